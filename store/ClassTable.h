@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class ClassRegistration;
+
+// The table of persistent classes. A class's id is its 1-based place in the
+// table, the order of registration; the id is what every chunk header in a
+// memory pool carries.
+class ClassTable {
+public:
+    explicit ClassTable(int16_t capacity);
+
+    void Add(ClassRegistration* record);
+    // The id of the first record with the name, 0 when none.
+    int16_t IndexOf(const char* name) const;
+    // The record of an id, null when the id is not yet used.
+    ClassRegistration* RecordAt(int id) const;
+
+    int16_t Capacity() const { return _capacity; }
+    int16_t Next() const { return _next; }
+
+private:
+    int16_t _capacity;
+    int16_t _next = 1;
+    std::vector<ClassRegistration*> _records;
+    std::unordered_map<std::string, int16_t> _firstIdOfName;
+};
+
+// The program's class table (null until CreateClassTable).
+extern ClassTable* _infoArray;
+
+void CreateClassTable(int16_t capacity);
+void RegisterClass(ClassRegistration* record);

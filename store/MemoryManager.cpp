@@ -1,0 +1,114 @@
+#include "store/MemoryManager.h"
+
+#include "store/AssertFailed.h"
+#include "store/ClassTable.h"
+#include "store/NewMemoryPool.h"
+#include "store/TrackedAllocation.h"
+
+#include <algorithm>
+
+namespace {
+constexpr const char* kFile = "MemoryManager";
+}
+
+MemoryManager* MemoryManager::_instance = nullptr;
+
+MemoryManager* MemoryManager::Instance() {
+    if (!_instance)
+        _instance = new MemoryManager();
+    Check(_instance != nullptr, "_instance", kFile, 40);
+    return _instance;
+}
+
+NewMemoryPool* MemoryManager::CheckedPool(int instanceLine, int poolLine) {
+    Check(_instance != nullptr, "_instance", kFile, instanceLine);
+    Check(_instance->_currentPool != nullptr, "_instance->_currentPool", kFile, poolLine);
+    return _instance->_currentPool;
+}
+
+NewMemoryPool* MemoryManager::NewPool(uint32_t size) {
+    NewMemoryPool* pool = TrackedCreate<NewMemoryPool>(kFile, 47, size);
+    _currentPool = pool;
+    _pools.push_back(pool);
+    Check(Instance()->_currentPool != nullptr, "Instance()->_currentPool", kFile, 49);
+    return pool;
+}
+
+void MemoryManager::DeletePool(NewMemoryPool* pool) {
+    auto found = std::find(_pools.begin(), _pools.end(), pool);
+    if (found != _pools.end())
+        _pools.erase(found);
+    // The manager never keeps a dangling current pool: when the current pool
+    // goes, the most recently made remaining pool becomes current (none when
+    // no pool is left). Whoever becomes active next sets its own pool anyway.
+    if (_currentPool == pool)
+        _currentPool = _pools.empty() ? nullptr : _pools.back();
+    TrackedDelete(pool);
+}
+
+void* MemoryManager::AllocateRaw(uint32_t size) { return CheckedPool(68, 69)->AllocateRaw(size); }
+
+void* MemoryManager::Allocate(uint32_t size, const char* className) {
+    NewMemoryPool* pool = CheckedPool(85, 86);
+    void* object = pool->Allocate(size, className);
+    if (object && _infoArray && _infoArray->IndexOf(className) == 1)
+        pool->SetRootDocument(object);
+    return object;
+}
+
+void MemoryManager::Free(void* object) { CheckedPool(96, 97)->Free(object); }
+
+void MemoryManager::Touch(const void* object) { CheckedPool(77, 78)->Touch(object); }
+
+void MemoryManager::BeginEdit() {
+    Check(_currentPool != nullptr, "_instance->_currentPool", kFile, 111);
+    _currentPool->BeginEdit();
+}
+
+void MemoryManager::EndEdit() {
+    Check(_currentPool != nullptr, "_instance->_currentPool", kFile, 118);
+    _currentPool->EndEdit();
+}
+
+void MemoryManager::Undo() {
+    Check(_currentPool != nullptr, "_instance->_currentPool", kFile, 209);
+    _currentPool->Undo();
+}
+
+void MemoryManager::Redo() {
+    Check(_currentPool != nullptr, "_instance->_currentPool", kFile, 216);
+    _currentPool->Redo();
+}
+
+void MemoryManager::SuspendRecording() {
+    if (_instance && _instance->_currentPool)
+        _instance->_currentPool->SuspendRecording();
+}
+
+void MemoryManager::ResumeRecording() {
+    if (_instance && _instance->_currentPool)
+        _instance->_currentPool->ResumeRecording();
+}
+
+void MemoryManager::SetCurrentPool(NewMemoryPool* pool) {
+    Check(_currentPool != nullptr, "_instance->_currentPool", kFile, 244);
+    _currentPool = pool;
+}
+
+NewMemoryPool* MemoryManager::CurrentPool() const {
+    Check(_currentPool != nullptr, "_instance->_currentPool", kFile, 251);
+    return _currentPool;
+}
+
+void MemoryManager::CreateClassTable(int16_t capacity) { ::CreateClassTable(capacity); }
+
+void MemoryManager::RegisterClass(ClassRegistration* record) { ::RegisterClass(record); }
+
+void MemoryManager::Shutdown() {
+    if (!_instance)
+        return;
+    while (!_instance->_pools.empty())
+        _instance->DeletePool(_instance->_pools.back());
+    delete _instance;
+    _instance = nullptr;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class ClassRegistration;
+class NewMemoryPool;
+
+// The one object through which the program reaches the memory pools. It keeps
+// the current pool, in which every persistent object is created, changed,
+// freed, loaded and saved, and forwards each request to it after checking that
+// a manager and a current pool exist.
+class MemoryManager {
+public:
+    static MemoryManager* Instance();
+
+    NewMemoryPool* NewPool(uint32_t size);
+    void DeletePool(NewMemoryPool* pool);
+
+    static void* AllocateRaw(uint32_t size);
+    static void* Allocate(uint32_t size, const char* className);
+    static void Free(void* object);
+    static void Touch(const void* object);
+
+    void BeginEdit();
+    void EndEdit();
+    void Undo();
+    void Redo();
+    // Undo recording of the current pool and of the current window's sheet; no effect without a manager.
+    static void SuspendRecording();
+    static void ResumeRecording();
+
+    void SetCurrentPool(NewMemoryPool* pool);
+    NewMemoryPool* CurrentPool() const;
+    // The current pool or null, for callers that may run before any pool exists.
+    NewMemoryPool* CurrentPoolOrNull() const { return _currentPool; }
+
+    void CreateClassTable(int16_t capacity);
+    void RegisterClass(ClassRegistration* record);
+
+    const std::vector<NewMemoryPool*>& Pools() const { return _pools; }
+
+    // Deletes every pool and the manager itself (program end, and between tests).
+    static void Shutdown();
+
+    static MemoryManager* _instance;
+
+private:
+    MemoryManager() = default;
+    static NewMemoryPool* CheckedPool(int instanceLine, int poolLine);
+
+    NewMemoryPool* _currentPool = nullptr;
+    std::vector<NewMemoryPool*> _pools; // in creation order
+};

@@ -1,0 +1,614 @@
+#include "store/NewMemoryPool.h"
+
+#include "store/AssertFailed.h"
+#include "store/ClassRegistration.h"
+#include "store/ClassTable.h"
+#include "store/EditStepListener.h"
+#include "store/PointerFieldList.h"
+#include "store/TrackedAllocation.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr const char* kFile = "NewMemoryPool";
+
+// Assertion lines of the object and raw allocation paths.
+struct AllocationLines {
+    int holeNull, newHole, holeTaken, badHole, noBlockSize, blockAlloc, blockNull;
+};
+constexpr AllocationLines kObjectLines{354, 357, 370, 379, 384, 386, 390};
+constexpr AllocationLines kRawLines{245, 248, 264, 273, 278, 280, 284};
+
+// Classes whose objects are marked special in the interchange numbering.
+bool IsSpecialClass(int16_t id) {
+    switch (id) {
+    case 5: case 8: case 10: case 11: case 12: case 15: case 16: case 23: case 24: case 32: case 92: case 99:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int16_t ReadWord(const uint8_t* at) {
+    int16_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+Hole* AsHole(void* at) { return static_cast<Hole*>(at); }
+
+} // namespace
+
+NewMemoryPool::NewMemoryPool(uint32_t size) {
+    uint8_t* start;
+    if (size == 0) {
+        _blockSize = kGrowingBlockSize;
+        start = static_cast<uint8_t*>(TrackedGlobalAlloc(kGlobalZeroInit, _blockSize, kFile, 148));
+        Check(start != nullptr, "startPointer", kFile, 162);
+    } else {
+        // The chunk area must be a whole number of 10-byte slots.
+        uint32_t usable = (size + kChunkGranule - 1) / kChunkGranule * kChunkGranule;
+        _blockSize = usable + kTrailerSize;
+        _singleBlock = 1;
+        start = static_cast<uint8_t*>(TrackedGlobalAlloc(kGlobalZeroInit, _blockSize, kFile, 168));
+        Check(start != nullptr, "startPointer", kFile, 169);
+    }
+    BlockTrailer* block = InitializeBlock(start);
+    block->_next = block->_previous = block;
+    _firstBlock = _lastBlock = block;
+    _memoryPoolPointer = start;
+    _capacity = _freeBytes = _blockSize - kTrailerSize;
+}
+
+NewMemoryPool::~NewMemoryPool() {
+    if (_singleBlock)
+        Check(_memoryPoolPointer != nullptr, "_memoryPoolPointer", kFile, 221);
+    BlockTrailer* block = _firstBlock;
+    while (block) {
+        BlockTrailer* next = block->_next;
+        Check(next != nullptr, "temp", kFile, 211);
+        bool last = block == _lastBlock;
+        FreeBlockMemory(block);
+        block = last ? nullptr : next;
+    }
+    _firstBlock = _lastBlock = nullptr;
+    _offsetMap.clear();
+}
+
+// ---- blocks ----
+
+uint8_t* NewMemoryPool::BlockStart(const BlockTrailer* trailer) const {
+    return reinterpret_cast<uint8_t*>(const_cast<BlockTrailer*>(trailer)) + kTrailerSize - _blockSize;
+}
+
+BlockTrailer* NewMemoryPool::InitializeBlock(uint8_t* start) {
+    BlockTrailer* trailer = TrailerFromStart(start);
+    trailer->_marker = kEndOfBlockMarker;
+    Hole* hole = AsHole(start);
+    hole->_header = kHoleHeader;
+    hole->_next = nullptr;
+    hole->_size = _blockSize - kTrailerSize;
+    trailer->_firstHole = hole;
+    return trailer;
+}
+
+BlockTrailer* NewMemoryPool::BlockOf(const void* address) const {
+    auto* at = static_cast<const uint8_t*>(address);
+    BlockTrailer* block = _firstBlock;
+    if (!block)
+        return nullptr;
+    do {
+        const uint8_t* start = BlockStart(block);
+        if (at >= start && at < reinterpret_cast<const uint8_t*>(block) + kTrailerSize)
+            return block;
+        block = block->_next;
+    } while (block != _firstBlock);
+    return nullptr;
+}
+
+int NewMemoryPool::BlockCount() const {
+    int count = 0;
+    BlockTrailer* block = _firstBlock;
+    if (!block)
+        return 0;
+    do {
+        ++count;
+        block = block->_next;
+    } while (block != _firstBlock);
+    return count;
+}
+
+void NewMemoryPool::LinkBlockByAddress(BlockTrailer* block) {
+    if (!_firstBlock) {
+        block->_next = block->_previous = block;
+        _firstBlock = _lastBlock = block;
+    } else if (block > _lastBlock) {
+        block->_previous = _lastBlock;
+        block->_next = _firstBlock;
+        _lastBlock->_next = block;
+        _firstBlock->_previous = block;
+        _lastBlock = block;
+    } else {
+        BlockTrailer* higher = _firstBlock;
+        while (higher < block)
+            higher = higher->_next;
+        block->_next = higher;
+        block->_previous = higher->_previous;
+        higher->_previous->_next = block;
+        higher->_previous = block;
+        if (higher == _firstBlock)
+            _firstBlock = block;
+    }
+    _memoryPoolPointer = BlockStart(_firstBlock);
+}
+
+void NewMemoryPool::UnlinkBlock(BlockTrailer* block) {
+    if (block->_next == block) {
+        _firstBlock = _lastBlock = nullptr;
+        _memoryPoolPointer = nullptr;
+        return;
+    }
+    block->_previous->_next = block->_next;
+    block->_next->_previous = block->_previous;
+    if (_firstBlock == block)
+        _firstBlock = block->_next;
+    if (_lastBlock == block)
+        _lastBlock = block->_previous;
+    _memoryPoolPointer = BlockStart(_firstBlock);
+}
+
+void NewMemoryPool::FreeBlockMemory(BlockTrailer* block) {
+    if (block->_undoCopy)
+        TrackedGlobalFree(block->_undoCopy);
+    TrackedGlobalFree(BlockStart(block));
+}
+
+BlockTrailer* NewMemoryPool::TryAddBlock() {
+    auto* start = static_cast<uint8_t*>(TryTrackedGlobalAlloc(kGlobalZeroInit, _blockSize, kFile, 1064));
+    if (!start)
+        return nullptr;
+    BlockTrailer* block = InitializeBlock(start);
+    block->_created = 1;
+    LinkBlockByAddress(block);
+    _capacity += _blockSize - kTrailerSize;
+    _freeBytes += _blockSize - kTrailerSize;
+    return block;
+}
+
+BlockTrailer* NewMemoryPool::AddBlockOrDie(bool raw) {
+    const AllocationLines& lines = raw ? kRawLines : kObjectLines;
+    Check(_blockSize != 0, "_newpoolsize", kFile, lines.noBlockSize);
+    auto* start = static_cast<uint8_t*>(TrackedGlobalAlloc(kGlobalZeroInit, _blockSize, kFile, lines.blockAlloc));
+    Check(start != nullptr, raw ? "newBlock" : "0", kFile, raw ? 296 : lines.blockNull);
+    BlockTrailer* block = InitializeBlock(start);
+    block->_created = 1;
+    LinkBlockByAddress(block);
+    _capacity += _blockSize - kTrailerSize;
+    _freeBytes += _blockSize - kTrailerSize;
+    return block;
+}
+
+// ---- allocation ----
+
+void* NewMemoryPool::Allocate(uint32_t size, const char* className) {
+    int16_t id = _infoArray ? _infoArray->IndexOf(className) : 0;
+    // An unregistered class would get header 0, which no walk or reader accepts.
+    Check(id != 0, "classId", kFile, 341);
+    ClassRegistration* record = _infoArray->RecordAt(id);
+    Check(record != nullptr && record->IsBuilt(), "classRecord", kFile, 342);
+    if (size > kMaxRequest)
+        return nullptr;
+    return AllocateChunk(ObjectChunkSize(size), id, false);
+}
+
+void* NewMemoryPool::AllocateRaw(uint32_t size) {
+    if (size + 10 > kMaxRequest)
+        return nullptr;
+    uint32_t chunk = RawChunkSize(size);
+    return AllocateChunk(chunk, static_cast<int16_t>(12 - static_cast<int32_t>(chunk)), true);
+}
+
+void* NewMemoryPool::AllocateChunk(uint32_t chunk, int16_t header, bool raw) {
+    BlockTrailer* block = _firstBlock;
+    if (block) {
+        do {
+            // A released block is freed at the next step: nothing new may go in it.
+            if (!block->_released)
+                if (void* result = CarveFromBlock(block, chunk, header, raw))
+                    return result;
+            block = block->_next;
+        } while (block != _firstBlock);
+    }
+    BlockTrailer* added = AddBlockOrDie(raw);
+    void* result = CarveFromBlock(added, chunk, header, raw);
+    Check(result != nullptr, "0", kFile, raw ? kRawLines.badHole : kObjectLines.badHole);
+    return result;
+}
+
+void* NewMemoryPool::CarveFromBlock(BlockTrailer* block, uint32_t chunk, int16_t header, bool raw) {
+    const AllocationLines& lines = raw ? kRawLines : kObjectLines;
+    Hole* previous = block->ListAnchor();
+    for (Hole* hole = previous->_next; hole; previous = hole, hole = hole->_next) {
+        if (hole->_size < chunk)
+            continue;
+        Check(hole != nullptr, "list", kFile, lines.holeNull);
+        Touch(hole);
+        if (hole->_size >= chunk + kChunkGranule) {
+            Hole* rest = AsHole(reinterpret_cast<uint8_t*>(hole) + chunk);
+            Hole* next = hole->_next;
+            uint32_t restSize = hole->_size - chunk;
+            rest->_header = kHoleHeader;
+            rest->_next = next;
+            rest->_size = restSize;
+            Check(rest != nullptr, "newBuco", kFile, lines.newHole);
+            previous->_next = rest;
+        } else if (hole->_size == chunk) {
+            Check(previous != nullptr, "list", kFile, lines.holeTaken);
+            previous->_next = hole->_next;
+        } else {
+            AssertFailed("0", kFile, lines.badHole);
+        }
+        _freeBytes -= chunk;
+        auto* at = reinterpret_cast<uint8_t*>(hole);
+        std::memcpy(at, &header, sizeof header);
+        std::memset(at + 2, 0, chunk - 2);
+        return at + 2;
+    }
+    return nullptr;
+}
+
+// ---- release ----
+
+void NewMemoryPool::Free(void* address) {
+    BlockTrailer* block = BlockOf(address);
+    Check(block != nullptr, "0", kFile, 450);
+    int16_t header = HeaderOf(address);
+    uint32_t size;
+    if (header < 0) {
+        size = static_cast<uint32_t>(10 - header);
+    } else {
+        // A hole, a trailer or a zero word here means a double or foreign release.
+        Check(header != 0 && header != kHoleHeader && header != kEndOfBlockMarker, "mi", kFile, 475);
+        ClassRegistration* record = ClassRecordOf(address);
+        Check(record != nullptr, "mi", kFile, 475);
+        if (const PointerFieldList* fields = record->PointerFields()) {
+            for (int i = 0; i < fields->Size(); ++i) {
+                uint32_t value;
+                std::memcpy(&value, static_cast<uint8_t*>(address) + fields->At(i), sizeof value);
+                Check(value == 0, "Invalid_deallocation", kFile, 483);
+            }
+        }
+        size = static_cast<uint32_t>(record->Size());
+    }
+    // Keep the release undoable even when nothing else in this block changed in the step.
+    Touch(address);
+
+    uint32_t length = ObjectChunkSize(size);
+    _freeBytes += length;
+    auto* start = static_cast<uint8_t*>(address) - 2;
+
+    int merges = 0;
+    Hole* previous = block->ListAnchor();
+    for (Hole* hole = previous->_next; hole && merges < 2;) {
+        auto* at = reinterpret_cast<uint8_t*>(hole);
+        Hole* next = hole->_next;
+        if (at == start + length) {
+            previous->_next = next;
+            length += hole->_size;
+            ++merges;
+        } else if (at + hole->_size == start) {
+            previous->_next = next;
+            start = at;
+            length += hole->_size;
+            ++merges;
+        } else {
+            previous = hole;
+        }
+        hole = next;
+    }
+
+    Hole* merged = AsHole(start);
+    merged->_header = kHoleHeader;
+    merged->_size = length;
+    merged->_next = block->_firstHole;
+    Check(merged != nullptr, "ptr", kFile, 505);
+    block->_firstHole = merged;
+
+    previous = block->ListAnchor();
+    for (Hole* hole = previous->_next; hole; previous = hole, hole = hole->_next) {
+        if (hole->_size == _blockSize - kTrailerSize) {
+            previous->_next = hole->_next;
+            _capacity -= _blockSize - kTrailerSize;
+            block->_released = 1;
+            break;
+        }
+    }
+}
+
+// ---- sizes and walks ----
+
+uint32_t NewMemoryPool::SizeOf(const void* address) const {
+    int16_t header = HeaderOf(address);
+    if (header == kHoleHeader)
+        return AsHole(static_cast<uint8_t*>(const_cast<void*>(address)) - 2)->_size;
+    if (header == kEndOfBlockMarker)
+        return kTrailerSize;
+    if (header == 0)
+        return 0;
+    if (header < 0)
+        return static_cast<uint32_t>(10 - header);
+    ClassRegistration* record = ClassRecordOf(address);
+    Check(record != nullptr, "mi", kFile, 602);
+    return static_cast<uint32_t>(record->Size());
+}
+
+ClassRegistration* NewMemoryPool::ClassRecordOf(const void* object) const {
+    return _infoArray ? _infoArray->RecordAt(HeaderOf(object)) : nullptr;
+}
+
+uint32_t NewMemoryPool::ChunkSizeAt(const uint8_t* header) const {
+    int16_t word = ReadWord(header);
+    if (word == kHoleHeader)
+        return AsHole(const_cast<uint8_t*>(header))->_size;
+    if (word < 0)
+        return static_cast<uint32_t>(12 - word);
+    return ObjectChunkSize(SizeOf(header + 2));
+}
+
+void NewMemoryPool::SetIterationEnd() { _cursor = reinterpret_cast<uint8_t*>(_lastBlock); }
+
+void* NewMemoryPool::FirstChunk() const {
+    if (!_firstBlock)
+        return nullptr;
+    const uint8_t* limit = _cursor ? _cursor : reinterpret_cast<uint8_t*>(_lastBlock);
+    uint8_t* at = BlockStart(_firstBlock);
+    while (at < limit && ReadWord(at) == 0)
+        at += 2;
+    return at < limit ? at + 2 : nullptr;
+}
+
+void* NewMemoryPool::NextChunk(void* address) const {
+    auto* header = static_cast<uint8_t*>(address) - 2;
+    int16_t word = ReadWord(header);
+    uint8_t* next;
+    if (word == kEndOfBlockMarker) {
+        auto* trailer = reinterpret_cast<BlockTrailer*>(header);
+        if (trailer == _lastBlock)
+            return nullptr;
+        next = BlockStart(trailer->_next);
+    } else if (word == 0) {
+        next = header + 2;
+    } else {
+        next = header + ChunkSizeAt(header);
+    }
+    const uint8_t* limit = _cursor ? _cursor : reinterpret_cast<uint8_t*>(_lastBlock);
+    while (next < limit && ReadWord(next) == 0)
+        next += 2;
+    return next < limit ? next + 2 : nullptr;
+}
+
+// ---- undo ----
+
+void NewMemoryPool::Touch(const void* address) {
+    if (!_undoEnabled || !_inStep)
+        return;
+    BlockTrailer* block = BlockOf(address);
+    Check(block != nullptr, "0", kFile, 1186);
+    if (block->_saved)
+        return;
+    block->_saved = 1;
+    block->_undoCopy = static_cast<uint8_t*>(TrackedGlobalAlloc(kGlobalZeroInit, _blockSize, kFile, 1194));
+    std::memcpy(block->_undoCopy, BlockStart(block), _blockSize - kUndoCopyTail);
+}
+
+void NewMemoryPool::BeginEdit() {
+    _inStep = 1;
+    EditStepListener* listener = CurrentEditStepListener();
+    if (listener)
+        listener->StepOpening();
+    _modified = 1;
+    if (listener)
+        listener->StepOpened();
+
+    BlockTrailer* block = _firstBlock;
+    int count = BlockCount();
+    for (int i = 0; i < count; ++i) {
+        BlockTrailer* next = block->_next;
+        block->_saved = 0;
+        if (block->_undoCopy) {
+            TrackedGlobalFree(block->_undoCopy);
+            block->_undoCopy = nullptr;
+        }
+        if (block->_released) {
+            UnlinkBlock(block);
+            TrackedGlobalFree(BlockStart(block));
+        } else {
+            block->_created = 0;
+        }
+        block = next;
+    }
+}
+
+void NewMemoryPool::EndEdit() {
+    _inStep = 0;
+    if (EditStepListener* listener = CurrentEditStepListener())
+        listener->StepClosed();
+}
+
+void NewMemoryPool::SetBlockLive(BlockTrailer* block, bool live) {
+    if (live == !block->_released)
+        return;
+    block->_released = live ? 0 : 1;
+    if (live)
+        _capacity += _blockSize - kTrailerSize;
+    else
+        _capacity -= _blockSize - kTrailerSize;
+}
+
+void NewMemoryPool::ExchangeSavedBlocks(int bufferLine, int missingCopyLine, bool isUndo) {
+    uint32_t length = _blockSize - kUndoCopyTail;
+    auto* buffer = static_cast<uint8_t*>(TrackedGlobalAlloc(kGlobalZeroInit, length, kFile, bufferLine));
+    BlockTrailer* block = _firstBlock;
+    int count = BlockCount();
+    for (int i = 0; i < count; ++i, block = block->_next) {
+        if (!block->_saved)
+            continue;
+        Check(block->_undoCopy != nullptr, "0", kFile, missingCopyLine);
+        uint8_t* start = BlockStart(block);
+        std::memcpy(buffer, start, length);
+        std::memcpy(start, block->_undoCopy, length);
+        std::memcpy(block->_undoCopy, buffer, length);
+        if (block->_created && !block->_released) {
+            SetBlockLive(block, false);
+        } else if (block->_released && (isUndo || block->_created)) {
+            SetBlockLive(block, true);
+            block->_created = 1;
+        }
+    }
+    TrackedGlobalFree(buffer);
+}
+
+void NewMemoryPool::Undo() { ExchangeSavedBlocks(1203, 1213, true); }
+void NewMemoryPool::Redo() { ExchangeSavedBlocks(1239, 1250, false); }
+
+void NewMemoryPool::SuspendRecording() {
+    if (EditStepListener* listener = CurrentEditStepListener())
+        listener->RecordingSuspended();
+    _undoEnabled = 0;
+}
+
+void NewMemoryPool::ResumeRecording() {
+    if (EditStepListener* listener = CurrentEditStepListener())
+        listener->RecordingResumed();
+    _undoEnabled = 1;
+}
+
+// ---- block array and linear offsets ----
+
+void NewMemoryPool::BuildBlockArray() {
+    _blockStarts.clear();
+    BlockTrailer* origin = _rootDocument ? BlockOf(_rootDocument) : nullptr;
+    if (!origin)
+        origin = _firstBlock;
+    if (!origin)
+        return;
+    BlockTrailer* block = origin;
+    do {
+        _blockStarts.push_back(BlockStart(block));
+        block = block->_next;
+    } while (block != origin);
+}
+
+void NewMemoryPool::ReleaseBlockArray() { _blockStarts.clear(); }
+
+bool NewMemoryPool::LinearOffsetOf(const void* address, uint32_t* offset) const {
+    auto* at = static_cast<const uint8_t*>(address);
+    for (std::size_t i = 0; i < _blockStarts.size(); ++i) {
+        if (at >= _blockStarts[i] && at < _blockStarts[i] + _blockSize) {
+            *offset = static_cast<uint32_t>(i * _blockSize + (at - _blockStarts[i]));
+            return true;
+        }
+    }
+    return false;
+}
+
+void* NewMemoryPool::AddressOfLinear(uint32_t offset) const {
+    uint32_t index = offset / _blockSize;
+    if (index >= _blockStarts.size())
+        return nullptr;
+    return _blockStarts[index] + offset % _blockSize;
+}
+
+// ---- object numbering ----
+
+uint32_t NewMemoryPool::SlotCount() const { return static_cast<uint32_t>(BlockCount()) * _blockSize / 10; }
+
+void NewMemoryPool::MarkUsed(uint32_t offset) {
+    Check(offset % 10 == 0, "(bit % 10) == 0", kFile, 1403);
+    _numbering[offset / 80].used |= static_cast<uint8_t>(1u << ((offset / 10) % 8));
+}
+
+void NewMemoryPool::MarkSpecial(uint32_t offset) {
+    Check(offset % 10 == 0, "(bit % 10) == 0", kFile, 1416);
+    _numbering[offset / 80].special |= static_cast<uint8_t>(1u << ((offset / 10) % 8));
+}
+
+void NewMemoryPool::MarkObjects() {
+    if (!_rootDocument) {
+        for (void* chunk = FirstChunk(); chunk; chunk = NextChunk(chunk)) {
+            if (HeaderOf(chunk) == 1) {
+                _rootDocument = chunk;
+                break;
+            }
+        }
+    }
+    BuildBlockArray();
+    _numbering.assign(SlotCount() / 8 + 1, NumberingEntry{0, 0, 0});
+    for (void* chunk = FirstChunk(); chunk; chunk = NextChunk(chunk)) {
+        int16_t header = HeaderOf(chunk);
+        if (header == kHoleHeader || header == kEndOfBlockMarker || header == 0)
+            continue;
+        uint32_t offset;
+        if (!LinearOffsetOf(static_cast<uint8_t*>(chunk) - 2, &offset))
+            continue;
+        MarkUsed(offset);
+        if (header < 0 || IsSpecialClass(header))
+            MarkSpecial(offset);
+    }
+    BuildCounts();
+}
+
+void NewMemoryPool::BuildCounts() {
+    _countToEntry.clear();
+    uint32_t running = 0;
+    for (uint32_t i = 0; i < _numbering.size(); ++i) {
+        running += static_cast<uint32_t>(__builtin_popcount(_numbering[i].used));
+        _numbering[i].count = running;
+        _countToEntry.emplace(running, i);
+    }
+}
+
+NewMemoryPool::NumberAndRemainder NewMemoryPool::OffsetToNumber(uint32_t offset) const {
+    long bit = static_cast<long>(offset / 10);
+    while (bit >= 0 && !(_numbering[bit / 8].used & (1u << (bit % 8))))
+        --bit;
+    long byteNumber = bit < 0 ? -1 : bit / 8;
+    Check(byteNumber >= 0, "(long)byteNumber>=0", kFile, 1448);
+    uint32_t entry = static_cast<uint32_t>(bit / 8);
+    uint32_t before = entry ? _numbering[entry - 1].count : 0;
+    uint32_t mask = (2u << (bit % 8)) - 1;
+    uint32_t number = before + static_cast<uint32_t>(__builtin_popcount(_numbering[entry].used & mask));
+    uint32_t distance = offset - static_cast<uint32_t>(bit) * 10;
+    Check(distance % 2 == 0, "!_offset%2", kFile, 1468);
+    return {number, distance / 2};
+}
+
+uint32_t NewMemoryPool::NumberToOffset(uint32_t number) const {
+    Check(number != 0, "objectNumber", kFile, 1476);
+    auto found = _countToEntry.lower_bound(number);
+    Check(found != _countToEntry.end(), "objectNumber", kFile, 1476);
+    uint32_t entry = found->second;
+    uint32_t remaining = number - (entry ? _numbering[entry - 1].count : 0);
+    for (uint32_t bit = 0; bit < 8; ++bit) {
+        if (_numbering[entry].used & (1u << bit)) {
+            if (--remaining == 0)
+                return (entry * 8 + bit) * 10;
+        }
+    }
+    AssertFailed("objectNumber", kFile, 1476);
+}
+
+bool NewMemoryPool::HasNumber(uint32_t number) const {
+    return number != 0 && !_numbering.empty() && number <= _numbering.back().count;
+}
+
+void* NewMemoryPool::NumberToAddress(uint32_t number) const {
+    return AddressOfLinear(NumberToOffset(number) + 2);
+}
+
+bool NewMemoryPool::IsSpecial(uint32_t offset) const {
+    if (offset % 10 != 0 || offset / 80 >= _numbering.size())
+        return false;
+    return (_numbering[offset / 80].special & (1u << ((offset / 10) % 8))) != 0;
+}

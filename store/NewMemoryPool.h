@@ -1,0 +1,144 @@
+#pragma once
+
+#include "store/PoolLayout.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class ClassRegistration;
+
+// The memory of one document: every persistent object lives in a chunk of a
+// block of this pool, behind a 16-bit header naming its class. Blocks are kept
+// in a ring in address order; free space is a first-fit list of holes per
+// block. The pool also gives one level of undo: the first change to a block in
+// an edit step copies the block, and Undo and Redo exchange block and copy.
+// Only the memory manager reaches a pool.
+class NewMemoryPool {
+public:
+    // Size 0 makes a growing pool of 150,040-byte blocks; any other size makes a
+    // pool of one block with that many usable bytes.
+    explicit NewMemoryPool(uint32_t size);
+    ~NewMemoryPool();
+    NewMemoryPool(const NewMemoryPool&) = delete;
+    NewMemoryPool& operator=(const NewMemoryPool&) = delete;
+
+    void* Allocate(uint32_t size, const char* className);
+    void* AllocateRaw(uint32_t size);
+    void Free(void* address);
+
+    // Size of what lies at a chunk's address (header + 2): a hole's size, 40 for
+    // a trailer, an object's class size, a raw block's chunk size - 2, 0 for a zero word.
+    uint32_t SizeOf(const void* address) const;
+    ClassRegistration* ClassRecordOf(const void* object) const;
+
+    // Walking the chunks: start at FirstChunk and call NextChunk until null;
+    // skip entries whose header is a hole, a trailer or zero.
+    void SetIterationEnd();
+    void* FirstChunk() const;
+    void* NextChunk(void* address) const;
+    static int16_t HeaderOf(const void* address) { return *reinterpret_cast<const int16_t*>(static_cast<const char*>(address) - 2); }
+
+    // Undo by block copies.
+    void Touch(const void* address);
+    void BeginEdit();
+    void EndEdit();
+    void Undo();
+    void Redo();
+    void SuspendRecording();
+    void ResumeRecording();
+
+    // Object numbering of the interchange file variant.
+    uint32_t SlotCount() const;
+    void MarkObjects();
+    void MarkUsed(uint32_t offset);
+    void MarkSpecial(uint32_t offset);
+    void BuildCounts();
+    struct NumberAndRemainder {
+        uint32_t number;
+        uint32_t words;
+    };
+    NumberAndRemainder OffsetToNumber(uint32_t offset) const;
+    uint32_t NumberToOffset(uint32_t number) const;
+    // Whether an object of that number exists (for readers that must not trust a number).
+    bool HasNumber(uint32_t number) const;
+    void* NumberToAddress(uint32_t number) const;
+    bool IsSpecial(uint32_t offset) const;
+
+    // Blocks.
+    BlockTrailer* FirstBlock() const { return _firstBlock; }
+    BlockTrailer* LastBlock() const { return _lastBlock; }
+    uint8_t* BlockStart(const BlockTrailer* trailer) const;
+    BlockTrailer* BlockOf(const void* address) const; // null when no block holds the address
+    int BlockCount() const;
+    // Adds an empty block (one hole spanning it) to the ring. Returns null, with
+    // nothing changed, when memory is exhausted.
+    BlockTrailer* TryAddBlock();
+    // The block array of a save or load pass: blocks along the ring from the root document's block.
+    void BuildBlockArray();
+    void ReleaseBlockArray();
+    const std::vector<uint8_t*>& BlockStarts() const { return _blockStarts; }
+    // Linear image offset of an address (block index in the block array × block size + place in the block).
+    bool LinearOffsetOf(const void* address, uint32_t* offset) const;
+    void* AddressOfLinear(uint32_t offset) const;
+
+    uint32_t BlockSize() const { return _blockSize; }
+    uint32_t Capacity() const { return _capacity; }
+    uint32_t FreeBytes() const { return _freeBytes; }
+    bool IsSingleBlock() const { return _singleBlock != 0; }
+    void* Cursor() const { return _cursor; }
+    void SetCursor(void* cursor) { _cursor = static_cast<uint8_t*>(cursor); }
+
+    void* RootDocument() const { return _rootDocument; }
+    void SetRootDocument(void* document) { _rootDocument = document; }
+    bool IsModified() const { return _modified != 0; }
+    void SetModified(bool modified) { _modified = modified; }
+    bool LoadFailed() const { return _loadFailed != 0; }
+    void SetLoadFailed(bool failed) { _loadFailed = failed; }
+    bool FileUnreadable() const { return _fileUnreadable != 0; }
+    void SetFileUnreadable(bool unreadable) { _fileUnreadable = unreadable; }
+    bool UnknownClass() const { return _unknownClass != 0; }
+    void SetUnknownClass(bool unknown) { _unknownClass = unknown; }
+    bool UndoEnabled() const { return _undoEnabled != 0; }
+    bool InStep() const { return _inStep != 0; }
+    std::map<uint32_t, uint8_t*>& OffsetMap() { return _offsetMap; }
+
+private:
+    struct NumberingEntry {
+        uint8_t used;
+        uint8_t special;
+        uint32_t count;
+    };
+
+    void* AllocateChunk(uint32_t chunk, int16_t header, bool raw);
+    void* CarveFromBlock(BlockTrailer* block, uint32_t chunk, int16_t header, bool raw);
+    BlockTrailer* AddBlockOrDie(bool raw);
+    void LinkBlockByAddress(BlockTrailer* block);
+    void UnlinkBlock(BlockTrailer* block);
+    void FreeBlockMemory(BlockTrailer* block);
+    BlockTrailer* InitializeBlock(uint8_t* start);
+    BlockTrailer* TrailerFromStart(uint8_t* start) const { return reinterpret_cast<BlockTrailer*>(start + _blockSize - kTrailerSize); }
+    uint32_t ChunkSizeAt(const uint8_t* header) const;
+    void ExchangeSavedBlocks(int bufferLine, int missingCopyLine, bool isUndo);
+    void SetBlockLive(BlockTrailer* block, bool live);
+
+    uint8_t _modified = 0;
+    void* _rootDocument = nullptr;
+    uint8_t _loadFailed = 0;
+    uint8_t _fileUnreadable = 0;
+    uint8_t _unknownClass = 0;
+    BlockTrailer* _firstBlock = nullptr;
+    BlockTrailer* _lastBlock = nullptr;
+    uint8_t* _memoryPoolPointer = nullptr;
+    uint32_t _capacity = 0;
+    uint8_t* _cursor = nullptr;
+    uint32_t _freeBytes = 0;
+    uint8_t _singleBlock = 0;
+    std::vector<uint8_t*> _blockStarts;
+    std::map<uint32_t, uint8_t*> _offsetMap;
+    uint32_t _blockSize = 0;
+    std::vector<NumberingEntry> _numbering;
+    std::map<uint32_t, uint32_t> _countToEntry;
+    uint8_t _undoEnabled = 0;
+    uint8_t _inStep = 0;
+};

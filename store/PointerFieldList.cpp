@@ -1,0 +1,8 @@
+#include "store/PointerFieldList.h"
+
+#include "store/AssertFailed.h"
+
+int32_t PointerFieldList::At(int i) const {
+    Check(i < _size, "i < size", "Persistency", 7);
+    return _offsets[i];
+}

@@ -1,0 +1,172 @@
+#include "support/StoreFixture.h"
+
+#include "store/EditStepListener.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class UndoTest : public StoreFixture {
+protected:
+    void SetUp() override {
+        StoreFixture::SetUp();
+        MemoryManager::ResumeRecording();
+    }
+    MemoryManager& Manager() { return *MemoryManager::Instance(); }
+    void Step(const std::function<void()>& change) {
+        Manager().BeginEdit();
+        change();
+        Manager().EndEdit();
+    }
+    static int& Field(void* object, int index) { return static_cast<int*>(object)[index]; }
+};
+
+struct RecordingListener : EditStepListener {
+    std::vector<std::string> calls;
+    void StepOpening() override { calls.push_back("opening"); }
+    void StepOpened() override { calls.push_back("opened"); }
+    void StepClosed() override { calls.push_back("closed"); }
+    void RecordingSuspended() override { calls.push_back("suspended"); }
+    void RecordingResumed() override { calls.push_back("resumed"); }
+};
+
+} // namespace
+
+TEST_F(UndoTest, UndoAndRedoExchangeTouchedBlocks) {
+    void* link = MemoryManager::Allocate(kLinkSize, "Link");
+    Field(link, 3) = 1;
+    Step([&] {
+        MemoryManager::Touch(link);
+        Field(link, 3) = 2;
+    });
+    Manager().Undo();
+    EXPECT_EQ(Field(link, 3), 1);
+    Manager().Redo();
+    EXPECT_EQ(Field(link, 3), 2);
+    Manager().Undo();
+    EXPECT_EQ(Field(link, 3), 1);
+}
+
+TEST_F(UndoTest, BlockIsCopiedOncePerStep) {
+    void* a = MemoryManager::Allocate(kLinkSize, "Link");
+    void* b = MemoryManager::Allocate(kLinkSize, "Link");
+    Manager().BeginEdit();
+    MemoryManager::Touch(a);
+    uint8_t* copy = Pool().FirstBlock()->_undoCopy;
+    ASSERT_NE(copy, nullptr);
+    Field(a, 3) = 5;
+    MemoryManager::Touch(b);
+    EXPECT_EQ(Pool().FirstBlock()->_undoCopy, copy);
+    Field(b, 3) = 6;
+    Manager().EndEdit();
+    Manager().Undo();
+    EXPECT_EQ(Field(a, 3), 0);
+    EXPECT_EQ(Field(b, 3), 0);
+}
+
+TEST_F(UndoTest, ChangesOutsideAStepOrWhileSuspendedAreNotRecorded) {
+    void* link = MemoryManager::Allocate(kLinkSize, "Link");
+    Step([] {});
+    MemoryManager::Touch(link); // no step open
+    Field(link, 3) = 7;
+    EXPECT_EQ(Pool().FirstBlock()->_undoCopy, nullptr);
+    Manager().Undo();
+    EXPECT_EQ(Field(link, 3), 7);
+
+    MemoryManager::SuspendRecording();
+    Step([&] {
+        MemoryManager::Touch(link);
+        Field(link, 3) = 8;
+    });
+    Manager().Undo();
+    EXPECT_EQ(Field(link, 3), 8);
+}
+
+TEST_F(UndoTest, UndoRightAfterBeginEditChangesNothing) {
+    void* link = MemoryManager::Allocate(kLinkSize, "Link");
+    Step([&] {
+        MemoryManager::Touch(link);
+        Field(link, 3) = 1;
+    });
+    Manager().BeginEdit();
+    Manager().Undo();
+    Manager().EndEdit();
+    EXPECT_EQ(Field(link, 3), 1);
+}
+
+TEST_F(UndoTest, BlockCreatedInStepIsReleasedByUndoAndRevivedByRedo) {
+    RegisterSized("Big", 30000);
+    std::vector<void*> objects;
+    for (int i = 0; i < 4; ++i)
+        objects.push_back(MemoryManager::Allocate(30000, "Big"));
+    ASSERT_EQ(Pool().BlockCount(), 1);
+    void* added = nullptr;
+    Step([&] {
+        MemoryManager::Allocate(30000, "Big"); // fills the first block
+        added = MemoryManager::Allocate(30000, "Big");
+        Field(added, 0) = 42;
+    });
+    ASSERT_EQ(Pool().BlockCount(), 2);
+    BlockTrailer* newBlock = Pool().BlockOf(added);
+    EXPECT_EQ(newBlock->_created, 1);
+
+    Manager().Undo();
+    EXPECT_EQ(newBlock->_released, 1);
+    EXPECT_EQ(newBlock->_firstHole->_size, 150000u); // restored to its empty copy
+    // A released block takes no new objects.
+    RegisterSized("Small", 8);
+    void* small = MemoryManager::Allocate(8, "Small");
+    EXPECT_NE(Pool().BlockOf(small), newBlock);
+
+    Manager().Redo();
+    EXPECT_EQ(newBlock->_released, 0);
+    EXPECT_EQ(Field(added, 0), 42);
+    Manager().Undo();
+    Manager().BeginEdit(); // frees the released block
+    Manager().EndEdit();
+    EXPECT_EQ(Pool().BlockOf(added), nullptr);
+}
+
+TEST_F(UndoTest, EmptiedBlockAlternatesBetweenLiveAndReleased) {
+    RegisterSized("Big", 30000);
+    std::vector<void*> objects;
+    for (int i = 0; i < 5; ++i) // four fill the first block, the fifth is alone in a second
+        objects.push_back(MemoryManager::Allocate(30000, "Big"));
+    void* last = objects.back();
+    BlockTrailer* second = Pool().BlockOf(last);
+    ASSERT_NE(second, Pool().FirstBlock());
+    Field(last, 0) = 9;
+    Step([] {}); // clears the created flags of the setup blocks
+    Step([&] { MemoryManager::Free(last); });
+    EXPECT_EQ(second->_released, 1);
+
+    for (int round = 0; round < 2; ++round) {
+        Manager().Undo();
+        EXPECT_EQ(second->_released, 0);
+        EXPECT_EQ(second->_created, 1);
+        EXPECT_EQ(NewMemoryPool::HeaderOf(last), _infoArray->IndexOf("Big"));
+        EXPECT_EQ(Field(last, 0), 9);
+        Manager().Redo();
+        EXPECT_EQ(second->_released, 1);
+    }
+}
+
+TEST_F(UndoTest, ListenerHearsStepsAndRecordingSwitches) {
+    RecordingListener listener;
+    SetCurrentEditStepListener(&listener);
+    Manager().BeginEdit();
+    EXPECT_TRUE(Pool().IsModified());
+    Manager().EndEdit();
+    MemoryManager::SuspendRecording();
+    MemoryManager::ResumeRecording();
+    SetCurrentEditStepListener(nullptr);
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"opening", "opened", "closed", "suspended", "resumed"}));
+}
+
+TEST_F(UndoTest, TouchOfForeignAddressInAStepEndsTheProcess) {
+    int foreign = 0;
+    Manager().BeginEdit();
+    EXPECT_DEATH(MemoryManager::Touch(&foreign), "0, file NewMemoryPool, line 1186");
+    Manager().EndEdit();
+}
