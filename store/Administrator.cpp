@@ -2,4 +2,6 @@
 
 #include "store/AssertFailed.h"
 
-void Administrator::SwapBytes(void* object) { AssertFailed("0", "Persistency", 9); }
+void Administrator::SwapBytes(void* object) {
+    AssertFailed("0", "Persistency", 9);
+}

@@ -8,6 +8,5 @@
 
 // The form every check site uses: the condition, then the texts to report.
 inline void Check(bool condition, const char* expression, const char* file, int line) {
-    if (!condition)
-        AssertFailed(expression, file, line);
+    if (!condition) AssertFailed(expression, file, line);
 }

@@ -10,8 +10,18 @@ void Reverse(void* field, int width) {
 }
 } // namespace
 
-void SwapShort(void* field) { Reverse(field, 2); }
-void SwapLong(void* field) { Reverse(field, 4); }
-void SwapPointer(void* field) { Reverse(field, 4); }
-void* SwapChar(void* field) { return field; }
-void* SwapByte(void* field) { return field; }
+void SwapShort(void* field) {
+    Reverse(field, 2);
+}
+void SwapLong(void* field) {
+    Reverse(field, 4);
+}
+void SwapPointer(void* field) {
+    Reverse(field, 4);
+}
+void* SwapChar(void* field) {
+    return field;
+}
+void* SwapByte(void* field) {
+    return field;
+}

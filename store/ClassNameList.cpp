@@ -6,13 +6,11 @@
 
 void ClassNameList::Add(const char* name) {
     for (const char* present : _names)
-        if (std::strcmp(present, name) == 0)
-            return;
+        if (std::strcmp(present, name) == 0) return;
     _names.push_back(name);
 }
 
 const char* ClassNameList::NameAt(int index) const {
-    if (index < 0 || index >= Count())
-        AssertFailed("0", "Persistency", 71);
+    if (index < 0 || index >= Count()) AssertFailed("0", "Persistency", 71);
     return _names[index];
 }

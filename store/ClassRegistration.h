@@ -11,8 +11,8 @@ class PointerFieldList;
 // class's id, and allocating it is a consistency failure.
 class ClassRegistration {
 public:
-    constexpr ClassRegistration(const char* name, const PointerFieldList* pointerFields, Administrator* creator,
-                                int32_t size)
+    constexpr ClassRegistration(const char* name, const PointerFieldList* pointerFields,
+                                Administrator* creator, int32_t size)
         : _creator(creator), _pointerFields(pointerFields), _name(name), _size(size) {}
 
     Administrator* Creator() const { return _creator; }

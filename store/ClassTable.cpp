@@ -20,10 +20,8 @@ int16_t ClassTable::IndexOf(const char* name) const {
 }
 
 ClassRegistration* ClassTable::RecordAt(int id) const {
-    if (id >= _capacity)
-        AssertFailed("0", "Persistency", 40);
-    if (id < 1 || id >= _next)
-        return nullptr;
+    if (id >= _capacity) AssertFailed("0", "Persistency", 40);
+    if (id < 1 || id >= _next) return nullptr;
     return _records[id - 1];
 }
 

@@ -19,7 +19,9 @@ DebugMemoryRecord::DebugMemoryRecord(void* address, const char* file, int line)
     std::memcpy(_file, file, length + 1);
 }
 
-DebugMemoryRecord::~DebugMemoryRecord() { std::free(_file); }
+DebugMemoryRecord::~DebugMemoryRecord() {
+    std::free(_file);
+}
 
 DebugMemory::~DebugMemory() {
     Report();
@@ -49,15 +51,13 @@ void DebugMemory::Remove(void* address) {
         std::lock_guard<std::mutex> guard(_lock);
         DebugMemoryRecord* previous = nullptr;
         for (DebugMemoryRecord* record = _head; record; previous = record, record = record->_next) {
-            if (record->_address != address)
-                continue;
+            if (record->_address != address) continue;
             found = record;
             if (previous)
                 previous->_next = record->_next;
             else
                 _head = record->_next;
-            if (_tail == record)
-                _tail = previous;
+            if (_tail == record) _tail = previous;
             break;
         }
     }
@@ -68,8 +68,7 @@ void DebugMemory::Remove(void* address) {
 bool DebugMemory::Contains(const void* address) const {
     std::lock_guard<std::mutex> guard(_lock);
     for (DebugMemoryRecord* record = _head; record; record = record->_next)
-        if (record->_address == address)
-            return true;
+        if (record->_address == address) return true;
     return false;
 }
 
@@ -77,12 +76,13 @@ void DebugMemory::Report() const {
     // Nothing reads the report: the registry exists to catch mismatched releases.
 }
 
-DebugMemory* DebugMemory::Global() { return gRegistry; }
+DebugMemory* DebugMemory::Global() {
+    return gRegistry;
+}
 
 DebugMemory& DebugMemory::EnsureGlobal() {
     std::lock_guard<std::mutex> guard(gRegistryCreation);
-    if (!gRegistry)
-        gRegistry = new DebugMemory();
+    if (!gRegistry) gRegistry = new DebugMemory();
     return *gRegistry;
 }
 
@@ -93,6 +93,5 @@ void DebugMemory::DestroyGlobal() {
 }
 
 void ReportLiveAllocations() {
-    if (DebugMemory* registry = DebugMemory::Global())
-        registry->Report();
+    if (DebugMemory* registry = DebugMemory::Global()) registry->Report();
 }

@@ -4,5 +4,9 @@ namespace {
 EditStepListener* gListener = nullptr;
 }
 
-EditStepListener* CurrentEditStepListener() { return gListener; }
-void SetCurrentEditStepListener(EditStepListener* listener) { gListener = listener; }
+EditStepListener* CurrentEditStepListener() {
+    return gListener;
+}
+void SetCurrentEditStepListener(EditStepListener* listener) {
+    gListener = listener;
+}

@@ -14,8 +14,7 @@ constexpr const char* kFile = "MemoryManager";
 MemoryManager* MemoryManager::_instance = nullptr;
 
 MemoryManager* MemoryManager::Instance() {
-    if (!_instance)
-        _instance = new MemoryManager();
+    if (!_instance) _instance = new MemoryManager();
     Check(_instance != nullptr, "_instance", kFile, 40);
     return _instance;
 }
@@ -36,29 +35,32 @@ NewMemoryPool* MemoryManager::NewPool(uint32_t size) {
 
 void MemoryManager::DeletePool(NewMemoryPool* pool) {
     auto found = std::find(_pools.begin(), _pools.end(), pool);
-    if (found != _pools.end())
-        _pools.erase(found);
+    if (found != _pools.end()) _pools.erase(found);
     // The manager never keeps a dangling current pool: when the current pool
     // goes, the most recently made remaining pool becomes current (none when
     // no pool is left). Whoever becomes active next sets its own pool anyway.
-    if (_currentPool == pool)
-        _currentPool = _pools.empty() ? nullptr : _pools.back();
+    if (_currentPool == pool) _currentPool = _pools.empty() ? nullptr : _pools.back();
     TrackedDelete(pool);
 }
 
-void* MemoryManager::AllocateRaw(uint32_t size) { return CheckedPool(68, 69)->AllocateRaw(size); }
+void* MemoryManager::AllocateRaw(uint32_t size) {
+    return CheckedPool(68, 69)->AllocateRaw(size);
+}
 
 void* MemoryManager::Allocate(uint32_t size, const char* className) {
     NewMemoryPool* pool = CheckedPool(85, 86);
     void* object = pool->Allocate(size, className);
-    if (object && _infoArray && _infoArray->IndexOf(className) == 1)
-        pool->SetRootDocument(object);
+    if (object && _infoArray && _infoArray->IndexOf(className) == 1) pool->SetRootDocument(object);
     return object;
 }
 
-void MemoryManager::Free(void* object) { CheckedPool(96, 97)->Free(object); }
+void MemoryManager::Free(void* object) {
+    CheckedPool(96, 97)->Free(object);
+}
 
-void MemoryManager::Touch(const void* object) { CheckedPool(77, 78)->Touch(object); }
+void MemoryManager::Touch(const void* object) {
+    CheckedPool(77, 78)->Touch(object);
+}
 
 void MemoryManager::BeginEdit() {
     Check(_currentPool != nullptr, "_instance->_currentPool", kFile, 111);
@@ -81,13 +83,11 @@ void MemoryManager::Redo() {
 }
 
 void MemoryManager::SuspendRecording() {
-    if (_instance && _instance->_currentPool)
-        _instance->_currentPool->SuspendRecording();
+    if (_instance && _instance->_currentPool) _instance->_currentPool->SuspendRecording();
 }
 
 void MemoryManager::ResumeRecording() {
-    if (_instance && _instance->_currentPool)
-        _instance->_currentPool->ResumeRecording();
+    if (_instance && _instance->_currentPool) _instance->_currentPool->ResumeRecording();
 }
 
 void MemoryManager::SetCurrentPool(NewMemoryPool* pool) {
@@ -100,13 +100,16 @@ NewMemoryPool* MemoryManager::CurrentPool() const {
     return _currentPool;
 }
 
-void MemoryManager::CreateClassTable(int16_t capacity) { ::CreateClassTable(capacity); }
+void MemoryManager::CreateClassTable(int16_t capacity) {
+    ::CreateClassTable(capacity);
+}
 
-void MemoryManager::RegisterClass(ClassRegistration* record) { ::RegisterClass(record); }
+void MemoryManager::RegisterClass(ClassRegistration* record) {
+    ::RegisterClass(record);
+}
 
 void MemoryManager::Shutdown() {
-    if (!_instance)
-        return;
+    if (!_instance) return;
     while (!_instance->_pools.empty())
         _instance->DeletePool(_instance->_pools.back());
     delete _instance;

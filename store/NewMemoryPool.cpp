@@ -23,7 +23,18 @@ constexpr AllocationLines kRawLines{245, 248, 264, 273, 278, 280, 284};
 // Classes whose objects are marked special in the interchange numbering.
 bool IsSpecialClass(int16_t id) {
     switch (id) {
-    case 5: case 8: case 10: case 11: case 12: case 15: case 16: case 23: case 24: case 32: case 92: case 99:
+    case 5:
+    case 8:
+    case 10:
+    case 11:
+    case 12:
+    case 15:
+    case 16:
+    case 23:
+    case 24:
+    case 32:
+    case 92:
+    case 99:
         return true;
     default:
         return false;
@@ -36,7 +47,9 @@ int16_t ReadWord(const uint8_t* at) {
     return word;
 }
 
-Hole* AsHole(void* at) { return static_cast<Hole*>(at); }
+Hole* AsHole(void* at) {
+    return static_cast<Hole*>(at);
+}
 
 } // namespace
 
@@ -62,8 +75,7 @@ NewMemoryPool::NewMemoryPool(uint32_t size) {
 }
 
 NewMemoryPool::~NewMemoryPool() {
-    if (_singleBlock)
-        Check(_memoryPoolPointer != nullptr, "_memoryPoolPointer", kFile, 221);
+    if (_singleBlock) Check(_memoryPoolPointer != nullptr, "_memoryPoolPointer", kFile, 221);
     BlockTrailer* block = _firstBlock;
     while (block) {
         BlockTrailer* next = block->_next;
@@ -96,12 +108,10 @@ BlockTrailer* NewMemoryPool::InitializeBlock(uint8_t* start) {
 BlockTrailer* NewMemoryPool::BlockOf(const void* address) const {
     auto* at = static_cast<const uint8_t*>(address);
     BlockTrailer* block = _firstBlock;
-    if (!block)
-        return nullptr;
+    if (!block) return nullptr;
     do {
         const uint8_t* start = BlockStart(block);
-        if (at >= start && at < reinterpret_cast<const uint8_t*>(block) + kTrailerSize)
-            return block;
+        if (at >= start && at < reinterpret_cast<const uint8_t*>(block) + kTrailerSize) return block;
         block = block->_next;
     } while (block != _firstBlock);
     return nullptr;
@@ -110,8 +120,7 @@ BlockTrailer* NewMemoryPool::BlockOf(const void* address) const {
 int NewMemoryPool::BlockCount() const {
     int count = 0;
     BlockTrailer* block = _firstBlock;
-    if (!block)
-        return 0;
+    if (!block) return 0;
     do {
         ++count;
         block = block->_next;
@@ -137,8 +146,7 @@ void NewMemoryPool::LinkBlockByAddress(BlockTrailer* block) {
         block->_previous = higher->_previous;
         higher->_previous->_next = block;
         higher->_previous = block;
-        if (higher == _firstBlock)
-            _firstBlock = block;
+        if (higher == _firstBlock) _firstBlock = block;
     }
     _memoryPoolPointer = BlockStart(_firstBlock);
 }
@@ -151,23 +159,19 @@ void NewMemoryPool::UnlinkBlock(BlockTrailer* block) {
     }
     block->_previous->_next = block->_next;
     block->_next->_previous = block->_previous;
-    if (_firstBlock == block)
-        _firstBlock = block->_next;
-    if (_lastBlock == block)
-        _lastBlock = block->_previous;
+    if (_firstBlock == block) _firstBlock = block->_next;
+    if (_lastBlock == block) _lastBlock = block->_previous;
     _memoryPoolPointer = BlockStart(_firstBlock);
 }
 
 void NewMemoryPool::FreeBlockMemory(BlockTrailer* block) {
-    if (block->_undoCopy)
-        TrackedGlobalFree(block->_undoCopy);
+    if (block->_undoCopy) TrackedGlobalFree(block->_undoCopy);
     TrackedGlobalFree(BlockStart(block));
 }
 
 BlockTrailer* NewMemoryPool::TryAddBlock() {
     auto* start = static_cast<uint8_t*>(TryTrackedGlobalAlloc(kGlobalZeroInit, _blockSize, kFile, 1064));
-    if (!start)
-        return nullptr;
+    if (!start) return nullptr;
     BlockTrailer* block = InitializeBlock(start);
     block->_created = 1;
     LinkBlockByAddress(block);
@@ -179,7 +183,8 @@ BlockTrailer* NewMemoryPool::TryAddBlock() {
 BlockTrailer* NewMemoryPool::AddBlockOrDie(bool raw) {
     const AllocationLines& lines = raw ? kRawLines : kObjectLines;
     Check(_blockSize != 0, "_newpoolsize", kFile, lines.noBlockSize);
-    auto* start = static_cast<uint8_t*>(TrackedGlobalAlloc(kGlobalZeroInit, _blockSize, kFile, lines.blockAlloc));
+    auto* start =
+        static_cast<uint8_t*>(TrackedGlobalAlloc(kGlobalZeroInit, _blockSize, kFile, lines.blockAlloc));
     Check(start != nullptr, raw ? "newBlock" : "0", kFile, raw ? 296 : lines.blockNull);
     BlockTrailer* block = InitializeBlock(start);
     block->_created = 1;
@@ -197,14 +202,12 @@ void* NewMemoryPool::Allocate(uint32_t size, const char* className) {
     Check(id != 0, "classId", kFile, 341);
     ClassRegistration* record = _infoArray->RecordAt(id);
     Check(record != nullptr && record->IsBuilt(), "classRecord", kFile, 342);
-    if (size > kMaxRequest)
-        return nullptr;
+    if (size > kMaxRequest) return nullptr;
     return AllocateChunk(ObjectChunkSize(size), id, false);
 }
 
 void* NewMemoryPool::AllocateRaw(uint32_t size) {
-    if (size + 10 > kMaxRequest)
-        return nullptr;
+    if (size + 10 > kMaxRequest) return nullptr;
     uint32_t chunk = RawChunkSize(size);
     return AllocateChunk(chunk, static_cast<int16_t>(12 - static_cast<int32_t>(chunk)), true);
 }
@@ -215,8 +218,7 @@ void* NewMemoryPool::AllocateChunk(uint32_t chunk, int16_t header, bool raw) {
         do {
             // A released block is freed at the next step: nothing new may go in it.
             if (!block->_released)
-                if (void* result = CarveFromBlock(block, chunk, header, raw))
-                    return result;
+                if (void* result = CarveFromBlock(block, chunk, header, raw)) return result;
             block = block->_next;
         } while (block != _firstBlock);
     }
@@ -230,8 +232,7 @@ void* NewMemoryPool::CarveFromBlock(BlockTrailer* block, uint32_t chunk, int16_t
     const AllocationLines& lines = raw ? kRawLines : kObjectLines;
     Hole* previous = block->ListAnchor();
     for (Hole* hole = previous->_next; hole; previous = hole, hole = hole->_next) {
-        if (hole->_size < chunk)
-            continue;
+        if (hole->_size < chunk) continue;
         Check(hole != nullptr, "list", kFile, lines.holeNull);
         Touch(hole);
         if (hole->_size >= chunk + kChunkGranule) {
@@ -330,14 +331,10 @@ void NewMemoryPool::Free(void* address) {
 
 uint32_t NewMemoryPool::SizeOf(const void* address) const {
     int16_t header = HeaderOf(address);
-    if (header == kHoleHeader)
-        return AsHole(static_cast<uint8_t*>(const_cast<void*>(address)) - 2)->_size;
-    if (header == kEndOfBlockMarker)
-        return kTrailerSize;
-    if (header == 0)
-        return 0;
-    if (header < 0)
-        return static_cast<uint32_t>(10 - header);
+    if (header == kHoleHeader) return AsHole(static_cast<uint8_t*>(const_cast<void*>(address)) - 2)->_size;
+    if (header == kEndOfBlockMarker) return kTrailerSize;
+    if (header == 0) return 0;
+    if (header < 0) return static_cast<uint32_t>(10 - header);
     ClassRegistration* record = ClassRecordOf(address);
     Check(record != nullptr, "mi", kFile, 602);
     return static_cast<uint32_t>(record->Size());
@@ -349,18 +346,17 @@ ClassRegistration* NewMemoryPool::ClassRecordOf(const void* object) const {
 
 uint32_t NewMemoryPool::ChunkSizeAt(const uint8_t* header) const {
     int16_t word = ReadWord(header);
-    if (word == kHoleHeader)
-        return AsHole(const_cast<uint8_t*>(header))->_size;
-    if (word < 0)
-        return static_cast<uint32_t>(12 - word);
+    if (word == kHoleHeader) return AsHole(const_cast<uint8_t*>(header))->_size;
+    if (word < 0) return static_cast<uint32_t>(12 - word);
     return ObjectChunkSize(SizeOf(header + 2));
 }
 
-void NewMemoryPool::SetIterationEnd() { _cursor = reinterpret_cast<uint8_t*>(_lastBlock); }
+void NewMemoryPool::SetIterationEnd() {
+    _cursor = reinterpret_cast<uint8_t*>(_lastBlock);
+}
 
 void* NewMemoryPool::FirstChunk() const {
-    if (!_firstBlock)
-        return nullptr;
+    if (!_firstBlock) return nullptr;
     const uint8_t* limit = _cursor ? _cursor : reinterpret_cast<uint8_t*>(_lastBlock);
     uint8_t* at = BlockStart(_firstBlock);
     while (at < limit && ReadWord(at) == 0)
@@ -374,8 +370,7 @@ void* NewMemoryPool::NextChunk(void* address) const {
     uint8_t* next;
     if (word == kEndOfBlockMarker) {
         auto* trailer = reinterpret_cast<BlockTrailer*>(header);
-        if (trailer == _lastBlock)
-            return nullptr;
+        if (trailer == _lastBlock) return nullptr;
         next = BlockStart(trailer->_next);
     } else if (word == 0) {
         next = header + 2;
@@ -391,12 +386,10 @@ void* NewMemoryPool::NextChunk(void* address) const {
 // ---- undo ----
 
 void NewMemoryPool::Touch(const void* address) {
-    if (!_undoEnabled || !_inStep)
-        return;
+    if (!_undoEnabled || !_inStep) return;
     BlockTrailer* block = BlockOf(address);
     Check(block != nullptr, "0", kFile, 1186);
-    if (block->_saved)
-        return;
+    if (block->_saved) return;
     block->_saved = 1;
     block->_undoCopy = static_cast<uint8_t*>(TrackedGlobalAlloc(kGlobalZeroInit, _blockSize, kFile, 1194));
     std::memcpy(block->_undoCopy, BlockStart(block), _blockSize - kUndoCopyTail);
@@ -405,11 +398,9 @@ void NewMemoryPool::Touch(const void* address) {
 void NewMemoryPool::BeginEdit() {
     _inStep = 1;
     EditStepListener* listener = CurrentEditStepListener();
-    if (listener)
-        listener->StepOpening();
+    if (listener) listener->StepOpening();
     _modified = 1;
-    if (listener)
-        listener->StepOpened();
+    if (listener) listener->StepOpened();
 
     BlockTrailer* block = _firstBlock;
     int count = BlockCount();
@@ -432,13 +423,11 @@ void NewMemoryPool::BeginEdit() {
 
 void NewMemoryPool::EndEdit() {
     _inStep = 0;
-    if (EditStepListener* listener = CurrentEditStepListener())
-        listener->StepClosed();
+    if (EditStepListener* listener = CurrentEditStepListener()) listener->StepClosed();
 }
 
 void NewMemoryPool::SetBlockLive(BlockTrailer* block, bool live) {
-    if (live == !block->_released)
-        return;
+    if (live == !block->_released) return;
     block->_released = live ? 0 : 1;
     if (live)
         _capacity += _blockSize - kTrailerSize;
@@ -452,8 +441,7 @@ void NewMemoryPool::ExchangeSavedBlocks(int bufferLine, int missingCopyLine, boo
     BlockTrailer* block = _firstBlock;
     int count = BlockCount();
     for (int i = 0; i < count; ++i, block = block->_next) {
-        if (!block->_saved)
-            continue;
+        if (!block->_saved) continue;
         Check(block->_undoCopy != nullptr, "0", kFile, missingCopyLine);
         uint8_t* start = BlockStart(block);
         std::memcpy(buffer, start, length);
@@ -469,18 +457,20 @@ void NewMemoryPool::ExchangeSavedBlocks(int bufferLine, int missingCopyLine, boo
     TrackedGlobalFree(buffer);
 }
 
-void NewMemoryPool::Undo() { ExchangeSavedBlocks(1203, 1213, true); }
-void NewMemoryPool::Redo() { ExchangeSavedBlocks(1239, 1250, false); }
+void NewMemoryPool::Undo() {
+    ExchangeSavedBlocks(1203, 1213, true);
+}
+void NewMemoryPool::Redo() {
+    ExchangeSavedBlocks(1239, 1250, false);
+}
 
 void NewMemoryPool::SuspendRecording() {
-    if (EditStepListener* listener = CurrentEditStepListener())
-        listener->RecordingSuspended();
+    if (EditStepListener* listener = CurrentEditStepListener()) listener->RecordingSuspended();
     _undoEnabled = 0;
 }
 
 void NewMemoryPool::ResumeRecording() {
-    if (EditStepListener* listener = CurrentEditStepListener())
-        listener->RecordingResumed();
+    if (EditStepListener* listener = CurrentEditStepListener()) listener->RecordingResumed();
     _undoEnabled = 1;
 }
 
@@ -489,10 +479,8 @@ void NewMemoryPool::ResumeRecording() {
 void NewMemoryPool::BuildBlockArray() {
     _blockStarts.clear();
     BlockTrailer* origin = _rootDocument ? BlockOf(_rootDocument) : nullptr;
-    if (!origin)
-        origin = _firstBlock;
-    if (!origin)
-        return;
+    if (!origin) origin = _firstBlock;
+    if (!origin) return;
     BlockTrailer* block = origin;
     do {
         _blockStarts.push_back(BlockStart(block));
@@ -500,7 +488,9 @@ void NewMemoryPool::BuildBlockArray() {
     } while (block != origin);
 }
 
-void NewMemoryPool::ReleaseBlockArray() { _blockStarts.clear(); }
+void NewMemoryPool::ReleaseBlockArray() {
+    _blockStarts.clear();
+}
 
 bool NewMemoryPool::LinearOffsetOf(const void* address, uint32_t* offset) const {
     auto* at = static_cast<const uint8_t*>(address);
@@ -515,14 +505,15 @@ bool NewMemoryPool::LinearOffsetOf(const void* address, uint32_t* offset) const 
 
 void* NewMemoryPool::AddressOfLinear(uint32_t offset) const {
     uint32_t index = offset / _blockSize;
-    if (index >= _blockStarts.size())
-        return nullptr;
+    if (index >= _blockStarts.size()) return nullptr;
     return _blockStarts[index] + offset % _blockSize;
 }
 
 // ---- object numbering ----
 
-uint32_t NewMemoryPool::SlotCount() const { return static_cast<uint32_t>(BlockCount()) * _blockSize / 10; }
+uint32_t NewMemoryPool::SlotCount() const {
+    return static_cast<uint32_t>(BlockCount()) * _blockSize / 10;
+}
 
 void NewMemoryPool::MarkUsed(uint32_t offset) {
     Check(offset % 10 == 0, "(bit % 10) == 0", kFile, 1403);
@@ -547,14 +538,11 @@ void NewMemoryPool::MarkObjects() {
     _numbering.assign(SlotCount() / 8 + 1, NumberingEntry{0, 0, 0});
     for (void* chunk = FirstChunk(); chunk; chunk = NextChunk(chunk)) {
         int16_t header = HeaderOf(chunk);
-        if (header == kHoleHeader || header == kEndOfBlockMarker || header == 0)
-            continue;
+        if (header == kHoleHeader || header == kEndOfBlockMarker || header == 0) continue;
         uint32_t offset;
-        if (!LinearOffsetOf(static_cast<uint8_t*>(chunk) - 2, &offset))
-            continue;
+        if (!LinearOffsetOf(static_cast<uint8_t*>(chunk) - 2, &offset)) continue;
         MarkUsed(offset);
-        if (header < 0 || IsSpecialClass(header))
-            MarkSpecial(offset);
+        if (header < 0 || IsSpecialClass(header)) MarkSpecial(offset);
     }
     BuildCounts();
 }
@@ -592,8 +580,7 @@ uint32_t NewMemoryPool::NumberToOffset(uint32_t number) const {
     uint32_t remaining = number - (entry ? _numbering[entry - 1].count : 0);
     for (uint32_t bit = 0; bit < 8; ++bit) {
         if (_numbering[entry].used & (1u << bit)) {
-            if (--remaining == 0)
-                return (entry * 8 + bit) * 10;
+            if (--remaining == 0) return (entry * 8 + bit) * 10;
         }
     }
     AssertFailed("objectNumber", kFile, 1476);
@@ -608,7 +595,6 @@ void* NewMemoryPool::NumberToAddress(uint32_t number) const {
 }
 
 bool NewMemoryPool::IsSpecial(uint32_t offset) const {
-    if (offset % 10 != 0 || offset / 80 >= _numbering.size())
-        return false;
+    if (offset % 10 != 0 || offset / 80 >= _numbering.size()) return false;
     return (_numbering[offset / 80].special & (1u << ((offset / 10) % 8))) != 0;
 }

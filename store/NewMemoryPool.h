@@ -37,7 +37,9 @@ public:
     void SetIterationEnd();
     void* FirstChunk() const;
     void* NextChunk(void* address) const;
-    static int16_t HeaderOf(const void* address) { return *reinterpret_cast<const int16_t*>(static_cast<const char*>(address) - 2); }
+    static int16_t HeaderOf(const void* address) {
+        return *reinterpret_cast<const int16_t*>(static_cast<const char*>(address) - 2);
+    }
 
     // Undo by block copies.
     void Touch(const void* address);
@@ -117,7 +119,9 @@ private:
     void UnlinkBlock(BlockTrailer* block);
     void FreeBlockMemory(BlockTrailer* block);
     BlockTrailer* InitializeBlock(uint8_t* start);
-    BlockTrailer* TrailerFromStart(uint8_t* start) const { return reinterpret_cast<BlockTrailer*>(start + _blockSize - kTrailerSize); }
+    BlockTrailer* TrailerFromStart(uint8_t* start) const {
+        return reinterpret_cast<BlockTrailer*>(start + _blockSize - kTrailerSize);
+    }
     uint32_t ChunkSizeAt(const uint8_t* header) const;
     void ExchangeSavedBlocks(int bufferLine, int missingCopyLine, bool isUndo);
     void SetBlockLive(BlockTrailer* block, bool live);

@@ -10,7 +10,7 @@ static_assert(sizeof(void*) == 4, "the object store needs a 32-bit build");
 constexpr uint32_t kGrowingBlockSize = 150040; // bytes per block of a growing pool, trailer included
 constexpr uint32_t kTrailerSize = 40;
 constexpr uint32_t kChunkGranule = 10;
-constexpr uint32_t kMaxRequest = 31999;        // larger requests return null
+constexpr uint32_t kMaxRequest = 31999; // larger requests return null
 constexpr int16_t kHoleHeader = 32000;
 constexpr int16_t kEndOfBlockMarker = 32001;
 // Bytes of a block that an undo copy holds: the chunk area and the first 12
@@ -32,17 +32,17 @@ static_assert(__builtin_offsetof(Hole, _size) == 6);
 // The last 40 bytes of every block. A block is named by its trailer; its start
 // is trailer + 40 - block size.
 struct BlockTrailer {
-    int16_t _marker;           // kEndOfBlockMarker
+    int16_t _marker; // kEndOfBlockMarker
     int16_t _reserved2;
-    Hole* _firstHole;          // free-list head; trailer + 2 can be walked as a hole whose next is the head
+    Hole* _firstHole; // free-list head; trailer + 2 can be walked as a hole whose next is the head
     uint8_t _reserved8[12];
-    BlockTrailer* _next;       // blocks form a ring in ascending address order
+    BlockTrailer* _next; // blocks form a ring in ascending address order
     BlockTrailer* _previous;
     uint8_t _reserved28[4];
-    uint8_t* _undoCopy;        // copy of the block's first S - 28 bytes taken in this step
-    uint8_t _saved;            // copied in this step
-    uint8_t _created;          // made during the step (or, after an undo, live again on redo)
-    uint8_t _released;         // holds no objects; freed when the next step begins
+    uint8_t* _undoCopy; // copy of the block's first S - 28 bytes taken in this step
+    uint8_t _saved;     // copied in this step
+    uint8_t _created;   // made during the step (or, after an undo, live again on redo)
+    uint8_t _released;  // holds no objects; freed when the next step begins
     uint8_t _reserved39;
 
     // The trailer seen as a hole whose next-hole field is the free-list head, so
@@ -61,6 +61,10 @@ static_assert(__builtin_offsetof(BlockTrailer, _released) == 38);
 #pragma pack(pop)
 
 // The chunk size of an object of the given size: the smallest multiple of 10 that holds it and its header.
-constexpr uint32_t ObjectChunkSize(uint32_t size) { return (size + 2 + kChunkGranule - 1) / kChunkGranule * kChunkGranule; }
+constexpr uint32_t ObjectChunkSize(uint32_t size) {
+    return (size + 2 + kChunkGranule - 1) / kChunkGranule * kChunkGranule;
+}
 // The chunk size of a raw block: its bytes, its header and 10 trailing zero bytes.
-constexpr uint32_t RawChunkSize(uint32_t size) { return (size + 12 + kChunkGranule - 1) / kChunkGranule * kChunkGranule; }
+constexpr uint32_t RawChunkSize(uint32_t size) {
+    return (size + 12 + kChunkGranule - 1) / kChunkGranule * kChunkGranule;
+}

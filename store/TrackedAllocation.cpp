@@ -15,8 +15,7 @@ void* Record(void* block, const char* file, int line) {
 }
 
 void Forget(void* block) {
-    if (DebugMemory* registry = DebugMemory::Global())
-        registry->Remove(block);
+    if (DebugMemory* registry = DebugMemory::Global()) registry->Remove(block);
 }
 
 void* NextAt(void* element, std::size_t offset) {
@@ -32,17 +31,21 @@ void* TrackedNew(std::size_t size, const char* file, int line) {
     return Record(std::malloc(size ? size : 1), file, line);
 }
 
-void* TrackedNewArray(std::size_t size, const char* file, int line) { return TrackedNew(size, file, line); }
+void* TrackedNewArray(std::size_t size, const char* file, int line) {
+    return TrackedNew(size, file, line);
+}
 
 void* TrackedGlobalAlloc(unsigned flags, std::size_t bytes, const char* file, int line) {
     DebugMemory::EnsureGlobal();
-    void* block = (flags & kGlobalZeroInit) ? std::calloc(1, bytes ? bytes : 1) : std::malloc(bytes ? bytes : 1);
+    void* block =
+        (flags & kGlobalZeroInit) ? std::calloc(1, bytes ? bytes : 1) : std::malloc(bytes ? bytes : 1);
     return Record(block, file, line);
 }
 
 void* TryTrackedGlobalAlloc(unsigned flags, std::size_t bytes, const char* file, int line) {
     DebugMemory::EnsureGlobal();
-    void* block = (flags & kGlobalZeroInit) ? std::calloc(1, bytes ? bytes : 1) : std::malloc(bytes ? bytes : 1);
+    void* block =
+        (flags & kGlobalZeroInit) ? std::calloc(1, bytes ? bytes : 1) : std::malloc(bytes ? bytes : 1);
     return block ? Record(block, file, line) : nullptr;
 }
 
@@ -64,7 +67,9 @@ void TrackedDeleteBegin(const void* pointer) {
     Forget(const_cast<void*>(pointer));
 }
 
-void TrackedDeleteEnd(void* pointer) { std::free(pointer); }
+void TrackedDeleteEnd(void* pointer) {
+    std::free(pointer);
+}
 
 void FreeTrackedList(void** head) {
     void* element = *head;

@@ -1,8 +1,8 @@
+#include "store/ClassTable.h"
 #include "store/Administrator.h"
 #include "store/ByteSwap.h"
 #include "store/ClassNameList.h"
 #include "store/ClassRegistration.h"
-#include "store/ClassTable.h"
 #include "store/MemoryManager.h"
 #include "store/PersistentClasses.h"
 #include "store/PointerFieldList.h"
@@ -30,8 +30,9 @@ TEST_F(StartupClassesTest, IdsFollowTheStartupOrder) {
     struct Case {
         const char* name;
         int id;
-    } cases[] = {{"Document", 1},   {"Page", 2},           {"Measure", 10},    {"Stringa", 11},
-                 {"GenericText", 92}, {"MeasureStaffText", 93}, {"Tempo", 99}, {"Cerchio", 111}};
+    } cases[] = {{"Document", 1}, {"Page", 2},         {"Measure", 10},
+                 {"Stringa", 11}, {"GenericText", 92}, {"MeasureStaffText", 93},
+                 {"Tempo", 99},   {"Cerchio", 111}};
     for (const Case& c : cases)
         EXPECT_EQ(_infoArray->IndexOf(c.name), c.id) << c.name;
     EXPECT_EQ(_infoArray->IndexOf("MeasureStaffSetting"), 0);

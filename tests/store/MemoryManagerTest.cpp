@@ -7,7 +7,8 @@ TEST(MemoryManagerDeathTest, CallsBeforeAPoolExistEndTheProcess) {
     EXPECT_DEATH(MemoryManager::Instance()->SetCurrentPool(nullptr),
                  "_instance->_currentPool, file MemoryManager, line 244");
     EXPECT_DEATH(MemoryManager::Free(nullptr), "_instance->_currentPool, file MemoryManager, line 97");
-    EXPECT_DEATH(MemoryManager::Instance()->BeginEdit(), "_instance->_currentPool, file MemoryManager, line 111");
+    EXPECT_DEATH(MemoryManager::Instance()->BeginEdit(),
+                 "_instance->_currentPool, file MemoryManager, line 111");
     MemoryManager::Shutdown();
 }
 

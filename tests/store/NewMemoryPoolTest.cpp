@@ -10,7 +10,9 @@ namespace {
 
 class NewMemoryPoolTest : public StoreFixture {};
 
-int16_t Header(const void* object) { return NewMemoryPool::HeaderOf(object); }
+int16_t Header(const void* object) {
+    return NewMemoryPool::HeaderOf(object);
+}
 
 uint32_t ChunkOf(const void* object, NewMemoryPool& pool) {
     int16_t header = Header(object);
@@ -31,7 +33,10 @@ TEST_F(NewMemoryPoolTest, ChunkSizesRoundUpToTenBytes) {
         void* object = MemoryManager::Allocate(c.size, name.c_str());
         EXPECT_EQ(before - Pool().FreeBytes(), c.chunk) << c.size;
         EXPECT_EQ(ChunkOf(object, Pool()), c.chunk);
-        EXPECT_EQ((reinterpret_cast<uintptr_t>(object) - 2 - reinterpret_cast<uintptr_t>(Pool().BlockStart(Pool().FirstBlock()))) % 10, 0u);
+        EXPECT_EQ((reinterpret_cast<uintptr_t>(object) - 2 -
+                   reinterpret_cast<uintptr_t>(Pool().BlockStart(Pool().FirstBlock()))) %
+                      10,
+                  0u);
     }
 }
 

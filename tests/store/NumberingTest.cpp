@@ -2,7 +2,7 @@
 
 namespace {
 class NumberingTest : public StoreFixture {};
-}
+} // namespace
 
 TEST_F(NumberingTest, ObjectsAreNumberedInLinearOrder) {
     int16_t special = RegisterSized("Special", 8);
@@ -13,9 +13,9 @@ TEST_F(NumberingTest, ObjectsAreNumberedInLinearOrder) {
     (void)special;
 
     void* doc = MemoryManager::Allocate(kDocumentSize, "Document"); // offset 0, chunk 50
-    void* link = MemoryManager::Allocate(kLinkSize, "Link");         // offset 50, chunk 20
-    void* raw = MemoryManager::AllocateRaw(3);                       // offset 70, chunk 20
-    void* staff = MemoryManager::Allocate(18, "StaffLike");          // offset 90
+    void* link = MemoryManager::Allocate(kLinkSize, "Link");        // offset 50, chunk 20
+    void* raw = MemoryManager::AllocateRaw(3);                      // offset 70, chunk 20
+    void* staff = MemoryManager::Allocate(18, "StaffLike");         // offset 90
     Pool().MarkObjects();
 
     struct Case {

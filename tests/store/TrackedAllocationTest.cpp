@@ -1,5 +1,5 @@
-#include "store/DebugMemory.h"
 #include "store/TrackedAllocation.h"
+#include "store/DebugMemory.h"
 
 #include <gtest/gtest.h>
 

@@ -161,7 +161,8 @@ TEST_F(UndoTest, ListenerHearsStepsAndRecordingSwitches) {
     MemoryManager::SuspendRecording();
     MemoryManager::ResumeRecording();
     SetCurrentEditStepListener(nullptr);
-    EXPECT_EQ(listener.calls, (std::vector<std::string>{"opening", "opened", "closed", "suspended", "resumed"}));
+    EXPECT_EQ(listener.calls,
+              (std::vector<std::string>{"opening", "opened", "closed", "suspended", "resumed"}));
 }
 
 TEST_F(UndoTest, TouchOfForeignAddressInAStepEndsTheProcess) {

@@ -22,7 +22,9 @@ void StoreFixture::SetUp() {
     MemoryManager::Instance()->NewPool(0);
 }
 
-void StoreFixture::TearDown() { MemoryManager::Shutdown(); }
+void StoreFixture::TearDown() {
+    MemoryManager::Shutdown();
+}
 
 int16_t StoreFixture::RegisterSized(const char* name, int32_t size) {
     gNames.emplace_back(name);
