@@ -74,13 +74,13 @@ bool FontPairsWellFormed(const char* at, const char* end) {
     return true;
 }
 
-void WriteDefaults(RegistryKey& key) {
+bool WriteDefaults(RegistryKey& key) {
     const char emptyList = '\0';
     const uint32_t noList = 0;
-    key.WriteBinary(kSettingsValue, gProgramSettings, kProgramSettingsSize);
-    key.WriteBinary(kPatchNamesValue, PersonalPatchNames, kPersonalPatchNamesSize);
-    key.WriteBinary(kFontSizeValue, &noList, sizeof noList);
-    key.WriteMultiString(kFontValue, &emptyList, 1);
+    bool ok = key.WriteBinary(kSettingsValue, gProgramSettings, kProgramSettingsSize);
+    ok = key.WriteBinary(kPatchNamesValue, PersonalPatchNames, kPersonalPatchNamesSize) && ok;
+    ok = key.WriteBinary(kFontSizeValue, &noList, sizeof noList) && ok;
+    return key.WriteMultiString(kFontValue, &emptyList, 1) && ok;
 }
 
 bool WriteFontList(RegistryKey& key) {
@@ -116,8 +116,7 @@ bool LoadPreferences() {
         ApplyPreferenceGlobals();
         SetPersonalPatchNamesDefaults();
         key = settings.Create("ZunaPref");
-        WriteDefaults(key);
-        return key.IsValid();
+        return WriteDefaults(key);
     }
     bool clean = LoadSettingsBlock(key.QueryBytes(kSettingsValue, RegistryType::Binary));
     clean = LoadPatchNames(key.QueryBytes(kPatchNamesValue, RegistryType::Binary)) && clean;

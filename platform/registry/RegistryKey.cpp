@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QFileInfo>
 #include <QSettings>
 #include <QString>
 
@@ -99,9 +98,12 @@ std::string RegistryKey::Child(const std::string& name) const {
     return _path.empty() ? name : _path + "/" + name;
 }
 
+// A file that could not be parsed keeps reporting a format error, but it is
+// rewritten whole by the next write, which is what a damaged store needs; only
+// a file that cannot be written is a failure.
 bool RegistryKey::Sync() const {
     _settings->sync();
-    return _settings->status() == QSettings::NoError;
+    return _settings->status() != QSettings::AccessError;
 }
 
 RegistryKey RegistryKey::Open(const std::string& name) const {

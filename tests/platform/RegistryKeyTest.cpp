@@ -2,6 +2,9 @@
 
 #include "support/ScopedConfigFolder.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <gtest/gtest.h>
 
@@ -100,4 +103,19 @@ TEST_F(RegistryKeyTest, AnUnusableFolderFailsByReturnValue) {
     EXPECT_FALSE(key.WriteInt32("Number", 1));
     EXPECT_FALSE(key.Query("Number"));
     EXPECT_FALSE(key.Create("Settings").IsValid());
+}
+
+TEST_F(RegistryKeyTest, AGarbledFileStillTakesNewKeysAndValues) {
+    std::string file = RegistryKey::StoreFile();
+    QDir().mkpath(QFileInfo(QString::fromStdString(file)).path());
+    QFile garbled(QString::fromStdString(file));
+    ASSERT_TRUE(garbled.open(QIODevice::WriteOnly));
+    garbled.write("[SOFTWARE\n\x01\x02=\xFF\xFE\n[[[\n=\n\0\0\0", 24);
+    garbled.close();
+    RegistryKey key = RegistryKey::ApplicationKey(true);
+    ASSERT_TRUE(key.IsValid());
+    ASSERT_TRUE(key.WriteInt32("Number", 12));
+    EXPECT_EQ(RegistryKey::ApplicationKey(false).QueryInt32("Number"), 12);
+    ASSERT_TRUE(garbled.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(garbled.readAll().contains("Number=int32:12")) << "the file itself was rewritten";
 }
