@@ -1,0 +1,168 @@
+#include "platform/MusicFonts.h"
+#include "platform/Windows1252.h"
+#include "support/TestApplication.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPainterPath>
+#include <QProcess>
+#include <QRawFont>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Glyphs are measured at an em of 1000 pixels; the em is four line spaces at
+// size 400, so one line space of a glyph drawn at size S is 1000 * 100 / S pixels.
+constexpr qreal kEm = 1000;
+
+qreal LineSpace(int size) {
+    return kEm * 100 / size;
+}
+
+struct MapEntry {
+    std::string face;
+    int code;
+};
+
+std::vector<MapEntry> ReadMap() {
+    std::vector<MapEntry> entries;
+    QFile file(QStringLiteral(ZUNA_SOURCE_DIR "/resources/fonts/music-font-map.txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return entries;
+    QTextStream stream(&file);
+    while (!stream.atEnd()) {
+        const QString line = stream.readLine().section(QLatin1Char('#'), 0, 0).simplified();
+        if (line.isEmpty()) continue;
+        const QStringList fields = line.split(QLatin1Char(' '));
+        entries.push_back({fields[0].toStdString(), fields[1].toInt()});
+    }
+    return entries;
+}
+
+// The outline of one glyph code, as the face itself holds it (no fallback face).
+QPainterPath GlyphPath(const char* face, int code) {
+    QFont font(QString::fromLatin1(face));
+    font.setPixelSize(int(kEm));
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (raw.familyName() != QLatin1String(face)) return {};
+    const QChar character(Windows1252ToUnicode(static_cast<unsigned char>(code)));
+    const QList<quint32> indexes = raw.glyphIndexesForString(QString(character));
+    if (indexes.size() != 1 || indexes[0] == 0) return {};
+    return raw.pathForGlyph(indexes[0]);
+}
+
+struct ScriptRun {
+    int exitCode;
+    QString errors;
+};
+
+ScriptRun RunScript(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(ZUNA_PYTHON),
+                  QStringList{QStringLiteral(ZUNA_SOURCE_DIR "/scripts/make-music-fonts")} + arguments);
+    process.waitForFinished(60000);
+    const int exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return {exitCode, QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class MusicFontsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { TestApplication(); }
+};
+
+TEST_F(MusicFontsTest, BothFamiliesAreRegistered) {
+    QString error;
+    ASSERT_TRUE(LoadMusicFonts(&error)) << error.toStdString();
+    const QStringList families = QFontDatabase::families();
+    EXPECT_TRUE(families.contains(QLatin1String(kMainMusicFace)));
+    EXPECT_TRUE(families.contains(QLatin1String(kSecondMusicFace)));
+    EXPECT_TRUE(QFile::exists(QDir(MusicFontsDirectory()).filePath(QStringLiteral("Brunatelo.otf"))));
+}
+
+TEST_F(MusicFontsTest, EveryCodeOfTheMapHasInkWithItsLeftEdgeAtTheOrigin) {
+    const std::vector<MapEntry> entries = ReadMap();
+    ASSERT_GT(entries.size(), 100u);
+    for (const MapEntry& entry : entries) {
+        SCOPED_TRACE(entry.face + " " + std::to_string(entry.code));
+        const QRectF ink = GlyphPath(entry.face.c_str(), entry.code).boundingRect();
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_NEAR(ink.left(), 0, 1.0);
+    }
+}
+
+// Extents and places in line spaces at the size the glyph table draws each glyph
+// with; "middle" is the middle of the ink above the baseline.
+struct KeyGlyph {
+    const char* what;
+    int code;
+    int size;
+    qreal minHeight, maxHeight;
+    qreal middle;
+};
+
+const KeyGlyph kKeyGlyphs[] = {
+    {"treble clef, G line one space above the baseline", 38, 400, 7.0, 7.6, 2.12},
+    {"quarter-note head, centred", 207, 385, 1.0, 1.2, 0.0},
+    {"sharp, centred on its pitch", 35, 400, 2.8, 3.2, 0.0},
+    {"quarter rest, drawn 0.2 space below the middle line", 206, 400, 2.7, 3.0, 0.35},
+    {"time-signature digit 4, centred", 52, 420, 1.9, 2.1, 0.0},
+};
+
+TEST_F(MusicFontsTest, KeyGlyphsHaveTheirHeightInLineSpaces) {
+    for (const KeyGlyph& glyph : kKeyGlyphs) {
+        const QRectF ink = GlyphPath(kMainMusicFace, glyph.code).boundingRect();
+        const qreal height = ink.height() / LineSpace(glyph.size);
+        EXPECT_TRUE(height >= glyph.minHeight && height <= glyph.maxHeight) << glyph.what << ": " << height;
+    }
+}
+
+TEST_F(MusicFontsTest, KeyGlyphsSitWhereTheGlyphTablePutsThem) {
+    for (const KeyGlyph& glyph : kKeyGlyphs) {
+        const QRectF ink = GlyphPath(kMainMusicFace, glyph.code).boundingRect();
+        // Qt's y grows downward: the ink's middle above the baseline is minus its centre.
+        EXPECT_NEAR(-ink.center().y() / LineSpace(glyph.size), glyph.middle, 0.1) << glyph.what;
+    }
+}
+
+TEST(MakeMusicFontsTest, SameInputsGiveTheSameBytes) {
+    QTemporaryDir first, second;
+    ASSERT_EQ(RunScript({first.path()}).exitCode, 0);
+    ASSERT_EQ(RunScript({second.path()}).exitCode, 0);
+    for (const char* file : {"Brunatelo.otf", "Varentolo.otf"}) {
+        const QByteArray bytes = ReadAll(QDir(first.path()).filePath(QLatin1String(file)));
+        EXPECT_FALSE(bytes.isEmpty()) << file;
+        EXPECT_EQ(bytes, ReadAll(QDir(second.path()).filePath(QLatin1String(file)))) << file;
+    }
+}
+
+TEST(MakeMusicFontsTest, MissingGlyphFailsAndWritesNoFont) {
+    QTemporaryDir dir;
+    const QString map = dir.filePath(QStringLiteral("map.txt"));
+    QFile file(map);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // The faulty glyph belongs to the second font: the first one is not written either.
+    file.write("Brunatelo 38 400 1 clefs.G\nVarentolo 63 400 3 clefs.nosuchclef\n");
+    file.close();
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const ScriptRun run = RunScript({out, QStringLiteral("--map"), map});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.errors.contains(QLatin1String("line 2")) &&
+                run.errors.contains(QLatin1String("clefs.nosuchclef")))
+        << run.errors.toStdString();
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList());
+}
+
+} // namespace
