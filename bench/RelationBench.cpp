@@ -50,7 +50,8 @@ Store FreshStore(int count) {
     return store;
 }
 
-void DoubleAggregationLinkUnlink(benchmark::State& state) {
+// Links every child to the parent and unlinks them all again, in one edit step.
+template <class Link, class Unlink> void LinkUnlink(benchmark::State& state, Link link, Unlink unlink) {
     const int count = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
@@ -58,31 +59,26 @@ void DoubleAggregationLinkUnlink(benchmark::State& state) {
         state.ResumeTiming();
         MemoryManager::Instance()->BeginEdit();
         for (Child* child : store.children)
-            DoubleAggregation<3>::AddLast(&store.parent->doubles, &child->doubles);
+            link(store.parent, child);
         for (Child* child : store.children)
-            DoubleAggregation<3>::Remove(&child->doubles);
+            unlink(child);
         MemoryManager::Instance()->EndEdit();
     }
     state.SetItemsProcessed(state.iterations() * count * 2);
     MemoryManager::Shutdown();
 }
+
+void DoubleAggregationLinkUnlink(benchmark::State& state) {
+    LinkUnlink(
+        state, [](Parent* p, Child* c) { DoubleAggregation<3>::AddLast(&p->doubles, &c->doubles); },
+        [](Child* c) { DoubleAggregation<3>::Remove(&c->doubles); });
+}
 BENCHMARK(DoubleAggregationLinkUnlink)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void SingleAggregationLinkUnlink(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        Store store = FreshStore(count);
-        state.ResumeTiming();
-        MemoryManager::Instance()->BeginEdit();
-        for (Child* child : store.children)
-            SingleAggregation<3>::AddLast(&store.parent->singles, &child->single);
-        for (Child* child : store.children)
-            SingleAggregation<3>::Remove(&child->single);
-        MemoryManager::Instance()->EndEdit();
-    }
-    state.SetItemsProcessed(state.iterations() * count * 2);
-    MemoryManager::Shutdown();
+    LinkUnlink(
+        state, [](Parent* p, Child* c) { SingleAggregation<3>::AddLast(&p->singles, &c->single); },
+        [](Child* c) { SingleAggregation<3>::Remove(&c->single); });
 }
 BENCHMARK(SingleAggregationLinkUnlink)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

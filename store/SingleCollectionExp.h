@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/PointerHooks.h"
+#include "store/SingleRingExp.h"
 
 // The untyped core of the single collection, used between pool objects: the
 // owner part holds the LAST member, each member's link part holds only next;
@@ -9,14 +10,9 @@
 // write passes the collection-link hook, which reaches the undo barrier.
 class SingleCollectionExp {
 public:
-#pragma pack(push, 2)
-    struct Link {
-        Link* next;
-    };
-    struct Head {
-        Link* last;
-    };
-#pragma pack(pop)
+    // The link and owner parts have the shape of a ring's element and head.
+    using Link = SingleRingExp::Link;
+    using Head = SingleRingExp::Head;
 
     static void AddLast(Head* s, Link* b);
     static Link* Next(Link* b);

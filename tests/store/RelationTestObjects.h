@@ -72,49 +72,45 @@ private:
 
 // The adapters: Link, Unlink, Last, Walk, and what the kind has of InsertAfter,
 // Parent and SetChild.
-struct PoolAggregationKind {
-    using O = Owner;
-    using M = Member;
-    using Cursor = SingleAggregationCursor<3>;
-    static constexpr bool kInsert = true, kParent = true, kSetChild = true, kPool = true;
-    static O* NewOwner(RelationObjects& f) { return f.NewOwner(); }
-    static M* NewMember(RelationObjects& f) { return f.NewMember(); }
-    static Top2<3>* Head(O* o) { return Top2T<Owner, 7, 3>::PartOf(o); }
-    static Bot2<3>* Part(M* m) { return Bot2T<Member, 7, 3>::PartOf(m); }
-    static M* Object(Bot2<3>* p) { return Bot2T<Member, 7, 3>::ObjectOf(p); }
-    static void Link(O* o, M* m) { SingleAggregation<3>::AddLast(Head(o), Part(m)); }
-    static void InsertAfter(O* o, M* m, M* after) {
-        SingleAggregation<3>::InsertAfter(Head(o), Part(m), Part(after));
-    }
-    static void Unlink(O*, M* m) { SingleAggregation<3>::Remove(Part(m)); }
-    static O* Parent(M* m) { return Top2T<Owner, 7, 3>::ObjectOf(SingleAggregation<3>::Par(Part(m))); }
+template <class Objects, class OwnerRole, class MemberRole, int k> struct SingleAggregationKind {
+    using O = typename Objects::Owner;
+    using M = typename Objects::Member;
+    using Cursor = SingleAggregationCursor<k>;
+    using A = SingleAggregation<k>;
+    static constexpr bool kInsert = true, kParent = true, kSetChild = true;
+    static O* NewOwner(RelationObjects& f) { return Objects::NewOwner(f); }
+    static M* NewMember(RelationObjects& f) { return Objects::NewMember(f); }
+    static Top2<k>* Head(O* o) { return OwnerRole::PartOf(o); }
+    static Bot2<k>* Part(M* m) { return MemberRole::PartOf(m); }
+    static M* Object(Bot2<k>* p) { return MemberRole::ObjectOf(p); }
+    static void Link(O* o, M* m) { A::AddLast(Head(o), Part(m)); }
+    static void InsertAfter(O* o, M* m, M* after) { A::InsertAfter(Head(o), Part(m), Part(after)); }
+    static void Unlink(O*, M* m) { A::Remove(Part(m)); }
+    static O* Parent(M* m) { return OwnerRole::ObjectOf(A::Par(Part(m))); }
     static bool IsUnlinked(M* m) { return !Part(m)->next && !Part(m)->source; }
 };
 
-struct TransientAggregationKind {
-    using O = HandleSet;
-    using M = Handle;
-    using Cursor = SingleAggregationCursor<1>;
-    static constexpr bool kInsert = true, kParent = true, kSetChild = true, kPool = false;
-    static O* NewOwner(RelationObjects& f) { return f.NewHandleSet(); }
-    static M* NewMember(RelationObjects& f) { return f.NewHandle(); }
-    static Top2<1>* Head(O* o) { return Top2T<HandleSet, 200, 1>::PartOf(o); }
-    static Bot2<1>* Part(M* m) { return Bot2T<Handle, 200, 1>::PartOf(m); }
-    static M* Object(Bot2<1>* p) { return Bot2T<Handle, 200, 1>::ObjectOf(p); }
-    static void Link(O* o, M* m) { SingleAggregation<1>::AddLast(Head(o), Part(m)); }
-    static void InsertAfter(O* o, M* m, M* after) {
-        SingleAggregation<1>::InsertAfter(Head(o), Part(m), Part(after));
-    }
-    static void Unlink(O*, M* m) { SingleAggregation<1>::Remove(Part(m)); }
-    static O* Parent(M* m) { return Top2T<HandleSet, 200, 1>::ObjectOf(SingleAggregation<1>::Par(Part(m))); }
-    static bool IsUnlinked(M* m) { return !Part(m)->next && !Part(m)->source; }
+struct PoolObjects {
+    using Owner = ::Owner;
+    using Member = ::Member;
+    static Owner* NewOwner(RelationObjects& f) { return f.NewOwner(); }
+    static Member* NewMember(RelationObjects& f) { return f.NewMember(); }
 };
+struct TransientObjects {
+    using Owner = HandleSet;
+    using Member = Handle;
+    static Owner* NewOwner(RelationObjects& f) { return f.NewHandleSet(); }
+    static Member* NewMember(RelationObjects& f) { return f.NewHandle(); }
+};
+using PoolAggregationKind = SingleAggregationKind<PoolObjects, Top2T<Owner, 7, 3>, Bot2T<Member, 7, 3>, 3>;
+using TransientAggregationKind =
+    SingleAggregationKind<TransientObjects, Top2T<HandleSet, 200, 1>, Bot2T<Handle, 200, 1>, 1>;
 
 struct DoubleAggregationKind {
     using O = Owner;
     using M = Member;
     using Cursor = DoubleAggregationCursor<3>;
-    static constexpr bool kInsert = true, kParent = true, kSetChild = true, kPool = true;
+    static constexpr bool kInsert = true, kParent = true, kSetChild = true;
     static O* NewOwner(RelationObjects& f) { return f.NewOwner(); }
     static M* NewMember(RelationObjects& f) { return f.NewMember(); }
     static Top<3>* Head(O* o) { return TopT<Owner, 8, 3>::PartOf(o); }
@@ -133,7 +129,7 @@ struct CollectionKind {
     using O = Owner;
     using M = Member;
     using Cursor = SingleCollectionCursor<3>;
-    static constexpr bool kInsert = false, kParent = false, kSetChild = false, kPool = true;
+    static constexpr bool kInsert = false, kParent = false, kSetChild = false;
     static O* NewOwner(RelationObjects& f) { return f.NewOwner(); }
     static M* NewMember(RelationObjects& f) { return f.NewMember(); }
     static Top3<3>* Head(O* o) { return Top3T<Owner, 9, 3>::PartOf(o); }
@@ -151,7 +147,7 @@ struct RingKind {
     using M = RingItem;
     using Cursor = SingleRingCursor<1>;
     using Ring = SingleRingT<RingItem, 1, 1>;
-    static constexpr bool kInsert = true, kParent = false, kSetChild = false, kPool = false;
+    static constexpr bool kInsert = true, kParent = false, kSetChild = false;
     static O* NewOwner(RelationObjects& f) { return f.NewRingOwner(); }
     static M* NewMember(RelationObjects& f) { return f.NewRingItem(); }
     static Ring* Head(O* o) { return &o->ring; }
