@@ -1,5 +1,6 @@
 #include "store/MemoryManager.h"
 #include "store/PersistentClasses.h"
+#include "store/PointerHooks.h"
 
 #include <cstdio>
 
@@ -9,6 +10,7 @@
 int main() {
     MemoryManager::Instance();
     RegisterPersistentClasses();
+    PointerHooks::Install();
     std::fprintf(stderr, "zuna: the editor's windows are not available in this build yet\n");
     MemoryManager::Shutdown();
     return 1;

@@ -1,5 +1,7 @@
 #include "support/StoreFixture.h"
 
+#include "store/PointerHooks.h"
+
 #include <deque>
 #include <string>
 
@@ -19,6 +21,7 @@ void StoreFixture::SetUp() {
     MemoryManager::Instance()->CreateClassTable(150);
     MemoryManager::Instance()->RegisterClass(&gDocument);
     MemoryManager::Instance()->RegisterClass(&gLink);
+    PointerHooks::Install();
     MemoryManager::Instance()->NewPool(0);
 }
 
@@ -31,4 +34,13 @@ int16_t StoreFixture::RegisterSized(const char* name, int32_t size) {
     gSized.emplace_back(gNames.back().c_str(), nullptr, &creator, size);
     MemoryManager::Instance()->RegisterClass(&gSized.back());
     return _infoArray->IndexOf(name);
+}
+
+std::string AssertionText(const char* expression, const char* file, int line) {
+    std::string pattern;
+    for (const char* c = expression; *c; ++c) {
+        if (std::string("\\^$.|?*+()[]{}").find(*c) != std::string::npos) pattern += '\\';
+        pattern += *c;
+    }
+    return pattern + ", file " + file + ", line " + std::to_string(line);
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 // Test classes for the object store: a "Document" (id 1), a small object with
 // two pointer fields at offsets 4 and 8 ("Link", id 2), and objects of chosen
 // sizes ("Size8" .. ), registered in a fresh class table.
@@ -19,6 +21,12 @@ struct TestCreator : Administrator {
     void RestoreVirtualTables(void*) override { ++restores; }
 };
 
+// The pattern a death test expects of a consistency failure: the expression,
+// the file name and the line, as the assertion routine reports them.
+std::string AssertionText(const char* expression, const char* file, int line);
+
+// Brings up a fresh store as start-up does: manager, class table of 150
+// entries, the test classes, the pointer strategies, and one current pool.
 class StoreFixture : public ::testing::Test {
 public:
     static constexpr int32_t kDocumentSize = 40;

@@ -1,0 +1,7 @@
+#include "store/InternalPointerCNTRL.h"
+
+#include "store/AssertFailed.h"
+
+void InternalPointerCNTRL::Check(const void* pointer) {
+    ::Check(pointer != nullptr, "p", "PointerImplementation", 109);
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "store/PointerHooks.h"
+
+// The stepping shared by every relation cursor. A cursor holds four pointers
+// to member link parts: first, last (cached when the walk starts), forward
+// (what the next forward step yields) and backward (what the next backward
+// step yields). It owns nothing. Next and Previous do not wrap past the ends;
+// after running off one end, a step the other way yields the end child again.
+//
+// Traits name the link and head types, the cursor hook of the container
+// family, how to follow a link (Next), how to find its predecessor, and the
+// check of a walk's start. Every field write is announced to the cursor hook,
+// every pointer is checked by it before the cursor reads through it, and the
+// fields are registered at construction and released at destruction.
+template <class Traits> class RelationCursor {
+public:
+    using Link = typename Traits::Link;
+    using Head = typename Traits::Head;
+
+    RelationCursor() { RegisterFields(); }
+    RelationCursor(const RelationCursor& other)
+        : _first(other._first), _last(other._last), _forward(other._forward), _backward(other._backward) {
+        RegisterFields();
+    }
+    RelationCursor& operator=(const RelationCursor& other) {
+        Set(&_first, other._first);
+        Set(&_last, other._last);
+        Set(&_forward, other._forward);
+        Set(&_backward, other._backward);
+        return *this;
+    }
+    ~RelationCursor() { ReleaseFields(); }
+
+    // Starts a walk over the children of s: Next yields the first child, Previous the last.
+    void SetParent(Head* s) {
+        Traits::CheckParent(s);
+        StartFromLast(s->Last());
+    }
+
+    // The integer argument is the shape of a postfix step; it is ignored.
+    Link* Next(int = 0) {
+        Link* r = _forward;
+        Set(&_backward, r ? PredecessorOf(r) : _last);
+        Set(&_forward, r ? NextOf(r) : nullptr);
+        if (r == _last) Set(&_forward, nullptr);
+        return r;
+    }
+    Link* Previous(int = 0) {
+        Link* r = _backward;
+        Set(&_forward, r ? NextOf(r) : _first);
+        Set(&_backward, r ? PredecessorOf(r) : nullptr);
+        if (r == _first) Set(&_backward, nullptr);
+        return r;
+    }
+
+    Link* First() const { return _first; }
+    Link* Last() const { return _last; }
+    Link* Forward() const { return _forward; }
+    Link* Backward() const { return _backward; }
+
+    // Releases the four fields through the cursor hook, last field first.
+    void ReleaseFields() {
+        PointerHooks::Release(Traits::kHook, &_backward);
+        PointerHooks::Release(Traits::kHook, &_forward);
+        PointerHooks::Release(Traits::kHook, &_last);
+        PointerHooks::Release(Traits::kHook, &_first);
+    }
+
+protected:
+    void StartFromLast(Link* last) {
+        Set(&_last, last);
+        Set(&_first, last ? NextOf(last) : nullptr);
+        Set(&_forward, _first);
+        Set(&_backward, _last);
+    }
+
+    // Places the started cursor on its child t: forward leads to the child
+    // after t, backward to the child before it, null past either end.
+    void StandOn(Link* t) {
+        bool isFirst = t == _first;
+        bool isLast = t == _last;
+        Set(&_forward, isLast ? nullptr : NextOf(t));
+        Set(&_backward, isFirst ? nullptr : PredecessorOf(t));
+    }
+
+private:
+    void RegisterFields() {
+        PointerHooks::Register(Traits::kHook, &_first);
+        PointerHooks::Register(Traits::kHook, &_last);
+        PointerHooks::Register(Traits::kHook, &_forward);
+        PointerHooks::Register(Traits::kHook, &_backward);
+    }
+    static void Set(Link** field, Link* value) {
+        PointerHooks::WillWrite(Traits::kHook, field);
+        *field = value;
+    }
+    static Link* NextOf(Link* x) {
+        PointerHooks::CheckPointer(Traits::kHook, x);
+        return Traits::Next(x);
+    }
+    static Link* PredecessorOf(Link* x) {
+        PointerHooks::CheckPointer(Traits::kHook, x);
+        return Traits::Predecessor(x);
+    }
+
+    Link* _first = nullptr;
+    Link* _last = nullptr;
+    Link* _forward = nullptr;
+    Link* _backward = nullptr;
+};

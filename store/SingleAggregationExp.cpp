@@ -1,0 +1,89 @@
+#include "store/SingleAggregationExp.h"
+
+#include "store/AssertFailed.h"
+#include "store/RingLinks.h"
+
+namespace {
+constexpr const char* kFile = "SingleAggregationExp";
+using Ring = RingLinks<SingleAggregationExp::Link, SingleAggregationExp::Head>;
+
+void WriteSource(const SingleAggregationExp::Family& family, SingleAggregationExp::Link* t,
+                 SingleAggregationExp::Head* s) {
+    PointerHooks::WillWrite(family.source, &t->source);
+    t->source = s;
+}
+} // namespace
+
+const SingleAggregationExp::Family SingleAggregationExp::kPool = {PointerHook::AggregationNext,
+                                                                  PointerHook::AggregationSource,
+                                                                  PointerHook::AggregationCursor,
+                                                                  184,
+                                                                  191,
+                                                                  205,
+                                                                  239,
+                                                                  244,
+                                                                  252,
+                                                                  254,
+                                                                  256,
+                                                                  279,
+                                                                  289};
+// The transient family keeps the pool family's lines where it has none of its own.
+const SingleAggregationExp::Family SingleAggregationExp::kTransient = {
+    PointerHook::TransientAggregationNext,
+    PointerHook::TransientAggregationSource,
+    PointerHook::TransientAggregationCursor,
+    23,
+    30,
+    205,
+    78,
+    83,
+    91,
+    93,
+    95,
+    118,
+    289};
+
+SingleAggregationExp::Head* SingleAggregationExp::Par(Link* t, const Family& family) {
+    Check(t != nullptr, "b", kFile, family.parLine);
+    return t->source;
+}
+
+void SingleAggregationExp::AddLast(Head* s, Link* b, const Family& family) {
+    Check(s && b && !b->source, "s && b && !(b -> source)", kFile, family.addLastLine);
+    WriteSource(family, b, s);
+    Ring::Append(family.next, s, b);
+}
+
+void SingleAggregationExp::InsertAfter(Head* s, Link* t, Link* after, const Family& family) {
+    Check(t && s && t->source == nullptr, "t && s && par(t) == NULL", kFile, family.insertAfterLine);
+    // Inserting after a child of another owner would splice two rings together.
+    Check(!after || after->source == s, "!after || par(after) == s", kFile, family.insertAfterLine + 1);
+    Ring::InsertAfter(family.next, s, t, after);
+    WriteSource(family, t, s);
+}
+
+SingleAggregationExp::Link* SingleAggregationExp::Predecessor(Link* t, const Family& family) {
+    Check(t && t->next, "b && b->next", kFile, family.predecessorLine);
+    Link* pred = Ring::Walk(family.next, t);
+    if (pred == t) Check(t->next == t, "s -> next == s", kFile, family.ringLine);
+    return pred;
+}
+
+void SingleAggregationExp::Remove(Link* t, const Family& family) {
+    Check(t != nullptr, "t", kFile, family.removeLine);
+    Head* s = t->source;
+    Check(t && s, "t && t && s", kFile, family.removeOwnerLine);
+    Link* pred = Predecessor(t, family);
+    Check(pred != nullptr, "tprev", kFile, family.removePredecessorLine);
+    Ring::Bypass(family.next, s, t, pred);
+    WriteSource(family, t, nullptr);
+    Ring::Write(family.next, &t->next, nullptr);
+}
+
+void SingleAggregationExp::CheckParent(const Head* s, const Family& family) {
+    Check(s != nullptr, "s", kFile, family.setParentLine);
+}
+
+void SingleAggregationExp::CheckChild(const Link* t, const Family& family) {
+    Check(t && t->source && t->next, "t && t -> source && t -> next", kFile, family.setChildLine);
+}
