@@ -155,15 +155,6 @@ struct Objects {
 // or, for the staff-measure symbols, built empty and filled through setters.
 template <class C> C Build(const Objects& o);
 
-template <class C> inline void FillMeasureStaff(C& c, const Objects& o) {
-    c.SetDocument(o.document);
-    c.SetPage(o.page);
-    c.SetSystem(o.system);
-    c.SetMeasure(o.measure);
-    c.SetDocStaff(o.docStaff);
-    c.SetStaff(o.staff);
-    c.SetMeasureStaff(o.measureStaff);
-}
 template <> inline DocCrd Build<DocCrd>(const Objects& o) {
     return DocCrd(o.document);
 }
@@ -238,41 +229,36 @@ template <> inline MarkValueCrd Build<MarkValueCrd>(const Objects& o) {
     return MarkValueCrd(o.document, o.page, o.system, o.measure, o.chordSymbol, o.docStaff, o.staff, o.chord,
                         o.measureStaff, o.voice, o.stem, o.note, o.noteAttribute, o.markValue);
 }
-template <> inline StaffMeasureSymbolCrd Build<StaffMeasureSymbolCrd>(const Objects& o) {
-    StaffMeasureSymbolCrd c;
-    FillMeasureStaff(c, o);
-    c.SetStaffMeasureSymbol(o.staffMeasureSymbol);
+// Staff-measure symbols have no path constructor: built empty, then filled.
+template <class C, class T> C BuildOnMeasureStaff(const Objects& o, T* (C::*setSymbol)(T*), T* symbol) {
+    C c;
+    c.SetDocument(o.document);
+    c.SetPage(o.page);
+    c.SetSystem(o.system);
+    c.SetMeasure(o.measure);
+    c.SetDocStaff(o.docStaff);
+    c.SetStaff(o.staff);
+    c.SetMeasureStaff(o.measureStaff);
+    (c.*setSymbol)(symbol);
     return c;
+}
+template <> inline StaffMeasureSymbolCrd Build<StaffMeasureSymbolCrd>(const Objects& o) {
+    return BuildOnMeasureStaff(o, &StaffMeasureSymbolCrd::SetStaffMeasureSymbol, o.staffMeasureSymbol);
 }
 template <> inline ClafCrd Build<ClafCrd>(const Objects& o) {
-    ClafCrd c;
-    FillMeasureStaff(c, o);
-    c.SetClaf(o.claf);
-    return c;
+    return BuildOnMeasureStaff(o, &ClafCrd::SetClaf, o.claf);
 }
 template <> inline StaticClafCrd Build<StaticClafCrd>(const Objects& o) {
-    StaticClafCrd c;
-    FillMeasureStaff(c, o);
-    c.SetStaticClaf(o.staticClaf);
-    return c;
+    return BuildOnMeasureStaff(o, &StaticClafCrd::SetStaticClaf, o.staticClaf);
 }
 template <> inline MovingClafCrd Build<MovingClafCrd>(const Objects& o) {
-    MovingClafCrd c;
-    FillMeasureStaff(c, o);
-    c.SetMovingClaf(o.movingClaf);
-    return c;
+    return BuildOnMeasureStaff(o, &MovingClafCrd::SetMovingClaf, o.movingClaf);
 }
 template <> inline TimeSignatureCrd Build<TimeSignatureCrd>(const Objects& o) {
-    TimeSignatureCrd c;
-    FillMeasureStaff(c, o);
-    c.SetTimeSignature(o.timeSignature);
-    return c;
+    return BuildOnMeasureStaff(o, &TimeSignatureCrd::SetTimeSignature, o.timeSignature);
 }
 template <> inline ClafSignatureCrd Build<ClafSignatureCrd>(const Objects& o) {
-    ClafSignatureCrd c;
-    FillMeasureStaff(c, o);
-    c.SetClafSignature(o.clafSignature);
-    return c;
+    return BuildOnMeasureStaff(o, &ClafSignatureCrd::SetClafSignature, o.clafSignature);
 }
 
 // The path that Build gives from filled objects: every level of the class
