@@ -1,0 +1,3 @@
+#include "model/structure/AccidentCrd.h"
+
+AccidentCrd::~AccidentCrd() = default;

@@ -1,0 +1,3 @@
+#include "model/structure/CodaCrd.h"
+
+CodaCrd::CodaCrd() : coda(nullptr) {}

@@ -1,0 +1,3 @@
+#include "model/structure/DotCrd.h"
+
+DotCrd::~DotCrd() = default;

@@ -1,0 +1,3 @@
+#include "model/structure/GruppettoCrd.h"
+
+GruppettoCrd::~GruppettoCrd() = default;

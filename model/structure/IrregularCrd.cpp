@@ -1,0 +1,3 @@
+#include "model/structure/IrregularCrd.h"
+
+IrregularCrd::IrregularCrd(Irregular* irregular) : irregular(irregular) {}

@@ -1,0 +1,3 @@
+#include "model/structure/MordenteCrd.h"
+
+MordenteCrd::~MordenteCrd() = default;

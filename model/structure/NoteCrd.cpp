@@ -1,0 +1,3 @@
+#include "model/structure/NoteCrd.h"
+
+NoteCrd::~NoteCrd() = default;

@@ -1,0 +1,3 @@
+#include "model/structure/ZunaCrd.h"
+
+ZunaCrd::~ZunaCrd() = default;
