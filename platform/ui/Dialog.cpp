@@ -1,0 +1,252 @@
+#include "platform/ui/Dialog.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/DialogTemplates.h"
+#include "platform/ui/MainFrame.h"
+#include "platform/ui/ResourceImages.h"
+#include "store/AssertFailed.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabBar>
+
+namespace {
+const DialogTemplate& TemplateOf(int id) {
+    const DialogTemplate* found = DialogTemplates::Find(id);
+    Check(found != nullptr, "dialogTemplate", "Dialog", __LINE__);
+    return *found;
+}
+} // namespace
+
+Dialog::Dialog(const DialogTemplate& dialogTemplate, QWidget* parent) : QDialog(parent) {
+    Build(dialogTemplate);
+}
+
+Dialog::Dialog(int templateId, QWidget* parent) : QDialog(parent) {
+    Build(TemplateOf(templateId));
+}
+
+Dialog::~Dialog() = default;
+
+QRect Dialog::MapDialogRect(const QRect& rect) const {
+    // The average width of the letters over 4 and the font height over 8 make
+    // one dialog unit across and down.
+    const QFontMetrics metrics(font());
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const int baseX = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
+    const int baseY = metrics.height();
+    auto x = [baseX](int units) { return units * baseX / 4; };
+    auto y = [baseY](int units) { return units * baseY / 8; };
+    return QRect(x(rect.x()), y(rect.y()), x(rect.width()), y(rect.height()));
+}
+
+void Dialog::Build(const DialogTemplate& dialogTemplate) {
+    _templateId = dialogTemplate.id;
+    setWindowTitle(QString::fromUtf8(dialogTemplate.caption));
+    if (dialogTemplate.child) setWindowFlags(Qt::Widget);
+    setFixedSize(MapDialogRect(QRect(QPoint(0, 0), dialogTemplate.size)).size());
+    QButtonGroup* radioGroup = nullptr;
+    for (const ControlTemplate& control : dialogTemplate.controls) {
+        QWidget* widget = MakeControl(control, radioGroup);
+        widget->setGeometry(MapDialogRect(control.rect));
+        widget->setEnabled(!(control.style & kDisabled));
+        if (control.style & kHidden) widget->setVisible(false);
+        if (control.id != 0 && control.id != -1) _controls[control.id] = {widget, control.kind};
+        Connect(control, widget);
+    }
+}
+
+QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radioGroup) {
+    const QString text = QString::fromUtf8(control.text);
+    if (control.kind != ControlKind::RadioButton || (control.style & kGroup)) radioGroup = nullptr;
+    switch (control.kind) {
+    case ControlKind::Static:
+        return new QLabel(text, this);
+    case ControlKind::Picture: {
+        auto* label = new QLabel(this);
+        label->setAlignment(Qt::AlignCenter);
+        if (ResourceImages::HasImage(control.image))
+            label->setPixmap(QPixmap::fromImage(ResourceImages::Image(control.image)));
+        return label;
+    }
+    case ControlKind::Edit: {
+        auto* edit = new QLineEdit(text, this);
+        edit->setReadOnly(control.style & kReadOnly);
+        if (control.style & kDigitsOnly)
+            edit->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        return edit;
+    }
+    case ControlKind::MultiLineEdit: {
+        auto* edit = new QPlainTextEdit(text, this);
+        edit->setReadOnly(control.style & kReadOnly);
+        return edit;
+    }
+    case ControlKind::Button:
+    case ControlKind::DefaultButton: {
+        auto* button = new QPushButton(text, this);
+        button->setDefault(control.kind == ControlKind::DefaultButton);
+        button->setAutoDefault(false);
+        if (ResourceImages::HasImage(control.image))
+            button->setIcon(QIcon(QPixmap::fromImage(ResourceImages::Image(control.image))));
+        return button;
+    }
+    case ControlKind::CheckBox:
+        return new QCheckBox(text, this);
+    case ControlKind::RadioButton: {
+        auto* radio = new QRadioButton(text, this);
+        radio->setAutoExclusive(false);
+        if (!radioGroup) radioGroup = new QButtonGroup(this);
+        radioGroup->addButton(radio);
+        return radio;
+    }
+    case ControlKind::GroupBox: {
+        auto* box = new QGroupBox(text, this);
+        box->lower();
+        return box;
+    }
+    case ControlKind::ListBox: {
+        auto* list = new QListWidget(this);
+        if (control.style & kMultiSelect) list->setSelectionMode(QAbstractItemView::MultiSelection);
+        if (control.style & kExtendedSelect) list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        list->setSortingEnabled(control.style & kSorted);
+        return list;
+    }
+    case ControlKind::ComboBox:
+    case ControlKind::EditComboBox: {
+        auto* combo = new QComboBox(this);
+        combo->setEditable(control.kind == ControlKind::EditComboBox);
+        return combo;
+    }
+    case ControlKind::Slider:
+        return new QSlider(control.style & kVertical ? Qt::Vertical : Qt::Horizontal, this);
+    case ControlKind::Spin:
+        return new QSpinBox(this);
+    case ControlKind::Tab:
+        return new QTabBar(this);
+    }
+    return new QLabel(this);
+}
+
+void Dialog::Connect(const ControlTemplate& control, QWidget* widget) {
+    const int id = control.id;
+    widget->installEventFilter(this);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        connect(edit, &QLineEdit::textChanged, this, [this, id] { Notify(id, Notification::Changed); });
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) {
+        connect(text, &QPlainTextEdit::textChanged, this, [this, id] { Notify(id, Notification::Changed); });
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        connect(button, &QAbstractButton::clicked, this, [this, id] { ButtonClicked(id); });
+    } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+        connect(list, &QListWidget::itemSelectionChanged, this,
+                [this, id] { NotifyUser(id, Notification::SelectionChanged); });
+        connect(list, &QListWidget::itemDoubleClicked, this,
+                [this, id] { NotifyUser(id, Notification::DoubleClicked); });
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        connect(combo, &QComboBox::activated, this,
+                [this, id] { NotifyUser(id, Notification::SelectionChanged); });
+        if (combo->isEditable())
+            connect(combo, &QComboBox::editTextChanged, this,
+                    [this, id] { NotifyUser(id, Notification::Changed); });
+    } else if (auto* slider = qobject_cast<QAbstractSlider*>(widget)) {
+        connect(slider, &QAbstractSlider::valueChanged, this,
+                [this, id] { NotifyUser(id, Notification::Scrolled); });
+    } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
+        connect(spin, &QSpinBox::valueChanged, this, [this, id] { NotifyUser(id, Notification::Scrolled); });
+    } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+        connect(tabs, &QTabBar::currentChanged, this,
+                [this, id] { NotifyUser(id, Notification::SelectionChanged); });
+    }
+}
+
+bool Dialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn) {
+        for (const auto& [id, control] : _controls)
+            if (control.widget == watched)
+                Notify(id, event->type() == QEvent::FocusOut ? Notification::FocusLost
+                                                             : Notification::FocusGained);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Dialog::OnNotify(int id, Notification notification, std::function<void()> handler) {
+    _handlers[{id, notification}] = std::move(handler);
+}
+
+void Dialog::Notify(int id, Notification notification) {
+    auto it = _handlers.find({id, notification});
+    if (it == _handlers.end()) return;
+    std::function<void()> handler = it->second; // the handler may replace itself
+    handler();
+}
+
+void Dialog::NotifyUser(int id, Notification notification) {
+    if (_programChanges == 0) Notify(id, notification);
+}
+
+void Dialog::ButtonClicked(int id) {
+    if (_handlers.count({id, Notification::Clicked})) {
+        Notify(id, Notification::Clicked);
+        return;
+    }
+    if (id == kIdOk) OnOK();
+    if (id == kIdCancel) OnCancel();
+}
+
+DialogControl Dialog::Item(int id) {
+    auto it = _controls.find(id);
+    if (it == _controls.end()) return {};
+    return DialogControl(this, id, it->second.widget, it->second.kind);
+}
+
+void Dialog::Initialise() {
+    if (_initialised) return;
+    _initialised = true;
+    OnInitDialog();
+}
+
+int Dialog::DoModal() {
+    if (!parentWidget() && Application::Instance() && Application::Instance()->GetMainFrame()) {
+        setParent(Application::Instance()->GetMainFrame(), windowFlags());
+    }
+    Initialise();
+    Application::EnterModal();
+    const int code = exec();
+    Application::LeaveModal();
+    return code;
+}
+
+void Dialog::CreateModeless() {
+    Initialise();
+    show();
+}
+
+void Dialog::CreateChild(QWidget* parent) {
+    setParent(parent, Qt::Widget);
+    Initialise();
+    show();
+}
+
+void Dialog::EndDialog(int code) {
+    done(code);
+}
+
+void Dialog::DestroyWindow() {
+    if (_destroyed) return;
+    _destroyed = true;
+    hide();
+    OnDestroy();
+    if (_deleteOnDestroy) deleteLater();
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/ui/DialogControl.h"
+#include "platform/ui/DialogTemplate.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class QButtonGroup;
+
+// What a control tells its dialog.
+enum class Notification {
+    Clicked,
+    Changed,
+    SelectionChanged,
+    DoubleClicked,
+    Scrolled,
+    FocusLost,
+    FocusGained
+};
+
+// End codes of a dialog, and the ids of its OK and Cancel buttons.
+constexpr int kIdOk = 1;
+constexpr int kIdCancel = 2;
+
+// A dialog built from a template: its controls are made at construction and
+// found by id. It runs modally (DoModal) or modeless (CreateModeless), or as a
+// page inside another window (CreateChild); OnInitDialog runs before it shows.
+// The buttons 1 and 2, Enter and Escape end it through OnOK and OnCancel.
+// Notifications follow the platform's rules: a text field reports every
+// change, also those made by the program; lists, combos, buttons, sliders,
+// spins and tabs report only what the user does.
+class Dialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit Dialog(const DialogTemplate& dialogTemplate, QWidget* parent = nullptr);
+    // The template registered under this id (an unknown id is a fault of the resources).
+    explicit Dialog(int templateId, QWidget* parent = nullptr);
+    ~Dialog() override;
+
+    int TemplateId() const { return _templateId; }
+
+    int DoModal();
+    void CreateModeless();
+    void CreateChild(QWidget* parent);
+    void EndDialog(int code);
+    // Closes a modeless dialog or a page; OnDestroy runs, then the object is
+    // deleted when DeleteOnDestroy is set.
+    void DestroyWindow();
+    void SetDeleteOnDestroy(bool on) { _deleteOnDestroy = on; }
+
+    virtual bool OnInitDialog() { return true; }
+    virtual void OnOK() { EndDialog(kIdOk); }
+    virtual void OnCancel() { EndDialog(kIdCancel); }
+    virtual void OnDestroy() {}
+
+    DialogControl Item(int id);
+    bool HasItem(int id) const { return _controls.count(id) != 0; }
+    void OnNotify(int id, Notification notification, std::function<void()> handler);
+
+    void SetItemText(int id, const QString& text) { Item(id).SetText(text); }
+    QString ItemText(int id) { return Item(id).Text(); }
+    void SetItemInt(int id, int value) { Item(id).SetInt(value); }
+    int ItemInt(int id, bool* ok = nullptr) { return Item(id).Int(ok); }
+    void CheckItem(int id, bool on) { Item(id).SetCheck(on); }
+    bool IsItemChecked(int id) { return Item(id).IsChecked(); }
+    void EnableItem(int id, bool on) { Item(id).Enable(on); }
+
+    // Dialog units to pixels, from the dialog's font.
+    QRect MapDialogRect(const QRect& rect) const;
+
+    // Kept while the program changes a list, combo, slider, spin or tab.
+    class ProgramChange {
+    public:
+        explicit ProgramChange(Dialog* dialog) : _dialog(dialog) {
+            if (_dialog) ++_dialog->_programChanges;
+        }
+        ~ProgramChange() {
+            if (_dialog) --_dialog->_programChanges;
+        }
+
+    private:
+        Dialog* _dialog;
+    };
+
+protected:
+    void accept() override { OnOK(); }
+    void reject() override { OnCancel(); }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Control {
+        QWidget* widget;
+        ControlKind kind;
+    };
+
+    void Build(const DialogTemplate& dialogTemplate);
+    QWidget* MakeControl(const ControlTemplate& control, QButtonGroup*& radioGroup);
+    void Connect(const ControlTemplate& control, QWidget* widget);
+    void Notify(int id, Notification notification);
+    void NotifyUser(int id, Notification notification);
+    void ButtonClicked(int id);
+    void Initialise();
+
+    int _templateId = 0;
+    std::map<int, Control> _controls;
+    std::map<std::pair<int, Notification>, std::function<void()>> _handlers;
+    int _programChanges = 0;
+    bool _initialised = false;
+    bool _deleteOnDestroy = false;
+    bool _destroyed = false;
+};

@@ -1,0 +1,105 @@
+#include "platform/ui/Document.h"
+
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/DocumentTemplate.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/UserMessage.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+Document::SavePathChooser& Chooser() {
+    static Document::SavePathChooser chooser;
+    return chooser;
+}
+
+QString AskSavePath(Document& document) {
+    QString filter;
+    if (DocumentTemplate* owner = document.Template()) filter = owner->FileFilter();
+    return QFileDialog::getSaveFileName(nullptr, QString(), document.PathName(), filter);
+}
+} // namespace
+
+Document::Document() {
+    DefaultCommand(57602, 57602, [this](int) { CloseDocument(); });
+    DefaultCommand(57603, 57603, [this](int) { DoFileSave(); });
+    DefaultCommand(57604, 57604, [this](int) { DoSave(QString(), true); });
+}
+
+Document::~Document() {
+    for (ScrollView* view : _views)
+        view->_document = nullptr;
+}
+
+void Document::SetSavePathChooser(SavePathChooser chooser) {
+    Chooser() = std::move(chooser);
+}
+
+bool Document::OnNewDocument() {
+    _modified = false;
+    return true;
+}
+
+bool Document::OnOpenDocument(const QString&) {
+    _modified = false;
+    return true;
+}
+
+bool Document::OnSaveDocument(const QString&) {
+    _modified = false;
+    return true;
+}
+
+bool Document::SaveModified() {
+    if (!_modified) return true;
+    const MessageResult answer =
+        UserMessage::Show(QStringLiteral("Enregistrer les modifications de « %1 » ?").arg(_title),
+                          MessageButtons::YesNoCancel, MessageIcon::Warning);
+    if (answer == MessageResult::Yes) return DoFileSave();
+    return answer == MessageResult::No;
+}
+
+bool Document::DoFileSave() {
+    return DoSave(_path, true);
+}
+
+bool Document::DoSave(const QString& path, bool replacePath) {
+    QString target = path;
+    if (target.isEmpty()) {
+        target = Chooser() ? Chooser()(*this) : AskSavePath(*this);
+        if (target.isEmpty()) return false;
+    }
+    if (!OnSaveDocument(target)) return false;
+    if (replacePath) SetPathName(target);
+    return true;
+}
+
+bool Document::CloseDocument() {
+    if (!SaveModified()) return false;
+    // Closing the last frame destroys the document: copy what is needed first.
+    std::vector<ChildFrame*> frames;
+    for (ScrollView* view : _views)
+        if (ChildFrame* frame = view->Frame()) frames.push_back(frame);
+    for (ChildFrame* frame : frames)
+        frame->DestroyFrame();
+    return true;
+}
+
+void Document::SetPathName(const QString& path) {
+    _path = path;
+    _title = QFileInfo(path).fileName();
+}
+
+void Document::AddView(ScrollView* view) {
+    if (std::find(_views.begin(), _views.end(), view) != _views.end()) return;
+    _views.push_back(view);
+    view->_document = this;
+}
+
+void Document::RemoveView(ScrollView* view) {
+    _views.erase(std::remove(_views.begin(), _views.end(), view), _views.end());
+    if (view->_document == this) view->_document = nullptr;
+}

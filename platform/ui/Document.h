@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/ui/CommandTarget.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class DocumentTemplate;
+class ScrollView;
+
+// A document of the framework: the target after the view on the command route,
+// the owner of the file commands (close, save, save as) and of the question
+// asked before a changed document closes. Its views show it; the document
+// template creates and destroys it.
+class Document : public CommandTarget {
+public:
+    Document();
+    ~Document() override;
+
+    virtual bool OnNewDocument();
+    virtual bool OnOpenDocument(const QString& path);
+    virtual bool OnSaveDocument(const QString& path);
+    // True when closing may go on; the default asks about a modified document.
+    virtual bool SaveModified();
+
+    // Save: to the document's path, or to a chosen one when it has none.
+    bool DoFileSave();
+    // Save under a chosen path; false when the user cancels or the save fails.
+    bool DoSave(const QString& path, bool replacePath);
+    // Closes every frame of the document after asking (File > Close).
+    bool CloseDocument();
+
+    QString Title() const { return _title; }
+    void SetTitle(const QString& title) { _title = title; }
+    QString PathName() const { return _path; }
+    // Also sets the title to the file's name.
+    void SetPathName(const QString& path);
+    bool IsModified() const { return _modified; }
+    void SetModified(bool modified = true) { _modified = modified; }
+
+    const std::vector<ScrollView*>& Views() const { return _views; }
+    ScrollView* FirstView() const { return _views.empty() ? nullptr : _views.front(); }
+    void AddView(ScrollView* view);
+    void RemoveView(ScrollView* view);
+
+    DocumentTemplate* Template() const { return _template; }
+
+    // Chooses the path of a save ("" cancels); the default asks with a file
+    // dialog filtered by the template. Tests and scripted runs replace it.
+    using SavePathChooser = std::function<QString(Document&)>;
+    static void SetSavePathChooser(SavePathChooser chooser);
+
+private:
+    friend class DocumentTemplate;
+
+    QString _title;
+    QString _path;
+    bool _modified = false;
+    std::vector<ScrollView*> _views;
+    DocumentTemplate* _template = nullptr;
+};

@@ -1,0 +1,285 @@
+#include "platform/ui/MainFrame.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/CommandUiClient.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/DocumentTemplate.h"
+#include "platform/ui/ScrollView.h"
+#include "resources/AcceleratorTable.h"
+#include "resources/MenuResource.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMenuBar>
+
+#include <algorithm>
+
+namespace {
+constexpr int kWindowMenuMarker = 57648; // the popup holding it lists the windows
+constexpr int kFirstWindow = 65280;
+constexpr int kLastWindow = 65295;
+constexpr int kCascade = 57650;
+constexpr int kTile = 57651;
+const char* const kWindowListProperty = "zunaWindowList";
+
+void RunCommand(int command) {
+    if (Application* app = Application::Instance()) app->ExecuteCommand(command);
+}
+} // namespace
+
+MainFrame::MainFrame() : _mdiArea(new QMdiArea(this)) {
+    setCentralWidget(_mdiArea);
+    connect(_mdiArea, &QMdiArea::subWindowActivated, this, &MainFrame::ChildActivated);
+    qApp->installEventFilter(this);
+
+    DefaultCommand(kCascade, kCascade, [this](int) { _mdiArea->cascadeSubWindows(); });
+    DefaultCommand(kTile, kTile, [this](int) { _mdiArea->tileSubWindows(); });
+    DefaultCommand(kFirstWindow, kLastWindow, [this](int command) {
+        const std::vector<ChildFrame*> frames = ChildFrames();
+        const size_t index = size_t(command - kFirstWindow);
+        if (index < frames.size()) ActivateChild(frames[index]);
+    });
+    DefaultUpdate(kFirstWindow, kLastWindow, [this](CommandUpdate& update) {
+        const std::vector<ChildFrame*> frames = ChildFrames();
+        const size_t index = size_t(update.Command() - kFirstWindow);
+        update.Enable(index < frames.size());
+        update.SetCheck(index < frames.size() && frames[index] == ActiveChild());
+    });
+}
+
+MainFrame::~MainFrame() {
+    qApp->removeEventFilter(this);
+    if (Application* app = Application::Instance())
+        if (app->GetMainFrame() == this) app->SetMainFrame(nullptr);
+}
+
+bool MainFrame::LoadFrame(int menuId, int acceleratorId) {
+    if (!MenuResource::Find(menuId)) return false;
+    _mainMenu = menuId;
+    _accelerators = acceleratorId ? AcceleratorTable::Find(acceleratorId) : nullptr;
+    if (acceleratorId && !_accelerators) return false;
+    RefreshMenuForChildren();
+    return true;
+}
+
+void MainFrame::SetDocumentMenu(int menuId) {
+    _documentMenu = menuId;
+    RefreshMenuForChildren();
+}
+
+void MainFrame::RefreshMenuForChildren() {
+    const int wanted = (!ChildFrames().empty() && _documentMenu) ? _documentMenu : _mainMenu;
+    if (wanted != _currentMenu) ShowMenu(wanted);
+}
+
+void MainFrame::ShowMenu(int menuId) {
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    _currentMenu = menuId;
+    const MenuResource* resource = MenuResource::Find(menuId);
+    if (!resource) return;
+    for (const MenuItem& popup : resource->Popups()) {
+        if (popup.kind != MenuItem::Kind::Popup) continue;
+        QMenu* menu = bar->addMenu(QString::fromUtf8(popup.text));
+        AddMenuItems(menu, popup.items);
+    }
+}
+
+void MainFrame::AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items) {
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
+    for (const MenuItem& item : items) {
+        switch (item.kind) {
+        case MenuItem::Kind::Separator:
+            menu->addSeparator();
+            break;
+        case MenuItem::Kind::Popup:
+            AddMenuItems(menu->addMenu(QString::fromUtf8(item.text)), item.items);
+            break;
+        case MenuItem::Kind::Command: {
+            QAction* action = menu->addAction(QString::fromUtf8(item.text));
+            const int command = item.command;
+            action->setData(command);
+            connect(action, &QAction::triggered, this, [command] { RunCommand(command); });
+            break;
+        }
+        }
+    }
+}
+
+QAction* MainFrame::FindMenuAction(int command) const {
+    for (QAction* action : menuBar()->findChildren<QAction*>())
+        if (action->data().isValid() && action->data().toInt() == command) return action;
+    return nullptr;
+}
+
+void MainFrame::UpdateMenu(QMenu* menu) {
+    bool isWindowMenu = false;
+    for (QAction* action : menu->actions())
+        if (action->data().toInt() == kWindowMenuMarker) isWindowMenu = true;
+    if (isWindowMenu) FillWindowList(menu);
+
+    Application* app = Application::Instance();
+    if (!app) return;
+    for (QAction* action : menu->actions()) {
+        if (!action->data().isValid()) continue;
+        const CommandState state = app->EvaluateCommand(action->data().toInt());
+        action->setEnabled(state.enabled);
+        if (state.checked) {
+            action->setCheckable(true);
+            action->setChecked(*state.checked);
+        }
+        if (state.text) action->setText(*state.text);
+    }
+}
+
+void MainFrame::FillWindowList(QMenu* menu) {
+    for (QAction* action : menu->actions())
+        if (action->property(kWindowListProperty).toBool()) {
+            menu->removeAction(action);
+            action->deleteLater();
+        }
+    const std::vector<ChildFrame*> frames = ChildFrames();
+    if (frames.empty()) return;
+    QAction* separator = menu->addSeparator();
+    separator->setProperty(kWindowListProperty, true);
+    for (size_t i = 0; i < frames.size() && kFirstWindow + int(i) <= kLastWindow; ++i) {
+        QString title = frames[i]->windowTitle();
+        if (Document* document = frames[i]->GetDocument()) title = document->Title();
+        QAction* action = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(title));
+        const int command = kFirstWindow + int(i);
+        action->setData(command);
+        action->setProperty(kWindowListProperty, true);
+        connect(action, &QAction::triggered, this, [command] { RunCommand(command); });
+    }
+}
+
+ChildFrame* MainFrame::ActiveChild() const {
+    return qobject_cast<ChildFrame*>(_mdiArea->currentSubWindow());
+}
+
+ScrollView* MainFrame::ActiveView() const {
+    ChildFrame* child = ActiveChild();
+    return child ? child->View() : nullptr;
+}
+
+std::vector<ChildFrame*> MainFrame::ChildFrames() const {
+    std::vector<ChildFrame*> frames;
+    for (QMdiSubWindow* window : _mdiArea->subWindowList(QMdiArea::CreationOrder))
+        if (auto* frame = qobject_cast<ChildFrame*>(window)) frames.push_back(frame);
+    return frames;
+}
+
+void MainFrame::AddChildFrame(ChildFrame* frame) {
+    _mdiArea->addSubWindow(frame);
+    RefreshMenuForChildren();
+}
+
+void MainFrame::RemoveChildFrame(ChildFrame* frame) {
+    if (_lastActive == frame) _lastActive = nullptr;
+    _mdiArea->removeSubWindow(frame);
+    if (!_mdiArea->currentSubWindow()) {
+        const QList<QMdiSubWindow*> history = _mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+        if (!history.isEmpty()) _mdiArea->setActiveSubWindow(history.last());
+    }
+    RefreshMenuForChildren();
+}
+
+void MainFrame::ActivateChild(ChildFrame* frame) {
+    _mdiArea->setActiveSubWindow(frame);
+}
+
+void MainFrame::ChildActivated(QMdiSubWindow* window) {
+    if (_reactivating) return;
+    auto* frame = qobject_cast<ChildFrame*>(window);
+    ChildFrame* previous = _lastActive;
+    if (frame == previous) return;
+    if (frame && previous && !frame->CanActivate()) {
+        _reactivating = true;
+        _mdiArea->setActiveSubWindow(previous);
+        _reactivating = false;
+        return;
+    }
+    _lastActive = frame;
+    ScrollView* deactivated = previous ? previous->View() : nullptr;
+    ScrollView* activated = frame ? frame->View() : nullptr;
+    if (deactivated) deactivated->OnActivateView(false, activated, deactivated);
+    if (activated) activated->OnActivateView(true, activated, deactivated);
+    RefreshMenuForChildren();
+}
+
+void MainFrame::UpdateCommandUi() {
+    Application* app = Application::Instance();
+    if (!app) return;
+    const std::vector<CommandUiClient*> clients = _uiClients;
+    for (CommandUiClient* client : clients)
+        client->UpdateCommandUi(app->Router());
+}
+
+void MainFrame::AddCommandUiClient(CommandUiClient* client) {
+    if (std::find(_uiClients.begin(), _uiClients.end(), client) == _uiClients.end())
+        _uiClients.push_back(client);
+}
+
+void MainFrame::RemoveCommandUiClient(CommandUiClient* client) {
+    _uiClients.erase(std::remove(_uiClients.begin(), _uiClients.end(), client), _uiClients.end());
+}
+
+void MainFrame::RegisterControlBar(int command, QWidget* bar) {
+    _controlBars[command] = bar;
+    DefaultCommand(command, command, [this, bar](int) { ShowControlBar(bar, !bar->isVisible()); });
+    DefaultUpdate(command, command, [bar](CommandUpdate& update) { update.SetCheck(bar->isVisible()); });
+}
+
+void MainFrame::ShowControlBar(QWidget* bar, bool show) {
+    if (bar) bar->setVisible(show);
+}
+
+bool MainFrame::BelongsToFrame(QObject* object) const {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget) return false;
+    QWidget* window = widget->window();
+    if (window == this) return true;
+    // Tool windows (palettes) owned by the frame share its accelerators.
+    return window->windowType() == Qt::Tool && window->parentWidget() &&
+           window->parentWidget()->window() == this;
+}
+
+bool MainFrame::TranslateAccelerator(QKeyCombination press) {
+    if (!_accelerators || Application::InModalState()) return false;
+    const int command = _accelerators->CommandFor(press);
+    if (!command) return false;
+    RunCommand(command);
+    return true;
+}
+
+bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && BelongsToFrame(watched)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (TranslateAccelerator(key->keyCombination())) return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainFrame::CloseFrame() {
+    Application* app = Application::Instance();
+    if (app) {
+        for (const auto& documentTemplate : app->DocumentTemplates())
+            if (!documentTemplate->SaveAllModified()) return false;
+        for (const auto& documentTemplate : app->DocumentTemplates())
+            documentTemplate->CloseAllDocuments();
+    }
+    _closed = true;
+    return true;
+}
+
+void MainFrame::closeEvent(QCloseEvent* event) {
+    _closed = false;
+    OnClose();
+    if (_closed)
+        event->accept();
+    else
+        event->ignore();
+}

@@ -1,0 +1,86 @@
+#include "platform/ui/Palette.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/CommandRouter.h"
+
+#include <QGridLayout>
+#include <QPixmap>
+#include <QToolButton>
+
+Palette::Palette(QWidget* owner) : QWidget(owner, Qt::Tool), _grid(new QGridLayout(this)) {
+    _grid->setContentsMargins(0, 0, 0, 0);
+    _grid->setSpacing(0);
+    _grid->setSizeConstraint(QLayout::SetFixedSize);
+    hide();
+}
+
+void Palette::SetButtons(const std::vector<int>& commands) {
+    for (Entry& entry : _buttons)
+        delete entry.button;
+    _buttons.clear();
+    for (int command : commands) {
+        auto* button = new QToolButton(this);
+        button->setText(QString::number(command));
+        button->setAutoRaise(true);
+        const int index = int(_buttons.size());
+        connect(button, &QToolButton::clicked, this, [this, index] { Pressed(index); });
+        _buttons.push_back({command, button, false});
+    }
+    LayOut();
+}
+
+QToolButton* Palette::Button(int index) const {
+    return index >= 0 && index < ButtonCount() ? _buttons[size_t(index)].button : nullptr;
+}
+
+int Palette::CommandAt(int index) const {
+    return index >= 0 && index < ButtonCount() ? _buttons[size_t(index)].command : 0;
+}
+
+void Palette::SetButtonImage(int index, const QImage& image) {
+    if (QToolButton* button = Button(index)) button->setIcon(QIcon(QPixmap::fromImage(image)));
+}
+
+void Palette::SetWrap(int index, bool wrap) {
+    if (index >= 0 && index < ButtonCount()) _buttons[size_t(index)].wrap = wrap;
+}
+
+bool Palette::IsWrapped(int index) const {
+    return index >= 0 && index < ButtonCount() && _buttons[size_t(index)].wrap;
+}
+
+void Palette::LayOut() {
+    for (const Entry& entry : _buttons)
+        _grid->removeWidget(entry.button);
+    int row = 0;
+    int column = 0;
+    for (const Entry& entry : _buttons) {
+        _grid->addWidget(entry.button, row, column++);
+        if (entry.wrap) {
+            ++row;
+            column = 0;
+        }
+    }
+}
+
+void Palette::ShowFloating(const QString& title, QPoint topLeft) {
+    setWindowTitle(title);
+    move(topLeft);
+}
+
+void Palette::Pressed(int index) {
+    const int command = CommandAt(index);
+    OnButtonPressed(index);
+    if (Application* app = Application::Instance()) app->ExecuteCommand(command);
+}
+
+void Palette::UpdateCommandUi(CommandRouter& router) {
+    for (const Entry& entry : _buttons) {
+        const CommandState state = router.Evaluate(entry.command);
+        entry.button->setEnabled(state.enabled);
+        if (state.checked) {
+            entry.button->setCheckable(true);
+            entry.button->setChecked(*state.checked);
+        }
+    }
+}

@@ -1,0 +1,98 @@
+#include "resources/AcceleratorTable.h"
+
+namespace {
+
+constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
+constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
+constexpr Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
+constexpr Qt::KeyboardModifiers kAlt = Qt::AltModifier;
+
+Accelerator Key(int key, Qt::KeyboardModifiers modifiers, int command) {
+    return {Accelerator::Kind::Key, key, modifiers, command};
+}
+Accelerator Character(int code, int command) {
+    return {Accelerator::Kind::Character, code, kCtrl, command};
+}
+
+// clang-format off
+AcceleratorTable MainFrameTable() {
+    return AcceleratorTable(128, {
+        Key(Qt::Key_N, kCtrl, 57600),
+        Key(Qt::Key_O, kCtrl, 57601),
+        Key(Qt::Key_S, kCtrl, 57603),
+        Key(Qt::Key_P, kCtrl, 57607),
+        Key(Qt::Key_Q, kCtrl, 57665),
+        Key(Qt::Key_M, kCtrl, 32773),
+        Key(Qt::Key_Z, kCtrl, 57643),
+        Key(Qt::Key_Backspace, kAlt, 57643),
+        Key(Qt::Key_Z, kCtrl | kShift, 57644),
+        Key(Qt::Key_X, kCtrl, 57635),
+        Key(Qt::Key_Delete, kShift, 57635),
+        Key(Qt::Key_C, kCtrl, 57634),
+        Key(Qt::Key_Insert, kCtrl, 57634),
+        Key(Qt::Key_V, kCtrl, 57637),
+        Key(Qt::Key_Insert, kShift, 57637),
+        Key(Qt::Key_Delete, kNone, 32774),
+        Key(Qt::Key_Backspace, kNone, 32774),
+        Key(Qt::Key_T, kCtrl, 32804),
+        Key(Qt::Key_I, kCtrl, 32805),
+        Key(Qt::Key_Y, kCtrl, 33027),
+        Key(Qt::Key_B, kCtrl, 33028),
+        Key(Qt::Key_J, kCtrl, 32807),
+        Key(Qt::Key_U, kCtrl, 32815),
+        Key(Qt::Key_D, kCtrl, 32816),
+        Character(0x1D, 33080),
+        Character(0x1F, 33081),
+        Key(Qt::Key_F, kCtrl, 33118),
+        Key(Qt::Key_Left, kNone, 33109),
+        Key(Qt::Key_Right, kNone, 33110),
+        Key(Qt::Key_Up, kNone, 33111),
+        Key(Qt::Key_Down, kNone, 33112),
+    });
+}
+// clang-format on
+
+// Modifiers that take part in matching; the keypad flag does not.
+Qt::KeyboardModifiers Significant(Qt::KeyboardModifiers modifiers) {
+    return modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
+} // namespace
+
+const AcceleratorTable* AcceleratorTable::Find(int id) {
+    static const AcceleratorTable tables[] = {MainFrameTable()};
+    for (const AcceleratorTable& table : tables)
+        if (table.Id() == id) return &table;
+    return nullptr;
+}
+
+std::vector<QKeyCombination> AcceleratorTable::KeysForCharacter(int character) {
+    // A control character is typed with Ctrl and the key of the character 64
+    // places above it (0x1D is Ctrl+], 0x1F is Ctrl+_). The zoom characters are
+    // announced in the menus as "Ctrl+" and "Ctrl-", so the plus and minus keys
+    // type them as well.
+    std::vector<QKeyCombination> keys;
+    if (character < 1 || character > 31) return keys;
+    keys.push_back(QKeyCombination(Qt::ControlModifier, Qt::Key(Qt::Key_At + character)));
+    if (character == 0x1D) {
+        keys.push_back(QKeyCombination(Qt::ControlModifier, Qt::Key_Plus));
+        keys.push_back(QKeyCombination(Qt::ControlModifier, Qt::Key_Equal));
+    }
+    if (character == 0x1F) keys.push_back(QKeyCombination(Qt::ControlModifier, Qt::Key_Minus));
+    return keys;
+}
+
+int AcceleratorTable::CommandFor(QKeyCombination press) const {
+    const Qt::KeyboardModifiers modifiers = Significant(press.keyboardModifiers());
+    for (const Accelerator& entry : _entries) {
+        if (entry.kind == Accelerator::Kind::Key) {
+            if (entry.key == press.key() && Significant(entry.modifiers) == modifiers) return entry.command;
+            continue;
+        }
+        // Typed characters ignore Shift, which some layouts need to reach the key.
+        for (QKeyCombination keys : KeysForCharacter(entry.key))
+            if (keys.key() == press.key() && (modifiers & ~Qt::ShiftModifier) == keys.keyboardModifiers())
+                return entry.command;
+    }
+    return 0;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/ui/Application.h"
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/DocumentTemplate.h"
+#include "platform/ui/MainFrame.h"
+#include "platform/ui/ScrollView.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+// A view that records what it was asked to draw and paints it yellow.
+class RecordingView : public ScrollView {
+public:
+    std::vector<QRect> drawn;
+
+protected:
+    void OnDraw(QPainter& painter, const QRect& clipBox) override {
+        drawn.push_back(clipBox);
+        painter.fillRect(clipBox, Qt::yellow);
+    }
+};
+
+// An application with its main frame (menus 128 and 129, accelerators 128) and
+// one document template of plain documents, child frames and recording views.
+class FrameworkFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = std::make_unique<Application>();
+        frame = new MainFrame();
+        app->SetMainFrame(frame);
+        ASSERT_TRUE(frame->LoadFrame(128, 128));
+        frame->SetDocumentMenu(129);
+        documentTemplate = app->AddDocumentTemplate(std::make_unique<DocumentTemplate>(
+            129, [] { return std::make_unique<Document>(); }, [] { return new ChildFrame(); },
+            [] { return new RecordingView(); }));
+        frame->resize(800, 600);
+        frame->show();
+    }
+
+    void TearDown() override {
+        documentTemplate->CloseAllDocuments();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete frame;
+        app.reset();
+    }
+
+    std::unique_ptr<Application> app;
+    MainFrame* frame = nullptr;
+    DocumentTemplate* documentTemplate = nullptr;
+};

@@ -1,0 +1,97 @@
+#include "FrameworkFixture.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMenu>
+
+#include <string>
+
+using MainFrameTest = FrameworkFixture;
+
+TEST_F(MainFrameTest, CommandsRouteFromViewToApplication) {
+    Document* document = documentTemplate->OpenDocumentFile(QString());
+    ASSERT_NE(document, nullptr);
+    ChildFrame* child = frame->ActiveChild();
+    ASSERT_NE(child, nullptr);
+    ScrollView* view = child->View();
+    EXPECT_EQ(app->CommandChain(), (std::vector<CommandTarget*>{view, document, child, frame, app.get()}));
+
+    std::vector<std::string> ran;
+    app->OnCommand(600, [&ran] { ran.push_back("application"); });
+    frame->OnCommand(600, [&ran] { ran.push_back("main frame"); });
+    document->OnCommand(600, [&ran] { ran.push_back("document"); });
+    EXPECT_TRUE(app->ExecuteCommand(600));
+    EXPECT_EQ(ran, std::vector<std::string>{"document"});
+}
+
+TEST_F(MainFrameTest, TheDocumentMenuShowsWhileAFrameIsOpen) {
+    EXPECT_EQ(frame->CurrentMenuId(), 128);
+    EXPECT_EQ(frame->FindMenuAction(33041), nullptr);
+    Document* document = documentTemplate->OpenDocumentFile(QString());
+    EXPECT_EQ(frame->CurrentMenuId(), 129);
+    ASSERT_NE(frame->FindMenuAction(33041), nullptr);
+    EXPECT_EQ(frame->FindMenuAction(33041)->text(), QStringLiteral("Cacher les points de contrôle"));
+    document->CloseDocument();
+    EXPECT_EQ(frame->CurrentMenuId(), 128);
+    EXPECT_TRUE(documentTemplate->Documents().empty());
+}
+
+TEST_F(MainFrameTest, OpeningAMenuEvaluatesItsUpdateRules) {
+    bool enabled = false;
+    int runs = 0;
+    frame->OnCommand(57600, [&runs] { ++runs; });
+    frame->OnUpdate(57600, [&enabled](CommandUpdate& update) {
+        update.Enable(enabled);
+        update.SetCheck(enabled);
+    });
+    QAction* action = frame->FindMenuAction(57600);
+    ASSERT_NE(action, nullptr);
+    auto* menu = qobject_cast<QMenu*>(action->parent());
+    ASSERT_NE(menu, nullptr);
+
+    emit menu->aboutToShow();
+    EXPECT_FALSE(action->isEnabled());
+    action->trigger();
+    EXPECT_EQ(runs, 0);
+
+    enabled = true;
+    emit menu->aboutToShow();
+    EXPECT_TRUE(action->isEnabled());
+    EXPECT_TRUE(action->isChecked());
+    action->trigger();
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(MainFrameTest, AcceleratorsRunTheirCommandOnlyWhenEnabled) {
+    bool enabled = true;
+    std::vector<int> ran;
+    frame->OnCommandRange(57600, 57700, [&ran](int command) { ran.push_back(command); });
+    frame->OnUpdate(57635, [&enabled](CommandUpdate& update) { update.Enable(enabled); });
+
+    auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(frame->MdiArea(), &event);
+        return event.isAccepted();
+    };
+    press(Qt::Key_N, Qt::ControlModifier);
+    press(Qt::Key_Delete, Qt::ShiftModifier);
+    enabled = false;
+    press(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(ran, (std::vector<int>{57600, 57635}));
+}
+
+TEST_F(MainFrameTest, TheWindowMenuListsTheOpenWindows) {
+    Document* first = documentTemplate->OpenDocumentFile(QString());
+    Document* second = documentTemplate->OpenDocumentFile(QString());
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(frame->ActiveChild()->GetDocument(), second);
+    QAction* cascade = frame->FindMenuAction(57650);
+    ASSERT_NE(cascade, nullptr);
+    emit qobject_cast<QMenu*>(cascade->parent())->aboutToShow();
+    QAction* firstEntry = frame->FindMenuAction(65280);
+    ASSERT_NE(firstEntry, nullptr);
+    EXPECT_TRUE(firstEntry->text().endsWith(first->Title()));
+    firstEntry->trigger();
+    EXPECT_EQ(frame->ActiveChild()->GetDocument(), first);
+}
