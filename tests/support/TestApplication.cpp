@@ -2,7 +2,7 @@
 
 #include "platform/MusicFonts.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -14,8 +14,15 @@ QGuiApplication& TestApplication() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Made once and never destroyed: destroying it among the static destructors
     // at exit would run after parts of Qt it still uses are gone.
-    static QGuiApplication& application = *new QGuiApplication(argc, argv);
-    QString error;
-    EXPECT_TRUE(LoadMusicFonts(&error)) << error.toStdString();
+    // A widgets application, so that the same object serves tests of windows and dialogs.
+    static QGuiApplication& application = QGuiApplication::instance()
+                                              ? *static_cast<QGuiApplication*>(QGuiApplication::instance())
+                                              : *new QApplication(argc, argv);
+    static bool fontsLoaded = false;
+    if (!fontsLoaded) {
+        QString error;
+        fontsLoaded = LoadMusicFonts(&error);
+        EXPECT_TRUE(fontsLoaded) << error.toStdString();
+    }
     return application;
 }
