@@ -9,6 +9,7 @@
 #include <QPolygon>
 #include <QPolygonF>
 #include <algorithm>
+#include <cstdlib>
 
 namespace gdi {
 
@@ -33,6 +34,49 @@ QPainter::CompositionMode CompositionFor(MixMode mode) {
 QList<qreal> DashPattern(Pen::Style style) {
     if (style == Pen::Style::Dash) return {18, 6};
     return {9, 6, 3, 6};
+}
+
+// The pixels of a one-pixel line from `from` towards `to`, the end pixel left
+// out, in either direction; dashed styles keep the pixels of their pattern.
+QPolygon ThinLinePixels(IntPoint from, IntPoint to, Pen::Style style) {
+    QPolygon pixels;
+    int dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
+    int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
+    int steps = std::max(dx, dy);
+    QList<qreal> pattern;
+    int period = 0;
+    if (style != Pen::Style::Solid) {
+        pattern = DashPattern(style);
+        for (qreal length : pattern)
+            period += int(length);
+    }
+    int x = from.x, y = from.y, error = dx - dy;
+    for (int i = 0; i < steps; ++i) {
+        bool on = true;
+        if (period > 0) {
+            int phase = i % period, index = 0;
+            while (phase >= int(pattern[index]))
+                phase -= int(pattern[index++]);
+            on = index % 2 == 0;
+        }
+        if (on) pixels << QPoint(x, y);
+        int twice = 2 * error;
+        if (twice > -dy) {
+            error -= dy;
+            x += sx;
+        }
+        if (twice < dx) {
+            error += dx;
+            y += sy;
+        }
+    }
+    return pixels;
+}
+
+QRegion RoundedRegion(const QRect& r, double rx, double ry) {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(r), rx, ry);
+    return QRegion(path.toFillPolygon().toPolygon(), Qt::OddEvenFill).intersected(r);
 }
 
 QRect Normalized(int left, int top, int right, int bottom) {
@@ -147,10 +191,6 @@ bool DeviceContext::Begin(QPainter& painter, bool useMix) const {
     return true;
 }
 
-double DeviceContext::PenOffset() const {
-    return _state.pen.IsThin() ? 0.0 : 0.5;
-}
-
 void DeviceContext::PreparePen(QPainter& painter) const {
     const Pen& pen = _state.pen;
     if (pen.GetStyle() == Pen::Style::Null) {
@@ -186,11 +226,14 @@ bool DeviceContext::LineTo(int x, int y) {
     QPainter painter;
     if (!Begin(painter)) return false;
     PreparePen(painter);
-    double o = PenOffset();
-    if (o == 0.0)
+    if (_state.pen.GetStyle() == Pen::Style::Null) return true;
+    if (!_state.pen.IsThin()) {
+        // A stroke along the exact segment: the flat cap ends it at the end point.
         painter.drawLine(QPoint(from.x, from.y), QPoint(x, y));
-    else
-        painter.drawLine(QPointF(from.x + o, from.y + o), QPointF(x + o, y + o));
+        return true;
+    }
+    painter.setPen(QPen(ToQColor(_state.pen.GetColor()), 0));
+    painter.drawPoints(ThinLinePixels(from, IntPoint{x, y}, _state.pen.GetStyle()));
     return true;
 }
 
@@ -201,33 +244,57 @@ bool DeviceContext::Rectangle(int left, int top, int right, int bottom) {
     if (!Begin(painter)) return false;
     PreparePen(painter);
     PrepareBrush(painter, _state.brush);
-    double o = PenOffset();
-    painter.drawRect(QRectF(r.left() + o, r.top() + o, r.width() - 1, r.height() - 1));
+    painter.drawRect(QRect(r.left(), r.top(), r.width() - 1, r.height() - 1));
     return true;
 }
 
 bool DeviceContext::Ellipse(int left, int top, int right, int bottom) {
     QRect r = Normalized(left, top, right, bottom);
     if (r.isEmpty()) return true;
-    QPainter painter;
-    if (!Begin(painter)) return false;
-    PreparePen(painter);
-    PrepareBrush(painter, _state.brush);
-    double o = PenOffset();
-    painter.drawEllipse(QRectF(r.left() + o, r.top() + o, r.width() - 1, r.height() - 1));
-    return true;
+    QRegion inside(r, QRegion::Ellipse);
+    QRegion inner =
+        r.width() > 2 && r.height() > 2 ? QRegion(r.adjusted(1, 1, -1, -1), QRegion::Ellipse) : QRegion();
+    return DrawShape(inside, inner, [&](QPainter& painter) {
+        painter.drawEllipse(QRect(r.left(), r.top(), r.width() - 1, r.height() - 1));
+    });
 }
 
 bool DeviceContext::RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
     QRect r = Normalized(left, top, right, bottom);
     if (r.isEmpty()) return true;
+    double rx = std::abs(ellipseWidth) / 2.0, ry = std::abs(ellipseHeight) / 2.0;
+    QRegion inside = RoundedRegion(r, rx, ry);
+    QRegion inner =
+        r.width() > 2 && r.height() > 2
+            ? RoundedRegion(r.adjusted(1, 1, -1, -1), std::max(0.0, rx - 1), std::max(0.0, ry - 1))
+            : QRegion();
+    return DrawShape(inside, inner, [&](QPainter& painter) {
+        painter.drawRoundedRect(QRect(r.left(), r.top(), r.width() - 1, r.height() - 1), rx, ry);
+    });
+}
+
+bool DeviceContext::DrawShape(const QRegion& inside, const QRegion& inner,
+                              const std::function<void(QPainter&)>& drawWide) {
     QPainter painter;
     if (!Begin(painter)) return false;
-    PreparePen(painter);
-    PrepareBrush(painter, _state.brush);
-    double o = PenOffset();
-    painter.drawRoundedRect(QRectF(r.left() + o, r.top() + o, r.width() - 1, r.height() - 1),
-                            std::abs(ellipseWidth) / 2.0, std::abs(ellipseHeight) / 2.0);
+    if (!_state.pen.IsThin()) {
+        PreparePen(painter);
+        PrepareBrush(painter, _state.brush);
+        drawWide(painter);
+        return true;
+    }
+    // One-pixel outlines as regions: the shape's pixels stay inside its rectangle.
+    bool noPen = _state.pen.GetStyle() == Pen::Style::Null;
+    if (!_state.brush.IsHollow()) {
+        painter.save();
+        painter.setClipRegion(noPen ? inside : inner, Qt::IntersectClip);
+        painter.fillRect(inside.boundingRect(), ToQColor(_state.brush.GetColor()));
+        painter.restore();
+    }
+    if (!noPen) {
+        painter.setClipRegion(inside.subtracted(inner), Qt::IntersectClip);
+        painter.fillRect(inside.boundingRect(), ToQColor(_state.pen.GetColor()));
+    }
     return true;
 }
 
@@ -237,10 +304,9 @@ bool DeviceContext::Polygon(const IntPoint* points, int count) {
     if (!Begin(painter)) return false;
     PreparePen(painter);
     PrepareBrush(painter, _state.brush);
-    double o = PenOffset();
-    QPolygonF polygon;
+    QPolygon polygon;
     for (int i = 0; i < count; ++i)
-        polygon << QPointF(points[i].x + o, points[i].y + o);
+        polygon << QPoint(points[i].x, points[i].y);
     painter.drawPolygon(polygon, Qt::OddEvenFill);
     return true;
 }
@@ -251,12 +317,10 @@ bool DeviceContext::PolyBezier(const IntPoint* points, int count) {
     if (!Begin(painter)) return false;
     PreparePen(painter);
     painter.setBrush(Qt::NoBrush);
-    double o = PenOffset();
-    QPainterPath path(QPointF(points[0].x + o, points[0].y + o));
+    QPainterPath path(QPointF(points[0].x, points[0].y));
     for (int i = 1; i + 2 < count; i += 3)
-        path.cubicTo(QPointF(points[i].x + o, points[i].y + o),
-                     QPointF(points[i + 1].x + o, points[i + 1].y + o),
-                     QPointF(points[i + 2].x + o, points[i + 2].y + o));
+        path.cubicTo(QPointF(points[i].x, points[i].y), QPointF(points[i + 1].x, points[i + 1].y),
+                     QPointF(points[i + 2].x, points[i + 2].y));
     painter.drawPath(path);
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QRegion>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -126,8 +127,10 @@ private:
     bool Begin(QPainter& painter, bool useMix = true) const;
     void PreparePen(QPainter& painter) const;
     void PrepareBrush(QPainter& painter, const Brush& brush) const;
-    // Offset that places a pen's coordinates on pixel centres.
-    double PenOffset() const;
+    // Fills `inside` less `inner` with a one-pixel pen and the rest with the
+    // brush; wider pens stroke the shape as `drawWide` draws it.
+    bool DrawShape(const QRegion& inside, const QRegion& inner,
+                   const std::function<void(QPainter&)>& drawWide);
 
     QImage* _surface = nullptr;
     Bitmap* _bitmap = nullptr;
