@@ -4,11 +4,13 @@
 #include "platform/gdi/Windows1252.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
 #include <QPolygonF>
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace gdi {
@@ -77,6 +79,54 @@ QRegion RoundedRegion(const QRect& r, double rx, double ry) {
     QPainterPath path;
     path.addRoundedRect(QRectF(r), rx, ry);
     return QRegion(path.toFillPolygon().toPolygon(), Qt::OddEvenFill).intersected(r);
+}
+
+// The ink box of a glyph as it is drawn: the glyph is rendered once into a
+// scratch image and its pixels scanned, so that aligning by the box puts the
+// ink exactly where asked (font metrics alone can be a pixel off). Kept per
+// font and character.
+GlyphBox MeasureGlyph(const QFont& font, QChar glyph) {
+    static QHash<QString, GlyphBox> cache;
+    QString key = font.key() + QChar(font.styleStrategy() & QFont::NoAntialias ? u'm' : u'a') + glyph;
+    auto found = cache.constFind(key);
+    if (found != cache.constEnd()) return *found;
+
+    QFontMetrics metrics(font);
+    GlyphBox box;
+    box.advanceX = metrics.horizontalAdvance(glyph);
+    QRect guess = metrics.boundingRect(glyph);
+    int margin = 4 + metrics.height() / 4;
+    QRect area = guess.adjusted(-margin, -margin, margin, margin);
+    QImage scratch(std::max(1, area.width()), std::max(1, area.height()), QImage::Format_RGB32);
+    scratch.fill(0xFFFFFFFF);
+    {
+        QPainter painter(&scratch);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(-area.left(), -area.top()), QString(glyph));
+    }
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (int y = 0; y < scratch.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int x = 0; x < scratch.width(); ++x)
+            if ((line[x] & 0xFFFFFF) != 0xFFFFFF) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+    }
+    if (left == INT_MAX) {
+        // A blank glyph: a one-pixel box at the origin.
+        box.blackBoxX = box.blackBoxY = 1;
+    } else {
+        box.blackBoxX = right - left;
+        box.blackBoxY = bottom - top;
+        box.originX = left + area.left();
+        box.originY = -(top + area.top());
+    }
+    cache.insert(key, box);
+    return box;
 }
 
 QRect Normalized(int left, int top, int right, int bottom) {
@@ -383,20 +433,7 @@ TextMetrics DeviceContext::GetTextMetrics() const {
 }
 
 bool DeviceContext::GetGlyphBox(unsigned char character, GlyphBox& out) const {
-    QFontMetrics metrics(_state.font.ForDrawing(_state.antialias, 0));
-    QChar glyph = CharFromWindows1252(character);
-    QRect box = metrics.boundingRect(glyph);
-    out.advanceX = metrics.horizontalAdvance(glyph);
-    if (box.isEmpty()) {
-        // A blank glyph: a one-pixel box at the origin.
-        out.blackBoxX = out.blackBoxY = 1;
-        out.originX = out.originY = 0;
-        return true;
-    }
-    out.blackBoxX = box.width();
-    out.blackBoxY = box.height();
-    out.originX = box.left();
-    out.originY = -box.top();
+    out = MeasureGlyph(_state.font.ForDrawing(_state.antialias, 0), CharFromWindows1252(character));
     return true;
 }
 

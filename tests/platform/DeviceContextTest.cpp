@@ -132,19 +132,20 @@ TEST(DeviceContext, TextExtentGrowsByTheExtraSpacing) {
 
 TEST(DeviceContext, GlyphBoxIsTheDrawnInk) {
     Surface s(128, 128);
-    gdi::FontDescription d;
-    d.height = -60;
-    d.faceName = "DejaVu Sans";
-    s.dc.SelectFont(gdi::Font(d));
     s.dc.SetBackgroundTransparent(true);
-    for (unsigned char c : {'H', 'g', 'o', '/'}) {
-        s.Clear();
-        gdi::GlyphBox box;
-        ASSERT_TRUE(s.dc.GetGlyphBox(c, box));
-        s.dc.TextOut(30, 80, reinterpret_cast<const char*>(&c), 1);
-        EXPECT_EQ(s.InkBounds(),
-                  (IntRect{30 + box.originX, 80 - box.originY, 30 + box.originX + box.blackBoxX,
-                           80 - box.originY + box.blackBoxY}))
-            << c;
-    }
+    for (int height : {-13, -60, -72})
+        for (unsigned char c : {'H', 'g', 'o', '/', '\x94'}) {
+            gdi::FontDescription d;
+            d.height = height;
+            d.faceName = "DejaVu Sans";
+            s.dc.SelectFont(gdi::Font(d));
+            s.Clear();
+            gdi::GlyphBox box;
+            ASSERT_TRUE(s.dc.GetGlyphBox(c, box));
+            s.dc.TextOut(30, 80, reinterpret_cast<const char*>(&c), 1);
+            EXPECT_EQ(s.InkBounds(),
+                      (IntRect{30 + box.originX, 80 - box.originY, 30 + box.originX + box.blackBoxX,
+                               80 - box.originY + box.blackBoxY}))
+                << c << " at " << height;
+        }
 }
