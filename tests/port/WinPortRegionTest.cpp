@@ -1,9 +1,13 @@
+#include "edit/ClickAnchor.h"
+#include "platform/gdi/DeviceWindow.h"
+#include "port/PortInput.h"
 #include "port/WinPort.h"
 #include "port/WinRegion.h"
 #include "support/Surface.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 // A port whose page units are device pixels at zoom 100, on a surface.
@@ -127,12 +131,6 @@ TEST(WinPortRegionDeathTest, RegionsAreValidOnlyAtTheirZoom) {
     EXPECT_DEATH(p.port.SetEmptyRegion(nullptr), "theRegion, file WinPort");
     EXPECT_DEATH(p.port.CopyRegion(nullptr), "reg, file WinPort");
 }
-
-#include "edit/ClickAnchor.h"
-#include "platform/gdi/DeviceWindow.h"
-#include "port/PortInput.h"
-
-#include <vector>
 
 namespace {
 // A mouse that moves through given client points, one per poll, with the
