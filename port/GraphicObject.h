@@ -2,14 +2,14 @@
 
 #include "port/Rect.h"
 
-#include <cstddef>
+#include "port/PortHeapObject.h"
 
 class GraphicPort;
 
 // An element of a graphic path: it draws itself on a port and tells its
 // bounds in page units. Elements link into their path's ring through `_next`;
 // they come from the tracked allocator and belong to their path.
-class GraphicObject {
+class GraphicObject : public PortHeapObject {
 public:
     GraphicObject() = default;
     GraphicObject(const GraphicObject&) = delete;
@@ -18,9 +18,6 @@ public:
     virtual void Draw(GraphicPort& port) = 0;
     virtual ~GraphicObject() = default;
     virtual void Bounds(Rect& out) const = 0;
-
-    static void* operator new(std::size_t size);
-    static void operator delete(void* pointer);
 
     GraphicObject* Next() const { return _next; }
 

@@ -2,20 +2,9 @@
 
 #include "port/GraphicObject.h"
 #include "store/AssertFailed.h"
-#include "store/TrackedAllocation.h"
 
 GraphicPath::~GraphicPath() {
     DeleteAll();
-}
-
-void* GraphicPath::operator new(std::size_t size) {
-    return TrackedNew(size, "GraphicPort", 1);
-}
-
-void GraphicPath::operator delete(void* pointer) {
-    if (!pointer) return;
-    TrackedDeleteBegin(pointer);
-    TrackedDeleteEnd(pointer);
 }
 
 void GraphicPath::AddLast(GraphicObject* element) {

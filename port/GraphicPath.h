@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstddef>
+#include "port/PortHeapObject.h"
 
 class GraphicObject;
 class GraphicPort;
@@ -9,15 +9,12 @@ class GraphicPort;
 // elements' next links closing the ring. Elements are appended at the end and
 // walked from the first. The path owns its elements; whoever opened the path
 // owns the path.
-class GraphicPath {
+class GraphicPath : public PortHeapObject {
 public:
     GraphicPath() = default;
     ~GraphicPath();
     GraphicPath(const GraphicPath&) = delete;
     GraphicPath& operator=(const GraphicPath&) = delete;
-
-    static void* operator new(std::size_t size);
-    static void operator delete(void* pointer);
 
     // Appends an element that belongs to no ring yet; the path takes it over.
     void AddLast(GraphicObject* element);

@@ -21,8 +21,4 @@ bool Brush::IsStock() const {
     return this == &StockBlack() || this == &StockWhite() || this == &StockHollow();
 }
 
-void Brush::Delete(const Brush* brush) {
-    if (brush && !brush->IsStock()) delete brush;
-}
-
 } // namespace gdi

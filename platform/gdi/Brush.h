@@ -14,8 +14,6 @@ public:
     static const Brush& StockWhite();
     static const Brush& StockHollow();
 
-    // Deletes a brush made with `new`; stock brushes and null are left alone.
-    static void Delete(const Brush* brush);
     bool IsStock() const;
 
     bool IsHollow() const { return _hollow; }

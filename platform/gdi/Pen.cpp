@@ -21,8 +21,4 @@ bool Pen::IsStock() const {
     return this == &StockBlack() || this == &StockWhite() || this == &StockNull();
 }
 
-void Pen::Delete(const Pen* pen) {
-    if (pen && !pen->IsStock()) delete pen;
-}
-
 } // namespace gdi

@@ -22,8 +22,6 @@ public:
     static const Pen& StockWhite();
     static const Pen& StockNull();
 
-    // Deletes a pen made with `new`; stock pens and null are left alone.
-    static void Delete(const Pen* pen);
     bool IsStock() const;
 
     Style GetStyle() const { return _style; }
