@@ -4,6 +4,7 @@
 #include "support/Surface.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 using gdi::IntPoint;
 using gdi::IntRect;
@@ -148,4 +149,23 @@ TEST(DeviceContext, GlyphBoxIsTheDrawnInk) {
                                80 - box.originY + box.blackBoxY}))
                 << c << " at " << height;
         }
+}
+
+TEST(DeviceContext, CosmeticDashPatterns) {
+    struct Case {
+        gdi::Pen::Style style;
+        const char* pixels;
+    };
+    const Case cases[] = {{gdi::Pen::Style::Dash, "##################......######"},
+                          {gdi::Pen::Style::DashDot, "#########......###......######"}};
+    for (const Case& c : cases) {
+        Surface s;
+        s.dc.SelectPen(gdi::Pen::Cosmetic(gdi::kBlack, c.style));
+        s.dc.MoveTo(30, 3); // drawn right to left: the pattern starts at the start point
+        s.dc.LineTo(0, 3);
+        std::string row;
+        for (int x = 30; x > 0; --x)
+            row += s.Ink(x, 3) ? '#' : '.';
+        EXPECT_EQ(row, c.pixels);
+    }
 }
