@@ -1,0 +1,3 @@
+#include "edit/ClickAnchor.h"
+
+Point ClickAnchor = {0, 0};

@@ -1,0 +1,454 @@
+#include "platform/gdi/DeviceContext.h"
+
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Windows1252.h"
+
+#include <QFontMetrics>
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygon>
+#include <QPolygonF>
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+namespace gdi {
+
+namespace {
+QColor ToQColor(Color color) {
+    return QColor(RedOf(color), GreenOf(color), BlueOf(color));
+}
+
+QPainter::CompositionMode CompositionFor(MixMode mode) {
+    switch (mode) {
+    case MixMode::Xor:
+        return QPainter::RasterOp_SourceXorDestination;
+    case MixMode::Invert:
+        return QPainter::RasterOp_NotDestination;
+    case MixMode::Copy:
+        break;
+    }
+    return QPainter::CompositionMode_SourceOver;
+}
+
+// Screen dash patterns of the cosmetic pens, in pixels.
+QList<qreal> DashPattern(Pen::Style style) {
+    if (style == Pen::Style::Dash) return {18, 6};
+    return {9, 6, 3, 6};
+}
+
+// The pixels of a one-pixel line from `from` towards `to`, the end pixel left
+// out, in either direction; dashed styles keep the pixels of their pattern.
+QPolygon ThinLinePixels(IntPoint from, IntPoint to, Pen::Style style) {
+    QPolygon pixels;
+    int dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
+    int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
+    int steps = std::max(dx, dy);
+    QList<qreal> pattern;
+    int period = 0;
+    if (style != Pen::Style::Solid) {
+        pattern = DashPattern(style);
+        for (qreal length : pattern)
+            period += int(length);
+    }
+    int x = from.x, y = from.y, error = dx - dy;
+    for (int i = 0; i < steps; ++i) {
+        bool on = true;
+        if (period > 0) {
+            int phase = i % period, index = 0;
+            while (phase >= int(pattern[index]))
+                phase -= int(pattern[index++]);
+            on = index % 2 == 0;
+        }
+        if (on) pixels << QPoint(x, y);
+        int twice = 2 * error;
+        if (twice > -dy) {
+            error -= dy;
+            x += sx;
+        }
+        if (twice < dx) {
+            error += dx;
+            y += sy;
+        }
+    }
+    return pixels;
+}
+
+QRegion RoundedRegion(const QRect& r, double rx, double ry) {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(r), rx, ry);
+    return QRegion(path.toFillPolygon().toPolygon(), Qt::OddEvenFill).intersected(r);
+}
+
+// The ink box of a glyph as it is drawn: the glyph is rendered once into a
+// scratch image and its pixels scanned, so that aligning by the box puts the
+// ink exactly where asked (font metrics alone can be a pixel off). Kept per
+// font and character.
+GlyphBox MeasureGlyph(const QFont& font, QChar glyph) {
+    static QHash<QString, GlyphBox> cache;
+    QString key = font.key() + QChar(font.styleStrategy() & QFont::NoAntialias ? u'm' : u'a') + glyph;
+    auto found = cache.constFind(key);
+    if (found != cache.constEnd()) return *found;
+
+    QFontMetrics metrics(font);
+    GlyphBox box;
+    box.advanceX = metrics.horizontalAdvance(glyph);
+    QRect guess = metrics.boundingRect(glyph);
+    int margin = 4 + metrics.height() / 4;
+    QRect area = guess.adjusted(-margin, -margin, margin, margin);
+    QImage scratch(std::max(1, area.width()), std::max(1, area.height()), QImage::Format_RGB32);
+    scratch.fill(0xFFFFFFFF);
+    {
+        QPainter painter(&scratch);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(-area.left(), -area.top()), QString(glyph));
+    }
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (int y = 0; y < scratch.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int x = 0; x < scratch.width(); ++x)
+            if ((line[x] & 0xFFFFFF) != 0xFFFFFF) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+    }
+    if (left == INT_MAX) {
+        // A blank glyph: a one-pixel box at the origin.
+        box.blackBoxX = box.blackBoxY = 1;
+    } else {
+        box.blackBoxX = right - left;
+        box.blackBoxY = bottom - top;
+        box.originX = left + area.left();
+        box.originY = -(top + area.top());
+    }
+    cache.insert(key, box);
+    return box;
+}
+
+QRect Normalized(int left, int top, int right, int bottom) {
+    if (right < left) std::swap(left, right);
+    if (bottom < top) std::swap(top, bottom);
+    return QRect(left, top, right - left, bottom - top);
+}
+} // namespace
+
+DeviceContext::DeviceContext(QImage* surface, DeviceWindow* window) : _surface(surface), _window(window) {}
+
+DeviceContext DeviceContext::CreateCompatible(const DeviceContext& like) {
+    DeviceContext context;
+    context._state.antialias = like._state.antialias;
+    return context;
+}
+
+Bitmap* DeviceContext::SelectBitmap(Bitmap* bitmap) {
+    Bitmap* previous = _bitmap;
+    _bitmap = bitmap;
+    _surface = bitmap ? &bitmap->Image() : nullptr;
+    return previous;
+}
+
+Color DeviceContext::SetTextColor(Color color) {
+    Color previous = _state.textColor;
+    _state.textColor = color;
+    return previous;
+}
+
+int DeviceContext::SetCharacterExtra(int extra) {
+    int previous = _state.characterExtra;
+    _state.characterExtra = extra;
+    return previous;
+}
+
+MixMode DeviceContext::SetMixMode(MixMode mode) {
+    MixMode previous = _state.mix;
+    _state.mix = mode;
+    return previous;
+}
+
+IntPoint DeviceContext::SetWindowOrigin(int x, int y) {
+    IntPoint previous = _state.windowOrigin;
+    _state.windowOrigin = IntPoint{x, y};
+    return previous;
+}
+
+IntPoint DeviceContext::SetViewportOrigin(int x, int y) {
+    IntPoint previous = _state.viewportOrigin;
+    _state.viewportOrigin = IntPoint{x, y};
+    return previous;
+}
+
+IntPoint DeviceContext::DeviceToLogical(IntPoint device) const {
+    return IntPoint{device.x - _state.viewportOrigin.x + _state.windowOrigin.x,
+                    device.y - _state.viewportOrigin.y + _state.windowOrigin.y};
+}
+
+int DeviceContext::Save() {
+    _saved.push_back(_state);
+    return int(_saved.size());
+}
+
+bool DeviceContext::Restore(int level) {
+    int count = int(_saved.size());
+    int target = level < 0 ? count + level + 1 : level;
+    if (target < 1 || target > count) return false;
+    _state = _saved[target - 1];
+    _saved.resize(target - 1);
+    return true;
+}
+
+RegionKind DeviceContext::SelectClipRegion(const Region* region) {
+    if (!region) {
+        _state.clip.reset();
+        return RegionKind::Simple;
+    }
+    _state.clip = region->Area();
+    return region->Kind();
+}
+
+bool DeviceContext::GetClipRegion(Region& out) const {
+    if (!_state.clip) return false;
+    out.SetArea(*_state.clip);
+    return true;
+}
+
+RegionKind DeviceContext::ClipBox(IntRect& out) const {
+    QRect box = _surface ? _surface->rect() : QRect();
+    RegionKind kind = RegionKind::Simple;
+    if (_state.clip) {
+        Region clip;
+        clip.SetArea(*_state.clip);
+        kind = clip.Kind();
+        box = _state.clip->boundingRect();
+    }
+    IntPoint topLeft = DeviceToLogical(IntPoint{box.left(), box.top()});
+    out = IntRect{topLeft.x, topLeft.y, topLeft.x + box.width(), topLeft.y + box.height()};
+    return box.isEmpty() ? RegionKind::Null : kind;
+}
+
+bool DeviceContext::Begin(QPainter& painter, bool useMix) const {
+    if (!_surface || _surface->isNull()) return false;
+    if (!painter.begin(_surface)) return false;
+    painter.setRenderHint(QPainter::Antialiasing, _state.antialias);
+    painter.setRenderHint(QPainter::TextAntialiasing, _state.antialias);
+    if (_state.clip) painter.setClipRegion(*_state.clip);
+    painter.setCompositionMode(useMix ? CompositionFor(_state.mix) : QPainter::CompositionMode_SourceOver);
+    painter.translate(_state.viewportOrigin.x - _state.windowOrigin.x,
+                      _state.viewportOrigin.y - _state.windowOrigin.y);
+    return true;
+}
+
+void DeviceContext::PreparePen(QPainter& painter) const {
+    const Pen& pen = _state.pen;
+    if (pen.GetStyle() == Pen::Style::Null) {
+        painter.setPen(Qt::NoPen);
+        return;
+    }
+    QPen qpen(ToQColor(pen.GetColor()));
+    if (pen.IsThin()) {
+        // One-pixel stroke on pixel coordinates; the flat cap leaves out the end pixel.
+        qpen.setWidth(0);
+        qpen.setCapStyle(Qt::FlatCap);
+        if (pen.GetStyle() != Pen::Style::Solid) qpen.setDashPattern(DashPattern(pen.GetStyle()));
+    } else {
+        qpen.setWidth(pen.Width());
+        qpen.setCapStyle(pen.GetCap() == Pen::Cap::Flat     ? Qt::FlatCap
+                         : pen.GetCap() == Pen::Cap::Square ? Qt::SquareCap
+                                                            : Qt::RoundCap);
+        qpen.setJoinStyle(Qt::MiterJoin);
+    }
+    painter.setPen(qpen);
+}
+
+void DeviceContext::PrepareBrush(QPainter& painter, const Brush& brush) const {
+    if (brush.IsHollow())
+        painter.setBrush(Qt::NoBrush);
+    else
+        painter.setBrush(ToQColor(brush.GetColor()));
+}
+
+bool DeviceContext::LineTo(int x, int y) {
+    IntPoint from = _state.position;
+    _state.position = IntPoint{x, y};
+    QPainter painter;
+    if (!Begin(painter)) return false;
+    PreparePen(painter);
+    if (_state.pen.GetStyle() == Pen::Style::Null) return true;
+    if (!_state.pen.IsThin()) {
+        // A stroke along the exact segment: the flat cap ends it at the end point.
+        painter.drawLine(QPoint(from.x, from.y), QPoint(x, y));
+        return true;
+    }
+    painter.setPen(QPen(ToQColor(_state.pen.GetColor()), 0));
+    painter.drawPoints(ThinLinePixels(from, IntPoint{x, y}, _state.pen.GetStyle()));
+    return true;
+}
+
+bool DeviceContext::Rectangle(int left, int top, int right, int bottom) {
+    QRect r = Normalized(left, top, right, bottom);
+    if (r.isEmpty()) return true;
+    QPainter painter;
+    if (!Begin(painter)) return false;
+    PreparePen(painter);
+    PrepareBrush(painter, _state.brush);
+    painter.drawRect(QRect(r.left(), r.top(), r.width() - 1, r.height() - 1));
+    return true;
+}
+
+bool DeviceContext::Ellipse(int left, int top, int right, int bottom) {
+    QRect r = Normalized(left, top, right, bottom);
+    if (r.isEmpty()) return true;
+    QRegion inside(r, QRegion::Ellipse);
+    QRegion inner =
+        r.width() > 2 && r.height() > 2 ? QRegion(r.adjusted(1, 1, -1, -1), QRegion::Ellipse) : QRegion();
+    return DrawShape(inside, inner, [&](QPainter& painter) {
+        painter.drawEllipse(QRect(r.left(), r.top(), r.width() - 1, r.height() - 1));
+    });
+}
+
+bool DeviceContext::RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
+    QRect r = Normalized(left, top, right, bottom);
+    if (r.isEmpty()) return true;
+    double rx = std::abs(ellipseWidth) / 2.0, ry = std::abs(ellipseHeight) / 2.0;
+    QRegion inside = RoundedRegion(r, rx, ry);
+    QRegion inner =
+        r.width() > 2 && r.height() > 2
+            ? RoundedRegion(r.adjusted(1, 1, -1, -1), std::max(0.0, rx - 1), std::max(0.0, ry - 1))
+            : QRegion();
+    return DrawShape(inside, inner, [&](QPainter& painter) {
+        painter.drawRoundedRect(QRect(r.left(), r.top(), r.width() - 1, r.height() - 1), rx, ry);
+    });
+}
+
+bool DeviceContext::DrawShape(const QRegion& inside, const QRegion& inner,
+                              const std::function<void(QPainter&)>& drawWide) {
+    QPainter painter;
+    if (!Begin(painter)) return false;
+    if (!_state.pen.IsThin()) {
+        PreparePen(painter);
+        PrepareBrush(painter, _state.brush);
+        drawWide(painter);
+        return true;
+    }
+    // One-pixel outlines as regions: the shape's pixels stay inside its rectangle.
+    bool noPen = _state.pen.GetStyle() == Pen::Style::Null;
+    if (!_state.brush.IsHollow()) {
+        painter.save();
+        painter.setClipRegion(noPen ? inside : inner, Qt::IntersectClip);
+        painter.fillRect(inside.boundingRect(), ToQColor(_state.brush.GetColor()));
+        painter.restore();
+    }
+    if (!noPen) {
+        painter.setClipRegion(inside.subtracted(inner), Qt::IntersectClip);
+        painter.fillRect(inside.boundingRect(), ToQColor(_state.pen.GetColor()));
+    }
+    return true;
+}
+
+bool DeviceContext::Polygon(const IntPoint* points, int count) {
+    if (!points || count < 2) return false;
+    QPainter painter;
+    if (!Begin(painter)) return false;
+    PreparePen(painter);
+    PrepareBrush(painter, _state.brush);
+    QPolygon polygon;
+    for (int i = 0; i < count; ++i)
+        polygon << QPoint(points[i].x, points[i].y);
+    painter.drawPolygon(polygon, Qt::OddEvenFill);
+    return true;
+}
+
+bool DeviceContext::PolyBezier(const IntPoint* points, int count) {
+    if (!points || count < 4 || (count - 1) % 3 != 0) return false;
+    QPainter painter;
+    if (!Begin(painter)) return false;
+    PreparePen(painter);
+    painter.setBrush(Qt::NoBrush);
+    QPainterPath path(QPointF(points[0].x, points[0].y));
+    for (int i = 1; i + 2 < count; i += 3)
+        path.cubicTo(QPointF(points[i].x, points[i].y), QPointF(points[i + 1].x, points[i + 1].y),
+                     QPointF(points[i + 2].x, points[i + 2].y));
+    painter.drawPath(path);
+    return true;
+}
+
+bool DeviceContext::FillRect(const IntRect& rect, const Brush& brush) {
+    QRect r = Normalized(rect.left, rect.top, rect.right, rect.bottom);
+    if (r.isEmpty() || brush.IsHollow()) return true;
+    QPainter painter;
+    if (!Begin(painter, false)) return false;
+    painter.fillRect(r, ToQColor(brush.GetColor()));
+    return true;
+}
+
+bool DeviceContext::FillRegion(const Region& region, const Brush& brush) {
+    if (region.IsEmpty() || brush.IsHollow()) return true;
+    QPainter painter;
+    if (!Begin(painter)) return false;
+    painter.setClipRegion(region.Area(), Qt::IntersectClip);
+    painter.fillRect(region.Area().boundingRect(), ToQColor(brush.GetColor()));
+    return true;
+}
+
+bool DeviceContext::InvertRegion(const Region& region) {
+    if (region.IsEmpty()) return true;
+    QPainter painter;
+    if (!Begin(painter, false)) return false;
+    painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+    painter.setClipRegion(region.Area(), Qt::IntersectClip);
+    painter.fillRect(region.Area().boundingRect(), Qt::black);
+    return true;
+}
+
+bool DeviceContext::TextOut(int x, int y, const char* text, int length) {
+    QString string = TextFromWindows1252(text, length);
+    QPainter painter;
+    if (!Begin(painter, false)) return false;
+    QFont font = _state.font.ForDrawing(_state.antialias, _state.characterExtra);
+    painter.setFont(font);
+    painter.translate(x, y);
+    if (_state.font.Escapement() != 0) painter.rotate(-_state.font.Escapement() / 10.0);
+    if (!_state.transparent) {
+        QFontMetrics metrics(font);
+        painter.fillRect(QRect(0, -metrics.ascent(), metrics.horizontalAdvance(string), metrics.height()),
+                         ToQColor(_state.backgroundColor));
+    }
+    painter.setPen(ToQColor(_state.textColor));
+    painter.drawText(QPoint(0, 0), string);
+    return true;
+}
+
+TextExtent DeviceContext::GetTextExtent(const char* text, int length) const {
+    QString string = TextFromWindows1252(text, length);
+    QFontMetrics metrics(_state.font.ForDrawing(_state.antialias, _state.characterExtra));
+    return TextExtent{string.isEmpty() ? 0 : metrics.horizontalAdvance(string), metrics.height()};
+}
+
+TextMetrics DeviceContext::GetTextMetrics() const {
+    QFontMetrics metrics(_state.font.ForDrawing(_state.antialias, 0));
+    return TextMetrics{metrics.ascent(), metrics.descent(), metrics.ascent() + metrics.descent()};
+}
+
+bool DeviceContext::GetGlyphBox(unsigned char character, GlyphBox& out) const {
+    out = MeasureGlyph(_state.font.ForDrawing(_state.antialias, 0), CharFromWindows1252(character));
+    return true;
+}
+
+bool DeviceContext::CopyBits(int x, int y, int width, int height, const DeviceContext& source, int sourceX,
+                             int sourceY) {
+    if (!source._surface || width <= 0 || height <= 0) return false;
+    IntPoint from{sourceX - source._state.windowOrigin.x + source._state.viewportOrigin.x,
+                  sourceY - source._state.windowOrigin.y + source._state.viewportOrigin.y};
+    // Copied first, so that a block moved within one surface reads the old pixels.
+    QImage block = source._surface->copy(from.x, from.y, width, height);
+    QPainter painter;
+    if (!Begin(painter, false)) return false;
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(x, y), block);
+    return true;
+}
+
+} // namespace gdi

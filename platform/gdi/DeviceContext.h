@@ -1,0 +1,142 @@
+#pragma once
+
+#include "platform/gdi/Brush.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/Pen.h"
+#include "platform/gdi/Region.h"
+
+#include <QImage>
+#include <QRegion>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+namespace gdi {
+
+class Bitmap;
+class DeviceWindow;
+
+// A device context: drawing state (pen, brush, font, colours, clip, origins,
+// mix mode) over a surface of pixels. Every drawing call opens a painter on
+// the surface for that call only, so several contexts may share a surface.
+//
+// Coordinates are logical: device = logical - window origin + viewport origin.
+// The clip region is kept in device pixels. Lines leave out their end pixel;
+// rectangles and ellipses leave out their right and bottom edge. Anti-aliasing
+// is off unless asked for, so that exclusive-or drawing and erasing by drawing
+// again in white leave exact pixels.
+class DeviceContext {
+public:
+    // A context on a surface it does not own (a window's surface), or none yet.
+    explicit DeviceContext(QImage* surface = nullptr, DeviceWindow* window = nullptr);
+    // A memory context: draws on the bitmap selected into it, none at first.
+    static DeviceContext CreateCompatible(const DeviceContext& like);
+
+    QImage* Surface() const { return _surface; }
+    void SetSurface(QImage* surface) { _surface = surface; }
+    // Selects a bitmap as the surface; returns the one it replaces (null at first).
+    Bitmap* SelectBitmap(Bitmap* bitmap);
+    DeviceWindow* Window() const { return _window; }
+    void SetWindow(DeviceWindow* window) { _window = window; }
+
+    // Objects are copied into the context: deleting them afterwards is harmless.
+    void SelectPen(const Pen& pen) { _state.pen = pen; }
+    void SelectBrush(const Brush& brush) { _state.brush = brush; }
+    void SelectFont(const Font& font) { _state.font = font; }
+    const Pen& CurrentPen() const { return _state.pen; }
+    const Brush& CurrentBrush() const { return _state.brush; }
+    const Font& CurrentFont() const { return _state.font; }
+
+    Color SetTextColor(Color color);
+    Color TextColor() const { return _state.textColor; }
+    void SetBackgroundTransparent(bool transparent) { _state.transparent = transparent; }
+    // Extra pixels after every character of a text; returns the previous value.
+    int SetCharacterExtra(int extra);
+    int CharacterExtra() const { return _state.characterExtra; }
+    MixMode SetMixMode(MixMode mode);
+    MixMode GetMixMode() const { return _state.mix; }
+    void SetAntialiasing(bool on) { _state.antialias = on; }
+
+    IntPoint SetWindowOrigin(int x, int y);
+    IntPoint SetViewportOrigin(int x, int y);
+    IntPoint WindowOrigin() const { return _state.windowOrigin; }
+    IntPoint ViewportOrigin() const { return _state.viewportOrigin; }
+    IntPoint DeviceToLogical(IntPoint device) const;
+
+    // Saves the whole state; returns its level (1 for the first save).
+    int Save();
+    // Restores the state of a level; a negative level counts back from the last save.
+    bool Restore(int level = -1);
+
+    // Clip region in device pixels; null removes the clip.
+    RegionKind SelectClipRegion(const Region* region);
+    // Copies the clip into `out`; false (and `out` untouched) when there is none.
+    bool GetClipRegion(Region& out) const;
+    bool HasClip() const { return _state.clip.has_value(); }
+    // The smallest rectangle around what may be drawn, in logical coordinates.
+    RegionKind ClipBox(IntRect& out) const;
+
+    void MoveTo(int x, int y) { _state.position = IntPoint{x, y}; }
+    IntPoint CurrentPosition() const { return _state.position; }
+    // A line from the current position, which then moves to (x, y).
+    bool LineTo(int x, int y);
+    bool Rectangle(int left, int top, int right, int bottom);
+    bool Ellipse(int left, int top, int right, int bottom);
+    // Corner ellipse of the given full width and height.
+    bool RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight);
+    // Outlined with the pen and filled with the brush by the even-odd rule.
+    bool Polygon(const IntPoint* points, int count);
+    // Joined cubic curves: a start point, then three points per curve. Not filled.
+    bool PolyBezier(const IntPoint* points, int count);
+    bool FillRect(const IntRect& rect, const Brush& brush);
+
+    bool FillRegion(const Region& region, const Brush& brush);
+    bool PaintRegion(const Region& region) { return FillRegion(region, _state.brush); }
+    bool InvertRegion(const Region& region);
+
+    // Text with its baseline starting at (x, y); bytes are Windows-1252.
+    bool TextOut(int x, int y, const char* text, int length);
+    TextExtent GetTextExtent(const char* text, int length) const;
+    TextMetrics GetTextMetrics() const;
+    // The ink box of one character of the selected font, unrotated.
+    bool GetGlyphBox(unsigned char character, GlyphBox& out) const;
+
+    // Copies a block of pixels from a source context; both positions are logical.
+    bool CopyBits(int x, int y, int width, int height, const DeviceContext& source, int sourceX, int sourceY);
+
+private:
+    struct State {
+        Pen pen = Pen::StockBlack();
+        Brush brush = Brush::StockWhite();
+        Font font = Font::StockSystem();
+        Color textColor = kBlack;
+        Color backgroundColor = kWhite;
+        bool transparent = false;
+        int characterExtra = 0;
+        std::optional<QRegion> clip;
+        IntPoint windowOrigin;
+        IntPoint viewportOrigin;
+        MixMode mix = MixMode::Copy;
+        bool antialias = false;
+        IntPoint position;
+    };
+
+    bool Begin(QPainter& painter, bool useMix = true) const;
+    void PreparePen(QPainter& painter) const;
+    void PrepareBrush(QPainter& painter, const Brush& brush) const;
+    // Fills `inside` less `inner` with a one-pixel pen and the rest with the
+    // brush; wider pens stroke the shape as `drawWide` draws it.
+    bool DrawShape(const QRegion& inside, const QRegion& inner,
+                   const std::function<void(QPainter&)>& drawWide);
+
+    QImage* _surface = nullptr;
+    Bitmap* _bitmap = nullptr;
+    DeviceWindow* _window = nullptr;
+    State _state;
+    std::vector<State> _saved;
+};
+
+} // namespace gdi

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/gdi/GdiTypes.h"
+
+namespace gdi {
+
+// The window a device context draws into, as the drawing code asks about it:
+// its client area and where the cursor is in client coordinates. The window
+// layer implements it; memory and printer contexts have none.
+class DeviceWindow {
+public:
+    virtual ~DeviceWindow() = default;
+    virtual IntRect ClientRect() const = 0;
+    virtual IntPoint CursorPosition() const = 0;
+};
+
+} // namespace gdi

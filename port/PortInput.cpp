@@ -1,0 +1,13 @@
+#include "port/PortInput.h"
+
+namespace {
+PortInput* gInstalled = nullptr;
+}
+
+PortInput* PortInput::Installed() {
+    return gInstalled;
+}
+
+void PortInput::Install(PortInput* input) {
+    gInstalled = input;
+}

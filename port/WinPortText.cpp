@@ -1,0 +1,229 @@
+// Text operations of WinPort: the font state, the device fonts made from it
+// for each call, and texts whose length follows the zoom exactly.
+#include "port/WinPort.h"
+
+#include "dialogs/commands/FontList.h"
+#include "platform/gdi/DeviceContext.h"
+#include "port/WinFont.h"
+#include "store/AssertFailed.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+// Texts reach the device through a 256-byte buffer: at most 255 characters.
+std::string Bounded(const char* text) {
+    if (!text) return std::string();
+    return std::string(text, strnlen(text, 255));
+}
+
+// The extent of a text in a given font (or the font the device holds).
+gdi::TextExtent Measure(gdi::DeviceContext& dc, const gdi::Font* font, const std::string& text) {
+    dc.Save();
+    if (font) dc.SelectFont(*font);
+    dc.SetCharacterExtra(0);
+    gdi::TextExtent extent = dc.GetTextExtent(text.data(), int(text.size()));
+    dc.Restore(-1);
+    return extent;
+}
+
+unsigned char DrawnCharacter(unsigned char c) {
+    switch (c) {
+    case 0:
+        return 38;
+    case 9:
+        return 39;
+    case 13:
+    case 158:
+        return 40;
+    case 47:
+        return 148;
+    default:
+        return c;
+    }
+}
+
+constexpr int kBoldBit = 1, kItalicBit = 2, kUnderlineBit = 4, kStrikeOutBit = 8;
+} // namespace
+
+gdi::Font* WinPort::CreatePortFont(gdi::DeviceContext* hdc, const char* faceName, int heightTenths, int width,
+                                   int styleBits, int escapement) {
+    const char* face = FontList::Instance().Lookup(faceName ? faceName : "");
+    gdi::IntPoint size{width, heightTenths};
+    if (hdc) {
+        hdc->Save();
+        hdc->SetWindowOrigin(0, 0);
+        hdc->SetViewportOrigin(0, 0);
+        gdi::IntPoint zero = hdc->DeviceToLogical(gdi::IntPoint{0, 0});
+        gdi::IntPoint corner = hdc->DeviceToLogical(size);
+        size = gdi::IntPoint{corner.x - zero.x, corner.y - zero.y};
+    }
+    gdi::FontDescription description;
+    description.height = -int(std::abs(size.y) * 0.1 + 0.5);
+    // A text that scales below half a pixel is drawn one pixel high, never at
+    // the device's default size.
+    if (description.height == 0) description.height = -1;
+    description.width = 0;
+    description.escapement = escapement;
+    description.weight = (styleBits & kBoldBit) ? 700 : 0;
+    description.italic = (styleBits & kItalicBit) != 0;
+    description.underline = (styleBits & kUnderlineBit) != 0;
+    description.strikeOut = (styleBits & kStrikeOutBit) != 0;
+    description.faceName = face;
+    auto* font = new gdi::Font(description);
+    if (hdc) hdc->Restore(-1);
+    return font;
+}
+
+void WinPort::SelectStockFont() {
+    if (_hdc) _hdc->SelectFont(gdi::Font::StockSystem());
+}
+
+void WinPort::MakePortFont() {
+    if (_textSize == 0) return;
+    Check(_currentFont != nullptr, "_currentFont", "WinPort", __LINE__);
+    SelectStockFont();
+    gdi::Font::Delete(fontHandle);
+    int32_t height = _textSize;
+    ScaleToDevice(height);
+    fontHandle = CreatePortFont(_hdc, _currentFont->FaceName(), height * 10, 0, StyleBits(), _textAngle);
+}
+
+std::unique_ptr<gdi::Font> WinPort::MeasuringFont() const {
+    if (!_currentFont || _textSize == 0) return nullptr;
+    return std::unique_ptr<gdi::Font>(
+        CreatePortFont(_hdc, _currentFont->FaceName(), _textSize * 10, 0, StyleBits(), _textAngle));
+}
+
+WFont* WinPort::NewFont(const char* faceName) {
+    return new WinFont(faceName);
+}
+
+void WinPort::SetFont(WFont* font) {
+    auto* source = static_cast<WinFont*>(font);
+    WinFont* copy = new WinFont(source ? source->FaceName() : "");
+    delete _currentFont;
+    _currentFont = copy;
+}
+
+void WinPort::SetFontName(const char* faceName) {
+    WinFont* font = static_cast<WinFont*>(NewFont(faceName));
+    delete _currentFont;
+    _currentFont = font;
+}
+
+void WinPort::SetTextSize(int size) {
+    _textSize = size;
+}
+
+void WinPort::SetTextStyle(int16_t style) {
+    _bold = style == 1 ? 1 : 0;
+    _italic = style == 2 ? 2 : 0;
+}
+
+void WinPort::SetTextAngle(int angle) {
+    _textAngle = angle;
+}
+
+void WinPort::DrawString(const char* text, int h, int v) {
+    if (!_hdc) return;
+    std::string bounded = Bounded(text);
+    MakePortFont();
+    h -= _origin.h;
+    v -= _origin.v;
+    std::unique_ptr<gdi::Font> measuring = MeasuringFont();
+    int endH = h + Measure(*_hdc, measuring.get(), bounded).width;
+    if (_textSize != 0 && fontHandle) _hdc->SelectFont(*fontHandle);
+    DrawTextSpread(bounded.c_str(), h, v, endH, v);
+    SelectStockFont();
+}
+
+void WinPort::DrawTextSpread(const char* text, int startH, int startV, int endH, int endV) {
+    if (!_hdc) return;
+    std::string bounded = Bounded(text);
+    MakePortFont();
+    if (_textSize != 0 && fontHandle) _hdc->SelectFont(*fontHandle);
+    _hdc->SetBackgroundTransparent(true);
+    int32_t h1 = startH, v1 = startV, h2 = endH;
+    ScaleToDevice(h1);
+    ScaleToDevice(v1);
+    ScaleToDevice(h2);
+    h1 += _deviceOffset.h;
+    v1 += _deviceOffset.v;
+    h2 += _deviceOffset.h;
+    int width = Measure(*_hdc, nullptr, bounded).width;
+    int n = int(bounded.size());
+    int extra = 0;
+    if (n != 0) extra = int16_t(int16_t(h2) - int16_t(h1) - int16_t(width)) / n;
+    _hdc->SetCharacterExtra(extra);
+    _hdc->TextOut(h1, v1, bounded.data(), n);
+    _hdc->SetCharacterExtra(0);
+    SelectStockFont();
+}
+
+int WinPort::StringWidth(const char* text) {
+    std::string bounded = Bounded(text);
+    gdi::DeviceContext scratch;
+    gdi::DeviceContext& dc = _hdc ? *_hdc : scratch;
+    std::unique_ptr<gdi::Font> measuring = MeasuringFont();
+    return int16_t(Measure(dc, measuring.get(), bounded).width);
+}
+
+int WinPort::StringAscent(const char* text) {
+    std::string bounded = Bounded(text);
+    gdi::DeviceContext scratch;
+    gdi::DeviceContext& dc = _hdc ? *_hdc : scratch;
+    MakePortFont();
+    std::unique_ptr<gdi::Font> measuring = MeasuringFont();
+    dc.Save();
+    if (measuring) dc.SelectFont(*measuring);
+    int ascent = Measure(dc, nullptr, bounded).height - dc.GetTextMetrics().descent;
+    dc.Restore(-1);
+    SelectStockFont();
+    return ascent;
+}
+
+void WinPort::GetCharBoundsDevice(Rect& out, unsigned char c) {
+    out = Rect{0, 0, 0, 0};
+    if (!_hdc) return;
+    MakePortFont();
+    if (_textSize != 0 && fontHandle) _hdc->SelectFont(*fontHandle);
+    gdi::GlyphBox box;
+    _hdc->GetGlyphBox(c, box);
+    out = Rect{box.originX, -box.originY, box.blackBoxX + box.originX, box.blackBoxY - box.originY};
+    SelectStockFont();
+}
+
+void WinPort::GetCharBounds(Rect& out, unsigned char c) {
+    Check(_hdc != nullptr, "_hdc", "WinPort", __LINE__);
+    GetCharBoundsDevice(out, c);
+    ScaleFromDevice(out.left);
+    ScaleFromDevice(out.top);
+    ScaleFromDevice(out.right);
+    ScaleFromDevice(out.bottom);
+}
+
+void WinPort::DrawChar(unsigned char c, int h, int v, char alignment) {
+    if (!_hdc) return;
+    unsigned char drawn = DrawnCharacter(c);
+    MakePortFont();
+    Point p{h - _origin.h, v - _origin.v};
+    ScalePoint(p);
+    p.h += _deviceOffset.h;
+    p.v += _deviceOffset.v;
+    Rect box;
+    GetCharBoundsDevice(box, drawn);
+    int penH;
+    if (alignment == 'r')
+        penH = p.h - (box.right - 1);
+    else if (alignment == 'l')
+        penH = p.h - box.left;
+    else
+        return;
+    if (_textSize != 0 && fontHandle) _hdc->SelectFont(*fontHandle);
+    _hdc->SetBackgroundTransparent(true);
+    char byte = char(drawn);
+    _hdc->TextOut(penH, p.v, &byte, 1);
+    SelectStockFont();
+}

@@ -1,0 +1,171 @@
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Windows1252.h"
+#include "support/Surface.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+using gdi::IntPoint;
+using gdi::IntRect;
+
+TEST(Windows1252, MapsTheCodePageNotLatin1) {
+    struct Case {
+        unsigned char byte;
+        char16_t unicode;
+    };
+    const Case cases[] = {{'A', u'A'},    {0x80, 0x20AC}, {0x81, 0x0081}, {0x94, 0x201D}, {0x97, 0x2014},
+                          {0x9F, 0x0178}, {0xA1, 0x00A1}, {0xE9, 0x00E9}, {0xFF, 0x00FF}};
+    for (const Case& c : cases)
+        EXPECT_EQ(gdi::CharFromWindows1252(c.byte).unicode(), c.unicode) << int(c.byte);
+    EXPECT_EQ(gdi::TextFromWindows1252("8\xA1up"), QString::fromUtf8("8\xC2\xA1up"));
+}
+
+TEST(DeviceContext, LinesLeaveOutTheirEndPixel) {
+    Surface s;
+    s.dc.MoveTo(2, 5);
+    s.dc.LineTo(10, 5);
+    EXPECT_EQ(s.InkBounds(), (IntRect{2, 5, 10, 6}));
+    s.Clear();
+    s.dc.MoveTo(4, 20);
+    s.dc.LineTo(4, 3);
+    EXPECT_EQ(s.InkBounds(), (IntRect{4, 4, 5, 21}));
+    EXPECT_EQ(s.dc.CurrentPosition(), (IntPoint{4, 3}));
+}
+
+TEST(DeviceContext, ThickFlatPenCoversItsWidthAroundThePixel) {
+    Surface s;
+    s.dc.SelectPen(gdi::Pen::Geometric(gdi::kBlack, 3, gdi::Pen::Cap::Flat));
+    s.dc.MoveTo(10, 2);
+    s.dc.LineTo(10, 12);
+    EXPECT_EQ(s.InkBounds(), (IntRect{9, 2, 12, 12}));
+}
+
+TEST(DeviceContext, RectangleAndEllipseLeaveOutRightAndBottomEdge) {
+    Surface s;
+    s.dc.SelectBrush(gdi::Brush::StockHollow());
+    s.dc.Rectangle(3, 4, 13, 9);
+    EXPECT_EQ(s.InkBounds(), (IntRect{3, 4, 13, 9}));
+    EXPECT_FALSE(s.Ink(5, 6)) << "hollow brush leaves the inside";
+    s.Clear();
+    s.dc.SelectBrush(gdi::Brush::StockBlack());
+    s.dc.Ellipse(20, 20, 40, 30);
+    EXPECT_EQ(s.InkBounds(), (IntRect{20, 20, 40, 30}));
+    EXPECT_TRUE(s.Ink(30, 25));
+}
+
+TEST(DeviceContext, PolygonFillsByTheEvenOddRule) {
+    Surface s;
+    s.dc.SelectBrush(gdi::Brush::StockBlack());
+    s.dc.SelectPen(gdi::Pen::StockNull());
+    // A five-pointed star drawn in one stroke: its centre is covered twice.
+    const IntPoint star[] = {{32, 2}, {50, 58}, {4, 22}, {60, 22}, {14, 58}};
+    ASSERT_TRUE(s.dc.Polygon(star, 5));
+    EXPECT_FALSE(s.Ink(32, 32));
+    EXPECT_TRUE(s.Ink(32, 10));
+}
+
+TEST(DeviceContext, ExclusiveOrTwiceRestoresThePixels) {
+    Surface s;
+    s.dc.SelectBrush(gdi::Brush::StockBlack());
+    s.dc.Rectangle(0, 0, 10, 10);
+    QImage before = s.image.copy();
+    s.dc.SetMixMode(gdi::MixMode::Xor);
+    s.dc.SelectPen(gdi::Pen::Geometric(gdi::kWhite, 1, gdi::Pen::Cap::Flat));
+    s.dc.MoveTo(0, 5);
+    s.dc.LineTo(30, 5);
+    EXPECT_FALSE(s.Ink(5, 5)) << "white xor black is white";
+    EXPECT_TRUE(s.Ink(20, 5)) << "white xor white is black";
+    s.dc.MoveTo(0, 5);
+    s.dc.LineTo(30, 5);
+    EXPECT_EQ(s.image, before);
+}
+
+TEST(DeviceContext, InvertRegionFollowsTheViewportOrigin) {
+    Surface s;
+    s.dc.SetViewportOrigin(5, 7);
+    s.dc.InvertRegion(gdi::Region(IntRect{0, 0, 4, 2}));
+    EXPECT_EQ(s.InkBounds(), (IntRect{5, 7, 9, 9}));
+    s.dc.InvertRegion(gdi::Region(IntRect{0, 0, 4, 2}));
+    EXPECT_EQ(s.InkCount(), 0);
+}
+
+TEST(DeviceContext, ClipSaveAndRestore) {
+    Surface s;
+    gdi::Region clip(IntRect{0, 0, 5, 64});
+    int level = s.dc.Save();
+    s.dc.SelectClipRegion(&clip);
+    gdi::Region read;
+    EXPECT_TRUE(s.dc.GetClipRegion(read));
+    EXPECT_EQ(read, clip);
+    s.dc.MoveTo(0, 1);
+    s.dc.LineTo(20, 1);
+    EXPECT_EQ(s.InkBounds(), (IntRect{0, 1, 5, 2}));
+    EXPECT_TRUE(s.dc.Restore(level));
+    EXPECT_FALSE(s.dc.HasClip());
+    EXPECT_FALSE(s.dc.Restore(-1)) << "nothing left to restore";
+}
+
+TEST(DeviceContext, CopyBitsBetweenSurfaces) {
+    Surface window;
+    gdi::Bitmap bitmap(8, 8);
+    gdi::DeviceContext memory = gdi::DeviceContext::CreateCompatible(window.dc);
+    memory.SelectBitmap(&bitmap);
+    memory.MoveTo(0, 0);
+    memory.LineTo(8, 0);
+    ASSERT_TRUE(window.dc.CopyBits(20, 30, 8, 8, memory, 0, 0));
+    EXPECT_EQ(window.InkBounds(), (IntRect{20, 30, 28, 31}));
+}
+
+TEST(DeviceContext, TextExtentGrowsByTheExtraSpacing) {
+    Surface s;
+    gdi::FontDescription d;
+    d.height = -20;
+    d.faceName = "DejaVu Sans";
+    s.dc.SelectFont(gdi::Font(d));
+    int plain = s.dc.GetTextExtent("Hello", 5).width;
+    s.dc.SetCharacterExtra(3);
+    EXPECT_EQ(s.dc.GetTextExtent("Hello", 5).width, plain + 15);
+    gdi::TextMetrics m = s.dc.GetTextMetrics();
+    EXPECT_GT(m.descent, 0);
+    EXPECT_EQ(m.height, m.ascent + m.descent);
+}
+
+TEST(DeviceContext, GlyphBoxIsTheDrawnInk) {
+    Surface s(128, 128);
+    s.dc.SetBackgroundTransparent(true);
+    for (int height : {-13, -60, -72})
+        for (unsigned char c : {'H', 'g', 'o', '/', '\x94'}) {
+            gdi::FontDescription d;
+            d.height = height;
+            d.faceName = "DejaVu Sans";
+            s.dc.SelectFont(gdi::Font(d));
+            s.Clear();
+            gdi::GlyphBox box;
+            ASSERT_TRUE(s.dc.GetGlyphBox(c, box));
+            s.dc.TextOut(30, 80, reinterpret_cast<const char*>(&c), 1);
+            EXPECT_EQ(s.InkBounds(),
+                      (IntRect{30 + box.originX, 80 - box.originY, 30 + box.originX + box.blackBoxX,
+                               80 - box.originY + box.blackBoxY}))
+                << c << " at " << height;
+        }
+}
+
+TEST(DeviceContext, CosmeticDashPatterns) {
+    struct Case {
+        gdi::Pen::Style style;
+        const char* pixels;
+    };
+    const Case cases[] = {{gdi::Pen::Style::Dash, "##################......######"},
+                          {gdi::Pen::Style::DashDot, "#########......###......######"}};
+    for (const Case& c : cases) {
+        Surface s;
+        s.dc.SelectPen(gdi::Pen::Cosmetic(gdi::kBlack, c.style));
+        s.dc.MoveTo(30, 3); // drawn right to left: the pattern starts at the start point
+        s.dc.LineTo(0, 3);
+        std::string row;
+        for (int x = 30; x > 0; --x)
+            row += s.Ink(x, 3) ? '#' : '.';
+        EXPECT_EQ(row, c.pixels);
+    }
+}

@@ -1,0 +1,155 @@
+#include "dialogs/commands/FontList.h"
+#include "platform/gdi/DeviceContext.h"
+#include "port/WinPort.h"
+#include "support/Surface.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+// A window port (1500 page units are 72 pixels at zoom 100) on a surface.
+struct TextPort : Surface {
+    explicit TextPort(int16_t zoom = 100, const char* face = "DejaVu Sans", int size = 600)
+        : Surface(400, 120), port(nullptr, 1500, 1500, 72, 72) {
+        port._zoomRatio = zoom;
+        port.SetHDC(&dc);
+        port.SetFontName(face);
+        port.SetTextSize(size);
+    }
+    int32_t Device(int32_t page) const {
+        port.ScaleToDevice(page);
+        return page;
+    }
+    WinPort port;
+};
+
+gdi::GlyphBox BoxOf(gdi::Font* font, unsigned char c) {
+    gdi::DeviceContext dc;
+    dc.SelectFont(*font);
+    gdi::GlyphBox box;
+    dc.GetGlyphBox(c, box);
+    return box;
+}
+} // namespace
+
+TEST(WinPortText, DrawStringSpreadsTheTextToItsScaledWidth) {
+    for (int16_t zoom : {50, 100, 105, 200}) {
+        TextPort t(zoom);
+        const char text[] = "HHHHHHHH";
+        const int n = 8;
+        const int width = t.port.StringWidth(text); // page units: measured at the unscaled size
+        t.port.DrawString(text, 300, 1500);
+
+        // Expected from the scaled font: the characters spaced so that the text ends at the scaled width.
+        std::unique_ptr<gdi::Font> scaled(
+            WinPort::CreatePortFont(nullptr, "DejaVu Sans", t.Device(600) * 10, 0, 0, 0));
+        gdi::GlyphBox h = BoxOf(scaled.get(), 'H');
+        const int start = t.Device(300), end = t.Device(300 + width);
+        const int extra = (end - start - n * h.advanceX) / n;
+        const int inkRight = start + (n - 1) * (h.advanceX + extra) + h.originX + h.blackBoxX;
+        EXPECT_EQ(t.InkBounds().right, inkRight) << zoom;
+        // The spacing is truncated toward zero: the text ends within n pixels of its end.
+        EXPECT_LT(std::abs(start + n * (h.advanceX + extra) - end), n) << zoom;
+    }
+}
+
+TEST(WinPortText, TextSpreadPlacesTheBaselineAtTheStartPoint) {
+    TextPort t;
+    t.port.SetOrigin(5000, 5000); // ignored: the coordinates are relative to the origin already
+    t.port.DrawTextSpread("H", 1500, 1500, 3000, 1500);
+    gdi::IntRect ink = t.InkBounds();
+    EXPECT_EQ(ink.bottom, 72) << "H stands on the baseline";
+    EXPECT_GE(ink.left, 72);
+    t.Clear();
+    t.port.DrawTextSpread("", 0, 1500, 3000, 1500);
+    EXPECT_EQ(t.InkCount(), 0);
+}
+
+TEST(WinPortText, GlyphBoxesOfAKnownFont) {
+    TextPort t(100, "DejaVu Sans", 1500); // 72-pixel font
+    Rect h, g, dash;
+    t.port.GetCharBoundsDevice(h, 'H');
+    t.port.GetCharBoundsDevice(g, 'g');
+    t.port.GetCharBoundsDevice(dash, '-');
+    EXPECT_EQ(h.bottom, 0) << "H ends on the baseline";
+    EXPECT_LT(h.top, -45);
+    EXPECT_GT(h.left, 0);
+    EXPECT_GT(h.right, h.left + 35);
+    EXPECT_GT(g.bottom, 10) << "g descends below the baseline";
+    EXPECT_GT(dash.top, h.top / 2) << "a dash sits low";
+    EXPECT_LT(dash.bottom, 0);
+
+    Rect page;
+    t.port.GetCharBounds(page, 'H');
+    int32_t left = h.left, top = h.top, right = h.right;
+    t.port.ScaleFromDevice(left);
+    t.port.ScaleFromDevice(top);
+    t.port.ScaleFromDevice(right);
+    EXPECT_EQ(page.left, left);
+    EXPECT_EQ(page.top, top);
+    EXPECT_EQ(page.right, right);
+}
+
+TEST(WinPortText, DrawCharAlignsTheBlackBox) {
+    TextPort t(100, "DejaVu Sans", 1500);
+    t.port.DrawChar('H', 3000, 3000, 'l'); // device (144, 144): too low for the surface, move the offset
+    t.Clear();
+    t.port.SetDeviceOffset(0, -60);
+    t.port.DrawChar('H', 1500, 3000, 'l');
+    EXPECT_EQ(t.InkBounds().left, 72);
+    t.Clear();
+    t.port.DrawChar('H', 3000, 3000, 'r');
+    EXPECT_EQ(t.InkBounds().right, 145) << "the box ends on column 144";
+    t.Clear();
+    t.port.DrawChar('H', 3000, 3000, 'c');
+    EXPECT_EQ(t.InkCount(), 0);
+}
+
+TEST(WinPortText, DrawCharReplacesSomeCodes) {
+    TextPort t(100, "DejaVu Sans", 1000);
+    t.port.SetDeviceOffset(0, -40);
+    auto inkOf = [&t](unsigned char c) {
+        t.Clear();
+        t.port.DrawChar(c, 1500, 2500, 'l');
+        return t.image.copy();
+    };
+    EXPECT_EQ(inkOf('/'), inkOf(148));
+    EXPECT_EQ(inkOf(0), inkOf(38));
+    EXPECT_EQ(inkOf(158), inkOf(40));
+    EXPECT_NE(inkOf('A'), inkOf('B'));
+}
+
+TEST(WinPortText, StylesDoNotCombine) {
+    TextPort t(100, "DejaVu Sans", 600);
+    const int plain = t.port.StringWidth("Wide text");
+    t.port.SetTextStyle(1);
+    EXPECT_GT(t.port.StringWidth("Wide text"), plain);
+    t.port.SetTextStyle(3);
+    EXPECT_EQ(t.port.StringWidth("Wide text"), plain);
+    EXPECT_GT(t.port.StringAscent("H"), 300);
+    EXPECT_LT(t.port.StringAscent("H"), 600);
+}
+
+TEST(WinPortText, FacesGoThroughTheSubstitutionTable) {
+    FontList::Instance().Clear();
+    TextPort serif(100, "DejaVu Serif", 600);
+    TextPort sans(100, "DejaVu Sans", 600);
+    FontList::Instance().Add("Partitura Text", "DejaVu Serif");
+    TextPort substituted(100, "Partitura Text", 600);
+    EXPECT_NE(serif.port.StringWidth("Wide text"), sans.port.StringWidth("Wide text"));
+    EXPECT_EQ(substituted.port.StringWidth("Wide text"), serif.port.StringWidth("Wide text"));
+    FontList::Instance().Clear();
+}
+
+TEST(WinPortText, TextOfSizeZeroUsesTheDevicesFont) {
+    TextPort t(100, "DejaVu Sans", 0);
+    t.port.DrawString("Hi", 300, 1500);
+    EXPECT_GT(t.InkCount(), 0);
+}
+
+TEST(WinPortTextDeathTest, CharBoundsNeedADevice) {
+    WinPort port(nullptr, 1500, 1500, 72, 72);
+    Rect r;
+    EXPECT_DEATH(port.GetCharBounds(r, 'H'), "_hdc, file WinPort");
+}
