@@ -1,5 +1,5 @@
 #include "platform/MusicFonts.h"
-#include "platform/Windows1252.h"
+#include "platform/gdi/Windows1252.h"
 #include "support/TestApplication.h"
 
 #include <QByteArray>
@@ -53,7 +53,7 @@ QPainterPath GlyphPath(const char* face, int code) {
     font.setPixelSize(int(kEm));
     const QRawFont raw = QRawFont::fromFont(font);
     if (raw.familyName() != QLatin1String(face)) return {};
-    const QChar character(Windows1252ToUnicode(static_cast<unsigned char>(code)));
+    const QChar character(gdi::CharFromWindows1252(static_cast<unsigned char>(code)));
     const QList<quint32> indexes = raw.glyphIndexesForString(QString(character));
     if (indexes.size() != 1 || indexes[0] == 0) return {};
     return raw.pathForGlyph(indexes[0]);

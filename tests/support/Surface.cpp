@@ -1,12 +1,12 @@
 #include "support/Surface.h"
 
-#include "support/GuiApplication.h"
+#include "support/TestApplication.h"
 
 #include <algorithm>
 #include <climits>
 
 Surface::Surface(int width, int height) : image(width, height, QImage::Format_RGB32), dc(&image) {
-    EnsureGuiApplication();
+    TestApplication();
     Clear();
 }
 
