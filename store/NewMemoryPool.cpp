@@ -171,13 +171,7 @@ void NewMemoryPool::FreeBlockMemory(BlockTrailer* block) {
 
 BlockTrailer* NewMemoryPool::TryAddBlock() {
     auto* start = static_cast<uint8_t*>(TryTrackedGlobalAlloc(kGlobalZeroInit, _blockSize, kFile, 1064));
-    if (!start) return nullptr;
-    BlockTrailer* block = InitializeBlock(start);
-    block->_created = 1;
-    LinkBlockByAddress(block);
-    _capacity += _blockSize - kTrailerSize;
-    _freeBytes += _blockSize - kTrailerSize;
-    return block;
+    return start ? AdoptNewBlock(start) : nullptr;
 }
 
 BlockTrailer* NewMemoryPool::AddBlockOrDie(bool raw) {
@@ -186,6 +180,10 @@ BlockTrailer* NewMemoryPool::AddBlockOrDie(bool raw) {
     auto* start =
         static_cast<uint8_t*>(TrackedGlobalAlloc(kGlobalZeroInit, _blockSize, kFile, lines.blockAlloc));
     Check(start != nullptr, raw ? "newBlock" : "0", kFile, raw ? 296 : lines.blockNull);
+    return AdoptNewBlock(start);
+}
+
+BlockTrailer* NewMemoryPool::AdoptNewBlock(uint8_t* start) {
     BlockTrailer* block = InitializeBlock(start);
     block->_created = 1;
     LinkBlockByAddress(block);

@@ -115,6 +115,8 @@ private:
     void* AllocateChunk(uint32_t chunk, int16_t header, bool raw);
     void* CarveFromBlock(BlockTrailer* block, uint32_t chunk, int16_t header, bool raw);
     BlockTrailer* AddBlockOrDie(bool raw);
+    // Makes fresh zeroed memory an empty block flagged created, in the ring by address.
+    BlockTrailer* AdoptNewBlock(uint8_t* start);
     void LinkBlockByAddress(BlockTrailer* block);
     void UnlinkBlock(BlockTrailer* block);
     void FreeBlockMemory(BlockTrailer* block);
