@@ -4,6 +4,12 @@ namespace itertest {
 
 void IteratorWorld::SetUp() {
     StoreFixture::SetUp();
+    pages.clear();
+    systems.clear();
+    measures.clear();
+    symbols.clear();
+    stems.clear();
+    _names.clear();
     RegisterSized("TDocument", sizeof(TDocument));
     RegisterSized("TPage", sizeof(TPage));
     RegisterSized("TSystem", sizeof(TSystem));

@@ -83,6 +83,7 @@ template <class Score, class Stand> Score* As(Stand* object) {
 // (numbered together), stems t1...
 class IteratorWorld : public StoreFixture {
 protected:
+    // A fresh pool holding only the document (also between the cases of one test).
     void SetUp() override;
 
     TPage* AddPage();
@@ -92,6 +93,12 @@ protected:
     TStem* AddStem(TSymbol* symbol);
     // Pages of systems of measures: shape[page][system] is the system's measure count.
     void Build(const std::vector<std::vector<int>>& shape);
+
+    // The names of what the steps yield ('n' Next, 'p' Previous).
+    template <class It> std::string Yield(It& iterator, const std::string& steps) const;
+    // The levels of crd after each step; each yielded object is crd's level of its class.
+    template <class It, class Crd>
+    std::vector<std::string> Walk(It& iterator, const Crd& crd, const std::string& steps);
 
     // The name of an object, "-" for null.
     std::string Name(const void* object) const;
@@ -120,6 +127,24 @@ template <class Crd> std::string IteratorWorld::Levels(const Crd& crd) const {
     if constexpr (std::is_base_of_v<MeasureSymbolCrd, Crd>) add(static_cast<MeasureSymbol*>(crd));
     if constexpr (std::is_base_of_v<ChordSymbolCrd, Crd>) add(static_cast<ChordSymbol*>(crd));
     if constexpr (std::is_base_of_v<StemCrd, Crd>) add(static_cast<Stem*>(crd));
+    return levels;
+}
+
+template <class It> std::string IteratorWorld::Yield(It& iterator, const std::string& steps) const {
+    std::string names;
+    for (char step : steps)
+        names += (names.empty() ? "" : " ") + Name(step == 'n' ? iterator.Next() : iterator.Previous());
+    return names;
+}
+
+template <class It, class Crd>
+std::vector<std::string> IteratorWorld::Walk(It& iterator, const Crd& crd, const std::string& steps) {
+    std::vector<std::string> levels;
+    for (char step : steps) {
+        auto* yielded = step == 'n' ? iterator.Next() : iterator.Previous();
+        EXPECT_EQ(yielded, static_cast<decltype(yielded)>(crd));
+        levels.push_back(Levels(crd));
+    }
     return levels;
 }
 
