@@ -30,6 +30,8 @@ public:
     using ParentCrd = typename CrdLevel<P>::Crd;
     static_assert(std::is_base_of_v<typename CrdLevel<C>::Crd, CCrd> && std::is_base_of_v<ParentCrd, CCrd>,
                   "the child coordinate holds the child level and the parent level");
+    static_assert(PlaceableRelation<R>,
+                  "StartAt places the cursor on a child: the relation is an aggregation");
 
     SimpleIterator() = default;
     explicit SimpleIterator(P* parent) : _cursor(parent) {}
@@ -59,8 +61,6 @@ public:
 
     C* Next() override { return _cursor.Next(0); }
     C* Previous() override { return _cursor.Previous(0); }
-
-    const typename TypedCursor<R>::Cursor& Positions() const { return _cursor.Positions(); }
 
 private:
     TypedCursor<R> _cursor;

@@ -74,8 +74,13 @@ public:
     Child* Next(int = 0) { return R::MemberObjectOf(_cursor.Next()); }
     Child* Previous(int = 0) { return R::MemberObjectOf(_cursor.Previous()); }
 
-    const Cursor& Positions() const { return _cursor; }
-
 private:
     Cursor _cursor;
+};
+
+// A relation whose cursor can be placed on a child: an aggregation, whose links
+// name their owner (a collection member does not).
+template <class R>
+concept PlaceableRelation = requires(TypedCursor<R> cursor, typename R::Child* child) {
+    cursor.SetChild(child);
 };

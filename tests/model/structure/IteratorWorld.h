@@ -62,15 +62,18 @@ struct ChordSymbolKind {
     }
 };
 
-// Iterators as the score declares its own.
+// Iterators as the score declares its own, as classes (which can be declared
+// ahead) or as aliases.
 using DocPageIterator = SimpleIterator<DocPagesRel, PageCrd, SetChildForm::ParentChild>;
-using PageSysIterator = SimpleIterator<PageSystemsRel, SystemCrd, SetChildForm::ParentChild>;
+class PageSysIterator : public SimpleIterator<PageSystemsRel, SystemCrd, SetChildForm::ParentChild> {
+    using SimpleIterator::SimpleIterator;
+};
 using PageSysChildIterator = SimpleIterator<PageSystemsRel, SystemCrd, SetChildForm::Child>;
 using SysMeasureIterator = SimpleIterator<SystemMeasuresRel, MeasureCrd>;
 using MeasSymbolIterator = SimpleIterator<MeasureSymbolsRel, MeasureSymbolCrd, SetChildForm::ParentChild>;
 using ChordStemIterator = SimpleIterator<ChordStemsRel, StemCrd, SetChildForm::ParentChild>;
-using DocSysIterator = NamedComposite<DocPageIterator, PageSysIterator>;
-using DocMeasureIterator = NamedComposite<DocSysIterator, SysMeasureIterator>;
+class DocSysIterator : public NamedComposite<DocPageIterator, PageSysIterator> {};
+class DocMeasureIterator : public NamedComposite<DocSysIterator, SysMeasureIterator> {};
 using MeasStemIterator = NamedComposite<MeasSymbolIterator, ChordStemIterator, ChordSymbolKind>;
 using SysStemIterator = NamedComposite<SysMeasureIterator, MeasStemIterator>;
 

@@ -5,11 +5,8 @@
 namespace itertest {
 namespace {
 
-// Placing on a child needs an owner pointer in the child's link: aggregations have one, collections not.
-template <class R> constexpr bool kPlaceable = requires(TypedCursor<R> cursor, typename R::Child* child) {
-    cursor.SetChild(child);
-};
-static_assert(kPlaceable<PageSystems> && kPlaceable<SystemMeasures> && !kPlaceable<MeasureSymbolRing>);
+static_assert(PlaceableRelation<PageSystems> && PlaceableRelation<SystemMeasures> &&
+              !PlaceableRelation<MeasureSymbolRing>);
 
 template <class R> class TypedCursorTest : public IteratorWorld {
 protected:
@@ -83,7 +80,7 @@ TYPED_TEST(TypedCursorTest, ConstructedOnAParentYieldsItsFirstChild) {
 }
 
 TYPED_TEST(TypedCursorTest, PlacedOnAChildContinuesAroundIt) {
-    if constexpr (kPlaceable<TypeParam>) {
+    if constexpr (PlaceableRelation<TypeParam>) {
         struct Case {
             int children;
             int child;
@@ -125,7 +122,7 @@ TYPED_TEST(TypedCursorDeathTest, NullParentAndUnlinkedChildStop) {
         },
         parentText);
 
-    if constexpr (kPlaceable<TypeParam>) {
+    if constexpr (PlaceableRelation<TypeParam>) {
         const std::string childText =
             std::is_same_v<TypeParam, PageSystems>
                 ? AssertionText("t && t -> source && t -> next", "SingleAggregationExp", 289)
