@@ -4,11 +4,11 @@
 
 void AllMultiStaffRel::Link(AllStaff* group, MultiStaff* staff) {
     Check(group && staff, "as && ms", "AllMultiStaffRel", 6);
-    DoubleAggregationRel::Link(group, staff);
+    AggregationRel::Link(group, staff);
 }
 void AllMultiStaffRel::Unlink(MultiStaff* staff) {
     Check(staff != nullptr, "ms", "AllMultiStaffRel", 10);
-    DoubleAggregationRel::Unlink(staff);
+    AggregationRel::Unlink(staff);
 }
 AllStaff* AllMultiStaffRel::GetAllStaff(MultiStaff* staff) {
     Check(staff != nullptr, "ms", "AllMultiStaffRel", 14);

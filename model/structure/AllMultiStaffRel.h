@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/structure/AggregationRel.h"
 #include "model/structure/AllStaff.h"
-#include "model/structure/DoubleAggregationRel.h"
 #include "model/structure/MultiStaff.h"
 
 // The staff entries of a staff group, one per system (relation 4). A double
@@ -13,9 +13,9 @@ class AllMultiStaffRel
     : private DoubleAggregationRel<AllStaff, RoleAt<AllStaff, Top<3>, offsetof(AllStaff, _staffEntries)>,
                                    MultiStaff, BotT<MultiStaff, 4, 3>> {
 public:
-    using DoubleAggregationRel::Cursor;
-    using DoubleAggregationRel::Member;
-    using DoubleAggregationRel::Owner;
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
 
     static void Link(AllStaff* group, MultiStaff* staff);
     static void Unlink(MultiStaff* staff);

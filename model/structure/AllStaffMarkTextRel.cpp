@@ -1,10 +1,10 @@
 #include "model/structure/AllStaffMarkTextRel.h"
 
 void AllStaffMarkTextRel::Link(AllStaff* group, MarkText* mark) {
-    SingleAggregationRel::Link(group, mark);
+    AggregationRel::Link(group, mark);
 }
 void AllStaffMarkTextRel::Unlink(MarkText* mark) {
-    SingleAggregationRel::Unlink(mark);
+    AggregationRel::Unlink(mark);
 }
 AllStaff* AllStaffMarkTextRel::GetAllStaff(MarkText* mark) {
     return Parent(mark);

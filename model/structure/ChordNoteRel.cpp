@@ -6,10 +6,10 @@ void ChordNoteRel::Append(Chords* chord, GenericNote* note) {
     Link(chord, note);
 }
 void ChordNoteRel::InsertAfter(Chords* chord, GenericNote* note, GenericNote* after) {
-    SingleAggregationRel::InsertAfter(chord, note, after);
+    AggregationRel::InsertAfter(chord, note, after);
 }
 void ChordNoteRel::Unlink(GenericNote* note) {
-    SingleAggregationRel::Unlink(note);
+    AggregationRel::Unlink(note);
 }
 Chords* ChordNoteRel::GetChord(GenericNote* note) {
     Chords* chord = Parent(note);

@@ -2,7 +2,7 @@
 
 #include "model/notes/Chords.h"
 #include "model/notes/GenericNote.h"
-#include "model/structure/SingleAggregationRel.h"
+#include "model/structure/AggregationRel.h"
 
 // The notes of a chord (relation 40). A single aggregation of kind 3; every
 // link write passes the undo barrier. The ordered link (by staff, then staff
@@ -13,9 +13,9 @@ class ChordNoteRel
     : private SingleAggregationRel<Chords, Top2T<Chords, 40, 3>, GenericNote,
                                    RoleAt<GenericNote, Bot2<3>, offsetof(GenericNote, _chord)>> {
 public:
-    using SingleAggregationRel::Cursor;
-    using SingleAggregationRel::Member;
-    using SingleAggregationRel::Owner;
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
 
     static void Append(Chords* chord, GenericNote* note);
     // `after` null: the note becomes the first.

@@ -2,16 +2,16 @@
 
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Stem.h"
-#include "model/structure/SingleAggregationRel.h"
+#include "model/structure/AggregationRel.h"
 
 // The stems of a chord symbol (relation 33). A single aggregation of kind 3; every link write passes the undo
 // barrier.
 class ChordSymbolStemRel : private SingleAggregationRel<ChordSymbol, Top2T<ChordSymbol, 33, 3>, Stem,
                                                         RoleAt<Stem, Bot2<3>, offsetof(Stem, _chordSymbol)>> {
 public:
-    using SingleAggregationRel::Cursor;
-    using SingleAggregationRel::Member;
-    using SingleAggregationRel::Owner;
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
 
     static void Append(ChordSymbol* chordSymbol, Stem* stem);
     // The chordSymbol is not used.

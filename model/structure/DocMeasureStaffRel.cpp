@@ -3,17 +3,17 @@
 #include "store/AssertFailed.h"
 
 void DocMeasureStaffRel::Link(DocStaff* docStaff, Measure* measure, MeasureStaff* measureStaff) {
-    DoubleAggregationRel::Link(docStaff, measureStaff);
+    AggregationRel::Link(docStaff, measureStaff);
     MeasureMeasureStaffRel::Link(measure, measureStaff);
 }
 void DocMeasureStaffRel::InsertAfter(DocStaff* docStaff, MeasureStaff* measureStaff, MeasureStaff* after) {
-    DoubleAggregationRel::InsertAfter(docStaff, measureStaff, after);
+    AggregationRel::InsertAfter(docStaff, measureStaff, after);
 }
 void DocMeasureStaffRel::LinkToMeasure(Measure* measure, MeasureStaff* measureStaff) {
     MeasureMeasureStaffRel::Link(measure, measureStaff);
 }
 void DocMeasureStaffRel::Unlink(MeasureStaff* measureStaff) {
-    DoubleAggregationRel::Unlink(measureStaff);
+    AggregationRel::Unlink(measureStaff);
     MeasureMeasureStaffRel::Unlink(nullptr, measureStaff);
 }
 void DocMeasureStaffRel::UnlinkFromMeasure(MeasureStaff* measureStaff) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/structure/AggregationRel.h"
 #include "model/structure/DocStaff.h"
-#include "model/structure/DoubleAggregationRel.h"
 #include "model/structure/MeasureMeasureStaffRel.h"
 #include "model/structure/MeasureStaff.h"
 
@@ -16,9 +16,9 @@ class DocMeasureStaffRel
     : private DoubleAggregationRel<DocStaff, RoleAt<DocStaff, Top<3>, offsetof(DocStaff, _measureStaves)>,
                                    MeasureStaff, BotT<MeasureStaff, 16, 3>> {
 public:
-    using DoubleAggregationRel::Cursor;
-    using DoubleAggregationRel::Member;
-    using DoubleAggregationRel::Owner;
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
 
     // Appends the measure staff last to the document staff's and then to the measure's measure staves.
     static void Link(DocStaff* docStaff, Measure* measure, MeasureStaff* measureStaff);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/structure/AggregationRel.h"
 #include "model/structure/DocStaff.h"
-#include "model/structure/SingleAggregationRel.h"
 #include "model/structure/Staff.h"
 
 // The staves that draw a document staff, one per system. A single aggregation of kind 3; every link write
@@ -10,9 +10,9 @@ class DocStaffStaffRel
     : private SingleAggregationRel<DocStaff, RoleAt<DocStaff, Top2<3>, offsetof(DocStaff, _staves)>, Staff,
                                    RoleAt<Staff, Bot2<3>, offsetof(Staff, _docStaff)>> {
 public:
-    using SingleAggregationRel::Cursor;
-    using SingleAggregationRel::Member;
-    using SingleAggregationRel::Owner;
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
 
     static void Link(DocStaff* docStaff, Staff* staff);
     // The docStaff is not used.

@@ -1,10 +1,10 @@
 #include "model/structure/DocumentDocStaffRel.h"
 
 void DocumentDocStaffRel::Link(Document* document, DocStaff* docStaff) {
-    SingleAggregationRel::Link(document, docStaff);
+    AggregationRel::Link(document, docStaff);
 }
 void DocumentDocStaffRel::Unlink(DocStaff* docStaff) {
-    SingleAggregationRel::Unlink(docStaff);
+    AggregationRel::Unlink(docStaff);
 }
 Document* DocumentDocStaffRel::GetDocument(DocStaff* docStaff) {
     return Parent(docStaff);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "model/structure/AggregationRel.h"
 #include "model/structure/DocStaff.h"
 #include "model/structure/Document.h"
-#include "model/structure/SingleAggregationRel.h"
 
 // The document staves of a document (relation 13), in the order they were linked. A single aggregation of
 // kind 3; every link write passes the undo barrier.
@@ -10,9 +10,9 @@ class DocumentDocStaffRel
     : private SingleAggregationRel<Document, RoleAt<Document, Top2<3>, offsetof(Document, _docStaves)>,
                                    DocStaff, Bot2T<DocStaff, 13, 3>> {
 public:
-    using SingleAggregationRel::Cursor;
-    using SingleAggregationRel::Member;
-    using SingleAggregationRel::Owner;
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
 
     static void Link(Document* document, DocStaff* docStaff);
     static void Unlink(DocStaff* docStaff);

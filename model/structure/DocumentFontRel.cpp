@@ -1,5 +1,5 @@
 #include "model/structure/DocumentFontRel.h"
 
 void DocumentFontRel::Link(Document* document, ZunaFont* font) {
-    DoubleAggregationRel::Link(document, font);
+    AggregationRel::Link(document, font);
 }

@@ -1,13 +1,13 @@
 #include "model/structure/DocumentPageRel.h"
 
 void DocumentPageRel::Link(Document* document, Page* page) {
-    SingleAggregationRel::Link(document, page);
+    AggregationRel::Link(document, page);
 }
 void DocumentPageRel::InsertAfter(Document* document, Page* page, Page* after) {
-    SingleAggregationRel::InsertAfter(document, page, after);
+    AggregationRel::InsertAfter(document, page, after);
 }
 void DocumentPageRel::Unlink(Document*, Page* page) {
-    SingleAggregationRel::Unlink(page);
+    AggregationRel::Unlink(page);
 }
 Document* DocumentPageRel::GetDocument(Page* page) {
     return Parent(page);

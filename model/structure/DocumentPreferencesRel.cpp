@@ -5,5 +5,5 @@
 void DocumentPreferencesRel::Link(Document* document, ClassPreferences* record) {
     Check(document != nullptr, "doc", "DocumentPreferencesRel", 6);
     Check(record != nullptr, "cp", "DocumentPreferencesRel", 7);
-    DoubleAggregationRel::Link(document, record);
+    AggregationRel::Link(document, record);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "model/structure/AggregationRel.h"
 #include "model/structure/ClassPreferences.h"
 #include "model/structure/Document.h"
-#include "model/structure/DoubleAggregationRel.h"
 
 // The preference records of a document (relation 4), in the order they were
 // linked. A double aggregation of kind 3; every link write passes the undo
@@ -12,9 +12,9 @@ class DocumentPreferencesRel
     : private DoubleAggregationRel<Document, RoleAt<Document, Top<3>, offsetof(Document, _preferences)>,
                                    ClassPreferences, BotT<ClassPreferences, 4, 3>> {
 public:
-    using DoubleAggregationRel::Cursor;
-    using DoubleAggregationRel::Member;
-    using DoubleAggregationRel::Owner;
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
 
     static void Link(Document* document, ClassPreferences* record);
 };

@@ -1,10 +1,10 @@
 #include "model/structure/EndingsMarkEndingsRel.h"
 
 void EndingsMarkEndingsRel::Link(Endings* endings, MarkEndings* mark) {
-    SingleAggregationRel::Link(endings, mark);
+    AggregationRel::Link(endings, mark);
 }
 void EndingsMarkEndingsRel::Unlink(MarkEndings* mark) {
-    SingleAggregationRel::Unlink(mark);
+    AggregationRel::Unlink(mark);
 }
 Endings* EndingsMarkEndingsRel::GetEndings(MarkEndings* mark) {
     return Parent(mark);

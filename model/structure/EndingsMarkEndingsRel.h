@@ -2,16 +2,16 @@
 
 #include "model/marks/Endings.h"
 #include "model/marks/MarkEndings.h"
-#include "model/structure/SingleAggregationRel.h"
+#include "model/structure/AggregationRel.h"
 
 // The anchors of a repeat ending (relation 44), one per measure it covers. A single aggregation of kind 3;
 // every link write passes the undo barrier.
 class EndingsMarkEndingsRel
     : private SingleAggregationRel<Endings, Top2T<Endings, 44, 3>, MarkEndings, Bot2T<MarkEndings, 44, 3>> {
 public:
-    using SingleAggregationRel::Cursor;
-    using SingleAggregationRel::Member;
-    using SingleAggregationRel::Owner;
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
 
     static void Link(Endings* endings, MarkEndings* mark);
     static void Unlink(MarkEndings* mark);

@@ -2,7 +2,7 @@
 
 #include "model/notes/GenericNote.h"
 #include "model/notes/NoteAttribute.h"
-#include "model/structure/SingleAggregationRel.h"
+#include "model/structure/AggregationRel.h"
 
 // The attributes of a note (relation 35): accidentals, articulations, ornaments, tie marks. A single
 // aggregation of kind 3; every link write passes the undo barrier.
@@ -11,9 +11,9 @@ class GenericNoteAttributeRel
                                    RoleAt<GenericNote, Top2<3>, offsetof(GenericNote, _attributes)>,
                                    NoteAttribute, Bot2T<NoteAttribute, 35, 3>> {
 public:
-    using SingleAggregationRel::Cursor;
-    using SingleAggregationRel::Member;
-    using SingleAggregationRel::Owner;
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
 
     static void Link(GenericNote* note, NoteAttribute* attribute);
     static void Unlink(NoteAttribute* attribute);

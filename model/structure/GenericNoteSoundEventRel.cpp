@@ -1,10 +1,10 @@
 #include "model/structure/GenericNoteSoundEventRel.h"
 
 void GenericNoteSoundEventRel::Link(GenericNote* note, SoundEvent* event) {
-    SingleAggregationRel::Link(note, event);
+    AggregationRel::Link(note, event);
 }
 void GenericNoteSoundEventRel::Unlink(GenericNote*, SoundEvent* event) {
-    SingleAggregationRel::Unlink(event);
+    AggregationRel::Unlink(event);
 }
 GenericNote* GenericNoteSoundEventRel::GetGenericNote(SoundEvent* event) {
     return Parent(event);

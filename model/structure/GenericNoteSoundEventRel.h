@@ -2,16 +2,16 @@
 
 #include "model/notes/GenericNote.h"
 #include "model/notes/SoundEvent.h"
-#include "model/structure/SingleAggregationRel.h"
+#include "model/structure/AggregationRel.h"
 
 // The sound events of a note (relation 1002). A sound event also hangs on a time mark (MarkUpSoundEventRel).
 // A single aggregation of kind 3; every link write passes the undo barrier.
 class GenericNoteSoundEventRel : private SingleAggregationRel<GenericNote, Top2T<GenericNote, 1002, 3>,
                                                               SoundEvent, Bot2T<SoundEvent, 1002, 3>> {
 public:
-    using SingleAggregationRel::Cursor;
-    using SingleAggregationRel::Member;
-    using SingleAggregationRel::Owner;
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
 
     static void Link(GenericNote* note, SoundEvent* event);
     // The note is not used.

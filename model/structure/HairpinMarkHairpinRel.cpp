@@ -1,13 +1,13 @@
 #include "model/structure/HairpinMarkHairpinRel.h"
 
 void HairpinMarkHairpinRel::Link(Hairpin* hairpin, MarkHairpin* mark) {
-    SingleAggregationRel::Link(hairpin, mark);
+    AggregationRel::Link(hairpin, mark);
 }
 void HairpinMarkHairpinRel::InsertAfter(Hairpin* hairpin, MarkHairpin* mark, MarkHairpin* after) {
-    SingleAggregationRel::InsertAfter(hairpin, mark, after);
+    AggregationRel::InsertAfter(hairpin, mark, after);
 }
 void HairpinMarkHairpinRel::Unlink(MarkHairpin* mark) {
-    SingleAggregationRel::Unlink(mark);
+    AggregationRel::Unlink(mark);
 }
 Hairpin* HairpinMarkHairpinRel::GetHairpin(MarkHairpin* mark) {
     return Parent(mark);

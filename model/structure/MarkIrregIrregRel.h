@@ -2,16 +2,16 @@
 
 #include "model/marks/Irregular.h"
 #include "model/marks/MarkIrreg.h"
-#include "model/structure/SingleAggregationRel.h"
+#include "model/structure/AggregationRel.h"
 
 // The marks of a tuplet (relation 38), first mark on its first voice symbol. A single aggregation of kind 3;
 // every link write passes the undo barrier.
 class MarkIrregIrregRel
     : private SingleAggregationRel<Irregular, Top2T<Irregular, 38, 3>, MarkIrreg, Bot2T<MarkIrreg, 38, 3>> {
 public:
-    using SingleAggregationRel::Cursor;
-    using SingleAggregationRel::Member;
-    using SingleAggregationRel::Owner;
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
 
     static void Link(Irregular* tuplet, MarkIrreg* mark);
     // `after` null: the mark becomes the first.

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "model/structure/AggregationRel.h"
 #include "model/structure/Measure.h"
 #include "model/structure/MeasureStaff.h"
-#include "model/structure/SingleAggregationRel.h"
 
 // The measure staves of a measure, one per document staff. A measure staff also belongs to its document staff
 // (DocMeasureStaffRel). A single aggregation of kind 3; every link write passes the undo barrier.
@@ -11,9 +11,9 @@ class MeasureMeasureStaffRel
                                    MeasureStaff,
                                    RoleAt<MeasureStaff, Bot2<3>, offsetof(MeasureStaff, _measure)>> {
 public:
-    using SingleAggregationRel::Cursor;
-    using SingleAggregationRel::Member;
-    using SingleAggregationRel::Owner;
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
 
     static void Link(Measure* measure, MeasureStaff* measureStaff);
     // The measure is not used.

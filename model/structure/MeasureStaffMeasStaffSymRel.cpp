@@ -1,10 +1,10 @@
 #include "model/structure/MeasureStaffMeasStaffSymRel.h"
 
 void MeasureStaffMeasStaffSymRel::Link(MeasureStaff* measureStaff, StaffMeasureSymbol* symbol) {
-    SingleAggregationRel::Link(measureStaff, symbol);
+    AggregationRel::Link(measureStaff, symbol);
 }
 void MeasureStaffMeasStaffSymRel::Unlink(StaffMeasureSymbol* symbol) {
-    SingleAggregationRel::Unlink(symbol);
+    AggregationRel::Unlink(symbol);
 }
 MeasureStaff* MeasureStaffMeasStaffSymRel::GetMeasureStaff(StaffMeasureSymbol* symbol) {
     return Parent(symbol);

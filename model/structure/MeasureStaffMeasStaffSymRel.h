@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/notes/StaffMeasureSymbol.h"
+#include "model/structure/AggregationRel.h"
 #include "model/structure/MeasureStaff.h"
-#include "model/structure/SingleAggregationRel.h"
 
 // The staff-measure symbols of a measure staff (relation 17): clefs, signatures, texts, anchors. A single
 // aggregation of kind 3; every link write passes the undo barrier.
@@ -11,9 +11,9 @@ class MeasureStaffMeasStaffSymRel
                                    RoleAt<MeasureStaff, Top2<3>, offsetof(MeasureStaff, _staffSymbols)>,
                                    StaffMeasureSymbol, Bot2T<StaffMeasureSymbol, 17, 3>> {
 public:
-    using SingleAggregationRel::Cursor;
-    using SingleAggregationRel::Member;
-    using SingleAggregationRel::Owner;
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
 
     static void Link(MeasureStaff* measureStaff, StaffMeasureSymbol* symbol);
     static void Unlink(StaffMeasureSymbol* symbol);

@@ -2,7 +2,7 @@
 
 #include "model/marks/MarkText.h"
 #include "model/marks/MeasureStaffText.h"
-#include "model/structure/SingleAggregationRel.h"
+#include "model/structure/AggregationRel.h"
 
 // The anchors of a measure-staff text (relation 48). A single aggregation of kind 3; every link write passes
 // the undo barrier.
@@ -10,9 +10,9 @@ class MeasureStaffTextMarkTextRel
     : private SingleAggregationRel<MeasureStaffText, Top2T<MeasureStaffText, 48, 3>, MarkText,
                                    Bot2T<MarkText, 48, 3>> {
 public:
-    using SingleAggregationRel::Cursor;
-    using SingleAggregationRel::Member;
-    using SingleAggregationRel::Owner;
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
 
     static void Link(MeasureStaffText* text, MarkText* mark);
     static void Unlink(MarkText* mark);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/structure/AggregationRel.h"
 #include "model/structure/MeasureStaff.h"
-#include "model/structure/SingleAggregationRel.h"
 #include "model/structure/Voice.h"
 
 // The voices of a measure staff. A single aggregation of kind 3; every link write passes the undo barrier.
@@ -10,9 +10,9 @@ class MeasureStaffVoiceRel
                                    RoleAt<MeasureStaff, Top2<3>, offsetof(MeasureStaff, _voices)>, Voice,
                                    RoleAt<Voice, Bot2<3>, offsetof(Voice, _measureStaff)>> {
 public:
-    using SingleAggregationRel::Cursor;
-    using SingleAggregationRel::Member;
-    using SingleAggregationRel::Owner;
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
 
     static void Link(MeasureStaff* measureStaff, Voice* voice);
     // The measureStaff is not used.

@@ -1,5 +1,5 @@
 #include "model/structure/MeasureTimeElementRel.h"
 
 void MeasureTimeElementRel::Unlink(Measure*, TimeElement* element) {
-    SingleAggregationRel::Unlink(element);
+    AggregationRel::Unlink(element);
 }

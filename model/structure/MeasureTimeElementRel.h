@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/notes/TimeElement.h"
+#include "model/structure/AggregationRel.h"
 #include "model/structure/Measure.h"
-#include "model/structure/SingleAggregationRel.h"
 
 // The time elements of a measure in time order (relation 100). The shared, counted elements and their ordered
 // insertion come with the measure time; here is the unlink. A single aggregation of kind 3; every link write
@@ -10,9 +10,9 @@
 class MeasureTimeElementRel
     : private SingleAggregationRel<Measure, Top2T<Measure, 100, 3>, TimeElement, Bot2T<TimeElement, 100, 3>> {
 public:
-    using SingleAggregationRel::Cursor;
-    using SingleAggregationRel::Member;
-    using SingleAggregationRel::Owner;
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
 
     // The measure is not used.
     static void Unlink(Measure*, TimeElement* element);

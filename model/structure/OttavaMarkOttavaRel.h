@@ -2,16 +2,16 @@
 
 #include "model/marks/MarkOttava.h"
 #include "model/marks/Ottava.h"
-#include "model/structure/SingleAggregationRel.h"
+#include "model/structure/AggregationRel.h"
 
 // The anchors of a octave line (relation 46), one per measure it covers, in score order. A single aggregation
 // of kind 3; every link write passes the undo barrier.
 class OttavaMarkOttavaRel
     : private SingleAggregationRel<Ottava, Top2T<Ottava, 46, 3>, MarkOttava, Bot2T<MarkOttava, 46, 3>> {
 public:
-    using SingleAggregationRel::Cursor;
-    using SingleAggregationRel::Member;
-    using SingleAggregationRel::Owner;
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
 
     static void Link(Ottava* ottava, MarkOttava* mark);
     // `after` null: the mark becomes the first.

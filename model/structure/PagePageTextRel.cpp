@@ -1,10 +1,10 @@
 #include "model/structure/PagePageTextRel.h"
 
 void PagePageTextRel::Link(Page* page, PageText* text) {
-    SingleAggregationRel::Link(page, text);
+    AggregationRel::Link(page, text);
 }
 void PagePageTextRel::Unlink(PageText* text) {
-    SingleAggregationRel::Unlink(text);
+    AggregationRel::Unlink(text);
 }
 Page* PagePageTextRel::GetPage(PageText* text) {
     return Parent(text);

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "model/marks/PageText.h"
+#include "model/structure/AggregationRel.h"
 #include "model/structure/Page.h"
-#include "model/structure/SingleAggregationRel.h"
 
 // The free texts of a page (relation 50). A single aggregation of kind 3; every link write passes the undo
 // barrier.
 class PagePageTextRel
     : private SingleAggregationRel<Page, Top2T<Page, 50, 3>, PageText, Bot2T<PageText, 50, 3>> {
 public:
-    using SingleAggregationRel::Cursor;
-    using SingleAggregationRel::Member;
-    using SingleAggregationRel::Owner;
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
 
     static void Link(Page* page, PageText* text);
     static void Unlink(PageText* text);

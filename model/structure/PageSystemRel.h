@@ -1,16 +1,16 @@
 #pragma once
 
+#include "model/structure/AggregationRel.h"
 #include "model/structure/Page.h"
-#include "model/structure/SingleAggregationRel.h"
 #include "model/structure/System.h"
 
 // The systems printed on a page. A single aggregation of kind 3; every link write passes the undo barrier.
 class PageSystemRel : private SingleAggregationRel<Page, RoleAt<Page, Top2<3>, offsetof(Page, _systems)>,
                                                    System, RoleAt<System, Bot2<3>, offsetof(System, _page)>> {
 public:
-    using SingleAggregationRel::Cursor;
-    using SingleAggregationRel::Member;
-    using SingleAggregationRel::Owner;
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
 
     static void Link(Page* page, System* system);
     // The page is not used.

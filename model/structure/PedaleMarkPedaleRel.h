@@ -2,16 +2,16 @@
 
 #include "model/marks/MarkPedale.h"
 #include "model/marks/Pedale.h"
-#include "model/structure/SingleAggregationRel.h"
+#include "model/structure/AggregationRel.h"
 
 // The anchors of a pedal line (relation 52), one per measure it covers, in score order. A single aggregation
 // of kind 3; every link write passes the undo barrier.
 class PedaleMarkPedaleRel
     : private SingleAggregationRel<Pedale, Top2T<Pedale, 52, 3>, MarkPedale, Bot2T<MarkPedale, 52, 3>> {
 public:
-    using SingleAggregationRel::Cursor;
-    using SingleAggregationRel::Member;
-    using SingleAggregationRel::Owner;
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
 
     static void Link(Pedale* pedale, MarkPedale* mark);
     // `after` null: the mark becomes the first.

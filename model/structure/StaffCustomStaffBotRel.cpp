@@ -1,7 +1,7 @@
 #include "model/structure/StaffCustomStaffBotRel.h"
 
 void StaffCustomStaffBotRel::Link(StaffCustom* custom, StaffBot* subStaff) {
-    DoubleAggregationRel::Link(custom, subStaff);
+    AggregationRel::Link(custom, subStaff);
 }
 StaffCustom* StaffCustomStaffBotRel::GetStaffCustom(StaffBot* subStaff) {
     return Parent(subStaff);

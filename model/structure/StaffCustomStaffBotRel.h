@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/structure/DoubleAggregationRel.h"
+#include "model/structure/AggregationRel.h"
 #include "model/structure/StaffBot.h"
 #include "model/structure/StaffCustom.h"
 
@@ -9,9 +9,9 @@
 class StaffCustomStaffBotRel
     : private DoubleAggregationRel<StaffCustom, TopT<StaffCustom, 5, 3>, StaffBot, BotT<StaffBot, 5, 3>> {
 public:
-    using DoubleAggregationRel::Cursor;
-    using DoubleAggregationRel::Member;
-    using DoubleAggregationRel::Owner;
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
 
     static void Link(StaffCustom* custom, StaffBot* subStaff);
     // The custom of the subStaff, null when it is unlinked.

@@ -2,7 +2,7 @@
 
 #include "model/notes/GenericNote.h"
 #include "model/notes/Stem.h"
-#include "model/structure/SingleAggregationRel.h"
+#include "model/structure/AggregationRel.h"
 
 // The notes hung on a stem, in the stem's order. The ordered link comes with the ordered insertion of notes;
 // here are the plain operations. A single aggregation of kind 3; every link write passes the undo barrier.
@@ -10,9 +10,9 @@ class StemNoteRel
     : private SingleAggregationRel<Stem, RoleAt<Stem, Top2<3>, offsetof(Stem, _notes)>, GenericNote,
                                    RoleAt<GenericNote, Bot2<3>, offsetof(GenericNote, _stem)>> {
 public:
-    using SingleAggregationRel::Cursor;
-    using SingleAggregationRel::Member;
-    using SingleAggregationRel::Owner;
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
 
     static void Append(Stem* stem, GenericNote* note);
     // `after` null: the note becomes the first.

@@ -3,14 +3,14 @@
 #include "store/AssertFailed.h"
 
 void SystemMeasureRel::Link(System* system, Measure* measure) {
-    DoubleAggregationRel::Link(system, measure);
+    AggregationRel::Link(system, measure);
 }
 void SystemMeasureRel::InsertAfter(System* system, Measure* measure, Measure* after) {
-    DoubleAggregationRel::InsertAfter(system, measure, after);
+    AggregationRel::InsertAfter(system, measure, after);
 }
 void SystemMeasureRel::Unlink(Measure* measure) {
     Check(measure != nullptr, "m", "SystemMeasureRel", 12);
-    DoubleAggregationRel::Unlink(measure);
+    AggregationRel::Unlink(measure);
 }
 System* SystemMeasureRel::GetSystem(Measure* measure) {
     Check(measure != nullptr, "m", "SystemMeasureRel", 16);

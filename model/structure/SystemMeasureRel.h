@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/structure/DoubleAggregationRel.h"
+#include "model/structure/AggregationRel.h"
 #include "model/structure/Measure.h"
 #include "model/structure/System.h"
 
@@ -12,9 +12,9 @@ class SystemMeasureRel
     : private DoubleAggregationRel<System, RoleAt<System, Top<3>, offsetof(System, _measures)>, Measure,
                                    RoleAt<Measure, Bot<3>, offsetof(Measure, _system)>> {
 public:
-    using DoubleAggregationRel::Cursor;
-    using DoubleAggregationRel::Member;
-    using DoubleAggregationRel::Owner;
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
 
     static void Link(System* system, Measure* measure);
     // `after` null: the measure becomes the first.

@@ -4,11 +4,11 @@
 
 void SystemStaffRel::Link(System* system, MultiStaff* staff) {
     Check(system && staff, "s && ms", "SystemStaffRel", 6);
-    DoubleAggregationRel::Link(system, staff);
+    AggregationRel::Link(system, staff);
 }
 void SystemStaffRel::Unlink(MultiStaff* staff) {
     Check(staff != nullptr, "ms", "SystemStaffRel", 10);
-    DoubleAggregationRel::Unlink(staff);
+    AggregationRel::Unlink(staff);
 }
 System* SystemStaffRel::GetSystem(MultiStaff* staff) {
     Check(staff != nullptr, "ms", "SystemStaffRel", 14);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/structure/DoubleAggregationRel.h"
+#include "model/structure/AggregationRel.h"
 #include "model/structure/MultiStaff.h"
 #include "model/structure/System.h"
 
@@ -13,9 +13,9 @@ class SystemStaffRel
     : private DoubleAggregationRel<System, RoleAt<System, Top<3>, offsetof(System, _staves)>, MultiStaff,
                                    RoleAt<MultiStaff, Bot<3>, offsetof(MultiStaff, _system)>> {
 public:
-    using DoubleAggregationRel::Cursor;
-    using DoubleAggregationRel::Member;
-    using DoubleAggregationRel::Owner;
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
 
     static void Link(System* system, MultiStaff* staff);
     static void Unlink(MultiStaff* staff);

@@ -1,10 +1,10 @@
 #include "model/structure/TieValueMarkValueRel.h"
 
 void TieValueMarkValueRel::Link(TieValue* tie, MarkValue* mark) {
-    SingleAggregationRel::Link(tie, mark);
+    AggregationRel::Link(tie, mark);
 }
 void TieValueMarkValueRel::Unlink(MarkValue* mark) {
-    SingleAggregationRel::Unlink(mark);
+    AggregationRel::Unlink(mark);
 }
 TieValue* TieValueMarkValueRel::GetTieValue(MarkValue* mark) {
     return Parent(mark);

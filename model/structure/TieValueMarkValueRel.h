@@ -2,16 +2,16 @@
 
 #include "model/marks/MarkValue.h"
 #include "model/marks/TieValue.h"
-#include "model/structure/SingleAggregationRel.h"
+#include "model/structure/AggregationRel.h"
 
 // The two marks of a tie (relation 36), first mark on the first note. A single aggregation of kind 3; every
 // link write passes the undo barrier.
 class TieValueMarkValueRel
     : private SingleAggregationRel<TieValue, Top2T<TieValue, 36, 3>, MarkValue, Bot2T<MarkValue, 36, 3>> {
 public:
-    using SingleAggregationRel::Cursor;
-    using SingleAggregationRel::Member;
-    using SingleAggregationRel::Owner;
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
 
     static void Link(TieValue* tie, MarkValue* mark);
     static void Unlink(MarkValue* mark);

@@ -2,16 +2,16 @@
 
 #include "model/marks/MarkTrillo.h"
 #include "model/marks/Trillo.h"
-#include "model/structure/SingleAggregationRel.h"
+#include "model/structure/AggregationRel.h"
 
 // The anchors of a trill line (relation 51), one per measure it covers, in score order. A single aggregation
 // of kind 3; every link write passes the undo barrier.
 class TrilloMarkTrilloRel
     : private SingleAggregationRel<Trillo, Top2T<Trillo, 51, 3>, MarkTrillo, Bot2T<MarkTrillo, 51, 3>> {
 public:
-    using SingleAggregationRel::Cursor;
-    using SingleAggregationRel::Member;
-    using SingleAggregationRel::Owner;
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
 
     static void Link(Trillo* trillo, MarkTrillo* mark);
     // `after` null: the mark becomes the first.

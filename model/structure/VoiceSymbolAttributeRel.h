@@ -2,7 +2,7 @@
 
 #include "model/notes/VoiceSymbol.h"
 #include "model/notes/VoiceSymbolAttribute.h"
-#include "model/structure/SingleAggregationRel.h"
+#include "model/structure/AggregationRel.h"
 
 // The attributes of a voice symbol (relation 39): dots, tremolos, lyrics, tuplet marks. A single aggregation
 // of kind 3; every link write passes the undo barrier.
@@ -10,9 +10,9 @@ class VoiceSymbolAttributeRel
     : private SingleAggregationRel<VoiceSymbol, Top2T<VoiceSymbol, 39, 3>, VoiceSymbolAttribute,
                                    Bot2T<VoiceSymbolAttribute, 39, 3>> {
 public:
-    using SingleAggregationRel::Cursor;
-    using SingleAggregationRel::Member;
-    using SingleAggregationRel::Owner;
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
 
     static void Link(VoiceSymbol* symbol, VoiceSymbolAttribute* attribute);
     static void Unlink(VoiceSymbolAttribute* attribute);

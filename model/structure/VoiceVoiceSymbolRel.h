@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/notes/VoiceSymbol.h"
-#include "model/structure/SingleAggregationRel.h"
+#include "model/structure/AggregationRel.h"
 #include "model/structure/Voice.h"
 
 // The symbols of a voice (relation 21): chords and rests, kept in time order by their callers. A single
@@ -10,9 +10,9 @@ class VoiceVoiceSymbolRel
     : private SingleAggregationRel<Voice, Top2T<Voice, 21, 3>, VoiceSymbol,
                                    RoleAt<VoiceSymbol, Bot2<3>, offsetof(VoiceSymbol, _voice)>> {
 public:
-    using SingleAggregationRel::Cursor;
-    using SingleAggregationRel::Member;
-    using SingleAggregationRel::Owner;
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
 
     static void Link(Voice* voice, VoiceSymbol* symbol);
     // `after` null: the symbol becomes the first.
