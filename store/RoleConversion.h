@@ -14,7 +14,8 @@
 // the class:
 //   ROLE_MEMBER(Measure, _timeElements);
 // Untyped role members (several of one type in one class) are converted with
-// PartAt and ObjectAt and the member's offsetof.
+// PartAt and ObjectAt and the member's offsetof, or through RoleAt, which
+// gives such a member the PartOf / ObjectOf pair of a typed role.
 template <class C, class Role> struct RoleOffset; // specialised by ROLE_MEMBER
 
 #define ROLE_MEMBER(Class, member)                                                                           \
@@ -43,3 +44,10 @@ template <class C, class Role> C* RoleObjectOf(Role* part) {
     else
         return ObjectAt<C>(part, RoleOffset<C, Role>::value);
 }
+
+// The conversions of an untyped role member of C of type Part at a fixed offset,
+// in the shape of a typed role: RoleAt<System, Top<3>, offsetof(System, _measures)>.
+template <class C, class Part, std::size_t offset> struct RoleAt {
+    static Part* PartOf(C* object) { return PartAt<Part>(object, offset); }
+    static C* ObjectOf(Part* part) { return ObjectAt<C>(part, offset); }
+};

@@ -1,36 +1,37 @@
 #include "model/structure/ScoreKinds.h"
 
-// The score classes are only declared here. Every kind named below lies at the
-// start of its object (its record begins with the kind's part), so converting
-// a pointer between them is a reinterpretation of the same address.
+#include "model/marks/MarkIrreg.h"
+#include "model/marks/MarkValue.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/MovingClaf.h"
+#include "model/notes/Pause.h"
+#include "model/notes/StaticClaf.h"
 
-namespace {
-template <class To, class From> To* SameAddress(From* object) {
-    return reinterpret_cast<To*>(object);
-}
-} // namespace
+// Every kind named below is the first base of its class, so each conversion
+// keeps the address; static_cast maps null to null.
 
 MeasureSymbol* AsMeasureSymbol(ChordSymbol* chordSymbol) {
-    return SameAddress<MeasureSymbol>(chordSymbol);
+    return static_cast<MeasureSymbol*>(chordSymbol);
 }
 VoiceSymbol* AsVoiceSymbol(Chords* chord) {
-    return SameAddress<VoiceSymbol>(chord);
+    return static_cast<VoiceSymbol*>(chord);
 }
 VoiceSymbol* AsVoiceSymbol(Pause* pause) {
-    return SameAddress<VoiceSymbol>(pause);
+    return static_cast<VoiceSymbol*>(pause);
 }
 VoiceSymbolAttribute* AsVoiceSymbolAttribute(MarkIrreg* markIrreg) {
-    return SameAddress<VoiceSymbolAttribute>(markIrreg);
+    return static_cast<VoiceSymbolAttribute*>(markIrreg);
 }
 NoteAttribute* AsNoteAttribute(MarkValue* markValue) {
-    return SameAddress<NoteAttribute>(markValue);
+    return static_cast<NoteAttribute*>(markValue);
 }
 Claf* AsClaf(StaticClaf* staticClaf) {
-    return SameAddress<Claf>(staticClaf);
+    return static_cast<Claf*>(staticClaf);
 }
 Claf* AsClaf(MovingClaf* movingClaf) {
-    return SameAddress<Claf>(movingClaf);
+    return static_cast<Claf*>(movingClaf);
 }
 MovingClaf* AsMovingClaf(Claf* claf) {
-    return SameAddress<MovingClaf>(claf);
+    return static_cast<MovingClaf*>(claf);
 }

@@ -1,0 +1,3 @@
+#include "model/marks/Endings.h"
+
+Endings::~Endings() = default;

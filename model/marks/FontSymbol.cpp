@@ -1,0 +1,3 @@
+#include "model/marks/FontSymbol.h"
+
+FontSymbol::~FontSymbol() = default;

@@ -1,0 +1,3 @@
+#include "model/marks/Hairpin.h"
+
+Hairpin::~Hairpin() = default;

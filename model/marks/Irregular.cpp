@@ -1,0 +1,3 @@
+#include "model/marks/Irregular.h"
+
+Irregular::~Irregular() = default;

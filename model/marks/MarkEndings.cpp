@@ -1,0 +1,3 @@
+#include "model/marks/MarkEndings.h"
+
+MarkEndings::~MarkEndings() = default;

@@ -1,0 +1,3 @@
+#include "model/marks/MarkHairpin.h"
+
+MarkHairpin::~MarkHairpin() = default;

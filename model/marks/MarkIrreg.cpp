@@ -1,0 +1,3 @@
+#include "model/marks/MarkIrreg.h"
+
+MarkIrreg::~MarkIrreg() = default;

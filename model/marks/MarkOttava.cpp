@@ -1,0 +1,3 @@
+#include "model/marks/MarkOttava.h"
+
+MarkOttava::~MarkOttava() = default;

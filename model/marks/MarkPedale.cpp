@@ -1,0 +1,3 @@
+#include "model/marks/MarkPedale.h"
+
+MarkPedale::~MarkPedale() = default;

@@ -1,0 +1,3 @@
+#include "model/marks/MarkSlur.h"
+
+MarkSlur::~MarkSlur() = default;

@@ -1,0 +1,3 @@
+#include "model/marks/MarkText.h"
+
+MarkText::~MarkText() = default;

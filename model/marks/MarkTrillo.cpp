@@ -1,0 +1,3 @@
+#include "model/marks/MarkTrillo.h"
+
+MarkTrillo::~MarkTrillo() = default;

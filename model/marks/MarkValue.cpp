@@ -1,0 +1,3 @@
+#include "model/marks/MarkValue.h"
+
+MarkValue::~MarkValue() = default;

@@ -1,0 +1,3 @@
+#include "model/marks/MeasureStaffText.h"
+
+MeasureStaffText::~MeasureStaffText() = default;

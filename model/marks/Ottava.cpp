@@ -1,0 +1,3 @@
+#include "model/marks/Ottava.h"
+
+Ottava::~Ottava() = default;

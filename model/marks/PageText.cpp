@@ -1,0 +1,3 @@
+#include "model/marks/PageText.h"
+
+PageText::~PageText() = default;

@@ -1,0 +1,3 @@
+#include "model/marks/Pedale.h"
+
+Pedale::~Pedale() = default;

@@ -1,0 +1,3 @@
+#include "model/marks/Slur.h"
+
+Slur::~Slur() = default;

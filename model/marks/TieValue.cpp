@@ -1,0 +1,3 @@
+#include "model/marks/TieValue.h"
+
+TieValue::~TieValue() = default;

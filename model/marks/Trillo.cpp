@@ -1,0 +1,3 @@
+#include "model/marks/Trillo.h"
+
+Trillo::~Trillo() = default;

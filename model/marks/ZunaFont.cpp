@@ -1,0 +1,3 @@
+#include "model/marks/ZunaFont.h"
+
+ZunaFont::~ZunaFont() = default;

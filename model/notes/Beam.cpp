@@ -1,0 +1,3 @@
+#include "model/notes/Beam.h"
+
+Beam::~Beam() = default;

@@ -1,0 +1,3 @@
+#include "model/notes/BeamMarker.h"
+
+BeamMarker::~BeamMarker() = default;

@@ -1,0 +1,3 @@
+#include "model/notes/BeamSymbol.h"
+
+BeamSymbol::~BeamSymbol() = default;

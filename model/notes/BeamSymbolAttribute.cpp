@@ -1,0 +1,3 @@
+#include "model/notes/BeamSymbolAttribute.h"
+
+BeamSymbolAttribute::~BeamSymbolAttribute() = default;

@@ -1,0 +1,3 @@
+#include "model/notes/ChordSymbol.h"
+
+ChordSymbol::~ChordSymbol() = default;

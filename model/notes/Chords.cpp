@@ -1,0 +1,3 @@
+#include "model/notes/Chords.h"
+
+Chords::~Chords() = default;

@@ -1,0 +1,3 @@
+#include "model/notes/Claf.h"
+
+Claf::~Claf() = default;

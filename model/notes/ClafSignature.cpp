@@ -1,0 +1,3 @@
+#include "model/notes/ClafSignature.h"
+
+ClafSignature::~ClafSignature() = default;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "model/notes/StaffMeasureSymbol.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class FontSymbol;
+
+#pragma pack(push, 2)
+
+// A key signature. Record of 34 bytes, virtual-table word at 0.
+// Record only: the class's operations are not built yet.
+class ClafSignature : public StaffMeasureSymbol {
+public:
+    ~ClafSignature() override;
+
+    FontSymbol* _glyph; // 20
+    int32_t _x;         // 24: ordering key
+    int32_t _y;         // 28
+    int8_t _key;        // 32: sharps > 0, flats < 0
+    uint8_t _mode;      // 33: 0 major, 1 minor
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(ClafSignature) == 34);
+static_assert(offsetof(ClafSignature, _glyph) == 20);
+static_assert(offsetof(ClafSignature, _x) == 24);
+static_assert(offsetof(ClafSignature, _y) == 28);
+static_assert(offsetof(ClafSignature, _key) == 32);
+static_assert(offsetof(ClafSignature, _mode) == 33);

@@ -1,0 +1,3 @@
+#include "model/notes/Coda.h"
+
+Coda::~Coda() = default;

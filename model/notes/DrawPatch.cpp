@@ -1,0 +1,3 @@
+#include "model/notes/DrawPatch.h"
+
+DrawPatch::~DrawPatch() = default;

@@ -1,0 +1,3 @@
+#include "model/notes/Flag.h"
+
+Flag::~Flag() = default;

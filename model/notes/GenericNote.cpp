@@ -1,0 +1,3 @@
+#include "model/notes/GenericNote.h"
+
+GenericNote::~GenericNote() = default;

@@ -1,0 +1,3 @@
+#include "model/notes/MarkUp.h"
+
+MarkUp::~MarkUp() = default;

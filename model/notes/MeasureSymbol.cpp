@@ -1,0 +1,3 @@
+#include "model/notes/MeasureSymbol.h"
+
+MeasureSymbol::~MeasureSymbol() = default;

@@ -1,0 +1,3 @@
+#include "model/notes/MovingClaf.h"
+
+MovingClaf::~MovingClaf() = default;

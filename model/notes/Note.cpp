@@ -1,0 +1,3 @@
+#include "model/notes/Note.h"
+
+Note::~Note() = default;

@@ -1,0 +1,3 @@
+#include "model/notes/NoteAttribute.h"
+
+NoteAttribute::~NoteAttribute() = default;

@@ -1,0 +1,3 @@
+#include "model/notes/NoteOff.h"
+
+NoteOff::~NoteOff() = default;

@@ -1,0 +1,3 @@
+#include "model/notes/NoteOn.h"
+
+NoteOn::~NoteOn() = default;

@@ -1,0 +1,3 @@
+#include "model/notes/Pause.h"
+
+Pause::~Pause() = default;

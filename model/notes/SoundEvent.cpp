@@ -1,0 +1,3 @@
+#include "model/notes/SoundEvent.h"
+
+SoundEvent::~SoundEvent() = default;

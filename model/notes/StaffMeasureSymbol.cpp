@@ -1,0 +1,3 @@
+#include "model/notes/StaffMeasureSymbol.h"
+
+StaffMeasureSymbol::~StaffMeasureSymbol() = default;

@@ -1,0 +1,3 @@
+#include "model/notes/StaticClaf.h"
+
+StaticClaf::~StaticClaf() = default;

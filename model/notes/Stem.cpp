@@ -1,0 +1,3 @@
+#include "model/notes/Stem.h"
+
+Stem::~Stem() = default;

@@ -1,0 +1,3 @@
+#include "model/notes/Tempo.h"
+
+Tempo::~Tempo() = default;

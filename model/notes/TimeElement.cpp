@@ -1,0 +1,3 @@
+#include "model/notes/TimeElement.h"
+
+TimeElement::~TimeElement() = default;

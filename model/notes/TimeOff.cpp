@@ -1,0 +1,3 @@
+#include "model/notes/TimeOff.h"
+
+TimeOff::~TimeOff() = default;

@@ -1,0 +1,3 @@
+#include "model/notes/TimeOn.h"
+
+TimeOn::~TimeOn() = default;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "model/notes/MarkUp.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#pragma pack(push, 2)
+
+// The time mark of the note-on events of a moment. Record of 26 bytes, virtual-table word at 0.
+// Record only: the class's operations are not built yet.
+class TimeOn : public MarkUp {
+public:
+    ~TimeOn() override;
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(TimeOn) == 26);

@@ -1,0 +1,3 @@
+#include "model/notes/TimeSignature.h"
+
+TimeSignature::~TimeSignature() = default;

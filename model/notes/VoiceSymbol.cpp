@@ -1,0 +1,3 @@
+#include "model/notes/VoiceSymbol.h"
+
+VoiceSymbol::~VoiceSymbol() = default;

@@ -1,0 +1,3 @@
+#include "model/notes/VoiceSymbolAttribute.h"
+
+VoiceSymbolAttribute::~VoiceSymbolAttribute() = default;

@@ -1,0 +1,16 @@
+#include "model/structure/AllMultiStaffRel.h"
+
+#include "store/AssertFailed.h"
+
+void AllMultiStaffRel::Link(AllStaff* group, MultiStaff* staff) {
+    Check(group && staff, "as && ms", "AllMultiStaffRel", 6);
+    AggregationRel::Link(group, staff);
+}
+void AllMultiStaffRel::Unlink(MultiStaff* staff) {
+    Check(staff != nullptr, "ms", "AllMultiStaffRel", 10);
+    AggregationRel::Unlink(staff);
+}
+AllStaff* AllMultiStaffRel::GetAllStaff(MultiStaff* staff) {
+    Check(staff != nullptr, "ms", "AllMultiStaffRel", 14);
+    return Parent(staff);
+}

@@ -1,0 +1,3 @@
+#include "model/structure/AllStaff.h"
+
+AllStaff::~AllStaff() = default;

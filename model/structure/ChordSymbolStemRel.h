@@ -1,0 +1,21 @@
+#pragma once
+
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Stem.h"
+#include "model/structure/AggregationRel.h"
+
+// The stems of a chord symbol (relation 33). A single aggregation of kind 3; every link write passes the undo
+// barrier.
+class ChordSymbolStemRel : private SingleAggregationRel<ChordSymbol, Top2T<ChordSymbol, 33, 3>, Stem,
+                                                        RoleAt<Stem, Bot2<3>, offsetof(Stem, _chordSymbol)>> {
+public:
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
+
+    static void Append(ChordSymbol* chordSymbol, Stem* stem);
+    // The chordSymbol is not used.
+    static void Unlink(ChordSymbol*, Stem* stem);
+    // The chordSymbol of the stem, null when it is unlinked.
+    static ChordSymbol* GetChordSymbol(Stem* stem);
+};

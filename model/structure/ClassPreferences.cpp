@@ -1,0 +1,3 @@
+#include "model/structure/ClassPreferences.h"
+
+ClassPreferences::~ClassPreferences() = default;

@@ -1,0 +1,3 @@
+#include "model/structure/ConnStaff.h"
+
+ConnStaff::~ConnStaff() = default;

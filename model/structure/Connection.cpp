@@ -1,0 +1,3 @@
+#include "model/structure/Connection.h"
+
+Connection::~Connection() = default;

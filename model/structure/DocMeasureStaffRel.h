@@ -1,0 +1,36 @@
+#pragma once
+
+#include "model/structure/AggregationRel.h"
+#include "model/structure/DocStaff.h"
+#include "model/structure/MeasureMeasureStaffRel.h"
+#include "model/structure/MeasureStaff.h"
+
+// The measure staves of a document staff in score order (relation 16), which
+// the callers keep. A double aggregation of kind 3; every link write passes
+// the undo barrier. A measure staff belongs at once to its document staff
+// here and to its measure (MeasureMeasureStaffRel); Link and Unlink change
+// both, InsertAfter only this one. Asking a parent of a null measure staff
+// fails with "mis_staff". Creating measure staves and the lookups along a
+// document staff come with the document relations.
+class DocMeasureStaffRel
+    : private DoubleAggregationRel<DocStaff, RoleAt<DocStaff, Top<3>, offsetof(DocStaff, _measureStaves)>,
+                                   MeasureStaff, BotT<MeasureStaff, 16, 3>> {
+public:
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
+
+    // Appends the measure staff last to the document staff's and then to the measure's measure staves.
+    static void Link(DocStaff* docStaff, Measure* measure, MeasureStaff* measureStaff);
+    // The document staff's list only; `after` null: the measure staff becomes the first.
+    static void InsertAfter(DocStaff* docStaff, MeasureStaff* measureStaff, MeasureStaff* after);
+    // The measure's list only.
+    static void LinkToMeasure(Measure* measure, MeasureStaff* measureStaff);
+    // Takes the measure staff out of both lists, the document staff's first.
+    static void Unlink(MeasureStaff* measureStaff);
+    // The measure's list only.
+    static void UnlinkFromMeasure(MeasureStaff* measureStaff);
+    // The two parents, null when the measure staff is out of that list.
+    static Measure* GetMeasure(MeasureStaff* measureStaff);
+    static DocStaff* GetDocStaff(MeasureStaff* measureStaff);
+};

@@ -1,0 +1,3 @@
+#include "model/structure/DocStaff.h"
+
+DocStaff::~DocStaff() = default;

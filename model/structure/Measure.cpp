@@ -1,0 +1,3 @@
+#include "model/structure/Measure.h"
+
+Measure::~Measure() = default;

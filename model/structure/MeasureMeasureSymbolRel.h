@@ -1,0 +1,23 @@
+#pragma once
+
+#include "model/notes/MeasureSymbol.h"
+#include "model/structure/AggregationRel.h"
+#include "model/structure/Measure.h"
+
+// The measure symbols of a measure (relation 31): chord symbols, codas, tempo marks, ending anchors. A single
+// aggregation of kind 3; every link write passes the undo barrier.
+class MeasureMeasureSymbolRel
+    : private SingleAggregationRel<Measure, RoleAt<Measure, Top2<3>, offsetof(Measure, _measureSymbols)>,
+                                   MeasureSymbol, Bot2T<MeasureSymbol, 31, 3>> {
+public:
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
+
+    static void Link(Measure* measure, MeasureSymbol* symbol);
+    // `after` null: the symbol becomes the first.
+    static void InsertAfter(Measure* measure, MeasureSymbol* symbol, MeasureSymbol* after);
+    static void Unlink(MeasureSymbol* symbol);
+    // The measure of the symbol, null when it is unlinked.
+    static Measure* GetMeasure(MeasureSymbol* symbol);
+};

@@ -1,0 +1,3 @@
+#include "model/structure/MeasureStaff.h"
+
+MeasureStaff::~MeasureStaff() = default;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "model/structure/AggregationRel.h"
+#include "model/structure/MeasureStaff.h"
+#include "model/structure/Voice.h"
+
+// The voices of a measure staff. A single aggregation of kind 3; every link write passes the undo barrier.
+class MeasureStaffVoiceRel
+    : private SingleAggregationRel<MeasureStaff,
+                                   RoleAt<MeasureStaff, Top2<3>, offsetof(MeasureStaff, _voices)>, Voice,
+                                   RoleAt<Voice, Bot2<3>, offsetof(Voice, _measureStaff)>> {
+public:
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
+
+    static void Link(MeasureStaff* measureStaff, Voice* voice);
+    // The measureStaff is not used.
+    static void Unlink(MeasureStaff*, Voice* voice);
+    // The measureStaff of the voice, null when it is unlinked.
+    static MeasureStaff* GetMeasureStaff(Voice* voice);
+};

@@ -1,0 +1,3 @@
+#include "model/structure/MultiMeasure.h"
+
+MultiMeasure::~MultiMeasure() = default;

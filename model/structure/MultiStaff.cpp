@@ -1,0 +1,3 @@
+#include "model/structure/MultiStaff.h"
+
+MultiStaff::~MultiStaff() = default;

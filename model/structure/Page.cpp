@@ -1,0 +1,3 @@
+#include "model/structure/Page.h"
+
+Page::~Page() = default;

@@ -1,0 +1,3 @@
+#include "model/structure/SimpleStaff.h"
+
+SimpleStaff::~SimpleStaff() = default;

@@ -1,0 +1,3 @@
+#include "model/structure/Staff.h"
+
+Staff::~Staff() = default;

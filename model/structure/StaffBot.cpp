@@ -1,0 +1,3 @@
+#include "model/structure/StaffBot.h"
+
+StaffBot::~StaffBot() = default;

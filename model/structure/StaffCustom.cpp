@@ -1,0 +1,3 @@
+#include "model/structure/StaffCustom.h"
+
+StaffCustom::~StaffCustom() = default;

@@ -1,0 +1,8 @@
+#include "model/structure/StaffCustomStaffBotRel.h"
+
+void StaffCustomStaffBotRel::Link(StaffCustom* custom, StaffBot* subStaff) {
+    AggregationRel::Link(custom, subStaff);
+}
+StaffCustom* StaffCustomStaffBotRel::GetStaffCustom(StaffBot* subStaff) {
+    return Parent(subStaff);
+}

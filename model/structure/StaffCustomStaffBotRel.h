@@ -1,0 +1,19 @@
+#pragma once
+
+#include "model/structure/AggregationRel.h"
+#include "model/structure/StaffBot.h"
+#include "model/structure/StaffCustom.h"
+
+// The sub-staves of a custom staff group, from the top (relation 5). A double aggregation of kind 3; every
+// link write passes the undo barrier.
+class StaffCustomStaffBotRel
+    : private DoubleAggregationRel<StaffCustom, TopT<StaffCustom, 5, 3>, StaffBot, BotT<StaffBot, 5, 3>> {
+public:
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
+
+    static void Link(StaffCustom* custom, StaffBot* subStaff);
+    // The custom of the subStaff, null when it is unlinked.
+    static StaffCustom* GetStaffCustom(StaffBot* subStaff);
+};

@@ -1,0 +1,3 @@
+#include "model/structure/System.h"
+
+System::~System() = default;

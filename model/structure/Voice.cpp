@@ -1,0 +1,3 @@
+#include "model/structure/Voice.h"
+
+Voice::~Voice() = default;

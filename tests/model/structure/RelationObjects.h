@@ -1,0 +1,25 @@
+#pragma once
+
+// Score objects for relation tests: each is allocated zero filled in the
+// current pool under a class registered for its type, and constructed in
+// place, which writes its virtual-table words and no field.
+#include "support/StoreFixture.h"
+
+#include <new>
+#include <typeinfo>
+#include <vector>
+
+template <class T> T* New() {
+    const char* name = typeid(T).name();
+    if (_infoArray->IndexOf(name) == 0) StoreFixture::RegisterSized(name, sizeof(T));
+    return new (MemoryManager::Allocate(sizeof(T), name)) T;
+}
+
+// The children of a parent in a relation, walked with the relation's cursor.
+template <class Rel, class P> auto ChildrenOf(P* parent) {
+    typename Rel::Cursor cursor(Rel::Owner::PartOf(parent));
+    std::vector<decltype(Rel::Member::ObjectOf(nullptr))> children;
+    while (auto* part = cursor.Next())
+        children.push_back(Rel::Member::ObjectOf(part));
+    return children;
+}
