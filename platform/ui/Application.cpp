@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QEvent>
 
+namespace ui {
+
 namespace {
 Application* gApplication = nullptr;
 int gModalDepth = 0;
@@ -89,3 +91,5 @@ void Application::RunIdlePass() {
     _wantsMore = OnIdle(_idleCount++);
     if (_mainFrame) _mainFrame->UpdateCommandUi();
 }
+
+} // namespace ui

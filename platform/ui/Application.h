@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace ui {
+
 class DocumentTemplate;
 class MainFrame;
 
@@ -71,3 +73,5 @@ private:
     bool _wantsMore = true;
     bool _otherWork = true;
 };
+
+} // namespace ui

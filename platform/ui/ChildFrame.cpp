@@ -8,6 +8,8 @@
 
 #include <QCloseEvent>
 
+namespace ui {
+
 ChildFrame::ChildFrame() {
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
@@ -58,3 +60,5 @@ void ChildFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (!_destroyed) OnClose();
 }
+
+} // namespace ui

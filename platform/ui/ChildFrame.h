@@ -4,6 +4,8 @@
 
 #include <QMdiSubWindow>
 
+namespace ui {
+
 class Document;
 class ScrollView;
 
@@ -38,3 +40,5 @@ private:
     ScrollView* _view = nullptr;
     bool _destroyed = false;
 };
+
+} // namespace ui

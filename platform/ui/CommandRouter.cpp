@@ -2,6 +2,8 @@
 
 #include "platform/ui/CommandTarget.h"
 
+namespace ui {
+
 CommandState CommandRouter::Evaluate(int command) const {
     const std::vector<CommandTarget*> chain = _chain();
     CommandState state;
@@ -28,3 +30,5 @@ bool CommandRouter::Execute(int command) {
         if (target && target->RunHandler(command)) return true;
     return false;
 }
+
+} // namespace ui

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+namespace ui {
+
 class CommandTarget;
 
 // Routes command ids along a chain of targets (view, document, child frame,
@@ -29,3 +31,5 @@ public:
 private:
     ChainProvider _chain;
 };
+
+} // namespace ui

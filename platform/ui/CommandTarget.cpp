@@ -1,5 +1,7 @@
 #include "platform/ui/CommandTarget.h"
 
+namespace ui {
+
 void CommandTarget::OnCommand(int command, std::function<void()> handler) {
     _handlers.push_back({command, command, [handler = std::move(handler)](int) { handler(); }});
 }
@@ -59,3 +61,5 @@ bool CommandTarget::RunUpdateRule(CommandUpdate& update) {
     rule(update);
     return true;
 }
+
+} // namespace ui

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+namespace ui {
+
 // An object that can serve commands: a view, a document, a frame or the
 // application. It keeps its own table of handlers and update rules by command
 // id (single ids or ranges); the router walks the targets in order and asks
@@ -56,3 +58,5 @@ private:
     std::vector<HandlerEntry> _defaultHandlers;
     std::vector<RuleEntry> _defaultRules;
 };
+
+} // namespace ui

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace ui {
+
 class CommandRouter;
 
 // A bar whose buttons show the state of their commands: the main frame asks it
@@ -9,3 +11,5 @@ public:
     virtual ~CommandUiClient() = default;
     virtual void UpdateCommandUi(CommandRouter& router) = 0;
 };
+
+} // namespace ui

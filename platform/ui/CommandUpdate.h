@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace ui {
+
 // What an update rule decides about one command before it is shown or run:
 // enabled or not, a check mark, a new text. A rule that wants the targets
 // further along the route to decide asks to continue routing. A rule that sets
@@ -45,3 +47,5 @@ struct CommandState {
     std::optional<bool> checked;
     std::optional<QString> text;
 };
+
+} // namespace ui

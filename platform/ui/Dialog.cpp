@@ -22,6 +22,8 @@
 #include <QSpinBox>
 #include <QTabBar>
 
+namespace ui {
+
 namespace {
 const DialogTemplate& TemplateOf(int id) {
     const DialogTemplate* found = DialogTemplates::Find(id);
@@ -250,3 +252,5 @@ void Dialog::DestroyWindow() {
     OnDestroy();
     if (_deleteOnDestroy) deleteLater();
 }
+
+} // namespace ui

@@ -11,6 +11,8 @@
 
 class QButtonGroup;
 
+namespace ui {
+
 // What a control tells its dialog.
 enum class Notification {
     Clicked,
@@ -113,3 +115,5 @@ private:
     bool _deleteOnDestroy = false;
     bool _destroyed = false;
 };
+
+} // namespace ui

@@ -13,6 +13,8 @@
 #include <QSpinBox>
 #include <QTabBar>
 
+namespace ui {
+
 void DialogControl::SetText(const QString& text) {
     if (auto* edit = qobject_cast<QLineEdit*>(_widget))
         edit->setText(text);
@@ -189,3 +191,5 @@ void DialogControl::SetImage(const QImage& image) {
     if (auto* button = qobject_cast<QAbstractButton*>(_widget))
         button->setIcon(QIcon(QPixmap::fromImage(image)));
 }
+
+} // namespace ui

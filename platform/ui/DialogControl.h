@@ -7,8 +7,11 @@
 
 #include <vector>
 
-class Dialog;
 class QWidget;
+
+namespace ui {
+
+class Dialog;
 
 // A control of a dialog found by id, with the operations of every kind. An
 // operation that a kind does not have does nothing (and reads as empty). Text
@@ -68,3 +71,5 @@ private:
     QWidget* _widget = nullptr;
     ControlKind _kind = ControlKind::Static;
 };
+
+} // namespace ui

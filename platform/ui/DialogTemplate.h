@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace ui {
+
 // The kinds of control a dialog template can hold.
 enum class ControlKind {
     Static,        // a label
@@ -55,3 +57,5 @@ struct DialogTemplate {
     std::vector<ControlTemplate> controls;
     bool child = false;
 };
+
+} // namespace ui

@@ -2,6 +2,8 @@
 
 #include <map>
 
+namespace ui {
+
 namespace {
 std::map<int, DialogTemplate>& Registry() {
     static std::map<int, DialogTemplate> templates;
@@ -18,3 +20,5 @@ const DialogTemplate* DialogTemplates::Find(int id) {
     auto it = Registry().find(id);
     return it == Registry().end() ? nullptr : &it->second;
 }
+
+} // namespace ui

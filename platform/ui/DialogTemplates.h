@@ -2,6 +2,8 @@
 
 #include "platform/ui/DialogTemplate.h"
 
+namespace ui {
+
 // The dialog templates of the resources, found by id. The dialogs register
 // their templates at start-up.
 class DialogTemplates {
@@ -11,3 +13,5 @@ public:
     // The template of an id, or null.
     static const DialogTemplate* Find(int id);
 };
+
+} // namespace ui

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace ui {
+
 namespace {
 Document::SavePathChooser& Chooser() {
     static Document::SavePathChooser chooser;
@@ -103,3 +105,5 @@ void Document::RemoveView(ScrollView* view) {
     _views.erase(std::remove(_views.begin(), _views.end(), view), _views.end());
     if (view->_document == this) view->_document = nullptr;
 }
+
+} // namespace ui

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+namespace ui {
+
 class DocumentTemplate;
 class ScrollView;
 
@@ -61,3 +63,5 @@ private:
     std::vector<ScrollView*> _views;
     DocumentTemplate* _template = nullptr;
 };
+
+} // namespace ui

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace ui {
+
 DocumentTemplate::DocumentTemplate(int resourceId, DocumentFactory document, FrameFactory frame,
                                    ViewFactory view)
     : _resourceId(resourceId), _makeDocument(std::move(document)), _makeFrame(std::move(frame)),
@@ -93,3 +95,5 @@ void DocumentTemplate::CloseAllDocuments() {
         if (!_documents.empty() && _documents.back().get() == document) _documents.pop_back();
     }
 }
+
+} // namespace ui

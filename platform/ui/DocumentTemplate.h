@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+namespace ui {
+
 class ChildFrame;
 class Document;
 class MainFrame;
@@ -54,3 +56,5 @@ private:
     std::vector<std::unique_ptr<Document>> _documents;
     int _untitled = 0;
 };
+
+} // namespace ui

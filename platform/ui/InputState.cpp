@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+namespace ui {
+
 InputState& InputState::Instance() {
     static InputState* state = new InputState(); // lives as long as the process
     return *state;
@@ -63,3 +65,5 @@ bool InputState::eventFilter(QObject* watched, QEvent* event) {
     }
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace ui

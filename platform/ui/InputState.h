@@ -5,6 +5,8 @@
 
 #include <set>
 
+namespace ui {
+
 // The state of the mouse buttons and keys as polling loops read it (a drag
 // follows the mouse while the primary button is held; arrow keys move handles
 // while they are down). It is kept from the input events the application
@@ -41,3 +43,5 @@ private:
     Qt::MouseButtons _buttons;
     Qt::KeyboardModifiers _modifiers;
 };
+
+} // namespace ui

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+namespace ui {
+
 namespace {
 constexpr int kWindowMenuMarker = 57648; // the popup holding it lists the windows
 constexpr int kFirstWindow = 65280;
@@ -283,3 +285,5 @@ void MainFrame::closeEvent(QCloseEvent* event) {
     else
         event->ignore();
 }
+
+} // namespace ui

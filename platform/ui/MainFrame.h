@@ -8,13 +8,17 @@
 #include <vector>
 
 class AcceleratorTable;
-class ChildFrame;
-class CommandUiClient;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class ScrollView;
+
 struct MenuItem;
+
+namespace ui {
+
+class ChildFrame;
+class CommandUiClient;
+class ScrollView;
 
 // The MDI main frame: a QMainWindow around a QMdiArea of child frames. It
 // shows a menu resource (one while no child frame exists, the document menu
@@ -90,3 +94,5 @@ private:
     bool _reactivating = false;
     bool _closed = false;
 };
+
+} // namespace ui

@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QToolButton>
 
+namespace ui {
+
 Palette::Palette(QWidget* owner) : QWidget(owner, Qt::Tool), _grid(new QGridLayout(this)) {
     _grid->setContentsMargins(0, 0, 0, 0);
     _grid->setSpacing(0);
@@ -84,3 +86,5 @@ void Palette::UpdateCommandUi(CommandRouter& router) {
         }
     }
 }
+
+} // namespace ui

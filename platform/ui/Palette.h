@@ -9,6 +9,8 @@
 class QGridLayout;
 class QToolButton;
 
+namespace ui {
+
 // A floating tool window of command buttons, owned by the main frame and
 // hidden until shown. Its buttons stand in rows: a row ends after each button
 // whose wrap flag is set. Pressing a button first tells OnButtonPressed (a
@@ -48,3 +50,5 @@ private:
     QGridLayout* _grid;
     std::vector<Entry> _buttons;
 };
+
+} // namespace ui

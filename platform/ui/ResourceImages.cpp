@@ -5,6 +5,8 @@
 
 #include <map>
 
+namespace ui {
+
 namespace {
 std::map<int, QImage>& Images() {
     static std::map<int, QImage> images;
@@ -59,3 +61,5 @@ int ResourceImages::LoadImages(const QString& folder) {
     }
     return count;
 }
+
+} // namespace ui

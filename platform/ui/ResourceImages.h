@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace ui {
+
 // Images (bitmaps and icons) and cursors of the resources, found by resource
 // id. The pictures are registered at start-up by whoever ships them; a lookup
 // of an id that has none gives nothing (a null image, no cursor), and the
@@ -21,3 +23,5 @@ public:
     // Loads every "<id>.png" of a folder as the image of that id; returns the count.
     static int LoadImages(const QString& folder);
 };
+
+} // namespace ui

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ui {
+
 ScrollView::ScrollView(QWidget* parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
@@ -268,3 +270,5 @@ void ScrollView::wheelEvent(QWheelEvent* event) {
         OnScroll(orientation, notches > 0 ? ScrollCode::LineUp : ScrollCode::LineDown, 0);
     event->accept();
 }
+
+} // namespace ui

@@ -5,6 +5,8 @@
 
 #include <QAbstractScrollArea>
 
+namespace ui {
+
 class ChildFrame;
 class Document;
 
@@ -112,3 +114,5 @@ private:
     int _stepH = 1;
     int _stepV = 1;
 };
+
+} // namespace ui

@@ -1,5 +1,7 @@
 #include "platform/ui/Surface.h"
 
+namespace ui {
+
 Surface::Surface(QSize size, QColor fill)
     : _image(size.isValid() ? size : QSize(0, 0), QImage::Format_RGB32) {
     _image.fill(fill);
@@ -70,3 +72,5 @@ QRegion Surface::Scroll(int dx, int dy) {
     Release();
     return QRegion(_image.rect()) - covered;
 }
+
+} // namespace ui

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+namespace ui {
+
 // The device-pixel drawing surface of a window. Drawing happens at any time,
 // not only inside paint events: taking the surface's painter (Acquire) is
 // taking the window's device context, and its last Release tells the owner
@@ -56,3 +58,5 @@ private:
     bool _anyDirty = false;
     std::function<void(const QRegion&)> _listener;
 };
+
+} // namespace ui

@@ -5,6 +5,8 @@
 
 #include <QPixmap>
 
+namespace ui {
+
 ToolBar::ToolBar(const QString& title, QWidget* parent) : QToolBar(title, parent) {}
 
 void ToolBar::SetButtons(const std::vector<int>& commands) {
@@ -58,3 +60,5 @@ void ToolBar::UpdateCommandUi(CommandRouter& router) {
         }
     }
 }
+
+} // namespace ui

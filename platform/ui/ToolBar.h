@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace ui {
+
 // A tool bar of command buttons (0 in the layout is a separator). A position
 // can be replaced by a control (a combo box, a button of its own); the command
 // buttons follow their update rules on every idle pass and send their command
@@ -29,3 +31,5 @@ public:
 private:
     std::vector<QAction*> _items;
 };
+
+} // namespace ui

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+namespace ui {
+
 namespace {
 UserMessage::Responder& CurrentResponder() {
     static UserMessage::Responder responder;
@@ -93,3 +95,5 @@ void UserMessage::Beep() {
 void UserMessage::SetResponder(Responder responder) {
     CurrentResponder() = std::move(responder);
 }
+
+} // namespace ui

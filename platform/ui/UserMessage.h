@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace ui {
+
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class MessageIcon { None, Information, Question, Warning, Error };
 // The answer of a message box, numbered as the dialogs' end codes.
@@ -35,3 +37,5 @@ public:
     // Installs a responder; an empty one gives the boxes back to the user.
     static void SetResponder(Responder responder);
 };
+
+} // namespace ui

@@ -3,6 +3,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+namespace ui {
+
 namespace {
 int gDepth = 0;
 }
@@ -19,3 +21,5 @@ void WaitCursor::End() {
 int WaitCursor::Depth() {
     return gDepth;
 }
+
+} // namespace ui

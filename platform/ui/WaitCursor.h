@@ -1,5 +1,7 @@
 #pragma once
 
+namespace ui {
+
 // The wait cursor of the whole application. Begin and End nest; an End
 // without a matching Begin does nothing. A WaitCursor object shows it for its
 // lifetime.
@@ -14,3 +16,5 @@ public:
     static void End();
     static int Depth();
 };
+
+} // namespace ui

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+using namespace ui;
+
 namespace {
 // Five targets standing for view, document, child frame, main frame and application.
 struct RouteFixture : ::testing::Test {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace ui;
+
 namespace {
 constexpr int kField = 1001;
 constexpr int kList = 1002;

@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+using namespace ui;
+
 // A view that records what it was asked to draw and paints it yellow.
 class RecordingView : public ScrollView {
 public:

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace ui;
+
 namespace {
 class CountingApplication : public Application {
 public:

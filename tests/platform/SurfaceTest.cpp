@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace ui;
+
 TEST(SurfaceTest, AcquireNestsAndTheLastReleaseReportsTheDirtyPart) {
     Surface surface(QSize(40, 30));
     std::vector<QRegion> changes;
