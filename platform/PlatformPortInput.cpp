@@ -3,6 +3,8 @@
 #include "platform/ViewDeviceWindow.h"
 #include "platform/ui/InputState.h"
 
+using namespace ui;
+
 namespace {
 InputState& CurrentState() {
     ViewDeviceWindow::FlushAll();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+using namespace ui;
+
 namespace {
 std::vector<ViewDeviceWindow*>& Windows() {
     static std::vector<ViewDeviceWindow*> windows;

@@ -5,7 +5,9 @@
 #include <memory>
 #include <vector>
 
+namespace ui {
 class ScrollView;
+}
 
 namespace gdi {
 class DeviceContext;
@@ -20,12 +22,12 @@ class DeviceContext;
 // region, as a paint context does.
 class ViewDeviceWindow : public gdi::DeviceWindow {
 public:
-    explicit ViewDeviceWindow(ScrollView& view);
+    explicit ViewDeviceWindow(ui::ScrollView& view);
     ~ViewDeviceWindow() override;
     ViewDeviceWindow(const ViewDeviceWindow&) = delete;
     ViewDeviceWindow& operator=(const ViewDeviceWindow&) = delete;
 
-    ScrollView& View() const { return _view; }
+    ui::ScrollView& View() const { return _view; }
     gdi::IntRect ClientRect() const override;
     gdi::IntPoint CursorPosition() const override;
 
@@ -42,6 +44,6 @@ public:
     static void FlushAll();
 
 private:
-    ScrollView& _view;
+    ui::ScrollView& _view;
     std::vector<std::unique_ptr<gdi::DeviceContext>> _open;
 };

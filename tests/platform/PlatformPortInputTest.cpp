@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace ui;
+
 namespace {
 // The application's input installed as the port's, with a scripted state.
 class PlatformPortInputTest : public ::testing::Test {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace ui;
+
 namespace {
 constexpr PortColor kRed = 0x0000FF;
 constexpr PortColor kBlue = 0xFF0000;
