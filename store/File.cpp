@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,13 +15,17 @@ bool ReadWholeFile(const char* name, std::vector<uint8_t>* bytes) {
     if (!stream) return false;
     uint8_t buffer[65536];
     bool ok = true;
-    for (;;) {
-        std::size_t got = std::fread(buffer, 1, sizeof buffer, stream);
-        bytes->insert(bytes->end(), buffer, buffer + got);
-        if (got < sizeof buffer) {
-            ok = !std::ferror(stream);
-            break;
+    try {
+        for (;;) {
+            std::size_t got = std::fread(buffer, 1, sizeof buffer, stream);
+            bytes->insert(bytes->end(), buffer, buffer + got);
+            if (got < sizeof buffer) {
+                ok = !std::ferror(stream);
+                break;
+            }
         }
+    } catch (const std::bad_alloc&) {
+        ok = false; // larger than the memory left: cannot be read
     }
     std::fclose(stream);
     return ok;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -59,6 +60,15 @@ private:
 PoolReader::PoolReader(NewMemoryPool& pool, ObjectFile& file) : _pool(pool), _file(file) {}
 
 LoadResult PoolReader::Read() {
+    try {
+        return ReadChecked();
+    } catch (const std::bad_alloc&) {
+        // A file too large for the memory left: refused like a block that cannot be had.
+        return Fail(LoadResult::LoadFailed);
+    }
+}
+
+LoadResult PoolReader::ReadChecked() {
     Check(_infoArray != nullptr, "_infoArray", "NewMemoryPool", 2549);
     Check(_pool.IsEmpty(), "IsEmpty()", "NewMemoryPool", 2531);
     _pool.SetFileUnreadable(false);

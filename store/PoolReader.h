@@ -36,6 +36,7 @@ private:
         uint8_t* object = nullptr; // chunk + 2, once placed
     };
 
+    LoadResult ReadChecked();
     bool ReadLayout();
     bool Fits(const Record& record, uint32_t used) const;
     LoadResult PlaceRecords();
