@@ -166,11 +166,15 @@ protected:
     }
     // A child that has left the relation has no parent and can join another one.
     void ExpectFree(C* child) {
-        if constexpr (K::kParent) EXPECT_EQ(K::Parent(child), nullptr);
+        if constexpr (K::kParent) {
+            EXPECT_EQ(K::Parent(child), nullptr);
+        }
         P* other = New<P>();
         K::Link(other, child);
         EXPECT_EQ(Children(other), List{child});
-        if constexpr (K::kParent) EXPECT_EQ(K::Parent(child), other);
+        if constexpr (K::kParent) {
+            EXPECT_EQ(K::Parent(child), other);
+        }
     }
 
     P* parent = nullptr;
@@ -181,7 +185,9 @@ TYPED_TEST_SUITE(RelationTableTest, Relations);
 TYPED_TEST(RelationTableTest, LinkAppendsAndEveryChildKnowsItsParent) {
     using K = TypeParam;
     auto [a, b, c, d, e] = this->abcde;
-    if constexpr (K::kParent) EXPECT_EQ(K::Parent(a), nullptr);
+    if constexpr (K::kParent) {
+        EXPECT_EQ(K::Parent(a), nullptr);
+    }
     this->LinkAll({a, b, c});
     EXPECT_EQ(this->Children(this->parent), (typename TestFixture::List{a, b, c}));
     if constexpr (K::kParent)
@@ -200,7 +206,9 @@ TYPED_TEST(RelationTableTest, InsertAfterPutsTheChildFirstInTheMiddleOrLast) {
         K::InsertAfter(this->parent, e, d);       // after the last again
         EXPECT_EQ(this->Children(this->parent), (typename TestFixture::List{a, b, c, d, e}));
         EXPECT_EQ(K::Rel::Member::ObjectOf(K::Rel::Owner::PartOf(this->parent)->Last()), e);
-        if constexpr (K::kParent) EXPECT_EQ(K::Parent(c), this->parent);
+        if constexpr (K::kParent) {
+            EXPECT_EQ(K::Parent(c), this->parent);
+        }
     }
 }
 
@@ -251,10 +259,14 @@ TYPED_TEST(RelationTableTest, UndoTakesBackTheLinksOfTheStepAndRedoRepeatsThem) 
 
     MemoryManager::Instance()->Undo();
     EXPECT_EQ(this->Children(this->parent), (List{a, b}));
-    if constexpr (K::kParent) EXPECT_EQ(K::Parent(c), nullptr);
+    if constexpr (K::kParent) {
+        EXPECT_EQ(K::Parent(c), nullptr);
+    }
     MemoryManager::Instance()->Redo();
     EXPECT_EQ(this->Children(this->parent), changed);
-    if constexpr (K::kParent) EXPECT_EQ(K::Parent(c), this->parent);
+    if constexpr (K::kParent) {
+        EXPECT_EQ(K::Parent(c), this->parent);
+    }
 }
 
 } // namespace
