@@ -4,6 +4,8 @@
 #include "port/PageUnits.h"
 #include "store/AssertFailed.h"
 
+#include <cmath>
+
 namespace {
 constexpr const char* kFile = "DrawPatch";
 
@@ -54,5 +56,6 @@ const PortColor* DrawPatch::HiddenPen(HiddenKind kind, bool printing) {
 int32_t DrawPatch::MeasurePageX(int32_t measureLeft, int32_t measureWidth, int32_t headerWidth,
                                 int32_t storedX) {
     double usable = static_cast<double>(measureWidth) - headerWidth;
-    return measureLeft + headerWidth + TruncToPageUnits(usable * 0.001 * storedX);
+    double offset = std::trunc(usable * 0.001 * storedX);
+    return TruncToPageUnits(static_cast<double>(measureLeft) + headerWidth + offset);
 }
