@@ -1,6 +1,6 @@
 #include "model/structure/DocumentFontRel.h"
 #include "RelationObjects.h"
-#include "model/marks/Stringa.h"
+#include "model/marks/TextFixture.h"
 #include "support/RecordingPort.h"
 
 #include <gtest/gtest.h>
@@ -10,25 +10,17 @@
 
 namespace {
 
-class DocumentFontRelTest : public StoreFixture {
+class DocumentFontRelTest : public TextFixture {
 public:
     void SetUp() override {
-        StoreFixture::SetUp();
-        MemoryManager::Instance()->RegisterClass(&Stringa::Record);
-        MemoryManager::Instance()->RegisterClass(&ZunaFont::Record);
+        TextFixture::SetUp();
         document = New<Document>();
-        MemoryManager::ResumeRecording();
     }
     ZunaFont* Acquire(const char* face, int32_t size = 189, int8_t style = 0, Document* in = nullptr) {
         return DocumentFontRel::AcquireFont(&port, in ? in : document, face, size, style);
     }
     std::vector<ZunaFont*> Fonts(Document* of = nullptr) {
         return ChildrenOf<DocumentFontRel>(of ? of : document);
-    }
-    template <class Change> void Step(Change&& change) {
-        MemoryManager::Instance()->BeginEdit();
-        change();
-        MemoryManager::Instance()->EndEdit();
     }
 
     RecordingPort port;
