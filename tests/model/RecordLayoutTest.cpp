@@ -61,6 +61,7 @@
 #include <cstring>
 #include <new>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -75,10 +76,17 @@ struct Record {
 template <class T> std::vector<unsigned char> Constructed() {
     alignas(8) unsigned char buffer[sizeof(T)];
     std::memset(buffer, 0, sizeof buffer);
-    T* object = new (buffer) T;
-    std::vector<unsigned char> bytes(buffer, buffer + sizeof buffer);
-    object->~T();
-    return bytes;
+    if constexpr (std::is_default_constructible_v<T>) {
+        T* object = ::new (buffer) T;
+        std::vector<unsigned char> bytes(buffer, buffer + sizeof buffer);
+        object->~T();
+        return bytes;
+    } else {
+        // A class whose every constructor takes values, made as a load restores
+        // it; its destructor belongs to a pool object and is not run here.
+        ::new (buffer) T(kRestoreTag);
+        return std::vector<unsigned char>(buffer, buffer + sizeof buffer);
+    }
 }
 
 #define RECORD(T, ...)                                                                                       \
