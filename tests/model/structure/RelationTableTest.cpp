@@ -190,9 +190,10 @@ TYPED_TEST(RelationTableTest, LinkAppendsAndEveryChildKnowsItsParent) {
     }
     this->LinkAll({a, b, c});
     EXPECT_EQ(this->Children(this->parent), (typename TestFixture::List{a, b, c}));
-    if constexpr (K::kParent)
+    if constexpr (K::kParent) {
         for (auto* child : {a, b, c})
             EXPECT_EQ(K::Parent(child), this->parent);
+    }
 }
 
 TYPED_TEST(RelationTableTest, InsertAfterPutsTheChildFirstInTheMiddleOrLast) {
