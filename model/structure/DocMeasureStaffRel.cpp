@@ -2,6 +2,13 @@
 
 #include "store/AssertFailed.h"
 
+MeasureStaff* DocMeasureStaffRel::NewMeasureStaff(DocStaff* docStaff, Measure* measure, Staff* staff) {
+    Check(docStaff && measure, "_d && _m", "DocMeasureStaffRel", 8);
+    auto* measureStaff = new MeasureStaff(staff);
+    Link(docStaff, measure, measureStaff);
+    return measureStaff;
+}
+
 void DocMeasureStaffRel::Link(DocStaff* docStaff, Measure* measure, MeasureStaff* measureStaff) {
     AggregationRel::Link(docStaff, measureStaff);
     MeasureMeasureStaffRel::Link(measure, measureStaff);
@@ -26,4 +33,24 @@ Measure* DocMeasureStaffRel::GetMeasure(MeasureStaff* measureStaff) {
 DocStaff* DocMeasureStaffRel::GetDocStaff(MeasureStaff* measureStaff) {
     Check(measureStaff != nullptr, "mis_staff", "DocMeasureStaffRel", 27);
     return Parent(measureStaff);
+}
+MeasureStaff* DocMeasureStaffRel::FindMeasureStaff(Measure* measure, DocStaff* docStaff) {
+    Check(measure && docStaff, "_m && doc_staff", "DocMeasureStaffRel", 40);
+    MeasureMeasureStaffRel::Cursor measureStaves(MeasureMeasureStaffRel::Owner::PartOf(measure));
+    while (auto* part = measureStaves.Next()) {
+        MeasureStaff* measureStaff = MeasureMeasureStaffRel::Member::ObjectOf(part);
+        if (Parent(measureStaff) == docStaff) return measureStaff;
+    }
+    Check(false, "0", "DocMeasureStaffRel", 47);
+    return nullptr;
+}
+MeasureStaff* DocMeasureStaffRel::NextMeasureStaff(MeasureStaff* measureStaff) {
+    Cursor row;
+    row.SetChild(Member::PartOf(measureStaff));
+    return Member::ObjectOf(row.Next());
+}
+MeasureStaff* DocMeasureStaffRel::PreviousMeasureStaff(MeasureStaff* measureStaff) {
+    Cursor row;
+    row.SetChild(Member::PartOf(measureStaff));
+    return Member::ObjectOf(row.Previous());
 }

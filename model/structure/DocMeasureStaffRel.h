@@ -10,8 +10,7 @@
 // the undo barrier. A measure staff belongs at once to its document staff
 // here and to its measure (MeasureMeasureStaffRel); Link and Unlink change
 // both, InsertAfter only this one. Asking a parent of a null measure staff
-// fails with "mis_staff". Creating measure staves and the lookups along a
-// document staff come with the document relations.
+// fails with "mis_staff".
 class DocMeasureStaffRel
     : private DoubleAggregationRel<DocStaff, RoleAt<DocStaff, Top<3>, offsetof(DocStaff, _measureStaves)>,
                                    MeasureStaff, BotT<MeasureStaff, 16, 3>> {
@@ -19,6 +18,16 @@ public:
     using AggregationRel::Cursor;
     using AggregationRel::Member;
     using AggregationRel::Owner;
+
+    // A new measure staff drawn on `staff`, last in the document staff's and then
+    // in the measure's measure staves ("_d && _m" for a missing parent).
+    static MeasureStaff* NewMeasureStaff(DocStaff* docStaff, Measure* measure, Staff* staff);
+    // The measure staff of the measure that belongs to the document staff ("_m &&
+    // doc_staff" for a missing one, "0" when the measure has none of it).
+    static MeasureStaff* FindMeasureStaff(Measure* measure, DocStaff* docStaff);
+    // The same staff in the next or the previous measure; null at either end.
+    static MeasureStaff* NextMeasureStaff(MeasureStaff* measureStaff);
+    static MeasureStaff* PreviousMeasureStaff(MeasureStaff* measureStaff);
 
     // Appends the measure staff last to the document staff's and then to the measure's measure staves.
     static void Link(DocStaff* docStaff, Measure* measure, MeasureStaff* measureStaff);

@@ -2,19 +2,114 @@
 
 #include "model/notes/DrawPatch.h"
 #include "store/DoubleAggregation.h"
+#include "store/PersistentFrame.h"
 #include "store/SingleAggregation.h"
 
 #include <cstddef>
 #include <cstdint>
 
+class Staff;
+class System;
+class ZunaFont;
+
 #pragma pack(push, 2)
 
 // A bar of one system across its staves: its measure staves, measure symbols
-// and time elements, its extent, barlines, number and meter. Record of 60 bytes, virtual-table word at 0.
-// Record only: the class's operations are not built yet.
+// and time elements, its extent on the document's horizontal axis, its
+// barlines, number and meter. It draws its two barlines over the system's
+// staves (repeat dots in the music font) and its number above the top staff,
+// with the class-wide settings that the measure preferences apply; it is never
+// hit. Record of 60 bytes, virtual-table word at 0.
 class Measure : public DrawPatch {
+    PERSISTENT_OBJECT(Measure);
+
 public:
+    // Barline kinds, the same codes on both sides.
+    enum Barline : uint8_t {
+        kSingle = 0,
+        kRepeat = 1,    // start repeat on the left, end repeat on the right
+        kThickThin = 2, // thick outside, thin inside
+        kDouble = 3,
+        kNone = 4,
+        kDashed = 5,
+    };
+    // Barline reaches.
+    enum Reach : uint8_t { kThrough = 0, kEachStaff = 1, kBetweenStaves = 2 };
+
+    // The class-wide drawing settings that MeasurePreferences::Apply writes and
+    // only the measure drawing reads.
+    struct DrawSettings {
+        uint8_t numberingMode = 4;        // 4 every step measures; 5 first of each system; other: none
+        uint8_t frame = 1;                // 1 plain, 2 circled, 3 boxed
+        int16_t firstNumberedMeasure = 1; // numbers from this measure number on
+        int16_t numberingBase = 1;        // the number of the first measure
+        int16_t numberingStep = 1;        // at least 1
+        uint8_t alignment = 1;            // 0 starts at the barline plus the offset, 1 centred there
+        int16_t startChoice = 35;         // kept, not read here
+        ZunaFont* numberFont = nullptr;   // the bar-number font of the document
+        int32_t numberXOffset = 0;        // horizontal offset of the number from the left barline
+        int32_t numberDistance = 0;       // baseline distance above the top staff line
+        int16_t thinWidth = 0;            // thin barline pen width
+        int16_t thickWidth = 0;           // thick barline width; ten times it sizes the repeat dots
+        int16_t barlineGap = 0;           // gap of double barlines; each drawing takes the program-wide one
+        int32_t digitHeight = 0;          // cached tallest digit of the number font; 0 until measured
+    };
+    static DrawSettings _drawSettings;
+
+    static uint8_t GetNumberingMode() { return _drawSettings.numberingMode; }
+    static int16_t GetFirstNumberedMeasure() { return _drawSettings.firstNumberedMeasure; }
+    static int16_t GetNumberingBase() { return _drawSettings.numberingBase; }
+    static int16_t GetNumberingStep() { return _drawSettings.numberingStep; }
+
+    // A new measure: single barlines reaching through all staves, number 0,
+    // 4/4 in display style 0. The argument is not used.
+    explicit Measure(int32_t unused);
+    explicit Measure(RestoreTag tag) : DrawPatch(tag) {}
+    // Unlinked from everything before.
     ~Measure() override;
+
+    void AddBoundsToRegion(GraphicPort* port, Page* page, RectList& rects, WindowSheet* sheet) override;
+    void Draw(GraphicPort* port, Page* page, bool printing) override;
+    bool HitTest(GraphicPort*, Page*, int32_t, int32_t) override { return false; }
+    bool IntersectsRegion(GraphicPort*, Page*, WRegion*) override { return false; }
+
+    int32_t GetLeft() const { return _left; }
+    void SetLeft(int32_t x) { SetField(this, _left, x); }
+    int32_t GetRight() const { return _right; }
+    void SetRight(int32_t x) { SetField(this, _right, x); }
+    int32_t GetWidth() const { return _right - _left; }
+    int32_t GetNaturalWidth() const { return _naturalWidth; }
+    void SetNaturalWidth(int32_t width) { SetField(this, _naturalWidth, width); }
+    int16_t GetNumber() const { return _number; }
+    void SetNumber(int16_t number) { SetField(this, _number, number); }
+    uint8_t GetLeftBarline() const { return _leftBarline; }
+    void SetLeftBarline(uint8_t kind) { SetField(this, _leftBarline, kind); }
+    uint8_t GetRightBarline() const { return _rightBarline; }
+    void SetRightBarline(uint8_t kind) { SetField(this, _rightBarline, kind); }
+    uint8_t GetLeftBarConnection() const { return _leftBarConnection; }
+    void SetLeftBarConnection(uint8_t reach) { SetField(this, _leftBarConnection, reach); }
+    uint8_t GetRightBarConnection() const { return _rightBarConnection; }
+    void SetRightBarConnection(uint8_t reach) { SetField(this, _rightBarConnection, reach); }
+    int16_t GetBeats() const { return _beats; }
+    void SetBeats(int16_t beats) { SetField(this, _beats, beats); }
+    int16_t GetBeatUnit() const { return _beatUnit; }
+    // Stores the unit and moves every time element of the measure so that it
+    // keeps its place in the bar (a unit that is not a power of two counts as
+    // the next lower one for that).
+    void SetBeatUnit(int16_t unit);
+    uint8_t GetMeterStyle() const { return _meterStyle; }
+    // Without an undo copy of its own: every caller sets the beats of the same
+    // measure first in the same step.
+    void SetMeterStyle(uint8_t style) { _meterStyle = style; }
+
+    // The staff of the measure's first measure staff (null without one).
+    Staff* GetFirstStaff();
+
+    // After a load: true when the stored values that the drawing and the meter
+    // take as kinds or divide by are ones they accept (barline kinds 0..5,
+    // reaches 0..2, a beat unit of at least 1). The open command refuses a
+    // document with a measure that is not.
+    bool IsLoadable() const;
 
     Bot<3> _system;                       // 4: member: system (SystemMeasureRel)
     Top2<3> _measureStaves;               // 16: owner: measure staves (MeasureMeasureStaffRel)
@@ -33,6 +128,21 @@ public:
     int16_t _beatUnit;                    // 56: time-signature denominator
     uint8_t _meterStyle;                  // 58: time-signature display style
     uint8_t _reserved59;                  // 59: zero
+
+private:
+    struct Placement;
+    class BarlinePainter;
+
+    // What drawing and bounds share: the system and page, the drawing shift,
+    // the vertical span of the system's staves and whether the number shows.
+    Placement Place();
+    bool IsNumberShown(const Placement& placement);
+    // The number's text, its start x and baseline y, with the bar-number font selected in the port.
+    struct NumberText;
+    NumberText LayOutNumber(GraphicPort* port, int32_t referenceY);
+    // The ellipse around the number, as drawing and bounds compute it.
+    static Rect NumberEllipse(const NumberText& text);
+    void DrawNumber(GraphicPort* port, int32_t referenceY);
 };
 
 #pragma pack(pop)

@@ -1,3 +1,44 @@
 #include "model/structure/MeasureStaff.h"
 
-MeasureStaff::~MeasureStaff() = default;
+#include "model/structure/DocMeasureStaffRel.h"
+#include "model/structure/DocStaffStaffRel.h"
+#include "model/structure/Staff.h"
+#include "model/structure/SystemMeasureRel.h"
+#include "model/structure/SystemStaffIterator.h"
+#include "store/AssertFailed.h"
+
+namespace {
+constexpr int32_t kPointers[] = {4, 8, 12, 16, 20, 24, 28, 34};
+constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16), Word32(20),
+                                Word32(24), Word32(28), Word16(32), Word32(34)};
+} // namespace
+
+PERSISTENT_CLASS(MeasureStaff, "MeasureStaff", MeasureStaffCreator, kPointers, kSwaps);
+
+MeasureStaff::MeasureStaff(Staff* staff) : _staff(staff) {}
+
+MeasureStaff::~MeasureStaff() {
+    ClearPointer(this, _staff);
+    ReleaseLinks(_docStaff);
+    ReleaseLinks(_measure);
+    ReleaseLinks(_voices);
+    ReleaseLinks(_staffSymbols);
+}
+
+// The stored staff is written with an undo copy: an undo that brings back the
+// old staves must bring back the pointer to them as well.
+void MeasureStaff::UpdateStaff() {
+    DocStaff* docStaff = DocMeasureStaffRel::GetDocStaff(this);
+    System* system = SystemMeasureRel::GetSystem(DocMeasureStaffRel::GetMeasure(this));
+    Staff* found = nullptr;
+    if (system) {
+        SystemStaffIterator staves(system);
+        while (Staff* staff = staves.Next())
+            if (DocStaffStaffRel::GetDocStaff(staff) == docStaff) {
+                found = staff;
+                break;
+            }
+    }
+    Check(found != nullptr, "staff", "MeasureStaff", 40);
+    SetStaff(found);
+}

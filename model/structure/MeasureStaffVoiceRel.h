@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/structure/AggregationRel.h"
+#include "model/structure/Measure.h"
 #include "model/structure/MeasureStaff.h"
 #include "model/structure/Voice.h"
 
@@ -13,6 +14,11 @@ public:
     using AggregationRel::Cursor;
     using AggregationRel::Member;
     using AggregationRel::Owner;
+
+    // A new voice of that number, the measure staff's last.
+    static Voice* NewVoice(MeasureStaff* measureStaff, uint16_t number);
+    // The measure staff of the measure that holds the voice ("0" when none does).
+    static MeasureStaff* FindMeasureStaff(Measure* measure, Voice* voice);
 
     static void Link(MeasureStaff* measureStaff, Voice* voice);
     // The measureStaff is not used.
