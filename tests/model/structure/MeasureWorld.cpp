@@ -1,0 +1,82 @@
+#include "MeasureWorld.h"
+
+#include "model/marks/Stringa.h"
+#include "model/structure/DocStaffStaffRel.h"
+#include "model/structure/PageSystemRel.h"
+#include "model/structure/ProgramSettings.h"
+#include "model/structure/SystemMeasureRel.h"
+#include "model/structure/SystemStaffRel.h"
+#include "port/WinFont.h"
+
+void MeasureWorld::SetUp() {
+    StoreFixture::SetUp();
+    for (ClassRegistration* record :
+         {&Stringa::Record, &ZunaFont::Record, &Measure::Record, &MultiMeasure::Record, &MeasureStaff::Record,
+          &Voice::Record, &DocStaff::Record})
+        MemoryManager::Instance()->RegisterClass(record);
+    MemoryManager::ResumeRecording();
+
+    page = New<Page>();
+    page->_leftMargin = 500;
+    system = New<System>();
+    system->_left = 2000;
+    system->_top = 1000;
+    system->_right = 9000;
+    PageSystemRel::Link(page, system);
+
+    numberFont = new ZunaFont("Courier New", 189, 0, &port);
+    Measure::DrawSettings settings;
+    settings.numberingMode = 6;
+    settings.numberFont = numberFont;
+    settings.numberDistance = 300;
+    settings.thinWidth = 4;
+    settings.thickWidth = 20;
+    settings.barlineGap = 99; // replaced by the program-wide spacing
+    Measure::_drawSettings = settings;
+    _savedSpacing = GetPrefDoubleBarlineSpacing();
+    SetPrefDoubleBarlineSpacing(30);
+}
+
+void MeasureWorld::TearDown() {
+    SetPrefDoubleBarlineSpacing(_savedSpacing);
+    Measure::_drawSettings = Measure::DrawSettings{};
+    delete numberFont->RunTimeFont();
+    StoreFixture::TearDown();
+}
+
+SimpleStaff* MeasureWorld::AddStaff(int32_t top, int16_t lines, DocStaff* docStaff) {
+    auto* staff = New<SimpleStaff>();
+    staff->_top = top;
+    staff->_lineCount = lines;
+    staff->_lineSpace = 100;
+    SystemStaffRel::Link(system, staff);
+    if (docStaff) DocStaffStaffRel::Link(docStaff, staff);
+    return staff;
+}
+
+Measure* MeasureWorld::AddMeasure(int32_t left, int32_t right) {
+    auto* measure = new Measure(0);
+    measure->SetLeft(left);
+    measure->SetRight(right);
+    SystemMeasureRel::Link(system, measure);
+    return measure;
+}
+
+DocStaff* MeasureWorld::AddDocStaff() {
+    return new DocStaff(0);
+}
+
+std::vector<std::string> MeasureWorld::Part(int n) const {
+    std::vector<std::string> part;
+    int seen = -1;
+    bool inside = false;
+    for (const std::string& call : port.Log()) {
+        if (call == "SetOrigin(1500,-1000)") {
+            inside = ++seen == n;
+            continue;
+        }
+        if (call == "SetOrigin(0,0)") inside = false;
+        if (inside) part.push_back(call);
+    }
+    return part;
+}
