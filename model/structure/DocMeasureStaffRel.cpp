@@ -3,7 +3,7 @@
 #include "store/AssertFailed.h"
 
 MeasureStaff* DocMeasureStaffRel::NewMeasureStaff(DocStaff* docStaff, Measure* measure, Staff* staff) {
-    Check(docStaff && measure, "_d && _m", "DocMeasureStaffRel", 8);
+    Check(docStaff && measure, "_d && _m", "DocMeasureStaffRel", 6);
     auto* measureStaff = new MeasureStaff(staff);
     Link(docStaff, measure, measureStaff);
     return measureStaff;
@@ -35,13 +35,13 @@ DocStaff* DocMeasureStaffRel::GetDocStaff(MeasureStaff* measureStaff) {
     return Parent(measureStaff);
 }
 MeasureStaff* DocMeasureStaffRel::FindMeasureStaff(Measure* measure, DocStaff* docStaff) {
-    Check(measure && docStaff, "_m && doc_staff", "DocMeasureStaffRel", 40);
+    Check(measure && docStaff, "_m && doc_staff", "DocMeasureStaffRel", 38);
     MeasureMeasureStaffRel::Cursor measureStaves(MeasureMeasureStaffRel::Owner::PartOf(measure));
     while (auto* part = measureStaves.Next()) {
         MeasureStaff* measureStaff = MeasureMeasureStaffRel::Member::ObjectOf(part);
         if (Parent(measureStaff) == docStaff) return measureStaff;
     }
-    Check(false, "0", "DocMeasureStaffRel", 47);
+    Check(false, "0", "DocMeasureStaffRel", 44);
     return nullptr;
 }
 MeasureStaff* DocMeasureStaffRel::NextMeasureStaff(MeasureStaff* measureStaff) {

@@ -50,7 +50,7 @@ DocStaff::~DocStaff() {
 }
 
 const DocStaffVoiceSlot& DocStaff::Slot(int slot) const {
-    Check(slot >= 1 && slot <= kSlotCount, "slot >= 1 && slot <= 8", "DocStaff", 54);
+    Check(slot >= 1 && slot <= kSlotCount, "slot >= 1 && slot <= 8", "DocStaff", 53);
     return _voiceSlots[slot - 1];
 }
 

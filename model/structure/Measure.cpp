@@ -117,9 +117,9 @@ struct Measure::Placement {
 
 Measure::Placement Measure::Place() {
     System* system = SystemMeasureRel::GetSystem(this);
-    Check(system != nullptr, "system", "Measure", 151);
+    Check(system != nullptr, "system", "Measure", 120);
     Page* page = PageSystemRel::GetPage(system);
-    Check(page != nullptr, "page", "Measure", 153);
+    Check(page != nullptr, "page", "Measure", 122);
     // The page's margin getter reads the low 16 bits of the stored margin.
     Placement placement{system, system->_left - static_cast<int16_t>(page->_leftMargin), -system->_top, 0, 0,
                         false};
@@ -130,7 +130,7 @@ Measure::Placement Measure::Place() {
         placement.bottom = StaffBottom(first);
         while (Staff* staff = staves.Next()) {
             int32_t staffBottom = StaffBottom(staff);
-            Check(staffBottom >= placement.bottom, "staffBottom >= bottom", "Measure", 166);
+            Check(staffBottom >= placement.bottom, "staffBottom >= bottom", "Measure", 133);
             placement.bottom = staffBottom;
         }
         if (placement.top == placement.bottom) {
@@ -194,7 +194,7 @@ public:
         case kNone:
             break;
         default:
-            Check(false, "0", "Measure", 229);
+            Check(false, "0", "Measure", 197);
         }
         _port->SetPenSize(1, 1);
     }
@@ -229,7 +229,7 @@ public:
         case kNone:
             break;
         default:
-            Check(false, "0", "Measure", 263);
+            Check(false, "0", "Measure", 232);
         }
         _port->SetPenSize(1, 1);
     }
@@ -351,7 +351,7 @@ void Measure::DrawNumber(GraphicPort* port, int32_t referenceY) {
                         number.y + h / 2, false);
         break;
     default:
-        Check(false, "0", "Measure", 355);
+        Check(false, "0", "Measure", 354);
     }
 }
 

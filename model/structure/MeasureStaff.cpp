@@ -39,6 +39,6 @@ void MeasureStaff::UpdateStaff() {
                 break;
             }
     }
-    Check(found != nullptr, "staff", "MeasureStaff", 40);
+    Check(found != nullptr, "staff", "MeasureStaff", 42);
     SetStaff(found);
 }

@@ -16,7 +16,7 @@ MeasureStaff* MeasureStaffVoiceRel::FindMeasureStaff(Measure* measure, Voice* vo
         while (auto* voicePart = voices.Next())
             if (Member::ObjectOf(voicePart) == voice) return measureStaff;
     }
-    Check(false, "0", "MeasureStaffVoiceRel", 22);
+    Check(false, "0", "MeasureStaffVoiceRel", 19);
     return nullptr;
 }
 
