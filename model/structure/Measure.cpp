@@ -167,9 +167,12 @@ public:
     BarlinePainter(GraphicPort* port, Measure* measure, const Placement& placement)
         : _port(port), _measure(measure), _placement(placement) {}
 
-    void DrawLeft(uint8_t kind, uint8_t reach) {
+    // The barline at the measure's left x (left) or right x; the thick line of a
+    // repeat or thick-thin barline stands outside, the thin one inside.
+    void Draw(bool left, uint8_t kind, uint8_t reach) {
         const DrawSettings& s = StartBarline();
-        int32_t x = _measure->_left;
+        const int32_t inward = left ? 1 : -1;
+        int32_t x = left ? _measure->_left : _measure->_right;
         switch (kind) {
         case kSingle:
         case kDashed:
@@ -180,56 +183,22 @@ public:
         case kThickThin:
             Pen(2 * s.thickWidth);
             Line(x, reach, false);
-            x += s.thickWidth + s.barlineGap;
+            x += inward * ((left ? s.thickWidth : s.thinWidth) + s.barlineGap);
             Pen(s.thinWidth);
             Line(x, reach, false);
-            if (kind == kRepeat) RepeatDots(x + 2 * s.barlineGap + s.thinWidth);
+            if (kind == kRepeat)
+                RepeatDots(left ? x + 2 * s.barlineGap + s.thinWidth : x - 2 * s.barlineGap - DotWidth());
             break;
         case kDouble:
             Pen(s.thinWidth);
             Line(x, reach, false);
-            x += s.thinWidth + s.barlineGap;
+            x += inward * (s.thinWidth + s.barlineGap);
             Line(x, reach, false);
             break;
         case kNone:
             break;
         default:
-            Check(false, "0", "Measure", 197);
-        }
-        _port->SetPenSize(1, 1);
-    }
-
-    void DrawRight(uint8_t kind, uint8_t reach) {
-        const DrawSettings& s = StartBarline();
-        int32_t x = _measure->_right;
-        switch (kind) {
-        case kSingle:
-        case kDashed:
-            Pen(s.thinWidth);
-            Line(x, reach, kind == kDashed);
-            break;
-        case kRepeat:
-        case kThickThin:
-            Pen(2 * s.thickWidth);
-            Line(x, reach, false);
-            x -= s.thinWidth + s.barlineGap;
-            Pen(s.thinWidth);
-            Line(x, reach, false);
-            if (kind == kRepeat) {
-                SelectMusicFont();
-                RepeatDots(x - 2 * s.barlineGap - _port->StringWidth("."));
-            }
-            break;
-        case kDouble:
-            Pen(s.thinWidth);
-            Line(x, reach, false);
-            x -= s.thinWidth + s.barlineGap;
-            Line(x, reach, false);
-            break;
-        case kNone:
-            break;
-        default:
-            Check(false, "0", "Measure", 232);
+            Check(false, "0", "Measure", 201);
         }
         _port->SetPenSize(1, 1);
     }
@@ -276,6 +245,12 @@ private:
         _port->SetFontName(kMusicFace);
         _port->SetTextSize(_drawSettings.thickWidth * 10);
         _port->SetTextStyle(0);
+    }
+
+    // The width of a repeat dot, with the music font selected.
+    int32_t DotWidth() {
+        SelectMusicFont();
+        return _port->StringWidth(".");
     }
 
     // Two dots around the middle of every staff of the measure.
@@ -351,7 +326,7 @@ void Measure::DrawNumber(GraphicPort* port, int32_t referenceY) {
                         number.y + h / 2, false);
         break;
     default:
-        Check(false, "0", "Measure", 354);
+        Check(false, "0", "Measure", 329);
     }
 }
 
@@ -364,11 +339,11 @@ void Measure::Draw(GraphicPort* port, Page*, bool) {
 
     port->SetOrigin(0, 0);
     port->SetOrigin(placement.dx, placement.dy);
-    barlines.DrawLeft(_leftBarline, first ? uint8_t{kThrough} : _leftBarConnection);
+    barlines.Draw(true, _leftBarline, first ? uint8_t{kThrough} : _leftBarConnection);
     port->SetOrigin(0, 0);
 
     port->SetOrigin(placement.dx, placement.dy);
-    barlines.DrawRight(_rightBarline, _rightBarConnection);
+    barlines.Draw(false, _rightBarline, _rightBarConnection);
     port->SetOrigin(0, 0);
 
     if (placement.numberShown) {
