@@ -1,24 +1,8 @@
 #include "model/structure/MeasureStaffVoiceRel.h"
 
+#include "model/structure/HolderSearch.h"
 #include "model/structure/MeasureMeasureStaffRel.h"
 #include "store/AssertFailed.h"
-
-Voice* MeasureStaffVoiceRel::NewVoice(MeasureStaff* measureStaff, uint16_t number) {
-    auto* voice = new Voice(number);
-    Link(measureStaff, voice);
-    return voice;
-}
-MeasureStaff* MeasureStaffVoiceRel::FindMeasureStaff(Measure* measure, Voice* voice) {
-    MeasureMeasureStaffRel::Cursor measureStaves(MeasureMeasureStaffRel::Owner::PartOf(measure));
-    while (auto* part = measureStaves.Next()) {
-        MeasureStaff* measureStaff = MeasureMeasureStaffRel::Member::ObjectOf(part);
-        Cursor voices(Owner::PartOf(measureStaff));
-        while (auto* voicePart = voices.Next())
-            if (Member::ObjectOf(voicePart) == voice) return measureStaff;
-    }
-    Check(false, "0", "MeasureStaffVoiceRel", 19);
-    return nullptr;
-}
 
 void MeasureStaffVoiceRel::Link(MeasureStaff* measureStaff, Voice* voice) {
     AggregationRel::Link(measureStaff, voice);
@@ -26,6 +10,17 @@ void MeasureStaffVoiceRel::Link(MeasureStaff* measureStaff, Voice* voice) {
 void MeasureStaffVoiceRel::Unlink(MeasureStaff*, Voice* voice) {
     AggregationRel::Unlink(voice);
 }
+Voice* MeasureStaffVoiceRel::NewVoice(MeasureStaff* measureStaff, uint16_t number) {
+    auto* voice = new Voice(number);
+    Link(measureStaff, voice);
+    return voice;
+}
 MeasureStaff* MeasureStaffVoiceRel::GetMeasureStaff(Voice* voice) {
     return Parent(voice);
+}
+
+MeasureStaff* MeasureStaffVoiceRel::FindMeasureStaff(Measure* measure, Voice* voice) {
+    MeasureStaff* staff = FindHolder<MeasureMeasureStaffRel, MeasureStaffVoiceRel>(measure, voice);
+    Check(staff != nullptr, "0", "MeasureStaffVoiceRel", 19);
+    return staff;
 }

@@ -5,7 +5,9 @@
 #include "model/structure/MeasureStaff.h"
 #include "model/structure/Voice.h"
 
-// The voices of a measure staff. A single aggregation of kind 3; every link write passes the undo barrier.
+// The voices of a measure staff. A single aggregation of kind 3; every link
+// write passes the undo barrier. Creating a voice (NewVoice) comes with the
+// voice's own construction.
 class MeasureStaffVoiceRel
     : private SingleAggregationRel<MeasureStaff,
                                    RoleAt<MeasureStaff, Top2<3>, offsetof(MeasureStaff, _voices)>, Voice,
@@ -17,12 +19,14 @@ public:
 
     // A new voice of that number, the measure staff's last.
     static Voice* NewVoice(MeasureStaff* measureStaff, uint16_t number);
-    // The measure staff of the measure that holds the voice ("0" when none does).
-    static MeasureStaff* FindMeasureStaff(Measure* measure, Voice* voice);
 
     static void Link(MeasureStaff* measureStaff, Voice* voice);
     // The measureStaff is not used.
     static void Unlink(MeasureStaff*, Voice* voice);
     // The measureStaff of the voice, null when it is unlinked.
     static MeasureStaff* GetMeasureStaff(Voice* voice);
+
+    // The measure staff of the measure that holds the voice; fails with "0"
+    // when none does.
+    static MeasureStaff* FindMeasureStaff(Measure* measure, Voice* voice);
 };

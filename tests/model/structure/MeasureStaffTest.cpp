@@ -64,11 +64,11 @@ TEST_F(MeasureGridTest, NewMeasureStavesJoinTheirRowAndTheirMeasure) {
 TEST_F(MeasureGridTest, LookupsStopOnWhatIsNotThere) {
     DocStaff* stranger = AddDocStaff();
     EXPECT_DEATH(DocMeasureStaffRel::NewMeasureStaff(nullptr, measures[0], staves[0]),
-                 AssertionText("_d && _m", "DocMeasureStaffRel", 6));
+                 AssertionText("_d && _m", "DocMeasureStaffRel", 13));
     EXPECT_DEATH(DocMeasureStaffRel::FindMeasureStaff(measures[0], nullptr),
-                 AssertionText("_m && doc_staff", "DocMeasureStaffRel", 38));
+                 AssertionText("_m && doc_staff", "DocMeasureStaffRel", 32));
     EXPECT_DEATH(DocMeasureStaffRel::FindMeasureStaff(measures[0], stranger),
-                 AssertionText("0", "DocMeasureStaffRel", 44));
+                 AssertionText("0", "DocMeasureStaffRel", 36));
     Voice* voice = MeasureStaffVoiceRel::NewVoice(cells[0][0], 1);
     EXPECT_DEATH(MeasureStaffVoiceRel::FindMeasureStaff(measures[1], voice),
                  AssertionText("0", "MeasureStaffVoiceRel", 19));
