@@ -1,8 +1,8 @@
 // The records of the score classes: constructing one in zeroed memory writes its
 // virtual-table words at the offsets its record gives, and nothing else. Sizes
 // and field offsets are stated by static_assert in each class header.
+#include "model/marks/CompositeSymbol.h"
 #include "model/marks/Endings.h"
-#include "model/marks/FontSymbol.h"
 #include "model/marks/Hairpin.h"
 #include "model/marks/Irregular.h"
 #include "model/marks/MarkEndings.h"
@@ -18,6 +18,7 @@
 #include "model/marks/Ottava.h"
 #include "model/marks/PageText.h"
 #include "model/marks/Pedale.h"
+#include "model/marks/SimpleFont.h"
 #include "model/marks/Slur.h"
 #include "model/marks/TieValue.h"
 #include "model/marks/Trillo.h"
@@ -81,6 +82,16 @@ template <class T> std::vector<unsigned char> Constructed() {
     return bytes;
 }
 
+// The bytes of a T made by its restore constructor in zeroed memory (the
+// classes that have no other constructor without arguments). Not destroyed: a
+// destructor of a pool class reaches the pool.
+template <class T> std::vector<unsigned char> Restored() {
+    alignas(8) unsigned char buffer[sizeof(T)];
+    std::memset(buffer, 0, sizeof buffer);
+    ::new (buffer) T(kRestoreTag);
+    return std::vector<unsigned char>(buffer, buffer + sizeof buffer);
+}
+
 #define RECORD(T, ...)                                                                                       \
     {                                                                                                        \
 #T, &Constructed < T>, {                                                                             \
@@ -122,7 +133,8 @@ const Record kRecords[] = {
     RECORD(NoteOn, 0),
     RECORD(NoteOff, 0),
     RECORD(ZunaFont, 0),
-    RECORD(FontSymbol, 0),
+    {"SimpleFont", &Restored<SimpleFont>, {0}},
+    {"CompositeSymbol", &Restored<CompositeSymbol>, {0}},
     RECORD(PageText, 0),
     RECORD(MeasureStaffText, 0),
     RECORD(MarkText, 0),

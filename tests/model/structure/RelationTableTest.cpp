@@ -3,6 +3,7 @@
 // the parent lookups, relinking, the container checks reached through the
 // relation, and the undo of a step's link changes.
 #include "RelationObjects.h"
+#include "model/marks/CompositeSymbol.h"
 #include "model/marks/MarkEndings.h"
 #include "model/marks/MarkHairpin.h"
 #include "model/marks/MarkOttava.h"
@@ -93,7 +94,7 @@ struct DocumentPage : A<DocumentPageRel, Document, Page> { LINK(Link) INSERT(Ins
 struct DocumentFont : A<DocumentFontRel, Document, ZunaFont> { LINK(Link) NO_UNLINK NO_PARENT };
 struct DocumentPreferences : A<DocumentPreferencesRel, Document, ClassPreferences> { LINK(Link) NO_UNLINK NO_PARENT };
 struct DocumentDocStaff : A<DocumentDocStaffRel, Document, DocStaff> { LINK(Link) UNLINK_CHILD PARENT(GetDocument) };
-struct DocumentFontSymbol : A<DocumentFontSymbolRel, Document, FontSymbol> { LINK(Link) UNLINK_BOTH NO_PARENT };
+struct DocumentFontSymbol : A<DocumentFontSymbolRel, Document, CompositeSymbol> { LINK(Link) UNLINK_BOTH NO_PARENT };
 struct PageSystem : A<PageSystemRel, Page, System> { LINK(Link) UNLINK_BOTH PARENT(GetPage) };
 struct PagePageText : A<PagePageTextRel, Page, PageText> { LINK(Link) UNLINK_CHILD PARENT(GetPage) };
 struct SystemMeasure : A<SystemMeasureRel, System, Measure> { LINK(Link) INSERT(InsertAfter) UNLINK_CHILD PARENT(GetSystem) };
@@ -159,7 +160,12 @@ protected:
         for (C*& child : abcde)
             child = New<C>();
     }
-    List Children(P* p) const { return ChildrenOf<typename K::Rel>(p); }
+    List Children(P* p) const {
+        List children;
+        for (auto* child : ChildrenOf<typename K::Rel>(p))
+            children.push_back(static_cast<C*>(child));
+        return children;
+    }
     void LinkAll(std::initializer_list<C*> children) {
         for (C* child : children)
             K::Link(parent, child);
