@@ -35,8 +35,8 @@ struct GlyphPart {
     bool operator==(const GlyphPart&) const = default;
 };
 inline std::ostream& operator<<(std::ostream& out, const GlyphPart& p) {
-    return out << "{\"" << p.name << "\", " << p.glyph << ", " << p.face << ", " << p.size << ", " << p.x << ", "
-               << p.y << "}";
+    return out << "{\"" << p.name << "\", " << p.glyph << ", " << p.face << ", " << p.size << ", " << p.x
+               << ", " << p.y << "}";
 }
 
 inline GlyphPart PartOf(SimpleFont* s) {
@@ -56,7 +56,8 @@ inline std::vector<GlyphPart> PartsOf(FontSymbol* symbol) {
 
 inline std::vector<FontSymbol*> SymbolsOf(Document* document) {
     std::vector<FontSymbol*> symbols;
-    for (FontSymbol* s = DocumentFontSymbolRel::First(document); s; s = DocumentFontSymbolRel::Next(document, s))
+    for (FontSymbol* s = DocumentFontSymbolRel::First(document); s;
+         s = DocumentFontSymbolRel::Next(document, s))
         symbols.push_back(s);
     return symbols;
 }

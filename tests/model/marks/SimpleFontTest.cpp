@@ -21,8 +21,9 @@ TEST_F(SimpleFontTest, RecordIsRegisteredWithItsPointerTable) {
               (std::vector<int>{4, 8, 22, 16}));
     EXPECT_EQ(BytesWrittenByRestore(*SimpleFont::Record.Creator(), 64), WordBytes({0}));
     EXPECT_EQ(SwappedImage(*SimpleFont::Record.Creator(), 64),
-              ExpectedSwapImage(64, {Word32(4), Word32(8), Word32(16), Word16(20), Word32(22), Word32(28), Word32(32),
-                                     Word32(36), Word32(40), Word32(44), Word32(48), Word32(54), Word32(58)}));
+              ExpectedSwapImage(64, {Word32(4), Word32(8), Word32(16), Word16(20), Word32(22), Word32(28),
+                                     Word32(32), Word32(36), Word32(40), Word32(44), Word32(48), Word32(54),
+                                     Word32(58)}));
 }
 
 TEST_F(SimpleFontTest, ConstructionStoresTheValuesAndTheGlyphText) {
@@ -45,9 +46,8 @@ TEST_F(SimpleFontTest, DrawScalesSizeAndOffsetsInTruncatingSteps) {
         int unit, percentage;
         int textSize, dx, dy;
     } cases[] = {
-        {400, 0, 0, 20, 100, 80, 0, 0},
-        {400, 0, 0, 20, 75, 60, 0, 0},
-        {400, 33, 0, 7, 50, 14, 1, 0},     // trunc(7 × trunc(16.5) × 0.01) = trunc(1.12) = 1
+        {400, 0, 0, 20, 100, 80, 0, 0},      {400, 0, 0, 20, 75, 60, 0, 0},
+        {400, 33, 0, 7, 50, 14, 1, 0},       // trunc(7 × trunc(16.5) × 0.01) = trunc(1.12) = 1
         {385, 0, -330, 20, 100, 77, 0, -66}, // a flag: negative offsets truncate toward zero
         {285, -33, 33, 7, 50, 9, -1, 1},     // trunc(9.975)
         {400, 100, 150, 25, 80, 80, 20, 30},
@@ -58,10 +58,10 @@ TEST_F(SimpleFontTest, DrawScalesSizeAndOffsetsInTruncatingSteps) {
         glyph->Draw(&port, 1000, 2000, c.unit, c.percentage, 'l');
         std::vector<std::string> log = port.Log();
         std::erase(log, "NewFont(\"Brunatelo\")"); // the recording port makes no font object: asked each time
-        EXPECT_EQ(log, (std::vector<std::string>{"SetFont()", "SetTextSize(" + std::to_string(c.textSize) + ")",
-                                                        "SetTextStyle(0)",
-                                                        "DrawChar(207," + std::to_string(1000 + c.dx) + "," +
-                                                            std::to_string(2000 + c.dy) + ",108)"}))
+        EXPECT_EQ(log, (std::vector<std::string>{
+                           "SetFont()", "SetTextSize(" + std::to_string(c.textSize) + ")", "SetTextStyle(0)",
+                           "DrawChar(207," + std::to_string(1000 + c.dx) + "," + std::to_string(2000 + c.dy) +
+                               ",108)"}))
             << c.size << " " << c.unit << " " << c.percentage;
         delete glyph;
     }
