@@ -44,6 +44,9 @@ public:
     int32_t NumerH() const { return _numerH; }
     int32_t NumerV() const { return _numerV; }
     GraphicPath* CurrentPath() const { return _currentPath; }
+    // Lends an open path to another port (an off-screen copy hands its path to
+    // the port that draws for it); the path stays with its owner.
+    void SetCurrentPath(GraphicPath* path) { _currentPath = path; }
 
     virtual ~GraphicPort();                                                                         // 0
     virtual Pixmap* SaveBits(const Rect* pageRect, int unused) = 0;                                 // 1

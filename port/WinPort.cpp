@@ -6,6 +6,7 @@
 #include "port/GraphicPath.h"
 #include "port/PortInput.h"
 #include "port/WinFont.h"
+#include "port/WinPixmap.h"
 #include "port/WinRegion.h"
 #include "store/AssertFailed.h"
 
@@ -53,16 +54,43 @@ void WinPort::ReplacePen(gdi::Pen* pen) {
     _pen.reset(pen);
 }
 
+// ---- Pixel copies.
+
+Pixmap* WinPort::SaveBits(const Rect* pageRect, int) {
+    Check(pageRect != nullptr, "r", "WinPort", __LINE__);
+    Check(_hdc != nullptr, "_hdc", "WinPort", __LINE__);
+    auto* pixmap = new WinPixmap(_hdc, *pageRect, _zoomRatio, _denomH, _denomV, _numerH, _numerV);
+    // The window's pixels under the rectangle: scaled and moved by the device
+    // offset, but not by the origin.
+    Rect device = *pageRect;
+    ScaleRect(device);
+    device.left += _deviceOffset.h;
+    device.right += _deviceOffset.h;
+    device.top += _deviceOffset.v;
+    device.bottom += _deviceOffset.v;
+    Check(device.top < device.bottom, "myRect.top < myRect.bottom", "WinPort", __LINE__);
+    Check(device.left < device.right, "myRect.left < myRect.right", "WinPort", __LINE__);
+    pixmap->OffGWorld()->CopyBits(0, 0, device.right - device.left, device.bottom - device.top, *_hdc,
+                                  device.left, device.top);
+    return pixmap;
+}
+
+void WinPort::RestoreBits(Pixmap* pixmap, int) {
+    auto* saved = dynamic_cast<WinPixmap*>(pixmap);
+    Check(saved != nullptr, "macpxm", "WinPort", __LINE__);
+    if (!_hdc) return;
+    Rect device = saved->PageRect();
+    ScaleRect(device);
+    int32_t originH = -_origin.h, originV = -_origin.v;
+    ScaleToDevice(originH);
+    ScaleToDevice(originV);
+    int32_t h = device.left + _deviceOffset.h + originH;
+    int32_t v = device.top + _deviceOffset.v + originV;
+    if (device.EmptyRect() || !saved->OffGWorld()) return;
+    _hdc->CopyBits(h, v, device.right - device.left, device.bottom - device.top, *saved->OffGWorld(), 0, 0);
+}
+
 // ---- Program errors of the slots no caller has a use for.
-
-Pixmap* WinPort::SaveBits(const Rect*, int) {
-    // Off-screen copies are made by the pixmap port, which this port does not have yet.
-    AssertFailed("WinPixmap", "WinPort", __LINE__);
-}
-
-void WinPort::RestoreBits(Pixmap*, int) {
-    AssertFailed("WinPixmap", "WinPort", __LINE__);
-}
 
 void WinPort::Unsupported3(int, int) {
     AssertFailed("0", "WinPort", __LINE__);

@@ -21,6 +21,11 @@ public:
     // Text fonts rebuild their drawing-port font here.
     virtual void Slot5(void* object) {}
     virtual void Slot6(void* object) {}
-    // Reverses the byte order of every stored field of two or four bytes.
+    // Reverses the byte order of every stored field of two or four bytes. A
+    // class without this operation ends the process here, except while a file
+    // reader has pointed _missingSwap at its flag: then the flag is set, the
+    // object is left as it is, and the reader refuses the file.
     virtual void SwapBytes(void* object);
+
+    static bool* _missingSwap;
 };

@@ -100,6 +100,16 @@ NewMemoryPool* MemoryManager::CurrentPool() const {
     return _currentPool;
 }
 
+LoadResult MemoryManager::Load(ObjectFile& file) {
+    Check(_currentPool != nullptr, "_instance->_currentPool", kFile, 181);
+    return _currentPool->Load(file);
+}
+
+SaveResult MemoryManager::Save(ObjectFile& file) {
+    Check(_currentPool != nullptr, "_instance->_currentPool", kFile, 188);
+    return _currentPool->Save(file);
+}
+
 void MemoryManager::CreateClassTable(int16_t capacity) {
     ::CreateClassTable(capacity);
 }

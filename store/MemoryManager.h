@@ -1,10 +1,13 @@
 #pragma once
 
+#include "store/FileResult.h"
+
 #include <cstdint>
 #include <vector>
 
 class ClassRegistration;
 class NewMemoryPool;
+class ObjectFile;
 
 // The one object through which the program reaches the memory pools. It keeps
 // the current pool, in which every persistent object is created, changed,
@@ -34,6 +37,17 @@ public:
     NewMemoryPool* CurrentPool() const;
     // The current pool or null, for callers that may run before any pool exists.
     NewMemoryPool* CurrentPoolOrNull() const { return _currentPool; }
+
+    // Reads a document file, native or interchange variant, into the current
+    // pool, which must be empty. A file that fails any check is refused: the
+    // pool is left empty and its file-unreadable, unknown-class or load-failed
+    // flag tells why.
+    LoadResult Load(ObjectFile& file);
+    // Writes the current pool as a document file of the native variant without
+    // changing it. A file named for writing is committed whole and the pool's
+    // modified flag is cleared; a file in memory only receives the bytes, and
+    // its caller clears the flag once it has put them on disk.
+    SaveResult Save(ObjectFile& file);
 
     void CreateClassTable(int16_t capacity);
     void RegisterClass(ClassRegistration* record);

@@ -5,6 +5,8 @@
 #include "store/ClassTable.h"
 #include "store/EditStepListener.h"
 #include "store/PointerFieldList.h"
+#include "store/PoolReader.h"
+#include "store/PoolWriter.h"
 #include "store/TrackedAllocation.h"
 
 #include <cstring>
@@ -172,6 +174,49 @@ void NewMemoryPool::FreeBlockMemory(BlockTrailer* block) {
 BlockTrailer* NewMemoryPool::TryAddBlock() {
     auto* start = static_cast<uint8_t*>(TryTrackedGlobalAlloc(kGlobalZeroInit, _blockSize, kFile, 1064));
     return start ? AdoptNewBlock(start) : nullptr;
+}
+
+bool NewMemoryPool::IsEmpty() const {
+    if (!_firstBlock || _firstBlock != _lastBlock || _rootDocument) return false;
+    const Hole* hole = _firstBlock->_firstHole;
+    return hole == reinterpret_cast<const Hole*>(BlockStart(_firstBlock)) && hole->_header == kHoleHeader &&
+           hole->_size == _blockSize - kTrailerSize && hole->_next == nullptr;
+}
+
+void NewMemoryPool::ResetToEmpty() {
+    while (_lastBlock != _firstBlock) {
+        BlockTrailer* block = _lastBlock;
+        UnlinkBlock(block);
+        FreeBlockMemory(block);
+    }
+    BlockTrailer* block = _firstBlock;
+    if (block->_undoCopy) TrackedGlobalFree(block->_undoCopy);
+    uint8_t* start = BlockStart(block);
+    std::memset(start, 0, _blockSize);
+    InitializeBlock(start);
+    block->_next = block->_previous = block;
+    _memoryPoolPointer = start;
+    _capacity = _freeBytes = _blockSize - kTrailerSize;
+    _rootDocument = nullptr;
+    _cursor = nullptr;
+    _blockStarts.clear();
+    _offsetMap.clear();
+    _numbering.clear();
+    _countToEntry.clear();
+}
+
+void NewMemoryPool::SetBlockFill(BlockTrailer* block, uint32_t used) {
+    uint32_t usable = _blockSize - kTrailerSize;
+    Check(used <= usable && used % kChunkGranule == 0, "used <= usable", kFile, 1070);
+    block->_firstHole = nullptr;
+    if (used < usable) {
+        Hole* hole = AsHole(BlockStart(block) + used);
+        hole->_header = kHoleHeader;
+        hole->_next = nullptr;
+        hole->_size = usable - used;
+        block->_firstHole = hole;
+    }
+    _freeBytes -= used;
 }
 
 BlockTrailer* NewMemoryPool::AddBlockOrDie(bool raw) {
@@ -470,6 +515,16 @@ void NewMemoryPool::SuspendRecording() {
 void NewMemoryPool::ResumeRecording() {
     if (EditStepListener* listener = CurrentEditStepListener()) listener->RecordingResumed();
     _undoEnabled = 1;
+}
+
+// ---- document file ----
+
+LoadResult NewMemoryPool::Load(ObjectFile& file) {
+    return PoolReader(*this, file).Read();
+}
+
+SaveResult NewMemoryPool::Save(ObjectFile& file) {
+    return PoolWriter(*this, file).Write();
 }
 
 // ---- block array and linear offsets ----

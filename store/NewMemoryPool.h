@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/FileResult.h"
 #include "store/PoolLayout.h"
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <vector>
 
 class ClassRegistration;
+class ObjectFile;
 
 // The memory of one document: every persistent object lives in a chunk of a
 // block of this pool, behind a 16-bit header naming its class. Blocks are kept
@@ -66,6 +68,22 @@ public:
     bool HasNumber(uint32_t number) const;
     void* NumberToAddress(uint32_t number) const;
     bool IsSpecial(uint32_t offset) const;
+
+    // The document file. Load reads a native or interchange file into this pool,
+    // which must be empty; on failure the pool is left empty and the matching
+    // flag is set. Save writes the pool in the native variant without changing it.
+    LoadResult Load(ObjectFile& file);
+    SaveResult Save(ObjectFile& file);
+
+    // As constructed: one block whose chunk area is one hole, no root document.
+    bool IsEmpty() const;
+    // Back to that state: every block but the first is freed and the first is
+    // emptied; the flags of the last load stay.
+    void ResetToEmpty();
+    // For a file reader filling an empty block: the first `used` bytes of the
+    // block's chunk area now hold chunks, and the rest becomes one hole (none
+    // when nothing is left).
+    void SetBlockFill(BlockTrailer* block, uint32_t used);
 
     // Blocks.
     BlockTrailer* FirstBlock() const { return _firstBlock; }

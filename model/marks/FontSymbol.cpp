@@ -1,19 +1,21 @@
 #include "model/marks/FontSymbol.h"
 
-#include "model/marks/StringaCopy.h"
+#include "model/marks/Stringa.h"
 
-FontSymbol::FontSymbol(const char* name) : _reserved12{}, _name(NewStringaCopy(name)), _refCount(0) {}
+FontSymbol::FontSymbol(const char* name) : _reserved12{}, _name(new Stringa(name)), _refCount(0) {}
 
 FontSymbol::~FontSymbol() {
-    Stringa* name = _name;
-    ClearPointer(this, _name);
-    DeleteStringaCopy(name);
+    MemoryManager::Touch(this);
+    if (_name) {
+        delete _name;
+        ClearPointer(this, _name);
+    }
     ReleaseLinks(_composite);
     ReleaseLinks(_document);
 }
 
-const char* FontSymbol::GetName() const {
-    return StringaText(_name);
+std::string_view FontSymbol::GetName() const {
+    return _name ? _name->Text() : std::string_view();
 }
 
 void FontSymbol::AddRef() {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 class GraphicPort;
 class Stringa;
@@ -33,7 +34,8 @@ public:
     // Slot 3: the point the port gives for the glyph drawn at (x, y).
     virtual void GetPoint(Point& out, GraphicPort* port, int x, int y, int percentage, int unit) = 0;
 
-    const char* GetName() const;
+    // The name, never read past the pool block that holds it.
+    std::string_view GetName() const;
     int16_t GetRefCount() const { return _refCount; }
     // One more holder (touches the symbol first).
     void AddRef();

@@ -1,7 +1,8 @@
 #include "model/marks/SimpleFont.h"
 
-#include "model/marks/StringaCopy.h"
+#include "model/marks/Stringa.h"
 #include "port/GraphicPort.h"
+#include "port/WinFont.h"
 
 #include <cmath>
 #include <cstdint>
@@ -19,12 +20,17 @@ constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(16), Word16(20), 
 // device's whole pixels do not coarsen the bounds.
 constexpr int16_t kMeasuringZoom = 416;
 
-// One port font per face for the whole program. Port fonts name a face and
-// hold no device resource, so any port draws with a font another one made.
-WFont* SharedFontOf(GraphicPort* port, const char* face) {
-    static std::map<std::string, WFont*> fonts;
-    WFont*& font = fonts[face];
-    if (!font && port) font = port->NewFont(face);
+// One port font per face for the whole program, never freed. Every port makes
+// its fonts as WinFont, a face name that it selects when it draws, so any port
+// draws with a font that another one made, and a loaded symbol needs no port
+// to get one.
+WFont* SharedFontOf(GraphicPort* port, std::string_view face) {
+    static std::map<std::string, WFont*, std::less<>> fonts;
+    auto found = fonts.find(face);
+    if (found != fonts.end()) return found->second;
+    const std::string name(face);
+    WFont* font = port ? port->NewFont(name.c_str()) : new WinFont(name.c_str());
+    if (font) fonts.emplace(name, font);
     return font;
 }
 
@@ -45,7 +51,7 @@ PERSISTENT_CLASS(SimpleFont, "SimpleFont", SimpleFontCreator, kPointers, kSwaps)
 
 SimpleFont::SimpleFont(const char* name, unsigned char glyph, const char* face, int32_t size, int8_t style,
                        int32_t xOffset, int32_t yOffset, GraphicPort* port)
-    : FontSymbol(name), _face(NewStringaCopy(face)), _boundsStale(1), _filler27(0), _bounds{}, _font(nullptr),
+    : FontSymbol(name), _face(new Stringa(face)), _boundsStale(1), _filler27(0), _bounds{}, _font(nullptr),
       _size(size), _style(style), _filler53(0), _xOffset(xOffset),
       _yOffset(yOffset), _glyph{static_cast<char>(glyph), 0} {
     _font = SharedFontOf(port, GetFace());
@@ -56,17 +62,19 @@ SimpleFont::SimpleFont(const char* name, unsigned char glyph, const char* face, 
 }
 
 SimpleFont::~SimpleFont() {
-    Stringa* face = _face;
-    ClearPointer(this, _face);
-    DeleteStringaCopy(face);
+    MemoryManager::Touch(this);
+    if (_face) {
+        delete _face;
+        ClearPointer(this, _face);
+    }
 }
 
-const char* SimpleFont::GetFace() const {
-    return StringaText(_face);
+std::string_view SimpleFont::GetFace() const {
+    return _face ? _face->Text() : std::string_view();
 }
 
 void SimpleFont::AfterLoad() {
-    _font = nullptr;
+    _font = SharedFontOf(nullptr, GetFace());
 }
 
 WFont* SimpleFont::RunTimeFont(GraphicPort* port) {

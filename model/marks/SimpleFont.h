@@ -43,8 +43,9 @@ public:
     unsigned char GetGlyph() const { return static_cast<unsigned char>(_glyph[0]); }
     // The one-character text of the glyph.
     const char* GetGlyphText() const { return _glyph; }
-    const char* GetFace() const;
+    std::string_view GetFace() const;
     bool BoundsStale() const { return _boundsStale != 0; }
+    WFont* GetRunTimeFont() const { return _font; }
 
     // After loading: the stored run-time font is an address of another run; the
     // font is made again from the face on the first port that draws or measures.

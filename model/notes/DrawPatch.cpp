@@ -1,3 +1,61 @@
 #include "model/notes/DrawPatch.h"
 
+#include "model/structure/ProgramSettings.h"
+#include "port/PageUnits.h"
+#include "store/AssertFailed.h"
+
+#include <cmath>
+
+namespace {
+constexpr const char* kFile = "DrawPatch";
+
+struct HiddenSwitches {
+    bool grey;
+    bool noPrint;
+};
+
+HiddenSwitches SwitchesOf(DrawPatch::HiddenKind kind) {
+    switch (kind) {
+    case DrawPatch::HiddenKind::Notes:
+        return {GetPrefGreyNotes() != 0, GetPrefNoPrintNotes() != 0};
+    case DrawPatch::HiddenKind::Stems:
+        return {GetPrefGreyStems() != 0, GetPrefNoPrintStems() != 0};
+    case DrawPatch::HiddenKind::Rests:
+        return {GetPrefGreyRests() != 0, GetPrefNoPrintRests() != 0};
+    case DrawPatch::HiddenKind::Tuplets:
+        return {GetPrefGreyTuplets() != 0, GetPrefNoPrintTuplets() != 0};
+    }
+    return {false, false};
+}
+} // namespace
+
+void DrawPatch::AddBoundsToRegion(GraphicPort*, Page*, RectList&, WindowSheet*) {
+    AssertFailed("DrawPatch::AddBoundsToRegion", kFile, 1);
+}
+
+void DrawPatch::Draw(GraphicPort*, Page*, bool) {
+    AssertFailed("DrawPatch::Draw", kFile, 2);
+}
+
+bool DrawPatch::HitTest(GraphicPort*, Page*, int32_t, int32_t) {
+    AssertFailed("DrawPatch::HitTest", kFile, 3);
+}
+
+bool DrawPatch::IntersectsRegion(GraphicPort*, Page*, WRegion*) {
+    AssertFailed("DrawPatch::IntersectsRegion", kFile, 4);
+}
+
 DrawPatch::~DrawPatch() = default;
+
+const PortColor* DrawPatch::HiddenPen(HiddenKind kind, bool printing) {
+    HiddenSwitches switches = SwitchesOf(kind);
+    if (printing) return switches.noPrint ? nullptr : &BlackColor;
+    return switches.grey ? &GreyColor : nullptr;
+}
+
+int32_t DrawPatch::MeasurePageX(int32_t measureLeft, int32_t measureWidth, int32_t headerWidth,
+                                int32_t storedX) {
+    double usable = static_cast<double>(measureWidth) - headerWidth;
+    double offset = std::trunc(usable * 0.001 * storedX);
+    return TruncToPageUnits(static_cast<double>(measureLeft) + headerWidth + offset);
+}

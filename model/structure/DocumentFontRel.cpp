@@ -1,5 +1,53 @@
 #include "model/structure/DocumentFontRel.h"
 
+#include "store/AssertFailed.h"
+
+#include <string>
+
+namespace {
+constexpr const char* kFile = "DocumentFontRel";
+}
+
 void DocumentFontRel::Link(Document* document, ZunaFont* font) {
     AggregationRel::Link(document, font);
+}
+
+ZunaFont* DocumentFontRel::FindFont(Document* document, std::string_view face, int32_t size, int8_t style) {
+    Cursor cursor(Owner::PartOf(document));
+    while (auto* part = cursor.Next()) {
+        ZunaFont* font = Member::ObjectOf(part);
+        if (font->GetFace() == face && font->GetSize() == size && font->GetStyle() == style) return font;
+    }
+    return nullptr;
+}
+
+ZunaFont* DocumentFontRel::AcquireFont(GraphicPort* port, Document* document, const char* face, int32_t size,
+                                       int8_t style) {
+    Check(document != nullptr, "doc", kFile, 20);
+    Check(face != nullptr, "name", kFile, 21);
+    ZunaFont* font = FindFont(document, face, size, style);
+    if (!font) {
+        font = new ZunaFont(face, size, style, port);
+        Link(document, font);
+    }
+    AddReference(font);
+    return font;
+}
+
+ZunaFont* DocumentFontRel::AcquireLike(GraphicPort* port, Document* document, const ZunaFont* font) {
+    Check(font != nullptr, "font", kFile, 35);
+    std::string face(font->GetFace());
+    return AcquireFont(port, document, face.c_str(), font->GetSize(), font->GetStyle());
+}
+
+void DocumentFontRel::ReleaseFont(ZunaFont* font) {
+    Check(font != nullptr, "font", kFile, 41);
+    font->SetRefCount(font->GetRefCount() - 1);
+    if (font->GetRefCount() != 0) return;
+    AggregationRel::Unlink(font);
+    delete font;
+}
+
+void DocumentFontRel::AddReference(ZunaFont* font) {
+    font->SetRefCount(font->GetRefCount() + 1);
 }

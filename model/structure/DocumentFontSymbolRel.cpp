@@ -8,6 +8,8 @@
 #include "store/AssertFailed.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace {
 constexpr const char* kFile = "DocumentFontSymbolRel";
@@ -29,7 +31,7 @@ void DocumentFontSymbolRel::Unlink(Document* document, FontSymbol* symbol) {
 
 FontSymbol* DocumentFontSymbolRel::Find(Document* document, const char* name) {
     for (FontSymbol* symbol = First(document); symbol; symbol = Next(document, symbol))
-        if (std::strcmp(symbol->GetName(), name) == 0) return symbol;
+        if (symbol->GetName() == std::string_view(name)) return symbol;
     return nullptr;
 }
 
@@ -57,11 +59,13 @@ void LinkFontSymbol(Document* document, FontSymbol* symbol) {
 }
 
 FontSymbol* CloneFontSymbol(GraphicPort* port, Document* source, FontSymbol* symbol) {
+    const std::string name(symbol->GetName());
     if (auto* simple = dynamic_cast<SimpleFont*>(symbol))
-        return new SimpleFont(simple->GetName(), simple->GetGlyph(), simple->GetFace(), simple->GetSize(),
-                              simple->GetStyle(), simple->GetXOffset(), simple->GetYOffset(), port);
+        return new SimpleFont(name.c_str(), simple->GetGlyph(), std::string(simple->GetFace()).c_str(),
+                              simple->GetSize(), simple->GetStyle(), simple->GetXOffset(),
+                              simple->GetYOffset(), port);
     auto* composite = static_cast<CompositeSymbol*>(symbol);
-    auto* copy = new CompositeSymbol(composite->GetName());
+    auto* copy = new CompositeSymbol(name.c_str());
     for (FontSymbol* member = composite->FirstMember(); member; member = composite->NextMember(member))
         copy->Append(CloneFontSymbol(port, source, member));
     return copy;
@@ -83,7 +87,7 @@ Document* SymbolCopyDestination() {
 }
 
 FontSymbol* AcquireInCopyDestination(GraphicPort* port, FontSymbol* symbol) {
-    return AcquireFontSymbol(port, gCopyDestination, symbol->GetName());
+    return AcquireFontSymbol(port, gCopyDestination, std::string(symbol->GetName()).c_str());
 }
 
 FontSymbol* BuildDefaultSymbol(GraphicPort* port, Document* document, const char* name) {

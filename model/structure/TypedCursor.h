@@ -29,7 +29,7 @@
 // The kind of container, and so the cursor, follows from the type OwnerPartOf
 // returns. Each conversion is by the part's fixed position in its object,
 // never a search. RelationRoles<P, C, OwnerRole, MemberRole> supplies all
-// three for relations whose two ends are typed role templates.
+// three from the two roles, and RelationWalk<Rel> from a score relation class.
 
 template <int k> SingleAggregationCursor<k> CursorKindOf(Top2<k>*);
 template <int k> DoubleAggregationCursor<k> CursorKindOf(Top<k>*);

@@ -229,12 +229,59 @@ RegionKind DeviceContext::ClipBox(IntRect& out) const {
     return box.isEmpty() ? RegionKind::Null : kind;
 }
 
+// One drawing call's painter: a painter of its own on the surface, or the
+// painter someone holds open on it, whose state it saves and puts back. It
+// reports what the call changed to the context's listener.
+class DeviceContext::Painting {
+public:
+    Painting(const DeviceContext& dc, bool useMix)
+        : _dc(dc), _painter(dc._sharedPainter ? dc._sharedPainter : &_own) {
+        _active = dc.Begin(*_painter, useMix);
+    }
+    ~Painting() {
+        if (_active && _painter != &_own) _painter->restore();
+    }
+    Painting(const Painting&) = delete;
+    Painting& operator=(const Painting&) = delete;
+
+    explicit operator bool() const { return _active; }
+    QPainter& operator*() { return *_painter; }
+    QPainter* operator->() { return _painter; }
+
+    // Reports a rectangle in the painter's present coordinates, grown by `margin` pixels.
+    void Touched(const QRectF& area, int margin) {
+        if (!_dc._changed) return;
+        QRect device =
+            _painter->transform().mapRect(area).toAlignedRect().adjusted(-margin, -margin, margin, margin);
+        device &= _dc._surface->rect();
+        if (_dc._state.clip) device &= _dc._state.clip->boundingRect();
+        if (!device.isEmpty())
+            _dc._changed(IntRect{device.left(), device.top(), device.right() + 1, device.bottom() + 1});
+    }
+
+private:
+    const DeviceContext& _dc;
+    QPainter _own;
+    QPainter* _painter;
+    bool _active = false;
+};
+
 bool DeviceContext::Begin(QPainter& painter, bool useMix) const {
     if (!_surface || _surface->isNull()) return false;
-    if (!painter.begin(_surface)) return false;
+    if (&painter == _sharedPainter) {
+        // The holder's clip stays in force; the context's own clip narrows it.
+        if (!painter.isActive()) return false;
+        painter.save();
+        painter.resetTransform();
+        painter.setOpacity(1.0);
+        if (_state.clip)
+            painter.setClipRegion(*_state.clip, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    } else {
+        if (!painter.begin(_surface)) return false;
+        if (_state.clip) painter.setClipRegion(*_state.clip);
+    }
     painter.setRenderHint(QPainter::Antialiasing, _state.antialias);
     painter.setRenderHint(QPainter::TextAntialiasing, _state.antialias);
-    if (_state.clip) painter.setClipRegion(*_state.clip);
     painter.setCompositionMode(useMix ? CompositionFor(_state.mix) : QPainter::CompositionMode_SourceOver);
     painter.translate(_state.viewportOrigin.x - _state.windowOrigin.x,
                       _state.viewportOrigin.y - _state.windowOrigin.y);
@@ -273,10 +320,12 @@ void DeviceContext::PrepareBrush(QPainter& painter, const Brush& brush) const {
 bool DeviceContext::LineTo(int x, int y) {
     IntPoint from = _state.position;
     _state.position = IntPoint{x, y};
-    QPainter painter;
-    if (!Begin(painter)) return false;
+    Painting painting(*this, true);
+    if (!painting) return false;
+    QPainter& painter = *painting;
     PreparePen(painter);
     if (_state.pen.GetStyle() == Pen::Style::Null) return true;
+    painting.Touched(QRectF(Normalized(from.x, from.y, x, y)), _state.pen.Width() + 1);
     if (!_state.pen.IsThin()) {
         // A stroke along the exact segment: the flat cap ends it at the end point.
         painter.drawLine(QPoint(from.x, from.y), QPoint(x, y));
@@ -290,11 +339,13 @@ bool DeviceContext::LineTo(int x, int y) {
 bool DeviceContext::Rectangle(int left, int top, int right, int bottom) {
     QRect r = Normalized(left, top, right, bottom);
     if (r.isEmpty()) return true;
-    QPainter painter;
-    if (!Begin(painter)) return false;
+    Painting painting(*this, true);
+    if (!painting) return false;
+    QPainter& painter = *painting;
     PreparePen(painter);
     PrepareBrush(painter, _state.brush);
     painter.drawRect(QRect(r.left(), r.top(), r.width() - 1, r.height() - 1));
+    painting.Touched(QRectF(r), _state.pen.Width() + 1);
     return true;
 }
 
@@ -325,8 +376,10 @@ bool DeviceContext::RoundRect(int left, int top, int right, int bottom, int elli
 
 bool DeviceContext::DrawShape(const QRegion& inside, const QRegion& inner,
                               const std::function<void(QPainter&)>& drawWide) {
-    QPainter painter;
-    if (!Begin(painter)) return false;
+    Painting painting(*this, true);
+    if (!painting) return false;
+    QPainter& painter = *painting;
+    painting.Touched(QRectF(inside.boundingRect()), _state.pen.Width() + 1);
     if (!_state.pen.IsThin()) {
         PreparePen(painter);
         PrepareBrush(painter, _state.brush);
@@ -350,21 +403,24 @@ bool DeviceContext::DrawShape(const QRegion& inside, const QRegion& inner,
 
 bool DeviceContext::Polygon(const IntPoint* points, int count) {
     if (!points || count < 2) return false;
-    QPainter painter;
-    if (!Begin(painter)) return false;
+    Painting painting(*this, true);
+    if (!painting) return false;
+    QPainter& painter = *painting;
     PreparePen(painter);
     PrepareBrush(painter, _state.brush);
     QPolygon polygon;
     for (int i = 0; i < count; ++i)
         polygon << QPoint(points[i].x, points[i].y);
     painter.drawPolygon(polygon, Qt::OddEvenFill);
+    painting.Touched(QRectF(polygon.boundingRect()), _state.pen.Width() + 1);
     return true;
 }
 
 bool DeviceContext::PolyBezier(const IntPoint* points, int count) {
     if (!points || count < 4 || (count - 1) % 3 != 0) return false;
-    QPainter painter;
-    if (!Begin(painter)) return false;
+    Painting painting(*this, true);
+    if (!painting) return false;
+    QPainter& painter = *painting;
     PreparePen(painter);
     painter.setBrush(Qt::NoBrush);
     QPainterPath path(QPointF(points[0].x, points[0].y));
@@ -372,41 +428,49 @@ bool DeviceContext::PolyBezier(const IntPoint* points, int count) {
         path.cubicTo(QPointF(points[i].x, points[i].y), QPointF(points[i + 1].x, points[i + 1].y),
                      QPointF(points[i + 2].x, points[i + 2].y));
     painter.drawPath(path);
+    painting.Touched(path.controlPointRect(), _state.pen.Width() + 1);
     return true;
 }
 
 bool DeviceContext::FillRect(const IntRect& rect, const Brush& brush) {
     QRect r = Normalized(rect.left, rect.top, rect.right, rect.bottom);
     if (r.isEmpty() || brush.IsHollow()) return true;
-    QPainter painter;
-    if (!Begin(painter, false)) return false;
+    Painting painting(*this, false);
+    if (!painting) return false;
+    QPainter& painter = *painting;
     painter.fillRect(r, ToQColor(brush.GetColor()));
+    painting.Touched(QRectF(r), 0);
     return true;
 }
 
 bool DeviceContext::FillRegion(const Region& region, const Brush& brush) {
     if (region.IsEmpty() || brush.IsHollow()) return true;
-    QPainter painter;
-    if (!Begin(painter)) return false;
+    Painting painting(*this, true);
+    if (!painting) return false;
+    QPainter& painter = *painting;
     painter.setClipRegion(region.Area(), Qt::IntersectClip);
     painter.fillRect(region.Area().boundingRect(), ToQColor(brush.GetColor()));
+    painting.Touched(QRectF(region.Area().boundingRect()), 0);
     return true;
 }
 
 bool DeviceContext::InvertRegion(const Region& region) {
     if (region.IsEmpty()) return true;
-    QPainter painter;
-    if (!Begin(painter, false)) return false;
+    Painting painting(*this, false);
+    if (!painting) return false;
+    QPainter& painter = *painting;
     painter.setCompositionMode(QPainter::RasterOp_NotDestination);
     painter.setClipRegion(region.Area(), Qt::IntersectClip);
     painter.fillRect(region.Area().boundingRect(), Qt::black);
+    painting.Touched(QRectF(region.Area().boundingRect()), 0);
     return true;
 }
 
 bool DeviceContext::TextOut(int x, int y, const char* text, int length) {
     QString string = TextFromWindows1252(text, length);
-    QPainter painter;
-    if (!Begin(painter, false)) return false;
+    Painting painting(*this, false);
+    if (!painting) return false;
+    QPainter& painter = *painting;
     QFont font = _state.font.ForDrawing(_state.antialias, _state.characterExtra);
     painter.setFont(font);
     painter.translate(x, y);
@@ -418,6 +482,11 @@ bool DeviceContext::TextOut(int x, int y, const char* text, int length) {
     }
     painter.setPen(ToQColor(_state.textColor));
     painter.drawText(QPoint(0, 0), string);
+    // Ink may reach past the advance (overhangs, slanted and music glyphs).
+    QFontMetrics metrics(font);
+    QRect ink = metrics.boundingRect(string) |
+                QRect(0, -metrics.ascent(), metrics.horizontalAdvance(string), metrics.height());
+    painting.Touched(QRectF(ink), metrics.height() / 4 + 2);
     return true;
 }
 
@@ -444,10 +513,12 @@ bool DeviceContext::CopyBits(int x, int y, int width, int height, const DeviceCo
                   sourceY - source._state.windowOrigin.y + source._state.viewportOrigin.y};
     // Copied first, so that a block moved within one surface reads the old pixels.
     QImage block = source._surface->copy(from.x, from.y, width, height);
-    QPainter painter;
-    if (!Begin(painter, false)) return false;
+    Painting painting(*this, false);
+    if (!painting) return false;
+    QPainter& painter = *painting;
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPoint(x, y), block);
+    painting.Touched(QRectF(x, y, width, height), 0);
     return true;
 }
 

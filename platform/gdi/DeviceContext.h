@@ -28,6 +28,11 @@ class DeviceWindow;
 // rectangles and ellipses leave out their right and bottom edge. Anti-aliasing
 // is off unless asked for, so that exclusive-or drawing and erasing by drawing
 // again in white leave exact pixels.
+//
+// A context on a window's surface draws through the painter the window holds
+// open on it instead (SetPainter), under that painter's clip, and tells a
+// listener which device pixels each call may have changed, so that the window
+// shows them.
 class DeviceContext {
 public:
     // A context on a surface it does not own (a window's surface), or none yet.
@@ -41,6 +46,12 @@ public:
     Bitmap* SelectBitmap(Bitmap* bitmap);
     DeviceWindow* Window() const { return _window; }
     void SetWindow(DeviceWindow* window) { _window = window; }
+    // Draws through a painter that someone else holds open on the surface; its
+    // clip, when it has one, bounds every drawing as well. Null: a painter of
+    // its own for each call.
+    void SetPainter(QPainter* painter) { _sharedPainter = painter; }
+    // Called after each drawing call with the device pixels it may have changed.
+    void SetChangeListener(std::function<void(const IntRect&)> listener) { _changed = std::move(listener); }
 
     // Objects are copied into the context: deleting them afterwards is harmless.
     void SelectPen(const Pen& pen) { _state.pen = pen; }
@@ -124,6 +135,7 @@ private:
         IntPoint position;
     };
 
+    class Painting;
     bool Begin(QPainter& painter, bool useMix = true) const;
     void PreparePen(QPainter& painter) const;
     void PrepareBrush(QPainter& painter, const Brush& brush) const;
@@ -135,6 +147,8 @@ private:
     QImage* _surface = nullptr;
     Bitmap* _bitmap = nullptr;
     DeviceWindow* _window = nullptr;
+    QPainter* _sharedPainter = nullptr;
+    std::function<void(const IntRect&)> _changed;
     State _state;
     std::vector<State> _saved;
 };

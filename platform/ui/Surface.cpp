@@ -57,6 +57,13 @@ void Surface::MarkDirty(const QRegion& region) {
     _anyDirty = true;
 }
 
+void Surface::Flush() {
+    if (!_anyDirty) return; // nothing marked yet: the last Release shows the whole surface
+    QRegion changed = _dirty.intersected(_image.rect());
+    _dirty = QRegion();
+    if (_listener && !changed.isEmpty()) _listener(changed);
+}
+
 QRegion Surface::Scroll(int dx, int dy) {
     if ((dx == 0 && dy == 0) || _image.isNull()) return {};
     const QImage before = _image.copy();

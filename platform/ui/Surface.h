@@ -42,6 +42,9 @@ public:
 
     void MarkDirty(const QRect& rect);
     void MarkDirty(const QRegion& region);
+    // Tells the owner now what was marked dirty so far, while the painter stays
+    // open (a loop that draws and polls the mouse shows each step this way).
+    void Flush();
 
     // Moves the pixels by (dx, dy); returns the uncovered region, which keeps
     // its old pixels until someone draws it anew.

@@ -62,6 +62,7 @@
 #include <cstring>
 #include <new>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -76,20 +77,17 @@ struct Record {
 template <class T> std::vector<unsigned char> Constructed() {
     alignas(8) unsigned char buffer[sizeof(T)];
     std::memset(buffer, 0, sizeof buffer);
-    T* object = new (buffer) T;
-    std::vector<unsigned char> bytes(buffer, buffer + sizeof buffer);
-    object->~T();
-    return bytes;
-}
-
-// The bytes of a T made by its restore constructor in zeroed memory (the
-// classes that have no other constructor without arguments). Not destroyed: a
-// destructor of a pool class reaches the pool.
-template <class T> std::vector<unsigned char> Restored() {
-    alignas(8) unsigned char buffer[sizeof(T)];
-    std::memset(buffer, 0, sizeof buffer);
-    ::new (buffer) T(kRestoreTag);
-    return std::vector<unsigned char>(buffer, buffer + sizeof buffer);
+    if constexpr (std::is_default_constructible_v<T>) {
+        T* object = ::new (buffer) T;
+        std::vector<unsigned char> bytes(buffer, buffer + sizeof buffer);
+        object->~T();
+        return bytes;
+    } else {
+        // A class whose every constructor takes values, made as a load restores
+        // it; its destructor belongs to a pool object and is not run here.
+        ::new (buffer) T(kRestoreTag);
+        return std::vector<unsigned char>(buffer, buffer + sizeof buffer);
+    }
 }
 
 #define RECORD(T, ...)                                                                                       \
@@ -133,8 +131,8 @@ const Record kRecords[] = {
     RECORD(NoteOn, 0),
     RECORD(NoteOff, 0),
     RECORD(ZunaFont, 0),
-    {"SimpleFont", &Restored<SimpleFont>, {0}},
-    {"CompositeSymbol", &Restored<CompositeSymbol>, {0}},
+    RECORD(SimpleFont, 0),
+    RECORD(CompositeSymbol, 0),
     RECORD(PageText, 0),
     RECORD(MeasureStaffText, 0),
     RECORD(MarkText, 0),

@@ -3,6 +3,8 @@
 #include "platform/gdi/Windows1252.h"
 #include "support/Surface.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 #include <string>
 
@@ -168,4 +170,65 @@ TEST(DeviceContext, CosmeticDashPatterns) {
             row += s.Ink(x, 3) ? '#' : '.';
         EXPECT_EQ(row, c.pixels);
     }
+}
+
+// A context drawing through a painter held open on its surface leaves the same
+// pixels as one with painters of its own, stays inside the holder's clip, and
+// reports every pixel it changes.
+TEST(DeviceContext, DrawingThroughAHeldPainter) {
+    auto draw = [](gdi::DeviceContext& dc) {
+        dc.SetViewportOrigin(3, 2);
+        dc.MoveTo(2, 5);
+        dc.LineTo(40, 9);
+        dc.SelectPen(gdi::Pen::Geometric(gdi::MakeColor(200, 0, 0), 3, gdi::Pen::Cap::Flat));
+        dc.MoveTo(50, 4);
+        dc.LineTo(50, 30);
+        dc.SelectBrush(gdi::Brush::Solid(gdi::MakeColor(0, 90, 0)));
+        dc.Rectangle(5, 12, 20, 25);
+        dc.SelectPen(gdi::Pen::StockBlack());
+        dc.Ellipse(22, 12, 40, 26);
+        const IntPoint triangle[] = {{5, 40}, {30, 28}, {25, 55}};
+        dc.Polygon(triangle, 3);
+        const IntPoint curve[] = {{35, 40}, {40, 20}, {55, 60}, {60, 35}};
+        dc.PolyBezier(curve, 4);
+        gdi::Region region(IntRect{42, 42, 58, 50});
+        dc.InvertRegion(region);
+        dc.SetMixMode(gdi::MixMode::Xor);
+        dc.FillRect(IntRect{44, 44, 60, 60}, gdi::Brush::Solid(gdi::MakeColor(255, 255, 0)));
+        dc.SetMixMode(gdi::MixMode::Copy);
+        gdi::Font font(gdi::FontDescription{-14, 0, 200, 0, 0, false, false, false, "DejaVu Sans"});
+        dc.SelectFont(font);
+        dc.SetBackgroundTransparent(true);
+        dc.TextOut(8, 60, "Wg\xE9", 3);
+    };
+    Surface own;
+    draw(own.dc);
+    ASSERT_GT(own.InkCount(), 300);
+
+    Surface held;
+    QRegion reported;
+    held.dc.SetChangeListener(
+        [&](const IntRect& r) { reported += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); });
+    QPainter painter(&held.image);
+    painter.setPen(Qt::blue); // the holder's own state does not leak into the context's drawing
+    held.dc.SetPainter(&painter);
+    draw(held.dc);
+    painter.end();
+    EXPECT_EQ(held.image, own.image);
+    for (int y = 0; y < own.image.height(); ++y)
+        for (int x = 0; x < own.image.width(); ++x)
+            if (own.Ink(x, y)) {
+                ASSERT_TRUE(reported.contains(QPoint(x, y))) << x << "," << y;
+            }
+
+    // The holder's clip bounds the context's drawing, under the context's own clip.
+    Surface clipped;
+    QPainter holder(&clipped.image);
+    holder.setClipRect(QRect(0, 0, 32, 64));
+    clipped.dc.SetPainter(&holder);
+    gdi::Region lower(IntRect{0, 20, 64, 64});
+    clipped.dc.SelectClipRegion(&lower);
+    clipped.dc.FillRect(IntRect{0, 0, 64, 64}, gdi::Brush::StockBlack());
+    holder.end();
+    EXPECT_EQ(clipped.InkBounds(), (IntRect{0, 20, 32, 64}));
 }

@@ -2,6 +2,7 @@
 
 #include "port/BezierObject.h"
 #include "port/GraphicPath.h"
+#include "port/WinFont.h"
 #include "port/WinRegion.h"
 
 #include <cstring>
@@ -65,10 +66,11 @@ void RecordingPort::Unsupported3(int a, int b) {
 }
 WFont* RecordingPort::NewFont(const char* faceName) {
     Record("NewFont", {}, faceName);
-    return nullptr;
+    return new WinFont(faceName);
 }
-void RecordingPort::SetFont(WFont*) {
-    Record("SetFont", {});
+void RecordingPort::SetFont(WFont* font) {
+    auto* face = dynamic_cast<WinFont*>(font);
+    Record("SetFont", {}, face ? face->FaceName() : "");
 }
 void RecordingPort::SetFontName(const char* faceName) {
     Record("SetFontName", {}, faceName);

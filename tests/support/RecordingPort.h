@@ -21,7 +21,8 @@ struct PortCall {
 // A port that draws nothing and logs every drawing and state call, so that
 // tests can check the geometry that drawing code hands to its port. Measuring
 // calls answer from settable values; regions are real device-pixel regions
-// (through WinRegion); paths are recorded as on any port.
+// (through WinRegion); paths are recorded as on any port; font objects are
+// real WinFonts, owned by the caller, and SetFont logs their face name.
 class RecordingPort : public GraphicPort {
 public:
     RecordingPort(int32_t denom = 1500, int32_t numer = 72) : GraphicPort(denom, denom, numer, numer) {}

@@ -1,10 +1,11 @@
 #pragma once
 
-// A store with the two music-font symbol classes registered, undo recording
+// A store with the two music-font symbol classes and the owned texts registered, undo recording
 // on, one document, and a recording port that also counts its glyph
 // measurements and the zoom at which each was taken.
 #include "model/marks/CompositeSymbol.h"
 #include "model/marks/SimpleFont.h"
+#include "model/marks/Stringa.h"
 #include "model/structure/Document.h"
 #include "model/structure/DocumentFontSymbolRel.h"
 #include "model/structure/RelationObjects.h"
@@ -40,7 +41,8 @@ inline std::ostream& operator<<(std::ostream& out, const GlyphPart& p) {
 }
 
 inline GlyphPart PartOf(SimpleFont* s) {
-    return {s->GetName(), s->GetGlyph(), s->GetFace(), s->GetSize(), s->GetXOffset(), s->GetYOffset()};
+    return {std::string(s->GetName()), s->GetGlyph(),  std::string(s->GetFace()), s->GetSize(),
+            s->GetXOffset(),           s->GetYOffset()};
 }
 
 // The SimpleFonts of a symbol: itself, or a composite's members in order (nested composites flattened).
@@ -66,6 +68,7 @@ class GlyphFixture : public StoreFixture {
 public:
     void SetUp() override {
         StoreFixture::SetUp();
+        MemoryManager::Instance()->RegisterClass(&Stringa::Record);
         MemoryManager::Instance()->RegisterClass(&SimpleFont::Record);
         MemoryManager::Instance()->RegisterClass(&CompositeSymbol::Record);
         MemoryManager::ResumeRecording();

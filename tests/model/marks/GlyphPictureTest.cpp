@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int kUnit = 250;     // page units per line space: 12 pixels at zoom 100
-constexpr int kOrigin = 4000;  // the drawing point, 192 pixels from the corner
+constexpr int kUnit = 250;    // page units per line space: 12 pixels at zoom 100
+constexpr int kOrigin = 4000; // the drawing point, 192 pixels from the corner
 constexpr int kTolerance = 2; // pixels: bounds are measured at zoom 416 and scaled
 
 class GlyphPictureTest : public GlyphFixture {
@@ -43,15 +43,16 @@ public:
         symbol->GetBounds(r, &screen, kUnit, 100);
         const gdi::IntRect ink = surface.InkBounds();
         const int left = Device(kOrigin + r.left) - kTolerance, top = Device(kOrigin + r.top) - kTolerance;
-        const int right = Device(kOrigin + r.right) + kTolerance, bottom = Device(kOrigin + r.bottom) + kTolerance;
+        const int right = Device(kOrigin + r.right) + kTolerance,
+                  bottom = Device(kOrigin + r.bottom) + kTolerance;
         // A single glyph also puts its left ink edge where its horizontal offset says.
         auto* simple = dynamic_cast<SimpleFont*>(symbol);
         const int edge = simple ? Device(kOrigin + kUnit * simple->GetXOffset() / 100) : ink.left;
         EXPECT_TRUE(surface.InkCount() > 0 && ink.left >= left && ink.top >= top && ink.right <= right &&
                     ink.bottom <= bottom && std::abs(ink.left - edge) <= 1)
             << name << ": ink " << surface.InkCount() << " pixels in {" << ink.left << ", " << ink.top << ", "
-            << ink.right << ", " << ink.bottom << "}, bounds {" << left << ", " << top << ", " << right << ", "
-            << bottom << "}";
+            << ink.right << ", " << ink.bottom << "}, bounds {" << left << ", " << top << ", " << right
+            << ", " << bottom << "}";
     }
 
     Surface surface;
@@ -70,8 +71,9 @@ TEST_F(GlyphPictureTest, EveryFixedGlyph) {
 }
 
 TEST_F(GlyphPictureTest, AccidentalsDynamicsAndRows) {
-    for (const char* name : {"#A", "#d", "#b", "#D", "#B", "#m", "#M", "#t", "#T", "#s", "#S", "#GOd(", "#A(",
-                             "#T(", "#GB(", "Dpppp", "DP", "DF", "Dffff", "DS", "Dfz", "Dsfpp", "Gpf"})
+    for (const char* name :
+         {"#A",  "#d",  "#b",   "#D",    "#B", "#m", "#M",    "#t", "#T",  "#s",    "#S", "#GOd(",
+          "#A(", "#T(", "#GB(", "Dpppp", "DP", "DF", "Dffff", "DS", "Dfz", "Dsfpp", "Gpf"})
         ExpectInkInsideItsBounds(name);
 }
 
@@ -83,7 +85,11 @@ TEST_F(GlyphPictureTest, KeyAndTimeSignatures) {
     const char* const suffixes[] = {"Norm", "Par", "Comp", "RipComp", "DenDur", "DenHid"};
     for (int16_t style = 5; style <= 10; ++style) {
         SetTimeSignatureGlyphSettings({style, 20, 10});
-        const std::string tail = std::string("\xA4" "20" "\xA4" "10") + suffixes[style - 5];
+        const std::string tail = std::string("\xA4"
+                                             "20"
+                                             "\xA4"
+                                             "10") +
+                                 suffixes[style - 5];
         for (const std::string& name : {Meter(1, 4), Meter(12, 16), Meter(3, 8, "+ 2 su 4"), Meter(6, 5)})
             ExpectInkInsideItsBounds(name + tail);
     }

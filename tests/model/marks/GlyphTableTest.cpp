@@ -302,7 +302,7 @@ TEST_F(GlyphTableTest, NamesNoRuleKnowsBuildEmptyCompositesThatDrawNothing) {
         auto* composite = dynamic_cast<CompositeSymbol*>(symbol);
         ASSERT_NE(composite, nullptr) << name;
         EXPECT_EQ(composite->MemberCount(), 0) << name;
-        EXPECT_STREQ(symbol->GetName(), name);
+        EXPECT_EQ(symbol->GetName(), name);
     }
     UseTimeSignatureStyle(11);
     EXPECT_EQ(static_cast<CompositeSymbol*>(Acquire(outOfStyle.c_str()))->MemberCount(), 0);

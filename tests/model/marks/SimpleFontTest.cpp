@@ -1,7 +1,11 @@
 #include "GlyphFixture.h"
 #include "support/PersistentFrameChecks.h"
 
+#include "port/WinFont.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -28,8 +32,8 @@ TEST_F(SimpleFontTest, RecordIsRegisteredWithItsPointerTable) {
 
 TEST_F(SimpleFontTest, ConstructionStoresTheValuesAndTheGlyphText) {
     SimpleFont* glyph = new SimpleFont("Croce", 192, "Brunatelo", 385, 2, -7, 50, &port);
-    EXPECT_STREQ(glyph->GetName(), "Croce");
-    EXPECT_STREQ(glyph->GetFace(), "Brunatelo");
+    EXPECT_EQ(glyph->GetName(), "Croce");
+    EXPECT_EQ(glyph->GetFace(), "Brunatelo");
     EXPECT_EQ(glyph->GetSize(), 385);
     EXPECT_EQ(glyph->GetStyle(), 2);
     EXPECT_EQ(glyph->GetXOffset(), -7);
@@ -56,12 +60,11 @@ TEST_F(SimpleFontTest, DrawScalesSizeAndOffsetsInTruncatingSteps) {
         SimpleFont* glyph = Make(c.size, c.x, c.y);
         port.Clear();
         glyph->Draw(&port, 1000, 2000, c.unit, c.percentage, 'l');
-        std::vector<std::string> log = port.Log();
-        std::erase(log, "NewFont(\"Brunatelo\")"); // the recording port makes no font object: asked each time
-        EXPECT_EQ(log, (std::vector<std::string>{
-                           "SetFont()", "SetTextSize(" + std::to_string(c.textSize) + ")", "SetTextStyle(0)",
-                           "DrawChar(207," + std::to_string(1000 + c.dx) + "," + std::to_string(2000 + c.dy) +
-                               ",108)"}))
+        EXPECT_EQ(port.Log(), (std::vector<std::string>{"SetFont(\"Brunatelo\")",
+                                                        "SetTextSize(" + std::to_string(c.textSize) + ")",
+                                                        "SetTextStyle(0)",
+                                                        "DrawChar(207," + std::to_string(1000 + c.dx) + "," +
+                                                            std::to_string(2000 + c.dy) + ",108)"}))
             << c.size << " " << c.unit << " " << c.percentage;
         delete glyph;
     }
@@ -115,14 +118,22 @@ TEST_F(SimpleFontTest, PointComesFromThePortAtTheScaledSize) {
     delete glyph;
 }
 
-TEST_F(SimpleFontTest, TheRunTimeFontIsMadeAgainAfterLoading) {
+TEST_F(SimpleFontTest, TheRunTimeFontIsOneSharedFontOfTheFaceAndIsMadeAgainAfterLoading) {
     SimpleFont* glyph = Make(400, 0, 0);
+    SimpleFont* other = new SimpleFont("Varentolo glyph", 85, "Varentolo", 400, 0, 0, 0, &port);
+    auto* font = dynamic_cast<WinFont*>(glyph->GetRunTimeFont());
+    ASSERT_NE(font, nullptr);
+    EXPECT_STREQ(font->FaceName(), "Brunatelo");
+    EXPECT_EQ(Make(300, 0, 0)->GetRunTimeFont(), font);
+    EXPECT_NE(other->GetRunTimeFont(), font);
+
+    // As after loading: the word holds an address of another run.
+    std::memset(reinterpret_cast<char*>(glyph) + 44, 0xEE, 4);
     SimpleFont::Record.Creator()->AfterLoad(glyph);
+    EXPECT_EQ(glyph->GetRunTimeFont(), font);
     port.Clear();
     glyph->Draw(&port, 0, 0, 20, 100, 'l');
-    EXPECT_EQ(port.CallsNamed("NewFont").size(), 1u); // the recording port makes no font object: asked again
-    EXPECT_EQ(port.CallsNamed("NewFont")[0].text, "Brunatelo");
-    delete glyph;
+    EXPECT_EQ(port.CallsNamed("SetFont")[0].text, "Brunatelo");
 }
 
 TEST_F(SimpleFontTest, DeletingGivesBackTheRecordTheNameAndTheFace) {

@@ -57,7 +57,7 @@ TEST_F(SymbolTableTest, AnAcquisitionIsUndoneWithItsStep) {
     EXPECT_EQ(SymbolsOf(document), (std::vector<FontSymbol*>{meta}));
     MemoryManager::Instance()->Redo();
     EXPECT_EQ(meta->GetRefCount(), 2);
-    EXPECT_STREQ(meta->GetName(), "Meta");
+    EXPECT_EQ(meta->GetName(), "Meta");
 }
 
 TEST_F(SymbolTableTest, ACloneHasTheSameValuesNoCountAndNoLink) {
@@ -65,7 +65,7 @@ TEST_F(SymbolTableTest, ACloneHasTheSameValuesNoCountAndNoLink) {
         FontSymbol* source = Acquire(name);
         FontSymbol* copy = CloneFontSymbol(&port, document, source);
         EXPECT_NE(copy, source);
-        EXPECT_STREQ(copy->GetName(), name);
+        EXPECT_EQ(copy->GetName(), name);
         EXPECT_EQ(PartsOf(copy), PartsOf(source)) << name;
         EXPECT_EQ(copy->GetRefCount(), 0);
         EXPECT_FALSE(copy->_document.IsLinked());

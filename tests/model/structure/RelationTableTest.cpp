@@ -3,7 +3,6 @@
 // the parent lookups, relinking, the container checks reached through the
 // relation, and the undo of a step's link changes.
 #include "RelationObjects.h"
-#include "model/marks/CompositeSymbol.h"
 #include "model/marks/MarkEndings.h"
 #include "model/marks/MarkHairpin.h"
 #include "model/marks/MarkOttava.h"
@@ -94,7 +93,7 @@ struct DocumentPage : A<DocumentPageRel, Document, Page> { LINK(Link) INSERT(Ins
 struct DocumentFont : A<DocumentFontRel, Document, ZunaFont> { LINK(Link) NO_UNLINK NO_PARENT };
 struct DocumentPreferences : A<DocumentPreferencesRel, Document, ClassPreferences> { LINK(Link) NO_UNLINK NO_PARENT };
 struct DocumentDocStaff : A<DocumentDocStaffRel, Document, DocStaff> { LINK(Link) UNLINK_CHILD PARENT(GetDocument) };
-struct DocumentFontSymbol : A<DocumentFontSymbolRel, Document, CompositeSymbol> { LINK(Link) UNLINK_BOTH NO_PARENT };
+struct DocumentFontSymbol : A<DocumentFontSymbolRel, Document, FontSymbol> { LINK(Link) UNLINK_BOTH NO_PARENT };
 struct PageSystem : A<PageSystemRel, Page, System> { LINK(Link) UNLINK_BOTH PARENT(GetPage) };
 struct PagePageText : A<PagePageTextRel, Page, PageText> { LINK(Link) UNLINK_CHILD PARENT(GetPage) };
 struct SystemMeasure : A<SystemMeasureRel, System, Measure> { LINK(Link) INSERT(InsertAfter) UNLINK_CHILD PARENT(GetSystem) };
@@ -160,23 +159,22 @@ protected:
         for (C*& child : abcde)
             child = New<C>();
     }
-    List Children(P* p) const {
-        List children;
-        for (auto* child : ChildrenOf<typename K::Rel>(p))
-            children.push_back(static_cast<C*>(child));
-        return children;
-    }
+    List Children(P* p) const { return ChildrenOf<typename K::Rel>(p); }
     void LinkAll(std::initializer_list<C*> children) {
         for (C* child : children)
             K::Link(parent, child);
     }
     // A child that has left the relation has no parent and can join another one.
     void ExpectFree(C* child) {
-        if constexpr (K::kParent) EXPECT_EQ(K::Parent(child), nullptr);
+        if constexpr (K::kParent) {
+            EXPECT_EQ(K::Parent(child), nullptr);
+        }
         P* other = New<P>();
         K::Link(other, child);
         EXPECT_EQ(Children(other), List{child});
-        if constexpr (K::kParent) EXPECT_EQ(K::Parent(child), other);
+        if constexpr (K::kParent) {
+            EXPECT_EQ(K::Parent(child), other);
+        }
     }
 
     P* parent = nullptr;
@@ -187,12 +185,15 @@ TYPED_TEST_SUITE(RelationTableTest, Relations);
 TYPED_TEST(RelationTableTest, LinkAppendsAndEveryChildKnowsItsParent) {
     using K = TypeParam;
     auto [a, b, c, d, e] = this->abcde;
-    if constexpr (K::kParent) EXPECT_EQ(K::Parent(a), nullptr);
+    if constexpr (K::kParent) {
+        EXPECT_EQ(K::Parent(a), nullptr);
+    }
     this->LinkAll({a, b, c});
     EXPECT_EQ(this->Children(this->parent), (typename TestFixture::List{a, b, c}));
-    if constexpr (K::kParent)
+    if constexpr (K::kParent) {
         for (auto* child : {a, b, c})
             EXPECT_EQ(K::Parent(child), this->parent);
+    }
 }
 
 TYPED_TEST(RelationTableTest, InsertAfterPutsTheChildFirstInTheMiddleOrLast) {
@@ -206,7 +207,9 @@ TYPED_TEST(RelationTableTest, InsertAfterPutsTheChildFirstInTheMiddleOrLast) {
         K::InsertAfter(this->parent, e, d);       // after the last again
         EXPECT_EQ(this->Children(this->parent), (typename TestFixture::List{a, b, c, d, e}));
         EXPECT_EQ(K::Rel::Member::ObjectOf(K::Rel::Owner::PartOf(this->parent)->Last()), e);
-        if constexpr (K::kParent) EXPECT_EQ(K::Parent(c), this->parent);
+        if constexpr (K::kParent) {
+            EXPECT_EQ(K::Parent(c), this->parent);
+        }
     }
 }
 
@@ -257,10 +260,14 @@ TYPED_TEST(RelationTableTest, UndoTakesBackTheLinksOfTheStepAndRedoRepeatsThem) 
 
     MemoryManager::Instance()->Undo();
     EXPECT_EQ(this->Children(this->parent), (List{a, b}));
-    if constexpr (K::kParent) EXPECT_EQ(K::Parent(c), nullptr);
+    if constexpr (K::kParent) {
+        EXPECT_EQ(K::Parent(c), nullptr);
+    }
     MemoryManager::Instance()->Redo();
     EXPECT_EQ(this->Children(this->parent), changed);
-    if constexpr (K::kParent) EXPECT_EQ(K::Parent(c), this->parent);
+    if constexpr (K::kParent) {
+        EXPECT_EQ(K::Parent(c), this->parent);
+    }
 }
 
 } // namespace

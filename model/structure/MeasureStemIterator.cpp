@@ -1,0 +1,10 @@
+#include "model/structure/MeasureStemIterator.h"
+
+#include "store/AssertFailed.h"
+
+MeasureStemIterator::MeasureStemIterator(StemCrd& crd) : NamedComposite(CrdLevel<Measure>::Get(crd), crd) {
+    const ChordSymbolCrd& chordSymbolPart = crd;
+    Check(!static_cast<ChordSymbol*>(chordSymbolPart), "!(ChordSymbol*)ChordSymbolPar(*_sc)",
+          "MeasureStemIterator", 19);
+    Check(!static_cast<Stem*>(crd), "!(Stem*)(*_sc)", "MeasureStemIterator", 20);
+}

@@ -1,0 +1,62 @@
+#include "port/WinPrinter.h"
+#include "platform/gdi/Printer.h"
+#include "support/TestApplication.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+// The number of page objects of a PDF file ("/Type /Page", not "/Pages").
+int PdfPageCount(const QByteArray& pdf) {
+    int count = 0;
+    auto pages = QRegularExpression("/Type\\s*/Page(?!s)").globalMatch(QString::fromLatin1(pdf));
+    while (pages.hasNext()) {
+        pages.next();
+        ++count;
+    }
+    return count;
+}
+} // namespace
+
+// 1512 page units make one inch at the printer's resolution, whatever that is;
+// with no printer the pages go to a PDF file.
+TEST(WinPrinter, PrintsPagesAtOneInchPer1512UnitsIntoAPdfFile) {
+    TestApplication();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("score.pdf");
+    auto printer = gdi::Printer::ToPdf(path);
+    EXPECT_EQ(printer->OutputFile(), path);
+    ASSERT_TRUE(printer->StartDoc("Partition"));
+    const int dpi = printer->LogPixelsX();
+    EXPECT_EQ(dpi, gdi::Printer::kDotsPerInch);
+    EXPECT_GT(printer->HorzRes(), 7 * dpi); // A4 or Letter less the margins
+    EXPECT_GT(printer->VertRes(), 9 * dpi);
+
+    for (int page = 0; page < 2; ++page) {
+        ASSERT_TRUE(printer->StartPage());
+        WinPrinter port(printer->Context(), 1512, 1512, printer->LogPixelsX(), printer->LogPixelsY());
+        EXPECT_EQ(port.PrinterContext(), printer->Context());
+        port.SetHDC(printer->Context());
+        int32_t inch = 1512;
+        port.ScaleToDevice(inch);
+        EXPECT_EQ(inch, dpi);
+        PortColor black = 0;
+        port.FillRect(1512, 1512, 2 * 1512, 1512 + 151, &black, true);
+        const QImage& image = printer->PageImage();
+        EXPECT_EQ(image.pixel(dpi, dpi), qRgb(0, 0, 0));
+        EXPECT_EQ(image.pixel(2 * dpi - 1, dpi), qRgb(0, 0, 0));
+        EXPECT_EQ(image.pixel(2 * dpi, dpi), qRgb(255, 255, 255)) << "exactly one inch wide";
+        ASSERT_TRUE(printer->EndPage());
+    }
+    ASSERT_TRUE(printer->EndDoc());
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_EQ(PdfPageCount(pdf), 2);
+}
