@@ -9,6 +9,7 @@
 #include "model/structure/Document.h"
 #include "model/structure/DocumentFontSymbolRel.h"
 #include "model/structure/RelationObjects.h"
+#include "store/PointerHooks.h"
 #include "support/RecordingPort.h"
 #include "support/StoreFixture.h"
 
@@ -66,13 +67,21 @@ inline std::vector<FontSymbol*> SymbolsOf(Document* document) {
 
 class GlyphFixture : public StoreFixture {
 public:
+    // The document is of class 1 with its record's pointer fields, so that the
+    // pool can be saved and loaded with it as the root.
     void SetUp() override {
-        StoreFixture::SetUp();
-        MemoryManager::Instance()->RegisterClass(&Stringa::Record);
-        MemoryManager::Instance()->RegisterClass(&SimpleFont::Record);
-        MemoryManager::Instance()->RegisterClass(&CompositeSymbol::Record);
+        static const int32_t kDocumentPointers[] = {4, 8, 12, 16, 20};
+        static const PointerFieldList documentPointers(kDocumentPointers, 5);
+        static ClassRegistration documentRecord("Document", &documentPointers, &creator, sizeof(Document));
+        MemoryManager::Shutdown();
+        MemoryManager::Instance()->CreateClassTable(150);
+        for (ClassRegistration* record :
+             {&documentRecord, &Stringa::Record, &SimpleFont::Record, &CompositeSymbol::Record})
+            MemoryManager::Instance()->RegisterClass(record);
+        PointerHooks::Install();
+        MemoryManager::Instance()->NewPool(0);
         MemoryManager::ResumeRecording();
-        document = New<Document>();
+        document = ::new (MemoryManager::Allocate(sizeof(Document), "Document")) Document;
     }
 
     FontSymbol* Acquire(const char* name) { return AcquireFontSymbol(&port, document, name); }

@@ -1,8 +1,13 @@
 // The document's symbol table: sharing by name, counting, destruction at the
 // last release, copies between documents.
 #include "GlyphFixture.h"
+#include "store/FileResult.h"
+#include "store/ObjectFile.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -92,6 +97,49 @@ TEST_F(SymbolTableTest, CopiesAcquireTheirGlyphByNameInTheDestination) {
     EXPECT_EQ(AcquireInCopyDestination(&port, source), copied);
     EXPECT_EQ(copied->GetRefCount(), 2);
     EXPECT_EQ(source->GetRefCount(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SymbolTableTest, TheSymbolListIsSavedAndLoadedWithTheDocument) {
+    const char* names[] = {"Quarto", "128\xA1up", "#Gd(", "cs2$bb-B", "Dsfz"};
+    std::vector<std::vector<GlyphPart>> parts;
+    for (const char* name : names)
+        parts.push_back(PartsOf(Acquire(name)));
+    Acquire("Quarto");
+    static_cast<SimpleFont*>(Acquire("Pausa8"))->SetYOffset(-77);
+
+    ObjectFile saved;
+    ASSERT_EQ(MemoryManager::Instance()->Save(saved), SaveResult::Saved);
+    MemoryManager::Instance()->NewPool(0);
+    ObjectFile file(saved.Bytes());
+    ASSERT_EQ(MemoryManager::Instance()->Load(file), LoadResult::Loaded);
+
+    auto* loaded = static_cast<Document*>(Pool().RootDocument());
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded, document);
+    const std::vector<FontSymbol*> symbols = SymbolsOf(loaded);
+    ASSERT_EQ(symbols.size(), 6u);
+    for (size_t i = 0; i < std::size(names); ++i) {
+        EXPECT_EQ(symbols[i]->GetName(), names[i]);
+        EXPECT_EQ(PartsOf(symbols[i]), parts[i]) << names[i];
+    }
+    EXPECT_EQ(symbols[0]->GetRefCount(), 2);
+    EXPECT_EQ(static_cast<SimpleFont*>(symbols[5])->GetYOffset(), -77);
+    EXPECT_TRUE(static_cast<SimpleFont*>(symbols[5])->BoundsStale())
+        << "the cached bounds come back as saved";
+
+    // Virtual calls and run-time fonts work again; the loaded table shares and releases as before.
+    port.Clear();
+    symbols[1]->Draw(&port, 0, 0, 20, 100, 'l');
+    EXPECT_EQ(port.CallsNamed("DrawChar").size(), 4u);
+    EXPECT_EQ(port.CallsNamed("SetFont")[0].text, "Brunatelo");
+    EXPECT_EQ(AcquireFontSymbol(&port, loaded, "Quarto"), symbols[0]);
+    for (int i = 0; i < 3; ++i)
+        ReleaseFontSymbol(loaded, symbols[0]);
+    EXPECT_EQ(SymbolsOf(loaded).size(), 5u);
 }
 
 } // namespace
