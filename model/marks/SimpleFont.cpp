@@ -1,9 +1,12 @@
 #include "model/marks/SimpleFont.h"
 
 #include "model/marks/Stringa.h"
+#include "model/marks/ZunaFont.h"
 #include "port/GraphicPort.h"
+#include "port/PageUnits.h"
 #include "port/WinFont.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -38,7 +41,13 @@ WFont* SharedFontOf(GraphicPort* port, std::string_view face) {
 // two truncating steps, in floating point.
 int32_t ScaledOffset(int unit, int percentage, int32_t offset) {
     const double sized = std::trunc(percentage * 0.01 * offset);
-    return static_cast<int32_t>(std::trunc(unit * sized * 0.01));
+    return TruncToPageUnits(unit * sized * 0.01);
+}
+
+// The text size of the glyph: trunc(a × b × c × 0.0001), kept to the sizes a
+// text font may take (only a damaged stored size reaches beyond them).
+int TextSize(double a, double b, double c) {
+    return std::clamp(TruncToPageUnits(a * b * c * 0.0001), -ZunaFont::kMaxTextSize, ZunaFont::kMaxTextSize);
 }
 
 int32_t ScaledBound(int32_t value, int unit, int percentage) {
@@ -92,8 +101,7 @@ void SimpleFont::SelectFont(GraphicPort* port, int size) {
 void SimpleFont::Draw(GraphicPort* port, int x, int y, int unit, int percentage, char alignment) {
     const int32_t dx = ScaledOffset(unit, percentage, _xOffset);
     const int32_t dy = ScaledOffset(unit, percentage, _yOffset);
-    const int size = static_cast<int>(std::trunc(percentage * double(_size) * unit * 0.0001));
-    SelectFont(port, size);
+    SelectFont(port, TextSize(percentage, _size, unit));
     port->DrawChar(GetGlyph(), x + dx, y + dy, alignment);
 }
 
@@ -113,7 +121,7 @@ void SimpleFont::GetBounds(Rect& out, GraphicPort* port, int unit, int percentag
 void SimpleFont::ComputeBounds(Rect& out, GraphicPort* port) {
     const int16_t zoom = port->_zoomRatio;
     port->_zoomRatio = kMeasuringZoom;
-    SelectFont(port, _size);
+    SelectFont(port, TextSize(100, _size, 100));
     Rect bounds{};
     port->GetCharBounds(bounds, GetGlyph());
     port->_zoomRatio = zoom;
@@ -122,7 +130,7 @@ void SimpleFont::ComputeBounds(Rect& out, GraphicPort* port) {
 }
 
 void SimpleFont::GetPoint(Point& out, GraphicPort* port, int x, int y, int percentage, int unit) {
-    SelectFont(port, static_cast<int>(std::trunc(unit * double(_size) * percentage * 0.0001)));
+    SelectFont(port, TextSize(unit, _size, percentage));
     port->QueryPoint(out, GetGlyph(), x, y);
 }
 

@@ -1,5 +1,4 @@
 #include "GlyphFixture.h"
-#include "support/PersistentFrameChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +10,6 @@ public:
         return new SimpleFont("m", glyph, "Brunatelo", 400, 0, x, y, &port);
     }
 };
-
-TEST_F(CompositeSymbolTest, RecordIsRegisteredWithItsPointerTable) {
-    EXPECT_STREQ(CompositeSymbol::Record.Name(), "CompositeSymbol");
-    EXPECT_EQ(CompositeSymbol::Record.Size(), 26);
-    const PointerFieldList* pointers = CompositeSymbol::Record.PointerFields();
-    ASSERT_EQ(pointers->Size(), 4);
-    EXPECT_EQ((std::vector<int>{pointers->At(0), pointers->At(1), pointers->At(2), pointers->At(3)}),
-              (std::vector<int>{4, 8, 22, 16}));
-    EXPECT_EQ(BytesWrittenByRestore(*CompositeSymbol::Record.Creator(), 26), WordBytes({0}));
-    EXPECT_EQ(SwappedImage(*CompositeSymbol::Record.Creator(), 26),
-              ExpectedSwapImage(26, {Word32(4), Word32(8), Word32(16), Word16(20), Word32(22)}));
-}
 
 TEST_F(CompositeSymbolTest, DrawsItsMembersInOrderAndUnitesTheirBounds) {
     auto* composite = new CompositeSymbol("ChiaveSolSu");

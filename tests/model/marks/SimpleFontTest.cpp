@@ -16,18 +16,31 @@ public:
     }
 };
 
-TEST_F(SimpleFontTest, RecordIsRegisteredWithItsPointerTable) {
-    EXPECT_STREQ(SimpleFont::Record.Name(), "SimpleFont");
-    EXPECT_EQ(SimpleFont::Record.Size(), 64);
-    const PointerFieldList* pointers = SimpleFont::Record.PointerFields();
-    ASSERT_EQ(pointers->Size(), 4);
-    EXPECT_EQ((std::vector<int>{pointers->At(0), pointers->At(1), pointers->At(2), pointers->At(3)}),
-              (std::vector<int>{4, 8, 22, 16}));
-    EXPECT_EQ(BytesWrittenByRestore(*SimpleFont::Record.Creator(), 64), WordBytes({0}));
-    EXPECT_EQ(SwappedImage(*SimpleFont::Record.Creator(), 64),
-              ExpectedSwapImage(64, {Word32(4), Word32(8), Word32(16), Word16(20), Word32(22), Word32(28),
-                                     Word32(32), Word32(36), Word32(40), Word32(44), Word32(48), Word32(54),
-                                     Word32(58)}));
+// Both symbol classes: registered name and size, pointer table, restore and byte-order swap.
+TEST_F(SimpleFontTest, TheRecordsOfTheTwoSymbolClasses) {
+    struct Case {
+        const ClassRegistration& record;
+        const char* name;
+        int size;
+        std::vector<uint8_t> swapped;
+    } cases[] = {
+        {SimpleFont::Record, "SimpleFont", 64,
+         ExpectedSwapImage(64,
+                           {Word32(4), Word32(8), Word32(16), Word16(20), Word32(22), Word32(28), Word32(32),
+                            Word32(36), Word32(40), Word32(44), Word32(48), Word32(54), Word32(58)})},
+        {CompositeSymbol::Record, "CompositeSymbol", 26,
+         ExpectedSwapImage(26, {Word32(4), Word32(8), Word32(16), Word16(20), Word32(22)})},
+    };
+    for (const Case& c : cases) {
+        EXPECT_STREQ(c.record.Name(), c.name);
+        EXPECT_EQ(c.record.Size(), c.size);
+        const PointerFieldList* pointers = c.record.PointerFields();
+        ASSERT_EQ(pointers->Size(), 4);
+        EXPECT_EQ((std::vector<int>{pointers->At(0), pointers->At(1), pointers->At(2), pointers->At(3)}),
+                  (std::vector<int>{4, 8, 22, 16}));
+        EXPECT_EQ(BytesWrittenByRestore(*c.record.Creator(), c.size), WordBytes({0})) << c.name;
+        EXPECT_EQ(SwappedImage(*c.record.Creator(), c.size), c.swapped) << c.name;
+    }
 }
 
 TEST_F(SimpleFontTest, ConstructionStoresTheValuesAndTheGlyphText) {
@@ -50,11 +63,13 @@ TEST_F(SimpleFontTest, DrawScalesSizeAndOffsetsInTruncatingSteps) {
         int unit, percentage;
         int textSize, dx, dy;
     } cases[] = {
-        {400, 0, 0, 20, 100, 80, 0, 0},      {400, 0, 0, 20, 75, 60, 0, 0},
+        {400, 0, 0, 20, 100, 80, 0, 0},
+        {400, 0, 0, 20, 75, 60, 0, 0},
         {400, 33, 0, 7, 50, 14, 1, 0},       // trunc(7 × trunc(16.5) × 0.01) = trunc(1.12) = 1
         {385, 0, -330, 20, 100, 77, 0, -66}, // a flag: negative offsets truncate toward zero
         {285, -33, 33, 7, 50, 9, -1, 1},     // trunc(9.975)
         {400, 100, 150, 25, 80, 80, 20, 30},
+        {2000000000, 0, 0, 20, 100, 32000, 0, 0}, // a damaged size: kept to the largest text size
     };
     for (const Case& c : cases) {
         SimpleFont* glyph = Make(c.size, c.x, c.y);
