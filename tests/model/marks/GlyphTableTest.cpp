@@ -365,7 +365,9 @@ TEST_F(GlyphTableTest, EveryBuiltInGlyphStandsInTheMusicFontsCharacterMap) {
             for (const GlyphPart& part : PartsOf(Acquire(name.c_str()))) {
                 EXPECT_TRUE(map.count({part.face, part.glyph})) << part;
                 // The port draws "/" as character 148.
-                if (part.glyph == 47) EXPECT_TRUE(map.count({part.face, 148})) << part;
+                if (part.glyph == 47) {
+                    EXPECT_TRUE(map.count({part.face, 148})) << part;
+                }
             }
     }
 }
