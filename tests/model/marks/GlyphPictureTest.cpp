@@ -7,6 +7,8 @@
 #include "port/WinPort.h"
 #include "support/Surface.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -105,3 +107,23 @@ TEST_F(GlyphPictureTest, TheRightAlignmentPutsTheRightInkEdgeAtTheDrawingPointAn
 }
 
 } // namespace
+
+// A page of every fixed glyph, kept as an artifact of the test run
+// (build/artifacts/glyph-page.png) for a person to look at.
+TEST_F(GlyphPictureTest, PageOfAllGlyphsIsKeptAsAnArtifact) {
+    int count = 0;
+    const FixedGlyph* entries = FixedGlyphs(count);
+    constexpr int kColumns = 16, kCell = 2500; // page units: 120 pixels at zoom 100
+    const int rows = (count + kColumns - 1) / kColumns;
+    Surface page(kColumns * 120, rows * 120);
+    WinPort port(nullptr, 1500, 1500, 72, 72);
+    port._zoomRatio = 100;
+    port.SetHDC(&page.dc);
+    for (int i = 0; i < count; ++i) {
+        FontSymbol* symbol = AcquireFontSymbol(&port, document, entries[i].name);
+        symbol->Draw(&port, (i % kColumns) * kCell + 600, (i / kColumns) * kCell + 1500, kUnit, 100, 'l');
+    }
+    EXPECT_GT(page.InkCount(), count * 10);
+    QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+    EXPECT_TRUE(page.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/glyph-page.png"));
+}
