@@ -2,17 +2,26 @@
 
 // Score objects for relation tests: each is allocated zero filled in the
 // current pool under a class registered for its type, and constructed in
-// place, which writes its virtual-table words and no field.
+// place, which writes its virtual-table words and no field (through the
+// restore constructor, for the classes that have one).
+#include "store/PersistentCreator.h"
 #include "support/StoreFixture.h"
 
 #include <new>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
 template <class T> T* New() {
     const char* name = typeid(T).name();
     if (_infoArray->IndexOf(name) == 0) StoreFixture::RegisterSized(name, sizeof(T));
-    return new (MemoryManager::Allocate(sizeof(T), name)) T;
+    void* storage = MemoryManager::Allocate(sizeof(T), name);
+    // A class with the persistent frame writes its virtual-table words through
+    // its restore constructor; the pool's zeroed bytes stay as they are.
+    if constexpr (std::is_constructible_v<T, RestoreTag>)
+        return ::new (storage) T(kRestoreTag);
+    else
+        return ::new (storage) T;
 }
 
 // The children of a parent in a relation, walked with the relation's cursor.
