@@ -48,6 +48,8 @@ public:
 
     explicit MeasurePreferences(const MeasurePreferencesValues& values);
     explicit MeasurePreferences(RestoreTag tag) : ClassPreferences(tag) {}
+    // The font reference is dropped, not given back.
+    ~MeasurePreferences() override { ClearPointer(this, _font); }
 
     // The values of a new document, with its bar-number font ("Courier New",
     // 189): numbers every measure when the program-wide setting for bar

@@ -38,6 +38,8 @@ class PagePref : public ClassPreferences {
 public:
     explicit PagePref(const PagePrefValues& values);
     explicit PagePref(RestoreTag tag) : ClassPreferences(tag) {}
+    // The font reference is dropped, not given back.
+    ~PagePref() override { ClearPointer(this, _instrumentNameFont); }
 
     // The values of a new document, with its instrument-name font ("Courier
     // New", 189).

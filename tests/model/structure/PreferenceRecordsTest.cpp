@@ -201,8 +201,9 @@ TEST_F(PreferenceRecordsTest, ARecordNeedsAName) {
 }
 
 TEST_F(PreferenceRecordsTest, AnUnlinkedRecordGoesWithItsName) {
+    ZunaFont* font = New<ZunaFont>();
     uint32_t free = Pool().FreeBytes();
-    auto* record = new PagePref(PagePref::NewDocumentValues(nullptr));
+    auto* record = new PagePref(PagePref::NewDocumentValues(font));
     EXPECT_LT(Pool().FreeBytes(), free);
     delete record;
     EXPECT_EQ(Pool().FreeBytes(), free);
