@@ -27,3 +27,24 @@ DocStaff* DocMeasureStaffRel::GetDocStaff(MeasureStaff* measureStaff) {
     Check(measureStaff != nullptr, "mis_staff", "DocMeasureStaffRel", 27);
     return Parent(measureStaff);
 }
+
+MeasureStaff* DocMeasureStaffRel::FindMeasureStaff(Measure* measure, DocStaff* docStaff) {
+    Check(measure != nullptr && docStaff != nullptr, "_m && doc_staff", "DocMeasureStaffRel", 32);
+    MeasureMeasureStaffRel::Cursor staves(MeasureMeasureStaffRel::Owner::PartOf(measure));
+    while (MeasureStaff* staff = MeasureMeasureStaffRel::Member::ObjectOf(staves.Next()))
+        if (Parent(staff) == docStaff) return staff;
+    Check(false, "0", "DocMeasureStaffRel", 36);
+    return nullptr;
+}
+
+MeasureStaff* DocMeasureStaffRel::NextMeasureStaff(MeasureStaff* measureStaff) {
+    Cursor staves;
+    staves.SetChild(Member::PartOf(measureStaff));
+    return Member::ObjectOf(staves.Next());
+}
+
+MeasureStaff* DocMeasureStaffRel::PreviousMeasureStaff(MeasureStaff* measureStaff) {
+    Cursor staves;
+    staves.SetChild(Member::PartOf(measureStaff));
+    return Member::ObjectOf(staves.Previous());
+}

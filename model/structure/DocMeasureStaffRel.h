@@ -10,8 +10,8 @@
 // the undo barrier. A measure staff belongs at once to its document staff
 // here and to its measure (MeasureMeasureStaffRel); Link and Unlink change
 // both, InsertAfter only this one. Asking a parent of a null measure staff
-// fails with "mis_staff". Creating measure staves and the lookups along a
-// document staff come with the document relations.
+// fails with "mis_staff". Creating a measure staff (NewMeasureStaff) comes with
+// the measure staff's own construction.
 class DocMeasureStaffRel
     : private DoubleAggregationRel<DocStaff, RoleAt<DocStaff, Top<3>, offsetof(DocStaff, _measureStaves)>,
                                    MeasureStaff, BotT<MeasureStaff, 16, 3>> {
@@ -33,4 +33,12 @@ public:
     // The two parents, null when the measure staff is out of that list.
     static Measure* GetMeasure(MeasureStaff* measureStaff);
     static DocStaff* GetDocStaff(MeasureStaff* measureStaff);
+
+    // The first measure staff of the measure that belongs to the document
+    // staff. Fails with "_m && doc_staff" for a null argument and with "0"
+    // when the measure has none of that document staff.
+    static MeasureStaff* FindMeasureStaff(Measure* measure, DocStaff* docStaff);
+    // The same staff in the next or the previous measure of the score; null at either end.
+    static MeasureStaff* NextMeasureStaff(MeasureStaff* measureStaff);
+    static MeasureStaff* PreviousMeasureStaff(MeasureStaff* measureStaff);
 };

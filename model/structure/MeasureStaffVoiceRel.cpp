@@ -1,5 +1,9 @@
 #include "model/structure/MeasureStaffVoiceRel.h"
 
+#include "model/structure/HolderSearch.h"
+#include "model/structure/MeasureMeasureStaffRel.h"
+#include "store/AssertFailed.h"
+
 void MeasureStaffVoiceRel::Link(MeasureStaff* measureStaff, Voice* voice) {
     AggregationRel::Link(measureStaff, voice);
 }
@@ -8,4 +12,10 @@ void MeasureStaffVoiceRel::Unlink(MeasureStaff*, Voice* voice) {
 }
 MeasureStaff* MeasureStaffVoiceRel::GetMeasureStaff(Voice* voice) {
     return Parent(voice);
+}
+
+MeasureStaff* MeasureStaffVoiceRel::FindMeasureStaff(Measure* measure, Voice* voice) {
+    MeasureStaff* staff = FindHolder<MeasureMeasureStaffRel, MeasureStaffVoiceRel>(measure, voice);
+    Check(staff != nullptr, "0", "MeasureStaffVoiceRel", 19);
+    return staff;
 }

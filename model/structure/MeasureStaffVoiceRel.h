@@ -1,10 +1,13 @@
 #pragma once
 
 #include "model/structure/AggregationRel.h"
+#include "model/structure/Measure.h"
 #include "model/structure/MeasureStaff.h"
 #include "model/structure/Voice.h"
 
-// The voices of a measure staff. A single aggregation of kind 3; every link write passes the undo barrier.
+// The voices of a measure staff. A single aggregation of kind 3; every link
+// write passes the undo barrier. Creating a voice (NewVoice) comes with the
+// voice's own construction.
 class MeasureStaffVoiceRel
     : private SingleAggregationRel<MeasureStaff,
                                    RoleAt<MeasureStaff, Top2<3>, offsetof(MeasureStaff, _voices)>, Voice,
@@ -19,4 +22,8 @@ public:
     static void Unlink(MeasureStaff*, Voice* voice);
     // The measureStaff of the voice, null when it is unlinked.
     static MeasureStaff* GetMeasureStaff(Voice* voice);
+
+    // The measure staff of the measure that holds the voice; fails with "0"
+    // when none does.
+    static MeasureStaff* FindMeasureStaff(Measure* measure, Voice* voice);
 };

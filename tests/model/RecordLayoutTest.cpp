@@ -56,6 +56,7 @@
 #include "model/structure/StaffCustom.h"
 #include "model/structure/System.h"
 #include "model/structure/Voice.h"
+#include "store/PersistentCreator.h"
 
 #include <gtest/gtest.h>
 
@@ -73,20 +74,20 @@ struct Record {
     std::set<size_t> virtualTableWords;
 };
 
-// The bytes of a T constructed in zeroed memory.
+// The bytes of a T constructed in zeroed memory. A class with the persistent
+// frame is constructed as a loaded object is restored; it holds nothing to
+// release and lies outside any pool, so it is not destroyed.
 template <class T> std::vector<unsigned char> Constructed() {
     alignas(8) unsigned char buffer[sizeof(T)];
     std::memset(buffer, 0, sizeof buffer);
-    if constexpr (std::is_default_constructible_v<T>) {
+    if constexpr (std::is_constructible_v<T, RestoreTag>) {
+        ::new (buffer) T(kRestoreTag);
+        return std::vector<unsigned char>(buffer, buffer + sizeof buffer);
+    } else {
         T* object = ::new (buffer) T;
         std::vector<unsigned char> bytes(buffer, buffer + sizeof buffer);
         object->~T();
         return bytes;
-    } else {
-        // A class whose every constructor takes values, made as a load restores
-        // it; its destructor belongs to a pool object and is not run here.
-        ::new (buffer) T(kRestoreTag);
-        return std::vector<unsigned char>(buffer, buffer + sizeof buffer);
     }
 }
 

@@ -81,7 +81,7 @@ public:
         PointerHooks::Install();
         MemoryManager::Instance()->NewPool(0);
         MemoryManager::ResumeRecording();
-        document = ::new (MemoryManager::Allocate(sizeof(Document), "Document")) Document;
+        document = ::new (MemoryManager::Allocate(sizeof(Document), "Document")) Document(0);
     }
 
     FontSymbol* Acquire(const char* name) { return AcquireFontSymbol(&port, document, name); }

@@ -2,8 +2,8 @@
 
 // Score objects for relation tests: each is allocated zero filled in the
 // current pool under a class registered for its type, and constructed in
-// place, which writes its virtual-table words and no field (a class whose
-// every constructor takes values is made with its restore constructor).
+// place, which writes its virtual-table words and no field (through the
+// restore constructor, for the classes that have one).
 #include "model/marks/CompositeSymbol.h"
 #include "store/PersistentCreator.h"
 #include "support/StoreFixture.h"
@@ -24,11 +24,13 @@ template <class T> T* New() {
     } else {
         const char* name = typeid(T).name();
         if (_infoArray->IndexOf(name) == 0) StoreFixture::RegisterSized(name, sizeof(T));
-        void* memory = MemoryManager::Allocate(sizeof(T), name);
-        if constexpr (std::is_default_constructible_v<T>)
-            return ::new (memory) T;
+        void* storage = MemoryManager::Allocate(sizeof(T), name);
+        // A class with the persistent frame writes its virtual-table words through
+        // its restore constructor; the pool's zeroed bytes stay as they are.
+        if constexpr (std::is_constructible_v<T, RestoreTag>)
+            return ::new (storage) T(kRestoreTag);
         else
-            return ::new (memory) T(kRestoreTag);
+            return ::new (storage) T;
     }
 }
 
