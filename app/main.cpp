@@ -1,17 +1,26 @@
-#include "store/MemoryManager.h"
-#include "store/PersistentClasses.h"
-#include "store/PointerHooks.h"
+#include "app/CMainFrame.h"
+#include "app/CZunaWinApp.h"
 
-#include <cstdio>
+#include <QApplication>
 
-// The editor's start-up. The object store is brought up as the full program
-// does; the windows of the editor are not part of this build yet, so the
-// program says so and stops with a failure status rather than pretend to run.
-int main() {
-    MemoryManager::Instance();
-    RegisterPersistentClasses();
-    PointerHooks::Install();
-    std::fprintf(stderr, "zuna: the editor's windows are not available in this build yet\n");
-    MemoryManager::Shutdown();
-    return 1;
+// The editor's entry: the widgets application, the application object's
+// start-up, the event loop until the main frame closes, and the shut-down.
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zuna"));
+    // The program ends when its main frame goes, whatever other windows (the
+    // splash, floating palettes) still stand.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    int status = 1;
+    {
+        CZunaWinApp app;
+        if (app.InitInstance(QApplication::arguments().mid(1))) {
+            app.m_pMainFrame->setAttribute(Qt::WA_DeleteOnClose);
+            QObject::connect(app.m_pMainFrame.data(), &QObject::destroyed, &application, &QApplication::quit);
+            status = QApplication::exec();
+        }
+        app.ExitInstance();
+    }
+    return status;
 }

@@ -1,8 +1,18 @@
 #include "model/structure/ConnSystemRel.h"
 
+#include "model/structure/HolderSearch.h"
+#include "model/structure/PageSystemRel.h"
+#include "store/AssertFailed.h"
+
 void ConnSystemRel::Link(System* system, Connection* connection) {
     SingleCollectionRel::Link(system, connection);
 }
 void ConnSystemRel::Unlink(System* system, Connection* connection) {
     SingleCollectionRel::Unlink(system, connection);
+}
+
+System* ConnSystemRel::FindSystem(Connection* connection, Page* page) {
+    System* system = FindHolder<PageSystemRel, ConnSystemRel>(page, connection);
+    Check(system != nullptr, "found", "ConnSystemRel", 16);
+    return system;
 }

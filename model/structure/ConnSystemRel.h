@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/structure/Connection.h"
+#include "model/structure/Page.h"
 #include "model/structure/SingleCollectionRel.h"
 #include "model/structure/System.h"
 
@@ -16,4 +17,8 @@ public:
     static void Link(System* system, Connection* connection);
     // The connection must be a member of the system.
     static void Unlink(System* system, Connection* connection);
+
+    // The system of the page whose connections include the connection; fails
+    // with "found" when none does.
+    static System* FindSystem(Connection* connection, Page* page);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/DoubleAggregation.h"
+#include "store/PersistentFrame.h"
 #include "store/SingleAggregation.h"
 #include "store/SingleCollection.h"
 
@@ -11,11 +12,33 @@
 
 // The root of a score: its pages, text fonts, preference records, document
 // staves and music-font symbols, the count of pages made so far and the mixer's
-// solo flag. Record of 150 bytes, virtual-table word at 0.
-// Record only: the class's operations are not built yet.
+// solo flag. Record of 150 bytes, virtual-table word at 0. Its relations
+// (DocumentPageRel, DocumentFontRel, DocumentPreferencesRel,
+// DocumentDocStaffRel, DocumentFontSymbolRel) link and find its children.
 class Document {
+    PERSISTENT_OBJECT(Document);
+
 public:
+    // A new score without pages; the class-wide page size becomes 10000 x 7000.
+    // The argument is not used.
+    explicit Document(int32_t unused);
+    explicit Document(RestoreTag) {}
+    // Unlinked from everything before: its heads are released as they are.
     virtual ~Document();
+
+    // The pages made so far through DocumentPageRel::NewPage, which numbers the
+    // next one after it; unlinking a page leaves it as it is.
+    int16_t GetPageCount() const { return _pageCount; }
+    void SetPageCount(int16_t count);
+
+    uint8_t GetSoloFlag() const { return _soloFlag; }
+    // Stores the flag; entering solo mode silences the open MIDI output.
+    void SetSoloFlag(uint8_t flag);
+
+    // After a load into the current pool: true when every stored value that the
+    // program divides by or takes as a kind is one it accepts. The open command
+    // refuses a document that is not, as it refuses a damaged file.
+    bool IsLoadable() const;
 
     static int32_t _pageHeight; // page height in page units, class-wide
     static int32_t _pageWidth;  // page width in page units, class-wide

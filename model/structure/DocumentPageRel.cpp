@@ -1,5 +1,7 @@
 #include "model/structure/DocumentPageRel.h"
 
+#include "store/MemoryManager.h"
+
 void DocumentPageRel::Link(Document* document, Page* page) {
     AggregationRel::Link(document, page);
 }
@@ -11,4 +13,22 @@ void DocumentPageRel::Unlink(Document*, Page* page) {
 }
 Document* DocumentPageRel::GetDocument(Page* page) {
     return Parent(page);
+}
+
+Page* DocumentPageRel::NewPage(Document* document) {
+    MemoryManager::Touch(document);
+    auto* page = new Page(static_cast<int16_t>(document->GetPageCount() + 1));
+    Link(document, page);
+    document->SetPageCount(static_cast<int16_t>(document->GetPageCount() + 1));
+    return page;
+}
+
+Page* DocumentPageRel::FindPage(Document* document, int16_t number) {
+    Cursor pages(Owner::PartOf(document));
+    Page* first = nullptr;
+    while (Page* page = Member::ObjectOf(pages.Next())) {
+        if (page->GetNumber() == number) return page;
+        if (!first) first = page;
+    }
+    return first;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/PersistentFrame.h"
 #include "store/SingleAggregation.h"
 
 #include <cstddef>
@@ -7,11 +8,34 @@
 
 #pragma pack(push, 2)
 
-// A page of a document: its systems and free texts, its number and margins. Record of 40 bytes, virtual-table
-// word at 0. Record only: the class's operations are not built yet.
+// A page of a document: its systems and free texts, its number and margins.
+// Record of 40 bytes, virtual-table word at 0. Pages are made by
+// DocumentPageRel::NewPage, which numbers them; whoever makes one sets its
+// margins.
 class Page {
+    PERSISTENT_OBJECT(Page);
+
 public:
+    // An unlinked page with that number and no systems.
+    explicit Page(int16_t number);
+    explicit Page(RestoreTag) {}
+    // Unlinked from everything before.
     virtual ~Page();
+
+    int16_t GetNumber() const { return _number; }
+    void SetNumber(int16_t number);
+    int16_t GetSystemCount() const { return number_of_systems; }
+    void SetSystemCount(int16_t count);
+
+    // Margins are stored at 32 bits and read back as their low 16 bits, signed.
+    int16_t GetLeftMargin() const { return static_cast<int16_t>(_leftMargin); }
+    void SetLeftMargin(int32_t margin);
+    int16_t GetRightMargin() const { return static_cast<int16_t>(_rightMargin); }
+    void SetRightMargin(int32_t margin);
+    int16_t GetTopMargin() const { return static_cast<int16_t>(_topMargin); }
+    void SetTopMargin(int32_t margin);
+    int16_t GetBottomMargin() const { return static_cast<int16_t>(_bottomMargin); }
+    void SetBottomMargin(int32_t margin);
 
     Bot2<3> _document;             // 4: member: document (DocumentPageRel)
     Top2<3> _systems;              // 12: owner: systems (PageSystemRel)

@@ -1,5 +1,9 @@
 #include "model/structure/PageSystemRel.h"
 
+#include "model/structure/DocumentPageRel.h"
+#include "model/structure/HolderSearch.h"
+#include "store/AssertFailed.h"
+
 void PageSystemRel::Link(Page* page, System* system) {
     AggregationRel::Link(page, system);
 }
@@ -8,4 +12,18 @@ void PageSystemRel::Unlink(Page*, System* system) {
 }
 Page* PageSystemRel::GetPage(System* system) {
     return Parent(system);
+}
+
+Page* PageSystemRel::FindPage(Document* document, System* system) {
+    Page* page = FindHolder<DocumentPageRel, PageSystemRel>(document, system);
+    Check(page != nullptr, "0", "PageSystemRel", 19);
+    return page;
+}
+
+int16_t PageSystemRel::CountSystems(Page* page) {
+    Cursor systems(Owner::PartOf(page));
+    int16_t count = 0;
+    while (systems.Next())
+        ++count;
+    return count;
 }

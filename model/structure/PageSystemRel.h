@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/structure/AggregationRel.h"
+#include "model/structure/Document.h"
 #include "model/structure/Page.h"
 #include "model/structure/System.h"
 
@@ -17,4 +18,10 @@ public:
     static void Unlink(Page*, System* system);
     // The page of the system, null when it is unlinked.
     static Page* GetPage(System* system);
+
+    // The page of the document whose systems include the system; a system on
+    // no page of the document fails with "0".
+    static Page* FindPage(Document* document, System* system);
+    // The number of systems linked to the page.
+    static int16_t CountSystems(Page* page);
 };

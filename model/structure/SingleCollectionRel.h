@@ -21,4 +21,15 @@ public:
     static void Unlink(P* owner, C* member) {
         Container::Remove(Owner::PartOf(owner), Member::PartOf(member));
     }
+
+    // A walk in order of appending, without a cursor: the first member and the
+    // member after a member of the same owner, null after the last.
+    static C* First(P* owner) { return ObjectOf(Owner::PartOf(owner)->First()); }
+    static C* Next(P* owner, C* member) {
+        auto* part = Member::PartOf(member);
+        return part == Owner::PartOf(owner)->Last() ? nullptr : ObjectOf(part->Next());
+    }
+
+private:
+    static C* ObjectOf(Bot3<3>* part) { return Member::ObjectOf(part); }
 };

@@ -1,8 +1,8 @@
 // The records of the score classes: constructing one in zeroed memory writes its
 // virtual-table words at the offsets its record gives, and nothing else. Sizes
 // and field offsets are stated by static_assert in each class header.
+#include "model/marks/CompositeSymbol.h"
 #include "model/marks/Endings.h"
-#include "model/marks/FontSymbol.h"
 #include "model/marks/Hairpin.h"
 #include "model/marks/Irregular.h"
 #include "model/marks/MarkEndings.h"
@@ -18,6 +18,7 @@
 #include "model/marks/Ottava.h"
 #include "model/marks/PageText.h"
 #include "model/marks/Pedale.h"
+#include "model/marks/SimpleFont.h"
 #include "model/marks/Slur.h"
 #include "model/marks/TieValue.h"
 #include "model/marks/Trillo.h"
@@ -55,6 +56,7 @@
 #include "model/structure/StaffCustom.h"
 #include "model/structure/System.h"
 #include "model/structure/Voice.h"
+#include "store/PersistentCreator.h"
 
 #include <gtest/gtest.h>
 
@@ -72,20 +74,20 @@ struct Record {
     std::set<size_t> virtualTableWords;
 };
 
-// The bytes of a T constructed in zeroed memory.
+// The bytes of a T constructed in zeroed memory. A class with the persistent
+// frame is constructed as a loaded object is restored; it holds nothing to
+// release and lies outside any pool, so it is not destroyed.
 template <class T> std::vector<unsigned char> Constructed() {
     alignas(8) unsigned char buffer[sizeof(T)];
     std::memset(buffer, 0, sizeof buffer);
-    if constexpr (std::is_default_constructible_v<T>) {
+    if constexpr (std::is_constructible_v<T, RestoreTag>) {
+        ::new (buffer) T(kRestoreTag);
+        return std::vector<unsigned char>(buffer, buffer + sizeof buffer);
+    } else {
         T* object = ::new (buffer) T;
         std::vector<unsigned char> bytes(buffer, buffer + sizeof buffer);
         object->~T();
         return bytes;
-    } else {
-        // A class whose every constructor takes values, made as a load restores
-        // it; its destructor belongs to a pool object and is not run here.
-        ::new (buffer) T(kRestoreTag);
-        return std::vector<unsigned char>(buffer, buffer + sizeof buffer);
     }
 }
 
@@ -130,7 +132,8 @@ const Record kRecords[] = {
     RECORD(NoteOn, 0),
     RECORD(NoteOff, 0),
     RECORD(ZunaFont, 0),
-    RECORD(FontSymbol, 0),
+    RECORD(SimpleFont, 0),
+    RECORD(CompositeSymbol, 0),
     RECORD(PageText, 0),
     RECORD(MeasureStaffText, 0),
     RECORD(MarkText, 0),

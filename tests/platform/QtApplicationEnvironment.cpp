@@ -1,14 +1,5 @@
-#include "support/TestApplication.h"
+#include "support/QtApplicationEnvironment.h"
 
-#include <gtest/gtest.h>
-
-// Every test of the platform layer runs with the one test application (offscreen).
-namespace {
-class QtApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { TestApplication(); }
-};
-
-[[maybe_unused]] ::testing::Environment* const gEnvironment =
+// Every test of this folder runs with the one test application.
+[[maybe_unused]] static ::testing::Environment* const gEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
-} // namespace

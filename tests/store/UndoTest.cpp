@@ -135,7 +135,7 @@ TEST_F(UndoTest, EmptiedBlockAlternatesBetweenLiveAndReleased) {
         objects.push_back(MemoryManager::Allocate(30000, "Big"));
     void* last = objects.back();
     BlockTrailer* second = Pool().BlockOf(last);
-    ASSERT_NE(second, Pool().FirstBlock());
+    ASSERT_NE(second, Pool().BlockOf(objects.front())); // alone in its block, wherever it lies
     Field(last, 0) = 9;
     Step([] {}); // clears the created flags of the setup blocks
     Step([&] { MemoryManager::Free(last); });

@@ -2,8 +2,9 @@
 
 // Score objects for relation tests: each is allocated zero filled in the
 // current pool under a class registered for its type, and constructed in
-// place, which writes its virtual-table words and no field (a class whose
-// every constructor takes values is made with its restore constructor).
+// place, which writes its virtual-table words and no field (through the
+// restore constructor, for the classes that have one).
+#include "model/marks/CompositeSymbol.h"
 #include "store/PersistentCreator.h"
 #include "support/StoreFixture.h"
 
@@ -12,14 +13,25 @@
 #include <typeinfo>
 #include <vector>
 
+// The class made for a class: itself, or for an abstract class (a music-font
+// symbol) a concrete kind of it.
+template <class T> struct MadeAs { using type = T; };
+template <> struct MadeAs<FontSymbol> { using type = CompositeSymbol; };
+
 template <class T> T* New() {
-    const char* name = typeid(T).name();
-    if (_infoArray->IndexOf(name) == 0) StoreFixture::RegisterSized(name, sizeof(T));
-    void* memory = MemoryManager::Allocate(sizeof(T), name);
-    if constexpr (std::is_default_constructible_v<T>)
-        return ::new (memory) T;
-    else
-        return ::new (memory) T(kRestoreTag);
+    if constexpr (!std::is_same_v<typename MadeAs<T>::type, T>) {
+        return New<typename MadeAs<T>::type>();
+    } else {
+        const char* name = typeid(T).name();
+        if (_infoArray->IndexOf(name) == 0) StoreFixture::RegisterSized(name, sizeof(T));
+        void* storage = MemoryManager::Allocate(sizeof(T), name);
+        // A class with the persistent frame writes its virtual-table words through
+        // its restore constructor; the pool's zeroed bytes stay as they are.
+        if constexpr (std::is_constructible_v<T, RestoreTag>)
+            return ::new (storage) T(kRestoreTag);
+        else
+            return ::new (storage) T;
+    }
 }
 
 // The children of a parent in a relation, walked with the relation's cursor.

@@ -1,0 +1,59 @@
+#include "app/CChildFrame.h"
+
+#include "app/CMainFrame.h"
+#include "app/CZunaWinApp.h"
+#include "app/ShellFlags.h"
+#include "platform/ui/CommandUpdate.h"
+
+#include <QMdiArea>
+
+namespace {
+
+constexpr int kFirstRecentFile = 57616;
+constexpr int kLastRecentFile = 57631;
+constexpr int kFirstWindow = 65280;
+constexpr int kLastWindow = 65295;
+
+// The mixer window (playback subsystem) closes, storing its place, before a
+// score window closes; this build has no mixer, so none is ever open.
+void CloseMixerIfOpen() {}
+
+// Without a child left the current score window is cleared; this build has no
+// score window, so there is nothing to clear.
+void ClearCurrentScoreWindow() {}
+
+CMainFrame* MainFrameOfApp() {
+    CZunaWinApp* app = CZunaWinApp::Instance();
+    return app ? app->m_pMainFrame.data() : nullptr;
+}
+
+} // namespace
+
+CChildFrame::CChildFrame() {
+    auto busyDisables = [](ui::CommandUpdate& update) {
+        if (ShellBusy())
+            update.Enable(false);
+        else
+            update.ContinueRouting();
+    };
+    OnUpdateRange(kFirstRecentFile, kLastRecentFile, busyDisables);
+    OnUpdateRange(kFirstWindow, kLastWindow, busyDisables);
+    if (CMainFrame* frame = MainFrameOfApp()) frame->ShowSwitchPalette();
+}
+
+bool CChildFrame::CanActivate() {
+    return !ShellBusy();
+}
+
+void CChildFrame::OnClose() {
+    if (ShellBusy()) return;
+    CloseMixerIfOpen();
+    CMainFrame* frame = MainFrameOfApp();
+    const QList<QMdiSubWindow*> stack =
+        frame ? frame->MdiArea()->subWindowList(QMdiArea::StackingOrder) : QList<QMdiSubWindow*>();
+    if (!stack.isEmpty())
+        frame->MdiArea()->setActiveSubWindow(stack.last());
+    else
+        ClearCurrentScoreWindow();
+    CloseFrame();
+}

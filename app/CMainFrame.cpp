@@ -1,0 +1,211 @@
+#include "app/CMainFrame.h"
+
+#include "app/BasePalette.h"
+#include "app/CAboutDlg.h"
+#include "app/CommandGates.h"
+#include "app/CurrentScoreWindow.h"
+#include "app/DefaultToolbarMFC.h"
+#include "app/ShellFlags.h"
+#include "model/structure/ProgramSettings.h"
+#include "platform/ui/CommandUpdate.h"
+#include "store/DebugMemory.h"
+#include "store/RegistryPreferences.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kToolbarSwitch = 59392;
+constexpr int kSlantedBeams = 33087;
+constexpr int kHidePalettes = 32874;
+constexpr int kScreenMargin = 50;
+
+struct PaletteInfo {
+    const char* title;
+    int showCommand; // 0: shown by a command of the playback subsystem
+    int toolbarResource;
+    int16_t (*left)();
+    int16_t (*top)();
+    void (*setLeft)(int32_t);
+    void (*setTop)(int32_t);
+};
+
+#define ZUNA_PALETTE_POSITION(Name) &GetPref##Name##X, &GetPref##Name##Y, &SetPref##Name##X, &SetPref##Name##Y
+
+// clang-format off
+const PaletteInfo kPalettes[CMainFrame::kPaletteCount] = {
+    {"Général", 33025, 326, ZUNA_PALETTE_POSITION(GeneralPalette)},
+    {"Notes", 32865, 330, ZUNA_PALETTE_POSITION(NotePalette)},
+    {"Dynamiques", 32866, 334, ZUNA_PALETTE_POSITION(DynamicsPalette)},
+    {"Articulations", 32867, 336, ZUNA_PALETTE_POSITION(ArticulationPalette)},
+    {"Clés", 32868, 338, ZUNA_PALETTE_POSITION(ClefPalette)},
+    {"Texte", 32869, 340, ZUNA_PALETTE_POSITION(TextPalette)},
+    {"Symbols 1", 32870, 342, ZUNA_PALETTE_POSITION(Symbols1Palette)},
+    {"Symbols 2", 32871, 344, ZUNA_PALETTE_POSITION(Symbols2Palette)},
+    {"Symbols 3", 32872, 346, ZUNA_PALETTE_POSITION(Symbols3Palette)},
+    {"Audio", 0, 0, ZUNA_PALETTE_POSITION(AudioPalette)},
+    {"Compteur", 0, 0, ZUNA_PALETTE_POSITION(CounterPalette)},
+};
+// clang-format on
+
+#undef ZUNA_PALETTE_POSITION
+
+// The eight symbol palettes, in the order they are hidden.
+constexpr int kSymbolPalettes[] = {CMainFrame::kClefs,         CMainFrame::kDynamics, CMainFrame::kNotes,
+                                   CMainFrame::kArticulations, CMainFrame::kSymbols1, CMainFrame::kSymbols2,
+                                   CMainFrame::kSymbols3,      CMainFrame::kText};
+
+// Commands whose handlers do nothing.
+constexpr int kNoActionCommands[] = {33091, 33101, 33113, 33102, 33103, 32832, 32833,
+                                     32834, 32835, 32836, 32837, 32838, 32839};
+
+// The layout pieces that the spanning symbols and tempo marks keep in
+// program-wide lists are emptied when the frame goes; those lists come with
+// the symbols' layout, which this build does not have yet.
+void ReleaseLayoutPieceLists() {}
+
+} // namespace
+
+CMainFrame::CMainFrame() {
+    for (int i = 0; i < kUserToolbarButtons; ++i)
+        m_userButtonCodes[size_t(i)] = GetPrefUserToolbarCode(i + 1);
+    setWindowTitle(QStringLiteral("Zuna"));
+    RegisterCommands();
+}
+
+CMainFrame::~CMainFrame() {
+    for (auto it = _palettes.rbegin(); it != _palettes.rend(); ++it)
+        if (*it) {
+            RemoveCommandUiClient(*it);
+            delete *it;
+        }
+    if (m_toolbar) RemoveCommandUiClient(m_toolbar);
+}
+
+const char* CMainFrame::PaletteTitle(int index) {
+    return index >= 0 && index < kPaletteCount ? kPalettes[index].title : "";
+}
+
+int CMainFrame::OnCreate() {
+    auto* toolbar = new DefaultToolbarMFC(this);
+    if (toolbar->Create() == 0) {
+        m_toolbar = toolbar;
+        addToolBar(Qt::TopToolBarArea, m_toolbar);
+        AddCommandUiClient(m_toolbar);
+        RegisterControlBar(kToolbarSwitch, m_toolbar);
+    } else {
+        delete toolbar; // the frame goes on without its toolbar
+    }
+    for (int index = 0; index < kPaletteCount; ++index)
+        CreatePalette(index);
+    return 0;
+}
+
+void CMainFrame::CreatePalette(int index) {
+    const PaletteInfo& info = kPalettes[index];
+    auto* palette = new BasePalette(this);
+    // A saved position is kept on the screen: at most 50 pixels short of its
+    // right and bottom edges and never left of or above it.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize size = screen ? screen->geometry().size() : QSize(800, 600);
+    const int left = std::clamp<int>(info.left(), 0, std::max(0, size.width() - kScreenMargin));
+    const int top = std::clamp<int>(info.top(), 0, std::max(0, size.height() - kScreenMargin));
+    palette->ShowFloating(QString::fromUtf8(info.title), left, top, info.toolbarResource);
+    palette->hide();
+    _palettes[size_t(index)] = palette;
+    AddCommandUiClient(palette);
+}
+
+void CMainFrame::ShowPalette(int index, bool show) {
+    if (BasePalette* palette = _palettes[size_t(index)]) ShowControlBar(palette, show);
+}
+
+void CMainFrame::ShowSwitchPalette() {
+    ShowPalette(kGeneral, true);
+}
+
+void CMainFrame::HideAllPalettes() {
+    for (int index = 0; index < kPaletteCount; ++index)
+        ShowPalette(index, false);
+}
+
+void CMainFrame::HideSymbolPalettes() {
+    for (int index : kSymbolPalettes)
+        ShowPalette(index, false);
+}
+
+void CMainFrame::HideSymbolPalettesExceptNotes() {
+    for (int index : kSymbolPalettes)
+        if (index != kNotes) ShowPalette(index, false);
+}
+
+void CMainFrame::OnAppAbout() {
+    CAboutDlg about;
+    about.DoModal();
+}
+
+ShellState CMainFrame::CurrentState() {
+    ShellState state;
+    state.scoreWindow = HasCurrentScoreWindow();
+    state.playing = gPlaying;
+    state.recording = gRecording;
+    state.recentFilesPresent = gRecentFilesPresent != 0;
+    return state;
+}
+
+void CMainFrame::UpdateCommand(ui::CommandUpdate& update) {
+    const int command = update.Command();
+    if (!CommandGates::IsReady(command)) {
+        update.Enable(false);
+        return;
+    }
+    CommandRules::Apply(command, CurrentState(), update);
+    if (command == kToolbarSwitch) update.SetCheck(m_toolbar && m_toolbar->isVisible());
+    if (command == kSlantedBeams) update.SetCheck(GetPrefSlantedBeams() == 1);
+}
+
+void CMainFrame::RegisterCommands() {
+    auto rule = [this](ui::CommandUpdate& update) { UpdateCommand(update); };
+    for (const CommandGate& gate : CommandGates::Table())
+        OnUpdateRange(gate.first, gate.last, rule);
+    for (int command : CommandRules::RuledCommands())
+        OnUpdate(command, rule);
+
+    OnCommand(57664, [this] { OnAppAbout(); });
+    for (int index = 0; index < kPaletteCount; ++index)
+        if (kPalettes[index].showCommand)
+            OnCommand(kPalettes[index].showCommand, [this, index] { ShowPalette(index, true); });
+    OnCommand(kHidePalettes, [this] {
+        for (int index : kSymbolPalettes)
+            ShowPalette(index, false);
+        ShowPalette(kAudio, false);
+        ShowPalette(kCounter, false);
+    });
+    OnCommand(kSlantedBeams, [] { SetPrefSlantedBeams(GetPrefSlantedBeams() == 1 ? 0 : 1); });
+    for (int command : kNoActionCommands)
+        OnCommand(command, [] {});
+}
+
+void CMainFrame::StorePalettePositions() {
+    for (int index = 0; index < kPaletteCount; ++index) {
+        const BasePalette* palette = _palettes[size_t(index)];
+        if (!palette) continue;
+        const QPoint topLeft = palette->frameGeometry().topLeft();
+        kPalettes[index].setLeft(int16_t(topLeft.x()));
+        kPalettes[index].setTop(int16_t(topLeft.y()));
+    }
+}
+
+void CMainFrame::OnClose() {
+    if (ShellBusy()) return;
+    StorePalettePositions();
+    SavePreferences();
+    if (!CloseFrame()) return;
+    // Only once the frame really goes: a cancelled close keeps every list and
+    // the registry of live allocations that later releases rely on.
+    ReleaseLayoutPieceLists();
+    DebugMemory::DestroyGlobal();
+}

@@ -1,0 +1,270 @@
+#include "app/CZunaWinApp.h"
+
+#include "app/CChildFrame.h"
+#include "app/CMainFrame.h"
+#include "app/CZunaWinDoc.h"
+#include "app/CZunaWinView.h"
+#include "app/CommandGates.h"
+#include "app/CurrentScoreWindow.h"
+#include "app/DSplash.h"
+#include "app/ShellFlags.h"
+#include "platform/MusicFonts.h"
+#include "platform/PlatformPortInput.h"
+#include "platform/ui/DocumentTemplate.h"
+#include "platform/ui/UserMessage.h"
+#include "platform/ui/WaitCursor.h"
+#include "resources/ProductPictures.h"
+#include "resources/ShellDialogTemplates.h"
+#include "store/Globals.h"
+#include "store/MemoryManager.h"
+#include "store/PersistentClasses.h"
+#include "store/PointerHooks.h"
+#include "store/RegistryPreferences.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kDocumentTemplate = 129;
+constexpr int kMainMenu = 128;
+constexpr int kAccelerators = 128;
+constexpr int kOpen = 57601;
+constexpr int kPrint = 57607;
+constexpr int kQuit = 57665;
+constexpr int kMidiPortBusyMessage = 57382;
+
+void SwitchWaitCursor(bool busy) {
+    if (busy)
+        ui::WaitCursor::Begin();
+    else
+        ui::WaitCursor::End();
+}
+
+// Says on standard error why a command of the command line cannot be carried
+// out in this build.
+bool RefuseCommandLine(int command, const QString& fileName, const char* action) {
+    std::fprintf(stderr, "zuna: cannot %s \"%s\": this needs %s, which this build does not have yet\n",
+                 action, fileName.toLocal8Bit().constData(),
+                 CommandGates::Name(CommandGates::WaitingFor(command)));
+    return false;
+}
+
+} // namespace
+
+CommandLineInfo CommandLineInfo::Parse(const QStringList& arguments) {
+    CommandLineInfo info;
+    bool print = false;
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("-p")) {
+            print = true;
+        } else if (!argument.startsWith(QLatin1Char('-')) && info.fileName.isEmpty()) {
+            info.fileName = argument;
+        }
+    }
+    if (!info.fileName.isEmpty()) info.command = print ? ShellCommand::FilePrint : ShellCommand::FileOpen;
+    return info;
+}
+
+CZunaWinApp::CZunaWinApp() {
+    OnCommand(kQuit, [this] {
+        if (m_pMainFrame) m_pMainFrame->close();
+    });
+}
+
+CZunaWinApp::~CZunaWinApp() {
+    delete gSplashWindow;
+    delete m_pMainFrame.data();
+}
+
+CZunaWinApp* CZunaWinApp::Instance() {
+    return qobject_cast<CZunaWinApp*>(ui::Application::Instance());
+}
+
+bool CZunaWinApp::InitInstance(const QStringList& arguments) {
+    // The object store: the manager, its class table with every persistent
+    // class in start-up order, and the pointer hooks.
+    MemoryManager::Instance();
+    RegisterPersistentClasses();
+    PointerHooks::Install();
+
+    // The recent-file list, then the preferences (which also note whether the list has a first entry).
+    _recentFiles.Load();
+    LoadPreferences();
+
+    QString fontError;
+    if (!LoadMusicFonts(&fontError))
+        std::fprintf(stderr, "zuna: the music fonts are missing: %s\n", fontError.toLocal8Bit().constData());
+    PlatformPortInput::Install();
+    SetWaitCursorHook(&SwitchWaitCursor);
+    RegisterShellDialogTemplates();
+    RegisterProductPictures();
+
+    gSplashWindow = new DSplash();
+    gSplashWindow->CreateModeless();
+
+    m_pDocTemplate = AddDocumentTemplate(std::make_unique<ui::DocumentTemplate>(
+        kDocumentTemplate, [] { return std::make_unique<CZunaWinDoc>(); }, [] { return new CChildFrame(); },
+        [] { return new CZunaWinView(); }));
+
+    auto* frame = new CMainFrame();
+    m_pMainFrame = frame;
+    if (!frame->LoadFrame(kMainMenu, kAccelerators) || frame->OnCreate() != 0) return false;
+    frame->SetDocumentMenu(kDocumentTemplate);
+    SetMainFrame(frame);
+    // Files dropped on the frame open as documents once opening documents works.
+    frame->setAcceptDrops(false);
+
+    if (!ProcessShellCommand(CommandLineInfo::Parse(arguments))) return false;
+
+    SizeFrameToScreen();
+    if (gSplashWindow) {
+        gSplashWindow->show();
+        gSplashWindow->raise();
+        gSplashWindow->activateWindow();
+    }
+    return true;
+}
+
+bool CZunaWinApp::ProcessShellCommand(const CommandLineInfo& info) {
+    switch (info.command) {
+    case CommandLineInfo::ShellCommand::FileNew:
+        // A plain start opens no document: "Nouveau" runs the new-document wizard on request only.
+        return true;
+    case CommandLineInfo::ShellCommand::FileOpen:
+        if (!CommandGates::IsReady(kOpen)) return RefuseCommandLine(kOpen, info.fileName, "open");
+        return m_pDocTemplate->OpenDocumentFile(info.fileName) != nullptr;
+    case CommandLineInfo::ShellCommand::FilePrint:
+        if (!CommandGates::IsReady(kPrint)) return RefuseCommandLine(kPrint, info.fileName, "print");
+        return m_pDocTemplate->OpenDocumentFile(info.fileName) != nullptr && ExecuteCommand(kPrint);
+    }
+    return false;
+}
+
+void CZunaWinApp::SizeFrameToScreen() {
+    const QScreen* screen = QApplication::primaryScreen();
+    m_pMainFrame->move(0, 0);
+    if (screen) m_pMainFrame->resize(screen->geometry().size());
+    m_pMainFrame->show();
+}
+
+void CZunaWinApp::ExitInstance() {
+    _recentFiles.Save();
+    SetWaitCursorHook(nullptr);
+    MemoryManager::Shutdown();
+}
+
+const std::vector<CZunaWinApp::IdleStep>& CZunaWinApp::IdleSteps() {
+    static const std::vector<IdleStep> steps = {
+        {"RaiseSplash", false, &CZunaWinApp::RaiseSplash},
+        {"ReportMidiOutError", false, &CZunaWinApp::ReportMidiOutError},
+        {"LendDeviceContext", true, &CZunaWinApp::LendDeviceContext},
+        {"UpdateInsertionHighlight", true, &CZunaWinApp::UpdateInsertionHighlight},
+        {"BlinkCaret", true, &CZunaWinApp::BlinkCaret},
+        {"PollMidiInput", true, &CZunaWinApp::PollMidiInput},
+        {"StartRecordTask", true, &CZunaWinApp::StartRecordTask},
+        {"EndRecordTask", true, &CZunaWinApp::EndRecordTask},
+        {"StopFinishedPlayback", true, &CZunaWinApp::StopFinishedPlayback},
+        {"FollowPlayback", true, &CZunaWinApp::FollowPlayback},
+        {"StartFollowing", true, &CZunaWinApp::StartFollowing},
+        {"DestroyPlayCursor", true, &CZunaWinApp::DestroyPlayCursor},
+        {"RefreshPlayCursor", true, &CZunaWinApp::RefreshPlayCursor},
+        {"RefreshCounter", true, &CZunaWinApp::RefreshCounter},
+        {"ReturnDeviceContext", true, &CZunaWinApp::ReturnDeviceContext},
+        {"FrameworkIdle", false, &CZunaWinApp::FrameworkIdle},
+    };
+    return steps;
+}
+
+bool CZunaWinApp::OnIdle(int count) {
+    _idleCount = count;
+    _lastIdlePass.clear();
+    const bool scoreWindow = HasCurrentScoreWindow();
+    for (const IdleStep& step : IdleSteps()) {
+        if (step.needsScoreWindow && !scoreWindow) continue;
+        _lastIdlePass.push_back(step.name);
+        (this->*step.run)();
+    }
+    return true;
+}
+
+void CZunaWinApp::RaiseSplash() {
+    if (!gSplashWindow) return;
+    if (!gSplashWindow->isVisible()) gSplashWindow->show();
+    // Brought to the front again only when another window took it, so that
+    // the pass does not disturb a splash window that stands in front already.
+    if (QApplication::activeWindow() != gSplashWindow) {
+        gSplashWindow->raise();
+        gSplashWindow->activateWindow();
+    }
+}
+
+void CZunaWinApp::ReportMidiOutError() {
+    if (!gMidiOutError || gMidiOutErrorShown) return;
+    gMidiOutError = false;
+    gMidiOutErrorShown = true;
+    ui::UserMessage::ShowString(kMidiPortBusyMessage);
+}
+
+// The steps below work on the current score window, its port and the
+// subsystems around it. Each is the place where its subsystem's work joins
+// the idle pass; until that subsystem is built the step has nothing to do.
+
+void CZunaWinApp::LendDeviceContext() {
+    // Score window: the view's device context goes to the window's port.
+}
+
+void CZunaWinApp::UpdateInsertionHighlight() {
+    // Insertion tools: the ledger-line highlight under the pointer while a note value is chosen in insert
+    // mode.
+}
+
+void CZunaWinApp::BlinkCaret() {
+    // Score window: the insertion caret blinks once.
+}
+
+void CZunaWinApp::PollMidiInput() {
+    // MIDI input: one queued message of the step-time or real-time input while recording.
+}
+
+void CZunaWinApp::StartRecordTask() {
+    // MIDI input: the record task is made when recording has been switched on.
+}
+
+void CZunaWinApp::EndRecordTask() {
+    // MIDI input: the record task is stopped and deleted when recording has been switched off.
+}
+
+void CZunaWinApp::StopFinishedPlayback() {
+    // Playback: the play task stops once the player has cleared gPlaying.
+}
+
+void CZunaWinApp::FollowPlayback() {
+    // Playback: the window turns to the page of the measure being played.
+}
+
+void CZunaWinApp::StartFollowing() {
+    // Playback: the page shown when playback starts becomes the followed page.
+}
+
+void CZunaWinApp::DestroyPlayCursor() {
+    // Playback: the play cursor goes once no play task runs.
+}
+
+void CZunaWinApp::RefreshPlayCursor() {
+    // Playback: the play cursor is redrawn where the player moved it.
+}
+
+void CZunaWinApp::RefreshCounter() {
+    // Playback: the counter palette shows the new beat and times.
+}
+
+void CZunaWinApp::ReturnDeviceContext() {
+    // Score window: the device context goes back to the view.
+}
+
+void CZunaWinApp::FrameworkIdle() {
+    ui::Application::OnIdle(_idleCount);
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/registry/RecentFileList.h"
+#include "platform/ui/Application.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include <vector>
+
+class CMainFrame;
+class Page;
+class TaskInput;
+
+namespace ui {
+class DocumentTemplate;
+}
+
+// The command line as the program understands it: nothing (a plain start),
+// a document to open, or "-p FILE", a document to print.
+struct CommandLineInfo {
+    enum class ShellCommand { FileNew, FileOpen, FilePrint };
+    ShellCommand command = ShellCommand::FileNew;
+    QString fileName;
+
+    static CommandLineInfo Parse(const QStringList& arguments);
+};
+
+// The program's one application object. InitInstance builds what must exist
+// before the first window opens (the object store's classes and pointer hooks,
+// the recent-file list, the preferences, the music fonts), shows the splash
+// window, registers the one document template, opens the main frame sized to
+// the screen and processes the command line. OnIdle is the program's heartbeat:
+// it runs on every pass of the event loop while no event waits, in a fixed
+// order of steps, and always asks for the next pass.
+class CZunaWinApp : public ui::Application {
+    Q_OBJECT
+public:
+    CZunaWinApp();
+    ~CZunaWinApp() override;
+
+    static CZunaWinApp* Instance();
+
+    // Start-up; false when the program may not run (the main frame could not
+    // be made, or the command line could not be carried out).
+    bool InitInstance(const QStringList& arguments);
+    // After the event loop: the recent-file list is written and the object store released.
+    void ExitInstance();
+
+    bool OnIdle(int count) override;
+
+    // One step of the idle pass. Steps that work on the current score window
+    // run only while one exists.
+    struct IdleStep {
+        const char* name;
+        bool needsScoreWindow;
+        void (CZunaWinApp::*run)();
+    };
+    static const std::vector<IdleStep>& IdleSteps();
+    // The names of the steps the last idle pass ran, in order.
+    const std::vector<const char*>& LastIdlePass() const { return _lastIdlePass; }
+
+    RecentFileList& RecentFiles() { return _recentFiles; }
+
+    ui::DocumentTemplate* m_pDocTemplate = nullptr;
+    QPointer<CMainFrame> m_pMainFrame;
+    Page* m_pFollowedPage = nullptr;
+    Page* m_pPlayingPage = nullptr;
+    TaskInput* m_pRecordTask = nullptr;
+
+private:
+    bool ProcessShellCommand(const CommandLineInfo& info);
+    void SizeFrameToScreen();
+
+    // The idle steps, in their order.
+    void RaiseSplash();
+    void ReportMidiOutError();
+    void LendDeviceContext();
+    void UpdateInsertionHighlight();
+    void BlinkCaret();
+    void PollMidiInput();
+    void StartRecordTask();
+    void EndRecordTask();
+    void StopFinishedPlayback();
+    void FollowPlayback();
+    void StartFollowing();
+    void DestroyPlayCursor();
+    void RefreshPlayCursor();
+    void RefreshCounter();
+    void ReturnDeviceContext();
+    void FrameworkIdle();
+
+    RecentFileList _recentFiles{RecentFileList::kDefaultSize};
+    std::vector<const char*> _lastIdlePass;
+    int _idleCount = 0;
+};

@@ -1,0 +1,202 @@
+#include "app/DefaultToolbarMFC.h"
+
+#include "app/CommandGates.h"
+#include "app/CurrentScoreWindow.h"
+#include "model/structure/ProgramSettings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/CommandRouter.h"
+#include "platform/ui/ResourceImages.h"
+#include "resources/ToolbarResource.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kToolbarResource = 128;
+constexpr int kZoomPosition = 0;
+constexpr int kVoicePosition = 18;
+constexpr int kPagePosition = 28;
+constexpr int kFirstUserPosition = 6;
+constexpr int kFirstUserButton = 32844;
+constexpr int kArrow = 32829;
+constexpr int kInsert = 32830;
+constexpr int kEraser = 32831;
+constexpr int kAlwaysDisabled = 32854;
+
+// The commands whose state the bar itself decides, by its enable and disable operations.
+constexpr int kOwnCommands[] = {32844, 32845, 32846, 32847, 32848, 32849, 32850, 32851,
+                                32854, 32855, 32860, 33050, 33051, 32859, 32862, 33071};
+
+const char* const kZoomEntries[] = {"Normale", "Aperçu", "50",    "75",   "100",    "150",
+                                    "200",     "400",    "Autre", "Page", "Largeur"};
+
+struct ButtonText {
+    int command;
+    const char* text;
+};
+const ButtonText kButtonTexts[] = {
+    {kArrow, "Flèche"},         {kInsert, "Insertion"},
+    {kEraser, "Gomme"},         {57603, "Enregistrer"},
+    {32855, "Redessiner"},      {32860, "Retour à la partition"},
+    {33050, "Table de mixage"}, {33051, "Ecoute"},
+    {32859, "Compteur"},        {32862, "Aller à la page..."},
+};
+
+bool IsOwnCommand(int command) {
+    for (int own : kOwnCommands)
+        if (own == command) return true;
+    return false;
+}
+
+} // namespace
+
+DefaultToolbarMFC::DefaultToolbarMFC(QWidget* parent)
+    : ui::ToolBar(QStringLiteral("Barre d'outils"), parent) {
+    setMovable(false);
+}
+
+int DefaultToolbarMFC::Create() {
+    m_font = QFont(QStringLiteral("Arial"), 9);
+    for (int i = 0; i < kUserToolbarButtons; ++i)
+        m_userButtonCodes[size_t(i)] = GetPrefUserToolbarCode(i + 1);
+    m_voiceFilter = 0;
+    m_controlsDisabled = false;
+
+    const ToolbarResource* resource = ToolbarResource::Find(kToolbarResource);
+    if (!resource) return -1;
+    SetButtons(resource->Buttons());
+    for (const ButtonText& label : kButtonTexts)
+        if (QAction* action = ActionFor(label.command)) {
+            action->setText(QString::fromUtf8(label.text));
+            action->setToolTip(QString::fromUtf8(label.text));
+        }
+
+    m_zoomCombo = MakeCombo(kZoomPosition, 75);
+    m_voiceCombo = MakeCombo(kVoicePosition, 75);
+    m_pageCombo = MakeCombo(kPagePosition, 50);
+    m_pageCombo->addItem(QStringLiteral("1"));
+    m_pageCombo->setCurrentIndex(0);
+    connect(m_zoomCombo, &QComboBox::activated, this, &DefaultToolbarMFC::OnZoomSelected);
+    connect(m_voiceCombo, &QComboBox::activated, this, &DefaultToolbarMFC::OnVoiceSelected);
+    connect(m_pageCombo, &QComboBox::activated, this, &DefaultToolbarMFC::OnPageSelected);
+
+    for (int i = 0; i < kUserToolbarButtons; ++i) {
+        auto* button = new QPushButton(this);
+        button->setFlat(false);
+        button->setToolTip(QStringLiteral("Bouton %1").arg(i + 1));
+        const int command = kFirstUserButton + i;
+        connect(button, &QPushButton::clicked, this, [command] {
+            if (ui::Application* app = ui::Application::Instance()) app->ExecuteCommand(command);
+        });
+        ReplaceWithControl(kFirstUserPosition + i, button);
+        m_userButtons[size_t(i)] = button;
+    }
+    ReloadUserButtons();
+
+    for (const char* entry : kZoomEntries)
+        m_zoomCombo->addItem(QString::fromUtf8(entry));
+    m_zoomCombo->setCurrentIndex(0);
+    m_voiceCombo->addItem(QStringLiteral("Toutes"));
+    for (int voice = 1; voice <= 8; ++voice)
+        m_voiceCombo->addItem(QStringLiteral("Voix %1").arg(voice));
+    m_voiceCombo->setCurrentIndex(0);
+
+    DisableForNoDocument();
+    return 0;
+}
+
+QComboBox* DefaultToolbarMFC::MakeCombo(int position, int width) {
+    auto* combo = new QComboBox(this);
+    combo->setFont(m_font);
+    combo->setFixedWidth(width);
+    combo->setMaxVisibleItems(11);
+    ReplaceWithControl(position, combo);
+    return combo;
+}
+
+void DefaultToolbarMFC::ReloadUserButtons() {
+    for (int i = 0; i < kUserToolbarButtons; ++i) {
+        m_userButtonCodes[size_t(i)] = GetPrefUserToolbarCode(i + 1);
+        // A code without an icon resource leaves the button without a picture.
+        if (QPushButton* button = m_userButtons[size_t(i)])
+            button->setIcon(
+                QIcon(QPixmap::fromImage(ui::ResourceImages::Image(m_userButtonCodes[size_t(i)]))));
+    }
+}
+
+void DefaultToolbarMFC::SetControlsEnabled(bool enabled, bool zoomToo) {
+    if (zoomToo && m_zoomCombo) m_zoomCombo->setEnabled(enabled);
+    for (QPushButton* button : m_userButtons)
+        if (button) button->setEnabled(enabled);
+    if (m_voiceCombo) m_voiceCombo->setEnabled(enabled);
+    if (m_pageCombo) m_pageCombo->setEnabled(enabled);
+    for (int command : {kArrow, kInsert, kEraser, 32854, 32855, 32860, 33050, 33051, 32859, 32862})
+        if (QAction* action = ActionFor(command))
+            action->setEnabled(enabled && CommandGates::IsReady(command));
+}
+
+void DefaultToolbarMFC::DisableControls() {
+    if (m_controlsDisabled) return;
+    SetControlsEnabled(false, false);
+    m_controlsDisabled = true;
+}
+
+void DefaultToolbarMFC::DisableForNoDocument() {
+    SetControlsEnabled(false, true);
+    m_controlsDisabled = true;
+}
+
+void DefaultToolbarMFC::EnableControls() {
+    if (!m_controlsDisabled) return;
+    SetControlsEnabled(true, true);
+    m_controlsDisabled = false;
+}
+
+void DefaultToolbarMFC::SyncZoomCombo() {
+    // Selects the zoom entry stored in the current score window; there is none yet.
+    if (!HasCurrentScoreWindow()) return;
+}
+
+void DefaultToolbarMFC::SyncVoiceCombo() {
+    // Selects the voice entry stored in the current score window; there is none yet.
+    if (!HasCurrentScoreWindow()) return;
+}
+
+void DefaultToolbarMFC::OnZoomSelected(int) {
+    // The zoom belongs to the current score window, which stores the index,
+    // hides its caret and zooms; without one the box is disabled.
+    if (!HasCurrentScoreWindow()) return;
+}
+
+void DefaultToolbarMFC::OnVoiceSelected(int index) {
+    m_voiceFilter = int16_t(index);
+    // The score window's sheet redraws the cells of the filtered voices.
+    if (!HasCurrentScoreWindow()) return;
+}
+
+void DefaultToolbarMFC::OnPageSelected(int) {
+    // The score window turns to the chosen page.
+    if (!HasCurrentScoreWindow()) return;
+}
+
+void DefaultToolbarMFC::UpdateCommandUi(ui::CommandRouter& router) {
+    for (int index = 0; index < ButtonCount(); ++index) {
+        QAction* action = ItemAt(index);
+        if (!action || action->isSeparator() || !action->data().isValid()) continue;
+        const int command = action->data().toInt();
+        if (command == kArrow || command == kInsert || command == kEraser) {
+            action->setCheckable(true);
+            action->setChecked(m_cursorMode == command - kArrow + 1);
+            action->setEnabled(!m_controlsDisabled && CommandGates::IsReady(command));
+        } else if (command == kAlwaysDisabled) {
+            action->setEnabled(false);
+        } else if (IsOwnCommand(command)) {
+            action->setEnabled(!m_controlsDisabled && CommandGates::IsReady(command));
+        } else {
+            action->setEnabled(router.Evaluate(command).enabled);
+        }
+    }
+}

@@ -1,0 +1,141 @@
+#include "model/marks/SimpleFont.h"
+
+#include "model/marks/Stringa.h"
+#include "model/marks/ZunaFont.h"
+#include "port/GraphicPort.h"
+#include "port/PageUnits.h"
+#include "port/WinFont.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr int32_t kPointers[] = {4, 8, 22, 16};
+constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(16), Word16(20), Word32(22),
+                                Word32(28), Word32(32), Word32(36), Word32(40), Word32(44),
+                                Word32(48), Word32(54), Word32(58)};
+
+// The zoom percentage at which a glyph is measured: large enough that the
+// device's whole pixels do not coarsen the bounds.
+constexpr int16_t kMeasuringZoom = 416;
+
+// One port font per face for the whole program, never freed. Every port makes
+// its fonts as WinFont, a face name that it selects when it draws, so any port
+// draws with a font that another one made, and a loaded symbol needs no port
+// to get one.
+WFont* SharedFontOf(GraphicPort* port, std::string_view face) {
+    static std::map<std::string, WFont*, std::less<>> fonts;
+    auto found = fonts.find(face);
+    if (found != fonts.end()) return found->second;
+    const std::string name(face);
+    WFont* font = port ? port->NewFont(name.c_str()) : new WinFont(name.c_str());
+    if (font) fonts.emplace(name, font);
+    return font;
+}
+
+// trunc(unit × trunc(percentage × 0.01 × offset) × 0.01): the offset scaled in
+// two truncating steps, in floating point.
+int32_t ScaledOffset(int unit, int percentage, int32_t offset) {
+    const double sized = std::trunc(percentage * 0.01 * offset);
+    return TruncToPageUnits(unit * sized * 0.01);
+}
+
+// The text size of the glyph: trunc(a × b × c × 0.0001), kept to the sizes a
+// text font may take (only a damaged stored size reaches beyond them).
+int TextSize(double a, double b, double c) {
+    return std::clamp(TruncToPageUnits(a * b * c * 0.0001), -ZunaFont::kMaxTextSize, ZunaFont::kMaxTextSize);
+}
+
+int32_t ScaledBound(int32_t value, int unit, int percentage) {
+    return static_cast<int32_t>(int64_t{value} * unit * percentage / 10000);
+}
+
+} // namespace
+
+PERSISTENT_CLASS(SimpleFont, "SimpleFont", SimpleFontCreator, kPointers, kSwaps);
+
+SimpleFont::SimpleFont(const char* name, unsigned char glyph, const char* face, int32_t size, int8_t style,
+                       int32_t xOffset, int32_t yOffset, GraphicPort* port)
+    : FontSymbol(name), _face(new Stringa(face)), _boundsStale(1), _filler27(0), _bounds{}, _font(nullptr),
+      _size(size), _style(style), _filler53(0), _xOffset(xOffset),
+      _yOffset(yOffset), _glyph{static_cast<char>(glyph), 0} {
+    _font = SharedFontOf(port, GetFace());
+    // Measured now and, as the flag stays set, once more on the first GetBounds.
+    Rect bounds;
+    ComputeBounds(bounds, port);
+    _bounds = bounds;
+}
+
+SimpleFont::~SimpleFont() {
+    MemoryManager::Touch(this);
+    if (_face) {
+        delete _face;
+        ClearPointer(this, _face);
+    }
+}
+
+std::string_view SimpleFont::GetFace() const {
+    return _face ? _face->Text() : std::string_view();
+}
+
+void SimpleFont::AfterLoad() {
+    _font = SharedFontOf(nullptr, GetFace());
+}
+
+WFont* SimpleFont::RunTimeFont(GraphicPort* port) {
+    // Not a stored value: written without a touch, like the load hook writes it.
+    if (!_font) _font = SharedFontOf(port, GetFace());
+    return _font;
+}
+
+void SimpleFont::SelectFont(GraphicPort* port, int size) {
+    port->SetFont(RunTimeFont(port));
+    port->SetTextSize(size);
+    port->SetTextStyle(_style);
+}
+
+void SimpleFont::Draw(GraphicPort* port, int x, int y, int unit, int percentage, char alignment) {
+    const int32_t dx = ScaledOffset(unit, percentage, _xOffset);
+    const int32_t dy = ScaledOffset(unit, percentage, _yOffset);
+    SelectFont(port, TextSize(percentage, _size, unit));
+    port->DrawChar(GetGlyph(), x + dx, y + dy, alignment);
+}
+
+void SimpleFont::GetBounds(Rect& out, GraphicPort* port, int unit, int percentage) {
+    RunTimeFont(port);
+    if (_boundsStale) {
+        MemoryManager::Touch(this);
+        _boundsStale = 0;
+        Rect bounds;
+        ComputeBounds(bounds, port);
+        _bounds = bounds;
+    }
+    out = Rect{ScaledBound(_bounds.left, unit, percentage), ScaledBound(_bounds.top, unit, percentage),
+               ScaledBound(_bounds.right, unit, percentage), ScaledBound(_bounds.bottom, unit, percentage)};
+}
+
+void SimpleFont::ComputeBounds(Rect& out, GraphicPort* port) {
+    const int16_t zoom = port->_zoomRatio;
+    port->_zoomRatio = kMeasuringZoom;
+    SelectFont(port, TextSize(100, _size, 100));
+    Rect bounds{};
+    port->GetCharBounds(bounds, GetGlyph());
+    port->_zoomRatio = zoom;
+    out = Rect{bounds.left + _xOffset, bounds.top + _yOffset, bounds.right + _xOffset,
+               bounds.bottom + _yOffset};
+}
+
+void SimpleFont::GetPoint(Point& out, GraphicPort* port, int x, int y, int percentage, int unit) {
+    SelectFont(port, TextSize(unit, _size, percentage));
+    port->QueryPoint(out, GetGlyph(), x, y);
+}
+
+void SimpleFont::SetYOffset(int32_t value) {
+    MemoryManager::Touch(this);
+    _yOffset = value;
+    _boundsStale = 1;
+}

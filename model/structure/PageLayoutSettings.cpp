@@ -1,0 +1,3 @@
+#include "model/structure/PageLayoutSettings.h"
+
+PageLayoutSettings gPageLayout;

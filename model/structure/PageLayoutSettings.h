@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+class ZunaFont;
+
+// The gaps of the layout code and the placement of the instrument names,
+// set by PagePref::Apply from the document's record before every redraw (the
+// page size goes to Document::_pageHeight and Document::_pageWidth). Readers:
+// the proportional spacing of voices, the measure-header width, the system
+// layout, the page drawing passes and the MIDI-file export.
+struct PageLayoutSettings {
+    int32_t meterNoteGap = 0;     // time signature to first note
+    int32_t noteBarlineGap = 0;   // last note to barline
+    int32_t barlineClefGap = 0;   // barline to clef
+    int32_t clefKeyGap = 0;       // clef to key signature
+    int32_t keyMeterGap = 0;      // key signature to time signature
+    uint8_t shiftFirstSystem = 0; // 1: the first system is moved right
+    ZunaFont* instrumentNameFont = nullptr;
+    int16_t namePages = 0;     // 1 all pages, 2 odd, 3 even, 4 first page only
+    int16_t namePlacement = 0; // 1 every system, 2 first system only
+};
+
+extern PageLayoutSettings gPageLayout;

@@ -1,0 +1,116 @@
+#include "ShellFixture.h"
+
+#include "app/CommandGates.h"
+#include "app/CommandRules.h"
+#include "platform/ui/CommandUpdate.h"
+#include "resources/MenuResource.h"
+#include "resources/ToolbarResource.h"
+
+#include <set>
+
+namespace {
+
+void Collect(const std::vector<MenuItem>& items, std::set<int>& commands) {
+    for (const MenuItem& item : items) {
+        if (item.kind == MenuItem::Kind::Command) commands.insert(item.command);
+        if (item.kind == MenuItem::Kind::Popup) Collect(item.items, commands);
+    }
+}
+
+std::set<int> MenuCommands(int menu) {
+    std::set<int> commands;
+    Collect(MenuResource::Find(menu)->Popups(), commands);
+    return commands;
+}
+
+// Every command a user can reach: both menus, the main toolbar, the palettes.
+std::set<int> EveryCommand() {
+    std::set<int> commands = MenuCommands(128);
+    const std::set<int> document = MenuCommands(129);
+    commands.insert(document.begin(), document.end());
+    for (int bar : {128, 326, 330, 334, 336, 338, 340, 342, 344, 346})
+        for (int command : ToolbarResource::Find(bar)->Buttons())
+            if (command) commands.insert(command);
+    for (int placeholder : {32842, 32863, 32864})
+        commands.erase(placeholder); // the boxes of the main toolbar
+    return commands;
+}
+
+std::set<int> EnabledByRule(const std::set<int>& commands, const ShellState& state) {
+    std::set<int> enabled;
+    for (int command : commands) {
+        ui::CommandUpdate update(command);
+        if (CommandRules::Apply(command, state, update) && update.Enabled().value_or(false))
+            enabled.insert(command);
+    }
+    return enabled;
+}
+
+} // namespace
+
+TEST_F(ShellFixture, WithNoDocumentOnlyTheCommandsThatWorkWithoutOneAreEnabled) {
+    std::set<int> enabled;
+    for (int command : EveryCommand())
+        if (app->EvaluateCommand(command).enabled) enabled.insert(command);
+    // The rules allow New, Open, "Importer MIDI" and the last file too; those
+    // wait for the subsystems that carry them out.
+    // "Barres obliques" is a program setting: its rule enables it whenever
+    // idle, though only the document menu shows it.
+    EXPECT_EQ(enabled, (std::set<int>{57664, 57665, 59392, 33087}));
+    for (int waiting : {57600, 57601, 32772, 57616, 33118, 33051})
+        EXPECT_NE(CommandGates::WaitingFor(waiting), Subsystem::None) << waiting;
+}
+
+TEST_F(ShellFixture, EveryReachableCommandEitherWorksOrWaitsForANamedSubsystem) {
+    for (int command : EveryCommand()) {
+        const bool waits = CommandGates::WaitingFor(command) != Subsystem::None;
+        const ui::CommandState state = app->EvaluateCommand(command);
+        if (waits) {
+            EXPECT_FALSE(state.enabled) << command;
+            EXPECT_STRNE(CommandGates::Name(CommandGates::WaitingFor(command)), "") << command;
+        }
+        // A command that waits for nothing has a handler, or a rule that
+        // keeps it disabled for good (New Window, "Exporter Mac", ids no one serves).
+        if (!waits && state.enabled) {
+            EXPECT_TRUE(state.handled) << command;
+        }
+    }
+}
+
+TEST(CommandRulesTest, TheMenuWithoutDocumentOffersWhatTheRulesAllow) {
+    const std::set<int> menu = MenuCommands(128);
+    ShellState state;
+    EXPECT_EQ(EnabledByRule(menu, state), (std::set<int>{57600, 57601, 32772, 57665, 59392, 57664}));
+    state.recentFilesPresent = true;
+    EXPECT_EQ(EnabledByRule(menu, state), (std::set<int>{57600, 57601, 32772, 57616, 57665, 59392, 57664}));
+}
+
+TEST(CommandRulesTest, WithAScoreWindowTheSharedRuleFollowsPlaybackAndRecording) {
+    const struct {
+        bool playing;
+        bool recording;
+        bool sharedEnabled;
+        bool stopEnabled;
+    } cases[] = {{false, false, true, false}, {true, false, false, true}, {false, true, false, true}};
+    for (const auto& c : cases) {
+        ShellState state{true, c.playing, c.recording, false};
+        for (int command : {57603, 32776, 33050, 57650, 57617})
+            EXPECT_EQ(CommandRules::SharedRule(command, state), c.sharedEnabled) << command;
+        EXPECT_FALSE(CommandRules::SharedRule(57648, state));
+        EXPECT_FALSE(CommandRules::SharedRule(33091, state));
+        ui::CommandUpdate stop(33052), play(33051), panic(33118);
+        CommandRules::Apply(33052, state, stop);
+        CommandRules::Apply(33051, state, play);
+        CommandRules::Apply(33118, state, panic);
+        EXPECT_EQ(stop.Enabled(), c.stopEnabled);
+        EXPECT_EQ(play.Enabled(), !c.stopEnabled);
+        EXPECT_EQ(panic.Enabled(), true);
+    }
+}
+
+TEST(CommandRulesTest, TheSharedListHoldsItsCommandsOnce) {
+    int count = 0;
+    for (int command = 32768; command < 65536; ++command)
+        count += CommandRules::InSharedList(command);
+    EXPECT_EQ(count, 120); // 121 entries, "Table de mixage" standing twice
+}

@@ -1,0 +1,114 @@
+#include "ShellFixture.h"
+
+#include "app/BasePalette.h"
+#include "app/CChildFrame.h"
+#include "app/DefaultToolbarMFC.h"
+#include "platform/ui/ScrollView.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+TEST(BasePaletteTest, ButtonsStandInTwoColumnsButTheLastTwoKeepTheirFlags) {
+    const struct {
+        int buttons;
+        std::vector<bool> wrapped;
+    } cases[] = {
+        {2, {false, false}},
+        {3, {false, false, false}},
+        {5, {false, true, false, false, false}},
+        {6, {false, true, false, true, false, false}},
+    };
+    for (const auto& c : cases) {
+        BasePalette palette(nullptr);
+        palette.SetButtons(std::vector<int>(size_t(c.buttons), 32865));
+        palette.WrapInTwoColumns();
+        std::vector<bool> wrapped;
+        for (int i = 0; i < c.buttons; ++i)
+            wrapped.push_back(palette.IsWrapped(i));
+        EXPECT_EQ(wrapped, c.wrapped) << c.buttons;
+    }
+}
+
+TEST_F(ShellFixture, EachPaletteFloatsWithItsTitleAndButtons) {
+    const struct {
+        int index;
+        const char* title;
+        int buttons;
+    } cases[] = {{CMainFrame::kGeneral, "Général", 12}, {CMainFrame::kNotes, "Notes", 34},
+                 {CMainFrame::kClefs, "Clés", 10},      {CMainFrame::kSymbols3, "Symbols 3", 24},
+                 {CMainFrame::kAudio, "Audio", 0},      {CMainFrame::kCounter, "Compteur", 0}};
+    for (const auto& c : cases) {
+        BasePalette* palette = frame->Palette(c.index);
+        EXPECT_EQ(palette->windowTitle().toStdString(), c.title);
+        EXPECT_EQ(palette->ButtonCount(), c.buttons) << c.title;
+    }
+    EXPECT_EQ(frame->Palette(CMainFrame::kGeneral)->pos(), QPoint(564, 100)); // first-run place
+}
+
+TEST_F(ShellFixture, TheMainToolbarStartsDisabledWithItsBoxesFilled) {
+    DefaultToolbarMFC* toolbar = frame->Toolbar();
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_TRUE(toolbar->ControlsDisabled());
+    EXPECT_EQ(toolbar->ZoomCombo()->count(), 11);
+    EXPECT_EQ(toolbar->ZoomCombo()->itemText(9), "Page");
+    EXPECT_EQ(toolbar->VoiceCombo()->count(), 9);
+    EXPECT_EQ(toolbar->VoiceCombo()->itemText(0), "Toutes");
+    EXPECT_EQ(toolbar->PageCombo()->itemText(0), "1");
+    EXPECT_FALSE(toolbar->ZoomCombo()->isEnabled());
+    EXPECT_EQ(toolbar->UserButtonCode(0), 6001);
+    EXPECT_EQ(toolbar->UserButtonCode(7), 9007);
+
+    // While the score plays the zoom box stays usable, the others do not.
+    toolbar->EnableControls();
+    toolbar->DisableControls();
+    EXPECT_TRUE(toolbar->ZoomCombo()->isEnabled());
+    EXPECT_FALSE(toolbar->VoiceCombo()->isEnabled());
+    EXPECT_FALSE(toolbar->PageCombo()->isEnabled());
+    EXPECT_FALSE(toolbar->UserButton(3)->isEnabled());
+}
+
+TEST_F(ShellFixture, TheToolbarSwitchShowsAndHidesTheToolbar) {
+    ASSERT_TRUE(frame->Toolbar()->isVisible());
+    EXPECT_EQ(app->EvaluateCommand(59392).checked, true);
+    EXPECT_TRUE(app->ExecuteCommand(59392));
+    EXPECT_FALSE(frame->Toolbar()->isVisible());
+    gPlaying = true;
+    EXPECT_FALSE(app->EvaluateCommand(59392).enabled);
+}
+
+namespace {
+// A child frame with a plain view, as the document template would make one.
+CChildFrame* OpenChild(CMainFrame* frame) {
+    auto* child = new CChildFrame();
+    child->SetView(new ui::ScrollView());
+    frame->AddChildFrame(child);
+    child->ShowFrame();
+    return child;
+}
+} // namespace
+
+TEST_F(ShellFixture, EveryNewChildFrameShowsTheGeneralPalette) {
+    ASSERT_FALSE(frame->Palette(CMainFrame::kGeneral)->isVisible());
+    CChildFrame* child = OpenChild(frame);
+    EXPECT_TRUE(frame->Palette(CMainFrame::kGeneral)->isVisible());
+    child->DestroyFrame();
+}
+
+TEST_F(ShellFixture, WhilePlayingAChildFrameNeitherClosesNorGivesUpActivationNorOffersItsLists) {
+    CChildFrame* first = OpenChild(frame);
+    CChildFrame* second = OpenChild(frame);
+    ASSERT_EQ(frame->ActiveChild(), second);
+    gPlaying = true;
+    frame->ActivateChild(first);
+    EXPECT_EQ(frame->ActiveChild(), second);
+    second->close();
+    EXPECT_EQ(frame->ChildFrames().size(), 2u);
+    for (int command : {57617, 65280})
+        EXPECT_FALSE(app->EvaluateCommand(command).enabled) << command;
+
+    gPlaying = false;
+    EXPECT_TRUE(app->EvaluateCommand(65280).enabled);
+    second->close();
+    EXPECT_EQ(frame->ChildFrames().size(), 1u);
+    first->DestroyFrame();
+}

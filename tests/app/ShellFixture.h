@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/CMainFrame.h"
+#include "app/CZunaWinApp.h"
+#include "app/DSplash.h"
+#include "app/ShellFlags.h"
+#include "model/structure/ProgramSettings.h"
+#include "platform/ui/UserMessage.h"
+#include "store/RegistryPreferences.h"
+#include "support/ScopedConfigFolder.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A started shell: the application object after its start-up with a plain
+// command line, its settings in a temporary configuration folder, and every
+// message box answered OK and recorded instead of shown.
+class ShellFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetFlags();
+        ui::UserMessage::SetResponder([this](const ui::UserMessage::Request& request) {
+            messages.push_back(request.text.toStdString());
+            return ui::MessageResult::Ok;
+        });
+        SeedSettings();
+        app = std::make_unique<CZunaWinApp>();
+        ASSERT_TRUE(app->InitInstance(arguments));
+        frame = app->m_pMainFrame.data();
+    }
+
+    void TearDown() override {
+        ResetFlags();
+        if (app) {
+            if (app->m_pMainFrame && app->m_pMainFrame->isVisible()) app->m_pMainFrame->close();
+            app->ExitInstance();
+            app.reset();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui::UserMessage::SetResponder({});
+    }
+
+    // Settings the registry holds before the program starts; none by default.
+    virtual void SeedSettings() { SetProgramSettingsDefaults(); }
+
+    static void ResetFlags() {
+        gPlaying = false;
+        gRecording = false;
+        gMidiOutError = false;
+        gMidiOutErrorShown = false;
+    }
+
+    ScopedConfigFolder config;
+    QStringList arguments;
+    std::vector<std::string> messages;
+    std::unique_ptr<CZunaWinApp> app;
+    CMainFrame* frame = nullptr;
+};

@@ -1,0 +1,121 @@
+#include "ShellFixture.h"
+
+#include "app/BasePalette.h"
+#include "platform/registry/RecentFileList.h"
+#include "platform/ui/DocumentTemplate.h"
+#include "store/ClassTable.h"
+#include "store/PointerHooks.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+// A registry written by an earlier run: a moved "Général" palette and one recent file.
+class SeededStartupTest : public ShellFixture {
+protected:
+    void SeedSettings() override {
+        SetProgramSettingsDefaults();
+        SetPrefGeneralPaletteX(123);
+        SetPrefGeneralPaletteY(77);
+        ASSERT_TRUE(SavePreferences());
+        RecentFileList list;
+        list.Add("/music/etude.zun");
+        ASSERT_TRUE(list.Save());
+        SetProgramSettingsDefaults(); // the program must read them back itself
+        gRecentFilesPresent = 0;
+    }
+};
+
+} // namespace
+
+TEST_F(SeededStartupTest, StartUpBuildsTheStoreReadsTheSettingsAndOpensTheFrame) {
+    ASSERT_NE(_infoArray, nullptr);
+    EXPECT_EQ(_infoArray->Next(), 112); // 111 registrations
+    EXPECT_EQ(_infoArray->IndexOf("Tempo"), 99);
+    EXPECT_EQ(_infoArray->IndexOf("Cerchio"), 111);
+    EXPECT_NE(PointerHooks::Slot(PointerHook::RingLink), nullptr);
+
+    EXPECT_EQ(GetPrefGeneralPaletteX(), 123);
+    EXPECT_EQ(frame->Palette(CMainFrame::kGeneral)->pos(), QPoint(123, 77));
+    EXPECT_EQ(gRecentFilesPresent, 1);
+    EXPECT_EQ(app->RecentFiles().Count(), 1);
+
+    ASSERT_EQ(app->DocumentTemplates().size(), 1u);
+    EXPECT_EQ(app->m_pDocTemplate->ResourceId(), 129);
+    EXPECT_EQ(app->GetMainFrame(), frame);
+    EXPECT_EQ(frame->CurrentMenuId(), 128);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->frameGeometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(frame->size(), QGuiApplication::primaryScreen()->geometry().size());
+    for (int index = 0; index < CMainFrame::kPaletteCount; ++index)
+        EXPECT_FALSE(frame->Palette(index)->isVisible()) << CMainFrame::PaletteTitle(index);
+    ASSERT_NE(gSplashWindow, nullptr);
+    EXPECT_TRUE(gSplashWindow->isVisible());
+}
+
+TEST_F(ShellFixture, ClosingSavesThePalettePositionsAndThePreferences) {
+    frame->Palette(CMainFrame::kNotes)->move(210, 160);
+    SetPrefSlantedBeams(1);
+    EXPECT_TRUE(frame->close());
+
+    SetProgramSettingsDefaults();
+    ASSERT_TRUE(LoadPreferences());
+    EXPECT_EQ(GetPrefNotePaletteX(), 210);
+    EXPECT_EQ(GetPrefNotePaletteY(), 160);
+    EXPECT_EQ(GetPrefSlantedBeams(), 1);
+    EXPECT_EQ(GetPrefGeneralPaletteX(), 564); // never shown: stays where it was placed
+}
+
+TEST_F(ShellFixture, ClosingIsRefusedWhilePlayingOrRecording) {
+    for (std::atomic<bool>* flag : {&gPlaying, &gRecording}) {
+        *flag = true;
+        EXPECT_FALSE(frame->close());
+        EXPECT_TRUE(frame->isVisible());
+        *flag = false;
+    }
+    EXPECT_TRUE(frame->close());
+}
+
+TEST_F(ShellFixture, QuitClosesTheMainFrame) {
+    EXPECT_TRUE(app->ExecuteCommand(57665));
+    EXPECT_FALSE(frame->isVisible());
+}
+
+TEST(CommandLineTest, TheCommandLineNamesNothingAFileOrAFileToPrint) {
+    using C = CommandLineInfo::ShellCommand;
+    const struct {
+        QStringList arguments;
+        C command;
+        const char* file;
+    } cases[] = {
+        {{}, C::FileNew, ""},
+        {{"score.zun"}, C::FileOpen, "score.zun"},
+        {{"-p", "score.zun"}, C::FilePrint, "score.zun"},
+        {{"-unknown"}, C::FileNew, ""},
+    };
+    for (const auto& c : cases) {
+        const CommandLineInfo info = CommandLineInfo::Parse(c.arguments);
+        EXPECT_EQ(info.command, c.command) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(info.fileName.toStdString(), c.file);
+    }
+}
+
+namespace {
+class FileOnCommandLineTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ResetFlags();
+        SetProgramSettingsDefaults();
+        app = std::make_unique<CZunaWinApp>();
+    }
+};
+} // namespace
+
+TEST_F(FileOnCommandLineTest, AFileThatCannotBeOpenedEndsTheStartUp) {
+    // Opening documents needs the score window: the command line cannot be
+    // carried out, and the program does not run.
+    EXPECT_FALSE(app->InitInstance({"score.zun"}));
+    ASSERT_NE(app->m_pMainFrame, nullptr);
+    EXPECT_FALSE(app->m_pMainFrame->isVisible());
+}

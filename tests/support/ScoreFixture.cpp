@@ -1,0 +1,29 @@
+#include "support/ScoreFixture.h"
+
+#include "store/ObjectFile.h"
+#include "store/PersistentClasses.h"
+#include "store/PointerHooks.h"
+
+void ScoreFixture::SetUp() {
+    MemoryManager::Shutdown();
+    RegisterPersistentClasses();
+    PointerHooks::Install();
+    Manager().NewPool(0);
+    MemoryManager::ResumeRecording();
+}
+
+void ScoreFixture::TearDown() {
+    MemoryManager::Shutdown();
+}
+
+std::vector<uint8_t> ScoreFixture::SaveBytes() {
+    ObjectFile file;
+    EXPECT_EQ(Manager().Save(file), SaveResult::Saved);
+    return file.Bytes();
+}
+
+LoadResult ScoreFixture::LoadBytes(std::vector<uint8_t> bytes) {
+    Manager().NewPool(0);
+    ObjectFile file(std::move(bytes));
+    return Manager().Load(file);
+}

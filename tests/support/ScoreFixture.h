@@ -1,0 +1,27 @@
+#pragma once
+
+#include "store/FileResult.h"
+#include "store/MemoryManager.h"
+#include "store/NewMemoryPool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+// A fresh store set up as the program starts: the class table with every
+// persistent class in start-up order (the built classes with their own
+// records), the pointer strategies, and one current pool recording undo.
+class ScoreFixture : public ::testing::Test {
+public:
+    void SetUp() override;
+    void TearDown() override;
+
+    static MemoryManager& Manager() { return *MemoryManager::Instance(); }
+    static NewMemoryPool& Pool() { return *Manager().CurrentPool(); }
+
+    // The current pool as a document file in memory.
+    static std::vector<uint8_t> SaveBytes();
+    // Reads a document file into a new pool, which becomes current.
+    static LoadResult LoadBytes(std::vector<uint8_t> bytes);
+};
