@@ -60,8 +60,6 @@ int64_t RescalingUnit(int32_t unit) {
 
 PERSISTENT_CLASS(Measure, "Measure", MeasureCreator, kPointers, kSwaps);
 
-Measure::DrawSettings Measure::_drawSettings;
-
 Measure::Measure(int32_t) {
     _leftBarline = _rightBarline = kSingle;
     _leftBarConnection = _rightBarConnection = kThrough;
@@ -117,12 +115,10 @@ struct Measure::Placement {
 
 Measure::Placement Measure::Place() {
     System* system = SystemMeasureRel::GetSystem(this);
-    Check(system != nullptr, "system", "Measure", 120);
+    Check(system != nullptr, "system", "Measure", 118);
     Page* page = PageSystemRel::GetPage(system);
-    Check(page != nullptr, "page", "Measure", 122);
-    // The page's margin getter reads the low 16 bits of the stored margin.
-    Placement placement{system, system->_left - static_cast<int16_t>(page->_leftMargin), -system->_top, 0, 0,
-                        false};
+    Check(page != nullptr, "page", "Measure", 120);
+    Placement placement{system, system->GetLeft() - page->GetLeftMargin(), -system->GetTop(), 0, 0, false};
 
     SystemStaffIterator staves(system);
     if (Staff* first = staves.Next()) {
@@ -130,7 +126,7 @@ Measure::Placement Measure::Place() {
         placement.bottom = StaffBottom(first);
         while (Staff* staff = staves.Next()) {
             int32_t staffBottom = StaffBottom(staff);
-            Check(staffBottom >= placement.bottom, "staffBottom >= bottom", "Measure", 133);
+            Check(staffBottom >= placement.bottom, "staffBottom >= bottom", "Measure", 129);
             placement.bottom = staffBottom;
         }
         if (placement.top == placement.bottom) {
@@ -143,8 +139,8 @@ Measure::Placement Measure::Place() {
 }
 
 bool Measure::IsNumberShown(const Placement& placement) {
-    if (placement.bottom < placement.top || !_drawSettings.numberFont) return false;
-    switch (_drawSettings.numberingMode) {
+    if (placement.bottom < placement.top || !gMeasureDrawing.numberFont) return false;
+    switch (gMeasureDrawing.numberingMode) {
     case 4: {
         // A step below 1 is not a setting the dialog gives: it numbers nothing.
         const int32_t step = GetNumberingStep();
@@ -170,44 +166,45 @@ public:
     // The barline at the measure's left x (left) or right x; the thick line of a
     // repeat or thick-thin barline stands outside, the thin one inside.
     void Draw(bool left, uint8_t kind, uint8_t reach) {
-        const DrawSettings& s = StartBarline();
+        const MeasureDrawingSettings& s = StartBarline();
         const int32_t inward = left ? 1 : -1;
         int32_t x = left ? _measure->_left : _measure->_right;
         switch (kind) {
         case kSingle:
         case kDashed:
-            Pen(s.thinWidth);
+            Pen(s.thinBarlineWidth);
             Line(x, reach, kind == kDashed);
             break;
         case kRepeat:
         case kThickThin:
-            Pen(2 * s.thickWidth);
+            Pen(2 * s.thickBarlineWidth);
             Line(x, reach, false);
-            x += inward * ((left ? s.thickWidth : s.thinWidth) + s.barlineGap);
-            Pen(s.thinWidth);
+            x += inward * ((left ? s.thickBarlineWidth : s.thinBarlineWidth) + s.doubleBarlineGap);
+            Pen(s.thinBarlineWidth);
             Line(x, reach, false);
             if (kind == kRepeat)
-                RepeatDots(left ? x + 2 * s.barlineGap + s.thinWidth : x - 2 * s.barlineGap - DotWidth());
+                RepeatDots(left ? x + 2 * s.doubleBarlineGap + s.thinBarlineWidth
+                                : x - 2 * s.doubleBarlineGap - DotWidth());
             break;
         case kDouble:
-            Pen(s.thinWidth);
+            Pen(s.thinBarlineWidth);
             Line(x, reach, false);
-            x += inward * (s.thinWidth + s.barlineGap);
+            x += inward * (s.thinBarlineWidth + s.doubleBarlineGap);
             Line(x, reach, false);
             break;
         case kNone:
             break;
         default:
-            Check(false, "0", "Measure", 201);
+            Check(false, "0", "Measure", 198);
         }
         _port->SetPenSize(1, 1);
     }
 
 private:
     // The gap of double barlines is the program-wide spacing, whatever the preferences applied.
-    static const DrawSettings& StartBarline() {
-        _drawSettings.barlineGap = GetPrefDoubleBarlineSpacing();
-        return _drawSettings;
+    static const MeasureDrawingSettings& StartBarline() {
+        gMeasureDrawing.doubleBarlineGap = GetPrefDoubleBarlineSpacing();
+        return gMeasureDrawing;
     }
     void Pen(int32_t width) { _port->SetPenSize(width, 1); }
 
@@ -243,7 +240,7 @@ private:
 
     void SelectMusicFont() {
         _port->SetFontName(kMusicFace);
-        _port->SetTextSize(_drawSettings.thickWidth * 10);
+        _port->SetTextSize(gMeasureDrawing.thickBarlineWidth * 10);
         _port->SetTextStyle(0);
     }
 
@@ -282,7 +279,7 @@ struct Measure::NumberText {
 };
 
 Measure::NumberText Measure::LayOutNumber(GraphicPort* port, int32_t referenceY) {
-    const DrawSettings& s = _drawSettings;
+    const MeasureDrawingSettings& s = gMeasureDrawing;
     s.numberFont->SelectInPort(port, 100);
     NumberText number{};
     std::snprintf(number.text, sizeof number.text, "%d", _number);
@@ -290,18 +287,18 @@ Measure::NumberText Measure::LayOutNumber(GraphicPort* port, int32_t referenceY)
     number.y = referenceY - s.numberDistance;
     number.x = _left + s.numberXOffset - (s.alignment == 1 ? number.width / 2 : 0);
     // The tallest digit of the font, measured once until the preferences are applied again.
-    if (_drawSettings.digitHeight == 0) {
+    if (gMeasureDrawing.digitHeight == 0) {
         for (unsigned char c = '0'; c <= '9'; ++c) {
             Rect bounds;
             port->GetCharBounds(bounds, c);
-            _drawSettings.digitHeight = std::max(_drawSettings.digitHeight, bounds.bottom - bounds.top);
+            gMeasureDrawing.digitHeight = std::max(gMeasureDrawing.digitHeight, bounds.bottom - bounds.top);
         }
     }
     return number;
 }
 
 Rect Measure::NumberEllipse(const NumberText& number) {
-    const int32_t h = _drawSettings.digitHeight;
+    const int32_t h = gMeasureDrawing.digitHeight;
     const double cx = number.x + number.width / 2;
     const double cy = number.y - h / 2;
     const double r = 1.8 * h;
@@ -312,8 +309,8 @@ Rect Measure::NumberEllipse(const NumberText& number) {
 void Measure::DrawNumber(GraphicPort* port, int32_t referenceY) {
     NumberText number = LayOutNumber(port, referenceY);
     port->DrawString(number.text, number.x, number.y);
-    const int32_t h = _drawSettings.digitHeight;
-    switch (_drawSettings.frame) {
+    const int32_t h = gMeasureDrawing.digitHeight;
+    switch (gMeasureDrawing.frame) {
     case 1:
         break;
     case 2: {
@@ -326,7 +323,7 @@ void Measure::DrawNumber(GraphicPort* port, int32_t referenceY) {
                         number.y + h / 2, false);
         break;
     default:
-        Check(false, "0", "Measure", 329);
+        Check(false, "0", "Measure", 326);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/notes/DrawPatch.h"
+#include "model/structure/MeasureDrawingSettings.h"
 #include "store/DoubleAggregation.h"
 #include "store/PersistentFrame.h"
 #include "store/SingleAggregation.h"
@@ -10,7 +11,6 @@
 
 class Staff;
 class System;
-class ZunaFont;
 
 #pragma pack(push, 2)
 
@@ -19,7 +19,7 @@ class ZunaFont;
 // barlines, number and meter. It draws its two barlines over the system's
 // staves (repeat dots in the music font) and its number above the top staff,
 // with the class-wide settings that the measure preferences apply; it is never
-// hit. Record of 60 bytes, virtual-table word at 0.
+// hit. The settings of the drawing are gMeasureDrawing. Record of 60 bytes, virtual-table word at 0.
 class Measure : public DrawPatch {
     PERSISTENT_OBJECT(Measure);
 
@@ -36,30 +36,13 @@ public:
     // Barline reaches.
     enum Reach : uint8_t { kThrough = 0, kEachStaff = 1, kBetweenStaves = 2 };
 
-    // The class-wide drawing settings that MeasurePreferences::Apply writes and
-    // only the measure drawing reads.
-    struct DrawSettings {
-        uint8_t numberingMode = 4;        // 4 every step measures; 5 first of each system; other: none
-        uint8_t frame = 1;                // 1 plain, 2 circled, 3 boxed
-        int16_t firstNumberedMeasure = 1; // numbers from this measure number on
-        int16_t numberingBase = 1;        // the number of the first measure
-        int16_t numberingStep = 1;        // at least 1
-        uint8_t alignment = 1;            // 0 starts at the barline plus the offset, 1 centred there
-        int16_t startChoice = 35;         // kept, not read here
-        ZunaFont* numberFont = nullptr;   // the bar-number font of the document
-        int32_t numberXOffset = 0;        // horizontal offset of the number from the left barline
-        int32_t numberDistance = 0;       // baseline distance above the top staff line
-        int16_t thinWidth = 0;            // thin barline pen width
-        int16_t thickWidth = 0;           // thick barline width; ten times it sizes the repeat dots
-        int16_t barlineGap = 0;           // gap of double barlines; each drawing takes the program-wide one
-        int32_t digitHeight = 0;          // cached tallest digit of the number font; 0 until measured
-    };
-    static DrawSettings _drawSettings;
-
-    static uint8_t GetNumberingMode() { return _drawSettings.numberingMode; }
-    static int16_t GetFirstNumberedMeasure() { return _drawSettings.firstNumberedMeasure; }
-    static int16_t GetNumberingBase() { return _drawSettings.numberingBase; }
-    static int16_t GetNumberingStep() { return _drawSettings.numberingStep; }
+    // The class-wide numbering settings (gMeasureDrawing, which the measure
+    // preferences apply): the mode, the first numbered measure, the number of
+    // the first measure and the step.
+    static int8_t GetNumberingMode() { return gMeasureDrawing.numberingMode; }
+    static int16_t GetFirstNumberedMeasure() { return gMeasureDrawing.firstNumberedMeasure; }
+    static int16_t GetNumberingBase() { return gMeasureDrawing.numberingBase; }
+    static int16_t GetNumberingStep() { return gMeasureDrawing.numberingStep; }
 
     // A new measure: single barlines reaching through all staves, number 0,
     // 4/4 in display style 0. The argument is not used.

@@ -128,7 +128,7 @@ TEST_F(MeasureDrawTest, ReachesAndTheFirstMeasureOfASystem) {
 }
 
 TEST_F(MeasureDrawTest, DrawingBracketsEachPartWithTheSystemShift) {
-    Measure::_drawSettings.numberingMode = 5;
+    gMeasureDrawing.numberingMode = 5;
     DrawBarlines(m1, 4, 4);
     EXPECT_EQ(port.Log(),
               (Calls{"SetOrigin(0,0)", "SetOrigin(1500,-1000)", "SetPenSize(1,1)", "SetOrigin(0,0)",
@@ -136,11 +136,11 @@ TEST_F(MeasureDrawTest, DrawingBracketsEachPartWithTheSystemShift) {
                      "SetFont(\"Courier New\")", "SetTextSize(189)", "SetTextStyle(0)",
                      "DrawString(\"0\",1995,-300)", "SetOrigin(0,0)"}));
     // The double-barline gap is the program-wide spacing, whatever was applied.
-    EXPECT_EQ(Measure::_drawSettings.barlineGap, 30);
+    EXPECT_EQ(gMeasureDrawing.doubleBarlineGap, 30);
 }
 
 TEST_F(MeasureDrawTest, BoundsCoverBothBarlinesAndTheNumber) {
-    Measure::_drawSettings.numberingMode = 5;
+    gMeasureDrawing.numberingMode = 5;
     port.charBounds = Rect{0, -7, 5, 0};
     RectList rects;
     m1->AddBoundsToRegion(&port, page, rects, nullptr);
@@ -172,7 +172,7 @@ TEST_F(MeasureDrawTest, WhichMeasuresShowTheirNumber) {
         {0, 1, 1, 1, 1, true, false},
     };
     for (const auto& c : cases) {
-        Measure::DrawSettings& s = Measure::_drawSettings;
+        MeasureDrawingSettings& s = gMeasureDrawing;
         s.numberingMode = c.mode;
         s.firstNumberedMeasure = c.first;
         s.numberingBase = c.base;
@@ -186,7 +186,7 @@ TEST_F(MeasureDrawTest, WhichMeasuresShowTheirNumber) {
 }
 
 TEST_F(MeasureDrawTest, NumberFramesAndAlignment) {
-    Measure::DrawSettings& s = Measure::_drawSettings;
+    MeasureDrawingSettings& s = gMeasureDrawing;
     s.numberingMode = 4;
     s.numberXOffset = 40;
     m1->SetNumber(12);
@@ -212,16 +212,16 @@ TEST_F(MeasureDrawTest, NumberFramesAndAlignment) {
 }
 
 TEST_F(MeasureDrawTest, TheDigitHeightIsMeasuredOnceUntilCleared) {
-    Measure::_drawSettings.numberingMode = 5;
-    Measure::_drawSettings.frame = 2;
+    gMeasureDrawing.numberingMode = 5;
+    gMeasureDrawing.frame = 2;
     DrawBarlines(m1, 4, 4);
-    EXPECT_EQ(Measure::_drawSettings.digitHeight, 10);
+    EXPECT_EQ(gMeasureDrawing.digitHeight, 10);
     port.charBounds = Rect{0, -20, 5, 0};
     DrawBarlines(m1, 4, 4);
-    EXPECT_EQ(Measure::_drawSettings.digitHeight, 10);
-    Measure::_drawSettings.digitHeight = 0; // as applying the preferences does
+    EXPECT_EQ(gMeasureDrawing.digitHeight, 10);
+    gMeasureDrawing.digitHeight = 0; // as applying the preferences does
     DrawBarlines(m1, 4, 4);
-    EXPECT_EQ(Measure::_drawSettings.digitHeight, 20);
+    EXPECT_EQ(gMeasureDrawing.digitHeight, 20);
 }
 
 TEST_F(MeasureDrawTest, AOneLineStaffGetsTwoLineSpacesAboveAndBelow) {

@@ -25,21 +25,21 @@ void MeasureWorld::SetUp() {
     PageSystemRel::Link(page, system);
 
     numberFont = new ZunaFont("Courier New", 189, 0, &port);
-    Measure::DrawSettings settings;
+    MeasureDrawingSettings settings;
     settings.numberingMode = 6;
     settings.numberFont = numberFont;
     settings.numberDistance = 300;
-    settings.thinWidth = 4;
-    settings.thickWidth = 20;
-    settings.barlineGap = 99; // replaced by the program-wide spacing
-    Measure::_drawSettings = settings;
+    settings.thinBarlineWidth = 4;
+    settings.thickBarlineWidth = 20;
+    settings.doubleBarlineGap = 99; // replaced by the program-wide spacing
+    gMeasureDrawing = settings;
     _savedSpacing = GetPrefDoubleBarlineSpacing();
     SetPrefDoubleBarlineSpacing(30);
 }
 
 void MeasureWorld::TearDown() {
     SetPrefDoubleBarlineSpacing(_savedSpacing);
-    Measure::_drawSettings = Measure::DrawSettings{};
+    gMeasureDrawing = MeasureDrawingSettings{};
     delete numberFont->RunTimeFont();
     StoreFixture::TearDown();
 }
