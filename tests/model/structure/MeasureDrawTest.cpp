@@ -1,6 +1,7 @@
 #include "MeasureWorld.h"
 
 #include "model/structure/DocMeasureStaffRel.h"
+#include "model/structure/MeasurePreferences.h"
 #include "model/structure/SystemMeasureRel.h"
 #include "model/structure/SystemStaffRel.h"
 
@@ -222,6 +223,26 @@ TEST_F(MeasureDrawTest, TheDigitHeightIsMeasuredOnceUntilCleared) {
     gMeasureDrawing.digitHeight = 0; // as applying the preferences does
     DrawBarlines(m1, 4, 4);
     EXPECT_EQ(gMeasureDrawing.digitHeight, 20);
+}
+
+TEST_F(MeasureDrawTest, TheAppliedMeasurePreferencesDriveTheDrawing) {
+    MemoryManager::Instance()->RegisterClass(&MeasurePreferences::Record);
+    MeasurePreferencesValues values = MeasurePreferences::NewDocumentValues(numberFont);
+    values.numberingMode = 5;
+    values.frame = 3;
+    values.thinBarlineWidth = 3;
+    values.thickBarlineWidth = 10;
+    values.doubleBarlineGap = 77;
+    values.numberDistance = 250;
+    auto* preferences = new MeasurePreferences(values);
+    preferences->Apply();
+    DrawBarlines(m1, 3, 1);
+    // The double barline takes the program-wide spacing (30), not the record's 77.
+    EXPECT_EQ(Part(0), (Calls{"SetPenSize(3,1)", "DrawLine(2000,0,2000,1200)", "DrawLine(2033,0,2033,1200)",
+                              "SetPenSize(1,1)"}));
+    EXPECT_EQ(Part(1)[0], "SetPenSize(20,1)");
+    EXPECT_EQ(Part(1)[5], "SetTextSize(100)");
+    EXPECT_EQ(Part(2).back(), "FrameRect(1990,-265,2010,-245,0)");
 }
 
 TEST_F(MeasureDrawTest, AOneLineStaffGetsTwoLineSpacesAboveAndBelow) {
