@@ -1,8 +1,13 @@
 #include "MeasureWorld.h"
 
 #include "model/structure/DocMeasureStaffRel.h"
+#include "model/structure/Document.h"
+#include "model/structure/DocumentDocStaffRel.h"
+#include "model/structure/DocumentPageRel.h"
 #include "model/structure/MeasureMeasureStaffRel.h"
 #include "model/structure/MeasureStaffVoiceRel.h"
+#include "model/structure/ScoreLoadCheck.h"
+#include "model/structure/SystemMeasureRel.h"
 #include "store/ObjectFile.h"
 #include "store/PersistentClasses.h"
 #include "support/PersistentFrameChecks.h"
@@ -219,6 +224,37 @@ TEST_F(MeasureRecordTest, StoredKindsAndUnitsThatTheDrawingCannotTakeAreRefused)
         measure->_beatUnit = c.unit;
         EXPECT_EQ(measure->IsLoadable(), c.loadable) << int(c.left) << " " << int(c.right) << " " << c.unit;
     }
+}
+
+TEST_F(MeasureRecordTest, TheLoadCheckWalksEveryDocumentStaffAndMeasure) {
+    auto* doc = New<Document>();
+    DocumentPageRel::Link(doc, page);
+    DocStaff* docStaff = AddDocStaff();
+    DocumentDocStaffRel::Link(doc, docStaff);
+    Measure* measure = AddMeasure(2000, 4000);
+    auto* rest = new MultiMeasure(measure, 3);
+    SystemMeasureRel::Link(system, rest);
+    EXPECT_TRUE(ScoreStructureLoadable(doc));
+
+    const struct {
+        const char* name;
+        void (*damage)(DocStaff*, Measure*, MultiMeasure*);
+    } cases[] = {
+        {"staff slot", [](DocStaff* d, Measure*, MultiMeasure*) { d->_activeVoice = 0; }},
+        {"measure kind", [](DocStaff*, Measure* m, MultiMeasure*) { m->_rightBarline = 6; }},
+        {"rest unit", [](DocStaff*, Measure*, MultiMeasure* r) { r->_beatUnit = 0; }},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> staffBytes = Bytes(docStaff, 0, 314);
+        const std::vector<uint8_t> measureBytes = Bytes(measure, 0, 60);
+        const std::vector<uint8_t> restBytes = Bytes(rest, 0, 64);
+        c.damage(docStaff, measure, rest);
+        EXPECT_FALSE(ScoreStructureLoadable(doc)) << c.name;
+        std::memcpy(docStaff, staffBytes.data(), 314);
+        std::memcpy(static_cast<void*>(measure), measureBytes.data(), 60);
+        std::memcpy(static_cast<void*>(rest), restBytes.data(), 64);
+    }
+    EXPECT_TRUE(ScoreStructureLoadable(doc));
 }
 
 } // namespace

@@ -1,0 +1,37 @@
+#include "model/structure/ScoreLoadCheck.h"
+
+#include "model/structure/DocStaff.h"
+#include "model/structure/Document.h"
+#include "model/structure/DocumentDocStaffRel.h"
+#include "model/structure/DocumentPageRel.h"
+#include "model/structure/MultiMeasure.h"
+#include "model/structure/PageSystemRel.h"
+#include "model/structure/SystemMeasureRel.h"
+#include "store/NewMemoryPool.h"
+
+namespace {
+// The children of a parent in a relation, each handed to `check` until one fails.
+template <class Rel, class P, class Check> bool AllChildren(P* parent, Check&& check) {
+    typename Rel::Cursor cursor(Rel::Owner::PartOf(parent));
+    while (auto* child = Rel::Member::ObjectOf(cursor.Next()))
+        if (!check(child)) return false;
+    return true;
+}
+} // namespace
+
+bool ScoreStructureLoadable(Document* document) {
+    NewMemoryPool* pool = MemoryManager::Instance()->CurrentPool();
+    auto measureLoadable = [&](Measure* measure) {
+        const ClassRegistration* kind = pool->ClassRecordOf(measure);
+        return (kind == &Measure::Record || kind == &MultiMeasure::Record) && measure->IsLoadable();
+    };
+    auto docStaffLoadable = [&](DocStaff* docStaff) {
+        return pool->ClassRecordOf(docStaff) == &DocStaff::Record && docStaff->IsLoadable();
+    };
+    return AllChildren<DocumentDocStaffRel>(document, docStaffLoadable) &&
+           AllChildren<DocumentPageRel>(document, [&](Page* page) {
+               return AllChildren<PageSystemRel>(page, [&](System* system) {
+                   return AllChildren<SystemMeasureRel>(system, measureLoadable);
+               });
+           });
+}
