@@ -4,6 +4,8 @@
 #include "model/structure/SingleCollectionRel.h"
 #include "model/structure/System.h"
 
+class Page;
+
 // The staff connections of a system (collection 43). A single collection of kind 3; every link write passes
 // the undo barrier.
 class ConnSystemRel
@@ -16,4 +18,7 @@ public:
     static void Link(System* system, Connection* connection);
     // The connection must be a member of the system.
     static void Unlink(System* system, Connection* connection);
+    // The system of the page whose connections hold the connection; a
+    // connection that no system of the page holds fails with "found".
+    static System* FindSystem(Connection* connection, Page* page);
 };
