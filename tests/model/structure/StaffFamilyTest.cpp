@@ -200,8 +200,9 @@ TEST_F(StaffFamilyTest, RemovingACustomStaffHandsEverySubStaffToTheRemoval) {
     EXPECT_DEATH(piano->RemoveStaves(nullptr, system),
                  AssertionText("RemoveStaffFromSystem", "MultiStaff", 52));
     MultiStaff::SetStaffRemoval([](WindowZuna*, System* from, Staff* staff) {
-        if (auto* sub = dynamic_cast<StaffBot*>(staff))
+        if (auto* sub = dynamic_cast<StaffBot*>(staff)) {
             EXPECT_EQ(StaffCustomStaffBotRel::GetStaffCustom(sub), nullptr);
+        }
         EXPECT_NE(from, nullptr);
         removed.push_back(staff);
     });
@@ -252,6 +253,25 @@ TEST_F(StaffFamilyTest, SettersAreUndoneAndRedone) {
     EXPECT_EQ(state(), (std::vector<int32_t>{0, 200, 2000, 9000, 0, 800, 2800}));
     MemoryManager::Instance()->Redo();
     EXPECT_EQ(state(), after);
+}
+
+TEST_F(StaffFamilyTest, ObjectsDeletedThroughABaseComeBackWholeOnUndo) {
+    auto* spare = new SimpleStaff(0, 0, 100, 5, 200, 1);
+    auto* group = new StaffCustom(0, 0, 100, 200, 0, 5, 400, 1);
+    auto* sub = new StaffBot(0, 0, 100, 3, 200, 1);
+    MultiStaff* entries[] = {spare, group};
+    Staff* staff = sub;
+    Step([&] {
+        for (MultiStaff* entry : entries)
+            delete entry;
+        delete staff;
+    });
+    MemoryManager::Instance()->Undo();
+    EXPECT_EQ(entries[0]->GetHeight(), 800);
+    EXPECT_EQ(static_cast<Staff*>(spare)->GetHeight(), 800);
+    EXPECT_FALSE(entries[0]->IsCustom());
+    EXPECT_TRUE(entries[1]->IsCustom());
+    EXPECT_EQ(staff->GetHeight(), 400);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "model/structure/StaffMeasureSymbolContext.h"
 #include "model/structure/SystemMeasureRel.h"
 #include "model/structure/SystemStaffRel.h"
+#include "port/WinFont.h"
 
 namespace {
 ZunaFont* gNameFont = nullptr;
