@@ -18,5 +18,5 @@ System* ConnSystemRel::FindSystem(Connection* connection, Page* page) {
         while (auto* part = connections.Next())
             if (Member::ObjectOf(part) == connection) return system;
     }
-    AssertFailed("found", "ConnSystemRel", 27);
+    AssertFailed("found", "ConnSystemRel", 16);
 }

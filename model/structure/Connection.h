@@ -49,6 +49,11 @@ public:
     ConnStaff* GetFirstConnStaff() const;
     ConnStaff* GetLastConnStaff() const;
 
+    // Whether a connection read from a file can be drawn: a kind of the four,
+    // with its symbol when the kind draws one. Drawing one that cannot draws
+    // nothing.
+    bool IsLoadable() const { return Drawable(); }
+
     // The room the sign takes left of the staves.
     int32_t GetWidth(GraphicPort* port);
 

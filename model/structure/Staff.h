@@ -46,6 +46,11 @@ public:
     // The y of the bottom line: top + (line count - 1) x line spacing.
     int32_t GetBottom() const;
 
+    // Whether a staff read from a file can be used: at least one line and a
+    // positive line spacing (the step and ledger computations divide by it).
+    // The drawing guards against the rest.
+    bool IsLoadable() const { return _lineCount >= 1 && _lineSpace > 0; }
+
     // The system of a SimpleStaff's entry or of a StaffBot's group.
     System* GetSystem();
 

@@ -144,7 +144,7 @@ TEST_F(ConnectionTest, AConnectionFindsItsSystemOnThePage) {
     ConnSystemRel::Link(second, connection);
     EXPECT_EQ(ConnSystemRel::FindSystem(connection, page), second);
     auto* stray = new Connection(Connection::kLine, -1, nullptr);
-    EXPECT_DEATH(stray->Draw(&port, page, false), AssertionText("found", "ConnSystemRel", 27));
+    EXPECT_DEATH(stray->Draw(&port, page, false), AssertionText("found", "ConnSystemRel", 16));
 }
 
 TEST_F(ConnectionTest, EndsListTheJoinedStavesInOrder) {
@@ -165,7 +165,10 @@ TEST_F(ConnectionTest, ADamagedKindOrAMissingGlyphDrawsNothing) {
     uint8_t kind = 7;
     std::memcpy(reinterpret_cast<char*>(damaged) + 24, &kind, 1);
     Connection* glyphless = Joined(Connection::kBrace, -1, nullptr);
+    EXPECT_TRUE(Joined(Connection::kBrace, -1, symbol)->IsLoadable());
+    EXPECT_TRUE(Joined(Connection::kLine, -1, nullptr)->IsLoadable());
     for (Connection* connection : {damaged, glyphless}) {
+        EXPECT_FALSE(connection->IsLoadable());
         EXPECT_EQ(Drawn(connection),
                   (std::vector<std::string>{"SetOrigin(1500,-1500)", "SetPenSize(1,1)", "SetOrigin(0,0)"}));
         EXPECT_EQ(Bounds(connection), RectList{});

@@ -39,10 +39,20 @@ TEST_F(StaffFamilyTest, StepFromYCountsHalfSpacesFromTheBottomLine) {
         EXPECT_EQ(violin->StepFromY(c.y), c.step) << c.y;
 }
 
-TEST_F(StaffFamilyTest, ALineSpacingOfZeroFromADamagedFileGivesTheBottomLine) {
+TEST_F(StaffFamilyTest, ALineSpacingOfZeroFromADamagedFileIsRefusedAndGivesTheBottomLine) {
     auto* flat = new SimpleStaff(0, 0, 100, 5, 0, 1);
     EXPECT_EQ(flat->StepFromY(-500), 0);
     EXPECT_EQ(flat->StepFromY(500), 0);
+    struct Case {
+        int16_t lineCount;
+        int32_t lineSpace;
+        bool loadable;
+    } cases[] = {{5, 200, true}, {1, 1, true}, {5, 0, false}, {5, -200, false}, {0, 200, false}};
+    for (const Case& c : cases) {
+        auto* staff = new StaffBot(0, 0, 100, c.lineCount, c.lineSpace, 1);
+        EXPECT_EQ(staff->IsLoadable(), c.loadable) << c.lineCount << " " << c.lineSpace;
+        delete staff;
+    }
     delete flat;
 }
 
