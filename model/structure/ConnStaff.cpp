@@ -1,3 +1,13 @@
 #include "model/structure/ConnStaff.h"
 
-ConnStaff::~ConnStaff() = default;
+namespace {
+constexpr int32_t kPointers[] = {4, 8, 12};
+constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(12)};
+} // namespace
+
+PERSISTENT_CLASS(ConnStaff, "ConnStaff", ConnStaffCreator, kPointers, kSwaps);
+
+ConnStaff::~ConnStaff() {
+    ReleaseLinks(_connection);
+    ReleaseLinks(_staff);
+}

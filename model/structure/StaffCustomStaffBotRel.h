@@ -14,6 +14,8 @@ public:
     using AggregationRel::Owner;
 
     static void Link(StaffCustom* custom, StaffBot* subStaff);
+    // Takes the sub-staff out of its group (when the group's staves are removed).
+    static void Unlink(StaffBot* subStaff);
     // The custom of the subStaff, null when it is unlinked.
     static StaffCustom* GetStaffCustom(StaffBot* subStaff);
 };

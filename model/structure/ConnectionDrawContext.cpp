@@ -1,0 +1,6 @@
+#include "model/structure/ConnectionDrawContext.h"
+
+ConnectionDrawContext& ConnectionDrawContext::Current() {
+    static ConnectionDrawContext context;
+    return context;
+}

@@ -1,0 +1,59 @@
+#include "model/structure/StaffMeasureSymbolContext.h"
+
+#include "model/marks/FontSymbol.h"
+#include "model/notes/StaticClaf.h"
+#include "model/structure/DocMeasureStaffRel.h"
+#include "model/structure/DocumentDocStaffRel.h"
+#include "model/structure/DrawContextGeometry.h"
+#include "model/structure/MeasureHeaderWidths.h"
+#include "model/structure/MeasureMeasureStaffRel.h"
+#include "model/structure/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/PagePrefValues.h"
+#include "model/structure/PageSystemRel.h"
+#include "model/structure/Staff.h"
+#include "model/structure/SystemMeasureRel.h"
+
+using namespace DrawContextGeometry;
+
+StaffMeasureSymbolContext& StaffMeasureSymbolContext::Current() {
+    static StaffMeasureSymbolContext context;
+    return context;
+}
+
+namespace {
+// The right edge of the last clef at the start of the measure staff, measured
+// at the line spacing; false without such a clef.
+bool LastStartClefRight(GraphicPort* port, MeasureStaff* measureStaff, int32_t lineSpace, int32_t* right) {
+    bool found = false;
+    MeasureStaffMeasStaffSymRel::Cursor cursor(MeasureStaffMeasStaffSymRel::Owner::PartOf(measureStaff));
+    while (auto* part = cursor.Next()) {
+        auto* clef = dynamic_cast<StaticClaf*>(MeasureStaffMeasStaffSymRel::Member::ObjectOf(part));
+        if (!clef || !GlyphOf(clef)) continue;
+        Rect bounds;
+        GlyphOf(clef)->GetBounds(bounds, port, lineSpace, 100);
+        *right = bounds.right;
+        found = true;
+    }
+    return found;
+}
+} // namespace
+
+void SetStaffMeasureSymbolContext(GraphicPort* port, StaffMeasureSymbol* symbol) {
+    StaffMeasureSymbolContext& context = StaffMeasureSymbolContext::Current();
+    MeasureStaff* measureStaff = MeasureStaffMeasStaffSymRel::GetMeasureStaff(symbol);
+    context.measure = MeasureMeasureStaffRel::GetMeasure(measureStaff);
+    context.system = SystemMeasureRel::GetSystem(context.measure);
+    context.staff = StaffOf(measureStaff);
+    Document* document = DocumentDocStaffRel::GetDocument(DocMeasureStaffRel::GetDocStaff(measureStaff));
+    // The system's own page, which is the page of the document that holds it.
+    context.page = PageSystemRel::GetPage(context.system);
+    context.lineSpace = context.staff->GetLineSpace();
+    context.headerWidth = MeasureHeaderWidths::Header(port, context.measure, context.lineSpace);
+    context.clefAndKeyWidth = MeasureHeaderWidths::ClefAndKey(port, context.measure, context.lineSpace);
+    PagePrefValues gaps = PagePrefValues::Of(document);
+    context.clefX = gaps.barlineClefGap;
+    context.keyX = gaps.clefKeyGap;
+    int32_t clefRight = 0;
+    if (LastStartClefRight(port, measureStaff, context.lineSpace, &clefRight))
+        context.keyX = clefRight + gaps.clefKeyGap + gaps.barlineClefGap;
+}
