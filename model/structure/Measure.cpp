@@ -24,20 +24,6 @@ constexpr int32_t kPointers[] = {4, 8, 12, 16, 20, 24};
 constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16), Word32(20), Word32(24),
                                 Word32(36), Word32(40), Word16(48), Word32(50), Word16(54), Word16(56)};
 
-// The staff geometry the measure drawing reads: y values relative to the system top.
-int32_t StaffTop(const Staff* staff) {
-    return staff->_top;
-}
-int32_t StaffLineSpace(const Staff* staff) {
-    return staff->_lineSpace;
-}
-int32_t StaffHeight(const Staff* staff) {
-    return (staff->_lineCount - 1) * staff->_lineSpace;
-}
-int32_t StaffBottom(const Staff* staff) {
-    return StaffTop(staff) + StaffHeight(staff);
-}
-
 Measure* FirstMeasureOf(System* system) {
     SystemMeasureRel::Cursor measures(SystemMeasureRel::Owner::PartOf(system));
     return SystemMeasureRel::Member::ObjectOf(measures.Next());
@@ -122,16 +108,16 @@ Measure::Placement Measure::Place() {
 
     SystemStaffIterator staves(system);
     if (Staff* first = staves.Next()) {
-        placement.top = StaffTop(first);
-        placement.bottom = StaffBottom(first);
+        placement.top = first->GetTop();
+        placement.bottom = first->GetBottom();
         while (Staff* staff = staves.Next()) {
-            int32_t staffBottom = StaffBottom(staff);
+            int32_t staffBottom = staff->GetBottom();
             Check(staffBottom >= placement.bottom, "staffBottom >= bottom", "Measure", 129);
             placement.bottom = staffBottom;
         }
         if (placement.top == placement.bottom) {
-            placement.top -= 2 * StaffLineSpace(first);
-            placement.bottom += 2 * StaffLineSpace(first);
+            placement.top -= 2 * first->GetLineSpace();
+            placement.bottom += 2 * first->GetLineSpace();
         }
     }
     placement.numberShown = IsNumberShown(placement);
@@ -225,14 +211,14 @@ private:
         Staff* above = nullptr;
         while (Staff* staff = staves.Next()) {
             if (reach == kEachStaff) {
-                int32_t top = StaffTop(staff), bottom = StaffBottom(staff);
+                int32_t top = staff->GetTop(), bottom = staff->GetBottom();
                 if (top == bottom) {
-                    top -= 2 * StaffLineSpace(staff);
-                    bottom += 2 * StaffLineSpace(staff);
+                    top -= 2 * staff->GetLineSpace();
+                    bottom += 2 * staff->GetLineSpace();
                 }
                 Segment(x, top, bottom, dashed);
             } else if (reach == kBetweenStaves && above) {
-                Segment(x, StaffBottom(above), StaffTop(staff), dashed);
+                Segment(x, above->GetBottom(), staff->GetTop(), dashed);
             }
             above = staff;
         }
@@ -257,8 +243,8 @@ private:
         while (auto* part = measureStaves.Next()) {
             Staff* staff = MeasureMeasureStaffRel::Member::ObjectOf(part)->GetStaff();
             if (!staff) continue;
-            int32_t middle = StaffHeight(staff) / 2 + StaffTop(staff);
-            int32_t half = StaffLineSpace(staff) / 2;
+            int32_t middle = staff->GetHeight() / 2 + staff->GetTop();
+            int32_t half = staff->GetLineSpace() / 2;
             _port->DrawChar('.', x, middle - half, 'l');
             _port->DrawChar('.', x, middle + half, 'l');
         }

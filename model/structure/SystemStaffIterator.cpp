@@ -5,10 +5,9 @@
 #include "model/structure/StaffCustom.h"
 
 namespace {
-// Whether a staff entry is a group of sub-staves (the entry kinds are
-// SimpleStaff and StaffCustom).
+// The group of sub-staves that an entry is, or null for a simple staff.
 StaffCustom* AsCustom(MultiStaff* entry) {
-    return dynamic_cast<StaffCustom*>(entry);
+    return entry && entry->IsCustom() ? static_cast<StaffCustom*>(entry) : nullptr;
 }
 // The staff that a simple entry is.
 Staff* StaffOf(MultiStaff* entry) {
@@ -45,10 +44,10 @@ void SystemStaffIterator::SetStaff(Staff* staff) {
 Staff* SystemStaffIterator::Step(bool forward) {
     auto subStaff = [&]() -> Staff* { return forward ? _subStaves.Next() : _subStaves.Previous(); };
     auto entry = [&] { return forward ? _entries.Next() : _entries.Previous(); };
-    if (_current && AsCustom(_current)) {
+    if (AsCustom(_current)) {
         if (Staff* staff = subStaff()) return staff;
         Enter(entry());
-        if (_current && AsCustom(_current)) return subStaff();
+        if (AsCustom(_current)) return subStaff();
     }
     if (!_current) return nullptr;
     Staff* staff = StaffOf(_current);

@@ -246,8 +246,9 @@ TEST_F(MeasureDrawTest, TheAppliedMeasurePreferencesDriveTheDrawing) {
 }
 
 TEST_F(MeasureDrawTest, AOneLineStaffGetsTwoLineSpacesAboveAndBelow) {
+    SystemStaffRel::Unlink(staves[0]);
     SystemStaffRel::Unlink(staves[1]);
-    staves[0]->_lineCount = 1;
+    AddStaff(0, 1);
     DrawBarlines(m2, 0, 0, 1, 0);
     EXPECT_EQ(Part(0), (Calls{"SetPenSize(4,1)", "DrawLine(4000,-200,4000,200)", "SetPenSize(1,1)"}));
     EXPECT_EQ(Part(1), (Calls{"SetPenSize(4,1)", "DrawLine(6000,-200,6000,200)", "SetPenSize(1,1)"}));
@@ -258,7 +259,7 @@ TEST_F(MeasureDrawTest, UnorderedStavesOrAnUnknownKindStop) {
     ASSERT_FALSE(m2->IsLoadable());
     EXPECT_DEATH(m2->Draw(&port, page, false), "0, file Measure, line [0-9]+");
     m2->SetLeftBarline(0);
-    staves[1]->_top = -900;
+    staves[1]->SetTop(-900);
     EXPECT_DEATH(m2->Draw(&port, page, false), "staffBottom >= bottom, file Measure, line [0-9]+");
     SystemMeasureRel::Unlink(m2);
     EXPECT_DEATH(m2->Draw(&port, page, false), "system, file Measure, line [0-9]+");

@@ -12,7 +12,7 @@ void MeasureWorld::SetUp() {
     StoreFixture::SetUp();
     for (ClassRegistration* record :
          {&Stringa::Record, &ZunaFont::Record, &Measure::Record, &MultiMeasure::Record, &MeasureStaff::Record,
-          &Voice::Record, &DocStaff::Record})
+          &Voice::Record, &DocStaff::Record, &SimpleStaff::Record})
         MemoryManager::Instance()->RegisterClass(record);
     MemoryManager::ResumeRecording();
 
@@ -45,10 +45,7 @@ void MeasureWorld::TearDown() {
 }
 
 SimpleStaff* MeasureWorld::AddStaff(int32_t top, int16_t lines, DocStaff* docStaff) {
-    auto* staff = New<SimpleStaff>();
-    staff->_top = top;
-    staff->_lineCount = lines;
-    staff->_lineSpace = 100;
+    auto* staff = new SimpleStaff(top, 2000, 9000, lines, 100, 1);
     SystemStaffRel::Link(system, staff);
     if (docStaff) DocStaffStaffRel::Link(docStaff, staff);
     return staff;
