@@ -18,8 +18,9 @@ class System;
 // and time elements, its extent on the document's horizontal axis, its
 // barlines, number and meter. It draws its two barlines over the system's
 // staves (repeat dots in the music font) and its number above the top staff,
-// with the class-wide settings that the measure preferences apply; it is never
-// hit. The settings of the drawing are gMeasureDrawing. Record of 60 bytes, virtual-table word at 0.
+// with the class-wide settings that the measure preferences apply
+// (gMeasureDrawing); it is never hit. Record of 60 bytes, virtual-table word
+// at 0.
 class Measure : public DrawPatch {
     PERSISTENT_OBJECT(Measure);
 
