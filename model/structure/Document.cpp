@@ -1,5 +1,7 @@
 #include "model/structure/Document.h"
 
+#include "model/structure/ScoreLoadCheck.h"
+
 #include "model/structure/DocumentPreferencesRel.h"
 #include "model/structure/SoundOutputReset.h"
 
@@ -43,5 +45,6 @@ void Document::SetSoloFlag(uint8_t flag) {
 }
 
 bool Document::IsLoadable() const {
-    return AllPreferencesValid(const_cast<Document*>(this));
+    auto* document = const_cast<Document*>(this);
+    return AllPreferencesValid(document) && ScoreStructureLoadable(document);
 }

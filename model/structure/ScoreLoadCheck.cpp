@@ -1,12 +1,17 @@
 #include "model/structure/ScoreLoadCheck.h"
 
+#include "model/structure/ConnSystemRel.h"
+#include "model/structure/Connection.h"
 #include "model/structure/DocStaff.h"
 #include "model/structure/Document.h"
 #include "model/structure/DocumentDocStaffRel.h"
 #include "model/structure/DocumentPageRel.h"
 #include "model/structure/MultiMeasure.h"
 #include "model/structure/PageSystemRel.h"
+#include "model/structure/SimpleStaff.h"
+#include "model/structure/StaffBot.h"
 #include "model/structure/SystemMeasureRel.h"
+#include "model/structure/SystemStaffIterator.h"
 #include "store/NewMemoryPool.h"
 
 namespace {
@@ -28,10 +33,24 @@ bool ScoreStructureLoadable(Document* document) {
     auto docStaffLoadable = [&](DocStaff* docStaff) {
         return pool->ClassRecordOf(docStaff) == &DocStaff::Record && docStaff->IsLoadable();
     };
+    // Staves are drawn by their line count and divided by their line spacing.
+    auto stavesLoadable = [&](System* system) {
+        SystemStaffIterator staves(system);
+        while (Staff* staff = staves.Next()) {
+            const ClassRegistration* kind = pool->ClassRecordOf(staff);
+            if ((kind != &SimpleStaff::Record && kind != &StaffBot::Record) || !staff->IsLoadable()) return false;
+        }
+        return true;
+    };
+    auto connectionLoadable = [&](Connection* connection) {
+        return pool->ClassRecordOf(connection) == &Connection::Record && connection->IsLoadable();
+    };
+    auto systemLoadable = [&](System* system) {
+        return AllChildren<SystemMeasureRel>(system, measureLoadable) && stavesLoadable(system) &&
+               AllChildren<ConnSystemRel>(system, connectionLoadable);
+    };
     return AllChildren<DocumentDocStaffRel>(document, docStaffLoadable) &&
            AllChildren<DocumentPageRel>(document, [&](Page* page) {
-               return AllChildren<PageSystemRel>(page, [&](System* system) {
-                   return AllChildren<SystemMeasureRel>(system, measureLoadable);
-               });
+               return AllChildren<PageSystemRel>(page, systemLoadable);
            });
 }

@@ -9,6 +9,8 @@
 #include "model/structure/MeasurePreferences.h"
 #include "model/structure/PagePref.h"
 #include "model/structure/PageSystemRel.h"
+#include "model/structure/SimpleStaff.h"
+#include "model/structure/SystemStaffRel.h"
 #include "store/ClassRegistration.h"
 #include "store/PoolLayout.h"
 #include "support/ScoreBuilder.h"
@@ -89,4 +91,16 @@ TEST_F(DocumentFileTest, ADocumentWithAStepOf0IsToldApartAfterLoading) {
     EXPECT_FALSE(static_cast<Document*>(Pool().RootDocument())->IsLoadable());
 }
 
+
+TEST_F(DocumentFileTest, ADocumentWithAStaffOfNoLineSpacingIsToldApartAfterLoading) {
+    auto* staff = new SimpleStaff(0, 0, 4000, 5, 100, 0);
+    SystemStaffRel::Link(score->SystemAt(1, 0), staff);
+    std::vector<uint8_t> good = SaveBytes();
+    staff->SetLineSpace(0);
+    std::vector<uint8_t> bad = SaveBytes();
+    ASSERT_EQ(LoadBytes(good), LoadResult::Loaded);
+    EXPECT_TRUE(static_cast<Document*>(Pool().RootDocument())->IsLoadable());
+    ASSERT_EQ(LoadBytes(bad), LoadResult::Loaded);
+    EXPECT_FALSE(static_cast<Document*>(Pool().RootDocument())->IsLoadable());
+}
 } // namespace
