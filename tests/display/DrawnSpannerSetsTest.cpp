@@ -9,15 +9,12 @@
 #include "model/notes/BeamMarker.h"
 #include "model/structure/BeamBeamMarkerRel.h"
 #include "model/structure/HairpinMarkHairpinRel.h"
+#include "model/structure/RelationObjects.h"
 #include "model/structure/SlurMarkSlurRel.h"
-#include "store/ClassTable.h"
 #include "support/RecordingPort.h"
 #include "support/StoreFixture.h"
 
 #include <gtest/gtest.h>
-
-#include <new>
-#include <typeinfo>
 
 namespace {
 
@@ -39,13 +36,6 @@ protected:
     void TearDown() override {
         ClearMarkSets();
         StoreFixture::TearDown();
-    }
-
-    // A zero-filled object of the current pool, constructed in place.
-    template <class T> static T* New() {
-        const char* name = typeid(T).name();
-        if (_infoArray->IndexOf(name) == 0) RegisterSized(name, sizeof(T));
-        return ::new (MemoryManager::Allocate(sizeof(T), name)) T;
     }
 };
 
