@@ -1,0 +1,3 @@
+#include "display/Deletion.h"
+
+Deletion::~Deletion() = default;

@@ -1,0 +1,66 @@
+#include "display/DrawnSpannerSets.h"
+
+#include "model/marks/MarkEndings.h"
+#include "model/marks/MarkHairpin.h"
+#include "model/marks/MarkIrreg.h"
+#include "model/marks/MarkOttava.h"
+#include "model/marks/MarkPedale.h"
+#include "model/marks/MarkSlur.h"
+#include "model/marks/MarkTrillo.h"
+#include "model/marks/MarkValue.h"
+#include "model/notes/BeamMarker.h"
+#include "model/notes/DrawPatch.h"
+#include "model/structure/BeamBeamMarkerRel.h"
+#include "model/structure/EndingsMarkEndingsRel.h"
+#include "model/structure/HairpinMarkHairpinRel.h"
+#include "model/structure/MarkIrregIrregRel.h"
+#include "model/structure/OttavaMarkOttavaRel.h"
+#include "model/structure/PedaleMarkPedaleRel.h"
+#include "model/structure/SlurMarkSlurRel.h"
+#include "model/structure/TieValueMarkValueRel.h"
+#include "model/structure/TrilloMarkTrilloRel.h"
+
+#include <array>
+#include <set>
+
+namespace {
+
+// One set per anchor class, in the order the classes are tested.
+std::array<std::set<const void*>, 9> gDrawn;
+
+// The owner that an anchor of class Anchor leads to, through its relation.
+template <class Anchor, auto GetOwner> bool Owner(DrawPatch* object, const void*& owner) {
+    Anchor* anchor = dynamic_cast<Anchor*>(object);
+    if (!anchor) return false;
+    owner = GetOwner(anchor);
+    return true;
+}
+
+using OwnerTest = bool (*)(DrawPatch*, const void*&);
+
+const OwnerTest kAnchorRows[9] = {
+    Owner<BeamMarker, &BeamBeamMarkerRel::GetBeam>,
+    Owner<MarkIrreg, &MarkIrregIrregRel::GetIrregular>,
+    Owner<MarkValue, &TieValueMarkValueRel::GetTieValue>,
+    Owner<MarkSlur, &SlurMarkSlurRel::GetSlur>,
+    Owner<MarkHairpin, &HairpinMarkHairpinRel::GetHairpin>,
+    Owner<MarkEndings, &EndingsMarkEndingsRel::GetEndings>,
+    Owner<MarkOttava, &OttavaMarkOttavaRel::GetOttava>,
+    Owner<MarkTrillo, &TrilloMarkTrilloRel::GetTrillo>,
+    Owner<MarkPedale, &PedaleMarkPedaleRel::GetPedale>,
+};
+
+} // namespace
+
+bool ShouldDrawInPass(DrawPatch* object) {
+    for (int row = 0; row < 9; ++row) {
+        const void* owner = nullptr;
+        if (kAnchorRows[row](object, owner)) return gDrawn[row].insert(owner).second;
+    }
+    return true;
+}
+
+void ClearMarkSets() {
+    for (auto& drawn : gDrawn)
+        drawn.clear();
+}

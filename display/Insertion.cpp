@@ -1,0 +1,3 @@
+#include "display/Insertion.h"
+
+Insertion::~Insertion() = default;

@@ -1,0 +1,3 @@
+#include "display/WindowCommand.h"
+
+WindowCommand::~WindowCommand() = default;

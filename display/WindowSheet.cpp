@@ -1,0 +1,334 @@
+#include "display/WindowSheet.h"
+
+#include "display/Deletion.h"
+#include "display/DrawnSpannerSets.h"
+#include "display/Insertion.h"
+#include "display/SheetObjectKinds.h"
+#include "edit/DrawPatchElement.h"
+#include "edit/SelectionIterator.h"
+#include "model/notes/BeamMarker.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/DrawPatch.h"
+#include "model/notes/GenericNote.h"
+#include "model/notes/NoteAttribute.h"
+#include "model/notes/Pause.h"
+#include "model/notes/Stem.h"
+#include "model/notes/VoiceSymbolAttribute.h"
+#include "model/structure/BeamSymbolAttributeRel.h"
+#include "model/structure/ChordNoteRel.h"
+#include "model/structure/ChordSymbolChordRel.h"
+#include "model/structure/DocumentPageRel.h"
+#include "model/structure/DocumentPreferencesRel.h"
+#include "model/structure/GenericNoteAttributeRel.h"
+#include "model/structure/RelationRoles.h"
+#include "model/structure/ScoreKinds.h"
+#include "model/structure/StemNoteRel.h"
+#include "model/structure/TypedCursor.h"
+#include "model/structure/Voice.h"
+#include "model/structure/VoiceSymbolAttributeRel.h"
+#include "model/structure/VoiceVoiceSymbolRel.h"
+#include "platform/gdi/DeviceContext.h"
+#include "port/GraphicPort.h"
+#include "port/WRegion.h"
+#include "port/WinPort.h"
+#include "store/AssertFailed.h"
+#include "store/Globals.h"
+#include "store/MemoryManager.h"
+#include "store/TrackedAllocation.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+constexpr const char* kFile = "NewWindowSheet";
+constexpr int32_t kOpenClip = 32000;
+
+const gdi::IntRect kOpenRect{-kOpenClip, -kOpenClip, kOpenClip, kOpenClip};
+
+// The device context of a window port; other ports (off-screen copies in
+// tests, recording ports) have no clip of their own to select.
+gdi::DeviceContext* DeviceOf(GraphicPort* port) {
+    auto* winPort = dynamic_cast<WinPort*>(port);
+    return winPort ? winPort->GetHDC() : nullptr;
+}
+
+// ---- voice rules ----
+
+int16_t NumberOf(VoiceSymbol* symbol) {
+    Voice* voice = symbol ? VoiceVoiceSymbolRel::par(symbol) : nullptr;
+    return voice ? int16_t(voice->_number) : 0;
+}
+
+int16_t VoiceOfChord(Chords* chord) {
+    return chord ? NumberOf(AsVoiceSymbol(chord)) : 0;
+}
+
+int16_t VoiceOfNote(GenericNote* note) {
+    return note ? VoiceOfChord(ChordNoteRel::GetChord(note)) : 0;
+}
+
+// A beam marker belongs to the voice of its beam symbol: a rest's own, or
+// that of the chord of the stem's first note.
+int16_t VoiceOfBeamMarker(BeamMarker* marker) {
+    BeamSymbol* symbol = BeamSymbolAttributeRel::GetBeamSymbol(marker);
+    if (auto* rest = dynamic_cast<Pause*>(symbol)) return NumberOf(AsVoiceSymbol(rest));
+    if (auto* stem = dynamic_cast<Stem*>(symbol)) {
+        TypedCursor<RelationWalk<StemNoteRel>> notes(stem);
+        return VoiceOfNote(notes.Next());
+    }
+    return 0;
+}
+
+} // namespace
+
+WindowSheet::WindowSheet(GraphicPort* port, int32_t width, int32_t height, int32_t columns, int32_t rows)
+    : _columns(columns), _rows(rows), _gp(port), _clipRgn(kOpenRect) {
+    _cells.resize(std::max(0, columns) * std::max(0, rows));
+    for (int32_t i = 1; i <= columns; ++i) {
+        for (int32_t j = 1; j <= rows; ++j) {
+            Rect& r = _cells[(i - 1) * rows + (j - 1)].rectangle;
+            r = Rect{width * (i - 1) / columns, height * (j - 1) / rows, width * i / columns,
+                     height * j / rows};
+        }
+    }
+}
+
+WindowSheet::~WindowSheet() {
+    ClearCommands();
+}
+
+// ---- filing and drawing ----
+
+void WindowSheet::OpenClipRegion() {
+    _clipRgn = gdi::Region(kOpenRect);
+    if (gdi::DeviceContext* dc = DeviceOf(_gp)) dc->SelectClipRegion(&_clipRgn);
+}
+
+const uint32_t* WindowSheet::PenFor(int16_t voice) const {
+    bool other = voice != 0 && _currentVoice != 0 && voice != _currentVoice;
+    return other ? &GreyColor : &BlackColor;
+}
+
+void WindowSheet::Insert(Page* page, DrawPatch* object, bool draw) {
+    OpenClipRegion();
+    int16_t voice = GetVoiceNumber(object);
+    Point offset = _gp->GetDeviceOffset();
+
+    if (draw && ShouldDrawInPass(object)) {
+        _gp->SetPenColor(PenFor(voice));
+        object->Draw(_gp, page, false);
+        _gp->SetPenColor(&BlackColor);
+    }
+
+    _gp->ClearDeviceOffset();
+    RectList rects;
+    object->AddBoundsToRegion(_gp, page, rects, this);
+    for (const Rect& rect : rects) {
+        for (SheetCell& cell : _cells) {
+            if (rect.RectSect(cell.rectangle).EmptyRect() || cell.Lists(object)) continue;
+            cell.entries.push_back(SheetEntry{object, voice});
+            RecordInsertion(cell.entries.back());
+            if (!draw) cell.dirty = 1;
+        }
+    }
+    _gp->SetDeviceOffset(offset.h, offset.v);
+}
+
+void WindowSheet::Remove(DrawPatch* object, bool erase, bool markDirty) {
+    gdi::DeviceContext* dc = erase ? DeviceOf(_gp) : nullptr;
+    gdi::Region savedClip;
+    bool hadClip = false;
+    if (erase) {
+        if (dc) {
+            hadClip = dc->GetClipRegion(savedClip);
+            dc->SelectClipRegion(&_clipRgn);
+        }
+        _gp->SetPenColor(&WhiteColor);
+        object->Draw(_gp, _page, false);
+        _gp->SetPenColor(&BlackColor);
+    }
+
+    for (SheetCell& cell : _cells) {
+        auto found = std::find_if(cell.entries.begin(), cell.entries.end(),
+                                  [object](const SheetEntry& entry) { return entry.object == object; });
+        if (found == cell.entries.end()) continue;
+        RecordDeletion(*found);
+        cell.entries.erase(found);
+        if (markDirty) cell.dirty = 1;
+    }
+
+    if (dc) dc->SelectClipRegion(hadClip ? &savedClip : nullptr);
+}
+
+bool WindowSheet::Contains(DrawPatch* object) const {
+    return std::any_of(_cells.begin(), _cells.end(),
+                       [object](const SheetCell& cell) { return cell.Lists(object); });
+}
+
+void WindowSheet::SetClip(const gdi::Region& region) {
+    _clipRgn.CombineOf(region, nullptr, gdi::Region::Combine::Copy);
+    Check(!_clipRgn.IsEmpty(), "CombineRgn(_clipRgn, newClipRgn, NULL, RGN_COPY)!=NULLREGION", kFile,
+          __LINE__);
+}
+
+void WindowSheet::SetCurrentVoice(int16_t voice) {
+    for (SheetCell& cell : _cells) {
+        for (const SheetEntry& entry : cell.entries) {
+            int16_t e = entry.voice;
+            if (e != voice && e != 0 && voice != 0) {
+                _gp->SetPenColor(&GreyColor);
+                entry.object->Draw(_gp, _page, false);
+            }
+            if ((e == voice && e != 0) || (voice == 0 && e != 0 && e != _currentVoice)) {
+                _gp->SetPenColor(&BlackColor);
+                entry.object->Draw(_gp, _page, false);
+            }
+        }
+    }
+    _gp->SetPenColor(&BlackColor);
+    _currentVoice = voice;
+}
+
+int16_t WindowSheet::GetVoiceNumber(DrawPatch* object) {
+    if (!object) AssertFailed("0", kFile, __LINE__);
+    if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(object)) {
+        TypedCursor<RelationWalk<ChordSymbolChordRel>> chords(chordSymbol);
+        return VoiceOfChord(chords.Next());
+    }
+    if (auto* rest = dynamic_cast<Pause*>(object)) return NumberOf(AsVoiceSymbol(rest));
+    if (auto* marker = dynamic_cast<BeamMarker*>(object)) return VoiceOfBeamMarker(marker);
+    if (auto* attribute = dynamic_cast<NoteAttribute*>(object))
+        return VoiceOfNote(GenericNoteAttributeRel::GetGenericNote(attribute));
+    if (auto* attribute = dynamic_cast<VoiceSymbolAttribute*>(object))
+        return NumberOf(VoiceSymbolAttributeRel::GetVoiceSymbol(attribute));
+    int16_t voice = 0;
+    if (SheetObjectKinds::JoinedVoice(object, voice)) return voice;
+    return 0;
+}
+
+// ---- pointing ----
+
+DrawPatch* WindowSheet::HitTest(int32_t h, int32_t v, DrawPatch* exclude) {
+    for (SheetCell& cell : _cells) {
+        const Rect& r = cell.rectangle;
+        if (!(r.left < h && h < r.right && r.top < v && v < r.bottom)) continue;
+        for (const SheetEntry& entry : cell.entries) {
+            int16_t voice = GetVoiceNumber(entry.object);
+            if (voice != 0 && _currentVoice != 0 && voice != _currentVoice) continue;
+            if (entry.object->HitTest(_gp, _page, h, v) && entry.object != exclude) return entry.object;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+bool Holds(Selection& selection, DrawPatch* object) {
+    SelectionIterator walk(selection);
+    while (ListElem* element = walk.Next())
+        if (element->GetObject() == object) return true;
+    return false;
+}
+} // namespace
+
+Selection WindowSheet::SelectInRegion(WRegion* region) {
+    Selection selection;
+    if (!region) return selection;
+
+    WRegion* cellRegion = _gp->NewRegion();
+    WRegion* probe = _gp->CopyRegion(region);
+    Point offset = _gp->GetDeviceOffset();
+    _gp->OffsetRegion(probe, offset.h, offset.v);
+
+    if (!_gp->EmptyRegion(probe)) {
+        for (SheetCell& cell : _cells) {
+            Point topLeft{cell.rectangle.left, cell.rectangle.top};
+            Point bottomRight{cell.rectangle.right, cell.rectangle.bottom};
+            _gp->RectRegion(cellRegion, &topLeft, &bottomRight);
+            WRegion* overlap = _gp->SectRegions(cellRegion, probe);
+            if (!_gp->EmptyRegion(overlap)) {
+                for (const SheetEntry& entry : cell.entries) {
+                    if (entry.object->IntersectsRegion(_gp, _page, probe) && !Holds(selection, entry.object))
+                        selection.Add(TrackedCreate<DrawPatchElement>(kFile, __LINE__, entry.object));
+                }
+            }
+            delete overlap;
+        }
+    }
+    delete cellRegion;
+    delete probe;
+    return selection;
+}
+
+// ---- window commands ----
+
+std::vector<WindowCommand*>* WindowSheet::CommandListOf(DrawPatch* object) {
+    if (SheetObjectKinds::IsAccidental(object)) return &_accidentCommands;
+    if (SheetObjectKinds::IsHandle(object)) return nullptr;
+    return &_commands;
+}
+
+void WindowSheet::RecordInsertion(const SheetEntry& entry) {
+    if (!_recording || _replaying) return;
+    if (std::vector<WindowCommand*>* list = CommandListOf(entry.object))
+        list->push_back(TrackedCreate<Insertion>(kFile, __LINE__, entry));
+}
+
+void WindowSheet::RecordDeletion(const SheetEntry& entry) {
+    if (!_recording || _replaying) return;
+    std::vector<WindowCommand*>* list = CommandListOf(entry.object);
+    if (!list) return;
+    // An object that entered during this step and leaves again needs nothing from undo.
+    auto inserted = std::find_if(list->begin(), list->end(), [&entry](WindowCommand* command) {
+        return command->Object() == entry.object && dynamic_cast<Insertion*>(command);
+    });
+    if (inserted != list->end()) {
+        TrackedDelete(*inserted);
+        list->erase(inserted);
+        return;
+    }
+    list->push_back(TrackedCreate<Deletion>(kFile, __LINE__, entry));
+}
+
+void WindowSheet::ClearCommands() {
+    for (auto* list : {&_commands, &_accidentCommands}) {
+        for (WindowCommand* command : *list)
+            TrackedDelete(command);
+        list->clear();
+    }
+}
+
+void WindowSheet::Undo(bool fullRedraw) {
+    Replay(true, fullRedraw);
+}
+
+void WindowSheet::Redo(bool fullRedraw) {
+    Replay(false, fullRedraw);
+}
+
+void WindowSheet::Replay(bool undo, bool fullRedraw) {
+    // Undo takes out what the step inserted and files again what it deleted; redo the reverse.
+    auto leaving = [undo](WindowCommand* c) {
+        return undo ? bool(dynamic_cast<Insertion*>(c)) : bool(dynamic_cast<Deletion*>(c));
+    };
+    _replaying = 1;
+    // Objects leave the sheet while they still exist in the pool, and come back once they exist again.
+    if (!fullRedraw) {
+        for (auto* list : {&_commands, &_accidentCommands})
+            for (WindowCommand* command : *list)
+                if (leaving(command)) Remove(command->Object(), false, true);
+    }
+    if (undo)
+        MemoryManager::Instance()->Undo();
+    else
+        MemoryManager::Instance()->Redo();
+    if (Document* document = _page ? DocumentPageRel::GetDocument(_page) : nullptr)
+        ApplyAllPreferences(document);
+    if (!fullRedraw) {
+        for (auto* list : {&_commands, &_accidentCommands})
+            for (WindowCommand* command : *list)
+                if (!leaving(command)) Insert(_page, command->Object(), false);
+    }
+    _replaying = 0;
+}

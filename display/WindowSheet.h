@@ -1,0 +1,123 @@
+#pragma once
+
+#include "display/SheetCell.h"
+#include "display/SheetEntry.h"
+#include "edit/Selection.h"
+#include "platform/gdi/Region.h"
+
+#include <cstdint>
+#include <vector>
+
+class DrawPatch;
+class GraphicPort;
+class ObjList;
+class Page;
+class WindowCommand;
+class WRegion;
+
+// The display list of a score window: every drawn object of the window's
+// current page, filed by its bounding rectangles into the cells of a grid laid
+// over the page. An edited object is taken out of the cells it covered and
+// filed into those it covers now, the touched cells are marked dirty and only
+// they are repainted; the same cells answer which object lies under a point
+// and which objects meet a region. While an edit step runs, the sheet records
+// which objects entered and left its cells, so that undo and redo can file
+// exactly those again. The sheet never owns the objects it lists.
+//
+// Cell (i, j), column i and row j counted from 1, is stored at index
+// (i − 1) · rows + (j − 1) and covers width · (i − 1) / columns ..
+// width · i / columns by height · (j − 1) / rows .. height · j / rows
+// (truncating division): the cells tile the page without gaps.
+class WindowSheet {
+public:
+    WindowSheet(GraphicPort* port, int32_t width, int32_t height, int32_t columns, int32_t rows);
+    ~WindowSheet();
+    WindowSheet(const WindowSheet&) = delete;
+    WindowSheet& operator=(const WindowSheet&) = delete;
+
+    // ---- filing and drawing ----
+
+    // Files the object into every cell one of its rectangles overlaps; with
+    // draw, draws it at once (grey when it belongs to a voice other than the
+    // current one), unless it is an anchor of a spanning symbol already drawn
+    // in this pass. Without draw, the cells it newly enters are marked dirty.
+    void Insert(Page* page, DrawPatch* object, bool draw);
+    // Takes the object out of every cell; with erase, first paints it out in
+    // white; with markDirty, marks the cells it was in dirty.
+    void Remove(DrawPatch* object, bool erase, bool markDirty);
+    bool Contains(DrawPatch* object) const;
+    // Copies the region (device pixels) into the clip used for erasing; an
+    // empty region is a program error.
+    void SetClip(const gdi::Region& region);
+    // Changes the current voice and redraws the objects whose colour changes.
+    void SetCurrentVoice(int16_t voice);
+    // The voice an object belongs to, 0 for none; a null object is a program error.
+    static int16_t GetVoiceNumber(DrawPatch* object);
+    void SuspendRecording() { _recording = 0; }
+    void ResumeRecording() { _recording = 1; }
+
+    // ---- pointing ----
+
+    // The first listed object other than `exclude` hit by the page point,
+    // null when none; a point on a cell border hits nothing. Objects of a
+    // voice other than the current one (when one is set) cannot be hit.
+    DrawPatch* HitTest(int32_t h, int32_t v, DrawPatch* exclude);
+    // The objects that meet the region (device pixels less the port's device
+    // offset), each once, in cell order then filing order; no voice filter.
+    Selection SelectInRegion(WRegion* region);
+
+    // ---- window commands of the current edit step ----
+
+    void RecordInsertion(const SheetEntry& entry);
+    void RecordDeletion(const SheetEntry& entry);
+    // Discards the records of the previous step; the pool calls it when a step opens.
+    void ClearCommands();
+    // Replays the step backwards around the pool's undo: the objects inserted
+    // during the step leave their cells, the pool is rolled back, the
+    // document's preference records are applied again, the objects deleted
+    // during the step are filed again. The cells touched are marked dirty.
+    // With fullRedraw (the window rebuilds its whole page) no cell is touched.
+    void Undo(bool fullRedraw);
+    // The same forwards, around the pool's redo.
+    void Redo(bool fullRedraw);
+
+    // ---- state ----
+
+    Page* GetPage() const { return _page; }
+    void SetPage(Page* page) { _page = page; }
+    GraphicPort* GetPort() const { return _gp; }
+    int32_t Columns() const { return _columns; }
+    int32_t Rows() const { return _rows; }
+    int32_t CellCount() const { return int32_t(_cells.size()); }
+    SheetCell& Cell(int32_t index) { return _cells[index]; }
+    const SheetCell& Cell(int32_t index) const { return _cells[index]; }
+    int16_t CurrentVoice() const { return _currentVoice; }
+    bool IsRecording() const { return _recording != 0; }
+    bool IsReplaying() const { return _replaying != 0; }
+    const std::vector<WindowCommand*>& Commands() const { return _commands; }
+    const std::vector<WindowCommand*>& AccidentCommands() const { return _accidentCommands; }
+    const gdi::Region& ClipRegion() const { return _clipRgn; }
+    // The objects being dragged, null when no drag is in progress.
+    ObjList* DraggedObjects() const { return _objVector; }
+
+private:
+    // The command list of an object: accidentals apart, handles none.
+    std::vector<WindowCommand*>* CommandListOf(DrawPatch* object);
+    void Replay(bool undo, bool fullRedraw);
+    // The pen of an object of that voice: grey for another voice than the current one.
+    const uint32_t* PenFor(int16_t voice) const;
+    void OpenClipRegion();
+
+    std::vector<WindowCommand*> _commands;
+    std::vector<WindowCommand*> _accidentCommands;
+    Page* _page = nullptr;
+    int32_t _columns;
+    int32_t _rows;
+    std::vector<SheetCell> _cells;
+    GraphicPort* _gp;
+    ObjList* _objVector = nullptr;
+    gdi::Region _clipRgn;
+    int16_t _currentVoice = 0;
+    uint8_t _replaying = 0;
+    uint8_t _recording = 0;
+};

@@ -1,0 +1,3 @@
+#include "edit/DrawPatchElement.h"
+
+DrawPatchElement::~DrawPatchElement() = default;

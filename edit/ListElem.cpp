@@ -1,0 +1,3 @@
+#include "edit/ListElem.h"
+
+ListElem::~ListElem() = default;
