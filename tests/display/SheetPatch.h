@@ -4,6 +4,7 @@
 #include "model/notes/DrawPatch.h"
 #include "port/GraphicPort.h"
 #include "port/Rect.h"
+#include "port/WRegion.h"
 
 #include <string>
 #include <vector>
