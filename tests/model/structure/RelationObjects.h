@@ -5,6 +5,7 @@
 // place, which writes its virtual-table words and no field (through the
 // restore constructor, for the classes that have one).
 #include "model/marks/CompositeSymbol.h"
+#include "model/notes/TimeOn.h"
 #include "store/PersistentCreator.h"
 #include "support/StoreFixture.h"
 
@@ -14,9 +15,11 @@
 #include <vector>
 
 // The class made for a class: itself, or for an abstract class (a music-font
-// symbol) a concrete kind of it.
+// symbol, a time element) a concrete kind of it.
 template <class T> struct MadeAs { using type = T; };
 template <> struct MadeAs<FontSymbol> { using type = CompositeSymbol; };
+template <> struct MadeAs<TimeElement> { using type = TimeOn; };
+template <> struct MadeAs<MarkUp> { using type = TimeOn; };
 
 template <class T> T* New() {
     if constexpr (!std::is_same_v<typename MadeAs<T>::type, T>) {
