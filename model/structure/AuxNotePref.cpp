@@ -1,5 +1,6 @@
 #include "model/structure/AuxNotePref.h"
 
+#include "model/structure/DocumentPreferencesRel.h"
 #include "model/structure/PreferenceChecks.h"
 
 namespace {
@@ -66,4 +67,15 @@ bool AuxNotePref::IsValid() const {
     for (int16_t velocity : _velocities)
         if (!Within(velocity, 0, 127)) return false;
     return true;
+}
+
+void StoreDynamicsValues(Document* document, const std::array<int16_t, 12>& velocities) {
+    MemoryManager::Instance()->BeginEdit();
+    DocumentPreferencesRel::Get<AuxNotePref>(document)->SetVelocities(velocities);
+    MemoryManager::Instance()->EndEdit();
+}
+
+void AuxNotePref::SetVelocities(const std::array<int16_t, 12>& velocities) {
+    for (std::size_t i = 0; i < velocities.size(); ++i)
+        Store(_velocities[i], velocities[i]);
 }

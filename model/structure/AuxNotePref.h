@@ -27,6 +27,8 @@ struct AuxNotePrefValues {
     std::array<int16_t, 12> velocities; // pppp, ppp, pp, p, mp, sf, mf, f, ff, fff, ffff, rf
 };
 
+class Document;
+
 #pragma pack(push, 2)
 
 // The remembered choices of the change-durations, articulations and
@@ -97,6 +99,8 @@ public:
     ZUNA_AUX_NOTE_VELOCITY(FFFF, 10)
     ZUNA_AUX_NOTE_VELOCITY(RF, 11)
 #undef ZUNA_AUX_NOTE_VELOCITY
+    // The twelve, dynamics type 1 first.
+    void SetVelocities(const std::array<int16_t, 12>& velocities);
 
 private:
     int16_t _newDuration;        // 24: 1, 2, 4, ... 64, or 11 (double whole)
@@ -131,3 +135,8 @@ template <> struct RecordLayout<AuxNotePref> {
                   offsetof(A, _transposeOctaves) == 56 && offsetof(A, _chromaticInterval) == 60 &&
                   offsetof(A, _diatonicInterval) == 62 && offsetof(A, _velocities) == 64);
 };
+
+// The dynamics-values dialog's OK: in one edit step, stores the twelve
+// velocities (pppp, ppp, pp, p, mp, sf, mf, f, ff, fff, ffff, rf) into the
+// document's AuxNotePref. Nothing to apply: the dynamics insertion reads them.
+void StoreDynamicsValues(Document* document, const std::array<int16_t, 12>& velocities);

@@ -1,5 +1,7 @@
 #include "model/structure/LirichePref.h"
 
+#include "model/structure/DocumentFontRel.h"
+#include "model/structure/DocumentPreferencesRel.h"
 #include "model/structure/PreferenceText.h"
 
 namespace {
@@ -25,4 +27,15 @@ std::string_view LirichePref::GetText() const {
 
 void LirichePref::SetText(const char* text) {
     ReplacePreferenceText(this, _text, text);
+}
+
+void StoreLyricsPreferences(GraphicPort* port, Document* document, const char* face, int32_t size,
+                            int8_t style, const char* text) {
+    if (!text || !*text) text = " ";
+    MemoryManager::Instance()->BeginEdit();
+    ZunaFont* font = DocumentFontRel::AcquireFont(port, document, face, size, style);
+    auto* record = DocumentPreferencesRel::Get<LirichePref>(document);
+    record->SetFont(font);
+    record->SetText(text);
+    MemoryManager::Instance()->EndEdit();
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+class Document;
+class GraphicPort;
 class Stringa;
 class ZunaFont;
 
@@ -40,3 +42,9 @@ template <> struct RecordLayout<LirichePref> {
     static_assert(sizeof(LirichePref) == 32);
     static_assert(offsetof(LirichePref, _font) == 24 && offsetof(LirichePref, _text) == 28);
 };
+
+// The lyrics dialog's OK: in one edit step, acquires the chosen font in the
+// lyrics document and stores it and the text (an empty text as " ") into the
+// document's LirichePref. Nothing to apply: lyrics insertion reads the record.
+void StoreLyricsPreferences(GraphicPort* port, Document* document, const char* face, int32_t size,
+                            int8_t style, const char* text);

@@ -1,5 +1,6 @@
 #include "model/structure/NotePref.h"
 
+#include "model/structure/DocumentPreferencesRel.h"
 #include "model/structure/NoteLayoutSettings.h"
 #include "model/structure/PreferenceChecks.h"
 
@@ -92,4 +93,30 @@ bool NotePref::IsValid() const {
            Within(_fiveEightBeamGrouping, kFiveEightFirst, kFiveEightLast) &&
            Within(_sevenEightBeamGrouping, kSevenEightFirst, kSevenEightLast) &&
            Within(_accidentalScope, 1, 2);
+}
+
+void StoreSubgroupOptions(Document* document, const SubgroupOptions& options) {
+    MemoryManager::Instance()->BeginEdit();
+    auto* record = DocumentPreferencesRel::Get<NotePref>(document);
+    record->SetSubgroupBeamType(options.beamType);
+    record->SetSubgroupCompletion(options.completion);
+    record->SetReserved56(options.reserved56);
+    record->SetSingleNoteBeam(options.singleNoteBeam);
+    record->SetReserved60(options.reserved60);
+    record->SetLengthenBeams(options.lengthenBeams ? 1 : 0);
+    record->SetSubgroupStemsOnRests(options.stemsOnRests ? 1 : 0);
+    record->Apply();
+    MemoryManager::Instance()->EndEdit();
+}
+
+void StoreAutoBeamOptions(Document* document, const AutoBeamOptions& options) {
+    MemoryManager::Instance()->BeginEdit();
+    auto* record = DocumentPreferencesRel::Get<NotePref>(document);
+    record->SetBinaryBeamGrouping(options.groupings[0]);
+    record->SetTernaryBeamGrouping(options.groupings[1]);
+    record->SetCompoundBeamGrouping(options.groupings[2]);
+    record->SetFiveEightBeamGrouping(options.groupings[3]);
+    record->SetSevenEightBeamGrouping(options.groupings[4]);
+    record->Apply();
+    MemoryManager::Instance()->EndEdit();
 }

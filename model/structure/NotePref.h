@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class Document;
 class ZunaFont;
 
 // The values of a new NotePref, in the order the record's constructor takes
@@ -194,3 +195,26 @@ template <> struct RecordLayout<NotePref> {
                   offsetof(N, _autoBeam) == 91 && offsetof(N, _spacingGuard) == 92 &&
                   offsetof(N, _reserved93) == 93);
 };
+
+// The choices of the sub-group options dialog, as its OK reads them.
+struct SubgroupOptions {
+    int16_t beamType;
+    int16_t completion;
+    int16_t reserved56;
+    int16_t singleNoteBeam;
+    int32_t reserved60;
+    bool lengthenBeams;
+    bool stemsOnRests;
+};
+// The sub-group dialog's OK: in one edit step, stores the choices into the
+// document's NotePref (52, 54, 56, 58, 60, 64, 65 in that order) and applies it.
+void StoreSubgroupOptions(Document* document, const SubgroupOptions& options);
+
+// The five groupings of the automatic-beaming dialog: binary, ternary,
+// compound, five-eight, seven-eight.
+struct AutoBeamOptions {
+    int16_t groupings[5];
+};
+// The automatic-beaming dialog's OK: in one edit step, stores the groupings in
+// order and applies the record.
+void StoreAutoBeamOptions(Document* document, const AutoBeamOptions& options);

@@ -539,6 +539,44 @@ TEST_F(PreferenceKindsTest, ReplacedAndDeletedTextsGiveTheirMemoryBack) {
     }
 }
 
+TEST_F(PreferenceKindsTest, DialogStoreRoutinesChangeTheRecordsInOneUndoableStep) {
+    auto* note = Get<NotePref>();
+    StoreSubgroupOptions(doc, {6, 7, 33, 11, -2, false, true});
+    EXPECT_EQ(note->GetSubgroupBeamType(), 6);
+    EXPECT_EQ(note->GetSubgroupCompletion(), NotePref::kCompleteSubgroups);
+    EXPECT_EQ(note->GetReserved56(), 33);
+    EXPECT_EQ(note->GetSingleNoteBeam(), 11);
+    EXPECT_EQ(note->GetReserved60(), -2);
+    EXPECT_EQ(note->GetLengthenBeams(), 0);
+    EXPECT_EQ(note->GetSubgroupStemsOnRests(), 1);
+    Manager().Undo();
+    EXPECT_EQ(note->GetSubgroupCompletion(), 8);
+    EXPECT_EQ(note->GetLengthenBeams(), 1);
+
+    StoreAutoBeamOptions(doc, {{7, 9, 12, 15, 18}});
+    EXPECT_EQ(note->GetBinaryBeamGrouping(), 7);
+    EXPECT_EQ(note->GetSevenEightBeamGrouping(), 18);
+
+    auto* aux = Get<AuxNotePref>();
+    StoreDynamicsValues(doc, {1, 2, 3, 4, 5, 100, 7, 8, 9, 10, 11, 12});
+    EXPECT_EQ(aux->GetVelocityPPPP(), 1);
+    EXPECT_EQ(aux->GetVelocitySF(), 100);
+    EXPECT_EQ(aux->GetVelocityRF(), 12);
+    Manager().Undo();
+    EXPECT_EQ(aux->GetVelocitySF(), 127);
+
+    auto* lyrics = Get<LirichePref>();
+    StoreLyricsPreferences(&port, doc, "Arial", 210, 1, "do re");
+    EXPECT_EQ(lyrics->GetFont(), DocumentFontRel::FindFont(doc, "Arial", 210, 1));
+    EXPECT_EQ(lyrics->GetText(), "do re");
+    EXPECT_EQ(Font(kTimes, 189)->GetRefCount(), 2);
+    StoreLyricsPreferences(&port, doc, "Arial", 210, 1, "");
+    EXPECT_EQ(lyrics->GetText(), " ");
+    EXPECT_EQ(lyrics->GetFont()->GetRefCount(), 1);
+    Manager().Undo();
+    EXPECT_EQ(lyrics->GetText(), "do re");
+}
+
 TEST_F(PreferenceKindsTest, ToolbarButtonsAreTheProgramWideCodes) {
     auto* toolbar = Get<ToolbarPref>();
     EXPECT_EQ(toolbar->GetButton1(), 6001); // the program's, not the record's 6002
