@@ -36,3 +36,8 @@ ScoreBuilder& ScoreBuilder::Preferences() {
     DocumentPreferencesRel::Link(_document, new PagePref(PagePref::NewDocumentValues(nullptr)));
     return *this;
 }
+
+ScoreBuilder& ScoreBuilder::AllPreferences(GraphicPort* port) {
+    CreateDefaultDocumentFonts(port, _document);
+    return *this;
+}

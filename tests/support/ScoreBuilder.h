@@ -5,6 +5,7 @@
 #include <vector>
 
 class Document;
+class GraphicPort;
 class Page;
 class System;
 
@@ -27,6 +28,9 @@ public:
     // Links the page and measure preference records with a new document's
     // values (no fonts: the shared text fonts are not made here).
     ScoreBuilder& Preferences();
+    // Makes a new document's fonts and all its preference records on the port,
+    // as the new-document routine does (CreateDefaultDocumentFonts).
+    ScoreBuilder& AllPreferences(GraphicPort* port);
 
     Document* GetDocument() const { return _document; }
     Page* PageAt(int index) const { return _pages.at(index); }
