@@ -49,11 +49,10 @@ public:
     static void SetLeftBarlines(System* system, uint8_t kind, int16_t other, int16_t from, int16_t to);
     static void SetRightBarlines(System* system, uint8_t kind, int16_t other, int16_t from, int16_t to);
     // Makes the right barline of the measure before this one in its system
-    // agree with this one's left barline (a kind above 5 fails with "0"):
-    // kinds 0, 4 and 5 are copied; against 1 or 2 a repeat or thick barline
-    // (1 or 2) stays and anything else becomes 0; against 3 a missing barline
-    // (4) stays and anything else becomes 0. The first measure of a system
-    // has nothing before it.
+    // agree with this one's left barline: this one's kind 0, 4 or 5 is copied;
+    // with 1 or 2, a neighbour's 1 or 2 stays and anything else becomes 0; with
+    // 3, a neighbour's 4 stays and anything else becomes 0. A kind above 5
+    // fails with "0". The first measure of a system has nothing before it.
     static void MatchPreviousBarline(Measure* measure);
     // The mirror: the next measure's left barline agrees with this one's right barline.
     static void MatchNextBarline(Measure* measure);
