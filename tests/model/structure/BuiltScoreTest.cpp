@@ -154,6 +154,13 @@ TEST_F(BuiltScoreTest, AStaffGroupMadeInAStepIsGoneWithItsUndo) {
     EXPECT_EQ(AllMultiStaffRel::GetAllStaff(staff), nullptr);
 }
 
+TEST_F(BuiltScoreTest, AStaffNameNeedsTheDocumentsPagePreferences) {
+    port.emplace();
+    score.emplace().Pages({1}).Staves(&*port).Measures(1); // no preference records
+    EXPECT_DEATH(score->EntryAt(0, 0)->Draw(&*port, score->PageAt(0), false),
+                 AssertionText("cp", "DocumentPreferencesRel", 22));
+}
+
 // The program-wide values that drawing reads, set for a test and put back after it.
 class SystemDrawTest : public BuiltScoreTest {
 protected:
