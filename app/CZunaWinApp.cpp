@@ -8,6 +8,7 @@
 #include "app/CurrentScoreWindow.h"
 #include "app/DSplash.h"
 #include "app/ShellFlags.h"
+#include "edit/MeasureHeaderWidth.h"
 #include "platform/MusicFonts.h"
 #include "platform/PlatformPortInput.h"
 #include "platform/ui/DocumentTemplate.h"
@@ -89,6 +90,8 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     MemoryManager::Instance();
     RegisterPersistentClasses();
     PointerHooks::Install();
+    // The layout services that the model's drawing reads.
+    InstallMeasureHeaderWidth();
 
     // The recent-file list, then the preferences (which also note whether the list has a first entry).
     _recentFiles.Load();

@@ -4,6 +4,7 @@
 #include "model/marks/ZunaFont.h"
 #include "port/GraphicPort.h"
 #include "port/PageUnits.h"
+#include "port/SharedPortFonts.h"
 #include "port/WinFont.h"
 
 #include <algorithm>
@@ -23,19 +24,6 @@ constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(16), Word16(20), 
 // device's whole pixels do not coarsen the bounds.
 constexpr int16_t kMeasuringZoom = 416;
 
-// One port font per face for the whole program, never freed. Every port makes
-// its fonts as WinFont, a face name that it selects when it draws, so any port
-// draws with a font that another one made, and a loaded symbol needs no port
-// to get one.
-WFont* SharedFontOf(GraphicPort* port, std::string_view face) {
-    static std::map<std::string, WFont*, std::less<>> fonts;
-    auto found = fonts.find(face);
-    if (found != fonts.end()) return found->second;
-    const std::string name(face);
-    WFont* font = port ? port->NewFont(name.c_str()) : new WinFont(name.c_str());
-    if (font) fonts.emplace(name, font);
-    return font;
-}
 
 // trunc(unit × trunc(percentage × 0.01 × offset) × 0.01): the offset scaled in
 // two truncating steps, in floating point.
@@ -63,7 +51,7 @@ SimpleFont::SimpleFont(const char* name, unsigned char glyph, const char* face, 
     : FontSymbol(name), _face(new Stringa(face)), _boundsStale(1), _filler27(0), _bounds{}, _font(nullptr),
       _size(size), _style(style), _filler53(0), _xOffset(xOffset),
       _yOffset(yOffset), _glyph{static_cast<char>(glyph), 0} {
-    _font = SharedFontOf(port, GetFace());
+    _font = SharedPortFont(port, GetFace());
     // Measured now and, as the flag stays set, once more on the first GetBounds.
     Rect bounds;
     ComputeBounds(bounds, port);
@@ -83,12 +71,12 @@ std::string_view SimpleFont::GetFace() const {
 }
 
 void SimpleFont::AfterLoad() {
-    _font = SharedFontOf(nullptr, GetFace());
+    _font = SharedPortFont(nullptr, GetFace());
 }
 
 WFont* SimpleFont::RunTimeFont(GraphicPort* port) {
     // Not a stored value: written without a touch, like the load hook writes it.
-    if (!_font) _font = SharedFontOf(port, GetFace());
+    if (!_font) _font = SharedPortFont(port, GetFace());
     return _font;
 }
 

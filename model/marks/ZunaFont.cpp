@@ -3,6 +3,7 @@
 #include "model/marks/Stringa.h"
 #include "port/GraphicPort.h"
 #include "port/PageUnits.h"
+#include "port/SharedPortFonts.h"
 #include "port/WinFont.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ PERSISTENT_CLASS_WITH_CREATOR(ZunaFont, "ZunaFont", ZunaFontCreator, kPointers, 
 
 ZunaFont::ZunaFont(const char* face, int32_t size, int8_t style, GraphicPort* port)
     : _face(new Stringa(face)), _refCount(0) {
-    _font = port->NewFont(std::string(GetFace()).c_str());
+    _font = SharedPortFont(port, GetFace());
     _size = size;
     _style = style;
 }
@@ -44,7 +45,7 @@ std::string_view ZunaFont::GetFace() const {
 
 // The run-time font is not document state: it is stored without an undo copy.
 void ZunaFont::SelectInPort(GraphicPort* port, int32_t percentage) {
-    if (!_font) _font = port->NewFont(std::string(GetFace()).c_str());
+    if (!_font) _font = SharedPortFont(port, GetFace());
     int32_t size = TruncToPageUnits(_size * (percentage * 0.01));
     size = std::clamp(size, -kMaxTextSize, kMaxTextSize);
     if (_font) {
@@ -54,8 +55,5 @@ void ZunaFont::SelectInPort(GraphicPort* port, int32_t percentage) {
     }
 }
 
-// Every port makes its font objects as WinFont, a face name that it selects
-// when it draws, so a loaded font needs no port to get one.
-void ZunaFont::AfterLoad() {
-    _font = new WinFont(std::string(GetFace()).c_str());
-}
+// The face's shared port font: a loaded font needs no port to get one.
+void ZunaFont::AfterLoad() { _font = SharedPortFont(nullptr, GetFace()); }

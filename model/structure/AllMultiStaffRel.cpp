@@ -2,6 +2,10 @@
 
 #include "store/AssertFailed.h"
 
+AllStaff* AllMultiStaffRel::NewAllStaff(const char* name, int32_t distance) {
+    return new AllStaff(name, distance);
+}
+
 void AllMultiStaffRel::Link(AllStaff* group, MultiStaff* staff) {
     Check(group && staff, "as && ms", "AllMultiStaffRel", 6);
     AggregationRel::Link(group, staff);

@@ -1,5 +1,6 @@
 #include "model/structure/DocumentFontRel.h"
 
+#include "edit/ExtractionPools.h"
 #include "store/AssertFailed.h"
 
 #include <string>
@@ -50,4 +51,15 @@ void DocumentFontRel::ReleaseFont(ZunaFont* font) {
 
 void DocumentFontRel::AddReference(ZunaFont* font) {
     font->SetRefCount(font->GetRefCount() + 1);
+}
+
+ZunaFont* DocumentFontRel::CopyForExtraction(GraphicPort* port, const ZunaFont* font) {
+    Check(font != nullptr, "font", kFile, 60);
+    // The face is read in the saved pool, where the font's text lives.
+    std::string face(font->GetFace());
+    if (face.empty()) return nullptr;
+    UseExtractionPool();
+    auto* copy = new ZunaFont(face.c_str(), font->GetSize(), font->GetStyle(), port);
+    UseSavedPool();
+    return copy;
 }

@@ -35,6 +35,12 @@ public:
     static int8_t GetStyle(const ZunaFont* font) { return font->GetStyle(); }
     static void SetSize(ZunaFont* font, int32_t size) { font->SetSize(size); }
 
+    // For part extraction: a new unlinked font with the face, size and style of
+    // the given one and reference count 0, made in the extraction pool (the
+    // saved pool is current again afterwards); null for a font without a face.
+    // The extraction links it to the extracted document with Link.
+    static ZunaFont* CopyForExtraction(GraphicPort* port, const ZunaFont* font);
+
     // The document's font with that face, size and style, or null.
     static ZunaFont* FindFont(Document* document, std::string_view face, int32_t size, int8_t style);
 };

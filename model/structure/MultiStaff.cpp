@@ -3,9 +3,10 @@
 #include "model/marks/ZunaFont.h"
 #include "model/structure/AllMultiStaffRel.h"
 #include "model/structure/AllStaff.h"
+#include "model/structure/DocumentPreferencesRel.h"
 #include "model/structure/DrawContextGeometry.h"
 #include "model/structure/MultiStaffDrawContext.h"
-#include "model/structure/PagePrefValues.h"
+#include "model/structure/PagePref.h"
 #include "model/structure/SimpleStaff.h"
 #include "model/structure/StaffBot.h"
 #include "model/structure/StaffCustom.h"
@@ -56,13 +57,13 @@ void MultiStaff::RemoveStaffFromSystem(WindowZuna* window, System* system, Staff
 bool MultiStaff::PlaceName(GraphicPort* port, NamePlacement& placement) {
     AllStaff* group = GetAllStaff();
     if (!group || group->GetName().empty()) return false;
-    PagePrefValues prefs = PagePrefValues::Of(MultiStaffDrawContext::Current().document);
+    PagePref* prefs = DocumentPreferencesRel::Get<PagePref>(MultiStaffDrawContext::Current().document);
     Staff* staff = FirstStaff();
     Check(staff != nullptr, "st", kFile, 67);
     placement.text = std::string(group->GetName());
-    if (prefs.nameFont) prefs.nameFont->SelectInPort(port, staff->GetLineSpace());
+    if (ZunaFont* font = prefs->GetInstrumentNameFont()) font->SelectInPort(port, staff->GetLineSpace());
     placement.width = port->StringWidth(placement.text.c_str());
-    placement.gap = prefs.nameGap;
+    placement.gap = prefs->GetInstrumentNameGap();
     placement.ascent = port->StringAscent(placement.text.c_str());
     // For a custom group, the middle between its first sub-staff's top and its
     // last one's bottom; for a simple staff GetBottom - GetTop is its height.

@@ -4,11 +4,12 @@
 #include "model/notes/StaticClaf.h"
 #include "model/structure/DocMeasureStaffRel.h"
 #include "model/structure/DocumentDocStaffRel.h"
+#include "model/structure/DocumentPreferencesRel.h"
 #include "model/structure/DrawContextGeometry.h"
 #include "model/structure/MeasureHeaderWidths.h"
 #include "model/structure/MeasureMeasureStaffRel.h"
 #include "model/structure/MeasureStaffMeasStaffSymRel.h"
-#include "model/structure/PagePrefValues.h"
+#include "model/structure/PagePref.h"
 #include "model/structure/PageSystemRel.h"
 #include "model/structure/Staff.h"
 #include "model/structure/SystemMeasureRel.h"
@@ -50,10 +51,10 @@ void SetStaffMeasureSymbolContext(GraphicPort* port, StaffMeasureSymbol* symbol)
     context.lineSpace = context.staff->GetLineSpace();
     context.headerWidth = MeasureHeaderWidths::Header(port, context.measure, context.lineSpace);
     context.clefAndKeyWidth = MeasureHeaderWidths::ClefAndKey(port, context.measure, context.lineSpace);
-    PagePrefValues gaps = PagePrefValues::Of(document);
-    context.clefX = gaps.barlineClefGap;
-    context.keyX = gaps.clefKeyGap;
+    const PagePref* gaps = DocumentPreferencesRel::Get<PagePref>(document);
+    context.clefX = gaps->GetBarlineClefGap();
+    context.keyX = gaps->GetClefKeyGap();
     int32_t clefRight = 0;
     if (LastStartClefRight(port, measureStaff, context.lineSpace, &clefRight))
-        context.keyX = clefRight + gaps.clefKeyGap + gaps.barlineClefGap;
+        context.keyX = clefRight + gaps->GetClefKeyGap() + gaps->GetBarlineClefGap();
 }

@@ -50,9 +50,9 @@ uint8_t AgreeingBarline(uint8_t kind, uint8_t neighbour) {
     case Measure::kRepeat:
     case Measure::kThickThin:
         return neighbour == Measure::kRepeat || neighbour == Measure::kThickThin ? neighbour
-                                                                                 : Measure::kSingle;
+                                                                                 : uint8_t{Measure::kSingle};
     case Measure::kDouble:
-        return neighbour == Measure::kNone ? neighbour : Measure::kSingle;
+        return neighbour == Measure::kNone ? neighbour : uint8_t{Measure::kSingle};
     default:
         Check(false, "0", kFile, 57);
         return neighbour;

@@ -1,11 +1,31 @@
 #include "support/ScoreBuilder.h"
 
+#include "model/structure/AllMultiStaffRel.h"
+#include "model/structure/AllStaff.h"
+#include "model/structure/ConnConnStaffRel.h"
+#include "model/structure/ConnStaff.h"
+#include "model/structure/ConnSystemRel.h"
+#include "model/structure/Connection.h"
+#include "model/structure/DocMeasureStaffRel.h"
+#include "model/structure/DocStaff.h"
+#include "model/structure/DocStaffStaffRel.h"
 #include "model/structure/Document.h"
+#include "model/structure/DocumentDocStaffRel.h"
+#include "model/structure/DocumentFontRel.h"
+#include "model/structure/DocumentFontSymbolRel.h"
 #include "model/structure/DocumentPageRel.h"
 #include "model/structure/DocumentPreferencesRel.h"
 #include "model/structure/MeasurePreferences.h"
+#include "model/structure/MeasureStaffVoiceRel.h"
 #include "model/structure/PagePref.h"
 #include "model/structure/PageSystemRel.h"
+#include "model/structure/SimpleStaff.h"
+#include "model/structure/StaffBot.h"
+#include "model/structure/StaffConnStaffRel.h"
+#include "model/structure/StaffCustom.h"
+#include "model/structure/SystemMeasureRel.h"
+#include "model/structure/SystemStaffIterator.h"
+#include "model/structure/SystemStaffRel.h"
 
 ScoreBuilder::ScoreBuilder() : _document(new Document(0)) {}
 
@@ -24,20 +44,105 @@ ScoreBuilder& ScoreBuilder::Pages(std::initializer_list<int> systemsPerPage) {
             _nextLeft += kSystemWidth;
             PageSystemRel::Link(page, system);
             _systems.back().push_back(system);
+            _allSystems.push_back(system);
         }
         page->SetSystemCount(PageSystemRel::CountSystems(page));
     }
     return *this;
 }
 
-ScoreBuilder& ScoreBuilder::Preferences() {
+ScoreBuilder& ScoreBuilder::Preferences(GraphicPort* port) {
+    ZunaFont* font = port ? DocumentFontRel::AcquireFont(port, _document, "Courier New", 189, 0) : nullptr;
     DocumentPreferencesRel::Link(_document,
-                                 new MeasurePreferences(MeasurePreferences::NewDocumentValues(nullptr)));
-    DocumentPreferencesRel::Link(_document, new PagePref(PagePref::NewDocumentValues(nullptr)));
+                                 new MeasurePreferences(MeasurePreferences::NewDocumentValues(font)));
+    if (font) DocumentFontRel::AddReference(font);
+    DocumentPreferencesRel::Link(_document, new PagePref(PagePref::NewDocumentValues(font)));
     return *this;
 }
 
 ScoreBuilder& ScoreBuilder::AllPreferences(GraphicPort* port) {
     CreateDefaultDocumentFonts(port, _document);
     return *this;
+}
+
+// A sign over the staves from `first` to `last` of the system (in the system's
+// staff order), with one end on each of them, placed over those staves.
+Connection* ScoreBuilder::Connect(GraphicPort* port, System* system, uint8_t kind, const char* symbol,
+                                  Staff* first, Staff* last) {
+    auto* connection = new Connection(kind, -1, AcquireFontSymbol(port, _document, symbol));
+    ConnSystemRel::Link(system, connection);
+    SystemStaffIterator staves(system);
+    Staff* staff = staves.Next();
+    while (staff != first)
+        staff = staves.Next();
+    for (;; staff = staves.Next()) {
+        auto* end = new ConnStaff();
+        ConnConnStaffRel::Link(connection, end);
+        StaffConnStaffRel::Link(staff, end);
+        if (staff == last) break;
+    }
+    connection->SetXPos(0);
+    connection->SetTop(first->GetTop());
+    connection->SetBottom(last->GetBottom());
+    return connection;
+}
+
+ScoreBuilder& ScoreBuilder::Staves(GraphicPort* port) {
+    for (int i = 0; i < kStaffCount; ++i)
+        _docStaves.push_back(new DocStaff(0));
+    _violinGroup = AllMultiStaffRel::NewAllStaff("Violon", kStaffDistance);
+    _pianoGroup = AllMultiStaffRel::NewAllStaff("Piano", kStaffDistance);
+    for (System* system : _allSystems) {
+        auto* violin = new SimpleStaff(kViolinTop, system->GetLeft(), system->GetRight(), 5, kLineSpace, 1);
+        int32_t gap = kBassTop - kTrebleTop - 4 * kLineSpace;
+        auto* piano =
+            new StaffCustom(kTrebleTop, system->GetLeft(), system->GetRight(), kLineSpace, 2, 5, gap, 1);
+        SystemStaffRel::Link(system, violin);
+        AllMultiStaffRel::Link(_violinGroup, violin);
+        SystemStaffRel::Link(system, piano);
+        AllMultiStaffRel::Link(_pianoGroup, piano);
+        _entries.push_back({violin, piano});
+
+        std::vector<Staff*> staves = {violin, piano->FirstSubStaff(), piano->LastSubStaff()};
+        for (int i = 0; i < kStaffCount; ++i) {
+            DocStaffStaffRel::Link(_docStaves[i], staves[i]);
+            staves[i]->SetNumber(static_cast<int16_t>(i + 1));
+        }
+        _staves.push_back(staves);
+        _connections.push_back({Connect(port, system, Connection::kBracket, "Bracket", violin, violin),
+                                Connect(port, system, Connection::kBrace, "Brace", staves[1], staves[2])});
+    }
+    for (DocStaff* docStaff : _docStaves)
+        DocumentDocStaffRel::Link(_document, docStaff);
+    return *this;
+}
+
+ScoreBuilder& ScoreBuilder::Measures(int perSystem) {
+    int16_t number = 0;
+    for (size_t s = 0; s < _allSystems.size(); ++s) {
+        System* system = _allSystems[s];
+        _measures.emplace_back();
+        const int32_t left = system->GetLeft();
+        const int32_t width = system->GetWidth();
+        for (int k = 0; k < perSystem; ++k) {
+            auto* measure = new Measure(0);
+            SystemMeasureRel::Link(system, measure);
+            measure->SetLeft(left + width * k / perSystem);
+            measure->SetRight(left + width * (k + 1) / perSystem);
+            measure->SetNaturalWidth(measure->GetWidth());
+            measure->SetNumber(++number);
+            for (size_t d = 0; d < _docStaves.size(); ++d) {
+                MeasureStaff* measureStaff =
+                    DocMeasureStaffRel::NewMeasureStaff(_docStaves[d], measure, _staves.at(s).at(d));
+                MeasureStaffVoiceRel::NewVoice(measureStaff, 1);
+            }
+            _measures.back().push_back(measure);
+        }
+        system->SetMeasureCount(static_cast<int16_t>(perSystem));
+    }
+    return *this;
+}
+
+MeasureStaff* ScoreBuilder::MeasureStaffAt(Measure* measure, int docStaff) const {
+    return DocMeasureStaffRel::FindMeasureStaff(measure, _docStaves.at(docStaff));
 }

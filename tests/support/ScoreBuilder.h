@@ -2,18 +2,29 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
+class AllStaff;
+class Connection;
+class DocStaff;
 class Document;
 class GraphicPort;
+class Measure;
+class MeasureStaff;
+class MultiStaff;
 class Page;
+class Staff;
 class System;
+class Voice;
 
 // Builds a score in the current pool through the model's own operations: a new
 // Document, pages from DocumentPageRel::NewPage, systems linked with
-// PageSystemRel. Systems of a page stack down the page; all systems lie end to
-// end on the document's horizontal axis. Later needs (staves, measures) add
-// their own steps here.
+// PageSystemRel, staff groups from AllMultiStaffRel::NewAllStaff, measure
+// staves from DocMeasureStaffRel::NewMeasureStaff and voices from
+// MeasureStaffVoiceRel::NewVoice. Systems of a page stack down the page; all
+// systems lie end to end on the document's horizontal axis. Call Pages first,
+// then Staves, then Measures: each works on the systems made before it.
 class ScoreBuilder {
 public:
     static constexpr int32_t kMargin = 500;
@@ -21,24 +32,74 @@ public:
     static constexpr int32_t kSystemHeight = 2000;
     static constexpr int32_t kSystemGap = 500;
 
+    // The staves of every system, top down (system-relative tops, line space
+    // kLineSpace, five lines, 400 high): "Violon" a single staff at 0 with a
+    // bracket; "Piano" a treble staff at 800 and a bass staff at 1600, the two
+    // sub-staves of one custom staff, joined by a brace.
+    static constexpr int32_t kLineSpace = 100;
+    static constexpr int32_t kViolinTop = 0;
+    static constexpr int32_t kTrebleTop = 800;
+    static constexpr int32_t kBassTop = 1600;
+    static constexpr int32_t kStaffDistance = 500;
+    static constexpr int kStaffCount = 3; // document staves: violin, treble, bass
+
     ScoreBuilder();
 
     // Appends one page per entry, holding that many systems.
     ScoreBuilder& Pages(std::initializer_list<int> systemsPerPage);
     // Links the page and measure preference records with a new document's
-    // values (no fonts: the shared text fonts are not made here).
-    ScoreBuilder& Preferences();
+    // values. With a port, the records hold the new document's text font
+    // ("Courier New", 189) for the instrument names and the bar numbers,
+    // acquired in the document; without one they hold none.
+    ScoreBuilder& Preferences(GraphicPort* port = nullptr);
     // Makes a new document's fonts and all its preference records on the port,
     // as the new-document routine does (CreateDefaultDocumentFonts).
     ScoreBuilder& AllPreferences(GraphicPort* port);
+    // The staves above in every system, with their document staves, their two
+    // staff groups and the connection signs, whose music-font symbols
+    // ("Bracket", "Brace") the document acquires on the port. The signs are
+    // placed as the connection layout places them: over their staves, at the
+    // staves' left edge.
+    ScoreBuilder& Staves(GraphicPort* port);
+    // `perSystem` measures in every system sharing its width evenly, numbered
+    // from 1 through the score, each with one measure staff per document staff
+    // (drawn on that staff of the system) holding voice 1.
+    ScoreBuilder& Measures(int perSystem);
 
     Document* GetDocument() const { return _document; }
     Page* PageAt(int index) const { return _pages.at(index); }
     System* SystemAt(int page, int index) const { return _systems.at(page).at(index); }
+    // Every system of the score in order.
+    const std::vector<System*>& Systems() const { return _allSystems; }
+
+    DocStaff* DocStaffAt(int index) const { return _docStaves.at(index); }
+    AllStaff* ViolinGroup() const { return _violinGroup; }
+    AllStaff* PianoGroup() const { return _pianoGroup; }
+    // The staff of document staff `index` in the score's system `system`.
+    Staff* StaffAt(int system, int index) const { return _staves.at(system).at(index); }
+    // The staff entries of the score's system `system`: the violin's, the piano's.
+    MultiStaff* EntryAt(int system, int index) const { return _entries.at(system).at(index); }
+    // The bracket (0) and the brace (1) of the score's system `system`.
+    Connection* ConnectionAt(int system, int index) const { return _connections.at(system).at(index); }
+    // The measures of the score's system `system`, left to right.
+    const std::vector<Measure*>& MeasuresOf(int system) const { return _measures.at(system); }
+    MeasureStaff* MeasureStaffAt(Measure* measure, int docStaff) const;
 
 private:
+    Connection* Connect(GraphicPort* port, System* system, uint8_t kind, const char* symbol, Staff* first,
+                        Staff* last);
+
     Document* _document;
     std::vector<Page*> _pages;
     std::vector<std::vector<System*>> _systems;
+    std::vector<System*> _allSystems;
     int32_t _nextLeft = 0;
+
+    std::vector<DocStaff*> _docStaves;
+    AllStaff* _violinGroup = nullptr;
+    AllStaff* _pianoGroup = nullptr;
+    std::vector<std::vector<Staff*>> _staves;
+    std::vector<std::vector<MultiStaff*>> _entries;
+    std::vector<std::vector<Connection*>> _connections;
+    std::vector<std::vector<Measure*>> _measures;
 };

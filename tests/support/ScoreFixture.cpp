@@ -1,5 +1,6 @@
 #include "support/ScoreFixture.h"
 
+#include "edit/MeasureHeaderWidth.h"
 #include "store/ObjectFile.h"
 #include "store/PersistentClasses.h"
 #include "store/PointerHooks.h"
@@ -8,6 +9,7 @@ void ScoreFixture::SetUp() {
     MemoryManager::Shutdown();
     RegisterPersistentClasses();
     PointerHooks::Install();
+    InstallMeasureHeaderWidth();
     Manager().NewPool(0);
     MemoryManager::ResumeRecording();
 }

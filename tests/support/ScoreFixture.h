@@ -11,7 +11,8 @@
 
 // A fresh store set up as the program starts: the class table with every
 // persistent class in start-up order (the built classes with their own
-// records), the pointer strategies, and one current pool recording undo.
+// records), the pointer strategies, the layout services the drawing reads
+// (the measure header widths), and one current pool recording undo.
 class ScoreFixture : public ::testing::Test {
 public:
     void SetUp() override;

@@ -80,12 +80,18 @@ TEST_F(ZunaFontTest, SelectInPortScalesTheSizeByThePercentage) {
     }
 }
 
-TEST_F(ZunaFontTest, SelectInPortMakesAMissingRunTimeFontFirst) {
+// The run-time font is the face's one shared port font, made on the first use
+// of the face in the program and taken again afterwards.
+TEST_F(ZunaFontTest, SelectInPortTakesTheSharedFontOfAMissingRunTimeFont) {
     ZunaFont* font = NewFont("Courier New", 100, 0);
+    WFont* shared = font->RunTimeFont();
+    ASSERT_NE(shared, nullptr);
     font->_font = nullptr;
+    port.Clear();
     font->SelectInPort(&port, 100);
-    EXPECT_EQ(port.Log(), (std::vector<std::string>{"NewFont(\"Courier New\")", "SetFont(\"Courier New\")",
-                                                    "SetTextSize(100)", "SetTextStyle(0)"}));
+    EXPECT_EQ(font->RunTimeFont(), shared);
+    EXPECT_EQ(port.Log(), (std::vector<std::string>{"SetFont(\"Courier New\")", "SetTextSize(100)",
+                                                    "SetTextStyle(0)"}));
     delete font;
 }
 
@@ -104,8 +110,8 @@ TEST_F(ZunaFontTest, SettersTouchAndDeletionFreesTheFace) {
 }
 
 // As after a load: the virtual-table word and the run-time font hold values
-// of another run; slot 2 and then slot 1 make the font whole again, and slot 5
-// makes a new run-time font the same way.
+// of another run; slot 2 and then slot 1 make the font whole again with the
+// face's shared port font, and slot 5 takes it the same way.
 TEST_F(ZunaFontTest, CreatorSlotsRebuildALoadedFont) {
     ZunaFont* font = NewFont("Varentolo", 189, 1);
     WFont* made = font->RunTimeFont();
@@ -124,12 +130,11 @@ TEST_F(ZunaFontTest, CreatorSlotsRebuildALoadedFont) {
     std::memcpy(before.data() + 26, after.data() + 26, 4); // only the run-time font differs
     EXPECT_EQ(after, before);
 
+    EXPECT_EQ(loaded, made); // the same shared font: a save after a reload writes the same word
     Creator().Slot5(font);
-    EXPECT_NE(font->RunTimeFont(), loaded);
+    EXPECT_EQ(font->RunTimeFont(), loaded);
     EXPECT_STREQ(FaceOf(font->RunTimeFont()), "Varentolo");
     EXPECT_TRUE(port.Calls().empty()) << "no port is needed after a load";
-    delete made;
-    delete loaded;
     delete font;
 }
 
@@ -150,7 +155,8 @@ TEST_F(ZunaFontTest, ADamagedFaceGivesABoundedRunTimeFont) {
     EXPECT_STREQ(FaceOf(faceless->RunTimeFont()), "");
     faceless->_font = nullptr;
     faceless->SelectInPort(&port, 100);
-    EXPECT_EQ(port.Calls().front().ToString(), "NewFont()");
+    ASSERT_NE(faceless->RunTimeFont(), nullptr);
+    EXPECT_STREQ(FaceOf(faceless->RunTimeFont()), "");
     delete faceless;
 }
 

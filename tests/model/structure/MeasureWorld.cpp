@@ -40,7 +40,6 @@ void MeasureWorld::SetUp() {
 void MeasureWorld::TearDown() {
     SetPrefDoubleBarlineSpacing(_savedSpacing);
     gMeasureDrawing = MeasureDrawingSettings{};
-    delete numberFont->RunTimeFont();
     StoreFixture::TearDown();
 }
 

@@ -8,28 +8,22 @@
 #include "model/structure/Connection.h"
 #include "model/structure/ConnectionDrawContext.h"
 #include "model/structure/DocumentPageRel.h"
+#include "model/structure/DocumentPreferencesRel.h"
 #include "model/structure/MeasureSymbolContext.h"
 #include "model/structure/MultiStaffDrawContext.h"
-#include "model/structure/PagePrefValues.h"
+#include "model/structure/PagePref.h"
 #include "model/structure/PageSystemRel.h"
 #include "model/structure/StaffMeasureSymbolContext.h"
 #include "model/structure/SystemMeasureRel.h"
 #include "model/structure/SystemStaffRel.h"
 #include "port/WinFont.h"
 
-namespace {
-ZunaFont* gNameFont = nullptr;
-PagePrefValues WorldPrefs(Document*) {
-    return PagePrefValues{gNameFont, 50, 100, 120};
-}
-} // namespace
-
 void StaffWorld::SetUp() {
     StoreFixture::SetUp();
     for (ClassRegistration* record :
          {&Stringa::Record, &ZunaFont::Record, &SimpleStaff::Record, &StaffBot::Record, &StaffCustom::Record,
           &Staff::Record, &AllStaff::Record, &Connection::Record, &ConnStaff::Record, &SimpleFont::Record,
-          &CompositeSymbol::Record})
+          &CompositeSymbol::Record, &PagePref::Record})
         MemoryManager::Instance()->RegisterClass(record);
     MemoryManager::ResumeRecording();
     ConnectionDrawContext::Current().Reset();
@@ -48,14 +42,16 @@ void StaffWorld::SetUp() {
     violinGroup = Enter(system, violin, "Violon");
     piano = new StaffCustom(1600, 2000, 9000, 200, 2, 5, 400, 1);
     pianoGroup = Enter(system, piano, "Piano");
-    nameFont = gNameFont = new ZunaFont("Courier New", 189, 0, &port);
-    PagePrefValues::SetReader(WorldPrefs);
+    nameFont = new ZunaFont("Courier New", 189, 0, &port);
+    PagePrefValues prefs = PagePref::NewDocumentValues(nameFont);
+    prefs.instrumentNameGap = 50;
+    prefs.barlineClefGap = 100;
+    prefs.clefKeyGap = 120;
+    DocumentPreferencesRel::Link(doc, new PagePref(prefs));
     MultiStaff::SetNameIndent(0);
 }
 
 void StaffWorld::TearDown() {
-    PagePrefValues::SetReader(nullptr);
-    delete nameFont->RunTimeFont();
     StoreFixture::TearDown();
 }
 

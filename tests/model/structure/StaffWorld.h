@@ -6,7 +6,7 @@
 // staff "Violon" (top 0, spacing 200) and a custom staff "Piano" of two
 // sub-staves (top 1600, spacing 200, gap 400, so tops 1600 and 2800). Staff
 // classes are the real persistent ones; document, page, system and measure
-// are records made in place. The page preferences give a name font of size
+// are records made in place. The document's PagePref record gives a name font of size
 // 189, a name gap of 50, a barline-to-clef gap of 100 and a clef-to-key gap
 // of 120. Undo recording is on.
 #include "RelationObjects.h"

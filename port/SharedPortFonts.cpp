@@ -1,0 +1,17 @@
+#include "port/SharedPortFonts.h"
+
+#include "port/GraphicPort.h"
+#include "port/WinFont.h"
+
+#include <map>
+#include <string>
+
+WFont* SharedPortFont(GraphicPort* port, std::string_view face) {
+    static std::map<std::string, WFont*, std::less<>> fonts;
+    auto found = fonts.find(face);
+    if (found != fonts.end()) return found->second;
+    const std::string name(face);
+    WFont* font = port ? port->NewFont(name.c_str()) : new WinFont(name.c_str());
+    if (font) fonts.emplace(name, font);
+    return font;
+}
