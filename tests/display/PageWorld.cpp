@@ -1,5 +1,6 @@
 #include "PageWorld.h"
 
+#include "model/marks/ZunaFont.h"
 #include "model/structure/AllMultiStaffRel.h"
 #include "model/structure/AllStaff.h"
 #include "model/structure/ConnConnStaffRel.h"
@@ -25,11 +26,13 @@
 #include "model/structure/System.h"
 #include "model/structure/SystemMeasureRel.h"
 #include "model/structure/SystemStaffRel.h"
+#include "port/WinFont.h"
 
 namespace {
 constexpr int32_t kIndent = 2500;
+ZunaFont* gNameFont = nullptr;
 PagePrefValues WorldPrefs(Document*) {
-    return PagePrefValues{nullptr, 50, 100, 120};
+    return PagePrefValues{gNameFont, 50, 100, 120};
 }
 } // namespace
 
@@ -51,6 +54,7 @@ void PageWorld::SetUp() {
     systems = {Fill(score->SystemAt(0, 0)), Fill(score->SystemAt(0, 1)), Fill(score->SystemAt(1, 0))};
 
     ApplyAllPreferences(doc);
+    gNameFont = new ZunaFont("Courier New", 189, 0, &_fontPort);
     PagePrefValues::SetReader(WorldPrefs);
     gMeasureDrawing.numberingMode = 6;
     gPageLayout.namePages = 1;
@@ -64,6 +68,8 @@ void PageWorld::TearDown() {
     gShowMargins = _savedMargins;
     SetPrefShowInstrumentNames(_savedShowNames);
     PagePrefValues::SetReader(nullptr);
+    delete gNameFont->RunTimeFont();
+    gNameFont = nullptr;
     gMeasureDrawing = MeasureDrawingSettings{};
     gPageLayout = PageLayoutSettings{};
     score.reset();

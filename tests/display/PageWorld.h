@@ -6,7 +6,9 @@
 // and two measures; each measure has a measure staff per staff with one empty
 // voice. Staves and measures start 2500 units right of the system's left, so
 // that the names fit. The page and measure preference records are applied;
-// bar numbers are hidden, names are shown on every system.
+// bar numbers are hidden, names are shown on every system, in 'Courier New'
+// of size 189.
+#include "support/RecordingPort.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFixture.h"
 
@@ -49,6 +51,7 @@ private:
     class DocStaff* _pianoStaff = nullptr;
     class AllStaff* _violinGroup = nullptr;
     class AllStaff* _pianoGroup = nullptr;
+    RecordingPort _fontPort; // makes the name font
     uint8_t _savedMargins = 0;
     int16_t _savedShowNames = 0;
 };
