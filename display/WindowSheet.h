@@ -12,6 +12,7 @@ class DrawPatch;
 class GraphicPort;
 class ObjList;
 class Page;
+class Pixmap;
 class WindowCommand;
 class WRegion;
 
@@ -66,6 +67,39 @@ public:
     // offset), each once, in cell order then filing order; no voice filter.
     Selection SelectInRegion(WRegion* region);
 
+    // ---- repaint and drags ----
+
+    // Repaints every dirty cell: each is drawn afresh into an off-screen
+    // bitmap of the cell's size, starting from white, and copied onto the
+    // window in one transfer. Then the page frame; the pass is closed.
+    void RedrawDirty();
+    // Draws directly on the window every object of the cells that meet the
+    // update region (device pixels), each object once; spanning symbols once
+    // per pass. Leaves the dirty bytes alone. The caller has filled the region
+    // with white.
+    void Paint(const gdi::Region& updateRegion);
+    // Starts a drag of the listed objects (owned by the drag tool): they leave
+    // their cells (with erase, painted out in white at once), the window pixels
+    // under them are saved and they are drawn on the window.
+    void BeginDrag(ObjList* objects, bool erase);
+    // After the model moved the dragged objects: the background under their old
+    // positions comes back and they are drawn at the new ones, rectangle by
+    // merged rectangle, so that nothing flickers.
+    void DragUpdate();
+    // Puts the saved background back, files the objects where they now are
+    // (drawing them) and repaints the cells they left.
+    void EndDrag();
+    // The dragged objects' bounds, grown by three device pixels on each side,
+    // overlapping ones merged.
+    void CollectDragRects(std::vector<Rect>& out);
+    // One pass: each rectangle swallows every other one it meets.
+    static void MergeRects(std::vector<Rect>& rects);
+    // The rectangles of both lists, merged, appended to `out`, which must be empty.
+    static void UnionRects(const std::vector<Rect>& a, const std::vector<Rect>& b, std::vector<Rect>& out);
+    // The copies of the window pixels under the dragged objects; empty when no
+    // drag is in progress. One list for the whole program.
+    static const std::vector<Pixmap*>& SaveUnderList();
+
     // ---- window commands of the current edit step ----
 
     void RecordInsertion(const SheetEntry& entry);
@@ -107,6 +141,8 @@ private:
     // The pen of an object of that voice: grey for another voice than the current one.
     const uint32_t* PenFor(int16_t voice) const;
     void OpenClipRegion();
+    // Draws the cell's entries into an off-screen bitmap and copies it onto the window.
+    void RedrawCell(SheetCell& cell);
 
     std::vector<WindowCommand*> _commands;
     std::vector<WindowCommand*> _accidentCommands;

@@ -1,0 +1,96 @@
+#include "display/PageDrawing.h"
+
+#include "display/DrawnSpannerSets.h"
+#include "display/PageDrawContext.h"
+#include "display/PageWalker.h"
+#include "display/WindowSheet.h"
+#include "edit/ConnectionLayout.h"
+#include "model/marks/PageText.h"
+#include "model/structure/ChildIterators.h"
+#include "model/structure/Document.h"
+#include "model/structure/Page.h"
+#include "model/structure/PageLayoutSettings.h"
+#include "model/structure/ProgramSettings.h"
+#include "model/structure/RelationCursors.h"
+#include "port/GraphicPort.h"
+#include "store/Globals.h"
+
+namespace {
+// Files the object into the context's sheet on the context page, drawing it.
+void FileDrawn(DrawPatch* object) {
+    PageDrawContext& context = PageDrawContext::Current();
+    context.sheet->Insert(context.page, object, true);
+}
+} // namespace
+
+void DrawPage() {
+    PageDrawContext& context = PageDrawContext::Current();
+    DrawPageFrame();
+    context.port->SetOrigin(0, 0);
+
+    PagePageTextIterator texts(context.page);
+    while (PageText* text = texts.Next())
+        FileDrawn(text);
+
+    PageWalker walker(FileDrawn);
+    PageSystemIterator systems(context.page);
+    while (System* system = systems.Next()) {
+        walker.Staves(system);
+        walker.Measures(system);
+    }
+    DrawNamesAndConnections();
+    ClearMarkSets();
+}
+
+void DrawPageFrame() {
+    DrawPageFrame(PageDrawContext::Current().port);
+}
+
+void DrawPageFrame(GraphicPort* port) {
+    port->SetPenColor(gShowMargins ? &RedColor : &WhiteColor);
+    port->SetPenSize(3, 3);
+    port->FrameRect(60, 60, Document::_pageWidth, Document::_pageHeight, true);
+    port->SetPenSize(1, 1);
+    port->SetPenColor(&BlackColor);
+}
+
+NameRule InstrumentNameRule(int16_t pageRule, int16_t systemRule, int32_t pageNumber, int32_t systemIndex) {
+    bool qualifies;
+    switch (pageRule) {
+    case 1:
+        qualifies = true;
+        break;
+    case 2:
+        qualifies = pageNumber % 2 == 1;
+        break;
+    case 3:
+        qualifies = pageNumber % 2 == 0;
+        break;
+    case 4:
+        qualifies = pageNumber == 1;
+        break;
+    default:
+        return NameRule::LeaveAlone;
+    }
+    if (!qualifies) return NameRule::HideNames;
+    switch (systemRule) {
+    case 1:
+        return NameRule::ShowNames;
+    case 2:
+        return systemIndex == 1 ? NameRule::ShowNames : NameRule::HideNames;
+    default:
+        return NameRule::LeaveAlone;
+    }
+}
+
+void DrawNamesAndConnections() {
+    PageDrawContext& context = PageDrawContext::Current();
+    PageSystemIterator systems(context.page);
+    int32_t index = 0;
+    while (System* system = systems.Next()) {
+        NameRule rule = InstrumentNameRule(gPageLayout.namePages, gPageLayout.namePlacement,
+                                           context.page->GetNumber(), ++index);
+        if (rule == NameRule::LeaveAlone) continue;
+        LayoutConnections(context.port, system, rule == NameRule::ShowNames, context.sheet);
+    }
+}

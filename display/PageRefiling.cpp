@@ -1,0 +1,95 @@
+#include "display/PageRefiling.h"
+
+#include "display/PageDrawContext.h"
+#include "display/PageWalker.h"
+#include "display/WindowSheet.h"
+#include "model/notes/Beam.h"
+#include "model/notes/BeamMarker.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/Stem.h"
+#include "model/structure/ChildIterators.h"
+#include "model/structure/ChordSymbolChordRel.h"
+#include "model/structure/RelationCursors.h"
+#include "model/structure/Voice.h"
+#include "store/AssertFailed.h"
+
+namespace {
+
+void Refile(DrawPatch* object) {
+    PageDrawContext& context = PageDrawContext::Current();
+    context.sheet->Remove(object, false, true);
+    context.sheet->Insert(context.page, object, false);
+}
+
+PageWalker Refiler() {
+    return PageWalker(Refile);
+}
+
+BeamMarker* FirstBeamMarker(ChordSymbol* chordSymbol) {
+    ChordSymbolStemIterator stems(chordSymbol);
+    Stem* stem = stems.Next();
+    if (!stem) return nullptr;
+    BeamSymbolAttributeIterator attributes(stem);
+    while (BeamSymbolAttribute* attribute = attributes.Next())
+        if (auto* marker = dynamic_cast<BeamMarker*>(attribute)) return marker;
+    return nullptr;
+}
+
+} // namespace
+
+void RedrawStaffMeasureSymbols(MeasureStaff* measureStaff) {
+    Refiler().StaffMeasureSymbols(measureStaff);
+}
+
+void RedrawVoiceSymbolAttributes(VoiceSymbol* symbol) {
+    Refiler().VoiceSymbolAttributes(symbol);
+}
+
+void RedrawRestBeamMarkers(Pause* rest) {
+    Refiler().RestBeamMarkers(rest);
+}
+
+void RedrawVoiceSymbols(Voice* voice) {
+    Refiler().VoiceSymbols(voice);
+}
+
+void RedrawMeasureStaffVoices(MeasureStaff* measureStaff) {
+    Refiler().Voices(measureStaff);
+}
+
+void RedrawChordNoteAttributes(ChordSymbol* chordSymbol) {
+    Refiler().ChordNoteAttributes(chordSymbol);
+}
+
+void RedrawChordBeamMarkers(ChordSymbol* chordSymbol) {
+    Refiler().ChordBeamMarkers(chordSymbol);
+}
+
+void RedrawBeamOfChord(ChordSymbol* chordSymbol) {
+    BeamMarker* first = FirstBeamMarker(chordSymbol);
+    if (!first) return;
+    Beam* beam = BeamBeamMarkerRel::GetBeam(first);
+    Check(beam != nullptr, "beam", "RedrawBeamOfChord", __LINE__);
+    BeamBeamMarkerIterator markers(beam);
+    while (BeamMarker* marker = markers.Next())
+        Refile(marker);
+}
+
+void RedrawMeasureStaff(MeasureStaff* measureStaff) {
+    RedrawStaffMeasureSymbols(measureStaff);
+    RedrawMeasureStaffVoices(measureStaff);
+    MeasureStaffvoiceIterator voices;
+    voices.SetParent(measureStaff);
+    while (Voice* voice = voices.Next()) {
+        VoiceSymbolIterator symbols(voice);
+        while (VoiceSymbol* symbol = symbols.Next()) {
+            auto* chord = dynamic_cast<Chords*>(symbol); // grace chords are chords
+            ChordSymbol* chordSymbol = chord ? ChordSymbolChordRel::GetChordSymbol(chord) : nullptr;
+            if (!chordSymbol) continue;
+            RedrawChordNoteAttributes(chordSymbol);
+            RedrawChordBeamMarkers(chordSymbol);
+            Refile(chordSymbol);
+        }
+    }
+}

@@ -1,0 +1,278 @@
+// The window sheet's repaint of dirty cells, its window paint and its drags
+// over saved pixels: how the filed objects reach the window.
+#include "display/DrawnSpannerSets.h"
+#include "display/PageDrawing.h"
+#include "display/WindowSheet.h"
+#include "model/notes/DrawPatch.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/DeviceContext.h"
+#include "port/WinPixmap.h"
+#include "port/WinPort.h"
+#include "store/AssertFailed.h"
+#include "store/Globals.h"
+#include "tools/drag/ObjList.h"
+
+#include <set>
+
+namespace {
+
+constexpr const char* kFile = "NewWindowSheet";
+constexpr int32_t kOpenClip = 32000;
+const gdi::IntRect kOpenRect{-kOpenClip, -kOpenClip, kOpenClip, kOpenClip};
+
+// The pixels under the dragged objects, one copy per merged rectangle.
+std::vector<Pixmap*>& SaveUnder() {
+    static std::vector<Pixmap*> list;
+    return list;
+}
+
+WinPixmap* AsWinPixmap(Pixmap* pixmap) {
+    auto* copy = dynamic_cast<WinPixmap*>(pixmap);
+    Check(copy != nullptr, "macpxm", kFile, __LINE__);
+    return copy;
+}
+
+void DeleteAll(std::vector<Pixmap*>& pixmaps) {
+    for (Pixmap* pixmap : pixmaps)
+        delete pixmap;
+    pixmaps.clear();
+}
+
+// The window port's device context; repainting needs a window to paint on.
+gdi::DeviceContext* WindowContextOf(GraphicPort* port) {
+    auto* window = dynamic_cast<WinPort*>(port);
+    gdi::DeviceContext* dc = window ? window->GetHDC() : nullptr;
+    Check(dc != nullptr, "((WinPort*)_gp) -> GetHDC()", kFile, __LINE__);
+    return dc;
+}
+
+std::vector<DrawPatch*> ObjectsOf(ObjList* list) {
+    std::vector<DrawPatch*> objects;
+    ObjListIterator walk = list->Begin();
+    while (DrawPatch* object = walk.PostIncrement())
+        objects.push_back(object);
+    return objects;
+}
+
+Rect ScaledToDevice(GraphicPort* port, const Rect& page) {
+    Rect r = page;
+    port->ScaleToDevice(r.left);
+    port->ScaleToDevice(r.top);
+    port->ScaleToDevice(r.right);
+    port->ScaleToDevice(r.bottom);
+    return r;
+}
+
+} // namespace
+
+const std::vector<Pixmap*>& WindowSheet::SaveUnderList() {
+    return SaveUnder();
+}
+
+// ---- repaint of dirty cells ----
+
+void WindowSheet::RedrawDirty() {
+    gdi::DeviceContext* dc = WindowContextOf(_gp);
+    _clipRgn = gdi::Region(kOpenRect);
+    gdi::Region savedClip;
+    bool hadClip = dc->GetClipRegion(savedClip);
+    gdi::Region open(kOpenRect);
+    gdi::RegionKind kind = dc->SelectClipRegion(&open);
+    Check(kind != gdi::RegionKind::Null, "err != NULLREGION", kFile, __LINE__);
+    Check(kind != gdi::RegionKind::Error, "err != ERROR", kFile, __LINE__);
+
+    for (SheetCell& cell : _cells) {
+        if (cell.dirty != 1) continue;
+        RedrawCell(cell);
+        cell.dirty = 0;
+    }
+
+    ClearMarkSets();
+    DrawPageFrame(_gp);
+    dc->SelectClipRegion(hadClip ? &savedClip : nullptr);
+}
+
+void WindowSheet::RedrawCell(SheetCell& cell) {
+    auto* window = static_cast<WinPort*>(_gp);
+    gdi::DeviceContext* windowDc = window->GetHDC();
+    Point offset = _gp->GetDeviceOffset();
+    Rect device = ScaledToDevice(_gp, cell.rectangle);
+    int width = device.right - device.left;
+    int height = device.bottom - device.top;
+    // At a small zoom a cell may cover no whole pixel: there is nothing to copy.
+    if (width <= 0 || height <= 0) return;
+
+    gdi::DeviceContext memory = gdi::DeviceContext::CreateCompatible(*windowDc);
+    gdi::Bitmap bitmap(width, height);
+    memory.SelectBitmap(&bitmap);
+    gdi::Region open(kOpenRect);
+    memory.SelectClipRegion(&open);
+    memory.FillRect(gdi::IntRect{0, 0, width, height}, gdi::Brush::StockWhite());
+
+    _gp->SetDeviceOffset(-device.left, -device.top);
+    memory.SetWindowOrigin(0, 0);
+    memory.SetViewportOrigin(0, 0);
+    window->SetHDC(&memory);
+    _gp->SetPenColor(&BlackColor);
+    for (const SheetEntry& entry : cell.entries) {
+        _gp->SetPenColor(PenFor(entry.voice));
+        entry.object->Draw(_gp, _page, false);
+    }
+    _gp->SetPenColor(&BlackColor);
+    memory.SetViewportOrigin(0, 0);
+    _gp->SetDeviceOffset(offset.h, offset.v);
+
+    Rect to = ScaledToDevice(_gp, cell.rectangle);
+    to.left += offset.h;
+    to.right += offset.h;
+    to.top += offset.v;
+    to.bottom += offset.v;
+    bool copied = windowDc->CopyBits(to.left, to.top, to.right - to.left, to.bottom - to.top, memory, 0, 0);
+    Check(copied,
+          "BitBlt(hdc, rect.left, rect.top, rect.right-rect.left, rect.bottom-rect.top, myOffGWorld, "
+          "dOffBounds.left, dOffBounds.top, SRCCOPY )!=0",
+          kFile, __LINE__);
+    window->SetHDC(windowDc);
+    windowDc->SetViewportOrigin(0, 0);
+}
+
+// ---- window paint ----
+
+void WindowSheet::Paint(const gdi::Region& updateRegion) {
+    if (auto* window = dynamic_cast<WinPort*>(_gp); window && window->GetHDC()) {
+        window->GetHDC()->SetWindowOrigin(0, 0);
+        window->GetHDC()->SetViewportOrigin(0, 0);
+    }
+    Point offset = _gp->GetDeviceOffset();
+    std::set<DrawPatch*> drawn;
+    for (SheetCell& cell : _cells) {
+        Rect r = ScaledToDevice(_gp, cell.rectangle);
+        gdi::IntRect device{r.left + offset.h, r.top + offset.v, r.right + offset.h, r.bottom + offset.v};
+        if (!updateRegion.IntersectsRect(device)) continue;
+        _gp->SetPenColor(&BlackColor);
+        for (const SheetEntry& entry : cell.entries) {
+            if (drawn.count(entry.object) || !ShouldDrawInPass(entry.object)) continue;
+            _gp->SetPenColor(PenFor(entry.voice));
+            entry.object->Draw(_gp, _page, false);
+            drawn.insert(entry.object);
+        }
+    }
+    _gp->SetPenColor(&BlackColor);
+    DrawPageFrame(_gp);
+    ClearMarkSets();
+}
+
+// ---- rectangle lists ----
+
+void WindowSheet::MergeRects(std::vector<Rect>& rects) {
+    for (size_t a = 0; a < rects.size(); ++a) {
+        for (size_t b = 0; b < rects.size();) {
+            if (b == a || rects[a].RectSect(rects[b]).EmptyRect()) {
+                ++b;
+                continue;
+            }
+            rects[a] = rects[a].RectUnion(rects[b]);
+            rects.erase(rects.begin() + b);
+            if (b < a) --a;
+        }
+    }
+}
+
+void WindowSheet::UnionRects(const std::vector<Rect>& a, const std::vector<Rect>& b, std::vector<Rect>& out) {
+    Check(out.empty(), "unionRectVect.begin() == unionRectVect.end()", kFile, __LINE__);
+    std::vector<Rect> both(a);
+    both.insert(both.end(), b.begin(), b.end());
+    MergeRects(both);
+    out.insert(out.end(), both.begin(), both.end());
+}
+
+void WindowSheet::CollectDragRects(std::vector<Rect>& out) {
+    std::vector<Rect> grown;
+    for (DrawPatch* object : ObjectsOf(_objVector)) {
+        RectList bounds;
+        object->AddBoundsToRegion(_gp, _page, bounds, this);
+        for (Rect r : bounds) {
+            Check(r.left < r.right, "(*rectIt).left<(*rectIt).right", kFile, __LINE__);
+            _gp->ScaleRect(r);
+            r = Rect{r.left - 3, r.top - 3, r.right + 3, r.bottom + 3};
+            _gp->ScaleFromDevice(r.left);
+            _gp->ScaleFromDevice(r.top);
+            _gp->ScaleFromDevice(r.right);
+            _gp->ScaleFromDevice(r.bottom);
+            Check(r.left < r.right, "(*rectIt).left<(*rectIt).right", kFile, __LINE__);
+            grown.push_back(r);
+        }
+    }
+    MergeRects(grown);
+    out = grown;
+}
+
+// ---- drags ----
+
+void WindowSheet::BeginDrag(ObjList* objects, bool erase) {
+    _clipRgn = gdi::Region(kOpenRect);
+    Check(_objVector == nullptr, "!_objVector", kFile, __LINE__);
+    _objVector = objects;
+    std::vector<DrawPatch*> dragged = ObjectsOf(_objVector);
+    for (DrawPatch* object : dragged)
+        Remove(object, erase, true);
+
+    std::vector<Rect> rects;
+    CollectDragRects(rects);
+    _gp->SetPenColor(&BlackColor);
+    for (const Rect& r : rects)
+        SaveUnder().push_back(_gp->SaveBits(&r, 1));
+    _gp->SetPenColor(&BlackColor);
+    for (DrawPatch* object : dragged)
+        object->Draw(_gp, _page, false);
+}
+
+void WindowSheet::DragUpdate() {
+    Check(_objVector != nullptr, "_objVector", kFile, __LINE__);
+    Check(!_objVector->IsEmpty(), "objVectRef.begin() != objVectRef.end()", kFile, __LINE__);
+    std::vector<Rect> fresh;
+    CollectDragRects(fresh);
+    if (fresh.empty()) return;
+
+    std::vector<Rect> old;
+    for (Pixmap* saved : SaveUnder())
+        old.push_back(AsWinPixmap(saved)->PageRect());
+    std::vector<Rect> areas;
+    UnionRects(old, fresh, areas);
+
+    // What the window shows over each area, the objects at their old places included.
+    _gp->SetPenColor(&BlackColor);
+    std::vector<Pixmap*> compose;
+    for (const Rect& area : areas)
+        compose.push_back(_gp->SaveBits(&area, 1));
+    // The clean background saved earlier replaces the objects at their old places.
+    for (Pixmap* c : compose)
+        for (Pixmap* saved : SaveUnder())
+            if (!AsWinPixmap(c)->PageRect().RectSect(AsWinPixmap(saved)->PageRect()).EmptyRect())
+                c->RestoreBits(saved, 1);
+    DeleteAll(SaveUnder());
+    // The clean background under the new places, cut out of the composed areas.
+    for (Pixmap* c : compose)
+        for (const Rect& r : fresh)
+            if (!AsWinPixmap(c)->PageRect().RectSect(r).EmptyRect())
+                SaveUnder().push_back(c->SaveBits(&r, 1));
+    for (DrawPatch* object : ObjectsOf(_objVector))
+        for (Pixmap* c : compose) {
+            c->SetOrigin(0, 0);
+            object->Draw(c, _page, false);
+        }
+    for (Pixmap* c : compose)
+        _gp->RestoreBits(c, 1);
+    DeleteAll(compose);
+}
+
+void WindowSheet::EndDrag() {
+    Check(_objVector != nullptr, "_objVector", kFile, __LINE__);
+    for (Pixmap* saved : SaveUnder())
+        _gp->RestoreBits(saved, 1);
+    for (DrawPatch* object : ObjectsOf(_objVector))
+        Insert(_page, object, true);
+    DeleteAll(SaveUnder());
+    _objVector = nullptr;
+    RedrawDirty();
+}

@@ -1,0 +1,121 @@
+#include "PageWorld.h"
+
+#include "model/marks/ZunaFont.h"
+#include "model/structure/AllMultiStaffRel.h"
+#include "model/structure/AllStaff.h"
+#include "model/structure/ConnConnStaffRel.h"
+#include "model/structure/ConnStaff.h"
+#include "model/structure/ConnSystemRel.h"
+#include "model/structure/Connection.h"
+#include "model/structure/ConnectionDrawContext.h"
+#include "model/structure/DocMeasureStaffRel.h"
+#include "model/structure/DocStaff.h"
+#include "model/structure/DocStaffStaffRel.h"
+#include "model/structure/DocumentDocStaffRel.h"
+#include "model/structure/DocumentPreferencesRel.h"
+#include "model/structure/Measure.h"
+#include "model/structure/MeasureDrawingSettings.h"
+#include "model/structure/MeasureStaffVoiceRel.h"
+#include "model/structure/MultiStaff.h"
+#include "model/structure/MultiStaffDrawContext.h"
+#include "model/structure/PageLayoutSettings.h"
+#include "model/structure/PagePrefValues.h"
+#include "model/structure/ProgramSettings.h"
+#include "model/structure/SimpleStaff.h"
+#include "model/structure/StaffConnStaffRel.h"
+#include "model/structure/System.h"
+#include "model/structure/SystemMeasureRel.h"
+#include "model/structure/SystemStaffRel.h"
+#include "port/WinFont.h"
+
+namespace {
+constexpr int32_t kIndent = 2500;
+ZunaFont* gNameFont = nullptr;
+PagePrefValues WorldPrefs(Document*) {
+    return PagePrefValues{gNameFont, 50, 100, 120};
+}
+} // namespace
+
+void PageWorld::SetUp() {
+    ScoreFixture::SetUp();
+    ConnectionDrawContext::Current().Reset();
+    MultiStaffDrawContext::Current().Reset();
+    score = std::make_unique<ScoreBuilder>();
+    score->Pages({2, 1}).Preferences();
+    doc = score->GetDocument();
+    page1 = score->PageAt(0);
+    page2 = score->PageAt(1);
+    _violinStaff = new DocStaff(0);
+    _pianoStaff = new DocStaff(0);
+    DocumentDocStaffRel::Link(doc, _violinStaff);
+    DocumentDocStaffRel::Link(doc, _pianoStaff);
+    _violinGroup = new AllStaff("Violon", 800);
+    _pianoGroup = new AllStaff("Piano", 800);
+    systems = {Fill(score->SystemAt(0, 0)), Fill(score->SystemAt(0, 1)), Fill(score->SystemAt(1, 0))};
+
+    ApplyAllPreferences(doc);
+    gNameFont = new ZunaFont("Courier New", 189, 0, &_fontPort);
+    PagePrefValues::SetReader(WorldPrefs);
+    gMeasureDrawing.numberingMode = 6;
+    gPageLayout.namePages = 1;
+    gPageLayout.namePlacement = 1;
+    _savedMargins = gShowMargins;
+    _savedShowNames = GetPrefShowInstrumentNames();
+    SetPrefShowInstrumentNames(1);
+}
+
+void PageWorld::TearDown() {
+    gShowMargins = _savedMargins;
+    SetPrefShowInstrumentNames(_savedShowNames);
+    PagePrefValues::SetReader(nullptr);
+    delete gNameFont->RunTimeFont();
+    gNameFont = nullptr;
+    gMeasureDrawing = MeasureDrawingSettings{};
+    gPageLayout = PageLayoutSettings{};
+    score.reset();
+    ScoreFixture::TearDown();
+}
+
+Staff* PageWorld::AsStaff(SimpleStaff* staff) {
+    return staff;
+}
+
+MultiStaff* PageWorld::AsEntry(SimpleStaff* staff) {
+    return staff;
+}
+
+PageWorld::SystemParts PageWorld::Fill(System* system) {
+    SystemParts parts{system, nullptr, nullptr, nullptr, nullptr, nullptr};
+    int32_t left = system->GetLeft() + kIndent;
+    int32_t right = system->GetRight();
+    parts.violin = new SimpleStaff(0, left, right, 5, 100, 1);
+    parts.piano = new SimpleStaff(1000, left, right, 5, 100, 1);
+    for (auto [staff, group, docStaff] : {std::tuple{parts.violin, _violinGroup, _violinStaff},
+                                          std::tuple{parts.piano, _pianoGroup, _pianoStaff}}) {
+        SystemStaffRel::Link(system, staff);
+        AllMultiStaffRel::Link(group, staff);
+        DocStaffStaffRel::Link(docStaff, staff);
+    }
+
+    parts.connection = new Connection(Connection::kLine, 0, nullptr);
+    ConnSystemRel::Link(system, parts.connection);
+    for (SimpleStaff* staff : {parts.violin, parts.piano}) {
+        auto* end = new ConnStaff();
+        ConnConnStaffRel::Link(parts.connection, end);
+        StaffConnStaffRel::Link(staff, end);
+    }
+
+    int32_t middle = (left + right) / 2;
+    parts.first = new Measure(0);
+    parts.second = new Measure(0);
+    for (auto [measure, from, to] :
+         {std::tuple{parts.first, left, middle}, std::tuple{parts.second, middle, right}}) {
+        measure->SetLeft(from);
+        measure->SetRight(to);
+        SystemMeasureRel::Link(system, measure);
+        for (auto [docStaff, staff] :
+             {std::pair{_violinStaff, parts.violin}, std::pair{_pianoStaff, parts.piano}})
+            MeasureStaffVoiceRel::NewVoice(DocMeasureStaffRel::NewMeasureStaff(docStaff, measure, staff), 1);
+    }
+    return parts;
+}
