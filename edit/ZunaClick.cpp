@@ -35,8 +35,8 @@ int32_t StaffBottom(const Staff* staff) {
 
 System* FindSystemAtY(SystemCrd& syscoord, int32_t, int32_t y) {
     Page* page = syscoord.GetPage();
-    Check(page != nullptr, "(Page*)PagePar(syscoord)", kFile, __LINE__);
-    Check(syscoord.GetSystem() == nullptr, "!(System*)syscoord", kFile, __LINE__);
+    Check(page != nullptr, "(Page*)PagePar(syscoord)", kFile, 25);
+    Check(syscoord.GetSystem() == nullptr, "!(System*)syscoord", kFile, 26);
 
     TypedCursor<RelationWalk<PageSystemRel>> systems(page);
     System* current = systems.Next();
