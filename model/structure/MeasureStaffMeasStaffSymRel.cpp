@@ -12,10 +12,14 @@
 #include <utility>
 
 namespace {
-// A symbol of class T made in the current pool under its registered name.
-template <class T, class... Values> T* MakeInPool(const char* className, Values&&... values) {
+// A symbol of class T made in the current pool under its registered name and
+// inserted in order into the measure staff.
+template <class T, class... Values>
+T* MakeOrdered(MeasureStaff* measureStaff, const char* className, Values&&... values) {
     void* storage = MemoryManager::Allocate(sizeof(T), className);
-    return ::new (storage) T(std::forward<Values>(values)...);
+    T* symbol = ::new (storage) T(std::forward<Values>(values)...);
+    MeasureStaffMeasStaffSymRel::InsertOrdered(measureStaff, symbol);
+    return symbol;
 }
 } // namespace
 
@@ -38,27 +42,19 @@ void MeasureStaffMeasStaffSymRel::InsertOrdered(MeasureStaff* measureStaff, Staf
 StaticClaf* MeasureStaffMeasStaffSymRel::NewStaticClaf(MeasureStaff* measureStaff, FontSymbol* glyph,
                                                        uint8_t kind, uint8_t secondByte, int32_t x,
                                                        int32_t y) {
-    auto* clef = MakeInPool<StaticClaf>("StaticClaf", glyph, kind, secondByte, x, y);
-    InsertOrdered(measureStaff, clef);
-    return clef;
+    return MakeOrdered<StaticClaf>(measureStaff, "StaticClaf", glyph, kind, secondByte, x, y);
 }
 MovingClaf* MeasureStaffMeasStaffSymRel::NewMovingClaf(MeasureStaff* measureStaff, FontSymbol* glyph,
                                                        uint8_t kind, uint8_t secondByte, int32_t size,
                                                        int32_t x, int32_t y) {
-    auto* clef = MakeInPool<MovingClaf>("MovingClaf", glyph, kind, secondByte, size, x, y);
-    InsertOrdered(measureStaff, clef);
-    return clef;
+    return MakeOrdered<MovingClaf>(measureStaff, "MovingClaf", glyph, kind, secondByte, size, x, y);
 }
 ClafSignature* MeasureStaffMeasStaffSymRel::NewClafSignature(MeasureStaff* measureStaff, FontSymbol* glyph,
                                                              int32_t x, int32_t y, int8_t key, uint8_t mode) {
-    auto* signature = MakeInPool<ClafSignature>("ClafSignature", glyph, x, y, key, mode);
-    InsertOrdered(measureStaff, signature);
-    return signature;
+    return MakeOrdered<ClafSignature>(measureStaff, "ClafSignature", glyph, x, y, key, mode);
 }
 TimeSignature* MeasureStaffMeasStaffSymRel::NewTimeSignature(MeasureStaff* measureStaff, FontSymbol* glyph,
                                                              int32_t x, int32_t y, uint8_t hidden,
                                                              uint8_t placement, uint8_t style) {
-    auto* signature = MakeInPool<TimeSignature>("TimeSignature", glyph, x, y, hidden, placement, style);
-    InsertOrdered(measureStaff, signature);
-    return signature;
+    return MakeOrdered<TimeSignature>(measureStaff, "TimeSignature", glyph, x, y, hidden, placement, style);
 }
