@@ -5,6 +5,7 @@
 #include "model/structure/MeasureHeaderWidths.h"
 #include "model/structure/MeasureStaff.h"
 #include "model/structure/Page.h"
+#include "model/structure/ParentAccessors.h"
 #include "model/structure/Staff.h"
 #include "model/structure/System.h"
 #include "model/structure/SystemCrd.h"
@@ -39,9 +40,9 @@ void InsertionCaret::Blink(GraphicPort* port) {
 }
 
 void InsertionCaret::InvertLine(GraphicPort* port) {
-    System* system = _coordinate.GetSystem();
-    Page* page = _coordinate.GetPage();
-    Measure* measure = _coordinate.GetMeasure();
+    System* system = SystemPar(_coordinate);
+    Page* page = PagePar(_coordinate);
+    Measure* measure = MeasurePar(_coordinate);
     Staff* staff = _coordinate.GetMeasureStaff()->GetStaff();
 
     const Point origin = port->GetOrigin();

@@ -75,9 +75,7 @@ Measure* FindMeasureAtX(MeasureCrd& mc, int32_t x, int32_t) {
     Check(system != nullptr, "(System*)SystemPar(mc)", kFile, __LINE__);
     Check(mc.GetMeasure() == nullptr, "!(Measure*)mc", kFile, __LINE__);
 
-    int16_t count = 0;
-    for (TypedCursor<RelationWalk<SystemMeasureRel>> all(system); all.Next();)
-        ++count;
+    const int16_t count = SystemMeasureRel::CountMeasures(system);
     TypedCursor<RelationWalk<SystemMeasureRel>> measures(system);
     int16_t index = 0;
     while (Measure* measure = measures.Next()) {

@@ -1,3 +1,5 @@
 #include "model/notes/MarkUp.h"
 
-MarkUp::~MarkUp() = default;
+MarkUp::~MarkUp() {
+    ReleaseLinks(_soundEvents);
+}

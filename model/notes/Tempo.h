@@ -9,11 +9,43 @@ class Time;
 
 #pragma pack(push, 2)
 
-// A tempo change at a moment of a measure. Record of 28 bytes, virtual-table word at 0.
-// Record only: the class's operations are not built yet.
+// A tempo change at a moment of a measure: the tempo in force from there, the
+// one its tempo mark (Time) shows unless an override in beats per minute is
+// set. Made and counted by MeasureTimeElementRel; the tempo-mark insertion and
+// the playback upkeep set its mark, the player reads the tempo, beat unit,
+// dots and ratio from it. Record of 28 bytes, virtual-table word at 0.
 class Tempo : public TimeElement {
+    PERSISTENT_OBJECT(Tempo);
+
 public:
+    // An unlinked element at (beat, clock) with no holder, no tempo mark and no override.
+    Tempo(int16_t beat, int16_t clock);
+    explicit Tempo(RestoreTag tag) : TimeElement(tag) {}
+    // The mark is dropped, not told.
     ~Tempo() override;
+
+    Time* GetTime() const { return _tempoMark; }
+    // A null mark stops the program ("t").
+    void SetTime(Time* mark);
+
+    // The override when it is not 0, else the mark's beats per minute.
+    int16_t GetTempo() const;
+    // With a mark: stores the value in the mark and clears the override;
+    // without one: stores it as the override.
+    void SetTempo(int16_t bpm);
+    int16_t GetBpmOverride() const { return _bpmOverride; }
+
+    // The beat unit as a note-value denominator (1 .. 128) from the mark's note
+    // kind; a kind above 8 stops the program ("0").
+    int16_t GetBeatUnit() const;
+    // The mark's augmentation dots and the two terms of its ratio.
+    int16_t GetDots() const;
+    int16_t GetRatioLeft() const;
+    int16_t GetRatioRight() const;
+
+    // The beat unit of a tempo-mark note kind: 0 (double whole) and 1 (whole)
+    // give 1, each further kind halves the note.
+    static int16_t BeatUnitOfKind(int kind);
 
     Time* _tempoMark;     // 22: the tempo mark it plays
     int16_t _bpmOverride; // 26: 0 none

@@ -7,10 +7,16 @@
 
 #pragma pack(push, 2)
 
-// The time mark of the note-on events of a moment. Record of 26 bytes, virtual-table word at 0.
-// Record only: the class's operations are not built yet.
+// The time mark of the note-on events of a moment: the notes that start then. Made
+// and counted by MeasureTimeElementRel, which keeps at most one of them per
+// moment of a measure. Record of 26 bytes, virtual-table word at 0.
 class TimeOn : public MarkUp {
+    PERSISTENT_OBJECT(TimeOn);
+
 public:
+    // An unlinked mark at (beat, clock) with no holder and no sound events.
+    TimeOn(int16_t beat, int16_t clock) : MarkUp(beat, clock) {}
+    explicit TimeOn(RestoreTag tag) : MarkUp(tag) {}
     ~TimeOn() override;
 };
 

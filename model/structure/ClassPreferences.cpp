@@ -1,5 +1,6 @@
 #include "model/structure/ClassPreferences.h"
 
+#include "model/structure/DocumentFontRel.h"
 #include "store/AssertFailed.h"
 #include "store/MemoryManager.h"
 
@@ -16,13 +17,6 @@ char* PoolCopyOf(const char* text) {
     Check(copy != nullptr, "copy", "ClassPreferences", 16);
     std::memcpy(copy, text, length);
     return copy;
-}
-
-// Gives a held text font back to its document. The text fonts are shared with
-// a count that the document's font relation keeps; until that relation can
-// release a font, a record cannot let go of one it holds.
-void ReleaseFont(ZunaFont*) {
-    Check(false, "DocumentFontRel::ReleaseFont", "ClassPreferences", 25);
 }
 } // namespace
 
@@ -42,12 +36,14 @@ ClassPreferences::~ClassPreferences() {
 void ClassPreferences::ReplaceFontGuarded(ZunaFont*& field, ZunaFont* font) {
     if (font == field) return;
     MemoryManager::Touch(this);
-    if (field) ReleaseFont(field);
+    if (field) DocumentFontRel::ReleaseFont(field);
     field = font;
 }
 
+// A record of a sound document always holds a font here; one read from a
+// damaged file may not, and then there is nothing to give back.
 void ClassPreferences::ReplaceFont(ZunaFont*& field, ZunaFont* font) {
     MemoryManager::Touch(this);
-    ReleaseFont(field);
+    if (field) DocumentFontRel::ReleaseFont(field);
     field = font;
 }

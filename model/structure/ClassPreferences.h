@@ -58,7 +58,7 @@ protected:
     // guarded: nothing when the font is the one held; otherwise touch, give the
     // held font back when there is one, store.
     void ReplaceFontGuarded(ZunaFont*& field, ZunaFont* font);
-    // releasing: touch, give the held font back, store.
+    // releasing: touch, give the held font back (a damaged file may hold none), store.
     void ReplaceFont(ZunaFont*& field, ZunaFont* font);
 };
 

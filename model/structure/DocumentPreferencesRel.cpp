@@ -1,11 +1,33 @@
 #include "model/structure/DocumentPreferencesRel.h"
 
+#include "model/structure/AuxNotePref.h"
+#include "model/structure/ConnectionPref.h"
+#include "model/structure/DocumentFontRel.h"
+#include "model/structure/ExtractionPref.h"
+#include "model/structure/GracePref.h"
+#include "model/structure/IrregPref.h"
+#include "model/structure/LirichePref.h"
+#include "model/structure/MeasurePreferences.h"
+#include "model/structure/NotePref.h"
+#include "model/structure/PagePref.h"
+#include "model/structure/PalettePref.h"
+#include "model/structure/PowerEditPref.h"
+#include "model/structure/RipetitionPref.h"
+#include "model/structure/StaffPref.h"
+#include "model/structure/StangPref.h"
+#include "model/structure/TextPref.h"
+#include "model/structure/TiePref.h"
+#include "model/structure/TimeMeasurePref.h"
+#include "model/structure/ToolbarPref.h"
+#include "model/structure/VoicePref.h"
+
 #include "store/AssertFailed.h"
 #include "store/ClassRegistration.h"
 #include "store/MemoryManager.h"
 #include "store/NewMemoryPool.h"
 
 #include <cstring>
+#include <iterator>
 
 void DocumentPreferencesRel::Link(Document* document, ClassPreferences* record) {
     Check(document != nullptr, "doc", "DocumentPreferencesRel", 6);
@@ -42,4 +64,51 @@ bool AllPreferencesValid(Document* document) {
         if (!record->IsValid()) return false;
     }
     return true;
+}
+
+void CreateDefaultDocumentFonts(GraphicPort* port, Document* document) {
+    auto acquire = [&](const char* face, int32_t size) {
+        return DocumentFontRel::AcquireFont(port, document, face, size, 0);
+    };
+    acquire("Brunatelo", 189);
+
+    ZunaFont* barNumbers = acquire("Courier New", 189);
+    ZunaFont* tupletNumbers = acquire("Courier New", 189);
+    ZunaFont* instrumentNames = acquire("Courier New", 189);
+    ZunaFont* endings = acquire("Courier New", 189);
+    ZunaFont* codas = acquire("Courier New", 189);
+    ZunaFont* noteHeads = acquire("Brunatelo", 189);
+    ZunaFont* timeSignatures = acquire("Brunatelo", 189);
+    ZunaFont* metronomeNote = acquire("Brunatelo", 294);
+    ZunaFont* texts = acquire("Times New Roman", 189);
+    ZunaFont* lyrics = acquire("Times New Roman", 189);
+    ZunaFont* metronomeDigits = acquire("Times New Roman", 189);
+
+    ClassPreferences* const records[] = {
+        new MeasurePreferences(MeasurePreferences::NewDocumentValues(barNumbers)),
+        new IrregPref(IrregPref::NewDocumentValues(tupletNumbers)),
+        ConnectionPref::NewDocumentRecord(),
+        RipetitionPref::NewDocumentRecord(endings, codas),
+        new PagePref(PagePref::NewDocumentValues(instrumentNames)),
+        new NotePref(NotePref::NewDocumentValues(noteHeads)),
+        VoicePref::NewDocumentRecord(),
+        new TimeMeasurePref(
+            TimeMeasurePref::NewDocumentValues(timeSignatures, metronomeDigits, metronomeNote)),
+        StangPref::NewDocumentRecord(),
+        TiePref::NewDocumentRecord(),
+        new GracePref(GracePref::NewDocumentValues()),
+        new AuxNotePref(AuxNotePref::NewDocumentValues()),
+        PowerEditPref::NewDocumentRecord(),
+        TextPref::NewDocumentRecord(texts),
+        new LirichePref(lyrics),
+        ToolbarPref::NewDocumentRecord(),
+        ExtractionPref::NewDocumentRecord(),
+        PalettePref::NewDocumentRecord(),
+        StaffPref::NewDocumentRecord(),
+    };
+    for (ClassPreferences* record : records)
+        DocumentPreferencesRel::Link(document, record);
+    // PalettePref and StaffPref, last, have nothing to apply.
+    for (std::size_t i = 0; i + 2 < std::size(records); ++i)
+        records[i]->Apply();
 }

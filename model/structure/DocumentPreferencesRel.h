@@ -4,6 +4,8 @@
 #include "model/structure/ClassPreferences.h"
 #include "model/structure/Document.h"
 
+class GraphicPort;
+
 // The preference records of a document (relation 4), in the order they were
 // linked, which is the order in which they are applied. A double aggregation
 // of kind 3; every link write passes the undo barrier. Linking fails with
@@ -36,3 +38,14 @@ void ApplyAllPreferences(Document* document);
 // After a load: true when every record of the document names its own kind and
 // holds values that the program accepts (ClassPreferences::IsValid).
 bool AllPreferencesValid(Document* document);
+
+// The preference records of a new document, made with the document: its
+// music font ("Brunatelo" 189) acquired once on its own, then the fonts the
+// records hold (one reference per font field, style 0, made on the port), the
+// nineteen records with their new-document values linked in the order
+// MeasurePreferences, IrregPref, ConnectionPref, RipetitionPref, PagePref,
+// NotePref, VoicePref, TimeMeasurePref, StangPref, TiePref, GracePref,
+// AuxNotePref, PowerEditPref, TextPref, LirichePref, ToolbarPref,
+// ExtractionPref, PalettePref, StaffPref (the order of every later
+// application), and each applied but the last two, whose Apply is empty.
+void CreateDefaultDocumentFonts(GraphicPort* port, Document* document);

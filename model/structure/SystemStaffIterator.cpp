@@ -5,19 +5,18 @@
 #include "model/structure/StaffCustom.h"
 
 namespace {
-// The group of sub-staves that an entry is, or null for a simple staff.
-StaffCustom* AsCustom(MultiStaff* entry) {
-    return entry && entry->IsCustom() ? static_cast<StaffCustom*>(entry) : nullptr;
+// The group of a custom entry, null for a simple one.
+StaffCustom* CustomOf(MultiStaff* entry) {
+    return dynamic_cast<StaffCustom*>(entry);
 }
-// The staff that a simple entry is.
+// The staff of a simple entry: a simple staff is both a Staff and a MultiStaff.
 Staff* StaffOf(MultiStaff* entry) {
-    return static_cast<SimpleStaff*>(entry);
+    return dynamic_cast<SimpleStaff*>(entry);
 }
 } // namespace
 
-void SystemStaffIterator::Enter(MultiStaff* entry) {
-    _current = entry;
-    if (StaffCustom* custom = AsCustom(entry)) _subStaves.SetParent(custom);
+SystemStaffIterator::SystemStaffIterator(System* system) : _entries(system) {
+    Enter(_entries.Next());
 }
 
 void SystemStaffIterator::SetParent(System* system) {
@@ -31,34 +30,34 @@ void SystemStaffIterator::SetChild(MultiStaff* entry) {
 }
 
 void SystemStaffIterator::SetStaff(Staff* staff) {
-    if (auto* subStaff = dynamic_cast<StaffBot*>(staff)) {
+    if (auto* subStaff = dynamic_cast<StaffBot*>(staff))
         SetChild(StaffCustomStaffBotRel::GetStaffCustom(subStaff));
-        return;
-    }
-    MultiStaff* entry = static_cast<SimpleStaff*>(staff);
-    _entries.SetChild(entry);
+    else
+        SetChild(static_cast<SimpleStaff*>(staff));
+}
+
+void SystemStaffIterator::Enter(MultiStaff* entry) {
     _current = entry;
+    if (StaffCustom* group = CustomOf(entry)) _subStaves.SetParent(group);
 }
 
-// One step of the walk in either direction.
 Staff* SystemStaffIterator::Step(bool forward) {
-    auto subStaff = [&]() -> Staff* { return forward ? _subStaves.Next() : _subStaves.Previous(); };
-    auto entry = [&] { return forward ? _entries.Next() : _entries.Previous(); };
-    if (AsCustom(_current)) {
-        if (Staff* staff = subStaff()) return staff;
-        Enter(entry());
-        if (AsCustom(_current)) return subStaff();
+    while (_current) {
+        if (CustomOf(_current)) {
+            if (Staff* subStaff = forward ? _subStaves.Next() : _subStaves.Previous()) return subStaff;
+            Enter(forward ? _entries.Next() : _entries.Previous());
+        } else {
+            Staff* staff = StaffOf(_current);
+            Enter(forward ? _entries.Next() : _entries.Previous());
+            return staff;
+        }
     }
-    if (!_current) return nullptr;
-    Staff* staff = StaffOf(_current);
-    Enter(entry());
-    return staff;
+    return nullptr;
 }
 
-Staff* SystemStaffIterator::Next(int) {
+Staff* SystemStaffIterator::Next() {
     return Step(true);
 }
-
-Staff* SystemStaffIterator::Previous(int) {
+Staff* SystemStaffIterator::Previous() {
     return Step(false);
 }

@@ -1,5 +1,7 @@
 #include "model/structure/SystemStaffRel.h"
 
+#include "model/structure/Staff.h"
+#include "model/structure/SystemStaffIterator.h"
 #include "store/AssertFailed.h"
 
 void SystemStaffRel::Link(System* system, MultiStaff* staff) {
@@ -13,4 +15,55 @@ void SystemStaffRel::Unlink(MultiStaff* staff) {
 System* SystemStaffRel::GetSystem(MultiStaff* staff) {
     Check(staff != nullptr, "ms", "SystemStaffRel", 14);
     return Parent(staff);
+}
+
+namespace {
+constexpr const char* kFile = "SystemStaffRel";
+// The room of one staff in a system's layout: a five-line staff's height.
+constexpr int32_t kStaffUnit = 400;
+
+template <class Visit> void ForEachStaff(System* system, Visit&& visit) {
+    SystemStaffIterator staves(system);
+    while (Staff* staff = staves.Next())
+        visit(staff);
+}
+} // namespace
+
+int32_t SystemStaffRel::NominalHeight(System* system) {
+    Check(system != nullptr, "s", kFile, 33);
+    int32_t height = 0;
+    ForEachStaff(system, [&](Staff*) { height += kStaffUnit; });
+    return height;
+}
+
+void SystemStaffRel::SpreadStaves(System* system) {
+    Check(system != nullptr, "_s", kFile, 40);
+    const int32_t nominal = NominalHeight(system);
+    const int32_t height = system->GetHeight();
+    int32_t slot = 0;
+    int32_t last = 0;
+    ForEachStaff(system, [&](Staff* staff) {
+        const int32_t lines = staff->GetHeight();
+        staff->SetTop(staff->GetLineCount() >= 5 ? slot : slot + (kStaffUnit - lines) / 2);
+        last = slot + lines;
+        slot += height * kStaffUnit / nominal;
+        if (slot < staff->GetBottom()) slot = staff->GetBottom();
+    });
+    system->SetHeight(last);
+}
+
+void SystemStaffRel::CloseGap(MultiStaff* staff, System* system) {
+    const int32_t top = staff->GetTop();
+    bool below = false;
+    int32_t gap = 0;
+    int32_t bottom = 0;
+    ForEachStaff(system, [&](Staff* remaining) {
+        if (remaining->GetTop() > top) {
+            if (!below) gap = remaining->GetTop() - top;
+            below = true;
+            remaining->SetTop(remaining->GetTop() - gap);
+        }
+        bottom = remaining->GetTop() + remaining->GetHeight();
+    });
+    system->SetHeight(bottom);
 }

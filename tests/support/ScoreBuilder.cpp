@@ -74,3 +74,8 @@ ScoreBuilder& ScoreBuilder::Grid(System* system, std::initializer_list<int32_t> 
     }
     return *this;
 }
+
+ScoreBuilder& ScoreBuilder::AllPreferences(GraphicPort* port) {
+    CreateDefaultDocumentFonts(port, _document);
+    return *this;
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 class Document;
+class GraphicPort;
 class Measure;
 class MeasureStaff;
 class Page;
@@ -36,6 +37,10 @@ public:
     // axis), each with a measure staff per staff.
     ScoreBuilder& Grid(System* system, std::initializer_list<int32_t> staffTops, int32_t lineSpace,
                        std::initializer_list<int32_t> barlines);
+
+    // Makes a new document's fonts and all its preference records on the port,
+    // as the new-document routine does (CreateDefaultDocumentFonts).
+    ScoreBuilder& AllPreferences(GraphicPort* port);
 
     Document* GetDocument() const { return _document; }
     Page* PageAt(int index) const { return _pages.at(index); }

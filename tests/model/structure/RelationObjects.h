@@ -5,6 +5,7 @@
 // place, which writes its virtual-table words and no field (through the
 // restore constructor, for the classes that have one).
 #include "model/marks/CompositeSymbol.h"
+#include "model/notes/TimeOn.h"
 #include "model/structure/SimpleStaff.h"
 #include "store/PersistentCreator.h"
 #include "support/StoreFixture.h"
@@ -15,11 +16,13 @@
 #include <vector>
 
 // The class made for a class: itself, or for an abstract class (a music-font
-// symbol, a staff, a staff entry) a concrete kind of it.
+// symbol, a staff, a staff entry, a time element) a concrete kind of it.
 template <class T> struct MadeAs { using type = T; };
 template <> struct MadeAs<FontSymbol> { using type = CompositeSymbol; };
 template <> struct MadeAs<Staff> { using type = SimpleStaff; };
 template <> struct MadeAs<MultiStaff> { using type = SimpleStaff; };
+template <> struct MadeAs<TimeElement> { using type = TimeOn; };
+template <> struct MadeAs<MarkUp> { using type = TimeOn; };
 
 template <class T> T* New() {
     if constexpr (!std::is_same_v<typename MadeAs<T>::type, T>) {

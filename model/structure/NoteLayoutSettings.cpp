@@ -1,0 +1,3 @@
+#include "model/structure/NoteLayoutSettings.h"
+
+NoteLayoutSettings gNoteLayout;

@@ -1,0 +1,3 @@
+#include "model/structure/NoteSymbolSettings.h"
+
+NoteSymbolSettings gNoteSymbols;

@@ -1,0 +1,3 @@
+#include "model/structure/ScoreSymbolSettings.h"
+
+ScoreSymbolSettings gScoreSymbols;
