@@ -225,7 +225,8 @@ void CZunaWinApp::UpdateInsertionHighlight() {
 }
 
 void CZunaWinApp::BlinkCaret() {
-    // Score window: the insertion caret blinks once.
+    // Score window: the insertion caret blinks once, when the window has one:
+    // InsertionCaret::Blink (display/InsertionCaret.h) with the window's port.
 }
 
 void CZunaWinApp::PollMidiInput() {

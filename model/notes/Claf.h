@@ -10,9 +10,13 @@ class FontSymbol;
 #pragma pack(push, 2)
 
 // A clef: the staff-start clef or a clef change. Record of 34 bytes, virtual-table word at 0.
-// Record only: the class's operations are not built yet.
+// Record and constructors only: the class's other operations are not built yet.
 class Claf : public StaffMeasureSymbol {
 public:
+    Claf() = default;
+    // The glyph and the stored values, as the clef kinds construct it.
+    Claf(FontSymbol* glyph, uint8_t kind, uint8_t secondByte, int32_t x, int32_t y)
+        : _glyph(glyph), _x(x), _y(y), _kind(kind), _secondByte(secondByte) {}
     ~Claf() override;
 
     FontSymbol* _glyph;  // 20

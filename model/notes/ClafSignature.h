@@ -10,9 +10,12 @@ class FontSymbol;
 #pragma pack(push, 2)
 
 // A key signature. Record of 34 bytes, virtual-table word at 0.
-// Record only: the class's operations are not built yet.
+// Record and constructors only: the class's other operations are not built yet.
 class ClafSignature : public StaffMeasureSymbol {
 public:
+    ClafSignature() = default;
+    ClafSignature(FontSymbol* glyph, int32_t x, int32_t y, int8_t key, uint8_t mode)
+        : _glyph(glyph), _x(x), _y(y), _key(key), _mode(mode) {}
     ~ClafSignature() override;
 
     FontSymbol* _glyph; // 20

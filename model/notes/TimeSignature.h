@@ -10,9 +10,12 @@ class FontSymbol;
 #pragma pack(push, 2)
 
 // A drawn time signature of one staff in one measure. Record of 36 bytes, virtual-table word at 0.
-// Record only: the class's operations are not built yet.
+// Record and constructors only: the class's other operations are not built yet.
 class TimeSignature : public StaffMeasureSymbol {
 public:
+    TimeSignature() = default;
+    TimeSignature(FontSymbol* glyph, int32_t x, int32_t y, uint8_t hidden, uint8_t placement, uint8_t style)
+        : _glyph(glyph), _x(x), _y(y), _hidden(hidden), _placement(placement), _style(style) {}
     ~TimeSignature() override;
 
     FontSymbol* _glyph; // 20

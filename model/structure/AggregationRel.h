@@ -29,6 +29,14 @@ public:
     static void InsertAfter(P* parent, C* child, C* after) {
         Container::InsertAfter(Owner::PartOf(parent), Member::PartOf(child), Member::PartOf(after));
     }
+    // Links the unlinked child at a place found among the children (OrderedPlace): appended, or right after
+    // `after`, first when `after` is null.
+    template <class Place> static void LinkAt(P* parent, C* child, const Place& place) {
+        if (place.append)
+            Link(parent, child);
+        else
+            InsertAfter(parent, child, place.after);
+    }
     // Takes the child out of its parent's children; its links become null.
     static void Unlink(C* child) { Container::Remove(Member::PartOf(child)); }
     // The child's parent, null when the child is unlinked.

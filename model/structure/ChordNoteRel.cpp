@@ -1,9 +1,13 @@
 #include "model/structure/ChordNoteRel.h"
 
+#include "model/structure/RelationRoles.h"
+#include "model/structure/Staff.h"
+#include "model/structure/SymbolKeys.h"
+#include "model/structure/TypedCursor.h"
 #include "store/AssertFailed.h"
 
 void ChordNoteRel::Append(Chords* chord, GenericNote* note) {
-    Link(chord, note);
+    AggregationRel::Link(chord, note);
 }
 void ChordNoteRel::InsertAfter(Chords* chord, GenericNote* note, GenericNote* after) {
     AggregationRel::InsertAfter(chord, note, after);
@@ -15,4 +19,21 @@ Chords* ChordNoteRel::GetChord(GenericNote* note) {
     Chords* chord = Parent(note);
     Check(chord != nullptr, "ch", "ChordNoteRel", 16);
     return chord;
+}
+
+void ChordNoteRel::Link(Document* document, Measure* measure, Staff* staff, Chords* chord,
+                        GenericNote* note) {
+    Check(document && measure && staff && chord && note, "d && m && st && c && n", "ChordNoteRel", __LINE__);
+    const int32_t top = staff->GetTop();
+    const int16_t step = SymbolKeys::NoteStep(note);
+    TypedCursor<RelationWalk<ChordNoteRel>> notes(chord);
+    GenericNote* previous = nullptr;
+    while (GenericNote* current = notes.Next()) {
+        if (SymbolKeys::NoteStaff(current)->GetTop() < top || SymbolKeys::NoteStep(current) < step) {
+            AggregationRel::InsertAfter(chord, note, previous);
+            return;
+        }
+        previous = current;
+    }
+    AggregationRel::Link(chord, note);
 }

@@ -4,10 +4,14 @@
 #include "model/notes/GenericNote.h"
 #include "model/structure/AggregationRel.h"
 
+class Document;
+class Measure;
+class Staff;
+
 // The notes of a chord (relation 40). A single aggregation of kind 3; every
-// link write passes the undo barrier. The ordered link (by staff, then staff
-// step) comes with the ordered insertion of notes; here are the plain
-// operations. Every note of a score has its chord: asking the chord of an
+// link write passes the undo barrier. Link keeps them ordered by staff, then
+// from the highest staff step down; staff and step are read through
+// SymbolKeys. Every note of a score has its chord: asking the chord of an
 // unlinked note fails with "ch".
 class ChordNoteRel
     : private SingleAggregationRel<Chords, Top2T<Chords, 40, 3>, GenericNote,
@@ -18,6 +22,11 @@ public:
     using AggregationRel::Owner;
 
     static void Append(Chords* chord, GenericNote* note);
+    // Inserts the unlinked note, drawn on `staff`, before the first note that lies on a staff above that
+    // staff or whose step is lower than the new note's; appends it when none does. So within one staff a
+    // new note goes after the notes of equal step. Document and measure are only checked for null; all
+    // five are required ("d && m && st && c && n").
+    static void Link(Document* document, Measure* measure, Staff* staff, Chords* chord, GenericNote* note);
     // `after` null: the note becomes the first.
     static void InsertAfter(Chords* chord, GenericNote* note, GenericNote* after);
     static void Unlink(GenericNote* note);

@@ -1,5 +1,10 @@
 #include "model/structure/ChordSymbolStemRel.h"
 
+#include "model/structure/MeasureMeasureSymbolRel.h"
+#include "model/structure/RelationRoles.h"
+#include "model/structure/TypedCursor.h"
+#include "store/AssertFailed.h"
+
 void ChordSymbolStemRel::Append(ChordSymbol* chordSymbol, Stem* stem) {
     AggregationRel::Link(chordSymbol, stem);
 }
@@ -8,4 +13,17 @@ void ChordSymbolStemRel::Unlink(ChordSymbol*, Stem* stem) {
 }
 ChordSymbol* ChordSymbolStemRel::GetChordSymbol(Stem* stem) {
     return Parent(stem);
+}
+
+ChordSymbol* ChordSymbolStemRel::FindChordSymbol(Measure* measure, Stem* stem) {
+    TypedCursor<RelationWalk<MeasureMeasureSymbolRel>> symbols(measure);
+    while (MeasureSymbol* symbol = symbols.Next()) {
+        auto* chordSymbol = dynamic_cast<ChordSymbol*>(symbol);
+        if (!chordSymbol) continue;
+        TypedCursor<RelationWalk<ChordSymbolStemRel>> stems(chordSymbol);
+        while (Stem* held = stems.Next())
+            if (held == stem) return chordSymbol;
+    }
+    Check(false, "0", "ChordSymbolStemRel", __LINE__);
+    return nullptr;
 }

@@ -1,5 +1,15 @@
 #include "model/structure/MarkIrregIrregRel.h"
 
+#include "model/notes/Chords.h"
+#include "model/notes/Pause.h"
+#include "model/structure/ChordNoteRel.h"
+#include "model/structure/CurrentWindowPort.h"
+#include "model/structure/OrderedPlace.h"
+#include "model/structure/StemNoteRel.h"
+#include "model/structure/SymbolKeys.h"
+#include "model/structure/VoiceSymbolAttributeRel.h"
+#include "store/AssertFailed.h"
+
 void MarkIrregIrregRel::Link(Irregular* tuplet, MarkIrreg* mark) {
     AggregationRel::Link(tuplet, mark);
 }
@@ -11,4 +21,27 @@ void MarkIrregIrregRel::Unlink(MarkIrreg* mark) {
 }
 Irregular* MarkIrregIrregRel::GetIrregular(MarkIrreg* mark) {
     return Parent(mark);
+}
+
+namespace {
+// The horizontal position of the voice symbol that carries the mark.
+int32_t MarkX(MarkIrreg* mark, GraphicPort* port) {
+    VoiceSymbol* carrier = VoiceSymbolAttributeRel::GetVoiceSymbol(mark);
+    Check(carrier != nullptr, "vs", "MarkIrregIrregRel", __LINE__);
+    if (auto* rest = dynamic_cast<Pause*>(carrier)) return SymbolKeys::RestX(rest);
+    auto* chord = dynamic_cast<Chords*>(carrier);
+    if (!chord) return 0;
+    GenericNote* first = TypedCursor<RelationWalk<ChordNoteRel>>(chord).Next();
+    Check(first != nullptr, "n", "MarkIrregIrregRel", __LINE__);
+    Stem* stem = StemNoteRel::GetStem(first);
+    Check(stem != nullptr, "s", "MarkIrregIrregRel", __LINE__);
+    return SymbolKeys::StemOriginX(stem, port);
+}
+} // namespace
+
+bool MarkIrregIrregRel::InsertOrdered(Irregular* tuplet, MarkIrreg* mark) {
+    GraphicPort* port = CurrentWindowPort::Get();
+    auto keyOf = [port](MarkIrreg* m) { return MarkX(m, port); };
+    LinkAt(tuplet, mark, FindOrderedPlace<MarkIrregIrregRel>(tuplet, keyOf(mark), keyOf));
+    return true;
 }

@@ -1,5 +1,11 @@
 #include "model/structure/MeasureMeasureSymbolRel.h"
 
+#include "model/structure/MeasureCrd.h"
+#include "model/structure/RelationRoles.h"
+#include "model/structure/SymbolKeys.h"
+#include "model/structure/TypedCursor.h"
+#include "store/AssertFailed.h"
+
 void MeasureMeasureSymbolRel::Link(Measure* measure, MeasureSymbol* symbol) {
     AggregationRel::Link(measure, symbol);
 }
@@ -11,4 +17,24 @@ void MeasureMeasureSymbolRel::Unlink(MeasureSymbol* symbol) {
 }
 Measure* MeasureMeasureSymbolRel::GetMeasure(MeasureSymbol* symbol) {
     return Parent(symbol);
+}
+
+// The new symbol is appended first and then moved in front of the first older symbol with a greater x; the
+// cursor is started before the append, so its walk covers only the symbols that were there before.
+void MeasureMeasureSymbolRel::Insert(GraphicPort* port, const MeasureCrd& coordinate, MeasureSymbol* symbol) {
+    MeasureCrd measureCrd(coordinate);
+    Measure* measure = measureCrd.GetMeasure();
+    TypedCursor<RelationWalk<MeasureMeasureSymbolRel>> older(measure);
+    AggregationRel::Link(measure, symbol);
+    const int32_t key = SymbolKeys::MeasureSymbolX(symbol, port, measureCrd);
+    MeasureSymbol* previous = nullptr;
+    while (MeasureSymbol* current = older.Next()) {
+        Check(current != symbol, "!meassym", "MeasureMeasureSymbolRel", __LINE__);
+        if (SymbolKeys::MeasureSymbolX(current, port, measureCrd) > key) {
+            AggregationRel::Unlink(symbol);
+            AggregationRel::InsertAfter(measure, symbol, previous);
+            return;
+        }
+        previous = current;
+    }
 }

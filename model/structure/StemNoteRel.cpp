@@ -1,5 +1,11 @@
 #include "model/structure/StemNoteRel.h"
 
+#include "model/structure/RelationRoles.h"
+#include "model/structure/Staff.h"
+#include "model/structure/SymbolKeys.h"
+#include "model/structure/TypedCursor.h"
+#include "store/AssertFailed.h"
+
 void StemNoteRel::Append(Stem* stem, GenericNote* note) {
     AggregationRel::Link(stem, note);
 }
@@ -11,4 +17,24 @@ void StemNoteRel::Unlink(GenericNote* note) {
 }
 Stem* StemNoteRel::GetStem(GenericNote* note) {
     return Parent(note);
+}
+
+bool StemNoteRel::Link(Document* document, Measure* measure, Staff* staff, Stem* stem, GenericNote* note) {
+    Check(document && measure && staff && stem && note, "d && m && st && s && n", "StemNoteRel", __LINE__);
+    const uint8_t direction = SymbolKeys::StemDirection(stem);
+    SymbolKeys::SetNoteStemUp(note, direction == 1 || direction == 3 ? 1 : 0);
+    const int32_t top = staff->GetTop();
+    const int16_t step = SymbolKeys::NoteStep(note);
+    TypedCursor<RelationWalk<StemNoteRel>> notes(stem);
+    GenericNote* previous = nullptr;
+    while (GenericNote* current = notes.Next()) {
+        Staff* currentStaff = SymbolKeys::NoteStaff(current);
+        if (currentStaff->GetTop() > top || (currentStaff == staff && SymbolKeys::NoteStep(current) < step)) {
+            AggregationRel::InsertAfter(stem, note, previous);
+            return true;
+        }
+        previous = current;
+    }
+    AggregationRel::Link(stem, note);
+    return true;
 }

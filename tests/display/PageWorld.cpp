@@ -19,7 +19,7 @@
 #include "model/structure/MultiStaff.h"
 #include "model/structure/MultiStaffDrawContext.h"
 #include "model/structure/PageLayoutSettings.h"
-#include "model/structure/PagePrefValues.h"
+#include "model/structure/PagePref.h"
 #include "model/structure/ProgramSettings.h"
 #include "model/structure/SimpleStaff.h"
 #include "model/structure/StaffConnStaffRel.h"
@@ -31,9 +31,6 @@
 namespace {
 constexpr int32_t kIndent = 2500;
 ZunaFont* gNameFont = nullptr;
-PagePrefValues WorldPrefs(Document*) {
-    return PagePrefValues{gNameFont, 50, 100, 120};
-}
 } // namespace
 
 void PageWorld::SetUp() {
@@ -55,7 +52,12 @@ void PageWorld::SetUp() {
 
     ApplyAllPreferences(doc);
     gNameFont = new ZunaFont("Courier New", 189, 0, &_fontPort);
-    PagePrefValues::SetReader(WorldPrefs);
+    // Staff names in "Courier New", 50 from their staves; clef gaps 100 and 120.
+    auto* pagePref = DocumentPreferencesRel::Get<PagePref>(doc);
+    pagePref->SetInstrumentNameFont(gNameFont);
+    pagePref->SetInstrumentNameGap(50);
+    pagePref->SetBarlineClefGap(100);
+    pagePref->SetClefKeyGap(120);
     gMeasureDrawing.numberingMode = 6;
     gPageLayout.namePages = 1;
     gPageLayout.namePlacement = 1;
@@ -67,8 +69,6 @@ void PageWorld::SetUp() {
 void PageWorld::TearDown() {
     gShowMargins = _savedMargins;
     SetPrefShowInstrumentNames(_savedShowNames);
-    PagePrefValues::SetReader(nullptr);
-    delete gNameFont->RunTimeFont();
     gNameFont = nullptr;
     gMeasureDrawing = MeasureDrawingSettings{};
     gPageLayout = PageLayoutSettings{};

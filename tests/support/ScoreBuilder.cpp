@@ -1,5 +1,7 @@
 #include "support/ScoreBuilder.h"
 
+#include "model/structure/Measure.h"
+
 #include "model/structure/AllMultiStaffRel.h"
 #include "model/structure/AllStaff.h"
 #include "model/structure/ConnConnStaffRel.h"
@@ -145,4 +147,33 @@ ScoreBuilder& ScoreBuilder::Measures(int perSystem) {
 
 MeasureStaff* ScoreBuilder::MeasureStaffAt(Measure* measure, int docStaff) const {
     return DocMeasureStaffRel::FindMeasureStaff(measure, _docStaves.at(docStaff));
+}
+
+ScoreBuilder& ScoreBuilder::Grid(System* system, std::initializer_list<int32_t> staffTops, int32_t lineSpace,
+                                 std::initializer_list<int32_t> barlines) {
+    _gridStaves.clear();
+    _gridMeasures.clear();
+    _gridCells.clear();
+    std::vector<DocStaff*> docStaves;
+    for (int32_t top : staffTops) {
+        auto* docStaff = new DocStaff(0);
+        DocumentDocStaffRel::Link(_document, docStaff);
+        auto* staff = new SimpleStaff(top, system->GetLeft(), system->GetRight(), 5, lineSpace, 1);
+        SystemStaffRel::Link(system, staff);
+        DocStaffStaffRel::Link(docStaff, staff);
+        docStaves.push_back(docStaff);
+        _gridStaves.push_back(staff);
+        _gridCells.emplace_back();
+    }
+    const std::vector<int32_t> bars(barlines);
+    for (size_t i = 1; i < bars.size(); ++i) {
+        auto* measure = new Measure(0);
+        measure->SetLeft(bars[i - 1]);
+        measure->SetRight(bars[i]);
+        SystemMeasureRel::Link(system, measure);
+        _gridMeasures.push_back(measure);
+        for (size_t row = 0; row < _gridStaves.size(); ++row)
+            _gridCells[row].push_back(DocMeasureStaffRel::NewMeasureStaff(docStaves[row], measure, _gridStaves[row]));
+    }
+    return *this;
 }

@@ -14,6 +14,7 @@ class Measure;
 class MeasureStaff;
 class MultiStaff;
 class Page;
+class SimpleStaff;
 class Staff;
 class System;
 class Voice;
@@ -55,6 +56,16 @@ public:
     // Makes a new document's fonts and all its preference records on the port,
     // as the new-document routine does (CreateDefaultDocumentFonts).
     ScoreBuilder& AllPreferences(GraphicPort* port);
+    // Gives the system five-line staves at the given tops (relative to the
+    // system) with the line space, each drawing a new document staff of the
+    // document, and measures between consecutive bar lines (on the document's
+    // axis), each with a measure staff per staff.
+    ScoreBuilder& Grid(System* system, std::initializer_list<int32_t> staffTops, int32_t lineSpace,
+                       std::initializer_list<int32_t> barlines);
+    // Of the last grid.
+    SimpleStaff* GridStaff(int row) const { return _gridStaves.at(row); }
+    Measure* GridMeasure(int column) const { return _gridMeasures.at(column); }
+    MeasureStaff* GridCell(int row, int column) const { return _gridCells.at(row).at(column); }
     // The staves above in every system, with their document staves, their two
     // staff groups and the connection signs, whose music-font symbols
     // ("Bracket", "Brace") the document acquires on the port. The signs are
@@ -86,6 +97,9 @@ public:
     MeasureStaff* MeasureStaffAt(Measure* measure, int docStaff) const;
 
 private:
+    std::vector<SimpleStaff*> _gridStaves;
+    std::vector<Measure*> _gridMeasures;
+    std::vector<std::vector<MeasureStaff*>> _gridCells;
     Connection* Connect(GraphicPort* port, System* system, uint8_t kind, const char* symbol, Staff* first,
                         Staff* last);
 

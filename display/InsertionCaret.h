@@ -1,0 +1,64 @@
+#pragma once
+
+#include "model/structure/MeasureStaffCrd.h"
+
+#include <cstdint>
+
+class Document;
+class GraphicPort;
+class Page;
+
+// The insertion caret of a score window: a blinking vertical line through one
+// staff of one measure that marks where pasted music and notes entered in
+// step time go. It remembers its place as a measure-staff coordinate and a
+// position in thousandths of the measure's usable width (0 at the end of the
+// measure's header of clef, key and time signature, 1000 at its right end).
+// It draws by inverting pixels, so drawing it twice leaves the window as it
+// was; `drawn` records whether the line is on the screen.
+//
+// States: disabled (never drawn), enabled and hidden, enabled and shown. The
+// idle pass calls Blink once per pass with the current score window's port;
+// the caret toggles once every 10001 calls while it is enabled and placed.
+// Commands that change the page call Hide first; Enable lets it show again at
+// its next toggle. Owned by its score window; main thread only.
+class InsertionCaret {
+public:
+    // Calls of Blink that pass between two toggles, the toggling one excluded.
+    static constexpr int32_t kBlinkThreshold = 10000;
+    // How far the line reaches above the staff's top line and below its bottom line.
+    static constexpr int32_t kOverhang = 200;
+
+    // Not drawn, enabled, counter 0, position 0, and no measure staff.
+    InsertionCaret();
+
+    // One idle tick: nothing while the caret is disabled or names no measure
+    // staff; otherwise counts the call and, on every 10001st, inverts the
+    // line onto or off the screen.
+    void Blink(GraphicPort* port);
+    // Places the caret at the page point (h, v) of the page: the measure staff
+    // under the point, and the point's place across the measure's usable width,
+    // kept within 0 .. 1000. A shown line is erased first; the caret shows at
+    // its new place at its next toggle. A page without systems leaves the
+    // caret without a measure staff.
+    void MoveTo(GraphicPort* port, Document* document, Page* page, int32_t h, int32_t v);
+    // Erases a shown line and disables the caret in every case.
+    void Hide(GraphicPort* port);
+    // Lets the caret blink again.
+    void Enable() { _enabled = 1; }
+
+    int32_t GetPosition() const { return _position; }
+    // Where pasted and step-time music goes.
+    const MeasureStaffCrd* GetCoordinate() const { return &_coordinate; }
+    bool IsDrawn() const { return _drawn != 0; }
+    bool IsEnabled() const { return _enabled != 0; }
+
+private:
+    // Inverts the caret line at its place, in the frame of the system's content.
+    void InvertLine(GraphicPort* port);
+
+    uint8_t _drawn;
+    uint8_t _enabled;
+    int32_t _blinkCounter;
+    int32_t _position;
+    MeasureStaffCrd _coordinate;
+};
