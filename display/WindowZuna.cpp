@@ -52,16 +52,16 @@ WindowZuna::~WindowZuna() {
     delete _graphicPort;
     delete _sheet;
     if (instance == this) instance = nullptr;
-    MemoryManager* manager = MemoryManager::Instance();
-    if (_pool) {
-        // The pool goes with the window; another window's pool stays current.
-        if (manager->CurrentPoolOrNull() == _pool) {
-            manager->DeletePool(_pool);
-        } else {
-            NewMemoryPool* current = manager->CurrentPoolOrNull();
-            manager->DeletePool(_pool);
-            if (current) manager->SetCurrentPool(current);
-        }
+    // The pool goes with the window, unless the store was shut down first (the
+    // program's end deletes every pool); another window's pool stays current.
+    MemoryManager* manager = MemoryManager::_instance;
+    const bool poolAlive =
+        manager && _pool &&
+        std::find(manager->Pools().begin(), manager->Pools().end(), _pool) != manager->Pools().end();
+    if (poolAlive) {
+        NewMemoryPool* current = manager->CurrentPoolOrNull();
+        manager->DeletePool(_pool);
+        if (current && current != _pool) manager->SetCurrentPool(current);
     }
 }
 

@@ -93,6 +93,11 @@ public:
     int16_t HorizontalStep() const { return _hStep; }
     int16_t VerticalStep() const { return _vStep; }
     void SetScrollState(int16_t hPos, int16_t vPos) { _hPos = hPos, _vPos = vPos; }
+    void SetScrollSteps(int16_t hStep, int16_t vStep) { _hStep = hStep, _vStep = vStep; }
+    // The entry of the tool bar's zoom list the window shows: 0 "Normale" .. 7
+    // "400", 8 another percentage, 9 fit the page, 10 fit the width.
+    int16_t GetZoomChoice() const { return _zoomChoice; }
+    void SetZoomChoice(int16_t choice) { _zoomChoice = choice; }
 
     // ---- edit steps ----
     void NoteStepStart();
@@ -162,4 +167,5 @@ private:
     WinPort* _graphicPort = nullptr;
     uint8_t _fullRedraw = 0;
     uint8_t _cut = 0;
+    int16_t _zoomChoice = 0;
 };
