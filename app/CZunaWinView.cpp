@@ -27,8 +27,8 @@ constexpr int kUndo = 57643;
 constexpr int kRedo = 57644;
 constexpr int kFirstFixedZoom = 33071; // "50%" .. "400%": zoom choices 2 .. 7
 constexpr int kLastFixedZoom = 33076;
-constexpr int kFitPage = 33078;
-constexpr int kFitWidth = 33079;
+constexpr int kFitPageCommand = 33078;
+constexpr int kFitWidthCommand = 33079;
 constexpr int kRedrawCommand = 32855;
 constexpr int16_t kChoiceFitPage = 9;
 constexpr int16_t kChoiceFitWidth = 10;
@@ -65,12 +65,12 @@ void CZunaWinView::RegisterCommands() {
         update.Enable(WindowZuna::GetDocument() && !Busy());
     };
     OnUpdateRange(kFirstFixedZoom, kLastFixedZoom, withDocument);
-    OnUpdateRange(kFitPage, kFitWidth, withDocument);
+    OnUpdateRange(kFitPageCommand, kFitWidthCommand, withDocument);
     OnUpdate(kRedrawCommand, withDocument);
     OnCommandRange(kFirstFixedZoom, kLastFixedZoom,
                    [this](int command) { ApplyZoomChoice(int16_t(command - kFirstFixedZoom + 2)); });
-    OnCommand(kFitPage, [this] { ApplyZoomChoice(kChoiceFitPage); });
-    OnCommand(kFitWidth, [this] { ApplyZoomChoice(kChoiceFitWidth); });
+    OnCommand(kFitPageCommand, [this] { ApplyZoomChoice(kChoiceFitPage); });
+    OnCommand(kFitWidthCommand, [this] { ApplyZoomChoice(kChoiceFitWidth); });
     OnCommand(kRedrawCommand, [this] { RunDrawing(&WindowZuna::Redraw); });
 }
 
@@ -249,7 +249,11 @@ void CZunaWinView::OnMouseDown(QPoint point, Qt::MouseButton button, Qt::Keyboar
     BorrowDeviceContext();
     gdi::Region client(ClientRect());
     GetSheet()->SetClip(client);
-    if (GetCaret()) GetCaret()->MoveTo(GetPort(), WindowZuna::GetDocument(), GetPage(), x, y);
+    if (GetCaret()) {
+        GetCaret()->MoveTo(GetPort(), WindowZuna::GetDocument(), GetPage(), x, y);
+        // A click shows the caret again where it was placed.
+        GetCaret()->Enable();
+    }
     // The palette tools take the click here once the insertion tools exist.
     ReturnDeviceContext();
 }
