@@ -3,7 +3,9 @@
 #include "app/CMainFrame.h"
 #include "app/CZunaWinApp.h"
 #include "app/ShellFlags.h"
+#include "display/WindowZuna.h"
 #include "platform/ui/CommandUpdate.h"
+#include "store/EditStepListener.h"
 
 #include <QMdiArea>
 
@@ -18,9 +20,11 @@ constexpr int kLastWindow = 65295;
 // score window closes; this build has no mixer, so none is ever open.
 void CloseMixerIfOpen() {}
 
-// Without a child left the current score window is cleared; this build has no
-// score window, so there is nothing to clear.
-void ClearCurrentScoreWindow() {}
+// Without a child left no score window is current.
+void ClearCurrentScoreWindow() {
+    WindowZuna::instance = nullptr;
+    SetCurrentEditStepListener(nullptr);
+}
 
 CMainFrame* MainFrameOfApp() {
     CZunaWinApp* app = CZunaWinApp::Instance();

@@ -8,12 +8,14 @@
 #include "app/CurrentScoreWindow.h"
 #include "app/DSplash.h"
 #include "app/ShellFlags.h"
+#include "display/InsertionCaret.h"
 #include "edit/MeasureHeaderWidth.h"
 #include "platform/MusicFonts.h"
 #include "platform/PlatformPortInput.h"
 #include "platform/ui/DocumentTemplate.h"
 #include "platform/ui/UserMessage.h"
 #include "platform/ui/WaitCursor.h"
+#include "port/WinPort.h"
 #include "resources/ProductPictures.h"
 #include "resources/ShellDialogTemplates.h"
 #include "store/Globals.h"
@@ -23,6 +25,7 @@
 #include "store/RegistryPreferences.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QScreen>
 
 #include <cstdio>
@@ -112,6 +115,8 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
         kDocumentTemplate, [] { return std::make_unique<CZunaWinDoc>(); }, [] { return new CChildFrame(); },
         [] { return new CZunaWinView(); }));
 
+    OnCommand(kOpen, [this] { OnFileOpen(); });
+
     auto* frame = new CMainFrame();
     m_pMainFrame = frame;
     if (!frame->LoadFrame(kMainMenu, kAccelerators) || frame->OnCreate() != 0) return false;
@@ -138,12 +143,36 @@ bool CZunaWinApp::ProcessShellCommand(const CommandLineInfo& info) {
         return true;
     case CommandLineInfo::ShellCommand::FileOpen:
         if (!CommandGates::IsReady(kOpen)) return RefuseCommandLine(kOpen, info.fileName, "open");
-        return m_pDocTemplate->OpenDocumentFile(info.fileName) != nullptr;
+        return OpenDocument(info.fileName) != nullptr;
     case CommandLineInfo::ShellCommand::FilePrint:
         if (!CommandGates::IsReady(kPrint)) return RefuseCommandLine(kPrint, info.fileName, "print");
-        return m_pDocTemplate->OpenDocumentFile(info.fileName) != nullptr && ExecuteCommand(kPrint);
+        return OpenDocument(info.fileName) != nullptr && ExecuteCommand(kPrint);
     }
     return false;
+}
+
+namespace {
+CZunaWinApp::OpenPathChooser& OpenChooser() {
+    static CZunaWinApp::OpenPathChooser chooser;
+    return chooser;
+}
+} // namespace
+
+void CZunaWinApp::SetOpenPathChooser(OpenPathChooser chooser) {
+    OpenChooser() = std::move(chooser);
+}
+
+ui::Document* CZunaWinApp::OpenDocument(const QString& path) {
+    ui::Document* document = m_pDocTemplate->OpenDocumentFile(path);
+    if (document) _recentFiles.Add(path.toStdString());
+    return document;
+}
+
+void CZunaWinApp::OnFileOpen() {
+    const QString path = OpenChooser() ? OpenChooser()()
+                                       : QFileDialog::getOpenFileName(m_pMainFrame, QString(), QString(),
+                                                                      m_pDocTemplate->FileFilter());
+    if (!path.isEmpty()) OpenDocument(path);
 }
 
 void CZunaWinApp::SizeFrameToScreen() {
@@ -215,8 +244,14 @@ void CZunaWinApp::ReportMidiOutError() {
 // subsystems around it. Each is the place where its subsystem's work joins
 // the idle pass; until that subsystem is built the step has nothing to do.
 
+namespace {
+CZunaWinView* CurrentScoreView() {
+    return dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+}
+} // namespace
+
 void CZunaWinApp::LendDeviceContext() {
-    // Score window: the view's device context goes to the window's port.
+    if (CZunaWinView* view = CurrentScoreView()) view->BorrowDeviceContext();
 }
 
 void CZunaWinApp::UpdateInsertionHighlight() {
@@ -225,8 +260,8 @@ void CZunaWinApp::UpdateInsertionHighlight() {
 }
 
 void CZunaWinApp::BlinkCaret() {
-    // Score window: the insertion caret blinks once, when the window has one:
-    // InsertionCaret::Blink (display/InsertionCaret.h) with the window's port.
+    WindowZuna* window = WindowZuna::instance;
+    if (window->GetCaret() && window->GetPort()->GetHDC()) window->GetCaret()->Blink(window->GetPort());
 }
 
 void CZunaWinApp::PollMidiInput() {
@@ -266,7 +301,7 @@ void CZunaWinApp::RefreshCounter() {
 }
 
 void CZunaWinApp::ReturnDeviceContext() {
-    // Score window: the device context goes back to the view.
+    if (CZunaWinView* view = CurrentScoreView()) view->ReturnDeviceContext();
 }
 
 void CZunaWinApp::FrameworkIdle() {

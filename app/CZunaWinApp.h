@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
 #include <vector>
 
 class CMainFrame;
@@ -13,8 +15,9 @@ class Page;
 class TaskInput;
 
 namespace ui {
+class Document;
 class DocumentTemplate;
-}
+} // namespace ui
 
 // The command line as the program understands it: nothing (a plain start),
 // a document to open, or "-p FILE", a document to print.
@@ -61,6 +64,15 @@ public:
     const std::vector<const char*>& LastIdlePass() const { return _lastIdlePass; }
 
     RecentFileList& RecentFiles() { return _recentFiles; }
+
+    // Opens a document file in a new score window; null when it cannot be opened.
+    ui::Document* OpenDocument(const QString& path);
+    // File > Open: asks for a document file and opens it.
+    void OnFileOpen();
+    // Chooses the file File > Open opens ("" cancels); the default asks with a
+    // file dialog. Tests and scripted runs replace it.
+    using OpenPathChooser = std::function<QString()>;
+    static void SetOpenPathChooser(OpenPathChooser chooser);
 
     ui::DocumentTemplate* m_pDocTemplate = nullptr;
     QPointer<CMainFrame> m_pMainFrame;

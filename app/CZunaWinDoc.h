@@ -2,12 +2,20 @@
 
 #include "platform/ui/Document.h"
 
+class CZunaWinView;
+
 // The document of the program's one document template. It holds no score of
 // its own: the score lives in the memory pool of the score window that its
 // view carries, and the document connects the file commands to the score's
-// reading and writing. The score window is not part of this build, so no
-// command creates a document yet ("Nouveau" and "Ouvrir" wait for it).
+// reading and writing, and asks before a changed score is closed.
 class CZunaWinDoc : public ui::Document {
 public:
     CZunaWinDoc() = default;
+
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const QString& path) override;
+    bool OnSaveDocument(const QString& path) override;
+    bool SaveModified() override;
+
+    CZunaWinView* ScoreView() const;
 };

@@ -1,12 +1,67 @@
 #pragma once
 
+#include "display/WindowZuna.h"
+#include "platform/ViewDeviceWindow.h"
 #include "platform/ui/ScrollView.h"
 
-// The view of the program's one document template. It becomes the score
-// window's view (painting, zoom, scrolling, clicks and keys on the page) when
-// the score window lands; until then no command creates one.
-class CZunaWinView : public ui::ScrollView {
+namespace gdi {
+class Printer;
+}
+
+// The view of the program's one document template and, through its score
+// window part, the window that draws the score: painting, the scroll bars,
+// zoom, clicks that place the insertion caret, undo and redo, and printing.
+// Everything it shows is drawn through the window's port on the view's
+// surface; the framework's scroll arithmetic never moves the content, the
+// window's scroll operations do.
+class CZunaWinView : public ui::ScrollView, public WindowZuna {
     Q_OBJECT
 public:
-    CZunaWinView() = default;
+    CZunaWinView();
+    ~CZunaWinView() override;
+
+    ViewDeviceWindow& DeviceWindow() { return _deviceWindow; }
+    // The view's device context goes to the window's port for drawing outside
+    // a paint, and comes back; nested borrows share the outer one.
+    void BorrowDeviceContext();
+    void ReturnDeviceContext();
+
+    // Lays out the scroll bars for a client area of cx by cy pixels, fitting
+    // the zoom first when the window's zoom choice is a fit.
+    void LayoutScrollBars(int cx, int cy);
+    // A zoom entry of the tool bar's list (choices 2 .. 7, 9, 10): zoom and redraw.
+    void ApplyZoomChoice(int16_t choice);
+
+    // Prints the pages from .. to (counted from 1 in the document's page
+    // order) on the printer; the number of pages printed.
+    int PrintPages(gdi::Printer& printer, int from, int to);
+    int PageCount() const;
+
+    void OnActivateView(bool activate, ui::ScrollView* activated, ui::ScrollView* deactivated) override;
+    void OnInitialUpdate() override;
+    void OnScroll(Qt::Orientation orientation, ui::ScrollCode code, int position) override;
+
+protected:
+    void OnDraw(QPainter& painter, const QRect& clipBox) override;
+    void OnSize(int width, int height) override;
+    void OnMouseDown(QPoint point, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) override;
+    void OnChar(char32_t character) override;
+    void OnFocusLost() override;
+
+    // WindowZuna
+    gdi::IntRect ClientRect() const override;
+    ScrollBar GetScrollBar(bool vertical) const override;
+    void SetScrollBar(bool vertical, const ScrollBar& bar) override;
+    void ScrollClient(int dx, int dy) override;
+    void InvalidateClient() override { Invalidate(); }
+    void SetDocumentModified(bool modified) override;
+
+private:
+    void RegisterCommands();
+    void HideCaret();
+    void RunDrawing(void (WindowZuna::*operation)());
+
+    ViewDeviceWindow _deviceWindow;
+    int _borrowed = 0;
+    bool _firstPaint = true;
 };

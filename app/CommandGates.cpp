@@ -10,7 +10,7 @@ const std::vector<CommandGate> kGates = {
     {57600, 57600, S::NewDocumentWizard},   // "&Nouveau"
     {57601, 57601, S::ScoreWindow},         // "&Ouvrir..."
     {57603, 57604, S::ScoreWindow},         // "&Enregistrer", "En&registrer sous..."
-    {57616, 57631, S::ScoreWindow},         // recent files
+    {57616, 57631, S::CommandLayer},        // recent files
     {32771, 32772, S::MidiFiles},           // "Exporter MIDI", "Importer MIDI"
     {57606, 57609, S::Printing},            // print set-up, print, print direct, preview
     {32773, 32773, S::OptionDialogs},       // "Préférences"
@@ -26,12 +26,13 @@ const std::vector<CommandGate> kGates = {
     {32873, 32873, S::Playback},            // show all palettes, the transport and counter refreshed
     {32875, 32875, S::Playback},            // "Audio" starts playback
     {33050, 33050, S::Playback},            // "Table de mixage"
-    {33064, 33064, S::ScoreWindow},         // "Aperçu"
-    {33065, 33065, S::ScoreWindow},         // "Marges"
+    {33064, 33064, S::Printing},            // "Aperçu"
+    {33065, 33065, S::CommandLayer},        // "Marges"
     {33069, 33070, S::Playback},            // show the transport and counter palettes
     {33071, 33076, S::ScoreWindow},         // fixed zooms
     {33077, 33077, S::CommandDialogs},      // "Autres" zoom
-    {33078, 33081, S::ScoreWindow},         // fit zooms, zoom steps
+    {33078, 33079, S::ScoreWindow},         // fit zooms
+    {33080, 33081, S::CommandLayer},        // zoom steps
     {33082, 33082, S::CommandDialogs},      // "Options Montrer-Cacher"
     {33083, 33086, S::EditingOperations},   // show-hide of rests, stems, notes, tuplets
     // Score
@@ -48,7 +49,7 @@ const std::vector<CommandGate> kGates = {
     {32804, 32804, S::EditingOperations},   // ties
     {32805, 32805, S::CommandDialogs},      // tuplets
     {32807, 32807, S::CommandDialogs},      // spacing
-    {32808, 32809, S::ScoreWindow},         // the document's automatic beaming and spacing switches
+    {32808, 32809, S::CommandLayer},         // the document's automatic beaming and spacing switches
     {32810, 32811, S::OptionDialogs},       // automatic beaming, sub-groups
     {32814, 32814, S::OptionDialogs},       // accidentals
     {32815, 32816, S::EditingOperations},   // stems up, down
@@ -75,7 +76,7 @@ const std::vector<CommandGate> kGates = {
     {33051, 33053, S::Playback},            // play, stop, recording set-up
     {33118, 33118, S::Playback},            // "Panique"
     // Main toolbar
-    {32829, 32831, S::ScoreWindow},         // arrow, insert, eraser modes
+    {32829, 32831, S::CommandLayer},        // arrow, insert, eraser modes
     {32844, 32851, S::UserButtons},
     {32855, 32855, S::ScoreWindow},         // redraw
     {32862, 32862, S::CommandDialogs},      // go to page
@@ -105,6 +106,8 @@ bool CommandGates::SubsystemBuilt(Subsystem subsystem) {
     case S::None:
         return true;
     case S::ScoreWindow:
+        return true;
+    case S::CommandLayer:
     case S::NewDocumentWizard:
     case S::OptionDialogs:
     case S::CommandDialogs:
@@ -139,6 +142,8 @@ const char* CommandGates::Name(Subsystem subsystem) {
         return "nothing";
     case S::ScoreWindow:
         return "the score window";
+    case S::CommandLayer:
+        return "the command layer's view and mode commands";
     case S::NewDocumentWizard:
         return "the new-document wizard";
     case S::OptionDialogs:

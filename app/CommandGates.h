@@ -8,7 +8,8 @@
 // update rule disables it, so it can never be entered; it has no handler.
 enum class Subsystem : uint8_t {
     None,
-    ScoreWindow,       // the score window with its document and view: open, save, undo, zoom, modes
+    ScoreWindow, // the score window with its document and view: open, save, undo, fixed and fit zooms, redraw
+    CommandLayer, // the command layer's recent files, margins, zoom steps, cursor modes and document switches
     NewDocumentWizard, // the new-document wizard behind "Nouveau"
     OptionDialogs,     // option and preference dialogs
     CommandDialogs,    // score command dialogs (and the tool bar set-up, go to page, fonts)

@@ -29,6 +29,9 @@ public:
 
     gdi::DeviceContext* GetHDC() const { return _hdc; }
     void SetHDC(gdi::DeviceContext* hdc) { _hdc = hdc; }
+    // The window whose surface the port draws on (a score view gives its own once it exists).
+    gdi::DeviceWindow* GetWindow() const { return _window; }
+    void SetWindow(gdi::DeviceWindow* window) { _window = window; }
 
     // The face name made into a device font: substituted, then the logical font
     // filled from the height (tenths of a device unit), style bits and escapement.

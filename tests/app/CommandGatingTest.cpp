@@ -52,12 +52,12 @@ TEST_F(ShellFixture, WithNoDocumentOnlyTheCommandsThatWorkWithoutOneAreEnabled) 
     std::set<int> enabled;
     for (int command : EveryCommand())
         if (app->EvaluateCommand(command).enabled) enabled.insert(command);
-    // The rules allow New, Open, "Importer MIDI" and the last file too; those
-    // wait for the subsystems that carry them out.
+    // The rules allow New, "Importer MIDI" and the last file too; those wait
+    // for the subsystems that carry them out. Open works.
     // "Barres obliques" is a program setting: its rule enables it whenever
     // idle, though only the document menu shows it.
-    EXPECT_EQ(enabled, (std::set<int>{57664, 57665, 59392, 33087}));
-    for (int waiting : {57600, 57601, 32772, 57616, 33118, 33051})
+    EXPECT_EQ(enabled, (std::set<int>{57601, 57664, 57665, 59392, 33087}));
+    for (int waiting : {57600, 32772, 57616, 33118, 33051})
         EXPECT_NE(CommandGates::WaitingFor(waiting), Subsystem::None) << waiting;
 }
 

@@ -107,15 +107,20 @@ protected:
     void SetUp() override {
         ResetFlags();
         SetProgramSettingsDefaults();
+        ui::UserMessage::SetResponder([this](const ui::UserMessage::Request& request) {
+            messages.push_back(request.text.toStdString());
+            return ui::MessageResult::Ok;
+        });
         app = std::make_unique<CZunaWinApp>();
     }
 };
 } // namespace
 
 TEST_F(FileOnCommandLineTest, AFileThatCannotBeOpenedEndsTheStartUp) {
-    // Opening documents needs the score window: the command line cannot be
-    // carried out, and the program does not run.
+    // The file named on the command line does not exist: the program says so
+    // and does not run.
     EXPECT_FALSE(app->InitInstance({"score.zun"}));
+    EXPECT_EQ(messages, std::vector<std::string>{"Fichier introuvable"});
     ASSERT_NE(app->m_pMainFrame, nullptr);
     EXPECT_FALSE(app->m_pMainFrame->isVisible());
 }

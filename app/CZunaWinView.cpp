@@ -1,0 +1,302 @@
+#include "app/CZunaWinView.h"
+
+#include "app/ShellFlags.h"
+#include "app/TaskLoad.h"
+#include "display/InsertionCaret.h"
+#include "display/PageDrawContext.h"
+#include "display/PageDrawing.h"
+#include "display/WindowSheet.h"
+#include "model/structure/Document.h"
+#include "model/structure/DocumentPageRel.h"
+#include "model/structure/DocumentPreferencesRel.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Printer.h"
+#include "platform/ui/CommandUpdate.h"
+#include "platform/ui/Document.h"
+#include "port/WinPort.h"
+#include "port/WinPrinter.h"
+#include "store/AssertFailed.h"
+#include "store/MemoryManager.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kFile = "ZunaWinView";
+constexpr int kUndo = 57643;
+constexpr int kRedo = 57644;
+constexpr int kFirstFixedZoom = 33071; // "50%" .. "400%": zoom choices 2 .. 7
+constexpr int kLastFixedZoom = 33076;
+constexpr int kFitPageCommand = 33078;
+constexpr int kFitWidthCommand = 33079;
+constexpr int kRedrawCommand = 32855;
+constexpr int16_t kChoiceFitPage = 9;
+constexpr int16_t kChoiceFitWidth = 10;
+
+bool Busy() {
+    return gPlaying || gRecording;
+}
+
+} // namespace
+
+CZunaWinView::CZunaWinView() : _deviceWindow(*this) {
+    GetPort()->SetWindow(&_deviceWindow);
+    RegisterCommands();
+}
+
+CZunaWinView::~CZunaWinView() {
+    GetPort()->SetHDC(nullptr);
+    GetPort()->SetWindow(nullptr);
+}
+
+void CZunaWinView::RegisterCommands() {
+    auto whenIdle = [](bool enabled) {
+        return [enabled](ui::CommandUpdate& update) { update.Enable(enabled && !Busy()); };
+    };
+    OnUpdate(kUndo, [this, whenIdle](ui::CommandUpdate& update) { whenIdle(CanUndo())(update); });
+    OnUpdate(kRedo, [this, whenIdle](ui::CommandUpdate& update) { whenIdle(CanRedo())(update); });
+    OnCommand(kUndo, [this] {
+        if (!Busy()) RunDrawing(&WindowZuna::Undo);
+    });
+    OnCommand(kRedo, [this] {
+        if (!Busy()) RunDrawing(&WindowZuna::Redo);
+    });
+    auto withDocument = [this](ui::CommandUpdate& update) {
+        update.Enable(WindowZuna::GetDocument() && !Busy());
+    };
+    OnUpdateRange(kFirstFixedZoom, kLastFixedZoom, withDocument);
+    OnUpdateRange(kFitPageCommand, kFitWidthCommand, withDocument);
+    OnUpdate(kRedrawCommand, withDocument);
+    OnCommandRange(kFirstFixedZoom, kLastFixedZoom,
+                   [this](int command) { ApplyZoomChoice(int16_t(command - kFirstFixedZoom + 2)); });
+    OnCommand(kFitPageCommand, [this] { ApplyZoomChoice(kChoiceFitPage); });
+    OnCommand(kFitWidthCommand, [this] { ApplyZoomChoice(kChoiceFitWidth); });
+    OnCommand(kRedrawCommand, [this] { RunDrawing(&WindowZuna::Redraw); });
+}
+
+void CZunaWinView::BorrowDeviceContext() {
+    if (_borrowed++ == 0) GetPort()->SetHDC(_deviceWindow.GetDC());
+}
+
+void CZunaWinView::ReturnDeviceContext() {
+    if (_borrowed == 0 || --_borrowed > 0) return;
+    _deviceWindow.ReleaseDC(GetPort()->GetHDC());
+    GetPort()->SetHDC(nullptr);
+}
+
+void CZunaWinView::RunDrawing(void (WindowZuna::*operation)()) {
+    BorrowDeviceContext();
+    if (GetCaret()) GetCaret()->Hide(GetPort());
+    (this->*operation)();
+    ReturnDeviceContext();
+}
+
+void CZunaWinView::HideCaret() {
+    if (!GetCaret()) return;
+    BorrowDeviceContext();
+    GetCaret()->Hide(GetPort());
+    ReturnDeviceContext();
+}
+
+// ---- framework side of the window ----
+
+gdi::IntRect CZunaWinView::ClientRect() const {
+    const QRect r = ScrollView::ClientRect();
+    return gdi::IntRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}
+
+WindowZuna::ScrollBar CZunaWinView::GetScrollBar(bool vertical) const {
+    const ScrollInfo info = GetScrollInfo(vertical ? Qt::Vertical : Qt::Horizontal);
+    return ScrollBar{info.minimum, info.maximum, info.position};
+}
+
+void CZunaWinView::SetScrollBar(bool vertical, const ScrollBar& bar) {
+    SetScrollInfo(vertical ? Qt::Vertical : Qt::Horizontal,
+                  ScrollInfo{bar.minimum, bar.maximum, 0, bar.position});
+}
+
+void CZunaWinView::ScrollClient(int dx, int dy) {
+    ScrollContents(dx, dy);
+}
+
+void CZunaWinView::SetDocumentModified(bool modified) {
+    if (ui::Document* document = ScrollView::GetDocument()) document->SetModified(modified);
+}
+
+// ---- painting, size, scrolling ----
+
+void CZunaWinView::OnDraw(QPainter&, const QRect&) {
+    gdi::DeviceContext* dc = _deviceWindow.GetDC();
+    Check(dc != nullptr, "theWindow", kFile, 113);
+    gdi::DeviceContext* outer = GetPort()->GetHDC();
+    GetPort()->SetHDC(dc);
+    if (_firstPaint) {
+        const gdi::IntRect client = ClientRect();
+        _firstPaint = false;
+        OnSize(client.right, client.bottom);
+        Redraw();
+    } else {
+        Paint();
+    }
+    _deviceWindow.ReleaseDC(dc);
+    GetPort()->SetHDC(outer);
+}
+
+void CZunaWinView::LayoutScrollBars(int cx, int cy) {
+    WinPort* port = GetPort();
+    cx -= 20;
+    cy -= 20;
+    if (GetZoomChoice() == kChoiceFitPage || GetZoomChoice() == kChoiceFitWidth) {
+        port->_zoomRatio = 100;
+        int32_t width = Document::_pageWidth, height = Document::_pageHeight;
+        port->ScaleToDevice(width);
+        port->ScaleToDevice(height);
+        int zoom = cx * 100 / std::max<int32_t>(1, width);
+        if (GetZoomChoice() == kChoiceFitPage)
+            zoom = std::min(zoom, int(cy * 100 / std::max<int32_t>(1, height)));
+        port->_zoomRatio = int16_t(std::clamp(zoom, int(kMinZoom), int(kMaxZoom)));
+    }
+    int32_t width = Document::_pageWidth, height = Document::_pageHeight;
+    port->ScaleToDevice(width);
+    port->ScaleToDevice(height);
+    const int16_t hStep = int16_t(std::max<int32_t>(1, width / kStepsPerPage));
+    const int16_t vStep = int16_t(std::max<int32_t>(1, height / kStepsPerPage));
+    SetScrollSteps(hStep, vStep);
+    const int hMax = std::max(0, (width - cx + hStep) / hStep);
+    const int vMax = std::max(0, (height - cy + vStep) / vStep);
+    int16_t hPos = hMax ? HorizontalPosition() : 0;
+    int16_t vPos = vMax ? VerticalPosition() : 0;
+    bool moved = false;
+    if (hPos > hMax) hPos = 0, moved = true;
+    if (vPos > vMax) vPos = 0, moved = true;
+    SetScrollState(hPos, vPos);
+    port->SetDeviceOffset(-hPos * hStep, -vPos * vStep);
+    SetScrollInfo(Qt::Horizontal, ScrollInfo{0, hMax, 0, hPos});
+    SetScrollInfo(Qt::Vertical, ScrollInfo{0, vMax, 0, vPos});
+    if (moved && WindowZuna::GetDocument()) {
+        HideCaret();
+        SetZoom(port->_zoomRatio);
+        Invalidate();
+    }
+}
+
+void CZunaWinView::OnSize(int width, int height) {
+    LayoutScrollBars(width, height);
+    if (GetZoomChoice() == kChoiceFitPage || GetZoomChoice() == kChoiceFitWidth) Invalidate();
+}
+
+void CZunaWinView::ApplyZoomChoice(int16_t choice) {
+    SetZoomChoice(choice);
+    if (choice == kChoiceFitPage || choice == kChoiceFitWidth)
+        SetZoom(choice == kChoiceFitPage ? kFitPage : kFitWidth);
+    else
+        SetZoom(ZoomOfChoice(choice));
+    RunDrawing(&WindowZuna::Redraw);
+}
+
+void CZunaWinView::OnScroll(Qt::Orientation orientation, ui::ScrollCode code, int position) {
+    const bool vertical = orientation == Qt::Vertical;
+    BorrowDeviceContext();
+    if (GetCaret()) GetCaret()->Hide(GetPort());
+    switch (code) {
+    case ui::ScrollCode::LineUp:
+    case ui::ScrollCode::LineDown: {
+        const int direction = code == ui::ScrollCode::LineUp ? -1 : 1;
+        vertical ? ScrollVerticalLines(direction) : ScrollHorizontalLines(direction);
+        break;
+    }
+    case ui::ScrollCode::PageUp:
+    case ui::ScrollCode::PageDown: {
+        const int direction = code == ui::ScrollCode::PageUp ? -1 : 1;
+        vertical ? ScrollVerticalPage(direction) : ScrollHorizontalPage(direction);
+        break;
+    }
+    case ui::ScrollCode::ThumbTrack: {
+        const ScrollBar bar = GetScrollBar(vertical);
+        const int to = std::clamp(position, 0, std::max(0, bar.maximum));
+        vertical ? ScrollVerticalTo(to) : ScrollHorizontalTo(to);
+        break;
+    }
+    case ui::ScrollCode::ThumbPosition:
+    case ui::ScrollCode::Top:
+    case ui::ScrollCode::Bottom:
+        break;
+    }
+    ReturnDeviceContext();
+}
+
+// ---- activation, input ----
+
+void CZunaWinView::OnInitialUpdate() {
+    setFocus();
+}
+
+void CZunaWinView::OnActivateView(bool activate, ui::ScrollView* activated, ui::ScrollView*) {
+    if (Busy() || !activate || activated != this) return;
+    if (WindowZuna* previous = WindowZuna::instance; previous && previous != this) {
+        if (auto* view = dynamic_cast<CZunaWinView*>(previous)) view->HideCaret();
+    }
+    MakeCurrent();
+    if (WindowZuna::GetDocument()) ApplyAllPreferences(WindowZuna::GetDocument());
+}
+
+void CZunaWinView::OnMouseDown(QPoint point, Qt::MouseButton button, Qt::KeyboardModifiers) {
+    if (gPlaying || button != Qt::LeftButton || !WindowZuna::GetDocument() || !GetPage()) return;
+    int32_t x = point.x() + HorizontalPosition() * HorizontalStep();
+    int32_t y = point.y() + VerticalPosition() * VerticalStep();
+    GetPort()->ScaleFromDevice(x);
+    GetPort()->ScaleFromDevice(y);
+    BorrowDeviceContext();
+    gdi::Region client(ClientRect());
+    GetSheet()->SetClip(client);
+    if (GetCaret()) {
+        GetCaret()->MoveTo(GetPort(), WindowZuna::GetDocument(), GetPage(), x, y);
+        // A click shows the caret again where it was placed.
+        GetCaret()->Enable();
+    }
+    // The palette tools take the click here once the insertion tools exist.
+    ReturnDeviceContext();
+}
+
+void CZunaWinView::OnChar(char32_t) {
+    // The key commands of the editing operations take typed characters here once they exist.
+}
+
+void CZunaWinView::OnFocusLost() {
+    if (WindowZuna::instance) HideCaret();
+}
+
+// ---- printing ----
+
+int CZunaWinView::PageCount() const {
+    Document* document = WindowZuna::GetDocument();
+    return document ? document->GetPageCount() : 0;
+}
+
+int CZunaWinView::PrintPages(gdi::Printer& printer, int from, int to) {
+    Document* document = WindowZuna::GetDocument();
+    if (!document) return 0;
+    int printed = 0;
+    int index = 0;
+    DocumentPageRel::Cursor pages(DocumentPageRel::Owner::PartOf(document));
+    while (Page* page = DocumentPageRel::Member::ObjectOf(pages.Next())) {
+        ++index;
+        if (index < from || index > to) continue;
+        if (!printer.StartPage()) break;
+        gdi::DeviceContext* dc = printer.Context();
+        gdi::Region area(gdi::IntRect{0, 0, printer.HorzRes(), printer.VertRes()});
+        dc->SelectClipRegion(&area);
+        WinPrinter port(dc, 1512, 1512, printer.LogPixelsX(), printer.LogPixelsY());
+        port._zoomRatio = 100;
+        port.SetHDC(dc);
+        WindowSheet sheet(&port, Document::_pageWidth, Document::_pageHeight, 10, 10);
+        sheet.SetPage(page);
+        SetDrawContext(&port, document, page, &sheet);
+        DrawPage();
+        if (!printer.EndPage()) break;
+        ++printed;
+    }
+    // The screen's drawing context comes back for the next paint.
+    SetDrawContext(GetPort(), document, GetPage(), GetSheet());
+    return printed;
+}

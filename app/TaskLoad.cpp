@@ -1,0 +1,96 @@
+#include "app/TaskLoad.h"
+
+#include "display/WindowZuna.h"
+#include "model/structure/Document.h"
+#include "model/structure/DocumentPageRel.h"
+#include "model/structure/DocumentPreferencesRel.h"
+#include "model/structure/ProgramSettings.h"
+#include "platform/ui/UserMessage.h"
+#include "port/WinPort.h"
+#include "store/MemoryManager.h"
+#include "store/NewMemoryPool.h"
+#include "store/ObjectFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+constexpr int kFileNotFound = 57381;
+constexpr int kFileNotValid = 57383;
+
+// The preference kinds every document has, as the new-document routine makes them.
+constexpr const char* kPreferenceKinds[] = {
+    "MeasurePreferences", "IrregPref",      "ConnectionPref",  "RipetitionPref", "PagePref",
+    "NotePref",           "VoicePref",      "TimeMeasurePref", "StangPref",      "TiePref",
+    "GracePref",          "AuxNotePref",    "PowerEditPref",   "TextPref",       "LirichePref",
+    "ToolbarPref",        "ExtractionPref", "PalettePref",     "StaffPref",
+};
+
+bool HasEveryPreferenceKind(Document* document) {
+    bool found[std::size(kPreferenceKinds)] = {};
+    DocumentPreferencesRel::Cursor records(DocumentPreferencesRel::Owner::PartOf(document));
+    while (ClassPreferences* record = DocumentPreferencesRel::Member::ObjectOf(records.Next())) {
+        const char* name = record->GetClassName();
+        if (!name) return false;
+        for (std::size_t i = 0; i < std::size(kPreferenceKinds); ++i)
+            if (std::strcmp(name, kPreferenceKinds[i]) == 0) found[i] = true;
+    }
+    return std::all_of(std::begin(found), std::end(found), [](bool f) { return f; });
+}
+
+} // namespace
+
+int16_t ZoomOfChoice(int16_t choice) {
+    static constexpr int16_t kZooms[] = {105, 30, 42, 63, 105, 146, 208, 416};
+    return choice >= 0 && choice < int16_t(std::size(kZooms)) ? kZooms[choice] : 105;
+}
+
+void RefreshWindowSettings(WindowZuna* window) {
+    static constexpr int16_t kEntries[] = {50, 75, 100, 150, 200, 400};
+    const int16_t zoom = GetPrefDefaultZoom();
+    for (int16_t i = 0; i < int16_t(std::size(kEntries)); ++i)
+        if (zoom == kEntries[i]) {
+            window->SetZoomChoice(int16_t(i + 2));
+            window->GetPort()->_zoomRatio = ZoomOfChoice(int16_t(i + 2));
+            return;
+        }
+    // The setting comes from the registry: a value out of the zoom range is brought into it.
+    window->SetZoomChoice(8);
+    window->GetPort()->_zoomRatio = std::clamp<int16_t>(zoom, WindowZuna::kMinZoom, WindowZuna::kMaxZoom);
+}
+
+bool TaskLoad::IsAcceptable(Document* document) {
+    return document && document->IsLoadable() && HasEveryPreferenceKind(document) &&
+           AllPreferencesValid(document);
+}
+
+bool TaskLoad::Load(const QString& path) {
+    WindowZuna* window = WindowZuna::instance;
+    if (!window) return false;
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->SetCurrentPool(window->GetPool());
+    const QByteArray name = path.toLocal8Bit();
+    ObjectFile file(name.constData(), File::kRead);
+    if (!file.IsOpen()) {
+        ui::UserMessage::ShowString(kFileNotFound);
+        return false;
+    }
+    if (manager->Load(file) != LoadResult::Loaded ||
+        !IsAcceptable(static_cast<Document*>(window->GetPool()->RootDocument()))) {
+        ui::UserMessage::ShowString(kFileNotValid);
+        return false;
+    }
+    auto* document = static_cast<Document*>(window->GetPool()->RootDocument());
+    window->GetPort()->_zoomRatio = 105;
+    window->SetDocument(document);
+    window->SetPage(DocumentPageRel::FindPage(document, 1));
+    window->EditHook();
+    ApplyAllPreferences(document);
+    RefreshWindowSettings(window);
+    MemoryManager::ResumeRecording();
+    window->ClearUndo();
+    window->ClearModified();
+    return true;
+}

@@ -1,0 +1,171 @@
+#pragma once
+
+#include "display/Window.h"
+#include "platform/gdi/GdiTypes.h"
+#include "store/EditStepListener.h"
+
+#include <cstdint>
+#include <memory>
+
+class Document;
+class InsertionCaret;
+class NewMemoryPool;
+class Page;
+class WindowSheet;
+class WinPort;
+
+// The score window: the drawing side of a score view (or of a preview). It
+// owns the drawing port, the window sheet of the page it shows, the insertion
+// caret and the memory pool of its document. One of them is the current
+// window, the one every command, edit and drawing routine works on.
+//
+// Scrolling is kept in steps: a page is 50 steps long in each direction at
+// every zoom, and the port's device offset is minus the position times the step.
+// The window hears the edit steps of the current pool (EditStepListener) while
+// it is current, and keeps a one-level undo: which page a step began and ended
+// on, and whether the next undo or redo must redraw the whole page.
+//
+// The framework (scroll bars, client area, invalidation, the document's
+// modified mark) is reached through the protected hooks, which the score view
+// overrides; a window without a view has no scroll bars and a client area of
+// its port's device window.
+class WindowZuna : public DocumentWindow, public EditStepListener {
+public:
+    // The current score window, or null.
+    static WindowZuna* instance;
+    // Score windows alive.
+    static int16_t wndCounter;
+    // Fit-zoom bounds.
+    static constexpr int16_t kMinZoom = 20;
+    static constexpr int16_t kMaxZoom = 400;
+    // The zoom values that mean "fit the page" and "fit the width".
+    static constexpr int kFitPage = 500;
+    static constexpr int kFitWidth = 600;
+    static constexpr int kStepsPerPage = 50;
+
+    // The score view's window: a new empty pool becomes current, and so does the window.
+    WindowZuna();
+    // A preview over an existing pool.
+    explicit WindowZuna(NewMemoryPool* pool);
+    ~WindowZuna() override;
+    WindowZuna(const WindowZuna&) = delete;
+    WindowZuna& operator=(const WindowZuna&) = delete;
+
+    virtual void Notify() {}
+
+    // Makes this window the current one: its pool becomes the current pool and
+    // it hears the pool's edit steps.
+    void MakeCurrent();
+
+    WinPort* GetPort() const { return _graphicPort; }
+    WindowSheet* GetSheet() const { return _sheet; }
+    InsertionCaret* GetCaret() const { return _cur; }
+    Document* GetDocument() const { return _document; }
+    void SetDocument(Document* document) { _document = document; }
+    Page* GetPage() const { return _page; }
+    // Makes the page current in the window and in its sheet.
+    void SetPage(Page* page);
+    NewMemoryPool* GetPool() const { return _pool; }
+    void SetPool(NewMemoryPool* pool) { _pool = pool; }
+    void EditHook() {}
+
+    // ---- drawing ----
+    // Repaints what lies in the clip box of the port's device context (a paint context).
+    void Paint();
+    // Rebuilds the sheet and draws the whole current page.
+    void Redraw();
+    // Repaints the sheet's dirty cells after an edit.
+    void Update();
+
+    // ---- scrolling and zoom ----
+    void ComputeScrollSteps();
+    void ScrollHorizontalLines(int direction);
+    void ScrollVerticalLines(int direction);
+    void ScrollHorizontalPage(int direction);
+    void ScrollVerticalPage(int direction);
+    void ScrollHorizontalTo(int position);
+    void ScrollVerticalTo(int position);
+    void ResetScroll();
+    // A percentage, or kFitPage / kFitWidth. Does not redraw.
+    void SetZoom(int percent);
+    int16_t HorizontalPosition() const { return _hPos; }
+    int16_t VerticalPosition() const { return _vPos; }
+    int16_t HorizontalStep() const { return _hStep; }
+    int16_t VerticalStep() const { return _vStep; }
+    void SetScrollState(int16_t hPos, int16_t vPos) { _hPos = hPos, _vPos = vPos; }
+    void SetScrollSteps(int16_t hStep, int16_t vStep) { _hStep = hStep, _vStep = vStep; }
+    // The entry of the tool bar's zoom list the window shows: 0 "Normale" .. 7
+    // "400", 8 another percentage, 9 fit the page, 10 fit the width.
+    int16_t GetZoomChoice() const { return _zoomChoice; }
+    void SetZoomChoice(int16_t choice) { _zoomChoice = choice; }
+
+    // ---- edit steps ----
+    void NoteStepStart();
+    void NoteStepEnd();
+    void SetUndoAvailable() { _undo = 1, _redo = 0; }
+    void ClearUndo() { _undo = 0, _redo = 0; }
+    void SetCutPending(bool flag) { _cut = flag; }
+    bool CanUndo() const { return _undo != 0; }
+    bool CanRedo() const { return _redo != 0; }
+    void SetNeedsFullRedraw(bool flag) { _fullRedraw = flag; }
+    bool NeedsFullRedraw() const { return _fullRedraw != 0; }
+    Page* UndoPage() const { return _undoPage; }
+    Page* RedoPage() const { return _redoPage; }
+    void Undo();
+    void Redo();
+    // The document has just been saved or loaded: no longer modified.
+    void ClearModified() { SetDocumentModified(false); }
+
+    // EditStepListener
+    void StepOpening() override;
+    void StepOpened() override {}
+    void StepClosed() override;
+    void RecordingSuspended() override;
+    void RecordingResumed() override;
+
+    struct ScrollBar {
+        int minimum = 0;
+        int maximum = 0;
+        int position = 0;
+    };
+
+protected:
+    // The framework's side of the window; the score view overrides these.
+    virtual gdi::IntRect ClientRect() const;
+    virtual ScrollBar GetScrollBar(bool vertical) const;
+    virtual void SetScrollBar(bool vertical, const ScrollBar& bar);
+    // Moves the shown pixels by (dx, dy) and has the uncovered strip painted.
+    virtual void ScrollClient(int dx, int dy) {}
+    virtual void InvalidateClient() {}
+    virtual void SetDocumentModified(bool modified) {}
+    // The page list of the tool bar follows the document's pages.
+    virtual void PagesChanged() {}
+
+private:
+    void Construct(NewMemoryPool* pool, int32_t width, int32_t height, int32_t columns);
+    void ApplyPreferences();
+    // After an undo or a redo: redraw only the dirty cells when the step's page
+    // is shown and no full redraw is asked for, else show that page in full.
+    void ShowStepPage(Page* stepPage);
+    void Scroll(bool vertical, int16_t position);
+    int ClientWidth() const;
+    int ClientHeight() const;
+
+    InsertionCaret* _cur = nullptr;
+    WindowSheet* _sheet = nullptr;
+    int16_t _hPos = 0;
+    int16_t _vPos = 0;
+    int16_t _vStep = 1;
+    int16_t _hStep = 1;
+    NewMemoryPool* _pool = nullptr;
+    uint8_t _undo = 0;
+    uint8_t _redo = 0;
+    Page* _undoPage = nullptr;
+    Page* _redoPage = nullptr;
+    Page* _page = nullptr;
+    Document* _document = nullptr;
+    WinPort* _graphicPort = nullptr;
+    uint8_t _fullRedraw = 0;
+    uint8_t _cut = 0;
+    int16_t _zoomChoice = 0;
+};
