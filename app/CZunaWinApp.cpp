@@ -37,6 +37,7 @@ constexpr int kMainMenu = 128;
 constexpr int kAccelerators = 128;
 constexpr int kOpen = 57601;
 constexpr int kPrint = 57607;
+constexpr int kPrintDirect = 57608; // the command line prints without the print dialog
 constexpr int kQuit = 57665;
 constexpr int kMidiPortBusyMessage = 57382;
 
@@ -146,7 +147,7 @@ bool CZunaWinApp::ProcessShellCommand(const CommandLineInfo& info) {
         return OpenDocument(info.fileName) != nullptr;
     case CommandLineInfo::ShellCommand::FilePrint:
         if (!CommandGates::IsReady(kPrint)) return RefuseCommandLine(kPrint, info.fileName, "print");
-        return OpenDocument(info.fileName) != nullptr && ExecuteCommand(kPrint);
+        return OpenDocument(info.fileName) != nullptr && ExecuteCommand(kPrintDirect);
     }
     return false;
 }

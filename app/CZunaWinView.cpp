@@ -13,12 +13,22 @@
 #include "platform/gdi/Printer.h"
 #include "platform/ui/CommandUpdate.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/UserMessage.h"
 #include "port/WinPort.h"
 #include "port/WinPrinter.h"
 #include "store/AssertFailed.h"
 #include "store/MemoryManager.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -32,9 +42,31 @@ constexpr int kFitWidthCommand = 33079;
 constexpr int kRedrawCommand = 32855;
 constexpr int16_t kChoiceFitPage = 9;
 constexpr int16_t kChoiceFitWidth = 10;
+constexpr int kPrintSetup = 57606;
+constexpr int kPrint = 57607;
+constexpr int kPrintDirect = 57608;
+constexpr int kPrintPreview = 57609;
 
 bool Busy() {
     return gPlaying || gRecording;
+}
+
+CZunaWinView::PrintPathChooser& PrintChooser() {
+    static CZunaWinView::PrintPathChooser chooser;
+    return chooser;
+}
+
+// The page layout chosen in the print set-up, for every later job of the run.
+std::optional<QPageLayout>& ChosenPageLayout() {
+    static std::optional<QPageLayout> layout;
+    return layout;
+}
+
+QString AskPdfPath() {
+    if (PrintChooser()) return PrintChooser()();
+    QString path = QFileDialog::getSaveFileName(nullptr, QString(), QString(), "PDF (*.pdf)");
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += ".pdf";
+    return path;
 }
 
 } // namespace
@@ -72,6 +104,11 @@ void CZunaWinView::RegisterCommands() {
     OnCommand(kFitPageCommand, [this] { ApplyZoomChoice(kChoiceFitPage); });
     OnCommand(kFitWidthCommand, [this] { ApplyZoomChoice(kChoiceFitWidth); });
     OnCommand(kRedrawCommand, [this] { RunDrawing(&WindowZuna::Redraw); });
+    OnUpdate(kPrintDirect, withDocument);
+    OnCommand(kPrint, [this] { PrintDocument(true); });
+    OnCommand(kPrintDirect, [this] { PrintDocument(false); });
+    OnCommand(kPrintPreview, [this] { OpenPrintPreview(); });
+    OnCommand(kPrintSetup, [this] { OnFilePrintSetup(); });
 }
 
 void CZunaWinView::BorrowDeviceContext() {
@@ -299,4 +336,67 @@ int CZunaWinView::PrintPages(gdi::Printer& printer, int from, int to) {
     // The screen's drawing context comes back for the next paint.
     SetDrawContext(GetPort(), document, GetPage(), GetSheet());
     return printed;
+}
+
+void CZunaWinView::SetPrintPathChooser(PrintPathChooser chooser) {
+    PrintChooser() = std::move(chooser);
+}
+
+bool CZunaWinView::RunPrintJob(gdi::Printer& printer, int from, int to) {
+    if (ChosenPageLayout()) printer.Device()->setPageLayout(*ChosenPageLayout());
+    const QString title = ScrollView::GetDocument() ? ScrollView::GetDocument()->Title() : QString();
+    if (!printer.StartDoc(title)) return false;
+    const int printed = PrintPages(printer, from, to);
+    const bool finished = printer.EndDoc();
+    return finished && printed == std::min(to, PageCount()) - from + 1;
+}
+
+bool CZunaWinView::PrintDocument(bool withDialog) {
+    if (Busy() || !WindowZuna::GetDocument() || PageCount() == 0) return false;
+    QString pdfPath;
+    if (!gdi::Printer::HasDefaultPrinter()) {
+        pdfPath = AskPdfPath();
+        if (pdfPath.isEmpty()) return false;
+    }
+    std::unique_ptr<gdi::Printer> printer = gdi::Printer::ForDefault(pdfPath);
+    int from = 1;
+    int to = PageCount();
+    if (withDialog && pdfPath.isEmpty()) {
+        QPrintDialog dialog(printer->Device(), this);
+        dialog.setMinMax(1, to);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        if (printer->Device()->printRange() == QPrinter::PageRange) {
+            from = std::max(1, printer->Device()->fromPage());
+            to = std::min(to, printer->Device()->toPage());
+        }
+    }
+    if (RunPrintJob(*printer, from, to)) return true;
+    ui::UserMessage::Show("L'impression n'a pas pu se faire.", ui::MessageButtons::Ok,
+                          ui::MessageIcon::Warning);
+    return false;
+}
+
+void CZunaWinView::PaintPreview(QPrinter* device) {
+    std::unique_ptr<gdi::Printer> printer = gdi::Printer::OnDevice(device);
+    RunPrintJob(*printer, 1, PageCount());
+}
+
+QPrintPreviewDialog* CZunaWinView::OpenPrintPreview() {
+    if (Busy() || !WindowZuna::GetDocument()) return nullptr;
+    if (_preview) _preview->close();
+    auto* dialog = new QPrintPreviewDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (ChosenPageLayout()) dialog->printer()->setPageLayout(*ChosenPageLayout());
+    connect(dialog, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* device) { PaintPreview(device); });
+    _preview = dialog;
+    dialog->show();
+    return dialog;
+}
+
+void CZunaWinView::OnFilePrintSetup() {
+    QPrinter printer;
+    if (ChosenPageLayout()) printer.setPageLayout(*ChosenPageLayout());
+    QPageSetupDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted) ChosenPageLayout() = printer.pageLayout();
 }

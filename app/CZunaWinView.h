@@ -4,6 +4,13 @@
 #include "platform/ViewDeviceWindow.h"
 #include "platform/ui/ScrollView.h"
 
+#include <QPointer>
+#include <QPrintPreviewDialog>
+
+#include <functional>
+
+class QPrinter;
+
 namespace gdi {
 class Printer;
 }
@@ -37,6 +44,21 @@ public:
     int PrintPages(gdi::Printer& printer, int from, int to);
     int PageCount() const;
 
+    // File > print ("Imprimer...", with the print dialog when a printer is
+    // installed) and print direct: every page of the document on the default
+    // printer or, with none installed, into a PDF file asked for first. False
+    // when cancelled or when the job could not be started or finished.
+    bool PrintDocument(bool withDialog);
+    // The print preview: a window showing the pages as the printer prints them.
+    QPrintPreviewDialog* OpenPrintPreview();
+    QPrintPreviewDialog* PrintPreview() const { return _preview; }
+    // Print set-up: the page layout every later print job uses.
+    void OnFilePrintSetup();
+    // Chooses the PDF file printing goes into when no printer is installed
+    // ("" cancels); the default asks with a save dialog. Tests replace it.
+    using PrintPathChooser = std::function<QString()>;
+    static void SetPrintPathChooser(PrintPathChooser chooser);
+
     void OnActivateView(bool activate, ui::ScrollView* activated, ui::ScrollView* deactivated) override;
     void OnInitialUpdate() override;
     void OnScroll(Qt::Orientation orientation, ui::ScrollCode code, int position) override;
@@ -60,8 +82,11 @@ private:
     void RegisterCommands();
     void HideCaret();
     void RunDrawing(void (WindowZuna::*operation)());
+    bool RunPrintJob(gdi::Printer& printer, int from, int to);
+    void PaintPreview(QPrinter* device);
 
     ViewDeviceWindow _deviceWindow;
     int _borrowed = 0;
     bool _firstPaint = true;
+    QPointer<QPrintPreviewDialog> _preview;
 };

@@ -26,7 +26,7 @@ const std::vector<CommandGate> kGates = {
     {32873, 32873, S::Playback},            // show all palettes, the transport and counter refreshed
     {32875, 32875, S::Playback},            // "Audio" starts playback
     {33050, 33050, S::Playback},            // "Table de mixage"
-    {33064, 33064, S::Printing},            // "Aperçu"
+    {33064, 33064, S::CommandLayer},        // "Aperçu" of the view menu (the zoom box follows)
     {33065, 33065, S::CommandLayer},        // "Marges"
     {33069, 33070, S::Playback},            // show the transport and counter palettes
     {33071, 33076, S::ScoreWindow},         // fixed zooms
@@ -106,6 +106,7 @@ bool CommandGates::SubsystemBuilt(Subsystem subsystem) {
     case S::None:
         return true;
     case S::ScoreWindow:
+    case S::Printing:
         return true;
     case S::CommandLayer:
     case S::NewDocumentWizard:
@@ -119,7 +120,6 @@ bool CommandGates::SubsystemBuilt(Subsystem subsystem) {
     case S::UserButtons:
     case S::Playback:
     case S::MidiFiles:
-    case S::Printing:
         return false;
     }
     return false;

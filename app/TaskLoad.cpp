@@ -1,5 +1,6 @@
 #include "app/TaskLoad.h"
 
+#include "dialogs/commands/FontList.h"
 #include "display/WindowZuna.h"
 #include "model/structure/Document.h"
 #include "model/structure/DocumentPageRel.h"
@@ -86,6 +87,7 @@ bool TaskLoad::Load(const QString& path) {
     window->GetPort()->_zoomRatio = 105;
     window->SetDocument(document);
     window->SetPage(DocumentPageRel::FindPage(document, 1));
+    FontList::Instance().CollectDocumentFonts();
     window->EditHook();
     ApplyAllPreferences(document);
     RefreshWindowSettings(window);

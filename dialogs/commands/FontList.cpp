@@ -1,6 +1,16 @@
 #include "dialogs/commands/FontList.h"
 
 #include "dialogs/commands/FontPair.h"
+#include "display/WindowZuna.h"
+#include "model/marks/CompositeSymbol.h"
+#include "model/marks/SimpleFont.h"
+#include "model/structure/CompositeSymbolFontSymbolRel.h"
+#include "model/structure/DocumentFontRel.h"
+#include "model/structure/DocumentFontSymbolRel.h"
+#include "store/AssertFailed.h"
+
+#include <QFontDatabase>
+#include <QStringList>
 
 #include <cstring>
 #include <string>
@@ -95,4 +105,40 @@ bool FontList::WriteMultiString(char* buffer, std::size_t size) const {
         at += sys;
     }
     return true;
+}
+
+void FontList::CollectDocumentFonts() {
+    WindowZuna* win = WindowZuna::instance;
+    Check(win != nullptr, "win", "FontList", 148);
+    Document* doc = win->GetDocument();
+    Check(doc != nullptr, "doc", "FontList", 150);
+    DocumentFontRel::Cursor fonts(DocumentFontRel::Owner::PartOf(doc));
+    while (ZunaFont* font = DocumentFontRel::Member::ObjectOf(fonts.Next()))
+        AddTextFont(font->GetFace());
+    for (FontSymbol* symbol = DocumentFontSymbolRel::First(doc); symbol;
+         symbol = DocumentFontSymbolRel::Next(doc, symbol))
+        AddSymbolFaces(symbol);
+}
+
+void FontList::AddSymbolFaces(FontSymbol* symbol) {
+    if (auto* composite = dynamic_cast<CompositeSymbol*>(symbol)) {
+        for (FontSymbol* member = CompositeSymbolFontSymbolRel::First(composite); member;
+             member = CompositeSymbolFontSymbolRel::Next(composite, member))
+            AddSymbolFaces(member);
+    } else if (auto* simple = dynamic_cast<SimpleFont*>(symbol)) {
+        AddSimpleFont(simple->GetFace());
+    }
+}
+
+void FontList::AddFace(std::string_view face) {
+    // An empty name would end the stored form early and lose every later pair.
+    if (face.empty()) return;
+    const std::string name(face);
+    if (Contains(name.c_str())) return;
+    FontPair* pair = Add(name.c_str(), "?");
+    // Outline families only, as the drawing port's fonts are: exactly that name, case and all.
+    const QString family = QString::fromLocal8Bit(name.c_str());
+    if (QFontDatabase::families().contains(family, Qt::CaseSensitive) &&
+        QFontDatabase::isSmoothlyScalable(family))
+        pair->SetSystemName(name.c_str());
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
+class CompositeSymbol;
 class FontPair;
+class FontSymbol;
 
 // The program's font substitution table: document face names mapped to the
 // installed faces that draw them, kept in ascending byte order of the document
@@ -28,6 +31,15 @@ public:
     const char* Lookup(const char* faceName) const;
     void Clear();
 
+    // Adds the faces of the current score window's document that the table
+    // lacks: its text fonts and the faces of its music-font symbols (composites
+    // member by member). A new face maps to itself when an installed TrueType
+    // family of exactly that name exists, else to "?". Faces already present
+    // are left alone.
+    void CollectDocumentFonts();
+    void AddTextFont(std::string_view face) { AddFace(face); }
+    void AddSimpleFont(std::string_view face) { AddFace(face); }
+
     FontPair* First() const { return _first; }
 
     // Stored form: for each pair the document name, NUL, the system name, NUL; a final NUL.
@@ -37,5 +49,8 @@ public:
     bool WriteMultiString(char* buffer, std::size_t size) const;
 
 private:
+    void AddFace(std::string_view face);
+    void AddSymbolFaces(FontSymbol* symbol);
+
     FontPair* _first = nullptr;
 };

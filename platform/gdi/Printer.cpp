@@ -6,9 +6,22 @@
 
 namespace gdi {
 
-Printer::Printer(std::unique_ptr<QPrinter> printer) : _printer(std::move(printer)) {
+Printer::Printer(QPrinter* device, std::unique_ptr<QPrinter> owned)
+    : _owned(std::move(owned)), _printer(device) {
     _printer->setResolution(kDotsPerInch);
+    MeasureArea();
+}
+
+void Printer::MeasureArea() {
     _area = _printer->pageLayout().paintRectPixels(_printer->resolution()).size();
+}
+
+bool Printer::HasDefaultPrinter() {
+    return !QPrinterInfo::defaultPrinter().isNull();
+}
+
+std::unique_ptr<Printer> Printer::OnDevice(QPrinter* device) {
+    return std::unique_ptr<Printer>(new Printer(device, nullptr));
 }
 
 Printer::~Printer() {
@@ -18,14 +31,17 @@ Printer::~Printer() {
 std::unique_ptr<Printer> Printer::ForDefault(const QString& pdfPath) {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) return ToPdf(pdfPath);
-    return std::unique_ptr<Printer>(new Printer(std::make_unique<QPrinter>(info)));
+    auto printer = std::make_unique<QPrinter>(info);
+    QPrinter* device = printer.get();
+    return std::unique_ptr<Printer>(new Printer(device, std::move(printer)));
 }
 
 std::unique_ptr<Printer> Printer::ToPdf(const QString& pdfPath) {
     auto printer = std::make_unique<QPrinter>();
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(pdfPath);
-    return std::unique_ptr<Printer>(new Printer(std::move(printer)));
+    QPrinter* device = printer.get();
+    return std::unique_ptr<Printer>(new Printer(device, std::move(printer)));
 }
 
 QString Printer::OutputFile() const {
@@ -43,8 +59,9 @@ int Printer::LogPixelsY() const {
 bool Printer::StartDoc(const QString& title) {
     if (_painter) return false;
     _printer->setDocName(title);
+    MeasureArea();
     _painter = std::make_unique<QPainter>();
-    if (_painter->begin(_printer.get())) return true;
+    if (_painter->begin(_printer)) return true;
     _painter.reset();
     return false;
 }

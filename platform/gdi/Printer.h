@@ -26,9 +26,16 @@ public:
     // The default printer, or a PDF file at `pdfPath` when no printer is installed.
     static std::unique_ptr<Printer> ForDefault(const QString& pdfPath);
     static std::unique_ptr<Printer> ToPdf(const QString& pdfPath);
+    // A job on a device someone else owns (a print preview's); it must outlive the job.
+    static std::unique_ptr<Printer> OnDevice(QPrinter* device);
+    // Whether the system has a default printer.
+    static bool HasDefaultPrinter();
     ~Printer();
     Printer(const Printer&) = delete;
     Printer& operator=(const Printer&) = delete;
+
+    // The device, for the print dialogs; its page layout is read again by StartDoc.
+    QPrinter* Device() { return _printer; }
 
     // The PDF file printed into, or empty when printing on a printer.
     QString OutputFile() const;
@@ -50,9 +57,11 @@ public:
     int VertRes() const { return _area.height(); }
 
 private:
-    explicit Printer(std::unique_ptr<QPrinter> printer);
+    Printer(QPrinter* device, std::unique_ptr<QPrinter> owned);
+    void MeasureArea();
 
-    std::unique_ptr<QPrinter> _printer;
+    std::unique_ptr<QPrinter> _owned;
+    QPrinter* _printer;
     std::unique_ptr<QPainter> _painter;
     QSize _area;
     QImage _page;

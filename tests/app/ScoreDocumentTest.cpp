@@ -111,10 +111,10 @@ TEST_F(ScoreDocumentTest, FilesThatAreMissingOrNoDocumentsOpenNothing) {
 
 TEST_F(ScoreDocumentTest, WithADocumentOpenItsCommandsComeAlive) {
     ASSERT_NE(Open(scorePath), nullptr);
-    for (int command : {57603, 57604, 33071, 33073, 33078, 33079, 32855})
+    for (int command : {57603, 57604, 33071, 33073, 33078, 33079, 32855, 57606, 57607, 57608, 57609})
         EXPECT_TRUE(app->EvaluateCommand(command).enabled) << command;
     // Nothing to undo yet; the commands of later subsystems still wait.
-    for (int command : {57643, 57644, 33080, 33065, 32829, 57607})
+    for (int command : {57643, 57644, 33080, 33065, 32829})
         EXPECT_FALSE(app->EvaluateCommand(command).enabled) << command;
 }
 

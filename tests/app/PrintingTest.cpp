@@ -1,0 +1,127 @@
+#include "ShellFixture.h"
+
+#include "app/CZunaWinDoc.h"
+#include "app/CZunaWinView.h"
+#include "dialogs/commands/FontList.h"
+#include "dialogs/commands/FontPair.h"
+#include "platform/gdi/Printer.h"
+#include "support/ScoreFile.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cstring>
+
+namespace {
+
+// A started shell with a two-page piano score written to a file; printing
+// goes into a PDF file of the same folder.
+class PrintingTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        scorePath = folder.filePath("piano.zun");
+        pdfPath = folder.filePath("piano.pdf");
+        ASSERT_TRUE(WriteBuilderScore(scorePath, 2, 2, 4));
+        CZunaWinView::SetPrintPathChooser([this] { return pdfPath; });
+        FontList::Instance().Clear();
+    }
+    void TearDown() override {
+        CZunaWinView::SetPrintPathChooser(nullptr);
+        FontList::Instance().Clear();
+        ShellFixture::TearDown();
+    }
+    CZunaWinView* OpenView() {
+        auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(scorePath));
+        return document ? document->ScoreView() : nullptr;
+    }
+    static int PdfPages(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return -1;
+        return QString::fromLatin1(file.readAll()).count(QRegularExpression("/Type\\s*/Page(?!s)"));
+    }
+
+    QTemporaryDir folder;
+    QString scorePath;
+    QString pdfPath;
+};
+
+} // namespace
+
+TEST_F(PrintingTest, PrintingWithoutAPrinterWritesEveryPageToThePdfFile) {
+    if (gdi::Printer::HasDefaultPrinter()) GTEST_SKIP() << "a printer is installed";
+    CZunaWinView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->PageCount(), 2);
+    EXPECT_TRUE(app->ExecuteCommand(57608));
+    EXPECT_EQ(PdfPages(pdfPath), 2);
+    QFile::remove(pdfPath);
+    EXPECT_TRUE(view->PrintDocument(true));
+    EXPECT_EQ(PdfPages(pdfPath), 2);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(PrintingTest, CancellingTheFileNamePrintsNothing) {
+    if (gdi::Printer::HasDefaultPrinter()) GTEST_SKIP() << "a printer is installed";
+    CZunaWinView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    CZunaWinView::SetPrintPathChooser([] { return QString(); });
+    EXPECT_FALSE(view->PrintDocument(false));
+    EXPECT_FALSE(QFile::exists(pdfPath));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(PrintingTest, AFileThatCannotBeWrittenIsReportedNotPrinted) {
+    if (gdi::Printer::HasDefaultPrinter()) GTEST_SKIP() << "a printer is installed";
+    CZunaWinView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    pdfPath = folder.filePath("missing/folder/piano.pdf");
+    EXPECT_FALSE(view->PrintDocument(false));
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(PrintingTest, ThePrintCommandsNeedADocument) {
+    for (int command : {57606, 57607, 57608, 57609})
+        EXPECT_FALSE(app->EvaluateCommand(command).enabled) << command;
+    ASSERT_NE(OpenView(), nullptr);
+    for (int command : {57606, 57607, 57608, 57609})
+        EXPECT_TRUE(app->EvaluateCommand(command).enabled) << command;
+}
+
+TEST_F(PrintingTest, ThePreviewShowsEveryPage) {
+    CZunaWinView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(app->ExecuteCommand(57609));
+    QPrintPreviewDialog* preview = view->PrintPreview();
+    ASSERT_NE(preview, nullptr);
+    auto* pages = preview->findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(pages, nullptr);
+    pages->updatePreview();
+    EXPECT_EQ(pages->pageCount(), 2);
+    preview->close();
+}
+
+TEST_F(PrintingTest, OpeningADocumentCollectsItsFacesOnce) {
+    ASSERT_NE(OpenView(), nullptr);
+    FontList& fonts = FontList::Instance();
+    for (const char* face : {"Courier New", "Brunatelo"}) {
+        ASSERT_TRUE(fonts.Contains(face)) << face;
+        const bool installed = QFontDatabase::families().contains(face, Qt::CaseSensitive);
+        EXPECT_STREQ(fonts.Lookup(face), face) << face; // itself, or passed on unchanged
+        for (FontPair* pair = fonts.First(); pair; pair = pair->next)
+            if (std::strcmp(pair->docFontName, face) == 0)
+                EXPECT_STREQ(pair->sysFontName, installed ? face : "?") << face;
+    }
+    EXPECT_TRUE(QFontDatabase::families().contains("Brunatelo")); // the program's music font
+    const int count = fonts.Count();
+    fonts.CollectDocumentFonts();
+    EXPECT_EQ(fonts.Count(), count);
+    fonts.AddTextFont("Zuna Missing Face");
+    EXPECT_EQ(fonts.Count(), count + 1);
+    EXPECT_STREQ(fonts.First()->next ? fonts.Lookup("Zuna Missing Face") : "", "Zuna Missing Face");
+}
