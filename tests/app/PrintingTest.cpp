@@ -114,8 +114,9 @@ TEST_F(PrintingTest, OpeningADocumentCollectsItsFacesOnce) {
         const bool installed = QFontDatabase::families().contains(face, Qt::CaseSensitive);
         EXPECT_STREQ(fonts.Lookup(face), face) << face; // itself, or passed on unchanged
         for (FontPair* pair = fonts.First(); pair; pair = pair->next)
-            if (std::strcmp(pair->docFontName, face) == 0)
+            if (std::strcmp(pair->docFontName, face) == 0) {
                 EXPECT_STREQ(pair->sysFontName, installed ? face : "?") << face;
+            }
     }
     EXPECT_TRUE(QFontDatabase::families().contains("Brunatelo")); // the program's music font
     const int count = fonts.Count();
