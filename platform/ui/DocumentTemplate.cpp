@@ -63,6 +63,7 @@ Document* DocumentTemplate::OpenDocumentFile(const QString& path) {
         frame->DestroyFrame();
         return nullptr;
     }
+    frame->setWindowTitle(document->Title());
     frame->ShowFrame();
     if (ScrollView* view = frame->View()) view->OnInitialUpdate();
     return document;

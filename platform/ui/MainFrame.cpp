@@ -174,8 +174,14 @@ std::vector<ChildFrame*> MainFrame::ChildFrames() const {
     return frames;
 }
 
+// A new child frame takes three quarters of the frame's client area, as the
+// multiple-document frames musicians know do, rather than the small size its
+// contents would ask for.
 void MainFrame::AddChildFrame(ChildFrame* frame) {
     _mdiArea->addSubWindow(frame);
+    const QSize area = _mdiArea->viewport()->size();
+    const QSize wanted(std::max(area.width() * 3 / 4, 320), std::max(area.height() * 3 / 4, 240));
+    frame->resize(frame->size().expandedTo(wanted));
     RefreshMenuForChildren();
 }
 

@@ -95,3 +95,15 @@ TEST_F(MainFrameTest, TheWindowMenuListsTheOpenWindows) {
     firstEntry->trigger();
     EXPECT_EQ(frame->ActiveChild()->GetDocument(), first);
 }
+
+TEST_F(MainFrameTest, ANewChildFrameIsTitledAndTakesThreeQuartersOfTheClientArea) {
+    frame->resize(1000, 800);
+    frame->MdiArea()->resize(960, 700);
+    documentTemplate->OpenDocumentFile(QString());
+    ChildFrame* child = frame->ActiveChild();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->windowTitle(), child->GetDocument()->Title());
+    const QSize area = frame->MdiArea()->viewport()->size();
+    EXPECT_GE(child->width(), area.width() * 3 / 4);
+    EXPECT_GE(child->height(), area.height() * 3 / 4);
+}
