@@ -14,11 +14,6 @@ protected:
         MemoryManager::ResumeRecording();
     }
     MemoryManager& Manager() { return *MemoryManager::Instance(); }
-    void Step(const std::function<void()>& change) {
-        Manager().BeginEdit();
-        change();
-        Manager().EndEdit();
-    }
     static int& Field(void* object, int index) { return static_cast<int*>(object)[index]; }
 };
 

@@ -36,6 +36,12 @@ public:
     void TearDown() override;
 
     NewMemoryPool& Pool() { return *MemoryManager::Instance()->CurrentPool(); }
+    // Runs `change` as one edit step of the current pool.
+    template <class Change> static void Step(Change&& change) {
+        MemoryManager::Instance()->BeginEdit();
+        change();
+        MemoryManager::Instance()->EndEdit();
+    }
     // Registers a class of the given size without pointer fields; returns its id.
     static int16_t RegisterSized(const char* name, int32_t size);
 

@@ -13,12 +13,6 @@ public:
         MemoryManager::Instance()->RegisterClass(&ZunaFont::Record);
         MemoryManager::ResumeRecording();
     }
-    // Runs `change` as one edit step.
-    template <class Change> void Step(Change&& change) {
-        MemoryManager::Instance()->BeginEdit();
-        change();
-        MemoryManager::Instance()->EndEdit();
-    }
     // The bytes of the pool block that holds a text, as the pool sizes it.
     uint32_t BlockSize(const char* text) { return Pool().SizeOf(text); }
 };

@@ -27,12 +27,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    template <class Change> void Step(Change&& change) {
-        MemoryManager::Instance()->BeginEdit();
-        change();
-        MemoryManager::Instance()->EndEdit();
-    }
-
     // A five-line (or `lines`-line) staff at `top` with line space 100, the
     // system's lowest, drawing `docStaff` when one is given.
     SimpleStaff* AddStaff(int32_t top, int16_t lines = 5, DocStaff* docStaff = nullptr);

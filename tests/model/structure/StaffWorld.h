@@ -26,13 +26,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Runs `change` as one edit step.
-    template <class Change> void Step(Change&& change) {
-        MemoryManager::Instance()->BeginEdit();
-        change();
-        MemoryManager::Instance()->EndEdit();
-    }
-
     // A system record of the page at the given geometry, linked last.
     System* NewSystem(Page* onPage, int32_t left, int32_t top, int32_t right);
     // A measure record of the system, linked last.
