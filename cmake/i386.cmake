@@ -5,8 +5,11 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_LIBRARY_ARCHITECTURE i386-linux-gnu)
 
-set(CMAKE_C_COMPILER gcc)
-set(CMAKE_CXX_COMPILER g++)
+# GCC unless the caller names other compilers (the fuzzing build uses clang).
+set(ZUNA_C_COMPILER gcc CACHE STRING "C compiler of the i386 build")
+set(ZUNA_CXX_COMPILER g++ CACHE STRING "C++ compiler of the i386 build")
+set(CMAKE_C_COMPILER ${ZUNA_C_COMPILER})
+set(CMAKE_CXX_COMPILER ${ZUNA_CXX_COMPILER})
 set(CMAKE_C_FLAGS_INIT "-m32")
 set(CMAKE_CXX_FLAGS_INIT "-m32")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-m32")

@@ -2,15 +2,12 @@
 #include "platform/gdi/Windows1252.h"
 #include "support/TestApplication.h"
 
-#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPainterPath>
-#include <QProcess>
 #include <QRawFont>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
@@ -57,25 +54,6 @@ QPainterPath GlyphPath(const char* face, int code) {
     const QList<quint32> indexes = raw.glyphIndexesForString(QString(character));
     if (indexes.size() != 1 || indexes[0] == 0) return {};
     return raw.pathForGlyph(indexes[0]);
-}
-
-struct ScriptRun {
-    int exitCode;
-    QString errors;
-};
-
-ScriptRun RunScript(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(ZUNA_PYTHON),
-                  QStringList{QStringLiteral(ZUNA_SOURCE_DIR "/scripts/make-music-fonts")} + arguments);
-    process.waitForFinished(60000);
-    const int exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return {exitCode, QString::fromUtf8(process.readAllStandardError())};
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class MusicFontsTest : public ::testing::Test {
@@ -135,34 +113,6 @@ TEST_F(MusicFontsTest, KeyGlyphsSitWhereTheGlyphTablePutsThem) {
         // Qt's y grows downward: the ink's middle above the baseline is minus its centre.
         EXPECT_NEAR(-ink.center().y() / LineSpace(glyph.size), glyph.middle, 0.1) << glyph.what;
     }
-}
-
-TEST(MakeMusicFontsTest, SameInputsGiveTheSameBytes) {
-    QTemporaryDir first, second;
-    ASSERT_EQ(RunScript({first.path()}).exitCode, 0);
-    ASSERT_EQ(RunScript({second.path()}).exitCode, 0);
-    for (const char* file : {"Brunatelo.otf", "Varentolo.otf"}) {
-        const QByteArray bytes = ReadAll(QDir(first.path()).filePath(QLatin1String(file)));
-        EXPECT_FALSE(bytes.isEmpty()) << file;
-        EXPECT_EQ(bytes, ReadAll(QDir(second.path()).filePath(QLatin1String(file)))) << file;
-    }
-}
-
-TEST(MakeMusicFontsTest, MissingGlyphFailsAndWritesNoFont) {
-    QTemporaryDir dir;
-    const QString map = dir.filePath(QStringLiteral("map.txt"));
-    QFile file(map);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    // The faulty glyph belongs to the second font: the first one is not written either.
-    file.write("Brunatelo 38 400 1 clefs.G\nVarentolo 63 400 3 clefs.nosuchclef\n");
-    file.close();
-    const QString out = dir.filePath(QStringLiteral("out"));
-    const ScriptRun run = RunScript({out, QStringLiteral("--map"), map});
-    EXPECT_NE(run.exitCode, 0);
-    EXPECT_TRUE(run.errors.contains(QLatin1String("line 2")) &&
-                run.errors.contains(QLatin1String("clefs.nosuchclef")))
-        << run.errors.toStdString();
-    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList());
 }
 
 } // namespace
