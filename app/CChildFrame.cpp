@@ -5,16 +5,12 @@
 #include "app/ShellFlags.h"
 #include "display/WindowZuna.h"
 #include "platform/ui/CommandUpdate.h"
+#include "resources/CommandIds.h"
 #include "store/EditStepListener.h"
 
 #include <QMdiArea>
 
 namespace {
-
-constexpr int kFirstRecentFile = 57616;
-constexpr int kLastRecentFile = 57631;
-constexpr int kFirstWindow = 65280;
-constexpr int kLastWindow = 65295;
 
 // The mixer window (playback subsystem) closes, storing its place, before a
 // score window closes; this build has no mixer, so none is ever open.
@@ -40,8 +36,8 @@ CChildFrame::CChildFrame() {
         else
             update.ContinueRouting();
     };
-    OnUpdateRange(kFirstRecentFile, kLastRecentFile, busyDisables);
-    OnUpdateRange(kFirstWindow, kLastWindow, busyDisables);
+    OnUpdateRange(kCmdRecentFileFirst, kCmdRecentFileLast, busyDisables);
+    OnUpdateRange(kCmdWindowListFirst, kCmdWindowListLast, busyDisables);
     if (CMainFrame* frame = MainFrameOfApp()) frame->ShowSwitchPalette();
 }
 

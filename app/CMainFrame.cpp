@@ -8,6 +8,7 @@
 #include "app/ShellFlags.h"
 #include "model/structure/ProgramSettings.h"
 #include "platform/ui/CommandUpdate.h"
+#include "resources/CommandIds.h"
 #include "store/DebugMemory.h"
 #include "store/RegistryPreferences.h"
 
@@ -18,9 +19,6 @@
 
 namespace {
 
-constexpr int kToolbarSwitch = 59392;
-constexpr int kSlantedBeams = 33087;
-constexpr int kHidePalettes = 32874;
 constexpr int kScreenMargin = 50;
 
 struct PaletteInfo {
@@ -37,15 +35,15 @@ struct PaletteInfo {
 
 // clang-format off
 const PaletteInfo kPalettes[CMainFrame::kPaletteCount] = {
-    {"Général", 33025, 326, ZUNA_PALETTE_POSITION(GeneralPalette)},
-    {"Notes", 32865, 330, ZUNA_PALETTE_POSITION(NotePalette)},
-    {"Dynamiques", 32866, 334, ZUNA_PALETTE_POSITION(DynamicsPalette)},
-    {"Articulations", 32867, 336, ZUNA_PALETTE_POSITION(ArticulationPalette)},
-    {"Clés", 32868, 338, ZUNA_PALETTE_POSITION(ClefPalette)},
-    {"Texte", 32869, 340, ZUNA_PALETTE_POSITION(TextPalette)},
-    {"Symbols 1", 32870, 342, ZUNA_PALETTE_POSITION(Symbols1Palette)},
-    {"Symbols 2", 32871, 344, ZUNA_PALETTE_POSITION(Symbols2Palette)},
-    {"Symbols 3", 32872, 346, ZUNA_PALETTE_POSITION(Symbols3Palette)},
+    {"Général", kCmdPaletteGeneral, 326, ZUNA_PALETTE_POSITION(GeneralPalette)},
+    {"Notes", kCmdPaletteNotes, 330, ZUNA_PALETTE_POSITION(NotePalette)},
+    {"Dynamiques", kCmdPaletteDynamics, 334, ZUNA_PALETTE_POSITION(DynamicsPalette)},
+    {"Articulations", kCmdPaletteArticulations, 336, ZUNA_PALETTE_POSITION(ArticulationPalette)},
+    {"Clés", kCmdPaletteClefs, 338, ZUNA_PALETTE_POSITION(ClefPalette)},
+    {"Texte", kCmdPaletteText, 340, ZUNA_PALETTE_POSITION(TextPalette)},
+    {"Symbols 1", kCmdPaletteSymbols1, 342, ZUNA_PALETTE_POSITION(Symbols1Palette)},
+    {"Symbols 2", kCmdPaletteSymbols2, 344, ZUNA_PALETTE_POSITION(Symbols2Palette)},
+    {"Symbols 3", kCmdPaletteSymbols3, 346, ZUNA_PALETTE_POSITION(Symbols3Palette)},
     {"Audio", 0, 0, ZUNA_PALETTE_POSITION(AudioPalette)},
     {"Compteur", 0, 0, ZUNA_PALETTE_POSITION(CounterPalette)},
 };
@@ -59,8 +57,8 @@ constexpr int kSymbolPalettes[] = {CMainFrame::kClefs,         CMainFrame::kDyna
                                    CMainFrame::kSymbols3,      CMainFrame::kText};
 
 // Commands whose handlers do nothing.
-constexpr int kNoActionCommands[] = {33091, 33101, 33113, 33102, 33103, 32832, 32833,
-                                     32834, 32835, 32836, 32837, 32838, 32839};
+constexpr int kNoActionCommands[] = {kCmdExportMac, kCmdGraphicsSpecialLineMenu, kCmdGraphicsThicknessMenu,
+                                     kCmdInertA, kCmdInertB};
 
 // The layout pieces that the spanning symbols and tempo marks keep in
 // program-wide lists are emptied when the frame goes; those lists come with
@@ -73,6 +71,8 @@ CMainFrame::CMainFrame() {
     for (int i = 0; i < kUserToolbarButtons; ++i)
         m_userButtonCodes[size_t(i)] = GetPrefUserToolbarCode(i + 1);
     setWindowTitle(QStringLiteral("Zuna"));
+    ServeWindowCommands(
+        {kCmdWindowCascade, kCmdWindowTile, kCmdWindowNew, kCmdWindowListFirst, kCmdWindowListLast});
     RegisterCommands();
 }
 
@@ -95,7 +95,7 @@ int CMainFrame::OnCreate() {
         m_toolbar = toolbar;
         addToolBar(Qt::TopToolBarArea, m_toolbar);
         AddCommandUiClient(m_toolbar);
-        RegisterControlBar(kToolbarSwitch, m_toolbar);
+        RegisterControlBar(kCmdViewToolbar, m_toolbar);
     } else {
         delete toolbar; // the frame goes on without its toolbar
     }
@@ -163,8 +163,8 @@ void CMainFrame::UpdateCommand(ui::CommandUpdate& update) {
         return;
     }
     CommandRules::Apply(command, CurrentState(), update);
-    if (command == kToolbarSwitch) update.SetCheck(m_toolbar && m_toolbar->isVisible());
-    if (command == kSlantedBeams) update.SetCheck(GetPrefSlantedBeams() == 1);
+    if (command == kCmdViewToolbar) update.SetCheck(m_toolbar && m_toolbar->isVisible());
+    if (command == kCmdSlantedBeams) update.SetCheck(GetPrefSlantedBeams() == 1);
 }
 
 void CMainFrame::RegisterCommands() {
@@ -174,19 +174,20 @@ void CMainFrame::RegisterCommands() {
     for (int command : CommandRules::RuledCommands())
         OnUpdate(command, rule);
 
-    OnCommand(57664, [this] { OnAppAbout(); });
+    OnCommand(kCmdAppAbout, [this] { OnAppAbout(); });
     for (int index = 0; index < kPaletteCount; ++index)
         if (kPalettes[index].showCommand)
             OnCommand(kPalettes[index].showCommand, [this, index] { ShowPalette(index, true); });
-    OnCommand(kHidePalettes, [this] {
+    OnCommand(kCmdHideAllPalettes, [this] {
         for (int index : kSymbolPalettes)
             ShowPalette(index, false);
         ShowPalette(kAudio, false);
         ShowPalette(kCounter, false);
     });
-    OnCommand(kSlantedBeams, [] { SetPrefSlantedBeams(GetPrefSlantedBeams() == 1 ? 0 : 1); });
+    OnCommand(kCmdSlantedBeams, [] { SetPrefSlantedBeams(GetPrefSlantedBeams() == 1 ? 0 : 1); });
     for (int command : kNoActionCommands)
         OnCommand(command, [] {});
+    OnCommandRange(kCmdInertFirst, kCmdInertLast, [](int) {});
 }
 
 void CMainFrame::StorePalettePositions() {

@@ -16,8 +16,10 @@
 #include "platform/ui/UserMessage.h"
 #include "platform/ui/WaitCursor.h"
 #include "port/WinPort.h"
+#include "resources/CommandIds.h"
 #include "resources/ProductPictures.h"
 #include "resources/ShellDialogTemplates.h"
+#include "resources/StringIds.h"
 #include "store/Globals.h"
 #include "store/MemoryManager.h"
 #include "store/PersistentClasses.h"
@@ -35,11 +37,6 @@ namespace {
 constexpr int kDocumentTemplate = 129;
 constexpr int kMainMenu = 128;
 constexpr int kAccelerators = 128;
-constexpr int kOpen = 57601;
-constexpr int kPrint = 57607;
-constexpr int kPrintDirect = 57608; // the command line prints without the print dialog
-constexpr int kQuit = 57665;
-constexpr int kMidiPortBusyMessage = 57382;
 
 void SwitchWaitCursor(bool busy) {
     if (busy)
@@ -74,7 +71,7 @@ CommandLineInfo CommandLineInfo::Parse(const QStringList& arguments) {
 }
 
 CZunaWinApp::CZunaWinApp() {
-    OnCommand(kQuit, [this] {
+    OnCommand(kCmdAppExit, [this] {
         if (m_pMainFrame) m_pMainFrame->close();
     });
 }
@@ -116,7 +113,7 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
         kDocumentTemplate, [] { return std::make_unique<CZunaWinDoc>(); }, [] { return new CChildFrame(); },
         [] { return new CZunaWinView(); }));
 
-    OnCommand(kOpen, [this] { OnFileOpen(); });
+    OnCommand(kCmdFileOpen, [this] { OnFileOpen(); });
 
     auto* frame = new CMainFrame();
     m_pMainFrame = frame;
@@ -143,11 +140,13 @@ bool CZunaWinApp::ProcessShellCommand(const CommandLineInfo& info) {
         // A plain start opens no document: "Nouveau" runs the new-document wizard on request only.
         return true;
     case CommandLineInfo::ShellCommand::FileOpen:
-        if (!CommandGates::IsReady(kOpen)) return RefuseCommandLine(kOpen, info.fileName, "open");
+        if (!CommandGates::IsReady(kCmdFileOpen))
+            return RefuseCommandLine(kCmdFileOpen, info.fileName, "open");
         return OpenDocument(info.fileName) != nullptr;
     case CommandLineInfo::ShellCommand::FilePrint:
-        if (!CommandGates::IsReady(kPrint)) return RefuseCommandLine(kPrint, info.fileName, "print");
-        return OpenDocument(info.fileName) != nullptr && ExecuteCommand(kPrintDirect);
+        if (!CommandGates::IsReady(kCmdFilePrint))
+            return RefuseCommandLine(kCmdFilePrint, info.fileName, "print");
+        return OpenDocument(info.fileName) != nullptr && ExecuteCommand(kCmdFilePrintDirect);
     }
     return false;
 }
@@ -238,7 +237,7 @@ void CZunaWinApp::ReportMidiOutError() {
     if (!gMidiOutError || gMidiOutErrorShown) return;
     gMidiOutError = false;
     gMidiOutErrorShown = true;
-    ui::UserMessage::ShowString(kMidiPortBusyMessage);
+    ui::UserMessage::ShowString(kStrMidiPortBusy);
 }
 
 // The steps below work on the current score window, its port and the

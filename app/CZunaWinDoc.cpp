@@ -5,15 +5,16 @@
 #include "app/TaskLoad.h"
 #include "app/TaskSave.h"
 #include "platform/ui/UserMessage.h"
+#include "resources/CommandIds.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "store/EditStepListener.h"
 
 #include <QFile>
 
-namespace {
-constexpr int kFileNotFound = 57381;
-constexpr int kAppTitle = 57344;
-} // namespace
+CZunaWinDoc::CZunaWinDoc() {
+    ServeFileCommands({kCmdFileClose, kCmdFileSave, kCmdFileSaveAs});
+}
 
 CZunaWinView* CZunaWinDoc::ScoreView() const {
     return dynamic_cast<CZunaWinView*>(FirstView());
@@ -28,7 +29,7 @@ bool CZunaWinDoc::OnOpenDocument(const QString& path) {
     // Only reading is needed to open: a read-only file opens too.
     QFile probe(path);
     if (!probe.open(QIODevice::ReadOnly)) {
-        ui::UserMessage::ShowString(kFileNotFound);
+        ui::UserMessage::ShowString(kStrFileNotFound);
         return false;
     }
     probe.close();
@@ -63,7 +64,7 @@ bool CZunaWinDoc::SaveModified() {
     const QString text = QStringLiteral("Garder le changements à '") + Title() + QStringLiteral("'?");
     const ui::MessageResult answer =
         ui::UserMessage::Show(text, ui::MessageButtons::YesNoCancel, ui::MessageIcon::Warning,
-                              StringTable::Load(kAppTitle), ScoreView());
+                              StringTable::Load(kStrAppTitle), ScoreView());
     // The save's own result: a failed save keeps the document open.
     if (answer == ui::MessageResult::Yes) return DoFileSave();
     return answer == ui::MessageResult::No;

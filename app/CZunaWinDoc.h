@@ -10,7 +10,7 @@ class CZunaWinView;
 // reading and writing, and asks before a changed score is closed.
 class CZunaWinDoc : public ui::Document {
 public:
-    CZunaWinDoc() = default;
+    CZunaWinDoc();
 
     bool OnNewDocument() override;
     bool OnOpenDocument(const QString& path) override;

@@ -16,6 +16,7 @@
 #include "platform/ui/UserMessage.h"
 #include "port/WinPort.h"
 #include "port/WinPrinter.h"
+#include "resources/CommandIds.h"
 #include "store/AssertFailed.h"
 #include "store/MemoryManager.h"
 
@@ -33,19 +34,9 @@
 namespace {
 
 constexpr const char* kFile = "ZunaWinView";
-constexpr int kUndo = 57643;
-constexpr int kRedo = 57644;
-constexpr int kFirstFixedZoom = 33071; // "50%" .. "400%": zoom choices 2 .. 7
-constexpr int kLastFixedZoom = 33076;
-constexpr int kFitPageCommand = 33078;
-constexpr int kFitWidthCommand = 33079;
-constexpr int kRedrawCommand = 32855;
+constexpr int16_t kChoiceFirstFixedZoom = 2; // "50%" .. "400%" are zoom choices 2 .. 7
 constexpr int16_t kChoiceFitPage = 9;
 constexpr int16_t kChoiceFitWidth = 10;
-constexpr int kPrintSetup = 57606;
-constexpr int kPrint = 57607;
-constexpr int kPrintDirect = 57608;
-constexpr int kPrintPreview = 57609;
 
 bool Busy() {
     return gPlaying || gRecording;
@@ -85,30 +76,31 @@ void CZunaWinView::RegisterCommands() {
     auto whenIdle = [](bool enabled) {
         return [enabled](ui::CommandUpdate& update) { update.Enable(enabled && !Busy()); };
     };
-    OnUpdate(kUndo, [this, whenIdle](ui::CommandUpdate& update) { whenIdle(CanUndo())(update); });
-    OnUpdate(kRedo, [this, whenIdle](ui::CommandUpdate& update) { whenIdle(CanRedo())(update); });
-    OnCommand(kUndo, [this] {
+    OnUpdate(kCmdEditUndo, [this, whenIdle](ui::CommandUpdate& update) { whenIdle(CanUndo())(update); });
+    OnUpdate(kCmdEditRedo, [this, whenIdle](ui::CommandUpdate& update) { whenIdle(CanRedo())(update); });
+    OnCommand(kCmdEditUndo, [this] {
         if (!Busy()) RunDrawing(&WindowZuna::Undo);
     });
-    OnCommand(kRedo, [this] {
+    OnCommand(kCmdEditRedo, [this] {
         if (!Busy()) RunDrawing(&WindowZuna::Redo);
     });
     auto withDocument = [this](ui::CommandUpdate& update) {
         update.Enable(WindowZuna::GetDocument() && !Busy());
     };
-    OnUpdateRange(kFirstFixedZoom, kLastFixedZoom, withDocument);
-    OnUpdateRange(kFitPageCommand, kFitWidthCommand, withDocument);
-    OnUpdate(kRedrawCommand, withDocument);
-    OnCommandRange(kFirstFixedZoom, kLastFixedZoom,
-                   [this](int command) { ApplyZoomChoice(int16_t(command - kFirstFixedZoom + 2)); });
-    OnCommand(kFitPageCommand, [this] { ApplyZoomChoice(kChoiceFitPage); });
-    OnCommand(kFitWidthCommand, [this] { ApplyZoomChoice(kChoiceFitWidth); });
-    OnCommand(kRedrawCommand, [this] { RunDrawing(&WindowZuna::Redraw); });
-    OnUpdate(kPrintDirect, withDocument);
-    OnCommand(kPrint, [this] { PrintDocument(true); });
-    OnCommand(kPrintDirect, [this] { PrintDocument(false); });
-    OnCommand(kPrintPreview, [this] { OpenPrintPreview(); });
-    OnCommand(kPrintSetup, [this] { OnFilePrintSetup(); });
+    OnUpdateRange(kCmdZoom50, kCmdZoom400, withDocument);
+    OnUpdateRange(kCmdZoomFitPage, kCmdZoomFitWidth, withDocument);
+    OnUpdate(kCmdRedraw, withDocument);
+    OnCommandRange(kCmdZoom50, kCmdZoom400, [this](int command) {
+        ApplyZoomChoice(int16_t(command - kCmdZoom50 + kChoiceFirstFixedZoom));
+    });
+    OnCommand(kCmdZoomFitPage, [this] { ApplyZoomChoice(kChoiceFitPage); });
+    OnCommand(kCmdZoomFitWidth, [this] { ApplyZoomChoice(kChoiceFitWidth); });
+    OnCommand(kCmdRedraw, [this] { RunDrawing(&WindowZuna::Redraw); });
+    OnUpdate(kCmdFilePrintDirect, withDocument);
+    OnCommand(kCmdFilePrint, [this] { PrintDocument(true); });
+    OnCommand(kCmdFilePrintDirect, [this] { PrintDocument(false); });
+    OnCommand(kCmdFilePrintPreview, [this] { OpenPrintPreview(); });
+    OnCommand(kCmdFilePrintSetup, [this] { OnFilePrintSetup(); });
 }
 
 void CZunaWinView::BorrowDeviceContext() {

@@ -1,5 +1,7 @@
 #include "app/CommandGates.h"
 
+#include "resources/CommandIds.h"
+
 namespace {
 
 using S = Subsystem;
@@ -7,90 +9,90 @@ using S = Subsystem;
 // clang-format off
 const std::vector<CommandGate> kGates = {
     // File
-    {57600, 57600, S::NewDocumentWizard},   // "&Nouveau"
-    {57601, 57601, S::ScoreWindow},         // "&Ouvrir..."
-    {57603, 57604, S::ScoreWindow},         // "&Enregistrer", "En&registrer sous..."
-    {57616, 57631, S::CommandLayer},        // recent files
-    {32771, 32772, S::MidiFiles},           // "Exporter MIDI", "Importer MIDI"
-    {57606, 57609, S::Printing},            // print set-up, print, print direct, preview
-    {32773, 32773, S::OptionDialogs},       // "Préférences"
+    {kCmdFileNew, kCmdFileNew, S::NewDocumentWizard}, // "&Nouveau"
+    {kCmdFileOpen, kCmdFileOpen, S::ScoreWindow}, // "&Ouvrir..."
+    {kCmdFileSave, kCmdFileSaveAs, S::ScoreWindow}, // "&Enregistrer", "En&registrer sous..."
+    {kCmdRecentFileFirst, kCmdRecentFileLast, S::CommandLayer}, // recent files
+    {kCmdExportMidi, kCmdImportMidi, S::MidiFiles}, // "Exporter MIDI", "Importer MIDI"
+    {kCmdFilePrintSetup, kCmdFilePrintPreview, S::Printing}, // print set-up, print, print direct, preview
+    {kCmdPreferences, kCmdPreferences, S::OptionDialogs}, // "Préférences"
     // Edit
-    {57643, 57644, S::ScoreWindow},         // undo, redo
-    {57634, 57635, S::Clipboard},           // copy, cut
-    {57637, 57637, S::Clipboard},           // paste
-    {32774, 32774, S::Clipboard},           // "Effacer"
+    {kCmdEditUndo, kCmdEditRedo, S::ScoreWindow}, // undo, redo
+    {kCmdEditCopy, kCmdEditCut, S::Clipboard}, // copy, cut
+    {kCmdEditPaste, kCmdEditPaste, S::Clipboard}, // paste
+    {kCmdEditErase, kCmdEditErase, S::Clipboard}, // "Effacer"
     // View
-    {32775, 32775, S::CommandDialogs},      // tool bar set-up
-    {32859, 32859, S::Playback},            // "Compteur"
-    {32860, 32860, S::Playback},            // "Retour à la partition" (the mixer)
-    {32873, 32873, S::Playback},            // show all palettes, the transport and counter refreshed
-    {32875, 32875, S::Playback},            // "Audio" starts playback
-    {33050, 33050, S::Playback},            // "Table de mixage"
-    {33064, 33064, S::CommandLayer},        // "Aperçu" of the view menu (the zoom box follows)
-    {33065, 33065, S::CommandLayer},        // "Marges"
-    {33069, 33070, S::Playback},            // show the transport and counter palettes
-    {33071, 33076, S::ScoreWindow},         // fixed zooms
-    {33077, 33077, S::CommandDialogs},      // "Autres" zoom
-    {33078, 33079, S::ScoreWindow},         // fit zooms
-    {33080, 33081, S::CommandLayer},        // zoom steps
-    {33082, 33082, S::CommandDialogs},      // "Options Montrer-Cacher"
-    {33083, 33086, S::EditingOperations},   // show-hide of rests, stems, notes, tuplets
+    {kCmdToolbarSetup, kCmdToolbarSetup, S::CommandDialogs}, // tool bar set-up
+    {kCmdPaletteCounter, kCmdPaletteCounter, S::Playback}, // "Compteur"
+    {kCmdBackToScore, kCmdBackToScore, S::Playback}, // "Retour à la partition" (the mixer)
+    {kCmdShowAllPalettes, kCmdShowAllPalettes, S::Playback}, // also refreshes the transport and counter
+    {kCmdPaletteAudio, kCmdPaletteAudio, S::Playback}, // "Audio" starts playback
+    {kCmdMixer, kCmdMixer, S::Playback}, // "Table de mixage"
+    {kCmdViewPreview, kCmdViewPreview, S::CommandLayer}, // "Aperçu" of the view menu (the zoom box follows)
+    {kCmdViewMargins, kCmdViewMargins, S::CommandLayer}, // "Marges"
+    {kCmdShowTransport, kCmdShowCounter, S::Playback}, // show the transport and counter palettes
+    {kCmdZoom50, kCmdZoom400, S::ScoreWindow}, // fixed zooms
+    {kCmdZoomOther, kCmdZoomOther, S::CommandDialogs}, // "Autres" zoom
+    {kCmdZoomFitPage, kCmdZoomFitWidth, S::ScoreWindow}, // fit zooms
+    {kCmdZoomIn, kCmdZoomOut, S::CommandLayer}, // zoom steps
+    {kCmdShowHideOptions, kCmdShowHideOptions, S::CommandDialogs}, // "Options Montrer-Cacher"
+    {kCmdShowHideRests, kCmdShowHideTuplets, S::EditingOperations}, // rests, stems, notes, tuplets
     // Score
-    {32776, 32781, S::CommandDialogs},      // page layout .. key signature
-    {32782, 32782, S::OptionDialogs},       // measure numbers
-    {32783, 32783, S::CommandDialogs},      // bar lines
-    {32784, 32784, S::OptionDialogs},       // voices
-    {32786, 32787, S::OptionDialogs},       // spacing, instrument names
-    {32788, 32797, S::CommandDialogs},      // per system/page, add, remove, endings, codas
-    {32798, 32798, S::OptionDialogs},       // time-signature options
-    {32800, 32801, S::EditingOperations},   // automatic centring
-    {32802, 32803, S::OptionDialogs},       // repeat and tempo-mark options
+    {kCmdPageLayout, kCmdKeySignature, S::CommandDialogs}, // page layout .. key signature
+    {kCmdMeasureNumbers, kCmdMeasureNumbers, S::OptionDialogs}, // measure numbers
+    {kCmdBarLines, kCmdBarLines, S::CommandDialogs}, // bar lines
+    {kCmdVoiceOptions, kCmdVoiceOptions, S::OptionDialogs}, // voices
+    {kCmdSpacingOptions, kCmdInstrumentNameOptions, S::OptionDialogs}, // spacing, instrument names
+    {kCmdMeasuresPerSystem, kCmdCodas, S::CommandDialogs}, // per system/page, add, remove, endings, codas
+    {kCmdTimeSignatureOptions, kCmdTimeSignatureOptions, S::OptionDialogs}, // time-signature options
+    {kCmdCenterSystems, kCmdCenterStaves, S::EditingOperations}, // automatic centring
+    {kCmdRepeatOptions, kCmdTempoMarkOptions, S::OptionDialogs}, // repeat and tempo-mark options
     // Notes
-    {32804, 32804, S::EditingOperations},   // ties
-    {32805, 32805, S::CommandDialogs},      // tuplets
-    {32807, 32807, S::CommandDialogs},      // spacing
-    {32808, 32809, S::CommandLayer},         // the document's automatic beaming and spacing switches
-    {32810, 32811, S::OptionDialogs},       // automatic beaming, sub-groups
-    {32814, 32814, S::OptionDialogs},       // accidentals
-    {32815, 32816, S::EditingOperations},   // stems up, down
-    {32817, 32819, S::CommandDialogs},      // durations, articulations, transposition
-    {32820, 32822, S::OptionDialogs},       // note, tie, tuplet options
-    {32824, 32824, S::CommandDialogs},      // note heads
-    {32900, 32901, S::EditingOperations},   // sharp, flat
-    {33027, 33032, S::EditingOperations},   // beaming, cross-staff beams, sub-groups
-    {33035, 33036, S::EditingOperations},   // natural, enharmonic
-    {33088, 33088, S::OptionDialogs},       // grace notes
+    {kCmdTies, kCmdTies, S::EditingOperations}, // ties
+    {kCmdTuplets, kCmdTuplets, S::CommandDialogs}, // tuplets
+    {kCmdSpacing, kCmdSpacing, S::CommandDialogs}, // spacing
+    {kCmdAutoBeaming, kCmdAutoSpacing, S::CommandLayer}, // the document's switches
+    {kCmdAutoBeamingOptions, kCmdSubgroupOptions, S::OptionDialogs}, // automatic beaming, sub-groups
+    {kCmdAccidentalOptions, kCmdAccidentalOptions, S::OptionDialogs}, // accidentals
+    {kCmdStemsUp, kCmdStemsDown, S::EditingOperations}, // stems up, down
+    {kCmdChangeDurations, kCmdTransposition, S::CommandDialogs}, // durations, articulations, transposition
+    {kCmdNoteOptions, kCmdTupletOptions, S::OptionDialogs}, // note, tie, tuplet options
+    {kCmdNoteHeads, kCmdNoteHeads, S::CommandDialogs}, // note heads
+    {kCmdSharp, kCmdFlat, S::EditingOperations}, // sharp, flat
+    {kCmdBeamOnBeat, kCmdSubgroupInvertBeams, S::EditingOperations}, // beaming, cross-staff beams, sub-groups
+    {kCmdNatural, kCmdEnharmonic, S::EditingOperations}, // natural, enharmonic
+    {kCmdGraceNotes, kCmdGraceNotes, S::OptionDialogs}, // grace notes
     // Tools
-    {33041, 33041, S::ControlPoints},       // hide every handle
-    {33042, 33042, S::CommandDialogs},      // part extraction
-    {33043, 33043, S::OptionDialogs},       // dynamics values
-    {33044, 33044, S::CommandDialogs},      // go to page
-    {33045, 33049, S::ControlPoints},       // handle kinds
-    {33055, 33055, S::ControlPoints},
-    {33095, 33095, S::ControlPoints},
-    {33104, 33104, S::ControlPoints},
-    {33107, 33108, S::ControlPoints},
-    {33090, 33090, S::CommandDialogs},      // font table
-    {33109, 33112, S::ControlPoints},       // handle moves by arrow keys
+    {kCmdHideHandles, kCmdHideHandles, S::ControlPoints}, // hide every handle
+    {kCmdPartExtraction, kCmdPartExtraction, S::CommandDialogs}, // part extraction
+    {kCmdDynamicsOptions, kCmdDynamicsOptions, S::OptionDialogs}, // dynamics values
+    {kCmdGoToPage, kCmdGoToPage, S::CommandDialogs}, // go to page
+    {kCmdHandlesStems, kCmdHandlesSlurs, S::ControlPoints}, // handle kinds
+    {kCmdHandlesTuplets, kCmdHandlesTuplets, S::ControlPoints},
+    {kCmdHandlesLines, kCmdHandlesLines, S::ControlPoints},
+    {kCmdHandlesRectangles, kCmdHandlesRectangles, S::ControlPoints},
+    {kCmdHandlesGroups, kCmdHandlesEllipses, S::ControlPoints},
+    {kCmdFontTable, kCmdFontTable, S::CommandDialogs}, // font table
+    {kCmdHandleLeft, kCmdHandleDown, S::ControlPoints}, // handle moves by arrow keys
     // MIDI
-    {33051, 33053, S::Playback},            // play, stop, recording set-up
-    {33118, 33118, S::Playback},            // "Panique"
+    {kCmdPlay, kCmdRecordingSetup, S::Playback}, // play, stop, recording set-up
+    {kCmdPanic, kCmdPanic, S::Playback}, // "Panique"
     // Main toolbar
-    {32829, 32831, S::CommandLayer},        // arrow, insert, eraser modes
-    {32844, 32851, S::UserButtons},
-    {32855, 32855, S::ScoreWindow},         // redraw
-    {32862, 32862, S::CommandDialogs},      // go to page
+    {kCmdCursorArrow, kCmdCursorEraser, S::CommandLayer}, // arrow, insert, eraser modes
+    {kCmdUserButtonFirst, kCmdUserButtonLast, S::UserButtons},
+    {kCmdRedraw, kCmdRedraw, S::ScoreWindow}, // redraw
+    {kCmdToolbarGoToPage, kCmdToolbarGoToPage, S::CommandDialogs}, // go to page
     // Symbol palettes ("Notes" .. "Symbols 3")
-    {32877, 32911, S::InsertionTools},
-    {32912, 33024, S::InsertionTools},
-    {33026, 33026, S::InsertionTools},
-    {33037, 33040, S::InsertionTools},
-    {33094, 33094, S::InsertionTools},
+    {kCmdToolDoubleWholeNote, kCmdToolNaturalDown, S::InsertionTools},
+    {kCmdToolDynamicsFirst, kCmdToolBartokPizzicatoBelow, S::InsertionTools},
+    {kCmdTool128thNote, kCmdTool128thNote, S::InsertionTools},
+    {kCmdToolWholeRest, kCmdToolNatural, S::InsertionTools},
+    {kCmdToolChordDiagram, kCmdToolChordDiagram, S::InsertionTools},
     // Graphics palette and graphic-object commands
-    {33096, 33100, S::GraphicObjects},
-    {33105, 33106, S::GraphicObjects},
-    {33200, 33202, S::GraphicObjects},
-    {33300, 33317, S::GraphicObjects},
+    {kCmdGraphicsLine, kCmdGraphicsLineTypeMenu, S::GraphicObjects},
+    {kCmdGroupGraphics, kCmdUngroupGraphics, S::GraphicObjects},
+    {kCmdLineTypeFirst, kCmdLineTypeLast, S::GraphicObjects},
+    {kCmdSpecialLineFirst, kCmdLineThicknessLast, S::GraphicObjects},
 };
 // clang-format on
 

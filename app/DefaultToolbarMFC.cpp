@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/CommandRouter.h"
 #include "platform/ui/ResourceImages.h"
+#include "resources/CommandIds.h"
 #include "resources/ToolbarResource.h"
 
 #include <QAction>
@@ -20,15 +21,12 @@ constexpr int kZoomPosition = 0;
 constexpr int kVoicePosition = 18;
 constexpr int kPagePosition = 28;
 constexpr int kFirstUserPosition = 6;
-constexpr int kFirstUserButton = 32844;
-constexpr int kArrow = 32829;
-constexpr int kInsert = 32830;
-constexpr int kEraser = 32831;
-constexpr int kAlwaysDisabled = 32854;
 
-// The commands whose state the bar itself decides, by its enable and disable operations.
-constexpr int kOwnCommands[] = {32844, 32845, 32846, 32847, 32848, 32849, 32850, 32851,
-                                32854, 32855, 32860, 33050, 33051, 32859, 32862, 33071};
+// The commands whose state the bar itself decides, by its enable and disable
+// operations: these and the user buttons.
+constexpr int kOwnCommands[] = {kCmdToolbarDisabled, kCmdRedraw, kCmdBackToScore,
+                                kCmdMixer,           kCmdPlay,   kCmdPaletteCounter,
+                                kCmdToolbarGoToPage, kCmdZoom50};
 
 const char* const kZoomEntries[] = {"Normale", "Aperçu", "50",    "75",   "100",    "150",
                                     "200",     "400",    "Autre", "Page", "Largeur"};
@@ -38,14 +36,15 @@ struct ButtonText {
     const char* text;
 };
 const ButtonText kButtonTexts[] = {
-    {kArrow, "Flèche"},         {kInsert, "Insertion"},
-    {kEraser, "Gomme"},         {57603, "Enregistrer"},
-    {32855, "Redessiner"},      {32860, "Retour à la partition"},
-    {33050, "Table de mixage"}, {33051, "Ecoute"},
-    {32859, "Compteur"},        {32862, "Aller à la page..."},
+    {kCmdCursorArrow, "Flèche"},      {kCmdCursorInsert, "Insertion"},
+    {kCmdCursorEraser, "Gomme"},      {kCmdFileSave, "Enregistrer"},
+    {kCmdRedraw, "Redessiner"},       {kCmdBackToScore, "Retour à la partition"},
+    {kCmdMixer, "Table de mixage"},   {kCmdPlay, "Ecoute"},
+    {kCmdPaletteCounter, "Compteur"}, {kCmdToolbarGoToPage, "Aller à la page..."},
 };
 
 bool IsOwnCommand(int command) {
+    if (command >= kCmdUserButtonFirst && command <= kCmdUserButtonLast) return true;
     for (int own : kOwnCommands)
         if (own == command) return true;
     return false;
@@ -87,7 +86,7 @@ int DefaultToolbarMFC::Create() {
         auto* button = new QPushButton(this);
         button->setFlat(false);
         button->setToolTip(QStringLiteral("Bouton %1").arg(i + 1));
-        const int command = kFirstUserButton + i;
+        const int command = kCmdUserButtonFirst + i;
         connect(button, &QPushButton::clicked, this, [command] {
             if (ui::Application* app = ui::Application::Instance()) app->ExecuteCommand(command);
         });
@@ -133,7 +132,8 @@ void DefaultToolbarMFC::SetControlsEnabled(bool enabled, bool zoomToo) {
         if (button) button->setEnabled(enabled);
     if (m_voiceCombo) m_voiceCombo->setEnabled(enabled);
     if (m_pageCombo) m_pageCombo->setEnabled(enabled);
-    for (int command : {kArrow, kInsert, kEraser, 32854, 32855, 32860, 33050, 33051, 32859, 32862})
+    for (int command : {kCmdCursorArrow, kCmdCursorInsert, kCmdCursorEraser, kCmdToolbarDisabled, kCmdRedraw,
+                        kCmdBackToScore, kCmdMixer, kCmdPlay, kCmdPaletteCounter, kCmdToolbarGoToPage})
         if (QAction* action = ActionFor(command))
             action->setEnabled(enabled && CommandGates::IsReady(command));
 }
@@ -187,11 +187,11 @@ void DefaultToolbarMFC::UpdateCommandUi(ui::CommandRouter& router) {
         QAction* action = ItemAt(index);
         if (!action || action->isSeparator() || !action->data().isValid()) continue;
         const int command = action->data().toInt();
-        if (command == kArrow || command == kInsert || command == kEraser) {
+        if (command == kCmdCursorArrow || command == kCmdCursorInsert || command == kCmdCursorEraser) {
             action->setCheckable(true);
-            action->setChecked(m_cursorMode == command - kArrow + 1);
+            action->setChecked(m_cursorMode == command - kCmdCursorArrow + 1);
             action->setEnabled(!m_controlsDisabled && CommandGates::IsReady(command));
-        } else if (command == kAlwaysDisabled) {
+        } else if (command == kCmdToolbarDisabled) {
             action->setEnabled(false);
         } else if (IsOwnCommand(command)) {
             action->setEnabled(!m_controlsDisabled && CommandGates::IsReady(command));

@@ -8,6 +8,7 @@
 #include "model/structure/ProgramSettings.h"
 #include "platform/ui/UserMessage.h"
 #include "port/WinPort.h"
+#include "resources/StringIds.h"
 #include "store/MemoryManager.h"
 #include "store/NewMemoryPool.h"
 #include "store/ObjectFile.h"
@@ -17,9 +18,6 @@
 #include <iterator>
 
 namespace {
-
-constexpr int kFileNotFound = 57381;
-constexpr int kFileNotValid = 57383;
 
 // The preference kinds every document has, as the new-document routine makes them.
 constexpr const char* kPreferenceKinds[] = {
@@ -75,12 +73,12 @@ bool TaskLoad::Load(const QString& path) {
     const QByteArray name = path.toLocal8Bit();
     ObjectFile file(name.constData(), File::kRead);
     if (!file.IsOpen()) {
-        ui::UserMessage::ShowString(kFileNotFound);
+        ui::UserMessage::ShowString(kStrFileNotFound);
         return false;
     }
     if (manager->Load(file) != LoadResult::Loaded ||
         !IsAcceptable(static_cast<Document*>(window->GetPool()->RootDocument()))) {
-        ui::UserMessage::ShowString(kFileNotValid);
+        ui::UserMessage::ShowString(kStrFileNotValid);
         return false;
     }
     auto* document = static_cast<Document*>(window->GetPool()->RootDocument());

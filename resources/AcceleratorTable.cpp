@@ -1,5 +1,7 @@
 #include "resources/AcceleratorTable.h"
 
+#include "resources/CommandIds.h"
+
 namespace {
 
 constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
@@ -17,37 +19,37 @@ Accelerator Character(int code, int command) {
 // clang-format off
 AcceleratorTable MainFrameTable() {
     return AcceleratorTable(128, {
-        Key(Qt::Key_N, kCtrl, 57600),
-        Key(Qt::Key_O, kCtrl, 57601),
-        Key(Qt::Key_S, kCtrl, 57603),
-        Key(Qt::Key_P, kCtrl, 57607),
-        Key(Qt::Key_Q, kCtrl, 57665),
-        Key(Qt::Key_M, kCtrl, 32773),
-        Key(Qt::Key_Z, kCtrl, 57643),
-        Key(Qt::Key_Backspace, kAlt, 57643),
-        Key(Qt::Key_Z, kCtrl | kShift, 57644),
-        Key(Qt::Key_X, kCtrl, 57635),
-        Key(Qt::Key_Delete, kShift, 57635),
-        Key(Qt::Key_C, kCtrl, 57634),
-        Key(Qt::Key_Insert, kCtrl, 57634),
-        Key(Qt::Key_V, kCtrl, 57637),
-        Key(Qt::Key_Insert, kShift, 57637),
-        Key(Qt::Key_Delete, kNone, 32774),
-        Key(Qt::Key_Backspace, kNone, 32774),
-        Key(Qt::Key_T, kCtrl, 32804),
-        Key(Qt::Key_I, kCtrl, 32805),
-        Key(Qt::Key_Y, kCtrl, 33027),
-        Key(Qt::Key_B, kCtrl, 33028),
-        Key(Qt::Key_J, kCtrl, 32807),
-        Key(Qt::Key_U, kCtrl, 32815),
-        Key(Qt::Key_D, kCtrl, 32816),
-        Character(0x1D, 33080),
-        Character(0x1F, 33081),
-        Key(Qt::Key_F, kCtrl, 33118),
-        Key(Qt::Key_Left, kNone, 33109),
-        Key(Qt::Key_Right, kNone, 33110),
-        Key(Qt::Key_Up, kNone, 33111),
-        Key(Qt::Key_Down, kNone, 33112),
+        Key(Qt::Key_N, kCtrl, kCmdFileNew),
+        Key(Qt::Key_O, kCtrl, kCmdFileOpen),
+        Key(Qt::Key_S, kCtrl, kCmdFileSave),
+        Key(Qt::Key_P, kCtrl, kCmdFilePrint),
+        Key(Qt::Key_Q, kCtrl, kCmdAppExit),
+        Key(Qt::Key_M, kCtrl, kCmdPreferences),
+        Key(Qt::Key_Z, kCtrl, kCmdEditUndo),
+        Key(Qt::Key_Backspace, kAlt, kCmdEditUndo),
+        Key(Qt::Key_Z, kCtrl | kShift, kCmdEditRedo),
+        Key(Qt::Key_X, kCtrl, kCmdEditCut),
+        Key(Qt::Key_Delete, kShift, kCmdEditCut),
+        Key(Qt::Key_C, kCtrl, kCmdEditCopy),
+        Key(Qt::Key_Insert, kCtrl, kCmdEditCopy),
+        Key(Qt::Key_V, kCtrl, kCmdEditPaste),
+        Key(Qt::Key_Insert, kShift, kCmdEditPaste),
+        Key(Qt::Key_Delete, kNone, kCmdEditErase),
+        Key(Qt::Key_Backspace, kNone, kCmdEditErase),
+        Key(Qt::Key_T, kCtrl, kCmdTies),
+        Key(Qt::Key_I, kCtrl, kCmdTuplets),
+        Key(Qt::Key_Y, kCtrl, kCmdBeamOnBeat),
+        Key(Qt::Key_B, kCtrl, kCmdBeamSelection),
+        Key(Qt::Key_J, kCtrl, kCmdSpacing),
+        Key(Qt::Key_U, kCtrl, kCmdStemsUp),
+        Key(Qt::Key_D, kCtrl, kCmdStemsDown),
+        Character(0x1D, kCmdZoomIn),
+        Character(0x1F, kCmdZoomOut),
+        Key(Qt::Key_F, kCtrl, kCmdPanic),
+        Key(Qt::Key_Left, kNone, kCmdHandleLeft),
+        Key(Qt::Key_Right, kNone, kCmdHandleRight),
+        Key(Qt::Key_Up, kNone, kCmdHandleUp),
+        Key(Qt::Key_Down, kNone, kCmdHandleDown),
     });
 }
 // clang-format on

@@ -1,10 +1,12 @@
 #include "resources/StringTable.h"
 
+#include "resources/StringIds.h"
+
 const std::vector<StringTable::Entry>& StringTable::Entries() {
     static const std::vector<Entry> entries = {
         {128, "ZunaDemo"},
         {129, "\nZuna\nZuna\nzuna files(*.zun)\n.zun\nZunaWin.Document\nZuna Document"},
-        {57344, "ZunaDemo"},
+        {kStrAppTitle, "ZunaDemo"},
         {57346, "Le nombre minimum de points par page pour une mise en page personnalisée est de 5950 en "
                 "hauteur et de 4060 en largeur"},
         {57347, "Êtes-vous sûr(e) de vouloir insérer plus de 15 mesures?"},
@@ -30,9 +32,9 @@ const std::vector<StringTable::Entry>& StringTable::Entries() {
         {57371, "Canal MIDI incorrect dans la configuration d'enregistrement"},
         {57372, "Choisissez un port MIDI pour le métronome dans le menu MIDI/Configuration enregistrement"},
         {57379, "Impossible de supprimer toutes les pages!"},
-        {57381, "Fichier introuvable"},
-        {57382, "Port MIDI en cours d'utilisation par une autre application"},
-        {57383, "Fichier non valide"},
+        {kStrFileNotFound, "Fichier introuvable"},
+        {kStrMidiPortBusy, "Port MIDI en cours d'utilisation par une autre application"},
+        {kStrFileNotValid, "Fichier non valide"},
     };
     return entries;
 }

@@ -1,5 +1,7 @@
 #include "resources/ToolbarResource.h"
 
+#include "resources/CommandIds.h"
+
 #include <algorithm>
 
 namespace {
@@ -18,26 +20,49 @@ std::vector<int> Join(std::vector<int> head, const std::vector<int>& tail) {
 
 // clang-format off
 ToolbarResource MainToolbar() {
-    return ToolbarResource(128, {
-        32842, 0, 32829, 32830, 32831, 0,
-        32844, 32845, 32846, 32847, 32848, 32849, 32850, 32851, 0,
-        57603, 32855, 0, 32863, 0, 32860, 0, 33050, 0, 33051, 0, 32859, 0, 32864, 0, 32862,
-    });
+    const std::vector<int> modes = {kCmdZoomBox, 0, kCmdCursorArrow, kCmdCursorInsert, kCmdCursorEraser, 0};
+    const std::vector<int> rest = {
+        0, kCmdFileSave, kCmdRedraw, 0, kCmdVoiceBox, 0, kCmdBackToScore, 0, kCmdMixer, 0, kCmdPlay, 0,
+        kCmdPaletteCounter, 0, kCmdPageBox, 0, kCmdToolbarGoToPage,
+    };
+    return ToolbarResource(128, Join(Join(modes, Range(kCmdUserButtonFirst, kCmdUserButtonLast)), rest));
 }
 
 std::vector<ToolbarResource> Palettes() {
     return {
-        ToolbarResource(326, {32865, 32866, 32867, 32868, 32869, 32870, 32871, 32872, 32875, 32859, 32873, 32874}),
-        ToolbarResource(330, {32877, 32878, 32879, 33037, 32881, 32880, 32884, 32885, 32886, 32887, 32888, 32889,
-                              32890, 32891, 32894, 32893, 33026, 32895, 32896, 32897, 32898, 32899, 33038, 33039,
-                              32902, 33040, 32904, 32905, 32906, 32907, 32908, 32909, 32910, 32911}),
-        ToolbarResource(334, Range(32912, 32929)),
-        ToolbarResource(336, Join({32930, 32931, 32933, 32932, 32934}, Range(32935, 32943))),
-        ToolbarResource(338, Join(Range(32944, 32952), {33022})),
-        ToolbarResource(340, {32953, 32954, 33094}),
-        ToolbarResource(342, Range(32955, 32976)),
-        ToolbarResource(344, Join(Range(32978, 32998), {33023})),
-        ToolbarResource(346, Join(Range(32999, 33021), {33024})),
+        ToolbarResource(326, {
+            kCmdPaletteNotes, kCmdPaletteDynamics, kCmdPaletteArticulations, kCmdPaletteClefs,
+            kCmdPaletteText, kCmdPaletteSymbols1, kCmdPaletteSymbols2, kCmdPaletteSymbols3,
+            kCmdPaletteAudio, kCmdPaletteCounter, kCmdShowAllPalettes, kCmdHideAllPalettes,
+        }),
+        ToolbarResource(330, {
+            kCmdToolDoubleWholeNote, kCmdToolDoubleWholeRest, kCmdToolWholeNote, kCmdToolWholeRest,
+            kCmdToolHalfNote, kCmdToolHalfRest, kCmdToolQuarterNote, kCmdToolQuarterRest,
+            kCmdToolEighthNote, kCmdToolEighthRest, kCmdTool16thNote, kCmdTool16thRest,
+            kCmdTool32ndNote, kCmdTool32ndRest, kCmdTool64thNote, kCmdTool64thRest,
+            kCmdTool128thNote, kCmdTool128thRest, kCmdToolGraceNoteSwitch,
+            kCmdToolDot, kCmdToolDoubleDot, kCmdToolTripleDot,
+            kCmdToolSharp, kCmdToolFlat, kCmdToolDoubleSharp, kCmdToolNatural, kCmdToolDoubleFlat,
+            kCmdToolAccidentalParenthesesSwitch, kCmdToolQuarterSharp, kCmdToolQuarterFlat,
+            kCmdToolThreeQuarterSharp, kCmdToolThreeQuarterFlat, kCmdToolNaturalUp, kCmdToolNaturalDown,
+        }),
+        ToolbarResource(334, Range(kCmdToolDynamicsFirst, kCmdToolDynamicsLast)),
+        ToolbarResource(336, {
+            kCmdToolAccent, kCmdToolDoubleAccent, kCmdToolTenuto, kCmdToolStaccato,
+            kCmdToolMarcatoUp, kCmdToolMarcatoDown, kCmdToolSmallMarcatoUp, kCmdToolSmallMarcatoDown,
+            kCmdToolAccentTenuto, kCmdToolTenutoAccent, kCmdToolAccentStaccato, kCmdToolStaccatoAccent,
+            kCmdToolTenutoStaccato, kCmdToolStaccatoTenuto,
+        }),
+        ToolbarResource(338, {
+            kCmdToolTrebleClef, kCmdToolBassClef, kCmdToolTrebleClefUp, kCmdToolTrebleClefDown,
+            kCmdToolBassClefDown, kCmdToolAltoClef, kCmdToolCClefVariant, kCmdToolPercussionClef,
+            kCmdToolLinesClef, kCmdToolClefUnused,
+        }),
+        ToolbarResource(340, {kCmdToolText, kCmdToolLyrics, kCmdToolChordDiagram}),
+        ToolbarResource(342, Range(kCmdToolSymbols1First, kCmdToolSymbols1Last)),
+        ToolbarResource(344, Join(Range(kCmdToolSymbols2First, kCmdToolSymbols2Last), {kCmdToolStringDamp})),
+        ToolbarResource(346, Join(Range(kCmdToolSymbols3First, kCmdToolSymbols3Last),
+                                  {kCmdToolBartokPizzicatoBelow})),
     };
 }
 // clang-format on

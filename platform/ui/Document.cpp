@@ -25,10 +25,12 @@ QString AskSavePath(Document& document) {
 }
 } // namespace
 
-Document::Document() {
-    DefaultCommand(57602, 57602, [this](int) { CloseDocument(); });
-    DefaultCommand(57603, 57603, [this](int) { DoFileSave(); });
-    DefaultCommand(57604, 57604, [this](int) { DoSave(QString(), true); });
+Document::Document() = default;
+
+void Document::ServeFileCommands(const FileCommands& ids) {
+    DefaultCommand(ids.close, ids.close, [this](int) { CloseDocument(); });
+    DefaultCommand(ids.save, ids.save, [this](int) { DoFileSave(); });
+    DefaultCommand(ids.saveAs, ids.saveAs, [this](int) { DoSave(QString(), true); });
 }
 
 Document::~Document() {

@@ -18,8 +18,19 @@ class ScrollView;
 // template creates and destroys it.
 class Document : public CommandTarget {
 public:
+    // The ids under which a document serves its file commands; the framework
+    // has none of its own, so the application names them.
+    struct FileCommands {
+        int close = 0;
+        int save = 0;
+        int saveAs = 0;
+    };
+
     Document();
     ~Document() override;
+
+    // Serves close, save and save as under these ids.
+    void ServeFileCommands(const FileCommands& ids);
 
     virtual bool OnNewDocument();
     virtual bool OnOpenDocument(const QString& path);

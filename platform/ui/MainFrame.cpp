@@ -20,11 +20,6 @@
 namespace ui {
 
 namespace {
-constexpr int kWindowMenuMarker = 57648; // the popup holding it lists the windows
-constexpr int kFirstWindow = 65280;
-constexpr int kLastWindow = 65295;
-constexpr int kCascade = 57650;
-constexpr int kTile = 57651;
 const char* const kWindowListProperty = "zunaWindowList";
 
 void RunCommand(int command) {
@@ -36,17 +31,20 @@ MainFrame::MainFrame() : _mdiArea(new QMdiArea(this)) {
     setCentralWidget(_mdiArea);
     connect(_mdiArea, &QMdiArea::subWindowActivated, this, &MainFrame::ChildActivated);
     qApp->installEventFilter(this);
+}
 
-    DefaultCommand(kCascade, kCascade, [this](int) { _mdiArea->cascadeSubWindows(); });
-    DefaultCommand(kTile, kTile, [this](int) { _mdiArea->tileSubWindows(); });
-    DefaultCommand(kFirstWindow, kLastWindow, [this](int command) {
+void MainFrame::ServeWindowCommands(const WindowCommands& ids) {
+    _windowCommands = ids;
+    DefaultCommand(ids.cascade, ids.cascade, [this](int) { _mdiArea->cascadeSubWindows(); });
+    DefaultCommand(ids.tile, ids.tile, [this](int) { _mdiArea->tileSubWindows(); });
+    DefaultCommand(ids.firstWindow, ids.lastWindow, [this](int command) {
         const std::vector<ChildFrame*> frames = ChildFrames();
-        const size_t index = size_t(command - kFirstWindow);
+        const size_t index = size_t(command - _windowCommands.firstWindow);
         if (index < frames.size()) ActivateChild(frames[index]);
     });
-    DefaultUpdate(kFirstWindow, kLastWindow, [this](CommandUpdate& update) {
+    DefaultUpdate(ids.firstWindow, ids.lastWindow, [this](CommandUpdate& update) {
         const std::vector<ChildFrame*> frames = ChildFrames();
-        const size_t index = size_t(update.Command() - kFirstWindow);
+        const size_t index = size_t(update.Command() - _windowCommands.firstWindow);
         update.Enable(index < frames.size());
         update.SetCheck(index < frames.size() && frames[index] == ActiveChild());
     });
@@ -120,7 +118,8 @@ QAction* MainFrame::FindMenuAction(int command) const {
 void MainFrame::UpdateMenu(QMenu* menu) {
     bool isWindowMenu = false;
     for (QAction* action : menu->actions())
-        if (action->data().toInt() == kWindowMenuMarker) isWindowMenu = true;
+        if (action->data().isValid() && action->data().toInt() == _windowCommands.listMarker)
+            isWindowMenu = true;
     if (isWindowMenu) FillWindowList(menu);
 
     Application* app = Application::Instance();
@@ -147,11 +146,12 @@ void MainFrame::FillWindowList(QMenu* menu) {
     if (frames.empty()) return;
     QAction* separator = menu->addSeparator();
     separator->setProperty(kWindowListProperty, true);
-    for (size_t i = 0; i < frames.size() && kFirstWindow + int(i) <= kLastWindow; ++i) {
+    const int first = _windowCommands.firstWindow;
+    for (size_t i = 0; i < frames.size() && first + int(i) <= _windowCommands.lastWindow; ++i) {
         QString title = frames[i]->windowTitle();
         if (Document* document = frames[i]->GetDocument()) title = document->Title();
         QAction* action = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(title));
-        const int command = kFirstWindow + int(i);
+        const int command = first + int(i);
         action->setData(command);
         action->setProperty(kWindowListProperty, true);
         connect(action, &QAction::triggered, this, [command] { RunCommand(command); });

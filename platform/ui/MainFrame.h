@@ -26,14 +26,28 @@ class ScrollView;
 // before any window sees them, evaluates the update rules of a menu's items
 // when the menu opens and of its bars' buttons on every idle pass, and sends
 // every menu, accelerator and button command along the command route.
-// Commands served here by default: 57650 cascade, 57651 tile, 65280 to 65295
-// activate a window of the window list (appended to the popup holding 57648),
-// and the show or hide of each registered control bar.
+// Commands served here by default: cascade, tile and the activation of a
+// window of the window list (appended to the popup holding the marker item),
+// under the ids that ServeWindowCommands names, and the show or hide of each
+// registered control bar.
 class MainFrame : public QMainWindow, public CommandTarget {
     Q_OBJECT
 public:
+    // The ids of the window commands; the framework has none of its own, so
+    // the application names them.
+    struct WindowCommands {
+        int cascade = 0;
+        int tile = 0;
+        int listMarker = 0; // the window list follows the items of the popup holding this one
+        int firstWindow = 0;
+        int lastWindow = 0;
+    };
+
     MainFrame();
     ~MainFrame() override;
+
+    // Serves cascade, tile and the window list under these ids.
+    void ServeWindowCommands(const WindowCommands& ids);
 
     QMdiArea* MdiArea() const { return _mdiArea; }
 
@@ -90,6 +104,7 @@ private:
     const AcceleratorTable* _accelerators = nullptr;
     std::vector<CommandUiClient*> _uiClients;
     std::map<int, QWidget*> _controlBars;
+    WindowCommands _windowCommands;
     ChildFrame* _lastActive = nullptr;
     bool _reactivating = false;
     bool _closed = false;

@@ -2,6 +2,7 @@
 
 #include "app/CAboutDlg.h"
 #include "platform/ui/DialogTemplates.h"
+#include "resources/CommandIds.h"
 #include "resources/ShellDialogTemplates.h"
 
 #include <QApplication>
@@ -49,7 +50,7 @@ TEST_F(ShellFixture, TheAboutCommandRunsTheBoxModally) {
         ran = box != nullptr;
         if (box) box->OnOK();
     });
-    EXPECT_TRUE(app->ExecuteCommand(57664));
+    EXPECT_TRUE(app->ExecuteCommand(kCmdAppAbout));
     EXPECT_TRUE(ran);
 }
 

@@ -3,6 +3,7 @@
 #include "app/CommandGates.h"
 #include "app/CommandRules.h"
 #include "platform/ui/CommandUpdate.h"
+#include "resources/CommandIds.h"
 #include "resources/MenuResource.h"
 #include "resources/ToolbarResource.h"
 
@@ -31,7 +32,7 @@ std::set<int> EveryCommand() {
     for (int bar : {128, 326, 330, 334, 336, 338, 340, 342, 344, 346})
         for (int command : ToolbarResource::Find(bar)->Buttons())
             if (command) commands.insert(command);
-    for (int placeholder : {32842, 32863, 32864})
+    for (int placeholder : {kCmdZoomBox, kCmdVoiceBox, kCmdPageBox})
         commands.erase(placeholder); // the boxes of the main toolbar
     return commands;
 }
@@ -56,8 +57,9 @@ TEST_F(ShellFixture, WithNoDocumentOnlyTheCommandsThatWorkWithoutOneAreEnabled) 
     // for the subsystems that carry them out. Open works.
     // "Barres obliques" is a program setting: its rule enables it whenever
     // idle, though only the document menu shows it.
-    EXPECT_EQ(enabled, (std::set<int>{57601, 57664, 57665, 59392, 33087}));
-    for (int waiting : {57600, 32772, 57616, 33118, 33051})
+    EXPECT_EQ(enabled,
+              (std::set<int>{kCmdFileOpen, kCmdAppAbout, kCmdAppExit, kCmdViewToolbar, kCmdSlantedBeams}));
+    for (int waiting : {kCmdFileNew, kCmdImportMidi, kCmdRecentFileFirst, kCmdPanic, kCmdPlay})
         EXPECT_NE(CommandGates::WaitingFor(waiting), Subsystem::None) << waiting;
 }
 
@@ -80,9 +82,12 @@ TEST_F(ShellFixture, EveryReachableCommandEitherWorksOrWaitsForANamedSubsystem) 
 TEST(CommandRulesTest, TheMenuWithoutDocumentOffersWhatTheRulesAllow) {
     const std::set<int> menu = MenuCommands(128);
     ShellState state;
-    EXPECT_EQ(EnabledByRule(menu, state), (std::set<int>{57600, 57601, 32772, 57665, 59392, 57664}));
+    EXPECT_EQ(EnabledByRule(menu, state), (std::set<int>{kCmdFileNew, kCmdFileOpen, kCmdImportMidi,
+                                                         kCmdAppExit, kCmdViewToolbar, kCmdAppAbout}));
     state.recentFilesPresent = true;
-    EXPECT_EQ(EnabledByRule(menu, state), (std::set<int>{57600, 57601, 32772, 57616, 57665, 59392, 57664}));
+    EXPECT_EQ(EnabledByRule(menu, state),
+              (std::set<int>{kCmdFileNew, kCmdFileOpen, kCmdImportMidi, kCmdRecentFileFirst, kCmdAppExit,
+                             kCmdViewToolbar, kCmdAppAbout}));
 }
 
 TEST(CommandRulesTest, WithAScoreWindowTheSharedRuleFollowsPlaybackAndRecording) {
@@ -94,14 +99,15 @@ TEST(CommandRulesTest, WithAScoreWindowTheSharedRuleFollowsPlaybackAndRecording)
     } cases[] = {{false, false, true, false}, {true, false, false, true}, {false, true, false, true}};
     for (const auto& c : cases) {
         ShellState state{true, c.playing, c.recording, false};
-        for (int command : {57603, 32776, 33050, 57650, 57617})
+        for (int command :
+             {kCmdFileSave, kCmdPageLayout, kCmdMixer, kCmdWindowCascade, kCmdRecentFileFirst + 1})
             EXPECT_EQ(CommandRules::SharedRule(command, state), c.sharedEnabled) << command;
-        EXPECT_FALSE(CommandRules::SharedRule(57648, state));
-        EXPECT_FALSE(CommandRules::SharedRule(33091, state));
-        ui::CommandUpdate stop(33052), play(33051), panic(33118);
-        CommandRules::Apply(33052, state, stop);
-        CommandRules::Apply(33051, state, play);
-        CommandRules::Apply(33118, state, panic);
+        EXPECT_FALSE(CommandRules::SharedRule(kCmdWindowNew, state));
+        EXPECT_FALSE(CommandRules::SharedRule(kCmdExportMac, state));
+        ui::CommandUpdate stop(kCmdStop), play(kCmdPlay), panic(kCmdPanic);
+        CommandRules::Apply(kCmdStop, state, stop);
+        CommandRules::Apply(kCmdPlay, state, play);
+        CommandRules::Apply(kCmdPanic, state, panic);
         EXPECT_EQ(stop.Enabled(), c.stopEnabled);
         EXPECT_EQ(play.Enabled(), !c.stopEnabled);
         EXPECT_EQ(panic.Enabled(), true);
@@ -110,7 +116,7 @@ TEST(CommandRulesTest, WithAScoreWindowTheSharedRuleFollowsPlaybackAndRecording)
 
 TEST(CommandRulesTest, TheSharedListHoldsItsCommandsOnce) {
     int count = 0;
-    for (int command = 32768; command < 65536; ++command)
+    for (int command = kCommandIdMin; command <= kCommandIdMax; ++command)
         count += CommandRules::InSharedList(command);
     EXPECT_EQ(count, 120); // 121 entries, "Table de mixage" standing twice
 }

@@ -4,6 +4,7 @@
 #include "app/CChildFrame.h"
 #include "app/DefaultToolbarMFC.h"
 #include "platform/ui/ScrollView.h"
+#include "resources/CommandIds.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -20,7 +21,7 @@ TEST(BasePaletteTest, ButtonsStandInTwoColumnsButTheLastTwoKeepTheirFlags) {
     };
     for (const auto& c : cases) {
         BasePalette palette(nullptr);
-        palette.SetButtons(std::vector<int>(size_t(c.buttons), 32865));
+        palette.SetButtons(std::vector<int>(size_t(c.buttons), kCmdPaletteNotes));
         palette.WrapInTwoColumns();
         std::vector<bool> wrapped;
         for (int i = 0; i < c.buttons; ++i)
@@ -69,11 +70,11 @@ TEST_F(ShellFixture, TheMainToolbarStartsDisabledWithItsBoxesFilled) {
 
 TEST_F(ShellFixture, TheToolbarSwitchShowsAndHidesTheToolbar) {
     ASSERT_TRUE(frame->Toolbar()->isVisible());
-    EXPECT_EQ(app->EvaluateCommand(59392).checked, true);
-    EXPECT_TRUE(app->ExecuteCommand(59392));
+    EXPECT_EQ(app->EvaluateCommand(kCmdViewToolbar).checked, true);
+    EXPECT_TRUE(app->ExecuteCommand(kCmdViewToolbar));
     EXPECT_FALSE(frame->Toolbar()->isVisible());
     gPlaying = true;
-    EXPECT_FALSE(app->EvaluateCommand(59392).enabled);
+    EXPECT_FALSE(app->EvaluateCommand(kCmdViewToolbar).enabled);
 }
 
 namespace {
@@ -103,11 +104,11 @@ TEST_F(ShellFixture, WhilePlayingAChildFrameNeitherClosesNorGivesUpActivationNor
     EXPECT_EQ(frame->ActiveChild(), second);
     second->close();
     EXPECT_EQ(frame->ChildFrames().size(), 2u);
-    for (int command : {57617, 65280})
+    for (int command : {kCmdRecentFileFirst + 1, kCmdWindowListFirst})
         EXPECT_FALSE(app->EvaluateCommand(command).enabled) << command;
 
     gPlaying = false;
-    EXPECT_TRUE(app->EvaluateCommand(65280).enabled);
+    EXPECT_TRUE(app->EvaluateCommand(kCmdWindowListFirst).enabled);
     second->close();
     EXPECT_EQ(frame->ChildFrames().size(), 1u);
     first->DestroyFrame();

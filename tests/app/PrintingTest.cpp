@@ -5,6 +5,7 @@
 #include "dialogs/commands/FontList.h"
 #include "dialogs/commands/FontPair.h"
 #include "platform/gdi/Printer.h"
+#include "resources/CommandIds.h"
 #include "support/ScoreFile.h"
 
 #include <QFile>
@@ -58,7 +59,7 @@ TEST_F(PrintingTest, PrintingWithoutAPrinterWritesEveryPageToThePdfFile) {
     CZunaWinView* view = OpenView();
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->PageCount(), 2);
-    EXPECT_TRUE(app->ExecuteCommand(57608));
+    EXPECT_TRUE(app->ExecuteCommand(kCmdFilePrintDirect));
     EXPECT_EQ(PdfPages(pdfPath), 2);
     QFile::remove(pdfPath);
     EXPECT_TRUE(view->PrintDocument(true));
@@ -86,17 +87,17 @@ TEST_F(PrintingTest, AFileThatCannotBeWrittenIsReportedNotPrinted) {
 }
 
 TEST_F(PrintingTest, ThePrintCommandsNeedADocument) {
-    for (int command : {57606, 57607, 57608, 57609})
+    for (int command : {kCmdFilePrintSetup, kCmdFilePrint, kCmdFilePrintDirect, kCmdFilePrintPreview})
         EXPECT_FALSE(app->EvaluateCommand(command).enabled) << command;
     ASSERT_NE(OpenView(), nullptr);
-    for (int command : {57606, 57607, 57608, 57609})
+    for (int command : {kCmdFilePrintSetup, kCmdFilePrint, kCmdFilePrintDirect, kCmdFilePrintPreview})
         EXPECT_TRUE(app->EvaluateCommand(command).enabled) << command;
 }
 
 TEST_F(PrintingTest, ThePreviewShowsEveryPage) {
     CZunaWinView* view = OpenView();
     ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(app->ExecuteCommand(57609));
+    EXPECT_TRUE(app->ExecuteCommand(kCmdFilePrintPreview));
     QPrintPreviewDialog* preview = view->PrintPreview();
     ASSERT_NE(preview, nullptr);
     auto* pages = preview->findChild<QPrintPreviewWidget*>();

@@ -7,6 +7,7 @@
 #include "model/structure/Page.h"
 #include "platform/ui/DocumentTemplate.h"
 #include "port/WinPort.h"
+#include "resources/CommandIds.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 
@@ -111,10 +112,12 @@ TEST_F(ScoreDocumentTest, FilesThatAreMissingOrNoDocumentsOpenNothing) {
 
 TEST_F(ScoreDocumentTest, WithADocumentOpenItsCommandsComeAlive) {
     ASSERT_NE(Open(scorePath), nullptr);
-    for (int command : {57603, 57604, 33071, 33073, 33078, 33079, 32855, 57606, 57607, 57608, 57609})
+    for (int command :
+         {kCmdFileSave, kCmdFileSaveAs, kCmdZoom50, kCmdZoom100, kCmdZoomFitPage, kCmdZoomFitWidth,
+          kCmdRedraw, kCmdFilePrintSetup, kCmdFilePrint, kCmdFilePrintDirect, kCmdFilePrintPreview})
         EXPECT_TRUE(app->EvaluateCommand(command).enabled) << command;
     // Nothing to undo yet; the commands of later subsystems still wait.
-    for (int command : {57643, 57644, 33080, 33065, 32829})
+    for (int command : {kCmdEditUndo, kCmdEditRedo, kCmdZoomIn, kCmdViewMargins, kCmdCursorArrow})
         EXPECT_FALSE(app->EvaluateCommand(command).enabled) << command;
 }
 

@@ -3,6 +3,7 @@
 #include "app/BasePalette.h"
 #include "platform/registry/RecentFileList.h"
 #include "platform/ui/DocumentTemplate.h"
+#include "resources/CommandIds.h"
 #include "store/ClassTable.h"
 #include "store/PointerHooks.h"
 
@@ -78,7 +79,7 @@ TEST_F(ShellFixture, ClosingIsRefusedWhilePlayingOrRecording) {
 }
 
 TEST_F(ShellFixture, QuitClosesTheMainFrame) {
-    EXPECT_TRUE(app->ExecuteCommand(57665));
+    EXPECT_TRUE(app->ExecuteCommand(kCmdAppExit));
     EXPECT_FALSE(frame->isVisible());
 }
 

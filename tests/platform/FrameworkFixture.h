@@ -6,6 +6,7 @@
 #include "platform/ui/DocumentTemplate.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/ScrollView.h"
+#include "resources/CommandIds.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -36,12 +37,19 @@ protected:
     void SetUp() override {
         app = std::make_unique<Application>();
         frame = new MainFrame();
+        frame->ServeWindowCommands(
+            {kCmdWindowCascade, kCmdWindowTile, kCmdWindowNew, kCmdWindowListFirst, kCmdWindowListLast});
         app->SetMainFrame(frame);
         ASSERT_TRUE(frame->LoadFrame(128, 128));
         frame->SetDocumentMenu(129);
         documentTemplate = app->AddDocumentTemplate(std::make_unique<DocumentTemplate>(
-            129, [] { return std::make_unique<Document>(); }, [] { return new ChildFrame(); },
-            [] { return new RecordingView(); }));
+            129,
+            [] {
+                auto document = std::make_unique<Document>();
+                document->ServeFileCommands({kCmdFileClose, kCmdFileSave, kCmdFileSaveAs});
+                return document;
+            },
+            [] { return new ChildFrame(); }, [] { return new RecordingView(); }));
         frame->resize(800, 600);
         frame->show();
     }

@@ -1,5 +1,7 @@
 #include "FrameworkFixture.h"
 
+#include "resources/CommandIds.h"
+
 #include <QAction>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -27,11 +29,12 @@ TEST_F(MainFrameTest, CommandsRouteFromViewToApplication) {
 
 TEST_F(MainFrameTest, TheDocumentMenuShowsWhileAFrameIsOpen) {
     EXPECT_EQ(frame->CurrentMenuId(), 128);
-    EXPECT_EQ(frame->FindMenuAction(33041), nullptr);
+    EXPECT_EQ(frame->FindMenuAction(kCmdHideHandles), nullptr);
     Document* document = documentTemplate->OpenDocumentFile(QString());
     EXPECT_EQ(frame->CurrentMenuId(), 129);
-    ASSERT_NE(frame->FindMenuAction(33041), nullptr);
-    EXPECT_EQ(frame->FindMenuAction(33041)->text(), QStringLiteral("Cacher les points de contrôle"));
+    ASSERT_NE(frame->FindMenuAction(kCmdHideHandles), nullptr);
+    EXPECT_EQ(frame->FindMenuAction(kCmdHideHandles)->text(),
+              QStringLiteral("Cacher les points de contrôle"));
     document->CloseDocument();
     EXPECT_EQ(frame->CurrentMenuId(), 128);
     EXPECT_TRUE(documentTemplate->Documents().empty());
@@ -40,12 +43,12 @@ TEST_F(MainFrameTest, TheDocumentMenuShowsWhileAFrameIsOpen) {
 TEST_F(MainFrameTest, OpeningAMenuEvaluatesItsUpdateRules) {
     bool enabled = false;
     int runs = 0;
-    frame->OnCommand(57600, [&runs] { ++runs; });
-    frame->OnUpdate(57600, [&enabled](CommandUpdate& update) {
+    frame->OnCommand(kCmdFileNew, [&runs] { ++runs; });
+    frame->OnUpdate(kCmdFileNew, [&enabled](CommandUpdate& update) {
         update.Enable(enabled);
         update.SetCheck(enabled);
     });
-    QAction* action = frame->FindMenuAction(57600);
+    QAction* action = frame->FindMenuAction(kCmdFileNew);
     ASSERT_NE(action, nullptr);
     auto* menu = qobject_cast<QMenu*>(action->parent());
     ASSERT_NE(menu, nullptr);
@@ -66,8 +69,8 @@ TEST_F(MainFrameTest, OpeningAMenuEvaluatesItsUpdateRules) {
 TEST_F(MainFrameTest, AcceleratorsRunTheirCommandOnlyWhenEnabled) {
     bool enabled = true;
     std::vector<int> ran;
-    frame->OnCommandRange(57600, 57700, [&ran](int command) { ran.push_back(command); });
-    frame->OnUpdate(57635, [&enabled](CommandUpdate& update) { update.Enable(enabled); });
+    frame->OnCommandRange(kCmdFileNew, kCmdAppExit, [&ran](int command) { ran.push_back(command); });
+    frame->OnUpdate(kCmdEditCut, [&enabled](CommandUpdate& update) { update.Enable(enabled); });
 
     auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers) {
         QKeyEvent event(QEvent::KeyPress, key, modifiers);
@@ -78,7 +81,7 @@ TEST_F(MainFrameTest, AcceleratorsRunTheirCommandOnlyWhenEnabled) {
     press(Qt::Key_Delete, Qt::ShiftModifier);
     enabled = false;
     press(Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(ran, (std::vector<int>{57600, 57635}));
+    EXPECT_EQ(ran, (std::vector<int>{kCmdFileNew, kCmdEditCut}));
 }
 
 TEST_F(MainFrameTest, TheWindowMenuListsTheOpenWindows) {
@@ -86,10 +89,10 @@ TEST_F(MainFrameTest, TheWindowMenuListsTheOpenWindows) {
     Document* second = documentTemplate->OpenDocumentFile(QString());
     ASSERT_TRUE(first && second);
     EXPECT_EQ(frame->ActiveChild()->GetDocument(), second);
-    QAction* cascade = frame->FindMenuAction(57650);
+    QAction* cascade = frame->FindMenuAction(kCmdWindowCascade);
     ASSERT_NE(cascade, nullptr);
     emit qobject_cast<QMenu*>(cascade->parent())->aboutToShow();
-    QAction* firstEntry = frame->FindMenuAction(65280);
+    QAction* firstEntry = frame->FindMenuAction(kCmdWindowListFirst);
     ASSERT_NE(firstEntry, nullptr);
     EXPECT_TRUE(firstEntry->text().endsWith(first->Title()));
     firstEntry->trigger();

@@ -1,5 +1,6 @@
 #include "resources/MenuResource.h"
 #include "resources/AcceleratorTable.h"
+#include "resources/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,9 @@ TEST(MenuResourceTest, TheMainFrameMenuOffersOnlyItsEightCommands) {
     EXPECT_EQ(PopupTitles(*menu), (std::vector<std::string>{"&Fichier", "&Afficher", "?"}));
     std::set<int> commands;
     CollectCommands(menu->Popups(), commands);
-    EXPECT_EQ(commands, (std::set<int>{57600, 57601, 32772, 57606, 57616, 57665, 59392, 57664}));
-    EXPECT_STREQ(menu->FindCommand(57606)->text, "Configuration de l'i&mprimante...");
+    EXPECT_EQ(commands, (std::set<int>{kCmdFileNew, kCmdFileOpen, kCmdImportMidi, kCmdFilePrintSetup,
+                                       kCmdRecentFileFirst, kCmdAppExit, kCmdViewToolbar, kCmdAppAbout}));
+    EXPECT_STREQ(menu->FindCommand(kCmdFilePrintSetup)->text, "Configuration de l'i&mprimante...");
 }
 
 TEST(MenuResourceTest, TheDocumentMenuCarriesTheShellsCommands) {
@@ -38,24 +40,24 @@ TEST(MenuResourceTest, TheDocumentMenuCarriesTheShellsCommands) {
     EXPECT_EQ(PopupTitles(*menu), (std::vector<std::string>{"&Fichier", "&Edition", "&Afficher", "&Partition",
                                                             "&Notes", "&Outils", "&MIDI", "Fenê&tre", "?"}));
     const std::vector<std::pair<int, std::string>> items = {
-        {57600, "&Nouveau\tCtrl+N"},
-        {57604, "En&registrer sous..."},
-        {32773, "Préférences\tCtrl+M"},
-        {57644, "&Refaire\tCtrl+Shift+Z"},
-        {32774, "Effacer"},
-        {33078, "Ajuster à la page"},
-        {33080, "Zoom +\tCtrl+"},
-        {33083, "Silences"},
-        {32797, "Codas, renvois"},
-        {32801, "Portées"},
-        {33029, "Chaises"},
-        {32816, "En bas\tCtrl+D"},
-        {33036, "Enharmonique"},
-        {33049, "Liaison d'articulation"},
-        {33090, "Table des polices"},
-        {33118, "Panique\tCtrl + F"},
-        {57648, "Nouvelle fenêtre"},
-        {57664, "A propos d'Zuna"},
+        {kCmdFileNew, "&Nouveau\tCtrl+N"},
+        {kCmdFileSaveAs, "En&registrer sous..."},
+        {kCmdPreferences, "Préférences\tCtrl+M"},
+        {kCmdEditRedo, "&Refaire\tCtrl+Shift+Z"},
+        {kCmdEditErase, "Effacer"},
+        {kCmdZoomFitPage, "Ajuster à la page"},
+        {kCmdZoomIn, "Zoom +\tCtrl+"},
+        {kCmdShowHideRests, "Silences"},
+        {kCmdCodas, "Codas, renvois"},
+        {kCmdCenterStaves, "Portées"},
+        {kCmdCrossStaffBeams, "Chaises"},
+        {kCmdStemsDown, "En bas\tCtrl+D"},
+        {kCmdEnharmonic, "Enharmonique"},
+        {kCmdHandlesSlurs, "Liaison d'articulation"},
+        {kCmdFontTable, "Table des polices"},
+        {kCmdPanic, "Panique\tCtrl + F"},
+        {kCmdWindowNew, "Nouvelle fenêtre"},
+        {kCmdAppAbout, "A propos d'Zuna"},
     };
     for (const auto& [command, text] : items) {
         const MenuItem* item = menu->FindCommand(command);
@@ -64,8 +66,8 @@ TEST(MenuResourceTest, TheDocumentMenuCarriesTheShellsCommands) {
     }
     std::set<int> commands;
     CollectCommands(menu->Popups(), commands);
-    EXPECT_EQ(commands.size(), 125u);     // 33050 stands in two menus
-    EXPECT_EQ(commands.count(33095), 0u); // the graphic handle kinds have no item
+    EXPECT_EQ(commands.size(), 125u);                // the mixer stands in two menus
+    EXPECT_EQ(commands.count(kCmdHandlesLines), 0u); // the graphic handle kinds have no item
 }
 
 TEST(MenuResourceTest, EveryAcceleratorShownInTheDocumentMenuIsInTheTable) {
@@ -90,24 +92,24 @@ TEST(AcceleratorTableTest, KeysMapToTheirCommands) {
     ASSERT_NE(table, nullptr);
     const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
     const std::vector<std::pair<QKeyCombination, int>> cases = {
-        {QKeyCombination(ctrl, Qt::Key_N), 57600},
-        {QKeyCombination(ctrl, Qt::Key_Z), 57643},
-        {QKeyCombination(Qt::AltModifier, Qt::Key_Backspace), 57643},
-        {QKeyCombination(ctrl | Qt::ShiftModifier, Qt::Key_Z), 57644},
-        {QKeyCombination(Qt::ShiftModifier, Qt::Key_Delete), 57635},
-        {QKeyCombination(ctrl, Qt::Key_Insert), 57634},
-        {QKeyCombination(Qt::ShiftModifier, Qt::Key_Insert), 57637},
-        {QKeyCombination(Qt::Key_Delete), 32774},
-        {QKeyCombination(Qt::Key_Backspace), 32774},
-        {QKeyCombination(ctrl, Qt::Key_J), 32807},
-        {QKeyCombination(ctrl, Qt::Key_BracketRight), 33080},
-        {QKeyCombination(ctrl, Qt::Key_Plus), 33080},
-        {QKeyCombination(ctrl | Qt::ShiftModifier, Qt::Key_Underscore), 33081},
-        {QKeyCombination(ctrl, Qt::Key_Minus), 33081},
-        {QKeyCombination(ctrl, Qt::Key_F), 33118},
-        {QKeyCombination(Qt::Key_Left), 33109},
-        {QKeyCombination(Qt::Key_Down), 33112},
-        {QKeyCombination(Qt::KeypadModifier, Qt::Key_Up), 33111},
+        {QKeyCombination(ctrl, Qt::Key_N), kCmdFileNew},
+        {QKeyCombination(ctrl, Qt::Key_Z), kCmdEditUndo},
+        {QKeyCombination(Qt::AltModifier, Qt::Key_Backspace), kCmdEditUndo},
+        {QKeyCombination(ctrl | Qt::ShiftModifier, Qt::Key_Z), kCmdEditRedo},
+        {QKeyCombination(Qt::ShiftModifier, Qt::Key_Delete), kCmdEditCut},
+        {QKeyCombination(ctrl, Qt::Key_Insert), kCmdEditCopy},
+        {QKeyCombination(Qt::ShiftModifier, Qt::Key_Insert), kCmdEditPaste},
+        {QKeyCombination(Qt::Key_Delete), kCmdEditErase},
+        {QKeyCombination(Qt::Key_Backspace), kCmdEditErase},
+        {QKeyCombination(ctrl, Qt::Key_J), kCmdSpacing},
+        {QKeyCombination(ctrl, Qt::Key_BracketRight), kCmdZoomIn},
+        {QKeyCombination(ctrl, Qt::Key_Plus), kCmdZoomIn},
+        {QKeyCombination(ctrl | Qt::ShiftModifier, Qt::Key_Underscore), kCmdZoomOut},
+        {QKeyCombination(ctrl, Qt::Key_Minus), kCmdZoomOut},
+        {QKeyCombination(ctrl, Qt::Key_F), kCmdPanic},
+        {QKeyCombination(Qt::Key_Left), kCmdHandleLeft},
+        {QKeyCombination(Qt::Key_Down), kCmdHandleDown},
+        {QKeyCombination(Qt::KeypadModifier, Qt::Key_Up), kCmdHandleUp},
         {QKeyCombination(Qt::Key_N), 0},
         {QKeyCombination(ctrl | Qt::ShiftModifier, Qt::Key_N), 0},
         {QKeyCombination(ctrl, Qt::Key_Left), 0},
