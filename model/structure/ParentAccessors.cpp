@@ -33,12 +33,11 @@ MeasureCrd& MeasurePar(VoiceSymbolCrd& crd) {
     // measure, measure staff by measure staff, voice by voice; the walk writes
     // measure, measure staff, voice and voice symbol into crd.
     VoiceSymbol* const symbol = crd.voiceSymbol;
-    PageSystemIterator systems(crd.page);
-    while (System* system = systems.Next()) {
+    for (System* system : PageSystemIterator(crd.page)) {
         crd.SetSystem(system);
         SystemVoiceSymbolIterator walk;
         walk.Start(crd);
-        while (VoiceSymbol* reached = walk.Next())
+        for (VoiceSymbol* reached : walk)
             if (reached == symbol) return crd;
     }
     crd.SetSystem(nullptr);
