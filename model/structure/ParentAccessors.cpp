@@ -92,7 +92,7 @@ ChordSymbolCrd& ChordSymbolPar(ChordCrd& crd) {
     // measure does not hold the chord, crd keeps its chord without chord symbol.
     MeasureChordIterator walk;
     walk.Start(crd);
-    while (Chords* reached = walk.Next())
+    for (Chords* reached : walk)
         if (reached == chord) return crd;
     crd.SetChords(chord);
     return crd;
