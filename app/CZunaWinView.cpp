@@ -9,6 +9,7 @@
 #include "model/structure/Document.h"
 #include "model/structure/DocumentPageRel.h"
 #include "model/structure/DocumentPreferencesRel.h"
+#include "model/structure/TypedCursor.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Printer.h"
 #include "platform/ui/CommandUpdate.h"
@@ -307,8 +308,7 @@ int CZunaWinView::PrintPages(gdi::Printer& printer, int from, int to) {
     if (!document) return 0;
     int printed = 0;
     int index = 0;
-    DocumentPageRel::Cursor pages(DocumentPageRel::Owner::PartOf(document));
-    while (Page* page = DocumentPageRel::Member::ObjectOf(pages.Next())) {
+    for (Page* page : Children<DocumentPageRel>(document)) {
         ++index;
         if (index < from || index > to) continue;
         if (!printer.StartPage()) break;

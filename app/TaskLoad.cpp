@@ -6,6 +6,7 @@
 #include "model/structure/DocumentPageRel.h"
 #include "model/structure/DocumentPreferencesRel.h"
 #include "model/structure/ProgramSettings.h"
+#include "model/structure/TypedCursor.h"
 #include "platform/ui/UserMessage.h"
 #include "port/WinPort.h"
 #include "resources/StringIds.h"
@@ -29,8 +30,7 @@ constexpr const char* kPreferenceKinds[] = {
 
 bool HasEveryPreferenceKind(Document* document) {
     bool found[std::size(kPreferenceKinds)] = {};
-    DocumentPreferencesRel::Cursor records(DocumentPreferencesRel::Owner::PartOf(document));
-    while (ClassPreferences* record = DocumentPreferencesRel::Member::ObjectOf(records.Next())) {
+    for (ClassPreferences* record : Children<DocumentPreferencesRel>(document)) {
         const char* name = record->GetClassName();
         if (!name) return false;
         for (std::size_t i = 0; i < std::size(kPreferenceKinds); ++i)

@@ -28,13 +28,11 @@ void DrawPage() {
     DrawPageFrame();
     context.port->SetOrigin(0, 0);
 
-    PagePageTextIterator texts(context.page);
-    while (PageText* text = texts.Next())
+    for (PageText* text : PagePageTextIterator(context.page))
         FileDrawn(text);
 
     PageWalker walker(FileDrawn);
-    PageSystemIterator systems(context.page);
-    while (System* system = systems.Next()) {
+    for (System* system : PageSystemIterator(context.page)) {
         walker.Staves(system);
         walker.Measures(system);
     }
@@ -85,9 +83,8 @@ NameRule InstrumentNameRule(int16_t pageRule, int16_t systemRule, int32_t pageNu
 
 void DrawNamesAndConnections() {
     PageDrawContext& context = PageDrawContext::Current();
-    PageSystemIterator systems(context.page);
     int32_t index = 0;
-    while (System* system = systems.Next()) {
+    for (System* system : PageSystemIterator(context.page)) {
         NameRule rule = InstrumentNameRule(gPageLayout.namePages, gPageLayout.namePlacement,
                                            context.page->GetNumber(), ++index);
         if (rule == NameRule::LeaveAlone) continue;

@@ -11,6 +11,7 @@
 #include "model/structure/ChildIterators.h"
 #include "model/structure/ChordSymbolChordRel.h"
 #include "model/structure/RelationCursors.h"
+#include "model/structure/TypedCursor.h"
 #include "model/structure/Voice.h"
 #include "store/AssertFailed.h"
 
@@ -30,8 +31,7 @@ BeamMarker* FirstBeamMarker(ChordSymbol* chordSymbol) {
     ChordSymbolStemIterator stems(chordSymbol);
     Stem* stem = stems.Next();
     if (!stem) return nullptr;
-    BeamSymbolAttributeIterator attributes(stem);
-    while (BeamSymbolAttribute* attribute = attributes.Next())
+    for (BeamSymbolAttribute* attribute : BeamSymbolAttributeIterator(stem))
         if (auto* marker = dynamic_cast<BeamMarker*>(attribute)) return marker;
     return nullptr;
 }
@@ -71,19 +71,15 @@ void RedrawBeamOfChord(ChordSymbol* chordSymbol) {
     if (!first) return;
     Beam* beam = BeamBeamMarkerRel::GetBeam(first);
     Check(beam != nullptr, "beam", "RedrawBeamOfChord", __LINE__);
-    BeamBeamMarkerIterator markers(beam);
-    while (BeamMarker* marker = markers.Next())
+    for (BeamMarker* marker : BeamBeamMarkerIterator(beam))
         Refile(marker);
 }
 
 void RedrawMeasureStaff(MeasureStaff* measureStaff) {
     RedrawStaffMeasureSymbols(measureStaff);
     RedrawMeasureStaffVoices(measureStaff);
-    MeasureStaffvoiceIterator voices;
-    voices.SetParent(measureStaff);
-    while (Voice* voice = voices.Next()) {
-        VoiceSymbolIterator symbols(voice);
-        while (VoiceSymbol* symbol = symbols.Next()) {
+    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff)) {
+        for (VoiceSymbol* symbol : VoiceSymbolIterator(voice)) {
             auto* chord = dynamic_cast<Chords*>(symbol); // grace chords are chords
             ChordSymbol* chordSymbol = chord ? ChordSymbolChordRel::GetChordSymbol(chord) : nullptr;
             if (!chordSymbol) continue;

@@ -16,6 +16,7 @@
 #include "model/structure/RelationCursors.h"
 #include "model/structure/Staff.h"
 #include "model/structure/SystemStaffIterator.h"
+#include "model/structure/TypedCursor.h"
 #include "model/structure/Voice.h"
 
 namespace {
@@ -26,14 +27,12 @@ Stem* FirstStem(ChordSymbol* chordSymbol) {
 } // namespace
 
 void PageWalker::Staves(System* system) {
-    SystemStaffIterator staves(system);
-    while (Staff* staff = staves.Next())
+    for (Staff* staff : SystemStaffIterator(system))
         Hand(staff);
 }
 
 void PageWalker::Measures(System* system) {
-    SystemMeasureIterator measures(system);
-    while (Measure* measure = measures.Next()) {
+    for (Measure* measure : SystemMeasureIterator(system)) {
         Hand(measure);
         MeasureSymbols(measure);
         MeasureStaves(measure);
@@ -41,8 +40,7 @@ void PageWalker::Measures(System* system) {
 }
 
 void PageWalker::MeasureSymbols(Measure* measure) {
-    MeasureSymbolIterator symbols(measure);
-    while (MeasureSymbol* symbol = symbols.Next()) {
+    for (MeasureSymbol* symbol : MeasureSymbolIterator(measure)) {
         if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(symbol)) {
             ChordNoteAttributes(chordSymbol);
             ChordBeamMarkers(chordSymbol);
@@ -55,12 +53,9 @@ void PageWalker::MeasureSymbols(Measure* measure) {
 }
 
 void PageWalker::ChordNoteAttributes(ChordSymbol* chordSymbol) {
-    ChordSymbolStemIterator stems(chordSymbol);
-    while (Stem* stem = stems.Next()) {
-        StemNoteIterator notes(stem);
-        while (GenericNote* note = notes.Next()) {
-            GenericNoteAttributeIterator attributes(note);
-            while (NoteAttribute* attribute = attributes.Next())
+    for (Stem* stem : ChordSymbolStemIterator(chordSymbol)) {
+        for (GenericNote* note : StemNoteIterator(stem)) {
+            for (NoteAttribute* attribute : GenericNoteAttributeIterator(note))
                 Hand(attribute);
         }
     }
@@ -69,35 +64,29 @@ void PageWalker::ChordNoteAttributes(ChordSymbol* chordSymbol) {
 void PageWalker::ChordBeamMarkers(ChordSymbol* chordSymbol) {
     Stem* stem = FirstStem(chordSymbol);
     if (!stem) return;
-    BeamSymbolAttributeIterator attributes(stem);
-    while (BeamSymbolAttribute* attribute = attributes.Next())
+    for (BeamSymbolAttribute* attribute : BeamSymbolAttributeIterator(stem))
         if (auto* marker = dynamic_cast<BeamMarker*>(attribute)) Hand(marker);
 }
 
 void PageWalker::MeasureStaves(Measure* measure) {
-    MeasureMeasureStaffIterator measureStaves(measure);
-    while (MeasureStaff* measureStaff = measureStaves.Next()) {
+    for (MeasureStaff* measureStaff : MeasureMeasureStaffIterator(measure)) {
         StaffMeasureSymbols(measureStaff);
         Voices(measureStaff);
     }
 }
 
 void PageWalker::StaffMeasureSymbols(MeasureStaff* measureStaff) {
-    MeasureStaffMeasStaffSymIterator symbols(measureStaff);
-    while (StaffMeasureSymbol* symbol = symbols.Next())
+    for (StaffMeasureSymbol* symbol : MeasureStaffMeasStaffSymIterator(measureStaff))
         Hand(symbol);
 }
 
 void PageWalker::Voices(MeasureStaff* measureStaff) {
-    MeasureStaffvoiceIterator voices;
-    voices.SetParent(measureStaff);
-    while (Voice* voice = voices.Next())
+    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
         VoiceSymbols(voice);
 }
 
 void PageWalker::VoiceSymbols(Voice* voice) {
-    VoiceSymbolIterator symbols(voice);
-    while (VoiceSymbol* symbol = symbols.Next()) {
+    for (VoiceSymbol* symbol : VoiceSymbolIterator(voice)) {
         VoiceSymbolAttributes(symbol);
         if (auto* rest = dynamic_cast<Pause*>(symbol)) {
             Hand(rest);
@@ -107,13 +96,11 @@ void PageWalker::VoiceSymbols(Voice* voice) {
 }
 
 void PageWalker::VoiceSymbolAttributes(VoiceSymbol* symbol) {
-    VoiceSymAttributeIterator attributes(symbol);
-    while (VoiceSymbolAttribute* attribute = attributes.Next())
+    for (VoiceSymbolAttribute* attribute : VoiceSymAttributeIterator(symbol))
         Hand(attribute);
 }
 
 void PageWalker::RestBeamMarkers(Pause* rest) {
-    BeamSymbolAttributeIterator attributes(rest);
-    while (BeamSymbolAttribute* attribute = attributes.Next())
+    for (BeamSymbolAttribute* attribute : BeamSymbolAttributeIterator(rest))
         if (auto* marker = dynamic_cast<BeamMarker*>(attribute)) Hand(marker);
 }

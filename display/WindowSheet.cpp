@@ -225,8 +225,7 @@ DrawPatch* WindowSheet::HitTest(int32_t h, int32_t v, DrawPatch* exclude) {
 
 namespace {
 bool Holds(Selection& selection, DrawPatch* object) {
-    SelectionIterator walk(selection);
-    while (ListElem* element = walk.Next())
+    for (ListElem* element : SelectionIterator(selection))
         if (element->GetObject() == object) return true;
     return false;
 }

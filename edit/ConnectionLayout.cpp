@@ -34,8 +34,7 @@ Staff* LastStaffOf(Connection* connection) {
 
 std::vector<Connection*> ConnectionsOf(System* system) {
     std::vector<Connection*> connections;
-    SystemConnectionIterator walk(system);
-    while (Connection* connection = walk.Next())
+    for (Connection* connection : SystemConnectionIterator(system))
         connections.push_back(connection);
     return connections;
 }
@@ -70,10 +69,9 @@ int32_t StackedOffset(GraphicPort* port, System* system, Connection* connection,
 
 bool ConnectionSpansStaves(Connection* connection, System* system, Staff* first, Staff* last) {
     std::vector<Staff*> run;
-    SystemStaffIterator staves(system);
     bool inside = false;
     bool reached = false;
-    while (Staff* staff = staves.Next()) {
+    for (Staff* staff : SystemStaffIterator(system)) {
         inside = inside || staff == first;
         if (inside) run.push_back(staff);
         if (inside && staff == last) {
@@ -82,8 +80,7 @@ bool ConnectionSpansStaves(Connection* connection, System* system, Staff* first,
         }
     }
     Check(reached, "st", kFile, __LINE__);
-    ConnectionConnStaffIterator ends(connection);
-    while (ConnStaff* end = ends.Next())
+    for (ConnStaff* end : ConnectionConnStaffIterator(connection))
         if (std::find(run.begin(), run.end(), StaffConnStaffRel::GetStaff(end)) != run.end()) return true;
     return false;
 }
@@ -114,8 +111,7 @@ void LayoutConnections(GraphicPort* port, System* system, bool showNames, Window
 
 void PlaceStaffNames(GraphicPort* port, WindowSheet* sheet, System* system, int32_t extent, bool showNames) {
     Page* page = PageSystemRel::GetPage(system);
-    SystemMultiStaffIterator entries(system);
-    while (MultiStaff* entry = entries.Next()) {
+    for (MultiStaff* entry : SystemMultiStaffIterator(system)) {
         if (sheet) sheet->Remove(entry, true, true);
         if (!showNames) continue;
         MultiStaff::SetNameIndent(extent);

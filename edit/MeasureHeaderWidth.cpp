@@ -8,6 +8,7 @@
 #include "model/structure/MeasureMeasureStaffRel.h"
 #include "model/structure/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/PageLayoutSettings.h"
+#include "model/structure/TypedCursor.h"
 #include "store/AssertFailed.h"
 
 #include <algorithm>
@@ -23,17 +24,44 @@ int32_t GlyphRight(GraphicPort* port, FontSymbol* glyph, int32_t size) {
     return bounds.right;
 }
 
-// Calls `visit` with every staff-measure symbol of every measure staff of the
-// measure, and `endStaff` after the symbols of each measure staff.
-template <class Visit, class EndStaff>
-void ForEachStaffSymbol(Measure* measure, Visit&& visit, EndStaff&& endStaff) {
-    MeasureMeasureStaffRel::Cursor staves(MeasureMeasureStaffRel::Owner::PartOf(measure));
-    while (MeasureStaff* measureStaff = MeasureMeasureStaffRel::Member::ObjectOf(staves.Next())) {
-        MeasureStaffMeasStaffSymRel::Cursor symbols(MeasureStaffMeasStaffSymRel::Owner::PartOf(measureStaff));
-        while (StaffMeasureSymbol* symbol = MeasureStaffMeasStaffSymRel::Member::ObjectOf(symbols.Next()))
-            visit(symbol);
-        endStaff();
+// The header of one measure staff: its start clefs, key signatures and time
+// signatures (when they stand in the header), each kind followed by its gap.
+int32_t StaffHeaderWidth(GraphicPort* port, MeasureStaff* measureStaff, int32_t size) {
+    int32_t width = gPageLayout.meterNoteGap;
+    bool clef = false, key = false, time = false;
+    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff)) {
+        if (auto* startClef = dynamic_cast<StaticClaf*>(symbol)) {
+            width += GlyphRight(port, startClef->_glyph, size);
+            clef = true;
+        } else if (auto* signature = dynamic_cast<ClafSignature*>(symbol)) {
+            if (!signature->_glyph) continue;
+            width += GlyphRight(port, signature->_glyph, size);
+            key = true;
+        } else if (auto* meter = dynamic_cast<TimeSignature*>(symbol)) {
+            if (gHeaderTimeSignaturePlacement != 1) continue;
+            width += GlyphRight(port, meter->_glyph, size);
+            time = true;
+        }
     }
+    if (clef) width += gPageLayout.barlineClefGap;
+    if (key) width += gPageLayout.clefKeyGap;
+    if (time) width += gPageLayout.keyMeterGap;
+    return width;
+}
+
+// Where the time signature of one measure staff starts: after its start clefs
+// and key signatures, each with the gap before it.
+int32_t StaffTimeSignatureOffset(GraphicPort* port, MeasureStaff* measureStaff, int32_t size) {
+    int32_t width = gPageLayout.keyMeterGap;
+    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff)) {
+        if (auto* startClef = dynamic_cast<StaticClaf*>(symbol)) {
+            width += gPageLayout.barlineClefGap + GlyphRight(port, startClef->_glyph, size);
+        } else if (auto* signature = dynamic_cast<ClafSignature*>(symbol)) {
+            if (signature->_glyph)
+                width += gPageLayout.clefKeyGap + GlyphRight(port, signature->_glyph, size);
+        }
+    }
+    return width;
 }
 
 } // namespace
@@ -41,51 +69,16 @@ void ForEachStaffSymbol(Measure* measure, Visit&& visit, EndStaff&& endStaff) {
 int32_t MeasureHeaderWidth(GraphicPort* port, Measure* measure, int32_t size) {
     Check(measure != nullptr, "mc", "ZunaNoteSym", 2161);
     int32_t widest = 0;
-    int32_t width = gPageLayout.meterNoteGap;
-    bool clef = false, key = false, time = false;
-    auto visit = [&](StaffMeasureSymbol* symbol) {
-        if (auto* startClef = dynamic_cast<StaticClaf*>(symbol)) {
-            width += GlyphRight(port, startClef->_glyph, size);
-            clef = true;
-        } else if (auto* signature = dynamic_cast<ClafSignature*>(symbol)) {
-            if (!signature->_glyph) return;
-            width += GlyphRight(port, signature->_glyph, size);
-            key = true;
-        } else if (auto* meter = dynamic_cast<TimeSignature*>(symbol)) {
-            if (gHeaderTimeSignaturePlacement != 1) return;
-            width += GlyphRight(port, meter->_glyph, size);
-            time = true;
-        }
-    };
-    auto endStaff = [&] {
-        if (clef) width += gPageLayout.barlineClefGap;
-        if (key) width += gPageLayout.clefKeyGap;
-        if (time) width += gPageLayout.keyMeterGap;
-        widest = std::max(widest, width);
-        width = gPageLayout.meterNoteGap;
-        clef = key = time = false;
-    };
-    ForEachStaffSymbol(measure, visit, endStaff);
+    for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
+        widest = std::max(widest, StaffHeaderWidth(port, measureStaff, size));
     return widest;
 }
 
 int32_t TimeSignatureOffset(GraphicPort* port, Measure* measure, int32_t size) {
     Check(measure != nullptr, "mc", "ZunaNoteSym", 2210);
     int32_t widest = 0;
-    int32_t width = gPageLayout.keyMeterGap;
-    auto visit = [&](StaffMeasureSymbol* symbol) {
-        if (auto* startClef = dynamic_cast<StaticClaf*>(symbol)) {
-            width += gPageLayout.barlineClefGap + GlyphRight(port, startClef->_glyph, size);
-        } else if (auto* signature = dynamic_cast<ClafSignature*>(symbol)) {
-            if (signature->_glyph)
-                width += gPageLayout.clefKeyGap + GlyphRight(port, signature->_glyph, size);
-        }
-    };
-    auto endStaff = [&] {
-        widest = std::max(widest, width);
-        width = gPageLayout.keyMeterGap;
-    };
-    ForEachStaffSymbol(measure, visit, endStaff);
+    for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
+        widest = std::max(widest, StaffTimeSignatureOffset(port, measureStaff, size));
     return widest;
 }
 

@@ -11,8 +11,7 @@ using Part = ElemT<ListElem, 1, 1>;
 
 // Unlinks and releases every element of the list, from first to last.
 void DestroyElements(SelectionList* list) {
-    SingleRingCursor<1> cursor(&list->head);
-    while (Elem<1>* link = cursor.Next()) {
+    for (Elem<1>* link : SingleRingCursor<1>(&list->head)) {
         SingleRing<1>::Remove(&list->head, link);
         TrackedDelete(Part::ObjectOf(link));
     }
@@ -62,7 +61,7 @@ Selection& Selection::MoveAllFrom(Selection& other) {
         Selection source(other);
         walk.Start(source);
     }
-    while (ListElem* element = walk.Next()) {
+    for (ListElem* element : walk) {
         other.Remove(element);
         Add(element);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/CursorWalk.h"
 #include "store/SingleRing.h"
 
 class ListElem;
@@ -8,7 +9,8 @@ class Selection;
 // A cursor over one selection. A walk goes one way per start: Next from the
 // first element to the last, or Previous from the last to the first; its ends
 // are fixed when it starts, so elements appended afterwards are not visited.
-// Unlinking the element that Next has just returned is safe.
+// Unlinking the element that Next has just returned is safe. A range-for
+// walks forwards with Next from where the walk stands.
 class SelectionIterator {
 public:
     SelectionIterator();
@@ -20,6 +22,9 @@ public:
     void Start(Selection& selection);
     ListElem* Next();
     ListElem* Previous();
+
+    CursorWalk<SelectionIterator> begin() { return CursorWalk<SelectionIterator>(*this); }
+    std::default_sentinel_t end() const { return {}; }
 
 private:
     Elem<1>* _first = nullptr;

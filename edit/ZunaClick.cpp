@@ -38,11 +38,9 @@ System* FindSystemAtY(SystemCrd& syscoord, int32_t, int32_t y) {
     Check(page != nullptr, "(Page*)PagePar(syscoord)", kFile, 25);
     Check(syscoord.GetSystem() == nullptr, "!(System*)syscoord", kFile, 26);
 
-    TypedCursor<RelationWalk<PageSystemRel>> systems(page);
+    auto systems = Children<PageSystemRel>(page);
     System* current = systems.Next();
-    while (current) {
-        System* next = systems.Next();
-        if (!next) break;
+    for (System* next : systems) { // each system with the one below it
         int32_t boundary = Boundary(current->GetBottom(), next->GetTop() - current->GetBottom(),
                                     current->GetHeight(), next->GetHeight());
         if (y < boundary) break;
@@ -58,9 +56,7 @@ Staff* FindStaffAtY(StaffCrd& sc, int32_t, int32_t y) {
 
     SystemStaffIterator staves(sc.GetSystem());
     Staff* current = staves.Next();
-    while (current) {
-        Staff* next = staves.Next();
-        if (!next) break;
+    for (Staff* next : staves) { // each staff with the one below it
         int32_t bottom = StaffBottom(current);
         int32_t boundary = Boundary(bottom, next->GetTop() - bottom, bottom - current->GetTop(),
                                     StaffBottom(next) - next->GetTop());
@@ -76,9 +72,8 @@ Measure* FindMeasureAtX(MeasureCrd& mc, int32_t x, int32_t) {
     Check(mc.GetMeasure() == nullptr, "!(Measure*)mc", kFile, __LINE__);
 
     const int16_t count = SystemMeasureRel::CountMeasures(system);
-    TypedCursor<RelationWalk<SystemMeasureRel>> measures(system);
     int16_t index = 0;
-    while (Measure* measure = measures.Next()) {
+    for (Measure* measure : Children<SystemMeasureRel>(system)) {
         ++index;
         const int32_t left = measure->GetLeft() - system->GetLeft();
         const int32_t right = measure->GetRight() - system->GetLeft();

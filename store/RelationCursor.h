@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/CursorWalk.h"
 #include "store/PointerHooks.h"
 
 // The stepping shared by every relation cursor. A cursor holds four pointers
@@ -7,6 +8,7 @@
 // (what the next forward step yields) and backward (what the next backward
 // step yields). It owns nothing. Next and Previous do not wrap past the ends;
 // after running off one end, a step the other way yields the end child again.
+// In a range-for the cursor walks forwards from where it stands (CursorWalk).
 //
 // Traits name the link and head types, the cursor hook of the container
 // family, how to follow a link (Next), how to find its predecessor, and the
@@ -53,6 +55,9 @@ public:
         if (r == _first) Set(&_backward, nullptr);
         return r;
     }
+
+    CursorWalk<RelationCursor> begin() { return CursorWalk<RelationCursor>(*this); }
+    std::default_sentinel_t end() const { return {}; }
 
     Link* First() const { return _first; }
     Link* Last() const { return _last; }

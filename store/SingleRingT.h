@@ -41,16 +41,14 @@ template <class C, int n, int k> struct SingleRingT : SingleRing<k> {
 
     // Calls f on every object of the ring, in ring order from the first.
     template <class F> static void ForEach(SingleRingT* head, F&& f) {
-        SingleRingCursor<k> cursor(head);
-        while (Elem<k>* element = cursor.Next())
+        for (Elem<k>* element : SingleRingCursor<k>(head))
             f(Part::ObjectOf(element));
     }
 
     // Takes every element out of the ring and releases its object, which was
     // made with TrackedCreate, with TrackedDelete; the head is left empty.
     static void DeleteAll(SingleRingT* head) {
-        SingleRingCursor<k> cursor(head);
-        while (Elem<k>* element = cursor.Next()) {
+        for (Elem<k>* element : SingleRingCursor<k>(head)) { // the cursor holds the next element already
             SingleRing<k>::Remove(head, element);
             TrackedDelete(Part::ObjectOf(element));
         }

@@ -7,6 +7,7 @@
 #include "model/structure/CompositeSymbolFontSymbolRel.h"
 #include "model/structure/DocumentFontRel.h"
 #include "model/structure/DocumentFontSymbolRel.h"
+#include "model/structure/TypedCursor.h"
 #include "store/AssertFailed.h"
 
 #include <QFontDatabase>
@@ -112,18 +113,15 @@ void FontList::CollectDocumentFonts() {
     Check(win != nullptr, "win", "FontList", 148);
     Document* doc = win->GetDocument();
     Check(doc != nullptr, "doc", "FontList", 150);
-    DocumentFontRel::Cursor fonts(DocumentFontRel::Owner::PartOf(doc));
-    while (ZunaFont* font = DocumentFontRel::Member::ObjectOf(fonts.Next()))
+    for (ZunaFont* font : Children<DocumentFontRel>(doc))
         AddTextFont(font->GetFace());
-    for (FontSymbol* symbol = DocumentFontSymbolRel::First(doc); symbol;
-         symbol = DocumentFontSymbolRel::Next(doc, symbol))
+    for (FontSymbol* symbol : Children<DocumentFontSymbolRel>(doc))
         AddSymbolFaces(symbol);
 }
 
 void FontList::AddSymbolFaces(FontSymbol* symbol) {
     if (auto* composite = dynamic_cast<CompositeSymbol*>(symbol)) {
-        for (FontSymbol* member = CompositeSymbolFontSymbolRel::First(composite); member;
-             member = CompositeSymbolFontSymbolRel::Next(composite, member))
+        for (FontSymbol* member : Children<CompositeSymbolFontSymbolRel>(composite))
             AddSymbolFaces(member);
     } else if (auto* simple = dynamic_cast<SimpleFont*>(symbol)) {
         AddSimpleFont(simple->GetFace());

@@ -1,6 +1,7 @@
 #include "model/marks/CompositeSymbol.h"
 
 #include "model/structure/CompositeSymbolFontSymbolRel.h"
+#include "model/structure/TypedCursor.h"
 
 namespace {
 constexpr int32_t kPointers[] = {4, 8, 22, 16};
@@ -35,19 +36,19 @@ FontSymbol* CompositeSymbol::NextMember(FontSymbol* member) {
 
 int CompositeSymbol::MemberCount() {
     int count = 0;
-    for (FontSymbol* member = FirstMember(); member; member = NextMember(member))
+    for ([[maybe_unused]] FontSymbol* member : Children<Members>(this))
         ++count;
     return count;
 }
 
 void CompositeSymbol::Draw(GraphicPort* port, int x, int y, int unit, int percentage, char alignment) {
-    for (FontSymbol* member = FirstMember(); member; member = NextMember(member))
+    for (FontSymbol* member : Children<Members>(this))
         member->Draw(port, x, y, unit, percentage, alignment);
 }
 
 void CompositeSymbol::GetBounds(Rect& out, GraphicPort* port, int unit, int percentage) {
     Rect united{0, 0, 0, 0};
-    for (FontSymbol* member = FirstMember(); member; member = NextMember(member)) {
+    for (FontSymbol* member : Children<Members>(this)) {
         Rect bounds;
         member->GetBounds(bounds, port, unit, percentage);
         united = united.RectUnion(bounds);

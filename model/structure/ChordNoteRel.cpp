@@ -26,9 +26,8 @@ void ChordNoteRel::Link(Document* document, Measure* measure, Staff* staff, Chor
     Check(document && measure && staff && chord && note, "d && m && st && c && n", "ChordNoteRel", __LINE__);
     const int32_t top = staff->GetTop();
     const int16_t step = SymbolKeys::NoteStep(note);
-    TypedCursor<RelationWalk<ChordNoteRel>> notes(chord);
     GenericNote* previous = nullptr;
-    while (GenericNote* current = notes.Next()) {
+    for (GenericNote* current : Children<ChordNoteRel>(chord)) {
         if (SymbolKeys::NoteStaff(current)->GetTop() < top || SymbolKeys::NoteStep(current) < step) {
             AggregationRel::InsertAfter(chord, note, previous);
             return;

@@ -16,12 +16,10 @@ ChordSymbol* ChordSymbolStemRel::GetChordSymbol(Stem* stem) {
 }
 
 ChordSymbol* ChordSymbolStemRel::FindChordSymbol(Measure* measure, Stem* stem) {
-    TypedCursor<RelationWalk<MeasureMeasureSymbolRel>> symbols(measure);
-    while (MeasureSymbol* symbol = symbols.Next()) {
+    for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure)) {
         auto* chordSymbol = dynamic_cast<ChordSymbol*>(symbol);
         if (!chordSymbol) continue;
-        TypedCursor<RelationWalk<ChordSymbolStemRel>> stems(chordSymbol);
-        while (Stem* held = stems.Next())
+        for (Stem* held : Children<ChordSymbolStemRel>(chordSymbol))
             if (held == stem) return chordSymbol;
     }
     Check(false, "0", "ChordSymbolStemRel", __LINE__);

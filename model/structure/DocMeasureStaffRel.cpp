@@ -1,5 +1,6 @@
 #include "model/structure/DocMeasureStaffRel.h"
 
+#include "model/structure/TypedCursor.h"
 #include "store/AssertFailed.h"
 
 void DocMeasureStaffRel::Link(DocStaff* docStaff, Measure* measure, MeasureStaff* measureStaff) {
@@ -36,8 +37,7 @@ DocStaff* DocMeasureStaffRel::GetDocStaff(MeasureStaff* measureStaff) {
 
 MeasureStaff* DocMeasureStaffRel::FindMeasureStaff(Measure* measure, DocStaff* docStaff) {
     Check(measure != nullptr && docStaff != nullptr, "_m && doc_staff", "DocMeasureStaffRel", 32);
-    MeasureMeasureStaffRel::Cursor staves(MeasureMeasureStaffRel::Owner::PartOf(measure));
-    while (MeasureStaff* staff = MeasureMeasureStaffRel::Member::ObjectOf(staves.Next()))
+    for (MeasureStaff* staff : Children<MeasureMeasureStaffRel>(measure))
         if (Parent(staff) == docStaff) return staff;
     Check(false, "0", "DocMeasureStaffRel", 36);
     return nullptr;

@@ -1,6 +1,7 @@
 #include "model/structure/DocumentFontRel.h"
 
 #include "edit/ExtractionPools.h"
+#include "model/structure/TypedCursor.h"
 #include "store/AssertFailed.h"
 
 #include <string>
@@ -14,11 +15,8 @@ void DocumentFontRel::Link(Document* document, ZunaFont* font) {
 }
 
 ZunaFont* DocumentFontRel::FindFont(Document* document, std::string_view face, int32_t size, int8_t style) {
-    Cursor cursor(Owner::PartOf(document));
-    while (auto* part = cursor.Next()) {
-        ZunaFont* font = Member::ObjectOf(part);
+    for (ZunaFont* font : Children<DocumentFontRel>(document))
         if (font->GetFace() == face && font->GetSize() == size && font->GetStyle() == style) return font;
-    }
     return nullptr;
 }
 

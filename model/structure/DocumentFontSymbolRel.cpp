@@ -5,6 +5,8 @@
 #include "model/marks/GlyphNameBuilders.h"
 #include "model/marks/SignatureGlyphs.h"
 #include "model/marks/SimpleFont.h"
+#include "model/structure/CompositeSymbolFontSymbolRel.h"
+#include "model/structure/TypedCursor.h"
 #include "store/AssertFailed.h"
 
 #include <cstring>
@@ -30,7 +32,7 @@ void DocumentFontSymbolRel::Unlink(Document* document, FontSymbol* symbol) {
 }
 
 FontSymbol* DocumentFontSymbolRel::Find(Document* document, const char* name) {
-    for (FontSymbol* symbol = First(document); symbol; symbol = Next(document, symbol))
+    for (FontSymbol* symbol : Children<DocumentFontSymbolRel>(document))
         if (symbol->GetName() == std::string_view(name)) return symbol;
     return nullptr;
 }
@@ -66,7 +68,7 @@ FontSymbol* CloneFontSymbol(GraphicPort* port, Document* source, FontSymbol* sym
                               simple->GetYOffset(), port);
     auto* composite = static_cast<CompositeSymbol*>(symbol);
     auto* copy = new CompositeSymbol(name.c_str());
-    for (FontSymbol* member = composite->FirstMember(); member; member = composite->NextMember(member))
+    for (FontSymbol* member : Children<CompositeSymbolFontSymbolRel>(composite))
         copy->Append(CloneFontSymbol(port, source, member));
     return copy;
 }

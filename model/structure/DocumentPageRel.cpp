@@ -1,5 +1,6 @@
 #include "model/structure/DocumentPageRel.h"
 
+#include "model/structure/TypedCursor.h"
 #include "store/MemoryManager.h"
 
 void DocumentPageRel::Link(Document* document, Page* page) {
@@ -24,9 +25,8 @@ Page* DocumentPageRel::NewPage(Document* document) {
 }
 
 Page* DocumentPageRel::FindPage(Document* document, int16_t number) {
-    Cursor pages(Owner::PartOf(document));
     Page* first = nullptr;
-    while (Page* page = Member::ObjectOf(pages.Next())) {
+    for (Page* page : Children<DocumentPageRel>(document)) {
         if (page->GetNumber() == number) return page;
         if (!first) first = page;
     }

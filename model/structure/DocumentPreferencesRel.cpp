@@ -19,6 +19,7 @@
 #include "model/structure/TiePref.h"
 #include "model/structure/TimeMeasurePref.h"
 #include "model/structure/ToolbarPref.h"
+#include "model/structure/TypedCursor.h"
 #include "model/structure/VoicePref.h"
 
 #include "store/AssertFailed.h"
@@ -38,23 +39,20 @@ void DocumentPreferencesRel::Link(Document* document, ClassPreferences* record) 
 ClassPreferences* DocumentPreferencesRel::GetPreferences(Document* document, const char* className) {
     Check(document != nullptr, "doc", "DocumentPreferencesRel", 17);
     Check(className != nullptr, "className", "DocumentPreferencesRel", 18);
-    Cursor records(Owner::PartOf(document));
-    while (ClassPreferences* record = Member::ObjectOf(records.Next()))
+    for (ClassPreferences* record : Children<DocumentPreferencesRel>(document))
         if (std::strcmp(record->GetClassName(), className) == 0) return record;
     Check(false, "cp", "DocumentPreferencesRel", 22);
     return nullptr;
 }
 
 void ApplyAllPreferences(Document* document) {
-    DocumentPreferencesRel::Cursor records(DocumentPreferencesRel::Owner::PartOf(document));
-    while (ClassPreferences* record = DocumentPreferencesRel::Member::ObjectOf(records.Next()))
+    for (ClassPreferences* record : Children<DocumentPreferencesRel>(document))
         record->Apply();
 }
 
 bool AllPreferencesValid(Document* document) {
     NewMemoryPool* pool = MemoryManager::Instance()->CurrentPool();
-    DocumentPreferencesRel::Cursor records(DocumentPreferencesRel::Owner::PartOf(document));
-    while (ClassPreferences* record = DocumentPreferencesRel::Member::ObjectOf(records.Next())) {
+    for (ClassPreferences* record : Children<DocumentPreferencesRel>(document)) {
         // The lookup by name relies on each record naming its own kind; the
         // comparison reads no further than the kind's name and its 0.
         ClassRegistration* kind = pool->ClassRecordOf(record);

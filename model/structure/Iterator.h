@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/CursorWalk.h"
+
 // A walk over the children C of a parent P that a coordinate of the child
 // level drives. CCrd holds the parent's coordinate as its base part, so one
 // CCrd names a P as well as a C.
@@ -10,6 +12,9 @@
 // either end. Simple iterators (SimpleIterator) leave the coordinate alone
 // while they step; composite ones (CompositeIterator) write every level they
 // pass into it.
+//
+// In a range-for an iterator walks forwards with Next from where it stands
+// (after Start, StartAt or a constructor that starts it).
 //
 // No data and no virtual destructor: every iterator is destroyed through its
 // own class.
@@ -23,6 +28,9 @@ public:
     virtual void StartAt(CCrd& crd) = 0;
     virtual C* Next() = 0;
     virtual C* Previous() = 0;
+
+    CursorWalk<Iterator> begin() { return CursorWalk<Iterator>(*this); }
+    std::default_sentinel_t end() const { return {}; }
 
 protected:
     Iterator() = default;

@@ -12,6 +12,7 @@
 #include "model/structure/System.h"
 #include "model/structure/SystemMeasureRel.h"
 #include "model/structure/SystemStaffIterator.h"
+#include "model/structure/TypedCursor.h"
 #include "store/AssertFailed.h"
 
 #include <algorithm>
@@ -67,8 +68,7 @@ void Measure::SetBeatUnit(int16_t unit) {
     if (unit != _beatUnit && unit >= 1 && _beatUnit >= 1) {
         const int64_t from = RescalingUnit(_beatUnit);
         const int64_t to = RescalingUnit(unit);
-        MeasureTimeElementIterator elements(this);
-        while (TimeElement* element = elements.Next()) {
+        for (TimeElement* element : MeasureTimeElementIterator(this)) {
             int64_t t = int64_t{element->_beat} * 32000 + element->_clock - 32000;
             t = t * to / from;
             SetField(element, element->_beat, static_cast<int16_t>(t / 32000 + 1));
@@ -110,7 +110,7 @@ Measure::Placement Measure::Place() {
     if (Staff* first = staves.Next()) {
         placement.top = first->GetTop();
         placement.bottom = first->GetBottom();
-        while (Staff* staff = staves.Next()) {
+        for (Staff* staff : staves) { // the staves after the first
             int32_t staffBottom = staff->GetBottom();
             Check(staffBottom >= placement.bottom, "staffBottom >= bottom", "Measure", 129);
             placement.bottom = staffBottom;
@@ -207,9 +207,8 @@ private:
             Segment(x, _placement.top, _placement.bottom, dashed);
             return;
         }
-        SystemStaffIterator staves(_placement.system);
         Staff* above = nullptr;
-        while (Staff* staff = staves.Next()) {
+        for (Staff* staff : SystemStaffIterator(_placement.system)) {
             if (reach == kEachStaff) {
                 int32_t top = staff->GetTop(), bottom = staff->GetBottom();
                 if (top == bottom) {
@@ -239,9 +238,8 @@ private:
     // Two dots around the middle of every staff of the measure.
     void RepeatDots(int32_t x) {
         SelectMusicFont();
-        MeasureMeasureStaffRel::Cursor measureStaves(MeasureMeasureStaffRel::Owner::PartOf(_measure));
-        while (auto* part = measureStaves.Next()) {
-            Staff* staff = MeasureMeasureStaffRel::Member::ObjectOf(part)->GetStaff();
+        for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(_measure)) {
+            Staff* staff = measureStaff->GetStaff();
             if (!staff) continue;
             int32_t middle = staff->GetHeight() / 2 + staff->GetTop();
             int32_t half = staff->GetLineSpace() / 2;

@@ -2,6 +2,7 @@
 
 #include "model/structure/ChildIterators.h"
 #include "model/structure/CompositeIterator.h"
+#include "store/CursorWalk.h"
 
 // The chords of a measure, reached through its chord symbols, as a plain stack
 // object without virtual operations: the walk that finds the chord symbol of a
@@ -18,6 +19,10 @@ public:
 
     void Start(ChordCrd& crd);
     Chords* Next();
+
+    // A range-for walks forwards with Next from where the walk stands.
+    CursorWalk<MeasureChordIterator> begin() { return CursorWalk<MeasureChordIterator>(*this); }
+    std::default_sentinel_t end() const { return {}; }
 
 private:
     MeasureSymbolIterator _outer;

@@ -28,7 +28,7 @@ void MeasureMeasureSymbolRel::Insert(GraphicPort* port, const MeasureCrd& coordi
     AggregationRel::Link(measure, symbol);
     const int32_t key = SymbolKeys::MeasureSymbolX(symbol, port, measureCrd);
     MeasureSymbol* previous = nullptr;
-    while (MeasureSymbol* current = older.Next()) {
+    for (MeasureSymbol* current : older) {
         Check(current != symbol, "!meassym", "MeasureMeasureSymbolRel", __LINE__);
         if (SymbolKeys::MeasureSymbolX(current, port, measureCrd) > key) {
             AggregationRel::Unlink(symbol);

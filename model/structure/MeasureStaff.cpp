@@ -32,8 +32,7 @@ void MeasureStaff::UpdateStaff() {
     System* system = SystemMeasureRel::GetSystem(DocMeasureStaffRel::GetMeasure(this));
     Staff* found = nullptr;
     if (system) {
-        SystemStaffIterator staves(system);
-        while (Staff* staff = staves.Next())
+        for (Staff* staff : SystemStaffIterator(system))
             if (DocStaffStaffRel::GetDocStaff(staff) == docStaff) {
                 found = staff;
                 break;

@@ -14,8 +14,7 @@ bool Later(const TimeElement* element, int16_t beat, int16_t clock) {
 } // namespace
 
 template <class Kind> Kind* MeasureTimeElementRel::Find(Measure* measure, int16_t beat, int16_t clock) {
-    MeasureTimeElementIterator elements(measure);
-    while (TimeElement* element = elements.Next())
+    for (TimeElement* element : MeasureTimeElementIterator(measure))
         if (auto* found = dynamic_cast<Kind*>(element); found && At(found, beat, clock)) return found;
     return nullptr;
 }
@@ -67,9 +66,8 @@ Tempo* MeasureTimeElementRel::FindTempo(Measure* measure, int16_t beat, int16_t 
 void MeasureTimeElementRel::InsertByMoment(Measure* measure, TimeElement* element) {
     const int16_t beat = element->GetBeat();
     const int16_t clock = element->GetClock();
-    MeasureTimeElementIterator elements(measure);
     TimeElement* previous = nullptr;
-    while (TimeElement* next = elements.Next()) {
+    for (TimeElement* next : MeasureTimeElementIterator(measure)) {
         if (Later(next, beat, clock)) break;
         previous = next;
     }
@@ -86,10 +84,11 @@ void MeasureTimeElementRel::InsertTimeOn(Measure* measure, TimeOn* element) {
 void MeasureTimeElementRel::InsertTimeOff(Measure* measure, TimeOff* element) {
     TimeOn* on = FindTimeOn(measure, element->GetBeat(), element->GetClock());
     if (!on) return InsertByMoment(measure, element);
-    MeasureTimeElementIterator elements(measure);
     TimeElement* previous = nullptr;
-    for (TimeElement* next = elements.Next(); next != on; next = elements.Next())
+    for (TimeElement* next : MeasureTimeElementIterator(measure)) { // `on` is one of them
+        if (next == on) break;
         previous = next;
+    }
     InsertAfter(measure, element, previous);
 }
 

@@ -24,9 +24,8 @@ OrderedPlace<typename RelationWalk<Rel>::Child>
 FindOrderedPlace(typename RelationWalk<Rel>::Parent* parent, int32_t key, KeyOf keyOf,
                  typename RelationWalk<Rel>::Child* skip = nullptr) {
     using Child = typename RelationWalk<Rel>::Child;
-    TypedCursor<RelationWalk<Rel>> children(parent);
     Child* previous = nullptr;
-    while (Child* child = children.Next()) {
+    for (Child* child : Children<Rel>(parent)) {
         if (child == skip) continue;
         if (keyOf(child) > key) return {false, previous};
         previous = child;

@@ -2,6 +2,7 @@
 
 #include "model/structure/DocumentPageRel.h"
 #include "model/structure/HolderSearch.h"
+#include "model/structure/TypedCursor.h"
 #include "store/AssertFailed.h"
 
 void PageSystemRel::Link(Page* page, System* system) {
@@ -21,9 +22,8 @@ Page* PageSystemRel::FindPage(Document* document, System* system) {
 }
 
 int16_t PageSystemRel::CountSystems(Page* page) {
-    Cursor systems(Owner::PartOf(page));
     int16_t count = 0;
-    while (systems.Next())
+    for ([[maybe_unused]] System* system : Children<PageSystemRel>(page))
         ++count;
     return count;
 }

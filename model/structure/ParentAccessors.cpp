@@ -33,12 +33,11 @@ MeasureCrd& MeasurePar(VoiceSymbolCrd& crd) {
     // measure, measure staff by measure staff, voice by voice; the walk writes
     // measure, measure staff, voice and voice symbol into crd.
     VoiceSymbol* const symbol = crd.voiceSymbol;
-    PageSystemIterator systems(crd.page);
-    while (System* system = systems.Next()) {
+    for (System* system : PageSystemIterator(crd.page)) {
         crd.SetSystem(system);
         SystemVoiceSymbolIterator walk;
         walk.Start(crd);
-        while (VoiceSymbol* reached = walk.Next())
+        for (VoiceSymbol* reached : walk)
             if (reached == symbol) return crd;
     }
     crd.SetSystem(nullptr);
@@ -93,7 +92,7 @@ ChordSymbolCrd& ChordSymbolPar(ChordCrd& crd) {
     // measure does not hold the chord, crd keeps its chord without chord symbol.
     MeasureChordIterator walk;
     walk.Start(crd);
-    while (Chords* reached = walk.Next())
+    for (Chords* reached : walk)
         if (reached == chord) return crd;
     crd.SetChords(chord);
     return crd;

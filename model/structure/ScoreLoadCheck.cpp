@@ -12,13 +12,13 @@
 #include "model/structure/StaffBot.h"
 #include "model/structure/SystemMeasureRel.h"
 #include "model/structure/SystemStaffIterator.h"
+#include "model/structure/TypedCursor.h"
 #include "store/NewMemoryPool.h"
 
 namespace {
 // The children of a parent in a relation, each handed to `check` until one fails.
 template <class Rel, class P, class Check> bool AllChildren(P* parent, Check&& check) {
-    typename Rel::Cursor cursor(Rel::Owner::PartOf(parent));
-    while (auto* child = Rel::Member::ObjectOf(cursor.Next()))
+    for (auto* child : Children<Rel>(parent))
         if (!check(child)) return false;
     return true;
 }
@@ -35,10 +35,10 @@ bool ScoreStructureLoadable(Document* document) {
     };
     // Staves are drawn by their line count and divided by their line spacing.
     auto stavesLoadable = [&](System* system) {
-        SystemStaffIterator staves(system);
-        while (Staff* staff = staves.Next()) {
+        for (Staff* staff : SystemStaffIterator(system)) {
             const ClassRegistration* kind = pool->ClassRecordOf(staff);
-            if ((kind != &SimpleStaff::Record && kind != &StaffBot::Record) || !staff->IsLoadable()) return false;
+            if ((kind != &SimpleStaff::Record && kind != &StaffBot::Record) || !staff->IsLoadable())
+                return false;
         }
         return true;
     };
@@ -50,7 +50,6 @@ bool ScoreStructureLoadable(Document* document) {
                AllChildren<ConnSystemRel>(system, connectionLoadable);
     };
     return AllChildren<DocumentDocStaffRel>(document, docStaffLoadable) &&
-           AllChildren<DocumentPageRel>(document, [&](Page* page) {
-               return AllChildren<PageSystemRel>(page, systemLoadable);
-           });
+           AllChildren<DocumentPageRel>(
+               document, [&](Page* page) { return AllChildren<PageSystemRel>(page, systemLoadable); });
 }

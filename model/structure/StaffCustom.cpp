@@ -2,6 +2,7 @@
 
 #include "model/structure/StaffBot.h"
 #include "model/structure/StaffCustomStaffBotRel.h"
+#include "model/structure/TypedCursor.h"
 #include "store/AssertFailed.h"
 
 namespace {
@@ -9,6 +10,11 @@ constexpr const char* kFile = "StaffCustom";
 constexpr int32_t kPointers[] = {4, 8, 12, 16, 20, 24, 36};
 constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16),
                                 Word32(20), Word32(24), Word32(36), Word16(40)};
+
+// The group's sub-staves from the top, for a range-for; walking only reads the links.
+TypedCursor<RelationWalk<StaffCustomStaffBotRel>> SubStaves(const StaffCustom* group) {
+    return Children<StaffCustomStaffBotRel>(const_cast<StaffCustom*>(group));
+}
 } // namespace
 
 PERSISTENT_CLASS(StaffCustom, "StaffCustom", StaffCustom_creator, kPointers, kSwaps);
@@ -64,20 +70,20 @@ int16_t StaffCustom::GetLineCount() const {
 
 MultiStaff* StaffCustom::CloneAt(int32_t x) {
     auto* clone = new StaffCustom(_staffCount);
-    for (StaffBot* s = FirstSubStaff(); s; s = NextSubStaff(s))
+    for (StaffBot* s : SubStaves(this))
         AddStaff(clone, new StaffBot(s->GetTop(), x, x + (s->GetRight() - s->GetLeft()), s->GetLineCount(),
                                      s->GetLineSpace(), s->GetFlag()));
     return clone;
 }
 
 void StaffCustom::DrawLines(GraphicPort* port) {
-    for (StaffBot* s = FirstSubStaff(); s; s = NextSubStaff(s))
+    for (StaffBot* s : SubStaves(this))
         s->DrawLines(port);
 }
 
 int32_t StaffCustom::GetHeight() const {
     int32_t height = 0;
-    for (StaffBot* s = FirstSubStaff(); s; s = NextSubStaff(s))
+    for (StaffBot* s : SubStaves(this))
         height += s->GetHeight();
     return height;
 }
@@ -104,13 +110,13 @@ int32_t StaffCustom::GetLeft() const {
 }
 
 void StaffCustom::SetLineSpace(int32_t space) {
-    for (StaffBot* s = FirstSubStaff(); s; s = NextSubStaff(s))
+    for (StaffBot* s : SubStaves(this))
         s->SetLineSpace(space);
 }
 
 void StaffCustom::SetTop(int32_t y) {
     int32_t shift = y - GetTop();
-    for (StaffBot* s = FirstSubStaff(); s; s = NextSubStaff(s))
+    for (StaffBot* s : SubStaves(this))
         s->SetTop(s->GetTop() + shift);
 }
 

@@ -13,6 +13,7 @@
 #include "model/structure/PageSystemRel.h"
 #include "model/structure/Staff.h"
 #include "model/structure/SystemMeasureRel.h"
+#include "model/structure/TypedCursor.h"
 
 using namespace DrawContextGeometry;
 
@@ -26,9 +27,8 @@ namespace {
 // at the line spacing; false without such a clef.
 bool LastStartClefRight(GraphicPort* port, MeasureStaff* measureStaff, int32_t lineSpace, int32_t* right) {
     bool found = false;
-    MeasureStaffMeasStaffSymRel::Cursor cursor(MeasureStaffMeasStaffSymRel::Owner::PartOf(measureStaff));
-    while (auto* part = cursor.Next()) {
-        auto* clef = dynamic_cast<StaticClaf*>(MeasureStaffMeasStaffSymRel::Member::ObjectOf(part));
+    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff)) {
+        auto* clef = dynamic_cast<StaticClaf*>(symbol);
         if (!clef || !GlyphOf(clef)) continue;
         Rect bounds;
         GlyphOf(clef)->GetBounds(bounds, port, lineSpace, 100);

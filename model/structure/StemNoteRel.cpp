@@ -25,9 +25,8 @@ bool StemNoteRel::Link(Document* document, Measure* measure, Staff* staff, Stem*
     SymbolKeys::SetNoteStemUp(note, direction == 1 || direction == 3 ? 1 : 0);
     const int32_t top = staff->GetTop();
     const int16_t step = SymbolKeys::NoteStep(note);
-    TypedCursor<RelationWalk<StemNoteRel>> notes(stem);
     GenericNote* previous = nullptr;
-    while (GenericNote* current = notes.Next()) {
+    for (GenericNote* current : Children<StemNoteRel>(stem)) {
         Staff* currentStaff = SymbolKeys::NoteStaff(current);
         if (currentStaff->GetTop() > top || (currentStaff == staff && SymbolKeys::NoteStep(current) < step)) {
             AggregationRel::InsertAfter(stem, note, previous);

@@ -1,5 +1,6 @@
 #include "model/structure/SystemMeasureRel.h"
 
+#include "model/structure/TypedCursor.h"
 #include "store/AssertFailed.h"
 
 void SystemMeasureRel::Link(System* system, Measure* measure) {
@@ -19,13 +20,6 @@ System* SystemMeasureRel::GetSystem(Measure* measure) {
 
 namespace {
 constexpr const char* kFile = "SystemMeasureRel";
-
-// Walks the measures of a system from the left.
-template <class Visit> void ForEachMeasure(System* system, Visit&& visit) {
-    SystemMeasureRel::Cursor measures(SystemMeasureRel::Owner::PartOf(system));
-    while (auto* part = measures.Next())
-        visit(SystemMeasureRel::Member::ObjectOf(part));
-}
 
 Measure* FirstMeasure(System* system) {
     SystemMeasureRel::Cursor measures(SystemMeasureRel::Owner::PartOf(system));
@@ -81,7 +75,8 @@ void SystemMeasureRel::AddMeasures(System* system, int16_t n) {
 int16_t SystemMeasureRel::CountMeasures(System* system) {
     Check(system != nullptr, "s", kFile, 82);
     int16_t count = 0;
-    ForEachMeasure(system, [&](Measure*) { ++count; });
+    for ([[maybe_unused]] Measure* measure : Children<SystemMeasureRel>(system))
+        ++count;
     return count;
 }
 
@@ -92,33 +87,35 @@ void SystemMeasureRel::SpreadEvenly(System* system) {
     const int32_t width = system->GetWidth();
     const int32_t x0 = system->GetLeft();
     int32_t k = 0;
-    ForEachMeasure(system, [&](Measure* measure) {
+    for (Measure* measure : Children<SystemMeasureRel>(system)) {
         SetXRange(measure, x0 + width * k / n, x0 + width * (k + 1) / n);
         ++k;
-    });
+    }
 }
 
 void SystemMeasureRel::Justify(System* system) {
     Check(system != nullptr, "s", kFile, 102);
     int32_t natural = 0;
-    ForEachMeasure(system, [&](Measure* measure) { natural += measure->GetNaturalWidth(); });
+    for (Measure* measure : Children<SystemMeasureRel>(system))
+        natural += measure->GetNaturalWidth();
     // Nothing to share in proportion to: every measure gets the same share.
     if (natural <= 0) return SpreadEvenly(system);
     const int32_t width = system->GetWidth();
     const int32_t x0 = system->GetLeft();
     int32_t acc = 0;
-    ForEachMeasure(system, [&](Measure* measure) {
+    for (Measure* measure : Children<SystemMeasureRel>(system)) {
         const float share =
             static_cast<float>(static_cast<double>(measure->GetNaturalWidth()) * width / natural);
         const int32_t left = x0 + acc;
         SetXRange(measure, left, Truncate(left + share));
         acc = Truncate(acc + share);
-    });
+    }
 }
 
 void SystemMeasureRel::KeepNaturalWidths(System* system) {
     Check(system != nullptr, "s", kFile, 120);
-    ForEachMeasure(system, [](Measure* measure) { measure->SetNaturalWidth(measure->GetWidth()); });
+    for (Measure* measure : Children<SystemMeasureRel>(system))
+        measure->SetNaturalWidth(measure->GetWidth());
 }
 
 void SystemMeasureRel::SetXRange(Measure* measure, int32_t left, int32_t right) {
@@ -129,19 +126,19 @@ void SystemMeasureRel::SetXRange(Measure* measure, int32_t left, int32_t right) 
 
 void SystemMeasureRel::SetLeftBarlines(System* system, uint8_t kind, int16_t, int16_t from, int16_t to) {
     Check(system != nullptr && FirstMeasure(system) != nullptr, "head", kFile, 131);
-    ForEachMeasure(system, [&](Measure* measure) {
-        if (measure->GetNumber() < from || measure->GetNumber() > to) return;
+    for (Measure* measure : Children<SystemMeasureRel>(system)) {
+        if (measure->GetNumber() < from || measure->GetNumber() > to) continue;
         measure->SetLeftBarline(kind);
         MatchPreviousBarline(measure);
-    });
+    }
 }
 
 void SystemMeasureRel::SetRightBarlines(System* system, uint8_t kind, int16_t, int16_t from, int16_t to) {
-    ForEachMeasure(system, [&](Measure* measure) {
-        if (measure->GetNumber() < from || measure->GetNumber() > to) return;
+    for (Measure* measure : Children<SystemMeasureRel>(system)) {
+        if (measure->GetNumber() < from || measure->GetNumber() > to) continue;
         measure->SetRightBarline(kind);
         MatchNextBarline(measure);
-    });
+    }
 }
 
 void SystemMeasureRel::MatchPreviousBarline(Measure* measure) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/structure/RelationCursors.h"
+#include "store/CursorWalk.h"
 
 class MultiStaff;
 class Staff;
@@ -37,6 +38,10 @@ public:
     // The next or previous staff, null at the end.
     Staff* Next();
     Staff* Previous();
+
+    // A range-for walks forwards with Next from where the walk stands.
+    CursorWalk<SystemStaffIterator> begin() { return CursorWalk<SystemStaffIterator>(*this); }
+    std::default_sentinel_t end() const { return {}; }
 
 private:
     // Makes entry the current one, entering its sub-staves when it is custom.

@@ -21,18 +21,13 @@ namespace {
 constexpr const char* kFile = "SystemStaffRel";
 // The room of one staff in a system's layout: a five-line staff's height.
 constexpr int32_t kStaffUnit = 400;
-
-template <class Visit> void ForEachStaff(System* system, Visit&& visit) {
-    SystemStaffIterator staves(system);
-    while (Staff* staff = staves.Next())
-        visit(staff);
-}
 } // namespace
 
 int32_t SystemStaffRel::NominalHeight(System* system) {
     Check(system != nullptr, "s", kFile, 33);
     int32_t height = 0;
-    ForEachStaff(system, [&](Staff*) { height += kStaffUnit; });
+    for ([[maybe_unused]] Staff* staff : SystemStaffIterator(system))
+        height += kStaffUnit;
     return height;
 }
 
@@ -42,13 +37,13 @@ void SystemStaffRel::SpreadStaves(System* system) {
     const int32_t height = system->GetHeight();
     int32_t slot = 0;
     int32_t last = 0;
-    ForEachStaff(system, [&](Staff* staff) {
+    for (Staff* staff : SystemStaffIterator(system)) {
         const int32_t lines = staff->GetHeight();
         staff->SetTop(staff->GetLineCount() >= 5 ? slot : slot + (kStaffUnit - lines) / 2);
         last = slot + lines;
         slot += height * kStaffUnit / nominal;
         if (slot < staff->GetBottom()) slot = staff->GetBottom();
-    });
+    }
     system->SetHeight(last);
 }
 
@@ -57,13 +52,13 @@ void SystemStaffRel::CloseGap(MultiStaff* staff, System* system) {
     bool below = false;
     int32_t gap = 0;
     int32_t bottom = 0;
-    ForEachStaff(system, [&](Staff* remaining) {
+    for (Staff* remaining : SystemStaffIterator(system)) {
         if (remaining->GetTop() > top) {
             if (!below) gap = remaining->GetTop() - top;
             below = true;
             remaining->SetTop(remaining->GetTop() - gap);
         }
         bottom = remaining->GetTop() + remaining->GetHeight();
-    });
+    }
     system->SetHeight(bottom);
 }

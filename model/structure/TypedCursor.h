@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/structure/RelationRoles.h"
+#include "store/CursorWalk.h"
 #include "store/DoubleAggregationCursor.h"
 #include "store/SingleAggregationCursor.h"
 #include "store/SingleCollectionCursor.h"
@@ -45,6 +47,8 @@ using CursorOf = decltype(CursorKindOf(R::OwnerPartOf(std::declval<typename R::P
 // the children forwards or backwards without wrapping past either end, and can
 // be placed on a child so that the walk continues from there. Next and
 // Previous take an ignored integer, the shape of a postfix step; callers pass 0.
+// In a range-for it walks forwards from where it stands, as Next does:
+//   for (Measure* measure : Children<SystemMeasureRel>(system)) ...
 template <class R> class TypedCursor {
 public:
     using Parent = typename R::Parent;
@@ -74,6 +78,9 @@ public:
     Child* Next(int = 0) { return R::MemberObjectOf(_cursor.Next()); }
     Child* Previous(int = 0) { return R::MemberObjectOf(_cursor.Previous()); }
 
+    CursorWalk<TypedCursor> begin() { return CursorWalk<TypedCursor>(*this); }
+    std::default_sentinel_t end() const { return {}; }
+
 private:
     Cursor _cursor;
 };
@@ -84,3 +91,9 @@ template <class R>
 concept PlaceableRelation = requires(TypedCursor<R> cursor, typename R::Child* child) {
     cursor.SetChild(child);
 };
+
+// A cursor started on the parent's children in the score relation class Rel
+// (PageSystemRel, ChordNoteRel ...), for a range-for over them first to last.
+template <class Rel> TypedCursor<RelationWalk<Rel>> Children(typename RelationWalk<Rel>::Parent* parent) {
+    return TypedCursor<RelationWalk<Rel>>(parent);
+}

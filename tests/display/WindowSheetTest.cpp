@@ -137,8 +137,7 @@ TEST_F(WindowSheetTest, HitTestTakesTheFirstObjectOfAnAllowedVoice) {
 
 std::vector<DrawPatch*> ObjectsOf(Selection selection) {
     std::vector<DrawPatch*> objects;
-    SelectionIterator walk(selection);
-    while (ListElem* element = walk.Next())
+    for (ListElem* element : SelectionIterator(selection))
         objects.push_back(static_cast<DrawPatchElement*>(element)->GetDrawPatch());
     return objects;
 }

@@ -25,8 +25,7 @@ Named* Make(char name) {
 
 std::string Forward(Selection& s) {
     std::string names;
-    SelectionIterator walk(s);
-    while (ListElem* e = walk.Next())
+    for (ListElem* e : SelectionIterator(s))
         names += static_cast<Named*>(e)->name;
     return names;
 }
@@ -91,8 +90,7 @@ TEST_F(SelectionTest, ElementsAreLinkedWhereAsked) {
 
     Selection other;
     ListElem* z = nullptr;
-    SelectionIterator walk(s);
-    while (ListElem* e = walk.Next())
+    for (ListElem* e : SelectionIterator(s))
         z = e;
     s.Remove(z);
     s.Add(Make('y'));

@@ -199,6 +199,16 @@ TYPED_TEST(RelationContainerTest, MemberJustReturnedMayBeUnlinkedDuringTheWalk) 
     }
     EXPECT_EQ(count, 3);
     EXPECT_EQ(K::Head(this->owner)->last, nullptr);
+
+    // The same walk in a range-for.
+    this->LinkThree();
+    std::vector<typename K::M*> walked;
+    for (auto* part : typename K::Cursor(K::Head(this->owner))) {
+        K::Unlink(this->owner, K::Object(part));
+        walked.push_back(K::Object(part));
+    }
+    EXPECT_EQ(walked, (std::vector<typename K::M*>{this->a, this->b, this->c}));
+    EXPECT_EQ(K::Head(this->owner)->last, nullptr);
 }
 
 class SingleAggregationTest : public RelationContainerTest<PoolAggregationKind> {};

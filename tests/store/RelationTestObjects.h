@@ -162,9 +162,8 @@ struct RingKind {
 
 // Walks of an owner's members with a fresh cursor.
 template <class K> std::vector<typename K::M*> Forward(typename K::O* o) {
-    typename K::Cursor cursor(K::Head(o));
     std::vector<typename K::M*> members;
-    while (auto* part = cursor.Next())
+    for (auto* part : typename K::Cursor(K::Head(o)))
         members.push_back(K::Object(part));
     return members;
 }

@@ -73,11 +73,10 @@ Connection* ScoreBuilder::Connect(GraphicPort* port, System* system, uint8_t kin
                                   Staff* first, Staff* last) {
     auto* connection = new Connection(kind, -1, AcquireFontSymbol(port, _document, symbol));
     ConnSystemRel::Link(system, connection);
-    SystemStaffIterator staves(system);
-    Staff* staff = staves.Next();
-    while (staff != first)
-        staff = staves.Next();
-    for (;; staff = staves.Next()) {
+    bool inside = false;
+    for (Staff* staff : SystemStaffIterator(system)) {
+        inside = inside || staff == first;
+        if (!inside) continue;
         auto* end = new ConnStaff();
         ConnConnStaffRel::Link(connection, end);
         StaffConnStaffRel::Link(staff, end);
@@ -173,7 +172,8 @@ ScoreBuilder& ScoreBuilder::Grid(System* system, std::initializer_list<int32_t> 
         SystemMeasureRel::Link(system, measure);
         _gridMeasures.push_back(measure);
         for (size_t row = 0; row < _gridStaves.size(); ++row)
-            _gridCells[row].push_back(DocMeasureStaffRel::NewMeasureStaff(docStaves[row], measure, _gridStaves[row]));
+            _gridCells[row].push_back(
+                DocMeasureStaffRel::NewMeasureStaff(docStaves[row], measure, _gridStaves[row]));
     }
     return *this;
 }

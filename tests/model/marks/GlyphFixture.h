@@ -6,9 +6,11 @@
 #include "model/marks/CompositeSymbol.h"
 #include "model/marks/SimpleFont.h"
 #include "model/marks/Stringa.h"
+#include "model/structure/CompositeSymbolFontSymbolRel.h"
 #include "model/structure/Document.h"
 #include "model/structure/DocumentFontSymbolRel.h"
 #include "model/structure/RelationObjects.h"
+#include "model/structure/TypedCursor.h"
 #include "store/PointerHooks.h"
 #include "support/RecordingPort.h"
 #include "support/StoreFixture.h"
@@ -51,7 +53,7 @@ inline std::vector<GlyphPart> PartsOf(FontSymbol* symbol) {
     if (auto* simple = dynamic_cast<SimpleFont*>(symbol)) return {PartOf(simple)};
     std::vector<GlyphPart> parts;
     auto* composite = static_cast<CompositeSymbol*>(symbol);
-    for (FontSymbol* member = composite->FirstMember(); member; member = composite->NextMember(member))
+    for (FontSymbol* member : Children<CompositeSymbolFontSymbolRel>(composite))
         for (const GlyphPart& part : PartsOf(member))
             parts.push_back(part);
     return parts;
@@ -59,8 +61,7 @@ inline std::vector<GlyphPart> PartsOf(FontSymbol* symbol) {
 
 inline std::vector<FontSymbol*> SymbolsOf(Document* document) {
     std::vector<FontSymbol*> symbols;
-    for (FontSymbol* s = DocumentFontSymbolRel::First(document); s;
-         s = DocumentFontSymbolRel::Next(document, s))
+    for (FontSymbol* s : Children<DocumentFontSymbolRel>(document))
         symbols.push_back(s);
     return symbols;
 }

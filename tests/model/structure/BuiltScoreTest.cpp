@@ -186,8 +186,7 @@ protected:
     // Draws a system as the page passes do: its staves, its measures, then the
     // names of its staff entries and its connection signs.
     void DrawSystem(System* system, Page* page) {
-        SystemStaffIterator staves(system);
-        while (Staff* staff = staves.Next())
+        for (Staff* staff : SystemStaffIterator(system))
             staff->Draw(&*port, page, false);
         for (Measure* measure : ChildrenOf<SystemMeasureRel>(system))
             measure->Draw(&*port, page, false);

@@ -27,7 +27,7 @@ TEST_F(DocumentRelationsTest, ABuiltScoreWalksPageBySystem) {
     SystemCrd crd(doc, nullptr, nullptr);
     DocumentSystemIterator systems;
     systems.Start(crd);
-    while (System* system = systems.Next())
+    for (System* system : systems)
         walked.emplace_back(crd.GetPage(), system);
     const std::vector<std::pair<Page*, System*>> expected = {{score.PageAt(0), score.SystemAt(0, 0)},
                                                              {score.PageAt(0), score.SystemAt(0, 1)},

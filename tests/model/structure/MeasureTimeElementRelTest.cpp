@@ -66,8 +66,7 @@ protected:
     // The measure's elements in their order, as "On2.0 Off3.16000 ...".
     static std::string Elements(Measure* of) {
         std::string text;
-        MeasureTimeElementIterator elements(of);
-        while (TimeElement* element = elements.Next()) {
+        for (TimeElement* element : MeasureTimeElementIterator(of)) {
             const char* kind = dynamic_cast<TimeOn*>(element)    ? "On"
                                : dynamic_cast<TimeOff*>(element) ? "Off"
                                                                  : "Tempo";

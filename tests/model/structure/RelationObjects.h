@@ -7,6 +7,7 @@
 #include "model/marks/CompositeSymbol.h"
 #include "model/notes/TimeOn.h"
 #include "model/structure/SimpleStaff.h"
+#include "model/structure/TypedCursor.h"
 #include "store/PersistentCreator.h"
 #include "support/StoreFixture.h"
 
@@ -42,9 +43,8 @@ template <class T> T* New() {
 
 // The children of a parent in a relation, walked with the relation's cursor.
 template <class Rel, class P> auto ChildrenOf(P* parent) {
-    typename Rel::Cursor cursor(Rel::Owner::PartOf(parent));
     std::vector<decltype(Rel::Member::ObjectOf(nullptr))> children;
-    while (auto* part = cursor.Next())
-        children.push_back(Rel::Member::ObjectOf(part));
+    for (auto* child : Children<Rel>(parent))
+        children.push_back(child);
     return children;
 }

@@ -14,8 +14,7 @@ namespace {
 // The tops of the staves of a system from top to bottom, then "| height".
 std::string Tops(System* system) {
     std::string tops;
-    SystemStaffIterator staves(system);
-    while (Staff* staff = staves.Next())
+    for (Staff* staff : SystemStaffIterator(system))
         tops += std::to_string(staff->GetTop()) + " ";
     return tops + "| " + std::to_string(system->GetHeight());
 }
@@ -49,7 +48,7 @@ TEST_F(SystemStaffLayoutTest, SpreadStavesSpacesThemOverTheHeight) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tops);
-        while (MultiStaff* entry = SystemMultiStaffIterator(system).Next())
+        for (MultiStaff* entry : SystemMultiStaffIterator(system))
             SystemStaffRel::Unlink(entry);
         Staves(c.lineCounts);
         system->_height = c.height;
@@ -70,14 +69,14 @@ TEST_F(SystemStaffLayoutTest, CloseGapMovesTheStavesBelowUp) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.removed);
-        while (MultiStaff* entry = SystemMultiStaffIterator(system).Next())
+        for (MultiStaff* entry : SystemMultiStaffIterator(system))
             SystemStaffRel::Unlink(entry);
         std::vector<SimpleStaff*> staves = {AddStaff(0), AddStaff(600), AddStaff(1300)};
         SystemStaffRel::Unlink(staves[c.removed]);
         SystemStaffRel::CloseGap(staves[c.removed], system);
         EXPECT_EQ(Tops(system), c.tops);
     }
-    while (MultiStaff* entry = SystemMultiStaffIterator(system).Next())
+    for (MultiStaff* entry : SystemMultiStaffIterator(system))
         SystemStaffRel::Unlink(entry);
     SimpleStaff* only = AddStaff(500);
     SystemStaffRel::Unlink(only);

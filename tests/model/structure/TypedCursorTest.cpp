@@ -2,6 +2,8 @@
 // placing on a child in both forms, and the checks of the container cores.
 #include "IteratorWorld.h"
 
+#include <cstring>
+
 namespace itertest {
 namespace {
 
@@ -40,6 +42,22 @@ protected:
                                                : std::string(1, 'A' + (at - children.begin())));
         }
         return yielded;
+    }
+
+    // The letter of a child: A, B, C in their order, '?' for another.
+    char Name(Child* child) const {
+        auto at = std::find(children.begin(), children.end(), child);
+        return at == children.end() ? '?' : char('A' + (at - children.begin()));
+    }
+
+    void Unlink(Owner* owner, Child* child) {
+        if constexpr (std::is_same_v<R, PageSystems>)
+            SingleAggregation<3>::Remove(Bot2T<TSystem, 2, 3>::PartOf(child));
+        if constexpr (std::is_same_v<R, SystemMeasures>)
+            DoubleAggregation<3>::Remove(BotT<TMeasure, 3, 3>::PartOf(child));
+        if constexpr (std::is_same_v<R, MeasureSymbolRing>)
+            SingleCollection<3>::Remove(Top3T<TMeasure, 6, 3>::PartOf(owner),
+                                        Bot3T<TSymbol, 6, 3>::PartOf(child));
     }
 
     std::vector<Child*> children;
@@ -102,6 +120,48 @@ TYPED_TEST(TypedCursorTest, PlacedOnAChildContinuesAroundIt) {
                     << test.children << " " << test.child << " " << test.steps;
             }
         }
+    }
+}
+
+// A range-for walks the children first to last and ends at the last; the body
+// may unlink the child it is on, and the walk goes on with the one after it.
+TYPED_TEST(TypedCursorTest, RangeWalkYieldsTheChildrenInOrderAndSurvivesUnlinking) {
+    struct Case {
+        int children;
+        const char* unlinked; // the children unlinked when the walk is on them
+        const char* walked;
+        const char* left;
+    };
+    const Case cases[] = {
+        {0, "", "", ""},          {1, "", "A", "A"},        {3, "", "A B C", "A B C"},
+        {1, "A", "A", ""},        {3, "A", "A B C", "B C"}, {3, "B", "A B C", "A C"},
+        {3, "C", "A B C", "A B"}, {3, "ABC", "A B C", ""},
+    };
+    for (const Case& test : cases) {
+        auto* owner = this->Family(test.children);
+        std::string walked;
+        for (auto* child : TypedCursor<TypeParam>(owner)) {
+            const char name = this->Name(child);
+            walked += std::string(walked.empty() ? "" : " ") + name;
+            if (std::strchr(test.unlinked, name)) this->Unlink(owner, child);
+        }
+        EXPECT_EQ(walked, test.walked) << test.children << " " << test.unlinked;
+        TypedCursor<TypeParam> left(owner);
+        EXPECT_EQ(this->Steps(left, std::string(test.children - std::strlen(test.unlinked), 'n')), test.left)
+            << test.children << " " << test.unlinked;
+    }
+}
+
+// A range-for starts wherever the cursor stands.
+TYPED_TEST(TypedCursorTest, RangeWalkContinuesFromAPlacedCursor) {
+    if constexpr (PlaceableRelation<TypeParam>) {
+        this->Family(3);
+        TypedCursor<TypeParam> cursor;
+        cursor.SetChild(this->children[0]);
+        std::string walked;
+        for (auto* child : cursor)
+            walked += this->Name(child);
+        EXPECT_EQ(walked, "BC");
     }
 }
 
