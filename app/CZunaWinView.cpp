@@ -9,6 +9,7 @@
 #include "model/structure/Document.h"
 #include "model/structure/DocumentPageRel.h"
 #include "model/structure/DocumentPreferencesRel.h"
+#include "platform/AssertFailed.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Printer.h"
 #include "platform/ui/CommandUpdate.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/UserMessage.h"
 #include "port/WinPort.h"
 #include "port/WinPrinter.h"
-#include "store/AssertFailed.h"
 #include "store/MemoryManager.h"
 
 #include <QFileDialog>

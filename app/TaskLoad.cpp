@@ -1,12 +1,12 @@
 #include "app/TaskLoad.h"
 
-#include "dialogs/commands/FontList.h"
 #include "display/WindowZuna.h"
 #include "model/structure/Document.h"
 #include "model/structure/DocumentPageRel.h"
 #include "model/structure/DocumentPreferencesRel.h"
 #include "model/structure/ProgramSettings.h"
 #include "platform/ui/UserMessage.h"
+#include "port/FontList.h"
 #include "port/WinPort.h"
 #include "store/MemoryManager.h"
 #include "store/NewMemoryPool.h"

@@ -12,7 +12,7 @@
 #include "model/structure/ChordSymbolChordRel.h"
 #include "model/structure/RelationCursors.h"
 #include "model/structure/Voice.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "model/structure/MeasureMeasureStaffRel.h"
 #include "model/structure/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/PageLayoutSettings.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "model/structure/DocMeasureStaffRel.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 void DocMeasureStaffRel::Link(DocStaff* docStaff, Measure* measure, MeasureStaff* measureStaff) {
     AggregationRel::Link(docStaff, measureStaff);

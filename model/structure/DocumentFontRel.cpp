@@ -1,7 +1,7 @@
 #include "model/structure/DocumentFontRel.h"
 
-#include "edit/ExtractionPools.h"
-#include "store/AssertFailed.h"
+#include "model/structure/ExtractionPools.h"
+#include "platform/AssertFailed.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 #include "model/marks/GlyphNameBuilders.h"
 #include "model/marks/SignatureGlyphs.h"
 #include "model/marks/SimpleFont.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 #include <cstring>
 #include <string>

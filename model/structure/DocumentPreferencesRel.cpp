@@ -21,7 +21,7 @@
 #include "model/structure/ToolbarPref.h"
 #include "model/structure/VoicePref.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 #include "store/ClassRegistration.h"
 #include "store/MemoryManager.h"
 #include "store/NewMemoryPool.h"

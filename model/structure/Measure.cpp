@@ -12,7 +12,7 @@
 #include "model/structure/System.h"
 #include "model/structure/SystemMeasureRel.h"
 #include "model/structure/SystemStaffIterator.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "model/structure/SystemMeasureRel.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 void SystemMeasureRel::Link(System* system, Measure* measure) {
     AggregationRel::Link(system, measure);

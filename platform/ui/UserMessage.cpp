@@ -2,7 +2,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/MainFrame.h"
-#include "resources/StringTable.h"
+#include "platform/ui/StringTable.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -3,12 +3,15 @@
 #include "app/CommandGates.h"
 #include "app/CommandRules.h"
 #include "platform/ui/CommandUpdate.h"
-#include "resources/MenuResource.h"
+#include "platform/ui/MenuResource.h"
+#include "resources/ShellMenus.h"
 #include "resources/ToolbarResource.h"
 
 #include <set>
 
 namespace {
+
+using ui::MenuItem;
 
 void Collect(const std::vector<MenuItem>& items, std::set<int>& commands) {
     for (const MenuItem& item : items) {
@@ -19,7 +22,8 @@ void Collect(const std::vector<MenuItem>& items, std::set<int>& commands) {
 
 std::set<int> MenuCommands(int menu) {
     std::set<int> commands;
-    Collect(MenuResource::Find(menu)->Popups(), commands);
+    RegisterShellMenus(); // the rule tests run without a started shell
+    Collect(ui::MenuResource::Find(menu)->Popups(), commands);
     return commands;
 }
 
