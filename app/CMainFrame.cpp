@@ -5,12 +5,12 @@
 #include "app/CommandGates.h"
 #include "app/CurrentScoreWindow.h"
 #include "app/DefaultToolbarMFC.h"
+#include "app/RegistryPreferences.h"
 #include "app/ShellFlags.h"
 #include "model/structure/ProgramSettings.h"
 #include "platform/ui/CommandUpdate.h"
 #include "resources/CommandIds.h"
 #include "store/DebugMemory.h"
-#include "store/RegistryPreferences.h"
 
 #include <QGuiApplication>
 #include <QScreen>

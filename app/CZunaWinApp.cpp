@@ -7,24 +7,28 @@
 #include "app/CommandGates.h"
 #include "app/CurrentScoreWindow.h"
 #include "app/DSplash.h"
+#include "app/RegistryPreferences.h"
 #include "app/ShellFlags.h"
+#include "display/DocumentFonts.h"
 #include "display/InsertionCaret.h"
 #include "edit/MeasureHeaderWidth.h"
 #include "platform/MusicFonts.h"
-#include "platform/PlatformPortInput.h"
 #include "platform/ui/DocumentTemplate.h"
 #include "platform/ui/UserMessage.h"
 #include "platform/ui/WaitCursor.h"
+#include "port/PlatformPortInput.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
 #include "resources/ProductPictures.h"
+#include "resources/ShellAccelerators.h"
 #include "resources/ShellDialogTemplates.h"
 #include "resources/StringIds.h"
+#include "resources/ShellMenus.h"
+#include "resources/ShellStrings.h"
 #include "store/Globals.h"
 #include "store/MemoryManager.h"
 #include "store/PersistentClasses.h"
 #include "store/PointerHooks.h"
-#include "store/RegistryPreferences.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -86,13 +90,21 @@ CZunaWinApp* CZunaWinApp::Instance() {
 }
 
 bool CZunaWinApp::InitInstance(const QStringList& arguments) {
+    // The texts, menus and accelerators of the resources, which the platform's
+    // messages, document templates and frames look up.
+    RegisterShellStrings();
+    RegisterShellMenus();
+    RegisterShellAccelerators();
+
     // The object store: the manager, its class table with every persistent
     // class in start-up order, and the pointer hooks.
     MemoryManager::Instance();
     RegisterPersistentClasses();
     PointerHooks::Install();
-    // The layout services that the model's drawing reads.
+    // The layout services that the model's drawing reads, and the walk over a
+    // document's fonts that the port's font table runs.
     InstallMeasureHeaderWidth();
+    InstallDocumentFonts();
 
     // The recent-file list, then the preferences (which also note whether the list has a first entry).
     _recentFiles.Load();

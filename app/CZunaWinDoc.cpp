@@ -4,10 +4,10 @@
 #include "app/ShellFlags.h"
 #include "app/TaskLoad.h"
 #include "app/TaskSave.h"
+#include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
 #include "resources/CommandIds.h"
 #include "resources/StringIds.h"
-#include "resources/StringTable.h"
 #include "store/EditStepListener.h"
 
 #include <QFile>
@@ -64,7 +64,7 @@ bool CZunaWinDoc::SaveModified() {
     const QString text = QStringLiteral("Garder le changements à '") + Title() + QStringLiteral("'?");
     const ui::MessageResult answer =
         ui::UserMessage::Show(text, ui::MessageButtons::YesNoCancel, ui::MessageIcon::Warning,
-                              StringTable::Load(kStrAppTitle), ScoreView());
+                              ui::StringTable::Load(kStrAppTitle), ScoreView());
     // The save's own result: a failed save keeps the document open.
     if (answer == ui::MessageResult::Yes) return DoFileSave();
     return answer == ui::MessageResult::No;

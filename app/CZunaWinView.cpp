@@ -10,6 +10,7 @@
 #include "model/structure/DocumentPageRel.h"
 #include "model/structure/DocumentPreferencesRel.h"
 #include "model/structure/TypedCursor.h"
+#include "platform/AssertFailed.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Printer.h"
 #include "platform/ui/CommandUpdate.h"
@@ -18,7 +19,6 @@
 #include "port/WinPort.h"
 #include "port/WinPrinter.h"
 #include "resources/CommandIds.h"
-#include "store/AssertFailed.h"
 #include "store/MemoryManager.h"
 
 #include <QFileDialog>

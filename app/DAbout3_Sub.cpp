@@ -1,9 +1,9 @@
 #include "app/DAbout3_Sub.h"
 
 #include "app/CAboutDlg.h"
+#include "platform/AssertFailed.h"
 #include "platform/ui/ResourceImages.h"
 #include "resources/ShellDialogTemplates.h"
-#include "store/AssertFailed.h"
 
 DAbout3_Sub::DAbout3_Sub(CAboutDlg* about) : ui::Dialog(618), _about(about) {}
 

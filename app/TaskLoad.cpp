@@ -1,6 +1,5 @@
 #include "app/TaskLoad.h"
 
-#include "dialogs/commands/FontList.h"
 #include "display/WindowZuna.h"
 #include "model/structure/Document.h"
 #include "model/structure/DocumentPageRel.h"
@@ -8,6 +7,7 @@
 #include "model/structure/ProgramSettings.h"
 #include "model/structure/TypedCursor.h"
 #include "platform/ui/UserMessage.h"
+#include "port/FontList.h"
 #include "port/WinPort.h"
 #include "resources/StringIds.h"
 #include "store/MemoryManager.h"

@@ -1,6 +1,6 @@
 #include "display/InsertionCaret.h"
 
-#include "edit/ZunaClick.h"
+#include "display/ZunaClick.h"
 #include "model/structure/Measure.h"
 #include "model/structure/MeasureHeaderWidths.h"
 #include "model/structure/MeasureStaff.h"

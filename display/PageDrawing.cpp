@@ -1,10 +1,10 @@
 #include "display/PageDrawing.h"
 
+#include "display/ConnectionLayout.h"
 #include "display/DrawnSpannerSets.h"
 #include "display/PageDrawContext.h"
 #include "display/PageWalker.h"
 #include "display/WindowSheet.h"
-#include "edit/ConnectionLayout.h"
 #include "model/marks/PageText.h"
 #include "model/structure/ChildIterators.h"
 #include "model/structure/Document.h"

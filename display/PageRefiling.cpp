@@ -13,7 +13,7 @@
 #include "model/structure/RelationCursors.h"
 #include "model/structure/TypedCursor.h"
 #include "model/structure/Voice.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 namespace {
 

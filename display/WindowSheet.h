@@ -1,8 +1,8 @@
 #pragma once
 
+#include "display/Selection.h"
 #include "display/SheetCell.h"
 #include "display/SheetEntry.h"
-#include "edit/Selection.h"
 #include "platform/gdi/Region.h"
 
 #include <cstdint>

@@ -1,16 +1,16 @@
 // The window sheet's repaint of dirty cells, its window paint and its drags
 // over saved pixels: how the filed objects reach the window.
 #include "display/DrawnSpannerSets.h"
+#include "display/ObjList.h"
 #include "display/PageDrawing.h"
 #include "display/WindowSheet.h"
 #include "model/notes/DrawPatch.h"
+#include "platform/AssertFailed.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/DeviceContext.h"
 #include "port/WinPixmap.h"
 #include "port/WinPort.h"
-#include "store/AssertFailed.h"
 #include "store/Globals.h"
-#include "tools/drag/ObjList.h"
 
 #include <set>
 

@@ -7,11 +7,11 @@
 #include "display/WindowSheet.h"
 #include "model/structure/Document.h"
 #include "model/structure/DocumentPreferencesRel.h"
+#include "platform/AssertFailed.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/DeviceWindow.h"
 #include "port/WinPort.h"
 #include "port/WinRegion.h"
-#include "store/AssertFailed.h"
 #include "store/MemoryManager.h"
 
 #include <algorithm>

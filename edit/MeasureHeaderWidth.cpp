@@ -9,7 +9,7 @@
 #include "model/structure/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/PageLayoutSettings.h"
 #include "model/structure/TypedCursor.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "port/GraphicPath.h"
 
+#include "platform/AssertFailed.h"
 #include "port/GraphicObject.h"
-#include "store/AssertFailed.h"
 
 GraphicPath::~GraphicPath() {
     DeleteAll();

@@ -1,9 +1,9 @@
 #include "port/GraphicPort.h"
 
+#include "platform/AssertFailed.h"
 #include "port/BezierObject.h"
 #include "port/GraphicPath.h"
 #include "port/WRegion.h"
-#include "store/AssertFailed.h"
 
 GraphicPort::GraphicPort(int32_t denomH, int32_t denomV, int32_t numerH, int32_t numerV)
     : _zoomRatio(105), _denomH(denomH), _denomV(denomV), _numerH(numerH),

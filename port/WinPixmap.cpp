@@ -1,9 +1,9 @@
 #include "port/WinPixmap.h"
 
+#include "platform/AssertFailed.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/DeviceContext.h"
 #include "port/WinPort.h"
-#include "store/AssertFailed.h"
 #include "store/TrackedAllocation.h"
 
 namespace {

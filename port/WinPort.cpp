@@ -1,5 +1,6 @@
 #include "port/WinPort.h"
 
+#include "platform/AssertFailed.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/DeviceWindow.h"
 #include "port/BezierObject.h"
@@ -8,7 +9,6 @@
 #include "port/WinFont.h"
 #include "port/WinPixmap.h"
 #include "port/WinRegion.h"
-#include "store/AssertFailed.h"
 
 #include <algorithm>
 

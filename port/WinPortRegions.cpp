@@ -2,12 +2,12 @@
 // they were made at, the clip, inversion and the rubber-band selection.
 #include "port/WinPort.h"
 
-#include "edit/ClickAnchor.h"
+#include "platform/AssertFailed.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/DeviceWindow.h"
+#include "port/ClickAnchor.h"
 #include "port/PortInput.h"
 #include "port/WinRegion.h"
-#include "store/AssertFailed.h"
 
 #include <algorithm>
 #include <vector>

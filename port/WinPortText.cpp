@@ -2,10 +2,10 @@
 // for each call, and texts whose length follows the zoom exactly.
 #include "port/WinPort.h"
 
-#include "dialogs/commands/FontList.h"
+#include "platform/AssertFailed.h"
 #include "platform/gdi/DeviceContext.h"
+#include "port/FontList.h"
 #include "port/WinFont.h"
-#include "store/AssertFailed.h"
 
 #include <cstdlib>
 #include <cstring>

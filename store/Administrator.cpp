@@ -1,6 +1,6 @@
 #include "store/Administrator.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 bool* Administrator::_missingSwap = nullptr;
 

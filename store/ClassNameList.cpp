@@ -1,6 +1,6 @@
 #include "store/ClassNameList.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 #include <cstring>
 

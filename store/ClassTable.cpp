@@ -1,6 +1,6 @@
 #include "store/ClassTable.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 #include "store/ClassRegistration.h"
 
 ClassTable* _infoArray = nullptr;

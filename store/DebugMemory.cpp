@@ -1,6 +1,6 @@
 #include "store/DebugMemory.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 #include <cstdlib>
 #include <cstring>

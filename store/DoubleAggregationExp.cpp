@@ -1,6 +1,6 @@
 #include "store/DoubleAggregationExp.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 namespace {
 

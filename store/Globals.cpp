@@ -1,7 +1,5 @@
 #include "store/Globals.h"
 
-#include "platform/gdi/Region.h"
-
 uint32_t BlackColor = ColorValue(0, 0, 0);
 uint32_t WhiteColor = ColorValue(255, 255, 255);
 uint32_t GreyColor = ColorValue(120, 120, 120);
@@ -32,7 +30,3 @@ void SetWaitCursorHook(WaitCursorHook hook) {
 void ItemStateStub(int, int, int) {}
 
 void NoOpDrawHook(int) {}
-
-gdi::Region* NewEmptyRegion() { return new gdi::Region(gdi::IntRect{0, 0, 0, 0}); }
-
-void DeleteRegion(gdi::Region* region) { delete region; }

@@ -2,10 +2,6 @@
 
 #include <cstdint>
 
-namespace gdi {
-class Region;
-}
-
 // Small program-wide routines: the wait cursor that long commands show, the
 // default colours, and the empty hooks that display and dialog code call.
 
@@ -34,8 +30,3 @@ extern uint32_t RedColor;
 // Hooks that have no effect in this program; their callers keep calling them.
 void ItemStateStub(int group, int item, int flag);
 void NoOpDrawHook(int value);
-
-// A new empty rectangular region (0, 0, 0, 0) of the graphics layer, owned by
-// the caller, and its release.
-gdi::Region* NewEmptyRegion();
-void DeleteRegion(gdi::Region* region);

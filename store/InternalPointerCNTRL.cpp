@@ -1,6 +1,6 @@
 #include "store/InternalPointerCNTRL.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 void InternalPointerCNTRL::Check(const void* pointer) {
     ::Check(pointer != nullptr, "p", "PointerImplementation", 109);

@@ -1,6 +1,6 @@
 #include "store/IteratorPointerCNTRL.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 void IteratorPointerCNTRL::Check(const void* pointer) {
     ::Check(pointer != nullptr, "p", "PointerImplementation", 66);

@@ -1,6 +1,6 @@
 #include "store/MemoryManager.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 #include "store/ClassTable.h"
 #include "store/NewMemoryPool.h"
 #include "store/TrackedAllocation.h"

@@ -1,6 +1,6 @@
 #include "store/NewMemoryPool.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 #include "store/ClassRegistration.h"
 #include "store/ClassTable.h"
 #include "store/EditStepListener.h"

@@ -1,6 +1,6 @@
 #include "store/ObjectFile.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 #include "store/ClassNameList.h"
 #include "store/ClassRegistration.h"
 #include "store/ClassTable.h"

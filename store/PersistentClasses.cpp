@@ -1,6 +1,6 @@
 #include "store/PersistentClasses.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 #include "store/ClassRegistration.h"
 #include "store/ClassTable.h"
 #include "store/MemoryManager.h"

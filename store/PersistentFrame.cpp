@@ -1,6 +1,6 @@
 #include "store/PersistentFrame.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 void* PersistentAllocate(std::size_t size, const ClassRegistration& record) {
     Check(size == static_cast<std::size_t>(record.Size()), "size == record.Size()", "PersistentFrame", 1);

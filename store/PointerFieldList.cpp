@@ -1,6 +1,6 @@
 #include "store/PointerFieldList.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 int32_t PointerFieldList::At(int i) const {
     Check(i < _size, "i < size", "Persistency", 7);

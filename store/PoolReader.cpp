@@ -1,7 +1,7 @@
 #include "store/PoolReader.h"
 
+#include "platform/AssertFailed.h"
 #include "store/Administrator.h"
-#include "store/AssertFailed.h"
 #include "store/ClassRegistration.h"
 #include "store/ClassTable.h"
 #include "store/InterchangeLayout.h"

@@ -1,6 +1,6 @@
 #include "store/SingleCollectionExp.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 #include "store/RingLinks.h"
 
 namespace {

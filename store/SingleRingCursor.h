@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 #include "store/RelationCursor.h"
 #include "store/SingleRing.h"
 

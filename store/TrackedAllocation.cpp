@@ -1,6 +1,6 @@
 #include "store/TrackedAllocation.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 #include "store/DebugMemory.h"
 
 #include <cstdlib>

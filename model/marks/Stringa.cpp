@@ -1,6 +1,6 @@
 #include "model/marks/Stringa.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 #include "store/NewMemoryPool.h"
 
 #include <algorithm>

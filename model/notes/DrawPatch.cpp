@@ -1,8 +1,8 @@
 #include "model/notes/DrawPatch.h"
 
 #include "model/structure/ProgramSettings.h"
+#include "platform/AssertFailed.h"
 #include "port/PageUnits.h"
-#include "store/AssertFailed.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "model/notes/Tempo.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 namespace {
 constexpr int32_t kPointers[] = {TIME_ELEMENT_POINTERS, 22};

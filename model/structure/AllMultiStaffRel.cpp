@@ -1,6 +1,6 @@
 #include "model/structure/AllMultiStaffRel.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 AllStaff* AllMultiStaffRel::NewAllStaff(const char* name, int32_t distance) {
     return new AllStaff(name, distance);

@@ -6,7 +6,7 @@
 #include "model/structure/CurrentWindowPort.h"
 #include "model/structure/OrderedPlace.h"
 #include "model/structure/SymbolKeys.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 namespace {
 // The stem or rest that carries the marker; every marker of a beam has one.

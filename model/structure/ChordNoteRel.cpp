@@ -4,7 +4,7 @@
 #include "model/structure/Staff.h"
 #include "model/structure/SymbolKeys.h"
 #include "model/structure/TypedCursor.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 void ChordNoteRel::Append(Chords* chord, GenericNote* note) {
     AggregationRel::Link(chord, note);

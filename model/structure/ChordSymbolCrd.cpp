@@ -1,7 +1,7 @@
 #include "model/structure/ChordSymbolCrd.h"
 
 #include "model/structure/ScoreKinds.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 ChordSymbolCrd::ChordSymbolCrd(Document* document, Page* page, System* system, Measure* measure,
                                ChordSymbol* chordSymbol)

@@ -3,7 +3,7 @@
 #include "model/structure/MeasureMeasureSymbolRel.h"
 #include "model/structure/RelationRoles.h"
 #include "model/structure/TypedCursor.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 void ChordSymbolStemRel::Append(ChordSymbol* chordSymbol, Stem* stem) {
     AggregationRel::Link(chordSymbol, stem);

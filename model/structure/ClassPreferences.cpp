@@ -1,7 +1,7 @@
 #include "model/structure/ClassPreferences.h"
 
 #include "model/structure/DocumentFontRel.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 #include "store/MemoryManager.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "model/structure/CrdLevel.h"
 #include "model/structure/Iterator.h"
 #include "model/structure/KindConversion.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 #include <type_traits>
 

@@ -2,7 +2,7 @@
 
 #include "model/structure/HolderSearch.h"
 #include "model/structure/PageSystemRel.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 void ConnSystemRel::Link(System* system, Connection* connection) {
     SingleCollectionRel::Link(system, connection);

@@ -8,8 +8,8 @@
 #include "model/structure/DrawContextGeometry.h"
 #include "model/structure/ProgramSettings.h"
 #include "model/structure/SystemMeasureRel.h"
+#include "platform/AssertFailed.h"
 #include "port/PageUnits.h"
-#include "store/AssertFailed.h"
 
 #include <algorithm>
 

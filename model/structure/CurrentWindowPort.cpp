@@ -1,6 +1,6 @@
 #include "model/structure/CurrentWindowPort.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 namespace {
 CurrentWindowPort::Source gSource = nullptr;

@@ -1,7 +1,7 @@
 #include "model/structure/DocMeasureStaffRel.h"
 
 #include "model/structure/TypedCursor.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 void DocMeasureStaffRel::Link(DocStaff* docStaff, Measure* measure, MeasureStaff* measureStaff) {
     AggregationRel::Link(docStaff, measureStaff);

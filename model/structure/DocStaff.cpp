@@ -1,7 +1,7 @@
 #include "model/structure/DocStaff.h"
 
 #include "model/structure/SoundOutputReset.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "model/structure/DocStaffCrd.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 DocStaffCrd::DocStaffCrd(Document* document, DocStaff* docStaff) : DocCrd(document), docStaff(docStaff) {
     Check(!this->docStaff || this->document, "document", "DocStaffCrd", 6);

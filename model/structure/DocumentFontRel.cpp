@@ -1,8 +1,9 @@
 #include "model/structure/DocumentFontRel.h"
 
-#include "edit/ExtractionPools.h"
+#include "model/structure/ExtractionPools.h"
 #include "model/structure/TypedCursor.h"
-#include "store/AssertFailed.h"
+#include "model/structure/ExtractionPools.h"
+#include "platform/AssertFailed.h"
 
 #include <string>
 

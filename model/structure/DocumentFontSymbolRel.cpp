@@ -7,7 +7,7 @@
 #include "model/marks/SimpleFont.h"
 #include "model/structure/CompositeSymbolFontSymbolRel.h"
 #include "model/structure/TypedCursor.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 #include <cstring>
 #include <string>

@@ -22,7 +22,7 @@
 #include "model/structure/TypedCursor.h"
 #include "model/structure/VoicePref.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 #include "store/ClassRegistration.h"
 #include "store/MemoryManager.h"
 #include "store/NewMemoryPool.h"

@@ -1,6 +1,6 @@
 #include "model/structure/GenericNoteCrd.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 GenericNoteCrd::GenericNoteCrd(Document* document, Page* page, System* system, Measure* measure,
                                ChordSymbol* chordSymbol, DocStaff* docStaff, Staff* staff, Chords* chord,

@@ -8,7 +8,7 @@
 #include "model/structure/StemNoteRel.h"
 #include "model/structure/SymbolKeys.h"
 #include "model/structure/VoiceSymbolAttributeRel.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 void MarkIrregIrregRel::Link(Irregular* tuplet, MarkIrreg* mark) {
     AggregationRel::Link(tuplet, mark);

@@ -13,7 +13,7 @@
 #include "model/structure/SystemMeasureRel.h"
 #include "model/structure/SystemStaffIterator.h"
 #include "model/structure/TypedCursor.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "model/structure/MeasureHeaderWidths.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 namespace {
 MeasureHeaderWidths gWidths;

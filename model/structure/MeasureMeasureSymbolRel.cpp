@@ -4,7 +4,7 @@
 #include "model/structure/RelationRoles.h"
 #include "model/structure/SymbolKeys.h"
 #include "model/structure/TypedCursor.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 void MeasureMeasureSymbolRel::Link(Measure* measure, MeasureSymbol* symbol) {
     AggregationRel::Link(measure, symbol);

@@ -5,7 +5,7 @@
 #include "model/structure/Staff.h"
 #include "model/structure/SystemMeasureRel.h"
 #include "model/structure/SystemStaffIterator.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 namespace {
 constexpr int32_t kPointers[] = {4, 8, 12, 16, 20, 24, 28, 34};

@@ -1,6 +1,6 @@
 #include "model/structure/MeasureStaffCrd.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 MeasureStaffCrd::MeasureStaffCrd(Document* document, DocStaff* docStaff, Page* page, System* system,
                                  Measure* measure, Staff* staff, MeasureStaff* measureStaff)

@@ -2,7 +2,7 @@
 
 #include "model/structure/HolderSearch.h"
 #include "model/structure/MeasureMeasureStaffRel.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 void MeasureStaffVoiceRel::Link(MeasureStaff* measureStaff, Voice* voice) {
     AggregationRel::Link(measureStaff, voice);

@@ -1,6 +1,6 @@
 #include "model/structure/MeasureStemIterator.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 MeasureStemIterator::MeasureStemIterator(StemCrd& crd) : NamedComposite(CrdLevel<Measure>::Get(crd), crd) {
     const ChordSymbolCrd& chordSymbolPart = crd;

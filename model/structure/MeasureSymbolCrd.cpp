@@ -1,6 +1,6 @@
 #include "model/structure/MeasureSymbolCrd.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 MeasureSymbolCrd::MeasureSymbolCrd(Document* document, Page* page, System* system, Measure* measure,
                                    MeasureSymbol* measureSymbol)

@@ -1,7 +1,7 @@
 #include "model/structure/MeasureTimeElementRel.h"
 
 #include "model/structure/RelationCursors.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 namespace {
 bool At(const TimeElement* element, int16_t beat, int16_t clock) {

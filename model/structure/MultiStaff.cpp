@@ -12,7 +12,7 @@
 #include "model/structure/StaffCustom.h"
 #include "model/structure/SystemMeasureRel.h"
 #include "model/structure/SystemStaffRel.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 namespace {
 constexpr const char* kFile = "MultiStaff";

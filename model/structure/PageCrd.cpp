@@ -1,6 +1,6 @@
 #include "model/structure/PageCrd.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 PageCrd::PageCrd(Document* document, Page* page) : DocCrd(document), page(page) {
     Check(!this->page || this->document, "document", "PageCrd", 6);

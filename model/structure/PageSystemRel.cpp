@@ -3,7 +3,7 @@
 #include "model/structure/DocumentPageRel.h"
 #include "model/structure/HolderSearch.h"
 #include "model/structure/TypedCursor.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 void PageSystemRel::Link(Page* page, System* system) {
     AggregationRel::Link(page, system);

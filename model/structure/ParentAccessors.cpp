@@ -7,7 +7,7 @@
 #include "model/structure/MeasureChordIterator.h"
 #include "model/structure/MeasureStaffVoiceRel.h"
 #include "model/structure/VoiceVoiceSymbolRel.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 PageCrd& PagePar(MeasureCrd& crd) {
     if (crd.page) return crd;

@@ -1,6 +1,6 @@
 #include "model/structure/ProgramSettings.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 #include <algorithm>
 #include <array>

@@ -7,7 +7,7 @@
 #include "model/structure/StaffBot.h"
 #include "model/structure/StaffCustomStaffBotRel.h"
 #include "model/structure/SystemStaffRel.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 #include <cstdlib>
 

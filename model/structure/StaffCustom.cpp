@@ -3,7 +3,7 @@
 #include "model/structure/StaffBot.h"
 #include "model/structure/StaffCustomStaffBotRel.h"
 #include "model/structure/TypedCursor.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 namespace {
 constexpr const char* kFile = "StaffCustom";

@@ -1,6 +1,6 @@
 #include "model/structure/StemCrd.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 StemCrd::StemCrd(Document* document, Page* page, System* system, Measure* measure, ChordSymbol* chordSymbol,
                  Stem* stem)

@@ -4,7 +4,7 @@
 #include "model/structure/Staff.h"
 #include "model/structure/SymbolKeys.h"
 #include "model/structure/TypedCursor.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 void StemNoteRel::Append(Stem* stem, GenericNote* note) {
     AggregationRel::Link(stem, note);

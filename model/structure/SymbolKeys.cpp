@@ -1,6 +1,6 @@
 #include "model/structure/SymbolKeys.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 namespace {
 SymbolKeys gKeys;

@@ -1,7 +1,7 @@
 #include "model/structure/SystemMeasureRel.h"
 
 #include "model/structure/TypedCursor.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 void SystemMeasureRel::Link(System* system, Measure* measure) {
     AggregationRel::Link(system, measure);

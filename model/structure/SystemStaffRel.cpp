@@ -2,7 +2,7 @@
 
 #include "model/structure/Staff.h"
 #include "model/structure/SystemStaffIterator.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 void SystemStaffRel::Link(System* system, MultiStaff* staff) {
     Check(system && staff, "s && ms", "SystemStaffRel", 6);

@@ -4,7 +4,7 @@
 #include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
 #include "model/structure/StemNoteRel.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 BeamSymbol* VoiceBeamSymbolIterator::Next() {
     VoiceSymbol* symbol = _symbols.Next();

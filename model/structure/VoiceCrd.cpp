@@ -1,6 +1,6 @@
 #include "model/structure/VoiceCrd.h"
 
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 VoiceCrd::VoiceCrd(Document* document, Page* page, System* system, Measure* measure, DocStaff* docStaff,
                    Staff* staff, MeasureStaff* measureStaff, Voice* voice)

@@ -7,7 +7,7 @@
 #include "model/structure/SymbolKeys.h"
 #include "model/structure/SystemMeasureRel.h"
 #include "model/structure/VoiceCrd.h"
-#include "store/AssertFailed.h"
+#include "platform/AssertFailed.h"
 
 void VoiceVoiceSymbolRel::Link(Voice* voice, VoiceSymbol* symbol) {
     AggregationRel::Link(voice, symbol);

@@ -1,10 +1,10 @@
 #include "platform/ui/Dialog.h"
 
+#include "platform/AssertFailed.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DialogTemplates.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/ResourceImages.h"
-#include "store/AssertFailed.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

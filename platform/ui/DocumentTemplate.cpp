@@ -5,7 +5,7 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/ScrollView.h"
-#include "resources/StringTable.h"
+#include "platform/ui/StringTable.h"
 
 #include <algorithm>
 

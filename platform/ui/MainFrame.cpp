@@ -1,13 +1,13 @@
 #include "platform/ui/MainFrame.h"
 
+#include "platform/ui/AcceleratorTable.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/CommandUiClient.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/DocumentTemplate.h"
+#include "platform/ui/MenuResource.h"
 #include "platform/ui/ScrollView.h"
-#include "resources/AcceleratorTable.h"
-#include "resources/MenuResource.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -7,18 +7,17 @@
 #include <map>
 #include <vector>
 
-class AcceleratorTable;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 
-struct MenuItem;
-
 namespace ui {
 
+class AcceleratorTable;
 class ChildFrame;
 class CommandUiClient;
 class ScrollView;
+struct MenuItem;
 
 // The MDI main frame: a QMainWindow around a QMdiArea of child frames. It
 // shows a menu resource (one while no child frame exists, the document menu

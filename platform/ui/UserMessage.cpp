@@ -2,7 +2,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/MainFrame.h"
-#include "resources/StringTable.h"
+#include "platform/ui/StringTable.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -70,7 +70,7 @@ MessageResult ResultOf(int button, MessageButtons buttons) {
 
 MessageResult UserMessage::Show(const QString& text, MessageButtons buttons, MessageIcon icon,
                                 const QString& caption, QWidget* parent) {
-    const Request request{text, caption.isEmpty() ? StringTable::Load(57344) : caption, buttons, icon};
+    const Request request{text, caption.isEmpty() ? StringTable::Load(StringTable::kMessageCaption) : caption, buttons, icon};
     if (CurrentResponder()) return CurrentResponder()(request);
 
     if (!parent && Application::Instance()) parent = Application::Instance()->GetMainFrame();

@@ -4,12 +4,15 @@
 #include "app/CommandRules.h"
 #include "platform/ui/CommandUpdate.h"
 #include "resources/CommandIds.h"
-#include "resources/MenuResource.h"
+#include "platform/ui/MenuResource.h"
+#include "resources/ShellMenus.h"
 #include "resources/ToolbarResource.h"
 
 #include <set>
 
 namespace {
+
+using ui::MenuItem;
 
 void Collect(const std::vector<MenuItem>& items, std::set<int>& commands) {
     for (const MenuItem& item : items) {
@@ -20,7 +23,8 @@ void Collect(const std::vector<MenuItem>& items, std::set<int>& commands) {
 
 std::set<int> MenuCommands(int menu) {
     std::set<int> commands;
-    Collect(MenuResource::Find(menu)->Popups(), commands);
+    RegisterShellMenus(); // the rule tests run without a started shell
+    Collect(ui::MenuResource::Find(menu)->Popups(), commands);
     return commands;
 }
 

@@ -2,10 +2,10 @@
 
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
-#include "dialogs/commands/FontList.h"
-#include "dialogs/commands/FontPair.h"
 #include "platform/gdi/Printer.h"
 #include "resources/CommandIds.h"
+#include "port/FontList.h"
+#include "port/FontPair.h"
 #include "support/ScoreFile.h"
 
 #include <QFile>

@@ -3,10 +3,10 @@
 #include "app/CMainFrame.h"
 #include "app/CZunaWinApp.h"
 #include "app/DSplash.h"
+#include "app/RegistryPreferences.h"
 #include "app/ShellFlags.h"
 #include "model/structure/ProgramSettings.h"
 #include "platform/ui/UserMessage.h"
-#include "store/RegistryPreferences.h"
 #include "support/ScopedConfigFolder.h"
 
 #include <QCoreApplication>

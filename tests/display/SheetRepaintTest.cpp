@@ -1,5 +1,6 @@
 #include "PageWorld.h"
 
+#include "display/ObjList.h"
 #include "display/PageDrawContext.h"
 #include "display/PageDrawing.h"
 #include "display/WindowSheet.h"
@@ -13,7 +14,6 @@
 #include "support/RecordingPort.h"
 #include "support/Surface.h"
 #include "support/TestApplication.h"
-#include "tools/drag/ObjList.h"
 
 #include <QDir>
 #include <QFile>

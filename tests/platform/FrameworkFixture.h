@@ -7,6 +7,9 @@
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/ScrollView.h"
 #include "resources/CommandIds.h"
+#include "resources/ShellAccelerators.h"
+#include "resources/ShellMenus.h"
+#include "resources/ShellStrings.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -30,11 +33,15 @@ protected:
     }
 };
 
-// An application with its main frame (menus 128 and 129, accelerators 128) and
-// one document template of plain documents, child frames and recording views.
+// An application with its main frame (the shell's menus 128 and 129 and
+// accelerators 128, registered as the program's start-up does) and one
+// document template of plain documents, child frames and recording views.
 class FrameworkFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterShellStrings();
+        RegisterShellMenus();
+        RegisterShellAccelerators();
         app = std::make_unique<Application>();
         frame = new MainFrame();
         frame->ServeWindowCommands(

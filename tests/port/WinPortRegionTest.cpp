@@ -1,5 +1,5 @@
-#include "edit/ClickAnchor.h"
 #include "platform/gdi/DeviceWindow.h"
+#include "port/ClickAnchor.h"
 #include "port/PortInput.h"
 #include "port/WinPort.h"
 #include "port/WinRegion.h"

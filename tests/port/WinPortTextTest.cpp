@@ -1,5 +1,5 @@
-#include "dialogs/commands/FontList.h"
 #include "platform/gdi/DeviceContext.h"
+#include "port/FontList.h"
 #include "port/WinPort.h"
 #include "support/Surface.h"
 

@@ -1,6 +1,6 @@
 #include "resources/CommandIds.h"
-#include "resources/AcceleratorTable.h"
-#include "resources/MenuResource.h"
+#include "platform/ui/AcceleratorTable.h"
+#include "platform/ui/MenuResource.h"
 #include "resources/ToolbarResource.h"
 
 #include <gtest/gtest.h>
@@ -307,10 +307,10 @@ std::set<CommandId> NamedOrInARun() {
     return ids;
 }
 
-void CollectMenuCommands(const std::vector<MenuItem>& items, std::vector<int>& commands) {
-    for (const MenuItem& item : items) {
-        if (item.kind == MenuItem::Kind::Command) commands.push_back(item.command);
-        if (item.kind == MenuItem::Kind::Popup) CollectMenuCommands(item.items, commands);
+void CollectMenuCommands(const std::vector<ui::MenuItem>& items, std::vector<int>& commands) {
+    for (const ui::MenuItem& item : items) {
+        if (item.kind == ui::MenuItem::Kind::Command) commands.push_back(item.command);
+        if (item.kind == ui::MenuItem::Kind::Popup) CollectMenuCommands(item.items, commands);
     }
 }
 
@@ -331,16 +331,16 @@ TEST(CommandIdsTest, EveryMenuItemAcceleratorAndButtonCarriesANamedId) {
     constexpr int kToolbars[] = {128, 326, 330, 334, 336, 338, 340, 342, 344, 346};
     constexpr int kAcceleratorTable = 128;
     for (int menuId : kMenus) {
-        const MenuResource* menu = MenuResource::Find(menuId);
+        const ui::MenuResource* menu = ui::MenuResource::Find(menuId);
         ASSERT_NE(menu, nullptr) << menuId;
         std::vector<int> commands;
         CollectMenuCommands(menu->Popups(), commands);
         for (int command : commands)
             EXPECT_EQ(names.count(command), 1u) << "menu " << menuId << ": " << command;
     }
-    const AcceleratorTable* table = AcceleratorTable::Find(kAcceleratorTable);
+    const ui::AcceleratorTable* table = ui::AcceleratorTable::Find(kAcceleratorTable);
     ASSERT_NE(table, nullptr);
-    for (const Accelerator& entry : table->Entries())
+    for (const ui::Accelerator& entry : table->Entries())
         EXPECT_EQ(names.count(entry.command), 1u) << "accelerator: " << entry.command;
     for (int barId : kToolbars) {
         const ToolbarResource* bar = ToolbarResource::Find(barId);

@@ -1,7 +1,5 @@
 #include "store/Globals.h"
 
-#include "platform/gdi/Region.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -36,11 +34,4 @@ TEST(GlobalsTest, DefaultColoursHoldRedInTheLowByte) {
     EXPECT_EQ(WhiteColor, 0xFFFFFFu);
     EXPECT_EQ(GreyColor, 0x787878u);
     EXPECT_EQ(RedColor, 0x0000FFu);
-}
-
-TEST(GlobalsTest, NewEmptyRegionIsEmptyAndReleased) {
-    gdi::Region* region = NewEmptyRegion();
-    ASSERT_NE(region, nullptr);
-    EXPECT_TRUE(region->IsEmpty());
-    DeleteRegion(region);
 }

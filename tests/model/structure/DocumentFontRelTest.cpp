@@ -1,7 +1,7 @@
 #include "model/structure/DocumentFontRel.h"
 #include "RelationObjects.h"
-#include "edit/ExtractionPools.h"
 #include "model/marks/TextFixture.h"
+#include "model/structure/ExtractionPools.h"
 #include "support/RecordingPort.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,123 @@
+#include "display/ConnectionLayout.h"
+
+#include "display/WindowSheet.h"
+#include "model/marks/FontSymbol.h"
+#include "model/structure/ConnStaff.h"
+#include "model/structure/Connection.h"
+#include "model/structure/MultiStaff.h"
+#include "model/structure/PageSystemRel.h"
+#include "model/structure/ProgramSettings.h"
+#include "model/structure/RelationCursors.h"
+#include "model/structure/Staff.h"
+#include "model/structure/SystemStaffIterator.h"
+#include "platform/AssertFailed.h"
+#include "port/PageUnits.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr const char* kFile = "ZunaConn";
+
+Staff* FirstStaffOf(Connection* connection) {
+    ConnStaff* end = connection->GetFirstConnStaff();
+    Check(end != nullptr, "conn_f", kFile, __LINE__);
+    return StaffConnStaffRel::GetStaff(end);
+}
+
+Staff* LastStaffOf(Connection* connection) {
+    ConnStaff* end = connection->GetLastConnStaff();
+    Check(end != nullptr, "conn_l", kFile, __LINE__);
+    return StaffConnStaffRel::GetStaff(end);
+}
+
+std::vector<Connection*> ConnectionsOf(System* system) {
+    std::vector<Connection*> connections;
+    for (Connection* connection : SystemConnectionIterator(system))
+        connections.push_back(connection);
+    return connections;
+}
+
+// The room a sign placed at `other` takes beside the staves: a brace is as wide
+// as its symbol at a quarter of the height it spans; other signs count nothing.
+int32_t StackedWidth(GraphicPort* port, Connection* other) {
+    if (other->GetKind() != Connection::kBrace || !other->GetSymbol()) return 0;
+    Staff* first = FirstStaffOf(other);
+    Staff* last = LastStaffOf(other);
+    int32_t size = TruncToPageUnits((static_cast<double>(last->GetBottom()) - first->GetTop()) * 0.25);
+    Rect bounds;
+    other->GetSymbol()->GetBounds(bounds, port, size, 100);
+    return bounds.right - bounds.left;
+}
+
+// The offset of `connection`: beyond every sign already placed that shares its staves.
+int32_t StackedOffset(GraphicPort* port, System* system, Connection* connection,
+                      const std::vector<Connection*>& connections) {
+    Staff* first = FirstStaffOf(connection);
+    Staff* last = LastStaffOf(connection);
+    int32_t x = 0;
+    for (Connection* other : connections) {
+        if (other == connection || !ConnectionSpansStaves(other, system, first, last)) continue;
+        if (other->GetXPos() < x) continue; // signs not placed yet hold -1
+        x = other->GetXPos() + StackedWidth(port, other) + 100;
+    }
+    return x;
+}
+
+} // namespace
+
+bool ConnectionSpansStaves(Connection* connection, System* system, Staff* first, Staff* last) {
+    std::vector<Staff*> run;
+    bool inside = false;
+    bool reached = false;
+    for (Staff* staff : SystemStaffIterator(system)) {
+        inside = inside || staff == first;
+        if (inside) run.push_back(staff);
+        if (inside && staff == last) {
+            reached = true;
+            break;
+        }
+    }
+    Check(reached, "st", kFile, __LINE__);
+    for (ConnStaff* end : ConnectionConnStaffIterator(connection))
+        if (std::find(run.begin(), run.end(), StaffConnStaffRel::GetStaff(end)) != run.end()) return true;
+    return false;
+}
+
+void LayoutConnections(GraphicPort* port, System* system, bool showNames, WindowSheet* sheet) {
+    Page* page = PageSystemRel::GetPage(system);
+    Point origin = port->GetOrigin();
+    std::vector<Connection*> connections = ConnectionsOf(system);
+    for (Connection* connection : connections)
+        connection->SetXPos(-1);
+
+    int32_t extent = 0;
+    for (Connection* connection : connections) {
+        if (sheet) sheet->Remove(connection, true, true);
+        int32_t x = StackedOffset(port, system, connection, connections);
+        connection->SetXPos(x);
+        connection->SetTop(FirstStaffOf(connection)->GetTop());
+        connection->SetBottom(LastStaffOf(connection)->GetBottom());
+        if (sheet)
+            sheet->Insert(page, connection, true);
+        else
+            connection->Draw(port, page, false);
+        extent = std::max(extent, x + connection->GetWidth(port));
+    }
+    if (GetPrefShowInstrumentNames()) PlaceStaffNames(port, sheet, system, extent, showNames);
+    port->SetOrigin(origin.h, origin.v);
+}
+
+void PlaceStaffNames(GraphicPort* port, WindowSheet* sheet, System* system, int32_t extent, bool showNames) {
+    Page* page = PageSystemRel::GetPage(system);
+    for (MultiStaff* entry : SystemMultiStaffIterator(system)) {
+        if (sheet) sheet->Remove(entry, true, true);
+        if (!showNames) continue;
+        MultiStaff::SetNameIndent(extent);
+        if (sheet)
+            sheet->Insert(page, entry, true);
+        else
+            entry->Draw(port, page, false);
+    }
+}

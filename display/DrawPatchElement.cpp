@@ -1,0 +1,3 @@
+#include "display/DrawPatchElement.h"
+
+DrawPatchElement::~DrawPatchElement() = default;

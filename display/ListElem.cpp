@@ -1,0 +1,3 @@
+#include "display/ListElem.h"
+
+ListElem::~ListElem() = default;

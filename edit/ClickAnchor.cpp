@@ -1,3 +1,0 @@
-#include "edit/ClickAnchor.h"
-
-Point ClickAnchor = {0, 0};

@@ -1,3 +1,0 @@
-#include "edit/DrawPatchElement.h"
-
-DrawPatchElement::~DrawPatchElement() = default;

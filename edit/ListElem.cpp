@@ -1,3 +1,0 @@
-#include "edit/ListElem.h"
-
-ListElem::~ListElem() = default;

@@ -1,0 +1,3 @@
+#include "port/ClickAnchor.h"
+
+Point ClickAnchor = {0, 0};

@@ -1,0 +1,2 @@
+#include "Shell.h"
+#include "port/Port.h"

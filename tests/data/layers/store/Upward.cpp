@@ -1,0 +1,4 @@
+#include "../port/Port.h"
+#include "app/Shell.h"
+#include <app/Shell.h>
+#include <vector>
