@@ -1,5 +1,6 @@
 #include "app/CZunaWinView.h"
 
+#include "app/BorrowedDeviceContext.h"
 #include "app/ShellFlags.h"
 #include "app/TaskLoad.h"
 #include "display/InsertionCaret.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/CommandUpdate.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/UserMessage.h"
+#include "port/LentDeviceContext.h"
 #include "port/WinPort.h"
 #include "port/WinPrinter.h"
 #include "store/AssertFailed.h"
@@ -40,8 +42,6 @@ constexpr int kLastFixedZoom = 33076;
 constexpr int kFitPageCommand = 33078;
 constexpr int kFitWidthCommand = 33079;
 constexpr int kRedrawCommand = 32855;
-constexpr int16_t kChoiceFitPage = 9;
-constexpr int16_t kChoiceFitWidth = 10;
 constexpr int kPrintSetup = 57606;
 constexpr int kPrint = 57607;
 constexpr int kPrintDirect = 57608;
@@ -99,8 +99,9 @@ void CZunaWinView::RegisterCommands() {
     OnUpdateRange(kFirstFixedZoom, kLastFixedZoom, withDocument);
     OnUpdateRange(kFitPageCommand, kFitWidthCommand, withDocument);
     OnUpdate(kRedrawCommand, withDocument);
-    OnCommandRange(kFirstFixedZoom, kLastFixedZoom,
-                   [this](int command) { ApplyZoomChoice(int16_t(command - kFirstFixedZoom + 2)); });
+    OnCommandRange(kFirstFixedZoom, kLastFixedZoom, [this](int command) {
+        ApplyZoomChoice(int16_t(command - kFirstFixedZoom + kChoiceFirstFixed));
+    });
     OnCommand(kFitPageCommand, [this] { ApplyZoomChoice(kChoiceFitPage); });
     OnCommand(kFitWidthCommand, [this] { ApplyZoomChoice(kChoiceFitWidth); });
     OnCommand(kRedrawCommand, [this] { RunDrawing(&WindowZuna::Redraw); });
@@ -122,17 +123,15 @@ void CZunaWinView::ReturnDeviceContext() {
 }
 
 void CZunaWinView::RunDrawing(void (WindowZuna::*operation)()) {
-    BorrowDeviceContext();
+    BorrowedDeviceContext borrowed(*this);
     if (GetCaret()) GetCaret()->Hide(GetPort());
     (this->*operation)();
-    ReturnDeviceContext();
 }
 
 void CZunaWinView::HideCaret() {
     if (!GetCaret()) return;
-    BorrowDeviceContext();
+    BorrowedDeviceContext borrowed(*this);
     GetCaret()->Hide(GetPort());
-    ReturnDeviceContext();
 }
 
 // ---- framework side of the window ----
@@ -163,10 +162,8 @@ void CZunaWinView::SetDocumentModified(bool modified) {
 // ---- painting, size, scrolling ----
 
 void CZunaWinView::OnDraw(QPainter&, const QRect&) {
-    gdi::DeviceContext* dc = _deviceWindow.GetDC();
-    Check(dc != nullptr, "theWindow", kFile, 113);
-    gdi::DeviceContext* outer = GetPort()->GetHDC();
-    GetPort()->SetHDC(dc);
+    LentDeviceContext lent(*GetPort(), _deviceWindow);
+    Check(lent.Get() != nullptr, "theWindow", kFile, 113);
     if (_firstPaint) {
         const gdi::IntRect client = ClientRect();
         _firstPaint = false;
@@ -175,32 +172,22 @@ void CZunaWinView::OnDraw(QPainter&, const QRect&) {
     } else {
         Paint();
     }
-    _deviceWindow.ReleaseDC(dc);
-    GetPort()->SetHDC(outer);
 }
 
 void CZunaWinView::LayoutScrollBars(int cx, int cy) {
     WinPort* port = GetPort();
-    cx -= 20;
-    cy -= 20;
     if (GetZoomChoice() == kChoiceFitPage || GetZoomChoice() == kChoiceFitWidth) {
-        port->_zoomRatio = 100;
-        int32_t width = Document::_pageWidth, height = Document::_pageHeight;
-        port->ScaleToDevice(width);
-        port->ScaleToDevice(height);
-        int zoom = cx * 100 / std::max<int32_t>(1, width);
-        if (GetZoomChoice() == kChoiceFitPage)
-            zoom = std::min(zoom, int(cy * 100 / std::max<int32_t>(1, height)));
-        port->_zoomRatio = int16_t(std::clamp(zoom, int(kMinZoom), int(kMaxZoom)));
+        // The page fits inside the scroll margin, so that a fitted page needs no scrolling.
+        port->_zoomRatio = GraphicPort::kActualSize;
+        port->_zoomRatio = FitZoom(GetZoomChoice() == kChoiceFitPage ? kFitPage : kFitWidth,
+                                   cx - kScrollMargin, cy - kScrollMargin, DevicePageSize(*port));
     }
-    int32_t width = Document::_pageWidth, height = Document::_pageHeight;
-    port->ScaleToDevice(width);
-    port->ScaleToDevice(height);
-    const int16_t hStep = int16_t(std::max<int32_t>(1, width / kStepsPerPage));
-    const int16_t vStep = int16_t(std::max<int32_t>(1, height / kStepsPerPage));
+    const PageSize page = DevicePageSize(*port);
+    const int16_t hStep = ScrollStep(page.width);
+    const int16_t vStep = ScrollStep(page.height);
     SetScrollSteps(hStep, vStep);
-    const int hMax = std::max(0, (width - cx + hStep) / hStep);
-    const int vMax = std::max(0, (height - cy + vStep) / vStep);
+    const int hMax = ScrollMaximum(page.width, cx, hStep);
+    const int vMax = ScrollMaximum(page.height, cy, vStep);
     int16_t hPos = hMax ? HorizontalPosition() : 0;
     int16_t vPos = vMax ? VerticalPosition() : 0;
     bool moved = false;
@@ -233,7 +220,7 @@ void CZunaWinView::ApplyZoomChoice(int16_t choice) {
 
 void CZunaWinView::OnScroll(Qt::Orientation orientation, ui::ScrollCode code, int position) {
     const bool vertical = orientation == Qt::Vertical;
-    BorrowDeviceContext();
+    BorrowedDeviceContext borrowed(*this);
     if (GetCaret()) GetCaret()->Hide(GetPort());
     switch (code) {
     case ui::ScrollCode::LineUp:
@@ -259,7 +246,6 @@ void CZunaWinView::OnScroll(Qt::Orientation orientation, ui::ScrollCode code, in
     case ui::ScrollCode::Bottom:
         break;
     }
-    ReturnDeviceContext();
 }
 
 // ---- activation, input ----
@@ -283,7 +269,7 @@ void CZunaWinView::OnMouseDown(QPoint point, Qt::MouseButton button, Qt::Keyboar
     int32_t y = point.y() + VerticalPosition() * VerticalStep();
     GetPort()->ScaleFromDevice(x);
     GetPort()->ScaleFromDevice(y);
-    BorrowDeviceContext();
+    BorrowedDeviceContext borrowed(*this);
     gdi::Region client(ClientRect());
     GetSheet()->SetClip(client);
     if (GetCaret()) {
@@ -292,7 +278,6 @@ void CZunaWinView::OnMouseDown(QPoint point, Qt::MouseButton button, Qt::Keyboar
         GetCaret()->Enable();
     }
     // The palette tools take the click here once the insertion tools exist.
-    ReturnDeviceContext();
 }
 
 void CZunaWinView::OnChar(char32_t) {
@@ -323,10 +308,11 @@ int CZunaWinView::PrintPages(gdi::Printer& printer, int from, int to) {
         gdi::DeviceContext* dc = printer.Context();
         gdi::Region area(gdi::IntRect{0, 0, printer.HorzRes(), printer.VertRes()});
         dc->SelectClipRegion(&area);
-        WinPrinter port(dc, 1512, 1512, printer.LogPixelsX(), printer.LogPixelsY());
-        port._zoomRatio = 100;
+        WinPrinter port(dc, WinPrinter::kPageUnitsPerInch, WinPrinter::kPageUnitsPerInch,
+                        printer.LogPixelsX(), printer.LogPixelsY());
+        port._zoomRatio = GraphicPort::kActualSize;
         port.SetHDC(dc);
-        WindowSheet sheet(&port, Document::_pageWidth, Document::_pageHeight, 10, 10);
+        WindowSheet sheet(&port, Document::_pageWidth, Document::_pageHeight, kSheetCells, kSheetCells);
         sheet.SetPage(page);
         SetDrawContext(&port, document, page, &sheet);
         DrawPage();

@@ -29,7 +29,9 @@
 #include "model/structure/VoiceSymbolAttributeRel.h"
 #include "model/structure/VoiceVoiceSymbolRel.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/SavedClip.h"
 #include "port/GraphicPort.h"
+#include "port/OpenClip.h"
 #include "port/WRegion.h"
 #include "port/WinPort.h"
 #include "store/AssertFailed.h"
@@ -43,9 +45,6 @@
 namespace {
 
 constexpr const char* kFile = "NewWindowSheet";
-constexpr int32_t kOpenClip = 32000;
-
-const gdi::IntRect kOpenRect{-kOpenClip, -kOpenClip, kOpenClip, kOpenClip};
 
 // The device context of a window port; other ports (off-screen copies in
 // tests, recording ports) have no clip of their own to select.
@@ -84,7 +83,7 @@ int16_t VoiceOfBeamMarker(BeamMarker* marker) {
 } // namespace
 
 WindowSheet::WindowSheet(GraphicPort* port, int32_t width, int32_t height, int32_t columns, int32_t rows)
-    : _columns(columns), _rows(rows), _gp(port), _clipRgn(kOpenRect) {
+    : _columns(columns), _rows(rows), _gp(port), _clipRgn(kOpenClipRect) {
     _cells.resize(std::max(0, columns) * std::max(0, rows));
     for (int32_t i = 1; i <= columns; ++i) {
         for (int32_t j = 1; j <= rows; ++j) {
@@ -102,7 +101,7 @@ WindowSheet::~WindowSheet() {
 // ---- filing and drawing ----
 
 void WindowSheet::OpenClipRegion() {
-    _clipRgn = gdi::Region(kOpenRect);
+    _clipRgn = gdi::Region(kOpenClipRect);
     if (gdi::DeviceContext* dc = DeviceOf(_gp)) dc->SelectClipRegion(&_clipRgn);
 }
 
@@ -138,13 +137,9 @@ void WindowSheet::Insert(Page* page, DrawPatch* object, bool draw) {
 
 void WindowSheet::Remove(DrawPatch* object, bool erase, bool markDirty) {
     gdi::DeviceContext* dc = erase ? DeviceOf(_gp) : nullptr;
-    gdi::Region savedClip;
-    bool hadClip = false;
+    gdi::SavedClip savedClip(dc);
     if (erase) {
-        if (dc) {
-            hadClip = dc->GetClipRegion(savedClip);
-            dc->SelectClipRegion(&_clipRgn);
-        }
+        if (dc) dc->SelectClipRegion(&_clipRgn);
         _gp->SetPenColor(&WhiteColor);
         object->Draw(_gp, _page, false);
         _gp->SetPenColor(&BlackColor);
@@ -158,8 +153,6 @@ void WindowSheet::Remove(DrawPatch* object, bool erase, bool markDirty) {
         cell.entries.erase(found);
         if (markDirty) cell.dirty = 1;
     }
-
-    if (dc) dc->SelectClipRegion(hadClip ? &savedClip : nullptr);
 }
 
 bool WindowSheet::Contains(DrawPatch* object) const {
@@ -169,8 +162,7 @@ bool WindowSheet::Contains(DrawPatch* object) const {
 
 void WindowSheet::SetClip(const gdi::Region& region) {
     _clipRgn.CombineOf(region, nullptr, gdi::Region::Combine::Copy);
-    Check(!_clipRgn.IsEmpty(), "CombineRgn(_clipRgn, newClipRgn, NULL, RGN_COPY)!=NULLREGION", kFile,
-          __LINE__);
+    Check(!_clipRgn.IsEmpty(), "CombineRgn(_clipRgn, newClipRgn, NULL, RGN_COPY)!=NULLREGION", kFile, 173);
 }
 
 void WindowSheet::SetCurrentVoice(int16_t voice) {
@@ -192,7 +184,7 @@ void WindowSheet::SetCurrentVoice(int16_t voice) {
 }
 
 int16_t WindowSheet::GetVoiceNumber(DrawPatch* object) {
-    if (!object) AssertFailed("0", kFile, __LINE__);
+    if (!object) AssertFailed("0", kFile, 195);
     if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(object)) {
         TypedCursor<RelationWalk<ChordSymbolChordRel>> chords(chordSymbol);
         return VoiceOfChord(chords.Next());

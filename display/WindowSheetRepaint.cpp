@@ -6,6 +6,8 @@
 #include "model/notes/DrawPatch.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/SavedClip.h"
+#include "port/OpenClip.h"
 #include "port/WinPixmap.h"
 #include "port/WinPort.h"
 #include "store/AssertFailed.h"
@@ -17,8 +19,8 @@
 namespace {
 
 constexpr const char* kFile = "NewWindowSheet";
-constexpr int32_t kOpenClip = 32000;
-const gdi::IntRect kOpenRect{-kOpenClip, -kOpenClip, kOpenClip, kOpenClip};
+// Device pixels added on each side of the rectangles of dragged objects.
+constexpr int32_t kDragRectMargin = 3;
 
 // The pixels under the dragged objects, one copy per merged rectangle.
 std::vector<Pixmap*>& SaveUnder() {
@@ -73,10 +75,9 @@ const std::vector<Pixmap*>& WindowSheet::SaveUnderList() {
 
 void WindowSheet::RedrawDirty() {
     gdi::DeviceContext* dc = WindowContextOf(_gp);
-    _clipRgn = gdi::Region(kOpenRect);
-    gdi::Region savedClip;
-    bool hadClip = dc->GetClipRegion(savedClip);
-    gdi::Region open(kOpenRect);
+    _clipRgn = gdi::Region(kOpenClipRect);
+    gdi::SavedClip savedClip(dc);
+    gdi::Region open(kOpenClipRect);
     gdi::RegionKind kind = dc->SelectClipRegion(&open);
     Check(kind != gdi::RegionKind::Null, "err != NULLREGION", kFile, __LINE__);
     Check(kind != gdi::RegionKind::Error, "err != ERROR", kFile, __LINE__);
@@ -89,7 +90,6 @@ void WindowSheet::RedrawDirty() {
 
     ClearMarkSets();
     DrawPageFrame(_gp);
-    dc->SelectClipRegion(hadClip ? &savedClip : nullptr);
 }
 
 void WindowSheet::RedrawCell(SheetCell& cell) {
@@ -105,7 +105,7 @@ void WindowSheet::RedrawCell(SheetCell& cell) {
     gdi::DeviceContext memory = gdi::DeviceContext::CreateCompatible(*windowDc);
     gdi::Bitmap bitmap(width, height);
     memory.SelectBitmap(&bitmap);
-    gdi::Region open(kOpenRect);
+    gdi::Region open(kOpenClipRect);
     memory.SelectClipRegion(&open);
     memory.FillRect(gdi::IntRect{0, 0, width, height}, gdi::Brush::StockWhite());
 
@@ -194,7 +194,8 @@ void WindowSheet::CollectDragRects(std::vector<Rect>& out) {
         for (Rect r : bounds) {
             Check(r.left < r.right, "(*rectIt).left<(*rectIt).right", kFile, __LINE__);
             _gp->ScaleRect(r);
-            r = Rect{r.left - 3, r.top - 3, r.right + 3, r.bottom + 3};
+            r = Rect{r.left - kDragRectMargin, r.top - kDragRectMargin, r.right + kDragRectMargin,
+                     r.bottom + kDragRectMargin};
             _gp->ScaleFromDevice(r.left);
             _gp->ScaleFromDevice(r.top);
             _gp->ScaleFromDevice(r.right);
@@ -210,7 +211,7 @@ void WindowSheet::CollectDragRects(std::vector<Rect>& out) {
 // ---- drags ----
 
 void WindowSheet::BeginDrag(ObjList* objects, bool erase) {
-    _clipRgn = gdi::Region(kOpenRect);
+    _clipRgn = gdi::Region(kOpenClipRect);
     Check(_objVector == nullptr, "!_objVector", kFile, __LINE__);
     _objVector = objects;
     std::vector<DrawPatch*> dragged = ObjectsOf(_objVector);
