@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 
 namespace {
 
@@ -228,28 +229,26 @@ Selection WindowSheet::SelectInRegion(WRegion* region) {
     Selection selection;
     if (!region) return selection;
 
-    WRegion* cellRegion = _gp->NewRegion();
-    WRegion* probe = _gp->CopyRegion(region);
+    const std::unique_ptr<WRegion> cellRegion(_gp->NewRegion());
+    const std::unique_ptr<WRegion> probe(_gp->CopyRegion(region));
     Point offset = _gp->GetDeviceOffset();
-    _gp->OffsetRegion(probe, offset.h, offset.v);
+    _gp->OffsetRegion(probe.get(), offset.h, offset.v);
 
-    if (!_gp->EmptyRegion(probe)) {
+    if (!_gp->EmptyRegion(probe.get())) {
         for (SheetCell& cell : _cells) {
             Point topLeft{cell.rectangle.left, cell.rectangle.top};
             Point bottomRight{cell.rectangle.right, cell.rectangle.bottom};
-            _gp->RectRegion(cellRegion, &topLeft, &bottomRight);
-            WRegion* overlap = _gp->SectRegions(cellRegion, probe);
-            if (!_gp->EmptyRegion(overlap)) {
+            _gp->RectRegion(cellRegion.get(), &topLeft, &bottomRight);
+            const std::unique_ptr<WRegion> overlap(_gp->SectRegions(cellRegion.get(), probe.get()));
+            if (!_gp->EmptyRegion(overlap.get())) {
                 for (const SheetEntry& entry : cell.entries) {
-                    if (entry.object->IntersectsRegion(_gp, _page, probe) && !Holds(selection, entry.object))
+                    if (entry.object->IntersectsRegion(_gp, _page, probe.get()) &&
+                        !Holds(selection, entry.object))
                         selection.Add(TrackedCreate<DrawPatchElement>(kFile, __LINE__, entry.object));
                 }
             }
-            delete overlap;
         }
     }
-    delete cellRegion;
-    delete probe;
     return selection;
 }
 

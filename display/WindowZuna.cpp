@@ -138,8 +138,7 @@ void WindowZuna::Update() {
     dc->SelectClipRegion(&open);
     if (WRegion* band = _graphicPort->GetSelection()) {
         _graphicPort->InvertRegion(band);
-        delete band;
-        _graphicPort->SetSelection(nullptr);
+        _graphicPort->DeleteSelection();
     }
     SetDrawContext(_graphicPort.get(), _document, _page, _sheet.get());
     const Point offset = _graphicPort->GetDeviceOffset();
@@ -265,10 +264,7 @@ void WindowZuna::ResetScroll() {
 }
 
 void WindowZuna::SetZoom(int percent) {
-    if (WRegion* band = _graphicPort->GetSelection()) {
-        delete band;
-        _graphicPort->SetSelection(nullptr);
-    }
+    _graphicPort->DeleteSelection();
     // The play cursor is hidden and shown again here once playback exists.
     ClearMarkSets();
     const int width = ClientWidth(), height = ClientHeight();

@@ -97,6 +97,8 @@ public:
     void TrackSelection() override;
     WRegion* GetSelection() override;
     void SetSelection(WRegion* region) override;
+    // Deletes the rubber-band selection the port holds, if any, and forgets it.
+    void DeleteSelection();
     int16_t GetArrowKey() override;
     BrushHandle GetBrush() override;
     void SetBrush(BrushHandle brush) override;

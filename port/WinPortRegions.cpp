@@ -169,6 +169,11 @@ void WinPort::SetSelection(WRegion* region) {
     _selection = region;
 }
 
+void WinPort::DeleteSelection() {
+    delete _selection;
+    _selection = nullptr;
+}
+
 void WinPort::TrackSelection() {
     gdi::DeviceWindow* window = _hdc ? _hdc->Window() : nullptr;
     Check(window != nullptr, "theWindow", "WinPort", __LINE__);
