@@ -32,6 +32,7 @@
 #include "platform/gdi/SavedClip.h"
 #include "port/GraphicPort.h"
 #include "port/OpenClip.h"
+#include "port/SavedDeviceOffset.h"
 #include "port/WRegion.h"
 #include "port/WinPort.h"
 #include "store/AssertFailed.h"
@@ -114,7 +115,7 @@ const uint32_t* WindowSheet::PenFor(int16_t voice) const {
 void WindowSheet::Insert(Page* page, DrawPatch* object, bool draw) {
     OpenClipRegion();
     int16_t voice = GetVoiceNumber(object);
-    Point offset = _gp->GetDeviceOffset();
+    SavedDeviceOffset savedOffset(*_gp);
 
     if (draw && ShouldDrawInPass(object)) {
         _gp->SetPenColor(PenFor(voice));
@@ -133,7 +134,6 @@ void WindowSheet::Insert(Page* page, DrawPatch* object, bool draw) {
             if (!draw) cell.dirty = 1;
         }
     }
-    _gp->SetDeviceOffset(offset.h, offset.v);
 }
 
 void WindowSheet::Remove(DrawPatch* object, bool erase, bool markDirty) {

@@ -11,6 +11,7 @@
 #include "platform/gdi/DeviceWindow.h"
 #include "platform/gdi/SavedClip.h"
 #include "port/OpenClip.h"
+#include "port/SavedDeviceOffset.h"
 #include "port/WinPort.h"
 #include "port/WinRegion.h"
 #include "store/AssertFailed.h"
@@ -141,10 +142,9 @@ void WindowZuna::Update() {
         _graphicPort->DeleteSelection();
     }
     SetDrawContext(_graphicPort.get(), _document, _page, _sheet.get());
-    const Point offset = _graphicPort->GetDeviceOffset();
+    SavedDeviceOffset savedOffset(*_graphicPort);
     _graphicPort->SetDeviceOffset(-_hPos * _hStep, -_vPos * _vStep);
     _sheet->RedrawDirty();
-    _graphicPort->SetDeviceOffset(offset.h, offset.v);
 }
 
 // ---- scrolling and zoom ----

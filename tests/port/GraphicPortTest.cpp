@@ -1,6 +1,7 @@
 #include "port/BezierObject.h"
 #include "port/GraphicPath.h"
 #include "port/LineObject.h"
+#include "port/SavedDeviceOffset.h"
 #include "support/RecordingPort.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,18 @@ TEST(GraphicPort, ScaleRectAndPoint) {
     int32_t* v = port.ScalePoint(p);
     EXPECT_EQ(p, (Point{144, 72}));
     EXPECT_EQ(v, &p.v);
+}
+
+TEST(GraphicPort, ASavedDeviceOffsetComesBackAtTheScopesEnd) {
+    RecordingPort port;
+    port.SetDeviceOffset(-22, -34);
+    {
+        SavedDeviceOffset saved(port);
+        EXPECT_EQ(saved.Offset(), (Point{-22, -34}));
+        port.ClearDeviceOffset();
+        port.SetDeviceOffset(5, 6);
+    }
+    EXPECT_EQ(port.GetDeviceOffset(), (Point{-22, -34}));
 }
 
 TEST(Rect, EmptyUnionAndSection) {
