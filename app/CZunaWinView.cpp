@@ -177,7 +177,7 @@ void CZunaWinView::OnDraw(QPainter&, const QRect&) {
 void CZunaWinView::LayoutScrollBars(int cx, int cy) {
     WinPort* port = GetPort();
     if (GetZoomChoice() == kChoiceFitPage || GetZoomChoice() == kChoiceFitWidth) {
-        // The page fits inside the scroll margin, so that a fitted page needs no scrolling.
+        // The view fits the page into its client area less the scroll margin.
         port->_zoomRatio = GraphicPort::kActualSize;
         port->_zoomRatio = FitZoom(GetZoomChoice() == kChoiceFitPage ? kFitPage : kFitWidth,
                                    cx - kScrollMargin, cy - kScrollMargin, DevicePageSize(*port));

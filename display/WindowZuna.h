@@ -48,8 +48,9 @@ public:
     // The window's port: page units per kWindowPixels device pixels at zoom 100.
     static constexpr int32_t kWindowPageUnits = 1500;
     static constexpr int32_t kWindowPixels = 72;
-    // The sheet's grid: rows always, columns but for a preview's sheet; the
-    // view's first sheet spans a square wider than any page.
+    // The sheet's grid: kSheetCells rows, and as many columns but in a
+    // preview's sheet; the view's first sheet spans kViewSheetExtent page
+    // units each way, a preview's the page.
     static constexpr int32_t kSheetCells = 10;
     static constexpr int32_t kPreviewSheetColumns = 5;
     static constexpr int32_t kViewSheetExtent = 15000;
@@ -68,8 +69,8 @@ public:
     // One scroll step along a page length of device pixels: a kStepsPerPage-th
     // of it, at least one pixel.
     static int16_t ScrollStep(int32_t pageLength);
-    // The scroll range's maximum along one axis: the steps that bring the
-    // page's far edge and the margin into a client length; 0 when it fits.
+    // The scroll range's maximum along one axis: (step + page length - client
+    // length + kScrollMargin) / step, never below 0.
     static int ScrollMaximum(int32_t pageLength, int clientLength, int16_t step);
 
     // The score view's window: a new empty pool becomes current, and so does the window.
