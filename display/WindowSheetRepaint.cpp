@@ -7,7 +7,9 @@
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/SavedClip.h"
+#include "port/HandedDeviceContext.h"
 #include "port/OpenClip.h"
+#include "port/SavedDeviceOffset.h"
 #include "port/WinPixmap.h"
 #include "port/WinPort.h"
 #include "store/AssertFailed.h"
@@ -95,7 +97,7 @@ void WindowSheet::RedrawDirty() {
 void WindowSheet::RedrawCell(SheetCell& cell) {
     auto* window = static_cast<WinPort*>(_gp);
     gdi::DeviceContext* windowDc = window->GetHDC();
-    Point offset = _gp->GetDeviceOffset();
+    const Point offset = _gp->GetDeviceOffset();
     Rect device = ScaledToDevice(_gp, cell.rectangle);
     int width = device.right - device.left;
     int height = device.bottom - device.top;
@@ -109,18 +111,20 @@ void WindowSheet::RedrawCell(SheetCell& cell) {
     memory.SelectClipRegion(&open);
     memory.FillRect(gdi::IntRect{0, 0, width, height}, gdi::Brush::StockWhite());
 
-    _gp->SetDeviceOffset(-device.left, -device.top);
-    memory.SetWindowOrigin(0, 0);
-    memory.SetViewportOrigin(0, 0);
-    window->SetHDC(&memory);
-    _gp->SetPenColor(&BlackColor);
-    for (const SheetEntry& entry : cell.entries) {
-        _gp->SetPenColor(PenFor(entry.voice));
-        entry.object->Draw(_gp, _page, false);
+    {
+        SavedDeviceOffset savedOffset(*_gp);
+        _gp->SetDeviceOffset(-device.left, -device.top);
+        memory.SetWindowOrigin(0, 0);
+        memory.SetViewportOrigin(0, 0);
+        HandedDeviceContext handed(*window, &memory);
+        _gp->SetPenColor(&BlackColor);
+        for (const SheetEntry& entry : cell.entries) {
+            _gp->SetPenColor(PenFor(entry.voice));
+            entry.object->Draw(_gp, _page, false);
+        }
+        _gp->SetPenColor(&BlackColor);
+        memory.SetViewportOrigin(0, 0);
     }
-    _gp->SetPenColor(&BlackColor);
-    memory.SetViewportOrigin(0, 0);
-    _gp->SetDeviceOffset(offset.h, offset.v);
 
     Rect to = ScaledToDevice(_gp, cell.rectangle);
     to.left += offset.h;
@@ -132,7 +136,6 @@ void WindowSheet::RedrawCell(SheetCell& cell) {
           "BitBlt(hdc, rect.left, rect.top, rect.right-rect.left, rect.bottom-rect.top, myOffGWorld, "
           "dOffBounds.left, dOffBounds.top, SRCCOPY )!=0",
           kFile, __LINE__);
-    window->SetHDC(windowDc);
     windowDc->SetViewportOrigin(0, 0);
 }
 

@@ -1,14 +1,10 @@
 #include "port/LentDeviceContext.h"
 
 #include "platform/ViewDeviceWindow.h"
-#include "port/WinPort.h"
 
 LentDeviceContext::LentDeviceContext(WinPort& port, ViewDeviceWindow& window)
-    : _port(port), _window(window), _dc(window.GetDC()), _previous(port.GetHDC()) {
-    _port.SetHDC(_dc);
-}
+    : _window(window), _dc(window.GetDC()), _handed(port, _dc) {}
 
 LentDeviceContext::~LentDeviceContext() {
     _window.ReleaseDC(_dc);
-    _port.SetHDC(_previous);
 }

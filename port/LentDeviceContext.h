@@ -1,5 +1,7 @@
 #pragma once
 
+#include "port/HandedDeviceContext.h"
+
 class ViewDeviceWindow;
 class WinPort;
 
@@ -20,8 +22,8 @@ public:
     gdi::DeviceContext* Get() const { return _dc; }
 
 private:
-    WinPort& _port;
     ViewDeviceWindow& _window;
     gdi::DeviceContext* _dc;
-    gdi::DeviceContext* _previous;
+    // Destroyed after the destructor's body has released the context.
+    HandedDeviceContext _handed;
 };

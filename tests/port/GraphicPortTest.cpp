@@ -1,7 +1,10 @@
+#include "platform/gdi/DeviceContext.h"
 #include "port/BezierObject.h"
 #include "port/GraphicPath.h"
+#include "port/HandedDeviceContext.h"
 #include "port/LineObject.h"
 #include "port/SavedDeviceOffset.h"
+#include "port/WinPort.h"
 #include "support/RecordingPort.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +81,17 @@ TEST(GraphicPort, ASavedDeviceOffsetComesBackAtTheScopesEnd) {
         port.SetDeviceOffset(5, 6);
     }
     EXPECT_EQ(port.GetDeviceOffset(), (Point{-22, -34}));
+}
+
+TEST(GraphicPort, AHandedDeviceContextGoesBackAtTheScopesEnd) {
+    WinPort port(nullptr, 1500, 1500, 72, 72);
+    gdi::DeviceContext outer, inner;
+    port.SetHDC(&outer);
+    {
+        HandedDeviceContext handed(port, &inner);
+        EXPECT_EQ(port.GetHDC(), &inner);
+    }
+    EXPECT_EQ(port.GetHDC(), &outer);
 }
 
 TEST(Rect, EmptyUnionAndSection) {
