@@ -215,13 +215,13 @@ void WinPort::DrawDashedLine(int startH, int startV, int endH, int endV, int das
 void WinPort::DeviceRect(int& left, int& top, int& right, int& bottom, bool sizeScales) const {
     if (!sizeScales && _zoomRatio != 0) {
         if (left < right)
-            right = left + (right - left) * 100 / _zoomRatio;
+            right = left + (right - left) * kActualSize / _zoomRatio;
         else
-            left = right + (left - right) * 100 / _zoomRatio;
+            left = right + (left - right) * kActualSize / _zoomRatio;
         if (top < bottom)
-            bottom = top + (bottom - top) * 100 / _zoomRatio;
+            bottom = top + (bottom - top) * kActualSize / _zoomRatio;
         else
-            top = bottom + (top - bottom) * 100 / _zoomRatio;
+            top = bottom + (top - bottom) * kActualSize / _zoomRatio;
     }
     int32_t l = left, t = top, r = right, b = bottom;
     ToDevice(l, t);

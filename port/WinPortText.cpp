@@ -14,9 +14,14 @@
 
 namespace {
 // Texts reach the device through a 256-byte buffer: at most 255 characters.
+constexpr size_t kMaxTextLength = 255;
+// Font heights go to CreatePortFont in tenths.
+constexpr int kTenths = 10;
+constexpr int kBoldWeight = 700;
+
 std::string Bounded(const char* text) {
     if (!text) return std::string();
-    return std::string(text, strnlen(text, 255));
+    return std::string(text, strnlen(text, kMaxTextLength));
 }
 
 // The extent of a text in a given font (or the font the device holds).
@@ -65,7 +70,7 @@ gdi::Font* WinPort::CreatePortFont(gdi::DeviceContext* hdc, const char* faceName
     if (description.height == 0) description.height = -1;
     description.width = 0;
     description.escapement = escapement;
-    description.weight = (styleBits & kBoldBit) ? 700 : 0;
+    description.weight = (styleBits & kBoldBit) ? kBoldWeight : 0;
     description.italic = (styleBits & kItalicBit) != 0;
     description.underline = (styleBits & kUnderlineBit) != 0;
     description.strikeOut = (styleBits & kStrikeOutBit) != 0;
@@ -84,13 +89,14 @@ void WinPort::MakePortFont() {
     fontHandle.reset();
     int32_t height = _textSize;
     ScaleToDevice(height);
-    fontHandle.reset(CreatePortFont(_hdc, _currentFont->FaceName(), height * 10, 0, StyleBits(), _textAngle));
+    fontHandle.reset(
+        CreatePortFont(_hdc, _currentFont->FaceName(), height * kTenths, 0, StyleBits(), _textAngle));
 }
 
 std::unique_ptr<gdi::Font> WinPort::MeasuringFont() const {
     if (!_currentFont || _textSize == 0) return nullptr;
     return std::unique_ptr<gdi::Font>(
-        CreatePortFont(_hdc, _currentFont->FaceName(), _textSize * 10, 0, StyleBits(), _textAngle));
+        CreatePortFont(_hdc, _currentFont->FaceName(), _textSize * kTenths, 0, StyleBits(), _textAngle));
 }
 
 WFont* WinPort::NewFont(const char* faceName) {
