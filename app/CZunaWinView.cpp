@@ -1,5 +1,6 @@
 #include "app/CZunaWinView.h"
 
+#include "app/BorrowedDeviceContext.h"
 #include "app/ShellFlags.h"
 #include "app/TaskLoad.h"
 #include "display/InsertionCaret.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/CommandUpdate.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/UserMessage.h"
+#include "port/LentDeviceContext.h"
 #include "port/WinPort.h"
 #include "port/WinPrinter.h"
 #include "resources/CommandIds.h"
@@ -35,9 +37,6 @@
 namespace {
 
 constexpr const char* kFile = "ZunaWinView";
-constexpr int16_t kChoiceFirstFixedZoom = 2; // "50%" .. "400%" are zoom choices 2 .. 7
-constexpr int16_t kChoiceFitPage = 9;
-constexpr int16_t kChoiceFitWidth = 10;
 
 bool Busy() {
     return gPlaying || gRecording;
@@ -92,7 +91,7 @@ void CZunaWinView::RegisterCommands() {
     OnUpdateRange(kCmdZoomFitPage, kCmdZoomFitWidth, withDocument);
     OnUpdate(kCmdRedraw, withDocument);
     OnCommandRange(kCmdZoom50, kCmdZoom400, [this](int command) {
-        ApplyZoomChoice(int16_t(command - kCmdZoom50 + kChoiceFirstFixedZoom));
+        ApplyZoomChoice(int16_t(command - kCmdZoom50 + kChoiceFirstFixed));
     });
     OnCommand(kCmdZoomFitPage, [this] { ApplyZoomChoice(kChoiceFitPage); });
     OnCommand(kCmdZoomFitWidth, [this] { ApplyZoomChoice(kChoiceFitWidth); });
@@ -115,17 +114,15 @@ void CZunaWinView::ReturnDeviceContext() {
 }
 
 void CZunaWinView::RunDrawing(void (WindowZuna::*operation)()) {
-    BorrowDeviceContext();
+    BorrowedDeviceContext borrowed(*this);
     if (GetCaret()) GetCaret()->Hide(GetPort());
     (this->*operation)();
-    ReturnDeviceContext();
 }
 
 void CZunaWinView::HideCaret() {
     if (!GetCaret()) return;
-    BorrowDeviceContext();
+    BorrowedDeviceContext borrowed(*this);
     GetCaret()->Hide(GetPort());
-    ReturnDeviceContext();
 }
 
 // ---- framework side of the window ----
@@ -156,10 +153,8 @@ void CZunaWinView::SetDocumentModified(bool modified) {
 // ---- painting, size, scrolling ----
 
 void CZunaWinView::OnDraw(QPainter&, const QRect&) {
-    gdi::DeviceContext* dc = _deviceWindow.GetDC();
-    Check(dc != nullptr, "theWindow", kFile, 113);
-    gdi::DeviceContext* outer = GetPort()->GetHDC();
-    GetPort()->SetHDC(dc);
+    LentDeviceContext lent(*GetPort(), _deviceWindow);
+    Check(lent.Get() != nullptr, "theWindow", kFile, 113);
     if (_firstPaint) {
         const gdi::IntRect client = ClientRect();
         _firstPaint = false;
@@ -168,32 +163,22 @@ void CZunaWinView::OnDraw(QPainter&, const QRect&) {
     } else {
         Paint();
     }
-    _deviceWindow.ReleaseDC(dc);
-    GetPort()->SetHDC(outer);
 }
 
 void CZunaWinView::LayoutScrollBars(int cx, int cy) {
     WinPort* port = GetPort();
-    cx -= 20;
-    cy -= 20;
     if (GetZoomChoice() == kChoiceFitPage || GetZoomChoice() == kChoiceFitWidth) {
-        port->_zoomRatio = 100;
-        int32_t width = Document::_pageWidth, height = Document::_pageHeight;
-        port->ScaleToDevice(width);
-        port->ScaleToDevice(height);
-        int zoom = cx * 100 / std::max<int32_t>(1, width);
-        if (GetZoomChoice() == kChoiceFitPage)
-            zoom = std::min(zoom, int(cy * 100 / std::max<int32_t>(1, height)));
-        port->_zoomRatio = int16_t(std::clamp(zoom, int(kMinZoom), int(kMaxZoom)));
+        // The view fits the page into its client area less the scroll margin.
+        port->_zoomRatio = GraphicPort::kActualSize;
+        port->_zoomRatio = FitZoom(GetZoomChoice() == kChoiceFitPage ? kFitPage : kFitWidth,
+                                   cx - kScrollMargin, cy - kScrollMargin, DevicePageSize(*port));
     }
-    int32_t width = Document::_pageWidth, height = Document::_pageHeight;
-    port->ScaleToDevice(width);
-    port->ScaleToDevice(height);
-    const int16_t hStep = int16_t(std::max<int32_t>(1, width / kStepsPerPage));
-    const int16_t vStep = int16_t(std::max<int32_t>(1, height / kStepsPerPage));
+    const PageSize page = DevicePageSize(*port);
+    const int16_t hStep = ScrollStep(page.width);
+    const int16_t vStep = ScrollStep(page.height);
     SetScrollSteps(hStep, vStep);
-    const int hMax = std::max(0, (width - cx + hStep) / hStep);
-    const int vMax = std::max(0, (height - cy + vStep) / vStep);
+    const int hMax = ScrollMaximum(page.width, cx, hStep);
+    const int vMax = ScrollMaximum(page.height, cy, vStep);
     int16_t hPos = hMax ? HorizontalPosition() : 0;
     int16_t vPos = vMax ? VerticalPosition() : 0;
     bool moved = false;
@@ -226,7 +211,7 @@ void CZunaWinView::ApplyZoomChoice(int16_t choice) {
 
 void CZunaWinView::OnScroll(Qt::Orientation orientation, ui::ScrollCode code, int position) {
     const bool vertical = orientation == Qt::Vertical;
-    BorrowDeviceContext();
+    BorrowedDeviceContext borrowed(*this);
     if (GetCaret()) GetCaret()->Hide(GetPort());
     switch (code) {
     case ui::ScrollCode::LineUp:
@@ -252,7 +237,6 @@ void CZunaWinView::OnScroll(Qt::Orientation orientation, ui::ScrollCode code, in
     case ui::ScrollCode::Bottom:
         break;
     }
-    ReturnDeviceContext();
 }
 
 // ---- activation, input ----
@@ -276,7 +260,7 @@ void CZunaWinView::OnMouseDown(QPoint point, Qt::MouseButton button, Qt::Keyboar
     int32_t y = point.y() + VerticalPosition() * VerticalStep();
     GetPort()->ScaleFromDevice(x);
     GetPort()->ScaleFromDevice(y);
-    BorrowDeviceContext();
+    BorrowedDeviceContext borrowed(*this);
     gdi::Region client(ClientRect());
     GetSheet()->SetClip(client);
     if (GetCaret()) {
@@ -285,7 +269,6 @@ void CZunaWinView::OnMouseDown(QPoint point, Qt::MouseButton button, Qt::Keyboar
         GetCaret()->Enable();
     }
     // The palette tools take the click here once the insertion tools exist.
-    ReturnDeviceContext();
 }
 
 void CZunaWinView::OnChar(char32_t) {
@@ -315,10 +298,11 @@ int CZunaWinView::PrintPages(gdi::Printer& printer, int from, int to) {
         gdi::DeviceContext* dc = printer.Context();
         gdi::Region area(gdi::IntRect{0, 0, printer.HorzRes(), printer.VertRes()});
         dc->SelectClipRegion(&area);
-        WinPrinter port(dc, 1512, 1512, printer.LogPixelsX(), printer.LogPixelsY());
-        port._zoomRatio = 100;
+        WinPrinter port(dc, WinPrinter::kPageUnitsPerInch, WinPrinter::kPageUnitsPerInch,
+                        printer.LogPixelsX(), printer.LogPixelsY());
+        port._zoomRatio = GraphicPort::kActualSize;
         port.SetHDC(dc);
-        WindowSheet sheet(&port, Document::_pageWidth, Document::_pageHeight, 10, 10);
+        WindowSheet sheet(&port, Document::_pageWidth, Document::_pageHeight, kSheetCells, kSheetCells);
         sheet.SetPage(page);
         SetDrawContext(&port, document, page, &sheet);
         DrawPage();

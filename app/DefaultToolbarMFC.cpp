@@ -3,6 +3,7 @@
 #include "app/CommandGates.h"
 #include "app/CurrentScoreWindow.h"
 #include "model/structure/ProgramSettings.h"
+#include "model/structure/VoicePref.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CommandRouter.h"
 #include "platform/ui/ResourceImages.h"
@@ -17,6 +18,11 @@
 namespace {
 
 constexpr int kToolbarResource = 128;
+// The bar's lists: widths in pixels, the font's point size, the entries shown open.
+constexpr int kListWidth = 75;
+constexpr int kPageListWidth = 50;
+constexpr int kListFontPoints = 9;
+constexpr int kListVisibleEntries = 11;
 constexpr int kZoomPosition = 0;
 constexpr int kVoicePosition = 18;
 constexpr int kPagePosition = 28;
@@ -58,7 +64,7 @@ DefaultToolbarMFC::DefaultToolbarMFC(QWidget* parent)
 }
 
 int DefaultToolbarMFC::Create() {
-    m_font = QFont(QStringLiteral("Arial"), 9);
+    m_font = QFont(QStringLiteral("Arial"), kListFontPoints);
     for (int i = 0; i < kUserToolbarButtons; ++i)
         m_userButtonCodes[size_t(i)] = GetPrefUserToolbarCode(i + 1);
     m_voiceFilter = 0;
@@ -73,9 +79,9 @@ int DefaultToolbarMFC::Create() {
             action->setToolTip(QString::fromUtf8(label.text));
         }
 
-    m_zoomCombo = MakeCombo(kZoomPosition, 75);
-    m_voiceCombo = MakeCombo(kVoicePosition, 75);
-    m_pageCombo = MakeCombo(kPagePosition, 50);
+    m_zoomCombo = MakeCombo(kZoomPosition, kListWidth);
+    m_voiceCombo = MakeCombo(kVoicePosition, kListWidth);
+    m_pageCombo = MakeCombo(kPagePosition, kPageListWidth);
     m_pageCombo->addItem(QStringLiteral("1"));
     m_pageCombo->setCurrentIndex(0);
     connect(m_zoomCombo, &QComboBox::activated, this, &DefaultToolbarMFC::OnZoomSelected);
@@ -99,7 +105,7 @@ int DefaultToolbarMFC::Create() {
         m_zoomCombo->addItem(QString::fromUtf8(entry));
     m_zoomCombo->setCurrentIndex(0);
     m_voiceCombo->addItem(QStringLiteral("Toutes"));
-    for (int voice = 1; voice <= 8; ++voice)
+    for (int voice = 1; voice <= VoicePref::kVoices; ++voice)
         m_voiceCombo->addItem(QStringLiteral("Voix %1").arg(voice));
     m_voiceCombo->setCurrentIndex(0);
 
@@ -111,7 +117,7 @@ QComboBox* DefaultToolbarMFC::MakeCombo(int position, int width) {
     auto* combo = new QComboBox(this);
     combo->setFont(m_font);
     combo->setFixedWidth(width);
-    combo->setMaxVisibleItems(11);
+    combo->setMaxVisibleItems(kListVisibleEntries);
     ReplaceWithControl(position, combo);
     return combo;
 }

@@ -42,8 +42,8 @@ bool HasEveryPreferenceKind(Document* document) {
 } // namespace
 
 int16_t ZoomOfChoice(int16_t choice) {
-    static constexpr int16_t kZooms[] = {105, 30, 42, 63, 105, 146, 208, 416};
-    return choice >= 0 && choice < int16_t(std::size(kZooms)) ? kZooms[choice] : 105;
+    static constexpr int16_t kZooms[] = {GraphicPort::kNewPortZoom, 30, 42, 63, 105, 146, 208, 416};
+    return choice >= 0 && choice < int16_t(std::size(kZooms)) ? kZooms[choice] : GraphicPort::kNewPortZoom;
 }
 
 void RefreshWindowSettings(WindowZuna* window) {
@@ -51,12 +51,12 @@ void RefreshWindowSettings(WindowZuna* window) {
     const int16_t zoom = GetPrefDefaultZoom();
     for (int16_t i = 0; i < int16_t(std::size(kEntries)); ++i)
         if (zoom == kEntries[i]) {
-            window->SetZoomChoice(int16_t(i + 2));
-            window->GetPort()->_zoomRatio = ZoomOfChoice(int16_t(i + 2));
+            window->SetZoomChoice(int16_t(i + WindowZuna::kChoiceFirstFixed));
+            window->GetPort()->_zoomRatio = ZoomOfChoice(int16_t(i + WindowZuna::kChoiceFirstFixed));
             return;
         }
     // The setting comes from the registry: a value out of the zoom range is brought into it.
-    window->SetZoomChoice(8);
+    window->SetZoomChoice(WindowZuna::kChoiceCustom);
     window->GetPort()->_zoomRatio = std::clamp<int16_t>(zoom, WindowZuna::kMinZoom, WindowZuna::kMaxZoom);
 }
 
@@ -82,7 +82,7 @@ bool TaskLoad::Load(const QString& path) {
         return false;
     }
     auto* document = static_cast<Document*>(window->GetPool()->RootDocument());
-    window->GetPort()->_zoomRatio = 105;
+    window->GetPort()->_zoomRatio = GraphicPort::kNewPortZoom;
     window->SetDocument(document);
     window->SetPage(DocumentPageRel::FindPage(document, 1));
     FontList::Instance().CollectDocumentFonts();

@@ -9,7 +9,7 @@
 #include "model/structure/Staff.h"
 #include "model/structure/System.h"
 #include "model/structure/SystemCrd.h"
-#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/SavedMixMode.h"
 #include "port/GraphicPort.h"
 #include "port/WinPort.h"
 
@@ -53,10 +53,10 @@ void InsertionCaret::InvertLine(GraphicPort* port) {
     const int32_t x = measure->GetLeft() + header +
                       int32_t(double(_position) * double(measure->GetWidth() - header) * 0.001);
 
-    gdi::DeviceContext* dc = DeviceContextOf(port);
-    const gdi::MixMode previous = dc ? dc->SetMixMode(gdi::MixMode::Invert) : gdi::MixMode::Copy;
-    port->DrawLine(x, top, x, bottom);
-    if (dc) dc->SetMixMode(previous);
+    {
+        gdi::SavedMixMode invert(DeviceContextOf(port), gdi::MixMode::Invert);
+        port->DrawLine(x, top, x, bottom);
+    }
     port->SetOrigin(origin.h, origin.v);
 }
 

@@ -55,16 +55,16 @@ void DrawPageFrame(GraphicPort* port) {
 NameRule InstrumentNameRule(int16_t pageRule, int16_t systemRule, int32_t pageNumber, int32_t systemIndex) {
     bool qualifies;
     switch (pageRule) {
-    case 1:
+    case PageLayoutSettings::kNamesOnAllPages:
         qualifies = true;
         break;
-    case 2:
+    case PageLayoutSettings::kNamesOnOddPages:
         qualifies = pageNumber % 2 == 1;
         break;
-    case 3:
+    case PageLayoutSettings::kNamesOnEvenPages:
         qualifies = pageNumber % 2 == 0;
         break;
-    case 4:
+    case PageLayoutSettings::kNamesOnFirstPage:
         qualifies = pageNumber == 1;
         break;
     default:
@@ -72,9 +72,9 @@ NameRule InstrumentNameRule(int16_t pageRule, int16_t systemRule, int32_t pageNu
     }
     if (!qualifies) return NameRule::HideNames;
     switch (systemRule) {
-    case 1:
+    case PageLayoutSettings::kNamesOnEverySystem:
         return NameRule::ShowNames;
-    case 2:
+    case PageLayoutSettings::kNamesOnFirstSystem:
         return systemIndex == 1 ? NameRule::ShowNames : NameRule::HideNames;
     default:
         return NameRule::LeaveAlone;

@@ -30,7 +30,10 @@
 #include "model/structure/VoiceVoiceSymbolRel.h"
 #include "platform/AssertFailed.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/SavedClip.h"
 #include "port/GraphicPort.h"
+#include "port/OpenClip.h"
+#include "port/SavedDeviceOffset.h"
 #include "port/WRegion.h"
 #include "port/WinPort.h"
 #include "store/Globals.h"
@@ -39,13 +42,11 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 
 namespace {
 
 constexpr const char* kFile = "NewWindowSheet";
-constexpr int32_t kOpenClip = 32000;
-
-const gdi::IntRect kOpenRect{-kOpenClip, -kOpenClip, kOpenClip, kOpenClip};
 
 // The device context of a window port; other ports (off-screen copies in
 // tests, recording ports) have no clip of their own to select.
@@ -84,7 +85,7 @@ int16_t VoiceOfBeamMarker(BeamMarker* marker) {
 } // namespace
 
 WindowSheet::WindowSheet(GraphicPort* port, int32_t width, int32_t height, int32_t columns, int32_t rows)
-    : _columns(columns), _rows(rows), _gp(port), _clipRgn(kOpenRect) {
+    : _columns(columns), _rows(rows), _gp(port), _clipRgn(kOpenClipRect) {
     _cells.resize(std::max(0, columns) * std::max(0, rows));
     for (int32_t i = 1; i <= columns; ++i) {
         for (int32_t j = 1; j <= rows; ++j) {
@@ -102,7 +103,7 @@ WindowSheet::~WindowSheet() {
 // ---- filing and drawing ----
 
 void WindowSheet::OpenClipRegion() {
-    _clipRgn = gdi::Region(kOpenRect);
+    _clipRgn = gdi::Region(kOpenClipRect);
     if (gdi::DeviceContext* dc = DeviceOf(_gp)) dc->SelectClipRegion(&_clipRgn);
 }
 
@@ -114,7 +115,7 @@ const uint32_t* WindowSheet::PenFor(int16_t voice) const {
 void WindowSheet::Insert(Page* page, DrawPatch* object, bool draw) {
     OpenClipRegion();
     int16_t voice = GetVoiceNumber(object);
-    Point offset = _gp->GetDeviceOffset();
+    SavedDeviceOffset savedOffset(*_gp);
 
     if (draw && ShouldDrawInPass(object)) {
         _gp->SetPenColor(PenFor(voice));
@@ -133,18 +134,13 @@ void WindowSheet::Insert(Page* page, DrawPatch* object, bool draw) {
             if (!draw) cell.dirty = 1;
         }
     }
-    _gp->SetDeviceOffset(offset.h, offset.v);
 }
 
 void WindowSheet::Remove(DrawPatch* object, bool erase, bool markDirty) {
     gdi::DeviceContext* dc = erase ? DeviceOf(_gp) : nullptr;
-    gdi::Region savedClip;
-    bool hadClip = false;
+    gdi::SavedClip savedClip(dc);
     if (erase) {
-        if (dc) {
-            hadClip = dc->GetClipRegion(savedClip);
-            dc->SelectClipRegion(&_clipRgn);
-        }
+        if (dc) dc->SelectClipRegion(&_clipRgn);
         _gp->SetPenColor(&WhiteColor);
         object->Draw(_gp, _page, false);
         _gp->SetPenColor(&BlackColor);
@@ -158,8 +154,6 @@ void WindowSheet::Remove(DrawPatch* object, bool erase, bool markDirty) {
         cell.entries.erase(found);
         if (markDirty) cell.dirty = 1;
     }
-
-    if (dc) dc->SelectClipRegion(hadClip ? &savedClip : nullptr);
 }
 
 bool WindowSheet::Contains(DrawPatch* object) const {
@@ -169,8 +163,7 @@ bool WindowSheet::Contains(DrawPatch* object) const {
 
 void WindowSheet::SetClip(const gdi::Region& region) {
     _clipRgn.CombineOf(region, nullptr, gdi::Region::Combine::Copy);
-    Check(!_clipRgn.IsEmpty(), "CombineRgn(_clipRgn, newClipRgn, NULL, RGN_COPY)!=NULLREGION", kFile,
-          __LINE__);
+    Check(!_clipRgn.IsEmpty(), "CombineRgn(_clipRgn, newClipRgn, NULL, RGN_COPY)!=NULLREGION", kFile, 173);
 }
 
 void WindowSheet::SetCurrentVoice(int16_t voice) {
@@ -192,7 +185,7 @@ void WindowSheet::SetCurrentVoice(int16_t voice) {
 }
 
 int16_t WindowSheet::GetVoiceNumber(DrawPatch* object) {
-    if (!object) AssertFailed("0", kFile, __LINE__);
+    if (!object) AssertFailed("0", kFile, 195);
     if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(object)) {
         TypedCursor<RelationWalk<ChordSymbolChordRel>> chords(chordSymbol);
         return VoiceOfChord(chords.Next());
@@ -235,28 +228,26 @@ Selection WindowSheet::SelectInRegion(WRegion* region) {
     Selection selection;
     if (!region) return selection;
 
-    WRegion* cellRegion = _gp->NewRegion();
-    WRegion* probe = _gp->CopyRegion(region);
+    const std::unique_ptr<WRegion> cellRegion(_gp->NewRegion());
+    const std::unique_ptr<WRegion> probe(_gp->CopyRegion(region));
     Point offset = _gp->GetDeviceOffset();
-    _gp->OffsetRegion(probe, offset.h, offset.v);
+    _gp->OffsetRegion(probe.get(), offset.h, offset.v);
 
-    if (!_gp->EmptyRegion(probe)) {
+    if (!_gp->EmptyRegion(probe.get())) {
         for (SheetCell& cell : _cells) {
             Point topLeft{cell.rectangle.left, cell.rectangle.top};
             Point bottomRight{cell.rectangle.right, cell.rectangle.bottom};
-            _gp->RectRegion(cellRegion, &topLeft, &bottomRight);
-            WRegion* overlap = _gp->SectRegions(cellRegion, probe);
-            if (!_gp->EmptyRegion(overlap)) {
+            _gp->RectRegion(cellRegion.get(), &topLeft, &bottomRight);
+            const std::unique_ptr<WRegion> overlap(_gp->SectRegions(cellRegion.get(), probe.get()));
+            if (!_gp->EmptyRegion(overlap.get())) {
                 for (const SheetEntry& entry : cell.entries) {
-                    if (entry.object->IntersectsRegion(_gp, _page, probe) && !Holds(selection, entry.object))
+                    if (entry.object->IntersectsRegion(_gp, _page, probe.get()) &&
+                        !Holds(selection, entry.object))
                         selection.Add(TrackedCreate<DrawPatchElement>(kFile, __LINE__, entry.object));
                 }
             }
-            delete overlap;
         }
     }
-    delete cellRegion;
-    delete probe;
     return selection;
 }
 

@@ -8,6 +8,10 @@
 #include "platform/AssertFailed.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/SavedClip.h"
+#include "port/HandedDeviceContext.h"
+#include "port/OpenClip.h"
+#include "port/SavedDeviceOffset.h"
 #include "port/WinPixmap.h"
 #include "port/WinPort.h"
 #include "store/Globals.h"
@@ -17,8 +21,8 @@
 namespace {
 
 constexpr const char* kFile = "NewWindowSheet";
-constexpr int32_t kOpenClip = 32000;
-const gdi::IntRect kOpenRect{-kOpenClip, -kOpenClip, kOpenClip, kOpenClip};
+// Device pixels added on each side of the rectangles of dragged objects.
+constexpr int32_t kDragRectMargin = 3;
 
 // The pixels under the dragged objects, one copy per merged rectangle.
 std::vector<Pixmap*>& SaveUnder() {
@@ -73,10 +77,9 @@ const std::vector<Pixmap*>& WindowSheet::SaveUnderList() {
 
 void WindowSheet::RedrawDirty() {
     gdi::DeviceContext* dc = WindowContextOf(_gp);
-    _clipRgn = gdi::Region(kOpenRect);
-    gdi::Region savedClip;
-    bool hadClip = dc->GetClipRegion(savedClip);
-    gdi::Region open(kOpenRect);
+    _clipRgn = gdi::Region(kOpenClipRect);
+    gdi::SavedClip savedClip(dc);
+    gdi::Region open(kOpenClipRect);
     gdi::RegionKind kind = dc->SelectClipRegion(&open);
     Check(kind != gdi::RegionKind::Null, "err != NULLREGION", kFile, __LINE__);
     Check(kind != gdi::RegionKind::Error, "err != ERROR", kFile, __LINE__);
@@ -89,13 +92,12 @@ void WindowSheet::RedrawDirty() {
 
     ClearMarkSets();
     DrawPageFrame(_gp);
-    dc->SelectClipRegion(hadClip ? &savedClip : nullptr);
 }
 
 void WindowSheet::RedrawCell(SheetCell& cell) {
     auto* window = static_cast<WinPort*>(_gp);
     gdi::DeviceContext* windowDc = window->GetHDC();
-    Point offset = _gp->GetDeviceOffset();
+    const Point offset = _gp->GetDeviceOffset();
     Rect device = ScaledToDevice(_gp, cell.rectangle);
     int width = device.right - device.left;
     int height = device.bottom - device.top;
@@ -105,22 +107,24 @@ void WindowSheet::RedrawCell(SheetCell& cell) {
     gdi::DeviceContext memory = gdi::DeviceContext::CreateCompatible(*windowDc);
     gdi::Bitmap bitmap(width, height);
     memory.SelectBitmap(&bitmap);
-    gdi::Region open(kOpenRect);
+    gdi::Region open(kOpenClipRect);
     memory.SelectClipRegion(&open);
     memory.FillRect(gdi::IntRect{0, 0, width, height}, gdi::Brush::StockWhite());
 
-    _gp->SetDeviceOffset(-device.left, -device.top);
-    memory.SetWindowOrigin(0, 0);
-    memory.SetViewportOrigin(0, 0);
-    window->SetHDC(&memory);
-    _gp->SetPenColor(&BlackColor);
-    for (const SheetEntry& entry : cell.entries) {
-        _gp->SetPenColor(PenFor(entry.voice));
-        entry.object->Draw(_gp, _page, false);
+    {
+        SavedDeviceOffset savedOffset(*_gp);
+        _gp->SetDeviceOffset(-device.left, -device.top);
+        memory.SetWindowOrigin(0, 0);
+        memory.SetViewportOrigin(0, 0);
+        HandedDeviceContext handed(*window, &memory);
+        _gp->SetPenColor(&BlackColor);
+        for (const SheetEntry& entry : cell.entries) {
+            _gp->SetPenColor(PenFor(entry.voice));
+            entry.object->Draw(_gp, _page, false);
+        }
+        _gp->SetPenColor(&BlackColor);
+        memory.SetViewportOrigin(0, 0);
     }
-    _gp->SetPenColor(&BlackColor);
-    memory.SetViewportOrigin(0, 0);
-    _gp->SetDeviceOffset(offset.h, offset.v);
 
     Rect to = ScaledToDevice(_gp, cell.rectangle);
     to.left += offset.h;
@@ -132,7 +136,6 @@ void WindowSheet::RedrawCell(SheetCell& cell) {
           "BitBlt(hdc, rect.left, rect.top, rect.right-rect.left, rect.bottom-rect.top, myOffGWorld, "
           "dOffBounds.left, dOffBounds.top, SRCCOPY )!=0",
           kFile, __LINE__);
-    window->SetHDC(windowDc);
     windowDc->SetViewportOrigin(0, 0);
 }
 
@@ -194,7 +197,8 @@ void WindowSheet::CollectDragRects(std::vector<Rect>& out) {
         for (Rect r : bounds) {
             Check(r.left < r.right, "(*rectIt).left<(*rectIt).right", kFile, __LINE__);
             _gp->ScaleRect(r);
-            r = Rect{r.left - 3, r.top - 3, r.right + 3, r.bottom + 3};
+            r = Rect{r.left - kDragRectMargin, r.top - kDragRectMargin, r.right + kDragRectMargin,
+                     r.bottom + kDragRectMargin};
             _gp->ScaleFromDevice(r.left);
             _gp->ScaleFromDevice(r.top);
             _gp->ScaleFromDevice(r.right);
@@ -210,7 +214,7 @@ void WindowSheet::CollectDragRects(std::vector<Rect>& out) {
 // ---- drags ----
 
 void WindowSheet::BeginDrag(ObjList* objects, bool erase) {
-    _clipRgn = gdi::Region(kOpenRect);
+    _clipRgn = gdi::Region(kOpenClipRect);
     Check(_objVector == nullptr, "!_objVector", kFile, __LINE__);
     _objVector = objects;
     std::vector<DrawPatch*> dragged = ObjectsOf(_objVector);

@@ -10,6 +10,9 @@
 #include "platform/AssertFailed.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/DeviceWindow.h"
+#include "platform/gdi/SavedClip.h"
+#include "port/OpenClip.h"
+#include "port/SavedDeviceOffset.h"
 #include "port/WinPort.h"
 #include "port/WinRegion.h"
 #include "store/MemoryManager.h"
@@ -22,24 +25,23 @@ int16_t WindowZuna::wndCounter = 0;
 
 namespace {
 constexpr const char* kFile = "WindowZuna";
-constexpr int kFarClip = 32000;
-const PortColor kWhite = 0xFFFFFF;
 } // namespace
 
 WindowZuna::WindowZuna() {
-    Construct(MemoryManager::Instance()->NewPool(0), 15000, 15000, 10);
+    Construct(MemoryManager::Instance()->NewPool(0), kViewSheetExtent, kViewSheetExtent, kSheetCells);
 }
 
 WindowZuna::WindowZuna(NewMemoryPool* pool) {
-    Construct(pool, Document::_pageWidth, Document::_pageHeight, 5);
+    Construct(pool, Document::_pageWidth, Document::_pageHeight, kPreviewSheetColumns);
 }
 
 void WindowZuna::Construct(NewMemoryPool* pool, int32_t width, int32_t height, int32_t columns) {
-    _graphicPort = new WinPort(nullptr, 1500, 1500, 72, 72);
-    _sheet = new WindowSheet(_graphicPort, width, height, columns, 10);
+    _graphicPort =
+        std::make_unique<WinPort>(nullptr, kWindowPageUnits, kWindowPageUnits, kWindowPixels, kWindowPixels);
+    _sheet = std::make_unique<WindowSheet>(_graphicPort.get(), width, height, columns, kSheetCells);
     _pool = pool;
     MakeCurrent();
-    _cur = new InsertionCaret();
+    _cur = std::make_unique<InsertionCaret>();
     ++wndCounter;
 }
 
@@ -47,10 +49,10 @@ WindowZuna::~WindowZuna() {
     --wndCounter;
     Check(wndCounter >= 0, "wndCounter >= 0", kFile, 120);
     Check(_cur != nullptr, "_cur", kFile, 121);
-    delete _cur;
+    _cur.reset();
     if (CurrentEditStepListener() == this) SetCurrentEditStepListener(nullptr);
-    delete _graphicPort;
-    delete _sheet;
+    _graphicPort.reset();
+    _sheet.reset();
     if (instance == this) instance = nullptr;
     // The pool goes with the window, unless the store was shut down first (the
     // program's end deletes every pool); another window's pool stays current.
@@ -97,31 +99,32 @@ void WindowZuna::Paint() {
     clipRegion.Offset(oldViewport.x, oldViewport.y);
     gdi::Region clientRegion(client);
     dc->SelectClipRegion(&clientRegion);
-    if (_document && _page) SetDrawContext(_graphicPort, _document, _page, _sheet);
+    if (_document && _page) SetDrawContext(_graphicPort.get(), _document, _page, _sheet.get());
     dc->FillRegion(clipRegion, gdi::Brush::StockWhite());
     if (_document && _page) _sheet->Paint(clipRegion);
     if (WRegion* band = _graphicPort->GetSelection()) _graphicPort->InvertRegion(band);
     dc->SetWindowOrigin(0, 0);
     dc->SetViewportOrigin(0, 0);
-    gdi::Region far(gdi::IntRect{-kFarClip, -kFarClip, kFarClip, kFarClip});
-    dc->SelectClipRegion(&far);
+    gdi::Region open(kOpenClipRect);
+    dc->SelectClipRegion(&open);
     ApplyPreferences();
 }
 
 void WindowZuna::Redraw() {
     ApplyPreferences();
     _graphicPort->SetSelection(nullptr);
-    if (_cur) _cur->Hide(_graphicPort);
+    if (_cur) _cur->Hide(_graphicPort.get());
     const int16_t voice = _sheet->CurrentVoice();
-    delete _sheet;
+    _sheet.reset();
     _fullRedraw = 1;
     if (gdi::DeviceContext* dc = _graphicPort->GetHDC()) dc->FillRect(ClientRect(), gdi::Brush::StockWhite());
-    _sheet = new WindowSheet(_graphicPort, Document::_pageWidth, Document::_pageHeight, 10, 10);
+    _sheet = std::make_unique<WindowSheet>(_graphicPort.get(), Document::_pageWidth, Document::_pageHeight,
+                                           kSheetCells, kSheetCells);
     _sheet->ResumeRecording();
     _sheet->SetPage(_page);
     _sheet->SetCurrentVoice(voice);
     if (_document && _page && _graphicPort->GetHDC()) {
-        SetDrawContext(_graphicPort, _document, _page, _sheet);
+        SetDrawContext(_graphicPort.get(), _document, _page, _sheet.get());
         DrawPage();
     }
     // The control points of the page come back here once they exist.
@@ -131,32 +134,49 @@ void WindowZuna::Update() {
     gdi::DeviceContext* dc = _graphicPort->GetHDC();
     if (!dc || !_document || !_page) return;
     ApplyPreferences();
-    gdi::Region saved;
-    if (!dc->GetClipRegion(saved)) saved = gdi::Region(ClientRect());
-    gdi::Region far(gdi::IntRect{-kFarClip, -kFarClip, kFarClip, kFarClip});
-    dc->SelectClipRegion(&far);
+    gdi::SavedClip savedClip(dc, gdi::Region(ClientRect()));
+    gdi::Region open(kOpenClipRect);
+    dc->SelectClipRegion(&open);
     if (WRegion* band = _graphicPort->GetSelection()) {
         _graphicPort->InvertRegion(band);
-        delete band;
-        _graphicPort->SetSelection(nullptr);
+        _graphicPort->DeleteSelection();
     }
-    SetDrawContext(_graphicPort, _document, _page, _sheet);
-    const Point offset = _graphicPort->GetDeviceOffset();
+    SetDrawContext(_graphicPort.get(), _document, _page, _sheet.get());
+    SavedDeviceOffset savedOffset(*_graphicPort);
     _graphicPort->SetDeviceOffset(-_hPos * _hStep, -_vPos * _vStep);
     _sheet->RedrawDirty();
-    dc->SelectClipRegion(&saved);
-    _graphicPort->SetDeviceOffset(offset.h, offset.v);
 }
 
 // ---- scrolling and zoom ----
 
-void WindowZuna::ComputeScrollSteps() {
-    int32_t width = Document::_pageWidth, height = Document::_pageHeight;
-    _graphicPort->ScaleToDevice(width);
-    _graphicPort->ScaleToDevice(height);
+WindowZuna::PageSize WindowZuna::DevicePageSize(const GraphicPort& port) {
+    PageSize size{Document::_pageWidth, Document::_pageHeight};
+    port.ScaleToDevice(size.width);
+    port.ScaleToDevice(size.height);
+    return size;
+}
+
+int16_t WindowZuna::FitZoom(int fit, int areaWidth, int areaHeight, PageSize pageAtActualSize) {
+    const int byWidth = areaWidth * 100 / std::max<int32_t>(1, pageAtActualSize.width);
+    const int byHeight = areaHeight * 100 / std::max<int32_t>(1, pageAtActualSize.height);
+    // A tiny window still shows the page at the smallest zoom, never at 0.
+    return int16_t(
+        std::clamp(fit == kFitPage ? std::min(byWidth, byHeight) : byWidth, int(kMinZoom), int(kMaxZoom)));
+}
+
+int16_t WindowZuna::ScrollStep(int32_t pageLength) {
     // A step of at least one pixel keeps every division by the step defined.
-    _hStep = int16_t(std::max<int32_t>(1, int16_t(width) / kStepsPerPage));
-    _vStep = int16_t(std::max<int32_t>(1, int16_t(height) / kStepsPerPage));
+    return int16_t(std::max<int32_t>(1, pageLength / kStepsPerPage));
+}
+
+int WindowZuna::ScrollMaximum(int32_t pageLength, int clientLength, int16_t step) {
+    return std::max(0, (step + pageLength - clientLength + kScrollMargin) / step);
+}
+
+void WindowZuna::ComputeScrollSteps() {
+    const PageSize page = DevicePageSize(*_graphicPort);
+    _hStep = ScrollStep(page.width);
+    _vStep = ScrollStep(page.height);
 }
 
 gdi::IntRect WindowZuna::ClientRect() const {
@@ -244,23 +264,13 @@ void WindowZuna::ResetScroll() {
 }
 
 void WindowZuna::SetZoom(int percent) {
-    if (WRegion* band = _graphicPort->GetSelection()) {
-        delete band;
-        _graphicPort->SetSelection(nullptr);
-    }
+    _graphicPort->DeleteSelection();
     // The play cursor is hidden and shown again here once playback exists.
     ClearMarkSets();
     const int width = ClientWidth(), height = ClientHeight();
     if (percent == kFitPage || percent == kFitWidth) {
-        _graphicPort->_zoomRatio = 100;
-        int32_t pageWidth = Document::_pageWidth, pageHeight = Document::_pageHeight;
-        _graphicPort->ScaleToDevice(pageWidth);
-        _graphicPort->ScaleToDevice(pageHeight);
-        const int byWidth = width * 100 / std::max<int32_t>(1, pageWidth);
-        const int byHeight = height * 100 / std::max<int32_t>(1, pageHeight);
-        // A tiny window still shows the page at the smallest zoom, never at 0.
-        percent = std::clamp(percent == kFitPage ? std::min(byWidth, byHeight) : byWidth, int(kMinZoom),
-                             int(kMaxZoom));
+        _graphicPort->_zoomRatio = GraphicPort::kActualSize;
+        percent = FitZoom(percent, width, height, DevicePageSize(*_graphicPort));
     }
     const ScrollBar oldH = GetScrollBar(false), oldV = GetScrollBar(true);
     InvalidateClient();
@@ -268,11 +278,9 @@ void WindowZuna::SetZoom(int percent) {
     const float fv = oldV.maximum > 0 ? float(_vPos) / float(oldV.maximum) : 0.0f;
     _graphicPort->_zoomRatio = int16_t(percent);
     ComputeScrollSteps();
-    int32_t pageWidth = Document::_pageWidth, pageHeight = Document::_pageHeight;
-    _graphicPort->ScaleToDevice(pageWidth);
-    _graphicPort->ScaleToDevice(pageHeight);
-    const int hMax = std::max(0, (_hStep + pageWidth - width + 20) / _hStep);
-    const int vMax = std::max(0, (_vStep + pageHeight - height + 20) / _vStep);
+    const PageSize page = DevicePageSize(*_graphicPort);
+    const int hMax = ScrollMaximum(page.width, width, _hStep);
+    const int vMax = ScrollMaximum(page.height, height, _vStep);
     _hPos = hMax ? int16_t(std::lround(hMax * fh)) : 0;
     _vPos = vMax ? int16_t(std::lround(vMax * fv)) : 0;
     SetScrollBar(false, ScrollBar{0, hMax, _hPos});

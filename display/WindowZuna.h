@@ -8,6 +8,7 @@
 #include <memory>
 
 class Document;
+class GraphicPort;
 class InsertionCaret;
 class NewMemoryPool;
 class Page;
@@ -42,6 +43,35 @@ public:
     static constexpr int kFitPage = 500;
     static constexpr int kFitWidth = 600;
     static constexpr int kStepsPerPage = 50;
+    // Pixels the scroll range reaches beyond the page's far edge.
+    static constexpr int kScrollMargin = 20;
+    // The window's port: page units per kWindowPixels device pixels at zoom 100.
+    static constexpr int32_t kWindowPageUnits = 1500;
+    static constexpr int32_t kWindowPixels = 72;
+    // The sheet's grid: kSheetCells rows, and as many columns but in a
+    // preview's sheet; the view's first sheet spans kViewSheetExtent page
+    // units each way, a preview's the page.
+    static constexpr int32_t kSheetCells = 10;
+    static constexpr int32_t kPreviewSheetColumns = 5;
+    static constexpr int32_t kViewSheetExtent = 15000;
+
+    // ---- scroll and fit-zoom arithmetic, shared by the window and its view ----
+    struct PageSize {
+        int32_t width = 0;
+        int32_t height = 0;
+    };
+    // The page's size in device pixels at the port's zoom.
+    static PageSize DevicePageSize(const GraphicPort& port);
+    // The zoom that fits the page (kFitPage) or its width (kFitWidth) into an
+    // area of device pixels, from the page's size at zoom 100; between
+    // kMinZoom and kMaxZoom.
+    static int16_t FitZoom(int fit, int areaWidth, int areaHeight, PageSize pageAtActualSize);
+    // One scroll step along a page length of device pixels: a kStepsPerPage-th
+    // of it, at least one pixel.
+    static int16_t ScrollStep(int32_t pageLength);
+    // The scroll range's maximum along one axis: (step + page length - client
+    // length + kScrollMargin) / step, never below 0.
+    static int ScrollMaximum(int32_t pageLength, int clientLength, int16_t step);
 
     // The score view's window: a new empty pool becomes current, and so does the window.
     WindowZuna();
@@ -57,9 +87,9 @@ public:
     // it hears the pool's edit steps.
     void MakeCurrent();
 
-    WinPort* GetPort() const { return _graphicPort; }
-    WindowSheet* GetSheet() const { return _sheet; }
-    InsertionCaret* GetCaret() const { return _cur; }
+    WinPort* GetPort() const { return _graphicPort.get(); }
+    WindowSheet* GetSheet() const { return _sheet.get(); }
+    InsertionCaret* GetCaret() const { return _cur.get(); }
     Document* GetDocument() const { return _document; }
     void SetDocument(Document* document) { _document = document; }
     Page* GetPage() const { return _page; }
@@ -95,7 +125,12 @@ public:
     void SetScrollState(int16_t hPos, int16_t vPos) { _hPos = hPos, _vPos = vPos; }
     void SetScrollSteps(int16_t hStep, int16_t vStep) { _hStep = hStep, _vStep = vStep; }
     // The entry of the tool bar's zoom list the window shows: 0 "Normale" .. 7
-    // "400", 8 another percentage, 9 fit the page, 10 fit the width.
+    // "400" (kChoiceFirstFixed .. 7 are "50" .. "400"), kChoiceCustom another
+    // percentage, kChoiceFitPage and kChoiceFitWidth the fits.
+    static constexpr int16_t kChoiceFirstFixed = 2;
+    static constexpr int16_t kChoiceCustom = 8;
+    static constexpr int16_t kChoiceFitPage = 9;
+    static constexpr int16_t kChoiceFitWidth = 10;
     int16_t GetZoomChoice() const { return _zoomChoice; }
     void SetZoomChoice(int16_t choice) { _zoomChoice = choice; }
 
@@ -151,8 +186,8 @@ private:
     int ClientWidth() const;
     int ClientHeight() const;
 
-    InsertionCaret* _cur = nullptr;
-    WindowSheet* _sheet = nullptr;
+    std::unique_ptr<InsertionCaret> _cur;
+    std::unique_ptr<WindowSheet> _sheet;
     int16_t _hPos = 0;
     int16_t _vPos = 0;
     int16_t _vStep = 1;
@@ -164,7 +199,7 @@ private:
     Page* _redoPage = nullptr;
     Page* _page = nullptr;
     Document* _document = nullptr;
-    WinPort* _graphicPort = nullptr;
+    std::unique_ptr<WinPort> _graphicPort;
     uint8_t _fullRedraw = 0;
     uint8_t _cut = 0;
     int16_t _zoomChoice = 0;

@@ -6,7 +6,7 @@
 #include "port/WRegion.h"
 
 GraphicPort::GraphicPort(int32_t denomH, int32_t denomV, int32_t numerH, int32_t numerV)
-    : _zoomRatio(105), _denomH(denomH), _denomV(denomV), _numerH(numerH),
+    : _zoomRatio(kNewPortZoom), _denomH(denomH), _denomV(denomV), _numerH(numerH),
       _numerV(numerV), _origin{0, 0}, _deviceOffset{0, 0}, _currentPath(nullptr), _selection(nullptr) {}
 
 GraphicPort::~GraphicPort() = default;

@@ -30,6 +30,25 @@ using BrushHandle = std::shared_ptr<const gdi::Brush>;
 // the origin and offset, the empty hooks and the path bookkeeping.
 class GraphicPort {
 public:
+    // The zoom a new port starts at, and the zoom at which the numerator and
+    // denominator alone give the device size.
+    static constexpr int16_t kNewPortZoom = 105;
+    static constexpr int16_t kActualSize = 100;
+    // Text styles of SetTextStyle.
+    static constexpr int16_t kPlainText = 0;
+    static constexpr int16_t kBoldText = 1;
+    static constexpr int16_t kItalicText = 2;
+    // Pens of SetPenPattern: a solid one with square caps, a dashed and a dash-dotted hairline.
+    static constexpr char kSquarePen = 1;
+    static constexpr char kDashedPen = 2;
+    static constexpr char kDashDotPen = 3;
+    // What GetArrowKey reports: the first arrow key down in this order, or kNoArrow.
+    static constexpr int16_t kNoArrow = 0;
+    static constexpr int16_t kArrowLeft = 1;
+    static constexpr int16_t kArrowRight = 2;
+    static constexpr int16_t kArrowUp = 3;
+    static constexpr int16_t kArrowDown = 4;
+
     GraphicPort(int32_t denomH, int32_t denomV, int32_t numerH, int32_t numerV);
 
     // Page units to device pixels in place, truncated toward zero.

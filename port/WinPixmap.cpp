@@ -7,6 +7,9 @@
 #include "store/TrackedAllocation.h"
 
 namespace {
+// What a pixmap without a surface answers for a text's width and a character's extent.
+constexpr int kStandInExtent = 10;
+
 gdi::IntRect ToIntRect(const Rect& r) {
     return gdi::IntRect{r.left, r.top, r.right, r.bottom};
 }
@@ -123,12 +126,12 @@ void WinPixmap::DrawString(const char* text, int h, int v) {
 }
 
 int WinPixmap::StringWidth(const char* text) {
-    return myOffGWorld ? _port->StringWidth(text) : 10;
+    return myOffGWorld ? _port->StringWidth(text) : kStandInExtent;
 }
 
 void WinPixmap::GetCharBounds(Rect& out, unsigned char c) {
     if (!myOffGWorld) {
-        out = Rect{0, 0, 10, 10};
+        out = Rect{0, 0, kStandInExtent, kStandInExtent};
         return;
     }
     _port->GetCharBounds(out, c);
@@ -136,7 +139,7 @@ void WinPixmap::GetCharBounds(Rect& out, unsigned char c) {
 
 void WinPixmap::GetCharBoundsDevice(Rect& out, unsigned char c) {
     if (!myOffGWorld) {
-        out = Rect{0, 0, 10, 10};
+        out = Rect{0, 0, kStandInExtent, kStandInExtent};
         return;
     }
     _port->GetCharBoundsDevice(out, c);

@@ -3,8 +3,11 @@
 #include "platform/AssertFailed.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/DeviceWindow.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/SavedState.h"
 #include "port/BezierObject.h"
 #include "port/GraphicPath.h"
+#include "port/OpenClip.h"
 #include "port/PortInput.h"
 #include "port/WinFont.h"
 #include "port/WinPixmap.h"
@@ -13,12 +16,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int kOpenClip = 32000;
-
-gdi::Region OpenClipRegion() {
-    return gdi::Region(gdi::IntRect{-kOpenClip, -kOpenClip, kOpenClip, kOpenClip});
-}
-
 bool KeyDown(PortInput::Key key) {
     PortInput* input = PortInput::Installed();
     return input && input->KeyDown(key);
@@ -29,10 +26,10 @@ WinPort::WinPort(gdi::DeviceWindow* window, int32_t denomH, int32_t denomV, int3
     : GraphicPort(denomH, denomV, numerH, numerV), _window(window) {}
 
 WinPort::~WinPort() {
-    delete _currentFont;
+    _currentFont.reset();
     _pen.reset();
     _brush.reset();
-    gdi::Font::Delete(fontHandle);
+    fontHandle.reset();
     delete _selection;
 }
 
@@ -49,9 +46,8 @@ void WinPort::SelectBlackPen() {
     if (_hdc) _hdc->SelectPen(gdi::Pen::StockBlack());
 }
 
-void WinPort::ReplacePen(gdi::Pen* pen) {
-    Check(pen != nullptr, "newPen", "WinPort", __LINE__);
-    _pen.reset(pen);
+void WinPort::ReplacePen(const gdi::Pen& pen) {
+    _pen = std::make_unique<gdi::Pen>(pen);
 }
 
 // ---- Pixel copies.
@@ -115,7 +111,7 @@ void WinPort::Unsupported71(int, int) {
 void WinPort::SetPenColor(const PortColor* color) {
     int32_t width = _penWidth;
     if (width != 0) ScaleToDevice(width);
-    ReplacePen(new gdi::Pen(gdi::Pen::Geometric(*color, width, gdi::Pen::Cap::Flat)));
+    ReplacePen(gdi::Pen::Geometric(*color, width, gdi::Pen::Cap::Flat));
     if (_hdc) _hdc->SetTextColor(*color);
     _penColor = *color;
 }
@@ -126,21 +122,21 @@ void WinPort::SetPenSize(int h, int v) {
     ScaleToDevice(sv);
     _penWidth = std::max(sh, sv);
     if (sh == 0)
-        ReplacePen(new gdi::Pen(gdi::Pen::Geometric(_penColor, _penWidth, gdi::Pen::Cap::Square)));
+        ReplacePen(gdi::Pen::Geometric(_penColor, _penWidth, gdi::Pen::Cap::Square));
     else
-        ReplacePen(new gdi::Pen(gdi::Pen::Geometric(_penColor, sh, gdi::Pen::Cap::Flat)));
+        ReplacePen(gdi::Pen::Geometric(_penColor, sh, gdi::Pen::Cap::Flat));
 }
 
 void WinPort::SetPenPattern(char kind) {
     switch (kind) {
-    case 1:
-        ReplacePen(new gdi::Pen(gdi::Pen::Geometric(_penColor, _penWidth, gdi::Pen::Cap::Square)));
+    case kSquarePen:
+        ReplacePen(gdi::Pen::Geometric(_penColor, _penWidth, gdi::Pen::Cap::Square));
         break;
-    case 2:
-        ReplacePen(new gdi::Pen(gdi::Pen::Cosmetic(_penColor, gdi::Pen::Style::Dash)));
+    case kDashedPen:
+        ReplacePen(gdi::Pen::Cosmetic(_penColor, gdi::Pen::Style::Dash));
         break;
-    case 3:
-        ReplacePen(new gdi::Pen(gdi::Pen::Cosmetic(_penColor, gdi::Pen::Style::DashDot)));
+    case kDashDotPen:
+        ReplacePen(gdi::Pen::Cosmetic(_penColor, gdi::Pen::Style::DashDot));
         break;
     default:
         AssertFailed("0", "WinPort", __LINE__);
@@ -181,7 +177,7 @@ void WinPort::DrawLine(int startH, int startV, int endH, int endV) {
     _hdc->LineTo(h2, v2);
     SelectBlackPen();
     if (clipped) {
-        gdi::Region open = OpenClipRegion();
+        gdi::Region open(kOpenClipRect);
         _hdc->SelectClipRegion(&open);
     }
 }
@@ -219,13 +215,13 @@ void WinPort::DrawDashedLine(int startH, int startV, int endH, int endV, int das
 void WinPort::DeviceRect(int& left, int& top, int& right, int& bottom, bool sizeScales) const {
     if (!sizeScales && _zoomRatio != 0) {
         if (left < right)
-            right = left + (right - left) * 100 / _zoomRatio;
+            right = left + (right - left) * kActualSize / _zoomRatio;
         else
-            left = right + (left - right) * 100 / _zoomRatio;
+            left = right + (left - right) * kActualSize / _zoomRatio;
         if (top < bottom)
-            bottom = top + (bottom - top) * 100 / _zoomRatio;
+            bottom = top + (bottom - top) * kActualSize / _zoomRatio;
         else
-            top = bottom + (top - bottom) * 100 / _zoomRatio;
+            top = bottom + (top - bottom) * kActualSize / _zoomRatio;
     }
     int32_t l = left, t = top, r = right, b = bottom;
     ToDevice(l, t);
@@ -236,21 +232,19 @@ void WinPort::DeviceRect(int& left, int& top, int& right, int& bottom, bool size
 void WinPort::FrameOval(int left, int top, int right, int bottom) {
     if (!_hdc) return;
     DeviceRect(left, top, right, bottom, true);
-    _hdc->Save();
+    gdi::SavedState saved(_hdc);
     _hdc->SelectBrush(gdi::Brush::StockHollow());
     if (_pen) _hdc->SelectPen(*_pen);
     _hdc->Ellipse(left, top, right, bottom);
     SelectBlackPen();
-    _hdc->Restore(-1);
 }
 
 void WinPort::FillOval(int left, int top, int right, int bottom, const PortColor* color) {
     if (!_hdc) return;
     DeviceRect(left, top, right, bottom, true);
-    _hdc->Save();
+    gdi::SavedState saved(_hdc);
     _hdc->SelectBrush(gdi::Brush::Solid(*color));
     _hdc->Ellipse(left, top, right, bottom);
-    _hdc->Restore(-1);
 }
 
 void WinPort::FrameRect(int left, int top, int right, int bottom, bool sizeScales) {
@@ -269,10 +263,9 @@ void WinPort::FrameRect(int left, int top, int right, int bottom, bool sizeScale
 void WinPort::FillRect(int left, int top, int right, int bottom, const PortColor* color, bool sizeScales) {
     if (!_hdc) return;
     DeviceRect(left, top, right, bottom, sizeScales);
-    _hdc->Save();
+    gdi::SavedState saved(_hdc);
     _hdc->SelectBrush(gdi::Brush::Solid(*color));
     _hdc->Rectangle(left, top, right, bottom);
-    _hdc->Restore(-1);
 }
 
 void WinPort::FrameRoundRect(int left, int top, int right, int bottom, int ovalWidth, int ovalHeight) {
@@ -359,9 +352,9 @@ void WinPort::GetMouse(Point& out) {
 }
 
 int16_t WinPort::GetArrowKey() {
-    if (KeyDown(PortInput::Key::Left)) return 1;
-    if (KeyDown(PortInput::Key::Right)) return 2;
-    if (KeyDown(PortInput::Key::Up)) return 3;
-    if (KeyDown(PortInput::Key::Down)) return 4;
-    return 0;
+    if (KeyDown(PortInput::Key::Left)) return kArrowLeft;
+    if (KeyDown(PortInput::Key::Right)) return kArrowRight;
+    if (KeyDown(PortInput::Key::Up)) return kArrowUp;
+    if (KeyDown(PortInput::Key::Down)) return kArrowDown;
+    return kNoArrow;
 }

@@ -41,7 +41,7 @@ public:
     int PenWidth() const { return _penWidth; }
     PortColor PenColor() const { return _penColor; }
     const gdi::Pen* Pen() const { return _pen.get(); }
-    WinFont* CurrentFont() const { return _currentFont; }
+    WinFont* CurrentFont() const { return _currentFont.get(); }
 
     Pixmap* SaveBits(const Rect* pageRect, int unused) override;
     void RestoreBits(Pixmap* pixmap, int unused) override;
@@ -97,6 +97,8 @@ public:
     void TrackSelection() override;
     WRegion* GetSelection() override;
     void SetSelection(WRegion* region) override;
+    // Deletes the rubber-band selection the port holds, if any, and forgets it.
+    void DeleteSelection();
     int16_t GetArrowKey() override;
     BrushHandle GetBrush() override;
     void SetBrush(BrushHandle brush) override;
@@ -108,7 +110,7 @@ public:
 private:
     // Page point to device pixels: origin subtracted, scaled, device offset added.
     void ToDevice(int32_t& h, int32_t& v) const;
-    void ReplacePen(gdi::Pen* pen);
+    void ReplacePen(const gdi::Pen& pen);
     // Turns page coordinates of a frame or fill into device pixels, applying the
     // rule that keeps rectangles of unscaled size the same number of pixels.
     void DeviceRect(int& left, int& top, int& right, int& bottom, bool sizeScales) const;
@@ -128,12 +130,12 @@ private:
     WinRegion* Combined(WRegion* a, WRegion* b, int op);
 
     gdi::DeviceContext* _hdc = nullptr;
-    gdi::Font* fontHandle = nullptr;
+    std::unique_ptr<gdi::Font> fontHandle;
     int32_t _textSize = 0;
     int32_t _textAngle = 0;
     int32_t _bold = 0;
     uint8_t _italic = 0;
-    WinFont* _currentFont = nullptr;
+    std::unique_ptr<WinFont> _currentFont;
     gdi::DeviceWindow* _window;
     std::unique_ptr<gdi::Pen> _pen;
     int32_t _penWidth = 1;

@@ -6,6 +6,9 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/DeviceWindow.h"
 #include "port/ClickAnchor.h"
+#include "platform/gdi/SavedClip.h"
+#include "platform/gdi/SavedMixMode.h"
+#include "port/OpenClip.h"
 #include "port/PortInput.h"
 #include "port/WinRegion.h"
 
@@ -13,8 +16,6 @@
 #include <vector>
 
 namespace {
-constexpr int kOpenClip = 32000;
-
 WinRegion* AsWin(WRegion* region) {
     return static_cast<WinRegion*>(region);
 }
@@ -40,9 +41,8 @@ void WinPort::InvertRegion(WRegion* region) {
 
 void WinPort::XorRegion(WRegion* region) {
     if (!_hdc || !region) return;
-    gdi::MixMode previous = _hdc->SetMixMode(gdi::MixMode::Xor);
+    gdi::SavedMixMode xorMode(_hdc, gdi::MixMode::Xor);
     _hdc->PaintRegion(AsWin(region)->Handle());
-    _hdc->SetMixMode(previous);
 }
 
 WRegion* WinPort::NewRegion() {
@@ -169,12 +169,16 @@ void WinPort::SetSelection(WRegion* region) {
     _selection = region;
 }
 
+void WinPort::DeleteSelection() {
+    delete _selection;
+    _selection = nullptr;
+}
+
 void WinPort::TrackSelection() {
     gdi::DeviceWindow* window = _hdc ? _hdc->Window() : nullptr;
     Check(window != nullptr, "theWindow", "WinPort", __LINE__);
-    gdi::Region savedClip;
-    bool hadClip = _hdc->GetClipRegion(savedClip);
-    gdi::Region open(gdi::IntRect{-kOpenClip, -kOpenClip, kOpenClip, kOpenClip});
+    gdi::SavedClip savedClip(_hdc);
+    gdi::Region open(kOpenClipRect);
     _hdc->SelectClipRegion(&open);
     _window = window;
 
@@ -215,5 +219,4 @@ void WinPort::TrackSelection() {
         gdi::Region& selection = AsWin(_selection)->Handle();
         selection.CombineOf(selection, &final, gdi::Region::Combine::Or);
     }
-    _hdc->SelectClipRegion(hadClip ? &savedClip : nullptr);
 }

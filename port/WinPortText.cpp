@@ -5,6 +5,7 @@
 #include "platform/AssertFailed.h"
 #include "platform/gdi/DeviceContext.h"
 #include "port/FontList.h"
+#include "platform/gdi/SavedState.h"
 #include "port/WinFont.h"
 
 #include <cstdlib>
@@ -13,19 +14,22 @@
 
 namespace {
 // Texts reach the device through a 256-byte buffer: at most 255 characters.
+constexpr size_t kMaxTextLength = 255;
+// Font heights go to CreatePortFont in tenths.
+constexpr int kTenths = 10;
+constexpr int kBoldWeight = 700;
+
 std::string Bounded(const char* text) {
     if (!text) return std::string();
-    return std::string(text, strnlen(text, 255));
+    return std::string(text, strnlen(text, kMaxTextLength));
 }
 
 // The extent of a text in a given font (or the font the device holds).
 gdi::TextExtent Measure(gdi::DeviceContext& dc, const gdi::Font* font, const std::string& text) {
-    dc.Save();
+    gdi::SavedState saved(&dc);
     if (font) dc.SelectFont(*font);
     dc.SetCharacterExtra(0);
-    gdi::TextExtent extent = dc.GetTextExtent(text.data(), int(text.size()));
-    dc.Restore(-1);
-    return extent;
+    return dc.GetTextExtent(text.data(), int(text.size()));
 }
 
 unsigned char DrawnCharacter(unsigned char c) {
@@ -51,8 +55,8 @@ gdi::Font* WinPort::CreatePortFont(gdi::DeviceContext* hdc, const char* faceName
                                    int styleBits, int escapement) {
     const char* face = FontList::Instance().Lookup(faceName ? faceName : "");
     gdi::IntPoint size{width, heightTenths};
+    gdi::SavedState saved(hdc);
     if (hdc) {
-        hdc->Save();
         hdc->SetWindowOrigin(0, 0);
         hdc->SetViewportOrigin(0, 0);
         gdi::IntPoint zero = hdc->DeviceToLogical(gdi::IntPoint{0, 0});
@@ -66,14 +70,12 @@ gdi::Font* WinPort::CreatePortFont(gdi::DeviceContext* hdc, const char* faceName
     if (description.height == 0) description.height = -1;
     description.width = 0;
     description.escapement = escapement;
-    description.weight = (styleBits & kBoldBit) ? 700 : 0;
+    description.weight = (styleBits & kBoldBit) ? kBoldWeight : 0;
     description.italic = (styleBits & kItalicBit) != 0;
     description.underline = (styleBits & kUnderlineBit) != 0;
     description.strikeOut = (styleBits & kStrikeOutBit) != 0;
     description.faceName = face;
-    auto* font = new gdi::Font(description);
-    if (hdc) hdc->Restore(-1);
-    return font;
+    return new gdi::Font(description);
 }
 
 void WinPort::SelectStockFont() {
@@ -84,16 +86,17 @@ void WinPort::MakePortFont() {
     if (_textSize == 0) return;
     Check(_currentFont != nullptr, "_currentFont", "WinPort", __LINE__);
     SelectStockFont();
-    gdi::Font::Delete(fontHandle);
+    fontHandle.reset();
     int32_t height = _textSize;
     ScaleToDevice(height);
-    fontHandle = CreatePortFont(_hdc, _currentFont->FaceName(), height * 10, 0, StyleBits(), _textAngle);
+    fontHandle.reset(
+        CreatePortFont(_hdc, _currentFont->FaceName(), height * kTenths, 0, StyleBits(), _textAngle));
 }
 
 std::unique_ptr<gdi::Font> WinPort::MeasuringFont() const {
     if (!_currentFont || _textSize == 0) return nullptr;
     return std::unique_ptr<gdi::Font>(
-        CreatePortFont(_hdc, _currentFont->FaceName(), _textSize * 10, 0, StyleBits(), _textAngle));
+        CreatePortFont(_hdc, _currentFont->FaceName(), _textSize * kTenths, 0, StyleBits(), _textAngle));
 }
 
 WFont* WinPort::NewFont(const char* faceName) {
@@ -102,15 +105,11 @@ WFont* WinPort::NewFont(const char* faceName) {
 
 void WinPort::SetFont(WFont* font) {
     auto* source = static_cast<WinFont*>(font);
-    WinFont* copy = new WinFont(source ? source->FaceName() : "");
-    delete _currentFont;
-    _currentFont = copy;
+    _currentFont = std::make_unique<WinFont>(source ? source->FaceName() : "");
 }
 
 void WinPort::SetFontName(const char* faceName) {
-    WinFont* font = static_cast<WinFont*>(NewFont(faceName));
-    delete _currentFont;
-    _currentFont = font;
+    _currentFont.reset(static_cast<WinFont*>(NewFont(faceName)));
 }
 
 void WinPort::SetTextSize(int size) {
@@ -118,8 +117,8 @@ void WinPort::SetTextSize(int size) {
 }
 
 void WinPort::SetTextStyle(int16_t style) {
-    _bold = style == 1 ? 1 : 0;
-    _italic = style == 2 ? 2 : 0;
+    _bold = style == kBoldText ? kBoldBit : 0;
+    _italic = style == kItalicText ? kItalicBit : 0;
 }
 
 void WinPort::SetTextAngle(int angle) {
@@ -176,10 +175,12 @@ int WinPort::StringAscent(const char* text) {
     gdi::DeviceContext& dc = _hdc ? *_hdc : scratch;
     MakePortFont();
     std::unique_ptr<gdi::Font> measuring = MeasuringFont();
-    dc.Save();
-    if (measuring) dc.SelectFont(*measuring);
-    int ascent = Measure(dc, nullptr, bounded).height - dc.GetTextMetrics().descent;
-    dc.Restore(-1);
+    int ascent;
+    {
+        gdi::SavedState saved(&dc);
+        if (measuring) dc.SelectFont(*measuring);
+        ascent = Measure(dc, nullptr, bounded).height - dc.GetTextMetrics().descent;
+    }
     SelectStockFont();
     return ascent;
 }

@@ -9,6 +9,9 @@
 // the print code still hands it over with SetHDC before drawing.
 class WinPrinter : public WinPort {
 public:
+    // Page units in one printer inch: the denominators of a printer port.
+    static constexpr int32_t kPageUnitsPerInch = 1512;
+
     WinPrinter(gdi::DeviceContext* printerContext, int32_t denomH, int32_t denomV, int32_t numerH,
                int32_t numerV);
     ~WinPrinter() override;

@@ -17,6 +17,9 @@
 // before it writes. Record of 22 bytes, virtual-table word at 0.
 class TimeElement {
 public:
+    // The clocks of one beat.
+    static constexpr int32_t kClocksPerBeat = 32000;
+
     // Unlinked from its measure before.
     virtual ~TimeElement();
 
@@ -30,7 +33,7 @@ public:
     Bot2T<TimeElement, 100, 3> _measure; // 4: member: measure (MeasureTimeElementRel)
     uint8_t _reserved12[4];              // 12: never written
     int16_t _beat;                       // 16: from 1
-    int16_t _clock;                      // 18: 1/32000 of a beat
+    int16_t _clock;                      // 18: in kClocksPerBeat-ths of a beat
     int16_t _refCount;                   // 20
 
 protected:

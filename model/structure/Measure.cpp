@@ -69,10 +69,11 @@ void Measure::SetBeatUnit(int16_t unit) {
         const int64_t from = RescalingUnit(_beatUnit);
         const int64_t to = RescalingUnit(unit);
         for (TimeElement* element : MeasureTimeElementIterator(this)) {
-            int64_t t = int64_t{element->_beat} * 32000 + element->_clock - 32000;
+            constexpr int64_t kBeat = TimeElement::kClocksPerBeat;
+            int64_t t = int64_t{element->_beat} * kBeat + element->_clock - kBeat;
             t = t * to / from;
-            SetField(element, element->_beat, static_cast<int16_t>(t / 32000 + 1));
-            SetField(element, element->_clock, static_cast<int16_t>(t % 32000));
+            SetField(element, element->_beat, static_cast<int16_t>(t / kBeat + 1));
+            SetField(element, element->_clock, static_cast<int16_t>(t % kBeat));
         }
     }
     SetField(this, _beatUnit, unit);
@@ -226,7 +227,7 @@ private:
     void SelectMusicFont() {
         _port->SetFontName(kMusicFace);
         _port->SetTextSize(gMeasureDrawing.thickBarlineWidth * 10);
-        _port->SetTextStyle(0);
+        _port->SetTextStyle(GraphicPort::kPlainText);
     }
 
     // The width of a repeat dot, with the music font selected.

@@ -105,6 +105,56 @@ TEST_F(WindowZunaTest, ScrollStepsAreAFiftiethOfThePage) {
     EXPECT_EQ(window->HorizontalStep(), 1); // never 0
 }
 
+TEST(WindowZunaArithmeticTest, FitZoomsScrollStepsAndRanges) {
+    // The default page at zoom 100 on the window's port: 584 by 856 pixels.
+    const WindowZuna::PageSize page{584, 856};
+    struct FitCase {
+        int fit;
+        int width, height;
+        WindowZuna::PageSize page;
+        int16_t expected;
+    } const fits[] = {
+        {WindowZuna::kFitPage, 600, 800, page, 93},   // min(102, 93)
+        {WindowZuna::kFitWidth, 600, 800, page, 102}, // the height does not count
+        {WindowZuna::kFitPage, 580, 780, page, 91},   // a view's client less the scroll margin
+        {WindowZuna::kFitWidth, 5000, 10, page, WindowZuna::kMaxZoom},
+        {WindowZuna::kFitPage, 3, 2, page, WindowZuna::kMinZoom},
+        {WindowZuna::kFitPage, 0, 0, {0, 0}, WindowZuna::kMinZoom}, // no page: no division by 0
+    };
+    for (const FitCase& c : fits)
+        EXPECT_EQ(WindowZuna::FitZoom(c.fit, c.width, c.height, c.page), c.expected)
+            << c.width << "x" << c.height;
+
+    struct StepCase {
+        int32_t pageLength;
+        int16_t step;
+    } const steps[] = {
+        {584, 11}, {856, 17},     {49, 1},
+        {0, 1},    {70000, 1400}, // a page beyond 16 bits of pixels keeps its whole length
+    };
+    for (const StepCase& c : steps) {
+        EXPECT_EQ(WindowZuna::ScrollStep(c.pageLength), c.step) << c.pageLength;
+        // A page is kStepsPerPage steps long, whatever its length.
+        if (c.pageLength >= WindowZuna::kStepsPerPage) {
+            EXPECT_EQ(c.pageLength / c.step / WindowZuna::kStepsPerPage, 1) << c.pageLength;
+        }
+    }
+
+    struct RangeCase {
+        int32_t pageLength;
+        int client;
+        int16_t step;
+        int maximum;
+    } const ranges[] = {
+        {584, 600, 11, 1},   // (11 + 584 - 600 + 20) / 11
+        {856, 800, 17, 5},   // (17 + 856 - 800 + 20) / 17
+        {1713, 800, 34, 28}, // zoom 200
+        {584, 5000, 11, 0},  // the page fits
+    };
+    for (const RangeCase& c : ranges)
+        EXPECT_EQ(WindowZuna::ScrollMaximum(c.pageLength, c.client, c.step), c.maximum) << c.pageLength;
+}
+
 TEST_F(WindowZunaTest, FitZoomsStayBetweenTheBounds) {
     window = std::make_unique<TestWindow>();
     struct Case {

@@ -1,6 +1,10 @@
+#include "platform/gdi/DeviceContext.h"
 #include "port/BezierObject.h"
 #include "port/GraphicPath.h"
+#include "port/HandedDeviceContext.h"
 #include "port/LineObject.h"
+#include "port/SavedDeviceOffset.h"
+#include "port/WinPort.h"
 #include "support/RecordingPort.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +69,29 @@ TEST(GraphicPort, ScaleRectAndPoint) {
     int32_t* v = port.ScalePoint(p);
     EXPECT_EQ(p, (Point{144, 72}));
     EXPECT_EQ(v, &p.v);
+}
+
+TEST(GraphicPort, ASavedDeviceOffsetComesBackAtTheScopesEnd) {
+    RecordingPort port;
+    port.SetDeviceOffset(-22, -34);
+    {
+        SavedDeviceOffset saved(port);
+        EXPECT_EQ(saved.Offset(), (Point{-22, -34}));
+        port.ClearDeviceOffset();
+        port.SetDeviceOffset(5, 6);
+    }
+    EXPECT_EQ(port.GetDeviceOffset(), (Point{-22, -34}));
+}
+
+TEST(GraphicPort, AHandedDeviceContextGoesBackAtTheScopesEnd) {
+    WinPort port(nullptr, 1500, 1500, 72, 72);
+    gdi::DeviceContext outer, inner;
+    port.SetHDC(&outer);
+    {
+        HandedDeviceContext handed(port, &inner);
+        EXPECT_EQ(port.GetHDC(), &inner);
+    }
+    EXPECT_EQ(port.GetHDC(), &outer);
 }
 
 TEST(Rect, EmptyUnionAndSection) {
