@@ -7,7 +7,7 @@
 #include "app/DefaultToolbarMFC.h"
 #include "app/RegistryPreferences.h"
 #include "app/ShellFlags.h"
-#include "model/structure/ProgramSettings.h"
+#include "model/structure/preferences/ProgramSettings.h"
 #include "platform/ui/CommandUpdate.h"
 #include "resources/CommandIds.h"
 #include "store/DebugMemory.h"

@@ -2,8 +2,8 @@
 
 #include "app/CommandGates.h"
 #include "app/CurrentScoreWindow.h"
-#include "model/structure/ProgramSettings.h"
-#include "model/structure/VoicePref.h"
+#include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/preferences/VoicePref.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CommandRouter.h"
 #include "platform/ui/ResourceImages.h"

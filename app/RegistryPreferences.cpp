@@ -1,6 +1,6 @@
 #include "app/RegistryPreferences.h"
 
-#include "model/structure/ProgramSettings.h"
+#include "model/structure/preferences/ProgramSettings.h"
 #include "platform/registry/RegistryKey.h"
 #include "port/FontList.h"
 #include "store/PersonalPatchNames.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/structure/MeasureStaffCrd.h"
+#include "model/structure/coordinates/MeasureStaffCrd.h"
 
 #include <cstdint>
 

@@ -4,11 +4,11 @@
 #include "model/notes/ClafSignature.h"
 #include "model/notes/StaticClaf.h"
 #include "model/notes/TimeSignature.h"
-#include "model/structure/MeasureHeaderWidths.h"
-#include "model/structure/MeasureMeasureStaffRel.h"
-#include "model/structure/MeasureStaffMeasStaffSymRel.h"
-#include "model/structure/PageLayoutSettings.h"
-#include "model/structure/TypedCursor.h"
+#include "model/structure/document/MeasureHeaderWidths.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/preferences/PageLayoutSettings.h"
+#include "model/structure/iterators/TypedCursor.h"
 #include "platform/AssertFailed.h"
 
 #include <algorithm>

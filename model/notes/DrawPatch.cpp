@@ -1,6 +1,6 @@
 #include "model/notes/DrawPatch.h"
 
-#include "model/structure/ProgramSettings.h"
+#include "model/structure/preferences/ProgramSettings.h"
 #include "platform/AssertFailed.h"
 #include "port/PageUnits.h"
 

@@ -5,7 +5,7 @@
 #include "app/DSplash.h"
 #include "app/RegistryPreferences.h"
 #include "app/ShellFlags.h"
-#include "model/structure/ProgramSettings.h"
+#include "model/structure/preferences/ProgramSettings.h"
 #include "platform/ui/UserMessage.h"
 #include "support/ScopedConfigFolder.h"
 

@@ -2,11 +2,11 @@
 // of the usable width), the blink count, the line it inverts, and Hide and
 // Enable.
 #include "display/InsertionCaret.h"
-#include "model/structure/Measure.h"
-#include "model/structure/MeasureHeaderWidths.h"
-#include "model/structure/Page.h"
-#include "model/structure/SimpleStaff.h"
-#include "model/structure/System.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureHeaderWidths.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/staves/SimpleStaff.h"
+#include "model/structure/document/System.h"
 #include "port/WinPort.h"
 #include "support/RecordingPort.h"
 #include "support/ScoreBuilder.h"

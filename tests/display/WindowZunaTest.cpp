@@ -2,8 +2,8 @@
 
 #include "display/InsertionCaret.h"
 #include "display/WindowSheet.h"
-#include "model/structure/Document.h"
-#include "model/structure/Page.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Page.h"
 #include "port/WinPort.h"
 #include "store/EditStepListener.h"
 #include "support/ScoreBuilder.h"

@@ -1,5 +1,5 @@
 #include "model/notes/DrawPatch.h"
-#include "model/structure/ProgramSettings.h"
+#include "model/structure/preferences/ProgramSettings.h"
 #include "store/Globals.h"
 #include "support/RecordingPort.h"
 #include "support/StoreFixture.h"

@@ -1,3 +1,0 @@
-#include "model/structure/AccidentCrd.h"
-
-AccidentCrd::~AccidentCrd() = default;

@@ -1,3 +1,0 @@
-#include "model/structure/CodaCrd.h"
-
-CodaCrd::CodaCrd() : coda(nullptr) {}

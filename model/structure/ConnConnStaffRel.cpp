@@ -1,8 +1,0 @@
-#include "model/structure/ConnConnStaffRel.h"
-
-void ConnConnStaffRel::Link(Connection* connection, ConnStaff* end) {
-    SingleCollectionRel::Link(connection, end);
-}
-void ConnConnStaffRel::Unlink(Connection* connection, ConnStaff* end) {
-    SingleCollectionRel::Unlink(connection, end);
-}

@@ -1,3 +1,0 @@
-#include "model/structure/DotCrd.h"
-
-DotCrd::~DotCrd() = default;

@@ -1,3 +1,0 @@
-#include "model/structure/EndingsCrd.h"
-
-EndingsCrd::EndingsCrd(Endings* endings) : endings(endings) {}

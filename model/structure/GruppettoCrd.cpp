@@ -1,3 +1,0 @@
-#include "model/structure/GruppettoCrd.h"
-
-GruppettoCrd::~GruppettoCrd() = default;

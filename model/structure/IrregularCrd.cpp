@@ -1,3 +1,0 @@
-#include "model/structure/IrregularCrd.h"
-
-IrregularCrd::IrregularCrd(Irregular* irregular) : irregular(irregular) {}

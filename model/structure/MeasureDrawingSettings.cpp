@@ -1,4 +1,0 @@
-#include "model/structure/MeasureDrawingSettings.h"
-
-MeasureDrawingSettings gMeasureDrawing;
-int16_t gFirstMeasureNumber = 1;

@@ -1,3 +1,0 @@
-#include "model/structure/MordenteCrd.h"
-
-MordenteCrd::~MordenteCrd() = default;

@@ -1,3 +1,0 @@
-#include "model/structure/NoteCrd.h"
-
-NoteCrd::~NoteCrd() = default;

@@ -1,3 +1,0 @@
-#include "model/structure/NoteLayoutSettings.h"
-
-NoteLayoutSettings gNoteLayout;

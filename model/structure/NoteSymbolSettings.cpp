@@ -1,3 +1,0 @@
-#include "model/structure/NoteSymbolSettings.h"
-
-NoteSymbolSettings gNoteSymbols;

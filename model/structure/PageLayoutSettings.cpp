@@ -1,3 +1,0 @@
-#include "model/structure/PageLayoutSettings.h"
-
-PageLayoutSettings gPageLayout;

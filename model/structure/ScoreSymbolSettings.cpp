@@ -1,3 +1,0 @@
-#include "model/structure/ScoreSymbolSettings.h"
-
-ScoreSymbolSettings gScoreSymbols;

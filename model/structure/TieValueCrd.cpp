@@ -1,3 +1,0 @@
-#include "model/structure/TieValueCrd.h"
-
-TieValueCrd::TieValueCrd(TieValue* tieValue) : tieValue(tieValue) {}

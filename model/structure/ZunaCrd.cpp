@@ -1,3 +1,0 @@
-#include "model/structure/ZunaCrd.h"
-
-ZunaCrd::~ZunaCrd() = default;

@@ -1,0 +1,6 @@
+#include "model/structure/contexts/ConnectionDrawContext.h"
+
+ConnectionDrawContext& ConnectionDrawContext::Current() {
+    static ConnectionDrawContext context;
+    return context;
+}

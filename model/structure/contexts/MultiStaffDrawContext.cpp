@@ -1,0 +1,6 @@
+#include "model/structure/contexts/MultiStaffDrawContext.h"
+
+MultiStaffDrawContext& MultiStaffDrawContext::Current() {
+    static MultiStaffDrawContext context;
+    return context;
+}

@@ -1,0 +1,3 @@
+#include "model/structure/coordinates/AccidentCrd.h"
+
+AccidentCrd::~AccidentCrd() = default;

@@ -1,0 +1,3 @@
+#include "model/structure/coordinates/CodaCrd.h"
+
+CodaCrd::CodaCrd() : coda(nullptr) {}

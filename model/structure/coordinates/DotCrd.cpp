@@ -1,0 +1,3 @@
+#include "model/structure/coordinates/DotCrd.h"
+
+DotCrd::~DotCrd() = default;

@@ -1,0 +1,3 @@
+#include "model/structure/coordinates/EndingsCrd.h"
+
+EndingsCrd::EndingsCrd(Endings* endings) : endings(endings) {}

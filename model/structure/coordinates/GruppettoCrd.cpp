@@ -1,0 +1,3 @@
+#include "model/structure/coordinates/GruppettoCrd.h"
+
+GruppettoCrd::~GruppettoCrd() = default;

@@ -1,0 +1,3 @@
+#include "model/structure/coordinates/IrregularCrd.h"
+
+IrregularCrd::IrregularCrd(Irregular* irregular) : irregular(irregular) {}

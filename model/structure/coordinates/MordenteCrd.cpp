@@ -1,0 +1,3 @@
+#include "model/structure/coordinates/MordenteCrd.h"
+
+MordenteCrd::~MordenteCrd() = default;

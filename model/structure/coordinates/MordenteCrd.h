@@ -1,0 +1,13 @@
+#pragma once
+
+#include "model/structure/coordinates/NoteAttributeCrd.h"
+
+// Coordinate of a mordent of a note. It completes the family;
+// nothing builds it (it has no constructor), and it has its level and the
+// destructor only.
+class MordenteCrd : public NoteAttributeCrd {
+public:
+    ~MordenteCrd() override;
+
+    Mordente* mordente;
+};

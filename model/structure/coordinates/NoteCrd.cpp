@@ -1,0 +1,3 @@
+#include "model/structure/coordinates/NoteCrd.h"
+
+NoteCrd::~NoteCrd() = default;

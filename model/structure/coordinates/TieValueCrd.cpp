@@ -1,0 +1,3 @@
+#include "model/structure/coordinates/TieValueCrd.h"
+
+TieValueCrd::TieValueCrd(TieValue* tieValue) : tieValue(tieValue) {}

@@ -1,0 +1,3 @@
+#include "model/structure/coordinates/ZunaCrd.h"
+
+ZunaCrd::~ZunaCrd() = default;

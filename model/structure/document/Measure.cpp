@@ -1,0 +1,350 @@
+#include "model/structure/document/Measure.h"
+
+#include "model/marks/ZunaFont.h"
+#include "model/notes/TimeElement.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/iterators/RelationCursors.h"
+#include "model/structure/staves/Staff.h"
+#include "model/structure/document/System.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/iterators/SystemStaffIterator.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "platform/AssertFailed.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+constexpr int32_t kPointers[] = {4, 8, 12, 16, 20, 24};
+// Bytes 28 to 35 are stored as they are; 44 to 47, 58 and 59 are single bytes.
+constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16), Word32(20), Word32(24),
+                                Word32(36), Word32(40), Word16(48), Word32(50), Word16(54), Word16(56)};
+
+Measure* FirstMeasureOf(System* system) {
+    SystemMeasureRel::Cursor measures(SystemMeasureRel::Owner::PartOf(system));
+    return SystemMeasureRel::Member::ObjectOf(measures.Next());
+}
+
+// The music face of the repeat dots.
+constexpr const char* kMusicFace = "Brunatelo";
+// Dash and gap of a dashed barline.
+constexpr int kDash = 60;
+// Room given to a barline on each side in the bounds.
+constexpr int32_t kBarlineMargin = 100;
+// A unit that is not a power of two counts as the next lower power of two when
+// time elements are moved.
+int64_t RescalingUnit(int32_t unit) {
+    double l = std::log(static_cast<double>(unit)) / std::log(2.0);
+    int32_t d = static_cast<int32_t>(l);
+    return l - d >= 0.01 ? static_cast<int64_t>(std::pow(2.0, d)) : unit;
+}
+} // namespace
+
+PERSISTENT_CLASS(Measure, "Measure", MeasureCreator, kPointers, kSwaps);
+
+Measure::Measure(int32_t) {
+    _leftBarline = _rightBarline = kSingle;
+    _leftBarConnection = _rightBarConnection = kThrough;
+    _number = 0;
+    _beats = 4;
+    _beatUnit = 4;
+    _meterStyle = 0;
+}
+
+Measure::~Measure() {
+    ReleaseLinks(_timeElements);
+    ReleaseLinks(_measureSymbols);
+    ReleaseLinks(_measureStaves);
+    ReleaseLinks(_system);
+}
+
+void Measure::SetBeatUnit(int16_t unit) {
+    // A unit below 1 (only a damaged file holds one) has no place to rescale by.
+    if (unit != _beatUnit && unit >= 1 && _beatUnit >= 1) {
+        const int64_t from = RescalingUnit(_beatUnit);
+        const int64_t to = RescalingUnit(unit);
+        for (TimeElement* element : MeasureTimeElementIterator(this)) {
+            constexpr int64_t kBeat = TimeElement::kClocksPerBeat;
+            int64_t t = int64_t{element->_beat} * kBeat + element->_clock - kBeat;
+            t = t * to / from;
+            SetField(element, element->_beat, static_cast<int16_t>(t / kBeat + 1));
+            SetField(element, element->_clock, static_cast<int16_t>(t % kBeat));
+        }
+    }
+    SetField(this, _beatUnit, unit);
+}
+
+Staff* Measure::GetFirstStaff() {
+    MeasureMeasureStaffRel::Cursor measureStaves(MeasureMeasureStaffRel::Owner::PartOf(this));
+    MeasureStaff* first = MeasureMeasureStaffRel::Member::ObjectOf(measureStaves.Next());
+    return first ? first->GetStaff() : nullptr;
+}
+
+bool Measure::IsLoadable() const {
+    return _leftBarline <= kDashed && _rightBarline <= kDashed && _beatUnit >= 1;
+}
+
+// ---- placement shared by drawing and bounds ----
+
+struct Measure::Placement {
+    System* system;
+    int32_t dx; // system left - page left margin
+    int32_t dy; // - system top
+    int32_t top;
+    int32_t bottom;
+    bool numberShown;
+};
+
+Measure::Placement Measure::Place() {
+    System* system = SystemMeasureRel::GetSystem(this);
+    Check(system != nullptr, "system", "Measure", 118);
+    Page* page = PageSystemRel::GetPage(system);
+    Check(page != nullptr, "page", "Measure", 120);
+    Placement placement{system, system->GetLeft() - page->GetLeftMargin(), -system->GetTop(), 0, 0, false};
+
+    SystemStaffIterator staves(system);
+    if (Staff* first = staves.Next()) {
+        placement.top = first->GetTop();
+        placement.bottom = first->GetBottom();
+        for (Staff* staff : staves) { // the staves after the first
+            int32_t staffBottom = staff->GetBottom();
+            Check(staffBottom >= placement.bottom, "staffBottom >= bottom", "Measure", 129);
+            placement.bottom = staffBottom;
+        }
+        if (placement.top == placement.bottom) {
+            placement.top -= 2 * first->GetLineSpace();
+            placement.bottom += 2 * first->GetLineSpace();
+        }
+    }
+    placement.numberShown = IsNumberShown(placement);
+    return placement;
+}
+
+bool Measure::IsNumberShown(const Placement& placement) {
+    if (placement.bottom < placement.top || !gMeasureDrawing.numberFont) return false;
+    switch (gMeasureDrawing.numberingMode) {
+    case 4: {
+        // A step below 1 is not a setting the dialog gives: it numbers nothing.
+        const int32_t step = GetNumberingStep();
+        return step >= 1 && _number >= GetFirstNumberedMeasure() &&
+               (_number - GetNumberingBase()) % step == 0;
+    }
+    case 5:
+        return FirstMeasureOf(placement.system) == this;
+    default:
+        return false;
+    }
+}
+
+// ---- barlines ----
+
+// Draws the barlines of one measure with the port's origin at the system's
+// drawing shift: lines run from top to bottom through the reach routine.
+class Measure::BarlinePainter {
+public:
+    BarlinePainter(GraphicPort* port, Measure* measure, const Placement& placement)
+        : _port(port), _measure(measure), _placement(placement) {}
+
+    // The barline at the measure's left x (left) or right x; the thick line of a
+    // repeat or thick-thin barline stands outside, the thin one inside.
+    void Draw(bool left, uint8_t kind, uint8_t reach) {
+        const MeasureDrawingSettings& s = StartBarline();
+        const int32_t inward = left ? 1 : -1;
+        int32_t x = left ? _measure->_left : _measure->_right;
+        switch (kind) {
+        case kSingle:
+        case kDashed:
+            Pen(s.thinBarlineWidth);
+            Line(x, reach, kind == kDashed);
+            break;
+        case kRepeat:
+        case kThickThin:
+            Pen(2 * s.thickBarlineWidth);
+            Line(x, reach, false);
+            x += inward * ((left ? s.thickBarlineWidth : s.thinBarlineWidth) + s.doubleBarlineGap);
+            Pen(s.thinBarlineWidth);
+            Line(x, reach, false);
+            if (kind == kRepeat)
+                RepeatDots(left ? x + 2 * s.doubleBarlineGap + s.thinBarlineWidth
+                                : x - 2 * s.doubleBarlineGap - DotWidth());
+            break;
+        case kDouble:
+            Pen(s.thinBarlineWidth);
+            Line(x, reach, false);
+            x += inward * (s.thinBarlineWidth + s.doubleBarlineGap);
+            Line(x, reach, false);
+            break;
+        case kNone:
+            break;
+        default:
+            Check(false, "0", "Measure", 198);
+        }
+        _port->SetPenSize(1, 1);
+    }
+
+private:
+    // The gap of double barlines is the program-wide spacing, whatever the preferences applied.
+    static const MeasureDrawingSettings& StartBarline() {
+        gMeasureDrawing.doubleBarlineGap = GetPrefDoubleBarlineSpacing();
+        return gMeasureDrawing;
+    }
+    void Pen(int32_t width) { _port->SetPenSize(width, 1); }
+
+    void Segment(int32_t x, int32_t top, int32_t bottom, bool dashed) {
+        if (dashed)
+            _port->DrawDashedLine(x, top, x, bottom, kDash, kDash);
+        else
+            _port->DrawLine(x, top, x, bottom);
+    }
+
+    // Through all staves, along each staff, or only between staves.
+    void Line(int32_t x, uint8_t reach, bool dashed) {
+        if (reach == kThrough) {
+            Segment(x, _placement.top, _placement.bottom, dashed);
+            return;
+        }
+        Staff* above = nullptr;
+        for (Staff* staff : SystemStaffIterator(_placement.system)) {
+            if (reach == kEachStaff) {
+                int32_t top = staff->GetTop(), bottom = staff->GetBottom();
+                if (top == bottom) {
+                    top -= 2 * staff->GetLineSpace();
+                    bottom += 2 * staff->GetLineSpace();
+                }
+                Segment(x, top, bottom, dashed);
+            } else if (reach == kBetweenStaves && above) {
+                Segment(x, above->GetBottom(), staff->GetTop(), dashed);
+            }
+            above = staff;
+        }
+    }
+
+    void SelectMusicFont() {
+        _port->SetFontName(kMusicFace);
+        _port->SetTextSize(gMeasureDrawing.thickBarlineWidth * 10);
+        _port->SetTextStyle(GraphicPort::kPlainText);
+    }
+
+    // The width of a repeat dot, with the music font selected.
+    int32_t DotWidth() {
+        SelectMusicFont();
+        return _port->StringWidth(".");
+    }
+
+    // Two dots around the middle of every staff of the measure.
+    void RepeatDots(int32_t x) {
+        SelectMusicFont();
+        for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(_measure)) {
+            Staff* staff = measureStaff->GetStaff();
+            if (!staff) continue;
+            int32_t middle = staff->GetHeight() / 2 + staff->GetTop();
+            int32_t half = staff->GetLineSpace() / 2;
+            _port->DrawChar('.', x, middle - half, 'l');
+            _port->DrawChar('.', x, middle + half, 'l');
+        }
+    }
+
+    GraphicPort* _port;
+    Measure* _measure;
+    const Placement& _placement;
+};
+
+// ---- the number ----
+
+struct Measure::NumberText {
+    char text[12];
+    int32_t x;
+    int32_t y;
+    int32_t width;
+};
+
+Measure::NumberText Measure::LayOutNumber(GraphicPort* port, int32_t referenceY) {
+    const MeasureDrawingSettings& s = gMeasureDrawing;
+    s.numberFont->SelectInPort(port, 100);
+    NumberText number{};
+    std::snprintf(number.text, sizeof number.text, "%d", _number);
+    number.width = port->StringWidth(number.text);
+    number.y = referenceY - s.numberDistance;
+    number.x = _left + s.numberXOffset - (s.alignment == 1 ? number.width / 2 : 0);
+    // The tallest digit of the font, measured once until the preferences are applied again.
+    if (gMeasureDrawing.digitHeight == 0) {
+        for (unsigned char c = '0'; c <= '9'; ++c) {
+            Rect bounds;
+            port->GetCharBounds(bounds, c);
+            gMeasureDrawing.digitHeight = std::max(gMeasureDrawing.digitHeight, bounds.bottom - bounds.top);
+        }
+    }
+    return number;
+}
+
+Rect Measure::NumberEllipse(const NumberText& number) {
+    const int32_t h = gMeasureDrawing.digitHeight;
+    const double cx = number.x + number.width / 2;
+    const double cy = number.y - h / 2;
+    const double r = 1.8 * h;
+    return Rect{static_cast<int32_t>(cx - r), static_cast<int32_t>(cy - r), static_cast<int32_t>(cx + r),
+                static_cast<int32_t>(cy + r)};
+}
+
+void Measure::DrawNumber(GraphicPort* port, int32_t referenceY) {
+    NumberText number = LayOutNumber(port, referenceY);
+    port->DrawString(number.text, number.x, number.y);
+    const int32_t h = gMeasureDrawing.digitHeight;
+    switch (gMeasureDrawing.frame) {
+    case 1:
+        break;
+    case 2: {
+        Rect e = NumberEllipse(number);
+        port->FrameOval(e.left, e.top, e.right, e.bottom);
+        break;
+    }
+    case 3:
+        port->FrameRect(number.x - h / 2, number.y - (3 * h) / 2, number.x + number.width + h / 2,
+                        number.y + h / 2, false);
+        break;
+    default:
+        Check(false, "0", "Measure", 326);
+    }
+}
+
+// ---- the drawable-object operations ----
+
+void Measure::Draw(GraphicPort* port, Page*, bool) {
+    const Placement placement = Place();
+    BarlinePainter barlines(port, this, placement);
+    const bool first = FirstMeasureOf(placement.system) == this;
+
+    port->SetOrigin(0, 0);
+    port->SetOrigin(placement.dx, placement.dy);
+    barlines.Draw(true, _leftBarline, first ? uint8_t{kThrough} : _leftBarConnection);
+    port->SetOrigin(0, 0);
+
+    port->SetOrigin(placement.dx, placement.dy);
+    barlines.Draw(false, _rightBarline, _rightBarConnection);
+    port->SetOrigin(0, 0);
+
+    if (placement.numberShown) {
+        port->SetOrigin(placement.dx, placement.dy);
+        DrawNumber(port, placement.top);
+        port->SetOrigin(0, 0);
+    }
+}
+
+void Measure::AddBoundsToRegion(GraphicPort* port, Page*, RectList& rects, WindowSheet*) {
+    const Placement p = Place();
+    for (int32_t x : {_left, _right}) {
+        rects.push_back(
+            Rect{x - p.dx - kBarlineMargin, p.top - p.dy, x + kBarlineMargin - p.dx, p.bottom - p.dy});
+        port->SetOrigin(0, 0);
+    }
+    if (p.numberShown) {
+        Rect e = NumberEllipse(LayOutNumber(port, p.top));
+        rects.push_back(Rect{e.left - p.dx, e.top - p.dy, e.right - p.dx, e.bottom - p.dy});
+        port->SetOrigin(0, 0);
+    }
+}

@@ -1,0 +1,21 @@
+#include "model/structure/document/MeasureHeaderWidths.h"
+
+#include "platform/AssertFailed.h"
+
+namespace {
+MeasureHeaderWidths gWidths;
+}
+
+void MeasureHeaderWidths::Install(const MeasureHeaderWidths& widths) {
+    gWidths = widths;
+}
+
+int32_t MeasureHeaderWidths::Header(GraphicPort* port, Measure* measure, int32_t lineSpace) {
+    Check(gWidths.header != nullptr, "MeasureHeaderWidth", "MeasureHeaderWidths", 14);
+    return gWidths.header(port, measure, lineSpace);
+}
+
+int32_t MeasureHeaderWidths::ClefAndKey(GraphicPort* port, Measure* measure, int32_t lineSpace) {
+    Check(gWidths.clefAndKey != nullptr, "ClefAndKeyWidth", "MeasureHeaderWidths", 19);
+    return gWidths.clefAndKey(port, measure, lineSpace);
+}

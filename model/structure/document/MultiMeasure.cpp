@@ -1,0 +1,31 @@
+#include "model/structure/document/MultiMeasure.h"
+
+namespace {
+constexpr int32_t kPointers[] = {4, 8, 12, 16, 20, 24};
+constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16), Word32(20),
+                                Word32(24), Word32(36), Word32(40), Word16(48), Word32(50),
+                                Word16(54), Word16(56), Word32(60)};
+} // namespace
+
+PERSISTENT_CLASS(MultiMeasure, "MultiMeasure", MultiMeasureCreator, kPointers, kSwaps);
+
+MultiMeasure::MultiMeasure(Measure* measure, int32_t count) : Measure(0) {
+    _measureCount = count;
+    SetLeft(measure->GetLeft());
+    SetRight(measure->GetRight());
+    SetLeftBarline(measure->GetLeftBarline());
+    SetRightBarline(measure->GetRightBarline());
+    SetLeftBarConnection(measure->GetLeftBarConnection());
+    SetRightBarConnection(measure->GetRightBarConnection());
+    SetNumber(measure->GetNumber());
+    SetNaturalWidth(measure->GetNaturalWidth());
+    SetBeats(measure->GetBeats());
+    SetBeatUnit(measure->GetBeatUnit());
+    SetMeterStyle(measure->GetMeterStyle());
+}
+
+MultiMeasure::~MultiMeasure() = default;
+
+void MultiMeasure::Draw(GraphicPort* port, Page* page, bool printing) {
+    Measure::Draw(port, page, printing);
+}

@@ -1,0 +1,63 @@
+#include "model/structure/iterators/SystemStaffIterator.h"
+
+#include "model/structure/staves/SimpleStaff.h"
+#include "model/structure/staves/StaffBot.h"
+#include "model/structure/staves/StaffCustom.h"
+
+namespace {
+// The group of a custom entry, null for a simple one.
+StaffCustom* CustomOf(MultiStaff* entry) {
+    return dynamic_cast<StaffCustom*>(entry);
+}
+// The staff of a simple entry: a simple staff is both a Staff and a MultiStaff.
+Staff* StaffOf(MultiStaff* entry) {
+    return dynamic_cast<SimpleStaff*>(entry);
+}
+} // namespace
+
+SystemStaffIterator::SystemStaffIterator(System* system) : _entries(system) {
+    Enter(_entries.Next());
+}
+
+void SystemStaffIterator::SetParent(System* system) {
+    _entries.SetParent(system);
+    Enter(_entries.Next());
+}
+
+void SystemStaffIterator::SetChild(MultiStaff* entry) {
+    _entries.SetChild(entry);
+    Enter(entry);
+}
+
+void SystemStaffIterator::SetStaff(Staff* staff) {
+    if (auto* subStaff = dynamic_cast<StaffBot*>(staff))
+        SetChild(StaffCustomStaffBotRel::GetStaffCustom(subStaff));
+    else
+        SetChild(static_cast<SimpleStaff*>(staff));
+}
+
+void SystemStaffIterator::Enter(MultiStaff* entry) {
+    _current = entry;
+    if (StaffCustom* group = CustomOf(entry)) _subStaves.SetParent(group);
+}
+
+Staff* SystemStaffIterator::Step(bool forward) {
+    while (_current) {
+        if (CustomOf(_current)) {
+            if (Staff* subStaff = forward ? _subStaves.Next() : _subStaves.Previous()) return subStaff;
+            Enter(forward ? _entries.Next() : _entries.Previous());
+        } else {
+            Staff* staff = StaffOf(_current);
+            Enter(forward ? _entries.Next() : _entries.Previous());
+            return staff;
+        }
+    }
+    return nullptr;
+}
+
+Staff* SystemStaffIterator::Next() {
+    return Step(true);
+}
+Staff* SystemStaffIterator::Previous() {
+    return Step(false);
+}

@@ -1,0 +1,49 @@
+#include "model/structure/preferences/ClassPreferences.h"
+
+#include "model/structure/relations/DocumentFontRel.h"
+#include "platform/AssertFailed.h"
+#include "store/MemoryManager.h"
+
+#include <cstring>
+
+namespace {
+// A pool copy of a text with its terminating 0, owned by the record. The
+// owned-text class copies its texts the same way; the class name lies inside
+// the record as that class's one word.
+char* PoolCopyOf(const char* text) {
+    Check(text != nullptr, "s", "ClassPreferences", 13);
+    std::size_t length = std::strlen(text) + 1;
+    auto* copy = static_cast<char*>(MemoryManager::AllocateRaw(static_cast<uint32_t>(length)));
+    Check(copy != nullptr, "copy", "ClassPreferences", 16);
+    std::memcpy(copy, text, length);
+    return copy;
+}
+} // namespace
+
+ClassPreferences::ClassPreferences(const char* className) {
+    _className._text = PoolCopyOf(className);
+}
+
+ClassPreferences::~ClassPreferences() {
+    if (char* text = _className._text) {
+        MemoryManager::Touch(text);
+        MemoryManager::Free(text);
+        SetField(this, _className._text, nullptr);
+    }
+    ReleaseLinks(_document);
+}
+
+void ClassPreferences::ReplaceFontGuarded(ZunaFont*& field, ZunaFont* font) {
+    if (font == field) return;
+    MemoryManager::Touch(this);
+    if (field) DocumentFontRel::ReleaseFont(field);
+    field = font;
+}
+
+// A record of a sound document always holds a font here; one read from a
+// damaged file may not, and then there is nothing to give back.
+void ClassPreferences::ReplaceFont(ZunaFont*& field, ZunaFont* font) {
+    MemoryManager::Touch(this);
+    if (field) DocumentFontRel::ReleaseFont(field);
+    field = font;
+}

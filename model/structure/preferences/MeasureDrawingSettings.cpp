@@ -1,0 +1,4 @@
+#include "model/structure/preferences/MeasureDrawingSettings.h"
+
+MeasureDrawingSettings gMeasureDrawing;
+int16_t gFirstMeasureNumber = 1;

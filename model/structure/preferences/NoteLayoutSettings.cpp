@@ -1,0 +1,3 @@
+#include "model/structure/preferences/NoteLayoutSettings.h"
+
+NoteLayoutSettings gNoteLayout;

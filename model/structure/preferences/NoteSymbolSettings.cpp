@@ -1,0 +1,3 @@
+#include "model/structure/preferences/NoteSymbolSettings.h"
+
+NoteSymbolSettings gNoteSymbols;

@@ -1,0 +1,3 @@
+#include "model/structure/preferences/PageLayoutSettings.h"
+
+PageLayoutSettings gPageLayout;

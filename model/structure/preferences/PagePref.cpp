@@ -1,0 +1,57 @@
+#include "model/structure/preferences/PagePref.h"
+
+#include "model/structure/document/Document.h"
+#include "model/structure/preferences/PageLayoutSettings.h"
+
+namespace {
+constexpr int32_t kPointers[] = {CLASS_PREFERENCES_POINTERS, 24};
+constexpr FieldSwap kSwaps[] = {CLASS_PREFERENCES_SWAPS,
+                                Word32(24),
+                                Word32(28),
+                                Word32(32),
+                                Word32(36),
+                                Word32(40),
+                                Word32(44),
+                                Word32(48),
+                                Word32(52),
+                                Word32(56),
+                                Word32(60),
+                                Word16(64),
+                                Word16(66)};
+} // namespace
+
+PERSISTENT_CLASS(PagePref, "PagePref", PagePrefCreator, kPointers, kSwaps);
+
+PagePref::PagePref(const PagePrefValues& values) : ClassPreferences("PagePref") {
+    _pageHeight = values.pageHeight;
+    _pageWidth = values.pageWidth;
+    _instrumentNameFont = values.instrumentNameFont;
+    _instrumentNameGap = values.instrumentNameGap;
+    _meterNoteGap = values.meterNoteGap;
+    _noteBarlineGap = values.noteBarlineGap;
+    _reserved48 = values.reserved48;
+    _barlineClefGap = values.barlineClefGap;
+    _clefKeyGap = values.clefKeyGap;
+    _keyMeterGap = values.keyMeterGap;
+    _namePlacement = values.namePlacement;
+    _namePages = values.namePages;
+    _shiftFirstSystem = values.shiftFirstSystem;
+}
+
+PagePrefValues PagePref::NewDocumentValues(ZunaFont* instrumentNameFont) {
+    return {16791, 11865, instrumentNameFont, 50, 200, 0, 50, 100, 100, 100, 1, 1, 0};
+}
+
+void PagePref::Apply() {
+    Document::_pageHeight = _pageHeight;
+    Document::_pageWidth = _pageWidth;
+    gPageLayout.meterNoteGap = _meterNoteGap;
+    gPageLayout.noteBarlineGap = _noteBarlineGap;
+    gPageLayout.barlineClefGap = _barlineClefGap;
+    gPageLayout.clefKeyGap = _clefKeyGap;
+    gPageLayout.keyMeterGap = _keyMeterGap;
+    gPageLayout.shiftFirstSystem = _shiftFirstSystem;
+    gPageLayout.instrumentNameFont = _instrumentNameFont;
+    gPageLayout.namePages = _namePages;
+    gPageLayout.namePlacement = _namePlacement;
+}

@@ -1,0 +1,3 @@
+#include "model/structure/preferences/ScoreSymbolSettings.h"
+
+ScoreSymbolSettings gScoreSymbols;

@@ -1,0 +1,13 @@
+#include "model/structure/preferences/StaffPref.h"
+
+namespace {
+constexpr int32_t kPointers[] = {CLASS_PREFERENCES_POINTERS};
+constexpr FieldSwap kSwaps[] = {CLASS_PREFERENCES_SWAPS, Word16(24), Word16(26)};
+} // namespace
+
+PERSISTENT_CLASS(StaffPref, "StaffPref", StaffPrefCreator, kPointers, kSwaps);
+
+StaffPref::StaffPref(int16_t sameSize, int16_t sameDistance) : ClassPreferences("StaffPref") {
+    _sameSize = sameSize;
+    _sameDistance = sameDistance;
+}

@@ -1,0 +1,34 @@
+#include "model/structure/preferences/TextPref.h"
+
+#include "model/structure/preferences/PreferenceChecks.h"
+#include "model/structure/preferences/PreferenceText.h"
+
+namespace {
+constexpr int32_t kPointers[] = {CLASS_PREFERENCES_POINTERS, 24, 28};
+constexpr FieldSwap kSwaps[] = {CLASS_PREFERENCES_SWAPS, Word32(24), Word32(28), Word16(32)};
+} // namespace
+
+PERSISTENT_CLASS(TextPref, "TextPref", TextPrefCreator, kPointers, kSwaps);
+
+TextPref::TextPref(ZunaFont* font, int16_t textKind) : ClassPreferences("TextPref") {
+    _font = font;
+    _text = NewPreferenceText(" ");
+    _textKind = textKind;
+}
+
+TextPref::~TextPref() {
+    DeletePreferenceText(this, _text);
+    ClearPointer(this, _font);
+}
+
+bool TextPref::IsValid() const {
+    return Within(_textKind, kAllStaves, kPage);
+}
+
+std::string_view TextPref::GetDefaultText() const {
+    return PreferenceTextOf(_text);
+}
+
+void TextPref::SetDefaultText(const char* text) {
+    ReplacePreferenceText(this, _text, text);
+}

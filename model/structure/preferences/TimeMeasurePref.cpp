@@ -1,0 +1,85 @@
+#include "model/structure/preferences/TimeMeasurePref.h"
+
+#include "model/marks/SignatureGlyphs.h"
+#include "model/structure/preferences/PreferenceChecks.h"
+#include "model/structure/preferences/ScoreSymbolSettings.h"
+
+namespace {
+constexpr int32_t kPointers[] = {CLASS_PREFERENCES_POINTERS, 24, 28, 32};
+constexpr FieldSwap kSwaps[] = {CLASS_PREFERENCES_SWAPS,
+                                Word32(24),
+                                Word32(28),
+                                Word32(32),
+                                Word16(38),
+                                Word32(42),
+                                Word32(46),
+                                Word16(50),
+                                Word16(52),
+                                Word16(54),
+                                Word32(56),
+                                Word32(60),
+                                Word32(64),
+                                Word32(68)};
+} // namespace
+
+PERSISTENT_CLASS(TimeMeasurePref, "TimeMeasurePref", TimeMeasurePrefCreator, kPointers, kSwaps);
+
+TimeMeasurePref::TimeMeasurePref(const TimeMeasurePrefValues& values) : ClassPreferences("TimeMeasurePref") {
+    _font = values.font;
+    _digitFont = values.digitFont;
+    _noteFont = values.noteFont;
+    _placement = values.placement;
+    _hide = values.hide;
+    _style = values.style;
+    _metronomePlacement = values.metronomePlacement;
+    _metronomeDistance = values.metronomePosition.distance;
+    _metronomeHorizontal = values.metronomePosition.horizontal;
+    _reference = values.reference;
+    _referenceNote = values.referenceNote;
+    _referenceDots = values.referenceDots;
+    _tupletNumerator = values.tupletNumerator;
+    _tupletDenominator = values.tupletDenominator;
+}
+
+TimeMeasurePref::~TimeMeasurePref() {
+    ClearPointer(this, _font);
+    ClearPointer(this, _noteFont);
+    ClearPointer(this, _digitFont);
+}
+
+TimeMeasurePrefValues TimeMeasurePref::NewDocumentValues(ZunaFont* font, ZunaFont* digitFont,
+                                                         ZunaFont* noteFont) {
+    return {font, digitFont, noteFont, 1, 0, 5, 34, {300, 300}, 38, 1, 106, 1, 1};
+}
+
+void TimeMeasurePref::SetMetronomePosition(const MetronomePosition& position) {
+    Store(_metronomeDistance, position.distance);
+    Store(_metronomeHorizontal, position.horizontal);
+}
+
+void TimeMeasurePref::Apply() {
+    ScoreSymbolSettings& s = gScoreSymbols;
+    s.metronomeDistance = _metronomeDistance;
+    s.metronomeHorizontal = _metronomeHorizontal;
+    s.metronomePlacement = _metronomePlacement;
+    s.metronomeNoteFont = _noteFont;
+    s.metronomeDigitFont = _digitFont;
+    s.metronomeReference = _reference;
+    s.metronomeReferenceNote = _referenceNote;
+    s.metronomeReferenceDots = _referenceDots;
+    s.metronomeTupletNumerator = _tupletNumerator;
+    s.metronomeTupletDenominator = _tupletDenominator;
+    s.timeSignaturePlacement = _placement;
+    s.timeSignatureStyle = _style;
+    s.timeSignaturesHidden = _hide == 1 ? 1 : 0;
+    s.numeratorOffset = _numeratorOffset;
+    s.denominatorOffset = _denominatorOffset;
+    s.timeSignatureFont = _font;
+    SetTimeSignatureGlyphSettings({_style, _numeratorOffset, _denominatorOffset});
+}
+
+bool TimeMeasurePref::IsValid() const {
+    return Within(_placement, 1, 4) && Within(_style, 5, 10) && OneOf(_metronomePlacement, {34, 36, 37}) &&
+           Within(_referenceNote, 0, 8) && (_referenceDots == 0 || Within(_referenceDots, 106, 109)) &&
+           _tupletNumerator >= 1 && _tupletDenominator >= 1;
+}

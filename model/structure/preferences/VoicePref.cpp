@@ -1,0 +1,53 @@
+#include "model/structure/preferences/VoicePref.h"
+
+#include "model/structure/preferences/NoteSymbolSettings.h"
+#include "model/structure/preferences/PreferenceChecks.h"
+
+#include <cstring>
+
+namespace {
+constexpr int32_t kPointers[] = {CLASS_PREFERENCES_POINTERS};
+constexpr FieldSwap kSwaps[] = {CLASS_PREFERENCES_SWAPS, Word16(26), Word16(28), Word16(30)};
+} // namespace
+
+PERSISTENT_CLASS(VoicePref, "VoicePref", VoicePrefCreator, kPointers, kSwaps);
+
+VoicePref::VoicePref(int16_t voiceSelection, int16_t stemDirection, int16_t tieDirection,
+                     uint8_t singleVoiceOff)
+    : ClassPreferences("VoicePref") {
+    _singleVoiceOff = singleVoiceOff;
+    _voiceSelection = voiceSelection;
+    _stemDirection = stemDirection;
+    _tieDirection = tieDirection;
+    std::memset(_stemUp, 1, sizeof _stemUp);
+    std::memset(_tieUp, 1, sizeof _tieUp);
+}
+
+void VoicePref::Apply() {
+    gNoteSymbols.singleVoiceOff = _singleVoiceOff;
+}
+
+bool VoicePref::IsValid() const {
+    return Within(_voiceSelection, 1, kVoices) && Within(_stemDirection, 1, 2) && Within(_tieDirection, 1, 2);
+}
+
+void VoicePref::GetStemFlags(uint8_t flags[kVoices]) const {
+    std::memcpy(flags, _stemUp, sizeof _stemUp);
+}
+
+void VoicePref::SetStemFlags(const uint8_t flags[kVoices]) {
+    StoreFlags(_stemUp, flags);
+}
+
+void VoicePref::GetTieFlags(uint8_t flags[kVoices]) const {
+    std::memcpy(flags, _tieUp, sizeof _tieUp);
+}
+
+void VoicePref::SetTieFlags(const uint8_t flags[kVoices]) {
+    StoreFlags(_tieUp, flags);
+}
+
+void VoicePref::StoreFlags(uint8_t (&field)[kVoices], const uint8_t flags[kVoices]) {
+    MemoryManager::Touch(this);
+    std::memcpy(field, flags, kVoices);
+}

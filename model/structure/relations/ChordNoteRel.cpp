@@ -1,0 +1,38 @@
+#include "model/structure/relations/ChordNoteRel.h"
+
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/staves/Staff.h"
+#include "model/structure/document/SymbolKeys.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "platform/AssertFailed.h"
+
+void ChordNoteRel::Append(Chords* chord, GenericNote* note) {
+    AggregationRel::Link(chord, note);
+}
+void ChordNoteRel::InsertAfter(Chords* chord, GenericNote* note, GenericNote* after) {
+    AggregationRel::InsertAfter(chord, note, after);
+}
+void ChordNoteRel::Unlink(GenericNote* note) {
+    AggregationRel::Unlink(note);
+}
+Chords* ChordNoteRel::GetChord(GenericNote* note) {
+    Chords* chord = Parent(note);
+    Check(chord != nullptr, "ch", "ChordNoteRel", 16);
+    return chord;
+}
+
+void ChordNoteRel::Link(Document* document, Measure* measure, Staff* staff, Chords* chord,
+                        GenericNote* note) {
+    Check(document && measure && staff && chord && note, "d && m && st && c && n", "ChordNoteRel", __LINE__);
+    const int32_t top = staff->GetTop();
+    const int16_t step = SymbolKeys::NoteStep(note);
+    GenericNote* previous = nullptr;
+    for (GenericNote* current : Children<ChordNoteRel>(chord)) {
+        if (SymbolKeys::NoteStaff(current)->GetTop() < top || SymbolKeys::NoteStep(current) < step) {
+            AggregationRel::InsertAfter(chord, note, previous);
+            return;
+        }
+        previous = current;
+    }
+    AggregationRel::Link(chord, note);
+}

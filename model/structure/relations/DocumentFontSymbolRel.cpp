@@ -1,0 +1,108 @@
+#include "model/structure/relations/DocumentFontSymbolRel.h"
+
+#include "model/marks/CompositeSymbol.h"
+#include "model/marks/DefaultGlyphTable.h"
+#include "model/marks/GlyphNameBuilders.h"
+#include "model/marks/SignatureGlyphs.h"
+#include "model/marks/SimpleFont.h"
+#include "model/structure/relations/CompositeSymbolFontSymbolRel.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "platform/AssertFailed.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+constexpr const char* kFile = "DocumentFontSymbolRel";
+
+Document* gCopySource = nullptr;
+Document* gCopyDestination = nullptr;
+
+bool StartsWith(const char* name, const char* prefix) {
+    return std::strncmp(name, prefix, std::strlen(prefix)) == 0;
+}
+} // namespace
+
+void DocumentFontSymbolRel::Link(Document* document, FontSymbol* symbol) {
+    SingleCollectionRel::Link(document, symbol);
+}
+void DocumentFontSymbolRel::Unlink(Document* document, FontSymbol* symbol) {
+    SingleCollectionRel::Unlink(document, symbol);
+}
+
+FontSymbol* DocumentFontSymbolRel::Find(Document* document, const char* name) {
+    for (FontSymbol* symbol : Children<DocumentFontSymbolRel>(document))
+        if (symbol->GetName() == std::string_view(name)) return symbol;
+    return nullptr;
+}
+
+FontSymbol* AcquireFontSymbol(GraphicPort* port, Document* document, const char* name) {
+    Check(document != nullptr, "document", kFile, 1040);
+    FontSymbol* symbol = DocumentFontSymbolRel::Find(document, name);
+    if (!symbol) {
+        symbol = BuildDefaultSymbol(port, document, name);
+        DocumentFontSymbolRel::Link(document, symbol);
+    }
+    symbol->AddRef();
+    return symbol;
+}
+
+void ReleaseFontSymbol(Document* document, FontSymbol* symbol) {
+    Check(symbol != nullptr, "font", kFile, 1062);
+    // A count that was already 0 becomes -1 and the symbol stays.
+    if (symbol->DropRef() != 0) return;
+    if (symbol->_document.IsLinked()) DocumentFontSymbolRel::Unlink(document, symbol);
+    delete symbol;
+}
+
+void LinkFontSymbol(Document* document, FontSymbol* symbol) {
+    DocumentFontSymbolRel::Link(document, symbol);
+}
+
+FontSymbol* CloneFontSymbol(GraphicPort* port, Document* source, FontSymbol* symbol) {
+    const std::string name(symbol->GetName());
+    if (auto* simple = dynamic_cast<SimpleFont*>(symbol))
+        return new SimpleFont(name.c_str(), simple->GetGlyph(), std::string(simple->GetFace()).c_str(),
+                              simple->GetSize(), simple->GetStyle(), simple->GetXOffset(),
+                              simple->GetYOffset(), port);
+    auto* composite = static_cast<CompositeSymbol*>(symbol);
+    auto* copy = new CompositeSymbol(name.c_str());
+    for (FontSymbol* member : Children<CompositeSymbolFontSymbolRel>(composite))
+        copy->Append(CloneFontSymbol(port, source, member));
+    return copy;
+}
+
+void SetSymbolCopyDocuments(Document* source, Document* destination) {
+    Check(source != nullptr, "source", kFile, 1120);
+    Check(destination != nullptr, "dest", kFile, 1121);
+    gCopySource = source;
+    gCopyDestination = destination;
+}
+
+Document* SymbolCopySource() {
+    return gCopySource;
+}
+
+Document* SymbolCopyDestination() {
+    return gCopyDestination;
+}
+
+FontSymbol* AcquireInCopyDestination(GraphicPort* port, FontSymbol* symbol) {
+    return AcquireFontSymbol(port, gCopyDestination, std::string(symbol->GetName()).c_str());
+}
+
+FontSymbol* BuildDefaultSymbol(GraphicPort* port, Document* document, const char* name) {
+    if (const FixedGlyph* entry = FindFixedGlyph(name, GlyphGroup::Early))
+        return BuildFixedGlyph(port, *entry);
+    if (std::strstr(name, "Custom")) return BuildCustomSymbol(port, document, name);
+    if (StartsWith(name, "ts")) return BuildTimeSignatureSymbol(port, document, name);
+    if (StartsWith(name, "cs")) return BuildKeySignatureSymbol(port, document, name);
+    if (StartsWith(name, "#")) return BuildAccidentalSymbol(port, document, name);
+    if (StartsWith(name, "G")) return BuildGlyphRowSymbol(port, document, name);
+    if (StartsWith(name, "D")) return BuildDynamicsSymbol(port, document, name);
+    if (const FixedGlyph* entry = FindFixedGlyph(name, GlyphGroup::Late))
+        return BuildFixedGlyph(port, *entry);
+    // No rule knows the name (a damaged or foreign document): the symbol draws nothing.
+    return BuildEmptySymbol(name);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/notes/MeasureSymbol.h"
+#include "model/structure/relations/AggregationRel.h"
+#include "model/structure/document/Measure.h"
+
+class GraphicPort;
+class MeasureCrd;
+
+// The measure symbols of a measure (relation 31): chord symbols, codas, tempo marks, ending anchors. A single
+// aggregation of kind 3; every link write passes the undo barrier. Insert keeps them by horizontal position
+// (MeasureSymbol::GetX, read through SymbolKeys).
+class MeasureMeasureSymbolRel
+    : private SingleAggregationRel<Measure, RoleAt<Measure, Top2<3>, offsetof(Measure, _measureSymbols)>,
+                                   MeasureSymbol, Bot2T<MeasureSymbol, 31, 3>> {
+public:
+    using AggregationRel::Cursor;
+    using AggregationRel::Member;
+    using AggregationRel::Owner;
+
+    static void Link(Measure* measure, MeasureSymbol* symbol);
+    // `after` null: the symbol becomes the first.
+    static void InsertAfter(Measure* measure, MeasureSymbol* symbol, MeasureSymbol* after);
+    // Inserts the unlinked symbol into the measure that the coordinate names, before the first symbol whose
+    // x is greater, so after every symbol of equal x; each x is GetX (port, a copy of the coordinate).
+    static void Insert(GraphicPort* port, const MeasureCrd& coordinate, MeasureSymbol* symbol);
+    static void Unlink(MeasureSymbol* symbol);
+    // The measure of the symbol, null when it is unlinked.
+    static Measure* GetMeasure(MeasureSymbol* symbol);
+};

@@ -1,0 +1,101 @@
+#include "model/structure/relations/MeasureTimeElementRel.h"
+
+#include "model/structure/iterators/RelationCursors.h"
+#include "platform/AssertFailed.h"
+
+namespace {
+bool At(const TimeElement* element, int16_t beat, int16_t clock) {
+    return element->GetBeat() == beat && element->GetClock() == clock;
+}
+// True when the element's moment comes after (beat, clock).
+bool Later(const TimeElement* element, int16_t beat, int16_t clock) {
+    return element->GetBeat() > beat || (element->GetBeat() == beat && element->GetClock() > clock);
+}
+} // namespace
+
+template <class Kind> Kind* MeasureTimeElementRel::Find(Measure* measure, int16_t beat, int16_t clock) {
+    for (TimeElement* element : MeasureTimeElementIterator(measure))
+        if (auto* found = dynamic_cast<Kind*>(element); found && At(found, beat, clock)) return found;
+    return nullptr;
+}
+
+template <class Kind>
+Kind* MeasureTimeElementRel::Acquire(Measure* measure, int16_t beat, int16_t clock,
+                                     void (*insert)(Measure*, Kind*)) {
+    Check(measure != nullptr, "m", "MeasureTimeElementRel", 26);
+    Check(beat != 0, "beat", "MeasureTimeElementRel", 27);
+    Check(clock >= 0, "clock >= 0", "MeasureTimeElementRel", 28);
+    Kind* element = Find<Kind>(measure, beat, clock);
+    if (!element) {
+        element = new Kind(beat, clock);
+        Check(!element->GetRefCount(), "!(te->_refCount)", "MeasureTimeElementRel", 32);
+        insert(measure, element);
+    }
+    element->SetRefCount(static_cast<int16_t>(element->GetRefCount() + 1));
+    return element;
+}
+
+TimeOn* MeasureTimeElementRel::AcquireTimeOn(Measure* measure, int16_t beat, int16_t clock) {
+    return Acquire<TimeOn>(measure, beat, clock, InsertTimeOn);
+}
+TimeOff* MeasureTimeElementRel::AcquireTimeOff(Measure* measure, int16_t beat, int16_t clock) {
+    return Acquire<TimeOff>(measure, beat, clock, InsertTimeOff);
+}
+Tempo* MeasureTimeElementRel::AcquireTempo(Measure* measure, int16_t beat, int16_t clock) {
+    return Acquire<Tempo>(measure, beat, clock, InsertTempo);
+}
+
+void MeasureTimeElementRel::Release(Measure* measure, TimeElement* element) {
+    Check(element != nullptr && element->GetRefCount() != 0, "te -> _refCount", "MeasureTimeElementRel", 50);
+    element->SetRefCount(static_cast<int16_t>(element->GetRefCount() - 1));
+    if (element->GetRefCount() != 0) return;
+    Unlink(measure, element);
+    delete element;
+}
+
+TimeOn* MeasureTimeElementRel::FindTimeOn(Measure* measure, int16_t beat, int16_t clock) {
+    return Find<TimeOn>(measure, beat, clock);
+}
+TimeOff* MeasureTimeElementRel::FindTimeOff(Measure* measure, int16_t beat, int16_t clock) {
+    return Find<TimeOff>(measure, beat, clock);
+}
+Tempo* MeasureTimeElementRel::FindTempo(Measure* measure, int16_t beat, int16_t clock) {
+    return Find<Tempo>(measure, beat, clock);
+}
+
+void MeasureTimeElementRel::InsertByMoment(Measure* measure, TimeElement* element) {
+    const int16_t beat = element->GetBeat();
+    const int16_t clock = element->GetClock();
+    TimeElement* previous = nullptr;
+    for (TimeElement* next : MeasureTimeElementIterator(measure)) {
+        if (Later(next, beat, clock)) break;
+        previous = next;
+    }
+    InsertAfter(measure, element, previous);
+}
+
+void MeasureTimeElementRel::InsertTimeOn(Measure* measure, TimeOn* element) {
+    if (TimeOff* off = FindTimeOff(measure, element->GetBeat(), element->GetClock()))
+        InsertAfter(measure, element, off);
+    else
+        InsertByMoment(measure, element);
+}
+
+void MeasureTimeElementRel::InsertTimeOff(Measure* measure, TimeOff* element) {
+    TimeOn* on = FindTimeOn(measure, element->GetBeat(), element->GetClock());
+    if (!on) return InsertByMoment(measure, element);
+    TimeElement* previous = nullptr;
+    for (TimeElement* next : MeasureTimeElementIterator(measure)) { // `on` is one of them
+        if (next == on) break;
+        previous = next;
+    }
+    InsertAfter(measure, element, previous);
+}
+
+void MeasureTimeElementRel::InsertTempo(Measure* measure, Tempo* element) {
+    InsertByMoment(measure, element);
+}
+
+void MeasureTimeElementRel::Unlink(Measure*, TimeElement* element) {
+    AggregationRel::Unlink(element);
+}

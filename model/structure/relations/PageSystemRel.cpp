@@ -1,0 +1,29 @@
+#include "model/structure/relations/PageSystemRel.h"
+
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/iterators/HolderSearch.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "platform/AssertFailed.h"
+
+void PageSystemRel::Link(Page* page, System* system) {
+    AggregationRel::Link(page, system);
+}
+void PageSystemRel::Unlink(Page*, System* system) {
+    AggregationRel::Unlink(system);
+}
+Page* PageSystemRel::GetPage(System* system) {
+    return Parent(system);
+}
+
+Page* PageSystemRel::FindPage(Document* document, System* system) {
+    Page* page = FindHolder<DocumentPageRel, PageSystemRel>(document, system);
+    Check(page != nullptr, "0", "PageSystemRel", 19);
+    return page;
+}
+
+int16_t PageSystemRel::CountSystems(Page* page) {
+    int16_t count = 0;
+    for ([[maybe_unused]] System* system : Children<PageSystemRel>(page))
+        ++count;
+    return count;
+}

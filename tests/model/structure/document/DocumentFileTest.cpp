@@ -1,0 +1,106 @@
+// A document of several pages with its preference records as a document file:
+// saved and read back byte for byte, the same after every record's byte order
+// is reversed twice, walked and applied after loading; and a loaded document
+// whose records the drawing cannot take is told apart.
+#include "model/structure/relations/RelationObjects.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/preferences/MeasureDrawingSettings.h"
+#include "model/structure/preferences/MeasurePreferences.h"
+#include "model/structure/preferences/PagePref.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/staves/SimpleStaff.h"
+#include "model/structure/relations/SystemStaffRel.h"
+#include "store/ClassRegistration.h"
+#include "store/PoolLayout.h"
+#include "support/ScoreBuilder.h"
+#include "support/ScoreFixture.h"
+
+#include <optional>
+
+namespace {
+
+class DocumentFileTest : public ScoreFixture {
+protected:
+    void SetUp() override {
+        ScoreFixture::SetUp();
+        score.emplace().Pages({2, 1, 3}).Preferences();
+        score->PageAt(1)->SetLeftMargin(-40);
+        score->SystemAt(2, 2)->SetMeasureCount(7);
+        DocumentPreferencesRel::Get<MeasurePreferences>(score->GetDocument())->SetNumberingStep(4);
+        score->GetDocument()->SetSoloFlag(1);
+    }
+    // Reverses the byte order of every object of the current pool.
+    static void SwapEveryObject() {
+        Pool().SetIterationEnd();
+        for (void* chunk = Pool().FirstChunk(); chunk; chunk = Pool().NextChunk(chunk)) {
+            int16_t header = NewMemoryPool::HeaderOf(chunk);
+            if (header <= 0 || header == kHoleHeader || header == kEndOfBlockMarker) continue;
+            Pool().ClassRecordOf(chunk)->Creator()->SwapBytes(chunk);
+        }
+    }
+    std::optional<ScoreBuilder> score;
+};
+
+TEST_F(DocumentFileTest, ADocumentComesBackByteForByte) {
+    std::vector<uint8_t> saved = SaveBytes();
+    ASSERT_EQ(LoadBytes(saved), LoadResult::Loaded);
+    EXPECT_EQ(SaveBytes(), saved);
+}
+
+TEST_F(DocumentFileTest, ReversingTheByteOrderTwiceChangesNothing) {
+    std::vector<uint8_t> saved = SaveBytes();
+    SwapEveryObject();
+    EXPECT_EQ(score->GetDocument()->GetPageCount(), 0x0300);
+    SwapEveryObject();
+    EXPECT_EQ(SaveBytes(), saved);
+    ASSERT_EQ(LoadBytes(saved), LoadResult::Loaded);
+    EXPECT_EQ(SaveBytes(), saved);
+}
+
+TEST_F(DocumentFileTest, ALoadedDocumentWalksAndApplies) {
+    ASSERT_EQ(LoadBytes(SaveBytes()), LoadResult::Loaded);
+    auto* doc = static_cast<Document*>(Pool().RootDocument());
+    EXPECT_EQ(doc->GetPageCount(), 3);
+    EXPECT_EQ(doc->GetSoloFlag(), 1);
+    std::vector<Page*> pages = ChildrenOf<DocumentPageRel>(doc);
+    ASSERT_EQ(pages.size(), 3u);
+    const int16_t systems[] = {2, 1, 3};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(pages[i]->GetNumber(), i + 1);
+        EXPECT_EQ(PageSystemRel::CountSystems(pages[i]), systems[i]);
+        EXPECT_EQ(DocumentPageRel::FindPage(doc, static_cast<int16_t>(i + 1)), pages[i]);
+    }
+    EXPECT_EQ(pages[1]->GetLeftMargin(), -40);
+    std::vector<System*> last = ChildrenOf<PageSystemRel>(pages[2]);
+    EXPECT_EQ(last[2]->GetMeasureCount(), 7);
+    EXPECT_EQ(last[2]->GetLeft(), 5 * ScoreBuilder::kSystemWidth);
+    EXPECT_EQ(PageSystemRel::FindPage(doc, last[1]), pages[2]);
+
+    EXPECT_TRUE(doc->IsLoadable());
+    gMeasureDrawing.numberingStep = 0;
+    Document::_pageWidth = 0;
+    ApplyAllPreferences(doc); // through the restored virtual tables
+    EXPECT_EQ(gMeasureDrawing.numberingStep, 4);
+    EXPECT_EQ(Document::_pageWidth, 11865);
+}
+
+TEST_F(DocumentFileTest, ADocumentWithAStepOf0IsToldApartAfterLoading) {
+    DocumentPreferencesRel::Get<MeasurePreferences>(score->GetDocument())->SetNumberingStep(0);
+    ASSERT_EQ(LoadBytes(SaveBytes()), LoadResult::Loaded);
+    EXPECT_FALSE(static_cast<Document*>(Pool().RootDocument())->IsLoadable());
+}
+
+
+TEST_F(DocumentFileTest, ADocumentWithAStaffOfNoLineSpacingIsToldApartAfterLoading) {
+    auto* staff = new SimpleStaff(0, 0, 4000, 5, 100, 0);
+    SystemStaffRel::Link(score->SystemAt(1, 0), staff);
+    std::vector<uint8_t> good = SaveBytes();
+    staff->SetLineSpace(0);
+    std::vector<uint8_t> bad = SaveBytes();
+    ASSERT_EQ(LoadBytes(good), LoadResult::Loaded);
+    EXPECT_TRUE(static_cast<Document*>(Pool().RootDocument())->IsLoadable());
+    ASSERT_EQ(LoadBytes(bad), LoadResult::Loaded);
+    EXPECT_FALSE(static_cast<Document*>(Pool().RootDocument())->IsLoadable());
+}
+} // namespace
