@@ -2,10 +2,10 @@
 
 #include "display/WindowZuna.h"
 #include "model/structure/document/Document.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
-#include "model/structure/preferences/ProgramSettings.h"
-#include "model/structure/iterators/TypedCursor.h"
 #include "platform/ui/UserMessage.h"
 #include "port/FontList.h"
 #include "port/WinPort.h"

@@ -2,14 +2,14 @@
 
 #include "display/WindowSheet.h"
 #include "model/marks/FontSymbol.h"
+#include "model/structure/iterators/RelationCursors.h"
+#include "model/structure/iterators/SystemStaffIterator.h"
+#include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/staves/ConnStaff.h"
 #include "model/structure/staves/Connection.h"
 #include "model/structure/staves/MultiStaff.h"
-#include "model/structure/relations/PageSystemRel.h"
-#include "model/structure/preferences/ProgramSettings.h"
-#include "model/structure/iterators/RelationCursors.h"
 #include "model/structure/staves/Staff.h"
-#include "model/structure/iterators/SystemStaffIterator.h"
 #include "platform/AssertFailed.h"
 #include "port/PageUnits.h"
 

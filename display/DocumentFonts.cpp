@@ -3,10 +3,10 @@
 #include "display/WindowZuna.h"
 #include "model/marks/CompositeSymbol.h"
 #include "model/marks/SimpleFont.h"
+#include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/CompositeSymbolFontSymbolRel.h"
 #include "model/structure/relations/DocumentFontRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
-#include "model/structure/iterators/TypedCursor.h"
 #include "platform/AssertFailed.h"
 #include "port/FontList.h"
 

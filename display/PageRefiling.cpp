@@ -8,11 +8,11 @@
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Stem.h"
+#include "model/structure/document/Voice.h"
 #include "model/structure/iterators/ChildIterators.h"
-#include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/iterators/RelationCursors.h"
 #include "model/structure/iterators/TypedCursor.h"
-#include "model/structure/document/Voice.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
 #include "platform/AssertFailed.h"
 
 namespace {

@@ -10,14 +10,14 @@
 #include "model/notes/StaffMeasureSymbol.h"
 #include "model/notes/Stem.h"
 #include "model/notes/VoiceSymbolAttribute.h"
-#include "model/structure/iterators/ChildIterators.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/ChildIterators.h"
 #include "model/structure/iterators/RelationCursors.h"
-#include "model/structure/staves/Staff.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
-#include "model/structure/document/Voice.h"
+#include "model/structure/staves/Staff.h"
 
 namespace {
 Stem* FirstStem(ChordSymbol* chordSymbol) {

@@ -1,16 +1,16 @@
 #include "display/ZunaClick.h"
 
-#include "model/structure/relations/DocMeasureStaffRel.h"
-#include "model/structure/relations/DocStaffStaffRel.h"
-#include "model/structure/document/Measure.h"
 #include "model/structure/coordinates/MeasureStaffCrd.h"
-#include "model/structure/relations/PageSystemRel.h"
-#include "model/structure/relations/RelationRoles.h"
-#include "model/structure/document/System.h"
 #include "model/structure/coordinates/SystemCrd.h"
-#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/System.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocStaffStaffRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SystemMeasureRel.h"
 #include "platform/AssertFailed.h"
 
 namespace {

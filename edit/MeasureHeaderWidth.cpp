@@ -5,10 +5,10 @@
 #include "model/notes/StaticClaf.h"
 #include "model/notes/TimeSignature.h"
 #include "model/structure/document/MeasureHeaderWidths.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/PageLayoutSettings.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
-#include "model/structure/preferences/PageLayoutSettings.h"
-#include "model/structure/iterators/TypedCursor.h"
 #include "platform/AssertFailed.h"
 
 #include <algorithm>

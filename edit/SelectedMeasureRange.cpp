@@ -1,8 +1,8 @@
 #include "edit/SelectedMeasureRange.h"
 
-#include "model/structure/relations/DocumentPreferencesRel.h"
-#include "model/structure/preferences/MeasurePreferences.h"
 #include "model/structure/document/MultiMeasure.h"
+#include "model/structure/preferences/MeasurePreferences.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
 #include "store/MemoryManager.h"
 #include "store/NewMemoryPool.h"
 

@@ -4,8 +4,8 @@
 
 #include "platform/AssertFailed.h"
 #include "platform/gdi/DeviceContext.h"
-#include "port/FontList.h"
 #include "platform/gdi/SavedState.h"
+#include "port/FontList.h"
 #include "port/WinFont.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "model/marks/CompositeSymbol.h"
 
-#include "model/structure/relations/CompositeSymbolFontSymbolRel.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/CompositeSymbolFontSymbolRel.h"
 
 namespace {
 constexpr int32_t kPointers[] = {4, 8, 22, 16};

@@ -24,7 +24,6 @@ constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(16), Word16(20), 
 // device's whole pixels do not coarsen the bounds.
 constexpr int16_t kMeasuringZoom = 416;
 
-
 // trunc(unit × trunc(percentage × 0.01 × offset) × 0.01): the offset scaled in
 // two truncating steps, in floating point.
 int32_t ScaledOffset(int unit, int percentage, int32_t offset) {

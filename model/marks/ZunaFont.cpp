@@ -56,4 +56,6 @@ void ZunaFont::SelectInPort(GraphicPort* port, int32_t percentage) {
 }
 
 // The face's shared port font: a loaded font needs no port to get one.
-void ZunaFont::AfterLoad() { _font = SharedPortFont(nullptr, GetFace()); }
+void ZunaFont::AfterLoad() {
+    _font = SharedPortFont(nullptr, GetFace());
+}

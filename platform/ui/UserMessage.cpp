@@ -70,7 +70,8 @@ MessageResult ResultOf(int button, MessageButtons buttons) {
 
 MessageResult UserMessage::Show(const QString& text, MessageButtons buttons, MessageIcon icon,
                                 const QString& caption, QWidget* parent) {
-    const Request request{text, caption.isEmpty() ? StringTable::Load(StringTable::kMessageCaption) : caption, buttons, icon};
+    const Request request{text, caption.isEmpty() ? StringTable::Load(StringTable::kMessageCaption) : caption,
+                          buttons, icon};
     if (CurrentResponder()) return CurrentResponder()(request);
 
     if (!parent && Application::Instance()) parent = Application::Instance()->GetMainFrame();

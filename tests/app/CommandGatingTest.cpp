@@ -3,8 +3,8 @@
 #include "app/CommandGates.h"
 #include "app/CommandRules.h"
 #include "platform/ui/CommandUpdate.h"
-#include "resources/CommandIds.h"
 #include "platform/ui/MenuResource.h"
+#include "resources/CommandIds.h"
 #include "resources/ShellMenus.h"
 #include "resources/ToolbarResource.h"
 

@@ -3,9 +3,9 @@
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "platform/gdi/Printer.h"
-#include "resources/CommandIds.h"
 #include "port/FontList.h"
 #include "port/FontPair.h"
+#include "resources/CommandIds.h"
 #include "support/ScoreFile.h"
 
 #include <QFile>

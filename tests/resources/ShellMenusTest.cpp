@@ -1,6 +1,6 @@
-#include "resources/CommandIds.h"
 #include "platform/ui/AcceleratorTable.h"
 #include "platform/ui/MenuResource.h"
+#include "resources/CommandIds.h"
 
 #include <gtest/gtest.h>
 

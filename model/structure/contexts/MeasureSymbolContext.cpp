@@ -1,8 +1,8 @@
 #include "model/structure/contexts/MeasureSymbolContext.h"
 
-#include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/contexts/DrawContextGeometry.h"
 #include "model/structure/document/MeasureHeaderWidths.h"
+#include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 

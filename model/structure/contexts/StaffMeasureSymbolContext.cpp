@@ -2,18 +2,18 @@
 
 #include "model/marks/FontSymbol.h"
 #include "model/notes/StaticClaf.h"
+#include "model/structure/contexts/DrawContextGeometry.h"
+#include "model/structure/document/MeasureHeaderWidths.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/PagePref.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
-#include "model/structure/contexts/DrawContextGeometry.h"
-#include "model/structure/document/MeasureHeaderWidths.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
-#include "model/structure/preferences/PagePref.h"
 #include "model/structure/relations/PageSystemRel.h"
-#include "model/structure/staves/Staff.h"
 #include "model/structure/relations/SystemMeasureRel.h"
-#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/staves/Staff.h"
 
 using namespace DrawContextGeometry;
 

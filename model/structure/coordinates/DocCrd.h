@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/structure/document/ScoreClasses.h"
 #include "model/structure/coordinates/ZunaCrd.h"
+#include "model/structure/document/ScoreClasses.h"
 
 // Coordinate of a document: the top level of every path.
 class DocCrd : public ZunaCrd {

@@ -2,8 +2,8 @@
 
 #include "model/structure/document/ScoreLoadCheck.h"
 
-#include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/document/SoundOutputReset.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
 
 int32_t Document::_pageHeight = 17850;
 int32_t Document::_pageWidth = 12180;

@@ -2,17 +2,17 @@
 
 #include "model/marks/ZunaFont.h"
 #include "model/notes/TimeElement.h"
-#include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
-#include "model/structure/relations/PageSystemRel.h"
-#include "model/structure/preferences/ProgramSettings.h"
-#include "model/structure/iterators/RelationCursors.h"
-#include "model/structure/staves/Staff.h"
 #include "model/structure/document/System.h"
-#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/iterators/RelationCursors.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/staves/Staff.h"
 #include "platform/AssertFailed.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "model/structure/document/MeasureStaff.h"
 
+#include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocStaffStaffRel.h"
-#include "model/structure/staves/Staff.h"
 #include "model/structure/relations/SystemMeasureRel.h"
-#include "model/structure/iterators/SystemStaffIterator.h"
+#include "model/structure/staves/Staff.h"
 #include "platform/AssertFailed.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/structure/relations/RelationRoles.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/RelationRoles.h"
 
 #include <cstdint>
 

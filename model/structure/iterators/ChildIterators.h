@@ -10,6 +10,7 @@
 // in a constructor. ParentChild: StartAt places the walk through the form of
 // SetChild that takes the parent first, read from a copy of the coordinate's
 // parent level (whose copy runs that coordinate's checks).
+#include "model/structure/iterators/SimpleIterator.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
@@ -22,7 +23,6 @@
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
-#include "model/structure/iterators/SimpleIterator.h"
 #include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/structure/coordinates/CrdLevel.h"
-#include "model/structure/iterators/Iterator.h"
 #include "model/structure/coordinates/KindConversion.h"
+#include "model/structure/iterators/Iterator.h"
 #include "platform/AssertFailed.h"
 
 #include <type_traits>

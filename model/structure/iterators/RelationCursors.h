@@ -8,6 +8,7 @@
 // aggregation it can also be placed on a child (SetChild, with or without the
 // parent, which is not used). A collection member does not know its owner, so
 // the cursors over collections cannot be placed.
+#include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/AllMultiStaffRel.h"
 #include "model/structure/relations/AllStaffMarkTextRel.h"
 #include "model/structure/relations/BeamBeamMarkerRel.h"
@@ -36,7 +37,6 @@
 #include "model/structure/relations/SystemStaffRel.h"
 #include "model/structure/relations/TieValueMarkValueRel.h"
 #include "model/structure/relations/TrilloMarkTrilloRel.h"
-#include "model/structure/iterators/TypedCursor.h"
 
 // clang-format off
 class DocumentDocStaffIterator : public TypedCursor<RelationWalk<DocumentDocStaffRel>> { public: using TypedCursor::TypedCursor; };

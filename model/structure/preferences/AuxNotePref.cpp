@@ -1,7 +1,7 @@
 #include "model/structure/preferences/AuxNotePref.h"
 
-#include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/preferences/PreferenceChecks.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
 
 namespace {
 constexpr int32_t kPointers[] = {CLASS_PREFERENCES_POINTERS};

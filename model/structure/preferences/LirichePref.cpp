@@ -1,8 +1,8 @@
 #include "model/structure/preferences/LirichePref.h"
 
+#include "model/structure/preferences/PreferenceText.h"
 #include "model/structure/relations/DocumentFontRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
-#include "model/structure/preferences/PreferenceText.h"
 
 namespace {
 constexpr int32_t kPointers[] = {CLASS_PREFERENCES_POINTERS, 24, 28};

@@ -1,8 +1,8 @@
 #include "model/structure/preferences/NotePref.h"
 
-#include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/preferences/NoteLayoutSettings.h"
 #include "model/structure/preferences/PreferenceChecks.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
 
 namespace {
 constexpr int32_t kPointers[] = {CLASS_PREFERENCES_POINTERS, 24};

@@ -2,10 +2,10 @@
 
 #include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
-#include "model/structure/relations/BeamSymbolAttributeRel.h"
 #include "model/structure/document/CurrentWindowPort.h"
 #include "model/structure/document/OrderedPlace.h"
 #include "model/structure/document/SymbolKeys.h"
+#include "model/structure/relations/BeamSymbolAttributeRel.h"
 #include "platform/AssertFailed.h"
 
 namespace {

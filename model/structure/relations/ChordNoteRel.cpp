@@ -1,9 +1,9 @@
 #include "model/structure/relations/ChordNoteRel.h"
 
-#include "model/structure/relations/RelationRoles.h"
-#include "model/structure/staves/Staff.h"
 #include "model/structure/document/SymbolKeys.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/staves/Staff.h"
 #include "platform/AssertFailed.h"
 
 void ChordNoteRel::Append(Chords* chord, GenericNote* note) {

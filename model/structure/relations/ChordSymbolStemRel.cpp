@@ -1,8 +1,8 @@
 #include "model/structure/relations/ChordSymbolStemRel.h"
 
+#include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/RelationRoles.h"
-#include "model/structure/iterators/TypedCursor.h"
 #include "platform/AssertFailed.h"
 
 void ChordSymbolStemRel::Append(ChordSymbol* chordSymbol, Stem* stem) {

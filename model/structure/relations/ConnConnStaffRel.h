@@ -1,8 +1,8 @@
 #pragma once
 
+#include "model/structure/relations/SingleCollectionRel.h"
 #include "model/structure/staves/ConnStaff.h"
 #include "model/structure/staves/Connection.h"
-#include "model/structure/relations/SingleCollectionRel.h"
 
 // The ends of a staff connection, one per joined staff (collection 42). A single collection of kind 3; every
 // link write passes the undo barrier.

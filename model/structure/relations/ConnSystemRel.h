@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/structure/staves/Connection.h"
 #include "model/structure/document/Page.h"
-#include "model/structure/relations/SingleCollectionRel.h"
 #include "model/structure/document/System.h"
+#include "model/structure/relations/SingleCollectionRel.h"
+#include "model/structure/staves/Connection.h"
 
 // The staff connections of a system (collection 43). A single collection of kind 3; every link write passes
 // the undo barrier.

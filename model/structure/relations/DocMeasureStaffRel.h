@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/structure/relations/AggregationRel.h"
-#include "model/structure/staves/DocStaff.h"
-#include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/document/MeasureStaff.h"
+#include "model/structure/relations/AggregationRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/staves/DocStaff.h"
 
 // The measure staves of a document staff in score order (relation 16), which
 // the callers keep. A double aggregation of kind 3; every link write passes

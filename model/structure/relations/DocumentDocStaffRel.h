@@ -1,8 +1,8 @@
 #pragma once
 
+#include "model/structure/document/Document.h"
 #include "model/structure/relations/AggregationRel.h"
 #include "model/structure/staves/DocStaff.h"
-#include "model/structure/document/Document.h"
 
 // The document staves of a document (relation 13), in the order they were linked. A single aggregation of
 // kind 3; every link write passes the undo barrier.

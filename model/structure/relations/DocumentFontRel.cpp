@@ -2,7 +2,6 @@
 
 #include "model/structure/document/ExtractionPools.h"
 #include "model/structure/iterators/TypedCursor.h"
-#include "model/structure/document/ExtractionPools.h"
 #include "platform/AssertFailed.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/marks/ZunaFont.h"
-#include "model/structure/relations/AggregationRel.h"
 #include "model/structure/document/Document.h"
+#include "model/structure/relations/AggregationRel.h"
 
 class GraphicPort;
 

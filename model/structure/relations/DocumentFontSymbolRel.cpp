@@ -5,8 +5,8 @@
 #include "model/marks/GlyphNameBuilders.h"
 #include "model/marks/SignatureGlyphs.h"
 #include "model/marks/SimpleFont.h"
-#include "model/structure/relations/CompositeSymbolFontSymbolRel.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/CompositeSymbolFontSymbolRel.h"
 #include "platform/AssertFailed.h"
 
 #include <cstring>

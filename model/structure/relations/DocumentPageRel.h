@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/structure/relations/AggregationRel.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Page.h"
+#include "model/structure/relations/AggregationRel.h"
 
 // The pages of a document. A single aggregation of kind 3; every link write
 // passes the undo barrier. NewPage is the only operation that counts pages: a

@@ -1,8 +1,8 @@
 #include "model/structure/relations/DocumentPreferencesRel.h"
 
+#include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/AuxNotePref.h"
 #include "model/structure/preferences/ConnectionPref.h"
-#include "model/structure/relations/DocumentFontRel.h"
 #include "model/structure/preferences/ExtractionPref.h"
 #include "model/structure/preferences/GracePref.h"
 #include "model/structure/preferences/IrregPref.h"
@@ -19,8 +19,8 @@
 #include "model/structure/preferences/TiePref.h"
 #include "model/structure/preferences/TimeMeasurePref.h"
 #include "model/structure/preferences/ToolbarPref.h"
-#include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/VoicePref.h"
+#include "model/structure/relations/DocumentFontRel.h"
 
 #include "platform/AssertFailed.h"
 #include "store/ClassRegistration.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/structure/relations/AggregationRel.h"
-#include "model/structure/preferences/ClassPreferences.h"
 #include "model/structure/document/Document.h"
+#include "model/structure/preferences/ClassPreferences.h"
+#include "model/structure/relations/AggregationRel.h"
 
 class GraphicPort;
 

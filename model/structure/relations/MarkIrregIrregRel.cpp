@@ -2,11 +2,11 @@
 
 #include "model/notes/Chords.h"
 #include "model/notes/Pause.h"
-#include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/document/CurrentWindowPort.h"
 #include "model/structure/document/OrderedPlace.h"
-#include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/document/SymbolKeys.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "platform/AssertFailed.h"
 

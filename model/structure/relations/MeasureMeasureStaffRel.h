@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/structure/relations/AggregationRel.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
+#include "model/structure/relations/AggregationRel.h"
 
 // The measure staves of a measure, one per document staff. A measure staff also belongs to its document staff
 // (DocMeasureStaffRel). A single aggregation of kind 3; every link write passes the undo barrier.

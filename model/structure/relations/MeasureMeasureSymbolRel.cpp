@@ -1,9 +1,9 @@
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
 
 #include "model/structure/coordinates/MeasureCrd.h"
-#include "model/structure/relations/RelationRoles.h"
 #include "model/structure/document/SymbolKeys.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/RelationRoles.h"
 #include "platform/AssertFailed.h"
 
 void MeasureMeasureSymbolRel::Link(Measure* measure, MeasureSymbol* symbol) {

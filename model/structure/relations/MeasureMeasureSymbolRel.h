@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/notes/MeasureSymbol.h"
-#include "model/structure/relations/AggregationRel.h"
 #include "model/structure/document/Measure.h"
+#include "model/structure/relations/AggregationRel.h"
 
 class GraphicPort;
 class MeasureCrd;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/notes/StaffMeasureSymbol.h"
-#include "model/structure/relations/AggregationRel.h"
 #include "model/structure/document/MeasureStaff.h"
+#include "model/structure/relations/AggregationRel.h"
 
 class ClafSignature;
 class FontSymbol;

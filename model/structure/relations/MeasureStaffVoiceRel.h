@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/structure/relations/AggregationRel.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Voice.h"
+#include "model/structure/relations/AggregationRel.h"
 
 // The voices of a measure staff. A single aggregation of kind 3; every link
 // write passes the undo barrier. Creating a voice (NewVoice) comes with the

@@ -4,8 +4,8 @@
 #include "model/notes/TimeElement.h"
 #include "model/notes/TimeOff.h"
 #include "model/notes/TimeOn.h"
-#include "model/structure/relations/AggregationRel.h"
 #include "model/structure/document/Measure.h"
+#include "model/structure/relations/AggregationRel.h"
 
 // The time elements of a measure in time order (relation 100), shared and
 // counted. A moment is (beat, clock), ordered by beat, then by clock. The

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/marks/PageText.h"
-#include "model/structure/relations/AggregationRel.h"
 #include "model/structure/document/Page.h"
+#include "model/structure/relations/AggregationRel.h"
 
 // The free texts of a page (relation 50). A single aggregation of kind 3; every link write passes the undo
 // barrier.

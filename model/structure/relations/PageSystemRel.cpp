@@ -1,8 +1,8 @@
 #include "model/structure/relations/PageSystemRel.h"
 
-#include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/iterators/HolderSearch.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/DocumentPageRel.h"
 #include "platform/AssertFailed.h"
 
 void PageSystemRel::Link(Page* page, System* system) {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/structure/relations/AggregationRel.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/relations/AggregationRel.h"
 
 // The systems printed on a page. A single aggregation of kind 3; every link write passes the undo barrier.
 class PageSystemRel : private SingleAggregationRel<Page, RoleAt<Page, Top2<3>, offsetof(Page, _systems)>,

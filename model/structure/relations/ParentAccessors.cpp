@@ -1,10 +1,10 @@
 #include "model/structure/relations/ParentAccessors.h"
 
 #include "model/notes/Pause.h"
-#include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/iterators/DescendantIterators.h"
-#include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/iterators/MeasureChordIterator.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "platform/AssertFailed.h"

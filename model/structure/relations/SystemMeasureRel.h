@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/structure/relations/AggregationRel.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/System.h"
+#include "model/structure/relations/AggregationRel.h"
 
 // The measures of a system in score order, which the callers keep. A double
 // aggregation of kind 3; every link write passes the undo barrier. Unlinking

@@ -1,7 +1,7 @@
 #include "model/structure/relations/SystemStaffRel.h"
 
-#include "model/structure/staves/Staff.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
+#include "model/structure/staves/Staff.h"
 #include "platform/AssertFailed.h"
 
 void SystemStaffRel::Link(System* system, MultiStaff* staff) {

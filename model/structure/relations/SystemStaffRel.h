@@ -1,8 +1,8 @@
 #pragma once
 
+#include "model/structure/document/System.h"
 #include "model/structure/relations/AggregationRel.h"
 #include "model/structure/staves/MultiStaff.h"
-#include "model/structure/document/System.h"
 
 // The staff entries of a system from top to bottom, an order the callers
 // keep. A double aggregation of kind 3; every link write passes the undo

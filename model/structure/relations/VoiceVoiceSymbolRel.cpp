@@ -1,12 +1,12 @@
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 
+#include "model/structure/coordinates/VoiceCrd.h"
+#include "model/structure/document/OrderedPlace.h"
+#include "model/structure/document/SymbolKeys.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
-#include "model/structure/document/OrderedPlace.h"
 #include "model/structure/relations/PageSystemRel.h"
-#include "model/structure/document/SymbolKeys.h"
 #include "model/structure/relations/SystemMeasureRel.h"
-#include "model/structure/coordinates/VoiceCrd.h"
 #include "platform/AssertFailed.h"
 
 void VoiceVoiceSymbolRel::Link(Voice* voice, VoiceSymbol* symbol) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/notes/VoiceSymbol.h"
-#include "model/structure/relations/AggregationRel.h"
 #include "model/structure/document/Voice.h"
+#include "model/structure/relations/AggregationRel.h"
 
 class Document;
 class GraphicPort;

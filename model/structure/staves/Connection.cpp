@@ -2,11 +2,11 @@
 
 #include "model/marks/CompositeSymbol.h"
 #include "model/marks/SimpleFont.h"
-#include "model/structure/relations/ConnConnStaffRel.h"
-#include "model/structure/relations/ConnSystemRel.h"
 #include "model/structure/contexts/ConnectionDrawContext.h"
 #include "model/structure/contexts/DrawContextGeometry.h"
 #include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/relations/ConnConnStaffRel.h"
+#include "model/structure/relations/ConnSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "platform/AssertFailed.h"
 #include "port/PageUnits.h"

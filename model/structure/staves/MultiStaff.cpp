@@ -1,17 +1,17 @@
 #include "model/structure/staves/MultiStaff.h"
 
 #include "model/marks/ZunaFont.h"
-#include "model/structure/relations/AllMultiStaffRel.h"
-#include "model/structure/staves/AllStaff.h"
-#include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/contexts/DrawContextGeometry.h"
 #include "model/structure/contexts/MultiStaffDrawContext.h"
 #include "model/structure/preferences/PagePref.h"
+#include "model/structure/relations/AllMultiStaffRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/SystemStaffRel.h"
+#include "model/structure/staves/AllStaff.h"
 #include "model/structure/staves/SimpleStaff.h"
 #include "model/structure/staves/StaffBot.h"
 #include "model/structure/staves/StaffCustom.h"
-#include "model/structure/relations/SystemMeasureRel.h"
-#include "model/structure/relations/SystemStaffRel.h"
 #include "platform/AssertFailed.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include "model/structure/staves/Staff.h"
 
 #include "model/structure/contexts/DrawContextGeometry.h"
-#include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/preferences/ProgramSettings.h"
-#include "model/structure/staves/SimpleStaff.h"
-#include "model/structure/staves/StaffBot.h"
+#include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/StaffCustomStaffBotRel.h"
 #include "model/structure/relations/SystemStaffRel.h"
+#include "model/structure/staves/SimpleStaff.h"
+#include "model/structure/staves/StaffBot.h"
 #include "platform/AssertFailed.h"
 
 #include <cstdlib>

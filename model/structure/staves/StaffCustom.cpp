@@ -1,8 +1,8 @@
 #include "model/structure/staves/StaffCustom.h"
 
-#include "model/structure/staves/StaffBot.h"
-#include "model/structure/relations/StaffCustomStaffBotRel.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/StaffCustomStaffBotRel.h"
+#include "model/structure/staves/StaffBot.h"
 #include "platform/AssertFailed.h"
 
 namespace {

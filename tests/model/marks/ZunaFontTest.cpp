@@ -90,8 +90,8 @@ TEST_F(ZunaFontTest, SelectInPortTakesTheSharedFontOfAMissingRunTimeFont) {
     port.Clear();
     font->SelectInPort(&port, 100);
     EXPECT_EQ(font->RunTimeFont(), shared);
-    EXPECT_EQ(port.Log(), (std::vector<std::string>{"SetFont(\"Courier New\")", "SetTextSize(100)",
-                                                    "SetTextStyle(0)"}));
+    EXPECT_EQ(port.Log(),
+              (std::vector<std::string>{"SetFont(\"Courier New\")", "SetTextSize(100)", "SetTextStyle(0)"}));
     delete font;
 }
 

@@ -2,23 +2,23 @@
 // connection and staff-entry contexts keep their page while the system stays
 // the same, the measure-symbol context takes its measure's geometry and header,
 // and the staff-measure-symbol context places the clef and the key signature.
-#include "model/structure/document/FakeSymbol.h"
-#include "model/structure/staves/StaffWorld.h"
 #include "model/notes/StaticClaf.h"
-#include "model/structure/relations/ConnSystemRel.h"
-#include "model/structure/staves/Connection.h"
 #include "model/structure/contexts/ConnectionDrawContext.h"
-#include "model/structure/relations/DocMeasureStaffRel.h"
-#include "model/structure/staves/DocStaff.h"
-#include "model/structure/relations/DocumentDocStaffRel.h"
-#include "model/structure/relations/DocumentPageRel.h"
-#include "model/structure/document/MeasureHeaderWidths.h"
-#include "model/structure/document/MeasureStaff.h"
-#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/contexts/MeasureSymbolContext.h"
 #include "model/structure/contexts/MultiStaffDrawContext.h"
-#include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/contexts/StaffMeasureSymbolContext.h"
+#include "model/structure/document/FakeSymbol.h"
+#include "model/structure/document/MeasureHeaderWidths.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/relations/ConnSystemRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/staves/Connection.h"
+#include "model/structure/staves/DocStaff.h"
+#include "model/structure/staves/StaffWorld.h"
 
 #include <gtest/gtest.h>
 

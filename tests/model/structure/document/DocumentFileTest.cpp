@@ -2,15 +2,15 @@
 // saved and read back byte for byte, the same after every record's byte order
 // is reversed twice, walked and applied after loading; and a loaded document
 // whose records the drawing cannot take is told apart.
-#include "model/structure/relations/RelationObjects.h"
-#include "model/structure/relations/DocumentPageRel.h"
-#include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/preferences/MeasureDrawingSettings.h"
 #include "model/structure/preferences/MeasurePreferences.h"
 #include "model/structure/preferences/PagePref.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/PageSystemRel.h"
-#include "model/structure/staves/SimpleStaff.h"
+#include "model/structure/relations/RelationObjects.h"
 #include "model/structure/relations/SystemStaffRel.h"
+#include "model/structure/staves/SimpleStaff.h"
 #include "store/ClassRegistration.h"
 #include "store/PoolLayout.h"
 #include "support/ScoreBuilder.h"
@@ -90,7 +90,6 @@ TEST_F(DocumentFileTest, ADocumentWithAStepOf0IsToldApartAfterLoading) {
     ASSERT_EQ(LoadBytes(SaveBytes()), LoadResult::Loaded);
     EXPECT_FALSE(static_cast<Document*>(Pool().RootDocument())->IsLoadable());
 }
-
 
 TEST_F(DocumentFileTest, ADocumentWithAStaffOfNoLineSpacingIsToldApartAfterLoading) {
     auto* staff = new SimpleStaff(0, 0, 4000, 5, 100, 0);

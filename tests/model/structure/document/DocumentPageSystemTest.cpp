@@ -2,10 +2,10 @@
 // write (undone with the step), the margins read back at 16 bits, and the solo
 // flag that silences an open MIDI output.
 #include "model/structure/document/Document.h"
-#include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/SoundOutputReset.h"
 #include "model/structure/document/System.h"
+#include "model/structure/relations/DocumentPageRel.h"
 #include "support/ScoreFixture.h"
 #include "support/StoreFixture.h"
 

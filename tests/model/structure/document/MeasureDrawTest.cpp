@@ -1,7 +1,7 @@
 #include "model/structure/document/MeasureWorld.h"
 
-#include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/preferences/MeasurePreferences.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/SystemStaffRel.h"
 

@@ -2,15 +2,15 @@
 
 #include "model/notes/Chords.h"
 #include "model/notes/TimeOn.h"
+#include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocStaffStaffRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
-#include "model/structure/staves/StaffBot.h"
-#include "model/structure/staves/StaffCustom.h"
 #include "model/structure/relations/StaffCustomStaffBotRel.h"
-#include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/relations/SystemStaffRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/StaffBot.h"
+#include "model/structure/staves/StaffCustom.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "model/structure/document/MeasureWorld.h"
 
 #include "model/marks/Stringa.h"
+#include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/DocStaffStaffRel.h"
 #include "model/structure/relations/PageSystemRel.h"
-#include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/SystemStaffRel.h"
 #include "port/WinFont.h"

@@ -7,16 +7,16 @@
 // 4, thick 20, the program-wide double-barline spacing 30, bar numbers in
 // "Courier New" 189, 300 above the top staff, centred, not framed, hidden
 // (mode 6) until a test sets a mode. Undo recording is on.
-#include "model/structure/relations/RelationObjects.h"
 #include "model/marks/ZunaFont.h"
-#include "model/structure/staves/DocStaff.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/MultiMeasure.h"
 #include "model/structure/document/Page.h"
-#include "model/structure/staves/SimpleStaff.h"
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
+#include "model/structure/relations/RelationObjects.h"
+#include "model/structure/staves/DocStaff.h"
+#include "model/structure/staves/SimpleStaff.h"
 #include "support/RecordingPort.h"
 
 #include <string>

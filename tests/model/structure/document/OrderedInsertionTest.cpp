@@ -4,7 +4,6 @@
 // chords and stems, the clef and signature factories, the chord symbol of a
 // stem, the consistency failures, and undo. The keys come from small test
 // tables installed in place of the symbol classes' own operations.
-#include "model/structure/relations/RelationObjects.h"
 #include "model/marks/Irregular.h"
 #include "model/marks/MarkIrreg.h"
 #include "model/notes/Beam.h"
@@ -20,29 +19,30 @@
 #include "model/notes/StaticClaf.h"
 #include "model/notes/Stem.h"
 #include "model/notes/TimeSignature.h"
+#include "model/structure/coordinates/MeasureCrd.h"
+#include "model/structure/coordinates/VoiceCrd.h"
+#include "model/structure/document/CurrentWindowPort.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/SymbolKeys.h"
+#include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
 #include "model/structure/relations/BeamBeamMarkerRel.h"
 #include "model/structure/relations/BeamSymbolAttributeRel.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
-#include "model/structure/document/CurrentWindowPort.h"
-#include "model/structure/document/Document.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/MarkIrregIrregRel.h"
-#include "model/structure/document/Measure.h"
-#include "model/structure/coordinates/MeasureCrd.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
-#include "model/structure/document/MeasureStaff.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
-#include "model/structure/document/Page.h"
 #include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/RelationObjects.h"
 #include "model/structure/relations/StemNoteRel.h"
-#include "model/structure/document/SymbolKeys.h"
-#include "model/structure/document/System.h"
 #include "model/structure/relations/SystemMeasureRel.h"
-#include "model/structure/document/Voice.h"
-#include "model/structure/coordinates/VoiceCrd.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "support/RecordingPort.h"
@@ -370,7 +370,8 @@ TEST_F(NoteOrderTest, AStemRunsFromTheUpperStaffDownAndFromTheHighestStepDown) {
         for (auto [onLower, step] : c.notes) {
             Staff* staff = onLower ? lower : upper;
             notes.push_back(NewNote(staff, step));
-            EXPECT_TRUE(StemNoteRel::Link(structure->document, structure->measure, staff, stem, notes.back()));
+            EXPECT_TRUE(
+                StemNoteRel::Link(structure->document, structure->measure, staff, stem, notes.back()));
         }
         std::vector<GenericNote*> expected;
         for (int i : c.expected)

@@ -20,8 +20,8 @@
 //   notes of the stems: t1: n2, n1 (the other order); t2: n3; t3: n4; t4: n5;
 //     n6 hangs on no stem
 //   note attributes: n1: a1; n4: a2, a3
-#include "model/structure/relations/RelationObjects.h"
 #include "model/structure/coordinates/CrdLevel.h"
+#include "model/structure/relations/RelationObjects.h"
 
 #include <map>
 #include <string>

@@ -3,10 +3,10 @@
 // fields the byte-order swap reverses, and the restore of a loaded object,
 // which writes the virtual-table word and nothing else.
 #include "model/structure/document/Document.h"
-#include "model/structure/preferences/MeasurePreferences.h"
 #include "model/structure/document/Page.h"
-#include "model/structure/preferences/PagePref.h"
 #include "model/structure/document/System.h"
+#include "model/structure/preferences/MeasurePreferences.h"
+#include "model/structure/preferences/PagePref.h"
 #include "store/PointerFieldList.h"
 #include "support/PersistentFrameChecks.h"
 

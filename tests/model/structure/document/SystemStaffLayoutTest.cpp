@@ -1,9 +1,9 @@
 // The vertical layout of a system: staves spread over its height, and the gap
 // a removed staff entry leaves closed.
 #include "model/structure/document/MeasureWorld.h"
-#include "model/structure/staves/StaffWorld.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/relations/SystemStaffRel.h"
+#include "model/structure/staves/StaffWorld.h"
 
 #include <functional>
 #include <string>

@@ -7,8 +7,8 @@
 // from them as the score's own are. The stand-ins pass through the score's
 // declared classes by reinterpretation, so the walks fill real coordinates.
 #include "model/structure/iterators/NamedComposite.h"
-#include "model/structure/relations/RelationRoles.h"
 #include "model/structure/iterators/SimpleIterator.h"
+#include "model/structure/relations/RelationRoles.h"
 #include "store/DoubleAggregation.h"
 #include "store/SingleAggregation.h"
 #include "store/SingleCollection.h"

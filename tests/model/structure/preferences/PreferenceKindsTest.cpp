@@ -4,13 +4,10 @@
 // the three font-setter forms, the remembered texts, the toolbar buttons that
 // live among the program-wide settings, the load checks, and a document with
 // all of them saved, swapped twice and read back.
-#include "model/structure/relations/RelationObjects.h"
 #include "model/marks/SignatureGlyphs.h"
 #include "model/marks/ZunaFont.h"
 #include "model/structure/preferences/AuxNotePref.h"
 #include "model/structure/preferences/ConnectionPref.h"
-#include "model/structure/relations/DocumentFontRel.h"
-#include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/preferences/ExtractionPref.h"
 #include "model/structure/preferences/GracePref.h"
 #include "model/structure/preferences/IrregPref.h"
@@ -29,6 +26,9 @@
 #include "model/structure/preferences/TimeMeasurePref.h"
 #include "model/structure/preferences/ToolbarPref.h"
 #include "model/structure/preferences/VoicePref.h"
+#include "model/structure/relations/DocumentFontRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/RelationObjects.h"
 #include "store/ClassRegistration.h"
 #include "store/PoolLayout.h"
 #include "support/PersistentFrameChecks.h"

@@ -2,14 +2,14 @@
 // the lookup by class name, Apply into the program-wide variables, setters
 // undone with their step, the font setter forms, and the check that a loaded
 // document's records hold values the drawing accepts.
-#include "model/structure/relations/RelationObjects.h"
 #include "model/marks/ZunaFont.h"
-#include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/preferences/MeasureDrawingSettings.h"
 #include "model/structure/preferences/MeasurePreferences.h"
 #include "model/structure/preferences/PageLayoutSettings.h"
 #include "model/structure/preferences/PagePref.h"
 #include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/RelationObjects.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFixture.h"
 

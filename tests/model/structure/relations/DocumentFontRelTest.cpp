@@ -1,7 +1,7 @@
 #include "model/structure/relations/DocumentFontRel.h"
-#include "model/structure/relations/RelationObjects.h"
 #include "model/marks/TextFixture.h"
 #include "model/structure/document/ExtractionPools.h"
+#include "model/structure/relations/RelationObjects.h"
 #include "support/RecordingPort.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // The document relations: pages made and numbered by the document, found by
 // number (also above 127), systems and pages found from each other, and the
 // lookups along measures, document staves, voices and connections.
-#include "model/structure/relations/RelationObjects.h"
-#include "model/structure/relations/ConnSystemRel.h"
 #include "model/structure/iterators/DescendantIterators.h"
+#include "model/structure/relations/ConnSystemRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/RelationObjects.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFixture.h"
 

@@ -3,10 +3,10 @@
 // coordinate from its lower levels up to its document and keep what they
 // found; the writing forms only convert.
 #include "model/structure/relations/ParentAccessors.h"
-#include "model/structure/document/ScoreWorld.h"
 #include "model/notes/Note.h"
 #include "model/notes/Pause.h"
 #include "model/structure/document/Measure.h"
+#include "model/structure/document/ScoreWorld.h"
 #include "model/structure/staves/SimpleStaff.h"
 
 #include <functional>

@@ -1,6 +1,5 @@
 // The checks that relations add before the container's own, and the objects
 // that belong to two relations at once.
-#include "model/structure/relations/RelationObjects.h"
 #include "model/notes/NoteOn.h"
 #include "model/notes/TimeOn.h"
 #include "model/structure/relations/AllMultiStaffRel.h"
@@ -12,9 +11,10 @@
 #include "model/structure/relations/GenericNoteSoundEventRel.h"
 #include "model/structure/relations/MarkUpSoundEventRel.h"
 #include "model/structure/relations/PageSystemRel.h"
-#include "model/structure/staves/SimpleStaff.h"
+#include "model/structure/relations/RelationObjects.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/SystemStaffRel.h"
+#include "model/structure/staves/SimpleStaff.h"
 
 #include <functional>
 

@@ -6,8 +6,8 @@
 // restore constructor, for the classes that have one).
 #include "model/marks/CompositeSymbol.h"
 #include "model/notes/TimeOn.h"
-#include "model/structure/staves/SimpleStaff.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/staves/SimpleStaff.h"
 #include "store/PersistentCreator.h"
 #include "support/StoreFixture.h"
 

@@ -2,7 +2,6 @@
 // insert before and after, unlink of the first, middle, last and only child,
 // the parent lookups, relinking, the container checks reached through the
 // relation, and the undo of a step's link changes.
-#include "model/structure/relations/RelationObjects.h"
 #include "model/marks/MarkEndings.h"
 #include "model/marks/MarkHairpin.h"
 #include "model/marks/MarkOttava.h"
@@ -42,6 +41,7 @@
 #include "model/structure/relations/PagePageTextRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/PedaleMarkPedaleRel.h"
+#include "model/structure/relations/RelationObjects.h"
 #include "model/structure/relations/SlurMarkSlurRel.h"
 #include "model/structure/relations/StaffConnStaffRel.h"
 #include "model/structure/relations/StaffCustomStaffBotRel.h"

@@ -3,15 +3,15 @@
 // offset, the search for its system, its ends, and the guards against a
 // damaged kind.
 #include "model/structure/staves/Connection.h"
-#include "model/structure/document/FakeSymbol.h"
-#include "model/structure/staves/StaffWorld.h"
 #include "model/marks/CompositeSymbol.h"
 #include "model/marks/SimpleFont.h"
-#include "model/structure/relations/ConnConnStaffRel.h"
-#include "model/structure/staves/ConnStaff.h"
-#include "model/structure/relations/ConnSystemRel.h"
+#include "model/structure/document/FakeSymbol.h"
 #include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/relations/ConnConnStaffRel.h"
+#include "model/structure/relations/ConnSystemRel.h"
 #include "model/structure/relations/StaffConnStaffRel.h"
+#include "model/structure/staves/ConnStaff.h"
+#include "model/structure/staves/StaffWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // staves with their sub-staves, clones, the lines and names drawn through a
 // recording port, staff removal, the consistency checks and the undo of the
 // setters.
-#include "model/structure/staves/StaffWorld.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/StaffCustomStaffBotRel.h"
 #include "model/structure/relations/SystemStaffRel.h"
+#include "model/structure/staves/StaffWorld.h"
 
 #include <gtest/gtest.h>
 

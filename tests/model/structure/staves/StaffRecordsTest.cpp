@@ -4,15 +4,15 @@
 // system and page records carry no pointer table, so only the links held by
 // the staff classes are followed after the reload.)
 #include "model/structure/document/FakeSymbol.h"
-#include "model/structure/staves/StaffWorld.h"
 #include "model/structure/relations/AllMultiStaffRel.h"
 #include "model/structure/relations/ConnConnStaffRel.h"
-#include "model/structure/staves/ConnStaff.h"
 #include "model/structure/relations/ConnSystemRel.h"
-#include "model/structure/staves/Connection.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/StaffConnStaffRel.h"
 #include "model/structure/relations/SystemStaffRel.h"
+#include "model/structure/staves/ConnStaff.h"
+#include "model/structure/staves/Connection.h"
+#include "model/structure/staves/StaffWorld.h"
 #include "store/ObjectFile.h"
 #include "store/PoolLayout.h"
 #include "support/PersistentFrameChecks.h"

@@ -1,23 +1,23 @@
 // The hand-written walks: the staves of a system and of a page, descending
 // into the sub-staves of custom staves, and the beam symbols of a voice.
-#include "model/structure/relations/RelationObjects.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Note.h"
 #include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
-#include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/iterators/PageStaffIterator.h"
+#include "model/structure/iterators/SystemStaffIterator.h"
+#include "model/structure/iterators/VoiceBeamSymbolIterator.h"
+#include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/RelationObjects.h"
+#include "model/structure/relations/StaffCustomStaffBotRel.h"
+#include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/relations/SystemStaffRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/SimpleStaff.h"
 #include "model/structure/staves/StaffBot.h"
 #include "model/structure/staves/StaffCustom.h"
-#include "model/structure/relations/StaffCustomStaffBotRel.h"
-#include "model/structure/relations/StemNoteRel.h"
-#include "model/structure/iterators/SystemStaffIterator.h"
-#include "model/structure/relations/SystemStaffRel.h"
-#include "model/structure/iterators/VoiceBeamSymbolIterator.h"
-#include "model/structure/relations/VoiceVoiceSymbolRel.h"
 
 #include <functional>
 #include <map>

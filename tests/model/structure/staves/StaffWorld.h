@@ -9,16 +9,16 @@
 // are records made in place. The document's PagePref record gives a name font of size
 // 189, a name gap of 50, a barline-to-clef gap of 100 and a clef-to-key gap
 // of 120. Undo recording is on.
-#include "model/structure/relations/RelationObjects.h"
 #include "model/marks/ZunaFont.h"
-#include "model/structure/staves/AllStaff.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/relations/RelationObjects.h"
+#include "model/structure/staves/AllStaff.h"
 #include "model/structure/staves/SimpleStaff.h"
 #include "model/structure/staves/StaffBot.h"
 #include "model/structure/staves/StaffCustom.h"
-#include "model/structure/document/System.h"
 #include "support/RecordingPort.h"
 
 class StaffWorld : public StoreFixture {
