@@ -10,6 +10,7 @@
 #include "app/ShellFlags.h"
 #include "display/InsertionCaret.h"
 #include "edit/MeasureHeaderWidth.h"
+#include "model/notes/NoteSymbolKeys.h"
 #include "platform/MusicFonts.h"
 #include "platform/PlatformPortInput.h"
 #include "platform/ui/DocumentTemplate.h"
@@ -96,6 +97,8 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     PointerHooks::Install();
     // The layout services that the model's drawing reads.
     InstallMeasureHeaderWidth();
+    // The keys by which the ordered relations sort notes and symbols.
+    InstallNoteSymbolKeys();
 
     // The recent-file list, then the preferences (which also note whether the list has a first entry).
     _recentFiles.Load();

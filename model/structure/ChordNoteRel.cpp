@@ -29,7 +29,11 @@ void ChordNoteRel::Link(Document* document, Measure* measure, Staff* staff, Chor
     TypedCursor<RelationWalk<ChordNoteRel>> notes(chord);
     GenericNote* previous = nullptr;
     while (GenericNote* current = notes.Next()) {
-        if (SymbolKeys::NoteStaff(current)->GetTop() < top || SymbolKeys::NoteStep(current) < step) {
+        // The stem's order: notes on a staff further down, or on the same staff
+        // with a lower step, come after the new note.
+        Staff* currentStaff = SymbolKeys::NoteStaff(current);
+        const bool lowerStaff = currentStaff && currentStaff->GetTop() > top;
+        if (lowerStaff || (currentStaff == staff && SymbolKeys::NoteStep(current) < step)) {
             AggregationRel::InsertAfter(chord, note, previous);
             return;
         }
