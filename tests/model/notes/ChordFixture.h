@@ -34,7 +34,13 @@ public:
         lines.push_back({x1, y1, x2, y2});
         WinPort::DrawLine(x1, y1, x2, y2);
     }
+    void DrawChar(unsigned char c, int h, int v, char alignment) override {
+        chars.push_back({h, v, h, v});
+        WinPort::DrawChar(c, h, v, alignment);
+    }
     std::vector<LoggedLine> lines;
+    // The drawing points of the characters drawn (x1, y1 the point; x2, y2 the same).
+    std::vector<LoggedLine> chars;
 };
 
 class ChordFixture : public ScoreFixture {
