@@ -11,8 +11,10 @@
 #include "model/structure/CurrentWindowPort.h"
 #include "model/structure/DocumentPageRel.h"
 #include "model/structure/DrawContextGeometry.h"
+#include "model/structure/MeasureCrd.h"
 #include "model/structure/MeasureHeaderWidths.h"
 #include "model/structure/MeasureMeasureSymbolRel.h"
+#include "model/structure/MeasureSymbolContext.h"
 #include "model/structure/PageSystemRel.h"
 #include "model/structure/RelationRoles.h"
 #include "model/structure/Staff.h"
@@ -243,4 +245,65 @@ void Stem::MatchFlags(GraphicPort* port) {
         if (!document) return;
         flag->MatchDirection(port ? port : CurrentWindowPort::Get(), document, IsUp());
     }
+}
+
+Rect Stem::GetBounds(GraphicPort* port, const MeasureCrd& coordinate) {
+    Note* reference = IsUp() ? LastNote() : FirstNote();
+    Staff* referenceStaff = reference ? reference->FindStaff() : nullptr;
+    Staff* endStaff = GetEndStaff();
+    if (!referenceStaff || !endStaff) return Rect{0, 0, 0, 0};
+    MeasureSymbolContext& context = MeasureSymbolContext::Current();
+    context.Fill(port, coordinate.GetMeasure());
+    const Point origin = ComputeOrigin(port);
+    const int32_t headY = HeadY(referenceStaff, reference->GetStep());
+    const int32_t endY = endStaff->GetTop() + origin.v;
+    const int32_t x =
+        DrawPatch::MeasurePageX(context.measureLeft, context.measureWidth, context.headerWidth, origin.h) -
+        DrawContextGeometry::SystemLeft(context.system);
+    const int32_t ls = endStaff->GetLineSpace();
+    bool oneSide = true;
+    StemNotes notes(this);
+    Note* first = FirstNote();
+    while (GenericNote* generic = notes.Next()) {
+        auto* note = dynamic_cast<Note*>(generic);
+        if (note && first && note->GetSide() != first->GetSide()) oneSide = false;
+    }
+    const int32_t left = oneSide && !IsUp() ? x : x - ls;
+    const int32_t right = oneSide && IsUp() ? x : x + ls;
+    return Rect{left, std::min(headY, endY), right, std::max(headY, endY)};
+}
+
+// The distance from the end note's head to y, positive on the stem's side.
+void Stem::SetPlacementFromY(GraphicPort*, int32_t x, int32_t y) {
+    Note* end = EndNote();
+    Staff* staff = end ? end->FindStaff() : nullptr;
+    Check(staff != nullptr, "st", kFile, __LINE__);
+    const int32_t ls = staff->GetLineSpace();
+    // A line space too small to measure in (a damaged file) leaves the stem as it is.
+    if (ls < 2) return;
+    const int32_t head = staff->GetHeight() - (end->GetStep() - 1) * ls / 2;
+    const int32_t fromTop = y - staff->GetTop();
+    const int32_t distance = IsUp() ? head - fromTop : fromTop - head;
+    SetPlacement(x, distance * 100 / ls);
+}
+
+void Stem::SetLengthToY(GraphicPort* port, int32_t lineX, int32_t y) {
+    SetPlacementFromY(port, IsUp() ? lineX - HeadWidth(port) : lineX, y);
+}
+
+void Stem::SetEndPoint(GraphicPort* port, int32_t y) {
+    MemoryManager::Touch(this);
+    const int32_t x = _x;
+    Note* first = FirstNote();
+    Note* last = LastNote();
+    Staff* firstStaff = first ? first->FindStaff() : nullptr;
+    Staff* lastStaff = last ? last->FindStaff() : nullptr;
+    if (!firstStaff || !lastStaff) return;
+    const bool hidden = !IsVisible();
+    if (y > HeadY(lastStaff, last->GetStep()))
+        SetDirection(hidden ? kDownHidden : kDown, port);
+    else if (y <= HeadY(firstStaff, first->GetStep()))
+        SetDirection(hidden ? kUpHidden : kUp, port);
+    SetLengthToY(port, x, y);
+    SetField(this, _x, x);
 }

@@ -101,6 +101,22 @@ public:
     Rect GetLineBounds(GraphicPort* port, int32_t noteX, int32_t noteY, int32_t measureLeft, int32_t staffTop,
                        int32_t measureWidth, int32_t headerWidth);
 
+    // The rectangle of the stem for hit tests, selection and its handles, in
+    // system coordinates: from the head of the note at the stem's fixed end to
+    // the free end, a line space wide on the heads' side (both sides when the
+    // heads stand on both).
+    Rect GetBounds(GraphicPort* port, const MeasureCrd& coordinate);
+    // Moves the free end to y (system coordinates): x is stored as given and
+    // the length becomes the distance from the end note's head, in hundredths
+    // of its staff's line space. Stops with "st" when the end note has no staff.
+    void SetPlacementFromY(GraphicPort* port, int32_t x, int32_t y);
+    // The same with x given as the stem line's x: an up stem stores it less the head width.
+    void SetLengthToY(GraphicPort* port, int32_t lineX, int32_t y);
+    // Moves the free end to y, keeping x: below the lowest head the stem turns
+    // down, at or above the highest head it turns up (hidden stays hidden),
+    // between them it keeps its direction. Runs inside an edit step.
+    void SetEndPoint(GraphicPort* port, int32_t y);
+
     // The head width of the end note in thousandths of the usable width; 0
     // when the measure has no usable width.
     int32_t HeadWidth(GraphicPort* port);

@@ -8,6 +8,7 @@
 #include "model/notes/NoteValue.h"
 #include "model/notes/Stem.h"
 #include "model/structure/BeamSymbolAttributeRel.h"
+#include "model/structure/MeasureCrd.h"
 #include "model/structure/MeasureSymbolContext.h"
 #include "model/structure/RelationRoles.h"
 #include "model/structure/StemNoteRel.h"
@@ -291,6 +292,86 @@ TEST_F(ChordGeometryTest, WholeAndDoubleWholeChordsHaveNoStem) {
         DrawAlone(Chord(spec));
         EXPECT_TRUE(VerticalLines().empty());
         EXPECT_GT(surface.InkCount(), 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+class StemEndTest : public ChordGeometryTest {};
+
+TEST_F(StemEndTest, TheFreeEndMovesToAPointAndTurnsTheStemPastTheHeads) {
+    // Violin staff, top line at 0: heads at steps 3 (y 300) and 7 (y 100).
+    struct EndCase {
+        uint8_t direction;
+        int32_t y;
+        uint8_t expected;
+        int32_t length;
+    };
+    const EndCase cases[] = {
+        {Stem::kUp, -250, Stem::kUp, 350},            // above the highest head: up, 3.5 spaces
+        {Stem::kUp, 650, Stem::kDown, 350},           // below the lowest head: turns down
+        {Stem::kDownHidden, 0, Stem::kUpHidden, 100}, // hidden stays hidden
+        {Stem::kDown, 200, Stem::kDown, -100},        // between the heads: keeps its direction
+    };
+    for (const EndCase& c : cases) {
+        ChordSpec spec;
+        spec.value = 8;
+        spec.steps = {3, 7};
+        spec.direction = c.direction;
+        ChordSymbol* chordSymbol = Chord(spec);
+        Stem* stem = chordSymbol->FirstStem();
+        const int32_t x = stem->GetPlacement().x;
+        Manager().BeginEdit();
+        stem->SetEndPoint(&port, c.y);
+        Manager().EndEdit();
+        EXPECT_EQ(stem->GetDirection(), c.expected) << c.y;
+        EXPECT_EQ(stem->GetLength(), c.length) << c.y;
+        EXPECT_EQ(stem->GetPlacement().x, x);
+        if (c.length > 0) EXPECT_EQ(stem->GetEndPageY(&port), c.y);
+        // A turned stem's flag turns with it.
+        const bool up = stem->IsUp();
+        EXPECT_EQ(std::string(FlagOf(stem)->GetGlyph()->GetName()),
+                  std::string("8\xA1") + (up ? "up" : "down"));
+    }
+}
+
+TEST_F(StemEndTest, TheLineXOfAnUpStemIsStoredLessTheHeadWidth) {
+    ChordSymbol* chordSymbol = Chord(ChordSpec{});
+    Stem* stem = chordSymbol->FirstStem();
+    const int32_t lineX = stem->GetLineX(&port);
+    stem->SetLengthToY(&port, lineX + 10, -350);
+    EXPECT_EQ(stem->GetPlacement().x, lineX + 10 - stem->HeadWidth(&port));
+    EXPECT_EQ(stem->GetLength(), 550);
+}
+
+TEST_F(StemEndTest, TheStemsRectangleRunsFromItsHeadToItsEndOnTheHeadsSide) {
+    struct BoundsCase {
+        uint8_t direction;
+        std::vector<int16_t> steps;
+        int top, bottom; // system-relative, the violin staff's top at 0
+        int leftSpaces, rightSpaces;
+    };
+    const BoundsCase cases[] = {
+        {Stem::kUp, {5}, -150, 200, -1, 0},
+        {Stem::kDown, {5}, 200, 550, 0, 1},
+        {Stem::kUp, {5, 6}, -200, 200, -1, 1}, // heads on both sides
+    };
+    for (const BoundsCase& c : cases) {
+        ChordSpec spec;
+        spec.steps = c.steps;
+        spec.direction = c.direction;
+        ChordSymbol* chordSymbol = Chord(spec);
+        Stem* stem = chordSymbol->FirstStem();
+        const MeasureCrd coordinate(score->GetDocument(), score->PageAt(0), TheSystem(), MeasureAt(0));
+        const Rect r = stem->GetBounds(&port, coordinate);
+        DrawAlone(chordSymbol);
+        const int32_t stemX = VerticalLines().at(0).x1 - TheSystem()->GetLeft();
+        EXPECT_EQ(r.top, c.top);
+        EXPECT_EQ(r.bottom, c.bottom);
+        EXPECT_EQ(r.left, stemX + c.leftSpaces * kLineSpace);
+        EXPECT_EQ(r.right, stemX + c.rightSpaces * kLineSpace);
     }
 }
 
