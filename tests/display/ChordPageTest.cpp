@@ -2,15 +2,20 @@
 // window surface and kept as build/artifacts/chord-page.png for a musician to
 // look at: heads on their lines and spaces, seconds on both sides of the stem,
 // stems of three and a half spaces on the correct side, flags, ledger lines,
-// grace notes with their stroke and a chord across the piano's two staves.
+// grace notes with their stroke, a chord across the piano's two staves, an
+// arpeggio and dynamics marks.
 #include "display/PageDrawContext.h"
 #include "display/PageDrawing.h"
 #include "display/WindowSheet.h"
+#include "model/notes/Arpeggio.h"
 #include "model/notes/ChordSymbol.h"
+#include "model/notes/Dinamiche.h"
 #include "model/notes/NoteValue.h"
 #include "model/notes/Stem.h"
 #include "model/structure/Document.h"
+#include "model/structure/DocumentFontSymbolRel.h"
 #include "model/structure/DocumentPreferencesRel.h"
+#include "model/structure/MeasureStaffMeasStaffSymRel.h"
 #include "port/WinPort.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFixture.h"
@@ -50,6 +55,7 @@ protected:
             chords.push_back(score->Chord(&port, score->MeasuresOf(system).at(measure), spec));
         }
     }
+    FontSymbol* Glyph(const char* name) { return AcquireFontSymbol(&port, score->GetDocument(), name); }
     static ChordSpec Spec(uint8_t value, std::vector<int16_t> steps, uint8_t direction) {
         ChordSpec spec;
         spec.value = value;
@@ -102,6 +108,21 @@ TEST_F(ChordPage, EveryValueAndDirectionIsKeptAsAnArtifact) {
     cross.crossSteps = {1};
     Row(1, 0, 2, {cross});
     Row(1, 1, 1, {Spec(64, {3}, kUp), Spec(64, {9}, kDown), Spec(128, {4}, kUp), Spec(128, {8}, kDown)});
+
+    // An arpeggio before a spread chord, and dynamics under the staves.
+    Measure* spreadMeasure = score->MeasuresOf(0).at(2);
+    for (auto [x, direction] : {std::pair<int32_t, uint8_t>{300, kUp}, {700, kDown}}) {
+        ChordSpec spread = Spec(2, {1, 3, 5, 8}, direction);
+        spread.docStaff = 1;
+        spread.x = x;
+        chords.push_back(score->Chord(&port, spreadMeasure, spread));
+        MeasureStaffMeasStaffSymRel::Link(score->MeasureStaffAt(spreadMeasure, 1),
+                                          new Arpeggio(Glyph("_Arpeggio_"), x - 120, -500, x - 120, 4500));
+    }
+    const std::pair<int, const char*> marks[] = {{0, "Dpp"}, {1, "DF"}, {2, "Dsfz"}, {3, "Dffff"}};
+    for (auto [measure, name] : marks)
+        MeasureStaffMeasStaffSymRel::InsertOrdered(score->MeasureStaffAt(score->MeasuresOf(0).at(measure), 0),
+                                                   new Dinamiche(Glyph(name), 450, 7000));
 
     Page* page = score->PageAt(0);
     WindowSheet sheet(&port, Document::_pageWidth, Document::_pageHeight, 10, 10);
