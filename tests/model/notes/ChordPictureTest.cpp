@@ -24,6 +24,8 @@ protected:
     void TearDown() override {
         SetPrefGreyNotes(0);
         SetPrefGreyStems(0);
+        SetPrefNoPrintNotes(0);
+        SetPrefNoPrintStems(0);
         ChordFixture::TearDown();
     }
     // The chord drawn alone leaves ink, all of it inside its bounds.
@@ -80,6 +82,32 @@ TEST_F(ChordPictureTest, HiddenStemsAndNotesDrawnGreyStayInsideTheBounds) {
     DrawAlone(chordSymbol);
     EXPECT_LT(surface.InkCount(), inkWithStem); // the hidden stem and its flag are gone
     EXPECT_GT(surface.InkCount(), 0);           // the heads stay
+}
+
+TEST_F(ChordPictureTest, HiddenPartsArePrintedBlackUnlessTheirDoNotPrintSwitchIsOn) {
+    ChordSpec spec;
+    spec.value = 8;
+    spec.direction = Stem::kUpHidden;
+    ChordSymbol* chordSymbol = Chord(spec);
+    chordSymbol->FirstStem()->FirstNote()->SetHidden(1);
+    auto printedInk = [&] {
+        surface.Clear();
+        chordSymbol->Draw(&port, score->PageAt(0), true);
+        return surface.InkCount();
+    };
+    const int whole = printedInk();
+    EXPECT_GT(whole, 0);
+    SetPrefNoPrintStems(1);
+    const int withoutStem = printedInk();
+    EXPECT_LT(withoutStem, whole);
+    EXPECT_GT(withoutStem, 0);
+    SetPrefNoPrintNotes(1);
+    EXPECT_EQ(printedInk(), 0);
+    // On screen, with both grey switches off, nothing of it shows.
+    SetPrefNoPrintStems(0);
+    SetPrefNoPrintNotes(0);
+    DrawAlone(chordSymbol);
+    EXPECT_EQ(surface.InkCount(), 0);
 }
 
 TEST_F(ChordPictureTest, AClickOnAHeadHitsTheChordAClickOnTheStemOrFlagDoesNot) {

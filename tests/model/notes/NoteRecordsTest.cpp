@@ -4,6 +4,8 @@
 // of every setter.
 #include "ChordFixture.h"
 #include "model/marks/FontSymbol.h"
+#include "model/marks/Irregular.h"
+#include "model/marks/MarkIrreg.h"
 #include "model/notes/Flag.h"
 #include "model/notes/Grace.h"
 #include "model/notes/GraceChord.h"
@@ -13,8 +15,11 @@
 #include "model/structure/BeamSymbolAttributeRel.h"
 #include "model/structure/ChordSymbolChordRel.h"
 #include "model/structure/DocumentFontSymbolRel.h"
+#include "model/structure/MarkIrregIrregRel.h"
+#include "model/structure/RelationObjects.h"
 #include "model/structure/RelationRoles.h"
 #include "model/structure/TypedCursor.h"
+#include "model/structure/VoiceSymbolAttributeRel.h"
 #include "store/PersistentClasses.h"
 #include "support/PersistentFrameChecks.h"
 
@@ -251,6 +256,58 @@ TEST_F(NoteRecordsTest, EverySetterIsUndone) {
         Manager().Undo();
         EXPECT_EQ(c.value(), before);
     }
+}
+
+} // namespace
+
+namespace {
+
+class ChordDurationTest : public NoteRecordsTest {
+protected:
+    void TearDown() override {
+        Chords::SetDotCountReader(nullptr);
+        NoteRecordsTest::TearDown();
+    }
+    Chords* QuarterChord() {
+        ChordSymbol* chordSymbol = Chord(ChordSpec{});
+        TypedCursor<RelationWalk<ChordSymbolChordRel>> chords(chordSymbol);
+        return chords.Next();
+    }
+    // A tuplet of n notes in the time of m, marking the chord.
+    void Tuplet(Chords* chord, int16_t n, int16_t m) {
+        auto* tuplet = New<Irregular>();
+        tuplet->_n = n;
+        tuplet->_m = m;
+        auto* mark = New<MarkIrreg>();
+        VoiceSymbolAttributeRel::Link(chord, mark);
+        MarkIrregIrregRel::Link(tuplet, mark);
+    }
+};
+
+TEST_F(ChordDurationTest, TupletsScaleTheDurationAndARatioBelowOneCountsAsNone) {
+    Chords* chord = QuarterChord();
+    Tuplet(chord, 3, 2);
+    EXPECT_NEAR(chord->GetTupletFactor(), 666.67, 0.01);
+    EXPECT_NEAR(chord->GetDuration(), 166.67, 0.01);
+    Tuplet(chord, 3, 2); // nested
+    EXPECT_NEAR(chord->GetTupletFactor(), 444.44, 0.01);
+    Tuplet(chord, 0, 2); // only a damaged file holds one
+    Tuplet(chord, 5, -4);
+    EXPECT_NEAR(chord->GetTupletFactor(), 444.44, 0.01);
+}
+
+TEST_F(ChordDurationTest, TheFirstDotGivesTheDotCount) {
+    Chords* chord = QuarterChord();
+    auto* tuplet = New<MarkIrreg>();
+    VoiceSymbolAttributeRel::Link(chord, tuplet);
+    auto* dot = New<MarkIrreg>(); // stands for a dot: the reader says which attributes are dots
+    VoiceSymbolAttributeRel::Link(chord, dot);
+    EXPECT_EQ(chord->GetDotCount(), 0); // no dot class installed: no attribute is a dot
+    static VoiceSymbolAttribute* gDot = nullptr;
+    gDot = dot;
+    Chords::SetDotCountReader([](VoiceSymbolAttribute* attribute) { return attribute == gDot ? 2 : -1; });
+    EXPECT_EQ(chord->GetDotCount(), 2);
+    EXPECT_DOUBLE_EQ(chord->GetDuration(), 437.5);
 }
 
 } // namespace
