@@ -17,6 +17,8 @@
 #include "model/structure/TypedCursor.h"
 #include "model/structure/VoiceVoiceSymbolRel.h"
 
+#include <algorithm>
+
 namespace {
 // The stroke of a slashed grace chord: half a line space each way.
 constexpr int32_t kStrokePercent = 50;

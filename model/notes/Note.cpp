@@ -45,7 +45,7 @@ Staff* Note::FindStaff() {
 
 Staff* Note::GetStaff() {
     Staff* staff = FindStaff();
-    Check(staff != nullptr, "ret", "Note.cp", 60);
+    Check(staff != nullptr, "ret", "Note.cp", __LINE__);
     return staff;
 }
 

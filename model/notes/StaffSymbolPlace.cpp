@@ -5,6 +5,8 @@
 #include "model/structure/Staff.h"
 #include "model/structure/StaffMeasureSymbolContext.h"
 
+#include <cmath>
+
 using namespace DrawContextGeometry;
 
 StaffSymbolPlace::StaffSymbolPlace(GraphicPort* port, StaffMeasureSymbol* symbol) {
@@ -25,6 +27,14 @@ int32_t StaffSymbolPlace::X(int32_t storedX) const {
 
 int32_t StaffSymbolPlace::Y(int32_t storedY) const {
     return staffTop + storedY * lineSpace / 1000;
+}
+
+bool StaffSymbolPlace::StoredPointAt(Point point, Point& stored) const {
+    const int32_t usable = measureWidth - headerWidth;
+    if (usable <= 0 || !IsUsable()) return false;
+    stored.h = static_cast<int32_t>(std::lround(1000.0 / usable * (point.h - measureLeft - headerWidth)));
+    stored.v = (point.v - staffTop) * 1000 / lineSpace;
+    return true;
 }
 
 Rect StaffSymbolPlace::ToPage(const Rect& rect) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "port/Point.h"
 #include "port/Rect.h"
 
 #include <cstdint>
@@ -23,6 +24,12 @@ public:
     bool IsUsable() const { return lineSpace >= kSmallestLineSpace; }
     int32_t X(int32_t storedX) const;
     int32_t Y(int32_t storedY) const;
+    // The stored position of a context point, as the insertions of arpeggios
+    // and dynamics take it from a click: x in thousandths of the usable width
+    // (rounded), y in thousandths of the line space below the top line. False
+    // when the measure has no usable width or the staff no line space to
+    // measure in: nothing can be placed there.
+    bool StoredPointAt(Point point, Point& stored) const;
     // A context rectangle in page units.
     Rect ToPage(const Rect& rect) const;
 

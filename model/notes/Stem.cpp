@@ -33,6 +33,8 @@ constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(10), Word32(14), Word32(18),
                                 Word32(24), Word32(28), Word32(32)};
 // The half width of the stem line's rectangle, page units.
 constexpr int32_t kLineMargin = 100;
+// A line space too small to measure a length in (only a damaged file has one).
+constexpr int32_t kSmallestLineSpace = 2;
 
 using StemNotes = TypedCursor<RelationWalk<StemNoteRel>>;
 using StemAttributes = TypedCursor<RelationWalk<BeamSymbolAttributeRel>>;
@@ -279,8 +281,8 @@ void Stem::SetPlacementFromY(GraphicPort*, int32_t x, int32_t y) {
     Staff* staff = end ? end->FindStaff() : nullptr;
     Check(staff != nullptr, "st", kFile, __LINE__);
     const int32_t ls = staff->GetLineSpace();
-    // A line space too small to measure in (a damaged file) leaves the stem as it is.
-    if (ls < 2) return;
+    // A line space too small to measure in leaves the stem as it is.
+    if (ls < kSmallestLineSpace) return;
     const int32_t head = staff->GetHeight() - (end->GetStep() - 1) * ls / 2;
     const int32_t fromTop = y - staff->GetTop();
     const int32_t distance = IsUp() ? head - fromTop : fromTop - head;

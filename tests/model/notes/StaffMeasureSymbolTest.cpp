@@ -6,6 +6,7 @@
 #include "model/notes/Arpeggio.h"
 #include "model/notes/Dinamiche.h"
 #include "model/notes/DynamicsKinds.h"
+#include "model/notes/StaffSymbolPlace.h"
 #include "model/structure/DocumentFontSymbolRel.h"
 #include "model/structure/ExtractionPref.h"
 #include "model/structure/MeasureStaffCrd.h"
@@ -255,6 +256,25 @@ TEST_F(StaffMeasureSymbolTest, SettersAreUndone) {
     Point offset{0, 0};
     mark->GetOffset(offset);
     EXPECT_EQ(offset, (Point{250, 6000}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StaffMeasureSymbolTest, AClickedPointBecomesTheStoredPositionOfANewSymbol) {
+    Dinamiche* mark = NewDynamics(7, 0, 0);
+    StaffSymbolPlace place(&port, mark);
+    for (Point stored : {Point{250, 6000}, Point{0, -1500}, Point{1000, 500}}) {
+        Point back{0, 0};
+        ASSERT_TRUE(place.StoredPointAt(Point{place.X(stored.h), place.Y(stored.v)}, back));
+        EXPECT_NEAR(back.h, stored.h, 1);
+        EXPECT_EQ(back.v, stored.v);
+    }
+    // A measure without usable width takes nothing.
+    place.measureWidth = place.headerWidth;
+    Point back{0, 0};
+    EXPECT_FALSE(place.StoredPointAt(Point{place.measureLeft, 0}, back));
 }
 
 } // namespace
