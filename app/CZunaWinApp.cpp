@@ -12,6 +12,7 @@
 #include "display/DocumentFonts.h"
 #include "display/InsertionCaret.h"
 #include "edit/MeasureHeaderWidth.h"
+#include "model/notes/NoteSymbolKeys.h"
 #include "platform/MusicFonts.h"
 #include "platform/ui/DocumentTemplate.h"
 #include "platform/ui/UserMessage.h"
@@ -105,6 +106,8 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     // document's fonts that the port's font table runs.
     InstallMeasureHeaderWidth();
     InstallDocumentFonts();
+    // The keys by which the ordered relations sort notes and symbols.
+    InstallNoteSymbolKeys();
 
     // The recent-file list, then the preferences (which also note whether the list has a first entry).
     _recentFiles.Load();

@@ -1,3 +1,12 @@
 #include "model/notes/BeamSymbol.h"
 
-BeamSymbol::~BeamSymbol() = default;
+#include "platform/AssertFailed.h"
+#include "store/PersistentFrame.h"
+
+BeamSymbol::~BeamSymbol() {
+    ReleaseLinks(_attributes);
+}
+
+int32_t BeamSymbol::GetBeamX(GraphicPort*) {
+    AssertFailed("BeamSymbol::GetBeamX", "BeamSymbol", __LINE__);
+}

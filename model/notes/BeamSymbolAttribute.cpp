@@ -1,3 +1,7 @@
 #include "model/notes/BeamSymbolAttribute.h"
 
-BeamSymbolAttribute::~BeamSymbolAttribute() = default;
+#include "store/PersistentFrame.h"
+
+BeamSymbolAttribute::~BeamSymbolAttribute() {
+    ReleaseLinks(_beamSymbol);
+}

@@ -1,3 +1,102 @@
 #include "model/notes/ChordSymbol.h"
 
-ChordSymbol::~ChordSymbol() = default;
+#include "model/notes/ChordStemLayout.h"
+#include "model/notes/Stem.h"
+#include "model/structure/contexts/DrawContextGeometry.h"
+#include "model/structure/contexts/MeasureSymbolContext.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordSymbolStemRel.h"
+#include "model/structure/relations/RelationRoles.h"
+
+namespace {
+constexpr int32_t kPointers[] = {4, 8, 16, 20};
+constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(16), Word32(20)};
+
+using Stems = TypedCursor<RelationWalk<ChordSymbolStemRel>>;
+} // namespace
+
+PERSISTENT_CLASS(ChordSymbol, "ChordSymbol", ChordSymbolCreator, kPointers, kSwaps);
+
+using namespace DrawContextGeometry;
+
+ChordSymbol::~ChordSymbol() {
+    ReleaseLinks(_stems);
+    ReleaseLinks(_chords);
+}
+
+Stem* ChordSymbol::FirstStem() {
+    Stems stems(this);
+    return stems.Next();
+}
+
+int32_t ChordSymbol::GetX() {
+    Stem* stem = FirstStem();
+    return stem ? stem->GetPlacement().x : 0;
+}
+
+int32_t ChordSymbol::GetX(GraphicPort*, const MeasureCrd&) {
+    return GetX();
+}
+
+// Context coordinates lie on the system's axis, drawn with the port's origin
+// at (system left - page left margin, - system top).
+Rect ChordSymbol::ToPage(const Rect& rect) const {
+    if (rect.EmptyRect()) return rect;
+    const MeasureSymbolContext& context = MeasureSymbolContext::Current();
+    const int32_t dx = OriginH(context.system, context.page);
+    const int32_t dy = OriginV(context.system);
+    return Rect{rect.left - dx, rect.top - dy, rect.right - dx, rect.bottom - dy};
+}
+
+// The chord is drawn from its first stem; a chord symbol without a stem, or
+// whose stem holds no note on a staff, draws nothing.
+void ChordSymbol::DrawInContext(GraphicPort* port, bool printing) {
+    Stem* stem = FirstStem();
+    if (!stem) return;
+    ChordStemLayout(port, stem, _valueCode).Draw(printing);
+}
+
+void ChordSymbol::Draw(GraphicPort* port, Page*, bool printing) {
+    SetDrawContext(this, port);
+    const MeasureSymbolContext& context = MeasureSymbolContext::Current();
+    port->SetOrigin(OriginH(context.system, context.page), OriginV(context.system));
+    DrawInContext(port, printing);
+    port->SetOrigin(0, 0);
+}
+
+Rect ChordSymbol::ContextBounds(GraphicPort* port) {
+    Rect bounds{0, 0, 0, 0};
+    for (Stem* stem : Stems(this))
+        bounds = bounds.RectUnion(ChordStemLayout(port, stem, _valueCode).Bounds());
+    return bounds;
+}
+
+Rect ChordSymbol::HeadUnion(GraphicPort* port) {
+    Rect bounds{0, 0, 0, 0};
+    for (Stem* stem : Stems(this))
+        bounds = bounds.RectUnion(ChordStemLayout(port, stem, _valueCode).HeadBounds());
+    return bounds;
+}
+
+void ChordSymbol::GetBounds(Rect& out, GraphicPort* port) {
+    SetDrawContext(this, port);
+    out = ToPage(ContextBounds(port));
+}
+
+void ChordSymbol::AddBoundsToRegion(GraphicPort* port, Page*, RectList& rects, WindowSheet*) {
+    Rect bounds;
+    GetBounds(bounds, port);
+    if (!bounds.EmptyRect()) rects.push_back(bounds);
+}
+
+bool ChordSymbol::HitTest(GraphicPort* port, Page*, int32_t h, int32_t v) {
+    SetDrawContext(this, port);
+    const Rect heads = ToPage(HeadUnion(port));
+    if (heads.EmptyRect()) return false;
+    return heads.left < h && h < heads.right && heads.top <= v && v <= heads.bottom;
+}
+
+bool ChordSymbol::IntersectsRegion(GraphicPort* port, Page*, WRegion* region) {
+    SetDrawContext(this, port);
+    return RectMeetsRegion(port, ToPage(HeadUnion(port)), region);
+}

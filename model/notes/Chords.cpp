@@ -1,3 +1,89 @@
 #include "model/notes/Chords.h"
 
-Chords::~Chords() = default;
+#include "model/marks/Irregular.h"
+#include "model/marks/MarkIrreg.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/NoteValue.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
+#include "model/structure/relations/MarkIrregIrregRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/VoiceSymbolAttributeRel.h"
+#include "platform/AssertFailed.h"
+
+namespace {
+constexpr int32_t kPointers[] = {4, 8, 12, 20, 24, 28};
+constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(12), Word32(20), Word32(24), Word32(28)};
+constexpr int kNotADot = -1;
+
+Chords::DotCountReader gDotCountReader = nullptr;
+
+using Attributes = TypedCursor<RelationWalk<VoiceSymbolAttributeRel>>;
+} // namespace
+
+PERSISTENT_CLASS(Chords, "Chord", ChordCreator, kPointers, kSwaps);
+
+Chords::~Chords() {
+    ReleaseLinks(_notes);
+    ReleaseLinks(_chordSymbol);
+}
+
+void Chords::SetDotCountReader(DotCountReader reader) {
+    gDotCountReader = reader;
+}
+
+Chords* Chords::Clone() {
+    return new Chords();
+}
+
+ChordSymbol* Chords::GetChordSymbol() {
+    return ChordSymbolChordRel::GetChordSymbol(this);
+}
+
+Rect Chords::GetBounds(GraphicPort* port) {
+    ChordSymbol* chordSymbol = GetChordSymbol();
+    Rect bounds{0, 0, 0, 0};
+    if (chordSymbol) chordSymbol->GetBounds(bounds, port);
+    return bounds;
+}
+
+int32_t Chords::GetX(GraphicPort* port, const MeasureCrd& coordinate) {
+    ChordSymbol* chordSymbol = GetChordSymbol();
+    return chordSymbol ? chordSymbol->GetX(port, coordinate) : 0;
+}
+
+uint8_t Chords::GetValueCode() {
+    ChordSymbol* chordSymbol = GetChordSymbol();
+    return chordSymbol ? chordSymbol->GetValue() : 0;
+}
+
+double Chords::GetDuration() {
+    return NoteValue::Duration(GetValueCode(), GetDotCount(), GetTupletFactor());
+}
+
+int Chords::GetDotCount() {
+    if (!gDotCountReader) return 0;
+    for (VoiceSymbolAttribute* attribute : Attributes(this)) {
+        const int count = gDotCountReader(attribute);
+        if (count != kNotADot) return count;
+    }
+    return 0;
+}
+
+double Chords::GetTupletFactor() {
+    double factor = NoteValue::kWholeThousandths;
+    for (VoiceSymbolAttribute* attribute : Attributes(this)) {
+        auto* mark = dynamic_cast<MarkIrreg*>(attribute);
+        Irregular* tuplet = mark ? MarkIrregIrregRel::GetIrregular(mark) : nullptr;
+        if (!tuplet || tuplet->_n < 1 || tuplet->_m < 1) continue;
+        factor = factor * tuplet->_m / tuplet->_n;
+    }
+    return factor;
+}
+
+Stem::Placement Chords::GetStemPlacement(GraphicPort* port) {
+    ChordSymbol* chordSymbol = GetChordSymbol();
+    Stem* stem = chordSymbol ? chordSymbol->FirstStem() : nullptr;
+    Check(stem != nullptr, "s", "Chord.cp", __LINE__);
+    return Stem::Placement{stem->GetLineX(port), stem->GetLength()};
+}

@@ -3,6 +3,7 @@
 #include "model/structure/preferences/ProgramSettings.h"
 #include "platform/AssertFailed.h"
 #include "port/PageUnits.h"
+#include "port/WRegion.h"
 
 #include <cmath>
 
@@ -58,4 +59,17 @@ int32_t DrawPatch::MeasurePageX(int32_t measureLeft, int32_t measureWidth, int32
     double usable = static_cast<double>(measureWidth) - headerWidth;
     double offset = std::trunc(usable * 0.001 * storedX);
     return TruncToPageUnits(static_cast<double>(measureLeft) + headerWidth + offset);
+}
+
+bool DrawPatch::RectMeetsRegion(GraphicPort* port, const Rect& rect, WRegion* region) {
+    if (rect.EmptyRect() || !region) return false;
+    WRegion* own = port->NewRegion();
+    Point topLeft{rect.left, rect.top};
+    Point bottomRight{rect.right, rect.bottom};
+    port->RectRegion(own, &topLeft, &bottomRight);
+    WRegion* overlap = port->SectRegions(own, region);
+    const bool meets = !port->EmptyRegion(overlap);
+    delete overlap;
+    delete own;
+    return meets;
 }

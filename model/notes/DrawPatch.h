@@ -71,6 +71,10 @@ public:
     static int32_t MeasurePageX(int32_t measureLeft, int32_t measureWidth, int32_t headerWidth,
                                 int32_t storedX);
 
+    // Whether the rectangle (page units) meets the region: the region test of
+    // the symbols picked by their rectangle. An empty rectangle meets nothing.
+    static bool RectMeetsRegion(GraphicPort* port, const Rect& rect, WRegion* region);
+
 protected:
     DrawPatch() {}
     explicit DrawPatch(RestoreTag) {}

@@ -1,3 +1,80 @@
 #include "model/notes/Flag.h"
 
-Flag::~Flag() = default;
+#include "model/marks/FontSymbol.h"
+#include "model/notes/DrawPatch.h"
+#include "model/notes/NoteValue.h"
+#include "model/structure/relations/DocumentFontSymbolRel.h"
+
+namespace {
+constexpr int32_t kPointers[] = {4, 8, 16};
+constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(16), Word32(20)};
+constexpr int32_t kFlagSize = 100;
+constexpr char kAlignLeftEdge = 'l';
+constexpr std::string_view kUp = "up";
+constexpr std::string_view kDown = "down";
+constexpr const char* kGracePrefix = "Grace";
+} // namespace
+
+PERSISTENT_CLASS(Flag, "Flag", FlagCreator, kPointers, kSwaps);
+
+// The glyph is the document's: only the reference goes.
+Flag::~Flag() {
+    ClearPointer(this, _glyph);
+}
+
+Flag* Flag::Clone(GraphicPort* port) {
+    return new Flag(_glyph ? AcquireInCopyDestination(port, _glyph) : nullptr);
+}
+
+Flag* Flag::CloneToDocument(GraphicPort* port, Document* document) {
+    return new Flag(_glyph ? AcquireFontSymbol(port, document, std::string(_glyph->GetName()).c_str())
+                           : nullptr);
+}
+
+void Flag::Draw(GraphicPort* port, int32_t x, int32_t y, int32_t lineSpace, int32_t measureLeft,
+                int32_t measureWidth, int32_t headerWidth) {
+    if (!_glyph) return;
+    _glyph->Draw(port, DrawPatch::MeasurePageX(measureLeft, measureWidth, headerWidth, x), y, lineSpace,
+                 kFlagSize, kAlignLeftEdge);
+}
+
+Rect Flag::GetFlagBounds(GraphicPort* port, int32_t x, int32_t y, int32_t lineSpace, int32_t measureLeft,
+                         int32_t measureWidth, int32_t headerWidth) {
+    if (!_glyph) return Rect{0, 0, 0, 0};
+    Rect r;
+    _glyph->GetBounds(r, port, lineSpace, kFlagSize);
+    const int32_t pageX = DrawPatch::MeasurePageX(measureLeft, measureWidth, headerWidth, x);
+    return Rect{pageX + r.left, y + r.top, pageX + r.right, y + r.bottom};
+}
+
+std::string Flag::GlyphName(uint8_t valueCode, bool up, bool grace) {
+    const char* value = NoteValue::FlagWord(valueCode);
+    if (!value) return std::string();
+    std::string name = grace ? kGracePrefix : "";
+    name += value;
+    name += up ? kUp : kDown;
+    return name;
+}
+
+// The last occurrence of the opposite word is the direction word: the value
+// part and the prefix never contain it. The new name is built whole, so a
+// longer word never writes past the old name.
+std::string Flag::NameForDirection(std::string_view name, bool up) {
+    const std::string_view wrong = up ? kDown : kUp;
+    const size_t at = name.rfind(wrong);
+    if (at == std::string_view::npos) return std::string(name);
+    std::string renamed(name.substr(0, at));
+    renamed += up ? kUp : kDown;
+    renamed += name.substr(at + wrong.size());
+    return renamed;
+}
+
+void Flag::MatchDirection(GraphicPort* port, Document* document, bool up) {
+    if (!_glyph) return;
+    const std::string name(_glyph->GetName());
+    const std::string renamed = NameForDirection(name, up);
+    if (renamed == name) return;
+    FontSymbol* old = _glyph;
+    SetGlyph(AcquireFontSymbol(port, document, renamed.c_str()));
+    ReleaseFontSymbol(document, old);
+}

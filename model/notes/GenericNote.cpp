@@ -1,3 +1,10 @@
 #include "model/notes/GenericNote.h"
 
-GenericNote::~GenericNote() = default;
+#include "store/PersistentFrame.h"
+
+GenericNote::~GenericNote() {
+    ReleaseLinks(_soundEvents);
+    ReleaseLinks(_attributes);
+    ReleaseLinks(_stem);
+    ReleaseLinks(_chord);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/PersistentCreator.h"
 #include "store/SingleAggregation.h"
 
 #include <cstddef>
@@ -8,16 +9,22 @@
 #pragma pack(push, 2)
 
 // A note: member of its chord and of its stem, owner of its note attributes and
-// sound events. Record of 28 bytes, virtual-table word at 0.
-// Record only: the class's operations are not built yet.
+// sound events. Every note of a score is a Note or a Grace; this part holds
+// their relation links. Record of 28 bytes, virtual-table word at 0.
 class GenericNote {
 public:
+    // Releases the link words, the highest offset first; the note must be
+    // unlinked from all four relations before.
     virtual ~GenericNote();
 
     Bot2<3> _chord;                           // 4: member: chord (ChordNoteRel)
     Bot2<3> _stem;                            // 12: member: stem (StemNoteRel)
     Top2<3> _attributes;                      // 20: owner: note attributes (GenericNoteAttributeRel)
     Top2T<GenericNote, 1002, 3> _soundEvents; // 24: owner: sound events (GenericNoteSoundEventRel)
+
+    // The links start empty: the pool hands out zero-filled storage.
+    GenericNote() {}
+    explicit GenericNote(RestoreTag) {}
 };
 
 #pragma pack(pop)

@@ -1,3 +1,134 @@
 #include "model/notes/Note.h"
 
-Note::~Note() = default;
+#include "model/marks/FontSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/DrawPatch.h"
+#include "model/notes/NoteHead.h"
+#include "model/notes/Stem.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/ScoreKinds.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/DocumentFontSymbolRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/Staff.h"
+#include "platform/AssertFailed.h"
+
+#include <string>
+
+namespace {
+constexpr int32_t kPointers[] = {4, 8, 12, 16, 20, 24, 32};
+constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16), Word32(20),
+                                Word32(24), Word32(32), Word32(38), Word16(42), Word32(44)};
+constexpr char kAlignLeftEdge = 'l';
+constexpr char kAlignRightEdge = 'r';
+} // namespace
+
+PERSISTENT_CLASS(Note, "Note", NoteCreator, kPointers, kSwaps);
+
+Note::Note(FontSymbol* head, uint8_t side, int16_t step, int32_t, uint8_t accidentalCode, uint8_t hidden)
+    : _head(head), _side(side), _accidentalCode(accidentalCode), _step(step), _size(kNormalSize),
+      _hidden(hidden) {}
+
+// The head glyph is the document's: only the reference goes.
+Note::~Note() {
+    ClearPointer(this, _head);
+}
+
+Staff* Note::FindStaff() {
+    Chords* chord = ChordNoteRel::GetChord(this);
+    Voice* voice = chord ? VoiceVoiceSymbolRel::par(AsVoiceSymbol(chord)) : nullptr;
+    MeasureStaff* measureStaff = voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
+    return measureStaff ? measureStaff->GetStaff() : nullptr;
+}
+
+Staff* Note::GetStaff() {
+    Staff* staff = FindStaff();
+    Check(staff != nullptr, "ret", "Note.cp", __LINE__);
+    return staff;
+}
+
+int32_t Note::DrawShift(int32_t lineSpace, bool stemDown, int32_t referenceSize) const {
+    if (!_head) return 0;
+    switch (NoteHead::ShapeNamed(_head->GetName(), IsGrace())) {
+    case NoteHead::Shape::Cross:
+        return stemDown ? -((_size - referenceSize) * lineSpace / 100) : 0;
+    case NoteHead::Shape::Diamond:
+        return lineSpace / 2;
+    default:
+        return 0;
+    }
+}
+
+void Note::DrawHead(GraphicPort* port, int32_t x, int32_t y, int32_t lineSpace, int32_t measureLeft,
+                    int32_t measureWidth, int32_t headerWidth, bool printing) {
+    if (!_head) return;
+    const int32_t pageX = DrawPatch::MeasurePageX(measureLeft, measureWidth, headerWidth, x);
+    Stem* stem = StemNoteRel::GetStem(this);
+    const int32_t drawnY =
+        y + DrawShift(lineSpace, stem && !stem->IsUp(), IsGrace() ? kGraceReferenceSize : kNormalSize);
+    // Sides 0 and 2 lie right of x, side 1 left of it, as the bounds have them.
+    const char alignment = _side == kLeftOfStem ? kAlignRightEdge : kAlignLeftEdge;
+    auto draw = [&] { _head->Draw(port, pageX, drawnY, lineSpace, _size, alignment); };
+    if (!IsHidden())
+        draw();
+    else
+        DrawPatch::DrawHidden(port, DrawPatch::HiddenKind::Notes, printing, draw);
+}
+
+Rect Note::GetHeadBounds(GraphicPort* port, int32_t x, int32_t y, int32_t lineSpace, int32_t measureLeft,
+                         int32_t measureWidth, int32_t headerWidth) {
+    if (!_head) return Rect{0, 0, 0, 0};
+    const int32_t pageX = DrawPatch::MeasurePageX(measureLeft, measureWidth, headerWidth, x);
+    Stem* stem = StemNoteRel::GetStem(this);
+    const int32_t drawnY =
+        y + DrawShift(lineSpace, stem && !stem->IsUp(), IsGrace() ? kGraceReferenceSize : kNormalSize);
+    Rect r;
+    _head->GetBounds(r, port, lineSpace, _size);
+    const int32_t width = r.right - r.left;
+    if (_side == kLeftOfStem) return Rect{pageX - width, drawnY + r.top, pageX, drawnY + r.bottom};
+    return Rect{pageX, drawnY + r.top, pageX + width, drawnY + r.bottom};
+}
+
+Point Note::GetHeadPosition(GraphicPort* port, Stem* stem, Staff* staff, int32_t measureLeft, bool drawing) {
+    const int32_t h = staff->GetLineSpace() / 2;
+    const int32_t s = _step;
+    const Point origin = stem->ComputeOrigin(port);
+    Rect r{0, 0, 0, 0};
+    if (_head) _head->GetBounds(r, port, staff->GetLineSpace(), kNormalSize);
+    // A slope of 0 can only come from a damaged file: it counts as unset.
+    const int32_t slope = stem->GetSlope();
+    int32_t x =
+        slope == Stem::kSlopeUnset || slope == 0 ? origin.h : (s * h - (measureLeft + origin.h)) / slope;
+    if (_side == kShiftedRight) x += r.right / 2;
+    int32_t offset = s * h - h;
+    const NoteHead::Shape shape =
+        _head ? NoteHead::ShapeContaining(_head->GetName()) : NoteHead::Shape::Other;
+    const bool up = stem->IsUp();
+    switch (shape) {
+    case NoteHead::Shape::Ordinary:
+        break;
+    case NoteHead::Shape::Cross:
+        offset = drawing || up ? s * h : s * h - 2 * h;
+        break;
+    case NoteHead::Shape::Diamond:
+        offset = drawing ? s * h : s * h - h;
+        break;
+    case NoteHead::Shape::Other:
+        offset = drawing ? s * h - 2 * h : s * h - h;
+        break;
+    }
+    return Point{x, staff->GetBottom() - offset};
+}
+
+Note* Note::Clone(GraphicPort* port) {
+    return new Note(_head ? AcquireInCopyDestination(port, _head) : nullptr, _side, _step, 0, _accidentalCode,
+                    _hidden);
+}
+
+Note* Note::CloneToDocument(GraphicPort* port, Document* document) {
+    FontSymbol* head =
+        _head ? AcquireFontSymbol(port, document, std::string(_head->GetName()).c_str()) : nullptr;
+    return new Note(head, _side, _step, 0, _accidentalCode, _hidden);
+}

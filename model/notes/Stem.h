@@ -1,21 +1,143 @@
 #pragma once
 
 #include "model/notes/BeamSymbol.h"
+#include "port/Point.h"
+#include "port/Rect.h"
+#include "store/PersistentFrame.h"
 #include "store/SingleAggregation.h"
 
 #include <cstddef>
 #include <cstdint>
 
+class Document;
+class Measure;
+class MeasureCrd;
+class Note;
+class Staff;
+
 #pragma pack(push, 2)
 
-// A stem of a chord symbol, owner of the notes hung on it. Record of 44 bytes, virtual-table word at 0.
-// Record only: the class's operations are not built yet.
+// A stem of a chord symbol: the horizontal place of its chord in the measure,
+// its direction and length, and whether it is shown. It carries the chord's
+// notes, ordered from the upper staff down and from the highest step down, and
+// owns the flag of an unbeamed stem and the beam markers of beams. Registered
+// as "Stem", record of 44 bytes, virtual-table word at 0.
 class Stem : public BeamSymbol {
+    PERSISTENT_OBJECT(Stem);
+
 public:
+    // Direction codes.
+    static constexpr uint8_t kDown = 0;
+    static constexpr uint8_t kUp = 1;
+    static constexpr uint8_t kDownHidden = 2;
+    static constexpr uint8_t kUpHidden = 3;
+    static constexpr int32_t kSlopeUnset = 0x7fffffff;
+    // The length that note insertion gives, in hundredths of the line space.
+    static constexpr int32_t kNormalLength = 350;
+
+    struct Placement {
+        int32_t x;      // thousandths of the measure's usable width
+        int32_t length; // hundredths of the line space
+    };
+
+    Stem(int32_t x, int32_t length, uint8_t code, uint8_t ownerValue);
+    explicit Stem(RestoreTag tag) : BeamSymbol(tag) {}
     ~Stem() override;
 
-    Bot2<3> _chordSymbol;   // 10: member: chord symbol (ChordSymbolStemRel)
-    Top2<3> _notes;         // 18: owner: notes (StemNoteRel)
+    // A new stem with this one's x, length and code and the owner value of `owner`.
+    Stem* Clone(Stem* owner);
+
+    Placement GetPlacement() const { return {_x, _length}; }
+    void SetPlacement(int32_t x, int32_t length);
+    int32_t GetLength() const { return _length; }
+    void SetLength(int32_t length) { SetField(this, _length, length); }
+    int32_t GetSlope() const { return _slope; }
+
+    uint8_t GetDirection() const { return _code; }
+    bool IsUp() const { return _code == kUp || _code == kUpHidden; }
+    bool IsVisible() const { return _code == kDown || _code == kUp; }
+    // Stores the code and puts the heads on their sides: a normal head on the
+    // left of an up stem and the right of a down one, the upper or lower of two
+    // notes a second apart on the other side. A flag whose glyph points the
+    // other way gets the glyph of the new direction, acquired in the stem's
+    // document on the port (the current window's when none is given). Runs
+    // inside an edit step.
+    void SetDirection(uint8_t code, GraphicPort* port = nullptr);
+
+    // The measure of the chord symbol (stops with "chSym" or "ret" without them).
+    Measure* GetMeasure();
+    // The document that holds the stem, null when a link of the path is missing.
+    Document* FindDocument();
+    // The highest and the lowest note; the end note carries the free end (the
+    // first on an up stem, the last on a down stem). Null without notes.
+    Note* FirstNote();
+    Note* LastNote();
+    Note* EndNote() { return IsUp() ? FirstNote() : LastNote(); }
+    // The staff of the end note, null without one.
+    Staff* GetEndStaff();
+    // The free end's y in system coordinates; 0 without notes.
+    int32_t GetEndPageY(GraphicPort* port);
+    bool IsEmpty() const { return _notes.IsEmpty(); }
+    // Whether its notes lie on more than one staff.
+    bool IsCrossStaff();
+    bool HasBeamMarker();
+
+    // The free end's y relative to the top of the given staff (the end note's).
+    int32_t GetEndY(Staff* staff);
+    // The stem line's x (thousandths) and the free end's y relative to the end
+    // note's staff top. A stem without a note on a staff answers (x, 0).
+    Point ComputeOrigin(GraphicPort* port);
+    // The stem line's x in thousandths, the head width computed in floating point.
+    int32_t GetLineX(GraphicPort* port);
+    int32_t GetBeamX(GraphicPort* port) override { return GetLineX(port); }
+
+    // Draws the line from the note's attachment point (x in thousandths, y) to
+    // the free end, measured from `staffTop`; never short of the outer note's
+    // head. A hidden stem follows the show/hide switches of stems.
+    void Draw(GraphicPort* port, int32_t noteX, int32_t noteY, int32_t measureLeft, int32_t staffTop,
+              int32_t measureWidth, int32_t headerWidth, bool printing);
+    // The rectangle of what Draw paints with the same arguments, hidden or not:
+    // the line widened by 100 on each side.
+    Rect GetLineBounds(GraphicPort* port, int32_t noteX, int32_t noteY, int32_t measureLeft, int32_t staffTop,
+                       int32_t measureWidth, int32_t headerWidth);
+
+    // The rectangle of the stem for hit tests, selection and its handles, in
+    // system coordinates: from the head of the note at the stem's fixed end to
+    // the free end, a line space wide on the heads' side (both sides when the
+    // heads stand on both).
+    Rect GetBounds(GraphicPort* port, const MeasureCrd& coordinate);
+    // Moves the free end to y (system coordinates): x is stored as given and
+    // the length becomes the distance from the end note's head, in hundredths
+    // of its staff's line space. Stops with "st" when the end note has no staff.
+    void SetPlacementFromY(GraphicPort* port, int32_t x, int32_t y);
+    // The same with x given as the stem line's x: an up stem stores it less the head width.
+    void SetLengthToY(GraphicPort* port, int32_t lineX, int32_t y);
+    // Moves the free end to y, keeping x: below the lowest head the stem turns
+    // down, at or above the highest head it turns up (hidden stays hidden),
+    // between them it keeps its direction. Runs inside an edit step.
+    void SetEndPoint(GraphicPort* port, int32_t y);
+
+    // The head width of the end note in thousandths of the usable width; 0
+    // when the measure has no usable width.
+    int32_t HeadWidth(GraphicPort* port);
+
+    Bot2<3> _chordSymbol; // 10: member: chord symbol (ChordSymbolStemRel)
+    Top2<3> _notes;       // 18: owner: notes (StemNoteRel)
+
+private:
+    friend struct RecordLayout<Stem>;
+
+    struct Line {
+        int32_t x1, y1, x2, y2;
+    };
+    Line StemLine(GraphicPort* port, int32_t noteX, int32_t noteY, int32_t measureLeft, int32_t staffTop,
+                  int32_t measureWidth, int32_t headerWidth);
+    // The right edge of the end note's head and the usable width of the
+    // measure at its staff's line space; false when there is no such note.
+    bool HeadExtent(GraphicPort* port, int32_t& right, int32_t& usable);
+    void ReSide();
+    void MatchFlags(GraphicPort* port);
+
     uint8_t _code;          // 22: direction code 0..3
     uint8_t _reserved23;    // 23: zero
     int32_t _slope;         // 24: 0x7fffffff unset
@@ -26,12 +148,14 @@ public:
 
 #pragma pack(pop)
 
-static_assert(sizeof(Stem) == 44);
-static_assert(offsetof(Stem, _chordSymbol) == 10);
-static_assert(offsetof(Stem, _notes) == 18);
-static_assert(offsetof(Stem, _code) == 22);
-static_assert(offsetof(Stem, _reserved23) == 23);
-static_assert(offsetof(Stem, _slope) == 24);
-static_assert(offsetof(Stem, _x) == 28);
-static_assert(offsetof(Stem, _length) == 32);
-static_assert(offsetof(Stem, _reserved36) == 36);
+template <> struct RecordLayout<Stem> {
+    static_assert(sizeof(Stem) == 44);
+    static_assert(offsetof(Stem, _chordSymbol) == 10);
+    static_assert(offsetof(Stem, _notes) == 18);
+    static_assert(offsetof(Stem, _code) == 22);
+    static_assert(offsetof(Stem, _reserved23) == 23);
+    static_assert(offsetof(Stem, _slope) == 24);
+    static_assert(offsetof(Stem, _x) == 28);
+    static_assert(offsetof(Stem, _length) == 32);
+    static_assert(offsetof(Stem, _reserved36) == 36);
+};

@@ -2,11 +2,25 @@
 
 #include "model/structure/document/Measure.h"
 
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Flag.h"
+#include "model/notes/Grace.h"
+#include "model/notes/GraceChord.h"
+#include "model/notes/NoteValue.h"
+#include "model/notes/Stem.h"
+#include "model/structure/coordinates/MeasureCrd.h"
 #include "model/structure/document/Document.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/ScoreKinds.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
+#include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/MeasurePreferences.h"
 #include "model/structure/preferences/PagePref.h"
 #include "model/structure/relations/AllMultiStaffRel.h"
+#include "model/structure/relations/BeamSymbolAttributeRel.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
+#include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/ConnConnStaffRel.h"
 #include "model/structure/relations/ConnSystemRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
@@ -16,11 +30,15 @@
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/StaffConnStaffRel.h"
+#include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/SystemStaffRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/AllStaff.h"
 #include "model/structure/staves/ConnStaff.h"
 #include "model/structure/staves/Connection.h"
@@ -176,4 +194,61 @@ ScoreBuilder& ScoreBuilder::Grid(System* system, std::initializer_list<int32_t> 
                 DocMeasureStaffRel::NewMeasureStaff(docStaves[row], measure, _gridStaves[row]));
     }
     return *this;
+}
+
+Voice* ScoreBuilder::VoiceAt(Measure* measure, int docStaff) const {
+    TypedCursor<RelationWalk<MeasureStaffVoiceRel>> voices(MeasureStaffAt(measure, docStaff));
+    return voices.Next();
+}
+
+namespace {
+// A chord of the spec's kind in the staff's voice, in the chord symbol, with
+// its notes linked into it and onto the stem.
+Chords* AddChord(GraphicPort* port, Document* document, Measure* measure, MeasureStaff* measureStaff,
+                 Voice* voice, ChordSymbol* chordSymbol, Stem* stem, const ChordSpec& spec,
+                 const std::vector<int16_t>& steps) {
+    Chords* chord = spec.grace ? new GraceChord(spec.slash ? 1 : 0) : new Chords();
+    VoiceVoiceSymbolRel::Link(voice, AsVoiceSymbol(chord));
+    ChordSymbolChordRel::Append(chordSymbol, chord);
+    Staff* staff = measureStaff->GetStaff();
+    VoiceVoiceSymbolRel::Reorder(port, staff, voice, AsVoiceSymbol(chord), measure, document);
+    const std::string head = std::string(spec.grace ? "Grace" : "") + NoteValue::HeadWord(spec.value);
+    for (int16_t step : steps) {
+        FontSymbol* glyph = AcquireFontSymbol(port, document, head.c_str());
+        Note* note = spec.grace ? new Grace(glyph, 0, step, 0, 0) : new Note(glyph, 0, step, 0, 0, 0);
+        ChordNoteRel::Link(document, measure, staff, chord, note);
+        StemNoteRel::Link(document, measure, staff, stem, note);
+    }
+    return chord;
+}
+} // namespace
+
+int32_t ScoreBuilder::StemLengthFor(uint8_t value, bool grace) {
+    constexpr int32_t kGraceShortening = 100;
+    int32_t length = Stem::kNormalLength;
+    if (value == 32) length = 425;
+    if (value == 64) length = 500;
+    if (value == 128) length = 600;
+    return grace ? length - kGraceShortening : length;
+}
+
+ChordSymbol* ScoreBuilder::Chord(GraphicPort* port, Measure* measure, const ChordSpec& spec) {
+    auto* chordSymbol = new ChordSymbol(spec.value);
+    auto* stem =
+        new Stem(spec.x, spec.length.value_or(StemLengthFor(spec.value, spec.grace)), spec.direction, 0);
+    ChordSymbolStemRel::Append(chordSymbol, stem);
+    System* system = SystemMeasureRel::GetSystem(measure);
+    MeasureMeasureSymbolRel::Insert(
+        port, MeasureCrd(_document, PageSystemRel::GetPage(system), system, measure), chordSymbol);
+    AddChord(port, _document, measure, MeasureStaffAt(measure, spec.docStaff),
+             VoiceAt(measure, spec.docStaff), chordSymbol, stem, spec, spec.steps);
+    if (spec.crossStaff >= 0)
+        AddChord(port, _document, measure, MeasureStaffAt(measure, spec.crossStaff),
+                 VoiceAt(measure, spec.crossStaff), chordSymbol, stem, spec, spec.crossSteps);
+    const bool up = spec.direction == Stem::kUp || spec.direction == Stem::kUpHidden;
+    const std::string flag = Flag::GlyphName(spec.value, up, spec.grace);
+    if (!flag.empty())
+        BeamSymbolAttributeRel::Link(stem, new Flag(AcquireFontSymbol(port, _document, flag.c_str())));
+    stem->SetDirection(spec.direction, port);
+    return chordSymbol;
 }

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
 class AllStaff;
+class ChordSymbol;
 class Connection;
 class DocStaff;
 class Document;
@@ -18,6 +20,22 @@ class SimpleStaff;
 class Staff;
 class System;
 class Voice;
+
+// A chord to put into a voice of a measure (ScoreBuilder::Chord).
+struct ChordSpec {
+    int docStaff = 0;                 // the document staff whose voice 1 holds the chord
+    int32_t x = 500;                  // thousandths of the measure's usable width
+    uint8_t value = 4;                // note-value code
+    std::vector<int16_t> steps = {5}; // the notes' staff steps, in any order
+    uint8_t direction = 1;            // stem code: 0 down, 1 up, 2 and 3 hidden
+    bool grace = false;               // grace notes in a grace chord
+    bool slash = false;               // the grace chord's stroke
+    int crossStaff = -1;              // a document staff holding further notes on the same stem
+    std::vector<int16_t> crossSteps;  // their steps
+    // Stem length, hundredths of the line space; by default the length at which
+    // the value's flags fit (ScoreBuilder::StemLengthFor).
+    std::optional<int32_t> length;
+};
 
 // Builds a score in the current pool through the model's own operations: a new
 // Document, pages from DocumentPageRel::NewPage, systems linked with
@@ -95,6 +113,21 @@ public:
     // The measures of the score's system `system`, left to right.
     const std::vector<Measure*>& MeasuresOf(int system) const { return _measures.at(system); }
     MeasureStaff* MeasureStaffAt(Measure* measure, int docStaff) const;
+    // The first voice of the document staff's measure staff in the measure.
+    Voice* VoiceAt(Measure* measure, int docStaff) const;
+
+    // Puts a chord into voice 1 of the staff as note insertion does: a chord
+    // symbol in the measure (ordered by x) with its stem, a chord (or grace
+    // chord) in the voice, one note (or grace note) per step with the head
+    // glyph of the value, linked into chord and stem in their orders, the stem
+    // direction set (which sides the heads), and the flag of a flagged value.
+    // With a cross staff, a second chord in that staff's voice shares the
+    // chord symbol and the stem. Glyphs are acquired on the port.
+    ChordSymbol* Chord(GraphicPort* port, Measure* measure, const ChordSpec& spec);
+    // The engraved stem length of a value: three and a half spaces, longer for
+    // 32nd notes and shorter values so that their flags stay clear of the
+    // head; a space less for grace notes, whose flags are smaller.
+    static int32_t StemLengthFor(uint8_t value, bool grace);
 
 private:
     std::vector<SimpleStaff*> _gridStaves;

@@ -1,6 +1,7 @@
 #include "support/ScoreFixture.h"
 
 #include "edit/MeasureHeaderWidth.h"
+#include "model/notes/NoteSymbolKeys.h"
 #include "store/ObjectFile.h"
 #include "store/PersistentClasses.h"
 #include "store/PointerHooks.h"
@@ -10,6 +11,7 @@ void ScoreFixture::SetUp() {
     RegisterPersistentClasses();
     PointerHooks::Install();
     InstallMeasureHeaderWidth();
+    InstallNoteSymbolKeys();
     Manager().NewPool(0);
     MemoryManager::ResumeRecording();
 }

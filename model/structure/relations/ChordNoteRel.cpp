@@ -28,7 +28,11 @@ void ChordNoteRel::Link(Document* document, Measure* measure, Staff* staff, Chor
     const int16_t step = SymbolKeys::NoteStep(note);
     GenericNote* previous = nullptr;
     for (GenericNote* current : Children<ChordNoteRel>(chord)) {
-        if (SymbolKeys::NoteStaff(current)->GetTop() < top || SymbolKeys::NoteStep(current) < step) {
+        // The stem's order: notes on a staff further down, or on the same staff
+        // with a lower step, come after the new note.
+        Staff* currentStaff = SymbolKeys::NoteStaff(current);
+        const bool lowerStaff = currentStaff && currentStaff->GetTop() > top;
+        if (lowerStaff || (currentStaff == staff && SymbolKeys::NoteStep(current) < step)) {
             AggregationRel::InsertAfter(chord, note, previous);
             return;
         }

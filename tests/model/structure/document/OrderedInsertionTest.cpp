@@ -336,11 +336,13 @@ struct NoteCase {
     std::vector<int> expected;                   // indexes into notes, in the parent's order
 };
 
-TEST_F(NoteOrderTest, AChordRunsFromTheHighestStepDownNewNotesAfterEqualOnes) {
+TEST_F(NoteOrderTest, AChordRunsFromTheUpperStaffDownAndFromTheHighestStepDownNewNotesAfterEqualOnes) {
     const NoteCase cases[] = {
         {{{false, 2}, {false, 6}, {false, 4}}, {1, 2, 0}},
         {{{false, 4}, {false, 4}, {false, 9}}, {2, 0, 1}},
-        {{{false, 3}, {true, 1}}, {1, 0}}, // the note of a staff further down goes before
+        {{{false, 3}, {true, 1}}, {0, 1}},                // the note of a staff further down goes after
+        {{{true, 9}, {false, 1}}, {1, 0}},                // the upper staff first, whatever the steps
+        {{{false, 1}, {true, 9}, {false, 5}}, {2, 0, 1}}, // as the stem has them
     };
     for (const NoteCase& c : cases) {
         auto* chord = New<Chords>();

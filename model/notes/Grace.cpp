@@ -1,0 +1,27 @@
+#include "model/notes/Grace.h"
+
+#include "model/marks/FontSymbol.h"
+#include "model/structure/relations/DocumentFontSymbolRel.h"
+
+#include <string>
+
+namespace {
+constexpr int32_t kPointers[] = {4, 8, 12, 16, 20, 24, 32};
+constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16), Word32(20),
+                                Word32(24), Word32(32), Word32(38), Word16(42), Word32(44)};
+} // namespace
+
+PERSISTENT_CLASS(Grace, "Grace", GraceCreator, kPointers, kSwaps);
+
+Grace::~Grace() = default;
+
+Note* Grace::Clone(GraphicPort* port) {
+    FontSymbol* head = GetHead() ? AcquireInCopyDestination(port, GetHead()) : nullptr;
+    return new Grace(head, GetSide(), GetStep(), 0, GetAccidentalCode());
+}
+
+Note* Grace::CloneToDocument(GraphicPort* port, Document* document) {
+    FontSymbol* head =
+        GetHead() ? AcquireFontSymbol(port, document, std::string(GetHead()->GetName()).c_str()) : nullptr;
+    return new Grace(head, GetSide(), GetStep(), 0, GetAccidentalCode());
+}
