@@ -1,13 +1,26 @@
 #include "platform/ui/Palette.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/ButtonPictures.h"
 #include "platform/ui/CommandRouter.h"
 
 #include <QGridLayout>
 #include <QPixmap>
+#include <QStyle>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace ui {
+
+namespace {
+// The width a tool window's title bar needs for a caption: the text, and the
+// close button and frame edges, which take about two title-bar heights.
+int CaptionWidth(const QWidget& window, const QString& title) {
+    const int titleBar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    return window.fontMetrics().horizontalAdvance(title) + 2 * titleBar;
+}
+} // namespace
 
 Palette::Palette(QWidget* owner) : QWidget(owner, Qt::Tool), _grid(new QGridLayout(this)) {
     _grid->setContentsMargins(0, 0, 0, 0);
@@ -24,6 +37,11 @@ void Palette::SetButtons(const std::vector<int>& commands) {
         auto* button = new QToolButton(this);
         button->setText(QString::number(command));
         button->setAutoRaise(true);
+        if (const auto picture = ButtonPictures::Find(command)) {
+            button->setIcon(picture->icon);
+            button->setIconSize(picture->cell);
+            button->setToolTip(picture->toolTip);
+        }
         const int index = int(_buttons.size());
         connect(button, &QToolButton::clicked, this, [this, index] { Pressed(index); });
         _buttons.push_back({command, button, false});
@@ -67,6 +85,12 @@ void Palette::LayOut() {
 
 void Palette::ShowFloating(const QString& title, QPoint topLeft) {
     setWindowTitle(title);
+    // The title bar shows the caption beside its close button: the columns
+    // share out at least that width.
+    const int columns = std::max(1, _grid->columnCount());
+    const int columnWidth = (CaptionWidth(*this, title) + columns - 1) / columns;
+    for (int column = 0; column < columns; ++column)
+        _grid->setColumnMinimumWidth(column, columnWidth);
     move(topLeft);
 }
 
