@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kDynamicsLetterSize = 400;
 
-GlyphPiece PieceOf(const GlyphMember& member) {
+PlacedGlyph PlacedGlyphOf(const GlyphMember& member) {
     return {QString::fromLatin1(GlyphFaceName(member.face)), member.glyph, member.size, member.x, member.y};
 }
 
@@ -25,35 +25,35 @@ double InkWidth(unsigned char code, int size) {
 
 // "D" and the letters of a dynamic: each letter stands three quarters of the
 // width of the one before further on, half of it before an "f".
-std::vector<GlyphPiece> DynamicsPieces(const std::string& name) {
-    std::vector<GlyphPiece> pieces;
+std::vector<PlacedGlyph> DynamicsGlyphs(const std::string& name) {
+    std::vector<PlacedGlyph> glyphs;
     double x = 0;
     for (size_t i = 1; i < name.size(); ++i) {
         const auto code = static_cast<unsigned char>(name[i]);
-        if (!pieces.empty()) {
-            const double width = InkWidth(pieces.back().code, kDynamicsLetterSize);
+        if (!glyphs.empty()) {
+            const double width = InkWidth(glyphs.back().code, kDynamicsLetterSize);
             x += name[i] == 'f' ? width / 2 : width * 3 / 4;
         }
-        pieces.push_back(
+        glyphs.push_back(
             {QString::fromLatin1(GlyphFaceName(GlyphFace::Main)), code, kDynamicsLetterSize, int(x), 0});
     }
-    return pieces;
+    return glyphs;
 }
 
-std::vector<GlyphPiece> Lookup(const std::string& name) {
+std::vector<PlacedGlyph> Lookup(const std::string& name) {
     const FixedGlyph* fixed = FindFixedGlyph(name.c_str(), GlyphGroup::Early);
     if (!fixed) fixed = FindFixedGlyph(name.c_str(), GlyphGroup::Late);
-    std::vector<GlyphPiece> pieces;
+    std::vector<PlacedGlyph> glyphs;
     if (fixed) {
         for (int i = 0; i < fixed->count; ++i)
-            pieces.push_back(PieceOf(fixed->members[i]));
+            glyphs.push_back(PlacedGlyphOf(fixed->members[i]));
     } else if (!name.empty() && name[0] == '#') {
         for (const GlyphMember& member : AccidentalGlyphMembers(name.c_str()))
-            pieces.push_back(PieceOf(member));
+            glyphs.push_back(PlacedGlyphOf(member));
     } else if (name.size() > 1 && name[0] == 'D') {
-        pieces = DynamicsPieces(name);
+        glyphs = DynamicsGlyphs(name);
     }
-    return pieces;
+    return glyphs;
 }
 
 } // namespace

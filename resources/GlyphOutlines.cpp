@@ -15,20 +15,20 @@ void GlyphOutlines::InstallLookup(Lookup lookup) {
     CurrentLookup() = std::move(lookup);
 }
 
-std::vector<GlyphPiece> GlyphOutlines::Pieces(const std::string& name) {
+std::vector<PlacedGlyph> GlyphOutlines::Characters(const std::string& name) {
     const Lookup& lookup = CurrentLookup();
-    return lookup ? lookup(name) : std::vector<GlyphPiece>();
+    return lookup ? lookup(name) : std::vector<PlacedGlyph>();
 }
 
-QPainterPath GlyphOutlines::Outline(const std::vector<GlyphPiece>& pieces, double x, double y) {
+QPainterPath GlyphOutlines::Outline(const std::vector<PlacedGlyph>& glyphs, double x, double y) {
     QPainterPath outline;
-    for (const GlyphPiece& piece : pieces) {
-        QFont font(piece.face);
-        font.setPixelSize(std::max(1, piece.size));
+    for (const PlacedGlyph& glyph : glyphs) {
+        QFont font(glyph.face);
+        font.setPixelSize(std::max(1, glyph.size));
         font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferOutline));
         font.setHintingPreference(QFont::PreferNoHinting);
-        outline.addText(QPointF(x + piece.x, y + piece.y), font,
-                        QString(gdi::CharFromWindows1252(piece.code)));
+        outline.addText(QPointF(x + glyph.x, y + glyph.y), font,
+                        QString(gdi::CharFromWindows1252(glyph.code)));
     }
     return outline;
 }

@@ -11,7 +11,7 @@
 // character code (a Windows-1252 byte), the size and the offsets, all in
 // hundredths of a line space (the em of a music font is size / 100 line spaces;
 // y grows downwards).
-struct GlyphPiece {
+struct PlacedGlyph {
     QString face;
     unsigned char code;
     int size;
@@ -24,12 +24,12 @@ struct GlyphPiece {
 // layer, which installs the lookup at start-up.
 class GlyphOutlines {
 public:
-    // The pieces of a glyph name; empty when the name is unknown.
-    using Lookup = std::function<std::vector<GlyphPiece>(const std::string& name)>;
+    // The glyphs of a glyph name; empty when the name is unknown.
+    using Lookup = std::function<std::vector<PlacedGlyph>(const std::string& name)>;
 
     static void InstallLookup(Lookup lookup);
-    static std::vector<GlyphPiece> Pieces(const std::string& name);
-    // The outline of the pieces, in hundredths of a line space, around the
+    static std::vector<PlacedGlyph> Characters(const std::string& name);
+    // The outline of the glyphs, in hundredths of a line space, around the
     // drawing point of the name at (x, y).
-    static QPainterPath Outline(const std::vector<GlyphPiece>& pieces, double x, double y);
+    static QPainterPath Outline(const std::vector<PlacedGlyph>& glyphs, double x, double y);
 };

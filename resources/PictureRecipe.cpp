@@ -20,12 +20,12 @@ constexpr double kLeastFill = 0.5;
 constexpr double kMarginPixels = 1;
 
 std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> pieces;
-    std::string piece;
+    std::vector<std::string> glyphs;
+    std::string glyph;
     std::istringstream stream(text);
-    while (std::getline(stream, piece, separator))
-        pieces.push_back(piece);
-    return pieces;
+    while (std::getline(stream, glyph, separator))
+        glyphs.push_back(glyph);
+    return glyphs;
 }
 
 std::vector<std::string> Words(const std::string& text) {
@@ -89,22 +89,22 @@ double Number(const std::vector<std::string>& words, size_t index, bool& ok) {
 } // namespace
 
 PictureRecipe::PictureRecipe(const char* recipe) : _width(kDefaultStrokeWidth) {
-    for (const std::string& part : Split(recipe, ';'))
-        if (!Words(part).empty()) Parse(part);
-    _valid = _valid && !_parts.empty();
+    for (const std::string& step : Split(recipe, ';'))
+        if (!Words(step).empty()) Parse(step);
+    _valid = _valid && !_strokes.empty();
 }
 
-void PictureRecipe::Parse(const std::string& part) {
-    const std::vector<std::string> words = Words(part);
+void PictureRecipe::Parse(const std::string& step) {
+    const std::vector<std::string> words = Words(step);
     const std::string& op = words[0];
     bool ok = true;
     if (op == "g" && (words.size() == 2 || words.size() == 4)) {
-        const std::vector<GlyphPiece> pieces = GlyphOutlines::Pieces(words[1]);
+        const std::vector<PlacedGlyph> glyphs = GlyphOutlines::Characters(words[1]);
         _glyphs.push_back(words[1]);
         const double x = words.size() == 4 ? Number(words, 2, ok) : 0;
         const double y = words.size() == 4 ? Number(words, 3, ok) : 0;
-        if (pieces.empty()) ok = false;
-        _parts.push_back({GlyphOutlines::Outline(pieces, x, y), false, 0, _colour});
+        if (glyphs.empty()) ok = false;
+        _strokes.push_back({GlyphOutlines::Outline(glyphs, x, y), false, 0, _colour});
     } else if (op == "w" && words.size() == 2) {
         _width = Number(words, 1, ok);
     } else if (op == "c" && words.size() == 2) {
@@ -112,10 +112,10 @@ void PictureRecipe::Parse(const std::string& part) {
     } else if ((op == "s" || op == "f") && words.size() > 1) {
         QPainterPath path;
         ok = ReadPath(words, 1, path);
-        _parts.push_back({path, op == "s", _width, _colour});
+        _strokes.push_back({path, op == "s", _width, _colour});
     } else if (op == "t" && words.size() >= 5) {
         const double x = Number(words, 1, ok), y = Number(words, 2, ok), size = Number(words, 3, ok);
-        std::istringstream stream(part);
+        std::istringstream stream(step);
         std::string skipped, text;
         for (int i = 0; i < 4; ++i)
             stream >> skipped;
@@ -126,7 +126,7 @@ void PictureRecipe::Parse(const std::string& part) {
         font.setPixelSize(std::max(1, int(size)));
         QPainterPath path;
         path.addText(QPointF(x, y), font, QString::fromUtf8(text.c_str()).trimmed());
-        _parts.push_back({path, false, 0, _colour});
+        _strokes.push_back({path, false, 0, _colour});
     } else if (op == "b" && words.size() == 5) {
         _frame =
             QRectF(Number(words, 1, ok), Number(words, 2, ok), Number(words, 3, ok), Number(words, 4, ok));
@@ -139,9 +139,10 @@ void PictureRecipe::Parse(const std::string& part) {
 QRectF PictureRecipe::Frame() const {
     if (!_frame.isEmpty()) return _frame;
     QRectF ink;
-    for (const Part& part : _parts) {
-        QRectF bounds = part.path.boundingRect();
-        if (part.stroked) bounds.adjust(-part.width / 2, -part.width / 2, part.width / 2, part.width / 2);
+    for (const Stroke& stroke : _strokes) {
+        QRectF bounds = stroke.path.boundingRect();
+        if (stroke.stroked)
+            bounds.adjust(-stroke.width / 2, -stroke.width / 2, stroke.width / 2, stroke.width / 2);
         ink = ink.isNull() ? bounds : ink.united(bounds);
     }
     return ink;
@@ -165,16 +166,16 @@ void PictureRecipe::Paint(QPainter& painter, const QRectF& cell, const QColor& i
     painter.translate(cell.center());
     painter.scale(scale, scale);
     painter.translate(-frame.center());
-    for (const Part& part : _parts) {
-        const QColor colour = monochrome || !part.colour.isValid() ? ink : part.colour;
-        if (part.stroked) {
-            painter.setPen(QPen(colour, part.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (const Stroke& stroke : _strokes) {
+        const QColor colour = monochrome || !stroke.colour.isValid() ? ink : stroke.colour;
+        if (stroke.stroked) {
+            painter.setPen(QPen(colour, stroke.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             painter.setBrush(Qt::NoBrush);
         } else {
             painter.setPen(Qt::NoPen);
             painter.setBrush(colour);
         }
-        painter.drawPath(part.path);
+        painter.drawPath(stroke.path);
     }
     painter.restore();
 }

@@ -12,15 +12,15 @@ class QPainter;
 
 // A small picture described in a few words, drawn with QPainter at any size:
 // glyphs of the music fonts by their glyph names, and vector strokes, fills and
-// texts. Coordinates are hundredths of a line space, y growing downwards. Parts
-// are separated by ";":
+// texts. Coordinates are hundredths of a line space, y growing downwards. The
+// steps are separated by ";":
 //
 //   g NAME [X Y]        the glyph name, its drawing point at (X, Y)
 //   w WIDTH             the width of the strokes that follow (default 12)
 //   s PATH              a stroked path
 //   f PATH              a filled path
 //   t X Y SIZE TEXT     a text in a bold sans-serif face, SIZE high, its baseline at Y
-//   c #RRGGBB | c ink   the colour of the parts that follow
+//   c #RRGGBB | c ink   the colour of the strokes that follow
 //   b X Y W H           the picture's frame; without it the ink is the frame
 //
 // A PATH is a series of M x y, L x y, Q x1 y1 x y, C x1 y1 x2 y2 x y, Z,
@@ -40,25 +40,25 @@ public:
     // The glyph names the picture draws, in order.
     const std::vector<std::string>& GlyphNames() const { return _glyphs; }
 
-    // Paints the picture into the cell; `monochrome` draws every part in the ink.
+    // Paints the picture into the cell; `monochrome` draws every stroke in the ink.
     void Paint(QPainter& painter, const QRectF& cell, const QColor& ink, bool monochrome = false) const;
     // The picture on a transparent image of the cell's size at a device-pixel ratio.
     QImage Render(QSize cell, qreal devicePixelRatio, const QColor& ink, bool monochrome = false) const;
 
 private:
-    struct Part {
+    struct Stroke {
         QPainterPath path;
         bool stroked;
         double width;
         QColor colour; // invalid: the ink
     };
-    void Parse(const std::string& part);
+    void Parse(const std::string& step);
     QRectF Frame() const;
 
-    std::vector<Part> _parts;
+    std::vector<Stroke> _strokes;
     std::vector<std::string> _glyphs;
     QRectF _frame;
-    // The stroke width and colour that the parts being read take.
+    // The stroke width and colour that the strokes being read take.
     double _width;
     QColor _colour;
     bool _valid = true;

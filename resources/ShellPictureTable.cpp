@@ -31,8 +31,8 @@ std::string StemmedNote(const std::string& head, const std::string& flag = "", i
 }
 
 // An icon drawn in a frame of four line spaces.
-std::string Icon(const std::string& parts) {
-    return "b 0 0 400 400; " + parts;
+std::string Icon(const std::string& strokes) {
+    return "b 0 0 400 400; " + strokes;
 }
 
 // Small marks laid over an icon's lower right corner.

@@ -6,7 +6,6 @@
 
 #include <QGridLayout>
 #include <QPixmap>
-#include <QStyle>
 #include <QToolButton>
 
 #include <algorithm>
@@ -14,15 +13,28 @@
 namespace ui {
 
 namespace {
-// The width a tool window's title bar needs for a caption: the text, and the
-// close button and frame edges, which take about two title-bar heights.
+// Window managers set captions in a bold face, often a size larger than the
+// program's, beside the window's icon and up to three buttons, each about as
+// wide as the caption is high; with the frame's edges and padding these take about seven
+// caption heights.
+constexpr int kTitleBarButtonRoom = 7;
+constexpr double kCaptionFontGrowth = 1.2;
+
+// The width a tool window's title bar needs for a caption.
 int CaptionWidth(const QWidget& window, const QString& title) {
-    const int titleBar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
-    return window.fontMetrics().horizontalAdvance(title) + 2 * titleBar;
+    QFont caption = window.font();
+    caption.setBold(true);
+    caption.setPointSizeF(caption.pointSizeF() * kCaptionFontGrowth);
+    const QFontMetrics metrics(caption);
+    return metrics.horizontalAdvance(title) + kTitleBarButtonRoom * metrics.height();
 }
 } // namespace
 
-Palette::Palette(QWidget* owner) : QWidget(owner, Qt::Tool), _grid(new QGridLayout(this)) {
+// A palette's title bar carries its caption and a close button only, so that
+// the caption has the room.
+Palette::Palette(QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      _grid(new QGridLayout(this)) {
     _grid->setContentsMargins(0, 0, 0, 0);
     _grid->setSpacing(0);
     _grid->setSizeConstraint(QLayout::SetFixedSize);
@@ -75,7 +87,7 @@ void Palette::LayOut() {
     int row = 0;
     int column = 0;
     for (const Entry& entry : _buttons) {
-        _grid->addWidget(entry.button, row, column++);
+        _grid->addWidget(entry.button, row, column++, Qt::AlignCenter);
         if (entry.wrap) {
             ++row;
             column = 0;
@@ -85,12 +97,17 @@ void Palette::LayOut() {
 
 void Palette::ShowFloating(const QString& title, QPoint topLeft) {
     setWindowTitle(title);
-    // The title bar shows the caption beside its close button: the columns
-    // share out at least that width.
-    const int columns = std::max(1, _grid->columnCount());
+    // The title bar shows the caption beside its buttons: the columns that
+    // hold buttons share out at least that width (the grid keeps columns of
+    // earlier layouts, empty now).
+    int columns = 1;
+    for (int index = 0, column = 0; index < ButtonCount(); ++index) {
+        columns = std::max(columns, ++column);
+        if (IsWrapped(index)) column = 0;
+    }
     const int columnWidth = (CaptionWidth(*this, title) + columns - 1) / columns;
-    for (int column = 0; column < columns; ++column)
-        _grid->setColumnMinimumWidth(column, columnWidth);
+    for (int column = 0; column < _grid->columnCount(); ++column)
+        _grid->setColumnMinimumWidth(column, column < columns ? columnWidth : 0);
     move(topLeft);
 }
 

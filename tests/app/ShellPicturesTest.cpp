@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -105,7 +104,7 @@ TEST_F(ShellFixture, SymbolButtonsAreDrawnFromTheirItemsGlyphs) {
             ASSERT_NE(picture, nullptr) << command;
             const PictureRecipe recipe(picture->recipe.c_str());
             if (picture->itemGlyph.empty()) continue; // the hairpin, the slur and the pedal line
-            EXPECT_FALSE(GlyphOutlines::Pieces(picture->itemGlyph).empty()) << picture->itemGlyph;
+            EXPECT_FALSE(GlyphOutlines::Characters(picture->itemGlyph).empty()) << picture->itemGlyph;
             ASSERT_FALSE(recipe.GlyphNames().empty()) << command;
             EXPECT_EQ(recipe.GlyphNames().front(), picture->itemGlyph) << command;
         }
@@ -121,9 +120,10 @@ TEST_F(ShellFixture, SymbolButtonsAreDrawnFromTheirItemsGlyphs) {
     };
     for (const auto& c : cases) {
         std::vector<int> codes;
-        for (const GlyphPiece& piece : GlyphOutlines::Pieces(ShellPictureTable::Find(c.command)->itemGlyph)) {
-            EXPECT_EQ(piece.face.toStdString(), c.face) << c.command;
-            codes.push_back(piece.code);
+        for (const PlacedGlyph& glyph :
+             GlyphOutlines::Characters(ShellPictureTable::Find(c.command)->itemGlyph)) {
+            EXPECT_EQ(glyph.face.toStdString(), c.face) << c.command;
+            codes.push_back(glyph.code);
         }
         EXPECT_EQ(codes, c.codes) << c.command;
     }
@@ -138,10 +138,11 @@ TEST_F(ShellFixture, PaletteAndToolbarButtonsShowPicturesAndTooltipsAndCaptionsF
         }
         if (palette->ButtonCount() == 0) continue;
         palette->show();
-        // The caption and the title bar's close button.
-        const int titleBar = palette->style()->pixelMetric(QStyle::PM_TitleBarHeight);
-        EXPECT_GE(palette->width(),
-                  palette->fontMetrics().horizontalAdvance(palette->windowTitle()) + titleBar)
+        // The caption in bold, and the title bar's icon and close button.
+        QFont bold = palette->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        EXPECT_GE(palette->width(), metrics.horizontalAdvance(palette->windowTitle()) + 2 * metrics.height())
             << palette->windowTitle().toStdString();
         palette->hide();
     }

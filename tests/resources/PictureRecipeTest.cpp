@@ -14,7 +14,7 @@ QRect InkBounds(const QImage& image) {
 }
 
 TEST(PictureRecipeTest, WordsItDoesNotUnderstandAndUnknownGlyphsMakeItInvalid) {
-    GlyphOutlines::InstallLookup([](const std::string&) { return std::vector<GlyphPiece>(); });
+    GlyphOutlines::InstallLookup([](const std::string&) { return std::vector<PlacedGlyph>(); });
     const struct {
         const char* recipe;
         bool valid;
@@ -23,7 +23,7 @@ TEST(PictureRecipeTest, WordsItDoesNotUnderstandAndUnknownGlyphsMakeItInvalid) {
         {"b 0 0 400 400; c #ff0000; f E 200 200 50 50; c ink; s R 10 10 20 20", true},
         {"s M 0 0 L", false},     // a missing number
         {"s M 0 0 X 4 4", false}, // an unknown path word
-        {"q 1 2", false},         // an unknown part
+        {"q 1 2", false},         // an unknown word
         {"g NoSuchGlyph", false}, // a glyph the table does not know
         {"", false},              // nothing to draw
         {"b 0 0 400 400", false}, // a frame and nothing in it
