@@ -16,6 +16,8 @@ using P = PictureCell;
 // right edge.
 constexpr int kHeadWidth = 118;
 constexpr int kStemTop = -350;
+// The dynamics palette's marks, before its hairpin.
+constexpr int kDynamicsMarks = 17;
 
 std::string Str(int value) {
     return std::to_string(value);
@@ -573,10 +575,9 @@ void TransportIcons(std::vector<ShellPicture>& t) {
 
 // The cursor of an insertion shows the symbol of the palette button that chose it.
 void Cursors(std::vector<ShellPicture>& t) {
-    std::map<int, const ShellPicture*> byId;
-    t.reserve(t.size() + 64);
+    std::map<int, ShellPicture> byId; // copies: adding moves the table
     for (const ShellPicture& picture : t)
-        byId[picture.id] = &picture;
+        byId[picture.id] = picture;
     const std::vector<int> notes = {
         kCmdToolDoubleWholeNote, kCmdToolDoubleWholeRest, kCmdToolWholeNote,      kCmdToolWholeRest,
         kCmdToolHalfNote,        kCmdToolHalfRest,        kCmdToolQuarterNote,    kCmdToolQuarterRest,
@@ -602,10 +603,10 @@ void Cursors(std::vector<ShellPicture>& t) {
     cursors.push_back({kCursorCClef, kCmdToolAltoClef});
     cursors.push_back({kCursorPercussionClef, kCmdToolPercussionClef});
     cursors.push_back({kCursorLinesClef, kCmdToolLinesClef});
-    for (int i = 0; i < 17; ++i)
+    for (int i = 0; i < kDynamicsMarks; ++i)
         cursors.push_back({kCursorDynamicsFirst + i, kCmdToolDynamicsFirst + i});
     for (const auto& [cursor, button] : cursors) {
-        const ShellPicture source = *byId.at(button); // a copy: adding moves the table
+        const ShellPicture& source = byId.at(button);
         Add(t, cursor, P::Cursor, ("Curseur : " + source.toolTip).c_str(), source.itemGlyph, source.recipe);
     }
     Add(t, kCursorInsert, P::Cursor, "Curseur d'insertion", "",
