@@ -51,6 +51,7 @@ void Palette::SetButtons(const std::vector<int>& commands) {
         button->setAutoRaise(true);
         if (const auto picture = ButtonPictures::Find(command)) {
             button->setIcon(picture->icon);
+            button->setText(picture->toolTip);
             button->setIconSize(picture->cell);
             button->setToolTip(picture->toolTip);
         }

@@ -22,6 +22,7 @@ void ToolBar::SetButtons(const std::vector<int>& commands) {
         action->setData(command);
         if (const auto picture = ButtonPictures::Find(command)) {
             action->setIcon(picture->icon);
+            action->setText(picture->toolTip);
             action->setToolTip(picture->toolTip);
             setIconSize(picture->cell);
         }
