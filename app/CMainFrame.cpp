@@ -10,6 +10,7 @@
 #include "model/structure/preferences/ProgramSettings.h"
 #include "platform/ui/CommandUpdate.h"
 #include "resources/CommandIds.h"
+#include "resources/PaletteCaptions.h"
 #include "store/DebugMemory.h"
 
 #include <QGuiApplication>
@@ -113,7 +114,8 @@ void CMainFrame::CreatePalette(int index) {
     const QSize size = screen ? screen->geometry().size() : QSize(800, 600);
     const int left = std::clamp<int>(info.left(), 0, std::max(0, size.width() - kScreenMargin));
     const int top = std::clamp<int>(info.top(), 0, std::max(0, size.height() - kScreenMargin));
-    palette->ShowFloating(QString::fromUtf8(info.title), left, top, info.toolbarResource);
+    const char* caption = PaletteCaption(info.toolbarResource);
+    palette->ShowFloating(QString::fromUtf8(caption ? caption : info.title), left, top, info.toolbarResource);
     palette->hide();
     _palettes[size_t(index)] = palette;
     AddCommandUiClient(palette);

@@ -7,6 +7,7 @@
 #include "app/CommandGates.h"
 #include "app/CurrentScoreWindow.h"
 #include "app/DSplash.h"
+#include "app/GlyphOutlineLookup.h"
 #include "app/RegistryPreferences.h"
 #include "app/ShellFlags.h"
 #include "display/DocumentFonts.h"
@@ -24,6 +25,7 @@
 #include "resources/ShellAccelerators.h"
 #include "resources/ShellDialogTemplates.h"
 #include "resources/ShellMenus.h"
+#include "resources/ShellPictures.h"
 #include "resources/ShellStrings.h"
 #include "resources/StringIds.h"
 #include "store/Globals.h"
@@ -120,6 +122,8 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     SetWaitCursorHook(&SwitchWaitCursor);
     RegisterShellDialogTemplates();
     RegisterProductPictures();
+    InstallGlyphOutlineLookup();
+    RegisterShellPictures();
 
     gSplashWindow = new DSplash();
     gSplashWindow->CreateModeless();

@@ -5,14 +5,13 @@
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/preferences/VoicePref.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ButtonPictures.h"
 #include "platform/ui/CommandRouter.h"
-#include "platform/ui/ResourceImages.h"
 #include "resources/CommandIds.h"
 #include "resources/ToolbarResource.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QPixmap>
 #include <QPushButton>
 
 namespace {
@@ -27,6 +26,8 @@ constexpr int kZoomPosition = 0;
 constexpr int kVoicePosition = 18;
 constexpr int kPagePosition = 28;
 constexpr int kFirstUserPosition = 6;
+// The user buttons' icons fill the bar's buttons of 19 by 18 pixels.
+constexpr int kUserIconSize = 16;
 
 // The commands whose state the bar itself decides, by its enable and disable
 // operations: these and the user buttons.
@@ -91,7 +92,6 @@ int DefaultToolbarMFC::Create() {
     for (int i = 0; i < kUserToolbarButtons; ++i) {
         auto* button = new QPushButton(this);
         button->setFlat(false);
-        button->setToolTip(QStringLiteral("Bouton %1").arg(i + 1));
         const int command = kCmdUserButtonFirst + i;
         connect(button, &QPushButton::clicked, this, [command] {
             if (ui::Application* app = ui::Application::Instance()) app->ExecuteCommand(command);
@@ -126,9 +126,12 @@ void DefaultToolbarMFC::ReloadUserButtons() {
     for (int i = 0; i < kUserToolbarButtons; ++i) {
         m_userButtonCodes[size_t(i)] = GetPrefUserToolbarCode(i + 1);
         // A code without an icon resource leaves the button without a picture.
-        if (QPushButton* button = m_userButtons[size_t(i)])
-            button->setIcon(
-                QIcon(QPixmap::fromImage(ui::ResourceImages::Image(m_userButtonCodes[size_t(i)]))));
+        if (QPushButton* button = m_userButtons[size_t(i)]) {
+            const auto picture = ui::ButtonPictures::Find(m_userButtonCodes[size_t(i)]);
+            button->setIcon(picture ? picture->icon : QIcon());
+            button->setIconSize(QSize(kUserIconSize, kUserIconSize));
+            button->setToolTip(picture ? picture->toolTip : QString());
+        }
     }
 }
 

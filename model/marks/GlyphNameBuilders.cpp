@@ -94,6 +94,27 @@ FontSymbol* BuildAccidentalSymbol(GraphicPort* port, Document*, const char* name
     return composite;
 }
 
+std::vector<GlyphMember> AccidentalGlyphMembers(const char* name) {
+    if (name[0] != '#') return {};
+    const char* p = name + 1;
+    int16_t size = 400;
+    if (*p == 'G') {
+        size = 300;
+        ++p;
+    }
+    const bool ornament = *p == 'O';
+    if (ornament) {
+        size -= 200;
+        ++p;
+    }
+    const AccidentalKind* kind = *p ? KindOfLetter(*p) : nullptr;
+    if (!kind) return {};
+    if (p[1] != '(') return {{kind->glyph, kind->face, size, kind->plainX, 0}};
+    return {{40, GlyphFace::Main, size, kind->leftX, 50},
+            {kind->glyph, kind->face, size, kind->glyphX, 0},
+            {41, GlyphFace::Main, size, ornament ? kind->rightXOrnament : kind->rightX, 50}};
+}
+
 FontSymbol* BuildGlyphRowSymbol(GraphicPort* port, Document*, const char* name) {
     auto* composite = new CompositeSymbol(name);
     for (int i = 1; name[i]; ++i) {

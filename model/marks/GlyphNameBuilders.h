@@ -1,6 +1,9 @@
 #pragma once
 
+#include "model/marks/DefaultGlyphTable.h"
+
 #include <string>
+#include <vector>
 
 class CompositeSymbol;
 class Document;
@@ -19,6 +22,9 @@ CompositeSymbol* BuildEmptySymbol(const char* name);
 // "#", an optional "G" (grace, size 300), an optional "O" (ornament, 200 less),
 // one of the eleven kind letters, an optional "(" (in parentheses).
 FontSymbol* BuildAccidentalSymbol(GraphicPort* port, Document* document, const char* name);
+// The characters that an accidental name of that grammar draws, placed as its
+// symbol places them; empty for a name the grammar does not describe.
+std::vector<GlyphMember> AccidentalGlyphMembers(const char* name);
 // "G" and then characters of the main music font, one line space apart.
 FontSymbol* BuildGlyphRowSymbol(GraphicPort* port, Document* document, const char* name);
 // "D" and then the letters of a dynamic, each placed by the width of the one before.

@@ -1,6 +1,7 @@
 #include "platform/ui/ToolBar.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/ButtonPictures.h"
 #include "platform/ui/CommandRouter.h"
 
 #include <QPixmap>
@@ -19,6 +20,12 @@ void ToolBar::SetButtons(const std::vector<int>& commands) {
         }
         QAction* action = addAction(QString::number(command));
         action->setData(command);
+        if (const auto picture = ButtonPictures::Find(command)) {
+            action->setIcon(picture->icon);
+            action->setText(picture->toolTip);
+            action->setToolTip(picture->toolTip);
+            setIconSize(picture->cell);
+        }
         connect(action, &QAction::triggered, this, [command] {
             if (Application* app = Application::Instance()) app->ExecuteCommand(command);
         });

@@ -35,9 +35,9 @@ TEST_F(ShellFixture, EachPaletteFloatsWithItsTitleAndButtons) {
         int index;
         const char* title;
         int buttons;
-    } cases[] = {{CMainFrame::kGeneral, "Général", 12}, {CMainFrame::kNotes, "Notes", 34},
-                 {CMainFrame::kClefs, "Clés", 10},      {CMainFrame::kSymbols3, "Symbols 3", 24},
-                 {CMainFrame::kAudio, "Audio", 0},      {CMainFrame::kCounter, "Compteur", 0}};
+    } cases[] = {{CMainFrame::kGeneral, "Gen.", 12}, {CMainFrame::kNotes, "Notes", 34},
+                 {CMainFrame::kClefs, "Clés", 10},   {CMainFrame::kSymbols3, "Sym 3", 24},
+                 {CMainFrame::kAudio, "Audio", 0},   {CMainFrame::kCounter, "Compteur", 0}};
     for (const auto& c : cases) {
         BasePalette* palette = frame->Palette(c.index);
         EXPECT_EQ(palette->windowTitle().toStdString(), c.title);

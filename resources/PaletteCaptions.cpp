@@ -1,0 +1,27 @@
+#include "resources/PaletteCaptions.h"
+
+#include "resources/PictureIds.h"
+
+namespace {
+struct Caption {
+    int toolbarResource;
+    const char* text;
+};
+const Caption kCaptions[] = {
+    {kSwitchPaletteResource, "Gen."},
+    {kNotePaletteResource, "Notes"},
+    {kClefPaletteResource, "Clés"},
+    {kDynamicsPaletteResource, "Dynamiques"},
+    {kArticulationPaletteResource, "Articulations"},
+    {kSymbols1PaletteResource, "Sym 1"},
+    {kSymbols2PaletteResource, "Sym 2"},
+    {kSymbols3PaletteResource, "Sym 3"},
+    {kTextPaletteResource, "Texte"},
+};
+} // namespace
+
+const char* PaletteCaption(int toolbarResource) {
+    for (const Caption& caption : kCaptions)
+        if (caption.toolbarResource == toolbarResource) return caption.text;
+    return nullptr;
+}
