@@ -6,9 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class BasePalette;
-class DefaultToolbarMFC;
+class DefaultToolbar;
 
 // The program's main frame: the main toolbar, the eleven floating palettes and
 // the whole command surface. Every menu item, accelerator and button reaches
@@ -50,7 +51,7 @@ public:
     void HideSymbolPalettesExceptNotes();
     void OnAppAbout();
 
-    DefaultToolbarMFC* Toolbar() const { return m_toolbar; }
+    DefaultToolbar* Toolbar() const { return m_toolbar; }
     BasePalette* Palette(int index) const { return _palettes[size_t(index)]; }
     static const char* PaletteTitle(int index);
 
@@ -58,6 +59,9 @@ public:
     static ShellState CurrentState();
     // The frame's update rule of a command: gate first, then its rule.
     void UpdateCommand(ui::CommandUpdate& update);
+    // A rule of a command family of its own for the commands first .. last,
+    // in place of the shared rule; the gates still come first.
+    void SetOwnRule(int first, int last, ui::CommandTarget::UpdateRule rule);
 
     std::array<int16_t, 8> m_userButtonCodes{};
 
@@ -67,6 +71,12 @@ private:
     void StorePalettePositions();
     void ShowPalette(int index, bool show);
 
-    DefaultToolbarMFC* m_toolbar = nullptr;
+    DefaultToolbar* m_toolbar = nullptr;
     std::array<BasePalette*, kPaletteCount> _palettes{};
+    struct OwnRule {
+        int first;
+        int last;
+        ui::CommandTarget::UpdateRule rule;
+    };
+    std::vector<OwnRule> _ownRules;
 };
