@@ -21,12 +21,15 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QToolButton>
 
 #include <algorithm>
 
 namespace {
 
 constexpr int kScreenMargin = 50;
+// Letters of a palette button's caption.
+constexpr int kCaptionLetters = 5;
 
 struct PaletteInfo {
     const char* title;
@@ -134,6 +137,14 @@ void CMainFrame::CreatePalette(int index) {
     const int left = std::clamp<int>(info.left(), 0, std::max(0, size.width() - kScreenMargin));
     const int top = std::clamp<int>(info.top(), 0, std::max(0, size.height() - kScreenMargin));
     palette->ShowFloating(QString::fromUtf8(info.title), left, top, info.toolbarResource);
+    for (int button = 0; button < palette->ButtonCount(); ++button) {
+        const QString caption = PaletteCommands::Caption(palette->CommandAt(button));
+        if (caption.isEmpty()) continue;
+        // Until the buttons have their pictures they show the start of the
+        // symbol's name, and the whole name as a tool tip.
+        palette->Button(button)->setText(caption.left(kCaptionLetters));
+        palette->Button(button)->setToolTip(caption);
+    }
     palette->hide();
     _palettes[size_t(index)] = palette;
     AddCommandUiClient(palette);

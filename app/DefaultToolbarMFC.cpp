@@ -4,6 +4,7 @@
 #include "app/CommandContext.h"
 #include "app/CommandGates.h"
 #include "app/DefaultToolbar.h"
+#include "dialogs/commands/UserButtonFunctions.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/preferences/VoicePref.h"
@@ -18,6 +19,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kToolbarResource = 128;
@@ -30,6 +33,9 @@ constexpr int kZoomPosition = 0;
 constexpr int kVoicePosition = 18;
 constexpr int kPagePosition = 28;
 constexpr int kFirstUserPosition = 6;
+// A user button is as wide as a toolbar button with its icon, or as its caption.
+constexpr int kUserButtonWidth = 24;
+constexpr int kUserButtonPadding = 8;
 
 // The commands whose state the bar itself decides, by its enable and disable
 // operations: these and the user buttons.
@@ -40,16 +46,19 @@ constexpr int kOwnCommands[] = {kCmdToolbarDisabled, kCmdRedraw, kCmdBackToScore
 const char* const kZoomEntries[] = {"Normale", "Aperçu", "50",    "75",   "100",    "150",
                                     "200",     "400",    "Autre", "Page", "Largeur"};
 
+// The buttons' texts until they have their pictures, short enough for the
+// whole bar to fit a screen, and their full names as tool tips.
 struct ButtonText {
     int command;
     const char* text;
+    const char* tip;
 };
 const ButtonText kButtonTexts[] = {
-    {kCmdCursorArrow, "Flèche"},      {kCmdCursorInsert, "Insertion"},
-    {kCmdCursorEraser, "Gomme"},      {kCmdFileSave, "Enregistrer"},
-    {kCmdRedraw, "Redessiner"},       {kCmdBackToScore, "Retour à la partition"},
-    {kCmdMixer, "Table de mixage"},   {kCmdPlay, "Ecoute"},
-    {kCmdPaletteCounter, "Compteur"}, {kCmdToolbarGoToPage, "Aller à la page..."},
+    {kCmdCursorArrow, "Flèche", "Flèche"},        {kCmdCursorInsert, "Insertion", "Insertion"},
+    {kCmdCursorEraser, "Gomme", "Gomme"},         {kCmdFileSave, "Enregistrer", "Enregistrer"},
+    {kCmdRedraw, "Redessiner", "Redessiner"},     {kCmdBackToScore, "Partition", "Retour à la partition"},
+    {kCmdMixer, "Mixage", "Table de mixage"},     {kCmdPlay, "Ecoute", "Ecoute"},
+    {kCmdPaletteCounter, "Compteur", "Compteur"}, {kCmdToolbarGoToPage, "Aller à...", "Aller à la page..."},
 };
 
 bool IsOwnCommand(int command) {
@@ -79,7 +88,7 @@ int DefaultToolbarMFC::Create() {
     for (const ButtonText& label : kButtonTexts)
         if (QAction* action = ActionFor(label.command)) {
             action->setText(QString::fromUtf8(label.text));
-            action->setToolTip(QString::fromUtf8(label.text));
+            action->setToolTip(QString::fromUtf8(label.tip));
         }
 
     m_zoomCombo = MakeCombo(kZoomPosition, kListWidth);
@@ -129,9 +138,17 @@ void DefaultToolbarMFC::ReloadUserButtons() {
     for (int i = 0; i < kUserToolbarButtons; ++i) {
         m_userButtonCodes[size_t(i)] = GetPrefUserToolbarCode(i + 1);
         // A code without an icon resource leaves the button without a picture.
-        if (QPushButton* button = m_userButtons[size_t(i)])
-            button->setIcon(
-                QIcon(QPixmap::fromImage(ui::ResourceImages::Image(m_userButtonCodes[size_t(i)]))));
+        QPushButton* button = m_userButtons[size_t(i)];
+        if (!button) continue;
+        const QImage icon = ui::ResourceImages::Image(m_userButtonCodes[size_t(i)]);
+        const QString name = UserButtonFunctions::Name(m_userButtonCodes[size_t(i)]);
+        button->setIcon(QIcon(QPixmap::fromImage(icon)));
+        button->setToolTip(name.isEmpty() ? QStringLiteral("Bouton %1").arg(i + 1) : name);
+        // Until the functions have their icons, the button shows the first word of its name.
+        const QString text = icon.isNull() ? name.section(QLatin1Char(' '), 0, 0) : QString();
+        button->setText(text);
+        button->setFixedWidth(
+            std::max(kUserButtonWidth, button->fontMetrics().horizontalAdvance(text) + kUserButtonPadding));
     }
 }
 

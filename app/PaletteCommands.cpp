@@ -80,6 +80,18 @@ const NameList kNames[] = {
 };
 #undef ZUNA_NAMES
 
+// The general palette's buttons show, hide and play.
+struct SwitchCaption {
+    int command;
+    const char* caption;
+};
+const SwitchCaption kSwitchCaptions[] = {
+    {kCmdPaletteNotes, "Notes"},      {kCmdPaletteDynamics, "Dyn."},   {kCmdPaletteArticulations, "Artic."},
+    {kCmdPaletteClefs, "Clés"},       {kCmdPaletteText, "Texte"},      {kCmdPaletteSymbols1, "Sym 1"},
+    {kCmdPaletteSymbols2, "Sym 2"},   {kCmdPaletteSymbols3, "Sym 3"},  {kCmdPaletteAudio, "Audio"},
+    {kCmdPaletteCounter, "Compteur"}, {kCmdShowAllPalettes, "Toutes"}, {kCmdHideAllPalettes, "Aucune"},
+};
+
 const Exception* FindException(int command) {
     for (const Exception& exception : kExceptions)
         if (exception.command == command) return &exception;
@@ -179,6 +191,8 @@ void PaletteCommands::Register(ui::CommandTarget& frame) {
 }
 
 QString PaletteCommands::Caption(int command) {
+    for (const SwitchCaption& entry : kSwitchCaptions)
+        if (entry.command == command) return QString::fromUtf8(entry.caption);
     const std::optional<Button> button = Locate(command);
     if (!button) return {};
     for (const NameList& list : kNames)

@@ -2,7 +2,6 @@
 
 #include "app/CommandContext.h"
 #include "app/DefaultToolbar.h"
-#include "app/PaletteCommands.h"
 #include "app/ShellFlags.h"
 #include "tools/insert/PaletteToolState.h"
 
@@ -33,15 +32,9 @@ SymbolPalette::SymbolPalette(QWidget* owner, uint8_t toolKind) : BasePalette(own
 
 void SymbolPalette::ShowFloating(const QString& title, int left, int top, int toolbarResource) {
     BasePalette::ShowFloating(title, left, top, toolbarResource);
-    for (int index = 0; index < ButtonCount(); ++index) {
-        QToolButton* button = Button(index);
-        button->installEventFilter(this);
-        const QString caption = PaletteCommands::Caption(CommandAt(index));
-        if (!caption.isEmpty()) {
-            button->setText(caption);
-            button->setToolTip(caption);
-        }
-    }
+    // The buttons tell the palette of every press before they press.
+    for (int index = 0; index < ButtonCount(); ++index)
+        Button(index)->installEventFilter(this);
 }
 
 void SymbolPalette::WrapInTwoColumns() {

@@ -8,6 +8,7 @@
 #include "app/EditCommands.h"
 #include "app/ShellFlags.h"
 #include "app/TaskPages.h"
+#include "dialogs/commands/UserButtonFunctions.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CommandUpdate.h"
@@ -17,12 +18,6 @@
 #include <iterator>
 
 namespace {
-
-struct ActionGroup {
-    int16_t base;
-    const int* commands;
-    int count;
-};
 
 // clang-format off
 const int kEditActions[] = {kCmdEditUndo, kCmdEditRedo, kCmdEditCut, kCmdEditCopy, kCmdEditPaste,
@@ -44,15 +39,9 @@ const int kToolActions[] = {kCmdHandlesStems, kCmdHandlesTies, kCmdHandlesStaves
                             kCmdHandlesBarLine, kCmdHandlesSlurs, kCmdHideHandles, kCmdPartExtraction};
 // clang-format on
 
-#define ZUNA_GROUP(base, list)                                                                               \
-    { base, list, int(std::size(list)) }
-const ActionGroup kGroups[] = {
-    ZUNA_GROUP(6001, kEditActions),
-    ZUNA_GROUP(7001, kScoreActions),
-    ZUNA_GROUP(8001, kNoteActions),
-    ZUNA_GROUP(9001, kToolActions),
-};
-#undef ZUNA_GROUP
+// The commands of the four groups of functions, in the order of their codes.
+const int* const kGroupCommands[UserButtonFunctions::kGroups] = {kEditActions, kScoreActions, kNoteActions,
+                                                                 kToolActions};
 
 void SetMode(int32_t mode) {
     CZunaWinView* view = CommandContext::CurrentView();
@@ -76,9 +65,8 @@ void SetMode(int32_t mode) {
 } // namespace
 
 int ToolbarCommands::CommandOfCode(int16_t code) {
-    for (const ActionGroup& group : kGroups)
-        if (code >= group.base && code < group.base + group.count) return group.commands[code - group.base];
-    return 0;
+    const int group = UserButtonFunctions::GroupOf(code);
+    return group < 0 ? 0 : kGroupCommands[group][code - UserButtonFunctions::GroupAt(group).base];
 }
 
 void ToolbarCommands::OnUserButton(int index) {

@@ -162,7 +162,7 @@ TEST_F(CommandLayerTest, TheTextPaletteStandsInOneColumnAndTheOthersInTwo) {
     SymbolPalette* notes = Palette(CMainFrame::kNotes);
     EXPECT_FALSE(notes->IsWrapped(0));
     EXPECT_TRUE(notes->IsWrapped(1));
-    EXPECT_EQ(notes->Button(6)->text(), "Quarto"); // a caption until the palettes have pictures
+    EXPECT_EQ(notes->Button(6)->toolTip(), "Quarto"); // a caption until the palettes have pictures
 }
 
 TEST_F(CommandLayerTest, TheCursorModesAndUndoSetTheModeAndTheCursor) {
