@@ -3,11 +3,14 @@
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "app/DefaultToolbar.h"
+#include "app/PageRangeCommand.h"
 #include "app/SymbolPalette.h"
 #include "app/ToolbarCommands.h"
 #include "app/ViewCommands.h"
 #include "dialogs/commands/DvaiPagina.h"
 #include "model/structure/document/Page.h"
+#include "model/structure/iterators/ChildIterators.h"
+#include "platform/ui/WaitCursor.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
@@ -15,7 +18,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 
@@ -40,8 +45,6 @@ protected:
         ShellFixture::TearDown();
     }
 
-    // Runs a command through the real route: its update rule first, then its handler.
-    bool Run(int command) { return app->ExecuteCommand(command); }
     std::optional<bool> Checked(int command) { return app->EvaluateCommand(command).checked; }
 
     SymbolPalette* Palette(int index) { return static_cast<SymbolPalette*>(frame->Palette(index)); }
@@ -65,7 +68,7 @@ protected:
 } // namespace
 
 TEST_F(CommandLayerTest, APalettePressThenAButtonReleaseStoresTheItemAndSwitchesToInsertion) {
-    ASSERT_TRUE(Run(kCmdPaletteDynamics));
+    ASSERT_TRUE(RunCommand(kCmdPaletteDynamics));
     SymbolPalette* dynamics = Palette(CMainFrame::kDynamics);
     ASSERT_TRUE(dynamics->isVisible());
     Click(dynamics->Button(4)); // the fifth button: item 5
@@ -94,7 +97,7 @@ TEST_F(CommandLayerTest, TheChecksFollowTheCurrentItemAndTheSwitches) {
                    {kToolSymbols2, kCmdToolStringDamp, 22}, {kToolText, kCmdToolChordDiagram, 3}};
     for (const auto& button : buttons) {
         SetPaletteToolKind(button.kind);
-        ASSERT_TRUE(Run(button.command)) << button.command;
+        ASSERT_TRUE(RunCommand(button.command)) << button.command;
         EXPECT_EQ(GetPaletteToolItem(button.kind), button.item) << button.command;
         EXPECT_EQ(Checked(button.command), true) << button.command;
     }
@@ -102,7 +105,7 @@ TEST_F(CommandLayerTest, TheChecksFollowTheCurrentItemAndTheSwitches) {
 
     // The switches flip their modifier and leave the item as it was.
     SetPaletteToolKind(kToolNotes);
-    ASSERT_TRUE(Run(kCmdToolGraceNoteSwitch));
+    ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
     EXPECT_EQ(GraceMode(), 1);
     EXPECT_EQ(Checked(kCmdToolGraceNoteSwitch), true);
     EXPECT_EQ(GetPaletteToolItem(kToolNotes), 4);
@@ -111,14 +114,14 @@ TEST_F(CommandLayerTest, TheChecksFollowTheCurrentItemAndTheSwitches) {
     EXPECT_EQ(Checked(kCmdToolCClefVariant), false);
     SetPaletteToolKind(kToolClefs);
     SetCClefTool(12);
-    ASSERT_TRUE(Run(kCmdToolCClefVariant));
+    ASSERT_TRUE(RunCommand(kCmdToolCClefVariant));
     EXPECT_EQ(GetPaletteToolItem(kToolClefs), 12);
     EXPECT_EQ(Checked(kCmdToolCClefVariant), true);
     EXPECT_FALSE(app->EvaluateCommand(kCmdToolClefUnused).enabled);
 }
 
 TEST_F(CommandLayerTest, WhileTheScorePlaysTheNotePaletteIgnoresTheMouseAndNoItemChanges) {
-    ASSERT_TRUE(Run(kCmdPaletteNotes));
+    ASSERT_TRUE(RunCommand(kCmdPaletteNotes));
     gPlaying = true;
     Click(Palette(CMainFrame::kNotes)->Button(6));
     EXPECT_EQ(GetPaletteToolItem(kToolNotes), kStartNoteItem);
@@ -166,7 +169,7 @@ TEST_F(CommandLayerTest, TheTextPaletteStandsInOneColumnAndTheOthersInTwo) {
 }
 
 TEST_F(CommandLayerTest, TheCursorModesAndUndoSetTheModeAndTheCursor) {
-    ASSERT_TRUE(Run(kCmdCursorEraser));
+    ASSERT_TRUE(RunCommand(kCmdCursorEraser));
     EXPECT_EQ(DefaultToolbar::GetCursorMode(), DefaultToolbar::kEraserMode);
     EXPECT_NE(view->viewport()->cursor().shape(), Qt::ArrowCursor);
 
@@ -175,7 +178,7 @@ TEST_F(CommandLayerTest, TheCursorModesAndUndoSetTheModeAndTheCursor) {
     view->GetPage()->SetLeftMargin(view->GetPage()->GetLeftMargin() + 100);
     MemoryManager::Instance()->EndEdit();
     ASSERT_TRUE(view->CanUndo());
-    ASSERT_TRUE(Run(kCmdEditUndo));
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(DefaultToolbar::GetCursorMode(), DefaultToolbar::kArrowMode);
     EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(view->CanRedo());
@@ -206,11 +209,11 @@ TEST_F(CommandLayerTest, TheUserButtonsRunTheActionOfTheirStoredCode) {
 
     // Button 1 holds undo: it rolls the step back and leaves the eraser in force.
     SetPrefUserToolbarCode(1, 6001);
-    ASSERT_TRUE(Run(kCmdCursorEraser));
+    ASSERT_TRUE(RunCommand(kCmdCursorEraser));
     MemoryManager::Instance()->BeginEdit();
     view->GetPage()->SetLeftMargin(view->GetPage()->GetLeftMargin() + 100);
     MemoryManager::Instance()->EndEdit();
-    ASSERT_TRUE(Run(kCmdUserButtonFirst));
+    ASSERT_TRUE(RunCommand(kCmdUserButtonFirst));
     EXPECT_TRUE(view->CanRedo());
     EXPECT_EQ(DefaultToolbar::GetCursorMode(), DefaultToolbar::kEraserMode);
 }
@@ -233,7 +236,7 @@ TEST_F(CommandLayerTest, ThePageListAndGoToPageShowEveryPage) {
         dialog->SetItemInt(DvaiPagina::kPageField, 2);
         dialog->OnOK();
     });
-    ASSERT_TRUE(Run(kCmdToolbarGoToPage));
+    ASSERT_TRUE(RunCommand(kCmdToolbarGoToPage));
     EXPECT_EQ(view->GetPage()->GetNumber(), 2);
     EXPECT_EQ(pages->currentIndex(), 1);
 }
@@ -246,14 +249,14 @@ TEST_F(CommandLayerTest, TheZoomStepsAndChoicesFollowTheOnScreenPercentages) {
         EXPECT_EQ(ViewCommands::NextZoomStep(s.zoom), s.next) << s.zoom;
         EXPECT_EQ(ViewCommands::PreviousZoomStep(s.zoom), s.previous) << s.zoom;
     }
-    ASSERT_TRUE(Run(kCmdZoom100));
+    ASSERT_TRUE(RunCommand(kCmdZoom100));
     EXPECT_EQ(Checked(kCmdZoom100), true);
-    ASSERT_TRUE(Run(kCmdZoomIn));
+    ASSERT_TRUE(RunCommand(kCmdZoomIn));
     EXPECT_EQ(view->GetPort()->_zoomRatio, 146);
     EXPECT_EQ(Checked(kCmdZoom150), true);
     EXPECT_EQ(toolbar->ZoomCombo()->currentText(), "150");
-    ASSERT_TRUE(Run(kCmdViewPreview));
-    ASSERT_TRUE(Run(kCmdZoomOut));
+    ASSERT_TRUE(RunCommand(kCmdViewPreview));
+    ASSERT_TRUE(RunCommand(kCmdZoomOut));
     EXPECT_EQ(view->GetPort()->_zoomRatio, 21);
     EXPECT_EQ(toolbar->ZoomCombo()->currentText(), "Autre"); // 21 is no entry of the list
 }
@@ -261,10 +264,65 @@ TEST_F(CommandLayerTest, TheZoomStepsAndChoicesFollowTheOnScreenPercentages) {
 TEST_F(CommandLayerTest, TheMarginsSwitchTogglesAndKeepsTheZoom) {
     const uint8_t before = gShowMargins;
     const int16_t zoom = view->GetPort()->_zoomRatio;
-    ASSERT_TRUE(Run(kCmdViewMargins));
+    ASSERT_TRUE(RunCommand(kCmdViewMargins));
     EXPECT_NE(gShowMargins, before);
     EXPECT_EQ(Checked(kCmdViewMargins), gShowMargins != 0);
-    ASSERT_TRUE(Run(kCmdViewMargins));
+    ASSERT_TRUE(RunCommand(kCmdViewMargins));
     EXPECT_EQ(gShowMargins, before);
     EXPECT_EQ(view->GetPort()->_zoomRatio, zoom);
+}
+
+namespace {
+
+// A shell whose saved palette places lie off the screen.
+class PalettePlacesTest : public ShellFixture {
+protected:
+    void SeedSettings() override {
+        SetProgramSettingsDefaults();
+        SetPrefNotePaletteX(30000);
+        SetPrefNotePaletteY(-40);
+        SetPrefArticulationPaletteX(30000);
+        SetPrefArticulationPaletteY(30000);
+        SavePreferences();
+    }
+};
+
+} // namespace
+
+TEST_F(PalettePlacesTest, PalettesAreKeptOnTheScreenAndTheirPlacesAreSavedAtClose) {
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    // Every palette alike, the articulations too: 50 pixels inside the right and bottom edges.
+    EXPECT_EQ(frame->Palette(CMainFrame::kNotes)->pos(), QPoint(screen.width() - 50, 0));
+    EXPECT_EQ(frame->Palette(CMainFrame::kArticulations)->pos(),
+              QPoint(screen.width() - 50, screen.height() - 50));
+
+    frame->Palette(CMainFrame::kDynamics)->move(321, 234);
+    frame->close();
+    EXPECT_EQ(GetPrefDynamicsPaletteX(), 321);
+    EXPECT_EQ(GetPrefDynamicsPaletteY(), 234);
+    LoadPreferences(); // and they are in the registry
+    EXPECT_EQ(GetPrefDynamicsPaletteX(), 321);
+}
+
+TEST_F(CommandLayerTest, APageRangeCommandRunsOverThePageInOneUndoableStep) {
+    std::vector<System*> systems;
+    for (System* system : PageSystemIterator(view->GetPage()))
+        systems.push_back(system);
+    ASSERT_EQ(systems.size(), 3u);
+    toolbar->VoiceCombo()->activated(3);
+    int waitDepth = -1;
+    PageRangeCommand::Run(PageRangeCommand::kWaitCursor | PageRangeCommand::kEditStep |
+                              PageRangeCommand::kUpdate,
+                          [&](const PageRangeCommand::Range& range) {
+                              EXPECT_EQ(range.window, view);
+                              EXPECT_EQ(range.from.GetSystem(), systems.front());
+                              EXPECT_EQ(range.to.GetSystem(), systems.back());
+                              EXPECT_EQ(range.voice, 3);
+                              waitDepth = ui::WaitCursor::Depth();
+                              view->GetPage()->SetLeftMargin(view->GetPage()->GetLeftMargin() + 10);
+                          });
+    EXPECT_EQ(waitDepth, 1);
+    EXPECT_EQ(ui::WaitCursor::Depth(), 0);
+    EXPECT_TRUE(view->CanUndo());
+    EXPECT_TRUE(app->EvaluateCommand(kCmdEditUndo).enabled);
 }
