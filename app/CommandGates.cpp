@@ -22,7 +22,6 @@ const std::vector<CommandGate> kGates = {
     {kCmdEditPaste, kCmdEditPaste, S::Clipboard}, // paste
     {kCmdEditErase, kCmdEditErase, S::Clipboard}, // "Effacer"
     // View
-    {kCmdToolbarSetup, kCmdToolbarSetup, S::CommandDialogs}, // tool bar set-up
     {kCmdPaletteCounter, kCmdPaletteCounter, S::Playback}, // "Compteur"
     {kCmdBackToScore, kCmdBackToScore, S::Playback}, // "Retour à la partition" (the mixer)
     {kCmdShowAllPalettes, kCmdShowAllPalettes, S::Playback}, // also refreshes the transport and counter

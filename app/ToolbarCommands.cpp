@@ -8,6 +8,7 @@
 #include "app/EditCommands.h"
 #include "app/ShellFlags.h"
 #include "app/TaskPages.h"
+#include "app/TaskStaff.h"
 #include "dialogs/commands/UserButtonFunctions.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "platform/ui/Application.h"
@@ -90,6 +91,7 @@ void ToolbarCommands::Register(CMainFrame& frame) {
                          [](int command) { OnUserButton(command - kCmdUserButtonFirst); });
     frame.OnCommand(kCmdGoToPage, &TaskPages::RunGoToPage);
     frame.OnCommand(kCmdToolbarGoToPage, &TaskPages::RunGoToPage);
+    frame.OnCommand(kCmdToolbarSetup, &TaskStaff::RunToolbarSetup);
     // The tool bar's buttons work on the current score window; while the score
     // plays or records the tool bar disables them itself.
     auto withWindow = [](ui::CommandUpdate& update) {

@@ -7,6 +7,7 @@
 #include "app/SymbolPalette.h"
 #include "app/ToolbarCommands.h"
 #include "app/ViewCommands.h"
+#include "dialogs/commands/DImpostaToolbar.h"
 #include "dialogs/commands/DvaiPagina.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/iterators/ChildIterators.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -325,4 +327,41 @@ TEST_F(CommandLayerTest, APageRangeCommandRunsOverThePageInOneUndoableStep) {
     EXPECT_EQ(ui::WaitCursor::Depth(), 0);
     EXPECT_TRUE(view->CanUndo());
     EXPECT_TRUE(app->EvaluateCommand(kCmdEditUndo).enabled);
+}
+
+TEST_F(CommandLayerTest, TheToolbarSetUpGivesAUserButtonAnotherFunction) {
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<DImpostaToolbar*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        // Button 1 opens selected, under its group with its function shown.
+        EXPECT_EQ(dialog->Selected(), 0);
+        EXPECT_TRUE(dialog->IsItemChecked(DImpostaToolbar::kFirstRadio));
+        EXPECT_EQ(dialog->Item(DImpostaToolbar::kFirstList).CurSel(), 0);
+        EXPECT_FALSE(dialog->Item(DImpostaToolbar::kFirstList + 1).IsEnabled());
+        // Button 3, from copy to the notes group: the entry that list shows.
+        dialog->SelectButton(2);
+        dialog->ChooseGroup(2);
+        EXPECT_EQ(dialog->GetCode(2), 8001);
+        dialog->Item(DImpostaToolbar::kFirstList + 2).SetCurSel(3);
+        dialog->ChooseListEntry(2);
+        EXPECT_EQ(dialog->GetCode(2), 8004);
+        dialog->OnOK();
+    });
+    ASSERT_TRUE(RunCommand(kCmdToolbarSetup));
+    EXPECT_EQ(GetPrefUserToolbarCode(3), 8004);
+    EXPECT_EQ(toolbar->UserButtonCode(2), 8004);
+    EXPECT_EQ(toolbar->UserButton(2)->toolTip(), "Grouper la sélection");
+
+    // Cancel changes nothing; a code of no group is shown under the tools with nothing selected.
+    SetPrefUserToolbarCode(1, 4321);
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<DImpostaToolbar*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->IsItemChecked(DImpostaToolbar::kFirstRadio + 3));
+        EXPECT_EQ(dialog->Item(DImpostaToolbar::kFirstList + 3).CurSel(), -1);
+        dialog->ChooseGroup(1);
+        dialog->OnCancel();
+    });
+    ASSERT_TRUE(RunCommand(kCmdToolbarSetup));
+    EXPECT_EQ(GetPrefUserToolbarCode(1), 4321);
 }
