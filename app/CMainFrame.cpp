@@ -13,6 +13,7 @@
 #include "app/SymbolPalette.h"
 #include "app/ToolbarCommands.h"
 #include "app/ViewCommands.h"
+#include "edit/DrawnObjectCache.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "platform/ui/CommandUpdate.h"
 #include "resources/CommandIds.h"
@@ -253,5 +254,6 @@ void CMainFrame::OnClose() {
     // Only once the frame really goes: a cancelled close keeps every list and
     // the registry of live allocations that later releases rely on.
     ReleaseLayoutPieceLists();
+    DrawnObjectCache::Destroy();
     DebugMemory::DestroyGlobal();
 }
