@@ -12,6 +12,7 @@ DefaultToolbar* DefaultToolbar::_instance = nullptr;
 
 DefaultToolbar::DefaultToolbar(QWidget* parent) : DefaultToolbarMFC(parent) {
     _instance = this;
+    ToolbarState::Install({&GetCursorMode, &GetCurrentVoice, &AllVoicesShown});
 }
 
 DefaultToolbar::~DefaultToolbar() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DefaultToolbarMFC.h"
+#include "edit/ToolbarState.h"
 
 #include <cstdint>
 
@@ -9,13 +10,15 @@
 // and the voice filter are read and the cursor mode is switched, and where the
 // page list is refilled after the number of pages or the current page changed.
 // The main frame makes the one instance; the static operations work on it and
-// do nothing (or answer the start-up values) while there is none.
+// do nothing (or answer the start-up values) while there is none. The
+// editing code reads the same through ToolbarState, whose readers the tool
+// bar installs.
 class DefaultToolbar : public DefaultToolbarMFC {
     Q_OBJECT
 public:
-    static constexpr int32_t kArrowMode = 1;
-    static constexpr int32_t kInsertMode = 2;
-    static constexpr int32_t kEraserMode = 3;
+    static constexpr int32_t kArrowMode = ToolbarState::kArrowMode;
+    static constexpr int32_t kInsertMode = ToolbarState::kInsertMode;
+    static constexpr int32_t kEraserMode = ToolbarState::kEraserMode;
 
     explicit DefaultToolbar(QWidget* parent = nullptr);
     ~DefaultToolbar() override;

@@ -9,6 +9,7 @@
 #include "app/ViewCommands.h"
 #include "dialogs/commands/DImpostaToolbar.h"
 #include "dialogs/commands/DvaiPagina.h"
+#include "edit/ToolbarState.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/iterators/ChildIterators.h"
 #include "platform/ui/WaitCursor.h"
@@ -364,4 +365,34 @@ TEST_F(CommandLayerTest, TheToolbarSetUpGivesAUserButtonAnotherFunction) {
     });
     ASSERT_TRUE(RunCommand(kCmdToolbarSetup));
     EXPECT_EQ(GetPrefUserToolbarCode(1), 4321);
+}
+
+TEST_F(CommandLayerTest, TheEditingCodeReadsTheToolbarsModeAndVoice) {
+    ASSERT_TRUE(RunCommand(kCmdCursorEraser));
+    EXPECT_EQ(ToolbarState::CursorMode(), ToolbarState::kEraserMode);
+    EXPECT_EQ(ToolbarState::CurrentVoice(), 1);
+    EXPECT_TRUE(ToolbarState::AllVoicesShown());
+    toolbar->VoiceCombo()->activated(3);
+    EXPECT_EQ(ToolbarState::CurrentVoice(), 3);
+    EXPECT_FALSE(ToolbarState::AllVoicesShown());
+    // While the score plays the mode stays as it was.
+    gPlaying = true;
+    DefaultToolbar::SetCursorMode(DefaultToolbar::kArrowMode);
+    EXPECT_EQ(ToolbarState::CursorMode(), ToolbarState::kEraserMode);
+}
+
+TEST_F(CommandLayerTest, ThePageListHoldsOneEntryPerPage) {
+    const struct {
+        int pages;
+        int select;
+        int count;
+        int current;
+    } cases[] = {{0, 1, 0, -1}, {1, 1, 1, 0}, {6, 4, 6, 3}};
+    for (const auto& c : cases) {
+        DefaultToolbar::FillPageCombo(c.pages);
+        DefaultToolbar::SelectPage(c.select);
+        EXPECT_EQ(toolbar->PageCombo()->count(), c.count) << c.pages;
+        EXPECT_EQ(toolbar->PageCombo()->currentIndex(), c.current) << c.pages;
+    }
+    EXPECT_EQ(toolbar->PageCombo()->itemText(5), "6");
 }
