@@ -67,14 +67,17 @@ QString AskPdfPath() {
 
 } // namespace
 
+int CZunaWinView::_views = 0;
+
 CZunaWinView::CZunaWinView() : _deviceWindow(*this) {
+    ++_views;
     GetPort()->SetWindow(&_deviceWindow);
     RegisterCommands();
 }
 
 CZunaWinView::~CZunaWinView() {
     // The last score window takes the tool bar's controls with it.
-    if (wndCounter <= 1)
+    if (--_views == 0)
         if (DefaultToolbar* toolbar = DefaultToolbar::Instance()) toolbar->DisableForNoDocument();
     GetPort()->SetHDC(nullptr);
     GetPort()->SetWindow(nullptr);

@@ -103,5 +103,7 @@ private:
     int _borrowed = 0;
     bool _firstPaint = true;
     int16_t _voiceFilter = 0;
+    // Score views alive: the last one to go disables the tool bar's controls.
+    static int _views;
     QPointer<QPrintPreviewDialog> _preview;
 };

@@ -12,6 +12,7 @@
 #include "edit/ToolbarState.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/iterators/ChildIterators.h"
+#include "platform/ui/ChildFrame.h"
 #include "platform/ui/WaitCursor.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
@@ -395,4 +396,12 @@ TEST_F(CommandLayerTest, ThePageListHoldsOneEntryPerPage) {
         EXPECT_EQ(toolbar->PageCombo()->currentIndex(), c.current) << c.pages;
     }
     EXPECT_EQ(toolbar->PageCombo()->itemText(5), "6");
+}
+
+TEST_F(CommandLayerTest, TheToolbarLivesWhileAScoreViewDoes) {
+    EXPECT_FALSE(toolbar->ControlsDisabled());
+    view->Frame()->DestroyFrame();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(toolbar->ControlsDisabled());
+    EXPECT_FALSE(toolbar->PageCombo()->isEnabled());
 }
