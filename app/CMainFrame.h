@@ -18,6 +18,13 @@ class DefaultToolbar;
 // (CommandGates); the others follow the frame's enabling rules (CommandRules).
 // Closing is refused while the score plays or records; otherwise the palette
 // positions and the preferences are saved first.
+//
+// The handlers come in families, one class each, registered here: the edit
+// commands (EditCommands), the view commands (ViewCommands), the toolbar's
+// buttons (ToolbarCommands) and the symbol palettes' buttons
+// (PaletteCommands). A family installs its handlers with OnCommand and, where
+// its commands have rules of their own, SetOwnRule; a command built later
+// joins its family (or a new one registered here) and leaves CommandGates.
 class CMainFrame : public ui::MainFrame {
     Q_OBJECT
 public:
