@@ -2,19 +2,28 @@
 
 #include "app/BasePalette.h"
 #include "app/CAboutDlg.h"
+#include "app/CZunaWinView.h"
 #include "app/CommandGates.h"
 #include "app/CurrentScoreWindow.h"
-#include "app/DefaultToolbarMFC.h"
+#include "app/DefaultToolbar.h"
+#include "app/EditCommands.h"
+#include "app/PaletteCommands.h"
 #include "app/RegistryPreferences.h"
 #include "app/ShellFlags.h"
+#include "app/SymbolPalette.h"
+#include "app/ToolbarCommands.h"
+#include "app/ViewCommands.h"
+#include "edit/DrawnObjectCache.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "platform/ui/CommandUpdate.h"
 #include "resources/CommandIds.h"
 #include "resources/PaletteCaptions.h"
 #include "store/DebugMemory.h"
+#include "tools/insert/PaletteToolState.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -24,7 +33,8 @@ constexpr int kScreenMargin = 50;
 
 struct PaletteInfo {
     const char* title;
-    int showCommand; // 0: shown by a command of the playback subsystem
+    uint8_t toolKind; // 0: a palette that chooses no insertion tool
+    int showCommand;  // 0: shown by a command of the playback subsystem
     int toolbarResource;
     int16_t (*left)();
     int16_t (*top)();
@@ -36,17 +46,17 @@ struct PaletteInfo {
 
 // clang-format off
 const PaletteInfo kPalettes[CMainFrame::kPaletteCount] = {
-    {"Général", kCmdPaletteGeneral, 326, ZUNA_PALETTE_POSITION(GeneralPalette)},
-    {"Notes", kCmdPaletteNotes, 330, ZUNA_PALETTE_POSITION(NotePalette)},
-    {"Dynamiques", kCmdPaletteDynamics, 334, ZUNA_PALETTE_POSITION(DynamicsPalette)},
-    {"Articulations", kCmdPaletteArticulations, 336, ZUNA_PALETTE_POSITION(ArticulationPalette)},
-    {"Clés", kCmdPaletteClefs, 338, ZUNA_PALETTE_POSITION(ClefPalette)},
-    {"Texte", kCmdPaletteText, 340, ZUNA_PALETTE_POSITION(TextPalette)},
-    {"Symbols 1", kCmdPaletteSymbols1, 342, ZUNA_PALETTE_POSITION(Symbols1Palette)},
-    {"Symbols 2", kCmdPaletteSymbols2, 344, ZUNA_PALETTE_POSITION(Symbols2Palette)},
-    {"Symbols 3", kCmdPaletteSymbols3, 346, ZUNA_PALETTE_POSITION(Symbols3Palette)},
-    {"Audio", 0, 0, ZUNA_PALETTE_POSITION(AudioPalette)},
-    {"Compteur", 0, 0, ZUNA_PALETTE_POSITION(CounterPalette)},
+    {"Général", 0, kCmdPaletteGeneral, 326, ZUNA_PALETTE_POSITION(GeneralPalette)},
+    {"Notes", kToolNotes, kCmdPaletteNotes, 330, ZUNA_PALETTE_POSITION(NotePalette)},
+    {"Dynamiques", kToolDynamics, kCmdPaletteDynamics, 334, ZUNA_PALETTE_POSITION(DynamicsPalette)},
+    {"Articulations", kToolArticulations, kCmdPaletteArticulations, 336, ZUNA_PALETTE_POSITION(ArticulationPalette)},
+    {"Clés", kToolClefs, kCmdPaletteClefs, 338, ZUNA_PALETTE_POSITION(ClefPalette)},
+    {"Texte", kToolText, kCmdPaletteText, 340, ZUNA_PALETTE_POSITION(TextPalette)},
+    {"Symbols 1", kToolSymbols1, kCmdPaletteSymbols1, 342, ZUNA_PALETTE_POSITION(Symbols1Palette)},
+    {"Symbols 2", kToolSymbols2, kCmdPaletteSymbols2, 344, ZUNA_PALETTE_POSITION(Symbols2Palette)},
+    {"Symbols 3", kToolSymbols3, kCmdPaletteSymbols3, 346, ZUNA_PALETTE_POSITION(Symbols3Palette)},
+    {"Audio", 0, 0, 0, ZUNA_PALETTE_POSITION(AudioPalette)},
+    {"Compteur", 0, 0, 0, ZUNA_PALETTE_POSITION(CounterPalette)},
 };
 // clang-format on
 
@@ -66,6 +76,17 @@ constexpr int kNoActionCommands[] = {kCmdExportMac, kCmdGraphicsSpecialLineMenu,
 // the symbols' layout, which this build does not have yet.
 void ReleaseLayoutPieceLists() {}
 
+bool ScorePlaying() {
+    return gPlaying;
+}
+
+// The cursor of the insertion tool goes to the current score window.
+void GiveToolCursor(uint8_t, int16_t) {
+    if (DefaultToolbar::GetCursorMode() != DefaultToolbar::kInsertMode) return;
+    if (auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance))
+        view->SetModeCursor(CZunaWinView::ModeCursor::Insert);
+}
+
 } // namespace
 
 CMainFrame::CMainFrame() {
@@ -74,6 +95,7 @@ CMainFrame::CMainFrame() {
     setWindowTitle(QStringLiteral("Zuna"));
     ServeWindowCommands(
         {kCmdWindowCascade, kCmdWindowTile, kCmdWindowNew, kCmdWindowListFirst, kCmdWindowListLast});
+    SetPaletteToolHooks(&ScorePlaying, &GiveToolCursor);
     RegisterCommands();
 }
 
@@ -91,7 +113,7 @@ const char* CMainFrame::PaletteTitle(int index) {
 }
 
 int CMainFrame::OnCreate() {
-    auto* toolbar = new DefaultToolbarMFC(this);
+    auto* toolbar = new DefaultToolbar(this);
     if (toolbar->Create() == 0) {
         m_toolbar = toolbar;
         addToolBar(Qt::TopToolBarArea, m_toolbar);
@@ -107,7 +129,7 @@ int CMainFrame::OnCreate() {
 
 void CMainFrame::CreatePalette(int index) {
     const PaletteInfo& info = kPalettes[index];
-    auto* palette = new BasePalette(this);
+    BasePalette* palette = info.toolKind ? new SymbolPalette(this, info.toolKind) : new BasePalette(this);
     // A saved position is kept on the screen: at most 50 pixels short of its
     // right and bottom edges and never left of or above it.
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -164,6 +186,11 @@ void CMainFrame::UpdateCommand(ui::CommandUpdate& update) {
         update.Enable(false);
         return;
     }
+    for (const OwnRule& own : _ownRules)
+        if (command >= own.first && command <= own.last) {
+            own.rule(update);
+            return;
+        }
     CommandRules::Apply(command, CurrentState(), update);
     if (command == kCmdViewToolbar) update.SetCheck(m_toolbar && m_toolbar->isVisible());
     if (command == kCmdSlantedBeams) update.SetCheck(GetPrefSlantedBeams() == 1);
@@ -187,9 +214,18 @@ void CMainFrame::RegisterCommands() {
         ShowPalette(kCounter, false);
     });
     OnCommand(kCmdSlantedBeams, [] { SetPrefSlantedBeams(GetPrefSlantedBeams() == 1 ? 0 : 1); });
+    EditCommands::Register(*this);
+    ViewCommands::Register(*this);
+    ToolbarCommands::Register(*this);
+    PaletteCommands::Register(*this);
     for (int command : kNoActionCommands)
         OnCommand(command, [] {});
     OnCommandRange(kCmdInertFirst, kCmdInertLast, [](int) {});
+}
+
+void CMainFrame::SetOwnRule(int first, int last, ui::CommandTarget::UpdateRule rule) {
+    _ownRules.push_back({first, last, std::move(rule)});
+    OnUpdateRange(first, last, [this](ui::CommandUpdate& update) { UpdateCommand(update); });
 }
 
 void CMainFrame::StorePalettePositions() {
@@ -210,5 +246,6 @@ void CMainFrame::OnClose() {
     // Only once the frame really goes: a cancelled close keeps every list and
     // the registry of live allocations that later releases rely on.
     ReleaseLayoutPieceLists();
+    DrawnObjectCache::Destroy();
     DebugMemory::DestroyGlobal();
 }

@@ -6,9 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class BasePalette;
-class DefaultToolbarMFC;
+class DefaultToolbar;
 
 // The program's main frame: the main toolbar, the eleven floating palettes and
 // the whole command surface. Every menu item, accelerator and button reaches
@@ -17,6 +18,13 @@ class DefaultToolbarMFC;
 // (CommandGates); the others follow the frame's enabling rules (CommandRules).
 // Closing is refused while the score plays or records; otherwise the palette
 // positions and the preferences are saved first.
+//
+// The handlers come in families, one class each, registered here: the edit
+// commands (EditCommands), the view commands (ViewCommands), the toolbar's
+// buttons (ToolbarCommands) and the symbol palettes' buttons
+// (PaletteCommands). A family installs its handlers with OnCommand and, where
+// its commands have rules of their own, SetOwnRule; a command built later
+// joins its family (or a new one registered here) and leaves CommandGates.
 class CMainFrame : public ui::MainFrame {
     Q_OBJECT
 public:
@@ -50,7 +58,7 @@ public:
     void HideSymbolPalettesExceptNotes();
     void OnAppAbout();
 
-    DefaultToolbarMFC* Toolbar() const { return m_toolbar; }
+    DefaultToolbar* Toolbar() const { return m_toolbar; }
     BasePalette* Palette(int index) const { return _palettes[size_t(index)]; }
     static const char* PaletteTitle(int index);
 
@@ -58,6 +66,9 @@ public:
     static ShellState CurrentState();
     // The frame's update rule of a command: gate first, then its rule.
     void UpdateCommand(ui::CommandUpdate& update);
+    // A rule of a command family of its own for the commands first .. last,
+    // in place of the shared rule; the gates still come first.
+    void SetOwnRule(int first, int last, ui::CommandTarget::UpdateRule rule);
 
     std::array<int16_t, 8> m_userButtonCodes{};
 
@@ -67,6 +78,12 @@ private:
     void StorePalettePositions();
     void ShowPalette(int index, bool show);
 
-    DefaultToolbarMFC* m_toolbar = nullptr;
+    DefaultToolbar* m_toolbar = nullptr;
     std::array<BasePalette*, kPaletteCount> _palettes{};
+    struct OwnRule {
+        int first;
+        int last;
+        ui::CommandTarget::UpdateRule rule;
+    };
+    std::vector<OwnRule> _ownRules;
 };

@@ -1,6 +1,7 @@
 #include "app/CZunaWinView.h"
 
 #include "app/BorrowedDeviceContext.h"
+#include "app/DefaultToolbar.h"
 #include "app/ShellFlags.h"
 #include "app/TaskLoad.h"
 #include "display/InsertionCaret.h"
@@ -8,6 +9,7 @@
 #include "display/PageDrawing.h"
 #include "display/WindowSheet.h"
 #include "model/structure/document/Document.h"
+#include "model/structure/document/Page.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
@@ -16,6 +18,7 @@
 #include "platform/gdi/Printer.h"
 #include "platform/ui/CommandUpdate.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/ResourceImages.h"
 #include "platform/ui/UserMessage.h"
 #include "port/LentDeviceContext.h"
 #include "port/WinPort.h"
@@ -37,6 +40,8 @@
 namespace {
 
 constexpr const char* kFile = "ZunaWinView";
+// The eraser's cursor resource.
+constexpr int kEraserCursor = 539;
 
 bool Busy() {
     return gPlaying || gRecording;
@@ -62,40 +67,27 @@ QString AskPdfPath() {
 
 } // namespace
 
+int CZunaWinView::_views = 0;
+
 CZunaWinView::CZunaWinView() : _deviceWindow(*this) {
+    ++_views;
     GetPort()->SetWindow(&_deviceWindow);
     RegisterCommands();
 }
 
 CZunaWinView::~CZunaWinView() {
+    // The last score window takes the tool bar's controls with it.
+    if (--_views == 0)
+        if (DefaultToolbar* toolbar = DefaultToolbar::Instance()) toolbar->DisableForNoDocument();
     GetPort()->SetHDC(nullptr);
     GetPort()->SetWindow(nullptr);
 }
 
 void CZunaWinView::RegisterCommands() {
-    auto whenIdle = [](bool enabled) {
-        return [enabled](ui::CommandUpdate& update) { update.Enable(enabled && !Busy()); };
-    };
-    OnUpdate(kCmdEditUndo, [this, whenIdle](ui::CommandUpdate& update) { whenIdle(CanUndo())(update); });
-    OnUpdate(kCmdEditRedo, [this, whenIdle](ui::CommandUpdate& update) { whenIdle(CanRedo())(update); });
-    OnCommand(kCmdEditUndo, [this] {
-        if (!Busy()) RunDrawing(&WindowZuna::Undo);
-    });
-    OnCommand(kCmdEditRedo, [this] {
-        if (!Busy()) RunDrawing(&WindowZuna::Redo);
-    });
     auto withDocument = [this](ui::CommandUpdate& update) {
         update.Enable(WindowZuna::GetDocument() && !Busy());
     };
-    OnUpdateRange(kCmdZoom50, kCmdZoom400, withDocument);
-    OnUpdateRange(kCmdZoomFitPage, kCmdZoomFitWidth, withDocument);
     OnUpdate(kCmdRedraw, withDocument);
-    OnCommandRange(kCmdZoom50, kCmdZoom400, [this](int command) {
-        ApplyZoomChoice(int16_t(command - kCmdZoom50 + kChoiceFirstFixed));
-    });
-    OnCommand(kCmdZoomFitPage, [this] { ApplyZoomChoice(kChoiceFitPage); });
-    OnCommand(kCmdZoomFitWidth, [this] { ApplyZoomChoice(kChoiceFitWidth); });
-    OnCommand(kCmdRedraw, [this] { RunDrawing(&WindowZuna::Redraw); });
     OnUpdate(kCmdFilePrintDirect, withDocument);
     OnCommand(kCmdFilePrint, [this] { PrintDocument(true); });
     OnCommand(kCmdFilePrintDirect, [this] { PrintDocument(false); });
@@ -242,6 +234,7 @@ void CZunaWinView::OnScroll(Qt::Orientation orientation, ui::ScrollCode code, in
 // ---- activation, input ----
 
 void CZunaWinView::OnInitialUpdate() {
+    if (!Busy()) SyncToolbar();
     setFocus();
 }
 
@@ -252,6 +245,41 @@ void CZunaWinView::OnActivateView(bool activate, ui::ScrollView* activated, ui::
     }
     MakeCurrent();
     if (WindowZuna::GetDocument()) ApplyAllPreferences(WindowZuna::GetDocument());
+    SyncToolbar();
+}
+
+void CZunaWinView::SyncToolbar() {
+    DefaultToolbar* toolbar = DefaultToolbar::Instance();
+    if (!toolbar || WindowZuna::instance != this) return;
+    toolbar->EnableControls();
+    toolbar->SyncZoomCombo();
+    toolbar->SyncVoiceCombo();
+    toolbar->SyncPageCombo();
+}
+
+void CZunaWinView::ShowPage(int16_t number) {
+    Document* document = WindowZuna::GetDocument();
+    Page* page = document ? DocumentPageRel::FindPage(document, number) : nullptr;
+    if (!page) return; // the page list and the dialog offer only pages that exist
+    BorrowedDeviceContext borrowed(*this);
+    if (GetCaret()) GetCaret()->Hide(GetPort());
+    SetPage(page);
+    DefaultToolbar::SelectPage(page->GetNumber());
+    Redraw();
+}
+
+void CZunaWinView::SetModeCursor(ModeCursor cursor) {
+    switch (cursor) {
+    case ModeCursor::Arrow:
+        SetViewCursor(Qt::ArrowCursor);
+        break;
+    case ModeCursor::Insert:
+        SetViewCursor(Qt::CrossCursor);
+        break;
+    case ModeCursor::Eraser:
+        SetViewCursor(ui::ResourceImages::Cursor(kEraserCursor).value_or(QCursor(Qt::ForbiddenCursor)));
+        break;
+    }
 }
 
 void CZunaWinView::OnMouseDown(QPoint point, Qt::MouseButton button, Qt::KeyboardModifiers) {

@@ -42,6 +42,19 @@ public:
     // Prints the pages from .. to (counted from 1 in the document's page
     // order) on the printer; the number of pages printed.
     int PrintPages(gdi::Printer& printer, int from, int to);
+    // Turns to the page of that number (counted from 1) and redraws; nothing
+    // when the document has no such page.
+    void ShowPage(int16_t number);
+    // The cursor the window shows for the cursor mode (the insertion tools'
+    // own cursors come with their pictures; until then a cross).
+    enum class ModeCursor { Arrow, Insert, Eraser };
+    void SetModeCursor(ModeCursor cursor);
+    // Hides the insertion caret, borrowing the device context for it.
+    void HideCaret();
+    // The voice filter of the tool bar's voice list that this window keeps
+    // (0 all voices), so that the list is set back when it becomes current.
+    int16_t VoiceFilter() const { return _voiceFilter; }
+    void SetVoiceFilter(int16_t filter) { _voiceFilter = filter; }
     int PageCount() const;
 
     // File > print ("Imprimer...", with the print dialog when a printer is
@@ -80,7 +93,8 @@ protected:
 
 private:
     void RegisterCommands();
-    void HideCaret();
+    // The tool bar's controls come alive and show this window's zoom, voice and pages.
+    void SyncToolbar();
     void RunDrawing(void (WindowZuna::*operation)());
     bool RunPrintJob(gdi::Printer& printer, int from, int to);
     void PaintPreview(QPrinter* device);
@@ -88,5 +102,8 @@ private:
     ViewDeviceWindow _deviceWindow;
     int _borrowed = 0;
     bool _firstPaint = true;
+    int16_t _voiceFilter = 0;
+    // Score views alive: the last one to go disables the tool bar's controls.
+    static int _views;
     QPointer<QPrintPreviewDialog> _preview;
 };

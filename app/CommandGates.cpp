@@ -22,19 +22,15 @@ const std::vector<CommandGate> kGates = {
     {kCmdEditPaste, kCmdEditPaste, S::Clipboard}, // paste
     {kCmdEditErase, kCmdEditErase, S::Clipboard}, // "Effacer"
     // View
-    {kCmdToolbarSetup, kCmdToolbarSetup, S::CommandDialogs}, // tool bar set-up
     {kCmdPaletteCounter, kCmdPaletteCounter, S::Playback}, // "Compteur"
     {kCmdBackToScore, kCmdBackToScore, S::Playback}, // "Retour à la partition" (the mixer)
     {kCmdShowAllPalettes, kCmdShowAllPalettes, S::Playback}, // also refreshes the transport and counter
     {kCmdPaletteAudio, kCmdPaletteAudio, S::Playback}, // "Audio" starts playback
     {kCmdMixer, kCmdMixer, S::Playback}, // "Table de mixage"
-    {kCmdViewPreview, kCmdViewPreview, S::CommandLayer}, // "Aperçu" of the view menu (the zoom box follows)
-    {kCmdViewMargins, kCmdViewMargins, S::CommandLayer}, // "Marges"
     {kCmdShowTransport, kCmdShowCounter, S::Playback}, // show the transport and counter palettes
     {kCmdZoom50, kCmdZoom400, S::ScoreWindow}, // fixed zooms
     {kCmdZoomOther, kCmdZoomOther, S::CommandDialogs}, // "Autres" zoom
     {kCmdZoomFitPage, kCmdZoomFitWidth, S::ScoreWindow}, // fit zooms
-    {kCmdZoomIn, kCmdZoomOut, S::CommandLayer}, // zoom steps
     {kCmdShowHideOptions, kCmdShowHideOptions, S::CommandDialogs}, // "Options Montrer-Cacher"
     {kCmdShowHideRests, kCmdShowHideTuplets, S::EditingOperations}, // rests, stems, notes, tuplets
     // Score
@@ -66,7 +62,6 @@ const std::vector<CommandGate> kGates = {
     {kCmdHideHandles, kCmdHideHandles, S::ControlPoints}, // hide every handle
     {kCmdPartExtraction, kCmdPartExtraction, S::CommandDialogs}, // part extraction
     {kCmdDynamicsOptions, kCmdDynamicsOptions, S::OptionDialogs}, // dynamics values
-    {kCmdGoToPage, kCmdGoToPage, S::CommandDialogs}, // go to page
     {kCmdHandlesStems, kCmdHandlesSlurs, S::ControlPoints}, // handle kinds
     {kCmdHandlesTuplets, kCmdHandlesTuplets, S::ControlPoints},
     {kCmdHandlesLines, kCmdHandlesLines, S::ControlPoints},
@@ -78,16 +73,7 @@ const std::vector<CommandGate> kGates = {
     {kCmdPlay, kCmdRecordingSetup, S::Playback}, // play, stop, recording set-up
     {kCmdPanic, kCmdPanic, S::Playback}, // "Panique"
     // Main toolbar
-    {kCmdCursorArrow, kCmdCursorEraser, S::CommandLayer}, // arrow, insert, eraser modes
-    {kCmdUserButtonFirst, kCmdUserButtonLast, S::UserButtons},
     {kCmdRedraw, kCmdRedraw, S::ScoreWindow}, // redraw
-    {kCmdToolbarGoToPage, kCmdToolbarGoToPage, S::CommandDialogs}, // go to page
-    // Symbol palettes ("Notes" .. "Symbols 3")
-    {kCmdToolDoubleWholeNote, kCmdToolNaturalDown, S::InsertionTools},
-    {kCmdToolDynamicsFirst, kCmdToolBartokPizzicatoBelow, S::InsertionTools},
-    {kCmdTool128thNote, kCmdTool128thNote, S::InsertionTools},
-    {kCmdToolWholeRest, kCmdToolNatural, S::InsertionTools},
-    {kCmdToolChordDiagram, kCmdToolChordDiagram, S::InsertionTools},
     // Graphics palette and graphic-object commands
     {kCmdGraphicsLine, kCmdGraphicsLineTypeMenu, S::GraphicObjects},
     {kCmdGroupGraphics, kCmdUngroupGraphics, S::GraphicObjects},
@@ -116,10 +102,8 @@ bool CommandGates::SubsystemBuilt(Subsystem subsystem) {
     case S::CommandDialogs:
     case S::EditingOperations:
     case S::Clipboard:
-    case S::InsertionTools:
     case S::ControlPoints:
     case S::GraphicObjects:
-    case S::UserButtons:
     case S::Playback:
     case S::MidiFiles:
         return false;
@@ -156,14 +140,11 @@ const char* CommandGates::Name(Subsystem subsystem) {
         return "the score editing operations";
     case S::Clipboard:
         return "the selection and clipboard";
-    case S::InsertionTools:
         return "the insertion tools";
     case S::ControlPoints:
         return "the control points";
     case S::GraphicObjects:
         return "the graphic objects";
-    case S::UserButtons:
-        return "the user toolbar buttons";
     case S::Playback:
         return "playback and MIDI output";
     case S::MidiFiles:

@@ -9,16 +9,14 @@
 enum class Subsystem : uint8_t {
     None,
     ScoreWindow, // the score window with its document and view: open, save, undo, fixed and fit zooms, redraw
-    CommandLayer, // the command layer's recent files, margins, zoom steps, cursor modes and document switches
+    CommandLayer,      // the command layer's recent files and document switches
     NewDocumentWizard, // the new-document wizard behind "Nouveau"
     OptionDialogs,     // option and preference dialogs
     CommandDialogs,    // score command dialogs (and the tool bar set-up, go to page, fonts)
     EditingOperations, // direct editing operations on the current page
     Clipboard,         // selection, cut, copy, paste and erase
-    InsertionTools,    // the palette tool state behind the symbol palettes' buttons
     ControlPoints,     // edit handles of the score window
     GraphicObjects,    // free lines, rectangles, ellipses and groups
-    UserButtons,       // the eight user buttons of the main toolbar
     Playback,          // playback, MIDI output, the mixer, the transport and counter palettes
     MidiFiles,         // MIDI file import and export
     Printing,          // printing and print preview of the score view

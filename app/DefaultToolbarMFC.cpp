@@ -1,7 +1,10 @@
 #include "app/DefaultToolbarMFC.h"
 
+#include "app/CZunaWinView.h"
+#include "app/CommandContext.h"
 #include "app/CommandGates.h"
-#include "app/CurrentScoreWindow.h"
+#include "app/DefaultToolbar.h"
+#include "model/structure/document/Page.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/preferences/VoicePref.h"
 #include "platform/ui/Application.h"
@@ -13,6 +16,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,16 +43,19 @@ constexpr int kOwnCommands[] = {kCmdToolbarDisabled, kCmdRedraw, kCmdBackToScore
 const char* const kZoomEntries[] = {"Normale", "Aperçu", "50",    "75",   "100",    "150",
                                     "200",     "400",    "Autre", "Page", "Largeur"};
 
+// The buttons' texts until they have their pictures, short enough for the
+// whole bar to fit a screen, and their full names as tool tips.
 struct ButtonText {
     int command;
     const char* text;
+    const char* tip;
 };
 const ButtonText kButtonTexts[] = {
-    {kCmdCursorArrow, "Flèche"},      {kCmdCursorInsert, "Insertion"},
-    {kCmdCursorEraser, "Gomme"},      {kCmdFileSave, "Enregistrer"},
-    {kCmdRedraw, "Redessiner"},       {kCmdBackToScore, "Retour à la partition"},
-    {kCmdMixer, "Table de mixage"},   {kCmdPlay, "Ecoute"},
-    {kCmdPaletteCounter, "Compteur"}, {kCmdToolbarGoToPage, "Aller à la page..."},
+    {kCmdCursorArrow, "Flèche", "Flèche"},        {kCmdCursorInsert, "Insertion", "Insertion"},
+    {kCmdCursorEraser, "Gomme", "Gomme"},         {kCmdFileSave, "Enregistrer", "Enregistrer"},
+    {kCmdRedraw, "Redessiner", "Redessiner"},     {kCmdBackToScore, "Partition", "Retour à la partition"},
+    {kCmdMixer, "Mixage", "Table de mixage"},     {kCmdPlay, "Ecoute", "Ecoute"},
+    {kCmdPaletteCounter, "Compteur", "Compteur"}, {kCmdToolbarGoToPage, "Aller à...", "Aller à la page..."},
 };
 
 bool IsOwnCommand(int command) {
@@ -77,7 +85,7 @@ int DefaultToolbarMFC::Create() {
     for (const ButtonText& label : kButtonTexts)
         if (QAction* action = ActionFor(label.command)) {
             action->setText(QString::fromUtf8(label.text));
-            action->setToolTip(QString::fromUtf8(label.text));
+            action->setToolTip(QString::fromUtf8(label.tip));
         }
 
     m_zoomCombo = MakeCombo(kZoomPosition, kListWidth);
@@ -165,30 +173,52 @@ void DefaultToolbarMFC::EnableControls() {
 }
 
 void DefaultToolbarMFC::SyncZoomCombo() {
-    // Selects the zoom entry stored in the current score window; there is none yet.
-    if (!HasCurrentScoreWindow()) return;
+    const WindowZuna* window = WindowZuna::instance;
+    if (!window || !m_zoomCombo) return;
+    const int16_t choice = window->GetZoomChoice();
+    if (choice >= 0 && choice < m_zoomCombo->count()) m_zoomCombo->setCurrentIndex(choice);
 }
 
 void DefaultToolbarMFC::SyncVoiceCombo() {
-    // Selects the voice entry stored in the current score window; there is none yet.
-    if (!HasCurrentScoreWindow()) return;
+    const CZunaWinView* view = CommandContext::CurrentView();
+    if (!view || !m_voiceCombo) return;
+    m_voiceFilter = view->VoiceFilter();
+    m_voiceCombo->setCurrentIndex(m_voiceFilter);
 }
 
-void DefaultToolbarMFC::OnZoomSelected(int) {
-    // The zoom belongs to the current score window, which stores the index,
-    // hides its caret and zooms; without one the box is disabled.
-    if (!HasCurrentScoreWindow()) return;
+void DefaultToolbarMFC::SyncPageCombo() {
+    const CZunaWinView* view = CommandContext::CurrentView();
+    if (!view || !view->GetPage()) return;
+    DefaultToolbar::FillPageCombo(view->PageCount());
+    DefaultToolbar::SelectPage(view->GetPage()->GetNumber());
+}
+
+void DefaultToolbarMFC::OnZoomSelected(int index) {
+    CZunaWinView* view = CommandContext::CurrentView();
+    if (!view) return;
+    if (index == WindowZuna::kChoiceCustom) {
+        // "Autre" asks for the percentage; the dialog's OK sets the choice.
+        if (ui::Application* app = ui::Application::Instance()) app->ExecuteCommand(kCmdZoomOther);
+        SyncZoomCombo();
+    } else {
+        view->ApplyZoomChoice(int16_t(index));
+    }
+    view->setFocus();
 }
 
 void DefaultToolbarMFC::OnVoiceSelected(int index) {
     m_voiceFilter = int16_t(index);
-    // The score window's sheet redraws the cells of the filtered voices.
-    if (!HasCurrentScoreWindow()) return;
+    CZunaWinView* view = CommandContext::CurrentView();
+    if (!view) return;
+    view->SetVoiceFilter(m_voiceFilter);
+    view->setFocus();
 }
 
-void DefaultToolbarMFC::OnPageSelected(int) {
-    // The score window turns to the chosen page.
-    if (!HasCurrentScoreWindow()) return;
+void DefaultToolbarMFC::OnPageSelected(int index) {
+    CZunaWinView* view = CommandContext::CurrentView();
+    if (!view || !view->WindowZuna::GetDocument()) return;
+    view->ShowPage(int16_t(index + 1));
+    view->setFocus();
 }
 
 void DefaultToolbarMFC::UpdateCommandUi(ui::CommandRouter& router) {

@@ -29,13 +29,18 @@ public:
     void DisableForNoDocument();
     bool ControlsDisabled() const { return m_controlsDisabled; }
 
-    // Select the box entries stored in the current score window (none exists yet).
+    // Select the box entries stored in the current score window.
     void SyncZoomCombo();
     void SyncVoiceCombo();
+    // Fills the page list with the current document's pages and selects the
+    // page the current score window shows.
+    void SyncPageCombo();
     // Re-reads the eight action codes from the program preferences and their icons.
     void ReloadUserButtons();
 
-    int32_t GetCursorMode() const { return m_cursorMode; }
+    // The cursor mode as stored, read and written without the playback test
+    // of the facade (DefaultToolbar).
+    int32_t CursorMode() const { return m_cursorMode; }
     void SetCursorModeDirect(int32_t mode) { m_cursorMode = mode; }
     int16_t VoiceFilter() const { return m_voiceFilter; }
     int16_t UserButtonCode(int index) const { return m_userButtonCodes[size_t(index)]; }

@@ -2,7 +2,7 @@
 
 #include "app/BasePalette.h"
 #include "app/CChildFrame.h"
-#include "app/DefaultToolbarMFC.h"
+#include "app/DefaultToolbar.h"
 #include "platform/ui/ScrollView.h"
 #include "resources/CommandIds.h"
 

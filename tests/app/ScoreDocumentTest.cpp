@@ -114,10 +114,11 @@ TEST_F(ScoreDocumentTest, WithADocumentOpenItsCommandsComeAlive) {
     ASSERT_NE(Open(scorePath), nullptr);
     for (int command :
          {kCmdFileSave, kCmdFileSaveAs, kCmdZoom50, kCmdZoom100, kCmdZoomFitPage, kCmdZoomFitWidth,
-          kCmdRedraw, kCmdFilePrintSetup, kCmdFilePrint, kCmdFilePrintDirect, kCmdFilePrintPreview})
+          kCmdRedraw, kCmdFilePrintSetup, kCmdFilePrint, kCmdFilePrintDirect, kCmdFilePrintPreview,
+          kCmdZoomIn, kCmdViewMargins, kCmdCursorArrow, kCmdGoToPage, kCmdToolQuarterNote})
         EXPECT_TRUE(app->EvaluateCommand(command).enabled) << command;
     // Nothing to undo yet; the commands of later subsystems still wait.
-    for (int command : {kCmdEditUndo, kCmdEditRedo, kCmdZoomIn, kCmdViewMargins, kCmdCursorArrow})
+    for (int command : {kCmdEditUndo, kCmdEditRedo, kCmdEditCut, kCmdShowHideRests, kCmdPageLayout})
         EXPECT_FALSE(app->EvaluateCommand(command).enabled) << command;
 }
 

@@ -46,6 +46,10 @@ protected:
         ui::UserMessage::SetResponder({});
     }
 
+    // Runs a command as a menu item, key or button does: through the command
+    // route, its update rule first; true when a handler ran.
+    bool RunCommand(int command) { return app->ExecuteCommand(command); }
+
     // Settings the registry holds before the program starts; none by default.
     virtual void SeedSettings() { SetProgramSettingsDefaults(); }
 

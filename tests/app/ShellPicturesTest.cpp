@@ -3,7 +3,7 @@
 #include "ShellFixture.h"
 
 #include "app/BasePalette.h"
-#include "app/DefaultToolbarMFC.h"
+#include "app/DefaultToolbar.h"
 #include "platform/ui/ButtonPictures.h"
 #include "platform/ui/ResourceImages.h"
 #include "resources/CommandIds.h"
@@ -146,7 +146,7 @@ TEST_F(ShellFixture, PaletteAndToolbarButtonsShowPicturesAndTooltipsAndCaptionsF
             << palette->windowTitle().toStdString();
         palette->hide();
     }
-    DefaultToolbarMFC* toolbar = frame->Toolbar();
+    DefaultToolbar* toolbar = frame->Toolbar();
     for (int i = 0; i < toolbar->ButtonCount(); ++i) {
         QAction* action = toolbar->ItemAt(i);
         if (action->isSeparator() || !action->data().isValid()) continue;

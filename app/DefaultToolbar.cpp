@@ -1,0 +1,72 @@
+#include "app/DefaultToolbar.h"
+
+#include "app/BorrowedDeviceContext.h"
+#include "app/CZunaWinView.h"
+#include "app/CommandContext.h"
+#include "app/ShellFlags.h"
+#include "tools/insert/PaletteToolState.h"
+
+#include <QComboBox>
+
+DefaultToolbar* DefaultToolbar::_instance = nullptr;
+
+DefaultToolbar::DefaultToolbar(QWidget* parent) : DefaultToolbarMFC(parent) {
+    _instance = this;
+    ToolbarState::Install({&GetCursorMode, &GetCurrentVoice, &AllVoicesShown});
+}
+
+DefaultToolbar::~DefaultToolbar() {
+    if (_instance == this) _instance = nullptr;
+}
+
+int32_t DefaultToolbar::GetCursorMode() {
+    return _instance ? _instance->CursorMode() : kArrowMode;
+}
+
+void DefaultToolbar::SetCursorMode(int32_t mode) {
+    if (_instance && !gPlaying) _instance->SetCursorModeDirect(mode);
+}
+
+void DefaultToolbar::ApplyCursorMode() {
+    if (gPlaying || !_instance) return;
+    const int32_t mode = _instance->CursorMode();
+    CZunaWinView* view = CommandContext::CurrentView();
+    if (!view) return; // the mode is kept for the next window
+    BorrowedDeviceContext borrowed(*view);
+    switch (mode) {
+    case kArrowMode:
+        view->SetModeCursor(CZunaWinView::ModeCursor::Arrow);
+        break;
+    case kInsertMode:
+        view->HideCaret();
+        UpdateToolCursor();
+        break;
+    case kEraserMode:
+        view->HideCaret();
+        view->SetModeCursor(CZunaWinView::ModeCursor::Eraser);
+        break;
+    default:
+        break;
+    }
+}
+
+bool DefaultToolbar::AllVoicesShown() {
+    return !_instance || _instance->VoiceFilter() == 0;
+}
+
+int16_t DefaultToolbar::GetCurrentVoice() {
+    const int16_t filter = _instance ? _instance->VoiceFilter() : int16_t(0);
+    return filter == 0 ? int16_t(1) : filter;
+}
+
+void DefaultToolbar::FillPageCombo(int pages) {
+    if (!_instance || !_instance->PageCombo()) return;
+    QComboBox* list = _instance->PageCombo();
+    list->clear();
+    for (int number = 1; number <= pages; ++number)
+        list->addItem(QString::asprintf("%i", number));
+}
+
+void DefaultToolbar::SelectPage(int number) {
+    if (_instance && _instance->PageCombo()) _instance->PageCombo()->setCurrentIndex(number - 1);
+}

@@ -1,0 +1,48 @@
+#include "app/EditCommands.h"
+
+#include "app/BorrowedDeviceContext.h"
+#include "app/CMainFrame.h"
+#include "app/CZunaWinView.h"
+#include "app/CommandContext.h"
+#include "app/DefaultToolbar.h"
+#include "app/ShellFlags.h"
+#include "platform/ui/CommandUpdate.h"
+#include "resources/CommandIds.h"
+
+namespace {
+
+void RollStep(bool backToArrow, void (WindowZuna::*roll)()) {
+    CZunaWinView* view = CommandContext::CurrentView();
+    if (!view) return;
+    BorrowedDeviceContext bracket(*view);
+    if (backToArrow) {
+        if (DefaultToolbar* toolbar = DefaultToolbar::Instance())
+            toolbar->SetCursorModeDirect(DefaultToolbar::kArrowMode);
+        view->SetModeCursor(CZunaWinView::ModeCursor::Arrow);
+    }
+    view->HideCaret();
+    (view->*roll)();
+}
+
+} // namespace
+
+void EditCommands::Undo(bool backToArrow) {
+    RollStep(backToArrow, &WindowZuna::Undo);
+}
+
+void EditCommands::Redo(bool backToArrow) {
+    RollStep(backToArrow, &WindowZuna::Redo);
+}
+
+void EditCommands::Register(CMainFrame& frame) {
+    frame.OnCommand(kCmdEditUndo, [] { Undo(true); });
+    frame.OnCommand(kCmdEditRedo, [] { Redo(true); });
+    frame.SetOwnRule(kCmdEditUndo, kCmdEditUndo, [](ui::CommandUpdate& update) {
+        const CZunaWinView* view = CommandContext::CurrentView();
+        update.Enable(!ShellBusy() && view && view->CanUndo());
+    });
+    frame.SetOwnRule(kCmdEditRedo, kCmdEditRedo, [](ui::CommandUpdate& update) {
+        const CZunaWinView* view = CommandContext::CurrentView();
+        update.Enable(!ShellBusy() && view && view->CanRedo());
+    });
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+class CMainFrame;
+
+// The handlers of the menu "&Edition" whose operations exist: Undo and Redo.
+// Each runs in the view's device-context bracket, sets the arrow mode and the
+// arrow cursor, and rolls the last edit step back or forward. Their own
+// update rule: enabled while idle with a score window that has a step to
+// undo (redo). The undo and redo alone, without the mode change, serve the
+// user buttons.
+class EditCommands {
+public:
+    static void Register(CMainFrame& frame);
+    static void Undo(bool backToArrow);
+    static void Redo(bool backToArrow);
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+class NewMemoryPool;
+class WindowZuna;
+
+// Makes a new untitled score window from a document prepared in a preview
+// window and built in its own pool (the new-document wizard's): the window
+// takes the document, its page and the pool, the preview goes, and the
+// window shows the document at the default zoom with the tool bar's lists
+// filled. The first untitled window since the start is "Sans titre", the
+// next ones "Sans titre 1", "Sans titre 2" and so on. Returns the new window,
+// null when no window could be made (the preview and pool are then left as they were).
+WindowZuna* NewUntitledWindow(WindowZuna* preview, NewMemoryPool* pool);

@@ -1,0 +1,104 @@
+#include "app/ToolbarCommands.h"
+
+#include "app/BorrowedDeviceContext.h"
+#include "app/CMainFrame.h"
+#include "app/CZunaWinView.h"
+#include "app/CommandContext.h"
+#include "app/DefaultToolbar.h"
+#include "app/EditCommands.h"
+#include "app/ShellFlags.h"
+#include "app/TaskPages.h"
+#include "app/TaskStaff.h"
+#include "dialogs/commands/UserButtonFunctions.h"
+#include "model/structure/preferences/ProgramSettings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/CommandUpdate.h"
+#include "resources/CommandIds.h"
+#include "tools/insert/PaletteToolState.h"
+
+#include <iterator>
+
+namespace {
+
+// clang-format off
+const int kEditActions[] = {kCmdEditUndo, kCmdEditRedo, kCmdEditCut, kCmdEditCopy, kCmdEditPaste,
+                            kCmdEditErase};
+const int kScoreActions[] = {
+    kCmdPageLayout, kCmdStaffSetup, kCmdAddPages, kCmdAddMeasures, kCmdAddStaves, kCmdRemovePages,
+    kCmdRemoveMeasures, kCmdRemoveStaves, kCmdTempo, kCmdTimeSignature, kCmdChangeVelocity,
+    kCmdKeySignature, kCmdMeasureNumbers, kCmdBarLines, kCmdEndings, kCmdCodas, kCmdRepeatOptions,
+    kCmdVoiceOptions, kCmdTimeSignatureOptions, kCmdTempoMarkOptions, kCmdSpacingOptions,
+    kCmdInstrumentNameOptions, kCmdCenterSystems, kCmdCenterStaves, kCmdMeasuresPerSystem,
+    kCmdSystemsPerPage};
+const int kNoteActions[] = {
+    kCmdTies, kCmdTuplets, kCmdBeamOnBeat, kCmdBeamSelection, kCmdSubgroupAddBeam, kCmdSubgroupRemoveBeam,
+    kCmdSubgroupInvertBeams, kCmdSpacing, kCmdAutoBeaming, kCmdAutoSpacing, kCmdAutoBeamingOptions,
+    kCmdSubgroupOptions, kCmdNoteOptions, kCmdTieOptions, kCmdTupletOptions, kCmdAccidentalOptions,
+    kCmdStemsUp, kCmdStemsDown, kCmdSharp, kCmdFlat, kCmdNatural, kCmdEnharmonic, kCmdGraceNotes,
+    kCmdChangeDurations, kCmdArticulations, kCmdTransposition};
+const int kToolActions[] = {kCmdHandlesStems, kCmdHandlesTies, kCmdHandlesStaves, kCmdHandlesTuplets,
+                            kCmdHandlesBarLine, kCmdHandlesSlurs, kCmdHideHandles, kCmdPartExtraction};
+// clang-format on
+
+// The commands of the four groups of functions, in the order of their codes.
+const int* const kGroupCommands[UserButtonFunctions::kGroups] = {kEditActions, kScoreActions, kNoteActions,
+                                                                 kToolActions};
+
+void SetMode(int32_t mode) {
+    CZunaWinView* view = CommandContext::CurrentView();
+    if (DefaultToolbar* toolbar = DefaultToolbar::Instance()) toolbar->SetCursorModeDirect(mode);
+    if (!view) return;
+    BorrowedDeviceContext bracket(*view);
+    switch (mode) {
+    case DefaultToolbar::kArrowMode:
+        view->SetModeCursor(CZunaWinView::ModeCursor::Arrow);
+        break;
+    case DefaultToolbar::kInsertMode:
+        view->HideCaret();
+        UpdateToolCursor();
+        break;
+    default:
+        view->SetModeCursor(CZunaWinView::ModeCursor::Eraser);
+        break;
+    }
+}
+
+} // namespace
+
+int ToolbarCommands::CommandOfCode(int16_t code) {
+    const int group = UserButtonFunctions::GroupOf(code);
+    return group < 0 ? 0 : kGroupCommands[group][code - UserButtonFunctions::GroupAt(group).base];
+}
+
+void ToolbarCommands::OnUserButton(int index) {
+    // The codes are the program's, whatever document is current.
+    const int16_t code = GetPrefUserToolbarCode(index + 1);
+    const int command = CommandOfCode(code);
+    if (command == kCmdEditUndo)
+        EditCommands::Undo(false);
+    else if (command == kCmdEditRedo)
+        EditCommands::Redo(false);
+    else if (command != 0)
+        if (ui::Application* app = ui::Application::Instance()) app->ExecuteCommand(command);
+    if (CZunaWinView* view = CommandContext::CurrentView()) view->setFocus();
+}
+
+void ToolbarCommands::Register(CMainFrame& frame) {
+    frame.OnCommand(kCmdCursorArrow, [] { SetMode(DefaultToolbar::kArrowMode); });
+    frame.OnCommand(kCmdCursorInsert, [] { SetMode(DefaultToolbar::kInsertMode); });
+    frame.OnCommand(kCmdCursorEraser, [] { SetMode(DefaultToolbar::kEraserMode); });
+    frame.OnCommandRange(kCmdUserButtonFirst, kCmdUserButtonLast,
+                         [](int command) { OnUserButton(command - kCmdUserButtonFirst); });
+    frame.OnCommand(kCmdGoToPage, &TaskPages::RunGoToPage);
+    frame.OnCommand(kCmdToolbarGoToPage, &TaskPages::RunGoToPage);
+    frame.OnCommand(kCmdToolbarSetup, &TaskStaff::RunToolbarSetup);
+    // The tool bar's buttons work on the current score window; while the score
+    // plays or records the tool bar disables them itself.
+    auto withWindow = [](ui::CommandUpdate& update) {
+        update.Enable(!ShellBusy() && CommandContext::CurrentView());
+    };
+    frame.SetOwnRule(kCmdCursorArrow, kCmdCursorEraser, withWindow);
+    frame.SetOwnRule(kCmdUserButtonFirst, kCmdUserButtonLast, withWindow);
+    frame.SetOwnRule(kCmdRedraw, kCmdRedraw, withWindow);
+    frame.SetOwnRule(kCmdToolbarGoToPage, kCmdToolbarGoToPage, withWindow);
+}

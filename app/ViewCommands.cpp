@@ -1,0 +1,125 @@
+#include "app/ViewCommands.h"
+
+#include "app/BorrowedDeviceContext.h"
+#include "app/CMainFrame.h"
+#include "app/CZunaWinView.h"
+#include "app/CommandContext.h"
+#include "app/DefaultToolbar.h"
+#include "app/ShellFlags.h"
+#include "app/TaskLoad.h"
+#include "model/structure/preferences/ProgramSettings.h"
+#include "platform/ui/CommandUpdate.h"
+#include "port/WinPort.h"
+#include "resources/CommandIds.h"
+
+namespace {
+
+constexpr int16_t kPreviewChoice = 1;
+
+struct ZoomItem {
+    int command;
+    int16_t choice;
+    bool focusView; // the fits move the keyboard focus to the score view
+};
+const ZoomItem kZoomItems[] = {
+    {kCmdViewPreview, kPreviewChoice, false},
+    {kCmdZoom50, 2, false},
+    {kCmdZoom75, 3, false},
+    {kCmdZoom100, 4, false},
+    {kCmdZoom150, 5, false},
+    {kCmdZoom200, 6, false},
+    {kCmdZoom400, 7, false},
+    {kCmdZoomOther, WindowZuna::kChoiceCustom, false},
+    {kCmdZoomFitPage, WindowZuna::kChoiceFitPage, true},
+    {kCmdZoomFitWidth, WindowZuna::kChoiceFitWidth, true},
+};
+
+void SyncZoomList() {
+    if (DefaultToolbar* toolbar = DefaultToolbar::Instance()) toolbar->SyncZoomCombo();
+}
+
+void FocusView() {
+    if (CZunaWinView* view = CommandContext::CurrentView()) view->setFocus();
+}
+
+void Step(int16_t (*next)(int16_t)) {
+    CZunaWinView* view = CommandContext::CurrentView();
+    if (!view) return;
+    ViewCommands::ZoomTo(next(view->GetPort()->_zoomRatio));
+    FocusView();
+}
+
+void ToggleMargins() {
+    CZunaWinView* view = CommandContext::CurrentView();
+    if (!view) return;
+    BorrowedDeviceContext bracket(*view);
+    gShowMargins = gShowMargins ? 0 : 1;
+    view->HideCaret();
+    view->SetZoom(view->GetPort()->_zoomRatio);
+}
+
+void Redraw() {
+    CZunaWinView* view = CommandContext::CurrentView();
+    if (!view) return;
+    BorrowedDeviceContext bracket(*view);
+    view->HideCaret();
+    view->SetZoom(view->GetPort()->_zoomRatio);
+}
+
+} // namespace
+
+int16_t ViewCommands::NextZoomStep(int16_t zoom) {
+    for (int16_t step : kZoomSteps)
+        if (step > zoom) return step;
+    return zoom;
+}
+
+int16_t ViewCommands::PreviousZoomStep(int16_t zoom) {
+    for (auto it = std::rbegin(kZoomSteps); it != std::rend(kZoomSteps); ++it)
+        if (*it < zoom) return *it;
+    return zoom;
+}
+
+int16_t ViewCommands::ChoiceOfZoom(int16_t zoom) {
+    for (int16_t choice = WindowZuna::kChoiceFirstFixed; choice < WindowZuna::kChoiceCustom; ++choice)
+        if (ZoomOfChoice(choice) == zoom) return choice;
+    if (ZoomOfChoice(kPreviewChoice) == zoom) return kPreviewChoice;
+    return WindowZuna::kChoiceCustom;
+}
+
+void ViewCommands::ZoomTo(int16_t zoom) {
+    CZunaWinView* view = CommandContext::CurrentView();
+    if (!view) return;
+    BorrowedDeviceContext bracket(*view);
+    view->HideCaret();
+    view->SetZoom(zoom);
+    view->SetZoomChoice(ChoiceOfZoom(zoom));
+    SyncZoomList();
+}
+
+void ViewCommands::Register(CMainFrame& frame) {
+    for (const ZoomItem& item : kZoomItems) {
+        if (item.command != kCmdZoomOther)
+            frame.OnCommand(item.command, [item] {
+                CZunaWinView* view = CommandContext::CurrentView();
+                if (!view) return;
+                view->ApplyZoomChoice(item.choice);
+                SyncZoomList();
+                if (item.focusView) FocusView();
+            });
+        // Each zoom item is checked while its entry is the window's choice.
+        frame.SetOwnRule(item.command, item.command, [item](ui::CommandUpdate& update) {
+            const CZunaWinView* view = CommandContext::CurrentView();
+            update.Enable(!ShellBusy() && view);
+            update.SetCheck(view && view->GetZoomChoice() == item.choice);
+        });
+    }
+    frame.OnCommand(kCmdZoomIn, [] { Step(&NextZoomStep); });
+    frame.OnCommand(kCmdZoomOut, [] { Step(&PreviousZoomStep); });
+    frame.OnCommand(kCmdViewMargins, &ToggleMargins);
+    frame.SetOwnRule(kCmdViewMargins, kCmdViewMargins, [](ui::CommandUpdate& update) {
+        update.Enable(!ShellBusy() && CommandContext::CurrentView());
+        update.SetCheck(gShowMargins != 0);
+    });
+    frame.OnCommand(kCmdRedraw, &Redraw);
+}

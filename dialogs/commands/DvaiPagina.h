@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/ui/Dialog.h"
+
+#include <cstdint>
+
+// "Aller à la page": asks for the number of the page to show. The field
+// holds 1 at first and is kept within 1 and the document's page count as the
+// user types: a number outside it is replaced by the nearer bound, with a beep.
+class DvaiPagina : public ui::Dialog {
+    Q_OBJECT
+public:
+    static constexpr int kTemplate = 415;
+    static constexpr int kPageField = 1013;
+
+    explicit DvaiPagina(int pageCount, QWidget* parent = nullptr);
+
+    int16_t GetPage() const { return _page; }
+
+    bool OnInitDialog() override;
+
+private:
+    void OnPageChanged();
+
+    int _pageCount;
+    int16_t _page = 1;
+};

@@ -1,0 +1,31 @@
+#include "edit/DrawnObjectCache.h"
+
+#include "display/ListElem.h"
+#include "display/Selection.h"
+#include "display/SelectionIterator.h"
+#include "store/TrackedAllocation.h"
+
+Selection* DrawnObjectCache::_cache = nullptr;
+unsigned char DrawnObjectCache::_valid = 0;
+
+Selection& DrawnObjectCache::Get() {
+    if (!_cache) _cache = new Selection;
+    return *_cache;
+}
+
+void DrawnObjectCache::Flush() {
+    if (_cache) {
+        SelectionIterator cursor(*_cache);
+        for (ListElem* element : cursor) {
+            _cache->Remove(element);
+            TrackedDelete(element);
+        }
+    }
+    _valid = 0;
+}
+
+void DrawnObjectCache::Destroy() {
+    delete _cache;
+    _cache = nullptr;
+    _valid = 0;
+}

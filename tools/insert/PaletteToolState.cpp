@@ -1,0 +1,108 @@
+#include "tools/insert/PaletteToolState.h"
+
+#include <array>
+
+namespace {
+
+struct ToolState {
+    uint8_t kind = kToolNotes;
+    std::array<int16_t, kLastToolKind + 1> items{};
+    int16_t lastCClef = 0;
+    int16_t graceMode = 0;
+    int16_t bracketedAccidental = 0;
+    int16_t bracketedOrnamentAccidental = 0;
+    PlayingTest playing = nullptr;
+    ToolCursorHook cursor = nullptr;
+};
+
+ToolState& State() {
+    static ToolState state = [] {
+        ToolState fresh;
+        fresh.items[kToolNotes] = kStartNoteItem;
+        return fresh;
+    }();
+    return state;
+}
+
+// Kinds 9 and 10 belong to no palette and keep no item.
+bool HasItemSlot(uint8_t kind) {
+    return kind >= kToolNotes && kind <= kLastToolKind && kind != 9 && kind != 10;
+}
+
+int16_t Flipped(int16_t value) {
+    return value == 0 ? 1 : 0;
+}
+
+} // namespace
+
+void SetPaletteToolKind(uint8_t kind) {
+    State().kind = kind;
+}
+
+uint8_t GetPaletteToolKind() {
+    return State().kind;
+}
+
+void SetPaletteToolItem(int16_t item) {
+    ToolState& state = State();
+    if (state.playing && state.playing()) return;
+    if (HasItemSlot(state.kind)) state.items[state.kind] = item;
+    UpdateToolCursor();
+}
+
+int16_t GetPaletteToolItem(uint8_t kind) {
+    return HasItemSlot(kind) ? State().items[kind] : 0;
+}
+
+int16_t GetCClefTool() {
+    return State().lastCClef;
+}
+
+void SetCClefTool(int16_t clefItem) {
+    State().lastCClef = clefItem;
+    UpdateToolCursor();
+}
+
+void ToggleGraceMode() {
+    State().graceMode = Flipped(State().graceMode);
+}
+
+void ToggleBracketedAccidental() {
+    State().bracketedAccidental = Flipped(State().bracketedAccidental);
+}
+
+void ToggleBracketedOrnamentAccidental() {
+    State().bracketedOrnamentAccidental = Flipped(State().bracketedOrnamentAccidental);
+}
+
+int16_t GraceMode() {
+    return State().graceMode;
+}
+
+int16_t BracketedAccidental() {
+    return State().bracketedAccidental;
+}
+
+int16_t BracketedOrnamentAccidental() {
+    return State().bracketedOrnamentAccidental;
+}
+
+void UpdateToolCursor() {
+    const ToolState& state = State();
+    if (state.cursor) state.cursor(state.kind, GetPaletteToolItem(state.kind));
+}
+
+void ResetPaletteToolState() {
+    ToolState& state = State();
+    const PlayingTest playing = state.playing;
+    const ToolCursorHook cursor = state.cursor;
+    state = ToolState{};
+    state.items[kToolNotes] = kStartNoteItem;
+    state.playing = playing;
+    state.cursor = cursor;
+}
+
+void SetPaletteToolHooks(PlayingTest playing, ToolCursorHook cursor) {
+    State().playing = playing;
+    State().cursor = cursor;
+}
