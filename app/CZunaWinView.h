@@ -32,6 +32,8 @@ public:
     // a paint, and comes back; nested borrows share the outer one.
     void BorrowDeviceContext();
     void ReturnDeviceContext();
+    // Erases and disables the caret, on a device context borrowed for it.
+    void HideCaret();
 
     // Lays out the scroll bars for a client area of cx by cy pixels, fitting
     // the zoom first when the window's zoom choice is a fit.
@@ -80,7 +82,6 @@ protected:
 
 private:
     void RegisterCommands();
-    void HideCaret();
     void RunDrawing(void (WindowZuna::*operation)());
     bool RunPrintJob(gdi::Printer& printer, int from, int to);
     void PaintPreview(QPrinter* device);
