@@ -3,8 +3,11 @@
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "display/InsertionCaret.h"
+#include "model/marks/ZunaFont.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Page.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/DocumentFontRel.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/DocumentTemplate.h"
 #include "port/WinPort.h"
@@ -245,4 +248,57 @@ TEST_F(ScoreDocumentTest, NewScoreWindowsCascadeWhollyInsideTheClientArea) {
     }
     EXPECT_NE(places[0], places[1]);
     EXPECT_EQ(places[1] - places[0], places[2] - places[1]);
+}
+
+TEST_F(ScoreDocumentTest, ScrollingToTheEndsShowsThePageFramesFarEdges) {
+    CZunaWinView* view = ViewOf(Open(scorePath));
+    ASSERT_NE(view, nullptr);
+    const struct {
+        int16_t choice;
+        QSize size;
+    } cases[] = {{4, {700, 500}}, {4, {500, 700}}, {7, {700, 500}}, {7, {900, 900}}, {2, {300, 200}}};
+    for (const auto& c : cases) {
+        view->resize(c.size);
+        view->ApplyZoomChoice(c.choice);
+        for (Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical})
+            view->OnScroll(orientation, ui::ScrollCode::ThumbTrack, 32000);
+        view->UpdateNow();
+        // The frame's right and bottom edges end at the page's width and height.
+        const QPoint corner = DevicePoint(view, Document::_pageWidth, Document::_pageHeight);
+        const QImage& image = view->GetSurface().Image();
+        auto redNear = [&](int x, int y) {
+            for (int d = -4; d <= 0; ++d)
+                if (image.valid(x + d, y) && image.pixel(x + d, y) == qRgb(255, 0, 0)) return true;
+            return false;
+        };
+        auto redAbove = [&](int x, int y) {
+            for (int d = -4; d <= 0; ++d)
+                if (image.valid(x, y + d) && image.pixel(x, y + d) == qRgb(255, 0, 0)) return true;
+            return false;
+        };
+        EXPECT_TRUE(redNear(corner.x(), image.height() / 2)) << c.choice << " right edge " << corner.x();
+        EXPECT_TRUE(redAbove(image.width() / 4, corner.y())) << c.choice << " bottom edge " << corner.y();
+    }
+}
+
+TEST_F(ScoreDocumentTest, ADocumentCarriesNoAddressOfTheWritingProcess) {
+    CZunaWinView* view = ViewOf(Open(scorePath));
+    ASSERT_NE(view, nullptr);
+    Document* document = view->WindowZuna::GetDocument();
+    // The opened objects' first words are their virtual-table words, restored
+    // by the reader; the fonts' run-time fonts are shared by face within the
+    // process, so the writer held the same addresses.
+    std::vector<QByteArray> words = {QByteArray(reinterpret_cast<const char*>(document), 4),
+                                     QByteArray(reinterpret_cast<const char*>(view->GetPage()), 4)};
+    for (ZunaFont* font : Children<DocumentFontRel>(document)) {
+        const WFont* address = font->RunTimeFont();
+        words.emplace_back(reinterpret_cast<const char*>(&address), 4);
+    }
+    ASSERT_GT(words.size(), 2u);
+    const QByteArray saved = Contents(scorePath);
+    ASSERT_FALSE(saved.isEmpty());
+    for (const QByteArray& word : words) {
+        ASSERT_NE(word, QByteArray(4, '\0'));
+        EXPECT_FALSE(saved.contains(word));
+    }
 }
