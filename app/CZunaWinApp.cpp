@@ -119,6 +119,8 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     PlatformPortInput::Install();
     // The caret blinks at the desktop's cursor rate: the flash time is one whole on-and-off cycle.
     InsertionCaret::SetBlinkInterval(QGuiApplication::styleHints()->cursorFlashTime() / 2);
+    connect(QGuiApplication::styleHints(), &QStyleHints::cursorFlashTimeChanged, this,
+            [](int flashTime) { InsertionCaret::SetBlinkInterval(flashTime / 2); });
     SetWaitCursorHook(&SwitchWaitCursor);
     RegisterShellDialogTemplates();
     RegisterProductPictures();

@@ -190,7 +190,12 @@ TEST_F(ScoreDocumentTest, TheIdlePassBlinksTheCaretOfTheCurrentWindowAtTheBlinkI
 }
 
 TEST_F(ScoreDocumentTest, TheCaretBlinksAtTheDesktopsCursorRate) {
-    EXPECT_EQ(InsertionCaret::BlinkInterval(), QGuiApplication::styleHints()->cursorFlashTime() / 2);
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int flashTime = hints->cursorFlashTime();
+    EXPECT_EQ(InsertionCaret::BlinkInterval(), flashTime / 2);
+    hints->setCursorFlashTime(1600); // the desktop's setting changes while the program runs
+    EXPECT_EQ(InsertionCaret::BlinkInterval(), 800);
+    hints->setCursorFlashTime(flashTime);
 }
 
 TEST_F(ScoreDocumentTest, AClickOnAStaffShowsTheCaretThereAtOnce) {
