@@ -247,9 +247,11 @@ TEST(SheetDrag, UpdateAndEndNeedADragInProgress) {
 }
 
 // The page drawn through the printer port at 1512 page units to the inch,
-// onto what a printer receives: the staves print at their place, the margin
-// frame, a guide of the screen only, does not.
-TEST_F(SheetRepaint, PagePrintsWithoutTheScreensMarginFrame) {
+// onto what a printer receives: the staves print at their place; the margin
+// frame, a guide of the screen only, does not; nothing is drawn in white, as
+// erasing on the screen does, since on a printer's page of shapes and texts
+// that leaves hidden copies (text found twice in a PDF).
+TEST_F(SheetRepaint, PagePrintsWithoutTheScreensMarginFrameOrErasing) {
     const int dpi = gdi::Printer::kDotsPerInch;
     const int right = int(int64_t(Document::_pageWidth) * dpi / 1512);
     const int bottom = int(int64_t(Document::_pageHeight) * dpi / 1512);
@@ -257,6 +259,12 @@ TEST_F(SheetRepaint, PagePrintsWithoutTheScreensMarginFrame) {
     auto printer = gdi::Printer::OnImage(&image, dpi);
     ASSERT_TRUE(printer->StartDoc("Partition"));
     ASSERT_TRUE(printer->StartPage());
+    gdi::DeviceContext* dc = printer->Context();
+    const gdi::Color white = gdi::MakeColor(255, 255, 255);
+    int whiteCalls = 0;
+    dc->SetChangeListener([&](const gdi::IntRect&) {
+        whiteCalls += dc->CurrentPen().GetColor() == white && dc->TextColor() == white;
+    });
     {
         WinPrinter printerPort(printer->Context(), 1512, 1512, printer->LogPixelsX(), printer->LogPixelsY());
         printerPort.SetHDC(printer->Context());
@@ -276,6 +284,7 @@ TEST_F(SheetRepaint, PagePrintsWithoutTheScreensMarginFrame) {
         }
     EXPECT_EQ(red, 0);
     EXPECT_GT(ink, 1000);
+    EXPECT_EQ(whiteCalls, 0);
 }
 
 } // namespace
