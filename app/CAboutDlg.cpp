@@ -40,7 +40,7 @@ bool CAboutDlg::OnInitDialog() {
         page->hide();
     }
     ShowPage(0);
-    setWindowTitle(QStringLiteral("A propos d'Zuna (%1)").arg(QString::fromUtf8(kEditionLabel)));
+    setWindowTitle(QStringLiteral("A propos de Zuna (%1)").arg(QString::fromUtf8(kEditionLabel)));
     return true;
 }
 

@@ -51,6 +51,8 @@ public:
     // when the frame cannot be made.
     int OnCreate();
     void OnClose() override;
+    // Without a document the palettes have nothing to work on: they go.
+    void OnLastChildFrameGone() override { HideAllPalettes(); }
 
     void ShowSwitchPalette();
     void HideAllPalettes();

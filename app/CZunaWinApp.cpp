@@ -35,7 +35,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QStyleHints>
 
 #include <cstdio>
 
@@ -95,6 +97,7 @@ CZunaWinApp* CZunaWinApp::Instance() {
 bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     // The texts, menus and accelerators of the resources, which the platform's
     // messages, document templates and frames look up.
+    LoadFrameworkTranslations();
     RegisterShellStrings();
     RegisterShellMenus();
     RegisterShellAccelerators();
@@ -119,6 +122,10 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     if (!LoadMusicFonts(&fontError))
         std::fprintf(stderr, "zuna: the music fonts are missing: %s\n", fontError.toLocal8Bit().constData());
     PlatformPortInput::Install();
+    // The caret blinks at the desktop's cursor rate: the flash time is one whole on-and-off cycle.
+    InsertionCaret::SetBlinkInterval(QGuiApplication::styleHints()->cursorFlashTime() / 2);
+    connect(QGuiApplication::styleHints(), &QStyleHints::cursorFlashTimeChanged, this,
+            [](int flashTime) { InsertionCaret::SetBlinkInterval(flashTime / 2); });
     SetWaitCursorHook(&SwitchWaitCursor);
     RegisterShellDialogTemplates();
     RegisterProductPictures();
@@ -142,9 +149,11 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     // Files dropped on the frame open as documents once opening documents works.
     frame->setAcceptDrops(false);
 
+    // The frame stands at its full size before a document of the command
+    // line opens in it, so that the document's window takes its share of it.
+    SizeFrameToScreen();
     if (!ProcessShellCommand(CommandLineInfo::Parse(arguments))) return false;
 
-    SizeFrameToScreen();
     if (gSplashWindow) {
         gSplashWindow->show();
         gSplashWindow->raise();
@@ -161,11 +170,15 @@ bool CZunaWinApp::ProcessShellCommand(const CommandLineInfo& info) {
     case CommandLineInfo::ShellCommand::FileOpen:
         if (!CommandGates::IsReady(kCmdFileOpen))
             return RefuseCommandLine(kCmdFileOpen, info.fileName, "open");
-        return OpenDocument(info.fileName) != nullptr;
+        // A file that does not open has said why, naming itself; the program
+        // goes on without it, as after opening through the dialog.
+        OpenDocument(info.fileName);
+        return true;
     case CommandLineInfo::ShellCommand::FilePrint:
         if (!CommandGates::IsReady(kCmdFilePrint))
             return RefuseCommandLine(kCmdFilePrint, info.fileName, "print");
-        return OpenDocument(info.fileName) != nullptr && ExecuteCommand(kCmdFilePrintDirect);
+        if (OpenDocument(info.fileName)) ExecuteCommand(kCmdFilePrintDirect);
+        return true;
     }
     return false;
 }
@@ -194,11 +207,27 @@ void CZunaWinApp::OnFileOpen() {
     if (!path.isEmpty()) OpenDocument(path);
 }
 
+void CZunaWinApp::LoadFrameworkTranslations() {
+    if (_frameworkTexts) return;
+    auto texts = std::make_unique<QTranslator>();
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!texts->load(QStringLiteral("qtbase_fr"), folder)) {
+        std::fprintf(stderr, "zuna: the framework's French texts are missing from %s\n",
+                     folder.toLocal8Bit().constData());
+        return;
+    }
+    QCoreApplication::installTranslator(texts.get());
+    _frameworkTexts = std::move(texts);
+}
+
 void CZunaWinApp::SizeFrameToScreen() {
-    const QScreen* screen = QApplication::primaryScreen();
-    m_pMainFrame->move(0, 0);
-    if (screen) m_pMainFrame->resize(screen->geometry().size());
-    m_pMainFrame->show();
+    // The screen's area less the desktop's panels, title bar included, and
+    // maximised so that a window manager keeps it there.
+    if (const QScreen* screen = QApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        m_pMainFrame->setGeometry(area);
+    }
+    m_pMainFrame->showMaximized();
 }
 
 void CZunaWinApp::ExitInstance() {

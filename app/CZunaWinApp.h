@@ -6,7 +6,10 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <QTranslator>
+
 #include <functional>
+#include <memory>
 
 #include <vector>
 
@@ -83,6 +86,9 @@ public:
 private:
     bool ProcessShellCommand(const CommandLineInfo& info);
     void SizeFrameToScreen();
+    // The framework's own French texts, for its standard dialogs (open, save,
+    // page set-up, printer) in a French interface.
+    void LoadFrameworkTranslations();
 
     // The idle steps, in their order.
     void RaiseSplash();
@@ -103,6 +109,7 @@ private:
     void FrameworkIdle();
 
     RecentFileList _recentFiles{RecentFileList::kDefaultSize};
+    std::unique_ptr<QTranslator> _frameworkTexts;
     std::vector<const char*> _lastIdlePass;
     int _idleCount = 0;
 };

@@ -29,7 +29,7 @@ bool CZunaWinDoc::OnOpenDocument(const QString& path) {
     // Only reading is needed to open: a read-only file opens too.
     QFile probe(path);
     if (!probe.open(QIODevice::ReadOnly)) {
-        ui::UserMessage::ShowString(kStrFileNotFound);
+        TaskLoad::ReportFileMessage(kStrFileNotFound, path);
         return false;
     }
     probe.close();

@@ -293,8 +293,9 @@ void CZunaWinView::OnMouseDown(QPoint point, Qt::MouseButton button, Qt::Keyboar
     GetSheet()->SetClip(client);
     if (GetCaret()) {
         GetCaret()->MoveTo(GetPort(), WindowZuna::GetDocument(), GetPage(), x, y);
-        // A click shows the caret again where it was placed.
+        // A click shows the caret at once where it was placed.
         GetCaret()->Enable();
+        GetCaret()->Show(GetPort());
     }
     // The palette tools take the click here once the insertion tools exist.
 }

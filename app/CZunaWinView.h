@@ -32,6 +32,8 @@ public:
     // a paint, and comes back; nested borrows share the outer one.
     void BorrowDeviceContext();
     void ReturnDeviceContext();
+    // Erases and disables the caret, on a device context borrowed for it.
+    void HideCaret();
 
     // Lays out the scroll bars for a client area of cx by cy pixels, fitting
     // the zoom first when the window's zoom choice is a fit.
@@ -49,8 +51,6 @@ public:
     // own cursors come with their pictures; until then a cross).
     enum class ModeCursor { Arrow, Insert, Eraser };
     void SetModeCursor(ModeCursor cursor);
-    // Hides the insertion caret, borrowing the device context for it.
-    void HideCaret();
     // The voice filter of the tool bar's voice list that this window keeps
     // (0 all voices), so that the list is set back when it becomes current.
     int16_t VoiceFilter() const { return _voiceFilter; }

@@ -6,6 +6,7 @@
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
 #include "port/FontList.h"
 #include "port/WinPort.h"
@@ -13,6 +14,8 @@
 #include "store/MemoryManager.h"
 #include "store/NewMemoryPool.h"
 #include "store/ObjectFile.h"
+
+#include <QDir>
 
 #include <algorithm>
 #include <cstring>
@@ -65,6 +68,11 @@ bool TaskLoad::IsAcceptable(Document* document) {
            AllPreferencesValid(document);
 }
 
+void TaskLoad::ReportFileMessage(int stringId, const QString& path) {
+    ui::UserMessage::Show(ui::StringTable::Load(stringId) + QLatin1Char('\n') +
+                          QDir::toNativeSeparators(path));
+}
+
 bool TaskLoad::Load(const QString& path) {
     WindowZuna* window = WindowZuna::instance;
     if (!window) return false;
@@ -73,12 +81,12 @@ bool TaskLoad::Load(const QString& path) {
     const QByteArray name = path.toLocal8Bit();
     ObjectFile file(name.constData(), File::kRead);
     if (!file.IsOpen()) {
-        ui::UserMessage::ShowString(kStrFileNotFound);
+        ReportFileMessage(kStrFileNotFound, path);
         return false;
     }
     if (manager->Load(file) != LoadResult::Loaded ||
         !IsAcceptable(static_cast<Document*>(window->GetPool()->RootDocument()))) {
-        ui::UserMessage::ShowString(kStrFileNotValid);
+        ReportFileMessage(kStrFileNotValid, path);
         return false;
     }
     auto* document = static_cast<Document*>(window->GetPool()->RootDocument());

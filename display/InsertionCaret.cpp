@@ -14,8 +14,26 @@
 #include "port/WinPort.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
+
+int32_t& Interval() {
+    static int32_t interval = InsertionCaret::kDefaultBlinkInterval;
+    return interval;
+}
+
+InsertionCaret::Clock& ClockInUse() {
+    static InsertionCaret::Clock clock;
+    return clock;
+}
+
+int64_t Now() {
+    if (ClockInUse()) return ClockInUse()();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 // The port's device context when it draws on one; other ports (a recording
 // port) only take the line.
 gdi::DeviceContext* DeviceContextOf(GraphicPort* port) {
@@ -25,17 +43,37 @@ gdi::DeviceContext* DeviceContextOf(GraphicPort* port) {
 } // namespace
 
 InsertionCaret::InsertionCaret()
-    : _drawn(0), _enabled(1), _blinkCounter(0), _position(0),
+    : _drawn(0), _enabled(1), _lastToggle(Now()), _position(0),
       _coordinate(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) {}
+
+void InsertionCaret::SetBlinkInterval(int32_t milliseconds) {
+    Interval() = milliseconds;
+}
+
+int32_t InsertionCaret::BlinkInterval() {
+    return Interval();
+}
+
+void InsertionCaret::SetClock(Clock clock) {
+    ClockInUse() = std::move(clock);
+}
 
 void InsertionCaret::Blink(GraphicPort* port) {
     if (!_coordinate.GetMeasureStaff() || !_enabled) return;
-    if (_blinkCounter < kBlinkThreshold) {
-        ++_blinkCounter;
-        return;
-    }
+    const bool steady = Interval() <= 0;
+    if (steady && _drawn) return;
+    if (!steady && Now() - _lastToggle < Interval()) return;
+    Toggle(port);
+}
+
+void InsertionCaret::Show(GraphicPort* port) {
+    if (!_coordinate.GetMeasureStaff() || !_enabled || _drawn) return;
+    Toggle(port);
+}
+
+void InsertionCaret::Toggle(GraphicPort* port) {
     _drawn = !_drawn;
-    _blinkCounter = 0;
+    _lastToggle = Now();
     InvertLine(port);
 }
 
@@ -61,10 +99,7 @@ void InsertionCaret::InvertLine(GraphicPort* port) {
 }
 
 void InsertionCaret::MoveTo(GraphicPort* port, Document* document, Page* page, int32_t h, int32_t v) {
-    if (_drawn && _enabled) {
-        _blinkCounter = kBlinkThreshold;
-        Blink(port);
-    }
+    if (_drawn && _enabled) Toggle(port);
     SystemCrd systemCrd(document, page, nullptr);
     System* system = FindSystemAtY(systemCrd, h, v);
     if (!system) {
@@ -91,9 +126,6 @@ void InsertionCaret::MoveTo(GraphicPort* port, Document* document, Page* page, i
 }
 
 void InsertionCaret::Hide(GraphicPort* port) {
-    if (_drawn && _enabled) {
-        _blinkCounter = kBlinkThreshold;
-        Blink(port);
-    }
+    if (_drawn && _enabled) Toggle(port);
     _enabled = 0;
 }

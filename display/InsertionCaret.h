@@ -3,6 +3,7 @@
 #include "model/structure/coordinates/MeasureStaffCrd.h"
 
 #include <cstdint>
+#include <functional>
 
 class Document;
 class GraphicPort;
@@ -18,23 +19,37 @@ class Page;
 //
 // States: disabled (never drawn), enabled and hidden, enabled and shown. The
 // idle pass calls Blink once per pass with the current score window's port;
-// the caret toggles once every 10001 calls while it is enabled and placed.
-// Commands that change the page call Hide first; Enable lets it show again at
-// its next toggle. Owned by its score window; main thread only.
+// the caret toggles once the blink interval has passed since its last toggle,
+// whatever the pace of the idle passes, while it is enabled and placed. A
+// click shows it at once (Show). Commands that change the page call Hide
+// first; Enable lets it show again at its next toggle. Owned by its score
+// window; main thread only.
 class InsertionCaret {
 public:
-    // Calls of Blink that pass between two toggles, the toggling one excluded.
-    static constexpr int32_t kBlinkThreshold = 10000;
+    // Milliseconds of a monotonic clock.
+    using Clock = std::function<int64_t()>;
+    // Half of a usual desktop's cursor flash cycle.
+    static constexpr int32_t kDefaultBlinkInterval = 500;
     // How far the line reaches above the staff's top line and below its bottom line.
     static constexpr int32_t kOverhang = 200;
 
     // Not drawn, enabled, counter 0, position 0, and no measure staff.
     InsertionCaret();
 
+    // Milliseconds between two toggles of every caret; 0 or less keeps the
+    // caret shown without blinking, as desktops that switch blinking off ask.
+    static void SetBlinkInterval(int32_t milliseconds);
+    static int32_t BlinkInterval();
+    // The clock that times the blinking; an empty one restores the steady clock.
+    static void SetClock(Clock clock);
+
     // One idle tick: nothing while the caret is disabled or names no measure
-    // staff; otherwise counts the call and, on every 10001st, inverts the
-    // line onto or off the screen.
+    // staff; otherwise, once the blink interval has passed since the last
+    // toggle, inverts the line onto or off the screen.
     void Blink(GraphicPort* port);
+    // Draws a placed and enabled caret that is not on the screen now, and
+    // starts its blink interval anew.
+    void Show(GraphicPort* port);
     // Places the caret at the page point (h, v) of the page: the measure staff
     // under the point, and the point's place across the measure's usable width,
     // kept within 0 .. 1000. A shown line is erased first; the caret shows at
@@ -55,10 +70,12 @@ public:
 private:
     // Inverts the caret line at its place, in the frame of the system's content.
     void InvertLine(GraphicPort* port);
+    // Flips the line onto or off the screen and notes when.
+    void Toggle(GraphicPort* port);
 
     uint8_t _drawn;
     uint8_t _enabled;
-    int32_t _blinkCounter;
+    int64_t _lastToggle; // clock time of the last toggle
     int32_t _position;
     MeasureStaffCrd _coordinate;
 };

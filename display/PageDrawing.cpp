@@ -13,6 +13,7 @@
 #include "model/structure/preferences/PageLayoutSettings.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "port/GraphicPort.h"
+#include "port/WinPrinter.h"
 #include "store/Globals.h"
 
 namespace {
@@ -45,6 +46,8 @@ void DrawPageFrame() {
 }
 
 void DrawPageFrame(GraphicPort* port) {
+    // The frame is a guide on the screen only: it is no part of the printed page.
+    if (dynamic_cast<WinPrinter*>(port)) return;
     port->SetPenColor(gShowMargins ? &RedColor : &WhiteColor);
     port->SetPenSize(3, 3);
     port->FrameRect(60, 60, Document::_pageWidth, Document::_pageHeight, true);

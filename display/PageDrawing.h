@@ -15,7 +15,8 @@ void DrawPage();
 
 // The page frame from (60, 60) to the page width and height of the page
 // preferences, three pixels wide: red when the margins are shown, else white,
-// which paints out a frame shown before. On the context's port, or on `port`.
+// which paints out a frame shown before. On the context's port, or on `port`;
+// never on a printer, since the frame is a guide of the screen only.
 void DrawPageFrame();
 void DrawPageFrame(GraphicPort* port);
 

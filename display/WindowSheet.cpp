@@ -36,6 +36,7 @@
 #include "port/SavedDeviceOffset.h"
 #include "port/WRegion.h"
 #include "port/WinPort.h"
+#include "port/WinPrinter.h"
 #include "store/Globals.h"
 #include "store/MemoryManager.h"
 #include "store/TrackedAllocation.h"
@@ -137,6 +138,9 @@ void WindowSheet::Insert(Page* page, DrawPatch* object, bool draw) {
 }
 
 void WindowSheet::Remove(DrawPatch* object, bool erase, bool markDirty) {
+    // A printed page is drawn once and never changes: erasing by drawing in
+    // white would only put hidden copies of the object into the output.
+    if (dynamic_cast<WinPrinter*>(_gp)) erase = false;
     gdi::DeviceContext* dc = erase ? DeviceOf(_gp) : nullptr;
     gdi::SavedClip savedClip(dc);
     if (erase) {

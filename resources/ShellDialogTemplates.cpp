@@ -17,7 +17,7 @@ DialogTemplate Page(int id, std::vector<ControlTemplate> controls) {
 
 void RegisterShellDialogTemplates() {
     // clang-format off
-    DialogTemplates::Register({100, "A propos d'Zuna", QSize(167, 180), {
+    DialogTemplates::Register({100, "A propos de Zuna", QSize(167, 180), {
         {kIdAboutTabs, ControlKind::Tab, "", QRect(7, 7, 153, 147)},
         {kIdOk, ControlKind::DefaultButton, "OK", QRect(58, 159, 50, 14)},
     }});

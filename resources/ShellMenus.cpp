@@ -28,7 +28,7 @@ MenuResource MainFrameMenu() {
             M::Command("Barre d'outils", kCmdViewToolbar),
         }),
         M::Popup("?", {
-            M::Command("A propos d'Zuna", kCmdAppAbout),
+            M::Command("A propos de Zuna", kCmdAppAbout),
         }),
     });
 }
@@ -259,7 +259,7 @@ MenuResource DocumentMenu() {
         MidiMenu(),
         WindowMenu(),
         M::Popup("?", {
-            M::Command("A propos d'Zuna", kCmdAppAbout),
+            M::Command("A propos de Zuna", kCmdAppAbout),
         }),
     });
 }

@@ -26,6 +26,10 @@ public:
     // reader has pointed _missingSwap at its flag: then the flag is set, the
     // object is left as it is, and the reader refuses the file.
     virtual void SwapBytes(void* object);
+    // Outside the eight slots: zeroes, in a copy of a record about to be
+    // written, the fields that hold run-time resources of this process (an
+    // address means nothing to another run and must not leave the process).
+    virtual void ClearRunTimeFields(void* copy) {}
 
     static bool* _missingSwap;
 };

@@ -40,7 +40,9 @@ void SwapFields(void* object, const FieldSwap* fields, int count);
 //     class without virtual table has nothing to restore);
 //   3, 5, 6 nothing;
 //   4 calls C::Apply() when C has one (the preference records);
-//   7 reverses the byte order of the class's listed multi-byte fields.
+//   7 reverses the byte order of the class's listed multi-byte fields;
+// and, outside the slots, clears the run-time fields of a record about to be
+// written through C::ClearRunTimeFields(copy) when C has one.
 // Every slot does nothing for a null object. A class whose Creator needs more
 // (a font that rebuilds its port font in slot 5) derives from this one.
 template <class C> class PersistentCreator : public Administrator {
@@ -62,6 +64,10 @@ public:
     }
     void SwapBytes(void* object) override {
         if (object) SwapFields(object, _swaps, _swapCount);
+    }
+    void ClearRunTimeFields(void* copy) override {
+        if constexpr (requires { C::ClearRunTimeFields(copy); })
+            if (copy) C::ClearRunTimeFields(copy);
     }
 
 private:

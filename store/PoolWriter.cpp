@@ -1,6 +1,7 @@
 #include "store/PoolWriter.h"
 
 #include "platform/AssertFailed.h"
+#include "store/Administrator.h"
 #include "store/ClassNameList.h"
 #include "store/ClassRegistration.h"
 #include "store/ClassTable.h"
@@ -113,6 +114,33 @@ bool PoolWriter::ToOffsets(uint8_t* copy, const ClassRegistration& record) const
     return true;
 }
 
+// The bytes of a class's records that hold virtual-table words: those that
+// the class's restoring of its virtual tables writes, found by letting it
+// write into a record of zero bytes and into one of 0xFF bytes.
+const std::vector<uint8_t>& PoolWriter::VirtualTableMask(int16_t classId) {
+    auto found = _virtualTableMasks.find(classId);
+    if (found != _virtualTableMasks.end()) return found->second;
+    const ClassRegistration& record = *_infoArray->RecordAt(classId);
+    const std::size_t size = static_cast<std::size_t>(record.Size());
+    std::vector<uint8_t> zeros(size, 0x00), ones(size, 0xFF), mask(size, 0);
+    if (Administrator* creator = record.Creator()) {
+        creator->RestoreVirtualTables(zeros.data());
+        creator->RestoreVirtualTables(ones.data());
+    }
+    for (std::size_t i = 0; i < size; ++i)
+        mask[i] = zeros[i] != 0x00 || ones[i] != 0xFF;
+    return _virtualTableMasks.emplace(classId, std::move(mask)).first->second;
+}
+
+// A document carries no address of the writing process: its virtual-table
+// words (code addresses, which change with every build and disclose the
+// program's memory layout) are written as zero. The reader restores them.
+void PoolWriter::ClearVirtualTableWords(uint8_t* copy, int16_t classId) {
+    const std::vector<uint8_t>& mask = VirtualTableMask(classId);
+    for (std::size_t i = 0; i < mask.size(); ++i)
+        if (mask[i]) copy[i] = 0;
+}
+
 bool PoolWriter::WriteBlock(uint8_t* start, bool last) {
     bool written = true;
     WalkBlock(start, [&](uint8_t* chunk, int16_t header, uint32_t size) {
@@ -128,6 +156,10 @@ bool PoolWriter::WriteBlock(uint8_t* start, bool last) {
         } else if (!ToOffsets(_copy.data(), *_infoArray->RecordAt(header))) {
             written = false;
             return;
+        } else {
+            ClearVirtualTableWords(_copy.data(), header);
+            if (Administrator* creator = _infoArray->RecordAt(header)->Creator())
+                creator->ClearRunTimeFields(_copy.data());
         }
         _file.WriteRecord(_copy.data(), size - 2, header);
     });

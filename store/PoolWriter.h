@@ -3,6 +3,7 @@
 #include "store/FileResult.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class ClassNameList;
@@ -14,7 +15,7 @@ class ObjectFile;
 // names of the classes in use in the order they first occur, then every chunk of every block from the root
 // document's block along the ring, holes and trailers as zero bytes, the last
 // block's final hole and trailer left out. Persistent pointers are written as
-// offsets into that image. The records are written from converted copies, so
+// offsets into that image, and virtual-table words as zero. The records are written from converted copies, so
 // the pool itself never changes; a pointer that names nothing in the pool
 // stops the writing, since no reader would accept the file.
 class PoolWriter {
@@ -35,6 +36,8 @@ private:
     bool LinearOffsetOf(uint32_t address, uint32_t* offset) const;
     bool ToOffsets(uint8_t* copy, const ClassRegistration& record) const;
     bool WriteBlock(uint8_t* start, bool last);
+    const std::vector<uint8_t>& VirtualTableMask(int16_t classId);
+    void ClearVirtualTableWords(uint8_t* copy, int16_t classId);
 
     NewMemoryPool& _pool;
     ObjectFile& _file;
@@ -42,4 +45,5 @@ private:
     std::vector<uint8_t*> _blocks; // from the root document's block along the ring
     std::vector<Target> _targets;  // in linear order
     std::vector<uint8_t> _copy;
+    std::map<int16_t, std::vector<uint8_t>> _virtualTableMasks; // by class number
 };

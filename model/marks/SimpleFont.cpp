@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -67,6 +69,10 @@ SimpleFont::~SimpleFont() {
 
 std::string_view SimpleFont::GetFace() const {
     return _face ? _face->Text() : std::string_view();
+}
+
+void SimpleFont::ClearRunTimeFields(void* copy) {
+    std::memset(static_cast<uint8_t*>(copy) + offsetof(SimpleFont, _font), 0, sizeof(WFont*));
 }
 
 void SimpleFont::AfterLoad() {

@@ -50,6 +50,8 @@ public:
     // After loading: the stored run-time font is an address of another run; the
     // font is made again from the face on the first port that draws or measures.
     void AfterLoad();
+    // Zeroes the run-time font's address in a copy of a record about to be written.
+    static void ClearRunTimeFields(void* copy);
 
 private:
     // The shared port font of the face, made on this port when there is none yet.

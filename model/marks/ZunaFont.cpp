@@ -7,6 +7,8 @@
 #include "port/WinFont.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -56,6 +58,10 @@ void ZunaFont::SelectInPort(GraphicPort* port, int32_t percentage) {
 }
 
 // The face's shared port font: a loaded font needs no port to get one.
+void ZunaFont::ClearRunTimeFields(void* copy) {
+    std::memset(static_cast<uint8_t*>(copy) + offsetof(ZunaFont, _font), 0, sizeof(WFont*));
+}
+
 void ZunaFont::AfterLoad() {
     _font = SharedPortFont(nullptr, GetFace());
 }

@@ -49,6 +49,8 @@ public:
     // After a load (Creator slots 1 and 5): a new run-time font made from the
     // stored face; the loaded pointer belongs to another run and is not read.
     void AfterLoad();
+    // Zeroes the run-time font's address in a copy of a record about to be written.
+    static void ClearRunTimeFields(void* copy);
 
     // The largest text height, in page units either way, handed to the port:
     // nothing beyond the page's coordinate range can be seen, and a damaged

@@ -216,7 +216,7 @@ bool DeviceContext::GetClipRegion(Region& out) const {
 }
 
 RegionKind DeviceContext::ClipBox(IntRect& out) const {
-    QRect box = _surface ? _surface->rect() : QRect();
+    QRect box = DeviceBounds();
     RegionKind kind = RegionKind::Simple;
     if (_state.clip) {
         Region clip;
@@ -253,7 +253,7 @@ public:
         if (!_dc._changed) return;
         QRect device =
             _painter->transform().mapRect(area).toAlignedRect().adjusted(-margin, -margin, margin, margin);
-        device &= _dc._surface->rect();
+        device &= _dc.DeviceBounds();
         if (_dc._state.clip) device &= _dc._state.clip->boundingRect();
         if (!device.isEmpty())
             _dc._changed(IntRect{device.left(), device.top(), device.right() + 1, device.bottom() + 1});
@@ -267,7 +267,7 @@ private:
 };
 
 bool DeviceContext::Begin(QPainter& painter, bool useMix) const {
-    if (!_surface || _surface->isNull()) return false;
+    if (&painter != _sharedPainter && (!_surface || _surface->isNull())) return false;
     if (&painter == _sharedPainter) {
         // The holder's clip stays in force; the context's own clip narrows it.
         if (!painter.isActive()) return false;
@@ -329,6 +329,14 @@ bool DeviceContext::LineTo(int x, int y) {
     if (!_state.pen.IsThin()) {
         // A stroke along the exact segment: the flat cap ends it at the end point.
         painter.drawLine(QPoint(from.x, from.y), QPoint(x, y));
+        return true;
+    }
+    if (_vector) {
+        // A line one device pixel wide; the flat cap leaves out the end pixel.
+        QPen line = painter.pen();
+        line.setWidth(1);
+        painter.setPen(line);
+        painter.drawLine(QPointF(from.x + 0.5, from.y + 0.5), QPointF(x + 0.5, y + 0.5));
         return true;
     }
     painter.setPen(QPen(ToQColor(_state.pen.GetColor()), 0));

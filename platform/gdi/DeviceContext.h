@@ -50,6 +50,12 @@ public:
     // clip, when it has one, bounds every drawing as well. Null: a painter of
     // its own for each call.
     void SetPainter(QPainter* painter) { _sharedPainter = painter; }
+    // The device pixels of a device that is no image of the context's (a
+    // printer's), drawn through the shared painter only.
+    void SetDeviceBounds(const QRect& bounds) { _deviceBounds = bounds; }
+    // A device of shapes rather than pixels (a printer): one-pixel lines go to
+    // it as lines one device pixel wide instead of as the pixels that make them.
+    void SetVectorDevice(bool vector) { _vector = vector; }
     // Called after each drawing call with the device pixels it may have changed.
     void SetChangeListener(std::function<void(const IntRect&)> listener) { _changed = std::move(listener); }
 
@@ -144,7 +150,12 @@ private:
     bool DrawShape(const QRegion& inside, const QRegion& inner,
                    const std::function<void(QPainter&)>& drawWide);
 
+    // The surface's pixels, or the bounds of a device without a surface.
+    QRect DeviceBounds() const { return _surface ? _surface->rect() : _deviceBounds; }
+
     QImage* _surface = nullptr;
+    QRect _deviceBounds;
+    bool _vector = false;
     Bitmap* _bitmap = nullptr;
     DeviceWindow* _window = nullptr;
     QPainter* _sharedPainter = nullptr;

@@ -12,8 +12,16 @@ Printer::Printer(QPrinter* device, std::unique_ptr<QPrinter> owned)
     MeasureArea();
 }
 
+Printer::Printer(QImage* page, int dotsPerInch) : _image(page), _imageDotsPerInch(dotsPerInch) {
+    MeasureArea();
+}
+
 void Printer::MeasureArea() {
-    _area = _printer->pageLayout().paintRectPixels(_printer->resolution()).size();
+    _area = _printer ? _printer->pageLayout().paintRectPixels(_printer->resolution()).size() : _image->size();
+}
+
+std::unique_ptr<Printer> Printer::OnImage(QImage* page, int dotsPerInch) {
+    return std::unique_ptr<Printer>(new Printer(page, dotsPerInch));
 }
 
 bool Printer::HasDefaultPrinter() {
@@ -45,40 +53,43 @@ std::unique_ptr<Printer> Printer::ToPdf(const QString& pdfPath) {
 }
 
 QString Printer::OutputFile() const {
-    return _printer->outputFormat() == QPrinter::PdfFormat ? _printer->outputFileName() : QString();
+    return _printer && _printer->outputFormat() == QPrinter::PdfFormat ? _printer->outputFileName()
+                                                                       : QString();
 }
 
 int Printer::LogPixelsX() const {
-    return _printer->logicalDpiX();
+    return _printer ? _printer->logicalDpiX() : _imageDotsPerInch;
 }
 
 int Printer::LogPixelsY() const {
-    return _printer->logicalDpiY();
+    return _printer ? _printer->logicalDpiY() : _imageDotsPerInch;
 }
 
 bool Printer::StartDoc(const QString& title) {
     if (_painter) return false;
-    _printer->setDocName(title);
+    if (_printer) _printer->setDocName(title);
     MeasureArea();
     _painter = std::make_unique<QPainter>();
-    if (_painter->begin(_printer)) return true;
+    const bool begun = _printer ? _painter->begin(_printer) : _painter->begin(_image);
+    if (begun) return true;
     _painter.reset();
     return false;
 }
 
 bool Printer::StartPage() {
     if (!_painter || _pageOpen) return false;
-    if (_pages > 0 && !_printer->newPage()) return false;
-    _page = QImage(_area, QImage::Format_RGB32);
-    _page.fill(Qt::white);
-    _dc = DeviceContext(&_page);
+    if (_pages > 0 && _printer && !_printer->newPage()) return false;
+    if (_image) _painter->fillRect(QRect(QPoint(0, 0), _area), Qt::white);
+    _dc = DeviceContext();
+    _dc.SetPainter(_painter.get());
+    _dc.SetDeviceBounds(QRect(QPoint(0, 0), _area));
+    _dc.SetVectorDevice(_printer != nullptr);
     _pageOpen = true;
     return true;
 }
 
 bool Printer::EndPage() {
     if (!_pageOpen) return false;
-    _painter->drawImage(QPoint(0, 0), _page);
     _dc = DeviceContext();
     _pageOpen = false;
     ++_pages;

@@ -13,11 +13,12 @@ class QPrinter;
 namespace gdi {
 
 // A print job: pages drawn through a device context, on the system's default
-// printer or, when none is installed, into a PDF file. Each page is drawn on a
-// white surface of the printable area at the job's resolution and handed to
-// the printer when the page ends, so that printing keeps the pixel rules of
-// every other surface. Calls go StartDoc, then StartPage and EndPage for each
-// page, then EndDoc.
+// printer or, when none is installed, into a PDF file. The context draws on
+// the printer's own paint device, so that lines, glyphs and texts reach it as
+// shapes and text (sharp at any size, searchable in a PDF) rather than as a
+// picture of pixels. A job on an image draws with the pixel rules of every
+// other surface instead, to see what a page holds. Calls go StartDoc, then
+// StartPage and EndPage for each page, then EndDoc.
 class Printer {
 public:
     // Resolution asked of the printer; the device context reports the one granted.
@@ -28,13 +29,17 @@ public:
     static std::unique_ptr<Printer> ToPdf(const QString& pdfPath);
     // A job on a device someone else owns (a print preview's); it must outlive the job.
     static std::unique_ptr<Printer> OnDevice(QPrinter* device);
+    // A job whose every page is drawn on the caller's image (white at each
+    // page's start) at the given resolution; the image must outlive the job.
+    static std::unique_ptr<Printer> OnImage(QImage* page, int dotsPerInch);
     // Whether the system has a default printer.
     static bool HasDefaultPrinter();
     ~Printer();
     Printer(const Printer&) = delete;
     Printer& operator=(const Printer&) = delete;
 
-    // The device, for the print dialogs; its page layout is read again by StartDoc.
+    // The device, for the print dialogs; its page layout is read again by
+    // StartDoc. Null for a job on an image.
     QPrinter* Device() { return _printer; }
 
     // The PDF file printed into, or empty when printing on a printer.
@@ -48,7 +53,6 @@ public:
 
     // The context of the open page (draws nowhere outside a page).
     DeviceContext* Context() { return &_dc; }
-    const QImage& PageImage() const { return _page; }
     // Pixels per inch across and down.
     int LogPixelsX() const;
     int LogPixelsY() const;
@@ -58,13 +62,15 @@ public:
 
 private:
     Printer(QPrinter* device, std::unique_ptr<QPrinter> owned);
+    Printer(QImage* page, int dotsPerInch);
     void MeasureArea();
 
     std::unique_ptr<QPrinter> _owned;
-    QPrinter* _printer;
+    QPrinter* _printer = nullptr;
+    QImage* _image = nullptr;
+    int _imageDotsPerInch = 0;
     std::unique_ptr<QPainter> _painter;
     QSize _area;
-    QImage _page;
     DeviceContext _dc;
     int _pages = 0;
     bool _pageOpen = false;

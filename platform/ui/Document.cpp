@@ -94,7 +94,14 @@ bool Document::CloseDocument() {
 
 void Document::SetPathName(const QString& path) {
     _path = path;
-    _title = QFileInfo(path).fileName();
+    SetTitle(QFileInfo(path).fileName());
+}
+
+void Document::SetTitle(const QString& title) {
+    _title = title;
+    // The frames showing the document, and the window list naming them, follow the new name.
+    for (ScrollView* view : _views)
+        if (ChildFrame* frame = view->Frame()) frame->setWindowTitle(_title);
 }
 
 void Document::AddView(ScrollView* view) {

@@ -46,7 +46,8 @@ public:
     bool CloseDocument();
 
     QString Title() const { return _title; }
-    void SetTitle(const QString& title) { _title = title; }
+    // Names the document, in the title of every frame that shows it too.
+    void SetTitle(const QString& title);
     QString PathName() const { return _path; }
     // Also sets the title to the file's name.
     void SetPathName(const QString& path);

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -176,13 +177,26 @@ std::vector<ChildFrame*> MainFrame::ChildFrames() const {
 
 // A new child frame takes three quarters of the frame's client area, as the
 // multiple-document frames musicians know do, rather than the small size its
-// contents would ask for.
+// contents would ask for, and stands a title bar lower and to the right of the
+// one before it (cascading), starting again at the top left where the next
+// place would leave the client area: every frame opens wholly visible.
 void MainFrame::AddChildFrame(ChildFrame* frame) {
+    const int before = int(_mdiArea->subWindowList().size());
     _mdiArea->addSubWindow(frame);
     const QSize area = _mdiArea->viewport()->size();
     const QSize wanted(std::max(area.width() * 3 / 4, 320), std::max(area.height() * 3 / 4, 240));
-    frame->resize(frame->size().expandedTo(wanted));
+    frame->resize(frame->size().expandedTo(wanted).boundedTo(area));
+    frame->move(CascadePlace(before, frame->size(), area));
     RefreshMenuForChildren();
+}
+
+QPoint MainFrame::CascadePlace(int index, QSize size, QSize area) const {
+    const int step = std::max(1, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    const int roomX = (area.width() - size.width()) / step + 1;
+    const int roomY = (area.height() - size.height()) / step + 1;
+    const int places = std::max(1, std::min(roomX, roomY));
+    const int place = index % places;
+    return QPoint(place * step, place * step);
 }
 
 void MainFrame::RemoveChildFrame(ChildFrame* frame) {
@@ -193,6 +207,7 @@ void MainFrame::RemoveChildFrame(ChildFrame* frame) {
         if (!history.isEmpty()) _mdiArea->setActiveSubWindow(history.last());
     }
     RefreshMenuForChildren();
+    if (_mdiArea->subWindowList().isEmpty()) OnLastChildFrameGone();
 }
 
 void MainFrame::ActivateChild(ChildFrame* frame) {
@@ -242,7 +257,10 @@ void MainFrame::RegisterControlBar(int command, QWidget* bar) {
 }
 
 void MainFrame::ShowControlBar(QWidget* bar, bool show) {
-    if (bar) bar->setVisible(show);
+    if (!bar) return;
+    bar->setVisible(show);
+    // A tool window shown on request comes to the front, wherever it stood.
+    if (show && bar->isWindow()) bar->raise();
 }
 
 bool MainFrame::BelongsToFrame(QObject* object) const {

@@ -64,6 +64,9 @@ public:
     ScrollView* ActiveView() const;
     std::vector<ChildFrame*> ChildFrames() const;
     void AddChildFrame(ChildFrame* frame);
+    // Where the index-th child frame of the given size stands in a client
+    // area of the given size: cascading, and always wholly inside the area.
+    QPoint CascadePlace(int index, QSize size, QSize area) const;
     void RemoveChildFrame(ChildFrame* frame);
     void ActivateChild(ChildFrame* frame);
 
@@ -79,6 +82,9 @@ public:
     // Translates a key press of this frame or its tool windows; true when the
     // accelerator table bound it (the key is then consumed).
     bool TranslateAccelerator(QKeyCombination press);
+
+    // Called when the last child frame has gone; the default does nothing.
+    virtual void OnLastChildFrameGone() {}
 
     // A close request; the default asks every document and closes.
     virtual void OnClose() { CloseFrame(); }

@@ -149,6 +149,10 @@ void ScrollView::SetScrollStep(Qt::Orientation orientation, int pixels) {
 }
 
 void ScrollView::ScrollContents(int dx, int dy) {
+    // What was waiting to be drawn moves with the pixels around it: left in
+    // place it would leave stale pixels among those taken for drawn.
+    _invalid.translate(dx, dy);
+    _invalid &= QRegion(ClientRect());
     const QRegion uncovered = _surface.Scroll(dx, dy);
     for (const QRect& rect : uncovered)
         Invalidate(rect);

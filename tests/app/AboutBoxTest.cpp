@@ -19,7 +19,7 @@ std::vector<bool> Shown(CAboutDlg& about) {
 TEST_F(ShellFixture, TheAboutBoxShowsExactlyOnePageAtATime) {
     CAboutDlg about;
     about.CreateModeless();
-    EXPECT_TRUE(about.windowTitle().startsWith("A propos d'Zuna ("));
+    EXPECT_TRUE(about.windowTitle().startsWith("A propos de Zuna ("));
     EXPECT_EQ(Shown(about), (std::vector<bool>{true, false, false}));
     auto* picture = qobject_cast<QLabel*>(about.Page(0)->Item(kIdAboutPictureTop).Widget());
     ASSERT_NE(picture, nullptr);

@@ -67,6 +67,19 @@ TEST_F(PrintingTest, PrintingWithoutAPrinterWritesEveryPageToThePdfFile) {
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(PrintingTest, ThePdfHoldsShapesAndTextNotPicturesOfPages) {
+    if (gdi::Printer::HasDefaultPrinter()) GTEST_SKIP() << "a printer is installed";
+    CZunaWinView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->PrintDocument(false));
+    QFile file(pdfPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    EXPECT_FALSE(pdf.contains("/Subtype /Image")); // no page as a picture
+    EXPECT_TRUE(pdf.contains("/Type /Font"));      // the staff names as text
+    EXPECT_LT(pdf.size(), 200 * 1024);
+}
+
 TEST_F(PrintingTest, CancellingTheFileNamePrintsNothing) {
     if (gdi::Printer::HasDefaultPrinter()) GTEST_SKIP() << "a printer is installed";
     CZunaWinView* view = OpenView();

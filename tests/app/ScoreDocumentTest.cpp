@@ -3,16 +3,25 @@
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "display/InsertionCaret.h"
+#include "model/marks/ZunaFont.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Page.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/DocumentFontRel.h"
+#include "platform/ui/ChildFrame.h"
 #include "platform/ui/DocumentTemplate.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QStyleHints>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 namespace {
 
@@ -37,6 +46,29 @@ protected:
         for (int x = from; x < to; ++x)
             count += image.pixel(x, y) != qRgb(255, 255, 255);
         return count;
+    }
+
+    // The view of the opened score at 100 %, 700 by 500 pixels, at the top of the page, drawn.
+    CZunaWinView* OpenShown() {
+        CZunaWinView* view = ViewOf(Open(scorePath));
+        if (!view) return nullptr;
+        view->resize(700, 500);
+        view->ApplyZoomChoice(4); // "100": 105 percent
+        view->UpdateNow();
+        return view;
+    }
+    static void Wheel(CZunaWinView* view, int notches) {
+        const QPointF at(100, 100);
+        QWheelEvent event(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view->viewport(), &event);
+    }
+    // The device pixel of a page point at the view's zoom and scroll.
+    static QPoint DevicePoint(CZunaWinView* view, int32_t h, int32_t v) {
+        view->GetPort()->ScaleToDevice(h);
+        view->GetPort()->ScaleToDevice(v);
+        return QPoint(h - view->HorizontalPosition() * view->HorizontalStep(),
+                      v - view->VerticalPosition() * view->VerticalStep());
     }
 
     QTemporaryDir folder;
@@ -78,6 +110,8 @@ TEST_F(ScoreDocumentTest, SavingAnOpenedDocumentWritesTheSameBytesAndClearsTheMo
     EXPECT_FALSE(document->IsModified());
     EXPECT_EQ(Contents(copy), Contents(scorePath));
     EXPECT_TRUE(messages.empty());
+    // Saved under a new name, the window bears it.
+    EXPECT_EQ(ViewOf(document)->Frame()->windowTitle(), "copy.zun");
 }
 
 TEST_F(ScoreDocumentTest, AFailedSaveKeepsTheOldFileAndTheModifiedMark) {
@@ -104,7 +138,10 @@ TEST_F(ScoreDocumentTest, FilesThatAreMissingOrNoDocumentsOpenNothing) {
     file.close();
     EXPECT_EQ(Open(folder.filePath("absent.zun")), nullptr);
     EXPECT_EQ(Open(text), nullptr);
-    EXPECT_EQ(messages, (std::vector<std::string>{"Fichier introuvable", "Fichier non valide"}));
+    // Each message names its file on a line of its own.
+    const std::string absent = QDir::toNativeSeparators(folder.filePath("absent.zun")).toStdString();
+    EXPECT_EQ(messages, (std::vector<std::string>{"Fichier introuvable\n" + absent,
+                                                  "Fichier non valide\n" + text.toStdString()}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(WindowZuna::instance, nullptr);
     EXPECT_TRUE(app->m_pDocTemplate->Documents().empty());
@@ -122,7 +159,11 @@ TEST_F(ScoreDocumentTest, WithADocumentOpenItsCommandsComeAlive) {
         EXPECT_FALSE(app->EvaluateCommand(command).enabled) << command;
 }
 
-TEST_F(ScoreDocumentTest, TheIdlePassBlinksTheCaretOfTheCurrentWindow) {
+TEST_F(ScoreDocumentTest, TheIdlePassBlinksTheCaretOfTheCurrentWindowAtTheBlinkInterval) {
+    int64_t now = 0;
+    InsertionCaret::SetClock([&now] { return now; });
+    const int32_t interval = InsertionCaret::BlinkInterval();
+    ASSERT_GT(interval, 0);
     CZunaWinView* view = ViewOf(Open(scorePath));
     ASSERT_NE(view, nullptr);
     view->UpdateNow();
@@ -131,10 +172,139 @@ TEST_F(ScoreDocumentTest, TheIdlePassBlinksTheCaretOfTheCurrentWindow) {
     view->GetCaret()->MoveTo(view->GetPort(), view->WindowZuna::GetDocument(), view->GetPage(), h, v);
     view->GetCaret()->Enable();
     view->ReturnDeviceContext();
-    for (int pass = 0; pass < InsertionCaret::kBlinkThreshold; ++pass)
+    // However many passes run in between, the caret toggles when the interval has passed.
+    now = 1;
+    for (int pass = 0; pass < 100; ++pass)
         app->OnIdle(pass);
     EXPECT_FALSE(view->GetCaret()->IsDrawn());
+    now += interval;
     app->OnIdle(0);
     EXPECT_TRUE(view->GetCaret()->IsDrawn());
+    now += interval - 1;
+    app->OnIdle(0);
+    EXPECT_TRUE(view->GetCaret()->IsDrawn());
+    now += 1;
+    app->OnIdle(0);
+    EXPECT_FALSE(view->GetCaret()->IsDrawn());
     EXPECT_EQ(view->GetPort()->GetHDC(), nullptr); // the device context went back
+    InsertionCaret::SetClock({});
+}
+
+TEST_F(ScoreDocumentTest, TheCaretBlinksAtTheDesktopsCursorRate) {
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int flashTime = hints->cursorFlashTime();
+    EXPECT_EQ(InsertionCaret::BlinkInterval(), flashTime / 2);
+    hints->setCursorFlashTime(1600); // the desktop's setting changes while the program runs
+    EXPECT_EQ(InsertionCaret::BlinkInterval(), 800);
+    hints->setCursorFlashTime(flashTime);
+}
+
+TEST_F(ScoreDocumentTest, AClickOnAStaffShowsTheCaretThereAtOnce) {
+    CZunaWinView* view = OpenShown();
+    ASSERT_NE(view, nullptr);
+    const QImage before = view->GetSurface().Image().copy();
+    // The middle line of the violin staff, a third into the system.
+    const QPoint at =
+        DevicePoint(view, ScoreBuilder::kLeftMargin + ScoreBuilder::kSystemWidth / 3,
+                    ScoreBuilder::kMargin + ScoreBuilder::kViolinTop + 2 * ScoreBuilder::kLineSpace);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), view->viewport()->mapToGlobal(QPointF(at)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &press);
+    ASSERT_TRUE(view->GetCaret()->IsDrawn());
+    const QImage& after = view->GetSurface().Image();
+    int changed = 0, nearClick = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (after.pixel(x, y) != before.pixel(x, y)) {
+                ++changed;
+                nearClick += std::abs(x - at.x()) <= 2 && std::abs(y - at.y()) <= 40;
+            }
+    EXPECT_GT(changed, 20); // a line through the staff
+    EXPECT_EQ(nearClick, changed);
+    // Hiding it leaves the page as it was.
+    view->HideCaret();
+    EXPECT_EQ(view->GetSurface().Image(), before);
+}
+
+TEST_F(ScoreDocumentTest, WheelScrollingShowsWhatAFullRedrawShows) {
+    CZunaWinView* view = OpenShown();
+    ASSERT_NE(view, nullptr);
+    // One after another from the top of the page, each compared with a full redraw at its place.
+    const struct { int down, up; } cases[] = {{1, 1}, {2, 1}, {1, 0}, {0, 2}};
+    for (const auto& c : cases) {
+        Wheel(view, -c.down);
+        Wheel(view, c.up);
+        view->UpdateNow();
+        const QImage scrolled = view->GetSurface().Image().copy();
+        app->ExecuteCommand(kCmdRedraw);
+        view->UpdateNow();
+        EXPECT_EQ(scrolled, view->GetSurface().Image()) << c.down << " down, " << c.up << " up";
+    }
+}
+
+TEST_F(ScoreDocumentTest, NewScoreWindowsCascadeWhollyInsideTheClientArea) {
+    std::vector<QPoint> places;
+    for (int i = 0; i < 12; ++i) {
+        CZunaWinView* view = ViewOf(Open(scorePath));
+        ASSERT_NE(view, nullptr);
+        QWidget* window = view->Frame();
+        const QRect area = window->parentWidget()->rect();
+        EXPECT_TRUE(area.contains(window->geometry())) << i;
+        places.push_back(window->pos());
+    }
+    EXPECT_NE(places[0], places[1]);
+    EXPECT_EQ(places[1] - places[0], places[2] - places[1]);
+}
+
+TEST_F(ScoreDocumentTest, ScrollingToTheEndsShowsThePageFramesFarEdges) {
+    CZunaWinView* view = ViewOf(Open(scorePath));
+    ASSERT_NE(view, nullptr);
+    const struct {
+        int16_t choice;
+        QSize size;
+    } cases[] = {{4, {700, 500}}, {4, {500, 700}}, {7, {700, 500}}, {7, {900, 900}}, {2, {300, 200}}};
+    for (const auto& c : cases) {
+        view->resize(c.size);
+        view->ApplyZoomChoice(c.choice);
+        for (Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical})
+            view->OnScroll(orientation, ui::ScrollCode::ThumbTrack, 32000);
+        view->UpdateNow();
+        // The frame's right and bottom edges end at the page's width and height.
+        const QPoint corner = DevicePoint(view, Document::_pageWidth, Document::_pageHeight);
+        const QImage& image = view->GetSurface().Image();
+        auto redNear = [&](int x, int y) {
+            for (int d = -4; d <= 0; ++d)
+                if (image.valid(x + d, y) && image.pixel(x + d, y) == qRgb(255, 0, 0)) return true;
+            return false;
+        };
+        auto redAbove = [&](int x, int y) {
+            for (int d = -4; d <= 0; ++d)
+                if (image.valid(x, y + d) && image.pixel(x, y + d) == qRgb(255, 0, 0)) return true;
+            return false;
+        };
+        EXPECT_TRUE(redNear(corner.x(), image.height() / 2)) << c.choice << " right edge " << corner.x();
+        EXPECT_TRUE(redAbove(image.width() / 4, corner.y())) << c.choice << " bottom edge " << corner.y();
+    }
+}
+
+TEST_F(ScoreDocumentTest, ADocumentCarriesNoAddressOfTheWritingProcess) {
+    CZunaWinView* view = ViewOf(Open(scorePath));
+    ASSERT_NE(view, nullptr);
+    Document* document = view->WindowZuna::GetDocument();
+    // The opened objects' first words are their virtual-table words, restored
+    // by the reader; the fonts' run-time fonts are shared by face within the
+    // process, so the writer held the same addresses.
+    std::vector<QByteArray> words = {QByteArray(reinterpret_cast<const char*>(document), 4),
+                                     QByteArray(reinterpret_cast<const char*>(view->GetPage()), 4)};
+    for (ZunaFont* font : Children<DocumentFontRel>(document)) {
+        const WFont* address = font->RunTimeFont();
+        words.emplace_back(reinterpret_cast<const char*>(&address), 4);
+    }
+    ASSERT_GT(words.size(), 2u);
+    const QByteArray saved = Contents(scorePath);
+    ASSERT_FALSE(saved.isEmpty());
+    for (const QByteArray& word : words) {
+        ASSERT_NE(word, QByteArray(4, '\0'));
+        EXPECT_FALSE(saved.contains(word));
+    }
 }

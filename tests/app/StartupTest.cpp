@@ -7,8 +7,11 @@
 #include "store/ClassTable.h"
 #include "store/PointerHooks.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -47,8 +50,10 @@ TEST_F(SeededStartupTest, StartUpBuildsTheStoreReadsTheSettingsAndOpensTheFrame)
     EXPECT_EQ(app->GetMainFrame(), frame);
     EXPECT_EQ(frame->CurrentMenuId(), 128);
     EXPECT_TRUE(frame->isVisible());
-    EXPECT_EQ(frame->frameGeometry().topLeft(), QPoint(0, 0));
-    EXPECT_EQ(frame->size(), QGuiApplication::primaryScreen()->geometry().size());
+    EXPECT_TRUE(frame->isMaximized());
+    // Maximised, the frame's client area is no larger than the screen's free area.
+    const QSize free = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_EQ(frame->size().boundedTo(free), frame->size());
     for (int index = 0; index < CMainFrame::kPaletteCount; ++index)
         EXPECT_FALSE(frame->Palette(index)->isVisible()) << CMainFrame::PaletteTitle(index);
     ASSERT_NE(gSplashWindow, nullptr);
@@ -117,11 +122,36 @@ protected:
 };
 } // namespace
 
-TEST_F(FileOnCommandLineTest, AFileThatCannotBeOpenedEndsTheStartUp) {
-    // The file named on the command line does not exist: the program says so
-    // and does not run.
-    EXPECT_FALSE(app->InitInstance({"score.zun"}));
-    EXPECT_EQ(messages, std::vector<std::string>{"Fichier introuvable"});
-    ASSERT_NE(app->m_pMainFrame, nullptr);
-    EXPECT_FALSE(app->m_pMainFrame->isVisible());
+TEST_F(FileOnCommandLineTest, AFileThatCannotBeOpenedIsNamedAndTheProgramGoesOn) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString damaged = folder.filePath("damaged.zun");
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a score");
+    file.close();
+    const struct {
+        QString path;
+        std::string message;
+    } cases[] = {{folder.filePath("absent.zun"), "Fichier introuvable"}, {damaged, "Fichier non valide"}};
+    for (const auto& c : cases) {
+        messages.clear();
+        app = std::make_unique<CZunaWinApp>();
+        EXPECT_TRUE(app->InitInstance({c.path}));
+        const std::string named = QDir::toNativeSeparators(c.path).toStdString();
+        EXPECT_EQ(messages, std::vector<std::string>{c.message + "\n" + named});
+        ASSERT_NE(app->m_pMainFrame, nullptr);
+        EXPECT_TRUE(app->m_pMainFrame->isVisible());
+        EXPECT_TRUE(app->m_pDocTemplate->Documents().empty());
+        app->m_pMainFrame->close();
+        app->ExitInstance();
+        app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(ShellFixture, TheFrameworksOwnDialogsSpeakFrench) {
+    // Texts of the standard dialogs' buttons and of the file dialog.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuler");
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
 }

@@ -1,6 +1,6 @@
 // The insertion caret: placement from a click (measure staff and thousandths
-// of the usable width), the blink count, the line it inverts, and Hide and
-// Enable.
+// of the usable width), the blink interval, the line it inverts, Show, and
+// Hide and Enable.
 #include "display/InsertionCaret.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureHeaderWidths.h"
@@ -31,13 +31,18 @@ protected:
         score.emplace();
         score->Pages({1});
         page = score->PageAt(0);
+        page->SetLeftMargin(ScoreBuilder::kMargin);
         system = score->SystemAt(0, 0);
         score->Grid(system, {1000, 3000}, 250, {1000, 3000, 6000});
         MeasureHeaderWidths widths;
         widths.header = [](GraphicPort*, Measure*, int32_t) { return kHeader; };
         MeasureHeaderWidths::Install(widths);
+        InsertionCaret::SetClock([this] { return now; });
+        InsertionCaret::SetBlinkInterval(kInterval);
     }
     void TearDown() override {
+        InsertionCaret::SetClock({});
+        InsertionCaret::SetBlinkInterval(InsertionCaret::kDefaultBlinkInterval);
         MeasureHeaderWidths::Install({});
         ScoreFixture::TearDown();
     }
@@ -47,10 +52,16 @@ protected:
     void Click(InsertionCaret& caret, GraphicPort* target, int32_t x, int32_t y) {
         caret.MoveTo(target, score->GetDocument(), page, x + page->GetLeftMargin(), y + system->GetTop());
     }
-    void BlinkTimes(InsertionCaret& caret, GraphicPort* target, int times) {
-        for (int i = 0; i < times; ++i)
+    // Idle passes, one per millisecond, for the given time.
+    void BlinkFor(InsertionCaret& caret, GraphicPort* target, int milliseconds) {
+        for (int i = 0; i < milliseconds; ++i) {
+            ++now;
             caret.Blink(target);
+        }
     }
+
+    static constexpr int32_t kInterval = 530;
+    int64_t now = 1000;
 
     std::optional<ScoreBuilder> score; // made once the store is up
     Page* page = nullptr;
@@ -64,7 +75,7 @@ TEST_F(InsertionCaretTest, StartsEnabledHiddenAndUnplaced) {
     EXPECT_TRUE(caret.IsEnabled());
     EXPECT_EQ(caret.GetPosition(), 0);
     EXPECT_EQ(caret.GetCoordinate()->GetMeasureStaff(), nullptr);
-    BlinkTimes(caret, &port, 30000); // an unplaced caret never blinks
+    BlinkFor(caret, &port, 3 * kInterval); // an unplaced caret never blinks
     EXPECT_TRUE(port.Calls().empty());
 }
 
@@ -112,14 +123,14 @@ TEST_F(InsertionCaretTest, AMeasureWithoutUsableWidthPutsTheCaretAtItsStart) {
     EXPECT_EQ(caret.GetPosition(), 0);
 }
 
-TEST_F(InsertionCaretTest, TogglesOnceEvery10001CallsAndDrawsTheLineThroughTheStaff) {
+TEST_F(InsertionCaretTest, TogglesOncePerIntervalAndDrawsTheLineThroughTheStaff) {
     InsertionCaret caret;
     Click(caret, &port, 2100, 1500); // position 500 in measure 1, upper staff
-    BlinkTimes(caret, &port, 10000);
+    BlinkFor(caret, &port, kInterval - 1);
     EXPECT_FALSE(caret.IsDrawn());
     EXPECT_TRUE(port.Calls().empty());
 
-    caret.Blink(&port);
+    BlinkFor(caret, &port, 1);
     EXPECT_TRUE(caret.IsDrawn());
     // x = 1000 + 200 + 500 x 1800 / 1000; from 200 above the top line (1000) to 200 below the bottom (2000),
     // in the frame of the system's content, the origin restored afterwards.
@@ -128,18 +139,50 @@ TEST_F(InsertionCaretTest, TogglesOnceEvery10001CallsAndDrawsTheLineThroughTheSt
     EXPECT_EQ(port.Log(), line);
 
     port.Clear();
-    BlinkTimes(caret, &port, 10000);
+    BlinkFor(caret, &port, kInterval - 1);
     EXPECT_TRUE(caret.IsDrawn());
     EXPECT_TRUE(port.Calls().empty());
-    caret.Blink(&port);
+    BlinkFor(caret, &port, 1);
     EXPECT_FALSE(caret.IsDrawn());
     EXPECT_EQ(port.Log(), line);
+}
+
+TEST_F(InsertionCaretTest, ShowDrawsAPlacedCaretAtOnceAndStartsItsIntervalAnew) {
+    InsertionCaret caret;
+    caret.Show(&port); // unplaced: nothing to show
+    EXPECT_TRUE(port.Calls().empty());
+    Click(caret, &port, 2100, 1500);
+    BlinkFor(caret, &port, kInterval - 10);
+    caret.Show(&port);
+    EXPECT_TRUE(caret.IsDrawn());
+    EXPECT_EQ(port.CallsNamed("DrawLine").size(), 1u);
+    caret.Show(&port); // already shown: drawing again would erase it
+    BlinkFor(caret, &port, kInterval - 1);
+    EXPECT_TRUE(caret.IsDrawn());
+    EXPECT_EQ(port.CallsNamed("DrawLine").size(), 1u);
+    BlinkFor(caret, &port, 1);
+    EXPECT_FALSE(caret.IsDrawn());
+    caret.Hide(&port);
+    port.Clear();
+    caret.Show(&port); // disabled: stays off
+    EXPECT_TRUE(port.Calls().empty());
+}
+
+TEST_F(InsertionCaretTest, WithBlinkingSwitchedOffTheCaretStaysShown) {
+    InsertionCaret::SetBlinkInterval(0);
+    InsertionCaret caret;
+    Click(caret, &port, 2100, 1500);
+    BlinkFor(caret, &port, 1);
+    EXPECT_TRUE(caret.IsDrawn());
+    BlinkFor(caret, &port, 5000);
+    EXPECT_TRUE(caret.IsDrawn());
+    EXPECT_EQ(port.CallsNamed("DrawLine").size(), 1u);
 }
 
 TEST_F(InsertionCaretTest, MovingAShownCaretErasesItAtItsOldPlace) {
     InsertionCaret caret;
     Click(caret, &port, 2100, 1500);
-    BlinkTimes(caret, &port, 10001);
+    BlinkFor(caret, &port, kInterval);
     port.Clear();
     Click(caret, &port, 4600, 3500);
     EXPECT_FALSE(caret.IsDrawn());
@@ -148,14 +191,14 @@ TEST_F(InsertionCaretTest, MovingAShownCaretErasesItAtItsOldPlace) {
                                                     "SetOrigin(0,0)"}));
     port.Clear();
     // The new place shows at the next toggle: x = 3000 + 200 + 500 x 2800 / 1000.
-    BlinkTimes(caret, &port, 10001);
+    BlinkFor(caret, &port, kInterval);
     EXPECT_EQ(port.CallsNamed("DrawLine").at(0).ToString(), "DrawLine(4600,2800,4600,4200)");
 }
 
 TEST_F(InsertionCaretTest, HideErasesAShownCaretAndKeepsItInvisibleUntilEnabled) {
     InsertionCaret caret;
     Click(caret, &port, 2100, 1500);
-    BlinkTimes(caret, &port, 10001);
+    BlinkFor(caret, &port, kInterval);
     port.Clear();
     caret.Hide(&port);
     EXPECT_FALSE(caret.IsDrawn());
@@ -163,13 +206,13 @@ TEST_F(InsertionCaretTest, HideErasesAShownCaretAndKeepsItInvisibleUntilEnabled)
     EXPECT_EQ(port.CallsNamed("DrawLine").size(), 1u);
 
     port.Clear();
-    BlinkTimes(caret, &port, 30003);
+    BlinkFor(caret, &port, 3 * kInterval + 3);
     EXPECT_TRUE(port.Calls().empty());
     caret.Hide(&port); // hidden and disabled: nothing to erase
     EXPECT_TRUE(port.Calls().empty());
 
     caret.Enable();
-    BlinkTimes(caret, &port, 10001);
+    BlinkFor(caret, &port, 1); // the interval has long passed since the last toggle
     EXPECT_TRUE(caret.IsDrawn());
     EXPECT_EQ(port.CallsNamed("DrawLine").size(), 1u);
 }
@@ -177,7 +220,7 @@ TEST_F(InsertionCaretTest, HideErasesAShownCaretAndKeepsItInvisibleUntilEnabled)
 TEST_F(InsertionCaretTest, HideOfAnEnabledHiddenCaretOnlyDisablesIt) {
     InsertionCaret caret;
     Click(caret, &port, 2100, 1500);
-    BlinkTimes(caret, &port, 5000);
+    BlinkFor(caret, &port, kInterval / 2);
     caret.Hide(&port);
     EXPECT_FALSE(caret.IsEnabled());
     EXPECT_FALSE(caret.IsDrawn());
@@ -190,7 +233,7 @@ TEST_F(InsertionCaretTest, APageWithoutSystemsLeavesTheCaretUnplaced) {
     InsertionCaret caret;
     caret.MoveTo(&port, empty.GetDocument(), empty.PageAt(0), 1000, 1000);
     EXPECT_EQ(caret.GetCoordinate()->GetMeasureStaff(), nullptr);
-    BlinkTimes(caret, &port, 20002);
+    BlinkFor(caret, &port, 2 * kInterval + 2);
     EXPECT_TRUE(port.Calls().empty());
 }
 
@@ -207,7 +250,7 @@ TEST_F(InsertionCaretTest, TwoTogglesOnAWindowSurfaceLeaveItsPixelsAsTheyWere) {
 
     InsertionCaret caret;
     Click(caret, &window, 2100, 1500);
-    BlinkTimes(caret, &window, 10001);
+    BlinkFor(caret, &window, kInterval);
     ASSERT_TRUE(caret.IsDrawn());
     EXPECT_NE(surface.image, before);
     EXPECT_EQ(surface.dc.GetMixMode(), gdi::MixMode::Copy); // the raster operation is put back
@@ -215,7 +258,7 @@ TEST_F(InsertionCaretTest, TwoTogglesOnAWindowSurfaceLeaveItsPixelsAsTheyWere) {
     EXPECT_NE(surface.image.pixel(column, 15), before.pixel(column, 15)); // inverted, whatever was there
     EXPECT_EQ(surface.image.pixel(column + 2, 15), before.pixel(column + 2, 15));
 
-    BlinkTimes(caret, &window, 10001);
+    BlinkFor(caret, &window, kInterval);
     EXPECT_FALSE(caret.IsDrawn());
     EXPECT_EQ(surface.image, before);
 }

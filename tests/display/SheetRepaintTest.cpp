@@ -16,8 +16,6 @@
 #include "support/TestApplication.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -138,13 +136,13 @@ TEST_F(SheetRepaint, PaintDrawsTheCellsThatMeetTheRegion) {
     auto sheet = DrawPageOn(surface, port);
     const QImage full = surface.image.copy();
     surface.Clear();
-    Rect firstSystem{3100, 500, 3300, 600}; // around the start of system 1's staves
+    Rect firstSystem{4100, 500, 4300, 600}; // around the start of system 1's staves
     sheet->Paint(gdi::Region(Device(firstSystem)));
     const gdi::IntRect top = Device(Rect{0, 400, Document::_pageWidth, 2600});
     const gdi::IntRect second = Device(Rect{0, 2900, Document::_pageWidth, 5000});
     int topInk = 0, secondInk = 0;
     for (int y = 0; y < 820; ++y)
-        for (int x = 100; x < 560; ++x) {
+        for (int x = 60; x < 560; ++x) {
             bool ink = surface.Ink(x, y);
             topInk += ink && Inside(top, x, y);
             secondInk += ink && Inside(second, x, y);
@@ -248,15 +246,25 @@ TEST(SheetDrag, UpdateAndEndNeedADragInProgress) {
     EXPECT_DEATH(sheet.DragUpdate(), "objVectRef.begin\\(\\) != objVectRef.end\\(\\)");
 }
 
-// The page drawn through the printer port at 1512 page units to the inch: the
-// margin frame ends at the page width and height of the page preferences.
-TEST_F(SheetRepaint, PagePrintsToPdfAtItsSize) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath("page.pdf");
-    auto printer = gdi::Printer::ToPdf(path);
+// The page drawn through the printer port at 1512 page units to the inch,
+// onto what a printer receives: the staves print at their place; the margin
+// frame, a guide of the screen only, does not; nothing is drawn in white, as
+// erasing on the screen does, since on a printer's page of shapes and texts
+// that leaves hidden copies (text found twice in a PDF).
+TEST_F(SheetRepaint, PagePrintsWithoutTheScreensMarginFrameOrErasing) {
+    const int dpi = gdi::Printer::kDotsPerInch;
+    const int right = int(int64_t(Document::_pageWidth) * dpi / 1512);
+    const int bottom = int(int64_t(Document::_pageHeight) * dpi / 1512);
+    QImage image(right + 20, bottom + 20, QImage::Format_RGB32);
+    auto printer = gdi::Printer::OnImage(&image, dpi);
     ASSERT_TRUE(printer->StartDoc("Partition"));
     ASSERT_TRUE(printer->StartPage());
+    gdi::DeviceContext* dc = printer->Context();
+    const gdi::Color white = gdi::MakeColor(255, 255, 255);
+    int whiteCalls = 0;
+    dc->SetChangeListener([&](const gdi::IntRect&) {
+        whiteCalls += dc->CurrentPen().GetColor() == white && dc->TextColor() == white;
+    });
     {
         WinPrinter printerPort(printer->Context(), 1512, 1512, printer->LogPixelsX(), printer->LogPixelsY());
         printerPort.SetHDC(printer->Context());
@@ -266,26 +274,17 @@ TEST_F(SheetRepaint, PagePrintsToPdfAtItsSize) {
         DrawPage();
         SetDrawContext(&port, doc, page1, nullptr);
     }
-    const QImage& image = printer->PageImage();
-    const int dpi = printer->LogPixelsX();
-    const int right = int(int64_t(Document::_pageWidth) * dpi / 1512);
-    const int bottom = int(int64_t(Document::_pageHeight) * dpi / 1512);
-    ASSERT_GT(image.width(), right);
-    ASSERT_GT(image.height(), bottom);
-    auto red = [&](int x, int y) { return image.pixel(x, y) == qRgb(255, 0, 0); };
-    auto redNear = [&](int x, int y) {
-        for (int d = -3; d <= 3; ++d)
-            if (red(x + d, y) || red(x, y + d)) return true;
-        return false;
-    };
-    EXPECT_TRUE(redNear(right - 1, bottom / 2)) << "frame's right edge at the page width";
-    EXPECT_TRUE(redNear(right / 2, bottom - 1)) << "frame's bottom edge at the page height";
-    EXPECT_FALSE(redNear(right + 6, bottom / 2));
     ASSERT_TRUE(printer->EndPage());
     ASSERT_TRUE(printer->EndDoc());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().startsWith("%PDF-"));
+    int red = 0, ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            red += image.pixel(x, y) == qRgb(255, 0, 0);
+            ink += image.pixel(x, y) != qRgb(255, 255, 255);
+        }
+    EXPECT_EQ(red, 0);
+    EXPECT_GT(ink, 1000);
+    EXPECT_EQ(whiteCalls, 0);
 }
 
 } // namespace

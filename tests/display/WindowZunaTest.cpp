@@ -215,15 +215,15 @@ TEST_F(WindowZunaTest, UndoAndRedoOfAStepOverTwoPagesShowTheStepsPages) {
 
     window->modified = false;
     window->Undo();
-    EXPECT_EQ(first->GetLeftMargin(), ScoreBuilder::kMargin);
-    EXPECT_EQ(second->GetLeftMargin(), ScoreBuilder::kMargin);
+    EXPECT_EQ(first->GetLeftMargin(), ScoreBuilder::kLeftMargin);
+    EXPECT_EQ(second->GetLeftMargin(), ScoreBuilder::kLeftMargin);
     EXPECT_EQ(window->GetPage(), first);
     EXPECT_EQ(window->GetSheet()->GetPage(), first);
     EXPECT_TRUE(window->modified);
     EXPECT_FALSE(window->CanUndo());
     EXPECT_TRUE(window->CanRedo());
     window->Undo(); // nothing more to undo
-    EXPECT_EQ(first->GetLeftMargin(), ScoreBuilder::kMargin);
+    EXPECT_EQ(first->GetLeftMargin(), ScoreBuilder::kLeftMargin);
 
     window->Redo();
     EXPECT_EQ(first->GetLeftMargin(), 700);

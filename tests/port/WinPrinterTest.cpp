@@ -46,10 +46,6 @@ TEST(WinPrinter, PrintsPagesAtOneInchPer1512UnitsIntoAPdfFile) {
         EXPECT_EQ(inch, dpi);
         PortColor black = 0;
         port.FillRect(1512, 1512, 2 * 1512, 1512 + 151, &black, true);
-        const QImage& image = printer->PageImage();
-        EXPECT_EQ(image.pixel(dpi, dpi), qRgb(0, 0, 0));
-        EXPECT_EQ(image.pixel(2 * dpi - 1, dpi), qRgb(0, 0, 0));
-        EXPECT_EQ(image.pixel(2 * dpi, dpi), qRgb(255, 255, 255)) << "exactly one inch wide";
         ASSERT_TRUE(printer->EndPage());
     }
     ASSERT_TRUE(printer->EndDoc());
@@ -59,4 +55,29 @@ TEST(WinPrinter, PrintsPagesAtOneInchPer1512UnitsIntoAPdfFile) {
     const QByteArray pdf = file.readAll();
     EXPECT_TRUE(pdf.startsWith("%PDF-"));
     EXPECT_EQ(PdfPageCount(pdf), 2);
+}
+
+// What a printer receives, drawn on an image at the printer's resolution: the
+// page units fall on the printer's pixels at 1512 to the inch.
+TEST(WinPrinter, PageUnitsFallOnThePrintersPixelsAt1512ToTheInch) {
+    TestApplication();
+    const int dpi = gdi::Printer::kDotsPerInch;
+    QImage page(3 * dpi, 3 * dpi, QImage::Format_RGB32);
+    auto printer = gdi::Printer::OnImage(&page, dpi);
+    EXPECT_EQ(printer->Device(), nullptr);
+    EXPECT_EQ(printer->HorzRes(), 3 * dpi);
+    ASSERT_TRUE(printer->StartDoc("Partition"));
+    ASSERT_TRUE(printer->StartPage());
+    {
+        WinPrinter port(printer->Context(), 1512, 1512, printer->LogPixelsX(), printer->LogPixelsY());
+        port.SetHDC(printer->Context());
+        PortColor black = 0;
+        port.FillRect(1512, 1512, 2 * 1512, 1512 + 151, &black, true);
+    }
+    ASSERT_TRUE(printer->EndPage());
+    ASSERT_TRUE(printer->EndDoc());
+    EXPECT_EQ(page.pixel(dpi, dpi), qRgb(0, 0, 0));
+    EXPECT_EQ(page.pixel(2 * dpi - 1, dpi), qRgb(0, 0, 0));
+    EXPECT_EQ(page.pixel(2 * dpi, dpi), qRgb(255, 255, 255)) << "exactly one inch wide";
+    EXPECT_EQ(page.pixel(dpi - 1, dpi), qRgb(255, 255, 255));
 }

@@ -62,7 +62,7 @@ TEST(MenuResourceTest, TheDocumentMenuCarriesTheShellsCommands) {
         {kCmdFontTable, "Table des polices"},
         {kCmdPanic, "Panique\tCtrl + F"},
         {kCmdWindowNew, "Nouvelle fenêtre"},
-        {kCmdAppAbout, "A propos d'Zuna"},
+        {kCmdAppAbout, "A propos de Zuna"},
     };
     for (const auto& [command, text] : items) {
         const MenuItem* item = menu->FindCommand(command);

@@ -52,7 +52,7 @@ ScoreBuilder::ScoreBuilder() : _document(new Document(0)) {}
 ScoreBuilder& ScoreBuilder::Pages(std::initializer_list<int> systemsPerPage) {
     for (int count : systemsPerPage) {
         Page* page = DocumentPageRel::NewPage(_document);
-        page->SetLeftMargin(kMargin);
+        page->SetLeftMargin(kLeftMargin);
         page->SetRightMargin(kMargin);
         page->SetTopMargin(kMargin);
         page->SetBottomMargin(kMargin);

@@ -47,6 +47,10 @@ struct ChordSpec {
 class ScoreBuilder {
 public:
     static constexpr int32_t kMargin = 500;
+    // The left margin leaves room for the staff names, which stand left of
+    // the systems' connection signs: "Violon" in the document's text font
+    // (Courier New, 189 units) is about 700 units wide.
+    static constexpr int32_t kLeftMargin = 1500;
     static constexpr int32_t kSystemWidth = 6000;
     static constexpr int32_t kSystemHeight = 2000;
     static constexpr int32_t kSystemGap = 500;

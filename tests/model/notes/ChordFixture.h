@@ -77,7 +77,7 @@ protected:
         chordSymbol->Draw(&port, score->PageAt(0), false);
     }
 
-    Surface surface{1300, 800};
+    Surface surface{1600, 800};
     LoggingPort port;
     std::optional<ScoreBuilder> score;
 };
