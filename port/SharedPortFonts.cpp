@@ -7,7 +7,9 @@
 #include <string>
 
 WFont* SharedPortFont(GraphicPort* port, std::string_view face) {
-    static std::map<std::string, WFont*, std::less<>> fonts;
+    // The table itself is never destroyed either, so that the fonts stay
+    // reachable to the end of the program.
+    static auto& fonts = *new std::map<std::string, WFont*, std::less<>>;
     auto found = fonts.find(face);
     if (found != fonts.end()) return found->second;
     const std::string name(face);

@@ -52,6 +52,9 @@ void MainFrame::ServeWindowCommands(const WindowCommands& ids) {
 }
 
 MainFrame::~MainFrame() {
+    // Qt hides and destroys the child frames after this destructor; the
+    // activation changes of that time must not reach this finished frame.
+    disconnect(_mdiArea, nullptr, this, nullptr);
     qApp->removeEventFilter(this);
     if (Application* app = Application::Instance())
         if (app->GetMainFrame() == this) app->SetMainFrame(nullptr);

@@ -24,6 +24,13 @@ zuna_i386_prefix() {
   if [ -x "$zuna_i386_emulator" ]; then echo "$zuna_i386_emulator"; fi
 }
 
+# True when the i386 programs run under qemu: named explicitly, or through a
+# binfmt_misc handler, which the kernel prefers to its own loader.
+zuna_i386_emulated() {
+  [ -n "$(zuna_i386_prefix)" ] && return 0
+  grep -qx enabled /proc/sys/fs/binfmt_misc/qemu-i386 2>/dev/null
+}
+
 # Registers qemu-i386 as the binfmt_misc handler of i386 programs, mounting
 # binfmt_misc first where it is not mounted; the arguments are the command
 # prefix that gives the rights (sudo, or nothing as root). An existing handler

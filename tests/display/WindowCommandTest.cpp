@@ -54,43 +54,44 @@ protected:
     RecordingPort port;
     WindowSheet sheet{&port, 1000, 1000, 10, 10};
     SheetStepListener listener{sheet};
-    MemoryManager& manager = *MemoryManager::Instance();
+    // The manager is asked for each time: SetUp replaces the instance.
+    static MemoryManager& Manager() { return *MemoryManager::Instance(); }
 };
 
 using Strings = std::vector<std::string>;
 
 TEST_F(WindowCommandTest, OneRecordPerCellAndADeletionCancelsAnInsertion) {
     SheetPatch threeCells(1, {{50, 10, 250, 20}});
-    manager.BeginEdit();
+    Manager().BeginEdit();
     sheet.Insert(nullptr, &threeCells, false);
     EXPECT_EQ(Commands(), (Strings{"I1", "I1", "I1"}));
     sheet.Remove(&threeCells, false, true);
     EXPECT_EQ(Commands(), Strings{});
-    manager.EndEdit();
+    Manager().EndEdit();
 }
 
 TEST_F(WindowCommandTest, AnInsertionDoesNotCancelADeletion) {
     SheetPatch patch(1, {{10, 10, 20, 20}});
     sheet.Insert(nullptr, &patch, false); // before any step: filed with the page
-    manager.BeginEdit();
+    Manager().BeginEdit();
     sheet.Remove(&patch, false, true);
     sheet.Insert(nullptr, &patch, false);
     EXPECT_EQ(Commands(), (Strings{"D1", "I1"}));
-    manager.EndEdit();
-    manager.BeginEdit();
+    Manager().EndEdit();
+    Manager().BeginEdit();
     EXPECT_EQ(Commands(), Strings{}) << "a new step discards the records";
-    manager.EndEdit();
+    Manager().EndEdit();
 }
 
 TEST_F(WindowCommandTest, HandlesAreNotRecordedAndNothingIsWhileRecordingIsSuspended) {
     SheetHandle handle(1, {{10, 10, 20, 20}});
     SheetPatch patch(2, {{10, 10, 20, 20}});
-    manager.BeginEdit();
+    Manager().BeginEdit();
     sheet.Insert(nullptr, &handle, false);
     MemoryManager::SuspendRecording();
     sheet.Insert(nullptr, &patch, false);
     MemoryManager::ResumeRecording();
-    manager.EndEdit();
+    Manager().EndEdit();
     EXPECT_EQ(Commands(), Strings{});
     EXPECT_TRUE(sheet.Contains(&handle));
 }
@@ -104,12 +105,12 @@ TEST_F(WindowCommandTest, UndoAndRedoReplayTheStepIntoTheSheetWithAccidentalsLas
     for (DrawPatch* p : {(DrawPatch*)&kept, (DrawPatch*)&accidental, (DrawPatch*)&removed})
         sheet.Insert(nullptr, p, false);
 
-    manager.BeginEdit();
+    Manager().BeginEdit();
     sheet.Remove(&accidental, false, true);
     sheet.Remove(&removed, false, true);
     sheet.Insert(nullptr, &added, false);
     sheet.Insert(nullptr, &handle, false);
-    manager.EndEdit();
+    Manager().EndEdit();
     EXPECT_EQ(Commands(), (Strings{"D3", "I4"}));
     EXPECT_EQ(Records(sheet.AccidentCommands()), (Strings{"D2"}));
 
@@ -138,9 +139,9 @@ TEST_F(WindowCommandTest, UndoAndRedoReplayTheStepIntoTheSheetWithAccidentalsLas
 
 TEST_F(WindowCommandTest, UndoWithAFullRedrawTouchesNoCell) {
     SheetPatch patch(1, {{10, 10, 20, 20}});
-    manager.BeginEdit();
+    Manager().BeginEdit();
     sheet.Insert(nullptr, &patch, true);
-    manager.EndEdit();
+    Manager().EndEdit();
     sheet.Undo(true);
     EXPECT_TRUE(sheet.Contains(&patch));
     EXPECT_EQ(sheet.Cell(0).dirty, 0);

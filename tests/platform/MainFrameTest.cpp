@@ -11,6 +11,18 @@
 
 using MainFrameTest = FrameworkFixture;
 
+namespace {
+// A view that counts the activation changes it is told of.
+class ActivationCountingView : public RecordingView {
+public:
+    explicit ActivationCountingView(int& changes) : _changes(changes) {}
+    void OnActivateView(bool, ScrollView*, ScrollView*) override { ++_changes; }
+
+private:
+    int& _changes;
+};
+} // namespace
+
 TEST_F(MainFrameTest, CommandsRouteFromViewToApplication) {
     Document* document = documentTemplate->OpenDocumentFile(QString());
     ASSERT_NE(document, nullptr);
@@ -109,4 +121,20 @@ TEST_F(MainFrameTest, ANewChildFrameIsTitledAndTakesThreeQuartersOfTheClientArea
     const QSize area = frame->MdiArea()->viewport()->size();
     EXPECT_GE(child->width(), area.width() * 3 / 4);
     EXPECT_GE(child->height(), area.height() * 3 / 4);
+}
+
+// A visible frame hides its windows while Qt destroys it, after the frame's
+// own destructor has run; the activation changes of that time must not reach
+// the finished frame, which would pass them on to the views.
+TEST_F(MainFrameTest, ADestroyedFrameFollowsNoMoreActivations) {
+    int changes = 0;
+    auto* child = new ChildFrame();
+    child->SetView(new ActivationCountingView(changes));
+    frame->AddChildFrame(child);
+    child->show();
+    frame->ActivateChild(child);
+    ASSERT_EQ(changes, 1);
+    delete frame;
+    frame = nullptr;
+    EXPECT_EQ(changes, 1);
 }

@@ -1,5 +1,8 @@
 #include "model/structure/coordinates/CoordinateFakes.h"
 
+#include "model/notes/MovingClaf.h"
+#include "model/structure/document/ScoreKinds.h"
+
 using namespace crdtest;
 
 // One object filling two levels, equality on the own level, and the clef
@@ -106,7 +109,11 @@ TEST(CoordinateLevelTest, ClefCoordinatesConvertKeepingClefAndPath) {
     EXPECT_EQ(fromMoving.GetClaf(), Fake<Claf>(kMovingClaf));
     EXPECT_TRUE(SamePath(Read(static_cast<const MeasureStaffCrd&>(fromMoving)), path));
 
-    const MovingClafCrd moving(Build<ClafCrd>(Objects(true)));
-    EXPECT_EQ(moving.GetMovingClaf(), Fake<MovingClaf>(kClaf));
+    // Taking a clef as an in-measure clef is a downcast: it needs a real one.
+    MovingClaf clefChange{};
+    ClafCrd clef = Build<ClafCrd>(Objects(true));
+    clef.SetClaf(AsClaf(&clefChange));
+    const MovingClafCrd moving(clef);
+    EXPECT_EQ(moving.GetMovingClaf(), &clefChange);
     EXPECT_TRUE(SamePath(Read(static_cast<const MeasureStaffCrd&>(moving)), path));
 }
