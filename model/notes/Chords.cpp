@@ -32,6 +32,10 @@ void Chords::SetDotCountReader(DotCountReader reader) {
     gDotCountReader = reader;
 }
 
+Chords::DotCountReader Chords::GetDotCountReader() {
+    return gDotCountReader;
+}
+
 Chords* Chords::Clone() {
     return new Chords();
 }

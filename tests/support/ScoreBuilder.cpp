@@ -260,8 +260,9 @@ ChordSymbol* ScoreBuilder::Chord(GraphicPort* port, Measure* measure, const Chor
 }
 
 Pause* ScoreBuilder::Rest(GraphicPort* port, Measure* measure, const RestSpec& spec) {
-    auto* rest = new Pause(AcquireFontSymbol(port, _document, Pause::GlyphName(spec.value)), spec.x, spec.y,
-                           spec.value);
+    const char* name = Pause::GlyphName(spec.value);
+    auto* rest =
+        new Pause(name ? AcquireFontSymbol(port, _document, name) : nullptr, spec.x, spec.y, spec.value);
     if (spec.hidden) rest->SetHidden(1);
     rest->SetStaffY(spec.beamY);
     Voice* voice = VoiceAt(measure, spec.docStaff);
