@@ -13,7 +13,9 @@
 #include "model/notes/Stem.h"
 #include "model/notes/Tremolo.h"
 #include "model/structure/document/ScoreKinds.h"
+#include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
+#include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/staves/DocStaff.h"
 #include "store/PersistentClasses.h"
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -125,6 +128,93 @@ TEST_F(RestBeamRecordsTest, AScoreOfRestsDotsTremolosBeamsAndEventsIsSavedAndRel
     const std::vector<uint8_t> saved = SaveBytes();
     ASSERT_EQ(LoadBytes(saved), LoadResult::Loaded);
     EXPECT_EQ(SaveBytes(), saved);
+}
+
+TEST_F(RestBeamRecordsTest, ClonesKeepTheirValuesAndTakeTheGlyphInTheTarget) {
+    Document* document = score->GetDocument();
+    FontSymbol* eighth = AcquireFontSymbol(&port, document, "Pausa8");
+    auto* rest = new Pause(eighth, 300, 2500, 8);
+    rest->SetHidden(1);
+    rest->SetStaffY(-150); // on no staff: stored as it is
+    Pause* restCopy = rest->CloneToDocument(&port, document);
+    EXPECT_EQ(restCopy->GetGlyph(), eighth);
+    EXPECT_EQ(eighth->GetRefCount(), 2);
+    EXPECT_EQ(std::vector<int>({restCopy->GetOffset().h, restCopy->GetOffset().v, restCopy->GetValueCode(),
+                                restCopy->IsHidden(), restCopy->GetBeamY()}),
+              std::vector<int>({300, 2500, 8, 1, -150}));
+
+    auto* dot = new Dot(50, 2, 7, -9, AcquireFontSymbol(&port, document, "Punto"));
+    Dot* dotCopy = dot->CloneToDocument(&port, document);
+    EXPECT_EQ(std::vector<int>({dotCopy->GetSpacing(), dotCopy->GetCount(), dotCopy->GetOffset().h,
+                                dotCopy->GetOffset().v, dotCopy->GetGlyph() == dot->GetGlyph()}),
+              std::vector<int>({50, 2, 7, -9, 1}));
+    auto* tremolo = new Tremolo(AcquireFontSymbol(&port, document, "TremoloDue"));
+    EXPECT_EQ(tremolo->CloneToDocument(&port, document)->GetGlyph(), tremolo->GetGlyph());
+
+    auto* marker = new BeamMarker(1);
+    marker->SetNoteValue(32);
+    marker->SetFlipValue(16);
+    marker->SetSide(BeamMarker::kLeft);
+    marker->SetSpareByte(9);
+    marker->SetBeamValue(16);
+    BeamMarker* markerCopy = marker->Clone();
+    EXPECT_EQ(
+        std::vector<int>({markerCopy->GetNoteValue(), markerCopy->GetFlipValue(), markerCopy->GetSide(),
+                          markerCopy->GetSpareByte(), markerCopy->GetBeamValue(), markerCopy->HasRestStem()}),
+        std::vector<int>({32, 16, 'L', 9, 16, 1}));
+    auto* beam = new Beam();
+    beam->SetDirection(Beam::kDown);
+    beam->SetKind(Beam::kCrossStaff);
+    Beam* beamCopy = beam->Clone();
+    EXPECT_EQ(beamCopy->GetDirection(), Beam::kDown);
+    EXPECT_FALSE(beamCopy->IsCrossBeam());
+    EXPECT_TRUE(beam->IsCrossBeam());
+}
+
+TEST_F(RestBeamRecordsTest, EverySetterIsUndone) {
+    RestSpec spec;
+    Pause* rest = score->Rest(&port, MeasureAt(0), spec);
+    score->Dots(&port, AsVoiceSymbol(rest), 1);
+    Dot* dot = nullptr;
+    for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(AsVoiceSymbol(rest)))
+        dot = dynamic_cast<Dot*>(attribute);
+    auto* marker = new BeamMarker(0);
+    marker->SetNoteValue(64);
+    auto* beam = new Beam();
+    DocStaff* staff = score->DocStaffAt(0);
+    auto* on = new NoteOn(staff->GetVoiceSlot(1), staff, 60, 64);
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        std::function<int()> value;
+    };
+    const std::vector<Case> cases = {
+        {"Pause::SetOffset", [&] { rest->SetOffset(1, 2); },
+         [&] { return rest->GetOffset().h * 10 + rest->GetOffset().v; }},
+        {"Pause::SetStaffY", [&] { rest->SetStaffY(333); }, [&] { return rest->GetStaffY(); }},
+        {"Pause::SetHidden", [&] { rest->SetHidden(5); }, [&] { return int(rest->IsHidden()); }},
+        {"Dot::SetCount", [&] { dot->SetCount(3); }, [&] { return dot->GetCount(); }},
+        {"Dot::SetOffset", [&] { dot->SetOffset(4, 5); },
+         [&] { return dot->GetOffset().h + dot->GetOffset().v; }},
+        {"BeamMarker::SetBeamValue", [&] { marker->SetBeamValue(32); },
+         [&] { return marker->GetBeamValue(); }},
+        {"BeamMarker::SetFlipValue", [&] { marker->SetFlipValue(32); },
+         [&] { return marker->GetFlipValue(); }},
+        {"BeamMarker::ChangeSide", [&] { marker->ChangeSide('R'); }, [&] { return marker->GetSide(); }},
+        {"Beam::SetDirection", [&] { beam->SetDirection('U'); }, [&] { return beam->GetDirection(); }},
+        {"NoteOn::SetVelocity", [&] { on->SetVelocity(90); }, [&] { return on->GetVelocity(); }},
+        {"NoteOn::SetPitch", [&] { on->SetPitch(61); }, [&] { return on->GetPitch(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = c.value();
+        Manager().BeginEdit();
+        c.set();
+        Manager().EndEdit();
+        EXPECT_NE(c.value(), before);
+        Manager().Undo();
+        EXPECT_EQ(c.value(), before);
+    }
 }
 
 } // namespace

@@ -165,6 +165,25 @@ TEST_F(RestDotTest, AClickOnTheEdgeOfARestMissesIt) {
     EXPECT_FALSE(rest->HitTest(&port, page, r.left + 1, r.bottom));
 }
 
+TEST_F(RestDotTest, DragFeedbackDrawsAtTheGivenGeometryWhateverContextWasSetBefore) {
+    Pause* rest = Rest(1, -1000, 0);
+    // Another symbol's context, of another measure, is left over from before.
+    RestSpec other;
+    other.x = 900;
+    other.docStaff = 2;
+    SetVoiceSymbolContext(AsVoiceSymbol(score->Rest(&port, MeasureAt(3), other)), &port);
+    DrawAlone(rest); // the place the rest takes in its own measure
+    const std::vector<LoggedLine> placed = port.lines;
+    const VoiceSymbolContext& own = VoiceSymbolContext::Current();
+    ASSERT_TRUE(SetVoiceSymbolContext(AsVoiceSymbol(rest), &port));
+    const int32_t left = own.measureLeft, width = own.measureWidth, header = own.headerWidth;
+    SetVoiceSymbolContext(AsVoiceSymbol(score->Rest(&port, MeasureAt(3), other)), &port);
+    port.lines.clear();
+    rest->DrawAt(&port, left, width, header, 0, 4 * kLineSpace, kLineSpace);
+    EXPECT_EQ(port.lines, placed);
+    ASSERT_EQ(port.lines.size(), 2u);
+}
+
 TEST_F(RestDotTest, DotsStandInTheSpaceOfTheirNoteOrAboveALine) {
     const int32_t gap = kLineSpace * gNoteLayout.dotNoteGap / 100;
     struct Case {
