@@ -3,6 +3,7 @@
 #include "model/notes/Chords.h"
 #include "model/notes/DrawPatch.h"
 #include "model/notes/Note.h"
+#include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
 #include "model/notes/VoiceSymbol.h"
 #include "model/notes/VoiceSymbolAttribute.h"
@@ -94,4 +95,9 @@ bool SetVoiceSymbolAttributeContext(VoiceSymbolAttribute* attribute, GraphicPort
     if (context.stem) return true;
     context.Reset();
     return false;
+}
+
+void DrawVoiceSymbolWithContext(VoiceSymbol* symbol, GraphicPort* port, bool printing) {
+    auto* rest = dynamic_cast<Pause*>(symbol);
+    if (rest && SetVoiceSymbolContext(symbol, port)) rest->DrawInContext(port, printing);
 }

@@ -63,3 +63,8 @@ bool SetVoiceSymbolContext(VoiceSymbol* symbol, GraphicPort* port);
 // chord also the stem of its first note (false when the chord has no note or
 // that note no stem).
 bool SetVoiceSymbolAttributeContext(VoiceSymbolAttribute* attribute, GraphicPort* port);
+
+// Sets the voice-symbol context from the symbol and draws it in system
+// coordinates: a rest draws itself; a chord is drawn by its chord symbol and
+// draws nothing here.
+void DrawVoiceSymbolWithContext(VoiceSymbol* symbol, GraphicPort* port, bool printing);

@@ -128,7 +128,7 @@ TEST_F(RestBeamPage, RestsDotsAndBeamsAreKeptAsAnArtifact) {
     }
 
     // System 2, violin: eighths rising, sixteenths falling with a dotted rhythm, 32nds to 128ths.
-    score->BeamOver(&port, Group(1, 0, 0, {8, 8, 8, 8}, {3, 4, 5, 6}, kUp, 80, 920), {});
+    score->BeamOver(&port, Group(1, 0, 0, {8, 8, 8, 8}, {3, 5, 4, 5}, kUp, 80, 920), {});
     score->BeamOver(&port, Group(1, 1, 0, {16, 16, 8, 16, 16, 16}, {10, 9, 8, 8, 7, 6}, kDown, 80, 920), {});
     score->BeamOver(&port, Group(1, 2, 0, {32, 32, 64, 64}, {4, 4, 5, 5}, kUp, 80, 420), {});
     score->BeamOver(&port, Group(1, 2, 0, {128, 128, 64, 16}, {8, 8, 7, 7}, kDown, 560, 920), {});
@@ -161,7 +161,7 @@ TEST_F(RestBeamPage, RestsDotsAndBeamsAreKeptAsAnArtifact) {
     sides.sides = {'R', 'L', 'R', 'L'};
     sides.breaks = {16, 8, 16, 8};
     score->BeamOver(&port, Group(1, 1, 1, {16, 16, 16, 16}, {5, 5, 5, 5}, kUp, 80, 920), sides);
-    score->BeamOver(&port, Group(1, 1, 2, {8, 16, 8, 16}, {5, 5, 7, 7}, kDown, 80, 920), {});
+    score->BeamOver(&port, Group(1, 1, 2, {8, 16, 8, 16}, {5, 5, 7, 7}, kDown, 80, 920), sides);
 
     Page* page = score->PageAt(0);
     WindowSheet sheet(&port, Document::_pageWidth, Document::_pageHeight, 10, 10);

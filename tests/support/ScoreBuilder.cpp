@@ -331,7 +331,12 @@ Beam* ScoreBuilder::BeamOver(GraphicPort* port, const std::vector<BeamSymbol*>& 
             break;
         }
     beam->SetDirection(spec.direction.value_or(direction));
-    // The inner ends on the line between the outer ones.
+    // The outer stems as long as the longest, the inner ends on the line between them.
+    int32_t longest = 0;
+    for (BeamSymbol* holder : holders)
+        if (auto* stem = dynamic_cast<Stem*>(holder)) longest = std::max(longest, stem->GetLength());
+    for (BeamSymbol* holder : {holders.front(), holders.back()})
+        if (auto* stem = dynamic_cast<Stem*>(holder)) stem->SetLength(longest);
     const Point first = markers.front()->GetPoint(port);
     const Point last = markers.back()->GetPoint(port);
     for (size_t i = 1; i + 1 < count; ++i) {

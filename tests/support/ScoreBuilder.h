@@ -157,9 +157,9 @@ public:
     // Beams the chords' stems and the rests as beam insertion does: one
     // marker per holder in x order, each with its note value, the flip value,
     // side and beam value of the spec (the beam value by default the shorter
-    // of its own and the next marker's note value), the flags taken off, and
-    // the ends between the first and the last put on the straight line
-    // between them. A chord is given by its chord symbol's first stem.
+    // of its own and the next marker's note value), the flags taken off, the
+    // outer stems as long as the longest stem, and the ends between the first
+    // and the last put on the straight line between them. A chord is given by its chord symbol's first stem.
     Beam* BeamOver(GraphicPort* port, const std::vector<BeamSymbol*>& holders, const BeamSpec& spec);
     // The engraved stem length of a value: three and a half spaces, longer for
     // 32nd notes and shorter values so that their flags stay clear of the
