@@ -32,6 +32,10 @@ void Chords::SetDotCountReader(DotCountReader reader) {
     gDotCountReader = reader;
 }
 
+Chords::DotCountReader Chords::GetDotCountReader() {
+    return gDotCountReader;
+}
+
 Chords* Chords::Clone() {
     return new Chords();
 }
@@ -71,14 +75,7 @@ int Chords::GetDotCount() {
 }
 
 double Chords::GetTupletFactor() {
-    double factor = NoteValue::kWholeThousandths;
-    for (VoiceSymbolAttribute* attribute : Attributes(this)) {
-        auto* mark = dynamic_cast<MarkIrreg*>(attribute);
-        Irregular* tuplet = mark ? MarkIrregIrregRel::GetIrregular(mark) : nullptr;
-        if (!tuplet || tuplet->_n < 1 || tuplet->_m < 1) continue;
-        factor = factor * tuplet->_m / tuplet->_n;
-    }
-    return factor;
+    return TupletFactorOf(this);
 }
 
 Stem::Placement Chords::GetStemPlacement(GraphicPort* port) {

@@ -53,9 +53,10 @@ public:
     ChordSymbol* GetChordSymbol();
 
     // The dot count of an attribute of a chord, or -1 when the attribute is
-    // not a dot. The dot class installs it; until then no attribute is a dot.
+    // not a dot. The dot class installs it when the program starts.
     using DotCountReader = int (*)(VoiceSymbolAttribute* attribute);
     static void SetDotCountReader(DotCountReader reader);
+    static DotCountReader GetDotCountReader();
 
     uint8_t _dummy[4];           // 16: the Dummy part; zero
     Bot2<3> _chordSymbol;        // 20: member: chord symbol (ChordSymbolChordRel)

@@ -1,3 +1,23 @@
 #include "model/notes/NoteOn.h"
 
+#include "model/structure/staves/DocStaffVoiceSlot.h"
+
+namespace {
+constexpr int32_t kPointers[] = {SOUND_EVENT_POINTERS};
+constexpr FieldSwap kSwaps[] = {SOUND_EVENT_SWAPS, Word16(36)};
+constexpr int32_t kFullVolume = 127;
+} // namespace
+
+PERSISTENT_CLASS(NoteOn, "NoteOn", NoteOnCreator, kPointers, kSwaps);
+
+NoteOn::NoteOn(DocStaffVoiceSlot* voiceSlot, DocStaff* docStaff, int32_t pitch, int16_t velocity)
+    : SoundEvent(voiceSlot, docStaff, pitch) {
+    _velocity = velocity;
+}
+
 NoteOn::~NoteOn() = default;
+
+void NoteOn::Play(SoundPort* port, bool soloMode) {
+    if (!Sounds(soloMode)) return;
+    Send(port, _voiceSlot->_volume * _velocity / kFullVolume);
+}

@@ -2,6 +2,7 @@
 
 #include "model/notes/MeasureSymbol.h"
 #include "model/notes/Note.h"
+#include "model/notes/Pause.h"
 #include "model/notes/StaffMeasureSymbol.h"
 #include "model/notes/Stem.h"
 #include "model/notes/VoiceSymbol.h"
@@ -33,6 +34,7 @@ void InstallNoteSymbolKeys() {
         offset[1] = point.v;
     };
     keys.beamX = [](BeamSymbol* symbol, GraphicPort* port) { return symbol->GetBeamX(port); };
+    keys.restX = [](Pause* rest) { return rest->GetOffset().h; };
     keys.stemPosition = [](Stem* stem) { return stem->GetPlacement().x; };
     keys.stemOriginX = [](Stem* stem, GraphicPort* port) { return stem->ComputeOrigin(port).h; };
     keys.stemDirection = [](Stem* stem) { return stem->GetDirection(); };

@@ -1,10 +1,14 @@
 #include "model/notes/Tempo.h"
 
+#include "model/structure/document/Measure.h"
+#include "model/structure/relations/MeasureTimeElementRel.h"
 #include "platform/AssertFailed.h"
 
 namespace {
 constexpr int32_t kPointers[] = {TIME_ELEMENT_POINTERS, 22};
 constexpr FieldSwap kSwaps[] = {TIME_ELEMENT_SWAPS, Word32(22), Word16(26)};
+constexpr int16_t kQuarterUnit = 4;
+constexpr int kLastNoteKind = 8;
 
 // What a Tempo reads and writes of its tempo mark. The tempo mark (Time) is
 // built with the measure symbols; until then these stop the program instead of
@@ -49,7 +53,8 @@ void Tempo::SetTime(Time* mark) {
 }
 
 int16_t Tempo::GetTempo() const {
-    return _bpmOverride != 0 ? _bpmOverride : MarkTempo(_tempoMark);
+    if (_bpmOverride != 0) return _bpmOverride;
+    return _tempoMark ? MarkTempo(_tempoMark) : kDefaultTempo;
 }
 
 void Tempo::SetTempo(int16_t bpm) {
@@ -71,15 +76,23 @@ int16_t Tempo::BeatUnitOfKind(int kind) {
     return kUnits[kind];
 }
 
+// Without a tempo mark the element plays the measure's beat, undotted, 1:1.
 int16_t Tempo::GetBeatUnit() const {
-    return BeatUnitOfKind(MarkNoteKind(_tempoMark));
+    if (!_tempoMark) {
+        Measure* measure = MeasureTimeElementRel::GetMeasure(const_cast<Tempo*>(this));
+        return measure && measure->GetBeatUnit() > 0 ? measure->GetBeatUnit() : kQuarterUnit;
+    }
+    // A kind outside the table (a damaged file) plays quarters instead of
+    // stopping the player.
+    const int kind = MarkNoteKind(_tempoMark);
+    return kind >= 0 && kind <= kLastNoteKind ? BeatUnitOfKind(kind) : kQuarterUnit;
 }
 int16_t Tempo::GetDots() const {
-    return MarkDots(_tempoMark);
+    return _tempoMark ? MarkDots(_tempoMark) : 0;
 }
 int16_t Tempo::GetRatioLeft() const {
-    return MarkRatioLeft(_tempoMark);
+    return _tempoMark ? MarkRatioLeft(_tempoMark) : 1;
 }
 int16_t Tempo::GetRatioRight() const {
-    return MarkRatioRight(_tempoMark);
+    return _tempoMark ? MarkRatioRight(_tempoMark) : 1;
 }

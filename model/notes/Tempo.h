@@ -28,7 +28,10 @@ public:
     // A null mark stops the program ("t").
     void SetTime(Time* mark);
 
-    // The override when it is not 0, else the mark's beats per minute.
+    // The tempo of an element with neither override nor mark.
+    static constexpr int16_t kDefaultTempo = 120;
+
+    // The override when it is not 0, else the mark's beats per minute, else kDefaultTempo.
     int16_t GetTempo() const;
     // With a mark: stores the value in the mark and clears the override;
     // without one: stores it as the override.
@@ -36,9 +39,11 @@ public:
     int16_t GetBpmOverride() const { return _bpmOverride; }
 
     // The beat unit as a note-value denominator (1 .. 128) from the mark's note
-    // kind; a kind above 8 stops the program ("0").
+    // kind, a quarter for a kind outside the table; without a mark the beat
+    // unit of the element's measure.
     int16_t GetBeatUnit() const;
-    // The mark's augmentation dots and the two terms of its ratio.
+    // The mark's augmentation dots and the two terms of its ratio; without a
+    // mark none and 1:1.
     int16_t GetDots() const;
     int16_t GetRatioLeft() const;
     int16_t GetRatioRight() const;

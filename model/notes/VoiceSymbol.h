@@ -26,6 +26,11 @@ public:
     // rest its stored x); asking a kind that has none is a consistency failure.
     virtual int32_t GetX(GraphicPort* port, const MeasureCrd& coordinate);
 
+    // 1000 multiplied, for each tuplet mark among the symbol's attributes, by
+    // the tuplet's written notes over its grouped notes; a tuplet whose numbers
+    // are below 1 (only a damaged file has one) counts as 1:1.
+    static double TupletFactorOf(VoiceSymbol* symbol);
+
     Bot2<3> _voice;                        // 4: member: voice (VoiceVoiceSymbolRel)
     Top2T<VoiceSymbol, 39, 3> _attributes; // 12: owner: attributes (VoiceSymbolAttributeRel)
 };

@@ -1,3 +1,7 @@
 #include "model/notes/VoiceSymbolAttribute.h"
 
-VoiceSymbolAttribute::~VoiceSymbolAttribute() = default;
+#include "store/PersistentFrame.h"
+
+VoiceSymbolAttribute::~VoiceSymbolAttribute() {
+    ReleaseLinks(_voiceSymbol);
+}

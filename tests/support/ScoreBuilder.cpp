@@ -2,11 +2,15 @@
 
 #include "model/structure/document/Measure.h"
 
+#include "model/notes/Beam.h"
+#include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
+#include "model/notes/Dot.h"
 #include "model/notes/Flag.h"
 #include "model/notes/Grace.h"
 #include "model/notes/GraceChord.h"
 #include "model/notes/NoteValue.h"
+#include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
 #include "model/structure/coordinates/MeasureCrd.h"
 #include "model/structure/document/Document.h"
@@ -17,6 +21,7 @@
 #include "model/structure/preferences/MeasurePreferences.h"
 #include "model/structure/preferences/PagePref.h"
 #include "model/structure/relations/AllMultiStaffRel.h"
+#include "model/structure/relations/BeamBeamMarkerRel.h"
 #include "model/structure/relations/BeamSymbolAttributeRel.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
@@ -38,6 +43,7 @@
 #include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/SystemStaffRel.h"
+#include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/AllStaff.h"
 #include "model/structure/staves/ConnStaff.h"
@@ -251,4 +257,97 @@ ChordSymbol* ScoreBuilder::Chord(GraphicPort* port, Measure* measure, const Chor
         BeamSymbolAttributeRel::Link(stem, new Flag(AcquireFontSymbol(port, _document, flag.c_str())));
     stem->SetDirection(spec.direction, port);
     return chordSymbol;
+}
+
+Pause* ScoreBuilder::Rest(GraphicPort* port, Measure* measure, const RestSpec& spec) {
+    const char* name = Pause::GlyphName(spec.value);
+    auto* rest =
+        new Pause(name ? AcquireFontSymbol(port, _document, name) : nullptr, spec.x, spec.y, spec.value);
+    if (spec.hidden) rest->SetHidden(1);
+    rest->SetStaffY(spec.beamY);
+    Voice* voice = VoiceAt(measure, spec.docStaff);
+    VoiceVoiceSymbolRel::Link(voice, AsVoiceSymbol(rest));
+    VoiceVoiceSymbolRel::Reorder(port, MeasureStaffAt(measure, spec.docStaff)->GetStaff(), voice,
+                                 AsVoiceSymbol(rest), measure, _document);
+    return rest;
+}
+
+void ScoreBuilder::Dots(GraphicPort* port, VoiceSymbol* symbol, int16_t count) {
+    constexpr int32_t kDotSpacing = 50;
+    VoiceSymbolAttributeRel::Link(
+        symbol, new Dot(kDotSpacing, count, 0, 0, AcquireFontSymbol(port, _document, "Punto")));
+}
+
+VoiceSymbol* ScoreBuilder::ChordOf(ChordSymbol* chordSymbol) {
+    return AsVoiceSymbol(TypedCursor<RelationWalk<ChordSymbolChordRel>>(chordSymbol).Next());
+}
+
+namespace {
+uint8_t ValueOf(BeamSymbol* holder) {
+    if (auto* rest = dynamic_cast<Pause*>(holder)) return rest->GetValueCode();
+    return ChordSymbolStemRel::GetChordSymbol(static_cast<Stem*>(holder))->GetValue();
+}
+
+void TakeFlagsOff(Document* document, Stem* stem) {
+    std::vector<Flag*> flags;
+    for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(stem))
+        if (auto* flag = dynamic_cast<Flag*>(attribute)) flags.push_back(flag);
+    for (Flag* flag : flags) {
+        BeamSymbolAttributeRel::Unlink(stem, flag);
+        FontSymbol* glyph = flag->GetGlyph();
+        flag->SetGlyph(nullptr);
+        if (glyph) ReleaseFontSymbol(document, glyph);
+        delete flag;
+    }
+}
+} // namespace
+
+Beam* ScoreBuilder::BeamOver(GraphicPort* port, const std::vector<BeamSymbol*>& holders,
+                             const BeamSpec& spec) {
+    auto* beam = new Beam();
+    std::vector<BeamMarker*> markers;
+    const size_t count = holders.size();
+    for (size_t i = 0; i < count; ++i) {
+        BeamSymbol* holder = holders[i];
+        const bool rest = dynamic_cast<Pause*>(holder) != nullptr;
+        if (!rest) TakeFlagsOff(_document, static_cast<Stem*>(holder));
+        auto* marker = new BeamMarker(rest && spec.stemsOnRests ? 1 : 0);
+        BeamSymbolAttributeRel::Link(holder, marker);
+        marker->SetNoteValue(ValueOf(holder));
+        marker->SetFlipValue(i < spec.flips.size() ? spec.flips[i] : BeamMarker::kNoFlip);
+        uint8_t side = i + 1 == count ? BeamMarker::kLeft : BeamMarker::kRight;
+        if (i < spec.sides.size()) side = spec.sides[i];
+        marker->SetSide(side);
+        uint8_t shared = i + 1 < count ? std::min(ValueOf(holder), ValueOf(holders[i + 1])) : 8;
+        if (i < spec.breaks.size() && spec.breaks[i] != 0) shared = spec.breaks[i];
+        marker->SetBeamValue(shared);
+        BeamBeamMarkerRel::InsertByPosition(beam, marker);
+        markers.push_back(marker);
+    }
+    uint8_t direction = Beam::kUp;
+    for (BeamSymbol* holder : holders)
+        if (auto* stem = dynamic_cast<Stem*>(holder)) {
+            direction = stem->IsUp() ? Beam::kUp : Beam::kDown;
+            break;
+        }
+    beam->SetDirection(spec.direction.value_or(direction));
+    // The outer stems as long as the longest, the inner ends on the line between them.
+    int32_t longest = 0;
+    for (BeamSymbol* holder : holders)
+        if (auto* stem = dynamic_cast<Stem*>(holder)) longest = std::max(longest, stem->GetLength());
+    for (BeamSymbol* holder : {holders.front(), holders.back()})
+        if (auto* stem = dynamic_cast<Stem*>(holder)) stem->SetLength(longest);
+    const Point first = markers.front()->GetPoint(port);
+    const Point last = markers.back()->GetPoint(port);
+    for (size_t i = 1; i + 1 < count; ++i) {
+        const Point at = markers[i]->GetPoint(port);
+        const int32_t y = last.h == first.h
+                              ? first.v
+                              : first.v + (last.v - first.v) * (at.h - first.h) / (last.h - first.h);
+        if (auto* rest = dynamic_cast<Pause*>(holders[i]))
+            rest->SetStaffY(y);
+        else
+            static_cast<Stem*>(holders[i])->SetLengthToY(port, at.h, y);
+    }
+    return beam;
 }

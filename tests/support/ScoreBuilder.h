@@ -7,6 +7,8 @@
 #include <vector>
 
 class AllStaff;
+class Beam;
+class BeamSymbol;
 class ChordSymbol;
 class Connection;
 class DocStaff;
@@ -16,10 +18,12 @@ class Measure;
 class MeasureStaff;
 class MultiStaff;
 class Page;
+class Pause;
 class SimpleStaff;
 class Staff;
 class System;
 class Voice;
+class VoiceSymbol;
 
 // A chord to put into a voice of a measure (ScoreBuilder::Chord).
 struct ChordSpec {
@@ -35,6 +39,26 @@ struct ChordSpec {
     // Stem length, hundredths of the line space; by default the length at which
     // the value's flags fit (ScoreBuilder::StemLengthFor).
     std::optional<int32_t> length;
+};
+
+// A rest to put into a voice of a measure (ScoreBuilder::Rest).
+struct RestSpec {
+    int docStaff = 0;    // the document staff whose voice 1 holds the rest
+    int32_t x = 500;     // thousandths of the measure's usable width
+    uint8_t value = 4;   // note-value code
+    int32_t y = 2000;    // thousandths of the line space below the top line
+    bool hidden = false; // hidden by the show/hide command
+    int32_t beamY = 0;   // where a beam meets it, page units below the top line
+};
+
+// A beam over stems and rests (ScoreBuilder::BeamOver).
+struct BeamSpec {
+    // 'U' or 'D'; by default the first stem's direction ('U' over rests only).
+    std::optional<uint8_t> direction;
+    std::vector<uint8_t> flips;  // the flip value of each marker; none by default
+    std::vector<uint8_t> sides;  // the side of each marker; 'R', the last 'L', by default
+    std::vector<uint8_t> breaks; // a beam value to use instead of the value the next marker shares
+    bool stemsOnRests = false;   // rests get a stem stroke
 };
 
 // Builds a score in the current pool through the model's own operations: a new
@@ -128,6 +152,19 @@ public:
     // With a cross staff, a second chord in that staff's voice shares the
     // chord symbol and the stem. Glyphs are acquired on the port.
     ChordSymbol* Chord(GraphicPort* port, Measure* measure, const ChordSpec& spec);
+    // Puts a rest into voice 1 of the staff as rest insertion does, its glyph acquired on the port.
+    Pause* Rest(GraphicPort* port, Measure* measure, const RestSpec& spec);
+    // Hangs a dot of the given count (spacing 50) on a chord or rest.
+    void Dots(GraphicPort* port, VoiceSymbol* symbol, int16_t count);
+    // The chord of a chord symbol, as a voice symbol.
+    static VoiceSymbol* ChordOf(ChordSymbol* chordSymbol);
+    // Beams the chords' stems and the rests as beam insertion does: one
+    // marker per holder in x order, each with its note value, the flip value,
+    // side and beam value of the spec (the beam value by default the shorter
+    // of its own and the next marker's note value), the flags taken off, the
+    // outer stems as long as the longest stem, and the ends between the first
+    // and the last put on the straight line between them. A chord is given by its chord symbol's first stem.
+    Beam* BeamOver(GraphicPort* port, const std::vector<BeamSymbol*>& holders, const BeamSpec& spec);
     // The engraved stem length of a value: three and a half spaces, longer for
     // 32nd notes and shorter values so that their flags stay clear of the
     // head; a space less for grace notes, whose flags are smaller.

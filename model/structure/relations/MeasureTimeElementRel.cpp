@@ -99,3 +99,7 @@ void MeasureTimeElementRel::InsertTempo(Measure* measure, Tempo* element) {
 void MeasureTimeElementRel::Unlink(Measure*, TimeElement* element) {
     AggregationRel::Unlink(element);
 }
+
+Measure* MeasureTimeElementRel::GetMeasure(TimeElement* element) {
+    return Parent(element);
+}

@@ -47,6 +47,9 @@ public:
     static void InsertTimeOff(Measure* measure, TimeOff* element);
     static void InsertTempo(Measure* measure, Tempo* element);
 
+    // The measure of the element, null when it is unlinked.
+    static Measure* GetMeasure(TimeElement* element);
+
     // Takes the element out of its measure's list without counting; the measure is not used.
     static void Unlink(Measure*, TimeElement* element);
 

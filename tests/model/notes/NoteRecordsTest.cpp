@@ -264,10 +264,16 @@ namespace {
 
 class ChordDurationTest : public NoteRecordsTest {
 protected:
+    // The dot class's reader is put back after each test.
+    void SetUp() override {
+        NoteRecordsTest::SetUp();
+        installed = Chords::GetDotCountReader();
+    }
     void TearDown() override {
-        Chords::SetDotCountReader(nullptr);
+        Chords::SetDotCountReader(installed);
         NoteRecordsTest::TearDown();
     }
+    Chords::DotCountReader installed = nullptr;
     Chords* QuarterChord() {
         ChordSymbol* chordSymbol = Chord(ChordSpec{});
         TypedCursor<RelationWalk<ChordSymbolChordRel>> chords(chordSymbol);
@@ -302,7 +308,7 @@ TEST_F(ChordDurationTest, TheFirstDotGivesTheDotCount) {
     VoiceSymbolAttributeRel::Link(chord, tuplet);
     auto* dot = New<MarkIrreg>(); // stands for a dot: the reader says which attributes are dots
     VoiceSymbolAttributeRel::Link(chord, dot);
-    EXPECT_EQ(chord->GetDotCount(), 0); // no dot class installed: no attribute is a dot
+    EXPECT_EQ(chord->GetDotCount(), 0); // no attribute is a dot
     static VoiceSymbolAttribute* gDot = nullptr;
     gDot = dot;
     Chords::SetDotCountReader([](VoiceSymbolAttribute* attribute) { return attribute == gDot ? 2 : -1; });

@@ -5,6 +5,7 @@
 // place, which writes its virtual-table words and no field (through the
 // restore constructor, for the classes that have one).
 #include "model/marks/CompositeSymbol.h"
+#include "model/notes/NoteOn.h"
 #include "model/notes/TimeOn.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/staves/SimpleStaff.h"
@@ -24,6 +25,7 @@ template <> struct MadeAs<Staff> { using type = SimpleStaff; };
 template <> struct MadeAs<MultiStaff> { using type = SimpleStaff; };
 template <> struct MadeAs<TimeElement> { using type = TimeOn; };
 template <> struct MadeAs<MarkUp> { using type = TimeOn; };
+template <> struct MadeAs<SoundEvent> { using type = NoteOn; };
 
 template <class T> T* New() {
     if constexpr (!std::is_same_v<typename MadeAs<T>::type, T>) {

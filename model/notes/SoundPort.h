@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+// Where performance events sound: one note message at a time, already checked
+// against the bounds of MIDI (channel 1 to 16, key and velocity 0 to 127). A
+// velocity of 0 ends the note. The playback layer implements it over the MIDI
+// output devices; the player calls it from its timer thread, so an
+// implementation neither blocks for long nor stops the program.
+class SoundPort {
+public:
+    virtual ~SoundPort() = default;
+    // A note-on message (status 0x90 + channel - 1, key, velocity) on the
+    // output device `device` (-1 the default device).
+    virtual void SendNote(int16_t device, uint8_t channel, uint8_t key, uint8_t velocity) = 0;
+};
