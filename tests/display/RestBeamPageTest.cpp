@@ -89,7 +89,7 @@ protected:
         return stems;
     }
 
-    Surface surface{1320, 1400};
+    Surface surface{1700, 1400};
     WinPort port{nullptr, 1500, 1500, 72, 72};
     std::optional<ScoreBuilder> score;
 };
