@@ -1,5 +1,7 @@
 #include "model/structure/document/ScoreLoadCheck.h"
 
+#include "model/notes/Claf.h"
+#include "model/notes/ClafKinds.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/MultiMeasure.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
@@ -7,6 +9,8 @@
 #include "model/structure/relations/ConnSystemRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/staves/Connection.h"
@@ -22,13 +26,25 @@ template <class Rel, class P, class Check> bool AllChildren(P* parent, Check&& c
         if (!check(child)) return false;
     return true;
 }
+
+// Every clef of the measure is of a known kind: pitches and key-signature
+// names are read from the kind.
+bool ClefKindsKnown(Measure* measure) {
+    for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
+        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff)) {
+            auto* clef = dynamic_cast<Claf*>(symbol);
+            if (clef && !ClafKinds::IsValid(clef->GetKind())) return false;
+        }
+    return true;
+}
 } // namespace
 
 bool ScoreStructureLoadable(Document* document) {
     NewMemoryPool* pool = MemoryManager::Instance()->CurrentPool();
     auto measureLoadable = [&](Measure* measure) {
         const ClassRegistration* kind = pool->ClassRecordOf(measure);
-        return (kind == &Measure::Record || kind == &MultiMeasure::Record) && measure->IsLoadable();
+        return (kind == &Measure::Record || kind == &MultiMeasure::Record) && measure->IsLoadable() &&
+               ClefKindsKnown(measure);
     };
     auto docStaffLoadable = [&](DocStaff* docStaff) {
         return pool->ClassRecordOf(docStaff) == &DocStaff::Record && docStaff->IsLoadable();
