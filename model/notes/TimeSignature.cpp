@@ -13,9 +13,6 @@ constexpr int32_t kPointers[] = {4, 8, 20};
 constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
 constexpr int32_t kFullSize = 100;
 constexpr char kAlignLeftEdge = 'l';
-// Line spaces between the first staff's top line (the last staff's bottom
-// line) and the glyph drawn above (below) it.
-constexpr int32_t kOuterGap = 6;
 // Staff heights between a lone staff's bottom line and the glyph above it.
 constexpr int32_t kLoneStaffHeights = 2;
 constexpr const char* kStyleSuffixes[] = {"Norm", "Par", "Comp", "RipComp", "DenDur", "DenHid"};
@@ -105,9 +102,14 @@ std::vector<TimeSignature::Place> TimeSignature::Places(GraphicPort* port) {
     case kAboveAndBelow: {
         const Staff* first = staves.front();
         const Staff* last = staves.back();
-        places.push_back({left + context.clefX, first->GetTop() - kOuterGap * first->GetLineSpace(),
+        // One and a half staff heights from the bottom line, less the stored
+        // height: on a five-line staff the glyph's middle stands four line
+        // spaces clear of the staff, above the first and below the last.
+        places.push_back({left + context.clefX,
+                          first->GetBottom() - Height(first) * 3 / 2 - _y * first->GetLineSpace() / 100,
                           first->GetLineSpace()});
-        places.push_back({left + context.clefX, last->GetBottom() + kOuterGap * last->GetLineSpace(),
+        places.push_back({left + context.clefX,
+                          last->GetBottom() + Height(last) * 3 / 2 - _y * last->GetLineSpace() / 100,
                           last->GetLineSpace()});
         break;
     }

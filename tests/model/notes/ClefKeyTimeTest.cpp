@@ -437,8 +437,8 @@ TEST_F(ClefKeyTimeTest, TimeSignaturePlacesFollowTheStaves) {
     EXPECT_EQ(port.chars, expected);
 
     TimeSignature* outer = NewTime(TimeSignature::kAboveAndBelow, 0, 0, 1);
-    expected = DirectChars(glyph, clefX, StaffOf(0)->GetTop() - 6 * kLineSpace);
-    const std::vector<LoggedLine> below = DirectChars(glyph, clefX, StaffOf(2)->GetBottom() + 6 * kLineSpace);
+    expected = DirectChars(glyph, clefX, StaffOf(0)->GetTop() - 4 * kLineSpace);
+    const std::vector<LoggedLine> below = DirectChars(glyph, clefX, StaffOf(2)->GetBottom() + 4 * kLineSpace);
     expected.insert(expected.end(), below.begin(), below.end());
     DrawAlone(outer);
     EXPECT_EQ(port.chars, expected);
