@@ -4,7 +4,9 @@
 #include "model/notes/ClafKinds.h"
 #include "model/notes/StaffSymbolPlace.h"
 #include "model/structure/contexts/StaffMeasureSymbolContext.h"
+#include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/staves/Staff.h"
 #include "store/MemoryManager.h"
 
@@ -16,6 +18,8 @@ constexpr int32_t kPointers[] = {4, 8, 20};
 constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
 constexpr int32_t kFullSize = 100;
 constexpr char kAlignLeftEdge = 'l';
+// The ordering key of a key signature inserted with accidentals.
+constexpr int32_t kInsertedX = 100;
 
 int Clamped(int key) {
     return std::clamp(key, -static_cast<int>(ClafSignature::kMostAccidentals),
@@ -66,6 +70,34 @@ std::string ClafSignature::GlyphName(int clefKind, int previousKey, int key) {
 
 bool ClafSignature::NameShowsSomething(const std::string& name) {
     return name.find_first_of("DBb", 2) != std::string::npos;
+}
+
+ClafSignature* ClafSignature::ChangeKey(GraphicPort* port, Document* document, MeasureStaff* measureStaff,
+                                        int clefKind, int previousKey, int key, uint8_t mode) {
+    ClafSignature* existing = nullptr;
+    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff))
+        if (auto* signature = dynamic_cast<ClafSignature*>(symbol)) existing = signature;
+    const int8_t stored = static_cast<int8_t>(Clamped(key));
+    const std::string name = GlyphName(clefKind, previousKey, key);
+    if (!NameShowsSomething(name)) {
+        if (existing) {
+            if (existing->_glyph) ReleaseFontSymbol(document, existing->_glyph);
+            existing->SetGlyph(nullptr);
+            MeasureStaffMeasStaffSymRel::Unlink(existing);
+            delete existing;
+        }
+        return MeasureStaffMeasStaffSymRel::NewClafSignature(measureStaff, nullptr, 0, 0, stored, mode);
+    }
+    FontSymbol* glyph = AcquireFontSymbol(port, document, name.c_str());
+    if (!existing)
+        return MeasureStaffMeasStaffSymRel::NewClafSignature(measureStaff, glyph, kInsertedX, 0, stored,
+                                                             mode);
+    FontSymbol* old = existing->_glyph;
+    existing->SetGlyph(glyph);
+    existing->SetKey(stored);
+    existing->SetMode(mode);
+    if (old) ReleaseFontSymbol(document, old);
+    return existing;
 }
 
 bool ClafSignature::Origin(GraphicPort* port, int32_t& x, int32_t& y, int32_t& lineSpace) {

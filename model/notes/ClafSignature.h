@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <string>
 
+class Document;
 class FontSymbol;
+class MeasureStaff;
 
 #pragma pack(push, 2)
 
@@ -63,6 +65,15 @@ public:
     static std::string GlyphName(int clefKind, int previousKey, int key);
     // Whether a glyph of that name shows anything.
     static bool NameShowsSomething(const std::string& name);
+    // Sets the key of a measure staff, as the key-signature insertion does,
+    // with the glyph named for the clef kind in force there: a key that shows
+    // nothing replaces an existing key signature by one without a glyph, any
+    // other rewrites the existing one in place or inserts a new one at x 100.
+    // Every glyph that a key signature stops holding is released, and no
+    // glyph is acquired for a name that shows nothing. Answers the key
+    // signature that now holds the key.
+    static ClafSignature* ChangeKey(GraphicPort* port, Document* document, MeasureStaff* measureStaff,
+                                    int clefKind, int previousKey, int key, uint8_t mode);
 
     FontSymbol* _glyph; // 20: null for a key without accidentals
     int32_t _x;         // 24: ordering key

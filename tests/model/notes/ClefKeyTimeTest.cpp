@@ -10,6 +10,7 @@
 #include "model/notes/TimeSignature.h"
 #include "model/structure/contexts/StaffMeasureSymbolContext.h"
 #include "model/structure/coordinates/MeasureStaffCrd.h"
+#include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/ExtractionPref.h"
 #include "model/structure/preferences/ScoreSymbolSettings.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
@@ -314,6 +315,36 @@ TEST_F(ClefKeyTimeTest, AKeyWithoutAccidentalsDrawsNothingButReachesACopy) {
     EXPECT_EQ(copied->GetGlyph(), nullptr);
     EXPECT_EQ(copied->GetMode(), 1);
     EXPECT_EQ(copied->GetKey(), 0);
+}
+
+TEST_F(ClefKeyTimeTest, AKeyChangeHoldsTheGlyphsItShowsAndReleasesTheOthers) {
+    Document* document = score->GetDocument();
+    ClafSignature* key = ClafSignature::ChangeKey(&port, document, Cell(0), 2, 0, 3, 0);
+    FontSymbol* three = key->GetGlyph();
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ(std::string(three->GetName()), "cs2%DDD");
+    EXPECT_EQ(three->GetRefCount(), 1);
+    // Rewritten in place: the new glyph held once, the old one gone.
+    EXPECT_EQ(ClafSignature::ChangeKey(&port, document, Cell(0), 2, 3, -1, 1), key);
+    EXPECT_EQ(DocumentFontSymbolRel::Find(document, "cs2%DDD"), nullptr);
+    ASSERT_NE(key->GetGlyph(), nullptr);
+    EXPECT_EQ(std::string(key->GetGlyph()->GetName()), "cs2$bbbB");
+    EXPECT_EQ(key->GetGlyph()->GetRefCount(), 1);
+    EXPECT_EQ((std::vector<int>{key->GetKey(), key->GetMode()}), (std::vector<int>{-1, 1}));
+    // To C major: a natural cancels the flat.
+    EXPECT_EQ(ClafSignature::ChangeKey(&port, document, Cell(0), 2, -1, 0, 0), key);
+    EXPECT_EQ(std::string(key->GetGlyph()->GetName()), "cs2%b");
+    EXPECT_EQ(DocumentFontSymbolRel::Find(document, "cs2$bbbB"), nullptr);
+    // A key that shows nothing: replaced by a key signature without a glyph, nothing held.
+    ClafSignature* none = ClafSignature::ChangeKey(&port, document, Cell(0), 2, 0, 0, 1);
+    EXPECT_EQ(none->GetGlyph(), nullptr);
+    EXPECT_EQ(none->GetMode(), 1);
+    EXPECT_EQ(DocumentFontSymbolRel::Find(document, "cs2%b"), nullptr);
+    EXPECT_EQ(DocumentFontSymbolRel::Find(document, "cs2%"), nullptr);
+    int signatures = 0;
+    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(Cell(0)))
+        signatures += dynamic_cast<ClafSignature*>(symbol) != nullptr;
+    EXPECT_EQ(signatures, 1);
 }
 
 TEST_F(ClefKeyTimeTest, CopiesKeepTheirValuesAndAClefChangeFollowsTheSymbolFlag) {
