@@ -7,25 +7,36 @@
 #include "model/structure/preferences/NoteLayoutSettings.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int32_t kPointers[] = {4, 8, 20};
 constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
 constexpr int32_t kHundredths = 100;
+constexpr int32_t kFullScale = 100;
+// The least room between an accidental and its head: a fifth of the line space.
+constexpr int32_t kClearanceFraction = 5;
 } // namespace
 
 PERSISTENT_CLASS(Accident, "Accident", AccidentCreator, kPointers, kSwaps);
 
-// Measured from the head, not from the accidental's own glyph.
+// Measured from the head: left of the stem line by the accidental-to-note gap,
+// and for an up stem (whose stem line is the head's right edge) by the head's
+// width too. A glyph wider than the gap would then reach over the head: such an
+// accidental moves left until its right edge stands a fifth of a line space
+// before the head. The x offset moves both the same way, so the columns of a
+// chord keep their spacing.
 Point Accident::DrawingPoint(GraphicPort* port, int32_t, int32_t size, Point at, Stem* stem) {
     const int32_t gap = gNoteLayout.accidentalNoteGap * size / kHundredths;
-    int32_t headRight = 0;
+    Rect head{0, 0, 0, 0};
     auto* note = dynamic_cast<Note*>(GenericNoteAttributeRel::GetGenericNote(this));
-    if (stem->IsUp() && note && note->GetHead()) {
-        Rect head;
-        note->GetHead()->GetBounds(head, port, size, note->GetSize());
-        headRight = head.right;
-    }
-    return Point{at.h - (gap + headRight), at.v};
+    if (note && note->GetHead()) note->GetHead()->GetBounds(head, port, size, note->GetSize());
+    const bool up = stem->IsUp();
+    const int32_t x = at.h - (gap + (up ? head.right : 0));
+    const int32_t headLeft = up ? at.h - (head.right - head.left) : at.h;
+    Rect glyph;
+    GetGlyph()->GetBounds(glyph, port, size, kFullScale);
+    return Point{std::min(x, headLeft - size / kClearanceFraction - glyph.right), at.v};
 }
 
 GlyphNoteAttribute* Accident::MakeCopy(FontSymbol* glyph) const {

@@ -308,6 +308,28 @@ TEST_F(NoteAttributeTest, AccidentalsStandLeftOfTheirHeadsAlsoInAChord) {
     }
 }
 
+TEST_F(NoteAttributeTest, NoAccidentalKindReachesOverItsHead) {
+    int column = 0;
+    for (uint8_t code = 0; code < AccidentalKinds::kCount; ++code)
+        for (bool parenthesised : {false, true})
+            for (uint8_t direction : {Stem::kUp, Stem::kDown}) {
+                const std::string name = AccidentalKinds::NameOf(code, false, false, parenthesised);
+                SCOPED_TRACE(name + (direction == Stem::kUp ? " up" : " down"));
+                ChordSpec spec;
+                spec.direction = direction;
+                spec.x = 100 + 200 * (column % 5);
+                Note* note = Chord(spec, column++ / 5 % kMeasures)->FirstStem()->FirstNote();
+                auto* accidental =
+                    static_cast<GlyphNoteAttribute*>(Attach(note, new Accident(0, 0, Glyph(name.c_str()))));
+                ASSERT_TRUE(SetNoteAttributeContext(accidental, &port));
+                Rect head;
+                note->GetHead()->GetBounds(head, &port, kLineSpace, note->GetSize());
+                const int32_t headLeft =
+                    AttributePoint().h - (direction == Stem::kUp ? head.right - head.left : 0);
+                EXPECT_LE(accidental->GetBoundsInContext(&port).right, headLeft - kLineSpace / 5);
+            }
+}
+
 TEST_F(NoteAttributeTest, AStemlessNoteOrAMissingGlyphDrawsNothingAndCoversNothing) {
     Note* note = NoteOf(Stem::kUp);
     auto* mark = static_cast<GlyphNoteAttribute*>(Attach(note, new Tilde(0, 0, Glyph("tilde"))));
