@@ -5,6 +5,7 @@
 // every kind before single notes, grace notes and chords.
 #include "display/PageDrawContext.h"
 #include "display/PageDrawing.h"
+#include "display/SheetObjectKinds.h"
 #include "display/WindowSheet.h"
 #include "model/notes/Accident.h"
 #include "model/notes/AccidentalKinds.h"
@@ -189,6 +190,13 @@ TEST_F(NoteAttributePage, AttributesAndAccidentalsAreKeptAsAnArtifact) {
     QDir().mkpath(ZUNA_TEST_ARTIFACTS);
     EXPECT_TRUE(surface.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/note-attribute-page.png"));
     EXPECT_GT(surface.InkCount(), 0);
+}
+
+TEST_F(NoteAttributePage, TheSheetTreatsAccidentalsApartAndNoOtherAttribute) {
+    Accident accidental(0, 0, nullptr);
+    Ornamenti ornament(0, 0, nullptr);
+    EXPECT_TRUE(SheetObjectKinds::IsAccidental(&accidental));
+    EXPECT_FALSE(SheetObjectKinds::IsAccidental(&ornament));
 }
 
 } // namespace
