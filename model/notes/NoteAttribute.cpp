@@ -1,3 +1,7 @@
 #include "model/notes/NoteAttribute.h"
 
-NoteAttribute::~NoteAttribute() = default;
+#include "store/PersistentFrame.h"
+
+NoteAttribute::~NoteAttribute() {
+    ReleaseLinks(_note);
+}

@@ -1,0 +1,119 @@
+#include "model/notes/GlyphNoteAttribute.h"
+
+#include "model/marks/FontSymbol.h"
+#include "model/notes/NoteAttributeContext.h"
+#include "model/notes/Stem.h"
+#include "model/structure/contexts/DrawContextGeometry.h"
+#include "model/structure/relations/DocumentFontSymbolRel.h"
+
+namespace {
+constexpr int32_t kThousandths = 1000;
+constexpr int32_t kHundredths = 100;
+constexpr int32_t kFullScale = 100;
+constexpr char kAlignLeftEdge = 'l';
+
+Rect Moved(const Rect& r, int32_t dx, int32_t dy) {
+    return Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+} // namespace
+
+GlyphNoteAttribute::GlyphNoteAttribute(int32_t xOffset, int32_t yOffset, FontSymbol* glyph)
+    : _glyph(glyph), _xOffset(xOffset), _yOffset(yOffset) {
+    for (uint8_t& byte : _reserved12)
+        byte = 0;
+}
+
+GlyphNoteAttribute::~GlyphNoteAttribute() {
+    ClearPointer(this, _glyph);
+}
+
+void GlyphNoteAttribute::SetOffset(int32_t x, int32_t y) {
+    MemoryManager::Touch(this);
+    _xOffset = x;
+    _yOffset = y;
+}
+
+void GlyphNoteAttribute::SetGlyph(FontSymbol* glyph) {
+    SetField(this, _glyph, glyph);
+}
+
+Point GlyphNoteAttribute::DrawingPoint(GraphicPort* port, int32_t scale, int32_t size, Point at, Stem* stem) {
+    Rect glyph;
+    _glyph->GetBounds(glyph, port, size, scale);
+    return PlaceGlyph(
+        Placing{glyph.right - glyph.left, size * stem->GetLength() / kHundredths, size, at, stem->IsUp()});
+}
+
+// A stemless note (damaged file) or a missing glyph draws nothing.
+void GlyphNoteAttribute::DrawAt(GraphicPort* port, int32_t scale, int32_t size, int32_t x, int32_t y,
+                                Stem* stem) {
+    if (!_glyph || !stem) return;
+    const Point at{x + _xOffset * size / kThousandths, y + _yOffset * size / kThousandths};
+    const Point p = DrawingPoint(port, scale, size, at, stem);
+    _glyph->Draw(port, p.h, p.v, size, kFullScale, kAlignLeftEdge);
+}
+
+// The glyph is drawn at full scale whatever `scale` is: so is its rectangle.
+Rect GlyphNoteAttribute::GetBoundsAt(GraphicPort* port, int32_t scale, int32_t size, int32_t x, int32_t y,
+                                     Stem* stem) {
+    if (!_glyph || !stem) return Rect{0, 0, 0, 0};
+    const Point at{x + _xOffset * size / kThousandths, y + _yOffset * size / kThousandths};
+    const Point p = DrawingPoint(port, scale, size, at, stem);
+    Rect glyph;
+    _glyph->GetBounds(glyph, port, size, kFullScale);
+    if (glyph.EmptyRect()) return Rect{0, 0, 0, 0};
+    return Moved(glyph, p.h, p.v);
+}
+
+void GlyphNoteAttribute::DrawInContext(GraphicPort* port) {
+    const NoteAttributeContext& c = NoteAttributeContext::Current();
+    const int32_t x = MeasurePageX(c.measureLeft, c.measureWidth, c.headerWidth, c.anchor.h);
+    DrawAt(port, kFullScale, c.lineSpace, x, c.anchor.v, c.stem);
+}
+
+Rect GlyphNoteAttribute::GetBoundsInContext(GraphicPort* port) {
+    const NoteAttributeContext& c = NoteAttributeContext::Current();
+    const int32_t x = MeasurePageX(c.measureLeft, c.measureWidth, c.headerWidth, c.anchor.h);
+    return GetBoundsAt(port, kFullScale, c.lineSpace, x, c.anchor.v, c.stem);
+}
+
+Rect GlyphNoteAttribute::GetPageBounds(GraphicPort* port) {
+    if (!SetNoteAttributeContext(this, port)) return Rect{0, 0, 0, 0};
+    const NoteAttributeContext& c = NoteAttributeContext::Current();
+    const Rect r = GetBoundsInContext(port);
+    if (r.EmptyRect()) return r;
+    return Moved(r, -DrawContextGeometry::OriginH(c.system, c.page), -DrawContextGeometry::OriginV(c.system));
+}
+
+void GlyphNoteAttribute::AddBoundsToRegion(GraphicPort* port, Page*, RectList& rects, WindowSheet*) {
+    const Rect r = GetPageBounds(port);
+    if (!r.EmptyRect()) rects.push_back(r);
+}
+
+void GlyphNoteAttribute::Draw(GraphicPort* port, Page*, bool) {
+    if (!SetNoteAttributeContext(this, port)) return;
+    const NoteAttributeContext& c = NoteAttributeContext::Current();
+    port->SetOrigin(DrawContextGeometry::OriginH(c.system, c.page), DrawContextGeometry::OriginV(c.system));
+    DrawInContext(port);
+    port->SetOrigin(0, 0);
+}
+
+bool GlyphNoteAttribute::HitTest(GraphicPort* port, Page*, int32_t h, int32_t v) {
+    const Rect r = GetPageBounds(port);
+    return r.left < h && h < r.right && r.top < v && v < r.bottom;
+}
+
+std::string GlyphNoteAttribute::CopiedGlyphName() const {
+    return std::string(_glyph->GetName());
+}
+
+NoteAttribute* GlyphNoteAttribute::CloneForNote(GraphicPort* port) {
+    FontSymbol* glyph =
+        _glyph ? AcquireFontSymbol(port, SymbolCopyDestination(), CopiedGlyphName().c_str()) : nullptr;
+    return MakeCopy(glyph);
+}
+
+NoteAttribute* GlyphNoteAttribute::CloneToDocument(GraphicPort* port, Document* document) {
+    FontSymbol* glyph = _glyph ? AcquireFontSymbol(port, document, CopiedGlyphName().c_str()) : nullptr;
+    return MakeCopy(glyph);
+}

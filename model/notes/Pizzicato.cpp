@@ -1,0 +1,19 @@
+#include "model/notes/Pizzicato.h"
+
+namespace {
+constexpr int32_t kPointers[] = {4, 8, 20};
+constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
+} // namespace
+
+PERSISTENT_CLASS(Pizzicato, "Pizzicato", PizzicatoCreator, kPointers, kSwaps);
+
+Point Pizzicato::PlaceGlyph(const Placing& placing) const {
+    const int32_t w = placing.width, l = placing.stemLength, s = placing.lineSpace;
+    const int32_t x0 = placing.at.h, y0 = placing.at.v;
+    if (placing.up) return Point{x0 - w / 2, y0 - l - s};
+    return Point{x0 - w / 6, y0 - s};
+}
+
+GlyphNoteAttribute* Pizzicato::MakeCopy(FontSymbol* glyph) const {
+    return new Pizzicato(GetOffset().h, GetOffset().v, glyph);
+}

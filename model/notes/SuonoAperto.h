@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/notes/GlyphNoteAttribute.h"
+#include "store/PersistentFrame.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#pragma pack(push, 2)
+
+// An open-sound sign on a note. On an up-stem note it stands centred on the stem line
+// beyond the stem's end; on a down-stem note above the head, from the stem line.
+// Registered as "SuonoAperto", record of 32 bytes, virtual-table word at 0.
+class SuonoAperto : public GlyphNoteAttribute {
+    PERSISTENT_OBJECT(SuonoAperto);
+
+public:
+    // The glyph is the caller's acquired reference.
+    SuonoAperto(int32_t xOffset, int32_t yOffset, FontSymbol* glyph)
+        : GlyphNoteAttribute(xOffset, yOffset, glyph) {}
+    explicit SuonoAperto(RestoreTag tag) : GlyphNoteAttribute(tag) {}
+
+protected:
+    Point PlaceGlyph(const Placing& placing) const override;
+    GlyphNoteAttribute* MakeCopy(FontSymbol* glyph) const override;
+};
+
+#pragma pack(pop)
+
+template <> struct RecordLayout<SuonoAperto> { static_assert(sizeof(SuonoAperto) == 32); };
