@@ -295,8 +295,10 @@ TEST_F(NoteAttributeTest, AccidentalsStandLeftOfTheirHeadsAlsoInAChord) {
             const int32_t stemLine = AttributePoint().h;
             const int32_t headLeft = direction == Stem::kUp ? stemLine - head.right : stemLine;
             const Rect r = sharp->GetBoundsInContext(&port);
-            EXPECT_LE(r.right, headLeft);                                           // never over the head
-            if (accidentals.empty()) EXPECT_GT(r.right, headLeft - kLineSpace / 2); // the first close to it
+            EXPECT_LE(r.right, headLeft); // never over the head
+            if (accidentals.empty()) {    // the first close to it
+                EXPECT_GT(r.right, headLeft - kLineSpace / 2);
+            }
             // On the note's own line or space.
             EXPECT_LT(r.top, AttributePoint().v);
             EXPECT_GT(r.bottom, AttributePoint().v);
