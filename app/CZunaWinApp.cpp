@@ -12,6 +12,7 @@
 #include "display/DocumentFonts.h"
 #include "display/InsertionCaret.h"
 #include "edit/MeasureHeaderWidth.h"
+#include "model/structure/document/DocumentCheck.h"
 #include "platform/MusicFonts.h"
 #include "platform/ui/DocumentTemplate.h"
 #include "platform/ui/UserMessage.h"
@@ -105,6 +106,10 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     // document's fonts that the port's font table runs.
     InstallMeasureHeaderWidth();
     InstallDocumentFonts();
+#ifndef NDEBUG
+    // Debug builds check the whole document after every Undo and Redo.
+    MemoryManager::SetAfterUndoCheck(DocumentCheck::Assert);
+#endif
 
     // The recent-file list, then the preferences (which also note whether the list has a first entry).
     _recentFiles.Load();
