@@ -76,8 +76,14 @@ bool TaskLoad::Load(const QString& path) {
         ui::UserMessage::ShowString(kStrFileNotFound);
         return false;
     }
-    if (manager->Load(file) != LoadResult::Loaded ||
-        !IsAcceptable(static_cast<Document*>(window->GetPool()->RootDocument()))) {
+    if (manager->Load(file) != LoadResult::Loaded) {
+        ui::UserMessage::ShowString(kStrFileNotValid);
+        return false;
+    }
+    // A document the reader took but the checks refuse is dropped whole: no
+    // part of it is drawn, edited or kept.
+    if (!IsAcceptable(static_cast<Document*>(window->GetPool()->RootDocument()))) {
+        window->GetPool()->ResetToEmpty();
         ui::UserMessage::ShowString(kStrFileNotValid);
         return false;
     }
