@@ -4,15 +4,23 @@
 #include "support/ScoreDamages.h"
 #include "support/ScoreFile.h"
 
+#include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 // Every damaged score that the reader takes is refused by the editor's open
-// command with "Fichier non valide", and nothing opens.
+// command with "Fichier non valide", and nothing opens. Set ZUNA_WRITE_DAMAGED
+// to a folder (the repository's tests/data/store/damaged-documents) to keep the
+// files there, one per damage, for the document fuzz target's replay and seeds.
 TEST_F(ShellFixture, EveryDamagedScoreIsRefusedAsAnInvalidFile) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    const QString target = qEnvironmentVariableIsSet("ZUNA_WRITE_DAMAGED")
+                               ? QString::fromLocal8Bit(qgetenv("ZUNA_WRITE_DAMAGED"))
+                               : temporary.path();
     for (const ScoreDamage& damage : ScoreDamages::All()) {
-        const QString path = folder.filePath("damaged.zun");
+        const QString name = QString(damage.what).replace(QRegularExpression("[^a-z0-9]+"), "-") + ".zun";
+        const QString path = QDir(target).filePath(name);
         ASSERT_TRUE(WriteBuilderScore(path, ScoreDamages::kPages, ScoreDamages::kSystemsPerPage,
                                       ScoreDamages::kMeasuresPerSystem, damage.apply))
             << damage.what;
