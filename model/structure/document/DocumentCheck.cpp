@@ -23,6 +23,8 @@
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,15 +45,15 @@ public:
 
     const char* Run() {
         if (const char* fault = IndexObjects()) return fault;
-        for (const auto& [address, record] : _objects)
+        for (const auto& [address, record] : _inOrder)
             if (record)
-                if (const char* fault = CheckFields(address, *_rules.RulesOf(record))) return fault;
-        for (const auto& [address, record] : _objects)
+                if (const char* fault = CheckFields(address, record, *_rules.RulesOf(record))) return fault;
+        for (const auto& [address, record] : _inOrder)
             if (record)
                 for (const Rules::Role& role : _rules.RulesOf(record)->owns)
                     if (const char* fault = WalkRing(address + role.offset, _rules.Rings()[role.ring]))
                         return fault;
-        for (const auto& [address, record] : _objects)
+        for (const auto& [address, record] : _inOrder)
             if (record)
                 for (const Rules::Role& role : _rules.RulesOf(record)->belongs)
                     if (const char* fault = CheckMembership(address + role.offset, _rules.Rings()[role.ring]))
@@ -60,7 +62,9 @@ public:
     }
 
 private:
-    // Every object of the pool by its address: its class record, null for a raw block.
+    // Every object of the pool by its address, and in the pool's order (so that
+    // the fault found first does not depend on where the pool's blocks lie):
+    // its class record, null for a raw block.
     const char* IndexObjects() {
         void* savedCursor = _pool.Cursor();
         _pool.SetIterationEnd();
@@ -69,13 +73,11 @@ private:
             const int16_t header = NewMemoryPool::HeaderOf(chunk);
             if (header == kHoleHeader || header == kEndOfBlockMarker || header == 0) continue;
             const uintptr_t address = reinterpret_cast<uintptr_t>(chunk);
-            if (header < 0) {
-                _objects.emplace(address, nullptr);
-                continue;
-            }
-            const ClassRegistration* record = _pool.ClassRecordOf(chunk);
-            if (!record || !_rules.RulesOf(record)) fault = "an object of a class that no document holds";
+            const ClassRegistration* record = header < 0 ? nullptr : _pool.ClassRecordOf(chunk);
+            if (header > 0 && (!record || !_rules.RulesOf(record)))
+                fault = "an object of a class that no document holds";
             _objects.emplace(address, record);
+            _inOrder.emplace_back(address, record);
         }
         _pool.SetCursor(savedCursor);
         if (fault) return fault;
@@ -96,8 +98,8 @@ private:
         return false;
     }
 
-    const char* CheckFields(uintptr_t address, const Rules::ClassRules& rules) const {
-        const ClassRegistration* record = _objects.at(address);
+    const char* CheckFields(uintptr_t address, const ClassRegistration* record,
+                            const Rules::ClassRules& rules) const {
         const PointerFieldList* list = record->PointerFields();
         const int count = list ? list->Size() : 0;
         if (static_cast<std::size_t>(count) != rules.fields.size()) return "a pointer field without a rule";
@@ -201,6 +203,7 @@ private:
     NewMemoryPool& _pool;
     const Rules& _rules;
     std::unordered_map<uintptr_t, const ClassRegistration*> _objects;
+    std::vector<std::pair<uintptr_t, const ClassRegistration*>> _inOrder;
     std::unordered_set<uintptr_t> _inRing;
     std::unordered_map<Staff*, int> _staffIndex;
 };
