@@ -120,6 +120,9 @@ QRegion RoundedRegion(const QRect& r, double rx, double ry) {
     return QRegion(path.toFillPolygon().toPolygon(), Qt::OddEvenFill).intersected(r);
 }
 
+// The largest scratch image a glyph is measured in: 64 megabytes.
+constexpr qint64 kMaxGlyphScratchPixels = 4096LL * 4096;
+
 // The ink box of a glyph as it is drawn: the glyph is rendered once into a
 // scratch image and its pixels scanned, so that aligning by the box puts the
 // ink exactly where asked (font metrics alone can be a pixel off). Kept per
@@ -136,6 +139,17 @@ GlyphBox MeasureGlyph(const QFont& font, QChar glyph) {
     QRect guess = metrics.boundingRect(glyph);
     int margin = 4 + metrics.height() / 4;
     QRect area = guess.adjusted(-margin, -margin, margin, margin);
+    if (qint64(area.width()) * area.height() > kMaxGlyphScratchPixels) {
+        // A glyph far larger than any surface (a damaged document's sizes): the
+        // font's own box, which is close enough at that size, instead of an
+        // image of hundreds of megabytes.
+        box.blackBoxX = std::max(1, guess.width());
+        box.blackBoxY = std::max(1, guess.height());
+        box.originX = guess.left();
+        box.originY = -guess.top();
+        cache.insert(key, box);
+        return box;
+    }
     QImage scratch(std::max(1, area.width()), std::max(1, area.height()), QImage::Format_RGB32);
     scratch.fill(0xFFFFFFFF);
     {

@@ -171,6 +171,20 @@ TEST(DeviceContext, GlyphBoxIsTheDrawnInk) {
         }
 }
 
+// A glyph of a size no surface holds is measured by its font, not drawn into
+// an image of that size.
+TEST(DeviceContext, AGlyphOfAHugeFontIsMeasuredWithoutDrawingIt) {
+    Surface s;
+    gdi::FontDescription d;
+    d.height = -12000;
+    d.faceName = "DejaVu Sans";
+    s.dc.SelectFont(gdi::Font(d));
+    gdi::GlyphBox box;
+    ASSERT_TRUE(s.dc.GetGlyphBox('H', box));
+    EXPECT_GT(box.blackBoxY, 5000);
+    EXPECT_GT(box.blackBoxX, 0);
+}
+
 TEST(DeviceContext, CosmeticDashPatterns) {
     struct Case {
         gdi::Pen::Style style;
