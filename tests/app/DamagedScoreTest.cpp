@@ -1,10 +1,13 @@
 #include "ShellFixture.h"
 
+#include "app/CZunaWinDoc.h"
+#include "app/CZunaWinView.h"
 #include "platform/ui/DocumentTemplate.h"
 #include "support/ScoreDamages.h"
 #include "support/ScoreFile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -29,5 +32,30 @@ TEST_F(ShellFixture, EveryDamagedScoreIsRefusedAsAnInvalidFile) {
         EXPECT_EQ(messages, std::vector<std::string>{"Fichier non valide"}) << damage.what;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(app->m_pDocTemplate->Documents().empty()) << damage.what;
+    }
+}
+
+// The kept documents that the editor's whole path once failed on, and the
+// examples: each opens and is drawn, or is refused as invalid; none ends the
+// program.
+TEST_F(ShellFixture, EveryKeptDamagedDocumentOpensAndDrawsOrIsRefused) {
+    QStringList paths;
+    for (const char* folder : {ZUNA_TEST_DATA "/store/damaged-documents", ZUNA_SOURCE_DIR "/examples"})
+        for (QDirIterator files(folder, {"*.zun"}); files.hasNext();)
+            paths << files.next();
+    ASSERT_FALSE(paths.empty());
+    for (const QString& path : paths) {
+        messages.clear();
+        auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+        if (!document) {
+            EXPECT_EQ(messages, std::vector<std::string>{"Fichier non valide"}) << path.toStdString();
+            continue;
+        }
+        CZunaWinView* view = document->ScoreView();
+        ASSERT_NE(view, nullptr) << path.toStdString();
+        view->resize(300, 400);
+        view->UpdateNow();
+        document->CloseDocument();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
