@@ -11,6 +11,9 @@
 #include "display/PageDrawing.h"
 #include "display/WindowSheet.h"
 #include "edit/MeasureHeaderWidth.h"
+#include "model/marks/CompositeSymbol.h"
+#include "model/marks/SimpleFont.h"
+#include "model/marks/ZunaFont.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/DocumentCheck.h"
 #include "model/structure/document/MeasureStaff.h"
@@ -18,11 +21,14 @@
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/CompositeSymbolFontSymbolRel.h"
 #include "model/structure/relations/ConnConnStaffRel.h"
 #include "model/structure/relations/ConnSystemRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocStaffStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/DocumentFontRel.h"
+#include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
@@ -76,9 +82,25 @@ void StartUp() {
     InstallDocumentFonts();
 }
 
+// The faces of a music-font symbol, as the open command collects them: a
+// composite symbol through its members.
+int SymbolFaces(FontSymbol* symbol) {
+    int faces = 0;
+    if (auto* composite = dynamic_cast<CompositeSymbol*>(symbol))
+        for (FontSymbol* member : Children<CompositeSymbolFontSymbolRel>(composite))
+            faces += SymbolFaces(member);
+    else if (auto* simple = dynamic_cast<SimpleFont*>(symbol))
+        faces += !simple->GetFace().empty();
+    return faces;
+}
+
 // The walks that the editor's commands make: every relation of the score from
 // both ends, the owner of each member asked for as the editing asks.
 void Walk(Document* document) {
+    for (ZunaFont* font : Children<DocumentFontRel>(document))
+        (void)font->GetFace();
+    for (FontSymbol* symbol : Children<DocumentFontSymbolRel>(document))
+        (void)SymbolFaces(symbol);
     for (DocStaff* docStaff : Children<DocumentDocStaffRel>(document)) {
         for (Staff* staff : Children<DocStaffStaffRel>(docStaff))
             (void)staff->GetSystem();

@@ -1,8 +1,10 @@
 #include "support/ScoreDamages.h"
 
+#include "model/marks/CompositeSymbol.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/System.h"
+#include "model/structure/relations/CompositeSymbolFontSymbolRel.h"
 #include "model/structure/relations/ConnSystemRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
@@ -82,6 +84,11 @@ std::vector<ScoreDamage> ScoreDamages::All() {
         {"a measure staff drawn by a staff of another system",
          "a measure staff drawn by a staff of another system",
          [](ScoreBuilder& s) { Cell(s, 0)->SetStaff(s.StaffAt(1, 0)); }},
+        {"a brace's symbol among its own members", "an owner nested in itself",
+         [](ScoreBuilder& s) {
+             auto* brace = static_cast<CompositeSymbol*>(s.ConnectionAt(0, 1)->GetSymbol());
+             CompositeSymbolFontSymbolRel::Link(brace, brace);
+         }},
         {"a system with measures but no staves", "a system without staves",
          [](ScoreBuilder& s) {
              auto* system = new System(0, 0, 100, 100);

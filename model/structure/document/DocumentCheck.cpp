@@ -51,13 +51,15 @@ public:
         for (const auto& [address, record] : _inOrder)
             if (record)
                 for (const Rules::Role& role : _rules.RulesOf(record)->owns)
-                    if (const char* fault = WalkRing(address + role.offset, _rules.Rings()[role.ring]))
+                    if (const char* fault =
+                            WalkRing(address, address + role.offset, _rules.Rings()[role.ring]))
                         return fault;
         for (const auto& [address, record] : _inOrder)
             if (record)
                 for (const Rules::Role& role : _rules.RulesOf(record)->belongs)
                     if (const char* fault = CheckMembership(address + role.offset, _rules.Rings()[role.ring]))
                         return fault;
+        if (const char* fault = CheckNesting()) return fault;
         return CheckScore(static_cast<Document*>(_pool.RootDocument()));
     }
 
@@ -123,12 +125,13 @@ private:
 
     // From the owner's last member along the next links back to it. Every
     // member is entered once only, so the walk ends within the member count.
-    const char* WalkRing(uintptr_t owner, const Rules::Ring& ring) {
+    const char* WalkRing(uintptr_t ownerObject, uintptr_t owner, const Rules::Ring& ring) {
         const uintptr_t last = WordAt(owner);
         if (last == 0) return nullptr;
         uintptr_t member = last;
         do {
             if (!_inRing.insert(member).second) return "a ring that does not close on its owner";
+            if (ring.nests) _ownerOf.emplace(member, ownerObject);
             if (ring.shape != Rules::Shape::kCollection && SourceOf(member, ring.shape) != owner)
                 return "a member whose back link does not name its owner";
             const uintptr_t next = WordAt(member);
@@ -144,6 +147,35 @@ private:
         if (_inRing.count(member)) return nullptr;
         if (IsLinked(member, ring.shape)) return "a linked member outside its owner's ring";
         if (ring.memberRequired) return "a member without its owner";
+        return nullptr;
+    }
+
+    // The place of an object's member part in a ring, -1 when it has none.
+    int32_t MemberOffset(uintptr_t object, int ring) const {
+        for (const Rules::Role& role : _rules.RulesOf(_objects.at(object))->belongs)
+            if (role.ring == ring) return role.offset;
+        return -1;
+    }
+
+    // Where an owner can be a member of its own relation, the chain of owners
+    // above each object ends: drawing and font collection descend through it.
+    const char* CheckNesting() const {
+        for (int ring = 0; ring < static_cast<int>(_rules.Rings().size()); ++ring) {
+            if (!_rules.Rings()[ring].nests) continue;
+            std::unordered_set<uintptr_t> ending;
+            for (const auto& [address, record] : _inOrder) {
+                if (!record) continue;
+                std::unordered_set<uintptr_t> chain;
+                for (uintptr_t object = address; !ending.count(object);) {
+                    if (!chain.insert(object).second) return "an owner nested in itself";
+                    const int32_t offset = MemberOffset(object, ring);
+                    auto owner = offset < 0 ? _ownerOf.end() : _ownerOf.find(object + offset);
+                    if (owner == _ownerOf.end()) break;
+                    object = owner->second;
+                }
+                ending.insert(chain.begin(), chain.end());
+            }
+        }
         return nullptr;
     }
 
@@ -205,6 +237,7 @@ private:
     std::unordered_map<uintptr_t, const ClassRegistration*> _objects;
     std::vector<std::pair<uintptr_t, const ClassRegistration*>> _inOrder;
     std::unordered_set<uintptr_t> _inRing;
+    std::unordered_map<uintptr_t, uintptr_t> _ownerOf; // member part -> owner object, in nesting rings
     std::unordered_map<Staff*, int> _staffIndex;
 };
 

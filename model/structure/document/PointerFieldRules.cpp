@@ -164,12 +164,15 @@ template <class Rel> void PointerFieldRules::AddRelation(bool memberRequired) {
     using Parent = RoleObject<Owner>;
     using Child = RoleObject<Member>;
     using MemberPart = std::remove_pointer_t<decltype(Member::PartOf(nullptr))>;
-    AddRing(Ring{typeid(Rel).name(), ShapeOf<MemberPart>(), memberRequired, PlacesOf<Parent, Owner>(),
+    AddRing(Ring{typeid(Rel).name(), ShapeOf<MemberPart>(), memberRequired, false, PlacesOf<Parent, Owner>(),
                  PlacesOf<Child, Member>()});
 }
 
 void PointerFieldRules::AddRing(Ring ring) {
     const int index = static_cast<int>(_rings.size());
+    for (const Place& owner : ring.owners)
+        for (const Place& member : ring.members)
+            ring.nests = ring.nests || owner.record == member.record;
     for (const Place& owner : ring.owners) {
         AddField({owner}, 0, false, ring.members);
         _classes[owner.record].owns.push_back({index, owner.offset});

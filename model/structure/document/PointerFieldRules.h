@@ -29,6 +29,9 @@ public:
         // A member that must belong to an owner: the drawing or the editing
         // takes its owner for granted.
         bool memberRequired;
+        // An owner may itself be a member (a composite symbol among the
+        // members of another): the nesting must not come back to itself.
+        bool nests;
         std::vector<Place> owners;
         std::vector<Place> members;
     };
