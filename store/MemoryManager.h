@@ -63,9 +63,9 @@ public:
     static void Shutdown();
 
     static MemoryManager* _instance;
-    static PoolCheck _afterUndoCheck;
 
 private:
+    static PoolCheck _afterUndoCheck;
     MemoryManager() = default;
     static NewMemoryPool* CheckedPool(int instanceLine, int poolLine);
 
