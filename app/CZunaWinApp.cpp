@@ -14,6 +14,7 @@
 #include "display/InsertionCaret.h"
 #include "edit/MeasureHeaderWidth.h"
 #include "model/notes/NoteSymbolKeys.h"
+#include "model/structure/document/DocumentCheck.h"
 #include "platform/MusicFonts.h"
 #include "platform/ui/DocumentTemplate.h"
 #include "platform/ui/UserMessage.h"
@@ -113,6 +114,10 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     InstallDocumentFonts();
     // The keys by which the ordered relations sort notes and symbols.
     InstallNoteSymbolKeys();
+#ifndef NDEBUG
+    // Debug builds check the whole document after every Undo and Redo.
+    MemoryManager::SetAfterUndoCheck(DocumentCheck::Assert);
+#endif
 
     // The recent-file list, then the preferences (which also note whether the list has a first entry).
     _recentFiles.Load();

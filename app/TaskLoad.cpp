@@ -84,8 +84,14 @@ bool TaskLoad::Load(const QString& path) {
         ReportFileMessage(kStrFileNotFound, path);
         return false;
     }
-    if (manager->Load(file) != LoadResult::Loaded ||
-        !IsAcceptable(static_cast<Document*>(window->GetPool()->RootDocument()))) {
+    if (manager->Load(file) != LoadResult::Loaded) {
+        ReportFileMessage(kStrFileNotValid, path);
+        return false;
+    }
+    // A document the reader took but the checks refuse is dropped whole: no
+    // part of it is drawn, edited or kept.
+    if (!IsAcceptable(static_cast<Document*>(window->GetPool()->RootDocument()))) {
+        window->GetPool()->ResetToEmpty();
         ReportFileMessage(kStrFileNotValid, path);
         return false;
     }

@@ -35,8 +35,17 @@ if(BUILD_TESTING)
     list(PREPEND replay ${ZUNA_I386_EMULATOR})
   endif()
   add_test(NAME fuzz.reader.replay COMMAND ${replay})
+  # The documents that the editor's whole path has met: the examples, the kept
+  # damaged documents and every finding of the document target.
+  file(GLOB ZUNA_DAMAGED_SCORES ${CMAKE_SOURCE_DIR}/tests/data/store/damaged-documents/*.zun
+                                ${CMAKE_SOURCE_DIR}/examples/*.zun)
+  set(document_replay ${ZUNA_FUZZ_BUILD_DIR}/fuzz/document_fuzzer ${ZUNA_DAMAGED_SCORES})
+  if(ZUNA_I386_EMULATOR)
+    list(PREPEND document_replay ${ZUNA_I386_EMULATOR})
+  endif()
+  add_test(NAME fuzz.document.replay COMMAND ${document_replay})
   # Under qemu the leak check at exit hangs, and memory mapped at 0xc0000000 and
   # above trips AddressSanitizer's shadow check; both settings are harmless natively.
-  set_tests_properties(fuzz.reader.replay PROPERTIES
-    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;QEMU_RESERVED_VA=0xbf000000")
+  set_tests_properties(fuzz.reader.replay fuzz.document.replay PROPERTIES
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;QEMU_RESERVED_VA=0xbf000000;QT_QPA_PLATFORM=offscreen")
 endif()

@@ -12,6 +12,7 @@ constexpr const char* kFile = "MemoryManager";
 }
 
 MemoryManager* MemoryManager::_instance = nullptr;
+MemoryManager::PoolCheck MemoryManager::_afterUndoCheck = nullptr;
 
 MemoryManager* MemoryManager::Instance() {
     if (!_instance) _instance = new MemoryManager();
@@ -75,11 +76,13 @@ void MemoryManager::EndEdit() {
 void MemoryManager::Undo() {
     Check(_currentPool != nullptr, "_instance->_currentPool", kFile, 209);
     _currentPool->Undo();
+    if (_afterUndoCheck) _afterUndoCheck(*_currentPool);
 }
 
 void MemoryManager::Redo() {
     Check(_currentPool != nullptr, "_instance->_currentPool", kFile, 216);
     _currentPool->Redo();
+    if (_afterUndoCheck) _afterUndoCheck(*_currentPool);
 }
 
 void MemoryManager::SuspendRecording() {

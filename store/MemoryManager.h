@@ -29,6 +29,11 @@ public:
     void EndEdit();
     void Undo();
     void Redo();
+    // A check of the current pool that runs after every Undo and Redo (the
+    // program installs the document's structural check in debug builds); null
+    // for none.
+    using PoolCheck = void (*)(NewMemoryPool& pool);
+    static void SetAfterUndoCheck(PoolCheck check) { _afterUndoCheck = check; }
     // Undo recording of the current pool and of the current window's sheet; no effect without a manager.
     static void SuspendRecording();
     static void ResumeRecording();
@@ -60,6 +65,7 @@ public:
     static MemoryManager* _instance;
 
 private:
+    static PoolCheck _afterUndoCheck;
     MemoryManager() = default;
     static NewMemoryPool* CheckedPool(int instanceLine, int poolLine);
 

@@ -11,6 +11,7 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 namespace gdi {
@@ -39,8 +40,9 @@ QList<qreal> DashPattern(Pen::Style style) {
 }
 
 // The pixels of a one-pixel line from `from` towards `to`, the end pixel left
-// out, in either direction; dashed styles keep the pixels of their pattern.
-QPolygon ThinLinePixels(IntPoint from, IntPoint to, Pen::Style style) {
+// out, in either direction; dashed styles keep the pixels of their pattern,
+// which starts `phase` steps in.
+QPolygon BresenhamPixels(IntPoint from, IntPoint to, Pen::Style style, long long phase) {
     QPolygon pixels;
     int dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
     int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
@@ -56,9 +58,9 @@ QPolygon ThinLinePixels(IntPoint from, IntPoint to, Pen::Style style) {
     for (int i = 0; i < steps; ++i) {
         bool on = true;
         if (period > 0) {
-            int phase = i % period, index = 0;
-            while (phase >= int(pattern[index]))
-                phase -= int(pattern[index++]);
+            int step = int((phase + i) % period), index = 0;
+            while (step >= int(pattern[index]))
+                step -= int(pattern[index++]);
             on = index % 2 == 0;
         }
         if (on) pixels << QPoint(x, y);
@@ -75,11 +77,51 @@ QPolygon ThinLinePixels(IntPoint from, IntPoint to, Pen::Style style) {
     return pixels;
 }
 
+// The steps [first, last] of a line of `steps` steps along which it passes
+// within `visible` on one axis; empty when it never does.
+void VisibleSteps(long long from, long long to, long long low, long long high, long long steps, double& first,
+                  double& last) {
+    if (from == to) {
+        if (from < low || from > high) first = 1, last = 0;
+        return;
+    }
+    double a = double(low - from) * double(steps) / double(to - from);
+    double b = double(high - from) * double(steps) / double(to - from);
+    first = std::max(first, std::min(a, b));
+    last = std::min(last, std::max(a, b));
+}
+
+// The pixels of the one-pixel line that can fall on `visible`. A line far
+// longer than the surface (a damaged document can hold coordinates across the
+// whole integer range) is cut to the steps near the surface before it is
+// walked, so that its cost follows the surface, not the coordinates.
+QPolygon ThinLinePixels(IntPoint from, IntPoint to, Pen::Style style, const QRect& visible) {
+    constexpr long long kMargin = 4;
+    const long long steps =
+        std::max(std::llabs((long long)to.x - from.x), std::llabs((long long)to.y - from.y));
+    double first = 0, last = double(steps);
+    VisibleSteps(from.x, to.x, visible.left() - kMargin, visible.right() + kMargin, steps, first, last);
+    VisibleSteps(from.y, to.y, visible.top() - kMargin, visible.bottom() + kMargin, steps, first, last);
+    if (first > last) return {};
+    const long long begin = std::max(0LL, (long long)first - kMargin);
+    const long long end = std::min(steps, (long long)last + kMargin);
+    if (begin == 0 && end == steps) return BresenhamPixels(from, to, style, 0);
+    auto at = [&](long long step) {
+        const double share = double(step) / double(steps);
+        return IntPoint{int(from.x + std::llround(double((long long)to.x - from.x) * share)),
+                        int(from.y + std::llround(double((long long)to.y - from.y) * share))};
+    };
+    return BresenhamPixels(at(begin), at(end), style, begin);
+}
+
 QRegion RoundedRegion(const QRect& r, double rx, double ry) {
     QPainterPath path;
     path.addRoundedRect(QRectF(r), rx, ry);
     return QRegion(path.toFillPolygon().toPolygon(), Qt::OddEvenFill).intersected(r);
 }
+
+// The largest scratch image a glyph is measured in: 64 megabytes.
+constexpr qint64 kMaxGlyphScratchPixels = 4096LL * 4096;
 
 // The ink box of a glyph as it is drawn: the glyph is rendered once into a
 // scratch image and its pixels scanned, so that aligning by the box puts the
@@ -97,6 +139,17 @@ GlyphBox MeasureGlyph(const QFont& font, QChar glyph) {
     QRect guess = metrics.boundingRect(glyph);
     int margin = 4 + metrics.height() / 4;
     QRect area = guess.adjusted(-margin, -margin, margin, margin);
+    if (qint64(area.width()) * area.height() > kMaxGlyphScratchPixels) {
+        // A glyph far larger than any surface (a damaged document's sizes): the
+        // font's own box, which is close enough at that size, instead of an
+        // image of hundreds of megabytes.
+        box.blackBoxX = std::max(1, guess.width());
+        box.blackBoxY = std::max(1, guess.height());
+        box.originX = guess.left();
+        box.originY = -guess.top();
+        cache.insert(key, box);
+        return box;
+    }
     QImage scratch(std::max(1, area.width()), std::max(1, area.height()), QImage::Format_RGB32);
     scratch.fill(0xFFFFFFFF);
     {
@@ -340,7 +393,9 @@ bool DeviceContext::LineTo(int x, int y) {
         return true;
     }
     painter.setPen(QPen(ToQColor(_state.pen.GetColor()), 0));
-    painter.drawPoints(ThinLinePixels(from, IntPoint{x, y}, _state.pen.GetStyle()));
+    const QRect surface(0, 0, painter.device()->width(), painter.device()->height());
+    const QRect visible = painter.transform().inverted().mapRect(surface);
+    painter.drawPoints(ThinLinePixels(from, IntPoint{x, y}, _state.pen.GetStyle(), visible));
     return true;
 }
 

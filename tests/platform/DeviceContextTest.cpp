@@ -6,6 +6,8 @@
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <climits>
 #include <string>
 
 using gdi::IntPoint;
@@ -33,6 +35,22 @@ TEST(DeviceContext, LinesLeaveOutTheirEndPixel) {
     s.dc.LineTo(4, 3);
     EXPECT_EQ(s.InkBounds(), (IntRect{4, 4, 5, 21}));
     EXPECT_EQ(s.dc.CurrentPosition(), (IntPoint{4, 3}));
+}
+
+// Coordinates across the whole integer range (a damaged document's) cost what
+// the surface costs: only the part of the line near the surface is walked.
+TEST(DeviceContext, ThinLinesFarBeyondTheSurfaceDrawOnlyTheirVisiblePart) {
+    Surface s;
+    s.dc.MoveTo(INT_MIN / 2, 5);
+    s.dc.LineTo(INT_MAX / 2, 5);
+    EXPECT_EQ(s.InkBounds(), (IntRect{0, 5, 64, 6}));
+    s.Clear();
+    s.dc.SelectPen(gdi::Pen::Cosmetic(gdi::kBlack, gdi::Pen::Style::Dash));
+    s.dc.MoveTo(30, INT_MAX);
+    s.dc.LineTo(30, INT_MIN + 1);
+    EXPECT_EQ(s.InkBounds().left, 30);
+    EXPECT_GT(s.InkCount(), 32);
+    EXPECT_LT(s.InkCount(), 64) << "dashed";
 }
 
 TEST(DeviceContext, ThickFlatPenCoversItsWidthAroundThePixel) {
@@ -151,6 +169,20 @@ TEST(DeviceContext, GlyphBoxIsTheDrawnInk) {
                                80 - box.originY + box.blackBoxY}))
                 << c << " at " << height;
         }
+}
+
+// A glyph of a size no surface holds is measured by its font, not drawn into
+// an image of that size.
+TEST(DeviceContext, AGlyphOfAHugeFontIsMeasuredWithoutDrawingIt) {
+    Surface s;
+    gdi::FontDescription d;
+    d.height = -12000;
+    d.faceName = "DejaVu Sans";
+    s.dc.SelectFont(gdi::Font(d));
+    gdi::GlyphBox box;
+    ASSERT_TRUE(s.dc.GetGlyphBox('H', box));
+    EXPECT_GT(box.blackBoxY, 5000);
+    EXPECT_GT(box.blackBoxX, 0);
 }
 
 TEST(DeviceContext, CosmeticDashPatterns) {

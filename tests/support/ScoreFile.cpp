@@ -8,7 +8,8 @@
 
 #include <vector>
 
-bool WriteBuilderScore(const QString& path, int pages, int systemsPerPage, int measuresPerSystem) {
+bool WriteBuilderScore(const QString& path, int pages, int systemsPerPage, int measuresPerSystem,
+                       const std::function<void(ScoreBuilder&)>& change) {
     MemoryManager* manager = MemoryManager::Instance();
     NewMemoryPool* previous = manager->CurrentPoolOrNull();
     NewMemoryPool* pool = manager->NewPool(0);
@@ -23,6 +24,7 @@ bool WriteBuilderScore(const QString& path, int pages, int systemsPerPage, int m
         for (int systems : layout)
             score.Pages({systems});
         score.Staves(&port).Measures(measuresPerSystem);
+        if (change) change(score);
     }
     const QByteArray name = path.toLocal8Bit();
     ObjectFile file(name.constData(), File::kWrite);

@@ -2,9 +2,15 @@
 
 #include <QString>
 
+#include <functional>
+
+class ScoreBuilder;
+
 // Writes a score made with ScoreBuilder to a document file, in a pool of its
 // own that is deleted afterwards: `pages` pages of `systemsPerPage` systems,
 // the violin and piano staves, `measuresPerSystem` measures in each system and
-// every preference record of a new document. The store must be set up (the
-// program's start-up or ScoreFixture). True when the file was written.
-bool WriteBuilderScore(const QString& path, int pages, int systemsPerPage, int measuresPerSystem);
+// every preference record of a new document; `change`, when given, changes the
+// score before it is written. The store must be set up (the program's start-up
+// or ScoreFixture). True when the file was written.
+bool WriteBuilderScore(const QString& path, int pages, int systemsPerPage, int measuresPerSystem,
+                       const std::function<void(ScoreBuilder&)>& change = {});

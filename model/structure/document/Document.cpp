@@ -1,9 +1,11 @@
 #include "model/structure/document/Document.h"
 
+#include "model/structure/document/DocumentCheck.h"
 #include "model/structure/document/ScoreLoadCheck.h"
-
 #include "model/structure/document/SoundOutputReset.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "store/MemoryManager.h"
+#include "store/NewMemoryPool.h"
 
 int32_t Document::_pageHeight = 17850;
 int32_t Document::_pageWidth = 12180;
@@ -46,5 +48,7 @@ void Document::SetSoloFlag(uint8_t flag) {
 
 bool Document::IsLoadable() const {
     auto* document = const_cast<Document*>(this);
-    return AllPreferencesValid(document) && ScoreStructureLoadable(document);
+    NewMemoryPool* pool = MemoryManager::Instance()->CurrentPool();
+    return pool->RootDocument() == document && DocumentCheck::IsSound(*pool) &&
+           AllPreferencesValid(document) && ScoreStructureLoadable(document);
 }

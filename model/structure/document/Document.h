@@ -35,7 +35,8 @@ public:
     // Stores the flag; entering solo mode silences the open MIDI output.
     void SetSoloFlag(uint8_t flag);
 
-    // After a load into the current pool: true when every stored value that the
+    // After a load into the current pool: true when the pool's document passes
+    // the structural check (DocumentCheck) and every stored value that the
     // program divides by or takes as a kind is one it accepts. The open command
     // refuses a document that is not, as it refuses a damaged file.
     bool IsLoadable() const;

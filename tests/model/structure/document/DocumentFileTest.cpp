@@ -9,6 +9,7 @@
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationObjects.h"
+#include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/SystemStaffRel.h"
 #include "model/structure/staves/SimpleStaff.h"
 #include "store/ClassRegistration.h"
@@ -94,6 +95,8 @@ TEST_F(DocumentFileTest, ADocumentWithAStepOf0IsToldApartAfterLoading) {
 TEST_F(DocumentFileTest, ADocumentWithAStaffOfNoLineSpacingIsToldApartAfterLoading) {
     auto* staff = new SimpleStaff(0, 0, 4000, 5, 100, 0);
     SystemStaffRel::Link(score->SystemAt(1, 0), staff);
+    // A system with staves is drawn from its first measure.
+    SystemMeasureRel::Link(score->SystemAt(1, 0), new Measure(0));
     std::vector<uint8_t> good = SaveBytes();
     staff->SetLineSpace(0);
     std::vector<uint8_t> bad = SaveBytes();

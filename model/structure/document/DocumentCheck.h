@@ -1,0 +1,29 @@
+#pragma once
+
+class NewMemoryPool;
+
+// The structural check of a document in a pool, in time linear in the pool's
+// size, before anything draws or edits it. The file reader already knows that
+// every pointer lands inside an object; this check makes sure that the
+// document is one the program could have made:
+// - every persistent pointer field is null or names the part of an object of
+//   a class that the field may hold (PointerFieldRules);
+// - every relation ring closes on its owner, every member's back link names
+//   that owner, no member is in two rings of one relation, a member linked at
+//   all is in its owner's ring, and the members that must have an owner have
+//   one;
+// - what the drawing takes for granted holds: every system has staves, ordered
+//   top to bottom, and measures; every custom staff has sub-staves; every
+//   connection has both ends on staves of its system, the first above the
+//   last; the staff that draws a measure staff belongs to its measure's system.
+// The open command refuses a document that fails it, as a damaged file.
+class DocumentCheck {
+public:
+    // The first rule that the pool's document breaks, null when it keeps them all.
+    static const char* FirstFault(NewMemoryPool& pool);
+    static bool IsSound(NewMemoryPool& pool) { return FirstFault(pool) == nullptr; }
+
+    // Ends the program with the fault when the pool holds a document that
+    // fails the check; for the debug builds' check after Undo and Redo.
+    static void Assert(NewMemoryPool& pool);
+};

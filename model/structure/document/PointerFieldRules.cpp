@@ -1,0 +1,258 @@
+#include "model/structure/document/PointerFieldRules.h"
+
+#include "model/marks/CompositeSymbol.h"
+#include "model/marks/SimpleFont.h"
+#include "model/marks/Stringa.h"
+#include "model/marks/ZunaFont.h"
+#include "model/notes/Tempo.h"
+#include "model/notes/TimeOff.h"
+#include "model/notes/TimeOn.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/MultiMeasure.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/preferences/AuxNotePref.h"
+#include "model/structure/preferences/ConnectionPref.h"
+#include "model/structure/preferences/ExtractionPref.h"
+#include "model/structure/preferences/GracePref.h"
+#include "model/structure/preferences/IrregPref.h"
+#include "model/structure/preferences/LirichePref.h"
+#include "model/structure/preferences/MeasurePreferences.h"
+#include "model/structure/preferences/NotePref.h"
+#include "model/structure/preferences/PagePref.h"
+#include "model/structure/preferences/PalettePref.h"
+#include "model/structure/preferences/PowerEditPref.h"
+#include "model/structure/preferences/RipetitionPref.h"
+#include "model/structure/preferences/StaffPref.h"
+#include "model/structure/preferences/StangPref.h"
+#include "model/structure/preferences/TextPref.h"
+#include "model/structure/preferences/TiePref.h"
+#include "model/structure/preferences/TimeMeasurePref.h"
+#include "model/structure/preferences/ToolbarPref.h"
+#include "model/structure/preferences/VoicePref.h"
+#include "model/structure/relations/AllMultiStaffRel.h"
+#include "model/structure/relations/AllStaffMarkTextRel.h"
+#include "model/structure/relations/CompositeSymbolFontSymbolRel.h"
+#include "model/structure/relations/ConnConnStaffRel.h"
+#include "model/structure/relations/ConnSystemRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocStaffStaffRel.h"
+#include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/DocumentFontRel.h"
+#include "model/structure/relations/DocumentFontSymbolRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/MarkUpSoundEventRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureMeasureSymbolRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/MeasureTimeElementRel.h"
+#include "model/structure/relations/PagePageTextRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/StaffConnStaffRel.h"
+#include "model/structure/relations/StaffCustomStaffBotRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/SystemStaffRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/AllStaff.h"
+#include "model/structure/staves/ConnStaff.h"
+#include "model/structure/staves/Connection.h"
+#include "model/structure/staves/DocStaff.h"
+#include "model/structure/staves/SimpleStaff.h"
+#include "model/structure/staves/StaffBot.h"
+#include "model/structure/staves/StaffCustom.h"
+#include "store/DoubleAggregation.h"
+#include "store/SingleAggregation.h"
+#include "store/SingleCollection.h"
+
+#include <cstdint>
+#include <type_traits>
+#include <typeinfo>
+
+namespace {
+
+using Place = PointerFieldRules::Place;
+using Shape = PointerFieldRules::Shape;
+
+template <class... Classes> struct ClassList {};
+
+// Every class that a document may hold: a class joins this list when it
+// becomes persistent, and then takes part in every relation and plain field
+// whose ends it derives from.
+using BuiltClasses =
+    ClassList<Document, Page, System, Measure, MultiMeasure, MeasureStaff, Voice, DocStaff, SimpleStaff,
+              StaffBot, StaffCustom, AllStaff, Connection, ConnStaff, Stringa, ZunaFont, SimpleFont,
+              CompositeSymbol, TimeOn, TimeOff, Tempo, MeasurePreferences, IrregPref, ConnectionPref,
+              RipetitionPref, PagePref, NotePref, VoicePref, TimeMeasurePref, StangPref, TiePref, GracePref,
+              AuxNotePref, PowerEditPref, TextPref, LirichePref, ToolbarPref, ExtractionPref, PalettePref,
+              StaffPref>;
+
+// The role of a class as a whole: a pointer to the class itself.
+template <class B> struct Whole {
+    static B* PartOf(B* object) { return object; }
+};
+
+// Where the part that Role gives of a Base lies inside an X. Only addresses
+// are computed: the object at the made-up address is never read.
+template <class Base, class Role, class X> int32_t PartOffsetIn() {
+    X* object = reinterpret_cast<X*>(uintptr_t{0x10000});
+    const void* part = Role::PartOf(static_cast<Base*>(object));
+    return static_cast<int32_t>(static_cast<const char*>(part) - reinterpret_cast<const char*>(object));
+}
+
+template <class Base, class Role, class X> void AddIfDerived(std::vector<Place>& places) {
+    if constexpr (std::is_base_of_v<Base, X>) places.push_back({&X::Record, PartOffsetIn<Base, Role, X>()});
+}
+
+// The places of the Role part of every built class that is a Base.
+template <class Base, class Role, class... Xs> std::vector<Place> PlacesOf(ClassList<Xs...>) {
+    std::vector<Place> places;
+    (AddIfDerived<Base, Role, Xs>(places), ...);
+    return places;
+}
+template <class Base, class Role> std::vector<Place> PlacesOf() {
+    return PlacesOf<Base, Role>(BuiltClasses{});
+}
+template <class Base> std::vector<Place> ObjectsOf() {
+    return PlacesOf<Base, Whole<Base>>();
+}
+
+template <class Part> constexpr Shape ShapeOf() {
+    if constexpr (std::is_base_of_v<Bot2<3>, Part>)
+        return Shape::kSingle;
+    else if constexpr (std::is_base_of_v<Bot<3>, Part>)
+        return Shape::kDouble;
+    else {
+        static_assert(std::is_base_of_v<Bot3<3>, Part>, "a relation of pool objects has one of three shapes");
+        return Shape::kCollection;
+    }
+}
+
+std::vector<Place> Shifted(std::vector<Place> places, int32_t by) {
+    for (Place& place : places)
+        place.offset += by;
+    return places;
+}
+
+} // namespace
+
+const PointerFieldRules& PointerFieldRules::Instance() {
+    static const PointerFieldRules rules;
+    return rules;
+}
+
+const PointerFieldRules::ClassRules* PointerFieldRules::RulesOf(const ClassRegistration* record) const {
+    auto found = _classes.find(record);
+    return found == _classes.end() ? nullptr : &found->second;
+}
+
+std::vector<const ClassRegistration*> PointerFieldRules::Classes() const {
+    std::vector<const ClassRegistration*> classes;
+    for (const auto& [record, rules] : _classes)
+        classes.push_back(record);
+    return classes;
+}
+
+template <class Rel> void PointerFieldRules::AddRelation(bool memberRequired) {
+    using Owner = typename Rel::Owner;
+    using Member = typename Rel::Member;
+    using Parent = RoleObject<Owner>;
+    using Child = RoleObject<Member>;
+    using MemberPart = std::remove_pointer_t<decltype(Member::PartOf(nullptr))>;
+    AddRing(Ring{typeid(Rel).name(), ShapeOf<MemberPart>(), memberRequired, false, PlacesOf<Parent, Owner>(),
+                 PlacesOf<Child, Member>()});
+}
+
+void PointerFieldRules::AddRing(Ring ring) {
+    const int index = static_cast<int>(_rings.size());
+    for (const Place& owner : ring.owners)
+        for (const Place& member : ring.members)
+            ring.nests = ring.nests || owner.record == member.record;
+    for (const Place& owner : ring.owners) {
+        AddField({owner}, 0, false, ring.members);
+        _classes[owner.record].owns.push_back({index, owner.offset});
+    }
+    for (const Place& member : ring.members) {
+        AddField({member}, 0, false, ring.members); // next
+        if (ring.shape == Shape::kDouble) {
+            AddField({member}, 4, false, ring.members); // prev
+            AddField({member}, 8, false, ring.owners);  // source
+        } else if (ring.shape == Shape::kSingle) {
+            AddField({member}, 4, false, ring.owners); // source
+        }
+        _classes[member.record].belongs.push_back({index, member.offset});
+    }
+    _rings.push_back(std::move(ring));
+}
+
+void PointerFieldRules::AddField(const std::vector<Place>& holders, int32_t offset, bool raw,
+                                 std::vector<Place> targets) {
+    for (const Place& holder : holders)
+        _classes[holder.record].fields.push_back({holder.offset + offset, raw, targets});
+}
+
+PointerFieldRules::PointerFieldRules() {
+    // The relations of the score's classes. A member that the drawing or the
+    // editing reaches only through its owner, or whose owner it asks for, must
+    // have one.
+    constexpr bool kRequired = true, kOptional = false;
+    AddRelation<DocumentPageRel>(kRequired);
+    AddRelation<DocumentFontRel>(kOptional);
+    AddRelation<DocumentPreferencesRel>(kOptional);
+    AddRelation<DocumentDocStaffRel>(kOptional);
+    AddRelation<DocumentFontSymbolRel>(kOptional);
+    AddRelation<PageSystemRel>(kRequired);
+    AddRelation<PagePageTextRel>(kOptional);
+    AddRelation<SystemStaffRel>(kRequired);
+    AddRelation<SystemMeasureRel>(kRequired);
+    AddRelation<ConnSystemRel>(kRequired);
+    AddRelation<ConnConnStaffRel>(kRequired);
+    AddRelation<StaffConnStaffRel>(kRequired);
+    AddRelation<StaffCustomStaffBotRel>(kRequired);
+    AddRelation<MeasureMeasureStaffRel>(kRequired);
+    AddRelation<MeasureMeasureSymbolRel>(kOptional);
+    AddRelation<MeasureTimeElementRel>(kOptional);
+    AddRelation<MeasureStaffMeasStaffSymRel>(kOptional);
+    AddRelation<MeasureStaffVoiceRel>(kOptional);
+    AddRelation<DocMeasureStaffRel>(kOptional);
+    AddRelation<VoiceVoiceSymbolRel>(kOptional);
+    AddRelation<DocStaffStaffRel>(kOptional);
+    AddRelation<AllMultiStaffRel>(kOptional);
+    AddRelation<AllStaffMarkTextRel>(kOptional);
+    AddRelation<CompositeSymbolFontSymbolRel>(kOptional);
+    AddRelation<MarkUpSoundEventRel>(kOptional);
+
+    // The plain pointer fields, by their offset in the class that declares them.
+    const std::vector<Place> strings = ObjectsOf<Stringa>(), fonts = ObjectsOf<ZunaFont>();
+    AddField(ObjectsOf<MeasureStaff>(), 34, false, ObjectsOf<Staff>()); // the staff that draws the cell
+    AddField(ObjectsOf<Connection>(), 20, false, ObjectsOf<FontSymbol>());
+    AddField(ObjectsOf<AllStaff>(), 12, false, strings);        // name
+    AddField(ObjectsOf<FontSymbol>(), 16, false, strings);      // glyph name
+    AddField(ObjectsOf<SimpleFont>(), 22, false, strings);      // face
+    AddField(ObjectsOf<ZunaFont>(), 16, false, strings);        // face
+    AddField(ObjectsOf<Tempo>(), 22, false, ObjectsOf<Time>()); // the tempo mark it plays
+    // Text kept inline in a raw pool block: a string's text, and the text of
+    // the class name that a preference record holds as a string at 16.
+    AddField(ObjectsOf<Stringa>(), 0, true, {});
+    AddField(ObjectsOf<ClassPreferences>(), 16, true, {});
+    // The fonts and texts of the preference records.
+    for (int32_t offset : {24, 28, 32})
+        AddField(ObjectsOf<TimeMeasurePref>(), offset, false, fonts);
+    for (int32_t offset : {24, 28})
+        AddField(ObjectsOf<RipetitionPref>(), offset, false, fonts);
+    for (const auto& holders : {ObjectsOf<LirichePref>(), ObjectsOf<TextPref>()}) {
+        AddField(holders, 24, false, fonts);
+        AddField(holders, 28, false, strings);
+    }
+    for (const auto& holders : {ObjectsOf<IrregPref>(), ObjectsOf<MeasurePreferences>(),
+                                ObjectsOf<PagePref>(), ObjectsOf<NotePref>()})
+        AddField(holders, 24, false, fonts);
+    // Classes without pointer fields of their own still have rules: none.
+    for (const Place& place : ObjectsOf<ClassPreferences>())
+        _classes[place.record];
+}

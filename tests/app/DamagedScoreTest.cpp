@@ -1,0 +1,61 @@
+#include "ShellFixture.h"
+
+#include "app/CZunaWinDoc.h"
+#include "app/CZunaWinView.h"
+#include "platform/ui/DocumentTemplate.h"
+#include "support/ScoreDamages.h"
+#include "support/ScoreFile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+// Every damaged score that the reader takes is refused by the editor's open
+// command with "Fichier non valide", and nothing opens. Set ZUNA_WRITE_DAMAGED
+// to a folder (the repository's tests/data/store/damaged-documents) to keep the
+// files there, one per damage, for the document fuzz target's replay and seeds.
+TEST_F(ShellFixture, EveryDamagedScoreIsRefusedAsAnInvalidFile) {
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    const QString target = qEnvironmentVariableIsSet("ZUNA_WRITE_DAMAGED")
+                               ? QString::fromLocal8Bit(qgetenv("ZUNA_WRITE_DAMAGED"))
+                               : temporary.path();
+    for (const ScoreDamage& damage : ScoreDamages::All()) {
+        const QString name = QString(damage.what).replace(QRegularExpression("[^a-z0-9]+"), "-") + ".zun";
+        const QString path = QDir(target).filePath(name);
+        ASSERT_TRUE(WriteBuilderScore(path, ScoreDamages::kPages, ScoreDamages::kSystemsPerPage,
+                                      ScoreDamages::kMeasuresPerSystem, damage.apply))
+            << damage.what;
+        messages.clear();
+        EXPECT_EQ(app->OpenDocument(path), nullptr) << damage.what;
+        EXPECT_EQ(messages, std::vector<std::string>{"Fichier non valide"}) << damage.what;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(app->m_pDocTemplate->Documents().empty()) << damage.what;
+    }
+}
+
+// The kept documents that the editor's whole path once failed on, and the
+// examples: each opens and is drawn, or is refused as invalid; none ends the
+// program.
+TEST_F(ShellFixture, EveryKeptDamagedDocumentOpensAndDrawsOrIsRefused) {
+    QStringList paths;
+    for (const char* folder : {ZUNA_TEST_DATA "/store/damaged-documents", ZUNA_SOURCE_DIR "/examples"})
+        for (QDirIterator files(folder, {"*.zun"}); files.hasNext();)
+            paths << files.next();
+    ASSERT_FALSE(paths.empty());
+    for (const QString& path : paths) {
+        messages.clear();
+        auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+        if (!document) {
+            EXPECT_EQ(messages, std::vector<std::string>{"Fichier non valide"}) << path.toStdString();
+            continue;
+        }
+        CZunaWinView* view = document->ScoreView();
+        ASSERT_NE(view, nullptr) << path.toStdString();
+        view->resize(300, 400);
+        view->UpdateNow();
+        document->CloseDocument();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
