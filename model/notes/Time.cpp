@@ -59,7 +59,8 @@ using namespace DrawContextGeometry;
 // origins relative to the mark's.
 struct Time::TextLayout {
     std::string note;
-    Rect noteBox;
+    int32_t noteWidth = 0;
+    Rect noteBox; // the glyph's ink
     int32_t noteAscent = 0;
     bool ratioShown = false;
     std::string ratio;
@@ -247,13 +248,17 @@ std::vector<Point> Time::Placements() const {
 bool Time::LayOutText(GraphicPort* port, TextLayout& layout) const {
     if (!_numbersFont || !_musicFont) return false;
     _musicFont->SelectInPort(port, 100);
-    layout.note = std::string(1, static_cast<char>(NoteCharacter(_kind)));
-    layout.noteBox = TextBox(port, layout.note);
+    const unsigned char note = NoteCharacter(_kind);
+    layout.note = std::string(1, static_cast<char>(note));
+    // The glyph's own ink, not the music font's line height, which is made
+    // for the tallest symbols: the ratio stands just above the note's stem.
+    port->GetCharBounds(layout.noteBox, note);
+    layout.noteWidth = port->StringWidth(layout.note.c_str());
     layout.noteAscent = -layout.noteBox.top;
     const int16_t dots = std::clamp<int16_t>(_dots, 0, kMostDots);
     for (int i = 0; i < dots; ++i)
         layout.dots += ". ";
-    layout.dotsOrigin = Point{layout.noteBox.right + kNoteGap, 0};
+    layout.dotsOrigin = Point{layout.noteWidth + kNoteGap, 0};
     layout.dotsBox = TextBox(port, layout.dots);
 
     layout.ratioShown = _ratioLeft > 1 || _ratioRight > 1;
@@ -310,7 +315,7 @@ Rect Time::TextRect(const TextLayout& layout) {
     int32_t height = layout.noteAscent;
     if (layout.ratioShown) height = layout.noteAscent + layout.ratioAscent + kRatioGap;
     Rect rect{layout.ratioShown ? -layout.ratioWidth / 2 : 0, -std::max(height, tempoAscent),
-              layout.noteBox.right + kNoteGap + dotsWidth + tempoWidth, 0};
+              layout.noteWidth + kNoteGap + dotsWidth + tempoWidth, 0};
     rect = rect.RectUnion(layout.noteBox);
     if (!layout.dots.empty())
         rect = rect.RectUnion(Moved(layout.dotsBox, layout.dotsOrigin.h, layout.dotsOrigin.v));

@@ -195,7 +195,7 @@ TEST_F(TempoMarkTest, TheRatioIsDrawnAtHalfSizeWithoutTouchingTheFont) {
     const std::vector<std::string> log = port.Log();
     const auto ratio = std::find(log.begin(), log.end(),
                                  "DrawString(\"3 : 2\"," + std::to_string(MeasureAt(0)->GetLeft() + 300) +
-                                     "," + std::to_string(-300 - (8 + 100)) + ")");
+                                     "," + std::to_string(-300 - (10 + 100)) + ")");
     ASSERT_NE(ratio, log.end());
     EXPECT_EQ(*std::find_if(std::make_reverse_iterator(ratio), log.rend(),
                             [](const std::string& call) { return call.rfind("SetTextSize", 0) == 0; }),
