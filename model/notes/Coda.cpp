@@ -7,6 +7,7 @@
 #include "model/structure/preferences/ScoreSymbolSettings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -43,6 +44,15 @@ Coda::~Coda() {
 
 const char* Coda::TextOfType(int type) {
     return type >= 1 && type <= kTypeCount ? kTypeTexts[type - 1] : nullptr;
+}
+
+bool Coda::RightAlignedX(int32_t measureLeft, int32_t measureWidth, int32_t headerWidth, int32_t textWidth,
+                         int32_t& x) {
+    const int32_t usable = measureWidth - headerWidth;
+    if (usable <= 0) return false;
+    const int32_t right = measureLeft + measureWidth;
+    x = static_cast<int32_t>(std::lround(1000.0 / usable * (right - textWidth - measureLeft - headerWidth)));
+    return true;
 }
 
 std::string_view Coda::GetText() const {

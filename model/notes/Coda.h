@@ -51,6 +51,12 @@ public:
 
     // The texts of the coda types 1 to 12 of the codas dialog; null for any other type.
     static const char* TextOfType(int type);
+    // The stored x at which a text of that width ends at the measure's right
+    // edge, as the coda insertion places it: 1000 / (W - H) × (right - width
+    // - L - H), rounded. False for a measure without usable width, where
+    // nothing can be placed.
+    static bool RightAlignedX(int32_t measureLeft, int32_t measureWidth, int32_t headerWidth,
+                              int32_t textWidth, int32_t& x);
 
 private:
     friend struct RecordLayout<Coda>;

@@ -1,6 +1,7 @@
 // Codas: their texts, place, rectangle and hit test; multi-measure rests:
 // the bar, end strokes and count of the rest sign, and its rectangle.
 #include "TempoMarkFixture.h"
+#include "model/structure/contexts/MeasureSymbolContext.h"
 #include "model/structure/contexts/StaffMeasureSymbolContext.h"
 #include "model/structure/coordinates/MeasureCrd.h"
 #include "model/structure/coordinates/MeasureStaffCrd.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,49 @@ TEST_F(CodaMultiPauseTest, ACodaIsDrawnAtItsPlaceAndHitInsideItsRectangle) {
     EXPECT_EQ(copy->GetText(), "Segno");
     EXPECT_EQ(copy->GetOffset().h, 500);
     EXPECT_EQ(copy->GetOffset().v, -1000);
+}
+
+// Placed as the insertion places it, a coda ends at the measure's right edge.
+TEST_F(CodaMultiPauseTest, AnInsertedCodaEndsAtTheMeasuresRightEdge) {
+    Measure* measure = MeasureAt(2);
+    Coda* coda = CodaIn(2, 0, -1000, "D.C. al fine");
+    coda->Draw(&port, score->PageAt(0), false);
+    const int32_t header = MeasureSymbolContext::Current().headerWidth;
+    int32_t x = 0;
+    ASSERT_TRUE(Coda::RightAlignedX(measure->GetLeft(), measure->GetWidth(), header, 120, x));
+    coda->SetOffset(x, -1000);
+    RectList rects;
+    coda->AddBoundsToRegion(&port, score->PageAt(0), rects, nullptr);
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_NEAR(rects[0].right + Dh(), measure->GetRight(), 1);
+    EXPECT_FALSE(Coda::RightAlignedX(0, 100, 100, 10, x));
+}
+
+TEST_F(CodaMultiPauseTest, SettersAreUndone) {
+    Coda* coda = CodaIn(0, 10, -1000, "Fine");
+    auto* mark = new Time(Time::Values{nullptr, nullptr, 60, 72, 1, 3, 0, 1, 1, 0, 0});
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        std::function<int()> value;
+    };
+    const std::vector<Case> cases = {
+        {"Coda::SetOffset", [&] { coda->SetOffset(20, -900); },
+         [&] { return coda->GetOffset().h * 10000 + coda->GetOffset().v; }},
+        {"Time::SetBeat", [&] { mark->SetBeat(3); }, [&] { return mark->GetBeat(); }},
+        {"Time::SetTempo", [&] { mark->SetTempo(90); },
+         [&] { return mark->GetTempo() * 1000 + mark->GetTempoMax(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = c.value();
+        Manager().BeginEdit();
+        c.set();
+        Manager().EndEdit();
+        EXPECT_NE(c.value(), before);
+        Manager().Undo();
+        EXPECT_EQ(c.value(), before);
+    }
 }
 
 // Without the coda font (a damaged document) nothing is drawn or reported.
