@@ -1,5 +1,6 @@
 #include "model/structure/document/ScoreLoadCheck.h"
 
+#include "model/notes/TempoMarkLoadCheck.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/MultiMeasure.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
@@ -28,7 +29,8 @@ bool ScoreStructureLoadable(Document* document) {
     NewMemoryPool* pool = MemoryManager::Instance()->CurrentPool();
     auto measureLoadable = [&](Measure* measure) {
         const ClassRegistration* kind = pool->ClassRecordOf(measure);
-        return (kind == &Measure::Record || kind == &MultiMeasure::Record) && measure->IsLoadable();
+        return (kind == &Measure::Record || kind == &MultiMeasure::Record) && measure->IsLoadable() &&
+               TempoMarksLoadable(measure);
     };
     auto docStaffLoadable = [&](DocStaff* docStaff) {
         return pool->ClassRecordOf(docStaff) == &DocStaff::Record && docStaff->IsLoadable();

@@ -90,6 +90,24 @@ TEST_F(TempoMarkTest, AScoreOfTempoMarksCodasAndMultiMeasureRestsIsSavedAndReloa
     EXPECT_EQ(SaveBytes(), saved);
 }
 
+// Pointers between tempo marks and Tempo elements that lead to other kinds
+// of object (a damaged file) make the document unloadable.
+class TempoLinkLoadTest : public TempoMarkFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TempoLinkLoadTest, ADocumentWhoseTempoLinksLeadElsewhereIsRefused) {
+    Time* mark = Mark(0, Quarter(60));
+    Coda* coda = CodaIn(1, 0, -1000, "Fine");
+    Tempo* tempo = MeasureTimeElementRel::AcquireTempo(MeasureAt(0), 1, 0);
+    TimeOn* on = MeasureTimeElementRel::AcquireTimeOn(MeasureAt(1), 1, 0);
+    tempo->SetTime(mark);
+    if (GetParam() == 1) tempo->SetTime(reinterpret_cast<Time*>(coda));
+    if (GetParam() == 2) mark->SetTempoElement(reinterpret_cast<Tempo*>(on));
+    ASSERT_EQ(LoadBytes(SaveBytes()), LoadResult::Loaded);
+    EXPECT_EQ(static_cast<Document*>(Pool().RootDocument())->IsLoadable(), GetParam() == 0);
+}
+// 0 sound, 1 a Tempo playing a coda, 2 a mark holding a TimeOn.
+INSTANTIATE_TEST_SUITE_P(Damage, TempoLinkLoadTest, ::testing::Values(0, 1, 2));
+
 TEST_F(TempoMarkTest, ATempoElementPlaysItsMark) {
     Time* mark = Mark(0, Time::Values{nullptr, nullptr, 80, 80, 1, 4, 1, 3, 2, 0, 0});
     Tempo* tempo = MeasureTimeElementRel::AcquireTempo(MeasureAt(0), 1, 0);
