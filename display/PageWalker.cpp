@@ -9,6 +9,7 @@
 #include "model/notes/Pause.h"
 #include "model/notes/StaffMeasureSymbol.h"
 #include "model/notes/Stem.h"
+#include "model/notes/Time.h"
 #include "model/notes/VoiceSymbolAttribute.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
@@ -48,7 +49,7 @@ void PageWalker::MeasureSymbols(Measure* measure) {
         }
         if (auto* endings = dynamic_cast<MarkEndings*>(symbol)) Hand(endings);
         if (auto* coda = dynamic_cast<Coda*>(symbol)) Hand(coda);
-        if (_isTempoMark && _isTempoMark(symbol)) Hand(dynamic_cast<DrawPatch*>(symbol));
+        if (auto* mark = dynamic_cast<Time*>(symbol)) Hand(mark);
     }
 }
 

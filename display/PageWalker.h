@@ -44,14 +44,8 @@ public:
     void VoiceSymbolAttributes(VoiceSymbol* symbol);
     void RestBeamMarkers(Pause* rest);
 
-    // The tempo mark (`Time`) is a measure symbol whose class its own
-    // subsystem makes known; until then no measure symbol is one.
-    using MeasureSymbolTest = bool (*)(MeasureSymbol*);
-    static void SetTempoMarkTest(MeasureSymbolTest test) { _isTempoMark = test; }
-
 private:
     void Hand(DrawPatch* object) { _action(object); }
 
     Action _action;
-    static inline MeasureSymbolTest _isTempoMark = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "model/notes/Tempo.h"
 
+#include "model/notes/Time.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/relations/MeasureTimeElementRel.h"
 #include "platform/AssertFailed.h"
@@ -10,30 +11,6 @@ constexpr FieldSwap kSwaps[] = {TIME_ELEMENT_SWAPS, Word32(22), Word16(26)};
 constexpr int16_t kQuarterUnit = 4;
 constexpr int kLastNoteKind = 8;
 
-// What a Tempo reads and writes of its tempo mark. The tempo mark (Time) is
-// built with the measure symbols; until then these stop the program instead of
-// inventing values. Each becomes the call of the Time operation it names.
-[[noreturn]] void TempoMarkNotBuilt(const char* operation) {
-    AssertFailed(operation, "Tempo", 13);
-}
-int16_t MarkTempo(const Time*) {
-    TempoMarkNotBuilt("Time::GetTempo");
-}
-void SetMarkTempo(Time*, int16_t) {
-    TempoMarkNotBuilt("Time::SetTempo");
-}
-int MarkNoteKind(const Time*) {
-    TempoMarkNotBuilt("Time::GetNoteValue");
-}
-int16_t MarkDots(const Time*) {
-    TempoMarkNotBuilt("Time::GetDots");
-}
-int16_t MarkRatioLeft(const Time*) {
-    TempoMarkNotBuilt("Time::GetRatioLeft");
-}
-int16_t MarkRatioRight(const Time*) {
-    TempoMarkNotBuilt("Time::GetRatioRight");
-}
 } // namespace
 
 PERSISTENT_CLASS(Tempo, "Tempo", TempoCreator, kPointers, kSwaps);
@@ -52,15 +29,19 @@ void Tempo::SetTime(Time* mark) {
     SetField(this, _tempoMark, mark);
 }
 
+void Tempo::DetachTime() {
+    if (_tempoMark) ClearPointer(this, _tempoMark);
+}
+
 int16_t Tempo::GetTempo() const {
     if (_bpmOverride != 0) return _bpmOverride;
-    return _tempoMark ? MarkTempo(_tempoMark) : kDefaultTempo;
+    return _tempoMark ? _tempoMark->GetTempo() : kDefaultTempo;
 }
 
 void Tempo::SetTempo(int16_t bpm) {
     MemoryManager::Touch(this);
     if (_tempoMark) {
-        SetMarkTempo(_tempoMark, bpm);
+        _tempoMark->SetTempo(bpm);
         _bpmOverride = 0;
     } else {
         _bpmOverride = bpm;
@@ -84,15 +65,15 @@ int16_t Tempo::GetBeatUnit() const {
     }
     // A kind outside the table (a damaged file) plays quarters instead of
     // stopping the player.
-    const int kind = MarkNoteKind(_tempoMark);
+    const int kind = _tempoMark->GetNoteValue();
     return kind >= 0 && kind <= kLastNoteKind ? BeatUnitOfKind(kind) : kQuarterUnit;
 }
 int16_t Tempo::GetDots() const {
-    return _tempoMark ? MarkDots(_tempoMark) : 0;
+    return _tempoMark ? _tempoMark->GetDots() : 0;
 }
 int16_t Tempo::GetRatioLeft() const {
-    return _tempoMark ? MarkRatioLeft(_tempoMark) : 1;
+    return _tempoMark ? _tempoMark->GetRatioLeft() : 1;
 }
 int16_t Tempo::GetRatioRight() const {
-    return _tempoMark ? MarkRatioRight(_tempoMark) : 1;
+    return _tempoMark ? _tempoMark->GetRatioRight() : 1;
 }

@@ -27,6 +27,8 @@ public:
     Time* GetTime() const { return _tempoMark; }
     // A null mark stops the program ("t").
     void SetTime(Time* mark);
+    // Forgets the mark, which is going: the element plays its override from then on.
+    void DetachTime();
 
     // The tempo of an element with neither override nor mark.
     static constexpr int16_t kDefaultTempo = 120;

@@ -29,7 +29,8 @@ TEST_F(ShellFixture, EveryDamagedScoreIsRefusedAsAnInvalidFile) {
             << damage.what;
         messages.clear();
         EXPECT_EQ(app->OpenDocument(path), nullptr) << damage.what;
-        EXPECT_EQ(messages, std::vector<std::string>{"Fichier non valide"}) << damage.what;
+        EXPECT_EQ(messages, std::vector<std::string>{"Fichier non valide\n" + path.toStdString()})
+            << damage.what;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(app->m_pDocTemplate->Documents().empty()) << damage.what;
     }
@@ -48,7 +49,8 @@ TEST_F(ShellFixture, EveryKeptDamagedDocumentOpensAndDrawsOrIsRefused) {
         messages.clear();
         auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
         if (!document) {
-            EXPECT_EQ(messages, std::vector<std::string>{"Fichier non valide"}) << path.toStdString();
+            EXPECT_EQ(messages, std::vector<std::string>{"Fichier non valide\n" + path.toStdString()})
+                << path.toStdString();
             continue;
         }
         CZunaWinView* view = document->ScoreView();

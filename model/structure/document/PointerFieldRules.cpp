@@ -4,9 +4,51 @@
 #include "model/marks/SimpleFont.h"
 #include "model/marks/Stringa.h"
 #include "model/marks/ZunaFont.h"
+#include "model/notes/Accident.h"
+#include "model/notes/ArcoGiu.h"
+#include "model/notes/ArcoSu.h"
+#include "model/notes/Armonico.h"
+#include "model/notes/Arpeggio.h"
+#include "model/notes/Articolazione.h"
+#include "model/notes/BartokInf.h"
+#include "model/notes/BartokSup.h"
+#include "model/notes/Beam.h"
+#include "model/notes/BeamMarker.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/Circonflesso.h"
+#include "model/notes/ClafSignature.h"
+#include "model/notes/Coda.h"
+#include "model/notes/Corona.h"
+#include "model/notes/Dinamiche.h"
+#include "model/notes/Diteggiatura.h"
+#include "model/notes/Dot.h"
+#include "model/notes/Flag.h"
+#include "model/notes/Grace.h"
+#include "model/notes/GraceChord.h"
+#include "model/notes/Gruppetto.h"
+#include "model/notes/Mordente.h"
+#include "model/notes/MovingClaf.h"
+#include "model/notes/MultiPause.h"
+#include "model/notes/Note.h"
+#include "model/notes/NoteOff.h"
+#include "model/notes/NoteOn.h"
+#include "model/notes/Ornamenti.h"
+#include "model/notes/Pause.h"
+#include "model/notes/Pizzicato.h"
+#include "model/notes/Respiro.h"
+#include "model/notes/SoundEvent.h"
+#include "model/notes/StaticClaf.h"
+#include "model/notes/Stem.h"
+#include "model/notes/SuonoAperto.h"
+#include "model/notes/SuonoChiuso.h"
 #include "model/notes/Tempo.h"
+#include "model/notes/Tilde.h"
+#include "model/notes/Time.h"
 #include "model/notes/TimeOff.h"
 #include "model/notes/TimeOn.h"
+#include "model/notes/TimeSignature.h"
+#include "model/notes/Tremolo.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
@@ -35,6 +77,11 @@
 #include "model/structure/preferences/VoicePref.h"
 #include "model/structure/relations/AllMultiStaffRel.h"
 #include "model/structure/relations/AllStaffMarkTextRel.h"
+#include "model/structure/relations/BeamBeamMarkerRel.h"
+#include "model/structure/relations/BeamSymbolAttributeRel.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
+#include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/CompositeSymbolFontSymbolRel.h"
 #include "model/structure/relations/ConnConnStaffRel.h"
 #include "model/structure/relations/ConnSystemRel.h"
@@ -45,6 +92,8 @@
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/GenericNoteAttributeRel.h"
+#include "model/structure/relations/GenericNoteSoundEventRel.h"
 #include "model/structure/relations/MarkUpSoundEventRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
@@ -56,8 +105,10 @@
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/StaffConnStaffRel.h"
 #include "model/structure/relations/StaffCustomStaffBotRel.h"
+#include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/SystemStaffRel.h"
+#include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/AllStaff.h"
 #include "model/structure/staves/ConnStaff.h"
@@ -90,7 +141,11 @@ using BuiltClasses =
               CompositeSymbol, TimeOn, TimeOff, Tempo, MeasurePreferences, IrregPref, ConnectionPref,
               RipetitionPref, PagePref, NotePref, VoicePref, TimeMeasurePref, StangPref, TiePref, GracePref,
               AuxNotePref, PowerEditPref, TextPref, LirichePref, ToolbarPref, ExtractionPref, PalettePref,
-              StaffPref>;
+              StaffPref, ChordSymbol, Chords, Note, Grace, GraceChord, Stem, Flag, Arpeggio, Dinamiche, Pause,
+              Dot, Tremolo, Beam, BeamMarker, NoteOn, NoteOff, Accident, ArcoGiu, ArcoSu, Armonico,
+              Articolazione, BartokInf, BartokSup, Circonflesso, Corona, Diteggiatura, Gruppetto, Mordente,
+              Ornamenti, Pizzicato, Respiro, SuonoAperto, SuonoChiuso, Tilde, StaticClaf, MovingClaf,
+              ClafSignature, TimeSignature, MultiPause, Coda, Time>;
 
 // The role of a class as a whole: a pointer to the class itself.
 template <class B> struct Whole {
@@ -226,6 +281,15 @@ PointerFieldRules::PointerFieldRules() {
     AddRelation<AllStaffMarkTextRel>(kOptional);
     AddRelation<CompositeSymbolFontSymbolRel>(kOptional);
     AddRelation<MarkUpSoundEventRel>(kOptional);
+    AddRelation<ChordSymbolChordRel>(kRequired);
+    AddRelation<ChordSymbolStemRel>(kRequired);
+    AddRelation<ChordNoteRel>(kRequired);
+    AddRelation<StemNoteRel>(kRequired);
+    AddRelation<GenericNoteAttributeRel>(kRequired);
+    AddRelation<VoiceSymbolAttributeRel>(kRequired);
+    AddRelation<BeamSymbolAttributeRel>(kRequired);
+    AddRelation<BeamBeamMarkerRel>(kRequired);
+    AddRelation<GenericNoteSoundEventRel>(kOptional);
 
     // The plain pointer fields, by their offset in the class that declares them.
     const std::vector<Place> strings = ObjectsOf<Stringa>(), fonts = ObjectsOf<ZunaFont>();
@@ -252,6 +316,36 @@ PointerFieldRules::PointerFieldRules() {
     for (const auto& holders : {ObjectsOf<IrregPref>(), ObjectsOf<MeasurePreferences>(),
                                 ObjectsOf<PagePref>(), ObjectsOf<NotePref>()})
         AddField(holders, 24, false, fonts);
+    // The glyph that a symbol draws, at the offset its class keeps it.
+    const std::vector<Place> glyphs = ObjectsOf<FontSymbol>();
+    for (const auto& holders :
+         {ObjectsOf<Accident>(),     ObjectsOf<ArcoGiu>(),       ObjectsOf<ArcoSu>(),
+          ObjectsOf<Armonico>(),     ObjectsOf<Articolazione>(), ObjectsOf<BartokInf>(),
+          ObjectsOf<BartokSup>(),    ObjectsOf<Circonflesso>(),  ObjectsOf<Corona>(),
+          ObjectsOf<Diteggiatura>(), ObjectsOf<Gruppetto>(),     ObjectsOf<Mordente>(),
+          ObjectsOf<Ornamenti>(),    ObjectsOf<Pizzicato>(),     ObjectsOf<Respiro>(),
+          ObjectsOf<SuonoAperto>(),  ObjectsOf<SuonoChiuso>(),   ObjectsOf<Tilde>(),
+          ObjectsOf<Arpeggio>(),     ObjectsOf<Dinamiche>(),     ObjectsOf<StaticClaf>(),
+          ObjectsOf<MovingClaf>(),   ObjectsOf<ClafSignature>(), ObjectsOf<TimeSignature>(),
+          ObjectsOf<Dot>(),          ObjectsOf<Tremolo>()})
+        AddField(holders, 20, false, glyphs);
+    AddField(ObjectsOf<Flag>(), 16, false, glyphs);
+    AddField(ObjectsOf<Note>(), 32, false, glyphs); // the head, of grace notes too
+    AddField(ObjectsOf<Pause>(), 30, false, glyphs);
+    AddField(ObjectsOf<Coda>(), 20, false, strings); // its text
+    AddField(ObjectsOf<Time>(), 20, false, fonts);   // the digits
+    AddField(ObjectsOf<Time>(), 24, false, fonts);   // the note and its dots
+    AddField(ObjectsOf<Time>(), 28, false, ObjectsOf<Tempo>());
+    // A sound event's mixer slot lies inside its document staff, one of eight
+    // records of 36 bytes from 26 on; the staff itself follows.
+    std::vector<Place> voiceSlots;
+    constexpr int32_t kVoiceSlotsOffset = 26, kVoiceSlotCount = 8;
+    for (int32_t slot = 0; slot < kVoiceSlotCount; ++slot)
+        for (const Place& place :
+             Shifted(ObjectsOf<DocStaff>(), kVoiceSlotsOffset + slot * int32_t(sizeof(DocStaffVoiceSlot))))
+            voiceSlots.push_back(place);
+    AddField(ObjectsOf<SoundEvent>(), 24, false, voiceSlots);
+    AddField(ObjectsOf<SoundEvent>(), 28, false, ObjectsOf<DocStaff>());
     // Classes without pointer fields of their own still have rules: none.
     for (const Place& place : ObjectsOf<ClassPreferences>())
         _classes[place.record];

@@ -2,6 +2,7 @@
 
 #include "model/notes/Claf.h"
 #include "model/notes/ClafKinds.h"
+#include "model/notes/TempoMarkLoadCheck.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/MultiMeasure.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
@@ -44,7 +45,7 @@ bool ScoreStructureLoadable(Document* document) {
     auto measureLoadable = [&](Measure* measure) {
         const ClassRegistration* kind = pool->ClassRecordOf(measure);
         return (kind == &Measure::Record || kind == &MultiMeasure::Record) && measure->IsLoadable() &&
-               ClefKindsKnown(measure);
+               ClefKindsKnown(measure) && TempoMarksLoadable(measure);
     };
     auto docStaffLoadable = [&](DocStaff* docStaff) {
         return pool->ClassRecordOf(docStaff) == &DocStaff::Record && docStaff->IsLoadable();

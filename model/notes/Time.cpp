@@ -1,0 +1,359 @@
+#include "model/notes/Time.h"
+
+#include "model/marks/ZunaFont.h"
+#include "model/notes/Tempo.h"
+#include "model/structure/contexts/DrawContextGeometry.h"
+#include "model/structure/contexts/MeasureSymbolContext.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/ScoreSymbolSettings.h"
+#include "model/structure/relations/ConnSystemRel.h"
+#include "model/structure/relations/DocumentFontRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureTimeElementRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/StaffConnStaffRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/staves/Connection.h"
+#include "model/structure/staves/Staff.h"
+#include "store/NewMemoryPool.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace {
+constexpr int32_t kPointers[] = {4, 8, 20, 24, 28};
+constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(20), Word32(24), Word32(28), Word32(32),
+                                Word32(36), Word32(40), Word16(48), Word16(50), Word16(52), Word16(54),
+                                Word16(56), Word16(58), Word32(60), Word32(64)};
+constexpr unsigned char kNoteCharacters[Time::kLastKind + 1] = {'W', 'w', 'h', 'q', 'e', 'x', 'r', 198, 141};
+// More dots than any note value takes are not drawn: the dots text stays short.
+constexpr int16_t kMostDots = 4;
+
+// A text's extent from its baseline origin: StringWidth wide, StringAscent
+// above, and below as deep as its lowest character.
+Rect TextBox(GraphicPort* port, const std::string& text) {
+    if (text.empty()) return Rect{0, 0, 0, 0};
+    int32_t descent = 0;
+    for (unsigned char c : text) {
+        Rect box;
+        port->GetCharBounds(box, c);
+        descent = std::max(descent, box.bottom);
+    }
+    return Rect{0, -port->StringAscent(text.c_str()), port->StringWidth(text.c_str()), descent};
+}
+
+Rect Moved(const Rect& rect, int32_t dh, int32_t dv) {
+    return Rect{rect.left + dh, rect.top + dv, rect.right + dh, rect.bottom + dv};
+}
+} // namespace
+
+PERSISTENT_CLASS(Time, "Time", TimeCreator, kPointers, kSwaps);
+
+using namespace DrawContextGeometry;
+
+// The texts of a mark and their boxes relative to their own origins, with the
+// origins relative to the mark's.
+struct Time::TextLayout {
+    std::string note;
+    int32_t noteWidth = 0;
+    Rect noteBox; // the glyph's ink
+    int32_t noteAscent = 0;
+    bool ratioShown = false;
+    std::string ratio;
+    Rect ratioBox;          // at half size, as drawn
+    int32_t ratioWidth = 0; // at full size
+    int32_t ratioAscent = 0;
+    Point ratioOrigin;
+    std::string dots;
+    Rect dotsBox;
+    Point dotsOrigin;
+    std::string tempo;
+    Rect tempoBox;
+    Point tempoOrigin;
+};
+
+Time::Time(const Values& v)
+    : _numbersFont(v.numbersFont), _musicFont(v.musicFont), _tempoElement(nullptr), _kind(v.kind),
+      _ratioLeft(v.ratioLeft), _ratioRight(v.ratioRight), _dots(v.dots), _beat(v.beat), _tempo(v.tempo),
+      _tempoMax(v.tempoMax), _x(v.x), _y(v.y) {}
+
+Time::~Time() {
+    DetachTempoElements();
+    ReleaseTempoElement();
+    ReleaseFonts();
+}
+
+void Time::DetachTempoElements() {
+    if (_tempoElement && _tempoElement->GetTime() == this) _tempoElement->DetachTime();
+    NewMemoryPool* pool = MemoryManager::Instance()->CurrentPool();
+    auto* document = pool ? static_cast<Document*>(pool->RootDocument()) : nullptr;
+    if (!document) return;
+    for (Page* page : Children<DocumentPageRel>(document))
+        for (System* system : Children<PageSystemRel>(page))
+            for (Measure* measure : Children<SystemMeasureRel>(system))
+                for (TimeElement* element : Children<MeasureTimeElementRel>(measure)) {
+                    auto* tempo = dynamic_cast<Tempo*>(element);
+                    if (tempo && tempo->GetTime() == this) tempo->DetachTime();
+                }
+}
+
+// The held element is counted like every holder's; one left without a
+// measure (never inserted) is deleted when the mark was its last holder.
+void Time::ReleaseTempoElement() {
+    Tempo* element = _tempoElement;
+    if (!element) return;
+    ClearPointer(this, _tempoElement);
+    Measure* measure = MeasureTimeElementRel::GetMeasure(element);
+    if (element->GetRefCount() > 1) {
+        if (measure)
+            MeasureTimeElementRel::Release(measure, element);
+        else
+            element->SetRefCount(static_cast<int16_t>(element->GetRefCount() - 1));
+        return;
+    }
+    if (measure) MeasureTimeElementRel::Unlink(measure, element);
+    delete element;
+}
+
+void Time::ReleaseFonts() {
+    ZunaFont* numbers = _numbersFont;
+    ZunaFont* music = _musicFont;
+    if (numbers) ClearPointer(this, _numbersFont);
+    if (music) ClearPointer(this, _musicFont);
+    if (numbers && numbers->GetRefCount() > 0) DocumentFontRel::ReleaseFont(numbers);
+    if (music && music->GetRefCount() > 0) DocumentFontRel::ReleaseFont(music);
+}
+
+void Time::SetTempoElement(Tempo* element) {
+    SetField(this, _tempoElement, element);
+}
+
+void Time::SetBeat(int16_t beat) {
+    SetField(this, _beat, beat);
+}
+
+void Time::SetTempo(int16_t bpm) {
+    MemoryManager::Touch(this);
+    _tempo = bpm;
+    _tempoMax = bpm;
+}
+
+uint8_t Time::GetNoteValue() const {
+    return _kind <= kLastKind ? _kind : kQuarter;
+}
+
+unsigned char Time::NoteCharacter(int kind) {
+    return kNoteCharacters[kind >= 0 && kind <= kLastKind ? kind : kQuarter];
+}
+
+void Time::Assign(const Time& other) {
+    MemoryManager::Touch(this);
+    if (other._numbersFont != _numbersFont) {
+        if (other._numbersFont) DocumentFontRel::AddReference(other._numbersFont);
+        if (_numbersFont && _numbersFont->GetRefCount() > 0) DocumentFontRel::ReleaseFont(_numbersFont);
+        _numbersFont = other._numbersFont;
+    }
+    if (other._musicFont != _musicFont) {
+        if (other._musicFont) DocumentFontRel::AddReference(other._musicFont);
+        if (_musicFont && _musicFont->GetRefCount() > 0) DocumentFontRel::ReleaseFont(_musicFont);
+        _musicFont = other._musicFont;
+    }
+    _tempo = other._tempo;
+    _tempoMax = other._tempoMax;
+    _beat = other._beat;
+    _kind = other._kind;
+    _x = other._x;
+    _y = other._y;
+}
+
+Time* Time::CloneToDocument(GraphicPort* port, Document* document) {
+    auto acquire = [&](ZunaFont* font) {
+        return font ? DocumentFontRel::AcquireLike(port, document, font) : nullptr;
+    };
+    return new Time(Values{acquire(_numbersFont), acquire(_musicFont), _tempo, _tempoMax, _beat, _kind, _dots,
+                           _ratioLeft, _ratioRight, _x, _y});
+}
+
+Time* Time::Clone() {
+    if (_numbersFont) DocumentFontRel::AddReference(_numbersFont);
+    if (_musicFont) DocumentFontRel::AddReference(_musicFont);
+    return new Time(Values{_numbersFont, _musicFont, _tempo, _tempoMax, _beat, _kind, _dots, _ratioLeft,
+                           _ratioRight, _x, _y});
+}
+
+int32_t Time::GetX(GraphicPort*, const MeasureCrd&) {
+    return _x;
+}
+
+void Time::GetTextBounds(GraphicPort*, Rect& out) {
+    out = Rect{0, 0, 0, 0};
+}
+
+int32_t Time::BeatX(int32_t measureLeft, int32_t measureWidth, int16_t beats, int16_t beat, int32_t offX) {
+    const int32_t unit = beats >= 1 ? measureWidth / beats : 0;
+    return measureLeft + std::max(0, beat - 1) * unit + offX;
+}
+
+// ---- placement ----
+
+std::vector<Point> Time::Placements() const {
+    const MeasureSymbolContext& context = MeasureSymbolContext::Current();
+    const int32_t offX = gScoreSymbols.metronomeHorizontal;
+    const int32_t offY = gScoreSymbols.metronomeDistance;
+    const int32_t x =
+        BeatX(context.measureLeft, context.measureWidth, context.measure->GetBeats(), _beat, offX);
+    std::vector<Point> origins;
+    switch (gScoreSymbols.metronomePlacement) {
+    case kOncePerSystem:
+        origins.push_back(Point{x, -offY});
+        break;
+    case kPerConnection: {
+        // Above the first staff of each connection, and above each staff
+        // that lies outside every connection.
+        std::vector<std::pair<int32_t, int32_t>> spans;
+        for (Connection* connection : Children<ConnSystemRel>(context.system)) {
+            Staff* first = StaffConnStaffRel::GetStaff(connection->GetFirstConnStaff());
+            Staff* last = StaffConnStaffRel::GetStaff(connection->GetLastConnStaff());
+            if (!first || !last) continue;
+            spans.emplace_back(first->GetTop(), last->GetTop());
+            origins.push_back(Point{x, first->GetTop() - offY});
+        }
+        for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(context.measure)) {
+            Staff* staff = measureStaff->GetStaff();
+            if (!staff) continue;
+            const int32_t top = staff->GetTop();
+            const bool connected = std::any_of(spans.begin(), spans.end(), [&](const auto& span) {
+                return std::min(span.first, span.second) <= top && top <= std::max(span.first, span.second);
+            });
+            if (!connected) origins.push_back(Point{x, top - offY});
+        }
+        break;
+    }
+    case kPerStaff:
+        for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(context.measure))
+            if (Staff* staff = measureStaff->GetStaff()) origins.push_back(Point{x, staff->GetTop() - offY});
+        break;
+    default:
+        break;
+    }
+    return origins;
+}
+
+// ---- text ----
+
+bool Time::LayOutText(GraphicPort* port, TextLayout& layout) const {
+    if (!_numbersFont || !_musicFont) return false;
+    _musicFont->SelectInPort(port, 100);
+    const unsigned char note = NoteCharacter(_kind);
+    layout.note = std::string(1, static_cast<char>(note));
+    // The glyph's own ink, not the music font's line height, which is made
+    // for the tallest symbols: the ratio stands just above the note's stem.
+    port->GetCharBounds(layout.noteBox, note);
+    layout.noteWidth = port->StringWidth(layout.note.c_str());
+    layout.noteAscent = -layout.noteBox.top;
+    const int16_t dots = std::clamp<int16_t>(_dots, 0, kMostDots);
+    for (int i = 0; i < dots; ++i)
+        layout.dots += ". ";
+    layout.dotsOrigin = Point{layout.noteWidth + kNoteGap, 0};
+    layout.dotsBox = TextBox(port, layout.dots);
+
+    layout.ratioShown = _ratioLeft > 1 || _ratioRight > 1;
+    if (layout.ratioShown) {
+        char ratio[32];
+        std::snprintf(ratio, sizeof ratio, "%d : %d", _ratioLeft, _ratioRight);
+        layout.ratio = ratio;
+        _numbersFont->SelectInPort(port, 100);
+        layout.ratioWidth = port->StringWidth(ratio);
+        layout.ratioAscent = port->StringAscent(ratio);
+        // Drawn at half the font's size; the font record keeps its size.
+        _numbersFont->SelectInPort(port, kRatioPercent);
+        layout.ratioBox = TextBox(port, layout.ratio);
+        layout.ratioOrigin = Point{0, -(layout.noteAscent + kRatioGap)};
+    }
+
+    char tempo[32];
+    if (_tempo == _tempoMax)
+        std::snprintf(tempo, sizeof tempo, " = %d", _tempo);
+    else
+        std::snprintf(tempo, sizeof tempo, " = %d - %d", _tempo, _tempoMax);
+    layout.tempo = tempo;
+    _numbersFont->SelectInPort(port, 100);
+    layout.tempoBox = TextBox(port, layout.tempo);
+    // Lowered by a third of its ascent, so that the digits stand level with the note head.
+    layout.tempoOrigin = Point{layout.dotsOrigin.h + layout.dotsBox.right, -layout.tempoBox.top / 3};
+    return true;
+}
+
+void Time::DrawText(GraphicPort* port, const TextLayout& layout, Point origin) const {
+    const int32_t a = origin.h, b = origin.v;
+    _musicFont->SelectInPort(port, 100);
+    port->DrawString(layout.note.c_str(), a, b);
+    if (!layout.dots.empty())
+        port->DrawString(layout.dots.c_str(), a + layout.dotsOrigin.h, b + layout.dotsOrigin.v);
+    if (layout.ratioShown) {
+        _numbersFont->SelectInPort(port, kRatioPercent);
+        port->DrawString(layout.ratio.c_str(), a + layout.ratioOrigin.h, b + layout.ratioOrigin.v);
+    }
+    _numbersFont->SelectInPort(port, 100);
+    port->DrawString(layout.tempo.c_str(), a + layout.tempoOrigin.h, b + layout.tempoOrigin.v);
+}
+
+// The rectangle of the mark's layout: from the left edge half the ratio's
+// full-size width before the origin when a ratio is shown, up to the higher of
+// the note with the ratio above it and the tempo text, across note, dots and
+// tempo text; widened to every drawn text's box, so that the tempo text,
+// which stands lower than the note, and the note head below the baseline are
+// covered.
+Rect Time::TextRect(const TextLayout& layout) {
+    const int32_t dotsWidth = layout.dotsBox.right;
+    const int32_t tempoWidth = layout.tempoBox.right;
+    const int32_t tempoAscent = -layout.tempoBox.top;
+    int32_t height = layout.noteAscent;
+    if (layout.ratioShown) height = layout.noteAscent + layout.ratioAscent + kRatioGap;
+    Rect rect{layout.ratioShown ? -layout.ratioWidth / 2 : 0, -std::max(height, tempoAscent),
+              layout.noteWidth + kNoteGap + dotsWidth + tempoWidth, 0};
+    rect = rect.RectUnion(layout.noteBox);
+    if (!layout.dots.empty())
+        rect = rect.RectUnion(Moved(layout.dotsBox, layout.dotsOrigin.h, layout.dotsOrigin.v));
+    if (layout.ratioShown)
+        rect = rect.RectUnion(Moved(layout.ratioBox, layout.ratioOrigin.h, layout.ratioOrigin.v));
+    return rect.RectUnion(Moved(layout.tempoBox, layout.tempoOrigin.h, layout.tempoOrigin.v));
+}
+
+// ---- drawing ----
+
+void Time::DrawForCoordinate(GraphicPort* port) {
+    TextLayout layout;
+    if (!LayOutText(port, layout)) return;
+    for (Point origin : Placements())
+        DrawText(port, layout, origin);
+}
+
+void Time::DrawInContext(GraphicPort* port) {
+    DrawForCoordinate(port);
+}
+
+void Time::Draw(GraphicPort* port, Page*, bool) {
+    if (_tempo != _tempoMax) return;
+    SetDrawContext(this, port);
+    const MeasureSymbolContext& context = MeasureSymbolContext::Current();
+    port->SetOrigin(OriginH(context.system, context.page), OriginV(context.system));
+    DrawInContext(port);
+    port->SetOrigin(0, 0);
+}
+
+void Time::AddBoundsToRegion(GraphicPort* port, Page*, RectList& rects, WindowSheet*) {
+    SetDrawContext(this, port);
+    TextLayout layout;
+    if (!LayOutText(port, layout)) return;
+    const MeasureSymbolContext& context = MeasureSymbolContext::Current();
+    const int32_t dh = OriginH(context.system, context.page);
+    const int32_t dv = OriginV(context.system);
+    const Rect text = TextRect(layout);
+    for (Point origin : Placements())
+        rects.push_back(Moved(text, origin.h - dh, origin.v - dv));
+}
