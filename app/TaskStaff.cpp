@@ -44,8 +44,11 @@ void TaskStaff::ApplyToolbarSetup(const std::array<int16_t, 8>& codes) {
     // The record's setters write the program's codes, which every document shares.
     ToolbarPref* record = _document ? DocumentPreferencesRel::Get<ToolbarPref>(_document) : nullptr;
     for (int button = 0; button < int(codes.size()); ++button) {
+        // The setter is copied out first: GCC's bounds and alignment checks
+        // together mis-instrument a call through an element of the table.
+        const Setter setter = kSetters[button];
         if (record)
-            (record->*kSetters[button])(codes[size_t(button)]);
+            (record->*setter)(codes[size_t(button)]);
         else
             SetPrefUserToolbarCode(button + 1, codes[size_t(button)]);
     }

@@ -1,6 +1,7 @@
 #include "store/DoubleAggregationExp.h"
 
 #include "platform/AssertFailed.h"
+#include "store/Unaligned.h"
 
 namespace {
 
@@ -8,13 +9,14 @@ constexpr const char* kFile = "DoubleAggregationExp";
 using Link = DoubleAggregationExp::Link;
 using Head = DoubleAggregationExp::Head;
 
-void SetNext(Link** field, Link* value) {
+// The link fields are members of packed records: written through their bytes.
+void SetNext(void* field, Link* value) {
     PointerHooks::WillWrite(PointerHook::DoubleAggregationNext, field);
-    *field = value;
+    StoreUnaligned(field, value);
 }
-void SetPrev(Link** field, Link* value) {
+void SetPrev(void* field, Link* value) {
     PointerHooks::WillWrite(PointerHook::DoubleAggregationPrevious, field);
-    *field = value;
+    StoreUnaligned(field, value);
 }
 void SetSource(Link* t, Head* s) {
     PointerHooks::WillWrite(PointerHook::DoubleAggregationNext, &t->source);

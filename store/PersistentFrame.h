@@ -8,11 +8,13 @@
 #include "store/PointerFieldList.h"
 #include "store/SingleAggregation.h"
 #include "store/SingleCollection.h"
+#include "store/Unaligned.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <new>
+#include <type_traits>
 
 // The frame every persistent class is written to. Its record is its file
 // format, so a class file holds only what differs from class to class:
@@ -43,16 +45,23 @@ template <class C> struct RecordLayout;
 
 // Setters: every write to a stored field outside a constructor goes through
 // here, so that the pool copies the object's block once per edit step before
-// the first change.
-template <class Field, class Value> void SetField(const void* object, Field& field, const Value& value) {
+// the first change. The field is named as an lvalue (`SetField(this, _size,
+// size)`) and written through its bytes: a member of a packed record may lie
+// off its natural alignment.
+template <class Field, class Value> void SetFieldAt(const void* object, void* field, const Value& value) {
     MemoryManager::Touch(object);
-    field = value;
+    const Field stored = value;
+    StoreUnaligned(field, stored);
 }
+#define SetField(object, field, value)                                                                       \
+    SetFieldAt<std::remove_cvref_t<decltype(field)>>((object), UNALIGNED_ADDRESS(field), (value))
 
 // Clears an object-pointer field (not a relation link) before the object goes.
-template <class Pointee> void ClearPointer(const void* object, Pointee*& field) {
-    SetField(object, field, nullptr);
-}
+#define ClearPointer(object, field)                                                                          \
+    do {                                                                                                     \
+        static_assert(std::is_pointer_v<std::remove_cvref_t<decltype(field)>>, "not a pointer field");       \
+        SetField(object, field, nullptr);                                                                    \
+    } while (false)
 
 // Releases the link words of a relation part of a pool object through their
 // hooks, the word at the highest offset first; the part must have been

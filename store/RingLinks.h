@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/PointerHooks.h"
+#include "store/Unaligned.h"
 
 // The ring moves that the single ring, the single aggregation and the single
 // collection share. A head holds its LAST element; the elements' next links
@@ -9,9 +10,10 @@
 // next link of what it points to is read.
 template <class Link, class Head> class RingLinks {
 public:
-    static void Write(PointerHook hook, Link** field, Link* value) {
+    // The field is a link member of a packed record: written through its bytes.
+    static void Write(PointerHook hook, void* field, Link* value) {
         PointerHooks::WillWrite(hook, field);
-        *field = value;
+        StoreUnaligned(field, value);
     }
     static Link* Follow(PointerHook hook, Link* element) {
         PointerHooks::CheckPointer(hook, element);

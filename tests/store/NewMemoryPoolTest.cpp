@@ -1,6 +1,8 @@
 #include "support/StoreFixture.h"
 
 #include "store/PoolLayout.h"
+#include "store/Unaligned.h"
+#include "support/PackedValue.h"
 
 #include <cstring>
 #include <set>
@@ -81,16 +83,16 @@ TEST_F(NewMemoryPoolTest, ExactHoleIsUsedWholeAndLargerHoleIsSplit) {
     MemoryManager::Free(a); // a 30-byte hole before b
     Hole* head = Pool().FirstBlock()->_firstHole;
     ASSERT_EQ(reinterpret_cast<char*>(head), static_cast<char*>(a) - 2);
-    EXPECT_EQ(head->_size, 30u);
+    EXPECT_EQ(PackedValue(head->_size), 30u);
 
     void* c = MemoryManager::Allocate(18, "Size18"); // 30 -> 20 + a 10-byte hole
     EXPECT_EQ(c, a);
     head = Pool().FirstBlock()->_firstHole;
     EXPECT_EQ(reinterpret_cast<char*>(head), static_cast<char*>(a) + 18);
-    EXPECT_EQ(head->_size, 10u);
+    EXPECT_EQ(PackedValue(head->_size), 10u);
 
     MemoryManager::Free(c); // 30-byte hole again (coalesced with the 10-byte rest)
-    EXPECT_EQ(Pool().FirstBlock()->_firstHole->_size, 30u);
+    EXPECT_EQ(PackedValue(Pool().FirstBlock()->_firstHole->_size), 30u);
     void* d = MemoryManager::Allocate(28, "Size28"); // exact fit: the hole leaves the list
     EXPECT_EQ(d, a);
     EXPECT_NE(reinterpret_cast<char*>(Pool().FirstBlock()->_firstHole), static_cast<char*>(a) - 2);
@@ -107,7 +109,7 @@ TEST_F(NewMemoryPoolTest, ReleaseCoalescesWithBothNeighbours) {
     MemoryManager::Free(objects[1]); // joins the holes on both sides
     Hole* head = Pool().FirstBlock()->_firstHole;
     EXPECT_EQ(reinterpret_cast<char*>(head), static_cast<char*>(objects[0]) - 2);
-    EXPECT_EQ(head->_size, 60u);
+    EXPECT_EQ(PackedValue(head->_size), 60u);
 }
 
 TEST_F(NewMemoryPoolTest, ReleasingLastObjectFlagsBlockReleased) {
@@ -128,7 +130,7 @@ TEST_F(NewMemoryPoolTest, ReleasingLastObjectFlagsBlockReleased) {
 
 TEST_F(NewMemoryPoolTest, ReleasingLinkedObjectIsInvalid) {
     auto* link = static_cast<void**>(MemoryManager::Allocate(kLinkSize, "Link"));
-    link[2] = link; // the field at offset 8
+    StoreUnaligned(link + 2, static_cast<void*>(link)); // the field at offset 8
     EXPECT_DEATH(MemoryManager::Free(link), "Invalid_deallocation, file NewMemoryPool, line 483");
 }
 

@@ -2,6 +2,7 @@
 // cases for every container kind: single ring, single aggregation (pool and
 // transient), double aggregation and single collection.
 #include "RelationTestObjects.h"
+#include "support/PackedValue.h"
 
 #include <algorithm>
 #include <optional>
@@ -45,7 +46,7 @@ TYPED_TEST(RelationContainerTest, AppendKeepsOrderWithTheHeaderOnTheLastMember) 
     using K = TypeParam;
     this->LinkThree();
     EXPECT_EQ(this->Last(), this->c);
-    EXPECT_EQ(K::Part(this->c)->next, K::Part(this->a)); // the ring closes on the first
+    EXPECT_EQ(PackedValue(K::Part(this->c)->next), K::Part(this->a)); // the ring closes on the first
     EXPECT_EQ(Forward<K>(this->owner), (typename TestFixture::List{this->a, this->b, this->c}));
     EXPECT_EQ(Backward<K>(this->owner), (typename TestFixture::List{this->c, this->b, this->a}));
 }
@@ -81,7 +82,7 @@ TYPED_TEST(RelationContainerTest, InsertIntoAnEmptyOwnerMakesARingOfOne) {
     if constexpr (K::kInsert) {
         K::InsertAfter(this->owner, this->a, nullptr);
         EXPECT_EQ(this->Last(), this->a);
-        EXPECT_EQ(K::Part(this->a)->next, K::Part(this->a));
+        EXPECT_EQ(PackedValue(K::Part(this->a)->next), K::Part(this->a));
     }
 }
 
@@ -198,7 +199,7 @@ TYPED_TEST(RelationContainerTest, MemberJustReturnedMayBeUnlinkedDuringTheWalk) 
         ++count;
     }
     EXPECT_EQ(count, 3);
-    EXPECT_EQ(K::Head(this->owner)->last, nullptr);
+    EXPECT_EQ(PackedValue(K::Head(this->owner)->last), nullptr);
 
     // The same walk in a range-for.
     this->LinkThree();
@@ -208,7 +209,7 @@ TYPED_TEST(RelationContainerTest, MemberJustReturnedMayBeUnlinkedDuringTheWalk) 
         walked.push_back(K::Object(part));
     }
     EXPECT_EQ(walked, (std::vector<typename K::M*>{this->a, this->b, this->c}));
-    EXPECT_EQ(K::Head(this->owner)->last, nullptr);
+    EXPECT_EQ(PackedValue(K::Head(this->owner)->last), nullptr);
 }
 
 class SingleAggregationTest : public RelationContainerTest<PoolAggregationKind> {};

@@ -1,6 +1,8 @@
 #include "support/StoreFixture.h"
 
 #include "store/EditStepListener.h"
+#include "store/Unaligned.h"
+#include "support/PackedValue.h"
 
 #include <string>
 #include <vector>
@@ -14,7 +16,10 @@ protected:
         MemoryManager::ResumeRecording();
     }
     MemoryManager& Manager() { return *MemoryManager::Instance(); }
-    static int& Field(void* object, int index) { return static_cast<int*>(object)[index]; }
+    // The int at index in a pool block, which may lie on a 2-byte boundary.
+    static PackedField<int> Field(void* object, int index) {
+        return PackedField<int>(static_cast<char*>(object) + index * sizeof(int));
+    }
 };
 
 struct RecordingListener : EditStepListener {
@@ -104,11 +109,11 @@ TEST_F(UndoTest, BlockCreatedInStepIsReleasedByUndoAndRevivedByRedo) {
     });
     ASSERT_EQ(Pool().BlockCount(), 2);
     BlockTrailer* newBlock = Pool().BlockOf(added);
-    EXPECT_EQ(newBlock->_created, 1);
+    EXPECT_EQ(PackedValue(newBlock->_created), 1);
 
     Manager().Undo();
     EXPECT_EQ(newBlock->_released, 1);
-    EXPECT_EQ(newBlock->_firstHole->_size, 150000u); // restored to its empty copy
+    EXPECT_EQ(PackedValue(newBlock->_firstHole->_size), 150000u); // restored to its empty copy
     // A released block takes no new objects.
     RegisterSized("Small", 8);
     void* small = MemoryManager::Allocate(8, "Small");
@@ -134,16 +139,16 @@ TEST_F(UndoTest, EmptiedBlockAlternatesBetweenLiveAndReleased) {
     Field(last, 0) = 9;
     Step([] {}); // clears the created flags of the setup blocks
     Step([&] { MemoryManager::Free(last); });
-    EXPECT_EQ(second->_released, 1);
+    EXPECT_EQ(PackedValue(second->_released), 1);
 
     for (int round = 0; round < 2; ++round) {
         Manager().Undo();
-        EXPECT_EQ(second->_released, 0);
+        EXPECT_EQ(PackedValue(second->_released), 0);
         EXPECT_EQ(second->_created, 1);
         EXPECT_EQ(NewMemoryPool::HeaderOf(last), _infoArray->IndexOf("Big"));
         EXPECT_EQ(Field(last, 0), 9);
         Manager().Redo();
-        EXPECT_EQ(second->_released, 1);
+        EXPECT_EQ(PackedValue(second->_released), 1);
     }
 }
 

@@ -77,5 +77,5 @@ void StoreDynamicsValues(Document* document, const std::array<int16_t, 12>& velo
 
 void AuxNotePref::SetVelocities(const std::array<int16_t, 12>& velocities) {
     for (std::size_t i = 0; i < velocities.size(); ++i)
-        Store(_velocities[i], velocities[i]);
+        Store(PACKED_FIELD(_velocities[i]), velocities[i]);
 }

@@ -49,42 +49,42 @@ public:
     bool IsValid() const override;
 
     int16_t GetNewDuration() const { return _newDuration; }
-    void SetNewDuration(int32_t code) { Store(_newDuration, code); }
+    void SetNewDuration(int32_t code) { Store(PACKED_FIELD(_newDuration), code); }
     int16_t GetNewDots() const { return _newDots; }
-    void SetNewDots(int32_t dots) { Store(_newDots, dots); }
+    void SetNewDots(int32_t dots) { Store(PACKED_FIELD(_newDots), dots); }
     int32_t GetReserved28() const { return _reserved28; }
-    void SetReserved28(int32_t value) { Store(_reserved28, value); }
+    void SetReserved28(int32_t value) { Store(PACKED_FIELD(_reserved28), value); }
     int32_t GetReserved32() const { return _reserved32; }
-    void SetReserved32(int32_t value) { Store(_reserved32, value); }
+    void SetReserved32(int32_t value) { Store(PACKED_FIELD(_reserved32), value); }
     int16_t GetArticulation() const { return _articulation; }
-    void SetArticulation(int32_t code) { Store(_articulation, code); }
+    void SetArticulation(int32_t code) { Store(PACKED_FIELD(_articulation), code); }
     int16_t GetArticulationTarget() const { return _articulationTarget; }
-    void SetArticulationTarget(int32_t target) { Store(_articulationTarget, target); }
+    void SetArticulationTarget(int32_t target) { Store(PACKED_FIELD(_articulationTarget), target); }
     int16_t GetDurationFilter() const { return _durationFilter; }
-    void SetDurationFilter(int32_t code) { Store(_durationFilter, code); }
+    void SetDurationFilter(int32_t code) { Store(PACKED_FIELD(_durationFilter), code); }
     int16_t GetDotFilter() const { return _dotFilter; }
-    void SetDotFilter(int32_t code) { Store(_dotFilter, code); }
+    void SetDotFilter(int32_t code) { Store(PACKED_FIELD(_dotFilter), code); }
     int32_t GetFilterNumber1() const { return _filterNumber1; }
-    void SetFilterNumber1(int32_t number) { Store(_filterNumber1, number); }
+    void SetFilterNumber1(int32_t number) { Store(PACKED_FIELD(_filterNumber1), number); }
     int32_t GetFilterNumber2() const { return _filterNumber2; }
-    void SetFilterNumber2(int32_t number) { Store(_filterNumber2, number); }
+    void SetFilterNumber2(int32_t number) { Store(PACKED_FIELD(_filterNumber2), number); }
     int16_t GetTransposeDirection() const { return _transposeDirection; }
-    void SetTransposeDirection(int32_t direction) { Store(_transposeDirection, direction); }
+    void SetTransposeDirection(int32_t direction) { Store(PACKED_FIELD(_transposeDirection), direction); }
     int16_t GetTransposeKind() const { return _transposeKind; }
-    void SetTransposeKind(int32_t kind) { Store(_transposeKind, kind); }
+    void SetTransposeKind(int32_t kind) { Store(PACKED_FIELD(_transposeKind), kind); }
     int32_t GetTransposeOctaves() const { return _transposeOctaves; }
-    void SetTransposeOctaves(int32_t octaves) { Store(_transposeOctaves, octaves); }
+    void SetTransposeOctaves(int32_t octaves) { Store(PACKED_FIELD(_transposeOctaves), octaves); }
     int16_t GetChromaticInterval() const { return _chromaticInterval; }
-    void SetChromaticInterval(int32_t position) { Store(_chromaticInterval, position); }
+    void SetChromaticInterval(int32_t position) { Store(PACKED_FIELD(_chromaticInterval), position); }
     int16_t GetDiatonicInterval() const { return _diatonicInterval; }
-    void SetDiatonicInterval(int32_t position) { Store(_diatonicInterval, position); }
+    void SetDiatonicInterval(int32_t position) { Store(PACKED_FIELD(_diatonicInterval), position); }
 
 #define ZUNA_AUX_NOTE_VELOCITY(Name, index)                                                                  \
     int16_t GetVelocity##Name() const {                                                                      \
         return _velocities[index];                                                                           \
     }                                                                                                        \
     void SetVelocity##Name(int32_t velocity) {                                                               \
-        Store(_velocities[index], velocity);                                                                 \
+        Store(PACKED_FIELD(_velocities[index]), velocity);                                                   \
     }
     ZUNA_AUX_NOTE_VELOCITY(PPPP, 0)
     ZUNA_AUX_NOTE_VELOCITY(PPP, 1)

@@ -33,17 +33,18 @@ ClassPreferences::~ClassPreferences() {
     ReleaseLinks(_document);
 }
 
-void ClassPreferences::ReplaceFontGuarded(ZunaFont*& field, ZunaFont* font) {
-    if (font == field) return;
+void ClassPreferences::ReplaceFontGuarded(PackedField<ZunaFont*> field, ZunaFont* font) {
+    ZunaFont* held = field.Get();
+    if (font == held) return;
     MemoryManager::Touch(this);
-    if (field) DocumentFontRel::ReleaseFont(field);
-    field = font;
+    if (held) DocumentFontRel::ReleaseFont(held);
+    field.Set(font);
 }
 
 // A record of a sound document always holds a font here; one read from a
 // damaged file may not, and then there is nothing to give back.
-void ClassPreferences::ReplaceFont(ZunaFont*& field, ZunaFont* font) {
+void ClassPreferences::ReplaceFont(PackedField<ZunaFont*> field, ZunaFont* font) {
     MemoryManager::Touch(this);
-    if (field) DocumentFontRel::ReleaseFont(field);
-    field = font;
+    if (ZunaFont* held = field.Get()) DocumentFontRel::ReleaseFont(held);
+    field.Set(font);
 }

@@ -48,18 +48,18 @@ protected:
     explicit ClassPreferences(const char* className);
 
     // The setter rule: touch the record, then store the value at the field's width.
-    template <class Field, class Value> void Store(Field& field, Value value) {
-        SetField(this, field, static_cast<Field>(value));
+    template <class Field, class Value> void Store(PackedField<Field> field, Value value) {
+        SetFieldAt<Field>(this, field.Address(), static_cast<Field>(value));
     }
 
     // The three forms of the font setters (the caller has acquired the new font):
     // storing: touch and store; the previous font keeps its reference.
-    void StoreFont(ZunaFont*& field, ZunaFont* font) { Store(field, font); }
+    void StoreFont(PackedField<ZunaFont*> field, ZunaFont* font) { Store(field, font); }
     // guarded: nothing when the font is the one held; otherwise touch, give the
     // held font back when there is one, store.
-    void ReplaceFontGuarded(ZunaFont*& field, ZunaFont* font);
+    void ReplaceFontGuarded(PackedField<ZunaFont*> field, ZunaFont* font);
     // releasing: touch, give the held font back (a damaged file may hold none), store.
-    void ReplaceFont(ZunaFont*& field, ZunaFont* font);
+    void ReplaceFont(PackedField<ZunaFont*> field, ZunaFont* font);
 };
 
 #pragma pack(pop)

@@ -21,11 +21,11 @@ public:
     static ConnectionPref* NewDocumentRecord() { return new ConnectionPref(100, 100, 60); }
 
     int32_t GetBracketSpacing() const { return _bracketSpacing; }
-    void SetBracketSpacing(int32_t spacing) { Store(_bracketSpacing, spacing); }
+    void SetBracketSpacing(int32_t spacing) { Store(PACKED_FIELD(_bracketSpacing), spacing); }
     int32_t GetBraceSpacing() const { return _braceSpacing; }
-    void SetBraceSpacing(int32_t spacing) { Store(_braceSpacing, spacing); }
+    void SetBraceSpacing(int32_t spacing) { Store(PACKED_FIELD(_braceSpacing), spacing); }
     int32_t GetBracketThickness() const { return _bracketThickness; }
-    void SetBracketThickness(int32_t thickness) { Store(_bracketThickness, thickness); }
+    void SetBracketThickness(int32_t thickness) { Store(PACKED_FIELD(_bracketThickness), thickness); }
 
 private:
     int32_t _bracketSpacing;   // 24

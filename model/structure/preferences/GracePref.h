@@ -37,21 +37,21 @@ public:
     bool IsValid() const override;
 
     int16_t GetKind() const { return _kind; }
-    void SetKind(int32_t kind) { Store(_kind, kind); }
+    void SetKind(int32_t kind) { Store(PACKED_FIELD(_kind), kind); }
     int16_t GetReserved26() const { return _reserved26; }
-    void SetReserved26(int32_t value) { Store(_reserved26, value); }
+    void SetReserved26(int32_t value) { Store(PACKED_FIELD(_reserved26), value); }
     int16_t GetReserved28() const { return _reserved28; }
-    void SetReserved28(int32_t value) { Store(_reserved28, value); }
+    void SetReserved28(int32_t value) { Store(PACKED_FIELD(_reserved28), value); }
     int16_t GetReserved30() const { return _reserved30; }
-    void SetReserved30(int32_t value) { Store(_reserved30, value); }
+    void SetReserved30(int32_t value) { Store(PACKED_FIELD(_reserved30), value); }
     int32_t GetGraceDurationPercent() const { return _graceDurationPercent; }
-    void SetGraceDurationPercent(int32_t percent) { Store(_graceDurationPercent, percent); }
+    void SetGraceDurationPercent(int32_t percent) { Store(PACKED_FIELD(_graceDurationPercent), percent); }
     int32_t GetCutNoteDurationPercent() const { return _cutNoteDurationPercent; }
-    void SetCutNoteDurationPercent(int32_t percent) { Store(_cutNoteDurationPercent, percent); }
+    void SetCutNoteDurationPercent(int32_t percent) { Store(PACKED_FIELD(_cutNoteDurationPercent), percent); }
     int16_t GetBorrowFrom() const { return _borrowFrom; }
-    void SetBorrowFrom(int32_t from) { Store(_borrowFrom, from); }
+    void SetBorrowFrom(int32_t from) { Store(PACKED_FIELD(_borrowFrom), from); }
     int16_t GetReserved42() const { return _reserved42; }
-    void SetReserved42(int32_t value) { Store(_reserved42, value); }
+    void SetReserved42(int32_t value) { Store(PACKED_FIELD(_reserved42), value); }
 
 private:
     int16_t _kind;                   // 24: 20 small notes, 21 appoggiaturas

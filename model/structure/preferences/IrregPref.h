@@ -47,23 +47,23 @@ public:
     bool IsValid() const override;
 
     ZunaFont* GetFont() const { return _font; }
-    void SetFont(ZunaFont* font) { ReplaceFontGuarded(_font, font); }
+    void SetFont(ZunaFont* font) { ReplaceFontGuarded(PACKED_FIELD(_font), font); }
     uint8_t GetBracketShape() const { return _bracketShape; }
-    void SetBracketShape(int32_t shape) { Store(_bracketShape, shape); }
+    void SetBracketShape(int32_t shape) { Store(PACKED_FIELD(_bracketShape), shape); }
     int32_t GetVerticalOffset() const { return _verticalOffset; }
-    void SetVerticalOffset(int32_t offset) { Store(_verticalOffset, offset); }
+    void SetVerticalOffset(int32_t offset) { Store(PACKED_FIELD(_verticalOffset), offset); }
     int32_t GetHorizontalOffset() const { return _horizontalOffset; }
-    void SetHorizontalOffset(int32_t offset) { Store(_horizontalOffset, offset); }
+    void SetHorizontalOffset(int32_t offset) { Store(PACKED_FIELD(_horizontalOffset), offset); }
     uint8_t GetNumberFormat() const { return _numberFormat; }
-    void SetNumberFormat(int32_t format) { Store(_numberFormat, format); }
+    void SetNumberFormat(int32_t format) { Store(PACKED_FIELD(_numberFormat), format); }
     uint8_t GetBracketEnd() const { return _bracketEnd; }
-    void SetBracketEnd(int32_t end) { Store(_bracketEnd, end); }
+    void SetBracketEnd(int32_t end) { Store(PACKED_FIELD(_bracketEnd), end); }
     int16_t GetRatioNotes() const { return _ratioNotes; }
-    void SetRatioNotes(int32_t notes) { Store(_ratioNotes, notes); }
+    void SetRatioNotes(int32_t notes) { Store(PACKED_FIELD(_ratioNotes), notes); }
     int16_t GetRatioTime() const { return _ratioTime; }
-    void SetRatioTime(int32_t time) { Store(_ratioTime, time); }
+    void SetRatioTime(int32_t time) { Store(PACKED_FIELD(_ratioTime), time); }
     uint8_t GetOptionFlag() const { return _optionFlag; }
-    void SetOptionFlag(int32_t flag) { Store(_optionFlag, flag); }
+    void SetOptionFlag(int32_t flag) { Store(PACKED_FIELD(_optionFlag), flag); }
 
 private:
     ZunaFont* _font;           // 24: tuplet numbers

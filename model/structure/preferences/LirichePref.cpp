@@ -17,7 +17,7 @@ LirichePref::LirichePref(ZunaFont* font) : ClassPreferences("LirichePref") {
 }
 
 LirichePref::~LirichePref() {
-    DeletePreferenceText(this, _text);
+    DeletePreferenceText(this, PACKED_FIELD(_text));
     ClearPointer(this, _font);
 }
 
@@ -26,7 +26,7 @@ std::string_view LirichePref::GetText() const {
 }
 
 void LirichePref::SetText(const char* text) {
-    ReplacePreferenceText(this, _text, text);
+    ReplacePreferenceText(this, PACKED_FIELD(_text), text);
 }
 
 void StoreLyricsPreferences(GraphicPort* port, Document* document, const char* face, int32_t size,

@@ -27,7 +27,7 @@ public:
     ~LirichePref() override;
 
     ZunaFont* GetFont() const { return _font; }
-    void SetFont(ZunaFont* font) { ReplaceFont(_font, font); }
+    void SetFont(ZunaFont* font) { ReplaceFont(PACKED_FIELD(_font), font); }
     std::string_view GetText() const;
     void SetText(const char* text);
 

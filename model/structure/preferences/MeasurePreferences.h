@@ -62,38 +62,38 @@ public:
     bool IsValid() const override;
 
     ZunaFont* GetFont() const { return _font; }
-    void SetFont(ZunaFont* font) { ReplaceFontGuarded(_font, font); }
+    void SetFont(ZunaFont* font) { ReplaceFontGuarded(PACKED_FIELD(_font), font); }
     int8_t GetNumberingMode() const { return _numberingMode; }
-    void SetNumberingMode(int32_t mode) { Store(_numberingMode, mode); }
+    void SetNumberingMode(int32_t mode) { Store(PACKED_FIELD(_numberingMode), mode); }
     int8_t GetFrame() const { return _frame; }
-    void SetFrame(int32_t frame) { Store(_frame, frame); }
+    void SetFrame(int32_t frame) { Store(PACKED_FIELD(_frame), frame); }
     int16_t GetFirstNumbered() const { return _firstNumbered; }
-    void SetFirstNumbered(int32_t measure) { Store(_firstNumbered, measure); }
+    void SetFirstNumbered(int32_t measure) { Store(PACKED_FIELD(_firstNumbered), measure); }
     int16_t GetStartChoice() const { return _startChoice; }
-    void SetStartChoice(int32_t choice) { Store(_startChoice, choice); }
+    void SetStartChoice(int32_t choice) { Store(PACKED_FIELD(_startChoice), choice); }
     int16_t GetFirstMeasureNumber() const { return _firstMeasureNumber; }
-    void SetFirstMeasureNumber(int32_t number) { Store(_firstMeasureNumber, number); }
+    void SetFirstMeasureNumber(int32_t number) { Store(PACKED_FIELD(_firstMeasureNumber), number); }
     int16_t GetNumberingStep() const { return _numberingStep; }
-    void SetNumberingStep(int32_t step) { Store(_numberingStep, step); }
+    void SetNumberingStep(int32_t step) { Store(PACKED_FIELD(_numberingStep), step); }
     int16_t GetThinBarlineWidth() const { return _thinBarlineWidth; }
     int16_t GetThickBarlineWidth() const { return _thickBarlineWidth; }
     int16_t GetDoubleBarlineGap() const { return _doubleBarlineGap; }
     int32_t GetNumberXOffset() const { return _numberXOffset; }
-    void SetNumberXOffset(int32_t offset) { Store(_numberXOffset, offset); }
+    void SetNumberXOffset(int32_t offset) { Store(PACKED_FIELD(_numberXOffset), offset); }
     int32_t GetNumberDistance() const { return _numberDistance; }
-    void SetNumberDistance(int32_t distance) { Store(_numberDistance, distance); }
+    void SetNumberDistance(int32_t distance) { Store(PACKED_FIELD(_numberDistance), distance); }
     int8_t GetAlignment() const { return _alignment; }
-    void SetAlignment(int32_t alignment) { Store(_alignment, alignment); }
+    void SetAlignment(int32_t alignment) { Store(PACKED_FIELD(_alignment), alignment); }
     int16_t GetKeyTranspose() const { return _keyTranspose; }
-    void SetKeyTranspose(int32_t transpose) { Store(_keyTranspose, transpose); }
+    void SetKeyTranspose(int32_t transpose) { Store(PACKED_FIELD(_keyTranspose), transpose); }
     int16_t GetKeyDirection() const { return _keyDirection; }
-    void SetKeyDirection(int32_t direction) { Store(_keyDirection, direction); }
+    void SetKeyDirection(int32_t direction) { Store(PACKED_FIELD(_keyDirection), direction); }
     int16_t GetKeyStaves() const { return _keyStaves; }
-    void SetKeyStaves(int32_t staves) { Store(_keyStaves, staves); }
+    void SetKeyStaves(int32_t staves) { Store(PACKED_FIELD(_keyStaves), staves); }
     int16_t GetKeyMode() const { return _keyMode; }
-    void SetKeyMode(int32_t mode) { Store(_keyMode, mode); }
+    void SetKeyMode(int32_t mode) { Store(PACKED_FIELD(_keyMode), mode); }
     int16_t GetBarlineFormat() const { return _barlineFormat; }
-    void SetBarlineFormat(int32_t format) { Store(_barlineFormat, format); }
+    void SetBarlineFormat(int32_t format) { Store(PACKED_FIELD(_barlineFormat), format); }
 
 private:
     ZunaFont* _font;             // 24: bar-number font

@@ -77,65 +77,67 @@ public:
     bool IsValid() const override;
 
     ZunaFont* GetHeadFont() const { return _headFont; }
-    void SetHeadFont(ZunaFont* font) { StoreFont(_headFont, font); }
+    void SetHeadFont(ZunaFont* font) { StoreFont(PACKED_FIELD(_headFont), font); }
     int16_t GetVelocityMode() const { return _velocityMode; }
-    void SetVelocityMode(int32_t mode) { Store(_velocityMode, mode); }
+    void SetVelocityMode(int32_t mode) { Store(PACKED_FIELD(_velocityMode), mode); }
     int16_t GetVelocityValue() const { return _velocityValue; }
-    void SetVelocityValue(int32_t value) { Store(_velocityValue, value); }
+    void SetVelocityValue(int32_t value) { Store(PACKED_FIELD(_velocityValue), value); }
     int16_t GetVelocityStart() const { return _velocityStart; }
-    void SetVelocityStart(int32_t value) { Store(_velocityStart, value); }
+    void SetVelocityStart(int32_t value) { Store(PACKED_FIELD(_velocityStart), value); }
     int16_t GetVelocityEnd() const { return _velocityEnd; }
-    void SetVelocityEnd(int32_t value) { Store(_velocityEnd, value); }
+    void SetVelocityEnd(int32_t value) { Store(PACKED_FIELD(_velocityEnd), value); }
     uint8_t GetSpaceAllStaves() const { return _spaceAllStaves; }
-    void SetSpaceAllStaves(int32_t flag) { Store(_spaceAllStaves, flag); }
+    void SetSpaceAllStaves(int32_t flag) { Store(PACKED_FIELD(_spaceAllStaves), flag); }
     int16_t GetSpacingMode() const { return _spacingMode; }
-    void SetSpacingMode(int32_t mode) { Store(_spacingMode, mode); }
+    void SetSpacingMode(int32_t mode) { Store(PACKED_FIELD(_spacingMode), mode); }
     int16_t GetBinaryBeamGrouping() const { return _binaryBeamGrouping; }
-    void SetBinaryBeamGrouping(int32_t grouping) { Store(_binaryBeamGrouping, grouping); }
+    void SetBinaryBeamGrouping(int32_t grouping) { Store(PACKED_FIELD(_binaryBeamGrouping), grouping); }
     int16_t GetTernaryBeamGrouping() const { return _ternaryBeamGrouping; }
-    void SetTernaryBeamGrouping(int32_t grouping) { Store(_ternaryBeamGrouping, grouping); }
+    void SetTernaryBeamGrouping(int32_t grouping) { Store(PACKED_FIELD(_ternaryBeamGrouping), grouping); }
     int16_t GetCompoundBeamGrouping() const { return _compoundBeamGrouping; }
-    void SetCompoundBeamGrouping(int32_t grouping) { Store(_compoundBeamGrouping, grouping); }
+    void SetCompoundBeamGrouping(int32_t grouping) { Store(PACKED_FIELD(_compoundBeamGrouping), grouping); }
     int16_t GetFiveEightBeamGrouping() const { return _fiveEightBeamGrouping; }
-    void SetFiveEightBeamGrouping(int32_t grouping) { Store(_fiveEightBeamGrouping, grouping); }
+    void SetFiveEightBeamGrouping(int32_t grouping) { Store(PACKED_FIELD(_fiveEightBeamGrouping), grouping); }
     int16_t GetSevenEightBeamGrouping() const { return _sevenEightBeamGrouping; }
-    void SetSevenEightBeamGrouping(int32_t grouping) { Store(_sevenEightBeamGrouping, grouping); }
+    void SetSevenEightBeamGrouping(int32_t grouping) {
+        Store(PACKED_FIELD(_sevenEightBeamGrouping), grouping);
+    }
     // Read only by the part extraction.
     int16_t GetReserved50() const { return _reserved50; }
     int16_t GetSubgroupBeamType() const { return _subgroupBeamType; }
-    void SetSubgroupBeamType(int32_t type) { Store(_subgroupBeamType, type); }
+    void SetSubgroupBeamType(int32_t type) { Store(PACKED_FIELD(_subgroupBeamType), type); }
     int16_t GetSubgroupCompletion() const { return _subgroupCompletion; }
-    void SetSubgroupCompletion(int32_t completion) { Store(_subgroupCompletion, completion); }
+    void SetSubgroupCompletion(int32_t completion) { Store(PACKED_FIELD(_subgroupCompletion), completion); }
     int16_t GetReserved56() const { return _reserved56; }
-    void SetReserved56(int32_t value) { Store(_reserved56, value); }
+    void SetReserved56(int32_t value) { Store(PACKED_FIELD(_reserved56), value); }
     int16_t GetSingleNoteBeam() const { return _singleNoteBeam; }
-    void SetSingleNoteBeam(int32_t beam) { Store(_singleNoteBeam, beam); }
+    void SetSingleNoteBeam(int32_t beam) { Store(PACKED_FIELD(_singleNoteBeam), beam); }
     int32_t GetReserved60() const { return _reserved60; }
-    void SetReserved60(int32_t value) { Store(_reserved60, value); }
+    void SetReserved60(int32_t value) { Store(PACKED_FIELD(_reserved60), value); }
     uint8_t GetLengthenBeams() const { return _lengthenBeams; }
-    void SetLengthenBeams(int32_t flag) { Store(_lengthenBeams, flag); }
+    void SetLengthenBeams(int32_t flag) { Store(PACKED_FIELD(_lengthenBeams), flag); }
     uint8_t GetSubgroupStemsOnRests() const { return _subgroupStemsOnRests; }
-    void SetSubgroupStemsOnRests(int32_t flag) { Store(_subgroupStemsOnRests, flag); }
+    void SetSubgroupStemsOnRests(int32_t flag) { Store(PACKED_FIELD(_subgroupStemsOnRests), flag); }
     uint8_t GetHeadCharacter() const { return _headCharacter; }
-    void SetHeadCharacter(int32_t character) { Store(_headCharacter, character); }
+    void SetHeadCharacter(int32_t character) { Store(PACKED_FIELD(_headCharacter), character); }
     int32_t GetHeadSize() const { return _headSize; }
-    void SetHeadSize(int32_t size) { Store(_headSize, size); }
+    void SetHeadSize(int32_t size) { Store(PACKED_FIELD(_headSize), size); }
     int32_t GetStemHeight() const { return _stemHeight; }
-    void SetStemHeight(int32_t height) { Store(_stemHeight, height); }
+    void SetStemHeight(int32_t height) { Store(PACKED_FIELD(_stemHeight), height); }
     int32_t GetAccidentalNoteGap() const { return _accidentalNoteGap; }
-    void SetAccidentalNoteGap(int32_t gap) { Store(_accidentalNoteGap, gap); }
+    void SetAccidentalNoteGap(int32_t gap) { Store(PACKED_FIELD(_accidentalNoteGap), gap); }
     int32_t GetDotNoteGap() const { return _dotNoteGap; }
-    void SetDotNoteGap(int32_t gap) { Store(_dotNoteGap, gap); }
+    void SetDotNoteGap(int32_t gap) { Store(PACKED_FIELD(_dotNoteGap), gap); }
     int32_t GetAccidentalGap() const { return _accidentalGap; }
-    void SetAccidentalGap(int32_t gap) { Store(_accidentalGap, gap); }
+    void SetAccidentalGap(int32_t gap) { Store(PACKED_FIELD(_accidentalGap), gap); }
     int16_t GetAccidentalScope() const { return _accidentalScope; }
-    void SetAccidentalScope(int32_t scope) { Store(_accidentalScope, scope); }
+    void SetAccidentalScope(int32_t scope) { Store(PACKED_FIELD(_accidentalScope), scope); }
     uint8_t GetAutoSpacing() const { return _autoSpacing; }
-    void SetAutoSpacing(int32_t flag) { Store(_autoSpacing, flag); }
+    void SetAutoSpacing(int32_t flag) { Store(PACKED_FIELD(_autoSpacing), flag); }
     uint8_t GetAutoBeam() const { return _autoBeam; }
-    void SetAutoBeam(int32_t flag) { Store(_autoBeam, flag); }
+    void SetAutoBeam(int32_t flag) { Store(PACKED_FIELD(_autoBeam), flag); }
     uint8_t GetSpacingGuard() const { return _spacingGuard; }
-    void SetSpacingGuard(int32_t flag) { Store(_spacingGuard, flag); }
+    void SetSpacingGuard(int32_t flag) { Store(PACKED_FIELD(_spacingGuard), flag); }
 
 private:
     ZunaFont* _headFont;             // 24

@@ -48,31 +48,31 @@ public:
     void Apply() override;
 
     ZunaFont* GetInstrumentNameFont() const { return _instrumentNameFont; }
-    void SetInstrumentNameFont(ZunaFont* font) { StoreFont(_instrumentNameFont, font); }
+    void SetInstrumentNameFont(ZunaFont* font) { StoreFont(PACKED_FIELD(_instrumentNameFont), font); }
     int32_t GetPageHeight() const { return _pageHeight; }
-    void SetPageHeight(int32_t height) { Store(_pageHeight, height); }
+    void SetPageHeight(int32_t height) { Store(PACKED_FIELD(_pageHeight), height); }
     int32_t GetPageWidth() const { return _pageWidth; }
-    void SetPageWidth(int32_t width) { Store(_pageWidth, width); }
+    void SetPageWidth(int32_t width) { Store(PACKED_FIELD(_pageWidth), width); }
     int32_t GetInstrumentNameGap() const { return _instrumentNameGap; }
-    void SetInstrumentNameGap(int32_t gap) { Store(_instrumentNameGap, gap); }
+    void SetInstrumentNameGap(int32_t gap) { Store(PACKED_FIELD(_instrumentNameGap), gap); }
     int32_t GetMeterNoteGap() const { return _meterNoteGap; }
-    void SetMeterNoteGap(int32_t gap) { Store(_meterNoteGap, gap); }
+    void SetMeterNoteGap(int32_t gap) { Store(PACKED_FIELD(_meterNoteGap), gap); }
     int32_t GetNoteBarlineGap() const { return _noteBarlineGap; }
-    void SetNoteBarlineGap(int32_t gap) { Store(_noteBarlineGap, gap); }
+    void SetNoteBarlineGap(int32_t gap) { Store(PACKED_FIELD(_noteBarlineGap), gap); }
     // Read only by the part extraction, which copies it.
     int32_t GetReserved48() const { return _reserved48; }
     int32_t GetBarlineClefGap() const { return _barlineClefGap; }
-    void SetBarlineClefGap(int32_t gap) { Store(_barlineClefGap, gap); }
+    void SetBarlineClefGap(int32_t gap) { Store(PACKED_FIELD(_barlineClefGap), gap); }
     int32_t GetClefKeyGap() const { return _clefKeyGap; }
-    void SetClefKeyGap(int32_t gap) { Store(_clefKeyGap, gap); }
+    void SetClefKeyGap(int32_t gap) { Store(PACKED_FIELD(_clefKeyGap), gap); }
     int32_t GetKeyMeterGap() const { return _keyMeterGap; }
-    void SetKeyMeterGap(int32_t gap) { Store(_keyMeterGap, gap); }
+    void SetKeyMeterGap(int32_t gap) { Store(PACKED_FIELD(_keyMeterGap), gap); }
     int16_t GetNamePlacement() const { return _namePlacement; }
-    void SetNamePlacement(int32_t placement) { Store(_namePlacement, placement); }
+    void SetNamePlacement(int32_t placement) { Store(PACKED_FIELD(_namePlacement), placement); }
     int16_t GetNamePages() const { return _namePages; }
-    void SetNamePages(int32_t pages) { Store(_namePages, pages); }
+    void SetNamePages(int32_t pages) { Store(PACKED_FIELD(_namePages), pages); }
     uint8_t GetShiftFirstSystem() const { return _shiftFirstSystem; }
-    void SetShiftFirstSystem(int32_t shift) { Store(_shiftFirstSystem, shift); }
+    void SetShiftFirstSystem(int32_t shift) { Store(PACKED_FIELD(_shiftFirstSystem), shift); }
 
 private:
     ZunaFont* _instrumentNameFont; // 24

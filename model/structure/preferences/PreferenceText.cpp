@@ -6,17 +6,18 @@ Stringa* NewPreferenceText(const char* text) {
     return new Stringa(text);
 }
 
-void ReplacePreferenceText(const void* record, Stringa*& field, const char* text) {
+void ReplacePreferenceText(const void* record, PackedField<Stringa*> field, const char* text) {
     MemoryManager::Touch(record);
     DeletePreferenceText(record, field);
-    field = NewPreferenceText(text);
+    field.Set(NewPreferenceText(text));
 }
 
-void DeletePreferenceText(const void* record, Stringa*& field) {
-    if (!field) return;
-    field->Clear();
-    delete field;
-    ClearPointer(record, field);
+void DeletePreferenceText(const void* record, PackedField<Stringa*> field) {
+    Stringa* held = field.Get();
+    if (!held) return;
+    held->Clear();
+    delete held;
+    SetFieldAt<Stringa*>(record, field.Address(), nullptr);
 }
 
 std::string_view PreferenceTextOf(const Stringa* field) {

@@ -30,9 +30,9 @@ public:
     void Apply() override;
 
     ZunaFont* GetEndingFont() const { return _endingFont; }
-    void SetEndingFont(ZunaFont* font) { ReplaceFontGuarded(_endingFont, font); }
+    void SetEndingFont(ZunaFont* font) { ReplaceFontGuarded(PACKED_FIELD(_endingFont), font); }
     ZunaFont* GetCodaFont() const { return _codaFont; }
-    void SetCodaFont(ZunaFont* font) { ReplaceFontGuarded(_codaFont, font); }
+    void SetCodaFont(ZunaFont* font) { ReplaceFontGuarded(PACKED_FIELD(_codaFont), font); }
     uint8_t GetFlag32() const { return _flag32; }
     uint8_t GetFlag33() const { return _flag33; }
     // The codas dialog shows it as its coda-type choice minus 1.

@@ -20,9 +20,9 @@ public:
     static StaffPref* NewDocumentRecord() { return new StaffPref(0, 0); }
 
     int16_t GetSameSize() const { return _sameSize; }
-    void SetSameSize(int32_t flag) { Store(_sameSize, flag); }
+    void SetSameSize(int32_t flag) { Store(PACKED_FIELD(_sameSize), flag); }
     int16_t GetSameDistance() const { return _sameDistance; }
-    void SetSameDistance(int32_t flag) { Store(_sameDistance, flag); }
+    void SetSameDistance(int32_t flag) { Store(PACKED_FIELD(_sameDistance), flag); }
 
 private:
     int16_t _sameSize;     // 24

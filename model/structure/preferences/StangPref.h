@@ -23,11 +23,11 @@ public:
     void Apply() override;
 
     int32_t GetBeamThickness() const { return _beamThickness; }
-    void SetBeamThickness(int32_t thickness) { Store(_beamThickness, thickness); }
+    void SetBeamThickness(int32_t thickness) { Store(PACKED_FIELD(_beamThickness), thickness); }
     int32_t GetBeamSpacing() const { return _beamSpacing; }
-    void SetBeamSpacing(int32_t spacing) { Store(_beamSpacing, spacing); }
+    void SetBeamSpacing(int32_t spacing) { Store(PACKED_FIELD(_beamSpacing), spacing); }
     int32_t GetBeamNoteDistance() const { return _beamNoteDistance; }
-    void SetBeamNoteDistance(int32_t distance) { Store(_beamNoteDistance, distance); }
+    void SetBeamNoteDistance(int32_t distance) { Store(PACKED_FIELD(_beamNoteDistance), distance); }
 
 private:
     int32_t _beamThickness;    // 24

@@ -17,7 +17,7 @@ TextPref::TextPref(ZunaFont* font, int16_t textKind) : ClassPreferences("TextPre
 }
 
 TextPref::~TextPref() {
-    DeletePreferenceText(this, _text);
+    DeletePreferenceText(this, PACKED_FIELD(_text));
     ClearPointer(this, _font);
 }
 
@@ -30,5 +30,5 @@ std::string_view TextPref::GetDefaultText() const {
 }
 
 void TextPref::SetDefaultText(const char* text) {
-    ReplacePreferenceText(this, _text, text);
+    ReplacePreferenceText(this, PACKED_FIELD(_text), text);
 }

@@ -37,9 +37,9 @@ public:
     bool IsValid() const override;
 
     ZunaFont* GetFont() const { return _font; }
-    void SetFont(ZunaFont* font) { ReplaceFont(_font, font); }
+    void SetFont(ZunaFont* font) { ReplaceFont(PACKED_FIELD(_font), font); }
     int16_t GetTextKind() const { return _textKind; }
-    void SetTextKind(int32_t kind) { Store(_textKind, kind); }
+    void SetTextKind(int32_t kind) { Store(PACKED_FIELD(_textKind), kind); }
     std::string_view GetDefaultText() const;
     void SetDefaultText(const char* text);
 

@@ -24,11 +24,11 @@ public:
     void Apply() override;
 
     int32_t GetVerticalOffset() const { return _verticalOffset; }
-    void SetVerticalOffset(int32_t offset) { Store(_verticalOffset, offset); }
+    void SetVerticalOffset(int32_t offset) { Store(PACKED_FIELD(_verticalOffset), offset); }
     int32_t GetHorizontalOffset() const { return _horizontalOffset; }
-    void SetHorizontalOffset(int32_t offset) { Store(_horizontalOffset, offset); }
+    void SetHorizontalOffset(int32_t offset) { Store(PACKED_FIELD(_horizontalOffset), offset); }
     int32_t GetCurvature() const { return _curvature; }
-    void SetCurvature(int32_t curvature) { Store(_curvature, curvature); }
+    void SetCurvature(int32_t curvature) { Store(PACKED_FIELD(_curvature), curvature); }
 
 private:
     int32_t _verticalOffset;   // 24

@@ -53,8 +53,8 @@ TimeMeasurePrefValues TimeMeasurePref::NewDocumentValues(ZunaFont* font, ZunaFon
 }
 
 void TimeMeasurePref::SetMetronomePosition(const MetronomePosition& position) {
-    Store(_metronomeDistance, position.distance);
-    Store(_metronomeHorizontal, position.horizontal);
+    Store(PACKED_FIELD(_metronomeDistance), position.distance);
+    Store(PACKED_FIELD(_metronomeHorizontal), position.horizontal);
 }
 
 void TimeMeasurePref::Apply() {

@@ -63,35 +63,35 @@ public:
     bool IsValid() const override;
 
     ZunaFont* GetFont() const { return _font; }
-    void SetFont(ZunaFont* font) { StoreFont(_font, font); }
+    void SetFont(ZunaFont* font) { StoreFont(PACKED_FIELD(_font), font); }
     ZunaFont* GetNoteFont() const { return _noteFont; }
-    void SetNoteFont(ZunaFont* font) { StoreFont(_noteFont, font); }
+    void SetNoteFont(ZunaFont* font) { StoreFont(PACKED_FIELD(_noteFont), font); }
     ZunaFont* GetDigitFont() const { return _digitFont; }
-    void SetDigitFont(ZunaFont* font) { StoreFont(_digitFont, font); }
+    void SetDigitFont(ZunaFont* font) { StoreFont(PACKED_FIELD(_digitFont), font); }
     uint8_t GetPlacement() const { return _placement; }
-    void SetPlacement(int32_t placement) { Store(_placement, placement); }
+    void SetPlacement(int32_t placement) { Store(PACKED_FIELD(_placement), placement); }
     int16_t GetHide() const { return _hide; }
-    void SetHide(int32_t hide) { Store(_hide, hide); }
+    void SetHide(int32_t hide) { Store(PACKED_FIELD(_hide), hide); }
     uint8_t GetStyle() const { return _style; }
-    void SetStyle(int32_t style) { Store(_style, style); }
+    void SetStyle(int32_t style) { Store(PACKED_FIELD(_style), style); }
     uint8_t GetMetronomePlacement() const { return _metronomePlacement; }
-    void SetMetronomePlacement(int32_t placement) { Store(_metronomePlacement, placement); }
+    void SetMetronomePlacement(int32_t placement) { Store(PACKED_FIELD(_metronomePlacement), placement); }
     MetronomePosition GetMetronomePosition() const { return {_metronomeDistance, _metronomeHorizontal}; }
     void SetMetronomePosition(const MetronomePosition& position);
     int16_t GetReference() const { return _reference; }
-    void SetReference(int32_t reference) { Store(_reference, reference); }
+    void SetReference(int32_t reference) { Store(PACKED_FIELD(_reference), reference); }
     int16_t GetReferenceNote() const { return _referenceNote; }
-    void SetReferenceNote(int32_t note) { Store(_referenceNote, note); }
+    void SetReferenceNote(int32_t note) { Store(PACKED_FIELD(_referenceNote), note); }
     int16_t GetReferenceDots() const { return _referenceDots; }
-    void SetReferenceDots(int32_t dots) { Store(_referenceDots, dots); }
+    void SetReferenceDots(int32_t dots) { Store(PACKED_FIELD(_referenceDots), dots); }
     int32_t GetTupletNumerator() const { return _tupletNumerator; }
-    void SetTupletNumerator(int32_t numerator) { Store(_tupletNumerator, numerator); }
+    void SetTupletNumerator(int32_t numerator) { Store(PACKED_FIELD(_tupletNumerator), numerator); }
     int32_t GetTupletDenominator() const { return _tupletDenominator; }
-    void SetTupletDenominator(int32_t denominator) { Store(_tupletDenominator, denominator); }
+    void SetTupletDenominator(int32_t denominator) { Store(PACKED_FIELD(_tupletDenominator), denominator); }
     int32_t GetNumeratorOffset() const { return _numeratorOffset; }
-    void SetNumeratorOffset(int32_t offset) { Store(_numeratorOffset, offset); }
+    void SetNumeratorOffset(int32_t offset) { Store(PACKED_FIELD(_numeratorOffset), offset); }
     int32_t GetDenominatorOffset() const { return _denominatorOffset; }
-    void SetDenominatorOffset(int32_t offset) { Store(_denominatorOffset, offset); }
+    void SetDenominatorOffset(int32_t offset) { Store(PACKED_FIELD(_denominatorOffset), offset); }
 
 private:
     ZunaFont* _font;              // 24: time-signature digits

@@ -31,13 +31,13 @@ public:
     bool IsValid() const override;
 
     uint8_t GetSingleVoiceOff() const { return _singleVoiceOff; }
-    void SetSingleVoiceOff(int32_t flag) { Store(_singleVoiceOff, flag); }
+    void SetSingleVoiceOff(int32_t flag) { Store(PACKED_FIELD(_singleVoiceOff), flag); }
     int16_t GetVoiceSelection() const { return _voiceSelection; }
-    void SetVoiceSelection(int32_t voice) { Store(_voiceSelection, voice); }
+    void SetVoiceSelection(int32_t voice) { Store(PACKED_FIELD(_voiceSelection), voice); }
     int16_t GetStemDirection() const { return _stemDirection; }
-    void SetStemDirection(int32_t direction) { Store(_stemDirection, direction); }
+    void SetStemDirection(int32_t direction) { Store(PACKED_FIELD(_stemDirection), direction); }
     int16_t GetTieDirection() const { return _tieDirection; }
-    void SetTieDirection(int32_t direction) { Store(_tieDirection, direction); }
+    void SetTieDirection(int32_t direction) { Store(PACKED_FIELD(_tieDirection), direction); }
 
     // The eight per-voice bytes, voice 1 first, to or from a caller buffer.
     void GetStemFlags(uint8_t flags[kVoices]) const;

@@ -71,7 +71,8 @@ int32_t Connection::SignX() const {
     SystemMeasureRel::Cursor measures(SystemMeasureRel::Owner::PartOf(system));
     Measure* first = SystemMeasureRel::Member::ObjectOf(measures.Next());
     Check(first != nullptr, "mis", kFile, 73);
-    return MeasureLeft(first) - std::max(_xPos, 0);
+    const int32_t xPos = _xPos; // a copy: std::max takes references
+    return MeasureLeft(first) - std::max(xPos, 0);
 }
 
 int32_t Connection::SymbolWidth(GraphicPort* port, int32_t size) const {

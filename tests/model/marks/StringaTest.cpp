@@ -1,6 +1,7 @@
 #include "model/marks/Stringa.h"
 #include "TextFixture.h"
 #include "store/PersistentClasses.h"
+#include "support/PackedValue.h"
 #include "support/PersistentFrameChecks.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ TEST_F(StringaTest, TextsRoundTripThroughTheirPoolBlock) {
                                  std::string(3000, 'x')};
     for (const std::string& text : texts) {
         auto* s = new Stringa(text.c_str());
-        ASSERT_NE(s->_text, nullptr);
+        ASSERT_NE(PackedValue(s->_text), nullptr);
         EXPECT_NE(static_cast<void*>(s->_text), static_cast<const void*>(text.c_str()));
         EXPECT_EQ(std::string(s->_text), text);
         EXPECT_EQ(s->Text(), text);
@@ -44,13 +45,13 @@ TEST_F(StringaTest, ClearFreesTheBlockAndUndoBringsItBack) {
     auto* s = new Stringa("Brunatelo");
     const uint32_t freeBytes = Pool().FreeBytes();
     Step([&] { s->Clear(); });
-    EXPECT_EQ(s->_text, nullptr);
+    EXPECT_EQ(PackedValue(s->_text), nullptr);
     EXPECT_EQ(s->Text(), "");
     EXPECT_GT(Pool().FreeBytes(), freeBytes);
     MemoryManager::Instance()->Undo();
     EXPECT_EQ(s->Text(), "Brunatelo");
     MemoryManager::Instance()->Redo();
-    EXPECT_EQ(s->_text, nullptr);
+    EXPECT_EQ(PackedValue(s->_text), nullptr);
     delete s;
 }
 
@@ -61,7 +62,7 @@ TEST_F(StringaTest, ClearingAClearedStringaRecordsNoChange) {
         s->Clear();
         EXPECT_EQ(Pool().BlockOf(s)->_saved, 0);
     });
-    EXPECT_EQ(s->_text, nullptr);
+    EXPECT_EQ(PackedValue(s->_text), nullptr);
     delete s;
 }
 

@@ -6,6 +6,7 @@
 #include "model/structure/document/SoundOutputReset.h"
 #include "model/structure/document/System.h"
 #include "model/structure/relations/DocumentPageRel.h"
+#include "support/PackedValue.h"
 #include "support/ScoreFixture.h"
 #include "support/StoreFixture.h"
 
@@ -51,7 +52,7 @@ TEST_F(DocumentPageSystemTest, MarginsAreStoredWholeAndReadAt16Bits) {
     page->SetRightMargin(-3);
     page->SetTopMargin(70000);
     page->SetBottomMargin(1200);
-    EXPECT_EQ(page->_leftMargin, 40000);
+    EXPECT_EQ(PackedValue(page->_leftMargin), 40000);
     EXPECT_EQ(page->GetLeftMargin(), 40000 - 65536);
     EXPECT_EQ(page->GetRightMargin(), -3);
     EXPECT_EQ(page->GetTopMargin(), 70000 - 65536);
