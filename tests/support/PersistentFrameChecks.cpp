@@ -1,5 +1,10 @@
 #include "support/PersistentFrameChecks.h"
 
+#include "store/PersistentClasses.h"
+#include "store/PointerFieldList.h"
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -49,4 +54,30 @@ std::vector<uint8_t> ExpectedSwapImage(int size, std::initializer_list<FieldSwap
     for (const FieldSwap& field : fields)
         std::reverse(image.begin() + field.offset, image.begin() + field.offset + field.width);
     return image;
+}
+
+void ExpectRecord(const RecordCase& c) {
+    SCOPED_TRACE(c.name);
+    EXPECT_STREQ(c.record.Name(), c.name);
+    EXPECT_EQ(c.record.Size(), c.size);
+    EXPECT_EQ(BuiltRecordFor(c.id), &c.record);
+    std::vector<int> pointers;
+    for (int i = 0; i < c.record.PointerFields()->Size(); ++i)
+        pointers.push_back(c.record.PointerFields()->At(i));
+    EXPECT_EQ(pointers, c.pointers);
+    Administrator& creator = *c.record.Creator();
+    std::vector<int> tableBytes;
+    for (int offset : c.tables)
+        for (int i = 0; i < 4; ++i)
+            tableBytes.push_back(offset + i);
+    EXPECT_EQ(BytesWrittenByRestore(creator, c.size), tableBytes);
+    std::vector<uint8_t> expected(c.size);
+    for (int i = 0; i < c.size; ++i)
+        expected[i] = static_cast<uint8_t>(i);
+    for (const FieldSwap& swap : c.swaps)
+        std::reverse(expected.begin() + swap.offset, expected.begin() + swap.offset + swap.width);
+    std::vector<uint8_t> swapped = SwappedImage(creator, c.size);
+    EXPECT_EQ(swapped, expected);
+    creator.SwapBytes(swapped.data());
+    EXPECT_EQ(swapped, ExpectedSwapImage(c.size, {}));
 }

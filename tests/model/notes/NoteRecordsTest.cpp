@@ -41,15 +41,7 @@ TEST_F(NoteRecordsTest, ClassesAreRegisteredWithTheirRecordsPointersAndSwaps) {
     std::vector<FieldSwap> graceChordSwaps = chordSwaps;
     graceChordSwaps.push_back(Word16(34));
     graceChordSwaps.push_back(Word16(36));
-    struct Case {
-        const ClassRegistration& record;
-        const char* name;
-        int size;
-        int id;
-        std::vector<int> pointers;
-        std::vector<FieldSwap> swaps;
-        std::vector<int> tables; // offsets of the virtual-table words
-    } cases[] = {
+    const RecordCase cases[] = {
         {Note::Record, "Note", 50, 21, {4, 8, 12, 16, 20, 24, 32}, noteSwaps, {0}},
         {Grace::Record, "Grace", 50, 29, {4, 8, 12, 16, 20, 24, 32}, noteSwaps, {0}},
         {Chords::Record, "Chord", 32, 20, {4, 8, 12, 20, 24, 28}, chordSwaps, {0}},
@@ -70,31 +62,8 @@ TEST_F(NoteRecordsTest, ClassesAreRegisteredWithTheirRecordsPointersAndSwaps) {
          {0}},
         {Flag::Record, "Flag", 24, 25, {4, 8, 16}, {Word32(4), Word32(8), Word32(16), Word32(20)}, {0}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_STREQ(c.record.Name(), c.name);
-        EXPECT_EQ(c.record.Size(), c.size);
-        EXPECT_EQ(BuiltRecordFor(c.id), &c.record);
-        std::vector<int> pointers;
-        for (int i = 0; i < c.record.PointerFields()->Size(); ++i)
-            pointers.push_back(c.record.PointerFields()->At(i));
-        EXPECT_EQ(pointers, c.pointers);
-        Administrator& creator = *c.record.Creator();
-        std::vector<int> tableBytes;
-        for (int offset : c.tables)
-            for (int i = 0; i < 4; ++i)
-                tableBytes.push_back(offset + i);
-        EXPECT_EQ(BytesWrittenByRestore(creator, c.size), tableBytes);
-        std::vector<uint8_t> expected(c.size);
-        for (int i = 0; i < c.size; ++i)
-            expected[i] = static_cast<uint8_t>(i);
-        for (const FieldSwap& swap : c.swaps)
-            std::reverse(expected.begin() + swap.offset, expected.begin() + swap.offset + swap.width);
-        std::vector<uint8_t> swapped = SwappedImage(creator, c.size);
-        EXPECT_EQ(swapped, expected);
-        creator.SwapBytes(swapped.data());
-        EXPECT_EQ(swapped, ExpectedSwapImage(c.size, {}));
-    }
+    for (const RecordCase& c : cases)
+        ExpectRecord(c);
 }
 
 TEST_F(NoteRecordsTest, ValueCodesGiveTheirHeadsFlagsAndDurations) {

@@ -36,15 +36,7 @@ TEST_F(RestBeamRecordsTest, ClassesAreRegisteredWithTheirRecordsPointersAndSwaps
                                                Word32(24), Word32(28), Word32(32)};
     std::vector<FieldSwap> noteOnSwaps = eventSwaps;
     noteOnSwaps.push_back(Word16(36));
-    struct Case {
-        const ClassRegistration& record;
-        const char* name;
-        int size;
-        int id;
-        std::vector<int> pointers;
-        std::vector<FieldSwap> swaps;
-        std::vector<int> tables; // offsets of the virtual-table words
-    } cases[] = {
+    const RecordCase cases[] = {
         {Pause::Record,
          "Pause",
          52,
@@ -71,28 +63,8 @@ TEST_F(RestBeamRecordsTest, ClassesAreRegisteredWithTheirRecordsPointersAndSwaps
         {NoteOff::Record, "NoteOff", 36, 77, {4, 8, 12, 16, 24, 28}, eventSwaps, {0}},
         {NoteOn::Record, "NoteOn", 38, 78, {4, 8, 12, 16, 24, 28}, noteOnSwaps, {0}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_STREQ(c.record.Name(), c.name);
-        EXPECT_EQ(c.record.Size(), c.size);
-        EXPECT_EQ(BuiltRecordFor(c.id), &c.record);
-        std::vector<int> pointers;
-        for (int i = 0; i < c.record.PointerFields()->Size(); ++i)
-            pointers.push_back(c.record.PointerFields()->At(i));
-        EXPECT_EQ(pointers, c.pointers);
-        Administrator& creator = *c.record.Creator();
-        std::vector<int> tableBytes;
-        for (int offset : c.tables)
-            for (int i = 0; i < 4; ++i)
-                tableBytes.push_back(offset + i);
-        EXPECT_EQ(BytesWrittenByRestore(creator, c.size), tableBytes);
-        std::vector<uint8_t> expected(c.size);
-        for (int i = 0; i < c.size; ++i)
-            expected[i] = static_cast<uint8_t>(i);
-        for (const FieldSwap& swap : c.swaps)
-            std::reverse(expected.begin() + swap.offset, expected.begin() + swap.offset + swap.width);
-        EXPECT_EQ(SwappedImage(creator, c.size), expected);
-    }
+    for (const RecordCase& c : cases)
+        ExpectRecord(c);
 }
 
 TEST_F(RestBeamRecordsTest, AScoreOfRestsDotsTremolosBeamsAndEventsIsSavedAndReloadedByteForByte) {

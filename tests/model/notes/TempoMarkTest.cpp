@@ -26,15 +26,7 @@ protected:
 };
 
 TEST_F(TempoMarkTest, ClassesAreRegisteredWithTheirRecordsPointersAndSwaps) {
-    struct Case {
-        const ClassRegistration& record;
-        const char* name;
-        int size;
-        int id;
-        std::vector<int> pointers;
-        std::vector<FieldSwap> swaps;
-        std::vector<int> tables;
-    } cases[] = {
+    const RecordCase cases[] = {
         {MultiPause::Record, "MultiPause", 20, 106, {4, 8}, {Word32(4), Word32(8)}, {0}},
         {Coda::Record,
          "Coda",
@@ -52,28 +44,8 @@ TEST_F(TempoMarkTest, ClassesAreRegisteredWithTheirRecordsPointersAndSwaps) {
           Word16(48), Word16(50), Word16(52), Word16(54), Word16(56), Word16(58), Word32(60), Word32(64)},
          {0, 12}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_STREQ(c.record.Name(), c.name);
-        EXPECT_EQ(c.record.Size(), c.size);
-        EXPECT_EQ(BuiltRecordFor(c.id), &c.record);
-        std::vector<int> pointers;
-        for (int i = 0; i < c.record.PointerFields()->Size(); ++i)
-            pointers.push_back(c.record.PointerFields()->At(i));
-        EXPECT_EQ(pointers, c.pointers);
-        Administrator& creator = *c.record.Creator();
-        std::vector<int> tableBytes;
-        for (int offset : c.tables)
-            for (int i = 0; i < 4; ++i)
-                tableBytes.push_back(offset + i);
-        EXPECT_EQ(BytesWrittenByRestore(creator, c.size), tableBytes);
-        std::vector<uint8_t> expected(c.size);
-        for (int i = 0; i < c.size; ++i)
-            expected[i] = static_cast<uint8_t>(i);
-        for (const FieldSwap& swap : c.swaps)
-            std::reverse(expected.begin() + swap.offset, expected.begin() + swap.offset + swap.width);
-        EXPECT_EQ(SwappedImage(creator, c.size), expected);
-    }
+    for (const RecordCase& c : cases)
+        ExpectRecord(c);
 }
 
 TEST_F(TempoMarkTest, AScoreOfTempoMarksCodasAndMultiMeasureRestsIsSavedAndReloadedByteForByte) {
