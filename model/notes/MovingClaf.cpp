@@ -56,7 +56,8 @@ void MovingClaf::Draw(GraphicPort* port, Page*, bool) {
 
 Rect MovingClaf::ContextRect(GraphicPort* port, const StaffSymbolPlace& place) {
     Rect box;
-    if (!GlyphBox(port, place.lineSpace, std::max(kFullSize, _size), box)) return Rect{0, 0, 0, 0};
+    const int32_t size = _size; // a copy: the record is packed
+    if (!GlyphBox(port, place.lineSpace, std::max(kFullSize, size), box)) return Rect{0, 0, 0, 0};
     const Staff* staff = StaffMeasureSymbolContext::Current().staff;
     const int32_t x = place.X(_x);
     const int32_t y = StaffY(staff->GetBottom(), staff->GetLineCount(), place.lineSpace);

@@ -69,7 +69,9 @@ public:
     // hundredths of the line space, whatever the staff's line space.
     static int32_t StaffY(int32_t lineCount);
 
-    // What names a time signature's composite glyph.
+    // What names a time signature's composite glyph: a transient value, laid
+    // out naturally (not packed as the record is), as its string requires.
+#pragma pack(push, 8)
     struct NameParts {
         uint8_t meterStyle = 0; // 0 common time, 1 cut time, else the numbers
         int32_t numerator = 4;
@@ -83,6 +85,7 @@ public:
         int32_t denominatorOffset = 0;
         uint8_t style = kFirstStyle;
     };
+#pragma pack(pop)
     // The glyph name, built in a growable string whatever the face's length.
     static std::string GlyphName(const NameParts& parts);
 
