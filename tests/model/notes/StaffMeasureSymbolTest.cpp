@@ -86,27 +86,8 @@ TEST_F(StaffMeasureSymbolTest, RecordsAreRegisteredWithTheirPointersAndSwaps) {
          {4, 8, 20},
          {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_STREQ(c.record.Name(), c.name);
-        EXPECT_EQ(c.record.Size(), c.size);
-        EXPECT_EQ(BuiltRecordFor(c.id), &c.record);
-        std::vector<int> pointers;
-        for (int i = 0; i < c.record.PointerFields()->Size(); ++i)
-            pointers.push_back(c.record.PointerFields()->At(i));
-        EXPECT_EQ(pointers, c.pointers);
-        Administrator& creator = *c.record.Creator();
-        EXPECT_EQ(BytesWrittenByRestore(creator, c.size), WordBytes({0}));
-        std::vector<uint8_t> swapped = SwappedImage(creator, c.size);
-        std::vector<uint8_t> expected(c.size);
-        for (int i = 0; i < c.size; ++i)
-            expected[i] = static_cast<uint8_t>(i);
-        for (const FieldSwap& swap : c.swaps)
-            std::reverse(expected.begin() + swap.offset, expected.begin() + swap.offset + swap.width);
-        EXPECT_EQ(swapped, expected);
-        creator.SwapBytes(swapped.data()); // twice is the identity: the four coordinates come back
-        EXPECT_EQ(swapped, ExpectedSwapImage(c.size, {}));
-    }
+    for (const Case& c : cases)
+        ExpectRecord({c.record, c.name, c.size, c.id, c.pointers, c.swaps, {0}});
 }
 
 TEST_F(StaffMeasureSymbolTest, DynamicsKindsNameTheirGlyphsAndVelocities) {
