@@ -94,7 +94,11 @@ void SimpleFont::SelectFont(GraphicPort* port, int size) {
 void SimpleFont::Draw(GraphicPort* port, int x, int y, int unit, int percentage, char alignment) {
     const int32_t dx = ScaledOffset(unit, percentage, _xOffset);
     const int32_t dy = ScaledOffset(unit, percentage, _yOffset);
-    SelectFont(port, TextSize(percentage, _size, unit));
+    // A glyph of no size has no ink; a font of height 0 would fall back to
+    // the platform's default size and face and draw a letter instead.
+    const int size = TextSize(percentage, _size, unit);
+    if (size <= 0) return;
+    SelectFont(port, size);
     port->DrawChar(GetGlyph(), x + dx, y + dy, alignment);
 }
 

@@ -2,6 +2,7 @@
 
 #include "edit/MeasureHeaderWidth.h"
 #include "model/notes/NoteSymbolKeys.h"
+#include "model/structure/preferences/ProgramSettings.h"
 #include "store/ObjectFile.h"
 #include "store/PersistentClasses.h"
 #include "store/PointerHooks.h"
@@ -12,6 +13,9 @@ void ScoreFixture::SetUp() {
     PointerHooks::Install();
     InstallMeasureHeaderWidth();
     InstallNoteSymbolKeys();
+    // The program's settings as a fresh installation has them, as at start-up.
+    SetProgramSettingsDefaults();
+    ApplyPreferenceGlobals();
     Manager().NewPool(0);
     MemoryManager::ResumeRecording();
 }

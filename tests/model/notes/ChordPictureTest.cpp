@@ -85,6 +85,8 @@ TEST_F(ChordPictureTest, HiddenStemsAndNotesDrawnGreyStayInsideTheBounds) {
 }
 
 TEST_F(ChordPictureTest, HiddenPartsArePrintedBlackUnlessTheirDoNotPrintSwitchIsOn) {
+    SetPrefNoPrintStems(0);
+    SetPrefNoPrintNotes(0);
     ChordSpec spec;
     spec.value = 8;
     spec.direction = Stem::kUpHidden;
