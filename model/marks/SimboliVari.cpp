@@ -14,6 +14,8 @@ constexpr int32_t kPointers[] = {4, 8, 20};
 constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
 constexpr int32_t kGlyphSize = 100;
 constexpr char kAlignLeftEdge = 'l';
+// x is stored in thousandths of the usable width, y in thousandths of the line space.
+constexpr int32_t kThousandths = 1000;
 } // namespace
 
 PERSISTENT_CLASS(SimboliVari, "SimboliVari", SimboliVariCreator, kPointers, kSwaps);
@@ -38,9 +40,9 @@ void SimboliVari::SetOffset(int32_t x, int32_t y) {
 bool SimboliVari::StoredPointAt(const StaffSymbolPlace& place, Point point, Point& stored) {
     const int32_t usable = place.measureWidth - place.headerWidth;
     if (usable <= 0 || !place.IsUsable()) return false;
-    stored.h =
-        static_cast<int32_t>(std::trunc(1000.0 / usable * (point.h - place.measureLeft - place.headerWidth)));
-    stored.v = (point.v - place.staffTop) * 1000 / place.lineSpace;
+    stored.h = static_cast<int32_t>(
+        std::trunc(double(kThousandths) / usable * (point.h - place.measureLeft - place.headerWidth)));
+    stored.v = (point.v - place.staffTop) * kThousandths / place.lineSpace;
     return true;
 }
 
@@ -48,7 +50,7 @@ void SimboliVari::DrawAt(GraphicPort* port, int32_t measureLeft, int32_t measure
                          int32_t reference, int32_t lineSpace) {
     if (!_glyph) return;
     _glyph->Draw(port, MeasurePageX(measureLeft, measureWidth, headerWidth, _x),
-                 reference + _y * lineSpace / 1000, lineSpace, kGlyphSize, kAlignLeftEdge);
+                 reference + _y * lineSpace / kThousandths, lineSpace, kGlyphSize, kAlignLeftEdge);
 }
 
 void SimboliVari::DrawInContext(GraphicPort* port) {
