@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/PersistentFrame.h"
 #include "store/SingleAggregation.h"
 
 #include <cstddef>
@@ -7,10 +8,17 @@
 
 #pragma pack(push, 2)
 
-// The anchor that ties a measure-staff text to a staff group. Record of 20 bytes, virtual-table word at 0.
-// Record only: the class's operations are not built yet.
+// The anchor that ties a measure-staff text to a staff group: a member of the
+// text (relation 48) and of the group (relation 49), with no data of its own.
+// Registered as "MarkText", record of 20 bytes, virtual-table word at 0.
 class MarkText {
+    PERSISTENT_OBJECT(MarkText);
+
 public:
+    // Unlinked.
+    MarkText() {}
+    explicit MarkText(RestoreTag) {}
+    // Releases the link words; the anchor must be unlinked from both before.
     virtual ~MarkText();
 
     Bot2T<MarkText, 48, 3> _measureStaffText; // 4: member: text (MeasureStaffTextMarkTextRel)
@@ -22,6 +30,8 @@ public:
 ROLE_MEMBER(MarkText, _measureStaffText);
 ROLE_MEMBER(MarkText, _staffGroup);
 
-static_assert(sizeof(MarkText) == 20);
-static_assert(offsetof(MarkText, _measureStaffText) == 4);
-static_assert(offsetof(MarkText, _staffGroup) == 12);
+template <> struct RecordLayout<MarkText> {
+    static_assert(sizeof(MarkText) == 20);
+    static_assert(offsetof(MarkText, _measureStaffText) == 4);
+    static_assert(offsetof(MarkText, _staffGroup) == 12);
+};

@@ -1,6 +1,12 @@
 #include "model/structure/document/PointerFieldRules.h"
 
 #include "model/marks/CompositeSymbol.h"
+#include "model/marks/GenericText.h"
+#include "model/marks/Liriche.h"
+#include "model/marks/MarkText.h"
+#include "model/marks/MeasureStaffText.h"
+#include "model/marks/PageText.h"
+#include "model/marks/SimboliVari.h"
 #include "model/marks/SimpleFont.h"
 #include "model/marks/Stringa.h"
 #include "model/marks/ZunaFont.h"
@@ -98,6 +104,7 @@
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/MeasureStaffTextMarkTextRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/MeasureTimeElementRel.h"
 #include "model/structure/relations/PagePageTextRel.h"
@@ -145,7 +152,8 @@ using BuiltClasses =
               Dot, Tremolo, Beam, BeamMarker, NoteOn, NoteOff, Accident, ArcoGiu, ArcoSu, Armonico,
               Articolazione, BartokInf, BartokSup, Circonflesso, Corona, Diteggiatura, Gruppetto, Mordente,
               Ornamenti, Pizzicato, Respiro, SuonoAperto, SuonoChiuso, Tilde, StaticClaf, MovingClaf,
-              ClafSignature, TimeSignature, MultiPause, Coda, Time>;
+              ClafSignature, TimeSignature, MultiPause, Coda, Time, GenericText, PageText, MeasureStaffText,
+              MarkText, Liriche, SimboliVari>;
 
 // The role of a class as a whole: a pointer to the class itself.
 template <class B> struct Whole {
@@ -279,6 +287,7 @@ PointerFieldRules::PointerFieldRules() {
     AddRelation<DocStaffStaffRel>(kOptional);
     AddRelation<AllMultiStaffRel>(kOptional);
     AddRelation<AllStaffMarkTextRel>(kOptional);
+    AddRelation<MeasureStaffTextMarkTextRel>(kOptional);
     AddRelation<CompositeSymbolFontSymbolRel>(kOptional);
     AddRelation<MarkUpSoundEventRel>(kOptional);
     AddRelation<ChordSymbolChordRel>(kRequired);
@@ -327,7 +336,7 @@ PointerFieldRules::PointerFieldRules() {
           ObjectsOf<SuonoAperto>(),  ObjectsOf<SuonoChiuso>(),   ObjectsOf<Tilde>(),
           ObjectsOf<Arpeggio>(),     ObjectsOf<Dinamiche>(),     ObjectsOf<StaticClaf>(),
           ObjectsOf<MovingClaf>(),   ObjectsOf<ClafSignature>(), ObjectsOf<TimeSignature>(),
-          ObjectsOf<Dot>(),          ObjectsOf<Tremolo>()})
+          ObjectsOf<Dot>(),          ObjectsOf<Tremolo>(),       ObjectsOf<SimboliVari>()})
         AddField(holders, 20, false, glyphs);
     AddField(ObjectsOf<Flag>(), 16, false, glyphs);
     AddField(ObjectsOf<Note>(), 32, false, glyphs); // the head, of grace notes too
@@ -336,6 +345,14 @@ PointerFieldRules::PointerFieldRules() {
     AddField(ObjectsOf<Time>(), 20, false, fonts);   // the digits
     AddField(ObjectsOf<Time>(), 24, false, fonts);   // the note and its dots
     AddField(ObjectsOf<Time>(), 28, false, ObjectsOf<Tempo>());
+    // Texts: the words and font of a text object, and the text object that a
+    // page text, a staff text or a lyric owns.
+    AddField(ObjectsOf<GenericText>(), 4, false, fonts);
+    AddField(ObjectsOf<GenericText>(), 8, false, strings);
+    const std::vector<Place> texts = ObjectsOf<GenericText>();
+    AddField(ObjectsOf<PageText>(), 20, false, texts);
+    AddField(ObjectsOf<MeasureStaffText>(), 24, false, texts);
+    AddField(ObjectsOf<Liriche>(), 20, false, texts);
     // A sound event's mixer slot lies inside its document staff, one of eight
     // records of 36 bytes from 26 on; the staff itself follows.
     std::vector<Place> voiceSlots;

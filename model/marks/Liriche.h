@@ -1,0 +1,102 @@
+#pragma once
+
+#include "model/notes/VoiceSymbolAttribute.h"
+#include "port/Point.h"
+#include "port/Rect.h"
+#include "store/PersistentFrame.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Document;
+class GenericText;
+class ZunaFont;
+
+#pragma pack(push, 2)
+
+// A lyric: one or more lines of text sung on a chord or a rest, an attribute
+// of that voice symbol. Its words and font are in a GenericText that it owns;
+// the font's size is read in hundredths of the line space. The lines hang
+// from an anchor: the stem line of the chord's first note, or the rest's x,
+// moved right by the x offset (page units); the first baseline lies y page
+// units below the system's top, each next line the text's height plus 100
+// lower. Under an up stem or a rest the lines are centred on the anchor by
+// the widest line met so far; under a down stem they start a quarter of that
+// width left of it, over the head. Registered as "Liriche", record of 32
+// bytes, virtual-table word at 0.
+class Liriche : public VoiceSymbolAttribute {
+    PERSISTENT_OBJECT(Liriche);
+
+public:
+    // Takes the text object, whose font the caller has acquired.
+    Liriche(GenericText* text, int32_t x, int32_t y) : _text(text), _x(x), _y(y) {}
+    explicit Liriche(RestoreTag tag) : VoiceSymbolAttribute(tag) {}
+    // Deletes the text object, which gives back its font reference, and
+    // releases the link words; the lyric must be unlinked before.
+    ~Liriche() override;
+
+    Point GetOffset() const { return Point{_x, _y}; }
+    void SetOffset(int32_t x, int32_t y);
+    ZunaFont* GetFont() const;
+    std::string_view GetText() const;
+    GenericText* GetGenericText() const { return _text; }
+
+    // A copy for the destination document of the current copy between
+    // documents: the same offsets and words, the font acquired there like
+    // this one's; the caller links it. Null when no copy is under way.
+    Liriche* Clone(GraphicPort* port);
+    // The same with the font acquired in the given document (part extraction).
+    Liriche* CloneToDocument(GraphicPort* port, Document* document);
+
+    // Draws the lines with the attribute context set, in system coordinates.
+    void DrawInContext(GraphicPort* port) override;
+    // Sets the context and draws with the port origin on the system.
+    void DrawInSystem(GraphicPort* port);
+    // The rectangle of the lines, with a margin of a line space on the left
+    // and half a line space on the right (a rest's also half a line space
+    // above and a line space below), in system coordinates, with the context
+    // set; the union over the notes of a chord. Empty when nothing is drawn.
+    Rect GetBoundsInContext(GraphicPort* port);
+    // GetBoundsInContext in page units, the context set first.
+    Rect GetPageBounds(GraphicPort* port);
+
+    // Drawing operations: a lyric is picked by its rectangle.
+    void AddBoundsToRegion(GraphicPort* port, Page* page, RectList& rects, WindowSheet* sheet) override;
+    void Draw(GraphicPort* port, Page* page, bool printing) override;
+    // True strictly inside the page rectangle.
+    bool HitTest(GraphicPort* port, Page* page, int32_t h, int32_t v) override;
+    bool IntersectsRegion(GraphicPort*, Page*, WRegion*) override { return false; }
+
+private:
+    friend struct RecordLayout<Liriche>;
+
+    // The anchors the lines hang from, in system coordinates with the
+    // context set: x and whether the lines are centred on it (a rest, an up
+    // stem) or start a quarter of their width left of it (a down stem).
+    struct Anchor {
+        int32_t x;
+        bool centred;
+    };
+    // The anchor of the drawing (the chord's first note's stem, or the rest);
+    // false when there is none.
+    bool DrawingAnchor(GraphicPort* port, Anchor& anchor);
+    // The anchors of the rectangle: the rest, or the stem of every note of the chord.
+    std::vector<Anchor> BoundsAnchors(GraphicPort* port);
+    bool OnRest();
+
+    GenericText* _text; // 20: owned
+    int32_t _x;         // 24: page units right of the anchor
+    int32_t _y;         // 28: the first baseline, page units below the system's top
+};
+
+#pragma pack(pop)
+
+template <> struct RecordLayout<Liriche> {
+    static_assert(sizeof(Liriche) == 32);
+    static_assert(offsetof(Liriche, _text) == 20);
+    static_assert(offsetof(Liriche, _x) == 24);
+    static_assert(offsetof(Liriche, _y) == 28);
+};
