@@ -20,6 +20,7 @@
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "port/GraphicPort.h"
 #include "store/TrackedAllocation.h"
 
 #include <algorithm>
@@ -29,11 +30,12 @@ namespace {
 constexpr const char* kFile = "SelectionBuilders";
 
 // The drawn objects of the area, collected on the first call of a command.
-Selection& DrawnObjects(WindowSheet* sheet) {
+Selection& DrawnObjects(GraphicPort* port, WindowSheet* sheet) {
     Selection& cache = DrawnObjectCache::Get();
     if (!DrawnObjectCache::IsValid()) {
-        if (sheet && SelectionArea::Get()) {
-            Selection drawn = sheet->SelectInRegion(SelectionArea::Get());
+        WRegion* area = port ? port->GetSelection() : nullptr;
+        if (sheet && area) {
+            Selection drawn = sheet->SelectInRegion(area);
             cache.MoveAllFrom(drawn);
         }
         DrawnObjectCache::SetValid();
@@ -56,18 +58,18 @@ bool Wanted(VoiceSymbol* symbol, DocStaff* docStaff, int16_t voiceNumber) {
     return ToolbarState::AllVoicesShown() || voice->GetNumber() == uint16_t(voiceNumber);
 }
 
-template <class Visit> void ForEachDrawn(WindowSheet* sheet, Visit visit) {
-    SelectionIterator cursor(DrawnObjects(sheet));
+template <class Visit> void ForEachDrawn(GraphicPort* port, WindowSheet* sheet, Visit visit) {
+    SelectionIterator cursor(DrawnObjects(port, sheet));
     for (ListElem* element : cursor)
         visit(static_cast<DrawPatchElement*>(element)->GetDrawPatch());
 }
 
 } // namespace
 
-Selection SelectStems(WindowSheet* sheet, DocStaff* docStaff, int16_t voice) {
+Selection SelectStems(GraphicPort* port, WindowSheet* sheet, DocStaff* docStaff, int16_t voice) {
     Selection stems;
     std::vector<Stem*> taken;
-    ForEachDrawn(sheet, [&](DrawPatch* patch) {
+    ForEachDrawn(port, sheet, [&](DrawPatch* patch) {
         auto* chordSymbol = dynamic_cast<ChordSymbol*>(patch);
         if (!chordSymbol) return;
         bool wanted = false;
@@ -90,9 +92,9 @@ std::vector<DocStaff*> SelectAllDocStaves(Document* document) {
     return staves;
 }
 
-std::vector<DocStaff*> SelectRegionDocStaves(WindowSheet* sheet, Document* document) {
+std::vector<DocStaff*> SelectRegionDocStaves(GraphicPort* port, WindowSheet* sheet, Document* document) {
     std::vector<DocStaff*> touched;
-    ForEachDrawn(sheet, [&](DrawPatch* patch) {
+    ForEachDrawn(port, sheet, [&](DrawPatch* patch) {
         VoiceSymbol* symbol = nullptr;
         if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(patch)) {
             for (Chords* chord : Children<ChordSymbolChordRel>(chordSymbol))

@@ -6,34 +6,25 @@
 class DocStaff;
 class Document;
 class Selection;
-class WRegion;
+class GraphicPort;
 class WindowSheet;
 
-// The selection area and the builders that the editing commands ask for the
-// objects of the area. The area is the region that the selection tool
-// highlights on the current page (device pixels of the score window); the
-// selection tool sets it and clears it, the builders only read it. Without an
-// area nothing is selected.
+// The builders that the editing commands ask for the objects of the selection
+// area: the region that the selection tool highlights on the port of the
+// score window (GraphicPort::GetSelection, device pixels). Without an area
+// nothing is selected.
 //
 // The first builder of a command collects the objects drawn in the area from
 // the window sheet into the drawn-object cache (DrawnObjectCache); the later
 // builders of the same command read the cache, which the command empties
 // (FlushPendingRedraws) once it has changed the score.
-class SelectionArea {
-public:
-    static void Set(WRegion* region) { _region = region; }
-    static WRegion* Get() { return _region; }
-
-private:
-    static inline WRegion* _region = nullptr;
-};
 
 // The stems of the chords drawn in the area, one element each holding the
 // Stem*, in the sheet's order: only chords of the document staff (every staff
 // when null) and of the voice (every voice when the tool bar shows them all).
-Selection SelectStems(WindowSheet* sheet, DocStaff* docStaff, int16_t voice);
+Selection SelectStems(GraphicPort* port, WindowSheet* sheet, DocStaff* docStaff, int16_t voice);
 // Every document staff of the document, in order.
 std::vector<DocStaff*> SelectAllDocStaves(Document* document);
 // The document staves of the chords and rests drawn in the area, in the
 // document's order; empty without an area.
-std::vector<DocStaff*> SelectRegionDocStaves(WindowSheet* sheet, Document* document);
+std::vector<DocStaff*> SelectRegionDocStaves(GraphicPort* port, WindowSheet* sheet, Document* document);

@@ -1,7 +1,7 @@
 #include "edit/notes/StemDirection.h"
 
-#include "display/PageDrawContext.h"
 #include "display/ListElem.h"
+#include "display/PageDrawContext.h"
 #include "display/PageRefiling.h"
 #include "display/Selection.h"
 #include "display/SelectionIterator.h"
@@ -168,7 +168,7 @@ void SetStemDirectionAllStaves(GraphicPort* port, WindowSheet* sheet, bool up, i
     Document* document = PageDrawContext::Current().document;
     if (document)
         for (DocStaff* docStaff : SelectAllDocStaves(document)) {
-            Selection stems = SelectStems(sheet, docStaff, voice);
+            Selection stems = SelectStems(port, sheet, docStaff, voice);
             SetStemsDirection(port, sheet, stems, up ? 1 : 0);
         }
     FlushPendingRedraws();

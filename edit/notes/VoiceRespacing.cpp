@@ -241,7 +241,7 @@ void RespaceMeasureRange(Document* document, GraphicPort* port, WindowSheet* she
         });
         return;
     }
-    for (DocStaff* docStaff : SelectRegionDocStaves(sheet, document))
+    for (DocStaff* docStaff : SelectRegionDocStaves(port, sheet, document))
         walk([&](Measure* measure) {
             MeasureStaff* measureStaff = DocMeasureStaffRel::FindMeasureStaff(measure, docStaff);
             if (!measureStaff) return;
