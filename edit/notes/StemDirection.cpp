@@ -8,6 +8,7 @@
 #include "display/WindowSheet.h"
 #include "edit/DrawnObjectCache.h"
 #include "edit/SelectionBuilders.h"
+#include "edit/notes/BeamFitting.h"
 #include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
@@ -39,8 +40,6 @@ namespace {
 constexpr const char* kModule = "ZunaNote";
 // The highest staff step at which a lone voice's stem points up: the middle line.
 constexpr int16_t kMiddleLineStep = 5;
-
-FitStemsToBeamHook gFitStemsToBeam = nullptr;
 
 MeasureStaff* MeasureStaffOf(Voice* voice) {
     return voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
@@ -123,17 +122,12 @@ bool ChooseTieAbove(Note* first, Note* second) {
     return settings->GetTieUp(number) != 0;
 }
 
-void InstallFitStemsToBeam(FitStemsToBeamHook hook) {
-    gFitStemsToBeam = hook;
-}
-
 void RefitStemBeams(GraphicPort* port, Stem* stem) {
     for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(stem)) {
         auto* marker = dynamic_cast<BeamMarker*>(attribute);
         if (!marker) continue;
         Beam* beam = BeamBeamMarkerRel::GetBeam(marker);
-        if (beam && gFitStemsToBeam)
-            gFitStemsToBeam(port, beam, SystemMeasureRel::GetSystem(stem->GetMeasure()));
+        if (beam) FitStemsToBeam(port, beam, SystemMeasureRel::GetSystem(stem->GetMeasure()));
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-class Beam;
 class Document;
 class GraphicPort;
 class MeasureStaff;
@@ -10,7 +9,6 @@ class Note;
 class Page;
 class Selection;
 class Stem;
-class System;
 class Voice;
 class VoiceSymbol;
 class WindowSheet;
@@ -47,15 +45,9 @@ bool AreVoiceNeighbours(VoiceSymbol* a, VoiceSymbol* b);
 // and its chord symbol, note attributes and beam re-filed in the sheet of the
 // drawing context. A stem without notes fails with "n".
 void SetStemsDirection(GraphicPort* port, WindowSheet* sheet, Selection& stems, uint8_t up);
-// Refits the stems of every beam the stem belongs to (FitStemsToBeam, through
-// its hook); flags are left alone.
+// Refits the stems of every beam the stem belongs to (FitStemsToBeam); flags
+// are left alone.
 void RefitStemBeams(GraphicPort* port, Stem* stem);
-
-// Re-aligns the stems under a beam with the line from its start to its end
-// point, within the system. The drag tools install it; until then nothing is
-// refitted.
-using FitStemsToBeamHook = void (*)(GraphicPort* port, Beam* beam, System* system);
-void InstallFitStemsToBeam(FitStemsToBeamHook hook);
 
 // The stem-up and stem-down commands over the drawing context's document: for
 // each document staff, the selected stems of the voice (all voices when the

@@ -37,10 +37,7 @@ protected:
         ScoreFixture::SetUp();
         Build();
     }
-    void TearDown() override {
-        InstallFitStemsToBeam(nullptr);
-        ScoreFixture::TearDown();
-    }
+    void TearDown() override { ScoreFixture::TearDown(); }
     void Build() {
         score.emplace().Pages({1}).AllPreferences(&port).Staves(&port).Measures(2);
         settings = DocumentPreferencesRel::Get<VoicePref>(score->GetDocument());
@@ -177,16 +174,17 @@ TEST_F(StemDirectionTest, TurningKeepsHiddenStemsHiddenAndWholeNotesStemless) {
 }
 
 TEST_F(StemDirectionTest, EverySelectedStemHasItsBeamsRefitted) {
-    static std::vector<Beam*> refitted;
-    refitted.clear();
-    InstallFitStemsToBeam([](GraphicPort*, Beam* beam, System*) { refitted.push_back(beam); });
-    Stem* first = Chord(0, 0, 8)->FirstStem();
-    Stem* second = Chord(0, 125, 8)->FirstStem();
-    Beam* beam = score->BeamOver(&port, {first, second}, BeamSpec{});
+    Stem* first = Chord(0, 0, 8, Stem::kUp)->FirstStem();
+    Stem* middle = Chord(0, 125, 8, Stem::kUp)->FirstStem();
+    Stem* last = Chord(0, 250, 8, Stem::kUp)->FirstStem();
+    score->BeamOver(&port, {first, middle, last}, BeamSpec{});
+    const int32_t fitted = middle->GetLength();
+    middle->SetLength(fitted + 200); // off the beam's line
     Selection selection;
     selection.Add(TrackedCreate<ListElem>("StemDirectionTest", __LINE__, first));
     SetStemsDirection(&port, nullptr, selection, 1); // already up: refitted all the same
-    EXPECT_EQ(refitted, std::vector<Beam*>{beam});
+    EXPECT_EQ(first->GetDirection(), Stem::kUp);
+    EXPECT_EQ(middle->GetLength(), fitted);
 }
 
 TEST_F(StemDirectionTest, AStemWithoutNotesStops) {
