@@ -36,6 +36,7 @@
 #include "model/structure/staves/Staff.h"
 #include "platform/AssertFailed.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -127,7 +128,9 @@ bool LayOut(GraphicPort* port, Voice* voice, bool crossStaffShift) {
             Check(staff != nullptr, "staff", kModule, __LINE__);
             int32_t position = 0, step = 0;
             if (previousSymbol) {
-                const int32_t body = BodyWidth(port, previousSymbol, measure, staff);
+                // A body wider than the width it earned (a measure barely wider
+                // than its header) leaves the grace notes no room of their own.
+                const int32_t body = std::min(BodyWidth(port, previousSymbol, measure, staff), previousWidth);
                 step = (previousWidth - body) / count;
                 position = previous + body;
             } else {

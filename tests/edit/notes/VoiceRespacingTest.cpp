@@ -1,11 +1,14 @@
 // Voices laid out in proportion to their durations, with room for grace
 // notes and accidentals, and the re-spacing of a range of measures.
 #include "edit/notes/VoiceRespacing.h"
+#include "display/PageDrawContext.h"
+#include "display/WindowSheet.h"
 #include "model/notes/Accident.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
+#include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/NoteLayoutSettings.h"
@@ -182,6 +185,46 @@ TEST_F(VoiceRespacingTest, ARangeEndingBeforeItsStartRunsToTheEnd) {
     EXPECT_EQ(X(chords[0]), 0);
     EXPECT_EQ(X(chords[1]), 0);
     EXPECT_EQ(X(chords[2]), 900);
+}
+
+TEST_F(VoiceRespacingTest, GraceNotesAfterANoteShareWhatItsBodyLeavesOfItsWidth) {
+    ChordSymbol* quarter = Chord(4, 1);
+    ChordSymbol* first = Chord(8, 2, true);
+    ChordSymbol* second = Chord(8, 3, true);
+    ChordSymbol* next = Chord(4, 4);
+    RespaceVoice(&port, VoiceOne());
+    EXPECT_EQ(X(quarter), 0);
+    EXPECT_EQ(X(next), 250);
+    EXPECT_GT(X(first), 0);
+    EXPECT_LT(X(first), X(second));
+    EXPECT_LT(X(second), 250);
+    // The quarter's body, then equal steps through what it leaves of its 250.
+    EXPECT_EQ(X(second) - X(first), (250 - X(first)) / 2);
+
+    // A measure no wider than its header leaves the body no room: the grace
+    // notes share the whole width the quarter earns.
+    gPageLayout.meterNoteGap = measure->GetWidth() + 100; // the header's last gap
+
+    RespaceVoice(&port, VoiceOne());
+    EXPECT_EQ(X(first), 0);
+    EXPECT_EQ(X(second), 125);
+}
+
+TEST_F(VoiceRespacingTest, TheMeasureStaffIsFiledAgainOnlyWhenMoreThanTheLastSymbolMoved) {
+    WindowSheet sheet(&port, Document::_pageWidth, Document::_pageHeight, 10, 10);
+    sheet.SetPage(score->PageAt(0));
+    SetDrawContext(&port, score->GetDocument(), score->PageAt(0), &sheet);
+    ChordSymbol* first = Chord(4, 0);
+    ChordSymbol* last = Chord(4, 900); // just inserted: its inserter draws it
+    RespaceVoice(&port, VoiceOne());
+    EXPECT_EQ(X(last), 250);
+    EXPECT_FALSE(sheet.Contains(first));
+    Chord(4, 100); // inserted in the middle: the last one moves on
+    RespaceVoice(&port, VoiceOne());
+    EXPECT_EQ(X(last), 500);
+    EXPECT_TRUE(sheet.Contains(first));
+    EXPECT_TRUE(sheet.Contains(last));
+    SetDrawContext(nullptr, nullptr, nullptr, nullptr);
 }
 
 } // namespace
