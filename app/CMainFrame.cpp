@@ -7,6 +7,7 @@
 #include "app/CurrentScoreWindow.h"
 #include "app/DefaultToolbar.h"
 #include "app/EditCommands.h"
+#include "app/NoteCommands.h"
 #include "app/PaletteCommands.h"
 #include "app/RegistryPreferences.h"
 #include "app/ShellFlags.h"
@@ -215,6 +216,7 @@ void CMainFrame::RegisterCommands() {
     });
     OnCommand(kCmdSlantedBeams, [] { SetPrefSlantedBeams(GetPrefSlantedBeams() == 1 ? 0 : 1); });
     EditCommands::Register(*this);
+    NoteCommands::Register(*this);
     ViewCommands::Register(*this);
     ToolbarCommands::Register(*this);
     PaletteCommands::Register(*this);

@@ -46,11 +46,9 @@ const std::vector<CommandGate> kGates = {
     // Notes
     {kCmdTies, kCmdTies, S::EditingOperations}, // ties
     {kCmdTuplets, kCmdTuplets, S::CommandDialogs}, // tuplets
-    {kCmdSpacing, kCmdSpacing, S::CommandDialogs}, // spacing
     {kCmdAutoBeaming, kCmdAutoSpacing, S::CommandLayer}, // the document's switches
     {kCmdAutoBeamingOptions, kCmdSubgroupOptions, S::OptionDialogs}, // automatic beaming, sub-groups
     {kCmdAccidentalOptions, kCmdAccidentalOptions, S::OptionDialogs}, // accidentals
-    {kCmdStemsUp, kCmdStemsDown, S::EditingOperations}, // stems up, down
     {kCmdChangeDurations, kCmdTransposition, S::CommandDialogs}, // durations, articulations, transposition
     {kCmdNoteOptions, kCmdTupletOptions, S::OptionDialogs}, // note, tie, tuplet options
     {kCmdNoteHeads, kCmdNoteHeads, S::CommandDialogs}, // note heads

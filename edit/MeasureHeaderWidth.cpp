@@ -30,7 +30,10 @@ int32_t StaffHeaderWidth(GraphicPort* port, MeasureStaff* measureStaff, int32_t 
     int32_t width = gPageLayout.meterNoteGap;
     bool clef = false, key = false, time = false;
     for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff)) {
+        // A symbol without a glyph (only a damaged file has one) draws nothing
+        // and takes no room, gap included.
         if (auto* startClef = dynamic_cast<StaticClaf*>(symbol)) {
+            if (!startClef->_glyph) continue;
             width += GlyphRight(port, startClef->_glyph, size);
             clef = true;
         } else if (auto* signature = dynamic_cast<ClafSignature*>(symbol)) {
@@ -38,7 +41,7 @@ int32_t StaffHeaderWidth(GraphicPort* port, MeasureStaff* measureStaff, int32_t 
             width += GlyphRight(port, signature->_glyph, size);
             key = true;
         } else if (auto* meter = dynamic_cast<TimeSignature*>(symbol)) {
-            if (gHeaderTimeSignaturePlacement != 1) continue;
+            if (gHeaderTimeSignaturePlacement != 1 || !meter->_glyph) continue;
             width += GlyphRight(port, meter->_glyph, size);
             time = true;
         }
@@ -55,7 +58,8 @@ int32_t StaffTimeSignatureOffset(GraphicPort* port, MeasureStaff* measureStaff, 
     int32_t width = gPageLayout.keyMeterGap;
     for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff)) {
         if (auto* startClef = dynamic_cast<StaticClaf*>(symbol)) {
-            width += gPageLayout.barlineClefGap + GlyphRight(port, startClef->_glyph, size);
+            if (startClef->_glyph)
+                width += gPageLayout.barlineClefGap + GlyphRight(port, startClef->_glyph, size);
         } else if (auto* signature = dynamic_cast<ClafSignature*>(symbol)) {
             if (signature->_glyph)
                 width += gPageLayout.clefKeyGap + GlyphRight(port, signature->_glyph, size);

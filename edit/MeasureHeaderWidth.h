@@ -12,7 +12,9 @@ class Measure;
 // size (the staff's line space, or 100) and percentage 100.
 
 // The widest block over the measure's staves: the time-signature-to-first-note
-// gap, plus the start clef with the barline-to-clef gap, the key signature
+// gap (its stored number taken as page units here; the voice layout reads the
+// same number as thousandths of the usable width for the grace notes that open
+// a measure), plus the start clef with the barline-to-clef gap, the key signature
 // with the clef-to-key gap and, when time signatures stand on every staff,
 // the time signature with the key-to-time gap. Fails with "mc" without a
 // measure.

@@ -1,0 +1,79 @@
+#include "app/NoteCommands.h"
+
+#include "app/BorrowedDeviceContext.h"
+#include "app/CMainFrame.h"
+#include "app/CZunaWinView.h"
+#include "app/CommandContext.h"
+#include "app/PageRangeCommand.h"
+#include "display/PageDrawContext.h"
+#include "edit/notes/StemDirection.h"
+#include "edit/notes/VoiceRespacing.h"
+#include "edit/structure/MeasureNumbering.h"
+#include "model/structure/preferences/MeasureDrawingSettings.h"
+#include "model/structure/preferences/MeasurePreferences.h"
+#include "model/structure/preferences/NotePref.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+#include "platform/ui/WaitCursor.h"
+#include "port/WinPort.h"
+#include "resources/CommandIds.h"
+#include "store/MemoryManager.h"
+
+#include <utility>
+
+namespace {
+
+void BindDrawContext(CZunaWinView& view) {
+    SetDrawContext(view.GetPort(), view.WindowZuna::GetDocument(), view.GetPage(), view.GetSheet());
+}
+
+} // namespace
+
+void NoteCommands::TurnStems(bool up) {
+    using Run = PageRangeCommand;
+    Run::Run(Run::kWaitCursor | Run::kHideCaret | Run::kEditStep | Run::kUpdate,
+             [up](const Run::Range& range) {
+                 CZunaWinView& view = *range.window;
+                 BindDrawContext(view);
+                 SetStemDirectionAllStaves(view.GetPort(), view.GetSheet(), up, range.voice);
+             });
+}
+
+NoteCommands::SpacingChoice NoteCommands::DefaultSpacing(Document* document) {
+    auto* measures = DocumentPreferencesRel::Get<MeasurePreferences>(document);
+    auto* notes = DocumentPreferencesRel::Get<NotePref>(document);
+    const int16_t first = measures ? measures->GetFirstMeasureNumber() : gFirstMeasureNumber;
+    return SpacingChoice{first, static_cast<int16_t>(LastMeasureNumber(document)),
+                         static_cast<uint8_t>(notes ? notes->GetSpaceAllStaves() : 1)};
+}
+
+void NoteCommands::Respace(SpacingChoice choice) {
+    CZunaWinView* view = CommandContext::CurrentView();
+    if (!view) return;
+    BorrowedDeviceContext bracket(*view);
+    if (choice.last < choice.first) std::swap(choice.first, choice.last);
+    Document* document = view->WindowZuna::GetDocument();
+    ui::WaitCursor wait;
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    auto* notes = DocumentPreferencesRel::Get<NotePref>(document);
+    if (notes) {
+        notes->SetSpaceAllStaves(choice.allStaves);
+        notes->Apply();
+    }
+    BindDrawContext(*view);
+    RespaceMeasureRange(document, view->GetPort(), view->GetSheet(), choice.allStaves, choice.first,
+                        choice.last);
+    if (notes) notes->Apply();
+    manager->EndEdit();
+    view->Redraw();
+    view->SetNeedsFullRedraw(true);
+}
+
+void NoteCommands::Register(CMainFrame& frame) {
+    frame.OnCommand(kCmdStemsUp, [] { TurnStems(true); });
+    frame.OnCommand(kCmdStemsDown, [] { TurnStems(false); });
+    frame.OnCommand(kCmdSpacing, [] {
+        CZunaWinView* view = CommandContext::CurrentView();
+        if (view) Respace(DefaultSpacing(view->WindowZuna::GetDocument()));
+    });
+}

@@ -1,0 +1,185 @@
+#include "edit/notes/ImpliedAccidental.h"
+
+#include "model/notes/Chords.h"
+#include "model/notes/ClafKinds.h"
+#include "model/notes/ClafSignature.h"
+#include "model/notes/MovingClaf.h"
+#include "model/notes/Note.h"
+#include "model/notes/StaticClaf.h"
+#include "model/notes/Stem.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "platform/AssertFailed.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kModule = "ZunaNote";
+constexpr int32_t kMiddleC = 60;
+constexpr int32_t kOctave = 12;
+constexpr int32_t kDegrees = 7;
+constexpr int32_t kLowestKey = -7;
+constexpr int32_t kHighestKey = 7;
+
+// Rows by degree C .. B, columns by key -7 .. +7.
+constexpr int8_t kKeyDegreeTable[kDegrees][kHighestKey - kLowestKey + 1] = {
+    {-1, -1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1},
+    {1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3},
+    {3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 5, 5},
+    {4, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 6},
+    {6, 6, 6, 7, 7, 7, 7, 7, 7, 7, 8, 8, 8, 8, 8},
+    {8, 8, 8, 8, 8, 9, 9, 9, 9, 9, 9, 9, 10, 10, 10},
+    {10, 10, 10, 10, 10, 10, 10, 11, 11, 11, 11, 11, 11, 11, 12},
+};
+
+// Alteration codes that move the pitch.
+constexpr uint8_t kSharp = 1;
+constexpr uint8_t kFlat = 2;
+constexpr uint8_t kDoubleSharp = 3;
+constexpr uint8_t kDoubleFlat = 4;
+
+int32_t FloorDiv(int32_t a, int32_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+struct Place {
+    int32_t degree;
+    int32_t octave;
+};
+
+Place PlaceOf(int32_t index) {
+    const int32_t octave = FloorDiv(index, kDegrees);
+    return Place{index - octave * kDegrees, octave};
+}
+
+MeasureStaff* MeasureStaffOfNote(Note* note) {
+    Chords* chord = ChordNoteRel::GetChord(note);
+    Voice* voice = chord ? VoiceVoiceSymbolRel::par(chord) : nullptr;
+    return voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
+}
+
+Place NotePlace(GraphicPort* port, Note* note) {
+    const uint8_t kind = FindClefInForce(port, MeasureStaffOfNote(note), note);
+    return PlaceOf(ClefPitchOffset(note->GetStep(), kind));
+}
+
+// The last clef among the measure staff's symbols; with a limit, only clef
+// changes standing at or before it count.
+const Claf* LastClef(MeasureStaff* measureStaff, const int32_t* limit) {
+    const Claf* found = nullptr;
+    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff)) {
+        auto* clef = dynamic_cast<Claf*>(symbol);
+        if (!clef) continue;
+        const int32_t x = clef->_x;
+        if (limit && dynamic_cast<MovingClaf*>(clef) && x > *limit) continue;
+        found = clef;
+    }
+    return found;
+}
+
+} // namespace
+
+int8_t KeyDegreeSemitones(int32_t degree, int32_t key) {
+    key = std::clamp(key, kLowestKey, kHighestKey);
+    return kKeyDegreeTable[degree][key - kLowestKey];
+}
+
+int32_t KeyDegreePitch(int32_t index, int32_t key) {
+    const Place place = PlaceOf(index);
+    return kOctave * place.octave + KeyDegreeSemitones(place.degree, key);
+}
+
+int32_t ClefPitchOffset(int32_t step, uint8_t clefKind) {
+    return step + ClafKinds::StepOffset(clefKind);
+}
+
+uint8_t FindClefInForce(GraphicPort*, MeasureStaff* measureStaff, Note* note) {
+    if (!measureStaff) return ClafKinds::kTreble;
+    Stem* stem = note ? StemNoteRel::GetStem(note) : nullptr;
+    const int32_t x = stem ? stem->GetPlacement().x : 0;
+    if (const Claf* clef = LastClef(measureStaff, &x)) return ClafKinds::Sound(clef->GetKind());
+    for (MeasureStaff* earlier = DocMeasureStaffRel::PreviousMeasureStaff(measureStaff); earlier;
+         earlier = DocMeasureStaffRel::PreviousMeasureStaff(earlier))
+        if (const Claf* clef = LastClef(earlier, nullptr)) return ClafKinds::Sound(clef->GetKind());
+    return ClafKinds::kTreble;
+}
+
+ClafSignature* FindKeySignature(Measure* measure, DocStaff* docStaff) {
+    Check(measure && docStaff, "m && ds", kModule, __LINE__);
+    MeasureStaff* measureStaff = DocMeasureStaffRel::FindMeasureStaff(measure, docStaff);
+    if (!measureStaff) return nullptr;
+    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff))
+        if (auto* signature = dynamic_cast<ClafSignature*>(symbol)) return signature;
+    return nullptr;
+}
+
+int8_t KeyInForce(Measure* measure, DocStaff* docStaff) {
+    System* system = SystemMeasureRel::GetSystem(measure);
+    if (!system) {
+        ClafSignature* own = FindKeySignature(measure, docStaff);
+        return own ? own->GetKey() : 0;
+    }
+    // The system's measures up to this one, searched from this one back.
+    int8_t key = 0;
+    for (Measure* earlier : Children<SystemMeasureRel>(system)) {
+        if (ClafSignature* signature = FindKeySignature(earlier, docStaff)) key = signature->GetKey();
+        if (earlier == measure) break;
+    }
+    return key;
+}
+
+int32_t NaturalPitch(GraphicPort* port, Note* note) {
+    const Place place = NotePlace(port, note);
+    return kMiddleC + kOctave * place.octave + KeyDegreeSemitones(place.degree, 0);
+}
+
+int32_t KeyPitch(GraphicPort* port, Note* note) {
+    MeasureStaff* measureStaff = MeasureStaffOfNote(note);
+    const int8_t key = measureStaff ? KeyInForce(MeasureMeasureStaffRel::GetMeasure(measureStaff),
+                                                 DocMeasureStaffRel::GetDocStaff(measureStaff))
+                                    : 0;
+    return kMiddleC +
+           KeyDegreePitch(ClefPitchOffset(note->GetStep(), FindClefInForce(port, measureStaff, note)), key);
+}
+
+int32_t SoundingPitch(GraphicPort* port, Note* note) {
+    const int32_t natural = NaturalPitch(port, note);
+    switch (note->GetAccidentalCode()) {
+    case kSharp:
+        return natural + 1;
+    case kFlat:
+        return natural - 1;
+    case kDoubleSharp:
+        return natural + 2;
+    case kDoubleFlat:
+        return natural - 2;
+    default:
+        return natural;
+    }
+}
+
+uint8_t ImpliedAccidental(GraphicPort* port, Note* note) {
+    MeasureStaff* measureStaff = MeasureStaffOfNote(note);
+    if (!measureStaff) return 0;
+    const Place place = NotePlace(port, note);
+    const int8_t key = KeyInForce(MeasureMeasureStaffRel::GetMeasure(measureStaff),
+                                  DocMeasureStaffRel::GetDocStaff(measureStaff));
+    const int32_t difference = KeyDegreeSemitones(place.degree, key) - KeyDegreeSemitones(place.degree, 0);
+    if (difference == 0) return 0;
+    if (difference == 1) return kSharp;
+    if (difference == -1) return kFlat;
+    AssertFailed("0", kModule, __LINE__);
+}

@@ -1,0 +1,169 @@
+#include "edit/notes/StemDirection.h"
+
+#include "display/ListElem.h"
+#include "display/PageDrawContext.h"
+#include "display/PageRefiling.h"
+#include "display/Selection.h"
+#include "display/SelectionIterator.h"
+#include "display/WindowSheet.h"
+#include "edit/DrawnObjectCache.h"
+#include "edit/SelectionBuilders.h"
+#include "edit/notes/BeamFitting.h"
+#include "model/notes/BeamMarker.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/Note.h"
+#include "model/notes/NoteValue.h"
+#include "model/notes/Stem.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/VoicePref.h"
+#include "model/structure/relations/BeamBeamMarkerRel.h"
+#include "model/structure/relations/BeamSymbolAttributeRel.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/ChordSymbolStemRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "platform/AssertFailed.h"
+
+#include <vector>
+
+namespace {
+
+constexpr const char* kModule = "ZunaNote";
+// The highest staff step at which a lone voice's stem points up: the middle line.
+constexpr int16_t kMiddleLineStep = 5;
+
+MeasureStaff* MeasureStaffOf(Voice* voice) {
+    return voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
+}
+
+Document* DocumentOf(Voice* voice) {
+    MeasureStaff* measureStaff = MeasureStaffOf(voice);
+    DocStaff* docStaff = measureStaff ? DocMeasureStaffRel::GetDocStaff(measureStaff) : nullptr;
+    return docStaff ? DocumentDocStaffRel::GetDocument(docStaff) : nullptr;
+}
+
+VoicePref* VoiceSettings(Voice* voice) {
+    Document* document = DocumentOf(voice);
+    return document ? DocumentPreferencesRel::Get<VoicePref>(document) : nullptr;
+}
+
+Voice* VoiceOfNote(Note* note) {
+    Chords* chord = note ? ChordNoteRel::GetChord(note) : nullptr;
+    return chord ? VoiceVoiceSymbolRel::par(chord) : nullptr;
+}
+
+uint8_t StemCode(bool up, bool hidden) {
+    if (hidden) return up ? Stem::kUpHidden : Stem::kDownHidden;
+    return up ? Stem::kUp : Stem::kDown;
+}
+
+// The voice's symbols in order.
+std::vector<VoiceSymbol*> SymbolsOf(Voice* voice) {
+    std::vector<VoiceSymbol*> symbols;
+    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+        symbols.push_back(symbol);
+    return symbols;
+}
+
+} // namespace
+
+bool OtherVoiceInUse(MeasureStaff* measureStaff, uint16_t number) {
+    bool inUse = false;
+    if (!measureStaff) return false;
+    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
+        if (voice->GetNumber() != number && !voice->IsEmpty()) inUse = true;
+    return inUse;
+}
+
+bool VoiceIsEmpty(Voice* voice) {
+    return voice->IsEmpty();
+}
+
+bool AreVoiceNeighbours(VoiceSymbol* a, VoiceSymbol* b) {
+    Voice* voice = VoiceVoiceSymbolRel::par(a);
+    if (!voice) return false;
+    const std::vector<VoiceSymbol*> symbols = SymbolsOf(voice);
+    for (size_t i = 0; i < symbols.size(); ++i) {
+        if (symbols[i] != a) continue;
+        const bool before = i > 0 && symbols[i - 1] == b;
+        const bool after = i + 1 < symbols.size() && symbols[i + 1] == b;
+        return before || after;
+    }
+    return false;
+}
+
+uint8_t ChooseStemDirection(Voice* voice, uint8_t valueCode, int16_t step) {
+    const bool hidden = !NoteValue::HasStem(valueCode);
+    VoicePref* settings = VoiceSettings(voice);
+    const uint16_t number = voice ? voice->GetNumber() : 1;
+    bool up = step <= kMiddleLineStep;
+    if (settings && !(settings->GetSingleVoiceOff() && !OtherVoiceInUse(MeasureStaffOf(voice), number)))
+        up = settings->GetStemUp(number) != 0;
+    return StemCode(up, hidden);
+}
+
+bool ChooseTieAbove(Note* first, Note* second) {
+    Voice* voice = VoiceOfNote(first);
+    VoicePref* settings = VoiceSettings(voice);
+    if (!settings) return true;
+    const uint16_t number = voice->GetNumber();
+    if (settings->GetSingleVoiceOff() && !OtherVoiceInUse(MeasureStaffOf(voice), number) &&
+        !OtherVoiceInUse(MeasureStaffOf(VoiceOfNote(second)), number))
+        return true;
+    return settings->GetTieUp(number) != 0;
+}
+
+void RefitStemBeams(GraphicPort* port, Stem* stem) {
+    for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(stem)) {
+        auto* marker = dynamic_cast<BeamMarker*>(attribute);
+        if (!marker) continue;
+        Beam* beam = BeamBeamMarkerRel::GetBeam(marker);
+        if (beam) FitStemsToBeam(port, beam, SystemMeasureRel::GetSystem(stem->GetMeasure()));
+    }
+}
+
+void SetStemsDirection(GraphicPort* port, WindowSheet* sheet, Selection& stems, uint8_t up) {
+    SelectionIterator first(stems);
+    for (ListElem* element : first) {
+        auto* stem = static_cast<Stem*>(element->GetObject());
+        ChordSymbol* chordSymbol = ChordSymbolStemRel::GetChordSymbol(stem);
+        const uint8_t value = chordSymbol ? chordSymbol->GetValue() : 0;
+        const bool hidden = !NoteValue::HasStem(value) || !stem->IsVisible();
+        const uint8_t code = StemCode(up != 0, hidden);
+        // Setting the direction also re-sides the heads of notes a second apart.
+        if (code != stem->GetDirection()) stem->SetDirection(code, port);
+    }
+    SelectionIterator second(stems);
+    for (ListElem* element : second) {
+        auto* stem = static_cast<Stem*>(element->GetObject());
+        RefitStemBeams(port, stem);
+        ChordSymbol* chordSymbol = ChordSymbolStemRel::GetChordSymbol(stem);
+        Note* note = stem->FirstNote();
+        Check(note != nullptr, "n", kModule, __LINE__);
+        if (!sheet || !chordSymbol) continue;
+        sheet->Remove(chordSymbol, false, true);
+        sheet->Insert(PageDrawContext::Current().page, chordSymbol, false);
+        if (Chords* chord = ChordNoteRel::GetChord(note)) RedrawVoiceSymbolAttributes(chord);
+        RedrawChordNoteAttributes(chordSymbol);
+        RedrawBeamOfChord(chordSymbol);
+    }
+}
+
+void SetStemDirectionAllStaves(GraphicPort* port, WindowSheet* sheet, bool up, int16_t voice) {
+    Document* document = PageDrawContext::Current().document;
+    if (document)
+        for (DocStaff* docStaff : SelectAllDocStaves(document)) {
+            Selection stems = SelectStems(port, sheet, docStaff, voice);
+            SetStemsDirection(port, sheet, stems, up ? 1 : 0);
+        }
+    FlushPendingRedraws();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+class Document;
+class GraphicPort;
+class MeasureStaff;
+class Note;
+class Page;
+class Selection;
+class Stem;
+class Voice;
+class VoiceSymbol;
+class WindowSheet;
+
+// Which way the stem of a new chord points and on which side a new tie bends,
+// from the voice settings ("VoicePref") and the other voices of the measure
+// staff; the voice queries of the insertion tools; and the core of the
+// "En haut" / "En bas" commands, which turn the selected stems.
+//
+// Stem codes: bit 0 up, bit 1 hidden (Stem::kDown .. Stem::kUpHidden). Whole
+// and double-whole chords always get a hidden stem: it still carries their
+// notes and fixes the side of their heads.
+
+// The stem code of a chord of the value being made in the voice for a note at
+// the staff step. With the single-voice switch set and no other voice of the
+// measure staff in use, the stem points up up to the middle line (step 5) and
+// down above it; otherwise it follows the voice's flag. A voice number outside
+// 1 to 8 (a damaged file) reads as up.
+uint8_t ChooseStemDirection(Voice* voice, uint8_t valueCode, int16_t step);
+// True when the tie from the first note to the second bends above them: with
+// the single-voice switch set and neither note's measure staff holding
+// another voice in use, always; otherwise the first note's voice flag.
+bool ChooseTieAbove(Note* first, Note* second);
+
+// True when a voice of the measure staff numbered other than `number` holds a symbol.
+bool OtherVoiceInUse(MeasureStaff* measureStaff, uint16_t number);
+bool VoiceIsEmpty(Voice* voice);
+// True when b stands right before or right after a in a's voice (never a itself).
+bool AreVoiceNeighbours(VoiceSymbol* a, VoiceSymbol* b);
+
+// Turns every stem of the selection (elements holding Stem*) up or down: a
+// hidden stem stays hidden, a whole or double-whole chord's stem is always
+// hidden. Every selected stem, changed or not, then has its beams refitted
+// and its chord symbol, note attributes and beam re-filed in the sheet of the
+// drawing context. A stem without notes fails with "n".
+void SetStemsDirection(GraphicPort* port, WindowSheet* sheet, Selection& stems, uint8_t up);
+// Refits the stems of every beam the stem belongs to (FitStemsToBeam); flags
+// are left alone.
+void RefitStemBeams(GraphicPort* port, Stem* stem);
+
+// The stem-up and stem-down commands over the drawing context's document: for
+// each document staff, the selected stems of the voice (all voices when the
+// tool bar shows them all) are turned; then the drawn-object cache is emptied.
+void SetStemDirectionAllStaves(GraphicPort* port, WindowSheet* sheet, bool up, int16_t voice);

@@ -1,0 +1,254 @@
+#include "edit/notes/VoiceRespacing.h"
+
+#include "display/PageDrawContext.h"
+#include "display/PageRefiling.h"
+#include "edit/MeasureHeaderWidth.h"
+#include "edit/SelectionBuilders.h"
+#include "edit/notes/VoiceDuration.h"
+#include "edit/structure/MeasureNumbering.h"
+#include "model/notes/Accident.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/GenericNote.h"
+#include "model/notes/GraceChord.h"
+#include "model/notes/NoteValue.h"
+#include "model/notes/Pause.h"
+#include "model/notes/Stem.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/NoteLayoutSettings.h"
+#include "model/structure/preferences/PageLayoutSettings.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
+#include "model/structure/relations/ChordSymbolStemRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/GenericNoteAttributeRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/Staff.h"
+#include "platform/AssertFailed.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr const char* kModule = "ZunaNote";
+// Where a whole rest stands: the middle of the measure.
+constexpr int32_t kCentre = 500;
+// An accidental without an offset asks for a whole line space of room.
+constexpr int32_t kDefaultAccidentalRoom = 1000;
+constexpr int32_t kRoomDivisor = 10;
+constexpr double kThousandths = 1000.0;
+
+std::vector<VoiceSymbol*> SymbolsOf(Voice* voice) {
+    std::vector<VoiceSymbol*> symbols;
+    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+        symbols.push_back(symbol);
+    return symbols;
+}
+
+ChordSymbol* ChordSymbolOf(VoiceSymbol* symbol) {
+    auto* chord = dynamic_cast<Chords*>(symbol);
+    return chord ? ChordSymbolChordRel::GetChordSymbol(chord) : nullptr;
+}
+
+// Moves every stem of the chord to the position, keeping its length; true
+// when one of them stood elsewhere.
+bool PlaceStems(ChordSymbol* chordSymbol, int32_t position) {
+    bool moved = false;
+    if (!chordSymbol) return false;
+    for (Stem* stem : Children<ChordSymbolStemRel>(chordSymbol)) {
+        const Stem::Placement placement = stem->GetPlacement();
+        if (placement.x != position) moved = true;
+        stem->SetPlacement(position, placement.length);
+    }
+    return moved;
+}
+
+// The stored position of a voice symbol: a chord's through the stem of its
+// first note, a rest's own.
+int32_t StoredPosition(VoiceSymbol* symbol) {
+    if (auto* rest = dynamic_cast<Pause*>(symbol)) return rest->GetOffset().h;
+    if (auto* chord = dynamic_cast<Chords*>(symbol))
+        for (GenericNote* note : Children<ChordNoteRel>(chord))
+            if (Stem* stem = StemNoteRel::GetStem(note)) return stem->GetPlacement().x;
+    return 0;
+}
+
+// The width on the page of the measure's room for notes, 0 for a measure no
+// wider than its header.
+int32_t NoteRoom(GraphicPort* port, Measure* measure, Staff* staff) {
+    const int32_t room = measure->GetWidth() - MeasureHeaderWidth(port, measure, staff->GetLineSpace());
+    return room > 0 ? room : 0;
+}
+
+// The width of a regular symbol's drawing in thousandths of the note room.
+int32_t BodyWidth(GraphicPort* port, VoiceSymbol* symbol, Measure* measure, Staff* staff) {
+    const int32_t room = NoteRoom(port, measure, staff);
+    if (room == 0) return 0;
+    Rect bounds{};
+    if (auto* rest = dynamic_cast<Pause*>(symbol))
+        bounds = rest->GetBounds(port);
+    else if (auto* chord = dynamic_cast<Chords*>(symbol))
+        bounds = chord->GetBounds(port);
+    return static_cast<int32_t>((bounds.right - bounds.left) * kThousandths / room);
+}
+
+// Lays the voice out; true when a symbol other than the last one moved.
+bool LayOut(GraphicPort* port, Voice* voice, bool crossStaffShift) {
+    Measure* measure = MeasureOfVoice(voice);
+    const std::vector<VoiceSymbol*> symbols = SymbolsOf(voice);
+    if (!measure || symbols.empty()) return false;
+    double total = 0.0;
+    const double length = VoiceExceedsMeter(voice, total) ? total : MeterLength(measure);
+    const int32_t usable = UsableThousandths();
+    VoiceSymbol* last = symbols.back();
+
+    int32_t next = 0, previous = 0, previousWidth = 0;
+    VoiceSymbol* previousSymbol = nullptr;
+    bool moved = false;
+    for (size_t i = 0; i < symbols.size();) {
+        VoiceSymbol* symbol = symbols[i];
+        if (dynamic_cast<GraceChord*>(symbol)) {
+            size_t end = i;
+            while (end < symbols.size() && dynamic_cast<GraceChord*>(symbols[end]))
+                ++end;
+            const int32_t count = static_cast<int32_t>(end - i);
+            MeasureStaff* measureStaff = MeasureStaffVoiceRel::GetMeasureStaff(voice);
+            Staff* staff = measureStaff ? measureStaff->GetStaff() : nullptr;
+            Check(staff != nullptr, "staff", kModule, __LINE__);
+            int32_t position = 0, step = 0;
+            if (previousSymbol) {
+                // A body wider than the width it earned (a measure barely wider
+                // than its header) leaves the grace notes no room of their own.
+                const int32_t body = std::min(BodyWidth(port, previousSymbol, measure, staff), previousWidth);
+                step = (previousWidth - body) / count;
+                position = previous + body;
+            } else {
+                step = gPageLayout.meterNoteGap / count;
+            }
+            for (; i < end; ++i) {
+                const bool stemMoved = PlaceStems(ChordSymbolOf(symbols[i]), position);
+                if (stemMoved && symbols[i] != last) moved = true;
+                position += step;
+            }
+            continue;
+        }
+
+        previousSymbol = symbol;
+        const double duration = SymbolDuration(symbol);
+        if (auto* rest = dynamic_cast<Pause*>(symbol)) {
+            const Point offset = rest->GetOffset();
+            const int32_t position = rest->GetValueCode() == NoteValue::kWhole ? kCentre : next;
+            if (position != offset.h && symbol != last) moved = true;
+            rest->SetOffset(position, offset.v);
+        } else if (auto* chord = dynamic_cast<Chords*>(symbol)) {
+            if (gNoteLayout.spacingGuard) {
+                const int32_t room = ChordAccidentalRoom(chord);
+                if (next - previous < room) next = previous + room;
+            }
+            if (ChordSymbol* chordSymbol = ChordSymbolOf(chord))
+                for (Stem* stem : Children<ChordSymbolStemRel>(chordSymbol)) {
+                    const Stem::Placement placement = stem->GetPlacement();
+                    if (next != placement.x && symbol != last) moved = true;
+                    int32_t position = next;
+                    if (crossStaffShift && stem->IsCrossStaff())
+                        ShiftCrossStaffStem(stem, position, previous);
+                    stem->SetPlacement(position, placement.length);
+                }
+        }
+        previous = next;
+        previousWidth = length > 0.0 ? static_cast<int32_t>(usable * duration / length) : 0;
+        next += previousWidth;
+        ++i;
+    }
+    return moved;
+}
+
+} // namespace
+
+int32_t ChordAccidentalRoom(Chords* chord) {
+    int32_t room = 0;
+    for (GenericNote* note : Children<ChordNoteRel>(chord))
+        for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note))
+            if (auto* accidental = dynamic_cast<Accident*>(attribute)) {
+                const int32_t offset = accidental->GetOffset().h;
+                room = offset == 0 ? kDefaultAccidentalRoom : -offset;
+            }
+    return room / kRoomDivisor;
+}
+
+void ShiftCrossStaffStem(Stem* stem, int32_t& position, int32_t previous) {
+    Voice* lastVoice = nullptr;
+    for (GenericNote* note : Children<StemNoteRel>(stem)) {
+        Chords* chord = ChordNoteRel::GetChord(note);
+        Voice* voice = chord ? VoiceVoiceSymbolRel::par(chord) : nullptr;
+        if (!voice || voice == lastVoice) continue;
+        lastVoice = voice;
+        VoiceSymbol* before = nullptr;
+        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+            if (symbol == chord) break;
+            before = symbol;
+        }
+        if (!before) continue;
+        const int32_t otherPosition = StoredPosition(before);
+        if (position <= otherPosition) position = position - previous + otherPosition;
+    }
+}
+
+void RespaceVoice(GraphicPort* port, Voice* voice) {
+    if (!LayOut(port, voice, true)) return;
+    MeasureStaff* measureStaff = MeasureStaffVoiceRel::GetMeasureStaff(voice);
+    Measure* measure = MeasureOfVoice(voice);
+    System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
+    const PageDrawContext& context = PageDrawContext::Current();
+    if (system && context.sheet && context.page && PageSystemRel::GetPage(system) == context.page)
+        RedrawMeasureStaff(measureStaff);
+}
+
+void RespacePastedVoice(GraphicPort* port, Voice* voice) {
+    LayOut(port, voice, false);
+}
+
+void RespaceMeasureRange(Document* document, GraphicPort* port, WindowSheet* sheet, uint8_t allStaves,
+                         int16_t first, int16_t last) {
+    Measure* from = FindMeasureByNumber(document, first);
+    Measure* to = FindMeasureByNumber(document, last);
+    Check(from && to, "(Measure*)measFrom && (Measure*)measTo", kModule, __LINE__);
+    Check(SystemMeasureRel::GetSystem(from) && SystemMeasureRel::GetSystem(to),
+          "(System*)sysFrom && (System*)sysTo", kModule, __LINE__);
+    const std::vector<Measure*> measures = DocumentMeasures(document);
+    auto walk = [&](auto respaceMeasure) {
+        bool started = false;
+        for (Measure* measure : measures) {
+            if (measure == from) started = true;
+            if (!started) continue;
+            respaceMeasure(measure);
+            if (measure == to) break;
+        }
+    };
+    if (allStaves) {
+        walk([&](Measure* measure) {
+            for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
+                for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
+                    RespaceVoice(port, voice);
+        });
+        return;
+    }
+    for (DocStaff* docStaff : SelectRegionDocStaves(port, sheet, document))
+        walk([&](Measure* measure) {
+            MeasureStaff* measureStaff = DocMeasureStaffRel::FindMeasureStaff(measure, docStaff);
+            if (!measureStaff) return;
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
+                RespaceVoice(port, voice);
+        });
+}
