@@ -97,6 +97,11 @@ const KeyGlyph kKeyGlyphs[] = {
     {"sharp, centred on its pitch", 35, 400, 2.8, 3.2, 0.0},
     {"quarter rest, drawn 0.2 space below the middle line", 206, 400, 2.7, 3.0, 0.35},
     {"time-signature digit 4, centred", 52, 420, 1.9, 2.1, 0.0},
+    // A bracket draws its tips at seven times its thickness: 350 at the default
+    // thickness of 50, on a staff of line space 100. There an engraved tip
+    // rises about a space and a half from the end of the bracket's bar.
+    {"bracket's top tip, rising from the baseline", 194, 350, 1.45, 1.65, 0.55},
+    {"bracket's bottom tip, falling from the baseline", 76, 350, 1.45, 1.65, -0.55},
 };
 
 TEST_F(MusicFontsTest, KeyGlyphsHaveTheirHeightInLineSpaces) {
