@@ -65,6 +65,23 @@ int32_t StackedOffset(GraphicPort* port, System* system, Connection* connection,
     return x;
 }
 
+// The room the signs take beside the staves at their present offsets (an
+// offset of -1, not laid out yet, counts as 0): where the names stand.
+int32_t ExtentOf(GraphicPort* port, const std::vector<Connection*>& connections) {
+    int32_t extent = 0;
+    for (Connection* connection : connections) {
+        const int32_t x = std::max(connection->GetXPos(), int32_t{0});
+        extent = std::max(extent, x + connection->GetWidth(port));
+    }
+    return extent;
+}
+
+// Takes the object out of the sheet, erasing it only where the sheet shows it
+// drawn: an object never drawn on this page leaves the page's ink alone.
+void TakeOut(WindowSheet* sheet, DrawPatch* object) {
+    if (sheet) sheet->Remove(object, sheet->Contains(object), true);
+}
+
 } // namespace
 
 bool ConnectionSpansStaves(Connection* connection, System* system, Staff* first, Staff* last) {
@@ -89,12 +106,15 @@ void LayoutConnections(GraphicPort* port, System* system, bool showNames, Window
     Page* page = PageSystemRel::GetPage(system);
     Point origin = port->GetOrigin();
     std::vector<Connection*> connections = ConnectionsOf(system);
+    // The signs and names are erased where they stand now, before their places change.
+    const int32_t drawnExtent = ExtentOf(port, connections);
+    for (Connection* connection : connections)
+        TakeOut(sheet, connection);
     for (Connection* connection : connections)
         connection->SetXPos(-1);
 
     int32_t extent = 0;
     for (Connection* connection : connections) {
-        if (sheet) sheet->Remove(connection, true, true);
         int32_t x = StackedOffset(port, system, connection, connections);
         connection->SetXPos(x);
         connection->SetTop(FirstStaffOf(connection)->GetTop());
@@ -105,16 +125,21 @@ void LayoutConnections(GraphicPort* port, System* system, bool showNames, Window
             connection->Draw(port, page, false);
         extent = std::max(extent, x + connection->GetWidth(port));
     }
-    if (GetPrefShowInstrumentNames()) PlaceStaffNames(port, sheet, system, extent, showNames);
+    if (GetPrefShowInstrumentNames()) {
+        MultiStaff::SetNameIndent(drawnExtent);
+        PlaceStaffNames(port, sheet, system, extent, showNames);
+    }
     port->SetOrigin(origin.h, origin.v);
 }
 
 void PlaceStaffNames(GraphicPort* port, WindowSheet* sheet, System* system, int32_t extent, bool showNames) {
     Page* page = PageSystemRel::GetPage(system);
+    // Every name is erased at the offset it was drawn with before the new one is set.
+    for (MultiStaff* entry : SystemMultiStaffIterator(system))
+        TakeOut(sheet, entry);
+    if (!showNames) return;
+    MultiStaff::SetNameIndent(extent);
     for (MultiStaff* entry : SystemMultiStaffIterator(system)) {
-        if (sheet) sheet->Remove(entry, true, true);
-        if (!showNames) continue;
-        MultiStaff::SetNameIndent(extent);
         if (sheet)
             sheet->Insert(page, entry, true);
         else

@@ -55,6 +55,17 @@ bool Coda::RightAlignedX(int32_t measureLeft, int32_t measureWidth, int32_t head
     return true;
 }
 
+bool Coda::AlignRight(GraphicPort* port) {
+    Place place;
+    if (!LayOut(port, place)) return false;
+    const MeasureSymbolContext& context = MeasureSymbolContext::Current();
+    int32_t x = 0;
+    if (!RightAlignedX(context.measureLeft, context.measureWidth, context.headerWidth, place.width, x))
+        return false;
+    SetOffset(x, _y);
+    return true;
+}
+
 std::string_view Coda::GetText() const {
     return _text ? _text->Text() : std::string_view();
 }

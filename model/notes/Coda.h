@@ -57,6 +57,10 @@ public:
     // nothing can be placed.
     static bool RightAlignedX(int32_t measureLeft, int32_t measureWidth, int32_t headerWidth,
                               int32_t textWidth, int32_t& x);
+    // Moves the text along its measure so that it ends at the measure's right
+    // edge, measured in the coda font at the size it is drawn with. False, and
+    // nothing moved, without the font, a text or a usable measure width.
+    bool AlignRight(GraphicPort* port);
 
 private:
     friend struct RecordLayout<Coda>;

@@ -19,6 +19,7 @@
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/staves/Staff.h"
 #include "port/WinPort.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFixture.h"
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -79,6 +81,18 @@ protected:
         return rest;
     }
 
+    int Device(int32_t v) {
+        port.ScaleToDevice(v);
+        return v;
+    }
+    // The rightmost inked column of the rows from `top` to `bottom`; -1 for none.
+    int RightmostInk(int top, int bottom) const {
+        for (int x = surface.image.width() - 1; x >= 0; --x)
+            for (int y = std::max(top, 0); y <= bottom && y < surface.image.height(); ++y)
+                if (surface.Ink(x, y)) return x;
+        return -1;
+    }
+
     Surface surface{1700, 1400};
     WinPort port{nullptr, 1500, 1500, 72, 72};
     std::optional<ScoreBuilder> score;
@@ -92,12 +106,14 @@ TEST_F(CodaTempoPage, TempoMarksCodasAndMultiMeasureRestsAreKeptAsAnArtifact) {
     Mark(0, 2, 132, 1, 4, 0, 3, 2);
     Mark(0, 3, 40, 1, 2, 1);
     CodaIn(0, 1, 0, "Segno");
-    CodaIn(0, 3, 150, "D.S. al coda");
+    Coda* instruction = CodaIn(0, 3, 0, "D.S. al coda");
+    ASSERT_TRUE(instruction->AlignRight(&port));
     // System 2: multi-measure rests of 12 and 3 measures, a coda and a fine.
     MultiRest(1, 1, 12);
     MultiRest(1, 2, 3);
     CodaIn(1, 0, 0, "Coda");
-    CodaIn(1, 3, 750, "Fine");
+    Coda* fine = CodaIn(1, 3, 0, "Fine");
+    ASSERT_TRUE(fine->AlignRight(&port));
 
     Page* page = score->PageAt(0);
     WindowSheet sheet(&port, Document::_pageWidth, Document::_pageHeight, 10, 10);
@@ -107,6 +123,21 @@ TEST_F(CodaTempoPage, TempoMarksCodasAndMultiMeasureRestsAreKeptAsAnArtifact) {
     DrawPage();
     QDir().mkpath(ZUNA_TEST_ARTIFACTS);
     EXPECT_TRUE(surface.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/coda-tempo-page.png"));
+
+    // Right-aligned, the texts end at the system's last barline: no ink of
+    // theirs right of it, and their last letter within a few pixels of it.
+    for (auto [coda, system] : {std::pair{instruction, 0}, std::pair{fine, 1}}) {
+        RectList rects;
+        coda->AddBoundsToRegion(&port, page, rects, nullptr);
+        ASSERT_EQ(rects.size(), 1u);
+        const int top = Device(rects[0].top), bottom = Device(rects[0].bottom);
+        const int staffRow =
+            Device(score->Systems().at(system)->GetTop() + score->StaffAt(system, 0)->GetTop());
+        const int barline = RightmostInk(staffRow, staffRow + 1);
+        const int text = RightmostInk(top, bottom);
+        EXPECT_LE(text, barline) << coda->GetText();
+        EXPECT_GT(text, barline - 8) << coda->GetText();
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "PageWorld.h"
 
+#include "display/ConnectionLayout.h"
 #include "display/DrawnSpannerSets.h"
 #include "display/PageDrawContext.h"
 #include "display/PageDrawing.h"
@@ -11,6 +12,7 @@
 #include "model/structure/preferences/PageLayoutSettings.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/staves/Connection.h"
+#include "model/structure/staves/MultiStaff.h"
 #include "model/structure/staves/SimpleStaff.h"
 #include "support/RecordingPort.h"
 
@@ -24,8 +26,9 @@
 namespace {
 
 // The calls that put ink on the page: drawing calls made while the pen is not
-// white (erasing by drawing again in white is left out).
-std::vector<std::string> InkCalls(const RecordingPort& port) {
+// white (erasing by drawing again in white is left out); or, with `erased`,
+// only the calls made in white.
+std::vector<std::string> InkCalls(const RecordingPort& port, bool erased = false) {
     static const std::set<std::string> drawing{
         "DrawLine",  "DrawDashedLine", "DrawString", "DrawChar",     "FrameRect",      "FillRect",
         "FrameOval", "FillOval",       "DrawBezier", "PaintPolygon", "FrameRoundRect", "DrawPathOutline"};
@@ -33,7 +36,7 @@ std::vector<std::string> InkCalls(const RecordingPort& port) {
     long long pen = 0;
     for (const PortCall& call : port.Calls()) {
         if (call.name == "SetPenColor") pen = call.args.at(0);
-        if (drawing.count(call.name) && pen != WhiteColor) ink.push_back(call.ToString());
+        if (drawing.count(call.name) && (pen == WhiteColor) == erased) ink.push_back(call.ToString());
     }
     return ink;
 }
@@ -124,6 +127,26 @@ TEST_F(PagePasses, DrawPageFilesThePageIntoTheSheetAndFillsTheContexts) {
     EXPECT_EQ(PageDrawContext::Current().sheet, sheet.get());
     EXPECT_EQ(systems[0].connection->GetXPos(), 0);
     EXPECT_EQ(systems[0].connection->GetBottom(), systems[0].piano->GetBottom());
+}
+
+// A page drawn afresh erases nothing: each name is drawn once, in black, at
+// its place. Laid out again into the same sheet, the system's connection and
+// names are erased exactly where they were drawn, whatever staff-name offset
+// another system left behind, and drawn there again.
+TEST_F(PagePasses, NamesAndConnectionsAreErasedOnlyWhereTheyWereDrawn) {
+    DrawPageOne();
+    EXPECT_THAT(InkCalls(port, true), testing::IsEmpty()) << "nothing erased on a fresh page";
+    std::vector<std::string> drawn =
+        InkOf({systems[0].connection, AsEntry(systems[0].violin), AsEntry(systems[0].piano)});
+    ASSERT_EQ(std::count_if(drawn.begin(), drawn.end(),
+                            [](const std::string& call) { return call.rfind("DrawString", 0) == 0; }),
+              2);
+
+    MultiStaff::SetNameIndent(0);
+    port.Clear();
+    LayoutConnections(&port, systems[0].system, true, sheet.get());
+    EXPECT_EQ(InkCalls(port, true), drawn);
+    EXPECT_EQ(InkCalls(port), drawn);
 }
 
 // The page rule (1 every page, 2 odd, 3 even, 4 first) and the system rule

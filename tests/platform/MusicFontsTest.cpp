@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -97,6 +98,11 @@ const KeyGlyph kKeyGlyphs[] = {
     {"sharp, centred on its pitch", 35, 400, 2.8, 3.2, 0.0},
     {"quarter rest, drawn 0.2 space below the middle line", 206, 400, 2.7, 3.0, 0.35},
     {"time-signature digit 4, centred", 52, 420, 1.9, 2.1, 0.0},
+    // A bracket draws its tips at seven times its thickness: 350 at the default
+    // thickness of 50, on a staff of line space 100. There an engraved tip
+    // rises about a space and a half from the end of the bracket's bar.
+    {"bracket's top tip, rising from the baseline", 194, 350, 1.45, 1.65, 0.55},
+    {"bracket's bottom tip, falling from the baseline", 76, 350, 1.45, 1.65, -0.55},
 };
 
 TEST_F(MusicFontsTest, KeyGlyphsHaveTheirHeightInLineSpaces) {
@@ -113,6 +119,38 @@ TEST_F(MusicFontsTest, KeyGlyphsSitWhereTheGlyphTablePutsThem) {
         // Qt's y grows downward: the ink's middle above the baseline is minus its centre.
         EXPECT_NEAR(-ink.center().y() / LineSpace(glyph.size), glyph.middle, 0.1) << glyph.what;
     }
+}
+
+// The inked x range of a glyph outline along the row y; empty when none.
+std::pair<qreal, qreal> InkAlong(const QPainterPath& path, qreal y) {
+    const QRectF ink = path.boundingRect();
+    qreal first = 1, last = 0;
+    for (qreal x = ink.left(); x <= ink.right(); x += 0.5)
+        if (path.contains(QPointF(x, y))) {
+            if (first > last) first = x;
+            last = x;
+        }
+    return {first, last};
+}
+
+// An arpeggio stacks copies of its glyph one ink height apart: the glyph's ink
+// leaves its bottom where it enters its top, so that the copies join into one
+// unbroken wavy line.
+TEST_F(MusicFontsTest, ArpeggioCopiesJoinWhenStackedOneInkHeightApart) {
+    constexpr int kArpeggio = 103;
+    constexpr int kSize = 450;
+    const QPainterPath path = GlyphPath(kMainMusicFace, kArpeggio);
+    const QRectF ink = path.boundingRect();
+    ASSERT_GT(ink.height(), 0);
+    EXPECT_NEAR(ink.height() / LineSpace(kSize), 1.0, 0.05) << "a wave a space long";
+    const auto top = InkAlong(path, ink.top() + 1);
+    const auto bottom = InkAlong(path, ink.bottom() - 1);
+    ASSERT_LE(top.first, top.second);
+    ASSERT_LE(bottom.first, bottom.second);
+    const qreal tolerance = 0.05 * LineSpace(kSize);
+    EXPECT_NEAR(top.first, bottom.first, tolerance);
+    EXPECT_NEAR(top.second, bottom.second, tolerance);
+    EXPECT_GT(top.second - top.first, 0.2 * LineSpace(kSize)) << "a stroke, not a point, meets the next copy";
 }
 
 } // namespace

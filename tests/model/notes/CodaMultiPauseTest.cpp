@@ -77,6 +77,19 @@ TEST_F(CodaMultiPauseTest, AnInsertedCodaEndsAtTheMeasuresRightEdge) {
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_NEAR(rects[0].right + Dh(), measure->GetRight(), 1);
     EXPECT_FALSE(Coda::RightAlignedX(0, 100, 100, 10, x));
+
+    // Aligned by itself, a coda measures its text as it draws it; without a
+    // text there is nothing to align and it stays where it is.
+    Coda* fine = CodaIn(2, 0, -1000, "Fine");
+    ASSERT_TRUE(fine->AlignRight(&port));
+    EXPECT_EQ(fine->GetOffset().v, -1000);
+    rects.clear();
+    fine->AddBoundsToRegion(&port, score->PageAt(0), rects, nullptr);
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_NEAR(rects[0].right + Dh(), measure->GetRight(), 1);
+    Coda* empty = CodaIn(2, 40, -1000, "");
+    EXPECT_FALSE(empty->AlignRight(&port));
+    EXPECT_EQ(empty->GetOffset().h, 40);
 }
 
 TEST_F(CodaMultiPauseTest, SettersAreUndone) {
