@@ -1,6 +1,8 @@
 #include "model/structure/document/PointerFieldRules.h"
 
 #include "model/marks/CompositeSymbol.h"
+#include "model/marks/MarkPedale.h"
+#include "model/marks/Pedale.h"
 #include "model/marks/SimpleFont.h"
 #include "model/marks/Stringa.h"
 #include "model/marks/ZunaFont.h"
@@ -102,6 +104,7 @@
 #include "model/structure/relations/MeasureTimeElementRel.h"
 #include "model/structure/relations/PagePageTextRel.h"
 #include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/PedaleMarkPedaleRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/StaffConnStaffRel.h"
 #include "model/structure/relations/StaffCustomStaffBotRel.h"
@@ -145,7 +148,7 @@ using BuiltClasses =
               Dot, Tremolo, Beam, BeamMarker, NoteOn, NoteOff, Accident, ArcoGiu, ArcoSu, Armonico,
               Articolazione, BartokInf, BartokSup, Circonflesso, Corona, Diteggiatura, Gruppetto, Mordente,
               Ornamenti, Pizzicato, Respiro, SuonoAperto, SuonoChiuso, Tilde, StaticClaf, MovingClaf,
-              ClafSignature, TimeSignature, MultiPause, Coda, Time>;
+              ClafSignature, TimeSignature, MultiPause, Coda, Time, Pedale, MarkPedale>;
 
 // The role of a class as a whole: a pointer to the class itself.
 template <class B> struct Whole {
@@ -290,6 +293,8 @@ PointerFieldRules::PointerFieldRules() {
     AddRelation<BeamSymbolAttributeRel>(kRequired);
     AddRelation<BeamBeamMarkerRel>(kRequired);
     AddRelation<GenericNoteSoundEventRel>(kOptional);
+    // Every anchor of a spanning symbol leads to its symbol.
+    AddRelation<PedaleMarkPedaleRel>(kRequired);
 
     // The plain pointer fields, by their offset in the class that declares them.
     const std::vector<Place> strings = ObjectsOf<Stringa>(), fonts = ObjectsOf<ZunaFont>();
