@@ -92,14 +92,15 @@ TEST_F(EndingsTest, AnEndingOverOneMeasureDrawsAClosedBracketAndItsLabel) {
 
 // Over a system break: the first piece from the first measure's left edge to
 // the system's end, the second from the next system's start to the last
-// measure's right edge; each is drawn in its own system's frame.
+// measure's right edge, each widened only at the bracket's own end; each is
+// drawn in its own system's frame.
 TEST_F(EndingsTest, AnEndingOverASystemBreakHasAPiecePerSystem) {
     Endings* ending = Bracket(3, 4);
     const std::vector<Rect> rects = Filed(ending);
     ASSERT_EQ(rects.size(), 2u);
     EXPECT_EQ(rects[0].left, PageX(3, MeasureAt(3)->GetLeft()) - 100);
-    EXPECT_EQ(rects[0].right, PageX(3, MeasureAt(3)->GetRight()) + 100);
-    EXPECT_EQ(rects[1].left, PageX(4, MeasureAt(4)->GetLeft()) - 100);
+    EXPECT_EQ(rects[0].right, PageX(3, MeasureAt(3)->GetRight()));
+    EXPECT_EQ(rects[1].left, PageX(4, MeasureAt(4)->GetLeft()));
     EXPECT_EQ(rects[1].right, PageX(4, MeasureAt(4)->GetRight()) + 100);
     EXPECT_EQ(rects[1].top, PageY(4, -300));
     port.Clear();
