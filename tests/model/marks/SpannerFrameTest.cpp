@@ -145,6 +145,22 @@ TEST_F(SpannerFrameTest, EachPieceDrawsTheWholeFigureInItsSystemsFrame) {
     EXPECT_EQ(port.CallsNamed("SetClip").size(), 4u);
 }
 
+// On the page after a page break the line is drawn once more, in the frame
+// of that page's first system.
+TEST_F(SpannerFrameTest, APieceOnTheNextPageIsDrawnInThatPagesFirstSystem) {
+    Line(7, 8);
+    for (int page : {0, 1}) {
+        port.Clear();
+        marks[page]->Draw(&port, PageAt(page), false);
+        const System* system = SystemOf(7 + page);
+        const std::vector<PortCall> origins = port.CallsNamed("SetOrigin");
+        ASSERT_EQ(origins.size(), 2u) << page;
+        EXPECT_EQ(origins[0].args,
+                  (std::vector<long long>{system->GetLeft() - ScoreBuilder::kLeftMargin, -system->GetTop()}));
+        EXPECT_EQ(port.CallsNamed("DrawLine").size(), 3u) << page;
+    }
+}
+
 // A pedal line that is just made has both points together: its three strokes
 // make one vertical stroke up two line spaces.
 TEST_F(SpannerFrameTest, ANewPedalLineDrawsOneStroke) {
@@ -224,6 +240,18 @@ TEST_F(SpannerFrameTest, AScoreOfPedalLinesIsSavedAndReloadedByteForByte) {
     ASSERT_EQ(LoadBytes(saved), LoadResult::Loaded);
     EXPECT_EQ(SaveBytes(), saved);
 }
+
+// A line one of whose anchors lies in no measure staff (a damaged file)
+// cannot be laid out: the document is refused.
+class SpannerAnchorLoadTest : public SpannerFrameTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SpannerAnchorLoadTest, ADocumentWithAnAnchorCutLooseIsRefused) {
+    Line(3, 5);
+    if (GetParam()) MeasureStaffMeasStaffSymRel::Unlink(marks[2]);
+    ASSERT_EQ(LoadBytes(SaveBytes()), LoadResult::Loaded);
+    EXPECT_EQ(static_cast<Document*>(Pool().RootDocument())->IsLoadable(), !GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(Damage, SpannerAnchorLoadTest, ::testing::Bool());
 
 TEST_F(SpannerFrameTest, AClonedLineHasTheSamePointsAndNoAnchors) {
     Pedale* line = Line(3, 4, 150, 850);
