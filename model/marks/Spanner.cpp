@@ -59,6 +59,13 @@ Point Spanner::SystemPoint(GraphicPort* port, Measure* measure, Staff* staff, in
     return Point{place.x - (system ? SystemLeft(system) : 0), place.y};
 }
 
+bool Spanner::EndsPlaceable(GraphicPort* port, Staff* staff) {
+    Place place;
+    const int32_t lineSpace = staff ? staff->GetLineSpace() : 0;
+    return RunningPlace(port, StartMeasure(), staff, lineSpace, 0, 0, place) &&
+           RunningPlace(port, EndMeasure(), staff, lineSpace, 0, 0, place);
+}
+
 void Spanner::SetSystemOrigin(GraphicPort* port, Page* page, System* system) {
     port->SetOrigin(OriginH(system, page), OriginV(system));
 }

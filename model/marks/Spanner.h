@@ -112,6 +112,10 @@ protected:
     // The vertical extent of a piece relative to the system's top, top above
     // bottom; false when the symbol cannot be placed (no piece).
     virtual bool PieceExtent(GraphicPort* port, int32_t& top, int32_t& bottom) = 0;
+    // Whether both ends can be placed on the staff at its line space: the
+    // figure is drawn in the frame of that staff, and a piece is made only
+    // for what can be drawn.
+    bool EndsPlaceable(GraphicPort* port, Staff* staff);
     // Sets the origin to the system's frame on the page.
     static void SetSystemOrigin(GraphicPort* port, Page* page, System* system);
 };

@@ -9,6 +9,7 @@
 #include "model/marks/SpannerAnchors.h"
 #include "model/notes/Dinamiche.h"
 #include "model/structure/relations/PedaleMarkPedaleRel.h"
+#include "model/structure/staves/Staff.h"
 #include "store/DebugMemory.h"
 #include "store/PersistentClasses.h"
 #include "support/PersistentFrameChecks.h"
@@ -173,6 +174,21 @@ TEST_F(SpannerFrameTest, ANewPedalLineDrawsOneStroke) {
     for (const PortCall& call : port.CallsNamed("DrawLine"))
         drawn.push_back(call.args);
     EXPECT_EQ(drawn, (std::vector<std::vector<long long>>{{x, up, x, y}, {x, y, x, up}, {x, up, x, y}}));
+}
+
+// A staff without line space or a measure without usable width (a damaged
+// file) places nothing: no piece, no stroke.
+TEST_F(SpannerFrameTest, NothingIsPlacedWithoutLineSpaceOrUsableWidth) {
+    for (int damage : {0, 1}) {
+        Line(1, 2);
+        if (damage == 0) score->StaffAt(0, 0)->SetLineSpace(1);
+        if (damage == 1) MeasureAt(2)->SetRight(MeasureAt(2)->GetLeft() + Header(2));
+        port.Clear();
+        marks[0]->Draw(&port, PageAt(0), false);
+        EXPECT_TRUE(port.CallsNamed("DrawLine").empty()) << damage;
+        EXPECT_TRUE(Laid(static_cast<Pedale*>(marks[0]->GetSpanner()), 0).empty()) << damage;
+        score->StaffAt(0, 0)->SetLineSpace(kLineSpace);
+    }
 }
 
 TEST_F(SpannerFrameTest, NothingIsDrawnOnAPageTheSymbolDoesNotReach) {
