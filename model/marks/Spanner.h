@@ -45,7 +45,8 @@ class Spanner {
 public:
     virtual ~Spanner();
 
-    // The measures of the first and the last anchor; null without anchors.
+    // The measures where the symbol's walk starts and ends: those of its
+    // first and last anchor. The layout does nothing when either is null.
     virtual Measure* StartMeasure() = 0;
     virtual Measure* EndMeasure() = 0;
     // The stored points as positions relative to the left and top of their
