@@ -1,14 +1,24 @@
 #include "model/structure/document/PointerFieldRules.h"
 
 #include "model/marks/CompositeSymbol.h"
+#include "model/marks/Endings.h"
 #include "model/marks/GenericText.h"
+#include "model/marks/Hairpin.h"
 #include "model/marks/Liriche.h"
+#include "model/marks/MarkEndings.h"
+#include "model/marks/MarkHairpin.h"
+#include "model/marks/MarkOttava.h"
+#include "model/marks/MarkPedale.h"
 #include "model/marks/MarkText.h"
+#include "model/marks/MarkTrillo.h"
 #include "model/marks/MeasureStaffText.h"
+#include "model/marks/Ottava.h"
 #include "model/marks/PageText.h"
+#include "model/marks/Pedale.h"
 #include "model/marks/SimboliVari.h"
 #include "model/marks/SimpleFont.h"
 #include "model/marks/Stringa.h"
+#include "model/marks/Trillo.h"
 #include "model/marks/ZunaFont.h"
 #include "model/notes/Accident.h"
 #include "model/notes/ArcoGiu.h"
@@ -98,8 +108,10 @@
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/EndingsMarkEndingsRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
 #include "model/structure/relations/GenericNoteSoundEventRel.h"
+#include "model/structure/relations/HairpinMarkHairpinRel.h"
 #include "model/structure/relations/MarkUpSoundEventRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
@@ -107,14 +119,17 @@
 #include "model/structure/relations/MeasureStaffTextMarkTextRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/MeasureTimeElementRel.h"
+#include "model/structure/relations/OttavaMarkOttavaRel.h"
 #include "model/structure/relations/PagePageTextRel.h"
 #include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/PedaleMarkPedaleRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/StaffConnStaffRel.h"
 #include "model/structure/relations/StaffCustomStaffBotRel.h"
 #include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/SystemStaffRel.h"
+#include "model/structure/relations/TrilloMarkTrilloRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/AllStaff.h"
@@ -153,7 +168,8 @@ using BuiltClasses =
               Articolazione, BartokInf, BartokSup, Circonflesso, Corona, Diteggiatura, Gruppetto, Mordente,
               Ornamenti, Pizzicato, Respiro, SuonoAperto, SuonoChiuso, Tilde, StaticClaf, MovingClaf,
               ClafSignature, TimeSignature, MultiPause, Coda, Time, GenericText, PageText, MeasureStaffText,
-              MarkText, Liriche, SimboliVari>;
+              MarkText, Liriche, SimboliVari, Pedale, MarkPedale, Hairpin, MarkHairpin, Ottava, MarkOttava,
+              Trillo, MarkTrillo, Endings, MarkEndings>;
 
 // The role of a class as a whole: a pointer to the class itself.
 template <class B> struct Whole {
@@ -299,6 +315,12 @@ PointerFieldRules::PointerFieldRules() {
     AddRelation<BeamSymbolAttributeRel>(kRequired);
     AddRelation<BeamBeamMarkerRel>(kRequired);
     AddRelation<GenericNoteSoundEventRel>(kOptional);
+    // Every anchor of a spanning symbol leads to its symbol.
+    AddRelation<PedaleMarkPedaleRel>(kRequired);
+    AddRelation<HairpinMarkHairpinRel>(kRequired);
+    AddRelation<OttavaMarkOttavaRel>(kRequired);
+    AddRelation<TrilloMarkTrilloRel>(kRequired);
+    AddRelation<EndingsMarkEndingsRel>(kRequired);
 
     // The plain pointer fields, by their offset in the class that declares them.
     const std::vector<Place> strings = ObjectsOf<Stringa>(), fonts = ObjectsOf<ZunaFont>();
@@ -341,9 +363,13 @@ PointerFieldRules::PointerFieldRules() {
     AddField(ObjectsOf<Flag>(), 16, false, glyphs);
     AddField(ObjectsOf<Note>(), 32, false, glyphs); // the head, of grace notes too
     AddField(ObjectsOf<Pause>(), 30, false, glyphs);
-    AddField(ObjectsOf<Coda>(), 20, false, strings); // its text
-    AddField(ObjectsOf<Time>(), 20, false, fonts);   // the digits
-    AddField(ObjectsOf<Time>(), 24, false, fonts);   // the note and its dots
+    AddField(ObjectsOf<Coda>(), 20, false, strings);   // its text
+    AddField(ObjectsOf<Endings>(), 8, false, strings); // its label
+    AddField(ObjectsOf<Ottava>(), 8, false, glyphs);   // the sign
+    AddField(ObjectsOf<Trillo>(), 8, false, glyphs);   // the sign
+    AddField(ObjectsOf<Trillo>(), 12, false, glyphs);  // one wave
+    AddField(ObjectsOf<Time>(), 20, false, fonts);     // the digits
+    AddField(ObjectsOf<Time>(), 24, false, fonts);     // the note and its dots
     AddField(ObjectsOf<Time>(), 28, false, ObjectsOf<Tempo>());
     // Texts: the words and font of a text object, and the text object that a
     // page text, a staff text or a lyric owns.
