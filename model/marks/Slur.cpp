@@ -169,7 +169,7 @@ Point Slur::StartPoint(GraphicPort* port) {
 
 Point Slur::EndPoint(GraphicPort* port) {
     Staff* staff = _anchors[kPoints - 1] ? _anchors[kPoints - 1]->GetStaff() : nullptr;
-    return SystemPoint(port, EndMeasure(), staff, _points[6], _points[7]);
+    return SystemPoint(port, EndMeasure(), staff, _points[2 * (kPoints - 1)], _points[2 * kPoints - 1]);
 }
 
 // Every point with its own measure and staff, in running x: in the frame of
