@@ -226,7 +226,7 @@ bool MarkPoint(Irregular* tuplet, GraphicPort* port, MarkIrreg* mark, bool last,
         y = rest->GetOffset().v * lt / kThousandths + raise;
     } else if (auto* chord = dynamic_cast<Chords*>(symbol)) {
         note = FirstNoteOf(chord);
-        Check(!last || note != nullptr, "n", "Irregular", 578);
+        // A chord without notes (a damaged file) has no end: nothing is drawn.
         stem = note ? StemNoteRel::GetStem(note) : nullptr;
         if (!stem) return false;
         const Point origin = stem->ComputeOrigin(port);
