@@ -14,6 +14,7 @@
 #include "display/DocumentFonts.h"
 #include "display/InsertionCaret.h"
 #include "edit/MeasureHeaderWidth.h"
+#include "edit/notes/VoiceDuration.h"
 #include "model/notes/NoteSymbolKeys.h"
 #include "model/structure/document/DocumentCheck.h"
 #include "platform/MusicFonts.h"
@@ -117,6 +118,8 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     InstallAnchorSheetQuery();
     // The keys by which the ordered relations sort notes and symbols.
     InstallNoteSymbolKeys();
+    // The spacing's share of a voice symbol, read by tuplet brackets.
+    InstallTupletSpaceReader();
 #ifndef NDEBUG
     // Debug builds check the whole document after every Undo and Redo.
     MemoryManager::SetAfterUndoCheck(DocumentCheck::Assert);

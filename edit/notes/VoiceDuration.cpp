@@ -106,3 +106,7 @@ int32_t VoiceSymbolWidth(VoiceSymbol* symbol) {
     if (length <= 0.0) return 0;
     return static_cast<int32_t>(UsableThousandths() * SymbolDuration(symbol) / length);
 }
+
+void InstallTupletSpaceReader() {
+    Irregular::SetSpaceReader([](GraphicPort*, VoiceSymbol* symbol) { return VoiceSymbolWidth(symbol); });
+}

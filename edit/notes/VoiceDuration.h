@@ -39,6 +39,10 @@ bool VoiceExceedsMeter(Voice* voice, double& total);
 // voice overfills the measure; truncated. 0 for a symbol in no voice.
 int32_t VoiceSymbolWidth(VoiceSymbol* symbol);
 
+// Gives the tuplets the spacing's share of a voice symbol, with which a
+// bracket's right end reaches toward the next symbol.
+void InstallTupletSpaceReader();
+
 // The usable thousandths of a measure for durations: 1000 less the last-note
 // gap of the page preferences.
 int32_t UsableThousandths();

@@ -1,6 +1,7 @@
 #include "support/ScoreFixture.h"
 
 #include "edit/MeasureHeaderWidth.h"
+#include "edit/notes/VoiceDuration.h"
 #include "model/notes/NoteSymbolKeys.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "store/ObjectFile.h"
@@ -13,6 +14,7 @@ void ScoreFixture::SetUp() {
     PointerHooks::Install();
     InstallMeasureHeaderWidth();
     InstallNoteSymbolKeys();
+    InstallTupletSpaceReader();
     // The program's settings as a fresh installation has them, as at start-up.
     SetProgramSettingsDefaults();
     ApplyPreferenceGlobals();

@@ -4,6 +4,7 @@
 // for byte.
 #include "model/marks/Irregular.h"
 #include "SpannerScore.h"
+#include "edit/notes/VoiceDuration.h"
 #include "model/marks/MarkIrreg.h"
 #include "model/notes/Chords.h"
 #include "model/structure/contexts/DrawContextGeometry.h"
@@ -23,6 +24,7 @@ class IrregularTest : public SpannerScore {
 protected:
     void TearDown() override {
         gNoteSymbols.tupletBracketShape = 0;
+        gNoteSymbols.tupletBracketEnd = 0;
         gNoteSymbols.tupletNumberFormat = 0;
         SetPrefGreyTuplets(0);
         SetPrefNoPrintTuplets(0);
@@ -189,6 +191,21 @@ TEST_F(IrregularTest, TheDocumentCheckRefusesARatioBelowOne) {
     tuplet->_m = -2;
     EXPECT_STREQ(DocumentCheck::FirstFault(Pool()), "a tuplet whose ratio has a number below 1");
     tuplet->_m = 2;
+}
+
+TEST_F(IrregularTest, WithTheEndTowardTheNextSymbolTheBracketReachesThreeQuartersOfTheLastSymbolsShare) {
+    std::vector<Chords*> chords;
+    Irregular* tuplet = Tuplet(0, {100, 400, 700}, 3, 2, Stem::kUp, &chords);
+    gNoteSymbols.tupletBracketEnd = 0;
+    Point own{};
+    ASSERT_TRUE(tuplet->LastPoint(&port, own));
+    gNoteSymbols.tupletBracketEnd = Irregular::kEndTowardNext;
+    Point toward{};
+    ASSERT_TRUE(tuplet->LastPoint(&port, toward));
+    const int32_t share = VoiceSymbolWidth(chords.back());
+    ASSERT_GT(share, 0);
+    EXPECT_GT(toward.h, own.h);
+    EXPECT_EQ(toward.v, own.v);
 }
 
 TEST_F(IrregularTest, CopiesAndSettersKeepTheStoredValues) {
