@@ -58,13 +58,19 @@ int32_t ControlPoint::OriginY() const {
     return system ? DrawContextGeometry::SystemTop(system) : 0;
 }
 
+Rect ControlPoint::DrawnSquare(GraphicPort* port) const {
+    const int32_t side = DrawnSide(port);
+    const int32_t shift = (GetSide() - side) / 2;
+    return Rect{_x + shift, _y + shift, _x + shift + side, _y + shift + side};
+}
+
 Rect ControlPoint::GetBounds(GraphicPort* port) const {
     if (!CanBePlaced()) return Rect{0, 0, 0, 0};
-    const int32_t side = DrawnSide(port);
     const int32_t margin = kBoundsMargin * GraphicPort::kActualSize / Zoom(port);
-    const int32_t left = OriginX() + _x;
-    const int32_t top = OriginY() + _y;
-    return Rect{left - margin, top - margin, left + side + margin, top + side + margin};
+    const Rect square = DrawnSquare(port);
+    const int32_t h = OriginX(), v = OriginY();
+    return Rect{h + square.left - margin, v + square.top - margin, h + square.right + margin,
+                v + square.bottom + margin};
 }
 
 // ---- DrawPatch ----
@@ -87,25 +93,27 @@ bool ControlPoint::HitTest(GraphicPort* port, Page*, int32_t h, int32_t v) {
 
 void ControlPoint::DrawHandle(GraphicPort* port, int32_t originX, int32_t originY) {
     port->SetOrigin(0, 0);
+    const Rect square = DrawnSquare(port);
     const int32_t side = GetSide();
-    const int32_t left = originX + _x;
-    const int32_t top = originY + _y;
+    const int32_t left = originX + square.left;
+    const int32_t top = originY + square.top;
     port->SetPenColor(&BlackColor);
-    // Unscaled: the port keeps the square's pixel size at every zoom.
+    // Unscaled: the port draws the side at side × 100 / zoom, the square's pixel size.
     port->FrameRect(left, top, left + side, top + side, false);
     if (IsSelected()) port->FillRect(left, top, left + side, top + side, &BlackColor, false);
 }
 
 void ControlPoint::EraseHandle(GraphicPort* port, int32_t originX, int32_t originY) {
+    const Rect square = DrawnSquare(port);
     const int32_t side = GetSide();
-    const int32_t left = originX + _x;
-    const int32_t top = originY + _y;
+    const int32_t left = originX + square.left;
+    const int32_t top = originY + square.top;
     port->FillRect(left, top, left + side, top + side, &WhiteColor, false);
 }
 
 ControlPoint* ControlPoint::HitTestPoint(GraphicPort* port, Point point) {
-    const int32_t side = DrawnSide(port);
-    const bool inside = _x <= point.h && point.h <= _x + side && _y <= point.v && point.v <= _y + side;
+    const Rect r = DrawnSquare(port);
+    const bool inside = r.left <= point.h && point.h <= r.right && r.top <= point.v && point.v <= r.bottom;
     return inside ? this : nullptr;
 }
 

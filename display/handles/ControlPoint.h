@@ -17,12 +17,15 @@ class WindowZuna;
 // A square edit handle that the score window shows on a symbol whose shape or
 // place the user changes with the mouse. It stands at an offset in page units
 // from the left margin of its system's page (x) and from its system's top (y);
-// its side is the line space of its staff, or kDefaultSide without one. The
-// square keeps its size in pixels at every zoom, so its side in page units is
-// the side × 100 / zoom, and its bounds (what the window sheet files, repaints
-// and hit-tests) are that drawn square grown by kBoundsMargin × 100 / zoom on
-// every side: the pick margin and the repainted area stay the same in pixels.
-// An unselected handle is a black outline, a selected one a black square.
+// its side is the line space of its staff, or kDefaultSide without one: at
+// zoom 100 the square covers (x, y) to (x + side, y + side). The square keeps
+// its size in pixels at every zoom, so its side in page units is side × 100 /
+// zoom, and it is drawn about the same centre, so that it stays on the bar
+// line or stem end it stands for. Its bounds (what the window sheet files,
+// repaints and hit-tests) are that drawn square grown by kBoundsMargin × 100 /
+// zoom on every side: the pick margin and the repainted area stay the same in
+// pixels. An unselected handle is a black outline, a selected one a black
+// square.
 //
 // Handles are not persistent: they are made on the heap with TrackedCreate,
 // and every top-level handle (a point handle or a handle set) is linked into
@@ -54,10 +57,10 @@ public:
     bool IntersectsRegion(GraphicPort*, Page*, WRegion*) override { return false; }
 
     // ---- the handle's own drawing and pointing ----
-    // Frames the square in black, and fills it black when selected, with the
-    // port's origin at (0, 0); leaves the pen black.
+    // Frames the drawn square in black, and fills it black when selected,
+    // with the port's origin at (0, 0); leaves the pen black.
     virtual void DrawHandle(GraphicPort* port, int32_t originX, int32_t originY);
-    // Fills the square white; sets neither the origin nor the pen.
+    // Fills the drawn square white; sets neither the origin nor the pen.
     virtual void EraseHandle(GraphicPort* port, int32_t originX, int32_t originY);
     // The handle when the point (page units, in the frame of the offsets) lies
     // in the drawn square, edges included; else null.
@@ -92,6 +95,9 @@ public:
     int32_t GetSide() const;
     // The side in page units of the square drawn on the port: it keeps its pixel size.
     int32_t DrawnSide(GraphicPort* port) const;
+    // The square drawn on the port, in the frame of the offsets: side ×
+    // 100 / zoom wide, about the centre of the square at zoom 100.
+    Rect DrawnSquare(GraphicPort* port) const;
     // The left margin of the page and the top of the system; 0 when missing.
     int32_t OriginX() const;
     int32_t OriginY() const;

@@ -56,14 +56,18 @@ struct BoundsCase {
     int32_t lineSpace; // 0: no staff
     int16_t zoom;
     int32_t drawnSide;
+    int32_t shift; // of the drawn square's corner: it keeps the centre of the square at 100 %
     int32_t margin;
 };
 
-TEST_F(ControlPointTest, TheSquareKeepsItsPixelSizeAndTheBoundsFollowIt) {
+TEST_F(ControlPointTest, TheSquareKeepsItsPixelSizeAndCentreAndTheBoundsFollowIt) {
     const BoundsCase cases[] = {
-        {"no staff at 100 %", 0, 100, 100, 50},        {"line space 180 at 100 %", 180, 100, 180, 50},
-        {"no staff at 50 %", 0, 50, 200, 100},         {"no staff at 200 %", 0, 200, 50, 25},
-        {"line space 180 at 400 %", 180, 400, 45, 12}, {"a line space too small to use", 1, 100, 100, 50},
+        {"no staff at 100 %", 0, 100, 100, 0, 50},
+        {"line space 180 at 100 %", 180, 100, 180, 0, 50},
+        {"no staff at 50 %", 0, 50, 200, -50, 100},
+        {"no staff at 200 %", 0, 200, 50, 25, 25},
+        {"line space 180 at 400 %", 180, 400, 45, 67, 12},
+        {"a line space too small to use", 1, 100, 100, 0, 50},
     };
     Staff* staff = score->StaffAt(0, 0);
     for (const BoundsCase& c : cases) {
@@ -72,12 +76,20 @@ TEST_F(ControlPointTest, TheSquareKeepsItsPixelSizeAndTheBoundsFollowIt) {
         PlainHandle handle(kX, kY, &*coordinate, c.lineSpace ? staff : nullptr);
         port._zoomRatio = c.zoom;
         EXPECT_EQ(handle.DrawnSide(&port), c.drawnSide);
-        const Rect expected{Left() - c.margin, Top() - c.margin, Left() + c.drawnSide + c.margin,
-                            Top() + c.drawnSide + c.margin};
+        const int32_t left = Left() + c.shift, top = Top() + c.shift;
+        const Rect expected{left - c.margin, top - c.margin, left + c.drawnSide + c.margin,
+                            top + c.drawnSide + c.margin};
         EXPECT_EQ(handle.GetBounds(&port), expected);
         RectList rects;
         handle.AddBoundsToRegion(&port, nullptr, rects, nullptr);
         EXPECT_EQ(rects, RectList{expected});
+        // The port draws the unscaled side at its pixel size: side × 100 / zoom.
+        handle.SetSelected(true, nullptr);
+        port.Clear();
+        handle.Draw(&port, nullptr, false);
+        const int32_t side = handle.GetSide();
+        EXPECT_EQ(port.CallsNamed("FrameRect").at(0).ToString(),
+                  Call("FrameRect", {left, top, left + side, top + side, 0}));
     }
 }
 
@@ -126,11 +138,13 @@ TEST_F(ControlPointTest, HandlesAreHitInsideTheirBoundsAndPickedInsideTheirSquar
         EXPECT_EQ(handle.HitTest(&port, nullptr, Left() + c.dx, Top() + c.dy), c.inBounds);
         EXPECT_EQ(handle.HitTestPoint(&port, Point{kX + c.dx, kY + c.dy}), c.inSquare ? &handle : nullptr);
     }
-    // At 50 % the square covers 200 units: its far corner is picked, and the bounds reach 100 past it.
+    // At 50 % the square covers 200 units about the same centre: its far
+    // corner is picked, and the bounds reach 100 past it.
     port._zoomRatio = 50;
-    EXPECT_EQ(handle.HitTestPoint(&port, Point{kX + 200, kY + 200}), &handle);
-    EXPECT_TRUE(handle.HitTest(&port, nullptr, Left() + 299, Top() + 100));
-    EXPECT_FALSE(handle.HitTest(&port, nullptr, Left() + 300, Top() + 100));
+    EXPECT_EQ(handle.HitTestPoint(&port, Point{kX - 50, kY + 150}), &handle);
+    EXPECT_EQ(handle.HitTestPoint(&port, Point{kX + 151, kY}), nullptr);
+    EXPECT_TRUE(handle.HitTest(&port, nullptr, Left() + 249, Top() + 100));
+    EXPECT_FALSE(handle.HitTest(&port, nullptr, Left() + 250, Top() + 100));
 }
 
 TEST_F(ControlPointTest, AHandleWithoutASystemIsNeitherDrawnNorBoundedNorHit) {

@@ -89,13 +89,15 @@ protected:
         port()->ScaleToDevice(v);
         return {h, v};
     }
-    // The top-left pixel of a handle's square (on its outline), and its middle.
+    // The top-left pixel of a handle's drawn square (on its outline), and its middle.
     gdi::IntPoint Corner(ControlPoint* handle) const {
-        return Pixel(handle->OriginX() + handle->GetX(), handle->OriginY() + handle->GetY());
+        const Rect square = handle->DrawnSquare(port());
+        return Pixel(handle->OriginX() + square.left, handle->OriginY() + square.top);
     }
     gdi::IntPoint Middle(ControlPoint* handle) const {
-        const int32_t half = handle->DrawnSide(port()) / 2;
-        return Pixel(handle->OriginX() + handle->GetX() + half, handle->OriginY() + handle->GetY() + half);
+        const Rect square = handle->DrawnSquare(port());
+        return Pixel(handle->OriginX() + (square.left + square.right) / 2,
+                     handle->OriginY() + (square.top + square.bottom) / 2);
     }
     bool Ink(gdi::IntPoint p) const { return surface.Ink(p.x, p.y); }
 

@@ -209,6 +209,11 @@ TEST_F(PointHandlesTest, TheDrawnSquareStaysInsideItsBoundsAtEveryZoom) {
         EXPECT_LE(ink.bottom, bounds.bottom);
         EXPECT_GE(ink.right - ink.left, 4); // the same few pixels at every zoom
         EXPECT_LE(ink.right - ink.left, 6);
+        // About the bar line, above the staff, at every zoom.
+        gdi::IntPoint centre =
+            Pixel(handle->OriginX() + handle->GetX() + 50, handle->OriginY() + handle->GetY() + 50);
+        EXPECT_NEAR((ink.left + ink.right) / 2.0, centre.x, 1.5);
+        EXPECT_NEAR((ink.top + ink.bottom) / 2.0, centre.y, 1.5);
     }
 }
 
