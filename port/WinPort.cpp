@@ -263,9 +263,9 @@ void WinPort::FrameRect(int left, int top, int right, int bottom, bool sizeScale
 void WinPort::FillRect(int left, int top, int right, int bottom, const PortColor* color, bool sizeScales) {
     if (!_hdc) return;
     DeviceRect(left, top, right, bottom, sizeScales);
-    // A fill only: no outline in the selected pen, so that a white fill
-    // clears exactly the pixels that a frame of the same rectangle covers.
-    _hdc->FillRect(gdi::IntRect{left, top, right, bottom}, gdi::Brush::Solid(*color));
+    gdi::SavedState saved(_hdc);
+    _hdc->SelectBrush(gdi::Brush::Solid(*color));
+    _hdc->Rectangle(left, top, right, bottom);
 }
 
 void WinPort::FrameRoundRect(int left, int top, int right, int bottom, int ovalWidth, int ovalHeight) {

@@ -109,6 +109,10 @@ void ControlPoint::EraseHandle(GraphicPort* port, int32_t originX, int32_t origi
     const int32_t left = originX + square.left;
     const int32_t top = originY + square.top;
     port->FillRect(left, top, left + side, top + side, &WhiteColor, false);
+    // The port outlines a fill with the device's own pen, black: the outline is framed white again.
+    port->SetPenColor(&WhiteColor);
+    port->FrameRect(left, top, left + side, top + side, false);
+    port->SetPenColor(&BlackColor);
 }
 
 ControlPoint* ControlPoint::HitTestPoint(GraphicPort* port, Point point) {

@@ -60,7 +60,8 @@ public:
     // Frames the drawn square in black, and fills it black when selected,
     // with the port's origin at (0, 0); leaves the pen black.
     virtual void DrawHandle(GraphicPort* port, int32_t originX, int32_t originY);
-    // Fills the drawn square white; sets neither the origin nor the pen.
+    // Fills the drawn square white and frames it white (the port outlines a
+    // fill in the device's pen); sets no origin and leaves the pen black.
     virtual void EraseHandle(GraphicPort* port, int32_t originX, int32_t originY);
     // The handle when the point (page units, in the frame of the offsets) lies
     // in the drawn square, edges included; else null.

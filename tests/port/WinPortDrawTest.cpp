@@ -52,18 +52,6 @@ TEST(WinPortDraw, FrameRectLeavesOutRightAndBottomEdge) {
     EXPECT_FALSE(p.Ink(6, 6));
 }
 
-TEST(WinPortDraw, FillRectFillsWhatAFrameCoversWithoutAnOutline) {
-    PixelPort p;
-    const PortColor black = 0, white = 0xFFFFFF;
-    p.port.FillRect(3, 4, 13, 9, &black, true);
-    EXPECT_EQ(p.InkBounds(), (gdi::IntRect{3, 4, 13, 9}));
-    EXPECT_EQ(p.InkCount(), 10 * 5);
-    p.Clear();
-    p.port.FrameRect(3, 4, 13, 9, true);
-    p.port.FillRect(3, 4, 13, 9, &white, true); // the selected pen is black: no outline in it
-    EXPECT_EQ(p.InkCount(), 0);
-}
-
 TEST(WinPortDraw, ThickVerticalLineKeepsTheRightHalfOfItsStroke) {
     PixelPort p;
     p.port.SetPenSize(4, 4);

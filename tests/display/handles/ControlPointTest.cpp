@@ -112,7 +112,10 @@ TEST_F(ControlPointTest, ASelectedHandleIsFilledAndTheDrawingIsBlackWhateverTheP
 
     port.Clear();
     handle.EraseHandle(&port, ScoreBuilder::kLeftMargin, score->SystemAt(0, 0)->GetTop());
-    EXPECT_EQ(port.Log(), std::vector<std::string>{Call("FillRect", {l, t, r, b, WhiteColor, 0})});
+    const std::vector<std::string> erased = {
+        Call("FillRect", {l, t, r, b, WhiteColor, 0}), Call("SetPenColor", {WhiteColor}),
+        Call("FrameRect", {l, t, r, b, 0}), Call("SetPenColor", {BlackColor})};
+    EXPECT_EQ(port.Log(), erased);
 }
 
 struct HitCase {
@@ -166,12 +169,23 @@ TEST_F(ControlPointTest, TheSheetsErasePassFillsAHandleWhite) {
     sheet.Insert(score->PageAt(0), &handle, false);
     port.Clear();
     sheet.Remove(&handle, true, true);
-    const std::vector<PortCall> frames = port.CallsNamed("FrameRect");
-    const std::vector<PortCall> fills = port.CallsNamed("FillRect");
-    EXPECT_TRUE(frames.empty());
-    ASSERT_EQ(fills.size(), 1u);
-    EXPECT_EQ(fills[0].ToString(),
-              Call("FillRect", {Left(), Top(), Left() + 100, Top() + 100, WhiteColor, 0}));
+    // Nothing is drawn black; the square is filled and framed white.
+    PortColor pen = BlackColor;
+    int whiteFills = 0, whiteFrames = 0;
+    for (const PortCall& call : port.Calls()) {
+        if (call.name == "SetPenColor") pen = PortColor(call.args.at(0));
+        if (call.name == "FillRect") {
+            EXPECT_EQ(call.ToString(),
+                      Call("FillRect", {Left(), Top(), Left() + 100, Top() + 100, WhiteColor, 0}));
+            ++whiteFills;
+        }
+        if (call.name == "FrameRect") {
+            EXPECT_EQ(pen, WhiteColor);
+            ++whiteFrames;
+        }
+    }
+    EXPECT_EQ(whiteFills, 1);
+    EXPECT_EQ(whiteFrames, 1);
     EXPECT_FALSE(sheet.Contains(&handle));
 }
 
