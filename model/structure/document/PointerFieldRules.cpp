@@ -1,8 +1,12 @@
 #include "model/structure/document/PointerFieldRules.h"
 
 #include "model/marks/CompositeSymbol.h"
+#include "model/marks/Irregular.h"
+#include "model/marks/MarkIrreg.h"
+#include "model/marks/MarkValue.h"
 #include "model/marks/SimpleFont.h"
 #include "model/marks/Stringa.h"
+#include "model/marks/TieValue.h"
 #include "model/marks/ZunaFont.h"
 #include "model/notes/Accident.h"
 #include "model/notes/ArcoGiu.h"
@@ -94,6 +98,7 @@
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
 #include "model/structure/relations/GenericNoteSoundEventRel.h"
+#include "model/structure/relations/MarkIrregIrregRel.h"
 #include "model/structure/relations/MarkUpSoundEventRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
@@ -108,6 +113,7 @@
 #include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/SystemStaffRel.h"
+#include "model/structure/relations/TieValueMarkValueRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/AllStaff.h"
@@ -145,7 +151,8 @@ using BuiltClasses =
               Dot, Tremolo, Beam, BeamMarker, NoteOn, NoteOff, Accident, ArcoGiu, ArcoSu, Armonico,
               Articolazione, BartokInf, BartokSup, Circonflesso, Corona, Diteggiatura, Gruppetto, Mordente,
               Ornamenti, Pizzicato, Respiro, SuonoAperto, SuonoChiuso, Tilde, StaticClaf, MovingClaf,
-              ClafSignature, TimeSignature, MultiPause, Coda, Time>;
+              ClafSignature, TimeSignature, MultiPause, Coda, Time, TieValue, MarkValue, Irregular,
+              MarkIrreg>;
 
 // The role of a class as a whole: a pointer to the class itself.
 template <class B> struct Whole {
@@ -290,6 +297,8 @@ PointerFieldRules::PointerFieldRules() {
     AddRelation<BeamSymbolAttributeRel>(kRequired);
     AddRelation<BeamBeamMarkerRel>(kRequired);
     AddRelation<GenericNoteSoundEventRel>(kOptional);
+    AddRelation<TieValueMarkValueRel>(kRequired);
+    AddRelation<MarkIrregIrregRel>(kRequired);
 
     // The plain pointer fields, by their offset in the class that declares them.
     const std::vector<Place> strings = ObjectsOf<Stringa>(), fonts = ObjectsOf<ZunaFont>();
@@ -336,6 +345,9 @@ PointerFieldRules::PointerFieldRules() {
     AddField(ObjectsOf<Time>(), 20, false, fonts);   // the digits
     AddField(ObjectsOf<Time>(), 24, false, fonts);   // the note and its dots
     AddField(ObjectsOf<Time>(), 28, false, ObjectsOf<Tempo>());
+    AddField(ObjectsOf<MarkValue>(), 28, false, ObjectsOf<Measure>());     // the tied note's measure
+    AddField(ObjectsOf<MarkIrreg>(), 28, false, ObjectsOf<VoiceSymbol>()); // the marked symbol
+    AddField(ObjectsOf<MarkIrreg>(), 32, false, ObjectsOf<Measure>());     // its measure
     // A sound event's mixer slot lies inside its document staff, one of eight
     // records of 36 bytes from 26 on; the staff itself follows.
     std::vector<Place> voiceSlots;
