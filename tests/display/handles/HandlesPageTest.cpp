@@ -2,17 +2,26 @@
 // the score window on its surface and kept as build/artifacts/handles-page.png:
 // an outlined square centred on every bar line above the top staff (and on
 // the last measure's right edge), one left of and above every staff, one just
-// beyond the free end of every stem; the selected ones are filled, and one
-// that was selected and deselected again is an outline once more.
+// beyond the free end of every stem, one on the middle of each tie's curve;
+// the selected ones are filled, and one that was selected and deselected
+// again is an outline once more.
 #include "display/WindowSheet.h"
 #include "display/WindowZuna.h"
 #include "display/handles/MeasureCP.h"
 #include "display/handles/StaffCP.h"
 #include "display/handles/StemCP.h"
+#include "display/handles/TieValueCP.h"
+#include "model/marks/MarkValue.h"
+#include "model/marks/TieValue.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Note.h"
+#include "model/notes/Stem.h"
 #include "model/structure/coordinates/StemCrd.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
+#include "model/structure/relations/GenericNoteAttributeRel.h"
+#include "model/structure/relations/TieValueMarkValueRel.h"
 #include "port/WinPort.h"
 #include "store/TrackedAllocation.h"
 #include "support/ScoreBuilder.h"
@@ -73,6 +82,19 @@ protected:
                 {system, measure, score->Chord(window->GetPort(), Measure(system, measure), spec)});
         }
     }
+    // A tie from the first note of one chord to that of the other, as the tie tool makes it.
+    static TieValue* Tie(ChordSymbol* from, ChordSymbol* to) {
+        Note* first = from->FirstStem()->FirstNote();
+        Note* last = to->FirstStem()->FirstNote();
+        auto* firstMark = new MarkValue(from->FirstStem()->GetMeasure());
+        auto* lastMark = new MarkValue(to->FirstStem()->GetMeasure());
+        GenericNoteAttributeRel::Link(first, firstMark);
+        GenericNoteAttributeRel::Link(last, lastMark);
+        auto* tie = new TieValue(0, 0, 0, 750, 0, 0, 10, TieValue::kAutomatic);
+        TieValueMarkValueRel::Link(tie, firstMark);
+        TieValueMarkValueRel::Link(tie, lastMark);
+        return tie;
+    }
     ::Measure* Measure(int system, int measure) const { return score->MeasuresOf(system).at(measure); }
 
     struct Placed {
@@ -91,6 +113,10 @@ TEST_F(HandlesPage, BarLineStaffAndStemHandlesAreKeptAsAnArtifact) {
     Chords(0, 1, 0, {{3, 5, 7}, {9, 11}}, {1, 0});
     Chords(0, 2, 1, {{2}, {6}, {10}}, {1, 1, 0});
     Chords(1, 0, 2, {{4}, {8}}, {1, 0});
+    Chords(1, 1, 0, {{6}, {6}}, {1, 1});
+    Chords(1, 2, 1, {{6}, {6}}, {0, 0});
+    TieValue* below = Tie(chords.at(chords.size() - 4).chordSymbol, chords.at(chords.size() - 3).chordSymbol);
+    TieValue* above = Tie(chords.at(chords.size() - 2).chordSymbol, chords.at(chords.size() - 1).chordSymbol);
     window->Redraw();
 
     Document* doc = score->GetDocument();
@@ -126,6 +152,12 @@ TEST_F(HandlesPage, BarLineStaffAndStemHandlesAreKeptAsAnArtifact) {
         stems.push_back(Show<StemCP>(at.h, at.v, crd));
     }
     selected.push_back(stems.at(2));
+    for (TieValue* tie : {below, above}) {
+        const Point at = TieValueCP::PlaceFor(window->GetPort(), tie);
+        TieValueCP* handle = Show<TieValueCP>(at.h, at.v, TieValueCrd(tie),
+                                              SystemCrd(doc, score->PageAt(0), score->SystemAt(0, 1)));
+        if (tie == above) selected.push_back(handle);
+    }
     window->Update();
     for (ControlPoint* handle : selected)
         handle->SetSelected(true, window.get());
