@@ -14,6 +14,7 @@
 #include "app/ToolbarCommands.h"
 #include "app/ViewCommands.h"
 #include "edit/DrawnObjectCache.h"
+#include "model/marks/SpannerPieces.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "platform/ui/CommandUpdate.h"
 #include "resources/CommandIds.h"
@@ -71,10 +72,11 @@ constexpr int kSymbolPalettes[] = {CMainFrame::kClefs,         CMainFrame::kDyna
 constexpr int kNoActionCommands[] = {kCmdExportMac, kCmdGraphicsSpecialLineMenu, kCmdGraphicsThicknessMenu,
                                      kCmdInertA, kCmdInertB};
 
-// The layout pieces that the spanning symbols and tempo marks keep in
-// program-wide lists are emptied when the frame goes; those lists come with
-// the symbols' layout, which this build does not have yet.
-void ReleaseLayoutPieceLists() {}
+// The layout pieces that the spanning symbols keep in program-wide lists are
+// emptied when the frame goes, every rectangle and element freed.
+void ReleaseLayoutPieceLists() {
+    SpannerPieces::ClearAll();
+}
 
 bool ScorePlaying() {
     return gPlaying;

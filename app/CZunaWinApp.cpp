@@ -10,6 +10,7 @@
 #include "app/GlyphOutlineLookup.h"
 #include "app/RegistryPreferences.h"
 #include "app/ShellFlags.h"
+#include "display/AnchorSheetHook.h"
 #include "display/DocumentFonts.h"
 #include "display/InsertionCaret.h"
 #include "edit/MeasureHeaderWidth.h"
@@ -112,6 +113,8 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     // document's fonts that the port's font table runs.
     InstallMeasureHeaderWidth();
     InstallDocumentFonts();
+    // The window sheet that the anchors of spanning symbols ask before filing their rectangles.
+    InstallAnchorSheetQuery();
     // The keys by which the ordered relations sort notes and symbols.
     InstallNoteSymbolKeys();
 #ifndef NDEBUG

@@ -7,7 +7,6 @@
 #include "display/SelectionIterator.h"
 #include "display/SheetObjectKinds.h"
 #include "display/handles/ControlPoint.h"
-#include "model/marks/SheetMembership.h"
 #include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
@@ -166,15 +165,7 @@ void WindowSheet::Remove(DrawPatch* object, bool erase, bool markDirty) {
     }
 }
 
-namespace {
-// The anchors of spanning symbols ask the sheet through the model's hook.
-const bool gSheetMembershipInstalled =
-    (SheetMembership::Install([](WindowSheet* sheet, DrawPatch* object) { return sheet->Contains(object); }),
-     true);
-} // namespace
-
 bool WindowSheet::Contains(DrawPatch* object) const {
-    (void)gSheetMembershipInstalled;
     return std::any_of(_cells.begin(), _cells.end(),
                        [object](const SheetCell& cell) { return cell.Lists(object); });
 }

@@ -1,6 +1,6 @@
 #include "model/marks/MarkValue.h"
 
-#include "model/marks/SheetMembership.h"
+#include "model/marks/AnchorSheetQuery.h"
 #include "model/marks/TieValue.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Note.h"
@@ -50,7 +50,7 @@ void MarkValue::AddBoundsToRegion(GraphicPort* port, Page* page, RectList& rects
     TieValue* tie = TieValueMarkValueRel::GetTieValue(this);
     if (!tie) return;
     for (MarkValue* mark : Children<TieValueMarkValueRel>(tie))
-        if (SheetMembership::Holds(sheet, mark)) return;
+        if (AnchorSheetQuery::SheetHolds(sheet, mark)) return;
     tie->AddBoundsToRegion(port, page, rects, sheet);
 }
 

@@ -1,12 +1,22 @@
 #include "model/structure/document/PointerFieldRules.h"
 
 #include "model/marks/CompositeSymbol.h"
+#include "model/marks/Endings.h"
+#include "model/marks/Hairpin.h"
 #include "model/marks/Irregular.h"
+#include "model/marks/MarkEndings.h"
+#include "model/marks/MarkHairpin.h"
 #include "model/marks/MarkIrreg.h"
+#include "model/marks/MarkOttava.h"
+#include "model/marks/MarkPedale.h"
+#include "model/marks/MarkTrillo.h"
 #include "model/marks/MarkValue.h"
+#include "model/marks/Ottava.h"
+#include "model/marks/Pedale.h"
 #include "model/marks/SimpleFont.h"
 #include "model/marks/Stringa.h"
 #include "model/marks/TieValue.h"
+#include "model/marks/Trillo.h"
 #include "model/marks/ZunaFont.h"
 #include "model/notes/Accident.h"
 #include "model/notes/ArcoGiu.h"
@@ -96,8 +106,10 @@
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/EndingsMarkEndingsRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
 #include "model/structure/relations/GenericNoteSoundEventRel.h"
+#include "model/structure/relations/HairpinMarkHairpinRel.h"
 #include "model/structure/relations/MarkIrregIrregRel.h"
 #include "model/structure/relations/MarkUpSoundEventRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
@@ -105,8 +117,10 @@
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/MeasureTimeElementRel.h"
+#include "model/structure/relations/OttavaMarkOttavaRel.h"
 #include "model/structure/relations/PagePageTextRel.h"
 #include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/PedaleMarkPedaleRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/StaffConnStaffRel.h"
 #include "model/structure/relations/StaffCustomStaffBotRel.h"
@@ -114,6 +128,7 @@
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/SystemStaffRel.h"
 #include "model/structure/relations/TieValueMarkValueRel.h"
+#include "model/structure/relations/TrilloMarkTrilloRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/AllStaff.h"
@@ -151,8 +166,9 @@ using BuiltClasses =
               Dot, Tremolo, Beam, BeamMarker, NoteOn, NoteOff, Accident, ArcoGiu, ArcoSu, Armonico,
               Articolazione, BartokInf, BartokSup, Circonflesso, Corona, Diteggiatura, Gruppetto, Mordente,
               Ornamenti, Pizzicato, Respiro, SuonoAperto, SuonoChiuso, Tilde, StaticClaf, MovingClaf,
-              ClafSignature, TimeSignature, MultiPause, Coda, Time, TieValue, MarkValue, Irregular,
-              MarkIrreg>;
+              ClafSignature, TimeSignature, MultiPause, Coda, Time, TieValue, MarkValue, Irregular, MarkIrreg,
+              Pedale, MarkPedale, Hairpin, MarkHairpin, Ottava, MarkOttava, Trillo, MarkTrillo, Endings,
+              MarkEndings>;
 
 // The role of a class as a whole: a pointer to the class itself.
 template <class B> struct Whole {
@@ -299,6 +315,12 @@ PointerFieldRules::PointerFieldRules() {
     AddRelation<GenericNoteSoundEventRel>(kOptional);
     AddRelation<TieValueMarkValueRel>(kRequired);
     AddRelation<MarkIrregIrregRel>(kRequired);
+    // Every anchor of a spanning symbol leads to its symbol.
+    AddRelation<PedaleMarkPedaleRel>(kRequired);
+    AddRelation<HairpinMarkHairpinRel>(kRequired);
+    AddRelation<OttavaMarkOttavaRel>(kRequired);
+    AddRelation<TrilloMarkTrilloRel>(kRequired);
+    AddRelation<EndingsMarkEndingsRel>(kRequired);
 
     // The plain pointer fields, by their offset in the class that declares them.
     const std::vector<Place> strings = ObjectsOf<Stringa>(), fonts = ObjectsOf<ZunaFont>();
@@ -341,9 +363,13 @@ PointerFieldRules::PointerFieldRules() {
     AddField(ObjectsOf<Flag>(), 16, false, glyphs);
     AddField(ObjectsOf<Note>(), 32, false, glyphs); // the head, of grace notes too
     AddField(ObjectsOf<Pause>(), 30, false, glyphs);
-    AddField(ObjectsOf<Coda>(), 20, false, strings); // its text
-    AddField(ObjectsOf<Time>(), 20, false, fonts);   // the digits
-    AddField(ObjectsOf<Time>(), 24, false, fonts);   // the note and its dots
+    AddField(ObjectsOf<Coda>(), 20, false, strings);   // its text
+    AddField(ObjectsOf<Endings>(), 8, false, strings); // its label
+    AddField(ObjectsOf<Ottava>(), 8, false, glyphs);   // the sign
+    AddField(ObjectsOf<Trillo>(), 8, false, glyphs);   // the sign
+    AddField(ObjectsOf<Trillo>(), 12, false, glyphs);  // one wave
+    AddField(ObjectsOf<Time>(), 20, false, fonts);     // the digits
+    AddField(ObjectsOf<Time>(), 24, false, fonts);     // the note and its dots
     AddField(ObjectsOf<Time>(), 28, false, ObjectsOf<Tempo>());
     AddField(ObjectsOf<MarkValue>(), 28, false, ObjectsOf<Measure>());     // the tied note's measure
     AddField(ObjectsOf<MarkIrreg>(), 28, false, ObjectsOf<VoiceSymbol>()); // the marked symbol

@@ -84,7 +84,7 @@ protected:
         TestApplication();
         port._zoomRatio = 400;
         port.SetHDC(&surface.dc);
-        score.emplace().Pages({2}).Preferences(&port).Staves(&port).Measures(2);
+        score.emplace().Pages({2}).AllPreferences(&port).Staves(&port).Measures(2);
         ApplyAllPreferences(score->GetDocument());
     }
 

@@ -1,0 +1,14 @@
+#include "display/AnchorSheetHook.h"
+
+#include "display/WindowSheet.h"
+#include "model/marks/AnchorSheetQuery.h"
+
+namespace {
+bool SheetHolds(WindowSheet* sheet, DrawPatch* object) {
+    return sheet->Contains(object);
+}
+} // namespace
+
+void InstallAnchorSheetQuery() {
+    AnchorSheetQuery::Install(&SheetHolds);
+}

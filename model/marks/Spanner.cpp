@@ -1,0 +1,192 @@
+#include "model/marks/Spanner.h"
+
+#include "model/marks/AnchorSheetQuery.h"
+#include "model/marks/SpannerPieces.h"
+#include "model/structure/contexts/DrawContextGeometry.h"
+#include "model/structure/coordinates/MeasureCrd.h"
+#include "model/structure/document/MeasureHeaderWidths.h"
+#include "model/structure/iterators/DescendantIterators.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/staves/Staff.h"
+#include "port/WRegion.h"
+
+#include <cmath>
+
+using namespace DrawContextGeometry;
+
+namespace {
+
+// The open clip of a port without one: the whole plane the pages use.
+constexpr int32_t kOpenClip = 32000;
+
+// The coordinate of a measure with its system, page and document; false when
+// the measure is not placed in a document.
+bool CoordinateOf(Measure* measure, MeasureCrd& crd) {
+    System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
+    Page* page = system ? PageSystemRel::GetPage(system) : nullptr;
+    Document* document = page ? DocumentPageRel::GetDocument(page) : nullptr;
+    if (!document) return false;
+    crd.document = document;
+    crd.page = page;
+    crd.system = system;
+    crd.measure = measure;
+    return true;
+}
+
+} // namespace
+
+Spanner::~Spanner() = default;
+
+bool Spanner::RunningPlace(GraphicPort* port, Measure* measure, Staff* staff, int32_t lineSpace,
+                           int32_t storedX, int32_t storedY, Place& out) {
+    if (!measure || !staff || lineSpace < kSmallestLineSpace) return false;
+    const int32_t header = MeasureHeaderWidths::Header(port, measure, lineSpace);
+    const int32_t usable = measure->GetWidth() - header;
+    if (usable <= 0) return false;
+    out.x = static_cast<int32_t>(std::trunc(usable * 0.001 * storedX)) + header + MeasureLeft(measure);
+    out.y = staff->GetTop() + storedY * lineSpace / 1000;
+    return true;
+}
+
+Point Spanner::SystemPoint(GraphicPort* port, Measure* measure, Staff* staff, int32_t storedX,
+                           int32_t storedY) {
+    Place place;
+    if (!staff || !RunningPlace(port, measure, staff, staff->GetLineSpace(), storedX, storedY, place))
+        return Point{0, 0};
+    System* system = SystemMeasureRel::GetSystem(measure);
+    return Point{place.x - (system ? SystemLeft(system) : 0), place.y};
+}
+
+void Spanner::SetSystemOrigin(GraphicPort* port, Page* page, System* system) {
+    port->SetOrigin(OriginH(system, page), OriginV(system));
+}
+
+Rect Spanner::MakePiece(GraphicPort* port, const MeasureCrd& start, const MeasureCrd& end) {
+    int32_t top = 0, bottom = 0;
+    if (!PieceExtent(port, top, bottom)) return Rect{0, 0, 0, 0};
+    System* system = start.system;
+    Rect piece{};
+    piece.left = start.measure == StartMeasure() ? StartPoint(port).h - kPieceMargin
+                                                 : MeasureLeft(start.measure) - SystemLeft(system);
+    piece.right = end.measure == EndMeasure() ? EndPoint(port).h + kPieceMargin
+                                              : MeasureRight(end.measure) - SystemLeft(end.system);
+    piece.top = top + SystemTop(system);
+    piece.bottom = bottom + SystemTop(system);
+    piece.left += PageLeftMargin(start.page);
+    piece.right += PageLeftMargin(start.page);
+    return piece;
+}
+
+void Spanner::ClearPieces() {
+    Pieces().Clear();
+}
+
+// One piece per system of the page from the symbol's first measure on the
+// page (or the page's first measure when the symbol began earlier) to its last
+// measure on the page (or the page's last measure when it goes on). The walk
+// ends at the last anchor's measure even before the page is reached, and at
+// the end of the document, so anchors in the wrong order or a symbol off the
+// page end it too.
+void Spanner::LayoutOnPage(GraphicPort* port, Page* page) {
+    ClearPieces();
+    Measure* last = EndMeasure();
+    MeasureCrd cur(nullptr, nullptr, nullptr, nullptr);
+    if (!last || !CoordinateOf(StartMeasure(), cur)) return;
+    DocumentMeasureIterator measures;
+    measures.StartAt(cur);
+    while (cur.page != page) {
+        if (cur.measure == last || !measures.Next()) return;
+    }
+    MeasureCrd start(cur), prev(cur);
+    auto append = [&](const MeasureCrd& end) {
+        const Rect piece = MakePiece(port, start, end);
+        if (!piece.EmptyRect()) Pieces().Append(piece);
+    };
+    for (;;) {
+        if (start.system != cur.system) {
+            append(prev);
+            start = cur;
+        }
+        prev = cur;
+        if (prev.measure == last || !measures.Next() || cur.page != page) break;
+    }
+    append(prev);
+}
+
+void Spanner::DrawPiece(GraphicPort* port, Document* document, Page* page, const Rect& piece,
+                        System* system) {
+    // A port without a clip keeps the region it is given: start from the
+    // open plane so that the piece alone clips then.
+    WRegion* saved = port->NewRegion();
+    Point openTopLeft{-kOpenClip, -kOpenClip}, openBottomRight{kOpenClip, kOpenClip};
+    port->RectRegion(saved, &openTopLeft, &openBottomRight);
+    port->GetClip(saved);
+    WRegion* own = port->NewRegion();
+    Point topLeft{piece.left, piece.top}, bottomRight{piece.right, piece.bottom};
+    port->RectRegion(own, &topLeft, &bottomRight);
+    WRegion* clip = port->SectRegions(own, saved);
+    port->SetClip(clip);
+    DrawShape(port, document, page, system);
+    port->SetClip(saved);
+    delete clip;
+    delete own;
+    delete saved;
+}
+
+void Spanner::Draw(GraphicPort* port, Page* page) {
+    Measure* first = StartMeasure();
+    MeasureCrd crd(nullptr, nullptr, nullptr, nullptr);
+    if (!CoordinateOf(first, crd)) return;
+    SystemCrd systems(crd.document, crd.page, crd.system);
+    DocumentSystemIterator walk;
+    walk.StartAt(systems);
+    while (systems.page && systems.page != page)
+        if (!walk.Next()) return;
+    if (!systems.page) return;
+    LayoutOnPage(port, page);
+    Document* document = DocumentPageRel::GetDocument(page);
+    for (std::size_t i = 0; i < Pieces().Count() && systems.system; ++i) {
+        DrawPiece(port, document, page, Pieces().At(i), systems.system);
+        walk.Next();
+    }
+}
+
+void Spanner::AddBoundsToRegion(GraphicPort* port, Page* page, RectList& rects, WindowSheet*) {
+    MeasureCrd crd(nullptr, nullptr, nullptr, nullptr);
+    if (!CoordinateOf(StartMeasure(), crd)) return;
+    SystemCrd systems(crd.document, crd.page, crd.system);
+    DocumentSystemIterator walk;
+    walk.StartAt(systems);
+    while (systems.page && systems.page != page)
+        if (!walk.Next()) return;
+    if (!systems.page) return;
+    LayoutOnPage(port, page);
+    for (std::size_t i = 0; i < Pieces().Count(); ++i)
+        rects.push_back(Pieces().At(i));
+}
+
+bool Spanner::HitPieces(GraphicPort* port, Page* page, int32_t h, int32_t v) {
+    LayoutOnPage(port, page);
+    for (std::size_t i = 0; i < Pieces().Count(); ++i) {
+        const Rect& r = Pieces().At(i);
+        if (r.left < h && h < r.right && r.top < v && v < r.bottom) return true;
+    }
+    return false;
+}
+
+bool Spanner::PiecesMeetRegion(GraphicPort* port, Page* page, WRegion* region) {
+    LayoutOnPage(port, page);
+    for (std::size_t i = 0; i < Pieces().Count(); ++i)
+        if (DrawPatch::RectMeetsRegion(port, Pieces().At(i), region)) return true;
+    return false;
+}
+
+void Spanner::AddBoundsFromAnchor(GraphicPort* port, Page* page, RectList& rects, WindowSheet* sheet) {
+    std::vector<DrawPatch*> anchors;
+    GetAnchors(anchors);
+    for (DrawPatch* anchor : anchors)
+        if (AnchorSheetQuery::SheetHolds(sheet, anchor)) return;
+    AddBoundsToRegion(port, page, rects, sheet);
+}
