@@ -9,11 +9,13 @@
 #include "model/marks/MarkIrreg.h"
 #include "model/marks/MarkOttava.h"
 #include "model/marks/MarkPedale.h"
+#include "model/marks/MarkSlur.h"
 #include "model/marks/MarkTrillo.h"
 #include "model/marks/MarkValue.h"
 #include "model/marks/Ottava.h"
 #include "model/marks/Pedale.h"
 #include "model/marks/SimpleFont.h"
+#include "model/marks/Slur.h"
 #include "model/marks/Stringa.h"
 #include "model/marks/TieValue.h"
 #include "model/marks/Trillo.h"
@@ -122,6 +124,7 @@
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/PedaleMarkPedaleRel.h"
 #include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SlurMarkSlurRel.h"
 #include "model/structure/relations/StaffConnStaffRel.h"
 #include "model/structure/relations/StaffCustomStaffBotRel.h"
 #include "model/structure/relations/StemNoteRel.h"
@@ -168,7 +171,7 @@ using BuiltClasses =
               Ornamenti, Pizzicato, Respiro, SuonoAperto, SuonoChiuso, Tilde, StaticClaf, MovingClaf,
               ClafSignature, TimeSignature, MultiPause, Coda, Time, TieValue, MarkValue, Irregular, MarkIrreg,
               Pedale, MarkPedale, Hairpin, MarkHairpin, Ottava, MarkOttava, Trillo, MarkTrillo, Endings,
-              MarkEndings>;
+              MarkEndings, Slur, MarkSlur>;
 
 // The role of a class as a whole: a pointer to the class itself.
 template <class B> struct Whole {
@@ -321,6 +324,7 @@ PointerFieldRules::PointerFieldRules() {
     AddRelation<OttavaMarkOttavaRel>(kRequired);
     AddRelation<TrilloMarkTrilloRel>(kRequired);
     AddRelation<EndingsMarkEndingsRel>(kRequired);
+    AddRelation<SlurMarkSlurRel>(kRequired);
 
     // The plain pointer fields, by their offset in the class that declares them.
     const std::vector<Place> strings = ObjectsOf<Stringa>(), fonts = ObjectsOf<ZunaFont>();
@@ -371,9 +375,11 @@ PointerFieldRules::PointerFieldRules() {
     AddField(ObjectsOf<Time>(), 20, false, fonts);     // the digits
     AddField(ObjectsOf<Time>(), 24, false, fonts);     // the note and its dots
     AddField(ObjectsOf<Time>(), 28, false, ObjectsOf<Tempo>());
-    AddField(ObjectsOf<MarkValue>(), 28, false, ObjectsOf<Measure>());     // the tied note's measure
-    AddField(ObjectsOf<MarkIrreg>(), 28, false, ObjectsOf<VoiceSymbol>()); // the marked symbol
-    AddField(ObjectsOf<MarkIrreg>(), 32, false, ObjectsOf<Measure>());     // its measure
+    for (int32_t offset : {12, 16, 20, 24})
+        AddField(ObjectsOf<Slur>(), offset, false, ObjectsOf<MeasureStaff>()); // the frames of the points
+    AddField(ObjectsOf<MarkValue>(), 28, false, ObjectsOf<Measure>());         // the tied note's measure
+    AddField(ObjectsOf<MarkIrreg>(), 28, false, ObjectsOf<VoiceSymbol>());     // the marked symbol
+    AddField(ObjectsOf<MarkIrreg>(), 32, false, ObjectsOf<Measure>());         // its measure
     // A sound event's mixer slot lies inside its document staff, one of eight
     // records of 36 bytes from 26 on; the staff itself follows.
     std::vector<Place> voiceSlots;
