@@ -2,26 +2,38 @@
 // the score window on its surface and kept as build/artifacts/handles-page.png:
 // an outlined square centred on every bar line above the top staff (and on
 // the last measure's right edge), one left of and above every staff, one just
-// beyond the free end of every stem, one on the middle of each tie's curve;
-// the selected ones are filled, and one that was selected and deselected
+// beyond the free end of every stem, one on the middle of each tie's curve,
+// one on each of a slur's four points, and on a tuplet's bracket ends, hook
+// ends and number; the selected ones are filled, and one that was selected and deselected
 // again is an outline once more.
 #include "display/WindowSheet.h"
 #include "display/WindowZuna.h"
+#include "display/handles/IrregularCP.h"
 #include "display/handles/MeasureCP.h"
+#include "display/handles/SlurAllCP.h"
 #include "display/handles/StaffCP.h"
 #include "display/handles/StemCP.h"
 #include "display/handles/TieValueCP.h"
+#include "model/marks/Irregular.h"
+#include "model/marks/MarkIrreg.h"
+#include "model/marks/MarkSlur.h"
 #include "model/marks/MarkValue.h"
+#include "model/marks/Slur.h"
 #include "model/marks/TieValue.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Note.h"
 #include "model/notes/Stem.h"
 #include "model/structure/coordinates/StemCrd.h"
+#include "model/structure/coordinates/VoiceCrd.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
+#include "model/structure/relations/MarkIrregIrregRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/SlurMarkSlurRel.h"
 #include "model/structure/relations/TieValueMarkValueRel.h"
+#include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "port/WinPort.h"
 #include "store/TrackedAllocation.h"
 #include "support/ScoreBuilder.h"
@@ -95,6 +107,23 @@ protected:
         TieValueMarkValueRel::Link(tie, lastMark);
         return tie;
     }
+    // A triplet of eighths in the violin's voice of the measure.
+    Irregular* Triplet(int system, int measure) {
+        Irregular* tuplet = Irregular::Create(3, 2);
+        for (int32_t x : {150, 450, 750}) {
+            ChordSpec spec;
+            spec.x = x;
+            spec.value = 8;
+            spec.steps = {8};
+            spec.direction = 1;
+            VoiceSymbol* symbol =
+                ScoreBuilder::ChordOf(score->Chord(window->GetPort(), Measure(system, measure), spec));
+            auto* mark = new MarkIrreg(symbol, Measure(system, measure));
+            VoiceSymbolAttributeRel::Link(symbol, mark);
+            MarkIrregIrregRel::Link(tuplet, mark);
+        }
+        return tuplet;
+    }
     ::Measure* Measure(int system, int measure) const { return score->MeasuresOf(system).at(measure); }
 
     struct Placed {
@@ -117,6 +146,13 @@ TEST_F(HandlesPage, BarLineStaffAndStemHandlesAreKeptAsAnArtifact) {
     Chords(1, 2, 1, {{6}, {6}}, {0, 0});
     TieValue* below = Tie(chords.at(chords.size() - 4).chordSymbol, chords.at(chords.size() - 3).chordSymbol);
     TieValue* above = Tie(chords.at(chords.size() - 2).chordSymbol, chords.at(chords.size() - 1).chordSymbol);
+    Irregular* tuplet = Triplet(1, 0);
+    MeasureStaff* slurred = score->MeasureStaffAt(Measure(0, 2), 0);
+    auto* slur =
+        new Slur(100, -500, 350, -1600, 650, -1600, 900, -500, slurred, slurred, slurred, slurred, 10);
+    auto* anchor = new MarkSlur();
+    MeasureStaffMeasStaffSymRel::Link(slurred, anchor);
+    SlurMarkSlurRel::Link(slur, anchor);
     window->Redraw();
 
     Document* doc = score->GetDocument();
@@ -158,6 +194,19 @@ TEST_F(HandlesPage, BarLineStaffAndStemHandlesAreKeptAsAnArtifact) {
                                               SystemCrd(doc, score->PageAt(0), score->SystemAt(0, 1)));
         if (tie == above) selected.push_back(handle);
     }
+    ::Measure* tupletMeasure = Measure(1, 0);
+    const VoiceCrd voice(doc, score->PageAt(0), score->SystemAt(0, 1), tupletMeasure, score->DocStaffAt(0),
+                         score->StaffAt(1, 0), score->MeasureStaffAt(tupletMeasure, 0),
+                         score->VoiceAt(tupletMeasure, 0));
+    IrregularCP* tupletHandles = IrregularCP::Make(window->GetPort(), tuplet, voice);
+    ASSERT_NE(tupletHandles, nullptr);
+    window->AddControlPoint(tupletHandles);
+    selected.push_back(tupletHandles->Points().back());
+    SlurAllCP* slurHandles =
+        SlurAllCP::Make(window->GetPort(), slur, SystemCrd(doc, score->PageAt(0), score->SystemAt(0, 0)));
+    ASSERT_NE(slurHandles, nullptr);
+    window->AddControlPoint(slurHandles);
+    selected.push_back(slurHandles->Points().at(1));
     window->Update();
     for (ControlPoint* handle : selected)
         handle->SetSelected(true, window.get());
