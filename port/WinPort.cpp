@@ -330,7 +330,8 @@ void WinPort::DrawPathOutline(GraphicPath* path) {
                      upper->_v3, lower->_h1, lower->_v1, lower->_h2, lower->_v2, lower->_h3, lower->_v3};
     for (int i = 0; i < 7; ++i)
         ToDevice(p[2 * i], p[2 * i + 1]);
-    // Both curves flattened into one polygon, filled and outlined in black.
+    // Both curves flattened into one polygon, filled and outlined in the pen's
+    // colour: black, or grey for a hidden symbol drawn grey.
     constexpr int kSteps = 32;
     std::vector<gdi::IntPoint> points;
     for (int curve = 0; curve < 2; ++curve) {
@@ -344,9 +345,10 @@ void WinPort::DrawPathOutline(GraphicPath* path) {
             points.push_back(gdi::IntPoint{int32_t(std::lround(x)), int32_t(std::lround(y))});
         }
     }
-    SelectBlackPen();
-    _hdc->SelectBrush(gdi::Brush::StockBlack());
+    _hdc->SelectPen(gdi::Pen::Cosmetic(_penColor, gdi::Pen::Style::Solid));
+    _hdc->SelectBrush(gdi::Brush::Solid(_penColor));
     _hdc->Polygon(points.data(), static_cast<int>(points.size()));
+    SelectBlackPen();
     _hdc->SelectBrush(gdi::Brush::StockHollow());
 }
 

@@ -162,9 +162,13 @@ Rect Endings::MakePiece(GraphicPort* port, const MeasureCrd& start, const Measur
     PieceExtent(port, top, bottom);
     System* system = start.system;
     const int32_t margin = PageLeftMargin(start.page);
+    // Widened at the bracket's own ends, which hold the hooks; at a system
+    // break the line stops at the system's edge, as the staff lines do.
+    const int32_t leftMargin = start.measure == StartMeasure() ? kPieceMargin : 0;
+    const int32_t rightMargin = end.measure == EndMeasure() ? kPieceMargin : 0;
     return Rect{
-        MeasureLeft(start.measure) - SystemLeft(system) - kPieceMargin + margin, top + SystemTop(system),
-        MeasureRight(end.measure) - SystemLeft(system) + kPieceMargin + margin, bottom + SystemTop(system)};
+        MeasureLeft(start.measure) - SystemLeft(system) - leftMargin + margin, top + SystemTop(system),
+        MeasureRight(end.measure) - SystemLeft(system) + rightMargin + margin, bottom + SystemTop(system)};
 }
 
 // The line and the hooks, whichever way a hook was dragged, and the label's

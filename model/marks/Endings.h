@@ -70,7 +70,8 @@ public:
     Point StartPoint(GraphicPort* port) override;
     Point EndPoint(GraphicPort* port) override;
     void DrawShape(GraphicPort* port, Document* document, Page* page, System* system) override;
-    // From 100 left of the run's first measure to 100 right of its last, on every system.
+    // From the left edge of the run's first measure to the right edge of its
+    // last, widened by 100 where the bracket itself begins or ends.
     Rect MakePiece(GraphicPort* port, const MeasureCrd& start, const MeasureCrd& end) override;
     SpannerPieces& Pieces() override;
     void GetAnchors(std::vector<DrawPatch*>& anchors) override;

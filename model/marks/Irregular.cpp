@@ -49,6 +49,8 @@ constexpr int32_t kInkPad = 25;
 // The hooks and thickness a new tuplet gets.
 constexpr int32_t kNewHook = 1000;
 constexpr int32_t kNewThickness = 10;
+// The number format that writes the ratio n:m; any other writes n alone.
+constexpr uint8_t kRatioFormat = 1;
 
 Irregular::SpaceReader gSpaceReader = nullptr;
 
@@ -224,7 +226,7 @@ bool MarkPoint(Irregular* tuplet, GraphicPort* port, MarkIrreg* mark, bool last,
         y = rest->GetOffset().v * lt / kThousandths + raise;
     } else if (auto* chord = dynamic_cast<Chords*>(symbol)) {
         note = FirstNoteOf(chord);
-        Check(!last || note != nullptr, "n", "Irregular", 578);
+        // A chord without notes (a damaged file) has no end: nothing is drawn.
         stem = note ? StemNoteRel::GetStem(note) : nullptr;
         if (!stem) return false;
         const Point origin = stem->ComputeOrigin(port);
@@ -288,7 +290,7 @@ bool Irregular::LayOut(GraphicPort* port, Figure& figure) {
     figure.lineSpace = l;
     figure.thickness = _thickness * l / kPercent;
     char text[32];
-    if (gNoteSymbols.tupletNumberFormat == 1)
+    if (gNoteSymbols.tupletNumberFormat == kRatioFormat)
         std::snprintf(text, sizeof text, "%d:%d", int(_n), int(_m));
     else
         std::snprintf(text, sizeof text, "%d", int(_n));

@@ -142,9 +142,10 @@ void Ottava::DrawShape(GraphicPort* port, Document*, Page* page, System* system)
 // Over the start and the end point, so that an end moved up or down keeps
 // its hook inside the piece.
 bool Ottava::PieceExtent(GraphicPort* port, int32_t& top, int32_t& bottom) {
-    const int32_t s = StartMeasureStaff()->GetStaff()->GetLineSpace();
+    Staff* staff = StartMeasureStaff()->GetStaff();
+    const int32_t s = staff->GetLineSpace();
     Rect box;
-    if (s < kSmallestLineSpace || !SignBox(port, s, box)) return false;
+    if (!EndsPlaceable(port, staff) || !SignBox(port, s, box)) return false;
     const int32_t y1 = StartPoint(port).v, y2 = EndPoint(port).v;
     top = std::min(y1, y2) + box.top - s;
     bottom = std::max(y1, y2) + box.bottom + s;

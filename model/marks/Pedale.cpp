@@ -98,8 +98,9 @@ void Pedale::DrawShape(GraphicPort* port, Document*, Page* page, System* system)
 
 // Over both points, so that an end moved up or down stays inside its piece.
 bool Pedale::PieceExtent(GraphicPort* port, int32_t& top, int32_t& bottom) {
-    const int32_t s = StartMeasureStaff()->GetStaff()->GetLineSpace();
-    if (s < kSmallestLineSpace) return false;
+    Staff* staff = StartMeasureStaff()->GetStaff();
+    const int32_t s = staff->GetLineSpace();
+    if (!EndsPlaceable(port, staff)) return false;
     const int32_t y1 = StartPoint(port).v, y2 = EndPoint(port).v;
     top = std::min(y1, y2) - kStrokeSpaces * s;
     bottom = std::max(y1, y2) + s;

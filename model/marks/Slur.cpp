@@ -29,10 +29,6 @@ constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16), 
 constexpr int32_t kInkPad = 25;
 using Ends = StaffSpannerEnds<SlurMarkSlurRel>;
 
-// The printing flag of the Draw under way: the frame draws each piece
-// through DrawShape, which has no flag of its own. Main thread only.
-bool gPrinting = false;
-
 Measure* MeasureOf(MeasureStaff* measureStaff) {
     return measureStaff ? MeasureMeasureStaffRel::GetMeasure(measureStaff) : nullptr;
 }
@@ -169,17 +165,21 @@ Point Slur::StartPoint(GraphicPort* port) {
 
 Point Slur::EndPoint(GraphicPort* port) {
     Staff* staff = _anchors[kPoints - 1] ? _anchors[kPoints - 1]->GetStaff() : nullptr;
-    return SystemPoint(port, EndMeasure(), staff, _points[6], _points[7]);
+    return SystemPoint(port, EndMeasure(), staff, _points[2 * (kPoints - 1)], _points[2 * kPoints - 1]);
 }
 
 // Every point with its own measure and staff, in running x: in the frame of
 // one system the points of other systems lie where the curve continues.
-void Slur::DrawShape(GraphicPort* port, Document*, Page* page, System* system) {
+void Slur::DrawShape(GraphicPort* port, Document* document, Page* page, System* system) {
+    DrawFigure(port, document, page, system, false);
+}
+
+void Slur::DrawFigure(GraphicPort* port, Document*, Page* page, System* system, bool printing) {
     Place p[kPoints];
     for (int k = 0; k < kPoints; ++k)
         if (!PointPlace(port, k, p[k])) return;
     SetSystemOrigin(port, page, system);
-    GraphicPath* path = gPrinting ? port->OpenPath() : nullptr;
+    GraphicPath* path = printing ? port->OpenPath() : nullptr;
     port->DrawBezier(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y);
     if (path) {
         // The second curve, its inner points the thickness lower, is recorded
@@ -224,11 +224,14 @@ void Slur::LayoutOnPage(GraphicPort* port, Page* page) {
     Spanner::LayoutOnPage(port, page);
 }
 
+void Slur::PrepareLayout(GraphicPort* port) {
+    Prepare(port);
+}
+
+// The points are sorted before the frame reads where the walk starts.
 void Slur::Draw(GraphicPort* port, Page* page, bool printing) {
     if (!Prepare(port)) return;
-    gPrinting = printing;
-    Spanner::Draw(port, page);
-    gPrinting = false;
+    Spanner::Draw(port, page, printing);
 }
 
 void Slur::AddBoundsToRegion(GraphicPort* port, Page* page, RectList& rects, WindowSheet* sheet) {

@@ -100,8 +100,11 @@ public:
     Measure* EndMeasure() override;
     Point StartPoint(GraphicPort* port) override;
     Point EndPoint(GraphicPort* port) override;
-    // The curve, or the crescent while printing (Draw's flag).
+    // The curve as on screen.
     void DrawShape(GraphicPort* port, Document* document, Page* page, System* system) override;
+    // The curve, or the filled crescent when printing.
+    void DrawFigure(GraphicPort* port, Document* document, Page* page, System* system,
+                    bool printing) override;
     // From point 0's x exactly when the run starts in its measure, to point
     // 3's x when it ends in its measure; vertically the stored extent with the
     // thickness and the pen.
@@ -119,6 +122,8 @@ public:
 
 protected:
     bool PieceExtent(GraphicPort* port, int32_t& top, int32_t& bottom) override;
+    // Sorts the points and takes the extent.
+    void PrepareLayout(GraphicPort* port) override;
 
 private:
     friend struct RecordLayout<Slur>;

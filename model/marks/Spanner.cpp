@@ -59,6 +59,19 @@ Point Spanner::SystemPoint(GraphicPort* port, Measure* measure, Staff* staff, in
     return Point{place.x - (system ? SystemLeft(system) : 0), place.y};
 }
 
+bool Spanner::EndsPlaceable(GraphicPort* port, Staff* staff) {
+    Place place;
+    const int32_t lineSpace = staff ? staff->GetLineSpace() : 0;
+    return RunningPlace(port, StartMeasure(), staff, lineSpace, 0, 0, place) &&
+           RunningPlace(port, EndMeasure(), staff, lineSpace, 0, 0, place);
+}
+
+void Spanner::DrawFigure(GraphicPort* port, Document* document, Page* page, System* system, bool) {
+    DrawShape(port, document, page, system);
+}
+
+void Spanner::PrepareLayout(GraphicPort*) {}
+
 void Spanner::SetSystemOrigin(GraphicPort* port, Page* page, System* system) {
     port->SetOrigin(OriginH(system, page), OriginV(system));
 }
@@ -91,6 +104,7 @@ void Spanner::ClearPieces() {
 // page end it too.
 void Spanner::LayoutOnPage(GraphicPort* port, Page* page) {
     ClearPieces();
+    PrepareLayout(port);
     Measure* last = EndMeasure();
     MeasureCrd cur(nullptr, nullptr, nullptr, nullptr);
     if (!last || !CoordinateOf(StartMeasure(), cur)) return;
@@ -115,8 +129,8 @@ void Spanner::LayoutOnPage(GraphicPort* port, Page* page) {
     append(prev);
 }
 
-void Spanner::DrawPiece(GraphicPort* port, Document* document, Page* page, const Rect& piece,
-                        System* system) {
+void Spanner::DrawPiece(GraphicPort* port, Document* document, Page* page, const Rect& piece, System* system,
+                        bool printing) {
     // A port without a clip keeps the region it is given: start from the
     // open plane so that the piece alone clips then.
     WRegion* saved = port->NewRegion();
@@ -128,14 +142,14 @@ void Spanner::DrawPiece(GraphicPort* port, Document* document, Page* page, const
     port->RectRegion(own, &topLeft, &bottomRight);
     WRegion* clip = port->SectRegions(own, saved);
     port->SetClip(clip);
-    DrawShape(port, document, page, system);
+    DrawFigure(port, document, page, system, printing);
     port->SetClip(saved);
     delete clip;
     delete own;
     delete saved;
 }
 
-void Spanner::Draw(GraphicPort* port, Page* page) {
+void Spanner::Draw(GraphicPort* port, Page* page, bool printing) {
     Measure* first = StartMeasure();
     MeasureCrd crd(nullptr, nullptr, nullptr, nullptr);
     if (!CoordinateOf(first, crd)) return;
@@ -148,7 +162,7 @@ void Spanner::Draw(GraphicPort* port, Page* page) {
     LayoutOnPage(port, page);
     Document* document = DocumentPageRel::GetDocument(page);
     for (std::size_t i = 0; i < Pieces().Count() && systems.system; ++i) {
-        DrawPiece(port, document, page, Pieces().At(i), systems.system);
+        DrawPiece(port, document, page, Pieces().At(i), systems.system, printing);
         walk.Next();
     }
 }

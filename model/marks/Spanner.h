@@ -45,7 +45,8 @@ class Spanner {
 public:
     virtual ~Spanner();
 
-    // The measures of the first and the last anchor; null without anchors.
+    // The measures where the symbol's walk starts and ends: those of its
+    // first and last anchor. The layout does nothing when either is null.
     virtual Measure* StartMeasure() = 0;
     virtual Measure* EndMeasure() = 0;
     // The stored points as positions relative to the left and top of their
@@ -54,6 +55,9 @@ public:
     virtual Point EndPoint(GraphicPort* port) = 0;
     // Draws the whole figure in the frame of the system (sets and resets the origin).
     virtual void DrawShape(GraphicPort* port, Document* document, Page* page, System* system) = 0;
+    // The figure as printed or on screen: DrawShape, unless a class draws
+    // differently on paper (a slur's filled crescent).
+    virtual void DrawFigure(GraphicPort* port, Document* document, Page* page, System* system, bool printing);
     // The piece of a run of measures of one system, from `start` to `end`
     // (page units): by default from the start point less 100 when the run
     // starts at the first anchor's measure, else the left edge of its first
@@ -72,11 +76,12 @@ public:
     // symbol that does not reach the page leaves the list empty.
     void LayoutOnPage(GraphicPort* port, Page* page);
     void ClearPieces();
-    // DrawShape in the system's frame, clipped to the piece within the port's current clip.
-    void DrawPiece(GraphicPort* port, Document* document, Page* page, const Rect& piece, System* system);
+    // DrawFigure in the system's frame, clipped to the piece within the port's current clip.
+    void DrawPiece(GraphicPort* port, Document* document, Page* page, const Rect& piece, System* system,
+                   bool printing = false);
     // Draws every piece on the page, the n-th in the frame of the n-th system
     // of the page that the symbol reaches.
-    void Draw(GraphicPort* port, Page* page);
+    void Draw(GraphicPort* port, Page* page, bool printing = false);
     // Appends a copy of every piece on the page.
     void AddBoundsToRegion(GraphicPort* port, Page* page, RectList& rects, WindowSheet* sheet);
     // Lays out on the page; true when the point lies strictly inside a piece.
@@ -112,6 +117,14 @@ protected:
     // The vertical extent of a piece relative to the system's top, top above
     // bottom; false when the symbol cannot be placed (no piece).
     virtual bool PieceExtent(GraphicPort* port, int32_t& top, int32_t& bottom) = 0;
+    // Run by every layout after the class list is emptied and before the
+    // walk, for a class that puts its points in order or measures itself
+    // first; by default nothing.
+    virtual void PrepareLayout(GraphicPort* port);
+    // Whether both ends can be placed on the staff at its line space: the
+    // figure is drawn in the frame of that staff, and a piece is made only
+    // for what can be drawn.
+    bool EndsPlaceable(GraphicPort* port, Staff* staff);
     // Sets the origin to the system's frame on the page.
     static void SetSystemOrigin(GraphicPort* port, Page* page, System* system);
 };

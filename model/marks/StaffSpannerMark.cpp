@@ -16,14 +16,14 @@ void StaffSpannerMark::AddBoundsToRegion(GraphicPort* port, Page* page, RectList
     if (Spanner* spanner = GetSpanner()) spanner->AddBoundsFromAnchor(port, page, rects, sheet);
 }
 
-void StaffSpannerMark::Draw(GraphicPort* port, Page* page, bool) {
+void StaffSpannerMark::Draw(GraphicPort* port, Page* page, bool printing) {
     SetStaffMeasureSymbolContext(port, this);
     Spanner* spanner = GetSpanner();
     if (!spanner) {
         MissingSpanner();
         return;
     }
-    spanner->Draw(port, page);
+    spanner->Draw(port, page, printing);
 }
 
 bool StaffSpannerMark::HitTest(GraphicPort* port, Page* page, int32_t h, int32_t v) {

@@ -22,8 +22,9 @@ public:
     // Sets the staff-measure context; unless an anchor of the same symbol is
     // already in the sheet, the rectangles of every piece of the symbol on the page.
     void AddBoundsToRegion(GraphicPort* port, Page* page, RectList& rects, WindowSheet* sheet) override;
-    // Sets the context and draws the whole symbol on the page; an anchor
-    // without its symbol is a consistency failure (MissingSpanner).
+    // Sets the context and draws the whole symbol on the page, passing the
+    // printing flag on (only a figure that prints differently reads it); an
+    // anchor without its symbol is a consistency failure (MissingSpanner).
     void Draw(GraphicPort* port, Page* page, bool printing) override;
     // Sets the context; true strictly inside a piece of the symbol on the page.
     bool HitTest(GraphicPort* port, Page* page, int32_t h, int32_t v) override;

@@ -134,8 +134,9 @@ void Trillo::DrawShape(GraphicPort* port, Document*, Page* page, System* system)
 }
 
 bool Trillo::PieceExtent(GraphicPort* port, int32_t& top, int32_t& bottom) {
-    const int32_t s = StartMeasureStaff()->GetStaff()->GetLineSpace();
-    if (s < kSmallestLineSpace || !_sign) return false;
+    Staff* staff = StartMeasureStaff()->GetStaff();
+    const int32_t s = staff->GetLineSpace();
+    if (!EndsPlaceable(port, staff) || !_sign) return false;
     const int32_t y = StartPoint(port).v;
     Rect signBox;
     _sign->GetBounds(signBox, port, s, kGlyphSize);

@@ -1,5 +1,6 @@
 #include "model/structure/document/ScoreLoadCheck.h"
 
+#include "model/marks/SpannerLoadCheck.h"
 #include "model/notes/Claf.h"
 #include "model/notes/ClafKinds.h"
 #include "model/notes/TempoMarkLoadCheck.h"
@@ -45,7 +46,7 @@ bool ScoreStructureLoadable(Document* document) {
     auto measureLoadable = [&](Measure* measure) {
         const ClassRegistration* kind = pool->ClassRecordOf(measure);
         return (kind == &Measure::Record || kind == &MultiMeasure::Record) && measure->IsLoadable() &&
-               ClefKindsKnown(measure) && TempoMarksLoadable(measure);
+               ClefKindsKnown(measure) && TempoMarksLoadable(measure) && SpannerAnchorsLoadable(measure);
     };
     auto docStaffLoadable = [&](DocStaff* docStaff) {
         return pool->ClassRecordOf(docStaff) == &DocStaff::Record && docStaff->IsLoadable();

@@ -164,6 +164,22 @@ TEST_F(IrregularTest, HiddenTupletsFollowTheGreyAndDoNotPrintSwitches) {
     }
 }
 
+TEST_F(IrregularTest, AHiddenArcDrawnGreyIsFilledGrey) {
+    Irregular* tuplet = Tuplet(0, {100, 450, 800}, 3, 2);
+    gNoteSymbols.tupletBracketShape = Irregular::kArc;
+    tuplet->SetHidden(1);
+    SetPrefGreyTuplets(1);
+    surface.Clear();
+    tuplet->Draw(&port, ThePage(), false);
+    ASSERT_EQ(port.fills.size(), 1u);
+    int black = 0;
+    for (int y = 0; y < surface.image.height(); ++y)
+        for (int x = 0; x < surface.image.width(); ++x)
+            black += surface.Ink(x, y) && qGray(surface.image.pixel(x, y)) == 0;
+    EXPECT_GT(surface.InkCount(), 0);
+    EXPECT_EQ(black, 0);
+}
+
 TEST_F(IrregularTest, TheDocumentCheckRefusesARatioBelowOne) {
     Irregular* tuplet = Tuplet(0, {100, 450, 800}, 3, 2);
     EXPECT_EQ(DocumentCheck::FirstFault(Pool()), nullptr);

@@ -9,6 +9,7 @@
 #include "model/marks/SpannerAnchors.h"
 #include "model/notes/Dinamiche.h"
 #include "model/structure/relations/PedaleMarkPedaleRel.h"
+#include "model/structure/staves/Staff.h"
 #include "store/DebugMemory.h"
 #include "store/PersistentClasses.h"
 #include "support/PersistentFrameChecks.h"
@@ -145,6 +146,22 @@ TEST_F(SpannerFrameTest, EachPieceDrawsTheWholeFigureInItsSystemsFrame) {
     EXPECT_EQ(port.CallsNamed("SetClip").size(), 4u);
 }
 
+// On the page after a page break the line is drawn once more, in the frame
+// of that page's first system.
+TEST_F(SpannerFrameTest, APieceOnTheNextPageIsDrawnInThatPagesFirstSystem) {
+    Line(7, 8);
+    for (int page : {0, 1}) {
+        port.Clear();
+        marks[page]->Draw(&port, PageAt(page), false);
+        const System* system = SystemOf(7 + page);
+        const std::vector<PortCall> origins = port.CallsNamed("SetOrigin");
+        ASSERT_EQ(origins.size(), 2u) << page;
+        EXPECT_EQ(origins[0].args,
+                  (std::vector<long long>{system->GetLeft() - ScoreBuilder::kLeftMargin, -system->GetTop()}));
+        EXPECT_EQ(port.CallsNamed("DrawLine").size(), 3u) << page;
+    }
+}
+
 // A pedal line that is just made has both points together: its three strokes
 // make one vertical stroke up two line spaces.
 TEST_F(SpannerFrameTest, ANewPedalLineDrawsOneStroke) {
@@ -157,6 +174,21 @@ TEST_F(SpannerFrameTest, ANewPedalLineDrawsOneStroke) {
     for (const PortCall& call : port.CallsNamed("DrawLine"))
         drawn.push_back(call.args);
     EXPECT_EQ(drawn, (std::vector<std::vector<long long>>{{x, up, x, y}, {x, y, x, up}, {x, up, x, y}}));
+}
+
+// A staff without line space or a measure without usable width (a damaged
+// file) places nothing: no piece, no stroke.
+TEST_F(SpannerFrameTest, NothingIsPlacedWithoutLineSpaceOrUsableWidth) {
+    for (int damage : {0, 1}) {
+        Line(1, 2);
+        if (damage == 0) score->StaffAt(0, 0)->SetLineSpace(1);
+        if (damage == 1) MeasureAt(2)->SetRight(MeasureAt(2)->GetLeft() + Header(2));
+        port.Clear();
+        marks[0]->Draw(&port, PageAt(0), false);
+        EXPECT_TRUE(port.CallsNamed("DrawLine").empty()) << damage;
+        EXPECT_TRUE(Laid(static_cast<Pedale*>(marks[0]->GetSpanner()), 0).empty()) << damage;
+        score->StaffAt(0, 0)->SetLineSpace(kLineSpace);
+    }
 }
 
 TEST_F(SpannerFrameTest, NothingIsDrawnOnAPageTheSymbolDoesNotReach) {
@@ -224,6 +256,18 @@ TEST_F(SpannerFrameTest, AScoreOfPedalLinesIsSavedAndReloadedByteForByte) {
     ASSERT_EQ(LoadBytes(saved), LoadResult::Loaded);
     EXPECT_EQ(SaveBytes(), saved);
 }
+
+// A line one of whose anchors lies in no measure staff (a damaged file)
+// cannot be laid out: the document is refused.
+class SpannerAnchorLoadTest : public SpannerFrameTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SpannerAnchorLoadTest, ADocumentWithAnAnchorCutLooseIsRefused) {
+    Line(3, 5);
+    if (GetParam()) MeasureStaffMeasStaffSymRel::Unlink(marks[2]);
+    ASSERT_EQ(LoadBytes(SaveBytes()), LoadResult::Loaded);
+    EXPECT_EQ(static_cast<Document*>(Pool().RootDocument())->IsLoadable(), !GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(Damage, SpannerAnchorLoadTest, ::testing::Bool());
 
 TEST_F(SpannerFrameTest, AClonedLineHasTheSamePointsAndNoAnchors) {
     Pedale* line = Line(3, 4, 150, 850);

@@ -1,7 +1,7 @@
 #pragma once
 
 // A score page for the tests of ties, tuplets and slurs: the test-support
-// score (a violin staff and a piano pair, line space 100) on one page of two
+// score (a violin staff and a piano pair, line space 100) on one page of three
 // systems of two measures each, every preference applied, drawn on a window
 // port over a white surface at four times the normal zoom. The port logs the
 // curves it strokes, the paths it fills and the lines it draws, in the
@@ -84,12 +84,12 @@ protected:
         TestApplication();
         port._zoomRatio = 400;
         port.SetHDC(&surface.dc);
-        score.emplace().Pages({2}).AllPreferences(&port).Staves(&port).Measures(2);
+        score.emplace().Pages({3}).AllPreferences(&port).Staves(&port).Measures(2);
         ApplyAllPreferences(score->GetDocument());
     }
 
     Page* ThePage() const { return score->PageAt(0); }
-    // Measures 0 and 1 lie in the first system, 2 and 3 in the second.
+    // Measures 0 and 1 lie in the first system, 2 and 3 in the second, 4 and 5 in the third.
     Measure* MeasureAt(int index) const { return score->MeasuresOf(index / 2).at(index % 2); }
     System* SystemOf(int measure) const { return score->SystemAt(0, measure / 2); }
     Stem* Chord(int measure, int32_t x, std::vector<int16_t> steps, uint8_t direction, int docStaff = 0) {

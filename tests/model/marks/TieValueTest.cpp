@@ -121,6 +121,22 @@ TEST_F(TieValueTest, ATieAcrossASystemBreakHasOnePieceInEachNotesSystem) {
     EXPECT_EQ(port.GetOrigin(), (Point{0, 0}));
 }
 
+// Over two breaks: the second piece stands in the last note's system, not in the system after the first.
+TEST_F(TieValueTest, ATieOverTwoSystemBreaksDrawsItsSecondPieceInTheLastNotesSystem) {
+    TieValue* tie =
+        Tie(Chord(1, 800, {6}, Stem::kDown)->FirstNote(), Chord(4, 150, {6}, Stem::kDown)->FirstNote());
+    RectList rects;
+    tie->AddBoundsToRegion(&port, ThePage(), rects, nullptr);
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_EQ(rects[1].left, MeasureAt(4)->GetLeft() - DrawContextGeometry::SystemLeft(SystemOf(4)) +
+                                 DrawContextGeometry::PageLeftMargin(ThePage()));
+    port.Forget();
+    tie->Draw(&port, ThePage(), false);
+    ASSERT_EQ(port.curves.size(), 2u);
+    EXPECT_EQ(port.curves[0].origin.v, -DrawContextGeometry::SystemTop(SystemOf(1)));
+    EXPECT_EQ(port.curves[1].origin.v, -DrawContextGeometry::SystemTop(SystemOf(4)));
+}
+
 TEST_F(TieValueTest, PrintedTiesAreFilledCrescentsAndScreenTiesOneCurve) {
     Note* first = Chord(0, 200, {4}, Stem::kUp)->FirstNote();
     Note* last = Chord(0, 800, {4}, Stem::kUp)->FirstNote();
