@@ -140,14 +140,16 @@ TEST_F(PointHandlesTest, SelectingASelectedHandleRedrawsNothing) {
 
 TEST_F(PointHandlesTest, DeselectingAllEmptiesEverySelectedSquare) {
     const std::vector<MeasureCP*> handles = ShowBarLines(0);
-    handles[0]->SetSelected(true, window.get());
+    ASSERT_GE(handles.size(), 3u);
+    handles[1]->SetSelected(true, window.get());
     handles[2]->SetSelected(true, window.get());
     window->DeselectAllControlPoints();
     window->Update();
-    for (MeasureCP* handle : handles) {
+    for (MeasureCP* handle : handles)
         EXPECT_FALSE(handle->IsSelected());
-        EXPECT_FALSE(Ink(Middle(handle)));
-    }
+    // The first bar line's handle lies on the bracket's top tip; the others on white paper.
+    for (std::size_t i = 1; i < handles.size(); ++i)
+        EXPECT_FALSE(Ink(Middle(handles[i]))) << i;
 }
 
 TEST_F(PointHandlesTest, ARemovedHandleLeavesTheSheetTheRingAndThePage) {
