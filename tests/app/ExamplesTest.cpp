@@ -1,10 +1,53 @@
 #include "ShellFixture.h"
 
 #include "app/CZunaWinDoc.h"
+#include "app/CZunaWinView.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "port/WinPort.h"
+#include "support/MinuetScore.h"
+#include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+
+namespace {
+
+// The device pixel of a page point at the view's zoom and scroll.
+QPoint DevicePoint(CZunaWinView* view, int32_t h, int32_t v) {
+    view->GetPort()->ScaleToDevice(h);
+    view->GetPort()->ScaleToDevice(v);
+    return QPoint(h - view->HorizontalPosition() * view->HorizontalStep(),
+                  v - view->VerticalPosition() * view->VerticalStep());
+}
+
+bool Ink(const QImage& image, int x, int y) {
+    return image.pixel(x, y) != qRgb(255, 255, 255);
+}
+
+// The ink of a five-line staff and a line space above and below it, the rows
+// of its lines and the next row left out, from x to right: the notes, ledger
+// lines and stems there.
+int InkBetweenLines(const QImage& image, const std::vector<int>& lines, int left, int right) {
+    int count = 0;
+    const int space = lines[1] - lines[0];
+    for (int y = lines.front() - space; y <= lines.back() + space; ++y) {
+        bool onLine = false;
+        for (int line : lines)
+            onLine = onLine || y == line || y == line + 1;
+        if (onLine) continue;
+        for (int x = left; x < right; ++x)
+            count += Ink(image, x, y);
+    }
+    return count;
+}
+
+} // namespace
 
 // The example documents of examples/, made with the project's own model code.
 // Set ZUNA_WRITE_EXAMPLES to a folder (the repository's examples/) to write
@@ -31,5 +74,53 @@ TEST_F(ShellFixture, TheExampleDocumentsAreWrittenAndOpen) {
             << example.name;
         EXPECT_NE(app->OpenDocument(path), nullptr) << example.name;
     }
+    const QString minuet = QDir(target).filePath("minuet-in-g.zun");
+    ASSERT_TRUE(WriteMinuetScore(minuet));
+    EXPECT_NE(app->OpenDocument(minuet), nullptr);
+    EXPECT_TRUE(messages.empty());
+}
+
+// The committed minuet opens in a score window on its first page, and the
+// notes of every measure of the first system are drawn in both staves (an
+// empty staff has ink on its lines only).
+TEST_F(ShellFixture, TheMinuetOpensWithItsFirstPageDrawnWithNotes) {
+    auto* document = static_cast<CZunaWinDoc*>(
+        app->OpenDocument(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")));
+    ASSERT_NE(document, nullptr);
+    CZunaWinView* view = document->ScoreView();
+    ASSERT_NE(view, nullptr);
+    Page* page = view->GetPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetNumber(), 1);
+    view->resize(1300, 800);
+    constexpr int16_t kTwoHundred = 6;
+    view->ApplyZoomChoice(kTwoHundred);
+    view->SetScrollState(0, 0);
+    view->UpdateNow();
+    const QImage& image = view->GetSurface().Image();
+
+    System* system = Children<PageSystemRel>(page).Next();
+    ASSERT_NE(system, nullptr);
+    int measures = 0;
+    for (Measure* measure : Children<SystemMeasureRel>(system)) {
+        ++measures;
+        const int32_t left = page->GetLeftMargin() + measure->GetLeft() - system->GetLeft();
+        const int32_t right = page->GetLeftMargin() + measure->GetRight() - system->GetLeft();
+        for (int32_t staffTop : {0, ScoreBuilder::kPianoBassTop}) {
+            std::vector<int> lines;
+            for (int line = 0; line < 5; ++line)
+                lines.push_back(
+                    DevicePoint(view, left, system->GetTop() + staffTop + line * ScoreBuilder::kLineSpace)
+                        .y());
+            const int from = DevicePoint(view, left, 0).x() + 3;
+            const int to = DevicePoint(view, right, 0).x() - 3;
+            ASSERT_GT(to, from);
+            ASSERT_LT(to, image.width());
+            ASSERT_LT(lines.back(), image.height());
+            EXPECT_GT(InkBetweenLines(image, lines, from, to), 40)
+                << "measure " << measure->GetNumber() << " staff at " << staffTop;
+        }
+    }
+    EXPECT_EQ(measures, MinuetScore::kMeasuresPerSystem);
     EXPECT_TRUE(messages.empty());
 }
