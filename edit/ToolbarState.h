@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/marks/CursorModeQuery.h"
+
 #include <cstdint>
 
 // What the editing code reads of the main toolbar, which lives in the shell:
@@ -17,7 +19,11 @@ public:
         int16_t (*currentVoice)();
         bool (*allVoicesShown)();
     };
-    static void Install(const Readers& readers) { _readers = readers; }
+    // Also hands the cursor mode to the model, where slurs read it.
+    static void Install(const Readers& readers) {
+        _readers = readers;
+        CursorModeQuery::Install(readers.cursorMode);
+    }
 
     static int32_t CursorMode() { return _readers.cursorMode ? _readers.cursorMode() : kArrowMode; }
     // 1 .. 8; 1 when all voices are shown.

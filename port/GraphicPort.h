@@ -144,6 +144,10 @@ public:
     virtual void RescaleRegion(WRegion* region) = 0;                  // 72
     virtual void GetCharBoundsDevice(Rect& out, unsigned char c) = 0; // 73
 
+    // Fills a closed path of two recorded curves, the first forward and the
+    // second backward (from the first one's end to its start), in the pen's colour.
+    void FillPath(GraphicPath* path) { DrawPathOutline(path); }
+
     // Public by design: the score window and the zoom command write it directly.
     int16_t _zoomRatio;
 

@@ -14,6 +14,8 @@
 #include "port/WinRegion.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 bool KeyDown(PortInput::Key key) {
@@ -320,18 +322,34 @@ void WinPort::DrawPathOutline(GraphicPath* path) {
     Check(path != nullptr, "p", "WinPort", __LINE__);
     auto* upper = dynamic_cast<BezierObject*>(path->First());
     auto* lower = upper ? dynamic_cast<BezierObject*>(path->Next(upper)) : nullptr;
-    // The outline joins exactly two curves, the second run backwards.
+    // The outline joins exactly two curves: the second, recorded backward,
+    // runs from the first one's end back to its start.
     Check(upper && lower && path->Count() == 2, "p->Count() == 2", "WinPort", __LINE__);
     if (!_hdc) return;
-    _hdc->SelectBrush(gdi::Brush::StockBlack());
     int32_t p[14] = {upper->_h0, upper->_v0, upper->_h1, upper->_v1, upper->_h2, upper->_v2, upper->_h3,
-                     upper->_v3, lower->_h2, lower->_v2, lower->_h1, lower->_v1, lower->_h0, lower->_v0};
-    gdi::IntPoint points[7];
-    for (int i = 0; i < 7; ++i) {
+                     upper->_v3, lower->_h1, lower->_v1, lower->_h2, lower->_v2, lower->_h3, lower->_v3};
+    for (int i = 0; i < 7; ++i)
         ToDevice(p[2 * i], p[2 * i + 1]);
-        points[i] = gdi::IntPoint{p[2 * i], p[2 * i + 1]};
+    // Both curves flattened into one polygon, filled and outlined in the pen's
+    // colour: black, or grey for a hidden symbol drawn grey.
+    constexpr int kSteps = 32;
+    std::vector<gdi::IntPoint> points;
+    for (int curve = 0; curve < 2; ++curve) {
+        const int32_t* c = p + 6 * curve;
+        for (int step = curve == 0 ? 0 : 1; step <= kSteps; ++step) {
+            const double t = double(step) / kSteps, u = 1.0 - t;
+            const double x =
+                c[0] * u * u * u + 3.0 * c[2] * t * u * u + 3.0 * c[4] * t * t * u + c[6] * t * t * t;
+            const double y =
+                c[1] * u * u * u + 3.0 * c[3] * t * u * u + 3.0 * c[5] * t * t * u + c[7] * t * t * t;
+            points.push_back(gdi::IntPoint{int32_t(std::lround(x)), int32_t(std::lround(y))});
+        }
     }
-    _hdc->PolyBezier(points, 7);
+    _hdc->SelectPen(gdi::Pen::Cosmetic(_penColor, gdi::Pen::Style::Solid));
+    _hdc->SelectBrush(gdi::Brush::Solid(_penColor));
+    _hdc->Polygon(points.data(), static_cast<int>(points.size()));
+    SelectBlackPen();
+    _hdc->SelectBrush(gdi::Brush::StockHollow());
 }
 
 // ---- Mouse and keys.

@@ -38,8 +38,7 @@ MarkValue* LastMark(TieValue* tie) {
 }
 
 Measure* MeasureOfMark(MarkValue* mark) {
-    Measure* measure = mark->_measure;
-    return measure;
+    return mark->GetStoredMeasure();
 }
 
 System* SystemOfMark(MarkValue* mark) {

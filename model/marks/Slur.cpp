@@ -1,3 +1,240 @@
 #include "model/marks/Slur.h"
 
-Slur::~Slur() = default;
+#include "model/marks/MarkSlur.h"
+#include "model/marks/ShownHandles.h"
+#include "model/marks/SpannerAnchors.h"
+#include "model/marks/SpannerPieces.h"
+#include "model/structure/contexts/DrawContextGeometry.h"
+#include "model/structure/coordinates/MeasureCrd.h"
+#include "model/structure/document/MeasureHeaderWidths.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SlurMarkSlurRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/staves/Staff.h"
+#include "port/GraphicPath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+constexpr const char* kFile = "Slur";
+constexpr int32_t kPointers[] = {4, 12, 16, 20, 24};
+constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16), Word32(20), Word32(24),
+                                Word32(28), Word32(32), Word32(36), Word32(40), Word32(44), Word32(48),
+                                Word32(52), Word32(56), Word32(60), Word32(64), Word32(68)};
+// Room for the pen above and below the curve, in page units: a little more
+// than a device pixel at actual size.
+constexpr int32_t kInkPad = 25;
+using Ends = StaffSpannerEnds<SlurMarkSlurRel>;
+
+Measure* MeasureOf(MeasureStaff* measureStaff) {
+    return measureStaff ? MeasureMeasureStaffRel::GetMeasure(measureStaff) : nullptr;
+}
+} // namespace
+
+using namespace DrawContextGeometry;
+
+PERSISTENT_CLASS(Slur, "Slur", SlurCreator, kPointers, kSwaps);
+
+Slur::Slur(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
+           MeasureStaff* anchor0, MeasureStaff* anchor1, MeasureStaff* anchor2, MeasureStaff* anchor3,
+           int32_t thickness)
+    : _reserved8{}, _anchors{anchor0, anchor1, anchor2, anchor3}, _top(0), _bottom(0),
+      _thickness(thickness), _points{x0, y0, x1, y1, x2, y2, x3, y3} {}
+
+Slur::~Slur() {
+    ShownHandles::RemoveFor(this);
+    for (int k = 0; k < kPoints; ++k)
+        if (_anchors[k]) ClearPointer(this, _anchors[k]);
+    ReleaseLinks(_marks);
+}
+
+SpannerPieces& Slur::ClassPieces() {
+    static SpannerPieces pieces(kFile);
+    return pieces;
+}
+
+SpannerPieces& Slur::Pieces() {
+    return ClassPieces();
+}
+
+Slur* Slur::Clone() const {
+    return new Slur(_points[0], _points[1], _points[2], _points[3], _points[4], _points[5], _points[6],
+                    _points[7], nullptr, nullptr, nullptr, nullptr, _thickness);
+}
+
+MarkSlur* Slur::FirstMark() {
+    return Ends::First(this, kFile);
+}
+MarkSlur* Slur::LastMark() {
+    return Ends::Last(this, kFile);
+}
+MeasureStaff* Slur::StartMeasureStaff() {
+    return Ends::StartMeasureStaff(this, kFile);
+}
+Measure* Slur::FirstMarkMeasure() {
+    return Ends::StartMeasure(this, kFile);
+}
+Measure* Slur::LastMarkMeasure() {
+    return Ends::EndMeasure(this, kFile);
+}
+void Slur::GetAnchors(std::vector<DrawPatch*>& anchors) {
+    Ends::Anchors(this, anchors);
+}
+
+Point Slur::GetOffset(int k) const {
+    return Point{_points[2 * k], _points[2 * k + 1]};
+}
+
+void Slur::SetOffset(int k, int32_t x, int32_t y) {
+    MemoryManager::Touch(this);
+    _points[2 * k] = x;
+    _points[2 * k + 1] = y;
+}
+
+bool Slur::IsAnchoredIn(MeasureStaff* measureStaff) const {
+    for (int k = 0; k < kPoints; ++k)
+        if (_anchors[k] == measureStaff) return true;
+    return false;
+}
+
+bool Slur::IsPlaceable() {
+    for (int k = 0; k < kPoints; ++k) {
+        Measure* measure = MeasureOf(_anchors[k]);
+        if (!measure || !SystemMeasureRel::GetSystem(measure) || !_anchors[k]->GetStaff()) return false;
+    }
+    return true;
+}
+
+// A selection sort on (running left x of the measure, x): equal keys keep their order.
+void Slur::SortControlPoints() {
+    for (int i = 0; i < kPoints; ++i)
+        for (int j = i; j < kPoints; ++j) {
+            Measure* mi = MeasureOf(_anchors[i]);
+            Measure* mj = MeasureOf(_anchors[j]);
+            if (!mi || !mj) continue;
+            const bool before =
+                mj->GetLeft() < mi->GetLeft() || (mi == mj && _points[2 * j] < _points[2 * i]);
+            if (!before) continue;
+            std::swap(_anchors[i], _anchors[j]);
+            std::swap(_points[2 * i], _points[2 * j]);
+            std::swap(_points[2 * i + 1], _points[2 * j + 1]);
+        }
+}
+
+bool Slur::PointPlace(GraphicPort* port, int k, Place& out) {
+    MeasureStaff* anchor = _anchors[k];
+    Staff* staff = anchor ? anchor->GetStaff() : nullptr;
+    if (!staff) return false;
+    return RunningPlace(port, MeasureOf(anchor), staff, staff->GetLineSpace(), _points[2 * k],
+                        _points[2 * k + 1], out);
+}
+
+void Slur::ComputeVerticalExtent(GraphicPort*) {
+    bool first = true;
+    for (int k = 0; k < kPoints; ++k) {
+        Staff* staff = _anchors[k] ? _anchors[k]->GetStaff() : nullptr;
+        if (!staff) continue;
+        const int32_t y = staff->GetTop() + (_points[2 * k + 1] * staff->GetLineSpace()) / 1000;
+        _top = first ? y : std::min(int32_t(_top), y);
+        _bottom = first ? y : std::max(int32_t(_bottom), y);
+        first = false;
+    }
+}
+
+bool Slur::Prepare(GraphicPort* port) {
+    if (!IsPlaceable()) return false;
+    SortControlPoints();
+    ComputeVerticalExtent(port);
+    return true;
+}
+
+Measure* Slur::StartMeasure() {
+    return MeasureOf(_anchors[0]);
+}
+Measure* Slur::EndMeasure() {
+    return MeasureOf(_anchors[kPoints - 1]);
+}
+
+Point Slur::StartPoint(GraphicPort* port) {
+    Staff* staff = _anchors[0] ? _anchors[0]->GetStaff() : nullptr;
+    return SystemPoint(port, StartMeasure(), staff, _points[0], _points[1]);
+}
+
+Point Slur::EndPoint(GraphicPort* port) {
+    Staff* staff = _anchors[kPoints - 1] ? _anchors[kPoints - 1]->GetStaff() : nullptr;
+    return SystemPoint(port, EndMeasure(), staff, _points[2 * (kPoints - 1)], _points[2 * kPoints - 1]);
+}
+
+// Every point with its own measure and staff, in running x: in the frame of
+// one system the points of other systems lie where the curve continues.
+void Slur::DrawShape(GraphicPort* port, Document* document, Page* page, System* system) {
+    DrawFigure(port, document, page, system, false);
+}
+
+void Slur::DrawFigure(GraphicPort* port, Document*, Page* page, System* system, bool printing) {
+    Place p[kPoints];
+    for (int k = 0; k < kPoints; ++k)
+        if (!PointPlace(port, k, p[k])) return;
+    SetSystemOrigin(port, page, system);
+    GraphicPath* path = printing ? port->OpenPath() : nullptr;
+    port->DrawBezier(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y);
+    if (path) {
+        // The second curve, its inner points the thickness lower, is recorded
+        // backward so that the two make one closed outline.
+        const int32_t t = _thickness;
+        port->DrawBezier(p[3].x, p[3].y, p[2].x, p[2].y + t, p[1].x, p[1].y + t, p[0].x, p[0].y);
+        port->ClosePath();
+        port->FillPath(path);
+        port->DisposePath(path);
+    }
+    port->SetOrigin(0, 0);
+}
+
+bool Slur::PieceExtent(GraphicPort*, int32_t& top, int32_t& bottom) {
+    top = std::min(_top, _bottom) - kInkPad;
+    bottom = std::max(_top, _bottom) + std::max(0, int32_t(_thickness)) + kInkPad;
+    return true;
+}
+
+Rect Slur::MakePiece(GraphicPort* port, const MeasureCrd& start, const MeasureCrd& end) {
+    int32_t top = 0, bottom = 0;
+    PieceExtent(port, top, bottom);
+    Place first, last;
+    if (!PointPlace(port, 0, first) || !PointPlace(port, kPoints - 1, last)) return Rect{0, 0, 0, 0};
+    // The point's measure supplies the x; the walk's measures are the anchors' measures.
+    Rect piece{};
+    piece.left =
+        (start.measure == StartMeasure() ? first.x : MeasureLeft(start.measure)) - SystemLeft(start.system);
+    piece.right = (end.measure == EndMeasure() ? last.x : MeasureRight(end.measure)) - SystemLeft(end.system);
+    piece.top = top + SystemTop(start.system);
+    piece.bottom = bottom + SystemTop(start.system);
+    piece.left += PageLeftMargin(start.page);
+    piece.right += PageLeftMargin(start.page);
+    return piece;
+}
+
+void Slur::LayoutOnPage(GraphicPort* port, Page* page) {
+    if (!Prepare(port)) {
+        ClearPieces();
+        return;
+    }
+    Spanner::LayoutOnPage(port, page);
+}
+
+void Slur::PrepareLayout(GraphicPort* port) {
+    Prepare(port);
+}
+
+// The points are sorted before the frame reads where the walk starts.
+void Slur::Draw(GraphicPort* port, Page* page, bool printing) {
+    if (!Prepare(port)) return;
+    Spanner::Draw(port, page, printing);
+}
+
+void Slur::AddBoundsToRegion(GraphicPort* port, Page* page, RectList& rects, WindowSheet* sheet) {
+    if (!Prepare(port)) return;
+    Spanner::AddBoundsToRegion(port, page, rects, sheet);
+}

@@ -170,19 +170,21 @@ TEST(WinPortDraw, ImmediateBezierFollowsItsControlPoints) {
     EXPECT_LE(ink.right, 41);
 }
 
-TEST(WinPortDraw, PathOutlineJoinsTheTwoCurves) {
+TEST(WinPortDraw, PathFillJoinsTheTwoCurvesIntoOneFilledCrescent) {
     PixelPort p;
     GraphicPath* path = p.port.OpenPath();
     p.port.DrawBezier(5, 30, 15, 10, 45, 10, 55, 30);
-    p.port.DrawBezier(5, 30, 15, 16, 45, 16, 55, 30);
+    p.port.DrawBezier(55, 30, 45, 16, 15, 16, 5, 30); // backward: from the first curve's end to its start
     p.port.ClosePath();
     EXPECT_EQ(p.InkCount(), 0) << "recording draws nothing";
-    p.port.DrawPathOutline(path);
+    p.port.FillPath(path);
     gdi::IntRect ink = p.InkBounds();
     EXPECT_GE(ink.left, 4);
     EXPECT_LE(ink.right, 57);
     EXPECT_TRUE(p.Ink(30, 15) || p.Ink(30, 16)) << "upper curve";
     EXPECT_TRUE(p.Ink(30, 19) || p.Ink(30, 20)) << "lower curve";
+    EXPECT_TRUE(p.Ink(30, 17) && p.Ink(30, 18)) << "filled between them";
+    EXPECT_TRUE(p.Ink(12, 23)) << "near the ends too: the outline does not cross itself";
     p.port.DisposePath(path);
 }
 

@@ -1,5 +1,6 @@
 #include "model/structure/document/DocumentCheck.h"
 
+#include "model/marks/Irregular.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/PointerFieldRules.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
@@ -60,6 +61,7 @@ public:
                     if (const char* fault = CheckMembership(address + role.offset, _rules.Rings()[role.ring]))
                         return fault;
         if (const char* fault = CheckNesting()) return fault;
+        if (const char* fault = CheckRatios()) return fault;
         return CheckScore(static_cast<Document*>(_pool.RootDocument()));
     }
 
@@ -180,6 +182,14 @@ private:
     }
 
     // What the drawing asserts of the score, walked from the root.
+    // Every tuplet scales durations by m / n: both must be at least 1.
+    const char* CheckRatios() const {
+        for (const auto& [address, record] : _inOrder)
+            if (record == &Irregular::Record && !reinterpret_cast<Irregular*>(address)->HasValidRatio())
+                return "a tuplet whose ratio has a number below 1";
+        return nullptr;
+    }
+
     const char* CheckScore(Document* document) {
         for (Page* page : Children<DocumentPageRel>(document))
             for (System* system : Children<PageSystemRel>(page))

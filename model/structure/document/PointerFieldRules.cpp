@@ -4,20 +4,26 @@
 #include "model/marks/Endings.h"
 #include "model/marks/GenericText.h"
 #include "model/marks/Hairpin.h"
+#include "model/marks/Irregular.h"
 #include "model/marks/Liriche.h"
 #include "model/marks/MarkEndings.h"
 #include "model/marks/MarkHairpin.h"
+#include "model/marks/MarkIrreg.h"
 #include "model/marks/MarkOttava.h"
 #include "model/marks/MarkPedale.h"
+#include "model/marks/MarkSlur.h"
 #include "model/marks/MarkText.h"
 #include "model/marks/MarkTrillo.h"
+#include "model/marks/MarkValue.h"
 #include "model/marks/MeasureStaffText.h"
 #include "model/marks/Ottava.h"
 #include "model/marks/PageText.h"
 #include "model/marks/Pedale.h"
 #include "model/marks/SimboliVari.h"
 #include "model/marks/SimpleFont.h"
+#include "model/marks/Slur.h"
 #include "model/marks/Stringa.h"
+#include "model/marks/TieValue.h"
 #include "model/marks/Trillo.h"
 #include "model/marks/ZunaFont.h"
 #include "model/notes/Accident.h"
@@ -112,6 +118,7 @@
 #include "model/structure/relations/GenericNoteAttributeRel.h"
 #include "model/structure/relations/GenericNoteSoundEventRel.h"
 #include "model/structure/relations/HairpinMarkHairpinRel.h"
+#include "model/structure/relations/MarkIrregIrregRel.h"
 #include "model/structure/relations/MarkUpSoundEventRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
@@ -124,11 +131,13 @@
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/PedaleMarkPedaleRel.h"
 #include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SlurMarkSlurRel.h"
 #include "model/structure/relations/StaffConnStaffRel.h"
 #include "model/structure/relations/StaffCustomStaffBotRel.h"
 #include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/SystemStaffRel.h"
+#include "model/structure/relations/TieValueMarkValueRel.h"
 #include "model/structure/relations/TrilloMarkTrilloRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
@@ -168,8 +177,9 @@ using BuiltClasses =
               Articolazione, BartokInf, BartokSup, Circonflesso, Corona, Diteggiatura, Gruppetto, Mordente,
               Ornamenti, Pizzicato, Respiro, SuonoAperto, SuonoChiuso, Tilde, StaticClaf, MovingClaf,
               ClafSignature, TimeSignature, MultiPause, Coda, Time, GenericText, PageText, MeasureStaffText,
-              MarkText, Liriche, SimboliVari, Pedale, MarkPedale, Hairpin, MarkHairpin, Ottava, MarkOttava,
-              Trillo, MarkTrillo, Endings, MarkEndings>;
+              MarkText, Liriche, SimboliVari, TieValue, MarkValue, Irregular, MarkIrreg, Pedale, MarkPedale,
+              Hairpin, MarkHairpin, Ottava, MarkOttava, Trillo, MarkTrillo, Endings, MarkEndings, Slur,
+              MarkSlur>;
 
 // The role of a class as a whole: a pointer to the class itself.
 template <class B> struct Whole {
@@ -315,12 +325,15 @@ PointerFieldRules::PointerFieldRules() {
     AddRelation<BeamSymbolAttributeRel>(kRequired);
     AddRelation<BeamBeamMarkerRel>(kRequired);
     AddRelation<GenericNoteSoundEventRel>(kOptional);
+    AddRelation<TieValueMarkValueRel>(kRequired);
+    AddRelation<MarkIrregIrregRel>(kRequired);
     // Every anchor of a spanning symbol leads to its symbol.
     AddRelation<PedaleMarkPedaleRel>(kRequired);
     AddRelation<HairpinMarkHairpinRel>(kRequired);
     AddRelation<OttavaMarkOttavaRel>(kRequired);
     AddRelation<TrilloMarkTrilloRel>(kRequired);
     AddRelation<EndingsMarkEndingsRel>(kRequired);
+    AddRelation<SlurMarkSlurRel>(kRequired);
 
     // The plain pointer fields, by their offset in the class that declares them.
     const std::vector<Place> strings = ObjectsOf<Stringa>(), fonts = ObjectsOf<ZunaFont>();
@@ -379,6 +392,11 @@ PointerFieldRules::PointerFieldRules() {
     AddField(ObjectsOf<PageText>(), 20, false, texts);
     AddField(ObjectsOf<MeasureStaffText>(), 24, false, texts);
     AddField(ObjectsOf<Liriche>(), 20, false, texts);
+    for (int32_t offset : {12, 16, 20, 24})
+        AddField(ObjectsOf<Slur>(), offset, false, ObjectsOf<MeasureStaff>()); // the frames of the points
+    AddField(ObjectsOf<MarkValue>(), 28, false, ObjectsOf<Measure>());         // the tied note's measure
+    AddField(ObjectsOf<MarkIrreg>(), 28, false, ObjectsOf<VoiceSymbol>());     // the marked symbol
+    AddField(ObjectsOf<MarkIrreg>(), 32, false, ObjectsOf<Measure>());         // its measure
     // A sound event's mixer slot lies inside its document staff, one of eight
     // records of 36 bytes from 26 on; the staff itself follows.
     std::vector<Place> voiceSlots;

@@ -28,7 +28,7 @@ protected:
     Measure* MeasureAt(int system, int index) { return score->MeasuresOf(system).at(index); }
     static MarkValue* Anchor(TieValue* tie, Measure* measure) {
         auto* mark = New<MarkValue>();
-        mark->_measure = measure;
+        mark->SetMeasure(measure);
         TieValueMarkValueRel::Link(tie, mark);
         return mark;
     }
@@ -53,7 +53,7 @@ TEST_F(NoteSymbolQueriesTest, TheAnchorsOfATie) {
     EXPECT_EQ(TieOtherMark(tie, first), second);
     EXPECT_EQ(TieOtherMark(tie, second), first);
     EXPECT_FALSE(TieInOneSystem(tie)); // into the first measure of the next system
-    second->_measure = MeasureAt(0, 0);
+    second->SetMeasure(MeasureAt(0, 0));
     EXPECT_TRUE(TieInOneSystem(tie));
 
     // A tie left with one anchor spans nothing.
