@@ -1,8 +1,9 @@
-// The first page of the minuet of examples/ (MinuetScore), drawn by the page
+// The two pages of the minuet of examples/ (MinuetScore), drawn by the page
 // passes on a window surface and kept as build/artifacts/minuet-page-1.png
-// for a musician to look at: the title, the piano's braced staves with their
-// clefs, one sharp and 3/4, the first half of the piece with its beamed
-// eighths, dotted halves and dynamics, and the repeat sign that closes it.
+// and minuet-page-2.png for a musician to look at: the title, the piano's
+// braced staves with their clefs, one sharp and 3/4, each half of the piece
+// with its slurred and beamed eighths, dotted halves, sharps and dynamics,
+// and the repeat signs around each half.
 #include "display/PageDrawContext.h"
 #include "display/PageDrawing.h"
 #include "display/WindowSheet.h"
@@ -72,16 +73,20 @@ TEST_F(MinuetPage, EveryMeasureLastsThreeQuartersAndTheHandsLineUp) {
     EXPECT_NEAR(right[3]->FirstStem()->GetPlacement().x, left[2]->FirstStem()->GetPlacement().x, 1);
 }
 
-TEST_F(MinuetPage, TheFirstPageIsKeptAsAnArtifact) {
-    Page* page = score->PageAt(0);
-    WindowSheet sheet(&port, Document::_pageWidth, Document::_pageHeight, 10, 10);
-    sheet.SetPage(page);
-    SetDrawContext(&port, score->GetDocument(), page, &sheet);
-    surface.Clear();
-    DrawPage();
-    QDir().mkpath(ZUNA_TEST_ARTIFACTS);
-    EXPECT_TRUE(surface.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/minuet-page-1.png"));
-    SetDrawContext(nullptr, nullptr, nullptr, nullptr);
+TEST_F(MinuetPage, ThePagesAreKeptAsArtifacts) {
+    for (int index = 0; index < MinuetScore::kPages; ++index) {
+        Page* page = score->PageAt(index);
+        WindowSheet sheet(&port, Document::_pageWidth, Document::_pageHeight, 10, 10);
+        sheet.SetPage(page);
+        SetDrawContext(&port, score->GetDocument(), page, &sheet);
+        surface.Clear();
+        DrawPage();
+        QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+        EXPECT_TRUE(surface.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/minuet-page-" +
+                                       QString::number(index + 1) + ".png"));
+        EXPECT_GT(surface.InkCount(), 0);
+        SetDrawContext(nullptr, nullptr, nullptr, nullptr);
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "support/MinuetScore.h"
 
 #include "edit/notes/VoiceRespacing.h"
+#include "model/marks/MarkSlur.h"
+#include "model/marks/Slur.h"
 #include "model/notes/BeamSymbol.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/ClafKinds.h"
@@ -11,6 +13,8 @@
 #include "model/structure/document/System.h"
 #include "model/structure/preferences/PagePref.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/SlurMarkSlurRel.h"
 #include "support/ScoreBuilder.h"
 
 #include <algorithm>
@@ -116,6 +120,54 @@ uint8_t DirectionFor(const std::vector<int16_t>& steps) {
     return high - kMiddleLine >= kMiddleLine - low ? Stem::kDown : Stem::kUp;
 }
 
+// A run of eighths in a measure: its chords, their (single) notes' steps and
+// the stem direction they share.
+struct Run {
+    MeasureStaff* cell;
+    std::vector<ChordSymbol*> chords;
+    std::vector<int16_t> steps;
+    uint8_t direction;
+};
+
+// The y of a slur point (thousandths of the line space below the top line):
+// `gap` page units below (negative: above) the centre of a head on the step.
+int32_t NearHead(int16_t step, int32_t gap) {
+    constexpr int32_t kBottomLine = 4 * ScoreBuilder::kLineSpace;
+    constexpr int32_t kHalfSpace = ScoreBuilder::kLineSpace / 2;
+    constexpr int32_t kThousandthsPerUnit = 1000 / ScoreBuilder::kLineSpace;
+    return (kBottomLine - (step - 1) * kHalfSpace + gap) * kThousandthsPerUnit;
+}
+
+// A slur over the run on the heads' side: under the heads of up stems, over
+// those of down stems, its ends a little off the first and last heads and its
+// inner points clear of every head between.
+void SlurOver(const Run& run) {
+    constexpr int32_t kEndGap = 170;
+    constexpr int32_t kArch = 330;
+    constexpr int32_t kThickness = 10;
+    // A chord's place is its heads' left edge; the slur's ends keep to the heads' middles.
+    constexpr int32_t kHeadShift = 25;
+    const bool below = run.direction == Stem::kUp;
+    const int32_t side = below ? 1 : -1;
+    const int32_t first = run.chords.front()->FirstStem()->GetPlacement().x;
+    const int32_t last = run.chords.back()->FirstStem()->GetPlacement().x;
+    const int32_t shift = kHeadShift;
+    const int16_t outer = below ? *std::min_element(run.steps.begin(), run.steps.end())
+                                : *std::max_element(run.steps.begin(), run.steps.end());
+    const int32_t y0 = NearHead(run.steps.front(), side * kEndGap);
+    const int32_t y3 = NearHead(run.steps.back(), side * kEndGap);
+    const int32_t inner = NearHead(outer, side * kArch);
+    const int32_t y1 = below ? std::max(inner, y0 + side * 1000) : std::min(inner, y0 + side * 1000);
+    const int32_t y2 = below ? std::max(inner, y3 + side * 1000) : std::min(inner, y3 + side * 1000);
+    MeasureStaff* cell = run.cell;
+    const int32_t span = last - first;
+    auto* slur = new Slur(first + shift, y0, first + shift + span / 4, y1, last + shift - span / 4, y2,
+                          last + shift, y3, cell, cell, cell, cell, kThickness);
+    auto* mark = new MarkSlur();
+    MeasureStaffMeasStaffSymRel::Link(cell, mark);
+    SlurMarkSlurRel::Link(slur, mark);
+}
+
 } // namespace
 
 void MinuetScore::Build(ScoreBuilder& score, GraphicPort* port) {
@@ -180,8 +232,9 @@ void MinuetScore::Build(ScoreBuilder& score, GraphicPort* port) {
         const char* const* measures;
         int bottomLine;
     } hands[] = {{kTreble, kRightHand, kTrebleBottomLine}, {kBass, kLeftHand, kBassBottomLine}};
-    // The beamed groups of each hand: the chords of consecutive eighths in one beat.
+    // The beamed groups: the chords of consecutive eighths in one beat.
     std::vector<std::vector<ChordSymbol*>> groups;
+    std::vector<Run> runs;
     constexpr int32_t kFirstX = 60;
     constexpr int32_t kSpread = 840;
     constexpr double kBar = 0.75;
@@ -192,17 +245,17 @@ void MinuetScore::Build(ScoreBuilder& score, GraphicPort* port) {
             _chords[hand.docStaff].emplace_back();
             size_t i = 0;
             while (i < events.size()) {
-                // The run of eighths starting here within its beat, or the one note.
+                // A run of eighths (slurred, its stems one way, beamed by the
+                // beat), or the one longer note.
                 size_t end = i + 1;
-                const int beat = static_cast<int>(events[i].onset / kBeat);
                 if (events[i].value == 8)
-                    while (end < events.size() && events[end].value == 8 &&
-                           static_cast<int>(events[end].onset / kBeat) == beat)
+                    while (end < events.size() && events[end].value == 8)
                         ++end;
                 std::vector<int16_t> all;
                 for (size_t k = i; k < end; ++k)
                     all.insert(all.end(), events[k].steps.begin(), events[k].steps.end());
-                std::vector<ChordSymbol*> group;
+                Run run{score.MeasureStaffAt(measures[m], hand.docStaff), {}, {}, DirectionFor(all)};
+                int beat = -1;
                 for (size_t k = i; k < end; ++k) {
                     const Event& event = events[k];
                     ChordSpec spec;
@@ -210,15 +263,22 @@ void MinuetScore::Build(ScoreBuilder& score, GraphicPort* port) {
                     spec.x = kFirstX + static_cast<int32_t>(kSpread * event.onset / kBar);
                     spec.value = event.value;
                     spec.steps = event.steps;
-                    spec.direction = DirectionFor(all);
+                    spec.direction = run.direction;
                     ChordSymbol* chord = score.Chord(port, measures[m], spec);
                     if (event.dots) score.Dots(port, ScoreBuilder::ChordOf(chord), event.dots);
                     for (int16_t step : event.sharps)
                         score.Accidental(port, chord, step, "#d");
                     _chords[hand.docStaff].back().push_back(chord);
-                    group.push_back(chord);
+                    run.chords.push_back(chord);
+                    run.steps.push_back(event.steps.front());
+                    const int inBeat = static_cast<int>(event.onset / kBeat);
+                    if (event.value == 8 && inBeat == beat)
+                        groups.back().push_back(chord);
+                    else if (event.value == 8)
+                        groups.push_back({chord});
+                    beat = inBeat;
                 }
-                if (group.size() > 1) groups.push_back(group);
+                if (run.chords.size() > 1) runs.push_back(run);
                 i = end;
             }
         }
@@ -226,6 +286,7 @@ void MinuetScore::Build(ScoreBuilder& score, GraphicPort* port) {
     // A beam over a wide leap rises a line space at most.
     constexpr int32_t kSteepestBeam = ScoreBuilder::kLineSpace;
     for (const std::vector<ChordSymbol*>& group : groups) {
+        if (group.size() < 2) continue;
         std::vector<BeamSymbol*> stems;
         for (ChordSymbol* chord : group)
             stems.push_back(chord->FirstStem());
@@ -233,6 +294,9 @@ void MinuetScore::Build(ScoreBuilder& score, GraphicPort* port) {
         spec.steepest = kSteepestBeam;
         score.BeamOver(port, stems, spec);
     }
+
+    for (const Run& run : runs)
+        SlurOver(run);
 
     // Dynamics under the treble staff: mezzo forte at the start, forte at the
     // second half, piano where its opening figure comes back.
