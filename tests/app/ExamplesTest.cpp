@@ -14,6 +14,7 @@
 #include "support/ScoreFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -80,9 +81,9 @@ TEST_F(ShellFixture, TheExampleDocumentsAreWrittenAndOpen) {
     EXPECT_TRUE(messages.empty());
 }
 
-// The committed minuet opens in a score window on its first page, and the
-// notes of every measure of the first system are drawn in both staves (an
-// empty staff has ink on its lines only).
+// The committed minuet opens in a score window on its first page, the notes
+// of every measure of the first system are drawn in both staves (an empty
+// staff has ink on its lines only), and its saves are stable.
 TEST_F(ShellFixture, TheMinuetOpensWithItsFirstPageDrawnWithNotes) {
     auto* document = static_cast<CZunaWinDoc*>(
         app->OpenDocument(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")));
@@ -122,5 +123,20 @@ TEST_F(ShellFixture, TheMinuetOpensWithItsFirstPageDrawnWithNotes) {
         }
     }
     EXPECT_EQ(measures, MinuetScore::kMeasuresPerSystem);
+
+    // Saved, reopened and saved again, it gives the same bytes. (The first
+    // save is not the builder's file byte for byte: opening completes values
+    // that the program derives and the builder leaves out.)
+    QTemporaryDir folder;
+    const QString first = folder.filePath("first.zun");
+    const QString second = folder.filePath("second.zun");
+    EXPECT_TRUE(document->DoSave(first, true));
+    auto* reopened = static_cast<CZunaWinDoc*>(app->OpenDocument(first));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(reopened->DoSave(second, true));
+    QFile a(first), b(second);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
     EXPECT_TRUE(messages.empty());
 }

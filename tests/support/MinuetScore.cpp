@@ -1,8 +1,6 @@
 #include "support/MinuetScore.h"
 
 #include "edit/notes/VoiceRespacing.h"
-#include "model/marks/MarkSlur.h"
-#include "model/marks/Slur.h"
 #include "model/notes/BeamSymbol.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/ClafKinds.h"
@@ -13,12 +11,9 @@
 #include "model/structure/document/System.h"
 #include "model/structure/preferences/PagePref.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
-#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
-#include "model/structure/relations/SlurMarkSlurRel.h"
 #include "support/ScoreBuilder.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -123,7 +118,8 @@ uint8_t DirectionFor(const std::vector<int16_t>& steps) {
 // A run of eighths in a measure: its chords, their (single) notes' steps and
 // the stem direction they share.
 struct Run {
-    MeasureStaff* cell;
+    Measure* measure;
+    int docStaff;
     std::vector<ChordSymbol*> chords;
     std::vector<int16_t> steps;
     uint8_t direction;
@@ -141,31 +137,30 @@ int32_t NearHead(int16_t step, int32_t gap) {
 // A slur over the run on the heads' side: under the heads of up stems, over
 // those of down stems, its ends a little off the first and last heads and its
 // inner points clear of every head between.
-void SlurOver(const Run& run) {
+void SlurOver(ScoreBuilder& score, const Run& run) {
     constexpr int32_t kEndGap = 170;
     constexpr int32_t kArch = 330;
+    // The inner points stand at least a line space beyond the ends.
+    constexpr int32_t kLeastRise = 1000;
     constexpr int32_t kThickness = 10;
     // A chord's place is its heads' left edge; the slur's ends keep to the heads' middles.
     constexpr int32_t kHeadShift = 25;
     const bool below = run.direction == Stem::kUp;
     const int32_t side = below ? 1 : -1;
-    const int32_t first = run.chords.front()->FirstStem()->GetPlacement().x;
-    const int32_t last = run.chords.back()->FirstStem()->GetPlacement().x;
-    const int32_t shift = kHeadShift;
+    const int32_t first = run.chords.front()->FirstStem()->GetPlacement().x + kHeadShift;
+    const int32_t last = run.chords.back()->FirstStem()->GetPlacement().x + kHeadShift;
     const int16_t outer = below ? *std::min_element(run.steps.begin(), run.steps.end())
                                 : *std::max_element(run.steps.begin(), run.steps.end());
     const int32_t y0 = NearHead(run.steps.front(), side * kEndGap);
     const int32_t y3 = NearHead(run.steps.back(), side * kEndGap);
     const int32_t inner = NearHead(outer, side * kArch);
-    const int32_t y1 = below ? std::max(inner, y0 + side * 1000) : std::min(inner, y0 + side * 1000);
-    const int32_t y2 = below ? std::max(inner, y3 + side * 1000) : std::min(inner, y3 + side * 1000);
-    MeasureStaff* cell = run.cell;
-    const int32_t span = last - first;
-    auto* slur = new Slur(first + shift, y0, first + shift + span / 4, y1, last + shift - span / 4, y2,
-                          last + shift, y3, cell, cell, cell, cell, kThickness);
-    auto* mark = new MarkSlur();
-    MeasureStaffMeasStaffSymRel::Link(cell, mark);
-    SlurMarkSlurRel::Link(slur, mark);
+    auto beyond = [&](int32_t end) {
+        return below ? std::max(inner, end + kLeastRise) : std::min(inner, end - kLeastRise);
+    };
+    const int32_t quarter = (last - first) / 4;
+    score.SlurIn(run.measure, run.docStaff,
+                 {{first, y0}, {first + quarter, beyond(y0)}, {last - quarter, beyond(y3)}, {last, y3}},
+                 kThickness);
 }
 
 } // namespace
@@ -254,7 +249,7 @@ void MinuetScore::Build(ScoreBuilder& score, GraphicPort* port) {
                 std::vector<int16_t> all;
                 for (size_t k = i; k < end; ++k)
                     all.insert(all.end(), events[k].steps.begin(), events[k].steps.end());
-                Run run{score.MeasureStaffAt(measures[m], hand.docStaff), {}, {}, DirectionFor(all)};
+                Run run{measures[m], hand.docStaff, {}, {}, DirectionFor(all)};
                 int beat = -1;
                 for (size_t k = i; k < end; ++k) {
                     const Event& event = events[k];
@@ -296,7 +291,7 @@ void MinuetScore::Build(ScoreBuilder& score, GraphicPort* port) {
     }
 
     for (const Run& run : runs)
-        SlurOver(run);
+        SlurOver(score, run);
 
     // Dynamics under the treble staff: mezzo forte at the start, forte at the
     // second half, piano where its opening figure comes back.

@@ -11,11 +11,13 @@ class ScoreBuilder;
 // 114), both hands, written with ScoreBuilder: two pages of four systems of
 // four measures on the piano's two staves, "Menuet" over the first system
 // with its source and composer, treble and bass clefs with one sharp in every
-// system, 3/4 at the start, the eighth-note runs beamed by the beat, the
-// dotted halves dotted, the sharpened leading notes of the second half with
-// their sign, "mf", "f" and "p", and both halves repeated. Every measure
-// lasts its 3/4 and the measures are spaced by their durations, so that the
-// notes of the two hands that sound together stand together.
+// system, 3/4 at the start, each run of eighths slurred on its heads' side
+// with its stems one way and beamed by the beat, the dotted halves dotted,
+// the sharpened leading notes of the second half with their sign, "mf", "f"
+// and "p", and both halves repeated (an end repeat after measure 16 and 32, a
+// start repeat on measure 17). Every measure lasts its 3/4 and the measures
+// are spaced by their durations, so that the notes of the two hands that
+// sound together stand together. The piece has no ties and no rests.
 class MinuetScore {
 public:
     static constexpr int kPages = 2;

@@ -3,7 +3,9 @@
 #include "model/structure/document/Measure.h"
 
 #include "model/marks/GenericText.h"
+#include "model/marks/MarkSlur.h"
 #include "model/marks/PageText.h"
+#include "model/marks/Slur.h"
 #include "model/marks/ZunaFont.h"
 #include "model/notes/Accident.h"
 #include "model/notes/Beam.h"
@@ -53,6 +55,7 @@
 #include "model/structure/relations/PagePageTextRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SlurMarkSlurRel.h"
 #include "model/structure/relations/StaffConnStaffRel.h"
 #include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
@@ -474,4 +477,15 @@ int32_t ScoreBuilder::TextWidth(GraphicPort* port, const char* words, const char
     const int32_t width = port->StringWidth(words);
     DocumentFontRel::ReleaseFont(font);
     return width;
+}
+
+Slur* ScoreBuilder::SlurIn(Measure* measure, int docStaff, const std::vector<Point>& points,
+                           int32_t thickness) {
+    MeasureStaff* cell = MeasureStaffAt(measure, docStaff);
+    auto* slur = new Slur(points.at(0).h, points.at(0).v, points.at(1).h, points.at(1).v, points.at(2).h,
+                          points.at(2).v, points.at(3).h, points.at(3).v, cell, cell, cell, cell, thickness);
+    auto* mark = new MarkSlur();
+    MeasureStaffMeasStaffSymRel::Link(cell, mark);
+    SlurMarkSlurRel::Link(slur, mark);
+    return slur;
 }

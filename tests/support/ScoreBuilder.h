@@ -1,5 +1,7 @@
 #pragma once
 
+#include "port/Point.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -21,6 +23,7 @@ class MultiStaff;
 class Page;
 class PageText;
 class Pause;
+class Slur;
 class SimpleStaff;
 class Staff;
 class System;
@@ -203,6 +206,11 @@ public:
                    int8_t style, int32_t x, int32_t y);
     // The width of the words in that font, page units.
     int32_t TextWidth(GraphicPort* port, const char* words, const char* face, int32_t size, int8_t style);
+
+    // A slur through four points of the document staff's measure staff in the
+    // measure (x thousandths of its usable width, y thousandths of the line
+    // space below the top line), anchored there by one slur mark.
+    Slur* SlurIn(Measure* measure, int docStaff, const std::vector<Point>& points, int32_t thickness);
 
     // The engraved stem length of a value: three and a half spaces, longer for
     // 32nd notes and shorter values so that their flags stay clear of the
