@@ -15,7 +15,6 @@ class ChordSymbol;
 class Connection;
 class DocStaff;
 class Document;
-class FontSymbol;
 class GraphicPort;
 class Measure;
 class MeasureStaff;
@@ -188,7 +187,7 @@ public:
     // the spec's steepest). A chord is given by its chord symbol's first stem.
     Beam* BeamOver(GraphicPort* port, const std::vector<BeamSymbol*>& holders, const BeamSpec& spec);
     // Hangs an accidental with the glyph of the "#" name (AccidentalKinds:
-    // "#d" a sharp, "#b" a flat, "#n" a natural) on the chord's note on the step.
+    // "#d" a sharp, "#b" a flat, "#A" a natural) on the chord's note on the step.
     void Accidental(GraphicPort* port, ChordSymbol* chordSymbol, int16_t step, const char* name);
 
     // The opening clef of the kind (ClafKinds) on the document staff's measure staff in the measure.
