@@ -20,6 +20,7 @@
 #include "resources/CommandIds.h"
 #include "resources/PaletteCaptions.h"
 #include "store/DebugMemory.h"
+#include "tools/insert/ClickDispatcher.h"
 #include "tools/insert/PaletteToolState.h"
 
 #include <QGuiApplication>
@@ -82,10 +83,9 @@ bool ScorePlaying() {
 }
 
 // The cursor of the insertion tool goes to the current score window.
-void GiveToolCursor(uint8_t, int16_t) {
+void GiveToolCursor(int cursor) {
     if (DefaultToolbar::GetCursorMode() != DefaultToolbar::kInsertMode) return;
-    if (auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance))
-        view->SetModeCursor(CZunaWinView::ModeCursor::Insert);
+    if (auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance)) view->SetToolCursor(cursor);
 }
 
 } // namespace
@@ -97,6 +97,7 @@ CMainFrame::CMainFrame() {
     ServeWindowCommands(
         {kCmdWindowCascade, kCmdWindowTile, kCmdWindowNew, kCmdWindowListFirst, kCmdWindowListLast});
     SetPaletteToolHooks(&ScorePlaying, &GiveToolCursor);
+    ClickDispatcher::Create();
     RegisterCommands();
 }
 
@@ -249,5 +250,6 @@ void CMainFrame::OnClose() {
     // the registry of live allocations that later releases rely on.
     ReleaseLayoutPieceLists();
     DrawnObjectCache::Destroy();
+    ClickDispatcher::Destroy();
     DebugMemory::DestroyGlobal();
 }

@@ -71,18 +71,21 @@ void MemoryManager::BeginEdit() {
 void MemoryManager::EndEdit() {
     Check(_currentPool != nullptr, "_instance->_currentPool", kFile, 118);
     _currentPool->EndEdit();
+    if (_afterStepHook) _afterStepHook();
 }
 
 void MemoryManager::Undo() {
     Check(_currentPool != nullptr, "_instance->_currentPool", kFile, 209);
     _currentPool->Undo();
     if (_afterUndoCheck) _afterUndoCheck(*_currentPool);
+    if (_afterStepHook) _afterStepHook();
 }
 
 void MemoryManager::Redo() {
     Check(_currentPool != nullptr, "_instance->_currentPool", kFile, 216);
     _currentPool->Redo();
     if (_afterUndoCheck) _afterUndoCheck(*_currentPool);
+    if (_afterStepHook) _afterStepHook();
 }
 
 void MemoryManager::SuspendRecording() {

@@ -34,6 +34,11 @@ public:
     // for none.
     using PoolCheck = void (*)(NewMemoryPool& pool);
     static void SetAfterUndoCheck(PoolCheck check) { _afterUndoCheck = check; }
+    // Called after every closed edit step, undo and redo: the caches of the
+    // higher layers that hold raw pointers to score objects (the selection
+    // builders' drawn objects) are emptied there. Null for none.
+    using StepHook = void (*)();
+    static void SetAfterStepHook(StepHook hook) { _afterStepHook = hook; }
     // Undo recording of the current pool and of the current window's sheet; no effect without a manager.
     static void SuspendRecording();
     static void ResumeRecording();
@@ -66,6 +71,7 @@ public:
 
 private:
     static PoolCheck _afterUndoCheck;
+    static inline StepHook _afterStepHook = nullptr;
     MemoryManager() = default;
     static NewMemoryPool* CheckedPool(int instanceLine, int poolLine);
 

@@ -46,8 +46,12 @@ int16_t GraceMode();
 int16_t BracketedAccidental();
 int16_t BracketedOrnamentAccidental();
 
-// Gives the current score window the cursor of the current kind and item.
+// Gives the current score window the cursor of the current kind and item
+// (choosing the line tool first makes it drop a pending first point).
 void UpdateToolCursor();
+// The cursor resource of a kind and item; kArrowToolCursor for the standard arrow.
+constexpr int kArrowToolCursor = 0;
+int ToolCursorResource(uint8_t kind, int16_t item);
 
 // Back to the start-up state: kind 1, the eighth note, every other item,
 // the C clef and the modifiers 0.
@@ -55,5 +59,6 @@ void ResetPaletteToolState();
 
 // Hooks of the shell.
 using PlayingTest = bool (*)();
-using ToolCursorHook = void (*)(uint8_t kind, int16_t item);
+// The cursor hook receives the cursor resource (kArrowToolCursor for the arrow).
+using ToolCursorHook = void (*)(int cursorResource);
 void SetPaletteToolHooks(PlayingTest playing, ToolCursorHook cursor);
