@@ -182,7 +182,8 @@ Selection SelectStavesInRegion() {
             if (next) {
                 bottom = system->GetTop() + staff->GetBottom() +
                          (next->GetTop() - staff->GetBottom()) * 100 / (100 + 100);
-            } else if (System* below = NextSystemOnPage(SystemCrd(nullptr, page, system))) {
+            } else if (System* below =
+                           NextSystemOnPage(SystemCrd(EditRange::From().document, page, system))) {
                 bottom = below->GetTop() - (below->GetTop() - system->GetBottom()) / 2;
             } else {
                 bottom = Document::_pageHeight;

@@ -1,0 +1,184 @@
+#include "edit/RegionSelections.h"
+
+#include "display/CrdElement.h"
+#include "display/SelectionIterator.h"
+#include "display/VoiceSymbolElement.h"
+#include "display/WindowSheet.h"
+#include "edit/DrawnObjectCache.h"
+#include "edit/EditRange.h"
+#include "edit/ToolbarState.h"
+#include "edit/VoiceSymbolSelections.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Pause.h"
+#include "model/notes/Stem.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "port/WRegion.h"
+#include "port/WinPort.h"
+#include "support/ClickWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+bool allVoices = true;
+
+class RegionSelectionsTest : public ClickWindowTest {
+protected:
+    void SetUp() override {
+        ClickWindowTest::SetUp();
+        allVoices = true;
+        ToolbarState::Install({nullptr, nullptr, [] { return allVoices; }});
+        DrawnObjectCache::Flush();
+    }
+    void TearDown() override {
+        ToolbarState::Install({});
+        EditRange::Reset();
+        DrawnObjectCache::Flush();
+        ClickWindowTest::TearDown();
+    }
+    // Marks the page rectangle as the window's selection area and sets the
+    // edit range to the window's page, as the commands do.
+    void Mark(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        GraphicPort* port = window->GetPort();
+        WRegion* region = port->NewRegion();
+        Point topLeft{left, top}, bottomRight{right, bottom};
+        port->RectRegion(region, &topLeft, &bottomRight);
+        window->GetPort()->DeleteSelection();
+        port->SetSelection(region);
+        DrawnObjectCache::Flush();
+        EditRange::SetToCurrentPage(window.get());
+    }
+    // Marks the whole width of the page between two heights.
+    void MarkRows(int32_t top, int32_t bottom) { Mark(0, top, Document::_pageWidth, bottom); }
+
+    static std::vector<void*> Objects(Selection& s) {
+        std::vector<void*> objects;
+        for (ListElem* e : SelectionIterator(s))
+            objects.push_back(e->GetObject());
+        return objects;
+    }
+    static std::vector<VoiceSymbol*> Symbols(Selection s) {
+        std::vector<VoiceSymbol*> symbols;
+        for (ListElem* e : SelectionIterator(s))
+            symbols.push_back(static_cast<VoiceSymbolElement*>(e)->GetCrd()->GetVoiceSymbol());
+        return symbols;
+    }
+    static std::vector<DocStaff*> Staves(Selection s) {
+        std::vector<DocStaff*> staves;
+        for (ListElem* e : SelectionIterator(s))
+            staves.push_back(static_cast<DocStaffElement*>(e)->GetCrd()->docStaff);
+        return staves;
+    }
+    System* First() { return score->SystemAt(0, 0); }
+    System* Second() { return score->SystemAt(0, 1); }
+    const DocStaffCrd open{nullptr, nullptr};
+};
+
+} // namespace
+
+TEST_F(RegionSelectionsTest, WithoutAMarkedAreaEveryBuilderIsEmpty) {
+    window->GetPort()->DeleteSelection();
+    EditRange::SetToCurrentPage(window.get());
+    EXPECT_FALSE(SelectStavesInRegion().IsNotEmpty());
+    EXPECT_FALSE(SelectMeasuresInRegion().IsNotEmpty());
+    EXPECT_FALSE(SelectPageTexts().IsNotEmpty());
+    EXPECT_FALSE(SelectDinamiche(open).IsNotEmpty());
+    EXPECT_FALSE(SelectTuplets().IsNotEmpty());
+    EXPECT_FALSE(SelectSlurs(open).IsNotEmpty());
+    EXPECT_FALSE(SelectHairpins(open).IsNotEmpty());
+    EXPECT_FALSE(SelectVoiceSymbols(open, 1).IsNotEmpty());
+    EXPECT_FALSE(SelectStavesInRect(0, 0, 5000, 5000, score->GetDocument()).IsNotEmpty());
+    // All document staves need no area.
+    EXPECT_EQ(Staves(SelectAllDocStaves()).size(), size_t(ScoreBuilder::kStaffCount));
+}
+
+TEST_F(RegionSelectionsTest, StaffBandsTileThePage) {
+    DocStaff* violin = score->DocStaffAt(0);
+    DocStaff* treble = score->DocStaffAt(1);
+    DocStaff* bass = score->DocStaffAt(2);
+    const int32_t top1 = First()->GetTop(), top2 = Second()->GetTop();
+    const struct {
+        int32_t top, bottom;
+        std::vector<DocStaff*> staves;
+    } cases[] = {
+        // Above the first system: its first staff.
+        {10, 100, {violin}},
+        // The violin staff in both systems: one element.
+        {top1 + 100, top1 + 300, {violin}},
+        {top1 + 100, top2 + 300, {violin, treble, bass}},
+        // The gap between violin (bottom 400) and treble (top 800) is split halfway
+        // (marks a few device pixels high, clear of the boundary).
+        {top1 + 500, top1 + 570, {violin}},
+        {top1 + 630, top1 + 700, {treble}},
+        // Below the last system of the page: its last staff.
+        {Document::_pageHeight - 200, Document::_pageHeight - 100, {bass}},
+    };
+    for (const auto& c : cases) {
+        MarkRows(c.top, c.bottom);
+        EXPECT_EQ(Staves(SelectStavesInRegion()), c.staves) << c.top << ".." << c.bottom;
+    }
+}
+
+TEST_F(RegionSelectionsTest, MeasuresAreTakenByTheirColumns) {
+    Measure* second = score->MeasuresOf(0).at(1);
+    Page* page = score->PageAt(0);
+    const int32_t x = second->GetLeft() - First()->GetLeft() + page->GetLeftMargin() + 50;
+    Mark(x, First()->GetTop() + 10, x + 20, First()->GetTop() + 30);
+    Selection measures = SelectMeasuresInRegion();
+    std::vector<Measure*> found;
+    for (ListElem* e : SelectionIterator(measures))
+        found.push_back(static_cast<MeasureElement*>(e)->GetCrd()->GetMeasure());
+    EXPECT_EQ(found, std::vector<Measure*>{second});
+}
+
+TEST_F(RegionSelectionsTest, VoiceSymbolsComeInScoreOrderByVoiceAndStaff) {
+    VoiceSymbol* violinChordSymbol = ScoreBuilder::ChordOf(violinChord);
+    VoiceSymbol* trebleChordSymbol = ScoreBuilder::ChordOf(trebleChord);
+    VoiceSymbol* secondVoice = ScoreBuilder::ChordOf(voice2Chord);
+    MarkRows(First()->GetTop() - 200, First()->GetBottom());
+    EXPECT_EQ(Symbols(SelectVoiceSymbols(open, 1)),
+              (std::vector<VoiceSymbol*>{violinChordSymbol, violinRest, trebleChordSymbol, secondVoice}));
+    // One voice only, one staff only.
+    allVoices = false;
+    MarkRows(First()->GetTop() - 200, First()->GetBottom());
+    EXPECT_EQ(Symbols(SelectVoiceSymbols(open, 2)), (std::vector<VoiceSymbol*>{secondVoice}));
+    const DocStaffCrd treble(score->GetDocument(), score->DocStaffAt(1));
+    EXPECT_EQ(Symbols(SelectVoiceSymbols(treble, 1)), (std::vector<VoiceSymbol*>{trebleChordSymbol}));
+    EXPECT_EQ(Symbols(SelectRests(nullptr, open, 1)), (std::vector<VoiceSymbol*>{violinRest}));
+    // Stems: the stem of each chord's first note, once.
+    Selection stems = SelectStems(nullptr, open, 1);
+    std::vector<Stem*> found;
+    for (ListElem* e : SelectionIterator(stems))
+        found.push_back(static_cast<StemElement*>(e)->GetCrd()->GetStem());
+    EXPECT_EQ(found.size(), 2u);
+}
+
+TEST_F(RegionSelectionsTest, AChordReachingIntoTheAreaFromAnotherStaffIsNotTaken) {
+    // Only the band of the bass staff is marked; the treble chord's drawing
+    // does not reach it, the violin chord's neither: nothing.
+    MarkRows(First()->GetTop() + ScoreBuilder::kBassTop, First()->GetTop() + ScoreBuilder::kBassTop + 300);
+    EXPECT_TRUE(Symbols(SelectVoiceSymbols(open, 1)).empty());
+}
+
+TEST_F(RegionSelectionsTest, TheCacheIsEmptiedWhenAnEditStepClosesSoAFreedRestIsNeverReturned) {
+    MarkRows(First()->GetTop() - 200, First()->GetBottom());
+    EXPECT_EQ(Symbols(SelectRests(nullptr, open, 1)), (std::vector<VoiceSymbol*>{violinRest}));
+    EXPECT_TRUE(DrawnObjectCache::IsValid());
+    EXPECT_TRUE(DrawnObjectCache::Get().IsNotEmpty());
+    Manager().BeginEdit();
+    window->GetSheet()->Remove(violinRest, false, true);
+    VoiceVoiceSymbolRel::Unlink(violinRest);
+    delete violinRest;
+    violinRest = nullptr;
+    Manager().EndEdit();
+    EXPECT_FALSE(DrawnObjectCache::IsValid());
+    EXPECT_FALSE(DrawnObjectCache::Get().IsNotEmpty());
+    EditRange::SetToCurrentPage(window.get());
+    EXPECT_TRUE(Symbols(SelectRests(nullptr, open, 1)).empty());
+}
