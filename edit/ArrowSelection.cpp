@@ -2,7 +2,28 @@
 
 #include "display/WindowSheet.h"
 #include "display/WindowZuna.h"
+#include "edit/SymbolAtPoint.h"
+#include "model/marks/MarkEndings.h"
+#include "model/marks/MarkHairpin.h"
+#include "model/marks/MarkIrreg.h"
+#include "model/marks/MarkOttava.h"
+#include "model/marks/MarkPedale.h"
+#include "model/marks/MarkTrillo.h"
+#include "model/marks/MarkValue.h"
+#include "model/marks/MeasureStaffText.h"
+#include "model/marks/PageText.h"
+#include "model/marks/SimboliVari.h"
+#include "model/notes/Arpeggio.h"
+#include "model/notes/BeamMarker.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Claf.h"
+#include "model/notes/Coda.h"
+#include "model/notes/Dinamiche.h"
 #include "model/notes/DrawPatch.h"
+#include "model/notes/NoteAttribute.h"
+#include "model/notes/Pause.h"
+#include "model/notes/VoiceSymbolAttribute.h"
+#include "model/structure/coordinates/GenericNoteCrd.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/DeviceWindow.h"
 #include "port/ClickAnchor.h"
@@ -47,11 +68,28 @@ Point AnchorOf(GraphicPort* port, int32_t x, int32_t y) {
     return Point{x + offset.h, y + offset.v};
 }
 
+template <class... T> bool IsOneOf(DrawPatch* object) {
+    return (... || (dynamic_cast<T*>(object) != nullptr));
+}
+
 bool CanTrack(GraphicPort* port) {
     auto* winPort = dynamic_cast<WinPort*>(port);
     return winPort && winPort->GetHDC() && winPort->GetHDC()->Window();
 }
 } // namespace
+
+bool ArrowSelection::IsSymbolTarget(DrawPatch* hit, int32_t y) {
+    // Tie and tuplet marks are moved through their handles, not as symbols.
+    if (IsOneOf<MarkValue, MarkIrreg>(hit)) return false;
+    if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(hit)) {
+        GenericNoteCrd note(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, nullptr, nullptr);
+        return FindChordNoteAt(chordSymbol, y, note);
+    }
+    return IsOneOf<NoteAttribute, Pause, VoiceSymbolAttribute, Dinamiche, SimboliVari, Arpeggio, Coda,
+                   MarkEndings, MarkHairpin, MarkOttava, MarkPedale, MarkTrillo, MeasureStaffText, PageText,
+                   Claf, BeamMarker>(hit);
+}
 
 WRegion* ArrowSelection::RegionOf(GraphicPort* port, WindowZuna* window, DrawPatch* object) {
     RectList rects;
@@ -93,7 +131,7 @@ void ArrowSelection::SelectOrDragAtPoint(GraphicPort* port, WindowZuna* window, 
     if (!window || !window->GetSheet()) return;
     ClickAnchor = AnchorOf(port, x, y);
     DrawPatch* hit = window->GetSheet()->HitTest(x, y, nullptr);
-    if (hit) {
+    if (hit && IsSymbolTarget(hit, y)) {
         if (_dragHook && _dragHook(port, window, crd, hit, x, y)) return;
         if (SelectObject(port, window, hit)) return;
     }

@@ -26,6 +26,11 @@ public:
     // The page point (x, y) of the window's current page.
     static void SelectOrDragAtPoint(GraphicPort* port, WindowZuna* window, SystemCrd& crd, int32_t x,
                                     int32_t y);
+    // Whether a press at page height y on the hit object takes the symbol: the
+    // symbols that the arrow drags, a chord only within half a line space of
+    // one of its heads; staves, bar lines and the marks of ties and tuplets
+    // are empty paper to the arrow.
+    static bool IsSymbolTarget(DrawPatch* hit, int32_t y);
     // Makes the object's drawn area the window's marked area, replacing the
     // previous one (which is un-inverted first). False when it draws nothing.
     static bool SelectObject(GraphicPort* port, WindowZuna* window, DrawPatch* object);
