@@ -15,6 +15,7 @@
 #include "app/ToolbarCommands.h"
 #include "app/ViewCommands.h"
 #include "edit/DrawnObjectCache.h"
+#include "edit/SelectedMeasureRange.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "platform/ui/CommandUpdate.h"
 #include "resources/CommandIds.h"
@@ -98,6 +99,7 @@ CMainFrame::CMainFrame() {
         {kCmdWindowCascade, kCmdWindowTile, kCmdWindowNew, kCmdWindowListFirst, kCmdWindowListLast});
     SetPaletteToolHooks(&ScorePlaying, &GiveToolCursor);
     ClickDispatcher::Create();
+    InstallSelectedMeasuresOfCurrentWindow();
     RegisterCommands();
 }
 

@@ -1,4 +1,5 @@
 #include "edit/RegionSelections.h"
+#include "edit/SelectedMeasureRange.h"
 
 #include "display/CrdElement.h"
 #include "display/SelectionIterator.h"
@@ -181,4 +182,22 @@ TEST_F(RegionSelectionsTest, TheCacheIsEmptiedWhenAnEditStepClosesSoAFreedRestIs
     EXPECT_FALSE(DrawnObjectCache::Get().IsNotEmpty());
     EditRange::SetToCurrentPage(window.get());
     EXPECT_TRUE(Symbols(SelectRests(nullptr, open, 1)).empty());
+}
+
+TEST_F(RegionSelectionsTest, TheSelectedMeasureRangeReadsTheMeasuresOfTheMarkedArea) {
+    InstallSelectedMeasuresOfCurrentWindow();
+    Measure* second = score->MeasuresOf(0).at(1);
+    Page* page = score->PageAt(0);
+    const int32_t x = second->GetLeft() - First()->GetLeft() + page->GetLeftMargin() + 50;
+    int32_t first = -1, last = -1;
+    Mark(x, First()->GetTop() + 10, x + 200, First()->GetTop() + 300);
+    GetSelectedMeasureRange(first, last);
+    EXPECT_EQ(first, second->GetNumber());
+    EXPECT_EQ(last, second->GetNumber());
+    // The second measures of both systems leave a gap: the document's first number.
+    Mark(x, First()->GetTop() + 10, x + 200, Second()->GetTop() + 30);
+    GetSelectedMeasureRange(first, last);
+    EXPECT_EQ(first, score->MeasuresOf(0).at(0)->GetNumber());
+    EXPECT_EQ(last, first);
+    SetSelectedMeasuresSource(nullptr);
 }
