@@ -14,6 +14,7 @@
 #include "app/SymbolPalette.h"
 #include "app/ToolbarCommands.h"
 #include "app/ViewCommands.h"
+#include "edit/ClipboardLists.h"
 #include "edit/DrawnObjectCache.h"
 #include "edit/SelectedMeasureRange.h"
 #include "model/structure/preferences/ProgramSettings.h"
@@ -252,6 +253,7 @@ void CMainFrame::OnClose() {
     // the registry of live allocations that later releases rely on.
     ReleaseLayoutPieceLists();
     DrawnObjectCache::Destroy();
+    ClipboardLists::Destroy();
     ClickDispatcher::Destroy();
     DebugMemory::DestroyGlobal();
 }

@@ -14,7 +14,7 @@ Selection& DrawnObjectCache::Get() {
         _cache = new Selection;
         // The cache names drawn objects by raw pointers: every closed edit
         // step, undo and redo may have freed some, so each of them empties it.
-        MemoryManager::SetAfterStepHook(&DrawnObjectCache::Flush);
+        MemoryManager::AddAfterStepHook(&DrawnObjectCache::Flush);
     }
     return *_cache;
 }
