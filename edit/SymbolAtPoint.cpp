@@ -2,11 +2,17 @@
 
 #include "display/WindowSheet.h"
 #include "display/ZunaClick.h"
+#include "edit/MeasureHeaderWidth.h"
+#include "model/marks/FontSymbol.h"
+#include "model/marks/ZunaFont.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
+#include "model/notes/Claf.h"
+#include "model/notes/MovingClaf.h"
 #include "model/notes/Note.h"
 #include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
+#include "model/structure/coordinates/ClafCrd.h"
 #include "model/structure/coordinates/GenericNoteCrd.h"
 #include "model/structure/coordinates/PauseCrd.h"
 #include "model/structure/coordinates/StaffCrd.h"
@@ -21,6 +27,7 @@
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
@@ -29,6 +36,10 @@
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
 #include "platform/AssertFailed.h"
+#include "port/GraphicPort.h"
+
+#include <algorithm>
+#include <string>
 
 namespace {
 constexpr const char* kFile = "ZunaClick";
@@ -195,4 +206,63 @@ bool FindChordNoteAt(ChordSymbol* chordSymbol, int32_t y, GenericNoteCrd& crd) {
             crd.SetGenericNote(nullptr);
         }
     return false;
+}
+
+Claf* FindClefAt(GraphicPort* port, const SystemCrd& crd, ClafCrd& clef, int32_t x, int32_t y) {
+    MeasureStaffCrd path(crd.document, nullptr, crd.GetPage(), crd.GetSystem(), nullptr, nullptr, nullptr);
+    MeasureStaff* measureStaff = FindMeasureStaffAt(path, x, y);
+    clef.SetClaf(nullptr);
+    Staff* staff = path.GetStaff();
+    Measure* measure = path.GetMeasure();
+    System* system = crd.GetSystem();
+    if (!measureStaff || !staff || !measure || !system) return nullptr;
+    const int32_t lineSpace = staff->GetLineSpace();
+    constexpr int32_t kReach = 100; // the box reaches this far above and below the staff's top line
+    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff)) {
+        auto* candidate = dynamic_cast<Claf*>(symbol);
+        FontSymbol* glyph = candidate ? candidate->GetGlyph() : nullptr;
+        if (!glyph) continue;
+        Point offset{0, 0};
+        candidate->GetOffset(offset);
+        int32_t place = offset.h;
+        if (dynamic_cast<MovingClaf*>(candidate)) {
+            const int32_t header = MeasureHeaderWidth(port, measure, lineSpace);
+            const int32_t usable = measure->GetWidth() - header;
+            if (usable <= 0) continue; // no usable width: no place to be hit at
+            place = header + int32_t(usable * 0.001 * offset.h);
+        }
+        Rect box;
+        glyph->GetBounds(box, port, lineSpace, candidate->GetScale());
+        const int32_t shift = place + measure->GetLeft() - system->GetLeft();
+        box.left += shift;
+        box.right += shift;
+        box.top += staff->GetTop() - kReach;
+        box.bottom += staff->GetTop() + kReach;
+        if (box.left < x && x < box.right && box.top < y && y < box.bottom) {
+            static_cast<MeasureStaffCrd&>(clef) = path;
+            clef.SetClaf(candidate);
+        }
+    }
+    return clef.GetClaf();
+}
+
+Rect MeasureTextBlock(GraphicPort* port, int32_t scale, const char* text, ZunaFont* font) {
+    constexpr size_t kLongest = 255;
+    constexpr char kLineEnd = 13;
+    constexpr int32_t kLineGap = 100;
+    const std::string measured(text, std::min(std::char_traits<char>::length(text), kLongest));
+    if (font) font->SelectInPort(port, scale);
+    const int32_t lineHeight = port->StringAscent(measured.c_str());
+    int32_t width = 0, lines = 1;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = measured.find(kLineEnd, start);
+        const std::string line =
+            measured.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        width = std::max<int32_t>(width, port->StringWidth(line.c_str()));
+        if (end == std::string::npos) break;
+        ++lines;
+        start = end + 1;
+    }
+    return Rect{0, 0, width, lines * lineHeight + (lines - 1) * kLineGap};
 }

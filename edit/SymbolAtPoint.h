@@ -1,8 +1,14 @@
 #pragma once
 
+#include "port/Rect.h"
+
 #include <cstdint>
 
 class ChordSymbol;
+class Claf;
+class ClafCrd;
+class SystemCrd;
+class ZunaFont;
 class GenericNoteCrd;
 class GraphicPort;
 class MeasureStaff;
@@ -42,6 +48,16 @@ void FindRestAt(WindowSheet* sheet, int32_t x, int32_t y, PauseCrd& crd);
 // page y; the note level stays empty when none does (the other levels then
 // name the last note examined). Returns whether a note was found.
 bool FindChordNoteAt(ChordSymbol* chordSymbol, int32_t y, GenericNoteCrd& crd);
+
+// The clef whose glyph box strictly contains the system-relative point in the
+// measure staff under it (a later clef of the measure staff wins); its path is
+// left in the clef coordinate. A clef change in a measure without usable width
+// (its header fills it) is never hit.
+Claf* FindClefAt(GraphicPort* port, const SystemCrd& crd, ClafCrd& clef, int32_t x, int32_t y);
+// The box {0, 0, width, height} of a text in the font at the scale (percent):
+// as wide as its widest line (lines end at carriage returns), lines 100 page
+// units apart. Texts are measured up to their first 255 characters.
+Rect MeasureTextBlock(GraphicPort* port, int32_t scale, const char* text, ZunaFont* font);
 
 // The page y of a note's head: system top + staff bottom − (step − 1) × half a line space.
 int32_t NoteHeadY(GenericNoteCrd& crd);

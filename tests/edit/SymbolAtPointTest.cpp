@@ -3,8 +3,12 @@
 #include "display/WindowSheet.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
+#include "model/notes/Claf.h"
+#include "model/notes/ClafKinds.h"
+#include "model/notes/MovingClaf.h"
 #include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
+#include "model/structure/coordinates/ClafCrd.h"
 #include "model/structure/coordinates/GenericNoteCrd.h"
 #include "model/structure/coordinates/PauseCrd.h"
 #include "model/structure/coordinates/StemCrd.h"
@@ -13,6 +17,8 @@
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
+#include "model/structure/relations/DocumentFontSymbolRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/StemNoteRel.h"
 #include "port/WinPort.h"
@@ -128,4 +134,38 @@ TEST_F(SymbolAtPointTest, FindSymbolAtPointFindsNothing) {
     MeasureStaffCrd crd(score->GetDocument(), nullptr, score->PageAt(0), score->SystemAt(0, 0), nullptr,
                         nullptr, nullptr);
     EXPECT_EQ(FindSymbolAtPoint(crd, 4000, 300), nullptr);
+}
+
+TEST_F(SymbolAtPointTest, AClefIsFoundInsideItsGlyphBox) {
+    System* system = score->SystemAt(0, 0);
+    Page* page = score->PageAt(0);
+    MeasureStaff* measureStaff = score->MeasureStaffAt(score->MeasuresOf(0).at(1), 0);
+    // A treble clef change in the middle of the second measure, drawn.
+    constexpr int kTreble = 1;
+    Claf* clef = MeasureStaffMeasStaffSymRel::NewMovingClaf(
+        measureStaff,
+        AcquireFontSymbol(window->GetPort(), score->GetDocument(), ClafKinds::GlyphName(kTreble)), kTreble, 0,
+        80, 500, ClafKinds::Y(kTreble));
+    window->Redraw();
+    const Point middle = MiddleOf(clef);
+    const SystemCrd crd(score->GetDocument(), page, system);
+    ClafCrd found;
+    EXPECT_EQ(FindClefAt(window->GetPort(), crd, found, middle.h - page->GetLeftMargin(),
+                         middle.v - system->GetTop()),
+              clef);
+    EXPECT_EQ(found.GetMeasureStaff(), measureStaff);
+    // Far right in the measure there is none.
+    ClafCrd none;
+    EXPECT_EQ(FindClefAt(window->GetPort(), crd, none, 5900, middle.v - system->GetTop()), nullptr);
+}
+
+TEST_F(SymbolAtPointTest, ATextBlockIsAsWideAsItsWidestLine) {
+    GraphicPort* port = window->GetPort();
+    const Rect one = MeasureTextBlock(port, 100, "Allegro", nullptr);
+    EXPECT_EQ(one.right, port->StringWidth("Allegro"));
+    EXPECT_EQ(one.bottom, port->StringAscent("Allegro"));
+    const Rect two = MeasureTextBlock(port, 100, "Alla\rAllegro vivace", nullptr);
+    EXPECT_EQ(two.left, 0);
+    EXPECT_EQ(two.right, port->StringWidth("Allegro vivace"));
+    EXPECT_EQ(two.bottom, 2 * port->StringAscent("Alla\rAllegro vivace") + 100);
 }
