@@ -26,6 +26,8 @@
 #include "support/ScoreFile.h"
 #include "support/Surface.h"
 
+#include <QDir>
+#include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
@@ -49,7 +51,15 @@ protected:
             RestSpec rest;
             rest.x = 300;
             score.Rest(&port, score.MeasuresOf(0).at(0), rest);
+            ChordSpec chord;
+            chord.x = 600;
+            chord.steps = {3, 5};
+            score.Chord(&port, score.MeasuresOf(0).at(0), chord);
         }));
+        // Kept for a person to open in the editor and click on.
+        QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+        QFile::remove(QString(ZUNA_TEST_ARTIFACTS) + "/arrow-click.zun");
+        QFile::copy(path, QString(ZUNA_TEST_ARTIFACTS) + "/arrow-click.zun");
     }
     // The rest of the first measure of the opened score.
     static Pause* FirstRest(Document* document) {
