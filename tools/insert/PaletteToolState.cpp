@@ -66,6 +66,36 @@ void SetCClefTool(int16_t clefItem) {
     UpdateToolCursor();
 }
 
+namespace {
+struct CClefChoice {
+    int16_t item;
+    int16_t choice;
+};
+// Items 6 and 7 both preselect choice 7, which gives item 6 back.
+constexpr CClefChoice kCClefChoices[] = {{11, 5}, {12, 6}, {6, 7}, {7, 7}, {13, 8}, {14, 9}};
+constexpr int16_t kDefaultCClef = 6;
+} // namespace
+
+int16_t CClefDialogPreselection() {
+    for (const CClefChoice& c : kCClefChoices)
+        if (c.item == State().lastCClef) return c.choice;
+    SetCClefTool(kDefaultCClef);
+    return CClefDialogPreselection();
+}
+
+int16_t CClefItemOfChoice(int16_t choice) {
+    for (const CClefChoice& c : kCClefChoices)
+        if (c.choice == choice) return c.item;
+    return 0;
+}
+
+void ApplyCClefDialogChoice(int16_t clefItem) {
+    ToolState& state = State();
+    state.kind = kToolClefs;
+    state.items[kToolClefs] = clefItem;
+    state.lastCClef = clefItem;
+}
+
 void ToggleGraceMode() {
     State().graceMode = Flipped(State().graceMode);
 }

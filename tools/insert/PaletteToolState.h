@@ -39,6 +39,15 @@ int16_t GetPaletteToolItem(uint8_t kind);
 int16_t GetCClefTool();
 void SetCClefTool(int16_t clefItem);
 
+// The C-clef dialog's choices (5..9) and the clef items they stand for. On
+// opening, the dialog preselects the choice of LastCClef; a LastCClef that is
+// no C clef is first set to 6 (through SetCClefTool) and choice 7 preselected.
+int16_t CClefDialogPreselection();
+// The clef item of a choice (5 → 11, 6 → 12, 7 → 6, 8 → 13, 9 → 14; any other 0).
+int16_t CClefItemOfChoice(int16_t choice);
+// The dialog's OK: kind 2, and both the clef item and LastCClef become the item.
+void ApplyCClefDialogChoice(int16_t clefItem);
+
 void ToggleGraceMode();
 void ToggleBracketedAccidental();
 void ToggleBracketedOrnamentAccidental();

@@ -121,3 +121,23 @@ TEST_F(PaletteToolStateTest, EachKindAndItemShowsItsCursor) {
     SetPaletteToolItem(3);
     EXPECT_EQ(cursorsGiven, (std::vector<int>{kArrowToolCursor}));
 }
+
+TEST_F(PaletteToolStateTest, TheCClefDialogMapsItsChoicesToClefItems) {
+    // Until the dialog has been opened once no C clef is chosen: it preselects
+    // choice 7 after making the C clef item 6.
+    EXPECT_EQ(CClefDialogPreselection(), 7);
+    EXPECT_EQ(GetCClefTool(), 6);
+    const struct { int16_t item, choice; } pairs[] = {{11, 5}, {12, 6}, {6, 7}, {13, 8}, {14, 9}};
+    for (const auto& p : pairs) {
+        SetCClefTool(p.item);
+        EXPECT_EQ(CClefDialogPreselection(), p.choice);
+        EXPECT_EQ(CClefItemOfChoice(p.choice), p.item);
+    }
+    SetCClefTool(7);
+    EXPECT_EQ(CClefDialogPreselection(), 7);
+    EXPECT_EQ(CClefItemOfChoice(4), 0);
+    ApplyCClefDialogChoice(13);
+    EXPECT_EQ(GetPaletteToolKind(), kToolClefs);
+    EXPECT_EQ(GetPaletteToolItem(kToolClefs), 13);
+    EXPECT_EQ(GetCClefTool(), 13);
+}
