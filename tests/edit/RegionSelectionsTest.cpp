@@ -2,6 +2,7 @@
 #include "edit/SelectedMeasureRange.h"
 
 #include "display/CrdElement.h"
+#include "display/DrawPatchElement.h"
 #include "display/SelectionIterator.h"
 #include "display/VoiceSymbolElement.h"
 #include "display/WindowSheet.h"
@@ -10,12 +11,14 @@
 #include "edit/ToolbarState.h"
 #include "edit/VoiceSymbolSelections.h"
 #include "model/notes/ChordSymbol.h"
+#include "model/notes/Dinamiche.h"
 #include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "port/WRegion.h"
 #include "port/WinPort.h"
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -200,4 +204,35 @@ TEST_F(RegionSelectionsTest, TheSelectedMeasureRangeReadsTheMeasuresOfTheMarkedA
     EXPECT_EQ(first, score->MeasuresOf(0).at(0)->GetNumber());
     EXPECT_EQ(last, first);
     SetSelectedMeasuresSource(nullptr);
+}
+
+TEST_F(RegionSelectionsTest, StaffSymbolsComeInCacheOrderThroughTheStaffFilter) {
+    Measure* m1 = score->MeasuresOf(0).at(0);
+    Measure* m2 = score->MeasuresOf(0).at(1);
+    auto* d1 = new Dinamiche(nullptr, 0, 0);
+    auto* d2 = new Dinamiche(nullptr, 0, 0);
+    MeasureStaffMeasStaffSymRel::Link(score->MeasureStaffAt(m1, 0), d1);
+    MeasureStaffMeasStaffSymRel::Link(score->MeasureStaffAt(m2, 1), d2);
+    // The drawn objects of a marked area, in the sheet's order.
+    DrawnObjectCache::Flush();
+    for (DrawPatch* drawn : std::initializer_list<DrawPatch*>{d2, violinChord, d1})
+        DrawnObjectCache::Get().Add(TrackedCreate<DrawPatchElement>("RegionSelectionsTest", __LINE__, drawn));
+    DrawnObjectCache::SetValid();
+
+    auto measureStaves = [](Selection s) {
+        std::vector<MeasureStaff*> found;
+        for (ListElem* e : SelectionIterator(s))
+            found.push_back(static_cast<DinamicheElement*>(e)->GetCrd()->GetMeasureStaff());
+        return found;
+    };
+    EXPECT_EQ(measureStaves(SelectDinamiche(open)),
+              (std::vector<MeasureStaff*>{score->MeasureStaffAt(m2, 1), score->MeasureStaffAt(m1, 0)}));
+    const DocStaffCrd violin(score->GetDocument(), score->DocStaffAt(0));
+    EXPECT_EQ(measureStaves(SelectDinamiche(violin)),
+              std::vector<MeasureStaff*>{score->MeasureStaffAt(m1, 0)});
+    // Other kinds are not taken for dynamics.
+    EXPECT_FALSE(SelectMovingClafs(open).IsNotEmpty());
+    EXPECT_FALSE(SelectMeasureStaffTexts(open).IsNotEmpty());
+    EXPECT_FALSE(SelectHairpins(open).IsNotEmpty());
+    DrawnObjectCache::Flush();
 }
