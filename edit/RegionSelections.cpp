@@ -17,6 +17,7 @@
 #include "model/marks/MeasureStaffText.h"
 #include "model/marks/PageText.h"
 #include "model/marks/Slur.h"
+#include "model/marks/ZunaFont.h"
 #include "model/notes/Dinamiche.h"
 #include "model/notes/MovingClaf.h"
 #include "model/structure/document/Document.h"
@@ -41,6 +42,8 @@
 #include "port/GraphicPort.h"
 #include "port/WRegion.h"
 #include "store/TrackedAllocation.h"
+
+#include <string>
 
 namespace {
 constexpr const char* kFile = "ZunaSelect";
@@ -228,14 +231,18 @@ Selection SelectPageTexts() {
     Selection result;
     const SystemCrd& from = EditRange::From();
     if (!EditRange::Region() || !from.GetPage()) return result;
-    for (PageText* text : Children<PagePageTextRel>(from.GetPage())) {
-        RectList rects;
-        text->AddBoundsToRegion(EditRange::Port(), from.GetPage(), rects, nullptr);
-        for (const Rect& rect : rects)
-            if (RectInEditRange(rect)) {
-                result.Add(New<ListElem>(text));
-                break;
-            }
+    Page* page = from.GetPage();
+    constexpr int32_t kFullScale = 100;
+    constexpr int32_t kReach = 100; // the box reaches this far above and below the text
+    for (PageText* text : Children<PagePageTextRel>(page)) {
+        const std::string string(text->GetText());
+        const Rect block = MeasureTextBlock(EditRange::Port(), kFullScale, string.c_str(), text->GetFont());
+        Point at{0, 0};
+        text->GetPosition(at);
+        const int32_t left = at.h + page->GetLeftMargin();
+        const Rect box{left, at.v + page->GetTopMargin() - kReach, left + block.right,
+                       at.v + page->GetTopMargin() + block.bottom + kReach};
+        if (RectInEditRange(box)) result.Add(New<ListElem>(text));
     }
     return result;
 }

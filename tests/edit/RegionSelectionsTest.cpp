@@ -10,6 +10,8 @@
 #include "edit/EditRange.h"
 #include "edit/ToolbarState.h"
 #include "edit/VoiceSymbolSelections.h"
+#include "model/marks/GenericText.h"
+#include "model/marks/PageText.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Dinamiche.h"
 #include "model/notes/Pause.h"
@@ -18,7 +20,9 @@
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/relations/DocumentFontRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/PagePageTextRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "port/WRegion.h"
 #include "port/WinPort.h"
@@ -235,4 +239,19 @@ TEST_F(RegionSelectionsTest, StaffSymbolsComeInCacheOrderThroughTheStaffFilter) 
     EXPECT_FALSE(SelectMeasureStaffTexts(open).IsNotEmpty());
     EXPECT_FALSE(SelectHairpins(open).IsNotEmpty());
     DrawnObjectCache::Flush();
+}
+
+TEST_F(RegionSelectionsTest, APageTextIsTakenByItsTextBox) {
+    Page* page = score->PageAt(0);
+    GraphicPort* port = window->GetPort();
+    ZunaFont* font = DocumentFontRel::AcquireFont(port, score->GetDocument(), "Times New Roman", 240, 0);
+    auto* title = new PageText(new GenericText(font, "Sonate"), 3000, 100);
+    PagePageTextRel::Link(page, title);
+    const int32_t top = page->GetTopMargin() + 100;
+    // A mark over the title's first letters, then one far right of it.
+    Mark(page->GetLeftMargin() + 3000, top, page->GetLeftMargin() + 3100, top + 100);
+    Selection near = SelectPageTexts();
+    EXPECT_EQ(Objects(near), std::vector<void*>{title});
+    Mark(page->GetLeftMargin() + 8000, top, page->GetLeftMargin() + 8200, top + 100);
+    EXPECT_FALSE(SelectPageTexts().IsNotEmpty());
 }
