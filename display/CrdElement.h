@@ -30,4 +30,7 @@ using GenericNoteElement = CrdElement<GenericNoteCrd>;
 using DinamicheElement = CrdElement<StaffMeasureSymbolCrd>;
 using MovingClafElement = CrdElement<MovingClafCrd>;
 using MeasureStaffElement = CrdElement<MeasureStaffCrd>;
+// Arpeggios and staff texts stand on a measure staff: their coordinate is a staff-measure symbol's.
+using ArpeggioElement = CrdElement<StaffMeasureSymbolCrd>;
+using MeasureStaffTextElement = CrdElement<StaffMeasureSymbolCrd>;
 using VoiceElement = CrdElement<VoiceCrd>;

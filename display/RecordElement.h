@@ -9,9 +9,13 @@
 class Beam;
 class BeamSymbol;
 class Chords;
+class Endings;
 class Hairpin;
 class Measure;
+class Ottava;
+class Pedale;
 class Slur;
+class Trillo;
 class Voice;
 
 // A selection element that owns a small record made from the tracked
@@ -44,7 +48,11 @@ struct BeamSymbolRecord {
     Voice* voice;
 };
 
+using EndElement = RecordElement<SpannerRecord<Endings>>;
 using HairpinElement = RecordElement<SpannerRecord<Hairpin>>;
+using OttavaElement = RecordElement<SpannerRecord<Ottava>>;
+using PedaleElement = RecordElement<SpannerRecord<Pedale>>;
 using SlurElement = RecordElement<SpannerRecord<Slur>>;
+using TrilloElement = RecordElement<SpannerRecord<Trillo>>;
 using BeamElement = RecordElement<BeamRecord>;
 using BeamSymbolElement = RecordElement<BeamSymbolRecord>;

@@ -2,6 +2,7 @@
 
 #include "display/CrdElement.h"
 #include "display/DrawPatchElement.h"
+#include "display/PageTextElement.h"
 #include "display/RecordElement.h"
 #include "display/SelectionIterator.h"
 #include "display/WindowSheet.h"
@@ -242,7 +243,7 @@ Selection SelectPageTexts() {
         const int32_t left = at.h + page->GetLeftMargin();
         const Rect box{left, at.v + page->GetTopMargin() - kReach, left + block.right,
                        at.v + page->GetTopMargin() + block.bottom + kReach};
-        if (RectInEditRange(box)) result.Add(New<ListElem>(text));
+        if (RectInEditRange(box)) result.Add(New<PageTextElement>(text));
     }
     return result;
 }

@@ -28,7 +28,7 @@ Selection SelectStavesInRegion();
 // One MeasureElement per measure of the page of the range's first system
 // whose column meets the region.
 Selection SelectMeasuresInRegion();
-// Page texts (plain elements holding the PageText) of the page of the range's
+// PageTextElements of the page texts of the page of the range's
 // first system whose text box meets the region.
 Selection SelectPageTexts();
 // Cached: dynamic marks, staff texts and clef changes (DinamicheElements,
