@@ -14,13 +14,16 @@
 #include "app/SymbolPalette.h"
 #include "app/ToolbarCommands.h"
 #include "app/ViewCommands.h"
+#include "edit/ClipboardLists.h"
 #include "edit/DrawnObjectCache.h"
+#include "edit/SelectedMeasureRange.h"
 #include "model/marks/SpannerPieces.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "platform/ui/CommandUpdate.h"
 #include "resources/CommandIds.h"
 #include "resources/PaletteCaptions.h"
 #include "store/DebugMemory.h"
+#include "tools/insert/ClickDispatcher.h"
 #include "tools/insert/PaletteToolState.h"
 
 #include <QGuiApplication>
@@ -84,10 +87,9 @@ bool ScorePlaying() {
 }
 
 // The cursor of the insertion tool goes to the current score window.
-void GiveToolCursor(uint8_t, int16_t) {
+void GiveToolCursor(int cursor) {
     if (DefaultToolbar::GetCursorMode() != DefaultToolbar::kInsertMode) return;
-    if (auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance))
-        view->SetModeCursor(CZunaWinView::ModeCursor::Insert);
+    if (auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance)) view->SetToolCursor(cursor);
 }
 
 } // namespace
@@ -99,6 +101,8 @@ CMainFrame::CMainFrame() {
     ServeWindowCommands(
         {kCmdWindowCascade, kCmdWindowTile, kCmdWindowNew, kCmdWindowListFirst, kCmdWindowListLast});
     SetPaletteToolHooks(&ScorePlaying, &GiveToolCursor);
+    ClickDispatcher::Create();
+    InstallSelectedMeasuresOfCurrentWindow();
     RegisterCommands();
 }
 
@@ -251,5 +255,7 @@ void CMainFrame::OnClose() {
     // the registry of live allocations that later releases rely on.
     ReleaseLayoutPieceLists();
     DrawnObjectCache::Destroy();
+    ClipboardLists::Destroy();
+    ClickDispatcher::Destroy();
     DebugMemory::DestroyGlobal();
 }

@@ -25,6 +25,8 @@
 #include "port/WinPrinter.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
+#include "tools/insert/ClickDispatcher.h"
+#include "tools/insert/PaletteToolState.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -282,6 +284,14 @@ void CZunaWinView::SetModeCursor(ModeCursor cursor) {
     }
 }
 
+void CZunaWinView::SetToolCursor(int cursorResource) {
+    if (cursorResource == kArrowToolCursor) {
+        SetViewCursor(Qt::ArrowCursor);
+        return;
+    }
+    SetViewCursor(ui::ResourceImages::Cursor(cursorResource).value_or(QCursor(Qt::CrossCursor)));
+}
+
 void CZunaWinView::OnMouseDown(QPoint point, Qt::MouseButton button, Qt::KeyboardModifiers) {
     if (gPlaying || button != Qt::LeftButton || !WindowZuna::GetDocument() || !GetPage()) return;
     int32_t x = point.x() + HorizontalPosition() * HorizontalStep();
@@ -297,7 +307,8 @@ void CZunaWinView::OnMouseDown(QPoint point, Qt::MouseButton button, Qt::Keyboar
         GetCaret()->Enable();
         GetCaret()->Show(GetPort());
     }
-    // The palette tools take the click here once the insertion tools exist.
+    if (ClickDispatcher* dispatcher = ClickDispatcher::Instance())
+        dispatcher->DispatchPageClick(x, y, GetPort());
 }
 
 void CZunaWinView::OnChar(char32_t) {

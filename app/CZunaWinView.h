@@ -51,6 +51,8 @@ public:
     // own cursors come with their pictures; until then a cross).
     enum class ModeCursor { Arrow, Insert, Eraser };
     void SetModeCursor(ModeCursor cursor);
+    // The cursor of the palette tool: a cursor resource, the arrow for kArrowToolCursor.
+    void SetToolCursor(int cursorResource);
     // The voice filter of the tool bar's voice list that this window keeps
     // (0 all voices), so that the list is set back when it becomes current.
     int16_t VoiceFilter() const { return _voiceFilter; }

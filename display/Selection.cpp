@@ -1,5 +1,6 @@
 #include "display/Selection.h"
 
+#include "display/CrdElement.h"
 #include "display/ListElem.h"
 #include "display/SelectionIterator.h"
 #include "store/TrackedAllocation.h"
@@ -74,4 +75,12 @@ void Selection::Clear() {
 
 bool Selection::IsNotEmpty() const {
     return !_list->head.IsEmpty();
+}
+
+bool Selection::ContainsDocStaff(ListElem* probe) const {
+    const DocStaffCrd* wanted = static_cast<DocStaffElement*>(probe)->GetCrd();
+    Selection self(*this);
+    for (ListElem* element : SelectionIterator(self))
+        if (*static_cast<DocStaffElement*>(element)->GetCrd() == *wanted) return true;
+    return false;
 }

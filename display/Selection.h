@@ -36,6 +36,9 @@ public:
     // Destroys every element; the record stays, so every sharing handle sees an empty list.
     void Clear();
     bool IsNotEmpty() const;
+    // For a list of document-staff elements: whether one names the same
+    // document staff as the probe element.
+    bool ContainsDocStaff(ListElem* probe) const;
 
     SelectionList* List() const { return _list; }
     int16_t UseCount() const { return _list->useCount; }

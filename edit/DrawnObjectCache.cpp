@@ -3,13 +3,19 @@
 #include "display/ListElem.h"
 #include "display/Selection.h"
 #include "display/SelectionIterator.h"
+#include "store/MemoryManager.h"
 #include "store/TrackedAllocation.h"
 
 Selection* DrawnObjectCache::_cache = nullptr;
 unsigned char DrawnObjectCache::_valid = 0;
 
 Selection& DrawnObjectCache::Get() {
-    if (!_cache) _cache = new Selection;
+    if (!_cache) {
+        _cache = new Selection;
+        // The cache names drawn objects by raw pointers: every closed edit
+        // step, undo and redo may have freed some, so each of them empties it.
+        MemoryManager::AddAfterStepHook(&DrawnObjectCache::Flush);
+    }
     return *_cache;
 }
 

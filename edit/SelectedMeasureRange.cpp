@@ -1,5 +1,10 @@
 #include "edit/SelectedMeasureRange.h"
 
+#include "display/CrdElement.h"
+#include "display/SelectionIterator.h"
+#include "display/WindowZuna.h"
+#include "edit/EditRange.h"
+#include "edit/RegionSelections.h"
 #include "model/structure/document/MultiMeasure.h"
 #include "model/structure/preferences/MeasurePreferences.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
@@ -22,6 +27,22 @@ int64_t MeasuresIn(Measure* measure) {
 
 void SetSelectedMeasuresSource(SelectedMeasuresSource source) {
     gSource = std::move(source);
+}
+
+SelectedMeasures SelectedMeasuresOfCurrentWindow() {
+    SelectedMeasures selected;
+    WindowZuna* window = WindowZuna::instance;
+    if (!window || !window->GetDocument()) return selected;
+    selected.document = window->GetDocument();
+    EditRange::SetToCurrentPage(window);
+    Selection measures = SelectMeasuresInRegion();
+    for (ListElem* element : SelectionIterator(measures))
+        selected.measures.push_back(static_cast<MeasureElement*>(element)->GetCrd()->GetMeasure());
+    return selected;
+}
+
+void InstallSelectedMeasuresOfCurrentWindow() {
+    SetSelectedMeasuresSource(&SelectedMeasuresOfCurrentWindow);
 }
 
 void GetSelectedMeasureRange(int32_t& first, int32_t& last) {

@@ -16,6 +16,11 @@ struct SelectedMeasures {
 };
 using SelectedMeasuresSource = std::function<SelectedMeasures()>;
 void SetSelectedMeasuresSource(SelectedMeasuresSource source);
+// The source of the program: the edit range is set to the first and the last
+// system of the current score window's page, and the measures of that page
+// whose columns meet the marked area are taken (SelectMeasuresInRegion).
+SelectedMeasures SelectedMeasuresOfCurrentWindow();
+void InstallSelectedMeasuresOfCurrentWindow();
 
 // The first and last measure numbers of the selection when it is one unbroken
 // run of measures (a multi-measure rest of n measures numbered from m counts

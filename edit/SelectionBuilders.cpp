@@ -13,12 +13,13 @@
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
-#include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "port/GraphicPort.h"
 #include "store/TrackedAllocation.h"
@@ -72,12 +73,13 @@ Selection SelectStems(GraphicPort* port, WindowSheet* sheet, DocStaff* docStaff,
     ForEachDrawn(port, sheet, [&](DrawPatch* patch) {
         auto* chordSymbol = dynamic_cast<ChordSymbol*>(patch);
         if (!chordSymbol) return;
-        bool wanted = false;
-        for (Chords* chord : Children<ChordSymbolChordRel>(chordSymbol))
-            wanted = wanted || Wanted(chord, docStaff, voice);
-        if (!wanted) return;
-        for (Stem* stem : Children<ChordSymbolStemRel>(chordSymbol)) {
-            if (std::find(taken.begin(), taken.end(), stem) != taken.end()) continue;
+        // A chord's stem is the stem of its first note: a chord symbol shared
+        // by voices holds one stem per voice.
+        for (Chords* chord : Children<ChordSymbolChordRel>(chordSymbol)) {
+            if (!Wanted(chord, docStaff, voice)) continue;
+            GenericNote* first = Children<ChordNoteRel>(chord).Next();
+            Stem* stem = first ? StemNoteRel::GetStem(first) : nullptr;
+            if (!stem || std::find(taken.begin(), taken.end(), stem) != taken.end()) continue;
             taken.push_back(stem);
             stems.Add(TrackedCreate<ListElem>(kFile, __LINE__, stem));
         }

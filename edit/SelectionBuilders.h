@@ -22,6 +22,7 @@ class WindowSheet;
 // The stems of the chords drawn in the area, one element each holding the
 // Stem*, in the sheet's order: only chords of the document staff (every staff
 // when null) and of the voice (every voice when the tool bar shows them all).
+// A chord's stem is the stem of its first note.
 Selection SelectStems(GraphicPort* port, WindowSheet* sheet, DocStaff* docStaff, int16_t voice);
 // Every document staff of the document, in order.
 std::vector<DocStaff*> SelectAllDocStaves(Document* document);

@@ -71,18 +71,21 @@ void MemoryManager::BeginEdit() {
 void MemoryManager::EndEdit() {
     Check(_currentPool != nullptr, "_instance->_currentPool", kFile, 118);
     _currentPool->EndEdit();
+    RunAfterStepHooks();
 }
 
 void MemoryManager::Undo() {
     Check(_currentPool != nullptr, "_instance->_currentPool", kFile, 209);
     _currentPool->Undo();
     if (_afterUndoCheck) _afterUndoCheck(*_currentPool);
+    RunAfterStepHooks();
 }
 
 void MemoryManager::Redo() {
     Check(_currentPool != nullptr, "_instance->_currentPool", kFile, 216);
     _currentPool->Redo();
     if (_afterUndoCheck) _afterUndoCheck(*_currentPool);
+    RunAfterStepHooks();
 }
 
 void MemoryManager::SuspendRecording() {
@@ -127,4 +130,15 @@ void MemoryManager::Shutdown() {
         _instance->DeletePool(_instance->_pools.back());
     delete _instance;
     _instance = nullptr;
+}
+
+void MemoryManager::AddAfterStepHook(StepHook hook) {
+    for (StepHook known : _afterStepHooks)
+        if (known == hook) return;
+    _afterStepHooks.push_back(hook);
+}
+
+void MemoryManager::RunAfterStepHooks() {
+    for (StepHook hook : _afterStepHooks)
+        hook();
 }

@@ -34,6 +34,12 @@ public:
     // for none.
     using PoolCheck = void (*)(NewMemoryPool& pool);
     static void SetAfterUndoCheck(PoolCheck check) { _afterUndoCheck = check; }
+    // Called after every closed edit step, undo and redo, in the order added
+    // (each once): the caches of the higher layers that hold raw pointers to
+    // score objects (the selection builders' drawn objects, the clipboard's
+    // lists) are emptied there.
+    using StepHook = void (*)();
+    static void AddAfterStepHook(StepHook hook);
     // Undo recording of the current pool and of the current window's sheet; no effect without a manager.
     static void SuspendRecording();
     static void ResumeRecording();
@@ -66,6 +72,8 @@ public:
 
 private:
     static PoolCheck _afterUndoCheck;
+    static void RunAfterStepHooks();
+    static inline std::vector<StepHook> _afterStepHooks;
     MemoryManager() = default;
     static NewMemoryPool* CheckedPool(int instanceLine, int poolLine);
 

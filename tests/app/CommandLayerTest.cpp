@@ -1,4 +1,6 @@
 #include "ShellFixture.h"
+#include "platform/ui/ResourceImages.h"
+#include "resources/PictureIds.h"
 
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
@@ -79,7 +81,11 @@ TEST_F(CommandLayerTest, APalettePressThenAButtonReleaseStoresTheItemAndSwitches
     EXPECT_EQ(GetPaletteToolKind(), kToolDynamics);
     EXPECT_EQ(GetPaletteToolItem(kToolDynamics), 5);
     EXPECT_EQ(DefaultToolbar::GetCursorMode(), DefaultToolbar::kInsertMode);
-    EXPECT_EQ(view->viewport()->cursor().shape(), Qt::CrossCursor);
+    // The view shows the tool's own cursor: that of the fifth dynamic.
+    const std::optional<QCursor> dynamicCursor = ui::ResourceImages::Cursor(kCursorDynamicsFirst + 4);
+    ASSERT_TRUE(dynamicCursor.has_value());
+    EXPECT_EQ(view->viewport()->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(view->viewport()->cursor().pixmap().toImage(), dynamicCursor->pixmap().toImage());
 
     // A press between the buttons chooses the kind and the mode, not the item.
     toolbar->SetCursorModeDirect(DefaultToolbar::kArrowMode);

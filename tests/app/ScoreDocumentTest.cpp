@@ -202,6 +202,9 @@ TEST_F(ScoreDocumentTest, TheCaretBlinksAtTheDesktopsCursorRate) {
 TEST_F(ScoreDocumentTest, AClickOnAStaffShowsTheCaretThereAtOnce) {
     CZunaWinView* view = OpenShown();
     ASSERT_NE(view, nullptr);
+    // The focus changes of opening settle first: the arrow's click polls the
+    // input, which delivers them, and losing the focus hides the caret.
+    QCoreApplication::processEvents();
     const QImage before = view->GetSurface().Image().copy();
     // The middle line of the violin staff, a third into the system.
     const QPoint at =

@@ -134,3 +134,13 @@ TEST_F(SelectionTest, ClearEmptiesEverySharingHandle) {
 }
 
 } // namespace
+
+TEST_F(SelectionTest, ALoneHandleAssignedToItselfKeepsItsList) {
+    Selection s;
+    s.Add(Make('a'));
+    Selection& same = s;
+    s = same;
+    EXPECT_EQ(s.UseCount(), 1);
+    EXPECT_EQ(Forward(s), "a");
+    EXPECT_EQ(Named::destroyed, 0);
+}

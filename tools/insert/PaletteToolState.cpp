@@ -1,5 +1,8 @@
 #include "tools/insert/PaletteToolState.h"
 
+#include "resources/PictureIds.h"
+#include "tools/insert/ClickEntries.h"
+
 #include <array>
 
 namespace {
@@ -63,6 +66,36 @@ void SetCClefTool(int16_t clefItem) {
     UpdateToolCursor();
 }
 
+namespace {
+struct CClefChoice {
+    int16_t item;
+    int16_t choice;
+};
+// Items 6 and 7 both preselect choice 7, which gives item 6 back.
+constexpr CClefChoice kCClefChoices[] = {{11, 5}, {12, 6}, {6, 7}, {7, 7}, {13, 8}, {14, 9}};
+constexpr int16_t kDefaultCClef = 6;
+} // namespace
+
+int16_t CClefDialogPreselection() {
+    for (const CClefChoice& c : kCClefChoices)
+        if (c.item == State().lastCClef) return c.choice;
+    SetCClefTool(kDefaultCClef);
+    return CClefDialogPreselection();
+}
+
+int16_t CClefItemOfChoice(int16_t choice) {
+    for (const CClefChoice& c : kCClefChoices)
+        if (c.choice == choice) return c.item;
+    return 0;
+}
+
+void ApplyCClefDialogChoice(int16_t clefItem) {
+    ToolState& state = State();
+    state.kind = kToolClefs;
+    state.items[kToolClefs] = clefItem;
+    state.lastCClef = clefItem;
+}
+
 void ToggleGraceMode() {
     State().graceMode = Flipped(State().graceMode);
 }
@@ -87,9 +120,49 @@ int16_t BracketedOrnamentAccidental() {
     return State().bracketedOrnamentAccidental;
 }
 
+int ToolCursorResource(uint8_t kind, int16_t item) {
+    constexpr int16_t kLastNoteCursorItem = 19, kDotsFirst = 20, kDotsLast = 22, kAccidentalsLast = 27,
+                      kBracketButton = 28, kMicrotonesLast = 34;
+    constexpr int16_t kLastPlainClef = 5, kCClefItem = 6, kOtherCClefItem = 7, kPercussionClefItem = 8,
+                      kLinesClefItem = 9;
+    constexpr int16_t kLastDynamic = 17;
+    switch (kind) {
+    case kToolNotes:
+        if (item >= 1 && item <= kLastNoteCursorItem) return kCursorNoteFirst + item - 1;
+        if (item >= kDotsFirst && item <= kDotsLast) return kCursorInsert;
+        if (item > kDotsLast && item <= kAccidentalsLast)
+            return kCursorAccidentalFirst + item - (kDotsLast + 1);
+        if (item == kBracketButton) return kArrowToolCursor;
+        if (item > kBracketButton && item <= kMicrotonesLast)
+            return kCursorMicrotoneFirst + item - (kBracketButton + 1);
+        return kCursorInsert;
+    case kToolClefs:
+        if (item >= 1 && item <= kLastPlainClef) return kCursorClefFirst + item - 1;
+        if (item == kCClefItem || item == kOtherCClefItem) return kCursorCClef;
+        if (item == kPercussionClefItem) return kCursorPercussionClef;
+        if (item == kLinesClefItem) return kCursorLinesClef;
+        return kArrowToolCursor;
+    case kToolDynamics:
+        if (item >= 1 && item <= kLastDynamic) return kCursorDynamicsFirst + item - 1;
+        return kCursorInsert;
+    case kToolArticulations:
+    case kToolSymbols1:
+    case kToolSymbols2:
+    case kToolSymbols3:
+    case kToolText:
+        return kCursorInsert;
+    case kToolGraphics:
+        return item >= 1 && item <= 4 ? kCursorInsert : kArrowToolCursor;
+    default:
+        return kArrowToolCursor;
+    }
+}
+
 void UpdateToolCursor() {
     const ToolState& state = State();
-    if (state.cursor) state.cursor(state.kind, GetPaletteToolItem(state.kind));
+    const int16_t item = GetPaletteToolItem(state.kind);
+    if (state.kind == kToolGraphics && item == 1) ClickEntries::DropLineToolPoint();
+    if (state.cursor) state.cursor(ToolCursorResource(state.kind, item));
 }
 
 void ResetPaletteToolState() {

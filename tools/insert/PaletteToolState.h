@@ -39,6 +39,15 @@ int16_t GetPaletteToolItem(uint8_t kind);
 int16_t GetCClefTool();
 void SetCClefTool(int16_t clefItem);
 
+// The C-clef dialog's choices (5..9) and the clef items they stand for. On
+// opening, the dialog preselects the choice of LastCClef; a LastCClef that is
+// no C clef is first set to 6 (through SetCClefTool) and choice 7 preselected.
+int16_t CClefDialogPreselection();
+// The clef item of a choice (5 → 11, 6 → 12, 7 → 6, 8 → 13, 9 → 14; any other 0).
+int16_t CClefItemOfChoice(int16_t choice);
+// The dialog's OK: kind 2, and both the clef item and LastCClef become the item.
+void ApplyCClefDialogChoice(int16_t clefItem);
+
 void ToggleGraceMode();
 void ToggleBracketedAccidental();
 void ToggleBracketedOrnamentAccidental();
@@ -46,8 +55,12 @@ int16_t GraceMode();
 int16_t BracketedAccidental();
 int16_t BracketedOrnamentAccidental();
 
-// Gives the current score window the cursor of the current kind and item.
+// Gives the current score window the cursor of the current kind and item
+// (choosing the line tool first makes it drop a pending first point).
 void UpdateToolCursor();
+// The cursor resource of a kind and item; kArrowToolCursor for the standard arrow.
+constexpr int kArrowToolCursor = 0;
+int ToolCursorResource(uint8_t kind, int16_t item);
 
 // Back to the start-up state: kind 1, the eighth note, every other item,
 // the C clef and the modifiers 0.
@@ -55,5 +68,6 @@ void ResetPaletteToolState();
 
 // Hooks of the shell.
 using PlayingTest = bool (*)();
-using ToolCursorHook = void (*)(uint8_t kind, int16_t item);
+// The cursor hook receives the cursor resource (kArrowToolCursor for the arrow).
+using ToolCursorHook = void (*)(int cursorResource);
 void SetPaletteToolHooks(PlayingTest playing, ToolCursorHook cursor);

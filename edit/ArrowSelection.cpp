@@ -1,0 +1,147 @@
+#include "edit/ArrowSelection.h"
+
+#include "display/WindowSheet.h"
+#include "display/WindowZuna.h"
+#include "edit/SymbolAtPoint.h"
+#include "model/marks/MarkEndings.h"
+#include "model/marks/MarkHairpin.h"
+#include "model/marks/MarkIrreg.h"
+#include "model/marks/MarkOttava.h"
+#include "model/marks/MarkPedale.h"
+#include "model/marks/MarkTrillo.h"
+#include "model/marks/MarkValue.h"
+#include "model/marks/MeasureStaffText.h"
+#include "model/marks/PageText.h"
+#include "model/marks/SimboliVari.h"
+#include "model/notes/Arpeggio.h"
+#include "model/notes/BeamMarker.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Claf.h"
+#include "model/notes/Coda.h"
+#include "model/notes/Dinamiche.h"
+#include "model/notes/DrawPatch.h"
+#include "model/notes/NoteAttribute.h"
+#include "model/notes/Pause.h"
+#include "model/notes/VoiceSymbolAttribute.h"
+#include "model/structure/coordinates/GenericNoteCrd.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/DeviceWindow.h"
+#include "port/ClickAnchor.h"
+#include "port/WRegion.h"
+#include "port/WinPort.h"
+
+namespace {
+// The origin and the device offset of the port are zero while a region is
+// built from page rectangles, as the port keeps its selection.
+class ZeroedOrigin {
+public:
+    explicit ZeroedOrigin(GraphicPort* port)
+        : _port(port), _origin(port->GetOrigin()), _offset(port->GetDeviceOffset()) {
+        _port->SetOrigin(0, 0);
+        _port->SetDeviceOffset(0, 0);
+    }
+    ~ZeroedOrigin() {
+        _port->SetOrigin(_origin.h, _origin.v);
+        _port->SetDeviceOffset(_offset.h, _offset.v);
+    }
+    ZeroedOrigin(const ZeroedOrigin&) = delete;
+    ZeroedOrigin& operator=(const ZeroedOrigin&) = delete;
+
+private:
+    GraphicPort* _port;
+    Point _origin;
+    Point _offset;
+};
+
+// The client point of the press: the cursor where the window knows it, else
+// the page point scaled to the device.
+Point AnchorOf(GraphicPort* port, int32_t x, int32_t y) {
+    if (auto* winPort = dynamic_cast<WinPort*>(port))
+        if (gdi::DeviceContext* dc = winPort->GetHDC())
+            if (gdi::DeviceWindow* window = dc->Window()) {
+                const gdi::IntPoint cursor = window->CursorPosition();
+                return Point{cursor.x, cursor.y};
+            }
+    port->ScaleToDevice(x);
+    port->ScaleToDevice(y);
+    const Point offset = port->GetDeviceOffset();
+    return Point{x + offset.h, y + offset.v};
+}
+
+template <class... T> bool IsOneOf(DrawPatch* object) {
+    return (... || (dynamic_cast<T*>(object) != nullptr));
+}
+
+bool CanTrack(GraphicPort* port) {
+    auto* winPort = dynamic_cast<WinPort*>(port);
+    return winPort && winPort->GetHDC() && winPort->GetHDC()->Window();
+}
+} // namespace
+
+bool ArrowSelection::IsSymbolTarget(DrawPatch* hit, int32_t y) {
+    // Tie and tuplet marks are moved through their handles, not as symbols.
+    if (IsOneOf<MarkValue, MarkIrreg>(hit)) return false;
+    if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(hit)) {
+        GenericNoteCrd note(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, nullptr, nullptr);
+        return FindChordNoteAt(chordSymbol, y, note);
+    }
+    return IsOneOf<NoteAttribute, Pause, VoiceSymbolAttribute, Dinamiche, SimboliVari, Arpeggio, Coda,
+                   MarkEndings, MarkHairpin, MarkOttava, MarkPedale, MarkTrillo, MeasureStaffText, PageText,
+                   Claf, BeamMarker>(hit);
+}
+
+WRegion* ArrowSelection::RegionOf(GraphicPort* port, WindowZuna* window, DrawPatch* object) {
+    RectList rects;
+    object->AddBoundsToRegion(port, window->GetPage(), rects, window->GetSheet());
+    ZeroedOrigin zeroed(port);
+    WRegion* area = nullptr;
+    for (const Rect& rect : rects) {
+        if (rect.EmptyRect()) continue;
+        WRegion* piece = port->NewRegion();
+        Point topLeft{rect.left, rect.top};
+        Point bottomRight{rect.right, rect.bottom};
+        port->RectRegion(piece, &topLeft, &bottomRight);
+        if (!area) {
+            area = piece;
+            continue;
+        }
+        WRegion* both = port->UnionRegions(area, piece);
+        delete area;
+        delete piece;
+        area = both;
+    }
+    return area;
+}
+
+bool ArrowSelection::SelectObject(GraphicPort* port, WindowZuna* window, DrawPatch* object) {
+    WRegion* area = RegionOf(port, window, object);
+    if (!area) return false;
+    if (WRegion* previous = port->GetSelection()) {
+        port->InvertRegion(previous);
+        delete previous;
+    }
+    port->SetSelection(area);
+    port->InvertRegion(area);
+    return true;
+}
+
+void ArrowSelection::SelectOrDragAtPoint(GraphicPort* port, WindowZuna* window, SystemCrd& crd, int32_t x,
+                                         int32_t y) {
+    if (!window || !window->GetSheet()) return;
+    ClickAnchor = AnchorOf(port, x, y);
+    DrawPatch* hit = window->GetSheet()->HitTest(x, y, nullptr);
+    if (hit && IsSymbolTarget(hit, y)) {
+        if (_dragHook && _dragHook(port, window, crd, hit, x, y)) return;
+        if (SelectObject(port, window, hit)) return;
+    }
+    // Empty paper: the rubber band from the press; a click that does not move
+    // tracks an empty rectangle, which clears the marked area.
+    if (CanTrack(port)) {
+        port->TrackSelection();
+    } else if (WRegion* previous = port->GetSelection()) {
+        port->InvertRegion(previous);
+        delete previous;
+        port->SetSelection(nullptr);
+    }
+}
