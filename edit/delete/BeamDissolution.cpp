@@ -10,6 +10,7 @@
 #include "model/notes/Note.h"
 #include "model/notes/NoteValue.h"
 #include "model/notes/Stem.h"
+#include "model/structure/document/ScoreKinds.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/BeamBeamMarkerRel.h"
@@ -20,7 +21,6 @@
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/StemNoteRel.h"
-#include "model/structure/document/ScoreKinds.h"
 
 #include <string>
 #include <vector>

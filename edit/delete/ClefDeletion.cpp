@@ -126,8 +126,8 @@ void PropagateClefToSystemClefs(GraphicPort* port, WindowSheet* sheet, Document*
 // to the place in the last cell (the end of the score without one).
 void ShiftNotesBetweenClefs(WindowSheet* sheet, MeasureStaff* first, int32_t from, MeasureStaff* last,
                             int32_t to, int16_t shift) {
-    Check(first != nullptr && DocMeasureStaffRel::GetDocStaff(first) != nullptr, "first_mis && doc_staff", kFile,
-          __LINE__);
+    Check(first != nullptr && DocMeasureStaffRel::GetDocStaff(first) != nullptr, "first_mis && doc_staff",
+          kFile, __LINE__);
     if (shift == 0) return;
     const std::vector<MeasureStaff*> cells = StaffCells(first);
     for (size_t i = IndexOf(cells, first); i < cells.size(); ++i) {
@@ -155,7 +155,8 @@ void ShiftNotesBetweenClefs(WindowSheet* sheet, MeasureStaff* first, int32_t fro
 
 int16_t ClefChangeShift(uint8_t fromKind, uint8_t toKind) {
     constexpr int32_t kBottomLine = 1;
-    return static_cast<int16_t>(ClefPitchOffset(kBottomLine, fromKind) - ClefPitchOffset(kBottomLine, toKind));
+    return static_cast<int16_t>(ClefPitchOffset(kBottomLine, fromKind) -
+                                ClefPitchOffset(kBottomLine, toKind));
 }
 
 Claf* FindPreviousClef(Claf* clef) {
@@ -213,7 +214,8 @@ void DeleteClaf(GraphicPort* port, WindowSheet* sheet, Document* document, Movin
         MeasureStaff* inForceHome = MeasureStaffMeasStaffSymRel::GetMeasureStaff(inForce);
         PropagateClefToSystemClefs(port, sheet, document, inForce, inForceHome);
     }
-    ShiftNotesBetweenClefs(sheet, home, PlaceOf(clef), next ? MeasureStaffMeasStaffSymRel::GetMeasureStaff(next) : nullptr,
+    ShiftNotesBetweenClefs(sheet, home, PlaceOf(clef),
+                           next ? MeasureStaffMeasStaffSymRel::GetMeasureStaff(next) : nullptr,
                            next ? PlaceOf(next) : kPastTheEnd, shift);
     delete clef;
 }

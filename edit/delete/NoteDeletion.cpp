@@ -87,7 +87,8 @@ Note* FindAtPosition(Note* note, bool forward, bool sameVoice) {
         for (Stem* stem : Children<ChordSymbolStemRel>(chordSymbol))
             for (GenericNote* generic : Children<StemNoteRel>(stem)) {
                 auto* other = dynamic_cast<Note*>(generic);
-                if (!other || other == note || other->GetStep() != step || other->FindStaff() != staff) continue;
+                if (!other || other == note || other->GetStep() != step || other->FindStaff() != staff)
+                    continue;
                 if (sameVoice && VoiceOf(ChordNoteRel::GetChord(other)) != voice) continue;
                 return other;
             }

@@ -80,8 +80,8 @@ void DeletePause(GraphicPort* port, WindowSheet* sheet, Document* document, Paus
 
 } // namespace
 
-void DeleteVoiceSymbol(GraphicPort* port, WindowSheet* sheet, Document* document, Pause* rest, int16_t voiceNumber,
-                       bool force) {
+void DeleteVoiceSymbol(GraphicPort* port, WindowSheet* sheet, Document* document, Pause* rest,
+                       int16_t voiceNumber, bool force) {
     Voice* voice = VoiceVoiceSymbolRel::par(AsVoiceSymbol(rest));
     if (!force && (!voice || voice->GetNumber() != static_cast<uint16_t>(voiceNumber))) return;
     Check(document != nullptr, "d", kFile, __LINE__);

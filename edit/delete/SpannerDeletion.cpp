@@ -67,7 +67,8 @@ void DeleteHairpin(WindowSheet* sheet, Hairpin* hairpin) {
 }
 
 void DeleteOttava(WindowSheet* sheet, Document* document, Ottava* ottava) {
-    DeleteAnchored<OttavaMarkOttavaRel>(sheet, ottava, true, [document](Ottava* o) { o->ReleaseGlyphs(document); });
+    DeleteAnchored<OttavaMarkOttavaRel>(sheet, ottava, true,
+                                        [document](Ottava* o) { o->ReleaseGlyphs(document); });
 }
 
 void DeletePedale(WindowSheet* sheet, Pedale* pedale) {
@@ -79,7 +80,8 @@ void DeleteSlur(WindowSheet* sheet, Slur* slur) {
 }
 
 void DeleteTrillo(WindowSheet* sheet, Document* document, Trillo* trillo) {
-    DeleteAnchored<TrilloMarkTrilloRel>(sheet, trillo, true, [document](Trillo* t) { t->ReleaseGlyphs(document); });
+    DeleteAnchored<TrilloMarkTrilloRel>(sheet, trillo, true,
+                                        [document](Trillo* t) { t->ReleaseGlyphs(document); });
 }
 
 void DeleteIrregular(WindowSheet* sheet, Irregular* tuplet) {

@@ -76,8 +76,8 @@ void RemoveNoteAccidentals(WindowSheet* sheet, Document* document, GenericNote* 
         DeleteSign(sheet, document, sign);
 }
 
-void PropagateAccidental(GraphicPort* port, WindowSheet* sheet, Document* document, MeasureStaff* measureStaff,
-                         int16_t step) {
+void PropagateAccidental(GraphicPort* port, WindowSheet* sheet, Document* document,
+                         MeasureStaff* measureStaff, int16_t step) {
     if (!measureStaff) return;
     const std::vector<Note*> notes = NotesOnStep(measureStaff, step);
     if (notes.empty()) return;

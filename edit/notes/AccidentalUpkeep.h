@@ -23,7 +23,7 @@ void RemoveNoteAccidentals(WindowSheet* sheet, Document* document, GenericNote* 
 // Decides afresh, in score order, which notes of the measure staff on the
 // staff step show a sign, adding the missing signs (drawn) and removing the
 // ones no longer wanted.
-void PropagateAccidental(GraphicPort* port, WindowSheet* sheet, Document* document, MeasureStaff* measureStaff,
-                         int16_t step);
+void PropagateAccidental(GraphicPort* port, WindowSheet* sheet, Document* document,
+                         MeasureStaff* measureStaff, int16_t step);
 // The measure staff that holds the note's chord; null for a note out of the score.
 MeasureStaff* MeasureStaffOfNote(GenericNote* note);

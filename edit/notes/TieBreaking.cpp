@@ -39,7 +39,8 @@ TieValue* TieBetween(Stem* first, Stem* last) {
         for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(generic))
             if (auto* mark = dynamic_cast<MarkValue*>(attribute)) {
                 Note* other = OtherEnd(mark);
-                if (other && StemNoteRel::GetStem(other) == last) return TieValueMarkValueRel::GetTieValue(mark);
+                if (other && StemNoteRel::GetStem(other) == last)
+                    return TieValueMarkValueRel::GetTieValue(mark);
             }
     return nullptr;
 }
@@ -75,7 +76,9 @@ void RemoveTieBetweenNotes(WindowSheet* sheet, Note* note, Note* other) {
 }
 
 void BreakTiesToUnselectedNotes(WindowSheet* sheet, const std::vector<Note*>& selection) {
-    auto selected = [&selection](Note* n) { return std::find(selection.begin(), selection.end(), n) != selection.end(); };
+    auto selected = [&selection](Note* n) {
+        return std::find(selection.begin(), selection.end(), n) != selection.end();
+    };
     for (Note* note : selection) {
         // Removing a tie can take further marks of the note with it, so the
         // marks are looked at afresh after each removal.
