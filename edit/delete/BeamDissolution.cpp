@@ -131,7 +131,9 @@ bool ValueNeedsFlag(uint8_t valueCode) {
 }
 
 void AddStemFlag(GraphicPort* port, Document* document, Stem* stem) {
-    const uint8_t value = stem->GetOwnerValue();
+    // The value of the chord, which its chord symbol keeps.
+    ChordSymbol* chordSymbol = ChordSymbolStemRel::GetChordSymbol(stem);
+    const uint8_t value = chordSymbol ? chordSymbol->GetValue() : stem->GetOwnerValue();
     if (!ValueNeedsFlag(value)) return;
     for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(stem))
         if (dynamic_cast<Flag*>(attribute) || dynamic_cast<BeamMarker*>(attribute)) return;

@@ -28,7 +28,7 @@ void DissolveRestBeam(GraphicPort* port, WindowSheet* sheet, Document* document,
 // nothing is erased, as the structure around it is being destroyed.
 void DissolveBeamOfDestroyedRest(GraphicPort* port, Document* document, BeamMarker* marker);
 
-// Gives a stem whose value needs a flag the default stem length and the flag
+// Gives a stem whose value (its chord symbol's) needs a flag the default stem length and the flag
 // of its value and direction (the grace glyph for grace notes); any other
 // stem is left as it is.
 void AddStemFlag(GraphicPort* port, Document* document, Stem* stem);
