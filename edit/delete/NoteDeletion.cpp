@@ -105,6 +105,13 @@ void DeleteNoteAttributes(WindowSheet* sheet, Document* document, Note* note) {
     }
 }
 
+int ChordNoteCount(Chords* chord) {
+    int count = 0;
+    for (GenericNote* each : Children<ChordNoteRel>(chord))
+        count += each != nullptr;
+    return count;
+}
+
 } // namespace
 
 Note* FindNextNoteAtPosition(Note* note) {
@@ -157,13 +164,17 @@ void RemoveTupletMark(WindowSheet* sheet, MarkIrreg* mark) {
     if (WindowZuna::instance) WindowZuna::instance->SetNeedsFullRedraw(true);
 }
 
-void RemoveChordFromVoice(WindowSheet* sheet, Document* document, Chords* chord) {
+void DeleteChordAttributes(WindowSheet* sheet, Document* document, Chords* chord) {
     for (VoiceSymbolAttribute* attribute : ChildrenOf<VoiceSymbolAttributeRel>(AsVoiceSymbol(chord))) {
         if (auto* mark = dynamic_cast<MarkIrreg*>(attribute))
             RemoveTupletMark(sheet, mark);
         else
             DeleteVoiceSymbolAttribute(sheet, document, attribute);
     }
+}
+
+void RemoveChordFromVoice(WindowSheet* sheet, Document* document, Chords* chord) {
+    DeleteChordAttributes(sheet, document, chord);
     if (Voice* voice = VoiceOf(chord)) {
         VoiceVoiceSymbolRel::Unlink(AsVoiceSymbol(chord));
         MeasureStaff* measureStaff = MeasureStaffVoiceRel::GetMeasureStaff(voice);
@@ -197,11 +208,7 @@ void DeleteStem(GraphicPort* port, WindowSheet* sheet, Document* document, Stem*
 TieNeighbours RemoveNoteEvents(Note* note) {
     TieNeighbours neighbours;
     Chords* chord = ChordNoteRel::GetChord(note);
-    int count = 0;
-    for (GenericNote* each : Children<ChordNoteRel>(chord)) {
-        (void)each;
-        ++count;
-    }
+    const int count = ChordNoteCount(chord);
     if (count == 1 && note->IsGrace())
         PlaybackUpkeep::RemoveGraceChordTime(note);
     else if (count == 1)
@@ -255,10 +262,13 @@ void DeleteNote(GraphicPort* port, WindowSheet* sheet, Document* document, Note*
                 DissolveBeam(port, sheet, document, stem, marker, false);
     const bool beamed = stem->HasBeamMarker();
     int32_t endY = beamed ? stem->GetEndPageY(port) : 0;
-    if (FontSymbol* head = note->GetHead()) ReleaseFontSymbol(document, head);
-    // The attributes go first, while the note still stands in its chord and
-    // on its stem and so can erase them at their place.
+    // A chord that loses its last note loses its attributes (dots, lyrics,
+    // tuplet mark) first, while they can still be erased at their place.
+    if (ChordNoteCount(chord) == 1) DeleteChordAttributes(sheet, document, chord);
+    // The attributes go first, while the note is whole and still stands in
+    // its chord and on its stem, and so can erase them at their place.
     DeleteNoteAttributes(sheet, document, note);
+    if (FontSymbol* head = note->GetHead()) ReleaseFontSymbol(document, head);
     ChordNoteRel::Unlink(note);
     StemNoteRel::Unlink(note);
     if (!beamed) endY = stem->GetEndPageY(port);

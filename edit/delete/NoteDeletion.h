@@ -34,6 +34,10 @@ void DeleteTieOfMark(WindowSheet* sheet, MarkValue* mark);
 // leaves its measure staff and is destroyed) and its chord symbol, with its
 // attributes, and is destroyed.
 void RemoveChordFromVoice(WindowSheet* sheet, Document* document, Chords* chord);
+// The attributes of a chord that goes: a tuplet mark through
+// RemoveTupletMark, any other erased, its glyph or font given back, unlinked
+// and destroyed.
+void DeleteChordAttributes(WindowSheet* sheet, Document* document, Chords* chord);
 // A tuplet mark of a symbol that goes: the tuplet goes with its last mark,
 // else its other marks are drawn again and the window redrawn in full.
 void RemoveTupletMark(WindowSheet* sheet, MarkIrreg* mark);

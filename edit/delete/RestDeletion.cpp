@@ -46,10 +46,9 @@ void RemoveRestTupletMark(WindowSheet* sheet, MarkIrreg* mark) {
         sheet->Insert(sheet->GetPage(), tuplet->FirstMark(), true);
 }
 
-void DeletePause(GraphicPort* port, WindowSheet* sheet, Document* document, Pause* rest) {
-    VoiceSymbol* symbol = AsVoiceSymbol(rest);
-    // The beam goes first, while the rest still stands in its voice and so
-    // can erase the beam at its place.
+// The rest's beam goes first, while the rest is whole and still stands in its
+// voice, so that the beam can be erased at its place.
+void DissolveBeamsOfRest(GraphicPort* port, WindowSheet* sheet, Document* document, Pause* rest) {
     std::vector<BeamSymbolAttribute*> beamAttributes;
     for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(static_cast<BeamSymbol*>(rest)))
         beamAttributes.push_back(attribute);
@@ -58,6 +57,10 @@ void DeletePause(GraphicPort* port, WindowSheet* sheet, Document* document, Paus
         if (!marker) AssertFailed("0", kFile, __LINE__);
         DissolveRestBeam(port, sheet, document, marker);
     }
+}
+
+void DeletePause(GraphicPort* port, WindowSheet* sheet, Document* document, Pause* rest) {
+    VoiceSymbol* symbol = AsVoiceSymbol(rest);
     std::vector<VoiceSymbolAttribute*> attributes;
     for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(symbol))
         attributes.push_back(attribute);
@@ -67,6 +70,8 @@ void DeletePause(GraphicPort* port, WindowSheet* sheet, Document* document, Paus
         else
             DeleteVoiceSymbolAttribute(sheet, document, attribute);
     }
+    // The glyph goes once nothing that is erased reads it any more.
+    if (FontSymbol* glyph = rest->GetGlyph()) ReleaseFontSymbol(document, glyph);
     if (Voice* voice = VoiceVoiceSymbolRel::par(symbol)) {
         VoiceVoiceSymbolRel::Unlink(symbol);
         MeasureStaff* measureStaff = MeasureStaffVoiceRel::GetMeasureStaff(voice);
@@ -87,6 +92,6 @@ void DeleteVoiceSymbol(GraphicPort* port, WindowSheet* sheet, Document* document
     Check(document != nullptr, "d", kFile, __LINE__);
     PlaybackUpkeep::RemoveRestTime(rest);
     if (sheet) sheet->Remove(rest, true, true);
-    if (FontSymbol* glyph = rest->GetGlyph()) ReleaseFontSymbol(document, glyph);
+    DissolveBeamsOfRest(port, sheet, document, rest);
     DeletePause(port, sheet, document, rest);
 }

@@ -94,6 +94,7 @@ TEST_F(NoteDeletionTest, TheLastNoteTakesItsChordStemFlagChordSymbolAndFinallyTh
         const References one = Counts();
         ChordSymbol* second = Chord(0, 750, {6}, value);
         Chords* secondChord = ChordIn(second);
+        score->Dots(&port, AsVoiceSymbol(secondChord), 1);
         Show();
         calls.clear();
         Delete(OnlyNote(second));
