@@ -107,14 +107,18 @@ ClearSelectionLists CollectClearSelection(GraphicPort* port, WindowSheet* sheet,
         DrawnObjectCache::SetValid();
     }
     const bool allVoices = ToolbarState::AllVoicesShown();
+    WRegion* area = port ? port->GetSelection() : nullptr;
     SelectionIterator cursor(drawn);
     for (ListElem* element : cursor) {
         DrawPatch* patch = static_cast<DrawPatchElement*>(element)->GetDrawPatch();
         if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(patch)) {
             for (Chords* chord : Children<ChordSymbolChordRel>(chordSymbol))
                 if (InVoice(AsVoiceSymbol(chord), voice, allVoices))
-                    for (GenericNote* generic : Children<ChordNoteRel>(chord))
-                        AddOnce(lists.notes, dynamic_cast<Note*>(generic));
+                    for (GenericNote* generic : Children<ChordNoteRel>(chord)) {
+                        // Only the notes whose heads lie in the area.
+                        auto* note = dynamic_cast<Note*>(generic);
+                        if (note && chordSymbol->HeadInRegion(port, note, area)) AddOnce(lists.notes, note);
+                    }
         } else if (auto* rest = dynamic_cast<Pause*>(patch)) {
             if (InVoice(AsVoiceSymbol(rest), voice, allVoices)) AddOnce(lists.rests, rest);
         } else if (auto* clef = dynamic_cast<MovingClaf*>(patch)) {

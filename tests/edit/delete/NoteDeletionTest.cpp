@@ -131,7 +131,9 @@ TEST_F(NoteDeletionTest, ANoteLeavingABeamedGroupTakesTheBeamAndTheOthersGetThei
             auto* stem = static_cast<Stem*>(holder);
             EXPECT_TRUE(AttributesOf<BeamMarker>(stem).empty());
             EXPECT_EQ(AttributesOf<Flag>(stem).size(), value == 8 ? 1u : 0u);
-            if (value == 8) EXPECT_EQ(stem->GetLength(), GetPrefStemLength());
+            if (value == 8) {
+                EXPECT_EQ(stem->GetLength(), GetPrefStemLength());
+            }
         }
         EXPECT_EQ(Counts()[flag], flagsBefore + (value == 8 ? 3 : 0));
     }
