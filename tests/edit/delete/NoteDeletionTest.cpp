@@ -239,3 +239,16 @@ TEST_F(NoteDeletionTest, ATupletLosesTheMarkOfADeletedChordAndGoesWithTheLast) {
     EXPECT_EQ(Fault(), "");
     EXPECT_EQ(ChordSymbols(1), 0);
 }
+
+TEST_F(NoteDeletionTest, ABeamedStemThatKeepsNotesStillReachesTheBeam) {
+    Stem* first = Chord(0, 200, {3, 6}, 8)->FirstStem();
+    Stem* second = Chord(0, 600, {4}, 8)->FirstStem();
+    score->BeamOver(&port, {first, second}, {});
+    const int32_t end = first->GetEndPageY(&port);
+    Show();
+    Delete(first->EndNote());
+    EXPECT_EQ(Fault(), "");
+    EXPECT_EQ(NotesOf(first).size(), 1u);
+    EXPECT_TRUE(first->HasBeamMarker());
+    EXPECT_EQ(first->GetEndPageY(&port), end);
+}
