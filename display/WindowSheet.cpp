@@ -6,6 +6,7 @@
 #include "display/Insertion.h"
 #include "display/SelectionIterator.h"
 #include "display/SheetObjectKinds.h"
+#include "display/handles/ControlPoint.h"
 #include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
@@ -146,7 +147,11 @@ void WindowSheet::Remove(DrawPatch* object, bool erase, bool markDirty) {
     if (erase) {
         if (dc) dc->SelectClipRegion(&_clipRgn);
         _gp->SetPenColor(&WhiteColor);
-        object->Draw(_gp, _page, false);
+        // A handle draws itself black whatever the pen: it is filled white instead.
+        if (auto* handle = dynamic_cast<ControlPoint*>(object))
+            handle->Erase(_gp);
+        else
+            object->Draw(_gp, _page, false);
         _gp->SetPenColor(&BlackColor);
     }
 

@@ -5,6 +5,7 @@
 #include "display/PageDrawContext.h"
 #include "display/PageDrawing.h"
 #include "display/WindowSheet.h"
+#include "display/handles/ControlPoint.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "platform/AssertFailed.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 WindowZuna* WindowZuna::instance = nullptr;
 int16_t WindowZuna::wndCounter = 0;
@@ -46,6 +48,8 @@ void WindowZuna::Construct(NewMemoryPool* pool, int32_t width, int32_t height, i
 }
 
 WindowZuna::~WindowZuna() {
+    // The handles go with the window; the sheet that lists them goes too.
+    ControlPointRing::DeleteAll(&_controlPoints);
     --wndCounter;
     Check(wndCounter >= 0, "wndCounter >= 0", kFile, 120);
     Check(_cur != nullptr, "_cur", kFile, 121);
@@ -80,6 +84,51 @@ void WindowZuna::SetPage(Page* page) {
 
 void WindowZuna::ApplyPreferences() {
     if (_document) ApplyAllPreferences(_document);
+}
+
+// ---- control points ----
+
+void WindowZuna::AddControlPoint(ControlPoint* handle) {
+    ControlPointRing::AddLastObject(&_controlPoints, handle);
+    handle->InsertHandles(_graphicPort.get(), _sheet.get());
+}
+
+void WindowZuna::RemoveControlPoint(ControlPoint* handle) {
+    handle->EraseHandles(_graphicPort.get(), _sheet.get());
+    ControlPointRing::Remove(&_controlPoints, ControlPointRing::Part::PartOf(handle));
+    TrackedDelete(handle);
+}
+
+void WindowZuna::RemoveAllControlPoints() {
+    while (ControlPoint* handle = _controlPoints.FirstObject())
+        RemoveControlPoint(handle);
+}
+
+int WindowZuna::RemoveControlPointsBoundTo(const void* object) {
+    std::vector<ControlPoint*> bound;
+    ControlPointRing::ForEach(&_controlPoints, [&bound, object](ControlPoint* handle) {
+        if (handle->IsBoundTo(object)) bound.push_back(handle);
+    });
+    for (ControlPoint* handle : bound)
+        RemoveControlPoint(handle);
+    return int(bound.size());
+}
+
+ControlPoint* WindowZuna::FindControlPointBoundTo(const void* object) {
+    ControlPoint* found = nullptr;
+    ControlPointRing::ForEach(&_controlPoints, [&found, object](ControlPoint* handle) {
+        if (!found && handle->IsBoundTo(object)) found = handle;
+    });
+    return found;
+}
+
+void WindowZuna::DeselectAllControlPoints() {
+    ControlPointRing::ForEach(&_controlPoints,
+                              [this](ControlPoint* handle) { handle->SetSelected(false, this); });
+}
+
+void WindowZuna::RemoveCurrentControlPointsBoundTo(const void* object) {
+    if (instance) instance->RemoveControlPointsBoundTo(object);
 }
 
 // ---- drawing ----
@@ -127,7 +176,11 @@ void WindowZuna::Redraw() {
         SetDrawContext(_graphicPort.get(), _document, _page, _sheet.get());
         DrawPage();
     }
-    // The control points of the page come back here once they exist.
+    // The control points of the page come back, drawn over it.
+    const bool drawing = _document && _page && _graphicPort->GetHDC();
+    ControlPointRing::ForEach(&_controlPoints, [this, drawing](ControlPoint* handle) {
+        handle->InsertHandles(_graphicPort.get(), _sheet.get(), drawing);
+    });
 }
 
 void WindowZuna::Update() {

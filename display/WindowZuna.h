@@ -3,10 +3,12 @@
 #include "display/Window.h"
 #include "platform/gdi/GdiTypes.h"
 #include "store/EditStepListener.h"
+#include "store/SingleRingT.h"
 
 #include <cstdint>
 #include <memory>
 
+class ControlPoint;
 class Document;
 class GraphicPort;
 class InsertionCaret;
@@ -17,8 +19,9 @@ class WinPort;
 
 // The score window: the drawing side of a score view (or of a preview). It
 // owns the drawing port, the window sheet of the page it shows, the insertion
-// caret and the memory pool of its document. One of them is the current
-// window, the one every command, edit and drawing routine works on.
+// caret, the memory pool of its document and the control points it shows (the
+// edit handles, in a ring of their own). One of them is the current window,
+// the one every command, edit and drawing routine works on.
 //
 // Scrolling is kept in steps: a page is 50 steps long in each direction at
 // every zoom, and the port's device offset is minus the position times the step.
@@ -98,6 +101,31 @@ public:
     NewMemoryPool* GetPool() const { return _pool; }
     void SetPool(NewMemoryPool* pool) { _pool = pool; }
     void EditHook() {}
+
+    // ---- control points ----
+    using ControlPointRing = SingleRingT<ControlPoint, 100, 1>;
+    // Every top-level handle shown (point handles and handle sets), in the order shown.
+    ControlPointRing* GetControlPoints() { return &_controlPoints; }
+    // Links a handle made with TrackedCreate into the ring and files what it
+    // shows on the current page in the sheet (its cells are repainted by the
+    // next Update).
+    void AddControlPoint(ControlPoint* handle);
+    // Takes what the handle shows out of the sheet, painted out and its cells
+    // marked for repainting, unlinks it from the ring and destroys it (a handle
+    // set with its points).
+    void RemoveControlPoint(ControlPoint* handle);
+    void RemoveAllControlPoints();
+    // Removes every handle that reads the object (a symbol, a measure, a
+    // staff, a system or a page): deleting such an object while its handles
+    // are shown would leave them on freed memory. Returns how many went.
+    int RemoveControlPointsBoundTo(const void* object);
+    // The first handle of the ring that reads the object, null when none does.
+    ControlPoint* FindControlPointBoundTo(const void* object);
+    // Deselects every handle; a filed handle that was selected is redrawn.
+    void DeselectAllControlPoints();
+    // Removes the handles bound to the object from the current window, when
+    // there is one: the symbols' destructors reach the window through this.
+    static void RemoveCurrentControlPointsBoundTo(const void* object);
 
     // ---- drawing ----
     // Repaints what lies in the clip box of the port's device context (a paint context).
@@ -188,6 +216,7 @@ private:
 
     std::unique_ptr<InsertionCaret> _cur;
     std::unique_ptr<WindowSheet> _sheet;
+    ControlPointRing _controlPoints;
     int16_t _hPos = 0;
     int16_t _vPos = 0;
     int16_t _vStep = 1;

@@ -32,42 +32,59 @@ template <int k> struct SingleAggregationFamily {
 
 template <int k> struct Bot2;
 
-template <int k> struct Top2 : SingleAggregationExp::Head {
-    Top2() requires(k == 3) = default;
-    Top2() requires(k != 3) {
+// The words of the two parts and their registration: kind 3 plain (trivial),
+// other kinds starting null and registered with their hooks for their life.
+// Chosen as a base rather than through constrained special members, which
+// not every compiler of the project overloads.
+namespace SingleAggregationParts {
+struct PoolHead : SingleAggregationExp::Head {};
+template <int k> struct TransientHead : SingleAggregationExp::Head {
+    TransientHead() {
         last = nullptr;
         PointerHooks::Register(SingleAggregationFamily<k>::Get().next, &last);
     }
-    ~Top2() requires(k == 3) = default;
-    ~Top2() requires(k != 3) { PointerHooks::Release(SingleAggregationFamily<k>::Get().next, &last); }
-    Top2(const Top2&) = delete;
-    Top2& operator=(const Top2&) = delete;
-
-    Bot2<k>* Last() const { return static_cast<Bot2<k>*>(last); }
-    Bot2<k>* First() const { return last ? Last()->Next() : nullptr; }
-    bool IsEmpty() const { return last == nullptr; }
+    ~TransientHead() { PointerHooks::Release(SingleAggregationFamily<k>::Get().next, &last); }
+    TransientHead(const TransientHead&) = delete;
+    TransientHead& operator=(const TransientHead&) = delete;
 };
-
-template <int k> struct Bot2 : SingleAggregationExp::Link {
-    Bot2() requires(k == 3) = default;
-    Bot2() requires(k != 3) {
+struct PoolLink : SingleAggregationExp::Link {};
+template <int k> struct TransientLink : SingleAggregationExp::Link {
+    TransientLink() {
         next = nullptr;
         source = nullptr;
         PointerHooks::Register(SingleAggregationFamily<k>::Get().next, &next);
         PointerHooks::Register(SingleAggregationFamily<k>::Get().source, &source);
     }
-    ~Bot2() requires(k == 3) = default;
     // Releases the link fields, source first; the child must have been unlinked before.
-    ~Bot2() requires(k != 3) {
+    ~TransientLink() {
         PointerHooks::Release(SingleAggregationFamily<k>::Get().source, &source);
         PointerHooks::Release(SingleAggregationFamily<k>::Get().next, &next);
     }
+    TransientLink(const TransientLink&) = delete;
+    TransientLink& operator=(const TransientLink&) = delete;
+};
+template <int k> using Head = std::conditional_t<k == 3, PoolHead, TransientHead<k>>;
+template <int k> using Link = std::conditional_t<k == 3, PoolLink, TransientLink<k>>;
+} // namespace SingleAggregationParts
+
+template <int k> struct Top2 : SingleAggregationParts::Head<k> {
+    Top2() = default;
+    Top2(const Top2&) = delete;
+    Top2& operator=(const Top2&) = delete;
+
+    Bot2<k>* Last() const { return static_cast<Bot2<k>*>(this->last); }
+    Bot2<k>* First() const { return this->last ? Last()->Next() : nullptr; }
+    bool IsEmpty() const { return this->last == nullptr; }
+};
+
+template <int k> struct Bot2 : SingleAggregationParts::Link<k> {
+    Bot2() = default;
     Bot2(const Bot2&) = delete;
     Bot2& operator=(const Bot2&) = delete;
 
-    Bot2* Next() const { return static_cast<Bot2*>(next); }
-    Top2<k>* Source() const { return static_cast<Top2<k>*>(source); }
-    bool IsLinked() const { return source != nullptr; }
+    Bot2* Next() const { return static_cast<Bot2*>(this->next); }
+    Top2<k>* Source() const { return static_cast<Top2<k>*>(this->source); }
+    bool IsLinked() const { return this->source != nullptr; }
 };
 
 template <class C, int n, int k> struct Top2T : Top2<k> {

@@ -53,9 +53,9 @@ protected:
 private:
     friend struct RecordLayout<FontSymbol>;
 
-    uint8_t _reserved12[4]; // 12: never written, never interpreted
-    Stringa* _name;         // 16: the glyph name, owned
-    int16_t _refCount;      // 20: holders in the document
+    [[maybe_unused]] uint8_t _reserved12[4]; // 12: never written, never interpreted
+    Stringa* _name;                          // 16: the glyph name, owned
+    int16_t _refCount;                       // 20: holders in the document
 };
 
 #pragma pack(pop)

@@ -1,10 +1,54 @@
 #include "ShellFixture.h"
 
 #include "app/CZunaWinDoc.h"
+#include "app/CZunaWinView.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "port/WinPort.h"
+#include "support/MinuetScore.h"
+#include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+
+namespace {
+
+// The device pixel of a page point at the view's zoom and scroll.
+QPoint DevicePoint(CZunaWinView* view, int32_t h, int32_t v) {
+    view->GetPort()->ScaleToDevice(h);
+    view->GetPort()->ScaleToDevice(v);
+    return QPoint(h - view->HorizontalPosition() * view->HorizontalStep(),
+                  v - view->VerticalPosition() * view->VerticalStep());
+}
+
+bool Ink(const QImage& image, int x, int y) {
+    return image.pixel(x, y) != qRgb(255, 255, 255);
+}
+
+// The ink of a five-line staff and a line space above and below it, the rows
+// of its lines and the next row left out, from x to right: the notes, ledger
+// lines and stems there.
+int InkBetweenLines(const QImage& image, const std::vector<int>& lines, int left, int right) {
+    int count = 0;
+    const int space = lines[1] - lines[0];
+    for (int y = lines.front() - space; y <= lines.back() + space; ++y) {
+        bool onLine = false;
+        for (int line : lines)
+            onLine = onLine || y == line || y == line + 1;
+        if (onLine) continue;
+        for (int x = left; x < right; ++x)
+            count += Ink(image, x, y);
+    }
+    return count;
+}
+
+} // namespace
 
 // The example documents of examples/, made with the project's own model code.
 // Set ZUNA_WRITE_EXAMPLES to a folder (the repository's examples/) to write
@@ -31,5 +75,68 @@ TEST_F(ShellFixture, TheExampleDocumentsAreWrittenAndOpen) {
             << example.name;
         EXPECT_NE(app->OpenDocument(path), nullptr) << example.name;
     }
+    const QString minuet = QDir(target).filePath("minuet-in-g.zun");
+    ASSERT_TRUE(WriteMinuetScore(minuet));
+    EXPECT_NE(app->OpenDocument(minuet), nullptr);
+    EXPECT_TRUE(messages.empty());
+}
+
+// The committed minuet opens in a score window on its first page, the notes
+// of every measure of the first system are drawn in both staves (an empty
+// staff has ink on its lines only), and its saves are stable.
+TEST_F(ShellFixture, TheMinuetOpensWithItsFirstPageDrawnWithNotes) {
+    auto* document = static_cast<CZunaWinDoc*>(
+        app->OpenDocument(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")));
+    ASSERT_NE(document, nullptr);
+    CZunaWinView* view = document->ScoreView();
+    ASSERT_NE(view, nullptr);
+    Page* page = view->GetPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetNumber(), 1);
+    view->resize(1300, 800);
+    constexpr int16_t kTwoHundred = 6;
+    view->ApplyZoomChoice(kTwoHundred);
+    view->SetScrollState(0, 0);
+    view->UpdateNow();
+    const QImage& image = view->GetSurface().Image();
+
+    System* system = Children<PageSystemRel>(page).Next();
+    ASSERT_NE(system, nullptr);
+    int measures = 0;
+    for (Measure* measure : Children<SystemMeasureRel>(system)) {
+        ++measures;
+        const int32_t left = page->GetLeftMargin() + measure->GetLeft() - system->GetLeft();
+        const int32_t right = page->GetLeftMargin() + measure->GetRight() - system->GetLeft();
+        for (int32_t staffTop : {0, ScoreBuilder::kPianoBassTop}) {
+            std::vector<int> lines;
+            for (int line = 0; line < 5; ++line)
+                lines.push_back(
+                    DevicePoint(view, left, system->GetTop() + staffTop + line * ScoreBuilder::kLineSpace)
+                        .y());
+            const int from = DevicePoint(view, left, 0).x() + 3;
+            const int to = DevicePoint(view, right, 0).x() - 3;
+            ASSERT_GT(to, from);
+            ASSERT_LT(to, image.width());
+            ASSERT_LT(lines.back(), image.height());
+            EXPECT_GT(InkBetweenLines(image, lines, from, to), 40)
+                << "measure " << measure->GetNumber() << " staff at " << staffTop;
+        }
+    }
+    EXPECT_EQ(measures, MinuetScore::kMeasuresPerSystem);
+
+    // Saved, reopened and saved again, it gives the same bytes. (The first
+    // save is not the builder's file byte for byte: opening completes values
+    // that the program derives and the builder leaves out.)
+    QTemporaryDir folder;
+    const QString first = folder.filePath("first.zun");
+    const QString second = folder.filePath("second.zun");
+    EXPECT_TRUE(document->DoSave(first, true));
+    auto* reopened = static_cast<CZunaWinDoc*>(app->OpenDocument(first));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(reopened->DoSave(second, true));
+    QFile a(first), b(second);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
     EXPECT_TRUE(messages.empty());
 }

@@ -2,16 +2,29 @@
 
 #include "model/structure/document/Measure.h"
 
+#include "model/marks/GenericText.h"
+#include "model/marks/MarkSlur.h"
+#include "model/marks/PageText.h"
+#include "model/marks/Slur.h"
+#include "model/marks/ZunaFont.h"
+#include "model/notes/Accident.h"
 #include "model/notes/Beam.h"
 #include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/ClafKinds.h"
+#include "model/notes/ClafSignature.h"
+#include "model/notes/Dinamiche.h"
 #include "model/notes/Dot.h"
+#include "model/notes/DynamicsKinds.h"
 #include "model/notes/Flag.h"
 #include "model/notes/Grace.h"
 #include "model/notes/GraceChord.h"
+#include "model/notes/Note.h"
 #include "model/notes/NoteValue.h"
 #include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
+#include "model/notes/TimeSignature.h"
 #include "model/structure/coordinates/MeasureCrd.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/MeasureStaff.h"
@@ -35,10 +48,14 @@
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/GenericNoteAttributeRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/PagePageTextRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SlurMarkSlurRel.h"
 #include "model/structure/relations/StaffConnStaffRel.h"
 #include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
@@ -53,7 +70,14 @@
 #include "model/structure/staves/StaffBot.h"
 #include "model/structure/staves/StaffCustom.h"
 
+#include <cstdlib>
+
 ScoreBuilder::ScoreBuilder() : _document(new Document(0)) {}
+
+ScoreBuilder& ScoreBuilder::SystemWidth(int32_t width) {
+    _systemWidth = width;
+    return *this;
+}
 
 ScoreBuilder& ScoreBuilder::Pages(std::initializer_list<int> systemsPerPage) {
     for (int count : systemsPerPage) {
@@ -66,8 +90,8 @@ ScoreBuilder& ScoreBuilder::Pages(std::initializer_list<int> systemsPerPage) {
         _systems.emplace_back();
         for (int i = 0; i < count; ++i) {
             int32_t top = kMargin + i * (kSystemHeight + kSystemGap);
-            auto* system = new System(_nextLeft, top, _nextLeft + kSystemWidth, kSystemHeight);
-            _nextLeft += kSystemWidth;
+            auto* system = new System(_nextLeft, top, _nextLeft + _systemWidth, kSystemHeight);
+            _nextLeft += _systemWidth;
             PageSystemRel::Link(page, system);
             _systems.back().push_back(system);
             _allSystems.push_back(system);
@@ -136,6 +160,29 @@ ScoreBuilder& ScoreBuilder::Staves(GraphicPort* port) {
         _staves.push_back(staves);
         _connections.push_back({Connect(port, system, Connection::kBracket, "Bracket", violin, violin),
                                 Connect(port, system, Connection::kBrace, "Brace", staves[1], staves[2])});
+    }
+    for (DocStaff* docStaff : _docStaves)
+        DocumentDocStaffRel::Link(_document, docStaff);
+    return *this;
+}
+
+ScoreBuilder& ScoreBuilder::PianoStaves(GraphicPort* port) {
+    for (int i = 0; i < 2; ++i)
+        _docStaves.push_back(new DocStaff(0));
+    _pianoGroup = AllMultiStaffRel::NewAllStaff("Piano", kStaffDistance);
+    for (System* system : _allSystems) {
+        const int32_t gap = kPianoBassTop - 4 * kLineSpace;
+        auto* piano = new StaffCustom(0, system->GetLeft(), system->GetRight(), kLineSpace, 2, 5, gap, 1);
+        SystemStaffRel::Link(system, piano);
+        AllMultiStaffRel::Link(_pianoGroup, piano);
+        _entries.push_back({piano});
+        std::vector<Staff*> staves = {piano->FirstSubStaff(), piano->LastSubStaff()};
+        for (size_t i = 0; i < staves.size(); ++i) {
+            DocStaffStaffRel::Link(_docStaves[i], staves[i]);
+            staves[i]->SetNumber(static_cast<int16_t>(i + 1));
+        }
+        _staves.push_back(staves);
+        _connections.push_back({Connect(port, system, Connection::kBrace, "Brace", staves[0], staves[1])});
     }
     for (DocStaff* docStaff : _docStaves)
         DocumentDocStaffRel::Link(_document, docStaff);
@@ -337,8 +384,20 @@ Beam* ScoreBuilder::BeamOver(GraphicPort* port, const std::vector<BeamSymbol*>& 
         if (auto* stem = dynamic_cast<Stem*>(holder)) longest = std::max(longest, stem->GetLength());
     for (BeamSymbol* holder : {holders.front(), holders.back()})
         if (auto* stem = dynamic_cast<Stem*>(holder)) stem->SetLength(longest);
-    const Point first = markers.front()->GetPoint(port);
-    const Point last = markers.back()->GetPoint(port);
+    Point first = markers.front()->GetPoint(port);
+    Point last = markers.back()->GetPoint(port);
+    if (spec.steepest > 0 && std::abs(last.v - first.v) > spec.steepest) {
+        // Up stems end nearer their notes the lower they end, down stems the higher.
+        const bool up = beam->GetDirection() == Beam::kUp;
+        const bool firstNearer = up ? first.v > last.v : first.v < last.v;
+        Point& nearer = firstNearer ? first : last;
+        const Point& farther = firstNearer ? last : first;
+        BeamSymbol* holder = firstNearer ? holders.front() : holders.back();
+        if (auto* stem = dynamic_cast<Stem*>(holder)) {
+            stem->SetLengthToY(port, nearer.h, farther.v + (up ? spec.steepest : -spec.steepest));
+            nearer = (firstNearer ? markers.front() : markers.back())->GetPoint(port);
+        }
+    }
     for (size_t i = 1; i + 1 < count; ++i) {
         const Point at = markers[i]->GetPoint(port);
         const int32_t y = last.h == first.h
@@ -350,4 +409,83 @@ Beam* ScoreBuilder::BeamOver(GraphicPort* port, const std::vector<BeamSymbol*>& 
             static_cast<Stem*>(holders[i])->SetLengthToY(port, at.h, y);
     }
     return beam;
+}
+
+void ScoreBuilder::Accidental(GraphicPort* port, ChordSymbol* chordSymbol, int16_t step, const char* name) {
+    for (Chords* chord : Children<ChordSymbolChordRel>(chordSymbol))
+        for (GenericNote* generic : Children<ChordNoteRel>(chord))
+            if (auto* note = dynamic_cast<Note*>(generic); note && note->GetStep() == step)
+                GenericNoteAttributeRel::Link(note,
+                                              new Accident(0, 0, AcquireFontSymbol(port, _document, name)));
+}
+
+void ScoreBuilder::Clef(GraphicPort* port, Measure* measure, int docStaff, uint8_t kind) {
+    MeasureStaffMeasStaffSymRel::NewStaticClaf(MeasureStaffAt(measure, docStaff),
+                                               AcquireFontSymbol(port, _document, ClafKinds::GlyphName(kind)),
+                                               kind, 0, 0, ClafKinds::Y(kind));
+}
+
+void ScoreBuilder::Key(GraphicPort* port, Measure* measure, int docStaff, uint8_t clef, int8_t key) {
+    constexpr int32_t kKeyX = 100;
+    const std::string name = ClafSignature::GlyphName(clef, 0, key);
+    FontSymbol* glyph =
+        ClafSignature::NameShowsSomething(name) ? AcquireFontSymbol(port, _document, name.c_str()) : nullptr;
+    MeasureStaffMeasStaffSymRel::NewClafSignature(MeasureStaffAt(measure, docStaff), glyph, kKeyX, 0, key, 0);
+}
+
+void ScoreBuilder::Time(GraphicPort* port, Measure* measure, int docStaff, int16_t beats, int16_t unit) {
+    constexpr uint8_t kNumbers = 2;
+    TimeSignature::NameParts parts;
+    parts.meterStyle = kNumbers;
+    parts.numerator = beats;
+    parts.denominator = unit;
+    parts.face = "Brunatelo";
+    MeasureStaffMeasStaffSymRel::NewTimeSignature(
+        MeasureStaffAt(measure, docStaff),
+        AcquireFontSymbol(port, _document, TimeSignature::GlyphName(parts).c_str()), 0,
+        TimeSignature::StaffY(5), 0, TimeSignature::kOnStaff, TimeSignature::kFirstStyle);
+    bool from = false;
+    for (const std::vector<Measure*>& measures : _measures)
+        for (Measure* later : measures) {
+            from = from || later == measure;
+            if (!from) continue;
+            later->SetBeats(beats);
+            later->SetBeatUnit(unit);
+            later->SetMeterStyle(kNumbers);
+        }
+}
+
+void ScoreBuilder::Dynamics(GraphicPort* port, Measure* measure, int docStaff, int kind, int32_t x,
+                            int32_t y) {
+    MeasureStaffMeasStaffSymRel::InsertOrdered(
+        MeasureStaffAt(measure, docStaff),
+        new Dinamiche(AcquireFontSymbol(port, _document, DynamicsKinds::GlyphName(kind)), x, y));
+}
+
+PageText* ScoreBuilder::Text(GraphicPort* port, Page* page, const char* words, const char* face, int32_t size,
+                             int8_t style, int32_t x, int32_t y) {
+    auto* text = new PageText(
+        new GenericText(DocumentFontRel::AcquireFont(port, _document, face, size, style), words), x, y);
+    PagePageTextRel::Link(page, text);
+    return text;
+}
+
+int32_t ScoreBuilder::TextWidth(GraphicPort* port, const char* words, const char* face, int32_t size,
+                                int8_t style) {
+    ZunaFont* font = DocumentFontRel::AcquireFont(port, _document, face, size, style);
+    font->SelectInPort(port, 100);
+    const int32_t width = port->StringWidth(words);
+    DocumentFontRel::ReleaseFont(font);
+    return width;
+}
+
+Slur* ScoreBuilder::SlurIn(Measure* measure, int docStaff, const std::vector<Point>& points,
+                           int32_t thickness) {
+    MeasureStaff* cell = MeasureStaffAt(measure, docStaff);
+    auto* slur = new Slur(points.at(0).h, points.at(0).v, points.at(1).h, points.at(1).v, points.at(2).h,
+                          points.at(2).v, points.at(3).h, points.at(3).v, cell, cell, cell, cell, thickness);
+    auto* mark = new MarkSlur();
+    MeasureStaffMeasStaffSymRel::Link(cell, mark);
+    SlurMarkSlurRel::Link(slur, mark);
+    return slur;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "port/Point.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -18,7 +20,9 @@ class Measure;
 class MeasureStaff;
 class MultiStaff;
 class Page;
+class PageText;
 class Pause;
+class Slur;
 class SimpleStaff;
 class Staff;
 class System;
@@ -59,6 +63,10 @@ struct BeamSpec {
     std::vector<uint8_t> sides;  // the side of each marker; 'R', the last 'L', by default
     std::vector<uint8_t> breaks; // a beam value to use instead of the value the next marker shares
     bool stemsOnRests = false;   // rests get a stem stroke
+    // The greatest height between the beam's ends, page units (0: any): the
+    // outer stem whose end lies nearer its notes is lengthened until the beam
+    // is no steeper, as engravers flatten the beam of a wide leap.
+    int32_t steepest = 0;
 };
 
 // Builds a score in the current pool through the model's own operations: a new
@@ -89,8 +97,15 @@ public:
     static constexpr int32_t kBassTop = 1600;
     static constexpr int32_t kStaffDistance = 500;
     static constexpr int kStaffCount = 3; // document staves: violin, treble, bass
+    // The piano alone (PianoStaves): its treble staff at the system's top and
+    // its bass staff kPianoBassTop below, the gap between them room for ledger
+    // notes of both hands.
+    static constexpr int32_t kPianoBassTop = 1000;
 
     ScoreBuilder();
+
+    // The width of the systems that Pages makes from now on (kSystemWidth by default).
+    ScoreBuilder& SystemWidth(int32_t width);
 
     // Appends one page per entry, holding that many systems.
     ScoreBuilder& Pages(std::initializer_list<int> systemsPerPage);
@@ -118,6 +133,11 @@ public:
     // placed as the connection layout places them: over their staves, at the
     // staves' left edge.
     ScoreBuilder& Staves(GraphicPort* port);
+    // The piano alone in every system instead: a treble staff at the system's
+    // top and a bass staff at kPianoBassTop, the two sub-staves of one custom
+    // staff "Piano" joined by a brace; document staves 0 (treble) and 1
+    // (bass). ViolinGroup is null; the brace is connection 0, the piano entry 0.
+    ScoreBuilder& PianoStaves(GraphicPort* port);
     // `perSystem` measures in every system sharing its width evenly, numbered
     // from 1 through the score, each with one measure staff per document staff
     // (drawn on that staff of the system) holding voice 1.
@@ -163,8 +183,34 @@ public:
     // side and beam value of the spec (the beam value by default the shorter
     // of its own and the next marker's note value), the flags taken off, the
     // outer stems as long as the longest stem, and the ends between the first
-    // and the last put on the straight line between them. A chord is given by its chord symbol's first stem.
+    // and the last put on the straight line between them (the slope limited by
+    // the spec's steepest). A chord is given by its chord symbol's first stem.
     Beam* BeamOver(GraphicPort* port, const std::vector<BeamSymbol*>& holders, const BeamSpec& spec);
+    // Hangs an accidental with the glyph of the "#" name (AccidentalKinds:
+    // "#d" a sharp, "#b" a flat, "#A" a natural) on the chord's note on the step.
+    void Accidental(GraphicPort* port, ChordSymbol* chordSymbol, int16_t step, const char* name);
+
+    // The opening clef of the kind (ClafKinds) on the document staff's measure staff in the measure.
+    void Clef(GraphicPort* port, Measure* measure, int docStaff, uint8_t kind);
+    // A key signature of `key` sharps (negative: flats) after the clef of the kind.
+    void Key(GraphicPort* port, Measure* measure, int docStaff, uint8_t clef, int8_t key);
+    // A time signature of numbers on the staff; the measures from this one on are given its meter.
+    void Time(GraphicPort* port, Measure* measure, int docStaff, int16_t beats, int16_t unit);
+    // A dynamics mark of the kind (DynamicsKinds) at x (thousandths of the
+    // measure's usable width) and y (thousandths of the line space below the top line).
+    void Dynamics(GraphicPort* port, Measure* measure, int docStaff, int kind, int32_t x, int32_t y);
+    // A text of the page in the face, size and style (1 bold, 2 italic), its
+    // first baseline's left end at x and y (page units from the page's margins).
+    PageText* Text(GraphicPort* port, Page* page, const char* words, const char* face, int32_t size,
+                   int8_t style, int32_t x, int32_t y);
+    // The width of the words in that font, page units.
+    int32_t TextWidth(GraphicPort* port, const char* words, const char* face, int32_t size, int8_t style);
+
+    // A slur through four points of the document staff's measure staff in the
+    // measure (x thousandths of its usable width, y thousandths of the line
+    // space below the top line), anchored there by one slur mark.
+    Slur* SlurIn(Measure* measure, int docStaff, const std::vector<Point>& points, int32_t thickness);
+
     // The engraved stem length of a value: three and a half spaces, longer for
     // 32nd notes and shorter values so that their flags stay clear of the
     // head; a space less for grace notes, whose flags are smaller.
@@ -182,6 +228,7 @@ private:
     std::vector<std::vector<System*>> _systems;
     std::vector<System*> _allSystems;
     int32_t _nextLeft = 0;
+    int32_t _systemWidth = kSystemWidth;
 
     std::vector<DocStaff*> _docStaves;
     AllStaff* _violinGroup = nullptr;

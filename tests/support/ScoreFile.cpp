@@ -3,13 +3,15 @@
 #include "port/WinPort.h"
 #include "store/MemoryManager.h"
 #include "store/ObjectFile.h"
+#include "support/MinuetScore.h"
 #include "support/ScoreBuilder.h"
 #include "support/Surface.h"
 
 #include <vector>
 
-bool WriteBuilderScore(const QString& path, int pages, int systemsPerPage, int measuresPerSystem,
-                       const std::function<void(ScoreBuilder&)>& change) {
+namespace {
+// Builds a score in a pool of its own on a window port and writes it.
+bool WriteBuilt(const QString& path, const std::function<void(ScoreBuilder&, GraphicPort*)>& build) {
     MemoryManager* manager = MemoryManager::Instance();
     NewMemoryPool* previous = manager->CurrentPoolOrNull();
     NewMemoryPool* pool = manager->NewPool(0);
@@ -19,12 +21,7 @@ bool WriteBuilderScore(const QString& path, int pages, int systemsPerPage, int m
     port.SetHDC(&surface.dc);
     {
         ScoreBuilder score;
-        std::vector<int> layout(size_t(pages), systemsPerPage);
-        score.Pages({}).AllPreferences(&port);
-        for (int systems : layout)
-            score.Pages({systems});
-        score.Staves(&port).Measures(measuresPerSystem);
-        if (change) change(score);
+        build(score, &port);
     }
     const QByteArray name = path.toLocal8Bit();
     ObjectFile file(name.constData(), File::kWrite);
@@ -32,4 +29,21 @@ bool WriteBuilderScore(const QString& path, int pages, int systemsPerPage, int m
     manager->DeletePool(pool);
     if (previous) manager->SetCurrentPool(previous);
     return saved;
+}
+} // namespace
+
+bool WriteBuilderScore(const QString& path, int pages, int systemsPerPage, int measuresPerSystem,
+                       const std::function<void(ScoreBuilder&)>& change) {
+    return WriteBuilt(path, [&](ScoreBuilder& score, GraphicPort* port) {
+        std::vector<int> layout(size_t(pages), systemsPerPage);
+        score.Pages({}).AllPreferences(port);
+        for (int systems : layout)
+            score.Pages({systems});
+        score.Staves(port).Measures(measuresPerSystem);
+        if (change) change(score);
+    });
+}
+
+bool WriteMinuetScore(const QString& path) {
+    return WriteBuilt(path, [](ScoreBuilder& score, GraphicPort* port) { MinuetScore().Build(score, port); });
 }

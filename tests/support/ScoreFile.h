@@ -14,3 +14,6 @@ class ScoreBuilder;
 // or ScoreFixture). True when the file was written.
 bool WriteBuilderScore(const QString& path, int pages, int systemsPerPage, int measuresPerSystem,
                        const std::function<void(ScoreBuilder&)>& change = {});
+
+// Writes the minuet of MinuetScore to a document file in the same way.
+bool WriteMinuetScore(const QString& path);
