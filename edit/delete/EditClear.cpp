@@ -7,6 +7,8 @@
 #include "display/SelectionIterator.h"
 #include "display/WindowSheet.h"
 #include "display/WindowZuna.h"
+#include "display/handles/IrregularCP.h"
+#include "display/handles/SlurAllCP.h"
 #include "edit/DrawnObjectCache.h"
 #include "edit/ToolbarState.h"
 #include "edit/delete/ClefDeletion.h"
@@ -41,7 +43,17 @@
 
 namespace {
 
-ClearHandleHooks gHandleHooks{};
+void (*gClearEditTargets)() = nullptr;
+
+// The first handle set of a slur or tuplet with a selected handle; null when none.
+ControlPoint* FirstSelectedSet(WindowZuna* window) {
+    ControlPoint* found = nullptr;
+    WindowZuna::ControlPointRing::ForEach(window->GetControlPoints(), [&found](ControlPoint* handle) {
+        if (found || !handle->IsSelected()) return;
+        if (dynamic_cast<IrregularCP*>(handle) || dynamic_cast<SlurAllCP*>(handle)) found = handle;
+    });
+    return found;
+}
 
 template <class T> void AddOnce(std::vector<T*>& list, T* object) {
     if (object && std::find(list.begin(), list.end(), object) == list.end()) list.push_back(object);
@@ -54,8 +66,28 @@ bool InVoice(VoiceSymbol* symbol, int16_t voice, bool allVoices) {
 
 } // namespace
 
-void InstallClearHandleHooks(const ClearHandleHooks& hooks) {
-    gHandleHooks = hooks;
+void InstallClearEditTargets(void (*clearEditTargets)()) {
+    gClearEditTargets = clearEditTargets;
+}
+
+void DeleteSelectedHandleObjects(WindowZuna* window) {
+    // The ring is read afresh after each deletion: a symbol's destructor
+    // takes every handle bound to it out of the window.
+    while (ControlPoint* handle = FirstSelectedSet(window)) {
+        if (auto* tuplet = dynamic_cast<IrregularCP*>(handle)) {
+            Irregular* symbol = tuplet->GetIrregular();
+            window->RemoveControlPoint(handle);
+            if (symbol) DeleteIrregular(window->GetSheet(), symbol);
+        } else {
+            Slur* slur = static_cast<SlurAllCP*>(handle)->GetSlur();
+            window->RemoveControlPoint(handle);
+            if (slur) DeleteSlur(window->GetSheet(), slur);
+        }
+    }
+}
+
+void RemoveWindowControlPoints(WindowZuna* window) {
+    window->RemoveAllControlPoints();
 }
 
 bool DeleteSelectionByKind(GraphicPort* port, WindowSheet* sheet, Document* document,
@@ -142,9 +174,9 @@ ClearSelectionLists CollectClearSelection(GraphicPort* port, WindowSheet* sheet,
 bool EditClear(WindowZuna* window, int16_t voice) {
     GraphicPort* port = window->GetPort();
     if (InsertionCaret* caret = window->GetCaret()) caret->Hide(port);
-    if (gHandleHooks.deleteSelectedHandleObjects) gHandleHooks.deleteSelectedHandleObjects(window);
-    if (gHandleHooks.removeWindowControlPoints) gHandleHooks.removeWindowControlPoints(window);
-    if (gHandleHooks.clearEditTargets) gHandleHooks.clearEditTargets();
+    DeleteSelectedHandleObjects(window);
+    RemoveWindowControlPoints(window);
+    if (gClearEditTargets) gClearEditTargets();
     FlushPendingRedraws();
     const ClearSelectionLists lists = CollectClearSelection(port, window->GetSheet(), voice);
     return DeleteSelectionByKind(port, window->GetSheet(), window->GetDocument(), lists, voice,

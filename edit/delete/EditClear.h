@@ -47,19 +47,19 @@ bool DeleteSelectionByKind(GraphicPort* port, WindowSheet* sheet, Document* docu
 // drawn in the area.
 ClearSelectionLists CollectClearSelection(GraphicPort* port, WindowSheet* sheet, int16_t voice);
 
-// The window's control-point handles, which the control-point code keeps:
-// the objects of the selected handles are deleted first, then every handle
-// leaves the window and the edit targets are cleared. The control-point code
-// installs these at start-up; without them the window has no handles.
-struct ClearHandleHooks {
-    void (*deleteSelectedHandleObjects)(WindowZuna* window);
-    void (*removeWindowControlPoints)(WindowZuna* window);
-    void (*clearEditTargets)();
-};
-void InstallClearHandleHooks(const ClearHandleHooks& hooks);
+// Deletes the slurs and tuplets whose handle sets have a selected handle in
+// the window: the set leaves the window first, then its symbol goes.
+void DeleteSelectedHandleObjects(WindowZuna* window);
+// Every handle of the window leaves it: painted out, unlinked and destroyed.
+void RemoveWindowControlPoints(WindowZuna* window);
+// The edit targets of the control-point commands (their tool bar buttons),
+// which the tools keep: they install the clearing at start-up; without it
+// there is none to clear.
+void InstallClearEditTargets(void (*clearEditTargets)());
 
 // The whole command on the window: caret hidden, the objects of selected
-// handles deleted, every handle removed, the selection deleted kind by kind.
+// handles deleted, every handle removed and the edit targets cleared, the
+// selection deleted kind by kind.
 // True when a clef change went: the caller then redraws the window in full
 // once the edit step is closed, else it updates it.
 bool EditClear(WindowZuna* window, int16_t voice);

@@ -5,6 +5,8 @@
 #include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
+#include "display/handles/SlurAllCP.h"
+#include "display/handles/SlurCP.h"
 #include "model/marks/GenericText.h"
 #include "model/marks/Hairpin.h"
 #include "model/marks/MarkHairpin.h"
@@ -19,6 +21,7 @@
 #include "model/notes/Note.h"
 #include "model/notes/StaticClaf.h"
 #include "model/notes/Stem.h"
+#include "model/structure/coordinates/SystemCrd.h"
 #include "model/structure/document/DocumentCheck.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
@@ -210,4 +213,32 @@ TEST_F(DeletionCommandsTest, TheAccidentalCommandsChangeTheSelectedNotesInOneUnd
     EXPECT_EQ(Bytes(), before);
     for (Note* note : notes)
         EXPECT_EQ(note->GetAccidentalCode(), 0);
+}
+
+// A selected handle of a slur's set: "Effacer" deletes the slur even without
+// a selection area, and no handle is left in the window.
+TEST_F(DeletionCommandsTest, EffacerDeletesTheSlurOfASelectedHandleAndRemovesEveryHandle) {
+    Document* doc = view->WindowZuna::GetDocument();
+    System* system = *Children<PageSystemRel>(view->GetPage()).begin();
+    Measure* first = *Children<SystemMeasureRel>(system).begin();
+    MeasureStaff* cell = *Children<MeasureMeasureStaffRel>(first).begin();
+    Slur* slur = nullptr;
+    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+        if (auto* mark = dynamic_cast<MarkSlur*>(symbol)) slur = SlurMarkSlurRel::GetSlur(mark);
+    ASSERT_NE(slur, nullptr);
+    {
+        BorrowedDeviceContext bracket(*view);
+        view->Redraw();
+        SlurAllCP* handles = SlurAllCP::Make(view->GetPort(), slur, SystemCrd(doc, view->GetPage(), system));
+        ASSERT_NE(handles, nullptr);
+        view->AddControlPoint(handles);
+        handles->Points().at(1)->SetSelected(true, view);
+    }
+    const int leftBefore = Left();
+    ASSERT_TRUE(RunCommand(kCmdEditErase));
+    EXPECT_TRUE(view->GetControlPoints()->IsEmpty());
+    EXPECT_EQ(Left(), leftBefore - 2) << "the slur's two anchors";
+    EXPECT_EQ(DocumentCheck::FirstFault(*MemoryManager::Instance()->CurrentPool()), nullptr);
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(Left(), leftBefore);
 }
