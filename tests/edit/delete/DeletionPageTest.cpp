@@ -68,7 +68,7 @@ TEST_F(DeletionPageTest, APageBeforeAndAfterDeletions) {
         Chord(0, x, {int16_t(x == 200 ? 5 : 3)}, 4, Stem::kUp, 1);
     Chord(1, 300, {3}, 4, Stem::kUp, 1);
     auto* hairpin = new Hairpin(Hairpin::kCrescendo, 200, 6500, 800, 6000);
-    for (int m : {0, 1}) {
+    for (int m : {2, 3}) {
         auto* mark = new MarkHairpin();
         MeasureStaffMeasStaffSymRel::Link(Cell(m), mark);
         HairpinMarkHairpinRel::Link(hairpin, mark);
