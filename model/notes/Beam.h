@@ -87,6 +87,7 @@ public:
 
 private:
     friend struct RecordLayout<Beam>;
+    friend class CrossBeam;
     struct Geometry;
 
     // The level step between secondary levels, page units.
