@@ -53,7 +53,7 @@ const std::vector<CommandGate> kGates = {
     {kCmdNoteOptions, kCmdTupletOptions, S::OptionDialogs}, // note, tie, tuplet options
     {kCmdNoteHeads, kCmdNoteHeads, S::CommandDialogs}, // note heads
     {kCmdSharp, kCmdFlat, S::EditingOperations}, // sharp, flat
-    {kCmdBeamOnBeat, kCmdSubgroupInvertBeams, S::EditingOperations}, // beaming, cross-staff beams, sub-groups
+    {kCmdBeamSelection, kCmdSubgroupInvertBeams, S::EditingOperations}, // beaming by hand, cross-staff, sub-groups
     {kCmdNatural, kCmdEnharmonic, S::EditingOperations}, // natural, enharmonic
     {kCmdGraceNotes, kCmdGraceNotes, S::OptionDialogs}, // grace notes
     // Tools

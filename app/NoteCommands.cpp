@@ -6,6 +6,7 @@
 #include "app/CommandContext.h"
 #include "app/PageRangeCommand.h"
 #include "display/PageDrawContext.h"
+#include "edit/notes/BeatRebeaming.h"
 #include "edit/notes/StemDirection.h"
 #include "edit/notes/VoiceRespacing.h"
 #include "edit/structure/MeasureNumbering.h"
@@ -36,6 +37,15 @@ void NoteCommands::TurnStems(bool up) {
                  BindDrawContext(view);
                  SetStemDirectionAllStaves(view.GetPort(), view.GetSheet(), up, range.voice);
              });
+}
+
+void NoteCommands::GroupOnBeat() {
+    using Run = PageRangeCommand;
+    Run::Run(Run::kWaitCursor | Run::kHideCaret | Run::kEditStep | Run::kUpdate, [](const Run::Range& range) {
+        CZunaWinView& view = *range.window;
+        BindDrawContext(view);
+        ::GroupOnBeat(view.GetPort(), view.GetSheet(), view.WindowZuna::GetDocument(), range.voice);
+    });
 }
 
 NoteCommands::SpacingChoice NoteCommands::DefaultSpacing(Document* document) {
@@ -72,6 +82,7 @@ void NoteCommands::Respace(SpacingChoice choice) {
 void NoteCommands::Register(CMainFrame& frame) {
     frame.OnCommand(kCmdStemsUp, [] { TurnStems(true); });
     frame.OnCommand(kCmdStemsDown, [] { TurnStems(false); });
+    frame.OnCommand(kCmdBeamOnBeat, [] { GroupOnBeat(); });
     frame.OnCommand(kCmdSpacing, [] {
         CZunaWinView* view = CommandContext::CurrentView();
         if (view) Respace(DefaultSpacing(view->WindowZuna::GetDocument()));

@@ -7,7 +7,8 @@ class Document;
 
 // The handlers of the menu "Notes" whose operations exist: "En haut" and
 // "En bas" turn the stems of the selected chords of the tool bar's voice on
-// the current page, in one edit step followed by the window's update; and
+// the current page, in one edit step followed by the window's update;
+// "Grouper sur le temps" re-beams them by the beat in the same way; and
 // "Espacement" re-spaces the voices of a range of measures in proportion to
 // their durations, in one edit step followed by a full redraw.
 class NoteCommands {
@@ -15,6 +16,10 @@ public:
     static void Register(CMainFrame& frame);
 
     static void TurnStems(bool up);
+    // "Grouper sur le temps": re-beams the selected chords and rests of the
+    // tool bar's voice by the beat grouping of the note preferences, one
+    // edit step followed by the window's update.
+    static void GroupOnBeat();
 
     // What the spacing command asks for: the measure numbers and whether every
     // staff is spaced or only those of the selection.

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 class BeamSymbol;
+class DocStaff;
+class Document;
 class GraphicPort;
 class Voice;
 class WindowSheet;
@@ -20,3 +23,16 @@ void RebeamBeamSymbols(GraphicPort* port, WindowSheet* sheet, const std::vector<
 void RebeamVoice(GraphicPort* port, WindowSheet* sheet, Voice* voice);
 // The beam symbols of the voice in order.
 std::vector<BeamSymbol*> VoiceBeamSymbols(Voice* voice);
+
+// The beam symbols of the chords and rests drawn in the selection area of the
+// window that belong to the document staff and the voice (every voice when
+// the tool bar shows them all), in score order: measure by measure, voice by
+// voice, symbol by symbol.
+std::vector<BeamSymbol*> SelectedBeamSymbols(GraphicPort* port, WindowSheet* sheet, DocStaff* docStaff,
+                                             int16_t voice);
+// The command "Grouper sur le temps": the beaming context from the document,
+// then, for every document staff, the pass over its selected stems and rests
+// of the voice. Every sequence is gathered before any beam changes, as the
+// drawn objects the area holds include markers that the pass deletes; the
+// drawn-object cache is emptied at the end.
+void GroupOnBeat(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t voice);
