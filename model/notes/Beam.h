@@ -87,7 +87,6 @@ public:
 
 private:
     friend struct RecordLayout<Beam>;
-    friend class CrossBeam;
     struct Geometry;
 
     // The level step between secondary levels, page units.

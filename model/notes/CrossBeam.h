@@ -21,9 +21,9 @@ class CrossBeam : public Beam, public MeasureSymbol {
 
 public:
     CrossBeam() { SetKind(kCrossStaff); }
-    // Rebuilds a loaded object in place: the class tables and the kind only;
-    // the markers, the direction and the measure links stay as loaded.
-    explicit CrossBeam(RestoreTag tag) : Beam(tag), MeasureSymbol(tag) { _kind = kCrossStaff; }
+    // Rebuilds a loaded object in place: the class tables only; the kind
+    // (saved as 1), the markers, the direction and the measure links stay as loaded.
+    explicit CrossBeam(RestoreTag tag) : Beam(tag), MeasureSymbol(tag) {}
     // The beam part releases the marker list, the measure-symbol part its
     // measure links; each word is released once.
     ~CrossBeam() override;
