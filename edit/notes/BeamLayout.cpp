@@ -25,6 +25,7 @@
 #include "model/structure/staves/Staff.h"
 #include "platform/AssertFailed.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -77,8 +78,15 @@ VoicePref* VoiceSettingsOf(Voice* voice) {
     return document ? DocumentPreferencesRel::Get<VoicePref>(document) : nullptr;
 }
 
-// Sides by one value per marker (note values or beam values).
-template <class ValueOf> void SetSides(Beam* beam, ValueOf valueOf, bool loneAllowed) {
+// Partial-beam sides. By value, vp, vc and vn are the note values of the
+// previous, this and the next marker. By beam value they are the numbers of
+// beams that reach this marker from the left (the previous marker's note value
+// capped by its beam value), that this marker has (its note value) and that go
+// on to the right (the next marker's note value capped by this marker's beam
+// value): so a sixteenth that ends a sub-group, whose beam value was lowered to
+// the eighth beam that joins the next group, points its partial beam back
+// into its own group.
+void SetSides(Beam* beam, bool byBeamValue, bool loneAllowed) {
     const std::vector<BeamMarker*> markers = beam->Markers();
     const size_t count = markers.size();
     for (size_t i = 0; i < count; ++i) {
@@ -98,9 +106,15 @@ template <class ValueOf> void SetSides(Beam* beam, ValueOf valueOf, bool loneAll
             marker->SetSide(BeamMarker::kLeft);
             continue;
         }
-        const uint8_t vp = valueOf(markers[i - 1]);
-        const uint8_t vc = valueOf(marker);
-        const uint8_t vn = valueOf(markers[i + 1]);
+        BeamMarker* previous = markers[i - 1];
+        BeamMarker* next = markers[i + 1];
+        uint8_t vp = previous->GetNoteValue();
+        const uint8_t vc = marker->GetNoteValue();
+        uint8_t vn = next->GetNoteValue();
+        if (byBeamValue) {
+            vp = std::min(vp, previous->GetBeamValue());
+            vn = std::min(vn, marker->GetBeamValue());
+        }
         const bool left = vp < vc && vn < vc && vp >= vn;
         marker->SetSide(left ? BeamMarker::kLeft : BeamMarker::kRight);
     }
@@ -121,15 +135,13 @@ void SetMarkerSidesByValue(Beam* beam) {
         marker->SetBeamValue(marker->GetNoteValue());
         marker->SetFlipValue(BeamMarker::kNoFlip);
     }
-    SetSides(
-        beam, [](BeamMarker* m) { return m->GetNoteValue(); }, beam->IsCrossBeam());
+    SetSides(beam, false, beam->IsCrossBeam());
 }
 
 void SetMarkerSidesByBeamValue(Beam* beam) {
     for (BeamMarker* marker : beam->Markers())
         marker->SetFlipValue(BeamMarker::kNoFlip);
-    SetSides(
-        beam, [](BeamMarker* m) { return m->GetBeamValue(); }, false);
+    SetSides(beam, true, false);
 }
 
 void FinishSingleMarkerBeam(Beam* beam) {

@@ -34,7 +34,9 @@ void PrepareBeamMarkers(Beam* beam);
 // than both neighbours and its left one at least as many as its right one. A
 // lone marker fails with "0" except on a cross-staff beam.
 void SetMarkerSidesByValue(Beam* beam);
-// The same sides from the beam values, which stay as they are.
+// The same sides where the beam values (which stay as they are) cut the beams
+// between markers: a marker whose beams cannot reach the next one because a
+// sub-group ends there points its partial beam back to the previous one.
 void SetMarkerSidesByBeamValue(Beam* beam);
 
 struct BeamLine {
