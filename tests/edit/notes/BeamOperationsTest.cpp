@@ -369,11 +369,8 @@ struct SideCase {
 
 TEST_F(BeamOperationsTest, PartialBeamsPointToTheSideOfTheirNeighbours) {
     const SideCase cases[] = {
-        {{8, 16, 8}, {'R', 'L', 'L'}},
-        {{8, 16, 32}, {'R', 'R', 'L'}},
-        {{16, 8}, {'R', 'L'}},
-        {{16, 32, 8, 8}, {'R', 'L', 'R', 'L'}},
-        {{8, 32, 16, 8}, {'R', 'R', 'R', 'L'}},
+        {{8, 16, 8}, {'R', 'L', 'L'}},          {{8, 16, 32}, {'R', 'R', 'L'}},         {{16, 8}, {'R', 'L'}},
+        {{16, 32, 8, 8}, {'R', 'L', 'R', 'L'}}, {{8, 32, 16, 8}, {'R', 'R', 'R', 'L'}},
     };
     for (const SideCase& c : cases) {
         Build(4, 4);
