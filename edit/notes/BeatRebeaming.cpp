@@ -44,18 +44,6 @@ bool InCrossBeam(BeamSymbol* symbol) {
     return beam && beam->IsCrossBeam();
 }
 
-// Lays out and redraws a finished beam; a beam of rests alone is dissolved.
-// Answers false when it dissolved it.
-bool Finish(GraphicPort* port, WindowSheet* sheet, Beam* beam) {
-    if (OnlyRests(beam)) {
-        Unbeam(port, sheet, beam->Markers().back()->GetHolder(), false);
-        return false;
-    }
-    FinishBeam(port, beam);
-    RedrawBeam(port, sheet, beam);
-    return true;
-}
-
 // A rest itself, or the stem of the chord's first note; null for other symbols.
 BeamSymbol* BeamSymbolOfVoiceSymbol(VoiceSymbol* symbol) {
     if (auto* rest = dynamic_cast<Pause*>(symbol)) return rest;
@@ -80,10 +68,11 @@ Selection& DrawnObjects(GraphicPort* port, WindowSheet* sheet) {
     return cache;
 }
 
-bool VoiceWanted(Voice* voice, DocStaff* docStaff, int16_t number) {
+bool VoiceWanted(Voice* voice, DocStaff* docStaff, int16_t number, bool followToolbar) {
     MeasureStaff* measureStaff = voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
     if (!measureStaff || DocMeasureStaffRel::GetDocStaff(measureStaff) != docStaff) return false;
-    return ToolbarState::AllVoicesShown() || voice->GetNumber() == static_cast<uint16_t>(number);
+    if (followToolbar && ToolbarState::AllVoicesShown()) return true;
+    return voice->GetNumber() == static_cast<uint16_t>(number);
 }
 
 } // namespace
@@ -95,42 +84,79 @@ std::vector<BeamSymbol*> VoiceBeamSymbols(Voice* voice) {
     return symbols;
 }
 
-void RebeamBeamSymbols(GraphicPort* port, WindowSheet* sheet, const std::vector<BeamSymbol*>& symbols) {
+namespace {
+
+// The ways of the pass: the full one of the commands and of a voice, and the
+// short one of recording, which neither passes over cross-staff beams nor
+// redraws.
+struct PassForm {
+    bool passOverCrossBeams;
+    bool redraw;
+};
+constexpr PassForm kFullPass{true, true};
+constexpr PassForm kRecordedPass{false, false};
+
+void Pass(GraphicPort* port, WindowSheet* sheet, const std::vector<BeamSymbol*>& symbols, PassForm form) {
     for (BeamSymbol* symbol : symbols)
         Unbeam(port, sheet, symbol, false);
     Beam* r = nullptr;
     Beam* q = nullptr;
+    auto finish = [&](Beam* beam) {
+        if (OnlyRests(beam)) {
+            Unbeam(port, sheet, beam->Markers().back()->GetHolder(), false);
+            return false;
+        }
+        FinishBeam(port, beam);
+        if (form.redraw) RedrawBeam(port, sheet, beam);
+        return true;
+    };
     for (BeamSymbol* symbol : symbols) {
-        if (InCrossBeam(symbol)) continue;
+        if (form.passOverCrossBeams && InCrossBeam(symbol)) continue;
         q = AttachToPreviousBeam(symbol);
         if (r && r != q) {
             // r is complete. Dissolving it leaves q, the beam the current
             // symbol has just joined, to be finished in its turn.
-            if (!Finish(port, sheet, r)) r = nullptr;
-        } else if (r && r == q) {
+            if (!finish(r)) r = nullptr;
+        } else if (r && r == q && form.redraw) {
             EraseBeam(port, sheet, r);
         }
         r = q;
     }
-    if (q) Finish(port, sheet, q);
+    if (q) finish(q);
+}
+
+} // namespace
+
+void RebeamBeamSymbols(GraphicPort* port, WindowSheet* sheet, const std::vector<BeamSymbol*>& symbols) {
+    Pass(port, sheet, symbols, kFullPass);
+}
+
+void RebeamRecorded(GraphicPort* port, WindowSheet* sheet, Document* document,
+                    const std::vector<BeamSymbol*>& symbols) {
+    SetCurrentNotePref(document, port);
+    Pass(port, sheet, symbols, kRecordedPass);
 }
 
 void RebeamVoice(GraphicPort* port, WindowSheet* sheet, Voice* voice) {
     RebeamBeamSymbols(port, sheet, VoiceBeamSymbols(voice));
 }
 
-std::vector<BeamSymbol*> SelectedBeamSymbols(GraphicPort* port, WindowSheet* sheet, DocStaff* docStaff,
-                                             int16_t voice) {
+namespace {
+
+std::vector<BeamSymbol*> CollectBeamSymbols(GraphicPort* port, WindowSheet* sheet, DocStaff* docStaff,
+                                            int16_t voice, bool followToolbar) {
     std::vector<VoiceSymbol*> selected;
     SelectionIterator cursor(DrawnObjects(port, sheet));
     for (ListElem* element : cursor) {
         DrawPatch* patch = static_cast<DrawPatchElement*>(element)->GetDrawPatch();
         if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(patch)) {
             for (Chords* chord : Children<ChordSymbolChordRel>(chordSymbol))
-                if (VoiceWanted(VoiceVoiceSymbolRel::par(chord), docStaff, voice)) selected.push_back(chord);
+                if (VoiceWanted(VoiceVoiceSymbolRel::par(chord), docStaff, voice, followToolbar))
+                    selected.push_back(chord);
         } else if (auto* rest = dynamic_cast<Pause*>(patch)) {
             VoiceSymbol* symbol = AsVoiceSymbol(rest);
-            if (VoiceWanted(VoiceVoiceSymbolRel::par(symbol), docStaff, voice)) selected.push_back(symbol);
+            if (VoiceWanted(VoiceVoiceSymbolRel::par(symbol), docStaff, voice, followToolbar))
+                selected.push_back(symbol);
         }
     }
     std::vector<BeamSymbol*> symbols;
@@ -144,6 +170,25 @@ std::vector<BeamSymbol*> SelectedBeamSymbols(GraphicPort* port, WindowSheet* she
             }
         }
     return symbols;
+}
+
+} // namespace
+
+std::vector<BeamSymbol*> SelectedBeamSymbols(GraphicPort* port, WindowSheet* sheet, DocStaff* docStaff,
+                                             int16_t voice) {
+    return CollectBeamSymbols(port, sheet, docStaff, voice, true);
+}
+
+void RebeamDocument(GraphicPort* port, WindowSheet* sheet, Document* document, DocStaff* only) {
+    constexpr int16_t kFirstVoice = 1;
+    SetCurrentNotePref(document, port);
+    std::vector<DocStaff*> staves = only ? std::vector<DocStaff*>{only} : SelectAllDocStaves(document);
+    std::vector<std::vector<BeamSymbol*>> sequences;
+    for (DocStaff* docStaff : staves)
+        sequences.push_back(CollectBeamSymbols(port, sheet, docStaff, kFirstVoice, false));
+    for (const std::vector<BeamSymbol*>& sequence : sequences)
+        if (!sequence.empty()) RebeamBeamSymbols(port, sheet, sequence);
+    FlushPendingRedraws();
 }
 
 void GroupOnBeat(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t voice) {

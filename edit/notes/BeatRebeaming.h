@@ -36,3 +36,10 @@ std::vector<BeamSymbol*> SelectedBeamSymbols(GraphicPort* port, WindowSheet* she
 // drawn objects the area holds include markers that the pass deletes; the
 // drawn-object cache is emptied at the end.
 void GroupOnBeat(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t voice);
+// The pass of the Standard MIDI File import: voice 1 of every document staff
+// (only the given one when one is given) inside the selection area.
+void RebeamDocument(GraphicPort* port, WindowSheet* sheet, Document* document, DocStaff* only);
+// The short pass of MIDI recording over the recorded symbols: cross-staff
+// beams are not passed over and the finished beams are laid out, not redrawn.
+void RebeamRecorded(GraphicPort* port, WindowSheet* sheet, Document* document,
+                    const std::vector<BeamSymbol*>& symbols);

@@ -9,6 +9,7 @@
 #include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
+#include "model/notes/CrossBeam.h"
 #include "model/notes/Flag.h"
 #include "model/notes/Note.h"
 #include "model/notes/Pause.h"
@@ -20,6 +21,7 @@
 #include "model/structure/preferences/NoteSymbolSettings.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/preferences/VoicePref.h"
+#include "model/structure/relations/BeamBeamMarkerRel.h"
 #include "model/structure/relations/BeamSymbolAttributeRel.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
@@ -292,6 +294,35 @@ TEST_F(BeamOperationsTest, FlagGlyphHoldersAreCountedBackAfterBeamingAndUnbeamin
     glyph = DocumentFontSymbolRel::Find(document, "8\xA1up");
     ASSERT_NE(glyph, nullptr);
     EXPECT_EQ(glyph->GetRefCount(), before);
+}
+
+TEST_F(BeamOperationsTest, ACrossStaffBeamIsKeptThroughReBeaming) {
+    notePref->SetBinaryBeamGrouping(BeamChoice::kAllBeats);
+    notePref->SetSubgroupBeamType(BeamChoice::kSubgroupNone);
+    const std::vector<BeamSymbol*> symbols = Fill({8, 8, 8, 8, 4, 4});
+    auto* cross = new CrossBeam();
+    cross->SetDirection(Beam::kUp);
+    for (int i = 0; i < 2; ++i) {
+        auto* marker = new BeamMarker(0);
+        BeamSymbolAttributeRel::Link(symbols[i], marker);
+        marker->SetNoteValue(8);
+        marker->SetBeamValue(8);
+        BeamBeamMarkerRel::Link(cross, marker);
+    }
+    SetCurrentNotePref(score->GetDocument(), &port);
+    // Without the cross-staff flag the beam stays, and the answer is yes all the same.
+    EXPECT_TRUE(Unbeam(&port, nullptr, symbols[0], false));
+    EXPECT_EQ(FindBeamOfBeamSymbol(symbols[0]), cross);
+    Rebeam();
+    EXPECT_EQ(FindBeamOfBeamSymbol(symbols[0]), cross);
+    EXPECT_EQ(FindBeamOfBeamSymbol(symbols[1]), cross);
+    EXPECT_EQ(Groups(symbols), "2 2 - -");
+    EXPECT_NE(FindBeamOfBeamSymbol(symbols[2]), cross);
+    // The recording pass gives the other eighths the same beam.
+    RebeamRecorded(&port, nullptr, score->GetDocument(), {symbols[2], symbols[3], symbols[4], symbols[5]});
+    EXPECT_EQ(Groups(symbols), "2 2 - -");
+    EXPECT_TRUE(Unbeam(&port, nullptr, symbols[0], true));
+    EXPECT_EQ(Groups(symbols), "- - 2 - -");
 }
 
 TEST_F(BeamOperationsTest, TheFlagOfAValueIsNamedByTheValue) {
