@@ -63,10 +63,11 @@ protected:
         notes->SetSubgroupBeamType(BeamChoice::kSubgroupEighth);
         notes->SetSubgroupCompletion(BeamChoice::kLeaveSubgroups);
         notes->SetSingleNoteBeam(BeamChoice::kSingleNoteUnbeamed);
+        savedSlant = GetPrefSlantedBeams();
         SetPrefSlantedBeams(1);
     }
     void TearDown() override {
-        SetPrefSlantedBeams(ProgramSettingDefault(70));
+        SetPrefSlantedBeams(savedSlant);
         ScoreFixture::TearDown();
     }
     FontSymbol* Glyph(const std::string& name) {
@@ -107,6 +108,7 @@ protected:
     WinPort port{nullptr, 1500, 1500, 72, 72};
     std::optional<ScoreBuilder> score;
     NotePref* notes = nullptr;
+    int16_t savedSlant = 0;
 };
 
 TEST_F(BeatBeamingPage, GroupsBeamedByTheBeat) {

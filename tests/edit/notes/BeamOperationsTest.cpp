@@ -45,7 +45,12 @@ class BeamOperationsTest : public ScoreFixture {
 protected:
     void SetUp() override {
         ScoreFixture::SetUp();
+        savedSlant = GetPrefSlantedBeams();
         Build(4, 4);
+    }
+    void TearDown() override {
+        SetPrefSlantedBeams(savedSlant);
+        ScoreFixture::TearDown();
     }
     void Build(int16_t beats, int16_t unit) {
         score.emplace().Pages({1}).AllPreferences(&port).Staves(&port).Measures(2);
@@ -129,6 +134,7 @@ protected:
     RecordingPort port;
     std::optional<ScoreBuilder> score;
     NotePref* notePref = nullptr;
+    int16_t savedSlant = 0;
 };
 
 struct GroupingCase {
@@ -372,7 +378,6 @@ TEST_F(BeamOperationsTest, TheBeamLineFollowsTheNotes) {
             EXPECT_NEAR(at.v, expected, 2) << "first step " << c.steps.front();
         }
     }
-    SetPrefSlantedBeams(ProgramSettingDefault(70));
 }
 
 TEST_F(BeamOperationsTest, LevelNotesPutTheBeamTheNoteDistanceBeyondThem) {
@@ -391,6 +396,32 @@ TEST_F(BeamOperationsTest, LevelNotesPutTheBeamTheNoteDistanceBeyondThem) {
     const int32_t noteY = staff->GetBottom() - (ls / 2) * 3 + ls / 2;
     EXPECT_EQ(line.start.v, line.end.v);
     EXPECT_EQ(line.start.v, noteY - ls * gNoteSymbols.beamNoteDistance / 100);
+}
+
+TEST_F(BeamOperationsTest, ABeamAcrossTwoStavesTakesItsReferenceOnTheStaffItLiesBy) {
+    // Chords of the treble staff with notes high on the bass staff, one stem each.
+    std::vector<BeamSymbol*> symbols;
+    for (int32_t x : {200, 600}) {
+        ChordSpec spec;
+        spec.docStaff = 1;
+        spec.x = x;
+        spec.value = 8;
+        spec.steps = {3};
+        spec.crossStaff = 2;
+        spec.crossSteps = {9};
+        spec.direction = Stem::kDown;
+        symbols.push_back(StemOf(score->Chord(&port, First(), spec)));
+    }
+    Beam* beam = score->BeamOver(&port, symbols, BeamSpec{});
+    SetPrefSlantedBeams(0);
+    const BeamLine line = ComputeBeamLine(&port, beam);
+    // The average step (3 and 9) is above the middle line: the beam goes below,
+    // a note distance under the lowest note of the lower staff.
+    EXPECT_EQ(beam->GetDirection(), Beam::kDown);
+    Staff* bass = score->StaffAt(0, 2);
+    const int32_t ls = bass->GetLineSpace();
+    EXPECT_EQ(line.start.v,
+              bass->GetBottom() - (ls / 2) * 9 + ls / 2 + ls * gNoteSymbols.beamNoteDistance / 100);
 }
 
 struct SideCase {
