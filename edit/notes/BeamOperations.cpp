@@ -111,10 +111,12 @@ int16_t BeatUnitOf(BeamSymbol* symbol) {
     return measure ? measure->GetBeatUnit() : NoteValue::kQuarter;
 }
 
+// The symbol's own document before the context's, so that a context left
+// from another document never receives its glyphs.
 Document* DocumentFor(BeamSymbol* symbol) {
-    if (gDocument) return gDocument;
     auto* stem = dynamic_cast<Stem*>(symbol);
-    return stem ? stem->FindDocument() : nullptr;
+    Document* own = stem ? stem->FindDocument() : nullptr;
+    return own ? own : gDocument;
 }
 
 BeamMarker* FindMarker(BeamSymbol* symbol) {
@@ -187,6 +189,9 @@ int16_t GroupingFor(int16_t beats) {
     return 0;
 }
 
+// RestoreFlag with the port of the caller (the context's when none).
+void RestoreFlagOn(GraphicPort* port, BeamSymbol* symbol);
+
 } // namespace
 
 int16_t SetCurrentNotePref(Document* document, GraphicPort* port) {
@@ -236,10 +241,13 @@ void BeamSymbolSpan(BeamSymbol* symbol, double& start, double& end) {
     VoiceSymbol* own = VoiceSymbolOf(symbol);
     Check(own != nullptr, "beamSymbol", kFile, __LINE__);
     start = 0.0;
+    // Grace chords take no time from the notes after them.
+    const bool ownGrace = dynamic_cast<GraceChord*>(own) != nullptr;
     Voice* voice = VoiceVoiceSymbolRel::par(own);
     if (voice)
         for (VoiceSymbol* other : Children<VoiceVoiceSymbolRel>(voice)) {
             if (other == own) break;
+            if (!ownGrace && dynamic_cast<GraceChord*>(other)) continue;
             start += DurationOf(other);
         }
     end = start + DurationOf(own);
@@ -368,7 +376,7 @@ Beam* AttachToPreviousBeam(BeamSymbol* symbol) {
     Check(gDocument != nullptr, "_doc", kFile, __LINE__);
     const bool rest = dynamic_cast<Pause*>(symbol) != nullptr;
     if (rest && gGrouping.subgroupCompletion != BeamChoice::kCompleteSubgroups) return nullptr;
-    if (IsUnbeamable(symbol) || StemHasGraceNote(symbol)) return nullptr;
+    if (StemHasGraceNote(symbol) || IsUnbeamable(symbol)) return nullptr;
     const bool single = gGrouping.singleNoteBeam == BeamChoice::kSingleNoteBeamed && !rest;
     const int16_t beat = BeatNumberOf(symbol);
     BeamSymbol* previous = PreviousBeamableSymbol(symbol);
@@ -394,7 +402,7 @@ void RemoveFromBeam(GraphicPort* port, WindowSheet* sheet, BeamSymbol* symbol) {
     BeamSymbolAttributeRel::Unlink(symbol, marker);
     if (beam) BeamBeamMarkerRel::Unlink(marker);
     delete marker;
-    RestoreFlag(symbol);
+    RestoreFlagOn(port, symbol);
     RedrawBeamSymbol(port, sheet, symbol);
     if (beam && beam->Markers().empty()) DeleteBeam(beam);
 }
@@ -444,6 +452,12 @@ std::string FlagNameForValue(uint8_t value) {
 }
 
 void RestoreFlag(BeamSymbol* symbol) {
+    RestoreFlagOn(gPort, symbol);
+}
+
+namespace {
+
+void RestoreFlagOn(GraphicPort* port, BeamSymbol* symbol) {
     auto* stem = dynamic_cast<Stem*>(symbol);
     if (!stem) return;
     const uint8_t value = ValueCodeOf(stem);
@@ -460,8 +474,10 @@ void RestoreFlag(BeamSymbol* symbol) {
     const std::string name = (grace ? std::string(kGracePrefix) : std::string()) + FlagNameForValue(value);
     Document* document = DocumentFor(stem);
     if (!document) return;
-    AttachFlag(gPort, document, stem, name);
+    AttachFlag(port ? port : gPort, document, stem, name);
 }
+
+} // namespace
 
 void EraseBeam(GraphicPort*, WindowSheet* sheet, Beam* beam) {
     if (!sheet) return;

@@ -331,6 +331,30 @@ TEST_F(BeamOperationsTest, ACrossStaffBeamIsKeptThroughReBeaming) {
     EXPECT_EQ(Groups(symbols), "- - 2 - -");
 }
 
+TEST_F(BeamOperationsTest, AGraceStemIsNeverBeamedAndTakesNoTimeFromTheBeat) {
+    notePref->SetBinaryBeamGrouping(BeamChoice::kEachBeat);
+    notePref->SetSubgroupBeamType(BeamChoice::kSubgroupNone);
+    ChordSpec grace;
+    grace.x = 50;
+    grace.value = 8;
+    grace.grace = true;
+    Stem* graceStem = StemOf(score->Chord(&port, First(), grace));
+    std::vector<BeamSymbol*> symbols = Fill({8, 8, 4, 4, 4});
+    symbols.insert(symbols.begin(), graceStem);
+    Rebeam();
+    // The two eighths after the grace note still share beat 1.
+    EXPECT_EQ(Groups(symbols), "- 2 - - -");
+    std::string flag;
+    for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(graceStem))
+        if (auto* each = dynamic_cast<Flag*>(attribute)) flag = std::string(each->GetGlyph()->GetName());
+    if (flag.empty()) {
+        RestoreFlag(graceStem);
+        for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(graceStem))
+            if (auto* each = dynamic_cast<Flag*>(attribute)) flag = std::string(each->GetGlyph()->GetName());
+    }
+    EXPECT_EQ(flag, "Grace8\xA1up");
+}
+
 TEST_F(BeamOperationsTest, TheFlagOfAValueIsNamedByTheValue) {
     EXPECT_EQ(FlagNameForValue(8), "8\xA1");
     EXPECT_EQ(FlagNameForValue(128), "128\xA1");
