@@ -51,7 +51,7 @@ const std::vector<CommandGate> kGates = {
     {kCmdChangeDurations, kCmdTransposition, S::CommandDialogs}, // durations, articulations, transposition
     {kCmdNoteOptions, kCmdTupletOptions, S::OptionDialogs}, // note, tie, tuplet options
     {kCmdNoteHeads, kCmdNoteHeads, S::CommandDialogs}, // note heads
-    {kCmdBeamOnBeat, kCmdSubgroupInvertBeams, S::EditingOperations}, // beaming, cross-staff beams, sub-groups
+    {kCmdBeamSelection, kCmdSubgroupInvertBeams, S::EditingOperations}, // beaming by hand, cross-staff, sub-groups
     {kCmdGraceNotes, kCmdGraceNotes, S::OptionDialogs}, // grace notes
     // Tools
     {kCmdHideHandles, kCmdHideHandles, S::ControlPoints}, // hide every handle

@@ -7,6 +7,7 @@
 #include "app/PageRangeCommand.h"
 #include "display/PageDrawContext.h"
 #include "edit/notes/AccidentalCommand.h"
+#include "edit/notes/BeatRebeaming.h"
 #include "edit/notes/StemDirection.h"
 #include "edit/notes/VoiceRespacing.h"
 #include "edit/structure/MeasureNumbering.h"
@@ -50,6 +51,15 @@ void NoteCommands::ChangeAccidentals(AccidentalCommandKind kind) {
              });
 }
 
+void NoteCommands::GroupOnBeat() {
+    using Run = PageRangeCommand;
+    Run::Run(Run::kWaitCursor | Run::kHideCaret | Run::kEditStep | Run::kUpdate, [](const Run::Range& range) {
+        CZunaWinView& view = *range.window;
+        BindDrawContext(view);
+        ::GroupOnBeat(view.GetPort(), view.GetSheet(), view.WindowZuna::GetDocument(), range.voice);
+    });
+}
+
 NoteCommands::SpacingChoice NoteCommands::DefaultSpacing(Document* document) {
     auto* measures = DocumentPreferencesRel::Get<MeasurePreferences>(document);
     auto* notes = DocumentPreferencesRel::Get<NotePref>(document);
@@ -88,6 +98,7 @@ void NoteCommands::Register(CMainFrame& frame) {
     frame.OnCommand(kCmdFlat, [] { ChangeAccidentals(AccidentalCommandKind::kFlat); });
     frame.OnCommand(kCmdNatural, [] { ChangeAccidentals(AccidentalCommandKind::kNatural); });
     frame.OnCommand(kCmdEnharmonic, [] { ChangeAccidentals(AccidentalCommandKind::kEnharmonic); });
+    frame.OnCommand(kCmdBeamOnBeat, [] { GroupOnBeat(); });
     frame.OnCommand(kCmdSpacing, [] {
         CZunaWinView* view = CommandContext::CurrentView();
         if (view) Respace(DefaultSpacing(view->WindowZuna::GetDocument()));

@@ -10,7 +10,8 @@ class Document;
 // "En bas" turn the stems of the selected chords of the tool bar's voice on
 // the current page, and "Dièse", "Bémol", "Bécarre" and "Enharmonique"
 // change the alteration of its selected notes, each in one edit step
-// followed by the window's update; and
+// followed by the window's update; "Grouper sur le temps" re-beams them
+// by the beat in the same way; and
 // "Espacement" re-spaces the voices of a range of measures in proportion to
 // their durations, in one edit step followed by a full redraw.
 class NoteCommands {
@@ -19,6 +20,10 @@ public:
 
     static void TurnStems(bool up);
     static void ChangeAccidentals(AccidentalCommandKind kind);
+    // "Grouper sur le temps": re-beams the selected chords and rests of the
+    // tool bar's voice by the beat grouping of the note preferences, one
+    // edit step followed by the window's update.
+    static void GroupOnBeat();
 
     // What the spacing command asks for: the measure numbers and whether every
     // staff is spaced or only those of the selection.

@@ -42,6 +42,7 @@
 #include "model/notes/ClafSignature.h"
 #include "model/notes/Coda.h"
 #include "model/notes/Corona.h"
+#include "model/notes/CrossBeam.h"
 #include "model/notes/Dinamiche.h"
 #include "model/notes/Diteggiatura.h"
 #include "model/notes/Dot.h"
@@ -173,7 +174,7 @@ using BuiltClasses =
               RipetitionPref, PagePref, NotePref, VoicePref, TimeMeasurePref, StangPref, TiePref, GracePref,
               AuxNotePref, PowerEditPref, TextPref, LirichePref, ToolbarPref, ExtractionPref, PalettePref,
               StaffPref, ChordSymbol, Chords, Note, Grace, GraceChord, Stem, Flag, Arpeggio, Dinamiche, Pause,
-              Dot, Tremolo, Beam, BeamMarker, NoteOn, NoteOff, Accident, ArcoGiu, ArcoSu, Armonico,
+              Dot, Tremolo, Beam, CrossBeam, BeamMarker, NoteOn, NoteOff, Accident, ArcoGiu, ArcoSu, Armonico,
               Articolazione, BartokInf, BartokSup, Circonflesso, Corona, Diteggiatura, Gruppetto, Mordente,
               Ornamenti, Pizzicato, Respiro, SuonoAperto, SuonoChiuso, Tilde, StaticClaf, MovingClaf,
               ClafSignature, TimeSignature, MultiPause, Coda, Time, GenericText, PageText, MeasureStaffText,

@@ -1,0 +1,384 @@
+#include "edit/notes/NoteAccidentals.h"
+
+#include "display/PageDrawContext.h"
+#include "display/WindowSheet.h"
+#include "display/WindowZuna.h"
+#include "edit/notes/ChordTies.h"
+#include "edit/notes/ImpliedAccidental.h"
+#include "model/marks/FontSymbol.h"
+#include "model/marks/MarkValue.h"
+#include "model/marks/TieValue.h"
+#include "model/notes/Accident.h"
+#include "model/notes/AccidentalKinds.h"
+#include "model/notes/Chords.h"
+#include "model/notes/MovingClaf.h"
+#include "model/notes/Note.h"
+#include "model/notes/SoundEventUpkeep.h"
+#include "model/notes/StaffMeasureSymbol.h"
+#include "model/notes/Stem.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/NoteLayoutSettings.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/DocumentFontSymbolRel.h"
+#include "model/structure/relations/GenericNoteAttributeRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/relations/TieValueMarkValueRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/Staff.h"
+#include "platform/AssertFailed.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr const char* kFile = "AccInsertion";
+constexpr int16_t kWholeMeasureScope = 1;
+// Signs of notes less than this many steps apart stand in separate columns.
+constexpr int kColumnReach = 6;
+constexpr int32_t kThousandths = 1000;
+constexpr const char* kBracket = "(";
+
+SplitTiedNoteEventsHook gSplitTiedNoteEvents = nullptr;
+
+struct DescriptorKind {
+    const char* descriptor;
+    uint8_t kind;
+};
+// Tested in this order; no descriptor holds another.
+constexpr DescriptorKind kDescriptors[] = {
+    {"_Diesis_", AccidentalKinds::kSharp},
+    {"_DDiesis_", AccidentalKinds::kDoubleSharp},
+    {"_Bequadro_", AccidentalKinds::kNatural},
+    {"_Bemolle_", AccidentalKinds::kFlat},
+    {"_DBemolle_", AccidentalKinds::kDoubleFlat},
+    {"_Monesis_", AccidentalKinds::kMonesis},
+    {"_MonoBemolle_", AccidentalKinds::kMonoBemolle},
+    {"_Triesis_", AccidentalKinds::kTriesis},
+    {"_TriBemolle_", AccidentalKinds::kTriBemolle},
+    {"_BequadroSu_", AccidentalKinds::kNaturalUp},
+    {"_BequadroGiu_", AccidentalKinds::kNaturalDown},
+};
+
+struct LongName {
+    const char* name;
+    uint8_t kind;
+};
+// Each longer name before the names it holds.
+constexpr LongName kLongNames[] = {
+    {"DDiesis", AccidentalKinds::kDoubleSharp},
+    {"DBemolle", AccidentalKinds::kDoubleFlat},
+    {"MonoBemolle", AccidentalKinds::kMonoBemolle},
+    {"TriBemolle", AccidentalKinds::kTriBemolle},
+    {"BequadroSu", AccidentalKinds::kNaturalUp},
+    {"BequadroGiu", AccidentalKinds::kNaturalDown},
+    {"Monesis", AccidentalKinds::kMonesis},
+    {"Triesis", AccidentalKinds::kTriesis},
+    {"Diesis", AccidentalKinds::kSharp},
+    {"Bemolle", AccidentalKinds::kFlat},
+    {"Bequadro", AccidentalKinds::kNatural},
+};
+constexpr const char kLetterOrder[] = "mMtTDBsSAdb";
+
+Document* DocumentOf(Note* note) {
+    Stem* stem = StemNoteRel::GetStem(note);
+    return stem ? stem->FindDocument() : nullptr;
+}
+
+// The notes of the note's voice in order, chord by chord.
+std::vector<Note*> VoiceNotes(Note* note) {
+    std::vector<Note*> notes;
+    Chords* chord = ChordNoteRel::GetChord(note);
+    Voice* voice = chord ? VoiceVoiceSymbolRel::par(chord) : nullptr;
+    if (!voice) return {note};
+    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+        if (auto* each = dynamic_cast<Chords*>(symbol))
+            for (GenericNote* generic : Children<ChordNoteRel>(each))
+                notes.push_back(static_cast<Note*>(generic));
+    return notes;
+}
+
+Note* SamePositionNote(Note* note, int direction) {
+    const std::vector<Note*> notes = VoiceNotes(note);
+    int index = -1;
+    for (size_t i = 0; i < notes.size(); ++i)
+        if (notes[i] == note) index = static_cast<int>(i);
+    if (index < 0) return nullptr;
+    for (int i = index + direction; i >= 0 && i < static_cast<int>(notes.size()); i += direction)
+        if (notes[i] != note && notes[i]->GetStep() == note->GetStep()) return notes[i];
+    return nullptr;
+}
+
+MeasureStaff* MeasureStaffOf(Note* note) {
+    Chords* chord = ChordNoteRel::GetChord(note);
+    Voice* voice = chord ? VoiceVoiceSymbolRel::par(chord) : nullptr;
+    return voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
+}
+
+bool NoClefBetween(GraphicPort* port, Note* a, Note* b) {
+    return NoMovingClefBetween(port, MeasureStaffOf(b), a, b);
+}
+
+// Links a sign with the glyph (the kind's when none is given) and files it.
+void AddSign(GraphicPort* port, WindowSheet* sheet, Note* note, FontSymbol* glyph = nullptr) {
+    Document* document = DocumentOf(note);
+    if (!glyph) glyph = AcquireAccidentalGlyph(port, document, note->GetAccidentalCode(), note);
+    if (!glyph) return;
+    auto* sign = new Accident(0, 0, glyph);
+    GenericNoteAttributeRel::Link(note, sign);
+    const int32_t x =
+        ComputeAccidentalOffset(port, StemNoteRel::GetStem(note), note, gNoteLayout.accidentalGap);
+    sign->SetOffset(x, 0);
+    if (sheet) sheet->Insert(PageDrawContext::Current().page, sign, false);
+}
+
+void UpdatePitch(GraphicPort* port, Note* note) {
+    SoundEventUpkeep::SetNotePitch(note, SoundingPitch(port, note));
+}
+
+} // namespace
+
+Accident* FindNoteAccidental(GenericNote* note) {
+    for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note))
+        if (auto* sign = dynamic_cast<Accident*>(attribute)) return sign;
+    return nullptr;
+}
+
+void RemoveNoteAccidentals(WindowSheet* sheet, Note* note) {
+    std::vector<Accident*> signs;
+    for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note))
+        if (auto* sign = dynamic_cast<Accident*>(attribute)) signs.push_back(sign);
+    Document* document = DocumentOf(note);
+    for (Accident* sign : signs) {
+        if (sheet) sheet->Remove(sign, false, true);
+        GenericNoteAttributeRel::Unlink(sign);
+        if (FontSymbol* glyph = sign->GetGlyph()) {
+            sign->SetGlyph(nullptr);
+            if (document) ReleaseFontSymbol(document, glyph);
+        }
+        delete sign;
+    }
+}
+
+Note* FindPreviousSamePositionNote(Note* note) {
+    return SamePositionNote(note, -1);
+}
+
+Note* FindNextSamePositionNote(Note* note) {
+    return SamePositionNote(note, 1);
+}
+
+bool NoMovingClefBetween(GraphicPort* port, MeasureStaff* measureStaff, Note* a, Note* b) {
+    if (!measureStaff) return true;
+    Stem* stemA = StemNoteRel::GetStem(a);
+    Stem* stemB = StemNoteRel::GetStem(b);
+    if (!stemA || !stemB) return true;
+    const int32_t xa = stemA->GetBeamX(port);
+    const int32_t xb = stemB->GetBeamX(port);
+    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff))
+        if (auto* clef = dynamic_cast<MovingClaf*>(symbol)) {
+            Point at;
+            clef->GetOffset(at);
+            if (xa < at.h && at.h < xb) return false;
+        }
+    return true;
+}
+
+uint8_t AccidentalInForce(GraphicPort* port, Note* note) {
+    const uint8_t implied = ImpliedAccidental(port, note);
+    Note* previous = FindPreviousSamePositionNote(note);
+    while (previous) {
+        if (previous->FindStaff() == note->FindStaff() && NoClefBetween(port, previous, note))
+            return previous->GetAccidentalCode();
+        previous = FindPreviousSamePositionNote(previous);
+    }
+    return implied;
+}
+
+int32_t ComputeAccidentalOffset(GraphicPort*, Stem* stem, Note* note, int32_t gap) {
+    int32_t count = 0;
+    if (stem)
+        for (GenericNote* generic : Children<StemNoteRel>(stem)) {
+            auto* other = static_cast<Note*>(generic);
+            if (other == note || !FindNoteAccidental(other)) continue;
+            if (std::abs(other->GetStep() - note->GetStep()) < kColumnReach) ++count;
+        }
+    Staff* staff = note->FindStaff();
+    const int32_t lineSpace = staff ? staff->GetLineSpace() : 0;
+    if (lineSpace <= 0) return 0;
+    return (-gap * count) * kThousandths / lineSpace;
+}
+
+FontSymbol* AcquireAccidentalGlyph(GraphicPort* port, Document* document, uint8_t kind, Note* note) {
+    if (!document) return nullptr;
+    std::string name = "#";
+    if (note && note->IsGrace()) name += "G";
+    if (const char letter = AccidentalKinds::LetterOf(kind)) name += letter;
+    return AcquireFontSymbol(port, document, name.c_str());
+}
+
+std::string AccidentalGlyphNameFromDescriptor(const char* descriptor, uint8_t& kind, bool grace) {
+    Check(descriptor != nullptr, "descriptor", kFile, __LINE__);
+    std::string name = grace ? "#G" : "#";
+    for (const DescriptorKind& entry : kDescriptors)
+        if (std::strstr(descriptor, entry.descriptor)) {
+            name += AccidentalKinds::LetterOf(entry.kind);
+            kind = entry.kind;
+        }
+    if (std::strstr(descriptor, kBracket)) name += kBracket;
+    return name;
+}
+
+uint8_t AccidentalKindOfGlyph(Accident* accident) {
+    FontSymbol* glyph = accident ? accident->GetGlyph() : nullptr;
+    if (!glyph) return AccidentalKinds::kNatural;
+    const std::string name(glyph->GetName());
+    for (const LongName& entry : kLongNames)
+        if (name.find(entry.name) != std::string::npos) return entry.kind;
+    for (const char* letter = kLetterOrder; *letter; ++letter)
+        if (name.find(*letter) != std::string::npos) return *AccidentalKinds::CodeOfLetter(*letter);
+    return AccidentalKinds::kNatural;
+}
+
+namespace {
+
+// The next note at the note's step under the whole-measure scope: its signs
+// go, and it gets one for its own kind when it differs from both the note's
+// and the key's, or when it returns to the key's after an altered note.
+void SignNextNote(GraphicPort* port, WindowSheet* sheet, Note* note) {
+    Note* next = FindNextSamePositionNote(note);
+    if (!next) return;
+    RemoveNoteAccidentals(sheet, next);
+    const uint8_t kind = note->GetAccidentalCode();
+    const uint8_t nextKind = next->GetAccidentalCode();
+    const uint8_t nextImplied = ImpliedAccidental(port, next);
+    if (!NoClefBetween(port, note, next)) {
+        if (nextKind != nextImplied) AddSign(port, sheet, next);
+        return;
+    }
+    const uint8_t implied = ImpliedAccidental(port, note);
+    if ((nextKind != kind && nextKind != nextImplied) || (nextKind == nextImplied && kind != implied))
+        AddSign(port, sheet, next);
+}
+
+// The same under the single-note scope.
+void SignNextNoteSingle(GraphicPort* port, WindowSheet* sheet, Note* note) {
+    Note* next = FindNextSamePositionNote(note);
+    if (next && (note->GetAccidentalCode() != 0 || next->GetAccidentalCode() != 0)) {
+        RemoveNoteAccidentals(sheet, next);
+        AddSign(port, sheet, next);
+    }
+}
+
+} // namespace
+
+void PropagateAccidentalSingleNote(GraphicPort* port, WindowSheet* sheet, Note* note) {
+    Note* previous = FindPreviousSamePositionNote(note);
+    const uint8_t kind = note->GetAccidentalCode();
+    if (kind != 0 || (previous && previous->GetAccidentalCode() != 0)) AddSign(port, sheet, note);
+    SignNextNoteSingle(port, sheet, note);
+}
+
+void PropagateAccidental(GraphicPort* port, WindowSheet* sheet, Note* note) {
+    if (gNoteLayout.accidentalScope != kWholeMeasureScope) {
+        PropagateAccidentalSingleNote(port, sheet, note);
+        return;
+    }
+    Note* previous = FindPreviousSamePositionNote(note);
+    const uint8_t kind = note->GetAccidentalCode();
+    if (previous && NoClefBetween(port, previous, note)) {
+        if (kind != previous->GetAccidentalCode()) AddSign(port, sheet, note);
+    } else if (kind != ImpliedAccidental(port, note)) {
+        AddSign(port, sheet, note);
+    }
+    SignNextNote(port, sheet, note);
+}
+
+bool SetNoteAccidental(GraphicPort* port, WindowSheet* sheet, Note* note, const char* descriptor,
+                       uint8_t& kind) {
+    const std::string name = AccidentalGlyphNameFromDescriptor(descriptor, kind, note->IsGrace());
+    Accident* existing = FindNoteAccidental(note);
+    const uint8_t current = note->GetAccidentalCode();
+    if (std::strstr(descriptor, kBracket)) {
+        Document* document = DocumentOf(note);
+        FontSymbol* glyph = AcquireFontSymbol(port, document, name.c_str());
+        if (existing) {
+            FontSymbol* old = existing->GetGlyph();
+            const bool same = old && glyph && old->GetName() == glyph->GetName();
+            RemoveNoteAccidentals(sheet, note);
+            if (same) {
+                ReleaseFontSymbol(document, glyph);
+            } else {
+                AddSign(port, sheet, note, glyph);
+                // A bracketed sign of the kind the note has keeps the kind.
+                if (current != kind) note->SetAccidentalCode(kind);
+            }
+        } else {
+            AddSign(port, sheet, note, glyph);
+            note->SetAccidentalCode(kind);
+        }
+        // A changed kind reaches the next note at the step as a plain sign would.
+        if (note->GetAccidentalCode() != current) {
+            if (gNoteLayout.accidentalScope == kWholeMeasureScope)
+                SignNextNote(port, sheet, note);
+            else
+                SignNextNoteSingle(port, sheet, note);
+        }
+        UpdatePitch(port, note);
+        return true;
+    }
+    if (existing) {
+        RemoveNoteAccidentals(sheet, note);
+        note->SetAccidentalCode(current == kind ? ImpliedAccidental(port, note) : kind);
+    } else {
+        note->SetAccidentalCode(kind);
+    }
+    if (gNoteLayout.accidentalScope == kWholeMeasureScope)
+        PropagateAccidental(port, sheet, note);
+    else
+        PropagateAccidentalSingleNote(port, sheet, note);
+    UpdatePitch(port, note);
+    return true;
+}
+
+void RemoveNoteTies(WindowZuna* window, GraphicPort* port, Note* note) {
+    std::vector<MarkValue*> marks;
+    for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note))
+        if (auto* mark = dynamic_cast<MarkValue*>(attribute)) marks.push_back(mark);
+    WindowSheet* sheet = window ? window->GetSheet() : nullptr;
+    for (MarkValue* mark : marks) {
+        TieValue* tie = TieValueMarkValueRel::GetTieValue(mark);
+        if (!tie) continue;
+        MarkValue* other = tie->FirstMark() == mark ? tie->LastMark() : tie->FirstMark();
+        auto* otherNote =
+            other ? static_cast<Note*>(GenericNoteAttributeRel::GetGenericNote(other)) : nullptr;
+        if (window) window->RemoveControlPointsBoundTo(tie);
+        std::vector<MarkValue*> ends;
+        for (MarkValue* end : Children<TieValueMarkValueRel>(tie))
+            ends.push_back(end);
+        for (MarkValue* end : ends) {
+            if (sheet) sheet->Remove(end, false, true);
+            if (GenericNoteAttributeRel::GetGenericNote(end)) GenericNoteAttributeRel::Unlink(end);
+            TieValueMarkValueRel::Unlink(end);
+            delete end;
+        }
+        delete tie;
+        Stem* stem = StemNoteRel::GetStem(note);
+        Stem* otherStem = otherNote ? StemNoteRel::GetStem(otherNote) : nullptr;
+        if (stem && otherStem) {
+            ArrangeChordTies(sheet, stem, otherStem);
+            ArrangeChordTies(sheet, otherStem, stem);
+        }
+        if (gSplitTiedNoteEvents && otherNote) gSplitTiedNoteEvents(port, note, otherNote);
+    }
+}
+
+void SetSplitTiedNoteEventsHook(SplitTiedNoteEventsHook hook) {
+    gSplitTiedNoteEvents = hook;
+}

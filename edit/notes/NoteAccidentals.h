@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class Accident;
+class Document;
+class FontSymbol;
+class GenericNote;
+class GraphicPort;
+class MeasureStaff;
+class Note;
+class Stem;
+class WindowSheet;
+class WindowZuna;
+
+// A note's accidental is two things: its kind (the byte of the note that fixes
+// the alteration it sounds with, AccidentalKinds) and an optional drawn sign,
+// an Accident on the note. These services set the kind and the sign from a
+// palette descriptor ("_Diesis_", "_Bemolle_(" ...), toggle them off again,
+// give the neighbouring notes at the same staff step the signs that the
+// accidental scope requires ("toute la mesure" or "une seule note"), and
+// place the signs of a chord in columns. They run inside the caller's edit
+// step; with a sheet, signs are filed in it as they come and go.
+
+// The note's first sign, null without one.
+Accident* FindNoteAccidental(GenericNote* note);
+// Takes every sign off the note: out of the sheet (its cells marked for
+// repainting), unlinked, its glyph released in the note's document, deleted.
+void RemoveNoteAccidentals(WindowSheet* sheet, Note* note);
+// The nearest earlier (later) note of the note's voice at the same staff
+// step, the other notes of its own chord included; null when there is none.
+Note* FindPreviousSamePositionNote(Note* note);
+Note* FindNextSamePositionNote(Note* note);
+// False when an in-measure clef of the measure staff lies strictly between the
+// stems of a and b.
+bool NoMovingClefBetween(GraphicPort* port, MeasureStaff* measureStaff, Note* a, Note* b);
+// The kind in force at the note from the notes before it at its step in its
+// voice and measure (with no in-measure clef between), else the key's.
+uint8_t AccidentalInForce(GraphicPort* port, Note* note);
+// The x offset of the note's sign, thousandths of its staff's line space: one
+// gap further left for every other note of the stem within 5 steps that
+// already carries a sign.
+int32_t ComputeAccidentalOffset(GraphicPort* port, Stem* stem, Note* note, int32_t gap);
+// The document's glyph "#" ["G"] letter of the kind, acquired.
+FontSymbol* AcquireAccidentalGlyph(GraphicPort* port, Document* document, uint8_t kind, Note* note);
+// The glyph name of a descriptor ("#", "G" for grace, the letter, "(" when
+// bracketed); the kind is written when the descriptor names one. A null
+// descriptor fails with "descriptor".
+std::string AccidentalGlyphNameFromDescriptor(const char* descriptor, uint8_t& kind, bool grace);
+// The kind a sign's glyph name stands for, by its long name or its letter.
+uint8_t AccidentalKindOfGlyph(Accident* accident);
+
+// Gives the note, and the next note at its step in its voice, the signs that
+// the accidental scope in force requires; the caller has removed the note's
+// own signs.
+void PropagateAccidental(GraphicPort* port, WindowSheet* sheet, Note* note);
+void PropagateAccidentalSingleNote(GraphicPort* port, WindowSheet* sheet, Note* note);
+// Sets the note's kind and sign from a descriptor: a click with the kind the
+// note already has takes the alteration off (back to the key's); a bracketed
+// sign is toggled on its own and not propagated, and a bracketed sign of the
+// kind the note already has keeps that kind. Recomputes the note's pitch.
+// Writes the descriptor's kind.
+bool SetNoteAccidental(GraphicPort* port, WindowSheet* sheet, Note* note, const char* descriptor,
+                       uint8_t& kind);
+
+// Deletes every tie with an end on the note, with the handles the window
+// shows for it, and spreads again the ties left between the two chords.
+void RemoveNoteTies(WindowZuna* window, GraphicPort* port, Note* note);
+// Gives two notes that were tied their own sound events again: installed by
+// the playback layer; nothing until then.
+using SplitTiedNoteEventsHook = void (*)(GraphicPort* port, Note* first, Note* second);
+void SetSplitTiedNoteEventsHook(SplitTiedNoteEventsHook hook);

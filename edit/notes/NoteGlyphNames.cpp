@@ -1,0 +1,128 @@
+#include "edit/notes/NoteGlyphNames.h"
+
+#include "model/marks/FontSymbol.h"
+#include "model/notes/BeamSymbol.h"
+#include "model/notes/Flag.h"
+#include "model/notes/GenericNote.h"
+#include "model/notes/Note.h"
+#include "model/notes/NoteValue.h"
+#include "model/notes/Stem.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/BeamSymbolAttributeRel.h"
+#include "model/structure/relations/DocumentFontSymbolRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/StemNoteRel.h"
+#include "platform/AssertFailed.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr const char* kFile = "NoteInsertion";
+constexpr const char* kGraceWord = "_Grace_";
+constexpr const char* kGracePrefix = "Grace";
+
+struct ValueWord {
+    const char* descriptor;
+    uint8_t code;
+};
+
+// Tested in this order: "_DoppioIntero_" holds "Intero_" but not "_Intero_",
+// and no descriptor holds another, so the first match is the only one.
+constexpr ValueWord kValueWords[] = {
+    {"_DoppioIntero_", NoteValue::kDoubleWhole},
+    {"_Intero_", NoteValue::kWhole},
+    {"_Meta_", NoteValue::kHalf},
+    {"_Quarto_", NoteValue::kQuarter},
+    {"_Ottavo_", 8},
+    {"_Sedicesimo_", 16},
+    {"_Trentaduesimo_", 32},
+    {"_Sessantaquattresimo_", 64},
+    {"_Centoventottesimo_", 128},
+};
+
+uint8_t ValueOf(const char* descriptor, int line) {
+    Check(descriptor != nullptr, "descriptor", kFile, line);
+    for (const ValueWord& word : kValueWords)
+        if (std::strstr(descriptor, word.descriptor)) return word.code;
+    AssertFailed("0", kFile, line);
+    return 0;
+}
+
+std::string GracePrefix(const char* descriptor) {
+    return std::strstr(descriptor, kGraceWord) ? kGracePrefix : "";
+}
+
+constexpr int kHeadLine = 649;
+constexpr int kFlagLine = 680;
+constexpr int kValueLine = 771;
+
+// Heads more than a step apart, or on different staves, stand apart.
+bool Apart(GenericNote* note, GenericNote* before) {
+    auto* a = static_cast<Note*>(note);
+    auto* b = static_cast<Note*>(before);
+    if (a->GetStaff() != b->GetStaff()) return true;
+    return std::abs(a->GetStep() - b->GetStep()) > 1;
+}
+
+} // namespace
+
+std::string HeadNameFromDescriptor(const char* descriptor) {
+    const uint8_t code = ValueOf(descriptor, kHeadLine);
+    return GracePrefix(descriptor) + NoteValue::HeadWord(code);
+}
+
+std::string FlagNameFromDescriptor(const char* descriptor) {
+    const uint8_t code = ValueOf(descriptor, kFlagLine);
+    const char* word = NoteValue::FlagWord(code);
+    if (!word) return std::string();
+    return GracePrefix(descriptor) + word;
+}
+
+uint8_t ValueCodeFromDescriptor(const char* descriptor) {
+    return ValueOf(descriptor, kValueLine);
+}
+
+FontSymbol* GetDirectedGlyph(Document* document, GraphicPort* port, const std::string& name,
+                             uint8_t direction) {
+    if (name.empty()) return nullptr;
+    const bool up = direction == Stem::kUp || direction == Stem::kUpHidden;
+    const std::string directed = name + (up ? "up" : "down");
+    return AcquireFontSymbol(port, document, directed.c_str());
+}
+
+FontSymbol* AcquireDocumentFontSymbol(Document* document, GraphicPort* port, const char* name) {
+    return AcquireFontSymbol(port, document, name);
+}
+
+void AttachFlag(GraphicPort* port, Document* document, Stem* stem, const std::string& flagName) {
+    FontSymbol* glyph = GetDirectedGlyph(document, port, flagName, stem->GetDirection());
+    if (!glyph) return;
+    BeamSymbolAttributeRel::Link(stem, new Flag(glyph));
+}
+
+void ArrangeChordNoteHeads(Stem* stem) {
+    std::vector<GenericNote*> notes;
+    for (GenericNote* note : Children<StemNoteRel>(stem))
+        notes.push_back(note);
+    const bool up = stem->IsUp();
+    // Up: from the lowest (the list's last) toward the highest, starting left.
+    if (up) std::reverse(notes.begin(), notes.end());
+    const uint8_t first = up ? Note::kLeftOfStem : Note::kRightOfStem;
+    GenericNote* before = nullptr;
+    for (GenericNote* note : notes) {
+        auto* head = static_cast<Note*>(note);
+        if (!before || Apart(note, before)) {
+            head->SetSide(first);
+        } else {
+            const uint8_t other = static_cast<Note*>(before)->GetSide() == Note::kLeftOfStem
+                                      ? Note::kRightOfStem
+                                      : Note::kLeftOfStem;
+            head->SetSide(other);
+        }
+        before = note;
+    }
+}
