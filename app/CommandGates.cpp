@@ -20,7 +20,6 @@ const std::vector<CommandGate> kGates = {
     {kCmdEditUndo, kCmdEditRedo, S::ScoreWindow}, // undo, redo
     {kCmdEditCopy, kCmdEditCut, S::Clipboard}, // copy, cut
     {kCmdEditPaste, kCmdEditPaste, S::Clipboard}, // paste
-    {kCmdEditErase, kCmdEditErase, S::Clipboard}, // "Effacer"
     // View
     {kCmdPaletteCounter, kCmdPaletteCounter, S::Playback}, // "Compteur"
     {kCmdBackToScore, kCmdBackToScore, S::Playback}, // "Retour à la partition" (the mixer)
@@ -51,9 +50,7 @@ const std::vector<CommandGate> kGates = {
     {kCmdChangeDurations, kCmdTransposition, S::CommandDialogs}, // durations, articulations, transposition
     {kCmdNoteOptions, kCmdTupletOptions, S::OptionDialogs}, // note, tie, tuplet options
     {kCmdNoteHeads, kCmdNoteHeads, S::CommandDialogs}, // note heads
-    {kCmdSharp, kCmdFlat, S::EditingOperations}, // sharp, flat
     {kCmdBeamOnBeat, kCmdSubgroupInvertBeams, S::EditingOperations}, // beaming, cross-staff beams, sub-groups
-    {kCmdNatural, kCmdEnharmonic, S::EditingOperations}, // natural, enharmonic
     {kCmdGraceNotes, kCmdGraceNotes, S::OptionDialogs}, // grace notes
     // Tools
     {kCmdHideHandles, kCmdHideHandles, S::ControlPoints}, // hide every handle

@@ -5,8 +5,12 @@
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
 #include "app/DefaultToolbar.h"
+#include "app/PageRangeCommand.h"
 #include "app/ShellFlags.h"
+#include "display/PageDrawContext.h"
+#include "edit/delete/EditClear.h"
 #include "platform/ui/CommandUpdate.h"
+#include "port/WinPort.h"
 #include "resources/CommandIds.h"
 
 namespace {
@@ -34,7 +38,26 @@ void EditCommands::Redo(bool backToArrow) {
     RollStep(backToArrow, &WindowZuna::Redo);
 }
 
+void EditCommands::Clear() {
+    using Run = PageRangeCommand;
+    bool clefGone = false;
+    CZunaWinView* view = CommandContext::CurrentView();
+    Run::Run(Run::kWaitCursor | Run::kHideCaret | Run::kEditStep, [&clefGone](const Run::Range& range) {
+        CZunaWinView& window = *range.window;
+        SetDrawContext(window.GetPort(), window.WindowZuna::GetDocument(), window.GetPage(),
+                       window.GetSheet());
+        clefGone = EditClear(&window, range.voice);
+    });
+    if (!view) return;
+    BorrowedDeviceContext bracket(*view);
+    if (clefGone)
+        view->Redraw();
+    else
+        view->Update();
+}
+
 void EditCommands::Register(CMainFrame& frame) {
+    frame.OnCommand(kCmdEditErase, [] { Clear(); });
     frame.OnCommand(kCmdEditUndo, [] { Undo(true); });
     frame.OnCommand(kCmdEditRedo, [] { Redo(true); });
     frame.SetOwnRule(kCmdEditUndo, kCmdEditUndo, [](ui::CommandUpdate& update) {

@@ -2,7 +2,9 @@
 
 class CMainFrame;
 
-// The handlers of the menu "&Edition" whose operations exist: Undo and Redo.
+// The handlers of the menu "&Edition" whose operations exist: Undo, Redo and
+// "Effacer", which deletes the selection of the page shown in one edit step
+// and then redraws the window in full when a clef change went, else updates it.
 // Each runs in the view's device-context bracket, sets the arrow mode and the
 // arrow cursor, and rolls the last edit step back or forward. Their own
 // update rule: enabled while idle with a score window that has a step to
@@ -13,4 +15,5 @@ public:
     static void Register(CMainFrame& frame);
     static void Undo(bool backToArrow);
     static void Redo(bool backToArrow);
+    static void Clear();
 };

@@ -6,6 +6,7 @@
 #include "app/CommandContext.h"
 #include "app/PageRangeCommand.h"
 #include "display/PageDrawContext.h"
+#include "edit/notes/AccidentalCommand.h"
 #include "edit/notes/StemDirection.h"
 #include "edit/notes/VoiceRespacing.h"
 #include "edit/structure/MeasureNumbering.h"
@@ -35,6 +36,17 @@ void NoteCommands::TurnStems(bool up) {
                  CZunaWinView& view = *range.window;
                  BindDrawContext(view);
                  SetStemDirectionAllStaves(view.GetPort(), view.GetSheet(), up, range.voice);
+             });
+}
+
+void NoteCommands::ChangeAccidentals(AccidentalCommandKind kind) {
+    using Run = PageRangeCommand;
+    Run::Run(Run::kWaitCursor | Run::kHideCaret | Run::kEditStep | Run::kUpdate,
+             [kind](const Run::Range& range) {
+                 CZunaWinView& view = *range.window;
+                 BindDrawContext(view);
+                 AccidentalCommand(view.GetPort(), view.GetSheet(), view.WindowZuna::GetDocument(), kind,
+                                   range.voice);
              });
 }
 
@@ -72,6 +84,10 @@ void NoteCommands::Respace(SpacingChoice choice) {
 void NoteCommands::Register(CMainFrame& frame) {
     frame.OnCommand(kCmdStemsUp, [] { TurnStems(true); });
     frame.OnCommand(kCmdStemsDown, [] { TurnStems(false); });
+    frame.OnCommand(kCmdSharp, [] { ChangeAccidentals(AccidentalCommandKind::kSharp); });
+    frame.OnCommand(kCmdFlat, [] { ChangeAccidentals(AccidentalCommandKind::kFlat); });
+    frame.OnCommand(kCmdNatural, [] { ChangeAccidentals(AccidentalCommandKind::kNatural); });
+    frame.OnCommand(kCmdEnharmonic, [] { ChangeAccidentals(AccidentalCommandKind::kEnharmonic); });
     frame.OnCommand(kCmdSpacing, [] {
         CZunaWinView* view = CommandContext::CurrentView();
         if (view) Respace(DefaultSpacing(view->WindowZuna::GetDocument()));

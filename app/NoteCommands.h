@@ -3,11 +3,14 @@
 #include <cstdint>
 
 class CMainFrame;
+enum class AccidentalCommandKind : int16_t;
 class Document;
 
 // The handlers of the menu "Notes" whose operations exist: "En haut" and
 // "En bas" turn the stems of the selected chords of the tool bar's voice on
-// the current page, in one edit step followed by the window's update; and
+// the current page, and "Dièse", "Bémol", "Bécarre" and "Enharmonique"
+// change the alteration of its selected notes, each in one edit step
+// followed by the window's update; and
 // "Espacement" re-spaces the voices of a range of measures in proportion to
 // their durations, in one edit step followed by a full redraw.
 class NoteCommands {
@@ -15,6 +18,7 @@ public:
     static void Register(CMainFrame& frame);
 
     static void TurnStems(bool up);
+    static void ChangeAccidentals(AccidentalCommandKind kind);
 
     // What the spacing command asks for: the measure numbers and whether every
     // staff is spaced or only those of the selection.

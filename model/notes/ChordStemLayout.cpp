@@ -125,6 +125,15 @@ Rect ChordStemLayout::HeadBounds() {
     return bounds;
 }
 
+Rect ChordStemLayout::NoteHeadBounds(const Note* note) {
+    for (const PlacedNote& placed : _notes)
+        if (placed.note == note)
+            return placed.note->GetHeadBounds(_port, placed.draw.h, placed.draw.v,
+                                              placed.staff->GetLineSpace(), _measureLeft, _measureWidth,
+                                              _headerWidth);
+    return Rect{0, 0, 0, 0};
+}
+
 Rect ChordStemLayout::Bounds() {
     Rect bounds = HeadBounds();
     if (_notes.empty()) return bounds;

@@ -38,6 +38,8 @@ public:
     Rect Bounds();
     // The union of the heads alone (what a click hits).
     Rect HeadBounds();
+    // The head of one note of the stem; empty for a note left out.
+    Rect NoteHeadBounds(const Note* note);
 
 private:
     // The horizontal move of the ledger lines' centre from the head's x: half

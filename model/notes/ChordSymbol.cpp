@@ -78,6 +78,18 @@ Rect ChordSymbol::HeadUnion(GraphicPort* port) {
     return bounds;
 }
 
+bool ChordSymbol::HeadInRegion(GraphicPort* port, const Note* note, WRegion* region) {
+    if (!region) return false;
+    SetDrawContext(this, port);
+    for (Stem* stem : Stems(this)) {
+        const Rect head = ToPage(ChordStemLayout(port, stem, _valueCode).NoteHeadBounds(note));
+        if (head.EmptyRect()) continue;
+        Point centre{(head.left + head.right) / 2, (head.top + head.bottom) / 2};
+        return port->PointInRegion(region, &centre);
+    }
+    return false;
+}
+
 void ChordSymbol::GetBounds(Rect& out, GraphicPort* port) {
     SetDrawContext(this, port);
     out = ToPage(ContextBounds(port));

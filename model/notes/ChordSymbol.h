@@ -10,6 +10,7 @@
 
 class Document;
 class MeasureCrd;
+class Note;
 class Stem;
 
 #pragma pack(push, 2)
@@ -45,6 +46,9 @@ public:
     // True when the point lies on a head: strictly inside horizontally, edges included vertically.
     bool HitTest(GraphicPort* port, Page* page, int32_t h, int32_t v) override;
     bool IntersectsRegion(GraphicPort* port, Page* page, WRegion* region) override;
+    // Whether the centre of the note's head (a note of one of its stems) lies
+    // in the region; false for a note it does not draw.
+    bool HeadInRegion(GraphicPort* port, const Note* note, WRegion* region);
 
     uint8_t GetValue() const { return _valueCode; }
     void SetValueCode(uint8_t code) { SetField(this, _valueCode, code); }

@@ -1,0 +1,100 @@
+#include "edit/delete/MarkDeletion.h"
+
+#include "display/WindowSheet.h"
+#include "model/marks/FontSymbol.h"
+#include "model/marks/GenericText.h"
+#include "model/marks/Liriche.h"
+#include "model/marks/MeasureStaffText.h"
+#include "model/marks/PageText.h"
+#include "model/marks/SimboliVari.h"
+#include "model/notes/Arpeggio.h"
+#include "model/notes/Coda.h"
+#include "model/notes/Dinamiche.h"
+#include "model/notes/NoteAttribute.h"
+#include "model/notes/VoiceSymbolAttribute.h"
+#include "model/structure/relations/DocumentFontSymbolRel.h"
+#include "model/structure/relations/GenericNoteAttributeRel.h"
+#include "model/structure/relations/MeasureMeasureSymbolRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/PagePageTextRel.h"
+#include "model/structure/relations/VoiceSymbolAttributeRel.h"
+
+namespace {
+
+void Erase(WindowSheet* sheet, DrawPatch* drawn) {
+    if (sheet) sheet->Remove(drawn, true, true);
+}
+
+void ReleaseGlyph(Document* document, FontSymbol* glyph) {
+    if (glyph) ReleaseFontSymbol(document, glyph);
+}
+
+void UnlinkFromMeasureStaff(StaffMeasureSymbol* symbol) {
+    if (MeasureStaffMeasStaffSymRel::GetMeasureStaff(symbol)) MeasureStaffMeasStaffSymRel::Unlink(symbol);
+}
+
+// The steps shared by the glyph symbols of a measure staff.
+void DeleteGlyphStaffSymbol(WindowSheet* sheet, Document* document, StaffMeasureSymbol* symbol) {
+    Erase(sheet, symbol);
+    ReleaseGlyph(document, symbol->GetGlyph());
+    UnlinkFromMeasureStaff(symbol);
+    delete symbol;
+}
+
+} // namespace
+
+void DeleteDinamiche(WindowSheet* sheet, Document* document, Dinamiche* dynamics) {
+    DeleteGlyphStaffSymbol(sheet, document, dynamics);
+}
+
+void DeleteArpeggio(WindowSheet* sheet, Document* document, Arpeggio* arpeggio) {
+    DeleteGlyphStaffSymbol(sheet, document, arpeggio);
+}
+
+void DeleteSimboliVari(WindowSheet* sheet, Document* document, SimboliVari* symbol) {
+    Erase(sheet, symbol);
+    symbol->ReleaseGlyph(document);
+    UnlinkFromMeasureStaff(symbol);
+    delete symbol;
+}
+
+void DeleteMeasureStaffText(WindowSheet* sheet, MeasureStaffText* text) {
+    Erase(sheet, text);
+    if (GenericText* words = text->GetGenericText()) words->ReleaseFont();
+    text->DeleteAnchors();
+    UnlinkFromMeasureStaff(text);
+    delete text;
+}
+
+void DeleteCoda(WindowSheet* sheet, Coda* coda) {
+    Erase(sheet, coda);
+    if (MeasureMeasureSymbolRel::GetMeasure(coda)) MeasureMeasureSymbolRel::Unlink(coda);
+    delete coda;
+}
+
+void DeleteNoteAttribute(WindowSheet* sheet, Document* document, NoteAttribute* attribute) {
+    Erase(sheet, attribute);
+    ReleaseGlyph(document, attribute->GetGlyph());
+    if (GenericNoteAttributeRel::GetGenericNote(attribute)) GenericNoteAttributeRel::Unlink(attribute);
+    delete attribute;
+}
+
+void DeleteVoiceSymbolAttribute(WindowSheet* sheet, Document* document, VoiceSymbolAttribute* attribute) {
+    Erase(sheet, attribute);
+    if (auto* lyric = dynamic_cast<Liriche*>(attribute)) {
+        if (GenericText* words = lyric->GetGenericText()) words->ReleaseFont();
+    } else {
+        ReleaseGlyph(document, attribute->GetGlyph());
+    }
+    if (VoiceSymbolAttributeRel::GetVoiceSymbol(attribute)) VoiceSymbolAttributeRel::Unlink(attribute);
+    delete attribute;
+}
+
+void DeletePageText(WindowSheet* sheet, Document*, PageText* text) {
+    Erase(sheet, text);
+    // A text font belongs to the document that holds it and leaves it with
+    // its last reference, so the release needs no page to find the document.
+    if (GenericText* words = text->GetGenericText()) words->ReleaseFont();
+    if (PagePageTextRel::GetPage(text)) PagePageTextRel::Unlink(text);
+    delete text;
+}

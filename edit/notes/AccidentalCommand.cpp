@@ -1,0 +1,135 @@
+#include "edit/notes/AccidentalCommand.h"
+
+#include "display/ListElem.h"
+#include "display/Selection.h"
+#include "display/SelectionIterator.h"
+#include "display/WindowSheet.h"
+#include "edit/DrawnObjectCache.h"
+#include "edit/SelectionBuilders.h"
+#include "edit/notes/AccidentalUpkeep.h"
+#include "edit/notes/ImpliedAccidental.h"
+#include "edit/notes/PlaybackUpkeep.h"
+#include "edit/notes/TieBreaking.h"
+#include "model/notes/AccidentalKinds.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/Note.h"
+#include "model/notes/Stem.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/StemNoteRel.h"
+#include "platform/AssertFailed.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kFile = "ZunaNote";
+
+using namespace AccidentalKinds;
+
+uint8_t AlterationOf(AccidentalCommandKind kind) {
+    switch (kind) {
+    case AccidentalCommandKind::kSharp:
+        return kSharp;
+    case AccidentalCommandKind::kFlat:
+        return kFlat;
+    default:
+        return kNatural;
+    }
+}
+
+// The alteration that moves a natural degree by the difference, in semitones.
+uint8_t AlterationForDifference(int32_t difference) {
+    switch (difference) {
+    case -2:
+        return kDoubleFlat;
+    case -1:
+        return kFlat;
+    case 0:
+        return kNatural;
+    case 1:
+        return kSharp;
+    case 2:
+        return kDoubleSharp;
+    default:
+        AssertFailed("0", kFile, __LINE__);
+    }
+}
+
+ChordSymbol* ChordSymbolOf(Note* note) {
+    Chords* chord = ChordNoteRel::GetChord(note);
+    return chord ? chord->GetChordSymbol() : nullptr;
+}
+
+} // namespace
+
+int16_t StepForEnharmonic(GraphicPort* port, Note* note) {
+    const int16_t step = note->GetStep();
+    switch (note->GetAccidentalCode()) {
+    case kSharp:
+    case kDoubleSharp:
+        return static_cast<int16_t>(step + 1);
+    case kFlat:
+    case kDoubleFlat:
+        return static_cast<int16_t>(step - 1);
+    case kNatural:
+        return static_cast<int16_t>(ImpliedAccidental(port, note) == kSharp ? step + 1 : step - 1);
+    default:
+        return step;
+    }
+}
+
+void EnharmonicSpelling(GraphicPort* port, Note* note) {
+    if (note->GetAccidentalCode() >= kMonesis) return;
+    const int32_t before = SoundingPitch(port, note);
+    note->SetStep(StepForEnharmonic(port, note));
+    const int32_t natural = NaturalPitch(port, note);
+    const int32_t key = KeyPitch(port, note);
+    const uint8_t code =
+        key == before ? ImpliedAccidental(port, note) : AlterationForDifference(before - natural);
+    note->SetAccidentalCode(code);
+}
+
+void ApplyAccidental(GraphicPort* port, WindowSheet* sheet, Document* document, AccidentalCommandKind kind,
+                     const std::vector<Note*>& notes) {
+    BreakTiesToUnselectedNotes(sheet, notes);
+    for (Note* note : notes) {
+        ChordSymbol* chordSymbol = ChordSymbolOf(note);
+        // The chord is erased while it still stands where it was drawn.
+        if (sheet && chordSymbol) sheet->Remove(chordSymbol, true, true);
+        const int16_t oldStep = note->GetStep();
+        if (kind == AccidentalCommandKind::kEnharmonic)
+            EnharmonicSpelling(port, note);
+        else
+            note->SetAccidentalCode(AlterationOf(kind));
+        RemoveNoteAccidentals(sheet, document, note);
+        MeasureStaff* measureStaff = MeasureStaffOfNote(note);
+        PropagateAccidental(port, sheet, document, measureStaff, note->GetStep());
+        // The notes after it on the step it left read their signs afresh too.
+        if (oldStep != note->GetStep()) PropagateAccidental(port, sheet, document, measureStaff, oldStep);
+        PlaybackUpkeep::UpdateNotePitch(port, note);
+        if (Stem* stem = StemNoteRel::GetStem(note)) stem->SetDirection(stem->GetDirection(), port);
+        if (sheet && chordSymbol) sheet->Insert(sheet->GetPage(), chordSymbol, true);
+    }
+}
+
+void AccidentalCommand(GraphicPort* port, WindowSheet* sheet, Document* document, AccidentalCommandKind kind,
+                       int16_t voice) {
+    for (DocStaff* docStaff : SelectAllDocStaves(document)) {
+        Selection stems = SelectStems(port, sheet, docStaff, voice);
+        std::vector<Note*> notes;
+        SelectionIterator cursor(stems);
+        for (ListElem* element : cursor)
+            for (GenericNote* generic : Children<StemNoteRel>(static_cast<Stem*>(element->GetObject()))) {
+                auto* note = dynamic_cast<Note*>(generic);
+                MeasureStaff* measureStaff = note ? MeasureStaffOfNote(note) : nullptr;
+                if (measureStaff && DocMeasureStaffRel::GetDocStaff(measureStaff) == docStaff &&
+                    std::find(notes.begin(), notes.end(), note) == notes.end())
+                    notes.push_back(note);
+            }
+        ApplyAccidental(port, sheet, document, kind, notes);
+    }
+    FlushPendingRedraws();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+class Chords;
+class GenericNote;
+class GraphicPort;
+class Note;
+class Pause;
+class Voice;
+class VoiceSymbol;
+
+// The upkeep of the playback events that the deletions and the note commands
+// ask for when they change the notation. The events of one note (its NoteOn
+// and NoteOff on the time marks of its measure) are kept here; what concerns
+// a whole voice's timeline (moving the later chords when a duration leaves
+// or enters it, the grace timing, the events of two notes whose tie goes)
+// belongs to playback, which installs its operations at start-up. Without
+// them those steps do nothing, and the note's own events are still removed.
+// Main thread, inside an edit step.
+class PlaybackUpkeep {
+public:
+    struct Timeline {
+        // The chord's duration leaves its voice's timeline: later chords sound earlier.
+        void (*removeChordTime)(Chords* chord);
+        // The rest's duration leaves its voice's timeline.
+        void (*removeRestTime)(Pause* rest);
+        // The chord or rest's events and duration leave the timeline, and come back.
+        void (*removeSymbolEvents)(VoiceSymbol* symbol);
+        void (*insertSymbolEvents)(VoiceSymbol* symbol);
+        // Two notes that were tied get their own events: a note-off at the end
+        // of the tie's first note, a note-on at the start of its last note.
+        void (*splitTiedNoteEvents)(GenericNote* first, GenericNote* last);
+        // The grace chord of the note leaves its voice's grace timing.
+        void (*removeGraceChordTime)(GenericNote* note);
+        // The grace chords of the voice are timed anew.
+        void (*updateVoiceGraceTiming)(Voice* voice);
+    };
+    // Null members leave their step out.
+    static void Install(const Timeline& timeline) { _timeline = timeline; }
+    static const Timeline& Installed() { return _timeline; }
+
+    // Unlinks every event of the note from its time mark and destroys it.
+    static void DeleteNoteEvents(GenericNote* note);
+    // The last note of a chord goes: its events, then the chord's time.
+    static void RemoveChordTime(GenericNote* lastNote, Chords* chord);
+    // A grace note that was the last of its grace chord goes.
+    static void RemoveGraceChordTime(GenericNote* lastNote);
+    static void RemoveRestTime(Pause* rest);
+    static void RemoveSymbolEvents(VoiceSymbol* symbol);
+    static void InsertSymbolEvents(VoiceSymbol* symbol);
+    static void UpdateVoiceGraceTiming(Voice* voice);
+    // Always the tie's first note, then its last: the note-off goes to the
+    // first, the note-on to the second.
+    static void SplitTiedNoteEvents(GenericNote* first, GenericNote* last);
+    // Writes the note's sounding pitch into each of its events.
+    static void UpdateNotePitch(GraphicPort* port, Note* note);
+
+private:
+    static inline Timeline _timeline{};
+};

@@ -1,0 +1,102 @@
+#include "edit/notes/TieBreaking.h"
+
+#include "display/WindowSheet.h"
+#include "edit/notes/NoteSymbolQueries.h"
+#include "edit/notes/PlaybackUpkeep.h"
+#include "model/marks/MarkValue.h"
+#include "model/marks/TieValue.h"
+#include "model/notes/Note.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/GenericNoteAttributeRel.h"
+#include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/relations/TieValueMarkValueRel.h"
+#include "platform/AssertFailed.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* kFile = "ZunaNote";
+
+std::vector<MarkValue*> TieMarksOf(Note* note) {
+    std::vector<MarkValue*> marks;
+    for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note))
+        if (auto* mark = dynamic_cast<MarkValue*>(attribute)) marks.push_back(mark);
+    return marks;
+}
+
+// The note at the other end of the tie of the mark.
+Note* OtherEnd(MarkValue* mark) {
+    TieValue* tie = TieValueMarkValueRel::GetTieValue(mark);
+    MarkValue* other = tie ? TieOtherMark(tie, mark) : nullptr;
+    return other ? dynamic_cast<Note*>(GenericNoteAttributeRel::GetGenericNote(other)) : nullptr;
+}
+
+// A tie that still joins a note of the first stem to one of the last.
+TieValue* TieBetween(Stem* first, Stem* last) {
+    for (GenericNote* generic : Children<StemNoteRel>(first))
+        for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(generic))
+            if (auto* mark = dynamic_cast<MarkValue*>(attribute)) {
+                Note* other = OtherEnd(mark);
+                if (other && StemNoteRel::GetStem(other) == last)
+                    return TieValueMarkValueRel::GetTieValue(mark);
+            }
+    return nullptr;
+}
+
+} // namespace
+
+void RemoveTieBetweenNotes(WindowSheet* sheet, Note* note, Note* other) {
+    for (MarkValue* mark : TieMarksOf(note)) {
+        if (!GenericNoteAttributeRel::GetGenericNote(mark) || OtherEnd(mark) != other) continue;
+        TieValue* tie = TieValueMarkValueRel::GetTieValue(mark);
+        Note* first = tie->FirstNote();
+        Note* last = tie->LastNote();
+        std::vector<MarkValue*> marks;
+        for (MarkValue* each : Children<TieValueMarkValueRel>(tie))
+            marks.push_back(each);
+        if (sheet)
+            for (MarkValue* each : marks)
+                sheet->Remove(each, true, true);
+        for (MarkValue* each : marks) {
+            if (GenericNoteAttributeRel::GetGenericNote(each)) GenericNoteAttributeRel::Unlink(each);
+            TieValueMarkValueRel::Unlink(each);
+            delete each;
+        }
+        // Its destructor takes the tie's handle out of the window.
+        delete tie;
+        Stem* firstStem = first ? StemNoteRel::GetStem(first) : nullptr;
+        Stem* lastStem = last ? StemNoteRel::GetStem(last) : nullptr;
+        if (firstStem && lastStem)
+            if (TieValue* remaining = TieBetween(firstStem, lastStem))
+                TieValue::SpreadChordTies(firstStem, lastStem, std::abs(remaining->GetOffset().v));
+        PlaybackUpkeep::SplitTiedNoteEvents(first, last);
+    }
+}
+
+void BreakTiesToUnselectedNotes(WindowSheet* sheet, const std::vector<Note*>& selection) {
+    auto selected = [&selection](Note* n) {
+        return std::find(selection.begin(), selection.end(), n) != selection.end();
+    };
+    for (Note* note : selection) {
+        // Removing a tie can take further marks of the note with it, so the
+        // marks are looked at afresh after each removal.
+        for (;;) {
+            Note* unselected = nullptr;
+            for (MarkValue* mark : TieMarksOf(note)) {
+                TieValue* tie = TieValueMarkValueRel::GetTieValue(mark);
+                Note* other = tie ? tie->FirstNote() : nullptr;
+                Check(other != nullptr, "n", kFile, __LINE__);
+                if (other == note) other = tie->LastNote();
+                Check(other != nullptr, "n", kFile, __LINE__);
+                if (!selected(other)) {
+                    unselected = other;
+                    break;
+                }
+            }
+            if (!unselected) break;
+            RemoveTieBetweenNotes(sheet, note, unselected);
+        }
+    }
+}
