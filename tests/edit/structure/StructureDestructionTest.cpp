@@ -2,7 +2,9 @@
 // every system stays consistent and the glyph references come back.
 #include "edit/structure/StructureDestruction.h"
 #include "edit/structure/StaffRemoval.h"
+#include "model/marks/Endings.h"
 #include "model/marks/FontSymbol.h"
+#include "model/marks/MarkEndings.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/ClafKinds.h"
 #include "model/notes/DynamicsKinds.h"
@@ -15,14 +17,17 @@
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/ConnSystemRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
+#include "model/structure/relations/MeasureTimeElementRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/SystemStaffRel.h"
 #include "model/structure/staves/DocStaff.h"
 #include "model/structure/staves/Staff.h"
@@ -178,6 +183,34 @@ TEST_F(StructureDestructionTest, DestroyingAWholeScoreGivesBackEveryGlyphReferen
     for (const auto& [name, count] : References())
         EXPECT_EQ(count, kept.count(name) ? kept[name] : 0) << name;
     EXPECT_LE(References().size(), kept.size());
+}
+
+TEST_F(StructureDestructionTest, AMeasureGoesWithItsEndingsItsTimeAndAChordSymbolWithoutNotes) {
+    BuildDuo();
+    const std::vector<Measure*> measures = score->MeasuresOf(0);
+    Measure* measure = measures.at(0);
+    // An ending over both measures of the system, a tempo element, and a
+    // chord symbol whose stem has lost its note (as a paste can leave it).
+    ASSERT_EQ(Endings::ApplyText(&port, measures.at(0), measures.at(1), "1."), Endings::Applied::Made);
+    MeasureTimeElementRel::AcquireTempo(measure, 1, 0);
+    ChordSpec lone;
+    lone.x = 900;
+    ChordSymbol* empty = score->Chord(&port, measure, lone);
+    Note* note = Children<ChordSymbolStemRel>(empty).Next()->FirstNote();
+    ChordNoteRel::Unlink(note);
+    StemNoteRel::Unlink(note);
+    ReleaseFontSymbol(document, note->GetHead());
+    delete note;
+    System* system = score->SystemAt(0, 0);
+
+    Manager().BeginEdit();
+    DestroyMeasure(&port, nullptr, document, measure);
+    Manager().EndEdit();
+    EXPECT_EQ(CountOf<SystemMeasureRel>(system), 1);
+    // The ending's other end went with it.
+    for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measures.at(1)))
+        EXPECT_EQ(dynamic_cast<MarkEndings*>(symbol), nullptr);
+    EXPECT_EQ(DocumentCheck::FirstFault(Pool()), nullptr);
 }
 
 } // namespace
