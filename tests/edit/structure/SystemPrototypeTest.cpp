@@ -17,6 +17,7 @@
 #include "model/structure/relations/ConnSystemRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocStaffStaffRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/PageSystemRel.h"
@@ -151,6 +152,29 @@ TEST_F(SystemPrototypeTest, TheNewSystemMatchesItsModel) {
             EXPECT_EQ(staff->GetSystem(), system);
         }
     }
+    EXPECT_EQ(DocumentCheck::FirstFault(Pool()), nullptr);
+}
+
+TEST_F(SystemPrototypeTest, AFirstSystemTakesItsClefsFromTheSystemAfterIt) {
+    // Clefs on the first system's violin and bass; its treble has none.
+    score->Clef(&port, score->MeasuresOf(0).front(), 0, ClafKinds::kTreble);
+    score->Clef(&port, score->MeasuresOf(0).front(), 2, ClafKinds::kTreble);
+    Page* page = DocumentPageRel::NewPage(document);
+    DocumentPageRel::Unlink(document, page);
+    DocumentPageRel::InsertAfter(document, page, nullptr);
+    auto* system = new System(-6000, 500, 0, 2000);
+    PageSystemRel::Link(page, system);
+    ModelSystemOnPrototype(document, system, score->SystemAt(0, 0), score->MeasuresOf(0).front());
+    Measure* first = Children<SystemMeasureRel>(system).Next();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(StartClef(first, 0), nullptr);
+    EXPECT_EQ(StartClef(first, 1), nullptr); // not the clef of the staff above
+    EXPECT_NE(StartClef(first, 2), nullptr);
+    // Its measure staves stand first in their document staves' lists.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(DocMeasureStaffRel::PreviousMeasureStaff(
+                      DocMeasureStaffRel::FindMeasureStaff(first, score->DocStaffAt(i))),
+                  nullptr);
     EXPECT_EQ(DocumentCheck::FirstFault(Pool()), nullptr);
 }
 
