@@ -185,6 +185,18 @@ TEST_F(StructureDestructionTest, DestroyingAWholeScoreGivesBackEveryGlyphReferen
     EXPECT_LE(References().size(), kept.size());
 }
 
+TEST_F(StructureDestructionTest, AQuietDeletionOfAnotherVoicesNoteChangesNothing) {
+    BuildDuo();
+    Stem* stem = Children<ChordSymbolStemRel>(sharedChords.front()).Next();
+    Note* note = stem->FirstNote();
+    const std::vector<uint8_t> before = SaveBytes();
+    DeleteNoteQuietly(&port, nullptr, document, note, 2);
+    EXPECT_EQ(SaveBytes(), before);
+    DeleteNoteQuietly(&port, nullptr, document, note, 1);
+    EXPECT_EQ(CountOf<StemNoteRel>(stem), 1);
+    EXPECT_EQ(DocumentCheck::FirstFault(Pool()), nullptr);
+}
+
 TEST_F(StructureDestructionTest, AMeasureGoesWithItsEndingsItsTimeAndAChordSymbolWithoutNotes) {
     BuildDuo();
     const std::vector<Measure*> measures = score->MeasuresOf(0);
