@@ -10,6 +10,7 @@
 #include "app/NoteCommands.h"
 #include "app/PaletteCommands.h"
 #include "app/RegistryPreferences.h"
+#include "app/ScoreCommands.h"
 #include "app/ShellFlags.h"
 #include "app/SymbolPalette.h"
 #include "app/ToolbarCommands.h"
@@ -223,6 +224,7 @@ void CMainFrame::RegisterCommands() {
     OnCommand(kCmdSlantedBeams, [] { SetPrefSlantedBeams(GetPrefSlantedBeams() == 1 ? 0 : 1); });
     EditCommands::Register(*this);
     NoteCommands::Register(*this);
+    ScoreCommands::Register(*this);
     ViewCommands::Register(*this);
     ToolbarCommands::Register(*this);
     PaletteCommands::Register(*this);

@@ -15,6 +15,7 @@
 #include "display/InsertionCaret.h"
 #include "edit/MeasureHeaderWidth.h"
 #include "edit/notes/VoiceDuration.h"
+#include "edit/structure/StaffRemoval.h"
 #include "model/notes/NoteSymbolKeys.h"
 #include "model/structure/document/DocumentCheck.h"
 #include "platform/MusicFonts.h"
@@ -120,6 +121,9 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     InstallNoteSymbolKeys();
     // The spacing's share of a voice symbol, read by tuplet brackets.
     InstallTupletSpaceReader();
+    // The removal of a staff's music and measure staves, which a staff entry
+    // runs when it is destroyed.
+    InstallStaffRemoval();
 #ifndef NDEBUG
     // Debug builds check the whole document after every Undo and Redo.
     MemoryManager::SetAfterUndoCheck(DocumentCheck::Assert);

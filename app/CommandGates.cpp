@@ -40,7 +40,6 @@ const std::vector<CommandGate> kGates = {
     {kCmdSpacingOptions, kCmdInstrumentNameOptions, S::OptionDialogs}, // spacing, instrument names
     {kCmdMeasuresPerSystem, kCmdCodas, S::CommandDialogs}, // per system/page, add, remove, endings, codas
     {kCmdTimeSignatureOptions, kCmdTimeSignatureOptions, S::OptionDialogs}, // time-signature options
-    {kCmdCenterSystems, kCmdCenterStaves, S::EditingOperations}, // automatic centring
     {kCmdRepeatOptions, kCmdTempoMarkOptions, S::OptionDialogs}, // repeat and tempo-mark options
     // Notes
     {kCmdTies, kCmdTies, S::EditingOperations}, // ties

@@ -146,3 +146,16 @@ void PlaceStaffNames(GraphicPort* port, WindowSheet* sheet, System* system, int3
             entry->Draw(port, page, false);
     }
 }
+
+int32_t PlaceConnectionOffsets(GraphicPort* port, System* system) {
+    std::vector<Connection*> connections = ConnectionsOf(system);
+    for (Connection* connection : connections)
+        connection->SetXPos(-1);
+    int32_t extent = 0;
+    for (Connection* connection : connections) {
+        const int32_t x = StackedOffset(port, system, connection, connections);
+        connection->SetXPos(x);
+        extent = std::max(extent, x + connection->GetWidth(port));
+    }
+    return extent;
+}

@@ -33,6 +33,7 @@ protected:
         port.SetHDC(&surface.dc);
         score.emplace().Pages({3, 2}).Preferences(&port).Staves(&port).Measures(4);
         ApplyAllPreferences(score->GetDocument());
+        score->IndentFirstSystems(&port);
     }
 
     // The device row of a page-unit height.

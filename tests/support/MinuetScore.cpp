@@ -211,6 +211,8 @@ void MinuetScore::Build(ScoreBuilder& score, GraphicPort* port) {
         score.Key(port, row.front(), kTreble, ClafKinds::kTreble, 1);
         score.Key(port, row.front(), kBass, kBassClef, 1);
     }
+    // The first system's staves and measures start after the piano's name.
+    score.IndentFirstSystems(port);
     score.Time(port, measures.front(), kTreble, 3, 4);
     score.Time(port, measures.front(), kBass, 3, 4);
 

@@ -26,7 +26,8 @@ public:
     static constexpr int kMeasures = kPages * kSystemsPerPage * kMeasuresPerSystem;
     static constexpr int kTreble = 0; // document staff of the right hand
     static constexpr int kBass = 1;   // of the left hand
-    static constexpr int32_t kSystemWidth = 10000;
+    // The usable width of a new document's page (11865) between the builder's margins.
+    static constexpr int32_t kSystemWidth = 10865;
     // The tops of the systems on the first page (below the title) and on the second.
     static constexpr int32_t kFirstTop = 1900;
     static constexpr int32_t kSecondTop = 700;

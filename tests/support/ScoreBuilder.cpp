@@ -1,5 +1,7 @@
 #include "support/ScoreBuilder.h"
 
+#include "edit/structure/FirstSystemIndents.h"
+
 #include "model/structure/document/Measure.h"
 
 #include "model/marks/GenericText.h"
@@ -488,4 +490,14 @@ Slur* ScoreBuilder::SlurIn(Measure* measure, int docStaff, const std::vector<Poi
     MeasureStaffMeasStaffSymRel::Link(cell, mark);
     SlurMarkSlurRel::Link(slur, mark);
     return slur;
+}
+
+ScoreBuilder& ScoreBuilder::IndentFirstSystems(GraphicPort* port) {
+    constexpr int16_t kFirstSystemOnly = 2;
+    if (PagePref* layout = DocumentPreferencesRel::Get<PagePref>(_document)) {
+        layout->SetNamePlacement(kFirstSystemOnly);
+        layout->Apply();
+    }
+    UpdateFirstSystemIndents(port, _document);
+    return *this;
 }

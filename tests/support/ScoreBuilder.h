@@ -79,10 +79,9 @@ struct BeamSpec {
 class ScoreBuilder {
 public:
     static constexpr int32_t kMargin = 500;
-    // The left margin leaves room for the staff names, which stand left of
-    // the systems' connection signs: "Violon" in the document's text font
-    // (Courier New, 189 units) is about 700 units wide.
-    static constexpr int32_t kLeftMargin = 1500;
+    // The left margin is an ordinary margin: the staff names get their room
+    // from the first-system indent (IndentFirstSystems).
+    static constexpr int32_t kLeftMargin = kMargin;
     static constexpr int32_t kSystemWidth = 6000;
     static constexpr int32_t kSystemHeight = 2000;
     static constexpr int32_t kSystemGap = 500;
@@ -143,6 +142,10 @@ public:
     // (drawn on that staff of the system) holding voice 1.
     ScoreBuilder& Measures(int perSystem);
 
+    // The names on the first system of every page, whose staves and measures
+    // start after the room the connection signs and the names take
+    // (UpdateFirstSystemIndents, measured on the port). Call after Measures.
+    ScoreBuilder& IndentFirstSystems(GraphicPort* port);
     Document* GetDocument() const { return _document; }
     Page* PageAt(int index) const { return _pages.at(index); }
     System* SystemAt(int page, int index) const { return _systems.at(page).at(index); }

@@ -39,7 +39,7 @@ bool WriteBuilderScore(const QString& path, int pages, int systemsPerPage, int m
         score.Pages({}).AllPreferences(port);
         for (int systems : layout)
             score.Pages({systems});
-        score.Staves(port).Measures(measuresPerSystem);
+        score.Staves(port).Measures(measuresPerSystem).IndentFirstSystems(port);
         if (change) change(score);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "edit/MeasureHeaderWidth.h"
 #include "edit/notes/VoiceDuration.h"
+#include "edit/structure/StaffRemoval.h"
 #include "model/notes/NoteSymbolKeys.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "store/ObjectFile.h"
@@ -15,6 +16,7 @@ void ScoreFixture::SetUp() {
     InstallMeasureHeaderWidth();
     InstallNoteSymbolKeys();
     InstallTupletSpaceReader();
+    InstallStaffRemoval();
     // The program's settings as a fresh installation has them, as at start-up.
     SetProgramSettingsDefaults();
     ApplyPreferenceGlobals();

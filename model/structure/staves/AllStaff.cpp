@@ -24,3 +24,12 @@ AllStaff::~AllStaff() {
 std::string_view AllStaff::GetName() const {
     return _name ? _name->Text() : std::string_view();
 }
+
+void AllStaff::SetName(const char* name) {
+    MemoryManager::Touch(this);
+    if (_name) {
+        delete _name;
+        ClearPointer(this, _name);
+    }
+    SetField(this, _name, new Stringa(name));
+}

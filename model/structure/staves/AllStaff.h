@@ -28,6 +28,8 @@ public:
 
     // The name, read within its pool block; empty when there is none.
     std::string_view GetName() const;
+    // Destroys the old name and gives the group a copy of `name` (not null).
+    void SetName(const char* name);
     int32_t GetLowerDistance() const { return _lowerDistance; }
     void SetLowerDistance(int32_t distance) { SetField(this, _lowerDistance, distance); }
 

@@ -164,10 +164,12 @@ TEST_F(EndingsTest, TheClipIsTheCallersNarrowedToThePiece) {
     ClipPort clipped(Rect{piece.left - 500, piece.top - 500, middle, piece.bottom + 500});
     ending->Draw(&clipped, PageAt(0));
     ASSERT_EQ(clipped.clips.size(), 2u);
-    EXPECT_TRUE(clipped.Holds(0, middle - 10, v));
-    EXPECT_FALSE(clipped.Holds(0, middle + 10, v));
-    EXPECT_FALSE(clipped.Holds(0, piece.left - 10, v));
-    EXPECT_TRUE(clipped.Holds(1, piece.left - 10, v));
+    // Points a few device pixels from the edges (a pixel is about 21 units here).
+    constexpr int32_t kAside = 50;
+    EXPECT_TRUE(clipped.Holds(0, middle - kAside, v));
+    EXPECT_FALSE(clipped.Holds(0, middle + kAside, v));
+    EXPECT_FALSE(clipped.Holds(0, piece.left - kAside, v));
+    EXPECT_TRUE(clipped.Holds(1, piece.left - kAside, v));
 }
 
 TEST_F(EndingsTest, DraggingTheStoredXDoesNotMoveTheBracket) {

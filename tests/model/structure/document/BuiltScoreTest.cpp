@@ -214,7 +214,7 @@ std::string Dot(int h, int v) {
 }
 
 // The second system of the first page: left 6000 on the document's axis, top
-// 3000 on its page (left margin 1500), measures 4, 5 and 6 of 2000 each from
+// 3000 on its page (left margin kLeftMargin), measures 4, 5 and 6 of 2000 each from
 // 6000 to 12000, the first starting and the last ending a repeat.
 TEST_F(SystemDrawTest, ASystemDrawsEachObjectOnceInPlace) {
     ScoreBuilder& s = *score;
@@ -226,9 +226,10 @@ TEST_F(SystemDrawTest, ASystemDrawsEachObjectOnceInPlace) {
     DrawSystem(system, s.PageAt(0));
 
     // Every object draws with the origin at the system's place and sets it back.
-    EXPECT_EQ(Count("SetOrigin(4500,-3000)"),
+    const std::string origin = "SetOrigin(" + std::to_string(6000 - ScoreBuilder::kLeftMargin) + ",-3000)";
+    EXPECT_EQ(Count(origin.c_str()),
               3 + 3 * 3 + 2 + 2); // staves, barlines and numbers, names, signs
-    EXPECT_EQ(Count("SetOrigin(4500,-3000)"), Count("SetOrigin(0,0)") - 3); // the measures reset first too
+    EXPECT_EQ(Count(origin.c_str()), Count("SetOrigin(0,0)") - 3); // the measures reset first too
 
     // The lines of the violin, treble and bass staves, each drawn once.
     for (int top : {ScoreBuilder::kViolinTop, ScoreBuilder::kTrebleTop, ScoreBuilder::kBassTop})

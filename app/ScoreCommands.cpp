@@ -1,0 +1,35 @@
+#include "app/ScoreCommands.h"
+
+#include "app/BorrowedDeviceContext.h"
+#include "app/CMainFrame.h"
+#include "app/CZunaWinView.h"
+#include "app/CommandContext.h"
+#include "display/PageDrawContext.h"
+#include "edit/structure/SystemGeometry.h"
+#include "platform/ui/WaitCursor.h"
+#include "port/WinPort.h"
+#include "resources/CommandIds.h"
+#include "store/MemoryManager.h"
+
+void ScoreCommands::CenterSystems(bool staves) {
+    CZunaWinView* view = CommandContext::CurrentView();
+    if (!view || !view->GetPage()) return;
+    BorrowedDeviceContext bracket(*view);
+    Document* document = view->WindowZuna::GetDocument();
+    ui::WaitCursor wait;
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    SetDrawContext(view->GetPort(), document, view->GetPage(), view->GetSheet());
+    if (staves)
+        SpreadSystemsOnPage(document, view->GetPage());
+    else
+        SpreadSystemTops(document, view->GetPage());
+    manager->EndEdit();
+    view->Redraw();
+    view->SetNeedsFullRedraw(true);
+}
+
+void ScoreCommands::Register(CMainFrame& frame) {
+    frame.OnCommand(kCmdCenterSystems, [] { CenterSystems(false); });
+    frame.OnCommand(kCmdCenterStaves, [] { CenterSystems(true); });
+}

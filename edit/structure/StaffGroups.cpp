@@ -1,0 +1,141 @@
+#include "edit/structure/StaffGroups.h"
+
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/iterators/SystemStaffIterator.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/relations/AllMultiStaffRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/StaffCustomStaffBotRel.h"
+#include "model/structure/relations/SystemStaffRel.h"
+#include "model/structure/staves/AllStaff.h"
+#include "model/structure/staves/MultiStaff.h"
+#include "model/structure/staves/StaffBot.h"
+#include "model/structure/staves/StaffCustom.h"
+#include "platform/AssertFailed.h"
+
+#include <vector>
+
+namespace {
+
+constexpr const char* kModule = "Zuna-Staff";
+constexpr int16_t kForAll = 1;
+constexpr int16_t kDoubleStaffCount = 2;
+constexpr int16_t kFiveLines = 5;
+
+std::vector<System*> AllSystems(Document* document) {
+    std::vector<System*> systems;
+    for (Page* page : Children<DocumentPageRel>(document))
+        for (System* system : Children<PageSystemRel>(page))
+            systems.push_back(system);
+    return systems;
+}
+
+std::vector<MultiStaff*> EntriesOf(System* system) {
+    std::vector<MultiStaff*> entries;
+    for (MultiStaff* entry : Children<SystemStaffRel>(system))
+        entries.push_back(entry);
+    return entries;
+}
+
+} // namespace
+
+void SetStaffGroupAttributes(Document* document, AllStaff* group, const char* name, int32_t size,
+                             int32_t distance, int16_t sizeForAll, int16_t distanceForAll) {
+    group->SetName(name);
+    if (sizeForAll != kForAll && distanceForAll != kForAll) {
+        std::vector<MultiStaff*> ownEntries;
+        for (MultiStaff* entry : Children<AllMultiStaffRel>(group))
+            ownEntries.push_back(entry);
+        for (MultiStaff* entry : ownEntries) {
+            System* system = SystemStaffRel::GetSystem(entry);
+            entry->SetLineSpace(size);
+            int32_t bottom = entry->GetBottom();
+            int32_t gap = distance;
+            bool after = false;
+            for (MultiStaff* other : EntriesOf(system)) {
+                if (other == entry) {
+                    after = true;
+                    continue;
+                }
+                if (!after) continue;
+                other->SetTop(bottom + gap);
+                bottom = other->GetBottom();
+                gap = other->GetLowerDistance();
+            }
+            if (system) system->SetHeight(bottom);
+        }
+        group->SetLowerDistance(distance);
+        return;
+    }
+    if (distanceForAll == kForAll) {
+        System* first = nullptr;
+        if (Page* page = Children<DocumentPageRel>(document).Next())
+            first = Children<PageSystemRel>(page).Next();
+        if (first)
+            for (MultiStaff* entry : EntriesOf(first))
+                if (AllStaff* each = entry->GetAllStaff()) each->SetLowerDistance(distance);
+    } else {
+        group->SetLowerDistance(distance);
+    }
+    for (System* system : AllSystems(document)) {
+        std::vector<MultiStaff*> entries = EntriesOf(system);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (sizeForAll == kForAll) entries[i]->SetLineSpace(size);
+            if (distanceForAll == kForAll && i + 1 < entries.size())
+                entries[i + 1]->SetTop(entries[i]->GetBottom() + distance);
+        }
+        if (!entries.empty()) system->SetHeight(entries.back()->GetBottom());
+    }
+}
+
+void RenumberSystemStaves(Document* document) {
+    for (System* system : AllSystems(document)) {
+        int16_t number = 0;
+        for (Staff* staff : SystemStaffIterator(system))
+            staff->SetNumber(++number);
+    }
+}
+
+void ShiftStavesBelow(System* system, MultiStaff* entry, int32_t amount) {
+    bool after = false;
+    for (MultiStaff* other : EntriesOf(system)) {
+        if (after) other->SetTop(other->GetTop() - amount);
+        after = after || other == entry;
+    }
+}
+
+void ResetDoubleStaffGaps(Document* document) {
+    const int32_t gap = gDoubleStaffSpacing;
+    for (System* system : AllSystems(document))
+        for (MultiStaff* entry : EntriesOf(system)) {
+            auto* custom = dynamic_cast<StaffCustom*>(entry);
+            if (!custom || custom->GetStaffCount() != kDoubleStaffCount ||
+                custom->GetLineCount() != kFiveLines)
+                continue;
+            std::vector<StaffBot*> subStaves;
+            for (StaffBot* subStaff : Children<StaffCustomStaffBotRel>(custom))
+                subStaves.push_back(subStaff);
+            StaffBot* first = subStaves.size() > 0 ? subStaves[0] : nullptr;
+            StaffBot* second = subStaves.size() > 1 ? subStaves[1] : nullptr;
+            Check(first && second, "first && second", kModule, __LINE__);
+            const int32_t current = second->GetTop() - first->GetTop() - first->GetHeight();
+            if (current == gap) continue;
+            const int32_t delta = current - gap;
+            second->SetTop(first->GetTop() + first->GetHeight() + gap);
+            ShiftStavesBelow(system, custom, delta);
+            // The system ends where its staves now end.
+            system->SetHeight(system->GetHeight() - delta);
+        }
+}
+
+int32_t StaffCount(Document* document) {
+    Page* page = Children<DocumentPageRel>(document).Next();
+    System* first = page ? Children<PageSystemRel>(page).Next() : nullptr;
+    Check(first != nullptr, "(System*)sysCrd", kModule, __LINE__);
+    return static_cast<int32_t>(EntriesOf(first).size());
+}

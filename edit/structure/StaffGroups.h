@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+class AllStaff;
+class Document;
+class MultiStaff;
+class System;
+
+// The operations that change a document's staff groups in place: their
+// attributes (name, staff size, distance to the staff below), the numbering
+// of every system's staves, the gap between the two staves of a double staff
+// and the count of groups. They run inside the caller's edit step.
+
+// Gives the group its new name. With neither for-all switch at 1, only this
+// group's entries take the size and every system is re-stacked below them
+// with the new distance; otherwise the size goes to every entry (size for
+// all) and the distance to every group (distance for all), each system
+// re-stacked from the top down. Each system's height becomes the bottom of
+// its last entry.
+void SetStaffGroupAttributes(Document* document, AllStaff* group, const char* name, int32_t size,
+                             int32_t distance, int16_t sizeForAll, int16_t distanceForAll);
+// Numbers the staves of every system 1, 2, 3 ... top down, sub-staves included.
+void RenumberSystemStaves(Document* document);
+// Moves every staff of the entries after `entry` up by `amount`.
+void ShiftStavesBelow(System* system, MultiStaff* entry, int32_t amount);
+// Gives every double staff (two five-line sub-staves) the double-staff gap of
+// the preferences; the staves below and the system's bottom move with it.
+void ResetDoubleStaffGaps(Document* document);
+// The staff groups of the document's first system ("(System*)sysCrd" without one).
+int32_t StaffCount(Document* document);

@@ -1,0 +1,319 @@
+#include "edit/structure/StructureDestruction.h"
+
+#include "display/WindowSheet.h"
+#include "edit/delete/MarkDeletion.h"
+#include "edit/delete/NoteDeletion.h"
+#include "edit/delete/RestDeletion.h"
+#include "edit/delete/SpannerDeletion.h"
+#include "edit/structure/StaffRemoval.h"
+#include "model/marks/Endings.h"
+#include "model/marks/MarkEndings.h"
+#include "model/marks/MarkHairpin.h"
+#include "model/marks/MarkOttava.h"
+#include "model/marks/MarkPedale.h"
+#include "model/marks/MarkSlur.h"
+#include "model/marks/MarkTrillo.h"
+#include "model/marks/MeasureStaffText.h"
+#include "model/marks/PageText.h"
+#include "model/marks/SimboliVari.h"
+#include "model/notes/Arpeggio.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/Coda.h"
+#include "model/notes/Dinamiche.h"
+#include "model/notes/MarkUp.h"
+#include "model/notes/Note.h"
+#include "model/notes/Pause.h"
+#include "model/notes/SoundEvent.h"
+#include "model/notes/StaffMeasureSymbol.h"
+#include "model/notes/Stem.h"
+#include "model/notes/Time.h"
+#include "model/notes/TimeElement.h"
+#include "model/notes/VoiceSymbol.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/RelationCursors.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/AllMultiStaffRel.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
+#include "model/structure/relations/ChordSymbolStemRel.h"
+#include "model/structure/relations/ConnConnStaffRel.h"
+#include "model/structure/relations/ConnSystemRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/DocumentFontSymbolRel.h"
+#include "model/structure/relations/EndingsMarkEndingsRel.h"
+#include "model/structure/relations/GenericNoteSoundEventRel.h"
+#include "model/structure/relations/HairpinMarkHairpinRel.h"
+#include "model/structure/relations/MarkUpSoundEventRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureMeasureSymbolRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/MeasureTimeElementRel.h"
+#include "model/structure/relations/OttavaMarkOttavaRel.h"
+#include "model/structure/relations/PagePageTextRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/PedaleMarkPedaleRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SlurMarkSlurRel.h"
+#include "model/structure/relations/StaffConnStaffRel.h"
+#include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/SystemStaffRel.h"
+#include "model/structure/relations/TrilloMarkTrilloRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/ConnStaff.h"
+#include "model/structure/staves/Connection.h"
+#include "model/structure/staves/DocStaff.h"
+#include "model/structure/staves/MultiStaff.h"
+#include "platform/AssertFailed.h"
+
+#include <vector>
+
+namespace {
+
+constexpr const char* kModule = "Zuna-Destroy";
+
+template <class Rel, class Owner> auto Collect(Owner* owner) {
+    std::vector<std::remove_pointer_t<decltype(Children<Rel>(owner).Next())>*> list;
+    for (auto* child : Children<Rel>(owner))
+        list.push_back(child);
+    return list;
+}
+
+void Erase(WindowSheet* sheet, DrawPatch* object) {
+    if (sheet && object) sheet->Remove(object, sheet->Contains(object), true);
+}
+
+bool StillIn(Measure* measure, MeasureSymbol* symbol) {
+    return MeasureMeasureSymbolRel::GetMeasure(symbol) == measure;
+}
+
+// Every note of the chord symbol goes with the note deletion, which takes the
+// stems, chords, voices and the chord symbol with their last note. What is
+// left without notes (stems, then the chord symbol) goes directly.
+void DestroyChordSymbol(GraphicPort* port, WindowSheet* sheet, Document* document, ChordSymbol* chordSymbol) {
+    Measure* measure = MeasureMeasureSymbolRel::GetMeasure(chordSymbol);
+    std::vector<Note*> notes;
+    for (Stem* stem : Children<ChordSymbolStemRel>(chordSymbol))
+        for (GenericNote* note : Children<StemNoteRel>(stem))
+            if (auto* plain = dynamic_cast<Note*>(note)) notes.push_back(plain);
+    bool gone = false;
+    for (Note* note : notes) {
+        // The chord symbol leaves its measure with its last note.
+        if (measure && !StillIn(measure, chordSymbol)) {
+            gone = true;
+            break;
+        }
+        DeleteNote(port, sheet, document, note, 0, true);
+    }
+    if (gone || (measure && !StillIn(measure, chordSymbol))) return;
+    for (Stem* stem : Collect<ChordSymbolStemRel>(chordSymbol))
+        if (stem->IsEmpty()) DeleteStem(port, sheet, document, stem, true);
+    for (Chords* chord : Collect<ChordSymbolChordRel>(chordSymbol))
+        if (chord->IsEmpty()) RemoveChordFromVoice(sheet, document, chord);
+    if (chordSymbol->IsEmpty()) {
+        Erase(sheet, chordSymbol);
+        if (MeasureMeasureSymbolRel::GetMeasure(chordSymbol)) MeasureMeasureSymbolRel::Unlink(chordSymbol);
+        delete chordSymbol;
+    }
+}
+
+void DestroyEndingsOfMark(WindowSheet* sheet, MarkEndings* mark) {
+    Endings* endings = EndingsMarkEndingsRel::GetEndings(mark);
+    if (!endings) {
+        Erase(sheet, mark);
+        if (MeasureMeasureSymbolRel::GetMeasure(mark)) MeasureMeasureSymbolRel::Unlink(mark);
+        delete mark;
+        return;
+    }
+    const std::vector<MarkEndings*> marks = Collect<EndingsMarkEndingsRel>(endings);
+    for (MarkEndings* each : marks)
+        Erase(sheet, each);
+    for (MarkEndings* each : marks) {
+        if (MeasureMeasureSymbolRel::GetMeasure(each)) MeasureMeasureSymbolRel::Unlink(each);
+        EndingsMarkEndingsRel::Unlink(each);
+        delete each;
+    }
+    delete endings;
+}
+
+// The measure's tempo, time-on and time-off marks with the events that hang
+// on them.
+void DestroyTimeElements(Measure* measure) {
+    for (TimeElement* element : Collect<MeasureTimeElementRel>(measure)) {
+        MeasureTimeElementRel::Unlink(measure, element);
+        if (auto* markUp = dynamic_cast<MarkUp*>(element))
+            for (SoundEvent* event : Collect<MarkUpSoundEventRel>(markUp)) {
+                MarkUpSoundEventRel::Unlink(markUp, event);
+                if (GenericNote* note = GenericNoteSoundEventRel::GetGenericNote(event))
+                    GenericNoteSoundEventRel::Unlink(note, event);
+                delete event;
+            }
+        delete element;
+    }
+}
+
+void DestroyMeasureContents(GraphicPort* port, WindowSheet* sheet, Document* document, Measure* measure) {
+    // One pass over the symbols collected first: each kind leaves the list
+    // in its own deletion, and one deletion may take later ones with it.
+    for (MeasureSymbol* symbol : Collect<MeasureMeasureSymbolRel>(measure))
+        if (StillIn(measure, symbol)) DestroyMeasureSymbol(port, sheet, document, symbol);
+    for (MeasureStaff* measureStaff : Collect<MeasureMeasureStaffRel>(measure))
+        DestroyMeasureStaff(port, sheet, document, measureStaff);
+    // Whatever no deletion took (a damaged document) goes now, so that the
+    // measure never keeps a symbol it no longer owns.
+    for (MeasureSymbol* symbol : Collect<MeasureMeasureSymbolRel>(measure)) {
+        Erase(sheet, dynamic_cast<DrawPatch*>(symbol));
+        MeasureMeasureSymbolRel::Unlink(symbol);
+        delete symbol;
+    }
+    DestroyTimeElements(measure);
+}
+
+} // namespace
+
+void DestroyPage(GraphicPort* port, WindowSheet* sheet, Document* document, Page* page) {
+    Check(page != nullptr, "_p", kModule, __LINE__);
+    for (System* system : Collect<PageSystemRel>(page)) {
+        PageSystemRel::Unlink(page, system);
+        DestroySystem(port, sheet, document, system);
+    }
+    for (PageText* text : Collect<PagePageTextRel>(page))
+        DeletePageText(sheet, document, text);
+    delete page;
+}
+
+void DestroySystem(GraphicPort* port, WindowSheet* sheet, Document* document, System* system) {
+    Check(system != nullptr, "_sys", kModule, __LINE__);
+    for (Connection* connection : Collect<ConnSystemRel>(system)) {
+        Erase(sheet, connection);
+        ConnSystemRel::Unlink(system, connection);
+        DestroyConnection(connection);
+    }
+    for (MultiStaff* entry : Collect<SystemStaffRel>(system)) {
+        SystemStaffRel::Unlink(entry);
+        if (entry->GetAllStaff()) AllMultiStaffRel::Unlink(entry);
+        DestroyMultiStaff(port, sheet, document, entry, system);
+    }
+    for (Measure* measure : Collect<SystemMeasureRel>(system)) {
+        SystemMeasureRel::Unlink(measure);
+        DestroySystemMeasure(port, sheet, document, measure);
+    }
+    delete system;
+}
+
+void DestroyDocStaff(Document* document, DocStaff* docStaff) {
+    Check(docStaff && document, "_ds && _d", kModule, __LINE__);
+    DocumentDocStaffRel::Unlink(docStaff);
+    delete docStaff;
+}
+
+void DestroyMeasure(GraphicPort* port, WindowSheet* sheet, Document* document, Measure* measure) {
+    Check(measure && document, "_m && _d", kModule, __LINE__);
+    DestroyMeasureContents(port, sheet, document, measure);
+    Erase(sheet, measure);
+    if (SystemMeasureRel::GetSystem(measure)) SystemMeasureRel::Unlink(measure);
+    delete measure;
+}
+
+void DestroySystemMeasure(GraphicPort* port, WindowSheet* sheet, Document* document, Measure* measure) {
+    Check(measure != nullptr, "_m", kModule, __LINE__);
+    DestroyMeasureContents(port, sheet, document, measure);
+    Erase(sheet, measure);
+    delete measure;
+}
+
+void DestroyMeasureStaff(GraphicPort* port, WindowSheet* sheet, Document* document,
+                         MeasureStaff* measureStaff) {
+    Check(measureStaff && document, "_ms && _d", kModule, __LINE__);
+    for (StaffMeasureSymbol* symbol : Collect<MeasureStaffMeasStaffSymRel>(measureStaff))
+        // A spanner's deletion may have taken a later anchor of this staff with it.
+        if (MeasureStaffMeasStaffSymRel::GetMeasureStaff(symbol) == measureStaff)
+            DestroyStaffMeasureSymbol(sheet, document, symbol);
+    for (Voice* voice : Collect<MeasureStaffVoiceRel>(measureStaff))
+        DestroyVoice(port, sheet, document, voice);
+    DocMeasureStaffRel::Unlink(measureStaff);
+    delete measureStaff;
+}
+
+void DestroyVoice(GraphicPort* port, WindowSheet* sheet, Document* document, Voice* voice) {
+    // A voice leaves its measure staff with its last symbol; each symbol is
+    // taken from the front until that happens.
+    MeasureStaff* measureStaff = MeasureStaffVoiceRel::GetMeasureStaff(voice);
+    for (VoiceSymbol* symbol : Collect<VoiceVoiceSymbolRel>(voice)) {
+        if (auto* rest = dynamic_cast<Pause*>(symbol)) {
+            DeleteVoiceSymbol(port, sheet, document, rest, 0, true);
+        } else if (auto* chord = dynamic_cast<Chords*>(symbol)) {
+            std::vector<Note*> notes;
+            for (GenericNote* note : Children<ChordNoteRel>(chord))
+                if (auto* plain = dynamic_cast<Note*>(note)) notes.push_back(plain);
+            if (notes.empty() && chord->IsEmpty()) RemoveChordFromVoice(sheet, document, chord);
+            for (Note* note : notes)
+                DeleteNote(port, sheet, document, note, 0, true);
+        }
+        if (measureStaff && MeasureStaffVoiceRel::GetMeasureStaff(voice) != measureStaff) return;
+    }
+    // A voice without symbols, or with symbols no deletion took (grace chords
+    // are left to the grace-note deletion).
+    if (measureStaff && MeasureStaffVoiceRel::GetMeasureStaff(voice) == measureStaff) {
+        for (VoiceSymbol* symbol : Collect<VoiceVoiceSymbolRel>(voice))
+            VoiceVoiceSymbolRel::Unlink(symbol);
+        MeasureStaffVoiceRel::Unlink(measureStaff, voice);
+        delete voice;
+    }
+}
+
+void DestroyStaffMeasureSymbol(WindowSheet* sheet, Document* document, StaffMeasureSymbol* symbol) {
+    Check(symbol != nullptr, "_sym", kModule, __LINE__);
+    if (auto* mark = dynamic_cast<MarkHairpin*>(symbol)) {
+        if (Hairpin* hairpin = HairpinMarkHairpinRel::GetHairpin(mark)) return DeleteHairpin(sheet, hairpin);
+    } else if (auto* mark = dynamic_cast<MarkSlur*>(symbol)) {
+        if (Slur* slur = SlurMarkSlurRel::GetSlur(mark)) return DeleteSlur(sheet, slur);
+    } else if (auto* mark = dynamic_cast<MarkOttava*>(symbol)) {
+        if (Ottava* ottava = OttavaMarkOttavaRel::GetOttava(mark))
+            return DeleteOttava(sheet, document, ottava);
+    } else if (auto* text = dynamic_cast<MeasureStaffText*>(symbol)) {
+        return DeleteMeasureStaffText(sheet, text);
+    } else if (auto* mark = dynamic_cast<MarkTrillo*>(symbol)) {
+        if (Trillo* trillo = TrilloMarkTrilloRel::GetTrillo(mark))
+            return DeleteTrillo(sheet, document, trillo);
+    } else if (auto* mark = dynamic_cast<MarkPedale*>(symbol)) {
+        if (Pedale* pedale = PedaleMarkPedaleRel::GetPedale(mark)) return DeletePedale(sheet, pedale);
+    } else if (auto* dynamics = dynamic_cast<Dinamiche*>(symbol)) {
+        return DeleteDinamiche(sheet, document, dynamics);
+    } else if (auto* arpeggio = dynamic_cast<Arpeggio*>(symbol)) {
+        return DeleteArpeggio(sheet, document, arpeggio);
+    } else if (auto* various = dynamic_cast<SimboliVari*>(symbol)) {
+        return DeleteSimboliVari(sheet, document, various);
+    }
+    Erase(sheet, symbol);
+    if (FontSymbol* glyph = symbol->GetGlyph()) ReleaseFontSymbol(document, glyph);
+    MeasureStaffMeasStaffSymRel::Unlink(symbol);
+    delete symbol;
+}
+
+void DestroyMeasureSymbol(GraphicPort* port, WindowSheet* sheet, Document* document, MeasureSymbol* symbol) {
+    if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(symbol))
+        return DestroyChordSymbol(port, sheet, document, chordSymbol);
+    if (auto* mark = dynamic_cast<MarkEndings*>(symbol)) return DestroyEndingsOfMark(sheet, mark);
+    if (auto* coda = dynamic_cast<Coda*>(symbol)) return DeleteCoda(sheet, coda);
+    Erase(sheet, dynamic_cast<DrawPatch*>(symbol));
+    if (MeasureMeasureSymbolRel::GetMeasure(symbol)) MeasureMeasureSymbolRel::Unlink(symbol);
+    delete symbol;
+}
+
+void DestroyConnection(Connection* connection) {
+    for (ConnStaff* end : Collect<ConnConnStaffRel>(connection)) {
+        if (StaffConnStaffRel::GetStaff(end)) StaffConnStaffRel::Unlink(end);
+        ConnConnStaffRel::Unlink(connection, end);
+        delete end;
+    }
+    delete connection;
+}

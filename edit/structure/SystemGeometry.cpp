@@ -1,0 +1,186 @@
+#include "edit/structure/SystemGeometry.h"
+
+#include "edit/notes/BeamFitting.h"
+#include "model/notes/Beam.h"
+#include "model/notes/BeamMarker.h"
+#include "model/notes/BeamSymbolAttribute.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/MeasureSymbol.h"
+#include "model/notes/Stem.h"
+#include "model/structure/document/CurrentWindowPort.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/iterators/SystemStaffIterator.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/BeamBeamMarkerRel.h"
+#include "model/structure/relations/BeamSymbolAttributeRel.h"
+#include "model/structure/relations/ChordSymbolStemRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/MeasureMeasureSymbolRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/SystemStaffRel.h"
+#include "platform/AssertFailed.h"
+
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr const char* kModule = "Zuna-System";
+// The vertical room left in all between the systems of a page.
+constexpr double kRoomBetweenSystems = 500.0;
+
+int32_t Trunc(double value) {
+    return static_cast<int32_t>(value);
+}
+
+int32_t CountSystems(Page* page) {
+    int32_t n = 0;
+    for (System* system : Children<PageSystemRel>(page)) {
+        (void)system;
+        ++n;
+    }
+    return n;
+}
+
+// The cross-staff beams of the system's chords, each once: their stems
+// follow the staves they join.
+void RefitCrossBeams(System* system) {
+    std::set<Beam*> done;
+    for (Measure* measure : Children<SystemMeasureRel>(system))
+        for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure)) {
+            auto* chordSymbol = dynamic_cast<ChordSymbol*>(symbol);
+            if (!chordSymbol) continue;
+            for (Stem* stem : Children<ChordSymbolStemRel>(chordSymbol))
+                for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(stem)) {
+                    auto* marker = dynamic_cast<BeamMarker*>(attribute);
+                    Beam* beam = marker ? BeamBeamMarkerRel::GetBeam(marker) : nullptr;
+                    if (!beam || !beam->IsCrossBeam() || !done.insert(beam).second) continue;
+                    FitStemsToBeam(CurrentWindowPort::Get(), beam, system);
+                }
+        }
+}
+
+} // namespace
+
+int32_t UsablePageWidth(Page* page) {
+    return Document::_pageWidth - page->GetLeftMargin() - page->GetRightMargin();
+}
+
+int32_t UsablePageHeight(Page* page) {
+    return Document::_pageHeight - page->GetTopMargin() - page->GetBottomMargin();
+}
+
+void SpreadSystemsOnPage(Document* document, Page* page) {
+    Check(document && page, "d && p", kModule, __LINE__);
+    const int32_t n = CountSystems(page);
+    if (n == 0) return;
+    const double usable = UsablePageHeight(page);
+    int32_t y = page->GetTopMargin();
+    for (System* system : Children<PageSystemRel>(page)) {
+        system->SetTop(y);
+        system->SetHeight(Trunc(usable / n - kRoomBetweenSystems / n));
+        SystemStaffRel::SpreadStaves(system);
+        y += Trunc(usable / n);
+    }
+    for (System* system : Children<PageSystemRel>(page))
+        RefitCrossBeams(system);
+}
+
+void SpreadSystemTops(Document* document, Page* page) {
+    Check(document && page, "d && p", kModule, __LINE__);
+    const int32_t n = CountSystems(page);
+    if (n == 0) return;
+    const double usable = UsablePageHeight(page);
+    int32_t y = page->GetTopMargin();
+    for (System* system : Children<PageSystemRel>(page)) {
+        system->SetTop(y);
+        y += Trunc(usable / n);
+    }
+}
+
+void ScaleSystemsToPageHeight(Document* document, int32_t previousUsableHeight) {
+    if (previousUsableHeight <= 0) return;
+    for (Page* page : Children<DocumentPageRel>(document))
+        for (System* system : Children<PageSystemRel>(page)) {
+            const double factor = static_cast<double>(UsablePageHeight(page)) / previousUsableHeight;
+            ScaleSystemVertically(system, factor);
+            for (Staff* staff : SystemStaffIterator(system))
+                staff->SetTop(Trunc(staff->GetTop() * factor));
+        }
+}
+
+void ScaleSystemVertically(System* system, double factor) {
+    system->SetTop(Trunc(system->GetTop() * factor));
+    system->SetHeight(Trunc(system->GetHeight() * factor));
+}
+
+void FitSystemsToPageWidth(Document* document) {
+    for (Page* page : Children<DocumentPageRel>(document))
+        for (System* system : Children<PageSystemRel>(page)) {
+            ScaleSystemWidth(system, UsablePageWidth(page) - system->GetWidth());
+            for (Staff* staff : SystemStaffIterator(system)) {
+                staff->SetLeft(system->GetLeft());
+                staff->SetRight(system->GetRight());
+            }
+        }
+}
+
+double ScaleSystemWidth(System* system, int32_t extra) {
+    const int32_t width = system->GetWidth();
+    if (width <= 0) return 1.0;
+    const double factor = (static_cast<double>(extra) + width) / width;
+    system->SetLeft(Trunc(system->GetLeft() * factor));
+    system->SetRight(Trunc(system->GetRight() * factor));
+    for (Measure* measure : Children<SystemMeasureRel>(system)) {
+        measure->SetLeft(Trunc(measure->GetLeft() * factor));
+        measure->SetRight(Trunc(measure->GetRight() * factor));
+    }
+    SystemMeasureRel::KeepNaturalWidths(system);
+    return factor;
+}
+
+void ShiftSystemsToLeftMargin(Document* document) {
+    int32_t x = 0;
+    for (Page* page : Children<DocumentPageRel>(document))
+        for (System* system : Children<PageSystemRel>(page)) {
+            const int32_t d = x - system->GetLeft();
+            system->SetRight(system->GetRight() + d);
+            system->SetLeft(x);
+            int32_t first = system->GetLeft();
+            int32_t last = system->GetRight();
+            bool any = false;
+            for (Measure* measure : Children<SystemMeasureRel>(system)) {
+                measure->SetLeft(measure->GetLeft() + d);
+                measure->SetRight(measure->GetRight() + d);
+                if (!any) first = measure->GetLeft();
+                any = true;
+                last = measure->GetRight();
+            }
+            for (Staff* staff : SystemStaffIterator(system)) {
+                staff->SetLeft(first);
+                staff->SetRight(last);
+            }
+            x += UsablePageWidth(page);
+        }
+}
+
+int32_t SystemCount(Document* document) {
+    int32_t count = 0;
+    for (Page* page : Children<DocumentPageRel>(document))
+        count += CountSystems(page);
+    return count;
+}
+
+void RelinkMeasureStaffStaves(Document* document) {
+    for (DocStaff* docStaff : Children<DocumentDocStaffRel>(document))
+        for (MeasureStaff* measureStaff : Children<DocMeasureStaffRel>(docStaff))
+            measureStaff->UpdateStaff();
+}

@@ -1,0 +1,229 @@
+#include "edit/structure/SystemPrototype.h"
+
+#include "model/marks/FontSymbol.h"
+#include "model/notes/StaffMeasureSymbol.h"
+#include "model/notes/StaticClaf.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/iterators/SystemStaffIterator.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/AllMultiStaffRel.h"
+#include "model/structure/relations/ConnConnStaffRel.h"
+#include "model/structure/relations/ConnSystemRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocStaffStaffRel.h"
+#include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/StaffConnStaffRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/SystemStaffRel.h"
+#include "model/structure/staves/AllStaff.h"
+#include "model/structure/staves/ConnStaff.h"
+#include "model/structure/staves/Connection.h"
+#include "model/structure/staves/DocStaff.h"
+#include "model/structure/staves/MultiStaff.h"
+#include "model/structure/staves/Staff.h"
+#include "platform/AssertFailed.h"
+
+#include <vector>
+
+namespace {
+
+constexpr const char* kModule = "Zuna-System";
+
+std::vector<Staff*> StavesOf(System* system) {
+    std::vector<Staff*> staves;
+    for (Staff* staff : SystemStaffIterator(system))
+        staves.push_back(staff);
+    return staves;
+}
+
+std::vector<MeasureStaff*> MeasureStavesOf(Measure* measure) {
+    std::vector<MeasureStaff*> cells;
+    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+        cells.push_back(cell);
+    return cells;
+}
+
+std::vector<System*> DocumentSystems(Document* document) {
+    std::vector<System*> systems;
+    for (Page* page : Children<DocumentPageRel>(document))
+        for (System* each : Children<PageSystemRel>(page))
+            systems.push_back(each);
+    return systems;
+}
+
+// The last start clef among the measure staff's symbols, null without one.
+StaticClaf* LastStartClef(MeasureStaff* cell) {
+    StaticClaf* last = nullptr;
+    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+        if (auto* clef = dynamic_cast<StaticClaf*>(symbol)) last = clef;
+    return last;
+}
+
+void CopyStaffGroups(System* system, System* prototype, int32_t dx) {
+    std::vector<MultiStaff*> entries;
+    for (MultiStaff* entry : Children<SystemStaffRel>(prototype))
+        entries.push_back(entry);
+    for (MultiStaff* entry : entries) {
+        AllStaff* group = entry->GetAllStaff();
+        Check(group != nullptr, "asp", kModule, __LINE__);
+        MultiStaff* copy = entry->CloneAt(entry->GetLeft() + dx);
+        Check(copy != nullptr, "newmultistaff", kModule, __LINE__);
+        SystemStaffRel::Link(system, copy);
+        AllMultiStaffRel::Link(group, copy);
+    }
+}
+
+void PairWithDocumentStaves(Document* document, System* system) {
+    std::vector<Staff*> staves = StavesOf(system);
+    size_t i = 0;
+    for (DocStaff* docStaff : Children<DocumentDocStaffRel>(document)) {
+        Check(i < staves.size(), "!doc_staff && !sp", kModule, __LINE__);
+        DocStaffStaffRel::Link(docStaff, staves[i++]);
+    }
+    Check(i == staves.size(), "!doc_staff && !sp", kModule, __LINE__);
+}
+
+void CopyStartClefs(System* system, System* reference) {
+    Measure* referenceFirst = Children<SystemMeasureRel>(reference).Next();
+    Check(referenceFirst != nullptr, "mis", kModule, __LINE__);
+    Measure* first = Children<SystemMeasureRel>(system).Next();
+    std::vector<Staff*> from = StavesOf(reference);
+    std::vector<Staff*> to = StavesOf(system);
+    Check(from.size() == to.size(), "!sp && !spprec", kModule, __LINE__);
+    for (size_t i = 0; i < from.size(); ++i) {
+        DocStaff* referenceStaff = DocStaffStaffRel::GetDocStaff(from[i]);
+        Check(referenceStaff != nullptr, "doc_staff", kModule, __LINE__);
+        MeasureStaff* referenceCell = DocMeasureStaffRel::FindMeasureStaff(referenceFirst, referenceStaff);
+        Check(referenceCell != nullptr, "mis_staff", kModule, __LINE__);
+        // Each staff takes its own reference staff's clef, or none.
+        StaticClaf* clef = LastStartClef(referenceCell);
+        if (!clef) continue;
+        DocStaff* docStaff = DocStaffStaffRel::GetDocStaff(to[i]);
+        Check(docStaff != nullptr, "doc_staff", kModule, __LINE__);
+        MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(first, docStaff);
+        Check(cell != nullptr, "mis_staff", kModule, __LINE__);
+        Point offset;
+        clef->GetOffset(offset);
+        StaticClaf* copy = MeasureStaffMeasStaffSymRel::NewStaticClaf(
+            cell, clef->GetGlyph(), clef->GetKind(), clef->GetClefByte2(), offset.h, offset.v);
+        Check(copy != nullptr, "stcl1", kModule, __LINE__);
+        if (FontSymbol* glyph = clef->GetGlyph()) glyph->AddRef();
+    }
+}
+
+void CopyConnections(System* system, System* prototype) {
+    std::vector<Staff*> staves = StavesOf(system);
+    std::vector<Connection*> connections;
+    for (Connection* connection : Children<ConnSystemRel>(prototype))
+        connections.push_back(connection);
+    for (Connection* connection : connections) {
+        auto* copy = new Connection(connection->GetKind(), connection->GetXPos(), connection->GetSymbol());
+        std::vector<ConnStaff*> ends;
+        for (ConnStaff* end : Children<ConnConnStaffRel>(connection))
+            ends.push_back(end);
+        for (ConnStaff* end : ends) {
+            auto* newEnd = new ConnStaff();
+            ConnConnStaffRel::Link(copy, newEnd);
+            DocStaff* docStaff = DocStaffStaffRel::GetDocStaff(StaffConnStaffRel::GetStaff(end));
+            Staff* target = nullptr;
+            for (Staff* staff : staves)
+                if (DocStaffStaffRel::GetDocStaff(staff) == docStaff) {
+                    target = staff;
+                    break;
+                }
+            Check(target != nullptr, "spprec", kModule, __LINE__);
+            StaffConnStaffRel::Link(target, newEnd);
+        }
+        ConnSystemRel::Link(system, copy);
+    }
+}
+
+} // namespace
+
+void ModelSystemOnPrototype(Document* document, System* system, System* prototype, Measure* model) {
+    Check(system && prototype && document, "_sys && _prot && _doc", kModule, __LINE__);
+    const int32_t dx = system->GetLeft() - prototype->GetLeft();
+    CopyStaffGroups(system, prototype, dx);
+    PairWithDocumentStaves(document, system);
+
+    const std::vector<System*> systems = DocumentSystems(document);
+    System* before = nullptr;
+    System* after = nullptr;
+    bool found = false;
+    for (size_t i = 0; i < systems.size(); ++i)
+        if (systems[i] == system) {
+            found = true;
+            before = i > 0 ? systems[i - 1] : nullptr;
+            after = i + 1 < systems.size() ? systems[i + 1] : nullptr;
+            break;
+        }
+    Check(found, "auxsys", kModule, __LINE__);
+
+    const std::vector<Staff*> staves = StavesOf(system);
+    std::vector<Measure*> prototypeMeasures;
+    for (Measure* measure : Children<SystemMeasureRel>(prototype))
+        prototypeMeasures.push_back(measure);
+    for (Measure* shape : prototypeMeasures) {
+        auto* measure = new Measure(0);
+        measure->SetLeft(shape->GetLeft() + dx);
+        measure->SetRight(shape->GetRight() + dx);
+        measure->SetLeftBarline(0);
+        measure->SetRightBarline(0);
+        measure->SetLeftBarConnection(model->GetLeftBarConnection());
+        measure->SetRightBarConnection(model->GetRightBarConnection());
+        measure->SetBeats(model->GetBeats());
+        measure->SetBeatUnit(model->GetBeatUnit());
+        measure->SetNaturalWidth(shape->GetNaturalWidth());
+        SystemMeasureRel::Link(system, measure);
+        for (Staff* staff : staves)
+            DocMeasureStaffRel::LinkToMeasure(measure, new MeasureStaff(staff));
+    }
+    system->SetMeasureCount(prototype->GetMeasureCount());
+
+    // Each new measure staff goes into its document staff's list after the
+    // same staff's measure staff of the measure before it in the score.
+    Measure* previous = nullptr;
+    if (before) {
+        std::vector<Measure*> earlier;
+        for (Measure* measure : Children<SystemMeasureRel>(before))
+            earlier.push_back(measure);
+        if (!earlier.empty()) previous = earlier.back();
+    }
+    const std::vector<DocStaff*> docStaves = [&] {
+        std::vector<DocStaff*> list;
+        for (DocStaff* docStaff : Children<DocumentDocStaffRel>(document))
+            list.push_back(docStaff);
+        return list;
+    }();
+    std::vector<Measure*> measures;
+    for (Measure* measure : Children<SystemMeasureRel>(system))
+        measures.push_back(measure);
+    for (Measure* measure : measures) {
+        const std::vector<MeasureStaff*> cells = MeasureStavesOf(measure);
+        if (previous) {
+            const std::vector<MeasureStaff*> earlierCells = MeasureStavesOf(previous);
+            for (size_t i = 0; i < cells.size() && i < earlierCells.size(); ++i)
+                DocMeasureStaffRel::InsertAfter(DocMeasureStaffRel::GetDocStaff(earlierCells[i]), cells[i],
+                                                earlierCells[i]);
+        } else {
+            for (size_t i = 0; i < cells.size() && i < docStaves.size(); ++i)
+                DocMeasureStaffRel::InsertAfter(docStaves[i], cells[i], nullptr);
+        }
+        previous = measure;
+    }
+    Check(!measures.empty(), "newmis", kModule, __LINE__);
+
+    System* reference = before ? before : after;
+    Check(reference != nullptr, "nextsys", kModule, __LINE__);
+    CopyStartClefs(system, reference);
+    CopyConnections(system, prototype);
+}
