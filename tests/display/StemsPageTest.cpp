@@ -39,11 +39,10 @@ namespace {
 constexpr int32_t kFineCells = 80;
 constexpr int32_t kCoarseCells = 10;
 constexpr uint32_t kWhite = 0xffffffffu;
-// The first device column right of the systems' brackets at zoom 400. A
-// bracket's filed rectangle ends at the staves while its end hooks reach past
-// them, so a repaint of every cell loses the hooks' tips; the comparisons of
-// repainted pages look at the music only.
-constexpr int kRightOfBrackets = 320;
+// The first device column that the comparisons of repainted pages look at:
+// the whole page, the brackets' end hooks included, since a bracket files
+// a rectangle that takes them in.
+constexpr int kFirstColumn = 0;
 
 class StemsPage : public ScoreFixture {
 protected:
@@ -161,7 +160,7 @@ TEST_F(StemsPage, HairpinsOverStemsTakeNoStemPixelAway) {
         EXPECT_GT(after.width() * after.height() - Lost(after, before[i]), 0);
     }
     port._zoomRatio = 400;
-    EXPECT_EQ(Lost(beforeFine, Drawn(kFineCells, true), kRightOfBrackets), 0);
+    EXPECT_EQ(Lost(beforeFine, Drawn(kFineCells, true), kFirstColumn), 0);
     EXPECT_GT(Lost(Drawn(kFineCells, true), beforeFine), 0) << "the hairpins are drawn";
 }
 
@@ -185,12 +184,12 @@ TEST_F(StemsPage, ChordsFarOutsideTheStaffKeepTheirStems) {
     EXPECT_EQ(Strokes(empty, drawn, kStemPixels), kChords);
     const QImage repainted = Drawn(kFineCells, true);
     EXPECT_EQ(Strokes(empty, repainted, kStemPixels), kChords);
-    EXPECT_EQ(Lost(drawn, repainted, kRightOfBrackets), 0);
+    EXPECT_EQ(Lost(drawn, repainted, kFirstColumn), 0);
 
     // A crescendo over the stems of the notes below the treble staff.
     AddHairpin(1, 6000, 5500);
     const QImage page = Drawn(kFineCells, true);
-    EXPECT_EQ(Lost(drawn, page, kRightOfBrackets), 0);
+    EXPECT_EQ(Lost(drawn, page, kFirstColumn), 0);
     QDir().mkpath(ZUNA_TEST_ARTIFACTS);
     EXPECT_TRUE(page.save(QString(ZUNA_TEST_ARTIFACTS) + "/stems-page.png"));
 }

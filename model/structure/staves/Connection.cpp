@@ -154,8 +154,25 @@ bool Connection::SignRect(GraphicPort* port, Rect& rect) {
             rect.top -= 50;
             rect.bottom += 50;
         }
+        AddBracketInk(port, x - gBracketSpacing, rect);
         return true;
     }
+}
+
+// The bracket's ink reaches past its rectangle between the staves: the bar
+// is drawn with a pen twice the thickness wide, centred on the line, and the
+// end hooks rise above the top staff and fall below the bottom one. The
+// filed rectangle takes them in, so that a repaint redraws the whole sign.
+void Connection::AddBracketInk(GraphicPort* port, int32_t lineX, Rect& rect) {
+    const int32_t thickness = gBracketThickness; // a copy: std::min takes references
+    rect.left = std::min(rect.left, lineX - std::max(thickness, 0));
+    Rect hooks;
+    _symbol->GetBounds(hooks, port, 7 * thickness, 100);
+    if (hooks.EmptyRect()) return;
+    const int32_t bottom = _bottom;
+    rect.top = std::min(rect.top, bottom + hooks.top);
+    rect.bottom = std::max(rect.bottom, bottom + hooks.bottom);
+    rect.right = std::max(rect.right, lineX + hooks.right);
 }
 
 void Connection::AddBoundsToRegion(GraphicPort* port, Page* page, RectList& rects, WindowSheet*) {

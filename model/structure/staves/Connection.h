@@ -79,6 +79,7 @@ private:
     void PrepareBracket();
     // The sign's rectangle in system coordinates; false for no sign.
     bool SignRect(GraphicPort* port, Rect& rect);
+    void AddBracketInk(GraphicPort* port, int32_t lineX, Rect& rect);
 
     uint8_t _reserved12[8]; // 12: stored as they are
     FontSymbol* _symbol;    // 20: the sign's music-font symbol

@@ -84,11 +84,12 @@ TEST_F(ConnectionTest, EveryKindDrawsAndBoundsItsSign) {
         // The brace is 500 wide at size 1000.
         {1, -1, with({"Symbol(2000,4000,1000,100,l)"}), {{500, 1500, 1000, 5500}}, 600},
         // The bracket: a line of twice the thickness, its glyph at seven times it (175 wide),
-        // measured for the layout at the thickness (25 wide).
+        // measured for the layout at the thickness (25 wide); its rectangle takes in the
+        // half of the line's pen left of the line.
         {2,
          -1,
          with({"SetPenSize(100,1)", "DrawLine(2500,0,2500,4000)", "Symbol(2500,4000,350,100,l)"}),
-         {{1000, 1500, 1175, 5500}},
+         {{950, 1500, 1175, 5500}},
          125},
         {3, -1, around, {}, 0},
     };
@@ -103,7 +104,8 @@ TEST_F(ConnectionTest, EveryKindDrawsAndBoundsItsSign) {
 
 TEST_F(ConnectionTest, ABracketOfOneLineStillHasAHundredUnitsOfHeight) {
     Connection* connection = Joined(Connection::kBracket, -1, symbol, 800, 800);
-    EXPECT_EQ(Bounds(connection), (RectList{{1000, 2250, 1175, 2350}}));
+    // The hundred units around the line, the line's pen and the glyph's ink above its foot.
+    EXPECT_EQ(Bounds(connection), (RectList{{950, 1950, 1175, 2350}}));
 }
 
 TEST_F(ConnectionTest, TheBracketGlyphIsLoweredWithTheSignHeight) {
