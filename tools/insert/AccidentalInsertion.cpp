@@ -1,8 +1,11 @@
 #include "tools/insert/AccidentalInsertion.h"
 
 #include "display/WindowZuna.h"
+#include "edit/SymbolAtPoint.h"
 #include "edit/notes/NoteAccidentals.h"
+#include "model/notes/Note.h"
 #include "model/structure/contexts/DrawContextGeometry.h"
+#include "model/structure/coordinates/GenericNoteCrd.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 
@@ -12,6 +15,15 @@ NoteFinder gFindNote = nullptr;
 
 void SetAccidentalNoteFinder(NoteFinder finder) {
     gFindNote = finder;
+}
+
+Note* FindAccidentalNoteAt(WindowZuna* window, GraphicPort*, int32_t pageX, int32_t pageY) {
+    WindowSheet* sheet = window ? window->GetSheet() : nullptr;
+    if (!sheet) return nullptr;
+    GenericNoteCrd found(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr);
+    FindNoteAt(sheet, pageX, pageY, found);
+    return dynamic_cast<Note*>(found.GetGenericNote());
 }
 
 bool InsertAccidentalAtPoint(WindowZuna* window, GraphicPort* port, Page* page, System* system, int32_t x,

@@ -14,10 +14,17 @@ class WindowZuna;
 // since tied notes can no longer differ. The dispatcher has opened the edit
 // step and updates the window afterwards.
 
-// The note under a page point of the window's current page, null for none:
-// installed by the hit testing of the selection layer.
+// The note under a page point of the window's current page, null for none.
+// The click dispatcher installs FindAccidentalNoteAt at start-up; tests may
+// install their own.
 using NoteFinder = Note* (*)(WindowZuna* window, GraphicPort* port, int32_t pageX, int32_t pageY);
 void SetAccidentalNoteFinder(NoteFinder finder);
+
+// The note head under the page point by the window sheet's hit test (FindNoteAt:
+// within a quarter line space of the head). The sheet passes over the objects
+// of a voice that the tool bar's voice filter hides, so a hidden voice's note
+// is never found. Null without a window or sheet, or for a point on no note.
+Note* FindAccidentalNoteAt(WindowZuna* window, GraphicPort* port, int32_t pageX, int32_t pageY);
 
 // x and y are system-relative (x less the page's left margin, y less the
 // system's top), as the dispatcher hands them over. False when no note lies

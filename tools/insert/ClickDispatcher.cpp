@@ -10,6 +10,7 @@
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "store/MemoryManager.h"
+#include "tools/insert/AccidentalInsertion.h"
 #include "tools/insert/ClickEntries.h"
 #include "tools/insert/PaletteToolState.h"
 
@@ -239,6 +240,15 @@ void ClickDispatcher::InstallBuiltEntries() {
         ClickEntries::Install(ClickEntries::SelectOrDragAtPoint, [](const ClickArguments& a) {
             ArrowSelection::SelectOrDragAtPoint(a.port, a.window, *a.crd, a.x, a.y);
         });
+    if (!ClickEntries::Get(ClickEntries::AccidentalAtPoint)) {
+        SetAccidentalNoteFinder(&FindAccidentalNoteAt);
+        // The voice needs no argument: the sheet's hit test already passes
+        // over the notes of the voices that the tool bar hides.
+        ClickEntries::Install(ClickEntries::AccidentalAtPoint, [](const ClickArguments& a) {
+            InsertAccidentalAtPoint(a.window, a.port, a.crd->GetPage(), a.crd->GetSystem(), a.x, a.y,
+                                    a.descr);
+        });
+    }
 }
 
 void ClickDispatcher::Destroy() {
