@@ -31,7 +31,6 @@ const std::vector<CommandGate> kGates = {
     {kCmdZoomOther, kCmdZoomOther, S::CommandDialogs}, // "Autres" zoom
     {kCmdZoomFitPage, kCmdZoomFitWidth, S::ScoreWindow}, // fit zooms
     {kCmdShowHideOptions, kCmdShowHideOptions, S::CommandDialogs}, // "Options Montrer-Cacher"
-    {kCmdShowHideRests, kCmdShowHideTuplets, S::EditingOperations}, // rests, stems, notes, tuplets
     // Score
     {kCmdPageLayout, kCmdKeySignature, S::CommandDialogs}, // page layout .. key signature
     {kCmdMeasureNumbers, kCmdMeasureNumbers, S::OptionDialogs}, // measure numbers

@@ -6,8 +6,10 @@
 #include "app/CommandContext.h"
 #include "app/PageRangeCommand.h"
 #include "display/PageDrawContext.h"
+#include "edit/EditRange.h"
 #include "edit/notes/AccidentalCommand.h"
 #include "edit/notes/BeatRebeaming.h"
+#include "edit/notes/HiddenToggles.h"
 #include "edit/notes/StemDirection.h"
 #include "edit/notes/VoiceRespacing.h"
 #include "edit/structure/MeasureNumbering.h"
@@ -60,6 +62,29 @@ void NoteCommands::GroupOnBeat() {
     });
 }
 
+void NoteCommands::ToggleHidden(HiddenKind kind) {
+    using Run = PageRangeCommand;
+    Run::Run(Run::kWaitCursor | Run::kEditStep | Run::kUpdate, [kind](const Run::Range& range) {
+        CZunaWinView& view = *range.window;
+        BindDrawContext(view);
+        SetEditRange(range.from, range.to, &view);
+        switch (kind) {
+        case HiddenKind::kRests:
+            ToggleHiddenRests(view.GetPort(), view.GetSheet(), range.voice);
+            break;
+        case HiddenKind::kStems:
+            ToggleHiddenStems(view.GetPort(), view.GetSheet(), range.voice);
+            break;
+        case HiddenKind::kNotes:
+            ToggleHiddenNotes(view.GetPort(), view.GetSheet(), range.voice);
+            break;
+        case HiddenKind::kTuplets:
+            ToggleHiddenTuplets(view.GetSheet());
+            break;
+        }
+    });
+}
+
 NoteCommands::SpacingChoice NoteCommands::DefaultSpacing(Document* document) {
     auto* measures = DocumentPreferencesRel::Get<MeasurePreferences>(document);
     auto* notes = DocumentPreferencesRel::Get<NotePref>(document);
@@ -99,6 +124,10 @@ void NoteCommands::Register(CMainFrame& frame) {
     frame.OnCommand(kCmdNatural, [] { ChangeAccidentals(AccidentalCommandKind::kNatural); });
     frame.OnCommand(kCmdEnharmonic, [] { ChangeAccidentals(AccidentalCommandKind::kEnharmonic); });
     frame.OnCommand(kCmdBeamOnBeat, [] { GroupOnBeat(); });
+    frame.OnCommand(kCmdShowHideRests, [] { ToggleHidden(HiddenKind::kRests); });
+    frame.OnCommand(kCmdShowHideStems, [] { ToggleHidden(HiddenKind::kStems); });
+    frame.OnCommand(kCmdShowHideNotes, [] { ToggleHidden(HiddenKind::kNotes); });
+    frame.OnCommand(kCmdShowHideTuplets, [] { ToggleHidden(HiddenKind::kTuplets); });
     frame.OnCommand(kCmdSpacing, [] {
         CZunaWinView* view = CommandContext::CurrentView();
         if (view) Respace(DefaultSpacing(view->WindowZuna::GetDocument()));

@@ -24,6 +24,11 @@ public:
     // tool bar's voice by the beat grouping of the note preferences, one
     // edit step followed by the window's update.
     static void GroupOnBeat();
+    // "Montrer-Cacher": hides the selected symbols of one kind that are shown
+    // and shows those that are hidden, over the current page, one edit step
+    // followed by the window's update.
+    enum class HiddenKind { kRests, kStems, kNotes, kTuplets };
+    static void ToggleHidden(HiddenKind kind);
 
     // What the spacing command asks for: the measure numbers and whether every
     // staff is spaced or only those of the selection.
