@@ -11,8 +11,10 @@
 #include "edit/notes/BeatRebeaming.h"
 #include "edit/notes/HiddenToggles.h"
 #include "edit/notes/StemDirection.h"
+#include "edit/notes/Transposition.h"
 #include "edit/notes/VoiceRespacing.h"
 #include "edit/structure/MeasureNumbering.h"
+#include "model/structure/preferences/AuxNotePref.h"
 #include "model/structure/preferences/MeasureDrawingSettings.h"
 #include "model/structure/preferences/MeasurePreferences.h"
 #include "model/structure/preferences/NotePref.h"
@@ -83,6 +85,26 @@ void NoteCommands::ToggleHidden(HiddenKind kind) {
             break;
         }
     });
+}
+
+void NoteCommands::Transpose(TransposeChoice choice) {
+    using Run = PageRangeCommand;
+    Run::Run(Run::kWaitCursor | Run::kHideCaret | Run::kEditStep | Run::kUpdate,
+             [choice](const Run::Range& range) {
+                 CZunaWinView& view = *range.window;
+                 if (auto* settings =
+                         DocumentPreferencesRel::Get<AuxNotePref>(view.WindowZuna::GetDocument())) {
+                     settings->SetTransposeDirection(choice.direction);
+                     settings->SetTransposeKind(choice.mode);
+                     settings->SetTransposeOctaves(choice.octaves);
+                     settings->SetChromaticInterval(choice.chromatic);
+                     settings->SetDiatonicInterval(choice.diatonic);
+                 }
+                 BindDrawContext(view);
+                 SetEditRange(range.from, range.to, &view);
+                 TransposeSelection(view.GetPort(), view.GetSheet(), choice.direction, choice.mode,
+                                    choice.octaves, choice.chromatic, choice.diatonic, range.voice);
+             });
 }
 
 NoteCommands::SpacingChoice NoteCommands::DefaultSpacing(Document* document) {

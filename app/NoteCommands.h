@@ -30,6 +30,20 @@ public:
     enum class HiddenKind { kRests, kStems, kNotes, kTuplets };
     static void ToggleHidden(HiddenKind kind);
 
+    // What "Transposition" asks for: direction, mode, octaves and the
+    // chromatic and diatonic interval choices (the codes of Transposition.h).
+    struct TransposeChoice {
+        int16_t direction;
+        int16_t mode;
+        int32_t octaves;
+        int16_t chromatic;
+        int32_t diatonic;
+    };
+    // Keeps the choice in the document's note settings and transposes the
+    // selected notes of the current page in one edit step followed by the
+    // window's update. The transposition dialog will ask for the choice.
+    static void Transpose(TransposeChoice choice);
+
     // What the spacing command asks for: the measure numbers and whether every
     // staff is spaced or only those of the selection.
     struct SpacingChoice {

@@ -1,0 +1,208 @@
+#include "edit/notes/Transposition.h"
+
+#include "display/CrdElement.h"
+#include "display/ListElem.h"
+#include "display/Selection.h"
+#include "display/SelectionIterator.h"
+#include "display/WindowSheet.h"
+#include "edit/DrawnObjectCache.h"
+#include "edit/EditRange.h"
+#include "edit/RegionSelections.h"
+#include "edit/VoiceSymbolSelections.h"
+#include "edit/notes/AccidentalUpkeep.h"
+#include "edit/notes/ImpliedAccidental.h"
+#include "edit/notes/NoteAccidentals.h"
+#include "edit/notes/PlaybackUpkeep.h"
+#include "edit/notes/StemDirection.h"
+#include "edit/notes/TieBreaking.h"
+#include "model/notes/AccidentalKinds.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/Note.h"
+#include "model/notes/Stem.h"
+#include "model/structure/coordinates/DocStaffCrd.h"
+#include "model/structure/coordinates/GenericNoteCrd.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/StemNoteRel.h"
+#include "platform/AssertFailed.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr const char* kFile = "ZunaNote";
+constexpr int16_t kOctaveSemitones = 12;
+constexpr int16_t kOctaveSteps = 7;
+// The largest alteration a single sign can give: a double sharp or flat.
+constexpr int32_t kWidestAlteration = 2;
+
+using namespace AccidentalKinds;
+
+struct Interval {
+    int16_t semitones;
+    int16_t steps;
+};
+
+// "à l'unisson", then diminished, minor/perfect, major and augmented of each
+// degree from the second to the octave, as the dialog lists them.
+constexpr Interval kChromaticIntervals[] = {
+    {0, 0},                             // à l'unisson
+    {0, 1},  {1, 1},  {2, 1},  {3, 1},  // secondes
+    {2, 2},  {3, 2},  {4, 2},  {5, 2},  // tierces
+    {4, 3},  {5, 3},  {6, 3},           // quartes
+    {6, 4},  {7, 4},  {8, 4},           // quintes
+    {7, 5},  {8, 5},  {9, 5},  {10, 5}, // sixièmes
+    {9, 6},  {10, 6}, {11, 6}, {12, 6}, // septièmes
+    {11, 7}, {12, 7}, {13, 7},          // octaves
+};
+static_assert(std::size(kChromaticIntervals) ==
+              Transposition::kLastChromaticChoice - Transposition::kFirstChromaticChoice + 1);
+
+uint8_t AlterationForDifference(int32_t difference) {
+    switch (difference) {
+    case -2:
+        return kDoubleFlat;
+    case -1:
+        return kFlat;
+    case 0:
+        return kNatural;
+    case 1:
+        return kSharp;
+    case 2:
+        return kDoubleSharp;
+    default:
+        AssertFailed("0", kFile, __LINE__);
+    }
+}
+
+ChordSymbol* ChordSymbolOf(Note* note) {
+    Chords* chord = ChordNoteRel::GetChord(note);
+    return chord ? chord->GetChordSymbol() : nullptr;
+}
+
+// The places whose signs are decided afresh: a measure staff and a step.
+using Place = std::pair<MeasureStaff*, int16_t>;
+
+void AddPlace(std::vector<Place>& places, Note* note) {
+    const Place place{MeasureStaffOfNote(note), note->GetStep()};
+    if (place.first && std::find(places.begin(), places.end(), place) == places.end())
+        places.push_back(place);
+}
+
+// The selected notes of each document staff in turn (score order), with the
+// ties to notes outside the staff's selection removed; the move is applied to
+// each note, then the signs of the steps the notes left and reached are
+// decided afresh, the stems re-side their heads, refit their beams and the
+// chords are filed again.
+template <class Move>
+void TransposeSelected(GraphicPort* port, WindowSheet* sheet, int16_t voice, Move&& move) {
+    Document* document = EditRange::From().document;
+    Selection staves = SelectAllDocStaves();
+    for (ListElem* staffElement : SelectionIterator(staves)) {
+        const DocStaffCrd& staff = *static_cast<DocStaffElement*>(staffElement)->GetCrd();
+        Selection selected = SelectNotes(port, staff, voice);
+        ClearRegionObjectCache();
+        std::vector<Note*> notes;
+        for (ListElem* element : SelectionIterator(selected))
+            if (auto* note = dynamic_cast<Note*>(static_cast<GenericNoteElement*>(element)->GetCrd()->note))
+                notes.push_back(note);
+        if (notes.empty()) continue;
+        BreakTiesToUnselectedNotes(sheet, notes);
+        std::vector<Place> places;
+        std::vector<ChordSymbol*> chords;
+        for (Note* note : notes) {
+            ChordSymbol* chordSymbol = ChordSymbolOf(note);
+            // The chord is erased while it still stands where it was drawn.
+            if (chordSymbol && std::find(chords.begin(), chords.end(), chordSymbol) == chords.end()) {
+                if (sheet) sheet->Remove(chordSymbol, true, true);
+                chords.push_back(chordSymbol);
+            }
+            AddPlace(places, note);
+            // Whether the note shows a sign of an alteration of its own.
+            const bool ownSign = FindNoteAccidental(note) && note->GetAccidentalCode() != kNatural;
+            RemoveNoteAccidentals(sheet, document, note);
+            move(note, ownSign);
+            AddPlace(places, note);
+        }
+        for (const Place& place : places)
+            PropagateAccidental(port, sheet, document, place.first, place.second);
+        for (Note* note : notes) {
+            PlaybackUpkeep::UpdateNotePitch(port, note);
+            if (Stem* stem = StemNoteRel::GetStem(note)) {
+                stem->SetDirection(stem->GetDirection(), port);
+                RefitStemBeams(port, stem);
+            }
+        }
+        if (sheet)
+            for (ChordSymbol* chordSymbol : chords)
+                sheet->Insert(sheet->GetPage(), chordSymbol, true);
+    }
+    ClearRegionObjectCache();
+}
+
+} // namespace
+
+void IntervalOfChoice(int16_t choice, int16_t& semitones, int16_t& steps) {
+    if (choice < Transposition::kFirstChromaticChoice || choice > Transposition::kLastChromaticChoice)
+        AssertFailed("0", kFile, __LINE__);
+    const Interval interval = kChromaticIntervals[choice - Transposition::kFirstChromaticChoice];
+    semitones = interval.semitones;
+    steps = interval.steps;
+}
+
+void TransposeSelection(GraphicPort* port, WindowSheet* sheet, int16_t direction, int16_t mode,
+                        int32_t octaves, int16_t chromaticChoice, int32_t diatonicChoice, int16_t voice) {
+    const int16_t sign = direction == Transposition::kUp ? 1 : -1;
+    if (mode == Transposition::kChromatic) {
+        int16_t semitones = 0, steps = 0;
+        IntervalOfChoice(chromaticChoice, semitones, steps);
+        semitones = static_cast<int16_t>(sign * (semitones + kOctaveSemitones * octaves));
+        steps = static_cast<int16_t>(sign * (steps + kOctaveSteps * octaves));
+        if (semitones == 0 && steps == 0) return;
+        TransposeChromatically(port, sheet, semitones, steps, voice);
+    } else if (mode == Transposition::kDiatonic) {
+        const auto steps = static_cast<int16_t>(
+            sign * (kOctaveSteps * octaves + diatonicChoice - Transposition::kFirstDiatonicChoice));
+        if (steps == 0) return;
+        TransposeDiatonically(port, sheet, steps, voice);
+    }
+}
+
+void TransposeChromatically(GraphicPort* port, WindowSheet* sheet, int16_t semitones, int16_t steps,
+                            int16_t voice) {
+    TransposeSelected(port, sheet, voice,
+                      [&](Note* note, bool) { TransposeNote(port, note, semitones, steps); });
+}
+
+void TransposeDiatonically(GraphicPort* port, WindowSheet* sheet, int16_t steps, int16_t voice) {
+    TransposeSelected(port, sheet, voice, [&](Note* note, bool ownSign) {
+        TransposeNoteDiatonically(port, note, steps, ownSign);
+    });
+}
+
+void TransposeNote(GraphicPort* port, Note* note, int16_t semitones, int16_t steps) {
+    const int32_t target = SoundingPitch(port, note) + semitones;
+    note->SetStep(static_cast<int16_t>(note->GetStep() + steps));
+    if (KeyPitch(port, note) == target) {
+        note->SetAccidentalCode(ImpliedAccidental(port, note));
+        return;
+    }
+    int32_t difference = target - NaturalPitch(port, note);
+    // Only intervals that would need a triple sign get here: the next degree.
+    while (difference > kWidestAlteration || difference < -kWidestAlteration) {
+        note->SetStep(static_cast<int16_t>(note->GetStep() + (difference > 0 ? 1 : -1)));
+        difference = target - NaturalPitch(port, note);
+    }
+    note->SetAccidentalCode(AlterationForDifference(difference));
+}
+
+void TransposeNoteDiatonically(GraphicPort* port, Note* note, int16_t steps, bool ownSign) {
+    note->SetStep(static_cast<int16_t>(note->GetStep() + steps));
+    if (ownSign) return;
+    // Under an earlier note of the measure altered otherwise than the key
+    // (a natural included) the note keeps its alteration, and its sign is
+    // decided afresh; elsewhere it takes the key's.
+    const uint8_t implied = ImpliedAccidental(port, note);
+    if (AccidentalInForce(port, note) == implied) note->SetAccidentalCode(implied);
+}

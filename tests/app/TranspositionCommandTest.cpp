@@ -1,0 +1,273 @@
+// "Transposition" through the command layer: chromatic transposition keeps
+// every interval exact and spells each note anew, diatonic transposition
+// follows the staff and the key; signs and alterations always agree, and one
+// Undo restores the score byte for byte.
+#include "ShellFixture.h"
+
+#include "app/BorrowedDeviceContext.h"
+#include "app/CZunaWinDoc.h"
+#include "app/CZunaWinView.h"
+#include "app/NoteCommands.h"
+#include "edit/notes/NoteAccidentals.h"
+#include "edit/notes/Transposition.h"
+#include "model/marks/FontSymbol.h"
+#include "model/notes/Accident.h"
+#include "model/notes/AccidentalKinds.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/ClafKinds.h"
+#include "model/notes/Note.h"
+#include "model/notes/NoteValue.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "port/WinPort.h"
+#include "resources/CommandIds.h"
+#include "store/MemoryManager.h"
+#include "store/ObjectFile.h"
+#include "support/RecordingPort.h"
+#include "support/ScoreBuilder.h"
+#include "support/ScoreFile.h"
+
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace AccidentalKinds;
+
+// Treble clef: the bottom line (step 1) is E4, so C4 is step -1.
+constexpr int16_t kC4 = -1;
+
+struct Spelled {
+    int16_t step;
+    uint8_t code;
+    std::string sign; // the sign's glyph name, empty without one
+    bool operator==(const Spelled&) const = default;
+};
+
+void PrintTo(const Spelled& s, std::ostream* os) {
+    *os << "{" << s.step << ", " << int(s.code) << ", \"" << s.sign << "\"}";
+}
+
+struct Given {
+    int16_t step;
+    uint8_t code = kNatural;
+    const char* sign = nullptr;
+    bool grace = false;
+};
+
+class TranspositionCommandTest : public ShellFixture {
+protected:
+    void TearDown() override {
+        if (view) view->GetPort()->DeleteSelection();
+        ShellFixture::TearDown();
+    }
+    // One chord per given note in the first measure of the violin staff,
+    // under a treble clef and the key (sharps, or flats when negative).
+    void Open(const std::vector<Given>& notes, int8_t key = 0) {
+        ASSERT_TRUE(folder.isValid());
+        const QString path = folder.filePath(QString("notes%1.zun").arg(++opened));
+        ASSERT_TRUE(WriteBuilderScore(path, 1, 1, 2, [&](ScoreBuilder& score) {
+            RecordingPort port;
+            Measure* first = score.MeasuresOf(0).at(0);
+            score.Clef(&port, first, 0, ClafKinds::kTreble);
+            if (key) score.Key(&port, first, 0, ClafKinds::kTreble, key);
+            int32_t x = 200;
+            for (const Given& given : notes) {
+                ChordSpec spec;
+                spec.x = x, spec.steps = {given.step}, spec.grace = given.grace;
+                spec.value = given.grace ? NoteValue::kEighth : NoteValue::kQuarter;
+                x += 150;
+                ChordSymbol* chordSymbol = score.Chord(&port, first, spec);
+                for (Chords* chord : Children<ChordSymbolChordRel>(chordSymbol))
+                    for (GenericNote* generic : Children<ChordNoteRel>(chord))
+                        static_cast<Note*>(generic)->SetAccidentalCode(given.code);
+                if (given.sign) score.Accidental(&port, chordSymbol, given.step, given.sign);
+            }
+        }));
+        document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+        ASSERT_NE(document, nullptr);
+        view = document->ScoreView();
+        ASSERT_NE(view, nullptr);
+        SelectThePage();
+    }
+    void SelectThePage() {
+        {
+            BorrowedDeviceContext bracket(*view);
+            view->Redraw();
+        }
+        WRegion* area = view->GetPort()->NewRegion();
+        Point topLeft{-30000, -30000}, bottomRight{30000, 30000};
+        view->GetPort()->RectRegion(area, &topLeft, &bottomRight);
+        view->GetPort()->SetSelection(area);
+    }
+    static std::vector<uint8_t> Bytes() {
+        ObjectFile file;
+        EXPECT_EQ(MemoryManager::Instance()->Save(file), SaveResult::Saved);
+        return file.Bytes();
+    }
+    std::vector<Spelled> Notes() {
+        std::vector<Spelled> out;
+        for (System* system : Children<PageSystemRel>(view->GetPage()))
+            for (Measure* measure : Children<SystemMeasureRel>(system))
+                for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
+                    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
+                        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                            if (auto* chord = dynamic_cast<Chords*>(symbol))
+                                for (GenericNote* generic : Children<ChordNoteRel>(chord)) {
+                                    auto* note = static_cast<Note*>(generic);
+                                    Accident* sign = FindNoteAccidental(note);
+                                    out.push_back(
+                                        {note->GetStep(), note->GetAccidentalCode(),
+                                         std::string(sign && sign->GetGlyph() ? sign->GetGlyph()->GetName()
+                                                                              : "")});
+                                }
+        return out;
+    }
+    void Chromatic(int16_t choice, bool up = true, int32_t octaves = 0) {
+        NoteCommands::Transpose(
+            {up ? Transposition::kUp : int16_t(0), Transposition::kChromatic, octaves, choice, 1});
+    }
+    void Diatonic(int32_t choice, bool up = true, int32_t octaves = 0) {
+        NoteCommands::Transpose(
+            {up ? Transposition::kUp : int16_t(0), Transposition::kDiatonic, octaves, 1, choice});
+    }
+
+    QTemporaryDir folder;
+    int opened = 0;
+    CZunaWinDoc* document = nullptr;
+    CZunaWinView* view = nullptr;
+};
+
+} // namespace
+
+TEST(TranspositionIntervals, EveryChoiceHasItsSemitonesAndStepsAndOthersFail) {
+    const int16_t semitones[] = {0, 0, 1, 2, 3, 2,  3, 4,  5,  4,  5,  6,  6,
+                                 7, 8, 7, 8, 9, 10, 9, 10, 11, 12, 11, 12, 13};
+    const int16_t steps[] = {0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7};
+    for (int16_t choice = 1; choice <= 26; ++choice) {
+        int16_t s = -1, t = -1;
+        IntervalOfChoice(choice, s, t);
+        EXPECT_EQ(s, semitones[choice - 1]) << choice;
+        EXPECT_EQ(t, steps[choice - 1]) << choice;
+    }
+    int16_t s = 0, t = 0;
+    EXPECT_DEATH(IntervalOfChoice(0, s, t), "");
+    EXPECT_DEATH(IntervalOfChoice(27, s, t), "");
+}
+
+TEST_F(TranspositionCommandTest, EveryChromaticIntervalUpFromMiddleCIsSpelledAndUndoneByteForByte) {
+    Open({Given{kC4}});
+    const std::vector<uint8_t> before = Bytes();
+    // C4 up each interval in C major: the letter the interval names, with its sign.
+    const Spelled expected[] = {
+        {kC4, kNatural, ""}, {0, kDoubleFlat, "#B"}, {0, kFlat, "#b"},  {0, kNatural, ""},
+        {0, kSharp, "#d"},   {1, kDoubleFlat, "#B"}, {1, kFlat, "#b"},  {1, kNatural, ""},
+        {1, kSharp, "#d"},   {2, kFlat, "#b"},       {2, kNatural, ""}, {2, kSharp, "#d"},
+        {3, kFlat, "#b"},    {3, kNatural, ""},      {3, kSharp, "#d"}, {4, kDoubleFlat, "#B"},
+        {4, kFlat, "#b"},    {4, kNatural, ""},      {4, kSharp, "#d"}, {5, kDoubleFlat, "#B"},
+        {5, kFlat, "#b"},    {5, kNatural, ""},      {5, kSharp, "#d"}, {6, kFlat, "#b"},
+        {6, kNatural, ""},   {6, kSharp, "#d"},
+    };
+    for (int16_t choice = 1; choice <= 26; ++choice) {
+        SCOPED_TRACE(choice);
+        SelectThePage();
+        Chromatic(choice);
+        EXPECT_EQ(Notes(), std::vector<Spelled>{expected[choice - 1]});
+        if (choice == 1) {
+            EXPECT_EQ(Bytes(), before); // a transposition by nothing changes nothing
+            continue;
+        }
+        const std::vector<uint8_t> after = Bytes();
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_EQ(Bytes(), before);
+        ASSERT_TRUE(RunCommand(kCmdEditRedo));
+        EXPECT_EQ(Bytes(), after);
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    }
+}
+
+TEST_F(TranspositionCommandTest, ChromaticSpellingsOfAlteredNotesGraceNotesAndOctaves) {
+    const struct {
+        const char* what;
+        std::vector<Given> given;
+        int16_t choice;
+        bool up;
+        int32_t octaves;
+        std::vector<Spelled> expected;
+    } cases[] = {
+        // F#4 up an augmented fourth: B#4.
+        {"F# aug 4th", {{2, kSharp, "#d"}}, 12, true, 0, {{5, kSharp, "#d"}}},
+        // B#4 up an augmented fifth would be F triple sharp: G#5, a degree higher.
+        {"B# aug 5th", {{5, kSharp, "#d"}}, 15, true, 0, {{10, kSharp, "#d"}}},
+        // E#4 down a major second: D#4.
+        {"E# down maj 2nd", {{1, kSharp, "#d"}}, 4, false, 0, {{0, kSharp, "#d"}}},
+        // Gb4 down a major third: Ebb4.
+        {"Gb down maj 3rd", {{3, kFlat, "#b"}}, 8, false, 0, {{1, kDoubleFlat, "#B"}}},
+        // A grace C#5 up a major second: D#5 from the grace signs.
+        {"grace", {{6, kSharp, "#Gd", true}}, 4, true, 0, {{7, kSharp, "#Gd"}}},
+        // Down an octave with the unison: the same letters and alterations.
+        {"octave down",
+         {Given{6, kFlat, "#b"}, Given{4}},
+         1,
+         false,
+         1,
+         {{-1, kFlat, "#b"}, {-3, kNatural, ""}}},
+        // Two Ds up a minor second: two Ebs in one measure: the second sign is not repeated.
+        {"second in measure", {Given{0}, Given{0}}, 3, true, 0, {{1, kFlat, "#b"}, {1, kFlat, ""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(c.given);
+        const std::vector<uint8_t> before = Bytes();
+        Chromatic(c.choice, c.up, c.octaves);
+        EXPECT_EQ(Notes(), c.expected);
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_EQ(Bytes(), before);
+        document->CloseDocument();
+        view = nullptr;
+    }
+}
+
+TEST_F(TranspositionCommandTest, DiatonicFollowsTheKeyAndSignAndAlterationAgree) {
+    // G major, up a third: E4 is G4, D4 is F#4 (the key's, no sign), a C#5
+    // with its own sign is E#5, and the C5 with a natural sign after it is an
+    // E5 that shows its natural against the E# before it.
+    Open({Given{1}, Given{0}, Given{6, kSharp, "#d"}, Given{6, kNatural, "#A"}}, 1);
+    const std::vector<uint8_t> before = Bytes();
+    Diatonic(3);
+    EXPECT_EQ(Notes(), (std::vector<Spelled>{
+                           {3, kNatural, ""}, {2, kSharp, ""}, {8, kSharp, "#d"}, {8, kNatural, "#A"}}));
+    const std::vector<uint8_t> after = Bytes();
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(Bytes(), before);
+    ASSERT_TRUE(RunCommand(kCmdEditRedo));
+    EXPECT_EQ(Bytes(), after);
+    // Down a fourth and an octave, ten steps: D3, C3 (no longer under the
+    // key's sharp), B#3 with its sign and the B3 after it with its natural.
+    SelectThePage();
+    Diatonic(4, false, 1);
+    EXPECT_EQ(Notes(),
+              (std::vector<Spelled>{
+                  {-7, kNatural, ""}, {-8, kNatural, ""}, {-2, kSharp, "#d"}, {-2, kNatural, "#A"}}));
+}
+
+TEST_F(TranspositionCommandTest, ALoneNaturalSignMovedDiatonicallyTakesTheKeyAndLosesItsSign) {
+    // G major: a C5 with a natural sign up a fourth sounds F#5 and shows no natural.
+    Open({Given{6, kNatural, "#A"}}, 1);
+    Diatonic(4);
+    EXPECT_EQ(Notes(), (std::vector<Spelled>{{9, kSharp, ""}}));
+}
