@@ -6,10 +6,12 @@
 #include "app/CommandContext.h"
 #include "app/PageRangeCommand.h"
 #include "display/PageDrawContext.h"
+#include "edit/DrawnObjectCache.h"
 #include "edit/EditRange.h"
 #include "edit/notes/AccidentalCommand.h"
 #include "edit/notes/BeatRebeaming.h"
 #include "edit/notes/HiddenToggles.h"
+#include "edit/notes/ModifyNoteDuration.h"
 #include "edit/notes/StemDirection.h"
 #include "edit/notes/Transposition.h"
 #include "edit/notes/VoiceRespacing.h"
@@ -70,6 +72,8 @@ void NoteCommands::ToggleHidden(HiddenKind kind) {
         CZunaWinView& view = *range.window;
         BindDrawContext(view);
         SetEditRange(range.from, range.to, &view);
+        // The builders collect the drawn objects of this range afresh.
+        ClearRegionObjectCache();
         switch (kind) {
         case HiddenKind::kRests:
             ToggleHiddenRests(view.GetPort(), view.GetSheet(), range.voice);
@@ -102,9 +106,30 @@ void NoteCommands::Transpose(TransposeChoice choice) {
                  }
                  BindDrawContext(view);
                  SetEditRange(range.from, range.to, &view);
+                 // The builders collect the drawn objects of this range afresh.
+                 ClearRegionObjectCache();
                  TransposeSelection(view.GetPort(), view.GetSheet(), choice.direction, choice.mode,
                                     choice.octaves, choice.chromatic, choice.diatonic, range.voice);
              });
+}
+
+void NoteCommands::ChangeDurations(int16_t value, int16_t dots) {
+    using Run = PageRangeCommand;
+    Run::Run(
+        Run::kWaitCursor | Run::kHideCaret | Run::kEditStep | Run::kUpdate,
+        [value, dots](const Run::Range& range) {
+            CZunaWinView& view = *range.window;
+            Document* document = view.WindowZuna::GetDocument();
+            if (auto* settings = DocumentPreferencesRel::Get<AuxNotePref>(document)) {
+                settings->SetNewDuration(value);
+                settings->SetNewDots(dots);
+            }
+            BindDrawContext(view);
+            SetEditRange(range.from, range.to, &view);
+            // The builders collect the drawn objects of this range afresh.
+            ClearRegionObjectCache();
+            ModifyNoteDuration(view.GetPort(), view.GetSheet(), document, value, dots).Apply(range.voice);
+        });
 }
 
 NoteCommands::SpacingChoice NoteCommands::DefaultSpacing(Document* document) {

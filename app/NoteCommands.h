@@ -44,6 +44,12 @@ public:
     // window's update. The transposition dialog will ask for the choice.
     static void Transpose(TransposeChoice choice);
 
+    // "Changer les durées": keeps the value code and dot count in the
+    // document's note settings and gives the selected notes of the current
+    // page that value and dots, one edit step followed by the window's
+    // update. The durations dialog will ask for them.
+    static void ChangeDurations(int16_t value, int16_t dots);
+
     // What the spacing command asks for: the measure numbers and whether every
     // staff is spaced or only those of the selection.
     struct SpacingChoice {

@@ -51,6 +51,8 @@ public:
     void SetPlacement(int32_t x, int32_t length);
     int32_t GetLength() const { return _length; }
     void SetLength(int32_t length) { SetField(this, _length, length); }
+    // The value code of the chord the stem carries.
+    void SetOwnerValue(uint8_t value) { SetField(this, _value, value); }
     int32_t GetSlope() const { return _slope; }
 
     uint8_t GetDirection() const { return _code; }

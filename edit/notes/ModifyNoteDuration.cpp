@@ -1,0 +1,241 @@
+#include "edit/notes/ModifyNoteDuration.h"
+
+#include "display/CrdElement.h"
+#include "display/ListElem.h"
+#include "display/PageRefiling.h"
+#include "display/Selection.h"
+#include "display/SelectionIterator.h"
+#include "display/WindowSheet.h"
+#include "edit/DrawnObjectCache.h"
+#include "edit/EditRange.h"
+#include "edit/RegionSelections.h"
+#include "edit/VoiceSymbolSelections.h"
+#include "edit/delete/BeamDissolution.h"
+#include "edit/notes/BeamOperations.h"
+#include "edit/notes/PlaybackUpkeep.h"
+#include "edit/notes/TieBreaking.h"
+#include "model/marks/FontSymbol.h"
+#include "model/marks/MarkValue.h"
+#include "model/marks/TieValue.h"
+#include "model/notes/BeamMarker.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/Dot.h"
+#include "model/notes/Flag.h"
+#include "model/notes/Note.h"
+#include "model/notes/NoteValue.h"
+#include "model/notes/Stem.h"
+#include "model/structure/coordinates/DocStaffCrd.h"
+#include "model/structure/coordinates/GenericNoteCrd.h"
+#include "model/structure/document/ScoreKinds.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/BeamSymbolAttributeRel.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/ChordSymbolStemRel.h"
+#include "model/structure/relations/DocumentFontSymbolRel.h"
+#include "model/structure/relations/GenericNoteAttributeRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/relations/TieValueMarkValueRel.h"
+#include "model/structure/relations/VoiceSymbolAttributeRel.h"
+#include "platform/AssertFailed.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kFile = "ZunaNote";
+// The spacing every new dot is made with.
+constexpr int32_t kDotSpacing = 50;
+constexpr const char* kDotGlyph = "Punto";
+
+bool IsValueCode(int16_t value) {
+    switch (value) {
+    case NoteValue::kDoubleWhole:
+    case NoteValue::kWhole:
+    case 2:
+    case NoteValue::kQuarter:
+    case NoteValue::kEighth:
+    case 16:
+    case 32:
+    case 64:
+    case 128:
+        return true;
+    default:
+        return false;
+    }
+}
+
+template <class Attribute, class Rel, class Owner> std::vector<Attribute*> AttributesOf(Owner* owner) {
+    std::vector<Attribute*> found;
+    for (auto* attribute : Children<Rel>(owner))
+        if (auto* typed = dynamic_cast<Attribute*>(attribute)) found.push_back(typed);
+    return found;
+}
+
+Stem* FirstStemOf(Chords* chord) {
+    GenericNote* first = Children<ChordNoteRel>(chord).Next();
+    Stem* stem = first ? StemNoteRel::GetStem(first) : nullptr;
+    Check(stem != nullptr, "stem", kFile, __LINE__);
+    return stem;
+}
+
+} // namespace
+
+ModifyNoteDuration::ModifyNoteDuration(GraphicPort* port, WindowSheet* sheet, Document* document,
+                                       int16_t value, int16_t dots)
+    : _port(port), _sheet(sheet), _document(document), _value(value), _dots(dots) {}
+
+const char* ModifyNoteDuration::HeadNameOf(uint8_t value) {
+    switch (value) {
+    case NoteValue::kDoubleWhole:
+        return "DoppioIntero";
+    case NoteValue::kWhole:
+        return "Intero";
+    case 2:
+        return "Meta";
+    default:
+        if (!IsValueCode(value)) AssertFailed("0", kFile, __LINE__);
+        return "Quarto";
+    }
+}
+
+void ModifyNoteDuration::Apply(int16_t voice) {
+    Selection staves = SelectAllDocStaves();
+    for (ListElem* staffElement : SelectionIterator(staves)) {
+        const DocStaffCrd& staff = *static_cast<DocStaffElement*>(staffElement)->GetCrd();
+        Selection selected = SelectNotes(_port, staff, voice);
+        ClearRegionObjectCache();
+        std::vector<GenericNote*> notes;
+        for (ListElem* element : SelectionIterator(selected)) {
+            GenericNote* note = static_cast<GenericNoteElement*>(element)->GetCrd()->note;
+            Check(note != nullptr, "(GenericNote*)gn", kFile, __LINE__);
+            notes.push_back(note);
+        }
+        Execute(notes);
+    }
+    ClearRegionObjectCache();
+}
+
+void ModifyNoteDuration::Execute(const std::vector<GenericNote*>& notes) {
+    SetCurrentNotePref(_document, _port);
+    for (GenericNote* note : notes)
+        DissolveStemBeams(note);
+    std::vector<Chords*> changed;
+    for (GenericNote* generic : notes) {
+        auto* note = dynamic_cast<Note*>(generic);
+        if (!note || note->IsGrace()) continue;
+        Chords* chord = ChordNoteRel::GetChord(note);
+        // A chord with several selected notes is changed once.
+        if (!chord || std::find(changed.begin(), changed.end(), chord) != changed.end()) continue;
+        changed.push_back(chord);
+        ChordSymbol* chordSymbol = chord->GetChordSymbol();
+        if (_sheet && chordSymbol) _sheet->Remove(chordSymbol, true, true);
+        ChangeChordDuration(chord);
+        if (_sheet && chordSymbol) _sheet->Insert(_sheet->GetPage(), chordSymbol, true);
+        if (_sheet) RedrawVoiceSymbolAttributes(chord);
+    }
+}
+
+// The beams of the note's stem are collected before any goes: dissolving a
+// beam splits a stem whose notes lie on several staves, which frees the stem,
+// so the walk stops once the note has left it.
+void ModifyNoteDuration::DissolveStemBeams(GenericNote* note) {
+    Stem* stem = StemNoteRel::GetStem(note);
+    Check(stem != nullptr, "staff", kFile, __LINE__);
+    const std::vector<BeamMarker*> markers = AttributesOf<BeamMarker, BeamSymbolAttributeRel>(stem);
+    for (BeamMarker* marker : markers) {
+        DissolveBeam(_port, _sheet, _document, nullptr, marker, false);
+        if (StemNoteRel::GetStem(note) != stem) return;
+    }
+}
+
+void ModifyNoteDuration::ChangeChordDuration(Chords* chord) {
+    if (!IsValueCode(_value)) AssertFailed("0", kFile, __LINE__);
+    RemoveChordTies(chord);
+    PlaybackUpkeep::RemoveSymbolEvents(chord);
+    const auto value = static_cast<uint8_t>(_value & 0xff);
+    if (ChordSymbol* chordSymbol = chord->GetChordSymbol()) chordSymbol->SetValueCode(value);
+    FirstStemOf(chord)->SetOwnerValue(value);
+    RepickNoteHeads(chord);
+    RepickFlagAndStem(chord);
+    ReplaceDots(chord);
+    PlaybackUpkeep::InsertSymbolEvents(chord);
+    for (GenericNote* generic : Children<ChordNoteRel>(chord))
+        if (auto* note = dynamic_cast<Note*>(generic)) PlaybackUpkeep::UpdateNotePitch(_port, note);
+}
+
+// Each tie goes with its first note given the note-off and its last note the
+// note-on, whichever end the chord's note is.
+void ModifyNoteDuration::RemoveChordTies(Chords* chord) {
+    std::vector<Note*> notes;
+    for (GenericNote* generic : Children<ChordNoteRel>(chord))
+        if (auto* note = dynamic_cast<Note*>(generic)) notes.push_back(note);
+    for (Note* note : notes)
+        for (;;) {
+            const std::vector<MarkValue*> marks = AttributesOf<MarkValue, GenericNoteAttributeRel>(note);
+            if (marks.empty()) break;
+            TieValue* tie = TieValueMarkValueRel::GetTieValue(marks.front());
+            Note* other = tie ? tie->FirstNote() : nullptr;
+            if (other == note) other = tie->LastNote();
+            Check(other != nullptr, "n", kFile, __LINE__);
+            RemoveTieBetweenNotes(_sheet, note, other);
+        }
+}
+
+void ModifyNoteDuration::RepickNoteHeads(Chords* chord) {
+    FontSymbol* head = AcquireFontSymbol(_port, _document, HeadNameOf(static_cast<uint8_t>(_value)));
+    for (GenericNote* generic : Children<ChordNoteRel>(chord)) {
+        auto* note = dynamic_cast<Note*>(generic);
+        if (!note) continue;
+        if (FontSymbol* old = note->GetHead()) ReleaseFontSymbol(_document, old);
+        head->AddRef();
+        note->SetHead(head);
+    }
+    ReleaseFontSymbol(_document, head);
+}
+
+void ModifyNoteDuration::RepickFlagAndStem(Chords* chord) {
+    Stem* stem = FirstStemOf(chord);
+    const auto value = static_cast<uint8_t>(_value);
+    const std::string name = Flag::GlyphName(value, stem->IsUp(), false);
+    FontSymbol* glyph = name.empty() ? nullptr : AcquireFontSymbol(_port, _document, name.c_str());
+    // A stem in a beam (a grace note's, or one this command left) keeps its beam instead of a flag.
+    const bool beamed = !AttributesOf<BeamMarker, BeamSymbolAttributeRel>(stem).empty();
+    const std::vector<Flag*> flags = AttributesOf<Flag, BeamSymbolAttributeRel>(stem);
+    Flag* flag = flags.empty() ? nullptr : flags.front();
+    if (flag) {
+        if (FontSymbol* old = flag->GetGlyph()) ReleaseFontSymbol(_document, old);
+        if (glyph && !beamed) {
+            flag->SetGlyph(glyph);
+        } else {
+            flag->SetGlyph(nullptr);
+            BeamSymbolAttributeRel::Unlink(stem, flag);
+            delete flag;
+            if (glyph) ReleaseFontSymbol(_document, glyph);
+        }
+    } else if (glyph) {
+        if (beamed)
+            ReleaseFontSymbol(_document, glyph);
+        else
+            BeamSymbolAttributeRel::Link(stem, new Flag(glyph));
+    }
+    // Whole and double-whole chords always hide their stem; every other
+    // value shows it, also a stem the user hid.
+    const bool hidden = !NoteValue::HasStem(value);
+    const uint8_t code = hidden ? (stem->IsUp() ? Stem::kUpHidden : Stem::kDownHidden)
+                                : (stem->IsUp() ? Stem::kUp : Stem::kDown);
+    stem->SetDirection(code, _port);
+}
+
+void ModifyNoteDuration::ReplaceDots(Chords* chord) {
+    for (Dot* dot : AttributesOf<Dot, VoiceSymbolAttributeRel>(AsVoiceSymbol(chord))) {
+        if (_sheet && _sheet->Contains(dot)) _sheet->Remove(dot, false, true);
+        VoiceSymbolAttributeRel::Unlink(dot);
+        if (FontSymbol* glyph = dot->GetGlyph()) ReleaseFontSymbol(_document, glyph);
+        delete dot;
+    }
+    if (_dots == 0) return;
+    auto* dot = new Dot(kDotSpacing, _dots, 0, 0, AcquireFontSymbol(_port, _document, kDotGlyph));
+    VoiceSymbolAttributeRel::Link(AsVoiceSymbol(chord), dot);
+}
