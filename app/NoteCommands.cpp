@@ -9,6 +9,7 @@
 #include "edit/DrawnObjectCache.h"
 #include "edit/EditRange.h"
 #include "edit/notes/AccidentalCommand.h"
+#include "edit/notes/ArticulationCommand.h"
 #include "edit/notes/BeatRebeaming.h"
 #include "edit/notes/HiddenToggles.h"
 #include "edit/notes/ModifyNoteDuration.h"
@@ -130,6 +131,29 @@ void NoteCommands::ChangeDurations(int16_t value, int16_t dots) {
             ClearRegionObjectCache();
             ModifyNoteDuration(view.GetPort(), view.GetSheet(), document, value, dots).Apply(range.voice);
         });
+}
+
+void NoteCommands::Articulate(ArticulationChoiceSet choice) {
+    using Run = PageRangeCommand;
+    Run::Run(Run::kWaitCursor | Run::kHideCaret | Run::kEditStep | Run::kUpdate,
+             [choice](const Run::Range& range) {
+                 CZunaWinView& view = *range.window;
+                 if (auto* settings =
+                         DocumentPreferencesRel::Get<AuxNotePref>(view.WindowZuna::GetDocument())) {
+                     settings->SetArticulation(choice.kind);
+                     settings->SetArticulationTarget(choice.mode);
+                     settings->SetDurationFilter(choice.valueChoice);
+                     settings->SetDotFilter(choice.dots);
+                     settings->SetFilterNumber1(choice.numerator);
+                     settings->SetFilterNumber2(choice.denominator);
+                 }
+                 BindDrawContext(view);
+                 SetEditRange(range.from, range.to, &view);
+                 ClearRegionObjectCache();
+                 ApplyArticulations(view.GetPort(), view.GetSheet(), static_cast<uint16_t>(range.voice),
+                                    choice.kind, choice.mode, choice.valueChoice, choice.dots,
+                                    choice.numerator, choice.denominator);
+             });
 }
 
 NoteCommands::SpacingChoice NoteCommands::DefaultSpacing(Document* document) {

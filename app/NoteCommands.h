@@ -50,6 +50,20 @@ public:
     // update. The durations dialog will ask for them.
     static void ChangeDurations(int16_t value, int16_t dots);
 
+    // What "Articulations" asks for: the kind, the apply mode and the filter.
+    struct ArticulationChoiceSet {
+        int16_t kind;
+        int16_t mode;
+        int32_t valueChoice;
+        int16_t dots;
+        int32_t numerator;
+        int32_t denominator;
+    };
+    // Keeps the choice in the document's note settings and puts the
+    // articulation on the selected notes of the current page, one edit step
+    // followed by the window's update. The articulations dialog will ask for it.
+    static void Articulate(ArticulationChoiceSet choice);
+
     // What the spacing command asks for: the measure numbers and whether every
     // staff is spaced or only those of the selection.
     struct SpacingChoice {
