@@ -49,7 +49,7 @@ const std::vector<CommandGate> kGates = {
     {kCmdChangeDurations, kCmdTransposition, S::CommandDialogs}, // durations, articulations, transposition
     {kCmdNoteOptions, kCmdTupletOptions, S::OptionDialogs}, // note, tie, tuplet options
     {kCmdNoteHeads, kCmdNoteHeads, S::CommandDialogs}, // note heads
-    {kCmdBeamSelection, kCmdSubgroupInvertBeams, S::EditingOperations}, // beaming by hand, cross-staff, sub-groups
+    {kCmdBeamSelection, kCmdCrossStaffBeams, S::EditingOperations}, // beaming by hand, cross-staff
     {kCmdGraceNotes, kCmdGraceNotes, S::OptionDialogs}, // grace notes
     // Tools
     {kCmdHideHandles, kCmdHideHandles, S::ControlPoints}, // hide every handle

@@ -10,6 +10,7 @@
 #include "edit/EditRange.h"
 #include "edit/notes/AccidentalCommand.h"
 #include "edit/notes/ArticulationCommand.h"
+#include "edit/notes/BeamLineCommands.h"
 #include "edit/notes/BeatRebeaming.h"
 #include "edit/notes/HiddenToggles.h"
 #include "edit/notes/ModifyNoteDuration.h"
@@ -156,6 +157,21 @@ void NoteCommands::Articulate(ArticulationChoiceSet choice) {
              });
 }
 
+void NoteCommands::ChangeBeamLines(int command) {
+    const BeamLineCommand kind = command == kCmdSubgroupAddBeam      ? BeamLineCommand::kAddLine
+                                 : command == kCmdSubgroupRemoveBeam ? BeamLineCommand::kRemoveLine
+                                                                     : BeamLineCommand::kInvertSides;
+    using Run = PageRangeCommand;
+    Run::Run(Run::kWaitCursor | Run::kHideCaret | Run::kEditStep | Run::kUpdate,
+             [kind](const Run::Range& range) {
+                 CZunaWinView& view = *range.window;
+                 BindDrawContext(view);
+                 SetEditRange(range.from, range.to, &view);
+                 ClearRegionObjectCache();
+                 ApplyBeamLineCommand(view.GetPort(), view.GetSheet(), kind);
+             });
+}
+
 NoteCommands::SpacingChoice NoteCommands::DefaultSpacing(Document* document) {
     auto* measures = DocumentPreferencesRel::Get<MeasurePreferences>(document);
     auto* notes = DocumentPreferencesRel::Get<NotePref>(document);
@@ -195,6 +211,8 @@ void NoteCommands::Register(CMainFrame& frame) {
     frame.OnCommand(kCmdNatural, [] { ChangeAccidentals(AccidentalCommandKind::kNatural); });
     frame.OnCommand(kCmdEnharmonic, [] { ChangeAccidentals(AccidentalCommandKind::kEnharmonic); });
     frame.OnCommand(kCmdBeamOnBeat, [] { GroupOnBeat(); });
+    for (int command : {kCmdSubgroupAddBeam, kCmdSubgroupRemoveBeam, kCmdSubgroupInvertBeams})
+        frame.OnCommand(command, [command] { ChangeBeamLines(command); });
     frame.OnCommand(kCmdShowHideRests, [] { ToggleHidden(HiddenKind::kRests); });
     frame.OnCommand(kCmdShowHideStems, [] { ToggleHidden(HiddenKind::kStems); });
     frame.OnCommand(kCmdShowHideNotes, [] { ToggleHidden(HiddenKind::kNotes); });

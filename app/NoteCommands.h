@@ -64,6 +64,11 @@ public:
     // followed by the window's update. The articulations dialog will ask for it.
     static void Articulate(ArticulationChoiceSet choice);
 
+    // "Ajouter une barre", "Supprimer une barre", "Inverser les barres": the
+    // beam lines of the selected notes of the current page, every voice, one
+    // edit step followed by the window's update.
+    static void ChangeBeamLines(int command);
+
     // What the spacing command asks for: the measure numbers and whether every
     // staff is spaced or only those of the selection.
     struct SpacingChoice {
