@@ -14,6 +14,7 @@
 #include "edit/notes/BeatRebeaming.h"
 #include "edit/notes/HiddenToggles.h"
 #include "edit/notes/ModifyNoteDuration.h"
+#include "edit/notes/NoteLayoutOptions.h"
 #include "edit/notes/StemDirection.h"
 #include "edit/notes/Transposition.h"
 #include "edit/notes/VoiceRespacing.h"
@@ -169,6 +170,18 @@ void NoteCommands::ChangeBeamLines(int command) {
                  SetEditRange(range.from, range.to, &view);
                  ClearRegionObjectCache();
                  ApplyBeamLineCommand(view.GetPort(), view.GetSheet(), kind);
+             });
+}
+
+void NoteCommands::ApplyNoteLayout(int16_t shape) {
+    using Run = PageRangeCommand;
+    Run::Run(Run::kWaitCursor | Run::kHideCaret | Run::kEditStep | Run::kUpdate,
+             [shape](const Run::Range& range) {
+                 CZunaWinView& view = *range.window;
+                 BindDrawContext(view);
+                 SetEditRange(range.from, range.to, &view);
+                 ClearRegionObjectCache();
+                 ApplyNoteOptions(view.GetPort(), view.GetSheet(), shape, static_cast<uint16_t>(range.voice));
              });
 }
 

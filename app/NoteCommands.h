@@ -69,6 +69,12 @@ public:
     // edit step followed by the window's update.
     static void ChangeBeamLines(int command);
 
+    // The note settings' head shape, head size, stem height and accidental
+    // spacing given to the selected notes and stems of the current page, one
+    // edit step followed by the window's update. The notes dialog will store
+    // the settings first.
+    static void ApplyNoteLayout(int16_t shape);
+
     // What the spacing command asks for: the measure numbers and whether every
     // staff is spaced or only those of the selection.
     struct SpacingChoice {
