@@ -74,6 +74,9 @@ public:
 
     std::array<int16_t, 8> m_userButtonCodes{};
 
+    // Shows the notes palette (the score view's note keys).
+    void ShowNotesPalette() { ShowPalette(kNotes, true); }
+
 private:
     void RegisterCommands();
     void CreatePalette(int index);

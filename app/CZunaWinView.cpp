@@ -1,4 +1,5 @@
 #include "app/CZunaWinView.h"
+#include "app/ScoreViewKeys.h"
 
 #include "app/BorrowedDeviceContext.h"
 #include "app/DefaultToolbar.h"
@@ -311,8 +312,9 @@ void CZunaWinView::OnMouseDown(QPoint point, Qt::MouseButton button, Qt::Keyboar
         dispatcher->DispatchPageClick(x, y, GetPort());
 }
 
-void CZunaWinView::OnChar(char32_t) {
-    // The key commands of the editing operations take typed characters here once they exist.
+void CZunaWinView::OnChar(char32_t character) {
+    // The keys act on the low byte of the character code.
+    ScoreViewKeys::Press(static_cast<char>(character & 0xff));
 }
 
 void CZunaWinView::OnFocusLost() {

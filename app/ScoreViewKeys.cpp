@@ -1,0 +1,97 @@
+#include "app/ScoreViewKeys.h"
+
+#include "app/CMainFrame.h"
+#include "app/CZunaWinApp.h"
+#include "app/CommandContext.h"
+#include "app/DefaultToolbar.h"
+#include "app/ShellFlags.h"
+#include "edit/ToolbarState.h"
+#include "tools/insert/PaletteToolState.h"
+
+#include <cctype>
+#include <utility>
+
+namespace {
+
+ScoreViewKeys::Playback gPlayback;
+
+// Every second item is a note; its rest follows it.
+constexpr int kItemsPerValue = 2;
+
+void ChooseMode(int32_t mode) {
+    DefaultToolbar::SetCursorMode(mode);
+    DefaultToolbar::ApplyCursorMode();
+}
+
+// Shows the notes palette, puts the tool bar in insertion mode and chooses the item.
+void ChooseNotesItem(int item) {
+    if (CZunaWinApp* app = CZunaWinApp::Instance(); app && app->m_pMainFrame)
+        app->m_pMainFrame->ShowNotesPalette();
+    if (DefaultToolbar::GetCursorMode() != ToolbarState::kInsertMode) ChooseMode(ToolbarState::kInsertMode);
+    SetPaletteToolKind(kToolNotes);
+    SetPaletteToolItem(static_cast<int16_t>(item));
+}
+
+void TogglePlayback() {
+    if (gPlaying) {
+        if (gPlayback.stop) gPlayback.stop();
+        gPlaying = false;
+        gRecording = false;
+    } else if (!gRecording) {
+        if (!gPlayback.start) return;
+        gPlayback.start();
+        gPlaying = true;
+    } else {
+        gRecording = false;
+    }
+}
+
+} // namespace
+
+void ScoreViewKeys::InstallPlayback(Playback playback) {
+    gPlayback = std::move(playback);
+}
+
+int ScoreViewKeys::SwappedItem(int item) {
+    if (item < kFirstNoteItem || item > kLastRestItem) return kQuarterNoteItem;
+    return item % kItemsPerValue ? item + 1 : item - 1;
+}
+
+void ScoreViewKeys::Press(char character) {
+    if (gPlaying && character != ' ') return;
+    if (!CommandContext::CurrentView()) return;
+    const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+    if (key >= '1' && key <= '8') {
+        ChooseNotesItem(kFirstNoteItem + (key - '1') * kItemsPerValue);
+        return;
+    }
+    switch (key) {
+    case ' ':
+        ChooseMode(ToolbarState::kArrowMode);
+        TogglePlayback();
+        break;
+    case 'A':
+        ChooseMode(ToolbarState::kArrowMode);
+        break;
+    case 'E':
+        ChooseMode(ToolbarState::kEraserMode);
+        break;
+    case 'P':
+        ChooseMode(ToolbarState::kInsertMode);
+        break;
+    case 'S':
+        ChooseNotesItem(kSharpItem);
+        break;
+    case 'F':
+        ChooseNotesItem(kFlatItem);
+        break;
+    case 'N':
+        ChooseNotesItem(kNaturalItem);
+        break;
+    case 'R':
+        ChooseNotesItem(SwappedItem(GetPaletteToolItem(kToolNotes)));
+        break;
+    default:
+        break;
+    }
+}
