@@ -12,15 +12,22 @@
 #include "display/handles/SlurAllCP.h"
 #include "display/handles/StaffCP.h"
 #include "display/handles/StemCP.h"
+#include "display/handles/TieValueCP.h"
 #include "edit/EditRange.h"
 #include "model/marks/Irregular.h"
 #include "model/marks/MarkIrreg.h"
 #include "model/marks/MarkSlur.h"
+#include "model/marks/MarkValue.h"
 #include "model/marks/Slur.h"
+#include "model/marks/TieValue.h"
+#include "model/notes/Note.h"
+#include "model/notes/Stem.h"
 #include "model/structure/coordinates/VoiceCrd.h"
+#include "model/structure/relations/GenericNoteAttributeRel.h"
 #include "model/structure/relations/MarkIrregIrregRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/SlurMarkSlurRel.h"
+#include "model/structure/relations/TieValueMarkValueRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +64,24 @@ protected:
         const MeasureStaffCrd crd = MeasureStaffAt(0, 1, 0);
         const Point at = MeasureCP::PlaceFor(crd, false);
         return Show(TrackedCreate<MeasureCP>(kTest, __LINE__, at.h, at.v, crd, uint8_t(0)));
+    }
+    // A tie between two violin notes of the second measure, as the tie tool makes it, its handle shown.
+    TieValueCP* ShowTie() {
+        std::vector<Note*> notes;
+        for (int32_t x : {200, 700}) {
+            ChordSpec spec;
+            spec.x = x;
+            spec.steps = {5};
+            notes.push_back(score->Chord(port(), measure(0, 1), spec)->FirstStem()->FirstNote());
+        }
+        auto* tie = new TieValue(0, 0, 0, 750, 0, 0, 10, TieValue::kAutomatic);
+        for (Note* note : notes) {
+            auto* mark = new MarkValue(measure(0, 1));
+            GenericNoteAttributeRel::Link(note, mark);
+            TieValueMarkValueRel::Link(tie, mark);
+        }
+        const Point at = TieValueCP::PlaceFor(port(), tie);
+        return Show(TrackedCreate<TieValueCP>(kTest, __LINE__, at.h, at.v, TieValueCrd(tie), SystemAt(0)));
     }
     StaffCP* ShowStaff() { return Show(TrackedCreate<StaffCP>(kTest, __LINE__, 0, 0, StaffAt(0, 1))); }
     // A triplet over three eighths of the violin's first measure, its handles shown.
@@ -101,16 +126,19 @@ TEST_F(HandleSelectionsTest, TheSelectedHandlesOfOneKindComeInRingOrder) {
     StemCP* stems[] = {ShowStem(200), ShowStem(450), ShowStem(700)};
     MeasureCP* barLine = ShowBarLine();
     StaffCP* staff = ShowStaff();
+    TieValueCP* tie = ShowTie();
     Select(stems[2]);
     Select(staff);
     Select(stems[0]);
     EXPECT_EQ(Held(SelectStemHandles()), (std::vector<void*>{stems[0], stems[2]}));
     EXPECT_EQ(Held(SelectStaffHandles()), std::vector<void*>{staff});
-    // An unselected bar-line handle, and no tie handle at all.
+    // Unselected bar-line and tie handles.
     EXPECT_TRUE(Held(SelectMeasureHandles()).empty());
     EXPECT_TRUE(Held(SelectTieHandles()).empty());
     Select(barLine);
+    Select(tie);
     EXPECT_EQ(Held(SelectMeasureHandles()), std::vector<void*>{barLine});
+    EXPECT_EQ(Held(SelectTieHandles()), std::vector<void*>{tie});
     // The builders change nothing, and the selection does not own the handles.
     EXPECT_TRUE(stems[0]->IsSelected());
     EXPECT_FALSE(stems[1]->IsSelected());
@@ -125,7 +153,7 @@ TEST_F(HandleSelectionsTest, TupletAndSlurPointsAreTakenFromTheirSets) {
     ASSERT_NE(slur, nullptr);
     const std::vector<IrregCP*> tupletPoints = tuplet->Points();
     const std::vector<SlurCP*> slurPoints = slur->Points();
-    ASSERT_GE(tupletPoints.size(), 1u);
+    ASSERT_GE(tupletPoints.size(), 2u);
     ASSERT_EQ(slurPoints.size(), 4u);
     // Nothing selected: nothing, not even the sets.
     EXPECT_TRUE(Held(SelectTupletHandles()).empty());
@@ -135,7 +163,9 @@ TEST_F(HandleSelectionsTest, TupletAndSlurPointsAreTakenFromTheirSets) {
     Select(slurPoints[2]);
     EXPECT_EQ(Held(SelectTupletHandles()), std::vector<void*>{tupletPoints.back()});
     EXPECT_EQ(Held(SelectSlurHandles()), std::vector<void*>{slurPoints[2]});
-    // A selected set gives every point, in the set's order.
+    // Several points come in the set's order, and a selected set gives every point.
+    Select(tupletPoints.front());
+    EXPECT_EQ(Held(SelectTupletHandles()), (std::vector<void*>{tupletPoints.front(), tupletPoints.back()}));
     Select(slur);
     EXPECT_EQ(Held(SelectSlurHandles()), std::vector<void*>(slurPoints.begin(), slurPoints.end()));
     // Points are never taken for the single kinds.
@@ -147,19 +177,21 @@ TEST_F(HandleSelectionsTest, ThePressedHandleChoosesTheBuilderOfItsKind) {
     StemCP* stem = ShowStem(200);
     MeasureCP* barLine = ShowBarLine();
     StaffCP* staff = ShowStaff();
+    TieValueCP* tie = ShowTie();
     IrregularCP* tuplet = ShowTuplet();
     SlurAllCP* slur = ShowSlur();
     ASSERT_NE(tuplet, nullptr);
     ASSERT_NE(slur, nullptr);
     IrregCP* tupletPoint = tuplet->FirstPoint();
     SlurCP* slurPoint = slur->FirstPoint();
-    for (ControlPoint* handle : std::vector<ControlPoint*>{stem, barLine, staff, tupletPoint, slurPoint})
+    for (ControlPoint* handle : std::vector<ControlPoint*>{stem, barLine, staff, tie, tupletPoint, slurPoint})
         Select(handle);
     const struct {
         ControlPoint* pressed;
         std::vector<void*> held;
     } cases[] = {
         {stem, {stem}},
+        {tie, {tie}},
         {barLine, {barLine}},
         {staff, {staff}},
         {tupletPoint, {tupletPoint}},
