@@ -9,6 +9,7 @@
 #include "edit/notes/StemDirection.h"
 #include "edit/notes/VoiceDuration.h"
 #include "model/marks/FontSymbol.h"
+#include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Dot.h"
@@ -26,10 +27,12 @@
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/NotePref.h"
 #include "model/structure/relations/BeamSymbolAttributeRel.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/GenericNoteSoundEventRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/StemNoteRel.h"
@@ -337,4 +340,17 @@ TEST_F(NoteEntryClickTest, TheDotButtonsGiveAndTakeDotsOfChordsAndRests) {
     Click(kOneDotItem, OnHead(violinChord));
     EXPECT_EQ(DotOf(chord), nullptr);
     ExpectNothingToUndo(full);
+}
+
+TEST_F(NoteEntryClickTest, WithAutomaticBeamingTheEighthsOfABeatAreBeamed) {
+    DocumentPreferencesRel::Get<NotePref>(score->GetDocument())->SetAutoBeam(1);
+    Click(kEighthItem, At(second, Middle(), 6));
+    Click(kEighthItem, At(second, second->GetWidth() - 100, 7));
+    const std::vector<VoiceSymbol*> symbols = Symbols(second);
+    ASSERT_EQ(symbols.size(), 2u);
+    for (VoiceSymbol* symbol : symbols) {
+        BeamSymbolAttribute* first = Children<BeamSymbolAttributeRel>(StemOf(symbol)).Next();
+        EXPECT_NE(dynamic_cast<BeamMarker*>(first), nullptr);
+        EXPECT_EQ(FlagOf(StemOf(symbol)), ""); // the beam takes the flags' place
+    }
 }
