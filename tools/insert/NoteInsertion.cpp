@@ -302,7 +302,6 @@ bool NoteInsertion::InsertNoteAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
         else
             AttachNoteSound(port, note);
     } else {
-        if (stem) return false; // a stem of the voice whose chord lies on another measure staff
         if (FindSymbolAtPoint(msc, x, y)) return false;
         // The refusal comes before anything is made: a chord that would make
         // the voice outlast its meter is never created.
