@@ -3,6 +3,7 @@
 // back to the very bytes before it; a click that the meter refuses changes
 // nothing and leaves nothing to undo.
 #include "display/WindowSheet.h"
+#include "edit/MeasureHeaderWidth.h"
 #include "edit/SymbolAtPoint.h"
 #include "edit/ToolbarState.h"
 #include "edit/notes/NoteGlyphNames.h"
@@ -43,6 +44,7 @@
 #include "support/ClickWindow.h"
 #include "tools/insert/ClickDispatcher.h"
 #include "tools/insert/ClickEntries.h"
+#include "tools/insert/NoteInsertion.h"
 #include "tools/insert/PaletteToolState.h"
 
 #include <gtest/gtest.h>
@@ -353,4 +355,18 @@ TEST_F(NoteEntryClickTest, WithAutomaticBeamingTheEighthsOfABeatAreBeamed) {
         EXPECT_NE(dynamic_cast<BeamMarker*>(first), nullptr);
         EXPECT_EQ(FlagOf(StemOf(symbol)), ""); // the beam takes the flags' place
     }
+}
+
+TEST_F(NoteEntryClickTest, TheClickedPlaceRunsFromTheHeaderToTheBarLineAndAMeasureWithoutRoomTakesNone) {
+    GraphicPort* port = window->GetPort();
+    const int32_t header = MeasureHeaderWidth(port, second, ScoreBuilder::kLineSpace);
+    int32_t position = -1;
+    ASSERT_TRUE(NoteInsertion::PositionInMeasure(port, second, ScoreBuilder::kLineSpace, header, position));
+    EXPECT_EQ(position, 0);
+    ASSERT_TRUE(NoteInsertion::PositionInMeasure(port, second, ScoreBuilder::kLineSpace, second->GetWidth(),
+                                                 position));
+    EXPECT_EQ(position, 1000);
+    // The header fills the measure: no place, where a division would have no value.
+    second->SetRight(second->GetLeft() + header);
+    EXPECT_FALSE(NoteInsertion::PositionInMeasure(port, second, ScoreBuilder::kLineSpace, header, position));
 }
