@@ -1,5 +1,18 @@
 #include "edit/ArrowSelection.h"
 
+#include "display/WindowSheet.h"
+#include "display/handles/MeasureCP.h"
+#include "edit/SpannerHitTests.h"
+#include "model/marks/Hairpin.h"
+#include "model/marks/MarkHairpin.h"
+#include "model/structure/coordinates/MeasureStaffCrd.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/HairpinMarkHairpinRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "store/TrackedAllocation.h"
+
 #include "display/SelectionIterator.h"
 #include "display/VoiceSymbolElement.h"
 #include "edit/DrawnObjectCache.h"
@@ -41,6 +54,24 @@ protected:
             symbols.push_back(static_cast<VoiceSymbolElement*>(e)->GetCrd()->GetVoiceSymbol());
         return symbols;
     }
+    // The bar-line handles of the first system, as the showing command makes them.
+    std::vector<MeasureCP*> ShowBarLines() {
+        std::vector<MeasureCP*> handles;
+        for (Measure* measure : score->MeasuresOf(0)) {
+            MeasureStaffCrd crd(score->GetDocument(), score->DocStaffAt(0), score->PageAt(0),
+                                score->SystemAt(0, 0), measure, score->StaffAt(0, 0),
+                                score->MeasureStaffAt(measure, 0));
+            const Point at = MeasureCP::PlaceFor(crd, false);
+            handles.push_back(TrackedCreate<MeasureCP>("ArrowSelectionTest", __LINE__, at.h, at.v, crd, 0));
+            window->AddControlPoint(handles.back());
+        }
+        return handles;
+    }
+    struct Drag {
+        SelectableObj* handle;
+        bool keyboard;
+    };
+    static inline std::vector<Drag> drags;
 };
 
 } // namespace
@@ -62,4 +93,99 @@ TEST_F(ArrowSelectionTest, AClickSelectsTheSymbolUnderItAndEmptyPaperClearsIt) {
     Click(Point{score->PageAt(0)->GetLeftMargin() + 5800, score->SystemAt(0, 0)->GetTop() + 200});
     EXPECT_EQ(window->GetPort()->GetSelection(), nullptr);
     EXPECT_TRUE(Marked().empty());
+}
+
+TEST_F(ArrowSelectionTest, AClickOnAHandleSelectsItAloneAndAClickOnASelectedHandleUnselectsIt) {
+    const std::vector<MeasureCP*> handles = ShowBarLines();
+    ASSERT_EQ(handles.size(), 2u);
+    const Point first = MiddleOf(handles[0]);
+    const Point second = MiddleOf(handles[1]);
+    ASSERT_NE(first.h, 0);
+    ASSERT_NE(second.h, 0);
+    drags.clear();
+    ArrowSelection::SetHandleDragHook([](GraphicPort*, WindowZuna*, SelectableObj* handle, bool keyboard) {
+        drags.push_back({handle, keyboard});
+    });
+
+    Click(first);
+    EXPECT_TRUE(handles[0]->IsSelected());
+    EXPECT_FALSE(handles[1]->IsSelected());
+    // Another handle: it alone is selected.
+    Click(second);
+    EXPECT_FALSE(handles[0]->IsSelected());
+    EXPECT_TRUE(handles[1]->IsSelected());
+    EXPECT_EQ(ArrowSelection::FirstSelectedHandle(window.get()), handles[1]);
+    // The arrow keys move the first selected handle from the keyboard.
+    ArrowSelection::NudgeSelectedHandle(window->GetPort(), window.get());
+    ASSERT_EQ(drags.size(), 1u);
+    EXPECT_EQ(drags[0].handle, static_cast<SelectableObj*>(handles[1]));
+    EXPECT_TRUE(drags[0].keyboard);
+    // The selected handle clicked without moving: unselected, nothing dragged.
+    Click(second);
+    EXPECT_FALSE(handles[1]->IsSelected());
+    EXPECT_EQ(drags.size(), 1u);
+    // With no handle selected the arrow keys do nothing.
+    EXPECT_EQ(ArrowSelection::FirstSelectedHandle(window.get()), nullptr);
+    ArrowSelection::NudgeSelectedHandle(window->GetPort(), window.get());
+    EXPECT_EQ(drags.size(), 1u);
+    ArrowSelection::SetHandleDragHook(nullptr);
+}
+
+TEST_F(ArrowSelectionTest, AHairpinIsTakenOnlyInsideItsBandAndItsDragIsOneStep) {
+    auto* hairpin = new Hairpin(Hairpin::kCrescendo, 300, 6500, 700, 5000);
+    for (int m : {0, 1}) {
+        auto* anchor = new MarkHairpin();
+        MeasureStaffMeasStaffSymRel::Link(score->MeasureStaffAt(score->MeasuresOf(0).at(m), 0), anchor);
+        HairpinMarkHairpinRel::Link(hairpin, anchor);
+    }
+    window->Redraw();
+    const SystemCrd crd(score->GetDocument(), score->PageAt(0), nullptr);
+    // Points on the anchors, inside and outside every band.
+    Point inside{0, 0};
+    Point outside{0, 0};
+    for (MarkHairpin* mark : Children<HairpinMarkHairpinRel>(hairpin)) {
+        RectList rects;
+        mark->AddBoundsToRegion(window->GetPort(), window->GetPage(), rects, window->GetSheet());
+        for (const Rect& r : rects)
+            for (int32_t v = r.top + 5; v < r.bottom; v += 10)
+                for (int32_t h = r.left + 5; h < r.right; h += 10) {
+                    if (window->GetSheet()->HitTest(h, v, nullptr) != mark) continue;
+                    MeasureStaffCrd probe(score->GetDocument(), nullptr, score->PageAt(0), nullptr, nullptr,
+                                          nullptr, nullptr);
+                    (FindHairpinMarkAt(window->GetPort(), probe, hairpin, h, v) ? inside : outside) =
+                        Point{h, v};
+                }
+    }
+    ASSERT_NE(inside.h, 0);
+    ASSERT_NE(outside.h, 0);
+    EXPECT_TRUE(ArrowSelection::IsSymbolTarget(window->GetPort(), crd,
+                                               window->GetSheet()->HitTest(inside.h, inside.v, nullptr),
+                                               inside.h, inside.v));
+    EXPECT_FALSE(ArrowSelection::IsSymbolTarget(window->GetPort(), crd,
+                                                window->GetSheet()->HitTest(outside.h, outside.v, nullptr),
+                                                outside.h, outside.v));
+
+    // Outside: empty paper, the marked area goes.
+    Click(MiddleOf(violinRest));
+    ASSERT_NE(window->GetPort()->GetSelection(), nullptr);
+    Click(outside);
+    EXPECT_EQ(window->GetPort()->GetSelection(), nullptr);
+
+    // Inside: the drag runs as one edit step, which Undo takes back.
+    static Measure* moved = nullptr;
+    moved = score->MeasuresOf(0).at(0);
+    ArrowSelection::SetSymbolDragHook(
+        [](GraphicPort*, WindowZuna*, SystemCrd&, DrawPatch* hit, int32_t, int32_t) {
+            if (!dynamic_cast<MarkHairpin*>(hit)) return false;
+            moved->SetNumber(99);
+            return true;
+        });
+    const std::vector<uint8_t> before = SaveBytes();
+    window->ClearUndo();
+    Click(inside);
+    EXPECT_EQ(moved->GetNumber(), 99);
+    ASSERT_TRUE(window->CanUndo());
+    window->Undo();
+    EXPECT_EQ(SaveBytes(), before);
+    ArrowSelection::SetSymbolDragHook(nullptr);
 }
