@@ -24,6 +24,9 @@
 #include "model/structure/coordinates/GenericNoteCrd.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "platform/gdi/DeviceWindow.h"
+#include "port/ClickAnchor.h"
+#include "port/PortInput.h"
 #include "port/WinPort.h"
 #include "support/ClickWindow.h"
 
@@ -32,6 +35,17 @@
 #include <vector>
 
 namespace {
+
+// A mouse that moves through given client points, one per poll, with the
+// button held until they run out.
+struct ScriptedMouse : PortInput, gdi::DeviceWindow {
+    std::vector<gdi::IntPoint> path;
+    mutable size_t polls = 0;
+    bool PrimaryButtonDown() const override { return polls < path.size(); }
+    bool KeyDown(Key) const override { return false; }
+    gdi::IntRect ClientRect() const override { return gdi::IntRect{0, 0, 700, 900}; }
+    gdi::IntPoint CursorPosition() const override { return path[std::min(polls++, path.size() - 1)]; }
+};
 
 class ArrowSelectionTest : public ClickWindowTest {
 protected:
@@ -188,4 +202,58 @@ TEST_F(ArrowSelectionTest, AHairpinIsTakenOnlyInsideItsBandAndItsDragIsOneStep) 
     window->Undo();
     EXPECT_EQ(SaveBytes(), before);
     ArrowSelection::SetSymbolDragHook(nullptr);
+}
+
+// With a mouse that moves: a press on empty paper marks the rubber band's
+// rectangle, and a press that moves on a selected handle drags it.
+TEST_F(ArrowSelectionTest, ThePressThatMovesMarksTheRubberBandOrDragsTheHandle) {
+    ScriptedMouse mouse;
+    surface.dc.SetWindow(&mouse);
+    PortInput::Install(&mouse);
+    // Taken out again however the test ends.
+    struct Uninstall {
+        gdi::DeviceContext* dc;
+        ~Uninstall() {
+            ArrowSelection::SetHandleDragHook(nullptr);
+            PortInput::Install(nullptr);
+            dc->SetWindow(nullptr);
+        }
+    } uninstall{&surface.dc};
+    GraphicPort* port = window->GetPort();
+    auto device = [&](Point page) {
+        port->ScaleToDevice(page.h);
+        port->ScaleToDevice(page.v);
+        const Point offset = port->GetDeviceOffset();
+        return gdi::IntPoint{page.h + offset.h, page.v + offset.v};
+    };
+
+    // A band around the violin chord and rest of the first measure.
+    const Point chord = MiddleOf(violinChord);
+    const Point rest = MiddleOf(violinRest);
+    const Point from{std::min(chord.h, rest.h) - 60, std::min(chord.v, rest.v) - 250};
+    const Point to{std::max(chord.h, rest.h) + 60, std::max(chord.v, rest.v) + 250};
+    ASSERT_EQ(window->GetSheet()->HitTest(from.h, from.v, nullptr), nullptr);
+    mouse.path = {device(from), device(Point{(from.h + to.h) / 2, from.v}), device(to)};
+    Click(from);
+    ASSERT_NE(port->GetSelection(), nullptr);
+    EXPECT_EQ(Marked(), (std::vector<VoiceSymbol*>{ScoreBuilder::ChordOf(violinChord), violinRest}));
+
+    // The selected handle pressed and moved: dragged with the mouse.
+    const std::vector<MeasureCP*> handles = ShowBarLines();
+    const Point on = MiddleOf(handles[0]);
+    mouse.path = {device(on)};
+    mouse.polls = 0;
+    Click(on);
+    ASSERT_TRUE(handles[0]->IsSelected());
+    drags.clear();
+    ArrowSelection::SetHandleDragHook([](GraphicPort*, WindowZuna*, SelectableObj* handle, bool keyboard) {
+        drags.push_back({handle, keyboard});
+    });
+    mouse.path = {device(on), device(on), device(Point{on.h + 40, on.v})};
+    mouse.polls = 0;
+    Click(on);
+    ASSERT_EQ(drags.size(), 1u);
+    EXPECT_EQ(drags[0].handle, static_cast<SelectableObj*>(handles[0]));
+    EXPECT_FALSE(drags[0].keyboard);
+    EXPECT_TRUE(handles[0]->IsSelected());
 }
