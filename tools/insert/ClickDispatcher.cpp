@@ -5,6 +5,7 @@
 #include "display/ZunaClick.h"
 #include "edit/ArrowSelection.h"
 #include "edit/EditRange.h"
+#include "edit/Eraser.h"
 #include "edit/ToolbarState.h"
 #include "model/structure/coordinates/SystemCrd.h"
 #include "model/structure/document/Page.h"
@@ -267,6 +268,10 @@ void ClickDispatcher::InstallBuiltEntries() {
                                     a.descr);
         });
     }
+    if (!ClickEntries::Get(ClickEntries::EraseAtPoint))
+        ClickEntries::Install(ClickEntries::EraseAtPoint, [](const ClickArguments& a) {
+            EraseAtPoint(a.port, a.window, *a.crd, a.x, a.y, a.voice, a.all);
+        });
 }
 
 void ClickDispatcher::Destroy() {
