@@ -10,9 +10,14 @@
 #include "app/TaskPages.h"
 #include "app/TaskStaff.h"
 #include "dialogs/commands/UserButtonFunctions.h"
+#include "display/InsertionCaret.h"
+#include "edit/ArrowSelection.h"
+#include "edit/EditRange.h"
+#include "model/structure/coordinates/SystemCrd.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CommandUpdate.h"
+#include "port/WinPort.h"
 #include "resources/CommandIds.h"
 #include "tools/insert/PaletteToolState.h"
 
@@ -63,6 +68,18 @@ void SetMode(int32_t mode) {
     }
 }
 
+// The arrow keys: the first selected handle of the current view moves while
+// an arrow key is held down.
+void NudgeHandle() {
+    CZunaWinView* view = CommandContext::CurrentView();
+    if (!view) return;
+    BorrowedDeviceContext bracket(*view);
+    if (view->GetCaret()) view->GetCaret()->Enable();
+    const SystemCrd none(nullptr, nullptr, nullptr);
+    SetEditRange(none, none, view);
+    ArrowSelection::NudgeSelectedHandle(view->GetPort(), view);
+}
+
 } // namespace
 
 int ToolbarCommands::CommandOfCode(int16_t code) {
@@ -87,6 +104,7 @@ void ToolbarCommands::Register(CMainFrame& frame) {
     frame.OnCommand(kCmdCursorArrow, [] { SetMode(DefaultToolbar::kArrowMode); });
     frame.OnCommand(kCmdCursorInsert, [] { SetMode(DefaultToolbar::kInsertMode); });
     frame.OnCommand(kCmdCursorEraser, [] { SetMode(DefaultToolbar::kEraserMode); });
+    frame.OnCommandRange(kCmdHandleLeft, kCmdHandleDown, [](int) { NudgeHandle(); });
     frame.OnCommandRange(kCmdUserButtonFirst, kCmdUserButtonLast,
                          [](int command) { OnUserButton(command - kCmdUserButtonFirst); });
     frame.OnCommand(kCmdGoToPage, &TaskPages::RunGoToPage);

@@ -2,7 +2,10 @@
 
 #include "display/WindowSheet.h"
 #include "display/WindowZuna.h"
+#include "display/handles/ControlPoint.h"
+#include "edit/SpannerHitTests.h"
 #include "edit/SymbolAtPoint.h"
+#include "model/marks/Hairpin.h"
 #include "model/marks/MarkEndings.h"
 #include "model/marks/MarkHairpin.h"
 #include "model/marks/MarkIrreg.h"
@@ -11,8 +14,11 @@
 #include "model/marks/MarkTrillo.h"
 #include "model/marks/MarkValue.h"
 #include "model/marks/MeasureStaffText.h"
+#include "model/marks/Ottava.h"
 #include "model/marks/PageText.h"
+#include "model/marks/Pedale.h"
 #include "model/marks/SimboliVari.h"
+#include "model/marks/Trillo.h"
 #include "model/notes/Arpeggio.h"
 #include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
@@ -24,11 +30,17 @@
 #include "model/notes/Pause.h"
 #include "model/notes/VoiceSymbolAttribute.h"
 #include "model/structure/coordinates/GenericNoteCrd.h"
+#include "model/structure/coordinates/MeasureStaffCrd.h"
+#include "model/structure/relations/HairpinMarkHairpinRel.h"
+#include "model/structure/relations/OttavaMarkOttavaRel.h"
+#include "model/structure/relations/PedaleMarkPedaleRel.h"
+#include "model/structure/relations/TrilloMarkTrilloRel.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/DeviceWindow.h"
 #include "port/ClickAnchor.h"
 #include "port/WRegion.h"
 #include "port/WinPort.h"
+#include "store/MemoryManager.h"
 
 namespace {
 // The origin and the device offset of the port are zero while a region is
@@ -78,7 +90,8 @@ bool CanTrack(GraphicPort* port) {
 }
 } // namespace
 
-bool ArrowSelection::IsSymbolTarget(DrawPatch* hit, int32_t y) {
+bool ArrowSelection::IsSymbolTarget(GraphicPort* port, const SystemCrd& crd, DrawPatch* hit, int32_t x,
+                                    int32_t y) {
     // Tie and tuplet marks are moved through their handles, not as symbols.
     if (IsOneOf<MarkValue, MarkIrreg>(hit)) return false;
     if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(hit)) {
@@ -86,9 +99,18 @@ bool ArrowSelection::IsSymbolTarget(DrawPatch* hit, int32_t y) {
                             nullptr, nullptr, nullptr);
         return FindChordNoteAt(chordSymbol, y, note);
     }
+    // A spanning mark only within the band of one of its spanner's anchors.
+    MeasureStaffCrd anchor(crd.document, nullptr, crd.GetPage(), crd.GetSystem(), nullptr, nullptr, nullptr);
+    if (auto* mark = dynamic_cast<MarkHairpin*>(hit))
+        return FindHairpinMarkAt(port, anchor, HairpinMarkHairpinRel::GetHairpin(mark), x, y) != nullptr;
+    if (auto* mark = dynamic_cast<MarkOttava*>(hit))
+        return FindOttavaMarkAt(port, anchor, OttavaMarkOttavaRel::GetOttava(mark), x, y) != nullptr;
+    if (auto* mark = dynamic_cast<MarkPedale*>(hit))
+        return FindPedaleMarkAt(port, anchor, PedaleMarkPedaleRel::GetPedale(mark), x, y) != nullptr;
+    if (auto* mark = dynamic_cast<MarkTrillo*>(hit))
+        return FindTrilloMarkAt(port, anchor, TrilloMarkTrilloRel::GetTrillo(mark), x, y) != nullptr;
     return IsOneOf<NoteAttribute, Pause, VoiceSymbolAttribute, Dinamiche, SimboliVari, Arpeggio, Coda,
-                   MarkEndings, MarkHairpin, MarkOttava, MarkPedale, MarkTrillo, MeasureStaffText, PageText,
-                   Claf, BeamMarker>(hit);
+                   MarkEndings, MeasureStaffText, PageText, Claf, BeamMarker>(hit);
 }
 
 WRegion* ArrowSelection::RegionOf(GraphicPort* port, WindowZuna* window, DrawPatch* object) {
@@ -131,10 +153,38 @@ void ArrowSelection::SelectOrDragAtPoint(GraphicPort* port, WindowZuna* window, 
     if (!window || !window->GetSheet()) return;
     ClickAnchor = AnchorOf(port, x, y);
     DrawPatch* hit = window->GetSheet()->HitTest(x, y, nullptr);
-    if (hit && IsSymbolTarget(hit, y)) {
-        if (_dragHook && _dragHook(port, window, crd, hit, x, y)) return;
+    if (hit && IsSymbolTarget(port, crd, hit, x, y)) {
+        if (_dragHook) {
+            // One drag is one undo step.
+            MemoryManager::Instance()->BeginEdit();
+            window->Update();
+            const bool dragged = _dragHook(port, window, crd, hit, x, y);
+            MemoryManager::Instance()->EndEdit();
+            if (dragged) return;
+        }
         if (SelectObject(port, window, hit)) return;
     }
+    if (auto* handle = dynamic_cast<ControlPoint*>(hit)) {
+        PressHandle(port, window, handle);
+        return;
+    }
+    TrackRubberBand(port);
+}
+
+void ArrowSelection::PressHandle(GraphicPort* port, WindowZuna* window, ControlPoint* handle) {
+    if (handle->IsSelected()) {
+        if (MouseMovedWhileDown(port) && _handleDragHook)
+            _handleDragHook(port, window, handle, false);
+        else
+            DeselectHandle(window, handle);
+        return;
+    }
+    DeselectAllHandles(window, port);
+    SelectHandle(window, handle);
+    if (_handleDragHook && MouseMovedWhileDown(port)) _handleDragHook(port, window, handle, false);
+}
+
+void ArrowSelection::TrackRubberBand(GraphicPort* port) {
     // Empty paper: the rubber band from the press; a click that does not move
     // tracks an empty rectangle, which clears the marked area.
     if (CanTrack(port)) {
@@ -144,4 +194,50 @@ void ArrowSelection::SelectOrDragAtPoint(GraphicPort* port, WindowZuna* window, 
         delete previous;
         port->SetSelection(nullptr);
     }
+}
+
+ControlPoint* ArrowSelection::FirstSelectedHandle(WindowZuna* window) {
+    ControlPoint* first = nullptr;
+    WindowZuna::ControlPointRing::ForEach(window->GetControlPoints(), [&](ControlPoint* handle) {
+        if (!first && handle->IsSelected()) first = handle;
+    });
+    return first;
+}
+
+void ArrowSelection::NudgeSelectedHandle(GraphicPort* port, WindowZuna* window) {
+    if (!window) return;
+    ControlPoint* handle = FirstSelectedHandle(window);
+    if (handle && _handleDragHook) _handleDragHook(port, window, handle, true);
+}
+
+void ArrowSelection::DeselectAllHandles(WindowZuna* window, GraphicPort*) {
+    WindowSheet* sheet = window->GetSheet();
+    WindowZuna::ControlPointRing::ForEach(window->GetControlPoints(), [&](ControlPoint* handle) {
+        const bool selected = handle->IsSelected();
+        handle->SetSelected(false, window);
+        if (selected && sheet && sheet->Contains(handle)) {
+            sheet->Remove(handle, false, true);
+            sheet->Insert(window->GetPage(), handle, false);
+        }
+    });
+    window->Update();
+}
+
+void ArrowSelection::SelectHandle(WindowZuna* window, SelectableObj* handle) {
+    handle->SetSelected(true, window);
+}
+
+void ArrowSelection::DeselectHandle(WindowZuna* window, SelectableObj* handle) {
+    handle->SetSelected(false, window);
+}
+
+bool ArrowSelection::MouseMovedWhileDown(GraphicPort* port) {
+    Point start{};
+    port->GetMouse(start);
+    while (port->StillDown()) {
+        Point now{};
+        port->GetMouse(now);
+        if (now.h != start.h || now.v != start.v) return true;
+    }
+    return false;
 }

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 
+class ControlPoint;
 class DrawPatch;
 class GraphicPort;
+class SelectableObj;
 class SystemCrd;
 class WindowZuna;
 class WRegion;
@@ -11,10 +13,13 @@ class WRegion;
 // The arrow's click on the page: the object under the pointer becomes the
 // marked area of the window (the port's selection region, shown inverted),
 // which the selection builders of every command on the marked area then read;
-// a click on empty paper lets the port track a rubber-band rectangle (a click
-// without movement clears the marked area). The drags that a press on a
-// symbol starts belong to the drag tools; until they are installed (see
-// SetSymbolDragHook) the press selects the symbol.
+// a click on an edit handle selects or unselects it; a click on empty paper
+// lets the port track a rubber-band rectangle (a click without movement
+// clears the marked area). The arrow keys move the first selected handle.
+// The drags that a press on a symbol or handle starts belong to the drag
+// tools; until they are installed (see SetSymbolDragHook and
+// SetHandleDragHook) a press on a symbol selects it and a handle is only
+// selected.
 class ArrowSelection {
 public:
     // Called with the object under the point; true when it started a drag,
@@ -22,15 +27,38 @@ public:
     using SymbolDragHook = bool (*)(GraphicPort* port, WindowZuna* window, SystemCrd& crd, DrawPatch* hit,
                                     int32_t x, int32_t y);
     static void SetSymbolDragHook(SymbolDragHook hook) { _dragHook = hook; }
+    // Drags the selected handles of the kind of the given one, with the mouse
+    // or, with keyboard set, by one page unit per step while an arrow key is
+    // held down.
+    using HandleDragHook = void (*)(GraphicPort* port, WindowZuna* window, SelectableObj* handle,
+                                    bool keyboard);
+    static void SetHandleDragHook(HandleDragHook hook) { _handleDragHook = hook; }
 
     // The page point (x, y) of the window's current page.
     static void SelectOrDragAtPoint(GraphicPort* port, WindowZuna* window, SystemCrd& crd, int32_t x,
                                     int32_t y);
-    // Whether a press at page height y on the hit object takes the symbol: the
-    // symbols that the arrow drags, a chord only within half a line space of
-    // one of its heads; staves, bar lines and the marks of ties and tuplets
-    // are empty paper to the arrow.
-    static bool IsSymbolTarget(DrawPatch* hit, int32_t y);
+    // Whether a press at the page point on the hit object takes the symbol:
+    // the symbols that the arrow drags, a chord only within half a line space
+    // of one of its heads, the anchor of a hairpin, octave, pedal or trill
+    // line only within the band of one of its spanner's anchors; staves, bar
+    // lines and the marks of ties and tuplets are empty paper to the arrow.
+    // The coordinate names the document and the page.
+    static bool IsSymbolTarget(GraphicPort* port, const SystemCrd& crd, DrawPatch* hit, int32_t x, int32_t y);
+
+    // The first selected handle of the window's ring; null when none is.
+    static ControlPoint* FirstSelectedHandle(WindowZuna* window);
+    // Moves the first selected handle from the keyboard (the drag of the
+    // handle kinds); nothing when no handle is selected.
+    static void NudgeSelectedHandle(GraphicPort* port, WindowZuna* window);
+    // Unselects every handle of the window; the selected ones are filed again
+    // in the sheet so that their cells are repainted, unselected, by the
+    // window's update that follows.
+    static void DeselectAllHandles(WindowZuna* window, GraphicPort* port);
+    static void SelectHandle(WindowZuna* window, SelectableObj* handle);
+    static void DeselectHandle(WindowZuna* window, SelectableObj* handle);
+    // Whether the pointer moves before the button is released (false at once
+    // when it is already up).
+    static bool MouseMovedWhileDown(GraphicPort* port);
     // Makes the object's drawn area the window's marked area, replacing the
     // previous one (which is un-inverted first). False when it draws nothing.
     static bool SelectObject(GraphicPort* port, WindowZuna* window, DrawPatch* object);
@@ -39,5 +67,11 @@ public:
     static WRegion* RegionOf(GraphicPort* port, WindowZuna* window, DrawPatch* object);
 
 private:
+    // A press on a handle: select, unselect or drag it.
+    static void PressHandle(GraphicPort* port, WindowZuna* window, ControlPoint* handle);
+    // A press on empty paper: the rubber band.
+    static void TrackRubberBand(GraphicPort* port);
+
     static inline SymbolDragHook _dragHook = nullptr;
+    static inline HandleDragHook _handleDragHook = nullptr;
 };

@@ -281,9 +281,8 @@ Selection SelectTuplets() {
 }
 
 Selection SelectSlurs(const DocStaffCrd& filter) {
-    return SelectSpanners<Slur, MarkSlur>(filter, &SlurMarkSlurRel::GetSlur, [](Slur* slur, MarkSlur*) {
-        return Children<SlurMarkSlurRel>(slur).Next();
-    });
+    return SelectSpanners<Slur, MarkSlur>(filter, &SlurMarkSlurRel::GetSlur,
+                                          [](Slur* slur, MarkSlur*) { return slur->FirstMark(); });
 }
 
 Selection SelectHairpins(const DocStaffCrd& filter) {

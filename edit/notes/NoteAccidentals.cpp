@@ -351,32 +351,35 @@ void RemoveNoteTies(WindowZuna* window, GraphicPort* port, Note* note) {
     std::vector<MarkValue*> marks;
     for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note))
         if (auto* mark = dynamic_cast<MarkValue*>(attribute)) marks.push_back(mark);
+    for (MarkValue* mark : marks)
+        RemoveTieOfMark(window, port, mark);
+}
+
+void RemoveTieOfMark(WindowZuna* window, GraphicPort* port, MarkValue* mark) {
+    TieValue* tie = TieValueMarkValueRel::GetTieValue(mark);
+    if (!tie) return;
+    auto* note = static_cast<Note*>(GenericNoteAttributeRel::GetGenericNote(mark));
+    MarkValue* other = tie->FirstMark() == mark ? tie->LastMark() : tie->FirstMark();
+    auto* otherNote = other ? static_cast<Note*>(GenericNoteAttributeRel::GetGenericNote(other)) : nullptr;
     WindowSheet* sheet = window ? window->GetSheet() : nullptr;
-    for (MarkValue* mark : marks) {
-        TieValue* tie = TieValueMarkValueRel::GetTieValue(mark);
-        if (!tie) continue;
-        MarkValue* other = tie->FirstMark() == mark ? tie->LastMark() : tie->FirstMark();
-        auto* otherNote =
-            other ? static_cast<Note*>(GenericNoteAttributeRel::GetGenericNote(other)) : nullptr;
-        if (window) window->RemoveControlPointsBoundTo(tie);
-        std::vector<MarkValue*> ends;
-        for (MarkValue* end : Children<TieValueMarkValueRel>(tie))
-            ends.push_back(end);
-        for (MarkValue* end : ends) {
-            if (sheet) sheet->Remove(end, false, true);
-            if (GenericNoteAttributeRel::GetGenericNote(end)) GenericNoteAttributeRel::Unlink(end);
-            TieValueMarkValueRel::Unlink(end);
-            delete end;
-        }
-        delete tie;
-        Stem* stem = StemNoteRel::GetStem(note);
-        Stem* otherStem = otherNote ? StemNoteRel::GetStem(otherNote) : nullptr;
-        if (stem && otherStem) {
-            ArrangeChordTies(sheet, stem, otherStem);
-            ArrangeChordTies(sheet, otherStem, stem);
-        }
-        if (gSplitTiedNoteEvents && otherNote) gSplitTiedNoteEvents(port, note, otherNote);
+    if (window) window->RemoveControlPointsBoundTo(tie);
+    std::vector<MarkValue*> ends;
+    for (MarkValue* end : Children<TieValueMarkValueRel>(tie))
+        ends.push_back(end);
+    for (MarkValue* end : ends) {
+        if (sheet) sheet->Remove(end, false, true);
+        if (GenericNoteAttributeRel::GetGenericNote(end)) GenericNoteAttributeRel::Unlink(end);
+        TieValueMarkValueRel::Unlink(end);
+        delete end;
     }
+    delete tie;
+    Stem* stem = note ? StemNoteRel::GetStem(note) : nullptr;
+    Stem* otherStem = otherNote ? StemNoteRel::GetStem(otherNote) : nullptr;
+    if (stem && otherStem) {
+        ArrangeChordTies(sheet, stem, otherStem);
+        ArrangeChordTies(sheet, otherStem, stem);
+    }
+    if (gSplitTiedNoteEvents && note && otherNote) gSplitTiedNoteEvents(port, note, otherNote);
 }
 
 void SetSplitTiedNoteEventsHook(SplitTiedNoteEventsHook hook) {

@@ -8,6 +8,7 @@ class Document;
 class FontSymbol;
 class GenericNote;
 class GraphicPort;
+class MarkValue;
 class MeasureStaff;
 class Note;
 class Stem;
@@ -67,6 +68,8 @@ bool SetNoteAccidental(GraphicPort* port, WindowSheet* sheet, Note* note, const 
 // Deletes every tie with an end on the note, with the handles the window
 // shows for it, and spreads again the ties left between the two chords.
 void RemoveNoteTies(WindowZuna* window, GraphicPort* port, Note* note);
+// Deletes the one tie that the mark ends, the same way.
+void RemoveTieOfMark(WindowZuna* window, GraphicPort* port, MarkValue* mark);
 // Gives two notes that were tied their own sound events again: installed by
 // the playback layer; nothing until then.
 using SplitTiedNoteEventsHook = void (*)(GraphicPort* port, Note* first, Note* second);

@@ -82,8 +82,8 @@ VoiceSymbol* SymbolOf(MarkIrreg* mark) {
 
 PERSISTENT_CLASS(Irregular, "Irregular", IrregularCreator, kPointers, kSwaps);
 
-Irregular::Context& Irregular::Context::Current() {
-    static Context context;
+IrregularContext& IrregularContext::Current() {
+    static IrregularContext context;
     return context;
 }
 

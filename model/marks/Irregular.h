@@ -17,6 +17,36 @@ class Voice;
 class VoiceSymbol;
 class WindowSheet;
 
+// Transient values of the drawing, laid out naturally (outside the packed
+// record below).
+
+// The figure of a tuplet, system-relative y and running x: the bracket's
+// ends with their hook ends, the number's base point and size.
+struct IrregularFigure {
+    Point p1, p2;
+    int32_t y1, y2;
+    int32_t numberX, numberY;
+    int32_t numberWidth, numberHeight;
+    int32_t lineSpace;
+    int32_t thickness;
+    std::string number;
+};
+
+// The tuplet context: the first mark's voice, measure, system, page and staff.
+struct IrregularContext {
+    Voice* voice = nullptr;
+    class Measure* measure = nullptr;
+    class System* system = nullptr;
+    Page* page = nullptr;
+    Staff* staff = nullptr;
+    int32_t measureLeft = 0;
+    int32_t measureWidth = 0;
+    int32_t staffTop = 0;
+    int32_t lineSpace = 0;
+    int32_t headerWidth = 0;
+    static IrregularContext& Current();
+};
+
 #pragma pack(push, 2)
 
 // A tuplet: a run of voice symbols, each carrying a tuplet mark (MarkIrreg),
@@ -40,32 +70,9 @@ public:
     // The end option at which the bracket reaches toward the next symbol.
     static constexpr uint8_t kEndTowardNext = 1;
 
-    // The figure of a tuplet, system-relative y and running x: the bracket's
-    // ends with their hook ends, the number's base point and size.
-    struct Figure {
-        Point p1, p2;
-        int32_t y1, y2;
-        int32_t numberX, numberY;
-        int32_t numberWidth, numberHeight;
-        int32_t lineSpace;
-        int32_t thickness;
-        std::string number;
-    };
+    using Figure = IrregularFigure;
 
-    // The tuplet context: the first mark's voice, measure, system, page and staff.
-    struct Context {
-        Voice* voice = nullptr;
-        class Measure* measure = nullptr;
-        class System* system = nullptr;
-        Page* page = nullptr;
-        Staff* staff = nullptr;
-        int32_t measureLeft = 0;
-        int32_t measureWidth = 0;
-        int32_t staffTop = 0;
-        int32_t lineSpace = 0;
-        int32_t headerWidth = 0;
-        static Context& Current();
-    };
+    using Context = IrregularContext;
 
     Irregular(int32_t startX, int32_t startY, int32_t endX, int32_t endY, int32_t leftHook, int32_t rightHook,
               int32_t thickness, int16_t n, int16_t m);

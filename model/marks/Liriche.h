@@ -73,6 +73,7 @@ public:
 private:
     friend struct RecordLayout<Liriche>;
 
+#pragma pack(push, 8) // transient values, not part of the record: natural alignment
     // The anchors the lines hang from, in system coordinates with the
     // context set: x and whether the lines are centred on it (a rest, an up
     // stem) or start a quarter of their width left of it (a down stem).
@@ -80,6 +81,7 @@ private:
         int32_t x;
         bool centred;
     };
+#pragma pack(pop)
     // The anchor of the drawing (the chord's first note's stem, or the rest);
     // false when there is none.
     bool DrawingAnchor(GraphicPort* port, Anchor& anchor);

@@ -118,9 +118,15 @@ void Slur::SortControlPoints() {
             const bool before =
                 mj->GetLeft() < mi->GetLeft() || (mi == mj && _points[2 * j] < _points[2 * i]);
             if (!before) continue;
-            std::swap(_anchors[i], _anchors[j]);
-            std::swap(_points[2 * i], _points[2 * j]);
-            std::swap(_points[2 * i + 1], _points[2 * j + 1]);
+            // Through copies: the record is packed, so no reference may bind to its fields.
+            MeasureStaff* const anchor = _anchors[i];
+            _anchors[i] = _anchors[j];
+            _anchors[j] = anchor;
+            for (int c = 0; c < 2; ++c) {
+                const int32_t value = _points[2 * i + c];
+                _points[2 * i + c] = _points[2 * j + c];
+                _points[2 * j + c] = value;
+            }
         }
 }
 
@@ -194,8 +200,9 @@ void Slur::DrawFigure(GraphicPort* port, Document*, Page* page, System* system, 
 }
 
 bool Slur::PieceExtent(GraphicPort*, int32_t& top, int32_t& bottom) {
-    top = std::min(_top, _bottom) - kInkPad;
-    bottom = std::max(_top, _bottom) + std::max(0, int32_t(_thickness)) + kInkPad;
+    const int32_t extentTop = _top, extentBottom = _bottom, thickness = _thickness;
+    top = std::min(extentTop, extentBottom) - kInkPad;
+    bottom = std::max(extentTop, extentBottom) + std::max(0, thickness) + kInkPad;
     return true;
 }
 

@@ -96,10 +96,12 @@ public:
     // y below the system's top. False when the staff's line space is below
     // 2 or the measure has no usable width: nothing of the figure is drawn
     // then. The header is measured at the given line space.
+#pragma pack(push, 8) // transient values, not part of the record: natural alignment
     struct Place {
         int32_t x = 0;
         int32_t y = 0;
     };
+#pragma pack(pop)
     static bool RunningPlace(GraphicPort* port, Measure* measure, Staff* staff, int32_t lineSpace,
                              int32_t storedX, int32_t storedY, Place& out);
     // The same relative to the left of the measure's system; (0, 0) when unusable.

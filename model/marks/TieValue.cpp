@@ -71,8 +71,8 @@ int32_t RunningX(Measure* measure, int32_t header, int32_t x) {
 
 PERSISTENT_CLASS(TieValue, "TieValue", TieValueCreator, kPointers, kSwaps);
 
-TieValue::Context& TieValue::Context::Current() {
-    static Context context;
+TieContext& TieContext::Current() {
+    static TieContext context;
     return context;
 }
 

@@ -19,6 +19,31 @@ class Stem;
 class System;
 class WindowSheet;
 
+// Transient values of the drawing, laid out naturally (outside the packed
+// record below).
+
+// What the tie is drawn from: the first note's staff (line space, top),
+// the measures of the two notes and their header widths at 100. Changed
+// to the last note's staff for the second piece of a broken tie.
+struct TieContext {
+    Staff* staff = nullptr;
+    int32_t lineSpace = 0;
+    int32_t staffTop = 0;
+    Measure* m1 = nullptr;
+    Measure* m2 = nullptr;
+    int32_t h1 = 0;
+    int32_t h2 = 0;
+    static TieContext& Current();
+};
+
+// One piece: its rectangle (page units), and the page and system whose frame it is drawn in.
+struct TiePiece {
+    Rect rect;
+    Page* page;
+    System* system;
+    bool second; // the piece of the last note's measure
+};
+
 #pragma pack(push, 2)
 
 // A tie between two notes of the same pitch: a cubic Bézier curve from the
@@ -39,27 +64,9 @@ public:
     static constexpr uint8_t kAbove = 1;
     static constexpr uint8_t kBelow = 2;
 
-    // What the tie is drawn from: the first note's staff (line space, top),
-    // the measures of the two notes and their header widths at 100. Changed
-    // to the last note's staff for the second piece of a broken tie.
-    struct Context {
-        Staff* staff = nullptr;
-        int32_t lineSpace = 0;
-        int32_t staffTop = 0;
-        Measure* m1 = nullptr;
-        Measure* m2 = nullptr;
-        int32_t h1 = 0;
-        int32_t h2 = 0;
-        static Context& Current();
-    };
+    using Context = TieContext;
 
-    // One piece: its rectangle (page units), and the page and system whose frame it is drawn in.
-    struct Piece {
-        Rect rect;
-        Page* page;
-        System* system;
-        bool second; // the piece of the last note's measure
-    };
+    using Piece = TiePiece;
 
     TieValue(int32_t startX, int32_t startHeight, int32_t curveX, int32_t curvature, int32_t endX,
              int32_t endHeight, int32_t thickness, uint8_t direction);

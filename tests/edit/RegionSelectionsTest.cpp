@@ -3,6 +3,7 @@
 
 #include "display/CrdElement.h"
 #include "display/DrawPatchElement.h"
+#include "display/RecordElement.h"
 #include "display/SelectionIterator.h"
 #include "display/VoiceSymbolElement.h"
 #include "display/WindowSheet.h"
@@ -11,7 +12,13 @@
 #include "edit/ToolbarState.h"
 #include "edit/VoiceSymbolSelections.h"
 #include "model/marks/GenericText.h"
+#include "model/marks/Hairpin.h"
+#include "model/marks/Irregular.h"
+#include "model/marks/MarkHairpin.h"
+#include "model/marks/MarkIrreg.h"
+#include "model/marks/MarkSlur.h"
 #include "model/marks/PageText.h"
+#include "model/marks/Slur.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Dinamiche.h"
 #include "model/notes/Pause.h"
@@ -21,8 +28,12 @@
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/relations/DocumentFontRel.h"
+#include "model/structure/relations/HairpinMarkHairpinRel.h"
+#include "model/structure/relations/MarkIrregIrregRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/PagePageTextRel.h"
+#include "model/structure/relations/SlurMarkSlurRel.h"
+#include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "port/WRegion.h"
 #include "port/WinPort.h"
@@ -83,6 +94,62 @@ protected:
         for (ListElem* e : SelectionIterator(s))
             staves.push_back(static_cast<DocStaffElement*>(e)->GetCrd()->docStaff);
         return staves;
+    }
+    // The measure staff of measure m (0 and 1 in the first system, 2 and 3 in
+    // the second) of a document staff.
+    MeasureStaff* Cell(int m, int docStaff) const {
+        return score->MeasureStaffAt(score->MeasuresOf(m / 2).at(m % 2), docStaff);
+    }
+    // Spanners as the tools make them: an anchor in every measure from the
+    // first to the last, on one document staff.
+    template <class Mark, class Rel, class Spanner>
+    std::vector<Mark*> Anchor(Spanner* spanner, int first, int last, int docStaff) {
+        std::vector<Mark*> marks;
+        for (int m = first; m <= last; ++m) {
+            marks.push_back(new Mark());
+            MeasureStaffMeasStaffSymRel::Link(Cell(m, docStaff), marks.back());
+            Rel::Link(spanner, marks.back());
+        }
+        return marks;
+    }
+    Slur* NewSlur(int first, int last, int docStaff, std::vector<MarkSlur*>& marks) {
+        MeasureStaff* from = Cell(first, docStaff);
+        MeasureStaff* to = Cell(last, docStaff);
+        auto* slur = new Slur(200, -500, 400, -1500, 600, -1500, 800, -500, from, from, to, to, 10);
+        marks = Anchor<MarkSlur, SlurMarkSlurRel>(slur, first, last, docStaff);
+        return slur;
+    }
+    Hairpin* NewHairpin(int first, int last, int docStaff, std::vector<MarkHairpin*>& marks) {
+        auto* hairpin = new Hairpin(Hairpin::kCrescendo, 100, 5000, 900, 4500);
+        marks = Anchor<MarkHairpin, HairpinMarkHairpinRel>(hairpin, first, last, docStaff);
+        return hairpin;
+    }
+    // A tuplet mark on each voice symbol, in order.
+    Irregular* NewTuplet(std::vector<VoiceSymbol*> symbols, std::vector<MarkIrreg*>& marks) {
+        Irregular* tuplet = Irregular::Create(3, 2);
+        for (VoiceSymbol* symbol : symbols) {
+            marks.push_back(new MarkIrreg(symbol, score->MeasuresOf(0).at(0)));
+            VoiceSymbolAttributeRel::Link(symbol, marks.back());
+            MarkIrregIrregRel::Link(tuplet, marks.back());
+        }
+        return tuplet;
+    }
+    // Makes the drawn objects the cache of the marked area, in that order.
+    static void Cache(std::initializer_list<DrawPatch*> drawn) {
+        DrawnObjectCache::Flush();
+        for (DrawPatch* object : drawn)
+            DrawnObjectCache::Get().Add(
+                TrackedCreate<DrawPatchElement>("RegionSelectionsTest", __LINE__, object));
+        DrawnObjectCache::SetValid();
+    }
+    // The spanners of a selection of spanner elements with the measure staves of their coordinates.
+    template <class Spanner> static std::vector<std::pair<void*, MeasureStaff*>> Spanners(Selection s) {
+        std::vector<std::pair<void*, MeasureStaff*>> found;
+        for (ListElem* e : SelectionIterator(s)) {
+            auto* record = static_cast<RecordElement<SpannerRecord<Spanner>>*>(e)->Get();
+            found.emplace_back(record->spanner, record->crd.GetMeasureStaff());
+        }
+        return found;
     }
     System* First() { return score->SystemAt(0, 0); }
     System* Second() { return score->SystemAt(0, 1); }
@@ -254,4 +321,85 @@ TEST_F(RegionSelectionsTest, APageTextIsTakenByItsTextBox) {
     EXPECT_EQ(Objects(near), std::vector<void*>{title});
     Mark(page->GetLeftMargin() + 8000, top, page->GetLeftMargin() + 8200, top + 100);
     EXPECT_FALSE(SelectPageTexts().IsNotEmpty());
+}
+
+TEST_F(RegionSelectionsTest, SlursAndHairpinsComeOnceEachInCacheOrderThroughTheStaffFilter) {
+    std::vector<MarkSlur*> violinSlurMarks, trebleSlurMarks;
+    std::vector<MarkHairpin*> violinWedgeMarks, trebleWedgeMarks;
+    Slur* violinSlur = NewSlur(0, 1, 0, violinSlurMarks);
+    Slur* trebleSlur = NewSlur(0, 0, 1, trebleSlurMarks);
+    Hairpin* violinWedge = NewHairpin(0, 1, 0, violinWedgeMarks);
+    Hairpin* trebleWedge = NewHairpin(1, 1, 1, trebleWedgeMarks);
+    // The second marks are met first; other kinds lie between.
+    Cache({violinSlurMarks[1], violinWedgeMarks[1], trebleSlurMarks[0], violinChord, trebleWedgeMarks[0],
+           violinSlurMarks[0], violinWedgeMarks[0]});
+    using Found = std::vector<std::pair<void*, MeasureStaff*>>;
+    // A slur takes the coordinate of its first mark whichever mark was met; a
+    // hairpin that of the mark met first.
+    EXPECT_EQ(Spanners<Slur>(SelectSlurs(open)), (Found{{violinSlur, Cell(0, 0)}, {trebleSlur, Cell(0, 1)}}));
+    EXPECT_EQ(Spanners<Hairpin>(SelectHairpins(open)),
+              (Found{{violinWedge, Cell(1, 0)}, {trebleWedge, Cell(1, 1)}}));
+    const DocStaffCrd violin(score->GetDocument(), score->DocStaffAt(0));
+    const DocStaffCrd treble(score->GetDocument(), score->DocStaffAt(1));
+    EXPECT_EQ(Spanners<Slur>(SelectSlurs(violin)), (Found{{violinSlur, Cell(0, 0)}}));
+    EXPECT_EQ(Spanners<Slur>(SelectSlurs(treble)), (Found{{trebleSlur, Cell(0, 1)}}));
+    EXPECT_EQ(Spanners<Hairpin>(SelectHairpins(treble)), (Found{{trebleWedge, Cell(1, 1)}}));
+    // The coordinate is complete up to the document.
+    Selection slurs = SelectSlurs(violin);
+    const MeasureStaffCrd& crd = static_cast<SlurElement*>(SelectionIterator(slurs).Next())->Get()->crd;
+    EXPECT_EQ(crd.docStaff, score->DocStaffAt(0));
+    EXPECT_EQ(crd.GetMeasure(), score->MeasuresOf(0).at(0));
+    EXPECT_EQ(crd.GetSystem(), First());
+    EXPECT_EQ(crd.GetPage(), score->PageAt(0));
+    EXPECT_EQ(crd.document, score->GetDocument());
+    // Neither kind is taken for the other, nor for a tuplet.
+    Cache({violinSlurMarks[0]});
+    EXPECT_FALSE(SelectHairpins(open).IsNotEmpty());
+    EXPECT_FALSE(SelectTuplets().IsNotEmpty());
+    DrawnObjectCache::Flush();
+}
+
+TEST_F(RegionSelectionsTest, TupletsComeOnceEachInCacheOrderOnEveryStaff) {
+    std::vector<MarkIrreg*> violinMarks, trebleMarks;
+    Irregular* violinTuplet = NewTuplet({ScoreBuilder::ChordOf(violinChord), violinRest}, violinMarks);
+    Irregular* trebleTuplet = NewTuplet({ScoreBuilder::ChordOf(trebleChord)}, trebleMarks);
+    Cache({violinMarks[1], trebleMarks[0], violinChord, violinMarks[0]});
+    Selection tuplets = SelectTuplets();
+    EXPECT_EQ(Objects(tuplets), (std::vector<void*>{violinTuplet, trebleTuplet}));
+    DrawnObjectCache::Flush();
+}
+
+TEST_F(RegionSelectionsTest, SpannersDrawnInTheMarkedAreaAreTaken) {
+    std::vector<MarkSlur*> slurMarks;
+    std::vector<MarkHairpin*> wedgeMarks;
+    std::vector<MarkIrreg*> tupletMarks;
+    // A slur over both measures of the violin in the first system, a hairpin
+    // under the bass in the second system, a tuplet on the treble chord.
+    Slur* slur = NewSlur(0, 1, 0, slurMarks);
+    Hairpin* wedge = NewHairpin(2, 3, 2, wedgeMarks);
+    Irregular* tuplet = NewTuplet({ScoreBuilder::ChordOf(trebleChord)}, tupletMarks);
+    window->Redraw();
+    using Found = std::vector<std::pair<void*, MeasureStaff*>>;
+    // The first system: the slur and the tuplet, not the hairpin.
+    MarkRows(First()->GetTop() - 200, First()->GetBottom());
+    EXPECT_EQ(Spanners<Slur>(SelectSlurs(open)), (Found{{slur, Cell(0, 0)}}));
+    EXPECT_FALSE(SelectHairpins(open).IsNotEmpty());
+    Selection tuplets = SelectTuplets();
+    EXPECT_EQ(Objects(tuplets), std::vector<void*>{tuplet});
+    // The second system: the hairpin only, with the coordinate of its first mark met.
+    MarkRows(Second()->GetTop() - 200, Second()->GetBottom() + 800);
+    const Found wedges = Spanners<Hairpin>(SelectHairpins(open));
+    ASSERT_EQ(wedges.size(), 1u);
+    EXPECT_EQ(wedges[0].first, wedge);
+    EXPECT_TRUE(wedges[0].second == Cell(2, 2) || wedges[0].second == Cell(3, 2));
+    EXPECT_FALSE(SelectSlurs(open).IsNotEmpty());
+    EXPECT_FALSE(SelectTuplets().IsNotEmpty());
+    // The second measure of the first system alone: the slur's second mark,
+    // with the coordinate of its first.
+    Measure* second = score->MeasuresOf(0).at(1);
+    Page* page = score->PageAt(0);
+    const int32_t left = second->GetLeft() - First()->GetLeft() + page->GetLeftMargin();
+    Mark(left + 100, First()->GetTop() - 300, left + 400, First()->GetTop() + 400);
+    EXPECT_EQ(Spanners<Slur>(SelectSlurs(open)), (Found{{slur, Cell(0, 0)}}));
+    DrawnObjectCache::Flush();
 }

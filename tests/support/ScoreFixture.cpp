@@ -5,6 +5,7 @@
 #include "edit/structure/StaffRemoval.h"
 #include "model/notes/NoteSymbolKeys.h"
 #include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
 #include "store/ObjectFile.h"
 #include "store/PersistentClasses.h"
 #include "store/PointerHooks.h"
@@ -20,6 +21,8 @@ void ScoreFixture::SetUp() {
     // The program's settings as a fresh installation has them, as at start-up.
     SetProgramSettingsDefaults();
     ApplyPreferenceGlobals();
+    // No font of an earlier test's document, whose pool is gone, is drawn with.
+    ForgetPublishedFonts();
     Manager().NewPool(0);
     MemoryManager::ResumeRecording();
 }

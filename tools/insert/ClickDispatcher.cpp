@@ -5,6 +5,7 @@
 #include "display/ZunaClick.h"
 #include "edit/ArrowSelection.h"
 #include "edit/EditRange.h"
+#include "edit/Eraser.h"
 #include "edit/ToolbarState.h"
 #include "model/structure/coordinates/SystemCrd.h"
 #include "model/structure/document/Page.h"
@@ -12,7 +13,10 @@
 #include "store/MemoryManager.h"
 #include "tools/insert/AccidentalInsertion.h"
 #include "tools/insert/ClickEntries.h"
+#include "tools/insert/DotInsertion.h"
+#include "tools/insert/NoteInsertion.h"
 #include "tools/insert/PaletteToolState.h"
+#include "tools/insert/RestInsertion.h"
 
 #include <initializer_list>
 #include <vector>
@@ -236,6 +240,21 @@ void ClickDispatcher::Create() {
 }
 
 void ClickDispatcher::InstallBuiltEntries() {
+    if (!ClickEntries::Get(ClickEntries::NoteAtPoint))
+        ClickEntries::Install(ClickEntries::NoteAtPoint, [](const ClickArguments& a) {
+            NoteInsertion::InsertNoteAtPoint(*a.crd, a.voice, a.port, a.x, a.y, a.descr, a.sheet, a.all,
+                                             a.window);
+        });
+    if (!ClickEntries::Get(ClickEntries::RestAtPoint))
+        ClickEntries::Install(ClickEntries::RestAtPoint, [](const ClickArguments& a) {
+            RestInsertion::InsertRestAtPoint(*a.crd, a.voice, a.port, a.x, a.y, a.descr, a.sheet, a.all,
+                                             a.window);
+        });
+    if (!ClickEntries::Get(ClickEntries::DotsAtPoint))
+        ClickEntries::Install(ClickEntries::DotsAtPoint, [](const ClickArguments& a) {
+            DotInsertion::InsertDotsAtPoint(a.sheet, a.port, a.crd->GetPage(), a.crd->GetSystem(), a.x, a.y,
+                                            a.count);
+        });
     if (!ClickEntries::Get(ClickEntries::SelectOrDragAtPoint))
         ClickEntries::Install(ClickEntries::SelectOrDragAtPoint, [](const ClickArguments& a) {
             ArrowSelection::SelectOrDragAtPoint(a.port, a.window, *a.crd, a.x, a.y);
@@ -249,6 +268,10 @@ void ClickDispatcher::InstallBuiltEntries() {
                                     a.descr);
         });
     }
+    if (!ClickEntries::Get(ClickEntries::EraseAtPoint))
+        ClickEntries::Install(ClickEntries::EraseAtPoint, [](const ClickArguments& a) {
+            EraseAtPoint(a.port, a.window, *a.crd, a.x, a.y, a.voice, a.all);
+        });
 }
 
 void ClickDispatcher::Destroy() {

@@ -7,12 +7,17 @@
 #include "model/structure/preferences/GracePref.h"
 #include "model/structure/preferences/IrregPref.h"
 #include "model/structure/preferences/LirichePref.h"
+#include "model/structure/preferences/MeasureDrawingSettings.h"
 #include "model/structure/preferences/MeasurePreferences.h"
+#include "model/structure/preferences/NoteLayoutSettings.h"
 #include "model/structure/preferences/NotePref.h"
+#include "model/structure/preferences/NoteSymbolSettings.h"
+#include "model/structure/preferences/PageLayoutSettings.h"
 #include "model/structure/preferences/PagePref.h"
 #include "model/structure/preferences/PalettePref.h"
 #include "model/structure/preferences/PowerEditPref.h"
 #include "model/structure/preferences/RipetitionPref.h"
+#include "model/structure/preferences/ScoreSymbolSettings.h"
 #include "model/structure/preferences/StaffPref.h"
 #include "model/structure/preferences/StangPref.h"
 #include "model/structure/preferences/TextPref.h"
@@ -45,7 +50,20 @@ ClassPreferences* DocumentPreferencesRel::GetPreferences(Document* document, con
     return nullptr;
 }
 
+void ForgetPublishedFonts() {
+    gMeasureDrawing.numberFont = nullptr;
+    gNoteLayout.headFont = nullptr;
+    gNoteSymbols.tupletFont = nullptr;
+    gPageLayout.instrumentNameFont = nullptr;
+    gScoreSymbols.timeSignatureFont = nullptr;
+    gScoreSymbols.metronomeNoteFont = nullptr;
+    gScoreSymbols.metronomeDigitFont = nullptr;
+    gScoreSymbols.endingFont = nullptr;
+    gScoreSymbols.codaFont = nullptr;
+}
+
 void ApplyAllPreferences(Document* document) {
+    ForgetPublishedFonts();
     for (ClassPreferences* record : Children<DocumentPreferencesRel>(document))
         record->Apply();
 }

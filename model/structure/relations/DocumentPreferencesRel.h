@@ -33,7 +33,14 @@ public:
 
 // Applies every record of the document, from the first; runs before every
 // redraw of the document's window, after undo and redo, and for a new part.
+// The fonts that the records publish are first forgotten, so that a font of a
+// document whose pool is gone is never drawn with.
 void ApplyAllPreferences(Document* document);
+
+// Forgets every document font that the preference records publish to the
+// drawing (measure numbers, note heads, tuplet numbers, staff names, time
+// signatures, metronome marks, endings, codas).
+void ForgetPublishedFonts();
 
 // After a load: true when every record of the document names its own kind and
 // holds values that the program accepts (ClassPreferences::IsValid).

@@ -5,9 +5,11 @@
 #include "model/marks/ZunaFont.h"
 #include "model/structure/preferences/MeasureDrawingSettings.h"
 #include "model/structure/preferences/MeasurePreferences.h"
+#include "model/structure/preferences/NoteSymbolSettings.h"
 #include "model/structure/preferences/PageLayoutSettings.h"
 #include "model/structure/preferences/PagePref.h"
 #include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/preferences/ScoreSymbolSettings.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/RelationObjects.h"
 #include "support/ScoreBuilder.h"
@@ -104,6 +106,19 @@ TEST_F(PreferenceRecordsTest, ApplyCopiesTheRecordsIntoTheProgramWideVariables) 
                                               p.clefKeyGap,   p.keyMeterGap,    p.shiftFirstSystem,
                                               p.namePages,    p.namePlacement};
     EXPECT_EQ(pageApplied, (std::vector<int32_t>{200, 0, 100, 100, 100, 0, 1, 1}));
+}
+
+TEST_F(PreferenceRecordsTest, ADocumentWithoutARecordKeepsNoFontOfAnotherDocument) {
+    // Fonts published by a document that has gone: stale addresses.
+    auto* stale = reinterpret_cast<ZunaFont*>(uintptr_t{0x10});
+    gNoteSymbols.tupletFont = stale;
+    gScoreSymbols.codaFont = stale;
+    gMeasureDrawing.numberFont = stale;
+    Document* bare = New<Document>();
+    ApplyAllPreferences(bare);
+    EXPECT_EQ(gNoteSymbols.tupletFont, nullptr);
+    EXPECT_EQ(gScoreSymbols.codaFont, nullptr);
+    EXPECT_EQ(gMeasureDrawing.numberFont, nullptr);
 }
 
 TEST_F(PreferenceRecordsTest, AChangeIsUndoneWithItsStepAndReappliedAfterwards) {

@@ -1,0 +1,85 @@
+#include "edit/HandleSelections.h"
+
+#include "display/ListElem.h"
+#include "display/WindowZuna.h"
+#include "display/handles/IrregularCP.h"
+#include "display/handles/MeasureCP.h"
+#include "display/handles/SlurAllCP.h"
+#include "display/handles/StaffCP.h"
+#include "display/handles/StemCP.h"
+#include "display/handles/TieValueCP.h"
+#include "edit/EditRange.h"
+#include "platform/AssertFailed.h"
+#include "store/TrackedAllocation.h"
+
+namespace {
+constexpr const char* kFile = "ZunaSelect";
+
+// Each handle of class T in the ring of the range's window, in ring order.
+template <class T, class Visit> void ForEachHandle(Visit visit) {
+    WindowZuna* window = EditRange::Window();
+    Check(window != nullptr, "window", kFile, __LINE__);
+    WindowZuna::ControlPointRing::ForEach(window->GetControlPoints(), [&visit](ControlPoint* handle) {
+        if (auto* member = dynamic_cast<T*>(handle)) visit(member);
+    });
+}
+
+void Append(Selection& selection, ControlPoint* handle) {
+    selection.Add(TrackedCreate<ListElem>(kFile, __LINE__, handle));
+}
+
+// The selected handles of a kind of single handles.
+template <class T> Selection SelectedHandles() {
+    Selection result;
+    ForEachHandle<T>([&result](T* handle) {
+        if (handle->IsSelected()) Append(result, handle);
+    });
+    return result;
+}
+
+// The selected points of the handle sets of a kind; with `selectedSetsOnly`
+// the sets that are not selected are passed over.
+template <class Set> Selection SelectedPoints(bool selectedSetsOnly) {
+    Selection result;
+    ForEachHandle<Set>([&result, selectedSetsOnly](Set* set) {
+        if (selectedSetsOnly && !set->IsSelected()) return;
+        for (auto* point : set->Points())
+            if (point->IsSelected()) Append(result, point);
+    });
+    return result;
+}
+} // namespace
+
+Selection SelectStemHandles() {
+    return SelectedHandles<StemCP>();
+}
+
+Selection SelectMeasureHandles() {
+    return SelectedHandles<MeasureCP>();
+}
+
+Selection SelectStaffHandles() {
+    return SelectedHandles<StaffCP>();
+}
+
+Selection SelectTieHandles() {
+    return SelectedHandles<TieValueCP>();
+}
+
+Selection SelectTupletHandles() {
+    return SelectedPoints<IrregularCP>(false);
+}
+
+Selection SelectSlurHandles() {
+    return SelectedPoints<SlurAllCP>(true);
+}
+
+Selection SelectHandlesLike(ControlPoint* pressed) {
+    if (dynamic_cast<StemCP*>(pressed)) return SelectStemHandles();
+    if (dynamic_cast<MeasureCP*>(pressed)) return SelectMeasureHandles();
+    if (dynamic_cast<StaffCP*>(pressed)) return SelectStaffHandles();
+    if (dynamic_cast<TieValueCP*>(pressed)) return SelectTieHandles();
+    if (dynamic_cast<IrregCP*>(pressed)) return SelectTupletHandles();
+    if (dynamic_cast<SlurCP*>(pressed)) return SelectSlurHandles();
+    return Selection();
+}

@@ -1,0 +1,131 @@
+// The eraser as the user reaches it: the eraser chosen by its command, then a
+// click on a note head in the editor's view takes the note (and its chord,
+// whose only note it is) out of the score, as one step that Undo takes back.
+#include "ShellFixture.h"
+#include "app/CZunaWinDoc.h"
+#include "app/CZunaWinView.h"
+#include "edit/SymbolAtPoint.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/Note.h"
+#include "model/structure/coordinates/GenericNoteCrd.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
+#include "model/structure/relations/ChordSymbolStemRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "port/WinPort.h"
+#include "resources/CommandIds.h"
+#include "support/ScoreBuilder.h"
+#include "support/ScoreFile.h"
+#include "support/Surface.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EraserClickTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        path = folder.filePath("note.zun");
+        ASSERT_TRUE(WriteBuilderScore(path, 1, 2, 2, [](ScoreBuilder& score) {
+            Surface surface(64, 64);
+            WinPort port(nullptr, 1500, 1500, 72, 72);
+            port._zoomRatio = 100;
+            port.SetHDC(&surface.dc);
+            ChordSpec chord;
+            chord.x = 600;
+            chord.steps = {5};
+            score.Chord(&port, score.MeasuresOf(0).at(0), chord);
+        }));
+    }
+    // The chord symbol of the first measure of the opened score.
+    static ChordSymbol* FirstChord(Document* document) {
+        Page* page = Children<DocumentPageRel>(document).Next();
+        System* system = Children<PageSystemRel>(page).Next();
+        Measure* measure = Children<SystemMeasureRel>(system).Next();
+        for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
+                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                    if (auto* chord = dynamic_cast<Chords*>(symbol))
+                        return ChordSymbolChordRel::GetChordSymbol(chord);
+        return nullptr;
+    }
+    // The mouse pressed and released on a widget, as the user does.
+    static void Press(QWidget* widget, QPointF at) {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(widget, &event);
+        }
+    }
+
+    QTemporaryDir folder;
+    QString path;
+};
+
+} // namespace
+
+TEST_F(EraserClickTest, TheEraserTakesTheClickedNoteAndUndoBringsItBack) {
+    auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+    ASSERT_NE(document, nullptr);
+    CZunaWinView* view = document->ScoreView();
+    ASSERT_NE(view, nullptr);
+    view->resize(700, 900);
+    view->UpdateNow();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(RunCommand(kCmdCursorEraser));
+
+    Document* score = view->WindowZuna::GetDocument();
+    ChordSymbol* chord = FirstChord(score);
+    ASSERT_NE(chord, nullptr);
+    auto* note = static_cast<Note*>(Children<StemNoteRel>(Children<ChordSymbolStemRel>(chord).Next()).Next());
+    ASSERT_NE(note, nullptr);
+    GenericNoteCrd head(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                        nullptr, nullptr, nullptr);
+    head.SetGenericNote(note);
+    head.SetSystem(Children<PageSystemRel>(view->GetPage()).Next());
+    const int32_t headY = NoteHeadY(head);
+    const int32_t quarter = ScoreBuilder::kLineSpace / 4;
+
+    // A device pixel of the view whose page point, as the view converts a
+    // click, lies on the chord by its own hit test and near the head.
+    QPoint at(-1, -1);
+    for (int py = 0; py < view->viewport()->height() && at.x() < 0; ++py)
+        for (int px = 0; px < view->viewport()->width(); ++px) {
+            int32_t h = px + view->HorizontalPosition() * view->HorizontalStep();
+            int32_t v = py + view->VerticalPosition() * view->VerticalStep();
+            view->GetPort()->ScaleFromDevice(h);
+            view->GetPort()->ScaleFromDevice(v);
+            if (v <= headY - quarter || v >= headY + quarter) break;
+            if (chord->HitTest(view->GetPort(), view->GetPage(), h, v)) {
+                at = QPoint(px, py);
+                break;
+            }
+        }
+    ASSERT_GE(at.x(), 0);
+    view->ClearUndo();
+    Press(view->viewport(), QPointF(at));
+
+    EXPECT_EQ(FirstChord(score), nullptr);
+    ASSERT_TRUE(view->CanUndo());
+    view->Undo();
+    ChordSymbol* back = FirstChord(score);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(Children<StemNoteRel>(Children<ChordSymbolStemRel>(back).Next()).Next(), note);
+}

@@ -1,0 +1,184 @@
+// The main road of note entry as the user takes it: a value chosen on the note
+// palette by its button, then clicks on a staff in the editor's view; each
+// click draws its note, respaced after the ones before. The view is kept as
+// build/artifacts/note-entry-clicks.png for a musician to look at.
+#include "ShellFixture.h"
+#include "app/CZunaWinDoc.h"
+#include "app/CZunaWinView.h"
+#include "app/SymbolPalette.h"
+#include "display/WindowSheet.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/Note.h"
+#include "model/notes/Stem.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/iterators/SystemStaffIterator.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
+#include "model/structure/relations/ChordSymbolStemRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/Staff.h"
+#include "port/WinPort.h"
+#include "resources/CommandIds.h"
+#include "support/ScoreBuilder.h"
+#include "support/ScoreFile.h"
+#include "tools/insert/PaletteToolState.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NotePaletteClickTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ResetPaletteToolState();
+        ASSERT_TRUE(folder.isValid());
+        path = folder.filePath("empty.zun");
+        ASSERT_TRUE(WriteBuilderScore(path, 1, 2, 2, nullptr));
+    }
+    void TearDown() override {
+        ResetPaletteToolState();
+        ShellFixture::TearDown();
+    }
+
+    static void Press(QWidget* widget, QPointF at) {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(widget, &event);
+        }
+    }
+    void PressTool(CommandId command) {
+        auto* palette = static_cast<SymbolPalette*>(frame->Palette(CMainFrame::kNotes));
+        for (int index = 0; index < palette->ButtonCount(); ++index)
+            if (palette->CommandAt(index) == command) {
+                QToolButton* button = palette->Button(index);
+                Press(button, QPointF(button->width() / 2.0, button->height() / 2.0));
+                return;
+            }
+        FAIL() << "no palette button for the command";
+    }
+    // The device pixel of the view whose page point lies nearest the target.
+    static QPoint PixelAt(CZunaWinView* view, Point target) {
+        QPoint best(-1, -1);
+        int64_t bestDistance = INT64_MAX;
+        for (int py = 0; py < view->viewport()->height(); ++py)
+            for (int px = 0; px < view->viewport()->width(); ++px) {
+                int32_t h = px + view->HorizontalPosition() * view->HorizontalStep();
+                int32_t v = py + view->VerticalPosition() * view->VerticalStep();
+                view->GetPort()->ScaleFromDevice(h);
+                view->GetPort()->ScaleFromDevice(v);
+                const int64_t distance = int64_t(std::abs(h - target.h)) + std::abs(v - target.v);
+                if (distance < bestDistance) {
+                    bestDistance = distance;
+                    best = QPoint(px, py);
+                }
+            }
+        return best;
+    }
+
+    QTemporaryDir folder;
+    QString path;
+};
+
+} // namespace
+
+TEST_F(NotePaletteClickTest, NotesClickedOnTheStaffAreMadeDrawnAndRespaced) {
+    auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+    ASSERT_NE(document, nullptr);
+    CZunaWinView* view = document->ScoreView();
+    ASSERT_NE(view, nullptr);
+    view->resize(900, 700);
+    view->UpdateNow();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(RunCommand(kCmdPaletteNotes));
+    // Large enough for a musician to read the notes in the kept picture.
+    ASSERT_TRUE(RunCommand(kCmdZoom200));
+    view->UpdateNow();
+    QCoreApplication::processEvents();
+
+    Page* page = view->GetPage();
+    System* system = Children<PageSystemRel>(page).Next();
+    Staff* staff = nullptr;
+    for (Staff* each : SystemStaffIterator(system)) {
+        staff = each; // the violin's staff, the system's first
+        break;
+    }
+    ASSERT_NE(staff, nullptr);
+    TypedCursor<RelationWalk<SystemMeasureRel>> measures(system);
+    Measure* measure = measures.Next();
+    MeasureStaff* measureStaff = nullptr;
+    for (MeasureStaff* each : Children<MeasureMeasureStaffRel>(measure))
+        if (each->GetStaff() == staff) measureStaff = each;
+    ASSERT_NE(measureStaff, nullptr);
+    Voice* voice = Children<MeasureStaffVoiceRel>(measureStaff).Next();
+    ASSERT_NE(voice, nullptr);
+
+    // Each click near the measure's right end, on the given step.
+    struct Entry {
+        CommandId tool;
+        int16_t step;
+    };
+    const Entry entries[] = {
+        {kCmdToolQuarterNote, 6}, {kCmdToolEighthNote, 8}, {kCmdToolEighthNote, 7}, {kCmdToolHalfNote, 4}};
+    const int32_t x =
+        page->GetLeftMargin() + measure->GetLeft() - system->GetLeft() + measure->GetWidth() - 60;
+    size_t count = 0;
+    for (const Entry& entry : entries) {
+        PressTool(entry.tool);
+        ASSERT_EQ(GetPaletteToolKind(), kToolNotes);
+        const int32_t y =
+            system->GetTop() + staff->GetBottom() - (entry.step - 1) * staff->GetLineSpace() / 2;
+        const QPoint at = PixelAt(view, Point{x, y});
+        ASSERT_GE(at.x(), 0);
+        view->ClearUndo();
+        Press(view->viewport(), QPointF(at));
+        view->UpdateNow();
+        QCoreApplication::processEvents();
+        std::vector<Chords*> chords;
+        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+            if (auto* chord = dynamic_cast<Chords*>(symbol)) chords.push_back(chord);
+        ASSERT_EQ(chords.size(), ++count);
+        ChordSymbol* last = ChordSymbolChordRel::GetChordSymbol(chords.back());
+        Stem* stem = Children<ChordSymbolStemRel>(last).Next();
+        EXPECT_NEAR(stem->FirstNote()->GetStep(), entry.step, 1);
+        EXPECT_TRUE(view->GetSheet()->Contains(last)); // filed for drawing
+        EXPECT_TRUE(view->CanUndo());
+    }
+    // Respaced: in time order from the measure's start.
+    int32_t previous = INT32_MIN;
+    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+        auto* chord = dynamic_cast<Chords*>(symbol);
+        Stem* stem = Children<ChordSymbolStemRel>(ChordSymbolChordRel::GetChordSymbol(chord)).Next();
+        EXPECT_GT(stem->GetPlacement().x, previous);
+        previous = stem->GetPlacement().x;
+    }
+    EXPECT_TRUE(view->viewport()->grab().save(QString(ZUNA_TEST_ARTIFACTS) + "/note-entry-clicks.png"));
+
+    // Undo takes the last note back.
+    view->Undo();
+    std::vector<VoiceSymbol*> left;
+    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+        left.push_back(symbol);
+    EXPECT_EQ(left.size(), 3u);
+}

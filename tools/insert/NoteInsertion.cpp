@@ -1,0 +1,348 @@
+#include "tools/insert/NoteInsertion.h"
+
+#include "display/PageRefiling.h"
+#include "display/WindowSheet.h"
+#include "display/WindowZuna.h"
+#include "display/ZunaClick.h"
+#include "edit/MeasureHeaderWidth.h"
+#include "edit/SymbolAtPoint.h"
+#include "edit/notes/BeamOperations.h"
+#include "edit/notes/BeatRebeaming.h"
+#include "edit/notes/ImpliedAccidental.h"
+#include "edit/notes/NoteAccidentals.h"
+#include "edit/notes/NoteGlyphNames.h"
+#include "edit/notes/PlaybackUpkeep.h"
+#include "edit/notes/StemDirection.h"
+#include "edit/notes/VoiceDuration.h"
+#include "edit/notes/VoiceRespacing.h"
+#include "model/notes/BeamMarker.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/Grace.h"
+#include "model/notes/GraceChord.h"
+#include "model/notes/Note.h"
+#include "model/notes/SoundEventUpkeep.h"
+#include "model/notes/Stem.h"
+#include "model/structure/coordinates/MeasureCrd.h"
+#include "model/structure/coordinates/MeasureStaffCrd.h"
+#include "model/structure/coordinates/StemCrd.h"
+#include "model/structure/coordinates/SystemCrd.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/ScoreKinds.h"
+#include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/GracePref.h"
+#include "model/structure/preferences/NotePref.h"
+#include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/preferences/VoicePref.h"
+#include "model/structure/relations/BeamSymbolAttributeRel.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
+#include "model/structure/relations/ChordSymbolStemRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocumentFontSymbolRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/MeasureMeasureSymbolRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/DocStaff.h"
+#include "model/structure/staves/Staff.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr const char* kGraceMark = "_Grace_";
+constexpr int16_t kSmallNotesKind = 20;
+constexpr uint8_t kDoubleWholeCode = 11;
+constexpr uint8_t kWholeCode = 1;
+constexpr int16_t kMiddleLineStep = 5;
+constexpr double kWholeThousandths = 1000.0;
+constexpr int kFirstSlot = 1;
+constexpr int kLastSlot = 8;
+
+bool IsUpCode(uint8_t code) {
+    return code == Stem::kUp || code == Stem::kUpHidden;
+}
+
+// The document's note preferences: automatic spacing on and automatic beaming
+// off when the document has no record.
+bool AutoSpacing(Document* document) {
+    auto* pref = DocumentPreferencesRel::Get<NotePref>(document);
+    return pref ? pref->GetAutoSpacing() != 0 : true;
+}
+
+bool AutoBeam(Document* document) {
+    auto* pref = DocumentPreferencesRel::Get<NotePref>(document);
+    return pref && pref->GetAutoBeam() != 0;
+}
+
+bool StemIsBeamed(Stem* stem) {
+    BeamSymbolAttribute* first = Children<BeamSymbolAttributeRel>(stem).Next();
+    return dynamic_cast<BeamMarker*>(first) != nullptr;
+}
+
+double ValueDuration(uint8_t valueCode) {
+    if (valueCode == kDoubleWholeCode) return 2.0;
+    return valueCode ? 1.0 / valueCode : 0.0;
+}
+
+// The chord of the given voice number of the clicked measure staff that hangs
+// on the stem's chord symbol.
+Chords* ChordOfVoiceOnStem(Stem* stem, MeasureStaff* measureStaff, int16_t voice) {
+    ChordSymbol* chordSymbol = ChordSymbolStemRel::GetChordSymbol(stem);
+    if (!chordSymbol) return nullptr;
+    for (Chords* chord : Children<ChordSymbolChordRel>(chordSymbol)) {
+        Voice* owner = VoiceVoiceSymbolRel::par(AsVoiceSymbol(chord));
+        if (owner && owner->GetNumber() == uint16_t(voice) &&
+            MeasureStaffVoiceRel::GetMeasureStaff(owner) == measureStaff)
+            return chord;
+    }
+    return nullptr;
+}
+
+// Two notes next to each other in the chord's order both on the step.
+bool ChordHasUnisonAt(Chords* chord, int16_t step) {
+    Note* previous = nullptr;
+    for (GenericNote* generic : Children<ChordNoteRel>(chord)) {
+        auto* note = dynamic_cast<Note*>(generic);
+        if (!note) continue;
+        if (previous && previous->GetStep() == step && note->GetStep() == step) return true;
+        previous = note;
+    }
+    return false;
+}
+
+} // namespace
+
+Voice* NoteInsertion::FindVoice(MeasureStaff* measureStaff, uint16_t number) {
+    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
+        if (voice->GetNumber() == number) return voice;
+    return nullptr;
+}
+
+Voice* NoteInsertion::FindOrCreateVoice(MeasureStaff* measureStaff, uint16_t number) {
+    Voice* voice = FindVoice(measureStaff, number);
+    return voice ? voice : MeasureStaffVoiceRel::NewVoice(measureStaff, number);
+}
+
+bool NoteInsertion::WouldOverfill(Voice* voice, Measure* measure, double added) {
+    double total = 0.0;
+    if (voice) VoiceExceedsMeter(voice, total);
+    constexpr double kTolerance = 0.0001;
+    return total + added - MeterLength(measure) > kTolerance;
+}
+
+bool NoteInsertion::PositionInMeasure(GraphicPort* port, Measure* measure, int32_t lineSpace, int32_t xm,
+                                      int32_t& position) {
+    const int32_t header = MeasureHeaderWidth(port, measure, lineSpace);
+    const int32_t usable = measure->GetWidth() - header;
+    if (usable <= 0) return false;
+    position = static_cast<int32_t>(std::trunc((xm - header) * (kWholeThousandths / usable)));
+    return true;
+}
+
+Stem* NoteInsertion::NewChordAt(GraphicPort* port, Document* document, MeasureStaff* measureStaff,
+                                Voice* voice, uint8_t valueCode, int32_t position, int16_t step,
+                                const char* headName, bool grace) {
+    auto* gracePref = DocumentPreferencesRel::Get<GracePref>(document);
+    const bool smallNotes = gracePref && gracePref->GetKind() == kSmallNotesKind;
+    Measure* measure = DocMeasureStaffRel::GetMeasure(measureStaff);
+    Staff* staff = measureStaff->GetStaff();
+    System* system = SystemMeasureRel::GetSystem(measure);
+
+    FontSymbol* head = AcquireFontSymbol(port, document, headName);
+    auto* chordSymbol = new ChordSymbol(valueCode);
+    Chords* chord = grace ? new GraceChord(smallNotes ? 1 : 0) : new Chords();
+    ChordSymbolChordRel::Append(chordSymbol, chord);
+    const uint8_t direction = ChooseStemDirection(voice, valueCode, step);
+    const uint8_t side = IsUpCode(direction) ? 1 : 0;
+    Note* note = grace ? new Grace(head, side, step, 0, 0) : new Note(head, side, step, 0, 0, 0);
+    auto* stem = new Stem(position, Stem::kNormalLength, direction, valueCode);
+    ChordSymbolStemRel::Append(chordSymbol, stem);
+    StemNoteRel::Link(document, measure, staff, stem, note);
+    ChordNoteRel::Link(document, measure, staff, chord, note);
+    VoiceVoiceSymbolRel::Link(voice, AsVoiceSymbol(chord));
+    MeasureMeasureSymbolRel::Insert(
+        port, MeasureCrd(document, PageSystemRel::GetPage(system), system, measure), chordSymbol);
+    VoiceVoiceSymbolRel::Reorder(port, staff, voice, AsVoiceSymbol(chord), measure, document);
+    return stem;
+}
+
+GenericNote* NoteInsertion::AddNoteToChord(GraphicPort* port, Document* document, MeasureStaff* measureStaff,
+                                           Chords* chord, Stem* stem, int16_t step, const char* headName,
+                                           bool grace) {
+    Measure* measure = DocMeasureStaffRel::GetMeasure(measureStaff);
+    Staff* staff = measureStaff->GetStaff();
+    FontSymbol* head = AcquireFontSymbol(port, document, headName);
+    Note* note = grace ? new Grace(head, 0, step, 0, 0) : new Note(head, 0, step, 0, 0, 0);
+    ChordNoteRel::Link(document, measure, staff, chord, note);
+    StemNoteRel::Link(document, measure, staff, stem, note);
+
+    auto* voicePref = DocumentPreferencesRel::Get<VoicePref>(document);
+    Voice* voice = VoiceVoiceSymbolRel::par(AsVoiceSymbol(chord));
+    if (!voicePref || !voicePref->GetSingleVoiceOff() || !voice ||
+        OtherVoiceInUse(measureStaff, voice->GetNumber()))
+        return note;
+    Note* first = stem->FirstNote();
+    Note* last = stem->LastNote();
+    const int32_t t = first == last ? first->GetStep() - kMiddleLineStep
+                                    : first->GetStep() + last->GetStep() - 2 * kMiddleLineStep;
+    const uint8_t value = ChordSymbolStemRel::GetChordSymbol(stem)->GetValue();
+    uint8_t direction = 0;
+    if (value == kDoubleWholeCode || value == kWholeCode)
+        direction = t > 0 ? Stem::kDownHidden : Stem::kUpHidden;
+    else if (StemIsBeamed(stem))
+        direction = stem->GetDirection();
+    else
+        direction = t > 0 ? Stem::kDown : Stem::kUp;
+    if (direction != stem->GetDirection()) {
+        for (GenericNote* generic : Children<StemNoteRel>(stem)) {
+            auto* each = dynamic_cast<Note*>(generic);
+            if (!each) continue;
+            const uint8_t side = each->GetSide();
+            if (side <= 1) each->SetSide(side == 0 ? 1 : 0);
+        }
+        stem->SetDirection(direction, port);
+    }
+    return note;
+}
+
+void NoteInsertion::SetDefaultStemLength(Stem* stem) {
+    // The stem's length counts from its outer note in hundredths of the line
+    // space, the unit of the preference's percentage.
+    stem->SetLength(GetPrefStemLength());
+}
+
+void NoteInsertion::ApplyInsertedNoteAccidental(GraphicPort* port, WindowSheet* sheet, GenericNote* generic) {
+    auto* note = dynamic_cast<Note*>(generic);
+    if (!note) return;
+    RemoveNoteAccidentals(sheet, note);
+    PropagateAccidental(port, sheet, note);
+    if (Note* next = FindNextSamePositionNote(note)) {
+        RemoveNoteAccidentals(sheet, next);
+        PropagateAccidental(port, sheet, next);
+    }
+}
+
+void NoteInsertion::AttachNoteSound(GraphicPort* port, GenericNote* generic) {
+    auto* note = dynamic_cast<Note*>(generic);
+    Chords* chord = note ? ChordNoteRel::GetChord(note) : nullptr;
+    Voice* voice = chord ? VoiceVoiceSymbolRel::par(AsVoiceSymbol(chord)) : nullptr;
+    Measure* measure = voice ? MeasureOfVoice(voice) : nullptr;
+    MeasureStaff* measureStaff = voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
+    DocStaff* docStaff = measureStaff ? DocMeasureStaffRel::GetDocStaff(measureStaff) : nullptr;
+    if (!measure || !docStaff || dynamic_cast<GraceChord*>(chord)) return;
+    double start = 0.0;
+    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+        if (symbol == AsVoiceSymbol(chord)) break;
+        if (!dynamic_cast<GraceChord*>(symbol)) start += SymbolDuration(symbol);
+    }
+    const double end = start + SymbolDuration(AsVoiceSymbol(chord));
+    int slot = docStaff->GetActiveVoice();
+    if (slot < kFirstSlot || slot > kLastSlot) slot = kFirstSlot;
+    const int16_t unit = measure->GetBeatUnit();
+    SoundEventUpkeep::AttachNoteEvents(note, measure,
+                                       SoundEventUpkeep::MomentAt(start * kWholeThousandths, unit),
+                                       SoundEventUpkeep::MomentAt(end * kWholeThousandths, unit),
+                                       SoundEventUpkeep::NoteSound{docStaff, docStaff->GetVoiceSlot(slot),
+                                                                   SoundingPitch(port, note), false, false});
+}
+
+bool NoteInsertion::InsertNoteAtPoint(SystemCrd& crd, int16_t voiceNumber, GraphicPort* port, int32_t x,
+                                      int32_t y, const char* descriptor, WindowSheet* sheet, bool,
+                                      WindowZuna* window) {
+    Document* document = crd.document;
+    if (!document || !crd.GetPage() || !crd.GetSystem()) return false;
+    SetCurrentNotePref(document, port);
+    const std::string head = HeadNameFromDescriptor(descriptor);
+    const std::string flag = FlagNameFromDescriptor(descriptor);
+    const uint8_t value = ValueCodeFromDescriptor(descriptor);
+    const bool grace = std::strstr(descriptor, kGraceMark) != nullptr;
+
+    MeasureStaffCrd msc(document, nullptr, crd.GetPage(), crd.GetSystem(), nullptr, nullptr, nullptr);
+    MeasureStaff* measureStaff = FindMeasureStaffAt(msc, x, y);
+    if (!measureStaff) return false;
+    Measure* measure = msc.GetMeasure();
+    Staff* staff = msc.GetStaff();
+    System* system = crd.GetSystem();
+    const int16_t step = static_cast<int16_t>(staff->StepFromY(y));
+
+    StemCrd stemCrd(document, crd.GetPage(), system, measure, nullptr, nullptr);
+    Stem* stem = FindStemAtPoint(port, stemCrd, x, y, voiceNumber);
+    Chords* chord = stem ? ChordOfVoiceOnStem(stem, measureStaff, voiceNumber) : nullptr;
+    GenericNote* note = nullptr;
+    Voice* voice = nullptr;
+    bool beamed = false;
+    bool made = false;
+    Point origin{0, 0};
+    const bool spacing = AutoSpacing(document);
+
+    if (chord) {
+        // Joining: the same value and the same kind only, and no third head on a unison.
+        if (ChordHasUnisonAt(chord, step)) return false;
+        if (ChordSymbolChordRel::GetChordSymbol(chord)->GetValue() != value) return false;
+        if ((dynamic_cast<GraceChord*>(chord) != nullptr) != grace) return false;
+        if (sheet) sheet->Remove(ChordSymbolChordRel::GetChordSymbol(chord), false, true);
+        beamed = StemIsBeamed(stem);
+        origin = stem->ComputeOrigin(port);
+        voice = VoiceVoiceSymbolRel::par(AsVoiceSymbol(chord));
+        note = AddNoteToChord(port, document, measureStaff, chord, stem, step, head.c_str(), grace);
+        if (grace)
+            PlaybackUpkeep::UpdateVoiceGraceTiming(voice);
+        else
+            AttachNoteSound(port, note);
+    } else {
+        if (FindSymbolAtPoint(msc, x, y)) return false;
+        // The refusal comes before anything is made: a chord that would make
+        // the voice outlast its meter is never created.
+        if (spacing && !grace &&
+            WouldOverfill(FindVoice(measureStaff, uint16_t(voiceNumber)), measure, ValueDuration(value)))
+            return false;
+        int32_t position = 0;
+        if (!PositionInMeasure(port, measure, staff->GetLineSpace(),
+                               x - (measure->GetLeft() - system->GetLeft()), position))
+            return false;
+        voice = FindOrCreateVoice(measureStaff, uint16_t(voiceNumber));
+        made = true;
+        stem = NewChordAt(port, document, measureStaff, voice, value, position, step, head.c_str(), grace);
+        AttachFlag(port, document, stem, flag);
+        note = stem->FirstNote();
+        chord = ChordNoteRel::GetChord(note);
+        if (grace)
+            PlaybackUpkeep::UpdateVoiceGraceTiming(voice);
+        else if (PlaybackUpkeep::Installed().insertSymbolEvents)
+            PlaybackUpkeep::InsertSymbolEvents(AsVoiceSymbol(chord));
+        else
+            AttachNoteSound(port, note);
+    }
+
+    if (auto* plain = dynamic_cast<Note*>(note)) {
+        plain->SetAccidentalCode(ImpliedAccidental(port, plain));
+        PlaybackUpkeep::UpdateNotePitch(port, plain);
+    }
+    if (!beamed) SetDefaultStemLength(stem);
+    ArrangeChordNoteHeads(stem);
+    if (spacing && made) RespaceVoice(port, voice);
+    ApplyInsertedNoteAccidental(port, sheet, note);
+    ChordSymbol* chordSymbol = ChordSymbolStemRel::GetChordSymbol(stem);
+    if (sheet) {
+        sheet->Insert(nullptr, chordSymbol, false);
+        RedrawVoiceSymbolAttributes(AsVoiceSymbol(chord));
+    }
+    if (AutoBeam(document) && !beamed) {
+        RebeamVoice(port, sheet, voice);
+        if (window) window->SetNeedsFullRedraw(true);
+    }
+    if (beamed) stem->SetLengthToY(port, origin.h, origin.v);
+    return true;
+}
