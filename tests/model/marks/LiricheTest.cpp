@@ -164,7 +164,7 @@ TEST_F(LiricheTest, DeletingALyricGivesBackItsTextAndFont) {
     VoiceSymbolAttributeRel::Unlink(lyric);
     delete lyric;
     Manager().EndEdit();
-    EXPECT_EQ(font->GetRefCount(), count - 1);
+    EXPECT_EQ(HoldersOf(font), count - 1);
     Manager().Undo();
     EXPECT_EQ(font->GetRefCount(), count);
     EXPECT_EQ(lyric->GetText(), "Glo-");

@@ -203,7 +203,7 @@ TEST_F(TextObjectsTest, DeletingATextGivesBackItsFontAndAnchors) {
     delete text;
     Manager().EndEdit();
     EXPECT_EQ(DocumentFontRel::FindFont(Doc(), kFace, 300, 1), nullptr);
-    EXPECT_EQ(shared->GetRefCount(), count - 1);
+    EXPECT_EQ(HoldersOf(shared), count - 1);
     EXPECT_TRUE(Children<AllStaffMarkTextRel>(score->ViolinGroup()).begin() ==
                 Children<AllStaffMarkTextRel>(score->ViolinGroup()).end());
     Manager().Undo();

@@ -16,6 +16,7 @@
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/ScoreSymbolSettings.h"
 #include "model/structure/relations/AllStaffMarkTextRel.h"
 #include "model/structure/relations/DocumentFontRel.h"
@@ -36,6 +37,13 @@
 
 class TextScoreFixture : public ScoreFixture {
 protected:
+    // The font's count of holders, 0 once it has left the document: a font
+    // given back by its last holder is freed and is not read again.
+    int32_t HoldersOf(ZunaFont* font) {
+        for (ZunaFont* held : Children<DocumentFontRel>(Doc()))
+            if (held == font) return font->GetRefCount();
+        return 0;
+    }
     void SetUp() override {
         ScoreFixture::SetUp();
         TestApplication();
