@@ -76,6 +76,9 @@ struct BeamSpec {
 // MeasureStaffVoiceRel::NewVoice. Systems of a page stack down the page; all
 // systems lie end to end on the document's horizontal axis. Call Pages first,
 // then Staves, then Measures: each works on the systems made before it.
+// The builder changes the score only: it files nothing in a window sheet, so a
+// test that adds music after a window has drawn the page redraws it before any
+// region selection or hit test reads the sheet.
 class ScoreBuilder {
 public:
     static constexpr int32_t kMargin = 500;
