@@ -18,7 +18,7 @@
 #include "edit/ClipboardLists.h"
 #include "edit/DrawnObjectCache.h"
 #include "edit/SelectedMeasureRange.h"
-#include "model/marks/SpannerPieces.h"
+#include "model/marks/SpannerSegments.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "platform/ui/CommandUpdate.h"
 #include "resources/CommandIds.h"
@@ -80,7 +80,7 @@ constexpr int kNoActionCommands[] = {kCmdExportMac, kCmdGraphicsSpecialLineMenu,
 // The layout pieces that the spanning symbols keep in program-wide lists are
 // emptied when the frame goes, every rectangle and element freed.
 void ReleaseLayoutPieceLists() {
-    SpannerPieces::ClearAll();
+    SpannerSegments::ClearAll();
 }
 
 bool ScorePlaying() {

@@ -81,7 +81,7 @@ size_t UnderscoreSpaces(std::string& text) {
     return text.size();
 }
 
-std::string CustomHeadSpecification(const ZunaFont* font, uint8_t character, bool grace) {
+std::string CustomHeadDescription(const ZunaFont* font, uint8_t character, bool grace) {
     std::string name = grace ? kGracePrefix : "";
     name += "Custom";
     name += static_cast<char>(character);
@@ -101,8 +101,8 @@ void SetNoteHeadShapes(GraphicPort* port, const std::vector<Note*>& notes, int16
         const uint8_t value = chordSymbol ? chordSymbol->GetValue() : NoteValue::kQuarter;
         const std::string name =
             shape == HeadShape::kCustom
-                ? CustomHeadSpecification(settings ? settings->GetHeadFont() : nullptr,
-                                          settings ? settings->GetHeadCharacter() : 0, note->IsGrace())
+                ? CustomHeadDescription(settings ? settings->GetHeadFont() : nullptr,
+                                        settings ? settings->GetHeadCharacter() : 0, note->IsGrace())
                 : HeadShapeGlyphName(shape, value, note->IsGrace());
         if (name.empty() || !document) continue;
         if (FontSymbol* old = note->GetHead()) ReleaseFontSymbol(document, old);

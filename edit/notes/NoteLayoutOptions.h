@@ -27,11 +27,11 @@ constexpr int16_t kCustom = 6;
 // The head glyph name of a shape 1 to 5 for a chord of the value, "Grace"
 // before it for a grace note; empty for any other shape.
 std::string HeadShapeGlyphName(int16_t shape, uint8_t value, bool grace);
-// The glyph specification of the custom head: the name ("Custom" and the
+// The glyph description of the custom head: the name ("Custom" and the
 // character, "Grace" before it for a grace note), the font's face with every
 // blank turned into "_", its size, its style and two zeros, one per line.
 // Works on a copy: the font keeps its own name.
-std::string CustomHeadSpecification(const ZunaFont* font, uint8_t character, bool grace);
+std::string CustomHeadDescription(const ZunaFont* font, uint8_t character, bool grace);
 // The text with every blank turned into "_"; answers its length.
 size_t UnderscoreSpaces(std::string& text);
 

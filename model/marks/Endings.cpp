@@ -2,7 +2,7 @@
 
 #include "model/marks/MarkEndings.h"
 #include "model/marks/SpannerAnchors.h"
-#include "model/marks/SpannerPieces.h"
+#include "model/marks/SpannerSegments.h"
 #include "model/marks/Stringa.h"
 #include "model/marks/ZunaFont.h"
 #include "model/structure/contexts/DrawContextGeometry.h"
@@ -74,12 +74,12 @@ Endings::~Endings() {
     ReleaseLinks(_marks);
 }
 
-SpannerPieces& Endings::ClassPieces() {
-    static SpannerPieces pieces(kFile);
+SpannerSegments& Endings::ClassPieces() {
+    static SpannerSegments pieces(kFile);
     return pieces;
 }
 
-SpannerPieces& Endings::Pieces() {
+SpannerSegments& Endings::Pieces() {
     return ClassPieces();
 }
 

@@ -73,10 +73,10 @@ public:
     // From the left edge of the run's first measure to the right edge of its
     // last, widened by 100 where the bracket itself begins or ends.
     Rect MakePiece(GraphicPort* port, const MeasureCrd& start, const MeasureCrd& end) override;
-    SpannerPieces& Pieces() override;
+    SpannerSegments& Pieces() override;
     void GetAnchors(std::vector<DrawPatch*>& anchors) override;
 
-    static SpannerPieces& ClassPieces();
+    static SpannerSegments& ClassPieces();
 
     // The label's baseline below the line and its indent from the bracket's left end.
     static constexpr int32_t kTextDrop = 200;

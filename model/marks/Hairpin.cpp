@@ -2,7 +2,7 @@
 
 #include "model/marks/MarkHairpin.h"
 #include "model/marks/SpannerAnchors.h"
-#include "model/marks/SpannerPieces.h"
+#include "model/marks/SpannerSegments.h"
 #include "model/structure/relations/HairpinMarkHairpinRel.h"
 #include "model/structure/staves/Staff.h"
 
@@ -25,12 +25,12 @@ Hairpin::~Hairpin() {
     ReleaseLinks(_marks);
 }
 
-SpannerPieces& Hairpin::ClassPieces() {
-    static SpannerPieces pieces(kFile);
+SpannerSegments& Hairpin::ClassPieces() {
+    static SpannerSegments pieces(kFile);
     return pieces;
 }
 
-SpannerPieces& Hairpin::Pieces() {
+SpannerSegments& Hairpin::Pieces() {
     return ClassPieces();
 }
 

@@ -70,10 +70,10 @@ public:
     Point StartPoint(GraphicPort* port) override;
     Point EndPoint(GraphicPort* port) override;
     void DrawShape(GraphicPort* port, Document* document, Page* page, System* system) override;
-    SpannerPieces& Pieces() override;
+    SpannerSegments& Pieces() override;
     void GetAnchors(std::vector<DrawPatch*>& anchors) override;
 
-    static SpannerPieces& ClassPieces();
+    static SpannerSegments& ClassPieces();
 
     Top2T<Hairpin, 45, 3> _marks; // 4: owner: anchors (HairpinMarkHairpinRel)
 

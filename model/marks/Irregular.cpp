@@ -2,7 +2,7 @@
 
 #include "model/marks/FontSymbol.h"
 #include "model/marks/MarkIrreg.h"
-#include "model/marks/PieceClip.h"
+#include "model/marks/ScopedClip.h"
 #include "model/marks/ShownHandles.h"
 #include "model/marks/ZunaFont.h"
 #include "model/notes/Chords.h"
@@ -361,11 +361,11 @@ void Irregular::DrawShape(GraphicPort* port) {
         const int32_t top = std::min({f.p1.v, f.p2.v, f.y1, f.y2}) - kInkPad;
         const int32_t bottom = std::max({f.p1.v, f.p2.v, f.y1, f.y2}) + kInkPad;
         {
-            PieceClip clip(port, Rect{f.p1.h - kInkPad, top, gapLeft, bottom});
+            ScopedClip clip(port, Rect{f.p1.h - kInkPad, top, gapLeft, bottom});
             BracketLines(port, f);
         }
         {
-            PieceClip clip(port, Rect{gapRight, top, f.p2.h + kBeyondEnd, bottom});
+            ScopedClip clip(port, Rect{gapRight, top, f.p2.h + kBeyondEnd, bottom});
             BracketLines(port, f);
         }
         break;
@@ -378,11 +378,11 @@ void Irregular::DrawShape(GraphicPort* port) {
         const int32_t top = e - f.lineSpace - kArcClipMargin, bottom = e + kArcClipMargin;
         GraphicPath* path = ArcPath(port, f);
         {
-            PieceClip clip(port, Rect{f.p1.h - kInkPad, top, gapLeft, bottom});
+            ScopedClip clip(port, Rect{f.p1.h - kInkPad, top, gapLeft, bottom});
             port->FillPath(path);
         }
         {
-            PieceClip clip(port, Rect{gapRight, top, f.p2.h + kBeyondEnd, bottom});
+            ScopedClip clip(port, Rect{gapRight, top, f.p2.h + kBeyondEnd, bottom});
             port->FillPath(path);
         }
         port->DisposePath(path);

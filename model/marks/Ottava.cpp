@@ -3,7 +3,7 @@
 #include "model/marks/FontSymbol.h"
 #include "model/marks/MarkOttava.h"
 #include "model/marks/SpannerAnchors.h"
-#include "model/marks/SpannerPieces.h"
+#include "model/marks/SpannerSegments.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/OttavaMarkOttavaRel.h"
 #include "model/structure/staves/Staff.h"
@@ -48,12 +48,12 @@ Ottava::~Ottava() {
     ReleaseLinks(_marks);
 }
 
-SpannerPieces& Ottava::ClassPieces() {
-    static SpannerPieces pieces(kFile);
+SpannerSegments& Ottava::ClassPieces() {
+    static SpannerSegments pieces(kFile);
     return pieces;
 }
 
-SpannerPieces& Ottava::Pieces() {
+SpannerSegments& Ottava::Pieces() {
     return ClassPieces();
 }
 

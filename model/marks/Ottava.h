@@ -63,10 +63,10 @@ public:
     // quarter of the sign's height above the baseline, drawn only level and
     // left to right beyond the sign, and the hook of one line space at the end.
     void DrawShape(GraphicPort* port, Document* document, Page* page, System* system) override;
-    SpannerPieces& Pieces() override;
+    SpannerSegments& Pieces() override;
     void GetAnchors(std::vector<DrawPatch*>& anchors) override;
 
-    static SpannerPieces& ClassPieces();
+    static SpannerSegments& ClassPieces();
 
     // The dash and the gap of the line, page units.
     static constexpr int32_t kDash = 60;

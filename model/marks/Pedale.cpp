@@ -2,7 +2,7 @@
 
 #include "model/marks/MarkPedale.h"
 #include "model/marks/SpannerAnchors.h"
-#include "model/marks/SpannerPieces.h"
+#include "model/marks/SpannerSegments.h"
 #include "model/structure/relations/PedaleMarkPedaleRel.h"
 #include "model/structure/staves/Staff.h"
 
@@ -26,12 +26,12 @@ Pedale::~Pedale() {
     ReleaseLinks(_marks);
 }
 
-SpannerPieces& Pedale::ClassPieces() {
-    static SpannerPieces pieces(kFile);
+SpannerSegments& Pedale::ClassPieces() {
+    static SpannerSegments pieces(kFile);
     return pieces;
 }
 
-SpannerPieces& Pedale::Pieces() {
+SpannerSegments& Pedale::Pieces() {
     return ClassPieces();
 }
 

@@ -45,11 +45,11 @@ public:
     Point StartPoint(GraphicPort* port) override;
     Point EndPoint(GraphicPort* port) override;
     void DrawShape(GraphicPort* port, Document* document, Page* page, System* system) override;
-    SpannerPieces& Pieces() override;
+    SpannerSegments& Pieces() override;
     void GetAnchors(std::vector<DrawPatch*>& anchors) override;
 
     // The class's piece list.
-    static SpannerPieces& ClassPieces();
+    static SpannerSegments& ClassPieces();
 
     Top2T<Pedale, 52, 3> _marks; // 4: owner: anchors (PedaleMarkPedaleRel)
 

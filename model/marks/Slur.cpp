@@ -3,7 +3,7 @@
 #include "model/marks/MarkSlur.h"
 #include "model/marks/ShownHandles.h"
 #include "model/marks/SpannerAnchors.h"
-#include "model/marks/SpannerPieces.h"
+#include "model/marks/SpannerSegments.h"
 #include "model/structure/contexts/DrawContextGeometry.h"
 #include "model/structure/coordinates/MeasureCrd.h"
 #include "model/structure/document/MeasureHeaderWidths.h"
@@ -51,12 +51,12 @@ Slur::~Slur() {
     ReleaseLinks(_marks);
 }
 
-SpannerPieces& Slur::ClassPieces() {
-    static SpannerPieces pieces(kFile);
+SpannerSegments& Slur::ClassPieces() {
+    static SpannerSegments pieces(kFile);
     return pieces;
 }
 
-SpannerPieces& Slur::Pieces() {
+SpannerSegments& Slur::Pieces() {
     return ClassPieces();
 }
 

@@ -109,9 +109,9 @@ public:
     // 3's x when it ends in its measure; vertically the stored extent with the
     // thickness and the pen.
     Rect MakePiece(GraphicPort* port, const MeasureCrd& start, const MeasureCrd& end) override;
-    SpannerPieces& Pieces() override;
+    SpannerSegments& Pieces() override;
     void GetAnchors(std::vector<DrawPatch*>& anchors) override;
-    static SpannerPieces& ClassPieces();
+    static SpannerSegments& ClassPieces();
 
     // Prepare, then the frame's layout, drawing and bounds.
     void LayoutOnPage(GraphicPort* port, Page* page);

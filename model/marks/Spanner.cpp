@@ -1,7 +1,7 @@
 #include "model/marks/Spanner.h"
 
 #include "model/marks/AnchorSheetQuery.h"
-#include "model/marks/SpannerPieces.h"
+#include "model/marks/SpannerSegments.h"
 #include "model/structure/contexts/DrawContextGeometry.h"
 #include "model/structure/coordinates/MeasureCrd.h"
 #include "model/structure/document/MeasureHeaderWidths.h"

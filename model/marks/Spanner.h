@@ -12,7 +12,7 @@ class Document;
 class Measure;
 class MeasureCrd;
 class Page;
-class SpannerPieces;
+class SpannerSegments;
 class Staff;
 class System;
 class WindowSheet;
@@ -37,7 +37,7 @@ class WRegion;
 // figure is drawn whole in each system's frame and clipped to that system's
 // piece, so a figure cut by a system break continues on the next system where
 // it left off. The pieces go into the program-wide list of the class
-// (SpannerPieces), rebuilt by every layout, never cached.
+// (SpannerSegments), rebuilt by every layout, never cached.
 //
 // Its part of a record is the virtual-table word; a class keeps its relation
 // header at 4 and its own fields after it.
@@ -66,7 +66,7 @@ public:
     // extent (PieceExtent).
     virtual Rect MakePiece(GraphicPort* port, const MeasureCrd& start, const MeasureCrd& end);
     // The class's program-wide piece list.
-    virtual SpannerPieces& Pieces() = 0;
+    virtual SpannerSegments& Pieces() = 0;
     // The anchors, first to last, as the window sheet holds them.
     virtual void GetAnchors(std::vector<DrawPatch*>& anchors) = 0;
 

@@ -2,7 +2,7 @@
 
 #include "model/marks/FontSymbol.h"
 #include "model/marks/MarkValue.h"
-#include "model/marks/PieceClip.h"
+#include "model/marks/ScopedClip.h"
 #include "model/marks/ShownHandles.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Note.h"
@@ -362,7 +362,7 @@ void TieValue::LayoutOnPage(GraphicPort* port, Page*) {
 }
 
 void TieValue::DrawPiece(GraphicPort* port, Page* page, const Rect& piece, System* system, bool printing) {
-    PieceClip clip(port, piece);
+    ScopedClip clip(port, piece);
     port->SetOrigin(OriginH(system, page), OriginV(system));
     DrawShape(port, page, printing);
     port->SetOrigin(0, 0);

@@ -3,7 +3,7 @@
 #include "model/marks/FontSymbol.h"
 #include "model/marks/MarkTrillo.h"
 #include "model/marks/SpannerAnchors.h"
-#include "model/marks/SpannerPieces.h"
+#include "model/marks/SpannerSegments.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/TrilloMarkTrilloRel.h"
 #include "model/structure/staves/Staff.h"
@@ -36,12 +36,12 @@ Trillo::~Trillo() {
     ReleaseLinks(_marks);
 }
 
-SpannerPieces& Trillo::ClassPieces() {
-    static SpannerPieces pieces(kFile);
+SpannerSegments& Trillo::ClassPieces() {
+    static SpannerSegments pieces(kFile);
     return pieces;
 }
 
-SpannerPieces& Trillo::Pieces() {
+SpannerSegments& Trillo::Pieces() {
     return ClassPieces();
 }
 

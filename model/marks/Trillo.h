@@ -58,10 +58,10 @@ public:
     // The sign at the start point, then as many waves as fit whole steps
     // (three quarters of a wave) into the room after the sign, less one.
     void DrawShape(GraphicPort* port, Document* document, Page* page, System* system) override;
-    SpannerPieces& Pieces() override;
+    SpannerSegments& Pieces() override;
     void GetAnchors(std::vector<DrawPatch*>& anchors) override;
 
-    static SpannerPieces& ClassPieces();
+    static SpannerSegments& ClassPieces();
 
     Top2T<Trillo, 51, 3> _marks; // 4: owner: anchors (TrilloMarkTrilloRel)
 

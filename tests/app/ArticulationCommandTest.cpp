@@ -1,6 +1,7 @@
 // "Articulations" through the command layer: the articulation goes to every
 // selected note or only to those of the value, dots and tuplet asked, by the
 // insertion tools' operation installed as a hook.
+#include "MarkedPage.h"
 #include "ShellFixture.h"
 
 #include "app/BorrowedDeviceContext.h"
@@ -83,16 +84,7 @@ protected:
         if (view) view->GetPort()->DeleteSelection();
         ShellFixture::TearDown();
     }
-    void SelectThePage() {
-        {
-            BorrowedDeviceContext bracket(*view);
-            view->Redraw();
-        }
-        WRegion* area = view->GetPort()->NewRegion();
-        Point topLeft{-30000, -30000}, bottomRight{30000, 30000};
-        view->GetPort()->RectRegion(area, &topLeft, &bottomRight);
-        view->GetPort()->SetSelection(area);
-    }
+    void SelectThePage() { MarkWholePage(*view); }
 
     QTemporaryDir folder;
     CZunaWinDoc* document = nullptr;

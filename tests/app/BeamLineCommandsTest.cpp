@@ -1,6 +1,7 @@
 // "Ajouter une barre", "Supprimer une barre" and "Inverser les barres"
 // through the command route, undone and redone byte for byte, and the line
 // arithmetic on runs of markers.
+#include "MarkedPage.h"
 #include "ShellFixture.h"
 
 #include "app/BorrowedDeviceContext.h"
@@ -74,21 +75,8 @@ protected:
         if (view) view->GetPort()->DeleteSelection();
         ShellFixture::TearDown();
     }
-    void SelectThePage() {
-        {
-            BorrowedDeviceContext bracket(*view);
-            view->Redraw();
-        }
-        WRegion* area = view->GetPort()->NewRegion();
-        Point topLeft{-30000, -30000}, bottomRight{30000, 30000};
-        view->GetPort()->RectRegion(area, &topLeft, &bottomRight);
-        view->GetPort()->SetSelection(area);
-    }
-    static std::vector<uint8_t> Bytes() {
-        ObjectFile file;
-        EXPECT_EQ(MemoryManager::Instance()->Save(file), SaveResult::Saved);
-        return file.Bytes();
-    }
+    void SelectThePage() { MarkWholePage(*view); }
+    static std::vector<uint8_t> Bytes() { return SavedBytes(); }
     // The markers of the page's chords in order.
     std::vector<BeamMarker*> Markers() {
         std::vector<BeamMarker*> markers;

@@ -2,6 +2,7 @@
 // unbeamed by hand, the command beams them again as the example has them, by
 // the beat, in one undoable step, and the flag glyphs' holders come back
 // counted as they were.
+#include "MarkedPage.h"
 #include "ShellFixture.h"
 
 #include "app/BorrowedDeviceContext.h"
@@ -58,16 +59,7 @@ protected:
         ShellFixture::TearDown();
     }
     Document* Doc() { return view->WindowZuna::GetDocument(); }
-    void SelectThePage() {
-        {
-            BorrowedDeviceContext bracket(*view);
-            view->Redraw();
-        }
-        WRegion* area = view->GetPort()->NewRegion();
-        Point topLeft{-30000, -30000}, bottomRight{30000, 30000};
-        view->GetPort()->RectRegion(area, &topLeft, &bottomRight);
-        view->GetPort()->SetSelection(area);
-    }
+    void SelectThePage() { MarkWholePage(*view); }
     std::vector<Voice*> VoicesOfPage() {
         std::vector<Voice*> voices;
         for (System* system : Children<PageSystemRel>(view->GetPage()))

@@ -1,5 +1,6 @@
 // Edit > "Effacer" and the Notes menu's accidental commands through the
 // command route: one undoable step each, undone and redone byte for byte.
+#include "MarkedPage.h"
 #include "ShellFixture.h"
 
 #include "app/BorrowedDeviceContext.h"
@@ -121,21 +122,8 @@ protected:
         ShellFixture::TearDown();
     }
     // The selection tool's area over the whole page.
-    void SelectThePage() {
-        {
-            BorrowedDeviceContext bracket(*view);
-            view->Redraw();
-        }
-        WRegion* area = view->GetPort()->NewRegion();
-        Point topLeft{-30000, -30000}, bottomRight{30000, 30000};
-        view->GetPort()->RectRegion(area, &topLeft, &bottomRight);
-        view->GetPort()->SetSelection(area);
-    }
-    static std::vector<uint8_t> Bytes() {
-        ObjectFile file;
-        EXPECT_EQ(MemoryManager::Instance()->Save(file), SaveResult::Saved);
-        return file.Bytes();
-    }
+    void SelectThePage() { MarkWholePage(*view); }
+    static std::vector<uint8_t> Bytes() { return SavedBytes(); }
     // What is left on the first system's violin staff and on the page.
     int Left() {
         int count = 0;

@@ -1,6 +1,7 @@
 // "Changer les durées" through the command layer: the selected chords get
 // the new value and dots with their heads, flags, stems and beams picked
 // anew, in one step undone and redone byte for byte.
+#include "MarkedPage.h"
 #include "ShellFixture.h"
 
 #include "app/BorrowedDeviceContext.h"
@@ -85,21 +86,8 @@ protected:
         if (view) view->GetPort()->DeleteSelection();
         ShellFixture::TearDown();
     }
-    void SelectThePage() {
-        {
-            BorrowedDeviceContext bracket(*view);
-            view->Redraw();
-        }
-        WRegion* area = view->GetPort()->NewRegion();
-        Point topLeft{-30000, -30000}, bottomRight{30000, 30000};
-        view->GetPort()->RectRegion(area, &topLeft, &bottomRight);
-        view->GetPort()->SetSelection(area);
-    }
-    static std::vector<uint8_t> Bytes() {
-        ObjectFile file;
-        EXPECT_EQ(MemoryManager::Instance()->Save(file), SaveResult::Saved);
-        return file.Bytes();
-    }
+    void SelectThePage() { MarkWholePage(*view); }
+    static std::vector<uint8_t> Bytes() { return SavedBytes(); }
     std::vector<Chords*> ChordsOfPage() {
         std::vector<Chords*> chords;
         for (System* system : Children<PageSystemRel>(view->GetPage()))

@@ -1,5 +1,6 @@
 // The Notes menu's "En haut", "En bas" and "Espacement" run on the example
 // score through the command route, each one undoable step.
+#include "MarkedPage.h"
 #include "ShellFixture.h"
 
 #include "app/BorrowedDeviceContext.h"
@@ -80,16 +81,7 @@ protected:
         ShellFixture::TearDown();
     }
     // The selection tool's area over the whole page, owned by the port.
-    void SelectThePage() {
-        {
-            BorrowedDeviceContext bracket(*view);
-            view->Redraw(); // the page's objects are filed in the window sheet
-        }
-        WRegion* area = view->GetPort()->NewRegion();
-        Point topLeft{-30000, -30000}, bottomRight{30000, 30000};
-        view->GetPort()->RectRegion(area, &topLeft, &bottomRight);
-        view->GetPort()->SetSelection(area);
-    }
+    void SelectThePage() { MarkWholePage(*view); }
     std::vector<Voice*> VoicesOfPage() {
         std::vector<Voice*> voices;
         for (System* system : Children<PageSystemRel>(view->GetPage()))

@@ -1,5 +1,6 @@
 // The note settings' head shapes, sizes, stem height and accidental spacing
 // given to the selected notes, in one step undone byte for byte.
+#include "MarkedPage.h"
 #include "ShellFixture.h"
 
 #include "app/BorrowedDeviceContext.h"
@@ -79,21 +80,8 @@ protected:
         if (view) view->GetPort()->DeleteSelection();
         ShellFixture::TearDown();
     }
-    void SelectThePage() {
-        {
-            BorrowedDeviceContext bracket(*view);
-            view->Redraw();
-        }
-        WRegion* area = view->GetPort()->NewRegion();
-        Point topLeft{-30000, -30000}, bottomRight{30000, 30000};
-        view->GetPort()->RectRegion(area, &topLeft, &bottomRight);
-        view->GetPort()->SetSelection(area);
-    }
-    static std::vector<uint8_t> Bytes() {
-        ObjectFile file;
-        EXPECT_EQ(MemoryManager::Instance()->Save(file), SaveResult::Saved);
-        return file.Bytes();
-    }
+    void SelectThePage() { MarkWholePage(*view); }
+    static std::vector<uint8_t> Bytes() { return SavedBytes(); }
     // Per note: head glyph, size and stem length.
     std::vector<std::string> Looks() {
         std::vector<std::string> out;
@@ -118,7 +106,7 @@ protected:
 
 } // namespace
 
-TEST_F(NoteLayoutOptionsTest, HeadShapesAndTheCustomHeadsSpecificationOnACopyOfTheFontsName) {
+TEST_F(NoteLayoutOptionsTest, HeadShapesAndTheCustomHeadsDescriptionOnACopyOfTheFontsName) {
     EXPECT_EQ(HeadShapeGlyphName(HeadShape::kByValue, 2, false), "Meta");
     EXPECT_EQ(HeadShapeGlyphName(HeadShape::kByValue, 11, false), "DoppioIntero");
     EXPECT_EQ(HeadShapeGlyphName(HeadShape::kByValue, 1, false), "Intero");
@@ -131,8 +119,8 @@ TEST_F(NoteLayoutOptionsTest, HeadShapesAndTheCustomHeadsSpecificationOnACopyOfT
     EXPECT_EQ(HeadShapeGlyphName(HeadShape::kCustom, 4, false), "");
     RecordingPort port;
     ZunaFont font("Times New Roman", 12, 0, &port);
-    EXPECT_EQ(CustomHeadSpecification(&font, 'x', false), "Customx\nTimes_New_Roman\n12\n0\n0\n0\n");
-    EXPECT_EQ(CustomHeadSpecification(&font, 'x', true), "GraceCustomx\nTimes_New_Roman\n12\n0\n0\n0\n");
+    EXPECT_EQ(CustomHeadDescription(&font, 'x', false), "Customx\nTimes_New_Roman\n12\n0\n0\n0\n");
+    EXPECT_EQ(CustomHeadDescription(&font, 'x', true), "GraceCustomx\nTimes_New_Roman\n12\n0\n0\n0\n");
     // The font keeps its own name.
     EXPECT_EQ(font.GetFace(), "Times New Roman");
 }

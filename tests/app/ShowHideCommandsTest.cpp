@@ -1,6 +1,7 @@
 // The "Montrer-Cacher" commands through the command route: each swaps the
 // hidden state of the selected symbols of its kind in one undoable step,
 // undone and redone byte for byte.
+#include "MarkedPage.h"
 #include "ShellFixture.h"
 
 #include "app/BorrowedDeviceContext.h"
@@ -95,21 +96,8 @@ protected:
         if (view) view->GetPort()->DeleteSelection();
         ShellFixture::TearDown();
     }
-    void SelectThePage() {
-        {
-            BorrowedDeviceContext bracket(*view);
-            view->Redraw();
-        }
-        WRegion* area = view->GetPort()->NewRegion();
-        Point topLeft{-30000, -30000}, bottomRight{30000, 30000};
-        view->GetPort()->RectRegion(area, &topLeft, &bottomRight);
-        view->GetPort()->SetSelection(area);
-    }
-    static std::vector<uint8_t> Bytes() {
-        ObjectFile file;
-        EXPECT_EQ(MemoryManager::Instance()->Save(file), SaveResult::Saved);
-        return file.Bytes();
-    }
+    void SelectThePage() { MarkWholePage(*view); }
+    static std::vector<uint8_t> Bytes() { return SavedBytes(); }
     std::vector<VoiceSymbol*> Symbols() {
         std::vector<VoiceSymbol*> symbols;
         for (System* system : Children<PageSystemRel>(view->GetPage()))

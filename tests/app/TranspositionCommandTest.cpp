@@ -2,6 +2,7 @@
 // every interval exact and spells each note anew, diatonic transposition
 // follows the staff and the key; signs and alterations always agree, and one
 // Undo restores the score byte for byte.
+#include "MarkedPage.h"
 #include "ShellFixture.h"
 
 #include "app/BorrowedDeviceContext.h"
@@ -104,21 +105,8 @@ protected:
         ASSERT_NE(view, nullptr);
         SelectThePage();
     }
-    void SelectThePage() {
-        {
-            BorrowedDeviceContext bracket(*view);
-            view->Redraw();
-        }
-        WRegion* area = view->GetPort()->NewRegion();
-        Point topLeft{-30000, -30000}, bottomRight{30000, 30000};
-        view->GetPort()->RectRegion(area, &topLeft, &bottomRight);
-        view->GetPort()->SetSelection(area);
-    }
-    static std::vector<uint8_t> Bytes() {
-        ObjectFile file;
-        EXPECT_EQ(MemoryManager::Instance()->Save(file), SaveResult::Saved);
-        return file.Bytes();
-    }
+    void SelectThePage() { MarkWholePage(*view); }
+    static std::vector<uint8_t> Bytes() { return SavedBytes(); }
     std::vector<Spelled> Notes() {
         std::vector<Spelled> out;
         for (System* system : Children<PageSystemRel>(view->GetPage()))

@@ -12,7 +12,7 @@
 #include "model/marks/MarkSlur.h"
 #include "model/marks/MarkValue.h"
 #include "model/marks/Slur.h"
-#include "model/marks/SpannerPieces.h"
+#include "model/marks/SpannerSegments.h"
 #include "model/marks/TieValue.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Note.h"
@@ -64,7 +64,7 @@ protected:
     void TearDown() override {
         gNoteSymbols.tupletBracketShape = 0;
         gNoteSymbols.tupletNumberFormat = 0;
-        SpannerPieces::ClearAll();
+        SpannerSegments::ClearAll();
         ScoreFixture::TearDown();
     }
     Measure* At(int measure) const {

@@ -20,7 +20,7 @@
 #include "model/marks/MarkTrillo.h"
 #include "model/marks/Ottava.h"
 #include "model/marks/Pedale.h"
-#include "model/marks/SpannerPieces.h"
+#include "model/marks/SpannerSegments.h"
 #include "model/marks/Trillo.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/System.h"
@@ -63,7 +63,7 @@ protected:
             system->SetTop(system->GetTop() + kRoomAbove + kRoomBetween * index++);
     }
     void TearDown() override {
-        SpannerPieces::ClearAll();
+        SpannerSegments::ClearAll();
         AnchorSheetQuery::Install(nullptr);
         ScoreFixture::TearDown();
     }

@@ -13,7 +13,7 @@
 #include "model/marks/AnchorSheetQuery.h"
 #include "model/marks/Hairpin.h"
 #include "model/marks/MarkHairpin.h"
-#include "model/marks/SpannerPieces.h"
+#include "model/marks/SpannerSegments.h"
 #include "model/notes/Stem.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
@@ -56,7 +56,7 @@ protected:
         ApplyAllPreferences(score->GetDocument());
     }
     void TearDown() override {
-        SpannerPieces::ClearAll();
+        SpannerSegments::ClearAll();
         AnchorSheetQuery::Install(nullptr);
         ScoreFixture::TearDown();
     }

@@ -10,7 +10,7 @@
 #include "model/marks/MarkSlur.h"
 #include "model/marks/ShownHandles.h"
 #include "model/marks/SpannerAnchors.h"
-#include "model/marks/SpannerPieces.h"
+#include "model/marks/SpannerSegments.h"
 #include "model/structure/contexts/DrawContextGeometry.h"
 #include "model/structure/coordinates/MeasureStaffCrd.h"
 #include "model/structure/preferences/ExtractionPref.h"
@@ -38,7 +38,7 @@ protected:
         CursorModeQuery::Install(nullptr);
         ShownHandles::Install({});
         gScoreSymbols.extractionFlags[ExtractionPref::kSlurFlag] = 1;
-        SpannerPieces::ClearAll();
+        SpannerSegments::ClearAll();
         SpannerScore::TearDown();
     }
     MeasureStaff* Cell(int measure) const { return score->MeasureStaffAt(MeasureAt(measure), 0); }

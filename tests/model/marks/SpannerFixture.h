@@ -6,7 +6,7 @@
 // applied, drawn on a recording port. Helpers link spanning symbols with an
 // anchor in every measure staff of the violin from a first to a last measure
 // through the score.
-#include "model/marks/SpannerPieces.h"
+#include "model/marks/SpannerSegments.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureHeaderWidths.h"
@@ -33,7 +33,7 @@ protected:
         saved = gScoreSymbols;
     }
     void TearDown() override {
-        SpannerPieces::ClearAll();
+        SpannerSegments::ClearAll();
         gScoreSymbols = saved;
         ScoreFixture::TearDown();
     }

@@ -244,7 +244,7 @@ TEST_F(SpannerFrameTest, ClosingEmptiesThePieceListsAndFreesTheirRectangles) {
     Laid(line, 0);
     const Rect* piece = &Pedale::ClassPieces().At(0);
     ASSERT_TRUE(DebugMemory::Global()->Contains(piece));
-    SpannerPieces::ClearAll();
+    SpannerSegments::ClearAll();
     EXPECT_EQ(Pedale::ClassPieces().Count(), 0u);
     EXPECT_FALSE(DebugMemory::Global()->Contains(piece));
 }

@@ -1,4 +1,4 @@
-#include "model/marks/PieceClip.h"
+#include "model/marks/ScopedClip.h"
 
 #include "port/GraphicPort.h"
 #include "port/WRegion.h"
@@ -8,7 +8,7 @@ namespace {
 constexpr int32_t kUnclipped = 1000000;
 } // namespace
 
-PieceClip::PieceClip(GraphicPort* port, const Rect& rect) : _port(port) {
+ScopedClip::ScopedClip(GraphicPort* port, const Rect& rect) : _port(port) {
     _saved = port->NewRegion();
     port->GetClip(_saved);
     if (port->EmptyRegion(_saved)) {
@@ -22,7 +22,7 @@ PieceClip::PieceClip(GraphicPort* port, const Rect& rect) : _port(port) {
     port->SetClip(_clip);
 }
 
-PieceClip::~PieceClip() {
+ScopedClip::~ScopedClip() {
     _port->SetClip(_saved);
     delete _clip;
     delete _piece;

@@ -11,12 +11,12 @@ class WRegion;
 // unclipped, and stays so afterwards. The figures of spanning symbols are
 // drawn whole and clipped to one piece, or to the parts of a bracket beside
 // its number, through it.
-class PieceClip {
+class ScopedClip {
 public:
-    PieceClip(GraphicPort* port, const Rect& rect);
-    ~PieceClip();
-    PieceClip(const PieceClip&) = delete;
-    PieceClip& operator=(const PieceClip&) = delete;
+    ScopedClip(GraphicPort* port, const Rect& rect);
+    ~ScopedClip();
+    ScopedClip(const ScopedClip&) = delete;
+    ScopedClip& operator=(const ScopedClip&) = delete;
 
 private:
     GraphicPort* _port;

@@ -1,36 +1,36 @@
-#include "model/marks/SpannerPieces.h"
+#include "model/marks/SpannerSegments.h"
 
 #include "store/TrackedAllocation.h"
 
 #include <algorithm>
 
 // One element of a list: the rectangle it holds.
-struct SpannerPieces::Element {
+struct SpannerSegments::Element {
     Rect* piece;
 };
 
 namespace {
-std::vector<SpannerPieces*>& AllLists() {
-    static std::vector<SpannerPieces*> lists;
+std::vector<SpannerSegments*>& AllLists() {
+    static std::vector<SpannerSegments*> lists;
     return lists;
 }
 } // namespace
 
-SpannerPieces::SpannerPieces(const char* file) : _file(file) {
+SpannerSegments::SpannerSegments(const char* file) : _file(file) {
     AllLists().push_back(this);
 }
 
-SpannerPieces::~SpannerPieces() {
+SpannerSegments::~SpannerSegments() {
     auto& lists = AllLists();
     lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
 }
 
-void SpannerPieces::Append(const Rect& piece) {
+void SpannerSegments::Append(const Rect& piece) {
     Rect* rect = TrackedCreate<Rect>(_file, __LINE__, piece);
     _elements.push_back(TrackedCreate<Element>(_file, __LINE__, Element{rect}));
 }
 
-void SpannerPieces::Clear() {
+void SpannerSegments::Clear() {
     for (Element* element : _elements) {
         TrackedDelete(element->piece);
         TrackedDelete(element);
@@ -38,15 +38,15 @@ void SpannerPieces::Clear() {
     _elements.clear();
 }
 
-const Rect& SpannerPieces::At(std::size_t index) const {
+const Rect& SpannerSegments::At(std::size_t index) const {
     return *_elements.at(index)->piece;
 }
 
-void SpannerPieces::ClearAll() {
-    for (SpannerPieces* list : AllLists())
+void SpannerSegments::ClearAll() {
+    for (SpannerSegments* list : AllLists())
         list->Clear();
 }
 
-std::size_t SpannerPieces::ListCount() {
+std::size_t SpannerSegments::ListCount() {
     return AllLists().size();
 }

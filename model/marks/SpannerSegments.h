@@ -12,15 +12,15 @@
 // serves the symbol just laid out. Every rectangle and every element is a
 // tracked allocation under the owning class's source file name. The lists are
 // not part of any document. Main thread only.
-class SpannerPieces {
+class SpannerSegments {
 public:
     // `file` names the owner in the registry of tracked allocations.
-    explicit SpannerPieces(const char* file);
+    explicit SpannerSegments(const char* file);
     // The lists live for the whole run; the main frame empties them when it
     // closes (ClearAll), after which nothing is left to free here.
-    ~SpannerPieces();
-    SpannerPieces(const SpannerPieces&) = delete;
-    SpannerPieces& operator=(const SpannerPieces&) = delete;
+    ~SpannerSegments();
+    SpannerSegments(const SpannerSegments&) = delete;
+    SpannerSegments& operator=(const SpannerSegments&) = delete;
 
     // Appends a tracked copy of the rectangle.
     void Append(const Rect& piece);

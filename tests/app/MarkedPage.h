@@ -1,0 +1,36 @@
+#pragma once
+
+// What the shell tests of the note commands share: the whole current page of
+// a score view marked as the selection area, and the current document's
+// bytes as a save writes them, to compare a command, its Undo and its Redo.
+#include "app/BorrowedDeviceContext.h"
+#include "app/CZunaWinView.h"
+#include "port/Point.h"
+#include "port/WRegion.h"
+#include "port/WinPort.h"
+#include "store/MemoryManager.h"
+#include "store/ObjectFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+// Redraws the page, which files its objects in the window sheet, then marks
+// an area that holds all of it.
+inline void MarkWholePage(CZunaWinView& view) {
+    {
+        BorrowedDeviceContext bracket(view);
+        view.Redraw();
+    }
+    WRegion* area = view.GetPort()->NewRegion();
+    Point topLeft{-30000, -30000}, bottomRight{30000, 30000};
+    view.GetPort()->RectRegion(area, &topLeft, &bottomRight);
+    view.GetPort()->SetSelection(area);
+}
+
+inline std::vector<uint8_t> SavedBytes() {
+    ObjectFile file;
+    EXPECT_EQ(MemoryManager::Instance()->Save(file), SaveResult::Saved);
+    return file.Bytes();
+}
