@@ -1,6 +1,7 @@
 // The eraser as the user reaches it: the eraser chosen by its command, then a
 // click on a note head in the editor's view takes the note (and its chord,
 // whose only note it is) out of the score, as one step that Undo takes back.
+#include "ShellClicks.h"
 #include "ShellFixture.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
@@ -53,27 +54,8 @@ protected:
             score.Chord(&port, score.MeasuresOf(0).at(0), chord);
         }));
     }
-    // The chord symbol of the first measure of the opened score.
-    static ChordSymbol* FirstChord(Document* document) {
-        Page* page = Children<DocumentPageRel>(document).Next();
-        System* system = Children<PageSystemRel>(page).Next();
-        Measure* measure = Children<SystemMeasureRel>(system).Next();
-        for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
-            for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
-                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
-                    if (auto* chord = dynamic_cast<Chords*>(symbol))
-                        return ChordSymbolChordRel::GetChordSymbol(chord);
-        return nullptr;
-    }
-    // The mouse pressed and released on a widget, as the user does.
-    static void Press(QWidget* widget, QPointF at) {
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                              Qt::NoModifier);
-            QApplication::sendEvent(widget, &event);
-        }
-    }
+    static ChordSymbol* FirstChord(Document* document) { return FirstChordSymbol(document); }
+    static void Press(QWidget* widget, QPointF at) { PressAndRelease(widget, at); }
 
     QTemporaryDir folder;
     QString path;

@@ -2,6 +2,7 @@
 // palette by its button, then clicks on a staff in the editor's view; each
 // click draws its note, respaced after the ones before. The view is kept as
 // build/artifacts/note-entry-clicks.png for a musician to look at.
+#include "ShellClicks.h"
 #include "ShellFixture.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
@@ -60,14 +61,7 @@ protected:
         ShellFixture::TearDown();
     }
 
-    static void Press(QWidget* widget, QPointF at) {
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                              Qt::NoModifier);
-            QApplication::sendEvent(widget, &event);
-        }
-    }
+    static void Press(QWidget* widget, QPointF at) { PressAndRelease(widget, at); }
     void PressTool(CommandId command) {
         auto* palette = static_cast<SymbolPalette*>(frame->Palette(CMainFrame::kNotes));
         for (int index = 0; index < palette->ButtonCount(); ++index)

@@ -1,0 +1,46 @@
+#pragma once
+
+// What the shell's click tests share: a mouse click on a widget as the user
+// makes it, and the chord symbol of an opened score's first measure.
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+// The mouse pressed and released on a widget, as the user does.
+inline void PressAndRelease(QWidget* widget, QPointF at) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+}
+
+// The chord symbol of the first chord in the first measure of the document.
+inline ChordSymbol* FirstChordSymbol(Document* document) {
+    Page* page = Children<DocumentPageRel>(document).Next();
+    System* system = Children<PageSystemRel>(page).Next();
+    Measure* measure = Children<SystemMeasureRel>(system).Next();
+    for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                if (auto* chord = dynamic_cast<Chords*>(symbol))
+                    return ChordSymbolChordRel::GetChordSymbol(chord);
+    return nullptr;
+}
