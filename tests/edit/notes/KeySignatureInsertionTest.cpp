@@ -71,7 +71,9 @@ protected:
                         if (signature->GetGlyph()) ++holders[signature->GetGlyph()];
         for (FontSymbol* s = DocumentFontSymbolRel::First(Doc()); s;
              s = DocumentFontSymbolRel::Next(Doc(), s))
-            if (s->GetName().substr(0, 2) == "cs") EXPECT_EQ(s->GetRefCount(), holders[s]) << s->GetName();
+            if (s->GetName().substr(0, 2) == "cs") {
+                EXPECT_EQ(s->GetRefCount(), holders[s]) << s->GetName();
+            }
     }
     // Runs the command, checks the references, then one Undo gives back every byte and count.
     template <class Work> void ExpectUndoneByteForByte(Work work) {
