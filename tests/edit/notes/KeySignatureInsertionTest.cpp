@@ -286,3 +286,70 @@ TEST_F(KeySignatureInsertionTest, TranspositionBreaksTheTiesIntoTheRangeAndOutOf
 }
 
 } // namespace
+
+namespace {
+
+TEST(KeyTransitionNames, NaturalsForWhatThePreviousKeyLoses) {
+    const struct {
+        const char* previous;
+        const char* next;
+        const char* transition;
+    } cases[] = {
+        {"cs1%", "cs1%DD", "%DD"},     {"cs1%DDD", "cs1%D", "$-bbD"}, {"cs1%DD", "cs1%", "$bb"},
+        {"cs1%BB", "cs1%DD", "%bbDD"}, {"cs1%", "cs1%", "%"},         {"cs1%DD", "cs1%DDD", "$--DDD"},
+        {"cs1%B", "cs1%BBB", "%-BBB"}, {"cs1%BBB", "cs1%B", "%-bbB"}, {"cs1%DD", "cs1%BB", "$bbBB"},
+        {"cs2$-bbD", "cs2%", "$b"}, // only the letters after the kept and cancelled ones count
+        {"cs1DDD", "cs1%B", "%B"},  // a damaged name without its marker counts as no accidentals
+        {"", "cs1%D", "%D"},
+    };
+    for (const auto& c : cases) {
+        std::string name = "left over";
+        BuildKeyTransitionName(name, c.previous, c.next);
+        EXPECT_EQ(name, c.transition) << c.previous << " " << c.next;
+    }
+}
+
+} // namespace
+
+TEST_F(KeySignatureInsertionTest, SelectedStavesWithoutAMarkedAreaChangeNothing) {
+    const std::vector<uint8_t> before = SaveBytes();
+    InStep([&] {
+        InsertKeySignature(&port, sheet.get(), Doc(), 1, 4, 3, 0, KeyInsertion::kUp,
+                           KeyInsertion::kMajorChoice, KeyInsertion::kSelectedStaves);
+    });
+    EXPECT_TRUE(SaveBytes() == before);
+    Selection all = KeySignatureStaves(Doc(), 0);
+    EXPECT_TRUE(SelectionHasDocStaff(all, score->DocStaffAt(kBass)));
+    Selection none = KeySignatureStaves(Doc(), KeyInsertion::kSelectedStaves);
+    EXPECT_FALSE(SelectionHasDocStaff(none, score->DocStaffAt(kBass)));
+    EXPECT_TRUE(IsFirstMeasureOfSystem(At(2)));
+    EXPECT_FALSE(IsFirstMeasureOfSystem(At(3)));
+    EXPECT_EQ(FindSystemStaffOfDocStaff(Doc(), At(3), score->DocStaffAt(kBass)), score->StaffAt(1, kBass));
+}
+
+TEST_F(KeySignatureInsertionTest, KeyAlterationsOfANotesLetterAndTheEarlierSignOnItsStep) {
+    StartIn(2); // D major: F and C sharp
+    Note *f = nullptr, *b = nullptr, *c = nullptr, *fAgain = nullptr;
+    InStep([&] {
+        f = Chord(0, 200, {2})->FirstStem()->FirstNote();
+        b = Chord(0, 400, {5})->FirstStem()->FirstNote();
+        c = Chord(0, 600, {6})->FirstStem()->FirstNote();
+        fAgain = Chord(0, 800, {2})->FirstStem()->FirstNote();
+    });
+    EXPECT_EQ(KeyAlterationInForce(&port, f), 1);
+    EXPECT_EQ(KeyAlterationInForce(&port, b), 0);
+    EXPECT_EQ(KeyAlterationInForce(&port, c), 1);
+    EXPECT_EQ(KeyAlterationForKey(&port, b, -1), -1);
+    EXPECT_EQ(KeyAlterationForKey(&port, b, 40), 0);             // a key from a damaged file alters nothing
+    EXPECT_EQ(TranspositionAlterationShift(&port, b, 2, 0), -1); // from F in D major to B in C major
+    EXPECT_EQ(EarlierAccidentalAlteration(f), 0);
+    EXPECT_EQ(EarlierAccidentalAlteration(fAgain), 0); // the earlier F shows no sign
+    InStep([&] {
+        f->SetAccidentalCode(0);
+        RederiveAccidentals(&port, sheet.get(), At(0), At(0), score->DocStaffAt(kViolin));
+    });
+    ASSERT_NE(FindNoteAccidental(f), nullptr); // a natural against the key
+    EXPECT_EQ(EarlierAccidentalAlteration(fAgain), 0);
+    InStep([&] { f->SetAccidentalCode(3); });
+    EXPECT_EQ(EarlierAccidentalAlteration(fAgain), 3);
+}
