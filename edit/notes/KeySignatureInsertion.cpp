@@ -13,6 +13,7 @@
 #include "edit/structure/MeasureNumbering.h"
 #include "model/marks/FontSymbol.h"
 #include "model/notes/Claf.h"
+#include "model/notes/ClafKinds.h"
 #include "model/notes/ClafSignature.h"
 #include "model/structure/coordinates/DocStaffCrd.h"
 #include "model/structure/document/Document.h"
@@ -56,8 +57,15 @@ std::string BareName(int32_t key) {
     return name;
 }
 
+// The kind of the clef in force, a kind out of range (a damaged file) read as treble.
 uint8_t ClefKindAt(Measure* measure, DocStaff* docStaff) {
-    return FindClefAtMeasure(measure, docStaff)->GetKind();
+    return ClafKinds::Sound(FindClefAtMeasure(measure, docStaff)->GetKind());
+}
+
+// Whether the document has measures of both numbers.
+bool NumbersInDocument(Document* document, int16_t from, int16_t to) {
+    const std::vector<Measure*> measures = DocumentMeasures(document);
+    return !measures.empty() && from >= measures.front()->GetNumber() && to <= LastMeasureNumber(document);
 }
 
 // "cs", the clef kind, then the transition from the previous key's name to the new one's.
@@ -253,6 +261,8 @@ void InsertKeySignature(GraphicPort* port, WindowSheet* sheet, Document* documen
     const uint8_t mode =
         modeChoice == KeyInsertion::kMajorChoice ? KeyTransposition::kMajor : KeyTransposition::kMinor;
     if (fromNumber > toNumber) std::swap(fromNumber, toNumber);
+    // Numbers the document does not have are refused rather than ending the program.
+    if (!NumbersInDocument(document, fromNumber, toNumber)) return;
     Measure* from = FindMeasureByNumber(document, fromNumber);
     Measure* to = FindMeasureByNumber(document, toNumber);
     Check(from && to, "(Measure*)measFrom && (Measure*)measTo", kFile, __LINE__);

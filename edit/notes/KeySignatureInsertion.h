@@ -37,7 +37,8 @@ constexpr int32_t kAloneX = 100;
 } // namespace KeyInsertion
 
 // Gives measures fromNumber .. toNumber (the smaller first) the key (-7 ..
-// +7; another is refused and changes nothing). transpose nonzero transposes
+// +7). A key out of range, or a number the document does not have, is
+// refused and changes nothing. transpose nonzero transposes
 // the notes first, upwards for direction kUp and downwards otherwise;
 // modeChoice kMajorChoice is major, any other minor; staffChoice
 // kSelectedStaves works on the staves under the marked area (which reads the

@@ -150,10 +150,12 @@ TEST_F(KeySignatureInsertionTest, InsideTheRangeOnlyTheSystemStartsKeepAKeySigna
     ExpectExactKeyReferences();
 }
 
-TEST_F(KeySignatureInsertionTest, AKeyOutOfRangeChangesNothing) {
+TEST_F(KeySignatureInsertionTest, AKeyOrMeasuresOutOfRangeChangeNothing) {
     const std::vector<uint8_t> before = SaveBytes();
     Insert(1, 2, 8);
     Insert(1, 2, -8);
+    Insert(0, 2, 2);
+    Insert(3, 5, 2);
     EXPECT_TRUE(SaveBytes() == before);
 }
 
