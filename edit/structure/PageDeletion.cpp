@@ -169,12 +169,12 @@ int32_t SystemStartTimeSignatureX(GraphicPort* port, MeasureStaff* measureStaff,
 
 PageDeletion DeletePages(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t from,
                          int16_t to) {
-    FinishPendingCutBeforeStructureEdit(document);
-    MemoryManager::Touch(document);
     std::vector<Page*> pages = PagesOf(document);
     const int count = static_cast<int>(pages.size());
-    if (from < 1 || from > to || to > count) return PageDeletion::OutOfRange;
     if (from == 1 && to == count) return PageDeletion::AllPages;
+    FinishPendingCutBeforeStructureEdit(document);
+    MemoryManager::Touch(document);
+    if (from < 1 || from > to || to > count) return PageDeletion::OutOfRange;
 
     const std::vector<Page*> going(pages.begin() + (from - 1), pages.begin() + to);
     Measure* after = to < count ? FirstMeasureOf(pages.at(to)) : nullptr;

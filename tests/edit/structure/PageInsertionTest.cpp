@@ -233,4 +233,15 @@ TEST_F(PageInsertionTest, MarginsGoToEveryPageOrToOneAsTheSettingSays) {
     }
 }
 
+TEST_F(PageInsertionTest, UndoOfNewMarginsIsByteForByte) {
+    Build({2, 2, 1}, 1);
+    for (int16_t allPages : {1, 0}) {
+        SetPrefMarginsToAllPages(allPages);
+        const std::vector<uint8_t> before = SaveBytes();
+        InStep([&] { SetPageMargins(Pages().at(1), 800, 600, 700, 400); });
+        Manager().Undo();
+        EXPECT_EQ(SaveBytes(), before) << allPages;
+    }
+}
+
 } // namespace

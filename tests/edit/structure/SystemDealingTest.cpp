@@ -5,6 +5,7 @@
 // the measure numbers whole; Undo brings everything back byte for byte.
 #include "edit/structure/SystemDealing.h"
 #include "PageScore.h"
+#include "edit/structure/StaffRemoval.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
 
@@ -164,7 +165,12 @@ TEST_F(SystemDealingTest, AShrunkPageLosesItsLastSystemsWithTheirMusicAndTheNumb
     Music();
     const References before = Counts();
     Page* page = score->PageAt(0);
+    // The clipboard may name the music that goes: a pending cut is finished first.
+    static int finished = 0;
+    InstallPendingCutFinisher([](Document*) { ++finished; });
     InStep([&] { SetPageSystemCount(&port, Doc(), page, 2); });
+    InstallPendingCutFinisher(nullptr);
+    EXPECT_EQ(finished, 1);
     EXPECT_EQ(SystemsPerPage(), (std::vector<int>{2, 1}));
     EXPECT_EQ(page->GetSystemCount(), 2);
     // The numbers were given again: the last page's measures follow on.
