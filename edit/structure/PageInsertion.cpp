@@ -82,6 +82,39 @@ TimeSignature* FirstTimeSignature(MeasureStaff* cell) {
     return nullptr;
 }
 
+bool HoldsMusic(Page* page) {
+    return LastMeasure(LastSystem(page)) != nullptr;
+}
+
+// The page at the index when it holds a measure, else the nearest one before
+// it that does, else the nearest one after it; null when none does.
+Page* NearestPageWithMusic(const std::vector<Page*>& pages, int index) {
+    for (int i = index; i >= 0; --i)
+        if (HoldsMusic(pages.at(i))) return pages.at(i);
+    for (size_t i = static_cast<size_t>(index) + 1; i < pages.size(); ++i)
+        if (HoldsMusic(pages.at(i))) return pages.at(i);
+    return nullptr;
+}
+
+void CopyMargins(Page* to, Page* from) {
+    to->SetLeftMargin(from->GetLeftMargin());
+    to->SetRightMargin(from->GetRightMargin());
+    to->SetTopMargin(from->GetTopMargin());
+    to->SetBottomMargin(from->GetBottomMargin());
+}
+
+// The first measure of the page or of the pages after it.
+Measure* FirstMeasureFrom(Document* document, Page* page) {
+    bool from = false;
+    for (Page* each : Children<DocumentPageRel>(document)) {
+        from = from || each == page;
+        if (!from) continue;
+        for (System* system : Children<PageSystemRel>(each))
+            if (Measure* measure = FirstMeasure(system)) return measure;
+    }
+    return nullptr;
+}
+
 Page* NewPageAfter(Document* document, int16_t number, Page* after) {
     auto* page = new Page(number);
     DocumentPageRel::InsertAfter(document, page, after);
@@ -91,8 +124,8 @@ Page* NewPageAfter(Document* document, int16_t number, Page* after) {
 } // namespace
 
 Page* InsertPages(Document* document, int16_t after, int16_t count, GraphicPort* port) {
-    MemoryManager::Touch(document);
     Check(document != nullptr, "_doc", kModule, __LINE__);
+    MemoryManager::Touch(document);
     const std::vector<Page*> pages = PagesOf(document);
     const int existing = static_cast<int>(pages.size());
     if (after < 0 || after > existing || count < 1) return nullptr;
@@ -106,27 +139,23 @@ Page* InsertPages(Document* document, int16_t after, int16_t count, GraphicPort*
     } else {
         for (int i = existing - 1; i >= after; --i)
             pages.at(i)->SetNumber(static_cast<int16_t>(pages.at(i)->GetNumber() + count));
-        if (after >= 1) {
-            Page* prototype = pages.at(after - 1);
-            System* protSys = LastSystem(prototype);
-            Check(protSys != nullptr, "protSys", kModule, __LINE__);
-            Measure* protMeas = LastMeasure(protSys);
-            Check(protMeas != nullptr, "protMeas", kModule, __LINE__);
-            last = prototype;
-            for (int i = 1; i <= count; ++i) {
-                last = NewPageAfter(document, static_cast<int16_t>(after + i), last);
+        // The prototype page holds music; an empty page (a damaged or unfinished
+        // score) lends its margins only, and the nearest page with music
+        // lends its systems.
+        Page* neighbour = pages.at(after >= 1 ? after - 1 : 0);
+        Page* prototype = NearestPageWithMusic(pages, after >= 1 ? after - 1 : 0);
+        Measure* protMeas = nullptr;
+        if (prototype)
+            protMeas = after >= 1 ? LastMeasure(LastSystem(prototype)) : DocumentMeasures(document).front();
+        last = after >= 1 ? neighbour : nullptr;
+        for (int i = 1; i <= count; ++i) {
+            last = NewPageAfter(document, static_cast<int16_t>(after + i), last);
+            if (protMeas)
                 BuildPageFromPrototype(document, last, prototype, protMeas);
-            }
-        } else {
-            Page* oldFirst = pages.front();
-            Measure* protMeas = FirstMeasure(FirstSystem(oldFirst));
-            Check(protMeas != nullptr, "(Measure*)protMeas", kModule, __LINE__);
-            for (int i = 1; i <= count; ++i) {
-                last = NewPageAfter(document, static_cast<int16_t>(i), last);
-                BuildPageFromPrototype(document, last, oldFirst, protMeas);
-            }
-            MoveTimeSignaturesToNewFirstMeasure(document, oldFirst, port);
+            else
+                CopyMargins(last, neighbour);
         }
+        if (after == 0 && protMeas) MoveTimeSignaturesToNewFirstMeasure(document, neighbour, port);
     }
     document->SetPageCount(static_cast<int16_t>(document->GetPageCount() + count));
     return last;
@@ -134,10 +163,7 @@ Page* InsertPages(Document* document, int16_t after, int16_t count, GraphicPort*
 
 void BuildPageFromPrototype(Document* document, Page* page, Page* prototype, Measure* prototypeMeasure) {
     Check(prototype && document && page, "_prototipo && _doc && _p", kModule, __LINE__);
-    page->SetLeftMargin(prototype->GetLeftMargin());
-    page->SetRightMargin(prototype->GetRightMargin());
-    page->SetTopMargin(prototype->GetTopMargin());
-    page->SetBottomMargin(prototype->GetBottomMargin());
+    CopyMargins(page, prototype);
 
     Page* before = page;
     for (Page* each : Children<DocumentPageRel>(document)) {
@@ -160,7 +186,7 @@ void BuildPageFromPrototype(Document* document, Page* page, Page* prototype, Mea
 void MoveTimeSignaturesToNewFirstMeasure(Document* document, Page* oldFirstPage, GraphicPort* port) {
     Check(document && oldFirstPage, "doc && prot", kModule, __LINE__);
     Measure* newFirst = DocumentMeasures(document).empty() ? nullptr : DocumentMeasures(document).front();
-    Measure* oldFirst = FirstMeasure(FirstSystem(oldFirstPage));
+    Measure* oldFirst = FirstMeasureFrom(document, oldFirstPage);
     if (!newFirst || !oldFirst || newFirst == oldFirst) return;
     for (DocStaff* docStaff : Children<DocumentDocStaffRel>(document)) {
         MeasureStaff* from = DocMeasureStaffRel::FindMeasureStaff(oldFirst, docStaff);
@@ -184,12 +210,10 @@ void CarryKeySignaturesOntoNewPages(Document* document, int16_t after, int16_t c
     Page* pageTo =
         lastIndex >= after && lastIndex < static_cast<int>(pages.size()) ? pages.at(lastIndex) : nullptr;
     Check(pageTo != nullptr, "pgTo", kModule, __LINE__);
-    Check(FirstSystem(pageFrom) != nullptr, "(System*)SystemPar(misFrom)", kModule, __LINE__);
+    // New pages without music (no page of the score had any) carry nothing.
     Measure* first = FirstMeasure(FirstSystem(pageFrom));
-    Check(first != nullptr, "(Measure*)misFrom", kModule, __LINE__);
-    Check(LastSystem(pageTo) != nullptr, "(System*)SystemPar(misTo)", kModule, __LINE__);
     Measure* last = LastMeasure(LastSystem(pageTo));
-    Check(last != nullptr, "(Measure*)misTo", kModule, __LINE__);
+    if (!first || !last) return;
 
     for (DocStaff* docStaff : Children<DocumentDocStaffRel>(document)) {
         ClafSignature* key = FindKeySignatureBefore(document, first, docStaff);

@@ -202,6 +202,30 @@ TEST_F(PageInsertionTest, ADocumentWithoutPagesGetsEmptyPages) {
     EXPECT_EQ(empty->GetPageCount(), 2);
 }
 
+TEST_F(PageInsertionTest, AfterAnEmptyPageTheNearestPageWithMusicLendsItsSystems) {
+    Build({1, 2, 0}, 2);
+    score->PageAt(2)->SetTopMargin(900);
+    Page* last = Insert(3, 1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(SystemsPerPage(), (std::vector<int>{1, 2, 0, 2}));
+    EXPECT_EQ(last->GetTopMargin(), score->PageAt(1)->GetTopMargin());
+    ExpectWholeDocument();
+    ExpectStavesPaired();
+}
+
+TEST_F(PageInsertionTest, WithoutMusicOnAnyPageTheNewPagesAreEmpty) {
+    Build({0, 0}, 2);
+    score->PageAt(0)->SetTopMargin(900);
+    for (int16_t after : {0, 1}) {
+        Page* last = Insert(after, 1);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->GetTopMargin(), 900);
+        EXPECT_EQ(Children<PageSystemRel>(last).Next(), nullptr);
+    }
+    EXPECT_EQ(PageNumbers(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(Doc()->GetPageCount(), 4);
+}
+
 TEST_F(PageInsertionTest, UndoTakesTheNewPagesAwayByteForByte) {
     Build({1, 2}, 2);
     Openings(3);
