@@ -4,6 +4,7 @@
 #include "edit/notes/ImpliedAccidental.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/PageDeletion.h"
+#include "edit/structure/PageList.h"
 #include "edit/structure/SystemGeometry.h"
 #include "edit/structure/SystemPrototype.h"
 #include "model/marks/FontSymbol.h"
@@ -37,13 +38,6 @@ constexpr int32_t kSystemStartKeyX = 500;
 // The name of a key signature without accidentals.
 constexpr const char* kNoAccidentals = "cs1%";
 constexpr char kNatural = 'b';
-
-std::vector<Page*> PagesOf(Document* document) {
-    std::vector<Page*> pages;
-    for (Page* page : Children<DocumentPageRel>(document))
-        pages.push_back(page);
-    return pages;
-}
 
 System* FirstSystem(Page* page) {
     return Children<PageSystemRel>(page).Next();
@@ -96,13 +90,6 @@ Page* NearestPageWithMusic(const std::vector<Page*>& pages, int index) {
     return nullptr;
 }
 
-void CopyMargins(Page* to, Page* from) {
-    to->SetLeftMargin(from->GetLeftMargin());
-    to->SetRightMargin(from->GetRightMargin());
-    to->SetTopMargin(from->GetTopMargin());
-    to->SetBottomMargin(from->GetBottomMargin());
-}
-
 // The first measure of the page or of the pages after it.
 Measure* FirstMeasureFrom(Document* document, Page* page) {
     bool from = false;
@@ -126,7 +113,7 @@ Page* NewPageAfter(Document* document, int16_t number, Page* after) {
 Page* InsertPages(Document* document, int16_t after, int16_t count, GraphicPort* port) {
     Check(document != nullptr, "_doc", kModule, __LINE__);
     MemoryManager::Touch(document);
-    const std::vector<Page*> pages = PagesOf(document);
+    const std::vector<Page*> pages = DocumentPages(document);
     const int existing = static_cast<int>(pages.size());
     if (after < 0 || after > existing || count < 1) return nullptr;
 
@@ -153,7 +140,7 @@ Page* InsertPages(Document* document, int16_t after, int16_t count, GraphicPort*
             if (protMeas)
                 BuildPageFromPrototype(document, last, prototype, protMeas);
             else
-                CopyMargins(last, neighbour);
+                CopyPageMargins(last, neighbour);
         }
         if (after == 0 && protMeas) MoveTimeSignaturesToNewFirstMeasure(document, neighbour, port);
     }
@@ -163,7 +150,7 @@ Page* InsertPages(Document* document, int16_t after, int16_t count, GraphicPort*
 
 void BuildPageFromPrototype(Document* document, Page* page, Page* prototype, Measure* prototypeMeasure) {
     Check(prototype && document && page, "_prototipo && _doc && _p", kModule, __LINE__);
-    CopyMargins(page, prototype);
+    CopyPageMargins(page, prototype);
 
     Page* before = page;
     for (Page* each : Children<DocumentPageRel>(document)) {
@@ -203,7 +190,7 @@ void MoveTimeSignaturesToNewFirstMeasure(Document* document, Page* oldFirstPage,
 
 void CarryKeySignaturesOntoNewPages(Document* document, int16_t after, int16_t count, GraphicPort* port,
                                     WindowSheet* sheet) {
-    const std::vector<Page*> pages = PagesOf(document);
+    const std::vector<Page*> pages = DocumentPages(document);
     Page* pageFrom = after >= 0 && after < static_cast<int>(pages.size()) ? pages.at(after) : nullptr;
     Check(pageFrom != nullptr, "pgFrom", kModule, __LINE__);
     const int lastIndex = after + count - 1;

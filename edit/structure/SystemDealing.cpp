@@ -3,6 +3,7 @@
 #include "display/WindowZuna.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/PageDeletion.h"
+#include "edit/structure/PageList.h"
 #include "edit/structure/StaffRemoval.h"
 #include "edit/structure/StructureDestruction.h"
 #include "edit/structure/SystemGeometry.h"
@@ -32,13 +33,6 @@ constexpr int16_t kRangeMeasuresPerSystem = 3;
 
 int16_t AtLeastOne(int value) {
     return static_cast<int16_t>(std::max(value, 1));
-}
-
-std::vector<Page*> PagesOf(Document* document) {
-    std::vector<Page*> pages;
-    for (Page* page : Children<DocumentPageRel>(document))
-        pages.push_back(page);
-    return pages;
 }
 
 std::vector<System*> SystemsOf(Page* page) {
@@ -121,13 +115,6 @@ void FillFirstPage(Document* document, Page* page, int16_t count, bool freezeWid
     RenumberMeasures(document);
 }
 
-void CopyMargins(Page* to, Page* from) {
-    to->SetLeftMargin(from->GetLeftMargin());
-    to->SetRightMargin(from->GetRightMargin());
-    to->SetTopMargin(from->GetTopMargin());
-    to->SetBottomMargin(from->GetBottomMargin());
-}
-
 // The systems left over go onto new pages at the end, `perPage` on each, the
 // margins of the last filled page copied; `stated` is what each new page
 // says it holds (0: what was moved onto it).
@@ -135,7 +122,7 @@ void DealOntoNewPages(Document* document, std::deque<System*>& held, Page* lastF
                       int16_t stated) {
     while (!held.empty()) {
         Page* page = DocumentPageRel::NewPage(document);
-        if (lastFilled) CopyMargins(page, lastFilled);
+        if (lastFilled) CopyPageMargins(page, lastFilled);
         MoveOnto(page, held, perPage);
         if (stated > 0) page->SetSystemCount(stated);
         SpreadSystemTops(document, page);
@@ -144,7 +131,7 @@ void DealOntoNewPages(Document* document, std::deque<System*>& held, Page* lastF
 
 // The pages after the last filled one go; nothing when it is the last.
 void DeletePagesAfter(GraphicPort* port, WindowSheet* sheet, Document* document, int lastFilledIndex) {
-    const int count = static_cast<int>(PagesOf(document).size());
+    const int count = static_cast<int>(DocumentPages(document).size());
     if (lastFilledIndex + 1 < count)
         DeletePages(port, sheet, document, static_cast<int16_t>(lastFilledIndex + 2),
                     static_cast<int16_t>(count));
@@ -154,7 +141,7 @@ void DeletePagesAfter(GraphicPort* port, WindowSheet* sheet, Document* document,
 
 void SetSystemsPerPage(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t count) {
     count = AtLeastOne(count);
-    const std::vector<Page*> pages = PagesOf(document);
+    const std::vector<Page*> pages = DocumentPages(document);
     std::deque<System*> held = TakeSystemsOff(pages);
     for (Page* page : pages)
         page->SetSystemCount(0);
@@ -178,7 +165,7 @@ void SetSystemsPerPage(GraphicPort* port, WindowSheet* sheet, Document* document
 void SetSystemsPerPageInRange(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t count,
                               int16_t from, int16_t to) {
     count = AtLeastOne(count);
-    const std::vector<Page*> pages = PagesOf(document);
+    const std::vector<Page*> pages = DocumentPages(document);
     const int pageCount = static_cast<int>(pages.size());
     if (from < 1 || from > to || to > pageCount) return;
     const int16_t tail = AtLeastOne(pages.back()->GetSystemCount());
