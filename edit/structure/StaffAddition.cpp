@@ -213,7 +213,11 @@ void CopyKeySignatureToNewStaff(GraphicPort* port, Document* document, Measure* 
 }
 
 void SetStaffConnections(GraphicPort* port, Document* document, AllStaff* group, uint8_t kind) {
+    // Connection signs share their glyph without a count of their own: it is
+    // acquired only when the document does not hold it yet.
     const char* glyphName = kind == Connection::kBrace ? "Brace" : "Bracket";
+    FontSymbol* glyph = DocumentFontSymbolRel::Find(document, glyphName);
+    if (!glyph) glyph = AcquireFontSymbol(port, document, glyphName);
     for (Page* page : Children<DocumentPageRel>(document))
         for (System* system : Children<PageSystemRel>(page))
             for (MultiStaff* entry : Children<SystemStaffRel>(system)) {
@@ -221,7 +225,7 @@ void SetStaffConnections(GraphicPort* port, Document* document, AllStaff* group,
                 Staff* first = entry->FirstStaff();
                 Staff* last = LastStaffOf(entry);
                 if (!first || !last) continue;
-                auto* connection = new Connection(kind, -1, AcquireFontSymbol(port, document, glyphName));
+                auto* connection = new Connection(kind, -1, glyph);
                 ConnSystemRel::Link(system, connection);
                 bool inside = false;
                 for (Staff* staff : SystemStaffIterator(system)) {

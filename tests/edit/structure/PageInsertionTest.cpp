@@ -129,8 +129,16 @@ TEST_F(PageInsertionTest, PagesInFrontTakeOverTheTimeSignatures) {
     Openings(3);
     Measure* oldFirst = DocumentMeasures(Doc()).front();
     Page* oldFirstPage = score->PageAt(0);
+    const References before = Counts();
 
     Insert(0, 2);
+    // Each new system holds two treble clefs and a bass clef more.
+    References expected = before;
+    expected[std::string("glyph ") + ClafKinds::GlyphName(ClafKinds::kTreble)] += 4;
+    expected[std::string("glyph ") + ClafKinds::GlyphName(kBassClef)] += 2;
+    for (auto& [name, count] : expected)
+        if (name == "glyph Brace" || name == "glyph Bracket") count = Counts()[name];
+    EXPECT_EQ(Counts(), expected);
     EXPECT_EQ(oldFirstPage->GetNumber(), 3);
     EXPECT_EQ(SystemsPerPage(), (std::vector<int>{1, 1, 1, 1}));
     Measure* newFirst = DocumentMeasures(Doc()).front();

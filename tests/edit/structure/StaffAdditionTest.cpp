@@ -104,7 +104,22 @@ TEST_F(StaffAdditionTest, EachArrangementAddsItsStavesClefsSignaturesAndSignsToE
     const std::vector<uint8_t> original = SaveBytes();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const References before = Counts();
         ASSERT_TRUE(Add({c.request}));
+        // One more holder of each clef per new staff and system, of the time
+        // signature's glyph per new staff and measure.
+        References expected = before;
+        const int systems = static_cast<int>(score->Systems().size());
+        const int measures = static_cast<int>(DocumentMeasures(Doc()).size());
+        for (const std::string& clef : c.clefs)
+            expected["glyph " + clef] += systems;
+        const std::string time(FindTimeSignature(DocumentMeasures(Doc()).front())->GetGlyph()->GetName());
+        expected["glyph " + time] += measures * static_cast<int>(c.clefs.size());
+        References now = Counts();
+        for (const auto& [name, count] : expected)
+            if (name.rfind("glyph cs", 0) != 0) {
+                EXPECT_EQ(now[name], count) << name;
+            }
 
         const std::vector<DocStaff*> docStaves = DocStaves();
         ASSERT_EQ(docStaves.size(), 3 + c.clefs.size());
