@@ -122,6 +122,8 @@ void DealOntoNewPages(Document* document, std::deque<System*>& held, Page* lastF
                       int16_t stated) {
     while (!held.empty()) {
         Page* page = DocumentPageRel::NewPage(document);
+        // Numbered by its place, whatever count a damaged document kept.
+        page->SetNumber(static_cast<int16_t>(DocumentPages(document).size()));
         if (lastFilled) CopyPageMargins(page, lastFilled);
         MoveOnto(page, held, perPage);
         if (stated > 0) page->SetSystemCount(stated);
