@@ -176,6 +176,10 @@ void InstallPendingCutFinisher(PendingCutFinisher finisher) {
     gFinishPendingCut = finisher;
 }
 
+void FinishPendingCutBeforeStructureEdit(Document* document) {
+    if (gFinishPendingCut) gFinishPendingCut(document);
+}
+
 void InstallStaffRemoval() {
     MultiStaff::SetStaffRemoval([](WindowZuna*, System* system, Staff* staff) {
         RemoveStaffContents(gRemoval.port, gRemoval.sheet, gRemoval.document, system, staff);
@@ -184,7 +188,7 @@ void InstallStaffRemoval() {
 
 void RemoveStaves(GraphicPort* port, WindowSheet* sheet, Document* document,
                   const std::vector<AllStaff*>& groups) {
-    if (gFinishPendingCut) gFinishPendingCut(document);
+    FinishPendingCutBeforeStructureEdit(document);
     Check(document != nullptr, "doc", kModule, __LINE__);
     std::vector<DocStaff*> docStaves;
     for (AllStaff* group : groups) {

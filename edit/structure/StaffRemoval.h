@@ -39,6 +39,9 @@ void DeleteNoteQuietly(GraphicPort* port, WindowSheet* sheet, Document* document
 // that step here. Without it there is no clipboard and nothing to finish.
 using PendingCutFinisher = void (*)(Document* document);
 void InstallPendingCutFinisher(PendingCutFinisher finisher);
+// Runs the installed finisher on the document whose structure is about to go;
+// nothing without one. Every structure edit that destroys objects calls it first.
+void FinishPendingCutBeforeStructureEdit(Document* document);
 // Installs the per-staff removal that the staff entries run when they are
 // destroyed; run at start-up.
 void InstallStaffRemoval();

@@ -1,0 +1,203 @@
+#include "edit/structure/PageDeletion.h"
+
+#include "display/WindowSheet.h"
+#include "display/WindowZuna.h"
+#include "edit/notes/TieBreaking.h"
+#include "edit/structure/BarlineRanges.h"
+#include "edit/structure/PageList.h"
+#include "edit/structure/StaffRemoval.h"
+#include "edit/structure/StructureDestruction.h"
+#include "edit/structure/TempoAndMeterInForce.h"
+#include "model/marks/FontSymbol.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/ClafSignature.h"
+#include "model/notes/Note.h"
+#include "model/notes/StaticClaf.h"
+#include "model/notes/Stem.h"
+#include "model/notes/Time.h"
+#include "model/notes/TimeSignature.h"
+#include "model/structure/coordinates/MeasureCrd.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordSymbolStemRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocumentFontSymbolRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureMeasureSymbolRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/staves/Staff.h"
+#include "port/Rect.h"
+#include "port/WinPort.h"
+#include "store/MemoryManager.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The gap after a key signature, and the room a start clef and no clef leave
+// before a time signature at a system's start.
+constexpr int32_t kGapAfterKey = 100;
+constexpr int32_t kAfterStartClef = 500;
+constexpr int32_t kWithoutStartClef = 100;
+constexpr int kFullSize = 100;
+constexpr int32_t kFiveLines = 5;
+
+Measure* FirstMeasureOf(Page* page) {
+    System* system = Children<PageSystemRel>(page).Next();
+    return system ? Children<SystemMeasureRel>(system).Next() : nullptr;
+}
+
+Page* PageOfMeasure(Measure* measure) {
+    System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
+    return system ? PageSystemRel::GetPage(system) : nullptr;
+}
+
+bool Among(const std::vector<Page*>& pages, Page* page) {
+    for (Page* each : pages)
+        if (each == page) return true;
+    return false;
+}
+
+// Every note drawn on the pages, in score order.
+std::vector<Note*> NotesOn(const std::vector<Page*>& pages) {
+    std::vector<Note*> notes;
+    for (Page* page : pages)
+        for (System* system : Children<PageSystemRel>(page))
+            for (Measure* measure : Children<SystemMeasureRel>(system))
+                for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure))
+                    if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(symbol))
+                        for (Stem* stem : Children<ChordSymbolStemRel>(chordSymbol))
+                            for (GenericNote* note : Children<StemNoteRel>(stem))
+                                if (auto* plain = dynamic_cast<Note*>(note)) notes.push_back(plain);
+    return notes;
+}
+
+// The time signature that the deleted pages held last before the first
+// measure after them, kept by value: its glyph goes with its page.
+struct DeletedMeter {
+    std::string glyphName;
+    uint8_t hidden = 0;
+    uint8_t placement = 0;
+    uint8_t style = 0;
+};
+
+std::optional<DeletedMeter> MeterOnPages(Document* document, Measure* after,
+                                         const std::vector<Page*>& pages) {
+    TimeSignature* signature = FindPreviousTimeSignature(document, after);
+    if (!signature || !signature->GetGlyph()) return std::nullopt;
+    MeasureStaff* cell = MeasureStaffMeasStaffSymRel::GetMeasureStaff(signature);
+    if (!cell || !Among(pages, PageOfMeasure(DocMeasureStaffRel::GetMeasure(cell)))) return std::nullopt;
+    DeletedMeter meter;
+    meter.glyphName = std::string(signature->GetGlyph()->GetName());
+    meter.hidden = signature->IsHidden() ? 1 : 0;
+    meter.placement = signature->GetKind();
+    meter.style = signature->GetStyle();
+    return meter;
+}
+
+// The measure shows the deleted meter again unless it shows a time signature
+// of its own or the signature now before it has the same glyph.
+void CarryMeter(GraphicPort* port, WindowSheet* sheet, Document* document, Measure* measure,
+                const DeletedMeter& meter) {
+    if (FindTimeSignature(measure)) return;
+    TimeSignature* now = FindPreviousTimeSignature(document, measure);
+    if (now && now->GetGlyph() && now->GetGlyph()->GetName() == meter.glyphName) return;
+    Page* page = PageOfMeasure(measure);
+    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure)) {
+        Staff* staff = cell->GetStaff();
+        const int32_t lines = staff ? staff->GetLineCount() : kFiveLines;
+        FontSymbol* glyph = AcquireFontSymbol(port, document, meter.glyphName.c_str());
+        TimeSignature* signature = MeasureStaffMeasStaffSymRel::NewTimeSignature(
+            cell, glyph, SystemStartTimeSignatureX(port, cell, staff), TimeSignature::StaffY(lines),
+            meter.hidden, meter.placement, meter.style);
+        if (sheet && page && sheet->GetPage() == page) sheet->Insert(page, signature, true);
+    }
+}
+
+// The copy of the tempo mark in force stands at the measure's start unless
+// the tempo now in force there is the same; otherwise it goes.
+void CarryTempo(GraphicPort* port, WindowSheet* sheet, Document* document, Measure* measure, Time* copy) {
+    Time* now = FindTimeInForce(document, measure);
+    if (now && TempoMarkMatches(now, copy->GetTempo(), copy->GetTempoMax(), copy->GetNoteValue())) {
+        delete copy;
+        return;
+    }
+    // It sets the tempo from the measure's first beat, wherever it stood before.
+    copy->SetBeat(1);
+    Page* page = PageOfMeasure(measure);
+    System* system = SystemMeasureRel::GetSystem(measure);
+    MeasureMeasureSymbolRel::Insert(port, MeasureCrd(document, page, system, measure), copy);
+    if (sheet && page && sheet->GetPage() == page) sheet->Insert(page, copy, true);
+    AttachTimeToMeasure(measure, copy);
+}
+
+} // namespace
+
+int32_t SystemStartTimeSignatureX(GraphicPort* port, MeasureStaff* measureStaff, Staff* staff) {
+    int32_t x = 0;
+    bool startClef = false;
+    ClafSignature* key = nullptr;
+    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff)) {
+        if (dynamic_cast<StaticClaf*>(symbol)) startClef = true;
+        if (!key) key = dynamic_cast<ClafSignature*>(symbol);
+    }
+    if (key && key->GetGlyph() && staff) {
+        Rect bounds{};
+        key->GetGlyph()->GetBounds(bounds, port, staff->GetLineSpace(), kFullSize);
+        x += bounds.right - bounds.left + kGapAfterKey;
+    }
+    return x + (startClef ? kAfterStartClef : kWithoutStartClef);
+}
+
+PageDeletion DeletePages(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t from,
+                         int16_t to) {
+    std::vector<Page*> pages = DocumentPages(document);
+    const int count = static_cast<int>(pages.size());
+    if (from == 1 && to == count) return PageDeletion::AllPages;
+    FinishPendingCutBeforeStructureEdit(document);
+    MemoryManager::Touch(document);
+    if (from < 1 || from > to || to > count) return PageDeletion::OutOfRange;
+
+    const std::vector<Page*> going(pages.begin() + (from - 1), pages.begin() + to);
+    Measure* after = to < count ? FirstMeasureOf(pages.at(to)) : nullptr;
+    std::optional<DeletedMeter> meter;
+    Time* tempoCopy = nullptr;
+    if (after) {
+        meter = MeterOnPages(document, after, going);
+        if (Time* inForce = FindTimeInForce(document, after)) tempoCopy = inForce->Clone();
+    }
+
+    // Ties out of the pages go first, with their events split in order.
+    BreakTiesToUnselectedNotes(sheet, NotesOn(going));
+
+    const int16_t n = static_cast<int16_t>(to - from + 1);
+    for (int i = to; i < count; ++i)
+        pages.at(i)->SetNumber(static_cast<int16_t>(pages.at(i)->GetNumber() - n));
+    for (auto page = going.rbegin(); page != going.rend(); ++page) {
+        // Taken out of the document first, a page cannot be drawn any more:
+        // nothing of it is erased, the caller redraws the window in full.
+        DocumentPageRel::Unlink(document, *page);
+        DestroyPage(port, nullptr, document, *page);
+    }
+    document->SetPageCount(static_cast<int16_t>(document->GetPageCount() - n));
+
+    if (after && meter) CarryMeter(port, sheet, document, after, *meter);
+    if (after && tempoCopy) CarryTempo(port, sheet, document, after, tempoCopy);
+    return PageDeletion::Deleted;
+}
+
+PageDeletion DeletePages(WindowZuna* window, int16_t from, int16_t to) {
+    return DeletePages(window->GetPort(), window->GetSheet(), window->GetDocument(), from, to);
+}

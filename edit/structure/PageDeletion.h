@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+class Document;
+class GraphicPort;
+class MeasureStaff;
+class Staff;
+class WindowSheet;
+class WindowZuna;
+
+// Whole pages taken out of a score: the pages go with everything on them,
+// the later pages are numbered on, and the first measure after them keeps
+// the meter and the tempo that were in force there. Runs inside the caller's
+// edit step, so that one Undo brings the pages back.
+
+enum class PageDeletion {
+    Deleted,
+    // The range does not lie within the pages of the score: nothing changed.
+    OutOfRange,
+    // The range covers every page: nothing changed; the command says
+    // kCannotDeleteAllPages.
+    AllPages,
+};
+
+// The refusal of the remove-pages command when its range covers every page.
+inline constexpr const char* kCannotDeleteAllPages = "Impossible de supprimer toutes les pages!";
+
+// Deletes the pages numbered from..to (1-based, from <= to). A range that
+// covers every page is refused before anything happens. Otherwise a cut left
+// pending is finished first, even when the range lies outside the score: the
+// clipboard may name objects on those pages. Ties that join a note of those pages to a note
+// outside them go first, each giving its first note its note-off and its
+// last note its note-on, so that nothing is left sounding or silent. When
+// the pages held the last change of meter before the first measure after
+// them, and that measure shows no time signature of its own, it gets one on
+// every staff with the deleted signature's glyph; when a tempo mark in force
+// there goes and the tempo left in force differs, a copy of it stands at that
+// measure's start. Measures are not renumbered and the page strip is not laid
+// out again: the caller does both. The window's current page is not changed;
+// what the sheet showed of a deleted page is not erased: the caller moves the
+// window to a page that remains and redraws it in full.
+PageDeletion DeletePages(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t from, int16_t to);
+// The same on the score window's document, port and sheet.
+PageDeletion DeletePages(WindowZuna* window, int16_t from, int16_t to);
+
+// Where a time signature stands at the start of a system's first measure:
+// after the measure staff's key signature (its width at the staff's line
+// space and 100 more), then 500 after a start clef, 100 otherwise.
+int32_t SystemStartTimeSignatureX(GraphicPort* port, MeasureStaff* measureStaff, Staff* staff);

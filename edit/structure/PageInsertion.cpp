@@ -1,0 +1,263 @@
+#include "edit/structure/PageInsertion.h"
+
+#include "display/WindowSheet.h"
+#include "edit/notes/ImpliedAccidental.h"
+#include "edit/structure/MeasureNumbering.h"
+#include "edit/structure/PageDeletion.h"
+#include "edit/structure/PageList.h"
+#include "edit/structure/SystemGeometry.h"
+#include "edit/structure/SystemPrototype.h"
+#include "model/marks/FontSymbol.h"
+#include "model/notes/ClafSignature.h"
+#include "model/notes/TimeSignature.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/DocumentFontSymbolRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "platform/AssertFailed.h"
+#include "store/MemoryManager.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr const char* kModule = "Zuna-Page";
+// A key signature at a system's start stands after the start clef.
+constexpr int32_t kSystemStartKeyX = 500;
+// The name of a key signature without accidentals.
+constexpr const char* kNoAccidentals = "cs1%";
+constexpr char kNatural = 'b';
+
+System* FirstSystem(Page* page) {
+    return Children<PageSystemRel>(page).Next();
+}
+
+System* LastSystem(Page* page) {
+    return Children<PageSystemRel>(page).Previous();
+}
+
+Measure* FirstMeasure(System* system) {
+    return system ? Children<SystemMeasureRel>(system).Next() : nullptr;
+}
+
+Measure* LastMeasure(System* system) {
+    return system ? Children<SystemMeasureRel>(system).Previous() : nullptr;
+}
+
+// Every system of the document in order.
+std::vector<System*> SystemsOf(Document* document) {
+    std::vector<System*> systems;
+    for (Page* page : Children<DocumentPageRel>(document))
+        for (System* system : Children<PageSystemRel>(page))
+            systems.push_back(system);
+    return systems;
+}
+
+Measure* MeasureBefore(Document* document, Measure* measure) {
+    const std::vector<Measure*> all = DocumentMeasures(document);
+    auto at = std::find(all.begin(), all.end(), measure);
+    return at == all.end() || at == all.begin() ? nullptr : *(at - 1);
+}
+
+TimeSignature* FirstTimeSignature(MeasureStaff* cell) {
+    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+        if (auto* signature = dynamic_cast<TimeSignature*>(symbol)) return signature;
+    return nullptr;
+}
+
+bool HoldsMusic(Page* page) {
+    return LastMeasure(LastSystem(page)) != nullptr;
+}
+
+// The page at the index when it holds a measure, else the nearest one before
+// it that does, else the nearest one after it; null when none does.
+Page* NearestPageWithMusic(const std::vector<Page*>& pages, int index) {
+    for (int i = index; i >= 0; --i)
+        if (HoldsMusic(pages.at(i))) return pages.at(i);
+    for (size_t i = static_cast<size_t>(index) + 1; i < pages.size(); ++i)
+        if (HoldsMusic(pages.at(i))) return pages.at(i);
+    return nullptr;
+}
+
+// The first measure of the page or of the pages after it.
+Measure* FirstMeasureFrom(Document* document, Page* page) {
+    bool from = false;
+    for (Page* each : Children<DocumentPageRel>(document)) {
+        from = from || each == page;
+        if (!from) continue;
+        for (System* system : Children<PageSystemRel>(each))
+            if (Measure* measure = FirstMeasure(system)) return measure;
+    }
+    return nullptr;
+}
+
+Page* NewPageAfter(Document* document, int16_t number, Page* after) {
+    auto* page = new Page(number);
+    DocumentPageRel::InsertAfter(document, page, after);
+    return page;
+}
+
+} // namespace
+
+Page* InsertPages(Document* document, int16_t after, int16_t count, GraphicPort* port) {
+    Check(document != nullptr, "_doc", kModule, __LINE__);
+    MemoryManager::Touch(document);
+    const std::vector<Page*> pages = DocumentPages(document);
+    const int existing = static_cast<int>(pages.size());
+    if (after < 0 || after > existing || count < 1) return nullptr;
+
+    Page* last = nullptr;
+    if (existing == 0) {
+        for (int i = 1; i <= count; ++i) {
+            last = new Page(static_cast<int16_t>(i));
+            DocumentPageRel::Link(document, last);
+        }
+    } else {
+        for (int i = existing - 1; i >= after; --i)
+            pages.at(i)->SetNumber(static_cast<int16_t>(pages.at(i)->GetNumber() + count));
+        // The prototype page holds music; an empty page (a damaged or unfinished
+        // score) lends its margins only, and the nearest page with music
+        // lends its systems.
+        Page* neighbour = pages.at(after >= 1 ? after - 1 : 0);
+        Page* prototype = NearestPageWithMusic(pages, after >= 1 ? after - 1 : 0);
+        Measure* protMeas = nullptr;
+        if (prototype)
+            protMeas = after >= 1 ? LastMeasure(LastSystem(prototype)) : DocumentMeasures(document).front();
+        last = after >= 1 ? neighbour : nullptr;
+        for (int i = 1; i <= count; ++i) {
+            last = NewPageAfter(document, static_cast<int16_t>(after + i), last);
+            if (protMeas)
+                BuildPageFromPrototype(document, last, prototype, protMeas);
+            else
+                CopyPageMargins(last, neighbour);
+        }
+        if (after == 0 && protMeas) MoveTimeSignaturesToNewFirstMeasure(document, neighbour, port);
+    }
+    document->SetPageCount(static_cast<int16_t>(document->GetPageCount() + count));
+    return last;
+}
+
+void BuildPageFromPrototype(Document* document, Page* page, Page* prototype, Measure* prototypeMeasure) {
+    Check(prototype && document && page, "_prototipo && _doc && _p", kModule, __LINE__);
+    CopyPageMargins(page, prototype);
+
+    Page* before = page;
+    for (Page* each : Children<DocumentPageRel>(document)) {
+        if (each == page) break;
+        before = each;
+    }
+    System* lastBefore = LastSystem(before);
+    int32_t x = lastBefore ? lastBefore->GetRight() : 0;
+
+    page->SetSystemCount(prototype->GetSystemCount());
+    for (System* model : Children<PageSystemRel>(prototype)) {
+        auto* system = new System(x, model->GetTop(), x + UsablePageWidth(page), model->GetHeight());
+        PageSystemRel::Link(page, system);
+        ModelSystemOnPrototype(document, system, model, prototypeMeasure);
+        x = system->GetRight();
+    }
+    RenumberMeasures(document);
+}
+
+void MoveTimeSignaturesToNewFirstMeasure(Document* document, Page* oldFirstPage, GraphicPort* port) {
+    Check(document && oldFirstPage, "doc && prot", kModule, __LINE__);
+    Measure* newFirst = DocumentMeasures(document).empty() ? nullptr : DocumentMeasures(document).front();
+    Measure* oldFirst = FirstMeasureFrom(document, oldFirstPage);
+    if (!newFirst || !oldFirst || newFirst == oldFirst) return;
+    for (DocStaff* docStaff : Children<DocumentDocStaffRel>(document)) {
+        MeasureStaff* from = DocMeasureStaffRel::FindMeasureStaff(oldFirst, docStaff);
+        MeasureStaff* to = DocMeasureStaffRel::FindMeasureStaff(newFirst, docStaff);
+        TimeSignature* signature = from ? FirstTimeSignature(from) : nullptr;
+        if (!signature || !to) continue;
+        Point offset{};
+        signature->GetOffset(offset);
+        signature->SetOffset(Point{SystemStartTimeSignatureX(port, to, to->GetStaff()), offset.v});
+        MeasureStaffMeasStaffSymRel::Unlink(signature);
+        MeasureStaffMeasStaffSymRel::InsertOrdered(to, signature);
+    }
+}
+
+void CarryKeySignaturesOntoNewPages(Document* document, int16_t after, int16_t count, GraphicPort* port,
+                                    WindowSheet* sheet) {
+    const std::vector<Page*> pages = DocumentPages(document);
+    Page* pageFrom = after >= 0 && after < static_cast<int>(pages.size()) ? pages.at(after) : nullptr;
+    Check(pageFrom != nullptr, "pgFrom", kModule, __LINE__);
+    const int lastIndex = after + count - 1;
+    Page* pageTo =
+        lastIndex >= after && lastIndex < static_cast<int>(pages.size()) ? pages.at(lastIndex) : nullptr;
+    Check(pageTo != nullptr, "pgTo", kModule, __LINE__);
+    // New pages without music (no page of the score had any) carry nothing.
+    Measure* first = FirstMeasure(FirstSystem(pageFrom));
+    Measure* last = LastMeasure(LastSystem(pageTo));
+    if (!first || !last) return;
+
+    for (DocStaff* docStaff : Children<DocumentDocStaffRel>(document)) {
+        ClafSignature* key = FindKeySignatureBefore(document, first, docStaff);
+        const std::string name =
+            key && key->GetGlyph() ? std::string(key->GetGlyph()->GetName()) : std::string(kNoAccidentals);
+        SetSystemStartKeySignatures(port, sheet, document, first, last, docStaff, name,
+                                    key ? key->GetKey() : 0, key ? key->GetMode() : 0);
+    }
+}
+
+ClafSignature* FindKeySignatureBefore(Document* document, Measure* measure, DocStaff* docStaff) {
+    Measure* before = MeasureBefore(document, measure);
+    if (!before) return nullptr;
+    std::vector<Measure*> upToBefore;
+    for (Measure* each : Children<SystemMeasureRel>(SystemMeasureRel::GetSystem(before))) {
+        upToBefore.push_back(each);
+        if (each == before) break;
+    }
+    for (auto each = upToBefore.rbegin(); each != upToBefore.rend(); ++each)
+        if (ClafSignature* key = FindKeySignature(*each, docStaff)) return key;
+    return nullptr;
+}
+
+void SetSystemStartKeySignatures(GraphicPort* port, WindowSheet* sheet, Document* document, Measure* first,
+                                 Measure* last, DocStaff* docStaff, const std::string& glyphName, int8_t key,
+                                 uint8_t mode) {
+    std::string name = glyphName;
+    name.erase(std::remove(name.begin(), name.end(), kNatural), name.end());
+    Measure* before = MeasureBefore(document, first);
+    System* start = SystemMeasureRel::GetSystem(before ? before : first);
+    System* end = SystemMeasureRel::GetSystem(last);
+    bool after = false;
+    for (System* system : SystemsOf(document)) {
+        if (after)
+            if (Measure* opening = FirstMeasure(system))
+                InsertKeySignature(port, sheet, document, opening, docStaff, name, key, mode);
+        if (system == end) break;
+        after = after || system == start;
+    }
+}
+
+void InsertKeySignature(GraphicPort* port, WindowSheet* sheet, Document* document, Measure* measure,
+                        DocStaff* docStaff, const std::string& glyphName, int8_t key, uint8_t mode) {
+    MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(measure, docStaff);
+    Check(cell != nullptr, "mis_staff", kModule, __LINE__);
+    if (ClafSignature* old = FindKeySignature(measure, docStaff)) {
+        if (sheet && sheet->Contains(old)) sheet->Remove(old, true, true);
+        MeasureStaffMeasStaffSymRel::Unlink(old);
+        if (FontSymbol* glyph = old->GetGlyph()) ReleaseFontSymbol(document, glyph);
+        delete old;
+    }
+    FontSymbol* glyph = ClafSignature::NameShowsSomething(glyphName)
+                            ? AcquireFontSymbol(port, document, glyphName.c_str())
+                            : nullptr;
+    ClafSignature* signature =
+        MeasureStaffMeasStaffSymRel::NewClafSignature(cell, glyph, kSystemStartKeyX, 0, key, mode);
+    System* system = SystemMeasureRel::GetSystem(measure);
+    Page* page = system ? PageSystemRel::GetPage(system) : nullptr;
+    if (sheet && page && sheet->GetPage() == page) sheet->Insert(page, signature, true);
+}

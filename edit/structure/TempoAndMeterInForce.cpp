@@ -1,0 +1,59 @@
+#include "edit/structure/TempoAndMeterInForce.h"
+
+#include "edit/structure/BarlineRanges.h"
+#include "edit/structure/MeasureNumbering.h"
+#include "model/notes/Tempo.h"
+#include "model/notes/Time.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/MeasureMeasureSymbolRel.h"
+#include "model/structure/relations/MeasureTimeElementRel.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The measures before the measure, nearest first; empty when it is not in the document.
+std::vector<Measure*> MeasuresBefore(Document* document, Measure* measure, bool includingItself) {
+    std::vector<Measure*> all = DocumentMeasures(document);
+    auto at = std::find(all.begin(), all.end(), measure);
+    if (at == all.end()) return {};
+    if (includingItself) ++at;
+    std::vector<Measure*> before(all.begin(), at);
+    std::reverse(before.begin(), before.end());
+    return before;
+}
+
+Time* LastTempoMark(Measure* measure) {
+    Time* last = nullptr;
+    for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure))
+        if (auto* mark = dynamic_cast<Time*>(symbol)) last = mark;
+    return last;
+}
+
+} // namespace
+
+TimeSignature* FindPreviousTimeSignature(Document* document, Measure* measure) {
+    for (Measure* earlier : MeasuresBefore(document, measure, false))
+        if (TimeSignature* signature = FindTimeSignature(earlier)) return signature;
+    return nullptr;
+}
+
+Time* FindTimeInForce(Document* document, Measure* measure) {
+    for (Measure* candidate : MeasuresBefore(document, measure, true))
+        if (Time* mark = LastTempoMark(candidate)) return mark;
+    return nullptr;
+}
+
+bool TempoMarkMatches(const Time* mark, int16_t tempo, int16_t upperTempo, uint8_t noteValue) {
+    return mark->GetTempo() == tempo && mark->GetTempoMax() == upperTempo &&
+           mark->GetNoteValue() == noteValue;
+}
+
+void AttachTimeToMeasure(Measure* measure, Time* mark) {
+    constexpr int16_t kOnTheBeat = 0;
+    Tempo* element = MeasureTimeElementRel::AcquireTempo(measure, mark->GetBeat(), kOnTheBeat);
+    element->SetTime(mark);
+    mark->SetTempoElement(element);
+}
