@@ -64,7 +64,12 @@ protected:
         ScoreFixture::SetUp();
         TestApplication();
         port.SetHDC(&surface.dc);
-        score.emplace().Pages({kSystemsPerPage, kSystemsPerPage, kSystemsPerPage}).AllPreferences(&port);
+        // Laid out as the program lays scores out: every system as wide as
+        // its page's usable width (the page size comes with the preferences).
+        score.emplace().AllPreferences(&port);
+        ApplyAllPreferences(Doc());
+        score->SystemWidth(Document::_pageWidth - ScoreBuilder::kLeftMargin - ScoreBuilder::kMargin)
+            .Pages({kSystemsPerPage, kSystemsPerPage, kSystemsPerPage});
         score->Staves(&port).Measures(kPerSystem);
         ApplyAllPreferences(Doc());
         sheet = std::make_unique<WindowSheet>(&port, Document::_pageWidth, Document::_pageHeight, 10, 10);
