@@ -95,8 +95,9 @@ TEST_F(DocumentFileTest, ADocumentWithAStepOf0IsToldApartAfterLoading) {
 TEST_F(DocumentFileTest, ADocumentWithAStaffOfNoLineSpacingIsToldApartAfterLoading) {
     auto* staff = new SimpleStaff(0, 0, 4000, 5, 100, 0);
     SystemStaffRel::Link(score->SystemAt(1, 0), staff);
-    // A system with staves is drawn from its first measure.
+    // A system with staves is drawn from its first measure, and laid out for it.
     SystemMeasureRel::Link(score->SystemAt(1, 0), new Measure(0));
+    score->SystemAt(1, 0)->SetMeasureCount(1);
     std::vector<uint8_t> good = SaveBytes();
     staff->SetLineSpace(0);
     std::vector<uint8_t> bad = SaveBytes();
