@@ -66,13 +66,30 @@ std::vector<std::pair<int, int>> Join(std::initializer_list<std::vector<std::pai
 }
 
 TEST_F(MultiMeasureRestsTest, RunsOfEmptyMeasuresCollapseWithNumbersRenewedAfterEach) {
-    // Empty: measures 3-6, 10-12 and the single measure 15.
+    // Empty: measures 3-6 (each with a whole rest on the violin), 10-12 and
+    // the single measure 15.
     MusicExcept({2, 3, 4, 5, 9, 10, 11, 14});
+    InStep([&] {
+        for (int i : {2, 3, 4, 5}) {
+            RestSpec whole;
+            whole.value = 1;
+            score->Rest(&port, Built(i), whole);
+        }
+    });
     const int notes = NoteCount();
+    const std::map<std::string, int> references = References();
     const std::vector<uint8_t> before = SaveBytes();
     Collapse();
     ExpectConsistent();
     EXPECT_EQ(NoteCount(), notes);
+    // The four rests went with their glyph references; nothing else changed hands.
+    int given = 0;
+    for (const auto& [name, count] : references) {
+        const int now = References().count(name) ? References().at(name) : 0;
+        EXPECT_LE(now, count) << name;
+        given += count - now;
+    }
+    EXPECT_EQ(given, 4);
     EXPECT_EQ(Numbering(), Join({Ordinary(1, 2), {{3, 4}}, Ordinary(7, 9), {{10, 3}}, Ordinary(13, 18)}));
     for (Measure* measure : Measures())
         if (dynamic_cast<MultiMeasure*>(measure))
