@@ -28,6 +28,7 @@
 #include "model/structure/document/MultiMeasure.h"
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
+#include "model/structure/iterators/CollectChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
@@ -50,13 +51,6 @@
 namespace {
 
 constexpr const char* kModule = "Zuna-Measure";
-
-template <class Rel, class Owner> auto Collect(Owner* owner) {
-    std::vector<std::remove_pointer_t<decltype(Children<Rel>(owner).Next())>*> list;
-    for (auto* child : Children<Rel>(owner))
-        list.push_back(child);
-    return list;
-}
 
 template <class Kind> Kind* FirstOfKind(MeasureStaff* cell) {
     for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
@@ -114,8 +108,8 @@ void RemoveTiesAcrossRun(WindowSheet* sheet, const std::vector<Measure*>& run) {
 void DeleteClefChangesOfRun(GraphicPort* port, WindowSheet* sheet, Document* document,
                             const std::vector<Measure*>& run) {
     for (Measure* measure : run)
-        for (MeasureStaff* cell : Collect<MeasureMeasureStaffRel>(measure))
-            for (StaffMeasureSymbol* symbol : Collect<MeasureStaffMeasStaffSymRel>(cell))
+        for (MeasureStaff* cell : CollectChildren<MeasureMeasureStaffRel>(measure))
+            for (StaffMeasureSymbol* symbol : CollectChildren<MeasureStaffMeasStaffSymRel>(cell))
                 if (auto* change = dynamic_cast<MovingClaf*>(symbol);
                     change && MeasureStaffMeasStaffSymRel::GetMeasureStaff(change) == cell)
                     DeleteClaf(port, sheet, document, change);
@@ -222,7 +216,7 @@ void CarryTimeSignatureToMeasureStaff(GraphicPort* port, Document* document, Mea
 void CarryStartSymbolsToNewFirstMeasure(GraphicPort* port, Document* document, Measure* oldFirst,
                                         Measure* newFirst) {
     Check(oldFirst && newFirst, "oldFirstMeasure && newFirstMeasure", kModule, __LINE__);
-    for (MeasureStaff* cell : Collect<MeasureMeasureStaffRel>(newFirst)) {
+    for (MeasureStaff* cell : CollectChildren<MeasureMeasureStaffRel>(newFirst)) {
         DocStaff* docStaff = DocMeasureStaffRel::GetDocStaff(cell);
         CarryClefToMeasureStaff(port, document, cell);
         if (!FindKeySignatureOfStaff(document, newFirst, docStaff))

@@ -16,6 +16,7 @@
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
+#include "model/structure/iterators/CollectChildren.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordNoteRel.h"
@@ -39,13 +40,6 @@
 namespace {
 
 constexpr const char* kModule = "Zuna-Measure";
-
-template <class Rel, class Owner> auto Collect(Owner* owner) {
-    std::vector<std::remove_pointer_t<decltype(Children<Rel>(owner).Next())>*> list;
-    for (auto* child : Children<Rel>(owner))
-        list.push_back(child);
-    return list;
-}
 
 Measure* MeasureAfter(Document* document, Measure* measure) {
     const std::vector<Measure*> measures = DocumentMeasures(document);
@@ -120,7 +114,7 @@ void MoveSystemStartSymbols(Document* document, Measure* from, Measure* to) {
     for (DocStaff* docStaff : Children<DocumentDocStaffRel>(document)) {
         MeasureStaff* source = DocMeasureStaffRel::FindMeasureStaff(from, docStaff);
         MeasureStaff* target = DocMeasureStaffRel::FindMeasureStaff(to, docStaff);
-        for (StaffMeasureSymbol* symbol : Collect<MeasureStaffMeasStaffSymRel>(source))
+        for (StaffMeasureSymbol* symbol : CollectChildren<MeasureStaffMeasStaffSymRel>(source))
             if (dynamic_cast<StaticClaf*>(symbol) || dynamic_cast<TimeSignature*>(symbol) ||
                 dynamic_cast<ClafSignature*>(symbol)) {
                 MeasureStaffMeasStaffSymRel::Unlink(symbol);
@@ -159,15 +153,15 @@ void RemoveTiesIntoMeasure(WindowSheet* sheet, Document* document, Measure* meas
                            DocStaff* docStaff) {
     if (!ownMeasure) measure = MeasureAfter(document, measure);
     if (!measure) return;
-    for (DocStaff* each : Collect<DocumentDocStaffRel>(document)) {
+    for (DocStaff* each : CollectChildren<DocumentDocStaffRel>(document)) {
         if (docStaff && each != docStaff) continue;
         MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(measure, each);
         // Every voice's first chord: a tie may come into any voice.
-        for (Voice* voice : Collect<MeasureStaffVoiceRel>(cell)) {
+        for (Voice* voice : CollectChildren<MeasureStaffVoiceRel>(cell)) {
             Note* first = FirstNoteOfVoice(voice);
             if (!first) continue;
             Chords* chord = ChordNoteRel::GetChord(first);
-            for (GenericNote* note : Collect<ChordNoteRel>(chord))
+            for (GenericNote* note : CollectChildren<ChordNoteRel>(chord))
                 if (auto* plain = dynamic_cast<Note*>(note)) RemoveTieEndingAtNote(sheet, plain);
         }
     }

@@ -23,6 +23,7 @@
 #include "model/structure/document/MultiMeasure.h"
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
+#include "model/structure/iterators/CollectChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
@@ -42,13 +43,6 @@ namespace {
 constexpr const char* kModule = "ZunaMultiMeasure";
 
 bool gExpanded = false;
-
-template <class Rel, class Owner> auto Collect(Owner* owner) {
-    std::vector<std::remove_pointer_t<decltype(Children<Rel>(owner).Next())>*> list;
-    for (auto* child : Children<Rel>(owner))
-        list.push_back(child);
-    return list;
-}
 
 bool IsMultiMeasure(Measure* measure) {
     return dynamic_cast<MultiMeasure*>(measure) != nullptr;
@@ -103,7 +97,7 @@ void MergeRestRun(GraphicPort* port, WindowSheet* sheet, Document* document, con
 }
 
 void MoveTimeElements(Measure* from, Measure* to) {
-    for (TimeElement* element : Collect<MeasureTimeElementRel>(from)) {
+    for (TimeElement* element : CollectChildren<MeasureTimeElementRel>(from)) {
         MeasureTimeElementRel::Unlink(from, element);
         if (auto* on = dynamic_cast<TimeOn*>(element))
             MeasureTimeElementRel::InsertTimeOn(to, on);
@@ -119,11 +113,11 @@ void MoveTimeElements(Measure* from, Measure* to) {
 // is freed.
 void TakePlace(WindowSheet* sheet, Measure* measure, Measure* replacement) {
     MoveTimeElements(measure, replacement);
-    for (MeasureSymbol* symbol : Collect<MeasureMeasureSymbolRel>(measure)) {
+    for (MeasureSymbol* symbol : CollectChildren<MeasureMeasureSymbolRel>(measure)) {
         MeasureMeasureSymbolRel::Unlink(symbol);
         MeasureMeasureSymbolRel::Link(replacement, symbol);
     }
-    for (MeasureStaff* cell : Collect<MeasureMeasureStaffRel>(measure)) {
+    for (MeasureStaff* cell : CollectChildren<MeasureMeasureStaffRel>(measure)) {
         DocMeasureStaffRel::UnlinkFromMeasure(cell);
         DocMeasureStaffRel::LinkToMeasure(replacement, cell);
     }
@@ -156,8 +150,8 @@ bool HasClefChange(Measure* measure) {
 }
 
 bool KeyInForceDiffers(Measure* first, Measure* candidate) {
-    const std::vector<MeasureStaff*> from = Collect<MeasureMeasureStaffRel>(first);
-    const std::vector<MeasureStaff*> to = Collect<MeasureMeasureStaffRel>(candidate);
+    const std::vector<MeasureStaff*> from = CollectChildren<MeasureMeasureStaffRel>(first);
+    const std::vector<MeasureStaff*> to = CollectChildren<MeasureMeasureStaffRel>(candidate);
     for (size_t i = 0; i < from.size() && i < to.size(); ++i) {
         ClafSignature* a = KeySignatureInForceAt(from[i]);
         ClafSignature* b = KeySignatureInForceAt(to[i]);
@@ -187,9 +181,9 @@ MultiMeasure* ReplaceWithMultiMeasure(GraphicPort* port, WindowSheet* sheet, Doc
                                       Measure* measure, int32_t count) {
     auto* rest = new MultiMeasure(measure, count);
     TakePlace(sheet, measure, rest);
-    for (MeasureStaff* cell : Collect<MeasureMeasureStaffRel>(rest)) {
+    for (MeasureStaff* cell : CollectChildren<MeasureMeasureStaffRel>(rest)) {
         MeasureStaffMeasStaffSymRel::Link(cell, new MultiPause());
-        for (Voice* voice : Collect<MeasureStaffVoiceRel>(cell))
+        for (Voice* voice : CollectChildren<MeasureStaffVoiceRel>(cell))
             DestroyVoice(port, sheet, document, voice);
     }
     return rest;
@@ -207,8 +201,8 @@ Measure* ReplaceMultiMeasureWithMeasure(WindowSheet* sheet, Document* document, 
     measure->SetBeatUnit(rest->GetBeatUnit());
     measure->SetMeterStyle(rest->GetMeterStyle());
     TakePlace(sheet, rest, measure);
-    for (MeasureStaff* cell : Collect<MeasureMeasureStaffRel>(measure))
-        for (StaffMeasureSymbol* symbol : Collect<MeasureStaffMeasStaffSymRel>(cell))
+    for (MeasureStaff* cell : CollectChildren<MeasureMeasureStaffRel>(measure))
+        for (StaffMeasureSymbol* symbol : CollectChildren<MeasureStaffMeasStaffSymRel>(cell))
             if (dynamic_cast<MultiPause*>(symbol)) DestroyStaffMeasureSymbol(sheet, document, symbol);
     return measure;
 }
