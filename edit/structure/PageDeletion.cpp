@@ -4,6 +4,7 @@
 #include "display/WindowZuna.h"
 #include "edit/notes/TieBreaking.h"
 #include "edit/structure/BarlineRanges.h"
+#include "edit/structure/PageList.h"
 #include "edit/structure/StaffRemoval.h"
 #include "edit/structure/StructureDestruction.h"
 #include "edit/structure/TempoAndMeterInForce.h"
@@ -52,13 +53,6 @@ constexpr int32_t kAfterStartClef = 500;
 constexpr int32_t kWithoutStartClef = 100;
 constexpr int kFullSize = 100;
 constexpr int32_t kFiveLines = 5;
-
-std::vector<Page*> PagesOf(Document* document) {
-    std::vector<Page*> pages;
-    for (Page* page : Children<DocumentPageRel>(document))
-        pages.push_back(page);
-    return pages;
-}
 
 Measure* FirstMeasureOf(Page* page) {
     System* system = Children<PageSystemRel>(page).Next();
@@ -169,12 +163,12 @@ int32_t SystemStartTimeSignatureX(GraphicPort* port, MeasureStaff* measureStaff,
 
 PageDeletion DeletePages(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t from,
                          int16_t to) {
+    std::vector<Page*> pages = DocumentPages(document);
+    const int count = static_cast<int>(pages.size());
+    if (from == 1 && to == count) return PageDeletion::AllPages;
     FinishPendingCutBeforeStructureEdit(document);
     MemoryManager::Touch(document);
-    std::vector<Page*> pages = PagesOf(document);
-    const int count = static_cast<int>(pages.size());
     if (from < 1 || from > to || to > count) return PageDeletion::OutOfRange;
-    if (from == 1 && to == count) return PageDeletion::AllPages;
 
     const std::vector<Page*> going(pages.begin() + (from - 1), pages.begin() + to);
     Measure* after = to < count ? FirstMeasureOf(pages.at(to)) : nullptr;

@@ -26,9 +26,10 @@ enum class PageDeletion {
 // The refusal of the remove-pages command when its range covers every page.
 inline constexpr const char* kCannotDeleteAllPages = "Impossible de supprimer toutes les pages!";
 
-// Deletes the pages numbered from..to (1-based, from <= to). A cut left
-// pending is finished first, whatever the range: the clipboard may name
-// objects on those pages. Ties that join a note of those pages to a note
+// Deletes the pages numbered from..to (1-based, from <= to). A range that
+// covers every page is refused before anything happens. Otherwise a cut left
+// pending is finished first, even when the range lies outside the score: the
+// clipboard may name objects on those pages. Ties that join a note of those pages to a note
 // outside them go first, each giving its first note its note-off and its
 // last note its note-on, so that nothing is left sounding or silent. When
 // the pages held the last change of meter before the first measure after

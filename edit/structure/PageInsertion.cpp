@@ -4,6 +4,7 @@
 #include "edit/notes/ImpliedAccidental.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/PageDeletion.h"
+#include "edit/structure/PageList.h"
 #include "edit/structure/SystemGeometry.h"
 #include "edit/structure/SystemPrototype.h"
 #include "model/marks/FontSymbol.h"
@@ -37,13 +38,6 @@ constexpr int32_t kSystemStartKeyX = 500;
 // The name of a key signature without accidentals.
 constexpr const char* kNoAccidentals = "cs1%";
 constexpr char kNatural = 'b';
-
-std::vector<Page*> PagesOf(Document* document) {
-    std::vector<Page*> pages;
-    for (Page* page : Children<DocumentPageRel>(document))
-        pages.push_back(page);
-    return pages;
-}
 
 System* FirstSystem(Page* page) {
     return Children<PageSystemRel>(page).Next();
@@ -82,6 +76,32 @@ TimeSignature* FirstTimeSignature(MeasureStaff* cell) {
     return nullptr;
 }
 
+bool HoldsMusic(Page* page) {
+    return LastMeasure(LastSystem(page)) != nullptr;
+}
+
+// The page at the index when it holds a measure, else the nearest one before
+// it that does, else the nearest one after it; null when none does.
+Page* NearestPageWithMusic(const std::vector<Page*>& pages, int index) {
+    for (int i = index; i >= 0; --i)
+        if (HoldsMusic(pages.at(i))) return pages.at(i);
+    for (size_t i = static_cast<size_t>(index) + 1; i < pages.size(); ++i)
+        if (HoldsMusic(pages.at(i))) return pages.at(i);
+    return nullptr;
+}
+
+// The first measure of the page or of the pages after it.
+Measure* FirstMeasureFrom(Document* document, Page* page) {
+    bool from = false;
+    for (Page* each : Children<DocumentPageRel>(document)) {
+        from = from || each == page;
+        if (!from) continue;
+        for (System* system : Children<PageSystemRel>(each))
+            if (Measure* measure = FirstMeasure(system)) return measure;
+    }
+    return nullptr;
+}
+
 Page* NewPageAfter(Document* document, int16_t number, Page* after) {
     auto* page = new Page(number);
     DocumentPageRel::InsertAfter(document, page, after);
@@ -91,9 +111,9 @@ Page* NewPageAfter(Document* document, int16_t number, Page* after) {
 } // namespace
 
 Page* InsertPages(Document* document, int16_t after, int16_t count, GraphicPort* port) {
-    MemoryManager::Touch(document);
     Check(document != nullptr, "_doc", kModule, __LINE__);
-    const std::vector<Page*> pages = PagesOf(document);
+    MemoryManager::Touch(document);
+    const std::vector<Page*> pages = DocumentPages(document);
     const int existing = static_cast<int>(pages.size());
     if (after < 0 || after > existing || count < 1) return nullptr;
 
@@ -106,27 +126,23 @@ Page* InsertPages(Document* document, int16_t after, int16_t count, GraphicPort*
     } else {
         for (int i = existing - 1; i >= after; --i)
             pages.at(i)->SetNumber(static_cast<int16_t>(pages.at(i)->GetNumber() + count));
-        if (after >= 1) {
-            Page* prototype = pages.at(after - 1);
-            System* protSys = LastSystem(prototype);
-            Check(protSys != nullptr, "protSys", kModule, __LINE__);
-            Measure* protMeas = LastMeasure(protSys);
-            Check(protMeas != nullptr, "protMeas", kModule, __LINE__);
-            last = prototype;
-            for (int i = 1; i <= count; ++i) {
-                last = NewPageAfter(document, static_cast<int16_t>(after + i), last);
+        // The prototype page holds music; an empty page (a damaged or unfinished
+        // score) lends its margins only, and the nearest page with music
+        // lends its systems.
+        Page* neighbour = pages.at(after >= 1 ? after - 1 : 0);
+        Page* prototype = NearestPageWithMusic(pages, after >= 1 ? after - 1 : 0);
+        Measure* protMeas = nullptr;
+        if (prototype)
+            protMeas = after >= 1 ? LastMeasure(LastSystem(prototype)) : DocumentMeasures(document).front();
+        last = after >= 1 ? neighbour : nullptr;
+        for (int i = 1; i <= count; ++i) {
+            last = NewPageAfter(document, static_cast<int16_t>(after + i), last);
+            if (protMeas)
                 BuildPageFromPrototype(document, last, prototype, protMeas);
-            }
-        } else {
-            Page* oldFirst = pages.front();
-            Measure* protMeas = FirstMeasure(FirstSystem(oldFirst));
-            Check(protMeas != nullptr, "(Measure*)protMeas", kModule, __LINE__);
-            for (int i = 1; i <= count; ++i) {
-                last = NewPageAfter(document, static_cast<int16_t>(i), last);
-                BuildPageFromPrototype(document, last, oldFirst, protMeas);
-            }
-            MoveTimeSignaturesToNewFirstMeasure(document, oldFirst, port);
+            else
+                CopyPageMargins(last, neighbour);
         }
+        if (after == 0 && protMeas) MoveTimeSignaturesToNewFirstMeasure(document, neighbour, port);
     }
     document->SetPageCount(static_cast<int16_t>(document->GetPageCount() + count));
     return last;
@@ -134,10 +150,7 @@ Page* InsertPages(Document* document, int16_t after, int16_t count, GraphicPort*
 
 void BuildPageFromPrototype(Document* document, Page* page, Page* prototype, Measure* prototypeMeasure) {
     Check(prototype && document && page, "_prototipo && _doc && _p", kModule, __LINE__);
-    page->SetLeftMargin(prototype->GetLeftMargin());
-    page->SetRightMargin(prototype->GetRightMargin());
-    page->SetTopMargin(prototype->GetTopMargin());
-    page->SetBottomMargin(prototype->GetBottomMargin());
+    CopyPageMargins(page, prototype);
 
     Page* before = page;
     for (Page* each : Children<DocumentPageRel>(document)) {
@@ -160,7 +173,7 @@ void BuildPageFromPrototype(Document* document, Page* page, Page* prototype, Mea
 void MoveTimeSignaturesToNewFirstMeasure(Document* document, Page* oldFirstPage, GraphicPort* port) {
     Check(document && oldFirstPage, "doc && prot", kModule, __LINE__);
     Measure* newFirst = DocumentMeasures(document).empty() ? nullptr : DocumentMeasures(document).front();
-    Measure* oldFirst = FirstMeasure(FirstSystem(oldFirstPage));
+    Measure* oldFirst = FirstMeasureFrom(document, oldFirstPage);
     if (!newFirst || !oldFirst || newFirst == oldFirst) return;
     for (DocStaff* docStaff : Children<DocumentDocStaffRel>(document)) {
         MeasureStaff* from = DocMeasureStaffRel::FindMeasureStaff(oldFirst, docStaff);
@@ -177,19 +190,17 @@ void MoveTimeSignaturesToNewFirstMeasure(Document* document, Page* oldFirstPage,
 
 void CarryKeySignaturesOntoNewPages(Document* document, int16_t after, int16_t count, GraphicPort* port,
                                     WindowSheet* sheet) {
-    const std::vector<Page*> pages = PagesOf(document);
+    const std::vector<Page*> pages = DocumentPages(document);
     Page* pageFrom = after >= 0 && after < static_cast<int>(pages.size()) ? pages.at(after) : nullptr;
     Check(pageFrom != nullptr, "pgFrom", kModule, __LINE__);
     const int lastIndex = after + count - 1;
     Page* pageTo =
         lastIndex >= after && lastIndex < static_cast<int>(pages.size()) ? pages.at(lastIndex) : nullptr;
     Check(pageTo != nullptr, "pgTo", kModule, __LINE__);
-    Check(FirstSystem(pageFrom) != nullptr, "(System*)SystemPar(misFrom)", kModule, __LINE__);
+    // New pages without music (no page of the score had any) carry nothing.
     Measure* first = FirstMeasure(FirstSystem(pageFrom));
-    Check(first != nullptr, "(Measure*)misFrom", kModule, __LINE__);
-    Check(LastSystem(pageTo) != nullptr, "(System*)SystemPar(misTo)", kModule, __LINE__);
     Measure* last = LastMeasure(LastSystem(pageTo));
-    Check(last != nullptr, "(Measure*)misTo", kModule, __LINE__);
+    if (!first || !last) return;
 
     for (DocStaff* docStaff : Children<DocumentDocStaffRel>(document)) {
         ClafSignature* key = FindKeySignatureBefore(document, first, docStaff);

@@ -22,8 +22,10 @@ class WindowSheet;
 // Inserts `count` pages after page `after` (0: in front of the first page)
 // and numbers the later pages on. The prototype is page `after`, with its
 // last measure as the model of the new measures; in front of the first page
-// it is the first page with the document's first measure. A document without
-// pages gets `count` empty pages. Returns the last page inserted; null, with
+// it is the first page with the document's first measure. A prototype page
+// without music lends its margins, and the nearest page with music (before
+// it, else after it) its systems; when no page has music the new pages are
+// empty. A document without pages gets `count` empty pages. Returns the last page inserted; null, with
 // nothing changed, when `after` lies beyond the last page or `count` is below
 // 1. The new systems continue the page strip from the end of the page before
 // them: the caller lays the strip out again.
@@ -31,14 +33,14 @@ Page* InsertPages(Document* document, int16_t after, int16_t count, GraphicPort*
 // The prototype's margins and system count, and a system built on each of its
 // systems; then the measures are numbered again.
 void BuildPageFromPrototype(Document* document, Page* page, Page* prototype, Measure* prototypeMeasure);
-// The time signatures of the first measure of the old first page move to the
-// document's new first measure, staff by staff, placed after its key
-// signature and start clef. A staff whose old first measure shows none keeps
-// the new measure as it is.
+// The time signatures of the first measure of the old first page (or of the
+// first page after it with music) move to the document's new first measure, staff by staff, placed after its
+// key signature and start clef. A staff whose old first measure shows none keeps the new measure as it is.
 void MoveTimeSignaturesToNewFirstMeasure(Document* document, Page* oldFirstPage, GraphicPort* port);
 // After InsertPages with the same arguments: every system of the new pages
 // gets, on every staff, the key signature in force before them (the one found
-// last in the system before them; key 0 when none is).
+// last in the system before them; key 0 when none is). New pages without
+// music get nothing.
 void CarryKeySignaturesOntoNewPages(Document* document, int16_t after, int16_t count, GraphicPort* port,
                                     WindowSheet* sheet);
 // The key signature of the document staff found walking back from the

@@ -5,6 +5,7 @@
 // covering every page changes nothing; Undo brings everything back.
 #include "edit/structure/PageDeletion.h"
 #include "PageScore.h"
+#include "edit/structure/StaffRemoval.h"
 #include "model/notes/ClafKinds.h"
 #include "model/notes/Tempo.h"
 #include "model/notes/Time.h"
@@ -125,10 +126,16 @@ TEST_F(PageDeletionTest, ARangeOutsideTheScoreOrCoveringEveryPageChangesNothing)
         {5, 5, PageDeletion::OutOfRange}, {1, 4, PageDeletion::AllPages},
     };
     const std::vector<uint8_t> before = SaveBytes();
+    static int finished = 0;
+    InstallPendingCutFinisher([](Document*) { ++finished; });
     for (const auto& c : cases) {
+        finished = 0;
         EXPECT_EQ(Delete(c.from, c.to), c.result) << c.from << ".." << c.to;
         EXPECT_EQ(SaveBytes(), before) << c.from << ".." << c.to;
+        // A pending cut is finished unless the command is refused.
+        EXPECT_EQ(finished, c.result == PageDeletion::AllPages ? 0 : 1) << c.from << ".." << c.to;
     }
+    InstallPendingCutFinisher(nullptr);
     EXPECT_STREQ(kCannotDeleteAllPages, "Impossible de supprimer toutes les pages!");
 }
 

@@ -129,8 +129,16 @@ TEST_F(PageInsertionTest, PagesInFrontTakeOverTheTimeSignatures) {
     Openings(3);
     Measure* oldFirst = DocumentMeasures(Doc()).front();
     Page* oldFirstPage = score->PageAt(0);
+    const References before = Counts();
 
     Insert(0, 2);
+    // Each new system holds two treble clefs and a bass clef more.
+    References expected = before;
+    expected[std::string("glyph ") + ClafKinds::GlyphName(ClafKinds::kTreble)] += 4;
+    expected[std::string("glyph ") + ClafKinds::GlyphName(kBassClef)] += 2;
+    for (auto& [name, count] : expected)
+        if (name == "glyph Brace" || name == "glyph Bracket") count = Counts()[name];
+    EXPECT_EQ(Counts(), expected);
     EXPECT_EQ(oldFirstPage->GetNumber(), 3);
     EXPECT_EQ(SystemsPerPage(), (std::vector<int>{1, 1, 1, 1}));
     Measure* newFirst = DocumentMeasures(Doc()).front();
@@ -202,6 +210,30 @@ TEST_F(PageInsertionTest, ADocumentWithoutPagesGetsEmptyPages) {
     EXPECT_EQ(empty->GetPageCount(), 2);
 }
 
+TEST_F(PageInsertionTest, AfterAnEmptyPageTheNearestPageWithMusicLendsItsSystems) {
+    Build({1, 2, 0}, 2);
+    score->PageAt(2)->SetTopMargin(900);
+    Page* last = Insert(3, 1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(SystemsPerPage(), (std::vector<int>{1, 2, 0, 2}));
+    EXPECT_EQ(last->GetTopMargin(), score->PageAt(1)->GetTopMargin());
+    ExpectWholeDocument();
+    ExpectStavesPaired();
+}
+
+TEST_F(PageInsertionTest, WithoutMusicOnAnyPageTheNewPagesAreEmpty) {
+    Build({0, 0}, 2);
+    score->PageAt(0)->SetTopMargin(900);
+    for (int16_t after : {0, 1}) {
+        Page* last = Insert(after, 1);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->GetTopMargin(), 900);
+        EXPECT_EQ(Children<PageSystemRel>(last).Next(), nullptr);
+    }
+    EXPECT_EQ(PageNumbers(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(Doc()->GetPageCount(), 4);
+}
+
 TEST_F(PageInsertionTest, UndoTakesTheNewPagesAwayByteForByte) {
     Build({1, 2}, 2);
     Openings(3);
@@ -230,6 +262,17 @@ TEST_F(PageInsertionTest, MarginsGoToEveryPageOrToOneAsTheSettingSays) {
             EXPECT_EQ(page->GetRightMargin(), 400);
             EXPECT_EQ(SystemsOf(page).front()->GetTop(), 800 + allPages);
         }
+    }
+}
+
+TEST_F(PageInsertionTest, UndoOfNewMarginsIsByteForByte) {
+    Build({2, 2, 1}, 1);
+    for (int16_t allPages : {1, 0}) {
+        SetPrefMarginsToAllPages(allPages);
+        const std::vector<uint8_t> before = SaveBytes();
+        InStep([&] { SetPageMargins(Pages().at(1), 800, 600, 700, 400); });
+        Manager().Undo();
+        EXPECT_EQ(SaveBytes(), before) << allPages;
     }
 }
 

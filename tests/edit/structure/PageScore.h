@@ -74,10 +74,16 @@ protected:
         ScoreFixture::TearDown();
     }
 
-    // Pages of that many systems, violin and piano, `perSystem` measures in
-    // each system, shown in a sheet on the first page.
-    void Build(std::initializer_list<int> systemsPerPage, int perSystem) {
-        score.emplace().Pages(systemsPerPage).AllPreferences(&port).Staves(&port).Measures(perSystem);
+    // Pages of that many systems, violin and piano (the piano alone with
+    // pianoOnly), `perSystem` measures in each system, shown in a sheet on the
+    // first page.
+    void Build(std::initializer_list<int> systemsPerPage, int perSystem, bool pianoOnly = false) {
+        score.emplace().Pages(systemsPerPage).AllPreferences(&port);
+        if (pianoOnly)
+            score->PianoStaves(&port);
+        else
+            score->Staves(&port);
+        score->Measures(perSystem);
         ApplyAllPreferences(Doc());
         sheet = std::make_unique<WindowSheet>(&port, Document::_pageWidth, Document::_pageHeight, 10, 10);
         sheet->SetPage(score->PageAt(0));

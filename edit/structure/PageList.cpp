@@ -1,0 +1,20 @@
+#include "edit/structure/PageList.h"
+
+#include "model/structure/document/Page.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/RelationRoles.h"
+
+std::vector<Page*> DocumentPages(Document* document) {
+    std::vector<Page*> pages;
+    for (Page* page : Children<DocumentPageRel>(document))
+        pages.push_back(page);
+    return pages;
+}
+
+void CopyPageMargins(Page* to, const Page* from) {
+    to->SetLeftMargin(from->GetLeftMargin());
+    to->SetRightMargin(from->GetRightMargin());
+    to->SetTopMargin(from->GetTopMargin());
+    to->SetBottomMargin(from->GetBottomMargin());
+}

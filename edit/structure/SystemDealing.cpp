@@ -1,0 +1,240 @@
+#include "edit/structure/SystemDealing.h"
+
+#include "display/WindowZuna.h"
+#include "edit/structure/MeasureNumbering.h"
+#include "edit/structure/PageDeletion.h"
+#include "edit/structure/PageList.h"
+#include "edit/structure/StaffRemoval.h"
+#include "edit/structure/StructureDestruction.h"
+#include "edit/structure/SystemGeometry.h"
+#include "edit/structure/SystemPrototype.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "platform/AssertFailed.h"
+#include "port/WinPort.h"
+
+#include <algorithm>
+#include <deque>
+#include <vector>
+
+namespace {
+
+constexpr const char* kModule = "Zuna-System";
+// The measures of each system that the range command gives an empty score.
+constexpr int16_t kRangeMeasuresPerSystem = 3;
+
+int16_t AtLeastOne(int value) {
+    return static_cast<int16_t>(std::max(value, 1));
+}
+
+std::vector<System*> SystemsOf(Page* page) {
+    std::vector<System*> systems;
+    for (System* system : Children<PageSystemRel>(page))
+        systems.push_back(system);
+    return systems;
+}
+
+bool HasSystems(Document* document) {
+    for (Page* page : Children<DocumentPageRel>(document))
+        if (Children<PageSystemRel>(page).Next()) return true;
+    return false;
+}
+
+// The systems of the pages, in score order, taken off them (the pages from
+// the last backwards, each from its last system backwards, as the pages
+// empty); the systems stay where they lie on the strip.
+std::deque<System*> TakeSystemsOff(const std::vector<Page*>& pages) {
+    std::deque<System*> held;
+    for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
+        std::vector<System*> systems = SystemsOf(*page);
+        for (auto system = systems.rbegin(); system != systems.rend(); ++system) {
+            PageSystemRel::Unlink(*page, *system);
+            held.push_front(*system);
+        }
+    }
+    return held;
+}
+
+// Up to `count` held systems onto the page, each counted in its system count.
+void MoveOnto(Page* page, std::deque<System*>& held, int count) {
+    for (int i = 0; i < count && !held.empty(); ++i) {
+        PageSystemRel::Link(page, held.front());
+        held.pop_front();
+        page->SetSystemCount(static_cast<int16_t>(page->GetSystemCount() + 1));
+    }
+}
+
+// A system of an empty score: the page's usable width, no height, `measures`
+// empty measures sharing it.
+void AddEmptySystem(Page* page, int16_t measures) {
+    auto* system = new System(0, 0, UsablePageWidth(page), 0);
+    PageSystemRel::Link(page, system);
+    page->SetSystemCount(static_cast<int16_t>(page->GetSystemCount() + 1));
+    system->SetMeasureCount(measures);
+    SystemMeasureRel::AddMeasures(system, measures);
+    SystemMeasureRel::SpreadEvenly(system);
+    SystemMeasureRel::KeepNaturalWidths(system);
+}
+
+void FillEmptyPages(Document* document, const std::vector<Page*>& pages, int16_t count, int16_t measures) {
+    for (Page* page : pages) {
+        while (page->GetSystemCount() < count)
+            AddEmptySystem(page, measures);
+        RenumberMeasures(document);
+        SpreadSystemTops(document, page);
+    }
+}
+
+// A system after `last` on the page, built on it: it continues the strip
+// after it at its top and height, a page's usable width wide.
+System* AddSystemAfter(Document* document, Page* page, System* last, bool freezeWidths) {
+    Measure* protMeas = Children<SystemMeasureRel>(last).Previous();
+    Check(protMeas != nullptr, "protMeas", kModule, __LINE__);
+    auto* system = new System(last->GetRight(), last->GetTop(), last->GetRight() + UsablePageWidth(page),
+                              last->GetHeight());
+    PageSystemRel::Link(page, system);
+    ModelSystemOnPrototype(document, system, last, protMeas);
+    if (freezeWidths) SystemMeasureRel::KeepNaturalWidths(system);
+    return system;
+}
+
+// The first page, when the systems ran out on it, is filled up to `count`.
+void FillFirstPage(Document* document, Page* page, int16_t count, bool freezeWidths) {
+    while (page->GetSystemCount() < count) {
+        AddSystemAfter(document, page, Children<PageSystemRel>(page).Previous(), freezeWidths);
+        page->SetSystemCount(static_cast<int16_t>(page->GetSystemCount() + 1));
+    }
+    RenumberMeasures(document);
+}
+
+// The systems left over go onto new pages at the end, `perPage` on each, the
+// margins of the last filled page copied; `stated` is what each new page
+// says it holds (0: what was moved onto it).
+void DealOntoNewPages(Document* document, std::deque<System*>& held, Page* lastFilled, int16_t perPage,
+                      int16_t stated) {
+    while (!held.empty()) {
+        Page* page = DocumentPageRel::NewPage(document);
+        if (lastFilled) CopyPageMargins(page, lastFilled);
+        MoveOnto(page, held, perPage);
+        if (stated > 0) page->SetSystemCount(stated);
+        SpreadSystemTops(document, page);
+    }
+}
+
+// The pages after the last filled one go; nothing when it is the last.
+void DeletePagesAfter(GraphicPort* port, WindowSheet* sheet, Document* document, int lastFilledIndex) {
+    const int count = static_cast<int>(DocumentPages(document).size());
+    if (lastFilledIndex + 1 < count)
+        DeletePages(port, sheet, document, static_cast<int16_t>(lastFilledIndex + 2),
+                    static_cast<int16_t>(count));
+}
+
+} // namespace
+
+void SetSystemsPerPage(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t count) {
+    count = AtLeastOne(count);
+    const std::vector<Page*> pages = DocumentPages(document);
+    std::deque<System*> held = TakeSystemsOff(pages);
+    for (Page* page : pages)
+        page->SetSystemCount(0);
+    if (held.empty()) {
+        FillEmptyPages(document, pages, count, AtLeastOne(GetPrefMeasuresPerSystem()));
+        return;
+    }
+    int lastFilled = -1;
+    for (size_t i = 0; i < pages.size() && !held.empty(); ++i) {
+        MoveOnto(pages[i], held, count);
+        if (held.empty() && i == 0) FillFirstPage(document, pages[i], count, false);
+        SpreadSystemTops(document, pages[i]);
+        lastFilled = static_cast<int>(i);
+    }
+    if (!held.empty())
+        DealOntoNewPages(document, held, lastFilled >= 0 ? pages[lastFilled] : nullptr, count, 0);
+    else
+        DeletePagesAfter(port, sheet, document, lastFilled);
+}
+
+void SetSystemsPerPageInRange(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t count,
+                              int16_t from, int16_t to) {
+    count = AtLeastOne(count);
+    const std::vector<Page*> pages = DocumentPages(document);
+    const int pageCount = static_cast<int>(pages.size());
+    if (from < 1 || from > to || to > pageCount) return;
+    const int16_t tail = AtLeastOne(pages.back()->GetSystemCount());
+    if (!HasSystems(document)) {
+        FillEmptyPages(document, std::vector<Page*>(pages.begin(), pages.begin() + to), count,
+                       kRangeMeasuresPerSystem);
+        return;
+    }
+    std::deque<System*> held = TakeSystemsOff(std::vector<Page*>(pages.begin() + (from - 1), pages.end()));
+    if (held.empty()) return;
+
+    int lastFilled = from - 2;
+    for (int i = from - 1; i < pageCount && !held.empty(); ++i) {
+        Page* page = pages[i];
+        if (i < to) {
+            page->SetSystemCount(0);
+            MoveOnto(page, held, count);
+            if (held.empty() && i == 0) FillFirstPage(document, page, count, true);
+        } else {
+            // A later page takes what it says it holds; one that says nothing takes one.
+            const int16_t own = page->GetSystemCount();
+            if (own < 1) page->SetSystemCount(0);
+            const int16_t stated = own < 1 ? 0 : own;
+            MoveOnto(page, held, AtLeastOne(own));
+            page->SetSystemCount(stated > 0 ? stated : page->GetSystemCount());
+        }
+        SpreadSystemTops(document, page);
+        lastFilled = i;
+    }
+    if (!held.empty())
+        DealOntoNewPages(document, held, pages[lastFilled], tail, tail);
+    else
+        DeletePagesAfter(port, sheet, document, lastFilled);
+}
+
+void SetPageSystemCount(GraphicPort* port, Document* document, Page* page, int16_t count) {
+    count = AtLeastOne(count);
+    std::vector<System*> systems = SystemsOf(page);
+    if (static_cast<int>(systems.size()) > count) {
+        FinishPendingCutBeforeStructureEdit(document);
+        for (size_t i = static_cast<size_t>(count); i < systems.size(); ++i) {
+            // Off its page, a system cannot be drawn any more: nothing of it is
+            // erased, the caller redraws the window in full.
+            PageSystemRel::Unlink(page, systems[i]);
+            DestroySystem(port, nullptr, document, systems[i]);
+        }
+    } else if (static_cast<int>(systems.size()) < count) {
+        System* last = systems.empty() ? nullptr : systems.back();
+        if (!last)
+            for (Page* each : Children<DocumentPageRel>(document)) {
+                if (each == page) break;
+                if (System* own = Children<PageSystemRel>(each).Previous()) last = own;
+            }
+        for (int i = static_cast<int>(systems.size()); last && i < count; ++i)
+            last = AddSystemAfter(document, page, last, true);
+    }
+    RenumberMeasures(document);
+    page->SetSystemCount(count);
+    RelinkMeasureStaffStaves(document);
+}
+
+void SetSystemsPerPage(WindowZuna* window, int16_t count) {
+    SetSystemsPerPage(window->GetPort(), window->GetSheet(), window->GetDocument(), count);
+}
+
+void SetSystemsPerPageInRange(WindowZuna* window, int16_t count, int16_t from, int16_t to) {
+    SetSystemsPerPageInRange(window->GetPort(), window->GetSheet(), window->GetDocument(), count, from, to);
+}
+
+void SetPageSystemCount(WindowZuna* window, Page* page, int16_t count) {
+    SetPageSystemCount(window->GetPort(), window->GetDocument(), page, count);
+}
