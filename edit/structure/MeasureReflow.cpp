@@ -2,6 +2,7 @@
 
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/PageDeletion.h"
+#include "edit/structure/PageList.h"
 #include "edit/structure/StructureDestruction.h"
 #include "edit/structure/SystemGeometry.h"
 #include "edit/structure/SystemPrototype.h"
@@ -30,13 +31,6 @@ std::vector<System*> SystemsOf(Document* document) {
         for (System* system : Children<PageSystemRel>(page))
             systems.push_back(system);
     return systems;
-}
-
-std::vector<Page*> PagesOf(Document* document) {
-    std::vector<Page*> pages;
-    for (Page* page : Children<DocumentPageRel>(document))
-        pages.push_back(page);
-    return pages;
 }
 
 // The systems from `start` (included) to `end` (excluded; null: to the end).
@@ -81,13 +75,6 @@ void AddOverflowSystem(Document* document, Page* page, System* model, System* ho
     BuildSystemFromPrototype(document, system, model);
     const int16_t moved = TakeFromHolding(system, holding, perSystem);
     system->SetMeasureCount(static_cast<int16_t>(system->GetMeasureCount() + moved));
-}
-
-void CopyMargins(Page* to, Page* from) {
-    to->SetLeftMargin(from->GetLeftMargin());
-    to->SetRightMargin(from->GetRightMargin());
-    to->SetTopMargin(from->GetTopMargin());
-    to->SetBottomMargin(from->GetBottomMargin());
 }
 
 int16_t AtLeastOne(int32_t count) {
@@ -181,7 +168,7 @@ void DistributeOverflowMeasures(GraphicPort* port, WindowSheet* sheet, Document*
     Page* newPage = nullptr;
     if (FirstMeasureOf(holding)) {
         newPage = DocumentPageRel::NewPage(document);
-        CopyMargins(newPage, lastPage);
+        CopyPageMargins(newPage, lastPage);
         newPage->SetSystemCount(lastPage->GetSystemCount());
         while (FirstMeasureOf(holding))
             AddOverflowSystem(document, newPage, model, holding, perSystem);
@@ -194,7 +181,7 @@ void DistributeOverflowMeasures(GraphicPort* port, WindowSheet* sheet, Document*
 
 void RedealSystemsOnPages(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t perPage,
                           int16_t firstPage, int16_t /*lastPage*/) {
-    const std::vector<Page*> pages = PagesOf(document);
+    const std::vector<Page*> pages = DocumentPages(document);
     if (pages.empty()) return;
     const int16_t perNewPage = AtLeastOne(pages.back()->GetSystemCount());
     perPage = AtLeastOne(perPage);
@@ -227,7 +214,7 @@ void RedealSystemsOnPages(GraphicPort* port, WindowSheet* sheet, Document* docum
     const bool ranOut = next == systems.size();
     while (next < systems.size()) {
         Page* page = DocumentPageRel::NewPage(document);
-        CopyMargins(page, lastFilled);
+        CopyPageMargins(page, lastFilled);
         for (int16_t held = 0; held < perNewPage && next < systems.size(); ++held)
             PageSystemRel::Link(page, systems[next++]);
         page->SetSystemCount(perNewPage);
