@@ -1,5 +1,6 @@
 #include "edit/structure/MeasureDeletion.h"
 
+#include "display/WindowZuna.h"
 #include "edit/delete/ClefDeletion.h"
 #include "edit/notes/TieBreaking.h"
 #include "edit/structure/KeySignaturePatch.h"
@@ -42,6 +43,7 @@
 #include "model/structure/relations/TieValueMarkValueRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "platform/AssertFailed.h"
+#include "port/WinPort.h"
 
 #include <algorithm>
 #include <set>
@@ -273,4 +275,8 @@ MeasureDeletionResult DeleteMeasures(GraphicPort* port, WindowSheet* sheet, Docu
     RefreshSystemStartSymbols(document);
     if (next) RestoreTempoInForce(port, sheet, document, next, tempo);
     return MeasureDeletionResult::Deleted;
+}
+
+MeasureDeletionResult DeleteMeasures(WindowZuna* window, int16_t count, int16_t number) {
+    return DeleteMeasures(window->GetPort(), window->GetSheet(), window->GetDocument(), count, number);
 }

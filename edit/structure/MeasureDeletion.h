@@ -11,6 +11,7 @@ class Claf;
 class ClafSignature;
 class TimeSignature;
 class WindowSheet;
+class WindowZuna;
 
 // "Suppression de mesures": a run of consecutive measures goes with
 // everything it holds and the gap closes: the following measures move up
@@ -34,6 +35,8 @@ enum class MeasureDeletionResult {
 // "n", a number no measure carries with "mis".
 MeasureDeletionResult DeleteMeasures(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t count,
                                      int16_t number);
+// The same on the score window's port, sheet and document.
+MeasureDeletionResult DeleteMeasures(WindowZuna* window, int16_t count, int16_t number);
 // Before the old first measure goes: every staff of the new first measure
 // gets the clef in force (unless it has a start clef), the key signature in
 // force (unless it has one) and the time signature in force (unless it has

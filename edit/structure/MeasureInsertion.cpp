@@ -1,5 +1,6 @@
 #include "edit/structure/MeasureInsertion.h"
 
+#include "display/WindowZuna.h"
 #include "edit/notes/TieBreaking.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/MeasureReflow.h"
@@ -34,6 +35,7 @@
 #include "model/structure/staves/DocStaff.h"
 #include "model/structure/staves/Staff.h"
 #include "platform/AssertFailed.h"
+#include "port/WinPort.h"
 
 #include <vector>
 
@@ -203,4 +205,12 @@ void InsertMeasuresBefore(GraphicPort* port, WindowSheet* sheet, Document* docum
     }
     if (systemStart) MoveSystemStartSymbols(document, reference, first);
     Reflow(port, sheet, document, system, holding);
+}
+
+void InsertMeasures(WindowZuna* window, int16_t count, int16_t number) {
+    InsertMeasures(window->GetPort(), window->GetSheet(), window->GetDocument(), count, number);
+}
+
+void InsertMeasuresBefore(WindowZuna* window, int16_t count, int16_t number) {
+    InsertMeasuresBefore(window->GetPort(), window->GetSheet(), window->GetDocument(), count, number);
 }

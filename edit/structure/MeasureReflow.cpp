@@ -1,5 +1,6 @@
 #include "edit/structure/MeasureReflow.h"
 
+#include "display/WindowZuna.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/PageDeletion.h"
 #include "edit/structure/PageList.h"
@@ -16,6 +17,7 @@
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "platform/AssertFailed.h"
+#include "port/WinPort.h"
 #include "store/MemoryManager.h"
 
 #include <algorithm>
@@ -241,4 +243,8 @@ void JustifySystemsFrom(Document* document, System* start) {
     Check(start != nullptr, "start", kModule, __LINE__);
     for (System* system : SystemsBetween(document, start, nullptr))
         SystemMeasureRel::Justify(system);
+}
+
+void SetMeasuresPerSystem(WindowZuna* window, int16_t from, int16_t to, int16_t count) {
+    SetMeasuresPerSystem(window->GetPort(), window->GetSheet(), window->GetDocument(), from, to, count);
 }

@@ -6,6 +6,7 @@ class Document;
 class GraphicPort;
 class System;
 class WindowSheet;
+class WindowZuna;
 
 // The dealing of measures into systems and of systems into pages. Every
 // system keeps the number of measures it is laid out to hold (its measure
@@ -39,6 +40,8 @@ System* RedealMeasures(Document* document, System* first, System* last, int16_t 
 // the score is dealt again and justified. A count of 0 fails with "n".
 void SetMeasuresPerSystem(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t from, int16_t to,
                           int16_t count);
+// The same on the score window's port, sheet and document.
+void SetMeasuresPerSystem(WindowZuna* window, int16_t from, int16_t to, int16_t count);
 // The holding system's measures go into new systems, each built on the model
 // of the last system (as many measures as it holds), first into the free
 // places of the last page, then onto new pages with the last page's margins
