@@ -103,10 +103,13 @@ StaticClaf* FindStaticClafOfStaff(Measure* measure, DocStaff* docStaff) {
     return nullptr;
 }
 
-StaticClaf* FindStaticClafBefore(Document* document, Measure* measure, DocStaff* docStaff) {
+StaticClaf* FindStaticClafBefore(Measure* measure, DocStaff* docStaff) {
     Check(measure != nullptr, "meas", kModule, __LINE__);
-    for (Measure* each = measure; each; each = MeasureBefore(document, each))
-        if (StaticClaf* clef = FindStaticClafOfStaff(each, docStaff)) return clef;
+    // Along the document staff's measure staves, which follow the score's order.
+    for (MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(measure, docStaff); cell;
+         cell = DocMeasureStaffRel::PreviousMeasureStaff(cell))
+        if (StaticClaf* clef = FindStaticClafOfStaff(DocMeasureStaffRel::GetMeasure(cell), docStaff))
+            return clef;
     return nullptr;
 }
 
@@ -141,7 +144,7 @@ void PatchKeySignaturesAfterDeletion(GraphicPort* port, WindowSheet* sheet, Docu
         MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(next, docStaff);
         ClafSignature* own = FindKeySignatureOfMeasureStaff(cell);
         StaticClaf* clef = FindStaticClafOfStaff(next, docStaff);
-        if (!clef && before) clef = FindStaticClafBefore(document, before, docStaff);
+        if (!clef && before) clef = FindStaticClafBefore(before, docStaff);
         if (own && own->GetGlyph()) {
             // Erased while it still stands in its measure staff, then replaced.
             if (sheet) sheet->Remove(own, sheet->Contains(own), true);

@@ -41,7 +41,7 @@ ClafSignature* FindKeySignatureOfMeasureStaff(MeasureStaff* measureStaff);
 StaticClaf* FindStaticClafOfStaff(Measure* measure, DocStaff* docStaff);
 // The same in the measure or the nearest earlier measure that has one; null
 // when no measure has one. A null measure fails with "meas".
-StaticClaf* FindStaticClafBefore(Document* document, Measure* measure, DocStaff* docStaff);
+StaticClaf* FindStaticClafBefore(Measure* measure, DocStaff* docStaff);
 // The measure before (after) the measure in the document, null at the end;
 // a null measure fails with "meas".
 Measure* MeasureBefore(Document* document, Measure* measure);

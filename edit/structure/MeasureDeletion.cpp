@@ -144,13 +144,15 @@ void MoveRestOfSystem(Document* document, Measure* last) {
     }
 }
 
-// The measure staff of the same document staff in each earlier measure, nearest first.
-template <class Find> auto FindBefore(Document* document, MeasureStaff* cell, Find find) {
+// The first symbol that `find` gives in the earlier measures of the measure
+// staff's document staff, nearest first, walked along the document staff's
+// measure staves.
+template <class Find> auto FindBefore(MeasureStaff* cell, Find find) {
     DocStaff* docStaff = DocMeasureStaffRel::GetDocStaff(cell);
-    Measure* measure = DocMeasureStaffRel::GetMeasure(cell);
-    for (Measure* each = MeasureBefore(document, measure); each; each = MeasureBefore(document, each))
-        if (auto* found = find(each, docStaff)) return found;
-    return decltype(find(measure, docStaff)){nullptr};
+    for (MeasureStaff* each = DocMeasureStaffRel::PreviousMeasureStaff(cell); each;
+         each = DocMeasureStaffRel::PreviousMeasureStaff(each))
+        if (auto* found = find(DocMeasureStaffRel::GetMeasure(each), docStaff)) return found;
+    return decltype(find(DocMeasureStaffRel::GetMeasure(cell), docStaff)){nullptr};
 }
 
 } // namespace
@@ -182,7 +184,7 @@ TimeSignature* FindTimeSignatureOfStaff(Measure* measure, DocStaff* docStaff) {
 void CarryClefToMeasureStaff(GraphicPort* port, Document* document, MeasureStaff* cell) {
     // A staff that opens with a clef of its own keeps it.
     if (FirstOfKind<StaticClaf>(cell)) return;
-    Claf* clef = FindBefore(document, cell, [](Measure* m, DocStaff* ds) { return FindClafOfStaff(m, ds); });
+    Claf* clef = FindBefore(cell, [](Measure* m, DocStaff* ds) { return FindClafOfStaff(m, ds); });
     if (!clef) return;
     Point offset;
     clef->GetOffset(offset);
@@ -191,7 +193,7 @@ void CarryClefToMeasureStaff(GraphicPort* port, Document* document, MeasureStaff
 }
 
 void CarryKeySignatureToMeasureStaff(GraphicPort* port, Document* document, MeasureStaff* cell) {
-    ClafSignature* key = FindBefore(document, cell, [](Measure* m, DocStaff* ds) {
+    ClafSignature* key = FindBefore(cell, [](Measure* m, DocStaff* ds) {
         return FirstOfKind<ClafSignature>(DocMeasureStaffRel::FindMeasureStaff(m, ds));
     });
     // A key without a glyph (no accidentals) is what a staff without a key
@@ -205,7 +207,7 @@ void CarryKeySignatureToMeasureStaff(GraphicPort* port, Document* document, Meas
 
 void CarryTimeSignatureToMeasureStaff(GraphicPort* port, Document* document, MeasureStaff* cell) {
     TimeSignature* time =
-        FindBefore(document, cell, [](Measure* m, DocStaff* ds) { return FindTimeSignatureOfStaff(m, ds); });
+        FindBefore(cell, [](Measure* m, DocStaff* ds) { return FindTimeSignatureOfStaff(m, ds); });
     // A score without time signatures gets none.
     if (!time) return;
     Point offset;
