@@ -8,6 +8,7 @@
 #include "edit/structure/KeySignaturePatch.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/MeasureScore.h"
+#include "edit/structure/StaffRemoval.h"
 #include "edit/structure/SystemGeometry.h"
 #include "model/notes/ClafKinds.h"
 #include "model/notes/ClafSignature.h"
@@ -91,6 +92,17 @@ TEST_F(MeasureDeletionTest, RunsCloseUpAndEmptiedSystemsAndPagesGo) {
         Manager().Undo();
         EXPECT_EQ(SaveBytes(), before);
     }
+}
+
+TEST_F(MeasureDeletionTest, APendingCutIsFinishedBeforeMeasuresGoButNotOnARefusal) {
+    static int finished = 0;
+    finished = 0;
+    InstallPendingCutFinisher([](Document*) { ++finished; });
+    Delete(kMeasures, 1);
+    EXPECT_EQ(finished, 0);
+    Delete(2, 4);
+    EXPECT_EQ(finished, 1);
+    InstallPendingCutFinisher(nullptr);
 }
 
 TEST_F(MeasureDeletionTest, EveryMeasureAtOnceIsRefusedAndChangesNothing) {
