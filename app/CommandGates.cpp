@@ -34,7 +34,6 @@ const std::vector<CommandGate> kGates = {
     // Score
     {kCmdPageLayout, kCmdKeySignature, S::CommandDialogs}, // page layout .. key signature
     {kCmdMeasureNumbers, kCmdMeasureNumbers, S::OptionDialogs}, // measure numbers
-    {kCmdBarLines, kCmdBarLines, S::CommandDialogs}, // bar lines
     {kCmdVoiceOptions, kCmdVoiceOptions, S::OptionDialogs}, // voices
     {kCmdSpacingOptions, kCmdInstrumentNameOptions, S::OptionDialogs}, // spacing, instrument names
     {kCmdMeasuresPerSystem, kCmdCodas, S::CommandDialogs}, // per system/page, add, remove, endings, codas

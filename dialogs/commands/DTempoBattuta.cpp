@@ -52,7 +52,10 @@ ui::DialogTemplate TimeSignatureTemplate() {
         {.id = R::kToField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 4}, .box = kRangeBox},
         {.id = R::kToSpin, .kind = ControlKind::Spin, .cell = {0, 5}, .box = kRangeBox},
         {.id = kMeterBox, .kind = ControlKind::GroupBox, .cell = {1, 0}},
+        // The two radio buttons make one group: the first before the picture
+        // buttons, the second before the typed meter.
         {.id = D::kRegular, .kind = ControlKind::RadioButton, .style = ui::kGroup, .cell = {0, 0, 2, 1}, .box = kMeterBox},
+        {.id = D::kIrregular, .kind = ControlKind::RadioButton, .cell = {2, 0, 2, 1}, .box = kMeterBox},
     }, .laidOut = true};
     // clang-format on
     for (int i = 0; i < D::kMeters; ++i)
@@ -62,7 +65,6 @@ ui::DialogTemplate TimeSignatureTemplate() {
                               .box = kMeterBox});
     // clang-format off
     const std::vector<ui::ControlTemplate> irregular = {
-        {.id = D::kIrregular, .kind = ControlKind::RadioButton, .style = ui::kGroup, .cell = {2, 0, 2, 1}, .box = kMeterBox},
         {.id = D::kIrregularNumeratorField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .cell = {2, 1}, .box = kMeterBox},
         {.id = D::kIrregularDenominatorField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {3, 1}, .box = kMeterBox},
         {.kind = ControlKind::Static, .text = "indication irrégulière", .cell = {2, 2, 2, kButtonsPerRow - 1}, .box = kMeterBox},

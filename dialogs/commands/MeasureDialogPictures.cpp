@@ -22,24 +22,31 @@ const QColor kPressedInk(QColor(0x10, 0x48, 0xb0));
 // Picture sizes in pixels: a bar-line kind, a format (two staves), a key, a meter.
 constexpr QSize kBarlineCell(40, 52);
 constexpr QSize kFormatCell(40, 64);
-constexpr QSize kKeyCell(120, 56);
+constexpr QSize kKeyCell(140, 114);
 constexpr QSize kMeterCell(34, 44);
 
 std::string Str(int value) {
     return std::to_string(value);
 }
 
+// Stroke widths: of staff lines and thin bar lines; the format pictures,
+// drawn smaller, use wider strokes.
+constexpr int kStaffLineWidth = 8;
+constexpr int kBarLineWidth = 12;
+constexpr int kFormatStaffLineWidth = 18;
+constexpr int kFormatBarLineWidth = 28;
+
 // The five lines of a staff from x0 to x1, its bottom line at y.
-std::string Staff(int x0, int x1, int y = 0) {
-    std::string recipe = "w 8; s";
+std::string Staff(int x0, int x1, int y = 0, int width = kStaffLineWidth) {
+    std::string recipe = "w " + Str(width) + "; s";
     for (int line = 0; line < kStaffLines; ++line)
         recipe += " M " + Str(x0) + " " + Str(y - line * kLineSpace) + " L " + Str(x1) + " " +
                   Str(y - line * kLineSpace);
     return recipe;
 }
 
-std::string ThinLine(int x, int top, int bottom) {
-    return "; w 12; s M " + Str(x) + " " + Str(top) + " L " + Str(x) + " " + Str(bottom);
+std::string ThinLine(int x, int top, int bottom, int width = kBarLineWidth) {
+    return "; w " + Str(width) + "; s M " + Str(x) + " " + Str(top) + " L " + Str(x) + " " + Str(bottom);
 }
 
 std::string ThickLine(int x) {
@@ -51,7 +58,7 @@ std::string RepeatDots(int x) {
 }
 
 std::string DashedLine(int x) {
-    std::string recipe = "; w 12; s";
+    std::string recipe = "; w " + Str(kBarLineWidth) + "; s";
     for (int y = 0; y > -kStaffHeight; y -= kLineSpace)
         recipe += " M " + Str(x) + " " + Str(y) + " L " + Str(x) + " " + Str(y - kLineSpace / 2);
     return recipe;
@@ -59,7 +66,7 @@ std::string DashedLine(int x) {
 
 // Every picture of one kind shares its frame, so that all are drawn at one scale.
 const std::string kBarlineFrame = "b -30 -470 340 540; ";
-const std::string kFormatFrame = "b -30 -70 340 1240; ";
+const std::string kFormatFrame = "b -40 -70 330 1240; ";
 
 // The two staves of a format picture: the upper one's bottom line at 400, the
 // lower one's at 1100, the gap between them from 400 to 700.
@@ -83,13 +90,13 @@ constexpr int kFlatRow[7] = {-200, -350, -150, -300, -100, -250, -50};
 constexpr int kKeyBitmaps[15] = {364, 365, 366, 367, 368, 369, 370, kPictureKeyNone,
                                  371, 358, 359, 360, 361, 362, 363};
 constexpr int kMaxAccidentals = 7;
-constexpr int kAccidentalStep = 70;
+constexpr int kAccidentalStep = 100;
 constexpr int kFirstAccidentalX = 330;
 
 // The digits of the music font by their glyph names, and their advance.
 const char* const kDigitNames[10] = {"zero",   "uno", "due",   "tre",  "quattro",
                                      "cinque", "sei", "sette", "otto", "nove"};
-constexpr int kDigitAdvance = 62;
+constexpr int kDigitAdvance = 76;
 constexpr int kDigitRise = 52;
 
 std::string Figures(int number, int y) {
@@ -129,19 +136,21 @@ void RegisterBarlinePictures() {
     Register(kPictureBarlineDashed, staff + DashedLine(end), kBarlineCell);
     Register(kPictureBarlineNone, staff, kBarlineCell);
 
-    const std::string staves =
-        kFormatFrame + Staff(0, 300, kUpperBottom) + "; " + Staff(0, 300, kLowerBottom);
-    Register(kPictureFormatThrough, staves + ThinLine(kFormatBarX, 0, kLowerBottom), kFormatCell);
+    const std::string staves = kFormatFrame + Staff(0, kFormatBarX, kUpperBottom, kFormatStaffLineWidth) +
+                               "; " + Staff(0, kFormatBarX, kLowerBottom, kFormatStaffLineWidth);
+    const int w = kFormatBarLineWidth;
+    Register(kPictureFormatThrough, staves + ThinLine(kFormatBarX, 0, kLowerBottom, w), kFormatCell);
     Register(kPictureFormatEachStaff,
-             staves + ThinLine(kFormatBarX, 0, kUpperBottom) + ThinLine(kFormatBarX, kLowerTop, kLowerBottom),
+             staves + ThinLine(kFormatBarX, 0, kUpperBottom, w) +
+                 ThinLine(kFormatBarX, kLowerTop, kLowerBottom, w),
              kFormatCell);
-    Register(kPictureFormatBetween, staves + ThinLine(kFormatBarX, kUpperBottom, kLowerTop), kFormatCell);
+    Register(kPictureFormatBetween, staves + ThinLine(kFormatBarX, kUpperBottom, kLowerTop, w), kFormatCell);
 }
 
 void RegisterKeySignaturePictures() {
     const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
     for (int key = -kMaxAccidentals; key <= kMaxAccidentals; ++key) {
-        std::string recipe = "b -20 -720 900 940; " + Staff(0, 880) + "; g ChiaveSol 40 -100";
+        std::string recipe = "b -20 -640 1080 880; " + Staff(0, 1060) + "; g ChiaveSol 40 -100";
         for (int i = 0; i < (key < 0 ? -key : key); ++i)
             recipe += "; g " + std::string(key > 0 ? "#d" : "#b") + " " +
                       Str(kFirstAccidentalX + kAccidentalStep * i) + " " +

@@ -4,6 +4,7 @@
 #include "platform/ui/DialogUpDown.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,7 +93,12 @@ void DialogControl::SetFocus() {
 void DialogControl::SetCheck(bool on) {
     if (auto* button = qobject_cast<QAbstractButton*>(_widget)) {
         button->setCheckable(true);
+        // The program may leave every radio button of a group unchecked.
+        QButtonGroup* group = button->group();
+        const bool exclusive = group && group->exclusive() && !on;
+        if (exclusive) group->setExclusive(false);
         button->setChecked(on);
+        if (exclusive) group->setExclusive(true);
     }
 }
 

@@ -74,6 +74,9 @@ void LayOutDialog(Dialog& dialog, const DialogTemplate& dialogTemplate,
         grid->addWidget(widget, cell.row, cell.column, cell.rowSpan, cell.columnSpan,
                         AlignmentOf(control, widget));
     }
+    // The controls of a box stand at its left, however wide the box is drawn.
+    for (auto& [id, grid] : grids)
+        grid->setColumnStretch(grid->columnCount(), 1);
     auto* column = new QVBoxLayout(&dialog);
     column->addLayout(body);
     if (ok || cancel) {

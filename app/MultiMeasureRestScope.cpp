@@ -1,0 +1,23 @@
+#include "app/MultiMeasureRestScope.h"
+
+namespace {
+MultiMeasureRestScope::Operation gExpand;
+MultiMeasureRestScope::Operation gRestore;
+} // namespace
+
+void MultiMeasureRestScope::Install(Operation expand, Operation restore) {
+    gExpand = std::move(expand);
+    gRestore = std::move(restore);
+}
+
+bool MultiMeasureRestScope::Installed() {
+    return gExpand && gRestore;
+}
+
+MultiMeasureRestScope::MultiMeasureRestScope(Document* document) : _document(document) {
+    if (gExpand) gExpand(_document);
+}
+
+MultiMeasureRestScope::~MultiMeasureRestScope() {
+    if (gRestore) gRestore(_document);
+}
