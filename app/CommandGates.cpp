@@ -40,7 +40,6 @@ const std::vector<CommandGate> kGates = {
     {kCmdTimeSignatureOptions, kCmdTimeSignatureOptions, S::OptionDialogs}, // time-signature options
     {kCmdRepeatOptions, kCmdTempoMarkOptions, S::OptionDialogs}, // repeat and tempo-mark options
     // Notes
-    {kCmdTies, kCmdTies, S::EditingOperations}, // ties
     {kCmdTuplets, kCmdTuplets, S::CommandDialogs}, // tuplets
     {kCmdAutoBeaming, kCmdAutoSpacing, S::CommandLayer}, // the document's switches
     {kCmdAutoBeamingOptions, kCmdSubgroupOptions, S::OptionDialogs}, // automatic beaming, sub-groups

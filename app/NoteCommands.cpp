@@ -16,6 +16,7 @@
 #include "edit/notes/ModifyNoteDuration.h"
 #include "edit/notes/NoteLayoutOptions.h"
 #include "edit/notes/StemDirection.h"
+#include "edit/notes/TieInsertion.h"
 #include "edit/notes/Transposition.h"
 #include "edit/notes/VoiceRespacing.h"
 #include "edit/structure/MeasureNumbering.h"
@@ -114,6 +115,18 @@ void NoteCommands::Transpose(TransposeChoice choice) {
                  TransposeSelection(view.GetPort(), view.GetSheet(), choice.direction, choice.mode,
                                     choice.octaves, choice.chromatic, choice.diatonic, range.voice);
              });
+}
+
+void NoteCommands::ToggleTies() {
+    using Run = PageRangeCommand;
+    Run::Run(Run::kWaitCursor | Run::kHideCaret | Run::kEditStep | Run::kUpdate, [](const Run::Range& range) {
+        CZunaWinView& view = *range.window;
+        BindDrawContext(view);
+        SetEditRange(range.from, range.to, &view);
+        // The builders collect the drawn objects of this range afresh.
+        ClearRegionObjectCache();
+        ::ToggleTies(view.GetPort(), view.GetSheet(), view.WindowZuna::GetDocument(), range.voice);
+    });
 }
 
 void NoteCommands::ChangeDurations(int16_t value, int16_t dots) {
@@ -224,6 +237,7 @@ void NoteCommands::Register(CMainFrame& frame) {
     frame.OnCommand(kCmdNatural, [] { ChangeAccidentals(AccidentalCommandKind::kNatural); });
     frame.OnCommand(kCmdEnharmonic, [] { ChangeAccidentals(AccidentalCommandKind::kEnharmonic); });
     frame.OnCommand(kCmdBeamOnBeat, [] { GroupOnBeat(); });
+    frame.OnCommand(kCmdTies, [] { ToggleTies(); });
     for (int command : {kCmdSubgroupAddBeam, kCmdSubgroupRemoveBeam, kCmdSubgroupInvertBeams})
         frame.OnCommand(command, [command] { ChangeBeamLines(command); });
     frame.OnCommand(kCmdShowHideRests, [] { ToggleHidden(HiddenKind::kRests); });

@@ -11,7 +11,7 @@ class Document;
 // the current page, and "Dièse", "Bémol", "Bécarre" and "Enharmonique"
 // change the alteration of its selected notes, each in one edit step
 // followed by the window's update; "Grouper sur le temps" re-beams them
-// by the beat in the same way; and
+// by the beat in the same way, and "Liaisons" ties and unties them; and
 // "Espacement" re-spaces the voices of a range of measures in proportion to
 // their durations, in one edit step followed by a full redraw.
 class NoteCommands {
@@ -24,6 +24,11 @@ public:
     // tool bar's voice by the beat grouping of the note preferences, one
     // edit step followed by the window's update.
     static void GroupOnBeat();
+    // "Liaisons": ties the selected pairs of equal notes of consecutive
+    // chords of the tool bar's voice on the current page and unties the
+    // selected pairs that are tied, one edit step followed by the window's
+    // update.
+    static void ToggleTies();
     // "Montrer-Cacher": hides the selected symbols of one kind that are shown
     // and shows those that are hidden, over the current page, one edit step
     // followed by the window's update.

@@ -38,6 +38,10 @@ void PlaybackUpkeep::SplitTiedNoteEvents(GenericNote* first, GenericNote* last) 
     if (first && last && _timeline.splitTiedNoteEvents) _timeline.splitTiedNoteEvents(first, last);
 }
 
+void PlaybackUpkeep::JoinTiedNoteEvents(GenericNote* first, GenericNote* last) {
+    if (first && last && _timeline.joinTiedNoteEvents) _timeline.joinTiedNoteEvents(first, last);
+}
+
 void PlaybackUpkeep::UpdateNotePitch(GraphicPort* port, Note* note) {
     SoundEventUpkeep::SetNotePitch(note, SoundingPitch(port, note));
 }

@@ -33,6 +33,9 @@ public:
         void (*removeGraceChordTime)(GenericNote* note);
         // The grace chords of the voice are timed anew.
         void (*updateVoiceGraceTiming)(Voice* voice);
+        // Two notes just tied share their events: the first note's note-off
+        // goes and one note-on/note-off span covers both.
+        void (*joinTiedNoteEvents)(GenericNote* first, GenericNote* last);
     };
     // Null members leave their step out.
     static void Install(const Timeline& timeline) { _timeline = timeline; }
@@ -51,6 +54,7 @@ public:
     // Always the tie's first note, then its last: the note-off goes to the
     // first, the note-on to the second.
     static void SplitTiedNoteEvents(GenericNote* first, GenericNote* last);
+    static void JoinTiedNoteEvents(GenericNote* first, GenericNote* last);
     // Writes the note's sounding pitch into each of its events.
     static void UpdateNotePitch(GraphicPort* port, Note* note);
 

@@ -5,11 +5,21 @@
 #include "edit/notes/PlaybackUpkeep.h"
 #include "model/marks/MarkValue.h"
 #include "model/marks/TieValue.h"
+#include "model/notes/Chords.h"
 #include "model/notes/Note.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/TieValueMarkValueRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "platform/AssertFailed.h"
 
 #include <algorithm>
@@ -98,5 +108,48 @@ void BreakTiesToUnselectedNotes(WindowSheet* sheet, const std::vector<Note*>& se
             if (!unselected) break;
             RemoveTieBetweenNotes(sheet, note, unselected);
         }
+    }
+}
+
+namespace {
+
+// The notes of the first chord of each voice of the measure staff.
+std::vector<Note*> FirstChordNotes(MeasureStaff* measureStaff) {
+    std::vector<Note*> notes;
+    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
+        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+            if (auto* chord = dynamic_cast<Chords*>(symbol)) {
+                for (GenericNote* generic : Children<ChordNoteRel>(chord))
+                    if (auto* note = dynamic_cast<Note*>(generic)) notes.push_back(note);
+                break;
+            }
+    return notes;
+}
+
+// The first notes of the ties that end on the note.
+std::vector<Note*> IncomingTieStarts(Note* note) {
+    std::vector<Note*> starts;
+    for (MarkValue* mark : TieMarksOf(note)) {
+        TieValue* tie = TieValueMarkValueRel::GetTieValue(mark);
+        if (!tie || tie->LastNote() != note) continue;
+        Note* first = tie->FirstNote();
+        if (first && first != note) starts.push_back(first);
+    }
+    return starts;
+}
+
+} // namespace
+
+void BreakIncomingTies(GraphicPort*, WindowSheet* sheet, Measure* measure, bool thisMeasure,
+                       DocStaff* docStaff) {
+    if (!measure) return;
+    for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure)) {
+        if (docStaff && DocMeasureStaffRel::GetDocStaff(measureStaff) != docStaff) continue;
+        MeasureStaff* target =
+            thisMeasure ? measureStaff : DocMeasureStaffRel::NextMeasureStaff(measureStaff);
+        if (!target) continue;
+        for (Note* note : FirstChordNotes(target))
+            for (Note* first : IncomingTieStarts(note))
+                RemoveTieBetweenNotes(sheet, first, note);
     }
 }

@@ -18,3 +18,14 @@ void BreakTiesToUnselectedNotes(WindowSheet* sheet, const std::vector<Note*>& se
 // the two notes get their own events again, the tie's first note its note-off
 // and its last note its note-on, whichever of them is the given note.
 void RemoveTieBetweenNotes(WindowSheet* sheet, Note* note, Note* other);
+
+class DocStaff;
+class GraphicPort;
+class Measure;
+
+// Removes every tie that ends on a note of the first chord of each voice of
+// the measure (thisMeasure true) or of the measure after it, on the staff
+// (every staff when null), as RemoveTieBetweenNotes does. A staff without a
+// measure staff or a voice without a chord there has nothing to break.
+void BreakIncomingTies(GraphicPort* port, WindowSheet* sheet, Measure* measure, bool thisMeasure,
+                       DocStaff* docStaff);

@@ -81,6 +81,9 @@ protected:
                                      },
                                      [](Voice* v) {
                                          recorder->calls.push_back({"updateVoiceGraceTiming", v, nullptr});
+                                     },
+                                     [](GenericNote* a, GenericNote* b) {
+                                         recorder->calls.push_back({"joinTiedNoteEvents", a, b});
                                      }});
     }
     void TearDown() override {

@@ -1,0 +1,75 @@
+// A page of key changes, written to the artifacts folder to be looked at: the
+// piano's treble and bass staves (and the violin above them) start in A major;
+// the second measure changes to B-flat major (three naturals, then two flats;
+// the notes keep their pitches and show the signs the new key asks for), the
+// second system starts in A major again (the two flats cancelled), and its
+// second measure goes to C major (three naturals).
+#include "edit/delete/DeletionScore.h"
+#include "edit/notes/KeySignatureInsertion.h"
+#include "model/notes/ClafKinds.h"
+
+#include <QDir>
+
+namespace {
+
+constexpr int kViolin = 0;
+constexpr int kTreble = 1;
+constexpr int kBass = 2;
+constexpr uint8_t kBassClef = 2;
+
+class KeySignaturePageTest : public DeletionScore {
+protected:
+    void SetUp() override {
+        DeletionScore::SetUp();
+        port._zoomRatio = 400;
+    }
+    void Save(const char* name) {
+        Show();
+        QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+        EXPECT_TRUE(surface.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/" + name));
+        EXPECT_GT(surface.InkCount(), 0);
+    }
+    struct Pitch {
+        int16_t step;
+        uint8_t code;
+    };
+    // Quarters at the four beats of the measure.
+    void Quarters(int measure, int staff, std::initializer_list<Pitch> pitches) {
+        int32_t x = 100;
+        for (const Pitch& pitch : pitches) {
+            Chord(measure, x, {pitch.step}, 4, pitch.step > 4 ? Stem::kDown : Stem::kUp, staff)
+                ->FirstStem()
+                ->FirstNote()
+                ->SetAccidentalCode(pitch.code);
+            x += 230;
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(KeySignaturePageTest, KeyChangesWithTheirCancellingNaturalsOnTrebleAndBassStaves) {
+    constexpr int8_t kAMajor = 3;
+    InStep([&] {
+        for (int measure : {0, 2})
+            for (int staff : {kViolin, kTreble, kBass}) {
+                const uint8_t clef = staff == kBass ? kBassClef : ClafKinds::kTreble;
+                score->Clef(&port, At(measure), staff, clef);
+                score->Key(&port, At(measure), staff, clef, kAMajor);
+            }
+        // Notes of A major, which keep their pitches through the key changes:
+        // C#5 A4 F#4 B4 on the treble staff, C#3 E3 G#3 D3 on the bass staff.
+        for (int measure = 0; measure < 4; ++measure) {
+            Quarters(measure, kTreble, {{6, 1}, {4, 0}, {2, 1}, {5, 0}});
+            Quarters(measure, kBass, {{4, 1}, {6, 0}, {8, 1}, {5, 0}});
+        }
+    });
+    InStep([&] {
+        InsertKeySignature(&port, sheet.get(), Doc(), 2, 2, -2, 0, KeyInsertion::kUp,
+                           KeyInsertion::kMajorChoice, 0);
+        InsertKeySignature(&port, sheet.get(), Doc(), 4, 4, 0, 0, KeyInsertion::kUp,
+                           KeyInsertion::kMajorChoice, 0);
+    });
+    EXPECT_EQ(Fault(), "");
+    Save("key-signatures.png");
+}
