@@ -3,7 +3,7 @@
 // force already is the same, the glyphs inside the range gone and the meter
 // after the range kept; every glyph held once per time signature, and Undo
 // giving back the very bytes.
-#include "SignatureScore.h"
+#include "support/SignatureScore.h"
 
 #include "edit/notes/TimeSignatureInsertion.h"
 #include "model/notes/TimeSignature.h"
