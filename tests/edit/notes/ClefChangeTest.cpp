@@ -4,6 +4,7 @@
 // that follow, the notes and rests that move, and the ties broken at a clef.
 #include "support/SignatureScore.h"
 
+#include "edit/DrawnObjectCache.h"
 #include "edit/notes/ClefChange.h"
 #include "edit/notes/ImpliedAccidental.h"
 #include "model/marks/MarkValue.h"
@@ -282,4 +283,22 @@ TEST_F(ClefChangeTest, LineStartClefsHoldOneReferenceEachAndUndoGivesBackTheByte
     Manager().Undo();
     EXPECT_EQ(SaveBytes(), bytes);
     EXPECT_EQ(Counts(), counts);
+}
+
+TEST_F(ClefChangeTest, ABrokenTieLeavesNoFreedMarkInTheCacheOfDrawnObjects) {
+    Starts(kTreble);
+    Note* a = NoteAt(1, 300, 5);
+    Note* b = NoteAt(1, 700, 5);
+    Tie(a, b);
+    Show();
+    InStep([&] {
+        DrawnObjectCache::SetValid();
+        BreakTieFromNote(sheet.get(), b);
+        EXPECT_TRUE(DrawnObjectCache::IsValid()) << "no tie starts at b";
+        BreakTieFromNote(sheet.get(), a);
+        EXPECT_FALSE(DrawnObjectCache::IsValid());
+    });
+    EXPECT_EQ(TieEnds(a), 0);
+    EXPECT_EQ(TieEnds(b), 0);
+    EXPECT_EQ(Fault(), "");
 }
