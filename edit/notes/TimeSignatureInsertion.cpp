@@ -217,22 +217,25 @@ void PlaceTimeSignatureGlyphs(GraphicPort* port, WindowSheet* sheet, Document* d
                               const std::string& glyphName) {
     SetTimeSignatureGlyphSettings(
         {gScoreSymbols.timeSignatureStyle, gScoreSymbols.numeratorOffset, gScoreSymbols.denominatorOffset});
-    if (FindTimeSignature(measure)) {
-        for (MeasureStaff* cell : MeasureStavesOf(measure)) {
-            const std::vector<TimeSignature*> signatures = TimeSignaturesOf(cell);
-            Check(!signatures.empty(), "mis_sym", kFile, __LINE__);
-            TimeSignature* signature = signatures.front();
-            if (sheet) sheet->Remove(signature, false, true);
-            FontSymbol* old = signature->GetGlyph();
-            signature->SetGlyph(AcquireFontSymbol(port, document, glyphName.c_str()));
-            if (old) ReleaseFontSymbol(document, old);
+    // A staff that already has a time signature has its first one's glyph
+    // replaced; a staff without one (every staff when the first has none, a
+    // damaged score otherwise) gets a new one.
+    for (MeasureStaff* cell : MeasureStavesOf(measure)) {
+        const std::vector<TimeSignature*> signatures = TimeSignaturesOf(cell);
+        if (signatures.empty()) {
+            FontSymbol* glyph = AcquireFontSymbol(port, document, glyphName.c_str());
+            MeasureStaffMeasStaffSymRel::NewTimeSignature(
+                cell, glyph, GlyphX(port, measure, cell), MiddleLineY(cell),
+                gScoreSymbols.timeSignaturesHidden, gScoreSymbols.timeSignaturePlacement,
+                gScoreSymbols.timeSignatureStyle);
+            continue;
         }
-        return;
+        TimeSignature* signature = signatures.front();
+        if (sheet) sheet->Remove(signature, false, true);
+        FontSymbol* old = signature->GetGlyph();
+        signature->SetGlyph(AcquireFontSymbol(port, document, glyphName.c_str()));
+        if (old) ReleaseFontSymbol(document, old);
     }
-    FillMeasure(port, document, measure, [&](MeasureStaff* cell) {
-        return NewValues{glyphName, GlyphX(port, measure, cell), gScoreSymbols.timeSignaturesHidden,
-                         gScoreSymbols.timeSignaturePlacement, gScoreSymbols.timeSignatureStyle};
-    });
 }
 
 void CopyTimeSignatureToMeasure(GraphicPort* port, WindowSheet* sheet, Document* document, Measure* measure,

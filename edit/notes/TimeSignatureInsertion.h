@@ -85,11 +85,10 @@ void RemoveTimeSignaturesOfMeasure(GraphicPort* port, WindowSheet* sheet, Docume
 void RemoveTimeSignaturesInRange(GraphicPort* port, WindowSheet* sheet, Document* document,
                                  Measure* fromMeasure, Measure* toMeasure);
 
-// Gives the measure the named glyph on every staff: a measure that already
-// has time signatures has the glyph of each staff's first one replaced (a
-// staff without one fails with "mis_sym"); otherwise every staff gets a new
-// one after its clef and key signature, on the staff's middle line, with the
-// hide, placement and format of the time-signature preferences.
+// Gives the measure the named glyph on every staff: a staff that has time
+// signatures has the glyph of its first one replaced; a staff without one
+// gets a new one after its clef and key signature, on the staff's middle
+// line, with the hide, placement and format of the time-signature preferences.
 void PlaceTimeSignatureGlyphs(GraphicPort* port, WindowSheet* sheet, Document* document, Measure* measure,
                               const std::string& glyphName);
 // Replaces the measure's time signatures with copies of the source's: the

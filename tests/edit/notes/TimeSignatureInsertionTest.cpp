@@ -212,3 +212,26 @@ TEST_F(TimeSignatureInsertionTest, MetersThatCannotBeStoredOrDrawnAreRefused) {
     EXPECT_TRUE(IsValidMeter(7, 128, 0, 0));
     EXPECT_TRUE(IsValidMeter(1, 1, 0, 0));
 }
+
+// The measure reflow gives a measure that keeps its time signatures another
+// glyph: each staff's glyph is replaced, and a staff that lost its own (a
+// damaged score) gets a new one instead of ending the program.
+TEST_F(TimeSignatureInsertionTest, PlacingAGlyphOnAMeasureWithTimeSignaturesReplacesTheirGlyphs) {
+    ASSERT_TRUE(Meter(1, 8, 4, 4));
+    InStep([&] {
+        MeasureStaff* piano = Cell(0, 1);
+        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(piano))
+            if (auto* meter = dynamic_cast<TimeSignature*>(symbol)) {
+                ReleaseFontSymbol(Doc(), meter->GetGlyph());
+                MeasureStaffMeasStaffSymRel::Unlink(meter);
+                delete meter;
+                break;
+            }
+    });
+    ASSERT_EQ(GlyphsAt(0).at(1), "-");
+    InStep([&] { PlaceTimeSignatureGlyphs(&port, sheet.get(), Doc(), At(0), Name(5, 4)); });
+    EXPECT_EQ(GlyphsAt(0), Everywhere(Name(5, 4)));
+    EXPECT_EQ(Counts().count(Name(4, 4)), 0u);
+    ExpectOneReferencePerSignature();
+    EXPECT_EQ(Fault(), "");
+}
