@@ -14,10 +14,11 @@ bool MultiMeasureRestScope::Installed() {
     return gExpand && gRestore;
 }
 
-MultiMeasureRestScope::MultiMeasureRestScope(Document* document) : _document(document) {
-    if (gExpand) gExpand(_document);
+MultiMeasureRestScope::MultiMeasureRestScope(GraphicPort* port, WindowSheet* sheet, Document* document)
+    : _port(port), _sheet(sheet), _document(document) {
+    if (gExpand) gExpand(_port, _sheet, _document);
 }
 
 MultiMeasureRestScope::~MultiMeasureRestScope() {
-    if (gRestore) gRestore(_document);
+    if (gRestore) gRestore(_port, _sheet, _document);
 }

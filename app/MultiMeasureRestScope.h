@@ -3,6 +3,8 @@
 #include <functional>
 
 class Document;
+class GraphicPort;
+class WindowSheet;
 
 // The scope of a measure command that addresses measures by number: the
 // document's multi-measure rests are expanded into the measures they stand
@@ -13,15 +15,17 @@ class Document;
 // number it stands for).
 class MultiMeasureRestScope {
 public:
-    using Operation = std::function<void(Document*)>;
+    using Operation = std::function<void(GraphicPort*, WindowSheet*, Document*)>;
     static void Install(Operation expand, Operation restore);
     static bool Installed();
 
-    explicit MultiMeasureRestScope(Document* document);
+    MultiMeasureRestScope(GraphicPort* port, WindowSheet* sheet, Document* document);
     ~MultiMeasureRestScope();
     MultiMeasureRestScope(const MultiMeasureRestScope&) = delete;
     MultiMeasureRestScope& operator=(const MultiMeasureRestScope&) = delete;
 
 private:
+    GraphicPort* _port;
+    WindowSheet* _sheet;
     Document* _document;
 };

@@ -34,4 +34,6 @@ void ScoreCommands::Register(CMainFrame& frame) {
     frame.OnCommand(kCmdCenterSystems, [] { CenterSystems(false); });
     frame.OnCommand(kCmdCenterStaves, [] { CenterSystems(true); });
     frame.OnCommand(kCmdBarLines, &TaskMeasure::RunBarlines);
+    frame.OnCommand(kCmdKeySignature, &TaskMeasure::RunKeySignature);
+    frame.OnCommand(kCmdTimeSignature, &TaskMeasure::RunTimeSignature);
 }

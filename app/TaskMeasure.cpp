@@ -4,13 +4,19 @@
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
 #include "app/MultiMeasureRestScope.h"
+#include "dialogs/commands/AlterazioniInChiave.h"
 #include "dialogs/commands/BarraBattute.h"
+#include "dialogs/commands/TempoBattuta.h"
+#include "edit/EditRange.h"
+#include "edit/notes/KeySignatureInsertion.h"
+#include "edit/notes/TimeSignatureInsertion.h"
 #include "edit/structure/BarlineRanges.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/preferences/MeasurePreferences.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "platform/ui/WaitCursor.h"
+#include "port/WinPort.h"
 #include "store/MemoryManager.h"
 
 #include <utility>
@@ -20,8 +26,10 @@ WindowZuna* TaskMeasure::_window = nullptr;
 
 namespace {
 
-// The facade of the command whose dialog runs, valid while it runs.
+// The facade of each command whose dialog runs, valid while it runs.
 BarraBattute* gBarlines = nullptr;
+AlterazioniInChiave* gKeySignature = nullptr;
+TempoBattuta* gTimeSignature = nullptr;
 
 CZunaWinView* CommandView() {
     return dynamic_cast<CZunaWinView*>(TaskMeasure::GetWindow());
@@ -88,7 +96,7 @@ void TaskMeasure::ApplyBarlines() {
     record->SetBarlineFormat(gBarlines->GetSide());
     record->Apply();
     {
-        MultiMeasureRestScope expanded(_document);
+        MultiMeasureRestScope expanded(view->GetPort(), view->GetSheet(), _document);
         if (gBarlines->GetSide() == DBarraBattuta::kSideLeft)
             SetStartBarlines(_document, kind, from, to);
         else
@@ -101,4 +109,73 @@ void TaskMeasure::ApplyBarlines() {
     }
     manager->EndEdit();
     RedrawWhole(*view);
+}
+
+void TaskMeasure::RunKeySignature() {
+    RunFor(&OpenKeySignature);
+}
+
+void TaskMeasure::OpenKeySignature() {
+    RunModal(gKeySignature, &ApplyKeySignature);
+}
+
+void TaskMeasure::ApplyKeySignature() {
+    CZunaWinView* view = CommandView();
+    if (!view || !gKeySignature) return;
+    const AlterazioniInChiave& dialog = *gKeySignature;
+    BorrowedDeviceContext bracket(*view);
+    const auto [from, to] = Ordered(dialog.GetFromMeasure(), dialog.GetToMeasure());
+    ui::WaitCursor wait;
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    // The choices kept for the next opening are part of the step, so that
+    // Undo takes them back with the score.
+    MeasurePreferences* record = DocumentPreferencesRel::Get<MeasurePreferences>(_document);
+    record->SetKeyTranspose(dialog.GetTransposeNotes());
+    record->SetKeyDirection(dialog.GetDirection());
+    record->SetKeyMode(dialog.GetMode());
+    record->SetKeyStaves(dialog.GetStaves() == KeyInsertion::kSelectedStaves
+                             ? DAlterazioniChiave::kStavesSelected
+                             : DAlterazioniChiave::kStavesAll);
+    record->Apply();
+    {
+        MultiMeasureRestScope expanded(view->GetPort(), view->GetSheet(), _document);
+        // The selected staves are those under the marked area of the window's page.
+        EditRange::SetToCurrentPage(view);
+        InsertKeySignature(view->GetPort(), view->GetSheet(), _document, from, to, dialog.GetKey(),
+                           dialog.GetTransposeNotes(), dialog.GetDirection(), dialog.GetMode(),
+                           dialog.GetStaves());
+    }
+    view->Redraw();
+    view->SetNeedsFullRedraw(true);
+    manager->EndEdit();
+}
+
+void TaskMeasure::RunTimeSignature() {
+    RunFor(&OpenTimeSignature);
+}
+
+void TaskMeasure::OpenTimeSignature() {
+    RunModal(gTimeSignature, &ApplyTimeSignature);
+}
+
+void TaskMeasure::ApplyTimeSignature() {
+    CZunaWinView* view = CommandView();
+    if (!view || !gTimeSignature) return;
+    const TempoBattuta& dialog = *gTimeSignature;
+    BorrowedDeviceContext bracket(*view);
+    const auto [from, to] = Ordered(dialog.GetFromMeasure(), dialog.GetToMeasure());
+    ui::WaitCursor wait;
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    {
+        MultiMeasureRestScope expanded(view->GetPort(), view->GetSheet(), _document);
+        InsertTimeSignature(view->GetPort(), view->GetSheet(), _document, from, to, dialog.GetNumerator(),
+                            dialog.GetDenominator(), uint8_t(dialog.GetKind()), dialog.GetIrregularTotal(),
+                            dialog.GetFirstAddend(), dialog.GetSecondAddend(),
+                            dialog.GetIrregularDenominator(), uint8_t(dialog.GetForm()));
+    }
+    view->Redraw();
+    view->SetNeedsFullRedraw(true);
+    manager->EndEdit();
 }

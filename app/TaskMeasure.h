@@ -27,6 +27,18 @@ public:
     static void OpenBarlines();
     static void ApplyBarlines();
 
+    // "Armure": a key signature for a run of measures on the selected staves
+    // or on all staves, the notes moved to the new key on request; the
+    // dialog's choices are kept in the document for its next opening.
+    static void RunKeySignature();
+    static void OpenKeySignature();
+    static void ApplyKeySignature();
+
+    // "Indication de mesure": a meter for a run of measures.
+    static void RunTimeSignature();
+    static void OpenTimeSignature();
+    static void ApplyTimeSignature();
+
 private:
     static Document* _document;
     static WindowZuna* _window;

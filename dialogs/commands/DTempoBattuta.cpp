@@ -1,7 +1,10 @@
 #include "dialogs/commands/DTempoBattuta.h"
 
 #include "dialogs/commands/MeasureDialogPictures.h"
+#include "edit/notes/TimeSignatureInsertion.h"
 #include "platform/ui/ResourceImages.h"
+
+#include <QLineEdit>
 
 #include <algorithm>
 #include <optional>
@@ -123,6 +126,18 @@ bool DTempoBattuta::OnInitDialog() {
     _firstTerm = _secondTerm = 0;
     _irregularDenominator = 4;
     return true;
+}
+
+void DTempoBattuta::OnOK() {
+    if (_form != kFormRegular &&
+        !IsValidMeter(_irregularNumerator, IrregularDenominator(), _firstTerm, _secondTerm)) {
+        Beep();
+        ui::DialogControl field = Item(kIrregularDenominatorField);
+        field.SetFocus();
+        if (auto* edit = qobject_cast<QLineEdit*>(field.Widget())) edit->selectAll();
+        return;
+    }
+    ui::Dialog::OnOK();
 }
 
 void DTempoBattuta::PressMeter(int index) {

@@ -12,7 +12,9 @@ class Document;
 // irregular meter typed as a numerator, which may be a sum of two terms
 // ("3+2"), over a denominator. Pressing a picture chooses the regular form,
 // typing in or entering the irregular fields the irregular one. Each opening
-// starts from common time, the regular form and "6" over "4".
+// starts from common time, the regular form and "6" over "4". OK with an
+// irregular meter that the score cannot hold (a denominator that is no power
+// of two) beeps and leaves the dialog open on the denominator.
 class DTempoBattuta : public ui::Dialog {
     Q_OBJECT
 public:
@@ -35,8 +37,12 @@ public:
     explicit DTempoBattuta(Document* document, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
+    void OnOK() override;
 
 protected:
+    // The typed denominator, 2 when it is below 2.
+    int16_t IrregularDenominator() const { return _irregularDenominator > 1 ? _irregularDenominator : 2; }
+
     MeasureRangeFields _range;
     int16_t _kind = kFirstKind;
     int16_t _numerator = 4;

@@ -23,7 +23,7 @@ public:
     int16_t GetFirstAddend() const { return _firstTerm; }
     int16_t GetSecondAddend() const { return _secondTerm; }
     // The typed denominator when it is greater than 1, otherwise 2.
-    int16_t GetIrregularDenominator() const { return _irregularDenominator > 1 ? _irregularDenominator : 2; }
+    int16_t GetIrregularDenominator() const { return IrregularDenominator(); }
     // 1 regular (a picture button), 2 irregular (typed).
     int16_t GetForm() const { return _form == kFormRegular ? 1 : 2; }
 };

@@ -9,13 +9,23 @@
 #include "dialogs/commands/AlterazioniInChiave.h"
 #include "dialogs/commands/BarraBattute.h"
 #include "dialogs/commands/TempoBattuta.h"
+#include "edit/notes/KeySignatureNames.h"
 #include "edit/structure/MeasureNumbering.h"
+#include "model/marks/FontSymbol.h"
+#include "model/notes/ClafKinds.h"
+#include "model/notes/TimeSignature.h"
 #include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/MeasurePreferences.h"
+#include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "platform/ui/DialogUpDown.h"
 #include "platform/ui/ResourceImages.h"
 #include "resources/CommandIds.h"
+#include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 
 #include <QAbstractButton>
@@ -31,22 +41,58 @@
 
 namespace {
 
+constexpr uint8_t kBassClef = 2;
+
 // A started shell with a score of one page, two systems of three measures
-// (numbered 1 to 6), open in a score window.
+// (numbered 1 to 6) on the violin and piano staves, open in a score window.
 class MeasureDialogCommandsTest : public ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
         ASSERT_TRUE(folder.isValid());
-        ASSERT_TRUE(WriteBuilderScore(folder.filePath("six.zun"), 1, 2, 3));
+        // Each system starts with its clefs: treble on the violin and the piano's
+        // upper staff, bass on its lower staff.
+        ASSERT_TRUE(WriteBuilderScoreOnPort(
+            folder.filePath("six.zun"), 1, 2, 3, [](ScoreBuilder& built, GraphicPort* port) {
+                for (int system : {0, 1})
+                    for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff)
+                        built.Clef(port, built.MeasuresOf(system).front(), staff,
+                                   staff == 2 ? kBassClef : ClafKinds::kTreble);
+            }));
         document = static_cast<CZunaWinDoc*>(app->OpenDocument(folder.filePath("six.zun")));
         ASSERT_NE(document, nullptr);
         view = document->ScoreView();
         ASSERT_NE(view, nullptr);
         score = view->WindowZuna::GetDocument();
+        // The page as the window first shows it: drawing files its objects.
+        BorrowedDeviceContext bracket(*view);
+        view->Redraw();
     }
 
     std::vector<Measure*> Measures() { return DocumentMeasures(score); }
+    Measure* Numbered(int number) { return FindMeasureByNumber(score, int16_t(number)); }
+
+    // The key in force at the measure on every document staff, as "key/mode".
+    std::vector<std::string> KeysAt(int number) {
+        std::vector<std::string> keys;
+        for (DocStaff* staff : Children<DocumentDocStaffRel>(score)) {
+            std::string name;
+            int8_t key = 0;
+            uint8_t mode = 0;
+            FindKeySignatureInForce(name, Numbered(number), staff, key, mode);
+            keys.push_back(std::to_string(key) + "/" + std::to_string(mode));
+        }
+        return keys;
+    }
+    // The glyph names of the measure's time signatures, one per staff that has one.
+    std::vector<std::string> MetersAt(int number) {
+        std::vector<std::string> names;
+        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(Numbered(number)))
+            for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+                if (auto* meter = dynamic_cast<TimeSignature*>(symbol))
+                    names.push_back(std::string(meter->GetGlyph()->GetName()));
+        return names;
+    }
     MeasurePreferences* Record() { return DocumentPreferencesRel::Get<MeasurePreferences>(score); }
 
     // Runs a command whose dialog of class D the action drives while it runs.
@@ -177,6 +223,115 @@ TEST_F(MeasureDialogCommandsTest, MeasureFieldsKeepTheDocumentsNumbersWithABeep)
         EXPECT_EQ(dialog.ItemText(MeasureRangeFields::kToField), "5");
         Click(dialog, ui::kIdCancel);
     });
+}
+
+TEST_F(MeasureDialogCommandsTest, AKeyForABackwardRangeOnAllStavesIsOneUndoableStep) {
+    const std::vector<uint8_t> before = SavedBytes();
+    const std::vector<std::string> none(3, "0/0"), threeFlatsMinor(3, "-3/1");
+    ASSERT_EQ(KeysAt(3), none);
+    RunWithDialog<DAlterazioniChiave>(kCmdKeySignature, [](DAlterazioniChiave& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Armure");
+        EXPECT_EQ(dialog.ItemText(MeasureRangeFields::kFromField), "1");
+        EXPECT_EQ(dialog.ItemText(MeasureRangeFields::kToField), "1");
+        EXPECT_TRUE(dialog.IsItemChecked(DAlterazioniChiave::kAllStaves));
+        dialog.SetItemText(MeasureRangeFields::kFromField, "4");
+        dialog.SetItemText(MeasureRangeFields::kToField, "2");
+        auto* arrows = static_cast<ui::DialogUpDown*>(dialog.Item(DAlterazioniChiave::kKeyArrows).Widget());
+        for (int step = 0; step < 3; ++step)
+            arrows->DownArrow()->click();
+        EXPECT_EQ(dialog.ItemText(DAlterazioniChiave::kNames), "Mib maj./Ut min.");
+        Click(dialog, DAlterazioniChiave::kMinor);
+        Click(dialog, DAlterazioniChiave::kDown);
+        Click(dialog, DAlterazioniChiave::kTranspose);
+        Click(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(KeysAt(1), none);
+    for (int number = 2; number <= 4; ++number)
+        EXPECT_EQ(KeysAt(number), threeFlatsMinor) << number;
+    EXPECT_EQ(KeysAt(5), none); // the key after the range stays
+    EXPECT_EQ(Record()->GetKeyMode(), DAlterazioniChiave::kModeMinor);
+    EXPECT_EQ(Record()->GetKeyDirection(), DAlterazioniChiave::kDirectionDown);
+    EXPECT_EQ(Record()->GetKeyTranspose(), 0);
+    EXPECT_EQ(Record()->GetKeyStaves(), DAlterazioniChiave::kStavesAll);
+
+    // Reopened, the choices are the ones kept, at no sharps or flats; cancelled, nothing changes.
+    const std::vector<uint8_t> after = SavedBytes();
+    RunWithDialog<DAlterazioniChiave>(kCmdKeySignature, [](DAlterazioniChiave& dialog) {
+        EXPECT_TRUE(dialog.IsItemChecked(DAlterazioniChiave::kMinor));
+        EXPECT_TRUE(dialog.IsItemChecked(DAlterazioniChiave::kDown));
+        EXPECT_FALSE(dialog.IsItemChecked(DAlterazioniChiave::kTranspose));
+        EXPECT_EQ(dynamic_cast<AlterazioniInChiave&>(dialog).GetKey(), 0);
+        Click(dialog, DAlterazioniChiave::kMajor);
+        Click(dialog, DAlterazioniChiave::kSelectedStaves);
+        Click(dialog, ui::kIdCancel);
+    });
+    EXPECT_EQ(SavedBytes(), after);
+
+    // One Undo takes back the keys and the kept choices.
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_EQ(Record()->GetKeyMode(), DAlterazioniChiave::kModeMajor);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MeasureDialogCommandsTest, AnIrregularMeterWithItsTermsIsOneUndoableStep) {
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<DTempoBattuta>(kCmdTimeSignature, [](DTempoBattuta& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Indication de mesure");
+        dialog.SetItemText(MeasureRangeFields::kFromField, "2");
+        dialog.SetItemText(MeasureRangeFields::kToField, "3");
+        dialog.SetItemText(DTempoBattuta::kIrregularNumeratorField, "3+2");
+        dialog.SetItemText(DTempoBattuta::kIrregularDenominatorField, "6");
+        // Six is no note value: OK beeps and the dialog stays.
+        const int beeps = dialog.BeepCount();
+        Click(dialog, ui::kIdOk);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.BeepCount(), beeps + 1);
+        dialog.SetItemText(DTempoBattuta::kIrregularDenominatorField, "8");
+        Click(dialog, ui::kIdOk);
+    });
+    for (int number = 2; number <= 3; ++number) {
+        EXPECT_EQ(Numbered(number)->GetBeats(), 5) << number;
+        EXPECT_EQ(Numbered(number)->GetBeatUnit(), 8) << number;
+        EXPECT_EQ(Numbered(number)->GetMeterStyle(), 2) << number;
+    }
+    const std::vector<std::string> meters = MetersAt(2);
+    ASSERT_EQ(meters.size(), 3u);
+    for (const std::string& name : meters)
+        EXPECT_NE(name.find("+ 3 su 2"), std::string::npos) << name;
+    EXPECT_EQ(Numbered(4)->GetBeats(), Numbered(1)->GetBeats()); // the meter after the range stays
+    EXPECT_EQ(Numbered(4)->GetBeatUnit(), Numbered(1)->GetBeatUnit());
+
+    // Cancelled after choosing a picture, nothing changes.
+    const std::vector<uint8_t> after = SavedBytes();
+    RunWithDialog<DTempoBattuta>(kCmdTimeSignature, [](DTempoBattuta& dialog) {
+        EXPECT_TRUE(dialog.IsItemChecked(DTempoBattuta::kRegular));
+        Click(dialog, DTempoBattuta::kMeterButtons[3]);
+        Click(dialog, ui::kIdCancel);
+    });
+    EXPECT_EQ(SavedBytes(), after);
+
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+TEST_F(MeasureDialogCommandsTest, APictureMeterAndCommonTimeUnchanged) {
+    RunWithDialog<DTempoBattuta>(kCmdTimeSignature, [](DTempoBattuta& dialog) {
+        dialog.SetItemText(MeasureRangeFields::kToField, "6");
+        Click(dialog, DTempoBattuta::kMeterButtons[3]); // 3/4
+        Click(dialog, ui::kIdOk);
+    });
+    for (Measure* measure : Measures()) {
+        EXPECT_EQ(measure->GetBeats(), 3);
+        EXPECT_EQ(measure->GetBeatUnit(), 4);
+        EXPECT_EQ(measure->GetMeterStyle(), 2);
+    }
+    // Confirmed as it opens: common time on the first measure.
+    RunWithDialog<DTempoBattuta>(kCmdTimeSignature, [](DTempoBattuta& dialog) { Click(dialog, ui::kIdOk); });
+    EXPECT_EQ(Numbered(1)->GetBeats(), 4);
+    EXPECT_EQ(Numbered(1)->GetBeatUnit(), 4);
+    EXPECT_EQ(Numbered(1)->GetMeterStyle(), 0);
+    EXPECT_EQ(Numbered(2)->GetBeats(), 3);
 }
 
 TEST_F(MeasureDialogCommandsTest, TheDialogsAreKeptAsPictures) {
