@@ -6,6 +6,7 @@
 #include "ShellFixture.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
+#include "app/ToolbarCommands.h"
 #include "dialogs/commands/AlterazioniInChiave.h"
 #include "dialogs/commands/BarraBattute.h"
 #include "dialogs/commands/TempoBattuta.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/DialogUpDown.h"
 #include "platform/ui/ResourceImages.h"
 #include "resources/CommandIds.h"
+#include "resources/PictureIds.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 
@@ -332,6 +334,34 @@ TEST_F(MeasureDialogCommandsTest, APictureMeterAndCommonTimeUnchanged) {
     EXPECT_EQ(Numbered(1)->GetBeatUnit(), 4);
     EXPECT_EQ(Numbered(1)->GetMeterStyle(), 0);
     EXPECT_EQ(Numbered(2)->GetBeats(), 3);
+}
+
+TEST_F(MeasureDialogCommandsTest, TheDialogsOpenAtTheMarkedMeasures) {
+    MarkWholePage(*view);
+    RunWithDialog<DBarraBattuta>(kCmdBarLines, [](DBarraBattuta& dialog) {
+        EXPECT_EQ(dialog.ItemText(MeasureRangeFields::kFromField), "1");
+        EXPECT_EQ(dialog.ItemText(MeasureRangeFields::kToField), "6");
+        Click(dialog, ui::kIdCancel);
+    });
+}
+
+TEST_F(MeasureDialogCommandsTest, AUserButtonOpensTheSameDialogs) {
+    auto codeOf = [](int command) {
+        for (int16_t code = kUserActionScoreFirst; code <= kUserActionScoreLast; ++code)
+            if (ToolbarCommands::CommandOfCode(code) == command) return code;
+        return int16_t(0);
+    };
+    const std::vector<uint8_t> before = SavedBytes();
+    SetPrefUserToolbarCode(1, codeOf(kCmdBarLines));
+    RunWithDialog<DBarraBattuta>(kCmdUserButtonFirst,
+                                 [](DBarraBattuta& dialog) { Click(dialog, ui::kIdCancel); });
+    SetPrefUserToolbarCode(1, codeOf(kCmdKeySignature));
+    RunWithDialog<DAlterazioniChiave>(kCmdUserButtonFirst,
+                                      [](DAlterazioniChiave& dialog) { Click(dialog, ui::kIdCancel); });
+    SetPrefUserToolbarCode(1, codeOf(kCmdTimeSignature));
+    RunWithDialog<DTempoBattuta>(kCmdUserButtonFirst,
+                                 [](DTempoBattuta& dialog) { Click(dialog, ui::kIdCancel); });
+    EXPECT_EQ(SavedBytes(), before);
 }
 
 TEST_F(MeasureDialogCommandsTest, TheDialogsAreKeptAsPictures) {
