@@ -134,6 +134,11 @@ TEST_F(DialogLayoutTest, ArrowsWithoutBuddyReportOnlyTheUsersSteps) {
     arrows.SetPos(7);
     widget->UpArrow()->click();
     EXPECT_EQ(arrows.Pos(), 7);
+    // Without a buddy the keys work on the arrows themselves.
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &down);
+    EXPECT_EQ(arrows.Pos(), 6);
+    EXPECT_EQ(scrolled, 3);
 }
 
 TEST_F(DialogLayoutTest, ANumericFieldOutsideItsBoundsTakesTheBoundWithABeep) {
