@@ -71,18 +71,13 @@ DAlterazioniChiave::DAlterazioniChiave(Document* document, QWidget* parent)
         _key = int16_t(Item(kKeyArrows).Pos());
         ShowKey();
     });
-    for (int radio : {kUp, kDown})
-        OnNotify(radio, ui::Notification::Clicked, [this] {
-            _direction = CheckedRadioButton(kUp, kDown) == kUp ? kDirectionUp : kDirectionDown;
-        });
-    for (int radio : {kMajor, kMinor})
-        OnNotify(radio, ui::Notification::Clicked,
-                 [this] { _mode = CheckedRadioButton(kMajor, kMinor) == kMajor ? kModeMajor : kModeMinor; });
-    for (int radio : {kSelectedStaves, kAllStaves})
-        OnNotify(radio, ui::Notification::Clicked, [this] {
-            _staves = CheckedRadioButton(kSelectedStaves, kAllStaves) == kSelectedStaves ? kStavesSelected
-                                                                                         : kStavesAll;
-        });
+    OnRadioChoice(kUp, kDown,
+                  [this](int checked) { _direction = checked == kUp ? kDirectionUp : kDirectionDown; });
+    OnRadioChoice(kMajor, kMinor,
+                  [this](int checked) { _mode = checked == kMajor ? kModeMajor : kModeMinor; });
+    OnRadioChoice(kSelectedStaves, kAllStaves, [this](int checked) {
+        _staves = checked == kSelectedStaves ? kStavesSelected : kStavesAll;
+    });
     OnNotify(kTranspose, ui::Notification::Clicked,
              [this] { _transposeNotes = IsItemChecked(kTranspose) ? 1 : 0; });
 }

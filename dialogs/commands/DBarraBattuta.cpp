@@ -65,9 +65,7 @@ DBarraBattuta::DBarraBattuta(Document* document, QWidget* parent)
         OnNotify(kKindButtons[i], ui::Notification::Clicked, [this, i] { PressKind(i); });
     for (int i = 0; i < kFormats; ++i)
         OnNotify(kFormatButtons[i], ui::Notification::Clicked, [this, i] { PressFormat(i); });
-    for (int radio : {kLeft, kRight})
-        OnNotify(radio, ui::Notification::Clicked,
-                 [this] { _side = CheckedRadioButton(kLeft, kRight) == kLeft ? kSideLeft : kSideRight; });
+    OnRadioChoice(kLeft, kRight, [this](int checked) { _side = checked == kLeft ? kSideLeft : kSideRight; });
 }
 
 bool DBarraBattuta::OnInitDialog() {

@@ -101,10 +101,8 @@ DTempoBattuta::DTempoBattuta(Document* document, QWidget* parent)
     RegisterMeterPictures();
     for (int i = 0; i < kMeters; ++i)
         OnNotify(kMeterButtons[i], ui::Notification::Clicked, [this, i] { PressMeter(i); });
-    for (int radio : {kRegular, kIrregular})
-        OnNotify(radio, ui::Notification::Clicked, [this] {
-            _form = CheckedRadioButton(kRegular, kIrregular) == kRegular ? kFormRegular : kFormIrregular;
-        });
+    OnRadioChoice(kRegular, kIrregular,
+                  [this](int checked) { _form = checked == kRegular ? kFormRegular : kFormIrregular; });
     for (int field : {kIrregularNumeratorField, kIrregularDenominatorField})
         OnNotify(field, ui::Notification::FocusGained, [this] { ChooseForm(kFormIrregular); });
     OnNotify(kIrregularNumeratorField, ui::Notification::Changed, [this] { OnNumeratorChanged(); });

@@ -188,10 +188,17 @@ TEST_F(DialogLayoutTest, APictureButtonShowsItsPressedStateAndRadiosTellWhichIsC
     static_cast<QPushButton*>(button.Widget())->click();
     EXPECT_EQ(clicks, 1);
 
+    std::vector<int> chosen;
+    dialog.OnRadioChoice(kFirstRadio, kSecondRadio, [&chosen](int checked) { chosen.push_back(checked); });
     EXPECT_EQ(dialog.CheckedRadioButton(kFirstRadio, kSecondRadio), 0);
     dialog.CheckItem(kSecondRadio, true);
     EXPECT_EQ(dialog.CheckedRadioButton(kFirstRadio, kSecondRadio), kSecondRadio);
     static_cast<QAbstractButton*>(dialog.Item(kFirstRadio).Widget())->click();
     EXPECT_EQ(dialog.CheckedRadioButton(kFirstRadio, kSecondRadio), kFirstRadio);
     EXPECT_FALSE(dialog.IsItemChecked(kSecondRadio));
+    // The program's checks are not heard; the user's click is.
+    EXPECT_EQ(chosen, std::vector<int>{kFirstRadio});
+    // The program may leave both unchecked.
+    dialog.CheckItem(kFirstRadio, false);
+    EXPECT_EQ(dialog.CheckedRadioButton(kFirstRadio, kSecondRadio), 0);
 }
