@@ -43,12 +43,17 @@ constexpr const char* kFile = "ClafSignInsertion";
 constexpr std::string_view kPrefix = "cs";
 
 // The accidental letters of a name: after its marker, past the kept and
-// cancelled positions.
+// cancelled positions; of a damaged name, no more than the run of sharps or
+// flats that a key can have.
 std::string_view LettersOf(const std::string& keyPart) {
     std::string_view rest(keyPart);
     rest.remove_prefix(1); // the marker
     const std::size_t first = rest.find_first_not_of("b-");
-    return first == std::string_view::npos ? std::string_view() : rest.substr(first);
+    if (first == std::string_view::npos) return std::string_view();
+    rest.remove_prefix(first);
+    const char letter = rest.front() == KeyNames::kFlat ? KeyNames::kFlat : KeyNames::kSharp;
+    const std::size_t run = std::min<std::size_t>(rest.find_first_not_of(letter), KeyNames::kMostSharps);
+    return rest.substr(0, run);
 }
 
 std::string BareName(int32_t key) {

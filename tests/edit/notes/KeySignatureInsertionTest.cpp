@@ -297,12 +297,20 @@ TEST(KeyTransitionNames, NaturalsForWhatThePreviousKeyLoses) {
         const char* next;
         const char* transition;
     } cases[] = {
-        {"cs1%", "cs1%DD", "%DD"},     {"cs1%DDD", "cs1%D", "$-bbD"}, {"cs1%DD", "cs1%", "$bb"},
-        {"cs1%BB", "cs1%DD", "%bbDD"}, {"cs1%", "cs1%", "%"},         {"cs1%DD", "cs1%DDD", "$--DDD"},
-        {"cs1%B", "cs1%BBB", "%-BBB"}, {"cs1%BBB", "cs1%B", "%-bbB"}, {"cs1%DD", "cs1%BB", "$bbBB"},
+        {"cs1%", "cs1%DD", "%DD"},
+        {"cs1%DDD", "cs1%D", "$-bbD"},
+        {"cs1%DD", "cs1%", "$bb"},
+        {"cs1%BB", "cs1%DD", "%bbDD"},
+        {"cs1%", "cs1%", "%"},
+        {"cs1%DD", "cs1%DDD", "$--DDD"},
+        {"cs1%B", "cs1%BBB", "%-BBB"},
+        {"cs1%BBB", "cs1%B", "%-bbB"},
+        {"cs1%DD", "cs1%BB", "$bbBB"},
         {"cs2$-bbD", "cs2%", "$b"}, // only the letters after the kept and cancelled ones count
         {"cs1DDD", "cs1%B", "%B"},  // a damaged name without its marker counts as no accidentals
         {"", "cs1%D", "%D"},
+        {"cs1%DDDDDDDDDDDD", "cs1%", "$bbbbbbb"}, // no more than seven accidentals
+        {"cs1%x", "cs1%D", "%D"},
     };
     for (const auto& c : cases) {
         std::string name = "left over";
