@@ -6,6 +6,7 @@
 #include "ShellFixture.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
+#include "app/MultiMeasureRestScope.h"
 #include "app/ToolbarCommands.h"
 #include "dialogs/commands/AlterazioniInChiave.h"
 #include "dialogs/commands/BarraBattute.h"
@@ -334,6 +335,28 @@ TEST_F(MeasureDialogCommandsTest, APictureMeterAndCommonTimeUnchanged) {
     EXPECT_EQ(Numbered(1)->GetBeatUnit(), 4);
     EXPECT_EQ(Numbered(1)->GetMeterStyle(), 0);
     EXPECT_EQ(Numbered(2)->GetBeats(), 3);
+}
+
+TEST_F(MeasureDialogCommandsTest, EachCommandWorksBetweenTheExpansionAndTheRebuildingOfMultiMeasureRests) {
+    std::vector<std::string> calls;
+    auto record = [this, &calls](const char* what) {
+        return [this, &calls, what](GraphicPort* port, WindowSheet* sheet, Document* document) {
+            EXPECT_EQ(port, view->GetPort());
+            EXPECT_EQ(sheet, view->GetSheet());
+            EXPECT_EQ(document, score);
+            calls.push_back(what);
+        };
+    };
+    MultiMeasureRestScope::Install(record("expand"), record("restore"));
+    RunWithDialog<DBarraBattuta>(kCmdBarLines, [](DBarraBattuta& dialog) { Click(dialog, ui::kIdCancel); });
+    EXPECT_TRUE(calls.empty()); // a cancelled dialog changes nothing
+    RunWithDialog<DBarraBattuta>(kCmdBarLines, [](DBarraBattuta& dialog) { Click(dialog, ui::kIdOk); });
+    RunWithDialog<DAlterazioniChiave>(kCmdKeySignature,
+                                      [](DAlterazioniChiave& dialog) { Click(dialog, ui::kIdOk); });
+    RunWithDialog<DTempoBattuta>(kCmdTimeSignature, [](DTempoBattuta& dialog) { Click(dialog, ui::kIdOk); });
+    MultiMeasureRestScope::Install({}, {});
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"expand", "restore", "expand", "restore", "expand", "restore"}));
 }
 
 TEST_F(MeasureDialogCommandsTest, TheDialogsOpenAtTheMarkedMeasures) {
