@@ -9,6 +9,26 @@
 #include <algorithm>
 #include <cstdint>
 #include <utility>
+#include <vector>
+
+void MeasureRangeFields::InsertControls(ui::DialogTemplate& dialogTemplate, int box, int row) {
+    using ui::ControlKind;
+    const QRect width(0, 0, kFieldWidth, 0);
+    // clang-format off
+    const std::vector<ui::ControlTemplate> controls = {
+        {.kind = ControlKind::Static, .text = "De la mesure", .cell = {row, 0}, .box = box},
+        {.id = kFromField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {row, 1}, .box = box},
+        {.id = kFromSpin, .kind = ControlKind::Spin, .cell = {row, 2}, .box = box},
+        {.kind = ControlKind::Static, .text = "à la mesure", .cell = {row, 3}, .box = box},
+        {.id = kToField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {row, 4}, .box = box},
+        {.id = kToSpin, .kind = ControlKind::Spin, .cell = {row, 5}, .box = box},
+    };
+    // clang-format on
+    std::vector<ui::ControlTemplate>& all = dialogTemplate.controls;
+    auto at =
+        std::find_if(all.begin(), all.end(), [box](const ui::ControlTemplate& c) { return c.id == box; });
+    all.insert(at == all.end() ? all.begin() : at + 1, controls.begin(), controls.end());
+}
 
 MeasureRangeFields::MeasureRangeFields(ui::Dialog& dialog, Document* document) : _dialog(dialog) {
     _first = DocumentPreferencesRel::Get<MeasurePreferences>(document)->GetFirstMeasureNumber();

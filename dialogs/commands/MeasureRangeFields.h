@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/DialogTemplate.h"
+
 #include <cstdint>
 
 class Document;
@@ -20,6 +22,13 @@ public:
     static constexpr int kToField = 1014;
     static constexpr int kFromSpin = 1024;
     static constexpr int kToSpin = 1025;
+    // Width of a measure field, dialog units.
+    static constexpr int kFieldWidth = 28;
+
+    // Puts the controls into a laid-out template, right after the box that
+    // holds them: "De la mesure" and "à la mesure" with their fields and
+    // arrows, in one row of the box.
+    static void InsertControls(ui::DialogTemplate& dialogTemplate, int box, int row = 0);
 
     // Reads the limits and the selected run, and listens to the two fields.
     MeasureRangeFields(ui::Dialog& dialog, Document* document);
