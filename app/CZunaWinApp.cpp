@@ -1,5 +1,8 @@
 #include "app/CZunaWinApp.h"
 
+#include "app/MultiMeasureRestScope.h"
+#include "edit/structure/MultiMeasureRests.h"
+
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CZunaWinDoc.h"
@@ -124,6 +127,9 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     // The removal of a staff's music and measure staves, which a staff entry
     // runs when it is destroyed.
     InstallStaffRemoval();
+    // Measure commands that address measures by number expand the
+    // multi-measure rests first and rebuild them afterwards.
+    MultiMeasureRestScope::Install(&ExpandMultiMeasureRests, &RecollapseMultiMeasureRests);
 #ifndef NDEBUG
     // Debug builds check the whole document after every Undo and Redo.
     MemoryManager::SetAfterUndoCheck(DocumentCheck::Assert);
