@@ -325,7 +325,7 @@ void ApplyNoteAttribute(NoteAttributeKind kind, GraphicPort* port, WindowSheet* 
     Toggle(kind, port, sheet, crd, found, glyphName, 0, y, code);
 }
 
-void ApplyOrnamenti(GraphicPort* port, WindowSheet* sheet, GenericNoteCrd crd, int32_t x, int32_t y,
+void ApplyOrnamenti(GraphicPort* port, WindowSheet* sheet, GenericNoteCrd& crd, int32_t x, int32_t y,
                     const char* descriptor) {
     constexpr int kDescriptorLine = 206;
     if (!descriptor) AssertFailed("descriptor", "OrnamentiInsertion", kDescriptorLine);

@@ -53,7 +53,7 @@ void InsertNoteAttribute(NoteAttributeKind kind, const SystemCrd& crd, WindowShe
 void ApplyNoteAttribute(NoteAttributeKind kind, GraphicPort* port, WindowSheet* sheet, GenericNoteCrd& crd,
                         const char* descriptor);
 // The ornament accidental's toggle, the new one at the offsets x, y.
-void ApplyOrnamenti(GraphicPort* port, WindowSheet* sheet, GenericNoteCrd crd, int32_t x, int32_t y,
+void ApplyOrnamenti(GraphicPort* port, WindowSheet* sheet, GenericNoteCrd& crd, int32_t x, int32_t y,
                     const char* descriptor);
 inline void ApplyArticolazione(GraphicPort* port, WindowSheet* sheet, GenericNoteCrd& crd,
                                const char* descriptor) {

@@ -5,6 +5,7 @@
 #include "model/marks/GenericText.h"
 #include "model/marks/Liriche.h"
 #include "model/notes/Chords.h"
+#include "model/notes/GraceChord.h"
 #include "model/notes/Pause.h"
 #include "model/structure/contexts/DrawContextGeometry.h"
 #include "model/structure/coordinates/GenericNoteCrd.h"
@@ -52,13 +53,22 @@ void Aim(VoiceSymbolCrd& crd, Voice* voice, VoiceSymbol* symbol) {
     crd.SetVoiceSymbol(symbol);
 }
 
-// The symbol after the given one in its voice, null at the voice's end.
+// The symbol after the given one in its voice that takes a syllable, null at
+// the voice's end. Grace chords are passed over: a syllable is sung on the
+// main note, not on its ornament.
 VoiceSymbol* FollowingSymbol(Voice* voice, VoiceSymbol* current) {
     bool passed = false;
     for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
-        if (passed) return symbol;
-        passed = symbol == current;
+        if (passed && !dynamic_cast<GraceChord*>(symbol)) return symbol;
+        passed = passed || symbol == current;
     }
+    return nullptr;
+}
+
+// The first symbol of the voice that takes a syllable, null for none.
+VoiceSymbol* FirstSyllableSymbol(Voice* voice) {
+    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+        if (!dynamic_cast<GraceChord*>(symbol)) return symbol;
     return nullptr;
 }
 
@@ -96,7 +106,7 @@ void NextVoiceSymbol(VoiceSymbolCrd& crd) {
     for (MeasureStaff* measureStaff = DocMeasureStaffRel::NextMeasureStaff(crd.GetMeasureStaff());
          measureStaff; measureStaff = DocMeasureStaffRel::NextMeasureStaff(measureStaff)) {
         Voice* later = FindVoice(measureStaff, number);
-        VoiceSymbol* first = later ? Children<VoiceVoiceSymbolRel>(later).Next() : nullptr;
+        VoiceSymbol* first = later ? FirstSyllableSymbol(later) : nullptr;
         if (first) {
             Aim(crd, later, first);
             return;

@@ -42,7 +42,8 @@ void AddLyricToSymbol(GraphicPort* port, WindowSheet* sheet, int32_t lineSpace, 
                       int32_t bottom, ZunaFont* font, const std::string& syllable);
 // Moves the coordinate to the next chord or rest of its voice, continuing
 // with the first symbol of the voice of the same number on the same document
-// staff in the following measures; its symbol becomes none at the end.
+// staff in the following measures; its symbol becomes none at the end. Grace
+// chords are passed over: their syllable belongs to the main note.
 void NextVoiceSymbol(VoiceSymbolCrd& symbol);
 // The voice of that number in the measure staff, none when it has none.
 Voice* FindVoice(MeasureStaff* measureStaff, uint16_t number);

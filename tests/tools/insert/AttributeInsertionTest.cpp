@@ -4,7 +4,6 @@
 // and Undo and Redo giving the very bytes back.
 #include "tools/insert/AttributeInsertion.h"
 
-#include "SymbolClickWindow.h"
 #include "edit/notes/ArticulationCommand.h"
 #include "model/notes/Armonico.h"
 #include "model/notes/Articolazione.h"
@@ -14,6 +13,7 @@
 #include "model/notes/Pause.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
+#include "support/SymbolClickWindow.h"
 
 #include <gtest/gtest.h>
 

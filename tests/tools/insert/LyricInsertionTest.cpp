@@ -4,7 +4,6 @@
 // clicks, Undo and Redo giving the very bytes back.
 #include "tools/insert/LyricInsertion.h"
 
-#include "SymbolClickWindow.h"
 #include "model/marks/Liriche.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Pause.h"
@@ -13,6 +12,7 @@
 #include "model/structure/preferences/LirichePref.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
+#include "support/SymbolClickWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +40,11 @@ protected:
         rest = lyrics->Rest(port, lyrics->MeasuresOf(0).at(0), restSpec);
         symbols.push_back(AsVoiceSymbol(rest));
         // The second measure's voice stays empty: the syllables pass over it.
+        // A grace note before the next page's first chord takes no syllable.
+        ChordSpec ornament;
+        ornament.x = 100;
+        ornament.grace = true;
+        grace = ScoreBuilder::ChordOf(lyrics->Chord(port, lyrics->MeasuresOf(1).at(0), ornament));
         symbols.push_back(chordAt(1, 0, 300));
         symbols.push_back(chordAt(1, 1, 500));
         window->SetDocument(lyrics->GetDocument());
@@ -73,6 +78,7 @@ protected:
     std::unique_ptr<ScoreBuilder> lyrics;
     std::vector<VoiceSymbol*> symbols; // the violin's voice-1 symbols in score order
     Pause* rest = nullptr;
+    VoiceSymbol* grace = nullptr;
 };
 
 } // namespace
@@ -116,6 +122,7 @@ TEST_F(LyricInsertionTest, SyllablesFollowTheVoiceOverMeasuresAndPages) {
     // From the rest on; the empty measure passed over; the syllables left over dropped.
     EXPECT_EQ(Words(symbols[0]), "");
     EXPECT_EQ(Words(symbols[1]), "Ky");
+    EXPECT_EQ(Words(grace), "");
     EXPECT_EQ(Words(symbols[2]), "ri");
     EXPECT_EQ(Words(symbols[3]), "e");
     // Two line spaces below the staff's bottom line, in the staff's system.

@@ -5,7 +5,6 @@
 // other edit step, by Undo and by a click from another window.
 #include "tools/insert/SlurInsertion.h"
 
-#include "SymbolClickWindow.h"
 #include "edit/MeasureHeaderWidth.h"
 #include "model/marks/MarkSlur.h"
 #include "model/marks/Slur.h"
@@ -16,6 +15,7 @@
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/SlurMarkSlurRel.h"
+#include "support/SymbolClickWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,6 @@
 // symbol that two chords share; Undo and Redo give the very bytes back.
 #include "tools/insert/TremoloInsertion.h"
 
-#include "SymbolClickWindow.h"
 #include "model/notes/Chords.h"
 #include "model/notes/MeasureSymbol.h"
 #include "model/notes/Pause.h"
@@ -11,6 +10,7 @@
 #include "model/structure/coordinates/ChordCrd.h"
 #include "model/structure/coordinates/StemCrd.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
+#include "support/SymbolClickWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +107,7 @@ TEST_F(TremoloInsertionTest, BesideTheStemOnARestOrOnASharedChordSymbolNothingCh
     ChordSymbol* both = score->Chord(window->GetPort(), score->MeasuresOf(0).at(1), shared);
     window->Redraw();
     const std::vector<uint8_t> withShared = SaveBytes();
-    StemCrd symbol(nullptr, nullptr, nullptr, nullptr, both, nullptr);
+    StemCrd symbol(nullptr, nullptr, nullptr, score->MeasuresOf(0).at(1), both, nullptr);
     ChordCrd chord(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     EXPECT_FALSE(GetSoleChord(symbol, chord));
     EXPECT_NE(chord.chord, nullptr);
