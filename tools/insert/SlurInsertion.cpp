@@ -15,6 +15,7 @@
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/PagePref.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
@@ -28,8 +29,10 @@
 #include "tools/insert/ClickArguments.h"
 #include "tools/insert/ClickEntries.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -107,6 +110,24 @@ bool OnPage(const MeasureStaffCrd& crd, int32_t y) {
     return !layout || pageY <= layout->GetPageHeight();
 }
 
+// Whether every pending point still names a measure staff of the document:
+// pointers are only compared, never followed, so a freed one is harmless.
+bool PendingPointsIn(Document* document) {
+    if (!document) return false;
+    std::vector<MeasureStaff*> alive;
+    for (Page* each : Children<DocumentPageRel>(document))
+        for (System* system : Children<PageSystemRel>(each))
+            for (Measure* measure : Children<SystemMeasureRel>(system))
+                for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
+                    alive.push_back(measureStaff);
+    auto known = [&](MeasureStaff* measureStaff) {
+        return std::find(alive.begin(), alive.end(), measureStaff) != alive.end();
+    };
+    for (int i = 0; i < gPending.count; ++i)
+        if (!known(gPending.points[i].measureStaff)) return false;
+    return known(gPending.slurStaff);
+}
+
 } // namespace
 
 int16_t PendingSlurPointCount() {
@@ -180,8 +201,8 @@ void InsertSlur(GraphicPort*, const SystemCrd& crd, WindowSheet* sheet) {
 
 void SlurClick(const SystemCrd& crd, GraphicPort* port, int32_t x, int32_t y, WindowSheet* sheet) {
     gPending.clicking = true;
-    if (gPending.count &&
-        (gPending.document != crd.document || gPending.pool != CurrentPool() || gPending.sheet != sheet))
+    if (gPending.count && (gPending.document != crd.document || gPending.pool != CurrentPool() ||
+                           gPending.sheet != sheet || !PendingPointsIn(crd.document)))
         Drop();
     if (!crd.GetSystem()) return;
     MeasureStaffCrd measureStaff(crd.document, nullptr, crd.GetPage(), crd.GetSystem(), nullptr, nullptr,

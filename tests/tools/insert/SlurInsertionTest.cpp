@@ -12,6 +12,7 @@
 #include "model/notes/StaffMeasureSymbol.h"
 #include "model/structure/coordinates/SystemCrd.h"
 #include "model/structure/document/MeasureStaff.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/SlurMarkSlurRel.h"
@@ -189,5 +190,15 @@ TEST_F(SlurInsertionTest, AnyOtherEditStepUndoOrAnotherWindowDropsThePendingPoin
     SlurClick(crd, window->GetPort(), at.h - window->GetPage()->GetLeftMargin(),
               at.v - crd.GetSystem()->GetTop(), &other);
     MemoryManager::Instance()->EndEdit();
+    EXPECT_EQ(PendingSlurPointCount(), 1);
+}
+
+TEST_F(SlurInsertionTest, PendingPointsOnAMeasureStaffThatLeftTheDocumentAreDropped) {
+    SlurAt({0, 1, 1, 200, 1000});
+    SlurAt({0, 1, 1, 600, 1000});
+    ASSERT_EQ(PendingSlurPointCount(), 2);
+    // Taken out behind the tool's back, with no step closed.
+    DocMeasureStaffRel::UnlinkFromMeasure(CellAt({0, 1, 1, 0, 0}));
+    SlurAt({0, 0, 0, 300, 0});
     EXPECT_EQ(PendingSlurPointCount(), 1);
 }
