@@ -332,6 +332,7 @@ void ApplyOrnamenti(GraphicPort* port, WindowSheet* sheet, GenericNoteCrd& crd, 
     GenericNote* note = crd.GetGenericNote();
     if (!note) return;
     const std::string glyphName = OrnamentiGlyphName(descriptor, IsGrace(note));
+    if (glyphName.back() == 'O') return; // the descriptor names no accidental
     Toggle(K::Ornamenti, port, sheet, crd, FindNoteAttribute(K::Ornamenti, note), glyphName, x, y, 0);
 }
 

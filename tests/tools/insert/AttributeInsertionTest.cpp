@@ -239,6 +239,13 @@ TEST_F(AttributeInsertionTest, OrnamentAccidentalsAreNamedByLettersAndToggled) {
     EXPECT_EQ(CountOn(up), 1);
     EXPECT_EQ(Holders("#Od"), 0);
     ToggleBracketedOrnamentAccidental();
+    // A descriptor that names no accidental changes nothing.
+    GenericNoteCrd crd(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                       nullptr, nullptr, nullptr);
+    crd.SetGenericNote(up);
+    const std::vector<uint8_t> before = SaveBytes();
+    ApplyOrnamenti(window->GetPort(), window->GetSheet(), crd, 0, 0, "_Tilde_");
+    EXPECT_EQ(SaveBytes(), before);
 }
 
 TEST_F(AttributeInsertionTest, ADraggedHarmonicClickedAgainGoesAway) {
@@ -314,4 +321,5 @@ TEST(AttributeInsertionDeathTest, AnUnknownDescriptorOfAKindWithCodesIsAnInterna
     EXPECT_DEATH(DiteggiaturaKind("_Undici_"), "DiteggiaturaInsertion");
     EXPECT_EQ(NoteAttributeGlyphName(K::Tilde, "_Staccato_", false), "");
     EXPECT_EQ(OrnamentiGlyphName("_Bemolle_(", true), "#GOb(");
+    EXPECT_EQ(OrnamentiGlyphName("_Tilde_", false), "#O");
 }
