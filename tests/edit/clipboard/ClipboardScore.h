@@ -29,8 +29,10 @@
 #include "model/structure/document/DocumentCheck.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/NotePref.h"
 #include "model/structure/relations/DocumentFontRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
 #include "model/structure/relations/HairpinMarkHairpinRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
@@ -54,6 +56,8 @@ protected:
 
     void SetUp() override {
         ClickWindowTest::SetUp();
+        // The note preferences that the beam and accidental upkeep read.
+        DocumentPreferencesRel::Link(Doc(), new NotePref(NotePref::NewDocumentValues(nullptr)));
         allVoices = true;
         ToolbarState::Install({nullptr, nullptr, [] { return allVoices; }});
         DrawnObjectCache::Flush();
@@ -119,6 +123,22 @@ protected:
         for (const Rect& r : rects)
             box = Rect{std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
                        std::max(box.bottom, r.bottom)};
+        Mark(box.left - 20, box.top - 20, box.right + 20, box.bottom + 20);
+    }
+    // A rectangle around the drawings of every object.
+    void MarkAroundAll(const std::vector<DrawPatch*>& objects) {
+        Rect box{};
+        bool first = true;
+        for (DrawPatch* object : objects) {
+            RectList rects;
+            object->AddBoundsToRegion(Port(), window->GetPage(), rects, Sheet());
+            for (const Rect& r : rects) {
+                box = first ? r
+                            : Rect{std::min(box.left, r.left), std::min(box.top, r.top),
+                                   std::max(box.right, r.right), std::max(box.bottom, r.bottom)};
+                first = false;
+            }
+        }
         Mark(box.left - 20, box.top - 20, box.right + 20, box.bottom + 20);
     }
     void NoArea() {
