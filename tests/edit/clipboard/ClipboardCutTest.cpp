@@ -19,10 +19,12 @@
 #include "model/notes/BeamMarker.h"
 #include "model/notes/Dinamiche.h"
 #include "model/notes/Flag.h"
+#include "model/notes/NoteOn.h"
 #include "model/structure/document/ScoreKinds.h"
 #include "model/structure/relations/BeamSymbolAttributeRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
+#include "model/structure/relations/GenericNoteSoundEventRel.h"
 #include "model/structure/relations/MarkIrregIrregRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
@@ -278,6 +280,66 @@ TEST_F(ClipboardCutTest, APartlyCutBeamIsDissolvedForAllAWhollyCutOneTravelsWith
     EXPECT_EQ(LiveObjects()["BeamMarker"], 0);
     EXPECT_EQ(LiveObjects()["Flag"], 0);
     EXPECT_EQ(Fault(), "");
+}
+
+TEST_F(ClipboardCutTest, APartlyCutCrossStaffBeamIsTakenApartOnceAndUndoneByteForByte) {
+    // Three eighths of the violin staff reaching down into the treble staff on their stems.
+    std::vector<ChordSymbol*> chords;
+    std::vector<BeamSymbol*> stems;
+    for (int32_t x : {200, 450, 700}) {
+        ChordSpec spec;
+        spec.x = x;
+        spec.value = 8;
+        spec.steps = {2};
+        spec.crossStaff = 1;
+        spec.crossSteps = {8};
+        chords.push_back(score->Chord(Port(), At(1), spec));
+        stems.push_back(chords.back()->FirstStem());
+    }
+    Beam* beam = score->BeamOver(Port(), stems, BeamSpec{});
+    beam->SetKind(Beam::kCrossStaff);
+    Show();
+    ASSERT_EQ(Fault(), "");
+    const std::vector<uint8_t> before = SaveBytes();
+    const int chordSymbols = LiveObjects()["ChordSymbol"];
+    MarkAround(chords[0]);
+    Cut();
+    EXPECT_EQ(LiveObjects()["Beam"], 0);
+    EXPECT_EQ(LiveObjects()["BeamMarker"], 0);
+    // Every stem was split in two, one per staff, before the cut took both halves of the first.
+    EXPECT_EQ(LiveObjects()["ChordSymbol"], chordSymbols + 3);
+    EXPECT_EQ(Size(Lists().voiceSymbols), 2);
+    EXPECT_EQ(Fault(), "");
+    Show();
+    window->Undo();
+    EXPECT_EQ(SaveBytes(), before);
+    Show();
+    MarkAround(chords[0]);
+    Cut();
+    EndPendingCut();
+    EXPECT_EQ(Fault(), "");
+}
+
+TEST_F(ClipboardCutTest, TheVelocitiesOfTheCutNotesAreKeptUntilTheCutIsFinished) {
+    std::vector<GenericNote*> notes;
+    int16_t velocity = 80;
+    for (GenericNote* note : Children<StemNoteRel>(violinChord->FirstStem())) {
+        GenericNoteSoundEventRel::Link(note, new NoteOn(nullptr, nullptr, 60, velocity));
+        notes.push_back(note);
+        velocity += 10;
+    }
+    ASSERT_EQ(notes.size(), 2u);
+    MarkAround(violinChord);
+    Cut();
+    PairRing<VelocityElem>& velocities = Lists().velocities;
+    ASSERT_NE(velocities.FindFirst(notes[0]), nullptr);
+    EXPECT_EQ(velocities.FindFirst(notes[0])->GetSecond(), 80);
+    ASSERT_NE(velocities.FindFirst(notes[1]), nullptr);
+    EXPECT_EQ(velocities.FindFirst(notes[1])->GetSecond(), 90);
+    for (GenericNote* note : notes)
+        EXPECT_EQ(Children<GenericNoteSoundEventRel>(note).Next(), nullptr) << "the events left the timeline";
+    EndPendingCut();
+    EXPECT_FALSE(velocities.IsNotEmpty()) << "no record outlives its note";
 }
 
 TEST_F(ClipboardCutTest, APartlyCutTupletGoesForAllItsMembers) {
