@@ -9,6 +9,7 @@
 #include "display/RecordElement.h"
 #include "edit/clipboard/ClipboardCopy.h"
 #include "edit/clipboard/ClipboardCut.h"
+#include "edit/clipboard/PendingCut.h"
 #include "edit/delete/EditClear.h"
 #include "edit/delete/NoteDeletion.h"
 #include "model/marks/Irregular.h"
@@ -396,4 +397,63 @@ TEST_F(ClipboardCutTest, AChordSymbolSharedWithAChordThatStaysStaysWithIt) {
     EndPendingCut();
     EXPECT_EQ(lower->GetChordSymbol(), violinChord);
     EXPECT_EQ(Fault(), "");
+}
+
+TEST_F(ClipboardCutTest, AChordTakenBackOutOfItsVoiceGoesWithTheVoiceItEmptiesAndNoTableNamesWhatWent) {
+    Chords* chord = ChordIn(trebleChord);
+    Irregular* tuplet = Irregular::Create(3, 2);
+    auto* mark = new MarkIrreg(AsVoiceSymbol(chord), At(0));
+    VoiceSymbolAttributeRel::Link(AsVoiceSymbol(chord), mark);
+    MarkIrregIrregRel::Link(tuplet, mark);
+    Stem* stem = trebleChord->FirstStem();
+    Show();
+    ClipboardLists& lists = Lists();
+    auto* copy = reinterpret_cast<Irregular*>(uintptr_t(0x40));
+    lists.tuplets.Add(TrackedCreate<TupletPairElem>("ClipboardCutTest", __LINE__, tuplet, copy));
+    lists.stems.Add(
+        TrackedCreate<StemPairElem>("ClipboardCutTest", __LINE__, reinterpret_cast<Stem*>(0x80), stem));
+    lists.chordSymbols.Add(
+        TrackedCreate<ChordSymbolPairElem>("ClipboardCutTest", __LINE__, nullptr, trebleChord));
+    const Counts before = LiveObjects();
+    InStep([&] { DeleteCutChord(Port(), Sheet(), Doc(), chord); });
+    Counts after = LiveObjects();
+    for (const char* kind : {"Voice", "Irregular", "MarkIrreg", "Stem", "ChordSymbol", "Chord"})
+        EXPECT_EQ(after[kind], before.at(kind) - 1) << kind;
+    EXPECT_FALSE(lists.tuplets.IsNotEmpty());
+    EXPECT_FALSE(lists.stems.IsNotEmpty());
+    EXPECT_FALSE(lists.chordSymbols.IsNotEmpty());
+    EXPECT_EQ(Fault(), "");
+}
+
+TEST_F(ClipboardCutTest, ADocumentSavedWithACutPendingOpensAgain) {
+    AddMarks();
+    MarkAll();
+    Cut();
+    NewMemoryPool* source = &Pool();
+    const std::vector<uint8_t> saved = SaveBytes();
+    EXPECT_EQ(LoadBytes(saved), LoadResult::Loaded);
+    EXPECT_EQ(Fault(), "");
+    NewMemoryPool* loaded = &Pool();
+    Manager().SetCurrentPool(source);
+    Manager().DeletePool(loaded);
+}
+
+TEST_F(ClipboardCutTest, APasteStepInTheSourceKeepsThePendingCutAndItsUndoToo) {
+    MarkAround(violinChord);
+    Cut();
+    const Counts objects = LiveObjects();
+    {
+        KeepClipboardForPaste keep;
+        InStep([] {});
+    }
+    EXPECT_TRUE(Lists().pendingCut);
+    EXPECT_EQ(Size(Lists().voiceSymbols), 1);
+    window->Undo();
+    EXPECT_TRUE(Lists().pendingCut) << "the paste was undone, not the cut";
+    EXPECT_EQ(Size(Lists().voiceSymbols), 1);
+    EXPECT_EQ(LiveObjects(), objects);
+    // The next step of the source finishes it.
+    InStep([] {});
+    EXPECT_FALSE(Lists().pendingCut);
+    EXPECT_LT(LiveObjects()["Note"], objects.at("Note"));
 }
