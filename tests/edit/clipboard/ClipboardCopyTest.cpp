@@ -4,6 +4,7 @@
 // undo or the closing of its window may have freed.
 #include "ClipboardScore.h"
 
+#include "display/CrdElement.h"
 #include "display/PageTextElement.h"
 #include "display/RecordElement.h"
 #include "edit/clipboard/ClipboardCopy.h"
@@ -20,17 +21,7 @@ class ClipboardCopyTest : public ClipboardScore {
 protected:
     // A dynamics mark in the second measure, a hairpin over both measures and
     // a slur in the first of the treble staff, a page text: all on the page.
-    void AddMarks() {
-        score->Dynamics(Port(), At(1), 0, 5, 300, 6000);
-        hairpin = NewHairpin(0, 1, 1);
-        slur = score->SlurIn(At(0), 1, {{100, -500}, {300, -1500}, {600, -1500}, {900, -500}}, 10);
-        text = score->Text(Port(), score->PageAt(0), "Sonate", "Times New Roman", 240, 0, 3000, 100);
-        Show();
-    }
     void Copy(int16_t voice = 1) { CopySelection(Port(), voice, window.get()); }
-    Hairpin* hairpin = nullptr;
-    Slur* slur = nullptr;
-    PageText* text = nullptr;
 };
 
 } // namespace
@@ -47,6 +38,10 @@ TEST_F(ClipboardCopyTest, EveryKindOfTheAreaIsCollectedWithTheEarliestMeasureAnd
                               ScoreBuilder::ChordOf(trebleChord), ScoreBuilder::ChordOf(voice2Chord)})
         EXPECT_NE(std::find(symbols.begin(), symbols.end(), each), symbols.end());
     EXPECT_EQ(Size(lists.dynamics), 1);
+    ASSERT_EQ(Size(lists.staffTexts), 1);
+    EXPECT_EQ(static_cast<StaffMeasureSymbol*>(
+                  *static_cast<DinamicheElement*>(SelectionIterator(lists.staffTexts).Next())->GetCrd()),
+              staffText);
     ASSERT_EQ(Size(lists.hairpins), 1);
     EXPECT_EQ(static_cast<HairpinElement*>(SelectionIterator(lists.hairpins).Next())->Get()->spanner,
               hairpin);
@@ -63,7 +58,9 @@ TEST_F(ClipboardCopyTest, EveryKindOfTheAreaIsCollectedWithTheEarliestMeasureAnd
     EXPECT_EQ(SaveBytes(), before);
     Copy();
     EXPECT_EQ(Symbols(lists.voiceSymbols), symbols);
-    EXPECT_EQ(Size(lists.dynamics) + Size(lists.hairpins) + Size(lists.slurs) + Size(lists.pageTexts), 4);
+    EXPECT_EQ(Size(lists.dynamics) + Size(lists.staffTexts) + Size(lists.hairpins) + Size(lists.slurs) +
+                  Size(lists.pageTexts),
+              5);
 }
 
 TEST_F(ClipboardCopyTest, TheVoiceFilterKeepsOtherVoicesOutButNotTheMarks) {

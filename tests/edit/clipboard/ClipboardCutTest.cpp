@@ -38,13 +38,6 @@ namespace {
 
 class ClipboardCutTest : public ClipboardScore {
 protected:
-    void AddMarks() {
-        score->Dynamics(Port(), At(1), 0, 5, 300, 6000);
-        hairpin = NewHairpin(0, 1, 1);
-        slur = score->SlurIn(At(0), 1, {{100, -500}, {300, -1500}, {600, -1500}, {900, -500}}, 10);
-        text = score->Text(Port(), score->PageAt(0), "Sonate", "Times New Roman", 240, 0, 3000, 100);
-        Show();
-    }
     void Cut(int16_t voice = 1) {
         InStep([&] { CutSelection(Port(), voice, window.get()); });
     }
@@ -72,9 +65,6 @@ protected:
         counts.erase("Voice");
         return counts;
     }
-    Hairpin* hairpin = nullptr;
-    Slur* slur = nullptr;
-    PageText* text = nullptr;
 };
 
 } // namespace
@@ -106,6 +96,7 @@ TEST_F(ClipboardCutTest, EveryKindLeavesTheScoreAliveAndUndoBringsItBackByteForB
     for (MarkSlur* mark : Children<SlurMarkSlurRel>(slur))
         EXPECT_EQ(lists.HomeMeasureStaff(mark), Cell(0, 1));
     EXPECT_EQ(PagePageTextRel::GetPage(text), nullptr);
+    EXPECT_EQ(MeasureStaffMeasStaffSymRel::GetMeasureStaff(staffText), nullptr);
     // Nothing was deleted yet, the score stays sound and draws without them.
     EXPECT_EQ(LiveObjects(), objects);
     EXPECT_EQ(Fault(), "");
@@ -361,6 +352,33 @@ TEST_F(ClipboardCutTest, APartlyCutTupletGoesForAllItsMembers) {
     // The member that stays sounds again without the tuplet.
     VoiceSymbol* stays = ScoreBuilder::ChordOf(triplet[2]);
     EXPECT_NE(std::find(calls.begin(), calls.end(), Call{"insertSymbolEvents", stays, nullptr}), calls.end());
+    EXPECT_EQ(Fault(), "");
+}
+
+TEST_F(ClipboardCutTest, AWhollyCutTupletOfRestsTravelsWithThemAndGoesWithTheLast) {
+    Irregular* tuplet = Irregular::Create(3, 2);
+    std::vector<Pause*> rests;
+    for (int32_t x : {150, 450, 750}) {
+        RestSpec spec;
+        spec.docStaff = 2;
+        spec.x = x;
+        spec.value = 8;
+        rests.push_back(score->Rest(Port(), At(1), spec));
+        auto* mark = new MarkIrreg(rests.back(), At(1));
+        VoiceSymbolAttributeRel::Link(rests.back(), mark);
+        MarkIrregIrregRel::Link(tuplet, mark);
+    }
+    Show();
+    MarkAroundAll({rests[0], rests[2]});
+    calls.clear();
+    Cut();
+    EXPECT_EQ(Size(Lists().voiceSymbols), 3);
+    EXPECT_EQ(LiveObjects()["MarkIrreg"], 3);
+    for (Pause* rest : rests)
+        EXPECT_NE(std::find(calls.begin(), calls.end(), Call{"removeRestTime", rest, nullptr}), calls.end());
+    EndPendingCut();
+    EXPECT_EQ(LiveObjects()["Irregular"], 0);
+    EXPECT_EQ(LiveObjects()["MarkIrreg"], 0);
     EXPECT_EQ(Fault(), "");
 }
 

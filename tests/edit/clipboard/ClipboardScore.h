@@ -15,9 +15,14 @@
 #include "edit/ToolbarState.h"
 #include "edit/notes/PlaybackUpkeep.h"
 #include "model/marks/FontSymbol.h"
+#include "model/marks/GenericText.h"
 #include "model/marks/Hairpin.h"
 #include "model/marks/MarkHairpin.h"
+#include "model/marks/MarkText.h"
 #include "model/marks/MarkValue.h"
+#include "model/marks/MeasureStaffText.h"
+#include "model/marks/PageText.h"
+#include "model/marks/Slur.h"
 #include "model/marks/TieValue.h"
 #include "model/marks/ZunaFont.h"
 #include "model/notes/ChordSymbol.h"
@@ -30,12 +35,14 @@
 #include "model/structure/document/Measure.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/NotePref.h"
+#include "model/structure/relations/AllStaffMarkTextRel.h"
 #include "model/structure/relations/DocumentFontRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
 #include "model/structure/relations/HairpinMarkHairpinRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/MeasureStaffTextMarkTextRel.h"
 #include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/TieValueMarkValueRel.h"
 #include "port/WRegion.h"
@@ -153,6 +160,23 @@ protected:
         Manager().EndEdit();
     }
 
+    // A dynamics mark and a staff text (anchored in the violin's group) in the
+    // second measure of the violin staff, a hairpin over both measures and a
+    // slur in the first of the treble staff, a page text: all on the page.
+    void AddMarks() {
+        score->Dynamics(Port(), At(1), 0, 5, 300, 6000);
+        staffText = new MeasureStaffText(
+            new GenericText(DocumentFontRel::AcquireFont(Port(), Doc(), "Courier New", 120, 0), "dolce"), 600,
+            6000);
+        MeasureStaffMeasStaffSymRel::InsertOrdered(Cell(1, 0), staffText);
+        auto* anchor = new MarkText();
+        MeasureStaffTextMarkTextRel::Link(staffText, anchor);
+        AllStaffMarkTextRel::Link(score->ViolinGroup(), anchor);
+        hairpin = NewHairpin(0, 1, 1);
+        slur = score->SlurIn(At(0), 1, {{100, -500}, {300, -1500}, {600, -1500}, {900, -500}}, 10);
+        text = score->Text(Port(), score->PageAt(0), "Sonate", "Times New Roman", 240, 0, 3000, 100);
+        Show();
+    }
     // A hairpin anchored on the document staff's measure staves from measure first to last.
     Hairpin* NewHairpin(int first, int last, int docStaff) {
         auto* hairpin = new Hairpin(Hairpin::kCrescendo, 100, 5000, 900, 4500);
@@ -230,6 +254,10 @@ protected:
         bool operator==(const Call&) const = default;
     };
     std::vector<Call> calls;
+    MeasureStaffText* staffText = nullptr;
+    Hairpin* hairpin = nullptr;
+    Slur* slur = nullptr;
+    PageText* text = nullptr;
     static inline ClipboardScore* recorder = nullptr;
     static inline bool allVoices = true;
 };
