@@ -12,6 +12,7 @@
 #include "edit/clipboard/PendingCut.h"
 #include "edit/delete/EditClear.h"
 #include "edit/delete/NoteDeletion.h"
+#include "edit/structure/StaffRemoval.h"
 #include "model/marks/Irregular.h"
 #include "model/marks/MarkIrreg.h"
 #include "model/marks/PageText.h"
@@ -474,4 +475,36 @@ TEST_F(ClipboardCutTest, APasteStepInTheSourceKeepsThePendingCutAndItsUndoToo) {
     InStep([] {});
     EXPECT_FALSE(Lists().pendingCut);
     EXPECT_LT(LiveObjects()["Note"], objects.at("Note"));
+}
+
+TEST_F(ClipboardCutTest, AStaffRemovalEndsAPendingCutBeforeTheStavesGo) {
+    InstallClipboardHooks();
+    MarkAll();
+    Cut();
+    ASSERT_TRUE(Lists().pendingCut);
+    InStep([&] { RemoveStaves(Port(), nullptr, Doc(), {score->ViolinGroup()}); });
+    EXPECT_FALSE(Lists().pendingCut);
+    EXPECT_FALSE(Lists().IsNotEmpty());
+    EXPECT_EQ(LiveObjects()["Note"], 0);
+    EXPECT_EQ(Fault(), "");
+}
+
+TEST_F(ClipboardCutTest, ACutGraceChordLeavesTheGraceTimingAndGoesWithTheFinish) {
+    ChordSpec spec;
+    spec.x = 350;
+    spec.value = 8;
+    spec.steps = {6};
+    spec.grace = true;
+    ChordSymbol* grace = score->Chord(Port(), At(1), spec);
+    Show();
+    const int notes = LiveObjects()["Grace"];
+    ASSERT_EQ(notes, 1);
+    MarkAround(grace);
+    calls.clear();
+    Cut();
+    ASSERT_EQ(Size(Lists().voiceSymbols), 1);
+    EXPECT_EQ(calls.back(), (Call{"removeGraceChordTime", grace->FirstStem()->FirstNote(), nullptr}));
+    EndPendingCut();
+    EXPECT_EQ(LiveObjects()["Grace"], 0);
+    EXPECT_EQ(Fault(), "");
 }
