@@ -17,6 +17,7 @@
 #include "display/DocumentFonts.h"
 #include "display/InsertionCaret.h"
 #include "edit/MeasureHeaderWidth.h"
+#include "edit/clipboard/ClipboardCopy.h"
 #include "edit/notes/VoiceDuration.h"
 #include "edit/structure/StaffRemoval.h"
 #include "model/notes/NoteSymbolKeys.h"
@@ -130,6 +131,8 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     // Measure commands that address measures by number expand the
     // multi-measure rests first and rebuild them afterwards.
     MultiMeasureRestScope::Install(&ExpandMultiMeasureRests, &RecollapseMultiMeasureRests);
+    // The clipboard's deletion of a pending cut, and its ending before a staff removal.
+    InstallClipboardHooks();
 #ifndef NDEBUG
     // Debug builds check the whole document after every Undo and Redo.
     MemoryManager::SetAfterUndoCheck(DocumentCheck::Assert);
