@@ -45,7 +45,6 @@ const std::vector<CommandGate> kGates = {
     {kCmdAutoBeamingOptions, kCmdSubgroupOptions, S::OptionDialogs}, // automatic beaming, sub-groups
     {kCmdAccidentalOptions, kCmdAccidentalOptions, S::OptionDialogs}, // accidentals
     {kCmdNoteOptions, kCmdTupletOptions, S::OptionDialogs}, // note, tie, tuplet options
-    {kCmdNoteHeads, kCmdNoteHeads, S::CommandDialogs}, // note heads
     {kCmdBeamSelection, kCmdCrossStaffBeams, S::EditingOperations}, // beaming by hand, cross-staff
     {kCmdGraceNotes, kCmdGraceNotes, S::OptionDialogs}, // grace notes
     // Tools

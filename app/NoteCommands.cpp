@@ -6,6 +6,7 @@
 #include "app/CommandContext.h"
 #include "app/MultiMeasureRestScope.h"
 #include "app/PageRangeCommand.h"
+#include "app/ShellFlags.h"
 #include "app/TaskNote.h"
 #include "display/PageDrawContext.h"
 #include "edit/DrawnObjectCache.h"
@@ -27,6 +28,7 @@
 #include "model/structure/preferences/MeasurePreferences.h"
 #include "model/structure/preferences/NotePref.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "platform/ui/CommandUpdate.h"
 #include "platform/ui/WaitCursor.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
@@ -262,4 +264,10 @@ void NoteCommands::Register(CMainFrame& frame) {
     frame.OnCommand(kCmdChangeDurations, &TaskNote::RunChangeDurations);
     frame.OnCommand(kCmdTransposition, &TaskNote::RunTranspose);
     frame.OnCommand(kCmdArticulations, &TaskNote::RunArticulations);
+    frame.OnCommand(kCmdNoteHeads, &TaskNote::RunNoteHead);
+    // The note-head command has no menu item; it changes the document, so it
+    // needs a score window and an idle score.
+    frame.SetOwnRule(kCmdNoteHeads, kCmdNoteHeads, [](ui::CommandUpdate& update) {
+        update.Enable(!ShellBusy() && CommandContext::CurrentView());
+    });
 }

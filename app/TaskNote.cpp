@@ -1,5 +1,6 @@
 #include "app/TaskNote.h"
 
+#include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
 #include "app/DefaultToolbar.h"
@@ -7,7 +8,14 @@
 #include "dialogs/commands/ApplicaArticolazioni.h"
 #include "dialogs/commands/CambiaDurata.h"
 #include "dialogs/commands/Spazia.h"
+#include "dialogs/commands/TestaNota.h"
 #include "dialogs/commands/Trasponi.h"
+#include "model/structure/preferences/NotePref.h"
+#include "model/structure/relations/DocumentFontRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+#include "port/WinPort.h"
+#include "store/MemoryManager.h"
+#include "store/NewMemoryPool.h"
 
 Document* TaskNote::_document = nullptr;
 WindowZuna* TaskNote::_window = nullptr;
@@ -20,6 +28,7 @@ CambiaDurata* gDurations = nullptr;
 Trasponi* gTranspose = nullptr;
 ApplicaArticolazioni* gArticulations = nullptr;
 Spazia* gSpacing = nullptr;
+TestaNota* gNoteHead = nullptr;
 
 CZunaWinView* CommandView() {
     return dynamic_cast<CZunaWinView*>(TaskNote::GetWindow());
@@ -110,4 +119,42 @@ void TaskNote::ApplySpacing() {
     const Spazia& dialog = *gSpacing;
     NoteCommands::Respace(
         {dialog.GetFromMeasure(), dialog.GetToMeasure(), uint8_t(dialog.IsAllStaves() ? 1 : 0)});
+}
+
+void TaskNote::RunNoteHead() {
+    CZunaWinView* view = CommandContext::CurrentView();
+    if (!view) return;
+    // The notes dialog that opens this one has published its voice: it stays.
+    const TaskNote publish(view->WindowZuna::GetDocument(), view, _voice);
+    (void)publish;
+    OpenNoteHead();
+}
+
+void TaskNote::OpenNoteHead() {
+    RunModal(gNoteHead, &ApplyNoteHead);
+}
+
+void TaskNote::ApplyNoteHead() {
+    CZunaWinView* view = CommandView();
+    if (!view || !gNoteHead) return;
+    BorrowedDeviceContext bracket(*view);
+    MemoryManager* manager = MemoryManager::Instance();
+    // Inside the notes dialog's step the choice joins that step; a step
+    // opened here would end it and leave the rest of that command unrecorded.
+    NewMemoryPool* pool = manager->CurrentPoolOrNull();
+    const bool ownStep = !(pool && pool->InStep());
+    if (ownStep) manager->BeginEdit();
+    const std::string face = gNoteHead->GetFontName();
+    NotePref* record = DocumentPreferencesRel::Get<NotePref>(_document);
+    if (record && !face.empty()) {
+        ZunaFont* held = record->GetHeadFont();
+        ZunaFont* font = DocumentFontRel::AcquireFont(view->GetPort(), _document, face.c_str(),
+                                                      gNoteHead->GetSize(), int8_t(gNoteHead->GetStyle()));
+        record->SetHeadFont(font);
+        // The record held one reference to its font; it now holds one to the new.
+        if (held) DocumentFontRel::ReleaseFont(held);
+        record->SetHeadCharacter(gNoteHead->GetCharacter());
+        record->Apply();
+    }
+    if (ownStep) manager->EndEdit();
 }

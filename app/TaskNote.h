@@ -48,6 +48,14 @@ public:
     static void OpenSpacing();
     static void ApplySpacing();
 
+    // "Tête de note": the character and font of the custom note head, kept
+    // in the document's note settings. Run from the notes dialog, inside
+    // whose edit step it writes; run alone, in an edit step of its own. The
+    // voice published before stays as it was.
+    static void RunNoteHead();
+    static void OpenNoteHead();
+    static void ApplyNoteHead();
+
 private:
     static Document* _document;
     static WindowZuna* _window;

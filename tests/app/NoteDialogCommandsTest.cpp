@@ -19,11 +19,13 @@
 #include "dialogs/commands/ChiaviDo.h"
 #include "dialogs/commands/OpzioniMostraNascondi.h"
 #include "dialogs/commands/Spazia.h"
+#include "dialogs/commands/TestaNota.h"
 #include "dialogs/commands/Trasponi.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "model/structure/preferences/AuxNotePref.h"
 #include "model/structure/preferences/NotePref.h"
 #include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/relations/DocumentFontRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
@@ -31,6 +33,9 @@
 #include "store/ObjectFile.h"
 #include "support/ScoreFile.h"
 #include "tools/insert/PaletteToolState.h"
+
+#include "model/marks/ZunaFont.h"
+#include "platform/gdi/Windows1252.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -447,4 +452,91 @@ TEST_F(NoteDialogCommandsTest, TheClefPalettesDoubleClickChoosesTheCClefOfTheCle
         ClickItem(dialog, ui::kIdCancel);
     }));
     EXPECT_EQ(GetCClefTool(), 14);
+}
+
+TEST_F(NoteDialogCommandsTest, TheNoteHeadTakesTheCharacterAndFontChosenInOneUndoableStep) {
+    using D = DTestaNota;
+    NotePref* record = DocumentPreferencesRel::Get<NotePref>(score);
+    const ZunaFont* kept = record->GetHeadFont();
+    ASSERT_NE(kept, nullptr);
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<D>(kCmdNoteHeads, [](D& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Tête de note");
+        // The record's font, Brunatelo at 9 points, normal.
+        ui::DialogControl fonts = dialog.Item(D::kFontList);
+        ASSERT_GE(fonts.CurSel(), 0);
+        EXPECT_EQ(fonts.ItemText(fonts.CurSel()), "Brunatelo");
+        EXPECT_EQ(dialog.Item(D::kStyleList).ItemText(dialog.Item(D::kStyleList).CurSel()), "Normal");
+        EXPECT_EQ(dialog.Item(D::kSizeList).ItemText(dialog.Item(D::kSizeList).CurSel()), "9");
+        // Only the first character typed counts.
+        dialog.SetItemText(D::kCharacterField, "xyz");
+        Choose(dialog, D::kStyleList, 2); // "Gras"
+        Choose(dialog, D::kSizeList, 4);  // "14"
+        auto& facade = dynamic_cast<TestaNota&>(dialog);
+        EXPECT_EQ(facade.GetFontName(), "Brunatelo");
+        EXPECT_EQ(facade.GetStyle(), 1);
+        EXPECT_EQ(facade.GetSize(), 294);
+        EXPECT_EQ(facade.GetCharacter(), 'x');
+        KeepDialogPicture(dialog, "dialog-note-head");
+        ClickItem(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(record->GetHeadCharacter(), 'x');
+    ASSERT_NE(record->GetHeadFont(), nullptr);
+    EXPECT_EQ(record->GetHeadFont()->GetFace(), "Brunatelo");
+    EXPECT_EQ(record->GetHeadFont()->GetSize(), 294);
+    EXPECT_EQ(record->GetHeadFont()->GetStyle(), 1);
+    const std::vector<uint8_t> after = SavedBytes();
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_EQ(record->GetHeadFont(), kept);
+    ASSERT_TRUE(RunCommand(kCmdEditRedo));
+    EXPECT_EQ(SavedBytes(), after);
+
+    // Cancelled, the dialog changes nothing.
+    RunWithDialog<D>(kCmdNoteHeads, [](D& dialog) {
+        EXPECT_EQ(dialog.ItemText(D::kCharacterField), "x");
+        dialog.SetItemText(D::kCharacterField, "q");
+        ClickItem(dialog, ui::kIdCancel);
+    });
+    EXPECT_EQ(SavedBytes(), after);
+}
+
+TEST_F(NoteDialogCommandsTest, AHeadFontOutsideTheListsIsShownAndStoredAsTheListsShowIt) {
+    NotePref* record = DocumentPreferencesRel::Get<NotePref>(score);
+    MemoryManager::Instance()->BeginEdit();
+    {
+        BorrowedDeviceContext bracket(*view);
+        // 11 points of a face no system has.
+        ZunaFont* odd = DocumentFontRel::AcquireFont(view->GetPort(), score, "Nowhere Sans", 231, 2);
+        ZunaFont* held = record->GetHeadFont();
+        record->SetHeadFont(odd);
+        DocumentFontRel::ReleaseFont(held);
+    }
+    MemoryManager::Instance()->EndEdit();
+    std::string first;
+    RunWithDialog<DTestaNota>(kCmdNoteHeads, [&first](DTestaNota& dialog) {
+        EXPECT_EQ(dialog.Item(DTestaNota::kFontList).CurSel(), 0);
+        first = gdi::TextToWindows1252(dialog.Item(DTestaNota::kFontList).ItemText(0));
+        EXPECT_EQ(dialog.Item(DTestaNota::kSizeList).CurSel(), 1);
+        EXPECT_EQ(dialog.Item(DTestaNota::kStyleList).ItemText(dialog.Item(DTestaNota::kStyleList).CurSel()),
+                  "Italique");
+        ClickItem(dialog, ui::kIdOk);
+    });
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(record->GetHeadFont()->GetFace(), first);
+    EXPECT_EQ(record->GetHeadFont()->GetSize(), 189);
+    EXPECT_EQ(record->GetHeadFont()->GetStyle(), 2);
+    // The odd font, no longer held, has left the document.
+    EXPECT_EQ(DocumentFontRel::FindFont(score, "Nowhere Sans", 231, 2), nullptr);
+}
+
+TEST_F(NoteDialogCommandsTest, TheDialogCommandsWaitWhileTheScorePlays) {
+    for (int command : {kCmdChangeDurations, kCmdTransposition, kCmdArticulations, kCmdSpacing,
+                        kCmdShowHideOptions, kCmdNoteHeads})
+        EXPECT_TRUE(app->EvaluateCommand(command).enabled) << command;
+    gPlaying = true;
+    for (int command :
+         {kCmdChangeDurations, kCmdTransposition, kCmdArticulations, kCmdSpacing, kCmdNoteHeads})
+        EXPECT_FALSE(app->EvaluateCommand(command).enabled) << command;
+    gPlaying = false;
 }
