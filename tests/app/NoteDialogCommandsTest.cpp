@@ -14,6 +14,7 @@
 #include "app/CZunaWinView.h"
 #include "app/NoteCommands.h"
 #include "app/SymbolPalette.h"
+#include "app/TaskNote.h"
 #include "dialogs/commands/ApplicaArticolazioni.h"
 #include "dialogs/commands/CambiaDurata.h"
 #include "dialogs/commands/ChiaviDo.h"
@@ -30,6 +31,7 @@
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
+#include "store/NewMemoryPool.h"
 #include "store/ObjectFile.h"
 #include "support/ScoreFile.h"
 #include "tools/insert/PaletteToolState.h"
@@ -539,4 +541,26 @@ TEST_F(NoteDialogCommandsTest, TheDialogCommandsWaitWhileTheScorePlays) {
          {kCmdChangeDurations, kCmdTransposition, kCmdArticulations, kCmdSpacing, kCmdNoteHeads})
         EXPECT_FALSE(app->EvaluateCommand(command).enabled) << command;
     gPlaying = false;
+}
+
+// Opened from the notes dialog, whose step is open, the note head joins that
+// step and leaves the voice that dialog published.
+TEST_F(NoteDialogCommandsTest, InsideAnOpenStepTheNoteHeadJoinsItAndKeepsTheVoice) {
+    const std::vector<uint8_t> before = SavedBytes();
+    const TaskNote outer(score, view, 3);
+    (void)outer;
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    Record()->SetNewDots(2); // a change of the outer command
+    EXPECT_TRUE(DriveModalDialog<DTestaNota>([] { TaskNote::RunNoteHead(); },
+                                             [](DTestaNota& dialog) {
+                                                 dialog.SetItemText(DTestaNota::kCharacterField, "y");
+                                                 ClickItem(dialog, ui::kIdOk);
+                                             }));
+    EXPECT_TRUE(manager->CurrentPoolOrNull()->InStep());
+    EXPECT_EQ(TaskNote::GetVoice(), 3);
+    manager->EndEdit();
+    EXPECT_EQ(DocumentPreferencesRel::Get<NotePref>(score)->GetHeadCharacter(), 'y');
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
 }
