@@ -36,8 +36,8 @@ ui::DialogTemplate TranspositionTemplate() {
         {.kind = ControlKind::Static, .text = "octaves", .cell = {0, 3}, .box = kBox},
         {.id = D::kChromatic, .kind = ControlKind::RadioButton, .text = "chromatiquement", .style = ui::kGroup, .cell = {2, 0}, .box = kBox},
         {.id = D::kDiatonic, .kind = ControlKind::RadioButton, .text = "diatoniquement", .cell = {3, 0}, .box = kBox},
-        {.id = D::kChromaticList, .kind = ControlKind::ComboBox, .cell = {2, 1, 1, 3}, .box = kBox},
-        {.id = D::kDiatonicList, .kind = ControlKind::ComboBox, .cell = {3, 1, 1, 3}, .box = kBox},
+        {.id = D::kChromaticList, .kind = ControlKind::ComboBox, .cell = {2, 1, 1, 4}, .box = kBox},
+        {.id = D::kDiatonicList, .kind = ControlKind::ComboBox, .cell = {3, 1, 1, 4}, .box = kBox},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     };
