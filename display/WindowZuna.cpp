@@ -57,6 +57,7 @@ WindowZuna::~WindowZuna() {
     Check(_cur != nullptr, "_cur", kFile, 121);
     _cur.reset();
     if (CurrentEditStepListener() == this) SetCurrentEditStepListener(nullptr);
+    ForgetDrawContext();
     _graphicPort.reset();
     _sheet.reset();
     if (instance == this) instance = nullptr;
@@ -161,12 +162,21 @@ void WindowZuna::Paint() {
     ApplyPreferences();
 }
 
+void WindowZuna::ForgetDrawContext() {
+    // The drawing context stays as last set; a pass run later (on another
+    // window, or on a score being built) must not reach a sheet or a port
+    // that has gone.
+    PageDrawContext& context = PageDrawContext::Current();
+    if (context.sheet == _sheet.get() || context.port == _graphicPort.get()) context = PageDrawContext{};
+}
+
 void WindowZuna::Redraw() {
     ApplyPreferences();
     // A full redraw clears the marked area, which the port owns.
     _graphicPort->DeleteSelection();
     if (_cur) _cur->Hide(_graphicPort.get());
     const int16_t voice = _sheet->CurrentVoice();
+    ForgetDrawContext();
     _sheet.reset();
     _fullRedraw = 1;
     if (gdi::DeviceContext* dc = _graphicPort->GetHDC()) dc->FillRect(ClientRect(), gdi::Brush::StockWhite());

@@ -30,8 +30,18 @@ public:
     // arrows, in one row of the box.
     static void InsertControls(ui::DialogTemplate& dialogTemplate, int box, int row = 0);
 
+    // The ids of the two fields and their spins, where a dialog numbers them otherwise.
+    struct Ids {
+        int from;
+        int to;
+        int fromSpin;
+        int toSpin;
+    };
+
     // Reads the limits and the selected run, and listens to the two fields.
-    MeasureRangeFields(ui::Dialog& dialog, Document* document);
+    MeasureRangeFields(ui::Dialog& dialog, Document* document)
+        : MeasureRangeFields(dialog, document, {kFromField, kToField, kFromSpin, kToSpin}) {}
+    MeasureRangeFields(ui::Dialog& dialog, Document* document, Ids ids);
 
     // Sets the spins up for the two fields and writes the range into them.
     void Initialise();
@@ -45,6 +55,7 @@ private:
     int16_t Check(int field);
 
     ui::Dialog& _dialog;
+    Ids _ids;
     int32_t _first;
     int32_t _last;
     int16_t _from;
