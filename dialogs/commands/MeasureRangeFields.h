@@ -21,8 +21,17 @@ public:
     static constexpr int kFromSpin = 1024;
     static constexpr int kToSpin = 1025;
 
+    // The ids of the two fields and of their spins.
+    struct Ids {
+        int from = kFromField;
+        int to = kToField;
+        int fromSpin = kFromSpin;
+        int toSpin = kToSpin;
+    };
+
     // Reads the limits and the selected run, and listens to the two fields.
     MeasureRangeFields(ui::Dialog& dialog, Document* document);
+    MeasureRangeFields(ui::Dialog& dialog, Document* document, Ids ids);
 
     // Sets the spins up for the two fields and writes the range into them.
     void Initialise();
@@ -36,6 +45,7 @@ private:
     int16_t Check(int field);
 
     ui::Dialog& _dialog;
+    Ids _ids;
     int32_t _first;
     int32_t _last;
     int16_t _from;
