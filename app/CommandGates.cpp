@@ -37,7 +37,9 @@ const std::vector<CommandGate> kGates = {
     {kCmdMeasureNumbers, kCmdMeasureNumbers, S::OptionDialogs}, // measure numbers
     {kCmdVoiceOptions, kCmdVoiceOptions, S::OptionDialogs}, // voices
     {kCmdSpacingOptions, kCmdInstrumentNameOptions, S::OptionDialogs}, // spacing, instrument names
-    {kCmdAddPages, kCmdCodas, S::CommandDialogs}, // add, remove, endings, codas
+    {kCmdAddPages, kCmdAddMeasures, S::CommandDialogs}, // add pages, measures
+    {kCmdRemovePages, kCmdRemoveMeasures, S::CommandDialogs}, // remove pages, measures
+    {kCmdEndings, kCmdCodas, S::CommandDialogs}, // endings, codas
     {kCmdTimeSignatureOptions, kCmdTimeSignatureOptions, S::OptionDialogs}, // time-signature options
     {kCmdRepeatOptions, kCmdTempoMarkOptions, S::OptionDialogs}, // repeat and tempo-mark options
     // Notes

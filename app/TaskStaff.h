@@ -32,6 +32,18 @@ public:
     // for the names and the window is drawn again in full.
     static void ApplyStaffAttributes(bool preview);
 
+    // "Ajout de portées": the requested staves added to every system in one
+    // edit step; the first systems make room for the new names.
+    static void RunAddStaves();
+    static void OpenAddStaves();
+    static void ApplyAddStaves();
+
+    // "Suppression de portées": the queued staff groups removed from every
+    // system in one edit step; a queue that holds every staff removes nothing.
+    static void RunRemoveStaves();
+    static void OpenRemoveStaves();
+    static void ApplyRemoveStaves();
+
     // "Configuration de la barre d'outils" for the current score window.
     static void RunToolbarSetup();
     // Runs the set-up dialog; its OK applies the codes chosen.
