@@ -15,7 +15,6 @@ const std::vector<CommandGate> kGates = {
     {kCmdRecentFileFirst, kCmdRecentFileLast, S::CommandLayer}, // recent files
     {kCmdExportMidi, kCmdImportMidi, S::MidiFiles}, // "Exporter MIDI", "Importer MIDI"
     {kCmdFilePrintSetup, kCmdFilePrintPreview, S::Printing}, // print set-up, print, print direct, preview
-    {kCmdPreferences, kCmdPreferences, S::OptionDialogs}, // "Préférences"
     // Edit
     {kCmdEditUndo, kCmdEditRedo, S::ScoreWindow}, // undo, redo
     {kCmdEditCopy, kCmdEditCut, S::Clipboard}, // copy, cut

@@ -4,16 +4,19 @@
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
 #include "app/DefaultToolbar.h"
+#include "app/TaskLoad.h"
 #include "dialogs/commands/AggiungiPentagramma.h"
 #include "dialogs/commands/DImpostaToolbar.h"
 #include "dialogs/commands/NomiSize.h"
 #include "dialogs/commands/RimuoviPentagramma.h"
+#include "dialogs/options/Preferenze.h"
 #include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/StaffAddition.h"
 #include "edit/structure/StaffGroups.h"
 #include "edit/structure/StaffRemoval.h"
 #include "edit/structure/SystemGeometry.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/ConnectionPref.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/preferences/StaffPref.h"
 #include "model/structure/preferences/ToolbarPref.h"
@@ -38,6 +41,7 @@ namespace {
 NomiSize* gStaffAttributes = nullptr;
 AggiungiPentagramma* gAddStaves = nullptr;
 RimuoviPentagramma* gRemoveStaves = nullptr;
+Preferenze* gPreferences = nullptr;
 
 CZunaWinView* CommandView() {
     return dynamic_cast<CZunaWinView*>(TaskStaff::GetWindow());
@@ -168,6 +172,40 @@ void TaskStaff::ApplyRemoveStaves() {
     // The indents follow inside the step, so that Undo takes them back too.
     UpdateFirstSystemIndents(view->GetPort(), _document);
     manager->EndEdit();
+    view->Redraw();
+    view->SetNeedsFullRedraw(true);
+}
+
+void TaskStaff::RunPreferences() {
+    RunFor(&OpenPreferences);
+}
+
+void TaskStaff::OpenPreferences() {
+    Preferenze facade(0);
+    gPreferences = &facade;
+    // OK has written the preferences.
+    if (facade.DoModal() == ui::kIdOk) ApplyPreferences();
+    gPreferences = nullptr;
+}
+
+void TaskStaff::ApplyPreferences() {
+    if (!gPreferences) return;
+    ApplyPreferenceGlobals();
+    CZunaWinView* view = CommandView();
+    if (!view || !_document) return;
+    BorrowedDeviceContext bracket(*view);
+    // The document's changes are one step, so that Undo takes them back.
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    if (ConnectionPref* record = DocumentPreferencesRel::Get<ConnectionPref>(_document)) {
+        record->SetBracketSpacing(gPreferences->GetBracketGap());
+        record->SetBraceSpacing(gPreferences->GetBraceGap());
+        record->SetBracketThickness(gPreferences->GetBracketThickness());
+        record->Apply();
+    }
+    ResetDoubleStaffGaps(_document);
+    manager->EndEdit();
+    RefreshWindowSettings(view);
     view->Redraw();
     view->SetNeedsFullRedraw(true);
 }

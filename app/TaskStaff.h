@@ -44,6 +44,13 @@ public:
     static void OpenRemoveStaves();
     static void ApplyRemoveStaves();
 
+    // "Préférences": the program-wide preferences edited and kept; the
+    // current document takes the connection values and the double-staff gap
+    // in one edit step, and the window the default zoom.
+    static void RunPreferences();
+    static void OpenPreferences();
+    static void ApplyPreferences();
+
     // "Configuration de la barre d'outils" for the current score window.
     static void RunToolbarSetup();
     // Runs the set-up dialog; its OK applies the codes chosen.
