@@ -96,6 +96,13 @@ bool TaskStaff::OpenStaffAttributesDialog(bool preview) {
     return confirmed;
 }
 
+bool TaskStaff::AskStaffAttributes(NomiSizeValues& values) {
+    NomiSize facade(values, true, QApplication::activeModalWidget());
+    if (facade.DoModal() != ui::kIdOk) return false;
+    values = facade.GetValues();
+    return true;
+}
+
 void TaskStaff::ApplyStaffAttributes(bool preview) {
     if (!gStaffAttributes || !_document || !_group) return;
     NomiSize& dialog = *gStaffAttributes;
