@@ -13,6 +13,7 @@
 #include "app/GlyphOutlineLookup.h"
 #include "app/RegistryPreferences.h"
 #include "app/ShellFlags.h"
+#include "app/TaskMeasure.h"
 #include "display/AnchorSheetHook.h"
 #include "display/DocumentFonts.h"
 #include "display/InsertionCaret.h"
@@ -20,6 +21,7 @@
 #include "edit/clipboard/ClipboardCopy.h"
 #include "edit/notes/VoiceDuration.h"
 #include "edit/structure/StaffRemoval.h"
+#include "edit/structure/SystemStartSymbols.h"
 #include "model/notes/NoteSymbolKeys.h"
 #include "model/structure/document/DocumentCheck.h"
 #include "platform/MusicFonts.h"
@@ -133,6 +135,9 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     MultiMeasureRestScope::Install(&ExpandMultiMeasureRests, &RecollapseMultiMeasureRests);
     // The clipboard's deletion of a pending cut, and its ending before a staff removal.
     InstallClipboardHooks();
+    // The clef and key signature of every system start, made again after
+    // measures moved between systems.
+    InstallSystemStartSymbolsRefresher(&TaskMeasure::RefreshSystemStartSymbols);
 #ifndef NDEBUG
     // Debug builds check the whole document after every Undo and Redo.
     MemoryManager::SetAfterUndoCheck(DocumentCheck::Assert);

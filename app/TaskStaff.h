@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdint>
 
+class AllStaff;
 class Document;
 class WindowZuna;
+struct NomiSizeValues;
 
 // The command context of one family of command dialogs: the document and the
 // score window of the last command of the family, published by the
@@ -15,6 +17,44 @@ public:
 
     static Document* GetDocument() { return _document; }
     static WindowZuna* GetWindow() { return _window; }
+    static AllStaff* GetStaffGroup() { return _group; }
+
+    // The staff commands' context: the document, the window that shows it
+    // and the staff group a command works on.
+    static void SetStaffDialogContext(Document* document, WindowZuna* window, AllStaff* group);
+    // "Attributs de portée" for the context's staff group, opened from the
+    // staff list of the new-document wizard (preview set: the window is the
+    // wizard's preview) or of the staff settings dialog. Returns true when it
+    // was confirmed and the group changed, so that the caller refreshes its
+    // list line; a group without staves opens nothing.
+    static bool OpenStaffAttributesDialog(bool preview);
+    // The name, size and distance confirmed, and the two choices kept in the
+    // document's "StaffPref", in one edit step; the first systems make room
+    // for the names and the window is drawn again in full.
+    static void ApplyStaffAttributes(bool preview);
+    // "Attributs de portée" on values of the caller's, for a staff that is
+    // only asked for yet: true when confirmed, the values then those
+    // confirmed (checked as OK checks them); nothing else changes.
+    static bool AskStaffAttributes(NomiSizeValues& values);
+
+    // "Ajout de portées": the requested staves added to every system in one
+    // edit step; the first systems make room for the new names.
+    static void RunAddStaves();
+    static void OpenAddStaves();
+    static void ApplyAddStaves();
+
+    // "Suppression de portées": the queued staff groups removed from every
+    // system in one edit step; a queue that holds every staff removes nothing.
+    static void RunRemoveStaves();
+    static void OpenRemoveStaves();
+    static void ApplyRemoveStaves();
+
+    // "Préférences": the program-wide preferences edited and kept; the
+    // current document takes the connection values and the double-staff gap
+    // in one edit step, and the window the default zoom.
+    static void RunPreferences();
+    static void OpenPreferences();
+    static void ApplyPreferences();
 
     // "Configuration de la barre d'outils" for the current score window.
     static void RunToolbarSetup();
@@ -35,4 +75,5 @@ public:
 private:
     static Document* _document;
     static WindowZuna* _window;
+    static AllStaff* _group;
 };
