@@ -8,6 +8,7 @@
 #include "app/CurrentScoreWindow.h"
 #include "app/DSplash.h"
 #include "app/GlyphOutlineLookup.h"
+#include "app/MultiMeasureRestScope.h"
 #include "app/RegistryPreferences.h"
 #include "app/ShellFlags.h"
 #include "display/AnchorSheetHook.h"
@@ -15,6 +16,7 @@
 #include "display/InsertionCaret.h"
 #include "edit/MeasureHeaderWidth.h"
 #include "edit/notes/VoiceDuration.h"
+#include "edit/structure/MultiMeasureRests.h"
 #include "edit/structure/StaffRemoval.h"
 #include "model/notes/NoteSymbolKeys.h"
 #include "model/structure/document/DocumentCheck.h"
@@ -124,6 +126,9 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     // The removal of a staff's music and measure staves, which a staff entry
     // runs when it is destroyed.
     InstallStaffRemoval();
+    // The measure commands address measures by number: the multi-measure
+    // rests are expanded around them and formed again after them.
+    MultiMeasureRestScope::Install(&ExpandMultiMeasureRests, &RecollapseMultiMeasureRests);
 #ifndef NDEBUG
     // Debug builds check the whole document after every Undo and Redo.
     MemoryManager::SetAfterUndoCheck(DocumentCheck::Assert);

@@ -28,16 +28,17 @@ const std::vector<CommandGate> kGates = {
     {kCmdMixer, kCmdMixer, S::Playback}, // "Table de mixage"
     {kCmdShowTransport, kCmdShowCounter, S::Playback}, // show the transport and counter palettes
     {kCmdZoom50, kCmdZoom400, S::ScoreWindow}, // fixed zooms
-    {kCmdZoomOther, kCmdZoomOther, S::CommandDialogs}, // "Autres" zoom
     {kCmdZoomFitPage, kCmdZoomFitWidth, S::ScoreWindow}, // fit zooms
     {kCmdShowHideOptions, kCmdShowHideOptions, S::CommandDialogs}, // "Options Montrer-Cacher"
     // Score
-    {kCmdPageLayout, kCmdTempo, S::CommandDialogs}, // page layout, staff set-up, tempo
+    {kCmdTempo, kCmdTempo, S::CommandDialogs}, // tempo
     {kCmdChangeVelocity, kCmdChangeVelocity, S::CommandDialogs}, // velocities
     {kCmdMeasureNumbers, kCmdMeasureNumbers, S::OptionDialogs}, // measure numbers
     {kCmdVoiceOptions, kCmdVoiceOptions, S::OptionDialogs}, // voices
     {kCmdSpacingOptions, kCmdInstrumentNameOptions, S::OptionDialogs}, // spacing, instrument names
-    {kCmdMeasuresPerSystem, kCmdCodas, S::CommandDialogs}, // per system/page, add, remove, endings, codas
+    {kCmdMeasuresPerSystem, kCmdSystemsPerPage, S::CommandDialogs}, // measures per system, systems per page
+    {kCmdAddStaves, kCmdAddStaves, S::CommandDialogs}, // add staves
+    {kCmdRemoveStaves, kCmdCodas, S::CommandDialogs}, // remove staves, endings, codas
     {kCmdTimeSignatureOptions, kCmdTimeSignatureOptions, S::OptionDialogs}, // time-signature options
     {kCmdRepeatOptions, kCmdTempoMarkOptions, S::OptionDialogs}, // repeat and tempo-mark options
     // Notes

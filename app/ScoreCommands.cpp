@@ -5,6 +5,8 @@
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
 #include "app/TaskMeasure.h"
+#include "app/TaskPages.h"
+#include "app/TaskStaff.h"
 #include "display/PageDrawContext.h"
 #include "edit/structure/SystemGeometry.h"
 #include "platform/ui/WaitCursor.h"
@@ -36,4 +38,10 @@ void ScoreCommands::Register(CMainFrame& frame) {
     frame.OnCommand(kCmdBarLines, &TaskMeasure::RunBarlines);
     frame.OnCommand(kCmdKeySignature, &TaskMeasure::RunKeySignature);
     frame.OnCommand(kCmdTimeSignature, &TaskMeasure::RunTimeSignature);
+    frame.OnCommand(kCmdPageLayout, &TaskPages::RunPageLayout);
+    frame.OnCommand(kCmdStaffSetup, &TaskStaff::RunStaffSettings);
+    frame.OnCommand(kCmdAddPages, &TaskPages::RunAddPages);
+    frame.OnCommand(kCmdRemovePages, &TaskPages::RunRemovePages);
+    frame.OnCommand(kCmdAddMeasures, &TaskMeasure::RunAddMeasures);
+    frame.OnCommand(kCmdRemoveMeasures, &TaskMeasure::RunRemoveMeasures);
 }

@@ -3,22 +3,37 @@
 #include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
+#include "app/DefaultToolbar.h"
 #include "app/MultiMeasureRestScope.h"
+#include "dialogs/commands/AggiungiBattuta.h"
 #include "dialogs/commands/AlterazioniInChiave.h"
 #include "dialogs/commands/BarraBattute.h"
+#include "dialogs/commands/RimuoviBattuta.h"
 #include "dialogs/commands/TempoBattuta.h"
 #include "edit/EditRange.h"
 #include "edit/notes/KeySignatureInsertion.h"
 #include "edit/notes/TimeSignatureInsertion.h"
 #include "edit/structure/BarlineRanges.h"
+#include "edit/structure/FirstSystemIndents.h"
+#include "edit/structure/MeasureDeletion.h"
+#include "edit/structure/MeasureInsertion.h"
 #include "edit/structure/MeasureNumbering.h"
+#include "edit/structure/SystemGeometry.h"
+#include "edit/structure/SystemStartSymbols.h"
+#include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/MeasurePreferences.h"
+#include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "platform/ui/UserMessage.h"
 #include "platform/ui/WaitCursor.h"
 #include "port/WinPort.h"
 #include "store/MemoryManager.h"
 
+#include <algorithm>
 #include <utility>
 
 Document* TaskMeasure::_document = nullptr;
@@ -30,6 +45,10 @@ namespace {
 BarraBattute* gBarlines = nullptr;
 AlterazioniInChiave* gKeySignature = nullptr;
 TempoBattuta* gTimeSignature = nullptr;
+AggiungiBattuta* gAddMeasures = nullptr;
+RimuoviBattuta* gRemoveMeasures = nullptr;
+
+constexpr int kStrCannotDeleteAllMeasures = 57358;
 
 CZunaWinView* CommandView() {
     return dynamic_cast<CZunaWinView*>(TaskMeasure::GetWindow());
@@ -66,6 +85,12 @@ void RedrawWhole(CZunaWinView& view) {
     ui::WaitCursor wait;
     view.Redraw();
     view.SetNeedsFullRedraw(true);
+}
+
+// The tool bar's page list after the number of pages may have changed.
+void RefreshPageList(CZunaWinView& view) {
+    DefaultToolbar::FillPageCombo(view.PageCount());
+    if (view.GetPage()) DefaultToolbar::SelectPage(view.GetPage()->GetNumber());
 }
 
 } // namespace
@@ -178,4 +203,86 @@ void TaskMeasure::ApplyTimeSignature() {
     view->Redraw();
     view->SetNeedsFullRedraw(true);
     manager->EndEdit();
+}
+
+void TaskMeasure::RunAddMeasures() {
+    RunFor(&OpenAddMeasures);
+}
+
+void TaskMeasure::OpenAddMeasures() {
+    RunModal(gAddMeasures, &ApplyAddMeasures);
+}
+
+void TaskMeasure::ApplyAddMeasures() {
+    CZunaWinView* view = CommandView();
+    if (!view || !gAddMeasures) return;
+    BorrowedDeviceContext bracket(*view);
+    const bool before = gAddMeasures->IsBefore();
+    const int16_t count = gAddMeasures->GetCount();
+    const int16_t measure = gAddMeasures->GetMeasure();
+    ui::WaitCursor wait;
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    {
+        MultiMeasureRestScope expanded(view->GetPort(), view->GetSheet(), _document);
+        if (before)
+            InsertMeasuresBefore(view, count, measure);
+        else
+            InsertMeasures(view, count, measure);
+        RefreshSystemStartSymbols(_document);
+        UpdateFirstSystemIndents(view->GetPort(), _document);
+    }
+    manager->EndEdit();
+    RefreshPageList(*view);
+    RedrawWhole(*view);
+}
+
+void TaskMeasure::RunRemoveMeasures() {
+    CZunaWinView* view = CommandContext::CurrentView();
+    if (view) view->HideCaret();
+    RunFor(&OpenRemoveMeasures);
+}
+
+void TaskMeasure::OpenRemoveMeasures() {
+    RunModal(gRemoveMeasures, &ApplyRemoveMeasures);
+}
+
+void TaskMeasure::ApplyRemoveMeasures() {
+    CZunaWinView* view = CommandView();
+    if (!view || !gRemoveMeasures || !view->GetPage()) return;
+    // Every measure of the document cannot go; the refusal comes before the
+    // edit step, so that it costs the previous command's Undo nothing.
+    if (gRemoveMeasures->GetCount() >= gRemoveMeasures->GetMeasureCount()) {
+        ui::UserMessage::ShowString(kStrCannotDeleteAllMeasures);
+        return;
+    }
+    BorrowedDeviceContext bracket(*view);
+    Page* shown = view->GetPage();
+    const int16_t current = shown->GetNumber();
+    const int16_t from = Ordered(gRemoveMeasures->GetFromMeasure(), gRemoveMeasures->GetToMeasure()).first;
+    const int16_t count = gRemoveMeasures->GetCount();
+    ui::WaitCursor wait;
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    {
+        // The deletion runs without the window's sheet, which the full redraw
+        // below builds anew: systems emptied on the page the window shows
+        // cannot be painted out once their staves and measures are gone.
+        view->HideCaret();
+        MultiMeasureRestScope expanded(view->GetPort(), nullptr, _document);
+        DeleteMeasures(view->GetPort(), nullptr, _document, count, from);
+        ShiftSystemsToLeftMargin(_document);
+        UpdateFirstSystemIndents(view->GetPort(), _document);
+        // The window stays on its page while the document still has it (the
+        // pointer is only compared: a page left empty is gone); otherwise it shows
+        // the page of the same number, or the last page.
+        bool kept = false;
+        for (Page* page : Children<DocumentPageRel>(_document))
+            kept = kept || page == shown;
+        if (!kept)
+            view->SetPage(DocumentPageRel::FindPage(_document, std::min(current, _document->GetPageCount())));
+    }
+    RefreshPageList(*view);
+    manager->EndEdit();
+    RedrawWhole(*view);
 }

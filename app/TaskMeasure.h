@@ -39,6 +39,17 @@ public:
     static void OpenTimeSignature();
     static void ApplyTimeSignature();
 
+    // "Ajout de mesures": empty measures before or after a measure.
+    static void RunAddMeasures();
+    static void OpenAddMeasures();
+    static void ApplyAddMeasures();
+
+    // "Suppression de mesures": a run of measures with their contents; a run
+    // that covers every measure is refused and changes nothing.
+    static void RunRemoveMeasures();
+    static void OpenRemoveMeasures();
+    static void ApplyRemoveMeasures();
+
 private:
     static Document* _document;
     static WindowZuna* _window;

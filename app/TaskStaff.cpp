@@ -1,12 +1,18 @@
 #include "app/TaskStaff.h"
 
+#include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
 #include "app/DefaultToolbar.h"
 #include "dialogs/commands/DImpostaToolbar.h"
+#include "dialogs/commands/SettaggiPentagramma.h"
+#include "display/PageDrawContext.h"
+#include "edit/structure/StaffConnectionRuns.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/preferences/ToolbarPref.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "port/WinPort.h"
+#include "store/MemoryManager.h"
 
 Document* TaskStaff::_document = nullptr;
 WindowZuna* TaskStaff::_window = nullptr;
@@ -53,4 +59,49 @@ void TaskStaff::ApplyToolbarSetup(const std::array<int16_t, 8>& codes) {
             SetPrefUserToolbarCode(button + 1, codes[size_t(button)]);
     }
     if (DefaultToolbar* toolbar = DefaultToolbar::Instance()) toolbar->ReloadUserButtons();
+}
+
+void TaskStaff::RunStaffSettings() {
+    CZunaWinView* view = CommandContext::CurrentView();
+    if (!view || !view->WindowZuna::GetDocument()) return;
+    const TaskStaff publish(view->WindowZuna::GetDocument(), view);
+    (void)publish;
+    OpenStaffSettings();
+}
+
+void TaskStaff::OpenStaffSettings() {
+    auto* view = dynamic_cast<CZunaWinView*>(_window);
+    if (!view) return;
+    SettaggiPentagramma facade(_document, view, view);
+    facade.SetConnector(&ConnectStaves);
+    if (facade.DoModal() == ui::kIdOk) ApplyStaffSettings();
+}
+
+void TaskStaff::ConnectStaves(const std::vector<AllStaff*>& groups, const std::vector<uint8_t>& kinds) {
+    auto* view = dynamic_cast<CZunaWinView*>(_window);
+    if (!view || groups.empty()) return;
+    // A click that would change nothing opens no step, which would end the
+    // previous click's Undo.
+    bool changes = false;
+    for (uint8_t kind : kinds)
+        changes = changes || WouldConnectStaves(_document, groups, kind);
+    if (!changes) return;
+    BorrowedDeviceContext bracket(*view);
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    for (uint8_t kind : kinds)
+        SetStaffConnections(view->GetPort(), _document, groups, kind);
+    manager->EndEdit();
+    // The window is drawn again when the dialog ends.
+    view->SetNeedsFullRedraw(true);
+}
+
+void TaskStaff::ApplyStaffSettings() {
+    auto* view = dynamic_cast<CZunaWinView*>(_window);
+    if (!view || !view->GetPage()) return;
+    BorrowedDeviceContext bracket(*view);
+    // Drawing the page lays its instrument names out again.
+    SetDrawContext(view->GetPort(), _document, view->GetPage(), view->GetSheet());
+    view->Redraw();
+    view->SetNeedsFullRedraw(true);
 }

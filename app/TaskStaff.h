@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
+class AllStaff;
 class Document;
 class WindowZuna;
 
@@ -23,6 +25,15 @@ public:
     // Stores the codes, through the published document's tool-bar record,
     // as the program's user-button codes, and the tool bar shows them.
     static void ApplyToolbarSetup(const std::array<int16_t, 8>& codes);
+
+    // "Configuration de portées": the staff list, in which the staves are
+    // joined with connections and their attributes opened; OK redraws.
+    static void RunStaffSettings();
+    static void OpenStaffSettings();
+    static void ApplyStaffSettings();
+    // Joins the staves of the groups (top down) with connections of the
+    // kinds in one edit step: a click of a connection button.
+    static void ConnectStaves(const std::vector<AllStaff*>& groups, const std::vector<uint8_t>& kinds);
 
 private:
     static Document* _document;

@@ -10,18 +10,34 @@
 #include <cstdint>
 #include <utility>
 
-MeasureRangeFields::MeasureRangeFields(ui::Dialog& dialog, Document* document) : _dialog(dialog) {
-    _first = DocumentPreferencesRel::Get<MeasurePreferences>(document)->GetFirstMeasureNumber();
+MeasureRangeFields::Limits MeasureRangeFields::LimitsOf(Document* document) {
+    Limits limits{};
+    limits.first = DocumentPreferencesRel::Get<MeasurePreferences>(document)->GetFirstMeasureNumber();
     // A document without measures keeps one number, its first, in the fields;
     // measure numbers are 16-bit.
-    _last = std::clamp(LastMeasureNumber(document), _first, int32_t(INT16_MAX));
+    limits.last = std::clamp(LastMeasureNumber(document), limits.first, int32_t(INT16_MAX));
     int32_t first = 0, last = 0;
     GetSelectedMeasureRange(first, last);
-    if (first == 0 && last == 0) first = last = _first;
-    _from = int16_t(std::clamp(first, _first, _last));
-    _to = int16_t(std::clamp(last, _first, _last));
-    dialog.OnNotify(kFromField, ui::Notification::Changed, [this] { _from = Check(kFromField); });
-    dialog.OnNotify(kToField, ui::Notification::Changed, [this] { _to = Check(kToField); });
+    if (first == 0 && last == 0) first = last = limits.first;
+    limits.from = int16_t(std::clamp(first, limits.first, limits.last));
+    limits.to = int16_t(std::clamp(last, limits.first, limits.last));
+    return limits;
+}
+
+MeasureRangeFields::MeasureRangeFields(ui::Dialog& dialog, Document* document) : _dialog(dialog) {
+    const Limits limits = LimitsOf(document);
+    _first = limits.first;
+    _last = limits.last;
+    _from = limits.from;
+    _to = limits.to;
+    dialog.OnNotify(kFromField, ui::Notification::Changed, [this] {
+        _from = Check(kFromField);
+        if (_changed) _changed();
+    });
+    dialog.OnNotify(kToField, ui::Notification::Changed, [this] {
+        _to = Check(kToField);
+        if (_changed) _changed();
+    });
 }
 
 void MeasureRangeFields::Initialise() {

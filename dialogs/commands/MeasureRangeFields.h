@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 class Document;
 
@@ -21,8 +23,21 @@ public:
     static constexpr int kFromSpin = 1024;
     static constexpr int kToSpin = 1025;
 
+    // The document's first and last measure numbers, and the selected run
+    // within them (the first number for both without a selection).
+    struct Limits {
+        int32_t first;
+        int32_t last;
+        int16_t from;
+        int16_t to;
+    };
+    static Limits LimitsOf(Document* document);
+
     // Reads the limits and the selected run, and listens to the two fields.
     MeasureRangeFields(ui::Dialog& dialog, Document* document);
+
+    // Called after every change of either field, once its number is checked.
+    void OnChange(std::function<void()> changed) { _changed = std::move(changed); }
 
     // Sets the spins up for the two fields and writes the range into them.
     void Initialise();
@@ -40,4 +55,5 @@ private:
     int32_t _last;
     int16_t _from;
     int16_t _to;
+    std::function<void()> _changed;
 };
