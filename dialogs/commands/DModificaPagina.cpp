@@ -51,9 +51,9 @@ ui::DialogTemplate PageLayoutTemplate() {
         {.kind = ControlKind::Static, .text = "largeur", .cell = {4, 0}, .box = kFormatBox},
         {.id = D::kWidthField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {4, 1, 1, 2}, .box = kFormatBox},
         {.id = D::kUpright, .kind = ControlKind::Button, .image = kPicturePageUpright, .cell = {0, 3, 2, 1}, .box = kFormatBox},
-        {.kind = ControlKind::Static, .text = "vertical", .cell = {2, 3}, .box = kFormatBox},
-        {.id = D::kAcross, .kind = ControlKind::Button, .image = kPicturePageAcross, .cell = {3, 3, 1, 1}, .box = kFormatBox},
-        {.kind = ControlKind::Static, .text = "horizontal", .cell = {4, 3}, .box = kFormatBox},
+        {.kind = ControlKind::Static, .text = "vertical", .cell = {0, 4, 2, 1}, .box = kFormatBox},
+        {.id = D::kAcross, .kind = ControlKind::Button, .image = kPicturePageAcross, .cell = {3, 3, 2, 1}, .box = kFormatBox},
+        {.kind = ControlKind::Static, .text = "horizontal", .cell = {3, 4, 2, 1}, .box = kFormatBox},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     }, .laidOut = true};

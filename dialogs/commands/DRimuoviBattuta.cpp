@@ -2,6 +2,8 @@
 
 #include "dialogs/commands/ScoreDialogPictures.h"
 
+#include <QLabel>
+
 #include <cstdlib>
 
 namespace {
@@ -12,13 +14,14 @@ using D = DRimuoviBattuta;
 
 constexpr int kMeasuresBox = 2001;
 constexpr int kFieldWidth = 28;
+constexpr int kWarningText = 2002;
 
 ui::DialogTemplate RemoveMeasuresTemplate() {
     RegisterWarningPicture(); // the template's picture shows it
     // clang-format off
     return {.id = D::kTemplate, .caption = "Suppression de mesures", .controls = {
         {.kind = ControlKind::Picture, .image = kPictureWarning, .cell = {0, 0}},
-        {.kind = ControlKind::Static, .text = "Attention! Toutes les données des mesures supprimées seront effacées!", .cell = {1, 0}},
+        {.id = kWarningText, .kind = ControlKind::Static, .text = "Attention! Toutes les données des mesures supprimées seront effacées!", .cell = {1, 0}},
         {.id = kMeasuresBox, .kind = ControlKind::GroupBox, .text = "Mesures", .cell = {2, 0}},
         {.kind = ControlKind::Static, .text = "Suppression de la mesure", .cell = {0, 0}, .box = kMeasuresBox},
         {.id = R::kFromField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kMeasuresBox},
@@ -38,6 +41,8 @@ ui::DialogTemplate RemoveMeasuresTemplate() {
 
 DRimuoviBattuta::DRimuoviBattuta(Document* document, QWidget* parent)
     : ui::Dialog(RemoveMeasuresTemplate(), parent), _range(*this, document) {
+    if (auto* warning = qobject_cast<QLabel*>(Item(kWarningText).Widget()))
+        warning->setAlignment(Qt::AlignCenter);
     _range.OnChange([this] { ShowCount(); });
 }
 

@@ -3,7 +3,9 @@
 #include "dialogs/commands/ScoreDialogPictures.h"
 #include "model/structure/document/Document.h"
 
+#include <QLabel>
 #include <algorithm>
+
 #include <cstdlib>
 #include <utility>
 
@@ -14,6 +16,7 @@ using D = DRimuoviPagina;
 
 constexpr int kPagesBox = 2001;
 constexpr int kFieldWidth = 28;
+constexpr int kWarningText = 2002;
 constexpr int kSpinMaximum = 100;
 
 ui::DialogTemplate RemovePagesTemplate() {
@@ -21,7 +24,7 @@ ui::DialogTemplate RemovePagesTemplate() {
     // clang-format off
     return {.id = D::kTemplate, .caption = "Suppression de pages", .controls = {
         {.kind = ControlKind::Picture, .image = kPictureWarning, .cell = {0, 0}},
-        {.kind = ControlKind::Static, .text = "Attention! Toutes les données des pages supprimées seront effacées!", .cell = {1, 0}},
+        {.id = kWarningText, .kind = ControlKind::Static, .text = "Attention! Toutes les données des pages supprimées seront effacées!", .cell = {1, 0}},
         {.id = kPagesBox, .kind = ControlKind::GroupBox, .text = "Pages", .cell = {2, 0}},
         {.kind = ControlKind::Static, .text = "Suppression de la page", .cell = {0, 0}, .box = kPagesBox},
         {.id = D::kFromField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kPagesBox},
@@ -41,6 +44,8 @@ ui::DialogTemplate RemovePagesTemplate() {
 
 DRimuoviPagina::DRimuoviPagina(Document* document, QWidget* parent)
     : ui::Dialog(RemovePagesTemplate(), parent), _document(document) {
+    if (auto* warning = qobject_cast<QLabel*>(Item(kWarningText).Widget()))
+        warning->setAlignment(Qt::AlignCenter);
     OnNotify(kFromField, ui::Notification::Changed, [this] { _from = Check(kFromField); });
     OnNotify(kToField, ui::Notification::Changed, [this] { _to = Check(kToField); });
 }

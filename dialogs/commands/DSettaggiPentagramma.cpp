@@ -15,6 +15,7 @@
 #include "platform/ui/ResourceImages.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QListWidget>
 
 namespace {
@@ -22,6 +23,7 @@ namespace {
 using ui::ControlKind;
 using D = DSettaggiPentagramma;
 
+constexpr int kTitle = 2001;
 constexpr int kListWidth = 150;
 constexpr int kListHeight = 90;
 constexpr int kButtons = 5;
@@ -37,7 +39,7 @@ ui::DialogTemplate StaffSettingsTemplate() {
     RegisterConnectionPictures();
     // clang-format off
     ui::DialogTemplate t{.id = D::kTemplate, .caption = "Configurations des portées", .controls = {
-        {.kind = ControlKind::Static, .text = "Portées", .cell = {0, 0, 1, kButtons}},
+        {.id = kTitle, .kind = ControlKind::Static, .text = "Portées", .cell = {0, 0, 1, kButtons}},
         {.id = D::kStaffList, .kind = ControlKind::ListBox, .rect = {0, 0, kListWidth, kListHeight}, .style = ui::kExtendedSelect, .cell = {1, 0, 1, kButtons}},
     }, .laidOut = true};
     // clang-format on
@@ -60,6 +62,7 @@ void DSettaggiPentagramma::SetStaffAttributesOpener(StaffAttributesOpener opener
 
 DSettaggiPentagramma::DSettaggiPentagramma(Document* document, WindowZuna* window, QWidget* parent)
     : ui::Dialog(StaffSettingsTemplate(), parent), _document(document), _window(window) {
+    if (auto* title = qobject_cast<QLabel*>(Item(kTitle).Widget())) title->setAlignment(Qt::AlignCenter);
     OnNotify(kConnectLine, ui::Notification::Clicked, [this] { Connect({Connection::kLine}); });
     OnNotify(kConnectBrace, ui::Notification::Clicked, [this] { Connect({Connection::kBrace}); });
     OnNotify(kConnectBracket, ui::Notification::Clicked, [this] { Connect({Connection::kBracket}); });

@@ -15,12 +15,12 @@ const QColor kPressedInk(QColor(0x10, 0x48, 0xb0));
 
 constexpr QSize kWarningCell(36, 36);
 constexpr QSize kPageCell(32, 32);
-constexpr QSize kConnectionCell(44, 64);
+constexpr QSize kConnectionCell(48, 72);
 
 // Recipes are in hundredths of a line space, y growing downwards.
 constexpr int kLineSpace = 100;
 constexpr int kStaffLines = 5;
-constexpr int kStaffWidth = 8;
+constexpr int kStaffWidth = 18;
 // The two staves of a connection picture: their top lines and their ends.
 constexpr int kUpperTop = 0;
 constexpr int kLowerTop = 700;
@@ -48,14 +48,14 @@ const int kMiddle = (kUpperTop + kBottom) / 2;
 
 // The plain line at the staves' left edge.
 std::string Line() {
-    return "; w 14; s M " + Str(kStaffLeft) + " " + Str(kUpperTop) + " L " + Str(kStaffLeft) + " " +
+    return "; w 28; s M " + Str(kStaffLeft) + " " + Str(kUpperTop) + " L " + Str(kStaffLeft) + " " +
            Str(kBottom);
 }
 
 // A brace left of the staves, its point towards the left at mid-height.
 std::string Brace(int x) {
     const int w = 40;
-    return "; w 16; s M " + Str(x + w) + " " + Str(kUpperTop) + " C " + Str(x - w) + " " +
+    return "; w 30; s M " + Str(x + w) + " " + Str(kUpperTop) + " C " + Str(x - w) + " " +
            Str(kUpperTop + 100) + " " + Str(x + w) + " " + Str(kMiddle - 150) + " " + Str(x - w) + " " +
            Str(kMiddle) + " C " + Str(x + w) + " " + Str(kMiddle + 150) + " " + Str(x - w) + " " +
            Str(kBottom - 100) + " " + Str(x + w) + " " + Str(kBottom);
@@ -64,7 +64,7 @@ std::string Brace(int x) {
 // A bracket: a thick line with hooks turned towards the staves.
 std::string Bracket(int x) {
     return "; f R " + Str(x) + " " + Str(kUpperTop - 40) + " 30 " + Str(kBottom - kUpperTop + 80) +
-           "; w 14; s M " + Str(x) + " " + Str(kUpperTop - 40) + " Q " + Str(x + 60) + " " +
+           "; w 26; s M " + Str(x) + " " + Str(kUpperTop - 40) + " Q " + Str(x + 60) + " " +
            Str(kUpperTop - 40) + " " + Str(x + 110) + " " + Str(kUpperTop - 110) + " M " + Str(x) + " " +
            Str(kBottom + 40) + " Q " + Str(x + 60) + " " + Str(kBottom + 40) + " " + Str(x + 110) + " " +
            Str(kBottom + 110);
