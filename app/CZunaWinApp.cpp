@@ -11,6 +11,9 @@
 #include "app/MultiMeasureRestScope.h"
 #include "app/RegistryPreferences.h"
 #include "app/ShellFlags.h"
+#include "app/TaskMeasure.h"
+#include "app/TaskStaff.h"
+#include "dialogs/commands/DSettaggiPentagramma.h"
 #include "display/AnchorSheetHook.h"
 #include "display/DocumentFonts.h"
 #include "display/InsertionCaret.h"
@@ -18,6 +21,7 @@
 #include "edit/notes/VoiceDuration.h"
 #include "edit/structure/MultiMeasureRests.h"
 #include "edit/structure/StaffRemoval.h"
+#include "edit/structure/SystemStartSymbols.h"
 #include "model/notes/NoteSymbolKeys.h"
 #include "model/structure/document/DocumentCheck.h"
 #include "platform/MusicFonts.h"
@@ -129,6 +133,11 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     // The measure commands address measures by number: the multi-measure
     // rests are expanded around them and formed again after them.
     MultiMeasureRestScope::Install(&ExpandMultiMeasureRests, &RecollapseMultiMeasureRests);
+    // A double click on the staff settings' list opens the staff attributes.
+    DSettaggiPentagramma::SetStaffAttributesOpener(&TaskStaff::EditStaffAttributes);
+    // The clef and key signature of every system start, made again after
+    // measures moved between systems.
+    InstallSystemStartSymbolsRefresher(&TaskMeasure::RefreshSystemStartSymbols);
 #ifndef NDEBUG
     // Debug builds check the whole document after every Undo and Redo.
     MemoryManager::SetAfterUndoCheck(DocumentCheck::Assert);

@@ -36,9 +36,7 @@ const std::vector<CommandGate> kGates = {
     {kCmdMeasureNumbers, kCmdMeasureNumbers, S::OptionDialogs}, // measure numbers
     {kCmdVoiceOptions, kCmdVoiceOptions, S::OptionDialogs}, // voices
     {kCmdSpacingOptions, kCmdInstrumentNameOptions, S::OptionDialogs}, // spacing, instrument names
-    {kCmdMeasuresPerSystem, kCmdSystemsPerPage, S::CommandDialogs}, // measures per system, systems per page
-    {kCmdAddStaves, kCmdAddStaves, S::CommandDialogs}, // add staves
-    {kCmdRemoveStaves, kCmdCodas, S::CommandDialogs}, // remove staves, endings, codas
+    {kCmdEndings, kCmdCodas, S::CommandDialogs}, // endings, codas
     {kCmdTimeSignatureOptions, kCmdTimeSignatureOptions, S::OptionDialogs}, // time-signature options
     {kCmdRepeatOptions, kCmdTempoMarkOptions, S::OptionDialogs}, // repeat and tempo-mark options
     // Notes

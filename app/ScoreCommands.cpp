@@ -44,4 +44,8 @@ void ScoreCommands::Register(CMainFrame& frame) {
     frame.OnCommand(kCmdRemovePages, &TaskPages::RunRemovePages);
     frame.OnCommand(kCmdAddMeasures, &TaskMeasure::RunAddMeasures);
     frame.OnCommand(kCmdRemoveMeasures, &TaskMeasure::RunRemoveMeasures);
+    frame.OnCommand(kCmdMeasuresPerSystem, &TaskMeasure::RunMeasuresPerSystem);
+    frame.OnCommand(kCmdSystemsPerPage, &TaskMeasure::RunSystemsPerPage);
+    frame.OnCommand(kCmdAddStaves, &TaskStaff::RunAddStaves);
+    frame.OnCommand(kCmdRemoveStaves, &TaskStaff::RunRemoveStaves);
 }

@@ -4,22 +4,175 @@
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
 #include "app/DefaultToolbar.h"
+#include "dialogs/commands/AggiungiPentagramma.h"
 #include "dialogs/commands/DImpostaToolbar.h"
+#include "dialogs/commands/NomiSize.h"
+#include "dialogs/commands/RimuoviPentagramma.h"
 #include "dialogs/commands/SettaggiPentagramma.h"
 #include "display/PageDrawContext.h"
+#include "edit/structure/FirstSystemIndents.h"
+#include "edit/structure/StaffAddition.h"
 #include "edit/structure/StaffConnectionRuns.h"
+#include "edit/structure/StaffGroups.h"
+#include "edit/structure/StaffRemoval.h"
+#include "edit/structure/SystemGeometry.h"
+#include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/preferences/StaffPref.h"
 #include "model/structure/preferences/ToolbarPref.h"
+#include "model/structure/relations/AllMultiStaffRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "platform/ui/WaitCursor.h"
 #include "port/WinPort.h"
 #include "store/MemoryManager.h"
 
+#include <QApplication>
+
+#include <memory>
+#include <optional>
+
 Document* TaskStaff::_document = nullptr;
 WindowZuna* TaskStaff::_window = nullptr;
+AllStaff* TaskStaff::_group = nullptr;
+
+namespace {
+
+// The facade of each staff command whose dialog runs, valid while it runs.
+NomiSize* gStaffAttributes = nullptr;
+AggiungiPentagramma* gAddStaves = nullptr;
+RimuoviPentagramma* gRemoveStaves = nullptr;
+
+CZunaWinView* CommandView() {
+    return dynamic_cast<CZunaWinView*>(TaskStaff::GetWindow());
+}
+
+// The staff entry of the group in its first system, null without one.
+MultiStaff* FirstEntry(AllStaff* group) {
+    return group ? Children<AllMultiStaffRel>(group).Next() : nullptr;
+}
+
+// Publishes the current score window and runs an open routine for it.
+void RunFor(void (*open)()) {
+    CZunaWinView* view = CommandContext::CurrentView();
+    if (!view) return;
+    TaskStaff::SetStaffDialogContext(view->WindowZuna::GetDocument(), view, nullptr);
+    open();
+}
+
+// Runs a facade modally with the command's facade pointer set; the apply
+// routine runs after OK while the facade still exists.
+template <typename Facade> void RunModal(Facade*& running, void (*apply)()) {
+    CZunaWinView* view = CommandView();
+    if (!view) return;
+    Facade facade(TaskStaff::GetDocument(), view);
+    running = &facade;
+    if (facade.DoModal() == ui::kIdOk) apply();
+    running = nullptr;
+}
+
+} // namespace
 
 TaskStaff::TaskStaff(Document* document, WindowZuna* window) {
     _document = document;
     _window = window;
+}
+
+void TaskStaff::SetStaffDialogContext(Document* document, WindowZuna* window, AllStaff* group) {
+    _document = document;
+    _window = window;
+    _group = group;
+}
+
+bool TaskStaff::OpenStaffAttributesDialog(bool preview) {
+    MultiStaff* entry = FirstEntry(_group);
+    if (!_document || !entry) return false;
+    // Opened from another dialog, it stands above that one.
+    NomiSize facade(_document, _group, entry->FirstStaff(), preview, QApplication::activeModalWidget());
+    gStaffAttributes = &facade;
+    const bool confirmed = facade.DoModal() == ui::kIdOk;
+    if (confirmed) ApplyStaffAttributes(preview);
+    gStaffAttributes = nullptr;
+    return confirmed;
+}
+
+void TaskStaff::ApplyStaffAttributes(bool preview) {
+    if (!gStaffAttributes || !_document || !_group) return;
+    NomiSize& dialog = *gStaffAttributes;
+    // A score view is drawn through its device context; the wizard's preview
+    // draws itself when the dialog has returned.
+    CZunaWinView* view = preview ? nullptr : CommandView();
+    std::optional<BorrowedDeviceContext> bracket;
+    if (view) bracket.emplace(*view);
+    const std::string name = dialog.GetInstrumentName();
+    ui::WaitCursor wait;
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    // The choices are kept inside the step, so that Undo takes them back too.
+    StaffPref* record = DocumentPreferencesRel::Get<StaffPref>(_document);
+    record->SetSameSize(dialog.IsSameSize());
+    record->SetSameDistance(dialog.IsSameDistance());
+    SetStaffGroupAttributes(_document, _group, name.c_str(), dialog.GetStaffSize(), dialog.GetDistance(),
+                            dialog.IsSameSize(), dialog.IsSameDistance());
+    if (_window) UpdateFirstSystemIndents(_window->GetPort(), _document);
+    manager->EndEdit();
+    if (view) {
+        view->Redraw();
+        view->SetNeedsFullRedraw(true);
+    }
+}
+
+void TaskStaff::RunAddStaves() {
+    RunFor(&OpenAddStaves);
+}
+
+void TaskStaff::OpenAddStaves() {
+    RunModal(gAddStaves, &ApplyAddStaves);
+}
+
+void TaskStaff::ApplyAddStaves() {
+    CZunaWinView* view = CommandView();
+    if (!view || !gAddStaves) return;
+    BorrowedDeviceContext bracket(*view);
+    const std::vector<StaffRequest>& requests = gAddStaves->GetRequests();
+    ui::WaitCursor wait;
+    // Without a request there is nothing to record: the previous command
+    // stays undoable.
+    if (!requests.empty()) {
+        MemoryManager* manager = MemoryManager::Instance();
+        manager->BeginEdit();
+        AddStaves(view->GetPort(), _document, requests);
+        ShiftSystemsToLeftMargin(_document);
+        UpdateFirstSystemIndents(view->GetPort(), _document);
+        manager->EndEdit();
+    }
+    view->Redraw();
+    view->SetNeedsFullRedraw(true);
+}
+
+void TaskStaff::RunRemoveStaves() {
+    RunFor(&OpenRemoveStaves);
+}
+
+void TaskStaff::OpenRemoveStaves() {
+    RunModal(gRemoveStaves, &ApplyRemoveStaves);
+}
+
+void TaskStaff::ApplyRemoveStaves() {
+    CZunaWinView* view = CommandView();
+    if (!view || !gRemoveStaves) return;
+    BorrowedDeviceContext bracket(*view);
+    const std::vector<AllStaff*>& queue = gRemoveStaves->GetRemovalQueue();
+    ui::WaitCursor wait;
+    // At least one staff stays; an empty queue changes nothing.
+    if (queue.empty() || int32_t(queue.size()) >= StaffCount(_document)) return;
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    RemoveStaves(view->GetPort(), view->GetSheet(), _document, queue);
+    // The indents follow inside the step, so that Undo takes them back too.
+    UpdateFirstSystemIndents(view->GetPort(), _document);
+    manager->EndEdit();
+    view->Redraw();
+    view->SetNeedsFullRedraw(true);
 }
 
 void TaskStaff::RunToolbarSetup() {
@@ -104,4 +257,9 @@ void TaskStaff::ApplyStaffSettings() {
     SetDrawContext(view->GetPort(), _document, view->GetPage(), view->GetSheet());
     view->Redraw();
     view->SetNeedsFullRedraw(true);
+}
+
+void TaskStaff::EditStaffAttributes(Document* document, WindowZuna* window, AllStaff* group) {
+    SetStaffDialogContext(document, window, group);
+    OpenStaffAttributesDialog(false);
 }

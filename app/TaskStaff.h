@@ -17,6 +17,33 @@ public:
 
     static Document* GetDocument() { return _document; }
     static WindowZuna* GetWindow() { return _window; }
+    static AllStaff* GetStaffGroup() { return _group; }
+
+    // The staff commands' context: the document, the window that shows it
+    // and the staff group a command works on.
+    static void SetStaffDialogContext(Document* document, WindowZuna* window, AllStaff* group);
+    // "Attributs de portée" for the context's staff group, opened from the
+    // staff list of the new-document wizard (preview set: the window is the
+    // wizard's preview) or of the staff settings dialog. Returns true when it
+    // was confirmed and the group changed, so that the caller refreshes its
+    // list line; a group without staves opens nothing.
+    static bool OpenStaffAttributesDialog(bool preview);
+    // The name, size and distance confirmed, and the two choices kept in the
+    // document's "StaffPref", in one edit step; the first systems make room
+    // for the names and the window is drawn again in full.
+    static void ApplyStaffAttributes(bool preview);
+
+    // "Ajout de portées": the requested staves added to every system in one
+    // edit step; the first systems make room for the new names.
+    static void RunAddStaves();
+    static void OpenAddStaves();
+    static void ApplyAddStaves();
+
+    // "Suppression de portées": the queued staff groups removed from every
+    // system in one edit step; a queue that holds every staff removes nothing.
+    static void RunRemoveStaves();
+    static void OpenRemoveStaves();
+    static void ApplyRemoveStaves();
 
     // "Configuration de la barre d'outils" for the current score window.
     static void RunToolbarSetup();
@@ -34,8 +61,13 @@ public:
     // Joins the staves of the groups (top down) with connections of the
     // kinds in one edit step: a click of a connection button.
     static void ConnectStaves(const std::vector<AllStaff*>& groups, const std::vector<uint8_t>& kinds);
+    // The staff attributes of a staff group, applied to the score when the
+    // user confirms: what a double click on a staff list opens (installed
+    // at start-up as the staff settings' opener).
+    static void EditStaffAttributes(Document* document, WindowZuna* window, AllStaff* group);
 
 private:
     static Document* _document;
     static WindowZuna* _window;
+    static AllStaff* _group;
 };

@@ -12,6 +12,7 @@
 #include "model/structure/staves/AllStaff.h"
 #include "model/structure/staves/Connection.h"
 #include "model/structure/staves/MultiStaff.h"
+#include "platform/gdi/Windows1252.h"
 #include "platform/ui/ResourceImages.h"
 
 #include <QAbstractButton>
@@ -102,8 +103,9 @@ void DSettaggiPentagramma::FillStaffList() {
 QString DSettaggiPentagramma::GetStaffName(int line) const {
     if (line < 0 || line >= int(_staves.size())) return QString::fromUtf8(kUntitled);
     const std::string_view name = _staves[size_t(line)]->GetName();
+    // Names are kept in the document's 8-bit code page.
     return name.empty() ? QString::fromUtf8(kUntitled)
-                        : QString::fromUtf8(name.data(), qsizetype(name.size()));
+                        : gdi::TextFromWindows1252(name.data(), int(name.size()));
 }
 
 void DSettaggiPentagramma::Connect(const std::vector<uint8_t>& kinds) {

@@ -24,32 +24,36 @@ MeasureRangeFields::Limits MeasureRangeFields::LimitsOf(Document* document) {
     return limits;
 }
 
-MeasureRangeFields::MeasureRangeFields(ui::Dialog& dialog, Document* document) : _dialog(dialog) {
+MeasureRangeFields::MeasureRangeFields(ui::Dialog& dialog, Document* document)
+    : MeasureRangeFields(dialog, document, Ids{kFromField, kToField, kFromSpin, kToSpin}) {}
+
+MeasureRangeFields::MeasureRangeFields(ui::Dialog& dialog, Document* document, Ids ids)
+    : _dialog(dialog), _ids(ids) {
     const Limits limits = LimitsOf(document);
     _first = limits.first;
     _last = limits.last;
     _from = limits.from;
     _to = limits.to;
-    dialog.OnNotify(kFromField, ui::Notification::Changed, [this] {
-        _from = Check(kFromField);
+    dialog.OnNotify(_ids.from, ui::Notification::Changed, [this] {
+        _from = Check(_ids.from);
         if (_changed) _changed();
     });
-    dialog.OnNotify(kToField, ui::Notification::Changed, [this] {
-        _to = Check(kToField);
+    dialog.OnNotify(_ids.to, ui::Notification::Changed, [this] {
+        _to = Check(_ids.to);
         if (_changed) _changed();
     });
 }
 
 void MeasureRangeFields::Initialise() {
     // The arrows run over the document's numbers, the range the fields keep.
-    for (auto [spin, field] : {std::pair{kFromSpin, kFromField}, std::pair{kToSpin, kToField}}) {
+    for (auto [spin, field] : {std::pair{_ids.fromSpin, _ids.from}, std::pair{_ids.toSpin, _ids.to}}) {
         ui::DialogControl arrows = _dialog.Item(spin);
         arrows.SetRange(_first, _last);
         arrows.SetBuddy(_dialog.Item(field));
     }
     const int16_t from = _from, to = _to;
-    _dialog.SetItemInt(kFromField, from);
-    _dialog.SetItemInt(kToField, to);
+    _dialog.SetItemInt(_ids.from, from);
+    _dialog.SetItemInt(_ids.to, to);
 }
 
 int16_t MeasureRangeFields::Check(int field) {

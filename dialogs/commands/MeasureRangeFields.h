@@ -32,9 +32,17 @@ public:
         int16_t to;
     };
     static Limits LimitsOf(Document* document);
+    // The ids of the two fields and of their spins.
+    struct Ids {
+        int from = kFromField;
+        int to = kToField;
+        int fromSpin = kFromSpin;
+        int toSpin = kToSpin;
+    };
 
     // Reads the limits and the selected run, and listens to the two fields.
     MeasureRangeFields(ui::Dialog& dialog, Document* document);
+    MeasureRangeFields(ui::Dialog& dialog, Document* document, Ids ids);
 
     // Called after every change of either field, once its number is checked.
     void OnChange(std::function<void()> changed) { _changed = std::move(changed); }
@@ -51,6 +59,7 @@ private:
     int16_t Check(int field);
 
     ui::Dialog& _dialog;
+    Ids _ids;
     int32_t _first;
     int32_t _last;
     int16_t _from;

@@ -9,9 +9,11 @@
 #include "app/CZunaWinView.h"
 #include "app/DefaultToolbar.h"
 #include "app/TaskLoad.h"
+#include "app/TaskStaff.h"
 #include "app/ViewCommands.h"
 #include "dialogs/commands/AggiungiBattuta.h"
 #include "dialogs/commands/AggiungiPagina.h"
+#include "dialogs/commands/DNomiSize.h"
 #include "dialogs/commands/ModificaPagina.h"
 #include "dialogs/commands/RimuoviBattuta.h"
 #include "dialogs/commands/RimuoviPagina.h"
@@ -671,8 +673,34 @@ TEST_F(ScoreDialogCommandsTest, ADoubleClickOpensTheStaffAttributesAndShowsTheNe
         EXPECT_EQ(list->item(0)->text(), "Violon");
         Click(dialog, ui::kIdCancel);
     });
-    DSettaggiPentagramma::SetStaffAttributesOpener(nullptr);
+    DSettaggiPentagramma::SetStaffAttributesOpener(&TaskStaff::EditStaffAttributes);
     gOpened = nullptr;
+}
+
+TEST_F(ScoreDialogCommandsTest, ADoubleClickRenamesTheStaffInTheStaffAttributesInOneUndoableStep) {
+    Open(1);
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<DSettaggiPentagramma>(kCmdStaffSetup, [&](DSettaggiPentagramma& dialog) {
+        auto* list = qobject_cast<QListWidget*>(dialog.Item(DSettaggiPentagramma::kStaffList).Widget());
+        ASSERT_NE(list, nullptr);
+        bool renamed = false;
+        QTimer::singleShot(0, [&] {
+            auto* attributes = qobject_cast<DNomiSize*>(QApplication::activeModalWidget());
+            ASSERT_NE(attributes, nullptr);
+            attributes->SetItemText(DNomiSize::kNameField, QString::fromUtf8("Flûte"));
+            renamed = true;
+            Click(*attributes, ui::kIdOk);
+        });
+        list->setCurrentRow(0);
+        emit list->itemDoubleClicked(list->item(0));
+        EXPECT_TRUE(renamed);
+        EXPECT_EQ(list->item(0)->text(), QString::fromUtf8("Flûte"));
+        EXPECT_EQ(dialog.StaffGroups()[0]->GetName(), "Fl\xFBte"); // the 8-bit code page
+        Click(dialog, ui::kIdOk);
+    });
+    ExpectSound();
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
 }
 
 } // namespace
