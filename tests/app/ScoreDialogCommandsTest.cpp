@@ -456,6 +456,21 @@ TEST_F(ScoreDialogCommandsTest, ThePageLayoutSetsTheMarginsOfEveryPageAndTheForm
     EXPECT_EQ(SavedBytes(), before);
 }
 
+TEST_F(ScoreDialogCommandsTest, ThePageLayoutFitsAFittedZoomToTheNewPage) {
+    Open(1);
+    view->resize(600, 400);
+    ASSERT_TRUE(RunCommand(kCmdZoomFitPage));
+    const int16_t fitted = view->GetPort()->_zoomRatio;
+    RunWithDialog<DModificaPagina>(kCmdPageLayout, [](DModificaPagina& dialog) {
+        // A page twice as high fits at about half the zoom.
+        Type(dialog, DModificaPagina::kSeriesBField, 1);
+        Click(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(view->GetZoomChoice(), WindowZuna::kChoiceFitPage);
+    EXPECT_LT(view->GetPort()->_zoomRatio, fitted);
+    EXPECT_GE(view->GetPort()->_zoomRatio, WindowZuna::kMinZoom);
+}
+
 TEST_F(ScoreDialogCommandsTest, ThePageLayoutSetsOnlyTheCurrentPageWhenTheSettingIsOff) {
     SetPrefMarginsToAllPages(0);
     Open(2);
@@ -533,6 +548,17 @@ TEST_F(ScoreDialogCommandsTest, TheCustomZoomIsBoundedAtOkAndSetsTheChoiceByItsV
     });
     EXPECT_EQ(view->GetPort()->_zoomRatio, 20);
     EXPECT_EQ(view->GetZoomChoice(), WindowZuna::kChoiceCustom);
+    // The tool bar's entry "Autre" runs the same dialog.
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<DZoom*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        asked = true;
+        Type(*dialog, DZoom::kZoomField, 20);
+        Click(*dialog, ui::kIdOk);
+    });
+    emit DefaultToolbar::Instance()->ZoomCombo()->activated(WindowZuna::kChoiceCustom);
+    EXPECT_TRUE(asked);
     EXPECT_EQ(DefaultToolbar::Instance()->ZoomCombo()->currentText(), "Autre");
     // The tool bar's entries stand for the on-screen zooms of the window
     // (ZoomOfChoice): a percentage that is one of them selects its entry.
@@ -613,6 +639,8 @@ TEST_F(ScoreDialogCommandsTest, TheStaffButtonsConnectTheSelectedStavesEachInOne
         Click(dialog, ui::kIdOk);
     });
     ExpectSound();
+    QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+    EXPECT_TRUE(view->grab().save(QString(ZUNA_TEST_ARTIFACTS) + "/ScoreDialogStaffBracePage.png"));
     const auto signs = ConnectionsOf(score);
     ASSERT_EQ(signs.size(), signsBefore.size());
     for (size_t i = 0; i < signs.size(); ++i) {
