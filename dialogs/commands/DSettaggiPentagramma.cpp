@@ -16,7 +16,7 @@
 #include "platform/ui/ResourceImages.h"
 
 #include <QAbstractButton>
-#include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 
 namespace {
@@ -25,7 +25,6 @@ using ui::ControlKind;
 using D = DSettaggiPentagramma;
 
 constexpr int kTitle = 2001;
-constexpr int kListWidth = 150;
 constexpr int kListHeight = 90;
 constexpr int kButtons = 5;
 constexpr int kButtonIds[kButtons] = {D::kConnectLine, D::kConnectBrace, D::kConnectBracket,
@@ -41,7 +40,7 @@ ui::DialogTemplate StaffSettingsTemplate() {
     // clang-format off
     ui::DialogTemplate t{.id = D::kTemplate, .caption = "Configurations des portées", .controls = {
         {.id = kTitle, .kind = ControlKind::Static, .text = "Portées", .cell = {0, 0, 1, kButtons}},
-        {.id = D::kStaffList, .kind = ControlKind::ListBox, .rect = {0, 0, kListWidth, kListHeight}, .style = ui::kExtendedSelect, .cell = {1, 0, 1, kButtons}},
+        {.id = D::kStaffList, .kind = ControlKind::ListBox, .rect = {0, 0, 0, kListHeight}, .style = ui::kExtendedSelect, .cell = {1, 0, 1, kButtons}},
     }, .laidOut = true};
     // clang-format on
     for (int i = 0; i < kButtons; ++i)
@@ -63,7 +62,9 @@ void DSettaggiPentagramma::SetStaffAttributesOpener(StaffAttributesOpener opener
 
 DSettaggiPentagramma::DSettaggiPentagramma(Document* document, WindowZuna* window, QWidget* parent)
     : ui::Dialog(StaffSettingsTemplate(), parent), _document(document), _window(window) {
-    if (auto* title = qobject_cast<QLabel*>(Item(kTitle).Widget())) title->setAlignment(Qt::AlignCenter);
+    // The title stands centred over the list.
+    for (QLayout* layout : findChildren<QLayout*>())
+        layout->setAlignment(Item(kTitle).Widget(), Qt::AlignHCenter | Qt::AlignVCenter);
     OnNotify(kConnectLine, ui::Notification::Clicked, [this] { Connect({Connection::kLine}); });
     OnNotify(kConnectBrace, ui::Notification::Clicked, [this] { Connect({Connection::kBrace}); });
     OnNotify(kConnectBracket, ui::Notification::Clicked, [this] { Connect({Connection::kBracket}); });
