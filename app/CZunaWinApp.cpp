@@ -11,15 +11,19 @@
 #include "app/CurrentScoreWindow.h"
 #include "app/DSplash.h"
 #include "app/GlyphOutlineLookup.h"
+#include "app/MultiMeasureRestScope.h"
 #include "app/RegistryPreferences.h"
 #include "app/ShellFlags.h"
 #include "app/TaskMeasure.h"
+#include "app/TaskStaff.h"
+#include "dialogs/commands/DSettaggiPentagramma.h"
 #include "display/AnchorSheetHook.h"
 #include "display/DocumentFonts.h"
 #include "display/InsertionCaret.h"
 #include "edit/MeasureHeaderWidth.h"
 #include "edit/clipboard/ClipboardCopy.h"
 #include "edit/notes/VoiceDuration.h"
+#include "edit/structure/MultiMeasureRests.h"
 #include "edit/structure/StaffRemoval.h"
 #include "edit/structure/SystemStartSymbols.h"
 #include "model/notes/NoteSymbolKeys.h"
@@ -135,6 +139,8 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     MultiMeasureRestScope::Install(&ExpandMultiMeasureRests, &RecollapseMultiMeasureRests);
     // The clipboard's deletion of a pending cut, and its ending before a staff removal.
     InstallClipboardHooks();
+    // A double click on the staff settings' list opens the staff attributes.
+    DSettaggiPentagramma::SetStaffAttributesOpener(&TaskStaff::EditStaffAttributes);
     // The clef and key signature of every system start, made again after
     // measures moved between systems.
     InstallSystemStartSymbolsRefresher(&TaskMeasure::RefreshSystemStartSymbols);

@@ -26,16 +26,13 @@ const std::vector<CommandGate> kGates = {
     {kCmdMixer, kCmdMixer, S::Playback}, // "Table de mixage"
     {kCmdShowTransport, kCmdShowCounter, S::Playback}, // show the transport and counter palettes
     {kCmdZoom50, kCmdZoom400, S::ScoreWindow}, // fixed zooms
-    {kCmdZoomOther, kCmdZoomOther, S::CommandDialogs}, // "Autres" zoom
     {kCmdZoomFitPage, kCmdZoomFitWidth, S::ScoreWindow}, // fit zooms
     // Score
-    {kCmdPageLayout, kCmdTempo, S::CommandDialogs}, // page layout, staff set-up, tempo
+    {kCmdTempo, kCmdTempo, S::CommandDialogs}, // tempo
     {kCmdChangeVelocity, kCmdChangeVelocity, S::CommandDialogs}, // velocities
     {kCmdMeasureNumbers, kCmdMeasureNumbers, S::OptionDialogs}, // measure numbers
     {kCmdVoiceOptions, kCmdVoiceOptions, S::OptionDialogs}, // voices
     {kCmdSpacingOptions, kCmdInstrumentNameOptions, S::OptionDialogs}, // spacing, instrument names
-    {kCmdAddPages, kCmdAddMeasures, S::CommandDialogs}, // add pages, measures
-    {kCmdRemovePages, kCmdRemoveMeasures, S::CommandDialogs}, // remove pages, measures
     {kCmdEndings, kCmdCodas, S::CommandDialogs}, // endings, codas
     {kCmdTimeSignatureOptions, kCmdTimeSignatureOptions, S::OptionDialogs}, // time-signature options
     {kCmdRepeatOptions, kCmdTempoMarkOptions, S::OptionDialogs}, // repeat and tempo-mark options

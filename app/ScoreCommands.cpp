@@ -5,6 +5,7 @@
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
 #include "app/TaskMeasure.h"
+#include "app/TaskPages.h"
 #include "app/TaskStaff.h"
 #include "display/PageDrawContext.h"
 #include "edit/structure/SystemGeometry.h"
@@ -37,6 +38,12 @@ void ScoreCommands::Register(CMainFrame& frame) {
     frame.OnCommand(kCmdBarLines, &TaskMeasure::RunBarlines);
     frame.OnCommand(kCmdKeySignature, &TaskMeasure::RunKeySignature);
     frame.OnCommand(kCmdTimeSignature, &TaskMeasure::RunTimeSignature);
+    frame.OnCommand(kCmdPageLayout, &TaskPages::RunPageLayout);
+    frame.OnCommand(kCmdStaffSetup, &TaskStaff::RunStaffSettings);
+    frame.OnCommand(kCmdAddPages, &TaskPages::RunAddPages);
+    frame.OnCommand(kCmdRemovePages, &TaskPages::RunRemovePages);
+    frame.OnCommand(kCmdAddMeasures, &TaskMeasure::RunAddMeasures);
+    frame.OnCommand(kCmdRemoveMeasures, &TaskMeasure::RunRemoveMeasures);
     frame.OnCommand(kCmdMeasuresPerSystem, &TaskMeasure::RunMeasuresPerSystem);
     frame.OnCommand(kCmdSystemsPerPage, &TaskMeasure::RunSystemsPerPage);
     frame.OnCommand(kCmdAddStaves, &TaskStaff::RunAddStaves);

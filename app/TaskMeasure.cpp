@@ -5,9 +5,11 @@
 #include "app/CommandContext.h"
 #include "app/DefaultToolbar.h"
 #include "app/MultiMeasureRestScope.h"
+#include "dialogs/commands/AggiungiBattuta.h"
 #include "dialogs/commands/AlterazioniInChiave.h"
 #include "dialogs/commands/BarraBattute.h"
 #include "dialogs/commands/BattutePerSistema.h"
+#include "dialogs/commands/RimuoviBattuta.h"
 #include "dialogs/commands/SistemiPagina.h"
 #include "dialogs/commands/TempoBattuta.h"
 #include "edit/EditRange.h"
@@ -15,6 +17,8 @@
 #include "edit/notes/TimeSignatureInsertion.h"
 #include "edit/structure/BarlineRanges.h"
 #include "edit/structure/FirstSystemIndents.h"
+#include "edit/structure/MeasureDeletion.h"
+#include "edit/structure/MeasureInsertion.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/MeasureReflow.h"
 #include "edit/structure/SystemDealing.h"
@@ -24,9 +28,12 @@
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/Page.h"
+#include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/MeasurePreferences.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "platform/ui/UserMessage.h"
 #include "platform/ui/WaitCursor.h"
 #include "port/WinPort.h"
 #include "store/MemoryManager.h"
@@ -45,6 +52,10 @@ AlterazioniInChiave* gKeySignature = nullptr;
 TempoBattuta* gTimeSignature = nullptr;
 BattutePerSistema* gMeasuresPerSystem = nullptr;
 SistemiPagina* gSystemsPerPage = nullptr;
+AggiungiBattuta* gAddMeasures = nullptr;
+RimuoviBattuta* gRemoveMeasures = nullptr;
+
+constexpr int kStrCannotDeleteAllMeasures = 57358;
 
 CZunaWinView* CommandView() {
     return dynamic_cast<CZunaWinView*>(TaskMeasure::GetWindow());
@@ -90,6 +101,12 @@ void KeepShownPage(CZunaWinView& view, int16_t shown) {
     if (shown > document->GetPageCount())
         if (Page* last = DocumentPageRel::FindPage(document, document->GetPageCount())) view.SetPage(last);
     DefaultToolbar::FillPageCombo(document->GetPageCount());
+    if (view.GetPage()) DefaultToolbar::SelectPage(view.GetPage()->GetNumber());
+}
+
+// The tool bar's page list after the number of pages may have changed.
+void RefreshPageList(CZunaWinView& view) {
+    DefaultToolbar::FillPageCombo(view.PageCount());
     if (view.GetPage()) DefaultToolbar::SelectPage(view.GetPage()->GetNumber());
 }
 
@@ -286,4 +303,86 @@ void TaskMeasure::RefreshSystemStartSymbols(Document* document) {
         RefreshSystemStarts(view->GetPort(), view->GetSheet(), document);
     else
         RefreshSystemStartsInDrawContext(document);
+}
+
+void TaskMeasure::RunAddMeasures() {
+    RunFor(&OpenAddMeasures);
+}
+
+void TaskMeasure::OpenAddMeasures() {
+    RunModal(gAddMeasures, &ApplyAddMeasures);
+}
+
+void TaskMeasure::ApplyAddMeasures() {
+    CZunaWinView* view = CommandView();
+    if (!view || !gAddMeasures) return;
+    BorrowedDeviceContext bracket(*view);
+    const bool before = gAddMeasures->IsBefore();
+    const int16_t count = gAddMeasures->GetCount();
+    const int16_t measure = gAddMeasures->GetMeasure();
+    ui::WaitCursor wait;
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    {
+        MultiMeasureRestScope expanded(view->GetPort(), view->GetSheet(), _document);
+        if (before)
+            InsertMeasuresBefore(view, count, measure);
+        else
+            InsertMeasures(view, count, measure);
+        ::RefreshSystemStartSymbols(_document);
+        UpdateFirstSystemIndents(view->GetPort(), _document);
+    }
+    manager->EndEdit();
+    RefreshPageList(*view);
+    RedrawWhole(*view);
+}
+
+void TaskMeasure::RunRemoveMeasures() {
+    CZunaWinView* view = CommandContext::CurrentView();
+    if (view) view->HideCaret();
+    RunFor(&OpenRemoveMeasures);
+}
+
+void TaskMeasure::OpenRemoveMeasures() {
+    RunModal(gRemoveMeasures, &ApplyRemoveMeasures);
+}
+
+void TaskMeasure::ApplyRemoveMeasures() {
+    CZunaWinView* view = CommandView();
+    if (!view || !gRemoveMeasures || !view->GetPage()) return;
+    // Every measure of the document cannot go; the refusal comes before the
+    // edit step, so that it costs the previous command's Undo nothing.
+    if (gRemoveMeasures->GetCount() >= gRemoveMeasures->GetMeasureCount()) {
+        ui::UserMessage::ShowString(kStrCannotDeleteAllMeasures);
+        return;
+    }
+    BorrowedDeviceContext bracket(*view);
+    Page* shown = view->GetPage();
+    const int16_t current = shown->GetNumber();
+    const int16_t from = Ordered(gRemoveMeasures->GetFromMeasure(), gRemoveMeasures->GetToMeasure()).first;
+    const int16_t count = gRemoveMeasures->GetCount();
+    ui::WaitCursor wait;
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    {
+        // The deletion runs without the window's sheet, which the full redraw
+        // below builds anew: systems emptied on the page the window shows
+        // cannot be painted out once their staves and measures are gone.
+        view->HideCaret();
+        MultiMeasureRestScope expanded(view->GetPort(), nullptr, _document);
+        DeleteMeasures(view->GetPort(), nullptr, _document, count, from);
+        ShiftSystemsToLeftMargin(_document);
+        UpdateFirstSystemIndents(view->GetPort(), _document);
+        // The window stays on its page while the document still has it (the
+        // pointer is only compared: a page left empty is gone); otherwise it shows
+        // the page of the same number, or the last page.
+        bool kept = false;
+        for (Page* page : Children<DocumentPageRel>(_document))
+            kept = kept || page == shown;
+        if (!kept)
+            view->SetPage(DocumentPageRel::FindPage(_document, std::min(current, _document->GetPageCount())));
+    }
+    RefreshPageList(*view);
+    manager->EndEdit();
+    RedrawWhole(*view);
 }

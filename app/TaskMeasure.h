@@ -39,6 +39,16 @@ public:
     static void OpenTimeSignature();
     static void ApplyTimeSignature();
 
+    // "Ajout de mesures": empty measures before or after a measure.
+    static void RunAddMeasures();
+    static void OpenAddMeasures();
+    static void ApplyAddMeasures();
+
+    // "Suppression de mesures": a run of measures with their contents; a run
+    // that covers every measure is refused and changes nothing.
+    static void RunRemoveMeasures();
+    static void OpenRemoveMeasures();
+    static void ApplyRemoveMeasures();
     // "Nb. de mesures par système": every system, or the systems that hold a
     // run of measures, deal their measures anew so that each holds the count;
     // the systems then start with the clef and key in force.

@@ -10,9 +10,12 @@
 #include "dialogs/commands/NomiSize.h"
 #include "dialogs/commands/OpzioniMostraNascondi.h"
 #include "dialogs/commands/RimuoviPentagramma.h"
+#include "dialogs/commands/SettaggiPentagramma.h"
 #include "dialogs/options/Preferenze.h"
+#include "display/PageDrawContext.h"
 #include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/StaffAddition.h"
+#include "edit/structure/StaffConnectionRuns.h"
 #include "edit/structure/StaffGroups.h"
 #include "edit/structure/StaffRemoval.h"
 #include "edit/structure/SystemGeometry.h"
@@ -280,4 +283,39 @@ void TaskStaff::ApplyShowHideOptions() {
     // Setting the zoom again repaints the whole window, hidden objects with
     // the new settings.
     view->SetZoom(view->GetPort()->_zoomRatio);
-}
+    void TaskStaff::RunStaffSettings() {
+        if (!view || !view->WindowZuna::GetDocument()) return;
+        OpenStaffSettings();
+
+        void TaskStaff::OpenStaffSettings() {
+            SettaggiPentagramma facade(_document, view, view);
+            facade.SetConnector(&ConnectStaves);
+            if (facade.DoModal() == ui::kIdOk) ApplyStaffSettings();
+
+            void TaskStaff::ConnectStaves(const std::vector<AllStaff*>& groups,
+                                          const std::vector<uint8_t>& kinds) {
+                if (!view || groups.empty()) return;
+                // A click that would change nothing opens no step, which would end the
+                // previous click's Undo.
+                bool changes = false;
+                for (uint8_t kind : kinds)
+                    changes = changes || WouldConnectStaves(_document, groups, kind);
+                if (!changes) return;
+                MemoryManager* manager = MemoryManager::Instance();
+                manager->BeginEdit();
+                SetStaffConnections(view->GetPort(), _document, groups, kind);
+                manager->EndEdit();
+                // The window is drawn again when the dialog ends.
+                view->SetNeedsFullRedraw(true);
+
+                void TaskStaff::ApplyStaffSettings() {
+                    if (!view || !view->GetPage()) return;
+                    // Drawing the page lays its instrument names out again.
+                    SetDrawContext(view->GetPort(), _document, view->GetPage(), view->GetSheet());
+                    view->Redraw();
+
+                    void TaskStaff::EditStaffAttributes(Document * document, WindowZuna * window,
+                                                        AllStaff * group) {
+                        SetStaffDialogContext(document, window, group);
+                        OpenStaffAttributesDialog(false);
+                    }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class AllStaff;
 class Document;
@@ -71,6 +72,18 @@ public:
     static void RunShowHideOptions();
     static void OpenShowHideOptions();
     static void ApplyShowHideOptions();
+    // "Configuration de portées": the staff list, in which the staves are
+    // joined with connections and their attributes opened; OK redraws.
+    static void RunStaffSettings();
+    static void OpenStaffSettings();
+    static void ApplyStaffSettings();
+    // Joins the staves of the groups (top down) with connections of the
+    // kinds in one edit step: a click of a connection button.
+    static void ConnectStaves(const std::vector<AllStaff*>& groups, const std::vector<uint8_t>& kinds);
+    // The staff attributes of a staff group, applied to the score when the
+    // user confirms: what a double click on a staff list opens (installed
+    // at start-up as the staff settings' opener).
+    static void EditStaffAttributes(Document* document, WindowZuna* window, AllStaff* group);
 
 private:
     static Document* _document;

@@ -7,6 +7,7 @@
 #include "app/DefaultToolbar.h"
 #include "app/ShellFlags.h"
 #include "app/TaskLoad.h"
+#include "app/TaskPages.h"
 #include "app/TaskStaff.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "platform/ui/CommandUpdate.h"
@@ -115,6 +116,7 @@ void ViewCommands::Register(CMainFrame& frame) {
             update.SetCheck(view && view->GetZoomChoice() == item.choice);
         });
     }
+    frame.OnCommand(kCmdZoomOther, &TaskPages::RunCustomZoom);
     frame.OnCommand(kCmdZoomIn, [] { Step(&NextZoomStep); });
     frame.OnCommand(kCmdZoomOut, [] { Step(&PreviousZoomStep); });
     frame.OnCommand(kCmdViewMargins, &ToggleMargins);

@@ -1,43 +1,38 @@
 #include "dialogs/commands/DvaiPagina.h"
 
-#include "platform/ui/UserMessage.h"
-
 #include <algorithm>
 
 namespace {
 
+constexpr int kFieldWidth = 28;
+
 // clang-format off
-const ui::DialogTemplate kGoToPage = {
-    DvaiPagina::kTemplate, "Aller à la page", QSize(120, 50),
-    {
-        {0, ui::ControlKind::Static, "Page", QRect(7, 9, 25, 10)},
-        {DvaiPagina::kPageField, ui::ControlKind::Edit, "", QRect(35, 7, 40, 12), ui::kDigitsOnly},
-        {ui::kIdOk, ui::ControlKind::DefaultButton, "OK", QRect(7, 30, 50, 14)},
-        {ui::kIdCancel, ui::ControlKind::Button, "Annuler", QRect(63, 30, 50, 14)},
-    },
-};
+ui::DialogTemplate GoToPageTemplate() {
+    return {.id = DvaiPagina::kTemplate, .caption = "Aller à la page", .controls = {
+        {.kind = ui::ControlKind::Static, .text = "Page", .cell = {0, 0}},
+        {.id = DvaiPagina::kPageField, .kind = ui::ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}},
+        {.id = DvaiPagina::kPageSpin, .kind = ui::ControlKind::Spin, .cell = {0, 2}},
+        {.id = ui::kIdOk, .kind = ui::ControlKind::DefaultButton, .text = "OK"},
+        {.id = ui::kIdCancel, .kind = ui::ControlKind::Button, .text = "Annuler"},
+    }, .laidOut = true};
+}
 // clang-format on
 
 } // namespace
 
 DvaiPagina::DvaiPagina(int pageCount, QWidget* parent)
-    : ui::Dialog(kGoToPage, parent), _pageCount(std::max(1, pageCount)) {
+    : ui::Dialog(GoToPageTemplate(), parent), _pageCount(std::max(1, pageCount)) {
     OnNotify(kPageField, ui::Notification::Changed, [this] { OnPageChanged(); });
 }
 
 bool DvaiPagina::OnInitDialog() {
+    // The arrows run over the document's pages.
+    Item(kPageSpin).SetRange(1, _pageCount);
+    Item(kPageSpin).SetBuddy(Item(kPageField));
     SetItemInt(kPageField, 1);
     return true;
 }
 
 void DvaiPagina::OnPageChanged() {
-    bool ok = false;
-    const int typed = ItemInt(kPageField, &ok);
-    const int page = std::clamp(ok ? typed : 1, 1, _pageCount);
-    if (page != typed || !ok) {
-        ui::UserMessage::Beep();
-        SetItemInt(kPageField, page); // notifies again, with a number in bounds
-        return;
-    }
-    _page = int16_t(page);
+    _page = int16_t(BoundItemInt(kPageField, 1, _pageCount));
 }

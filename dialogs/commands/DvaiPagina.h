@@ -12,6 +12,7 @@ class DvaiPagina : public ui::Dialog {
 public:
     static constexpr int kTemplate = 415;
     static constexpr int kPageField = 1013;
+    static constexpr int kPageSpin = 1024;
 
     explicit DvaiPagina(int pageCount, QWidget* parent = nullptr);
 
@@ -19,9 +20,11 @@ public:
 
     bool OnInitDialog() override;
 
+protected:
+    int16_t _page = 1;
+
 private:
     void OnPageChanged();
 
     int _pageCount;
-    int16_t _page = 1;
 };

@@ -30,19 +30,35 @@ void MeasureRangeFields::InsertControls(ui::DialogTemplate& dialogTemplate, int 
     all.insert(at == all.end() ? all.begin() : at + 1, controls.begin(), controls.end());
 }
 
-MeasureRangeFields::MeasureRangeFields(ui::Dialog& dialog, Document* document, Ids ids)
-    : _dialog(dialog), _ids(ids) {
-    _first = DocumentPreferencesRel::Get<MeasurePreferences>(document)->GetFirstMeasureNumber();
+MeasureRangeFields::Limits MeasureRangeFields::LimitsOf(Document* document) {
+    Limits limits{};
+    limits.first = DocumentPreferencesRel::Get<MeasurePreferences>(document)->GetFirstMeasureNumber();
     // A document without measures keeps one number, its first, in the fields;
     // measure numbers are 16-bit.
-    _last = std::clamp(LastMeasureNumber(document), _first, int32_t(INT16_MAX));
+    limits.last = std::clamp(LastMeasureNumber(document), limits.first, int32_t(INT16_MAX));
     int32_t first = 0, last = 0;
     GetSelectedMeasureRange(first, last);
-    if (first == 0 && last == 0) first = last = _first;
-    _from = int16_t(std::clamp(first, _first, _last));
-    _to = int16_t(std::clamp(last, _first, _last));
-    dialog.OnNotify(_ids.from, ui::Notification::Changed, [this] { _from = Check(_ids.from); });
-    dialog.OnNotify(_ids.to, ui::Notification::Changed, [this] { _to = Check(_ids.to); });
+    if (first == 0 && last == 0) first = last = limits.first;
+    limits.from = int16_t(std::clamp(first, limits.first, limits.last));
+    limits.to = int16_t(std::clamp(last, limits.first, limits.last));
+    return limits;
+}
+
+MeasureRangeFields::MeasureRangeFields(ui::Dialog& dialog, Document* document, Ids ids)
+    : _dialog(dialog), _ids(ids) {
+    const Limits limits = LimitsOf(document);
+    _first = limits.first;
+    _last = limits.last;
+    _from = limits.from;
+    _to = limits.to;
+    dialog.OnNotify(_ids.from, ui::Notification::Changed, [this] {
+        _from = Check(_ids.from);
+        if (_changed) _changed();
+    });
+    dialog.OnNotify(_ids.to, ui::Notification::Changed, [this] {
+        _to = Check(_ids.to);
+        if (_changed) _changed();
+    });
 }
 
 void MeasureRangeFields::Initialise() {

@@ -3,6 +3,8 @@
 #include "platform/ui/DialogTemplate.h"
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 class Document;
 
@@ -30,6 +32,15 @@ public:
     // arrows, in one row of the box.
     static void InsertControls(ui::DialogTemplate& dialogTemplate, int box, int row = 0);
 
+    // The document's first and last measure numbers, and the selected run
+    // within them (the first number for both without a selection).
+    struct Limits {
+        int32_t first;
+        int32_t last;
+        int16_t from;
+        int16_t to;
+    };
+    static Limits LimitsOf(Document* document);
     // The ids of the two fields and their spins, where a dialog numbers them otherwise.
     struct Ids {
         int from;
@@ -42,6 +53,9 @@ public:
     MeasureRangeFields(ui::Dialog& dialog, Document* document)
         : MeasureRangeFields(dialog, document, {kFromField, kToField, kFromSpin, kToSpin}) {}
     MeasureRangeFields(ui::Dialog& dialog, Document* document, Ids ids);
+
+    // Called after every change of either field, once its number is checked.
+    void OnChange(std::function<void()> changed) { _changed = std::move(changed); }
 
     // Sets the spins up for the two fields and writes the range into them.
     void Initialise();
@@ -60,4 +74,5 @@ private:
     int32_t _last;
     int16_t _from;
     int16_t _to;
+    std::function<void()> _changed;
 };

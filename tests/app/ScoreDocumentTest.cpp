@@ -152,10 +152,10 @@ TEST_F(ScoreDocumentTest, WithADocumentOpenItsCommandsComeAlive) {
     for (int command : {kCmdFileSave, kCmdFileSaveAs, kCmdZoom50, kCmdZoom100, kCmdZoomFitPage,
                         kCmdZoomFitWidth, kCmdRedraw, kCmdFilePrintSetup, kCmdFilePrint, kCmdFilePrintDirect,
                         kCmdFilePrintPreview, kCmdZoomIn, kCmdViewMargins, kCmdCursorArrow, kCmdGoToPage,
-                        kCmdToolQuarterNote, kCmdEditCopy, kCmdEditCut})
+                        kCmdToolQuarterNote, kCmdEditCopy, kCmdEditCut, kCmdPageLayout})
         EXPECT_TRUE(app->EvaluateCommand(command).enabled) << command;
     // Nothing to undo yet; the commands of later subsystems still wait.
-    for (int command : {kCmdEditUndo, kCmdEditRedo, kCmdTuplets, kCmdPageLayout})
+    for (int command : {kCmdEditUndo, kCmdEditRedo, kCmdMixer})
         EXPECT_FALSE(app->EvaluateCommand(command).enabled) << command;
 }
 

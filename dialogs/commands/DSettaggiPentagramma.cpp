@@ -1,0 +1,127 @@
+#include "dialogs/commands/DSettaggiPentagramma.h"
+
+#include "dialogs/commands/ScoreDialogPictures.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SystemStaffRel.h"
+#include "model/structure/staves/AllStaff.h"
+#include "model/structure/staves/Connection.h"
+#include "model/structure/staves/MultiStaff.h"
+#include "platform/gdi/Windows1252.h"
+#include "platform/ui/ResourceImages.h"
+
+#include <QAbstractButton>
+#include <QLayout>
+#include <QListWidget>
+
+namespace {
+
+using ui::ControlKind;
+using D = DSettaggiPentagramma;
+
+constexpr int kTitle = 2001;
+constexpr int kListHeight = 90;
+constexpr int kButtons = 5;
+constexpr int kButtonIds[kButtons] = {D::kConnectLine, D::kConnectBrace, D::kConnectBracket,
+                                      D::kConnectBracketBrace, D::kConnectNone};
+constexpr int kButtonPictures[kButtons] = {kPictureConnectLine, kPictureConnectBrace, kPictureConnectBracket,
+                                           kPictureConnectBracketBrace, kPictureConnectNone};
+const char* const kUntitled = "Sans titre";
+
+D::StaffAttributesOpener gOpener = nullptr;
+
+ui::DialogTemplate StaffSettingsTemplate() {
+    RegisterConnectionPictures();
+    // clang-format off
+    ui::DialogTemplate t{.id = D::kTemplate, .caption = "Configurations des portées", .controls = {
+        {.id = kTitle, .kind = ControlKind::Static, .text = "Portées", .cell = {0, 0, 1, kButtons}},
+        {.id = D::kStaffList, .kind = ControlKind::ListBox, .rect = {0, 0, 0, kListHeight}, .style = ui::kExtendedSelect, .cell = {1, 0, 1, kButtons}},
+    }, .laidOut = true};
+    // clang-format on
+    for (int i = 0; i < kButtons; ++i)
+        t.controls.push_back({.id = kButtonIds[i], .kind = ControlKind::Button, .cell = {2, i}});
+    t.controls.push_back({.kind = ControlKind::Static,
+                          .text = "Configuration des portées: double-cliquez sur un nom de portée\nConnexion "
+                                  "inter-portée: sélectionnez et cliquez sur l'icône désirée",
+                          .cell = {3, 0, 1, kButtons}});
+    t.controls.push_back({.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"});
+    t.controls.push_back({.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"});
+    return t;
+}
+
+} // namespace
+
+void DSettaggiPentagramma::SetStaffAttributesOpener(StaffAttributesOpener opener) {
+    gOpener = opener;
+}
+
+DSettaggiPentagramma::DSettaggiPentagramma(Document* document, WindowZuna* window, QWidget* parent)
+    : ui::Dialog(StaffSettingsTemplate(), parent), _document(document), _window(window) {
+    // The title stands centred over the list.
+    for (QLayout* layout : findChildren<QLayout*>())
+        layout->setAlignment(Item(kTitle).Widget(), Qt::AlignHCenter | Qt::AlignVCenter);
+    OnNotify(kConnectLine, ui::Notification::Clicked, [this] { Connect({Connection::kLine}); });
+    OnNotify(kConnectBrace, ui::Notification::Clicked, [this] { Connect({Connection::kBrace}); });
+    OnNotify(kConnectBracket, ui::Notification::Clicked, [this] { Connect({Connection::kBracket}); });
+    OnNotify(kConnectBracketBrace, ui::Notification::Clicked, [this] {
+        Connect({Connection::kBracket, Connection::kBrace});
+    });
+    // The unjoined staves' button does nothing.
+    OnNotify(kStaffList, ui::Notification::DoubleClicked, [this] { OnDoubleClick(); });
+}
+
+bool DSettaggiPentagramma::OnInitDialog() {
+    for (int i = 0; i < kButtons; ++i) {
+        Item(kButtonIds[i])
+            .SetImages(ui::ResourceImages::Image(kButtonPictures[i]),
+                       ui::ResourceImages::Image(kButtonPictures[i] + 1));
+        // They act at once and stay released.
+        if (auto* button = qobject_cast<QAbstractButton*>(Item(kButtonIds[i]).Widget()))
+            button->setCheckable(false);
+    }
+    FillStaffList();
+    return true;
+}
+
+void DSettaggiPentagramma::FillStaffList() {
+    _staves.clear();
+    Item(kStaffList).ResetContent();
+    Page* first = _document ? Children<DocumentPageRel>(_document).Next() : nullptr;
+    System* last = first ? Children<PageSystemRel>(first).Previous() : nullptr;
+    if (!last) return;
+    for (MultiStaff* entry : Children<SystemStaffRel>(last)) {
+        if (!entry->GetAllStaff()) continue;
+        _staves.push_back(entry->GetAllStaff());
+        Item(kStaffList).AddString(GetStaffName(int(_staves.size()) - 1));
+    }
+}
+
+QString DSettaggiPentagramma::GetStaffName(int line) const {
+    if (line < 0 || line >= int(_staves.size())) return QString::fromUtf8(kUntitled);
+    const std::string_view name = _staves[size_t(line)]->GetName();
+    // Names are kept in the document's 8-bit code page.
+    return name.empty() ? QString::fromUtf8(kUntitled)
+                        : gdi::TextFromWindows1252(name.data(), int(name.size()));
+}
+
+void DSettaggiPentagramma::Connect(const std::vector<uint8_t>& kinds) {
+    std::vector<AllStaff*> groups;
+    for (int line : Item(kStaffList).SelectedItems())
+        if (line >= 0 && line < int(_staves.size())) groups.push_back(_staves[size_t(line)]);
+    // The lines come in list order, the staves' order top down.
+    if (!groups.empty() && _connector) _connector(groups, kinds);
+}
+
+void DSettaggiPentagramma::OnDoubleClick() {
+    auto* list = qobject_cast<QListWidget*>(Item(kStaffList).Widget());
+    const int line = list ? list->currentRow() : -1;
+    // A double click that names no staff of the list is ignored.
+    if (line < 0 || line >= int(_staves.size())) return;
+    if (gOpener) gOpener(_document, _window, _staves[size_t(line)]);
+    if (QListWidgetItem* item = list->item(line)) item->setText(GetStaffName(line));
+}

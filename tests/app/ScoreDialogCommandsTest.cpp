@@ -1,0 +1,734 @@
+// The page, measure, layout, zoom and staff commands of the score and view
+// menus, run as the menus run them: each dialog is driven through its
+// controls while it runs modally, the document is walked afterwards, Cancel
+// changes nothing and one Undo takes the whole command back byte for byte.
+// Each dialog is kept as a picture in the artifacts.
+#include "MarkedPage.h"
+#include "ShellFixture.h"
+#include "app/CZunaWinDoc.h"
+#include "app/CZunaWinView.h"
+#include "app/DefaultToolbar.h"
+#include "app/TaskLoad.h"
+#include "app/TaskStaff.h"
+#include "app/ViewCommands.h"
+#include "dialogs/commands/AggiungiBattuta.h"
+#include "dialogs/commands/AggiungiPagina.h"
+#include "dialogs/commands/DNomiSize.h"
+#include "dialogs/commands/ModificaPagina.h"
+#include "dialogs/commands/RimuoviBattuta.h"
+#include "dialogs/commands/RimuoviPagina.h"
+#include "dialogs/commands/SettaggiPentagramma.h"
+#include "dialogs/commands/ZoomCustom.h"
+#include "dialogs/commands/vaiPagina.h"
+#include "edit/structure/MeasureNumbering.h"
+#include "model/notes/ClafKinds.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/DocumentCheck.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/PagePref.h"
+#include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/relations/ConnConnStaffRel.h"
+#include "model/structure/relations/ConnSystemRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/StaffConnStaffRel.h"
+#include "model/structure/staves/AllStaff.h"
+#include "model/structure/staves/ConnStaff.h"
+#include "model/structure/staves/Connection.h"
+#include "port/WinPort.h"
+#include "resources/CommandIds.h"
+#include "store/NewMemoryPool.h"
+#include "support/ScoreBuilder.h"
+#include "support/ScoreFile.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint8_t kBassClef = 2;
+constexpr int kSystemsPerPage = 2;
+constexpr int kMeasuresPerSystem = 3;
+
+// A started shell with a score of several pages, two systems of three
+// measures a page, on the violin and piano staves, open in a score window.
+class ScoreDialogCommandsTest : public ShellFixture {
+protected:
+    void Open(int pages) {
+        ASSERT_TRUE(folder.isValid());
+        const QString path = folder.filePath(QString("pages%1.zun").arg(pages));
+        ASSERT_TRUE(WriteBuilderScoreOnPort(
+            path, pages, kSystemsPerPage, kMeasuresPerSystem, [](ScoreBuilder& built, GraphicPort* port) {
+                const int systems = int(built.Systems().size());
+                for (int system = 0; system < systems; ++system)
+                    for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff)
+                        built.Clef(port, built.MeasuresOf(system).front(), staff,
+                                   staff == 2 ? kBassClef : ClafKinds::kTreble);
+            }));
+        document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+        ASSERT_NE(document, nullptr);
+        view = document->ScoreView();
+        ASSERT_NE(view, nullptr);
+        score = view->WindowZuna::GetDocument();
+        BorrowedDeviceContext bracket(*view);
+        view->Redraw();
+    }
+
+    std::vector<Page*> Pages() {
+        std::vector<Page*> pages;
+        for (Page* page : Children<DocumentPageRel>(score))
+            pages.push_back(page);
+        return pages;
+    }
+    // The document as a whole: sound, its pages numbered 1 .. count in order,
+    // its measures numbered on from the first number without a gap.
+    void ExpectSound() {
+        ASSERT_NE(view->GetPool(), nullptr);
+        EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
+        const std::vector<Page*> pages = Pages();
+        EXPECT_EQ(int(pages.size()), score->GetPageCount());
+        for (size_t i = 0; i < pages.size(); ++i)
+            EXPECT_EQ(pages[i]->GetNumber(), int(i + 1));
+        const std::vector<Measure*> measures = DocumentMeasures(score);
+        for (size_t i = 1; i < measures.size(); ++i)
+            EXPECT_EQ(measures[i]->GetNumber(), measures[i - 1]->GetNumber() + 1);
+        bool shown = false;
+        for (Page* page : pages)
+            shown = shown || page == view->GetPage();
+        EXPECT_TRUE(shown);
+    }
+    int MeasureCount() { return int(DocumentMeasures(score).size()); }
+    // The systems of each page, in page order.
+    std::vector<int> SystemsPerPage() {
+        std::vector<int> counts;
+        for (Page* page : Pages()) {
+            int n = 0;
+            for (System* system : Children<PageSystemRel>(page))
+                n += system != nullptr;
+            counts.push_back(n);
+        }
+        return counts;
+    }
+
+    // Runs a command whose dialog of class D the action drives while it runs.
+    template <typename D> void RunWithDialog(int command, const std::function<void(D&)>& action) {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            ran = true;
+            action(*dialog);
+            if (dialog->isVisible()) dialog->OnCancel(); // a failed expectation still ends the run
+        });
+        ASSERT_TRUE(RunCommand(command));
+        EXPECT_TRUE(ran);
+    }
+    static void Click(ui::Dialog& dialog, int id) {
+        static_cast<QAbstractButton*>(dialog.Item(id).Widget())->click();
+    }
+    static void Type(ui::Dialog& dialog, int id, int value) { dialog.SetItemInt(id, value); }
+    static void KeepPicture(ui::Dialog& dialog, const char* name) {
+        QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+        EXPECT_TRUE(dialog.grab().save(QString(ZUNA_TEST_ARTIFACTS) + "/" + name + ".png"));
+    }
+    // Runs the command's dialog and cancels it after the action; the score
+    // stays as it was.
+    template <typename D>
+    void ExpectCancelChangesNothing(int command, const std::function<void(D&)>& action) {
+        const std::vector<uint8_t> before = SavedBytes();
+        Page* page = view->GetPage();
+        RunWithDialog<D>(command, [&](D& dialog) {
+            action(dialog);
+            Click(dialog, ui::kIdCancel);
+        });
+        EXPECT_EQ(SavedBytes(), before);
+        EXPECT_EQ(view->GetPage(), page);
+    }
+
+    QTemporaryDir folder;
+    CZunaWinDoc* document = nullptr;
+    CZunaWinView* view = nullptr;
+    Document* score = nullptr;
+};
+
+// ---- pages ----
+
+TEST_F(ScoreDialogCommandsTest, PagesAreAddedBeforeOrAfterAPageInOneUndoableStep) {
+    const struct {
+        bool after;
+        int page, count, shown;
+    } cases[] = {{false, 1, 3, 4}, {true, 2, 3, 5}, {false, 2, 1, 3}};
+    Open(2);
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> before = SavedBytes();
+        const std::vector<Page*> old = Pages();
+        RunWithDialog<DAggiungiPagina>(kCmdAddPages, [&](DAggiungiPagina& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Ajout de pages");
+            EXPECT_EQ(dialog.ItemText(DAggiungiPagina::kCountField), "1");
+            EXPECT_EQ(dialog.ItemText(DAggiungiPagina::kPageField), "1");
+            EXPECT_TRUE(dialog.IsItemChecked(DAggiungiPagina::kBefore));
+            Type(dialog, DAggiungiPagina::kCountField, c.count);
+            Type(dialog, DAggiungiPagina::kPageField, c.page);
+            if (c.after) Click(dialog, DAggiungiPagina::kAfter);
+            auto& facade = dynamic_cast<AggiungiPagina&>(dialog);
+            EXPECT_EQ(facade.IsAfter(), c.after);
+            EXPECT_EQ(facade.GetCount(), c.count);
+            KeepPicture(dialog, "ScoreDialogAddPages");
+            Click(dialog, ui::kIdOk);
+        });
+        ExpectSound();
+        ASSERT_EQ(score->GetPageCount(), 2 + c.count);
+        EXPECT_EQ(view->GetPage()->GetNumber(), c.shown);
+        // The old pages keep their order around the new ones.
+        const int firstNew = c.after ? c.page + 1 : c.page;
+        std::vector<Page*> kept;
+        for (Page* page : Pages())
+            if (page->GetNumber() < firstNew || page->GetNumber() >= firstNew + c.count) kept.push_back(page);
+        EXPECT_EQ(kept, old);
+        EXPECT_EQ(DefaultToolbar::Instance()->PageCombo()->count(), 2 + c.count);
+        EXPECT_EQ(DefaultToolbar::Instance()->PageCombo()->currentIndex(), c.shown - 1);
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_EQ(SavedBytes(), before);
+    }
+}
+
+TEST_F(ScoreDialogCommandsTest, TheAddPagesFieldsKeepTheirBoundsAndCancelChangesNothing) {
+    Open(2);
+    ExpectCancelChangesNothing<DAggiungiPagina>(kCmdAddPages, [](DAggiungiPagina& dialog) {
+        Type(dialog, DAggiungiPagina::kCountField, 31);
+        EXPECT_EQ(dialog.ItemText(DAggiungiPagina::kCountField), "30");
+        dialog.SetItemText(DAggiungiPagina::kCountField, "");
+        EXPECT_EQ(dialog.ItemText(DAggiungiPagina::kCountField), "1");
+        Type(dialog, DAggiungiPagina::kPageField, 9);
+        EXPECT_EQ(dialog.ItemText(DAggiungiPagina::kPageField), "2");
+        EXPECT_EQ(dialog.BeepCount(), 3);
+        Click(dialog, DAggiungiPagina::kAfter);
+    });
+}
+
+TEST_F(ScoreDialogCommandsTest, PagesAreRemovedInEitherOrderAndTheWindowKeepsAPage) {
+    const struct {
+        int from, to, shownBefore, shownAfter;
+    } cases[] = {{5, 2, 1, 1}, {2, 3, 3, 1}, {1, 2, 2, 1}, {2, 3, 5, 3}};
+    Open(5);
+    for (const auto& c : cases) {
+        view->ShowPage(int16_t(c.shownBefore));
+        const std::vector<uint8_t> before = SavedBytes();
+        const std::vector<Page*> old = Pages();
+        std::vector<int> numbers;
+        for (Page* page : old)
+            numbers.push_back(page->GetNumber());
+        const int measures = MeasureCount();
+        const int count = std::abs(c.to - c.from) + 1;
+        RunWithDialog<DRimuoviPagina>(kCmdRemovePages, [&](DRimuoviPagina& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Suppression de pages");
+            EXPECT_EQ(dialog.ItemText(DRimuoviPagina::kCountField), "1");
+            Type(dialog, DRimuoviPagina::kFromField, c.from);
+            Type(dialog, DRimuoviPagina::kToField, c.to);
+            EXPECT_EQ(dialog.ItemText(DRimuoviPagina::kCountField), QString::number(count));
+            KeepPicture(dialog, "ScoreDialogRemovePages");
+            Click(dialog, ui::kIdOk);
+        });
+        ExpectSound();
+        const int low = std::min(c.from, c.to), high = std::max(c.from, c.to);
+        std::vector<Page*> kept;
+        for (size_t i = 0; i < old.size(); ++i)
+            if (numbers[i] < low || numbers[i] > high) kept.push_back(old[i]);
+        EXPECT_EQ(Pages(), kept);
+        EXPECT_EQ(MeasureCount(), measures - count * kSystemsPerPage * kMeasuresPerSystem);
+        EXPECT_EQ(DocumentMeasures(score).front()->GetNumber(), 1);
+        EXPECT_EQ(view->GetPage()->GetNumber(), c.shownAfter);
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_EQ(SavedBytes(), before);
+    }
+}
+
+TEST_F(ScoreDialogCommandsTest, RemovingEveryPageIsRefusedAndKeepsThePreviousUndo) {
+    Open(3);
+    const std::vector<uint8_t> original = SavedBytes();
+    // A command to undo afterwards.
+    RunWithDialog<DAggiungiPagina>(kCmdAddPages, [](DAggiungiPagina& dialog) { Click(dialog, ui::kIdOk); });
+    ASSERT_EQ(score->GetPageCount(), 4);
+    const std::vector<uint8_t> added = SavedBytes();
+    RunWithDialog<DRimuoviPagina>(kCmdRemovePages, [](DRimuoviPagina& dialog) {
+        Type(dialog, DRimuoviPagina::kFromField, 1);
+        Type(dialog, DRimuoviPagina::kToField, 4);
+        Click(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(messages, std::vector<std::string>{"Impossible de supprimer toutes les pages!"});
+    EXPECT_EQ(SavedBytes(), added);
+    ExpectCancelChangesNothing<DRimuoviPagina>(
+        kCmdRemovePages, [](DRimuoviPagina& dialog) { Type(dialog, DRimuoviPagina::kToField, 3); });
+    // The refusal opened no step: Undo still takes the added page back.
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), original);
+}
+
+// ---- measures ----
+
+TEST_F(ScoreDialogCommandsTest, MeasuresAreAddedBeforeOrAfterAMeasureInOneUndoableStep) {
+    const struct {
+        bool before;
+        int measure, count;
+    } cases[] = {{true, 1, 2}, {false, 6, 3}, {false, 3, 1}, {true, 4, 4}};
+    Open(1);
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> before = SavedBytes();
+        const std::vector<Measure*> old = DocumentMeasures(score);
+        RunWithDialog<DAggiungiBattuta>(kCmdAddMeasures, [&](DAggiungiBattuta& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Ajout de mesures");
+            EXPECT_EQ(dialog.ItemText(DAggiungiBattuta::kCountField), "1");
+            EXPECT_EQ(dialog.ItemText(DAggiungiBattuta::kMeasureField), "1");
+            EXPECT_TRUE(dialog.IsItemChecked(DAggiungiBattuta::kBefore));
+            Type(dialog, DAggiungiBattuta::kCountField, c.count);
+            Type(dialog, DAggiungiBattuta::kMeasureField, c.measure);
+            if (!c.before) Click(dialog, DAggiungiBattuta::kAfter);
+            auto& facade = dynamic_cast<AggiungiBattuta&>(dialog);
+            EXPECT_EQ(facade.IsBefore(), c.before);
+            EXPECT_EQ(facade.GetMeasure(), c.measure);
+            KeepPicture(dialog, "ScoreDialogAddMeasures");
+            Click(dialog, ui::kIdOk);
+        });
+        ExpectSound();
+        const std::vector<Measure*> now = DocumentMeasures(score);
+        ASSERT_EQ(now.size(), old.size() + size_t(c.count));
+        // The old measures keep their order around the new ones.
+        const size_t at = size_t(c.before ? c.measure - 1 : c.measure);
+        std::vector<Measure*> kept(now.begin(), now.begin() + long(at));
+        kept.insert(kept.end(), now.begin() + long(at) + c.count, now.end());
+        EXPECT_EQ(kept, old);
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_EQ(SavedBytes(), before);
+    }
+}
+
+TEST_F(ScoreDialogCommandsTest, TheAddMeasuresFieldsKeepTheirBoundsAndCancelChangesNothing) {
+    Open(1);
+    ExpectCancelChangesNothing<DAggiungiBattuta>(kCmdAddMeasures, [](DAggiungiBattuta& dialog) {
+        Type(dialog, DAggiungiBattuta::kCountField, 500);
+        EXPECT_EQ(dialog.ItemText(DAggiungiBattuta::kCountField), "500");
+        EXPECT_EQ(dialog.BeepCount(), 0);
+        // A count the command could not hold is bounded.
+        Type(dialog, DAggiungiBattuta::kCountField, 65536);
+        EXPECT_EQ(dialog.ItemText(DAggiungiBattuta::kCountField), "1000");
+        Type(dialog, DAggiungiBattuta::kCountField, 0);
+        EXPECT_EQ(dialog.ItemText(DAggiungiBattuta::kCountField), "1");
+        Type(dialog, DAggiungiBattuta::kMeasureField, 50);
+        EXPECT_EQ(dialog.ItemText(DAggiungiBattuta::kMeasureField), "6");
+        EXPECT_EQ(dialog.BeepCount(), 3);
+    });
+}
+
+TEST_F(ScoreDialogCommandsTest, MeasuresAreRemovedInEitherOrderInOneUndoableStep) {
+    Open(2);
+    const std::vector<uint8_t> before = SavedBytes();
+    const std::vector<Measure*> old = DocumentMeasures(score);
+    RunWithDialog<DRimuoviBattuta>(kCmdRemoveMeasures, [](DRimuoviBattuta& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Suppression de mesures");
+        EXPECT_EQ(dialog.ItemText(DRimuoviBattuta::kCountField), "1");
+        Type(dialog, MeasureRangeFields::kFromField, 12);
+        Type(dialog, MeasureRangeFields::kToField, 9);
+        EXPECT_EQ(dialog.ItemText(DRimuoviBattuta::kCountField), "4");
+        Type(dialog, MeasureRangeFields::kToField, 50);
+        EXPECT_EQ(dialog.ItemText(MeasureRangeFields::kToField), "12");
+        EXPECT_EQ(dialog.ItemText(DRimuoviBattuta::kCountField), "1");
+        Type(dialog, MeasureRangeFields::kToField, 9);
+        KeepPicture(dialog, "ScoreDialogRemoveMeasures");
+        Click(dialog, ui::kIdOk);
+    });
+    ExpectSound();
+    std::vector<Measure*> kept(old.begin(), old.begin() + 8);
+    EXPECT_EQ(DocumentMeasures(score), kept);
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+TEST_F(ScoreDialogCommandsTest, RemovingTheLastPagesMeasuresLeavesTheWindowOnTheNewLastPage) {
+    Open(2);
+    view->ShowPage(2);
+    RunWithDialog<DRimuoviBattuta>(kCmdRemoveMeasures, [](DRimuoviBattuta& dialog) {
+        Type(dialog, MeasureRangeFields::kFromField, 7);
+        Type(dialog, MeasureRangeFields::kToField, 12);
+        Click(dialog, ui::kIdOk);
+    });
+    ExpectSound();
+    EXPECT_EQ(score->GetPageCount(), 1);
+    EXPECT_EQ(view->GetPage()->GetNumber(), 1);
+    EXPECT_EQ(MeasureCount(), 6);
+}
+
+TEST_F(ScoreDialogCommandsTest, RemovingEveryMeasureIsRefusedAndCancelChangesNothing) {
+    Open(1);
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<DRimuoviBattuta>(kCmdRemoveMeasures, [](DRimuoviBattuta& dialog) {
+        Type(dialog, MeasureRangeFields::kToField, 6);
+        Click(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(messages,
+              std::vector<std::string>{"Impossible de supprimer toutes les mesures d'un document!"});
+    EXPECT_EQ(SavedBytes(), before);
+    ExpectCancelChangesNothing<DRimuoviBattuta>(
+        kCmdRemoveMeasures, [](DRimuoviBattuta& dialog) { Type(dialog, MeasureRangeFields::kToField, 3); });
+}
+
+// ---- page layout ----
+
+TEST_F(ScoreDialogCommandsTest, ThePageLayoutOpensOnTheRecordsFormat) {
+    const struct {
+        int32_t height, width;
+        int radio;
+        const char *a, *b;
+        bool across;
+    } cases[] = {
+        {11865, 16791, DModificaPagina::kSeriesA, "4", "4", true},
+        {58204, 41196, DModificaPagina::kSeriesB, "4", "2", false},
+        {12345, 6789, DModificaPagina::kCustom, "4", "4", false},
+    };
+    Open(1);
+    for (const auto& c : cases) {
+        PagePref* record = DocumentPreferencesRel::Get<PagePref>(score);
+        record->SetPageHeight(c.height);
+        record->SetPageWidth(c.width);
+        RunWithDialog<DModificaPagina>(kCmdPageLayout, [&](DModificaPagina& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Modification de mise en page");
+            EXPECT_EQ(dialog.CheckedRadioButton(DModificaPagina::kSeriesA, DModificaPagina::kCustom),
+                      c.radio);
+            EXPECT_EQ(dialog.ItemText(DModificaPagina::kSeriesAField), c.a);
+            EXPECT_EQ(dialog.ItemText(DModificaPagina::kSeriesBField), c.b);
+            EXPECT_EQ(dialog.Item(DModificaPagina::kAcross).GetState(), c.across);
+            EXPECT_EQ(dialog.Item(DModificaPagina::kUpright).GetState(), !c.across);
+            EXPECT_EQ(dialog.ItemText(DModificaPagina::kTopField),
+                      QString::number(view->GetPage()->GetTopMargin()));
+            KeepPicture(dialog, "ScoreDialogPageLayout");
+        });
+    }
+}
+
+TEST_F(ScoreDialogCommandsTest, ThePageLayoutSetsTheMarginsOfEveryPageAndTheFormatInOneStep) {
+    Open(2);
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<DModificaPagina>(kCmdPageLayout, [](DModificaPagina& dialog) {
+        Type(dialog, DModificaPagina::kTopField, 1200);
+        Type(dialog, DModificaPagina::kBottomField, 1300);
+        Type(dialog, DModificaPagina::kLeftField, 900);
+        Type(dialog, DModificaPagina::kRightField, 800);
+        // The number past the table takes its bound, and chooses its series.
+        Type(dialog, DModificaPagina::kSeriesAField, 7);
+        EXPECT_EQ(dialog.ItemText(DModificaPagina::kSeriesAField), "5");
+        EXPECT_EQ(dialog.BeepCount(), 1);
+        Type(dialog, DModificaPagina::kSeriesAField, 3);
+        EXPECT_TRUE(dialog.IsItemChecked(DModificaPagina::kSeriesA));
+        Click(dialog, DModificaPagina::kAcross);
+        auto& facade = dynamic_cast<ModificaPagina&>(dialog);
+        EXPECT_EQ(facade.GetPageHeight(), 23730);
+        EXPECT_EQ(facade.GetPageWidth(), 33582);
+        Click(dialog, ui::kIdOk);
+    });
+    ExpectSound();
+    PagePref* record = DocumentPreferencesRel::Get<PagePref>(score);
+    EXPECT_EQ(record->GetPageHeight(), 23730);
+    EXPECT_EQ(record->GetPageWidth(), 33582);
+    EXPECT_EQ(Document::_pageHeight, 23730);
+    for (Page* page : Pages()) {
+        EXPECT_EQ(page->GetTopMargin(), 1200);
+        EXPECT_EQ(page->GetBottomMargin(), 1300);
+        EXPECT_EQ(page->GetLeftMargin(), 900);
+        EXPECT_EQ(page->GetRightMargin(), 800);
+        for (System* system : Children<PageSystemRel>(page))
+            EXPECT_GE(system->GetTop(), 1200);
+    }
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+TEST_F(ScoreDialogCommandsTest, ThePageLayoutFitsAFittedZoomToTheNewPage) {
+    Open(1);
+    view->resize(600, 400);
+    ASSERT_TRUE(RunCommand(kCmdZoomFitPage));
+    const int16_t fitted = view->GetPort()->_zoomRatio;
+    RunWithDialog<DModificaPagina>(kCmdPageLayout, [](DModificaPagina& dialog) {
+        // A page twice as high fits at about half the zoom.
+        Type(dialog, DModificaPagina::kSeriesBField, 1);
+        Click(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(view->GetZoomChoice(), WindowZuna::kChoiceFitPage);
+    EXPECT_LT(view->GetPort()->_zoomRatio, fitted);
+    EXPECT_GE(view->GetPort()->_zoomRatio, WindowZuna::kMinZoom);
+}
+
+TEST_F(ScoreDialogCommandsTest, ThePageLayoutSetsOnlyTheCurrentPageWhenTheSettingIsOff) {
+    SetPrefMarginsToAllPages(0);
+    Open(2);
+    view->ShowPage(2);
+    const int16_t firstTop = Pages()[0]->GetTopMargin();
+    RunWithDialog<DModificaPagina>(kCmdPageLayout, [](DModificaPagina& dialog) {
+        Type(dialog, DModificaPagina::kTopField, 1500);
+        Click(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(Pages()[0]->GetTopMargin(), firstTop);
+    EXPECT_EQ(Pages()[1]->GetTopMargin(), 1500);
+}
+
+TEST_F(ScoreDialogCommandsTest, ThePageLayoutRefusesMarginsThatLeaveNoRoom) {
+    Open(1);
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<DModificaPagina>(kCmdPageLayout, [](DModificaPagina& dialog) {
+        const QString top = dialog.ItemText(DModificaPagina::kTopField);
+        // Refused as typed: the field shows the margin it had, without a beep.
+        Type(dialog, DModificaPagina::kTopField, 99999);
+        EXPECT_EQ(dialog.ItemText(DModificaPagina::kTopField), top);
+        EXPECT_EQ(dialog.BeepCount(), 0);
+        // Margins that fit the page, then a size they no longer fit: OK beeps and stays.
+        Type(dialog, DModificaPagina::kTopField, 4500);
+        Type(dialog, DModificaPagina::kBottomField, 4500);
+        Type(dialog, DModificaPagina::kSeriesAField, 5);
+        Click(dialog, ui::kIdOk);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.BeepCount(), 1);
+        // A custom height below the minimum is raised when the field is left.
+        Click(dialog, DModificaPagina::kCustom);
+        Type(dialog, DModificaPagina::kHeightField, 3000);
+        dialog.Item(DModificaPagina::kHeightField).SetFocus();
+        dialog.Item(DModificaPagina::kWidthField).SetFocus();
+        QApplication::processEvents();
+        Click(dialog, ui::kIdCancel);
+    });
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+// ---- go to page and zoom ----
+
+TEST_F(ScoreDialogCommandsTest, GoToPageShowsThePageAndCancelKeepsIt) {
+    Open(5);
+    RunWithDialog<DvaiPagina>(kCmdGoToPage, [](DvaiPagina& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Aller à la page");
+        EXPECT_EQ(dialog.ItemText(DvaiPagina::kPageField), "1");
+        Type(dialog, DvaiPagina::kPageField, 9);
+        EXPECT_EQ(dialog.ItemText(DvaiPagina::kPageField), "5");
+        EXPECT_EQ(dialog.BeepCount(), 1);
+        EXPECT_EQ(dynamic_cast<vaiPagina&>(dialog).GetPage(), 5);
+        KeepPicture(dialog, "ScoreDialogGoToPage");
+        Click(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(view->GetPage()->GetNumber(), 5);
+    EXPECT_EQ(DefaultToolbar::Instance()->PageCombo()->currentIndex(), 4);
+    ExpectCancelChangesNothing<DvaiPagina>(
+        kCmdGoToPage, [](DvaiPagina& dialog) { Type(dialog, DvaiPagina::kPageField, 2); });
+}
+
+TEST_F(ScoreDialogCommandsTest, TheCustomZoomIsBoundedAtOkAndSetsTheChoiceByItsValue) {
+    Open(1);
+    const int16_t zoom = view->GetPort()->_zoomRatio;
+    RunWithDialog<DZoom>(kCmdZoomOther, [&](DZoom& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Régler le zoom");
+        EXPECT_EQ(dialog.ItemText(DZoom::kZoomField), QString::number(zoom));
+        Type(dialog, DZoom::kZoomField, 10);
+        EXPECT_EQ(dialog.ItemText(DZoom::kZoomField), "10");
+        Click(dialog, ui::kIdOk);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.ItemText(DZoom::kZoomField), "20");
+        EXPECT_EQ(dialog.BeepCount(), 1);
+        KeepPicture(dialog, "ScoreDialogZoom");
+        Click(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(view->GetPort()->_zoomRatio, 20);
+    EXPECT_EQ(view->GetZoomChoice(), WindowZuna::kChoiceCustom);
+    // The tool bar's entry "Autre" runs the same dialog.
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<DZoom*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        asked = true;
+        Type(*dialog, DZoom::kZoomField, 20);
+        Click(*dialog, ui::kIdOk);
+    });
+    emit DefaultToolbar::Instance()->ZoomCombo()->activated(WindowZuna::kChoiceCustom);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(DefaultToolbar::Instance()->ZoomCombo()->currentText(), "Autre");
+    // The tool bar's entries stand for the on-screen zooms of the window
+    // (ZoomOfChoice): a percentage that is one of them selects its entry.
+    const struct {
+        int zoom, choice;
+    } cases[] = {{146, 5}, {42, 2}, {30, 1}, {416, 8}, {401, 8}, {77, WindowZuna::kChoiceCustom}};
+    for (const auto& c : cases) {
+        RunWithDialog<DZoom>(kCmdZoomOther, [&](DZoom& dialog) {
+            Type(dialog, DZoom::kZoomField, c.zoom);
+            Click(dialog, ui::kIdOk);
+            if (dialog.isVisible()) Click(dialog, ui::kIdOk);
+        });
+        EXPECT_EQ(view->GetPort()->_zoomRatio, std::min(c.zoom, 400));
+        EXPECT_EQ(view->GetZoomChoice(), c.choice);
+        EXPECT_EQ(DefaultToolbar::Instance()->ZoomCombo()->currentIndex(), c.choice);
+    }
+    EXPECT_EQ(ViewCommands::ChoiceOfZoom(ZoomOfChoice(4)), 4);
+    // After a fit the dialog opens on the fitted percentage; Cancel keeps it.
+    ASSERT_TRUE(RunCommand(kCmdZoomFitPage));
+    int16_t fitted = 0;
+    RunWithDialog<DZoom>(kCmdZoomOther, [&](DZoom& dialog) {
+        fitted = view->GetPort()->_zoomRatio;
+        EXPECT_NE(fitted, 20);
+        EXPECT_EQ(dialog.ItemText(DZoom::kZoomField),
+                  QString::number(dynamic_cast<ZoomCustom&>(dialog).GetZoom()));
+        EXPECT_NEAR(dynamic_cast<ZoomCustom&>(dialog).GetZoom(), fitted, 1);
+        Type(dialog, DZoom::kZoomField, 200);
+        Click(dialog, ui::kIdCancel);
+    });
+    EXPECT_EQ(view->GetZoomChoice(), WindowZuna::kChoiceFitPage);
+}
+
+// ---- staff settings ----
+
+// The connections of each system as "kind:first staff top-last staff top".
+std::vector<std::vector<std::string>> ConnectionsOf(Document* score) {
+    std::vector<std::vector<std::string>> all;
+    for (Page* page : Children<DocumentPageRel>(score))
+        for (System* system : Children<PageSystemRel>(page)) {
+            std::vector<std::string> signs;
+            for (Connection* connection : Children<ConnSystemRel>(system)) {
+                Staff* first = StaffConnStaffRel::GetStaff(connection->GetFirstConnStaff());
+                Staff* last = StaffConnStaffRel::GetStaff(connection->GetLastConnStaff());
+                signs.push_back(std::to_string(connection->GetKind()) + ":" +
+                                std::to_string(first->GetTop()) + "-" + std::to_string(last->GetTop()));
+            }
+            all.push_back(signs);
+        }
+    return all;
+}
+
+AllStaff* gOpened = nullptr;
+
+TEST_F(ScoreDialogCommandsTest, TheStaffButtonsConnectTheSelectedStavesEachInOneUndoableStep) {
+    Open(2);
+    const std::vector<uint8_t> before = SavedBytes();
+    const auto signsBefore = ConnectionsOf(score);
+    std::vector<uint8_t> braced;
+    RunWithDialog<DSettaggiPentagramma>(kCmdStaffSetup, [&](DSettaggiPentagramma& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Configurations des portées");
+        ui::DialogControl list = dialog.Item(DSettaggiPentagramma::kStaffList);
+        ASSERT_EQ(list.Count(), 2);
+        EXPECT_EQ(list.ItemText(0), "Violon");
+        EXPECT_EQ(list.ItemText(1), "Piano");
+        // Without a selection the buttons do nothing; the unjoined staves' button never does.
+        Click(dialog, DSettaggiPentagramma::kConnectBrace);
+        EXPECT_EQ(ConnectionsOf(score), signsBefore);
+        list.SetSel(0, true);
+        list.SetSel(1, true);
+        Click(dialog, DSettaggiPentagramma::kConnectNone);
+        EXPECT_EQ(ConnectionsOf(score), signsBefore);
+        Click(dialog, DSettaggiPentagramma::kConnectBrace);
+        braced = SavedBytes();
+        // The same click again makes no second sign.
+        Click(dialog, DSettaggiPentagramma::kConnectBrace);
+        EXPECT_EQ(SavedBytes(), braced);
+        KeepPicture(dialog, "ScoreDialogStaffSettings");
+        Click(dialog, ui::kIdOk);
+    });
+    ExpectSound();
+    QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+    EXPECT_TRUE(view->grab().save(QString(ZUNA_TEST_ARTIFACTS) + "/ScoreDialogStaffBracePage.png"));
+    const auto signs = ConnectionsOf(score);
+    ASSERT_EQ(signs.size(), signsBefore.size());
+    for (size_t i = 0; i < signs.size(); ++i) {
+        ASSERT_EQ(signs[i].size(), signsBefore[i].size() + 1);
+        EXPECT_EQ(signs[i].back().substr(0, 2), "1:");
+    }
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+
+    // The bracket and the brace (here on the violin alone) come in one step; Cancel keeps them.
+    RunWithDialog<DSettaggiPentagramma>(kCmdStaffSetup, [&](DSettaggiPentagramma& dialog) {
+        ui::DialogControl list = dialog.Item(DSettaggiPentagramma::kStaffList);
+        list.SetSel(0, true);
+        Click(dialog, DSettaggiPentagramma::kConnectBracketBrace);
+        Click(dialog, ui::kIdCancel);
+    });
+    ExpectSound();
+    // Each system has a bracket and a brace over one staff (the violin's),
+    // the connections it had before staying.
+    const auto overOneStaff = [](const std::vector<std::string>& system, const std::string& kind) {
+        return std::any_of(system.begin(), system.end(), [&kind](const std::string& sign) {
+            if (sign.rfind(kind, 0) != 0) return false;
+            const std::string span = sign.substr(kind.size());
+            const size_t dash = span.find('-');
+            return span.substr(0, dash) == span.substr(dash + 1);
+        });
+    };
+    const auto cancelled = ConnectionsOf(score);
+    for (size_t i = 0; i < cancelled.size(); ++i) {
+        EXPECT_TRUE(overOneStaff(cancelled[i], "2:"));
+        EXPECT_TRUE(overOneStaff(cancelled[i], "1:"));
+        for (const std::string& sign : signsBefore[i])
+            EXPECT_NE(std::find(cancelled[i].begin(), cancelled[i].end(), sign), cancelled[i].end());
+    }
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+TEST_F(ScoreDialogCommandsTest, ADoubleClickOpensTheStaffAttributesAndShowsTheNewName) {
+    Open(1);
+    DSettaggiPentagramma::SetStaffAttributesOpener([](Document*, WindowZuna*, AllStaff* group) {
+        gOpened = group;
+        group->SetName("");
+    });
+    RunWithDialog<DSettaggiPentagramma>(kCmdStaffSetup, [&](DSettaggiPentagramma& dialog) {
+        auto* list = qobject_cast<QListWidget*>(dialog.Item(DSettaggiPentagramma::kStaffList).Widget());
+        ASSERT_NE(list, nullptr);
+        // A double click that names no line does nothing.
+        list->setCurrentRow(-1);
+        emit list->itemDoubleClicked(nullptr);
+        EXPECT_EQ(gOpened, nullptr);
+        list->setCurrentRow(1);
+        emit list->itemDoubleClicked(list->item(1));
+        ASSERT_NE(gOpened, nullptr);
+        EXPECT_EQ(gOpened, dialog.StaffGroups()[1]);
+        // The staff lost its name: the line reads "Sans titre".
+        EXPECT_EQ(list->item(1)->text(), "Sans titre");
+        EXPECT_EQ(list->item(0)->text(), "Violon");
+        Click(dialog, ui::kIdCancel);
+    });
+    DSettaggiPentagramma::SetStaffAttributesOpener(&TaskStaff::EditStaffAttributes);
+    gOpened = nullptr;
+}
+
+TEST_F(ScoreDialogCommandsTest, ADoubleClickRenamesTheStaffInTheStaffAttributesInOneUndoableStep) {
+    Open(1);
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<DSettaggiPentagramma>(kCmdStaffSetup, [&](DSettaggiPentagramma& dialog) {
+        auto* list = qobject_cast<QListWidget*>(dialog.Item(DSettaggiPentagramma::kStaffList).Widget());
+        ASSERT_NE(list, nullptr);
+        bool renamed = false;
+        QTimer::singleShot(0, [&] {
+            auto* attributes = qobject_cast<DNomiSize*>(QApplication::activeModalWidget());
+            ASSERT_NE(attributes, nullptr);
+            attributes->SetItemText(DNomiSize::kNameField, QString::fromUtf8("Flûte"));
+            renamed = true;
+            Click(*attributes, ui::kIdOk);
+        });
+        list->setCurrentRow(0);
+        emit list->itemDoubleClicked(list->item(0));
+        EXPECT_TRUE(renamed);
+        EXPECT_EQ(list->item(0)->text(), QString::fromUtf8("Flûte"));
+        EXPECT_EQ(dialog.StaffGroups()[0]->GetName(), "Fl\xFBte"); // the 8-bit code page
+        Click(dialog, ui::kIdOk);
+    });
+    ExpectSound();
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+} // namespace
