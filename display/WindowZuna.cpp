@@ -1,4 +1,5 @@
 #include "display/WindowZuna.h"
+#include "display/WindowClosingHook.h"
 
 #include "display/DrawnSpannerSets.h"
 #include "display/InsertionCaret.h"
@@ -48,6 +49,7 @@ void WindowZuna::Construct(NewMemoryPool* pool, int32_t width, int32_t height, i
 }
 
 WindowZuna::~WindowZuna() {
+    RunWindowClosingHook(this);
     // The handles go with the window; the sheet that lists them goes too.
     ControlPointRing::DeleteAll(&_controlPoints);
     --wndCounter;
@@ -374,7 +376,7 @@ void WindowZuna::RecordingResumed() {
 
 void WindowZuna::Undo() {
     if (!_undo) return;
-    // Undoing a cut empties the internal clipboard here once the clipboard exists.
+    // The clipboard hears the undo of a cut through the memory manager's step hooks.
     _cut = 0;
     _undo = 0;
     _redo = 1;
