@@ -19,7 +19,6 @@ const std::vector<CommandGate> kGates = {
     // Edit
     {kCmdEditUndo, kCmdEditRedo, S::ScoreWindow}, // undo, redo
     {kCmdEditCopy, kCmdEditCut, S::Clipboard}, // copy, cut
-    {kCmdEditPaste, kCmdEditPaste, S::Clipboard}, // paste
     // View
     {kCmdPaletteCounter, kCmdPaletteCounter, S::Playback}, // "Compteur"
     {kCmdBackToScore, kCmdBackToScore, S::Playback}, // "Retour à la partition" (the mixer)

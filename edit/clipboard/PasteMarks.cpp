@@ -49,11 +49,12 @@ void FileIfShown(PasteContext& context, Page* page, DrawPatch* object) {
         context.sheet->Insert(page, object, false);
 }
 
-// The measure-staff path of a source mark: the staff it hangs on, else the
-// one it kept when it was cut.
+// The measure staff of a source mark: the one it hangs on, else the one it
+// hung on before a cut took it off.
 template <class Mark> MeasureStaff* SourceMeasureStaff(Mark* mark) {
-    MeasureStaff* measureStaff = MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark);
-    return measureStaff ? measureStaff : mark->GetSavedMeasureStaff();
+    if (MeasureStaff* measureStaff = MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark)) return measureStaff;
+    if (MeasureStaff* home = ClipboardLists::Instance().HomeMeasureStaff(mark)) return home;
+    return mark->GetSavedMeasureStaff();
 }
 
 MeasureStaffCrd SourceCrdOf(PasteContext& context, MeasureStaff* measureStaff) {
