@@ -62,6 +62,7 @@
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "platform/AssertFailed.h"
 #include "store/MemoryManager.h"
+#include "store/TrackedAllocation.h"
 
 #include <unordered_set>
 #include <vector>
@@ -281,7 +282,7 @@ void FinishPastedVoices(PasteContext& context) {
             RedrawMeasureStaff(MeasureStaffVoiceRel::GetMeasureStaff(voice));
         }
         lists.pastedVoices.Remove(element);
-        delete element;
+        TrackedDelete(element);
     }
 }
 
@@ -297,7 +298,7 @@ void RetimePastedGraceVoices() {
         Check(!voice->IsEmpty(), "vs", kFile, __LINE__);
         PlaybackUpkeep::UpdateVoiceGraceTiming(voice);
         lists.graceVoices.Remove(element);
-        delete element;
+        TrackedDelete(element);
     }
 }
 

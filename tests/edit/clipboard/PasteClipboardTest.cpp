@@ -457,6 +457,19 @@ TEST_F(PasteClipboardTest, ACopiedTieJoinsTheNewNotesOrTheNextNoteAtItsHeight) {
     ASSERT_NE(reaching, nullptr);
     EXPECT_EQ(reaching->LastNote(), FirstNote(later));
 
+    // A note that a tie already ends is passed over: pasted between the two
+    // tied notes, the new note reaches past the second one to the next measure.
+    Copy(s, {a});
+    ASSERT_EQ(Paste(s, 0, 0, StemOf(whole[0])->GetPlacement().x + 1), PasteResult::Pasted);
+    std::vector<VoiceSymbol*> three = s.Symbols(0, 0);
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_EQ(three[0], whole[0]);
+    EXPECT_EQ(three[2], whole[1]);
+    TieValue* passing = TieAt(FirstNote(three[1]), true);
+    ASSERT_NE(passing, nullptr);
+    EXPECT_EQ(passing->LastNote(), FirstNote(part[0]));
+    EXPECT_EQ(TieAt(FirstNote(whole[1]), false), tie);
+
     // Only its last note copied: no tie.
     Copy(s, {b});
     ASSERT_EQ(Paste(s, 1, 1, 0), PasteResult::Pasted);
