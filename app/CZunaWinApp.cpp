@@ -14,6 +14,7 @@
 #include "display/DocumentFonts.h"
 #include "display/InsertionCaret.h"
 #include "edit/MeasureHeaderWidth.h"
+#include "edit/clipboard/ClipboardCopy.h"
 #include "edit/notes/VoiceDuration.h"
 #include "edit/structure/StaffRemoval.h"
 #include "model/notes/NoteSymbolKeys.h"
@@ -124,6 +125,8 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     // The removal of a staff's music and measure staves, which a staff entry
     // runs when it is destroyed.
     InstallStaffRemoval();
+    // The clipboard's deletion of a pending cut, and its ending before a staff removal.
+    InstallClipboardHooks();
 #ifndef NDEBUG
     // Debug builds check the whole document after every Undo and Redo.
     MemoryManager::SetAfterUndoCheck(DocumentCheck::Assert);

@@ -18,7 +18,6 @@ const std::vector<CommandGate> kGates = {
     {kCmdPreferences, kCmdPreferences, S::OptionDialogs}, // "Préférences"
     // Edit
     {kCmdEditUndo, kCmdEditRedo, S::ScoreWindow}, // undo, redo
-    {kCmdEditCopy, kCmdEditCut, S::Clipboard}, // copy, cut
     // View
     {kCmdPaletteCounter, kCmdPaletteCounter, S::Playback}, // "Compteur"
     {kCmdBackToScore, kCmdBackToScore, S::Playback}, // "Retour à la partition" (the mixer)

@@ -163,7 +163,8 @@ void WindowZuna::Paint() {
 
 void WindowZuna::Redraw() {
     ApplyPreferences();
-    _graphicPort->SetSelection(nullptr);
+    // A full redraw clears the marked area, which the port owns.
+    _graphicPort->DeleteSelection();
     if (_cur) _cur->Hide(_graphicPort.get());
     const int16_t voice = _sheet->CurrentVoice();
     _sheet.reset();

@@ -112,6 +112,41 @@ void ClipboardLists::SetHomeMeasureStaff(StaffMeasureSymbol* anchor, MeasureStaf
     _homes.emplace_back(anchor, home);
 }
 
+namespace {
+
+template <class E, class Names> void DiscardWhere(PairRing<E>& ring, Names names) {
+    std::vector<E*> found;
+    ring.ForEach([&](E* element) {
+        if (names(element)) found.push_back(element);
+    });
+    for (E* element : found)
+        ring.Discard(element);
+}
+
+template <class E> void DiscardNaming(PairRing<E>& ring, const void* object) {
+    DiscardWhere(ring, [object](E* element) {
+        return static_cast<const void*>(element->GetFirst()) == object ||
+               static_cast<const void*>(element->GetSecond()) == object;
+    });
+}
+
+} // namespace
+
+void ClipboardLists::ForgetPairsNaming(const void* object) {
+    if (!object) return;
+    DiscardNaming(beams, object);
+    DiscardNaming(tuplets, object);
+    DiscardNaming(stems, object);
+    DiscardNaming(chordSymbols, object);
+    DiscardWhere(tieNotes, [object](TieNotePairElem* element) {
+        return static_cast<const void*>(element->GetFirst()->GetGenericNote()) == object ||
+               static_cast<const void*>(element->GetSecond()->GetGenericNote()) == object;
+    });
+    DiscardWhere(velocities, [object](VelocityElem* element) {
+        return static_cast<const void*>(element->GetFirst()) == object;
+    });
+}
+
 void ClearClipboardLists() {
     ClipboardLists& lists = ClipboardLists::Instance();
     for (Selection* list :

@@ -89,6 +89,11 @@ public:
     void SetHomeMeasureStaff(StaffMeasureSymbol* anchor, MeasureStaff* home);
     void ClearHomeMeasureStaves() { _homes.clear(); }
 
+    // Drops every pair of the paste's tables (beams, tuplets, stems, chord
+    // symbols, tied notes) and every velocity record that names the object, a
+    // source or a copy about to be freed: no entry outlives what it names.
+    void ForgetPairsNaming(const void* object);
+
     // The pool of the document the lists were filled from; null once they were
     // emptied. Copy and cut set it with the source window.
     void SetSource(NewMemoryPool* pool) { _source = pool; }
@@ -119,6 +124,18 @@ private:
     bool _keep = false;
     bool _cutStepOpen = false;
     bool _cutIsLastStep = false;
+};
+
+// Keeps the clipboard (its lists and a pending cut) through a paste's edit
+// step: make it before the step opens (BeginEdit) and let it go after the
+// step has closed (EndEdit), so that neither the opening nor the closing of
+// the paste's step ends the cut or empties the lists.
+class KeepClipboardForPaste {
+public:
+    KeepClipboardForPaste() { ClipboardLists::Instance().KeepDuringPaste(true); }
+    ~KeepClipboardForPaste() { ClipboardLists::Instance().KeepDuringPaste(false); }
+    KeepClipboardForPaste(const KeepClipboardForPaste&) = delete;
+    KeepClipboardForPaste& operator=(const KeepClipboardForPaste&) = delete;
 };
 
 // Empties every list and ring of the clipboard, the velocities of cut notes

@@ -385,9 +385,8 @@ PasteResult PasteClipboard(GraphicPort* port, WindowZuna* window, const PasteReq
 
 PasteResult PasteAsOneStep(GraphicPort* port, WindowZuna* window, const PasteRequest& request) {
     MemoryManager* manager = MemoryManager::Instance();
-    ClipboardLists& lists = ClipboardLists::Instance();
     // The paste's own step reads the lists to its end, also when it goes into their document.
-    lists.KeepDuringPaste(true);
+    KeepClipboardForPaste keep;
     manager->BeginEdit();
     const PasteResult result = PasteClipboard(port, window, request);
     manager->EndEdit();
@@ -397,6 +396,5 @@ PasteResult PasteAsOneStep(GraphicPort* port, WindowZuna* window, const PasteReq
         window->Undo();
         window->ClearUndo();
     }
-    lists.KeepDuringPaste(false);
     return result;
 }

@@ -14,8 +14,12 @@
 #include "edit/delete/SpannerDeletion.h"
 #include "edit/notes/NoteGlyphNames.h"
 #include "edit/notes/PlaybackUpkeep.h"
+#include "model/marks/Irregular.h"
+#include "model/marks/MarkIrreg.h"
 #include "model/marks/MeasureStaffText.h"
 #include "model/marks/PageText.h"
+#include "model/notes/Beam.h"
+#include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Dinamiche.h"
@@ -26,15 +30,22 @@
 #include "model/structure/document/ScoreKinds.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/BeamBeamMarkerRel.h"
+#include "model/structure/relations/BeamSymbolAttributeRel.h"
 #include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
+#include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
+#include "model/structure/relations/MarkIrregIrregRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "platform/AssertFailed.h"
 #include "port/WinPort.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -86,6 +97,55 @@ void DeleteCutVoiceSymbols(GraphicPort* port, WindowSheet* sheet, Document* docu
     });
 }
 
+// What the deletion of the chord frees besides its notes: the tuplets whose
+// marks are all on it, the stems that hold only its notes with their beams,
+// and its chord symbol when nothing else stands in it. The paste's tables
+// forget them all before they go.
+void ForgetWhatTheChordFrees(Chords* chord) {
+    if (!ClipboardLists::Exists()) return;
+    ClipboardLists& lists = ClipboardLists::Instance();
+    lists.ForgetPairsNaming(chord);
+    for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(AsVoiceSymbol(chord)))
+        if (auto* mark = dynamic_cast<MarkIrreg*>(attribute)) {
+            Irregular* tuplet = MarkIrregIrregRel::GetIrregular(mark);
+            if (!tuplet) continue;
+            bool onlyHere = true;
+            for (MarkIrreg* each : Children<MarkIrregIrregRel>(tuplet))
+                onlyHere = onlyHere && VoiceSymbolAttributeRel::GetVoiceSymbol(
+                                           AsVoiceSymbolAttribute(each)) == AsVoiceSymbol(chord);
+            if (onlyHere) lists.ForgetPairsNaming(tuplet);
+        }
+    ChordSymbol* chordSymbol = chord->GetChordSymbol();
+    bool symbolGoes = chordSymbol != nullptr;
+    if (chordSymbol)
+        for (Chords* each : Children<ChordSymbolChordRel>(chordSymbol))
+            symbolGoes = symbolGoes && each == chord;
+    std::vector<Stem*> stems;
+    for (GenericNote* note : Children<ChordNoteRel>(chord)) {
+        lists.ForgetPairsNaming(note);
+        if (Stem* stem = StemNoteRel::GetStem(note);
+            stem && std::find(stems.begin(), stems.end(), stem) == stems.end())
+            stems.push_back(stem);
+    }
+    for (Stem* stem : stems) {
+        bool onlyOurs = true;
+        for (GenericNote* note : Children<StemNoteRel>(stem))
+            onlyOurs = onlyOurs && ChordNoteRel::GetChord(note) == chord;
+        if (!onlyOurs) {
+            symbolGoes = false;
+            continue;
+        }
+        lists.ForgetPairsNaming(stem);
+        for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(stem))
+            if (auto* marker = dynamic_cast<BeamMarker*>(attribute))
+                lists.ForgetPairsNaming(BeamBeamMarkerRel::GetBeam(marker));
+    }
+    if (chordSymbol)
+        for (Stem* stem : Children<ChordSymbolStemRel>(chordSymbol))
+            symbolGoes = symbolGoes && std::find(stems.begin(), stems.end(), stem) != stems.end();
+    if (symbolGoes) lists.ForgetPairsNaming(chordSymbol);
+}
+
 template <class Symbol> Symbol* StaffSymbolOf(ListElem* element) {
     return dynamic_cast<Symbol*>(
         static_cast<StaffMeasureSymbol*>(*static_cast<DinamicheElement*>(element)->GetCrd()));
@@ -95,6 +155,7 @@ template <class Symbol> Symbol* StaffSymbolOf(ListElem* element) {
 
 void DeleteCutChord(GraphicPort* port, WindowSheet* sheet, Document* document, Chords* chord) {
     Check(chord != nullptr, "ch", kModule, __LINE__);
+    ForgetWhatTheChordFrees(chord);
     // The notes are taken first: the chord goes with its last one.
     std::vector<GenericNote*> notes;
     for (GenericNote* note : Children<ChordNoteRel>(chord))

@@ -10,8 +10,6 @@
 #include "app/PageRangeCommand.h"
 #include "display/InsertionCaret.h"
 #include "edit/ClipboardLists.h"
-#include "edit/EditRange.h"
-#include "edit/clipboard/ClipboardCopy.h"
 #include "model/structure/coordinates/MeasureStaffCrd.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
@@ -85,14 +83,22 @@ protected:
                 count += symbol != nullptr;
         return count;
     }
-    // Copies the page as Edit > "Copier" does.
-    void CopyThePage() {
-        MarkWholePage(*view);
-        BorrowedDeviceContext bracket(*view);
-        const PageRangeCommand::Range range = PageRangeCommand::PageRange(*view);
-        SetEditRange(range.from, range.to, view);
-        CopySelection(view->GetPort(), range.voice, view);
-        view->GetPort()->DeleteSelection();
+    // Marks the first measure's music and runs the command ("Copier", "Couper").
+    void TakeTheFirstMeasure(int command) {
+        {
+            BorrowedDeviceContext bracket(*view);
+            view->Redraw();
+        }
+        Measure* first = MeasureAt(0);
+        System* system = SystemMeasureRel::GetSystem(first);
+        Page* page = view->GetPage();
+        const int32_t left = page->GetLeftMargin() + (first->GetLeft() - system->GetLeft());
+        WRegion* area = view->GetPort()->NewRegion();
+        Point topLeft{left + 1, system->GetTop() - 1000};
+        Point bottomRight{left + first->GetWidth() - 1, system->GetTop() + 2500};
+        view->GetPort()->RectRegion(area, &topLeft, &bottomRight);
+        view->GetPort()->SetSelection(area);
+        ASSERT_TRUE(RunCommand(command));
     }
     // Places the caret on the violin staff of the measure at thousandths of its width.
     void CaretAt(int index, int32_t thousandths) {
@@ -116,7 +122,7 @@ protected:
 } // namespace
 
 TEST_F(PasteCommandTest, ColleCopiesTheMusicAtTheCaretInOneStepUndoneAndRedoneByteForByte) {
-    CopyThePage();
+    TakeTheFirstMeasure(kCmdEditCopy);
     ASSERT_TRUE(ClipboardLists::Instance().voiceSymbols.IsNotEmpty());
     EXPECT_TRUE(app->EvaluateCommand(kCmdEditPaste).enabled);
     CaretAt(2, 0);
@@ -134,7 +140,7 @@ TEST_F(PasteCommandTest, ColleCopiesTheMusicAtTheCaretInOneStepUndoneAndRedoneBy
 }
 
 TEST_F(PasteCommandTest, APasteIntoAFullMeasureIsRefusedWithItsMessageAndChangesNothing) {
-    CopyThePage();
+    TakeTheFirstMeasure(kCmdEditCopy);
     CaretAt(1, 350);
     const std::vector<uint8_t> before = SavedBytes();
 
@@ -144,4 +150,36 @@ TEST_F(PasteCommandTest, APasteIntoAFullMeasureIsRefusedWithItsMessageAndChanges
     EXPECT_EQ(SavedBytes(), before);
     EXPECT_EQ(SymbolsIn(1), 4);
     EXPECT_FALSE(app->EvaluateCommand(kCmdEditUndo).enabled);
+}
+
+TEST_F(PasteCommandTest, CutMusicIsPastedElsewhereAndCanBePastedAgain) {
+    TakeTheFirstMeasure(kCmdEditCut);
+    ASSERT_TRUE(ClipboardLists::Instance().pendingCut);
+    EXPECT_EQ(SymbolsIn(0), 0);
+    CaretAt(2, 0);
+    const std::vector<uint8_t> before = SavedBytes();
+
+    ASSERT_TRUE(RunCommand(kCmdEditPaste));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(SymbolsIn(2), 2);
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_TRUE(ClipboardLists::Instance().pendingCut) << "undoing the paste keeps the cut";
+    CaretAt(0, 0);
+    ASSERT_TRUE(RunCommand(kCmdEditPaste));
+    EXPECT_EQ(SymbolsIn(0), 2);
+}
+
+TEST_F(PasteCommandTest, AfterTheCopiedMusicWasErasedColleSaysItCannot) {
+    TakeTheFirstMeasure(kCmdEditCopy);
+    TakeTheFirstMeasure(kCmdEditErase);
+    EXPECT_EQ(SymbolsIn(0), 0);
+    CaretAt(2, 0);
+    const std::vector<uint8_t> before = SavedBytes();
+
+    ASSERT_TRUE(RunCommand(kCmdEditPaste));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Opération 'Coller' invalide");
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_EQ(SymbolsIn(2), 0);
 }
