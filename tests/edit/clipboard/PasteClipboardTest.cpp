@@ -12,12 +12,14 @@
 #include "edit/delete/NoteDeletion.h"
 #include "edit/notes/ImpliedAccidental.h"
 #include "model/marks/FontSymbol.h"
+#include "model/marks/GenericText.h"
 #include "model/marks/Hairpin.h"
 #include "model/marks/Irregular.h"
 #include "model/marks/MarkHairpin.h"
 #include "model/marks/MarkIrreg.h"
 #include "model/marks/MarkSlur.h"
 #include "model/marks/MarkValue.h"
+#include "model/marks/MeasureStaffText.h"
 #include "model/marks/PageText.h"
 #include "model/marks/Slur.h"
 #include "model/marks/TieValue.h"
@@ -48,6 +50,7 @@
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocumentFontRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
 #include "model/structure/relations/GenericNoteSoundEventRel.h"
@@ -564,6 +567,11 @@ TEST_F(PasteClipboardTest, MarksAndTextsArePastedOnTheMappedStavesAndPages) {
          Children<MeasureStaffMeasStaffSymRel>(s.score->MeasureStaffAt(s.At(0), 0)))
         if (dynamic_cast<Dinamiche*>(symbol)) dynamic = symbol;
     CopyMark(lists.dynamics, s, 0, 0, dynamic);
+    auto* staffText = new MeasureStaffText(
+        new GenericText(DocumentFontRel::AcquireFont(s.Port(), s.Doc(), "Courier New", 240, 0), "dolce"), 600,
+        900);
+    MeasureStaffMeasStaffSymRel::InsertOrdered(s.score->MeasureStaffAt(s.At(0), 0), staffText);
+    CopyMark(lists.staffTexts, s, 0, 0, staffText);
     PageText* text =
         s.score->Text(s.Port(), s.score->PageAt(0), "Allegro", "Times New Roman", 120, 0, 100, 100);
     lists.pageTexts.Add(TrackedCreate<PageTextElement>(kTest, __LINE__, text));
@@ -579,7 +587,7 @@ TEST_F(PasteClipboardTest, MarksAndTextsArePastedOnTheMappedStavesAndPages) {
     const std::vector<uint8_t> before = Snapshot(*other);
 
     ASSERT_EQ(Paste(*other, 1, 1, 250), PasteResult::Pasted);
-    int dynamics = 0, slurMarks = 0, hairpinMarks = 0;
+    int dynamics = 0, slurMarks = 0, hairpinMarks = 0, staffTexts = 0;
     for (StaffMeasureSymbol* symbol :
          Children<MeasureStaffMeasStaffSymRel>(other->score->MeasureStaffAt(other->At(1), 1))) {
         if (auto* pasted = dynamic_cast<Dinamiche*>(symbol)) {
@@ -588,6 +596,15 @@ TEST_F(PasteClipboardTest, MarksAndTextsArePastedOnTheMappedStavesAndPages) {
             pasted->GetOffset(offset);
             EXPECT_EQ(offset.h, 250) << "a single dynamic stands at the caret";
             EXPECT_EQ(offset.v, 500);
+        }
+        if (auto* pasted = dynamic_cast<MeasureStaffText*>(symbol)) {
+            ++staffTexts;
+            EXPECT_EQ(pasted->GetText(), "dolce");
+            EXPECT_NE(pasted->GetFont(), staffText->GetFont()) << "the font of the target document";
+            Point offset{0, 0};
+            pasted->GetOffset(offset);
+            EXPECT_EQ(offset.h, 250);
+            EXPECT_EQ(offset.v, 900);
         }
         if (auto* mark = dynamic_cast<MarkSlur*>(symbol)) {
             ++slurMarks;
@@ -603,6 +620,7 @@ TEST_F(PasteClipboardTest, MarksAndTextsArePastedOnTheMappedStavesAndPages) {
     EXPECT_EQ(dynamics, 1);
     EXPECT_EQ(slurMarks, 1);
     EXPECT_EQ(hairpinMarks, 1);
+    EXPECT_EQ(staffTexts, 1);
     int texts = 0;
     for (PageText* pasted : Children<PagePageTextRel>(other->score->PageAt(0))) {
         ++texts;
