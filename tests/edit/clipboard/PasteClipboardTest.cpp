@@ -30,6 +30,8 @@
 #include "model/notes/ClafKinds.h"
 #include "model/notes/Dinamiche.h"
 #include "model/notes/Flag.h"
+#include "model/notes/Grace.h"
+#include "model/notes/GraceChord.h"
 #include "model/notes/Note.h"
 #include "model/notes/NoteOn.h"
 #include "model/notes/Pause.h"
@@ -680,4 +682,23 @@ TEST_F(PasteClipboardTest, NothingIsPastedWithoutASourceDocument) {
     const std::vector<uint8_t> before = Snapshot(*source);
     EXPECT_EQ(Paste(*source, 1, 0, 0), PasteResult::Nothing);
     EXPECT_EQ(SaveBytes(), before);
+}
+
+TEST_F(PasteClipboardTest, AGraceChordIsPastedAsAGraceChordWithoutCountingAgainstTheMeter) {
+    OpenScore& s = *source;
+    ChordSpec grace;
+    grace.x = 50;
+    grace.value = 8;
+    grace.grace = true;
+    VoiceSymbol* small = ScoreBuilder::ChordOf(s.score->Chord(s.Port(), s.At(0), grace));
+    for (int i = 0; i < 4; ++i)
+        s.Quarter(1, 100 + 200 * i, 6);
+    Copy(s, {small});
+
+    ASSERT_EQ(Paste(s, 1, 0, 0), PasteResult::Pasted);
+    std::vector<VoiceSymbol*> pasted = s.Symbols(1, 0);
+    ASSERT_EQ(pasted.size(), 5u);
+    EXPECT_NE(dynamic_cast<GraceChord*>(pasted[0]), nullptr);
+    EXPECT_NE(dynamic_cast<Grace*>(FirstNote(pasted[0])), nullptr);
+    EXPECT_FALSE(ClipboardLists::Instance().graceVoices.IsNotEmpty());
 }
