@@ -9,6 +9,7 @@
 #include "app/EditCommands.h"
 #include "app/NoteCommands.h"
 #include "app/PaletteCommands.h"
+#include "app/PasteCommand.h"
 #include "app/RegistryPreferences.h"
 #include "app/ScoreCommands.h"
 #include "app/ShellFlags.h"
@@ -225,6 +226,7 @@ void CMainFrame::RegisterCommands() {
     OnCommand(kCmdSlantedBeams, [] { SetPrefSlantedBeams(GetPrefSlantedBeams() == 1 ? 0 : 1); });
     OnCommand(kCmdPreferences, &TaskStaff::RunPreferences);
     EditCommands::Register(*this);
+    PasteCommand::Register(*this);
     NoteCommands::Register(*this);
     ScoreCommands::Register(*this);
     ViewCommands::Register(*this);

@@ -17,7 +17,6 @@ const std::vector<CommandGate> kGates = {
     {kCmdFilePrintSetup, kCmdFilePrintPreview, S::Printing}, // print set-up, print, print direct, preview
     // Edit
     {kCmdEditUndo, kCmdEditRedo, S::ScoreWindow}, // undo, redo
-    {kCmdEditPaste, kCmdEditPaste, S::Clipboard}, // paste
     // View
     {kCmdPaletteCounter, kCmdPaletteCounter, S::Playback}, // "Compteur"
     {kCmdBackToScore, kCmdBackToScore, S::Playback}, // "Retour à la partition" (the mixer)

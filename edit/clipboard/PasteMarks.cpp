@@ -1,0 +1,233 @@
+#include "edit/clipboard/PasteMarks.h"
+
+#include "display/CrdElement.h"
+#include "display/PageTextElement.h"
+#include "display/RecordElement.h"
+#include "display/SelectionIterator.h"
+#include "display/WindowSheet.h"
+#include "display/WindowZuna.h"
+#include "edit/ClipboardLists.h"
+#include "edit/clipboard/PasteContext.h"
+#include "edit/clipboard/PasteTargetMapping.h"
+#include "model/marks/Hairpin.h"
+#include "model/marks/MarkHairpin.h"
+#include "model/marks/MarkSlur.h"
+#include "model/marks/MeasureStaffText.h"
+#include "model/marks/PageText.h"
+#include "model/marks/Slur.h"
+#include "model/notes/Dinamiche.h"
+#include "model/structure/coordinates/StaffMeasureSymbolCrd.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/HairpinMarkHairpinRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/PagePageTextRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SlurMarkSlurRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "platform/AssertFailed.h"
+
+#include <vector>
+
+namespace {
+
+constexpr const char* kFile = "ZunaClipboard";
+constexpr int kSlurAnchors = 4;
+
+Page* PageOfMeasureStaff(MeasureStaff* measureStaff) {
+    Measure* measure = measureStaff ? DocMeasureStaffRel::GetMeasure(measureStaff) : nullptr;
+    System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
+    return system ? PageSystemRel::GetPage(system) : nullptr;
+}
+
+// Files the object in the window's sheet when it lies on the page the window shows.
+void FileIfShown(PasteContext& context, Page* page, DrawPatch* object) {
+    if (context.sheet && context.window && page && page == context.window->GetPage())
+        context.sheet->Insert(page, object, false);
+}
+
+// The measure staff of a source mark: the one it hangs on, else the one it
+// hung on before a cut took it off.
+template <class Mark> MeasureStaff* SourceMeasureStaff(Mark* mark) {
+    if (MeasureStaff* measureStaff = MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark)) return measureStaff;
+    if (MeasureStaff* home = ClipboardLists::Instance().HomeMeasureStaff(mark)) return home;
+    return mark->GetSavedMeasureStaff();
+}
+
+MeasureStaffCrd SourceCrdOf(PasteContext& context, MeasureStaff* measureStaff) {
+    Measure* measure = DocMeasureStaffRel::GetMeasure(measureStaff);
+    System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
+    return MeasureStaffCrd(context.source.document, DocMeasureStaffRel::GetDocStaff(measureStaff),
+                           system ? PageSystemRel::GetPage(system) : nullptr, system, measure,
+                           measureStaff->GetStaff(), measureStaff);
+}
+
+template <class Visit> void ForEachElement(Selection& list, Visit visit) {
+    std::vector<ListElem*> elements;
+    SelectionIterator cursor(list);
+    for (ListElem* element : cursor)
+        elements.push_back(element);
+    for (ListElem* element : elements)
+        visit(element);
+}
+
+} // namespace
+
+void PasteStaffTexts(PasteContext& context, const MeasureStaffCrd& target, int32_t position) {
+    ForEachElement(ClipboardLists::Instance().staffTexts, [&](ListElem* element) {
+        const StaffMeasureSymbolCrd& source = *static_cast<MeasureStaffTextElement*>(element)->GetCrd();
+        auto* text = dynamic_cast<MeasureStaffText*>(source.staffMeasureSymbol);
+        MeasureStaffCrd mapped = target;
+        if (!text || !MapPasteTarget(context.source, source, target, mapped)) return;
+        MeasureStaffText* copy = text->Clone(context.port);
+        if (!copy) return;
+        Point offset{0, 0};
+        copy->GetOffset(offset);
+        copy->SetOffset(position, offset.v);
+        MeasureStaffMeasStaffSymRel::InsertOrdered(mapped.measureStaff, copy);
+        FileIfShown(context, mapped.page, copy);
+    });
+}
+
+void PastePageTexts(PasteContext& context, const MeasureStaffCrd& target, int32_t x, int32_t y) {
+    Page* page = target.page;
+    if (!page) return;
+    ForEachElement(ClipboardLists::Instance().pageTexts, [&](ListElem* element) {
+        PageText* text = static_cast<PageTextElement*>(element)->GetPageText();
+        PageText* copy = text ? text->Clone(context.port) : nullptr;
+        if (!copy) return;
+        copy->SetPosition(x, y);
+        PagePageTextRel::Link(page, copy);
+        if (context.sheet) context.sheet->Insert(page, copy, false);
+    });
+}
+
+void PasteHairpins(PasteContext& context, const MeasureStaffCrd& target) {
+    ForEachElement(ClipboardLists::Instance().hairpins, [&](ListElem* element) {
+        Hairpin* hairpin = static_cast<HairpinElement*>(element)->Get()->spanner;
+        if (!hairpin) return;
+        Hairpin* copy = hairpin->Clone();
+        std::vector<MarkHairpin*> marks;
+        for (MarkHairpin* mark : Children<HairpinMarkHairpinRel>(hairpin))
+            marks.push_back(mark);
+        Page* lastPage = nullptr;
+        bool placed = false;
+        for (MarkHairpin* mark : marks) {
+            MeasureStaff* from = SourceMeasureStaff(mark);
+            MeasureStaffCrd mapped = target;
+            if (!from || !MapPasteTarget(context.source, SourceCrdOf(context, from), target, mapped))
+                continue;
+            auto* newMark = new MarkHairpin();
+            MeasureStaffMeasStaffSymRel::Link(mapped.measureStaff, newMark);
+            HairpinMarkHairpinRel::Link(copy, newMark);
+            lastPage = mapped.page;
+            placed = true;
+        }
+        if (!placed) {
+            delete copy;
+            return;
+        }
+        FileIfShown(context, lastPage, copy->FirstMark());
+    });
+}
+
+int16_t StaffIndexDelta(PasteContext& context, DocStaff* targetStaff, DocStaff* sourceStaff) {
+    const int to = DocStaffIndex(context.target, targetStaff);
+    Check(to >= 0, "tempDocStaff", kFile, __LINE__);
+    const int from = DocStaffIndex(context.source.document, sourceStaff);
+    Check(from >= 0, "tempDocStaff", kFile, __LINE__);
+    return int16_t(to - from);
+}
+
+MeasureStaff* MapSlurAnchor(PasteContext& context, Measure* sourceMeasure, const MeasureStaffCrd& mapped,
+                            MeasureStaff* anchor, int16_t delta) {
+    if (!anchor) return nullptr;
+    const int b = DocStaffIndex(context.source.document, DocMeasureStaffRel::GetDocStaff(anchor));
+    const int c = DocStaffIndex(context.target, mapped.docStaff);
+    const int distance = MeasureIndex(context.source.document, DocMeasureStaffRel::GetMeasure(anchor)) -
+                         MeasureIndex(context.source.document, sourceMeasure);
+    Measure* measure = MeasureAfter(mapped.measure, distance);
+    DocStaff* docStaff = DocStaffAfter(context.target, mapped.docStaff, delta + b - c);
+    if (!measure || !docStaff || b < 0) return nullptr;
+    return DocMeasureStaffRel::FindMeasureStaff(measure, docStaff);
+}
+
+void PasteSlurs(PasteContext& context, const MeasureStaffCrd& target) {
+    ForEachElement(ClipboardLists::Instance().slurs, [&](ListElem* element) {
+        const SpannerRecord<Slur>& record = *static_cast<SlurElement*>(element)->Get();
+        Slur* slur = record.spanner;
+        if (!slur) return;
+        Measure* sourceMeasure = record.crd.measure;
+        Slur* copy = slur->Clone();
+        std::vector<MarkSlur*> marks;
+        for (MarkSlur* mark : Children<SlurMarkSlurRel>(slur))
+            marks.push_back(mark);
+        int count = 0;
+        for (MarkSlur* mark : marks) {
+            MeasureStaff* from = SourceMeasureStaff(mark);
+            MeasureStaffCrd mapped = target;
+            if (!from || !MapPasteTarget(context.source, SourceCrdOf(context, from), target, mapped)) {
+                ++count;
+                continue;
+            }
+            if (count == 0) {
+                const int16_t delta =
+                    StaffIndexDelta(context, mapped.docStaff, DocMeasureStaffRel::GetDocStaff(from));
+                for (int k = 0; k < kSlurAnchors; ++k)
+                    copy->SetAnchor(k,
+                                    MapSlurAnchor(context, sourceMeasure, mapped, slur->GetAnchor(k), delta));
+            }
+            auto* newMark = new MarkSlur();
+            newMark->SetSavedMeasureStaff(mapped.measureStaff);
+            MeasureStaffMeasStaffSymRel::Link(mapped.measureStaff, newMark);
+            SlurMarkSlurRel::Link(copy, newMark);
+            ++count;
+        }
+        bool anchored = true;
+        for (int k = 0; k < kSlurAnchors; ++k)
+            anchored = anchored && copy->GetAnchor(k) != nullptr;
+        std::vector<MarkSlur*> made;
+        for (MarkSlur* mark : Children<SlurMarkSlurRel>(copy))
+            made.push_back(mark);
+        if (anchored) {
+            for (MarkSlur* mark : made)
+                FileIfShown(context, PageOfMeasureStaff(MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark)),
+                            mark);
+            return;
+        }
+        for (MarkSlur* mark : made) {
+            MeasureStaffMeasStaffSymRel::Unlink(mark);
+            SlurMarkSlurRel::Unlink(mark);
+            delete mark;
+        }
+        delete copy;
+    });
+}
+
+void PasteDynamics(PasteContext& context, const MeasureStaffCrd& target, int32_t position) {
+    Selection& list = ClipboardLists::Instance().dynamics;
+    int count = 0;
+    {
+        SelectionIterator cursor(list);
+        for (ListElem* element : cursor)
+            if (element) ++count;
+    }
+    const bool single = count == 1;
+    ForEachElement(list, [&](ListElem* element) {
+        const StaffMeasureSymbolCrd& source = *static_cast<DinamicheElement*>(element)->GetCrd();
+        auto* dynamic = dynamic_cast<Dinamiche*>(source.staffMeasureSymbol);
+        MeasureStaffCrd mapped = target;
+        if (!dynamic || !MapPasteTarget(context.source, source, target, mapped)) return;
+        Dinamiche* copy = dynamic->Clone(context.port);
+        if (single) {
+            Point offset{0, 0};
+            copy->GetOffset(offset);
+            copy->SetOffset(position, offset.v);
+        }
+        MeasureStaffMeasStaffSymRel::Link(mapped.measureStaff, copy);
+        FileIfShown(context, mapped.page, copy);
+    });
+}

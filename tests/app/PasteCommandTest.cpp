@@ -1,0 +1,185 @@
+// Edit > "Coller" through the command route: the music copied from the page
+// goes in at the caret as one step, undone and redone byte for byte; a paste
+// that a full measure refuses says so and leaves the document as it was.
+#include "MarkedPage.h"
+#include "ShellFixture.h"
+
+#include "app/BorrowedDeviceContext.h"
+#include "app/CZunaWinDoc.h"
+#include "app/CZunaWinView.h"
+#include "app/PageRangeCommand.h"
+#include "display/InsertionCaret.h"
+#include "edit/ClipboardLists.h"
+#include "model/structure/coordinates/MeasureStaffCrd.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "port/WinPort.h"
+#include "resources/CommandIds.h"
+#include "store/ObjectFile.h"
+#include "support/RecordingPort.h"
+#include "support/ScoreBuilder.h"
+#include "support/ScoreFile.h"
+
+#include <QTemporaryDir>
+
+#include <vector>
+
+namespace {
+
+class PasteCommandTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        const QString path = folder.filePath("paste.zun");
+        // Two quarters on the violin staff of the first measure; the second
+        // measure holds four quarters, the third nothing.
+        ASSERT_TRUE(WriteBuilderScore(path, 1, 1, 3, [](ScoreBuilder& score) {
+            RecordingPort port;
+            score.Time(&port, score.MeasuresOf(0).at(0), 0, 4, 4);
+            for (int32_t x : {100, 400}) {
+                ChordSpec spec;
+                spec.x = x;
+                spec.steps = {int16_t(x / 100)};
+                score.Chord(&port, score.MeasuresOf(0).at(0), spec);
+            }
+            for (int32_t x : {100, 300, 500, 700}) {
+                ChordSpec spec;
+                spec.x = x;
+                score.Chord(&port, score.MeasuresOf(0).at(1), spec);
+            }
+        }));
+        document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+        ASSERT_NE(document, nullptr);
+        view = document->ScoreView();
+        ASSERT_NE(view, nullptr);
+    }
+    void TearDown() override {
+        if (view) view->GetPort()->DeleteSelection();
+        ShellFixture::TearDown();
+    }
+
+    Measure* MeasureAt(int index) {
+        System* system = *Children<PageSystemRel>(view->GetPage()).begin();
+        int at = 0;
+        for (Measure* measure : Children<SystemMeasureRel>(system))
+            if (at++ == index) return measure;
+        return nullptr;
+    }
+    int SymbolsIn(int index) {
+        MeasureStaff* violin = *Children<MeasureMeasureStaffRel>(MeasureAt(index)).begin();
+        int count = 0;
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(violin))
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                count += symbol != nullptr;
+        return count;
+    }
+    // Marks the first measure's music and runs the command ("Copier", "Couper").
+    void TakeTheFirstMeasure(int command) {
+        {
+            BorrowedDeviceContext bracket(*view);
+            view->Redraw();
+        }
+        Measure* first = MeasureAt(0);
+        System* system = SystemMeasureRel::GetSystem(first);
+        Page* page = view->GetPage();
+        const int32_t left = page->GetLeftMargin() + (first->GetLeft() - system->GetLeft());
+        WRegion* area = view->GetPort()->NewRegion();
+        Point topLeft{left + 1, system->GetTop() - 1000};
+        Point bottomRight{left + first->GetWidth() - 1, system->GetTop() + 2500};
+        view->GetPort()->RectRegion(area, &topLeft, &bottomRight);
+        view->GetPort()->SetSelection(area);
+        ASSERT_TRUE(RunCommand(command));
+    }
+    // Places the caret on the violin staff of the measure at thousandths of its width.
+    void CaretAt(int index, int32_t thousandths) {
+        Measure* measure = MeasureAt(index);
+        System* system = SystemMeasureRel::GetSystem(measure);
+        Page* page = view->GetPage();
+        int32_t h = page->GetLeftMargin() + (measure->GetLeft() - system->GetLeft()) + 1 +
+                    measure->GetWidth() * thousandths / 1000;
+        int32_t v = system->GetTop() + 200;
+        BorrowedDeviceContext bracket(*view);
+        view->GetCaret()->MoveTo(view->GetPort(), view->WindowZuna::GetDocument(), page, h, v);
+        view->GetCaret()->Enable();
+        ASSERT_EQ(view->GetCaret()->GetCoordinate()->measure, measure);
+    }
+
+    CZunaWinDoc* document = nullptr;
+    CZunaWinView* view = nullptr;
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_F(PasteCommandTest, ColleCopiesTheMusicAtTheCaretInOneStepUndoneAndRedoneByteForByte) {
+    TakeTheFirstMeasure(kCmdEditCopy);
+    ASSERT_TRUE(ClipboardLists::Instance().voiceSymbols.IsNotEmpty());
+    EXPECT_TRUE(app->EvaluateCommand(kCmdEditPaste).enabled);
+    CaretAt(2, 0);
+    const std::vector<uint8_t> before = SavedBytes();
+
+    ASSERT_TRUE(RunCommand(kCmdEditPaste));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(SymbolsIn(2), 2);
+    EXPECT_EQ(SymbolsIn(0), 2);
+    const std::vector<uint8_t> after = SavedBytes();
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+    ASSERT_TRUE(RunCommand(kCmdEditRedo));
+    EXPECT_EQ(SavedBytes(), after);
+}
+
+TEST_F(PasteCommandTest, APasteIntoAFullMeasureIsRefusedWithItsMessageAndChangesNothing) {
+    TakeTheFirstMeasure(kCmdEditCopy);
+    CaretAt(1, 350);
+    const std::vector<uint8_t> before = SavedBytes();
+
+    ASSERT_TRUE(RunCommand(kCmdEditPaste));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Impossible de coller, la mesure est pleine!");
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_EQ(SymbolsIn(1), 4);
+    EXPECT_FALSE(app->EvaluateCommand(kCmdEditUndo).enabled);
+}
+
+TEST_F(PasteCommandTest, CutMusicIsPastedElsewhereAndCanBePastedAgain) {
+    TakeTheFirstMeasure(kCmdEditCut);
+    ASSERT_TRUE(ClipboardLists::Instance().pendingCut);
+    EXPECT_EQ(SymbolsIn(0), 0);
+    CaretAt(2, 0);
+    const std::vector<uint8_t> before = SavedBytes();
+
+    ASSERT_TRUE(RunCommand(kCmdEditPaste));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(SymbolsIn(2), 2);
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_TRUE(ClipboardLists::Instance().pendingCut) << "undoing the paste keeps the cut";
+    CaretAt(0, 0);
+    ASSERT_TRUE(RunCommand(kCmdEditPaste));
+    EXPECT_EQ(SymbolsIn(0), 2);
+}
+
+TEST_F(PasteCommandTest, AfterTheCopiedMusicWasErasedColleSaysItCannot) {
+    TakeTheFirstMeasure(kCmdEditCopy);
+    TakeTheFirstMeasure(kCmdEditErase);
+    EXPECT_EQ(SymbolsIn(0), 0);
+    CaretAt(2, 0);
+    const std::vector<uint8_t> before = SavedBytes();
+
+    ASSERT_TRUE(RunCommand(kCmdEditPaste));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Opération 'Coller' invalide");
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_EQ(SymbolsIn(2), 0);
+}
