@@ -13,6 +13,7 @@
 #include "app/ScoreCommands.h"
 #include "app/ShellFlags.h"
 #include "app/SymbolPalette.h"
+#include "app/TaskTesti.h"
 #include "app/ToolbarCommands.h"
 #include "app/ViewCommands.h"
 #include "edit/ClipboardLists.h"
@@ -225,6 +226,7 @@ void CMainFrame::RegisterCommands() {
     EditCommands::Register(*this);
     NoteCommands::Register(*this);
     ScoreCommands::Register(*this);
+    TaskTesti::Register(*this);
     ViewCommands::Register(*this);
     ToolbarCommands::Register(*this);
     PaletteCommands::Register(*this);

@@ -28,4 +28,21 @@ QString TextFromWindows1252(const char* text, int length) {
     return result;
 }
 
+std::string TextToWindows1252(const QString& text) {
+    constexpr char16_t kFirstHigh = 0x80;
+    constexpr char16_t kLastHigh = 0x9F;
+    constexpr char16_t kLastLatin1 = 0xFF;
+    std::string bytes;
+    bytes.reserve(size_t(text.size()));
+    for (QChar character : text) {
+        const char16_t code = character.unicode();
+        char byte = '?';
+        if (code < kFirstHigh || (code > kLastHigh && code <= kLastLatin1)) byte = char(code);
+        for (char16_t high = kFirstHigh; high <= kLastHigh; ++high)
+            if (kHighControls[high - kFirstHigh] == code) byte = char(high);
+        bytes.push_back(byte);
+    }
+    return bytes;
+}
+
 } // namespace gdi
