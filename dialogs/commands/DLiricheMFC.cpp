@@ -13,11 +13,13 @@ LirichePref* RecordOf(Document* document) {
 }
 
 ui::DialogTemplate LyricsTemplate() {
+    // The hint is broken after its comma, as the dialog's narrow static wraps it.
     return TextFontDialog::Template(
         DLiricheMFC::kTemplate, "Insertion de paroles",
         {{.kind = ui::ControlKind::Static,
-          .text = "Pour lier plusieurs syllabes ou mots à leur notes respectives, séparez-les par des barres "
-                  "obliques (/)",
+          .text =
+              "Pour lier plusieurs syllabes ou mots à leur notes respectives,\nséparez-les par des barres "
+              "obliques (/)",
           .cell = {kHintRow, 0, 1, kColumns}}});
 }
 

@@ -1,5 +1,7 @@
 #include "dialogs/commands/FontChoiceLists.h"
 
+#include "platform/MusicFonts.h"
+
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -13,14 +15,25 @@ constexpr int kItalicRow = 1;
 constexpr int kBoldRow = 2;
 constexpr int kPoints[FontChoiceLists::kSizeRows] = {7, 9, 10, 12, 14, 18, 24, 36, 72};
 
+// The face alone: a family that several foundries make is listed as
+// "Family [Foundry]", and a document font names the face only.
+QString FamilyName(const QString& listed) {
+    const qsizetype foundry = listed.indexOf(QStringLiteral(" ["));
+    return foundry < 0 ? listed : listed.left(foundry);
+}
+
 } // namespace
 
 void FontChoiceLists::FillFonts(ui::DialogControl list) {
     list.ResetContent();
     QStringList families;
+    // The program's own music fonts draw symbols, not letters: no text takes them.
+    const QStringList music{QString::fromLatin1(kMainMusicFace), QString::fromLatin1(kSecondMusicFace)};
     for (const QString& family : QFontDatabase::families())
-        if (QFontDatabase::isSmoothlyScalable(family) && !QFontDatabase::isPrivateFamily(family))
-            families.append(family);
+        if (QFontDatabase::isSmoothlyScalable(family) && !QFontDatabase::isPrivateFamily(family) &&
+            !music.contains(family))
+            families.append(FamilyName(family));
+    families.removeDuplicates();
     families.sort(Qt::CaseInsensitive);
     for (const QString& family : families)
         list.AddString(family);

@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 
 #include <memory>
 #include <string>
@@ -154,4 +155,28 @@ TEST_F(TextDialogsTest, TheLyricsDialogShowsTheRecordsSyllablesAndReadsTheField)
     EXPECT_EQ(dialog.GetStyle(), 2);
     dialog.SetItemText(DLiriche::kTextField, "");
     EXPECT_EQ(dialog.GetText(), " ");
+}
+
+TEST_F(TextDialogsTest, TheDialogsAreKeptAsPictures) {
+    Text()->SetDefaultText("dolce e cantabile");
+    Lyrics()->SetText("Ky/ri/e e/lei/son");
+    QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+    Testo text(document);
+    text.CreateModeless();
+    EXPECT_TRUE(text.grab().save(QString(ZUNA_TEST_ARTIFACTS) + "/dialog-text.png"));
+    DLiriche lyrics(document);
+    lyrics.CreateModeless();
+    EXPECT_TRUE(lyrics.grab().save(QString(ZUNA_TEST_ARTIFACTS) + "/dialog-lyrics.png"));
+}
+
+TEST_F(TextDialogsTest, TheFontListNamesFacesOnlyAndLeavesOutTheMusicFonts) {
+    Testo dialog(document);
+    dialog.CreateModeless();
+    ui::DialogControl fonts = dialog.Item(F::kFontList);
+    for (int row = 0; row < fonts.Count(); ++row) {
+        const QString face = fonts.ItemText(row);
+        EXPECT_FALSE(face.contains(QStringLiteral(" ["))) << face.toStdString();
+        EXPECT_NE(face, "Brunatelo");
+        EXPECT_NE(face, "Varentolo");
+    }
 }
