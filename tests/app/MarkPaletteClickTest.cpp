@@ -30,6 +30,7 @@
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/staves/Staff.h"
 #include "resources/CommandIds.h"
+#include "store/MemoryManager.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 #include "tools/insert/PaletteToolState.h"
@@ -234,4 +235,39 @@ TEST_F(MarkPaletteClickTest, TheLyricsDialogStoresTheSyllablesForTheLyricTool) {
     EXPECT_EQ(GetPaletteToolItem(kToolText), 2);
     view->Undo();
     EXPECT_EQ(SavedBytes(), before);
+}
+
+TEST_F(MarkPaletteClickTest, AScoreWithEveryPlacedMarkSavesAndOpensAgain) {
+    auto* record = DocumentPreferencesRel::Get<TextPref>(score);
+    MemoryManager::Instance()->BeginEdit();
+    record->SetDefaultText("a tempo");
+    record->SetTextKind(TextPref::kAllStaves);
+    MemoryManager::Instance()->EndEdit();
+    struct Tool {
+        int command;
+        CMainFrame::PaletteIndex palette;
+        uint8_t kind;
+        int16_t item;
+    };
+    const Tool tools[] = {
+        {kCmdPaletteDynamics, CMainFrame::kDynamics, kToolDynamics, 7},
+        {kCmdPaletteDynamics, CMainFrame::kDynamics, kToolDynamics, 18},
+        {kCmdPaletteSymbols1, CMainFrame::kSymbols1, kToolSymbols1, 2},
+        {kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 1},
+        {kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 3},
+        {kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 13},
+        {kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 16},
+        {kCmdPaletteText, CMainFrame::kText, kToolText, 1},
+    };
+    int32_t at = 100;
+    for (const Tool& tool : tools) {
+        Choose(tool.command, tool.palette, tool.kind, tool.item);
+        ClickOnStaff(at);
+        at += 100;
+    }
+    const QString saved = folder.filePath("placed.zun");
+    ASSERT_TRUE(document->DoSave(saved, true));
+    auto* reopened = static_cast<CZunaWinDoc*>(app->OpenDocument(saved));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(messages.empty());
 }
