@@ -219,3 +219,18 @@ TEST(OttavaKindTest, TheFourDescriptorsGiveTheirKindCodes) {
     EXPECT_EQ(OttavaKind("_15maSu_"), 2);
     EXPECT_EQ(OttavaKind("_15maGiu_"), 3);
 }
+
+TEST_F(LineMarkInsertionTest, AMeasureWithoutUsableWidthGivesPositionZeroAndNoOctaveOrTrillLine) {
+    Measure* measure = score->MeasuresOf(0).at(0);
+    const int32_t header = MeasureHeaderWidth(window->GetPort(), measure, ScoreBuilder::kLineSpace);
+    measure->SetRight(measure->GetLeft() + header); // the header takes the whole measure
+    MeasureStaffCrd crd(score->GetDocument(), score->DocStaffAt(0), window->GetPage(), system, measure,
+                        score->StaffAt(0, 0), Cell(0, 0));
+    const int32_t x = measure->GetLeft() - system->GetLeft() + header / 2;
+    const MeasurePoint at = MeasurePosition(window->GetPort(), crd, x, score->StaffAt(0, 0)->GetTop());
+    EXPECT_EQ(at.x, 0);
+    EXPECT_EQ(at.y, 0);
+    EXPECT_EQ(CreateOttava(window->GetPort(), crd, x, 0, "_8vaSu_"), nullptr);
+    EXPECT_EQ(CreateTrillo(window->GetPort(), crd, x, 0, "_Trillo_"), nullptr);
+    EXPECT_EQ(Find(Cell(0, 0)).anchor, nullptr);
+}
