@@ -15,6 +15,7 @@
 #include "app/ShellFlags.h"
 #include "app/SymbolPalette.h"
 #include "app/TaskStaff.h"
+#include "app/TaskTesti.h"
 #include "app/ToolbarCommands.h"
 #include "app/ViewCommands.h"
 #include "edit/ClipboardLists.h"
@@ -229,6 +230,7 @@ void CMainFrame::RegisterCommands() {
     PasteCommand::Register(*this);
     NoteCommands::Register(*this);
     ScoreCommands::Register(*this);
+    TaskTesti::Register(*this);
     ViewCommands::Register(*this);
     ToolbarCommands::Register(*this);
     PaletteCommands::Register(*this);

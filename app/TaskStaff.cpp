@@ -283,39 +283,54 @@ void TaskStaff::ApplyShowHideOptions() {
     // Setting the zoom again repaints the whole window, hidden objects with
     // the new settings.
     view->SetZoom(view->GetPort()->_zoomRatio);
-    void TaskStaff::RunStaffSettings() {
-        if (!view || !view->WindowZuna::GetDocument()) return;
-        OpenStaffSettings();
+}
 
-        void TaskStaff::OpenStaffSettings() {
-            SettaggiPentagramma facade(_document, view, view);
-            facade.SetConnector(&ConnectStaves);
-            if (facade.DoModal() == ui::kIdOk) ApplyStaffSettings();
+void TaskStaff::RunStaffSettings() {
+    CZunaWinView* view = CommandContext::CurrentView();
+    if (!view || !view->WindowZuna::GetDocument()) return;
+    const TaskStaff publish(view->WindowZuna::GetDocument(), view);
+    (void)publish;
+    OpenStaffSettings();
+}
 
-            void TaskStaff::ConnectStaves(const std::vector<AllStaff*>& groups,
-                                          const std::vector<uint8_t>& kinds) {
-                if (!view || groups.empty()) return;
-                // A click that would change nothing opens no step, which would end the
-                // previous click's Undo.
-                bool changes = false;
-                for (uint8_t kind : kinds)
-                    changes = changes || WouldConnectStaves(_document, groups, kind);
-                if (!changes) return;
-                MemoryManager* manager = MemoryManager::Instance();
-                manager->BeginEdit();
-                SetStaffConnections(view->GetPort(), _document, groups, kind);
-                manager->EndEdit();
-                // The window is drawn again when the dialog ends.
-                view->SetNeedsFullRedraw(true);
+void TaskStaff::OpenStaffSettings() {
+    auto* view = dynamic_cast<CZunaWinView*>(_window);
+    if (!view) return;
+    SettaggiPentagramma facade(_document, view, view);
+    facade.SetConnector(&ConnectStaves);
+    if (facade.DoModal() == ui::kIdOk) ApplyStaffSettings();
+}
 
-                void TaskStaff::ApplyStaffSettings() {
-                    if (!view || !view->GetPage()) return;
-                    // Drawing the page lays its instrument names out again.
-                    SetDrawContext(view->GetPort(), _document, view->GetPage(), view->GetSheet());
-                    view->Redraw();
+void TaskStaff::ConnectStaves(const std::vector<AllStaff*>& groups, const std::vector<uint8_t>& kinds) {
+    auto* view = dynamic_cast<CZunaWinView*>(_window);
+    if (!view || groups.empty()) return;
+    // A click that would change nothing opens no step, which would end the
+    // previous click's Undo.
+    bool changes = false;
+    for (uint8_t kind : kinds)
+        changes = changes || WouldConnectStaves(_document, groups, kind);
+    if (!changes) return;
+    BorrowedDeviceContext bracket(*view);
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    for (uint8_t kind : kinds)
+        SetStaffConnections(view->GetPort(), _document, groups, kind);
+    manager->EndEdit();
+    // The window is drawn again when the dialog ends.
+    view->SetNeedsFullRedraw(true);
+}
 
-                    void TaskStaff::EditStaffAttributes(Document * document, WindowZuna * window,
-                                                        AllStaff * group) {
-                        SetStaffDialogContext(document, window, group);
-                        OpenStaffAttributesDialog(false);
-                    }
+void TaskStaff::ApplyStaffSettings() {
+    auto* view = dynamic_cast<CZunaWinView*>(_window);
+    if (!view || !view->GetPage()) return;
+    BorrowedDeviceContext bracket(*view);
+    // Drawing the page lays its instrument names out again.
+    SetDrawContext(view->GetPort(), _document, view->GetPage(), view->GetSheet());
+    view->Redraw();
+    view->SetNeedsFullRedraw(true);
+}
+
+void TaskStaff::EditStaffAttributes(Document* document, WindowZuna* window, AllStaff* group) {
+    SetStaffDialogContext(document, window, group);
+    OpenStaffAttributesDialog(false);
+}

@@ -2,6 +2,7 @@
 
 #include "edit/notes/ImpliedAccidental.h"
 #include "model/notes/Note.h"
+#include "model/notes/NoteOn.h"
 #include "model/notes/SoundEventUpkeep.h"
 
 void PlaybackUpkeep::DeleteNoteEvents(GenericNote* note) {
@@ -40,6 +41,13 @@ void PlaybackUpkeep::SplitTiedNoteEvents(GenericNote* first, GenericNote* last) 
 
 void PlaybackUpkeep::JoinTiedNoteEvents(GenericNote* first, GenericNote* last) {
     if (first && last && _timeline.joinTiedNoteEvents) _timeline.joinTiedNoteEvents(first, last);
+}
+
+bool PlaybackUpkeep::SetNoteVelocity(GenericNote* note, int16_t velocity) {
+    NoteOn* start = note ? SoundEventUpkeep::FindNoteOn(note) : nullptr;
+    if (!start) return false;
+    start->SetVelocity(velocity);
+    return true;
 }
 
 void PlaybackUpkeep::UpdateNotePitch(GraphicPort* port, Note* note) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class Chords;
 class GenericNote;
 class GraphicPort;
@@ -55,6 +57,9 @@ public:
     // first, the note-on to the second.
     static void SplitTiedNoteEvents(GenericNote* first, GenericNote* last);
     static void JoinTiedNoteEvents(GenericNote* first, GenericNote* last);
+    // The velocity with which the note starts to sound (its NoteOn's); a note
+    // without a NoteOn (tied from the one before) keeps none. False then.
+    static bool SetNoteVelocity(GenericNote* note, int16_t velocity);
     // Writes the note's sounding pitch into each of its events.
     static void UpdateNotePitch(GraphicPort* port, Note* note);
 

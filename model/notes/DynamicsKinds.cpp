@@ -15,7 +15,10 @@ const char* DynamicsKinds::GlyphName(int kind) {
     return Known(kind) ? kGlyphNames[kind - kFirst] : nullptr;
 }
 
-// The first twelve kinds take the velocity entries in their own order.
+// Each of the first twelve kinds takes the entry of the dynamic its glyph
+// shows: "DP" is mp, "DF" mf, "Df" f, "DS" sf and "Dfz" rf.
 int DynamicsKinds::VelocityEntry(int kind) {
-    return kind >= kFirst && kind <= kLastWithVelocity ? kind : 0;
+    // Entries: 1 pppp, 2 ppp, 3 pp, 4 p, 5 mp, 6 sf, 7 mf, 8 f, 9 ff, 10 fff, 11 ffff, 12 rf.
+    static constexpr int kEntries[kLastWithVelocity] = {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 6, 12};
+    return kind >= kFirst && kind <= kLastWithVelocity ? kEntries[kind - kFirst] : 0;
 }

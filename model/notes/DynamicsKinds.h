@@ -3,8 +3,9 @@
 // The dynamics marks of the palette, kinds 1 to 17: the glyph name that the
 // dynamics insertion gives a new mark (a composite of music-font letters) and,
 // for kinds 1 to 12, the entry of the document's twelve dynamics velocities
-// ("pppp" .. "ffff", "sf", "rf") that the notes after the mark are given. A
-// mark itself stores only its glyph.
+// (pppp, ppp, pp, p, mp, sf, mf, f, ff, fff, ffff, rf) that the notes after
+// the mark are given: the entry of the dynamic the glyph shows. A mark itself
+// stores only its glyph.
 class DynamicsKinds {
 public:
     static constexpr int kFirst = 1;

@@ -69,6 +69,12 @@ void SoundEventUpkeep::SetNotePitch(GenericNote* note, int32_t pitch) {
         event->SetPitch(pitch);
 }
 
+NoteOn* SoundEventUpkeep::FindNoteOn(GenericNote* note) {
+    for (SoundEvent* event : Children<GenericNoteSoundEventRel>(note))
+        if (auto* start = dynamic_cast<NoteOn*>(event)) return start;
+    return nullptr;
+}
+
 void SoundEventUpkeep::PlayInOrder(Measure* measure, SoundPort* port, bool soloMode) {
     for (TimeElement* element : Children<MeasureTimeElementRel>(measure)) {
         auto* mark = dynamic_cast<MarkUp*>(element);

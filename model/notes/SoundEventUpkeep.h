@@ -6,6 +6,7 @@ class DocStaff;
 class DocStaffVoiceSlot;
 class GenericNote;
 class Measure;
+class NoteOn;
 class SoundPort;
 
 // The entry points through which the performance events of a note are kept in
@@ -44,6 +45,8 @@ public:
     static void DetachNoteEvents(GenericNote* note);
     // Gives every event of the note the pitch.
     static void SetNotePitch(GenericNote* note, int32_t pitch);
+    // The note's NoteOn, none for a note tied from the one before.
+    static NoteOn* FindNoteOn(GenericNote* note);
 
     // Plays every sound event of the measure's time marks in time order
     // through the port (the walk the player makes moment by moment).

@@ -5,6 +5,7 @@
 // as at start-up, all voices shown, and clicks made through the dispatcher
 // with a palette tool.
 #include "display/WindowSheet.h"
+#include "edit/MeasureHeaderWidth.h"
 #include "edit/SymbolAtPoint.h"
 #include "edit/ToolbarState.h"
 #include "model/marks/FontSymbol.h"
@@ -69,6 +70,19 @@ protected:
         head.SetGenericNote(note);
         head.SetSystem(system);
         return Point{MiddleOf(chordSymbol).h, NoteHeadY(head)};
+    }
+    // The page point at x thousandths of the usable width and y thousandths of
+    // the line space below the top line of a measure (by its index in the
+    // system) on a document staff of a system of the first page.
+    Point AtMeasurePoint(int systemIndex, int measureIndex, int docStaff, int32_t x, int32_t y) const {
+        Measure* measure = score->MeasuresOf(systemIndex).at(measureIndex);
+        System* sys = score->SystemAt(0, systemIndex);
+        Staff* staff = score->StaffAt(systemIndex, docStaff);
+        const int32_t header = MeasureHeaderWidth(window->GetPort(), measure, staff->GetLineSpace());
+        const int32_t usable = measure->GetWidth() - header;
+        return Point{window->GetPage()->GetLeftMargin() + measure->GetLeft() - sys->GetLeft() + header +
+                         usable * x / 1000,
+                     sys->GetTop() + staff->GetTop() + y * staff->GetLineSpace() / 1000};
     }
     // The holders of the document's glyph of that name, 0 when it has none.
     int Holders(const char* name) const {

@@ -16,11 +16,14 @@
 #include "tools/insert/ClefInsertion.h"
 #include "tools/insert/ClickEntries.h"
 #include "tools/insert/DotInsertion.h"
+#include "tools/insert/DynamicInsertion.h"
+#include "tools/insert/LineMarkInsertion.h"
 #include "tools/insert/LyricInsertion.h"
 #include "tools/insert/NoteInsertion.h"
 #include "tools/insert/PaletteToolState.h"
 #include "tools/insert/RestInsertion.h"
 #include "tools/insert/SlurInsertion.h"
+#include "tools/insert/SymbolTextInsertion.h"
 #include "tools/insert/TremoloInsertion.h"
 
 #include <initializer_list>
@@ -286,6 +289,10 @@ void ClickDispatcher::InstallBuiltEntries() {
     InstallTremoloEntry();
     InstallLyricEntry();
     InstallSlurEntry();
+    // Line marks, free symbols and texts, dynamics.
+    InstallLineMarkEntries();
+    InstallSymbolTextEntries();
+    InstallDynamicEntry();
 }
 
 void ClickDispatcher::Destroy() {

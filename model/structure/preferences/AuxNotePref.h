@@ -99,6 +99,10 @@ public:
     ZUNA_AUX_NOTE_VELOCITY(FFFF, 10)
     ZUNA_AUX_NOTE_VELOCITY(RF, 11)
 #undef ZUNA_AUX_NOTE_VELOCITY
+    // The velocity of entry 1 .. 12 of that list; 0 for any other entry.
+    int16_t GetVelocityEntry(int entry) const {
+        return entry >= 1 && entry <= int(std::size(_velocities)) ? _velocities[entry - 1] : int16_t(0);
+    }
     // The twelve, dynamics type 1 first.
     void SetVelocities(const std::array<int16_t, 12>& velocities);
 

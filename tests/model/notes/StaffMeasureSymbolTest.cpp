@@ -93,9 +93,12 @@ TEST_F(StaffMeasureSymbolTest, RecordsAreRegisteredWithTheirPointersAndSwaps) {
 TEST_F(StaffMeasureSymbolTest, DynamicsKindsNameTheirGlyphsAndVelocities) {
     const char* const names[] = {"Dpppp", "Dppp", "Dpp", "Dp",  "DP",   "DF",   "Df",    "Dff",  "Dfff",
                                  "Dffff", "DS",   "Dfz", "Dfp", "Dfpp", "Dsfz", "Dsffz", "Dsfpp"};
+    // The entry of the dynamic each glyph shows: "DP" mp (5), "DF" mf (7), "Df" f (8), "DS" sf (6), "Dfz" rf
+    // (12).
+    const int entries[] = {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 6, 12, 0, 0, 0, 0, 0};
     for (int kind = 1; kind <= 17; ++kind) {
         EXPECT_STREQ(DynamicsKinds::GlyphName(kind), names[kind - 1]);
-        EXPECT_EQ(DynamicsKinds::VelocityEntry(kind), kind <= 12 ? kind : 0);
+        EXPECT_EQ(DynamicsKinds::VelocityEntry(kind), entries[kind - 1]);
     }
     EXPECT_EQ(DynamicsKinds::GlyphName(0), nullptr);
     EXPECT_EQ(DynamicsKinds::GlyphName(18), nullptr);

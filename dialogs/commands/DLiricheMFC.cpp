@@ -1,0 +1,30 @@
+#include "dialogs/commands/DLiricheMFC.h"
+
+#include "model/structure/preferences/LirichePref.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+
+namespace {
+
+constexpr int kHintRow = 3;
+constexpr int kColumns = 4;
+
+LirichePref* RecordOf(Document* document) {
+    return DocumentPreferencesRel::Get<LirichePref>(document);
+}
+
+ui::DialogTemplate LyricsTemplate() {
+    // The hint is broken after its comma, as the dialog's narrow static wraps it.
+    return TextFontDialog::Template(
+        DLiricheMFC::kTemplate, "Insertion de paroles",
+        {{.kind = ui::ControlKind::Static,
+          .text =
+              "Pour lier plusieurs syllabes ou mots à leur notes respectives,\nséparez-les par des barres "
+              "obliques (/)",
+          .cell = {kHintRow, 0, 1, kColumns}}});
+}
+
+} // namespace
+
+DLiricheMFC::DLiricheMFC(Document* document, QWidget* parent)
+    : TextFontDialog(LyricsTemplate(), RecordOf(document)->GetFont(), RecordOf(document)->GetText(), parent) {
+}

@@ -1,0 +1,273 @@
+// The line marks, free symbols, dynamics and texts as the user reaches them:
+// a palette opened by its command, a tool chosen by its button, then a click
+// on a staff in the editor's view; the text and lyrics dialogs opened by a
+// double click on the text palette. Each click and each confirmed dialog is
+// one step that Undo takes back byte for byte.
+#include "MarkedPage.h"
+#include "ShellClicks.h"
+#include "ShellFixture.h"
+#include "app/CZunaWinDoc.h"
+#include "app/CZunaWinView.h"
+#include "app/PaletteCommands.h"
+#include "app/SymbolPalette.h"
+#include "dialogs/commands/DLiriche.h"
+#include "dialogs/commands/FontChoiceLists.h"
+#include "dialogs/commands/Testo.h"
+#include "edit/MeasureHeaderWidth.h"
+#include "model/marks/MarkHairpin.h"
+#include "model/marks/MarkOttava.h"
+#include "model/marks/MarkPedale.h"
+#include "model/marks/MarkText.h"
+#include "model/marks/MarkTrillo.h"
+#include "model/marks/MeasureStaffText.h"
+#include "model/marks/SimboliVari.h"
+#include "model/marks/ZunaFont.h"
+#include "model/notes/Arpeggio.h"
+#include "model/notes/Dinamiche.h"
+#include "model/structure/preferences/LirichePref.h"
+#include "model/structure/preferences/TextPref.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/staves/Staff.h"
+#include "resources/CommandIds.h"
+#include "store/MemoryManager.h"
+#include "support/ScoreBuilder.h"
+#include "support/ScoreFile.h"
+#include "tools/insert/PaletteToolState.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+#include <string>
+#include <typeinfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MarkPaletteClickTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ResetPaletteToolState();
+        ASSERT_TRUE(folder.isValid());
+        path = folder.filePath("marks.zun");
+        ASSERT_TRUE(WriteBuilderScore(path, 1, 2, 2));
+        document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+        ASSERT_NE(document, nullptr);
+        view = document->ScoreView();
+        ASSERT_NE(view, nullptr);
+        view->resize(700, 900);
+        view->UpdateNow();
+        QCoreApplication::processEvents();
+        score = view->WindowZuna::GetDocument();
+        system = Children<PageSystemRel>(view->GetPage()).Next();
+        measure = Children<SystemMeasureRel>(system).Next();
+        cell = Children<MeasureMeasureStaffRel>(measure).Next();
+    }
+    void TearDown() override {
+        ResetPaletteToolState();
+        ShellFixture::TearDown();
+    }
+
+    SymbolPalette* Choose(int paletteCommand, CMainFrame::PaletteIndex index, uint8_t kind, int16_t item) {
+        EXPECT_TRUE(RunCommand(paletteCommand));
+        auto* palette = static_cast<SymbolPalette*>(frame->Palette(index));
+        QToolButton* button = nullptr;
+        for (int i = 0; i < palette->ButtonCount(); ++i) {
+            const auto found = PaletteCommands::Find(palette->CommandAt(i));
+            if (found && found->kind == kind && found->item == item) button = palette->Button(i);
+        }
+        EXPECT_NE(button, nullptr);
+        if (button) PressAndRelease(button, QPointF(button->width() / 2.0, button->height() / 2.0));
+        EXPECT_EQ(GetPaletteToolKind(), kind);
+        EXPECT_EQ(GetPaletteToolItem(kind), item);
+        return palette;
+    }
+    // Clicks the first device pixel right of and below the point of the first
+    // staff at the fraction (thousandths) of the first measure's usable width,
+    // one line space below the top line.
+    void ClickOnStaff(int32_t thousandths) {
+        Staff* staff = cell->GetStaff();
+        const int32_t header = MeasureHeaderWidth(view->GetPort(), measure, staff->GetLineSpace());
+        const int32_t x = view->GetPage()->GetLeftMargin() + measure->GetLeft() - system->GetLeft() + header +
+                          (measure->GetWidth() - header) * thousandths / 1000;
+        const int32_t y = system->GetTop() + staff->GetTop() + staff->GetLineSpace();
+        for (int py = 0; py < view->viewport()->height(); ++py)
+            for (int px = 0; px < view->viewport()->width(); ++px) {
+                int32_t h = px + view->HorizontalPosition() * view->HorizontalStep();
+                int32_t v = py + view->VerticalPosition() * view->VerticalStep();
+                view->GetPort()->ScaleFromDevice(h);
+                view->GetPort()->ScaleFromDevice(v);
+                if (h >= x && v >= y) {
+                    PressAndRelease(view->viewport(), QPointF(px, py));
+                    return;
+                }
+            }
+        ADD_FAILURE() << "no pixel on the staff";
+    }
+    // The symbols of the first measure staff of the kinds named.
+    int Count(const std::type_info& kind) {
+        int count = 0;
+        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+            if (typeid(*symbol) == kind) ++count;
+        return count;
+    }
+    // Runs the palette's double click, driving the dialog of class D while it runs.
+    template <typename D>
+    void DoubleClickWith(SymbolPalette* palette, const std::function<void(D&)>& action) {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<D*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            ran = true;
+            action(*dialog);
+            if (dialog->isVisible()) dialog->OnCancel();
+        });
+        palette->OnPaletteDoubleClick();
+        EXPECT_TRUE(ran);
+    }
+
+    QTemporaryDir folder;
+    QString path;
+    CZunaWinDoc* document = nullptr;
+    CZunaWinView* view = nullptr;
+    Document* score = nullptr;
+    System* system = nullptr;
+    Measure* measure = nullptr;
+    MeasureStaff* cell = nullptr;
+};
+
+} // namespace
+
+TEST_F(MarkPaletteClickTest, EachPaletteFamilyPlacesItsMarkWhereTheStaffIsClicked) {
+    struct Case {
+        const char* what;
+        int command;
+        CMainFrame::PaletteIndex palette;
+        uint8_t kind;
+        int16_t item;
+        const std::type_info& made;
+    };
+    const Case cases[] = {
+        {"dynamic p", kCmdPaletteDynamics, CMainFrame::kDynamics, kToolDynamics, 4, typeid(Dinamiche)},
+        {"hairpin", kCmdPaletteDynamics, CMainFrame::kDynamics, kToolDynamics, 18, typeid(MarkHairpin)},
+        {"trill line", kCmdPaletteSymbols1, CMainFrame::kSymbols1, kToolSymbols1, 2, typeid(MarkTrillo)},
+        {"trill sign", kCmdPaletteSymbols1, CMainFrame::kSymbols1, kToolSymbols1, 1, typeid(SimboliVari)},
+        {"arpeggio", kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 1, typeid(Arpeggio)},
+        {"octave", kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 4, typeid(MarkOttava)},
+        {"pedal line", kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 13, typeid(MarkPedale)},
+        {"coda sign", kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 11, typeid(SimboliVari)},
+        {"mallet", kCmdPaletteSymbols3, CMainFrame::kSymbols3, kToolSymbols3, 17, typeid(SimboliVari)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Choose(c.command, c.palette, c.kind, c.item);
+        view->ClearUndo();
+        const std::vector<uint8_t> before = SavedBytes();
+        ClickOnStaff(500);
+        EXPECT_EQ(Count(c.made), 1);
+        ASSERT_TRUE(view->CanUndo());
+        view->Undo();
+        EXPECT_EQ(Count(c.made), 0);
+        EXPECT_EQ(SavedBytes(), before);
+    }
+}
+
+TEST_F(MarkPaletteClickTest, TheTextDialogPreparesTheTextThatTheNextClicksPlace) {
+    SymbolPalette* palette = Choose(kCmdPaletteText, CMainFrame::kText, kToolText, 1);
+    SetPaletteToolKind(kToolGraphics); // the dialog makes the text tool current again
+    view->ClearUndo();
+    const std::vector<uint8_t> before = SavedBytes();
+    DoubleClickWith<Testo>(palette, [](Testo& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Insertion de texte");
+        dialog.SetItemText(Testo::kTextField, "espressivo");
+        static_cast<QAbstractButton*>(dialog.Item(DTesto::kOneStaff).Widget())->click();
+        dialog.Item(FontChoiceLists::kStyleList).SetCurSel(2);
+        emit static_cast<QComboBox*>(dialog.Item(FontChoiceLists::kStyleList).Widget())->activated(2);
+        dialog.OnOK();
+    });
+    auto* record = DocumentPreferencesRel::Get<TextPref>(score);
+    EXPECT_EQ(record->GetDefaultText(), "espressivo");
+    EXPECT_EQ(record->GetTextKind(), TextPref::kSelectedStaff);
+    EXPECT_EQ(record->GetFont()->GetStyle(), 1);
+    EXPECT_EQ(GetPaletteToolKind(), kToolText);
+    // The record's change is one step of its own.
+    ASSERT_TRUE(view->CanUndo());
+    view->Undo();
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_EQ(record->GetDefaultText(), " ");
+    view->Redo();
+
+    // Every click places another copy of the text.
+    ClickOnStaff(300);
+    ClickOnStaff(700);
+    EXPECT_EQ(Count(typeid(MeasureStaffText)), 2);
+}
+
+TEST_F(MarkPaletteClickTest, ACancelledTextDialogChangesNothing) {
+    SymbolPalette* palette = Choose(kCmdPaletteText, CMainFrame::kText, kToolText, 1);
+    view->ClearUndo();
+    const std::vector<uint8_t> before = SavedBytes();
+    DoubleClickWith<Testo>(palette, [](Testo& dialog) {
+        dialog.SetItemText(Testo::kTextField, "dolce");
+        dialog.OnCancel();
+    });
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_FALSE(view->CanUndo());
+}
+
+TEST_F(MarkPaletteClickTest, TheLyricsDialogStoresTheSyllablesForTheLyricTool) {
+    SymbolPalette* palette = Choose(kCmdPaletteText, CMainFrame::kText, kToolText, 2);
+    view->ClearUndo();
+    const std::vector<uint8_t> before = SavedBytes();
+    DoubleClickWith<DLiriche>(palette, [](DLiriche& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Insertion de paroles");
+        dialog.SetItemText(DLiriche::kTextField, "Ky/ri/e");
+        dialog.OnOK();
+    });
+    auto* record = DocumentPreferencesRel::Get<LirichePref>(score);
+    EXPECT_EQ(record->GetText(), "Ky/ri/e");
+    EXPECT_EQ(GetPaletteToolItem(kToolText), 2);
+    view->Undo();
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+TEST_F(MarkPaletteClickTest, AScoreWithEveryPlacedMarkSavesAndOpensAgain) {
+    auto* record = DocumentPreferencesRel::Get<TextPref>(score);
+    MemoryManager::Instance()->BeginEdit();
+    record->SetDefaultText("a tempo");
+    record->SetTextKind(TextPref::kAllStaves);
+    MemoryManager::Instance()->EndEdit();
+    struct Tool {
+        int command;
+        CMainFrame::PaletteIndex palette;
+        uint8_t kind;
+        int16_t item;
+    };
+    const Tool tools[] = {
+        {kCmdPaletteDynamics, CMainFrame::kDynamics, kToolDynamics, 7},
+        {kCmdPaletteDynamics, CMainFrame::kDynamics, kToolDynamics, 18},
+        {kCmdPaletteSymbols1, CMainFrame::kSymbols1, kToolSymbols1, 2},
+        {kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 1},
+        {kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 3},
+        {kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 13},
+        {kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 16},
+        {kCmdPaletteText, CMainFrame::kText, kToolText, 1},
+    };
+    int32_t at = 100;
+    for (const Tool& tool : tools) {
+        Choose(tool.command, tool.palette, tool.kind, tool.item);
+        ClickOnStaff(at);
+        at += 100;
+    }
+    const QString saved = folder.filePath("placed.zun");
+    ASSERT_TRUE(document->DoSave(saved, true));
+    auto* reopened = static_cast<CZunaWinDoc*>(app->OpenDocument(saved));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(messages.empty());
+}

@@ -1,0 +1,187 @@
+// Dynamics marks placed with a click through the dispatcher: the mark among
+// its measure staff's symbols in order of x, and the velocity of the dynamic
+// it shows given to the notes of the chords after it, up to the staff's next
+// dynamics mark, across measures and systems; Undo takes it back byte for byte.
+#include "tools/insert/DynamicInsertion.h"
+
+#include "model/notes/Dinamiche.h"
+#include "model/notes/DynamicsKinds.h"
+#include "model/notes/NoteOn.h"
+#include "model/notes/SoundEventUpkeep.h"
+#include "model/structure/coordinates/MeasureStaffCrd.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/preferences/AuxNotePref.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "support/SymbolClickWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kDocStaff = 2;     // the bass staff, empty in the built page
+constexpr int kMeasureCount = 4; // two per system, two systems
+constexpr int32_t kChordXs[] = {200, 500, 800};
+constexpr int16_t kScore = NoteOn::kScoreVelocity;
+constexpr int16_t kPianissimo = 3;
+constexpr int16_t kPiano = 4;
+constexpr int16_t kFortissimo = 8;
+constexpr int16_t kSforzando = 15;
+
+class DynamicInsertionTest : public SymbolClickWindowTest {
+protected:
+    void SetUp() override {
+        SymbolClickWindowTest::SetUp();
+        GraphicPort* port = window->GetPort();
+        DocumentPreferencesRel::Link(score->GetDocument(), new AuxNotePref(AuxNotePref::NewDocumentValues()));
+        for (int m = 0; m < kMeasureCount; ++m)
+            for (int32_t x : kChordXs) {
+                ChordSpec spec;
+                spec.docStaff = kDocStaff;
+                spec.x = x;
+                spec.steps = {3, 5};
+                ChordSymbol* chord = score->Chord(port, MeasureAt(m), spec);
+                for (GenericNote* note : NotesOf(chord))
+                    SoundEventUpkeep::AttachNoteEvents(
+                        note, MeasureAt(m), {1, 0}, {2, 0},
+                        {score->DocStaffAt(kDocStaff), nullptr, 48, false, false});
+                chords.push_back(chord);
+            }
+        window->Redraw();
+        window->ClearUndo();
+    }
+    // Measures of the staff in score order: 0, 1 in the first system, 2, 3 in the second.
+    Measure* MeasureAt(int m) const { return score->MeasuresOf(m / 2).at(m % 2); }
+    MeasureStaff* Cell(int m) const { return score->MeasureStaffAt(MeasureAt(m), kDocStaff); }
+    void ClickDynamic(int16_t kind, int m, int32_t x) {
+        Click(kToolDynamics, kind, AtMeasurePoint(m / 2, m % 2, kDocStaff, x, 5000));
+    }
+    void Mark(int16_t kind, int m, int32_t x) {
+        score->Dynamics(window->GetPort(), MeasureAt(m), kDocStaff, kind, x, 5000);
+    }
+    int16_t Velocity(int16_t kind) const { return DynamicVelocity(score->GetDocument(), kind); }
+    // The velocity of every chord, three per measure, when both its notes agree (else -2).
+    std::vector<int16_t> Velocities() const {
+        std::vector<int16_t> velocities;
+        for (ChordSymbol* chord : chords) {
+            std::vector<int16_t> each;
+            for (GenericNote* note : NotesOf(chord))
+                each.push_back(SoundEventUpkeep::FindNoteOn(note)->GetVelocity());
+            velocities.push_back(each.size() == 2 && each[0] == each[1] ? each[0] : int16_t(-2));
+        }
+        return velocities;
+    }
+    std::vector<int32_t> MarkXs(int m) const {
+        std::vector<int32_t> xs;
+        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(Cell(m)))
+            if (auto* mark = dynamic_cast<Dinamiche*>(symbol)) {
+                Point at;
+                mark->GetOffset(at);
+                xs.push_back(at.h);
+            }
+        return xs;
+    }
+
+    std::vector<ChordSymbol*> chords;
+};
+
+} // namespace
+
+TEST(DynamicKindsTest, EachKindSoundsWithTheVelocityOfTheDynamicItsGlyphShows) {
+    struct Case {
+        int16_t kind;
+        const char* glyph;
+        int entry; // 1 pppp, 2 ppp, 3 pp, 4 p, 5 mp, 6 sf, 7 mf, 8 f, 9 ff, 10 fff, 11 ffff, 12 rf
+    };
+    const Case cases[] = {
+        {1, "Dpppp", 1},  {2, "Dppp", 2},   {3, "Dpp", 3},  {4, "Dp", 4},    {5, "DP", 5},
+        {6, "DF", 7},     {7, "Df", 8},     {8, "Dff", 9},  {9, "Dfff", 10}, {10, "Dffff", 11},
+        {11, "DS", 6},    {12, "Dfz", 12},  {13, "Dfp", 0}, {14, "Dfpp", 0}, {15, "Dsfz", 0},
+        {16, "Dsffz", 0}, {17, "Dsfpp", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.glyph);
+        EXPECT_EQ(DynamicGlyphName(c.kind), c.glyph);
+        EXPECT_EQ(DynamicsKinds::VelocityEntry(c.kind), c.entry);
+    }
+    EXPECT_EQ(DynamicGlyphName(0), "");
+    EXPECT_EQ(DynamicGlyphName(18), "");
+}
+
+TEST_F(DynamicInsertionTest, TheVelocityOfAKindIsTheDocumentsValueForItsDynamic) {
+    auto* record = DocumentPreferencesRel::Get<AuxNotePref>(score->GetDocument());
+    EXPECT_EQ(Velocity(5), record->GetVelocityMP());
+    EXPECT_EQ(Velocity(6), record->GetVelocityMF());
+    EXPECT_EQ(Velocity(7), record->GetVelocityF());
+    EXPECT_EQ(Velocity(11), record->GetVelocitySF());
+    EXPECT_EQ(Velocity(12), record->GetVelocityRF());
+    EXPECT_EQ(Velocity(13), -1);
+}
+
+TEST_F(DynamicInsertionTest, AMarkSetsTheChordsAfterItUpToTheNextMarkOfTheStaff) {
+    Mark(kFortissimo, 3, 500); // the next mark: the middle of the last measure
+    const std::vector<uint8_t> before = SaveBytes();
+    ClickDynamic(kPiano, 1, 350);
+    const int16_t p = Velocity(kPiano);
+    const std::vector<int16_t> expected = {kScore, kScore, kScore, kScore, p, p, p, p, p, p, kScore, kScore};
+    EXPECT_EQ(Velocities(), expected);
+    EXPECT_EQ(MarkXs(1).size(), 1u);
+    window->Undo();
+    EXPECT_EQ(SaveBytes(), before);
+    EXPECT_EQ(Velocities(), std::vector<int16_t>(12, kScore));
+}
+
+TEST_F(DynamicInsertionTest, AMarkAfterTheLastOneSetsEveryChordToTheEndOfTheStaff) {
+    Mark(kFortissimo, 0, 100);
+    ClickDynamic(kPiano, 2, 600);
+    const int16_t p = Velocity(kPiano);
+    const std::vector<int16_t> expected = {kScore, kScore, kScore, kScore, kScore, kScore,
+                                           kScore, kScore, p,      p,      p,      p};
+    EXPECT_EQ(Velocities(), expected);
+}
+
+TEST_F(DynamicInsertionTest, AMarkBetweenTwoMarksOfAMeasureSetsOnlyTheChordsBetweenItAndTheNext) {
+    Mark(kFortissimo, 0, 100);
+    Mark(kFortissimo, 0, 900);
+    ClickDynamic(kPiano, 0, 350);
+    const int16_t p = Velocity(kPiano);
+    std::vector<int16_t> expected(12, kScore);
+    expected[1] = expected[2] = p;
+    EXPECT_EQ(Velocities(), expected);
+    const std::vector<int32_t> xs = MarkXs(0);
+    ASSERT_EQ(xs.size(), 3u);
+    EXPECT_TRUE(xs[0] < xs[1] && xs[1] < xs[2]);
+}
+
+TEST_F(DynamicInsertionTest, ChordsExactlyAtTheMarkOrAtTheNextMarkKeepTheirVelocity) {
+    Mark(kFortissimo, 1, 800);
+    MeasureStaffCrd crd(score->GetDocument(), nullptr, window->GetPage(), system, MeasureAt(0),
+                        score->StaffAt(0, kDocStaff), Cell(0));
+    ApplyDynamicVelocity(crd, 500, 99);
+    std::vector<int16_t> expected(12, kScore);
+    expected[2] = expected[3] = expected[4] = 99;
+    EXPECT_EQ(Velocities(), expected);
+}
+
+TEST_F(DynamicInsertionTest, KindsWithoutAVelocityOnlyPlaceTheMark) {
+    ClickDynamic(kSforzando, 0, 100);
+    EXPECT_EQ(Velocities(), std::vector<int16_t>(12, kScore));
+    EXPECT_EQ(MarkXs(0).size(), 1u);
+}
+
+TEST_F(DynamicInsertionTest, MarksStandInOrderOfXWhateverTheOrderOfTheClicks) {
+    ClickDynamic(kPiano, 0, 700);
+    ClickDynamic(kFortissimo, 0, 300);
+    ClickDynamic(kPianissimo, 0, 400);
+    const std::vector<int32_t> xs = MarkXs(0);
+    ASSERT_EQ(xs.size(), 3u);
+    EXPECT_TRUE(xs[0] < xs[1] && xs[1] < xs[2]);
+    // Each chord sounds as the mark before it.
+    const std::vector<int16_t> got = Velocities();
+    EXPECT_EQ(got[0], kScore);
+    EXPECT_EQ(got[1], Velocity(kPianissimo));
+    EXPECT_EQ(got[2], Velocity(kPiano));
+}

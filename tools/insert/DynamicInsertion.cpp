@@ -1,0 +1,133 @@
+#include "tools/insert/DynamicInsertion.h"
+
+#include "display/WindowSheet.h"
+#include "display/ZunaClick.h"
+#include "edit/notes/PlaybackUpkeep.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/Dinamiche.h"
+#include "model/notes/DynamicsKinds.h"
+#include "model/notes/GenericNote.h"
+#include "model/structure/coordinates/MeasureStaffCrd.h"
+#include "model/structure/coordinates/SystemCrd.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/AuxNotePref.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocumentFontSymbolRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "platform/AssertFailed.h"
+#include "tools/insert/ClickArguments.h"
+#include "tools/insert/ClickEntries.h"
+#include "tools/insert/LineMarkInsertion.h"
+
+#include <optional>
+
+namespace {
+
+constexpr const char* kFile = "DynamicInsertion";
+constexpr int kStructureLine = 61;
+constexpr int kDocumentLine = 89;
+constexpr int kPreferencesLine = 91;
+constexpr int16_t kNoVelocity = -1;
+
+// The end of a mark's range: the measure staff of the next dynamics mark and
+// its x; none when the staff has no later mark.
+struct RangeEnd {
+    MeasureStaff* measureStaff = nullptr;
+    int32_t x = 0;
+};
+
+std::optional<int32_t> FirstDynamicX(MeasureStaff* measureStaff, std::optional<int32_t> after) {
+    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff))
+        if (auto* mark = dynamic_cast<Dinamiche*>(symbol)) {
+            Point at;
+            mark->GetOffset(at);
+            if (!after || at.h > *after) return at.h;
+        }
+    return std::nullopt;
+}
+
+RangeEnd FindRangeEnd(MeasureStaff* from, int32_t x) {
+    for (MeasureStaff* each = from; each; each = DocMeasureStaffRel::NextMeasureStaff(each))
+        if (const auto found = FirstDynamicX(each, each == from ? std::optional<int32_t>(x) : std::nullopt))
+            return RangeEnd{each, *found};
+    return RangeEnd{};
+}
+
+void SetChordVelocity(Chords* chord, int16_t velocity) {
+    for (GenericNote* note : Children<ChordNoteRel>(chord))
+        PlaybackUpkeep::SetNoteVelocity(note, velocity);
+}
+
+// Every chord of the measure staff whose stem x passes the test.
+template <typename Test> void SetVelocities(MeasureStaff* measureStaff, int16_t velocity, Test inRange) {
+    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
+        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+            auto* chord = dynamic_cast<Chords*>(symbol);
+            ChordSymbol* chordSymbol = chord ? chord->GetChordSymbol() : nullptr;
+            if (chordSymbol && inRange(chordSymbol->GetX())) SetChordVelocity(chord, velocity);
+        }
+}
+
+} // namespace
+
+std::string DynamicGlyphName(int16_t kind) {
+    const char* name = DynamicsKinds::GlyphName(kind);
+    return name ? name : "";
+}
+
+int16_t DynamicVelocity(Document* document, int16_t kind) {
+    if (!document) AssertFailed("doc", kFile, kDocumentLine);
+    auto* preferences = DocumentPreferencesRel::Get<AuxNotePref>(document);
+    if (!preferences) AssertFailed("pref", kFile, kPreferencesLine);
+    const int entry = DynamicsKinds::VelocityEntry(kind);
+    return entry ? preferences->GetVelocityEntry(entry) : kNoVelocity;
+}
+
+void ApplyDynamicVelocity(const MeasureStaffCrd& crd, int32_t x, int16_t velocity) {
+    MeasureStaff* from = crd.GetMeasureStaff();
+    const RangeEnd end = FindRangeEnd(from, x);
+    for (MeasureStaff* each = from; each; each = DocMeasureStaffRel::NextMeasureStaff(each)) {
+        const bool first = each == from;
+        const bool last = each == end.measureStaff;
+        SetVelocities(each, velocity,
+                      [&](int32_t at) { return (!first || at > x) && (!last || at < end.x); });
+        if (last) break;
+    }
+}
+
+Dinamiche* PlaceDynamic(GraphicPort* port, const MeasureStaffCrd& crd, int32_t x, int32_t y, int16_t kind,
+                        FontSymbol* glyph, WindowSheet* sheet) {
+    if (!crd.GetSystem() || !crd.GetMeasure() || !crd.GetStaff() || !crd.GetMeasureStaff())
+        AssertFailed("s && mis && st", kFile, kStructureLine);
+    const MeasurePoint at = MeasurePosition(port, crd, x, y);
+    auto* mark = new Dinamiche(glyph, at.x, at.y);
+    MeasureStaffMeasStaffSymRel::InsertOrdered(crd.GetMeasureStaff(), mark);
+    if (sheet) sheet->Insert(crd.GetPage(), mark, false);
+    const int16_t velocity = DynamicVelocity(crd.document, kind);
+    if (velocity != kNoVelocity) ApplyDynamicVelocity(crd, at.x, velocity);
+    return mark;
+}
+
+void InsertDynamic(const SystemCrd& crd, GraphicPort* port, int32_t x, int32_t y, int16_t kind,
+                   WindowSheet* sheet) {
+    const std::string name = DynamicGlyphName(kind);
+    if (name.empty() || !crd.GetSystem()) return; // no such mark, or a page without systems
+    MeasureStaffCrd msc(crd.document, nullptr, crd.GetPage(), crd.GetSystem(), nullptr, nullptr, nullptr);
+    FindMeasureStaffAt(msc, x, y);
+    PlaceDynamic(port, msc, x, y, kind, AcquireFontSymbol(port, crd.document, name.c_str()), sheet);
+}
+
+void InstallDynamicEntry() {
+    if (ClickEntries::Get(ClickEntries::Dynamic)) return;
+    ClickEntries::Install(ClickEntries::Dynamic, [](const ClickArguments& a) {
+        InsertDynamic(*a.crd, a.port, a.x, a.y, a.count, a.sheet);
+    });
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class Dinamiche;
+class Document;
+class FontSymbol;
+class GraphicPort;
+class MeasureStaffCrd;
+class SystemCrd;
+class WindowSheet;
+
+// The dynamics tool: a click with palette item 1 .. 17 places the dynamics
+// mark of that kind ("Dpppp" .. "Dsfpp") in the measure staff under the
+// point, among its symbols in order of x, and for kinds 1 to 12 gives every
+// note of the staff's chords after it, up to the staff's next dynamics mark,
+// the velocity that the document's note-symbol preferences keep for the
+// dynamic the mark shows. Rests and notes without a NoteOn are passed over.
+// Runs inside the dispatcher's edit step.
+
+// The click entry: x from the page's left margin, y from the system's top.
+void InsertDynamic(const SystemCrd& crd, GraphicPort* port, int32_t x, int32_t y, int16_t kind,
+                   WindowSheet* sheet);
+// The glyph name of the kind; empty outside 1 .. 17.
+std::string DynamicGlyphName(int16_t kind);
+// Makes the mark with the glyph (whose reference it takes) at the point,
+// files it in the sheet and sets the velocities; a coordinate without
+// system, measure or staff is a consistency failure.
+Dinamiche* PlaceDynamic(GraphicPort* port, const MeasureStaffCrd& crd, int32_t x, int32_t y, int16_t kind,
+                        FontSymbol* glyph, WindowSheet* sheet);
+// The velocity of the kind, -1 for a kind without one. The document must
+// exist ("doc") and have note-symbol preferences ("pref").
+int16_t DynamicVelocity(Document* document, int16_t kind);
+// Sets the velocity of the notes of the chords after the mark at (x, y) of
+// the coordinate's measure staff, up to the next dynamics mark of its staff
+// or the end of the staff; the chords at the mark's x or at the end's x keep theirs.
+void ApplyDynamicVelocity(const MeasureStaffCrd& crd, int32_t x, int16_t velocity);
+
+// Fills the dynamics tool's click slot when it is empty.
+void InstallDynamicEntry();
