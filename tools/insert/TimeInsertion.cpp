@@ -19,6 +19,7 @@
 #include "platform/AssertFailed.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 
 namespace TimeInsertion {
@@ -66,6 +67,17 @@ Measure* MeasureAfter(Document* document, Measure* measure) {
     std::vector<Measure*> all = DocumentMeasures(document);
     auto at = std::find(all.begin(), all.end(), measure);
     return at == all.end() || at + 1 == all.end() ? nullptr : *(at + 1);
+}
+
+// The mark of the measure at the greatest beat before `beat` (marks stand
+// in the measure's symbol order, which is not the order of their beats); the
+// later one in symbol order among marks of the same beat.
+Time* LatestMarkBefore(Measure* measure, int16_t beat) {
+    Time* found = nullptr;
+    for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure))
+        if (auto* mark = dynamic_cast<Time*>(symbol); mark && mark->GetBeat() < beat)
+            if (!found || mark->GetBeat() >= found->GetBeat()) found = mark;
+    return found;
 }
 
 MeasureCrd CoordinateOf(Document* document, Measure* measure) {
@@ -196,17 +208,12 @@ void InsertMeasureTime(GraphicPort* port, WindowSheet* sheet, Document* document
 }
 
 Time* FindTimeInForce(Document* document, Measure* measure, int16_t beat) {
-    Time* found = nullptr;
-    for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure))
-        if (auto* mark = dynamic_cast<Time*>(symbol); mark && mark->GetBeat() < beat) found = mark;
-    if (found) return found;
+    if (Time* found = LatestMarkBefore(measure, beat)) return found;
     std::vector<Measure*> all = DocumentMeasures(document);
     auto at = std::find(all.begin(), all.end(), measure);
     while (at != all.begin() && at != all.end()) {
         --at;
-        for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(*at))
-            if (auto* mark = dynamic_cast<Time*>(symbol)) found = mark;
-        if (found) return found;
+        if (Time* found = LatestMarkBefore(*at, INT16_MAX)) return found;
     }
     return nullptr;
 }
