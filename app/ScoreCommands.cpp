@@ -36,4 +36,7 @@ void ScoreCommands::Register(CMainFrame& frame) {
     frame.OnCommand(kCmdBarLines, &TaskMeasure::RunBarlines);
     frame.OnCommand(kCmdKeySignature, &TaskMeasure::RunKeySignature);
     frame.OnCommand(kCmdTimeSignature, &TaskMeasure::RunTimeSignature);
+    frame.OnCommand(kCmdTempo, &TaskMeasure::RunTempo);
+    frame.OnCommand(kCmdEndings, &TaskMeasure::RunEndings);
+    frame.OnCommand(kCmdCodas, &TaskMeasure::RunCodas);
 }

@@ -40,8 +40,14 @@ MeasureRangeFields::MeasureRangeFields(ui::Dialog& dialog, Document* document) :
     if (first == 0 && last == 0) first = last = _first;
     _from = int16_t(std::clamp(first, _first, _last));
     _to = int16_t(std::clamp(last, _first, _last));
-    dialog.OnNotify(kFromField, ui::Notification::Changed, [this] { _from = Check(kFromField); });
-    dialog.OnNotify(kToField, ui::Notification::Changed, [this] { _to = Check(kToField); });
+    dialog.OnNotify(kFromField, ui::Notification::Changed, [this] {
+        _from = Check(kFromField);
+        if (_onChange) _onChange();
+    });
+    dialog.OnNotify(kToField, ui::Notification::Changed, [this] {
+        _to = Check(kToField);
+        if (_onChange) _onChange();
+    });
 }
 
 void MeasureRangeFields::Initialise() {

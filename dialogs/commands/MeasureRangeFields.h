@@ -3,6 +3,8 @@
 #include "platform/ui/DialogTemplate.h"
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 class Document;
 
@@ -36,6 +38,9 @@ public:
     // Sets the spins up for the two fields and writes the range into them.
     void Initialise();
 
+    // Runs after every check of either field, the numbers kept already.
+    void OnChange(std::function<void()> handler) { _onChange = std::move(handler); }
+
     int16_t From() const { return _from; }
     int16_t To() const { return _to; }
     int32_t FirstNumber() const { return _first; }
@@ -49,4 +54,5 @@ private:
     int32_t _last;
     int16_t _from;
     int16_t _to;
+    std::function<void()> _onChange;
 };
