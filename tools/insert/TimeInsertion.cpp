@@ -69,17 +69,6 @@ Measure* MeasureAfter(Document* document, Measure* measure) {
     return at == all.end() || at + 1 == all.end() ? nullptr : *(at + 1);
 }
 
-// The mark of the measure at the greatest beat before `beat` (marks stand
-// in the measure's symbol order, which is not the order of their beats); the
-// later one in symbol order among marks of the same beat.
-Time* LatestMarkBefore(Measure* measure, int16_t beat) {
-    Time* found = nullptr;
-    for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure))
-        if (auto* mark = dynamic_cast<Time*>(symbol); mark && mark->GetBeat() < beat)
-            if (!found || mark->GetBeat() >= found->GetBeat()) found = mark;
-    return found;
-}
-
 MeasureCrd CoordinateOf(Document* document, Measure* measure) {
     System* system = SystemMeasureRel::GetSystem(measure);
     return MeasureCrd(document, PageSystemRel::GetPage(system), system, measure);
@@ -143,9 +132,7 @@ void RestoreTempoAfterRange(GraphicPort* port, WindowSheet* sheet, Document* doc
         beat = 1;
     }
     if (!measure || HasTempoMarkAtBeat(measure, beat)) return;
-    if (TempoMarkMatches(saved, governing->GetTempo(), governing->GetTempoMax(), governing->GetNoteValue(),
-                         governing->GetDots(), governing->GetRatioLeft(), governing->GetRatioRight()))
-        return;
+    if (TempoMarksMatch(saved, governing)) return;
     Time* copy = saved->Clone();
     copy->SetBeat(beat);
     PlaceMark(port, sheet, document, measure, copy);
@@ -207,17 +194,6 @@ void InsertMeasureTime(GraphicPort* port, WindowSheet* sheet, Document* document
     delete saved;
 }
 
-Time* FindTimeInForce(Document* document, Measure* measure, int16_t beat) {
-    if (Time* found = LatestMarkBefore(measure, beat)) return found;
-    std::vector<Measure*> all = DocumentMeasures(document);
-    auto at = std::find(all.begin(), all.end(), measure);
-    while (at != all.begin() && at != all.end()) {
-        --at;
-        if (Time* found = LatestMarkBefore(*at, INT16_MAX)) return found;
-    }
-    return nullptr;
-}
-
 Time* FindTimeAtBeat(Measure* measure, int16_t beat) {
     for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure))
         if (auto* mark = dynamic_cast<Time*>(symbol); mark && mark->GetBeat() == beat) return mark;
@@ -226,12 +202,6 @@ Time* FindTimeAtBeat(Measure* measure, int16_t beat) {
 
 bool HasTempoMarkAtBeat(Measure* measure, int16_t beat) {
     return FindTimeAtBeat(measure, beat) != nullptr;
-}
-
-bool TempoMarkMatches(const Time* mark, int16_t tempo, int16_t upperTempo, uint8_t noteValue, int16_t dots,
-                      int16_t ratioLeft, int16_t ratioRight) {
-    return ::TempoMarkMatches(mark, tempo, upperTempo, noteValue) && mark->GetDots() == dots &&
-           mark->GetRatioLeft() == ratioLeft && mark->GetRatioRight() == ratioRight;
 }
 
 uint8_t TempoMarkNoteValue(Measure* measure) {

@@ -20,7 +20,8 @@ class WindowSheet;
 // mark's, a restoring mark's, and for a change of tempo one element per beat
 // with the tempo growing or shrinking step by step. Marks made are filed in
 // the window sheet when they lie on its page; marks removed are taken out of
-// it. Runs inside the caller's edit step.
+// it. Runs inside the caller's edit step. The tempo in force and the
+// comparison of marks are those of TempoAndMeterInForce.
 namespace TimeInsertion {
 
 // The forms of the command: one metronome value, or a change between two values.
@@ -38,17 +39,9 @@ void InsertMeasureTime(GraphicPort* port, WindowSheet* sheet, Document* document
                        int16_t toNumber, int16_t fromBeat, int16_t toBeat, int16_t tempo, int16_t kind,
                        int16_t startTempo, int16_t endTempo);
 
-// The tempo mark in force just before (measure, beat): the last mark of the
-// measure at a smaller beat, else the last mark of the nearest earlier
-// measure; null when there is none.
-Time* FindTimeInForce(Document* document, Measure* measure, int16_t beat);
 // The first tempo mark of the measure at that beat, or null.
 Time* FindTimeAtBeat(Measure* measure, int16_t beat);
 bool HasTempoMarkAtBeat(Measure* measure, int16_t beat);
-// Whether the mark shows the same tempo as a mark made now with those tempi
-// and note value: also the same dots and ratio, which change what it plays.
-bool TempoMarkMatches(const Time* mark, int16_t tempo, int16_t upperTempo, uint8_t noteValue, int16_t dots,
-                      int16_t ratioLeft, int16_t ratioRight);
 // The note value a new mark of the measure gets: from its time signature's
 // beat unit under the reference kReferenceFromMeter, else the preferences'
 // custom value (1 .. 8 give 0 .. 7, anything else 0).
