@@ -65,6 +65,13 @@ TEST_F(CodaAndEndingInsertionTest, ACodaStandsAtTheRightOfItsMeasureOnItsOwnPage
     ExpectConsistent();
 }
 
+TEST_F(CodaAndEndingInsertionTest, OnAMeasureWithoutUsableWidthTheCodaStandsAtItsStart) {
+    Built(1)->SetRight(Built(1)->GetLeft());
+    Coda* coda = AddCoda(8, 2);
+    EXPECT_EQ(coda->GetOffset().h, 0);
+    EXPECT_EQ(coda->GetText(), "Coda");
+}
+
 TEST_F(CodaAndEndingInsertionTest, ATypeOutsideTheTableStopsTheProgram) {
     EXPECT_DEATH(AddCoda(13, 2), "0");
 }

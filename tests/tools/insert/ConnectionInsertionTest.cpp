@@ -10,6 +10,7 @@
 #include "model/structure/relations/StaffConnStaffRel.h"
 #include "model/structure/staves/ConnStaff.h"
 #include "model/structure/staves/Connection.h"
+#include "support/ClickWindow.h"
 
 namespace {
 
@@ -85,6 +86,32 @@ TEST_F(ConnectionInsertionTest, ALineStandsOutByTheTopStaffsLineSpace) {
         EXPECT_EQ(lines[0]->GetXPos(), -score->StaffAt(int(i), 1)->GetLineSpace());
         EXPECT_EQ(lines[0]->GetSymbol(), nullptr);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The buttons of the staff dialogs pass staff groups; the window gives the document, port and sheet.
+class StaffGroupConnectionTest : public ClickWindowTest {};
+
+TEST_F(StaffGroupConnectionTest, GroupsSpanTheirEntriesInEverySystemInEitherOrder) {
+    Document* document = score->GetDocument();
+    const std::vector<uint8_t> before = ScoreFixture::SaveBytes();
+    Manager().BeginEdit();
+    ConnectionInsertion::SetStaffConnections(window.get(), {score->ViolinGroup(), score->PianoGroup()},
+                                             Connection::kBracket);
+    Manager().EndEdit();
+    for (size_t i = 0; i < score->Systems().size(); ++i)
+        EXPECT_TRUE(ConnectionInsertion::ConnectionExists(document, score->Systems()[i],
+                                                          score->StaffAt(int(i), 0),
+                                                          score->StaffAt(int(i), 2), Connection::kBracket));
+    // The same groups listed bottom first: the same span, so the bracket goes again.
+    Manager().BeginEdit();
+    ConnectionInsertion::SetStaffConnections(window.get(), {score->PianoGroup(), score->ViolinGroup()},
+                                             Connection::kBracket);
+    Manager().EndEdit();
+    EXPECT_EQ(ScoreFixture::SaveBytes(), before);
 }
 
 } // namespace

@@ -162,6 +162,8 @@ TEST_F(TimeInsertionTest, AnAccelerandoOrRallentandoPlaysOneTempoPerBeat) {
         {5, 5, 2, 4, 60, 90, {60, 70, 80}},
         {8, 8, 3, 3, 60, 90, {60}},
         {10, 11, 4, 1, 100, 107, {100, 103}},
+        // Equal values: a constant tempo, only the mark's own element.
+        {13, 13, 1, 4, 70, 70, {70, -1, -1, -1}},
     };
     for (const auto& c : cases) {
         Change(c.from, c.to, c.fromBeat, c.toBeat, c.start, c.end);
