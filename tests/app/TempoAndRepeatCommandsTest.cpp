@@ -6,6 +6,7 @@
 #include "ShellFixture.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
+#include "app/ToolbarCommands.h"
 #include "dialogs/commands/Finali.h"
 #include "dialogs/commands/FrasiDiCoda.h"
 #include "dialogs/commands/TempoMetronomo.h"
@@ -18,10 +19,12 @@
 #include "model/notes/Time.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureTimeElementRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "resources/CommandIds.h"
+#include "resources/PictureIds.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 #include "tools/insert/EndInsertion.h"
@@ -272,6 +275,23 @@ TEST_F(TempoAndRepeatCommandsTest, CancelledDialogsChangeNothing) {
     RunWithDialog<DTempoMetronomo>(kCmdTempo, [](DTempoMetronomo& dialog) { Click(dialog, ui::kIdCancel); });
     EXPECT_EQ(SavedBytes(), before);
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(TempoAndRepeatCommandsTest, AUserButtonOpensTheSameDialogs) {
+    auto codeOf = [](int command) {
+        for (int16_t code = kUserActionScoreFirst; code <= kUserActionScoreLast; ++code)
+            if (ToolbarCommands::CommandOfCode(code) == command) return code;
+        return int16_t(0);
+    };
+    const std::vector<uint8_t> before = SavedBytes();
+    SetPrefUserToolbarCode(1, codeOf(kCmdTempo));
+    RunWithDialog<DTempoMetronomo>(kCmdUserButtonFirst,
+                                   [](DTempoMetronomo& dialog) { Click(dialog, ui::kIdCancel); });
+    SetPrefUserToolbarCode(1, codeOf(kCmdEndings));
+    RunWithDialog<DFinali>(kCmdUserButtonFirst, [](DFinali& dialog) { Click(dialog, ui::kIdCancel); });
+    SetPrefUserToolbarCode(1, codeOf(kCmdCodas));
+    RunWithDialog<DFrasiCoda>(kCmdUserButtonFirst, [](DFrasiCoda& dialog) { Click(dialog, ui::kIdCancel); });
+    EXPECT_EQ(SavedBytes(), before);
 }
 
 TEST_F(TempoAndRepeatCommandsTest, TheDialogsAreKeptAsPictures) {
