@@ -27,12 +27,10 @@ const std::vector<CommandGate> kGates = {
     {kCmdZoom50, kCmdZoom400, S::ScoreWindow}, // fixed zooms
     {kCmdZoomFitPage, kCmdZoomFitWidth, S::ScoreWindow}, // fit zooms
     // Score
-    {kCmdTempo, kCmdTempo, S::CommandDialogs}, // tempo
     {kCmdChangeVelocity, kCmdChangeVelocity, S::CommandDialogs}, // velocities
     {kCmdMeasureNumbers, kCmdMeasureNumbers, S::OptionDialogs}, // measure numbers
     {kCmdVoiceOptions, kCmdVoiceOptions, S::OptionDialogs}, // voices
     {kCmdSpacingOptions, kCmdInstrumentNameOptions, S::OptionDialogs}, // spacing, instrument names
-    {kCmdEndings, kCmdCodas, S::CommandDialogs}, // endings, codas
     {kCmdTimeSignatureOptions, kCmdTimeSignatureOptions, S::OptionDialogs}, // time-signature options
     {kCmdRepeatOptions, kCmdTempoMarkOptions, S::OptionDialogs}, // repeat and tempo-mark options
     // Notes

@@ -48,4 +48,7 @@ void ScoreCommands::Register(CMainFrame& frame) {
     frame.OnCommand(kCmdSystemsPerPage, &TaskMeasure::RunSystemsPerPage);
     frame.OnCommand(kCmdAddStaves, &TaskStaff::RunAddStaves);
     frame.OnCommand(kCmdRemoveStaves, &TaskStaff::RunRemoveStaves);
+    frame.OnCommand(kCmdTempo, &TaskMeasure::RunTempo);
+    frame.OnCommand(kCmdEndings, &TaskMeasure::RunEndings);
+    frame.OnCommand(kCmdCodas, &TaskMeasure::RunCodas);
 }

@@ -9,9 +9,12 @@
 #include "dialogs/commands/AlterazioniInChiave.h"
 #include "dialogs/commands/BarraBattute.h"
 #include "dialogs/commands/BattutePerSistema.h"
+#include "dialogs/commands/Finali.h"
+#include "dialogs/commands/FrasiDiCoda.h"
 #include "dialogs/commands/RimuoviBattuta.h"
 #include "dialogs/commands/SistemiPagina.h"
 #include "dialogs/commands/TempoBattuta.h"
+#include "dialogs/commands/TempoMetronomo.h"
 #include "edit/EditRange.h"
 #include "edit/notes/KeySignatureInsertion.h"
 #include "edit/notes/TimeSignatureInsertion.h"
@@ -37,8 +40,12 @@
 #include "platform/ui/WaitCursor.h"
 #include "port/WinPort.h"
 #include "store/MemoryManager.h"
+#include "tools/insert/CodaInsertion.h"
+#include "tools/insert/EndInsertion.h"
+#include "tools/insert/TimeInsertion.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 Document* TaskMeasure::_document = nullptr;
@@ -54,6 +61,9 @@ BattutePerSistema* gMeasuresPerSystem = nullptr;
 SistemiPagina* gSystemsPerPage = nullptr;
 AggiungiBattuta* gAddMeasures = nullptr;
 RimuoviBattuta* gRemoveMeasures = nullptr;
+TempoMetronomo* gTempo = nullptr;
+Finali* gEndings = nullptr;
+FrasiDiCoda* gCodas = nullptr;
 
 constexpr int kStrCannotDeleteAllMeasures = 57358;
 
@@ -383,6 +393,89 @@ void TaskMeasure::ApplyRemoveMeasures() {
             view->SetPage(DocumentPageRel::FindPage(_document, std::min(current, _document->GetPageCount())));
     }
     RefreshPageList(*view);
+    manager->EndEdit();
+    RedrawWhole(*view);
+}
+
+void TaskMeasure::RunTempo() {
+    RunFor(&OpenTempo);
+}
+
+void TaskMeasure::OpenTempo() {
+    RunModal(gTempo, &ApplyTempo);
+}
+
+void TaskMeasure::ApplyTempo() {
+    CZunaWinView* view = CommandView();
+    if (!view || !gTempo) return;
+    const TempoMetronomo& dialog = *gTempo;
+    BorrowedDeviceContext bracket(*view);
+    // A backward range is taken from its lower measure, each beat going with its measure.
+    int16_t fromBeat = dialog.GetFromBeat(), toBeat = dialog.GetToBeat();
+    if (dialog.GetFromMeasure() > dialog.GetToMeasure()) std::swap(fromBeat, toBeat);
+    const auto [from, to] = Ordered(dialog.GetFromMeasure(), dialog.GetToMeasure());
+    ui::WaitCursor wait;
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    {
+        MultiMeasureRestScope expanded(view->GetPort(), view->GetSheet(), _document);
+        TimeInsertion::InsertMeasureTime(view->GetPort(), view->GetSheet(), _document, from, to, fromBeat,
+                                         toBeat, dialog.GetMetronome(), dialog.GetForm(),
+                                         dialog.GetStartValue(), dialog.GetEndValue());
+    }
+    manager->EndEdit();
+    view->Redraw();
+    view->SetNeedsFullRedraw(true);
+}
+
+void TaskMeasure::RunEndings() {
+    RunFor(&OpenEndings);
+}
+
+void TaskMeasure::OpenEndings() {
+    RunModal(gEndings, &ApplyEndings);
+}
+
+void TaskMeasure::ApplyEndings() {
+    CZunaWinView* view = CommandView();
+    if (!view || !gEndings) return;
+    BorrowedDeviceContext bracket(*view);
+    const auto [from, to] = Ordered(gEndings->GetFromMeasure(), gEndings->GetToMeasure());
+    const std::string label = gEndings->GetText();
+    ui::WaitCursor wait;
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    {
+        MultiMeasureRestScope expanded(view->GetPort(), view->GetSheet(), _document);
+        EndInsertion::InsertEnding(view->GetPort(), _document, view->GetPage(), from, to, label.c_str(),
+                                   view->GetSheet());
+    }
+    manager->EndEdit();
+    RedrawWhole(*view);
+}
+
+void TaskMeasure::RunCodas() {
+    RunFor(&OpenCodas);
+}
+
+void TaskMeasure::OpenCodas() {
+    RunModal(gCodas, &ApplyCodas);
+}
+
+void TaskMeasure::ApplyCodas() {
+    CZunaWinView* view = CommandView();
+    if (!view || !gCodas) return;
+    BorrowedDeviceContext bracket(*view);
+    const int16_t kind = gCodas->GetKind();
+    const int16_t measure = gCodas->GetMeasure();
+    ui::WaitCursor wait;
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    {
+        MultiMeasureRestScope expanded(view->GetPort(), view->GetSheet(), _document);
+        CodaInsertion::InsertCoda(view->GetPort(), view->GetSheet(), _document, view->GetPage(), kind,
+                                  measure);
+    }
     manager->EndEdit();
     RedrawWhole(*view);
 }

@@ -67,6 +67,22 @@ public:
     // start-up as the structure operations' refresher.
     static void RefreshSystemStartSymbols(Document* document);
 
+    // "Tempo": a metronome mark, or an accelerando or rallentando, over a
+    // stretch from a beat of one measure to a beat of another.
+    static void RunTempo();
+    static void OpenTempo();
+    static void ApplyTempo();
+
+    // "Terminaisons": a repeat ending over a run of measures, relabelled or removed.
+    static void RunEndings();
+    static void OpenEndings();
+    static void ApplyEndings();
+
+    // "Codas, renvois": a jump or sign text at the end of a measure.
+    static void RunCodas();
+    static void OpenCodas();
+    static void ApplyCodas();
+
 private:
     static Document* _document;
     static WindowZuna* _window;

@@ -60,6 +60,8 @@ public:
     // Sets the spins up for the two fields and writes the range into them.
     void Initialise();
 
+    // Runs after every check of either field, the numbers kept already.
+
     int16_t From() const { return _from; }
     int16_t To() const { return _to; }
     int32_t FirstNumber() const { return _first; }

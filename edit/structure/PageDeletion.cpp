@@ -130,7 +130,7 @@ void CarryMeter(GraphicPort* port, WindowSheet* sheet, Document* document, Measu
 // the tempo now in force there is the same; otherwise it goes.
 void CarryTempo(GraphicPort* port, WindowSheet* sheet, Document* document, Measure* measure, Time* copy) {
     Time* now = FindTimeInForce(document, measure);
-    if (now && TempoMarkMatches(now, copy->GetTempo(), copy->GetTempoMax(), copy->GetNoteValue())) {
+    if (now && TempoMarksMatch(now, copy)) {
         delete copy;
         return;
     }

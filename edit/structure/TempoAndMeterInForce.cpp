@@ -10,6 +10,7 @@
 #include "model/structure/relations/MeasureTimeElementRel.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -25,11 +26,14 @@ std::vector<Measure*> MeasuresBefore(Document* document, Measure* measure, bool 
     return before;
 }
 
-Time* LastTempoMark(Measure* measure) {
-    Time* last = nullptr;
+// The mark of the measure at the greatest beat before `beat`; the later one
+// in symbol order among marks of the same beat.
+Time* LatestMarkBefore(Measure* measure, int16_t beat) {
+    Time* found = nullptr;
     for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure))
-        if (auto* mark = dynamic_cast<Time*>(symbol)) last = mark;
-    return last;
+        if (auto* mark = dynamic_cast<Time*>(symbol); mark && mark->GetBeat() < beat)
+            if (!found || mark->GetBeat() >= found->GetBeat()) found = mark;
+    return found;
 }
 
 } // namespace
@@ -41,14 +45,30 @@ TimeSignature* FindPreviousTimeSignature(Document* document, Measure* measure) {
 }
 
 Time* FindTimeInForce(Document* document, Measure* measure) {
-    for (Measure* candidate : MeasuresBefore(document, measure, true))
-        if (Time* mark = LastTempoMark(candidate)) return mark;
+    return FindTimeInForce(document, measure, INT16_MAX);
+}
+
+Time* FindTimeInForce(Document* document, Measure* measure, int16_t beat) {
+    if (Time* mark = LatestMarkBefore(measure, beat)) return mark;
+    for (Measure* earlier : MeasuresBefore(document, measure, false))
+        if (Time* mark = LatestMarkBefore(earlier, INT16_MAX)) return mark;
     return nullptr;
 }
 
 bool TempoMarkMatches(const Time* mark, int16_t tempo, int16_t upperTempo, uint8_t noteValue) {
     return mark->GetTempo() == tempo && mark->GetTempoMax() == upperTempo &&
            mark->GetNoteValue() == noteValue;
+}
+
+bool TempoMarkMatches(const Time* mark, int16_t tempo, int16_t upperTempo, uint8_t noteValue, int16_t dots,
+                      int16_t ratioLeft, int16_t ratioRight) {
+    return TempoMarkMatches(mark, tempo, upperTempo, noteValue) && mark->GetDots() == dots &&
+           mark->GetRatioLeft() == ratioLeft && mark->GetRatioRight() == ratioRight;
+}
+
+bool TempoMarksMatch(const Time* mark, const Time* other) {
+    return TempoMarkMatches(mark, other->GetTempo(), other->GetTempoMax(), other->GetNoteValue(),
+                            other->GetDots(), other->GetRatioLeft(), other->GetRatioRight());
 }
 
 void AttachTimeToMeasure(Measure* measure, Time* mark) {

@@ -23,8 +23,7 @@ void RestoreTempoInForce(GraphicPort* port, WindowSheet* sheet, Document* docume
                          Time* copy) {
     if (!copy) return;
     Time* inForce = FindTimeInForce(document, measure);
-    const bool kept =
-        inForce && TempoMarkMatches(inForce, copy->GetTempo(), copy->GetTempoMax(), copy->GetNoteValue());
+    const bool kept = inForce && TempoMarksMatch(inForce, copy);
     if (FindMeasureTime(measure) || kept) {
         delete copy;
         return;

@@ -1,0 +1,311 @@
+// "Tempo", "Terminaisons" and "Codas, renvois" run as the menu runs them:
+// each dialog is driven through its controls while it runs modally, the
+// result is read from the document, Cancel changes nothing and one Undo
+// takes the whole command back. The dialogs are kept as pictures.
+#include "MarkedPage.h"
+#include "ShellFixture.h"
+#include "app/CZunaWinDoc.h"
+#include "app/CZunaWinView.h"
+#include "app/ToolbarCommands.h"
+#include "dialogs/commands/Finali.h"
+#include "dialogs/commands/FrasiDiCoda.h"
+#include "dialogs/commands/TempoMetronomo.h"
+#include "display/WindowSheet.h"
+#include "edit/structure/MeasureNumbering.h"
+#include "model/marks/Endings.h"
+#include "model/marks/MarkEndings.h"
+#include "model/notes/Coda.h"
+#include "model/notes/Tempo.h"
+#include "model/notes/Time.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/relations/MeasureMeasureSymbolRel.h"
+#include "model/structure/relations/MeasureTimeElementRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "resources/CommandIds.h"
+#include "resources/PictureIds.h"
+#include "support/ScoreBuilder.h"
+#include "support/ScoreFile.h"
+#include "tools/insert/EndInsertion.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A started shell with a score of two pages of two systems of three
+// measures of 4/4 (numbered 1 to 12), open in a score window on page 1.
+class TempoAndRepeatCommandsTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(WriteBuilderScoreOnPort(
+            folder.filePath("twelve.zun"), 2, 2, 3, [](ScoreBuilder& built, GraphicPort*) {
+                for (System* system : built.Systems())
+                    for (Measure* measure : Children<SystemMeasureRel>(system)) {
+                        measure->SetBeats(4);
+                        measure->SetBeatUnit(4);
+                    }
+            }));
+        document = static_cast<CZunaWinDoc*>(app->OpenDocument(folder.filePath("twelve.zun")));
+        ASSERT_NE(document, nullptr);
+        view = document->ScoreView();
+        ASSERT_NE(view, nullptr);
+        score = view->WindowZuna::GetDocument();
+        BorrowedDeviceContext bracket(*view);
+        view->Redraw();
+    }
+
+    Measure* Numbered(int number) { return FindMeasureByNumber(score, int16_t(number)); }
+    template <class Kind> std::vector<Kind*> SymbolsOf(int number) {
+        std::vector<Kind*> found;
+        for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(Numbered(number)))
+            if (auto* kind = dynamic_cast<Kind*>(symbol)) found.push_back(kind);
+        return found;
+    }
+    int Plays(int number, int16_t beat) {
+        Tempo* element = MeasureTimeElementRel::FindTempo(Numbered(number), beat, 0);
+        return element ? element->GetTempo() : -1;
+    }
+    std::string EndingOver(int number) {
+        Endings* bracket = nullptr;
+        MarkEndings* anchor = nullptr;
+        if (!EndInsertion::FindMeasureEnding(Numbered(number), bracket, anchor) || !bracket) return "";
+        return std::string(bracket->GetTextView());
+    }
+
+    template <typename D> void RunWithDialog(int command, const std::function<void(D&)>& action) {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            ran = true;
+            action(*dialog);
+            if (dialog->isVisible()) dialog->OnCancel();
+        });
+        ASSERT_TRUE(RunCommand(command));
+        EXPECT_TRUE(ran);
+    }
+    static void Click(ui::Dialog& dialog, int id) {
+        static_cast<QAbstractButton*>(dialog.Item(id).Widget())->click();
+    }
+    static void Slide(ui::Dialog& dialog, int position) {
+        static_cast<QSlider*>(dialog.Item(DTempoMetronomo::kSlider).Widget())->setValue(position);
+    }
+    static void KeepPicture(ui::Dialog& dialog, const char* name) {
+        QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+        EXPECT_TRUE(dialog.grab().save(QString(ZUNA_TEST_ARTIFACTS) + "/" + name + ".png"));
+    }
+
+    QTemporaryDir folder;
+    CZunaWinDoc* document = nullptr;
+    CZunaWinView* view = nullptr;
+    Document* score = nullptr;
+};
+
+TEST_F(TempoAndRepeatCommandsTest, AMetronomeMarkOverABackwardRangeIsOneUndoableStep) {
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<DTempoMetronomo>(kCmdTempo, [](DTempoMetronomo& dialog) {
+        using D = DTempoMetronomo;
+        EXPECT_EQ(dialog.windowTitle(), "Tempo");
+        EXPECT_EQ(dialog.ItemText(D::kFromBeatField), "1");
+        EXPECT_EQ(dialog.ItemText(D::kToBeatField), "4");
+        EXPECT_EQ(dialog.ItemText(D::kMetronomeField), "100");
+        EXPECT_EQ(dialog.ItemText(D::kStartField), "60");
+        EXPECT_EQ(dialog.Item(D::kSlider).Pos(), 200);
+        EXPECT_TRUE(dialog.IsItemChecked(D::kMetronome));
+        // Measures 3 back to 2, from beat 3 of measure 3 to beat 2 of measure 2.
+        dialog.SetItemText(MeasureRangeFields::kFromField, "3");
+        dialog.SetItemText(MeasureRangeFields::kToField, "2");
+        dialog.SetItemText(D::kFromBeatField, "3");
+        dialog.SetItemText(D::kToBeatField, "2");
+        dialog.SetItemText(D::kMetronomeField, "132");
+        EXPECT_EQ(dialog.Item(D::kSlider).Pos(), 300 - 132);
+        auto& facade = dynamic_cast<TempoMetronomo&>(dialog);
+        EXPECT_EQ(facade.GetForm(), 1);
+        EXPECT_EQ(facade.GetMetronome(), 132);
+        Click(dialog, ui::kIdOk);
+    });
+    ASSERT_EQ(SymbolsOf<Time>(2).size(), 1u);
+    EXPECT_EQ(SymbolsOf<Time>(2)[0]->GetBeat(), 2);
+    EXPECT_EQ(SymbolsOf<Time>(2)[0]->GetTempo(), 132);
+    // The stretch ends on beat 3 of measure 3: the tempo before comes back on beat 4.
+    ASSERT_EQ(SymbolsOf<Time>(3).size(), 1u);
+    EXPECT_EQ(SymbolsOf<Time>(3)[0]->GetBeat(), 4);
+    EXPECT_EQ(Plays(2, 2), 132);
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+TEST_F(TempoAndRepeatCommandsTest, TheTrackBarTheFieldsAndTheTwoFormsFollowEachOther) {
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<DTempoMetronomo>(kCmdTempo, [](DTempoMetronomo& dialog) {
+        using D = DTempoMetronomo;
+        auto& facade = dynamic_cast<TempoMetronomo&>(dialog);
+        Slide(dialog, 0);
+        EXPECT_EQ(dialog.ItemText(D::kMetronomeField), "300");
+        const int beeps = dialog.BeepCount();
+        Slide(dialog, 300);
+        EXPECT_EQ(dialog.ItemText(D::kMetronomeField), "1");
+        EXPECT_EQ(dialog.BeepCount(), beeps + 1);
+        EXPECT_EQ(dialog.Item(D::kSlider).Pos(), 299);
+        dialog.SetItemText(D::kStartField, "500");
+        EXPECT_EQ(dialog.ItemText(D::kStartField), "300");
+        EXPECT_TRUE(dialog.IsItemChecked(D::kTempoChange));
+        EXPECT_EQ(facade.GetForm(), 2);
+        dialog.SetItemText(D::kMetronomeField, "90");
+        EXPECT_TRUE(dialog.IsItemChecked(D::kMetronome));
+        EXPECT_EQ(facade.GetForm(), 1);
+        // A beat past its measure's beats takes the last one.
+        dialog.SetItemText(D::kToBeatField, "9");
+        EXPECT_EQ(dialog.ItemText(D::kToBeatField), "4");
+        dialog.SetItemText(D::kFromBeatField, "0");
+        EXPECT_EQ(dialog.ItemText(D::kFromBeatField), "1");
+        Click(dialog, ui::kIdCancel);
+    });
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+TEST_F(TempoAndRepeatCommandsTest, ARallentandoPlaysOneTempoPerBeat) {
+    RunWithDialog<DTempoMetronomo>(kCmdTempo, [](DTempoMetronomo& dialog) {
+        using D = DTempoMetronomo;
+        dialog.SetItemText(MeasureRangeFields::kFromField, "4");
+        dialog.SetItemText(MeasureRangeFields::kToField, "5");
+        dialog.SetItemText(D::kStartField, "120");
+        dialog.SetItemText(D::kEndField, "80");
+        Click(dialog, ui::kIdOk);
+    });
+    std::vector<int> played;
+    for (int number : {4, 5})
+        for (int16_t beat = 1; beat <= 4; ++beat)
+            played.push_back(Plays(number, beat));
+    EXPECT_EQ(played, (std::vector<int>{120, 115, 110, 105, 100, 95, 90, 85}));
+    ASSERT_EQ(SymbolsOf<Time>(4).size(), 1u);
+    EXPECT_EQ(SymbolsOf<Time>(4)[0]->GetTempoMax(), 80);
+    EXPECT_EQ(SymbolsOf<Time>(6).size(), 1u); // the tempo before, given back
+}
+
+TEST_F(TempoAndRepeatCommandsTest, EndingsAreMadeShownRelabelledAndRemoved) {
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<DFinali>(kCmdEndings, [](DFinali& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Terminaisons");
+        dialog.SetItemText(MeasureRangeFields::kFromField, "3");
+        dialog.SetItemText(MeasureRangeFields::kToField, "4");
+        Click(dialog, DFinali::kPassBoxes[0]);
+        Click(dialog, DFinali::kPassBoxes[1]);
+        EXPECT_EQ(dialog.ItemText(DFinali::kLabelField), "1.2.");
+        Click(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(EndingOver(3), "1.2.");
+    EXPECT_EQ(EndingOver(4), "1.2.");
+    EXPECT_EQ(EndingOver(5), "");
+    const std::vector<uint8_t> made = SavedBytes();
+    RunWithDialog<DFinali>(kCmdEndings, [](DFinali& dialog) {
+        dialog.SetItemText(MeasureRangeFields::kFromField, "3");
+        dialog.SetItemText(MeasureRangeFields::kToField, "5");
+        EXPECT_FALSE(dialog.IsItemChecked(DFinali::kPassBoxes[0])); // another run
+        dialog.SetItemText(MeasureRangeFields::kToField, "4");
+        EXPECT_TRUE(dialog.IsItemChecked(DFinali::kPassBoxes[0]));
+        EXPECT_TRUE(dialog.IsItemChecked(DFinali::kPassBoxes[1]));
+        EXPECT_EQ(dialog.ItemText(DFinali::kLabelField), "1.2.");
+        Click(dialog, DFinali::kPassBoxes[0]);
+        EXPECT_EQ(dynamic_cast<Finali&>(dialog).GetText(), std::string("2."));
+        Click(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(EndingOver(3), "2.");
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), made);
+    RunWithDialog<DFinali>(kCmdEndings, [](DFinali& dialog) {
+        dialog.SetItemText(MeasureRangeFields::kFromField, "3");
+        dialog.SetItemText(MeasureRangeFields::kToField, "4");
+        Click(dialog, DFinali::kPassBoxes[0]);
+        Click(dialog, DFinali::kPassBoxes[1]);
+        EXPECT_EQ(dialog.ItemText(DFinali::kLabelField), "");
+        Click(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(EndingOver(3), "");
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), made);
+    (void)before;
+}
+
+TEST_F(TempoAndRepeatCommandsTest, ACodaOnAMeasureOfAnotherPage) {
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<DFrasiCoda>(kCmdCodas, [](DFrasiCoda& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Codas");
+        auto* list = static_cast<QComboBox*>(dialog.Item(DFrasiCoda::kKindList).Widget());
+        ASSERT_EQ(list->count(), DFrasiCoda::kKinds);
+        EXPECT_EQ(list->itemText(2), "D.C. al fine");
+        EXPECT_EQ(dialog.ItemText(DFrasiCoda::kMeasureField), "1");
+        list->setCurrentIndex(8);
+        emit list->activated(8);
+        dialog.SetItemText(DFrasiCoda::kMeasureField, "99");
+        EXPECT_EQ(dialog.ItemText(DFrasiCoda::kMeasureField), "12");
+        dialog.SetItemText(DFrasiCoda::kMeasureField, "10");
+        auto& facade = dynamic_cast<FrasiDiCoda&>(dialog);
+        EXPECT_EQ(facade.GetKind(), 9);
+        EXPECT_EQ(facade.GetMeasure(), 10);
+        Click(dialog, ui::kIdOk);
+    });
+    ASSERT_EQ(SymbolsOf<Coda>(10).size(), 1u);
+    EXPECT_EQ(SymbolsOf<Coda>(10)[0]->GetText(), "Segno");
+    EXPECT_FALSE(view->GetSheet()->Contains(SymbolsOf<Coda>(10)[0]));
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+TEST_F(TempoAndRepeatCommandsTest, CancelledDialogsChangeNothing) {
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<DFinali>(kCmdEndings, [](DFinali& dialog) {
+        Click(dialog, DFinali::kPassBoxes[0]);
+        Click(dialog, ui::kIdCancel);
+    });
+    RunWithDialog<DFrasiCoda>(kCmdCodas, [](DFrasiCoda& dialog) { Click(dialog, ui::kIdCancel); });
+    RunWithDialog<DTempoMetronomo>(kCmdTempo, [](DTempoMetronomo& dialog) { Click(dialog, ui::kIdCancel); });
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(TempoAndRepeatCommandsTest, AUserButtonOpensTheSameDialogs) {
+    auto codeOf = [](int command) {
+        for (int16_t code = kUserActionScoreFirst; code <= kUserActionScoreLast; ++code)
+            if (ToolbarCommands::CommandOfCode(code) == command) return code;
+        return int16_t(0);
+    };
+    const std::vector<uint8_t> before = SavedBytes();
+    SetPrefUserToolbarCode(1, codeOf(kCmdTempo));
+    RunWithDialog<DTempoMetronomo>(kCmdUserButtonFirst,
+                                   [](DTempoMetronomo& dialog) { Click(dialog, ui::kIdCancel); });
+    SetPrefUserToolbarCode(1, codeOf(kCmdEndings));
+    RunWithDialog<DFinali>(kCmdUserButtonFirst, [](DFinali& dialog) { Click(dialog, ui::kIdCancel); });
+    SetPrefUserToolbarCode(1, codeOf(kCmdCodas));
+    RunWithDialog<DFrasiCoda>(kCmdUserButtonFirst, [](DFrasiCoda& dialog) { Click(dialog, ui::kIdCancel); });
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+TEST_F(TempoAndRepeatCommandsTest, TheDialogsAreKeptAsPictures) {
+    TempoMetronomo tempo(score, view);
+    tempo.CreateModeless();
+    KeepPicture(tempo, "dialog-tempo");
+    Finali endings(score, view);
+    endings.CreateModeless();
+    Click(endings, DFinali::kPassBoxes[0]);
+    Click(endings, DFinali::kPassBoxes[1]);
+    KeepPicture(endings, "dialog-endings");
+    FrasiDiCoda codas(score, view);
+    codas.CreateModeless();
+    KeepPicture(codas, "dialog-codas");
+}
+
+} // namespace
