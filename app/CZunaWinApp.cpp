@@ -13,12 +13,14 @@
 #include "app/GlyphOutlineLookup.h"
 #include "app/RegistryPreferences.h"
 #include "app/ShellFlags.h"
+#include "app/TaskMeasure.h"
 #include "display/AnchorSheetHook.h"
 #include "display/DocumentFonts.h"
 #include "display/InsertionCaret.h"
 #include "edit/MeasureHeaderWidth.h"
 #include "edit/notes/VoiceDuration.h"
 #include "edit/structure/StaffRemoval.h"
+#include "edit/structure/SystemStartSymbols.h"
 #include "model/notes/NoteSymbolKeys.h"
 #include "model/structure/document/DocumentCheck.h"
 #include "platform/MusicFonts.h"
@@ -130,6 +132,9 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     // Measure commands that address measures by number expand the
     // multi-measure rests first and rebuild them afterwards.
     MultiMeasureRestScope::Install(&ExpandMultiMeasureRests, &RecollapseMultiMeasureRests);
+    // The clef and key signature of every system start, made again after
+    // measures moved between systems.
+    InstallSystemStartSymbolsRefresher(&TaskMeasure::RefreshSystemStartSymbols);
 #ifndef NDEBUG
     // Debug builds check the whole document after every Undo and Redo.
     MemoryManager::SetAfterUndoCheck(DocumentCheck::Assert);

@@ -37,7 +37,7 @@ const std::vector<CommandGate> kGates = {
     {kCmdMeasureNumbers, kCmdMeasureNumbers, S::OptionDialogs}, // measure numbers
     {kCmdVoiceOptions, kCmdVoiceOptions, S::OptionDialogs}, // voices
     {kCmdSpacingOptions, kCmdInstrumentNameOptions, S::OptionDialogs}, // spacing, instrument names
-    {kCmdMeasuresPerSystem, kCmdCodas, S::CommandDialogs}, // per system/page, add, remove, endings, codas
+    {kCmdAddPages, kCmdCodas, S::CommandDialogs}, // add, remove, endings, codas
     {kCmdTimeSignatureOptions, kCmdTimeSignatureOptions, S::OptionDialogs}, // time-signature options
     {kCmdRepeatOptions, kCmdTempoMarkOptions, S::OptionDialogs}, // repeat and tempo-mark options
     // Notes

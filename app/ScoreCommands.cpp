@@ -36,4 +36,6 @@ void ScoreCommands::Register(CMainFrame& frame) {
     frame.OnCommand(kCmdBarLines, &TaskMeasure::RunBarlines);
     frame.OnCommand(kCmdKeySignature, &TaskMeasure::RunKeySignature);
     frame.OnCommand(kCmdTimeSignature, &TaskMeasure::RunTimeSignature);
+    frame.OnCommand(kCmdMeasuresPerSystem, &TaskMeasure::RunMeasuresPerSystem);
+    frame.OnCommand(kCmdSystemsPerPage, &TaskMeasure::RunSystemsPerPage);
 }

@@ -3,22 +3,35 @@
 #include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
+#include "app/DefaultToolbar.h"
 #include "app/MultiMeasureRestScope.h"
 #include "dialogs/commands/AlterazioniInChiave.h"
 #include "dialogs/commands/BarraBattute.h"
+#include "dialogs/commands/BattutePerSistema.h"
+#include "dialogs/commands/SistemiPagina.h"
 #include "dialogs/commands/TempoBattuta.h"
 #include "edit/EditRange.h"
 #include "edit/notes/KeySignatureInsertion.h"
 #include "edit/notes/TimeSignatureInsertion.h"
 #include "edit/structure/BarlineRanges.h"
+#include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/MeasureNumbering.h"
+#include "edit/structure/MeasureReflow.h"
+#include "edit/structure/SystemDealing.h"
+#include "edit/structure/SystemGeometry.h"
+#include "edit/structure/SystemStartRefresh.h"
+#include "edit/structure/SystemStartSymbols.h"
+#include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
+#include "model/structure/document/Page.h"
 #include "model/structure/preferences/MeasurePreferences.h"
+#include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "platform/ui/WaitCursor.h"
 #include "port/WinPort.h"
 #include "store/MemoryManager.h"
 
+#include <algorithm>
 #include <utility>
 
 Document* TaskMeasure::_document = nullptr;
@@ -30,6 +43,8 @@ namespace {
 BarraBattute* gBarlines = nullptr;
 AlterazioniInChiave* gKeySignature = nullptr;
 TempoBattuta* gTimeSignature = nullptr;
+BattutePerSistema* gMeasuresPerSystem = nullptr;
+SistemiPagina* gSystemsPerPage = nullptr;
 
 CZunaWinView* CommandView() {
     return dynamic_cast<CZunaWinView*>(TaskMeasure::GetWindow());
@@ -66,6 +81,16 @@ void RedrawWhole(CZunaWinView& view) {
     ui::WaitCursor wait;
     view.Redraw();
     view.SetNeedsFullRedraw(true);
+}
+
+// After a command that changed the pages: when the page shown no longer
+// exists, the window shows the last page; the tool bar's page list follows.
+void KeepShownPage(CZunaWinView& view, int16_t shown) {
+    Document* document = view.WindowZuna::GetDocument();
+    if (shown > document->GetPageCount())
+        if (Page* last = DocumentPageRel::FindPage(document, document->GetPageCount())) view.SetPage(last);
+    DefaultToolbar::FillPageCombo(document->GetPageCount());
+    if (view.GetPage()) DefaultToolbar::SelectPage(view.GetPage()->GetNumber());
 }
 
 } // namespace
@@ -178,4 +203,86 @@ void TaskMeasure::ApplyTimeSignature() {
     view->Redraw();
     view->SetNeedsFullRedraw(true);
     manager->EndEdit();
+}
+
+void TaskMeasure::RunMeasuresPerSystem() {
+    RunFor(&OpenMeasuresPerSystem);
+}
+
+void TaskMeasure::OpenMeasuresPerSystem() {
+    RunModal(gMeasuresPerSystem, &ApplyMeasuresPerSystem);
+}
+
+void TaskMeasure::ApplyMeasuresPerSystem() {
+    CZunaWinView* view = CommandView();
+    if (!view || !gMeasuresPerSystem || !view->GetPage()) return;
+    const BattutePerSistema& dialog = *gMeasuresPerSystem;
+    BorrowedDeviceContext bracket(*view);
+    const int16_t shown = view->GetPage()->GetNumber();
+    auto [from, to] = Ordered(dialog.GetFromMeasure(), dialog.GetToMeasure());
+    // The dialog keeps the count within 1 .. 100.
+    const int16_t count = std::max<int16_t>(dialog.GetMeasuresPerSystem(), 1);
+    ui::WaitCursor wait;
+    if (!dialog.IsRange()) {
+        from = int16_t(DocumentPreferencesRel::Get<MeasurePreferences>(_document)->GetFirstMeasureNumber());
+        to = int16_t(LastMeasureNumber(_document));
+    }
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    {
+        MultiMeasureRestScope expanded(view->GetPort(), view->GetSheet(), _document);
+        SetMeasuresPerSystem(view, from, to, count);
+        ShiftSystemsToLeftMargin(_document);
+        ::RefreshSystemStartSymbols(_document);
+    }
+    KeepShownPage(*view, shown);
+    UpdateFirstSystemIndents(view->GetPort(), _document);
+    manager->EndEdit();
+    view->Redraw();
+    view->SetNeedsFullRedraw(true);
+}
+
+void TaskMeasure::RunSystemsPerPage() {
+    RunFor(&OpenSystemsPerPage);
+}
+
+void TaskMeasure::OpenSystemsPerPage() {
+    CZunaWinView* view = CommandView();
+    if (!view) return;
+    SistemiPagina facade(view);
+    gSystemsPerPage = &facade;
+    if (facade.DoModal() == ui::kIdOk) ApplySystemsPerPage();
+    gSystemsPerPage = nullptr;
+}
+
+void TaskMeasure::ApplySystemsPerPage() {
+    CZunaWinView* view = CommandView();
+    if (!view || !gSystemsPerPage || !view->GetPage()) return;
+    const SistemiPagina& dialog = *gSystemsPerPage;
+    BorrowedDeviceContext bracket(*view);
+    // The dialog keeps the count within 1 .. 100 and the pages within the document's.
+    const int16_t count = std::max<int16_t>(dialog.GetSystemsPerPage(), 1);
+    const int16_t shown = view->GetPage()->GetNumber();
+    const auto [from, to] = Ordered(dialog.GetFromPage(), dialog.GetToPage());
+    ui::WaitCursor wait;
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    ClearFirstSystemIndents(view->GetPort(), _document);
+    if (dialog.IsAllPages())
+        SetSystemsPerPage(view, count);
+    else
+        SetSystemsPerPageInRange(view, count, from, to);
+    KeepShownPage(*view, shown);
+    UpdateFirstSystemIndents(view->GetPort(), _document);
+    manager->EndEdit();
+    view->Redraw();
+    view->SetNeedsFullRedraw(true);
+}
+
+void TaskMeasure::RefreshSystemStartSymbols(Document* document) {
+    CZunaWinView* view = CommandView();
+    if (view && view->WindowZuna::GetDocument() == document)
+        RefreshSystemStarts(view->GetPort(), view->GetSheet(), document);
+    else
+        RefreshSystemStartsInDrawContext(document);
 }

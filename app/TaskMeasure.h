@@ -39,6 +39,24 @@ public:
     static void OpenTimeSignature();
     static void ApplyTimeSignature();
 
+    // "Nb. de mesures par système": every system, or the systems that hold a
+    // run of measures, deal their measures anew so that each holds the count;
+    // the systems then start with the clef and key in force.
+    static void RunMeasuresPerSystem();
+    static void OpenMeasuresPerSystem();
+    static void ApplyMeasuresPerSystem();
+
+    // "Nb. de systèmes par page": every page, or a run of pages, holds the count of systems.
+    static void RunSystemsPerPage();
+    static void OpenSystemsPerPage();
+    static void ApplySystemsPerPage();
+
+    // The clef and key signature of every system start made again in the
+    // document, on the port and sheet of the window that shows it (the
+    // command's window, else the drawing context's); installed at start-up as
+    // the structure operations' refresher.
+    static void RefreshSystemStartSymbols(Document* document);
+
 private:
     static Document* _document;
     static WindowZuna* _window;

@@ -1,19 +1,95 @@
 #include "app/TaskStaff.h"
 
+#include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
 #include "app/DefaultToolbar.h"
 #include "dialogs/commands/DImpostaToolbar.h"
+#include "dialogs/commands/NomiSize.h"
+#include "edit/structure/FirstSystemIndents.h"
+#include "edit/structure/StaffGroups.h"
+#include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/preferences/StaffPref.h"
 #include "model/structure/preferences/ToolbarPref.h"
+#include "model/structure/relations/AllMultiStaffRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "platform/ui/WaitCursor.h"
+#include "port/WinPort.h"
+#include "store/MemoryManager.h"
+
+#include <QApplication>
+
+#include <memory>
+#include <optional>
 
 Document* TaskStaff::_document = nullptr;
 WindowZuna* TaskStaff::_window = nullptr;
+AllStaff* TaskStaff::_group = nullptr;
+
+namespace {
+
+// The facade of each staff command whose dialog runs, valid while it runs.
+NomiSize* gStaffAttributes = nullptr;
+
+CZunaWinView* CommandView() {
+    return dynamic_cast<CZunaWinView*>(TaskStaff::GetWindow());
+}
+
+// The staff entry of the group in its first system, null without one.
+MultiStaff* FirstEntry(AllStaff* group) {
+    return group ? Children<AllMultiStaffRel>(group).Next() : nullptr;
+}
+
+} // namespace
 
 TaskStaff::TaskStaff(Document* document, WindowZuna* window) {
     _document = document;
     _window = window;
+}
+
+void TaskStaff::SetStaffDialogContext(Document* document, WindowZuna* window, AllStaff* group) {
+    _document = document;
+    _window = window;
+    _group = group;
+}
+
+bool TaskStaff::OpenStaffAttributesDialog(bool preview) {
+    MultiStaff* entry = FirstEntry(_group);
+    if (!_document || !entry) return false;
+    // Opened from another dialog, it stands above that one.
+    NomiSize facade(_document, _group, entry->FirstStaff(), preview, QApplication::activeModalWidget());
+    gStaffAttributes = &facade;
+    const bool confirmed = facade.DoModal() == ui::kIdOk;
+    if (confirmed) ApplyStaffAttributes(preview);
+    gStaffAttributes = nullptr;
+    return confirmed;
+}
+
+void TaskStaff::ApplyStaffAttributes(bool preview) {
+    if (!gStaffAttributes || !_document || !_group) return;
+    NomiSize& dialog = *gStaffAttributes;
+    // A score view is drawn through its device context; the wizard's preview
+    // draws itself when the dialog has returned.
+    CZunaWinView* view = preview ? nullptr : CommandView();
+    std::optional<BorrowedDeviceContext> bracket;
+    if (view) bracket.emplace(*view);
+    const std::string name = dialog.GetInstrumentName();
+    ui::WaitCursor wait;
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    // The choices are kept inside the step, so that Undo takes them back too.
+    StaffPref* record = DocumentPreferencesRel::Get<StaffPref>(_document);
+    record->SetSameSize(dialog.IsSameSize());
+    record->SetSameDistance(dialog.IsSameDistance());
+    SetStaffGroupAttributes(_document, _group, name.c_str(), dialog.GetStaffSize(), dialog.GetDistance(),
+                            dialog.IsSameSize(), dialog.IsSameDistance());
+    if (_window) UpdateFirstSystemIndents(_window->GetPort(), _document);
+    manager->EndEdit();
+    if (view) {
+        view->Redraw();
+        view->SetNeedsFullRedraw(true);
+    }
 }
 
 void TaskStaff::RunToolbarSetup() {

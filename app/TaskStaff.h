@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+class AllStaff;
 class Document;
 class WindowZuna;
 
@@ -15,6 +16,21 @@ public:
 
     static Document* GetDocument() { return _document; }
     static WindowZuna* GetWindow() { return _window; }
+    static AllStaff* GetStaffGroup() { return _group; }
+
+    // The staff commands' context: the document, the window that shows it
+    // and the staff group a command works on.
+    static void SetStaffDialogContext(Document* document, WindowZuna* window, AllStaff* group);
+    // "Attributs de portée" for the context's staff group, opened from the
+    // staff list of the new-document wizard (preview set: the window is the
+    // wizard's preview) or of the staff settings dialog. Returns true when it
+    // was confirmed and the group changed, so that the caller refreshes its
+    // list line; a group without staves opens nothing.
+    static bool OpenStaffAttributesDialog(bool preview);
+    // The name, size and distance confirmed, and the two choices kept in the
+    // document's "StaffPref", in one edit step; the first systems make room
+    // for the names and the window is drawn again in full.
+    static void ApplyStaffAttributes(bool preview);
 
     // "Configuration de la barre d'outils" for the current score window.
     static void RunToolbarSetup();
@@ -27,4 +43,5 @@ public:
 private:
     static Document* _document;
     static WindowZuna* _window;
+    static AllStaff* _group;
 };

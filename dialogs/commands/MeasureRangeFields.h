@@ -30,8 +30,17 @@ public:
     // arrows, in one row of the box.
     static void InsertControls(ui::DialogTemplate& dialogTemplate, int box, int row = 0);
 
+    // The ids of the two fields and of their spins.
+    struct Ids {
+        int from = kFromField;
+        int to = kToField;
+        int fromSpin = kFromSpin;
+        int toSpin = kToSpin;
+    };
+
     // Reads the limits and the selected run, and listens to the two fields.
     MeasureRangeFields(ui::Dialog& dialog, Document* document);
+    MeasureRangeFields(ui::Dialog& dialog, Document* document, Ids ids);
 
     // Sets the spins up for the two fields and writes the range into them.
     void Initialise();
@@ -45,6 +54,7 @@ private:
     int16_t Check(int field);
 
     ui::Dialog& _dialog;
+    Ids _ids;
     int32_t _first;
     int32_t _last;
     int16_t _from;

@@ -5,6 +5,7 @@
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/MeasureReflow.h"
 #include "edit/structure/SystemGeometry.h"
+#include "edit/structure/SystemStartSymbols.h"
 #include "model/marks/MarkValue.h"
 #include "model/marks/TieValue.h"
 #include "model/notes/Chords.h"
@@ -108,6 +109,8 @@ void Reflow(GraphicPort* port, WindowSheet* sheet, Document* document, System* s
     }
     JustifySystemsFrom(document, system);
     ShiftSystemsToLeftMargin(document);
+    // Measures that came to a system start show its clef and key.
+    RefreshSystemStartSymbols(document);
 }
 
 // The start clef, key and time signatures of the old first measure of the

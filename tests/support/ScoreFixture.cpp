@@ -1,8 +1,11 @@
 #include "support/ScoreFixture.h"
 
+#include "display/PageDrawContext.h"
 #include "edit/MeasureHeaderWidth.h"
 #include "edit/notes/VoiceDuration.h"
 #include "edit/structure/StaffRemoval.h"
+#include "edit/structure/SystemStartRefresh.h"
+#include "edit/structure/SystemStartSymbols.h"
 #include "model/notes/NoteSymbolKeys.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
@@ -18,6 +21,10 @@ void ScoreFixture::SetUp() {
     InstallNoteSymbolKeys();
     InstallTupletSpaceReader();
     InstallStaffRemoval();
+    InstallSystemStartSymbolsRefresher(&RefreshSystemStartsInDrawContext);
+    // No drawing context of an earlier test, whose port, sheet and pages are
+    // gone, is taken for this test's.
+    SetDrawContext(nullptr, nullptr, nullptr, nullptr);
     // The program's settings as a fresh installation has them, as at start-up.
     SetProgramSettingsDefaults();
     ApplyPreferenceGlobals();

@@ -1,0 +1,44 @@
+#include "dialogs/commands/DBattutePerSistema.h"
+
+namespace {
+
+using ui::ControlKind;
+using F = LayoutCountFields;
+
+constexpr int kMeasuresBox = 2001;
+constexpr int kFieldWidth = 28;
+// The question asked for more than 15 measures a system.
+constexpr int kStringManyMeasures = 57347;
+
+ui::DialogTemplate MeasuresPerSystemTemplate() {
+    // clang-format off
+    return {.id = DBattutePerSistema::kTemplate, .caption = "Nb. de mesures par système", .controls = {
+        {.id = kMeasuresBox, .kind = ControlKind::GroupBox, .text = "Mesures", .cell = {0, 0}},
+        {.kind = ControlKind::Static, .text = "Nb. de mesures par système", .cell = {0, 0, 1, 2}, .box = kMeasuresBox},
+        {.id = F::kCountField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 2}, .box = kMeasuresBox},
+        {.id = F::kCountSpin, .kind = ControlKind::Spin, .cell = {0, 3}, .box = kMeasuresBox},
+        {.id = F::kAll, .kind = ControlKind::RadioButton, .text = "pour tous les systèmes", .style = ui::kGroup, .cell = {1, 0, 1, 4}, .box = kMeasuresBox},
+        {.id = F::kRange, .kind = ControlKind::RadioButton, .text = "seulement pour les systèmes suivants:", .cell = {2, 0, 1, 4}, .box = kMeasuresBox},
+        {.kind = ControlKind::Static, .text = "de la mesure", .cell = {3, 1}, .box = kMeasuresBox},
+        {.id = F::kFromField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {3, 2}, .box = kMeasuresBox},
+        {.id = F::kFromSpin, .kind = ControlKind::Spin, .cell = {3, 3}, .box = kMeasuresBox},
+        {.kind = ControlKind::Static, .text = "à la mesure", .cell = {4, 1}, .box = kMeasuresBox},
+        {.id = F::kToField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {4, 2}, .box = kMeasuresBox},
+        {.id = F::kToSpin, .kind = ControlKind::Spin, .cell = {4, 3}, .box = kMeasuresBox},
+        {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
+        {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
+    }, .laidOut = true};
+    // clang-format on
+}
+
+} // namespace
+
+DBattutePerSistema::DBattutePerSistema(Document* document, QWidget* parent)
+    : ui::Dialog(MeasuresPerSystemTemplate(), parent), _count(*this, kStringManyMeasures, F::kModeRange),
+      _range(*this, document, {F::kFromField, F::kToField, F::kFromSpin, F::kToSpin}) {}
+
+bool DBattutePerSistema::OnInitDialog() {
+    _count.Initialise();
+    _range.Initialise();
+    return true;
+}

@@ -1,0 +1,116 @@
+#include "dialogs/commands/DNomiSize.h"
+
+#include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/preferences/StaffPref.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/staves/AllStaff.h"
+#include "model/structure/staves/Staff.h"
+#include "platform/gdi/Windows1252.h"
+#include "platform/ui/UserMessage.h"
+
+#include <algorithm>
+
+namespace {
+
+using ui::ControlKind;
+using D = DNomiSize;
+
+constexpr int kAttributesBox = 2001;
+constexpr int kNameWidth = 150;
+constexpr int kFieldWidth = 40;
+// The message of a size or distance out of bounds.
+constexpr int kStringSizeOrDistance = 57349;
+// The longest text a numeric field is read from.
+constexpr int kNumberLength = 19;
+// The byte a character takes when the document's code page has none for it.
+constexpr char kNoCharacter = '?';
+constexpr unsigned kFirstCodePageByte = 0x80;
+constexpr unsigned kLastCodePageByte = 0x9F;
+constexpr unsigned kByteCount = 0x100;
+
+ui::DialogTemplate AttributesTemplate() {
+    // clang-format off
+    return {.id = D::kTemplate, .caption = "Attributs de portée", .controls = {
+        {.id = kAttributesBox, .kind = ControlKind::GroupBox, .cell = {0, 0}},
+        {.kind = ControlKind::Static, .text = "Nom d'instrument", .cell = {0, 0}, .box = kAttributesBox},
+        {.id = D::kNameField, .kind = ControlKind::Edit, .rect = {0, 0, kNameWidth, 0}, .cell = {0, 1, 1, 2}, .box = kAttributesBox},
+        {.kind = ControlKind::Static, .text = "Taille de portée:", .cell = {1, 0}, .box = kAttributesBox},
+        {.id = D::kSizeField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {1, 1}, .box = kAttributesBox},
+        {.id = D::kSizeSpin, .kind = ControlKind::Spin, .cell = {1, 2}, .box = kAttributesBox},
+        {.kind = ControlKind::Static, .text = "Distance de la portée inferieure:", .cell = {2, 0}, .box = kAttributesBox},
+        {.id = D::kDistanceField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {2, 1}, .box = kAttributesBox},
+        {.id = D::kDistanceSpin, .kind = ControlKind::Spin, .cell = {2, 2}, .box = kAttributesBox},
+        {.id = D::kSameSize, .kind = ControlKind::CheckBox, .text = "Appliquer la même taille à toutes les portées", .cell = {3, 0, 1, 3}, .box = kAttributesBox},
+        {.id = D::kSameDistance, .kind = ControlKind::CheckBox, .text = "Appliquer la même distance à toutes les portées", .cell = {4, 0, 1, 3}, .box = kAttributesBox},
+        {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
+        {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
+    }, .laidOut = true};
+    // clang-format on
+}
+
+// One character as a byte of the documents' code page.
+char ToWindows1252(QChar character) {
+    const char16_t code = character.unicode();
+    if (code < kByteCount && (code < kFirstCodePageByte || code > kLastCodePageByte)) return char(code);
+    for (unsigned byte = kFirstCodePageByte; byte <= kLastCodePageByte; ++byte)
+        if (gdi::CharFromWindows1252(static_cast<unsigned char>(byte)) == character) return char(byte);
+    return kNoCharacter;
+}
+
+} // namespace
+
+DNomiSize::DNomiSize(Document* document, AllStaff* group, Staff* firstStaff, bool preview, QWidget* parent)
+    : ui::Dialog(AttributesTemplate(), parent), _preview(preview) {
+    if (group) {
+        const std::string_view name = group->GetName();
+        _groupName = QByteArray(name.data(), int(name.size()));
+        _distance = group->GetLowerDistance();
+    }
+    _size = firstStaff ? firstStaff->GetLineSpace() : GetPrefStaffSize();
+    if (const StaffPref* record = document ? DocumentPreferencesRel::Get<StaffPref>(document) : nullptr) {
+        _sameSize = record->GetSameSize() != 0;
+        _sameDistance = record->GetSameDistance() != 0;
+    }
+    // The numbers are checked on OK only; a text beyond the range of int reads as its nearer end.
+    OnNotify(kSizeField, ui::Notification::Changed,
+             [this] { _size = ui::DialogControl::LeadingInt(ItemText(kSizeField).left(kNumberLength)); });
+    OnNotify(kDistanceField, ui::Notification::Changed, [this] {
+        _distance = ui::DialogControl::LeadingInt(ItemText(kDistanceField).left(kNumberLength));
+    });
+    OnNotify(kSameSize, ui::Notification::Clicked, [this] { _sameSize = IsItemChecked(kSameSize); });
+    OnNotify(kSameDistance, ui::Notification::Clicked,
+             [this] { _sameDistance = IsItemChecked(kSameDistance); });
+}
+
+bool DNomiSize::OnInitDialog() {
+    for (auto [spin, field] : {std::pair{kSizeSpin, kSizeField}, std::pair{kDistanceSpin, kDistanceField}}) {
+        ui::DialogControl arrows = Item(spin);
+        arrows.SetRange(kSpinMinimum, kSpinMaximum);
+        arrows.SetBuddy(Item(field));
+    }
+    const int32_t size = _size, distance = _distance;
+    SetItemText(kNameField, gdi::TextFromWindows1252(_groupName.constData(), int(_groupName.size())));
+    SetItemInt(kSizeField, size);
+    SetItemInt(kDistanceField, distance);
+    CheckItem(kSameSize, _sameSize != 0);
+    CheckItem(kSameDistance, _sameDistance != 0);
+    return true;
+}
+
+void DNomiSize::OnOK() {
+    // The distance 10000 itself is taken; a negative one is not a distance.
+    if (_size < kMinSize || _size > kMaxSize || _distance < 0 || _distance > kMaxDistance) {
+        ui::UserMessage::ShowString(kStringSizeOrDistance);
+        return;
+    }
+    ui::Dialog::OnOK();
+}
+
+const char* DNomiSize::GetInstrumentName() {
+    const QString text = ItemText(kNameField).left(kNameLength);
+    int at = 0;
+    for (QChar character : text)
+        _name[at++] = ToWindows1252(character);
+    _name[at] = '\0';
+    return _name;
+}

@@ -1,0 +1,206 @@
+// "Nb. de mesures par système" and "Nb. de systèmes par page" run from their
+// menu items, their dialogs driven through the controls: the score is dealt
+// anew in one undoable step, the systems start with their clefs and keys,
+// counts keep their bounds and their question, Cancel changes nothing.
+#include "MarkedPage.h"
+#include "StaffDialogShell.h"
+#include "dialogs/commands/BattutePerSistema.h"
+#include "dialogs/commands/SistemiPagina.h"
+#include "model/notes/ClafSignature.h"
+#include "model/notes/StaticClaf.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "platform/ui/UserMessage.h"
+#include "resources/CommandIds.h"
+
+#include <QLineEdit>
+
+#include <string>
+
+namespace {
+
+using F = LayoutCountFields;
+
+class LayoutCountCommandsTest : public StaffDialogShell {
+protected:
+    int PageCount() const override { return 2; }
+    // Two sharps at every system start.
+    void Change(ScoreBuilder& built, GraphicPort* port) override {
+        for (int system = 0; system < PageCount() * SystemsPerPage(); ++system)
+            for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff)
+                built.Key(port, built.MeasuresOf(system).front(), staff,
+                          staff == 2 ? kBassClef : ClafKinds::kTreble, 2);
+    }
+
+    // Measures per system, in order.
+    std::vector<int> Layout() const {
+        std::vector<int> counts;
+        for (System* system : Systems())
+            counts.push_back(SystemMeasureRel::CountMeasures(system));
+        return counts;
+    }
+    // Every system's first measure has a start clef and a key signature on
+    // every staff, and no other measure has either.
+    void ExpectSystemStarts() const {
+        for (System* system : Systems()) {
+            bool first = true;
+            for (Measure* measure : Children<SystemMeasureRel>(system)) {
+                for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure)) {
+                    int clefs = 0, keys = 0;
+                    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell)) {
+                        clefs += dynamic_cast<StaticClaf*>(symbol) != nullptr;
+                        keys += dynamic_cast<ClafSignature*>(symbol) != nullptr;
+                    }
+                    EXPECT_EQ(clefs, first ? 1 : 0) << "measure " << measure->GetNumber();
+                    EXPECT_EQ(keys, first ? 1 : 0) << "measure " << measure->GetNumber();
+                }
+                first = false;
+            }
+        }
+    }
+    static void Type(ui::Dialog& dialog, int field, const char* text) { dialog.SetItemText(field, text); }
+};
+
+TEST_F(LayoutCountCommandsTest, TwoMeasuresForAllSystemsIsOneUndoableStep) {
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<DBattutePerSistema>(kCmdMeasuresPerSystem, [](DBattutePerSistema& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Nb. de mesures par système");
+        EXPECT_EQ(dialog.ItemText(F::kCountField), "1");
+        EXPECT_TRUE(dialog.IsItemChecked(F::kRange));
+        EXPECT_EQ(dialog.ItemText(F::kFromField), "1");
+        EXPECT_EQ(dialog.ItemText(F::kToField), "1");
+        KeepPicture(dialog, "MeasuresPerSystemDialog");
+        Type(dialog, F::kCountField, "2");
+        Click(dialog, F::kAll);
+        auto& facade = dynamic_cast<BattutePerSistema&>(dialog);
+        EXPECT_FALSE(facade.IsRange());
+        EXPECT_EQ(facade.GetMeasuresPerSystem(), 2);
+        Click(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(Layout(), std::vector<int>(6, 2));
+    EXPECT_EQ(score->GetPageCount(), 3);
+    ExpectSystemStarts();
+    EXPECT_TRUE(messages.empty());
+    {
+        // The page as a musician sees it after the command.
+        BorrowedDeviceContext bracket(*view);
+        view->Redraw();
+        KeepPicture(*view, "MeasuresPerSystemWindow");
+    }
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+TEST_F(LayoutCountCommandsTest, ARangeOfMeasuresReDealsOnlyItsSystems) {
+    RunWithDialog<DBattutePerSistema>(kCmdMeasuresPerSystem, [](DBattutePerSistema& dialog) {
+        Click(dialog, F::kAll);
+        // A click into a range field chooses the range again.
+        dialog.activateWindow();
+        dialog.Item(F::kFromField).SetFocus();
+        QApplication::processEvents();
+        EXPECT_TRUE(dialog.IsItemChecked(F::kRange));
+        Type(dialog, F::kCountField, "1");
+        Type(dialog, F::kFromField, "5");
+        Type(dialog, F::kToField, "4");
+        EXPECT_TRUE(dynamic_cast<BattutePerSistema&>(dialog).IsRange());
+        Click(dialog, ui::kIdOk);
+    });
+    // The system of measures 4 and 5 holds one measure; the later ones keep three.
+    EXPECT_EQ(Layout(), (std::vector<int>{3, 1, 3, 3, 2}));
+    ExpectSystemStarts();
+}
+
+TEST_F(LayoutCountCommandsTest, CountsKeepTheirBoundsAndAskAboveFifteen) {
+    ui::MessageResult answer = ui::MessageResult::Ok;
+    ui::UserMessage::SetResponder([&](const ui::UserMessage::Request& request) {
+        messages.push_back(request.text.toStdString());
+        return answer;
+    });
+    RunWithDialog<DBattutePerSistema>(kCmdMeasuresPerSystem, [&](DBattutePerSistema& dialog) {
+        const struct {
+            const char* typed;
+            ui::MessageResult answer;
+            const char* shown;
+            int beeps;
+            size_t questions;
+        } cases[] = {
+            {"", ui::MessageResult::Ok, "1", 1, 0},        {"0", ui::MessageResult::Ok, "1", 1, 0},
+            {"15", ui::MessageResult::Ok, "15", 0, 0},     {"20", ui::MessageResult::Ok, "20", 0, 1},
+            {"30", ui::MessageResult::Cancel, "15", 0, 1}, {"70000", ui::MessageResult::Ok, "100", 1, 1},
+        };
+        for (const auto& c : cases) {
+            answer = c.answer;
+            const int beeps = dialog.BeepCount();
+            const size_t asked = messages.size();
+            Type(dialog, F::kCountField, c.typed);
+            EXPECT_EQ(dialog.ItemText(F::kCountField), c.shown) << c.typed;
+            EXPECT_EQ(dialog.BeepCount() - beeps, c.beeps) << c.typed;
+            EXPECT_EQ(messages.size() - asked, c.questions) << c.typed;
+            EXPECT_EQ(dynamic_cast<BattutePerSistema&>(dialog).GetMeasuresPerSystem(),
+                      QString(c.shown).toInt());
+        }
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.front(), "Êtes-vous sûr(e) de vouloir insérer plus de 15 mesures?");
+        // The measure fields keep the document's numbers.
+        Type(dialog, F::kToField, "99");
+        EXPECT_EQ(dialog.ItemText(F::kToField), "12");
+        Click(dialog, ui::kIdCancel);
+    });
+}
+
+TEST_F(LayoutCountCommandsTest, CancelChangesNothing) {
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<DBattutePerSistema>(kCmdMeasuresPerSystem, [](DBattutePerSistema& dialog) {
+        Type(dialog, F::kCountField, "2");
+        Click(dialog, ui::kIdCancel);
+    });
+    RunWithDialog<DSistemiPerPagina>(kCmdSystemsPerPage, [](DSistemiPerPagina& dialog) {
+        Type(dialog, F::kCountField, "1");
+        Click(dialog, ui::kIdCancel);
+    });
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+TEST_F(LayoutCountCommandsTest, OneSystemAPageForAllPagesIsOneUndoableStep) {
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<DSistemiPerPagina>(kCmdSystemsPerPage, [](DSistemiPerPagina& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Nb. de systèmes par page");
+        // No marked area: all pages, the range at page 1.
+        EXPECT_TRUE(dialog.IsItemChecked(F::kAll));
+        EXPECT_EQ(dialog.ItemText(F::kFromField), "1");
+        KeepPicture(dialog, "SystemsPerPageDialog");
+        Type(dialog, F::kToField, "9");
+        EXPECT_EQ(dialog.ItemText(F::kToField), "2");
+        Type(dialog, F::kCountField, "1");
+        EXPECT_TRUE(dynamic_cast<SistemiPagina&>(dialog).IsAllPages());
+        Click(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(score->GetPageCount(), 4);
+    for (Page* page : Children<DocumentPageRel>(score))
+        EXPECT_EQ(PageSystemRel::CountSystems(page), 1);
+    EXPECT_EQ(Layout(), std::vector<int>(4, 3));
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+TEST_F(LayoutCountCommandsTest, FewerPagesThanThePageShownShowTheLastPage) {
+    view->ShowPage(2);
+    MarkWholePage(*view);
+    RunWithDialog<DSistemiPerPagina>(kCmdSystemsPerPage, [](DSistemiPerPagina& dialog) {
+        // A marked area: the range of the page shown.
+        EXPECT_TRUE(dialog.IsItemChecked(F::kRange));
+        EXPECT_EQ(dialog.ItemText(F::kFromField), "2");
+        EXPECT_EQ(dialog.ItemText(F::kToField), "2");
+        Type(dialog, F::kCountField, "4");
+        Click(dialog, F::kAll);
+        Click(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(score->GetPageCount(), 1);
+    ASSERT_NE(view->GetPage(), nullptr);
+    EXPECT_EQ(view->GetPage()->GetNumber(), 1);
+}
+
+} // namespace
