@@ -8,6 +8,7 @@
 #include "app/DefaultToolbar.h"
 #include "app/EditCommands.h"
 #include "app/NoteCommands.h"
+#include "app/TaskPages.h"
 #include "app/PaletteCommands.h"
 #include "app/RegistryPreferences.h"
 #include "app/ScoreCommands.h"
@@ -212,6 +213,7 @@ void CMainFrame::RegisterCommands() {
         OnUpdate(command, rule);
 
     OnCommand(kCmdAppAbout, [this] { OnAppAbout(); });
+    OnCommand(kCmdFileNew, &TaskPages::OpenNewDocument);
     for (int index = 0; index < kPaletteCount; ++index)
         if (kPalettes[index].showCommand)
             OnCommand(kPalettes[index].showCommand, [this, index] { ShowPalette(index, true); });

@@ -21,6 +21,10 @@ public:
     // in the tool bar's page list; a number outside the document changes nothing.
     static void ApplyGoToPage(int page);
 
+    // "Nouveau": runs the new-document wizard; its OK opens the new score in
+    // an untitled window, its Cancel leaves no document, pool or window behind.
+    static void OpenNewDocument();
+
 private:
     static Document* _document;
     static WindowZuna* _window;

@@ -160,7 +160,7 @@ void WindowZuna::Paint() {
 }
 
 void WindowZuna::Redraw() {
-    ApplyPreferences();
+    if (!_preview) ApplyPreferences();
     _graphicPort->SetSelection(nullptr);
     if (_cur) _cur->Hide(_graphicPort.get());
     const int16_t voice = _sheet->CurrentVoice();
