@@ -55,6 +55,9 @@ WindowZuna::~WindowZuna() {
     Check(_cur != nullptr, "_cur", kFile, 121);
     _cur.reset();
     if (CurrentEditStepListener() == this) SetCurrentEditStepListener(nullptr);
+    // A drawing context that names this window's port or sheet is left empty.
+    PageDrawContext& context = PageDrawContext::Current();
+    if (context.sheet == _sheet.get() || context.port == _graphicPort.get()) context = PageDrawContext{};
     _graphicPort.reset();
     _sheet.reset();
     if (instance == this) instance = nullptr;
@@ -164,6 +167,10 @@ void WindowZuna::Redraw() {
     _graphicPort->SetSelection(nullptr);
     if (_cur) _cur->Hide(_graphicPort.get());
     const int16_t voice = _sheet->CurrentVoice();
+    // The drawing context of the page names the sheet it files into: a
+    // context that named the old sheet names the new one (also when nothing
+    // is drawn now), so that no later step files into a freed sheet.
+    const bool namedOldSheet = PageDrawContext::Current().sheet == _sheet.get();
     _sheet.reset();
     _fullRedraw = 1;
     if (gdi::DeviceContext* dc = _graphicPort->GetHDC()) dc->FillRect(ClientRect(), gdi::Brush::StockWhite());
@@ -172,6 +179,7 @@ void WindowZuna::Redraw() {
     _sheet->ResumeRecording();
     _sheet->SetPage(_page);
     _sheet->SetCurrentVoice(voice);
+    if (namedOldSheet) SetDrawContext(_graphicPort.get(), _document, _page, _sheet.get());
     if (_document && _page && _graphicPort->GetHDC()) {
         SetDrawContext(_graphicPort.get(), _document, _page, _sheet.get());
         DrawPage();

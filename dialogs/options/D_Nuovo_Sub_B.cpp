@@ -221,14 +221,19 @@ void D_Nuovo_Sub_B::ApplyMeasuresPerSystem(int16_t count) {
         const int32_t last = LastMeasureNumber(document);
         MemoryManager* manager = MemoryManager::Instance();
         manager->BeginEdit();
-        // Measures are added or removed at the end of the score, so that it
-        // holds `count` measures in each of its systems.
-        if (wanted > total) InsertMeasures(preview, int16_t(wanted - total), int16_t(last));
-        if (wanted < total && wanted > 0)
-            DeleteMeasures(preview, int16_t(total - wanted), int16_t(last - total + wanted + 1));
         const auto first =
             int16_t(DocumentPreferencesRel::Get<MeasurePreferences>(document)->GetFirstMeasureNumber());
-        SetMeasuresPerSystem(preview, first, int16_t(LastMeasureNumber(document)), count);
+        // The score holds `count` measures in each of the systems it has:
+        // measures are added at its end before they are dealt, or dealt
+        // first and the surplus taken from its end (the systems that were
+        // dealt beyond the first ones go with it).
+        if (wanted > total) {
+            InsertMeasures(preview, int16_t(wanted - total), int16_t(last));
+            SetMeasuresPerSystem(preview, first, int16_t(LastMeasureNumber(document)), count);
+        } else {
+            SetMeasuresPerSystem(preview, first, int16_t(last), count);
+            if (wanted < total) DeleteMeasures(preview, int16_t(total - wanted), int16_t(first + wanted));
+        }
         ShiftSystemsToLeftMargin(document);
         RefreshSystemStartSymbols(document);
         manager->EndEdit();

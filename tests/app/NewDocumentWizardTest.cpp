@@ -18,6 +18,7 @@
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/ConnSystemRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/PageSystemRel.h"
@@ -152,27 +153,34 @@ protected:
         EXPECT_TRUE(driven);
     }
 
-    // Saves the current window's score, opens the file, saves it again and
-    // compares the two files.
-    void ExpectSavedAndReloadedByteForByte(const QString& name) {
+    // Saves the current window's score and opens the file, which shows the
+    // same score (`expected`); saved and opened once more, it gives the same
+    // bytes. (The first file holds the wizard's pool as it was left, with the
+    // places of the blocks that its edits freed; a file opened and saved
+    // again is packed.)
+    void ExpectSavedAndReloaded(const QString& name, const Expected& expected) {
         auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
         ASSERT_NE(view, nullptr);
         auto* document = static_cast<CZunaWinDoc*>(view->ui::ScrollView::GetDocument());
         ASSERT_NE(document, nullptr);
         const QString first = folder.filePath(name + ".zun");
         const QString second = folder.filePath(name + "-again.zun");
+        const QString third = folder.filePath(name + "-third.zun");
         ASSERT_TRUE(document->DoSave(first, true));
         auto* reopened = static_cast<CZunaWinDoc*>(app->OpenDocument(first));
         ASSERT_NE(reopened, nullptr);
+        ExpectScore(expected);
         ASSERT_TRUE(reopened->DoSave(second, true));
-        QFile a(first), b(second);
+        auto* again = static_cast<CZunaWinDoc*>(app->OpenDocument(second));
+        ASSERT_NE(again, nullptr);
+        ExpectScore(expected);
+        ASSERT_TRUE(again->DoSave(third, true));
+        QFile a(second), b(third);
         ASSERT_TRUE(a.open(QIODevice::ReadOnly));
         ASSERT_TRUE(b.open(QIODevice::ReadOnly));
         EXPECT_EQ(a.readAll(), b.readAll());
         QFile::remove(Artifact(name + ".zun"));
         QFile::copy(first, Artifact(name + ".zun"));
-        QFile::remove(Artifact(name + "-again.zun"));
-        QFile::copy(second, Artifact(name + "-again.zun"));
     }
 
     // The new score's first page drawn whole in its window, kept as a picture.
@@ -234,13 +242,14 @@ TEST_F(NewDocumentWizardTest, APianoScoreOfThreeSystemsOfFourMeasures) {
         EXPECT_TRUE(wizard.grab().save(Artifact("wizard-format.png")));
         Click(wizard, ui::kIdOk);
     });
-    ExpectScore({1, 2, 3, 4, 1500, 2000, 400, 400, 16791, 11865});
+    const Expected piano{1, 2, 3, 4, 1500, 2000, 400, 400, 16791, 11865};
+    ExpectScore(piano);
     auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
     ASSERT_NE(view, nullptr);
     // The double staff is joined by its brace.
     for (System* system : SystemsOf(FirstPage(view->WindowZuna::GetDocument())))
         EXPECT_EQ(ConnectionKinds(system), std::vector<int>{Connection::kBrace});
-    ExpectSavedAndReloadedByteForByte("new-piano-score");
+    ExpectSavedAndReloaded("new-piano-score", piano);
     KeepPageAsPicture(*view, "new-piano-score");
     EXPECT_TRUE(messages.empty());
 }
@@ -260,12 +269,13 @@ TEST_F(NewDocumentWizardTest, AStringQuartetJoinedByABracketOnAB4Page) {
         EXPECT_TRUE(wizard.Preview()->GetSurface().Image().save(Artifact("wizard-preview-quartet.png")));
         Click(wizard, ui::kIdOk);
     });
-    ExpectScore({4, 4, 4, 3, 2000, 1500, 400, 600, 29102, 20598});
+    const Expected quartet{4, 4, 4, 3, 2000, 1500, 400, 600, 29102, 20598};
+    ExpectScore(quartet);
     auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
     ASSERT_NE(view, nullptr);
     for (System* system : SystemsOf(FirstPage(view->WindowZuna::GetDocument())))
         EXPECT_EQ(ConnectionKinds(system), std::vector<int>{Connection::kBracket});
-    ExpectSavedAndReloadedByteForByte("new-string-quartet");
+    ExpectSavedAndReloaded("new-string-quartet", quartet);
     KeepPageAsPicture(*view, "new-string-quartet");
     EXPECT_TRUE(messages.empty());
 }
@@ -280,12 +290,13 @@ TEST_F(NewDocumentWizardTest, AVoiceAndPianoScoreWithBarLinesOnEachStaff) {
         Type(wizard.FormatPage(), C::kBottom, "800");
         Click(wizard, ui::kIdOk);
     });
-    ExpectScore({2, 3, 5, 2, 2000, 2000, 800, 400, 16791, 11865});
+    const Expected voiceAndPiano{2, 3, 5, 2, 2000, 2000, 800, 400, 16791, 11865};
+    ExpectScore(voiceAndPiano);
     auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
     ASSERT_NE(view, nullptr);
     for (Measure* measure : DocumentMeasures(view->WindowZuna::GetDocument()))
         EXPECT_EQ(measure->GetRightBarConnection(), 1);
-    ExpectSavedAndReloadedByteForByte("new-voice-and-piano");
+    ExpectSavedAndReloaded("new-voice-and-piano", voiceAndPiano);
     KeepPageAsPicture(*view, "new-voice-and-piano");
     EXPECT_TRUE(messages.empty());
 }
@@ -351,6 +362,8 @@ TEST_F(NewDocumentWizardTest, OkWithoutStaffAndDeletingEveryStaffAreRefused) {
 
 TEST_F(NewDocumentWizardTest, CountsAndSizesKeepToTheirBounds) {
     RunWizard([&](Nuovo& wizard) {
+        // The page holds the preferences' number of systems.
+        EXPECT_EQ(int(SystemsOf(wizard.PreviewPage()).size()), GetPrefSystemsPerPage());
         // Before any staff, the first change of a field is passed over, the
         // second one refused with a message.
         Type(wizard.SystemsPage(), B::kSystems, "2");
@@ -365,11 +378,17 @@ TEST_F(NewDocumentWizardTest, CountsAndSizesKeepToTheirBounds) {
         // Measures: 0 refused, above 15 asked (OK here), above 100 bounded.
         Type(wizard.SystemsPage(), B::kMeasures, "0");
         EXPECT_EQ(wizard.SystemsPage().Item(B::kMeasures).Text(), "1");
+        // Three systems on the page, each of as many measures as the field says.
+        Type(wizard.SystemsPage(), B::kSystems, "3");
+        ASSERT_EQ(int(SystemsOf(wizard.PreviewPage()).size()), 3);
+        Type(wizard.SystemsPage(), B::kMeasures, "5");
+        EXPECT_EQ(int(DocumentMeasures(wizard.GetDocument()).size()), 15);
         Type(wizard.SystemsPage(), B::kMeasures, "500");
         EXPECT_EQ(wizard.SystemsPage().MeasuresPerSystem(), B::kMaxCount);
         EXPECT_EQ(int(DocumentMeasures(wizard.GetDocument()).size()), B::kMaxCount * 3);
         Type(wizard.SystemsPage(), B::kMeasures, "2");
         EXPECT_EQ(int(DocumentMeasures(wizard.GetDocument()).size()), 6);
+        EXPECT_EQ(int(SystemsOf(wizard.PreviewPage()).size()), 3);
         // A size number outside the table is bounded; B5 across.
         Type(wizard.FormatPage(), C::kANumber, "9");
         EXPECT_EQ(Document::_pageHeight, 8395);
