@@ -38,6 +38,9 @@ public:
 
 protected:
     gdi::IntRect ClientRect() const override;
+    // The surface keeps what the wizard drew (new parts of it are white):
+    // a paint only shows it.
+    void OnDraw(QPainter&, const QRect&) override {}
 
 private:
     ViewDeviceWindow _deviceWindow;

@@ -24,6 +24,7 @@
 #include "store/MemoryManager.h"
 
 #include <QListWidget>
+#include <QStackedLayout>
 
 #include <algorithm>
 
@@ -136,14 +137,17 @@ bool DNuovo::OnInitDialog() {
     ui::DialogControl tabs = Item(kTabs);
     for (const char* label : kTabLabels)
         tabs.AddTab(QString::fromUtf8(label));
+    // The pages stand one over the other inside the page host, which takes
+    // the size of the largest.
     QWidget* host = Item(kPageHost).Widget();
-    QSize pageSize;
+    auto* stack = new QStackedLayout(host);
+    stack->setContentsMargins(0, 0, 0, 0);
     for (ui::Dialog* page : {static_cast<ui::Dialog*>(&_systemsPage), static_cast<ui::Dialog*>(&_formatPage),
                              static_cast<ui::Dialog*>(&_stavesPage)}) {
         page->CreateChild(host);
-        pageSize = pageSize.expandedTo(page->sizeHint());
+        stack->addWidget(page);
     }
-    host->setFixedSize(pageSize);
+    host->setMinimumSize(stack->sizeHint());
     ShowPage(0);
     return true;
 }
@@ -151,9 +155,10 @@ bool DNuovo::OnInitDialog() {
 void DNuovo::ShowPage(int index) {
     if (index < 0 || index >= kPageCount) return;
     ui::Dialog* pages[kPageCount] = {&_stavesPage, &_systemsPage, &_formatPage};
-    for (ui::Dialog* page : pages)
-        page->hide();
-    pages[index]->show();
+    if (auto* stack = qobject_cast<QStackedLayout*>(Item(kPageHost).Widget()->layout()))
+        stack->setCurrentWidget(pages[index]);
+    for (int page = 0; page < kPageCount; ++page)
+        pages[page]->setVisible(page == index);
     if (Item(kTabs).CurSel() != index) Item(kTabs).SetCurSel(index);
 }
 

@@ -3,12 +3,15 @@
 #include "dialogs/options/CZunaWinPreview.h"
 #include "dialogs/options/DNuovo.h"
 #include "dialogs/options/NuovoPictures.h"
+#include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/StaffAddition.h"
 #include "edit/structure/StaffGroups.h"
 #include "edit/structure/StaffRemoval.h"
 #include "platform/ui/ResourceImages.h"
 #include "platform/ui/UserMessage.h"
 #include "port/WinPort.h"
+
+#include <QAbstractButton>
 
 namespace {
 
@@ -19,6 +22,7 @@ constexpr int kStavesBox = 2001;
 constexpr int kDeleteBox = 2002;
 constexpr int kCustomBox = 2003;
 constexpr int kStringCannotDeleteAll = 57351;
+constexpr QSize kIconSize(22, 27);
 
 ui::DialogTemplate StavesTemplate() {
     // clang-format off
@@ -63,8 +67,10 @@ bool D_Nuovo_Sub_A::OnInitDialog() {
     const std::pair<int, int> icons[] = {{kSimple, kPictureStaffSimple}, {kDouble, kPictureStaffDouble},
                                          {kVoice, kPictureStaffVoice},   {kOrgan, kPictureStaffOrgan},
                                          {kDelete, kPictureStaffDelete}, {kCustom, kPictureStaffCustom}};
-    for (auto [button, picture] : icons)
+    for (auto [button, picture] : icons) {
         Item(button).SetImage(ui::ResourceImages::Image(picture));
+        if (auto* push = qobject_cast<QAbstractButton*>(Item(button).Widget())) push->setIconSize(kIconSize);
+    }
     SetItemInt(kLines, 5);
     SetItemInt(kStaves, 1);
     _parent->FillStaffList();
@@ -89,6 +95,7 @@ void D_Nuovo_Sub_A::AddStaff(const StaffRequest& request) {
         if (!AddStaves(preview->GetPort(), _parent->GetDocument(), {request})) return;
         // The first staves of the score: every measure gets its meter.
         if (StaffCount(_parent->GetDocument()) == added) _parent->SetPreviewTimeSignatures();
+        UpdateFirstSystemIndents(preview->GetPort(), _parent->GetDocument());
     }
     _parent->DrawPreview();
     _parent->FillStaffList();

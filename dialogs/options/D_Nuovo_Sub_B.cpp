@@ -192,6 +192,7 @@ void D_Nuovo_Sub_B::SystemsChanged() {
     {
         CZunaWinPreview::DeviceContext dc(*preview);
         SetPageSystemCount(preview, preview->GetPage(), count);
+        UpdateFirstSystemIndents(preview->GetPort(), _parent->GetDocument());
     }
     _parent->DrawPreview();
 }

@@ -3,10 +3,12 @@
 #include "dialogs/options/CZunaWinPreview.h"
 #include "dialogs/options/DNuovo.h"
 #include "dialogs/options/NuovoPictures.h"
+#include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/SystemGeometry.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Page.h"
 #include "platform/ui/ResourceImages.h"
+#include "port/WinPort.h"
 
 namespace {
 
@@ -168,6 +170,10 @@ void D_Nuovo_Sub_C::MarginChanged(int field) {
         return;
     }
     FitSystemsToPageWidth(_parent->GetDocument());
+    // The systems took the new width whole: the first one makes room for its
+    // signs and names again.
+    if (CZunaWinPreview* preview = _parent->Preview())
+        UpdateFirstSystemIndents(preview->GetPort(), _parent->GetDocument());
     _parent->DrawPreview();
 }
 
@@ -217,6 +223,10 @@ bool D_Nuovo_Sub_C::UseSize(int32_t height, int32_t width, int32_t orientation) 
     Document::_pageWidth = newWidth;
     ScaleSystemsToPageHeight(_parent->GetDocument(), usable);
     FitSystemsToPageWidth(_parent->GetDocument());
+    // The systems took the new width whole: the first one makes room for its
+    // signs and names again.
+    if (CZunaWinPreview* preview = _parent->Preview())
+        UpdateFirstSystemIndents(preview->GetPort(), _parent->GetDocument());
     return true;
 }
 
