@@ -14,6 +14,7 @@
 #include "app/ShellFlags.h"
 #include "app/SymbolPalette.h"
 #include "app/TaskPages.h"
+#include "app/TaskStaff.h"
 #include "app/ToolbarCommands.h"
 #include "app/ViewCommands.h"
 #include "edit/ClipboardLists.h"
@@ -224,6 +225,7 @@ void CMainFrame::RegisterCommands() {
         ShowPalette(kCounter, false);
     });
     OnCommand(kCmdSlantedBeams, [] { SetPrefSlantedBeams(GetPrefSlantedBeams() == 1 ? 0 : 1); });
+    OnCommand(kCmdPreferences, &TaskStaff::RunPreferences);
     EditCommands::Register(*this);
     NoteCommands::Register(*this);
     ScoreCommands::Register(*this);

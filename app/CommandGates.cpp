@@ -14,7 +14,6 @@ const std::vector<CommandGate> kGates = {
     {kCmdRecentFileFirst, kCmdRecentFileLast, S::CommandLayer}, // recent files
     {kCmdExportMidi, kCmdImportMidi, S::MidiFiles}, // "Exporter MIDI", "Importer MIDI"
     {kCmdFilePrintSetup, kCmdFilePrintPreview, S::Printing}, // print set-up, print, print direct, preview
-    {kCmdPreferences, kCmdPreferences, S::OptionDialogs}, // "Préférences"
     // Edit
     {kCmdEditUndo, kCmdEditRedo, S::ScoreWindow}, // undo, redo
     {kCmdEditCopy, kCmdEditCut, S::Clipboard}, // copy, cut
@@ -36,7 +35,9 @@ const std::vector<CommandGate> kGates = {
     {kCmdMeasureNumbers, kCmdMeasureNumbers, S::OptionDialogs}, // measure numbers
     {kCmdVoiceOptions, kCmdVoiceOptions, S::OptionDialogs}, // voices
     {kCmdSpacingOptions, kCmdInstrumentNameOptions, S::OptionDialogs}, // spacing, instrument names
-    {kCmdAddPages, kCmdCodas, S::CommandDialogs}, // add, remove, endings, codas
+    {kCmdAddPages, kCmdAddMeasures, S::CommandDialogs}, // add pages, measures
+    {kCmdRemovePages, kCmdRemoveMeasures, S::CommandDialogs}, // remove pages, measures
+    {kCmdEndings, kCmdCodas, S::CommandDialogs}, // endings, codas
     {kCmdTimeSignatureOptions, kCmdTimeSignatureOptions, S::OptionDialogs}, // time-signature options
     {kCmdRepeatOptions, kCmdTempoMarkOptions, S::OptionDialogs}, // repeat and tempo-mark options
     // Notes

@@ -5,6 +5,7 @@
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
 #include "app/TaskMeasure.h"
+#include "app/TaskStaff.h"
 #include "display/PageDrawContext.h"
 #include "edit/structure/SystemGeometry.h"
 #include "platform/ui/WaitCursor.h"
@@ -38,4 +39,6 @@ void ScoreCommands::Register(CMainFrame& frame) {
     frame.OnCommand(kCmdTimeSignature, &TaskMeasure::RunTimeSignature);
     frame.OnCommand(kCmdMeasuresPerSystem, &TaskMeasure::RunMeasuresPerSystem);
     frame.OnCommand(kCmdSystemsPerPage, &TaskMeasure::RunSystemsPerPage);
+    frame.OnCommand(kCmdAddStaves, &TaskStaff::RunAddStaves);
+    frame.OnCommand(kCmdRemoveStaves, &TaskStaff::RunRemoveStaves);
 }

@@ -280,7 +280,8 @@ void TaskMeasure::ApplySystemsPerPage() {
 }
 
 void TaskMeasure::RefreshSystemStartSymbols(Document* document) {
-    CZunaWinView* view = CommandView();
+    // The current score window: the command's may have closed since it ran.
+    CZunaWinView* view = CommandContext::CurrentView();
     if (view && view->WindowZuna::GetDocument() == document)
         RefreshSystemStarts(view->GetPort(), view->GetSheet(), document);
     else

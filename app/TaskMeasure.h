@@ -53,8 +53,8 @@ public:
 
     // The clef and key signature of every system start made again in the
     // document, on the port and sheet of the window that shows it (the
-    // command's window, else the drawing context's); installed at start-up as
-    // the structure operations' refresher.
+    // current score window, else the drawing context's); installed at
+    // start-up as the structure operations' refresher.
     static void RefreshSystemStartSymbols(Document* document);
 
 private:

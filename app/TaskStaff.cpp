@@ -4,11 +4,19 @@
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
 #include "app/DefaultToolbar.h"
+#include "app/TaskLoad.h"
+#include "dialogs/commands/AggiungiPentagramma.h"
 #include "dialogs/commands/DImpostaToolbar.h"
 #include "dialogs/commands/NomiSize.h"
+#include "dialogs/commands/RimuoviPentagramma.h"
+#include "dialogs/options/Preferenze.h"
 #include "edit/structure/FirstSystemIndents.h"
+#include "edit/structure/StaffAddition.h"
 #include "edit/structure/StaffGroups.h"
+#include "edit/structure/StaffRemoval.h"
+#include "edit/structure/SystemGeometry.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/ConnectionPref.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/preferences/StaffPref.h"
 #include "model/structure/preferences/ToolbarPref.h"
@@ -31,6 +39,9 @@ namespace {
 
 // The facade of each staff command whose dialog runs, valid while it runs.
 NomiSize* gStaffAttributes = nullptr;
+AggiungiPentagramma* gAddStaves = nullptr;
+RimuoviPentagramma* gRemoveStaves = nullptr;
+Preferenze* gPreferences = nullptr;
 
 CZunaWinView* CommandView() {
     return dynamic_cast<CZunaWinView*>(TaskStaff::GetWindow());
@@ -39,6 +50,25 @@ CZunaWinView* CommandView() {
 // The staff entry of the group in its first system, null without one.
 MultiStaff* FirstEntry(AllStaff* group) {
     return group ? Children<AllMultiStaffRel>(group).Next() : nullptr;
+}
+
+// Publishes the current score window and runs an open routine for it.
+void RunFor(void (*open)()) {
+    CZunaWinView* view = CommandContext::CurrentView();
+    if (!view) return;
+    TaskStaff::SetStaffDialogContext(view->WindowZuna::GetDocument(), view, nullptr);
+    open();
+}
+
+// Runs a facade modally with the command's facade pointer set; the apply
+// routine runs after OK while the facade still exists.
+template <typename Facade> void RunModal(Facade*& running, void (*apply)()) {
+    CZunaWinView* view = CommandView();
+    if (!view) return;
+    Facade facade(TaskStaff::GetDocument(), view);
+    running = &facade;
+    if (facade.DoModal() == ui::kIdOk) apply();
+    running = nullptr;
 }
 
 } // namespace
@@ -66,6 +96,13 @@ bool TaskStaff::OpenStaffAttributesDialog(bool preview) {
     return confirmed;
 }
 
+bool TaskStaff::AskStaffAttributes(NomiSizeValues& values) {
+    NomiSize facade(values, true, QApplication::activeModalWidget());
+    if (facade.DoModal() != ui::kIdOk) return false;
+    values = facade.GetValues();
+    return true;
+}
+
 void TaskStaff::ApplyStaffAttributes(bool preview) {
     if (!gStaffAttributes || !_document || !_group) return;
     NomiSize& dialog = *gStaffAttributes;
@@ -90,6 +127,94 @@ void TaskStaff::ApplyStaffAttributes(bool preview) {
         view->Redraw();
         view->SetNeedsFullRedraw(true);
     }
+}
+
+void TaskStaff::RunAddStaves() {
+    RunFor(&OpenAddStaves);
+}
+
+void TaskStaff::OpenAddStaves() {
+    RunModal(gAddStaves, &ApplyAddStaves);
+}
+
+void TaskStaff::ApplyAddStaves() {
+    CZunaWinView* view = CommandView();
+    if (!view || !gAddStaves) return;
+    BorrowedDeviceContext bracket(*view);
+    const std::vector<StaffRequest>& requests = gAddStaves->GetRequests();
+    ui::WaitCursor wait;
+    // Without a request there is nothing to record: the previous command
+    // stays undoable.
+    if (!requests.empty()) {
+        MemoryManager* manager = MemoryManager::Instance();
+        manager->BeginEdit();
+        AddStaves(view->GetPort(), _document, requests);
+        ShiftSystemsToLeftMargin(_document);
+        UpdateFirstSystemIndents(view->GetPort(), _document);
+        manager->EndEdit();
+    }
+    view->Redraw();
+    view->SetNeedsFullRedraw(true);
+}
+
+void TaskStaff::RunRemoveStaves() {
+    RunFor(&OpenRemoveStaves);
+}
+
+void TaskStaff::OpenRemoveStaves() {
+    RunModal(gRemoveStaves, &ApplyRemoveStaves);
+}
+
+void TaskStaff::ApplyRemoveStaves() {
+    CZunaWinView* view = CommandView();
+    if (!view || !gRemoveStaves) return;
+    BorrowedDeviceContext bracket(*view);
+    const std::vector<AllStaff*>& queue = gRemoveStaves->GetRemovalQueue();
+    ui::WaitCursor wait;
+    // At least one staff stays; an empty queue changes nothing.
+    if (queue.empty() || int32_t(queue.size()) >= StaffCount(_document)) return;
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    RemoveStaves(view->GetPort(), view->GetSheet(), _document, queue);
+    // The indents follow inside the step, so that Undo takes them back too.
+    UpdateFirstSystemIndents(view->GetPort(), _document);
+    manager->EndEdit();
+    view->Redraw();
+    view->SetNeedsFullRedraw(true);
+}
+
+void TaskStaff::RunPreferences() {
+    RunFor(&OpenPreferences);
+}
+
+void TaskStaff::OpenPreferences() {
+    Preferenze facade(0);
+    gPreferences = &facade;
+    // OK has written the preferences.
+    if (facade.DoModal() == ui::kIdOk) ApplyPreferences();
+    gPreferences = nullptr;
+}
+
+void TaskStaff::ApplyPreferences() {
+    if (!gPreferences) return;
+    ApplyPreferenceGlobals();
+    CZunaWinView* view = CommandView();
+    if (!view || !_document) return;
+    BorrowedDeviceContext bracket(*view);
+    // The document's changes are one step, so that Undo takes them back.
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    if (ConnectionPref* record = DocumentPreferencesRel::Get<ConnectionPref>(_document)) {
+        record->SetBracketSpacing(gPreferences->GetBracketGap());
+        record->SetBraceSpacing(gPreferences->GetBraceGap());
+        record->SetBracketThickness(gPreferences->GetBracketThickness());
+        record->Apply();
+    }
+    ResetDoubleStaffGaps(_document);
+    manager->EndEdit();
+    RefreshWindowSettings(view);
+    view->Redraw();
+    view->SetNeedsFullRedraw(true);
 }
 
 void TaskStaff::RunToolbarSetup() {

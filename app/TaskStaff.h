@@ -6,6 +6,7 @@
 class AllStaff;
 class Document;
 class WindowZuna;
+struct NomiSizeValues;
 
 // The command context of one family of command dialogs: the document and the
 // score window of the last command of the family, published by the
@@ -31,6 +32,29 @@ public:
     // document's "StaffPref", in one edit step; the first systems make room
     // for the names and the window is drawn again in full.
     static void ApplyStaffAttributes(bool preview);
+    // "Attributs de portée" on values of the caller's, for a staff that is
+    // only asked for yet: true when confirmed, the values then those
+    // confirmed (checked as OK checks them); nothing else changes.
+    static bool AskStaffAttributes(NomiSizeValues& values);
+
+    // "Ajout de portées": the requested staves added to every system in one
+    // edit step; the first systems make room for the new names.
+    static void RunAddStaves();
+    static void OpenAddStaves();
+    static void ApplyAddStaves();
+
+    // "Suppression de portées": the queued staff groups removed from every
+    // system in one edit step; a queue that holds every staff removes nothing.
+    static void RunRemoveStaves();
+    static void OpenRemoveStaves();
+    static void ApplyRemoveStaves();
+
+    // "Préférences": the program-wide preferences edited and kept; the
+    // current document takes the connection values and the double-staff gap
+    // in one edit step, and the window the default zoom.
+    static void RunPreferences();
+    static void OpenPreferences();
+    static void ApplyPreferences();
 
     // "Configuration de la barre d'outils" for the current score window.
     static void RunToolbarSetup();

@@ -59,18 +59,27 @@ char ToWindows1252(QChar character) {
 
 } // namespace
 
-DNomiSize::DNomiSize(Document* document, AllStaff* group, Staff* firstStaff, bool preview, QWidget* parent)
-    : ui::Dialog(AttributesTemplate(), parent), _preview(preview) {
+NomiSizeValues DNomiSize::ValuesOf(Document* document, AllStaff* group, Staff* firstStaff) {
+    NomiSizeValues values;
     if (group) {
-        const std::string_view name = group->GetName();
-        _groupName = QByteArray(name.data(), int(name.size()));
-        _distance = group->GetLowerDistance();
+        values.name = std::string(group->GetName());
+        values.distance = group->GetLowerDistance();
     }
-    _size = firstStaff ? firstStaff->GetLineSpace() : GetPrefStaffSize();
+    values.size = firstStaff ? firstStaff->GetLineSpace() : GetPrefStaffSize();
     if (const StaffPref* record = document ? DocumentPreferencesRel::Get<StaffPref>(document) : nullptr) {
-        _sameSize = record->GetSameSize() != 0;
-        _sameDistance = record->GetSameDistance() != 0;
+        values.sameSize = record->GetSameSize() != 0;
+        values.sameDistance = record->GetSameDistance() != 0;
     }
+    return values;
+}
+
+DNomiSize::DNomiSize(Document* document, AllStaff* group, Staff* firstStaff, bool preview, QWidget* parent)
+    : DNomiSize(ValuesOf(document, group, firstStaff), preview, parent) {}
+
+DNomiSize::DNomiSize(const NomiSizeValues& values, bool preview, QWidget* parent)
+    : ui::Dialog(AttributesTemplate(), parent), _preview(preview),
+      _groupName(values.name.data(), int(values.name.size())), _size(values.size), _distance(values.distance),
+      _sameSize(values.sameSize != 0), _sameDistance(values.sameDistance != 0) {
     // The numbers are checked on OK only; a text beyond the range of int reads as its nearer end.
     OnNotify(kSizeField, ui::Notification::Changed,
              [this] { _size = ui::DialogControl::LeadingInt(ItemText(kSizeField).left(kNumberLength)); });
@@ -113,4 +122,8 @@ const char* DNomiSize::GetInstrumentName() {
         _name[at++] = ToWindows1252(character);
     _name[at] = '\0';
     return _name;
+}
+
+NomiSizeValues DNomiSize::GetValues() {
+    return {GetInstrumentName(), _size, _distance, _sameSize, _sameDistance};
 }

@@ -3,10 +3,22 @@
 #include "platform/ui/Dialog.h"
 
 #include <cstdint>
+#include <string>
 
 class AllStaff;
 class Document;
 class Staff;
+
+// What "Attributs de portée" shows and gives back: the name (in the
+// documents' encoding), the staff size, the distance to the staff below and
+// the two choices of extending them to every staff.
+struct NomiSizeValues {
+    std::string name;
+    int32_t size = 0;
+    int32_t distance = 0;
+    int16_t sameSize = 0;
+    int16_t sameDistance = 0;
+};
 
 // "Attributs de portée": the name of one staff group, the size of its staves
 // (the distance between two staff lines) and its distance to the staff below,
@@ -39,12 +51,16 @@ public:
     // (the default staff size without one), and the document's two choices.
     DNomiSize(Document* document, AllStaff* group, Staff* firstStaff, bool preview,
               QWidget* parent = nullptr);
+    // The same on values of the caller's (a staff that is only asked for yet).
+    DNomiSize(const NomiSizeValues& values, bool preview, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
 
     // The name field's text, at most 99 characters, in the document's encoding.
     const char* GetInstrumentName();
+    // Every value as the dialog holds it.
+    NomiSizeValues GetValues();
 
 protected:
     bool _preview;
@@ -55,5 +71,7 @@ protected:
     int16_t _sameDistance = 0;
 
 private:
+    static NomiSizeValues ValuesOf(Document* document, AllStaff* group, Staff* firstStaff);
+
     char _name[kNameLength + 1] = {};
 };

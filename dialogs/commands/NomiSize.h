@@ -11,6 +11,8 @@ class NomiSize : public DialogWindow, public DNomiSize {
 public:
     NomiSize(Document* document, AllStaff* group, Staff* firstStaff, bool preview, QWidget* parent = nullptr)
         : DNomiSize(document, group, firstStaff, preview, parent) {}
+    NomiSize(const NomiSizeValues& values, bool preview, QWidget* parent = nullptr)
+        : DNomiSize(values, preview, parent) {}
 
     int32_t GetStaffSize() const { return _size; }
     int32_t GetDistance() const { return _distance; }

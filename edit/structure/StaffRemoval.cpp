@@ -73,8 +73,12 @@ struct RemovalContext {
 RemovalContext gRemoval;
 PendingCutFinisher gFinishPendingCut = nullptr;
 
+// Takes the object out of the sheet without drawing it away: a sub-staff has
+// left its group, and an entry its staves, before they go, and neither can
+// be drawn then. Their cells are marked, and the command draws the window
+// again in full.
 void Erase(WindowSheet* sheet, DrawPatch* object) {
-    if (sheet && object) sheet->Remove(object, sheet->Contains(object), true);
+    if (sheet && object && sheet->Contains(object)) sheet->Remove(object, false, true);
 }
 
 MeasureStaff* MeasureStaffOfNote(Note* note) {

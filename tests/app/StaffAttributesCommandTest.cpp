@@ -145,4 +145,29 @@ TEST_F(StaffAttributesCommandTest, CancelChangesNothing) {
     EXPECT_FALSE(TaskStaff::OpenStaffAttributesDialog(false));
 }
 
+TEST_F(StaffAttributesCommandTest, ValuesOfTheCallersComeBackConfirmedAndTheScoreStays) {
+    const std::vector<uint8_t> before = SavedBytes();
+    NomiSizeValues values{"Cor", 120, 600, 0, 1};
+    bool confirmed = false;
+    WithDialog<DNomiSize>([&] { confirmed = TaskStaff::AskStaffAttributes(values); },
+                          [](DNomiSize& dialog) {
+                              EXPECT_EQ(dialog.ItemText(DNomiSize::kNameField), "Cor");
+                              EXPECT_EQ(dialog.ItemText(DNomiSize::kSizeField), "120");
+                              EXPECT_TRUE(dialog.IsItemChecked(DNomiSize::kSameDistance));
+                              dialog.SetItemText(DNomiSize::kNameField, "Cor anglais");
+                              dialog.SetItemText(DNomiSize::kDistanceField, "700");
+                              Click(dialog, ui::kIdOk);
+                          });
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(values.name, "Cor anglais");
+    EXPECT_EQ(values.size, 120);
+    EXPECT_EQ(values.distance, 700);
+    EXPECT_EQ(values.sameDistance, 1);
+    EXPECT_EQ(SavedBytes(), before);
+    WithDialog<DNomiSize>([&] { confirmed = TaskStaff::AskStaffAttributes(values); },
+                          [](DNomiSize& dialog) { Click(dialog, ui::kIdCancel); });
+    EXPECT_FALSE(confirmed);
+    EXPECT_EQ(values.name, "Cor anglais");
+}
+
 } // namespace

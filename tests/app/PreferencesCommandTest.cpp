@@ -1,0 +1,178 @@
+// "Préférences" run from its menu item, its pages driven through the
+// controls: the program-wide preferences take the values confirmed, bounded
+// by their ranges, and are kept in the registry; the current document takes
+// the connection values and the double-staff gap in one undoable step, the
+// window the default zoom; Cancel changes nothing.
+#include "MarkedPage.h"
+#include "StaffDialogShell.h"
+#include "app/RegistryPreferences.h"
+#include "dialogs/options/DPref_Doc.h"
+#include "dialogs/options/DPref_Gen.h"
+#include "dialogs/options/DPref_Pent.h"
+#include "dialogs/options/Preferenze.h"
+#include "model/structure/preferences/ConnectionPref.h"
+#include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/staves/Staff.h"
+#include "model/structure/staves/StaffBot.h"
+#include "model/structure/staves/StaffCustom.h"
+#include "resources/CommandIds.h"
+
+#include <QTabBar>
+
+#include <string>
+
+namespace {
+
+constexpr int kZoomField = 1013;
+constexpr int kSystemsField = 1014;
+constexpr int kMeasuresField = 1015;
+constexpr int kStaffSizeField = 1015;
+constexpr int kBracketThicknessField = 1017;
+constexpr int kBracketGapField = 1018;
+constexpr int kDoubleStaffGapField = 1020;
+constexpr int kShowMargins = 1028;
+
+class PreferencesCommandTest : public StaffDialogShell {
+protected:
+    void ShowTab(DPreferenze& dialog, int index) {
+        static_cast<QTabBar*>(dialog.Item(DPreferenze::kTabs).Widget())->setCurrentIndex(index);
+        EXPECT_EQ(dialog.CurrentPage(), index);
+    }
+    // Types into a field of a page and moves the focus on, as the user does.
+    static void TypeAndLeave(DPreferenze& dialog, int page, int field, const char* text) {
+        DPrefPage* shown = dialog.Page(page);
+        dialog.activateWindow();
+        shown->Item(field).SetFocus();
+        QApplication::processEvents();
+        shown->SetItemText(field, text);
+        dialog.Item(ui::kIdCancel).SetFocus();
+        QApplication::processEvents();
+    }
+    // The gap inside the piano's double staff, system by system.
+    std::vector<int32_t> PianoGaps() const {
+        std::vector<int32_t> gaps;
+        for (System* system : Systems())
+            for (MultiStaff* entry : Children<SystemStaffRel>(system))
+                if (auto* piano = dynamic_cast<StaffCustom*>(entry)) {
+                    StaffBot* upper = piano->FirstSubStaff();
+                    StaffBot* lower = StaffCustom::NextSubStaff(upper);
+                    gaps.push_back(lower->GetTop() - upper->GetBottom());
+                }
+        return gaps;
+    }
+};
+
+TEST_F(PreferencesCommandTest, PagesShowThePreferencesAndBoundFieldsTheyLeave) {
+    SetPrefDefaultZoom(100);
+    RunWithDialog<DPreferenze>(kCmdPreferences, [&](DPreferenze& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Préférences");
+        const ui::DialogControl tabs = dialog.Item(DPreferenze::kTabs);
+        ASSERT_EQ(tabs.Count(), 4);
+        EXPECT_EQ(tabs.ItemText(0), "Général");
+        EXPECT_EQ(tabs.ItemText(3), "Mesure");
+        EXPECT_EQ(dialog.Page(DPref_Gen::kPage)->ItemText(kZoomField), "100");
+        EXPECT_TRUE(dialog.Page(DPref_Gen::kPage)->IsItemChecked(kShowMargins));
+        const char* names[] = {"PreferencesGeneral", "PreferencesDocument", "PreferencesStaff",
+                               "PreferencesMeasure"};
+        for (int page = 3; page >= 0; --page) {
+            ShowTab(dialog, page);
+            KeepPicture(dialog, names[page]);
+        }
+        const struct {
+            int page;
+            int field;
+            const char* typed;
+            const char* shown;
+        } cases[] = {{DPref_Gen::kPage, kZoomField, "5", "20"},
+                     {DPref_Gen::kPage, kZoomField, "120", "120"},
+                     {DPref_Doc::kPage, kSystemsField, "0", "1"},
+                     {DPref_Doc::kPage, kSystemsField, "99", "15"},
+                     {DPref_Pent::kPage, kStaffSizeField, "5", "10"}};
+        for (const auto& c : cases) {
+            ShowTab(dialog, c.page);
+            TypeAndLeave(dialog, c.page, c.field, c.typed);
+            EXPECT_EQ(dialog.Page(c.page)->ItemText(c.field), c.shown) << c.typed;
+        }
+        EXPECT_EQ(dialog.BeepCount(), 0);
+        Click(dialog, ui::kIdCancel);
+    });
+    // Cancel kept nothing.
+    EXPECT_EQ(GetPrefDefaultZoom(), 100);
+    EXPECT_EQ(GetPrefSystemsPerPage(), 1);
+}
+
+TEST_F(PreferencesCommandTest, OkKeepsBoundedValuesInTheRegistryAndTheDoubleStaffGapInOneStep) {
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<DPreferenze>(kCmdPreferences, [&](DPreferenze& dialog) {
+        ShowTab(dialog, DPref_Pent::kPage);
+        TypeAndLeave(dialog, DPref_Pent::kPage, kDoubleStaffGapField, "600");
+        Click(*dialog.Page(DPref_Gen::kPage), kShowMargins);
+        // Still being typed, out of range: OK bounds it.
+        dialog.Page(DPref_Doc::kPage)->SetItemText(kMeasuresField, "99");
+        Click(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(GetPrefDoubleStaffSpacing(), 600);
+    EXPECT_EQ(GetPrefShowMargins(), 0);
+    EXPECT_EQ(GetPrefMeasuresPerSystem(), 15);
+    EXPECT_EQ(gDoubleStaffSpacing, 600);
+    EXPECT_EQ(PianoGaps(), std::vector<int32_t>(Systems().size(), 600));
+
+    // Kept in the registry and read back at the next start.
+    ASSERT_TRUE(SavePreferences());
+    SetProgramSettingsDefaults();
+    ASSERT_TRUE(LoadPreferences());
+    EXPECT_EQ(GetPrefDoubleStaffSpacing(), 600);
+    EXPECT_EQ(GetPrefMeasuresPerSystem(), 15);
+
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+TEST_F(PreferencesCommandTest, TheConnectionValuesReachTheDocumentAndTheDrawing) {
+    RunWithDialog<DPreferenze>(kCmdPreferences, [&](DPreferenze& dialog) {
+        TypeAndLeave(dialog, DPref_Pent::kPage, kBracketGapField, "150");
+        TypeAndLeave(dialog, DPref_Pent::kPage, kBracketThicknessField, "70");
+        auto& facade = dynamic_cast<Preferenze&>(dialog);
+        EXPECT_EQ(facade.GetBracketGap(), 150);
+        EXPECT_EQ(facade.GetBracketThickness(), 70);
+        EXPECT_EQ(facade.GetBraceGap(), 100);
+        Click(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(gBracketSpacing, 150);
+    EXPECT_EQ(gBracketThickness, 70);
+    auto* connection = DocumentPreferencesRel::Get<ConnectionPref>(score);
+    EXPECT_EQ(connection->GetBracketSpacing(), 150);
+    EXPECT_EQ(connection->GetBraceSpacing(), 100);
+    EXPECT_EQ(connection->GetBracketThickness(), 70);
+}
+
+TEST_F(PreferencesCommandTest, TheDefaultZoomGivesTheWindowItsZoom) {
+    const struct {
+        const char* typed;
+        int16_t port;
+    } cases[] = {{"100", 105}, {"120", 120}, {"50", 42}, {"0", 20}};
+    for (const auto& c : cases) {
+        RunWithDialog<DPreferenze>(kCmdPreferences, [&](DPreferenze& dialog) {
+            // Confirmed while still typed: OK bounds it.
+            dialog.Page(DPref_Gen::kPage)->SetItemText(kZoomField, c.typed);
+            Click(dialog, ui::kIdOk);
+        });
+        EXPECT_EQ(view->GetPort()->_zoomRatio, c.port) << c.typed;
+    }
+}
+
+TEST_F(PreferencesCommandTest, CancelChangesNeitherThePreferencesNorTheDocument) {
+    const std::vector<uint8_t> before = SavedBytes();
+    const std::vector<int16_t> settings(std::begin(gProgramSettings), std::end(gProgramSettings));
+    RunWithDialog<DPreferenze>(kCmdPreferences, [&](DPreferenze& dialog) {
+        for (int page = 0; page < DPreferenze::kPages; ++page)
+            for (const DPreferenze::Field& field : DPreferenze::Fields())
+                if (field.page == page && !field.flag) dialog.Page(page)->SetItemText(field.id, "77");
+        Click(dialog, ui::kIdCancel);
+    });
+    EXPECT_EQ(std::vector<int16_t>(std::begin(gProgramSettings), std::end(gProgramSettings)), settings);
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+} // namespace

@@ -1,0 +1,172 @@
+// "Portées" of "Ajouter" and of "Supprimer" run from their menu items, their
+// dialogs driven through the controls: staves of each arrangement are added
+// to every system, chosen staves removed from every system, each command in
+// one undoable step; every staff cannot go; Cancel changes nothing.
+#include "MarkedPage.h"
+#include "StaffDialogShell.h"
+#include "dialogs/commands/AggiungiPentagramma.h"
+#include "dialogs/commands/RimuoviPentagramma.h"
+#include "edit/structure/StaffGroups.h"
+#include "model/structure/document/DocumentCheck.h"
+#include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/staves/AllStaff.h"
+#include "model/structure/staves/MultiStaff.h"
+#include "model/structure/staves/StaffCustom.h"
+#include "resources/CommandIds.h"
+#include "store/MemoryManager.h"
+
+#include <QListWidget>
+
+#include <string>
+
+namespace {
+
+using A = DAggiungiPentagrammo;
+using R = DRimuoviPentagramma;
+
+class StaffCommandsTest : public StaffDialogShell {
+protected:
+    static std::vector<std::string> Lines(ui::Dialog& dialog, int list) {
+        std::vector<std::string> lines;
+        ui::DialogControl control = dialog.Item(list);
+        for (int i = 0; i < control.Count(); ++i)
+            lines.push_back(control.ItemText(i).toStdString());
+        return lines;
+    }
+    // The names of the groups, and every system holding one entry of each, in
+    // the same order; the structural check of the whole document.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (AllStaff* group : Groups())
+            names.push_back(std::string(group->GetName()));
+        for (System* system : Systems()) {
+            std::vector<AllStaff*> groups;
+            for (MultiStaff* entry : Children<SystemStaffRel>(system))
+                groups.push_back(AllMultiStaffRel::GetAllStaff(entry));
+            EXPECT_EQ(groups, Groups());
+        }
+        const char* fault = DocumentCheck::FirstFault(*MemoryManager::Instance()->CurrentPool());
+        EXPECT_EQ(fault ? std::string(fault) : std::string(), "");
+        return names;
+    }
+    int DocStaves() const {
+        int count = 0;
+        for (DocStaff* staff : Children<DocumentDocStaffRel>(score))
+            count += staff != nullptr;
+        return count;
+    }
+    // The staves of each group's entry in the first system.
+    std::vector<int> StavesPerGroup() const {
+        std::vector<int> counts;
+        for (MultiStaff* entry : Children<SystemStaffRel>(Systems().front())) {
+            auto* custom = dynamic_cast<StaffCustom*>(entry);
+            counts.push_back(custom ? custom->GetStaffCount() : 1);
+        }
+        return counts;
+    }
+    static void Select(ui::Dialog& dialog, std::initializer_list<int> lines) {
+        auto* list = static_cast<QListWidget*>(dialog.Item(R::kStaffList).Widget());
+        list->clearSelection();
+        for (int line : lines)
+            list->item(line)->setSelected(true);
+    }
+};
+
+TEST_F(StaffCommandsTest, VoiceThenSimpleAddThreeGroupsToEverySystemInOneStep) {
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<A>(kCmdAddStaves, [](A& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Ajout de portées");
+        EXPECT_EQ(Lines(dialog, A::kStaffList), (std::vector<std::string>{"Violon", "Piano"}));
+        Click(dialog, A::kVoice);
+        Click(dialog, A::kSimple);
+        EXPECT_EQ(Lines(dialog, A::kStaffList),
+                  (std::vector<std::string>{"Violon", "Piano", "Sans titre", "Sans titre", "Sans titre"}));
+        EXPECT_EQ(dynamic_cast<AggiungiPentagramma&>(dialog).GetRequests().size(), 2u);
+        KeepPicture(dialog, "AddStavesDialog");
+        Click(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"Violon", "Piano", "Sans titre", "Sans titre", "Sans titre"}));
+    EXPECT_EQ(StavesPerGroup(), (std::vector<int>{1, 2, 1, 2, 1}));
+    EXPECT_EQ(DocStaves(), 3 + 3 + 1);
+    EXPECT_TRUE(messages.empty());
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+TEST_F(StaffCommandsTest, EachArrangementAndACustomStaffAreAdded) {
+    RunWithDialog<A>(kCmdAddStaves, [](A& dialog) {
+        Click(dialog, A::kDouble);
+        Click(dialog, A::kOrgan);
+        // The custom numbers keep 1 .. 10 with a beep.
+        const int beeps = dialog.BeepCount();
+        dialog.SetItemText(A::kLinesField, "");
+        EXPECT_EQ(dialog.ItemText(A::kLinesField), "1");
+        dialog.SetItemText(A::kLinesField, "70000");
+        EXPECT_EQ(dialog.ItemText(A::kLinesField), "10");
+        EXPECT_EQ(dialog.BeepCount() - beeps, 2);
+        dialog.SetItemText(A::kLinesField, "3");
+        dialog.SetItemText(A::kStavesField, "2");
+        Click(dialog, A::kCustom);
+        Click(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(StavesPerGroup(), (std::vector<int>{1, 2, 2, 2, 1, 2}));
+    EXPECT_EQ(Names().size(), 6u);
+}
+
+TEST_F(StaffCommandsTest, OkWithoutAClickAndCancelChangeNothing) {
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<A>(kCmdAddStaves, [](A& dialog) { Click(dialog, ui::kIdOk); });
+    RunWithDialog<A>(kCmdAddStaves, [](A& dialog) {
+        Click(dialog, A::kSimple);
+        Click(dialog, ui::kIdCancel);
+    });
+    RunWithDialog<R>(kCmdRemoveStaves, [](R& dialog) {
+        Select(dialog, {0});
+        Click(dialog, R::kRemove);
+        Click(dialog, ui::kIdCancel);
+    });
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+TEST_F(StaffCommandsTest, ChosenStavesGoFromEverySystemButNotEveryStaff) {
+    // Four groups: violin, piano, and two simple staves.
+    RunWithDialog<A>(kCmdAddStaves, [](A& dialog) {
+        Click(dialog, A::kSimple);
+        Click(dialog, A::kSimple);
+        Click(dialog, ui::kIdOk);
+    });
+    std::vector<AllStaff*> groups = Groups();
+    ASSERT_EQ(groups.size(), 4u);
+    groups[3]->SetName("Alto");
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<R>(kCmdRemoveStaves, [&](R& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Suppression de portées");
+        EXPECT_EQ(Lines(dialog, R::kStaffList),
+                  (std::vector<std::string>{"Violon", "Piano", "Sans titre", "Alto"}));
+        KeepPicture(dialog, "RemoveStavesDialog");
+        Select(dialog, {0, 1, 2, 3});
+        Click(dialog, R::kRemove);
+        EXPECT_EQ(messages, std::vector<std::string>{"Impossible de supprimer toutes les portées!"});
+        EXPECT_EQ(Lines(dialog, R::kStaffList).size(), 4u);
+        Select(dialog, {0, 2});
+        Click(dialog, R::kRemove);
+        EXPECT_EQ(Lines(dialog, R::kStaffList), (std::vector<std::string>{"Piano", "Alto"}));
+        Select(dialog, {0});
+        Click(dialog, R::kRemove);
+        // The last one left is refused.
+        Select(dialog, {0});
+        Click(dialog, R::kRemove);
+        EXPECT_EQ(messages.size(), 2u);
+        EXPECT_EQ(dynamic_cast<RimuoviPentagramma&>(dialog).GetRemovalQueue(),
+                  (std::vector<AllStaff*>{groups[1], groups[2], groups[0]}));
+        Click(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(Names(), std::vector<std::string>{"Alto"});
+    EXPECT_EQ(DocStaves(), 1);
+    EXPECT_EQ(StaffCount(score), 1);
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+} // namespace
