@@ -7,6 +7,7 @@
 #include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
+#include "dialogs/commands/DNomiSize.h"
 #include "dialogs/options/CZunaWinPreview.h"
 #include "dialogs/options/Nuovo.h"
 #include "edit/structure/MeasureNumbering.h"
@@ -358,6 +359,31 @@ TEST_F(NewDocumentWizardTest, OkWithoutStaffAndDeletingEveryStaffAreRefused) {
         Click(wizard, ui::kIdCancel);
     });
     EXPECT_EQ(messages, (std::vector<std::string>{kNoStaffMessage, kCannotDeleteAll, kCannotDeleteAll}));
+}
+
+TEST_F(NewDocumentWizardTest, ADoubleClickRenamesTheStaffOfItsLine) {
+    RunWizard([&](Nuovo& wizard) {
+        Click(wizard.StavesPage(), A::kSimple);
+        Click(wizard.StavesPage(), A::kSimple);
+        // "Attributs de portée" opens over the wizard for the second staff.
+        bool renamed = false;
+        QTimer::singleShot(0, [&] {
+            auto* attributes = dynamic_cast<DNomiSize*>(QApplication::activeModalWidget());
+            if (!attributes) return;
+            renamed = true;
+            Paste(*attributes, DNomiSize::kNameField, "Violoncelle");
+            Click(*attributes, ui::kIdOk);
+        });
+        auto* list = qobject_cast<QListWidget*>(wizard.Item(DNuovo::kStaffList).Widget());
+        ASSERT_NE(list, nullptr);
+        list->setCurrentRow(1);
+        emit list->itemDoubleClicked(list->item(1));
+        EXPECT_TRUE(renamed);
+        EXPECT_EQ(ListLines(wizard), (std::vector<std::string>{"Sans titre", "Violoncelle"}));
+        EXPECT_EQ(wizard.GetStaffName(1).toStdString(), "Violoncelle");
+        Click(wizard, ui::kIdCancel);
+    });
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(NewDocumentWizardTest, CountsAndSizesKeepToTheirBounds) {
