@@ -267,10 +267,11 @@ void DNuovo::OnOK() {
         ui::UserMessage::ShowString(kStringNoStaff);
         return;
     }
+    // The page size chosen is the new document's: it is not put back. A
+    // window that cannot be made leaves the wizard open as it was.
+    if (!_shell.handOver || !_shell.handOver(_preview, _pool)) return;
     _staffChain.clear();
     _staffCount = 0;
-    // The page size chosen is the new document's: it is not put back.
-    if (!_shell.handOver || !_shell.handOver(_preview, _pool)) return;
     _preview = nullptr;
     _pool = nullptr;
     _document = nullptr;

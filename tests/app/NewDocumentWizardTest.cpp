@@ -381,6 +381,9 @@ TEST_F(NewDocumentWizardTest, ADoubleClickRenamesTheStaffOfItsLine) {
         EXPECT_TRUE(renamed);
         EXPECT_EQ(ListLines(wizard), (std::vector<std::string>{"Sans titre", "Violoncelle"}));
         EXPECT_EQ(wizard.GetStaffName(1).toStdString(), "Violoncelle");
+        // A staff without a name, and a line without a staff, read "Sans titre".
+        EXPECT_EQ(wizard.GetStaffName(0).toStdString(), "Sans titre");
+        EXPECT_EQ(wizard.GetStaffName(5).toStdString(), "Sans titre");
         Click(wizard, ui::kIdCancel);
     });
     EXPECT_TRUE(messages.empty());
