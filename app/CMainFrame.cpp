@@ -14,6 +14,7 @@
 #include "app/ScoreCommands.h"
 #include "app/ShellFlags.h"
 #include "app/SymbolPalette.h"
+#include "app/TaskPages.h"
 #include "app/TaskStaff.h"
 #include "app/TaskTesti.h"
 #include "app/ToolbarCommands.h"
@@ -215,6 +216,7 @@ void CMainFrame::RegisterCommands() {
         OnUpdate(command, rule);
 
     OnCommand(kCmdAppAbout, [this] { OnAppAbout(); });
+    OnCommand(kCmdFileNew, &TaskPages::OpenNewDocument);
     for (int index = 0; index < kPaletteCount; ++index)
         if (kPalettes[index].showCommand)
             OnCommand(kPalettes[index].showCommand, [this, index] { ShowPalette(index, true); });

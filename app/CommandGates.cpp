@@ -9,7 +9,6 @@ using S = Subsystem;
 // clang-format off
 const std::vector<CommandGate> kGates = {
     // File
-    {kCmdFileNew, kCmdFileNew, S::NewDocumentWizard}, // "&Nouveau"
     {kCmdFileOpen, kCmdFileOpen, S::ScoreWindow}, // "&Ouvrir..."
     {kCmdFileSave, kCmdFileSaveAs, S::ScoreWindow}, // "&Enregistrer", "En&registrer sous..."
     {kCmdRecentFileFirst, kCmdRecentFileLast, S::CommandLayer}, // recent files

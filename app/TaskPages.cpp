@@ -1,15 +1,21 @@
 #include "app/TaskPages.h"
 
 #include "app/BorrowedDeviceContext.h"
+#include "app/CMainFrame.h"
+#include "app/CZunaWinApp.h"
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
 #include "app/DefaultToolbar.h"
+#include "app/NewUntitledWindow.h"
+#include "app/TaskStaff.h"
 #include "app/ViewCommands.h"
 #include "dialogs/commands/AggiungiPagina.h"
+#include "dialogs/commands/DvaiPagina.h"
 #include "dialogs/commands/ModificaPagina.h"
 #include "dialogs/commands/RimuoviPagina.h"
 #include "dialogs/commands/ZoomCustom.h"
 #include "dialogs/commands/vaiPagina.h"
+#include "dialogs/options/Nuovo.h"
 #include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/PageDeletion.h"
@@ -22,6 +28,7 @@
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "platform/AssertFailed.h"
+#include "platform/ui/ChildFrame.h"
 #include "platform/ui/UserMessage.h"
 #include "platform/ui/WaitCursor.h"
 #include "port/WinPort.h"
@@ -256,4 +263,37 @@ void TaskPages::ApplyCustomZoom() {
     if (!CommandView() || !gCustomZoom) return;
     // The zoom, the window's zoom choice by the percentage, and the tool bar's list.
     ViewCommands::ZoomTo(int16_t(gCustomZoom->GetZoom()));
+}
+
+namespace {
+
+// The score window of the frame's current child becomes current again, with
+// its pool; with no child, no score window is current.
+void RestoreCurrentWindow() {
+    auto* app = dynamic_cast<CZunaWinApp*>(ui::Application::Instance());
+    CMainFrame* frame = app ? app->m_pMainFrame.data() : nullptr;
+    auto* view = frame ? dynamic_cast<CZunaWinView*>(frame->ActiveView()) : nullptr;
+    if (!view && frame)
+        for (ui::ChildFrame* child : frame->ChildFrames())
+            if (auto* shown = dynamic_cast<CZunaWinView*>(child->View())) view = shown;
+    if (view)
+        view->MakeCurrent();
+    else
+        WindowZuna::instance = nullptr;
+}
+
+} // namespace
+
+void TaskPages::OpenNewDocument() {
+    DNuovo::Shell shell;
+    shell.handOver = [](WindowZuna* preview, NewMemoryPool* pool) {
+        return NewUntitledWindow(preview, pool) != nullptr;
+    };
+    shell.restoreCurrentWindow = &RestoreCurrentWindow;
+    shell.editStaff = [](Document* document, WindowZuna* preview, AllStaff* group) {
+        TaskStaff::SetStaffDialogContext(document, preview, group);
+        return TaskStaff::OpenStaffAttributesDialog(true);
+    };
+    Nuovo wizard(0, 0, std::move(shell));
+    wizard.DoModal();
 }

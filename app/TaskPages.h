@@ -47,6 +47,10 @@ public:
     static void OpenCustomZoom();
     static void ApplyCustomZoom();
 
+    // "Nouveau": runs the new-document wizard; its OK opens the new score in
+    // an untitled window, its Cancel leaves no document, pool or window behind.
+    static void OpenNewDocument();
+
 private:
     static Document* _document;
     static WindowZuna* _window;

@@ -171,11 +171,15 @@ void WindowZuna::ForgetDrawContext() {
 }
 
 void WindowZuna::Redraw() {
-    ApplyPreferences();
+    if (!_preview) ApplyPreferences();
     // A full redraw clears the marked area, which the port owns.
     _graphicPort->DeleteSelection();
     if (_cur) _cur->Hide(_graphicPort.get());
     const int16_t voice = _sheet->CurrentVoice();
+    // The drawing context of the page names the sheet it files into: a
+    // context that named the old sheet names the new one (also when nothing
+    // is drawn now), so that no later step files into a freed sheet.
+    const bool namedOldSheet = PageDrawContext::Current().sheet == _sheet.get();
     ForgetDrawContext();
     _sheet.reset();
     _fullRedraw = 1;
@@ -185,6 +189,7 @@ void WindowZuna::Redraw() {
     _sheet->ResumeRecording();
     _sheet->SetPage(_page);
     _sheet->SetCurrentVoice(voice);
+    if (namedOldSheet) SetDrawContext(_graphicPort.get(), _document, _page, _sheet.get());
     if (_document && _page && _graphicPort->GetHDC()) {
         SetDrawContext(_graphicPort.get(), _document, _page, _sheet.get());
         DrawPage();

@@ -101,6 +101,11 @@ public:
     NewMemoryPool* GetPool() const { return _pool; }
     void SetPool(NewMemoryPool* pool) { _pool = pool; }
     void EditHook() {}
+    // A preview (the new-document wizard's) draws without re-applying its
+    // document's preference records first, so that the page size the wizard
+    // sets is not reset by the document's "PagePref" record.
+    void SetPreview(bool preview) { _preview = preview; }
+    bool IsPreview() const { return _preview; }
 
     // ---- control points ----
     using ControlPointRing = SingleRingT<ControlPoint, 100, 1>;
@@ -234,4 +239,5 @@ private:
     uint8_t _fullRedraw = 0;
     uint8_t _cut = 0;
     int16_t _zoomChoice = 0;
+    bool _preview = false;
 };

@@ -57,13 +57,13 @@ TEST_F(ShellFixture, WithNoDocumentOnlyTheCommandsThatWorkWithoutOneAreEnabled) 
     std::set<int> enabled;
     for (int command : EveryCommand())
         if (app->EvaluateCommand(command).enabled) enabled.insert(command);
-    // The rules allow New, "Importer MIDI" and the last file too; those wait
-    // for the subsystems that carry them out. Open works.
+    // The rules allow "Importer MIDI" and the last file too; those wait for
+    // the subsystems that carry them out. New and Open work.
     // "Barres obliques" is a program setting: its rule enables it whenever
     // idle, though only the document menu shows it.
-    EXPECT_EQ(enabled,
-              (std::set<int>{kCmdFileOpen, kCmdAppAbout, kCmdAppExit, kCmdViewToolbar, kCmdSlantedBeams}));
-    for (int waiting : {kCmdFileNew, kCmdImportMidi, kCmdRecentFileFirst, kCmdPanic, kCmdPlay})
+    EXPECT_EQ(enabled, (std::set<int>{kCmdFileNew, kCmdFileOpen, kCmdAppAbout, kCmdAppExit, kCmdViewToolbar,
+                                      kCmdSlantedBeams}));
+    for (int waiting : {kCmdImportMidi, kCmdRecentFileFirst, kCmdPanic, kCmdPlay})
         EXPECT_NE(CommandGates::WaitingFor(waiting), Subsystem::None) << waiting;
 }
 

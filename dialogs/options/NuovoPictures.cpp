@@ -1,0 +1,124 @@
+#include "dialogs/options/NuovoPictures.h"
+
+#include "platform/ui/ResourceImages.h"
+#include "resources/PictureRecipe.h"
+
+#include <QColor>
+#include <QGuiApplication>
+
+#include <string>
+
+namespace {
+
+// Recipes are in hundredths of a line space, y growing downwards.
+constexpr int kLineSpace = 100;
+constexpr int kStaffHeight = 400;
+constexpr int kStaffLineWidth = 16;
+constexpr int kGap = 300; // between the staves of a picture
+constexpr int kStaffLeft = 120;
+constexpr int kStaffRight = 700;
+
+const QColor kInk(Qt::black);
+const QColor kPressedInk(QColor(0x10, 0x48, 0xb0));
+constexpr QSize kStaffCell(36, 44);
+constexpr QSize kJoinCell(40, 64);
+constexpr QSize kPageCell(28, 36);
+
+std::string Str(int value) {
+    return std::to_string(value);
+}
+
+// A staff of `lines` lines with its top line at y.
+std::string Staff(int top, int lines = 5) {
+    std::string recipe = "w " + Str(kStaffLineWidth) + "; s";
+    for (int line = 0; line < lines; ++line)
+        recipe += " M " + Str(kStaffLeft) + " " + Str(top + line * kLineSpace) + " L " + Str(kStaffRight) +
+                  " " + Str(top + line * kLineSpace);
+    return recipe;
+}
+
+// The top of the n-th staff of a picture.
+int Top(int n) {
+    return n * (kStaffHeight + kGap);
+}
+
+std::string Line(int top, int bottom, int x = kStaffLeft) {
+    return "; w 20; s M " + Str(x) + " " + Str(top) + " L " + Str(x) + " " + Str(bottom);
+}
+
+// A brace left of the staves from top to bottom.
+std::string Brace(int top, int bottom, int x = 60) {
+    const int middle = (top + bottom) / 2;
+    const int bulge = 50;
+    return "; w 22; s M " + Str(x + bulge) + " " + Str(top) + " Q " + Str(x - bulge) + " " + Str(top) + " " +
+           Str(x) + " " + Str((top + middle) / 2) + " Q " + Str(x + bulge / 2) + " " + Str(middle) + " " +
+           Str(x - bulge) + " " + Str(middle) + " Q " + Str(x + bulge / 2) + " " + Str(middle) + " " +
+           Str(x) + " " + Str((middle + bottom) / 2) + " Q " + Str(x - bulge) + " " + Str(bottom) + " " +
+           Str(x + bulge) + " " + Str(bottom);
+}
+
+// A bracket: a thick line with its two hooks.
+std::string Bracket(int top, int bottom, int x = 60) {
+    return "; f R " + Str(x - 20) + " " + Str(top - 40) + " 40 " + Str(bottom - top + 80) + "; w 20; s M " +
+           Str(x) + " " + Str(top - 40) + " Q " + Str(x + 80) + " " + Str(top - 40) + " " + Str(x + 120) +
+           " " + Str(top - 110) + " M " + Str(x) + " " + Str(bottom + 40) + " Q " + Str(x + 80) + " " +
+           Str(bottom + 40) + " " + Str(x + 120) + " " + Str(bottom + 110);
+}
+
+void Register(int id, const std::string& recipe, QSize cell, bool pressedForm) {
+    const PictureRecipe picture(recipe.c_str());
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
+    ui::ResourceImages::RegisterImage(id, picture.Render(cell, ratio, kInk));
+    if (pressedForm)
+        ui::ResourceImages::RegisterImage(id + 1, picture.Render(cell, ratio, kPressedInk, true));
+}
+
+} // namespace
+
+void RegisterStaffKindPictures() {
+    const std::string one = "b -100 -150 900 " + Str(Top(3) + 200) + "; ";
+    const int twoBottom = Top(1) + kStaffHeight;
+    const int threeBottom = Top(2) + kStaffHeight;
+    Register(kPictureStaffSimple, one + Staff(Top(1)), kStaffCell, false);
+    Register(kPictureStaffDouble,
+             one + Staff(0) + "; " + Staff(Top(1)) + Line(0, twoBottom) + Brace(0, twoBottom), kStaffCell,
+             false);
+    Register(kPictureStaffVoice,
+             one + Staff(0) + "; " + Staff(Top(1)) + "; " + Staff(Top(2)) + Line(0, threeBottom) +
+                 Brace(Top(1), threeBottom),
+             kStaffCell, false);
+    Register(kPictureStaffOrgan,
+             one + Staff(0) + "; " + Staff(Top(1)) + "; " + Staff(Top(2)) + Line(0, threeBottom) +
+                 Brace(0, twoBottom),
+             kStaffCell, false);
+    Register(kPictureStaffDelete,
+             one + Staff(Top(1)) + "; w 40; c #c01010; s M 150 " + Str(Top(1) - 150) + " L 670 " +
+                 Str(Top(1) + kStaffHeight + 150) + " M 670 " + Str(Top(1) - 150) + " L 150 " +
+                 Str(Top(1) + kStaffHeight + 150),
+             kStaffCell, false);
+    Register(kPictureStaffCustom, one + Staff(Top(1), 3) + "; t 380 " + Str(Top(2) + 200) + " 300 ?",
+             kStaffCell, false);
+}
+
+void RegisterOrientationPictures() {
+    const std::string page =
+        "; w 24; s M 0 0 L 500 0 L 600 100 L 600 800 L 0 800 Z M 500 0 L 500 100 L 600 100";
+    const std::string lines = "; w 16; s M 100 250 L 500 250 M 100 350 L 500 350 M 100 450 L 500 450";
+    Register(kPictureUpright, "b -100 -100 800 1000" + page + lines, kPageCell, false);
+    const std::string across =
+        "; w 24; s M 0 0 L 700 0 L 800 100 L 800 600 L 0 600 Z M 700 0 L 700 100 L 800 100";
+    const std::string acrossLines = "; w 16; s M 100 200 L 700 200 M 100 300 L 700 300 M 100 400 L 700 400";
+    Register(kPictureAcross, "b -100 -300 1000 1200" + across + acrossLines, kPageCell, false);
+}
+
+void RegisterConnectionPictures() {
+    const int bottom = Top(1) + kStaffHeight;
+    const std::string staves =
+        "b -120 -200 900 " + Str(bottom + 400) + "; " + Staff(0) + "; " + Staff(Top(1));
+    Register(kPictureJoinLine, staves + Line(0, bottom), kJoinCell, true);
+    Register(kPictureJoinBrace, staves + Line(0, bottom) + Brace(0, bottom), kJoinCell, true);
+    Register(kPictureJoinBracket, staves + Line(0, bottom) + Bracket(0, bottom), kJoinCell, true);
+    Register(kPictureJoinBoth, staves + Line(0, bottom) + Bracket(0, bottom, 40) + Brace(0, bottom, -60),
+             kJoinCell, true);
+    Register(kPictureJoinNone, staves, kJoinCell, true);
+}

@@ -1,0 +1,454 @@
+// "Nouveau" runs the new-document wizard, driven here through its real
+// controls while it runs modally: the staves, systems, measures and margins
+// chosen become a new untitled score window that saves and reloads byte for
+// byte; a cancelled wizard leaves no pool, window or document behind. The
+// wizard's pages and the new scores are kept as pictures in the artifacts.
+#include "ShellFixture.h"
+#include "app/BorrowedDeviceContext.h"
+#include "app/CZunaWinDoc.h"
+#include "app/CZunaWinView.h"
+#include "dialogs/commands/DNomiSize.h"
+#include "dialogs/options/CZunaWinPreview.h"
+#include "dialogs/options/Nuovo.h"
+#include "edit/structure/MeasureNumbering.h"
+#include "edit/structure/StaffGroups.h"
+#include "model/notes/TimeSignature.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/iterators/SystemStaffIterator.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/relations/ConnSystemRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SystemStaffRel.h"
+#include "model/structure/staves/Connection.h"
+#include "model/structure/staves/MultiStaff.h"
+#include "platform/ui/ChildFrame.h"
+#include "resources/CommandIds.h"
+#include "store/MemoryManager.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using A = D_Nuovo_Sub_A;
+using B = D_Nuovo_Sub_B;
+using C = D_Nuovo_Sub_C;
+
+const char* const kNoStaffMessage = "Insérez au moins une portée avant de cliquer sur OK";
+const char* const kCannotDeleteAll = "Impossible de supprimer toutes les portées!";
+
+QString Artifact(const QString& name) {
+    QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+    return QString(ZUNA_TEST_ARTIFACTS) + "/" + name;
+}
+
+void Click(ui::Dialog& dialog, int id) {
+    auto* button = qobject_cast<QAbstractButton*>(dialog.Item(id).Widget());
+    ASSERT_NE(button, nullptr) << id;
+    button->click();
+}
+
+// Types the text into the field as the keyboard does: the old text selected
+// and replaced by the first character, then one character after another.
+void Type(ui::Dialog& dialog, int id, const QString& text) {
+    auto* field = qobject_cast<QLineEdit*>(dialog.Item(id).Widget());
+    ASSERT_NE(field, nullptr) << id;
+    field->selectAll();
+    for (QChar character : text)
+        field->insert(QString(character));
+}
+
+// Pastes the text over the field's text: one change.
+void Paste(ui::Dialog& dialog, int id, const QString& text) {
+    auto* field = qobject_cast<QLineEdit*>(dialog.Item(id).Widget());
+    ASSERT_NE(field, nullptr) << id;
+    field->selectAll();
+    field->insert(text);
+}
+
+void SelectLines(Nuovo& wizard, const std::vector<int>& lines) {
+    auto* list = qobject_cast<QListWidget*>(wizard.Item(DNuovo::kStaffList).Widget());
+    ASSERT_NE(list, nullptr);
+    list->clearSelection();
+    for (int line : lines)
+        list->item(line)->setSelected(true);
+}
+
+std::vector<std::string> ListLines(Nuovo& wizard) {
+    std::vector<std::string> lines;
+    ui::DialogControl list = wizard.Item(DNuovo::kStaffList);
+    for (int line = 0; line < list.Count(); ++line)
+        lines.push_back(list.ItemText(line).toStdString());
+    return lines;
+}
+
+Page* FirstPage(Document* document) {
+    for (Page* page : Children<DocumentPageRel>(document))
+        return page;
+    return nullptr;
+}
+
+std::vector<System*> SystemsOf(Page* page) {
+    std::vector<System*> systems;
+    for (System* system : Children<PageSystemRel>(page))
+        systems.push_back(system);
+    return systems;
+}
+
+int StavesOf(System* system) {
+    int staves = 0;
+    for (Staff* staff : SystemStaffIterator(system)) {
+        (void)staff;
+        ++staves;
+    }
+    return staves;
+}
+
+std::vector<int> ConnectionKinds(System* system) {
+    std::vector<int> kinds;
+    for (Connection* connection : Children<ConnSystemRel>(system))
+        kinds.push_back(connection->GetKind());
+    return kinds;
+}
+
+// What a new score must show.
+struct Expected {
+    int staffGroups;
+    int stavesPerSystem;
+    int systems;
+    int measuresPerSystem;
+    int top, left, bottom, right;
+    int32_t pageHeight, pageWidth;
+};
+
+class NewDocumentWizardTest : public ShellFixture {
+protected:
+    // Runs "Nouveau" through the command route with the wizard driven by
+    // `drive` once it shows; the drive ends it with OK or Cancel (a wizard
+    // left open is cancelled so that the test never hangs).
+    void RunWizard(const std::function<void(Nuovo&)>& drive) {
+        bool driven = false;
+        QTimer::singleShot(0, [&] {
+            auto* wizard = dynamic_cast<Nuovo*>(QApplication::activeModalWidget());
+            if (!wizard) return;
+            driven = true;
+            drive(*wizard);
+            if (wizard->isVisible()) Click(*wizard, ui::kIdCancel);
+        });
+        ASSERT_TRUE(RunCommand(kCmdFileNew));
+        EXPECT_TRUE(driven);
+    }
+
+    // Saves the current window's score and opens the file, which shows the
+    // same score (`expected`); saved and opened once more, it gives the same
+    // bytes. (The first file holds the wizard's pool as it was left, with the
+    // places of the blocks that its edits freed; a file opened and saved
+    // again is packed.)
+    void ExpectSavedAndReloaded(const QString& name, const Expected& expected) {
+        auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+        ASSERT_NE(view, nullptr);
+        auto* document = static_cast<CZunaWinDoc*>(view->ui::ScrollView::GetDocument());
+        ASSERT_NE(document, nullptr);
+        const QString first = folder.filePath(name + ".zun");
+        const QString second = folder.filePath(name + "-again.zun");
+        const QString third = folder.filePath(name + "-third.zun");
+        ASSERT_TRUE(document->DoSave(first, true));
+        auto* reopened = static_cast<CZunaWinDoc*>(app->OpenDocument(first));
+        ASSERT_NE(reopened, nullptr);
+        ExpectScore(expected);
+        ASSERT_TRUE(reopened->DoSave(second, true));
+        auto* again = static_cast<CZunaWinDoc*>(app->OpenDocument(second));
+        ASSERT_NE(again, nullptr);
+        ExpectScore(expected);
+        ASSERT_TRUE(again->DoSave(third, true));
+        QFile a(second), b(third);
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+        EXPECT_EQ(a.readAll(), b.readAll());
+        QFile::remove(Artifact(name + ".zun"));
+        QFile::copy(first, Artifact(name + ".zun"));
+    }
+
+    // The new score's first page drawn whole in its window, kept as a picture.
+    void KeepPageAsPicture(CZunaWinView& view, const QString& name) {
+        if (ui::ChildFrame* frame = view.Frame()) frame->showMaximized();
+        frame->resize(900, 1250);
+        QCoreApplication::processEvents();
+        view.SetZoom(60);
+        {
+            BorrowedDeviceContext bracket(view);
+            view.Redraw();
+        }
+        EXPECT_TRUE(view.GetSurface().Image().save(Artifact(name + ".png")));
+    }
+
+    void ExpectScore(const Expected& expected) {
+        auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+        ASSERT_NE(view, nullptr);
+        Document* score = view->WindowZuna::GetDocument();
+        ASSERT_NE(score, nullptr);
+        EXPECT_EQ(view->GetPool(), MemoryManager::Instance()->CurrentPoolOrNull());
+        EXPECT_EQ(StaffCount(score), expected.staffGroups);
+        Page* page = FirstPage(score);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(view->GetPage(), page);
+        const std::vector<System*> systems = SystemsOf(page);
+        ASSERT_EQ(int(systems.size()), expected.systems);
+        for (System* system : systems)
+            EXPECT_EQ(StavesOf(system), expected.stavesPerSystem);
+        EXPECT_EQ(int(DocumentMeasures(score).size()), expected.systems * expected.measuresPerSystem);
+        EXPECT_EQ(page->GetTopMargin(), expected.top);
+        EXPECT_EQ(page->GetLeftMargin(), expected.left);
+        EXPECT_EQ(page->GetBottomMargin(), expected.bottom);
+        EXPECT_EQ(page->GetRightMargin(), expected.right);
+        EXPECT_EQ(Document::_pageHeight, expected.pageHeight);
+        EXPECT_EQ(Document::_pageWidth, expected.pageWidth);
+        // Every measure is in 4/4, shown as common time.
+        for (Measure* measure : DocumentMeasures(score)) {
+            EXPECT_EQ(measure->GetBeats(), 4);
+            EXPECT_EQ(measure->GetBeatUnit(), 4);
+        }
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(NewDocumentWizardTest, APianoScoreOfThreeSystemsOfFourMeasures) {
+    RunWizard([&](Nuovo& wizard) {
+        Click(wizard.StavesPage(), A::kDouble);
+        EXPECT_EQ(ListLines(wizard), std::vector<std::string>{"Sans titre"});
+        Type(wizard.SystemsPage(), B::kSystems, "3");
+        Type(wizard.SystemsPage(), B::kMeasures, "4");
+        Type(wizard.FormatPage(), C::kTop, "1500");
+        wizard.ShowPage(0);
+        EXPECT_TRUE(wizard.grab().save(Artifact("wizard-staves.png")));
+        wizard.ShowPage(1);
+        EXPECT_TRUE(wizard.grab().save(Artifact("wizard-systems.png")));
+        wizard.ShowPage(2);
+        EXPECT_TRUE(wizard.grab().save(Artifact("wizard-format.png")));
+        Click(wizard, ui::kIdOk);
+    });
+    const Expected piano{1, 2, 3, 4, 1500, 2000, 400, 400, 16791, 11865};
+    ExpectScore(piano);
+    auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+    ASSERT_NE(view, nullptr);
+    // The double staff is joined by its brace.
+    for (System* system : SystemsOf(FirstPage(view->WindowZuna::GetDocument())))
+        EXPECT_EQ(ConnectionKinds(system), std::vector<int>{Connection::kBrace});
+    ExpectSavedAndReloaded("new-piano-score", piano);
+    KeepPageAsPicture(*view, "new-piano-score");
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(NewDocumentWizardTest, AStringQuartetJoinedByABracketOnAB4Page) {
+    RunWizard([&](Nuovo& wizard) {
+        for (int staff = 0; staff < 4; ++staff)
+            Click(wizard.StavesPage(), A::kSimple);
+        EXPECT_EQ(ListLines(wizard).size(), 4u);
+        SelectLines(wizard, {0, 1, 2, 3});
+        Click(wizard.SystemsPage(), B::kJoinBracket);
+        Type(wizard.SystemsPage(), B::kSystems, "4");
+        Type(wizard.SystemsPage(), B::kMeasures, "3");
+        Click(wizard.FormatPage(), C::kBSeries);
+        Type(wizard.FormatPage(), C::kLeft, "1500");
+        Type(wizard.FormatPage(), C::kRight, "600");
+        EXPECT_TRUE(wizard.Preview()->GetSurface().Image().save(Artifact("wizard-preview-quartet.png")));
+        Click(wizard, ui::kIdOk);
+    });
+    const Expected quartet{4, 4, 4, 3, 2000, 1500, 400, 600, 29102, 20598};
+    ExpectScore(quartet);
+    auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+    ASSERT_NE(view, nullptr);
+    for (System* system : SystemsOf(FirstPage(view->WindowZuna::GetDocument())))
+        EXPECT_EQ(ConnectionKinds(system), std::vector<int>{Connection::kBracket});
+    ExpectSavedAndReloaded("new-string-quartet", quartet);
+    KeepPageAsPicture(*view, "new-string-quartet");
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(NewDocumentWizardTest, AVoiceAndPianoScoreWithBarLinesOnEachStaff) {
+    RunWizard([&](Nuovo& wizard) {
+        Click(wizard.StavesPage(), A::kVoice);
+        EXPECT_EQ(ListLines(wizard).size(), 2u);
+        Type(wizard.SystemsPage(), B::kSystems, "5");
+        Type(wizard.SystemsPage(), B::kMeasures, "2");
+        Click(wizard.SystemsPage(), B::kBarEachStaff);
+        Type(wizard.FormatPage(), C::kBottom, "800");
+        Click(wizard, ui::kIdOk);
+    });
+    const Expected voiceAndPiano{2, 3, 5, 2, 2000, 2000, 800, 400, 16791, 11865};
+    ExpectScore(voiceAndPiano);
+    auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+    ASSERT_NE(view, nullptr);
+    for (Measure* measure : DocumentMeasures(view->WindowZuna::GetDocument()))
+        EXPECT_EQ(measure->GetRightBarConnection(), 1);
+    ExpectSavedAndReloaded("new-voice-and-piano", voiceAndPiano);
+    KeepPageAsPicture(*view, "new-voice-and-piano");
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(NewDocumentWizardTest, CancelLeavesNoPoolWindowOrDocumentBehind) {
+    // Once with no score open, once over an open score, which is current again.
+    for (bool scoreOpen : {false, true}) {
+        CZunaWinView* before = nullptr;
+        if (scoreOpen) {
+            RunWizard([&](Nuovo& wizard) {
+                Click(wizard.StavesPage(), A::kSimple);
+                Click(wizard, ui::kIdOk);
+            });
+            before = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+            ASSERT_NE(before, nullptr);
+        }
+        const size_t pools = MemoryManager::Instance()->Pools().size();
+        const int16_t windows = WindowZuna::wndCounter;
+        const int32_t height = Document::_pageHeight;
+        const int32_t width = Document::_pageWidth;
+        const size_t frames = frame->ChildFrames().size();
+        RunWizard([&](Nuovo& wizard) {
+            EXPECT_EQ(WindowZuna::instance, static_cast<WindowZuna*>(wizard.Preview()));
+            EXPECT_EQ(MemoryManager::Instance()->Pools().size(), pools + 1);
+            Click(wizard.StavesPage(), A::kOrgan);
+            Click(wizard.FormatPage(), C::kAcross);
+            Click(wizard, ui::kIdCancel);
+        });
+        EXPECT_EQ(MemoryManager::Instance()->Pools().size(), pools);
+        EXPECT_EQ(WindowZuna::wndCounter, windows);
+        EXPECT_EQ(frame->ChildFrames().size(), frames);
+        EXPECT_EQ(WindowZuna::instance, static_cast<WindowZuna*>(before));
+        EXPECT_EQ(Document::_pageHeight, height);
+        EXPECT_EQ(Document::_pageWidth, width);
+        if (before) {
+            EXPECT_EQ(MemoryManager::Instance()->CurrentPoolOrNull(), before->GetPool());
+        }
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(NewDocumentWizardTest, OkWithoutStaffAndDeletingEveryStaffAreRefused) {
+    RunWizard([&](Nuovo& wizard) {
+        Click(wizard, ui::kIdOk);
+        EXPECT_TRUE(wizard.isVisible());
+        Click(wizard.StavesPage(), A::kDelete);
+        // A double click on no line does nothing.
+        wizard.EditStaffOfLine(-1);
+        wizard.EditStaffOfLine(0);
+        Click(wizard.StavesPage(), A::kSimple);
+        Click(wizard.StavesPage(), A::kDouble);
+        SelectLines(wizard, {0, 1});
+        Click(wizard.StavesPage(), A::kDelete);
+        EXPECT_EQ(ListLines(wizard).size(), 2u);
+        SelectLines(wizard, {0});
+        Click(wizard.StavesPage(), A::kDelete);
+        EXPECT_EQ(ListLines(wizard).size(), 1u);
+        EXPECT_EQ(StaffCount(wizard.GetDocument()), 1);
+        Click(wizard, ui::kIdCancel);
+    });
+    EXPECT_EQ(messages, (std::vector<std::string>{kNoStaffMessage, kCannotDeleteAll, kCannotDeleteAll}));
+}
+
+TEST_F(NewDocumentWizardTest, ADoubleClickRenamesTheStaffOfItsLine) {
+    RunWizard([&](Nuovo& wizard) {
+        Click(wizard.StavesPage(), A::kSimple);
+        Click(wizard.StavesPage(), A::kSimple);
+        // "Attributs de portée" opens over the wizard for the second staff.
+        bool renamed = false;
+        QTimer::singleShot(0, [&] {
+            auto* attributes = dynamic_cast<DNomiSize*>(QApplication::activeModalWidget());
+            if (!attributes) return;
+            renamed = true;
+            Paste(*attributes, DNomiSize::kNameField, "Violoncelle");
+            Click(*attributes, ui::kIdOk);
+        });
+        auto* list = qobject_cast<QListWidget*>(wizard.Item(DNuovo::kStaffList).Widget());
+        ASSERT_NE(list, nullptr);
+        list->setCurrentRow(1);
+        emit list->itemDoubleClicked(list->item(1));
+        EXPECT_TRUE(renamed);
+        EXPECT_EQ(ListLines(wizard), (std::vector<std::string>{"Sans titre", "Violoncelle"}));
+        EXPECT_EQ(wizard.GetStaffName(1).toStdString(), "Violoncelle");
+        // A staff without a name, and a line without a staff, read "Sans titre".
+        EXPECT_EQ(wizard.GetStaffName(0).toStdString(), "Sans titre");
+        EXPECT_EQ(wizard.GetStaffName(5).toStdString(), "Sans titre");
+        Click(wizard, ui::kIdCancel);
+    });
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(NewDocumentWizardTest, CountsAndSizesKeepToTheirBounds) {
+    RunWizard([&](Nuovo& wizard) {
+        // The page holds the preferences' number of systems.
+        EXPECT_EQ(int(SystemsOf(wizard.PreviewPage()).size()), GetPrefSystemsPerPage());
+        // Before any staff, the first change of a field is passed over, the
+        // second one refused with a message.
+        Type(wizard.SystemsPage(), B::kSystems, "2");
+        EXPECT_EQ(messages, std::vector<std::string>{"Il n'y a pas de portée dans le document!"});
+        messages.clear();
+        Click(wizard.StavesPage(), A::kSimple);
+        // The custom staff's fields are bounded.
+        Type(wizard.StavesPage(), A::kLines, "99");
+        EXPECT_EQ(wizard.StavesPage().CustomLines(), A::kMaxLines);
+        Type(wizard.StavesPage(), A::kStaves, "0");
+        EXPECT_EQ(wizard.StavesPage().CustomStaves(), 1);
+        // Measures: 0 refused, above 15 asked (OK here), above 100 bounded.
+        Type(wizard.SystemsPage(), B::kMeasures, "0");
+        EXPECT_EQ(wizard.SystemsPage().Item(B::kMeasures).Text(), "1");
+        // Three systems on the page, each of as many measures as the field says.
+        Type(wizard.SystemsPage(), B::kSystems, "3");
+        ASSERT_EQ(int(SystemsOf(wizard.PreviewPage()).size()), 3);
+        Type(wizard.SystemsPage(), B::kMeasures, "5");
+        EXPECT_EQ(int(DocumentMeasures(wizard.GetDocument()).size()), 15);
+        Type(wizard.SystemsPage(), B::kMeasures, "500");
+        EXPECT_EQ(wizard.SystemsPage().MeasuresPerSystem(), B::kMaxCount);
+        EXPECT_EQ(int(DocumentMeasures(wizard.GetDocument()).size()), B::kMaxCount * 3);
+        Type(wizard.SystemsPage(), B::kMeasures, "2");
+        EXPECT_EQ(int(DocumentMeasures(wizard.GetDocument()).size()), 6);
+        EXPECT_EQ(int(SystemsOf(wizard.PreviewPage()).size()), 3);
+        // A size number outside the table is bounded; B5 across.
+        Type(wizard.FormatPage(), C::kANumber, "9");
+        EXPECT_EQ(Document::_pageHeight, 8395);
+        Type(wizard.FormatPage(), C::kBNumber, "5");
+        Click(wizard.FormatPage(), C::kAcross);
+        EXPECT_EQ(Document::_pageHeight, 10299);
+        EXPECT_EQ(Document::_pageWidth, 14551);
+        Click(wizard.FormatPage(), C::kAcross);
+        EXPECT_EQ(Document::_pageHeight, 10299);
+        Click(wizard.FormatPage(), C::kUpright);
+        // A4 again: a top margin of 16000 leaves 391 units, 16400 none.
+        Type(wizard.FormatPage(), C::kANumber, "4");
+        Paste(wizard.FormatPage(), C::kTop, "16000");
+        EXPECT_EQ(wizard.PreviewPage()->GetTopMargin(), 16000);
+        Paste(wizard.FormatPage(), C::kTop, "16400");
+        EXPECT_EQ(wizard.PreviewPage()->GetTopMargin(), 16000);
+        EXPECT_EQ(wizard.FormatPage().Item(C::kTop).Text(), "16000");
+        // A5 would leave no room inside these margins: refused.
+        Type(wizard.FormatPage(), C::kANumber, "5");
+        EXPECT_EQ(Document::_pageHeight, 16791);
+        // The custom size is raised to its minimum.
+        Paste(wizard.FormatPage(), C::kTop, "2000");
+        Paste(wizard.FormatPage(), C::kCustomHeight, "5000");
+        Click(wizard.FormatPage(), C::kCustomSize);
+        EXPECT_EQ(wizard.FormatPage().Item(C::kCustomHeight).Text(), "5950");
+        EXPECT_EQ(Document::_pageHeight, 5950);
+        Click(wizard, ui::kIdCancel);
+    });
+    const std::string ask = "Êtes-vous sûr(e) de vouloir insérer plus de 15 mesures?";
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"Le nombre de mesures doit être superieur à 0!", ask, ask}));
+}
+
+} // namespace
