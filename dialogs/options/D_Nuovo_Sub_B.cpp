@@ -1,6 +1,7 @@
 #include "dialogs/options/D_Nuovo_Sub_B.h"
 
 #include "dialogs/commands/MeasureDialogPictures.h"
+#include "dialogs/commands/ScoreDialogPictures.h"
 #include "dialogs/options/CZunaWinPreview.h"
 #include "dialogs/options/DNuovo.h"
 #include "dialogs/options/NuovoPictures.h"
@@ -58,10 +59,10 @@ struct PictureButton {
     int picture;
 };
 const PictureButton kPictureButtons[] = {
-    {B::kJoinLine, kPictureJoinLine},        {B::kJoinBrace, kPictureJoinBrace},
-    {B::kJoinBracket, kPictureJoinBracket},  {B::kJoinBoth, kPictureJoinBoth},
-    {B::kJoinNone, kPictureJoinNone},        {B::kBarEachStaff, kPictureFormatEachStaff},
-    {B::kBarThrough, kPictureFormatThrough}, {B::kBarBetween, kPictureFormatBetween},
+    {B::kJoinLine, kPictureConnectLine},       {B::kJoinBrace, kPictureConnectBrace},
+    {B::kJoinBracket, kPictureConnectBracket}, {B::kJoinBoth, kPictureConnectBracketBrace},
+    {B::kJoinNone, kPictureConnectNone},       {B::kBarEachStaff, kPictureFormatEachStaff},
+    {B::kBarThrough, kPictureFormatThrough},   {B::kBarBetween, kPictureFormatBetween},
 };
 
 ui::DialogTemplate SystemsTemplate() {

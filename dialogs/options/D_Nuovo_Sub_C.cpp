@@ -1,5 +1,6 @@
 #include "dialogs/options/D_Nuovo_Sub_C.h"
 
+#include "dialogs/commands/ScoreDialogPictures.h"
 #include "dialogs/options/CZunaWinPreview.h"
 #include "dialogs/options/DNuovo.h"
 #include "dialogs/options/NuovoPictures.h"
@@ -61,7 +62,7 @@ ui::DialogTemplate FormatTemplate() {
 D_Nuovo_Sub_C::D_Nuovo_Sub_C(DNuovo* parent)
     : ui::Dialog(FormatTemplate()), _parent(parent), _customHeight(Document::_pageHeight),
       _customWidth(Document::_pageWidth) {
-    RegisterOrientationPictures();
+    RegisterPageOrientationPictures();
     for (int field : {kTop, kBottom, kLeft, kRight})
         OnNotify(field, ui::Notification::Changed, [this, field] { MarginChanged(field); });
     OnNotify(kANumber, ui::Notification::Changed, [this] { SizeNumberChanged(kANumber, kFormatA); });
@@ -83,8 +84,8 @@ Page* D_Nuovo_Sub_C::CurrentPage() const {
 }
 
 bool D_Nuovo_Sub_C::OnInitDialog() {
-    Item(kUpright).SetImage(ui::ResourceImages::Image(kPictureUpright));
-    Item(kAcross).SetImage(ui::ResourceImages::Image(kPictureAcross));
+    Item(kUpright).SetImage(ui::ResourceImages::Image(kPicturePageUpright));
+    Item(kAcross).SetImage(ui::ResourceImages::Image(kPicturePageAcross));
     for (auto [spin, field] : {std::pair{kASpin, kANumber}, std::pair{kBSpin, kBNumber}}) {
         Item(spin).SetRange(0, kSizeNumbers - 1);
         Item(spin).SetBuddy(Item(field));

@@ -99,26 +99,3 @@ void RegisterStaffKindPictures() {
     Register(kPictureStaffCustom, one + Staff(Top(1), 3) + "; t 380 " + Str(Top(2) + 200) + " 300 ?",
              kStaffCell, false);
 }
-
-void RegisterOrientationPictures() {
-    const std::string page =
-        "; w 24; s M 0 0 L 500 0 L 600 100 L 600 800 L 0 800 Z M 500 0 L 500 100 L 600 100";
-    const std::string lines = "; w 16; s M 100 250 L 500 250 M 100 350 L 500 350 M 100 450 L 500 450";
-    Register(kPictureUpright, "b -100 -100 800 1000" + page + lines, kPageCell, false);
-    const std::string across =
-        "; w 24; s M 0 0 L 700 0 L 800 100 L 800 600 L 0 600 Z M 700 0 L 700 100 L 800 100";
-    const std::string acrossLines = "; w 16; s M 100 200 L 700 200 M 100 300 L 700 300 M 100 400 L 700 400";
-    Register(kPictureAcross, "b -100 -300 1000 1200" + across + acrossLines, kPageCell, false);
-}
-
-void RegisterConnectionPictures() {
-    const int bottom = Top(1) + kStaffHeight;
-    const std::string staves =
-        "b -120 -200 900 " + Str(bottom + 400) + "; " + Staff(0) + "; " + Staff(Top(1));
-    Register(kPictureJoinLine, staves + Line(0, bottom), kJoinCell, true);
-    Register(kPictureJoinBrace, staves + Line(0, bottom) + Brace(0, bottom), kJoinCell, true);
-    Register(kPictureJoinBracket, staves + Line(0, bottom) + Bracket(0, bottom), kJoinCell, true);
-    Register(kPictureJoinBoth, staves + Line(0, bottom) + Bracket(0, bottom, 40) + Brace(0, bottom, -60),
-             kJoinCell, true);
-    Register(kPictureJoinNone, staves, kJoinCell, true);
-}

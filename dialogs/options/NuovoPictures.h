@@ -13,17 +13,7 @@ constexpr int kPictureStaffVoice = 136;
 constexpr int kPictureStaffOrgan = 137;
 constexpr int kPictureStaffDelete = 138;
 constexpr int kPictureStaffCustom = 139;
-// The orientations of tab "C": an upright and an across page.
-constexpr int kPictureUpright = 140;
-constexpr int kPictureAcross = 141;
-// The connections of tab "B", released and (the next id) pressed: two staves
-// joined by a line, a brace, a bracket, a bracket and a brace, and unjoined.
-constexpr int kPictureJoinLine = 144;
-constexpr int kPictureJoinBrace = 146;
-constexpr int kPictureJoinBracket = 148;
-constexpr int kPictureJoinBoth = 150;
-constexpr int kPictureJoinNone = 152;
+// The orientations of tab "C" and the connections of tab "B" are the
+// pictures of the page layout and staff settings dialogs (ScoreDialogPictures).
 
 void RegisterStaffKindPictures();
-void RegisterOrientationPictures();
-void RegisterConnectionPictures();
