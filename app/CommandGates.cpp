@@ -32,9 +32,9 @@ const std::vector<CommandGate> kGates = {
     {kCmdZoomFitPage, kCmdZoomFitWidth, S::ScoreWindow}, // fit zooms
     {kCmdShowHideOptions, kCmdShowHideOptions, S::CommandDialogs}, // "Options Montrer-Cacher"
     // Score
-    {kCmdPageLayout, kCmdKeySignature, S::CommandDialogs}, // page layout .. key signature
+    {kCmdPageLayout, kCmdTempo, S::CommandDialogs}, // page layout, staff set-up, tempo
+    {kCmdChangeVelocity, kCmdChangeVelocity, S::CommandDialogs}, // velocities
     {kCmdMeasureNumbers, kCmdMeasureNumbers, S::OptionDialogs}, // measure numbers
-    {kCmdBarLines, kCmdBarLines, S::CommandDialogs}, // bar lines
     {kCmdVoiceOptions, kCmdVoiceOptions, S::OptionDialogs}, // voices
     {kCmdSpacingOptions, kCmdInstrumentNameOptions, S::OptionDialogs}, // spacing, instrument names
     {kCmdMeasuresPerSystem, kCmdCodas, S::CommandDialogs}, // per system/page, add, remove, endings, codas

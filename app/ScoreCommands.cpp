@@ -4,6 +4,7 @@
 #include "app/CMainFrame.h"
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
+#include "app/TaskMeasure.h"
 #include "display/PageDrawContext.h"
 #include "edit/structure/SystemGeometry.h"
 #include "platform/ui/WaitCursor.h"
@@ -32,4 +33,7 @@ void ScoreCommands::CenterSystems(bool staves) {
 void ScoreCommands::Register(CMainFrame& frame) {
     frame.OnCommand(kCmdCenterSystems, [] { CenterSystems(false); });
     frame.OnCommand(kCmdCenterStaves, [] { CenterSystems(true); });
+    frame.OnCommand(kCmdBarLines, &TaskMeasure::RunBarlines);
+    frame.OnCommand(kCmdKeySignature, &TaskMeasure::RunKeySignature);
+    frame.OnCommand(kCmdTimeSignature, &TaskMeasure::RunTimeSignature);
 }

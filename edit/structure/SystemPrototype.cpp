@@ -32,6 +32,7 @@
 #include "model/structure/staves/Staff.h"
 #include "platform/AssertFailed.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -148,6 +149,15 @@ void CopyConnections(System* system, System* prototype) {
 }
 
 } // namespace
+
+void BuildSystemFromPrototype(Document* document, System* system, System* prototype) {
+    Check(system && prototype && document, "_sys && _prot && _doc", kModule, __LINE__);
+    CopyStaffGroups(system, prototype, system->GetLeft() - prototype->GetLeft());
+    PairWithDocumentStaves(document, system);
+    const std::vector<System*> systems = DocumentSystems(document);
+    Check(std::find(systems.begin(), systems.end(), system) != systems.end(), "auxsys", kModule, __LINE__);
+    CopyConnections(system, prototype);
+}
 
 void ModelSystemOnPrototype(Document* document, System* system, System* prototype, Measure* model) {
     Check(system && prototype && document, "_sys && _prot && _doc", kModule, __LINE__);

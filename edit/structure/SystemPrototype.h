@@ -16,4 +16,10 @@ class System;
 // after when the new system is the first), the glyph shared with one more
 // reference; and the prototype's connections over the corresponding staves.
 // No measure numbers are given. Runs inside the caller's edit step.
+// The staff groups, their pairing with the document staves and the
+// connections of the prototype on a new system already on its page with its
+// geometry; no measures (the caller moves measures into it) and no clefs.
+// Null arguments fail with "_sys && _prot && _doc", a system outside the
+// document with "auxsys".
+void BuildSystemFromPrototype(Document* document, System* system, System* prototype);
 void ModelSystemOnPrototype(Document* document, System* system, System* prototype, Measure* model);

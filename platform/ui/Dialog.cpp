@@ -2,9 +2,12 @@
 
 #include "platform/AssertFailed.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DialogLayout.h"
 #include "platform/ui/DialogTemplates.h"
+#include "platform/ui/DialogUpDown.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/ResourceImages.h"
+#include "platform/ui/UserMessage.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -19,8 +22,9 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSlider>
-#include <QSpinBox>
 #include <QTabBar>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -58,16 +62,19 @@ void Dialog::Build(const DialogTemplate& dialogTemplate) {
     _templateId = dialogTemplate.id;
     setWindowTitle(QString::fromUtf8(dialogTemplate.caption));
     if (dialogTemplate.child) setWindowFlags(Qt::Widget);
-    setFixedSize(MapDialogRect(QRect(QPoint(0, 0), dialogTemplate.size)).size());
+    if (!dialogTemplate.laidOut) setFixedSize(MapDialogRect(QRect(QPoint(0, 0), dialogTemplate.size)).size());
     QButtonGroup* radioGroup = nullptr;
+    std::vector<QWidget*> widgets;
     for (const ControlTemplate& control : dialogTemplate.controls) {
         QWidget* widget = MakeControl(control, radioGroup);
-        widget->setGeometry(MapDialogRect(control.rect));
+        if (!dialogTemplate.laidOut) widget->setGeometry(MapDialogRect(control.rect));
         widget->setEnabled(!(control.style & kDisabled));
         if (control.style & kHidden) widget->setVisible(false);
         if (control.id != 0 && control.id != -1) _controls[control.id] = {widget, control.kind};
         Connect(control, widget);
+        widgets.push_back(widget);
     }
+    if (dialogTemplate.laidOut) LayOutDialog(*this, dialogTemplate, widgets);
 }
 
 QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radioGroup) {
@@ -135,7 +142,7 @@ QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radi
     case ControlKind::Slider:
         return new QSlider(control.style & kVertical ? Qt::Vertical : Qt::Horizontal, this);
     case ControlKind::Spin:
-        return new QSpinBox(this);
+        return new DialogUpDown(this);
     case ControlKind::Tab:
         return new QTabBar(this);
     }
@@ -165,8 +172,8 @@ void Dialog::Connect(const ControlTemplate& control, QWidget* widget) {
     } else if (auto* slider = qobject_cast<QAbstractSlider*>(widget)) {
         connect(slider, &QAbstractSlider::valueChanged, this,
                 [this, id] { NotifyUser(id, Notification::Scrolled); });
-    } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
-        connect(spin, &QSpinBox::valueChanged, this, [this, id] { NotifyUser(id, Notification::Scrolled); });
+    } else if (auto* spin = qobject_cast<DialogUpDown*>(widget)) {
+        connect(spin, &DialogUpDown::Moved, this, [this, id] { NotifyUser(id, Notification::Scrolled); });
     } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
         connect(tabs, &QTabBar::currentChanged, this,
                 [this, id] { NotifyUser(id, Notification::SelectionChanged); });
@@ -211,6 +218,28 @@ DialogControl Dialog::Item(int id) {
     auto it = _controls.find(id);
     if (it == _controls.end()) return {};
     return DialogControl(this, id, it->second.widget, it->second.kind);
+}
+
+int Dialog::CheckedRadioButton(int first, int last) {
+    for (int id = first; id <= last; ++id)
+        if (HasItem(id) && IsItemChecked(id)) return id;
+    return 0;
+}
+
+int Dialog::BoundItemInt(int id, int lower, int upper) {
+    DialogControl field = Item(id);
+    const int typed = field.LeadingInt();
+    const int value = std::clamp(typed, lower, std::max(lower, upper));
+    if (value != typed) {
+        Beep();
+        field.SetInt(value);
+    }
+    return value;
+}
+
+void Dialog::Beep() {
+    ++_beeps;
+    UserMessage::Beep();
 }
 
 void Dialog::Initialise() {

@@ -70,6 +70,17 @@ public:
     void CheckItem(int id, bool on) { Item(id).SetCheck(on); }
     bool IsItemChecked(int id) { return Item(id).IsChecked(); }
     void EnableItem(int id, bool on) { Item(id).Enable(on); }
+    // The id of the first checked button among the ids first..last, 0 when none is.
+    int CheckedRadioButton(int first, int last);
+
+    // The check of a numeric field as it changes: the number the field starts
+    // with (DialogControl::LeadingInt; an empty field counts as 0) when it lies
+    // within lower..upper; otherwise the bound it passes, written back into the
+    // field (which reports the change again, now in range) with a beep.
+    int BoundItemInt(int id, int lower, int upper);
+    // The warning beep of a refused input; the dialog counts its beeps.
+    void Beep();
+    int BeepCount() const { return _beeps; }
 
     // Dialog units to pixels, from the dialog's font.
     QRect MapDialogRect(const QRect& rect) const;
@@ -111,6 +122,7 @@ private:
     std::map<int, Control> _controls;
     std::map<std::pair<int, Notification>, std::function<void()>> _handlers;
     int _programChanges = 0;
+    int _beeps = 0;
     bool _initialised = false;
     bool _deleteOnDestroy = false;
     bool _destroyed = false;

@@ -1,8 +1,10 @@
 #include "platform/ui/DialogControl.h"
 
 #include "platform/ui/Dialog.h"
+#include "platform/ui/DialogUpDown.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,8 +12,10 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QSlider>
-#include <QSpinBox>
 #include <QTabBar>
+
+#include <algorithm>
+#include <climits>
 
 namespace ui {
 
@@ -48,6 +52,24 @@ int DialogControl::Int(bool* ok) const {
     return text.toInt(ok);
 }
 
+int DialogControl::LeadingInt(const QString& text) {
+    int at = 0;
+    while (at < text.size() && text[at].isSpace())
+        ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == u'-' || text[at] == u'+')) negative = text[at++] == u'-';
+    long long value = 0;
+    for (; at < text.size() && text[at] >= u'0' && text[at] <= u'9'; ++at) {
+        value = value * 10 + (text[at].unicode() - u'0');
+        if (value > INT_MAX) {
+            value = INT_MAX + 1LL; // the nearer end of the range, whatever follows
+            break;
+        }
+    }
+    if (negative) value = -value;
+    return int(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
 void DialogControl::Enable(bool on) {
     if (_widget) _widget->setEnabled(on);
 }
@@ -71,7 +93,12 @@ void DialogControl::SetFocus() {
 void DialogControl::SetCheck(bool on) {
     if (auto* button = qobject_cast<QAbstractButton*>(_widget)) {
         button->setCheckable(true);
+        // The program may leave every radio button of a group unchecked.
+        QButtonGroup* group = button->group();
+        const bool exclusive = group && group->exclusive() && !on;
+        if (exclusive) group->setExclusive(false);
         button->setChecked(on);
+        if (exclusive) group->setExclusive(true);
     }
 }
 
@@ -165,19 +192,24 @@ std::vector<int> DialogControl::SelectedItems() const {
 void DialogControl::SetRange(int minimum, int maximum) {
     Dialog::ProgramChange change(_dialog);
     if (auto* slider = qobject_cast<QAbstractSlider*>(_widget)) slider->setRange(minimum, maximum);
-    if (auto* spin = qobject_cast<QSpinBox*>(_widget)) spin->setRange(minimum, maximum);
+    if (auto* spin = qobject_cast<DialogUpDown*>(_widget)) spin->SetRange(minimum, maximum);
 }
 
 void DialogControl::SetPos(int position) {
     Dialog::ProgramChange change(_dialog);
     if (auto* slider = qobject_cast<QAbstractSlider*>(_widget)) slider->setValue(position);
-    if (auto* spin = qobject_cast<QSpinBox*>(_widget)) spin->setValue(position);
+    if (auto* spin = qobject_cast<DialogUpDown*>(_widget)) spin->SetPos(position);
 }
 
 int DialogControl::Pos() const {
     if (auto* slider = qobject_cast<QAbstractSlider*>(_widget)) return slider->value();
-    if (auto* spin = qobject_cast<QSpinBox*>(_widget)) return spin->value();
+    if (auto* spin = qobject_cast<DialogUpDown*>(_widget)) return spin->Pos();
     return 0;
+}
+
+void DialogControl::SetBuddy(const DialogControl& field) {
+    if (auto* spin = qobject_cast<DialogUpDown*>(_widget))
+        spin->SetBuddy(qobject_cast<QLineEdit*>(field.Widget()));
 }
 
 int DialogControl::AddTab(const QString& label) {
@@ -190,6 +222,31 @@ void DialogControl::SetImage(const QImage& image) {
     if (auto* label = qobject_cast<QLabel*>(_widget)) label->setPixmap(QPixmap::fromImage(image));
     if (auto* button = qobject_cast<QAbstractButton*>(_widget))
         button->setIcon(QIcon(QPixmap::fromImage(image)));
+}
+
+void DialogControl::SetImages(const QImage& released, const QImage& pressed) {
+    auto* button = qobject_cast<QAbstractButton*>(_widget);
+    if (!button) return;
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(released), QIcon::Normal, QIcon::Off);
+    icon.addPixmap(QPixmap::fromImage(pressed), QIcon::Normal, QIcon::On);
+    button->setIcon(icon);
+    button->setIconSize(released.deviceIndependentSize().toSize());
+    button->setCheckable(true);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    button->setFixedSize(button->sizeHint());
+}
+
+void DialogControl::SetState(bool pressed) {
+    if (auto* button = qobject_cast<QAbstractButton*>(_widget)) {
+        button->setCheckable(true);
+        button->setChecked(pressed);
+    }
+}
+
+bool DialogControl::GetState() const {
+    auto* button = qobject_cast<QAbstractButton*>(_widget);
+    return button && button->isCheckable() && button->isChecked();
 }
 
 } // namespace ui

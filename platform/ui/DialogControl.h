@@ -33,6 +33,11 @@ public:
     void SetInt(int value) { SetText(QString::number(value)); }
     // The text read as a number; an empty field counts as 0.
     int Int(bool* ok = nullptr) const;
+    // The number the text starts with, read as the platform's conversion of a
+    // field's text reads it: blanks, a sign, digits; no digits give 0, and a
+    // number beyond the range of int gives the nearer end of that range.
+    int LeadingInt() const { return LeadingInt(Text()); }
+    static int LeadingInt(const QString& text);
 
     void Enable(bool on = true);
     bool IsEnabled() const;
@@ -58,12 +63,20 @@ public:
     void SetRange(int minimum, int maximum);
     void SetPos(int position);
     int Pos() const;
+    // The field whose number a spin's arrows step (another kind does nothing).
+    void SetBuddy(const DialogControl& field);
 
     // Tabs.
     int AddTab(const QString& label);
 
     // Pictures and buttons.
     void SetImage(const QImage& image);
+    // A picture button: its picture when released and when pressed; the button
+    // takes the size of the picture.
+    void SetImages(const QImage& released, const QImage& pressed);
+    // Shows a button pressed or released (the pressed state of a picture button).
+    void SetState(bool pressed);
+    bool GetState() const;
 
 private:
     Dialog* _dialog = nullptr;

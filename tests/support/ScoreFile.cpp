@@ -34,13 +34,21 @@ bool WriteBuilt(const QString& path, const std::function<void(ScoreBuilder&, Gra
 
 bool WriteBuilderScore(const QString& path, int pages, int systemsPerPage, int measuresPerSystem,
                        const std::function<void(ScoreBuilder&)>& change) {
+    return WriteBuilderScoreOnPort(path, pages, systemsPerPage, measuresPerSystem,
+                                   [&](ScoreBuilder& score, GraphicPort*) {
+                                       if (change) change(score);
+                                   });
+}
+
+bool WriteBuilderScoreOnPort(const QString& path, int pages, int systemsPerPage, int measuresPerSystem,
+                             const std::function<void(ScoreBuilder&, GraphicPort*)>& change) {
     return WriteBuilt(path, [&](ScoreBuilder& score, GraphicPort* port) {
         std::vector<int> layout(size_t(pages), systemsPerPage);
         score.Pages({}).AllPreferences(port);
         for (int systems : layout)
             score.Pages({systems});
         score.Staves(port).Measures(measuresPerSystem).IndentFirstSystems(port);
-        if (change) change(score);
+        if (change) change(score, port);
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class GraphicPort;
 class ScoreBuilder;
 
 // Writes a score made with ScoreBuilder to a document file, in a pool of its
@@ -14,6 +15,11 @@ class ScoreBuilder;
 // or ScoreFixture). True when the file was written.
 bool WriteBuilderScore(const QString& path, int pages, int systemsPerPage, int measuresPerSystem,
                        const std::function<void(ScoreBuilder&)>& change = {});
+
+// The same, with a change that works on the port the score is built on (clefs,
+// key and time signatures acquire their glyphs on it).
+bool WriteBuilderScoreOnPort(const QString& path, int pages, int systemsPerPage, int measuresPerSystem,
+                             const std::function<void(ScoreBuilder&, GraphicPort*)>& change);
 
 // Writes the minuet of MinuetScore to a document file in the same way.
 bool WriteMinuetScore(const QString& path);

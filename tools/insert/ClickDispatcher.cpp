@@ -12,6 +12,7 @@
 #include "model/structure/document/System.h"
 #include "store/MemoryManager.h"
 #include "tools/insert/AccidentalInsertion.h"
+#include "tools/insert/ClefInsertion.h"
 #include "tools/insert/ClickEntries.h"
 #include "tools/insert/DotInsertion.h"
 #include "tools/insert/NoteInsertion.h"
@@ -268,6 +269,10 @@ void ClickDispatcher::InstallBuiltEntries() {
                                     a.descr);
         });
     }
+    if (!ClickEntries::Get(ClickEntries::ClefAtPoint))
+        ClickEntries::Install(ClickEntries::ClefAtPoint, [](const ClickArguments& a) {
+            ClefInsertion::InsertClefAtPoint(*a.crd, a.port, a.x, a.y, a.descr, a.sheet, a.window);
+        });
     if (!ClickEntries::Get(ClickEntries::EraseAtPoint))
         ClickEntries::Install(ClickEntries::EraseAtPoint, [](const ClickArguments& a) {
             EraseAtPoint(a.port, a.window, *a.crd, a.x, a.y, a.voice, a.all);

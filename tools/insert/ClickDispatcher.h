@@ -22,7 +22,7 @@ public:
     static void Destroy();
     static ClickDispatcher* Instance() { return _instance; }
     // Fills the empty slots of the operations built so far (the arrow's selection,
-    // the accidental palette, the eraser).
+    // the accidental and clef palettes, the eraser).
     static void InstallBuiltEntries();
 
     // Handles one click at the page point (x, y) of the current window's page.

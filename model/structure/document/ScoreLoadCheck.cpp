@@ -21,6 +21,8 @@
 #include "model/structure/staves/StaffBot.h"
 #include "store/NewMemoryPool.h"
 
+#include <cstdint>
+
 namespace {
 // The children of a parent in a relation, each handed to `check` until one fails.
 template <class Rel, class P, class Check> bool AllChildren(P* parent, Check&& check) {
@@ -38,6 +40,18 @@ bool ClefKindsKnown(Measure* measure) {
             if (clef && !ClafKinds::IsValid(clef->GetKind())) return false;
         }
     return true;
+}
+
+// Measure numbers are 16-bit: a multi-measure rest stands for 1 to 32767
+// measures, and all of them together take no more numbers than that.
+constexpr int32_t kMostMeasureNumbers = INT16_MAX;
+
+bool MeasureCountLoadable(Measure* measure, int32_t& numbers) {
+    auto* rest = dynamic_cast<MultiMeasure*>(measure);
+    const int32_t count = rest ? rest->GetMeasureCount() : 1;
+    if (count < 1 || count > kMostMeasureNumbers) return false;
+    numbers += count;
+    return numbers <= kMostMeasureNumbers;
 }
 } // namespace
 
@@ -63,11 +77,24 @@ bool ScoreStructureLoadable(Document* document) {
     auto connectionLoadable = [&](Connection* connection) {
         return pool->ClassRecordOf(connection) == &Connection::Record && connection->IsLoadable();
     };
+    // The layout counts: a system that holds measures is laid out for at
+    // least one, a page that holds systems is set for at least one (the
+    // dealing of measures and systems takes that many at a time).
+    int32_t numbers = 0;
     auto systemLoadable = [&](System* system) {
-        return AllChildren<SystemMeasureRel>(system, measureLoadable) && stavesLoadable(system) &&
-               AllChildren<ConnSystemRel>(system, connectionLoadable);
+        const bool empty = Children<SystemMeasureRel>(system).Next() == nullptr;
+        return (empty || system->GetMeasureCount() >= 1) &&
+               AllChildren<SystemMeasureRel>(system,
+                                             [&](Measure* measure) {
+                                                 return measureLoadable(measure) &&
+                                                        MeasureCountLoadable(measure, numbers);
+                                             }) &&
+               stavesLoadable(system) && AllChildren<ConnSystemRel>(system, connectionLoadable);
+    };
+    auto pageLoadable = [&](Page* page) {
+        const bool empty = Children<PageSystemRel>(page).Next() == nullptr;
+        return (empty || page->GetSystemCount() >= 1) && AllChildren<PageSystemRel>(page, systemLoadable);
     };
     return AllChildren<DocumentDocStaffRel>(document, docStaffLoadable) &&
-           AllChildren<DocumentPageRel>(
-               document, [&](Page* page) { return AllChildren<PageSystemRel>(page, systemLoadable); });
+           AllChildren<DocumentPageRel>(document, pageLoadable);
 }

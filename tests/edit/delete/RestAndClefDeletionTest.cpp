@@ -151,3 +151,21 @@ TEST_F(ClefDeletionTest, TheNotesAfterAClefChangeKeepTheirPitchesUnderTheClefInF
         }
     }
 }
+
+// The rests in the deleted clef change's reach go back with the notes, and
+// a line-start clef after it that already shows the clef in force ends that reach.
+TEST_F(ClefDeletionTest, RestsGoBackWithTheNotesUpToTheNextClef) {
+    Start(0, ClafKinds::kTreble);
+    Start(2, ClafKinds::kTreble);
+    MovingClaf* change = Change(0, 500, kBass);
+    Pause* before = Rest(0, 250);
+    Pause* after = Rest(1, 500);
+    Pause* beyond = Rest(2, 500);
+    const int16_t shift = ClefChangeShift(kBass, ClafKinds::kTreble);
+    Show();
+    InStep([&] { DeleteClaf(&port, sheet.get(), Doc(), change); });
+    EXPECT_EQ(Fault(), "");
+    EXPECT_EQ(before->GetOffset().v, 2000);
+    EXPECT_EQ(after->GetOffset().v, 2000 - 500 * shift);
+    EXPECT_EQ(beyond->GetOffset().v, 2000) << "its line-start clef is a treble clef already";
+}

@@ -18,6 +18,7 @@
 #include "support/ScoreFixture.h"
 
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -92,11 +93,34 @@ TEST_F(DocumentFileTest, ADocumentWithAStepOf0IsToldApartAfterLoading) {
     EXPECT_FALSE(static_cast<Document*>(Pool().RootDocument())->IsLoadable());
 }
 
+TEST_F(DocumentFileTest, ADocumentWhoseLayoutCountsAreBelowOneIsToldApartAfterLoading) {
+    // A system holding a measure but laid out for none, a page holding
+    // systems but set for none: dealing measures by such counts never ends.
+    System* system = score->SystemAt(1, 0);
+    SystemStaffRel::Link(system, new SimpleStaff(0, 0, 4000, 5, 100, 0));
+    SystemMeasureRel::Link(system, new Measure(0));
+    system->SetMeasureCount(1);
+    NewMemoryPool* built = &Pool();
+    const std::vector<uint8_t> good = SaveBytes();
+    system->SetMeasureCount(0);
+    const std::vector<uint8_t> systemForNone = SaveBytes();
+    system->SetMeasureCount(1);
+    score->PageAt(1)->SetSystemCount(0);
+    const std::vector<uint8_t> pageForNone = SaveBytes();
+    for (const auto& [bytes, loadable] :
+         {std::pair{good, true}, {systemForNone, false}, {pageForNone, false}}) {
+        Manager().SetCurrentPool(built);
+        ASSERT_EQ(LoadBytes(bytes), LoadResult::Loaded);
+        EXPECT_EQ(static_cast<Document*>(Pool().RootDocument())->IsLoadable(), loadable);
+    }
+}
+
 TEST_F(DocumentFileTest, ADocumentWithAStaffOfNoLineSpacingIsToldApartAfterLoading) {
     auto* staff = new SimpleStaff(0, 0, 4000, 5, 100, 0);
     SystemStaffRel::Link(score->SystemAt(1, 0), staff);
-    // A system with staves is drawn from its first measure.
+    // A system with staves is drawn from its first measure, and laid out for it.
     SystemMeasureRel::Link(score->SystemAt(1, 0), new Measure(0));
+    score->SystemAt(1, 0)->SetMeasureCount(1);
     std::vector<uint8_t> good = SaveBytes();
     staff->SetLineSpace(0);
     std::vector<uint8_t> bad = SaveBytes();

@@ -234,6 +234,9 @@ TEST_F(MeasureRecordTest, TheLoadCheckWalksEveryDocumentStaffAndMeasure) {
     Measure* measure = AddMeasure(2000, 4000);
     auto* rest = new MultiMeasure(measure, 3);
     SystemMeasureRel::Link(system, rest);
+    // Laid out as a loadable score is: the page set for its system, the system for its measures.
+    page->SetSystemCount(1);
+    system->SetMeasureCount(2);
     EXPECT_TRUE(ScoreStructureLoadable(doc));
 
     const struct {

@@ -1,0 +1,99 @@
+#include "dialogs/commands/DBarraBattuta.h"
+
+#include "dialogs/commands/MeasureDialogPictures.h"
+#include "model/structure/preferences/MeasurePreferences.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+#include "platform/ui/ResourceImages.h"
+
+namespace {
+
+using ui::ControlKind;
+using R = MeasureRangeFields;
+using D = DBarraBattuta;
+
+// The boxes of the layout.
+constexpr int kRangeBox = 2001;
+constexpr int kKindBox = 2002;
+constexpr int kFormatBox = 2003;
+// Width of a measure field, dialog units.
+constexpr int kFieldWidth = 28;
+
+// The picture of each kind and format button (the pressed one has the next id).
+constexpr int kKindPictures[D::kKinds] = {kPictureBarlineSingle, kPictureBarlineRepeatEnd,
+                                          kPictureBarlineFinal,  kPictureBarlineDouble,
+                                          kPictureBarlineDashed, kPictureBarlineNone};
+constexpr int kFormatPictures[D::kFormats] = {kPictureFormatThrough, kPictureFormatEachStaff,
+                                              kPictureFormatBetween};
+
+ui::DialogTemplate BarlinesTemplate() {
+    // clang-format off
+    ui::DialogTemplate t{.id = D::kTemplate, .caption = "Barres de mesure", .laidOut = true};
+    t.controls = {
+        {.id = kRangeBox, .kind = ControlKind::GroupBox, .cell = {0, 0}},
+        {.kind = ControlKind::Static, .text = "De la mesure", .cell = {0, 0}, .box = kRangeBox},
+        {.id = R::kFromField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kRangeBox},
+        {.id = R::kFromSpin, .kind = ControlKind::Spin, .cell = {0, 2}, .box = kRangeBox},
+        {.kind = ControlKind::Static, .text = "à la mesure", .cell = {0, 3}, .box = kRangeBox},
+        {.id = R::kToField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 4}, .box = kRangeBox},
+        {.id = R::kToSpin, .kind = ControlKind::Spin, .cell = {0, 5}, .box = kRangeBox},
+        {.id = D::kLeft, .kind = ControlKind::RadioButton, .text = "gauche", .style = ui::kGroup, .cell = {1, 0}, .box = kRangeBox},
+        {.id = D::kRight, .kind = ControlKind::RadioButton, .text = "droite", .cell = {1, 3}, .box = kRangeBox},
+        {.id = kKindBox, .kind = ControlKind::GroupBox, .text = "Barres de mesures", .cell = {1, 0}},
+        {.id = kFormatBox, .kind = ControlKind::GroupBox, .text = "Format de barre", .cell = {2, 0}},
+        {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
+        {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
+    };
+    // clang-format on
+    for (int i = 0; i < D::kKinds; ++i)
+        t.controls.push_back(
+            {.id = D::kKindButtons[i], .kind = ControlKind::Button, .cell = {0, i}, .box = kKindBox});
+    for (int i = 0; i < D::kFormats; ++i)
+        t.controls.push_back(
+            {.id = D::kFormatButtons[i], .kind = ControlKind::Button, .cell = {0, i}, .box = kFormatBox});
+    return t;
+}
+
+} // namespace
+
+DBarraBattuta::DBarraBattuta(Document* document, QWidget* parent)
+    : ui::Dialog(BarlinesTemplate(), parent), _range(*this, document) {
+    // The radio buttons show "droite" for any side but "gauche", and the side follows them.
+    const int16_t side = DocumentPreferencesRel::Get<MeasurePreferences>(document)->GetBarlineFormat();
+    _side = side == kSideLeft ? kSideLeft : kSideRight;
+    RegisterBarlinePictures();
+    for (int i = 0; i < kKinds; ++i)
+        OnNotify(kKindButtons[i], ui::Notification::Clicked, [this, i] { PressKind(i); });
+    for (int i = 0; i < kFormats; ++i)
+        OnNotify(kFormatButtons[i], ui::Notification::Clicked, [this, i] { PressFormat(i); });
+    for (int radio : {kLeft, kRight})
+        OnNotify(radio, ui::Notification::Clicked,
+                 [this] { _side = CheckedRadioButton(kLeft, kRight) == kLeft ? kSideLeft : kSideRight; });
+}
+
+bool DBarraBattuta::OnInitDialog() {
+    for (int i = 0; i < kKinds; ++i)
+        Item(kKindButtons[i])
+            .SetImages(ui::ResourceImages::Image(kKindPictures[i]),
+                       ui::ResourceImages::Image(kKindPictures[i] + 1));
+    for (int i = 0; i < kFormats; ++i)
+        Item(kFormatButtons[i])
+            .SetImages(ui::ResourceImages::Image(kFormatPictures[i]),
+                       ui::ResourceImages::Image(kFormatPictures[i] + 1));
+    _range.Initialise();
+    Item(kFormatButtons[0]).SetState(true);
+    Item(kKindButtons[0]).SetState(true);
+    CheckItem(_side == kSideLeft ? kLeft : kRight, true);
+    return true;
+}
+
+void DBarraBattuta::PressKind(int index) {
+    for (int i = 0; i < kKinds; ++i)
+        Item(kKindButtons[i]).SetState(i == index);
+    _kind = int16_t(kFirstKind + index);
+}
+
+void DBarraBattuta::PressFormat(int index) {
+    for (int i = 0; i < kFormats; ++i)
+        Item(kFormatButtons[i]).SetState(i == index);
+    _format = int16_t(kFirstFormat + index);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+class Document;
+
+namespace ui {
+class Dialog;
+}
+
+// The "De la mesure" and "à la mesure" fields of a measure command dialog
+// (1013 and 1014, with the spins 1024 and 1025). The numbers run from the
+// document's first measure number to its last (LastMeasureNumber); they
+// start at the selected run of measures, or at the first measure number for
+// both. As the user types, a number outside the document's range is replaced
+// by the bound it passes, with a beep, so no such number leaves the dialog.
+class MeasureRangeFields {
+public:
+    static constexpr int kFromField = 1013;
+    static constexpr int kToField = 1014;
+    static constexpr int kFromSpin = 1024;
+    static constexpr int kToSpin = 1025;
+
+    // Reads the limits and the selected run, and listens to the two fields.
+    MeasureRangeFields(ui::Dialog& dialog, Document* document);
+
+    // Sets the spins up for the two fields and writes the range into them.
+    void Initialise();
+
+    int16_t From() const { return _from; }
+    int16_t To() const { return _to; }
+    int32_t FirstNumber() const { return _first; }
+    int32_t LastNumber() const { return _last; }
+
+private:
+    int16_t Check(int field);
+
+    ui::Dialog& _dialog;
+    int32_t _first;
+    int32_t _last;
+    int16_t _from;
+    int16_t _to;
+};

@@ -1,0 +1,245 @@
+#include "edit/structure/MultiMeasureRests.h"
+
+#include "display/WindowSheet.h"
+#include "edit/structure/FirstSystemIndents.h"
+#include "edit/structure/KeySignaturePatch.h"
+#include "edit/structure/MeasureDeletion.h"
+#include "edit/structure/MeasureInsertion.h"
+#include "edit/structure/MeasureNumbering.h"
+#include "edit/structure/StructureDestruction.h"
+#include "edit/structure/SystemGeometry.h"
+#include "edit/structure/SystemStartSymbols.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/ClafSignature.h"
+#include "model/notes/MovingClaf.h"
+#include "model/notes/MultiPause.h"
+#include "model/notes/Tempo.h"
+#include "model/notes/Time.h"
+#include "model/notes/TimeOff.h"
+#include "model/notes/TimeOn.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/MultiMeasure.h"
+#include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/CollectChildren.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureMeasureSymbolRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/MeasureTimeElementRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "platform/AssertFailed.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr const char* kModule = "ZunaMultiMeasure";
+
+bool gExpanded = false;
+
+bool IsMultiMeasure(Measure* measure) {
+    return dynamic_cast<MultiMeasure*>(measure) != nullptr;
+}
+
+template <class Kind> bool HoldsMeasureSymbol(Measure* measure) {
+    for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure))
+        if (dynamic_cast<Kind*>(symbol)) return true;
+    return false;
+}
+
+int8_t KeyOf(ClafSignature* signature) {
+    return signature ? signature->GetKey() : 0;
+}
+
+// A run of empty measures, kept by its measures (which outlive every merge
+// before theirs) and the number of measures it holds.
+struct RestRun {
+    Measure* first;
+    Measure* last;
+    int16_t count;
+};
+
+// The runs of the document in order: each from a measure that may start one
+// through every following measure that may join it; single measures are not runs.
+std::vector<RestRun> FindRestRuns(Document* document) {
+    const std::vector<Measure*> measures = DocumentMeasures(document);
+    std::vector<RestRun> runs;
+    size_t start = 0;
+    while (start < measures.size()) {
+        if (!IsRestRunStart(measures[start])) {
+            ++start;
+            continue;
+        }
+        size_t end = start;
+        while (end + 1 < measures.size() && CanJoinRestRun(document, measures[start], measures[end + 1]))
+            ++end;
+        if (end > start)
+            runs.push_back({measures[start], measures[end], static_cast<int16_t>(end - start + 1)});
+        start = end + 1;
+    }
+    return runs;
+}
+
+// Every measure of the run but the first goes; the first takes the run's end barline.
+void MergeRestRun(GraphicPort* port, WindowSheet* sheet, Document* document, const RestRun& run) {
+    run.first->SetRightBarline(run.last->GetRightBarline());
+    DeleteMeasures(port, sheet, document, static_cast<int16_t>(run.count - 1),
+                   static_cast<int16_t>(run.first->GetNumber() + 1));
+    ShiftSystemsToLeftMargin(document);
+    UpdateFirstSystemIndents(port, document);
+}
+
+void MoveTimeElements(Measure* from, Measure* to) {
+    for (TimeElement* element : CollectChildren<MeasureTimeElementRel>(from)) {
+        MeasureTimeElementRel::Unlink(from, element);
+        if (auto* on = dynamic_cast<TimeOn*>(element))
+            MeasureTimeElementRel::InsertTimeOn(to, on);
+        else if (auto* off = dynamic_cast<TimeOff*>(element))
+            MeasureTimeElementRel::InsertTimeOff(to, off);
+        else if (auto* tempo = dynamic_cast<Tempo*>(element))
+            MeasureTimeElementRel::InsertTempo(to, tempo);
+    }
+}
+
+// The measure's playback anchors, measure symbols and measure staves move to
+// the replacement, which takes its place in the system; the emptied measure
+// is freed.
+void TakePlace(WindowSheet* sheet, Measure* measure, Measure* replacement) {
+    MoveTimeElements(measure, replacement);
+    for (MeasureSymbol* symbol : CollectChildren<MeasureMeasureSymbolRel>(measure)) {
+        MeasureMeasureSymbolRel::Unlink(symbol);
+        MeasureMeasureSymbolRel::Link(replacement, symbol);
+    }
+    for (MeasureStaff* cell : CollectChildren<MeasureMeasureStaffRel>(measure)) {
+        DocMeasureStaffRel::UnlinkFromMeasure(cell);
+        DocMeasureStaffRel::LinkToMeasure(replacement, cell);
+    }
+    System* system = SystemMeasureRel::GetSystem(measure);
+    SystemMeasureRel::Cursor cursor;
+    cursor.SetChild(SystemMeasureRel::Member::PartOf(measure));
+    Measure* previous = SystemMeasureRel::Member::ObjectOf(cursor.Previous());
+    if (sheet) sheet->Remove(measure, sheet->Contains(measure), true);
+    SystemMeasureRel::Unlink(measure);
+    SystemMeasureRel::InsertAfter(system, replacement, previous);
+    delete measure;
+}
+
+} // namespace
+
+bool MultiMeasureRestsWereExpanded() {
+    return gExpanded;
+}
+
+bool IsRestRunStart(Measure* measure) {
+    return !IsMultiMeasure(measure) && !HoldsMeasureSymbol<ChordSymbol>(measure) &&
+           measure->GetLeftBarline() == 0 && measure->GetRightBarline() == 0;
+}
+
+bool HasClefChange(Measure* measure) {
+    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+            if (dynamic_cast<MovingClaf*>(symbol)) return true;
+    return false;
+}
+
+bool KeyInForceDiffers(Measure* first, Measure* candidate) {
+    const std::vector<MeasureStaff*> from = CollectChildren<MeasureMeasureStaffRel>(first);
+    const std::vector<MeasureStaff*> to = CollectChildren<MeasureMeasureStaffRel>(candidate);
+    for (size_t i = 0; i < from.size() && i < to.size(); ++i) {
+        ClafSignature* a = KeySignatureInForceAt(from[i]);
+        ClafSignature* b = KeySignatureInForceAt(to[i]);
+        if (a && b ? a->GetKey() != b->GetKey() : KeyOf(a ? a : b) != 0) return true;
+    }
+    return false;
+}
+
+bool MeterDiffers(Measure* first, Measure* candidate) {
+    return first->GetBeats() != candidate->GetBeats() || first->GetBeatUnit() != candidate->GetBeatUnit();
+}
+
+bool BarlineBlocksRestRun(Document* document, Measure* candidate) {
+    if (candidate->GetLeftBarline() != 0) return true;
+    // The document's last measure may end the run with its final barline.
+    return candidate->GetRightBarline() != 0 && DocumentMeasures(document).back() != candidate;
+}
+
+bool CanJoinRestRun(Document* document, Measure* first, Measure* candidate) {
+    return !IsMultiMeasure(candidate) && !HoldsMeasureSymbol<ChordSymbol>(candidate) &&
+           !HoldsMeasureSymbol<Time>(candidate) && !HasClefChange(candidate) &&
+           !KeyInForceDiffers(first, candidate) && !MeterDiffers(first, candidate) &&
+           !BarlineBlocksRestRun(document, candidate);
+}
+
+MultiMeasure* ReplaceWithMultiMeasure(GraphicPort* port, WindowSheet* sheet, Document* document,
+                                      Measure* measure, int32_t count) {
+    auto* rest = new MultiMeasure(measure, count);
+    TakePlace(sheet, measure, rest);
+    for (MeasureStaff* cell : CollectChildren<MeasureMeasureStaffRel>(rest)) {
+        MeasureStaffMeasStaffSymRel::Link(cell, new MultiPause());
+        for (Voice* voice : CollectChildren<MeasureStaffVoiceRel>(cell))
+            DestroyVoice(port, sheet, document, voice);
+    }
+    return rest;
+}
+
+Measure* ReplaceMultiMeasureWithMeasure(WindowSheet* sheet, Document* document, MultiMeasure* rest) {
+    auto* measure = new Measure(0);
+    measure->SetLeft(rest->GetLeft());
+    measure->SetRight(rest->GetRight());
+    measure->SetLeftBarConnection(rest->GetLeftBarConnection());
+    measure->SetRightBarConnection(rest->GetRightBarConnection());
+    measure->SetNumber(rest->GetNumber());
+    measure->SetNaturalWidth(rest->GetNaturalWidth());
+    measure->SetBeats(rest->GetBeats());
+    measure->SetBeatUnit(rest->GetBeatUnit());
+    measure->SetMeterStyle(rest->GetMeterStyle());
+    TakePlace(sheet, rest, measure);
+    for (MeasureStaff* cell : CollectChildren<MeasureMeasureStaffRel>(measure))
+        for (StaffMeasureSymbol* symbol : CollectChildren<MeasureStaffMeasStaffSymRel>(cell))
+            if (dynamic_cast<MultiPause*>(symbol)) DestroyStaffMeasureSymbol(sheet, document, symbol);
+    return measure;
+}
+
+void CollapseMultiMeasureRests(GraphicPort* port, WindowSheet* sheet, Document* document) {
+    for (const RestRun& run : FindRestRuns(document)) {
+        // Each merge shifts the numbers after it: they are renewed before the next.
+        RenumberMeasures(document);
+        MergeRestRun(port, sheet, document, run);
+        ReplaceWithMultiMeasure(port, sheet, document, run.first, run.count);
+    }
+    RenumberMeasures(document);
+}
+
+void RecollapseMultiMeasureRests(GraphicPort* port, WindowSheet* sheet, Document* document) {
+    if (gExpanded) CollapseMultiMeasureRests(port, sheet, document);
+}
+
+void ExpandMultiMeasureRests(GraphicPort* port, WindowSheet* sheet, Document* document) {
+    gExpanded = false;
+    for (;;) {
+        MultiMeasure* rest = nullptr;
+        for (Measure* measure : DocumentMeasures(document))
+            if ((rest = dynamic_cast<MultiMeasure*>(measure))) break;
+        if (!rest) break;
+        const int16_t number = rest->GetNumber();
+        const int32_t count = std::max<int32_t>(rest->GetMeasureCount(), 1);
+        const uint8_t endBarline = rest->GetRightBarline();
+        // A rest that stands for one measure only becomes that measure.
+        if (count > 1) InsertMeasures(port, sheet, document, static_cast<int16_t>(count - 1), number);
+        ReplaceMultiMeasureWithMeasure(sheet, document, rest);
+        RenumberMeasures(document);
+        FindMeasureByNumber(document, static_cast<int16_t>(number + count - 1))->SetRightBarline(endBarline);
+        gExpanded = true;
+    }
+    if (gExpanded) {
+        RefreshSystemStartSymbols(document);
+        UpdateFirstSystemIndents(port, document);
+    }
+}

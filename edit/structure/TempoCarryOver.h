@@ -1,0 +1,21 @@
+#pragma once
+
+class Document;
+class GraphicPort;
+class Measure;
+class Time;
+class WindowSheet;
+
+// The tempo in force after a run of deleted measures stays in force: a copy
+// of the mark that was in force there is put back when the deletion took it
+// away.
+
+// The first tempo mark of the measure itself, or null.
+Time* FindMeasureTime(Measure* measure);
+// The copy (made by Time::Clone, not linked; null: nothing to do) goes into
+// the measure at its ordered place, attached to the measure's tempo element
+// and filed in the sheet on the measure's page, when the measure has no mark
+// of its own and the tempo in force there is no longer the copy's; otherwise
+// the copy is deleted.
+void RestoreTempoInForce(GraphicPort* port, WindowSheet* sheet, Document* document, Measure* measure,
+                         Time* copy);
