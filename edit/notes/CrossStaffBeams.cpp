@@ -88,7 +88,7 @@ int32_t LengthOf(Chords* chord) {
 
 // The sum of the symbols before the chord in its voice; grace chords count
 // only for a grace chord.
-int32_t StartOf(Chords* chord) {
+int32_t StartOf(VoiceSymbol* chord) {
     Voice* voice = VoiceVoiceSymbolRel::par(chord);
     double start = 0.0;
     const bool grace = IsGrace(chord);
@@ -171,6 +171,16 @@ std::set<VoiceSymbol*> SymbolsOf(Selection& selection) {
     return symbols;
 }
 
+// Links the mark into the tuplet after every mark whose symbol starts no
+// later in its voice, so that the marks stay in time order.
+void InsertByStart(Irregular* tuplet, MarkIrreg* mark) {
+    const int32_t start = StartOf(mark->GetVoiceSymbol());
+    MarkIrreg* after = nullptr;
+    for (MarkIrreg* each : MarksOf(tuplet))
+        if (StartOf(each->GetVoiceSymbol()) <= start) after = each;
+    MarkIrregIrregRel::InsertAfter(tuplet, mark, after);
+}
+
 void EraseFromSheet(WindowSheet* sheet, DrawPatch* object) {
     if (sheet && object && sheet->Contains(object)) sheet->Remove(object, true, true);
 }
@@ -239,7 +249,7 @@ void MergeTuplets(WindowSheet* sheet, Chords* upper, Chords* lower) {
         for (MarkIrreg* moved : MarksOf(theirs)) {
             EraseFromSheet(sheet, moved);
             MarkIrregIrregRel::Unlink(moved);
-            MarkIrregIrregRel::InsertOrdered(ours, moved);
+            InsertByStart(ours, moved);
             DrawInSheet(sheet, moved);
         }
         delete theirs;
