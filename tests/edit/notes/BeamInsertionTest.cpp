@@ -2,7 +2,7 @@
 // measure, the toggle that removes them, rests by the completion choices, and
 // runs built per voice when the marked area holds interleaved voices.
 #include "edit/notes/BeamInsertion.h"
-#include "MarkedPianoScore.h"
+#include "support/MarkedPianoScore.h"
 
 #include "model/notes/BeamMarker.h"
 #include "model/notes/CrossBeam.h"

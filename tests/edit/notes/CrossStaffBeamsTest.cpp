@@ -4,7 +4,7 @@
 // joined and split with the chords; a chord symbol shared with another voice
 // outlives the split.
 #include "edit/notes/CrossStaffBeams.h"
-#include "MarkedPianoScore.h"
+#include "support/MarkedPianoScore.h"
 
 #include "model/notes/BeamMarker.h"
 #include "model/notes/CrossBeam.h"

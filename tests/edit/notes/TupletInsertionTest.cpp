@@ -3,7 +3,7 @@
 // voices interleave, grace chords left out, overfilling tuplets refused with
 // automatic spacing on, and cross-staff beams dissolved first.
 #include "edit/notes/TupletInsertion.h"
-#include "MarkedPianoScore.h"
+#include "support/MarkedPianoScore.h"
 
 #include "edit/notes/CrossStaffBeams.h"
 #include "edit/notes/VoiceDuration.h"

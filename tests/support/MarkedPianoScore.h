@@ -1,7 +1,7 @@
 #pragma once
 
 // A score window over a piano score for the tests of the commands on the
-// marked area: one page of one system of two measures of 4/4, the treble
+// marked area: one page of one system of two measures of 4/4 (MeasureCount), the treble
 // (document staff 0) and the bass staff (1), every preference applied, the
 // window's pool current and recording undo. Music is added through the
 // score builder; Mark redraws the page and marks all of it as the edit range
@@ -71,7 +71,11 @@ protected:
         Port()->_zoomRatio = 100;
         Port()->SetHDC(&surface.dc);
         score = std::make_unique<ScoreBuilder>();
-        score->Pages({1}).AllPreferences(Port()).PianoStaves(Port()).Measures(2);
+        score->SystemWidth(SystemWidth())
+            .Pages({1})
+            .AllPreferences(Port())
+            .PianoStaves(Port())
+            .Measures(MeasureCount());
         ApplyAllPreferences(Doc());
         window->SetDocument(Doc());
         window->SetPage(score->PageAt(0));
@@ -85,6 +89,9 @@ protected:
         ScoreFixture::TearDown();
     }
 
+    // The measures of the system (two unless a test asks for more).
+    virtual int MeasureCount() const { return 2; }
+    virtual int32_t SystemWidth() const { return ScoreBuilder::kSystemWidth; }
     WinPort* Port() { return window->GetPort(); }
     WindowSheet* Sheet() { return window->GetSheet(); }
     Document* Doc() const { return score->GetDocument(); }
@@ -139,6 +146,32 @@ protected:
             delete part;
             area = both;
         }
+        Port()->DeleteSelection();
+        Port()->SetSelection(area);
+        EditRange::SetToCurrentPage(window.get());
+    }
+    // Draws the page and marks the heads of the chords and rests, from the
+    // left edge of the first to a little into the last (a flag reaches
+    // further right, into the next symbol's place), over their height.
+    void MarkAround(const std::vector<VoiceSymbol*>& symbols) {
+        window->Redraw();
+        Rect all{};
+        Rect last{};
+        for (VoiceSymbol* symbol : symbols) {
+            if (auto* chord = dynamic_cast<Chords*>(symbol))
+                last = BoundsOf(chord);
+            else if (auto* rest = dynamic_cast<Pause*>(symbol))
+                last = rest->GetPageBounds(Port());
+            all = all.RectUnion(last);
+        }
+        constexpr int32_t kMargin = 10;
+        constexpr int32_t kIntoLast = ScoreBuilder::kLineSpace / 2;
+        DrawnObjectCache::Flush();
+        SetDrawContext(Port(), Doc(), score->PageAt(0), Sheet());
+        WRegion* area = Port()->NewRegion();
+        Point topLeft{all.left - kMargin, all.top - kMargin},
+            bottomRight{last.left + kIntoLast, all.bottom + kMargin};
+        Port()->RectRegion(area, &topLeft, &bottomRight);
         Port()->DeleteSelection();
         Port()->SetSelection(area);
         EditRange::SetToCurrentPage(window.get());
