@@ -155,7 +155,7 @@ TEST_F(ScoreDocumentTest, WithADocumentOpenItsCommandsComeAlive) {
           kCmdZoomIn, kCmdViewMargins, kCmdCursorArrow, kCmdGoToPage, kCmdToolQuarterNote})
         EXPECT_TRUE(app->EvaluateCommand(command).enabled) << command;
     // Nothing to undo yet; the commands of later subsystems still wait.
-    for (int command : {kCmdEditUndo, kCmdEditRedo, kCmdEditCut, kCmdTuplets, kCmdPageLayout})
+    for (int command : {kCmdEditUndo, kCmdEditRedo, kCmdEditCut, kCmdChangeDurations, kCmdPageLayout})
         EXPECT_FALSE(app->EvaluateCommand(command).enabled) << command;
 }
 
