@@ -297,7 +297,7 @@ bool MergeChordPair(GraphicPort* port, WindowSheet* sheet, Chords* upper, Chords
     EraseFromSheet(sheet, chSym1);
     EraseFromSheet(sheet, chSym2);
     // The lower stem's beam goes first, every other stem of it flagged again.
-    if (FindBeamOfBeamSymbol(st2)) Unbeam(port, nullptr, st2, true);
+    if (FindBeamOfBeamSymbol(st2)) Unbeam(port, sheet, st2, true);
     if (st2->GetPlacement().x < st1->GetPlacement().x)
         st1->SetPlacement(st2->GetPlacement().x, st1->GetLength());
     std::vector<GenericNote*> notes;
@@ -374,11 +374,14 @@ void RebuildCrossStaffBeam(GraphicPort* port, WindowSheet* sheet, Stem* stem) {
     Stem* old = SplitStemByStaff(port, sheet, document, stem, &made);
     Check(old != nullptr, "(Stem*)stemCrd", kFile, __LINE__);
     delete old;
+    // Each new stem turns to its own notes: one that pointed toward the other
+    // staff points away from it again.
     for (Stem* each : made) {
-        // A stem that was turned toward the other staff turns back to its own notes.
-        if (!NeedsFlag(ValueOfStem(each)) || !FindBeamOfBeamSymbol(each))
-            ChooseCrossChordStemDirection(port, each);
+        ChordSymbol* drawn = ChordSymbolStemRel::GetChordSymbol(each);
+        EraseFromSheet(sheet, drawn);
+        ChooseCrossChordStemDirection(port, each);
         ArrangeChordNoteHeads(each);
+        DrawInSheet(sheet, drawn);
     }
 }
 
