@@ -166,6 +166,27 @@ TEST_F(CrossStaffBeamsTest, TripletsOfOneRatioJoinAndSplitAndOtherRatiosRefuseTh
     EXPECT_EQ(Fault(), "");
 }
 
+TEST_F(CrossStaffBeamsTest, VoicesAboveEightAreMergedButNotBeamed) {
+    const std::vector<Chords*> upper = Run(0, kTreble, 2, 8, 3);
+    const std::vector<Chords*> lower = Run(0, kBass, 2, 8, 7);
+    InStep([&] {
+        for (int staff : {kTreble, kBass}) {
+            Voice* ninth = MeasureStaffVoiceRel::NewVoice(score->MeasureStaffAt(At(0), staff), 9);
+            for (Chords* chord : staff == kTreble ? upper : lower) {
+                VoiceVoiceSymbolRel::Unlink(chord);
+                VoiceVoiceSymbolRel::Link(ninth, chord);
+            }
+        }
+    });
+    Chaises();
+    for (size_t i = 0; i < upper.size(); ++i) {
+        EXPECT_EQ(StemOf(upper[i]), StemOf(lower[i])) << i;
+        EXPECT_EQ(BeamOf(upper[i]), nullptr) << i;
+        EXPECT_EQ(Flags(upper[i]), 1) << i;
+    }
+    EXPECT_EQ(Fault(), "");
+}
+
 TEST_F(CrossStaffBeamsTest, SplittingKeepsAChordSymbolThatStillHoldsAnotherVoice) {
     // A cross-staff quarter of voice 1 whose chord symbol also holds a chord
     // and stem of voice 2 on the treble staff.
