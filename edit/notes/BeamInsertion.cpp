@@ -13,7 +13,6 @@
 #include "model/notes/BeamMarker.h"
 #include "model/notes/Chords.h"
 #include "model/notes/CrossBeam.h"
-#include "model/notes/NoteValue.h"
 #include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
 #include "model/structure/coordinates/DocStaffCrd.h"
@@ -39,23 +38,12 @@ uint8_t ValueCodeOf(VoiceSymbol* symbol) {
     return 0;
 }
 
-bool BeamableByValue(uint8_t code) {
-    return code >= NoteValue::kEighth && code != NoteValue::kDoubleWhole;
-}
-
 bool IsChord(const VoiceSymbolCrd* crd) {
     return dynamic_cast<Chords*>(crd->GetVoiceSymbol()) != nullptr;
 }
 
 bool IsRest(const VoiceSymbolCrd* crd) {
     return dynamic_cast<Pause*>(crd->GetVoiceSymbol()) != nullptr;
-}
-
-std::vector<const VoiceSymbolCrd*> CrdsOf(Selection& selection) {
-    std::vector<const VoiceSymbolCrd*> crds;
-    for (ListElem* element : SelectionIterator(selection))
-        crds.push_back(static_cast<VoiceSymbolElement*>(element)->GetCrd());
-    return crds;
 }
 
 bool OnlyRests(const std::vector<const VoiceSymbolCrd*>& crds) {
@@ -98,7 +86,7 @@ private:
     }
 
     void AddIfBeamable(const VoiceSymbolCrd& symbol, BeamSymbol* beamSymbol) {
-        if (BeamableByValue(ValueCodeOf(symbol.GetVoiceSymbol())))
+        if (IsBeamableValue(ValueCodeOf(symbol.GetVoiceSymbol())))
             AddBeamMarker(symbol.document, _beam, beamSymbol);
     }
 
@@ -163,16 +151,23 @@ private:
 
 } // namespace
 
+std::vector<const VoiceSymbolCrd*> VoiceSymbolCrds(Selection& selection) {
+    std::vector<const VoiceSymbolCrd*> crds;
+    for (ListElem* element : SelectionIterator(selection))
+        crds.push_back(static_cast<VoiceSymbolElement*>(element)->GetCrd());
+    return crds;
+}
+
 bool CanBeamTogether(const VoiceSymbolCrd& a, const VoiceSymbolCrd& b) {
     if (a.measure != b.measure) return false;
     if (!BeamSymbolOf(a.GetVoiceSymbol()) || !BeamSymbolOf(b.GetVoiceSymbol())) return false;
-    return BeamableByValue(ValueCodeOf(a.GetVoiceSymbol())) &&
-           BeamableByValue(ValueCodeOf(b.GetVoiceSymbol()));
+    return IsBeamableValue(ValueCodeOf(a.GetVoiceSymbol())) &&
+           IsBeamableValue(ValueCodeOf(b.GetVoiceSymbol()));
 }
 
 bool CanBeamAlone(const VoiceSymbolCrd& symbol) {
     return dynamic_cast<Stem*>(BeamSymbolOf(symbol.GetVoiceSymbol())) != nullptr &&
-           BeamableByValue(ValueCodeOf(symbol.GetVoiceSymbol()));
+           IsBeamableValue(ValueCodeOf(symbol.GetVoiceSymbol()));
 }
 
 BeamMarker* AddBeamMarker(Document*, Beam* beam, BeamSymbol* symbol) {
@@ -194,7 +189,7 @@ bool HasNonRestMarker(Beam* beam) {
 
 bool UngroupSelection(GraphicPort* port, WindowSheet* sheet, Document*, Selection& selection) {
     bool beamed = false;
-    for (const VoiceSymbolCrd* crd : CrdsOf(selection))
+    for (const VoiceSymbolCrd* crd : VoiceSymbolCrds(selection))
         if (BeamSymbol* bs = BeamSymbolOf(crd->GetVoiceSymbol()))
             beamed = Unbeam(port, sheet, bs, false) || beamed;
     return beamed;
@@ -234,7 +229,7 @@ void BeamVoiceSymbolRuns(GraphicPort* port, WindowSheet* sheet, const std::vecto
 }
 
 void BeamVoiceSymbolRuns(GraphicPort* port, WindowSheet* sheet, Selection& run, bool crossStaff) {
-    BeamVoiceSymbolRuns(port, sheet, CrdsOf(run), crossStaff);
+    BeamVoiceSymbolRuns(port, sheet, VoiceSymbolCrds(run), crossStaff);
 }
 
 void GroupSelection(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t voice) {
@@ -243,7 +238,7 @@ void GroupSelection(GraphicPort* port, WindowSheet* sheet, Document* document, i
     for (DocStaff* docStaff : SelectAllDocStaves(document))
         staves.push_back(SelectVoiceSymbols(DocStaffCrd(document, docStaff), voice));
     for (Selection& selection : staves) {
-        const std::vector<const VoiceSymbolCrd*> crds = CrdsOf(selection);
+        const std::vector<const VoiceSymbolCrd*> crds = VoiceSymbolCrds(selection);
         if (crds.empty() || OnlyRests(crds)) continue;
         if (UngroupSelection(port, sheet, document, selection)) continue;
         for (const std::vector<const VoiceSymbolCrd*>& run : VoiceSymbolRuns(selection))

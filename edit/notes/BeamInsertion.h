@@ -52,6 +52,9 @@ void BeamVoiceSymbolRuns(GraphicPort* port, WindowSheet* sheet, const std::vecto
 // interleaved voices gives one run per voice, not one per symbol.
 std::vector<std::vector<const VoiceSymbolCrd*>> VoiceSymbolRuns(Selection& selection);
 
+// The coordinates that the VoiceSymbolElements of the selection hold, in order.
+std::vector<const VoiceSymbolCrd*> VoiceSymbolCrds(Selection& selection);
+
 // Both lie in the same measure and have beam symbols beamable by value
 // (from the eighth on, not the double whole).
 bool CanBeamTogether(const VoiceSymbolCrd& a, const VoiceSymbolCrd& b);

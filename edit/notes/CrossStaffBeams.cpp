@@ -70,8 +70,7 @@ Note* FirstNoteOf(Chords* chord) {
 }
 
 Stem* StemOf(Chords* chord) {
-    Note* note = chord ? FirstNoteOf(chord) : nullptr;
-    return note ? StemNoteRel::GetStem(note) : nullptr;
+    return chord ? dynamic_cast<Stem*>(BeamSymbolOf(chord)) : nullptr;
 }
 
 bool IsGrace(VoiceSymbol* symbol) {
@@ -137,10 +136,6 @@ bool Mergeable(uint8_t code) {
     return code >= kShortestUnmerged && code != NoteValue::kDoubleWhole;
 }
 
-bool NeedsFlag(uint8_t code) {
-    return code >= NoteValue::kEighth && code != NoteValue::kDoubleWhole;
-}
-
 uint8_t ValueOfStem(Stem* stem) {
     ChordSymbol* chordSymbol = ChordSymbolStemRel::GetChordSymbol(stem);
     return chordSymbol ? chordSymbol->GetValue() : 0;
@@ -157,16 +152,9 @@ std::vector<Chords*> ChordsOf(Voice* voice) {
     return chords;
 }
 
-std::vector<const VoiceSymbolCrd*> CrdsOf(Selection& selection) {
-    std::vector<const VoiceSymbolCrd*> crds;
-    for (ListElem* element : SelectionIterator(selection))
-        crds.push_back(static_cast<VoiceSymbolElement*>(element)->GetCrd());
-    return crds;
-}
-
 std::set<VoiceSymbol*> SymbolsOf(Selection& selection) {
     std::set<VoiceSymbol*> symbols;
-    for (const VoiceSymbolCrd* crd : CrdsOf(selection))
+    for (const VoiceSymbolCrd* crd : VoiceSymbolCrds(selection))
         symbols.insert(crd->GetVoiceSymbol());
     return symbols;
 }
@@ -232,7 +220,7 @@ void ChooseCrossChordStemDirection(GraphicPort* port, Stem* stem) {
 void ResetStemFlag(GraphicPort* port, Document* document, Stem* stem) {
     RemoveFlags(stem);
     const uint8_t value = ValueOfStem(stem);
-    if (!document || !NeedsFlag(value)) return;
+    if (!document || !ValueNeedsFlag(value)) return;
     const bool grace = IsGrace(ChordNoteRel::GetChord(stem->FirstNote()));
     AttachFlag(port, document, stem,
                (grace ? std::string(kGracePrefix) : std::string()) + FlagNameForValue(value));
@@ -319,7 +307,7 @@ bool MergeChordPair(GraphicPort* port, WindowSheet* sheet, Chords* upper, Chords
     } else {
         DrawInSheet(sheet, chSym2);
     }
-    if (NeedsFlag(upper->GetValueCode()))
+    if (ValueNeedsFlag(upper->GetValueCode()))
         ResetStemFlag(port, document, st1);
     else
         ChooseCrossChordStemDirection(port, st1);
@@ -387,7 +375,7 @@ void RebuildCrossStaffBeam(GraphicPort* port, WindowSheet* sheet, Stem* stem) {
 
 bool UnbeamCrossStaff(GraphicPort* port, WindowSheet* sheet, Document*, Selection& selection) {
     bool removed = false;
-    for (const VoiceSymbolCrd* crd : CrdsOf(selection)) {
+    for (const VoiceSymbolCrd* crd : VoiceSymbolCrds(selection)) {
         VoiceSymbol* symbol = crd->GetVoiceSymbol();
         if (auto* rest = dynamic_cast<Pause*>(symbol)) {
             removed = Unbeam(port, sheet, rest, true) || removed;
@@ -408,7 +396,7 @@ bool UnbeamCrossStaff(GraphicPort* port, WindowSheet* sheet, Document*, Selectio
 
 void SplitCrossStaffChords(GraphicPort* port, WindowSheet* sheet, Document*, Selection& selection) {
     std::vector<Stem*> stems;
-    for (const VoiceSymbolCrd* crd : CrdsOf(selection)) {
+    for (const VoiceSymbolCrd* crd : VoiceSymbolCrds(selection)) {
         auto* chord = dynamic_cast<Chords*>(crd->GetVoiceSymbol());
         if (!chord) continue;
         Check(FirstNoteOf(chord) != nullptr, "note", kFile, __LINE__);
@@ -429,7 +417,7 @@ void CrossStaffBeams(GraphicPort* port, WindowSheet* sheet, Document* document, 
             SelectVoiceSymbolsOfMeasure(*static_cast<MeasureElement*>(element)->GetCrd(), voice);
         selection.MoveAllFrom(ofMeasure);
     }
-    const std::vector<const VoiceSymbolCrd*> crds = CrdsOf(selection);
+    const std::vector<const VoiceSymbolCrd*> crds = VoiceSymbolCrds(selection);
     const bool onlyRests = std::none_of(crds.begin(), crds.end(), [](const VoiceSymbolCrd* crd) {
         return dynamic_cast<Chords*>(crd->GetVoiceSymbol());
     });
