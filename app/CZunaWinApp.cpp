@@ -1,5 +1,8 @@
 #include "app/CZunaWinApp.h"
 
+#include "app/MultiMeasureRestScope.h"
+#include "edit/structure/MultiMeasureRests.h"
+
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CZunaWinDoc.h"
@@ -14,6 +17,7 @@
 #include "display/DocumentFonts.h"
 #include "display/InsertionCaret.h"
 #include "edit/MeasureHeaderWidth.h"
+#include "edit/clipboard/ClipboardCopy.h"
 #include "edit/notes/VoiceDuration.h"
 #include "edit/structure/StaffRemoval.h"
 #include "model/notes/NoteSymbolKeys.h"
@@ -124,6 +128,11 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     // The removal of a staff's music and measure staves, which a staff entry
     // runs when it is destroyed.
     InstallStaffRemoval();
+    // Measure commands that address measures by number expand the
+    // multi-measure rests first and rebuild them afterwards.
+    MultiMeasureRestScope::Install(&ExpandMultiMeasureRests, &RecollapseMultiMeasureRests);
+    // The clipboard's deletion of a pending cut, and its ending before a staff removal.
+    InstallClipboardHooks();
 #ifndef NDEBUG
     // Debug builds check the whole document after every Undo and Redo.
     MemoryManager::SetAfterUndoCheck(DocumentCheck::Assert);

@@ -18,7 +18,6 @@ const std::vector<CommandGate> kGates = {
     {kCmdPreferences, kCmdPreferences, S::OptionDialogs}, // "Préférences"
     // Edit
     {kCmdEditUndo, kCmdEditRedo, S::ScoreWindow}, // undo, redo
-    {kCmdEditCopy, kCmdEditCut, S::Clipboard}, // copy, cut
     {kCmdEditPaste, kCmdEditPaste, S::Clipboard}, // paste
     // View
     {kCmdPaletteCounter, kCmdPaletteCounter, S::Playback}, // "Compteur"
@@ -30,7 +29,6 @@ const std::vector<CommandGate> kGates = {
     {kCmdZoom50, kCmdZoom400, S::ScoreWindow}, // fixed zooms
     {kCmdZoomOther, kCmdZoomOther, S::CommandDialogs}, // "Autres" zoom
     {kCmdZoomFitPage, kCmdZoomFitWidth, S::ScoreWindow}, // fit zooms
-    {kCmdShowHideOptions, kCmdShowHideOptions, S::CommandDialogs}, // "Options Montrer-Cacher"
     // Score
     {kCmdPageLayout, kCmdTempo, S::CommandDialogs}, // page layout, staff set-up, tempo
     {kCmdChangeVelocity, kCmdChangeVelocity, S::CommandDialogs}, // velocities
@@ -44,9 +42,7 @@ const std::vector<CommandGate> kGates = {
     {kCmdAutoBeaming, kCmdAutoSpacing, S::CommandLayer}, // the document's switches
     {kCmdAutoBeamingOptions, kCmdSubgroupOptions, S::OptionDialogs}, // automatic beaming, sub-groups
     {kCmdAccidentalOptions, kCmdAccidentalOptions, S::OptionDialogs}, // accidentals
-    {kCmdChangeDurations, kCmdTransposition, S::CommandDialogs}, // durations, articulations, transposition
     {kCmdNoteOptions, kCmdTupletOptions, S::OptionDialogs}, // note, tie, tuplet options
-    {kCmdNoteHeads, kCmdNoteHeads, S::CommandDialogs}, // note heads
     {kCmdGraceNotes, kCmdGraceNotes, S::OptionDialogs}, // grace notes
     // Tools
     {kCmdHideHandles, kCmdHideHandles, S::ControlPoints}, // hide every handle

@@ -8,6 +8,9 @@
 #include "app/PageRangeCommand.h"
 #include "app/ShellFlags.h"
 #include "display/PageDrawContext.h"
+#include "edit/EditRange.h"
+#include "edit/clipboard/ClipboardCopy.h"
+#include "edit/clipboard/ClipboardCut.h"
 #include "edit/delete/EditClear.h"
 #include "platform/ui/CommandUpdate.h"
 #include "port/WinPort.h"
@@ -56,7 +59,29 @@ void EditCommands::Clear() {
         view->Update();
 }
 
+void EditCommands::Copy() {
+    using Run = PageRangeCommand;
+    Run::Run(Run::kWaitCursor, [](const Run::Range& range) {
+        CZunaWinView& window = *range.window;
+        SetEditRange(range.from, range.to, &window);
+        CopySelection(window.GetPort(), range.voice, &window);
+    });
+}
+
+void EditCommands::Cut() {
+    using Run = PageRangeCommand;
+    Run::Run(Run::kWaitCursor | Run::kHideCaret | Run::kEditStep | Run::kUpdate, [](const Run::Range& range) {
+        CZunaWinView& window = *range.window;
+        SetDrawContext(window.GetPort(), window.WindowZuna::GetDocument(), window.GetPage(),
+                       window.GetSheet());
+        SetEditRange(range.from, range.to, &window);
+        CutSelection(window.GetPort(), range.voice, &window);
+    });
+}
+
 void EditCommands::Register(CMainFrame& frame) {
+    frame.OnCommand(kCmdEditCopy, [] { Copy(); });
+    frame.OnCommand(kCmdEditCut, [] { Cut(); });
     frame.OnCommand(kCmdEditErase, [] { Clear(); });
     frame.OnCommand(kCmdEditUndo, [] { Undo(true); });
     frame.OnCommand(kCmdEditRedo, [] { Redo(true); });

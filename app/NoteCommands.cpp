@@ -4,7 +4,9 @@
 #include "app/CMainFrame.h"
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
+#include "app/MultiMeasureRestScope.h"
 #include "app/PageRangeCommand.h"
+#include "app/ShellFlags.h"
 #include "app/TaskNote.h"
 #include "display/PageDrawContext.h"
 #include "edit/DrawnObjectCache.h"
@@ -28,6 +30,7 @@
 #include "model/structure/preferences/MeasurePreferences.h"
 #include "model/structure/preferences/NotePref.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "platform/ui/CommandUpdate.h"
 #include "platform/ui/WaitCursor.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
@@ -36,6 +39,10 @@
 #include <utility>
 
 namespace {
+
+// How the note settings keep the articulation and the filter's dots.
+constexpr int16_t kArticulationCodeBase = 10;
+constexpr int16_t kDotFilterBase = 105;
 
 void BindDrawContext(CZunaWinView& view) {
     SetDrawContext(view.GetPort(), view.WindowZuna::GetDocument(), view.GetPage(), view.GetSheet());
@@ -189,10 +196,12 @@ void NoteCommands::Articulate(ArticulationChoiceSet choice) {
                  CZunaWinView& view = *range.window;
                  if (auto* settings =
                          DocumentPreferencesRel::Get<AuxNotePref>(view.WindowZuna::GetDocument())) {
-                     settings->SetArticulation(choice.kind);
+                     // The record keeps the articulation as its code (number + 10)
+                     // and the dots as their count + 105, as the dialog reads them.
+                     settings->SetArticulation(choice.kind + kArticulationCodeBase);
                      settings->SetArticulationTarget(choice.mode);
                      settings->SetDurationFilter(choice.valueChoice);
-                     settings->SetDotFilter(choice.dots);
+                     settings->SetDotFilter(choice.dots + kDotFilterBase);
                      settings->SetFilterNumber1(choice.numerator);
                      settings->SetFilterNumber2(choice.denominator);
                  }
@@ -254,10 +263,16 @@ void NoteCommands::Respace(SpacingChoice choice) {
         notes->SetSpaceAllStaves(choice.allStaves);
         notes->Apply();
     }
-    BindDrawContext(*view);
-    RespaceMeasureRange(document, view->GetPort(), view->GetSheet(), choice.allStaves, choice.first,
-                        choice.last);
-    if (notes) notes->Apply();
+    {
+        // The numbers address the measures a multi-measure rest stands for.
+        MultiMeasureRestScope expanded(view->GetPort(), view->GetSheet(), document);
+        // The selected staves are those under the marked area of the window's page.
+        EditRange::SetToCurrentPage(view);
+        BindDrawContext(*view);
+        RespaceMeasureRange(document, view->GetPort(), view->GetSheet(), choice.allStaves, choice.first,
+                            choice.last);
+        if (notes) notes->Apply();
+    }
     manager->EndEdit();
     view->Redraw();
     view->SetNeedsFullRedraw(true);
@@ -281,8 +296,14 @@ void NoteCommands::Register(CMainFrame& frame) {
     frame.OnCommand(kCmdShowHideStems, [] { ToggleHidden(HiddenKind::kStems); });
     frame.OnCommand(kCmdShowHideNotes, [] { ToggleHidden(HiddenKind::kNotes); });
     frame.OnCommand(kCmdShowHideTuplets, [] { ToggleHidden(HiddenKind::kTuplets); });
-    frame.OnCommand(kCmdSpacing, [] {
-        CZunaWinView* view = CommandContext::CurrentView();
-        if (view) Respace(DefaultSpacing(view->WindowZuna::GetDocument()));
+    frame.OnCommand(kCmdSpacing, &TaskNote::RunSpacing);
+    frame.OnCommand(kCmdChangeDurations, &TaskNote::RunChangeDurations);
+    frame.OnCommand(kCmdTransposition, &TaskNote::RunTranspose);
+    frame.OnCommand(kCmdArticulations, &TaskNote::RunArticulations);
+    frame.OnCommand(kCmdNoteHeads, &TaskNote::RunNoteHead);
+    // The note-head command has no menu item; it changes the document, so it
+    // needs a score window and an idle score.
+    frame.SetOwnRule(kCmdNoteHeads, kCmdNoteHeads, [](ui::CommandUpdate& update) {
+        update.Enable(!ShellBusy() && CommandContext::CurrentView());
     });
 }

@@ -1,5 +1,9 @@
 #include "app/PaletteCommands.h"
 
+#include "app/CZunaWinView.h"
+#include "app/CommandContext.h"
+#include "app/SymbolPalette.h"
+#include "dialogs/commands/ChiaviDo.h"
 #include "display/WindowZuna.h"
 #include "platform/ui/CommandTarget.h"
 #include "platform/ui/CommandUpdate.h"
@@ -115,7 +119,16 @@ void PaletteCommands::Update(const Button& button, ui::CommandUpdate& update) {
     }
 }
 
+void PaletteCommands::OpenOtherClefs() {
+    CZunaWinView* view = CommandContext::CurrentView();
+    if (!view) return;
+    // The dialog's OK makes the clef tool current with the chosen C clef.
+    ChiaviDo dialog(view);
+    dialog.DoModal();
+}
+
 void PaletteCommands::Register(ui::CommandTarget& frame) {
+    SymbolPalette::SetDialogOpener(SymbolPalette::SetupDialog::CClefs, &OpenOtherClefs);
     for (const PaletteBar& bar : kBars) {
         const ToolbarResource* resource = ToolbarResource::Find(bar.toolbarResource);
         if (!resource) continue;

@@ -38,6 +38,9 @@ public:
     static std::optional<Button> Find(int command);
     static void Run(const Button& button);
     static void Update(const Button& button, ui::CommandUpdate& update);
+    // "Autres clés", opened by a double click on the clef palette while its
+    // item is the C clef: the chosen C clef becomes the clef tool's item.
+    static void OpenOtherClefs();
     // Installs the handlers and the update rules on the main frame.
     static void Register(ui::CommandTarget& frame);
 };

@@ -65,9 +65,9 @@ SymbolPalette::SetupDialog SymbolPalette::DoubleClickDialog() const {
     if (!CommandContext::CurrentView()) return SetupDialog::None;
     switch (_toolKind) {
     case kToolClefs:
-        // Only a C clef chosen in the dialog before (a variant, never 0) is set up again.
-        return GetCClefTool() != 0 && GetPaletteToolItem(kToolClefs) == GetCClefTool() ? SetupDialog::CClefs
-                                                                                       : SetupDialog::None;
+        // The C-clef button's item is the C clef last chosen, none (0) before
+        // the first choice: the dialog is how the first one is chosen.
+        return GetPaletteToolItem(kToolClefs) == GetCClefTool() ? SetupDialog::CClefs : SetupDialog::None;
     case kToolDynamics:
         return SetupDialog::DynamicsValues;
     case kToolText:

@@ -4,17 +4,26 @@
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
 #include "app/DefaultToolbar.h"
+#include "app/NoteCommands.h"
 #include "app/PageRangeCommand.h"
+#include "dialogs/commands/ApplicaArticolazioni.h"
+#include "dialogs/commands/CambiaDurata.h"
 #include "dialogs/commands/GruppiIrregolari.h"
+#include "dialogs/commands/Spazia.h"
+#include "dialogs/commands/TestaNota.h"
+#include "dialogs/commands/Trasponi.h"
 #include "display/PageDrawContext.h"
 #include "edit/DrawnObjectCache.h"
 #include "edit/EditRange.h"
 #include "edit/notes/TupletInsertion.h"
 #include "model/structure/preferences/IrregPref.h"
+#include "model/structure/preferences/NotePref.h"
+#include "model/structure/relations/DocumentFontRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "platform/ui/WaitCursor.h"
 #include "port/WinPort.h"
 #include "store/MemoryManager.h"
+#include "store/NewMemoryPool.h"
 
 Document* TaskNote::_document = nullptr;
 WindowZuna* TaskNote::_window = nullptr;
@@ -22,11 +31,37 @@ int16_t TaskNote::_voice = 1;
 
 namespace {
 
-// The facade of the tuplet command while its dialog runs.
+// The facade of each command whose dialog runs, valid while it runs.
+CambiaDurata* gDurations = nullptr;
+Trasponi* gTranspose = nullptr;
+ApplicaArticolazioni* gArticulations = nullptr;
+Spazia* gSpacing = nullptr;
+TestaNota* gNoteHead = nullptr;
 GruppiIrregolari* gTuplets = nullptr;
 
 CZunaWinView* CommandView() {
     return dynamic_cast<CZunaWinView*>(TaskNote::GetWindow());
+}
+
+// Publishes the current score window with the voice list's voice and runs an
+// open routine for it.
+void RunFor(void (*open)()) {
+    CZunaWinView* view = CommandContext::CurrentView();
+    if (!view) return;
+    const TaskNote publish(view->WindowZuna::GetDocument(), view, DefaultToolbar::GetCurrentVoice());
+    (void)publish;
+    open();
+}
+
+// Runs a facade modally with the command's facade pointer set; the apply
+// routine runs after OK while the facade still exists.
+template <typename Facade> void RunModal(Facade*& running, void (*apply)()) {
+    CZunaWinView* view = CommandView();
+    if (!view) return;
+    Facade facade(TaskNote::GetDocument(), view);
+    running = &facade;
+    if (facade.DoModal() == ui::kIdOk) apply();
+    running = nullptr;
 }
 
 } // namespace
@@ -37,21 +72,108 @@ TaskNote::TaskNote(Document* document, WindowZuna* window, int16_t voice) {
     _voice = voice;
 }
 
-void TaskNote::RunTuplets() {
+void TaskNote::RunChangeDurations() {
+    RunFor(&OpenChangeDurations);
+}
+
+void TaskNote::OpenChangeDurations() {
+    RunModal(gDurations, &ApplyChangeDurations);
+}
+
+void TaskNote::ApplyChangeDurations() {
+    if (!gDurations) return;
+    NoteCommands::ChangeDurations(gDurations->GetValueCode(), gDurations->GetDotCount());
+}
+
+void TaskNote::RunTranspose() {
+    RunFor(&OpenTranspose);
+}
+
+void TaskNote::OpenTranspose() {
+    RunModal(gTranspose, &ApplyTranspose);
+}
+
+void TaskNote::ApplyTranspose() {
+    if (!gTranspose) return;
+    const Trasponi& dialog = *gTranspose;
+    NoteCommands::Transpose({dialog.GetDirection(), dialog.GetMode(), dialog.GetOctaves(),
+                             dialog.GetChromaticInterval(), dialog.GetDiatonicInterval()});
+}
+
+void TaskNote::RunArticulations() {
+    RunFor(&OpenArticulations);
+}
+
+void TaskNote::OpenArticulations() {
+    RunModal(gArticulations, &ApplyArticulations);
+}
+
+void TaskNote::ApplyArticulations() {
+    if (!gArticulations) return;
+    const ApplicaArticolazioni& dialog = *gArticulations;
+    NoteCommands::Articulate({dialog.GetArticulation(), dialog.GetMode(), dialog.GetValueIndex(),
+                              dialog.GetDotCount(), dialog.GetFirstNumber(), dialog.GetSecondNumber()});
+}
+
+void TaskNote::RunSpacing() {
+    RunFor(&OpenSpacing);
+}
+
+void TaskNote::OpenSpacing() {
+    RunModal(gSpacing, &ApplySpacing);
+}
+
+void TaskNote::ApplySpacing() {
+    if (!gSpacing) return;
+    const Spazia& dialog = *gSpacing;
+    NoteCommands::Respace(
+        {dialog.GetFromMeasure(), dialog.GetToMeasure(), uint8_t(dialog.IsAllStaves() ? 1 : 0)});
+}
+
+void TaskNote::RunNoteHead() {
     CZunaWinView* view = CommandContext::CurrentView();
     if (!view) return;
-    const TaskNote publish(view->WindowZuna::GetDocument(), view, DefaultToolbar::GetCurrentVoice());
+    // The notes dialog that opens this one has published its voice: it stays.
+    const TaskNote publish(view->WindowZuna::GetDocument(), view, _voice);
     (void)publish;
-    OpenTuplets();
+    OpenNoteHead();
+}
+
+void TaskNote::OpenNoteHead() {
+    RunModal(gNoteHead, &ApplyNoteHead);
+}
+
+void TaskNote::ApplyNoteHead() {
+    CZunaWinView* view = CommandView();
+    if (!view || !gNoteHead) return;
+    BorrowedDeviceContext bracket(*view);
+    MemoryManager* manager = MemoryManager::Instance();
+    // Inside the notes dialog's step the choice joins that step; a step
+    // opened here would end it and leave the rest of that command unrecorded.
+    NewMemoryPool* pool = manager->CurrentPoolOrNull();
+    const bool ownStep = !(pool && pool->InStep());
+    if (ownStep) manager->BeginEdit();
+    const std::string face = gNoteHead->GetFontName();
+    NotePref* record = DocumentPreferencesRel::Get<NotePref>(_document);
+    if (record && !face.empty()) {
+        ZunaFont* held = record->GetHeadFont();
+        ZunaFont* font = DocumentFontRel::AcquireFont(view->GetPort(), _document, face.c_str(),
+                                                      gNoteHead->GetSize(), int8_t(gNoteHead->GetStyle()));
+        record->SetHeadFont(font);
+        // The record held one reference to its font; it now holds one to the new.
+        if (held) DocumentFontRel::ReleaseFont(held);
+        record->SetHeadCharacter(gNoteHead->GetCharacter());
+        record->Apply();
+    }
+    if (ownStep) manager->EndEdit();
+}
+
+void TaskNote::RunTuplets() {
+    RunFor(&OpenTuplets);
 }
 
 void TaskNote::OpenTuplets() {
-    CZunaWinView* view = CommandView();
-    if (!view) return;
-    GruppiIrregolari facade(GetDocument(), view);
-    gTuplets = &facade;
-    if (facade.DoModal() == ui::kIdOk) ApplyTuplets();
-    gTuplets = nullptr;
+    RunModal(gTuplets, &ApplyTuplets);
 }
 
 void TaskNote::ApplyTuplets() {

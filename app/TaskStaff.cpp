@@ -1,12 +1,15 @@
 #include "app/TaskStaff.h"
 
+#include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
 #include "app/DefaultToolbar.h"
 #include "dialogs/commands/DImpostaToolbar.h"
+#include "dialogs/commands/OpzioniMostraNascondi.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/preferences/ToolbarPref.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "port/WinPort.h"
 
 Document* TaskStaff::_document = nullptr;
 WindowZuna* TaskStaff::_window = nullptr;
@@ -53,4 +56,29 @@ void TaskStaff::ApplyToolbarSetup(const std::array<int16_t, 8>& codes) {
             SetPrefUserToolbarCode(button + 1, codes[size_t(button)]);
     }
     if (DefaultToolbar* toolbar = DefaultToolbar::Instance()) toolbar->ReloadUserButtons();
+}
+
+void TaskStaff::RunShowHideOptions() {
+    CZunaWinView* view = CommandContext::CurrentView();
+    if (!view) return;
+    const TaskStaff publish(view->WindowZuna::GetDocument(), view);
+    (void)publish;
+    OpenShowHideOptions();
+}
+
+void TaskStaff::OpenShowHideOptions() {
+    // The dialog's OK writes the settings; the window then shows them.
+    OpzioniMostraNascondi dialog(dynamic_cast<CZunaWinView*>(_window));
+    if (dialog.DoModal() == ui::kIdOk) ApplyShowHideOptions();
+}
+
+void TaskStaff::ApplyShowHideOptions() {
+    auto* view = dynamic_cast<CZunaWinView*>(_window);
+    if (!view) return;
+    BorrowedDeviceContext bracket(*view);
+    view->Update();
+    view->HideCaret();
+    // Setting the zoom again repaints the whole window, hidden objects with
+    // the new settings.
+    view->SetZoom(view->GetPort()->_zoomRatio);
 }

@@ -24,6 +24,14 @@ public:
     // as the program's user-button codes, and the tool bar shows them.
     static void ApplyToolbarSetup(const std::array<int16_t, 8>& codes);
 
+    // "Options Montrer-Cacher": how hidden rests, stems, notes and tuplet
+    // marks look on screen and on paper, for every document; OK redraws the
+    // window with the new settings. No edit step: the settings are the
+    // program's, not the document's.
+    static void RunShowHideOptions();
+    static void OpenShowHideOptions();
+    static void ApplyShowHideOptions();
+
 private:
     static Document* _document;
     static WindowZuna* _window;

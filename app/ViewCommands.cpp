@@ -7,6 +7,7 @@
 #include "app/DefaultToolbar.h"
 #include "app/ShellFlags.h"
 #include "app/TaskLoad.h"
+#include "app/TaskStaff.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "platform/ui/CommandUpdate.h"
 #include "port/WinPort.h"
@@ -122,4 +123,5 @@ void ViewCommands::Register(CMainFrame& frame) {
         update.SetCheck(gShowMargins != 0);
     });
     frame.OnCommand(kCmdRedraw, &Redraw);
+    frame.OnCommand(kCmdShowHideOptions, &TaskStaff::RunShowHideOptions);
 }

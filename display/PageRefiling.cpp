@@ -19,6 +19,8 @@ namespace {
 
 void Refile(DrawPatch* object) {
     PageDrawContext& context = PageDrawContext::Current();
+    // Without a window's sheet (a score built off screen) there is nothing to re-file.
+    if (!context.sheet) return;
     context.sheet->Remove(object, false, true);
     context.sheet->Insert(context.page, object, false);
 }

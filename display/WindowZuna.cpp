@@ -1,4 +1,5 @@
 #include "display/WindowZuna.h"
+#include "display/WindowClosingHook.h"
 
 #include "display/DrawnSpannerSets.h"
 #include "display/InsertionCaret.h"
@@ -48,6 +49,7 @@ void WindowZuna::Construct(NewMemoryPool* pool, int32_t width, int32_t height, i
 }
 
 WindowZuna::~WindowZuna() {
+    RunWindowClosingHook(this);
     // The handles go with the window; the sheet that lists them goes too.
     ControlPointRing::DeleteAll(&_controlPoints);
     --wndCounter;
@@ -55,6 +57,7 @@ WindowZuna::~WindowZuna() {
     Check(_cur != nullptr, "_cur", kFile, 121);
     _cur.reset();
     if (CurrentEditStepListener() == this) SetCurrentEditStepListener(nullptr);
+    ForgetDrawContext();
     _graphicPort.reset();
     _sheet.reset();
     if (instance == this) instance = nullptr;
@@ -159,11 +162,21 @@ void WindowZuna::Paint() {
     ApplyPreferences();
 }
 
+void WindowZuna::ForgetDrawContext() {
+    // The drawing context stays as last set; a pass run later (on another
+    // window, or on a score being built) must not reach a sheet or a port
+    // that has gone.
+    PageDrawContext& context = PageDrawContext::Current();
+    if (context.sheet == _sheet.get() || context.port == _graphicPort.get()) context = PageDrawContext{};
+}
+
 void WindowZuna::Redraw() {
     ApplyPreferences();
-    _graphicPort->SetSelection(nullptr);
+    // A full redraw clears the marked area, which the port owns.
+    _graphicPort->DeleteSelection();
     if (_cur) _cur->Hide(_graphicPort.get());
     const int16_t voice = _sheet->CurrentVoice();
+    ForgetDrawContext();
     _sheet.reset();
     _fullRedraw = 1;
     if (gdi::DeviceContext* dc = _graphicPort->GetHDC()) dc->FillRect(ClientRect(), gdi::Brush::StockWhite());
@@ -374,7 +387,7 @@ void WindowZuna::RecordingResumed() {
 
 void WindowZuna::Undo() {
     if (!_undo) return;
-    // Undoing a cut empties the internal clipboard here once the clipboard exists.
+    // The clipboard hears the undo of a cut through the memory manager's step hooks.
     _cut = 0;
     _undo = 0;
     _redo = 1;

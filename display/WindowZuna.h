@@ -205,6 +205,8 @@ protected:
     virtual void PagesChanged() {}
 
 private:
+    // Clears the page drawing context when it names this window's sheet or port.
+    void ForgetDrawContext();
     void Construct(NewMemoryPool* pool, int32_t width, int32_t height, int32_t columns);
     void ApplyPreferences();
     // After an undo or a redo: redraw only the dirty cells when the step's page

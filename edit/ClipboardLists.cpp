@@ -1,20 +1,82 @@
 #include "edit/ClipboardLists.h"
 
+#include "display/WindowClosingHook.h"
+#include "display/WindowZuna.h"
+#include "platform/AssertFailed.h"
 #include "store/MemoryManager.h"
+#include "store/StepHooks.h"
+
+#include <algorithm>
 
 namespace {
-// A closed step, undo or redo of the source document invalidates the lists.
-void AfterStep() {
-    if (!ClipboardLists::Exists()) return;
-    ClipboardLists& lists = ClipboardLists::Instance();
-    MemoryManager* manager = MemoryManager::Instance();
-    if (lists.Source() && manager && manager->CurrentPoolOrNull() == lists.Source() && !lists.Keeping())
-        ClearClipboardLists();
+
+constexpr const char* kModule = "ZunaClipboard";
+
+PendingCutDeleter gDeleter = nullptr;
+
+bool PoolAlive(NewMemoryPool* pool) {
+    MemoryManager* manager = MemoryManager::_instance;
+    return manager && pool &&
+           std::find(manager->Pools().begin(), manager->Pools().end(), pool) != manager->Pools().end();
 }
+
+bool SourcePoolIsCurrent(const ClipboardLists& lists) {
+    MemoryManager* manager = MemoryManager::_instance;
+    NewMemoryPool* pool = lists.sourceWindow ? lists.sourceWindow->GetPool() : lists.Source();
+    return manager && pool && manager->CurrentPoolOrNull() == pool;
+}
+
+void ClosingWindow(WindowZuna* window) {
+    if (ClipboardLists::Exists() && ClipboardLists::Instance().sourceWindow == window)
+        ForgetClipboardSource();
+}
+
 } // namespace
 
+// A step is about to open: a cut pending in that document ends first (a
+// paste aside), so that no step of the source document can reach the objects
+// the clipboard owns. The step opening replaces the cut's own step, which can
+// no longer be undone.
+void ClipboardBeforeStep() {
+    if (!ClipboardLists::Exists()) return;
+    ClipboardLists& lists = ClipboardLists::Instance();
+    if (!SourcePoolIsCurrent(lists)) return;
+    lists._cutIsLastStep = false;
+    if (lists.pendingCut && !lists.Keeping() && !lists._cutStepOpen) EndPendingCut();
+}
+
+// A closed step, undo or redo of the source document.
+void ClipboardAfterStep() {
+    if (!ClipboardLists::Exists()) return;
+    ClipboardLists& lists = ClipboardLists::Instance();
+    if (!SourcePoolIsCurrent(lists)) return;
+    using Event = StepEvent;
+    const Event event = LastStepEvent();
+    if (lists._cutStepOpen) {
+        // The cut's own step: the lists now name what it took out.
+        lists._cutStepOpen = false;
+        lists._cutIsLastStep = event == Event::Closed;
+        return;
+    }
+    if (lists.pendingCut) {
+        if (event == Event::Undone && lists._cutIsLastStep) {
+            // The cut is undone: its objects are back in the score. A redo
+            // would take them out again with nothing to own them: it goes.
+            lists._cutIsLastStep = false;
+            ClearClipboardLists();
+            lists.pendingCut = false;
+            if (lists.sourceWindow) lists.sourceWindow->ClearUndo();
+        }
+        // A paste undone or redone leaves the cut objects as they were.
+        return;
+    }
+    if (!lists.Keeping()) ClearClipboardLists();
+}
+
 ClipboardLists::ClipboardLists() {
-    MemoryManager::AddAfterStepHook(&AfterStep);
+    MemoryManager::AddAfterStepHook(&ClipboardAfterStep);
+    AddBeforeStepHook(&ClipboardBeforeStep);
+    SetWindowClosingHook(&ClosingWindow);
 }
 
 ClipboardLists& ClipboardLists::Instance() {
@@ -35,17 +97,103 @@ bool ClipboardLists::IsNotEmpty() const {
            beams.IsNotEmpty() || tuplets.IsNotEmpty() || chordSymbols.IsNotEmpty() || stems.IsNotEmpty();
 }
 
+MeasureStaff* ClipboardLists::HomeMeasureStaff(const StaffMeasureSymbol* anchor) const {
+    for (const auto& [each, home] : _homes)
+        if (each == anchor) return home;
+    return nullptr;
+}
+
+void ClipboardLists::SetHomeMeasureStaff(StaffMeasureSymbol* anchor, MeasureStaff* home) {
+    for (auto& [each, place] : _homes)
+        if (each == anchor) {
+            place = home;
+            return;
+        }
+    _homes.emplace_back(anchor, home);
+}
+
+namespace {
+
+template <class E, class Names> void DiscardWhere(PairRing<E>& ring, Names names) {
+    std::vector<E*> found;
+    ring.ForEach([&](E* element) {
+        if (names(element)) found.push_back(element);
+    });
+    for (E* element : found)
+        ring.Discard(element);
+}
+
+template <class E> void DiscardNaming(PairRing<E>& ring, const void* object) {
+    DiscardWhere(ring, [object](E* element) {
+        return static_cast<const void*>(element->GetFirst()) == object ||
+               static_cast<const void*>(element->GetSecond()) == object;
+    });
+}
+
+} // namespace
+
+void ClipboardLists::ForgetPairsNaming(const void* object) {
+    if (!object) return;
+    DiscardNaming(beams, object);
+    DiscardNaming(tuplets, object);
+    DiscardNaming(stems, object);
+    DiscardNaming(chordSymbols, object);
+    DiscardWhere(tieNotes, [object](TieNotePairElem* element) {
+        return static_cast<const void*>(element->GetFirst()->GetGenericNote()) == object ||
+               static_cast<const void*>(element->GetSecond()->GetGenericNote()) == object;
+    });
+    DiscardWhere(velocities, [object](VelocityElem* element) {
+        return static_cast<const void*>(element->GetFirst()) == object;
+    });
+}
+
 void ClearClipboardLists() {
     ClipboardLists& lists = ClipboardLists::Instance();
     for (Selection* list :
-         {&lists.groupMembers, &lists.voiceSymbols, &lists.dynamics, &lists.staffTexts, &lists.graphicObjects,
+         {&lists.groupMembers, &lists.voiceSymbols, &lists.dynamics, &lists.graphicObjects, &lists.staffTexts,
           &lists.pageTexts, &lists.hairpins, &lists.slurs, &lists.pastedVoices, &lists.graceVoices})
         list->Clear();
-    lists.tieNotes.Clear();
-    lists.velocities.Clear();
     lists.beams.Clear();
+    lists.tieNotes.Clear();
     lists.tuplets.Clear();
-    lists.chordSymbols.Clear();
     lists.stems.Clear();
+    lists.chordSymbols.Clear();
+    lists.velocities.Clear();
+    lists.ClearHomeMeasureStaves();
     lists.SetSource(nullptr);
+}
+
+void InstallPendingCutDeleter(PendingCutDeleter deleter) {
+    gDeleter = deleter;
+}
+
+void EndPendingCut() {
+    ClipboardLists& lists = ClipboardLists::Instance();
+    if (lists.pendingCut) {
+        WindowZuna* source = lists.sourceWindow;
+        Check(source != nullptr, "sourceWindow", kModule, __LINE__);
+        Check(gDeleter != nullptr, "deleter", kModule, __LINE__);
+        MemoryManager* manager = MemoryManager::Instance();
+        NewMemoryPool* current = manager->CurrentPoolOrNull();
+        // Whatever happens below, no hook may end the same cut again.
+        lists.pendingCut = false;
+        if (PoolAlive(source->GetPool())) {
+            manager->SetCurrentPool(source->GetPool());
+            MemoryManager::SuspendRecording();
+            gDeleter(source);
+            MemoryManager::ResumeRecording();
+            if (current) manager->SetCurrentPool(current);
+        }
+        source->ClearUndo();
+    }
+    lists._cutIsLastStep = false;
+    lists._cutStepOpen = false;
+    ClearClipboardLists();
+}
+
+void ForgetClipboardSource() {
+    if (!ClipboardLists::Exists()) return;
+    ClipboardLists& lists = ClipboardLists::Instance();
+    EndPendingCut();
+    lists.sourceWindow = nullptr;
 }

@@ -6,17 +6,33 @@
 #include "model/structure/coordinates/DocStaffCrd.h"
 #include "model/structure/coordinates/MeasureCrd.h"
 
+#include <utility>
+#include <vector>
+
+class MeasureStaff;
 class NewMemoryPool;
+class StaffMeasureSymbol;
+class WindowZuna;
 
 // The working state of the internal music clipboard, from program start to
 // exit: the selections of copied objects by kind, the shared cursor over the
 // group members, the rings that map source objects to their copies while a
-// paste runs, the velocities of cut notes and two scratch coordinates.
+// paste runs, the velocities of cut notes, the window the lists were filled
+// from, whether a cut is pending, and the reference points of the copied
+// material (the highest staff and the earliest measure).
 //
-// The lists name objects of the document they were copied from. Any edit step
-// of that document other than a paste (an eraser click, a deletion, a drag,
-// undo, redo) may free what they name, so every closed step of the source
-// document's pool empties them, unless a paste keeps them (KeepDuringPaste).
+// States: empty; copied (the lists name objects that stay in the source
+// score); cut pending (the lists name objects that a cut took out of the
+// score and that the clipboard owns until the cut is finished, which deletes
+// them). The lists never name freed memory:
+// - copied: every closed step, undo or redo of the source document empties
+//   them (an eraser click, a deletion, a drag may free what they name),
+//   unless a paste keeps them (KeepDuringPaste);
+// - cut pending: before any edit step of the source document opens (a paste
+//   aside), the cut is finished; undoing the cut itself puts its objects back
+//   into the score, empties the lists and switches off the redo that would
+//   take them out again with no owner; undoing or redoing a paste keeps them;
+// - closing the source window ends a pending cut in its pool and forgets it.
 class ClipboardLists {
 public:
     // Made on first use; the program destroys it once, at exit, before the
@@ -26,40 +42,122 @@ public:
     static void Destroy();
 
     SelectionIterator groupCursor;
+    // Plain ListElems holding the measure staff of each member of a cut group
+    // of graphic objects, in detach order.
     Selection groupMembers;
+    // VoiceSymbolElements of the copied chords (grace chords too) and rests.
     Selection voiceSymbols;
+    // DinamicheElements of dynamics marks, measure-staff texts and free graphic objects.
     Selection dynamics;
     Selection staffTexts;
     Selection graphicObjects;
+    // PageTextElements of the current page's texts.
     Selection pageTexts;
+    // HairpinElements and SlurElements: the spanner and the measure staff of
+    // the anchor through which it was collected.
     Selection hairpins;
     Selection slurs;
+    // Voices touched by a paste and voices with pasted grace notes; empty
+    // outside a paste.
     Selection pastedVoices;
     Selection graceVoices;
     PairRing<TieNotePairElem> tieNotes;
+    // Each cut note that had a note-on event, with its velocity; first match wins.
     PairRing<VelocityElem> velocities;
     PairRing<BeamPairElem> beams;
     PairRing<TupletPairElem> tuplets;
     PairRing<ChordSymbolPairElem> chordSymbols;
     PairRing<StemPairElem> stems;
-    DocStaffCrd scratchStaff{nullptr, nullptr};
-    MeasureCrd scratchMeasure{nullptr, nullptr, nullptr, nullptr};
 
-    // The pool of the document the lists were filled from (copy and cut set it).
+    // The window whose document the clipboard names: set by copy and cut,
+    // null at start and once that window closes. Nothing is pasted while it
+    // is null.
+    WindowZuna* sourceWindow = nullptr;
+    // The lists name objects a cut took out of the score; they await deletion.
+    bool pendingCut = false;
+    // The highest document staff that holds collected material, the collected
+    // measure with the lowest number (none when nothing was collected), and
+    // whether the material lies on more than one document staff.
+    DocStaffCrd firstCopiedDocStaff{nullptr, nullptr};
+    MeasureCrd firstCopiedMeasure{nullptr, nullptr, nullptr, nullptr};
+    bool severalStaves = false;
+
+    // The measure staff that an anchor of a cut hairpin or slur hung on before
+    // the cut took it off (the anchors' records have no room for it); null
+    // for an anchor the cut did not take off. Emptied with the lists.
+    MeasureStaff* HomeMeasureStaff(const StaffMeasureSymbol* anchor) const;
+    void SetHomeMeasureStaff(StaffMeasureSymbol* anchor, MeasureStaff* home);
+    void ClearHomeMeasureStaves() { _homes.clear(); }
+
+    // Drops every pair of the paste's tables (beams, tuplets, stems, chord
+    // symbols, tied notes) and every velocity record that names the object, a
+    // source or a copy about to be freed: no entry outlives what it names.
+    void ForgetPairsNaming(const void* object);
+
+    // The pool of the document the lists were filled from; null once they were
+    // emptied. Copy and cut set it with the source window.
     void SetSource(NewMemoryPool* pool) { _source = pool; }
     NewMemoryPool* Source() const { return _source; }
-    // While set, the closed steps of the source document keep the lists (a paste).
+    // While set, the steps of the source document keep the lists and a
+    // pending cut (a paste). Set it before the paste's step opens and clear it
+    // once the step has closed.
     void KeepDuringPaste(bool keep) { _keep = keep; }
     bool Keeping() const { return _keep; }
     // Whether any list or ring holds something.
     bool IsNotEmpty() const;
 
+    // Called by the cut inside its own step: the closing of that step keeps
+    // the lists, and an undo of it is known as the undo of the cut.
+    void NoteCutStep() { _cutStepOpen = true; }
+    // Whether the last step of the source window is the cut (nothing else
+    // stepped in that window since).
+    bool CutIsLastStep() const { return _cutIsLastStep; }
+
 private:
     ClipboardLists();
+    friend void ClipboardAfterStep();
+    friend void ClipboardBeforeStep();
+    friend void EndPendingCut();
     static inline ClipboardLists* _instance = nullptr;
     NewMemoryPool* _source = nullptr;
+    std::vector<std::pair<const StaffMeasureSymbol*, MeasureStaff*>> _homes;
     bool _keep = false;
+    bool _cutStepOpen = false;
+    bool _cutIsLastStep = false;
 };
 
-// Empties every list and ring of the clipboard, the velocities of cut notes too.
+// Keeps the clipboard (its lists and a pending cut) through a paste's edit
+// step: make it before the step opens (BeginEdit) and let it go after the
+// step has closed (EndEdit), so that neither the opening nor the closing of
+// the paste's step ends the cut or empties the lists.
+class KeepClipboardForPaste {
+public:
+    KeepClipboardForPaste() { ClipboardLists::Instance().KeepDuringPaste(true); }
+    ~KeepClipboardForPaste() { ClipboardLists::Instance().KeepDuringPaste(false); }
+    KeepClipboardForPaste(const KeepClipboardForPaste&) = delete;
+    KeepClipboardForPaste& operator=(const KeepClipboardForPaste&) = delete;
+};
+
+// Empties every list and ring of the clipboard, the velocities of cut notes
+// too (they name notes of the source document); the source pool is forgotten.
+// The source window, the pending-cut flag and the reference points stay.
+// Never run it on a pending cut without finishing it: use EndPendingCut.
 void ClearClipboardLists();
+
+// Ends the clipboard's hold on its source document: a pending cut is finished
+// in the source window's pool with undo recording suspended (those deletions
+// belong to no step), and the source window's undo and redo are switched off
+// (its last step can no longer be undone over them); then the lists are
+// emptied and pendingCut cleared. The source window stays. Nothing pending:
+// only the lists are emptied.
+void EndPendingCut();
+
+// Forgets the source window (its document is going): a pending cut is ended
+// first, then sourceWindow becomes null.
+void ForgetClipboardSource();
+
+// The deletion of what a pending cut took out, run by EndPendingCut in the
+// source window's pool; the clipboard's cut module installs it at start-up
+// (and on first use of a cut). Without it a pending cut cannot exist.
+using PendingCutDeleter = void (*)(WindowZuna* sourceWindow);
+void InstallPendingCutDeleter(PendingCutDeleter deleter);

@@ -1,4 +1,5 @@
 #include "store/MemoryManager.h"
+#include "store/StepHooks.h"
 
 #include "platform/AssertFailed.h"
 #include "store/ClassTable.h"
@@ -65,12 +66,14 @@ void MemoryManager::Touch(const void* object) {
 
 void MemoryManager::BeginEdit() {
     Check(_currentPool != nullptr, "_instance->_currentPool", kFile, 111);
+    RunBeforeStepHooks();
     _currentPool->BeginEdit();
 }
 
 void MemoryManager::EndEdit() {
     Check(_currentPool != nullptr, "_instance->_currentPool", kFile, 118);
     _currentPool->EndEdit();
+    SetLastStepEvent(StepEvent::Closed);
     RunAfterStepHooks();
 }
 
@@ -78,6 +81,7 @@ void MemoryManager::Undo() {
     Check(_currentPool != nullptr, "_instance->_currentPool", kFile, 209);
     _currentPool->Undo();
     if (_afterUndoCheck) _afterUndoCheck(*_currentPool);
+    SetLastStepEvent(StepEvent::Undone);
     RunAfterStepHooks();
 }
 
@@ -85,6 +89,7 @@ void MemoryManager::Redo() {
     Check(_currentPool != nullptr, "_instance->_currentPool", kFile, 216);
     _currentPool->Redo();
     if (_afterUndoCheck) _afterUndoCheck(*_currentPool);
+    SetLastStepEvent(StepEvent::Redone);
     RunAfterStepHooks();
 }
 

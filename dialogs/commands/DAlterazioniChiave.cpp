@@ -15,7 +15,6 @@ constexpr int kRangeBox = 2001;
 constexpr int kKeyBox = 2002;
 constexpr int kTransposeBox = 2003;
 constexpr int kStavesBox = 2004;
-constexpr int kFieldWidth = 28;
 // The names of the longest key fit without moving the controls.
 constexpr int kNamesWidth = 80;
 
@@ -28,14 +27,8 @@ const char* const kKeyNames[2 * D::kMaxAccidentals + 1] = {
 
 ui::DialogTemplate KeySignatureTemplate() {
     // clang-format off
-    return {.id = D::kTemplate, .caption = "Armure", .controls = {
+    ui::DialogTemplate t{.id = D::kTemplate, .caption = "Armure", .controls = {
         {.id = kRangeBox, .kind = ControlKind::GroupBox, .cell = {0, 0}},
-        {.kind = ControlKind::Static, .text = "De la mesure", .cell = {0, 0}, .box = kRangeBox},
-        {.id = R::kFromField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kRangeBox},
-        {.id = R::kFromSpin, .kind = ControlKind::Spin, .cell = {0, 2}, .box = kRangeBox},
-        {.kind = ControlKind::Static, .text = "à la mesure", .cell = {0, 3}, .box = kRangeBox},
-        {.id = R::kToField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 4}, .box = kRangeBox},
-        {.id = R::kToSpin, .kind = ControlKind::Spin, .cell = {0, 5}, .box = kRangeBox},
         {.id = kKeyBox, .kind = ControlKind::GroupBox, .cell = {1, 0}},
         {.id = D::kPicture, .kind = ControlKind::Picture, .cell = {0, 0}, .box = kKeyBox},
         {.id = D::kKeyArrows, .kind = ControlKind::Spin, .cell = {0, 1}, .box = kKeyBox},
@@ -54,6 +47,8 @@ ui::DialogTemplate KeySignatureTemplate() {
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     }, .laidOut = true};
     // clang-format on
+    R::InsertControls(t, kRangeBox);
+    return t;
 }
 
 } // namespace
@@ -71,18 +66,13 @@ DAlterazioniChiave::DAlterazioniChiave(Document* document, QWidget* parent)
         _key = int16_t(Item(kKeyArrows).Pos());
         ShowKey();
     });
-    for (int radio : {kUp, kDown})
-        OnNotify(radio, ui::Notification::Clicked, [this] {
-            _direction = CheckedRadioButton(kUp, kDown) == kUp ? kDirectionUp : kDirectionDown;
-        });
-    for (int radio : {kMajor, kMinor})
-        OnNotify(radio, ui::Notification::Clicked,
-                 [this] { _mode = CheckedRadioButton(kMajor, kMinor) == kMajor ? kModeMajor : kModeMinor; });
-    for (int radio : {kSelectedStaves, kAllStaves})
-        OnNotify(radio, ui::Notification::Clicked, [this] {
-            _staves = CheckedRadioButton(kSelectedStaves, kAllStaves) == kSelectedStaves ? kStavesSelected
-                                                                                         : kStavesAll;
-        });
+    OnRadioChoice(kUp, kDown,
+                  [this](int checked) { _direction = checked == kUp ? kDirectionUp : kDirectionDown; });
+    OnRadioChoice(kMajor, kMinor,
+                  [this](int checked) { _mode = checked == kMajor ? kModeMajor : kModeMinor; });
+    OnRadioChoice(kSelectedStaves, kAllStaves, [this](int checked) {
+        _staves = checked == kSelectedStaves ? kStavesSelected : kStavesAll;
+    });
     OnNotify(kTranspose, ui::Notification::Clicked,
              [this] { _transposeNotes = IsItemChecked(kTranspose) ? 1 : 0; });
 }

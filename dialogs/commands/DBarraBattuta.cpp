@@ -15,8 +15,6 @@ using D = DBarraBattuta;
 constexpr int kRangeBox = 2001;
 constexpr int kKindBox = 2002;
 constexpr int kFormatBox = 2003;
-// Width of a measure field, dialog units.
-constexpr int kFieldWidth = 28;
 
 // The picture of each kind and format button (the pressed one has the next id).
 constexpr int kKindPictures[D::kKinds] = {kPictureBarlineSingle, kPictureBarlineRepeatEnd,
@@ -30,12 +28,6 @@ ui::DialogTemplate BarlinesTemplate() {
     ui::DialogTemplate t{.id = D::kTemplate, .caption = "Barres de mesure", .laidOut = true};
     t.controls = {
         {.id = kRangeBox, .kind = ControlKind::GroupBox, .cell = {0, 0}},
-        {.kind = ControlKind::Static, .text = "De la mesure", .cell = {0, 0}, .box = kRangeBox},
-        {.id = R::kFromField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kRangeBox},
-        {.id = R::kFromSpin, .kind = ControlKind::Spin, .cell = {0, 2}, .box = kRangeBox},
-        {.kind = ControlKind::Static, .text = "à la mesure", .cell = {0, 3}, .box = kRangeBox},
-        {.id = R::kToField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 4}, .box = kRangeBox},
-        {.id = R::kToSpin, .kind = ControlKind::Spin, .cell = {0, 5}, .box = kRangeBox},
         {.id = D::kLeft, .kind = ControlKind::RadioButton, .text = "gauche", .style = ui::kGroup, .cell = {1, 0}, .box = kRangeBox},
         {.id = D::kRight, .kind = ControlKind::RadioButton, .text = "droite", .cell = {1, 3}, .box = kRangeBox},
         {.id = kKindBox, .kind = ControlKind::GroupBox, .text = "Barres de mesures", .cell = {1, 0}},
@@ -50,6 +42,7 @@ ui::DialogTemplate BarlinesTemplate() {
     for (int i = 0; i < D::kFormats; ++i)
         t.controls.push_back(
             {.id = D::kFormatButtons[i], .kind = ControlKind::Button, .cell = {0, i}, .box = kFormatBox});
+    R::InsertControls(t, kRangeBox);
     return t;
 }
 
@@ -65,9 +58,7 @@ DBarraBattuta::DBarraBattuta(Document* document, QWidget* parent)
         OnNotify(kKindButtons[i], ui::Notification::Clicked, [this, i] { PressKind(i); });
     for (int i = 0; i < kFormats; ++i)
         OnNotify(kFormatButtons[i], ui::Notification::Clicked, [this, i] { PressFormat(i); });
-    for (int radio : {kLeft, kRight})
-        OnNotify(radio, ui::Notification::Clicked,
-                 [this] { _side = CheckedRadioButton(kLeft, kRight) == kLeft ? kSideLeft : kSideRight; });
+    OnRadioChoice(kLeft, kRight, [this](int checked) { _side = checked == kLeft ? kSideLeft : kSideRight; });
 }
 
 bool DBarraBattuta::OnInitDialog() {

@@ -17,6 +17,7 @@ using D = DTempoBattuta;
 
 constexpr int kRangeBox = 2001;
 constexpr int kMeterBox = 2002;
+// Width of an irregular field, dialog units.
 constexpr int kFieldWidth = 28;
 // The picture buttons stand in rows of this many.
 constexpr int kButtonsPerRow = 6;
@@ -48,12 +49,6 @@ ui::DialogTemplate TimeSignatureTemplate() {
     // clang-format off
     ui::DialogTemplate t{.id = D::kTemplate, .caption = "Indication de mesure", .controls = {
         {.id = kRangeBox, .kind = ControlKind::GroupBox, .cell = {0, 0}},
-        {.kind = ControlKind::Static, .text = "De la mesure", .cell = {0, 0}, .box = kRangeBox},
-        {.id = R::kFromField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kRangeBox},
-        {.id = R::kFromSpin, .kind = ControlKind::Spin, .cell = {0, 2}, .box = kRangeBox},
-        {.kind = ControlKind::Static, .text = "à la mesure", .cell = {0, 3}, .box = kRangeBox},
-        {.id = R::kToField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 4}, .box = kRangeBox},
-        {.id = R::kToSpin, .kind = ControlKind::Spin, .cell = {0, 5}, .box = kRangeBox},
         {.id = kMeterBox, .kind = ControlKind::GroupBox, .cell = {1, 0}},
         // The two radio buttons make one group: the first before the picture
         // buttons, the second before the typed meter.
@@ -76,6 +71,7 @@ ui::DialogTemplate TimeSignatureTemplate() {
     };
     // clang-format on
     t.controls.insert(t.controls.end(), irregular.begin(), irregular.end());
+    R::InsertControls(t, kRangeBox);
     return t;
 }
 
@@ -101,10 +97,8 @@ DTempoBattuta::DTempoBattuta(Document* document, QWidget* parent)
     RegisterMeterPictures();
     for (int i = 0; i < kMeters; ++i)
         OnNotify(kMeterButtons[i], ui::Notification::Clicked, [this, i] { PressMeter(i); });
-    for (int radio : {kRegular, kIrregular})
-        OnNotify(radio, ui::Notification::Clicked, [this] {
-            _form = CheckedRadioButton(kRegular, kIrregular) == kRegular ? kFormRegular : kFormIrregular;
-        });
+    OnRadioChoice(kRegular, kIrregular,
+                  [this](int checked) { _form = checked == kRegular ? kFormRegular : kFormIrregular; });
     for (int field : {kIrregularNumeratorField, kIrregularDenominatorField})
         OnNotify(field, ui::Notification::FocusGained, [this] { ChooseForm(kFormIrregular); });
     OnNotify(kIrregularNumeratorField, ui::Notification::Changed, [this] { OnNumeratorChanged(); });

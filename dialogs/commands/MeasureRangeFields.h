@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/DialogTemplate.h"
+
 #include <cstdint>
 
 class Document;
@@ -20,9 +22,26 @@ public:
     static constexpr int kToField = 1014;
     static constexpr int kFromSpin = 1024;
     static constexpr int kToSpin = 1025;
+    // Width of a measure field, dialog units.
+    static constexpr int kFieldWidth = 28;
+
+    // Puts the controls into a laid-out template, right after the box that
+    // holds them: "De la mesure" and "à la mesure" with their fields and
+    // arrows, in one row of the box.
+    static void InsertControls(ui::DialogTemplate& dialogTemplate, int box, int row = 0);
+
+    // The ids of the two fields and their spins, where a dialog numbers them otherwise.
+    struct Ids {
+        int from;
+        int to;
+        int fromSpin;
+        int toSpin;
+    };
 
     // Reads the limits and the selected run, and listens to the two fields.
-    MeasureRangeFields(ui::Dialog& dialog, Document* document);
+    MeasureRangeFields(ui::Dialog& dialog, Document* document)
+        : MeasureRangeFields(dialog, document, {kFromField, kToField, kFromSpin, kToSpin}) {}
+    MeasureRangeFields(ui::Dialog& dialog, Document* document, Ids ids);
 
     // Sets the spins up for the two fields and writes the range into them.
     void Initialise();
@@ -36,6 +55,7 @@ private:
     int16_t Check(int field);
 
     ui::Dialog& _dialog;
+    Ids _ids;
     int32_t _first;
     int32_t _last;
     int16_t _from;

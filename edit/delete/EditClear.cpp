@@ -70,6 +70,10 @@ void InstallClearEditTargets(void (*clearEditTargets)()) {
     gClearEditTargets = clearEditTargets;
 }
 
+void ClearEditTargets() {
+    if (gClearEditTargets) gClearEditTargets();
+}
+
 void DeleteSelectedHandleObjects(WindowZuna* window) {
     // The ring is read afresh after each deletion: a symbol's destructor
     // takes every handle bound to it out of the window.
@@ -176,7 +180,7 @@ bool EditClear(WindowZuna* window, int16_t voice) {
     if (InsertionCaret* caret = window->GetCaret()) caret->Hide(port);
     DeleteSelectedHandleObjects(window);
     RemoveWindowControlPoints(window);
-    if (gClearEditTargets) gClearEditTargets();
+    ClearEditTargets();
     FlushPendingRedraws();
     const ClearSelectionLists lists = CollectClearSelection(port, window->GetSheet(), voice);
     return DeleteSelectionByKind(port, window->GetSheet(), window->GetDocument(), lists, voice,

@@ -56,6 +56,8 @@ void RemoveWindowControlPoints(WindowZuna* window);
 // which the tools keep: they install the clearing at start-up; without it
 // there is none to clear.
 void InstallClearEditTargets(void (*clearEditTargets)());
+// Clears the edit targets through what was installed; nothing without it.
+void ClearEditTargets();
 
 // The whole command on the window: caret hidden, the objects of selected
 // handles deleted, every handle removed and the edit targets cleared, the

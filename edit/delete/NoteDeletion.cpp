@@ -95,16 +95,6 @@ Note* FindAtPosition(Note* note, bool forward, bool sameVoice) {
     return nullptr;
 }
 
-void DeleteNoteAttributes(WindowSheet* sheet, Document* document, Note* note) {
-    for (NoteAttribute* attribute : ChildrenOf<GenericNoteAttributeRel>(note)) {
-        if (!GenericNoteAttributeRel::GetGenericNote(attribute)) continue; // went with a tie already
-        if (auto* mark = dynamic_cast<MarkValue*>(attribute))
-            DeleteTieOfMark(sheet, mark);
-        else
-            DeleteNoteAttribute(sheet, document, attribute);
-    }
-}
-
 int ChordNoteCount(Chords* chord) {
     int count = 0;
     for (GenericNote* each : Children<ChordNoteRel>(chord))
@@ -124,6 +114,16 @@ Note* FindPreviousNoteAtPosition(Note* note) {
 
 Note* FindNextVoiceNoteAtPosition(Note* note) {
     return FindAtPosition(note, true, true);
+}
+
+void DeleteNoteAttributes(WindowSheet* sheet, Document* document, GenericNote* note) {
+    for (NoteAttribute* attribute : ChildrenOf<GenericNoteAttributeRel>(note)) {
+        if (!GenericNoteAttributeRel::GetGenericNote(attribute)) continue; // went with a tie already
+        if (auto* mark = dynamic_cast<MarkValue*>(attribute))
+            DeleteTieOfMark(sheet, mark);
+        else
+            DeleteNoteAttribute(sheet, document, attribute);
+    }
 }
 
 void DeleteTieOfMark(WindowSheet* sheet, MarkValue* mark) {

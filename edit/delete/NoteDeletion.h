@@ -27,6 +27,8 @@ class WindowSheet;
 void DeleteNote(GraphicPort* port, WindowSheet* sheet, Document* document, Note* note, int16_t voice,
                 bool allVoices);
 
+// Deletes every attribute of the note, a tie with both its marks.
+void DeleteNoteAttributes(WindowSheet* sheet, Document* document, GenericNote* note);
 // Deletes the tie of the mark with both its marks, erased first; the note at
 // the other end keeps its own events until they are rebuilt ("mrk").
 void DeleteTieOfMark(WindowSheet* sheet, MarkValue* mark);

@@ -85,6 +85,13 @@ void DeletePause(GraphicPort* port, WindowSheet* sheet, Document* document, Paus
 
 } // namespace
 
+void DeleteRestWithoutTime(GraphicPort* port, WindowSheet* sheet, Document* document, Pause* rest) {
+    Check(document != nullptr, "DocumentPar(pauseCrd)", kFile, __LINE__);
+    if (sheet && sheet->Contains(rest)) sheet->Remove(rest, true, true);
+    DissolveBeamsOfRest(port, sheet, document, rest);
+    DeletePause(port, sheet, document, rest);
+}
+
 void DeleteVoiceSymbol(GraphicPort* port, WindowSheet* sheet, Document* document, Pause* rest,
                        int16_t voiceNumber, bool force) {
     Voice* voice = VoiceVoiceSymbolRel::par(AsVoiceSymbol(rest));

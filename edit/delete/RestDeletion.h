@@ -18,3 +18,7 @@ class WindowSheet;
 // otherwise it does nothing at all.
 void DeleteVoiceSymbol(GraphicPort* port, WindowSheet* sheet, Document* document, Pause* rest, int16_t voice,
                        bool force);
+// The same deletion of a rest whose time has already left the timeline (or
+// never entered it): a rest that a cut took out of its voice, a pasted rest
+// taken back out. It need not hang in a voice; a voice it empties goes.
+void DeleteRestWithoutTime(GraphicPort* port, WindowSheet* sheet, Document* document, Pause* rest);

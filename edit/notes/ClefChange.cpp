@@ -277,8 +277,8 @@ void ShiftStaffPositionsInRange(GraphicPort*, WindowSheet* sheet, MeasureStaff* 
             if (auto* chord = dynamic_cast<Chords*>(symbol)) {
                 if (inReach) ShiftChord(sheet, measureStaff, chord, shift);
                 RefileTieEnds(sheet, measureStaff, chord);
-            } else if (inReach) {
-                ShiftRest(sheet, measureStaff, static_cast<Pause*>(symbol), shift);
+            } else if (auto* rest = dynamic_cast<Pause*>(symbol); rest && inReach) {
+                ShiftRest(sheet, measureStaff, rest, shift);
             }
         }
 }

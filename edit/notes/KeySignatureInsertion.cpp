@@ -62,9 +62,11 @@ std::string BareName(int32_t key) {
     return name;
 }
 
-// The kind of the clef in force, a kind out of range (a damaged file) read as treble.
+// The kind of the clef in force; a staff without any clef, or a kind out of
+// range (a damaged file), reads as treble.
 uint8_t ClefKindAt(Measure* measure, DocStaff* docStaff) {
-    return ClafKinds::Sound(FindClefAtMeasure(measure, docStaff)->GetKind());
+    const Claf* clef = FindClefAtMeasure(measure, docStaff);
+    return clef ? ClafKinds::Sound(clef->GetKind()) : ClafKinds::kTreble;
 }
 
 // Whether the document has measures of both numbers.

@@ -121,5 +121,5 @@ Claf* FindMeasureStaffClef(Measure* measure, DocStaff* docStaff) {
 Claf* FindClefAtMeasure(Measure* measure, DocStaff* docStaff) {
     for (Measure* m = measure; m; m = PreviousMeasureOnStaff(m, docStaff))
         if (Claf* clef = FindMeasureStaffClef(m, docStaff)) return clef;
-    AssertFailed("0", kFile, __LINE__);
+    return nullptr;
 }

@@ -67,7 +67,8 @@ ClafSignature* FindMeasureStaffKeySignature(Measure* measure, MeasureStaff* meas
 // none ("m && ds").
 Claf* FindMeasureStaffClef(Measure* measure, DocStaff* docStaff);
 // The clef in force at the measure: the FindMeasureStaffClef of the nearest
-// measure at or before it that has one ("0" when none has).
+// measure at or before it that has one; null when none has (a staff made
+// without a clef, as imported or damaged scores can be).
 Claf* FindClefAtMeasure(Measure* measure, DocStaff* docStaff);
 // The measure before (after) the measure on the document staff, in score
 // order; null at either end.

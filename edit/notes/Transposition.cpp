@@ -90,13 +90,22 @@ void AddPlace(std::vector<Place>& places, Note* note) {
         places.push_back(place);
 }
 
-// The selected notes of each document staff in turn (score order), with the
-// ties to notes outside the staff's selection removed; the move is applied to
-// each note, then the signs of the steps the notes left and reached are
-// decided afresh, the stems re-side their heads, refit their beams and the
-// chords are filed again.
-template <class Move>
-void TransposeSelected(GraphicPort* port, WindowSheet* sheet, int16_t voice, Move&& move) {
+// The pitches a note's sound events can carry.
+constexpr int32_t kLowestPitch = 0;
+constexpr int32_t kHighestPitch = 127;
+
+bool SoundsWithinRange(int32_t pitch) {
+    return pitch >= kLowestPitch && pitch <= kHighestPitch;
+}
+
+// The selected notes of each document staff in turn (score order) whose new
+// pitch stays within what a sound event carries (the others stay as they
+// are), with the ties to notes outside the staff's selection removed; the
+// move is applied to each note, then the signs of the steps the notes left
+// and reached are decided afresh, the stems re-side their heads, refit their
+// beams and the chords are filed again.
+template <class Move, class Fits>
+void TransposeSelected(GraphicPort* port, WindowSheet* sheet, int16_t voice, Move&& move, Fits&& fits) {
     Document* document = EditRange::From().document;
     Selection staves = SelectAllDocStaves();
     for (ListElem* staffElement : SelectionIterator(staves)) {
@@ -106,7 +115,7 @@ void TransposeSelected(GraphicPort* port, WindowSheet* sheet, int16_t voice, Mov
         std::vector<Note*> notes;
         for (ListElem* element : SelectionIterator(selected))
             if (auto* note = dynamic_cast<Note*>(static_cast<GenericNoteElement*>(element)->GetCrd()->note))
-                notes.push_back(note);
+                if (fits(note)) notes.push_back(note);
         if (notes.empty()) continue;
         BreakTiesToUnselectedNotes(sheet, notes);
         std::vector<Place> places;
@@ -171,14 +180,27 @@ void TransposeSelection(GraphicPort* port, WindowSheet* sheet, int16_t direction
 
 void TransposeChromatically(GraphicPort* port, WindowSheet* sheet, int16_t semitones, int16_t steps,
                             int16_t voice) {
-    TransposeSelected(port, sheet, voice,
-                      [&](Note* note, bool) { TransposeNote(port, note, semitones, steps); });
+    TransposeSelected(
+        port, sheet, voice, [&](Note* note, bool) { TransposeNote(port, note, semitones, steps); },
+        [&](Note* note) { return SoundsWithinRange(SoundingPitch(port, note) + semitones); });
 }
 
 void TransposeDiatonically(GraphicPort* port, WindowSheet* sheet, int16_t steps, int16_t voice) {
-    TransposeSelected(port, sheet, voice, [&](Note* note, bool ownSign) {
-        TransposeNoteDiatonically(port, note, steps, ownSign);
-    });
+    TransposeSelected(
+        port, sheet, voice,
+        [&](Note* note, bool ownSign) { TransposeNoteDiatonically(port, note, steps, ownSign); },
+        [&](Note* note) {
+            // The pitch the note would take, tried and put back: the key and
+            // the measure decide it.
+            const int16_t step = note->GetStep();
+            const uint8_t code = note->GetAccidentalCode();
+            const bool ownSign = FindNoteAccidental(note) && code != kNatural;
+            TransposeNoteDiatonically(port, note, steps, ownSign);
+            const int32_t pitch = SoundingPitch(port, note);
+            note->SetStep(step);
+            note->SetAccidentalCode(code);
+            return SoundsWithinRange(pitch);
+        });
 }
 
 void TransposeNote(GraphicPort* port, Note* note, int16_t semitones, int16_t steps) {

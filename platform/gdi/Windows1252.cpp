@@ -28,4 +28,20 @@ QString TextFromWindows1252(const char* text, int length) {
     return result;
 }
 
+std::string TextToWindows1252(const QString& text) {
+    constexpr unsigned kBytes = 256;
+    std::string bytes;
+    bytes.reserve(size_t(text.size()));
+    for (QChar character : text) {
+        char byte = '?';
+        for (unsigned candidate = 1; candidate < kBytes; ++candidate)
+            if (CharFromWindows1252(static_cast<unsigned char>(candidate)) == character) {
+                byte = static_cast<char>(candidate);
+                break;
+            }
+        bytes.push_back(byte);
+    }
+    return bytes;
+}
+
 } // namespace gdi

@@ -226,6 +226,13 @@ int Dialog::CheckedRadioButton(int first, int last) {
     return 0;
 }
 
+void Dialog::OnRadioChoice(int first, int last, std::function<void(int checked)> handler) {
+    for (int id = first; id <= last; ++id)
+        if (HasItem(id))
+            OnNotify(id, Notification::Clicked,
+                     [this, first, last, handler] { handler(CheckedRadioButton(first, last)); });
+}
+
 int Dialog::BoundItemInt(int id, int lower, int upper) {
     DialogControl field = Item(id);
     const int typed = field.LeadingInt();

@@ -72,6 +72,9 @@ public:
     void EnableItem(int id, bool on) { Item(id).Enable(on); }
     // The id of the first checked button among the ids first..last, 0 when none is.
     int CheckedRadioButton(int first, int last);
+    // The radio buttons first..last as one choice: after a click of the user on
+    // any of them, the handler hears which one is checked.
+    void OnRadioChoice(int first, int last, std::function<void(int checked)> handler);
 
     // The check of a numeric field as it changes: the number the field starts
     // with (DialogControl::LeadingInt; an empty field counts as 0) when it lies

@@ -34,6 +34,7 @@ DialogUpDown::DialogUpDown(QWidget* parent)
         connect(button, &QToolButton::clicked, this, [this, delta = delta] { Step(delta); });
     }
     setFixedSize(kArrowWidth, 2 * (height / 2));
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void DialogUpDown::SetRange(int lower, int upper) {
@@ -50,6 +51,8 @@ void DialogUpDown::SetBuddy(QLineEdit* buddy) {
     if (_buddy) _buddy->removeEventFilter(this);
     _buddy = buddy;
     if (_buddy) _buddy->installEventFilter(this);
+    // With a buddy the keys work in the field; the arrows take no focus of their own.
+    setFocusPolicy(_buddy ? Qt::NoFocus : Qt::TabFocus);
 }
 
 void DialogUpDown::Step(int delta) {
@@ -59,6 +62,13 @@ void DialogUpDown::Step(int delta) {
     SetPos(_position + (_lower <= _upper ? delta : -delta));
     if (_buddy) _buddy->setText(QString::number(_position));
     emit Moved();
+}
+
+void DialogUpDown::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
+        Step(event->key() == Qt::Key_Up ? 1 : -1);
+    else
+        QWidget::keyPressEvent(event);
 }
 
 bool DialogUpDown::eventFilter(QObject* watched, QEvent* event) {

@@ -8,12 +8,11 @@ class QToolButton;
 namespace ui {
 
 // The up and down arrows of a dialog: a position within a range that the
-// arrows (and the up and down keys in its buddy field) move by one, never past
-// the range. With a buddy field the arrows start from the number the field
-// shows and write the new position into it, which the field reports as a
-// change of its text; without one the position is shown by whatever the
-// dialog does when it hears that the arrows moved. Positions set by the
-// program are not reported.
+// arrows (and the up and down keys, in its buddy field or, without one, on
+// the arrows themselves) move by one, never past the range. With a buddy field the arrows start from the
+// number the field shows and write the new position into it, which the field reports as a change of its text;
+// without one the position is shown by whatever the dialog does when it hears that the arrows moved.
+// Positions set by the program are not reported.
 class DialogUpDown : public QWidget {
     Q_OBJECT
 public:
@@ -39,6 +38,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QToolButton* _up;

@@ -1,5 +1,6 @@
-// Edit > "Effacer" and the Notes menu's accidental commands through the
-// command route: one undoable step each, undone and redone byte for byte.
+// Edit > "Effacer", "Copier" and "Couper" and the Notes menu's accidental
+// commands through the command route: one undoable step each (none for the
+// copy), undone and redone byte for byte.
 #include "MarkedPage.h"
 #include "ShellFixture.h"
 
@@ -8,6 +9,7 @@
 #include "app/CZunaWinView.h"
 #include "display/handles/SlurAllCP.h"
 #include "display/handles/SlurCP.h"
+#include "edit/ClipboardLists.h"
 #include "model/marks/GenericText.h"
 #include "model/marks/Hairpin.h"
 #include "model/marks/MarkHairpin.h"
@@ -229,4 +231,54 @@ TEST_F(DeletionCommandsTest, EffacerDeletesTheSlurOfASelectedHandleAndRemovesEve
     EXPECT_EQ(DocumentCheck::FirstFault(*MemoryManager::Instance()->CurrentPool()), nullptr);
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(Left(), leftBefore);
+}
+
+TEST_F(DeletionCommandsTest, CouperTakesTheSelectionOutInOneStepThatUndoBringsBackByteForByte) {
+    EXPECT_TRUE(app->EvaluateCommand(kCmdEditCut).enabled);
+    SelectThePage();
+    const int leftBefore = Left();
+    const std::vector<uint8_t> before = Bytes();
+
+    ASSERT_TRUE(RunCommand(kCmdEditCut));
+    EXPECT_EQ(Left(), 1) << "a clef change is never cut";
+    EXPECT_EQ(DocumentCheck::FirstFault(*MemoryManager::Instance()->CurrentPool()), nullptr);
+    ClipboardLists& lists = ClipboardLists::Instance();
+    EXPECT_TRUE(lists.pendingCut);
+    EXPECT_TRUE(lists.voiceSymbols.IsNotEmpty());
+    EXPECT_TRUE(lists.pageTexts.IsNotEmpty());
+    EXPECT_EQ(lists.sourceWindow, view);
+
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_EQ(Left(), leftBefore);
+    EXPECT_FALSE(lists.IsNotEmpty());
+    EXPECT_FALSE(app->EvaluateCommand(kCmdEditRedo).enabled);
+}
+
+TEST_F(DeletionCommandsTest, CopierChangesNothingAndEffacerAfterCopierOrCouperLeavesNoReferenceBehind) {
+    EXPECT_TRUE(app->EvaluateCommand(kCmdEditCopy).enabled);
+    SelectThePage();
+    const std::vector<uint8_t> before = Bytes();
+    ASSERT_TRUE(RunCommand(kCmdEditCopy));
+    ClipboardLists& lists = ClipboardLists::Instance();
+    EXPECT_TRUE(lists.voiceSymbols.IsNotEmpty());
+    EXPECT_FALSE(lists.pendingCut);
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_FALSE(app->EvaluateCommand(kCmdEditUndo).enabled) << "no edit step";
+    // The erased music is no longer named by the clipboard.
+    ASSERT_TRUE(RunCommand(kCmdEditErase));
+    EXPECT_FALSE(lists.IsNotEmpty());
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(Bytes(), before);
+
+    // A cut left pending is finished before the erasing step begins.
+    SelectThePage();
+    ASSERT_TRUE(RunCommand(kCmdEditCut));
+    ASSERT_TRUE(lists.pendingCut);
+    SelectThePage();
+    ASSERT_TRUE(RunCommand(kCmdEditErase));
+    EXPECT_FALSE(lists.pendingCut);
+    EXPECT_FALSE(lists.IsNotEmpty());
+    EXPECT_EQ(Left(), 0);
+    EXPECT_EQ(DocumentCheck::FirstFault(*MemoryManager::Instance()->CurrentPool()), nullptr);
 }

@@ -6,6 +6,8 @@
 #include "ShellFixture.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
+#include "app/MultiMeasureRestScope.h"
+#include "app/ToolbarCommands.h"
 #include "dialogs/commands/AlterazioniInChiave.h"
 #include "dialogs/commands/BarraBattute.h"
 #include "dialogs/commands/TempoBattuta.h"
@@ -25,6 +27,7 @@
 #include "platform/ui/DialogUpDown.h"
 #include "platform/ui/ResourceImages.h"
 #include "resources/CommandIds.h"
+#include "resources/PictureIds.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 
@@ -332,6 +335,56 @@ TEST_F(MeasureDialogCommandsTest, APictureMeterAndCommonTimeUnchanged) {
     EXPECT_EQ(Numbered(1)->GetBeatUnit(), 4);
     EXPECT_EQ(Numbered(1)->GetMeterStyle(), 0);
     EXPECT_EQ(Numbered(2)->GetBeats(), 3);
+}
+
+TEST_F(MeasureDialogCommandsTest, EachCommandWorksBetweenTheExpansionAndTheRebuildingOfMultiMeasureRests) {
+    std::vector<std::string> calls;
+    auto record = [this, &calls](const char* what) {
+        return [this, &calls, what](GraphicPort* port, WindowSheet* sheet, Document* document) {
+            EXPECT_EQ(port, view->GetPort());
+            EXPECT_EQ(sheet, view->GetSheet());
+            EXPECT_EQ(document, score);
+            calls.push_back(what);
+        };
+    };
+    MultiMeasureRestScope::Install(record("expand"), record("restore"));
+    RunWithDialog<DBarraBattuta>(kCmdBarLines, [](DBarraBattuta& dialog) { Click(dialog, ui::kIdCancel); });
+    EXPECT_TRUE(calls.empty()); // a cancelled dialog changes nothing
+    RunWithDialog<DBarraBattuta>(kCmdBarLines, [](DBarraBattuta& dialog) { Click(dialog, ui::kIdOk); });
+    RunWithDialog<DAlterazioniChiave>(kCmdKeySignature,
+                                      [](DAlterazioniChiave& dialog) { Click(dialog, ui::kIdOk); });
+    RunWithDialog<DTempoBattuta>(kCmdTimeSignature, [](DTempoBattuta& dialog) { Click(dialog, ui::kIdOk); });
+    MultiMeasureRestScope::Install({}, {});
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"expand", "restore", "expand", "restore", "expand", "restore"}));
+}
+
+TEST_F(MeasureDialogCommandsTest, TheDialogsOpenAtTheMarkedMeasures) {
+    MarkWholePage(*view);
+    RunWithDialog<DBarraBattuta>(kCmdBarLines, [](DBarraBattuta& dialog) {
+        EXPECT_EQ(dialog.ItemText(MeasureRangeFields::kFromField), "1");
+        EXPECT_EQ(dialog.ItemText(MeasureRangeFields::kToField), "6");
+        Click(dialog, ui::kIdCancel);
+    });
+}
+
+TEST_F(MeasureDialogCommandsTest, AUserButtonOpensTheSameDialogs) {
+    auto codeOf = [](int command) {
+        for (int16_t code = kUserActionScoreFirst; code <= kUserActionScoreLast; ++code)
+            if (ToolbarCommands::CommandOfCode(code) == command) return code;
+        return int16_t(0);
+    };
+    const std::vector<uint8_t> before = SavedBytes();
+    SetPrefUserToolbarCode(1, codeOf(kCmdBarLines));
+    RunWithDialog<DBarraBattuta>(kCmdUserButtonFirst,
+                                 [](DBarraBattuta& dialog) { Click(dialog, ui::kIdCancel); });
+    SetPrefUserToolbarCode(1, codeOf(kCmdKeySignature));
+    RunWithDialog<DAlterazioniChiave>(kCmdUserButtonFirst,
+                                      [](DAlterazioniChiave& dialog) { Click(dialog, ui::kIdCancel); });
+    SetPrefUserToolbarCode(1, codeOf(kCmdTimeSignature));
+    RunWithDialog<DTempoBattuta>(kCmdUserButtonFirst,
+                                 [](DTempoBattuta& dialog) { Click(dialog, ui::kIdCancel); });
+    EXPECT_EQ(SavedBytes(), before);
 }
 
 TEST_F(MeasureDialogCommandsTest, TheDialogsAreKeptAsPictures) {

@@ -1,12 +1,14 @@
 // The Notes menu's "En haut", "En bas" and "Espacement" run on the example
 // score through the command route, each one undoable step.
 #include "MarkedPage.h"
+#include "ModalDialog.h"
 #include "ShellFixture.h"
 
 #include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "app/NoteCommands.h"
+#include "dialogs/commands/Spazia.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Stem.h"
@@ -161,7 +163,15 @@ TEST_F(NoteCommandsTest, SpacingLaysTheVoicesOutAgainInOneUndoableStep) {
     const NoteCommands::SpacingChoice choice = NoteCommands::DefaultSpacing(view->WindowZuna::GetDocument());
     EXPECT_EQ(choice.first, 1);
     EXPECT_GT(choice.last, choice.first);
-    ASSERT_TRUE(RunCommand(kCmdSpacing));
+    // The dialog asks for the whole document, every staff.
+    EXPECT_TRUE(DriveModalDialog<DSpazia>([this] { ASSERT_TRUE(RunCommand(kCmdSpacing)); },
+                                          [choice](DSpazia& dialog) {
+                                              dialog.SetItemInt(DSpazia::kFromField, choice.first);
+                                              dialog.SetItemInt(DSpazia::kToField, choice.last);
+                                              EXPECT_EQ(dialog.IsItemChecked(DSpazia::kAllStaves),
+                                                        choice.allStaves == 1);
+                                              ClickItem(dialog, ui::kIdOk);
+                                          }));
     EXPECT_EQ(moved->GetPlacement().x, 250); // the second of four quarters
     EXPECT_EQ(moved->GetPlacement().length, placed.length);
     ASSERT_TRUE(RunCommand(kCmdEditUndo));

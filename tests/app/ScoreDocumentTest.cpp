@@ -149,13 +149,13 @@ TEST_F(ScoreDocumentTest, FilesThatAreMissingOrNoDocumentsOpenNothing) {
 
 TEST_F(ScoreDocumentTest, WithADocumentOpenItsCommandsComeAlive) {
     ASSERT_NE(Open(scorePath), nullptr);
-    for (int command :
-         {kCmdFileSave, kCmdFileSaveAs, kCmdZoom50, kCmdZoom100, kCmdZoomFitPage, kCmdZoomFitWidth,
-          kCmdRedraw, kCmdFilePrintSetup, kCmdFilePrint, kCmdFilePrintDirect, kCmdFilePrintPreview,
-          kCmdZoomIn, kCmdViewMargins, kCmdCursorArrow, kCmdGoToPage, kCmdToolQuarterNote})
+    for (int command : {kCmdFileSave, kCmdFileSaveAs, kCmdZoom50, kCmdZoom100, kCmdZoomFitPage,
+                        kCmdZoomFitWidth, kCmdRedraw, kCmdFilePrintSetup, kCmdFilePrint, kCmdFilePrintDirect,
+                        kCmdFilePrintPreview, kCmdZoomIn, kCmdViewMargins, kCmdCursorArrow, kCmdGoToPage,
+                        kCmdToolQuarterNote, kCmdEditCopy, kCmdEditCut})
         EXPECT_TRUE(app->EvaluateCommand(command).enabled) << command;
     // Nothing to undo yet; the commands of later subsystems still wait.
-    for (int command : {kCmdEditUndo, kCmdEditRedo, kCmdEditCut, kCmdChangeDurations, kCmdPageLayout})
+    for (int command : {kCmdEditUndo, kCmdEditRedo, kCmdZoomOther, kCmdPageLayout})
         EXPECT_FALSE(app->EvaluateCommand(command).enabled) << command;
 }
 

@@ -259,3 +259,23 @@ TEST_F(TranspositionCommandTest, ALoneNaturalSignMovedDiatonicallyTakesTheKeyAnd
     Diatonic(4);
     EXPECT_EQ(Notes(), (std::vector<Spelled>{{9, kSharp, ""}}));
 }
+
+TEST_F(TranspositionCommandTest, ANoteWhosePitchWouldLeaveTheMidiRangeStaysWhereItIs) {
+    // C4 (60) and C6 (84), four octaves up: C8 (108) sounds, C10 (132) would not.
+    constexpr int16_t kC6 = kC4 + 14;
+    constexpr int16_t kFourOctaves = 4 * 7;
+    const Spelled movedC4{kC4 + kFourOctaves, kNatural, ""};
+    const Spelled keptC6{kC6, kNatural, ""};
+    Open({Given{kC4}, Given{kC6}});
+    Chromatic(1, true, 4);
+    EXPECT_EQ(Notes(), (std::vector<Spelled>{movedC4, keptC6}));
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    SelectThePage();
+    Diatonic(1, true, 4);
+    EXPECT_EQ(Notes(), (std::vector<Spelled>{movedC4, keptC6}));
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    // Six octaves down from C4 would be -12; C6 becomes C0 (12).
+    SelectThePage();
+    Chromatic(1, false, 6);
+    EXPECT_EQ(Notes(), (std::vector<Spelled>{{kC4, kNatural, ""}, {kC6 - 6 * 7, kNatural, ""}}));
+}

@@ -134,6 +134,11 @@ TEST_F(DialogLayoutTest, ArrowsWithoutBuddyReportOnlyTheUsersSteps) {
     arrows.SetPos(7);
     widget->UpArrow()->click();
     EXPECT_EQ(arrows.Pos(), 7);
+    // Without a buddy the keys work on the arrows themselves.
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &down);
+    EXPECT_EQ(arrows.Pos(), 6);
+    EXPECT_EQ(scrolled, 3);
 }
 
 TEST_F(DialogLayoutTest, ANumericFieldOutsideItsBoundsTakesTheBoundWithABeep) {
@@ -183,10 +188,17 @@ TEST_F(DialogLayoutTest, APictureButtonShowsItsPressedStateAndRadiosTellWhichIsC
     static_cast<QPushButton*>(button.Widget())->click();
     EXPECT_EQ(clicks, 1);
 
+    std::vector<int> chosen;
+    dialog.OnRadioChoice(kFirstRadio, kSecondRadio, [&chosen](int checked) { chosen.push_back(checked); });
     EXPECT_EQ(dialog.CheckedRadioButton(kFirstRadio, kSecondRadio), 0);
     dialog.CheckItem(kSecondRadio, true);
     EXPECT_EQ(dialog.CheckedRadioButton(kFirstRadio, kSecondRadio), kSecondRadio);
     static_cast<QAbstractButton*>(dialog.Item(kFirstRadio).Widget())->click();
     EXPECT_EQ(dialog.CheckedRadioButton(kFirstRadio, kSecondRadio), kFirstRadio);
     EXPECT_FALSE(dialog.IsItemChecked(kSecondRadio));
+    // The program's checks are not heard; the user's click is.
+    EXPECT_EQ(chosen, std::vector<int>{kFirstRadio});
+    // The program may leave both unchecked.
+    dialog.CheckItem(kFirstRadio, false);
+    EXPECT_EQ(dialog.CheckedRadioButton(kFirstRadio, kSecondRadio), 0);
 }

@@ -12,12 +12,16 @@
 #include "model/structure/document/System.h"
 #include "store/MemoryManager.h"
 #include "tools/insert/AccidentalInsertion.h"
+#include "tools/insert/AttributeInsertion.h"
 #include "tools/insert/ClefInsertion.h"
 #include "tools/insert/ClickEntries.h"
 #include "tools/insert/DotInsertion.h"
+#include "tools/insert/LyricInsertion.h"
 #include "tools/insert/NoteInsertion.h"
 #include "tools/insert/PaletteToolState.h"
 #include "tools/insert/RestInsertion.h"
+#include "tools/insert/SlurInsertion.h"
+#include "tools/insert/TremoloInsertion.h"
 
 #include <initializer_list>
 #include <vector>
@@ -277,6 +281,11 @@ void ClickDispatcher::InstallBuiltEntries() {
         ClickEntries::Install(ClickEntries::EraseAtPoint, [](const ClickArguments& a) {
             EraseAtPoint(a.port, a.window, *a.crd, a.x, a.y, a.voice, a.all);
         });
+    // Note attributes, tremolos, lyrics and slurs.
+    InstallNoteAttributeEntries();
+    InstallTremoloEntry();
+    InstallLyricEntry();
+    InstallSlurEntry();
 }
 
 void ClickDispatcher::Destroy() {

@@ -1,5 +1,7 @@
 // Key-signature glyph names and the lookups of the key and clef in force.
 #include "edit/notes/KeySignatureNames.h"
+#include "edit/notes/ImpliedAccidental.h"
+#include "edit/notes/KeySignatureInsertion.h"
 #include "model/marks/FontSymbol.h"
 #include "model/notes/ClafSignature.h"
 #include "model/notes/MovingClaf.h"
@@ -111,7 +113,7 @@ TEST_F(KeySignatureLookupTest, TheClefInForceIsTheLastChangeElseTheLineStartClef
     EXPECT_EQ(FindClefAtMeasure(MeasureAt(2), Staff())->GetKind(), 2);
     EXPECT_EQ(FindClefAtMeasure(MeasureAt(4), Staff())->GetKind(), 2);
     EXPECT_EQ(FindClefAtMeasure(MeasureAt(0), Staff())->GetKind(), 1);
-    EXPECT_DEATH(FindClefAtMeasure(MeasureAt(2), Staff(1)), "0, file ClafSignInsertion");
+    EXPECT_EQ(FindClefAtMeasure(MeasureAt(2), Staff(1)), nullptr);
     EXPECT_DEATH(FindMeasureStaffClef(nullptr, Staff()), "m && ds, file ClafSignInsertion");
 }
 
@@ -123,3 +125,13 @@ TEST_F(KeySignatureLookupTest, MeasuresBeforeAndAfterOnAStaff) {
 }
 
 } // namespace
+
+TEST_F(KeySignatureLookupTest, KeysGoOnStavesWithoutAnyClefAsUnderTheTrebleClef) {
+    Manager().BeginEdit();
+    InsertKeySignature(&port, nullptr, score->GetDocument(), 1, 2, 2, 0, KeyInsertion::kUp,
+                       KeyInsertion::kMajorChoice, 0);
+    Manager().EndEdit();
+    ClafSignature* signature = FindKeySignature(MeasureAt(0), Staff(1));
+    ASSERT_NE(signature, nullptr);
+    EXPECT_EQ(signature->GetKey(), 2);
+}

@@ -1,0 +1,257 @@
+// The palettes of the note attributes, tremolos, slurs and lyrics as the user
+// reaches them: a palette opened by its command, a tool chosen by its button,
+// then clicks in the editor's view on a note head, a stem or the staff. Each
+// click is one step that Undo takes back.
+#include "MarkedPage.h"
+#include "ShellClicks.h"
+#include "ShellFixture.h"
+#include "app/CZunaWinDoc.h"
+#include "app/CZunaWinView.h"
+#include "app/NoteCommands.h"
+#include "app/PaletteCommands.h"
+#include "app/SymbolPalette.h"
+#include "edit/MeasureHeaderWidth.h"
+#include "edit/SymbolAtPoint.h"
+#include "edit/notes/ArticulationCommand.h"
+#include "model/marks/FontSymbol.h"
+#include "model/marks/Liriche.h"
+#include "model/marks/MarkSlur.h"
+#include "model/notes/Corona.h"
+#include "model/notes/Diteggiatura.h"
+#include "model/notes/Note.h"
+#include "model/notes/Stem.h"
+#include "model/notes/Tremolo.h"
+#include "model/structure/coordinates/GenericNoteCrd.h"
+#include "model/structure/coordinates/StemCrd.h"
+#include "model/structure/preferences/LirichePref.h"
+#include "model/structure/relations/ChordSymbolStemRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/relations/VoiceSymbolAttributeRel.h"
+#include "model/structure/staves/Staff.h"
+#include "port/WinPort.h"
+#include "resources/CommandIds.h"
+#include "support/ScoreBuilder.h"
+#include "support/ScoreFile.h"
+#include "support/Surface.h"
+#include "tools/insert/AttributeInsertion.h"
+#include "tools/insert/PaletteToolState.h"
+#include "tools/insert/SlurInsertion.h"
+
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NoteSymbolPaletteClickTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ResetPaletteToolState();
+        DropPendingSlurPoints();
+        ASSERT_TRUE(folder.isValid());
+        path = folder.filePath("symbols.zun");
+        ASSERT_TRUE(WriteBuilderScore(path, 1, 2, 2, [](ScoreBuilder& score) {
+            Surface surface(64, 64);
+            WinPort port(nullptr, 1500, 1500, 72, 72);
+            port._zoomRatio = 100;
+            port.SetHDC(&surface.dc);
+            ChordSpec chord;
+            chord.x = 500;
+            chord.steps = {5};
+            score.Chord(&port, score.MeasuresOf(0).at(0), chord);
+            DocumentPreferencesRel::Get<LirichePref>(score.GetDocument())->SetText("la/li");
+        }));
+        document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+        ASSERT_NE(document, nullptr);
+        view = document->ScoreView();
+        ASSERT_NE(view, nullptr);
+        view->resize(700, 900);
+        view->UpdateNow();
+        QCoreApplication::processEvents();
+        chord = FirstChordSymbol(view->WindowZuna::GetDocument());
+        ASSERT_NE(chord, nullptr);
+        stem = Children<ChordSymbolStemRel>(chord).Next();
+        note = static_cast<Note*>(Children<StemNoteRel>(stem).Next());
+        system = Children<PageSystemRel>(view->GetPage()).Next();
+        measure = Children<SystemMeasureRel>(system).Next();
+    }
+    void TearDown() override {
+        ResetPaletteToolState();
+        DropPendingSlurPoints();
+        ShellFixture::TearDown();
+    }
+
+    // Opens the palette and presses the button of the item.
+    void Choose(int paletteCommand, CMainFrame::PaletteIndex index, uint8_t kind, int16_t item) {
+        ASSERT_TRUE(RunCommand(paletteCommand));
+        auto* palette = static_cast<SymbolPalette*>(frame->Palette(index));
+        QToolButton* button = nullptr;
+        for (int i = 0; i < palette->ButtonCount(); ++i) {
+            const auto found = PaletteCommands::Find(palette->CommandAt(i));
+            if (found && found->kind == kind && found->item == item) button = palette->Button(i);
+        }
+        ASSERT_NE(button, nullptr);
+        PressAndRelease(button, QPointF(button->width() / 2.0, button->height() / 2.0));
+        ASSERT_EQ(GetPaletteToolKind(), kind);
+        ASSERT_EQ(GetPaletteToolItem(kind), item);
+    }
+    // The first device pixel of the view whose page point satisfies the test.
+    QPoint PixelWhere(const std::function<bool(int32_t, int32_t)>& test) {
+        for (int py = 0; py < view->viewport()->height(); ++py)
+            for (int px = 0; px < view->viewport()->width(); ++px) {
+                int32_t h = px + view->HorizontalPosition() * view->HorizontalStep();
+                int32_t v = py + view->VerticalPosition() * view->VerticalStep();
+                view->GetPort()->ScaleFromDevice(h);
+                view->GetPort()->ScaleFromDevice(v);
+                if (test(h, v)) return QPoint(px, py);
+            }
+        return QPoint(-1, -1);
+    }
+    int32_t HeadY() {
+        GenericNoteCrd head(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, nullptr, nullptr);
+        head.SetGenericNote(note);
+        head.SetSystem(system);
+        return NoteHeadY(head);
+    }
+    QPoint OnHead() {
+        const int32_t y = HeadY();
+        const int32_t quarter = ScoreBuilder::kLineSpace / 4;
+        return PixelWhere([&](int32_t h, int32_t v) {
+            return v > y - quarter && v < y + quarter &&
+                   chord->HitTest(view->GetPort(), view->GetPage(), h, v);
+        });
+    }
+    QPoint OnStem() {
+        StemCrd crd(view->WindowZuna::GetDocument(), view->GetPage(), system, measure, chord, stem);
+        const Rect bounds = stem->GetBounds(view->GetPort(), crd);
+        const int32_t margin = view->GetPage()->GetLeftMargin();
+        const int32_t y = HeadY();
+        return PixelWhere([&](int32_t h, int32_t v) {
+            return v > y - 10 && v < y + 10 && bounds.left < h - margin && h - margin < bounds.right;
+        });
+    }
+    // A pixel on the first staff at the fraction (thousandths) of the first measure's usable width.
+    QPoint OnStaff(int32_t thousandths) {
+        Staff* staff = score_staff();
+        const int32_t header = MeasureHeaderWidth(view->GetPort(), measure, staff->GetLineSpace());
+        const int32_t x = view->GetPage()->GetLeftMargin() + measure->GetLeft() - system->GetLeft() + header +
+                          (measure->GetWidth() - header) * thousandths / 1000;
+        const int32_t y = system->GetTop() + staff->GetTop() + staff->GetLineSpace();
+        return PixelWhere([&](int32_t h, int32_t v) { return h >= x && v >= y; });
+    }
+    Staff* score_staff() {
+        MeasureStaff* first = Children<MeasureMeasureStaffRel>(measure).Next();
+        return first->GetStaff();
+    }
+    void ClickAt(QPoint at) {
+        ASSERT_GE(at.x(), 0);
+        PressAndRelease(view->viewport(), QPointF(at));
+    }
+
+    QTemporaryDir folder;
+    QString path;
+    CZunaWinDoc* document = nullptr;
+    CZunaWinView* view = nullptr;
+    ChordSymbol* chord = nullptr;
+    Stem* stem = nullptr;
+    Note* note = nullptr;
+    System* system = nullptr;
+    Measure* measure = nullptr;
+};
+
+} // namespace
+
+TEST_F(NoteSymbolPaletteClickTest, EachAttributePaletteTogglesItsSymbolOnTheClickedNote) {
+    struct Case {
+        const char* what;
+        int command;
+        CMainFrame::PaletteIndex palette;
+        uint8_t kind;
+        int16_t item;
+        NoteAttributeKind attribute;
+        const char* glyph;
+    };
+    const Case cases[] = {
+        {"staccato", kCmdPaletteArticulations, CMainFrame::kArticulations, kToolArticulations, 4,
+         NoteAttributeKind::Articolazione, "staccato"},
+        {"fingering", kCmdPaletteSymbols1, CMainFrame::kSymbols1, kToolSymbols1, 16,
+         NoteAttributeKind::Diteggiatura, "tre"},
+        {"tilde", kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 15, NoteAttributeKind::Tilde,
+         "tilde"},
+        {"fermata", kCmdPaletteSymbols3, CMainFrame::kSymbols3, kToolSymbols3, 9, NoteAttributeKind::Corona,
+         "lungasup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Choose(c.command, c.palette, c.kind, c.item);
+        view->ClearUndo();
+        ClickAt(OnHead());
+        NoteAttribute* attribute = FindNoteAttribute(c.attribute, note);
+        ASSERT_NE(attribute, nullptr);
+        EXPECT_EQ(std::string(attribute->GetGlyph()->GetName()), c.glyph);
+        ASSERT_TRUE(view->CanUndo());
+        view->Undo();
+        EXPECT_EQ(FindNoteAttribute(c.attribute, note), nullptr);
+        view->Redo();
+        ClickAt(OnHead());
+        EXPECT_EQ(FindNoteAttribute(c.attribute, note), nullptr);
+    }
+}
+
+TEST_F(NoteSymbolPaletteClickTest, TheTremoloToolPutsStrokesOnTheClickedStem) {
+    Choose(kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 8);
+    view->ClearUndo();
+    ClickAt(OnStem());
+    Tremolo* tremolo = nullptr;
+    for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(ScoreBuilder::ChordOf(chord)))
+        if (auto* each = dynamic_cast<Tremolo*>(attribute)) tremolo = each;
+    ASSERT_NE(tremolo, nullptr);
+    EXPECT_EQ(std::string(tremolo->GetGlyph()->GetName()), "TremoloDue");
+    EXPECT_TRUE(view->CanUndo());
+}
+
+TEST_F(NoteSymbolPaletteClickTest, TheSlurToolMakesASlurFromFourClicksOnTheStaff) {
+    Choose(kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 2);
+    for (int32_t x : {100, 350, 650, 900})
+        ClickAt(OnStaff(x));
+    MeasureStaff* first = Children<MeasureMeasureStaffRel>(measure).Next();
+    MarkSlur* mark = nullptr;
+    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(first))
+        if (auto* each = dynamic_cast<MarkSlur*>(symbol)) mark = each;
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(PendingSlurPointCount(), 0);
+    view->Undo();
+    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(first))
+        EXPECT_EQ(dynamic_cast<MarkSlur*>(symbol), nullptr);
+}
+
+TEST_F(NoteSymbolPaletteClickTest, TheArticulationCommandTogglesTheSelectedNotesThroughThePaletteOperation) {
+    MarkWholePage(*view);
+    NoteCommands::Articulate({4, ArticulationChoice::kAllSelected, 4, 0, 1, 1});
+    ASSERT_NE(FindArticolazione(note, 3), nullptr);
+    MarkWholePage(*view);
+    NoteCommands::Articulate({4, ArticulationChoice::kAllSelected, 4, 0, 1, 1});
+    EXPECT_EQ(FindArticolazione(note, 3), nullptr);
+    view->GetPort()->DeleteSelection();
+}
+
+TEST_F(NoteSymbolPaletteClickTest, TheLyricToolLaysTheTextUnderTheClickedNote) {
+    Choose(kCmdPaletteText, CMainFrame::kText, kToolText, 2);
+    view->ClearUndo();
+    ClickAt(OnHead());
+    Liriche* lyric = nullptr;
+    for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(ScoreBuilder::ChordOf(chord)))
+        if (auto* each = dynamic_cast<Liriche*>(attribute)) lyric = each;
+    ASSERT_NE(lyric, nullptr);
+    EXPECT_EQ(std::string(lyric->GetText()), "la");
+    EXPECT_TRUE(view->CanUndo());
+}

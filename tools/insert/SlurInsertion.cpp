@@ -1,0 +1,232 @@
+#include "tools/insert/SlurInsertion.h"
+
+#include "display/WindowSheet.h"
+#include "display/ZunaClick.h"
+#include "edit/MeasureHeaderWidth.h"
+#include "model/marks/MarkSlur.h"
+#include "model/marks/Slur.h"
+#include "model/structure/coordinates/MeasureStaffCrd.h"
+#include "model/structure/coordinates/SystemCrd.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/PagePref.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SlurMarkSlurRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/staves/Staff.h"
+#include "platform/AssertFailed.h"
+#include "store/MemoryManager.h"
+#include "tools/insert/ClickArguments.h"
+#include "tools/insert/ClickEntries.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr const char* kFile = "SlurInsertion";
+constexpr int kDocStaffLine = 171;
+constexpr int kMarkLine = 196;
+constexpr int kPoints = 4;
+constexpr int32_t kThickness = 10;
+constexpr double kThousandths = 1000.0;
+constexpr int32_t kThousandthsOfSpace = 1000;
+
+struct PendingPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+    MeasureStaff* measureStaff = nullptr;
+};
+
+// The points of the slur being clicked, and what they belong to.
+struct PendingSlur {
+    int16_t count = 0;
+    std::array<PendingPoint, kPoints> points{};
+    MeasureStaff* slurStaff = nullptr; // its document staff carries the marks
+    Document* document = nullptr;
+    NewMemoryPool* pool = nullptr;
+    WindowSheet* sheet = nullptr;
+    bool clicking = false; // the step now closing is a slur click's
+};
+
+PendingSlur gPending;
+
+void Drop() {
+    const bool clicking = gPending.clicking;
+    gPending = PendingSlur{};
+    gPending.clicking = clicking;
+}
+
+// Every closed step, undo and redo: only a slur click's own step keeps the points.
+void AfterStep() {
+    if (gPending.clicking)
+        gPending.clicking = false;
+    else
+        Drop();
+}
+
+NewMemoryPool* CurrentPool() {
+    MemoryManager* manager = MemoryManager::_instance;
+    return manager ? manager->CurrentPoolOrNull() : nullptr;
+}
+
+Measure* MeasureOf(MeasureStaff* measureStaff) {
+    return measureStaff ? MeasureMeasureStaffRel::GetMeasure(measureStaff) : nullptr;
+}
+
+int16_t NumberOf(int i) {
+    Measure* measure = MeasureOf(gPending.points[i].measureStaff);
+    return measure ? measure->GetNumber() : 0;
+}
+
+Page* PageOf(Measure* measure) {
+    System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
+    return system ? PageSystemRel::GetPage(system) : nullptr;
+}
+
+// The measure staff of the document staff in the measure, null for none.
+MeasureStaff* StaffInMeasure(Measure* measure, DocStaff* docStaff) {
+    for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
+        if (DocMeasureStaffRel::GetDocStaff(measureStaff) == docStaff) return measureStaff;
+    return nullptr;
+}
+
+bool OnPage(const MeasureStaffCrd& crd, int32_t y) {
+    const int32_t pageY = crd.GetSystem()->GetTop() + y;
+    if (pageY < 0) return false;
+    auto* layout = crd.document ? DocumentPreferencesRel::Get<PagePref>(crd.document) : nullptr;
+    return !layout || pageY <= layout->GetPageHeight();
+}
+
+// Whether every pending point still names a measure staff of the document:
+// pointers are only compared, never followed, so a freed one is harmless.
+bool PendingPointsIn(Document* document) {
+    if (!document) return false;
+    std::vector<MeasureStaff*> alive;
+    for (Page* each : Children<DocumentPageRel>(document))
+        for (System* system : Children<PageSystemRel>(each))
+            for (Measure* measure : Children<SystemMeasureRel>(system))
+                for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
+                    alive.push_back(measureStaff);
+    auto known = [&](MeasureStaff* measureStaff) {
+        return std::find(alive.begin(), alive.end(), measureStaff) != alive.end();
+    };
+    for (int i = 0; i < gPending.count; ++i)
+        if (!known(gPending.points[i].measureStaff)) return false;
+    return known(gPending.slurStaff);
+}
+
+} // namespace
+
+int16_t PendingSlurPointCount() {
+    return gPending.count;
+}
+
+void DropPendingSlurPoints() {
+    Drop();
+}
+
+void SwapSlurPoints(int i, int j) {
+    std::swap(gPending.points[i], gPending.points[j]);
+}
+
+void SortSlurPoints() {
+    for (int i = 0; i < kPoints - 1; ++i)
+        for (int j = 0; j < kPoints - 1 - i; ++j) {
+            const bool later =
+                NumberOf(j) > NumberOf(j + 1) ||
+                (NumberOf(j) == NumberOf(j + 1) && gPending.points[j].x > gPending.points[j + 1].x);
+            if (later) SwapSlurPoints(j, j + 1);
+        }
+}
+
+void RecordSlurPoint(GraphicPort* port, const MeasureStaffCrd& crd, int32_t x, int32_t y) {
+    Staff* staff = crd.GetStaff();
+    Measure* measure = crd.GetMeasure();
+    System* system = crd.GetSystem();
+    MeasureStaff* measureStaff = crd.GetMeasureStaff();
+    // A click beside every staff finds none of these: nothing to record.
+    if (!staff || !measure || !system || !measureStaff || gPending.count >= kPoints) return;
+    const int32_t lineSpace = staff->GetLineSpace();
+    if (lineSpace <= 0) return;
+    const int32_t distance = x - (measure->GetLeft() - system->GetLeft());
+    const int32_t header = MeasureHeaderWidth(port, measure, lineSpace);
+    const int32_t usable = measure->GetWidth() - header;
+    if (usable <= 0) return; // the header fills the measure: no place to measure from
+    const int32_t fromStaffLeft = x - (staff->GetLeft() - system->GetLeft());
+    if (fromStaffLeft < 0 || fromStaffLeft > staff->GetRight() - staff->GetLeft() || !OnPage(crd, y)) return;
+    PendingPoint& point = gPending.points[gPending.count];
+    point.x = static_cast<int32_t>(kThousandths / usable * (distance - header));
+    point.y = (y - staff->GetTop()) * kThousandthsOfSpace / lineSpace;
+    point.measureStaff = measureStaff;
+    ++gPending.count;
+}
+
+void InsertSlur(GraphicPort*, const SystemCrd& crd, WindowSheet* sheet) {
+    const auto& p = gPending.points;
+    auto* slur = new Slur(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y, p[0].measureStaff,
+                          p[1].measureStaff, p[2].measureStaff, p[3].measureStaff, kThickness);
+    DocStaff* docStaff = gPending.slurStaff ? DocMeasureStaffRel::GetDocStaff(gPending.slurStaff) : nullptr;
+    if (!docStaff) AssertFailed("doc_staff", kFile, kDocStaffLine);
+    int first = 0, last = 0;
+    for (int i = 1; i < kPoints; ++i) {
+        if (NumberOf(i) < NumberOf(first)) first = i;
+        if (NumberOf(i) > NumberOf(last)) last = i;
+    }
+    const int16_t lastNumber = NumberOf(last);
+    MarkSlur* shown = nullptr;
+    for (MeasureStaff* measureStaff = StaffInMeasure(MeasureOf(p[first].measureStaff), docStaff);
+         measureStaff && MeasureOf(measureStaff)->GetNumber() <= lastNumber;
+         measureStaff = DocMeasureStaffRel::NextMeasureStaff(measureStaff)) {
+        auto* mark = new MarkSlur();
+        MeasureStaffMeasStaffSymRel::Link(measureStaff, mark);
+        SlurMarkSlurRel::Link(slur, mark);
+        if (PageOf(MeasureOf(measureStaff)) == crd.GetPage()) shown = mark;
+    }
+    if (!slur->FirstMark()) AssertFailed("0", kFile, kMarkLine);
+    if (sheet && shown) sheet->Insert(crd.GetPage(), shown, false);
+}
+
+void SlurClick(const SystemCrd& crd, GraphicPort* port, int32_t x, int32_t y, WindowSheet* sheet) {
+    gPending.clicking = true;
+    if (gPending.count && (gPending.document != crd.document || gPending.pool != CurrentPool() ||
+                           gPending.sheet != sheet || !PendingPointsIn(crd.document)))
+        Drop();
+    if (!crd.GetSystem()) return;
+    MeasureStaffCrd measureStaff(crd.document, nullptr, crd.GetPage(), crd.GetSystem(), nullptr, nullptr,
+                                 nullptr);
+    FindMeasureStaffAt(measureStaff, x, y);
+    const int16_t before = gPending.count;
+    RecordSlurPoint(port, measureStaff, x, y);
+    // The first recorded point fixes the staff of the marks and what the points belong to.
+    if (gPending.count == 1 && before == 0) {
+        gPending.slurStaff = measureStaff.GetMeasureStaff();
+        gPending.document = crd.document;
+        gPending.pool = CurrentPool();
+        gPending.sheet = sheet;
+    }
+    if (gPending.count == kPoints) {
+        SortSlurPoints();
+        InsertSlur(port, crd, sheet);
+        Drop();
+    }
+}
+
+void InstallSlurEntry() {
+    MemoryManager::AddAfterStepHook(&AfterStep);
+    if (ClickEntries::Get(ClickEntries::SlurClick)) return;
+    ClickEntries::Install(ClickEntries::SlurClick,
+                          [](const ClickArguments& a) { SlurClick(*a.crd, a.port, a.x, a.y, a.sheet); });
+}
