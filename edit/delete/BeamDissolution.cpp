@@ -41,6 +41,56 @@ Staff* StaffOf(GenericNote* generic) {
     return note ? note->FindStaff() : nullptr;
 }
 
+} // namespace
+
+Stem* SplitStemByStaff(GraphicPort* port, WindowSheet* sheet, Document* document, Stem* stem,
+                       std::vector<Stem*>* newStems) {
+    ChordSymbol* old = ChordSymbolStemRel::GetChordSymbol(stem);
+    Measure* measure = old ? MeasureMeasureSymbolRel::GetMeasure(old) : nullptr;
+    if (!measure) return nullptr;
+    // The old chord symbol is erased while it still holds everything it drew.
+    if (sheet) sheet->Remove(old, true, true);
+    Staff* previous = nullptr;
+    Stem* current = nullptr;
+    std::vector<ChordSymbol*> made;
+    MeasureSymbol* after = old;
+    for (GenericNote* note : NotesOf(stem)) {
+        Staff* staff = StaffOf(note);
+        if (!current || staff != previous) {
+            if (current) AddStemFlag(port, document, current);
+            auto* symbol = new ChordSymbol(old->GetValue());
+            MeasureMeasureSymbolRel::InsertAfter(measure, symbol, after);
+            after = symbol;
+            Chords* chord = ChordNoteRel::GetChord(note);
+            if (chord && ChordSymbolChordRel::GetChordSymbol(chord) == old) {
+                ChordSymbolChordRel::Unlink(chord);
+                ChordSymbolChordRel::Append(symbol, chord);
+            }
+            current = stem->Clone(stem);
+            if (newStems) newStems->push_back(current);
+            ChordSymbolStemRel::Append(symbol, current);
+            made.push_back(symbol);
+            previous = staff;
+        }
+        StemNoteRel::Unlink(note);
+        StemNoteRel::Append(current, note);
+    }
+    if (current) AddStemFlag(port, document, current);
+    ChordSymbolStemRel::Unlink(old, stem);
+    if (old->IsEmpty()) {
+        MeasureMeasureSymbolRel::Unlink(old);
+        delete old;
+    } else if (sheet) {
+        sheet->Insert(sheet->GetPage(), old, true);
+    }
+    if (sheet)
+        for (ChordSymbol* symbol : made)
+            sheet->Insert(sheet->GetPage(), symbol, true);
+    return stem;
+}
+
+namespace {
+
 // The shared walk: erase (unless the structure is being destroyed), split the
 // cross-staff stems, then take every marker out, flagging the stems that stay.
 void Dissolve(GraphicPort* port, WindowSheet* sheet, Document* document, BeamMarker* marker,
@@ -107,50 +157,4 @@ void DissolveRestBeam(GraphicPort* port, WindowSheet* sheet, Document* document,
 
 void DissolveBeamOfDestroyedRest(GraphicPort* port, Document* document, BeamMarker* marker) {
     Dissolve(port, nullptr, document, marker, nullptr, false);
-}
-
-Stem* SplitStemByStaff(GraphicPort* port, WindowSheet* sheet, Document* document, Stem* stem,
-                       std::vector<Stem*>* newStems) {
-    ChordSymbol* old = ChordSymbolStemRel::GetChordSymbol(stem);
-    Measure* measure = old ? MeasureMeasureSymbolRel::GetMeasure(old) : nullptr;
-    if (!measure) return nullptr;
-    // The old chord symbol is erased while it still holds everything it drew.
-    if (sheet) sheet->Remove(old, true, true);
-    Staff* previous = nullptr;
-    Stem* current = nullptr;
-    std::vector<ChordSymbol*> made;
-    MeasureSymbol* after = old;
-    for (GenericNote* note : NotesOf(stem)) {
-        Staff* staff = StaffOf(note);
-        if (!current || staff != previous) {
-            if (current) AddStemFlag(port, document, current);
-            auto* symbol = new ChordSymbol(old->GetValue());
-            MeasureMeasureSymbolRel::InsertAfter(measure, symbol, after);
-            after = symbol;
-            Chords* chord = ChordNoteRel::GetChord(note);
-            if (chord && ChordSymbolChordRel::GetChordSymbol(chord) == old) {
-                ChordSymbolChordRel::Unlink(chord);
-                ChordSymbolChordRel::Append(symbol, chord);
-            }
-            current = stem->Clone(stem);
-            if (newStems) newStems->push_back(current);
-            ChordSymbolStemRel::Append(symbol, current);
-            made.push_back(symbol);
-            previous = staff;
-        }
-        StemNoteRel::Unlink(note);
-        StemNoteRel::Append(current, note);
-    }
-    if (current) AddStemFlag(port, document, current);
-    ChordSymbolStemRel::Unlink(old, stem);
-    if (old->IsEmpty()) {
-        MeasureMeasureSymbolRel::Unlink(old);
-        delete old;
-    } else if (sheet) {
-        sheet->Insert(sheet->GetPage(), old, true);
-    }
-    if (sheet)
-        for (ChordSymbol* symbol : made)
-            sheet->Insert(sheet->GetPage(), symbol, true);
-    return stem;
 }
