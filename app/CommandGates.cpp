@@ -33,12 +33,10 @@ const std::vector<CommandGate> kGates = {
     {kCmdTimeSignatureOptions, kCmdTimeSignatureOptions, S::OptionDialogs}, // time-signature options
     {kCmdRepeatOptions, kCmdTempoMarkOptions, S::OptionDialogs}, // repeat and tempo-mark options
     // Notes
-    {kCmdTuplets, kCmdTuplets, S::CommandDialogs}, // tuplets
     {kCmdAutoBeaming, kCmdAutoSpacing, S::CommandLayer}, // the document's switches
     {kCmdAutoBeamingOptions, kCmdSubgroupOptions, S::OptionDialogs}, // automatic beaming, sub-groups
     {kCmdAccidentalOptions, kCmdAccidentalOptions, S::OptionDialogs}, // accidentals
     {kCmdNoteOptions, kCmdTupletOptions, S::OptionDialogs}, // note, tie, tuplet options
-    {kCmdBeamSelection, kCmdCrossStaffBeams, S::EditingOperations}, // beaming by hand, cross-staff
     {kCmdGraceNotes, kCmdGraceNotes, S::OptionDialogs}, // grace notes
     // Tools
     {kCmdHideHandles, kCmdHideHandles, S::ControlPoints}, // hide every handle

@@ -13,8 +13,10 @@
 #include "edit/EditRange.h"
 #include "edit/notes/AccidentalCommand.h"
 #include "edit/notes/ArticulationCommand.h"
+#include "edit/notes/BeamInsertion.h"
 #include "edit/notes/BeamLineCommands.h"
 #include "edit/notes/BeatRebeaming.h"
+#include "edit/notes/CrossStaffBeams.h"
 #include "edit/notes/HiddenToggles.h"
 #include "edit/notes/ModifyNoteDuration.h"
 #include "edit/notes/NoteLayoutOptions.h"
@@ -76,6 +78,37 @@ void NoteCommands::GroupOnBeat() {
         BindDrawContext(view);
         ::GroupOnBeat(view.GetPort(), view.GetSheet(), view.WindowZuna::GetDocument(), range.voice);
     });
+}
+
+void NoteCommands::GroupSelection() {
+    using Run = PageRangeCommand;
+    Run::Run(Run::kWaitCursor | Run::kHideCaret | Run::kEditStep | Run::kUpdate, [](const Run::Range& range) {
+        CZunaWinView& view = *range.window;
+        BindDrawContext(view);
+        SetEditRange(range.from, range.to, &view);
+        // The builders collect the drawn objects of this range afresh.
+        ClearRegionObjectCache();
+        ::GroupSelection(view.GetPort(), view.GetSheet(), view.WindowZuna::GetDocument(), range.voice);
+    });
+}
+
+void NoteCommands::CrossStaffBeams() {
+    using Run = PageRangeCommand;
+    CZunaWinView* view = CommandContext::CurrentView();
+    if (!view) return;
+    Run::Run(Run::kWaitCursor | Run::kHideCaret | Run::kEditStep, [](const Run::Range& range) {
+        CZunaWinView& window = *range.window;
+        BindDrawContext(window);
+        SetEditRange(range.from, range.to, &window);
+        ClearRegionObjectCache();
+        ::CrossStaffBeams(window.GetPort(), window.GetSheet(), window.WindowZuna::GetDocument(), range.voice);
+    });
+    // The merged or split chords change their staves' drawings: the marked
+    // area goes and the whole window is drawn again.
+    view->GetPort()->DeleteSelection();
+    BorrowedDeviceContext bracket(*view);
+    view->Redraw();
+    view->SetNeedsFullRedraw(true);
 }
 
 void NoteCommands::ToggleHidden(HiddenKind kind) {
@@ -254,6 +287,9 @@ void NoteCommands::Register(CMainFrame& frame) {
     frame.OnCommand(kCmdEnharmonic, [] { ChangeAccidentals(AccidentalCommandKind::kEnharmonic); });
     frame.OnCommand(kCmdBeamOnBeat, [] { GroupOnBeat(); });
     frame.OnCommand(kCmdTies, [] { ToggleTies(); });
+    frame.OnCommand(kCmdBeamSelection, [] { GroupSelection(); });
+    frame.OnCommand(kCmdCrossStaffBeams, [] { CrossStaffBeams(); });
+    frame.OnCommand(kCmdTuplets, &TaskNote::RunTuplets);
     for (int command : {kCmdSubgroupAddBeam, kCmdSubgroupRemoveBeam, kCmdSubgroupInvertBeams})
         frame.OnCommand(command, [command] { ChangeBeamLines(command); });
     frame.OnCommand(kCmdShowHideRests, [] { ToggleHidden(HiddenKind::kRests); });

@@ -24,6 +24,15 @@ public:
     // tool bar's voice by the beat grouping of the note preferences, one
     // edit step followed by the window's update.
     static void GroupOnBeat();
+    // "Grouper la sélection": beams the selected chords and rests of the tool
+    // bar's voice by hand, one beam per run and measure, or removes their
+    // beams when they have some; one edit step followed by the window's update.
+    static void GroupSelection();
+    // "Chaises": merges the selected chords of neighbouring staves that sound
+    // together and beams them across the staves, or removes such beams and
+    // splits the chords again; one edit step, then the marked area goes and
+    // the whole window is drawn again.
+    static void CrossStaffBeams();
     // "Liaisons": ties the selected pairs of equal notes of consecutive
     // chords of the tool bar's voice on the current page and unties the
     // selected pairs that are tied, one edit step followed by the window's

@@ -5,14 +5,22 @@
 #include "app/CommandContext.h"
 #include "app/DefaultToolbar.h"
 #include "app/NoteCommands.h"
+#include "app/PageRangeCommand.h"
 #include "dialogs/commands/ApplicaArticolazioni.h"
 #include "dialogs/commands/CambiaDurata.h"
+#include "dialogs/commands/GruppiIrregolari.h"
 #include "dialogs/commands/Spazia.h"
 #include "dialogs/commands/TestaNota.h"
 #include "dialogs/commands/Trasponi.h"
+#include "display/PageDrawContext.h"
+#include "edit/DrawnObjectCache.h"
+#include "edit/EditRange.h"
+#include "edit/notes/TupletInsertion.h"
+#include "model/structure/preferences/IrregPref.h"
 #include "model/structure/preferences/NotePref.h"
 #include "model/structure/relations/DocumentFontRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "platform/ui/WaitCursor.h"
 #include "port/WinPort.h"
 #include "store/MemoryManager.h"
 #include "store/NewMemoryPool.h"
@@ -29,6 +37,7 @@ Trasponi* gTranspose = nullptr;
 ApplicaArticolazioni* gArticulations = nullptr;
 Spazia* gSpacing = nullptr;
 TestaNota* gNoteHead = nullptr;
+GruppiIrregolari* gTuplets = nullptr;
 
 CZunaWinView* CommandView() {
     return dynamic_cast<CZunaWinView*>(TaskNote::GetWindow());
@@ -157,4 +166,37 @@ void TaskNote::ApplyNoteHead() {
         record->Apply();
     }
     if (ownStep) manager->EndEdit();
+}
+
+void TaskNote::RunTuplets() {
+    RunFor(&OpenTuplets);
+}
+
+void TaskNote::OpenTuplets() {
+    RunModal(gTuplets, &ApplyTuplets);
+}
+
+void TaskNote::ApplyTuplets() {
+    CZunaWinView* view = CommandView();
+    if (!view || !gTuplets) return;
+    const auto n = static_cast<int16_t>(gTuplets->GetFirstNumber());
+    const auto m = static_cast<int16_t>(gTuplets->GetSecondNumber());
+    BorrowedDeviceContext bracket(*view);
+    const PageRangeCommand::Range range = PageRangeCommand::PageRange(*view);
+    SetEditRange(range.from, range.to, view);
+    ClearRegionObjectCache();
+    Document* document = view->WindowZuna::GetDocument();
+    ui::WaitCursor wait;
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    // The defaults change inside the step, so that Undo takes them back with the tuplets.
+    if (auto* record = DocumentPreferencesRel::Get<IrregPref>(document)) {
+        record->SetRatioNotes(n);
+        record->SetRatioTime(m);
+        record->Apply();
+    }
+    SetDrawContext(view->GetPort(), document, view->GetPage(), view->GetSheet());
+    InsertTuplets(view->GetPort(), view->GetSheet(), document, GetVoice(), n, m);
+    manager->EndEdit();
+    view->Update();
 }

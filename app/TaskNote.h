@@ -56,6 +56,14 @@ public:
     static void OpenNoteHead();
     static void ApplyNoteHead();
 
+    // "Tuplets": the two numbers of a ratio, then the selected chords and
+    // rests of the voice under tuplets of that ratio, or the tuplet they make
+    // up with that ratio removed; the numbers become the document's defaults
+    // inside the same step, and the window is updated.
+    static void RunTuplets();
+    static void OpenTuplets();
+    static void ApplyTuplets();
+
 private:
     static Document* _document;
     static WindowZuna* _window;

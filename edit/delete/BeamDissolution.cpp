@@ -41,12 +41,10 @@ Staff* StaffOf(GenericNote* generic) {
     return note ? note->FindStaff() : nullptr;
 }
 
-// Splits one stem of the beam whose notes lie on several staves: per run of
-// notes on one staff a new chord symbol with the old value, holding the
-// chords of those notes and a clone of the stem with the notes. The old stem
-// keeps its markers and leaves its chord symbol; it is returned so that it
-// can be destroyed once the markers are gone.
-Stem* SplitStem(GraphicPort* port, WindowSheet* sheet, Document* document, Stem* stem) {
+} // namespace
+
+Stem* SplitStemByStaff(GraphicPort* port, WindowSheet* sheet, Document* document, Stem* stem,
+                       std::vector<Stem*>* newStems) {
     ChordSymbol* old = ChordSymbolStemRel::GetChordSymbol(stem);
     Measure* measure = old ? MeasureMeasureSymbolRel::GetMeasure(old) : nullptr;
     if (!measure) return nullptr;
@@ -69,6 +67,7 @@ Stem* SplitStem(GraphicPort* port, WindowSheet* sheet, Document* document, Stem*
                 ChordSymbolChordRel::Append(symbol, chord);
             }
             current = stem->Clone(stem);
+            if (newStems) newStems->push_back(current);
             ChordSymbolStemRel::Append(symbol, current);
             made.push_back(symbol);
             previous = staff;
@@ -90,6 +89,8 @@ Stem* SplitStem(GraphicPort* port, WindowSheet* sheet, Document* document, Stem*
     return stem;
 }
 
+namespace {
+
 // The shared walk: erase (unless the structure is being destroyed), split the
 // cross-staff stems, then take every marker out, flagging the stems that stay.
 void Dissolve(GraphicPort* port, WindowSheet* sheet, Document* document, BeamMarker* marker,
@@ -105,7 +106,8 @@ void Dissolve(GraphicPort* port, WindowSheet* sheet, Document* document, BeamMar
         for (BeamMarker* each : markers) {
             auto* stem = dynamic_cast<Stem*>(BeamSymbolAttributeRel::GetBeamSymbol(each));
             if (!stem || stem == deleted || !stem->IsCrossStaff()) continue;
-            if (Stem* orphan = SplitStem(port, sheet, document, stem)) splitStems.push_back(orphan);
+            if (Stem* orphan = SplitStemByStaff(port, sheet, document, stem, nullptr))
+                splitStems.push_back(orphan);
         }
     for (BeamMarker* each : markers) {
         BeamSymbol* owner = BeamSymbolAttributeRel::GetBeamSymbol(each);

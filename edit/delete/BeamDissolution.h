@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class BeamMarker;
 class Document;
@@ -34,3 +35,15 @@ void DissolveBeamOfDestroyedRest(GraphicPort* port, Document* document, BeamMark
 void AddStemFlag(GraphicPort* port, Document* document, Stem* stem);
 // Whether a stem of that value carries a flag when it has no beam.
 bool ValueNeedsFlag(uint8_t valueCode);
+
+// Splits a stem whose notes lie on several staves: per run of notes on one
+// staff a new chord symbol of the old value, placed after the old one in the
+// measure, holding the chords of those notes and a clone of the stem that
+// takes the notes (and its flag when its value needs one). The old chord
+// symbol is destroyed only when nothing else stands in it (another voice's
+// chord and stem may). The old stem keeps its attributes and leaves its
+// chord symbol; it is returned so that the caller destroys it once they are
+// gone (null, and nothing done, for a stem in no measure). The new stems are
+// appended to newStems when it is given.
+Stem* SplitStemByStaff(GraphicPort* port, WindowSheet* sheet, Document* document, Stem* stem,
+                       std::vector<Stem*>* newStems);

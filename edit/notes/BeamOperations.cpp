@@ -66,10 +66,6 @@ uint8_t ValueCodeOf(BeamSymbol* symbol) {
     return 0;
 }
 
-bool BeamableValue(uint8_t code) {
-    return code >= NoteValue::kEighth && code != NoteValue::kDoubleWhole;
-}
-
 Chords* ChordOfStem(Stem* stem) {
     Note* note = stem->FirstNote();
     return note ? ChordNoteRel::GetChord(note) : nullptr;
@@ -213,6 +209,10 @@ int16_t SetCurrentNotePref(Document* document, GraphicPort* port) {
     return gGrouping.sevenEight;
 }
 
+bool IsBeamableValue(uint8_t code) {
+    return code >= NoteValue::kEighth && code != NoteValue::kDoubleWhole;
+}
+
 const BeamGrouping& CurrentBeamGrouping() {
     return gGrouping;
 }
@@ -262,7 +262,7 @@ int16_t BeatNumberOf(BeamSymbol* symbol) {
 }
 
 bool IsUnbeamable(BeamSymbol* symbol) {
-    if (!BeamableValue(ValueCodeOf(symbol))) return true;
+    if (!IsBeamableValue(ValueCodeOf(symbol))) return true;
     double start = 0.0, end = 0.0;
     BeamSymbolSpan(symbol, start, end);
     const double unit = BeatUnitOf(symbol);
@@ -292,7 +292,7 @@ BeamSymbol* PreviousBeamSymbol(BeamSymbol* symbol) {
 BeamSymbol* PreviousBeamableSymbol(BeamSymbol* symbol) {
     BeamSymbol* p = PreviousBeamSymbol(symbol);
     while (p) {
-        if (!BeamableValue(ValueCodeOf(p))) return nullptr;
+        if (!IsBeamableValue(ValueCodeOf(p))) return nullptr;
         const bool rest = dynamic_cast<Pause*>(p) != nullptr;
         if (!rest && !StemHasGraceNote(p)) return p;
         if (rest &&
@@ -461,7 +461,7 @@ void RestoreFlagOn(GraphicPort* port, BeamSymbol* symbol) {
     auto* stem = dynamic_cast<Stem*>(symbol);
     if (!stem) return;
     const uint8_t value = ValueCodeOf(stem);
-    if (!BeamableValue(value)) return;
+    if (!IsBeamableValue(value)) return;
     Note* note = stem->FirstNote();
     Check(note != nullptr, "n", kFile, __LINE__);
     Chords* chord = ChordNoteRel::GetChord(note);

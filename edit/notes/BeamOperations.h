@@ -61,6 +61,8 @@ Beam* GetBeam(BeamSymbol* symbol);
 Beam* FindBeamOfBeamSymbol(BeamSymbol* symbol);
 BeamMarker* GetBeamMarker(BeamSymbol* symbol);
 
+// Whether a value code can be beamed: from the eighth on, not the double whole.
+bool IsBeamableValue(uint8_t code);
 // Whether the beam symbol cannot be beamed: not from an eighth on, or lasting
 // longer than one beat.
 bool IsUnbeamable(BeamSymbol* symbol);

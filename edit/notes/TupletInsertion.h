@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class Document;
+class GraphicPort;
+class Irregular;
+class VoiceSymbol;
+class VoiceSymbolCrd;
+class WindowSheet;
+
+// The tuplet command: the marked chords and rests of a voice go under tuplets
+// of n in the time of m, one tuplet per run of neighbours in a voice, or a
+// tuplet is taken away when a run is exactly that tuplet with that ratio.
+// Cross-staff beams of the marked chords are dissolved first (their chords
+// split back per staff). Grace chords are never members. Inside the caller's
+// edit step.
+
+// The command's work over every document staff (every voice when the tool
+// bar shows them all): runs are cut per staff and voice number, so that
+// interleaved voices give one tuplet per voice. Every selection is gathered
+// before any tuplet changes; the drawn-object cache is emptied at the end.
+void InsertTuplets(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t voice, int16_t n,
+                   int16_t m);
+// Dissolves every cross-staff beam of the marked chords and rests of the
+// voice, splitting its cross-staff stems into one chord and stem per staff.
+void RemoveSelectedBeams(GraphicPort* port, WindowSheet* sheet, int16_t voice);
+
+// What MakeTuplet did with a run.
+enum class TupletOutcome { kNothing, kMade, kRemoved, kRefused };
+// Removes the tuplet of that ratio that the run's non-grace symbols make up
+// exactly; otherwise puts them under a new tuplet, which is taken back in the
+// same step when it overfills the first symbol's voice and automatic spacing
+// is on. A run without any non-grace symbol, or a ratio below 1:1, makes
+// nothing.
+TupletOutcome MakeTuplet(GraphicPort* port, WindowSheet* sheet, const std::vector<const VoiceSymbolCrd*>& run,
+                         int16_t n, int16_t m);
+// The first tuplet on the members whose ratio is n:m and which has exactly them.
+Irregular* FindMatchingTuplet(const std::vector<VoiceSymbol*>& members, int16_t n, int16_t m);
+// Every mark of the tuplet lies on a member and every member carries a mark of it.
+bool TupletHasExactly(Irregular* tuplet, const std::vector<VoiceSymbol*>& members);

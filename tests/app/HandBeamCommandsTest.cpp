@@ -1,0 +1,245 @@
+// "Grouper la sélection", "Chaises" and "Tuplets" run as the menu runs them
+// on a piano score: each is one edit step that Undo takes back and Redo
+// gives again byte for byte; the tuplet dialog is driven through its
+// controls while it runs, and Cancel changes nothing.
+#include "MarkedPage.h"
+#include "ShellFixture.h"
+#include "app/CZunaWinDoc.h"
+#include "app/CZunaWinView.h"
+#include "dialogs/commands/GruppiIrregolari.h"
+#include "edit/notes/BeamOperations.h"
+#include "edit/structure/MeasureNumbering.h"
+#include "model/marks/Irregular.h"
+#include "model/marks/MarkIrreg.h"
+#include "model/notes/Beam.h"
+#include "model/notes/Chords.h"
+#include "model/notes/Stem.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/IrregPref.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/MarkIrregIrregRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/relations/VoiceSymbolAttributeRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "resources/CommandIds.h"
+#include "support/ScoreBuilder.h"
+#include "support/ScoreFile.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kTreble = 1;
+constexpr int kBass = 2;
+constexpr int kEighths = 4;
+
+// A started shell with one page of one system of two measures on the violin
+// and piano staves: four eighths in each piano staff of the first measure,
+// the treble's low and the bass's high, at the same places.
+class HandBeamCommandsTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(WriteBuilderScoreOnPort(folder.filePath("piano.zun"), 1, 1, 2,
+                                            [](ScoreBuilder& built, GraphicPort* port) {
+                                                for (int i = 0; i < kEighths; ++i)
+                                                    for (int staff : {kTreble, kBass}) {
+                                                        ChordSpec spec;
+                                                        spec.docStaff = staff;
+                                                        spec.x = 100 + i * 220;
+                                                        spec.value = 8;
+                                                        spec.steps = {int16_t(staff == kTreble ? 3 : 7)};
+                                                        spec.direction = staff == kTreble ? 0 : 1;
+                                                        built.Chord(port, built.MeasuresOf(0).front(), spec);
+                                                    }
+                                            }));
+        document = static_cast<CZunaWinDoc*>(app->OpenDocument(folder.filePath("piano.zun")));
+        ASSERT_NE(document, nullptr);
+        view = document->ScoreView();
+        ASSERT_NE(view, nullptr);
+        score = view->WindowZuna::GetDocument();
+    }
+    void TearDown() override {
+        if (view) view->GetPort()->DeleteSelection();
+        ShellFixture::TearDown();
+    }
+
+    // The chords of voice 1 of the document staff in the first measure.
+    std::vector<Chords*> ChordsOf(int docStaff) {
+        std::vector<Chords*> chords;
+        Measure* first = FindMeasureByNumber(score, 1);
+        int index = 0;
+        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(first)) {
+            if (index++ != docStaff) continue;
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                    if (auto* chord = dynamic_cast<Chords*>(symbol)) chords.push_back(chord);
+        }
+        return chords;
+    }
+    static Stem* StemOf(Chords* chord) {
+        for (GenericNote* note : Children<ChordNoteRel>(chord))
+            return StemNoteRel::GetStem(note);
+        return nullptr;
+    }
+    static Beam* BeamOf(Chords* chord) { return FindBeamOfBeamSymbol(StemOf(chord)); }
+    static Irregular* TupletOf(Chords* chord) {
+        for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(chord))
+            if (auto* mark = dynamic_cast<MarkIrreg*>(attribute))
+                return MarkIrregIrregRel::GetIrregular(mark);
+        return nullptr;
+    }
+
+    // Runs the command with the whole page marked; the command, its Undo and
+    // its Redo are compared byte for byte. Answers the bytes after the command.
+    std::vector<uint8_t> RunMarkedAndUndo(int command, const std::function<void()>& check) {
+        MarkWholePage(*view);
+        const std::vector<uint8_t> before = SavedBytes();
+        EXPECT_TRUE(app->EvaluateCommand(command).enabled);
+        EXPECT_TRUE(RunCommand(command));
+        check();
+        const std::vector<uint8_t> after = SavedBytes();
+        EXPECT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_TRUE(SavedBytes() == before);
+        EXPECT_TRUE(RunCommand(kCmdEditRedo));
+        EXPECT_TRUE(SavedBytes() == after);
+        check();
+        return after;
+    }
+
+    // Runs the tuplet command with the dialog driven by the action.
+    void RunTuplets(const std::function<void(DGruppiIrregolari&)>& action) {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<DGruppiIrregolari*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            ran = true;
+            action(*dialog);
+            if (dialog->isVisible()) dialog->OnCancel(); // a failed expectation still ends the run
+        });
+        EXPECT_TRUE(RunCommand(kCmdTuplets));
+        EXPECT_TRUE(ran);
+    }
+    static void Type(ui::Dialog& dialog, int field, const char* text) {
+        auto* edit = qobject_cast<QLineEdit*>(dialog.Item(field).Widget());
+        edit->selectAll();
+        edit->insert(QString::fromUtf8(text));
+    }
+    static void Click(ui::Dialog& dialog, int id) {
+        static_cast<QAbstractButton*>(dialog.Item(id).Widget())->click();
+    }
+    IrregPref* Record() { return DocumentPreferencesRel::Get<IrregPref>(score); }
+
+    QTemporaryDir folder;
+    CZunaWinDoc* document = nullptr;
+    CZunaWinView* view = nullptr;
+    Document* score = nullptr;
+};
+
+} // namespace
+
+TEST_F(HandBeamCommandsTest, GrouperLaSelectionBeamsEachStaffsEighthsAndTheSecondRunTakesThemAway) {
+    RunMarkedAndUndo(kCmdBeamSelection, [&] {
+        for (int staff : {kTreble, kBass}) {
+            const std::vector<Chords*> chords = ChordsOf(staff);
+            ASSERT_EQ(chords.size(), size_t(kEighths));
+            Beam* beam = BeamOf(chords.front());
+            ASSERT_NE(beam, nullptr);
+            EXPECT_FALSE(beam->IsCrossBeam());
+            for (Chords* chord : chords)
+                EXPECT_EQ(BeamOf(chord), beam);
+        }
+    });
+    MarkWholePage(*view);
+    ASSERT_TRUE(RunCommand(kCmdBeamSelection));
+    for (int staff : {kTreble, kBass})
+        for (Chords* chord : ChordsOf(staff))
+            EXPECT_EQ(BeamOf(chord), nullptr);
+}
+
+TEST_F(HandBeamCommandsTest, ChaisesMergesThePianoChordsUnderACrossBeamAndSplitsThemAgain) {
+    RunMarkedAndUndo(kCmdCrossStaffBeams, [&] {
+        const std::vector<Chords*> upper = ChordsOf(kTreble);
+        const std::vector<Chords*> lower = ChordsOf(kBass);
+        ASSERT_EQ(upper.size(), lower.size());
+        for (size_t i = 0; i < upper.size(); ++i) {
+            EXPECT_EQ(StemOf(upper[i]), StemOf(lower[i])) << i;
+            ASSERT_NE(BeamOf(upper[i]), nullptr);
+            EXPECT_TRUE(BeamOf(upper[i])->IsCrossBeam());
+            EXPECT_EQ(BeamOf(upper[i]), BeamOf(upper[0]));
+        }
+    });
+    // The command marks nothing afterwards; the page is marked again.
+    RunMarkedAndUndo(kCmdCrossStaffBeams, [&] {
+        const std::vector<Chords*> upper = ChordsOf(kTreble);
+        const std::vector<Chords*> lower = ChordsOf(kBass);
+        for (size_t i = 0; i < upper.size(); ++i) {
+            EXPECT_NE(StemOf(upper[i]), StemOf(lower[i])) << i;
+            EXPECT_EQ(BeamOf(upper[i]), nullptr);
+        }
+    });
+}
+
+TEST_F(HandBeamCommandsTest, TupletsFromTheDialogAreOneStepAndBecomeTheDefaults) {
+    MarkWholePage(*view);
+    const std::vector<uint8_t> before = SavedBytes();
+    EXPECT_TRUE(app->EvaluateCommand(kCmdTuplets).enabled);
+    // Cancel changes neither the score nor the record.
+    RunTuplets([](DGruppiIrregolari& dialog) {
+        Type(dialog, DGruppiIrregolari::kFirstField, "5");
+        Click(dialog, ui::kIdCancel);
+    });
+    EXPECT_TRUE(SavedBytes() == before);
+
+    MarkWholePage(*view);
+    RunTuplets([](DGruppiIrregolari& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Tuplets");
+        Type(dialog, DGruppiIrregolari::kFirstField, "5");
+        Type(dialog, DGruppiIrregolari::kSecondField, "4");
+        QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+        EXPECT_TRUE(dialog.grab().save(QString(ZUNA_TEST_ARTIFACTS) + "/tuplets-command-dialog.png"));
+        Click(dialog, ui::kIdOk);
+    });
+    for (int staff : {kTreble, kBass}) {
+        const std::vector<Chords*> chords = ChordsOf(staff);
+        Irregular* tuplet = TupletOf(chords.front());
+        ASSERT_NE(tuplet, nullptr);
+        EXPECT_EQ(tuplet->GetNumerator(), 5);
+        EXPECT_EQ(tuplet->GetDenominator(), 4);
+        for (Chords* chord : chords)
+            EXPECT_EQ(TupletOf(chord), tuplet);
+    }
+    EXPECT_EQ(Record()->GetRatioNotes(), 5);
+    EXPECT_EQ(Record()->GetRatioTime(), 4);
+    const std::vector<uint8_t> after = SavedBytes();
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_TRUE(SavedBytes() == before);
+    ASSERT_TRUE(RunCommand(kCmdEditRedo));
+    EXPECT_TRUE(SavedBytes() == after);
+
+    // The next opening starts at 5:4; OK with the same ratio takes the tuplets away.
+    MarkWholePage(*view);
+    RunTuplets([](DGruppiIrregolari& dialog) {
+        EXPECT_EQ(dialog.ItemText(DGruppiIrregolari::kFirstField), "5");
+        EXPECT_EQ(dialog.ItemText(DGruppiIrregolari::kSecondField), "4");
+        Click(dialog, ui::kIdOk);
+    });
+    for (Chords* chord : ChordsOf(kTreble))
+        EXPECT_EQ(TupletOf(chord), nullptr);
+}
