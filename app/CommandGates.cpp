@@ -40,7 +40,6 @@ const std::vector<CommandGate> kGates = {
     {kCmdGraceNotes, kCmdGraceNotes, S::OptionDialogs}, // grace notes
     // Tools
     {kCmdHideHandles, kCmdHideHandles, S::ControlPoints}, // hide every handle
-    {kCmdPartExtraction, kCmdPartExtraction, S::CommandDialogs}, // part extraction
     {kCmdDynamicsOptions, kCmdDynamicsOptions, S::OptionDialogs}, // dynamics values
     {kCmdHandlesStems, kCmdHandlesSlurs, S::ControlPoints}, // handle kinds
     {kCmdHandlesTuplets, kCmdHandlesTuplets, S::ControlPoints},

@@ -4,6 +4,7 @@
 #include "app/CMainFrame.h"
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
+#include "app/TaskEstrazione.h"
 #include "app/TaskMeasure.h"
 #include "app/TaskPages.h"
 #include "app/TaskStaff.h"
@@ -51,4 +52,5 @@ void ScoreCommands::Register(CMainFrame& frame) {
     frame.OnCommand(kCmdTempo, &TaskMeasure::RunTempo);
     frame.OnCommand(kCmdEndings, &TaskMeasure::RunEndings);
     frame.OnCommand(kCmdCodas, &TaskMeasure::RunCodas);
+    frame.OnCommand(kCmdPartExtraction, &TaskEstrazione::RunExtraction);
 }

@@ -1,0 +1,304 @@
+// "Extraction de parties" (Outils) on a score of violin and piano: the
+// dialog is driven through its list and buttons, the part is written to
+// the file chosen and opened in a new window. The part holds exactly the
+// music of its staves, reopens and saves to the same bytes, and draws; the
+// score it comes from is left byte for byte as it was, a part that cannot be
+// written is reported with both documents intact.
+#include "edit/structure/PartExtraction.h"
+#include "MarkedPage.h"
+#include "ModalDialog.h"
+#include "ShellFixture.h"
+#include "app/CZunaWinDoc.h"
+#include "app/CZunaWinView.h"
+#include "app/TaskEstrazione.h"
+#include "dialogs/commands/Estrai.h"
+#include "dialogs/commands/StaffListLines.h"
+#include "edit/structure/MeasureNumbering.h"
+#include "model/notes/Chords.h"
+#include "model/notes/GenericNote.h"
+#include "model/notes/Note.h"
+#include "model/notes/Pause.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "platform/ui/DocumentTemplate.h"
+#include "resources/CommandIds.h"
+#include "store/CurrentPoolScope.h"
+#include "support/ScoreBuilder.h"
+#include "support/ScoreFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPages = 2;
+constexpr int kSystemsPerPage = 2;
+constexpr int kMeasuresPerSystem = 3;
+constexpr int kViolinLine = 0; // list lines of the dialog
+constexpr int kPianoLine = 1;
+constexpr uint8_t kQuarter = 4;
+constexpr uint8_t kHalf = 2;
+
+std::vector<DocStaff*> DocStaves(Document* document) {
+    std::vector<DocStaff*> staves;
+    for (DocStaff* staff : Children<DocumentDocStaffRel>(document))
+        staves.push_back(staff);
+    return staves;
+}
+
+// The music of the document staves, measure by measure: for each staff,
+// its voices' chords as their notes' steps with the chord's value, and its
+// rests.
+std::vector<std::string> MusicOf(Document* document, const std::vector<DocStaff*>& staves) {
+    std::vector<std::string> measures;
+    for (Measure* measure : DocumentMeasures(document)) {
+        std::string text;
+        for (DocStaff* staff : staves) {
+            text += "|";
+            MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(measure, staff);
+            if (!cell) continue;
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+                    if (auto* chord = dynamic_cast<Chords*>(symbol)) {
+                        text += " (";
+                        for (GenericNote* note : Children<ChordNoteRel>(chord))
+                            if (auto* plain = dynamic_cast<Note*>(note))
+                                text += std::to_string(plain->GetStep()) + ",";
+                        text += ")/" + std::to_string(chord->GetValueCode());
+                    } else if (dynamic_cast<Pause*>(symbol)) {
+                        text += " rest";
+                    }
+                }
+        }
+        measures.push_back(text);
+    }
+    return measures;
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The document of a pool as a save writes it, the pool current meanwhile.
+std::vector<uint8_t> PoolBytes(NewMemoryPool* pool) {
+    CurrentPoolScope scope(pool);
+    return SavedBytes();
+}
+
+class PartExtractionTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        // Every measure has a different chord on each of the three staves.
+        ASSERT_TRUE(WriteBuilderScoreOnPort(
+            folder.filePath("duo.zun"), kPages, kSystemsPerPage, kMeasuresPerSystem,
+            [](ScoreBuilder& built, GraphicPort* port) {
+                int index = 0;
+                for (int system = 0; system < kPages * kSystemsPerPage; ++system)
+                    for (Measure* measure : built.MeasuresOf(system)) {
+                        for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff) {
+                            ChordSpec spec;
+                            spec.docStaff = staff;
+                            spec.x = 300;
+                            spec.value = (index + staff) % 2 ? kHalf : kQuarter;
+                            spec.steps = {int16_t(index % 7 - 2 * staff), int16_t(index % 7 - 2 * staff + 4)};
+                            built.Chord(port, measure, spec);
+                        }
+                        ++index;
+                    }
+            }));
+        document = static_cast<CZunaWinDoc*>(app->OpenDocument(folder.filePath("duo.zun")));
+        ASSERT_NE(document, nullptr);
+        view = document->ScoreView();
+        ASSERT_NE(view, nullptr);
+        score = view->WindowZuna::GetDocument();
+        BorrowedDeviceContext bracket(*view);
+        view->Redraw();
+    }
+
+    void TearDown() override {
+        TaskEstrazione::SetSavePathChooser(nullptr);
+        ShellFixture::TearDown();
+    }
+
+    // Runs the menu command, selects the list lines and presses OK; the part
+    // goes to `path`.
+    bool ExtractThroughDialog(const std::vector<int>& lines, const QString& path) {
+        TaskEstrazione::SetSavePathChooser([path] { return path; });
+        return DriveModalDialog<DEstrai>([this] { ASSERT_TRUE(RunCommand(kCmdPartExtraction)); },
+                                         [&](DEstrai& dialog) {
+                                             auto* list = qobject_cast<QListWidget*>(
+                                                 dialog.Item(DEstrai::kStaffList).Widget());
+                                             ASSERT_NE(list, nullptr);
+                                             ASSERT_EQ(list->count(), 2);
+                                             EXPECT_EQ(list->item(kViolinLine)->text(), "Violon");
+                                             for (int line : lines)
+                                                 list->item(line)->setSelected(true);
+                                             ClickItem(dialog, ui::kIdOk);
+                                         });
+    }
+
+    QTemporaryDir folder;
+    CZunaWinDoc* document = nullptr;
+    CZunaWinView* view = nullptr;
+    Document* score = nullptr;
+};
+
+struct PartCase {
+    const char* name;
+    int line;
+    std::vector<int> docStaves; // of the score, in the part's order
+};
+
+TEST_F(PartExtractionTest, EachInstrumentIsExtractedWithExactlyItsMusicReopensAndDraws) {
+    const PartCase cases[] = {{"violin", kViolinLine, {0}}, {"piano", kPianoLine, {1, 2}}};
+    for (const PartCase& part : cases) {
+        SCOPED_TRACE(part.name);
+        view->MakeCurrent();
+        const std::vector<uint8_t> sourceBefore = PoolBytes(view->GetPool());
+        const size_t documentsBefore = app->m_pDocTemplate->Documents().size();
+        const QString path = folder.filePath(QString(part.name) + ".zun");
+        ASSERT_TRUE(ExtractThroughDialog({part.line}, path));
+
+        // The source is as it was, byte for byte, and no pool is left over.
+        EXPECT_EQ(PoolBytes(view->GetPool()), sourceBefore);
+        ASSERT_EQ(app->m_pDocTemplate->Documents().size(), documentsBefore + 1);
+        auto* opened = static_cast<CZunaWinDoc*>(app->m_pDocTemplate->Documents().back().get());
+        CZunaWinView* partView = opened->ScoreView();
+        ASSERT_NE(partView, nullptr);
+        EXPECT_EQ(WindowZuna::instance, partView);
+        Document* extracted = partView->WindowZuna::GetDocument();
+
+        // Exactly the music of the chosen staves, measure by measure, on
+        // as many pages as the score.
+        std::vector<DocStaff*> chosen;
+        for (int index : part.docStaves)
+            chosen.push_back(DocStaves(score).at(size_t(index)));
+        EXPECT_EQ(DocStaves(extracted).size(), part.docStaves.size());
+        EXPECT_EQ(MusicOf(extracted, DocStaves(extracted)), MusicOf(score, chosen));
+        EXPECT_EQ(int(DocumentMeasures(extracted).size()), kPages * kSystemsPerPage * kMeasuresPerSystem);
+        int pages = 0;
+        for (Page* page : Children<DocumentPageRel>(extracted)) {
+            (void)page;
+            ++pages;
+        }
+        EXPECT_EQ(pages, kPages);
+
+        // The file holds the part as the window has it, and a reopened part
+        // saves to the same bytes.
+        const std::vector<uint8_t> shown = PoolBytes(partView->GetPool());
+        EXPECT_EQ(FileBytes(path),
+                  QByteArray(reinterpret_cast<const char*>(shown.data()), int(shown.size())));
+        const QString again = folder.filePath(QString(part.name) + "-again.zun");
+        auto* reopened = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_TRUE(reopened->DoSave(again, true));
+        EXPECT_EQ(FileBytes(path), FileBytes(again));
+
+        // The part draws: its first page is kept as a picture.
+        partView->resize(1000, 1300);
+        partView->SetScrollState(0, 0);
+        {
+            BorrowedDeviceContext bracket(*partView);
+            partView->Redraw();
+        }
+        partView->UpdateNow();
+        QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+        EXPECT_TRUE(partView->GetSurface().Image().save(QString(ZUNA_TEST_ARTIFACTS) + "/part-extraction-" +
+                                                        part.name + ".png"));
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+// The part as ExtractParts writes it is the file the program saves once it
+// has read it back: nothing is lost or completed on the way.
+TEST_F(PartExtractionTest, TheWrittenPartIsWhatAReloadSaves) {
+    const QString path = folder.filePath("violin.zun");
+    const std::vector<AllStaff*> groups = ListedStaffGroups(score);
+    ASSERT_EQ(groups.size(), 2u);
+    {
+        BorrowedDeviceContext bracket(*view);
+        EXPECT_EQ(ExtractParts(view->GetPort(), view->GetPool(), {groups[0]}, path.toLocal8Bit().constData()),
+                  SaveResult::Saved);
+    }
+    EXPECT_EQ(MemoryManager::Instance()->CurrentPool(), view->GetPool());
+    const QByteArray written = FileBytes(path);
+    auto* reopened = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+    ASSERT_NE(reopened, nullptr);
+    const QString again = folder.filePath("violin-again.zun");
+    EXPECT_TRUE(reopened->DoSave(again, true));
+    EXPECT_EQ(written, FileBytes(again));
+}
+
+TEST_F(PartExtractionTest, APartThatCannotBeWrittenIsReportedAndChangesNothing) {
+    const std::vector<uint8_t> sourceBefore = PoolBytes(view->GetPool());
+    const size_t pools = MemoryManager::Instance()->Pools().size();
+    const size_t documents = app->m_pDocTemplate->Documents().size();
+    const QString path = folder.filePath("missing-folder/part.zun");
+    ASSERT_TRUE(ExtractThroughDialog({kViolinLine, kPianoLine}, path));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages.front().find("Impossible d'enregistrer"), std::string::npos);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(app->m_pDocTemplate->Documents().size(), documents);
+    EXPECT_EQ(MemoryManager::Instance()->Pools().size(), pools);
+    EXPECT_EQ(MemoryManager::Instance()->CurrentPool(), view->GetPool());
+    EXPECT_EQ(PoolBytes(view->GetPool()), sourceBefore);
+}
+
+TEST_F(PartExtractionTest, OkWithoutAStaffIsRefusedAndCancelExtractsNothing) {
+    const size_t documents = app->m_pDocTemplate->Documents().size();
+    const QString path = folder.filePath("none.zun");
+    TaskEstrazione::SetSavePathChooser([path] { return path; });
+    bool stayedOpen = false;
+    ASSERT_TRUE(DriveModalDialog<DEstrai>([this] { ASSERT_TRUE(RunCommand(kCmdPartExtraction)); },
+                                          [&](DEstrai& dialog) {
+                                              KeepDialogPicture(dialog, "part-extraction-dialog");
+                                              ClickItem(dialog, ui::kIdOk);
+                                              stayedOpen = dialog.isVisible();
+                                          }));
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.front(), "Sélectionnez une ou plusieurs portées avant de cliquer sur OK");
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(app->m_pDocTemplate->Documents().size(), documents);
+}
+
+// The pool that was current before a scope is current again after it, also
+// when scopes nest and when the inner one names the outer's pool.
+TEST_F(PartExtractionTest, PoolScopesNestAndRestore) {
+    MemoryManager* manager = MemoryManager::Instance();
+    NewMemoryPool* outer = manager->CurrentPool();
+    NewMemoryPool* other = manager->NewPool(0);
+    manager->SetCurrentPool(outer);
+    {
+        CurrentPoolScope first(other);
+        EXPECT_EQ(manager->CurrentPool(), other);
+        {
+            CurrentPoolScope second(outer);
+            EXPECT_EQ(manager->CurrentPool(), outer);
+        }
+        EXPECT_EQ(manager->CurrentPool(), other);
+    }
+    EXPECT_EQ(manager->CurrentPool(), outer);
+    manager->DeletePool(other);
+    manager->SetCurrentPool(outer);
+}
+
+} // namespace
