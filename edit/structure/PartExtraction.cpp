@@ -88,7 +88,7 @@ bool BuildPart(GraphicPort* port, const ObjectFile& image, const std::vector<siz
         std::vector<AllStaff*> removed;
         for (size_t position : dropped)
             if (position < groups.size()) removed.push_back(groups[position]);
-        RemoveStaves(port, nullptr, copy, removed);
+        if (!removed.empty()) RemoveStaves(port, nullptr, copy, removed);
         UpdateFirstSystemIndents(port, copy);
         return MemoryManager::Instance()->Save(part) == SaveResult::Saved;
     });
@@ -115,7 +115,8 @@ SaveResult ExtractParts(GraphicPort* port, NewMemoryPool* sourcePool, const std:
     auto* source = static_cast<Document*>(sourcePool->RootDocument());
     const std::vector<AllStaff*> sourceGroups = FirstSystemGroups(source);
     const std::vector<size_t> dropped = DroppedPositions(sourceGroups, chosen);
-    if (dropped.size() == sourceGroups.size()) return SaveResult::NoDocument;
+    // Every staff chosen gives a copy of the whole score.
+    if (sourceGroups.empty() || dropped.size() == sourceGroups.size()) return SaveResult::NoDocument;
 
     ObjectFile image;
     if (!TakeImage(sourcePool, image)) return SaveResult::DamagedPool;

@@ -21,7 +21,7 @@ class NewMemoryPool;
 // byte for byte as it was, and the pool that was current before is current
 // again afterwards whatever happens. A cut still pending in the clipboard is
 // finished first. The chosen groups are those of the source document's
-// first system, in any order; at least one must be chosen and not every
-// group need be. Nothing is written when no group is chosen (NoDocument).
+// first system, in any order; choosing them all copies the whole score.
+// Nothing is written when no group of the score is chosen (NoDocument).
 SaveResult ExtractParts(GraphicPort* port, NewMemoryPool* sourcePool, const std::vector<AllStaff*>& chosen,
                         const char* path);

@@ -13,6 +13,7 @@
 #include "app/TaskEstrazione.h"
 #include "dialogs/commands/Estrai.h"
 #include "dialogs/commands/StaffListLines.h"
+#include "edit/ClipboardLists.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "model/notes/Chords.h"
 #include "model/notes/GenericNote.h"
@@ -22,6 +23,7 @@
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordNoteRel.h"
@@ -29,8 +31,11 @@
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "platform/ui/DocumentTemplate.h"
+#include "port/Point.h"
+#include "port/WRegion.h"
 #include "resources/CommandIds.h"
 #include "store/CurrentPoolScope.h"
 #include "support/ScoreBuilder.h"
@@ -278,6 +283,60 @@ TEST_F(PartExtractionTest, OkWithoutAStaffIsRefusedAndCancelExtractsNothing) {
     EXPECT_EQ(messages.front(), "Sélectionnez une ou plusieurs portées avant de cliquer sur OK");
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(app->m_pDocTemplate->Documents().size(), documents);
+}
+
+// A cut still pending in the score is finished before the part is taken:
+// the part has none of the cut music, the score can no longer undo the cut.
+TEST_F(PartExtractionTest, APendingCutIsFinishedFirst) {
+    Measure* first = DocumentMeasures(score).front();
+    System* system = SystemMeasureRel::GetSystem(first);
+    Page* page = view->GetPage();
+    const int32_t left = page->GetLeftMargin() + (first->GetLeft() - system->GetLeft());
+    WRegion* area = view->GetPort()->NewRegion();
+    Point topLeft{left + 1, system->GetTop() - 1000};
+    Point bottomRight{left + first->GetWidth() - 1, system->GetTop() + 2500};
+    view->GetPort()->RectRegion(area, &topLeft, &bottomRight);
+    view->GetPort()->SetSelection(area);
+    ASSERT_TRUE(RunCommand(kCmdEditCut));
+    ASSERT_TRUE(ClipboardLists::Instance().pendingCut);
+
+    const QString path = folder.filePath("violin.zun");
+    ASSERT_TRUE(ExtractThroughDialog({kViolinLine}, path));
+    EXPECT_FALSE(ClipboardLists::Instance().pendingCut);
+    auto* opened = static_cast<CZunaWinDoc*>(app->m_pDocTemplate->Documents().back().get());
+    Document* extracted = opened->ScoreView()->WindowZuna::GetDocument();
+    const std::vector<std::string> music = MusicOf(extracted, DocStaves(extracted));
+    ASSERT_FALSE(music.empty());
+    EXPECT_EQ(music.front().find('('), std::string::npos) << music.front();
+    EXPECT_EQ(music, MusicOf(score, {DocStaves(score).front()}));
+    view->MakeCurrent();
+    EXPECT_FALSE(app->EvaluateCommand(kCmdEditUndo).enabled);
+}
+
+// The example minuet (the piano alone) taken whole: its part is the piece.
+TEST_F(PartExtractionTest, TheWholeMinuetIsItsOwnPart) {
+    auto* minuet = static_cast<CZunaWinDoc*>(
+        app->OpenDocument(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")));
+    ASSERT_NE(minuet, nullptr);
+    CZunaWinView* minuetView = minuet->ScoreView();
+    Document* piece = minuetView->WindowZuna::GetDocument();
+    const std::vector<uint8_t> before = PoolBytes(minuetView->GetPool());
+    const QString path = folder.filePath("minuet-part.zun");
+    {
+        BorrowedDeviceContext bracket(*minuetView);
+        EXPECT_EQ(ExtractParts(minuetView->GetPort(), minuetView->GetPool(), ListedStaffGroups(piece),
+                               path.toLocal8Bit().constData()),
+                  SaveResult::Saved);
+        EXPECT_EQ(
+            ExtractParts(minuetView->GetPort(), minuetView->GetPool(), {}, path.toLocal8Bit().constData()),
+            SaveResult::NoDocument);
+    }
+    EXPECT_EQ(PoolBytes(minuetView->GetPool()), before);
+    auto* part = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+    ASSERT_NE(part, nullptr);
+    Document* extracted = part->ScoreView()->WindowZuna::GetDocument();
+    EXPECT_EQ(MusicOf(extracted, DocStaves(extracted)), MusicOf(piece, DocStaves(piece)));
+    EXPECT_TRUE(messages.empty());
 }
 
 // The pool that was current before a scope is current again after it, also
