@@ -1,6 +1,6 @@
 #include "model/structure/relations/DocumentFontRel.h"
 
-#include "model/structure/document/ExtractionPools.h"
+#include "model/structure/document/ExtractionPoolScope.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "platform/AssertFailed.h"
 
@@ -56,8 +56,8 @@ ZunaFont* DocumentFontRel::CopyForExtraction(GraphicPort* port, const ZunaFont* 
     // The face is read in the saved pool, where the font's text lives.
     std::string face(font->GetFace());
     if (face.empty()) return nullptr;
-    UseExtractionPool();
-    auto* copy = new ZunaFont(face.c_str(), font->GetSize(), font->GetStyle(), port);
-    UseSavedPool();
-    return copy;
+    // The pool current before comes back, also when the caller is itself
+    // working in the extraction pool.
+    ExtractionPoolScope inExtraction;
+    return new ZunaFont(face.c_str(), font->GetSize(), font->GetStyle(), port);
 }

@@ -2,6 +2,7 @@
 // objects are made in the extraction pool without undo recording, and the
 // source's pool records again when it is current once more.
 #include "model/structure/document/ExtractionPools.h"
+#include "model/structure/document/ExtractionPoolScope.h"
 #include "store/MemoryManager.h"
 #include "store/NewMemoryPool.h"
 #include "support/StoreFixture.h"
@@ -30,6 +31,28 @@ TEST_F(ExtractionPoolsTest, TheExtractionPoolIsCurrentWithoutRecordingUntilTheSa
     EXPECT_EQ(manager.CurrentPool(), extraction);
     EXPECT_FALSE(extraction->UndoEnabled());
     UseSavedPool();
+    EXPECT_EQ(manager.CurrentPool(), saved);
+    EXPECT_TRUE(saved->UndoEnabled());
+}
+
+// A switch made while the extraction pool is current gives it back, not the
+// saved pool; the outermost one gives back the saved pool, recording.
+TEST_F(ExtractionPoolsTest, NestedScopesGiveBackThePoolCurrentBefore) {
+    MemoryManager& manager = *MemoryManager::Instance();
+    NewMemoryPool* saved = manager.CurrentPool();
+    MemoryManager::ResumeRecording();
+    NewMemoryPool* extraction = manager.NewPool(0);
+    manager.SetCurrentPool(saved);
+    SetExtractionPools(saved, extraction);
+    {
+        ExtractionPoolScope outer;
+        {
+            ExtractionPoolScope inner;
+            EXPECT_EQ(manager.CurrentPool(), extraction);
+        }
+        EXPECT_EQ(manager.CurrentPool(), extraction);
+        EXPECT_FALSE(extraction->UndoEnabled());
+    }
     EXPECT_EQ(manager.CurrentPool(), saved);
     EXPECT_TRUE(saved->UndoEnabled());
 }
