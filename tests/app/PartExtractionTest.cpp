@@ -15,22 +15,28 @@
 #include "dialogs/commands/StaffListLines.h"
 #include "edit/ClipboardLists.h"
 #include "edit/structure/MeasureNumbering.h"
+#include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/GenericNote.h"
 #include "model/notes/Note.h"
 #include "model/notes/Pause.h"
+#include "model/notes/Stem.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/MultiMeasure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "platform/ui/DocumentTemplate.h"
@@ -336,6 +342,87 @@ TEST_F(PartExtractionTest, TheWholeMinuetIsItsOwnPart) {
     ASSERT_NE(part, nullptr);
     Document* extracted = part->ScoreView()->WindowZuna::GetDocument();
     EXPECT_EQ(MusicOf(extracted, DocStaves(extracted)), MusicOf(piece, DocStaves(piece)));
+    EXPECT_TRUE(messages.empty());
+}
+
+// Every chord symbol of the document has a stem, every stem a note.
+void ExpectChordSymbolsWhole(Document* document) {
+    for (Measure* measure : DocumentMeasures(document))
+        for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure)) {
+            auto* chordSymbol = dynamic_cast<ChordSymbol*>(symbol);
+            if (!chordSymbol) continue;
+            int stems = 0;
+            for (Stem* stem : Children<ChordSymbolStemRel>(chordSymbol)) {
+                ++stems;
+                EXPECT_NE(Children<StemNoteRel>(stem).Next(), nullptr) << "measure " << measure->GetNumber();
+            }
+            EXPECT_GT(stems, 0) << "measure " << measure->GetNumber();
+        }
+}
+
+// The multi-measure rests of the document, as their measure counts.
+std::vector<int32_t> MultiRests(Document* document) {
+    std::vector<int32_t> counts;
+    for (Measure* measure : DocumentMeasures(document))
+        if (auto* rest = dynamic_cast<MultiMeasure*>(measure)) counts.push_back(rest->GetMeasureCount());
+    return counts;
+}
+
+// A chord of the violin whose stem also holds a note of the piano: each
+// part keeps the notes of its own staves on a stem of its own. The empty
+// measures after it are shown as one multi-measure rest in the part opened,
+// and a part taken from that part keeps the rest as it is.
+TEST_F(PartExtractionTest, SharedStemsAreSplitAndEmptyMeasuresRest) {
+    const QString scorePath = folder.filePath("shared.zun");
+    ASSERT_TRUE(WriteBuilderScoreOnPort(scorePath, 1, 1, 4, [](ScoreBuilder& built, GraphicPort* port) {
+        ChordSpec spec;
+        spec.steps = {4};
+        spec.crossStaff = 1;
+        spec.crossSteps = {2};
+        built.Chord(port, built.MeasuresOf(0).front(), spec);
+    }));
+    auto* shared = static_cast<CZunaWinDoc*>(app->OpenDocument(scorePath));
+    ASSERT_NE(shared, nullptr);
+    CZunaWinView* sharedView = shared->ScoreView();
+    Document* source = sharedView->WindowZuna::GetDocument();
+    TaskEstrazione::SetSavePathChooser(nullptr);
+    for (const PartCase& part :
+         {PartCase{"violin", kViolinLine, {0}}, PartCase{"piano", kPianoLine, {1, 2}}}) {
+        SCOPED_TRACE(part.name);
+        sharedView->MakeCurrent();
+        const QString path = folder.filePath(QString("shared-") + part.name + ".zun");
+        ASSERT_TRUE(ExtractThroughDialog({part.line}, path));
+        auto* opened = static_cast<CZunaWinDoc*>(app->m_pDocTemplate->Documents().back().get());
+        CZunaWinView* partView = opened->ScoreView();
+        Document* extracted = partView->WindowZuna::GetDocument();
+        std::vector<DocStaff*> chosen;
+        for (int index : part.docStaves)
+            chosen.push_back(DocStaves(source).at(size_t(index)));
+        ASSERT_NE(MusicOf(source, chosen).front().find('('), std::string::npos)
+            << "the stem reaches the part";
+        ExpectChordSymbolsWhole(extracted);
+        EXPECT_EQ(MusicOf(extracted, DocStaves(extracted)).front(), MusicOf(source, chosen).front());
+        EXPECT_EQ(MultiRests(extracted), std::vector<int32_t>{3});
+        // The file holds the part with its rest.
+        const std::vector<uint8_t> shown = PoolBytes(partView->GetPool());
+        EXPECT_EQ(FileBytes(path),
+                  QByteArray(reinterpret_cast<const char*>(shown.data()), int(shown.size())));
+
+        // Taken again whole from the part, the rest stays one rest of three
+        // and the chord stays.
+        const QString again = folder.filePath(QString("shared-again-") + part.name + ".zun");
+        {
+            BorrowedDeviceContext bracket(*partView);
+            ASSERT_EQ(ExtractParts(partView->GetPort(), partView->GetPool(), ListedStaffGroups(extracted),
+                                   again.toLocal8Bit().constData()),
+                      SaveResult::Saved);
+        }
+        auto* reopened = static_cast<CZunaWinDoc*>(app->OpenDocument(again));
+        ASSERT_NE(reopened, nullptr);
+        Document* second = reopened->ScoreView()->WindowZuna::GetDocument();
+        EXPECT_EQ(MultiRests(second), std::vector<int32_t>{3});
+        EXPECT_EQ(MusicOf(second, DocStaves(second)), MusicOf(extracted, DocStaves(extracted)));
+    }
     EXPECT_TRUE(messages.empty());
 }
 
