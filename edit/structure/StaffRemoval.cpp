@@ -132,11 +132,8 @@ void RemoveStaffContents(GraphicPort* port, WindowSheet* sheet, Document* docume
                 ConnConnStaffRel::Unlink(connection, end);
                 delete end;
             }
-        if (Children<ConnConnStaffRel>(connection).Next() == nullptr) {
-            Erase(sheet, connection);
-            ConnSystemRel::Unlink(system, connection);
-            delete connection;
-        }
+        if (Children<ConnConnStaffRel>(connection).Next() == nullptr)
+            DestroyConnection(sheet, document, system, connection);
     }
 
     // The staff's notes, of its own chords and of chords shared with other

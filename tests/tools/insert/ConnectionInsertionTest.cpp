@@ -5,6 +5,7 @@
 #include "tools/insert/ConnectionInsertion.h"
 
 #include "edit/structure/MeasureScore.h"
+#include "edit/structure/StaffConnectionRuns.h"
 #include "model/structure/relations/ConnConnStaffRel.h"
 #include "model/structure/relations/ConnSystemRel.h"
 #include "model/structure/relations/StaffConnStaffRel.h"
@@ -13,8 +14,6 @@
 #include "support/ClickWindow.h"
 
 namespace {
-
-using namespace ConnectionInsertion;
 
 class ConnectionInsertionTest : public MeasureScore {
 protected:
@@ -103,9 +102,8 @@ TEST_F(StaffGroupConnectionTest, GroupsSpanTheirEntriesInEverySystemInEitherOrde
                                              Connection::kBracket);
     Manager().EndEdit();
     for (size_t i = 0; i < score->Systems().size(); ++i)
-        EXPECT_TRUE(ConnectionInsertion::ConnectionExists(document, score->Systems()[i],
-                                                          score->StaffAt(int(i), 0),
-                                                          score->StaffAt(int(i), 2), Connection::kBracket));
+        EXPECT_TRUE(ConnectionExists(document, score->Systems()[i], score->StaffAt(int(i), 0),
+                                     score->StaffAt(int(i), 2), Connection::kBracket));
     // The same groups listed bottom first: the same span, so the bracket goes again.
     Manager().BeginEdit();
     ConnectionInsertion::SetStaffConnections(window.get(), {score->PianoGroup(), score->ViolinGroup()},
