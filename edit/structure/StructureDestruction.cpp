@@ -1,5 +1,6 @@
 #include "edit/structure/StructureDestruction.h"
 
+#include "display/ErasingPause.h"
 #include "display/WindowSheet.h"
 #include "edit/delete/MarkDeletion.h"
 #include "edit/delete/NoteDeletion.h"
@@ -111,6 +112,8 @@ FontSymbol* TakeDownConnection(WindowSheet* sheet, System* system, Connection* c
 void DestroySystemKeepingSymbols(GraphicPort* port, WindowSheet* sheet, Document* document, System* system,
                                  std::vector<FontSymbol*>& symbols) {
     Check(system != nullptr, "_sys", kModule, __LINE__);
+    // Off its page the system cannot be drawn: its objects leave the sheet unpainted.
+    const ErasingPause pause(sheet);
     for (Connection* connection : Collect<ConnSystemRel>(system))
         symbols.push_back(TakeDownConnection(sheet, system, connection));
     for (MultiStaff* entry : Collect<SystemStaffRel>(system)) {
@@ -215,6 +218,8 @@ void DestroyMeasureContents(GraphicPort* port, WindowSheet* sheet, Document* doc
 
 void DestroyPage(GraphicPort* port, WindowSheet* sheet, Document* document, Page* page) {
     Check(page != nullptr, "_p", kModule, __LINE__);
+    // Off the document the page cannot be drawn: its objects leave the sheet unpainted.
+    const ErasingPause pause(sheet);
     // The page's connections give their symbols' reference back together:
     // the document no longer sees any of them once the page is out.
     std::vector<FontSymbol*> symbols;
