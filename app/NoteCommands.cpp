@@ -48,6 +48,14 @@ void BindDrawContext(CZunaWinView& view) {
     SetDrawContext(view.GetPort(), view.WindowZuna::GetDocument(), view.GetPage(), view.GetSheet());
 }
 
+// The drawing context and the edit range of a command on the marked range;
+// the builders collect the drawn objects of this range afresh.
+void BindMarkedRange(CZunaWinView& view, const PageRangeCommand::Range& range) {
+    BindDrawContext(view);
+    SetEditRange(range.from, range.to, &view);
+    ClearRegionObjectCache();
+}
+
 } // namespace
 
 void NoteCommands::TurnStems(bool up) {
@@ -84,10 +92,7 @@ void NoteCommands::GroupSelection() {
     using Run = PageRangeCommand;
     Run::Run(Run::kWaitCursor | Run::kHideCaret | Run::kEditStep | Run::kUpdate, [](const Run::Range& range) {
         CZunaWinView& view = *range.window;
-        BindDrawContext(view);
-        SetEditRange(range.from, range.to, &view);
-        // The builders collect the drawn objects of this range afresh.
-        ClearRegionObjectCache();
+        BindMarkedRange(view, range);
         ::GroupSelection(view.GetPort(), view.GetSheet(), view.WindowZuna::GetDocument(), range.voice);
     });
 }
@@ -98,9 +103,7 @@ void NoteCommands::CrossStaffBeams() {
     if (!view) return;
     Run::Run(Run::kWaitCursor | Run::kHideCaret | Run::kEditStep, [](const Run::Range& range) {
         CZunaWinView& window = *range.window;
-        BindDrawContext(window);
-        SetEditRange(range.from, range.to, &window);
-        ClearRegionObjectCache();
+        BindMarkedRange(window, range);
         ::CrossStaffBeams(window.GetPort(), window.GetSheet(), window.WindowZuna::GetDocument(), range.voice);
     });
     // The merged or split chords change their staves' drawings: the marked
@@ -115,10 +118,7 @@ void NoteCommands::ToggleHidden(HiddenKind kind) {
     using Run = PageRangeCommand;
     Run::Run(Run::kWaitCursor | Run::kEditStep | Run::kUpdate, [kind](const Run::Range& range) {
         CZunaWinView& view = *range.window;
-        BindDrawContext(view);
-        SetEditRange(range.from, range.to, &view);
-        // The builders collect the drawn objects of this range afresh.
-        ClearRegionObjectCache();
+        BindMarkedRange(view, range);
         switch (kind) {
         case HiddenKind::kRests:
             ToggleHiddenRests(view.GetPort(), view.GetSheet(), range.voice);
@@ -149,10 +149,7 @@ void NoteCommands::Transpose(TransposeChoice choice) {
                      settings->SetChromaticInterval(choice.chromatic);
                      settings->SetDiatonicInterval(choice.diatonic);
                  }
-                 BindDrawContext(view);
-                 SetEditRange(range.from, range.to, &view);
-                 // The builders collect the drawn objects of this range afresh.
-                 ClearRegionObjectCache();
+                 BindMarkedRange(view, range);
                  TransposeSelection(view.GetPort(), view.GetSheet(), choice.direction, choice.mode,
                                     choice.octaves, choice.chromatic, choice.diatonic, range.voice);
              });
@@ -162,10 +159,7 @@ void NoteCommands::ToggleTies() {
     using Run = PageRangeCommand;
     Run::Run(Run::kWaitCursor | Run::kHideCaret | Run::kEditStep | Run::kUpdate, [](const Run::Range& range) {
         CZunaWinView& view = *range.window;
-        BindDrawContext(view);
-        SetEditRange(range.from, range.to, &view);
-        // The builders collect the drawn objects of this range afresh.
-        ClearRegionObjectCache();
+        BindMarkedRange(view, range);
         ::ToggleTies(view.GetPort(), view.GetSheet(), view.WindowZuna::GetDocument(), range.voice);
     });
 }
@@ -181,10 +175,7 @@ void NoteCommands::ChangeDurations(int16_t value, int16_t dots) {
                 settings->SetNewDuration(value);
                 settings->SetNewDots(dots);
             }
-            BindDrawContext(view);
-            SetEditRange(range.from, range.to, &view);
-            // The builders collect the drawn objects of this range afresh.
-            ClearRegionObjectCache();
+            BindMarkedRange(view, range);
             ModifyNoteDuration(view.GetPort(), view.GetSheet(), document, value, dots).Apply(range.voice);
         });
 }
@@ -205,9 +196,7 @@ void NoteCommands::Articulate(ArticulationChoiceSet choice) {
                      settings->SetFilterNumber1(choice.numerator);
                      settings->SetFilterNumber2(choice.denominator);
                  }
-                 BindDrawContext(view);
-                 SetEditRange(range.from, range.to, &view);
-                 ClearRegionObjectCache();
+                 BindMarkedRange(view, range);
                  ApplyArticulations(view.GetPort(), view.GetSheet(), static_cast<uint16_t>(range.voice),
                                     choice.kind, choice.mode, choice.valueChoice, choice.dots,
                                     choice.numerator, choice.denominator);
@@ -222,9 +211,7 @@ void NoteCommands::ChangeBeamLines(int command) {
     Run::Run(Run::kWaitCursor | Run::kHideCaret | Run::kEditStep | Run::kUpdate,
              [kind](const Run::Range& range) {
                  CZunaWinView& view = *range.window;
-                 BindDrawContext(view);
-                 SetEditRange(range.from, range.to, &view);
-                 ClearRegionObjectCache();
+                 BindMarkedRange(view, range);
                  ApplyBeamLineCommand(view.GetPort(), view.GetSheet(), kind);
              });
 }
@@ -234,9 +221,7 @@ void NoteCommands::ApplyNoteLayout(int16_t shape) {
     Run::Run(Run::kWaitCursor | Run::kHideCaret | Run::kEditStep | Run::kUpdate,
              [shape](const Run::Range& range) {
                  CZunaWinView& view = *range.window;
-                 BindDrawContext(view);
-                 SetEditRange(range.from, range.to, &view);
-                 ClearRegionObjectCache();
+                 BindMarkedRange(view, range);
                  ApplyNoteOptions(view.GetPort(), view.GetSheet(), shape, static_cast<uint16_t>(range.voice));
              });
 }

@@ -141,7 +141,7 @@ void WindowSheet::Insert(Page* page, DrawPatch* object, bool draw) {
 void WindowSheet::Remove(DrawPatch* object, bool erase, bool markDirty) {
     // A printed page is drawn once and never changes: erasing by drawing in
     // white would only put hidden copies of the object into the output.
-    if (dynamic_cast<WinPrinter*>(_gp)) erase = false;
+    if (dynamic_cast<WinPrinter*>(_gp) || _erasingPaused > 0) erase = false;
     gdi::DeviceContext* dc = erase ? DeviceOf(_gp) : nullptr;
     gdi::SavedClip savedClip(dc);
     if (erase) {

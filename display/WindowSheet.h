@@ -54,6 +54,11 @@ public:
     void SetCurrentVoice(int16_t voice);
     // The voice an object belongs to, 0 for none; a null object is a program error.
     static int16_t GetVoiceNumber(DrawPatch* object);
+    // While erasing is suspended (ErasingPause; pauses nest), Remove takes
+    // objects out of their cells without painting them out: objects already
+    // off their system or page cannot be drawn, and the caller redraws.
+    void SuspendErasing() { ++_erasingPaused; }
+    void ResumeErasing() { --_erasingPaused; }
     void SuspendRecording() { _recording = 0; }
     void ResumeRecording() { _recording = 1; }
 
@@ -156,4 +161,5 @@ private:
     int16_t _currentVoice = 0;
     uint8_t _replaying = 0;
     uint8_t _recording = 0;
+    int _erasingPaused = 0;
 };

@@ -42,8 +42,8 @@ ui::DialogTemplate RemoveStavesTemplate() {
 } // namespace
 
 DRimuoviPentagramma::DRimuoviPentagramma(Document* document, QWidget* parent)
-    : ui::Dialog((RegisterStaffDialogPictures(), RemoveStavesTemplate()), parent), _document(document),
-      _remaining(document ? StaffCount(document) : 0) {
+    : ui::Dialog((RegisterStaffDialogPictures(), RegisterWarningPicture(), RemoveStavesTemplate()), parent),
+      _document(document), _remaining(document ? StaffCount(document) : 0) {
     OnNotify(kRemove, ui::Notification::Clicked, [this] { QueueSelected(); });
 }
 

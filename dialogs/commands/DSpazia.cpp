@@ -1,11 +1,8 @@
 #include "dialogs/commands/DSpazia.h"
 
+#include "dialogs/commands/ScoreDialogPictures.h"
 #include "model/structure/preferences/NotePref.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
-#include "platform/ui/ResourceImages.h"
-
-#include <QApplication>
-#include <QStyle>
 
 namespace {
 
@@ -13,9 +10,8 @@ using ui::ControlKind;
 using D = DSpazia;
 
 constexpr int kRangeBox = 2001;
-// Width of a measure field, dialog units; size of the warning icon, pixels.
+// Width of a measure field, dialog units.
 constexpr int kFieldWidth = 28;
-constexpr int kIconSize = 32;
 
 ui::DialogTemplate SpacingTemplate() {
     // clang-format off
@@ -29,7 +25,7 @@ ui::DialogTemplate SpacingTemplate() {
         {.id = D::kToField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 4}, .box = kRangeBox},
         {.id = D::kToSpin, .kind = ControlKind::Spin, .cell = {0, 5}, .box = kRangeBox},
         {.id = D::kAllStaves, .kind = ControlKind::CheckBox, .text = "espacer toutes les portées", .cell = {1, 0}},
-        {.kind = ControlKind::Picture, .image = D::kWarningIcon, .cell = {2, 0}},
+        {.kind = ControlKind::Picture, .image = kPictureWarning, .cell = {2, 0}},
         {.kind = ControlKind::Static, .text = "(Pour espacer seulement quelques portées, sélectionnez-les directement sur la partition)", .cell = {3, 0}},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
@@ -38,20 +34,10 @@ ui::DialogTemplate SpacingTemplate() {
     return t;
 }
 
-// The warning icon of the dialogs that ask for care: the platform's own,
-// where the resources ship none.
-int RegisteredWarningIcon() {
-    if (!ui::ResourceImages::HasImage(D::kWarningIcon) && qApp)
-        ui::ResourceImages::RegisterImage(
-            D::kWarningIcon,
-            QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(kIconSize).toImage());
-    return D::kWarningIcon;
-}
-
 } // namespace
 
 DSpazia::DSpazia(Document* document, QWidget* parent)
-    : ui::Dialog((RegisteredWarningIcon(), SpacingTemplate()), parent),
+    : ui::Dialog((RegisterWarningPicture(), SpacingTemplate()), parent),
       _range(*this, document, {kFromField, kToField, kFromSpin, kToSpin}) {
     const NotePref* record = DocumentPreferencesRel::Get<NotePref>(document);
     _allStaves = record && record->GetSpaceAllStaves() == 1 ? 1 : 0;

@@ -21,7 +21,6 @@ public:
     static constexpr int kFromSpin = 1025;
     static constexpr int kToSpin = 1026;
     static constexpr int kAllStaves = 1028;
-    static constexpr int kWarningIcon = 170;
 
     explicit DSpazia(Document* document, QWidget* parent = nullptr);
 

@@ -24,14 +24,14 @@ QString FamilyName(const QString& listed) {
 
 } // namespace
 
-void FontChoiceLists::FillFonts(ui::DialogControl list) {
+void FontChoiceLists::FillFonts(ui::DialogControl list, bool musicFonts) {
     list.ResetContent();
     QStringList families;
     // The program's own music fonts draw symbols, not letters: no text takes them.
     const QStringList music{QString::fromLatin1(kMainMusicFace), QString::fromLatin1(kSecondMusicFace)};
     for (const QString& family : QFontDatabase::families())
         if (QFontDatabase::isSmoothlyScalable(family) && !QFontDatabase::isPrivateFamily(family) &&
-            !music.contains(family))
+            (musicFonts || !music.contains(family)))
             families.append(FamilyName(family));
     families.removeDuplicates();
     families.sort(Qt::CaseInsensitive);

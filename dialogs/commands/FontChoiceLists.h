@@ -19,8 +19,9 @@ public:
     static constexpr int kSizeRows = 9;
     static constexpr int kDefaultSizeRow = 1;
 
-    // Empties and fills the lists.
-    static void FillFonts(ui::DialogControl list);
+    // Empties and fills the lists; the music fonts are listed only for a
+    // choice of glyphs, as the note heads are.
+    static void FillFonts(ui::DialogControl list, bool musicFonts = false);
     static void FillStyles(ui::DialogControl list);
     static void FillSizes(ui::DialogControl list);
     // The row whose text is the face, whole and without regard to case; 0 when none is.

@@ -5,75 +5,88 @@
 #include "resources/PictureRecipe.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QColor>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QStyle>
 
 #include <string>
 
 namespace {
 
-// Recipes are in hundredths of a line space; a five-line staff is 400 high.
+// Recipes are in hundredths of a line space, y growing downwards.
 constexpr int kLineSpace = 100;
-constexpr int kStaffLines = 5;
-constexpr int kStaffWidth = 700;
-constexpr int kStaffGap = 300;
-constexpr int kBraceX = -80;
-constexpr int kCustomLines = 3;
-constexpr QSize kStaffCell(48, 72);
-constexpr int kWarningSize = 32;
+constexpr int kStaffHeight = 400;
+constexpr int kStaffLineWidth = 16;
+constexpr int kGap = 300; // between the staves of a picture
+constexpr int kStaffLeft = 120;
+constexpr int kStaffRight = 700;
+
+const QColor kInk(Qt::black);
+constexpr QSize kStaffCell(36, 44);
 
 std::string Str(int value) {
     return std::to_string(value);
 }
 
-// The lines of a staff whose top line lies at `top`.
-std::string Staff(int top, int lines = kStaffLines) {
-    std::string path = "s";
-    for (int line = 0; line < lines; ++line) {
-        const int y = top + line * kLineSpace;
-        path += " M 0 " + Str(y) + " L " + Str(kStaffWidth) + " " + Str(y);
-    }
-    return path + ";";
-}
-
-// A brace from `top` to `bottom` on the left of the staves.
-std::string Brace(int top, int bottom) {
-    const int middle = (top + bottom) / 2;
-    return "w 24;s M 0 " + Str(top) + " Q " + Str(kBraceX) + " " + Str(top) + " " + Str(kBraceX / 2) + " " +
-           Str(middle) + " Q " + Str(kBraceX) + " " + Str(bottom) + " 0 " + Str(bottom) + ";w 12;";
-}
-
-// Staves from the top, `braced` naming the first of two staves joined by a brace (-1 for none).
-std::string Staves(int count, int braced) {
-    constexpr int kStep = (kStaffLines - 1) * kLineSpace + kStaffGap;
-    std::string recipe;
-    for (int staff = 0; staff < count; ++staff)
-        recipe += Staff(staff * kStep);
-    if (braced >= 0) recipe += Brace(braced * kStep, (braced + 1) * kStep + (kStaffLines - 1) * kLineSpace);
+// A staff of `lines` lines with its top line at y.
+std::string Staff(int top, int lines = 5) {
+    std::string recipe = "w " + Str(kStaffLineWidth) + "; s";
+    for (int line = 0; line < lines; ++line)
+        recipe += " M " + Str(kStaffLeft) + " " + Str(top + line * kLineSpace) + " L " + Str(kStaffRight) +
+                  " " + Str(top + line * kLineSpace);
     return recipe;
 }
 
+// The top of the n-th staff of a picture.
+int Top(int n) {
+    return n * (kStaffHeight + kGap);
+}
+
+std::string Line(int top, int bottom, int x = kStaffLeft) {
+    return "; w 20; s M " + Str(x) + " " + Str(top) + " L " + Str(x) + " " + Str(bottom);
+}
+
+// A brace left of the staves from top to bottom.
+std::string Brace(int top, int bottom, int x = 60) {
+    const int middle = (top + bottom) / 2;
+    const int bulge = 50;
+    return "; w 22; s M " + Str(x + bulge) + " " + Str(top) + " Q " + Str(x - bulge) + " " + Str(top) + " " +
+           Str(x) + " " + Str((top + middle) / 2) + " Q " + Str(x + bulge / 2) + " " + Str(middle) + " " +
+           Str(x - bulge) + " " + Str(middle) + " Q " + Str(x + bulge / 2) + " " + Str(middle) + " " +
+           Str(x) + " " + Str((middle + bottom) / 2) + " Q " + Str(x - bulge) + " " + Str(bottom) + " " +
+           Str(x + bulge) + " " + Str(bottom);
+}
+
+// A bracket: a thick line with its two hooks.
+std::string Bracket(int top, int bottom, int x = 60) {
+    return "; f R " + Str(x - 20) + " " + Str(top - 40) + " 40 " + Str(bottom - top + 80) + "; w 20; s M " +
+           Str(x) + " " + Str(top - 40) + " Q " + Str(x + 80) + " " + Str(top - 40) + " " + Str(x + 120) +
+           " " + Str(top - 110) + " M " + Str(x) + " " + Str(bottom + 40) + " Q " + Str(x + 80) + " " +
+           Str(bottom + 40) + " " + Str(x + 120) + " " + Str(bottom + 110);
+}
+
 void Register(int id, const std::string& recipe) {
-    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    ui::ResourceImages::RegisterImage(id, PictureRecipe(recipe.c_str()).Render(kStaffCell, ratio, Qt::black));
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
+    ui::ResourceImages::RegisterImage(id, PictureRecipe(recipe.c_str()).Render(kStaffCell, ratio, kInk));
 }
 
 } // namespace
 
 void RegisterStaffDialogPictures() {
-    Register(kPictureStaffSimple, Staves(1, -1));
-    Register(kPictureStaffDouble, Staves(2, 0));
-    Register(kPictureStaffVoice, Staves(3, 1));
-    Register(kPictureStaffOrgan, Staves(3, 0));
-    Register(kPictureStaffCustom, Staff(0, kCustomLines));
-    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        ui::ResourceImages::RegisterImage(kPictureWarning, application->style()
-                                                               ->standardIcon(QStyle::SP_MessageBoxWarning)
-                                                               .pixmap(kWarningSize, kWarningSize)
-                                                               .toImage());
+    const std::string one = "b -100 -150 900 " + Str(Top(3) + 200) + "; ";
+    const int twoBottom = Top(1) + kStaffHeight;
+    const int threeBottom = Top(2) + kStaffHeight;
+    Register(kPictureStaffSimple, one + Staff(Top(1)));
+    Register(kPictureStaffDouble,
+             one + Staff(0) + "; " + Staff(Top(1)) + Line(0, twoBottom) + Brace(0, twoBottom));
+    Register(kPictureStaffVoice, one + Staff(0) + "; " + Staff(Top(1)) + "; " + Staff(Top(2)) +
+                                     Line(0, threeBottom) + Brace(Top(1), threeBottom));
+    Register(kPictureStaffOrgan, one + Staff(0) + "; " + Staff(Top(1)) + "; " + Staff(Top(2)) +
+                                     Line(0, threeBottom) + Brace(0, twoBottom));
+    Register(kPictureStaffDelete, one + Staff(Top(1)) + "; w 40; c #c01010; s M 150 " + Str(Top(1) - 150) +
+                                      " L 670 " + Str(Top(1) + kStaffHeight + 150) + " M 670 " +
+                                      Str(Top(1) - 150) + " L 150 " + Str(Top(1) + kStaffHeight + 150));
+    Register(kPictureStaffCustom, one + Staff(Top(1), 3) + "; t 380 " + Str(Top(2) + 200) + " 300 ?");
 }
 
 void ShowPictureWhole(ui::DialogControl button) {

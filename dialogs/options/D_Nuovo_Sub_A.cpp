@@ -1,8 +1,8 @@
 #include "dialogs/options/D_Nuovo_Sub_A.h"
 
+#include "dialogs/commands/StaffDialogPictures.h"
 #include "dialogs/options/CZunaWinPreview.h"
 #include "dialogs/options/DNuovo.h"
-#include "dialogs/options/NuovoPictures.h"
 #include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/StaffAddition.h"
 #include "edit/structure/StaffGroups.h"
@@ -49,7 +49,7 @@ ui::DialogTemplate StavesTemplate() {
 } // namespace
 
 D_Nuovo_Sub_A::D_Nuovo_Sub_A(DNuovo* parent) : ui::Dialog(StavesTemplate()), _parent(parent) {
-    RegisterStaffKindPictures();
+    RegisterStaffDialogPictures();
     OnNotify(kSimple, ui::Notification::Clicked, [this] { AddStaff(SingleStaffRequest()); });
     OnNotify(kDouble, ui::Notification::Clicked, [this] { AddStaff(DoubleStaffRequest()); });
     OnNotify(kVoice, ui::Notification::Clicked, [this] { AddStaff(VoiceStaffRequest()); });

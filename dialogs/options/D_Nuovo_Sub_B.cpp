@@ -4,7 +4,6 @@
 #include "dialogs/commands/ScoreDialogPictures.h"
 #include "dialogs/options/CZunaWinPreview.h"
 #include "dialogs/options/DNuovo.h"
-#include "dialogs/options/NuovoPictures.h"
 #include "edit/structure/BarlineRanges.h"
 #include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/MeasureDeletion.h"

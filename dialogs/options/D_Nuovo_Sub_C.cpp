@@ -3,7 +3,6 @@
 #include "dialogs/commands/ScoreDialogPictures.h"
 #include "dialogs/options/CZunaWinPreview.h"
 #include "dialogs/options/DNuovo.h"
-#include "dialogs/options/NuovoPictures.h"
 #include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/SystemGeometry.h"
 #include "model/structure/document/Document.h"

@@ -1,26 +1,9 @@
 #include "dialogs/options/FontChoiceGroup.h"
 
+#include "dialogs/commands/FontChoiceLists.h"
 #include "model/marks/ZunaFont.h"
 #include "platform/gdi/Windows1252.h"
 #include "platform/ui/Dialog.h"
-
-#include <QFontDatabase>
-
-namespace {
-
-constexpr int kPointsToSize = 21;
-constexpr int kPoints[FontChoiceGroup::kSizes] = {7, 9, 10, 12, 14, 18, 24, 36, 72};
-// The size entry of any other point size: "9".
-constexpr int kFallbackSizeIndex = 1;
-const char* const kStyleNames[FontChoiceGroup::kStyles] = {"Normal", "Italique", "Gras"};
-// Style bytes, and the entry of each ("Italique" is style 2, "Gras" style 1).
-constexpr int kNormal = 0;
-constexpr int kBold = 1;
-constexpr int kItalic = 2;
-constexpr int kItalicEntry = 1;
-constexpr int kBoldEntry = 2;
-
-} // namespace
 
 FontChoiceGroup::FontChoiceGroup(ui::Dialog& dialog, int fontList, int styleList, int sizeList)
     : _dialog(dialog), _fontList(fontList), _styleList(styleList), _sizeList(sizeList) {
@@ -41,26 +24,15 @@ void FontChoiceGroup::SetFont(const ZunaFont* font) {
 
 void FontChoiceGroup::Fill() {
     ui::DialogControl fonts = _dialog.Item(_fontList);
-    fonts.ResetContent();
-    // Outline families only, as the drawing port's fonts are.
-    QStringList families = QFontDatabase::families();
-    families.sort(Qt::CaseInsensitive);
-    for (const QString& family : families)
-        if (QFontDatabase::isSmoothlyScalable(family) && !QFontDatabase::isBitmapScalable(family))
-            fonts.AddString(family);
-    for (const char* name : kStyleNames)
-        _dialog.Item(_styleList).AddString(QString::fromUtf8(name));
-    for (int points : kPoints)
-        _dialog.Item(_sizeList).AddString(QString::number(points));
+    FontChoiceLists::FillFonts(fonts, true);
+    FontChoiceLists::FillStyles(_dialog.Item(_styleList));
+    FontChoiceLists::FillSizes(_dialog.Item(_sizeList));
     // The positions shown are the positions kept: OK without a choice stores
     // what the lists show.
-    _fontIndex = 0;
-    const QString face = gdi::TextFromWindows1252(_face.c_str());
-    for (int i = 0; i < fonts.Count(); ++i)
-        if (fonts.ItemText(i) == face) _fontIndex = i;
-    if (fonts.Count() == 0) _fontIndex = -1;
-    _styleIndex = StyleIndex(_style);
-    _sizeIndex = SizeIndex(_size);
+    _fontIndex =
+        fonts.Count() == 0 ? -1 : FontChoiceLists::FontRow(fonts, gdi::TextFromWindows1252(_face.c_str()));
+    _styleIndex = FontChoiceLists::StyleRow(int8_t(_style));
+    _sizeIndex = FontChoiceLists::SizeRow(_size);
     fonts.SetCurSel(_fontIndex);
     _dialog.Item(_styleList).SetCurSel(_styleIndex);
     _dialog.Item(_sizeList).SetCurSel(_sizeIndex);
@@ -74,29 +46,9 @@ std::string FontChoiceGroup::FontName() const {
 }
 
 int16_t FontChoiceGroup::Style() const {
-    return StyleOfIndex(_styleIndex);
+    return FontChoiceLists::StyleOfRow(_styleIndex);
 }
 
 int16_t FontChoiceGroup::Size() const {
-    return SizeOfIndex(_sizeIndex);
-}
-
-int FontChoiceGroup::StyleIndex(int style) {
-    return style == kItalic ? kItalicEntry : style == kBold ? kBoldEntry : 0;
-}
-
-int FontChoiceGroup::SizeIndex(int32_t size) {
-    const int32_t points = size / kPointsToSize;
-    for (int i = 0; i < kSizes; ++i)
-        if (kPoints[i] == points) return i;
-    return kFallbackSizeIndex;
-}
-
-int16_t FontChoiceGroup::StyleOfIndex(int index) {
-    return int16_t(index == kItalicEntry ? kItalic : index == kBoldEntry ? kBold : kNormal);
-}
-
-int16_t FontChoiceGroup::SizeOfIndex(int index) {
-    const int entry = index >= 0 && index < kSizes ? index : kFallbackSizeIndex;
-    return int16_t(kPoints[entry] * kPointsToSize);
+    return FontChoiceLists::SizeOfRow(_sizeIndex);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/commands/FontChoiceLists.h"
+
 #include <cstdint>
 #include <string>
 
@@ -9,19 +11,13 @@ namespace ui {
 class Dialog;
 }
 
-// The three drop-down lists through which a dialog asks for a document text
-// font: "Police:" (the outline font families of the system, sorted), "Style:"
-// ("Normal", "Italique", "Gras") and "Taille:" (7 to 72 points). The group
-// keeps the three chosen positions: set from the current font when the lists
-// are filled, changed by the user's choices. A face that is not installed
-// shows the first family, and a size that is not in the list shows 9 points;
-// confirming stores what is shown. Sizes are kept as 21 times the points,
-// styles as 0 normal, 1 bold, 2 italic.
+// The three font lists of FontChoiceLists ("Police:", "Style:", "Taille:"),
+// the music fonts among the families, in a dialog that keeps the three chosen positions: set from the current
+// font when the lists are filled, changed by the user's choices. A face that is not installed shows the first
+// family, and a size that is not in the list shows 9 points; confirming stores what is shown. Sizes are kept
+// as 21 times the points, styles as 0 normal, 1 bold, 2 italic.
 class FontChoiceGroup {
 public:
-    static constexpr int kSizes = 9;
-    static constexpr int kStyles = 3;
-
     // The ids of the font, style and size lists; listens to the user's choices.
     FontChoiceGroup(ui::Dialog& dialog, int fontList, int styleList, int sizeList);
 
@@ -38,11 +34,6 @@ public:
     // 21 times the chosen point size.
     int16_t Size() const;
 
-    static int StyleIndex(int style);
-    static int SizeIndex(int32_t size);
-    static int16_t StyleOfIndex(int index);
-    static int16_t SizeOfIndex(int index);
-
 private:
     ui::Dialog& _dialog;
     int _fontList;
@@ -53,5 +44,5 @@ private:
     int32_t _size = 0;
     int _fontIndex = -1;
     int _styleIndex = 0;
-    int _sizeIndex = 1;
+    int _sizeIndex = FontChoiceLists::kDefaultSizeRow;
 };

@@ -187,9 +187,9 @@ PageDeletion DeletePages(GraphicPort* port, WindowSheet* sheet, Document* docume
         pages.at(i)->SetNumber(static_cast<int16_t>(pages.at(i)->GetNumber() - n));
     for (auto page = going.rbegin(); page != going.rend(); ++page) {
         // Taken out of the document first, a page cannot be drawn any more:
-        // nothing of it is erased, the caller redraws the window in full.
+        // its objects leave the sheet unpainted, the caller redraws the window in full.
         DocumentPageRel::Unlink(document, *page);
-        DestroyPage(port, nullptr, document, *page);
+        DestroyPage(port, sheet, document, *page);
     }
     document->SetPageCount(static_cast<int16_t>(document->GetPageCount() - n));
 

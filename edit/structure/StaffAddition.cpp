@@ -2,6 +2,7 @@
 
 #include "edit/notes/ImpliedAccidental.h"
 #include "edit/structure/BarlineRanges.h"
+#include "edit/structure/StaffConnectionRuns.h"
 #include "edit/structure/StaffGroups.h"
 #include "edit/structure/SystemGeometry.h"
 #include "model/marks/FontSymbol.h"
@@ -12,12 +13,9 @@
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
-#include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/AllMultiStaffRel.h"
-#include "model/structure/relations/ConnConnStaffRel.h"
-#include "model/structure/relations/ConnSystemRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocStaffStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
@@ -26,11 +24,9 @@
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
-#include "model/structure/relations/StaffConnStaffRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/SystemStaffRel.h"
 #include "model/structure/staves/AllStaff.h"
-#include "model/structure/staves/ConnStaff.h"
 #include "model/structure/staves/Connection.h"
 #include "model/structure/staves/DocStaff.h"
 #include "model/structure/staves/MultiStaff.h"
@@ -128,11 +124,6 @@ bool HasSystem(Document* document) {
     return false;
 }
 
-Staff* LastStaffOf(MultiStaff* entry) {
-    if (auto* custom = dynamic_cast<StaffCustom*>(entry)) return custom->LastSubStaff();
-    return entry->FirstStaff();
-}
-
 } // namespace
 
 StaffRequest SingleStaffRequest() {
@@ -212,36 +203,6 @@ void CopyKeySignatureToNewStaff(GraphicPort* port, Document* document, Measure* 
                                                   model->GetKey(), model->GetMode());
 }
 
-void SetStaffConnections(GraphicPort* port, Document* document, AllStaff* group, uint8_t kind) {
-    // Connection signs share their glyph without a count of their own: it is
-    // acquired only when the document does not hold it yet.
-    const char* glyphName = kind == Connection::kBrace ? "Brace" : "Bracket";
-    FontSymbol* glyph = DocumentFontSymbolRel::Find(document, glyphName);
-    if (!glyph) glyph = AcquireFontSymbol(port, document, glyphName);
-    for (Page* page : Children<DocumentPageRel>(document))
-        for (System* system : Children<PageSystemRel>(page))
-            for (MultiStaff* entry : Children<SystemStaffRel>(system)) {
-                if (entry->GetAllStaff() != group) continue;
-                Staff* first = entry->FirstStaff();
-                Staff* last = LastStaffOf(entry);
-                if (!first || !last) continue;
-                auto* connection = new Connection(kind, -1, glyph);
-                ConnSystemRel::Link(system, connection);
-                bool inside = false;
-                for (Staff* staff : SystemStaffIterator(system)) {
-                    inside = inside || staff == first;
-                    if (!inside) continue;
-                    auto* end = new ConnStaff();
-                    ConnConnStaffRel::Link(connection, end);
-                    StaffConnStaffRel::Link(staff, end);
-                    if (staff == last) break;
-                }
-                connection->SetXPos(0);
-                connection->SetTop(first->GetTop());
-                connection->SetBottom(last->GetBottom());
-            }
-}
-
 bool AddStaves(GraphicPort* port, Document* document, const std::vector<StaffRequest>& requests) {
     Check(document != nullptr, "doc", kModule, __LINE__);
     for (const StaffRequest& request : requests)
@@ -309,15 +270,15 @@ bool AddStaves(GraphicPort* port, Document* document, const std::vector<StaffReq
             }
         switch (request.kind) {
         case StaffRequest::kDouble:
-            SetStaffConnections(port, document, a, Connection::kBrace);
+            SetStaffConnections(port, document, {a}, Connection::kBrace);
             break;
         case StaffRequest::kVoice:
-            SetStaffConnections(port, document, a, Connection::kBracket);
-            SetStaffConnections(port, document, b, Connection::kBrace);
+            SetStaffConnections(port, document, {a}, Connection::kBracket);
+            SetStaffConnections(port, document, {b}, Connection::kBrace);
             break;
         case StaffRequest::kOrgan:
-            SetStaffConnections(port, document, a, Connection::kBrace);
-            SetStaffConnections(port, document, b, Connection::kBracket);
+            SetStaffConnections(port, document, {a}, Connection::kBrace);
+            SetStaffConnections(port, document, {b}, Connection::kBracket);
             break;
         default:
             break;

@@ -78,6 +78,3 @@ void CopyTimeSignatureToNewStaff(GraphicPort* port, Document* document, Measure*
 // system's first measure (position 1), 100 elsewhere.
 void CopyKeySignatureToNewStaff(GraphicPort* port, Document* document, Measure* measure,
                                 MeasureStaff* measureStaff, Staff* staff, int16_t position, uint8_t clefKind);
-// In every system, a connection sign of the kind (1 brace, 2 bracket) over
-// the staves of the group's entry, from its first staff to its last.
-void SetStaffConnections(GraphicPort* port, Document* document, AllStaff* group, uint8_t kind);

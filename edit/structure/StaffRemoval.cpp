@@ -1,5 +1,6 @@
 #include "edit/structure/StaffRemoval.h"
 
+#include "display/ErasingPause.h"
 #include "display/WindowSheet.h"
 #include "edit/delete/NoteDeletion.h"
 #include "edit/delete/SpannerDeletion.h"
@@ -132,11 +133,8 @@ void RemoveStaffContents(GraphicPort* port, WindowSheet* sheet, Document* docume
                 ConnConnStaffRel::Unlink(connection, end);
                 delete end;
             }
-        if (Children<ConnConnStaffRel>(connection).Next() == nullptr) {
-            Erase(sheet, connection);
-            ConnSystemRel::Unlink(system, connection);
-            delete connection;
-        }
+        if (Children<ConnConnStaffRel>(connection).Next() == nullptr)
+            DestroyConnection(sheet, document, system, connection);
     }
 
     // The staff's notes, of its own chords and of chords shared with other
@@ -168,6 +166,8 @@ void RemoveStaffContents(GraphicPort* port, WindowSheet* sheet, Document* docume
 void DestroyMultiStaff(GraphicPort* port, WindowSheet* sheet, Document* document, MultiStaff* entry,
                        System* system) {
     Check(entry != nullptr, "_ms", "Zuna-Destroy", __LINE__);
+    // Out of its system the entry's staves cannot be drawn: they leave the sheet unpainted.
+    const ErasingPause pause(sheet);
     const RemovalContext saved = gRemoval;
     gRemoval = RemovalContext{port, sheet, document};
     entry->RemoveStaves(nullptr, system);

@@ -1,10 +1,12 @@
 #include "edit/structure/StructureDestruction.h"
 
+#include "display/ErasingPause.h"
 #include "display/WindowSheet.h"
 #include "edit/delete/MarkDeletion.h"
 #include "edit/delete/NoteDeletion.h"
 #include "edit/delete/RestDeletion.h"
 #include "edit/delete/SpannerDeletion.h"
+#include "edit/structure/StaffConnectionRuns.h"
 #include "edit/structure/StaffRemoval.h"
 #include "model/marks/Endings.h"
 #include "model/marks/MarkEndings.h"
@@ -89,6 +91,41 @@ template <class Rel, class Owner> auto Collect(Owner* owner) {
 
 void Erase(WindowSheet* sheet, DrawPatch* object) {
     if (sheet && object) sheet->Remove(object, sheet->Contains(object), true);
+}
+
+// Out of the sheet and its system, its ends off their staves, then freed;
+// returns the symbol it drew, whose reference the caller settles.
+FontSymbol* TakeDownConnection(WindowSheet* sheet, System* system, Connection* connection) {
+    FontSymbol* symbol = connection->GetSymbol();
+    Erase(sheet, connection);
+    ConnSystemRel::Unlink(system, connection);
+    for (ConnStaff* end : Collect<ConnConnStaffRel>(connection)) {
+        if (StaffConnStaffRel::GetStaff(end)) StaffConnStaffRel::Unlink(end);
+        ConnConnStaffRel::Unlink(connection, end);
+        delete end;
+    }
+    delete connection;
+    return symbol;
+}
+
+// DestroySystem without settling the connections' symbols: they are added to `symbols`.
+void DestroySystemKeepingSymbols(GraphicPort* port, WindowSheet* sheet, Document* document, System* system,
+                                 std::vector<FontSymbol*>& symbols) {
+    Check(system != nullptr, "_sys", kModule, __LINE__);
+    // Off its page the system cannot be drawn: its objects leave the sheet unpainted.
+    const ErasingPause pause(sheet);
+    for (Connection* connection : Collect<ConnSystemRel>(system))
+        symbols.push_back(TakeDownConnection(sheet, system, connection));
+    for (MultiStaff* entry : Collect<SystemStaffRel>(system)) {
+        SystemStaffRel::Unlink(entry);
+        if (entry->GetAllStaff()) AllMultiStaffRel::Unlink(entry);
+        DestroyMultiStaff(port, sheet, document, entry, system);
+    }
+    for (Measure* measure : Collect<SystemMeasureRel>(system)) {
+        SystemMeasureRel::Unlink(measure);
+        DestroySystemMeasure(port, sheet, document, measure);
+    }
+    delete system;
 }
 
 bool StillIn(Measure* measure, MeasureSymbol* symbol) {
@@ -181,32 +218,25 @@ void DestroyMeasureContents(GraphicPort* port, WindowSheet* sheet, Document* doc
 
 void DestroyPage(GraphicPort* port, WindowSheet* sheet, Document* document, Page* page) {
     Check(page != nullptr, "_p", kModule, __LINE__);
+    // Off the document the page cannot be drawn: its objects leave the sheet unpainted.
+    const ErasingPause pause(sheet);
+    // The page's connections give their symbols' reference back together:
+    // the document no longer sees any of them once the page is out.
+    std::vector<FontSymbol*> symbols;
     for (System* system : Collect<PageSystemRel>(page)) {
         PageSystemRel::Unlink(page, system);
-        DestroySystem(port, sheet, document, system);
+        DestroySystemKeepingSymbols(port, sheet, document, system, symbols);
     }
+    ReleaseUnusedConnectionSymbols(document, symbols);
     for (PageText* text : Collect<PagePageTextRel>(page))
         DeletePageText(sheet, document, text);
     delete page;
 }
 
 void DestroySystem(GraphicPort* port, WindowSheet* sheet, Document* document, System* system) {
-    Check(system != nullptr, "_sys", kModule, __LINE__);
-    for (Connection* connection : Collect<ConnSystemRel>(system)) {
-        Erase(sheet, connection);
-        ConnSystemRel::Unlink(system, connection);
-        DestroyConnection(connection);
-    }
-    for (MultiStaff* entry : Collect<SystemStaffRel>(system)) {
-        SystemStaffRel::Unlink(entry);
-        if (entry->GetAllStaff()) AllMultiStaffRel::Unlink(entry);
-        DestroyMultiStaff(port, sheet, document, entry, system);
-    }
-    for (Measure* measure : Collect<SystemMeasureRel>(system)) {
-        SystemMeasureRel::Unlink(measure);
-        DestroySystemMeasure(port, sheet, document, measure);
-    }
-    delete system;
+    std::vector<FontSymbol*> symbols;
+    DestroySystemKeepingSymbols(port, sheet, document, system, symbols);
+    ReleaseUnusedConnectionSymbols(document, symbols);
 }
 
 void DestroyDocStaff(Document* document, DocStaff* docStaff) {
@@ -309,11 +339,7 @@ void DestroyMeasureSymbol(GraphicPort* port, WindowSheet* sheet, Document* docum
     delete symbol;
 }
 
-void DestroyConnection(Connection* connection) {
-    for (ConnStaff* end : Collect<ConnConnStaffRel>(connection)) {
-        if (StaffConnStaffRel::GetStaff(end)) StaffConnStaffRel::Unlink(end);
-        ConnConnStaffRel::Unlink(connection, end);
-        delete end;
-    }
-    delete connection;
+void DestroyConnection(WindowSheet* sheet, Document* document, System* system, Connection* connection) {
+    FontSymbol* symbol = TakeDownConnection(sheet, system, connection);
+    ReleaseUnusedConnectionSymbols(document, {symbol});
 }

@@ -60,5 +60,7 @@ void DestroyStaffMeasureSymbol(WindowSheet* sheet, Document* document, StaffMeas
 // A chord symbol note by note (an empty one and its empty stems directly),
 // an ending bracket with all its marks, a coda, a tempo mark.
 void DestroyMeasureSymbol(GraphicPort* port, WindowSheet* sheet, Document* document, MeasureSymbol* symbol);
-// Each end leaves its staff and the connection, then the connection is freed.
-void DestroyConnection(Connection* connection);
+// Out of the sheet and its system, each end leaves its staff and the
+// connection, then the connection is freed; the last connection of the
+// document that drew its symbol gives the connections' reference back.
+void DestroyConnection(WindowSheet* sheet, Document* document, System* system, Connection* connection);

@@ -1,6 +1,7 @@
 #include "support/ScoreBuilder.h"
 
 #include "edit/structure/FirstSystemIndents.h"
+#include "edit/structure/StaffConnectionRuns.h"
 
 #include "model/structure/document/Measure.h"
 
@@ -118,24 +119,11 @@ ScoreBuilder& ScoreBuilder::AllPreferences(GraphicPort* port) {
 }
 
 // A sign over the staves from `first` to `last` of the system (in the system's
-// staff order), with one end on each of them, placed over those staves.
-Connection* ScoreBuilder::Connect(GraphicPort* port, System* system, uint8_t kind, const char* symbol,
-                                  Staff* first, Staff* last) {
-    auto* connection = new Connection(kind, -1, AcquireFontSymbol(port, _document, symbol));
-    ConnSystemRel::Link(system, connection);
-    bool inside = false;
-    for (Staff* staff : SystemStaffIterator(system)) {
-        inside = inside || staff == first;
-        if (!inside) continue;
-        auto* end = new ConnStaff();
-        ConnConnStaffRel::Link(connection, end);
-        StaffConnStaffRel::Link(staff, end);
-        if (staff == last) break;
-    }
-    connection->SetXPos(0);
-    connection->SetTop(first->GetTop());
-    connection->SetBottom(last->GetBottom());
-    return connection;
+// staff order), with one end on each of them, placed over those staves. The
+// connections share one reference to their symbol, as the editor's do.
+Connection* ScoreBuilder::Connect(GraphicPort* port, System* system, uint8_t kind, Staff* first,
+                                  Staff* last) {
+    return MakeConnection(system, kind, 0, AcquireConnectionSymbol(port, _document, kind), first, last);
 }
 
 ScoreBuilder& ScoreBuilder::Staves(GraphicPort* port) {
@@ -160,8 +148,8 @@ ScoreBuilder& ScoreBuilder::Staves(GraphicPort* port) {
             staves[i]->SetNumber(static_cast<int16_t>(i + 1));
         }
         _staves.push_back(staves);
-        _connections.push_back({Connect(port, system, Connection::kBracket, "Bracket", violin, violin),
-                                Connect(port, system, Connection::kBrace, "Brace", staves[1], staves[2])});
+        _connections.push_back({Connect(port, system, Connection::kBracket, violin, violin),
+                                Connect(port, system, Connection::kBrace, staves[1], staves[2])});
     }
     for (DocStaff* docStaff : _docStaves)
         DocumentDocStaffRel::Link(_document, docStaff);
@@ -184,7 +172,7 @@ ScoreBuilder& ScoreBuilder::PianoStaves(GraphicPort* port) {
             staves[i]->SetNumber(static_cast<int16_t>(i + 1));
         }
         _staves.push_back(staves);
-        _connections.push_back({Connect(port, system, Connection::kBrace, "Brace", staves[0], staves[1])});
+        _connections.push_back({Connect(port, system, Connection::kBrace, staves[0], staves[1])});
     }
     for (DocStaff* docStaff : _docStaves)
         DocumentDocStaffRel::Link(_document, docStaff);

@@ -226,8 +226,7 @@ private:
     std::vector<SimpleStaff*> _gridStaves;
     std::vector<Measure*> _gridMeasures;
     std::vector<std::vector<MeasureStaff*>> _gridCells;
-    Connection* Connect(GraphicPort* port, System* system, uint8_t kind, const char* symbol, Staff* first,
-                        Staff* last);
+    Connection* Connect(GraphicPort* port, System* system, uint8_t kind, Staff* first, Staff* last);
 
     Document* _document;
     std::vector<Page*> _pages;

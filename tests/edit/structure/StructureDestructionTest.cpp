@@ -1,6 +1,7 @@
 // Staff groups removed from a score with music, and a whole score destroyed:
 // every system stays consistent and the glyph references come back.
 #include "edit/structure/StructureDestruction.h"
+#include "edit/structure/StaffAddition.h"
 #include "edit/structure/StaffRemoval.h"
 #include "model/marks/Endings.h"
 #include "model/marks/FontSymbol.h"
@@ -160,10 +161,7 @@ TEST_F(StructureDestructionTest, DestroyingAWholeScoreGivesBackEveryGlyphReferen
     MinuetScore().Build(*score, &port);
     document = score->GetDocument();
     ASSERT_EQ(DocumentCheck::FirstFault(Pool()), nullptr);
-    // The connection signs are shared by the systems' connections without a count of their own.
-    std::map<std::string, int> kept;
-    for (const auto& [name, count] : References())
-        if (name == "Brace" || name == "Bracket") kept[name] = count;
+    ASSERT_EQ(References().count("Brace"), 1u);
     Manager().BeginEdit();
     std::vector<Page*> pages;
     for (Page* page : Children<DocumentPageRel>(document))
@@ -179,10 +177,31 @@ TEST_F(StructureDestructionTest, DestroyingAWholeScoreGivesBackEveryGlyphReferen
         DestroyDocStaff(document, docStaff);
     Manager().EndEdit();
     EXPECT_EQ(DocumentCheck::FirstFault(Pool()), nullptr);
-    // A glyph no one holds leaves the document; only the signs are left.
-    for (const auto& [name, count] : References())
-        EXPECT_EQ(count, kept.count(name) ? kept[name] : 0) << name;
-    EXPECT_LE(References().size(), kept.size());
+    // A glyph no one holds leaves the document: the last connection drawing
+    // a sign gave the connections' one reference back, once.
+    EXPECT_EQ(References(), (std::map<std::string, int>{}));
+}
+
+TEST_F(StructureDestructionTest, ConnectionsShareOneReferenceWhereverTheyAreMadeOrDestroyed) {
+    BuildDuo();
+    EXPECT_EQ(References().at("Brace"), 1);
+    EXPECT_EQ(References().at("Bracket"), 1);
+    Manager().BeginEdit();
+    // Staves added with a brace and a bracket take no second reference.
+    AddStaves(&port, document, {StaffRequest{StaffRequest::kVoice, 5, 3}});
+    EXPECT_EQ(References().at("Brace"), 1);
+    EXPECT_EQ(References().at("Bracket"), 1);
+    // The violin's bracket goes with the violin; the new staves still draw one.
+    RemoveStaves(&port, nullptr, document, {score->ViolinGroup()});
+    EXPECT_EQ(References().at("Bracket"), 1);
+    // The first page goes with both of its systems; the second page keeps the signs.
+    Page* first = Children<DocumentPageRel>(document).Next();
+    DocumentPageRel::Unlink(document, first);
+    DestroyPage(&port, nullptr, document, first);
+    EXPECT_EQ(References().at("Brace"), 1);
+    EXPECT_EQ(References().at("Bracket"), 1);
+    Manager().EndEdit();
+    EXPECT_EQ(DocumentCheck::FirstFault(Pool()), nullptr);
 }
 
 TEST_F(StructureDestructionTest, AQuietDeletionOfAnotherVoicesNoteChangesNothing) {

@@ -9,6 +9,7 @@
 #include "display/PageDrawContext.h"
 #include "display/PageDrawing.h"
 #include "display/WindowSheet.h"
+#include "edit/structure/StaffConnectionRuns.h"
 #include "model/marks/Endings.h"
 #include "model/notes/Coda.h"
 #include "model/notes/Time.h"
@@ -25,7 +26,6 @@
 #include "support/Surface.h"
 #include "support/TestApplication.h"
 #include "tools/insert/CodaInsertion.h"
-#include "tools/insert/ConnectionInsertion.h"
 #include "tools/insert/EndInsertion.h"
 #include "tools/insert/TimeInsertion.h"
 
@@ -87,11 +87,9 @@ TEST_F(TempoRepeatPage, TempoMarksCodasEndingsAndConnectionsAreKeptAsAnArtifact)
         System* system = score->Systems()[i];
         Staff* violin = score->StaffAt(int(i), 0);
         Staff* bass = score->StaffAt(int(i), 2);
-        ConnectionInsertion::ConnectStaves(&port, &sheet, document, system, violin, violin,
-                                           Connection::kBracket);
-        ConnectionInsertion::ConnectStaves(&port, &sheet, document, system, violin, bass,
-                                           Connection::kBracket);
-        ConnectionInsertion::ConnectStaves(&port, &sheet, document, system, violin, bass, Connection::kLine);
+        ConnectStaves(&port, &sheet, document, system, violin, violin, Connection::kBracket);
+        ConnectStaves(&port, &sheet, document, system, violin, bass, Connection::kBracket);
+        ConnectStaves(&port, &sheet, document, system, violin, bass, Connection::kLine);
         int signs = 0;
         for (Connection* connection : Children<ConnSystemRel>(system))
             signs += connection != nullptr;

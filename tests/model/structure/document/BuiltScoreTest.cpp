@@ -134,9 +134,9 @@ TEST_F(BuiltScoreTest, EveryLevelIsLinkedBothWays) {
     EXPECT_EQ(s.ViolinGroup()->GetName(), "Violon");
     EXPECT_EQ(s.PianoGroup()->GetName(), "Piano");
     EXPECT_EQ(s.PianoGroup()->GetLowerDistance(), ScoreBuilder::kStaffDistance);
-    // One brace and one bracket symbol, shared by every system.
+    // One brace and one bracket symbol, shared by every system with one reference between them.
     EXPECT_EQ(s.ConnectionAt(0, 1)->GetSymbol(), s.ConnectionAt(4, 1)->GetSymbol());
-    EXPECT_EQ(s.ConnectionAt(0, 1)->GetSymbol()->GetRefCount(), 5);
+    EXPECT_EQ(s.ConnectionAt(0, 1)->GetSymbol()->GetRefCount(), 1);
 }
 
 TEST_F(BuiltScoreTest, AStaffGroupMadeInAStepIsGoneWithItsUndo) {
