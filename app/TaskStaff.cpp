@@ -304,17 +304,19 @@ void TaskStaff::OpenStaffSettings() {
 void TaskStaff::ConnectStaves(const std::vector<AllStaff*>& groups, const std::vector<uint8_t>& kinds) {
     auto* view = dynamic_cast<CZunaWinView*>(_window);
     if (!view || groups.empty()) return;
-    // A click that would change nothing opens no step, which would end the
+    // A click that can change nothing opens no step, which would end the
     // previous click's Undo.
-    bool changes = false;
+    bool valid = true;
     for (uint8_t kind : kinds)
-        changes = changes || WouldConnectStaves(_document, groups, kind);
-    if (!changes) return;
+        valid = valid && IsConnectableRun(_document, groups, kind);
+    if (!valid) return;
     BorrowedDeviceContext bracket(*view);
     MemoryManager* manager = MemoryManager::Instance();
     manager->BeginEdit();
+    // Each button toggles: a connection of its kind over exactly these staves
+    // goes, otherwise one is made.
     for (uint8_t kind : kinds)
-        SetStaffConnections(view->GetPort(), _document, groups, kind);
+        ToggleStaffConnections(view->GetPort(), view->GetSheet(), _document, groups, kind);
     manager->EndEdit();
     // The window is drawn again when the dialog ends.
     view->SetNeedsFullRedraw(true);

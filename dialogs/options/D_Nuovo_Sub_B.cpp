@@ -142,8 +142,11 @@ void D_Nuovo_Sub_B::Connect(const std::vector<uint8_t>& kinds) {
     if (!selected.empty() && preview) {
         _parent->ForgetDrawing();
         CZunaWinPreview::DeviceContext dc(*preview);
+        // Each button toggles its connection over the selected staves; the
+        // preview is drawn again whole afterwards.
         for (uint8_t kind : kinds)
-            SetStaffConnections(preview->GetPort(), _parent->GetDocument(), selected, kind);
+            if (IsConnectableRun(_parent->GetDocument(), selected, kind))
+                ToggleStaffConnections(preview->GetPort(), nullptr, _parent->GetDocument(), selected, kind);
     }
     _parent->DrawPreview();
 }

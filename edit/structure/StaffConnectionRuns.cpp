@@ -154,6 +154,10 @@ Connection* MakeConnection(System* system, uint8_t kind, int32_t xPos, FontSymbo
     return connection;
 }
 
+bool IsConnectableRun(Document* document, const std::vector<AllStaff*>& groups, uint8_t kind) {
+    return IsValidRun(document, groups, kind);
+}
+
 bool WouldConnectStaves(Document* document, const std::vector<AllStaff*>& groups, uint8_t kind) {
     if (!IsValidRun(document, groups, kind)) return false;
     Staff* first = nullptr;

@@ -45,6 +45,9 @@ void SetStaffConnections(GraphicPort* port, Document* document, const std::vecto
 // Whether SetStaffConnections with the same arguments would make a sign in
 // some system; a command that would change nothing opens no edit step.
 bool WouldConnectStaves(Document* document, const std::vector<AllStaff*>& groups, uint8_t kind);
+// Whether the groups form a run that every system holds and the kind is one
+// of the four: what the connection buttons may toggle.
+bool IsConnectableRun(Document* document, const std::vector<AllStaff*>& groups, uint8_t kind);
 
 // The connection buttons: a line, brace, bracket or invisible connection over
 // the run of the groups toggled in every system (a group without an entry in a

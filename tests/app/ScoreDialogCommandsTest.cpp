@@ -632,9 +632,6 @@ TEST_F(ScoreDialogCommandsTest, TheStaffButtonsConnectTheSelectedStavesEachInOne
         EXPECT_EQ(ConnectionsOf(score), signsBefore);
         Click(dialog, DSettaggiPentagramma::kConnectBrace);
         braced = SavedBytes();
-        // The same click again makes no second sign.
-        Click(dialog, DSettaggiPentagramma::kConnectBrace);
-        EXPECT_EQ(SavedBytes(), braced);
         KeepPicture(dialog, "ScoreDialogStaffSettings");
         Click(dialog, ui::kIdOk);
     });
@@ -650,7 +647,21 @@ TEST_F(ScoreDialogCommandsTest, TheStaffButtonsConnectTheSelectedStavesEachInOne
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(SavedBytes(), before);
 
-    // The bracket and the brace (here on the violin alone) come in one step; Cancel keeps them.
+    // A button toggles: the same click again takes its sign away.
+    RunWithDialog<DSettaggiPentagramma>(kCmdStaffSetup, [&](DSettaggiPentagramma& dialog) {
+        ui::DialogControl list = dialog.Item(DSettaggiPentagramma::kStaffList);
+        list.SetSel(0, true);
+        list.SetSel(1, true);
+        Click(dialog, DSettaggiPentagramma::kConnectBrace);
+        EXPECT_NE(ConnectionsOf(score), signsBefore);
+        Click(dialog, DSettaggiPentagramma::kConnectBrace);
+        EXPECT_EQ(ConnectionsOf(score), signsBefore);
+        Click(dialog, ui::kIdCancel);
+    });
+    ExpectSound();
+
+    // The bracket and the brace (here on the violin alone) are toggled in one
+    // step: the violin's own bracket goes, a brace comes; Cancel keeps them.
     RunWithDialog<DSettaggiPentagramma>(kCmdStaffSetup, [&](DSettaggiPentagramma& dialog) {
         ui::DialogControl list = dialog.Item(DSettaggiPentagramma::kStaffList);
         list.SetSel(0, true);
@@ -658,8 +669,8 @@ TEST_F(ScoreDialogCommandsTest, TheStaffButtonsConnectTheSelectedStavesEachInOne
         Click(dialog, ui::kIdCancel);
     });
     ExpectSound();
-    // Each system has a bracket and a brace over one staff (the violin's),
-    // the connections it had before staying.
+    // Each system has a brace over one staff (the violin's) and no longer its
+    // bracket; the other connections it had stay.
     const auto overOneStaff = [](const std::vector<std::string>& system, const std::string& kind) {
         return std::any_of(system.begin(), system.end(), [&kind](const std::string& sign) {
             if (sign.rfind(kind, 0) != 0) return false;
@@ -670,10 +681,12 @@ TEST_F(ScoreDialogCommandsTest, TheStaffButtonsConnectTheSelectedStavesEachInOne
     };
     const auto cancelled = ConnectionsOf(score);
     for (size_t i = 0; i < cancelled.size(); ++i) {
-        EXPECT_TRUE(overOneStaff(cancelled[i], "2:"));
+        ASSERT_TRUE(overOneStaff(signsBefore[i], "2:"));
+        EXPECT_FALSE(overOneStaff(cancelled[i], "2:"));
         EXPECT_TRUE(overOneStaff(cancelled[i], "1:"));
         for (const std::string& sign : signsBefore[i])
-            EXPECT_NE(std::find(cancelled[i].begin(), cancelled[i].end(), sign), cancelled[i].end());
+            if (!overOneStaff({sign}, "2:"))
+                EXPECT_NE(std::find(cancelled[i].begin(), cancelled[i].end(), sign), cancelled[i].end());
     }
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(SavedBytes(), before);
