@@ -1,4 +1,6 @@
 #include "edit/clipboard/ClipboardCopy.h"
+#include "edit/clipboard/CutVoiceSymbols.h"
+#include "edit/notes/VoiceAccidentalRefresh.h"
 
 #include "display/CrdElement.h"
 #include "display/InsertionCaret.h"
@@ -62,6 +64,8 @@ void EndClipboardBeforeStructureEdit(Document*) {
 void InstallClipboardHooks() {
     InstallPendingCutDeleter(&FinishPendingCutOfWindow);
     InstallPendingCutFinisher(&EndClipboardBeforeStructureEdit);
+    // The voices that lost notes to a cut show the signs their measure asks for again.
+    InstallCutAccidentalRefresh(&RefreshVoiceAccidentals);
 }
 
 bool DocStaffLiesHigher(const DocStaffCrd& a, const DocStaffCrd& b) {

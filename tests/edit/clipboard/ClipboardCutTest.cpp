@@ -12,6 +12,7 @@
 #include "edit/clipboard/PendingCut.h"
 #include "edit/delete/EditClear.h"
 #include "edit/delete/NoteDeletion.h"
+#include "edit/notes/NoteAccidentals.h"
 #include "edit/structure/StaffRemoval.h"
 #include "model/marks/Irregular.h"
 #include "model/marks/MarkIrreg.h"
@@ -506,5 +507,26 @@ TEST_F(ClipboardCutTest, ACutGraceChordLeavesTheGraceTimingAndGoesWithTheFinish)
     EXPECT_EQ(calls.back(), (Call{"removeGraceChordTime", grace->FirstStem()->FirstNote(), nullptr}));
     EndPendingCut();
     EXPECT_EQ(LiveObjects()["Grace"], 0);
+    EXPECT_EQ(Fault(), "");
+}
+
+TEST_F(ClipboardCutTest, AfterACutTheNotesLeftShowTheSignsTheirMeasureAsks) {
+    // An F sharp, then an F that shows its natural because of it.
+    ChordSpec spec;
+    spec.steps = {2};
+    spec.x = 250;
+    ChordSymbol* sharp = score->Chord(Port(), At(2), spec);
+    spec.x = 700;
+    ChordSymbol* natural = score->Chord(Port(), At(2), spec);
+    Note* first = sharp->FirstStem()->FirstNote();
+    Note* second = natural->FirstStem()->FirstNote();
+    uint8_t kind = 0;
+    InStep([&] { ASSERT_TRUE(SetNoteAccidental(Port(), nullptr, first, "_Diesis_", kind)); });
+    ASSERT_NE(FindNoteAccidental(second), nullptr);
+    Show();
+    // With the sharp cut, the F needs no natural any more.
+    MarkAround(sharp);
+    Cut();
+    EXPECT_EQ(FindNoteAccidental(second), nullptr);
     EXPECT_EQ(Fault(), "");
 }
