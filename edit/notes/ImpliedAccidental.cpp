@@ -11,6 +11,7 @@
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
+#include "model/structure/iterators/FirstSymbolOfKind.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
@@ -119,11 +120,7 @@ uint8_t FindClefInForce(GraphicPort*, MeasureStaff* measureStaff, Note* note) {
 
 ClafSignature* FindKeySignature(Measure* measure, DocStaff* docStaff) {
     Check(measure && docStaff, "m && ds", kModule, __LINE__);
-    MeasureStaff* measureStaff = DocMeasureStaffRel::FindMeasureStaff(measure, docStaff);
-    if (!measureStaff) return nullptr;
-    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff))
-        if (auto* signature = dynamic_cast<ClafSignature*>(symbol)) return signature;
-    return nullptr;
+    return FirstSymbolOfKind<ClafSignature>(DocMeasureStaffRel::FindMeasureStaff(measure, docStaff));
 }
 
 int8_t KeyInForce(Measure* measure, DocStaff* docStaff) {

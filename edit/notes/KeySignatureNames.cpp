@@ -8,6 +8,7 @@
 #include "model/notes/StaticClaf.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
+#include "model/structure/iterators/FirstSymbolOfKind.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
@@ -98,9 +99,7 @@ void FindKeySignatureInForce(std::string& name, Measure* measure, DocStaff* docS
 ClafSignature* FindMeasureStaffKeySignature(Measure* measure, MeasureStaff* measureStaff) {
     Check(measure != nullptr, "DocumentPar(meas) && (Measure*)meas", kFile, __LINE__);
     Check(measureStaff != nullptr, "m && mis_staff", kFile, __LINE__);
-    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff))
-        if (auto* signature = dynamic_cast<ClafSignature*>(symbol)) return signature;
-    return nullptr;
+    return FirstSymbolOfKind<ClafSignature>(measureStaff);
 }
 
 Claf* FindMeasureStaffClef(Measure* measure, DocStaff* docStaff) {

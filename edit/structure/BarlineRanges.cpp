@@ -10,6 +10,7 @@
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/iterators/FirstSymbolOfKind.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/ScoreSymbolSettings.h"
 #include "model/structure/relations/DocumentPageRel.h"
@@ -36,11 +37,7 @@ template <class Apply> void ForEverySystem(Document* document, int16_t from, int
 }
 
 template <class Kind> Kind* FirstOnFirstStaff(Measure* measure) {
-    MeasureStaff* first = Children<MeasureMeasureStaffRel>(measure).Next();
-    if (!first) return nullptr;
-    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(first))
-        if (auto* found = dynamic_cast<Kind*>(symbol)) return found;
-    return nullptr;
+    return FirstSymbolOfKind<Kind>(Children<MeasureMeasureStaffRel>(measure).Next());
 }
 
 } // namespace

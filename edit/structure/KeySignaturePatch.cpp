@@ -8,6 +8,7 @@
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
+#include "model/structure/iterators/FirstSymbolOfKind.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
@@ -84,9 +85,7 @@ Measure* MeasureAfter(Document* document, Measure* measure) {
 }
 
 ClafSignature* FindKeySignatureOfMeasureStaff(MeasureStaff* measureStaff) {
-    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff))
-        if (auto* signature = dynamic_cast<ClafSignature*>(symbol)) return signature;
-    return nullptr;
+    return FirstSymbolOfKind<ClafSignature>(measureStaff);
 }
 
 ClafSignature* KeySignatureInForceAt(MeasureStaff* measureStaff) {
@@ -97,10 +96,7 @@ ClafSignature* KeySignatureInForceAt(MeasureStaff* measureStaff) {
 
 StaticClaf* FindStaticClafOfStaff(Measure* measure, DocStaff* docStaff) {
     Check(measure && docStaff, "m && ds", kModule, __LINE__);
-    MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(measure, docStaff);
-    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
-        if (auto* clef = dynamic_cast<StaticClaf*>(symbol)) return clef;
-    return nullptr;
+    return FirstSymbolOfKind<StaticClaf>(DocMeasureStaffRel::FindMeasureStaff(measure, docStaff));
 }
 
 StaticClaf* FindStaticClafBefore(Measure* measure, DocStaff* docStaff) {

@@ -30,6 +30,7 @@
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/CollectChildren.h"
+#include "model/structure/iterators/FirstSymbolOfKind.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
@@ -53,12 +54,6 @@
 namespace {
 
 constexpr const char* kModule = "Zuna-Measure";
-
-template <class Kind> Kind* FirstOfKind(MeasureStaff* cell) {
-    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
-        if (auto* found = dynamic_cast<Kind*>(symbol)) return found;
-    return nullptr;
-}
 
 FontSymbol* AcquireSame(GraphicPort* port, Document* document, FontSymbol* glyph) {
     return glyph ? AcquireFontSymbol(port, document, std::string(glyph->GetName()).c_str()) : nullptr;
@@ -168,7 +163,8 @@ Claf* FindClafOfStaff(Measure* measure, DocStaff* docStaff) {
 
 ClafSignature* FindKeySignatureOfStaff(Document* document, Measure* measure, DocStaff* docStaff) {
     Check(measure && docStaff, "m && ds", kModule, __LINE__);
-    ClafSignature* key = FirstOfKind<ClafSignature>(DocMeasureStaffRel::FindMeasureStaff(measure, docStaff));
+    ClafSignature* key =
+        FirstSymbolOfKind<ClafSignature>(DocMeasureStaffRel::FindMeasureStaff(measure, docStaff));
     if (!key || key->GetGlyph()) return key;
     (void)document;
     MeasureStaffMeasStaffSymRel::Unlink(key);
@@ -178,12 +174,12 @@ ClafSignature* FindKeySignatureOfStaff(Document* document, Measure* measure, Doc
 
 TimeSignature* FindTimeSignatureOfStaff(Measure* measure, DocStaff* docStaff) {
     Check(measure && docStaff, "m && ds", kModule, __LINE__);
-    return FirstOfKind<TimeSignature>(DocMeasureStaffRel::FindMeasureStaff(measure, docStaff));
+    return FirstSymbolOfKind<TimeSignature>(DocMeasureStaffRel::FindMeasureStaff(measure, docStaff));
 }
 
 void CarryClefToMeasureStaff(GraphicPort* port, Document* document, MeasureStaff* cell) {
     // A staff that opens with a clef of its own keeps it.
-    if (FirstOfKind<StaticClaf>(cell)) return;
+    if (FirstSymbolOfKind<StaticClaf>(cell)) return;
     Claf* clef = FindBefore(cell, [](Measure* m, DocStaff* ds) { return FindClafOfStaff(m, ds); });
     if (!clef) return;
     Point offset;
@@ -194,7 +190,7 @@ void CarryClefToMeasureStaff(GraphicPort* port, Document* document, MeasureStaff
 
 void CarryKeySignatureToMeasureStaff(GraphicPort* port, Document* document, MeasureStaff* cell) {
     ClafSignature* key = FindBefore(cell, [](Measure* m, DocStaff* ds) {
-        return FirstOfKind<ClafSignature>(DocMeasureStaffRel::FindMeasureStaff(m, ds));
+        return FirstSymbolOfKind<ClafSignature>(DocMeasureStaffRel::FindMeasureStaff(m, ds));
     });
     // A key without a glyph (no accidentals) is what a staff without a key
     // signature shows already.

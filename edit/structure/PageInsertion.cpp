@@ -15,6 +15,7 @@
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/iterators/FirstSymbolOfKind.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
@@ -71,9 +72,7 @@ Measure* MeasureBefore(Document* document, Measure* measure) {
 }
 
 TimeSignature* FirstTimeSignature(MeasureStaff* cell) {
-    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
-        if (auto* signature = dynamic_cast<TimeSignature*>(symbol)) return signature;
-    return nullptr;
+    return FirstSymbolOfKind<TimeSignature>(cell);
 }
 
 bool HoldsMusic(Page* page) {
