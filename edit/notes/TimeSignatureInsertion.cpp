@@ -4,6 +4,7 @@
 #include "edit/notes/ImpliedAccidental.h"
 #include "edit/structure/BarlineRanges.h"
 #include "edit/structure/MeasureNumbering.h"
+#include "edit/structure/TempoAndMeterInForce.h"
 #include "model/marks/FontSymbol.h"
 #include "model/marks/SignatureGlyphs.h"
 #include "model/notes/ClafSignature.h"
@@ -172,10 +173,8 @@ std::string TimeSignatureGlyphName(int32_t numerator, int32_t summand1, int32_t 
 }
 
 TimeSignature* FindTimeSignatureBefore(Measure* measure) {
-    const std::vector<Measure*> measures = ScoreMeasures(measure);
-    for (size_t i = IndexOf(measures, measure); i-- > 0;)
-        if (TimeSignature* signature = FindTimeSignature(measures[i])) return signature;
-    return nullptr;
+    Document* document = DocumentOf(measure);
+    return document ? FindPreviousTimeSignature(document, measure) : nullptr;
 }
 
 TimeSignature* FindLastTimeSignatureInRange(Measure* fromMeasure, Measure* toMeasure) {
