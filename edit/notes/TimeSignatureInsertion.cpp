@@ -188,9 +188,8 @@ TimeSignature* FindLastTimeSignatureInRange(Measure* fromMeasure, Measure* toMea
 }
 
 Measure* NextMeasureAfter(Measure* measure) {
-    const std::vector<Measure*> measures = ScoreMeasures(measure);
-    const size_t index = IndexOf(measures, measure);
-    return index + 1 < measures.size() ? measures[index + 1] : nullptr;
+    Document* document = DocumentOf(measure);
+    return document ? MeasureAfter(document, measure) : nullptr;
 }
 
 void RemoveTimeSignaturesOfMeasure(GraphicPort*, WindowSheet* sheet, Document* document, Measure* measure) {

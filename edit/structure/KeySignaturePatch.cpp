@@ -70,20 +70,6 @@ std::string MergeKeySignatureNames(const std::string& previous, const std::strin
     return std::string(1, firstBefore == 'D' ? '$' : '%') + marks + accidentals;
 }
 
-Measure* MeasureBefore(Document* document, Measure* measure) {
-    Check(measure != nullptr, "meas", kModule, __LINE__);
-    const std::vector<Measure*> measures = DocumentMeasures(document);
-    auto at = std::find(measures.begin(), measures.end(), measure);
-    return at == measures.end() || at == measures.begin() ? nullptr : *(at - 1);
-}
-
-Measure* MeasureAfter(Document* document, Measure* measure) {
-    Check(measure != nullptr, "meas", kModule, __LINE__);
-    const std::vector<Measure*> measures = DocumentMeasures(document);
-    auto at = std::find(measures.begin(), measures.end(), measure);
-    return at == measures.end() || at + 1 == measures.end() ? nullptr : *(at + 1);
-}
-
 ClafSignature* FindKeySignatureOfMeasureStaff(MeasureStaff* measureStaff) {
     return FirstSymbolOfKind<ClafSignature>(measureStaff);
 }

@@ -42,7 +42,3 @@ StaticClaf* FindStaticClafOfStaff(Measure* measure, DocStaff* docStaff);
 // The same in the measure or the nearest earlier measure that has one; null
 // when no measure has one. A null measure fails with "meas".
 StaticClaf* FindStaticClafBefore(Measure* measure, DocStaff* docStaff);
-// The measure before (after) the measure in the document, null at the end;
-// a null measure fails with "meas".
-Measure* MeasureBefore(Document* document, Measure* measure);
-Measure* MeasureAfter(Document* document, Measure* measure);

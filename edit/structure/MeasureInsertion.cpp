@@ -44,13 +44,6 @@ namespace {
 
 constexpr const char* kModule = "Zuna-Measure";
 
-Measure* MeasureAfter(Document* document, Measure* measure) {
-    const std::vector<Measure*> measures = DocumentMeasures(document);
-    for (size_t i = 0; i + 1 < measures.size(); ++i)
-        if (measures[i] == measure) return measures[i + 1];
-    return nullptr;
-}
-
 // The staff of the system that draws the document staff.
 Staff* StaffOf(System* system, DocStaff* docStaff) {
     for (Staff* staff : SystemStaffIterator(system))

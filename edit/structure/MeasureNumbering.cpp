@@ -16,6 +16,9 @@
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "platform/AssertFailed.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr const char* kModule = "Zuna-Measure";
@@ -46,6 +49,18 @@ std::vector<Measure*> DocumentMeasures(Document* document) {
             for (Measure* measure : Children<SystemMeasureRel>(system))
                 measures.push_back(measure);
     return measures;
+}
+
+Measure* MeasureBefore(Document* document, Measure* measure) {
+    const std::vector<Measure*> measures = DocumentMeasures(document);
+    auto at = std::find(measures.begin(), measures.end(), measure);
+    return at == measures.end() || at == measures.begin() ? nullptr : *(at - 1);
+}
+
+Measure* MeasureAfter(Document* document, Measure* measure) {
+    const std::vector<Measure*> measures = DocumentMeasures(document);
+    auto at = std::find(measures.begin(), measures.end(), measure);
+    return at == measures.end() || at + 1 == measures.end() ? nullptr : *(at + 1);
 }
 
 void RenumberMeasures(Document* document) {

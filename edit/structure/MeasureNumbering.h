@@ -15,6 +15,10 @@ class Measure;
 
 // Every measure of the document in order: pages, systems, measures.
 std::vector<Measure*> DocumentMeasures(Document* document);
+// The measure just before (after) the measure in that order; null at either
+// end or for a measure that is not in the document.
+Measure* MeasureBefore(Document* document, Measure* measure);
+Measure* MeasureAfter(Document* document, Measure* measure);
 
 // Gives every measure its number from the record's first number on.
 void RenumberMeasures(Document* document);

@@ -40,8 +40,6 @@
 
 namespace {
 
-constexpr const char* kModule = "ZunaMultiMeasure";
-
 bool gExpanded = false;
 
 bool IsMultiMeasure(Measure* measure) {

@@ -65,12 +65,6 @@ std::vector<System*> SystemsOf(Document* document) {
     return systems;
 }
 
-Measure* MeasureBefore(Document* document, Measure* measure) {
-    const std::vector<Measure*> all = DocumentMeasures(document);
-    auto at = std::find(all.begin(), all.end(), measure);
-    return at == all.end() || at == all.begin() ? nullptr : *(at - 1);
-}
-
 TimeSignature* FirstTimeSignature(MeasureStaff* cell) {
     return FirstSymbolOfKind<TimeSignature>(cell);
 }

@@ -63,12 +63,6 @@ bool InStretch(const std::vector<Measure*>& stretch, Measure* measure, int16_t b
     return true;
 }
 
-Measure* MeasureAfter(Document* document, Measure* measure) {
-    std::vector<Measure*> all = DocumentMeasures(document);
-    auto at = std::find(all.begin(), all.end(), measure);
-    return at == all.end() || at + 1 == all.end() ? nullptr : *(at + 1);
-}
-
 MeasureCrd CoordinateOf(Document* document, Measure* measure) {
     System* system = SystemMeasureRel::GetSystem(measure);
     return MeasureCrd(document, PageSystemRel::GetPage(system), system, measure);
