@@ -8,6 +8,8 @@
 #include "edit/SelectionBuilders.h"
 #include "edit/notes/AccidentalUpkeep.h"
 #include "edit/notes/ImpliedAccidental.h"
+#include "edit/notes/NoteAccidentals.h"
+#include "edit/notes/NoteSymbolQueries.h"
 #include "edit/notes/PlaybackUpkeep.h"
 #include "edit/notes/TieBreaking.h"
 #include "model/notes/AccidentalKinds.h"
@@ -19,13 +21,10 @@
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/StemNoteRel.h"
-#include "platform/AssertFailed.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr const char* kFile = "ZunaNote";
 
 using namespace AccidentalKinds;
 
@@ -38,29 +37,6 @@ uint8_t AlterationOf(AccidentalCommandKind kind) {
     default:
         return kNatural;
     }
-}
-
-// The alteration that moves a natural degree by the difference, in semitones.
-uint8_t AlterationForDifference(int32_t difference) {
-    switch (difference) {
-    case -2:
-        return kDoubleFlat;
-    case -1:
-        return kFlat;
-    case 0:
-        return kNatural;
-    case 1:
-        return kSharp;
-    case 2:
-        return kDoubleSharp;
-    default:
-        AssertFailed("0", kFile, __LINE__);
-    }
-}
-
-ChordSymbol* ChordSymbolOf(Note* note) {
-    Chords* chord = ChordNoteRel::GetChord(note);
-    return chord ? chord->GetChordSymbol() : nullptr;
 }
 
 } // namespace

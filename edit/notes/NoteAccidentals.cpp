@@ -39,6 +39,7 @@
 namespace {
 
 constexpr const char* kFile = "AccInsertion";
+constexpr const char* kAlterationFile = "ZunaNote";
 constexpr int16_t kWholeMeasureScope = 1;
 // Signs of notes less than this many steps apart stand in separate columns.
 constexpr int kColumnReach = 6;
@@ -277,6 +278,23 @@ void SignNextNoteSingle(GraphicPort* port, WindowSheet* sheet, Note* note) {
 }
 
 } // namespace
+
+uint8_t AlterationForDifference(int32_t difference) {
+    switch (difference) {
+    case -2:
+        return AccidentalKinds::kDoubleFlat;
+    case -1:
+        return AccidentalKinds::kFlat;
+    case 0:
+        return AccidentalKinds::kNatural;
+    case 1:
+        return AccidentalKinds::kSharp;
+    case 2:
+        return AccidentalKinds::kDoubleSharp;
+    default:
+        AssertFailed("0", kAlterationFile, __LINE__);
+    }
+}
 
 void PropagateAccidentalSingleNote(GraphicPort* port, WindowSheet* sheet, Note* note) {
     Note* previous = FindPreviousSamePositionNote(note);

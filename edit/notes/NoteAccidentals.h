@@ -45,6 +45,9 @@ uint8_t AccidentalInForce(GraphicPort* port, Note* note);
 int32_t ComputeAccidentalOffset(GraphicPort* port, Stem* stem, Note* note, int32_t gap);
 // The document's glyph "#" ["G"] letter of the kind, acquired.
 FontSymbol* AcquireAccidentalGlyph(GraphicPort* port, Document* document, uint8_t kind, Note* note);
+// The kind that moves a natural degree by the difference in semitones (-2
+// to 2); another difference fails with "0".
+uint8_t AlterationForDifference(int32_t difference);
 // The glyph name of a descriptor ("#", "G" for grace, the letter, "(" when
 // bracketed); the kind is written when the descriptor names one. A null
 // descriptor fails with "descriptor".

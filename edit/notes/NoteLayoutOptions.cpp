@@ -11,6 +11,7 @@
 #include "edit/RegionSelections.h"
 #include "edit/VoiceSymbolSelections.h"
 #include "edit/notes/NoteAccidentals.h"
+#include "edit/notes/NoteSymbolQueries.h"
 #include "edit/notes/StemDirection.h"
 #include "model/marks/FontSymbol.h"
 #include "model/marks/ZunaFont.h"
@@ -41,11 +42,6 @@ namespace {
 
 constexpr const char* kFile = "ZunaNote";
 constexpr const char* kGracePrefix = "Grace";
-
-ChordSymbol* ChordSymbolOf(Note* note) {
-    Chords* chord = ChordNoteRel::GetChord(note);
-    return chord ? chord->GetChordSymbol() : nullptr;
-}
 
 } // namespace
 

@@ -2,6 +2,9 @@
 
 #include "model/marks/MarkValue.h"
 #include "model/marks/TieValue.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/Note.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
@@ -9,6 +12,7 @@
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/IrregPref.h"
+#include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/DocumentFontRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
@@ -61,6 +65,11 @@ constexpr uint8_t kBracketEndPlain = 1;
 constexpr uint8_t kBracketEndHooked = 2;
 
 } // namespace
+
+ChordSymbol* ChordSymbolOf(Note* note) {
+    Chords* chord = ChordNoteRel::GetChord(note);
+    return chord ? chord->GetChordSymbol() : nullptr;
+}
 
 Measure* FindMeasureOfSymbol(VoiceSymbol* symbol, Page* page) {
     for (System* system : Children<PageSystemRel>(page))

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 
+class ChordSymbol;
 class Document;
 class GraphicPort;
 class MarkValue;
 class Measure;
+class Note;
 class Page;
 class TieValue;
 class VoiceSymbol;
@@ -18,6 +20,9 @@ class VoiceSymbol;
 // The measure of the page whose voices hold the symbol; a symbol that is not
 // on the page fails with "0".
 Measure* FindMeasureOfSymbol(VoiceSymbol* symbol, Page* page);
+
+// The symbol of the note's chord; null for a note outside a chord.
+ChordSymbol* ChordSymbolOf(Note* note);
 
 // The measure of the tie's first anchor ("tie", "mrk1").
 Measure* TieStartMeasure(TieValue* tie);

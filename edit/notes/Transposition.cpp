@@ -12,6 +12,7 @@
 #include "edit/notes/AccidentalUpkeep.h"
 #include "edit/notes/ImpliedAccidental.h"
 #include "edit/notes/NoteAccidentals.h"
+#include "edit/notes/NoteSymbolQueries.h"
 #include "edit/notes/PlaybackUpkeep.h"
 #include "edit/notes/StemDirection.h"
 #include "edit/notes/TieBreaking.h"
@@ -58,28 +59,6 @@ constexpr Interval kChromaticIntervals[] = {
 };
 static_assert(std::size(kChromaticIntervals) ==
               Transposition::kLastChromaticChoice - Transposition::kFirstChromaticChoice + 1);
-
-uint8_t AlterationForDifference(int32_t difference) {
-    switch (difference) {
-    case -2:
-        return kDoubleFlat;
-    case -1:
-        return kFlat;
-    case 0:
-        return kNatural;
-    case 1:
-        return kSharp;
-    case 2:
-        return kDoubleSharp;
-    default:
-        AssertFailed("0", kFile, __LINE__);
-    }
-}
-
-ChordSymbol* ChordSymbolOf(Note* note) {
-    Chords* chord = ChordNoteRel::GetChord(note);
-    return chord ? chord->GetChordSymbol() : nullptr;
-}
 
 // The places whose signs are decided afresh: a measure staff and a step.
 using Place = std::pair<MeasureStaff*, int16_t>;

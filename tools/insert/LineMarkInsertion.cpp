@@ -88,6 +88,18 @@ void File(WindowSheet* sheet, const SystemCrd& crd, DrawPatch* mark) {
     if (sheet && mark) sheet->Insert(crd.GetPage(), mark, false);
 }
 
+// Files a new line's first anchor on the sheet and hands the line to its
+// installed drag; a line its measure refused (null) is left alone.
+template <typename Line>
+void FileAndDrag(const SystemCrd& crd, WindowSheet* sheet, GraphicPort* port, const MeasureStaffCrd& msc,
+                 Line* line,
+                 void (*drag)(GraphicPort*, WindowSheet*, Line*, const MeasureStaffCrd&, int32_t, int32_t),
+                 int32_t x, int32_t y) {
+    if (!line) return;
+    File(sheet, crd, line->FirstMark());
+    if (drag) drag(port, sheet, line, msc, x, y);
+}
+
 } // namespace
 
 MeasurePoint MeasurePosition(GraphicPort* port, const MeasureStaffCrd& crd, int32_t x, int32_t y) {
@@ -169,37 +181,27 @@ void InsertArpeggio(const SystemCrd& crd, GraphicPort* port, int32_t x, int32_t 
 void InsertHairpin(const SystemCrd& crd, WindowSheet* sheet, GraphicPort* port, int32_t x, int32_t y) {
     if (!crd.GetSystem()) return; // a page without systems
     MeasureStaffCrd msc = FindClicked(crd, x, y);
-    Hairpin* hairpin = CreateHairpin(port, msc, x, y);
-    File(sheet, crd, hairpin->FirstMark());
-    if (gDrags.hairpin) gDrags.hairpin(port, sheet, hairpin, msc, x, y);
+    FileAndDrag(crd, sheet, port, msc, CreateHairpin(port, msc, x, y), gDrags.hairpin, x, y);
 }
 
 void InsertOttava(const SystemCrd& crd, WindowSheet* sheet, GraphicPort* port, int32_t x, int32_t y,
                   const char* descriptor) {
     if (!crd.GetSystem()) return; // a page without systems
     MeasureStaffCrd msc = FindClicked(crd, x, y);
-    Ottava* ottava = CreateOttava(port, msc, x, y, descriptor);
-    if (!ottava) return;
-    File(sheet, crd, ottava->FirstMark());
-    if (gDrags.ottava) gDrags.ottava(port, sheet, ottava, msc, x, y);
+    FileAndDrag(crd, sheet, port, msc, CreateOttava(port, msc, x, y, descriptor), gDrags.ottava, x, y);
 }
 
 void InsertPedale(const SystemCrd& crd, WindowSheet* sheet, GraphicPort* port, int32_t x, int32_t y) {
     if (!crd.GetSystem()) return; // a page without systems
     MeasureStaffCrd msc = FindClicked(crd, x, y);
-    Pedale* pedale = CreatePedale(port, msc, x, y);
-    File(sheet, crd, pedale->FirstMark());
-    if (gDrags.pedale) gDrags.pedale(port, sheet, pedale, msc, x, y);
+    FileAndDrag(crd, sheet, port, msc, CreatePedale(port, msc, x, y), gDrags.pedale, x, y);
 }
 
 void InsertTrillo(const SystemCrd& crd, WindowSheet* sheet, GraphicPort* port, int32_t x, int32_t y,
                   const char* descriptor) {
     if (!crd.GetSystem()) return; // a page without systems
     MeasureStaffCrd msc = FindClicked(crd, x, y);
-    Trillo* trillo = CreateTrillo(port, msc, x, y, descriptor);
-    if (!trillo) return;
-    File(sheet, crd, trillo->FirstMark());
-    if (gDrags.trillo) gDrags.trillo(port, sheet, trillo, msc, x, y);
+    FileAndDrag(crd, sheet, port, msc, CreateTrillo(port, msc, x, y, descriptor), gDrags.trillo, x, y);
 }
 
 void InstallLineMarkDrags(const LineMarkDrags& drags) {
