@@ -26,6 +26,7 @@
 #include "model/notes/Stem.h"
 #include "model/structure/document/ScoreKinds.h"
 #include "model/structure/document/Voice.h"
+#include "model/structure/iterators/CollectChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/NoteLayoutSettings.h"
 #include "model/structure/relations/BeamBeamMarkerRel.h"
@@ -69,13 +70,6 @@ void Erase(WindowSheet* sheet, DrawPatch* object) {
     if (sheet && object && sheet->Contains(object)) sheet->Remove(object, true, true);
 }
 
-template <class Rel, class Owner> auto Collect(Owner* owner) {
-    std::vector<typename RelationWalk<Rel>::Child*> children;
-    for (auto* child : Children<Rel>(owner))
-        children.push_back(child);
-    return children;
-}
-
 Chords* ChordOfNote(GenericNote* note) {
     return note ? ChordNoteRel::GetChord(note) : nullptr;
 }
@@ -94,7 +88,7 @@ bool TupletWhollyCut(const Pass& pass, Irregular* tuplet) {
 // A tuplet that reaches outside the cut goes for all its members, each of
 // which gets its events back timed without the tuplet.
 void DissolvePartlyCutTuplets(const Pass& pass, VoiceSymbol* symbol) {
-    for (VoiceSymbolAttribute* attribute : Collect<VoiceSymbolAttributeRel>(symbol)) {
+    for (VoiceSymbolAttribute* attribute : CollectChildren<VoiceSymbolAttributeRel>(symbol)) {
         auto* mark = dynamic_cast<MarkIrreg*>(attribute);
         if (!mark) continue;
         Irregular* tuplet = MarkIrregIrregRel::GetIrregular(mark);
@@ -128,7 +122,7 @@ bool BeamWhollyCut(const Pass& pass, Beam* beam) {
 // ones too, which keep flags instead.
 void DetachCutBeamSymbol(const Pass& pass, BeamSymbol* holder) {
     if (!holder) return;
-    for (BeamSymbolAttribute* attribute : Collect<BeamSymbolAttributeRel>(holder)) {
+    for (BeamSymbolAttribute* attribute : CollectChildren<BeamSymbolAttributeRel>(holder)) {
         auto* marker = dynamic_cast<BeamMarker*>(attribute);
         if (!marker || BeamSymbolAttributeRel::GetBeamSymbol(marker) != holder) continue;
         Beam* beam = BeamBeamMarkerRel::GetBeam(marker);
@@ -145,7 +139,7 @@ void DetachCutBeamSymbol(const Pass& pass, BeamSymbol* holder) {
 // Two notes tied across the edge of the cut sound on their own, the tie's
 // first note always first.
 void SplitCutNoteTies(GenericNote* note) {
-    for (NoteAttribute* attribute : Collect<GenericNoteAttributeRel>(note)) {
+    for (NoteAttribute* attribute : CollectChildren<GenericNoteAttributeRel>(note)) {
         auto* mark = dynamic_cast<MarkValue*>(attribute);
         TieValue* tie = mark ? TieValueMarkValueRel::GetTieValue(mark) : nullptr;
         MarkValue* other = tie ? TieOtherMark(tie, mark) : nullptr;
@@ -163,7 +157,7 @@ void SplitCutNoteTies(GenericNote* note) {
 // A tie inside the cut stays (its marks are erased); a tie to a note that
 // stays goes with both its marks, erased first.
 void DetachCutNoteTies(const Pass& pass, GenericNote* note) {
-    for (NoteAttribute* attribute : Collect<GenericNoteAttributeRel>(note)) {
+    for (NoteAttribute* attribute : CollectChildren<GenericNoteAttributeRel>(note)) {
         if (GenericNoteAttributeRel::GetGenericNote(attribute) != note) continue; // went with a tie
         auto* mark = dynamic_cast<MarkValue*>(attribute);
         if (!mark) {
@@ -187,7 +181,7 @@ void DetachCutNoteTies(const Pass& pass, GenericNote* note) {
 
 void DetachChordLinks(const Pass& pass, Chords* chord) {
     Erase(pass.sheet, chord->GetChordSymbol());
-    const std::vector<GenericNote*> notes = Collect<ChordNoteRel>(chord);
+    const std::vector<GenericNote*> notes = CollectChildren<ChordNoteRel>(chord);
     for (GenericNote* note : notes) {
         SplitCutNoteTies(note);
         DetachCutNoteTies(pass, note);
@@ -210,7 +204,7 @@ NoteOn* NoteOnOfNote(GenericNote* note) {
 // last note the chord's duration.
 void RemoveCutChordEvents(Chords* chord) {
     ClipboardLists& lists = ClipboardLists::Instance();
-    const std::vector<GenericNote*> notes = Collect<ChordNoteRel>(chord);
+    const std::vector<GenericNote*> notes = CollectChildren<ChordNoteRel>(chord);
     for (GenericNote* note : notes)
         if (NoteOn* on = NoteOnOfNote(note))
             lists.velocities.Add(TrackedCreate<VelocityElem>(kModule, __LINE__, note, on->GetVelocity()));
@@ -238,7 +232,7 @@ void SeparateSharedChordSymbol(const Pass& pass, Chords* chord) {
         return;
     }
     auto* own = new ChordSymbol(shared->GetValue());
-    for (Stem* stem : Collect<ChordSymbolStemRel>(shared)) {
+    for (Stem* stem : CollectChildren<ChordSymbolStemRel>(shared)) {
         bool ours = !stem->IsEmpty();
         for (GenericNote* note : Children<StemNoteRel>(stem))
             ours = ours && ChordOfNote(note) == chord;

@@ -40,6 +40,7 @@
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/ScoreKinds.h"
 #include "model/structure/document/Voice.h"
+#include "model/structure/iterators/CollectChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/BeamBeamMarkerRel.h"
 #include "model/structure/relations/BeamSymbolAttributeRel.h"
@@ -162,10 +163,7 @@ std::vector<Beam*> NewBeams(PasteContext& context) {
 }
 
 std::vector<BeamMarker*> MarkersOf(Beam* beam) {
-    std::vector<BeamMarker*> markers;
-    for (BeamMarker* marker : Children<BeamBeamMarkerRel>(beam))
-        markers.push_back(marker);
-    return markers;
+    return CollectChildren<BeamBeamMarkerRel>(beam);
 }
 
 // A beam that only one pasted stem joined is taken apart: the stem gets its

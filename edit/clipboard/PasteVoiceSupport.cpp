@@ -10,6 +10,7 @@
 #include "model/notes/NoteOn.h"
 #include "model/notes/Pause.h"
 #include "model/structure/document/Voice.h"
+#include "model/structure/iterators/CollectChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/GenericNoteSoundEventRel.h"
@@ -24,10 +25,7 @@ constexpr const char* kFile = "ZunaClipboard";
 constexpr int16_t kUnknownVelocity = 64;
 
 std::vector<GenericNote*> NotesOf(Chords* chord) {
-    std::vector<GenericNote*> notes;
-    for (GenericNote* note : Children<ChordNoteRel>(chord))
-        notes.push_back(note);
-    return notes;
+    return CollectChildren<ChordNoteRel>(chord);
 }
 
 } // namespace

@@ -27,17 +27,9 @@ namespace {
 
 constexpr const char* kModule = "Zuna-Measure";
 
-std::vector<System*> SystemsOf(Document* document) {
-    std::vector<System*> systems;
-    for (Page* page : Children<DocumentPageRel>(document))
-        for (System* system : Children<PageSystemRel>(page))
-            systems.push_back(system);
-    return systems;
-}
-
 // The systems from `start` (included) to `end` (excluded; null: to the end).
 std::vector<System*> SystemsBetween(Document* document, System* start, System* end) {
-    const std::vector<System*> all = SystemsOf(document);
+    const std::vector<System*> all = DocumentSystems(document);
     auto from = std::find(all.begin(), all.end(), start);
     auto to = end ? std::find(from, all.end(), end) : all.end();
     return std::vector<System*>(from, to);
@@ -90,14 +82,14 @@ int16_t LaidOutMeasureCount(System* system) {
 }
 
 System* NextSystemOf(Document* document, System* system) {
-    const std::vector<System*> all = SystemsOf(document);
+    const std::vector<System*> all = DocumentSystems(document);
     auto at = std::find(all.begin(), all.end(), system);
     return at == all.end() || at + 1 == all.end() ? nullptr : *(at + 1);
 }
 
 System* CreateHoldingSystem(Document* document) {
     Check(document != nullptr, "doc", kModule, __LINE__);
-    const std::vector<System*> systems = SystemsOf(document);
+    const std::vector<System*> systems = DocumentSystems(document);
     Check(!systems.empty(), "lastsys", kModule, __LINE__);
     auto* holding = new System(0, 0, 0, 0);
     PageSystemRel::Link(PageSystemRel::GetPage(systems.back()), holding);
@@ -155,7 +147,7 @@ void SetMeasuresPerSystem(GraphicPort* port, WindowSheet* sheet, Document* docum
 void DistributeOverflowMeasures(GraphicPort* port, WindowSheet* sheet, Document* document, System* holding) {
     MemoryManager::Touch(document);
     PageSystemRel::Unlink(nullptr, holding);
-    const std::vector<System*> systems = SystemsOf(document);
+    const std::vector<System*> systems = DocumentSystems(document);
     Check(!systems.empty(), "lastsys", kModule, __LINE__);
     System* model = systems.back();
     Page* lastPage = PageSystemRel::GetPage(model);

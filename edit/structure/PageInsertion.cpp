@@ -56,15 +56,6 @@ Measure* LastMeasure(System* system) {
     return system ? Children<SystemMeasureRel>(system).Previous() : nullptr;
 }
 
-// Every system of the document in order.
-std::vector<System*> SystemsOf(Document* document) {
-    std::vector<System*> systems;
-    for (Page* page : Children<DocumentPageRel>(document))
-        for (System* system : Children<PageSystemRel>(page))
-            systems.push_back(system);
-    return systems;
-}
-
 TimeSignature* FirstTimeSignature(MeasureStaff* cell) {
     return FirstSymbolOfKind<TimeSignature>(cell);
 }
@@ -226,7 +217,7 @@ void SetSystemStartKeySignatures(GraphicPort* port, WindowSheet* sheet, Document
     System* start = SystemMeasureRel::GetSystem(before ? before : first);
     System* end = SystemMeasureRel::GetSystem(last);
     bool after = false;
-    for (System* system : SystemsOf(document)) {
+    for (System* system : DocumentSystems(document)) {
         if (after)
             if (Measure* opening = FirstMeasure(system))
                 InsertKeySignature(port, sheet, document, opening, docStaff, name, key, mode);

@@ -3,6 +3,7 @@
 #include "model/structure/document/Page.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
 
 std::vector<Page*> DocumentPages(Document* document) {
@@ -10,6 +11,14 @@ std::vector<Page*> DocumentPages(Document* document) {
     for (Page* page : Children<DocumentPageRel>(document))
         pages.push_back(page);
     return pages;
+}
+
+std::vector<System*> DocumentSystems(Document* document) {
+    std::vector<System*> systems;
+    for (Page* page : Children<DocumentPageRel>(document))
+        for (System* system : Children<PageSystemRel>(page))
+            systems.push_back(system);
+    return systems;
 }
 
 void CopyPageMargins(Page* to, const Page* from) {

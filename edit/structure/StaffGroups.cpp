@@ -1,8 +1,10 @@
 #include "edit/structure/StaffGroups.h"
 
+#include "edit/structure/PageList.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/iterators/CollectChildren.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/ProgramSettings.h"
@@ -27,19 +29,8 @@ constexpr int16_t kForAll = 1;
 constexpr int16_t kDoubleStaffCount = 2;
 constexpr int16_t kFiveLines = 5;
 
-std::vector<System*> AllSystems(Document* document) {
-    std::vector<System*> systems;
-    for (Page* page : Children<DocumentPageRel>(document))
-        for (System* system : Children<PageSystemRel>(page))
-            systems.push_back(system);
-    return systems;
-}
-
 std::vector<MultiStaff*> EntriesOf(System* system) {
-    std::vector<MultiStaff*> entries;
-    for (MultiStaff* entry : Children<SystemStaffRel>(system))
-        entries.push_back(entry);
-    return entries;
+    return CollectChildren<SystemStaffRel>(system);
 }
 
 } // namespace
@@ -82,7 +73,7 @@ void SetStaffGroupAttributes(Document* document, AllStaff* group, const char* na
     } else {
         group->SetLowerDistance(distance);
     }
-    for (System* system : AllSystems(document)) {
+    for (System* system : DocumentSystems(document)) {
         std::vector<MultiStaff*> entries = EntriesOf(system);
         for (size_t i = 0; i < entries.size(); ++i) {
             if (sizeForAll == kForAll) entries[i]->SetLineSpace(size);
@@ -94,7 +85,7 @@ void SetStaffGroupAttributes(Document* document, AllStaff* group, const char* na
 }
 
 void RenumberSystemStaves(Document* document) {
-    for (System* system : AllSystems(document)) {
+    for (System* system : DocumentSystems(document)) {
         int16_t number = 0;
         for (Staff* staff : SystemStaffIterator(system))
             staff->SetNumber(++number);
@@ -111,7 +102,7 @@ void ShiftStavesBelow(System* system, MultiStaff* entry, int32_t amount) {
 
 void ResetDoubleStaffGaps(Document* document) {
     const int32_t gap = gDoubleStaffSpacing;
-    for (System* system : AllSystems(document))
+    for (System* system : DocumentSystems(document))
         for (MultiStaff* entry : EntriesOf(system)) {
             auto* custom = dynamic_cast<StaffCustom*>(entry);
             if (!custom || custom->GetStaffCount() != kDoubleStaffCount ||

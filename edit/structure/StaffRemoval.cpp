@@ -18,6 +18,7 @@
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
+#include "model/structure/iterators/CollectChildren.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/AllMultiStaffRel.h"
@@ -56,13 +57,6 @@
 namespace {
 
 constexpr const char* kModule = "Zuna-Staff";
-
-template <class Rel, class Owner> auto Collect(Owner* owner) {
-    std::vector<std::remove_pointer_t<decltype(Children<Rel>(owner).Next())>*> list;
-    for (auto* child : Children<Rel>(owner))
-        list.push_back(child);
-    return list;
-}
 
 // What the staff entries' removal works with while a staff entry is destroyed:
 // the model calls it back per staff through an installed hook.
@@ -126,8 +120,8 @@ void RemoveStaffContents(GraphicPort* port, WindowSheet* sheet, Document* docume
     Check(docStaff != nullptr, "doc_staff", kModule, __LINE__);
 
     // Connection ends on the staff; a sign left without ends goes.
-    for (Connection* connection : Collect<ConnSystemRel>(system)) {
-        for (ConnStaff* end : Collect<ConnConnStaffRel>(connection))
+    for (Connection* connection : CollectChildren<ConnSystemRel>(system)) {
+        for (ConnStaff* end : CollectChildren<ConnConnStaffRel>(connection))
             if (StaffConnStaffRel::GetStaff(end) == staff) {
                 StaffConnStaffRel::Unlink(end);
                 ConnConnStaffRel::Unlink(connection, end);
@@ -139,7 +133,7 @@ void RemoveStaffContents(GraphicPort* port, WindowSheet* sheet, Document* docume
 
     // The staff's notes, of its own chords and of chords shared with other
     // staves, collected before any goes.
-    const std::vector<Measure*> measures = Collect<SystemMeasureRel>(system);
+    const std::vector<Measure*> measures = CollectChildren<SystemMeasureRel>(system);
     for (Measure* measure : measures) {
         MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(measure, docStaff);
         Check(cell != nullptr, "mis_staff", kModule, __LINE__);
@@ -211,7 +205,7 @@ void RemoveStaves(GraphicPort* port, WindowSheet* sheet, Document* document,
             Check(docStaff != nullptr, "doc_staff", kModule, __LINE__);
             docStaves.push_back(docStaff);
         }
-        for (MultiStaff* entry : Collect<AllMultiStaffRel>(group)) {
+        for (MultiStaff* entry : CollectChildren<AllMultiStaffRel>(group)) {
             System* system = SystemStaffRel::GetSystem(entry);
             SystemStaffRel::Unlink(entry);
             SystemStaffRel::CloseGap(entry, system);
@@ -222,7 +216,7 @@ void RemoveStaves(GraphicPort* port, WindowSheet* sheet, Document* document,
     for (DocStaff* docStaff : docStaves)
         DestroyDocStaff(document, docStaff);
     for (AllStaff* group : groups) {
-        for (MarkText* mark : Collect<AllStaffMarkTextRel>(group)) {
+        for (MarkText* mark : CollectChildren<AllStaffMarkTextRel>(group)) {
             AllStaffMarkTextRel::Unlink(mark);
             if (MeasureStaffTextMarkTextRel::GetMeasureStaffText(mark))
                 MeasureStaffTextMarkTextRel::Unlink(mark);

@@ -38,6 +38,7 @@
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
+#include "model/structure/iterators/CollectChildren.h"
 #include "model/structure/iterators/RelationCursors.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/AllMultiStaffRel.h"
@@ -82,13 +83,6 @@ namespace {
 
 constexpr const char* kModule = "Zuna-Destroy";
 
-template <class Rel, class Owner> auto Collect(Owner* owner) {
-    std::vector<std::remove_pointer_t<decltype(Children<Rel>(owner).Next())>*> list;
-    for (auto* child : Children<Rel>(owner))
-        list.push_back(child);
-    return list;
-}
-
 void Erase(WindowSheet* sheet, DrawPatch* object) {
     if (sheet && object) sheet->Remove(object, sheet->Contains(object), true);
 }
@@ -99,7 +93,7 @@ FontSymbol* TakeDownConnection(WindowSheet* sheet, System* system, Connection* c
     FontSymbol* symbol = connection->GetSymbol();
     Erase(sheet, connection);
     ConnSystemRel::Unlink(system, connection);
-    for (ConnStaff* end : Collect<ConnConnStaffRel>(connection)) {
+    for (ConnStaff* end : CollectChildren<ConnConnStaffRel>(connection)) {
         if (StaffConnStaffRel::GetStaff(end)) StaffConnStaffRel::Unlink(end);
         ConnConnStaffRel::Unlink(connection, end);
         delete end;
@@ -114,14 +108,14 @@ void DestroySystemKeepingSymbols(GraphicPort* port, WindowSheet* sheet, Document
     Check(system != nullptr, "_sys", kModule, __LINE__);
     // Off its page the system cannot be drawn: its objects leave the sheet unpainted.
     const ErasingPause pause(sheet);
-    for (Connection* connection : Collect<ConnSystemRel>(system))
+    for (Connection* connection : CollectChildren<ConnSystemRel>(system))
         symbols.push_back(TakeDownConnection(sheet, system, connection));
-    for (MultiStaff* entry : Collect<SystemStaffRel>(system)) {
+    for (MultiStaff* entry : CollectChildren<SystemStaffRel>(system)) {
         SystemStaffRel::Unlink(entry);
         if (entry->GetAllStaff()) AllMultiStaffRel::Unlink(entry);
         DestroyMultiStaff(port, sheet, document, entry, system);
     }
-    for (Measure* measure : Collect<SystemMeasureRel>(system)) {
+    for (Measure* measure : CollectChildren<SystemMeasureRel>(system)) {
         SystemMeasureRel::Unlink(measure);
         DestroySystemMeasure(port, sheet, document, measure);
     }
@@ -151,9 +145,9 @@ void DestroyChordSymbol(GraphicPort* port, WindowSheet* sheet, Document* documen
         DeleteNote(port, sheet, document, note, 0, true);
     }
     if (gone || (measure && !StillIn(measure, chordSymbol))) return;
-    for (Stem* stem : Collect<ChordSymbolStemRel>(chordSymbol))
+    for (Stem* stem : CollectChildren<ChordSymbolStemRel>(chordSymbol))
         if (stem->IsEmpty()) DeleteStem(port, sheet, document, stem, true);
-    for (Chords* chord : Collect<ChordSymbolChordRel>(chordSymbol))
+    for (Chords* chord : CollectChildren<ChordSymbolChordRel>(chordSymbol))
         if (chord->IsEmpty()) RemoveChordFromVoice(sheet, document, chord);
     if (chordSymbol->IsEmpty()) {
         Erase(sheet, chordSymbol);
@@ -170,7 +164,7 @@ void DestroyEndingsOfMark(WindowSheet* sheet, MarkEndings* mark) {
         delete mark;
         return;
     }
-    const std::vector<MarkEndings*> marks = Collect<EndingsMarkEndingsRel>(endings);
+    const std::vector<MarkEndings*> marks = CollectChildren<EndingsMarkEndingsRel>(endings);
     for (MarkEndings* each : marks)
         Erase(sheet, each);
     for (MarkEndings* each : marks) {
@@ -184,10 +178,10 @@ void DestroyEndingsOfMark(WindowSheet* sheet, MarkEndings* mark) {
 // The measure's tempo, time-on and time-off marks with the events that hang
 // on them.
 void DestroyTimeElements(Measure* measure) {
-    for (TimeElement* element : Collect<MeasureTimeElementRel>(measure)) {
+    for (TimeElement* element : CollectChildren<MeasureTimeElementRel>(measure)) {
         MeasureTimeElementRel::Unlink(measure, element);
         if (auto* markUp = dynamic_cast<MarkUp*>(element))
-            for (SoundEvent* event : Collect<MarkUpSoundEventRel>(markUp)) {
+            for (SoundEvent* event : CollectChildren<MarkUpSoundEventRel>(markUp)) {
                 MarkUpSoundEventRel::Unlink(markUp, event);
                 if (GenericNote* note = GenericNoteSoundEventRel::GetGenericNote(event))
                     GenericNoteSoundEventRel::Unlink(note, event);
@@ -200,13 +194,13 @@ void DestroyTimeElements(Measure* measure) {
 void DestroyMeasureContents(GraphicPort* port, WindowSheet* sheet, Document* document, Measure* measure) {
     // One pass over the symbols collected first: each kind leaves the list
     // in its own deletion, and one deletion may take later ones with it.
-    for (MeasureSymbol* symbol : Collect<MeasureMeasureSymbolRel>(measure))
+    for (MeasureSymbol* symbol : CollectChildren<MeasureMeasureSymbolRel>(measure))
         if (StillIn(measure, symbol)) DestroyMeasureSymbol(port, sheet, document, symbol);
-    for (MeasureStaff* measureStaff : Collect<MeasureMeasureStaffRel>(measure))
+    for (MeasureStaff* measureStaff : CollectChildren<MeasureMeasureStaffRel>(measure))
         DestroyMeasureStaff(port, sheet, document, measureStaff);
     // Whatever no deletion took (a damaged document) goes now, so that the
     // measure never keeps a symbol it no longer owns.
-    for (MeasureSymbol* symbol : Collect<MeasureMeasureSymbolRel>(measure)) {
+    for (MeasureSymbol* symbol : CollectChildren<MeasureMeasureSymbolRel>(measure)) {
         Erase(sheet, dynamic_cast<DrawPatch*>(symbol));
         MeasureMeasureSymbolRel::Unlink(symbol);
         delete symbol;
@@ -223,12 +217,12 @@ void DestroyPage(GraphicPort* port, WindowSheet* sheet, Document* document, Page
     // The page's connections give their symbols' reference back together:
     // the document no longer sees any of them once the page is out.
     std::vector<FontSymbol*> symbols;
-    for (System* system : Collect<PageSystemRel>(page)) {
+    for (System* system : CollectChildren<PageSystemRel>(page)) {
         PageSystemRel::Unlink(page, system);
         DestroySystemKeepingSymbols(port, sheet, document, system, symbols);
     }
     ReleaseUnusedConnectionSymbols(document, symbols);
-    for (PageText* text : Collect<PagePageTextRel>(page))
+    for (PageText* text : CollectChildren<PagePageTextRel>(page))
         DeletePageText(sheet, document, text);
     delete page;
 }
@@ -263,11 +257,11 @@ void DestroySystemMeasure(GraphicPort* port, WindowSheet* sheet, Document* docum
 void DestroyMeasureStaff(GraphicPort* port, WindowSheet* sheet, Document* document,
                          MeasureStaff* measureStaff) {
     Check(measureStaff && document, "_ms && _d", kModule, __LINE__);
-    for (StaffMeasureSymbol* symbol : Collect<MeasureStaffMeasStaffSymRel>(measureStaff))
+    for (StaffMeasureSymbol* symbol : CollectChildren<MeasureStaffMeasStaffSymRel>(measureStaff))
         // A spanner's deletion may have taken a later anchor of this staff with it.
         if (MeasureStaffMeasStaffSymRel::GetMeasureStaff(symbol) == measureStaff)
             DestroyStaffMeasureSymbol(sheet, document, symbol);
-    for (Voice* voice : Collect<MeasureStaffVoiceRel>(measureStaff))
+    for (Voice* voice : CollectChildren<MeasureStaffVoiceRel>(measureStaff))
         DestroyVoice(port, sheet, document, voice);
     DocMeasureStaffRel::Unlink(measureStaff);
     delete measureStaff;
@@ -277,7 +271,7 @@ void DestroyVoice(GraphicPort* port, WindowSheet* sheet, Document* document, Voi
     // A voice leaves its measure staff with its last symbol; each symbol is
     // taken from the front until that happens.
     MeasureStaff* measureStaff = MeasureStaffVoiceRel::GetMeasureStaff(voice);
-    for (VoiceSymbol* symbol : Collect<VoiceVoiceSymbolRel>(voice)) {
+    for (VoiceSymbol* symbol : CollectChildren<VoiceVoiceSymbolRel>(voice)) {
         if (auto* rest = dynamic_cast<Pause*>(symbol)) {
             DeleteVoiceSymbol(port, sheet, document, rest, 0, true);
         } else if (auto* chord = dynamic_cast<Chords*>(symbol)) {
@@ -293,7 +287,7 @@ void DestroyVoice(GraphicPort* port, WindowSheet* sheet, Document* document, Voi
     // A voice without symbols, or with symbols no deletion took (grace chords
     // are left to the grace-note deletion).
     if (measureStaff && MeasureStaffVoiceRel::GetMeasureStaff(voice) == measureStaff) {
-        for (VoiceSymbol* symbol : Collect<VoiceVoiceSymbolRel>(voice))
+        for (VoiceSymbol* symbol : CollectChildren<VoiceVoiceSymbolRel>(voice))
             VoiceVoiceSymbolRel::Unlink(symbol);
         MeasureStaffVoiceRel::Unlink(measureStaff, voice);
         delete voice;

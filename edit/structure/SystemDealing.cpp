@@ -12,6 +12,7 @@
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/iterators/CollectChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/DocumentPageRel.h"
@@ -36,10 +37,7 @@ int16_t AtLeastOne(int value) {
 }
 
 std::vector<System*> SystemsOf(Page* page) {
-    std::vector<System*> systems;
-    for (System* system : Children<PageSystemRel>(page))
-        systems.push_back(system);
-    return systems;
+    return CollectChildren<PageSystemRel>(page);
 }
 
 bool HasSystems(Document* document) {

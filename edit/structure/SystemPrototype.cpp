@@ -1,4 +1,5 @@
 #include "edit/structure/SystemPrototype.h"
+#include "edit/structure/PageList.h"
 
 #include "model/marks/FontSymbol.h"
 #include "model/notes/StaffMeasureSymbol.h"
@@ -8,6 +9,7 @@
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/iterators/CollectChildren.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/AllMultiStaffRel.h"
@@ -47,18 +49,7 @@ std::vector<Staff*> StavesOf(System* system) {
 }
 
 std::vector<MeasureStaff*> MeasureStavesOf(Measure* measure) {
-    std::vector<MeasureStaff*> cells;
-    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
-        cells.push_back(cell);
-    return cells;
-}
-
-std::vector<System*> DocumentSystems(Document* document) {
-    std::vector<System*> systems;
-    for (Page* page : Children<DocumentPageRel>(document))
-        for (System* each : Children<PageSystemRel>(page))
-            systems.push_back(each);
-    return systems;
+    return CollectChildren<MeasureMeasureStaffRel>(measure);
 }
 
 // The last start clef among the measure staff's symbols, null without one.

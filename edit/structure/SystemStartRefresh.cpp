@@ -9,6 +9,7 @@
 #include "model/notes/StaticClaf.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
+#include "model/structure/iterators/CollectChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
@@ -51,10 +52,7 @@ void Release(Document* document, FontSymbol*& held) {
 }
 
 std::vector<StaffMeasureSymbol*> SymbolsOf(MeasureStaff* measureStaff) {
-    std::vector<StaffMeasureSymbol*> symbols;
-    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff))
-        symbols.push_back(symbol);
-    return symbols;
+    return CollectChildren<MeasureStaffMeasStaffSymRel>(measureStaff);
 }
 
 // The last start clef of the measure staff, else of the nearest earlier one.

@@ -14,6 +14,7 @@
 #include "edit/EditRange.h"
 #include "edit/ToolbarState.h"
 #include "edit/notes/PlaybackUpkeep.h"
+#include "edit/structure/TieLinks.h"
 #include "model/marks/FontSymbol.h"
 #include "model/marks/GenericText.h"
 #include "model/marks/Hairpin.h"
@@ -187,22 +188,8 @@ protected:
         }
         return hairpin;
     }
-    static TieValue* Tie(Note* first, Note* last) {
-        auto* a = new MarkValue(StemNoteRel::GetStem(first)->GetMeasure());
-        auto* b = new MarkValue(StemNoteRel::GetStem(last)->GetMeasure());
-        GenericNoteAttributeRel::Link(first, a);
-        GenericNoteAttributeRel::Link(last, b);
-        auto* tie = new TieValue(0, 0, 0, 750, 0, 0, 10, TieValue::kAutomatic);
-        TieValueMarkValueRel::Link(tie, a);
-        TieValueMarkValueRel::Link(tie, b);
-        return tie;
-    }
-    static int Ties(GenericNote* note) {
-        int count = 0;
-        for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note))
-            count += dynamic_cast<MarkValue*>(attribute) != nullptr;
-        return count;
-    }
+    static TieValue* Tie(Note* first, Note* last) { return LinkTie(first, last); }
+    static int Ties(GenericNote* note) { return TieEndCount(note); }
     static Chords* ChordIn(ChordSymbol* chordSymbol) {
         return dynamic_cast<Chords*>(ScoreBuilder::ChordOf(chordSymbol));
     }

@@ -8,6 +8,7 @@
 #include "display/WindowSheet.h"
 #include "edit/notes/PlaybackUpkeep.h"
 #include "edit/structure/SystemGeometry.h"
+#include "edit/structure/TieLinks.h"
 #include "model/marks/FontSymbol.h"
 #include "model/marks/MarkValue.h"
 #include "model/marks/TieValue.h"
@@ -106,22 +107,8 @@ protected:
         spec.steps = {step};
         return score->Chord(&port, measure, spec)->FirstStem()->FirstNote();
     }
-    TieValue* Tie(Note* first, Note* last) {
-        auto* a = new MarkValue(StemNoteRel::GetStem(first)->GetMeasure());
-        auto* b = new MarkValue(StemNoteRel::GetStem(last)->GetMeasure());
-        GenericNoteAttributeRel::Link(first, a);
-        GenericNoteAttributeRel::Link(last, b);
-        auto* tie = new TieValue(0, 0, 0, 750, 0, 0, 10, TieValue::kAutomatic);
-        TieValueMarkValueRel::Link(tie, a);
-        TieValueMarkValueRel::Link(tie, b);
-        return tie;
-    }
-    static int Ties(Note* note) {
-        int count = 0;
-        for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note))
-            count += dynamic_cast<MarkValue*>(attribute) != nullptr;
-        return count;
-    }
+    TieValue* Tie(Note* first, Note* last) { return LinkTie(first, last); }
+    static int Ties(Note* note) { return TieEndCount(note); }
 
     std::vector<Measure*> Measures() const {
         std::vector<Measure*> measures;

@@ -11,6 +11,7 @@
 #include "display/WindowSheet.h"
 #include "edit/notes/PlaybackUpkeep.h"
 #include "edit/structure/MeasureNumbering.h"
+#include "edit/structure/TieLinks.h"
 #include "model/marks/FontSymbol.h"
 #include "model/marks/MarkValue.h"
 #include "model/marks/TieValue.h"
@@ -177,16 +178,7 @@ protected:
         ChordSymbol* chordSymbol = score->Chord(&port, measure, spec);
         return static_cast<Note*>(Children<ChordSymbolStemRel>(chordSymbol).Next()->FirstNote());
     }
-    static TieValue* Tie(Note* first, Note* last) {
-        auto* a = new MarkValue(StemNoteRel::GetStem(first)->GetMeasure());
-        auto* b = new MarkValue(StemNoteRel::GetStem(last)->GetMeasure());
-        GenericNoteAttributeRel::Link(first, a);
-        GenericNoteAttributeRel::Link(last, b);
-        auto* tie = new TieValue(0, 0, 0, 750, 0, 0, 10, TieValue::kAutomatic);
-        TieValueMarkValueRel::Link(tie, a);
-        TieValueMarkValueRel::Link(tie, b);
-        return tie;
-    }
+    static TieValue* Tie(Note* first, Note* last) { return LinkTie(first, last); }
 
     struct Call {
         std::string name;
