@@ -46,14 +46,7 @@ ui::DialogTemplate ArticulationsTemplate() {
                               .kind = ControlKind::Button,
                               .cell = {i % 2, i / 2},
                               .box = kChoiceBox});
-    for (int i = 0; i < DurationButtons::kValues; ++i)
-        t.controls.push_back({.id = D::kValueButtons[size_t(i)],
-                              .kind = ControlKind::Button,
-                              .cell = {0, i},
-                              .box = kValueBox});
-    for (int i = 0; i < DurationButtons::kDots; ++i)
-        t.controls.push_back(
-            {.id = D::kDotButtons[size_t(i)], .kind = ControlKind::Button, .cell = {0, i}, .box = kDotBox});
+    DurationButtons::AddToTemplate(t, D::kValueButtons, D::kDotButtons, kValueBox, kDotBox);
     return t;
 }
 

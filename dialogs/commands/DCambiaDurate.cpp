@@ -22,14 +22,7 @@ ui::DialogTemplate DurationsTemplate() {
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     };
-    for (int i = 0; i < DurationButtons::kValues; ++i)
-        t.controls.push_back({.id = D::kValueButtons[size_t(i)],
-                              .kind = ControlKind::Button,
-                              .cell = {0, i},
-                              .box = kValueBox});
-    for (int i = 0; i < DurationButtons::kDots; ++i)
-        t.controls.push_back(
-            {.id = D::kDotButtons[size_t(i)], .kind = ControlKind::Button, .cell = {0, i}, .box = kDotBox});
+    DurationButtons::AddToTemplate(t, D::kValueButtons, D::kDotButtons, kValueBox, kDotBox);
     return t;
 }
 

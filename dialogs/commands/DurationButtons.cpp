@@ -2,6 +2,7 @@
 
 #include "dialogs/commands/NoteDialogPictures.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/ResourceImages.h"
 
 #include <utility>
@@ -15,6 +16,16 @@ void SetPicture(ui::Dialog& dialog, int id, int picture) {
                               ui::ResourceImages::Image(picture + kPressedPicture));
 }
 } // namespace
+
+void DurationButtons::AddToTemplate(ui::DialogTemplate& t, const ValueIds& values, const DotIds& dots,
+                                    int valueBox, int dotBox) {
+    for (int i = 0; i < kValues; ++i)
+        t.controls.push_back(
+            {.id = values[size_t(i)], .kind = ui::ControlKind::Button, .cell = {0, i}, .box = valueBox});
+    for (int i = 0; i < kDots; ++i)
+        t.controls.push_back(
+            {.id = dots[size_t(i)], .kind = ui::ControlKind::Button, .cell = {0, i}, .box = dotBox});
+}
 
 DurationButtons::DurationButtons(ui::Dialog& dialog, const ValueIds& values, const DotIds& dots,
                                  std::function<void()> refresh)

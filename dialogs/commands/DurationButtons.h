@@ -6,7 +6,8 @@
 
 namespace ui {
 class Dialog;
-}
+struct DialogTemplate;
+} // namespace ui
 
 // The two rows of picture buttons through which a note dialog asks for a
 // note value and a number of augmentation dots: eight value buttons (double
@@ -32,6 +33,11 @@ public:
     // (the dialog's refresh, which shows the choice through Show).
     DurationButtons(ui::Dialog& dialog, const ValueIds& values, const DotIds& dots,
                     std::function<void()> refresh);
+
+    // Adds the value buttons, one column in the box `valueBox`, and the dot
+    // buttons, one column in the box `dotBox`, to a laid-out template.
+    static void AddToTemplate(ui::DialogTemplate& t, const ValueIds& values, const DotIds& dots, int valueBox,
+                              int dotBox);
 
     // The value code of an index 1..8 (11, 1, 2, 4 .. 64); 0 for another index.
     static int16_t ValueCodeOfIndex(int index);

@@ -1,10 +1,6 @@
 #include "dialogs/commands/MeasureDialogPictures.h"
 
-#include "platform/ui/ResourceImages.h"
-#include "resources/PictureRecipe.h"
-
-#include <QColor>
-#include <QGuiApplication>
+#include "dialogs/commands/RecipePictures.h"
 
 #include <string>
 
@@ -15,9 +11,6 @@ namespace {
 constexpr int kStaffHeight = 400;
 constexpr int kLineSpace = 100;
 constexpr int kStaffLines = 5;
-
-const QColor kInk(Qt::black);
-const QColor kPressedInk(QColor(0x10, 0x48, 0xb0));
 
 // Picture sizes in pixels: a bar-line kind, a format (two staves), a key, a meter.
 constexpr QSize kBarlineCell(40, 52);
@@ -76,10 +69,7 @@ constexpr int kLowerBottom = 1100;
 constexpr int kFormatBarX = 250;
 
 void Register(int id, const std::string& recipe, QSize cell) {
-    const PictureRecipe picture(recipe.c_str());
-    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
-    ui::ResourceImages::RegisterImage(id, picture.Render(cell, ratio, kInk));
-    ui::ResourceImages::RegisterImage(id + 1, picture.Render(cell, ratio, kPressedInk, true));
+    RegisterRecipePicture(id, recipe, cell, id + 1);
 }
 
 // The key signatures' accidentals on a treble staff: the places of the
@@ -148,15 +138,13 @@ void RegisterBarlinePictures() {
 }
 
 void RegisterKeySignaturePictures() {
-    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
     for (int key = -kMaxAccidentals; key <= kMaxAccidentals; ++key) {
         std::string recipe = "b -20 -640 1080 880; " + Staff(0, 1060) + "; g ChiaveSol 40 -100";
         for (int i = 0; i < (key < 0 ? -key : key); ++i)
             recipe += "; g " + std::string(key > 0 ? "#d" : "#b") + " " +
                       Str(kFirstAccidentalX + kAccidentalStep * i) + " " +
                       Str(key > 0 ? kSharpRow[i] : kFlatRow[i]);
-        ui::ResourceImages::RegisterImage(KeySignaturePicture(key),
-                                          PictureRecipe(recipe.c_str()).Render(kKeyCell, ratio, kInk));
+        RegisterRecipePicture(KeySignaturePicture(key), recipe, kKeyCell);
     }
 }
 

@@ -1,19 +1,12 @@
 #include "dialogs/commands/NoteDialogPictures.h"
 
-#include "platform/ui/ResourceImages.h"
+#include "dialogs/commands/RecipePictures.h"
 #include "resources/CommandIds.h"
-#include "resources/PictureRecipe.h"
 #include "resources/ShellPictureTable.h"
-
-#include <QColor>
-#include <QGuiApplication>
 
 #include <string>
 
 namespace {
-
-const QColor kInk(Qt::black);
-const QColor kPressedInk(QColor(0x10, 0x48, 0xb0));
 
 // Picture sizes in pixels: a note value, a dotted note, an articulation, a
 // C clef on its staff.
@@ -60,10 +53,7 @@ std::string PaletteRecipe(int button) {
 }
 
 void Register(int id, const std::string& recipe, QSize cell) {
-    const PictureRecipe picture(recipe.c_str());
-    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
-    ui::ResourceImages::RegisterImage(id, picture.Render(cell, ratio, kInk));
-    ui::ResourceImages::RegisterImage(id + kPressedPicture, picture.Render(cell, ratio, kPressedInk, true));
+    RegisterRecipePicture(id, recipe, cell, id + kPressedPicture);
 }
 
 } // namespace

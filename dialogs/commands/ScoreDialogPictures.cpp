@@ -1,17 +1,10 @@
 #include "dialogs/commands/ScoreDialogPictures.h"
 
-#include "platform/ui/ResourceImages.h"
-#include "resources/PictureRecipe.h"
-
-#include <QColor>
-#include <QGuiApplication>
+#include "dialogs/commands/RecipePictures.h"
 
 #include <string>
 
 namespace {
-
-const QColor kInk(Qt::black);
-const QColor kPressedInk(QColor(0x10, 0x48, 0xb0));
 
 constexpr QSize kWarningCell(36, 36);
 constexpr QSize kPageCell(32, 32);
@@ -71,11 +64,7 @@ std::string Bracket(int x) {
 }
 
 void Register(int id, const std::string& recipe, QSize cell, bool pressedForm) {
-    const PictureRecipe picture(recipe.c_str());
-    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
-    ui::ResourceImages::RegisterImage(id, picture.Render(cell, ratio, kInk));
-    if (pressedForm)
-        ui::ResourceImages::RegisterImage(id + 1, picture.Render(cell, ratio, kPressedInk, true));
+    RegisterRecipePicture(id, recipe, cell, pressedForm ? id + 1 : kNoPressedForm);
 }
 
 } // namespace

@@ -1,12 +1,9 @@
 #include "dialogs/commands/StaffDialogPictures.h"
 
+#include "dialogs/commands/RecipePictures.h"
 #include "platform/ui/DialogControl.h"
-#include "platform/ui/ResourceImages.h"
-#include "resources/PictureRecipe.h"
 
 #include <QAbstractButton>
-#include <QColor>
-#include <QGuiApplication>
 #include <QIcon>
 
 #include <string>
@@ -21,7 +18,6 @@ constexpr int kGap = 300; // between the staves of a picture
 constexpr int kStaffLeft = 120;
 constexpr int kStaffRight = 700;
 
-const QColor kInk(Qt::black);
 constexpr QSize kStaffCell(36, 44);
 
 std::string Str(int value) {
@@ -66,8 +62,7 @@ std::string Bracket(int top, int bottom, int x = 60) {
 }
 
 void Register(int id, const std::string& recipe) {
-    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
-    ui::ResourceImages::RegisterImage(id, PictureRecipe(recipe.c_str()).Render(kStaffCell, ratio, kInk));
+    RegisterRecipePicture(id, recipe, kStaffCell);
 }
 
 } // namespace
