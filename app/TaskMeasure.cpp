@@ -5,6 +5,7 @@
 #include "app/CommandContext.h"
 #include "app/DefaultToolbar.h"
 #include "app/MultiMeasureRestScope.h"
+#include "app/TaskModal.h"
 #include "dialogs/commands/AggiungiBattuta.h"
 #include "dialogs/commands/AlterazioniInChiave.h"
 #include "dialogs/commands/BarraBattute.h"
@@ -80,17 +81,6 @@ void RunFor(void (*open)()) {
     open();
 }
 
-// Runs a facade modally with the command's facade pointer set; the apply
-// routine runs after OK while the facade still exists.
-template <typename Facade> void RunModal(Facade*& running, void (*apply)()) {
-    CZunaWinView* view = CommandView();
-    if (!view) return;
-    Facade facade(TaskMeasure::GetDocument(), view);
-    running = &facade;
-    if (facade.DoModal() == ui::kIdOk) apply();
-    running = nullptr;
-}
-
 // The measure range of a dialog in order, from the lower number to the higher.
 std::pair<int16_t, int16_t> Ordered(int16_t from, int16_t to) {
     return from <= to ? std::pair{from, to} : std::pair{to, from};
@@ -132,7 +122,7 @@ void TaskMeasure::RunBarlines() {
 }
 
 void TaskMeasure::OpenBarlines() {
-    RunModal(gBarlines, &ApplyBarlines);
+    RunTaskModal<TaskMeasure>(gBarlines, &ApplyBarlines);
 }
 
 void TaskMeasure::ApplyBarlines() {
@@ -168,7 +158,7 @@ void TaskMeasure::RunKeySignature() {
 }
 
 void TaskMeasure::OpenKeySignature() {
-    RunModal(gKeySignature, &ApplyKeySignature);
+    RunTaskModal<TaskMeasure>(gKeySignature, &ApplyKeySignature);
 }
 
 void TaskMeasure::ApplyKeySignature() {
@@ -208,7 +198,7 @@ void TaskMeasure::RunTimeSignature() {
 }
 
 void TaskMeasure::OpenTimeSignature() {
-    RunModal(gTimeSignature, &ApplyTimeSignature);
+    RunTaskModal<TaskMeasure>(gTimeSignature, &ApplyTimeSignature);
 }
 
 void TaskMeasure::ApplyTimeSignature() {
@@ -237,7 +227,7 @@ void TaskMeasure::RunMeasuresPerSystem() {
 }
 
 void TaskMeasure::OpenMeasuresPerSystem() {
-    RunModal(gMeasuresPerSystem, &ApplyMeasuresPerSystem);
+    RunTaskModal<TaskMeasure>(gMeasuresPerSystem, &ApplyMeasuresPerSystem);
 }
 
 void TaskMeasure::ApplyMeasuresPerSystem() {
@@ -320,7 +310,7 @@ void TaskMeasure::RunAddMeasures() {
 }
 
 void TaskMeasure::OpenAddMeasures() {
-    RunModal(gAddMeasures, &ApplyAddMeasures);
+    RunTaskModal<TaskMeasure>(gAddMeasures, &ApplyAddMeasures);
 }
 
 void TaskMeasure::ApplyAddMeasures() {
@@ -354,7 +344,7 @@ void TaskMeasure::RunRemoveMeasures() {
 }
 
 void TaskMeasure::OpenRemoveMeasures() {
-    RunModal(gRemoveMeasures, &ApplyRemoveMeasures);
+    RunTaskModal<TaskMeasure>(gRemoveMeasures, &ApplyRemoveMeasures);
 }
 
 void TaskMeasure::ApplyRemoveMeasures() {
@@ -402,7 +392,7 @@ void TaskMeasure::RunTempo() {
 }
 
 void TaskMeasure::OpenTempo() {
-    RunModal(gTempo, &ApplyTempo);
+    RunTaskModal<TaskMeasure>(gTempo, &ApplyTempo);
 }
 
 void TaskMeasure::ApplyTempo() {
@@ -433,7 +423,7 @@ void TaskMeasure::RunEndings() {
 }
 
 void TaskMeasure::OpenEndings() {
-    RunModal(gEndings, &ApplyEndings);
+    RunTaskModal<TaskMeasure>(gEndings, &ApplyEndings);
 }
 
 void TaskMeasure::ApplyEndings() {
@@ -459,7 +449,7 @@ void TaskMeasure::RunCodas() {
 }
 
 void TaskMeasure::OpenCodas() {
-    RunModal(gCodas, &ApplyCodas);
+    RunTaskModal<TaskMeasure>(gCodas, &ApplyCodas);
 }
 
 void TaskMeasure::ApplyCodas() {

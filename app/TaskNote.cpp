@@ -6,6 +6,7 @@
 #include "app/DefaultToolbar.h"
 #include "app/NoteCommands.h"
 #include "app/PageRangeCommand.h"
+#include "app/TaskModal.h"
 #include "dialogs/commands/ApplicaArticolazioni.h"
 #include "dialogs/commands/CambiaDurata.h"
 #include "dialogs/commands/GruppiIrregolari.h"
@@ -53,17 +54,6 @@ void RunFor(void (*open)()) {
     open();
 }
 
-// Runs a facade modally with the command's facade pointer set; the apply
-// routine runs after OK while the facade still exists.
-template <typename Facade> void RunModal(Facade*& running, void (*apply)()) {
-    CZunaWinView* view = CommandView();
-    if (!view) return;
-    Facade facade(TaskNote::GetDocument(), view);
-    running = &facade;
-    if (facade.DoModal() == ui::kIdOk) apply();
-    running = nullptr;
-}
-
 } // namespace
 
 TaskNote::TaskNote(Document* document, WindowZuna* window, int16_t voice) {
@@ -77,7 +67,7 @@ void TaskNote::RunChangeDurations() {
 }
 
 void TaskNote::OpenChangeDurations() {
-    RunModal(gDurations, &ApplyChangeDurations);
+    RunTaskModal<TaskNote>(gDurations, &ApplyChangeDurations);
 }
 
 void TaskNote::ApplyChangeDurations() {
@@ -90,7 +80,7 @@ void TaskNote::RunTranspose() {
 }
 
 void TaskNote::OpenTranspose() {
-    RunModal(gTranspose, &ApplyTranspose);
+    RunTaskModal<TaskNote>(gTranspose, &ApplyTranspose);
 }
 
 void TaskNote::ApplyTranspose() {
@@ -105,7 +95,7 @@ void TaskNote::RunArticulations() {
 }
 
 void TaskNote::OpenArticulations() {
-    RunModal(gArticulations, &ApplyArticulations);
+    RunTaskModal<TaskNote>(gArticulations, &ApplyArticulations);
 }
 
 void TaskNote::ApplyArticulations() {
@@ -120,7 +110,7 @@ void TaskNote::RunSpacing() {
 }
 
 void TaskNote::OpenSpacing() {
-    RunModal(gSpacing, &ApplySpacing);
+    RunTaskModal<TaskNote>(gSpacing, &ApplySpacing);
 }
 
 void TaskNote::ApplySpacing() {
@@ -140,7 +130,7 @@ void TaskNote::RunNoteHead() {
 }
 
 void TaskNote::OpenNoteHead() {
-    RunModal(gNoteHead, &ApplyNoteHead);
+    RunTaskModal<TaskNote>(gNoteHead, &ApplyNoteHead);
 }
 
 void TaskNote::ApplyNoteHead() {
@@ -173,7 +163,7 @@ void TaskNote::RunTuplets() {
 }
 
 void TaskNote::OpenTuplets() {
-    RunModal(gTuplets, &ApplyTuplets);
+    RunTaskModal<TaskNote>(gTuplets, &ApplyTuplets);
 }
 
 void TaskNote::ApplyTuplets() {

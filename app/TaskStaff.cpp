@@ -5,6 +5,7 @@
 #include "app/CommandContext.h"
 #include "app/DefaultToolbar.h"
 #include "app/TaskLoad.h"
+#include "app/TaskModal.h"
 #include "dialogs/commands/AggiungiPentagramma.h"
 #include "dialogs/commands/DImpostaToolbar.h"
 #include "dialogs/commands/NomiSize.h"
@@ -62,17 +63,6 @@ void RunFor(void (*open)()) {
     if (!view) return;
     TaskStaff::SetStaffDialogContext(view->WindowZuna::GetDocument(), view, nullptr);
     open();
-}
-
-// Runs a facade modally with the command's facade pointer set; the apply
-// routine runs after OK while the facade still exists.
-template <typename Facade> void RunModal(Facade*& running, void (*apply)()) {
-    CZunaWinView* view = CommandView();
-    if (!view) return;
-    Facade facade(TaskStaff::GetDocument(), view);
-    running = &facade;
-    if (facade.DoModal() == ui::kIdOk) apply();
-    running = nullptr;
 }
 
 } // namespace
@@ -138,7 +128,7 @@ void TaskStaff::RunAddStaves() {
 }
 
 void TaskStaff::OpenAddStaves() {
-    RunModal(gAddStaves, &ApplyAddStaves);
+    RunTaskModal<TaskStaff>(gAddStaves, &ApplyAddStaves);
 }
 
 void TaskStaff::ApplyAddStaves() {
@@ -166,7 +156,7 @@ void TaskStaff::RunRemoveStaves() {
 }
 
 void TaskStaff::OpenRemoveStaves() {
-    RunModal(gRemoveStaves, &ApplyRemoveStaves);
+    RunTaskModal<TaskStaff>(gRemoveStaves, &ApplyRemoveStaves);
 }
 
 void TaskStaff::ApplyRemoveStaves() {

@@ -4,6 +4,7 @@
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
 #include "app/SymbolPalette.h"
+#include "app/TaskModal.h"
 #include "dialogs/commands/DLiriche.h"
 #include "dialogs/commands/Testo.h"
 #include "model/structure/preferences/LirichePref.h"
@@ -37,15 +38,6 @@ void RunFor(void (*open)()) {
     open();
 }
 
-template <typename Facade> void RunModal(Facade*& running, void (*apply)()) {
-    CZunaWinView* view = CommandView();
-    if (!view) return;
-    Facade facade(TaskTesti::GetDocument(), view);
-    running = &facade;
-    if (facade.DoModal() == ui::kIdOk) apply();
-    running = nullptr;
-}
-
 // The document's font of the face, size and style, with one more reference.
 template <typename Facade> ZunaFont* AcquireChosenFont(CZunaWinView& view, Facade& facade) {
     const std::string face = facade.GetFontName();
@@ -65,7 +57,7 @@ void TaskTesti::RunText() {
 }
 
 void TaskTesti::OpenText() {
-    RunModal(gText, &ApplyText);
+    RunTaskModal<TaskTesti>(gText, &ApplyText);
 }
 
 void TaskTesti::ApplyText() {
@@ -89,7 +81,7 @@ void TaskTesti::RunLyrics() {
 }
 
 void TaskTesti::OpenLyricsDialog() {
-    RunModal(gLyrics, &ApplyLyricsDialog);
+    RunTaskModal<TaskTesti>(gLyrics, &ApplyLyricsDialog);
 }
 
 void TaskTesti::ApplyLyricsDialog() {

@@ -3,6 +3,7 @@
 // gives that note its sharp, as one step that Undo takes back.
 #include "ShellClicks.h"
 #include "ShellFixture.h"
+#include "ViewPixels.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "app/SymbolPalette.h"
@@ -89,12 +90,7 @@ TEST_F(AccidentalPaletteClickTest, TheSharpChosenOnThePaletteGoesOnTheClickedNot
     // The sharp of the note palette, by its button.
     ASSERT_TRUE(RunCommand(kCmdPaletteNotes));
     auto* palette = static_cast<SymbolPalette*>(frame->Palette(CMainFrame::kNotes));
-    int sharp = -1;
-    for (int index = 0; index < palette->ButtonCount(); ++index)
-        if (palette->CommandAt(index) == kCmdToolSharp) sharp = index;
-    ASSERT_GE(sharp, 0);
-    QToolButton* button = palette->Button(sharp);
-    Press(button, QPointF(button->width() / 2.0, button->height() / 2.0));
+    ASSERT_TRUE(PressPaletteButton(palette, kCmdToolSharp));
     ASSERT_EQ(GetPaletteToolKind(), kToolNotes);
 
     ChordSymbol* chord = FirstChord(view->WindowZuna::GetDocument());
@@ -112,19 +108,10 @@ TEST_F(AccidentalPaletteClickTest, TheSharpChosenOnThePaletteGoesOnTheClickedNot
     // A device pixel of the view whose page point, as the view converts a
     // click, lies on the chord by its own hit test and within a quarter line
     // space of the head.
-    QPoint at(-1, -1);
-    for (int py = 0; py < view->viewport()->height() && at.x() < 0; ++py)
-        for (int px = 0; px < view->viewport()->width(); ++px) {
-            int32_t h = px + view->HorizontalPosition() * view->HorizontalStep();
-            int32_t v = py + view->VerticalPosition() * view->VerticalStep();
-            view->GetPort()->ScaleFromDevice(h);
-            view->GetPort()->ScaleFromDevice(v);
-            if (v <= headY - quarter || v >= headY + quarter) break;
-            if (chord->HitTest(view->GetPort(), view->GetPage(), h, v)) {
-                at = QPoint(px, py);
-                break;
-            }
-        }
+    const QPoint at = FirstPixelWhere(view, [&](int32_t h, int32_t v) {
+        return v > headY - quarter && v < headY + quarter &&
+               chord->HitTest(view->GetPort(), view->GetPage(), h, v);
+    });
     ASSERT_GE(at.x(), 0);
     view->ClearUndo();
     Press(view->viewport(), QPointF(at));

@@ -89,12 +89,7 @@ TEST_F(ClefPaletteClickTest, TheBassClefChosenOnThePaletteReplacesTheClickedOpen
 
     ASSERT_TRUE(RunCommand(kCmdPaletteClefs));
     auto* palette = static_cast<SymbolPalette*>(frame->Palette(CMainFrame::kClefs));
-    int bass = -1;
-    for (int index = 0; index < palette->ButtonCount(); ++index)
-        if (palette->CommandAt(index) == kCmdToolBassClef) bass = index;
-    ASSERT_GE(bass, 0);
-    QToolButton* button = palette->Button(bass);
-    PressAndRelease(button, QPointF(button->width() / 2.0, button->height() / 2.0));
+    ASSERT_TRUE(PressPaletteButton(palette, kCmdToolBassClef));
     ASSERT_EQ(GetPaletteToolKind(), kToolClefs);
 
     Document* score = view->WindowZuna::GetDocument();

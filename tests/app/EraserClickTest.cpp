@@ -3,6 +3,7 @@
 // whose only note it is) out of the score, as one step that Undo takes back.
 #include "ShellClicks.h"
 #include "ShellFixture.h"
+#include "ViewPixels.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "edit/SymbolAtPoint.h"
@@ -87,19 +88,10 @@ TEST_F(EraserClickTest, TheEraserTakesTheClickedNoteAndUndoBringsItBack) {
 
     // A device pixel of the view whose page point, as the view converts a
     // click, lies on the chord by its own hit test and near the head.
-    QPoint at(-1, -1);
-    for (int py = 0; py < view->viewport()->height() && at.x() < 0; ++py)
-        for (int px = 0; px < view->viewport()->width(); ++px) {
-            int32_t h = px + view->HorizontalPosition() * view->HorizontalStep();
-            int32_t v = py + view->VerticalPosition() * view->VerticalStep();
-            view->GetPort()->ScaleFromDevice(h);
-            view->GetPort()->ScaleFromDevice(v);
-            if (v <= headY - quarter || v >= headY + quarter) break;
-            if (chord->HitTest(view->GetPort(), view->GetPage(), h, v)) {
-                at = QPoint(px, py);
-                break;
-            }
-        }
+    const QPoint at = FirstPixelWhere(view, [&](int32_t h, int32_t v) {
+        return v > headY - quarter && v < headY + quarter &&
+               chord->HitTest(view->GetPort(), view->GetPage(), h, v);
+    });
     ASSERT_GE(at.x(), 0);
     view->ClearUndo();
     Press(view->viewport(), QPointF(at));

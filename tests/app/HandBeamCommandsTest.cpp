@@ -3,6 +3,7 @@
 // gives again byte for byte; the tuplet dialog is driven through its
 // controls while it runs, and Cancel changes nothing.
 #include "MarkedPage.h"
+#include "ModalDialog.h"
 #include "ShellFixture.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
@@ -125,24 +126,14 @@ protected:
 
     // Runs the tuplet command with the dialog driven by the action.
     void RunTuplets(const std::function<void(DGruppiIrregolari&)>& action) {
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<DGruppiIrregolari*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            ran = true;
-            action(*dialog);
-            if (dialog->isVisible()) dialog->OnCancel(); // a failed expectation still ends the run
-        });
-        EXPECT_TRUE(RunCommand(kCmdTuplets));
-        EXPECT_TRUE(ran);
+        bool done = false;
+        EXPECT_TRUE(DriveModalDialog<DGruppiIrregolari>([&] { done = RunCommand(kCmdTuplets); }, action));
+        EXPECT_TRUE(done);
     }
     static void Type(ui::Dialog& dialog, int field, const char* text) {
         auto* edit = qobject_cast<QLineEdit*>(dialog.Item(field).Widget());
         edit->selectAll();
         edit->insert(QString::fromUtf8(text));
-    }
-    static void Click(ui::Dialog& dialog, int id) {
-        static_cast<QAbstractButton*>(dialog.Item(id).Widget())->click();
     }
     IrregPref* Record() { return DocumentPreferencesRel::Get<IrregPref>(score); }
 
@@ -203,7 +194,7 @@ TEST_F(HandBeamCommandsTest, TupletsFromTheDialogAreOneStepAndBecomeTheDefaults)
     // Cancel changes neither the score nor the record.
     RunTuplets([](DGruppiIrregolari& dialog) {
         Type(dialog, DGruppiIrregolari::kFirstField, "5");
-        Click(dialog, ui::kIdCancel);
+        ClickItem(dialog, ui::kIdCancel);
     });
     EXPECT_TRUE(SavedBytes() == before);
 
@@ -214,7 +205,7 @@ TEST_F(HandBeamCommandsTest, TupletsFromTheDialogAreOneStepAndBecomeTheDefaults)
         Type(dialog, DGruppiIrregolari::kSecondField, "4");
         QDir().mkpath(ZUNA_TEST_ARTIFACTS);
         EXPECT_TRUE(dialog.grab().save(QString(ZUNA_TEST_ARTIFACTS) + "/tuplets-command-dialog.png"));
-        Click(dialog, ui::kIdOk);
+        ClickItem(dialog, ui::kIdOk);
     });
     for (int staff : {kTreble, kBass}) {
         const std::vector<Chords*> chords = ChordsOf(staff);
@@ -238,7 +229,7 @@ TEST_F(HandBeamCommandsTest, TupletsFromTheDialogAreOneStepAndBecomeTheDefaults)
     RunTuplets([](DGruppiIrregolari& dialog) {
         EXPECT_EQ(dialog.ItemText(DGruppiIrregolari::kFirstField), "5");
         EXPECT_EQ(dialog.ItemText(DGruppiIrregolari::kSecondField), "4");
-        Click(dialog, ui::kIdOk);
+        ClickItem(dialog, ui::kIdOk);
     });
     for (Chords* chord : ChordsOf(kTreble))
         EXPECT_EQ(TupletOf(chord), nullptr);

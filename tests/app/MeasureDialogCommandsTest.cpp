@@ -3,6 +3,7 @@
 // from the document, Cancel changes nothing and one Undo takes the whole
 // command back. Each dialog is kept as a picture in the artifacts.
 #include "MarkedPage.h"
+#include "ModalDialog.h"
 #include "ShellFixture.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
@@ -100,26 +101,9 @@ protected:
 
     // Runs a command whose dialog of class D the action drives while it runs.
     template <typename D> void RunWithDialog(int command, const std::function<void(D&)>& action) {
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            ran = true;
-            action(*dialog);
-            if (dialog->isVisible()) dialog->OnCancel(); // a failed expectation still ends the run
-        });
-        ASSERT_TRUE(RunCommand(command));
-        EXPECT_TRUE(ran);
-    }
-
-    static void Click(ui::Dialog& dialog, int id) {
-        static_cast<QAbstractButton*>(dialog.Item(id).Widget())->click();
-    }
-
-    // The dialog as it shows, kept under the artifacts.
-    static void KeepPicture(ui::Dialog& dialog, const char* name) {
-        QDir().mkpath(ZUNA_TEST_ARTIFACTS);
-        EXPECT_TRUE(dialog.grab().save(QString(ZUNA_TEST_ARTIFACTS) + "/" + name + ".png"));
+        bool done = false;
+        EXPECT_TRUE(DriveModalDialog<D>([&] { done = RunCommand(command); }, action));
+        ASSERT_TRUE(done);
     }
 
     QTemporaryDir folder;
@@ -145,7 +129,7 @@ TEST_F(MeasureDialogCommandsTest, BarLinesUnchangedSetSingleRightLinesAndTheConn
         EXPECT_EQ(facade.GetKind(), 0);
         EXPECT_EQ(facade.GetFormat(), 0);
         EXPECT_EQ(facade.GetSide(), DBarraBattuta::kSideRight);
-        Click(dialog, ui::kIdOk);
+        ClickItem(dialog, ui::kIdOk);
     });
     const std::vector<Measure*> measures = Measures();
     ASSERT_EQ(measures.size(), 6u);
@@ -167,9 +151,9 @@ TEST_F(MeasureDialogCommandsTest, BarLinesOnTheLeftOfABackwardRangeAreOneUndoabl
     RunWithDialog<DBarraBattuta>(kCmdBarLines, [](DBarraBattuta& dialog) {
         dialog.SetItemText(MeasureRangeFields::kFromField, "5");
         dialog.SetItemText(MeasureRangeFields::kToField, "2");
-        Click(dialog, DBarraBattuta::kLeft);
-        Click(dialog, DBarraBattuta::kKindButtons[1]);   // repeat end
-        Click(dialog, DBarraBattuta::kFormatButtons[2]); // only between the staves
+        ClickItem(dialog, DBarraBattuta::kLeft);
+        ClickItem(dialog, DBarraBattuta::kKindButtons[1]);   // repeat end
+        ClickItem(dialog, DBarraBattuta::kFormatButtons[2]); // only between the staves
         EXPECT_FALSE(dialog.Item(DBarraBattuta::kKindButtons[0]).GetState());
         EXPECT_TRUE(dialog.Item(DBarraBattuta::kKindButtons[1]).GetState());
         EXPECT_TRUE(dialog.Item(DBarraBattuta::kFormatButtons[2]).GetState());
@@ -177,7 +161,7 @@ TEST_F(MeasureDialogCommandsTest, BarLinesOnTheLeftOfABackwardRangeAreOneUndoabl
         EXPECT_EQ(facade.GetSide(), DBarraBattuta::kSideLeft);
         EXPECT_EQ(facade.GetKind(), 1);
         EXPECT_EQ(facade.GetFormat(), 2);
-        Click(dialog, ui::kIdOk);
+        ClickItem(dialog, ui::kIdOk);
     });
     const std::vector<Measure*> measures = Measures();
     for (size_t i = 0; i < measures.size(); ++i) {
@@ -194,9 +178,9 @@ TEST_F(MeasureDialogCommandsTest, BarLinesOnTheLeftOfABackwardRangeAreOneUndoabl
     const std::vector<uint8_t> after = SavedBytes();
     RunWithDialog<DBarraBattuta>(kCmdBarLines, [](DBarraBattuta& dialog) {
         EXPECT_TRUE(dialog.IsItemChecked(DBarraBattuta::kLeft));
-        Click(dialog, DBarraBattuta::kRight);
-        Click(dialog, DBarraBattuta::kKindButtons[2]);
-        Click(dialog, ui::kIdCancel);
+        ClickItem(dialog, DBarraBattuta::kRight);
+        ClickItem(dialog, DBarraBattuta::kKindButtons[2]);
+        ClickItem(dialog, ui::kIdCancel);
     });
     EXPECT_EQ(SavedBytes(), after);
 
@@ -224,7 +208,7 @@ TEST_F(MeasureDialogCommandsTest, MeasureFieldsKeepTheDocumentsNumbersWithABeep)
         EXPECT_EQ(dialog.ItemText(MeasureRangeFields::kToField), "6");
         arrows->DownArrow()->click();
         EXPECT_EQ(dialog.ItemText(MeasureRangeFields::kToField), "5");
-        Click(dialog, ui::kIdCancel);
+        ClickItem(dialog, ui::kIdCancel);
     });
 }
 
@@ -243,10 +227,10 @@ TEST_F(MeasureDialogCommandsTest, AKeyForABackwardRangeOnAllStavesIsOneUndoableS
         for (int step = 0; step < 3; ++step)
             arrows->DownArrow()->click();
         EXPECT_EQ(dialog.ItemText(DAlterazioniChiave::kNames), "Mib maj./Ut min.");
-        Click(dialog, DAlterazioniChiave::kMinor);
-        Click(dialog, DAlterazioniChiave::kDown);
-        Click(dialog, DAlterazioniChiave::kTranspose);
-        Click(dialog, ui::kIdOk);
+        ClickItem(dialog, DAlterazioniChiave::kMinor);
+        ClickItem(dialog, DAlterazioniChiave::kDown);
+        ClickItem(dialog, DAlterazioniChiave::kTranspose);
+        ClickItem(dialog, ui::kIdOk);
     });
     EXPECT_EQ(KeysAt(1), none);
     for (int number = 2; number <= 4; ++number)
@@ -264,9 +248,9 @@ TEST_F(MeasureDialogCommandsTest, AKeyForABackwardRangeOnAllStavesIsOneUndoableS
         EXPECT_TRUE(dialog.IsItemChecked(DAlterazioniChiave::kDown));
         EXPECT_FALSE(dialog.IsItemChecked(DAlterazioniChiave::kTranspose));
         EXPECT_EQ(dynamic_cast<AlterazioniInChiave&>(dialog).GetKey(), 0);
-        Click(dialog, DAlterazioniChiave::kMajor);
-        Click(dialog, DAlterazioniChiave::kSelectedStaves);
-        Click(dialog, ui::kIdCancel);
+        ClickItem(dialog, DAlterazioniChiave::kMajor);
+        ClickItem(dialog, DAlterazioniChiave::kSelectedStaves);
+        ClickItem(dialog, ui::kIdCancel);
     });
     EXPECT_EQ(SavedBytes(), after);
 
@@ -287,11 +271,11 @@ TEST_F(MeasureDialogCommandsTest, AnIrregularMeterWithItsTermsIsOneUndoableStep)
         dialog.SetItemText(DTempoBattuta::kIrregularDenominatorField, "6");
         // Six is no note value: OK beeps and the dialog stays.
         const int beeps = dialog.BeepCount();
-        Click(dialog, ui::kIdOk);
+        ClickItem(dialog, ui::kIdOk);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.BeepCount(), beeps + 1);
         dialog.SetItemText(DTempoBattuta::kIrregularDenominatorField, "8");
-        Click(dialog, ui::kIdOk);
+        ClickItem(dialog, ui::kIdOk);
     });
     for (int number = 2; number <= 3; ++number) {
         EXPECT_EQ(Numbered(number)->GetBeats(), 5) << number;
@@ -309,8 +293,8 @@ TEST_F(MeasureDialogCommandsTest, AnIrregularMeterWithItsTermsIsOneUndoableStep)
     const std::vector<uint8_t> after = SavedBytes();
     RunWithDialog<DTempoBattuta>(kCmdTimeSignature, [](DTempoBattuta& dialog) {
         EXPECT_TRUE(dialog.IsItemChecked(DTempoBattuta::kRegular));
-        Click(dialog, DTempoBattuta::kMeterButtons[3]);
-        Click(dialog, ui::kIdCancel);
+        ClickItem(dialog, DTempoBattuta::kMeterButtons[3]);
+        ClickItem(dialog, ui::kIdCancel);
     });
     EXPECT_EQ(SavedBytes(), after);
 
@@ -321,8 +305,8 @@ TEST_F(MeasureDialogCommandsTest, AnIrregularMeterWithItsTermsIsOneUndoableStep)
 TEST_F(MeasureDialogCommandsTest, APictureMeterAndCommonTimeUnchanged) {
     RunWithDialog<DTempoBattuta>(kCmdTimeSignature, [](DTempoBattuta& dialog) {
         dialog.SetItemText(MeasureRangeFields::kToField, "6");
-        Click(dialog, DTempoBattuta::kMeterButtons[3]); // 3/4
-        Click(dialog, ui::kIdOk);
+        ClickItem(dialog, DTempoBattuta::kMeterButtons[3]); // 3/4
+        ClickItem(dialog, ui::kIdOk);
     });
     for (Measure* measure : Measures()) {
         EXPECT_EQ(measure->GetBeats(), 3);
@@ -330,7 +314,8 @@ TEST_F(MeasureDialogCommandsTest, APictureMeterAndCommonTimeUnchanged) {
         EXPECT_EQ(measure->GetMeterStyle(), 2);
     }
     // Confirmed as it opens: common time on the first measure.
-    RunWithDialog<DTempoBattuta>(kCmdTimeSignature, [](DTempoBattuta& dialog) { Click(dialog, ui::kIdOk); });
+    RunWithDialog<DTempoBattuta>(kCmdTimeSignature,
+                                 [](DTempoBattuta& dialog) { ClickItem(dialog, ui::kIdOk); });
     EXPECT_EQ(Numbered(1)->GetBeats(), 4);
     EXPECT_EQ(Numbered(1)->GetBeatUnit(), 4);
     EXPECT_EQ(Numbered(1)->GetMeterStyle(), 0);
@@ -348,12 +333,14 @@ TEST_F(MeasureDialogCommandsTest, EachCommandWorksBetweenTheExpansionAndTheRebui
         };
     };
     MultiMeasureRestScope::Install(record("expand"), record("restore"));
-    RunWithDialog<DBarraBattuta>(kCmdBarLines, [](DBarraBattuta& dialog) { Click(dialog, ui::kIdCancel); });
+    RunWithDialog<DBarraBattuta>(kCmdBarLines,
+                                 [](DBarraBattuta& dialog) { ClickItem(dialog, ui::kIdCancel); });
     EXPECT_TRUE(calls.empty()); // a cancelled dialog changes nothing
-    RunWithDialog<DBarraBattuta>(kCmdBarLines, [](DBarraBattuta& dialog) { Click(dialog, ui::kIdOk); });
+    RunWithDialog<DBarraBattuta>(kCmdBarLines, [](DBarraBattuta& dialog) { ClickItem(dialog, ui::kIdOk); });
     RunWithDialog<DAlterazioniChiave>(kCmdKeySignature,
-                                      [](DAlterazioniChiave& dialog) { Click(dialog, ui::kIdOk); });
-    RunWithDialog<DTempoBattuta>(kCmdTimeSignature, [](DTempoBattuta& dialog) { Click(dialog, ui::kIdOk); });
+                                      [](DAlterazioniChiave& dialog) { ClickItem(dialog, ui::kIdOk); });
+    RunWithDialog<DTempoBattuta>(kCmdTimeSignature,
+                                 [](DTempoBattuta& dialog) { ClickItem(dialog, ui::kIdOk); });
     MultiMeasureRestScope::Install({}, {});
     EXPECT_EQ(calls,
               (std::vector<std::string>{"expand", "restore", "expand", "restore", "expand", "restore"}));
@@ -364,7 +351,7 @@ TEST_F(MeasureDialogCommandsTest, TheDialogsOpenAtTheMarkedMeasures) {
     RunWithDialog<DBarraBattuta>(kCmdBarLines, [](DBarraBattuta& dialog) {
         EXPECT_EQ(dialog.ItemText(MeasureRangeFields::kFromField), "1");
         EXPECT_EQ(dialog.ItemText(MeasureRangeFields::kToField), "6");
-        Click(dialog, ui::kIdCancel);
+        ClickItem(dialog, ui::kIdCancel);
     });
 }
 
@@ -377,31 +364,31 @@ TEST_F(MeasureDialogCommandsTest, AUserButtonOpensTheSameDialogs) {
     const std::vector<uint8_t> before = SavedBytes();
     SetPrefUserToolbarCode(1, codeOf(kCmdBarLines));
     RunWithDialog<DBarraBattuta>(kCmdUserButtonFirst,
-                                 [](DBarraBattuta& dialog) { Click(dialog, ui::kIdCancel); });
+                                 [](DBarraBattuta& dialog) { ClickItem(dialog, ui::kIdCancel); });
     SetPrefUserToolbarCode(1, codeOf(kCmdKeySignature));
     RunWithDialog<DAlterazioniChiave>(kCmdUserButtonFirst,
-                                      [](DAlterazioniChiave& dialog) { Click(dialog, ui::kIdCancel); });
+                                      [](DAlterazioniChiave& dialog) { ClickItem(dialog, ui::kIdCancel); });
     SetPrefUserToolbarCode(1, codeOf(kCmdTimeSignature));
     RunWithDialog<DTempoBattuta>(kCmdUserButtonFirst,
-                                 [](DTempoBattuta& dialog) { Click(dialog, ui::kIdCancel); });
+                                 [](DTempoBattuta& dialog) { ClickItem(dialog, ui::kIdCancel); });
     EXPECT_EQ(SavedBytes(), before);
 }
 
 TEST_F(MeasureDialogCommandsTest, TheDialogsAreKeptAsPictures) {
     BarraBattute barlines(score, view);
     barlines.CreateModeless();
-    KeepPicture(barlines, "dialog-bar-lines");
+    KeepDialogPicture(barlines, "dialog-bar-lines");
     AlterazioniInChiave key(score, view);
     key.CreateModeless();
     for (int step = 0; step < 3; ++step)
         static_cast<ui::DialogUpDown*>(key.Item(DAlterazioniChiave::kKeyArrows).Widget())
             ->DownArrow()
             ->click();
-    KeepPicture(key, "dialog-key-signature");
+    KeepDialogPicture(key, "dialog-key-signature");
     TempoBattuta meter(score, view);
     meter.CreateModeless();
-    Click(meter, DTempoBattuta::kMeterButtons[8]);
-    KeepPicture(meter, "dialog-time-signature");
+    ClickItem(meter, DTempoBattuta::kMeterButtons[8]);
+    KeepDialogPicture(meter, "dialog-time-signature");
 
     // Every picture of the three dialogs on one sheet, a row per kind: the
     // bar-line kinds and formats, the meters, released then pressed, and the keys.

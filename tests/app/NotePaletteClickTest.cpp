@@ -64,13 +64,7 @@ protected:
     static void Press(QWidget* widget, QPointF at) { PressAndRelease(widget, at); }
     void PressTool(CommandId command) {
         auto* palette = static_cast<SymbolPalette*>(frame->Palette(CMainFrame::kNotes));
-        for (int index = 0; index < palette->ButtonCount(); ++index)
-            if (palette->CommandAt(index) == command) {
-                QToolButton* button = palette->Button(index);
-                Press(button, QPointF(button->width() / 2.0, button->height() / 2.0));
-                return;
-            }
-        FAIL() << "no palette button for the command";
+        if (!PressPaletteButton(palette, command)) FAIL() << "no palette button for the command";
     }
     // The device pixel of the view whose page point lies nearest the target.
     static QPoint PixelAt(CZunaWinView* view, Point target) {

@@ -5,6 +5,7 @@
 #include "MarkedPage.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
+#include "ViewPixels.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "app/NoteCommands.h"
@@ -105,15 +106,7 @@ protected:
     }
     // The first device pixel of the view whose page point satisfies the test.
     QPoint PixelWhere(const std::function<bool(int32_t, int32_t)>& test) {
-        for (int py = 0; py < view->viewport()->height(); ++py)
-            for (int px = 0; px < view->viewport()->width(); ++px) {
-                int32_t h = px + view->HorizontalPosition() * view->HorizontalStep();
-                int32_t v = py + view->VerticalPosition() * view->VerticalStep();
-                view->GetPort()->ScaleFromDevice(h);
-                view->GetPort()->ScaleFromDevice(v);
-                if (test(h, v)) return QPoint(px, py);
-            }
-        return QPoint(-1, -1);
+        return FirstPixelWhere(view, test);
     }
     int32_t HeadY() {
         GenericNoteCrd head(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,

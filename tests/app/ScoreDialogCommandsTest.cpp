@@ -4,6 +4,7 @@
 // changes nothing and one Undo takes the whole command back byte for byte.
 // Each dialog is kept as a picture in the artifacts.
 #include "MarkedPage.h"
+#include "ModalDialog.h"
 #include "ShellFixture.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
@@ -127,25 +128,11 @@ protected:
 
     // Runs a command whose dialog of class D the action drives while it runs.
     template <typename D> void RunWithDialog(int command, const std::function<void(D&)>& action) {
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            ran = true;
-            action(*dialog);
-            if (dialog->isVisible()) dialog->OnCancel(); // a failed expectation still ends the run
-        });
-        ASSERT_TRUE(RunCommand(command));
-        EXPECT_TRUE(ran);
-    }
-    static void Click(ui::Dialog& dialog, int id) {
-        static_cast<QAbstractButton*>(dialog.Item(id).Widget())->click();
+        bool done = false;
+        EXPECT_TRUE(DriveModalDialog<D>([&] { done = RunCommand(command); }, action));
+        ASSERT_TRUE(done);
     }
     static void Type(ui::Dialog& dialog, int id, int value) { dialog.SetItemInt(id, value); }
-    static void KeepPicture(ui::Dialog& dialog, const char* name) {
-        QDir().mkpath(ZUNA_TEST_ARTIFACTS);
-        EXPECT_TRUE(dialog.grab().save(QString(ZUNA_TEST_ARTIFACTS) + "/" + name + ".png"));
-    }
     // Runs the command's dialog and cancels it after the action; the score
     // stays as it was.
     template <typename D>
@@ -154,7 +141,7 @@ protected:
         Page* page = view->GetPage();
         RunWithDialog<D>(command, [&](D& dialog) {
             action(dialog);
-            Click(dialog, ui::kIdCancel);
+            ClickItem(dialog, ui::kIdCancel);
         });
         EXPECT_EQ(SavedBytes(), before);
         EXPECT_EQ(view->GetPage(), page);
@@ -184,12 +171,12 @@ TEST_F(ScoreDialogCommandsTest, PagesAreAddedBeforeOrAfterAPageInOneUndoableStep
             EXPECT_TRUE(dialog.IsItemChecked(DAggiungiPagina::kBefore));
             Type(dialog, DAggiungiPagina::kCountField, c.count);
             Type(dialog, DAggiungiPagina::kPageField, c.page);
-            if (c.after) Click(dialog, DAggiungiPagina::kAfter);
+            if (c.after) ClickItem(dialog, DAggiungiPagina::kAfter);
             auto& facade = dynamic_cast<AggiungiPagina&>(dialog);
             EXPECT_EQ(facade.IsAfter(), c.after);
             EXPECT_EQ(facade.GetCount(), c.count);
-            KeepPicture(dialog, "ScoreDialogAddPages");
-            Click(dialog, ui::kIdOk);
+            KeepDialogPicture(dialog, "ScoreDialogAddPages");
+            ClickItem(dialog, ui::kIdOk);
         });
         ExpectSound();
         ASSERT_EQ(score->GetPageCount(), 2 + c.count);
@@ -217,7 +204,7 @@ TEST_F(ScoreDialogCommandsTest, TheAddPagesFieldsKeepTheirBoundsAndCancelChanges
         Type(dialog, DAggiungiPagina::kPageField, 9);
         EXPECT_EQ(dialog.ItemText(DAggiungiPagina::kPageField), "2");
         EXPECT_EQ(dialog.BeepCount(), 3);
-        Click(dialog, DAggiungiPagina::kAfter);
+        ClickItem(dialog, DAggiungiPagina::kAfter);
     });
 }
 
@@ -241,8 +228,8 @@ TEST_F(ScoreDialogCommandsTest, PagesAreRemovedInEitherOrderAndTheWindowKeepsAPa
             Type(dialog, DRimuoviPagina::kFromField, c.from);
             Type(dialog, DRimuoviPagina::kToField, c.to);
             EXPECT_EQ(dialog.ItemText(DRimuoviPagina::kCountField), QString::number(count));
-            KeepPicture(dialog, "ScoreDialogRemovePages");
-            Click(dialog, ui::kIdOk);
+            KeepDialogPicture(dialog, "ScoreDialogRemovePages");
+            ClickItem(dialog, ui::kIdOk);
         });
         ExpectSound();
         const int low = std::min(c.from, c.to), high = std::max(c.from, c.to);
@@ -262,13 +249,14 @@ TEST_F(ScoreDialogCommandsTest, RemovingEveryPageIsRefusedAndKeepsThePreviousUnd
     Open(3);
     const std::vector<uint8_t> original = SavedBytes();
     // A command to undo afterwards.
-    RunWithDialog<DAggiungiPagina>(kCmdAddPages, [](DAggiungiPagina& dialog) { Click(dialog, ui::kIdOk); });
+    RunWithDialog<DAggiungiPagina>(kCmdAddPages,
+                                   [](DAggiungiPagina& dialog) { ClickItem(dialog, ui::kIdOk); });
     ASSERT_EQ(score->GetPageCount(), 4);
     const std::vector<uint8_t> added = SavedBytes();
     RunWithDialog<DRimuoviPagina>(kCmdRemovePages, [](DRimuoviPagina& dialog) {
         Type(dialog, DRimuoviPagina::kFromField, 1);
         Type(dialog, DRimuoviPagina::kToField, 4);
-        Click(dialog, ui::kIdOk);
+        ClickItem(dialog, ui::kIdOk);
     });
     EXPECT_EQ(messages, std::vector<std::string>{"Impossible de supprimer toutes les pages!"});
     EXPECT_EQ(SavedBytes(), added);
@@ -297,12 +285,12 @@ TEST_F(ScoreDialogCommandsTest, MeasuresAreAddedBeforeOrAfterAMeasureInOneUndoab
             EXPECT_TRUE(dialog.IsItemChecked(DAggiungiBattuta::kBefore));
             Type(dialog, DAggiungiBattuta::kCountField, c.count);
             Type(dialog, DAggiungiBattuta::kMeasureField, c.measure);
-            if (!c.before) Click(dialog, DAggiungiBattuta::kAfter);
+            if (!c.before) ClickItem(dialog, DAggiungiBattuta::kAfter);
             auto& facade = dynamic_cast<AggiungiBattuta&>(dialog);
             EXPECT_EQ(facade.IsBefore(), c.before);
             EXPECT_EQ(facade.GetMeasure(), c.measure);
-            KeepPicture(dialog, "ScoreDialogAddMeasures");
-            Click(dialog, ui::kIdOk);
+            KeepDialogPicture(dialog, "ScoreDialogAddMeasures");
+            ClickItem(dialog, ui::kIdOk);
         });
         ExpectSound();
         const std::vector<Measure*> now = DocumentMeasures(score);
@@ -348,8 +336,8 @@ TEST_F(ScoreDialogCommandsTest, MeasuresAreRemovedInEitherOrderInOneUndoableStep
         EXPECT_EQ(dialog.ItemText(MeasureRangeFields::kToField), "12");
         EXPECT_EQ(dialog.ItemText(DRimuoviBattuta::kCountField), "1");
         Type(dialog, MeasureRangeFields::kToField, 9);
-        KeepPicture(dialog, "ScoreDialogRemoveMeasures");
-        Click(dialog, ui::kIdOk);
+        KeepDialogPicture(dialog, "ScoreDialogRemoveMeasures");
+        ClickItem(dialog, ui::kIdOk);
     });
     ExpectSound();
     std::vector<Measure*> kept(old.begin(), old.begin() + 8);
@@ -364,7 +352,7 @@ TEST_F(ScoreDialogCommandsTest, RemovingTheLastPagesMeasuresLeavesTheWindowOnThe
     RunWithDialog<DRimuoviBattuta>(kCmdRemoveMeasures, [](DRimuoviBattuta& dialog) {
         Type(dialog, MeasureRangeFields::kFromField, 7);
         Type(dialog, MeasureRangeFields::kToField, 12);
-        Click(dialog, ui::kIdOk);
+        ClickItem(dialog, ui::kIdOk);
     });
     ExpectSound();
     EXPECT_EQ(score->GetPageCount(), 1);
@@ -377,7 +365,7 @@ TEST_F(ScoreDialogCommandsTest, RemovingEveryMeasureIsRefusedAndCancelChangesNot
     const std::vector<uint8_t> before = SavedBytes();
     RunWithDialog<DRimuoviBattuta>(kCmdRemoveMeasures, [](DRimuoviBattuta& dialog) {
         Type(dialog, MeasureRangeFields::kToField, 6);
-        Click(dialog, ui::kIdOk);
+        ClickItem(dialog, ui::kIdOk);
     });
     EXPECT_EQ(messages,
               std::vector<std::string>{"Impossible de supprimer toutes les mesures d'un document!"});
@@ -414,7 +402,7 @@ TEST_F(ScoreDialogCommandsTest, ThePageLayoutOpensOnTheRecordsFormat) {
             EXPECT_EQ(dialog.Item(DModificaPagina::kUpright).GetState(), !c.across);
             EXPECT_EQ(dialog.ItemText(DModificaPagina::kTopField),
                       QString::number(view->GetPage()->GetTopMargin()));
-            KeepPicture(dialog, "ScoreDialogPageLayout");
+            KeepDialogPicture(dialog, "ScoreDialogPageLayout");
         });
     }
 }
@@ -433,11 +421,11 @@ TEST_F(ScoreDialogCommandsTest, ThePageLayoutSetsTheMarginsOfEveryPageAndTheForm
         EXPECT_EQ(dialog.BeepCount(), 1);
         Type(dialog, DModificaPagina::kSeriesAField, 3);
         EXPECT_TRUE(dialog.IsItemChecked(DModificaPagina::kSeriesA));
-        Click(dialog, DModificaPagina::kAcross);
+        ClickItem(dialog, DModificaPagina::kAcross);
         auto& facade = dynamic_cast<ModificaPagina&>(dialog);
         EXPECT_EQ(facade.GetPageHeight(), 23730);
         EXPECT_EQ(facade.GetPageWidth(), 33582);
-        Click(dialog, ui::kIdOk);
+        ClickItem(dialog, ui::kIdOk);
     });
     ExpectSound();
     PagePref* record = DocumentPreferencesRel::Get<PagePref>(score);
@@ -464,7 +452,7 @@ TEST_F(ScoreDialogCommandsTest, ThePageLayoutFitsAFittedZoomToTheNewPage) {
     RunWithDialog<DModificaPagina>(kCmdPageLayout, [](DModificaPagina& dialog) {
         // A page twice as high fits at about half the zoom.
         Type(dialog, DModificaPagina::kSeriesBField, 1);
-        Click(dialog, ui::kIdOk);
+        ClickItem(dialog, ui::kIdOk);
     });
     EXPECT_EQ(view->GetZoomChoice(), WindowZuna::kChoiceFitPage);
     EXPECT_LT(view->GetPort()->_zoomRatio, fitted);
@@ -478,7 +466,7 @@ TEST_F(ScoreDialogCommandsTest, ThePageLayoutSetsOnlyTheCurrentPageWhenTheSettin
     const int16_t firstTop = Pages()[0]->GetTopMargin();
     RunWithDialog<DModificaPagina>(kCmdPageLayout, [](DModificaPagina& dialog) {
         Type(dialog, DModificaPagina::kTopField, 1500);
-        Click(dialog, ui::kIdOk);
+        ClickItem(dialog, ui::kIdOk);
     });
     EXPECT_EQ(Pages()[0]->GetTopMargin(), firstTop);
     EXPECT_EQ(Pages()[1]->GetTopMargin(), 1500);
@@ -497,16 +485,16 @@ TEST_F(ScoreDialogCommandsTest, ThePageLayoutRefusesMarginsThatLeaveNoRoom) {
         Type(dialog, DModificaPagina::kTopField, 4500);
         Type(dialog, DModificaPagina::kBottomField, 4500);
         Type(dialog, DModificaPagina::kSeriesAField, 5);
-        Click(dialog, ui::kIdOk);
+        ClickItem(dialog, ui::kIdOk);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.BeepCount(), 1);
         // A custom height below the minimum is raised when the field is left.
-        Click(dialog, DModificaPagina::kCustom);
+        ClickItem(dialog, DModificaPagina::kCustom);
         Type(dialog, DModificaPagina::kHeightField, 3000);
         dialog.Item(DModificaPagina::kHeightField).SetFocus();
         dialog.Item(DModificaPagina::kWidthField).SetFocus();
         QApplication::processEvents();
-        Click(dialog, ui::kIdCancel);
+        ClickItem(dialog, ui::kIdCancel);
     });
     EXPECT_EQ(SavedBytes(), before);
 }
@@ -522,8 +510,8 @@ TEST_F(ScoreDialogCommandsTest, GoToPageShowsThePageAndCancelKeepsIt) {
         EXPECT_EQ(dialog.ItemText(DvaiPagina::kPageField), "5");
         EXPECT_EQ(dialog.BeepCount(), 1);
         EXPECT_EQ(dynamic_cast<vaiPagina&>(dialog).GetPage(), 5);
-        KeepPicture(dialog, "ScoreDialogGoToPage");
-        Click(dialog, ui::kIdOk);
+        KeepDialogPicture(dialog, "ScoreDialogGoToPage");
+        ClickItem(dialog, ui::kIdOk);
     });
     EXPECT_EQ(view->GetPage()->GetNumber(), 5);
     EXPECT_EQ(DefaultToolbar::Instance()->PageCombo()->currentIndex(), 4);
@@ -539,12 +527,12 @@ TEST_F(ScoreDialogCommandsTest, TheCustomZoomIsBoundedAtOkAndSetsTheChoiceByItsV
         EXPECT_EQ(dialog.ItemText(DZoom::kZoomField), QString::number(zoom));
         Type(dialog, DZoom::kZoomField, 10);
         EXPECT_EQ(dialog.ItemText(DZoom::kZoomField), "10");
-        Click(dialog, ui::kIdOk);
+        ClickItem(dialog, ui::kIdOk);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.ItemText(DZoom::kZoomField), "20");
         EXPECT_EQ(dialog.BeepCount(), 1);
-        KeepPicture(dialog, "ScoreDialogZoom");
-        Click(dialog, ui::kIdOk);
+        KeepDialogPicture(dialog, "ScoreDialogZoom");
+        ClickItem(dialog, ui::kIdOk);
     });
     EXPECT_EQ(view->GetPort()->_zoomRatio, 20);
     EXPECT_EQ(view->GetZoomChoice(), WindowZuna::kChoiceCustom);
@@ -555,7 +543,7 @@ TEST_F(ScoreDialogCommandsTest, TheCustomZoomIsBoundedAtOkAndSetsTheChoiceByItsV
         ASSERT_NE(dialog, nullptr);
         asked = true;
         Type(*dialog, DZoom::kZoomField, 20);
-        Click(*dialog, ui::kIdOk);
+        ClickItem(*dialog, ui::kIdOk);
     });
     emit DefaultToolbar::Instance()->ZoomCombo()->activated(WindowZuna::kChoiceCustom);
     EXPECT_TRUE(asked);
@@ -568,8 +556,8 @@ TEST_F(ScoreDialogCommandsTest, TheCustomZoomIsBoundedAtOkAndSetsTheChoiceByItsV
     for (const auto& c : cases) {
         RunWithDialog<DZoom>(kCmdZoomOther, [&](DZoom& dialog) {
             Type(dialog, DZoom::kZoomField, c.zoom);
-            Click(dialog, ui::kIdOk);
-            if (dialog.isVisible()) Click(dialog, ui::kIdOk);
+            ClickItem(dialog, ui::kIdOk);
+            if (dialog.isVisible()) ClickItem(dialog, ui::kIdOk);
         });
         EXPECT_EQ(view->GetPort()->_zoomRatio, std::min(c.zoom, 400));
         EXPECT_EQ(view->GetZoomChoice(), c.choice);
@@ -586,7 +574,7 @@ TEST_F(ScoreDialogCommandsTest, TheCustomZoomIsBoundedAtOkAndSetsTheChoiceByItsV
                   QString::number(dynamic_cast<ZoomCustom&>(dialog).GetZoom()));
         EXPECT_NEAR(dynamic_cast<ZoomCustom&>(dialog).GetZoom(), fitted, 1);
         Type(dialog, DZoom::kZoomField, 200);
-        Click(dialog, ui::kIdCancel);
+        ClickItem(dialog, ui::kIdCancel);
     });
     EXPECT_EQ(view->GetZoomChoice(), WindowZuna::kChoiceFitPage);
 }
@@ -624,16 +612,16 @@ TEST_F(ScoreDialogCommandsTest, TheStaffButtonsConnectTheSelectedStavesEachInOne
         EXPECT_EQ(list.ItemText(0), "Violon");
         EXPECT_EQ(list.ItemText(1), "Piano");
         // Without a selection the buttons do nothing; the unjoined staves' button never does.
-        Click(dialog, DSettaggiPentagramma::kConnectBrace);
+        ClickItem(dialog, DSettaggiPentagramma::kConnectBrace);
         EXPECT_EQ(ConnectionsOf(score), signsBefore);
         list.SetSel(0, true);
         list.SetSel(1, true);
-        Click(dialog, DSettaggiPentagramma::kConnectNone);
+        ClickItem(dialog, DSettaggiPentagramma::kConnectNone);
         EXPECT_EQ(ConnectionsOf(score), signsBefore);
-        Click(dialog, DSettaggiPentagramma::kConnectBrace);
+        ClickItem(dialog, DSettaggiPentagramma::kConnectBrace);
         braced = SavedBytes();
-        KeepPicture(dialog, "ScoreDialogStaffSettings");
-        Click(dialog, ui::kIdOk);
+        KeepDialogPicture(dialog, "ScoreDialogStaffSettings");
+        ClickItem(dialog, ui::kIdOk);
     });
     ExpectSound();
     QDir().mkpath(ZUNA_TEST_ARTIFACTS);
@@ -652,11 +640,11 @@ TEST_F(ScoreDialogCommandsTest, TheStaffButtonsConnectTheSelectedStavesEachInOne
         ui::DialogControl list = dialog.Item(DSettaggiPentagramma::kStaffList);
         list.SetSel(0, true);
         list.SetSel(1, true);
-        Click(dialog, DSettaggiPentagramma::kConnectBrace);
+        ClickItem(dialog, DSettaggiPentagramma::kConnectBrace);
         EXPECT_NE(ConnectionsOf(score), signsBefore);
-        Click(dialog, DSettaggiPentagramma::kConnectBrace);
+        ClickItem(dialog, DSettaggiPentagramma::kConnectBrace);
         EXPECT_EQ(ConnectionsOf(score), signsBefore);
-        Click(dialog, ui::kIdCancel);
+        ClickItem(dialog, ui::kIdCancel);
     });
     ExpectSound();
 
@@ -665,8 +653,8 @@ TEST_F(ScoreDialogCommandsTest, TheStaffButtonsConnectTheSelectedStavesEachInOne
     RunWithDialog<DSettaggiPentagramma>(kCmdStaffSetup, [&](DSettaggiPentagramma& dialog) {
         ui::DialogControl list = dialog.Item(DSettaggiPentagramma::kStaffList);
         list.SetSel(0, true);
-        Click(dialog, DSettaggiPentagramma::kConnectBracketBrace);
-        Click(dialog, ui::kIdCancel);
+        ClickItem(dialog, DSettaggiPentagramma::kConnectBracketBrace);
+        ClickItem(dialog, ui::kIdCancel);
     });
     ExpectSound();
     // Each system has a brace over one staff (the violin's) and no longer its
@@ -712,7 +700,7 @@ TEST_F(ScoreDialogCommandsTest, ADoubleClickOpensTheStaffAttributesAndShowsTheNe
         // The staff lost its name: the line reads "Sans titre".
         EXPECT_EQ(list->item(1)->text(), "Sans titre");
         EXPECT_EQ(list->item(0)->text(), "Violon");
-        Click(dialog, ui::kIdCancel);
+        ClickItem(dialog, ui::kIdCancel);
     });
     DSettaggiPentagramma::SetStaffAttributesOpener(&TaskStaff::EditStaffAttributes);
     gOpened = nullptr;
@@ -730,14 +718,14 @@ TEST_F(ScoreDialogCommandsTest, ADoubleClickRenamesTheStaffInTheStaffAttributesI
             ASSERT_NE(attributes, nullptr);
             attributes->SetItemText(DNomiSize::kNameField, QString::fromUtf8("Flûte"));
             renamed = true;
-            Click(*attributes, ui::kIdOk);
+            ClickItem(*attributes, ui::kIdOk);
         });
         list->setCurrentRow(0);
         emit list->itemDoubleClicked(list->item(0));
         EXPECT_TRUE(renamed);
         EXPECT_EQ(list->item(0)->text(), QString::fromUtf8("Flûte"));
         EXPECT_EQ(dialog.StaffGroups()[0]->GetName(), "Fl\xFBte"); // the 8-bit code page
-        Click(dialog, ui::kIdOk);
+        ClickItem(dialog, ui::kIdOk);
     });
     ExpectSound();
     ASSERT_TRUE(RunCommand(kCmdEditUndo));

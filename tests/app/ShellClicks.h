@@ -1,7 +1,8 @@
 #pragma once
 
 // What the shell's click tests share: a mouse click on a widget as the user
-// makes it, and the chord symbol of an opened score's first measure.
+// makes it, a palette button pressed by its command, and the chord symbol of
+// an opened score's first measure.
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/structure/document/Document.h"
@@ -18,9 +19,11 @@
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "platform/ui/Palette.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QToolButton>
 #include <QWidget>
 
 // The mouse pressed and released on a widget, as the user does.
@@ -30,6 +33,18 @@ inline void PressAndRelease(QWidget* widget, QPointF at) {
                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(widget, &event);
     }
+}
+
+// The palette's button for the command pressed and released at its middle;
+// false when the palette has no button for it.
+inline bool PressPaletteButton(ui::Palette* palette, int command) {
+    for (int index = 0; index < palette->ButtonCount(); ++index)
+        if (palette->CommandAt(index) == command) {
+            QToolButton* button = palette->Button(index);
+            PressAndRelease(button, QPointF(button->width() / 2.0, button->height() / 2.0));
+            return true;
+        }
+    return false;
 }
 
 // The chord symbol of the first chord in the first measure of the document.

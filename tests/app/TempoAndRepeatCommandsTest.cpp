@@ -3,6 +3,7 @@
 // result is read from the document, Cancel changes nothing and one Undo
 // takes the whole command back. The dialogs are kept as pictures.
 #include "MarkedPage.h"
+#include "ModalDialog.h"
 #include "ShellFixture.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
@@ -86,26 +87,12 @@ protected:
     }
 
     template <typename D> void RunWithDialog(int command, const std::function<void(D&)>& action) {
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            ran = true;
-            action(*dialog);
-            if (dialog->isVisible()) dialog->OnCancel();
-        });
-        ASSERT_TRUE(RunCommand(command));
-        EXPECT_TRUE(ran);
-    }
-    static void Click(ui::Dialog& dialog, int id) {
-        static_cast<QAbstractButton*>(dialog.Item(id).Widget())->click();
+        bool done = false;
+        EXPECT_TRUE(DriveModalDialog<D>([&] { done = RunCommand(command); }, action));
+        ASSERT_TRUE(done);
     }
     static void Slide(ui::Dialog& dialog, int position) {
         static_cast<QSlider*>(dialog.Item(DTempoMetronomo::kSlider).Widget())->setValue(position);
-    }
-    static void KeepPicture(ui::Dialog& dialog, const char* name) {
-        QDir().mkpath(ZUNA_TEST_ARTIFACTS);
-        EXPECT_TRUE(dialog.grab().save(QString(ZUNA_TEST_ARTIFACTS) + "/" + name + ".png"));
     }
 
     QTemporaryDir folder;
@@ -135,7 +122,7 @@ TEST_F(TempoAndRepeatCommandsTest, AMetronomeMarkOverABackwardRangeIsOneUndoable
         auto& facade = dynamic_cast<TempoMetronomo&>(dialog);
         EXPECT_EQ(facade.GetForm(), 1);
         EXPECT_EQ(facade.GetMetronome(), 132);
-        Click(dialog, ui::kIdOk);
+        ClickItem(dialog, ui::kIdOk);
     });
     ASSERT_EQ(SymbolsOf<Time>(2).size(), 1u);
     EXPECT_EQ(SymbolsOf<Time>(2)[0]->GetBeat(), 2);
@@ -172,7 +159,7 @@ TEST_F(TempoAndRepeatCommandsTest, TheTrackBarTheFieldsAndTheTwoFormsFollowEachO
         EXPECT_EQ(dialog.ItemText(D::kToBeatField), "4");
         dialog.SetItemText(D::kFromBeatField, "0");
         EXPECT_EQ(dialog.ItemText(D::kFromBeatField), "1");
-        Click(dialog, ui::kIdCancel);
+        ClickItem(dialog, ui::kIdCancel);
     });
     EXPECT_EQ(SavedBytes(), before);
 }
@@ -184,7 +171,7 @@ TEST_F(TempoAndRepeatCommandsTest, ARallentandoPlaysOneTempoPerBeat) {
         dialog.SetItemText(MeasureRangeFields::kToField, "5");
         dialog.SetItemText(D::kStartField, "120");
         dialog.SetItemText(D::kEndField, "80");
-        Click(dialog, ui::kIdOk);
+        ClickItem(dialog, ui::kIdOk);
     });
     std::vector<int> played;
     for (int number : {4, 5})
@@ -202,10 +189,10 @@ TEST_F(TempoAndRepeatCommandsTest, EndingsAreMadeShownRelabelledAndRemoved) {
         EXPECT_EQ(dialog.windowTitle(), "Terminaisons");
         dialog.SetItemText(MeasureRangeFields::kFromField, "3");
         dialog.SetItemText(MeasureRangeFields::kToField, "4");
-        Click(dialog, DFinali::kPassBoxes[0]);
-        Click(dialog, DFinali::kPassBoxes[1]);
+        ClickItem(dialog, DFinali::kPassBoxes[0]);
+        ClickItem(dialog, DFinali::kPassBoxes[1]);
         EXPECT_EQ(dialog.ItemText(DFinali::kLabelField), "1.2.");
-        Click(dialog, ui::kIdOk);
+        ClickItem(dialog, ui::kIdOk);
     });
     EXPECT_EQ(EndingOver(3), "1.2.");
     EXPECT_EQ(EndingOver(4), "1.2.");
@@ -219,9 +206,9 @@ TEST_F(TempoAndRepeatCommandsTest, EndingsAreMadeShownRelabelledAndRemoved) {
         EXPECT_TRUE(dialog.IsItemChecked(DFinali::kPassBoxes[0]));
         EXPECT_TRUE(dialog.IsItemChecked(DFinali::kPassBoxes[1]));
         EXPECT_EQ(dialog.ItemText(DFinali::kLabelField), "1.2.");
-        Click(dialog, DFinali::kPassBoxes[0]);
+        ClickItem(dialog, DFinali::kPassBoxes[0]);
         EXPECT_EQ(dynamic_cast<Finali&>(dialog).GetText(), std::string("2."));
-        Click(dialog, ui::kIdOk);
+        ClickItem(dialog, ui::kIdOk);
     });
     EXPECT_EQ(EndingOver(3), "2.");
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
@@ -229,10 +216,10 @@ TEST_F(TempoAndRepeatCommandsTest, EndingsAreMadeShownRelabelledAndRemoved) {
     RunWithDialog<DFinali>(kCmdEndings, [](DFinali& dialog) {
         dialog.SetItemText(MeasureRangeFields::kFromField, "3");
         dialog.SetItemText(MeasureRangeFields::kToField, "4");
-        Click(dialog, DFinali::kPassBoxes[0]);
-        Click(dialog, DFinali::kPassBoxes[1]);
+        ClickItem(dialog, DFinali::kPassBoxes[0]);
+        ClickItem(dialog, DFinali::kPassBoxes[1]);
         EXPECT_EQ(dialog.ItemText(DFinali::kLabelField), "");
-        Click(dialog, ui::kIdOk);
+        ClickItem(dialog, ui::kIdOk);
     });
     EXPECT_EQ(EndingOver(3), "");
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
@@ -256,7 +243,7 @@ TEST_F(TempoAndRepeatCommandsTest, ACodaOnAMeasureOfAnotherPage) {
         auto& facade = dynamic_cast<FrasiDiCoda&>(dialog);
         EXPECT_EQ(facade.GetKind(), 9);
         EXPECT_EQ(facade.GetMeasure(), 10);
-        Click(dialog, ui::kIdOk);
+        ClickItem(dialog, ui::kIdOk);
     });
     ASSERT_EQ(SymbolsOf<Coda>(10).size(), 1u);
     EXPECT_EQ(SymbolsOf<Coda>(10)[0]->GetText(), "Segno");
@@ -268,11 +255,12 @@ TEST_F(TempoAndRepeatCommandsTest, ACodaOnAMeasureOfAnotherPage) {
 TEST_F(TempoAndRepeatCommandsTest, CancelledDialogsChangeNothing) {
     const std::vector<uint8_t> before = SavedBytes();
     RunWithDialog<DFinali>(kCmdEndings, [](DFinali& dialog) {
-        Click(dialog, DFinali::kPassBoxes[0]);
-        Click(dialog, ui::kIdCancel);
+        ClickItem(dialog, DFinali::kPassBoxes[0]);
+        ClickItem(dialog, ui::kIdCancel);
     });
-    RunWithDialog<DFrasiCoda>(kCmdCodas, [](DFrasiCoda& dialog) { Click(dialog, ui::kIdCancel); });
-    RunWithDialog<DTempoMetronomo>(kCmdTempo, [](DTempoMetronomo& dialog) { Click(dialog, ui::kIdCancel); });
+    RunWithDialog<DFrasiCoda>(kCmdCodas, [](DFrasiCoda& dialog) { ClickItem(dialog, ui::kIdCancel); });
+    RunWithDialog<DTempoMetronomo>(kCmdTempo,
+                                   [](DTempoMetronomo& dialog) { ClickItem(dialog, ui::kIdCancel); });
     EXPECT_EQ(SavedBytes(), before);
     EXPECT_TRUE(messages.empty());
 }
@@ -286,26 +274,27 @@ TEST_F(TempoAndRepeatCommandsTest, AUserButtonOpensTheSameDialogs) {
     const std::vector<uint8_t> before = SavedBytes();
     SetPrefUserToolbarCode(1, codeOf(kCmdTempo));
     RunWithDialog<DTempoMetronomo>(kCmdUserButtonFirst,
-                                   [](DTempoMetronomo& dialog) { Click(dialog, ui::kIdCancel); });
+                                   [](DTempoMetronomo& dialog) { ClickItem(dialog, ui::kIdCancel); });
     SetPrefUserToolbarCode(1, codeOf(kCmdEndings));
-    RunWithDialog<DFinali>(kCmdUserButtonFirst, [](DFinali& dialog) { Click(dialog, ui::kIdCancel); });
+    RunWithDialog<DFinali>(kCmdUserButtonFirst, [](DFinali& dialog) { ClickItem(dialog, ui::kIdCancel); });
     SetPrefUserToolbarCode(1, codeOf(kCmdCodas));
-    RunWithDialog<DFrasiCoda>(kCmdUserButtonFirst, [](DFrasiCoda& dialog) { Click(dialog, ui::kIdCancel); });
+    RunWithDialog<DFrasiCoda>(kCmdUserButtonFirst,
+                              [](DFrasiCoda& dialog) { ClickItem(dialog, ui::kIdCancel); });
     EXPECT_EQ(SavedBytes(), before);
 }
 
 TEST_F(TempoAndRepeatCommandsTest, TheDialogsAreKeptAsPictures) {
     TempoMetronomo tempo(score, view);
     tempo.CreateModeless();
-    KeepPicture(tempo, "dialog-tempo");
+    KeepDialogPicture(tempo, "dialog-tempo");
     Finali endings(score, view);
     endings.CreateModeless();
-    Click(endings, DFinali::kPassBoxes[0]);
-    Click(endings, DFinali::kPassBoxes[1]);
-    KeepPicture(endings, "dialog-endings");
+    ClickItem(endings, DFinali::kPassBoxes[0]);
+    ClickItem(endings, DFinali::kPassBoxes[1]);
+    KeepDialogPicture(endings, "dialog-endings");
     FrasiDiCoda codas(score, view);
     codas.CreateModeless();
-    KeepPicture(codas, "dialog-codas");
+    KeepDialogPicture(codas, "dialog-codas");
 }
 
 } // namespace
