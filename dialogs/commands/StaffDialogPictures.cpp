@@ -53,14 +53,6 @@ std::string Brace(int top, int bottom, int x = 60) {
            Str(x + bulge) + " " + Str(bottom);
 }
 
-// A bracket: a thick line with its two hooks.
-std::string Bracket(int top, int bottom, int x = 60) {
-    return "; f R " + Str(x - 20) + " " + Str(top - 40) + " 40 " + Str(bottom - top + 80) + "; w 20; s M " +
-           Str(x) + " " + Str(top - 40) + " Q " + Str(x + 80) + " " + Str(top - 40) + " " + Str(x + 120) +
-           " " + Str(top - 110) + " M " + Str(x) + " " + Str(bottom + 40) + " Q " + Str(x + 80) + " " +
-           Str(bottom + 40) + " " + Str(x + 120) + " " + Str(bottom + 110);
-}
-
 void Register(int id, const std::string& recipe) {
     RegisterRecipePicture(id, recipe, kStaffCell);
 }
