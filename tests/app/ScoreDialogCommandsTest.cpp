@@ -673,8 +673,9 @@ TEST_F(ScoreDialogCommandsTest, TheStaffButtonsConnectTheSelectedStavesEachInOne
         EXPECT_FALSE(overOneStaff(cancelled[i], "2:"));
         EXPECT_TRUE(overOneStaff(cancelled[i], "1:"));
         for (const std::string& sign : signsBefore[i])
-            if (!overOneStaff({sign}, "2:"))
+            if (!overOneStaff({sign}, "2:")) {
                 EXPECT_NE(std::find(cancelled[i].begin(), cancelled[i].end(), sign), cancelled[i].end());
+            }
     }
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(SavedBytes(), before);

@@ -74,7 +74,9 @@ TEST_F(TextDialogsTest, ANewDocumentOpensTheTextDialogEmptyInNineNormalTiedToAll
     EXPECT_EQ(dialog.GetStyle(), 0);
     EXPECT_EQ(dialog.GetSize(), 189);
     EXPECT_EQ(dialog.GetText(), " ");
-    if (fonts.Count()) EXPECT_EQ(dialog.GetFontName(), fonts.ItemText(row).toStdString());
+    if (fonts.Count()) {
+        EXPECT_EQ(dialog.GetFontName(), fonts.ItemText(row).toStdString());
+    }
 }
 
 TEST_F(TextDialogsTest, ASizeOrStyleOffTheListsShowsNineAndNormal) {

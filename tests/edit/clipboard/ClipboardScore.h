@@ -91,7 +91,8 @@ protected:
                                      },
                                      [](Voice* v) {
                                          recorder->calls.push_back({"updateVoiceGraceTiming", v, nullptr});
-                                     }});
+                                     },
+                                     nullptr});
     }
     void TearDown() override {
         ClipboardLists::Destroy();

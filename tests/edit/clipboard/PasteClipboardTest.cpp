@@ -162,12 +162,6 @@ BeamMarker* MarkerOf(BeamSymbol* holder) {
     return nullptr;
 }
 
-Flag* FlagOf(BeamSymbol* holder) {
-    for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(holder))
-        if (auto* flag = dynamic_cast<Flag*>(attribute)) return flag;
-    return nullptr;
-}
-
 TieValue* TieAt(GenericNote* note, bool starting) {
     for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note))
         if (auto* mark = dynamic_cast<MarkValue*>(attribute)) {

@@ -88,7 +88,9 @@ TEST_F(MeasureDeletionTest, RunsCloseUpAndEmptiedSystemsAndPagesGo) {
         EXPECT_EQ(Layout(), c.layout);
         EXPECT_EQ(Pages().size(), c.pages);
         EXPECT_EQ(LastMeasureNumber(Doc()), kMeasures - c.count);
-        if (c.number + c.count - 1 < kMeasures) EXPECT_EQ(after->GetNumber(), c.number);
+        if (c.number + c.count - 1 < kMeasures) {
+            EXPECT_EQ(after->GetNumber(), c.number);
+        }
         Manager().Undo();
         EXPECT_EQ(SaveBytes(), before);
     }

@@ -169,10 +169,11 @@ protected:
             const int16_t held = SystemMeasureRel::CountMeasures(systems[i]);
             EXPECT_GE(held, 1) << "system " << i;
             EXPECT_LE(held, systems[i]->GetMeasureCount()) << "system " << i;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_EQ(systems[i]->GetLeft(),
                           systems[i - 1]->GetLeft() + UsablePageWidth(PageSystemRel::GetPage(systems[i - 1])))
                     << "system " << i;
+            }
         }
         const std::vector<Measure*> measures = Measures();
         int32_t number = measures.empty() ? 0 : measures.front()->GetNumber();

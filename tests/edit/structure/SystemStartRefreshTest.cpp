@@ -87,7 +87,9 @@ TEST_F(SystemStartRefreshTest, SystemsStartWithTheClefAndKeyInForce) {
             const std::vector<ClafSignature*> signatures = Symbols<ClafSignature>(measures[i], staff);
             // The change in measure 5 stays; there the key of measure 4 went.
             ASSERT_EQ(signatures.size(), start ? 1u : 0u) << "measure " << i + 1 << " staff " << staff;
-            if (start) EXPECT_EQ(signatures[0]->GetKey(), i < 4 ? 2 : -3) << "measure " << i + 1;
+            if (start) {
+                EXPECT_EQ(signatures[0]->GetKey(), i < 4 ? 2 : -3) << "measure " << i + 1;
+            }
         }
     }
     // The clef change stays where it was.

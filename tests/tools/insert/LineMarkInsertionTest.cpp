@@ -170,7 +170,9 @@ TEST_F(LineMarkInsertionTest, OctaveAndTrillLinesStartOnlyInsideTheMeasure) {
             Click(kind, item, at);
             const Made made = Find(Cell(1, 0));
             EXPECT_EQ(made.anchor != nullptr, c.made);
-            if (made.anchor && c.x < 0) EXPECT_LT(made.start.h, 0);
+            if (made.anchor && c.x < 0) {
+                EXPECT_LT(made.start.h, 0);
+            }
             if (made.anchor) window->Undo();
         }
 }
