@@ -80,6 +80,11 @@ void SetSymbolCopyDocuments(Document* source, Document* destination) {
     gCopyDestination = destination;
 }
 
+void ForgetSymbolCopyDocuments() {
+    gCopySource = nullptr;
+    gCopyDestination = nullptr;
+}
+
 Document* SymbolCopySource() {
     return gCopySource;
 }

@@ -48,6 +48,8 @@ FontSymbol* CloneFontSymbol(GraphicPort* port, Document* source, FontSymbol* sym
 // acquires its glyph again, by name, in the destination.
 void SetSymbolCopyDocuments(Document* source, Document* destination);
 Document* SymbolCopySource();
+// No copy between documents under way any more (its destination is gone).
+void ForgetSymbolCopyDocuments();
 Document* SymbolCopyDestination();
 FontSymbol* AcquireInCopyDestination(GraphicPort* port, FontSymbol* symbol);
 

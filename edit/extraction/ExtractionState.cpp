@@ -1,0 +1,19 @@
+#include "edit/extraction/ExtractionState.h"
+
+void ExtractionState::Reset() {
+    for (BufferRing* ring : {&docStaves, &staffGroups, &ottavas, &hairpins, &slurs, &pedals, &trills,
+                             &chordSymbols, &stems, &ties, &tuplets, &endings})
+        ring->Clear();
+    beams.Clear();
+    source = extracted = nullptr;
+    chosen.clear();
+    sheet = nullptr;
+    savedPool = extractionPool = nullptr;
+    newPage = newSystem = false;
+    systemsOnPage = measuresInSystem = 0;
+}
+
+ExtractionState& Extraction() {
+    static ExtractionState state;
+    return state;
+}
