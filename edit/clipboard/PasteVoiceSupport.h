@@ -32,3 +32,9 @@ void AddClefShift(PasteContext& context, Chords* sourceChord, MeasureStaff* sour
 void CopyPastedVelocities(PasteContext& context, Chords* newChord, Chords* sourceChord);
 // The note's first note-on event; null when it has none ("gn" for no note).
 NoteOn* NoteOnOf(GenericNote* note);
+// The playback events of a chord or rest that stands at its place in its
+// voice (grace chords are timed with their whole voice instead): through the
+// playback timeline when one is installed, else each note of a chord gets its
+// own note-on and note-off at the chord's start and end in the voice; then
+// every note of a chord gets its sounding pitch.
+void CreateSymbolSoundEvents(GraphicPort* port, Voice* voice, VoiceSymbol* symbol);

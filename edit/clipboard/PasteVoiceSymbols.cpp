@@ -54,8 +54,6 @@ namespace {
 constexpr const char* kFile = "ZunaClipboard";
 constexpr uint8_t kWholeValue = 1;
 constexpr double kMeterTolerance = 0.0001;
-constexpr int kFirstVoiceSlot = 1;
-constexpr int kLastVoiceSlot = 8;
 
 int32_t SymbolPosition(VoiceSymbol* symbol) {
     if (auto* chord = dynamic_cast<Chords*>(symbol)) {
@@ -107,33 +105,6 @@ Second LookUp(PairRing<PairElem<First, Second>>& ring, First source, Same same) 
     if (same(pair->GetSecond())) return pair->GetSecond();
     ring.Discard(pair);
     return nullptr;
-}
-
-// The events a note gets when no playback timeline is installed: its own
-// note-on and note-off at the chord's start and end in the voice.
-void AttachChordNoteEvents(PasteContext& context, Voice* voice, Chords* chord) {
-    Measure* measure = MeasureOfVoice(voice);
-    MeasureStaff* measureStaff = MeasureStaffVoiceRel::GetMeasureStaff(voice);
-    DocStaff* docStaff = measureStaff ? DocMeasureStaffRel::GetDocStaff(measureStaff) : nullptr;
-    if (!measure || !docStaff) return;
-    double start = 0.0;
-    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
-        if (symbol == AsVoiceSymbol(chord)) break;
-        if (!dynamic_cast<GraceChord*>(symbol)) start += SymbolDuration(symbol);
-    }
-    const double end = start + SymbolDuration(AsVoiceSymbol(chord));
-    int slot = docStaff->GetActiveVoice();
-    if (slot < kFirstVoiceSlot || slot > kLastVoiceSlot) slot = kFirstVoiceSlot;
-    const int16_t unit = measure->GetBeatUnit();
-    for (GenericNote* generic : Children<ChordNoteRel>(chord)) {
-        auto* note = dynamic_cast<Note*>(generic);
-        if (!note) continue;
-        SoundEventUpkeep::AttachNoteEvents(
-            note, measure, SoundEventUpkeep::MomentAt(start * NoteValue::kWholeThousandths, unit),
-            SoundEventUpkeep::MomentAt(end * NoteValue::kWholeThousandths, unit),
-            SoundEventUpkeep::NoteSound{docStaff, docStaff->GetVoiceSlot(slot),
-                                        SoundingPitch(context.port, note), false, false});
-    }
 }
 
 // The note's attributes: a tie that starts at it is remembered for the tie
@@ -266,13 +237,7 @@ void CreatePastedSoundEvents(PasteContext& context, Voice* voice, VoiceSymbol* s
         PlaybackUpkeep::UpdateVoiceGraceTiming(voice);
         return;
     }
-    if (PlaybackUpkeep::Installed().insertSymbolEvents)
-        PlaybackUpkeep::InsertSymbolEvents(symbol);
-    else if (chord)
-        AttachChordNoteEvents(context, voice, chord);
-    if (!chord) return;
-    for (GenericNote* generic : Children<ChordNoteRel>(chord))
-        if (auto* note = dynamic_cast<Note*>(generic)) PlaybackUpkeep::UpdateNotePitch(context.port, note);
+    CreateSymbolSoundEvents(context.port, voice, symbol);
 }
 
 VoicePasteResult PasteVoiceSymbols(PasteContext& context, MeasureStaffCrd target, int32_t position) {

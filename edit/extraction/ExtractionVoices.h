@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/structure/coordinates/ChordCrd.h"
+#include "model/structure/coordinates/GenericNoteCrd.h"
 #include "model/structure/coordinates/MeasureStaffCrd.h"
 #include "model/structure/coordinates/VoiceCrd.h"
 #include "model/structure/coordinates/VoiceSymbolCrd.h"
@@ -26,6 +27,13 @@ void ExtractVoices(GraphicPort* port, const MeasureStaffCrd& source, MeasureStaf
 bool ExtractVoiceSymbols(GraphicPort* port, const VoiceCrd& source, VoiceCrd& extracted);
 void ExtractChord(GraphicPort* port, const ChordCrd& source, ChordCrd& extracted);
 void ExtractRest(GraphicPort* port, const VoiceSymbolCrd& source, VoiceSymbolCrd& extracted);
+// The accidentals, articulations, ornaments and tie marks of the note; a tie
+// is copied once, at its first extracted mark.
+void ExtractNoteAttributes(GraphicPort* port, const GenericNoteCrd& source, const GenericNoteCrd& extracted);
+// The dots, tremolos, lyrics and tuplet marks of the chord or rest; a tuplet
+// is copied once per measure staff, at its first extracted mark.
+void ExtractVoiceSymbolAttributes(GraphicPort* port, const VoiceSymbolCrd& source,
+                                  const VoiceSymbolCrd& extracted);
 void CreateExtractedSoundEvents(GraphicPort* port, const VoiceCrd& voice, VoiceSymbol* symbol);
 // Joins the events of the ties whose two notes both exist now.
 void JoinExtractedTies(GraphicPort* port);
