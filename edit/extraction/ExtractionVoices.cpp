@@ -159,6 +159,12 @@ void RefitCrossBeamOfStem(GraphicPort* port, Stem* stem, System* system) {
     FitStemsToBeam(port, beam, system);
 }
 
+bool PlaceChordSymbol(GraphicPort* port, const MeasureCrd& extracted, ChordSymbol* chordSymbol) {
+    ExtractionPoolScope inExtraction;
+    MeasureMeasureSymbolRel::Insert(port, MeasureCrdOf(extracted), AsMeasureSymbol(chordSymbol));
+    return true;
+}
+
 // Copies the notes the source chord has on one source stem onto its copy.
 void ExtractStemNotes(GraphicPort* port, const ChordCrd& source, const ChordCrd& extracted,
                       const StemNotes& entry, Stem* stem) {
@@ -338,6 +344,10 @@ void ExtractChord(GraphicPort* port, const ChordCrd& source, ChordCrd& extracted
         ChordSymbolChordRel::Append(chordSymbol, chord);
     }
     extracted.chordSymbol = chordSymbol;
+    // A new chord symbol goes into the measure once it has a stem: the measure
+    // orders its symbols by the first stem's place, and the fitting of a
+    // cross-staff beam reaches the measure through the stem.
+    bool placed = !made;
     for (const StemNotes& entry : stems) {
         Stem* stem = state.stems.FindExtracted(entry.stem);
         if (!stem) {
@@ -346,17 +356,14 @@ void ExtractChord(GraphicPort* port, const ChordCrd& source, ChordCrd& extracted
                 stem = entry.stem->Clone(entry.stem);
                 ChordSymbolStemRel::Append(chordSymbol, stem);
             }
+            if (!placed) placed = PlaceChordSymbol(port, extracted, chordSymbol);
             ExtractBeamAttribute(port, entry.stem, stem, extracted);
             state.stems.Add(entry.stem, stem);
         }
         ExtractStemNotes(port, source, extracted, entry, stem);
         RefitCrossBeamOfStem(port, stem, extracted.system);
     }
-    // Inserted once its stems are there: the measure orders its symbols by the first stem's place.
-    if (made) {
-        ExtractionPoolScope inExtraction;
-        MeasureMeasureSymbolRel::Insert(port, MeasureCrdOf(extracted), AsMeasureSymbol(chordSymbol));
-    }
+    if (!placed) PlaceChordSymbol(port, extracted, chordSymbol);
 }
 
 void ExtractRest(GraphicPort* port, const VoiceSymbolCrd& source, VoiceSymbolCrd& extracted) {

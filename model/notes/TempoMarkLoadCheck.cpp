@@ -17,8 +17,11 @@ bool NullOr(NewMemoryPool* pool, const void* object, const ClassRegistration& re
 
 bool TempoMarksLoadable(Measure* measure) {
     NewMemoryPool* pool = MemoryManager::Instance()->CurrentPool();
+    // The class of an object is read in front of the object's first byte: a
+    // symbol that is not its object's first base (a cross-staff beam's
+    // measure-symbol part) is looked up through its whole object.
     for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure)) {
-        if (pool->ClassRecordOf(symbol) != &Time::Record) continue;
+        if (pool->ClassRecordOf(dynamic_cast<const void*>(symbol)) != &Time::Record) continue;
         auto* mark = static_cast<Time*>(symbol);
         if (!NullOr(pool, mark->GetNumbersFont(), ZunaFont::Record) ||
             !NullOr(pool, mark->GetMusicFont(), ZunaFont::Record) ||
@@ -26,7 +29,7 @@ bool TempoMarksLoadable(Measure* measure) {
             return false;
     }
     for (TimeElement* element : Children<MeasureTimeElementRel>(measure)) {
-        if (pool->ClassRecordOf(element) != &Tempo::Record) continue;
+        if (pool->ClassRecordOf(dynamic_cast<const void*>(element)) != &Tempo::Record) continue;
         if (!NullOr(pool, static_cast<Tempo*>(element)->GetTime(), Time::Record)) return false;
     }
     return true;

@@ -4,6 +4,8 @@
 #include "ChordFixture.h"
 #include "model/notes/BeamMarker.h"
 #include "model/notes/Stem.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/ScoreLoadCheck.h"
 #include "model/structure/relations/BeamBeamMarkerRel.h"
 #include "model/structure/relations/BeamSymbolAttributeRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
@@ -53,6 +55,8 @@ TEST_F(CrossBeamTest, ACrossStaffBeamInItsMeasureIsSavedAndReloadedByteForByte) 
     const std::vector<uint8_t> saved = SaveBytes();
     ASSERT_EQ(LoadBytes(saved), LoadResult::Loaded);
     EXPECT_EQ(SaveBytes(), saved);
+    // The structure check walks the measure's symbols, the beam's measure-symbol part among them.
+    EXPECT_TRUE(ScoreStructureLoadable(static_cast<Document*>(Pool().RootDocument())));
 }
 
 TEST_F(CrossBeamTest, CopiesKeepTheDirectionAndNoMarkers) {
