@@ -263,6 +263,29 @@ void DeleteExtractedTie(TieValue* tie) {
     delete tie;
 }
 
+// The copy of the chord or rest in the extracted voice; null for another
+// kind of symbol and for a chord without notes, which has nothing to copy
+// (its copy would stand on no stem).
+VoiceSymbol* CopyVoiceSymbol(GraphicPort* port, const VoiceSymbolCrd& from, const VoiceCrd& extracted) {
+    if (auto* chord = dynamic_cast<Chords*>(from.voiceSymbol)) {
+        if (chord->IsEmpty()) return nullptr;
+        const ChordCrd chordFrom(from.document, from.page, from.system, from.measure,
+                                 ChordSymbolChordRel::GetChordSymbol(chord), from.docStaff, from.staff,
+                                 from.measureStaff, from.voice, chord);
+        ChordCrd chordTo(extracted.document, extracted.page, extracted.system, extracted.measure, nullptr,
+                         extracted.docStaff, extracted.staff, extracted.measureStaff, extracted.voice,
+                         nullptr);
+        ExtractChord(port, chordFrom, chordTo);
+        return chordTo.voiceSymbol;
+    }
+    if (!dynamic_cast<Pause*>(from.voiceSymbol)) return nullptr;
+    VoiceSymbolCrd restTo(extracted.document, extracted.page, extracted.system, extracted.measure,
+                          extracted.docStaff, extracted.staff, extracted.measureStaff, extracted.voice,
+                          nullptr);
+    ExtractRest(port, from, restTo);
+    return restTo.voiceSymbol;
+}
+
 } // namespace
 
 void ExtractVoices(GraphicPort* port, const MeasureStaffCrd& source, MeasureStaffCrd& extracted) {
@@ -292,26 +315,10 @@ bool ExtractVoiceSymbols(GraphicPort* port, const VoiceCrd& source, VoiceCrd& ex
     for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(source.voice)) {
         const VoiceSymbolCrd from(source.document, source.page, source.system, source.measure,
                                   source.docStaff, source.staff, source.measureStaff, source.voice, symbol);
-        auto* sourceChord = dynamic_cast<Chords*>(symbol);
-        VoiceSymbol* copy = nullptr;
-        if (sourceChord) {
-            if (dynamic_cast<GraceChord*>(sourceChord)) grace = true;
-            const ChordCrd chordFrom(source.document, source.page, source.system, source.measure,
-                                     ChordSymbolChordRel::GetChordSymbol(sourceChord), source.docStaff,
-                                     source.staff, source.measureStaff, source.voice, sourceChord);
-            ChordCrd chordTo(extracted.document, extracted.page, extracted.system, extracted.measure, nullptr,
-                             extracted.docStaff, extracted.staff, extracted.measureStaff, extracted.voice,
-                             nullptr);
-            ExtractChord(port, chordFrom, chordTo);
-            copy = chordTo.voiceSymbol;
-        } else {
-            VoiceSymbolCrd restTo(extracted.document, extracted.page, extracted.system, extracted.measure,
-                                  extracted.docStaff, extracted.staff, extracted.measureStaff,
-                                  extracted.voice, nullptr);
-            ExtractRest(port, from, restTo);
-            copy = restTo.voiceSymbol;
-        }
+        VoiceSymbol* copy = CopyVoiceSymbol(port, from, extracted);
         if (!copy) continue;
+        auto* sourceChord = dynamic_cast<Chords*>(symbol);
+        if (dynamic_cast<GraceChord*>(sourceChord)) grace = true;
         const VoiceSymbolCrd to(extracted.document, extracted.page, extracted.system, extracted.measure,
                                 extracted.docStaff, extracted.staff, extracted.measureStaff, extracted.voice,
                                 copy);
