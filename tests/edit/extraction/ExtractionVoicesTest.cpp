@@ -55,6 +55,7 @@
 #include "model/structure/relations/TieValueMarkValueRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/Staff.h"
 #include "port/WinPort.h"
 #include "store/CurrentPoolScope.h"
 #include "support/ScoreBuilder.h"
@@ -496,7 +497,8 @@ TEST_F(ExtractionVoicesTest, AStemSharedByTwoInstrumentsGivesEachPartAWholeChord
     spec.crossStaff = kTreble;
     spec.crossSteps = {8};
     ChordSymbol* shared = score->Chord(&port, At(3), spec);
-    Tie(Chord(3, kViolin, 700, {5}, kQuarter, kUp), Chord(3, kTreble, 800, {5}, kQuarter, kUp));
+    // The tie's first note is the treble's, copied after the violin's.
+    Tie(Chord(3, kTreble, 700, {5}, kQuarter, kUp), Chord(3, kViolin, 800, {5}, kQuarter, kUp));
     struct SharedCase {
         PartCase part;
         std::vector<int16_t> steps; // of the shared stem's notes in the part
@@ -521,8 +523,12 @@ TEST_F(ExtractionVoicesTest, AStemSharedByTwoInstrumentsGivesEachPartAWholeChord
         EXPECT_EQ(steps, shape.steps);
         EXPECT_EQ(CollectChildren<ChordSymbolChordRel>(copy).size(), shape.chords);
         EXPECT_EQ(TiesOf(Part()).size(), shape.ties);
-        for (TieValue* tie : TiesOf(Part()))
-            EXPECT_EQ(CollectChildren<TieValueMarkValueRel>(tie).size(), 2u) << "no tie with one end";
+        for (TieValue* tie : TiesOf(Part())) {
+            ASSERT_EQ(CollectChildren<TieValueMarkValueRel>(tie).size(), 2u) << "no tie with one end";
+            if (StemNoteRel::GetStem(tie->FirstNote())->GetMeasure() == PartMeasure(3)) {
+                EXPECT_GT(tie->FirstNote()->FindStaff()->GetTop(), tie->LastNote()->FindStaff()->GetTop());
+            }
+        }
         {
             CurrentPoolScope inPart(session->Pool());
             ASSERT_EQ(LoadBytes(SaveBytes()), LoadResult::Loaded);
