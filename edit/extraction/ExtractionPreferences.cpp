@@ -13,6 +13,7 @@
 #include "model/structure/preferences/MeasurePreferences.h"
 #include "model/structure/preferences/NotePref.h"
 #include "model/structure/preferences/PagePref.h"
+#include "model/structure/preferences/PalettePref.h"
 #include "model/structure/preferences/PowerEditPref.h"
 #include "model/structure/preferences/RipetitionPref.h"
 #include "model/structure/preferences/StaffPref.h"
@@ -30,21 +31,12 @@
 #include "store/PointerFieldList.h"
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 namespace {
 
 // The width of a stored pointer field.
 constexpr int32_t kPointerBytes = sizeof(void*);
-
-// The source document's record of that class name; null when the document
-// has none (a damaged or foreign file), so that the copy skips it.
-ClassPreferences* FindSourceRecord(const char* className) {
-    for (ClassPreferences* record : Children<DocumentPreferencesRel>(Extraction().source))
-        if (std::strcmp(record->GetClassName(), className) == 0) return record;
-    return nullptr;
-}
 
 // The extracted document's font with the face, size and style of a source
 // font, with one reference more; null for a record that holds no font. Runs
@@ -144,7 +136,9 @@ template <> StaffPref* NewRecordLike(GraphicPort*, const StaffPref&) {
 // it is appended to the preference list and applied; nothing when the source
 // lacks it.
 template <class Kind> void CopyRecord(GraphicPort* port) {
-    auto* source = static_cast<Kind*>(FindSourceRecord(Kind::Record.Name()));
+    // A damaged or foreign file may lack the record: nothing to copy then.
+    auto* source =
+        static_cast<Kind*>(DocumentPreferencesRel::FindPreferences(Extraction().source, Kind::Record.Name()));
     if (!source) return;
     ExtractionPoolScope inExtraction;
     Kind* copy = NewRecordLike(port, *source);
@@ -153,10 +147,17 @@ template <class Kind> void CopyRecord(GraphicPort* port) {
     copy->Apply();
 }
 
+// The palette positions are not carried over: the part gets the palette
+// record of a new document, because the program opens no document without
+// one. Its Apply is empty.
+void NewPaletteRecord(GraphicPort*) {
+    ExtractionPoolScope inExtraction;
+    DocumentPreferencesRel::Link(Extraction().extracted, PalettePref::NewDocumentRecord());
+}
+
 using RecordCopy = void (*)(GraphicPort*);
 
-// The records copied, in the order the extracted document lists them; the
-// palette record is the program's, not the part's.
+// The records of the part, in the order it lists them.
 constexpr RecordCopy kRecordCopies[] = {
     &CopyRecord<MeasurePreferences>,
     &CopyRecord<IrregPref>,
@@ -175,6 +176,7 @@ constexpr RecordCopy kRecordCopies[] = {
     &CopyRecord<TimeMeasurePref>,
     &CopyRecord<ToolbarPref>,
     &CopyRecord<ExtractionPref>,
+    &NewPaletteRecord,
     &CopyRecord<StaffPref>,
 };
 

@@ -1,9 +1,11 @@
 // The first passes of a part extraction: the extracted document gets copies
-// of the source's text fonts, music-font symbols and preference records (the
-// palette record excepted), holding the source's values and its own fonts,
-// counted once per record; the source stays byte for byte the same, and its
-// records published again bring the program-wide settings back.
+// of the source's text fonts, music-font symbols and preference records (a
+// new palette record, which the program needs to open the part), holding the
+// source's values and its own fonts, counted once per record; the source
+// stays byte for byte the same, and its records published again bring the
+// program-wide settings back.
 #include "edit/extraction/ExtractionPreferences.h"
+#include "edit/extraction/ExtractionPasses.h"
 #include "edit/extraction/ExtractionSession.h"
 #include "model/marks/FontSymbol.h"
 #include "model/marks/ZunaFont.h"
@@ -21,28 +23,33 @@
 #include "model/structure/relations/DocumentFontRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "port/WinPort.h"
 #include "store/ClassRegistration.h"
 #include "store/CurrentPoolScope.h"
 #include "store/PointerFieldList.h"
 #include "support/RecordingPort.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFixture.h"
+#include "support/Surface.h"
+#include "support/TestApplication.h"
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// The records a part gets, in the order it lists them.
-const std::vector<std::string> kCopiedRecords = {
+// The records a part gets, in the order it lists them: copies of the
+// source's, and a new document's palette record.
+const std::vector<std::string> kPartRecords = {
     "MeasurePreferences", "IrregPref",      "ConnectionPref", "PagePref",  "NotePref",
     "AuxNotePref",        "PowerEditPref",  "RipetitionPref", "VoicePref", "TextPref",
     "LirichePref",        "StangPref",      "TiePref",        "GracePref", "TimeMeasurePref",
-    "ToolbarPref",        "ExtractionPref", "StaffPref"};
+    "ToolbarPref",        "ExtractionPref", "PalettePref",    "StaffPref"};
 
 using FontField = ZunaFont* (*)(Document*);
 template <class Kind, ZunaFont* (Kind::*Get)() const> ZunaFont* FontOf(Document* document) {
@@ -131,11 +138,11 @@ protected:
     std::optional<ExtractionSession> session;
 };
 
-TEST_F(ExtractionPreferencesTest, EveryRecordButThePalettesIsCopiedWithTheSourcesValues) {
+TEST_F(ExtractionPreferencesTest, EveryRecordHoldsTheSourcesValues) {
     Document* source = AllRecordsScore();
     const std::vector<uint8_t> sourceBytes = SaveBytes();
     Extract(source);
-    ASSERT_EQ(RecordNames(Part()), kCopiedRecords);
+    ASSERT_EQ(RecordNames(Part()), kPartRecords);
     for (ClassPreferences* copy : Children<DocumentPreferencesRel>(Part())) {
         ClassPreferences* original = DocumentPreferencesRel::GetPreferences(source, copy->GetClassName());
         const ClassRegistration& kind = *Pool().ClassRecordOf(original);
@@ -201,7 +208,8 @@ TEST_F(ExtractionPreferencesTest, ARecordTheSourceLacksIsSkipped) {
     ScoreBuilder score;
     score.Pages({1}).Preferences();
     Extract(score.GetDocument());
-    EXPECT_EQ(RecordNames(Part()), (std::vector<std::string>{"MeasurePreferences", "PagePref"}));
+    EXPECT_EQ(RecordNames(Part()),
+              (std::vector<std::string>{"MeasurePreferences", "PagePref", "PalettePref"}));
     EXPECT_EQ(DocumentPreferencesRel::Get<PagePref>(Part())->GetInstrumentNameFont(), nullptr);
 }
 
@@ -213,17 +221,46 @@ TEST_F(ExtractionPreferencesTest, TheSourcesRecordsAppliedAgainPublishTheSources
     EXPECT_EQ(gMeasureDrawing.numberFont, DocumentPreferencesRel::Get<MeasurePreferences>(source)->GetFont());
 }
 
-TEST_F(ExtractionPreferencesTest, ThePartsPoolSavesAndLoadsBack) {
-    Extract(AllRecordsScore());
+class WholeExtractionTest : public ScoreFixture {
+protected:
+    void SetUp() override {
+        ScoreFixture::SetUp();
+        TestApplication();
+        port.SetHDC(&surface.dc);
+        score.emplace().Pages({2, 1}).AllPreferences(&port).Staves(&port).Measures(2);
+        ApplyAllPreferences(score->GetDocument());
+    }
+    Surface surface;
+    WinPort port{nullptr, 1500, 1500, 72, 72};
+    std::optional<ScoreBuilder> score;
+};
+
+// The piano's part of a violin and piano score is a document file that reads
+// back with the source's records and fonts; the source's file is the same
+// afterwards and its records published again.
+TEST_F(WholeExtractionTest, ThePartReadsBackAndTheSourceStaysAsItWas) {
+    Document* source = score->GetDocument();
+    const std::vector<uint8_t> sourceBytes = SaveBytes();
     std::vector<uint8_t> part;
     {
-        CurrentPoolScope inPart(session->Pool());
+        ExtractionSession session(source, {score->EntryAt(0, 1)}, nullptr);
+        RunExtractionPasses(&port);
+        CurrentPoolScope inPart(session.Pool());
         part = SaveBytes();
     }
+    ApplyDocumentPreferences(source);
+    EXPECT_EQ(gMeasureDrawing.numberFont, DocumentPreferencesRel::Get<MeasurePreferences>(source)->GetFont());
+    EXPECT_EQ(SaveBytes(), sourceBytes);
     ASSERT_EQ(LoadBytes(part), LoadResult::Loaded);
     auto* loaded = static_cast<Document*>(Pool().RootDocument());
-    EXPECT_EQ(RecordNames(loaded), kCopiedRecords);
-    EXPECT_EQ(SaveBytes(), part);
+    EXPECT_EQ(RecordNames(loaded), kPartRecords);
+    EXPECT_EQ(FontKeys(loaded), FontKeys(source));
+    // The symbols come across uncounted and are counted by their holders in
+    // the part: the piano's brace is held, the violin's bracket is not.
+    std::vector<std::pair<std::string, int16_t>> counts;
+    for (FontSymbol* symbol : Children<DocumentFontSymbolRel>(loaded))
+        counts.emplace_back(symbol->GetName(), symbol->GetRefCount());
+    EXPECT_EQ(counts, (std::vector<std::pair<std::string, int16_t>>{{"Bracket", 0}, {"Brace", 1}}));
 }
 
 } // namespace
