@@ -540,9 +540,6 @@ TEST_F(ExtractionVoicesTest, AStemSharedByTwoInstrumentsGivesEachPartAWholeChord
 TEST_F(ExtractionVoicesTest, ThePartDrawsAsAnArtifact) {
     Extract({kViolin, kPiano});
     CurrentPoolScope inPart(session->Pool());
-    // A part whose copy brought no preference records draws with those of a new document.
-    if (!DocumentPreferencesRel::FindPreferences(Part(), "PagePref"))
-        CreateDefaultDocumentFonts(&port, Part());
     Page* page = TypedCursor<RelationWalk<DocumentPageRel>>(Part()).Next();
     ASSERT_NE(page, nullptr);
     WindowSheet sheet(&port, Document::_pageWidth, Document::_pageHeight, 10, 10);
