@@ -158,6 +158,16 @@ int32_t HolderX(BeamMarker* marker) {
     return static_cast<Pause*>(holder)->GetOffset().h;
 }
 
+// Every note of a chord, grace notes aside, sounds: it has its note-on.
+void ExpectNotesSound(Document* document) {
+    for (Measure* measure : DocumentMeasures(document))
+        for (Stem* stem : StemsOf(measure))
+            for (GenericNote* note : Children<StemNoteRel>(stem))
+                if (!dynamic_cast<GraceChord*>(ChordNoteRel::GetChord(note))) {
+                    EXPECT_NE(FindNoteOnEvent(note), nullptr);
+                }
+}
+
 // Every chord symbol holds a stem, every stem a note, and each note of a
 // stem belongs to a chord of the stem's chord symbol.
 void ExpectChordSymbolsWhole(Document* document) {
@@ -373,6 +383,7 @@ TEST_F(ExtractionVoicesTest, EachPartHoldsExactlyTheMusicOfItsStavesAndSavesAndL
         Extract(part.entries);
         EXPECT_EQ(MusicOf(Part(), DocStaves(Part())), MusicOf(Source(), SourceStaves(part.entries)));
         ExpectChordSymbolsWhole(Part());
+        ExpectNotesSound(Part());
         {
             CurrentPoolScope inPart(session->Pool());
             ASSERT_EQ(LoadBytes(SaveBytes()), LoadResult::Loaded);
