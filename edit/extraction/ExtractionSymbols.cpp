@@ -48,18 +48,18 @@ void DropCopy(StaffMeasureSymbol* copy) {
 // one copy of the source anchor's spanner, made now at its first extracted
 // anchor and recorded in the buffer. An anchor that no spanner holds is not
 // copied. False when the symbol is of another kind.
-template <class Rel, class Mark, class Spanner, class CopySpanner>
+template <class Rel, class Mark, class Kind, class CopySpanner>
 bool JoinSpannerAnchor(StaffMeasureSymbol* source, StaffMeasureSymbol* copy, BufferRing& buffer,
-                       Spanner* (*spannerOf)(Mark*), CopySpanner copySpanner) {
+                       Kind* (*spannerOf)(Mark*), CopySpanner copySpanner) {
     auto* mark = dynamic_cast<Mark*>(source);
     if (!mark) return false;
-    Spanner* spanner = spannerOf(mark);
+    Kind* spanner = spannerOf(mark);
     auto* anchor = dynamic_cast<Mark*>(copy);
     if (!spanner || !anchor) {
         DropCopy(copy);
         return true;
     }
-    Spanner* extracted = buffer.FindExtracted(spanner);
+    Kind* extracted = buffer.FindExtracted(spanner);
     if (!extracted) {
         extracted = copySpanner(spanner);
         buffer.Add(spanner, extracted);
@@ -73,20 +73,24 @@ bool JoinSpannerAnchor(StaffMeasureSymbol* source, StaffMeasureSymbol* copy, Buf
 void JoinToSpanner(GraphicPort* port, StaffMeasureSymbol* source, StaffMeasureSymbol* copy) {
     ExtractionState& state = Extraction();
     Document* document = state.extracted;
-    JoinSpannerAnchor<OttavaMarkOttavaRel, MarkOttava>(
-        source, copy, state.ottavas, &OttavaMarkOttavaRel::GetOttava,
-        [&](Ottava* ottava) { return ottava->CloneToDocument(port, document); }) ||
-        JoinSpannerAnchor<HairpinMarkHairpinRel, MarkHairpin>(
+    if (JoinSpannerAnchor<OttavaMarkOttavaRel, MarkOttava>(
+            source, copy, state.ottavas, &OttavaMarkOttavaRel::GetOttava,
+            [&](Ottava* ottava) { return ottava->CloneToDocument(port, document); }))
+        return;
+    if (JoinSpannerAnchor<HairpinMarkHairpinRel, MarkHairpin>(
             source, copy, state.hairpins, &HairpinMarkHairpinRel::GetHairpin,
-            [](Hairpin* hairpin) { return hairpin->CloneToDocument(); }) ||
-        JoinSpannerAnchor<SlurMarkSlurRel, MarkSlur>(source, copy, state.slurs, &SlurMarkSlurRel::GetSlur,
-                                                     [](Slur* slur) { return slur->CloneToDocument(); }) ||
-        JoinSpannerAnchor<PedaleMarkPedaleRel, MarkPedale>(
+            [](Hairpin* hairpin) { return hairpin->CloneToDocument(); }))
+        return;
+    if (JoinSpannerAnchor<SlurMarkSlurRel, MarkSlur>(source, copy, state.slurs, &SlurMarkSlurRel::GetSlur,
+                                                     [](Slur* slur) { return slur->CloneToDocument(); }))
+        return;
+    if (JoinSpannerAnchor<PedaleMarkPedaleRel, MarkPedale>(
             source, copy, state.pedals, &PedaleMarkPedaleRel::GetPedale,
-            [](Pedale* pedale) { return pedale->CloneToDocument(); }) ||
-        JoinSpannerAnchor<TrilloMarkTrilloRel, MarkTrillo>(
-            source, copy, state.trills, &TrilloMarkTrilloRel::GetTrillo,
-            [&](Trillo* trillo) { return trillo->CloneToDocument(port, document); });
+            [](Pedale* pedale) { return pedale->CloneToDocument(); }))
+        return;
+    JoinSpannerAnchor<TrilloMarkTrilloRel, MarkTrillo>(
+        source, copy, state.trills, &TrilloMarkTrilloRel::GetTrillo,
+        [&](Trillo* trillo) { return trillo->CloneToDocument(port, document); });
 }
 
 // The coordinate of a measure staff of the extracted measure.
@@ -202,7 +206,6 @@ MeasureStaff* ExtractedAnchor(Slur* source, Slur* extracted, MeasureStaff* ancho
     if (!extractedStaff || index < 0) return nullptr;
     const int onStaff = IndexOnDocStaff(source, index, docStaff);
     if (onStaff < 0) return nullptr;
-    ExtractionPoolScope inExtraction;
     return MarkOnDocStaff(extracted, onStaff, extractedStaff);
 }
 
