@@ -29,8 +29,14 @@ ExtractionSession::ExtractionSession(Document* source, std::vector<MultiStaff*> 
     state.extractionPool = _pool;
     SetExtractionPools(_previous, _pool);
     {
+        // A new document resets the program-wide page size, which the source
+        // window still draws with.
+        const int32_t height = Document::_pageHeight;
+        const int32_t width = Document::_pageWidth;
         ExtractionPoolScope inExtraction;
         state.extracted = new Document(kNewDocument);
+        Document::_pageHeight = height;
+        Document::_pageWidth = width;
     }
     SetSymbolCopyDocuments(source, state.extracted);
 }

@@ -44,9 +44,14 @@ void DocumentPreferencesRel::Link(Document* document, ClassPreferences* record) 
 ClassPreferences* DocumentPreferencesRel::GetPreferences(Document* document, const char* className) {
     Check(document != nullptr, "doc", "DocumentPreferencesRel", 17);
     Check(className != nullptr, "className", "DocumentPreferencesRel", 18);
+    ClassPreferences* record = FindPreferences(document, className);
+    Check(record != nullptr, "cp", "DocumentPreferencesRel", 22);
+    return record;
+}
+
+ClassPreferences* DocumentPreferencesRel::FindPreferences(Document* document, const char* className) {
     for (ClassPreferences* record : Children<DocumentPreferencesRel>(document))
         if (std::strcmp(record->GetClassName(), className) == 0) return record;
-    Check(false, "cp", "DocumentPreferencesRel", 22);
     return nullptr;
 }
 

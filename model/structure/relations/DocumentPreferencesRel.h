@@ -25,6 +25,8 @@ public:
     // text. Fails with "doc" or "className" when either is null and with "cp"
     // when the document has no such record.
     static ClassPreferences* GetPreferences(Document* document, const char* className);
+    // The same, null when the document has no such record.
+    static ClassPreferences* FindPreferences(Document* document, const char* className);
     // The record of the kind, found under the kind's registration name.
     template <class Kind> static Kind* Get(Document* document) {
         return static_cast<Kind*>(GetPreferences(document, Kind::Record.Name()));

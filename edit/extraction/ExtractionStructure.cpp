@@ -1,0 +1,368 @@
+#include "edit/extraction/ExtractionStructure.h"
+
+#include "edit/extraction/ExtractionState.h"
+#include "edit/extraction/ExtractionSymbols.h"
+#include "edit/extraction/ExtractionVoices.h"
+#include "edit/structure/StaffConnectionRuns.h"
+#include "model/marks/PageText.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/ExtractionPoolScope.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/MultiMeasure.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/iterators/SystemStaffIterator.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/AllMultiStaffRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocStaffStaffRel.h"
+#include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/PagePageTextRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/SystemStaffRel.h"
+#include "model/structure/staves/AllStaff.h"
+#include "model/structure/staves/Connection.h"
+#include "model/structure/staves/DocStaff.h"
+#include "model/structure/staves/SimpleStaff.h"
+#include "model/structure/staves/StaffBot.h"
+#include "model/structure/staves/StaffCustom.h"
+#include "platform/AssertFailed.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kFile = "ZunaEstrai";
+// The constructor value of a new document staff.
+constexpr int32_t kNewDocStaff = 0;
+
+// The lines of a staff entry top down: the entry itself for a simple staff,
+// its sub-staves for a custom one.
+std::vector<Staff*> LinesOf(MultiStaff* entry) {
+    std::vector<Staff*> lines;
+    if (auto* custom = dynamic_cast<StaffCustom*>(entry)) {
+        for (StaffBot* line = custom->FirstSubStaff(); line; line = StaffCustom::NextSubStaff(line))
+            lines.push_back(line);
+    } else if (auto* simple = dynamic_cast<SimpleStaff*>(entry)) {
+        lines.push_back(simple);
+    }
+    return lines;
+}
+
+std::vector<Staff*> SystemLines(System* system) {
+    std::vector<Staff*> lines;
+    SystemStaffIterator walk(system);
+    while (Staff* line = walk.Next())
+        lines.push_back(line);
+    return lines;
+}
+
+// A document staff of the extracted document standing for the source's,
+// with its mixer settings.
+void ExtractDocStaff(DocStaff* source) {
+    ExtractionState& state = Extraction();
+    if (!source || state.docStaves.FindExtracted(source)) return;
+    DocStaff* extracted = nullptr;
+    {
+        ExtractionPoolScope inExtraction;
+        extracted = new DocStaff(kNewDocStaff);
+        DocumentDocStaffRel::Link(state.extracted, extracted);
+    }
+    CopyDocStaffSettings(source, extracted);
+    state.docStaves.Add(source, extracted);
+}
+
+void CopyMeasureFields(Measure* source, Measure* extracted) {
+    extracted->SetLeft(source->GetLeft());
+    extracted->SetRight(source->GetRight());
+    extracted->SetNumber(source->GetNumber());
+    extracted->SetLeftBarline(source->GetLeftBarline());
+    extracted->SetRightBarline(source->GetRightBarline());
+    extracted->SetLeftBarConnection(source->GetLeftBarConnection());
+    extracted->SetRightBarConnection(source->GetRightBarConnection());
+    extracted->SetNaturalWidth(source->GetNaturalWidth());
+    extracted->SetBeats(source->GetBeats());
+    extracted->SetBeatUnit(source->GetBeatUnit());
+    extracted->SetMeterStyle(source->GetMeterStyle());
+}
+
+// The measure of the extracted system standing for the source measure: a
+// multi-measure rest of the same count for a multi-measure rest.
+Measure* NewExtractedMeasure(Measure* source, System* system) {
+    ExtractionPoolScope inExtraction;
+    Measure* extracted = nullptr;
+    if (auto* multi = dynamic_cast<MultiMeasure*>(source))
+        extracted = new MultiMeasure(multi, multi->GetMeasureCount());
+    else
+        extracted = new Measure(0);
+    CopyMeasureFields(source, extracted);
+    SystemMeasureRel::Link(system, extracted);
+    return extracted;
+}
+
+// Copies one staff line of a measure: the source's measure staff of the
+// line's document staff into a new measure staff of the extracted line.
+void ExtractLine(GraphicPort* port, const MeasureCrd& source, MeasureCrd& extracted, Staff* sourceLine,
+                 Staff* extractedLine, const MeasureCrd& first) {
+    DocStaff* sourceDocStaff = DocStaffStaffRel::GetDocStaff(sourceLine);
+    DocStaff* extractedDocStaff = DocStaffStaffRel::GetDocStaff(extractedLine);
+    MeasureStaff* sourceCell = DocMeasureStaffRel::FindMeasureStaff(source.measure, sourceDocStaff);
+    Check(sourceCell != nullptr, "(MeasureStaff*)msCrd", kFile, 812);
+    const MeasureStaffCrd from(source.document, sourceDocStaff, source.page, source.system, source.measure,
+                               sourceLine, sourceCell);
+    MeasureStaffCrd to(extracted.document, extractedDocStaff, extracted.page, extracted.system,
+                       extracted.measure, extractedLine, nullptr);
+    ExtractMeasureStaff(port, from, to, first);
+    extracted.measure = to.measure;
+}
+
+// The staves of a new extracted system: the entries of the source system
+// whose group is extracted, with their lines' document staves; answers the
+// pairs (source line, extracted line) in system order.
+std::vector<std::pair<Staff*, Staff*>> ExtractSystemStaves(System* source, System* extracted) {
+    ExtractionState& state = Extraction();
+    std::vector<std::pair<Staff*, Staff*>> lines;
+    for (MultiStaff* entry : Children<SystemStaffRel>(source)) {
+        auto* group = state.staffGroups.FindExtracted(AllMultiStaffRel::GetAllStaff(entry));
+        if (!group) continue;
+        ExtractionPoolScope inExtraction;
+        MultiStaff* copy = nullptr;
+        if (auto* simple = dynamic_cast<SimpleStaff*>(entry)) {
+            copy =
+                new SimpleStaff(simple->Staff::GetTop(), simple->Staff::GetLeft(), simple->Staff::GetRight(),
+                                simple->GetLineCount(), simple->Staff::GetLineSpace(), simple->GetFlag());
+        } else if (auto* custom = dynamic_cast<StaffCustom*>(entry)) {
+            // The same sub-staves at the same places, in order.
+            copy = custom->CloneAt(custom->GetLeft());
+        }
+        if (!copy) continue;
+        SystemStaffRel::Link(extracted, copy);
+        AllMultiStaffRel::Link(group, copy);
+        const std::vector<Staff*> from = LinesOf(entry);
+        const std::vector<Staff*> to = LinesOf(copy);
+        for (size_t i = 0; i < from.size() && i < to.size(); ++i) {
+            DocStaffStaffRel::Link(state.docStaves.FindExtracted(DocStaffStaffRel::GetDocStaff(from[i])),
+                                   to[i]);
+            lines.emplace_back(from[i], to[i]);
+        }
+    }
+    return lines;
+}
+
+// The pairs (source line, extracted line) of a system that already has its
+// staves, through the extracted lines' document staves.
+std::vector<std::pair<Staff*, Staff*>> ExistingLines(Measure* source, System* extracted) {
+    ExtractionState& state = Extraction();
+    std::vector<std::pair<Staff*, Staff*>> lines;
+    for (Staff* line : SystemLines(extracted)) {
+        DocStaff* docStaff = state.docStaves.FindSource(DocStaffStaffRel::GetDocStaff(line));
+        MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(source, docStaff);
+        Check(cell != nullptr, "(MeasureStaff*)msCrd", kFile, 790);
+        lines.emplace_back(cell->GetStaff(), line);
+    }
+    return lines;
+}
+
+// A new extracted page with the source page's margins and texts.
+Page* ExtractPage(GraphicPort* port, const MeasureCrd& source) {
+    ExtractionState& state = Extraction();
+    Page* page = nullptr;
+    {
+        ExtractionPoolScope inExtraction;
+        page = AddExtractionPages(state.extracted, 0, 1, port);
+        page->SetLeftMargin(source.page->GetLeftMargin());
+        page->SetRightMargin(source.page->GetRightMargin());
+        page->SetTopMargin(source.page->GetTopMargin());
+        page->SetBottomMargin(source.page->GetBottomMargin());
+    }
+    ExtractPageTexts(port, source, PageCrd(state.extracted, page));
+    return page;
+}
+
+System* ExtractSystem(System* source, Page* page) {
+    ExtractionPoolScope inExtraction;
+    auto* system = new System(source->GetLeft(), source->GetTop(), source->GetRight(), source->GetHeight());
+    system->SetMeasureCount(source->GetMeasureCount());
+    PageSystemRel::Link(page, system);
+    return system;
+}
+
+// The measures of the source from `first` through `last`, with the page and
+// system of each.
+std::vector<MeasureCrd> RangeOf(const MeasureCrd& first, const MeasureCrd& last) {
+    std::vector<MeasureCrd> range;
+    bool inRange = false;
+    for (Page* page : Children<DocumentPageRel>(first.document))
+        for (System* system : Children<PageSystemRel>(page))
+            for (Measure* measure : Children<SystemMeasureRel>(system)) {
+                inRange = inRange || measure == first.measure;
+                if (inRange) range.emplace_back(first.document, page, system, measure);
+                if (measure == last.measure) return range;
+            }
+    return range;
+}
+
+} // namespace
+
+void ExtractStaves() {
+    ExtractionState& state = Extraction();
+    for (MultiStaff* entry : state.chosen) {
+        AllStaff* group = AllMultiStaffRel::GetAllStaff(entry);
+        if (group && !state.staffGroups.FindExtracted(group)) {
+            const std::string name(group->GetName());
+            AllStaff* copy = nullptr;
+            {
+                ExtractionPoolScope inExtraction;
+                copy = AllMultiStaffRel::NewAllStaff(name.c_str(), group->GetLowerDistance());
+            }
+            state.staffGroups.Add(group, copy);
+        }
+        for (Staff* line : LinesOf(entry))
+            ExtractDocStaff(DocStaffStaffRel::GetDocStaff(line));
+    }
+}
+
+void CopyDocStaffSettings(DocStaff* source, DocStaff* extracted) {
+    ExtractionPoolScope inExtraction;
+    for (int slot = 1; slot <= DocStaff::kSlotCount; ++slot) {
+        extracted->SetVolume(source->GetVolume(slot), slot);
+        extracted->SetPan(source->GetPan(slot), slot);
+        extracted->SetProgram(source->GetProgram(slot), slot);
+        extracted->SetTimbreName(source->GetTimbreName(slot), slot);
+        extracted->SetChannel(source->GetChannel(slot), slot);
+        extracted->SetSlotValue(source->GetSlotValue(slot), slot);
+        extracted->SetPort(source->GetPort(slot), slot);
+        extracted->SetTransposition(source->GetTransposition(slot), slot);
+        extracted->SetInstrumentSet(source->GetInstrumentSet(slot), slot);
+    }
+    extracted->SetPlayOn(source->GetPlayOn());
+    extracted->SetSolo(source->GetSolo());
+    extracted->SetRecordOn(source->GetRecordOn());
+    extracted->SetActiveVoice(source->GetActiveVoice());
+}
+
+// Pages and systems break where the source's do: a new extracted page begins
+// with each source page, a new system with each source system.
+void ExtractMeasureRange(GraphicPort* port, const MeasureCrd& first, const MeasureCrd& last) {
+    ExtractionState& state = Extraction();
+    state.newPage = state.newSystem = true;
+    Page* sourcePage = nullptr;
+    System* sourceSystem = nullptr;
+    Page* page = nullptr;
+    System* system = nullptr;
+    for (const MeasureCrd& source : RangeOf(first, last)) {
+        if (source.page != sourcePage) {
+            sourcePage = source.page;
+            page = ExtractPage(port, source);
+            state.systemsOnPage = 0;
+        }
+        if (source.system != sourceSystem) {
+            if (system) system->SetMeasureCount(state.measuresInSystem);
+            sourceSystem = source.system;
+            system = ExtractSystem(source.system, page);
+            state.measuresInSystem = 0;
+            ExtractionPoolScope inExtraction;
+            page->SetSystemCount(++state.systemsOnPage);
+        }
+        MeasureCrd extracted(state.extracted, page, system, nullptr);
+        ExtractMeasure(port, source, extracted, first);
+        FitExtractedSystem(system);
+        ++state.measuresInSystem;
+    }
+    if (system) {
+        ExtractionPoolScope inExtraction;
+        system->SetMeasureCount(state.measuresInSystem);
+    }
+}
+
+Page* AddExtractionPages(Document* document, int after, int count, GraphicPort*) {
+    Check(document != nullptr, "_doc", kFile, 640);
+    MemoryManager::Touch(document);
+    if (document->GetPageCount() < after) return nullptr;
+    Page* last = nullptr;
+    for (int i = 0; i < count; ++i) {
+        last = new Page(static_cast<int16_t>(after + i + 1));
+        last->SetSystemCount(0);
+        DocumentPageRel::Link(document, last);
+    }
+    int16_t number = 0;
+    for (Page* page : Children<DocumentPageRel>(document))
+        page->SetNumber(++number);
+    document->SetPageCount(static_cast<int16_t>(document->GetPageCount() + count));
+    return last;
+}
+
+void ExtractPageTexts(GraphicPort* port, const MeasureCrd& source, const PageCrd& extracted) {
+    std::vector<PageText*> texts;
+    for (PageText* text : Children<PagePageTextRel>(source.page))
+        texts.push_back(text);
+    ExtractionPoolScope inExtraction;
+    for (PageText* text : texts)
+        if (PageText* copy = text->CloneToDocument(port, extracted.document))
+            PagePageTextRel::Link(extracted.page, copy);
+}
+
+void ExtractMeasure(GraphicPort* port, const MeasureCrd& source, MeasureCrd& extracted,
+                    const MeasureCrd& first) {
+    ExtractionState& state = Extraction();
+    // Stems shared by notes of several staves may still be reached from the next measure.
+    state.stems.KeepCrossStaffStems();
+    const bool newSystem = state.measuresInSystem == 0;
+    const auto lines = newSystem ? ExtractSystemStaves(source.system, extracted.system)
+                                 : ExistingLines(source.measure, extracted.system);
+    for (const auto& [sourceLine, extractedLine] : lines)
+        ExtractLine(port, source, extracted, sourceLine, extractedLine, first);
+    if (newSystem)
+        ExtractStaffConnections(port, SystemCrd(source.document, source.page, source.system),
+                                SystemCrd(extracted.document, extracted.page, extracted.system));
+    if (!extracted.measure) return;
+    ExtractMeasureStaffTexts(port, source, extracted);
+    ExtractMeasureSymbols(port, source, extracted);
+}
+
+void FitExtractedSystem(System* system) {
+    const std::vector<Staff*> lines = SystemLines(system);
+    if (lines.empty()) return;
+    ExtractionPoolScope inExtraction;
+    Staff* top = lines.front();
+    Staff* bottom = lines.back();
+    const int32_t firstTop = top->GetTop();
+    const int32_t lastHeight = (bottom->GetLineCount() - 1) * bottom->GetLineSpace();
+    system->SetHeight(lastHeight + bottom->GetTop() - firstTop);
+    if (firstTop == 0) return;
+    for (Staff* line : lines)
+        line->SetTop(line->GetTop() - firstTop);
+}
+
+// Each extracted staff gets its own sign: a bracket over a simple staff, a
+// brace over the lines of a custom staff.
+void ExtractStaffConnections(GraphicPort* port, const SystemCrd&, const SystemCrd& extracted) {
+    ExtractionPoolScope inExtraction;
+    for (MultiStaff* entry : Children<SystemStaffRel>(extracted.system)) {
+        const std::vector<Staff*> lines = LinesOf(entry);
+        if (lines.empty()) continue;
+        const uint8_t kind = entry->IsCustom() ? Connection::kBrace : Connection::kBracket;
+        MakeConnection(extracted.system, kind, 0, AcquireConnectionSymbol(port, extracted.document, kind),
+                       lines.front(), lines.back());
+    }
+}
+
+void ExtractMeasureStaff(GraphicPort* port, const MeasureStaffCrd& source, MeasureStaffCrd& extracted,
+                         const MeasureCrd& first) {
+    ExtractionState& state = Extraction();
+    // A tuplet never spans measure staves.
+    state.tuplets.Clear();
+    if (!extracted.measure) extracted.measure = NewExtractedMeasure(source.measure, extracted.system);
+    {
+        ExtractionPoolScope inExtraction;
+        extracted.SetMeasureStaff(
+            DocMeasureStaffRel::NewMeasureStaff(extracted.docStaff, extracted.measure, extracted.staff));
+    }
+    (void)first;
+    ExtractStaffMeasureSymbols(port, source, extracted);
+    ExtractVoices(port, source, extracted);
+}
