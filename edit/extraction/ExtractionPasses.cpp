@@ -49,5 +49,8 @@ void RunExtractionPasses(GraphicPort* port) {
     RemoveHalfExtractedTies(port);
     ExtractionPoolScope inExtraction;
     RenumberSystemStaves(state.extracted);
-    // TMP UpdateFirstSystemIndents(port, state.extracted);
+    // The indent is measured with the page preferences, which a damaged
+    // source may lack.
+    if (DocumentPreferencesRel::FindPreferences(state.extracted, kPagePreferences))
+        UpdateFirstSystemIndents(port, state.extracted);
 }

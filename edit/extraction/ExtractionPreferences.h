@@ -13,7 +13,8 @@ class GraphicPort;
 // font symbols, composite symbols with their members.
 void ExtractFonts(GraphicPort* port);
 // Copies the preference records, in the order the program lists them; the
-// palette record is not copied. A record the source lacks is skipped.
+// palette record is not copied, the part gets a new document's (the program
+// opens no document without one). A record the source lacks is skipped.
 void ExtractPreferences(GraphicPort* port);
 // Applies every preference record of the document, in its list order.
 void ApplyDocumentPreferences(Document* document);
