@@ -421,6 +421,21 @@ TEST_F(ExtractionSymbolsTest, ThePartSavesAndLoadsBackAndTheSourceStaysAsItWas) 
     EXPECT_EQ(SaveBytes(), part);
 }
 
+TEST_F(ExtractionSymbolsTest, AnExtractedPartWithItsSymbolsIsKeptAsAnArtifact) {
+    ASSERT_EQ(LoadBytes(SavedPart({0})), LoadResult::Loaded);
+    auto* part = static_cast<Document*>(Pool().RootDocument());
+    ApplyAllPreferences(part);
+    Page* page = CollectChildren<DocumentPageRel>(part).at(0);
+    WindowSheet sheet(&port, Document::_pageWidth, Document::_pageHeight, 10, 10);
+    sheet.SetPage(page);
+    SetDrawContext(&port, part, page, &sheet);
+    surface.Clear();
+    DrawPage();
+    QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+    EXPECT_TRUE(surface.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/extracted-part-symbols.png"));
+    EXPECT_GT(surface.InkCount(), 0);
+}
+
 TEST_F(ExtractionSymbolsTest, SlurMarkLookups) {
     EXPECT_EQ(SlurAnchorMarkIndex(trebleToBass, Cell(3, kTreble)), 1);
     EXPECT_EQ(SlurAnchorMarkIndex(trebleToBass, Cell(3, kBass)), 0);
