@@ -20,6 +20,7 @@
 #include "model/marks/MarkIrreg.h"
 #include "model/marks/MarkValue.h"
 #include "model/marks/TieValue.h"
+#include "model/notes/Accident.h"
 #include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
@@ -45,6 +46,7 @@
 #include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
@@ -566,3 +568,36 @@ TEST_F(ExtractionVoicesTest, ThePartDrawsAsAnArtifact) {
 }
 
 } // namespace
+
+// The copies of note attributes draw glyphs of the part, whatever copy
+// between documents ran before; once the extraction ends no copy names the
+// part any more.
+TEST_F(ExtractionVoicesTest, NoteAttributesDrawGlyphsOfThePart) {
+    constexpr const char* kSharp = "#d";
+    ChordSymbol* sharpened = ChordSymbolsOf(At(0)).front();
+    Note* note = nullptr;
+    for (Chords* chord : Children<ChordSymbolChordRel>(sharpened))
+        for (GenericNote* generic : Children<ChordNoteRel>(chord))
+            if (!note) note = dynamic_cast<Note*>(generic);
+    ASSERT_NE(note, nullptr);
+    score->Accidental(&port, sharpened, note->GetStep(), kSharp);
+    // A paste between two windows left its pair of documents named.
+    SetSymbolCopyDocuments(Source(), Source());
+
+    Extract({kViolin});
+    FontSymbol* partSharp = DocumentFontSymbolRel::Find(Part(), kSharp);
+    ASSERT_NE(partSharp, nullptr);
+    int accidentals = 0;
+    for (ChordSymbol* chordSymbol : ChordSymbolsOf(PartMeasure(0)))
+        for (Chords* chord : Children<ChordSymbolChordRel>(chordSymbol))
+            for (GenericNote* copy : Children<ChordNoteRel>(chord))
+                for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(copy))
+                    if (auto* accidental = dynamic_cast<Accident*>(attribute)) {
+                        ++accidentals;
+                        EXPECT_EQ(accidental->GetGlyph(), partSharp);
+                    }
+    EXPECT_EQ(accidentals, 1);
+    EXPECT_EQ(partSharp->GetRefCount(), 1);
+    session.reset();
+    EXPECT_EQ(SymbolCopyDestination(), nullptr);
+}
