@@ -106,29 +106,32 @@ Measure* NewExtractedMeasure(Measure* source, System* system) {
 
 // Copies one staff line of a measure: the source's measure staff of the
 // line's document staff into a new measure staff of the extracted line.
-void ExtractLine(GraphicPort* port, const MeasureCrd& source, MeasureCrd& extracted, Staff* sourceLine,
-                 Staff* extractedLine, const MeasureCrd& first) {
-    DocStaff* sourceDocStaff = DocStaffStaffRel::GetDocStaff(sourceLine);
-    DocStaff* extractedDocStaff = DocStaffStaffRel::GetDocStaff(extractedLine);
+void ExtractLine(GraphicPort* port, const MeasureCrd& source, MeasureCrd& extracted, Staff* line,
+                 const MeasureCrd& first) {
+    DocStaff* extractedDocStaff = DocStaffStaffRel::GetDocStaff(line);
+    DocStaff* sourceDocStaff = Extraction().docStaves.FindSource(extractedDocStaff);
     MeasureStaff* sourceCell = DocMeasureStaffRel::FindMeasureStaff(source.measure, sourceDocStaff);
-    Check(sourceCell != nullptr, "(MeasureStaff*)msCrd", kFile, 812);
-    const MeasureStaffCrd from(source.document, sourceDocStaff, source.page, source.system, source.measure,
-                               sourceLine, sourceCell);
     MeasureStaffCrd to(extracted.document, extractedDocStaff, extracted.page, extracted.system,
-                       extracted.measure, extractedLine, nullptr);
+                       extracted.measure, line, nullptr);
+    const MeasureStaffCrd from(source.document, sourceDocStaff, source.page, source.system, source.measure,
+                               sourceCell->GetStaff(), sourceCell);
     ExtractMeasureStaff(port, from, to, first);
     extracted.measure = to.measure;
 }
 
 // The staves of a new extracted system: the entries of the source system
-// whose group is extracted, with their lines' document staves; answers the
-// pairs (source line, extracted line) in system order.
-std::vector<std::pair<Staff*, Staff*>> ExtractSystemStaves(System* source, System* extracted) {
+// whose group is extracted, each line with the copy of its document staff;
+// answers the extracted lines top down.
+std::vector<Staff*> ExtractSystemStaves(System* source, System* extracted) {
     ExtractionState& state = Extraction();
-    std::vector<std::pair<Staff*, Staff*>> lines;
+    std::vector<Staff*> lines;
     for (MultiStaff* entry : Children<SystemStaffRel>(source)) {
         auto* group = state.staffGroups.FindExtracted(AllMultiStaffRel::GetAllStaff(entry));
         if (!group) continue;
+        const std::vector<Staff*> from = LinesOf(entry);
+        // A later system may hold lines the first system's entry lacks.
+        for (Staff* line : from)
+            ExtractDocStaff(DocStaffStaffRel::GetDocStaff(line));
         ExtractionPoolScope inExtraction;
         MultiStaff* copy = nullptr;
         if (auto* simple = dynamic_cast<SimpleStaff*>(entry)) {
@@ -142,27 +145,12 @@ std::vector<std::pair<Staff*, Staff*>> ExtractSystemStaves(System* source, Syste
         if (!copy) continue;
         SystemStaffRel::Link(extracted, copy);
         AllMultiStaffRel::Link(group, copy);
-        const std::vector<Staff*> from = LinesOf(entry);
         const std::vector<Staff*> to = LinesOf(copy);
         for (size_t i = 0; i < from.size() && i < to.size(); ++i) {
             DocStaffStaffRel::Link(state.docStaves.FindExtracted(DocStaffStaffRel::GetDocStaff(from[i])),
                                    to[i]);
-            lines.emplace_back(from[i], to[i]);
+            lines.push_back(to[i]);
         }
-    }
-    return lines;
-}
-
-// The pairs (source line, extracted line) of a system that already has its
-// staves, through the extracted lines' document staves.
-std::vector<std::pair<Staff*, Staff*>> ExistingLines(Measure* source, System* extracted) {
-    ExtractionState& state = Extraction();
-    std::vector<std::pair<Staff*, Staff*>> lines;
-    for (Staff* line : SystemLines(extracted)) {
-        DocStaff* docStaff = state.docStaves.FindSource(DocStaffStaffRel::GetDocStaff(line));
-        MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(source, docStaff);
-        Check(cell != nullptr, "(MeasureStaff*)msCrd", kFile, 790);
-        lines.emplace_back(cell->GetStaff(), line);
     }
     return lines;
 }
@@ -312,10 +300,10 @@ void ExtractMeasure(GraphicPort* port, const MeasureCrd& source, MeasureCrd& ext
     // Stems shared by notes of several staves may still be reached from the next measure.
     state.stems.KeepCrossStaffStems();
     const bool newSystem = state.measuresInSystem == 0;
-    const auto lines = newSystem ? ExtractSystemStaves(source.system, extracted.system)
-                                 : ExistingLines(source.measure, extracted.system);
-    for (const auto& [sourceLine, extractedLine] : lines)
-        ExtractLine(port, source, extracted, sourceLine, extractedLine, first);
+    const std::vector<Staff*> lines =
+        newSystem ? ExtractSystemStaves(source.system, extracted.system) : SystemLines(extracted.system);
+    for (Staff* line : lines)
+        ExtractLine(port, source, extracted, line, first);
     if (newSystem)
         ExtractStaffConnections(port, SystemCrd(source.document, source.page, source.system),
                                 SystemCrd(extracted.document, extracted.page, extracted.system));

@@ -6,6 +6,7 @@
 #include "model/structure/document/System.h"
 #include "model/structure/relations/CompositeSymbolFontSymbolRel.h"
 #include "model/structure/relations/ConnSystemRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/staves/ConnStaff.h"
@@ -88,6 +89,14 @@ std::vector<ScoreDamage> ScoreDamages::All() {
          [](ScoreBuilder& s) {
              auto* brace = static_cast<CompositeSymbol*>(s.ConnectionAt(0, 1)->GetSymbol());
              CompositeSymbolFontSymbolRel::Link(brace, brace);
+         }},
+        {"a measure without the measure staff of one of its staves",
+         "a measure without a measure staff of one of its staves",
+         [](ScoreBuilder& s) {
+             // The bass staff's measure staff moved to the treble's document staff.
+             MeasureStaff* cell = Cell(s, 2);
+             DocMeasureStaffRel::Unlink(cell);
+             DocMeasureStaffRel::Link(s.DocStaffAt(1), FirstMeasure(s), cell);
          }},
         {"a system with measures but no staves", "a system without staves",
          [](ScoreBuilder& s) {

@@ -6,6 +6,8 @@
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ConnSystemRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocStaffStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/PageSystemRel.h"
@@ -213,9 +215,18 @@ private:
         bool hasMeasure = false;
         for (Measure* measure : Children<SystemMeasureRel>(system)) {
             hasMeasure = true;
-            for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+            std::unordered_set<DocStaff*> held;
+            for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure)) {
                 if (cell->GetStaff() && !_staffIndex.count(cell->GetStaff()))
                     return "a measure staff drawn by a staff of another system";
+                held.insert(DocMeasureStaffRel::GetDocStaff(cell));
+            }
+            // Every command reaches a staff's music in a measure through its
+            // measure staff there, which must exist.
+            for (const auto& [staff, index] : _staffIndex)
+                if (DocStaff* docStaff = DocStaffStaffRel::GetDocStaff(staff);
+                    docStaff && !held.count(docStaff))
+                    return "a measure without a measure staff of one of its staves";
         }
         bool hasConnection = false;
         for (Connection* connection : Children<ConnSystemRel>(system)) {
