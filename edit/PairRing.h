@@ -1,7 +1,6 @@
 #pragma once
 
 #include "store/SingleRing.h"
-#include "store/SingleRingCursor.h"
 #include "store/SingleRingT.h"
 #include "store/TrackedAllocation.h"
 
@@ -72,31 +71,34 @@ public:
         TrackedDelete(element);
     }
     void Clear() {
-        for (Elem<1>* link : SingleRingCursor<1>(&_head)) {
+        SingleRing<1>::WalkLinks(&_head, [this](Elem<1>* link) {
             SingleRing<1>::Remove(&_head, link);
             TrackedDelete(Part::ObjectOf(link));
-        }
+            return false;
+        });
     }
     bool IsNotEmpty() const { return !_head.IsEmpty(); }
     // The first element whose first member is the key.
     template <class Key> E* FindFirst(Key key) {
-        for (Elem<1>* link : SingleRingCursor<1>(&_head))
-            if (Part::ObjectOf(link)->GetFirst() == key) return Part::ObjectOf(link);
-        return nullptr;
+        Elem<1>* found = SingleRing<1>::WalkLinks(
+            &_head, [key](Elem<1>* link) { return Part::ObjectOf(link)->GetFirst() == key; });
+        return found ? Part::ObjectOf(found) : nullptr;
     }
     // The first element whose first or second member is the key: a source
     // object and its copy both find their pair.
     template <class Key> E* Find(Key key) {
-        for (Elem<1>* link : SingleRingCursor<1>(&_head)) {
+        Elem<1>* found = SingleRing<1>::WalkLinks(&_head, [key](Elem<1>* link) {
             E* element = Part::ObjectOf(link);
-            if (element->GetFirst() == key || element->GetSecond() == key) return element;
-        }
-        return nullptr;
+            return element->GetFirst() == key || element->GetSecond() == key;
+        });
+        return found ? Part::ObjectOf(found) : nullptr;
     }
     // Each element in ring order.
     template <class Visit> void ForEach(Visit visit) {
-        for (Elem<1>* link : SingleRingCursor<1>(&_head))
+        SingleRing<1>::WalkLinks(&_head, [&visit](Elem<1>* link) {
             visit(Part::ObjectOf(link));
+            return false;
+        });
     }
 
 private:

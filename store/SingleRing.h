@@ -52,6 +52,25 @@ template <int k> struct SingleRing : SingleRingExp::Head {
     static Elem<k>* Predecessor(Elem<k>* t) {
         return static_cast<Elem<k>*>(SingleRingExp::Predecessor(t, RingHook<k>::value));
     }
+
+    // Calls f on every element from the first, following the next links
+    // only, and stops early when f answers true; answers the element at which
+    // it stopped, null when none. A cursor also keeps each element's
+    // predecessor, which a single ring finds by walking round it, so a cursor
+    // walk takes time growing with the square of the ring's length; this walk
+    // grows with the length. f may remove the element it is given.
+    template <class F> static Elem<k>* WalkLinks(SingleRing* head, F&& f) {
+        Elem<k>* last = head->Last();
+        if (!last) return nullptr;
+        Elem<k>* element = last->Next();
+        for (;;) {
+            Elem<k>* next = element->Next();
+            const bool atEnd = element == last;
+            if (f(element)) return element;
+            if (atEnd) return nullptr;
+            element = next;
+        }
+    }
 };
 
 #pragma pack(pop)

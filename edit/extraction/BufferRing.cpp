@@ -21,15 +21,15 @@ void BufferRing::Discard(BufferElem* element) {
 }
 
 void* BufferRing::FindExtracted(const void* source) {
-    for (Elem<1>* link : SingleRingCursor<1>(&_head))
-        if (Part::ObjectOf(link)->GetSource() == source) return Part::ObjectOf(link)->GetExtracted();
-    return nullptr;
+    Elem<1>* found = SingleRing<1>::WalkLinks(
+        &_head, [source](Elem<1>* link) { return Part::ObjectOf(link)->GetSource() == source; });
+    return found ? Part::ObjectOf(found)->GetExtracted() : nullptr;
 }
 
 void* BufferRing::FindSource(const void* extracted) {
-    for (Elem<1>* link : SingleRingCursor<1>(&_head))
-        if (Part::ObjectOf(link)->GetExtracted() == extracted) return Part::ObjectOf(link)->GetSource();
-    return nullptr;
+    Elem<1>* found = SingleRing<1>::WalkLinks(
+        &_head, [extracted](Elem<1>* link) { return Part::ObjectOf(link)->GetExtracted() == extracted; });
+    return found ? Part::ObjectOf(found)->GetSource() : nullptr;
 }
 
 void BufferRing::Clear() {

@@ -2,7 +2,6 @@
 
 #include "edit/extraction/BufferElem.h"
 #include "store/SingleRing.h"
-#include "store/SingleRingCursor.h"
 
 // A ring of source-copy pairs of one kind of object (document staves, staff
 // groups, spanners, chord symbols, stems, ties, tuplets, endings). A later
@@ -47,7 +46,8 @@ private:
 };
 
 template <class Visit> void BufferRing::ForEach(Visit visit) {
-    // The cursor holds the next element already: the visitor may discard the one it is given.
-    for (Elem<1>* link : SingleRingCursor<1>(&_head))
+    SingleRing<1>::WalkLinks(&_head, [&visit](Elem<1>* link) {
         visit(Part::ObjectOf(link));
+        return false;
+    });
 }
