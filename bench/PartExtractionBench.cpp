@@ -5,7 +5,6 @@
 // preference records, staves, pages, systems, measures, symbols and voices),
 // the pool deleted again at the end of each iteration.
 #include "edit/extraction/ExtractionPasses.h"
-#include "edit/extraction/ExtractionPreferences.h"
 #include "edit/extraction/ExtractionSession.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "model/notes/ChordSymbol.h"
@@ -93,14 +92,14 @@ Bench& Shared() {
 void Extract(benchmark::State& state, const std::vector<MultiStaff*>& chosen) {
     Bench& bench = Shared();
     for (auto _ : state) {
-        ExtractionSession session(bench.score->GetDocument(), chosen, nullptr);
+        ExtractionSession session(bench.score->GetDocument(), chosen);
         RunExtractionPasses(&bench.port);
         if (static_cast<int>(DocumentMeasures(session.Extracted()).size()) != kMeasures) {
             state.SkipWithError("the part does not hold every measure");
             break;
         }
     }
-    ApplyDocumentPreferences(bench.score->GetDocument());
+    ApplyAllPreferences(bench.score->GetDocument());
     state.SetLabel("100 pages, 2000 measures");
 }
 

@@ -204,7 +204,3 @@ void ExtractPreferences(GraphicPort* port) {
     for (RecordCopy copy : kRecordCopies)
         copy(port);
 }
-
-void ApplyDocumentPreferences(Document* document) {
-    ApplyAllPreferences(document);
-}

@@ -1,6 +1,5 @@
 #pragma once
 
-class Document;
 class GraphicPort;
 
 // The first passes of a part extraction: the extracted document gets the
@@ -15,6 +14,6 @@ void ExtractFonts(GraphicPort* port);
 // Copies the preference records, in the order the program lists them; the
 // palette record is not copied, the part gets a new document's (the program
 // opens no document without one). A record the source lacks is skipped.
+// Each copy is applied as it is made: once the extraction ends the caller
+// applies the source's records again (ApplyAllPreferences).
 void ExtractPreferences(GraphicPort* port);
-// Applies every preference record of the document, in its list order.
-void ApplyDocumentPreferences(Document* document);

@@ -15,7 +15,7 @@ constexpr uint32_t kDefaultPoolSize = 0;
 constexpr int32_t kNewDocument = 1;
 } // namespace
 
-ExtractionSession::ExtractionSession(Document* source, std::vector<MultiStaff*> chosen, WindowSheet* sheet)
+ExtractionSession::ExtractionSession(Document* source, std::vector<MultiStaff*> chosen)
     : _previous(MemoryManager::Instance()->CurrentPool()), _wasRecording(_previous->UndoEnabled()),
       _pool(MemoryManager::Instance()->NewPool(kDefaultPoolSize)) {
     // A new pool is made current: the source's comes back at once.
@@ -24,9 +24,6 @@ ExtractionSession::ExtractionSession(Document* source, std::vector<MultiStaff*> 
     state.Reset();
     state.source = source;
     state.chosen = std::move(chosen);
-    state.sheet = sheet;
-    state.savedPool = _previous;
-    state.extractionPool = _pool;
     SetExtractionPools(_previous, _pool);
     {
         // A new document resets the program-wide page size, which the source

@@ -5,7 +5,6 @@
 class Document;
 class MultiStaff;
 class NewMemoryPool;
-class WindowSheet;
 
 // One part extraction's lifetime: opened with the source document's pool
 // current, it makes the extraction pool and the empty extracted document in
@@ -16,7 +15,7 @@ class WindowSheet;
 // the pool that was current before is current again, recording as before.
 class ExtractionSession {
 public:
-    ExtractionSession(Document* source, std::vector<MultiStaff*> chosen, WindowSheet* sheet);
+    ExtractionSession(Document* source, std::vector<MultiStaff*> chosen);
     ~ExtractionSession();
     ExtractionSession(const ExtractionSession&) = delete;
     ExtractionSession& operator=(const ExtractionSession&) = delete;

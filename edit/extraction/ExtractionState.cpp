@@ -7,9 +7,6 @@ void ExtractionState::Reset() {
     beams.Clear();
     source = extracted = nullptr;
     chosen.clear();
-    sheet = nullptr;
-    savedPool = extractionPool = nullptr;
-    newPage = newSystem = false;
     systemsOnPage = measuresInSystem = 0;
 }
 

@@ -8,13 +8,11 @@
 
 class Document;
 class MultiStaff;
-class NewMemoryPool;
-class WindowSheet;
 
 // What every pass of a part extraction shares while it runs: the source and
-// the extracted document, the chosen staves, the two pools, the buffers that
-// pair each source object already copied with its copy, and the counters of
-// the page and system being filled. One extraction at a time; the state is
+// the extracted document, the chosen staves, the buffers that pair each
+// source object already copied with its copy, and the counters of the page
+// and system being filled. One extraction at a time; the state is
 // filled by an ExtractionSession and emptied when it ends.
 struct ExtractionState {
     Document* source = nullptr;
@@ -22,10 +20,6 @@ struct ExtractionState {
     // The chosen staves of the source's first system, top down: simple
     // staves and custom (multi-line) staves.
     std::vector<MultiStaff*> chosen;
-    // The source window's sheet, or null when the source is not shown.
-    WindowSheet* sheet = nullptr;
-    NewMemoryPool* savedPool = nullptr;
-    NewMemoryPool* extractionPool = nullptr;
 
     // Buffers, source object to extracted object.
     BufferRing docStaves;    // DocStaff
@@ -45,12 +39,10 @@ struct ExtractionState {
     PairRing<BeamPairElem> beams;
 
     // Layout counters of the range copy.
-    bool newPage = false;
-    bool newSystem = false;
     int16_t systemsOnPage = 0;
     int16_t measuresInSystem = 0;
 
-    // Empties every buffer and forgets the documents and pools.
+    // Empties every buffer and forgets the documents.
     void Reset();
 };
 

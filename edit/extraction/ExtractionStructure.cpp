@@ -53,14 +53,6 @@ std::vector<Staff*> LinesOf(MultiStaff* entry) {
     return lines;
 }
 
-std::vector<Staff*> SystemLines(System* system) {
-    std::vector<Staff*> lines;
-    SystemStaffIterator walk(system);
-    while (Staff* line = walk.Next())
-        lines.push_back(line);
-    return lines;
-}
-
 // A document staff of the extracted document standing for the source's,
 // with its mixer settings.
 void ExtractDocStaff(DocStaff* source) {
@@ -106,8 +98,7 @@ Measure* NewExtractedMeasure(Measure* source, System* system) {
 
 // Copies one staff line of a measure: the source's measure staff of the
 // line's document staff into a new measure staff of the extracted line.
-void ExtractLine(GraphicPort* port, const MeasureCrd& source, MeasureCrd& extracted, Staff* line,
-                 const MeasureCrd& first) {
+void ExtractLine(GraphicPort* port, const MeasureCrd& source, MeasureCrd& extracted, Staff* line) {
     DocStaff* extractedDocStaff = DocStaffStaffRel::GetDocStaff(line);
     DocStaff* sourceDocStaff = Extraction().docStaves.FindSource(extractedDocStaff);
     MeasureStaff* sourceCell = DocMeasureStaffRel::FindMeasureStaff(source.measure, sourceDocStaff);
@@ -115,7 +106,7 @@ void ExtractLine(GraphicPort* port, const MeasureCrd& source, MeasureCrd& extrac
                        extracted.measure, line, nullptr);
     const MeasureStaffCrd from(source.document, sourceDocStaff, source.page, source.system, source.measure,
                                sourceCell->GetStaff(), sourceCell);
-    ExtractMeasureStaff(port, from, to, first);
+    ExtractMeasureStaff(port, from, to);
     extracted.measure = to.measure;
 }
 
@@ -237,7 +228,6 @@ void CopyDocStaffSettings(DocStaff* source, DocStaff* extracted) {
 // with each source page, a new system with each source system.
 void ExtractMeasureRange(GraphicPort* port, const MeasureCrd& first, const MeasureCrd& last) {
     ExtractionState& state = Extraction();
-    state.newPage = state.newSystem = true;
     Page* sourcePage = nullptr;
     System* sourceSystem = nullptr;
     Page* page = nullptr;
@@ -257,7 +247,7 @@ void ExtractMeasureRange(GraphicPort* port, const MeasureCrd& first, const Measu
             page->SetSystemCount(++state.systemsOnPage);
         }
         MeasureCrd extracted(state.extracted, page, system, nullptr);
-        ExtractMeasure(port, source, extracted, first);
+        ExtractMeasure(port, source, extracted);
         FitExtractedSystem(system);
         ++state.measuresInSystem;
     }
@@ -294,16 +284,15 @@ void ExtractPageTexts(GraphicPort* port, const MeasureCrd& source, const PageCrd
             PagePageTextRel::Link(extracted.page, copy);
 }
 
-void ExtractMeasure(GraphicPort* port, const MeasureCrd& source, MeasureCrd& extracted,
-                    const MeasureCrd& first) {
+void ExtractMeasure(GraphicPort* port, const MeasureCrd& source, MeasureCrd& extracted) {
     ExtractionState& state = Extraction();
     // Stems shared by notes of several staves may still be reached from the next measure.
     state.stems.KeepCrossStaffStems();
     const bool newSystem = state.measuresInSystem == 0;
     const std::vector<Staff*> lines =
-        newSystem ? ExtractSystemStaves(source.system, extracted.system) : SystemLines(extracted.system);
+        newSystem ? ExtractSystemStaves(source.system, extracted.system) : SystemStaves(extracted.system);
     for (Staff* line : lines)
-        ExtractLine(port, source, extracted, line, first);
+        ExtractLine(port, source, extracted, line);
     if (newSystem)
         ExtractStaffConnections(port, SystemCrd(source.document, source.page, source.system),
                                 SystemCrd(extracted.document, extracted.page, extracted.system));
@@ -313,7 +302,7 @@ void ExtractMeasure(GraphicPort* port, const MeasureCrd& source, MeasureCrd& ext
 }
 
 void FitExtractedSystem(System* system) {
-    const std::vector<Staff*> lines = SystemLines(system);
+    const std::vector<Staff*> lines = SystemStaves(system);
     if (lines.empty()) return;
     ExtractionPoolScope inExtraction;
     Staff* top = lines.front();
@@ -339,8 +328,7 @@ void ExtractStaffConnections(GraphicPort* port, const SystemCrd&, const SystemCr
     }
 }
 
-void ExtractMeasureStaff(GraphicPort* port, const MeasureStaffCrd& source, MeasureStaffCrd& extracted,
-                         const MeasureCrd& first) {
+void ExtractMeasureStaff(GraphicPort* port, const MeasureStaffCrd& source, MeasureStaffCrd& extracted) {
     ExtractionState& state = Extraction();
     // A tuplet never spans measure staves.
     state.tuplets.Clear();
@@ -350,7 +338,6 @@ void ExtractMeasureStaff(GraphicPort* port, const MeasureStaffCrd& source, Measu
         extracted.SetMeasureStaff(
             DocMeasureStaffRel::NewMeasureStaff(extracted.docStaff, extracted.measure, extracted.staff));
     }
-    (void)first;
     ExtractStaffMeasureSymbols(port, source, extracted);
     ExtractVoices(port, source, extracted);
 }

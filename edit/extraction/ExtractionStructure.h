@@ -26,10 +26,8 @@ void ExtractMeasureRange(GraphicPort* port, const MeasureCrd& first, const Measu
 // the last page made, null when `after` lies past the document's pages.
 Page* AddExtractionPages(Document* document, int after, int count, GraphicPort* port);
 void ExtractPageTexts(GraphicPort* port, const MeasureCrd& source, const PageCrd& extracted);
-void ExtractMeasure(GraphicPort* port, const MeasureCrd& source, MeasureCrd& extracted,
-                    const MeasureCrd& first);
+void ExtractMeasure(GraphicPort* port, const MeasureCrd& source, MeasureCrd& extracted);
 // Sets the system's height from its staff lines and puts its first line at 0.
 void FitExtractedSystem(System* system);
 void ExtractStaffConnections(GraphicPort* port, const SystemCrd& source, const SystemCrd& extracted);
-void ExtractMeasureStaff(GraphicPort* port, const MeasureStaffCrd& source, MeasureStaffCrd& extracted,
-                         const MeasureCrd& first);
+void ExtractMeasureStaff(GraphicPort* port, const MeasureStaffCrd& source, MeasureStaffCrd& extracted);

@@ -159,10 +159,9 @@ void RefitCrossBeamOfStem(GraphicPort* port, Stem* stem, System* system) {
     FitStemsToBeam(port, beam, system);
 }
 
-bool PlaceChordSymbol(GraphicPort* port, const MeasureCrd& extracted, ChordSymbol* chordSymbol) {
+void PlaceChordSymbol(GraphicPort* port, const MeasureCrd& extracted, ChordSymbol* chordSymbol) {
     ExtractionPoolScope inExtraction;
     MeasureMeasureSymbolRel::Insert(port, MeasureCrdOf(extracted), AsMeasureSymbol(chordSymbol));
-    return true;
 }
 
 // Copies the notes the source chord has on one source stem onto its copy.
@@ -289,9 +288,6 @@ VoiceSymbol* CopyVoiceSymbol(GraphicPort* port, const VoiceSymbolCrd& from, cons
 } // namespace
 
 void ExtractVoices(GraphicPort* port, const MeasureStaffCrd& source, MeasureStaffCrd& extracted) {
-    ExtractionState& state = Extraction();
-    // A tuplet lies in one measure staff: the tuplets of the one before are done.
-    state.tuplets.Clear();
     ForgetChordSymbolsOfOtherMeasures(extracted.measure);
     for (Voice* sourceVoice : Children<MeasureStaffVoiceRel>(source.measureStaff)) {
         Voice* voice = nullptr;
@@ -363,7 +359,8 @@ void ExtractChord(GraphicPort* port, const ChordCrd& source, ChordCrd& extracted
                 stem = entry.stem->Clone(entry.stem);
                 ChordSymbolStemRel::Append(chordSymbol, stem);
             }
-            if (!placed) placed = PlaceChordSymbol(port, extracted, chordSymbol);
+            if (!placed) PlaceChordSymbol(port, extracted, chordSymbol);
+            placed = true;
             ExtractBeamAttribute(port, entry.stem, stem, extracted);
             state.stems.Add(entry.stem, stem);
         }

@@ -2,7 +2,6 @@
 
 #include "edit/ClipboardLists.h"
 #include "edit/extraction/ExtractionPasses.h"
-#include "edit/extraction/ExtractionPreferences.h"
 #include "edit/extraction/ExtractionSession.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Page.h"
@@ -10,6 +9,7 @@
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/AllMultiStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemStaffRel.h"
 #include "store/CurrentPoolScope.h"
@@ -38,7 +38,7 @@ std::vector<MultiStaff*> ChosenEntries(Document* document, const std::vector<All
 // the pool is gone afterwards.
 SaveResult BuildAndWrite(GraphicPort* port, Document* source, std::vector<MultiStaff*> entries,
                          const char* path) {
-    ExtractionSession session(source, std::move(entries), nullptr);
+    ExtractionSession session(source, std::move(entries));
     RunExtractionPasses(port);
     CurrentPoolScope inPart(session.Pool());
     ObjectFile file(path, File::kWrite);
@@ -60,6 +60,6 @@ SaveResult ExtractParts(GraphicPort* port, NewMemoryPool* sourcePool, const std:
     const SaveResult written = BuildAndWrite(port, source, std::move(entries), path);
     // Each copied record was applied as it was made: the source's settings
     // are the program's again.
-    ApplyDocumentPreferences(source);
+    ApplyAllPreferences(source);
     return written;
 }

@@ -41,13 +41,6 @@ namespace {
 
 constexpr const char* kModule = "Zuna-System";
 
-std::vector<Staff*> StavesOf(System* system) {
-    std::vector<Staff*> staves;
-    for (Staff* staff : SystemStaffIterator(system))
-        staves.push_back(staff);
-    return staves;
-}
-
 std::vector<MeasureStaff*> MeasureStavesOf(Measure* measure) {
     return CollectChildren<MeasureMeasureStaffRel>(measure);
 }
@@ -75,7 +68,7 @@ void CopyStaffGroups(System* system, System* prototype, int32_t dx) {
 }
 
 void PairWithDocumentStaves(Document* document, System* system) {
-    std::vector<Staff*> staves = StavesOf(system);
+    std::vector<Staff*> staves = SystemStaves(system);
     size_t i = 0;
     for (DocStaff* docStaff : Children<DocumentDocStaffRel>(document)) {
         Check(i < staves.size(), "!doc_staff && !sp", kModule, __LINE__);
@@ -88,8 +81,8 @@ void CopyStartClefs(System* system, System* reference) {
     Measure* referenceFirst = Children<SystemMeasureRel>(reference).Next();
     Check(referenceFirst != nullptr, "mis", kModule, __LINE__);
     Measure* first = Children<SystemMeasureRel>(system).Next();
-    std::vector<Staff*> from = StavesOf(reference);
-    std::vector<Staff*> to = StavesOf(system);
+    std::vector<Staff*> from = SystemStaves(reference);
+    std::vector<Staff*> to = SystemStaves(system);
     Check(from.size() == to.size(), "!sp && !spprec", kModule, __LINE__);
     for (size_t i = 0; i < from.size(); ++i) {
         DocStaff* referenceStaff = DocStaffStaffRel::GetDocStaff(from[i]);
@@ -113,7 +106,7 @@ void CopyStartClefs(System* system, System* reference) {
 }
 
 void CopyConnections(System* system, System* prototype) {
-    std::vector<Staff*> staves = StavesOf(system);
+    std::vector<Staff*> staves = SystemStaves(system);
     std::vector<Connection*> connections;
     for (Connection* connection : Children<ConnSystemRel>(prototype))
         connections.push_back(connection);
@@ -169,7 +162,7 @@ void ModelSystemOnPrototype(Document* document, System* system, System* prototyp
         }
     Check(found, "auxsys", kModule, __LINE__);
 
-    const std::vector<Staff*> staves = StavesOf(system);
+    const std::vector<Staff*> staves = SystemStaves(system);
     std::vector<Measure*> prototypeMeasures;
     for (Measure* measure : Children<SystemMeasureRel>(prototype))
         prototypeMeasures.push_back(measure);

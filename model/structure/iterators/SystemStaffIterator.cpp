@@ -61,3 +61,10 @@ Staff* SystemStaffIterator::Next() {
 Staff* SystemStaffIterator::Previous() {
     return Step(false);
 }
+
+std::vector<Staff*> SystemStaves(System* system) {
+    std::vector<Staff*> staves;
+    for (Staff* staff : SystemStaffIterator(system))
+        staves.push_back(staff);
+    return staves;
+}

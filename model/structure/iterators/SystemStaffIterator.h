@@ -3,6 +3,8 @@
 #include "model/structure/iterators/RelationCursors.h"
 #include "store/CursorWalk.h"
 
+#include <vector>
+
 class MultiStaff;
 class Staff;
 class System;
@@ -52,3 +54,6 @@ private:
     StaffCustomStaffBotIterator _subStaves;
     MultiStaff* _current = nullptr;
 };
+
+// Every staff of the system from top to bottom, sub-staves included.
+std::vector<Staff*> SystemStaves(System* system);

@@ -124,7 +124,7 @@ protected:
         return source;
     }
     void Extract(Document* source) {
-        session.emplace(source, std::vector<MultiStaff*>{}, nullptr);
+        session.emplace(source, std::vector<MultiStaff*>{});
         ExtractFonts(&port);
         ExtractPreferences(&port);
     }
@@ -217,7 +217,7 @@ TEST_F(ExtractionPreferencesTest, TheSourcesRecordsAppliedAgainPublishTheSources
     Document* source = AllRecordsScore();
     Extract(source);
     EXPECT_EQ(gMeasureDrawing.numberFont, DocumentPreferencesRel::Get<MeasurePreferences>(Part())->GetFont());
-    ApplyDocumentPreferences(source);
+    ApplyAllPreferences(source);
     EXPECT_EQ(gMeasureDrawing.numberFont, DocumentPreferencesRel::Get<MeasurePreferences>(source)->GetFont());
 }
 
@@ -243,12 +243,12 @@ TEST_F(WholeExtractionTest, ThePartReadsBackAndTheSourceStaysAsItWas) {
     const std::vector<uint8_t> sourceBytes = SaveBytes();
     std::vector<uint8_t> part;
     {
-        ExtractionSession session(source, {score->EntryAt(0, 1)}, nullptr);
+        ExtractionSession session(source, {score->EntryAt(0, 1)});
         RunExtractionPasses(&port);
         CurrentPoolScope inPart(session.Pool());
         part = SaveBytes();
     }
-    ApplyDocumentPreferences(source);
+    ApplyAllPreferences(source);
     EXPECT_EQ(gMeasureDrawing.numberFont, DocumentPreferencesRel::Get<MeasurePreferences>(source)->GetFont());
     EXPECT_EQ(SaveBytes(), sourceBytes);
     ASSERT_EQ(LoadBytes(part), LoadResult::Loaded);

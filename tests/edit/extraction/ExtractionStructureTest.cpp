@@ -59,7 +59,7 @@ protected:
         std::vector<MultiStaff*> chosen;
         for (int entry : entries)
             chosen.push_back(score->EntryAt(0, entry));
-        ExtractionSession session(score->GetDocument(), chosen, nullptr);
+        ExtractionSession session(score->GetDocument(), chosen);
         RunExtractionPasses(&port);
         check(session.Extracted());
         EXPECT_EQ(DocumentCheck::FirstFault(*session.Pool()), nullptr);
@@ -71,13 +71,6 @@ protected:
             for (System* system : Children<PageSystemRel>(page))
                 systems.push_back(system);
         return systems;
-    }
-    static std::vector<Staff*> Lines(System* system) {
-        std::vector<Staff*> lines;
-        SystemStaffIterator walk(system);
-        while (Staff* line = walk.Next())
-            lines.push_back(line);
-        return lines;
     }
 
     Surface surface;
@@ -124,7 +117,7 @@ TEST_P(ExtractionStructureCases, ThePartKeepsTheScoresBreaksAroundItsOwnStaves) 
             EXPECT_EQ(systems[s]->GetHeight(), part.height);
             EXPECT_EQ(systems[s]->GetMeasureCount(), kPerSystem);
             std::vector<int32_t> tops;
-            for (Staff* line : Lines(systems[s]))
+            for (Staff* line : SystemStaves(systems[s]))
                 tops.push_back(line->GetTop());
             EXPECT_EQ(tops, part.lineTops);
             std::vector<uint8_t> signs;
@@ -133,7 +126,7 @@ TEST_P(ExtractionStructureCases, ThePartKeepsTheScoresBreaksAroundItsOwnStaves) 
             EXPECT_EQ(signs, part.signs);
             for (Measure* measure : Children<SystemMeasureRel>(systems[s])) {
                 EXPECT_EQ(measure->GetNumber(), ++number);
-                for (Staff* line : Lines(systems[s]))
+                for (Staff* line : SystemStaves(systems[s]))
                     EXPECT_NE(
                         DocMeasureStaffRel::FindMeasureStaff(measure, DocStaffStaffRel::GetDocStaff(line)),
                         nullptr);

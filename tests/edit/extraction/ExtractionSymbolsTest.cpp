@@ -189,15 +189,19 @@ protected:
         std::vector<MultiStaff*> chosen;
         for (int entry : entries)
             chosen.push_back(score->EntryAt(0, entry));
-        ExtractionSession session(Doc(), chosen, nullptr);
+        ExtractionSession session(Doc(), chosen);
         RunExtractionPasses(&port);
+        partPool = session.Pool();
         check(session.Extracted());
+        partPool = nullptr;
     }
+    // The pool of the part while Extract runs its check.
+    NewMemoryPool* partPool = nullptr;
     // The extraction pool as a document file.
     std::vector<uint8_t> SavedPart(const std::vector<int>& entries) {
         std::vector<uint8_t> part;
         Extract(entries, [&](Document*) {
-            CurrentPoolScope extracted(Extraction().extractionPool);
+            CurrentPoolScope extracted(partPool);
             part = SaveBytes();
         });
         return part;

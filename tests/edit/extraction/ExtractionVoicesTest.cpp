@@ -346,7 +346,7 @@ protected:
     }
     // Opens an extraction of the staff entries and copies the whole score.
     ExtractionSession& Extract(const std::vector<int>& entries) {
-        session.emplace(Source(), Entries(entries), nullptr);
+        session.emplace(Source(), Entries(entries));
         RunExtractionPasses(&port);
         return *session;
     }
