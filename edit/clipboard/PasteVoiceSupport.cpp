@@ -6,25 +6,20 @@
 #include "edit/delete/ClefDeletion.h"
 #include "edit/notes/ImpliedAccidental.h"
 #include "edit/notes/PlaybackUpkeep.h"
-#include "edit/notes/VoiceDuration.h"
+#include "edit/notes/UntiedNoteEvents.h"
 #include "model/notes/Chords.h"
-#include "model/notes/GraceChord.h"
 #include "model/notes/Note.h"
 #include "model/notes/NoteOn.h"
-#include "model/notes/NoteValue.h"
 #include "model/notes/Pause.h"
-#include "model/notes/SoundEventUpkeep.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/ScoreKinds.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/CollectChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordNoteRel.h"
-#include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/GenericNoteSoundEventRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
-#include "model/structure/staves/DocStaff.h"
 #include "platform/AssertFailed.h"
 
 #include <vector>
@@ -33,38 +28,16 @@ namespace {
 
 constexpr const char* kFile = "ZunaClipboard";
 constexpr int16_t kUnknownVelocity = 64;
-constexpr int kFirstVoiceSlot = 1;
-constexpr int kLastVoiceSlot = 8;
 
 std::vector<GenericNote*> NotesOf(Chords* chord) {
     return CollectChildren<ChordNoteRel>(chord);
 }
 
-// The events a note gets when no playback timeline is installed: its own
-// note-on and note-off at the chord's start and end in the voice.
+// The events a chord's notes get when no playback timeline is installed:
+// each its own note-on and note-off at the chord's start and end in the voice.
 void AttachChordNoteEvents(GraphicPort* port, Voice* voice, Chords* chord) {
-    Measure* measure = MeasureOfVoice(voice);
-    MeasureStaff* measureStaff = MeasureStaffVoiceRel::GetMeasureStaff(voice);
-    DocStaff* docStaff = measureStaff ? DocMeasureStaffRel::GetDocStaff(measureStaff) : nullptr;
-    if (!measure || !docStaff) return;
-    double start = 0.0;
-    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
-        if (symbol == AsVoiceSymbol(chord)) break;
-        if (!dynamic_cast<GraceChord*>(symbol)) start += SymbolDuration(symbol);
-    }
-    const double end = start + SymbolDuration(AsVoiceSymbol(chord));
-    int slot = docStaff->GetActiveVoice();
-    if (slot < kFirstVoiceSlot || slot > kLastVoiceSlot) slot = kFirstVoiceSlot;
-    const int16_t unit = measure->GetBeatUnit();
-    for (GenericNote* generic : Children<ChordNoteRel>(chord)) {
-        auto* note = dynamic_cast<Note*>(generic);
-        if (!note) continue;
-        SoundEventUpkeep::AttachNoteEvents(
-            note, measure, SoundEventUpkeep::MomentAt(start * NoteValue::kWholeThousandths, unit),
-            SoundEventUpkeep::MomentAt(end * NoteValue::kWholeThousandths, unit),
-            SoundEventUpkeep::NoteSound{docStaff, docStaff->GetVoiceSlot(slot), SoundingPitch(port, note),
-                                        false, false});
-    }
+    for (GenericNote* generic : Children<ChordNoteRel>(chord))
+        if (auto* note = dynamic_cast<Note*>(generic)) AttachUntiedNoteEvents(port, voice, chord, note);
 }
 
 } // namespace

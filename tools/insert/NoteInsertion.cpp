@@ -13,6 +13,7 @@
 #include "edit/notes/NoteGlyphNames.h"
 #include "edit/notes/PlaybackUpkeep.h"
 #include "edit/notes/StemDirection.h"
+#include "edit/notes/UntiedNoteEvents.h"
 #include "edit/notes/VoiceDuration.h"
 #include "edit/notes/VoiceRespacing.h"
 #include "model/notes/BeamMarker.h"
@@ -21,7 +22,6 @@
 #include "model/notes/Grace.h"
 #include "model/notes/GraceChord.h"
 #include "model/notes/Note.h"
-#include "model/notes/SoundEventUpkeep.h"
 #include "model/notes/Stem.h"
 #include "model/structure/coordinates/MeasureCrd.h"
 #include "model/structure/coordinates/MeasureStaffCrd.h"
@@ -67,8 +67,6 @@ constexpr uint8_t kDoubleWholeCode = 11;
 constexpr uint8_t kWholeCode = 1;
 constexpr int16_t kMiddleLineStep = 5;
 constexpr double kWholeThousandths = 1000.0;
-constexpr int kFirstSlot = 1;
-constexpr int kLastSlot = 8;
 
 bool IsUpCode(uint8_t code) {
     return code == Stem::kUp || code == Stem::kUpHidden;
@@ -238,24 +236,8 @@ void NoteInsertion::AttachNoteSound(GraphicPort* port, GenericNote* generic) {
     auto* note = dynamic_cast<Note*>(generic);
     Chords* chord = note ? ChordNoteRel::GetChord(note) : nullptr;
     Voice* voice = chord ? VoiceVoiceSymbolRel::par(AsVoiceSymbol(chord)) : nullptr;
-    Measure* measure = voice ? MeasureOfVoice(voice) : nullptr;
-    MeasureStaff* measureStaff = voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
-    DocStaff* docStaff = measureStaff ? DocMeasureStaffRel::GetDocStaff(measureStaff) : nullptr;
-    if (!measure || !docStaff || dynamic_cast<GraceChord*>(chord)) return;
-    double start = 0.0;
-    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
-        if (symbol == AsVoiceSymbol(chord)) break;
-        if (!dynamic_cast<GraceChord*>(symbol)) start += SymbolDuration(symbol);
-    }
-    const double end = start + SymbolDuration(AsVoiceSymbol(chord));
-    int slot = docStaff->GetActiveVoice();
-    if (slot < kFirstSlot || slot > kLastSlot) slot = kFirstSlot;
-    const int16_t unit = measure->GetBeatUnit();
-    SoundEventUpkeep::AttachNoteEvents(note, measure,
-                                       SoundEventUpkeep::MomentAt(start * kWholeThousandths, unit),
-                                       SoundEventUpkeep::MomentAt(end * kWholeThousandths, unit),
-                                       SoundEventUpkeep::NoteSound{docStaff, docStaff->GetVoiceSlot(slot),
-                                                                   SoundingPitch(port, note), false, false});
+    if (!voice || dynamic_cast<GraceChord*>(chord)) return;
+    AttachUntiedNoteEvents(port, voice, chord, note);
 }
 
 bool NoteInsertion::InsertNoteAtPoint(SystemCrd& crd, int16_t voiceNumber, GraphicPort* port, int32_t x,
