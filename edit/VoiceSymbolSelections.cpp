@@ -4,6 +4,7 @@
 #include "display/DrawPatchElement.h"
 #include "display/SelectionIterator.h"
 #include "display/VoiceSymbolElement.h"
+#include "edit/DrawnObjectCache.h"
 #include "edit/EditRange.h"
 #include "edit/RegionSelections.h"
 #include "edit/SymbolAtPoint.h"
@@ -229,4 +230,14 @@ Selection SelectNotes(GraphicPort* port, const DocStaffCrd& filter, int16_t voic
         }
     }
     return result;
+}
+
+std::vector<Note*> SelectedNotesOf(GraphicPort* port, const DocStaffCrd& filter, int16_t voice) {
+    Selection selected = SelectNotes(port, filter, voice);
+    ClearRegionObjectCache();
+    std::vector<Note*> notes;
+    for (ListElem* element : SelectionIterator(selected))
+        if (auto* note = dynamic_cast<Note*>(static_cast<GenericNoteElement*>(element)->GetCrd()->note))
+            notes.push_back(note);
+    return notes;
 }

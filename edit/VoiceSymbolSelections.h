@@ -3,9 +3,11 @@
 #include "display/Selection.h"
 
 #include <cstdint>
+#include <vector>
 
 class DocStaffCrd;
 class GraphicPort;
+class Note;
 class MeasureCrd;
 class VoiceSymbol;
 class VoiceSymbolCrd;
@@ -33,6 +35,10 @@ Selection SelectRests(GraphicPort* port, const DocStaffCrd& filter, int16_t voic
 // quarter line space above the head's centre, on the head's side of the stem)
 // lies in the marked area.
 Selection SelectNotes(GraphicPort* port, const DocStaffCrd& filter, int16_t voice);
+// The notes of SelectNotes (grace notes too), in its order, for a command
+// about to change or destroy what the sheet files: the region cache is
+// cleared, so that the next selection reads the sheet afresh.
+std::vector<Note*> SelectedNotesOf(GraphicPort* port, const DocStaffCrd& filter, int16_t voice);
 // Whether the symbol's document staff is among SelectStavesInRegion.
 bool IsOnSelectedStaff(VoiceSymbol* symbol);
 // Links the element at its place in score order.

@@ -228,15 +228,9 @@ void ToggleTies(GraphicPort* port, WindowSheet* sheet, Document* document, int16
     Selection staves = SelectAllDocStaves();
     for (ListElem* staffElement : SelectionIterator(staves)) {
         const DocStaffCrd& staff = *static_cast<DocStaffElement*>(staffElement)->GetCrd();
-        Selection selected = SelectNotes(port, staff, voice);
         // Tie marks are about to be destroyed: the next staff's selection
-        // must read the sheet afresh, never a freed mark from the cache.
-        ClearRegionObjectCache();
-        std::vector<Note*> notes;
-        for (ListElem* element : SelectionIterator(selected))
-            if (auto* note = dynamic_cast<Note*>(static_cast<GenericNoteElement*>(element)->GetCrd()->note))
-                notes.push_back(note);
-        ToggleTiesOfStaff(sheet, port, settings, curvature, notes);
+        // reads the sheet afresh, never a freed mark from the cache.
+        ToggleTiesOfStaff(sheet, port, settings, curvature, SelectedNotesOf(port, staff, voice));
     }
     ClearRegionObjectCache();
 }

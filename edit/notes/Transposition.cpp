@@ -89,12 +89,9 @@ void TransposeSelected(GraphicPort* port, WindowSheet* sheet, int16_t voice, Mov
     Selection staves = SelectAllDocStaves();
     for (ListElem* staffElement : SelectionIterator(staves)) {
         const DocStaffCrd& staff = *static_cast<DocStaffElement*>(staffElement)->GetCrd();
-        Selection selected = SelectNotes(port, staff, voice);
-        ClearRegionObjectCache();
-        std::vector<Note*> notes;
-        for (ListElem* element : SelectionIterator(selected))
-            if (auto* note = dynamic_cast<Note*>(static_cast<GenericNoteElement*>(element)->GetCrd()->note))
-                if (fits(note)) notes.push_back(note);
+        std::vector<Note*> notes = SelectedNotesOf(port, staff, voice);
+        notes.erase(std::remove_if(notes.begin(), notes.end(), [&](Note* note) { return !fits(note); }),
+                    notes.end());
         if (notes.empty()) continue;
         BreakTiesToUnselectedNotes(sheet, notes);
         std::vector<Place> places;
