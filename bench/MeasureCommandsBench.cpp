@@ -4,78 +4,34 @@
 // 50, and two measures of page 50 deleted, each with the dealing of every
 // later measure, system and page; each edit is undone after its iteration,
 // outside the timing, so that every iteration meets the same score.
+#include "LongPianoScore.h"
 #include "edit/structure/MeasureDeletion.h"
 #include "edit/structure/MeasureInsertion.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/SystemGeometry.h"
-#include "model/notes/ClafKinds.h"
-#include "model/structure/document/Document.h"
-#include "model/structure/document/Measure.h"
-#include "model/structure/relations/DocumentPreferencesRel.h"
-#include "port/WinPort.h"
 #include "store/MemoryManager.h"
-#include "support/ScoreBuilder.h"
-#include "support/ScoreFixture.h"
-#include "support/Surface.h"
-#include "support/TestApplication.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <vector>
-
 namespace {
 
-constexpr int kPages = 100;
-constexpr int kSystemsPerPage = 5;
-constexpr int kMeasuresPerSystem = 4;
-constexpr int kMeasures = kPages * kSystemsPerPage * kMeasuresPerSystem;
-constexpr int kTreble = 0;
-constexpr int kBass = 1;
-constexpr uint8_t kBassClef = 2;
+constexpr int kMeasures = LongPianoScore::kMeasures;
 // The measure edited: the first of page 50.
 constexpr int16_t kEdited = kMeasures / 2 + 1;
 constexpr int16_t kCount = 2;
 
-struct Store : ScoreFixture {
-    void TestBody() override {}
-};
+// The score with a chord on both staves of every measure, its systems at the left margin.
+struct Bench : LongPianoScore {
+    Bench() : LongPianoScore(&FillMeasure) { ShiftSystemsToLeftMargin(Doc()); }
 
-// The store, the application, and the score in the current pool.
-struct Bench {
-    Store store;
-    Surface surface{64, 64};
-    WinPort port{nullptr, 1500, 1500, 72, 72};
-    std::unique_ptr<ScoreBuilder> score;
-
-    Bench() {
-        store.SetUp();
-        TestApplication();
-        port._zoomRatio = 100;
-        port.SetHDC(&surface.dc);
-        score = std::make_unique<ScoreBuilder>();
-        score->AllPreferences(&port);
-        ApplyAllPreferences(score->GetDocument());
-        score->SystemWidth(Document::_pageWidth - ScoreBuilder::kLeftMargin - ScoreBuilder::kMargin);
-        for (int page = 0; page < kPages; ++page)
-            score->Pages({kSystemsPerPage});
-        score->PianoStaves(&port).Measures(kMeasuresPerSystem);
-        for (size_t s = 0; s < score->Systems().size(); ++s) {
-            Measure* first = score->MeasuresOf(static_cast<int>(s)).front();
-            score->Clef(&port, first, kTreble, ClafKinds::kTreble);
-            score->Clef(&port, first, kBass, kBassClef);
-            for (Measure* measure : score->MeasuresOf(static_cast<int>(s))) {
-                ChordSpec treble;
-                treble.steps = {5, 7};
-                score->Chord(&port, measure, treble);
-                ChordSpec bass;
-                bass.docStaff = kBass;
-                score->Chord(&port, measure, bass);
-            }
-        }
-        ShiftSystemsToLeftMargin(score->GetDocument());
+    static void FillMeasure(ScoreBuilder& score, GraphicPort* port, Measure* measure) {
+        ChordSpec treble;
+        treble.steps = {5, 7};
+        score.Chord(port, measure, treble);
+        ChordSpec bass;
+        bass.docStaff = kBass;
+        score.Chord(port, measure, bass);
     }
-    Document* Doc() const { return score->GetDocument(); }
 };
 
 Bench& Shared() {
