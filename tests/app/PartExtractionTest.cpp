@@ -46,6 +46,7 @@
 #include "store/CurrentPoolScope.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
+#include "support/StaffMusic.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,35 +71,6 @@ std::vector<DocStaff*> DocStaves(Document* document) {
     for (DocStaff* staff : Children<DocumentDocStaffRel>(document))
         staves.push_back(staff);
     return staves;
-}
-
-// The music of the document staves, measure by measure: for each staff,
-// its voices' chords as their notes' steps with the chord's value, and its
-// rests.
-std::vector<std::string> MusicOf(Document* document, const std::vector<DocStaff*>& staves) {
-    std::vector<std::string> measures;
-    for (Measure* measure : DocumentMeasures(document)) {
-        std::string text;
-        for (DocStaff* staff : staves) {
-            text += "|";
-            MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(measure, staff);
-            if (!cell) continue;
-            for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
-                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
-                    if (auto* chord = dynamic_cast<Chords*>(symbol)) {
-                        text += " (";
-                        for (GenericNote* note : Children<ChordNoteRel>(chord))
-                            if (auto* plain = dynamic_cast<Note*>(note))
-                                text += std::to_string(plain->GetStep()) + ",";
-                        text += ")/" + std::to_string(chord->GetValueCode());
-                    } else if (dynamic_cast<Pause*>(symbol)) {
-                        text += " rest";
-                    }
-                }
-        }
-        measures.push_back(text);
-    }
-    return measures;
 }
 
 QByteArray FileBytes(const QString& path) {

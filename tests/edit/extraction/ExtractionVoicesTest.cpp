@@ -62,6 +62,7 @@
 #include "store/CurrentPoolScope.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFixture.h"
+#include "support/StaffMusic.h"
 #include "support/Surface.h"
 #include "support/TestApplication.h"
 
@@ -94,43 +95,6 @@ constexpr int32_t kTieCurvature = 750;
 
 std::vector<DocStaff*> DocStaves(Document* document) {
     return CollectChildren<DocumentDocStaffRel>(document);
-}
-
-std::string SymbolText(VoiceSymbol* symbol) {
-    std::string text;
-    if (auto* chord = dynamic_cast<Chords*>(symbol)) {
-        text += dynamic_cast<GraceChord*>(chord) ? "g" : "";
-        text += std::to_string(chord->GetValueCode()) + "(";
-        for (GenericNote* note : Children<ChordNoteRel>(chord))
-            text += std::to_string(static_cast<Note*>(note)->GetStep()) + ",";
-        text += ")";
-    } else if (auto* rest = dynamic_cast<Pause*>(symbol)) {
-        text += "r" + std::to_string(rest->GetValueCode());
-    }
-    for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(symbol))
-        if (auto* dot = dynamic_cast<Dot*>(attribute)) text += std::string(size_t(dot->GetCount()), '.');
-    return text;
-}
-
-// The music of the document staves, measure by measure: each staff's voices
-// with their numbers, each chord and rest with its kind, value, notes' steps and dots.
-std::vector<std::string> MusicOf(Document* document, const std::vector<DocStaff*>& staves) {
-    std::vector<std::string> measures;
-    for (Measure* measure : DocumentMeasures(document)) {
-        std::string text;
-        for (DocStaff* staff : staves) {
-            text += "|";
-            MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(measure, staff);
-            if (!cell) continue;
-            for (Voice* voice : Children<MeasureStaffVoiceRel>(cell)) {
-                text += " v" + std::to_string(voice->GetNumber()) + ":";
-                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
-                    text += " " + SymbolText(symbol);
-            }
-        }
-        measures.push_back(text);
-    }
-    return measures;
 }
 
 std::vector<ChordSymbol*> ChordSymbolsOf(Measure* measure) {
