@@ -50,12 +50,6 @@ namespace {
 
 constexpr const char* kFile = "ZunaClipboard";
 
-BeamSymbolAttribute* FirstBeamAttribute(BeamSymbol* symbol) {
-    for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(symbol))
-        return attribute;
-    return nullptr;
-}
-
 BeamMarker* FirstMarker(Beam* beam) {
     for (BeamMarker* marker : Children<BeamBeamMarkerRel>(beam))
         return marker;
@@ -173,7 +167,7 @@ bool BeamLiesInMeasure(Beam* beam, Measure* measure) {
 
 void RebuildBeamForSymbol(PasteContext& context, BeamSymbol* source, BeamSymbol* newSymbol,
                           Measure* targetMeasure) {
-    BeamSymbolAttribute* attribute = FirstBeamAttribute(source);
+    BeamSymbolAttribute* attribute = Children<BeamSymbolAttributeRel>(source).Next();
     if (!attribute) return;
     if (auto* flag = dynamic_cast<Flag*>(attribute)) {
         BeamSymbolAttributeRel::Link(newSymbol, flag->Clone(context.port));

@@ -101,12 +101,6 @@ MeasureCrd MeasureCrdOf(const MeasureCrd& coordinate) {
     return MeasureCrd(coordinate.document, coordinate.page, coordinate.system, coordinate.measure);
 }
 
-BeamSymbolAttribute* FirstBeamAttribute(BeamSymbol* symbol) {
-    for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(symbol))
-        return attribute;
-    return nullptr;
-}
-
 // A new beam like the source beam in the extraction pool: a cross-staff beam
 // with the cross-beam copy, held by the extracted measure.
 Beam* CopyBeam(GraphicPort* port, Beam* source, const MeasureCrd& extracted) {
@@ -123,7 +117,7 @@ Beam* CopyBeam(GraphicPort* port, Beam* source, const MeasureCrd& extracted) {
 // first extracted member; its later members join that copy.
 void ExtractBeamAttribute(GraphicPort* port, BeamSymbol* source, BeamSymbol* extracted,
                           const MeasureCrd& coordinate) {
-    BeamSymbolAttribute* attribute = FirstBeamAttribute(source);
+    BeamSymbolAttribute* attribute = Children<BeamSymbolAttributeRel>(source).Next();
     if (!attribute) return;
     ExtractionState& state = Extraction();
     ExtractionPoolScope inExtraction;
