@@ -113,15 +113,6 @@ protected:
         return score->MeasureStaffAt(At(measure), docStaff);
     }
     FontSymbol* Glyph(const char* name) { return AcquireFontSymbol(window->GetPort(), Doc(), name); }
-    static std::string Fault() {
-        const char* fault = DocumentCheck::FirstFault(Pool());
-        return fault ? fault : "";
-    }
-    template <class Work> void InStep(Work work) {
-        Manager().BeginEdit();
-        work();
-        Manager().EndEdit();
-    }
     template <class Rel, class Mark, class Symbol>
     Mark* Anchor(Symbol* symbol, std::initializer_list<int> measures) {
         Mark* first = nullptr;

@@ -183,10 +183,9 @@ protected:
         return bounds;
     }
 
+    // One edit step, after which the sheet is read afresh.
     template <class Work> void InStep(Work work) {
-        Manager().BeginEdit();
-        work();
-        Manager().EndEdit();
+        ScoreFixture::InStep(work);
         DrawnObjectCache::Flush();
     }
 
@@ -242,10 +241,6 @@ protected:
              s = DocumentFontSymbolRel::Next(Doc(), s))
             counts[std::string(s->GetName())] = s->GetRefCount();
         return counts;
-    }
-    static std::string Fault() {
-        const char* fault = DocumentCheck::FirstFault(Pool());
-        return fault ? fault : "";
     }
 
     Surface surface{700, 900};

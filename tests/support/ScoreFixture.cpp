@@ -6,8 +6,14 @@
 #include "edit/structure/StaffRemoval.h"
 #include "edit/structure/SystemStartRefresh.h"
 #include "edit/structure/SystemStartSymbols.h"
+#include "model/marks/FontSymbol.h"
+#include "model/marks/ZunaFont.h"
 #include "model/notes/NoteSymbolKeys.h"
+#include "model/structure/document/DocumentCheck.h"
+#include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/relations/DocumentFontRel.h"
+#include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "store/ObjectFile.h"
 #include "store/PersistentClasses.h"
@@ -48,4 +54,20 @@ LoadResult ScoreFixture::LoadBytes(std::vector<uint8_t> bytes) {
     Manager().NewPool(0);
     ObjectFile file(std::move(bytes));
     return Manager().Load(file);
+}
+
+std::string ScoreFixture::Fault() {
+    const char* fault = DocumentCheck::FirstFault(Pool());
+    return fault ? fault : "";
+}
+
+std::map<std::string, int32_t> ScoreFixture::HolderCounts(Document* document) {
+    std::map<std::string, int32_t> counts;
+    for (FontSymbol* s = DocumentFontSymbolRel::First(document); s;
+         s = DocumentFontSymbolRel::Next(document, s))
+        counts["glyph " + std::string(s->GetName())] = s->GetRefCount();
+    for (ZunaFont* font : Children<DocumentFontRel>(document))
+        counts["font " + std::string(font->GetFace()) + " " + std::to_string(font->GetSize())] =
+            font->GetRefCount();
+    return counts;
 }

@@ -113,15 +113,6 @@ protected:
             counts[std::string(s->GetName())] = s->GetRefCount();
         return counts;
     }
-    static std::string Fault() {
-        const char* fault = DocumentCheck::FirstFault(Pool());
-        return fault ? fault : "";
-    }
-    template <class Work> void InStep(Work work) {
-        Manager().BeginEdit();
-        work();
-        Manager().EndEdit();
-    }
 
     Surface surface{1700, 1400};
     WinPort port{nullptr, 1500, 1500, 72, 72};

@@ -51,6 +51,7 @@
 #include "store/ClassRegistration.h"
 #include "store/PoolLayout.h"
 #include "support/ClickWindow.h"
+#include "support/RecordedTimeline.h"
 
 #include <gtest/gtest.h>
 
@@ -69,35 +70,14 @@ protected:
         allVoices = true;
         ToolbarState::Install({nullptr, nullptr, [] { return allVoices; }});
         DrawnObjectCache::Flush();
-        recorder = this;
-        PlaybackUpkeep::Install(
-            PlaybackUpkeep::Timeline{[](Chords* c) {
-                                         recorder->calls.push_back({"removeChordTime", c, nullptr});
-                                     },
-                                     [](Pause* r) {
-                                         recorder->calls.push_back({"removeRestTime", r, nullptr});
-                                     },
-                                     [](VoiceSymbol* s) {
-                                         recorder->calls.push_back({"removeSymbolEvents", s, nullptr});
-                                     },
-                                     [](VoiceSymbol* s) {
-                                         recorder->calls.push_back({"insertSymbolEvents", s, nullptr});
-                                     },
-                                     [](GenericNote* a, GenericNote* b) {
-                                         recorder->calls.push_back({"splitTiedNoteEvents", a, b});
-                                     },
-                                     [](GenericNote* n) {
-                                         recorder->calls.push_back({"removeGraceChordTime", n, nullptr});
-                                     },
-                                     [](Voice* v) {
-                                         recorder->calls.push_back({"updateVoiceGraceTiming", v, nullptr});
-                                     },
-                                     nullptr});
+        // Tied notes are not joined: the joins stay out of the record.
+        PlaybackUpkeep::Timeline timeline = RecordingTimeline(calls);
+        timeline.joinTiedNoteEvents = nullptr;
+        PlaybackUpkeep::Install(timeline);
     }
     void TearDown() override {
         ClipboardLists::Destroy();
-        PlaybackUpkeep::Install({});
-        recorder = nullptr;
+        RecordedTimelineEnd();
         ToolbarState::Install({});
         EditRange::Reset();
         DrawnObjectCache::Flush();
@@ -154,12 +134,6 @@ protected:
         Port()->DeleteSelection();
         DrawnObjectCache::Flush();
         EditRange::SetToCurrentPage(window.get());
-    }
-
-    template <class Work> void InStep(Work work) {
-        Manager().BeginEdit();
-        work();
-        Manager().EndEdit();
     }
 
     // A dynamics mark and a staff text (anchored in the violin's group) in the
@@ -220,32 +194,13 @@ protected:
         return counts;
     }
     // Every glyph and text font of the document with its count of holders.
-    Counts Holders() const {
-        Counts counts;
-        for (FontSymbol* s = DocumentFontSymbolRel::First(Doc()); s;
-             s = DocumentFontSymbolRel::Next(Doc(), s))
-            counts["glyph " + std::string(s->GetName())] = s->GetRefCount();
-        for (ZunaFont* font : Children<DocumentFontRel>(Doc()))
-            counts["font " + std::string(font->GetFace()) + " " + std::to_string(font->GetSize())] =
-                font->GetRefCount();
-        return counts;
-    }
-    static std::string Fault() {
-        const char* fault = DocumentCheck::FirstFault(Pool());
-        return fault ? fault : "";
-    }
+    Counts Holders() const { return HolderCounts(Doc()); }
 
-    struct Call {
-        std::string name;
-        const void* first;
-        const void* second;
-        bool operator==(const Call&) const = default;
-    };
+    using Call = TimelineCall;
     std::vector<Call> calls;
     MeasureStaffText* staffText = nullptr;
     Hairpin* hairpin = nullptr;
     Slur* slur = nullptr;
     PageText* text = nullptr;
-    static inline ClipboardScore* recorder = nullptr;
     static inline bool allVoices = true;
 };

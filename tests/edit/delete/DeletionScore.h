@@ -31,6 +31,7 @@
 #include "model/structure/relations/StemNoteRel.h"
 #include "port/WinPort.h"
 #include "store/MemoryManager.h"
+#include "support/RecordedTimeline.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFixture.h"
 #include "support/Surface.h"
@@ -59,36 +60,10 @@ protected:
         sheet->SetPage(score->PageAt(0));
         SetDrawContext(&port, Doc(), score->PageAt(0), sheet.get());
         calls.clear();
-        recorder = this;
-        PlaybackUpkeep::Install(
-            PlaybackUpkeep::Timeline{[](Chords* c) {
-                                         recorder->calls.push_back({"removeChordTime", c, nullptr});
-                                     },
-                                     [](Pause* r) {
-                                         recorder->calls.push_back({"removeRestTime", r, nullptr});
-                                     },
-                                     [](VoiceSymbol* s) {
-                                         recorder->calls.push_back({"removeSymbolEvents", s, nullptr});
-                                     },
-                                     [](VoiceSymbol* s) {
-                                         recorder->calls.push_back({"insertSymbolEvents", s, nullptr});
-                                     },
-                                     [](GenericNote* a, GenericNote* b) {
-                                         recorder->calls.push_back({"splitTiedNoteEvents", a, b});
-                                     },
-                                     [](GenericNote* n) {
-                                         recorder->calls.push_back({"removeGraceChordTime", n, nullptr});
-                                     },
-                                     [](Voice* v) {
-                                         recorder->calls.push_back({"updateVoiceGraceTiming", v, nullptr});
-                                     },
-                                     [](GenericNote* a, GenericNote* b) {
-                                         recorder->calls.push_back({"joinTiedNoteEvents", a, b});
-                                     }});
+        PlaybackUpkeep::Install(RecordingTimeline(calls));
     }
     void TearDown() override {
-        PlaybackUpkeep::Install({});
-        recorder = nullptr;
+        RecordedTimelineEnd();
         sheet.reset();
         ScoreFixture::TearDown();
     }
@@ -136,34 +111,10 @@ protected:
     }
 
     // Every glyph and text font of the document with its count of holders.
-    References Counts() const {
-        References counts;
-        for (FontSymbol* s = DocumentFontSymbolRel::First(Doc()); s;
-             s = DocumentFontSymbolRel::Next(Doc(), s))
-            counts["glyph " + std::string(s->GetName())] = s->GetRefCount();
-        for (ZunaFont* font : Children<DocumentFontRel>(Doc()))
-            counts["font " + std::string(font->GetFace()) + " " + std::to_string(font->GetSize())] =
-                font->GetRefCount();
-        return counts;
-    }
-    static std::string Fault() {
-        const char* fault = DocumentCheck::FirstFault(Pool());
-        return fault ? fault : "";
-    }
-    template <class Work> void InStep(Work work) {
-        Manager().BeginEdit();
-        work();
-        Manager().EndEdit();
-    }
+    References Counts() const { return HolderCounts(Doc()); }
 
-    struct Call {
-        std::string name;
-        const void* first;
-        const void* second;
-        bool operator==(const Call&) const = default;
-    };
+    using Call = TimelineCall;
     std::vector<Call> calls;
-    static inline DeletionScore* recorder = nullptr;
 
     Surface surface{1700, 1400};
     WinPort port{nullptr, 1500, 1500, 72, 72};

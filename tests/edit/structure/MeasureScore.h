@@ -94,12 +94,6 @@ protected:
     // The measure of that index in the built score (0 is measure 1).
     Measure* Built(int index) const { return score->MeasuresOf(index / kPerSystem).at(index % kPerSystem); }
 
-    template <class Work> void InStep(Work work) {
-        Manager().BeginEdit();
-        work();
-        Manager().EndEdit();
-    }
-
     Note* NoteAt(Measure* measure, int32_t x, int16_t step, int docStaff = 0) {
         ChordSpec spec;
         spec.docStaff = docStaff;
@@ -153,8 +147,7 @@ protected:
     // every document staff's measure staves in score order, one per measure,
     // each drawn by the staff of its own system that draws its document staff.
     void ExpectConsistent() const {
-        const char* fault = DocumentCheck::FirstFault(Pool());
-        EXPECT_EQ(fault ? std::string(fault) : std::string(), "");
+        EXPECT_EQ(Fault(), "");
         const std::vector<Page*> pages = Pages();
         EXPECT_EQ(Doc()->GetPageCount(), static_cast<int16_t>(pages.size()));
         int16_t pageNumber = 0;

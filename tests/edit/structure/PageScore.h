@@ -38,6 +38,7 @@
 #include "model/structure/relations/TieValueMarkValueRel.h"
 #include "port/WinPort.h"
 #include "store/MemoryManager.h"
+#include "support/RecordedTimeline.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFixture.h"
 #include "support/Surface.h"
@@ -61,16 +62,13 @@ protected:
         TestApplication();
         port.SetHDC(&surface.dc);
         calls.clear();
-        recorder = this;
+        // Only the splits of tied notes are recorded.
         PlaybackUpkeep::Timeline timeline{};
-        timeline.splitTiedNoteEvents = [](GenericNote* a, GenericNote* b) {
-            recorder->calls.push_back({"splitTiedNoteEvents", a, b});
-        };
+        timeline.splitTiedNoteEvents = RecordingTimeline(calls).splitTiedNoteEvents;
         PlaybackUpkeep::Install(timeline);
     }
     void TearDown() override {
-        PlaybackUpkeep::Install({});
-        recorder = nullptr;
+        RecordedTimelineEnd();
         sheet.reset();
         ScoreFixture::TearDown();
     }
@@ -149,25 +147,7 @@ protected:
     }
 
     // Every glyph and text font of the document with its count of holders.
-    References Counts() const {
-        References counts;
-        for (FontSymbol* s = DocumentFontSymbolRel::First(Doc()); s;
-             s = DocumentFontSymbolRel::Next(Doc(), s))
-            counts["glyph " + std::string(s->GetName())] = s->GetRefCount();
-        for (ZunaFont* font : Children<DocumentFontRel>(Doc()))
-            counts["font " + std::string(font->GetFace()) + " " + std::to_string(font->GetSize())] =
-                font->GetRefCount();
-        return counts;
-    }
-    static std::string Fault() {
-        const char* fault = DocumentCheck::FirstFault(Pool());
-        return fault ? fault : "";
-    }
-    template <class Work> void InStep(Work work) {
-        Manager().BeginEdit();
-        work();
-        Manager().EndEdit();
-    }
+    References Counts() const { return HolderCounts(Doc()); }
 
     // A quarter on the step in voice 1 of the document staff.
     Note* NoteIn(Measure* measure, int32_t x, int16_t step, int docStaff = 0) {
@@ -180,14 +160,8 @@ protected:
     }
     static TieValue* Tie(Note* first, Note* last) { return LinkTie(first, last); }
 
-    struct Call {
-        std::string name;
-        const void* first;
-        const void* second;
-        bool operator==(const Call&) const = default;
-    };
+    using Call = TimelineCall;
     std::vector<Call> calls;
-    static inline PageScore* recorder = nullptr;
 
     Surface surface{1700, 1400};
     WinPort port{nullptr, 1500, 1500, 72, 72};
