@@ -14,7 +14,7 @@
 #include "edit/EditRange.h"
 #include "edit/ToolbarState.h"
 #include "edit/notes/PlaybackUpkeep.h"
-#include "edit/structure/TieLinks.h"
+#include "support/TieLinks.h"
 #include "model/marks/FontSymbol.h"
 #include "model/marks/GenericText.h"
 #include "model/marks/Hairpin.h"

@@ -2,6 +2,7 @@
 // in the tie's own order whichever end is selected) and the sharp, flat,
 // natural and enharmonic commands on selected notes.
 #include "DeletionScore.h"
+#include "support/TieLinks.h"
 
 #include "edit/notes/AccidentalCommand.h"
 #include "edit/notes/ImpliedAccidental.h"
@@ -24,22 +25,8 @@ protected:
     Note* NoteAt(int measure, int32_t x, int16_t step) {
         return Chord(measure, x, {step})->FirstStem()->FirstNote();
     }
-    TieValue* Tie(Note* first, Note* last) {
-        auto* a = new MarkValue(StemNoteRel::GetStem(first)->GetMeasure());
-        auto* b = new MarkValue(StemNoteRel::GetStem(last)->GetMeasure());
-        GenericNoteAttributeRel::Link(first, a);
-        GenericNoteAttributeRel::Link(last, b);
-        auto* tie = new TieValue(0, 0, 0, 750, 0, 0, 10, TieValue::kAutomatic);
-        TieValueMarkValueRel::Link(tie, a);
-        TieValueMarkValueRel::Link(tie, b);
-        return tie;
-    }
-    static int Ties(Note* note) {
-        int count = 0;
-        for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note))
-            count += dynamic_cast<MarkValue*>(attribute) != nullptr;
-        return count;
-    }
+    static TieValue* Tie(Note* first, Note* last) { return LinkTie(first, last); }
+    static int Ties(Note* note) { return TieEndCount(note); }
     static std::vector<std::string> Signs(Note* note) {
         std::vector<std::string> signs;
         for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note))

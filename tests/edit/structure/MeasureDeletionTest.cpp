@@ -21,6 +21,7 @@
 #include "model/structure/relations/DocumentFontRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "support/TempoMarks.h"
 
 namespace {
 
@@ -42,28 +43,8 @@ protected:
             if (auto* kind = dynamic_cast<Kind*>(symbol)) found.push_back(kind);
         return found;
     }
-    Time* TempoMark(Measure* measure, int16_t tempo) {
-        Time::Values values{DocumentFontRel::AcquireLike(&port, Doc(), gScoreSymbols.metronomeDigitFont),
-                            DocumentFontRel::AcquireLike(&port, Doc(), gScoreSymbols.metronomeNoteFont),
-                            tempo,
-                            tempo,
-                            1,
-                            Time::kQuarter,
-                            0,
-                            1,
-                            1,
-                            0,
-                            0};
-        auto* mark = new Time(values);
-        MeasureMeasureSymbolRel::Link(measure, mark);
-        return mark;
-    }
-    static std::vector<Time*> TempoMarks(Measure* measure) {
-        std::vector<Time*> marks;
-        for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure))
-            if (auto* mark = dynamic_cast<Time*>(symbol)) marks.push_back(mark);
-        return marks;
-    }
+    Time* TempoMark(Measure* measure, int16_t tempo) { return AddTempoMark(&port, Doc(), measure, tempo); }
+    static std::vector<Time*> TempoMarks(Measure* measure) { return TempoMarksOf(measure); }
 };
 
 TEST_F(MeasureDeletionTest, RunsCloseUpAndEmptiedSystemsAndPagesGo) {

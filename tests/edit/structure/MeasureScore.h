@@ -8,7 +8,7 @@
 #include "display/WindowSheet.h"
 #include "edit/notes/PlaybackUpkeep.h"
 #include "edit/structure/SystemGeometry.h"
-#include "edit/structure/TieLinks.h"
+#include "support/TieLinks.h"
 #include "model/marks/FontSymbol.h"
 #include "model/marks/MarkValue.h"
 #include "model/marks/TieValue.h"

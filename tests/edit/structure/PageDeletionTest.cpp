@@ -15,6 +15,7 @@
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "support/TempoMarks.h"
 
 namespace {
 
@@ -52,27 +53,9 @@ protected:
         return names;
     }
     Time* TempoMark(Measure* measure, int16_t tempo, int16_t beat) {
-        Time::Values values{DocumentFontRel::AcquireLike(&port, Doc(), gScoreSymbols.metronomeDigitFont),
-                            DocumentFontRel::AcquireLike(&port, Doc(), gScoreSymbols.metronomeNoteFont),
-                            tempo,
-                            tempo,
-                            beat,
-                            Time::kQuarter,
-                            0,
-                            1,
-                            1,
-                            0,
-                            0};
-        auto* mark = new Time(values);
-        MeasureMeasureSymbolRel::Link(measure, mark);
-        return mark;
+        return AddTempoMark(&port, Doc(), measure, tempo, beat);
     }
-    static std::vector<Time*> TempoMarks(Measure* measure) {
-        std::vector<Time*> marks;
-        for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure))
-            if (auto* mark = dynamic_cast<Time*>(symbol)) marks.push_back(mark);
-        return marks;
-    }
+    static std::vector<Time*> TempoMarks(Measure* measure) { return TempoMarksOf(measure); }
     PageDeletion Delete(int16_t from, int16_t to) {
         PageDeletion result{};
         InStep([&] { result = DeletePages(&port, sheet.get(), Doc(), from, to); });
