@@ -80,13 +80,8 @@ protected:
 } // namespace
 
 TEST_F(ArrowClickTest, AClickWithTheArrowSelectsTheRestUnderIt) {
-    auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
-    ASSERT_NE(document, nullptr);
-    CZunaWinView* view = document->ScoreView();
+    CZunaWinView* view = OpenShownScore(path);
     ASSERT_NE(view, nullptr);
-    view->resize(700, 900);
-    view->UpdateNow();
-    QCoreApplication::processEvents();
     Pause* rest = FirstRest(view->WindowZuna::GetDocument());
     ASSERT_NE(rest, nullptr);
     // A page point inside the rest, by its own hit test.

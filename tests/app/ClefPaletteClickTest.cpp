@@ -79,13 +79,8 @@ protected:
 } // namespace
 
 TEST_F(ClefPaletteClickTest, TheBassClefChosenOnThePaletteReplacesTheClickedOpeningClef) {
-    auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
-    ASSERT_NE(document, nullptr);
-    CZunaWinView* view = document->ScoreView();
+    CZunaWinView* view = OpenShownScore(path);
     ASSERT_NE(view, nullptr);
-    view->resize(700, 900);
-    view->UpdateNow();
-    QCoreApplication::processEvents();
 
     ASSERT_TRUE(RunCommand(kCmdPaletteClefs));
     auto* palette = static_cast<SymbolPalette*>(frame->Palette(CMainFrame::kClefs));

@@ -65,13 +65,8 @@ protected:
 } // namespace
 
 TEST_F(EraserClickTest, TheEraserTakesTheClickedNoteAndUndoBringsItBack) {
-    auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
-    ASSERT_NE(document, nullptr);
-    CZunaWinView* view = document->ScoreView();
+    CZunaWinView* view = OpenShownScore(path);
     ASSERT_NE(view, nullptr);
-    view->resize(700, 900);
-    view->UpdateNow();
-    QCoreApplication::processEvents();
     ASSERT_TRUE(RunCommand(kCmdCursorEraser));
 
     Document* score = view->WindowZuna::GetDocument();

@@ -2,6 +2,8 @@
 
 #include "app/CMainFrame.h"
 #include "app/CZunaWinApp.h"
+#include "app/CZunaWinDoc.h"
+#include "app/CZunaWinView.h"
 #include "app/DSplash.h"
 #include "app/RegistryPreferences.h"
 #include "app/ShellFlags.h"
@@ -49,6 +51,18 @@ protected:
     // Runs a command as a menu item, key or button does: through the command
     // route, its update rule first; true when a handler ran.
     bool RunCommand(int command) { return app->ExecuteCommand(command); }
+
+    // The file opened in a new score window of 700 by 900 pixels, drawn and
+    // its events handled; null when it does not open.
+    CZunaWinView* OpenShownScore(const QString& path) {
+        auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+        CZunaWinView* view = document ? document->ScoreView() : nullptr;
+        if (!view) return nullptr;
+        view->resize(700, 900);
+        view->UpdateNow();
+        QCoreApplication::processEvents();
+        return view;
+    }
 
     // Settings the registry holds before the program starts; none by default.
     virtual void SeedSettings() { SetProgramSettingsDefaults(); }
