@@ -218,12 +218,11 @@ protected:
                 tuplets.push_back(MarkIrregIrregRel::GetIrregular(mark));
         return tuplets;
     }
-    // Each symbol's beam as a letter by first appearance ('-' for none).
-    static std::string Beaming(const std::vector<Chords*>& chords) {
+    // Each beam as a letter by first appearance ('-' for none).
+    static std::string BeamLetters(const std::vector<Beam*>& beams) {
         std::vector<Beam*> seen;
         std::string out;
-        for (Chords* chord : chords) {
-            Beam* beam = BeamOf(chord);
+        for (Beam* beam : beams) {
             if (!beam) {
                 out += '-';
                 continue;
@@ -233,6 +232,13 @@ protected:
             out += static_cast<char>('a' + (at - seen.begin()));
         }
         return out;
+    }
+    // Each chord's beam as a letter by first appearance ('-' for none).
+    static std::string Beaming(const std::vector<Chords*>& chords) {
+        std::vector<Beam*> beams;
+        for (Chords* chord : chords)
+            beams.push_back(BeamOf(chord));
+        return BeamLetters(beams);
     }
     // Every glyph of the document with its count of holders.
     std::map<std::string, int32_t> Counts() const {

@@ -133,19 +133,10 @@ TEST_F(BeamInsertionTest, RestsFollowTheCompletionChoices) {
                                             StemOf(Note(0, kTreble, 650, 5)),
                                             Rest(0, kTreble, 800)};
         Group();
-        std::vector<Beam*> seen;
-        std::string out;
-        for (BeamSymbol* holder : holders) {
-            Beam* beam = FindBeamOfBeamSymbol(holder);
-            if (!beam) {
-                out += '-';
-                continue;
-            }
-            auto at = std::find(seen.begin(), seen.end(), beam);
-            if (at == seen.end()) at = seen.insert(seen.end(), beam);
-            out += static_cast<char>('a' + (at - seen.begin()));
-        }
-        EXPECT_EQ(out, c.beams);
+        std::vector<Beam*> beams;
+        for (BeamSymbol* holder : holders)
+            beams.push_back(FindBeamOfBeamSymbol(holder));
+        EXPECT_EQ(BeamLetters(beams), c.beams);
         EXPECT_EQ(Fault(), "");
     }
 }
