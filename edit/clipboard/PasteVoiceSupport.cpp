@@ -11,15 +11,12 @@
 #include "model/notes/Note.h"
 #include "model/notes/NoteOn.h"
 #include "model/notes/Pause.h"
-#include "model/structure/document/Measure.h"
-#include "model/structure/document/ScoreKinds.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/CollectChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/GenericNoteSoundEventRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
-#include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "platform/AssertFailed.h"
 
 #include <vector>
