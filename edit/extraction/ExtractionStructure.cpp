@@ -12,6 +12,7 @@
 #include "model/structure/document/MultiMeasure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/iterators/CollectChildren.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/AllMultiStaffRel.h"
@@ -275,9 +276,7 @@ Page* AddExtractionPages(Document* document, int after, int count, GraphicPort*)
 }
 
 void ExtractPageTexts(GraphicPort* port, const MeasureCrd& source, const PageCrd& extracted) {
-    std::vector<PageText*> texts;
-    for (PageText* text : Children<PagePageTextRel>(source.page))
-        texts.push_back(text);
+    const std::vector<PageText*> texts = CollectChildren<PagePageTextRel>(source.page);
     ExtractionPoolScope inExtraction;
     for (PageText* text : texts)
         if (PageText* copy = text->CloneToDocument(port, extracted.document))

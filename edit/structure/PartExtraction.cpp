@@ -25,8 +25,7 @@ namespace {
 // down: the staves the dialog lists, in the order they stand.
 std::vector<MultiStaff*> ChosenEntries(Document* document, const std::vector<AllStaff*>& chosen) {
     std::vector<MultiStaff*> entries;
-    Page* page = document ? Children<DocumentPageRel>(document).Next() : nullptr;
-    System* system = page ? Children<PageSystemRel>(page).Next() : nullptr;
+    System* system = PageSystemRel::FirstSystem(document);
     if (!system) return entries;
     for (MultiStaff* entry : Children<SystemStaffRel>(system))
         if (std::find(chosen.begin(), chosen.end(), AllMultiStaffRel::GetAllStaff(entry)) != chosen.end())

@@ -64,10 +64,7 @@ void SetStaffGroupAttributes(Document* document, AllStaff* group, const char* na
         return;
     }
     if (distanceForAll == kForAll) {
-        System* first = nullptr;
-        if (Page* page = Children<DocumentPageRel>(document).Next())
-            first = Children<PageSystemRel>(page).Next();
-        if (first)
+        if (System* first = PageSystemRel::FirstSystem(document))
             for (MultiStaff* entry : EntriesOf(first))
                 if (AllStaff* each = entry->GetAllStaff()) each->SetLowerDistance(distance);
     } else {
@@ -125,8 +122,7 @@ void ResetDoubleStaffGaps(Document* document) {
 }
 
 int32_t StaffCount(Document* document) {
-    Page* page = Children<DocumentPageRel>(document).Next();
-    System* first = page ? Children<PageSystemRel>(page).Next() : nullptr;
+    System* first = PageSystemRel::FirstSystem(document);
     Check(first != nullptr, "(System*)sysCrd", kModule, __LINE__);
     return static_cast<int32_t>(EntriesOf(first).size());
 }

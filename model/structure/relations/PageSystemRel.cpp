@@ -21,6 +21,11 @@ Page* PageSystemRel::FindPage(Document* document, System* system) {
     return page;
 }
 
+System* PageSystemRel::FirstSystem(Document* document) {
+    Page* page = document ? Children<DocumentPageRel>(document).Next() : nullptr;
+    return page ? Children<PageSystemRel>(page).Next() : nullptr;
+}
+
 int16_t PageSystemRel::CountSystems(Page* page) {
     int16_t count = 0;
     for ([[maybe_unused]] System* system : Children<PageSystemRel>(page))

@@ -24,4 +24,7 @@ public:
     static Page* FindPage(Document* document, System* system);
     // The number of systems linked to the page.
     static int16_t CountSystems(Page* page);
+    // The first system of the document's first page; null when there is none
+    // (or no document).
+    static System* FirstSystem(Document* document);
 };
