@@ -14,7 +14,6 @@
 #include "edit/EditRange.h"
 #include "edit/ToolbarState.h"
 #include "edit/notes/PlaybackUpkeep.h"
-#include "support/TieLinks.h"
 #include "model/marks/FontSymbol.h"
 #include "model/marks/GenericText.h"
 #include "model/marks/Hairpin.h"
@@ -52,6 +51,7 @@
 #include "store/PoolLayout.h"
 #include "support/ClickWindow.h"
 #include "support/RecordedTimeline.h"
+#include "support/TieLinks.h"
 
 #include <gtest/gtest.h>
 

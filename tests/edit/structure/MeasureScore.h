@@ -8,7 +8,6 @@
 #include "display/WindowSheet.h"
 #include "edit/notes/PlaybackUpkeep.h"
 #include "edit/structure/SystemGeometry.h"
-#include "support/TieLinks.h"
 #include "model/marks/FontSymbol.h"
 #include "model/marks/MarkValue.h"
 #include "model/marks/TieValue.h"
@@ -45,6 +44,7 @@
 #include "support/ScoreFixture.h"
 #include "support/Surface.h"
 #include "support/TestApplication.h"
+#include "support/TieLinks.h"
 
 #include <gtest/gtest.h>
 

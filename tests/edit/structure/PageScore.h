@@ -11,7 +11,6 @@
 #include "display/WindowSheet.h"
 #include "edit/notes/PlaybackUpkeep.h"
 #include "edit/structure/MeasureNumbering.h"
-#include "support/TieLinks.h"
 #include "model/marks/FontSymbol.h"
 #include "model/marks/MarkValue.h"
 #include "model/marks/TieValue.h"
@@ -43,6 +42,7 @@
 #include "support/ScoreFixture.h"
 #include "support/Surface.h"
 #include "support/TestApplication.h"
+#include "support/TieLinks.h"
 
 #include <gtest/gtest.h>
 
