@@ -19,6 +19,7 @@
 #include "edit/EditRange.h"
 #include "edit/notes/TupletInsertion.h"
 #include "edit/notes/VoiceRespacing.h"
+#include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "model/structure/preferences/IrregPref.h"
 #include "model/structure/preferences/MeasurePreferences.h"
@@ -234,6 +235,8 @@ void TaskNote::ApplySpacingOptions() {
     record->SetClefKeyGap(dialog.GetClefToKeySpace());
     record->SetKeyMeterGap(dialog.GetKeyToTimeSignatureSpace());
     record->Apply();
+    // The names' font and gap decide the room the first systems leave them.
+    UpdateFirstSystemIndents(view->GetPort(), _document);
     if (respace) {
         const auto first =
             int16_t(DocumentPreferencesRel::Get<MeasurePreferences>(_document)->GetFirstMeasureNumber());

@@ -27,15 +27,16 @@ ui::DialogTemplate BarNumbersTemplate() {
     // clang-format on
 }
 
+// The radio buttons of a choice stand together in a template, which makes them one group.
 ui::DialogTemplate PageATemplate() {
     const QRect width(0, 0, kFieldWidth, 0);
     // clang-format off
     return {.id = 201, .controls = {
         {.id = D::kEveryN, .kind = ControlKind::RadioButton, .text = "un numéro à chaque", .style = ui::kGroup, .cell = {0, 0}},
-        {.id = D::kFrequencyField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {0, 1}},
-        {.kind = ControlKind::Static, .text = "mesure(s)", .cell = {0, 2}},
         {.id = D::kEverySystem, .kind = ControlKind::RadioButton, .text = "un numéro à chaque système", .cell = {1, 0, 1, 3}},
         {.id = D::kHidden, .kind = ControlKind::RadioButton, .text = "cacher les numéros de mesure", .cell = {2, 0, 1, 3}},
+        {.id = D::kFrequencyField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {0, 1}},
+        {.kind = ControlKind::Static, .text = "mesure(s)", .cell = {0, 2}},
     }, .child = true, .laidOut = true};
     // clang-format on
 }
@@ -59,8 +60,8 @@ ui::DialogTemplate PageCTemplate() {
     return {.id = 203, .controls = {
         {.kind = ControlKind::Static, .text = "Numéroter:", .cell = {0, 0, 1, 2}},
         {.id = D::kFromMeasure, .kind = ControlKind::RadioButton, .text = "à partir de la mesure", .style = ui::kGroup, .cell = {1, 0}},
-        {.id = D::kStartField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {1, 1}},
         {.id = D::kFromFirst, .kind = ControlKind::RadioButton, .text = "à partir de la première mesure", .cell = {2, 0, 1, 2}},
+        {.id = D::kStartField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {1, 1}},
         {.kind = ControlKind::Static, .text = "Mesure 1 = mesure", .cell = {3, 0}},
         {.id = D::kFirstNumberField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {3, 1}},
     }, .child = true, .laidOut = true};

@@ -12,8 +12,10 @@ constexpr int kMaxFieldDigits = 9;
 bool OptionField::Parse(const QString& text, int32_t& value) const {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty()) {
+        // An empty field counts as 0.
+        if (lower > 0 || upper < 0) return false;
         value = 0;
-        return lower <= 0 && 0 <= upper;
+        return true;
     }
     if (trimmed.size() > kMaxFieldDigits + 1) return false;
     bool ok = false;
