@@ -27,11 +27,7 @@ const std::vector<CommandGate> kGates = {
     {kCmdZoomFitPage, kCmdZoomFitWidth, S::ScoreWindow}, // fit zooms
     // Score
     {kCmdChangeVelocity, kCmdChangeVelocity, S::CommandDialogs}, // velocities
-    {kCmdMeasureNumbers, kCmdMeasureNumbers, S::OptionDialogs}, // measure numbers
     {kCmdVoiceOptions, kCmdVoiceOptions, S::OptionDialogs}, // voices
-    {kCmdSpacingOptions, kCmdInstrumentNameOptions, S::OptionDialogs}, // spacing, instrument names
-    {kCmdTimeSignatureOptions, kCmdTimeSignatureOptions, S::OptionDialogs}, // time-signature options
-    {kCmdRepeatOptions, kCmdTempoMarkOptions, S::OptionDialogs}, // repeat and tempo-mark options
     // Notes
     {kCmdAutoBeaming, kCmdAutoSpacing, S::CommandLayer}, // the document's switches
     {kCmdAutoBeamingOptions, kCmdSubgroupOptions, S::OptionDialogs}, // automatic beaming, sub-groups

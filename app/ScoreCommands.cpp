@@ -6,6 +6,7 @@
 #include "app/CommandContext.h"
 #include "app/TaskEstrazione.h"
 #include "app/TaskMeasure.h"
+#include "app/TaskNote.h"
 #include "app/TaskPages.h"
 #include "app/TaskStaff.h"
 #include "display/PageDrawContext.h"
@@ -53,4 +54,10 @@ void ScoreCommands::Register(CMainFrame& frame) {
     frame.OnCommand(kCmdEndings, &TaskMeasure::RunEndings);
     frame.OnCommand(kCmdCodas, &TaskMeasure::RunCodas);
     frame.OnCommand(kCmdPartExtraction, &TaskEstrazione::RunExtraction);
+    frame.OnCommand(kCmdMeasureNumbers, &TaskMeasure::RunMeasureNumbers);
+    frame.OnCommand(kCmdTimeSignatureOptions, &TaskMeasure::RunTimeSignatureOptions);
+    frame.OnCommand(kCmdTempoMarkOptions, &TaskMeasure::RunMetronomeOptions);
+    frame.OnCommand(kCmdRepeatOptions, &TaskMeasure::RunRepeatOptions);
+    frame.OnCommand(kCmdSpacingOptions, &TaskNote::RunSpacingOptions);
+    frame.OnCommand(kCmdInstrumentNameOptions, &TaskMeasure::RunInstrumentNameOptions);
 }

@@ -16,6 +16,11 @@
 #include "dialogs/commands/SistemiPagina.h"
 #include "dialogs/commands/TempoBattuta.h"
 #include "dialogs/commands/TempoMetronomo.h"
+#include "dialogs/options/NumeriBattuta.h"
+#include "dialogs/options/OpzioniNomiStrumenti.h"
+#include "dialogs/options/OpzioniSimboliRipetizione.h"
+#include "dialogs/options/OpzioniTempoBattuta.h"
+#include "dialogs/options/OpzioniTempoMetronomo.h"
 #include "edit/EditRange.h"
 #include "edit/notes/KeySignatureInsertion.h"
 #include "edit/notes/TimeSignatureInsertion.h"
@@ -34,6 +39,9 @@
 #include "model/structure/document/Page.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/MeasurePreferences.h"
+#include "model/structure/preferences/PagePref.h"
+#include "model/structure/preferences/RipetitionPref.h"
+#include "model/structure/preferences/TimeMeasurePref.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/RelationRoles.h"
@@ -65,6 +73,11 @@ RimuoviBattuta* gRemoveMeasures = nullptr;
 TempoMetronomo* gTempo = nullptr;
 Finali* gEndings = nullptr;
 FrasiDiCoda* gCodas = nullptr;
+NumeriBattuta* gMeasureNumbers = nullptr;
+OpzioniTempoBattuta* gTimeSignatureOptions = nullptr;
+OpzioniTempoMetronomo* gMetronomeOptions = nullptr;
+OpzioniSimboliRipetizione* gRepeatOptions = nullptr;
+OpzioniNomiStrumenti* gInstrumentNameOptions = nullptr;
 
 constexpr int kStrCannotDeleteAllMeasures = 57358;
 
@@ -466,6 +479,164 @@ void TaskMeasure::ApplyCodas() {
         CodaInsertion::InsertCoda(view->GetPort(), view->GetSheet(), _document, view->GetPage(), kind,
                                   measure);
     }
+    manager->EndEdit();
+    RedrawWhole(*view);
+}
+
+void TaskMeasure::RunMeasureNumbers() {
+    RunFor(&OpenMeasureNumbers);
+}
+
+void TaskMeasure::OpenMeasureNumbers() {
+    RunTaskModal<TaskMeasure>(gMeasureNumbers, &ApplyMeasureNumbers);
+}
+
+void TaskMeasure::ApplyMeasureNumbers() {
+    CZunaWinView* view = CommandView();
+    if (!view || !gMeasureNumbers) return;
+    const NumeriBattuta& dialog = *gMeasureNumbers;
+    BorrowedDeviceContext bracket(*view);
+    const std::string face = dialog.GetFontName();
+    ui::WaitCursor wait;
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    MeasurePreferences* record = DocumentPreferencesRel::Get<MeasurePreferences>(_document);
+    record->SetFrame(dialog.GetFrame());
+    // The place of the numbers as the dialog holds it; their alignment stays.
+    record->SetNumberDistance(dialog.GetDistance());
+    record->SetNumberXOffset(dialog.GetHorizontalPosition());
+    record->Apply();
+    if (!face.empty() && !IsHeldFont(record->GetFont(), face, dialog.GetSize(), int8_t(dialog.GetStyle())))
+        SetBarNumberFont(view->GetPort(), _document, face.c_str(), dialog.GetSize(),
+                         uint8_t(dialog.GetStyle()));
+    SetBarNumbering(_document, uint8_t(dialog.GetMode()), dialog.GetFirstNumber(),
+                    dialog.IsFromFirstMeasure() ? 1 : 0, dialog.GetNumberingStart(), dialog.GetFrequency());
+    manager->EndEdit();
+    RedrawWhole(*view);
+}
+
+void TaskMeasure::RunTimeSignatureOptions() {
+    RunFor(&OpenTimeSignatureOptions);
+}
+
+void TaskMeasure::OpenTimeSignatureOptions() {
+    RunTaskModal<TaskMeasure>(gTimeSignatureOptions, &ApplyTimeSignatureOptions);
+}
+
+void TaskMeasure::ApplyTimeSignatureOptions() {
+    CZunaWinView* view = CommandView();
+    if (!view || !gTimeSignatureOptions) return;
+    const OpzioniTempoBattuta& dialog = *gTimeSignatureOptions;
+    BorrowedDeviceContext bracket(*view);
+    ui::WaitCursor wait;
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    TimeMeasurePref* record = DocumentPreferencesRel::Get<TimeMeasurePref>(_document);
+    record->SetPlacement(dialog.GetPlacement());
+    record->SetStyle(dialog.GetFormat());
+    record->SetHide(dialog.GetHidden());
+    record->SetNumeratorOffset(dialog.GetNumeratorOffset());
+    record->SetDenominatorOffset(dialog.GetDenominatorOffset());
+    if (ZunaFont* font =
+            AcquireChangedFont(view->GetPort(), _document, record->GetFont(), dialog.GetFontName(),
+                               dialog.GetFontSize(), int8_t(dialog.GetFontStyle())))
+        record->SetFont(font);
+    record->Apply();
+    manager->EndEdit();
+    RedrawWhole(*view);
+}
+
+void TaskMeasure::RunMetronomeOptions() {
+    RunFor(&OpenMetronomeOptions);
+}
+
+void TaskMeasure::OpenMetronomeOptions() {
+    RunTaskModal<TaskMeasure>(gMetronomeOptions, &ApplyMetronomeOptions);
+}
+
+void TaskMeasure::ApplyMetronomeOptions() {
+    CZunaWinView* view = CommandView();
+    if (!view || !gMetronomeOptions) return;
+    const OpzioniTempoMetronomo& dialog = *gMetronomeOptions;
+    BorrowedDeviceContext bracket(*view);
+    ui::WaitCursor wait;
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    TimeMeasurePref* record = DocumentPreferencesRel::Get<TimeMeasurePref>(_document);
+    if (ZunaFont* font =
+            AcquireChangedFont(view->GetPort(), _document, record->GetNoteFont(), dialog.GetNoteFontName(),
+                               dialog.GetNoteFontSize(), int8_t(dialog.GetNoteFontStyle())))
+        record->SetNoteFont(font);
+    if (ZunaFont* font =
+            AcquireChangedFont(view->GetPort(), _document, record->GetDigitFont(), dialog.GetDigitFontName(),
+                               dialog.GetDigitFontSize(), int8_t(dialog.GetDigitFontStyle())))
+        record->SetDigitFont(font);
+    record->SetMetronomePlacement(dialog.GetPlacement());
+    record->SetMetronomePosition({dialog.GetDistance(), dialog.GetHorizontalPosition()});
+    record->SetReference(dialog.GetTimeReference());
+    record->SetReferenceNote(dialog.GetNoteValue());
+    record->SetReferenceDots(dialog.GetDotCode());
+    record->SetTupletNumerator(dialog.GetTupletNumerator());
+    record->SetTupletDenominator(dialog.GetTupletDenominator());
+    record->Apply();
+    manager->EndEdit();
+    RedrawWhole(*view);
+}
+
+void TaskMeasure::RunRepeatOptions() {
+    RunFor(&OpenRepeatOptions);
+}
+
+void TaskMeasure::OpenRepeatOptions() {
+    RunTaskModal<TaskMeasure>(gRepeatOptions, &ApplyRepeatOptions);
+}
+
+void TaskMeasure::ApplyRepeatOptions() {
+    CZunaWinView* view = CommandView();
+    if (!view || !gRepeatOptions) return;
+    const OpzioniSimboliRipetizione& dialog = *gRepeatOptions;
+    BorrowedDeviceContext bracket(*view);
+    ui::WaitCursor wait;
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    RipetitionPref* record = DocumentPreferencesRel::Get<RipetitionPref>(_document);
+    // The setters give the font they held back; an unchanged choice takes nothing.
+    if (ZunaFont* font = AcquireChangedFont(view->GetPort(), _document, record->GetEndingFont(),
+                                            dialog.GetEndingFontName(), dialog.GetEndingFontSize(),
+                                            int8_t(dialog.GetEndingFontStyle())))
+        record->SetEndingFont(font);
+    if (ZunaFont* font =
+            AcquireChangedFont(view->GetPort(), _document, record->GetCodaFont(), dialog.GetCodaFontName(),
+                               dialog.GetCodaFontSize(), int8_t(dialog.GetCodaFontStyle())))
+        record->SetCodaFont(font);
+    record->Apply();
+    manager->EndEdit();
+    RedrawWhole(*view);
+}
+
+void TaskMeasure::RunInstrumentNameOptions() {
+    RunFor(&OpenInstrumentNameOptions);
+}
+
+void TaskMeasure::OpenInstrumentNameOptions() {
+    RunTaskModal<TaskMeasure>(gInstrumentNameOptions, &ApplyInstrumentNameOptions);
+}
+
+void TaskMeasure::ApplyInstrumentNameOptions() {
+    CZunaWinView* view = CommandView();
+    if (!view || !gInstrumentNameOptions) return;
+    const OpzioniNomiStrumenti& dialog = *gInstrumentNameOptions;
+    BorrowedDeviceContext bracket(*view);
+    ui::WaitCursor wait;
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    PagePref* record = DocumentPreferencesRel::Get<PagePref>(_document);
+    record->SetNamePlacement(dialog.GetSystemMode());
+    record->SetNamePages(dialog.GetPageMode());
+    record->SetShiftFirstSystem(dialog.IsFirstSystemShifted());
+    record->Apply();
+    // Every page's first system: indented where the new mode names it, not elsewhere.
+    UpdateFirstSystemIndents(view->GetPort(), _document);
     manager->EndEdit();
     RedrawWhole(*view);
 }

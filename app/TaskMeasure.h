@@ -83,6 +83,36 @@ public:
     static void OpenCodas();
     static void ApplyCodas();
 
+    // "Numéros de mesure": which measures show their number, from which
+    // measure and with which first number, and the numbers' font, frame and
+    // place; the measures are numbered anew.
+    static void RunMeasureNumbers();
+    static void OpenMeasureNumbers();
+    static void ApplyMeasureNumbers();
+
+    // "Configuration des indications de mesure": placement, form, font,
+    // hiding and offsets with which time signatures are inserted.
+    static void RunTimeSignatureOptions();
+    static void OpenTimeSignatureOptions();
+    static void ApplyTimeSignatureOptions();
+
+    // "Configuration des indications métronomique": placement, place and
+    // fonts of the metronome marks, and the note value new marks show.
+    static void RunMetronomeOptions();
+    static void OpenMetronomeOptions();
+    static void ApplyMetronomeOptions();
+
+    // "Configuration des répétitions": the fonts of repeat endings and codas.
+    static void RunRepeatOptions();
+    static void OpenRepeatOptions();
+    static void ApplyRepeatOptions();
+
+    // "Configuration des noms d'instrument": which systems and pages carry
+    // the instrument names; the first systems are indented anew.
+    static void RunInstrumentNameOptions();
+    static void OpenInstrumentNameOptions();
+    static void ApplyInstrumentNameOptions();
+
 private:
     static Document* _document;
     static WindowZuna* _window;

@@ -13,14 +13,21 @@
 #include "dialogs/commands/Spazia.h"
 #include "dialogs/commands/TestaNota.h"
 #include "dialogs/commands/Trasponi.h"
+#include "dialogs/options/OpzioniSpaziatura.h"
 #include "display/PageDrawContext.h"
 #include "edit/DrawnObjectCache.h"
 #include "edit/EditRange.h"
 #include "edit/notes/TupletInsertion.h"
+#include "edit/notes/VoiceRespacing.h"
+#include "edit/structure/FirstSystemIndents.h"
+#include "edit/structure/MeasureNumbering.h"
 #include "model/structure/preferences/IrregPref.h"
+#include "model/structure/preferences/MeasurePreferences.h"
 #include "model/structure/preferences/NotePref.h"
+#include "model/structure/preferences/PagePref.h"
 #include "model/structure/relations/DocumentFontRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "platform/ui/UserMessage.h"
 #include "platform/ui/WaitCursor.h"
 #include "port/WinPort.h"
 #include "store/MemoryManager.h"
@@ -37,6 +44,7 @@ CambiaDurata* gDurations = nullptr;
 Trasponi* gTranspose = nullptr;
 ApplicaArticolazioni* gArticulations = nullptr;
 Spazia* gSpacing = nullptr;
+OpzioniSpaziatura* gSpacingOptions = nullptr;
 TestaNota* gNoteHead = nullptr;
 GruppiIrregolari* gTuplets = nullptr;
 
@@ -189,4 +197,53 @@ void TaskNote::ApplyTuplets() {
     InsertTuplets(view->GetPort(), view->GetSheet(), document, GetVoice(), n, m);
     manager->EndEdit();
     view->Update();
+}
+
+void TaskNote::RunSpacingOptions() {
+    RunFor(&OpenSpacingOptions);
+}
+
+void TaskNote::OpenSpacingOptions() {
+    RunTaskModal<TaskNote>(gSpacingOptions, &ApplySpacingOptions);
+}
+
+void TaskNote::ApplySpacingOptions() {
+    CZunaWinView* view = CommandView();
+    if (!view || !gSpacingOptions) return;
+    const OpzioniSpaziatura& dialog = *gSpacingOptions;
+    PagePref* record = DocumentPreferencesRel::Get<PagePref>(_document);
+    // Notes placed by hand would move: the score is spaced again only when the user asks.
+    const bool noteSpacesChanged = record->GetMeterNoteGap() != dialog.GetTimeSignatureToNoteSpace() ||
+                                   record->GetNoteBarlineGap() != dialog.GetLastNoteToBarSpace();
+    const bool respace =
+        noteSpacesChanged &&
+        ui::UserMessage::Show(QString::fromUtf8("Espacer à nouveau toutes les mesures de la "
+                                                "partition avec les nouveaux espaces ?"),
+                              ui::MessageButtons::YesNo, ui::MessageIcon::Question) == ui::MessageResult::Yes;
+    BorrowedDeviceContext bracket(*view);
+    ui::WaitCursor wait;
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    if (ZunaFont* font =
+            AcquireChangedFont(view->GetPort(), _document, record->GetInstrumentNameFont(),
+                               dialog.GetFontName(), dialog.GetFontSize(), int8_t(dialog.GetFontStyle())))
+        record->SetInstrumentNameFont(font);
+    record->SetInstrumentNameGap(dialog.GetInstrumentNameGap());
+    record->SetMeterNoteGap(dialog.GetTimeSignatureToNoteSpace());
+    record->SetNoteBarlineGap(dialog.GetLastNoteToBarSpace());
+    record->SetBarlineClefGap(dialog.GetBarToClefSpace());
+    record->SetClefKeyGap(dialog.GetClefToKeySpace());
+    record->SetKeyMeterGap(dialog.GetKeyToTimeSignatureSpace());
+    record->Apply();
+    // The names' font and gap decide the room the first systems leave them.
+    UpdateFirstSystemIndents(view->GetPort(), _document);
+    if (respace) {
+        const auto first =
+            int16_t(DocumentPreferencesRel::Get<MeasurePreferences>(_document)->GetFirstMeasureNumber());
+        RespaceMeasureRange(_document, view->GetPort(), view->GetSheet(), 1, first,
+                            int16_t(LastMeasureNumber(_document)));
+    }
+    manager->EndEdit();
+    view->Redraw();
+    view->SetNeedsFullRedraw(true);
 }

@@ -64,6 +64,13 @@ public:
     static void OpenTuplets();
     static void ApplyTuplets();
 
+    // "Configuration des espacements": the instrument names' font and gap and
+    // the horizontal spaces of the measures' layout; when the note spaces
+    // change, the user is asked whether the whole score is spaced again.
+    static void RunSpacingOptions();
+    static void OpenSpacingOptions();
+    static void ApplySpacingOptions();
+
 private:
     static Document* _document;
     static WindowZuna* _window;

@@ -503,7 +503,7 @@ TEST_F(NoteDialogCommandsTest, TheNoteHeadTakesTheCharacterAndFontChosenInOneUnd
     EXPECT_EQ(SavedBytes(), after);
 }
 
-TEST_F(NoteDialogCommandsTest, AHeadFontOutsideTheListsIsShownAndStoredAsTheListsShowIt) {
+TEST_F(NoteDialogCommandsTest, AHeadFontOutsideTheListsIsShownAsItIsAndKept) {
     NotePref* record = DocumentPreferencesRel::Get<NotePref>(score);
     MemoryManager::Instance()->BeginEdit();
     {
@@ -515,21 +515,21 @@ TEST_F(NoteDialogCommandsTest, AHeadFontOutsideTheListsIsShownAndStoredAsTheList
         DocumentFontRel::ReleaseFont(held);
     }
     MemoryManager::Instance()->EndEdit();
-    std::string first;
-    RunWithDialog<DTestaNota>(kCmdNoteHeads, [&first](DTestaNota& dialog) {
-        EXPECT_EQ(dialog.Item(DTestaNota::kFontList).CurSel(), 0);
-        first = gdi::TextToWindows1252(dialog.Item(DTestaNota::kFontList).ItemText(0));
-        EXPECT_EQ(dialog.Item(DTestaNota::kSizeList).CurSel(), 1);
+    ZunaFont* odd = record->GetHeadFont();
+    RunWithDialog<DTestaNota>(kCmdNoteHeads, [](DTestaNota& dialog) {
+        ui::DialogControl fonts = dialog.Item(DTestaNota::kFontList);
+        EXPECT_EQ(fonts.ItemText(fonts.CurSel()), "Nowhere Sans (non installée)");
+        ui::DialogControl sizes = dialog.Item(DTestaNota::kSizeList);
+        EXPECT_EQ(sizes.ItemText(sizes.CurSel()), "11");
         EXPECT_EQ(dialog.Item(DTestaNota::kStyleList).ItemText(dialog.Item(DTestaNota::kStyleList).CurSel()),
                   "Italique");
         ClickItem(dialog, ui::kIdOk);
     });
-    ASSERT_FALSE(first.empty());
-    EXPECT_EQ(record->GetHeadFont()->GetFace(), first);
-    EXPECT_EQ(record->GetHeadFont()->GetSize(), 189);
+    // Nothing chosen, the document's face and size stay.
+    EXPECT_EQ(record->GetHeadFont(), odd);
+    EXPECT_EQ(record->GetHeadFont()->GetFace(), "Nowhere Sans");
+    EXPECT_EQ(record->GetHeadFont()->GetSize(), 231);
     EXPECT_EQ(record->GetHeadFont()->GetStyle(), 2);
-    // The odd font, no longer held, has left the document.
-    EXPECT_EQ(DocumentFontRel::FindFont(score, "Nowhere Sans", 231, 2), nullptr);
 }
 
 TEST_F(NoteDialogCommandsTest, TheDialogCommandsWaitWhileTheScorePlays) {

@@ -1,0 +1,192 @@
+#include "dialogs/options/DOpzioniTempoMetronomo.h"
+
+#include "model/structure/preferences/TimeMeasurePref.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+
+#include <algorithm>
+
+namespace {
+
+using ui::ControlKind;
+using D = DOpzioniTempoMetronomo;
+
+constexpr int kFieldWidth = 32;
+constexpr int kDurationBox = 2001;
+constexpr int kTupletBox = 2002;
+constexpr int kDotCount = 4;
+constexpr const char* kNoteLabels[] = {"brève",  "ronde",  "blanche", "noire",
+                                       "croche", "double", "triple",  "quadruple"};
+constexpr const char* kDotLabels[] = {"1 point", "2 points", "3 points", "4 points"};
+
+ui::DialogTemplate MetronomeOptionsTemplate() {
+    // clang-format off
+    return {.id = D::kTemplate, .caption = "Configuration des indications métronomique", .controls = {
+        {.id = D::kTabs, .kind = ControlKind::Tab, .cell = {0, 0}},
+        {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
+        {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
+    }, .laidOut = true};
+    // clang-format on
+}
+
+ui::DialogTemplate PageATemplate() {
+    // clang-format off
+    return {.id = 233, .controls = {
+        {.kind = ControlKind::Static, .text = "Placer l'indication métronomique:", .cell = {0, 0}},
+        {.id = D::kAboveFirst, .kind = ControlKind::RadioButton, .text = "au-dessus de la première portée", .style = ui::kGroup, .cell = {1, 0}},
+        {.id = D::kAboveEach, .kind = ControlKind::RadioButton, .text = "au-dessus de chaque portée", .cell = {2, 0}},
+        {.id = D::kHidden, .kind = ControlKind::RadioButton, .text = "cacher l'indication", .cell = {3, 0}},
+    }, .child = true, .laidOut = true};
+    // clang-format on
+}
+
+ui::DialogTemplate PageBTemplate() {
+    const QRect width(0, 0, kFieldWidth, 0);
+    // clang-format off
+    return {.id = 234, .controls = {
+        {.kind = ControlKind::Static, .text = "Position de l'indication métronomique:", .cell = {0, 0, 1, 4}},
+        {.kind = ControlKind::Static, .text = "Distance de la portée - - - - - - -", .cell = {1, 0}},
+        {.id = D::kDistanceField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {1, 1}},
+        {.id = D::kDistanceReset, .kind = ControlKind::Button, .text = "Rétablir", .cell = {1, 2}},
+        {.id = D::kDistanceSave, .kind = ControlKind::Button, .text = "Enregistrer", .cell = {1, 3}},
+        {.kind = ControlKind::Static, .text = "Position horizontale - - - - - - - - -", .cell = {2, 0}},
+        {.id = D::kHorizontalField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {2, 1}},
+        {.id = D::kHorizontalReset, .kind = ControlKind::Button, .text = "Rétablir", .cell = {2, 2}},
+        {.id = D::kHorizontalSave, .kind = ControlKind::Button, .text = "Enregistrer", .cell = {2, 3}},
+    }, .child = true, .laidOut = true};
+    // clang-format on
+}
+
+ui::DialogTemplate PageCTemplate() {
+    ui::DialogTemplate t{.id = 235, .child = true, .laidOut = true};
+    t.controls.push_back(
+        {.kind = ControlKind::Static, .text = "Style des indications métronomique:", .cell = {0, 0, 1, 4}});
+    t.controls.push_back({.kind = ControlKind::Static, .text = "note:", .cell = {1, 0}});
+    FontChoiceGroup::AddControls(t, 2, D::kNoteFontList, D::kNoteStyleList, D::kNoteSizeList);
+    t.controls.push_back({.kind = ControlKind::Static, .text = "digit", .cell = {4, 0}});
+    FontChoiceGroup::AddControls(t, 5, D::kDigitFontList, D::kDigitStyleList, D::kDigitSizeList);
+    return t;
+}
+
+ui::DialogTemplate PageDTemplate() {
+    const QRect width(0, 0, kFieldWidth, 0);
+    // clang-format off
+    ui::DialogTemplate t{.id = 236, .controls = {
+        {.kind = ControlKind::Static, .text = "Référence temporelle:", .cell = {0, 0}},
+        {.id = D::kFromMeter, .kind = ControlKind::RadioButton, .text = "identique à l'indication de mesure", .style = ui::kGroup, .cell = {1, 0}},
+        {.id = D::kCustom, .kind = ControlKind::RadioButton, .text = "personnalisée", .cell = {2, 0}},
+        {.id = kDurationBox, .kind = ControlKind::GroupBox, .text = "Durée", .cell = {3, 0}},
+        {.id = kTupletBox, .kind = ControlKind::GroupBox, .text = "Tuplet", .cell = {4, 0}},
+        {.id = D::kNumeratorField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {0, 0}, .box = kTupletBox},
+        {.kind = ControlKind::Static, .text = ":", .cell = {0, 1}, .box = kTupletBox},
+        {.id = D::kDenominatorField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {0, 2}, .box = kTupletBox},
+    }, .child = true, .laidOut = true};
+    // clang-format on
+    for (size_t i = 0; i < D::kNoteButtons.size(); ++i)
+        t.controls.push_back({.id = D::kNoteButtons[i],
+                              .kind = ControlKind::Button,
+                              .text = kNoteLabels[i],
+                              .cell = {0, int(i)},
+                              .box = kDurationBox});
+    for (size_t i = 0; i < D::kDotButtons.size(); ++i)
+        t.controls.push_back({.id = D::kDotButtons[i],
+                              .kind = ControlKind::Button,
+                              .text = kDotLabels[i],
+                              .cell = {1, int(i)},
+                              .box = kDurationBox});
+    return t;
+}
+
+// The dot button of a stored value: a count of 1 to 4 or a button code 106 to 109.
+int16_t DotCodeOf(int16_t stored) {
+    if (stored >= 1 && stored <= kDotCount) return int16_t(D::kFirstDotCode + stored - 1);
+    if (stored >= D::kFirstDotCode && stored < D::kFirstDotCode + kDotCount) return stored;
+    return 0;
+}
+
+} // namespace
+
+DOpzioniTempoMetronomo::DOpzioniTempoMetronomo(Document* document, QWidget* parent)
+    : OptionDialog(MetronomeOptionsTemplate(), parent),
+      _noteFont(BuildPages(), kNoteFontList, kNoteStyleList, kNoteSizeList),
+      _digitFont(*Page(kPageC), kDigitFontList, kDigitStyleList, kDigitSizeList) {
+    if (auto* record = document ? DocumentPreferencesRel::Get<TimeMeasurePref>(document) : nullptr) {
+        _placement = record->GetMetronomePlacement();
+        const MetronomePosition position = record->GetMetronomePosition();
+        _distance = std::clamp<int32_t>(position.distance, 0, kMaxPosition);
+        _horizontal = std::clamp<int32_t>(position.horizontal, 0, kMaxPosition);
+        _reference = record->GetReference() == kReferenceCustom ? kReferenceCustom : kReferenceFromMeter;
+        _noteValue = record->GetReferenceNote();
+        _dotCode = DotCodeOf(record->GetReferenceDots());
+        _tupletNumerator = std::clamp<int32_t>(record->GetTupletNumerator(), 1, kMaxTuplet);
+        _tupletDenominator = std::clamp<int32_t>(record->GetTupletDenominator(), 1, kMaxTuplet);
+        _noteFont.SetFont(record->GetNoteFont());
+        _digitFont.SetFont(record->GetDigitFont());
+    }
+    AddField(kPageB,
+             {kDistanceField, "Distance de la portée", 0, kMaxPosition, kDefaultPosition, kDistanceReset,
+              kDistanceSave},
+             &_distance);
+    AddField(kPageB,
+             {kHorizontalField, "Position horizontale", 0, kMaxPosition, kDefaultPosition, kHorizontalReset,
+              kHorizontalSave},
+             &_horizontal);
+    AddField(kPageD, {kNumeratorField, "Tuplet", 1, kMaxTuplet, 1}, &_tupletNumerator);
+    AddField(kPageD, {kDenominatorField, "Tuplet", 1, kMaxTuplet, 1}, &_tupletDenominator);
+
+    Page(kPageA)->OnRadioChoice(kAboveFirst, kHidden, [this](int checked) {
+        _placement = checked == kAboveFirst  ? kPlacementAboveFirst
+                     : checked == kAboveEach ? kPlacementAboveEach
+                                             : kPlacementHidden;
+    });
+    OptionPage& d = *Page(kPageD);
+    d.OnRadioChoice(kFromMeter, kCustom, [this](int checked) {
+        _reference = checked == kCustom ? kReferenceCustom : kReferenceFromMeter;
+        RefreshButtons();
+    });
+    for (size_t i = 0; i < kNoteButtons.size(); ++i)
+        d.OnNotify(kNoteButtons[i], ui::Notification::Clicked, [this, i] {
+            const auto value = int16_t(i + 1);
+            _noteValue = _noteValue == value ? 0 : value;
+            RefreshButtons();
+        });
+    for (size_t i = 0; i < kDotButtons.size(); ++i)
+        d.OnNotify(kDotButtons[i], ui::Notification::Clicked, [this, i] {
+            const auto code = int16_t(kFirstDotCode + int(i));
+            _dotCode = _dotCode == code ? 0 : code;
+            RefreshButtons();
+        });
+}
+
+OptionPage& DOpzioniTempoMetronomo::BuildPages() {
+    AddPage("A", PageATemplate());
+    AddPage("B", PageBTemplate());
+    OptionPage* fonts = AddPage("C", PageCTemplate());
+    AddPage("D", PageDTemplate());
+    return *fonts;
+}
+
+void DOpzioniTempoMetronomo::RefreshButtons() {
+    OptionPage& d = *Page(kPageD);
+    const bool custom = _reference == kReferenceCustom;
+    for (size_t i = 0; i < kNoteButtons.size(); ++i) {
+        d.Item(kNoteButtons[i]).SetState(_noteValue == int(i) + 1);
+        d.EnableItem(kNoteButtons[i], custom);
+    }
+    for (size_t i = 0; i < kDotButtons.size(); ++i) {
+        d.Item(kDotButtons[i]).SetState(_dotCode == kFirstDotCode + int(i));
+        d.EnableItem(kDotButtons[i], custom);
+    }
+}
+
+void DOpzioniTempoMetronomo::InitControls() {
+    OptionPage& a = *Page(kPageA);
+    a.CheckItem(kAboveFirst, _placement == kPlacementAboveFirst);
+    a.CheckItem(kAboveEach, _placement == kPlacementAboveEach);
+    a.CheckItem(kHidden, _placement == kPlacementHidden);
+    _noteFont.Fill();
+    _digitFont.Fill();
+    OptionPage& d = *Page(kPageD);
+    d.CheckItem(kFromMeter, _reference == kReferenceFromMeter);
+    d.CheckItem(kCustom, _reference == kReferenceCustom);
+    RefreshButtons();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "dialogs/options/OptionField.h"
+#include "dialogs/options/OptionPage.h"
+#include "platform/ui/Dialog.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QStackedWidget;
+
+// The frame of the option dialogs that set up how a document looks: tab pages
+// (or none) and checked numeric fields. Each field has its value in the dialog
+// and, where the page has them, a "Rétablir" button that puts the field's
+// fixed default back and an "Enregistrer" button that checks the value at
+// once. OK checks every field: a value outside its bounds is refused with a
+// message naming the field and its bounds, its page is shown and the field
+// takes the focus, and the dialog stays open; otherwise the values are kept
+// and the dialog ends. Nothing reaches the document before OK.
+class OptionDialog : public ui::Dialog {
+    Q_OBJECT
+public:
+    static constexpr int kTabs = 1000;
+
+    explicit OptionDialog(const ui::DialogTemplate& dialogTemplate, QWidget* parent = nullptr);
+    ~OptionDialog() override;
+
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+    int PageCount() const { return int(_pages.size()); }
+    OptionPage* Page(int index) { return _pages[size_t(index)].get(); }
+    // The page shown (0 without pages).
+    int CurrentPage() const;
+    void ShowPage(int index);
+
+    // The text of a refusal the dialog showed last (empty when none).
+    const QString& LastRefusal() const { return _lastRefusal; }
+
+protected:
+    // Builds a page (in the constructor); its tab bears the label.
+    OptionPage* AddPage(const char* label, const ui::DialogTemplate& pageTemplate);
+    // A numeric field on a page (-1: on the dialog itself) for the value.
+    void AddField(int page, const OptionField& field, int32_t* value);
+    // Fills the controls from the values, after the pages exist.
+    virtual void InitControls() {}
+    // A check of several values together, after each field is within its
+    // bounds: the refusal, or empty when the values go together.
+    virtual QString CheckTogether() { return QString(); }
+
+private:
+    struct Field {
+        int page;
+        OptionField field;
+        int32_t* value;
+    };
+
+    ui::Dialog& Owner(int page);
+    // Reads the field; refuses it with its message when it is out of bounds.
+    bool CheckField(const Field& field);
+    void Refuse(const QString& message);
+
+    std::vector<std::unique_ptr<OptionPage>> _pages;
+    std::vector<const char*> _labels;
+    std::vector<Field> _fields;
+    QStackedWidget* _stack = nullptr;
+    QString _lastRefusal;
+};

@@ -1,0 +1,431 @@
+// The option dialogs of the "Partition" menu that set how the whole score
+// looks, run as the menu runs them: each dialog is driven through its
+// controls while it runs modally, the stored record and the drawn page are
+// read afterwards, Cancel leaves the document byte for byte as it was, one
+// Undo takes the whole change back, and a value outside a field's bounds is
+// refused with a message and never stored.
+#include "MarkedPage.h"
+#include "ModalDialog.h"
+#include "ShellFixture.h"
+#include "app/CZunaWinDoc.h"
+#include "app/CZunaWinView.h"
+#include "app/CommandGates.h"
+#include "dialogs/options/NumeriBattuta.h"
+#include "dialogs/options/OpzioniNomiStrumenti.h"
+#include "dialogs/options/OpzioniSimboliRipetizione.h"
+#include "dialogs/options/OpzioniSpaziatura.h"
+#include "dialogs/options/OpzioniTempoBattuta.h"
+#include "dialogs/options/OpzioniTempoMetronomo.h"
+#include "edit/structure/MeasureNumbering.h"
+#include "model/marks/ZunaFont.h"
+#include "model/notes/ClafKinds.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/preferences/MeasurePreferences.h"
+#include "model/structure/preferences/PagePref.h"
+#include "model/structure/preferences/RipetitionPref.h"
+#include "model/structure/preferences/TimeMeasurePref.h"
+#include "model/structure/relations/DocumentFontRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+#include "resources/CommandIds.h"
+#include "store/MemoryManager.h"
+#include "store/NewMemoryPool.h"
+#include "support/ScoreBuilder.h"
+#include "support/ScoreFile.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint8_t kBassClef = 2;
+
+// A started shell with a score of one page, two systems of three measures
+// (numbered 1 to 6) on the violin and piano staves, with clefs and a 3/4
+// time signature, open and drawn in a score window.
+class ScoreLookDialogsTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(WriteBuilderScoreOnPort(
+            folder.filePath("six.zun"), 1, 2, 3, [](ScoreBuilder& built, GraphicPort* port) {
+                for (int system : {0, 1})
+                    for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff)
+                        built.Clef(port, built.MeasuresOf(system).front(), staff,
+                                   staff == 2 ? kBassClef : ClafKinds::kTreble);
+                for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff)
+                    built.Time(port, built.MeasuresOf(0).front(), staff, 3, 4);
+            }));
+        view = OpenShownScore(folder.filePath("six.zun"));
+        ASSERT_NE(view, nullptr);
+        score = view->WindowZuna::GetDocument();
+    }
+
+    // The page as the window shows it after a full drawing.
+    QImage Page() {
+        {
+            BorrowedDeviceContext bracket(*view);
+            view->Redraw();
+        }
+        return view->GetSurface().Image().copy();
+    }
+
+    // Runs a command whose dialog of class D the action drives while it runs.
+    template <typename D> void RunWithDialog(int command, const std::function<void(D&)>& action) {
+        bool done = false;
+        EXPECT_TRUE(DriveModalDialog<D>([&] { done = RunCommand(command); }, action));
+        ASSERT_TRUE(done);
+    }
+
+    // Chooses the row of a list as the user does.
+    static void ChooseRow(ui::Dialog& page, int list, int row) {
+        auto* combo = static_cast<QComboBox*>(page.Item(list).Widget());
+        combo->setCurrentIndex(row);
+        emit combo->activated(row);
+    }
+    static int RowOf(ui::Dialog& page, int list, const char* text) {
+        ui::DialogControl control = page.Item(list);
+        for (int row = 0; row < control.Count(); ++row)
+            if (control.ItemText(row) == QString::fromUtf8(text)) return row;
+        return -1;
+    }
+
+    template <typename R> R* Record() { return DocumentPreferencesRel::Get<R>(score); }
+
+    // The document unchanged by a dialog that the action leaves with Cancel.
+    template <typename D>
+    void ExpectCancelChangesNothing(int command, const std::function<void(D&)>& action) {
+        const std::vector<uint8_t> before = SavedBytes();
+        RunWithDialog<D>(command, [&](D& dialog) {
+            action(dialog);
+            ClickItem(dialog, ui::kIdCancel);
+        });
+        EXPECT_EQ(SavedBytes(), before);
+        EXPECT_FALSE(MemoryManager::Instance()->CurrentPoolOrNull()->InStep());
+    }
+
+    QTemporaryDir folder;
+    CZunaWinView* view = nullptr;
+    Document* score = nullptr;
+};
+
+using D = DNumeriBattuta;
+
+TEST_F(ScoreLookDialogsTest, BarNumbersAreStoredRenumberedDrawnAndUndoneInOneStep) {
+    const std::vector<uint8_t> before = SavedBytes();
+    const QImage pageBefore = Page();
+    RunWithDialog<DNumeriBattuta>(kCmdMeasureNumbers, [](DNumeriBattuta& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Numéros de mesure");
+        ui::Dialog& b = *dialog.Page(D::kPageB);
+        EXPECT_EQ(b.Item(D::kSizeList).ItemText(b.Item(D::kSizeList).CurSel()), "9");
+        EXPECT_EQ(b.Item(D::kFontList).ItemText(b.Item(D::kFontList).CurSel()).left(11), "Courier New");
+        ClickItem(*dialog.Page(D::kPageA), D::kEveryN);
+        dialog.Page(D::kPageA)->SetItemText(D::kFrequencyField, "2");
+        ClickItem(b, D::kBoxed);
+        ChooseRow(b, D::kSizeList, 3);  // 12 points
+        ChooseRow(b, D::kStyleList, 2); // "Gras"
+        ClickItem(*dialog.Page(D::kPageC), D::kFromFirst);
+        dialog.Page(D::kPageC)->SetItemText(D::kFirstNumberField, "0");
+        dialog.Page(D::kPageD)->SetItemText(D::kDistanceField, "450");
+        ClickItem(dialog, ui::kIdOk);
+    });
+    auto* record = Record<MeasurePreferences>();
+    EXPECT_EQ(record->GetNumberingMode(), MeasurePreferences::kNumberEveryN);
+    EXPECT_EQ(record->GetNumberingStep(), 2);
+    EXPECT_EQ(record->GetFrame(), D::kFrameBox);
+    EXPECT_EQ(record->GetFirstMeasureNumber(), 0);
+    EXPECT_EQ(record->GetFirstNumbered(), 0);
+    EXPECT_EQ(record->GetNumberDistance(), 450);
+    EXPECT_EQ(record->GetFont()->GetSize(), 252);
+    EXPECT_EQ(record->GetFont()->GetStyle(), 1);
+    EXPECT_EQ(DocumentMeasures(score).front()->GetNumber(), 0);
+    EXPECT_EQ(LastMeasureNumber(score), 5);
+    EXPECT_FALSE(MemoryManager::Instance()->CurrentPoolOrNull()->InStep());
+    const QImage pageAfter = Page();
+    EXPECT_NE(pageAfter, pageBefore);
+    QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+    EXPECT_TRUE(pageAfter.save(QString(ZUNA_TEST_ARTIFACTS) + "/bar-numbers-after.png"));
+
+    ExpectCancelChangesNothing<DNumeriBattuta>(kCmdMeasureNumbers, [](DNumeriBattuta& dialog) {
+        dialog.Page(D::kPageA)->SetItemText(D::kFrequencyField, "7");
+        ClickItem(*dialog.Page(D::kPageD), D::kDistanceReset);
+        ClickItem(*dialog.Page(D::kPageD), D::kDistanceSave);
+    });
+
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+TEST_F(ScoreLookDialogsTest, TheBarNumberFontChosenAgainKeepsItsReferences) {
+    ZunaFont* font = Record<MeasurePreferences>()->GetFont();
+    const int32_t references = font->GetRefCount();
+    for (int run = 0; run < 3; ++run)
+        RunWithDialog<DNumeriBattuta>(kCmdMeasureNumbers,
+                                      [](DNumeriBattuta& dialog) { ClickItem(dialog, ui::kIdOk); });
+    EXPECT_EQ(Record<MeasurePreferences>()->GetFont(), font);
+    EXPECT_EQ(font->GetRefCount(), references);
+}
+
+// One out-of-bounds value per dialog and field: OK shows the message that
+// names the bounds, the dialog stays open, and nothing is stored.
+TEST_F(ScoreLookDialogsTest, ValuesOutsideTheirBoundsAreRefusedAndNeverStored) {
+    struct Case {
+        int command;
+        int page;
+        int field;
+        const char* text;
+        const char* bounds;
+    };
+    const Case cases[] = {
+        {kCmdMeasureNumbers, D::kPageA, D::kFrequencyField, "0", "entre 1 et 999"},
+        {kCmdMeasureNumbers, D::kPageA, D::kFrequencyField, "65536", "entre 1 et 999"},
+        {kCmdMeasureNumbers, D::kPageA, D::kFrequencyField, "99999999999999999999", "entre 1 et 999"},
+        {kCmdMeasureNumbers, D::kPageC, D::kFirstNumberField, "40000", "entre 0 et 9999"},
+        {kCmdMeasureNumbers, D::kPageC, D::kStartField, "7", "entre 1 et 6"},
+        {kCmdMeasureNumbers, D::kPageD, D::kOffsetField, "5001", "entre 0 et 5000"},
+        {kCmdTimeSignatureOptions, DOpzioniTempoBattuta::kPageB, DOpzioniTempoBattuta::kNumeratorField,
+         "9000", "entre 0 et 5000"},
+        {kCmdTempoMarkOptions, DOpzioniTempoMetronomo::kPageD, DOpzioniTempoMetronomo::kNumeratorField, "0",
+         "entre 1 et 99"},
+        {kCmdTempoMarkOptions, DOpzioniTempoMetronomo::kPageB, DOpzioniTempoMetronomo::kDistanceField, "-5",
+         "entre 0 et 5000"},
+        {kCmdSpacingOptions, DOpzioniSpaziatura::kPageNotes, DOpzioniSpaziatura::kSecondField, "1000",
+         "entre 0 et 500"},
+        {kCmdSpacingOptions, DOpzioniSpaziatura::kPageHeader, DOpzioniSpaziatura::kThirdField, "2001",
+         "entre 0 et 2000"},
+    };
+    const std::vector<uint8_t> before = SavedBytes();
+    for (const Case& c : cases) {
+        messages.clear();
+        RunWithDialog<OptionDialog>(c.command, [&c](OptionDialog& dialog) {
+            dialog.Page(c.page)->SetItemText(c.field, QString::fromUtf8(c.text));
+            ClickItem(dialog, ui::kIdOk);
+            EXPECT_TRUE(dialog.isVisible()) << c.text;
+            EXPECT_EQ(dialog.CurrentPage(), c.page) << c.text;
+            ClickItem(dialog, ui::kIdCancel);
+        });
+        ASSERT_EQ(messages.size(), 1u) << c.text;
+        EXPECT_NE(messages[0].find(c.bounds), std::string::npos) << messages[0];
+        EXPECT_EQ(SavedBytes(), before) << c.text;
+    }
+    // The two note spaces together must leave the notes room.
+    messages.clear();
+    RunWithDialog<OptionDialog>(kCmdSpacingOptions, [](OptionDialog& dialog) {
+        dialog.Page(DOpzioniSpaziatura::kPageNotes)->SetItemText(DOpzioniSpaziatura::kFirstField, "500");
+        dialog.Page(DOpzioniSpaziatura::kPageNotes)->SetItemText(DOpzioniSpaziatura::kSecondField, "500");
+        ClickItem(dialog, ui::kIdOk);
+        EXPECT_TRUE(dialog.isVisible());
+        ClickItem(dialog, ui::kIdCancel);
+    });
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("inférieurs à 1000"), std::string::npos) << messages[0];
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+TEST_F(ScoreLookDialogsTest, TimeSignatureOptionsAreOneUndoableStep) {
+    using T = DOpzioniTempoBattuta;
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<T>(kCmdTimeSignatureOptions, [](T& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Configuration des indications de mesure");
+        // The music font is listed and kept.
+        ui::Dialog& b = *dialog.Page(T::kPageB);
+        EXPECT_EQ(b.Item(T::kFontList).ItemText(b.Item(T::kFontList).CurSel()), "Brunatelo");
+        EXPECT_TRUE(dialog.Page(T::kPageA)->Item(T::kChoiceButtons[0]).GetState());
+        EXPECT_TRUE(dialog.Page(T::kPageC)->Item(T::kChoiceButtons[0]).GetState());
+        ClickItem(*dialog.Page(T::kPageA), T::kChoiceButtons[1]);
+        EXPECT_FALSE(dialog.Page(T::kPageA)->Item(T::kChoiceButtons[0]).GetState());
+        EXPECT_TRUE(dialog.Page(T::kPageA)->Item(T::kChoiceButtons[1]).GetState());
+        ClickItem(*dialog.Page(T::kPageD), T::kChoiceButtons[1]);
+        EXPECT_FALSE(dialog.Page(T::kPageC)->Item(T::kChoiceButtons[0]).GetState());
+        ClickItem(b, T::kHide);
+        b.SetItemText(T::kNumeratorField, "25");
+        b.SetItemText(T::kDenominatorField, "40");
+        ClickItem(b, T::kDenominatorReset);
+        EXPECT_EQ(b.ItemText(T::kDenominatorField), "0");
+        ClickItem(dialog, ui::kIdOk);
+    });
+    auto* record = Record<TimeMeasurePref>();
+    EXPECT_EQ(record->GetPlacement(), 2);
+    EXPECT_EQ(record->GetStyle(), 9);
+    EXPECT_EQ(record->GetHide(), 1);
+    EXPECT_EQ(record->GetNumeratorOffset(), 25);
+    EXPECT_EQ(record->GetDenominatorOffset(), 0);
+    EXPECT_EQ(record->GetFont()->GetFace(), "Brunatelo");
+    ExpectCancelChangesNothing<T>(kCmdTimeSignatureOptions, [](T& dialog) {
+        ClickItem(*dialog.Page(T::kPageA), T::kChoiceButtons[2]);
+    });
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+TEST_F(ScoreLookDialogsTest, MetronomeOptionsAreStoredAndUndoneInOneStep) {
+    using T = DOpzioniTempoMetronomo;
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<T>(kCmdTempoMarkOptions, [](T& dialog) {
+        ui::Dialog& d = *dialog.Page(T::kPageD);
+        // The reference follows the time signature: the buttons wait, disabled.
+        EXPECT_TRUE(d.IsItemChecked(T::kFromMeter));
+        EXPECT_FALSE(d.Item(T::kNoteButtons[0]).IsEnabled());
+        EXPECT_TRUE(d.Item(T::kDotButtons[0]).GetState()); // a new document's one dot
+        ClickItem(*dialog.Page(T::kPageA), T::kAboveEach);
+        dialog.Page(T::kPageB)->SetItemText(T::kDistanceField, "500");
+        ClickItem(d, T::kCustom);
+        EXPECT_TRUE(d.Item(T::kNoteButtons[0]).IsEnabled());
+        ClickItem(d, T::kNoteButtons[4]); // the eighth
+        ClickItem(d, T::kDotButtons[1]);  // two dots
+        EXPECT_FALSE(d.Item(T::kDotButtons[0]).GetState());
+        d.SetItemText(T::kNumeratorField, "3");
+        d.SetItemText(T::kDenominatorField, "2");
+        ClickItem(dialog, ui::kIdOk);
+    });
+    auto* record = Record<TimeMeasurePref>();
+    EXPECT_EQ(record->GetMetronomePlacement(), 36);
+    EXPECT_EQ(record->GetMetronomePosition().distance, 500);
+    EXPECT_EQ(record->GetMetronomePosition().horizontal, 300);
+    EXPECT_EQ(record->GetReference(), 39);
+    EXPECT_EQ(record->GetReferenceNote(), 5);
+    EXPECT_EQ(record->GetReferenceDots(), 107);
+    EXPECT_EQ(record->GetTupletNumerator(), 3);
+    EXPECT_EQ(record->GetTupletDenominator(), 2);
+    EXPECT_TRUE(record->IsValid());
+    ExpectCancelChangesNothing<T>(kCmdTempoMarkOptions, [](T& dialog) {
+        ClickItem(*dialog.Page(T::kPageD), T::kNoteButtons[4]); // released: none
+        ClickItem(*dialog.Page(T::kPageA), T::kHidden);
+    });
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+TEST_F(ScoreLookDialogsTest, SpacingOptionsAreStoredDrawnAndUndoneInOneStep) {
+    using T = DOpzioniSpaziatura;
+    const std::vector<uint8_t> before = SavedBytes();
+    const QImage pageBefore = Page();
+    RunWithDialog<T>(kCmdSpacingOptions, [](T& dialog) {
+        EXPECT_EQ(dialog.Item(T::kTabs).Count(), 3);
+        ui::Dialog& header = *dialog.Page(T::kPageHeader);
+        EXPECT_EQ(header.ItemText(T::kFirstField), "100");
+        header.SetItemText(T::kFirstField, "600");
+        dialog.Page(T::kPageNotes)->SetItemText(T::kFirstField, "300");
+        dialog.Page(T::kPageNames)->SetItemText(T::kFirstField, "80");
+        ClickItem(dialog, ui::kIdOk);
+    });
+    // Asked whether to space the score again; the answer OK is not "Oui".
+    ASSERT_EQ(messages.size(), 1u);
+    auto* record = Record<PagePref>();
+    EXPECT_EQ(record->GetBarlineClefGap(), 600);
+    EXPECT_EQ(record->GetMeterNoteGap(), 300);
+    EXPECT_EQ(record->GetInstrumentNameGap(), 80);
+    EXPECT_EQ(record->GetNoteBarlineGap(), 0);
+    EXPECT_NE(Page(), pageBefore);
+    ExpectCancelChangesNothing<T>(kCmdSpacingOptions, [](T& dialog) {
+        dialog.Page(T::kPageNotes)->SetItemText(T::kSecondField, "100");
+    });
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+TEST_F(ScoreLookDialogsTest, RepeatFontsAreSharedAndAnUnchangedOkChangesNothing) {
+    using T = DOpzioniSimboliRipet;
+    auto* record = Record<RipetitionPref>();
+    ZunaFont* ending = record->GetEndingFont();
+    const int32_t references = ending->GetRefCount();
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<T>(kCmdRepeatOptions, [](T& dialog) { ClickItem(dialog, ui::kIdOk); });
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_EQ(record->GetEndingFont(), ending);
+    EXPECT_EQ(ending->GetRefCount(), references);
+
+    RunWithDialog<T>(kCmdRepeatOptions, [](T& dialog) {
+        ChooseRow(dialog, T::kEndingSizeList, 4); // 14 points
+        ChooseRow(dialog, T::kCodaSizeList, 4);
+        ChooseRow(dialog, T::kCodaStyleList, 0);
+        ClickItem(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(record->GetEndingFont()->GetSize(), 294);
+    EXPECT_EQ(record->GetEndingFont(), record->GetCodaFont());
+    EXPECT_EQ(record->GetEndingFont()->GetRefCount(), 2);
+    ExpectCancelChangesNothing<T>(kCmdRepeatOptions,
+                                  [](T& dialog) { ChooseRow(dialog, T::kEndingSizeList, 0); });
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+// A face the system lacks and a size off the list are shown as they are and
+// kept when the user chooses nothing else.
+TEST_F(ScoreLookDialogsTest, AFontTheListsCannotOfferIsKeptOnOk) {
+    using T = DOpzioniSimboliRipet;
+    auto* record = Record<RipetitionPref>();
+    MemoryManager::Instance()->BeginEdit();
+    {
+        BorrowedDeviceContext bracket(*view);
+        record->SetCodaFont(DocumentFontRel::AcquireFont(view->GetPort(), score, "Nowhere Sans", 231, 2));
+    }
+    MemoryManager::Instance()->EndEdit();
+    ZunaFont* odd = record->GetCodaFont();
+    RunWithDialog<T>(kCmdRepeatOptions, [](T& dialog) {
+        ui::DialogControl fonts = dialog.Item(T::kCodaFontList);
+        EXPECT_EQ(fonts.ItemText(fonts.CurSel()), "Nowhere Sans (non installée)");
+        EXPECT_EQ(dialog.Item(T::kCodaSizeList).ItemText(dialog.Item(T::kCodaSizeList).CurSel()), "11");
+        EXPECT_EQ(dialog.Item(T::kCodaStyleList).CurSel(), 1);
+        ClickItem(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(record->GetCodaFont(), odd);
+    EXPECT_EQ(odd->GetFace(), "Nowhere Sans");
+    EXPECT_EQ(odd->GetSize(), 231);
+}
+
+TEST_F(ScoreLookDialogsTest, InstrumentNameOptionsAreOneUndoableStep) {
+    using T = DOpzNomiStrumenti;
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<T>(kCmdInstrumentNameOptions, [](T& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Configuration des noms d'instrument");
+        EXPECT_EQ(dialog.Item(T::kPageList).Count(), 4);
+        ChooseRow(dialog, T::kSystemList, RowOf(dialog, T::kSystemList, "1er système seulement"));
+        ChooseRow(dialog, T::kPageList, RowOf(dialog, T::kPageList, "1ère page seulement"));
+        ClickItem(dialog, T::kShift);
+        ClickItem(dialog, ui::kIdOk);
+    });
+    auto* record = Record<PagePref>();
+    EXPECT_EQ(record->GetNamePlacement(), 2);
+    EXPECT_EQ(record->GetNamePages(), 4);
+    EXPECT_EQ(record->GetShiftFirstSystem(), 1);
+    ExpectCancelChangesNothing<T>(kCmdInstrumentNameOptions,
+                                  [](T& dialog) { ChooseRow(dialog, T::kPageList, 2); });
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+TEST_F(ScoreLookDialogsTest, TheLookDialogsOfTheScoreMenuAreLive) {
+    for (int command : {kCmdMeasureNumbers, kCmdTimeSignatureOptions, kCmdTempoMarkOptions, kCmdRepeatOptions,
+                        kCmdSpacingOptions, kCmdInstrumentNameOptions}) {
+        EXPECT_TRUE(CommandGates::IsReady(command)) << command;
+        EXPECT_TRUE(app->EvaluateCommand(command).enabled) << command;
+    }
+}
+
+TEST_F(ScoreLookDialogsTest, TheDialogsAreKeptAsPictures) {
+    const struct {
+        int command;
+        const char* name;
+    } dialogs[] = {{kCmdMeasureNumbers, "dialog-bar-numbers"},
+                   {kCmdTimeSignatureOptions, "dialog-time-signature-options"},
+                   {kCmdTempoMarkOptions, "dialog-metronome-options"},
+                   {kCmdSpacingOptions, "dialog-spacing-options"},
+                   {kCmdRepeatOptions, "dialog-repeat-options"},
+                   {kCmdInstrumentNameOptions, "dialog-instrument-name-options"}};
+    for (const auto& shown : dialogs)
+        RunWithDialog<OptionDialog>(shown.command, [&shown](OptionDialog& dialog) {
+            for (int page = 0; page < std::max(dialog.PageCount(), 1); ++page) {
+                dialog.ShowPage(page);
+                KeepDialogPicture(dialog, (std::string(shown.name) + "-" + std::to_string(page)).c_str());
+            }
+            ClickItem(dialog, ui::kIdCancel);
+        });
+}
+
+} // namespace
