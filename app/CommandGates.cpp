@@ -28,19 +28,11 @@ const std::vector<CommandGate> kGates = {
     // Score
     {kCmdChangeVelocity, kCmdChangeVelocity, S::CommandDialogs}, // velocities
     {kCmdMeasureNumbers, kCmdMeasureNumbers, S::OptionDialogs}, // measure numbers
-    {kCmdVoiceOptions, kCmdVoiceOptions, S::OptionDialogs}, // voices
     {kCmdSpacingOptions, kCmdInstrumentNameOptions, S::OptionDialogs}, // spacing, instrument names
     {kCmdTimeSignatureOptions, kCmdTimeSignatureOptions, S::OptionDialogs}, // time-signature options
     {kCmdRepeatOptions, kCmdTempoMarkOptions, S::OptionDialogs}, // repeat and tempo-mark options
-    // Notes
-    {kCmdAutoBeaming, kCmdAutoSpacing, S::CommandLayer}, // the document's switches
-    {kCmdAutoBeamingOptions, kCmdSubgroupOptions, S::OptionDialogs}, // automatic beaming, sub-groups
-    {kCmdAccidentalOptions, kCmdAccidentalOptions, S::OptionDialogs}, // accidentals
-    {kCmdNoteOptions, kCmdTupletOptions, S::OptionDialogs}, // note, tie, tuplet options
-    {kCmdGraceNotes, kCmdGraceNotes, S::OptionDialogs}, // grace notes
     // Tools
     {kCmdHideHandles, kCmdHideHandles, S::ControlPoints}, // hide every handle
-    {kCmdDynamicsOptions, kCmdDynamicsOptions, S::OptionDialogs}, // dynamics values
     {kCmdHandlesStems, kCmdHandlesSlurs, S::ControlPoints}, // handle kinds
     {kCmdHandlesTuplets, kCmdHandlesTuplets, S::ControlPoints},
     {kCmdHandlesLines, kCmdHandlesLines, S::ControlPoints},
