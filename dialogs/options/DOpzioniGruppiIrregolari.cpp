@@ -1,6 +1,7 @@
 #include "dialogs/options/DOpzioniGruppiIrregolari.h"
 
 #include "dialogs/commands/FontChoiceLists.h"
+#include "model/marks/ZunaFont.h"
 #include "model/structure/preferences/IrregPref.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 
@@ -118,9 +119,14 @@ DOpzioniGruppiIrregolari::DOpzioniGruppiIrregolari(Document* document, QWidget* 
 
     _font = std::make_unique<FontChoiceGroup>(hook, FontChoiceLists::kFontList, FontChoiceLists::kStyleList,
                                               FontChoiceLists::kSizeList);
-    if (record) _font->SetFont(record->GetFont());
+    if (record && record->GetFont()) {
+        const ZunaFont* font = record->GetFont();
+        _font->SetFont(font);
+        _stored = {std::string(font->GetFace()), int16_t(font->GetStyle()), int16_t(font->GetSize())};
+    }
     hook.SetInitialiser([this, &hook] {
         _font->Fill();
+        _shown = {_font->FontName(), _font->Style(), _font->Size()};
         hook.CheckItem(kPlainHook, _hook == kHookPlain);
         hook.CheckItem(kLastNoteHook, _hook == kHookLastNote);
     });
@@ -133,3 +139,12 @@ DOpzioniGruppiIrregolari::DOpzioniGruppiIrregolari(Document* document, QWidget* 
 }
 
 DOpzioniGruppiIrregolari::~DOpzioniGruppiIrregolari() = default;
+
+DOpzioniGruppiIrregolari::FontChoice DOpzioniGruppiIrregolari::ChosenFont() const {
+    const FontChoice now{_font->FontName(), _font->Style(), _font->Size()};
+    // Without a stored font every list gives what it shows.
+    if (_stored.face.empty()) return now;
+    return {now.face == _shown.face ? _stored.face : now.face,
+            now.style == _shown.style ? _stored.style : now.style,
+            now.size == _shown.size ? _stored.size : now.size};
+}

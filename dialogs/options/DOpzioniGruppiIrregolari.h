@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class Document;
 
@@ -47,6 +48,18 @@ protected:
     int16_t _hook = kNoChoice;
     std::array<int32_t, kOffsets> _offsets{};
     std::unique_ptr<FontChoiceGroup> _font;
+
+    // The record's font, and what the lists showed for it: a list the user
+    // leaves as it was shown keeps the record's face, style or size, also
+    // one the lists cannot show (a face not installed, an odd size).
+    struct FontChoice {
+        std::string face;
+        int16_t style = 0;
+        int16_t size = 0;
+    };
+    FontChoice _stored;
+    FontChoice _shown;
+    FontChoice ChosenFont() const;
 
 private:
     std::unique_ptr<SavedValueFields> _fields;

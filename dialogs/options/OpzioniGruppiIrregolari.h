@@ -16,11 +16,12 @@ public:
         (void)window;
     }
 
-    // The face chosen (Windows-1252), the first family's when none is.
-    std::string GetFontName() const { return _font->FontName(); }
-    // 0 normal, 1 bold, 2 italic.
-    int16_t GetFontStyle() const { return _font->Style(); }
-    int16_t GetFontSize() const { return _font->Size(); }
+    // The face chosen (Windows-1252); the record's when its list was left as shown.
+    std::string GetFontName() const { return ChosenFont().face; }
+    // 0 normal, 1 bold, 2 italic; the record's when its list was left as shown.
+    int16_t GetFontStyle() const { return ChosenFont().style; }
+    // 21 times the points; the record's when its list was left as shown.
+    int16_t GetFontSize() const { return ChosenFont().size; }
     // The appearance code (15 .. 18, 21 .. 26), 0 when none was shown or chosen.
     int16_t GetAppearance() const { return _appearance; }
     // 19 plain, 20 on the last note, 0 when none was shown or chosen.

@@ -25,6 +25,7 @@
 #include "dialogs/options/OpzioniVoci.h"
 #include "edit/notes/BeamOperations.h"
 #include "model/marks/FontSymbol.h"
+#include "model/marks/ZunaFont.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/ClafKinds.h"
@@ -475,7 +476,7 @@ TEST_F(NoteOptionDialogsTest, AStoredVoiceOutOfRangeOpensAsTheFirstVoice) {
     EXPECT_EQ(Get<VoicePref>()->GetStemDirection(), 0); // never chosen: kept
 }
 
-TEST_F(NoteOptionDialogsTest, AccidentalScopeAndGraceNotesAreStoredInOneStep) {
+TEST_F(NoteOptionDialogsTest, AccidentalScopeAndGraceNotesAreEachStoredInOneStep) {
     const std::vector<uint8_t> before = SavedBytes();
     RunWithDialog<DOpzioniAlterazioni>(kCmdAccidentalOptions, [](DOpzioniAlterazioni& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Configuration des accidents");
@@ -486,6 +487,8 @@ TEST_F(NoteOptionDialogsTest, AccidentalScopeAndGraceNotesAreStoredInOneStep) {
         ClickItem(dialog, ui::kIdOk);
     });
     EXPECT_EQ(Get<NotePref>()->GetAccidentalScope(), 2);
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
 
     using G = DAcciaccature;
     RunWithDialog<G>(kCmdGraceNotes, [](G& dialog) {
@@ -509,7 +512,6 @@ TEST_F(NoteOptionDialogsTest, AccidentalScopeAndGraceNotesAreStoredInOneStep) {
     EXPECT_EQ(grace->GetBorrowFrom(), 18);
     EXPECT_EQ(grace->GetGraceDurationPercent(), 60);
     EXPECT_EQ(grace->GetCutNoteDurationPercent(), 100);
-    ASSERT_TRUE(RunCommand(kCmdEditUndo));
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(SavedBytes(), before);
     RunWithDialog<G>(kCmdGraceNotes, [](G& dialog) {
@@ -542,10 +544,13 @@ TEST_F(NoteOptionDialogsTest, DynamicsVelocitiesStayBetweenZeroAndTheMidiLimit) 
     EXPECT_EQ(record->GetVelocityP(), 45);
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(SavedBytes(), before);
-    RunWithDialog<D>(kCmdDynamicsOptions, [](D& dialog) {
-        dialog.SetItemText(1013, "99");
-        ClickItem(dialog, ui::kIdCancel);
-    });
+    // A double click on the dynamics palette opens the same dialog; Cancel writes nothing.
+    auto* palette = static_cast<SymbolPalette*>(frame->Palette(CMainFrame::kDynamics));
+    EXPECT_TRUE(DriveModalDialog<D>([palette] { palette->OnPaletteDoubleClick(); },
+                                    [](D& dialog) {
+                                        dialog.SetItemText(1013, "99");
+                                        ClickItem(dialog, ui::kIdCancel);
+                                    }));
     EXPECT_EQ(SavedBytes(), before);
 }
 
@@ -563,6 +568,9 @@ TEST_F(NoteOptionDialogsTest, TupletLookIsSetForTheDocumentAndCancelLeavesNoStep
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(SavedBytes(), before);
 
+    // The record's font, whether the font lists can show it or not.
+    const std::string face(Get<IrregPref>()->GetFont()->GetFace());
+    const int32_t size = Get<IrregPref>()->GetFont()->GetSize();
     RunWithDialog<D>(kCmdTupletOptions, [](D& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Configuration des tuplets");
         // A new document: the number alone in a gap of a bracket hooked on the last note.
@@ -582,6 +590,9 @@ TEST_F(NoteOptionDialogsTest, TupletLookIsSetForTheDocumentAndCancelLeavesNoStep
     EXPECT_EQ(tuplets->GetBracketShape(), 2);
     EXPECT_EQ(tuplets->GetNumberFormat(), 1);
     EXPECT_EQ(tuplets->GetBracketEnd(), 1);
+    // The font lists were left as shown: the font stays the record's.
+    EXPECT_EQ(std::string(tuplets->GetFont()->GetFace()), face);
+    EXPECT_EQ(tuplets->GetFont()->GetSize(), size);
     EXPECT_TRUE(view->NeedsFullRedraw());
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(SavedBytes(), before);
@@ -597,7 +608,7 @@ protected:
         ResetPaletteToolState();
         ASSERT_TRUE(folder.isValid());
         const QString path = folder.filePath("empty.zun");
-        ASSERT_TRUE(WriteBuilderScore(path, 1, 1, 2, nullptr));
+        ASSERT_TRUE(WriteBuilderScore(path, 1, 1, 3, nullptr));
         document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
         ASSERT_NE(document, nullptr);
         view = document->ScoreView();
