@@ -27,16 +27,8 @@ const std::vector<CommandGate> kGates = {
     {kCmdZoomFitPage, kCmdZoomFitWidth, S::ScoreWindow}, // fit zooms
     // Score
     {kCmdChangeVelocity, kCmdChangeVelocity, S::CommandDialogs}, // velocities
-    {kCmdVoiceOptions, kCmdVoiceOptions, S::OptionDialogs}, // voices
-    // Notes
-    {kCmdAutoBeaming, kCmdAutoSpacing, S::CommandLayer}, // the document's switches
-    {kCmdAutoBeamingOptions, kCmdSubgroupOptions, S::OptionDialogs}, // automatic beaming, sub-groups
-    {kCmdAccidentalOptions, kCmdAccidentalOptions, S::OptionDialogs}, // accidentals
-    {kCmdNoteOptions, kCmdTupletOptions, S::OptionDialogs}, // note, tie, tuplet options
-    {kCmdGraceNotes, kCmdGraceNotes, S::OptionDialogs}, // grace notes
     // Tools
     {kCmdHideHandles, kCmdHideHandles, S::ControlPoints}, // hide every handle
-    {kCmdDynamicsOptions, kCmdDynamicsOptions, S::OptionDialogs}, // dynamics values
     {kCmdHandlesStems, kCmdHandlesSlurs, S::ControlPoints}, // handle kinds
     {kCmdHandlesTuplets, kCmdHandlesTuplets, S::ControlPoints},
     {kCmdHandlesLines, kCmdHandlesLines, S::ControlPoints},

@@ -7,6 +7,9 @@
 #include "app/MultiMeasureRestScope.h"
 #include "app/PageRangeCommand.h"
 #include "app/ShellFlags.h"
+#include "app/SymbolPalette.h"
+#include "app/TaskBeamOptions.h"
+#include "app/TaskDynamics.h"
 #include "app/TaskNote.h"
 #include "display/PageDrawContext.h"
 #include "edit/DrawnObjectCache.h"
@@ -263,6 +266,29 @@ void NoteCommands::Respace(SpacingChoice choice) {
     view->SetNeedsFullRedraw(true);
 }
 
+bool NoteCommands::IsSwitchOn(Document* document, NoteSwitch which) {
+    const auto* notes = document ? DocumentPreferencesRel::Get<NotePref>(document) : nullptr;
+    if (!notes) return false;
+    return (which == NoteSwitch::kAutoBeaming ? notes->GetAutoBeam() : notes->GetAutoSpacing()) != 0;
+}
+
+void NoteCommands::ToggleSwitch(NoteSwitch which) {
+    CZunaWinView* view = CommandContext::CurrentView();
+    if (!view) return;
+    Document* document = view->WindowZuna::GetDocument();
+    auto* notes = DocumentPreferencesRel::Get<NotePref>(document);
+    if (!notes) return;
+    const int32_t flag = IsSwitchOn(document, which) ? 0 : 1;
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    if (which == NoteSwitch::kAutoBeaming)
+        notes->SetAutoBeam(flag);
+    else
+        notes->SetAutoSpacing(flag);
+    notes->Apply();
+    manager->EndEdit();
+}
+
 void NoteCommands::Register(CMainFrame& frame) {
     frame.OnCommand(kCmdStemsUp, [] { TurnStems(true); });
     frame.OnCommand(kCmdStemsDown, [] { TurnStems(false); });
@@ -286,6 +312,29 @@ void NoteCommands::Register(CMainFrame& frame) {
     frame.OnCommand(kCmdTransposition, &TaskNote::RunTranspose);
     frame.OnCommand(kCmdArticulations, &TaskNote::RunArticulations);
     frame.OnCommand(kCmdNoteHeads, &TaskNote::RunNoteHead);
+    // The option dialogs of the notes, also the voices ("Partition") and the
+    // dynamics values ("Outils", and a double click on the dynamics palette).
+    frame.OnCommand(kCmdNoteOptions, &TaskNote::RunNoteOptions);
+    frame.OnCommand(kCmdTieOptions, &TaskNote::RunTieOptions);
+    frame.OnCommand(kCmdTupletOptions, &TaskNote::RunTupletOptions);
+    frame.OnCommand(kCmdAccidentalOptions, &TaskNote::RunAccidentalOptions);
+    frame.OnCommand(kCmdGraceNotes, &TaskNote::RunGraceNoteOptions);
+    frame.OnCommand(kCmdVoiceOptions, &TaskNote::RunVoiceOptions);
+    frame.OnCommand(kCmdAutoBeamingOptions, &TaskBeamOptions::RunAutoBeamOptions);
+    frame.OnCommand(kCmdSubgroupOptions, &TaskBeamOptions::RunSubgroupOptions);
+    frame.OnCommand(kCmdDynamicsOptions, &TaskDynamics::RunDynamicsValues);
+    SymbolPalette::SetDialogOpener(SymbolPalette::SetupDialog::DynamicsValues,
+                                   &TaskDynamics::RunDynamicsValues);
+    frame.OnCommand(kCmdAutoBeaming, [] { ToggleSwitch(NoteSwitch::kAutoBeaming); });
+    frame.OnCommand(kCmdAutoSpacing, [] { ToggleSwitch(NoteSwitch::kAutoSpacing); });
+    static_assert(kCmdAutoSpacing == kCmdAutoBeaming + 1, "the two switches are one range");
+    frame.SetOwnRule(kCmdAutoBeaming, kCmdAutoSpacing, [](ui::CommandUpdate& update) {
+        CZunaWinView* view = CommandContext::CurrentView();
+        update.Enable(!ShellBusy() && view);
+        const NoteSwitch which =
+            update.Command() == kCmdAutoBeaming ? NoteSwitch::kAutoBeaming : NoteSwitch::kAutoSpacing;
+        update.SetCheck(view && IsSwitchOn(view->WindowZuna::GetDocument(), which));
+    });
     // The note-head command has no menu item; it changes the document, so it
     // needs a score window and an idle score.
     frame.SetOwnRule(kCmdNoteHeads, kCmdNoteHeads, [](ui::CommandUpdate& update) {

@@ -89,6 +89,15 @@ public:
     // the settings first.
     static void ApplyNoteLayout(int16_t shape);
 
+    // "Barres automatiques" and "Espacement automatique": the document's
+    // switch of automatic beaming or spacing turned over and published, in
+    // one edit step, so that Undo takes it back. Enabled while a score
+    // window is current and the score neither plays nor records; checked
+    // while the switch is on.
+    enum class NoteSwitch { kAutoBeaming, kAutoSpacing };
+    static void ToggleSwitch(NoteSwitch which);
+    static bool IsSwitchOn(Document* document, NoteSwitch which);
+
     // What the spacing command asks for: the measure numbers and whether every
     // staff is spaced or only those of the selection.
     struct SpacingChoice {

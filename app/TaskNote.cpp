@@ -13,18 +13,29 @@
 #include "dialogs/commands/Spazia.h"
 #include "dialogs/commands/TestaNota.h"
 #include "dialogs/commands/Trasponi.h"
+#include "dialogs/options/OpzioniAcciaccature.h"
+#include "dialogs/options/OpzioniAlterazioni.h"
+#include "dialogs/options/OpzioniGruppiIrregolari.h"
+#include "dialogs/options/OpzioniNote.h"
+#include "dialogs/options/OpzioniNoteB.h"
 #include "dialogs/options/OpzioniSpaziatura.h"
+#include "dialogs/options/OpzioniVoci.h"
 #include "display/PageDrawContext.h"
 #include "edit/DrawnObjectCache.h"
 #include "edit/EditRange.h"
+#include "edit/notes/NoteLayoutOptions.h"
+#include "edit/notes/NoteSymbolQueries.h"
 #include "edit/notes/TupletInsertion.h"
 #include "edit/notes/VoiceRespacing.h"
 #include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/MeasureNumbering.h"
+#include "model/structure/preferences/GracePref.h"
 #include "model/structure/preferences/IrregPref.h"
 #include "model/structure/preferences/MeasurePreferences.h"
 #include "model/structure/preferences/NotePref.h"
 #include "model/structure/preferences/PagePref.h"
+#include "model/structure/preferences/StangPref.h"
+#include "model/structure/preferences/TiePref.h"
 #include "model/structure/relations/DocumentFontRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "platform/ui/UserMessage.h"
@@ -32,6 +43,9 @@
 #include "port/WinPort.h"
 #include "store/MemoryManager.h"
 #include "store/NewMemoryPool.h"
+
+#include <string>
+#include <utility>
 
 Document* TaskNote::_document = nullptr;
 WindowZuna* TaskNote::_window = nullptr;
@@ -47,6 +61,99 @@ Spazia* gSpacing = nullptr;
 OpzioniSpaziatura* gSpacingOptions = nullptr;
 TestaNota* gNoteHead = nullptr;
 GruppiIrregolari* gTuplets = nullptr;
+OpzioniNote* gNoteOptions = nullptr;
+OpzioniNoteB* gTieOptions = nullptr;
+OpzioniGruppiIrregolari* gTupletOptions = nullptr;
+OpzioniAlterazioni* gAccidentalOptions = nullptr;
+OpzioniAcciaccature* gGraceNoteOptions = nullptr;
+OpzioniVoci* gVoiceOptions = nullptr;
+
+// The tie record's three values when the ties dialog opened.
+struct TieSnapshot {
+    int32_t vertical = 0;
+    int32_t horizontal = 0;
+    int32_t curvature = 0;
+    bool operator==(const TieSnapshot& other) const {
+        return vertical == other.vertical && horizontal == other.horizontal && curvature == other.curvature;
+    }
+};
+TieSnapshot gTieSnapshot;
+
+TieSnapshot TakeTieSnapshot(Document* document) {
+    const auto* ties = DocumentPreferencesRel::Get<TiePref>(document);
+    return ties ? TieSnapshot{ties->GetVerticalOffset(), ties->GetHorizontalOffset(), ties->GetCurvature()}
+                : TieSnapshot{};
+}
+
+// The tuplet record's offsets when the tuplet dialog opened.
+std::pair<int32_t, int32_t> gTupletOffsets;
+
+std::pair<int32_t, int32_t> TupletOffsets(Document* document) {
+    const auto* tuplets = DocumentPreferencesRel::Get<IrregPref>(document);
+    return tuplets ? std::pair{tuplets->GetVerticalOffset(), tuplets->GetHorizontalOffset()}
+                   : std::pair<int32_t, int32_t>{};
+}
+
+// The values of the note and beam records that decide, after the notes
+// dialog, what must be engraved and drawn again.
+struct NoteLayoutSnapshot {
+    int32_t headSize = 0;
+    int32_t stemHeight = 0;
+    int32_t accidentalGap = 0;
+    int32_t beamThickness = 0;
+    int32_t beamSpacing = 0;
+    int32_t beamNoteDistance = 0;
+    int32_t accidentalNoteGap = 0;
+    int32_t dotNoteGap = 0;
+
+    // The values the notes themselves keep.
+    bool SameNotes(const NoteLayoutSnapshot& other) const {
+        return headSize == other.headSize && stemHeight == other.stemHeight &&
+               accidentalGap == other.accidentalGap;
+    }
+    // The values the drawing reads from the published settings.
+    bool SameDrawing(const NoteLayoutSnapshot& other) const {
+        return beamThickness == other.beamThickness && beamSpacing == other.beamSpacing &&
+               beamNoteDistance == other.beamNoteDistance && accidentalNoteGap == other.accidentalNoteGap &&
+               dotNoteGap == other.dotNoteGap && accidentalGap == other.accidentalGap;
+    }
+};
+NoteLayoutSnapshot gNoteSnapshot;
+
+NoteLayoutSnapshot TakeNoteLayoutSnapshot(Document* document) {
+    NoteLayoutSnapshot snapshot;
+    if (const auto* notes = DocumentPreferencesRel::Get<NotePref>(document)) {
+        snapshot.headSize = notes->GetHeadSize();
+        snapshot.stemHeight = notes->GetStemHeight();
+        snapshot.accidentalGap = notes->GetAccidentalGap();
+        snapshot.accidentalNoteGap = notes->GetAccidentalNoteGap();
+        snapshot.dotNoteGap = notes->GetDotNoteGap();
+    }
+    if (const auto* beams = DocumentPreferencesRel::Get<StangPref>(document)) {
+        snapshot.beamThickness = beams->GetBeamThickness();
+        snapshot.beamSpacing = beams->GetBeamSpacing();
+        snapshot.beamNoteDistance = beams->GetBeamNoteDistance();
+    }
+    return snapshot;
+}
+
+void PublishNoteLayout(Document* document) {
+    if (auto* notes = DocumentPreferencesRel::Get<NotePref>(document)) notes->Apply();
+    if (auto* beams = DocumentPreferencesRel::Get<StangPref>(document)) beams->Apply();
+}
+
+// Closes the step of the notes dialog and shows what it changed: the whole
+// window when the drawing's values changed, an update otherwise.
+void EndNoteLayoutStep(CZunaWinView& view, const NoteLayoutSnapshot& before) {
+    MemoryManager::Instance()->EndEdit();
+    ui::WaitCursor wait;
+    if (TakeNoteLayoutSnapshot(view.WindowZuna::GetDocument()).SameDrawing(before)) {
+        view.Update();
+        return;
+    }
+    view.Redraw();
+    view.SetNeedsFullRedraw(true);
+}
 
 CZunaWinView* CommandView() {
     return dynamic_cast<CZunaWinView*>(TaskNote::GetWindow());
@@ -246,4 +353,174 @@ void TaskNote::ApplySpacingOptions() {
     manager->EndEdit();
     view->Redraw();
     view->SetNeedsFullRedraw(true);
+}
+void TaskNote::RunNoteOptions() {
+    RunFor(&OpenNoteOptions);
+}
+
+void TaskNote::OpenNoteOptions() {
+    CZunaWinView* view = CommandView();
+    if (!view) return;
+    gNoteSnapshot = TakeNoteLayoutSnapshot(_document);
+    // Every value saved while the dialog runs belongs to this command's step.
+    MemoryManager::Instance()->BeginEdit();
+    OpzioniNote facade(_document, view);
+    facade.SetCustomHeadCommand(&RunNoteHead);
+    gNoteOptions = &facade;
+    if (facade.DoModal() == ui::kIdOk) {
+        ApplyNoteOptions();
+    } else {
+        // Cancel keeps what was saved, published, and closes the step.
+        BorrowedDeviceContext bracket(*view);
+        PublishNoteLayout(_document);
+        EndNoteLayoutStep(*view, gNoteSnapshot);
+    }
+    gNoteOptions = nullptr;
+}
+
+void TaskNote::ApplyNoteOptions() {
+    CZunaWinView* view = CommandView();
+    if (!view || !gNoteOptions) return;
+    BorrowedDeviceContext bracket(*view);
+    PublishNoteLayout(_document);
+    const int16_t shape = gNoteOptions->GetHeadShape();
+    const bool sizesSaved = !TakeNoteLayoutSnapshot(_document).SameNotes(gNoteSnapshot);
+    const PageRangeCommand::Range range = PageRangeCommand::PageRange(*view);
+    // A page without systems has no notes to engrave.
+    if ((shape != OpzioniNote::kNoShape || sizesSaved) && range.from.system) {
+        SetDrawContext(view->GetPort(), _document, view->GetPage(), view->GetSheet());
+        SetEditRange(range.from, range.to, view);
+        ClearRegionObjectCache();
+        ::ApplyNoteOptions(view->GetPort(), view->GetSheet(), shape, static_cast<uint16_t>(_voice));
+    }
+    EndNoteLayoutStep(*view, gNoteSnapshot);
+}
+
+void TaskNote::RunTieOptions() {
+    RunFor(&OpenTieOptions);
+}
+
+void TaskNote::OpenTieOptions() {
+    CZunaWinView* view = CommandView();
+    if (!view) return;
+    gTieSnapshot = TakeTieSnapshot(_document);
+    // The values saved while the dialog runs belong to this command's step.
+    MemoryManager::Instance()->BeginEdit();
+    OpzioniNoteB facade(_document, view);
+    gTieOptions = &facade;
+    facade.DoModal();
+    // OK and Cancel alike: only "Enregistrer" wrote, so both end the same way.
+    ApplyTieOptions();
+    gTieOptions = nullptr;
+}
+
+void TaskNote::ApplyTieOptions() {
+    CZunaWinView* view = CommandView();
+    if (!view) return;
+    BorrowedDeviceContext bracket(*view);
+    if (auto* ties = DocumentPreferencesRel::Get<TiePref>(_document)) ties->Apply();
+    MemoryManager::Instance()->EndEdit();
+    // The ties are drawn anew when a saved value changed their shape or place.
+    if (TakeTieSnapshot(_document) == gTieSnapshot) return;
+    ui::WaitCursor wait;
+    view->Redraw();
+    view->SetNeedsFullRedraw(true);
+}
+
+void TaskNote::RunTupletOptions() {
+    RunFor(&OpenTupletOptions);
+}
+
+void TaskNote::OpenTupletOptions() {
+    CZunaWinView* view = CommandView();
+    if (!view) return;
+    gTupletOffsets = TupletOffsets(_document);
+    // The offsets saved while the dialog runs belong to this command's step.
+    MemoryManager::Instance()->BeginEdit();
+    OpzioniGruppiIrregolari facade(_document, view);
+    gTupletOptions = &facade;
+    if (facade.DoModal() == ui::kIdOk) {
+        ApplyTupletOptions();
+    } else {
+        BorrowedDeviceContext bracket(*view);
+        if (auto* tuplets = DocumentPreferencesRel::Get<IrregPref>(_document)) tuplets->Apply();
+        MemoryManager::Instance()->EndEdit();
+        if (TupletOffsets(_document) != gTupletOffsets) {
+            view->Redraw();
+            view->SetNeedsFullRedraw(true);
+        }
+    }
+    gTupletOptions = nullptr;
+}
+
+void TaskNote::ApplyTupletOptions() {
+    CZunaWinView* view = CommandView();
+    if (!view || !gTupletOptions) return;
+    const OpzioniGruppiIrregolari& dialog = *gTupletOptions;
+    BorrowedDeviceContext bracket(*view);
+    const std::string face = dialog.GetFontName();
+    ui::WaitCursor wait;
+    if (auto* tuplets = DocumentPreferencesRel::Get<IrregPref>(_document)) tuplets->Apply();
+    // Without any family installed the record keeps its font.
+    if (!face.empty())
+        SetTupletStyle(view->GetPort(), _document, face.c_str(), dialog.GetFontSize(),
+                       static_cast<uint8_t>(dialog.GetFontStyle()), dialog.GetAppearance(), dialog.GetHook());
+    MemoryManager::Instance()->EndEdit();
+    // Every tuplet of the document takes the new look; Undo draws the old one whole.
+    view->Redraw();
+    view->SetNeedsFullRedraw(true);
+}
+
+void TaskNote::RunAccidentalOptions() {
+    RunFor(&OpenAccidentalOptions);
+}
+
+void TaskNote::OpenAccidentalOptions() {
+    RunTaskModal<TaskNote>(gAccidentalOptions, &ApplyAccidentalOptions);
+}
+
+void TaskNote::ApplyAccidentalOptions() {
+    CZunaWinView* view = CommandView();
+    auto* notes = DocumentPreferencesRel::Get<NotePref>(_document);
+    if (!view || !gAccidentalOptions || !notes) return;
+    BorrowedDeviceContext bracket(*view);
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    notes->SetAccidentalScope(gAccidentalOptions->GetScope());
+    notes->Apply();
+    manager->EndEdit();
+}
+
+void TaskNote::RunGraceNoteOptions() {
+    RunFor(&OpenGraceNoteOptions);
+}
+
+void TaskNote::OpenGraceNoteOptions() {
+    RunTaskModal<TaskNote>(gGraceNoteOptions, &ApplyGraceNoteOptions);
+}
+
+void TaskNote::ApplyGraceNoteOptions() {
+    CZunaWinView* view = CommandView();
+    auto* grace = DocumentPreferencesRel::Get<GracePref>(_document);
+    if (!view || !gGraceNoteOptions || !grace) return;
+    const OpzioniAcciaccature& dialog = *gGraceNoteOptions;
+    BorrowedDeviceContext bracket(*view);
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    grace->SetKind(dialog.GetKind());
+    grace->SetBorrowFrom(dialog.GetBorrowFrom());
+    grace->SetGraceDurationPercent(dialog.GetGraceDurationPercent());
+    grace->SetCutNoteDurationPercent(dialog.GetCutNoteDurationPercent());
+    grace->Apply();
+    manager->EndEdit();
+}
+
+void TaskNote::RunVoiceOptions() {
+    RunFor(&OpenVoiceOptions);
+}
+
+void TaskNote::OpenVoiceOptions() {
+    // The dialog's OK stores the settings itself.
+    RunTaskModal<TaskNote>(
+        gVoiceOptions, +[] {});
 }

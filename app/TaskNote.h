@@ -70,6 +70,51 @@ public:
     static void RunSpacingOptions();
     static void OpenSpacingOptions();
     static void ApplySpacingOptions();
+    // "Configuration Notes-Barres-Accidents": the engraving sizes of the
+    // document's note and beam records and a head shape. The step opens
+    // with the dialog, so that the values saved while it runs and the notes
+    // re-engraved by OK are one Undo; Cancel closes it with what was saved.
+    // OK publishes both records and, when a shape was chosen or the head
+    // size, stem height or space between accidentals was saved, gives the
+    // marked notes of the page's voice the shape and the sizes; the window is
+    // redrawn whole when a beam or spacing value changed, updated otherwise.
+    static void RunNoteOptions();
+    static void OpenNoteOptions();
+    static void ApplyNoteOptions();
+
+    // "Configuration Liaisons": the tie offsets and curvature, saved into the
+    // document's tie record inside a step opened with the dialog; OK and
+    // Cancel both publish the record and close the step, and the window is
+    // redrawn whole when a saved value changed.
+    static void RunTieOptions();
+    static void OpenTieOptions();
+    static void ApplyTieOptions();
+
+    // "Configuration tuplets": the look of every tuplet indication of the
+    // document. The step opens with the dialog (the offsets are saved into
+    // it); OK sets the font, line and bracket end, publishes the record,
+    // closes the step and redraws the whole window; Cancel closes the step
+    // with what was saved.
+    static void RunTupletOptions();
+    static void OpenTupletOptions();
+    static void ApplyTupletOptions();
+
+    // "Configuration accidents": whether an accidental affects the measure
+    // or one note, stored and published in one edit step.
+    static void RunAccidentalOptions();
+    static void OpenAccidentalOptions();
+    static void ApplyAccidentalOptions();
+
+    // "Petites notes - Appogiatures": the grace-note kind, the borrowing side
+    // and the two percentages, stored in one edit step.
+    static void RunGraceNoteOptions();
+    static void OpenGraceNoteOptions();
+    static void ApplyGraceNoteOptions();
+
+    // "Configuration de voix": the forced stem and tie directions of each
+    // voice; the dialog's OK stores them in one edit step.
+    static void RunVoiceOptions();
+    static void OpenVoiceOptions();
 
 private:
     static Document* _document;

@@ -1,0 +1,71 @@
+#include "dialogs/options/DAcciaccature.h"
+
+#include "model/structure/preferences/GracePref.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+
+namespace {
+
+using ui::ControlKind;
+using D = DAcciaccature;
+
+constexpr int kPercentWidth = 28;
+
+ui::DialogTemplate GraceNotesTemplate() {
+    // clang-format off
+    return {.id = D::kTemplate, .caption = "Petites notes - Appogiatures", .controls = {
+        {.id = D::kSmallNotes, .kind = ControlKind::RadioButton, .text = "Petites notes", .style = ui::kGroup, .cell = {0, 0}},
+        {.id = D::kAppoggiaturas, .kind = ControlKind::RadioButton, .text = "Appogiatures", .cell = {0, 1}},
+        {.kind = ControlKind::Static, .text = "Emprunter la durée de la note:", .cell = {1, 0, 1, 3}},
+        {.id = D::kPrevious, .kind = ControlKind::RadioButton, .text = "précédente", .style = ui::kGroup, .cell = {2, 0}},
+        {.id = D::kNext, .kind = ControlKind::RadioButton, .text = "suivante", .cell = {2, 1}},
+        {.kind = ControlKind::Static, .text = "Durée de la petite note en %", .cell = {3, 0}},
+        {.id = D::kGracePercentField, .kind = ControlKind::Edit, .rect = {0, 0, kPercentWidth, 0}, .style = ui::kDigitsOnly, .cell = {3, 1}},
+        {.id = D::kGracePercentSpin, .kind = ControlKind::Spin, .cell = {3, 2}},
+        {.kind = ControlKind::Static, .text = "Durée de la note coupée en %", .cell = {4, 0}},
+        {.id = D::kCutPercentField, .kind = ControlKind::Edit, .rect = {0, 0, kPercentWidth, 0}, .style = ui::kDigitsOnly, .cell = {4, 1}},
+        {.id = D::kCutPercentSpin, .kind = ControlKind::Spin, .cell = {4, 2}},
+        {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
+        {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
+    }, .laidOut = true};
+    // clang-format on
+}
+
+} // namespace
+
+DAcciaccature::DAcciaccature(Document* document, QWidget* parent) : ui::Dialog(GraceNotesTemplate(), parent) {
+    if (const auto* grace = DocumentPreferencesRel::Get<GracePref>(document)) {
+        _kind = grace->GetKind();
+        _borrowFrom = grace->GetBorrowFrom();
+        _gracePercent = grace->GetGraceDurationPercent();
+        _cutPercent = grace->GetCutNoteDurationPercent();
+    }
+    OnNotify(kGracePercentField, ui::Notification::Changed,
+             [this] { _gracePercent = BoundItemInt(kGracePercentField, kPercentLowest, kPercentHighest); });
+    OnNotify(kCutPercentField, ui::Notification::Changed,
+             [this] { _cutPercent = BoundItemInt(kCutPercentField, kPercentLowest, kPercentHighest); });
+    for (int button : {kSmallNotes, kAppoggiaturas, kPrevious, kNext})
+        OnNotify(button, ui::Notification::Clicked, [this] {
+            _kind = IsItemChecked(kSmallNotes) ? kKindSmallNotes : kKindAppoggiaturas;
+            _borrowFrom = IsItemChecked(kPrevious) ? kBorrowPrevious : kBorrowNext;
+        });
+}
+
+bool DAcciaccature::OnInitDialog() {
+    for (auto [spin, field] :
+         {std::pair{kGracePercentSpin, kGracePercentField}, {kCutPercentSpin, kCutPercentField}}) {
+        ui::Dialog::ProgramChange change(this);
+        Item(spin).SetRange(kPercentLowest, kPercentHighest);
+        Item(spin).SetBuddy(Item(field));
+    }
+    // The record's percentages are shown as they are; a stored one out of
+    // range is brought back by the field's check, with a beep.
+    const int32_t grace = _gracePercent;
+    const int32_t cut = _cutPercent;
+    SetItemInt(kGracePercentField, grace);
+    SetItemInt(kCutPercentField, cut);
+    CheckItem(kSmallNotes, _kind == kKindSmallNotes);
+    CheckItem(kAppoggiaturas, _kind == kKindAppoggiaturas);
+    CheckItem(kPrevious, _borrowFrom == kBorrowPrevious);
+    CheckItem(kNext, _borrowFrom == kBorrowNext);
+    return true;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "dialogs/options/SavedValueFields.h"
+#include "platform/ui/Dialog.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class Document;
+
+// "Configuration des liaisons": the vertical offset, horizontal offset and
+// curvature of ties in the document's "TiePref" record, each a field with
+// "Rétablir" and "Enregistrer" (SavedValueFields): only "Enregistrer"
+// writes the record, inside the edit step the command holds open.
+class DOpzioniLegature : public ui::Dialog {
+    Q_OBJECT
+public:
+    static constexpr int kTemplate = 284;
+    enum Value { kVerticalOffset, kHorizontalOffset, kCurvature, kValues };
+    static const SavedValue& Row(Value value);
+
+    explicit DOpzioniLegature(Document* document, QWidget* parent = nullptr);
+    ~DOpzioniLegature() override;
+
+    bool OnInitDialog() override;
+
+protected:
+    std::array<int32_t, kValues> _values{};
+
+private:
+    std::unique_ptr<SavedValueFields> _fields;
+};
