@@ -50,6 +50,14 @@ const char* const kLeftHand[MinuetScore::kMeasures] = {
     "E3h G3q", "C4q D4q D3q", "G3h D3q", "G3h G2q",        //
 };
 
+} // namespace
+
+const char* MinuetScore::HandText(int docStaff, int measure) {
+    return (docStaff == kTreble ? kRightHand : kLeftHand)[measure];
+}
+
+namespace {
+
 // The diatonic number of a note (C0 is 0, each octave 7 more) at the bottom
 // line of the treble and of the bass staff (E4, G2), whose staff step is 1.
 constexpr int kTrebleBottomLine = 4 * 7 + 2;
