@@ -514,6 +514,8 @@ void JoinTiedNoteEvents(GraphicPort* port, GenericNote* first, GenericNote* seco
     if (!first || !second) return;
     // A tie between two pitches joins no sounds: each note keeps its own.
     if (GetNoteMidiPitch(port, first) != GetNoteMidiPitch(port, second)) return;
+    // The earlier note keeps its note-on, whichever order the caller gives.
+    if (CompareNotePlaces(first, second) > 0) std::swap(first, second);
     if (NoteOff* off = FindNoteOff(first)) {
         Check(dynamic_cast<TimeOff*>(MarkUpSoundEventRel::GetMarkUp(off)) != nullptr, "timeOff", kUtilityFile,
               __LINE__);
@@ -556,7 +558,13 @@ void SplitTiedNoteEvents(GraphicPort* port, GenericNote*& first, GenericNote*& s
             HangEvent(measure, off, end.beat, end.clock);
         } else {
             auto* on = new NoteOn(VoiceRecord(docStaff, voice), docStaff, pitch, NoteOn::kScoreVelocity);
+            // The note-on stays the first of the note's events.
+            const std::vector<SoundEvent*> later = CollectChildren<GenericNoteSoundEventRel>(note);
+            for (SoundEvent* event : later)
+                GenericNoteSoundEventRel::Unlink(note, event);
             GenericNoteSoundEventRel::Link(note, on);
+            for (SoundEvent* event : later)
+                GenericNoteSoundEventRel::Link(note, event);
             HangEvent(measure, on, start.beat, start.clock);
         }
         UpdateNotePitch(port, note);

@@ -41,12 +41,14 @@
 #include "support/ScoreFixture.h"
 #include "support/Surface.h"
 #include "support/TestApplication.h"
+#include "store/ObjectFile.h"
 #include "tools/insert/DotInsertion.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -114,11 +116,13 @@ protected:
         QFile file(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        ASSERT_EQ(LoadBytes(std::vector<uint8_t>(bytes.begin(), bytes.end())), LoadResult::Loaded);
+        // The window's new pool becomes current and takes the document, as opening a file does.
+        window = std::make_unique<ClickWindowTest::Window>();
+        ObjectFile objects(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        ASSERT_EQ(Manager().Load(objects), LoadResult::Loaded);
         document = static_cast<Document*>(Pool().RootDocument());
         ASSERT_NE(document, nullptr);
         ApplyAllPreferences(document);
-        window = std::make_unique<ClickWindowTest::Window>();
         MemoryManager::ResumeRecording();
         Port()->_zoomRatio = 100;
         Port()->SetHDC(&surface.dc);
@@ -189,12 +193,17 @@ TEST_F(MinuetTimelineTest, TheEventsReadAsTheScore) {
     const std::vector<std::string> opening(dump.begin(), dump.begin() + 4);
     EXPECT_EQ(opening, (std::vector<std::string>{
                            "measure 1 beat 1 clock 0 on key 74 velocity 64 staff 1 voice 1",
-                           "measure 1 beat 1 clock 0 on key 55 velocity 64 staff 2 voice 1",
-                           "measure 1 beat 1 clock 0 on key 59 velocity 64 staff 2 voice 1",
                            "measure 1 beat 1 clock 0 on key 62 velocity 64 staff 2 voice 1",
+                           "measure 1 beat 1 clock 0 on key 59 velocity 64 staff 2 voice 1",
+                           "measure 1 beat 1 clock 0 on key 55 velocity 64 staff 2 voice 1",
                        }));
     std::sort(dump.begin(), dump.end());
-    EXPECT_EQ(dump, ReadMinuet());
+    const std::vector<std::string> read = ReadMinuet();
+    std::vector<std::string> unread, missing;
+    std::set_difference(dump.begin(), dump.end(), read.begin(), read.end(), std::back_inserter(unread));
+    std::set_difference(read.begin(), read.end(), dump.begin(), dump.end(), std::back_inserter(missing));
+    EXPECT_EQ(unread, std::vector<std::string>{}) << "events the score does not have";
+    EXPECT_EQ(missing, std::vector<std::string>{}) << "notes of the score without their events";
 }
 
 TEST_F(MinuetTimelineTest, TheTimelineFollowsEveryEditUndoneAndRedone) {

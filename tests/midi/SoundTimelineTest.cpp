@@ -106,7 +106,7 @@ TEST_F(SoundTimelineTest, ATripletTimesItsNotesAndWhatFollows) {
     const std::vector<Chords*> eighths = Run(0, kTreble, 3);
     Chords* after = Note(0, kTreble, 950, 5, 4);
     Rebuild();
-    Mark();
+    MarkAround({AsVoiceSymbol(eighths[0]), AsVoiceSymbol(eighths[1]), AsVoiceSymbol(eighths[2])});
     CheckedTimelineStep([&] { InsertTuplets(Port(), Sheet(), Doc(), 1, 3, 2); });
     EXPECT_EQ(Sound(FirstNote(eighths[0])), "on 1:0 off 1:10666");
     EXPECT_EQ(Sound(FirstNote(eighths[1])), "on 1:10666 off 1:21332");
