@@ -5,8 +5,11 @@
 
 #include "display/PageDrawContext.h"
 #include "display/WindowSheet.h"
+#include "edit/ClipboardLists.h"
 #include "edit/DrawnObjectCache.h"
 #include "edit/EditRange.h"
+#include "edit/clipboard/ClipboardCopy.h"
+#include "edit/clipboard/PasteClipboard.h"
 #include "edit/delete/NoteDeletion.h"
 #include "edit/notes/NoteAccidentals.h"
 #include "edit/notes/PlaybackUpkeep.h"
@@ -19,6 +22,7 @@
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Note.h"
+#include "model/structure/coordinates/MeasureStaffCrd.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/Page.h"
@@ -26,6 +30,8 @@
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/CollectChildren.h"
 #include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
@@ -36,12 +42,12 @@
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "port/WRegion.h"
 #include "port/WinPort.h"
+#include "store/ObjectFile.h"
 #include "support/ClickWindow.h"
 #include "support/MinuetScore.h"
 #include "support/ScoreFixture.h"
 #include "support/Surface.h"
 #include "support/TestApplication.h"
-#include "store/ObjectFile.h"
 #include "tools/insert/DotInsertion.h"
 
 #include <QFile>
@@ -179,6 +185,42 @@ protected:
 
     std::vector<std::string> Faults() { return TimelineCheck::Faults(document); }
 
+    // The measure of the number, its system and page.
+    Measure* MeasureNumbered(int16_t number) {
+        for (Page* page : Children<DocumentPageRel>(document))
+            for (System* system : Children<PageSystemRel>(page))
+                for (Measure* measure : Children<SystemMeasureRel>(system))
+                    if (measure->GetNumber() == number) return measure;
+        return nullptr;
+    }
+    // The caret on the first measure staff of the measure.
+    MeasureStaffCrd CaretAt(Measure* measure) {
+        System* system = SystemMeasureRel::GetSystem(measure);
+        MeasureStaff* measureStaff = Children<MeasureMeasureStaffRel>(measure).Next();
+        return MeasureStaffCrd(document, DocMeasureStaffRel::GetDocStaff(measureStaff),
+                               PageSystemRel::GetPage(system), system, measure, measureStaff->GetStaff(),
+                               measureStaff);
+    }
+    // Marks the heads of the first measure's chords of both hands.
+    void MarkFirstMeasure() {
+        DrawnObjectCache::Flush();
+        window->Redraw();
+        Rect all{};
+        for (int staff : {0, 1})
+            for (Chords* chord : ChordsOfFirstMeasure(staff)) {
+                Rect bounds{};
+                ChordSymbolChordRel::GetChordSymbol(chord)->GetBounds(bounds, Port());
+                all = all.RectUnion(bounds);
+            }
+        SetDrawContext(Port(), document, Children<DocumentPageRel>(document).Next(), Sheet());
+        WRegion* area = Port()->NewRegion();
+        Point topLeft{all.left - 10, all.top - 10}, bottomRight{all.right + 10, all.bottom + 10};
+        Port()->RectRegion(area, &topLeft, &bottomRight);
+        Port()->DeleteSelection();
+        Port()->SetSelection(area);
+        EditRange::SetToCurrentPage(window.get());
+    }
+
     Surface surface{700, 900};
     std::unique_ptr<ClickWindowTest::Window> window;
     Document* document = nullptr;
@@ -204,6 +246,38 @@ TEST_F(MinuetTimelineTest, TheEventsReadAsTheScore) {
     std::set_difference(read.begin(), read.end(), dump.begin(), dump.end(), std::back_inserter(missing));
     EXPECT_EQ(unread, std::vector<std::string>{}) << "events the score does not have";
     EXPECT_EQ(missing, std::vector<std::string>{}) << "notes of the score without their events";
+}
+
+// The first measure copied into a new empty measure after it sounds there as
+// it sounds in the first, and the paste is undone and redone with its events.
+TEST_F(MinuetTimelineTest, MusicPastedSoundsAtItsNewPlace) {
+    InStep([&] { InsertMeasures(Port(), Sheet(), document, 1, 1); });
+    ASSERT_EQ(Faults(), std::vector<std::string>{});
+    MarkFirstMeasure();
+    CopySelection(Port(), 1, window.get());
+    ClipboardLists& lists = ClipboardLists::Instance();
+    PasteRequest request;
+    request.source.document = document;
+    request.source.firstDocStaff = lists.firstCopiedDocStaff.docStaff;
+    request.source.firstMeasure = lists.firstCopiedMeasure.measure;
+    request.source.severalStaves = lists.severalStaves;
+    const MeasureStaffCrd caret = CaretAt(MeasureNumbered(2));
+    request.caret = &caret;
+    ASSERT_EQ(PasteAsOneStep(Port(), window.get(), request), PasteResult::Pasted);
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+    std::vector<std::string> second;
+    for (const std::string& line : TimelineCheck::Dump(document))
+        if (line.rfind("measure 2 ", 0) == 0) second.push_back(line.substr(std::string("measure 2").size()));
+    std::vector<std::string> first;
+    for (const std::string& line : TimelineCheck::Dump(document))
+        if (line.rfind("measure 1 ", 0) == 0) first.push_back(line.substr(std::string("measure 1").size()));
+    std::sort(first.begin(), first.end());
+    std::sort(second.begin(), second.end());
+    EXPECT_EQ(second, first);
+    Manager().Undo();
+    EXPECT_EQ(Faults(), std::vector<std::string>{}) << "undone";
+    Manager().Redo();
+    EXPECT_EQ(Faults(), std::vector<std::string>{}) << "redone";
 }
 
 TEST_F(MinuetTimelineTest, TheTimelineFollowsEveryEditUndoneAndRedone) {

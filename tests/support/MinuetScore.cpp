@@ -11,12 +11,12 @@
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/PagePref.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/RelationRoles.h"
-#include "model/structure/iterators/TypedCursor.h"
 #include "support/ScoreBuilder.h"
 
 #include <algorithm>
