@@ -10,6 +10,7 @@
 #include "edit/notes/PlaybackUpkeep.h"
 #include "edit/notes/TieInsertion.h"
 #include "edit/notes/TupletInsertion.h"
+#include "edit/structure/MeasureInsertion.h"
 #include "midi/TimelineCheck.h"
 #include "midi/TimelineHooks.h"
 #include "model/marks/TieValue.h"
@@ -195,4 +196,23 @@ TEST_F(SoundTimelineTest, ARebuiltChordKeepsItsVelocities) {
     });
     EXPECT_EQ(FindNoteOn(FirstNote(chord))->GetVelocity(), 100);
     EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
+TEST_F(SoundTimelineTest, AMeasureInsertedBetweenTiedNotesLetsEachSoundAgain) {
+    Chords* last = Note(0, kTreble, 800, 5, 2);
+    Chords* next = Note(1, kTreble, 100, 5, 4);
+    Rebuild();
+    InStep([&] {
+        MarkValue* a = nullptr;
+        MarkValue* b = nullptr;
+        CreateTie(static_cast<::Note*>(FirstNote(last)), static_cast<::Note*>(FirstNote(next)), a, b,
+                  TieValue::kBelow);
+        JoinTiedNoteEvents(Port(), FirstNote(last), FirstNote(next));
+    });
+    EXPECT_EQ(Sound(FirstNote(last)), "on 1:0");
+    EXPECT_EQ(Sound(FirstNote(next)), "off 2:0");
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+    CheckedTimelineStep([&] { InsertMeasures(Port(), Sheet(), Doc(), 1, 1); });
+    EXPECT_EQ(Sound(FirstNote(last)), "on 1:0 off 3:0");
+    EXPECT_EQ(Sound(FirstNote(next)), "on 1:0 off 2:0");
 }
