@@ -2,6 +2,7 @@
 
 #include "app/MultiMeasureRestScope.h"
 #include "edit/structure/MultiMeasureRests.h"
+#include "midi/TimelineHooks.h"
 
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
@@ -139,6 +140,8 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     MultiMeasureRestScope::Install(&ExpandMultiMeasureRests, &RecollapseMultiMeasureRests);
     // The clipboard's deletion of a pending cut, and its ending before a staff removal.
     InstallClipboardHooks();
+    // The sound events of every edit follow the notation.
+    TimelineHooks::Install();
     // A double click on the staff settings' list opens the staff attributes.
     DSettaggiPentagramma::SetStaffAttributesOpener(&TaskStaff::EditStaffAttributes);
     // The clef and key signature of every system start, made again after

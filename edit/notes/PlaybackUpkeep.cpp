@@ -43,6 +43,12 @@ void PlaybackUpkeep::JoinTiedNoteEvents(GenericNote* first, GenericNote* last) {
     if (first && last && _timeline.joinTiedNoteEvents) _timeline.joinTiedNoteEvents(first, last);
 }
 
+bool PlaybackUpkeep::AddChordNoteEvents(GenericNote* note) {
+    if (!note || !_timeline.addChordNoteEvents) return false;
+    _timeline.addChordNoteEvents(note);
+    return true;
+}
+
 bool PlaybackUpkeep::SetNoteVelocity(GenericNote* note, int16_t velocity) {
     NoteOn* start = note ? SoundEventUpkeep::FindNoteOn(note) : nullptr;
     if (!start) return false;

@@ -38,6 +38,9 @@ public:
         // Two notes just tied share their events: the first note's note-off
         // goes and one note-on/note-off span covers both.
         void (*joinTiedNoteEvents)(GenericNote* first, GenericNote* last);
+        // A note joined a chord whose events are in place (a grace note: its
+        // voice's grace timing).
+        void (*addChordNoteEvents)(GenericNote* note);
     };
     // Null members leave their step out.
     static void Install(const Timeline& timeline) { _timeline = timeline; }
@@ -57,6 +60,8 @@ public:
     // first, the note-on to the second.
     static void SplitTiedNoteEvents(GenericNote* first, GenericNote* last);
     static void JoinTiedNoteEvents(GenericNote* first, GenericNote* last);
+    // Installed: the note's events through the timeline, true; false otherwise.
+    static bool AddChordNoteEvents(GenericNote* note);
     // The velocity with which the note starts to sound (its NoteOn's); a note
     // without a NoteOn (tied from the one before) keeps none. False then.
     static bool SetNoteVelocity(GenericNote* note, int16_t velocity);

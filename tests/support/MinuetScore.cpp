@@ -3,14 +3,20 @@
 #include "edit/notes/VoiceRespacing.h"
 #include "model/notes/BeamSymbol.h"
 #include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
 #include "model/notes/ClafKinds.h"
+#include "model/notes/Note.h"
 #include "model/notes/Stem.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/PagePref.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/RelationRoles.h"
 #include "support/ScoreBuilder.h"
 
 #include <algorithm>
@@ -50,6 +56,14 @@ const char* const kLeftHand[MinuetScore::kMeasures] = {
     "E3h G3q", "C4q D4q D3q", "G3h D3q", "G3h G2q",        //
 };
 
+} // namespace
+
+const char* MinuetScore::HandText(int docStaff, int measure) {
+    return (docStaff == kTreble ? kRightHand : kLeftHand)[measure];
+}
+
+namespace {
+
 // The diatonic number of a note (C0 is 0, each octave 7 more) at the bottom
 // line of the treble and of the bass staff (E4, G2), whose staff step is 1.
 constexpr int kTrebleBottomLine = 4 * 7 + 2;
@@ -63,7 +77,8 @@ constexpr int kForte = 7;
 
 struct Event {
     std::vector<int16_t> steps;
-    std::vector<int16_t> sharps; // steps that print a sharp
+    std::vector<int16_t> sharps;   // steps that print a sharp
+    std::vector<int16_t> sounding; // steps that sound sharp, by the key or by their sign
     uint8_t value = 4;
     int16_t dots = 0;
     double onset = 0; // in whole notes from the measure's start
@@ -88,6 +103,7 @@ std::vector<Event> ParseMeasure(const std::string& text, int bottomLine) {
             const auto step = static_cast<int16_t>(diatonic - bottomLine + 1);
             event.steps.push_back(step);
             const bool inKey = letter == 3; // F
+            if (sharp) event.sounding.push_back(step);
             if (sharp && !inKey &&
                 std::find(sharpened.begin(), sharpened.end(), diatonic) == sharpened.end()) {
                 event.sharps.push_back(step);
@@ -105,6 +121,17 @@ std::vector<Event> ParseMeasure(const std::string& text, int bottomLine) {
         events.push_back(event);
     }
     return events;
+}
+
+// Gives the notes on the steps the sharp they sound with, as note entry
+// stores the alteration that the key or the sign gives a note.
+void SoundSharp(ChordSymbol* chordSymbol, const std::vector<int16_t>& steps) {
+    constexpr uint8_t kSharpCode = 1;
+    for (Chords* chord : Children<ChordSymbolChordRel>(chordSymbol))
+        for (GenericNote* generic : Children<ChordNoteRel>(chord))
+            if (auto* note = dynamic_cast<Note*>(generic);
+                note && std::find(steps.begin(), steps.end(), note->GetStep()) != steps.end())
+                note->SetAccidentalCode(kSharpCode);
 }
 
 // Stems down when the note farthest from the middle line lies above it (or
@@ -265,6 +292,7 @@ void MinuetScore::Build(ScoreBuilder& score, GraphicPort* port) {
                     if (event.dots) score.Dots(port, ScoreBuilder::ChordOf(chord), event.dots);
                     for (int16_t step : event.sharps)
                         score.Accidental(port, chord, step, "#d");
+                    SoundSharp(chord, event.sounding);
                     _chords[hand.docStaff].back().push_back(chord);
                     run.chords.push_back(chord);
                     run.steps.push_back(event.steps.front());

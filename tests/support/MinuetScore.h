@@ -37,6 +37,10 @@ public:
     // port, on which the document acquires its glyphs and fonts; the
     // preference records are those of a new document, applied.
     void Build(ScoreBuilder& score, GraphicPort* port);
+    // The notes of a hand (kTreble, kBass) in a measure (0 to kMeasures - 1)
+    // as the builder reads them: letter, '#', octave (middle C is C4), value
+    // ('h', 'q', 'e', '.' for a dot), '+' between notes struck together.
+    static const char* HandText(int docStaff, int measure);
     // The chords of a hand (kTreble, kBass), measure by measure, after Build.
     const std::vector<std::vector<ChordSymbol*>>& ChordsOf(int docStaff) const {
         return _chords.at(docStaff);

@@ -21,6 +21,7 @@ PlaybackUpkeep::Timeline RecordingTimeline(std::vector<TimelineCall>& calls) {
         [](GenericNote* n) { Record("removeGraceChordTime", n); },
         [](Voice* v) { Record("updateVoiceGraceTiming", v); },
         [](GenericNote* a, GenericNote* b) { Record("joinTiedNoteEvents", a, b); },
+        nullptr, // a note added to a chord keeps its own events
     };
 }
 

@@ -281,7 +281,7 @@ bool NoteInsertion::InsertNoteAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
         note = AddNoteToChord(port, document, measureStaff, chord, stem, step, head.c_str(), grace);
         if (grace)
             PlaybackUpkeep::UpdateVoiceGraceTiming(voice);
-        else
+        else if (!PlaybackUpkeep::AddChordNoteEvents(note))
             AttachNoteSound(port, note);
     } else {
         if (FindSymbolAtPoint(msc, x, y)) return false;

@@ -1,0 +1,576 @@
+#include "midi/MIDIUtility.h"
+
+#include "edit/notes/ImpliedAccidental.h"
+#include "edit/notes/VoiceDuration.h"
+#include "midi/VoiceLeaving.h"
+#include "model/marks/MarkValue.h"
+#include "model/marks/TieValue.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/GenericNote.h"
+#include "model/notes/GraceChord.h"
+#include "model/notes/MarkUp.h"
+#include "model/notes/Note.h"
+#include "model/notes/NoteOff.h"
+#include "model/notes/NoteOn.h"
+#include "model/notes/Pause.h"
+#include "model/notes/SoundEvent.h"
+#include "model/notes/Stem.h"
+#include "model/notes/TimeOff.h"
+#include "model/notes/TimeOn.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/ScoreKinds.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/CollectChildren.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/GenericNoteAttributeRel.h"
+#include "model/structure/relations/GenericNoteSoundEventRel.h"
+#include "model/structure/relations/MarkUpSoundEventRel.h"
+#include "model/structure/relations/MeasureMeasureSymbolRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/MeasureTimeElementRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/relations/TieValueMarkValueRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/DocStaff.h"
+#include "platform/AssertFailed.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr const char* kUtilityFile = "MIDIUtility";
+constexpr int32_t kClocks = TimeElement::kClocksPerBeat;
+constexpr int16_t kQuarterUnit = 4;
+constexpr double kThousandthsPerWhole = 1000.0;
+constexpr double kPowerOfTwoTolerance = 0.01;
+constexpr int kFirstVoiceRecord = 1;
+constexpr int kLastVoiceRecord = 8;
+constexpr int16_t kMarkBeatLimit = INT16_MAX;
+constexpr int32_t kMiddleCKey = 60;
+
+// NoteOn velocities kept between the removal and the insertion of one rebuild.
+std::map<GenericNote*, int16_t>& KeptVelocities() {
+    static std::map<GenericNote*, int16_t> kept;
+    return kept;
+}
+bool gKeepVelocities = false;
+
+Chords* ChordOf(GenericNote* note) {
+    return note ? ChordNoteRel::GetChord(note) : nullptr;
+}
+
+Voice* VoiceOfSymbol(VoiceSymbol* symbol) {
+    return symbol ? VoiceVoiceSymbolRel::par(symbol) : nullptr;
+}
+
+DocStaff* DocStaffOfVoice(Voice* voice) {
+    MeasureStaff* measureStaff = voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
+    return measureStaff ? DocMeasureStaffRel::GetDocStaff(measureStaff) : nullptr;
+}
+
+// The playback record of the voice's number on the staff; a number outside
+// 1..8 (a damaged file) plays on the first.
+DocStaffVoiceSlot* VoiceRecord(DocStaff* docStaff, Voice* voice) {
+    int number = voice ? voice->GetNumber() : kFirstVoiceRecord;
+    if (number < kFirstVoiceRecord || number > kLastVoiceRecord) number = kFirstVoiceRecord;
+    return docStaff->GetVoiceSlot(number);
+}
+
+int16_t MarkBeat(int32_t beat) {
+    return static_cast<int16_t>(std::clamp<int32_t>(beat, 1, kMarkBeatLimit));
+}
+
+SoundTime Normalised(int64_t clocks) {
+    return SoundTime{static_cast<int32_t>(clocks / kClocks), static_cast<int32_t>(clocks % kClocks)};
+}
+
+int64_t Clocks(SoundTime time) {
+    return int64_t(time.beat) * kClocks + time.clock;
+}
+
+// Takes the event off its mark and releases the mark.
+void UnhangEvent(SoundEvent* event) {
+    MarkUp* mark = MarkUpSoundEventRel::GetMarkUp(event);
+    if (!mark) return;
+    MarkUpSoundEventRel::Unlink(mark, event);
+    MeasureTimeElementRel::Release(nullptr, mark);
+}
+
+// Hangs the event on the mark of its kind at the time.
+void HangEvent(Measure* measure, SoundEvent* event, int32_t beat, int32_t clock) {
+    const int16_t markBeat = MarkBeat(beat);
+    const auto markClock = static_cast<int16_t>(clock);
+    MarkUp* mark = nullptr;
+    if (dynamic_cast<NoteOn*>(event))
+        mark = MeasureTimeElementRel::AcquireTimeOn(measure, markBeat, markClock);
+    else
+        mark = MeasureTimeElementRel::AcquireTimeOff(measure, markBeat, markClock);
+    MarkUpSoundEventRel::Link(mark, event);
+}
+
+void DestroyEvent(GenericNote* note, SoundEvent* event) {
+    UnhangEvent(event);
+    GenericNoteSoundEventRel::Unlink(note, event);
+    delete event;
+}
+
+// Where the chord stands in its measure's list of chord symbols (x order);
+// -1 without one.
+int32_t MeasureOrder(Measure* measure, Chords* chord) {
+    ChordSymbol* own = chord ? chord->GetChordSymbol() : nullptr;
+    if (!measure || !own) return -1;
+    int32_t index = 0;
+    for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure)) {
+        if (symbol == AsMeasureSymbol(own)) return index;
+        ++index;
+    }
+    return -1;
+}
+
+// Negative when a stands before b in time, positive after, 0 when neither.
+int CompareNotePlaces(GenericNote* a, GenericNote* b) {
+    Measure* ma = MeasureOfNote(a);
+    Measure* mb = MeasureOfNote(b);
+    if (!ma || !mb) return 0;
+    if (ma != mb) return ma->GetNumber() < mb->GetNumber() ? -1 : (ma->GetNumber() > mb->GetNumber() ? 1 : 0);
+    Chords* ca = ChordOf(a);
+    Chords* cb = ChordOf(b);
+    if (ca == cb) return 0;
+    if (VoiceOfNote(a) == VoiceOfNote(b)) {
+        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(VoiceOfNote(a))) {
+            if (symbol == AsVoiceSymbol(ca)) return -1;
+            if (symbol == AsVoiceSymbol(cb)) return 1;
+        }
+        return 0;
+    }
+    const int32_t oa = MeasureOrder(ma, ca);
+    const int32_t ob = MeasureOrder(mb, cb);
+    return oa < ob ? -1 : (oa > ob ? 1 : 0);
+}
+
+// The partner note of every tie end of the note whose pitch is the note's.
+std::vector<GenericNote*> SamePitchTiePartners(GenericNote* note) {
+    std::vector<GenericNote*> partners;
+    for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note)) {
+        auto* mark = dynamic_cast<MarkValue*>(attribute);
+        TieValue* tie = mark ? TieValueMarkValueRel::GetTieValue(mark) : nullptr;
+        if (!tie) continue;
+        MarkValue* other = nullptr;
+        for (MarkValue* end : Children<TieValueMarkValueRel>(tie))
+            if (end != mark) {
+                other = end;
+                break;
+            }
+        GenericNote* partner = other ? GenericNoteAttributeRel::GetGenericNote(other) : nullptr;
+        if (!partner || partner == note) continue;
+        if (GetNoteMidiPitch(nullptr, partner) != GetNoteMidiPitch(nullptr, note)) continue;
+        partners.push_back(partner);
+    }
+    return partners;
+}
+
+// Moves every event of the chords after `symbol` in the voice by the time that
+// `thousandths` make at their place: later when the symbol enters, earlier
+// when it leaves. Each chord moves by the difference between the times of its
+// two places, so that repeated moves never drift from the written times.
+void MoveLaterChords(Voice* voice, VoiceSymbol* symbol, Measure* measure, double thousandths, bool later) {
+    const int16_t unit = ReducedBeatUnit(measure);
+    bool after = false;
+    double position = 0.0;
+    for (VoiceSymbol* next : Children<VoiceVoiceSymbolRel>(voice)) {
+        if (next == symbol) {
+            after = true;
+            position += thousandths;
+            continue;
+        }
+        if (IsLeavingVoice(next)) continue;
+        auto* chord = dynamic_cast<Chords*>(next);
+        if (after && chord) {
+            const int64_t delta =
+                Clocks(TimeAtPosition(position, unit)) - Clocks(TimeAtPosition(position - thousandths, unit));
+            const SoundTime offset = Normalised(delta);
+            for (GenericNote* note : Children<ChordNoteRel>(chord))
+                for (SoundEvent* event : CollectChildren<GenericNoteSoundEventRel>(note)) {
+                    if (later)
+                        ShiftSoundEventLater(measure, event, offset.beat, offset.clock);
+                    else
+                        ShiftSoundEventEarlier(measure, event, offset.beat, offset.clock);
+                }
+        }
+        if (!dynamic_cast<GraceChord*>(next)) position += SymbolThousandths(next);
+    }
+}
+
+void MakeNoteEvents(GraphicPort* port, GenericNote* note, bool moveLater, bool tieTests) {
+    Chords* chord = ChordOf(note);
+    VoiceSymbol* symbol = AsVoiceSymbol(chord);
+    Voice* voice = VoiceOfSymbol(symbol);
+    Measure* measure = voice ? MeasureOfVoice(voice) : nullptr;
+    DocStaff* docStaff = DocStaffOfVoice(voice);
+    if (!measure || !docStaff) return;
+    const int16_t unit = ReducedBeatUnit(measure);
+    const double duration = SymbolThousandths(symbol);
+    const SoundTime start = TimeAtPosition(SymbolStartThousandths(symbol), unit);
+    const SoundTime end = AddSoundTime(start, DurationOffset(duration, unit));
+    const bool tiedFrom = tieTests && IsTiedFromPrevious(note);
+    const bool tiedTo = tieTests && IsTiedToNext(note);
+    if (moveLater) MoveLaterChords(voice, symbol, measure, duration, true);
+    const int32_t pitch = GetNoteMidiPitch(port, note);
+    DocStaffVoiceSlot* record = VoiceRecord(docStaff, voice);
+    if (!tiedFrom) {
+        int16_t velocity = NoteOn::kScoreVelocity;
+        auto kept = KeptVelocities().find(note);
+        if (kept != KeptVelocities().end()) {
+            velocity = kept->second;
+            KeptVelocities().erase(kept);
+        }
+        auto* on = new NoteOn(record, docStaff, pitch, velocity);
+        GenericNoteSoundEventRel::Link(note, on);
+        HangEvent(measure, on, start.beat, start.clock);
+    }
+    if (!tiedTo) {
+        auto* off = new NoteOff(record, docStaff, pitch);
+        GenericNoteSoundEventRel::Link(note, off);
+        HangEvent(measure, off, end.beat, end.clock);
+    }
+}
+
+void RequireOrdinaryNote(GenericNote* note, const char* expression, int line) {
+    auto* plain = dynamic_cast<Note*>(note);
+    Check(plain && !plain->IsGrace(), expression, kUtilityFile, line);
+}
+
+} // namespace
+
+int16_t ReducedBeatUnit(Measure* measure) {
+    const int16_t unit = measure ? measure->GetBeatUnit() : kQuarterUnit;
+    if (unit < 1) return kQuarterUnit;
+    const double exponent = std::log(double(unit)) / std::log(2.0);
+    if (exponent - std::trunc(exponent) >= kPowerOfTwoTolerance)
+        return static_cast<int16_t>(std::trunc(std::pow(2.0, std::trunc(exponent))));
+    return unit;
+}
+
+SoundTime DurationOffset(double thousandths, int16_t unit) {
+    const double x = unit * thousandths * 0.001;
+    return SoundTime{static_cast<int32_t>(std::trunc(x)),
+                     static_cast<int32_t>((x - std::trunc(x)) * kClocks)};
+}
+
+SoundTime TimeAtPosition(double thousandths, int16_t unit) {
+    const auto beat = static_cast<int32_t>(std::trunc(thousandths * 0.001 * unit)) + 1;
+    const auto clock =
+        static_cast<int64_t>(std::trunc(unit * thousandths * (kClocks / kThousandthsPerWhole)));
+    return SoundTime{beat, static_cast<int32_t>(clock % kClocks)};
+}
+
+SoundTime AddSoundTime(SoundTime start, SoundTime offset) {
+    const int32_t clocks = start.clock + offset.clock;
+    return SoundTime{start.beat + offset.beat + clocks / kClocks, clocks % kClocks};
+}
+
+SoundTime TimeAtWholes(double wholes, int16_t unit) {
+    const double x = wholes * unit;
+    return SoundTime{static_cast<int32_t>(std::trunc(x + 1.0)),
+                     static_cast<int32_t>(std::trunc((x - std::trunc(x)) * kClocks))};
+}
+
+double SymbolThousandths(VoiceSymbol* symbol) {
+    return symbol ? SymbolDuration(symbol) * kThousandthsPerWhole : 0.0;
+}
+
+double SymbolStartThousandths(VoiceSymbol* symbol) {
+    Voice* voice = VoiceOfSymbol(symbol);
+    double sum = 0.0;
+    if (!voice) return sum;
+    for (VoiceSymbol* earlier : Children<VoiceVoiceSymbolRel>(voice)) {
+        if (earlier == symbol) break;
+        if (IsLeavingVoice(earlier) || dynamic_cast<GraceChord*>(earlier)) continue;
+        sum += SymbolThousandths(earlier);
+    }
+    return sum;
+}
+
+Voice* VoiceOfNote(GenericNote* note) {
+    return VoiceOfSymbol(AsVoiceSymbol(ChordOf(note)));
+}
+
+Measure* MeasureOfNote(GenericNote* note) {
+    Voice* voice = VoiceOfNote(note);
+    return voice ? MeasureOfVoice(voice) : nullptr;
+}
+
+void GetSymbolStartTime(GenericNote* note, int32_t& beat, int32_t& clock) {
+    VoiceSymbol* symbol = AsVoiceSymbol(ChordOf(note));
+    Check(symbol != nullptr, "newVoiceSymbol", kUtilityFile, __LINE__);
+    const SoundTime start =
+        TimeAtPosition(SymbolStartThousandths(symbol), ReducedBeatUnit(MeasureOfNote(note)));
+    beat = start.beat;
+    clock = start.clock;
+}
+
+GenericNote* TiedPreviousNote(GenericNote* note) {
+    for (GenericNote* partner : SamePitchTiePartners(note))
+        if (CompareNotePlaces(partner, note) < 0) return partner;
+    return nullptr;
+}
+
+GenericNote* TiedNextNote(GenericNote* note) {
+    for (GenericNote* partner : SamePitchTiePartners(note))
+        if (CompareNotePlaces(partner, note) > 0) return partner;
+    return nullptr;
+}
+
+bool IsTiedFromPrevious(GenericNote* note) {
+    return TiedPreviousNote(note) != nullptr;
+}
+
+bool IsTiedToNext(GenericNote* note) {
+    return TiedNextNote(note) != nullptr;
+}
+
+NoteOn* FindNoteOn(GenericNote* note) {
+    Check(note != nullptr, "gn", kUtilityFile, __LINE__);
+    for (SoundEvent* event : Children<GenericNoteSoundEventRel>(note))
+        if (auto* on = dynamic_cast<NoteOn*>(event)) return on;
+    return nullptr;
+}
+
+NoteOff* FindNoteOff(GenericNote* note) {
+    Check(note != nullptr, "gn", kUtilityFile, __LINE__);
+    for (SoundEvent* event : Children<GenericNoteSoundEventRel>(note))
+        if (auto* off = dynamic_cast<NoteOff*>(event)) return off;
+    return nullptr;
+}
+
+void InsertSymbolEvents(GraphicPort* port, VoiceSymbol* symbol) {
+    if (dynamic_cast<GraceChord*>(symbol)) return; // grace chords are timed by their runs
+    if (auto* chord = dynamic_cast<Chords*>(symbol)) {
+        InsertChordEvents(port, chord);
+        for (GenericNote* note : Children<ChordNoteRel>(chord))
+            UpdateNotePitch(port, note);
+    } else if (auto* rest = dynamic_cast<Pause*>(symbol)) {
+        InsertSymbolTime(rest);
+    }
+}
+
+void RemoveSymbolEvents(VoiceSymbol* symbol) {
+    if (auto* chord = dynamic_cast<Chords*>(symbol)) {
+        gKeepVelocities = true;
+        RemoveChordEvents(chord);
+        gKeepVelocities = false;
+    } else if (auto* rest = dynamic_cast<Pause*>(symbol)) {
+        RemoveSymbolTime(rest);
+    }
+}
+
+void InsertChordEvents(GraphicPort* port, Chords* chord) {
+    Check(chord != nullptr, "(Chords*)chordCrd", kUtilityFile, __LINE__);
+    bool first = true;
+    for (GenericNote* note : CollectChildren<ChordNoteRel>(chord)) {
+        if (first)
+            InsertNoteEvents(port, note);
+        else
+            AddChordNoteEvents(port, note);
+        first = false;
+    }
+}
+
+void RemoveChordEvents(Chords* chord) {
+    Check(chord != nullptr, "(Chords*)chordCrd", kUtilityFile, __LINE__);
+    const std::vector<GenericNote*> notes = CollectChildren<ChordNoteRel>(chord);
+    Check(!notes.empty(), "lastNote", kUtilityFile, __LINE__);
+    for (size_t i = 0; i + 1 < notes.size(); ++i)
+        DeleteNoteEvents(notes[i]);
+    if (dynamic_cast<GraceChord*>(chord))
+        DeleteNoteEvents(notes.back()); // a grace chord takes no time of its voice
+    else
+        RemoveChordTime(notes.back());
+}
+
+void InsertNoteEvents(GraphicPort* port, GenericNote* note) {
+    RequireOrdinaryNote(note, "isNote", __LINE__);
+    MakeNoteEvents(port, note, true, true);
+}
+
+void InsertNoteEventsUntied(GraphicPort* port, GenericNote* note) {
+    RequireOrdinaryNote(note, "isNote", __LINE__);
+    MakeNoteEvents(port, note, true, false);
+}
+
+void AddChordNoteEvents(GraphicPort* port, GenericNote* note) {
+    RequireOrdinaryNote(note, "dynamic_cast<Note*>((GenericNote*)noteCrd)", __LINE__);
+    MakeNoteEvents(port, note, false, true);
+}
+
+void AddChordNoteEventsUntied(GraphicPort* port, GenericNote* note) {
+    RequireOrdinaryNote(note, "dynamic_cast<Note*>((GenericNote*)noteCrd)", __LINE__);
+    MakeNoteEvents(port, note, false, false);
+}
+
+void DeleteNoteEvents(GenericNote* note) {
+    if (!note) return;
+    for (SoundEvent* event : CollectChildren<GenericNoteSoundEventRel>(note)) {
+        if (auto* on = dynamic_cast<NoteOn*>(event)) {
+            if (gKeepVelocities)
+                KeptVelocities()[note] = on->GetVelocity();
+            else
+                KeptVelocities().erase(note);
+        }
+        DestroyEvent(note, event);
+    }
+}
+
+void RemoveChordTime(GenericNote* lastNote) {
+    Chords* chord = ChordOf(lastNote);
+    Check(chord != nullptr, "chord", kUtilityFile, __LINE__);
+    Voice* voice = VoiceOfSymbol(AsVoiceSymbol(chord));
+    Check(voice != nullptr, "voice", kUtilityFile, __LINE__);
+    DeleteNoteEvents(lastNote);
+    Measure* measure = MeasureOfVoice(voice);
+    if (!measure) return;
+    MoveLaterChords(voice, AsVoiceSymbol(chord), measure, SymbolThousandths(AsVoiceSymbol(chord)), false);
+}
+
+void InsertSymbolTime(Pause* rest) {
+    Voice* voice = VoiceOfSymbol(AsVoiceSymbol(rest));
+    Measure* measure = voice ? MeasureOfVoice(voice) : nullptr;
+    if (!measure) return;
+    MoveLaterChords(voice, AsVoiceSymbol(rest), measure, SymbolThousandths(AsVoiceSymbol(rest)), true);
+}
+
+void RemoveSymbolTime(Pause* rest) {
+    Voice* voice = VoiceOfSymbol(AsVoiceSymbol(rest));
+    Check(voice != nullptr, "voice", kUtilityFile, __LINE__);
+    Measure* measure = MeasureOfVoice(voice);
+    Check(measure != nullptr, "measure", kUtilityFile, __LINE__);
+    MoveLaterChords(voice, AsVoiceSymbol(rest), measure, SymbolThousandths(AsVoiceSymbol(rest)), false);
+}
+
+void ShiftSoundEventLater(Measure* measure, SoundEvent* event, int32_t dBeats, int32_t dClock) {
+    MarkUp* mark = MarkUpSoundEventRel::GetMarkUp(event);
+    Check(mark != nullptr, "te", kUtilityFile, __LINE__);
+    const int32_t clocks = mark->GetClock() + dClock;
+    const int32_t beat = mark->GetBeat() + dBeats + clocks / kClocks;
+    UnhangEvent(event);
+    HangEvent(measure, event, beat, clocks % kClocks);
+}
+
+void ShiftSoundEventEarlier(Measure* measure, SoundEvent* event, int32_t dBeats, int32_t dClock) {
+    GenericNote* note = GenericNoteSoundEventRel::GetGenericNote(event);
+    MarkUp* mark = MarkUpSoundEventRel::GetMarkUp(event);
+    Check(mark != nullptr, "te", kUtilityFile, __LINE__);
+    int32_t clock = mark->GetClock() - dClock;
+    int32_t beat = mark->GetBeat() - dBeats;
+    if (clock < 0) {
+        clock += kClocks;
+        --beat;
+    }
+    auto* plain = dynamic_cast<Note*>(note);
+    Check(plain != nullptr, "0", kUtilityFile, __LINE__);
+    UnhangEvent(event);
+    if (plain->IsGrace()) {
+        // A grace note moved before the start of its measure loses that event.
+        if (beat < 1) {
+            GenericNoteSoundEventRel::Unlink(note, event);
+            delete event;
+            return;
+        }
+    } else if (beat < 1) {
+        // A note's event lands on the start of the measure (damaged marks
+        // cannot push it further).
+        beat = 1;
+        clock = 0;
+    }
+    HangEvent(measure, event, beat, clock);
+}
+
+int32_t GetNoteMidiPitch(GraphicPort* port, GenericNote* note) {
+    auto* plain = dynamic_cast<Note*>(note);
+    return plain ? NaturalPitch(port, plain) : kMiddleCKey;
+}
+
+void UpdateNotePitch(GraphicPort* port, GenericNote* note) {
+    auto* plain = dynamic_cast<Note*>(note);
+    if (!plain) return;
+    const int32_t pitch = SoundingPitch(port, plain);
+    for (SoundEvent* event : Children<GenericNoteSoundEventRel>(note))
+        event->SetPitch(pitch);
+}
+
+bool AreTiedEventsJoined(GenericNote* first, GenericNote* second) {
+    return !FindNoteOff(first) && !FindNoteOn(second);
+}
+
+void JoinTiedNoteEvents(GraphicPort* port, GenericNote* first, GenericNote* second) {
+    if (!first || !second) return;
+    // A tie between two pitches joins no sounds: each note keeps its own.
+    if (GetNoteMidiPitch(port, first) != GetNoteMidiPitch(port, second)) return;
+    // The earlier note keeps its note-on, whichever order the caller gives.
+    if (CompareNotePlaces(first, second) > 0) std::swap(first, second);
+    if (NoteOff* off = FindNoteOff(first)) {
+        Check(dynamic_cast<TimeOff*>(MarkUpSoundEventRel::GetMarkUp(off)) != nullptr, "timeOff", kUtilityFile,
+              __LINE__);
+        DestroyEvent(first, off);
+    }
+    if (NoteOn* on = FindNoteOn(second)) {
+        Check(dynamic_cast<TimeOn*>(MarkUpSoundEventRel::GetMarkUp(on)) != nullptr, "timeOn", kUtilityFile,
+              __LINE__);
+        DestroyEvent(second, on);
+    }
+}
+
+void SplitTiedNoteEvents(GraphicPort* port, GenericNote*& first, GenericNote*& second) {
+    Chords* ch1 = ChordOf(first);
+    Chords* ch2 = ChordOf(second);
+    Check(ch1 && ch2, "ch1 && ch2", kUtilityFile, __LINE__);
+    Voice* v1 = VoiceOfSymbol(AsVoiceSymbol(ch1));
+    Voice* v2 = VoiceOfSymbol(AsVoiceSymbol(ch2));
+    Check(v1 && v2, "v1 && v2", kUtilityFile, __LINE__);
+    Measure* m1 = MeasureOfVoice(v1);
+    Measure* m2 = MeasureOfVoice(v2);
+    Check(m1 && m2, "measure1 && measure2", kUtilityFile, __LINE__);
+    if (CompareNotePlaces(first, second) > 0) std::swap(first, second);
+    if (!AreTiedEventsJoined(first, second)) return;
+    if (dynamic_cast<GraceChord*>(ChordOf(first)) || dynamic_cast<GraceChord*>(ChordOf(second))) return;
+    // Each note sounds on its own voice and staff (a tie may join two voices).
+    for (GenericNote* note : {first, second}) {
+        Voice* voice = VoiceOfNote(note);
+        Measure* measure = MeasureOfVoice(voice);
+        DocStaff* docStaff = DocStaffOfVoice(voice);
+        if (!measure || !docStaff) continue;
+        VoiceSymbol* symbol = AsVoiceSymbol(ChordOf(note));
+        const int16_t unit = ReducedBeatUnit(measure);
+        const SoundTime start = TimeAtPosition(SymbolStartThousandths(symbol), unit);
+        const int32_t pitch = GetNoteMidiPitch(port, note);
+        if (note == first) {
+            const SoundTime end = AddSoundTime(start, DurationOffset(SymbolThousandths(symbol), unit));
+            auto* off = new NoteOff(VoiceRecord(docStaff, voice), docStaff, pitch);
+            GenericNoteSoundEventRel::Link(note, off);
+            HangEvent(measure, off, end.beat, end.clock);
+        } else {
+            auto* on = new NoteOn(VoiceRecord(docStaff, voice), docStaff, pitch, NoteOn::kScoreVelocity);
+            // The note-on stays the first of the note's events.
+            const std::vector<SoundEvent*> later = CollectChildren<GenericNoteSoundEventRel>(note);
+            for (SoundEvent* event : later)
+                GenericNoteSoundEventRel::Unlink(note, event);
+            GenericNoteSoundEventRel::Link(note, on);
+            for (SoundEvent* event : later)
+                GenericNoteSoundEventRel::Link(note, event);
+            HangEvent(measure, on, start.beat, start.clock);
+        }
+        UpdateNotePitch(port, note);
+    }
+}
+
+void ForgetKeptVelocities() {
+    KeptVelocities().clear();
+}
