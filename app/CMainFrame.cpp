@@ -62,9 +62,9 @@ const PaletteInfo kPalettes[CMainFrame::kPaletteCount] = {
     {"Articulations", kToolArticulations, kCmdPaletteArticulations, 336, ZUNA_PALETTE_POSITION(ArticulationPalette)},
     {"Clés", kToolClefs, kCmdPaletteClefs, 338, ZUNA_PALETTE_POSITION(ClefPalette)},
     {"Texte", kToolText, kCmdPaletteText, 340, ZUNA_PALETTE_POSITION(TextPalette)},
-    {"Symbols 1", kToolSymbols1, kCmdPaletteSymbols1, 342, ZUNA_PALETTE_POSITION(Symbols1Palette)},
-    {"Symbols 2", kToolSymbols2, kCmdPaletteSymbols2, 344, ZUNA_PALETTE_POSITION(Symbols2Palette)},
-    {"Symbols 3", kToolSymbols3, kCmdPaletteSymbols3, 346, ZUNA_PALETTE_POSITION(Symbols3Palette)},
+    {"Symboles 1", kToolSymbols1, kCmdPaletteSymbols1, 342, ZUNA_PALETTE_POSITION(Symbols1Palette)},
+    {"Symboles 2", kToolSymbols2, kCmdPaletteSymbols2, 344, ZUNA_PALETTE_POSITION(Symbols2Palette)},
+    {"Symboles 3", kToolSymbols3, kCmdPaletteSymbols3, 346, ZUNA_PALETTE_POSITION(Symbols3Palette)},
     {"Audio", 0, 0, 0, ZUNA_PALETTE_POSITION(AudioPalette)},
     {"Compteur", 0, 0, 0, ZUNA_PALETTE_POSITION(CounterPalette)},
 };
