@@ -31,6 +31,7 @@
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
+#include "platform/ui/DocumentTemplate.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
 #include "support/RecordingPort.h"
@@ -40,6 +41,7 @@
 
 #include <QTemporaryDir>
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -116,35 +118,50 @@ protected:
 } // namespace
 
 TEST_F(ClickInsertionPointTest, EightEighthsClickedAtEvenDistancesFillTheMeasureInTheirOrder) {
-    Open(nullptr);
-    PressTool(kCmdToolEighthNote);
-    const int32_t header = MeasureHeaderWidth(view->GetPort(), measure, staff->GetLineSpace());
-    const int32_t usable = measure->GetWidth() - header;
-    const int32_t left = page->GetLeftMargin() + measure->GetLeft() - system->GetLeft() + header;
-    const int steps[] = {3, 4, 5, 6, 7, 6, 5, 4};
-    for (int k = 0; k < 8; ++k) {
-        // Even distances across the usable width, each click in the middle of its eighth of it.
-        const int32_t x = left + usable * (2 * k + 1) / 16;
-        PressAndRelease(view->viewport(), QPointF(Device(x, StepY(steps[k]))));
-        view->UpdateNow();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(ChordsOf(cell).size(), size_t(k + 1)) << "click " << k + 1;
+    // Two runs of even clicks: the middles of the eighths of the usable
+    // width, and eight clicks 11 % of the measure apart from its left edge,
+    // as a musician clicked them in the editor.
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        Open(nullptr);
+        PressTool(kCmdToolEighthNote);
+        const int32_t header = MeasureHeaderWidth(view->GetPort(), measure, staff->GetLineSpace());
+        const int32_t usable = measure->GetWidth() - header;
+        const int32_t measureLeft = page->GetLeftMargin() + measure->GetLeft() - system->GetLeft();
+        const std::vector<int> steps =
+            run == 0 ? std::vector<int>{3, 4, 5, 6, 7, 6, 5, 4} : std::vector<int>{2, 3, 4, 5, 6, 5, 4, 3};
+        for (int k = 0; k < 8; ++k) {
+            const int32_t x = run == 0 ? measureLeft + header + usable * (2 * k + 1) / 16
+                                       : measureLeft + measure->GetWidth() * (66 + 114 * k) / 1000;
+            PressAndRelease(view->viewport(), QPointF(Device(x, StepY(steps[k]))));
+            view->UpdateNow();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(ChordsOf(cell).size(), size_t(k + 1)) << "click " << k + 1;
+        }
+        // What the clicks left on the window is what a full redraw shows.
+        const QImage shown = ShownPage(view);
+        EXPECT_TRUE(
+            shown.save(QString(ZUNA_TEST_ARTIFACTS) + "/eighth-run-clicks-" + QString::number(run) + ".png"));
+        EXPECT_TRUE(SamePixels(shown, FullyRedrawnPage(view), "eighth-run-" + std::to_string(run)));
+        const std::vector<Chords*> chords = ChordsOf(cell);
+        ASSERT_EQ(chords.size(), 8u);
+        int k = 0;
+        int32_t previous = INT32_MIN;
+        for (Chords* chord : chords) {
+            EXPECT_EQ(NoteCount(chord), 1) << k;
+            Stem* stem = Children<ChordSymbolStemRel>(ChordSymbolChordRel::GetChordSymbol(chord)).Next();
+            EXPECT_EQ(stem->FirstNote()->GetStep(), steps[k]) << "in the order clicked, " << k;
+            EXPECT_GT(stem->GetPlacement().x, previous) << k;
+            previous = stem->GetPlacement().x;
+            ++k;
+        }
+        MeasureStaff* next = nullptr;
+        for (Measure* each : Children<SystemMeasureRel>(system))
+            if (each != measure && !next) next = Children<MeasureMeasureStaffRel>(each).Next();
+        EXPECT_TRUE(ChordsOf(next).empty());
+        app->m_pDocTemplate->CloseAllDocuments();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    view->HideCaret();
-    EXPECT_TRUE(view->GetSurface().Image().save(QString(ZUNA_TEST_ARTIFACTS) + "/eighth-run-clicks.png"));
-    const std::vector<Chords*> chords = ChordsOf(cell);
-    ASSERT_EQ(chords.size(), 8u);
-    int k = 0;
-    for (Chords* chord : chords) {
-        EXPECT_EQ(NoteCount(chord), 1) << k;
-        Stem* stem = Children<ChordSymbolStemRel>(ChordSymbolChordRel::GetChordSymbol(chord)).Next();
-        EXPECT_EQ(stem->FirstNote()->GetStep(), steps[k]) << "in the order clicked, " << k;
-        ++k;
-    }
-    MeasureStaff* next = nullptr;
-    for (Measure* each : Children<SystemMeasureRel>(system))
-        if (each != measure && !next) next = Children<MeasureMeasureStaffRel>(each).Next();
-    EXPECT_TRUE(ChordsOf(next).empty());
 }
 
 TEST_F(ClickInsertionPointTest, AClickOnADrawnHeadAddsANoteToItsChord) {
