@@ -9,6 +9,7 @@
 #include "app/EditCommands.h"
 #include "app/NoteCommands.h"
 #include "app/PaletteCommands.h"
+#include "app/PalettePlacement.h"
 #include "app/PasteCommand.h"
 #include "app/RegistryPreferences.h"
 #include "app/ScoreCommands.h"
@@ -23,8 +24,10 @@
 #include "edit/DrawnObjectCache.h"
 #include "edit/SelectedMeasureRange.h"
 #include "model/marks/SpannerSegments.h"
+#include "model/structure/document/Document.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "platform/ui/CommandUpdate.h"
+#include "port/GraphicPort.h"
 #include "resources/CommandIds.h"
 #include "resources/PaletteCaptions.h"
 #include "store/DebugMemory.h"
@@ -33,13 +36,18 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QToolButton>
 
 #include <algorithm>
+#include <array>
+#include <climits>
 
 namespace {
 
 constexpr int kScreenMargin = 50;
+// Pixels of the child frame, its scroll bar and the page's margin beside a page.
+constexpr int kPageFrameMargin = 60;
 
 struct PaletteInfo {
     const char* title;
@@ -62,9 +70,9 @@ const PaletteInfo kPalettes[CMainFrame::kPaletteCount] = {
     {"Articulations", kToolArticulations, kCmdPaletteArticulations, 336, ZUNA_PALETTE_POSITION(ArticulationPalette)},
     {"Clés", kToolClefs, kCmdPaletteClefs, 338, ZUNA_PALETTE_POSITION(ClefPalette)},
     {"Texte", kToolText, kCmdPaletteText, 340, ZUNA_PALETTE_POSITION(TextPalette)},
-    {"Symbols 1", kToolSymbols1, kCmdPaletteSymbols1, 342, ZUNA_PALETTE_POSITION(Symbols1Palette)},
-    {"Symbols 2", kToolSymbols2, kCmdPaletteSymbols2, 344, ZUNA_PALETTE_POSITION(Symbols2Palette)},
-    {"Symbols 3", kToolSymbols3, kCmdPaletteSymbols3, 346, ZUNA_PALETTE_POSITION(Symbols3Palette)},
+    {"Symboles 1", kToolSymbols1, kCmdPaletteSymbols1, 342, ZUNA_PALETTE_POSITION(Symbols1Palette)},
+    {"Symboles 2", kToolSymbols2, kCmdPaletteSymbols2, 344, ZUNA_PALETTE_POSITION(Symbols2Palette)},
+    {"Symboles 3", kToolSymbols3, kCmdPaletteSymbols3, 346, ZUNA_PALETTE_POSITION(Symbols3Palette)},
     {"Audio", 0, 0, 0, ZUNA_PALETTE_POSITION(AudioPalette)},
     {"Compteur", 0, 0, 0, ZUNA_PALETTE_POSITION(CounterPalette)},
 };
@@ -97,6 +105,52 @@ void GiveToolCursor(int cursor) {
     if (auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance)) view->SetToolCursor(cursor);
 }
 
+// The place a palette has when the user never moved it: where the program's
+// first-run settings put it.
+QPoint FirstRunPlace(const PaletteInfo& info) {
+    std::array<int16_t, kProgramSettingCount> kept{};
+    std::copy(std::begin(gProgramSettings), std::end(gProgramSettings), kept.begin());
+    SetProgramSettingsDefaults();
+    const QPoint place(info.left(), info.top());
+    std::copy(kept.begin(), kept.end(), std::begin(gProgramSettings));
+    return place;
+}
+
+// The first-run places lie in a row over the top of the frame's client area,
+// where a score window shows the first system of its page. Palettes that
+// still stand there move beside the page a score window shows at the zoom a
+// new window opens with, when the screen has room for all of them there;
+// palettes the user placed keep their places.
+void PlaceUnplacedPalettes(const std::array<BasePalette*, CMainFrame::kPaletteCount>& palettes) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    std::vector<BasePalette*> unplaced;
+    std::vector<QSize> sizes;
+    int top = INT_MAX;
+    for (int index = 0; index < CMainFrame::kPaletteCount; ++index) {
+        BasePalette* palette = palettes[size_t(index)];
+        const PaletteInfo& info = kPalettes[index];
+        if (!palette || info.showCommand == 0 || QPoint(info.left(), info.top()) != FirstRunPlace(info))
+            continue;
+        unplaced.push_back(palette);
+        // A palette never shown yet has no title bar in its frame: its height is added.
+        QSize size = palette->frameGeometry().size().expandedTo(palette->sizeHint());
+        if (palette->frameGeometry().height() == palette->height())
+            size.rheight() += palette->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        sizes.push_back(size);
+        top = std::min<int>(top, info.top());
+    }
+    if (unplaced.empty()) return;
+    const QRect area = screen->availableGeometry();
+    const int page =
+        int(int64_t(Document::_pageWidth) * WindowZuna::kWindowPixels * GraphicPort::kNewPortZoom /
+            (int64_t(WindowZuna::kWindowPageUnits) * GraphicPort::kActualSize));
+    const int musicRight = area.left() + page + kPageFrameMargin;
+    const std::vector<QPoint> places =
+        PalettePlacement::BesideTheMusic(area, area.top() + top, musicRight, sizes);
+    for (size_t i = 0; i < places.size(); ++i)
+        unplaced[i]->move(places[i]);
+}
 } // namespace
 
 CMainFrame::CMainFrame() {
@@ -136,6 +190,7 @@ int CMainFrame::OnCreate() {
     }
     for (int index = 0; index < kPaletteCount; ++index)
         CreatePalette(index);
+    PlaceUnplacedPalettes(_palettes);
     return 0;
 }
 

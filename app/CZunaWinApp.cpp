@@ -8,6 +8,7 @@
 #include "app/CMainFrame.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
+#include "app/CommandContext.h"
 #include "app/CommandGates.h"
 #include "app/CurrentScoreWindow.h"
 #include "app/DSplash.h"
@@ -53,6 +54,7 @@
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QStyleHints>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -192,10 +194,19 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     SizeFrameToScreen();
     if (!ProcessShellCommand(CommandLineInfo::Parse(arguments))) return false;
 
+    if (_commandLineExitStatus) {
+        // Nothing is shown of a run that only prints.
+        if (gSplashWindow) gSplashWindow->OnOK();
+        return true;
+    }
     if (gSplashWindow) {
         gSplashWindow->show();
         gSplashWindow->raise();
         gSplashWindow->activateWindow();
+        // Once the main frame is up the splash goes by itself too.
+        QTimer::singleShot(kSplashMilliseconds, gSplashWindow, [] {
+            if (gSplashWindow) gSplashWindow->OnOK();
+        });
     }
     return true;
 }
@@ -215,8 +226,17 @@ bool CZunaWinApp::ProcessShellCommand(const CommandLineInfo& info) {
     case CommandLineInfo::ShellCommand::FilePrint:
         if (!CommandGates::IsReady(kCmdFilePrint))
             return RefuseCommandLine(kCmdFilePrint, info.fileName, "print");
-        if (OpenDocument(info.fileName)) ExecuteCommand(kCmdFilePrintDirect);
-        return true;
+        {
+            // Printing from the command line prints and ends: the status says
+            // whether the pages went to the printer.
+            bool printed = false;
+            if (OpenDocument(info.fileName)) {
+                CZunaWinView* view = CommandContext::CurrentView();
+                printed = view && EvaluateCommand(kCmdFilePrintDirect).enabled && view->PrintDocument(false);
+            }
+            _commandLineExitStatus = printed ? 0 : 1;
+            return true;
+        }
     }
     return false;
 }
@@ -233,8 +253,16 @@ void CZunaWinApp::SetOpenPathChooser(OpenPathChooser chooser) {
 }
 
 ui::Document* CZunaWinApp::OpenDocument(const QString& path) {
+    // Opening makes a new score window current before the file is read; a
+    // file that is refused takes that window with it, and the window that
+    // was current before becomes current again with its commands.
+    QPointer<CZunaWinView> previous = CommandContext::CurrentView();
     ui::Document* document = m_pDocTemplate->OpenDocumentFile(path);
-    if (document) _recentFiles.Add(path.toStdString());
+    if (document) {
+        _recentFiles.Add(path.toStdString());
+    } else if (previous && WindowZuna::instance != previous.data()) {
+        previous->OnActivateView(true, previous.data(), nullptr);
+    }
     return document;
 }
 

@@ -4,7 +4,9 @@
 #include "platform/ui/Application.h"
 
 #include <QPointer>
+
 #include <QStringList>
+#include <optional>
 
 #include <QTranslator>
 
@@ -77,6 +79,13 @@ public:
     using OpenPathChooser = std::function<QString()>;
     static void SetOpenPathChooser(OpenPathChooser chooser);
 
+    // After "-p FILE": the program has nothing more to do and ends with this
+    // status, 0 when the document was printed and 1 otherwise; none after any
+    // other command line.
+    std::optional<int> CommandLineExitStatus() const { return _commandLineExitStatus; }
+    // How long the splash window stands once the main frame is up.
+    static constexpr int kSplashMilliseconds = 2500;
+
     ui::DocumentTemplate* m_pDocTemplate = nullptr;
     QPointer<CMainFrame> m_pMainFrame;
     Page* m_pFollowedPage = nullptr;
@@ -109,6 +118,7 @@ private:
     void FrameworkIdle();
 
     RecentFileList _recentFiles{RecentFileList::kDefaultSize};
+    std::optional<int> _commandLineExitStatus;
     std::unique_ptr<QTranslator> _frameworkTexts;
     std::vector<const char*> _lastIdlePass;
     int _idleCount = 0;

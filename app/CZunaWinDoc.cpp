@@ -61,7 +61,7 @@ bool CZunaWinDoc::OnSaveDocument(const QString& path) {
 
 bool CZunaWinDoc::SaveModified() {
     if (!IsModified()) return true;
-    const QString text = QStringLiteral("Garder le changements à '") + Title() + QStringLiteral("'?");
+    const QString text = QStringLiteral("Garder les changements à '") + Title() + QStringLiteral("' ?");
     const ui::MessageResult answer =
         ui::UserMessage::Show(text, ui::MessageButtons::YesNoCancel, ui::MessageIcon::Warning,
                               ui::StringTable::Load(kStrAppTitle), ScoreView());

@@ -302,14 +302,15 @@ void CZunaWinView::OnMouseDown(QPoint point, Qt::MouseButton button, Qt::Keyboar
     BorrowedDeviceContext borrowed(*this);
     gdi::Region client(ClientRect());
     GetSheet()->SetClip(client);
+    if (GetCaret()) GetCaret()->MoveTo(GetPort(), WindowZuna::GetDocument(), GetPage(), x, y);
+    if (ClickDispatcher* dispatcher = ClickDispatcher::Instance())
+        dispatcher->DispatchPageClick(x, y, GetPort());
+    // A click shows the caret at once where it was placed, over what the
+    // click changed.
     if (GetCaret()) {
-        GetCaret()->MoveTo(GetPort(), WindowZuna::GetDocument(), GetPage(), x, y);
-        // A click shows the caret at once where it was placed.
         GetCaret()->Enable();
         GetCaret()->Show(GetPort());
     }
-    if (ClickDispatcher* dispatcher = ClickDispatcher::Instance())
-        dispatcher->DispatchPageClick(x, y, GetPort());
 }
 
 void CZunaWinView::OnChar(char32_t character) {

@@ -6,7 +6,9 @@
 #include "app/DefaultToolbar.h"
 #include "app/ShellFlags.h"
 #include "edit/ToolbarState.h"
+#include "tools/insert/ClickEntries.h"
 #include "tools/insert/PaletteToolState.h"
+#include "tools/insert/SlurInsertion.h"
 
 #include <cctype>
 #include <utility>
@@ -17,6 +19,7 @@ ScoreViewKeys::Playback gPlayback;
 
 // Every second item is a note; its rest follows it.
 constexpr int kItemsPerValue = 2;
+constexpr char kEscapeKey = 0x1b;
 
 void ChooseMode(int32_t mode) {
     DefaultToolbar::SetCursorMode(mode);
@@ -66,6 +69,12 @@ void ScoreViewKeys::Press(char character) {
         return;
     }
     switch (key) {
+    case kEscapeKey:
+        // Escape gives up the points that the tools of several clicks (the
+        // slur, the line) have collected so far: the next click starts anew.
+        DropPendingSlurPoints();
+        ClickEntries::DropLineToolPoint();
+        break;
     case ' ':
         ChooseMode(ToolbarState::kArrowMode);
         TogglePlayback();

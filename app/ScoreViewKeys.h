@@ -5,7 +5,8 @@
 // The character keys of the score view: the space bar starts and stops
 // playback, "1" to "8" choose a note value of the notes palette, "A" the
 // arrow, "E" the eraser, "P" the insertion mode, "S", "F" and "N" the sharp,
-// flat and natural, and "R" swaps the palette's note value and its rest.
+// flat and natural, "R" swaps the palette's note value and its rest, and
+// Escape drops the points that a tool of several clicks has collected.
 // Letters act alike in both cases. While the score plays only the space bar
 // acts; without a score window nothing does. The score itself is not touched.
 class ScoreViewKeys {

@@ -22,7 +22,7 @@ WindowZuna* TaskEstrazione::_window = nullptr;
 
 namespace {
 
-constexpr const char* kFilter = "Zuna Files (*.zun)";
+constexpr const char* kFilter = "Fichiers Zuna (*.zun)";
 constexpr const char* kExtension = ".zun";
 
 // The facade of the dialog while it runs.

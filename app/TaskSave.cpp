@@ -21,7 +21,7 @@ SaveResult TaskSave::Save(WindowZuna* window, const QString& path) {
 bool TaskSave::SaveAs(QString& pathOut, QString& nameOut) {
     WindowZuna* window = WindowZuna::instance;
     pathOut.clear();
-    QString chosen = QFileDialog::getSaveFileName(nullptr, QString(), QString(), "Zuna Files (*.zun)");
+    QString chosen = QFileDialog::getSaveFileName(nullptr, QString(), QString(), "Fichiers Zuna (*.zun)");
     if (chosen.isEmpty() || !window) return false;
     if (QFileInfo(chosen).suffix().isEmpty()) chosen += ".zun";
     if (Save(window, chosen) != SaveResult::Saved) return false;

@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
     {
         CZunaWinApp app;
         if (app.InitInstance(QApplication::arguments().mid(1))) {
+            if (std::optional<int> printed = app.CommandLineExitStatus()) {
+                app.ExitInstance();
+                return *printed;
+            }
             app.m_pMainFrame->setAttribute(Qt::WA_DeleteOnClose);
             QObject::connect(app.m_pMainFrame.data(), &QObject::destroyed, &application, &QApplication::quit);
             status = QApplication::exec();

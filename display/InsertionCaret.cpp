@@ -125,6 +125,12 @@ void InsertionCaret::MoveTo(GraphicPort* port, Document* document, Page* page, i
     _position = int32_t(std::clamp(position, 0.0, 1000.0));
 }
 
+bool InsertionCaret::Lift(GraphicPort* port) {
+    if (!_drawn) return false;
+    Toggle(port);
+    return true;
+}
+
 void InsertionCaret::Hide(GraphicPort* port) {
     if (_drawn && _enabled) Toggle(port);
     _enabled = 0;

@@ -58,6 +58,11 @@ public:
     void MoveTo(GraphicPort* port, Document* document, Page* page, int32_t h, int32_t v);
     // Erases a shown line and disables the caret in every case.
     void Hide(GraphicPort* port);
+    // Erases a shown line before the page under it is drawn again, and leaves
+    // the caret enabled: it shows again at its next toggle. Pixels drawn over
+    // an inverted line would otherwise make its next inversion a stray line.
+    // True when a line was erased.
+    bool Lift(GraphicPort* port);
     // Lets the caret blink again.
     void Enable() { _enabled = 1; }
 

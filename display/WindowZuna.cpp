@@ -136,6 +136,15 @@ void WindowZuna::RemoveCurrentControlPointsBoundTo(const void* object) {
 
 // ---- drawing ----
 
+namespace {
+// Takes the caret's line off the window before the page under it is drawn
+// again: pixels drawn over the inverted line would turn its next inversion
+// into a stray line. True when a line was taken off.
+bool LiftCaretLine(InsertionCaret* caret, WinPort* port) {
+    return caret && port->GetHDC() && caret->Lift(port);
+}
+} // namespace
+
 void WindowZuna::Paint() {
     ComputeScrollSteps();
     ApplyPreferences();
@@ -151,10 +160,12 @@ void WindowZuna::Paint() {
     clipRegion.Offset(oldViewport.x, oldViewport.y);
     gdi::Region clientRegion(client);
     dc->SelectClipRegion(&clientRegion);
+    const bool caretShown = LiftCaretLine(_cur.get(), _graphicPort.get());
     if (_document && _page) SetDrawContext(_graphicPort.get(), _document, _page, _sheet.get());
     dc->FillRegion(clipRegion, gdi::Brush::StockWhite());
     if (_document && _page) _sheet->Paint(clipRegion);
     if (WRegion* band = _graphicPort->GetSelection()) _graphicPort->InvertRegion(band);
+    if (caretShown) _cur->Show(_graphicPort.get());
     dc->SetWindowOrigin(0, 0);
     dc->SetViewportOrigin(0, 0);
     gdi::Region open(kOpenClipRect);
@@ -215,6 +226,7 @@ void WindowZuna::Update() {
     SetDrawContext(_graphicPort.get(), _document, _page, _sheet.get());
     SavedDeviceOffset savedOffset(*_graphicPort);
     _graphicPort->SetDeviceOffset(-_hPos * _hStep, -_vPos * _vStep);
+    LiftCaretLine(_cur.get(), _graphicPort.get());
     _sheet->RedrawDirty();
 }
 
@@ -372,6 +384,9 @@ void WindowZuna::NoteStepEnd() {
 }
 
 void WindowZuna::StepOpening() {
+    // The edit draws and erases objects at once: the caret's line leaves the
+    // window first, and comes back at its next blink.
+    LiftCaretLine(_cur.get(), _graphicPort.get());
     NoteStepStart();
     _fullRedraw = 0;
     _sheet->ClearCommands();
@@ -392,6 +407,7 @@ void WindowZuna::RecordingResumed() {
 
 void WindowZuna::Undo() {
     if (!_undo) return;
+    LiftCaretLine(_cur.get(), _graphicPort.get());
     // The clipboard hears the undo of a cut through the memory manager's step hooks.
     _cut = 0;
     _undo = 0;
@@ -403,6 +419,7 @@ void WindowZuna::Undo() {
 
 void WindowZuna::Redo() {
     if (!_redo) return;
+    LiftCaretLine(_cur.get(), _graphicPort.get());
     _undo = 1;
     _redo = 0;
     _sheet->Redo(_fullRedraw != 0);

@@ -90,7 +90,9 @@ bool EraseSpannerMark(GraphicPort* port, WindowSheet* sheet, Document* document,
     MeasureStaffCrd found = MarkCoordinate(crd);
     if (auto* mark = dynamic_cast<MarkSlur*>(hit)) {
         Slur* slur = SlurMarkSlurRel::GetSlur(mark);
-        if (slur && HitSlurStart(port, crd, slur, x, y)) DeleteSlur(sheet, slur);
+        // On its start point, as the handles have it, or anywhere on its curve.
+        if (slur && (HitSlurStart(port, crd, slur, x, y) || HitSlurCurve(port, crd, slur, x, y)))
+            DeleteSlur(sheet, slur);
         return true;
     }
     if (auto* mark = dynamic_cast<MarkHairpin*>(hit)) {

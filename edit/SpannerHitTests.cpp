@@ -201,3 +201,36 @@ Slur* HitSlurStart(GraphicPort* port, const SystemCrd& crd, Slur* slur, int32_t 
         return slur;
     return nullptr;
 }
+
+Slur* HitSlurCurve(GraphicPort* port, const SystemCrd& crd, Slur* slur, int32_t x, int32_t y) {
+    Page* page = crd.GetPage();
+    System* system = crd.GetSystem();
+    if (!page || !system || !slur || !slur->Prepare(port)) return nullptr;
+    double px[Slur::kPoints], py[Slur::kPoints];
+    int32_t reach = 0;
+    for (int k = 0; k < Slur::kPoints; ++k) {
+        MeasureStaff* anchor = slur->GetAnchor(k);
+        Measure* measure = anchor ? DocMeasureStaffRel::GetMeasure(anchor) : nullptr;
+        Staff* staff = anchor ? anchor->GetStaff() : nullptr;
+        if (!measure || !staff || staff->GetLineSpace() <= 0) return nullptr;
+        const int32_t lineSpace = staff->GetLineSpace();
+        const int32_t header = MeasureHeaderWidth(port, measure, lineSpace);
+        const Point stored = slur->GetOffset(k);
+        // Where the drawing puts the point, in page units of the clicked system.
+        px[k] = double(page->GetLeftMargin() - system->GetLeft() + measure->GetLeft() + header) +
+                std::trunc(double(measure->GetWidth() - header) * 0.001 * stored.h);
+        py[k] = double(system->GetTop() + staff->GetTop()) + double(stored.v) * lineSpace / kThousand;
+        if (k == 0) reach = lineSpace / 2;
+    }
+    // The curve sampled finely enough that neighbouring samples lie closer than the reach.
+    constexpr int kSamples = 64;
+    const double reach2 = double(reach) * reach;
+    for (int i = 0; i <= kSamples; ++i) {
+        const double t = double(i) / kSamples, u = 1.0 - t;
+        const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
+        const double cx = b0 * px[0] + b1 * px[1] + b2 * px[2] + b3 * px[3];
+        const double cy = b0 * py[0] + b1 * py[1] + b2 * py[2] + b3 * py[3];
+        if ((cx - x) * (cx - x) + (cy - y) * (cy - y) <= reach2) return slur;
+    }
+    return nullptr;
+}

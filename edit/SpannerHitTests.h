@@ -43,3 +43,9 @@ Beam* FindBeamAt(GraphicPort* port, MeasureCrd& crd, Beam* beam, int32_t x, int3
 // its first control point (bounds included). A measure without usable width
 // (its header fills it) is never hit.
 Slur* HitSlurStart(GraphicPort* port, const SystemCrd& crd, Slur* slur, int32_t x, int32_t y);
+
+// The slur when the page point lies within half a line space of its curve as
+// drawn on the coordinate's system (its two ends included), else none. The
+// curve's points are those of its drawing: each control point in the frame
+// of its own measure and staff, on the running axis of the systems.
+Slur* HitSlurCurve(GraphicPort* port, const SystemCrd& crd, Slur* slur, int32_t x, int32_t y);

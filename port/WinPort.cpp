@@ -14,7 +14,6 @@
 #include "port/WinRegion.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -306,15 +305,23 @@ void WinPort::DrawBezierNow(int h0, int v0, int h1, int v1, int h2, int v2, int 
     int32_t p[8] = {h0, v0, h1, v1, h2, v2, h3, v3};
     for (int i = 0; i < 8; i += 2)
         ToDevice(p[i], p[i + 1]);
-    // Twenty-one steps of 0.05 in single precision, each point truncated toward zero.
-    _hdc->MoveTo(p[0], p[1]);
+    // Twenty-one steps of 0.05 in single precision, each point truncated toward
+    // zero. The points are computed on the page as the device sees it before
+    // scrolling, and the device offset (the scroll, or the corner of the cell
+    // a repaint draws into) is added to each afterwards: the same curve comes
+    // out the same pixels in a cell's bitmap as on the window, so that a
+    // curve repainted cell by cell joins up exactly as drawn at once.
+    const int32_t dh = _deviceOffset.h, dv = _deviceOffset.v;
+    for (int i = 0; i < 8; i += 2)
+        p[i] -= dh, p[i + 1] -= dv;
+    _hdc->MoveTo(p[0] + dh, p[1] + dv);
     for (float t = 0.0f; t <= 1.01f; t += 0.05f) {
         float u = 1.0f - t;
         float x = float(p[6]) * t * t * t + 3.0f * float(p[4]) * t * t * u + 3.0f * float(p[2]) * t * u * u +
                   float(p[0]) * u * u * u;
         float y = float(p[7]) * t * t * t + 3.0f * float(p[5]) * t * t * u + 3.0f * float(p[3]) * t * u * u +
                   float(p[1]) * u * u * u;
-        _hdc->LineTo(int32_t(x), int32_t(y));
+        _hdc->LineTo(int32_t(x) + dh, int32_t(y) + dv);
     }
 }
 

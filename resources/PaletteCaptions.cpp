@@ -13,9 +13,9 @@ const Caption kCaptions[] = {
     {kClefPaletteResource, "Clés"},
     {kDynamicsPaletteResource, "Dynamiques"},
     {kArticulationPaletteResource, "Articulations"},
-    {kSymbols1PaletteResource, "Sym 1"},
-    {kSymbols2PaletteResource, "Sym 2"},
-    {kSymbols3PaletteResource, "Sym 3"},
+    {kSymbols1PaletteResource, "Symboles 1"},
+    {kSymbols2PaletteResource, "Symboles 2"},
+    {kSymbols3PaletteResource, "Symboles 3"},
     {kTextPaletteResource, "Texte"},
 };
 } // namespace

@@ -6,8 +6,8 @@
 void RegisterShellStrings() {
     ui::StringTable::Register({
         {128, "ZunaDemo"},
-        {129, "\nZuna\nZuna\nzuna files(*.zun)\n.zun\nZunaWin.Document\nZuna Document"},
-        {kStrAppTitle, "ZunaDemo"},
+        {129, "\nZuna\nZuna\nFichiers Zuna (*.zun)\n.zun\nZunaWin.Document\nZuna Document"},
+        {kStrAppTitle, "Zuna"},
         {57346, "Le nombre minimum de points par page pour une mise en page personnalisée est de 5950 en "
                 "hauteur et de 4060 en largeur"},
         {57347, "Êtes-vous sûr(e) de vouloir insérer plus de 15 mesures?"},

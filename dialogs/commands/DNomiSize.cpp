@@ -37,7 +37,7 @@ ui::DialogTemplate AttributesTemplate() {
         {.kind = ControlKind::Static, .text = "Taille de portée:", .cell = {1, 0}, .box = kAttributesBox},
         {.id = D::kSizeField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {1, 1}, .box = kAttributesBox},
         {.id = D::kSizeSpin, .kind = ControlKind::Spin, .cell = {1, 2}, .box = kAttributesBox},
-        {.kind = ControlKind::Static, .text = "Distance de la portée inferieure:", .cell = {2, 0}, .box = kAttributesBox},
+        {.kind = ControlKind::Static, .text = "Distance de la portée inférieure:", .cell = {2, 0}, .box = kAttributesBox},
         {.id = D::kDistanceField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {2, 1}, .box = kAttributesBox},
         {.id = D::kDistanceSpin, .kind = ControlKind::Spin, .cell = {2, 2}, .box = kAttributesBox},
         {.id = D::kSameSize, .kind = ControlKind::CheckBox, .text = "Appliquer la même taille à toutes les portées", .cell = {3, 0, 1, 3}, .box = kAttributesBox},

@@ -21,7 +21,7 @@ ui::DialogTemplate RemoveMeasuresTemplate() {
     // clang-format off
     return {.id = D::kTemplate, .caption = "Suppression de mesures", .controls = {
         {.kind = ControlKind::Picture, .image = kPictureWarning, .cell = {0, 0}},
-        {.id = kWarningText, .kind = ControlKind::Static, .text = "Attention! Toutes les données des mesures supprimées seront effacées!", .cell = {1, 0}},
+        {.id = kWarningText, .kind = ControlKind::Static, .text = "Attention ! Toutes les données des mesures supprimées seront effacées!", .cell = {1, 0}},
         {.id = kMeasuresBox, .kind = ControlKind::GroupBox, .text = "Mesures", .cell = {2, 0}},
         {.kind = ControlKind::Static, .text = "Suppression de la mesure", .cell = {0, 0}, .box = kMeasuresBox},
         {.id = R::kFromField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kMeasuresBox},

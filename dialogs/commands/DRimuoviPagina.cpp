@@ -24,7 +24,7 @@ ui::DialogTemplate RemovePagesTemplate() {
     // clang-format off
     return {.id = D::kTemplate, .caption = "Suppression de pages", .controls = {
         {.kind = ControlKind::Picture, .image = kPictureWarning, .cell = {0, 0}},
-        {.id = kWarningText, .kind = ControlKind::Static, .text = "Attention! Toutes les données des pages supprimées seront effacées!", .cell = {1, 0}},
+        {.id = kWarningText, .kind = ControlKind::Static, .text = "Attention ! Toutes les données des pages supprimées seront effacées!", .cell = {1, 0}},
         {.id = kPagesBox, .kind = ControlKind::GroupBox, .text = "Pages", .cell = {2, 0}},
         {.kind = ControlKind::Static, .text = "Suppression de la page", .cell = {0, 0}, .box = kPagesBox},
         {.id = D::kFromField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kPagesBox},

@@ -27,7 +27,7 @@ ui::DialogTemplate RemoveStavesTemplate() {
     // clang-format off
     return {.id = D::kTemplate, .caption = "Suppression de portées", .controls = {
         {.id = kWarningIcon, .kind = ControlKind::Picture, .image = kPictureWarning, .cell = {0, 0, 1, 2}},
-        {.id = kWarningText, .kind = ControlKind::Static, .text = "Attention! Toutes les données des portées supprimées seront effacées!", .cell = {1, 0, 1, 2}},
+        {.id = kWarningText, .kind = ControlKind::Static, .text = "Attention ! Toutes les données des portées supprimées seront effacées!", .cell = {1, 0, 1, 2}},
         {.kind = ControlKind::Static, .text = "Portées", .cell = {2, 0}},
         {.id = D::kStaffList, .kind = ControlKind::ListBox, .rect = {0, 0, kListWidth, kListHeight}, .style = ui::kExtendedSelect, .cell = {3, 0}},
         {.id = kRemovalBox, .kind = ControlKind::GroupBox, .text = "Suppression", .cell = {3, 1}},

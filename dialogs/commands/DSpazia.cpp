@@ -21,7 +21,7 @@ ui::DialogTemplate SpacingTemplate() {
         {.kind = ControlKind::Static, .text = "De", .cell = {0, 0}, .box = kRangeBox},
         {.id = D::kFromField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kRangeBox},
         {.id = D::kFromSpin, .kind = ControlKind::Spin, .cell = {0, 2}, .box = kRangeBox},
-        {.kind = ControlKind::Static, .text = "a", .cell = {0, 3}, .box = kRangeBox},
+        {.kind = ControlKind::Static, .text = "à", .cell = {0, 3}, .box = kRangeBox},
         {.id = D::kToField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 4}, .box = kRangeBox},
         {.id = D::kToSpin, .kind = ControlKind::Spin, .cell = {0, 5}, .box = kRangeBox},
         {.id = D::kAllStaves, .kind = ControlKind::CheckBox, .text = "espacer toutes les portées", .cell = {1, 0}},

@@ -16,7 +16,7 @@ TextPref* RecordOf(Document* document) {
 ui::DialogTemplate TextTemplate() {
     // clang-format off
     return TextFontDialog::Template(D::kTemplate, "Insertion de texte", {
-        {.id = D::kOneStaff, .kind = ControlKind::RadioButton, .text = "Associer seulement à la portée sélectionée", .style = ui::kGroup, .cell = {kTiedRow, 0, 1, 4}},
+        {.id = D::kOneStaff, .kind = ControlKind::RadioButton, .text = "Associer seulement à la portée sélectionnée", .style = ui::kGroup, .cell = {kTiedRow, 0, 1, 4}},
         {.id = D::kAllStaves, .kind = ControlKind::RadioButton, .text = "Associer à toutes les portées", .cell = {kTiedRow + 1, 0, 1, 2}},
         {.id = D::kPage, .kind = ControlKind::RadioButton, .text = "Associer à la page", .cell = {kTiedRow + 1, 2, 1, 2}},
     });

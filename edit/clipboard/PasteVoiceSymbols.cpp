@@ -9,6 +9,7 @@
 #include "edit/clipboard/PasteTargetMapping.h"
 #include "edit/clipboard/PasteVoiceSupport.h"
 #include "edit/notes/ImpliedAccidental.h"
+#include "edit/notes/NoteGlyphNames.h"
 #include "edit/notes/PlaybackUpkeep.h"
 #include "edit/notes/VoiceAccidentalRefresh.h"
 #include "edit/notes/VoiceDuration.h"
@@ -220,6 +221,8 @@ void PasteChord(PasteContext& context, const MeasureStaffCrd& target, Chords* ne
             ChordNoteRel::Link(context.target, target.measure, target.staff, newChord, copy);
             CopyNoteAttributes(context, sourceNote, copy);
         }
+        // The heads of seconds go to both sides of the stem, as on the copied chord.
+        ArrangeChordNoteHeads(stem);
         stem->SetPlacement(position, stem->GetLength());
     }
     if (made)

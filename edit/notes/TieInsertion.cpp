@@ -114,7 +114,9 @@ void AddTie(WindowSheet* sheet, VoicePref* settings, int32_t curvature, Note* fi
     MarkValue* secondMark = nullptr;
     CreateTie(first, second, firstMark, secondMark, TieDirection(settings, first, second));
     SetTieShape(firstMark, secondMark, curvature);
-    if (sheet) sheet->Insert(sheet->GetPage(), firstMark, true);
+    // Filed, not drawn: its chords may still turn it (ArrangeChordTies), and
+    // the repaint of its cells draws it as it ends up.
+    if (sheet) sheet->Insert(sheet->GetPage(), firstMark, false);
     PlaybackUpkeep::JoinTiedNoteEvents(first, second);
 }
 

@@ -185,6 +185,9 @@ void Slur::DrawFigure(GraphicPort* port, Document*, Page* page, System* system, 
     for (int k = 0; k < kPoints; ++k)
         if (!PointPlace(port, k, p[k])) return;
     SetSystemOrigin(port, page, system);
+    // The thin pen of the curve, whatever the symbol drawn before left in the
+    // port: a repaint draws objects in another order than a full redraw.
+    port->SetPenSize(1, 1);
     GraphicPath* path = printing ? port->OpenPath() : nullptr;
     port->DrawBezier(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y);
     if (path) {

@@ -291,6 +291,8 @@ void TieValue::DrawShape(GraphicPort* port, Page*, bool printing) {
         std::swap(x1, x2);
         std::swap(x0, x3);
     }
+    // The thin pen of the curve, whatever the symbol drawn before left in the port.
+    port->SetPenSize(1, 1);
     GraphicPath* path = printing ? port->OpenPath() : nullptr;
     port->DrawBezier(x0, v0, x1, vi, x2, vi, x3, v3);
     if (!path) return;

@@ -64,10 +64,19 @@ std::vector<Flag*> ChordStemLayout::Flags() const {
 }
 
 int32_t ChordStemLayout::LedgerOffset(const PlacedNote& placed) const {
+    // The lines are centred on the head as it is drawn, half its width from
+    // the x it is aligned on; the fixed shares of the line space below only
+    // stand in for a head without a glyph.
+    const Rect head =
+        placed.note->GetHeadBounds(_port, placed.draw.h, placed.draw.v, placed.staff->GetLineSpace(),
+                                   _measureLeft, _measureWidth, _headerWidth);
     const int32_t e = placed.staff->GetLineSpace() / 2;
-    int32_t k = e;
-    if (_valueCode == NoteValue::kWhole) k = e * 3 / 2;
-    if (_valueCode == NoteValue::kDoubleWhole) k = e * 5 / 2;
+    int32_t k = (head.right - head.left) / 2;
+    if (k <= 0) {
+        k = e;
+        if (_valueCode == NoteValue::kWhole) k = e * 3 / 2;
+        if (_valueCode == NoteValue::kDoubleWhole) k = e * 5 / 2;
+    }
     return placed.note->GetSide() == Note::kLeftOfStem ? -k : k;
 }
 

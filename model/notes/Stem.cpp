@@ -259,15 +259,25 @@ Rect Stem::GetBounds(GraphicPort* port, const MeasureCrd& coordinate) {
     const int32_t x =
         DrawPatch::MeasurePageX(context.measureLeft, context.measureWidth, context.headerWidth, origin.h) -
         DrawContextGeometry::SystemLeft(context.system);
+    // The stem line and every head as drawn: a head left of the stem ends at
+    // the line, one right of it starts there, each as wide as its glyph. A
+    // head without a glyph counts as a line space wide.
     const int32_t ls = endStaff->GetLineSpace();
-    bool oneSide = true;
-    Note* first = FirstNote();
+    int32_t left = x, right = x;
     for (GenericNote* generic : StemNotes(this)) {
         auto* note = dynamic_cast<Note*>(generic);
-        if (note && first && note->GetSide() != first->GetSide()) oneSide = false;
+        if (!note) continue;
+        int32_t width = ls;
+        if (note->GetHead()) {
+            Rect glyph;
+            note->GetHead()->GetBounds(glyph, port, ls, note->GetSize());
+            if (glyph.right > glyph.left) width = glyph.right - glyph.left;
+        }
+        if (note->GetSide() == Note::kLeftOfStem)
+            left = std::min(left, x - width);
+        else
+            right = std::max(right, x + width);
     }
-    const int32_t left = oneSide && !IsUp() ? x : x - ls;
-    const int32_t right = oneSide && IsUp() ? x : x + ls;
     return Rect{left, std::min(headY, endY), right, std::max(headY, endY)};
 }
 

@@ -30,7 +30,7 @@ QString DocumentTemplate::FileFilter() const {
     if (!filter.isEmpty() && !filter.contains(QLatin1Char('(')))
         filter += QStringLiteral(" (*%1)").arg(DescriptionField(4));
     if (!filter.isEmpty()) filter += QStringLiteral(";;");
-    return filter + QStringLiteral("All Files (*)");
+    return filter + QStringLiteral("Tous les fichiers (*)");
 }
 
 ChildFrame* DocumentTemplate::CreateFrame(Document* document) {

@@ -36,7 +36,7 @@ TEST_F(ShellFixture, EachPaletteFloatsWithItsTitleAndButtons) {
         const char* title;
         int buttons;
     } cases[] = {{CMainFrame::kGeneral, "Gen.", 12}, {CMainFrame::kNotes, "Notes", 34},
-                 {CMainFrame::kClefs, "Clés", 10},   {CMainFrame::kSymbols3, "Sym 3", 24},
+                 {CMainFrame::kClefs, "Clés", 10},   {CMainFrame::kSymbols3, "Symboles 3", 24},
                  {CMainFrame::kAudio, "Audio", 0},   {CMainFrame::kCounter, "Compteur", 0}};
     for (const auto& c : cases) {
         BasePalette* palette = frame->Palette(c.index);

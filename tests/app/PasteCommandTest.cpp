@@ -10,6 +10,8 @@
 #include "app/PageRangeCommand.h"
 #include "display/InsertionCaret.h"
 #include "edit/ClipboardLists.h"
+#include "model/notes/Chords.h"
+#include "model/notes/Note.h"
 #include "model/structure/coordinates/MeasureStaffCrd.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
@@ -17,6 +19,7 @@
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
@@ -41,15 +44,16 @@ protected:
         ShellFixture::SetUp();
         ASSERT_TRUE(folder.isValid());
         const QString path = folder.filePath("paste.zun");
-        // Two quarters on the violin staff of the first measure; the second
-        // measure holds four quarters, the third nothing.
+        // Two chords of a second on the violin staff of the first measure
+        // (their heads on both sides of the stem); the second measure holds
+        // four quarters, the third nothing.
         ASSERT_TRUE(WriteBuilderScore(path, 1, 1, 3, [](ScoreBuilder& score) {
             RecordingPort port;
             score.Time(&port, score.MeasuresOf(0).at(0), 0, 4, 4);
             for (int32_t x : {100, 400}) {
                 ChordSpec spec;
                 spec.x = x;
-                spec.steps = {int16_t(x / 100)};
+                spec.steps = {int16_t(x / 100), int16_t(x / 100 + 1)};
                 score.Chord(&port, score.MeasuresOf(0).at(0), spec);
             }
             for (int32_t x : {100, 300, 500, 700}) {
@@ -74,6 +78,17 @@ protected:
         for (Measure* measure : Children<SystemMeasureRel>(system))
             if (at++ == index) return measure;
         return nullptr;
+    }
+    // The head sides of the notes of the violin staff's chords in the measure, in order.
+    std::vector<int> HeadSidesIn(int index) {
+        MeasureStaff* violin = *Children<MeasureMeasureStaffRel>(MeasureAt(index)).begin();
+        std::vector<int> sides;
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(violin))
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                if (auto* chord = dynamic_cast<Chords*>(symbol))
+                    for (GenericNote* note : Children<ChordNoteRel>(chord))
+                        if (auto* head = dynamic_cast<Note*>(note)) sides.push_back(head->GetSide());
+        return sides;
     }
     int SymbolsIn(int index) {
         MeasureStaff* violin = *Children<MeasureMeasureStaffRel>(MeasureAt(index)).begin();
@@ -182,4 +197,17 @@ TEST_F(PasteCommandTest, AfterTheCopiedMusicWasErasedColleSaysItCannot) {
     EXPECT_EQ(messages[0], "Opération 'Coller' invalide");
     EXPECT_EQ(SavedBytes(), before);
     EXPECT_EQ(SymbolsIn(2), 0);
+}
+
+TEST_F(PasteCommandTest, PastedChordsWithSecondsKeepTheirHeadsOnBothSidesOfTheStem) {
+    const std::vector<int> source = HeadSidesIn(0);
+    ASSERT_EQ(source.size(), 4u);
+    ASSERT_NE(source[0], source[1]) << "the fixture's chords hold a second";
+    for (int command : {kCmdEditCopy, kCmdEditCut}) {
+        TakeTheFirstMeasure(command);
+        CaretAt(2, 0);
+        ASSERT_TRUE(RunCommand(kCmdEditPaste));
+        EXPECT_EQ(HeadSidesIn(2), source) << command;
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    }
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/DocumentTemplate.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
+#include "store/MemoryManager.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 
@@ -157,6 +158,30 @@ TEST_F(ScoreDocumentTest, WithADocumentOpenItsCommandsComeAlive) {
     // Nothing to undo yet; the commands of later subsystems still wait.
     for (int command : {kCmdEditUndo, kCmdEditRedo, kCmdMixer})
         EXPECT_FALSE(app->EvaluateCommand(command).enabled) << command;
+}
+
+TEST_F(ScoreDocumentTest, ARefusedFileLeavesTheOpenScoreCurrentWithAllItsCommands) {
+    CZunaWinView* view = ViewOf(Open(scorePath));
+    ASSERT_NE(view, nullptr);
+    const int commands[] = {kCmdFileClose,       kCmdFileSave,   kCmdFileSaveAs,   kCmdFilePrint,
+                            kCmdFilePrintDirect, kCmdPageLayout, kCmdPaletteNotes, kCmdToolQuarterNote,
+                            kCmdEditCopy,        kCmdRedraw,     kCmdCursorEraser};
+    std::vector<bool> before;
+    for (int command : commands)
+        before.push_back(app->EvaluateCommand(command).enabled);
+    const QString damaged = folder.filePath("damaged.zun");
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a score at all");
+    file.close();
+    EXPECT_EQ(Open(damaged), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(WindowZuna::instance, view);
+    EXPECT_EQ(MemoryManager::Instance()->CurrentPoolOrNull(), view->GetPool());
+    for (size_t i = 0; i < std::size(commands); ++i)
+        EXPECT_EQ(app->EvaluateCommand(commands[i]).enabled, before[i]) << commands[i];
+    EXPECT_TRUE(before[0]);
 }
 
 TEST_F(ScoreDocumentTest, TheIdlePassBlinksTheCaretOfTheCurrentWindowAtTheBlinkInterval) {

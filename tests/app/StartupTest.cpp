@@ -1,14 +1,18 @@
 #include "ShellFixture.h"
 
 #include "app/BasePalette.h"
+#include "app/CZunaWinView.h"
 #include "platform/registry/RecentFileList.h"
 #include "platform/ui/DocumentTemplate.h"
 #include "resources/CommandIds.h"
 #include "store/ClassTable.h"
 #include "store/PointerHooks.h"
+#include "support/ScoreFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -148,6 +152,42 @@ TEST_F(FileOnCommandLineTest, AFileThatCannotBeOpenedIsNamedAndTheProgramGoesOn)
         app.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(FileOnCommandLineTest, PrintingFromTheCommandLinePrintsAndEndsWithItsStatus) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString score = folder.filePath("score.zun");
+    ASSERT_TRUE(WriteBuilderScore(score, 2, 2, 2));
+    const QString pdf = folder.filePath("score.pdf");
+    CZunaWinView::SetPrintPathChooser([pdf] { return pdf; });
+    const struct {
+        QString path;
+        int status;
+    } cases[] = {{score, 0}, {folder.filePath("absent.zun"), 1}};
+    for (const auto& c : cases) {
+        app = std::make_unique<CZunaWinApp>();
+        ASSERT_TRUE(app->InitInstance({"-p", c.path}));
+        EXPECT_EQ(app->CommandLineExitStatus(), std::optional<int>(c.status)) << c.path.toStdString();
+        // Nothing stands over the document: the splash is gone.
+        EXPECT_EQ(gSplashWindow, nullptr);
+        if (app->m_pMainFrame) app->m_pMainFrame->close();
+        app->ExitInstance();
+        app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    CZunaWinView::SetPrintPathChooser(nullptr);
+}
+
+TEST_F(FileOnCommandLineTest, TheSplashGoesByItselfOnceTheFrameIsUp) {
+    ASSERT_TRUE(app->InitInstance({}));
+    ASSERT_NE(gSplashWindow, nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    while (gSplashWindow && clock.elapsed() < 4 * CZunaWinApp::kSplashMilliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(gSplashWindow, nullptr);
 }
 
 TEST_F(ShellFixture, TheFrameworksOwnDialogsSpeakFrench) {

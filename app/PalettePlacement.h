@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <vector>
+
+// Where palettes open that the user has not placed yet: in columns along the
+// right edge of the screen, from the top of the area below the main frame's
+// menus down, the next column left of the previous one, so that they hide
+// none of the page that a score window shows at the left of the frame.
+class PalettePlacement {
+public:
+    // Pixels between two palettes, and between the palettes and the screen's edge.
+    static constexpr int kGap = 8;
+
+    // The top-left corners of palettes of the given sizes, in order, in the
+    // area right of musicRight and below top within the screen; empty when
+    // they do not all fit there.
+    static std::vector<QPoint> BesideTheMusic(const QRect& screen, int top, int musicRight,
+                                              const std::vector<QSize>& sizes);
+};

@@ -1,0 +1,111 @@
+// The texts a French user reads in the editor are written as French is
+// written: accents, agreement, the space before "!" and "?", French file
+// filters and titles, and one name for each palette in its title and in the
+// menu that shows it.
+#include "ShellFixture.h"
+
+#include "app/BasePalette.h"
+#include "app/CZunaWinDoc.h"
+#include "dialogs/commands/DNomiSize.h"
+#include "dialogs/commands/DRimuoviBattuta.h"
+#include "dialogs/commands/DRimuoviPagina.h"
+#include "dialogs/commands/DRimuoviPentagramma.h"
+#include "dialogs/commands/DSpazia.h"
+#include "dialogs/commands/DTesto.h"
+#include "platform/ui/DocumentTemplate.h"
+#include "platform/ui/StringTable.h"
+#include "resources/CommandIds.h"
+#include "resources/StringIds.h"
+#include "support/ScoreFile.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+QString TextsOf(QWidget* widget) {
+    QStringList texts{widget->windowTitle()};
+    for (QLabel* label : widget->findChildren<QLabel*>())
+        texts << label->text();
+    for (QAbstractButton* button : widget->findChildren<QAbstractButton*>())
+        texts << button->text();
+    return texts.join(QLatin1Char('\n'));
+}
+
+// The text of the menu item of the command, its shortcut left out.
+QString MenuTextOf(QMenuBar* menus, int command) {
+    for (QAction* action : menus->findChildren<QAction*>())
+        if (action->data().toInt() == command) return action->text().section(QLatin1Char('\t'), 0, 0);
+    return QString();
+}
+
+} // namespace
+
+TEST_F(ShellFixture, DialogsSpeakFrenchAsItIsWritten) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("score.zun");
+    ASSERT_TRUE(WriteBuilderScore(path, 2, 2, 2));
+    auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+    ASSERT_NE(document, nullptr);
+    Document* score = document->ScoreView()->WindowZuna::GetDocument();
+    const struct {
+        const char* name;
+        std::unique_ptr<QWidget> dialog;
+        QString written;
+        QString slip;
+    } cases[] = {
+        {"remove measures", std::make_unique<DRimuoviBattuta>(score), "Attention\u00a0!", "Attention!"},
+        {"remove pages", std::make_unique<DRimuoviPagina>(score), "Attention\u00a0!", "Attention!"},
+        {"remove staves", std::make_unique<DRimuoviPentagramma>(score), "Attention\u00a0!", "Attention!"},
+        {"text", std::make_unique<DTesto>(score), "sélectionnée", "sélectionée"},
+        {"spacing", std::make_unique<DSpazia>(score), "à", "\na\n"},
+        {"staff attributes", std::make_unique<DNomiSize>(NomiSizeValues{}, false), "inférieure",
+         "inferieure"},
+    };
+    for (const auto& c : cases) {
+        const QString texts = QLatin1Char('\n') + TextsOf(c.dialog.get()) + QLatin1Char('\n');
+        EXPECT_TRUE(texts.contains(c.written)) << c.name << ": " << texts.toStdString();
+        EXPECT_FALSE(texts.contains(c.slip)) << c.name;
+    }
+}
+
+TEST_F(ShellFixture, MessagesFiltersAndPaletteTitlesAreFrench) {
+    EXPECT_EQ(ui::StringTable::Load(kStrAppTitle), QStringLiteral("Zuna"));
+    EXPECT_EQ(app->m_pDocTemplate->FileFilter(),
+              QStringLiteral("Fichiers Zuna (*.zun);;Tous les fichiers (*)"));
+    // Closing a changed score asks in French, under the program's name.
+    QTemporaryDir folder;
+    const QString path = folder.filePath("piano.zun");
+    ASSERT_TRUE(WriteBuilderScore(path, 1, 1, 1));
+    auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+    ASSERT_NE(document, nullptr);
+    QString caption;
+    ui::UserMessage::SetResponder([&](const ui::UserMessage::Request& request) {
+        messages.push_back(request.text.toStdString());
+        caption = request.caption;
+        return ui::MessageResult::Cancel;
+    });
+    document->SetModified(true);
+    EXPECT_FALSE(document->SaveModified());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(messages[0]),
+              QStringLiteral("Garder les changements à 'piano.zun'\u00a0?"));
+    EXPECT_EQ(caption, QStringLiteral("Zuna"));
+    document->SetModified(false);
+    const struct {
+        int index;
+        int command;
+        const char* title;
+    } palettes[] = {{CMainFrame::kSymbols1, kCmdPaletteSymbols1, "Symboles 1"},
+                    {CMainFrame::kSymbols2, kCmdPaletteSymbols2, "Symboles 2"},
+                    {CMainFrame::kSymbols3, kCmdPaletteSymbols3, "Symboles 3"}};
+    for (const auto& p : palettes) {
+        EXPECT_EQ(frame->Palette(p.index)->windowTitle().toStdString(), p.title);
+        EXPECT_EQ(MenuTextOf(frame->menuBar(), p.command).toStdString(), p.title);
+    }
+}

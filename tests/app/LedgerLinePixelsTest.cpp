@@ -1,0 +1,126 @@
+// The ledger line of a note below the staff, as the editor shows it: centred
+// on the head it crosses, sticking out as far on the left as on the right,
+// for whole notes and quarter notes with the head on either side of the x
+// they are aligned on. The view is kept as build/artifacts/ledger-lines.png.
+#include "ShellFixture.h"
+
+#include "app/CZunaWinDoc.h"
+#include "app/CZunaWinView.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "port/WinPort.h"
+#include "support/RecordingPort.h"
+#include "support/ScoreBuilder.h"
+#include "support/ScoreFile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <climits>
+#include <utility>
+
+namespace {
+
+constexpr int16_t kFirstLedgerBelow = -1;
+// Device pixels at 200 %: what the two overhangs may differ by, less than a
+// pixel and a half at 100 %.
+constexpr int kTolerance = 3;
+
+struct LedgerCase {
+    const char* name;
+    uint8_t value;
+    uint8_t direction;
+    int32_t x; // thousandths of the first measure's usable width
+};
+const LedgerCase kCases[] = {
+    {"whole, stem code 2", 1, 2, 150},
+    {"whole, stem code 3", 1, 3, 400},
+    {"quarter, stem down", 4, 0, 650},
+    {"quarter, stem up", 4, 1, 850},
+};
+
+bool Ink(const QImage& image, int x, int y) {
+    return image.valid(x, y) && image.pixel(x, y) != qRgb(255, 255, 255);
+}
+
+// The run of ink in the row that holds x, or (x, x - 1) when x has none.
+std::pair<int, int> InkRun(const QImage& image, int x, int y) {
+    if (!Ink(image, x, y)) return {x, x - 1};
+    int left = x, right = x;
+    while (Ink(image, left - 1, y))
+        --left;
+    while (Ink(image, right + 1, y))
+        ++right;
+    return {left, right};
+}
+
+} // namespace
+
+TEST_F(ShellFixture, LedgerLinesAreCentredOnTheirHeads) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("ledgers.zun");
+    ASSERT_TRUE(WriteBuilderScore(path, 1, 1, 1, [](ScoreBuilder& score) {
+        RecordingPort port;
+        Measure* measure = score.MeasuresOf(0).at(0);
+        for (const LedgerCase& c : kCases) {
+            ChordSpec spec;
+            spec.x = c.x, spec.value = c.value, spec.direction = c.direction,
+            spec.steps = {kFirstLedgerBelow};
+            score.Chord(&port, measure, spec);
+        }
+    }));
+    auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+    ASSERT_NE(document, nullptr);
+    CZunaWinView* view = document->ScoreView();
+    view->resize(1400, 500);
+    constexpr int16_t kTwoHundred = 6;
+    view->ApplyZoomChoice(kTwoHundred);
+    view->UpdateNow();
+    const QImage& image = view->GetSurface().Image();
+    QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+    image.save(QString(ZUNA_TEST_ARTIFACTS) + "/ledger-lines.png");
+
+    Page* page = view->GetPage();
+    System* system = Children<PageSystemRel>(page).Next();
+    Measure* measure = Children<SystemMeasureRel>(system).Next();
+    auto device = [view](int32_t h, int32_t v) {
+        view->GetPort()->ScaleToDevice(h);
+        view->GetPort()->ScaleToDevice(v);
+        return QPoint(h - view->HorizontalPosition() * view->HorizontalStep(),
+                      v - view->VerticalPosition() * view->VerticalStep());
+    };
+    // The ledger line lies one line space under the bottom line; the row a
+    // third of a line space above it crosses the head only.
+    const int32_t bottom = system->GetTop() + ScoreBuilder::kViolinTop + 4 * ScoreBuilder::kLineSpace;
+    const int32_t ledgerY = bottom + ScoreBuilder::kLineSpace;
+    const int lineRow = device(0, ledgerY).y();
+    const int headRow = device(0, ledgerY - ScoreBuilder::kLineSpace / 3).y();
+    const int32_t measureX = page->GetLeftMargin() + measure->GetLeft() - system->GetLeft();
+    for (const LedgerCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        // The head's ink along the head row near the note's place (a whole
+        // note's head is hollow: its outline's outer ends).
+        const int placeX = device(measureX + measure->GetWidth() * c.x / 1000, 0).x();
+        std::pair<int, int> head{INT_MAX, INT_MIN};
+        for (int x = placeX - 40; x <= placeX + 40; ++x)
+            if (Ink(image, x, headRow)) head = {std::min(head.first, x), std::max(head.second, x)};
+        ASSERT_LT(head.first, INT_MAX);
+        const int middle = (head.first + head.second) / 2;
+        // The line's row: the thicker of the two rows a line may round to.
+        auto line = InkRun(image, middle, lineRow);
+        const auto below = InkRun(image, middle, lineRow + 1);
+        if (below.second - below.first > line.second - line.first) line = below;
+        const int leftOut = head.first - line.first;
+        const int rightOut = line.second - head.second;
+        EXPECT_GE(leftOut, 1) << head.first << ".." << head.second << " line " << line.first << ".."
+                              << line.second;
+        EXPECT_GE(rightOut, 1) << head.first << ".." << head.second << " line " << line.first << ".."
+                               << line.second;
+        EXPECT_LE(std::abs(leftOut - rightOut), kTolerance) << leftOut << " left, " << rightOut << " right";
+    }
+}

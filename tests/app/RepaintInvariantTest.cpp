@@ -1,0 +1,276 @@
+// Every edit repaints all it changed: edits of every kind made on the minuet
+// as the user makes them (palette tools and the eraser clicked on the page,
+// menu commands), each one undone and redone, and after each of them the
+// window shows what a full redraw of the page shows, pixel for pixel.
+#include "MarkedPage.h"
+#include "RepaintCheck.h"
+#include "ShellClicks.h"
+#include "ShellFixture.h"
+
+#include "app/CZunaWinDoc.h"
+#include "app/CZunaWinView.h"
+#include "app/PaletteCommands.h"
+#include "app/SymbolPalette.h"
+#include "model/marks/MarkSlur.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Note.h"
+#include "model/notes/Stem.h"
+#include "model/structure/coordinates/StemCrd.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordSymbolStemRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureMeasureSymbolRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/staves/Staff.h"
+#include "port/WinPort.h"
+#include "resources/CommandIds.h"
+#include "tools/insert/PaletteToolState.h"
+#include "tools/insert/SlurInsertion.h"
+
+#include <QKeyEvent>
+#include <QToolButton>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class RepaintInvariantTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ResetPaletteToolState();
+        auto* document = static_cast<CZunaWinDoc*>(
+            app->OpenDocument(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")));
+        ASSERT_NE(document, nullptr);
+        view = document->ScoreView();
+        ASSERT_NE(view, nullptr);
+        view->resize(900, 700);
+        view->UpdateNow();
+        QCoreApplication::processEvents();
+        system = Children<PageSystemRel>(view->GetPage()).Next();
+    }
+    void TearDown() override {
+        ResetPaletteToolState();
+        ShellFixture::TearDown();
+    }
+
+    Measure* MeasureAt(int index) {
+        int i = 0;
+        for (Measure* measure : Children<SystemMeasureRel>(system))
+            if (i++ == index) return measure;
+        return nullptr;
+    }
+    Staff* StaffAt(int index) {
+        int i = 0;
+        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(MeasureAt(0)))
+            if (i++ == index) return cell->GetStaff();
+        return nullptr;
+    }
+    // The stem of the k-th chord (from 0) of the staff in the measure of the first system.
+    Stem* StemAt(int measureIndex, int staffIndex, int k) {
+        Staff* staff = StaffAt(staffIndex);
+        for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(MeasureAt(measureIndex)))
+            if (auto* chord = dynamic_cast<ChordSymbol*>(symbol))
+                for (Stem* stem : Children<ChordSymbolStemRel>(chord))
+                    if (stem->FirstNote() && stem->FirstNote()->FindStaff() == staff && k-- == 0) return stem;
+        return nullptr;
+    }
+    // The page point in the middle of the stem's head area, steps above its first note.
+    Point HeadPoint(int measureIndex, int staffIndex, int k, int steps = 0) {
+        Stem* stem = StemAt(measureIndex, staffIndex, k);
+        EXPECT_NE(stem, nullptr) << measureIndex << " " << k;
+        if (!stem) return Point{0, 0};
+        Page* page = view->GetPage();
+        StemCrd crd(view->WindowZuna::GetDocument(), page, system, MeasureAt(measureIndex), nullptr, nullptr);
+        const Rect bounds = stem->GetBounds(view->GetPort(), crd);
+        Staff* staff = StaffAt(staffIndex);
+        const int32_t step = stem->FirstNote()->GetStep() + steps;
+        return Point{page->GetLeftMargin() + (bounds.left + bounds.right) / 2,
+                     system->GetTop() + staff->GetBottom() - (step - 1) * staff->GetLineSpace() / 2};
+    }
+    // The page point at the fraction (thousandths) of the measure's width, on
+    // the staff's line or space that many steps above its bottom line.
+    Point StaffPoint(int measureIndex, int staffIndex, int32_t thousandths, int step) {
+        Measure* measure = MeasureAt(measureIndex);
+        Staff* staff = StaffAt(staffIndex);
+        return Point{view->GetPage()->GetLeftMargin() + measure->GetLeft() - system->GetLeft() +
+                         measure->GetWidth() * thousandths / 1000,
+                     system->GetTop() + staff->GetBottom() - (step - 1) * staff->GetLineSpace() / 2};
+    }
+    void Click(Point at) {
+        int32_t h = at.h, v = at.v;
+        view->GetPort()->ScaleToDevice(h);
+        view->GetPort()->ScaleToDevice(v);
+        PressAndRelease(view->viewport(), QPointF(h - view->HorizontalPosition() * view->HorizontalStep(),
+                                                  v - view->VerticalPosition() * view->VerticalStep()));
+    }
+    void Choose(int paletteCommand, CMainFrame::PaletteIndex index, uint8_t kind, int16_t item) {
+        ASSERT_TRUE(RunCommand(paletteCommand));
+        auto* palette = static_cast<SymbolPalette*>(frame->Palette(index));
+        for (int i = 0; i < palette->ButtonCount(); ++i) {
+            const auto found = PaletteCommands::Find(palette->CommandAt(i));
+            if (found && found->kind == kind && found->item == item) {
+                QToolButton* button = palette->Button(i);
+                PressAndRelease(button, QPointF(button->width() / 2.0, button->height() / 2.0));
+                return;
+            }
+        }
+        FAIL() << "no button of item " << item;
+    }
+
+    // The slur anchors in the measure staves of the measure.
+    int SlurMarksIn(int measureIndex) {
+        int count = 0;
+        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(MeasureAt(measureIndex)))
+            for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+                count += dynamic_cast<MarkSlur*>(symbol) != nullptr;
+        return count;
+    }
+    void PressEscape() {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(0x1b)));
+        QCoreApplication::sendEvent(view, &event);
+    }
+
+    CZunaWinView* view = nullptr;
+    System* system = nullptr;
+};
+
+constexpr int kTreble = 0;
+constexpr int kBass = 1;
+
+} // namespace
+
+TEST_F(RepaintInvariantTest, EveryEditUndoAndRedoRepaintsWhatAFullRedrawShows) {
+    struct Edit {
+        std::string name;
+        std::function<void()> run;
+    };
+    const std::vector<Edit> edits = {
+        {"chord-note",
+         [this] {
+             Choose(kCmdPaletteNotes, CMainFrame::kNotes, kToolNotes, 7);
+             Click(HeadPoint(0, kTreble, 0, 2));
+         }},
+        {"sharp",
+         [this] {
+             Choose(kCmdPaletteNotes, CMainFrame::kNotes, kToolNotes, 23);
+             Click(HeadPoint(1, kTreble, 1));
+         }},
+        {"eraser",
+         [this] {
+             ASSERT_TRUE(RunCommand(kCmdCursorEraser));
+             Click(HeadPoint(2, kTreble, 2));
+         }},
+        {"rest",
+         [this] {
+             ASSERT_TRUE(RunCommand(kCmdCursorInsert));
+             Choose(kCmdPaletteNotes, CMainFrame::kNotes, kToolNotes, 8);
+             Click(StaffPoint(2, kTreble, 900, 5));
+         }},
+        {"staccato",
+         [this] {
+             Choose(kCmdPaletteArticulations, CMainFrame::kArticulations, kToolArticulations, 3);
+             Click(HeadPoint(3, kTreble, 0));
+         }},
+        {"dynamic",
+         [this] {
+             Choose(kCmdPaletteDynamics, CMainFrame::kDynamics, kToolDynamics, 4);
+             Click(StaffPoint(1, kTreble, 300, -3));
+         }},
+        {"hairpin",
+         [this] {
+             Choose(kCmdPaletteDynamics, CMainFrame::kDynamics, kToolDynamics, 18);
+             Click(StaffPoint(2, kBass, 300, -3));
+         }},
+        {"arpeggio",
+         [this] {
+             Choose(kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 1);
+             Click(HeadPoint(0, kBass, 0));
+         }},
+        {"slur",
+         [this] {
+             Choose(kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 2);
+             for (int32_t at : {250, 400, 600, 750})
+                 Click(StaffPoint(1, kBass, at, at == 250 || at == 750 ? 12 : 14));
+         }},
+        {"clef",
+         [this] {
+             Choose(kCmdPaletteClefs, CMainFrame::kClefs, kToolClefs, 1);
+             Click(StaffPoint(3, kBass, 500, 5));
+         }},
+        {"ties",
+         [this] {
+             // The whole page marked, its band shown inverted as the marquee leaves it.
+             MarkWholePage(*view);
+             {
+                 BorrowedDeviceContext borrowed(*view);
+                 view->GetPort()->InvertRegion(view->GetPort()->GetSelection());
+             }
+             ASSERT_TRUE(RunCommand(kCmdTies));
+         }},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        ExpectEditRepaintsAll(
+            view, edit.name, edit.run, [this] { return RunCommand(kCmdEditUndo); },
+            [this] { return RunCommand(kCmdEditRedo); });
+    }
+}
+
+TEST_F(RepaintInvariantTest, EscapeDropsThePendingSlurPointsAndUndoTakesTheSlurBack) {
+    Choose(kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 2);
+    Click(HeadPoint(0, kTreble, 1, 3));
+    Click(HeadPoint(0, kTreble, 2, 4));
+    ASSERT_EQ(PendingSlurPointCount(), 2);
+    PressEscape();
+    EXPECT_EQ(PendingSlurPointCount(), 0);
+    const int before0 = SlurMarksIn(0), before = SlurMarksIn(1);
+    ExpectEditRepaintsAll(
+        view, "slur-after-escape",
+        [this, before0, before] {
+            Click(HeadPoint(1, kTreble, 0, 3));
+            Click(HeadPoint(1, kTreble, 0, 5));
+            Click(HeadPoint(1, kTreble, 1, 5));
+            Click(HeadPoint(1, kTreble, 1, 3));
+            // The four clicks after Escape make the slur, all in the second measure.
+            EXPECT_EQ(PendingSlurPointCount(), 0);
+            EXPECT_EQ(SlurMarksIn(0), before0);
+            EXPECT_EQ(SlurMarksIn(1), before + 1);
+        },
+        [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SlurMarksIn(1), before);
+}
+
+TEST_F(RepaintInvariantTest, TheEraserTakesASlurClickedOnItsCurveOrAtItsEnd) {
+    const int before = SlurMarksIn(1);
+    const Point points[] = {HeadPoint(1, kTreble, 0, 3), HeadPoint(1, kTreble, 0, 6),
+                            HeadPoint(1, kTreble, 1, 6), HeadPoint(1, kTreble, 1, 3)};
+    // The middle of the curve, and a point just inside its end.
+    const Point middle{(points[0].h + 3 * points[1].h + 3 * points[2].h + points[3].h) / 8,
+                       (points[0].v + 3 * points[1].v + 3 * points[2].v + points[3].v) / 8};
+    const Point end{points[3].h - 30, points[3].v};
+    for (const Point& at : {middle, end}) {
+        Choose(kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 2);
+        for (const Point& point : points)
+            Click(point);
+        ASSERT_EQ(SlurMarksIn(1), before + 1);
+        ExpectEditRepaintsAll(
+            view, "slur-erased",
+            [&] {
+                ASSERT_TRUE(RunCommand(kCmdCursorEraser));
+                Click(at);
+                EXPECT_EQ(SlurMarksIn(1), before) << at.h << ", " << at.v;
+            },
+            [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+        ASSERT_TRUE(RunCommand(kCmdCursorInsert));
+    }
+}
