@@ -9,6 +9,7 @@
 #include "model/notes/Chords.h"
 #include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
+#include "model/notes/VoiceSymbolContext.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/iterators/TypedCursor.h"
@@ -213,11 +214,13 @@ TEST_F(VoiceRespacingTest, GraceNotesAfterANoteShareWhatItsBodyLeavesOfItsWidth)
 }
 
 TEST_F(VoiceRespacingTest, GraceNotesAfterARestStandClearOfItsGlyph) {
-    // No drawing context is set: respacing measures the rest by itself.
     Pause* rest = Rest(4, 1);
     ChordSymbol* first = Chord(8, 2, true);
     ChordSymbol* second = Chord(8, 3, true);
     ChordSymbol* next = Chord(4, 4);
+    // Nothing has been drawn (as when a file is imported): no drawing context
+    // is filled, and respacing measures the rest by itself.
+    VoiceSymbolContext::Current().Reset();
     RespaceVoice(&port, VoiceOne());
     EXPECT_EQ(rest->GetOffset().h, 0);
     EXPECT_EQ(X(next), 250);

@@ -192,7 +192,8 @@ TEST_F(MeasureDeletionTest, AKeyOfNoAccidentalsInForceBeforeANewFirstMeasureIsNo
     for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff)
         for (ClafSignature* key : SymbolsOf<ClafSignature>(score->MeasureStaffAt(third, staff))) {
             EXPECT_EQ(key->GetKey(), 0) << staff;
-            EXPECT_EQ(key->GetGlyph(), nullptr) << staff;
+            const std::string shown(key->GetGlyph() ? key->GetGlyph()->GetName() : std::string_view());
+            EXPECT_FALSE(ClafSignature::NameShowsSomething(shown)) << shown;
         }
 }
 
