@@ -410,12 +410,12 @@ TEST_F(NoteEntryClickTest, AHeadAddedToABeamedChordOnALowerStaffKeepsTheStemOnTh
     // A head on the heads' side keeps the end note and so the length; a head
     // beyond the end note becomes the end note, and the stem is shortened by
     // the distance between the two. Either way the stem still ends on the beam.
-    const int16_t headsSide = stem->IsUp() ? 4 : 8;
-    const int16_t endSide = stem->IsUp() ? 8 : 5;
+    // Steps 6 and 7 take down stems: the end note is the lowest.
+    ASSERT_FALSE(stem->IsUp());
     const struct {
         int16_t step;
         int32_t length;
-    } cases[] = {{headsSide, lengthBefore}, {endSide, lengthBefore - 50}};
+    } cases[] = {{8, lengthBefore}, {5, lengthBefore - 50}};
     for (const auto& c : cases) {
         window->ClearUndo();
         Click(kEighthItem, Point{stemX, At(second, 0, c.step, treble).v});
