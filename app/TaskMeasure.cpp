@@ -386,15 +386,17 @@ void TaskMeasure::ApplyRemoveMeasures() {
         DeleteMeasures(view->GetPort(), nullptr, _document, count, from);
         ShiftSystemsToLeftMargin(_document);
         UpdateFirstSystemIndents(view->GetPort(), _document);
-        // The window stays on its page while the document still has it (the
-        // pointer is only compared: a page left empty is gone); otherwise it shows
-        // the page of the same number, or the last page.
-        bool kept = false;
-        for (Page* page : Children<DocumentPageRel>(_document))
-            kept = kept || page == shown;
-        if (!kept)
-            view->SetPage(DocumentPageRel::FindPage(_document, std::min(current, _document->GetPageCount())));
     }
+    // Only now that the multi-measure rests are collapsed again, which can
+    // delete pages too, is the shown page looked for. The window stays on its
+    // page while the document still has it (the pointer is only compared: a
+    // page left empty is gone); otherwise it shows the page of the same
+    // number, or the last page.
+    bool kept = false;
+    for (Page* page : Children<DocumentPageRel>(_document))
+        kept = kept || page == shown;
+    if (!kept)
+        view->SetPage(DocumentPageRel::FindPage(_document, std::min(current, _document->GetPageCount())));
     RefreshPageList(*view);
     manager->EndEdit();
     RedrawWhole(*view);

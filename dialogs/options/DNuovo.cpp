@@ -112,12 +112,14 @@ bool DNuovo::OnInitDialog() {
     _oldPageWidth = Document::_pageWidth;
     _pool = manager->NewPool(0);
     manager->SetCurrentPool(_pool);
-    // Nothing the wizard does is undone step by step: the new window starts
-    // with recording on again.
-    MemoryManager::SuspendRecording();
     QWidget* area = Item(kPreviewArea).Widget();
     area->setFixedSize(kAreaWidth, kAreaHeight);
     _preview = new CZunaWinPreview(_pool, kPreviewLeft, kPreviewTop, kPreviewRight, kPreviewBottom, 0, area);
+    // Nothing the wizard does is undone step by step: the new window starts
+    // with recording on again. Recording is switched off only once the
+    // preview is the current window, so that the score open before keeps its
+    // own undo bookkeeping (its sheet would otherwise stop recording for good).
+    MemoryManager::SuspendRecording();
     _document = new Document(1);
     CreateDefaultDocumentFonts(_preview->GetPort(), _document);
     Document::_pageHeight = kNewPageHeight;

@@ -147,8 +147,10 @@ MeasureStaff* MapSlurAnchor(PasteContext& context, Measure* sourceMeasure, const
     if (!anchor) return nullptr;
     const int b = DocStaffIndex(context.source.document, DocMeasureStaffRel::GetDocStaff(anchor));
     const int c = DocStaffIndex(context.target, mapped.docStaff);
-    const int distance = MeasureIndex(context.source.document, DocMeasureStaffRel::GetMeasure(anchor)) -
-                         MeasureIndex(context.source.document, sourceMeasure);
+    // The distance counts measure numbers, as the score shows them: a
+    // multi-measure rest between the two measures counts for every measure it
+    // stands for.
+    const int distance = MeasureNumberDistance(DocMeasureStaffRel::GetMeasure(anchor), sourceMeasure);
     Measure* measure = MeasureAfter(mapped.measure, distance);
     DocStaff* docStaff = DocStaffAfter(context.target, mapped.docStaff, delta + b - c);
     if (!measure || !docStaff || b < 0) return nullptr;

@@ -39,11 +39,9 @@ int StaffDistance(const PasteSource& source, const MeasureStaffCrd& sourceCrd) {
 
 } // namespace
 
-int MeasureIndex(Document* document, Measure* measure) {
-    if (!document || !measure) return -1;
-    const std::vector<Measure*> measures = DocumentMeasures(document);
-    auto found = std::find(measures.begin(), measures.end(), measure);
-    return found == measures.end() ? -1 : int(found - measures.begin());
+int MeasureNumberDistance(Measure* measure, Measure* from) {
+    if (!measure || !from) return 0;
+    return int(measure->GetNumber()) - int(from->GetNumber());
 }
 
 Measure* MeasureAfter(Measure* measure, int distance) {
@@ -86,9 +84,9 @@ void MapTargetDocStaff(const PasteSource& source, const MeasureStaffCrd& sourceC
 
 void MapTargetMeasure(const PasteSource& source, const MeasureStaffCrd& sourceCrd,
                       const MeasureStaffCrd& target, MeasureStaffCrd& result) {
-    const int from = MeasureIndex(source.document, sourceCrd.measure);
-    const int first = MeasureIndex(source.document, source.firstMeasure);
-    const int distance = from >= 0 && first >= 0 ? from - first : 0;
+    // Measure numbers, not places: a multi-measure rest between the two counts
+    // for every measure it stands for.
+    const int distance = MeasureNumberDistance(sourceCrd.measure, source.firstMeasure);
     result.SetMeasure(target.measure ? MeasureAfter(target.measure, distance) : nullptr);
 }
 

@@ -32,11 +32,12 @@ void AdvanceToNextMeasure(MeasureStaffCrd& crd);
 // Completes the coordinate's system and page from its measure and its
 // measure staff from the measure and the document staff.
 void CompleteMeasureStaffCrd(MeasureStaffCrd& crd);
+// The number of `measure` minus the number of `from` (0 when either is
+// missing): a multi-measure rest counts for every measure it stands for.
+int MeasureNumberDistance(Measure* measure, Measure* from);
 // The measure `distance` measures after the measure in document order (the
 // measure itself for 0 or less); null when the measures run out.
 Measure* MeasureAfter(Measure* measure, int distance);
-// The place of a measure among the document's measures, counted from 0; -1 when it is not there.
-int MeasureIndex(Document* document, Measure* measure);
 // The place of a document staff among the document's staves, counted from 0; -1 when it is not there.
 int DocStaffIndex(Document* document, DocStaff* docStaff);
 // The document staff `steps` staves after (before, for negative steps) the

@@ -96,8 +96,10 @@ int32_t BodyWidth(GraphicPort* port, VoiceSymbol* symbol, Measure* measure, Staf
     const int32_t room = NoteRoom(port, measure, staff);
     if (room == 0) return 0;
     Rect bounds{};
+    // A rest's glyph is measured at its own staff's line space: its drawing
+    // bounds read a drawing context that respacing does not set up.
     if (auto* rest = dynamic_cast<Pause*>(symbol))
-        bounds = rest->GetBounds(port);
+        bounds = rest->GetGlyphRect(port, measure->GetLeft(), measure->GetWidth(), 0);
     else if (auto* chord = dynamic_cast<Chords*>(symbol))
         bounds = chord->GetBounds(port);
     return static_cast<int32_t>((bounds.right - bounds.left) * kThousandths / room);

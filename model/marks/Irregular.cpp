@@ -232,8 +232,10 @@ bool MarkPoint(Irregular* tuplet, GraphicPort* port, MarkIrreg* mark, bool last,
         const Point origin = stem->ComputeOrigin(port);
         x = origin.h;
         if (stem->IsUp()) {
-            Staff* noteStaff = spans ? note->FindStaff() : nullptr;
-            y = origin.v + (noteStaff ? noteStaff->GetTop() - context.staffTop : 0);
+            // The stem's end is measured from the staff of the stem's own end
+            // note, which on a cross-staff stem need not be the chord's first note's.
+            Staff* endStaff = spans ? stem->GetEndStaff() : nullptr;
+            y = origin.v + (endStaff ? endStaff->GetTop() - context.staffTop : 0);
         } else {
             y = staff->GetHeight() - (note->GetStep() - 1) * (lt / 2) + raise;
         }

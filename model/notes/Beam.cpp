@@ -119,6 +119,10 @@ int32_t Beam::LevelStep(int32_t lineSpace) const {
     return lineSpace * GetBeamSpacing() / 100 + sPenThickness;
 }
 
+int32_t Beam::FullPenLevelStep(int32_t lineSpace) {
+    return lineSpace * GetBeamSpacing() / 100 + lineSpace * GetBeamThickness() / 100;
+}
+
 void Beam::Draw(GraphicPort* port, int32_t measureLeft, int32_t measureWidth, int32_t headerWidth) {
     Staff* staff = GetStaff();
     if (!staff || (_direction != kUp && _direction != kDown)) return;
@@ -169,8 +173,8 @@ void Beam::Draw(GraphicPort* port, int32_t measureLeft, int32_t measureWidth, in
         return;
     }
     for (BeamMarker* marker : g.markers)
-        marker->DrawStemExtension(port, measureLeft, _direction, GetBeamSpacing(), GetBeamThickness(),
-                                  measureWidth, headerWidth);
+        marker->DrawStemExtension(port, measureLeft, _direction, LevelStep(g.lineSpace), measureWidth,
+                                  headerWidth);
     port->SetPenSize(1, g.pen);
     port->DrawLine(mx0, my0, mx1, my1);
     for (size_t i = 0; i < std::size(kSecondaryLevels); ++i) {
@@ -295,11 +299,11 @@ bool Beam::Contains(GraphicPort* port, int32_t measureLeft, int32_t measureWidth
     const double slope =
         ends.right == ends.left ? 0.0 : static_cast<double>(end.v - start.v) / (ends.right - ends.left);
     const int32_t lineY = Trunc(start.v + (x - ends.left) * slope);
+    // The beam is hit within its pen's thickness of the main line only, so
+    // that a click on a stem or between the beamed stems is not taken for
+    // one on the beam.
     const int32_t pen = staff->GetLineSpace() * GetBeamThickness() / 100;
-    const int32_t depth = 4 * LevelStep(staff->GetLineSpace()) * (_direction == kUp ? 1 : -1);
-    const int32_t top = std::min(lineY, lineY + depth) - pen;
-    const int32_t bottom = std::max(lineY, lineY + depth) + pen;
-    return top <= y && y <= bottom;
+    return lineY - pen < y && y < lineY + pen;
 }
 
 void Beam::MoveEndOf(BeamMarker* marker, GraphicPort* port, int32_t dy) {

@@ -53,6 +53,9 @@ public:
     static int32_t GetBeamSpacing();
     // The pen thickness of the beam last drawn, page units.
     static int32_t GetBeamPenThickness() { return sPenThickness; }
+    // The step between the levels of a beam drawn with the full pen on a
+    // staff of that line space, page units.
+    static int32_t FullPenLevelStep(int32_t lineSpace);
 
     // The markers in order.
     std::vector<BeamMarker*> Markers();

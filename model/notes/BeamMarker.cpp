@@ -122,10 +122,10 @@ void BeamMarker::DrawBeam(GraphicPort* port, int32_t measureLeft, int32_t measur
         beam->Draw(port, measureLeft, measureWidth, headerWidth);
 }
 
-void BeamMarker::DrawStemExtension(GraphicPort* port, int32_t measureLeft, uint8_t direction, int32_t spacing,
-                                   int32_t thickness, int32_t measureWidth, int32_t headerWidth) {
+void BeamMarker::DrawStemExtension(GraphicPort* port, int32_t measureLeft, uint8_t direction,
+                                   int32_t levelStep, int32_t measureWidth, int32_t headerWidth) {
     port->SetPenSize(1, 1);
-    const int32_t s = spacing + thickness;
+    const int32_t s = levelStep;
     BeamSymbol* holder = GetHolder();
     auto* stem = dynamic_cast<Stem*>(holder);
     auto* rest = dynamic_cast<Pause*>(holder);

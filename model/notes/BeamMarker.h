@@ -69,10 +69,11 @@ public:
     // The whole beam at the given geometry (used by a rest's drag feedback).
     void DrawBeam(GraphicPort* port, int32_t measureLeft, int32_t measureWidth, int32_t headerWidth);
     // The stem stroke of a stemmed rest, then the extension of the stem (or
-    // stroke) that reaches the secondary levels at this marker. The spacing and
-    // thickness are the raw settings, used as page units.
-    void DrawStemExtension(GraphicPort* port, int32_t measureLeft, uint8_t direction, int32_t spacing,
-                           int32_t thickness, int32_t measureWidth, int32_t headerWidth);
+    // stroke) that reaches the secondary levels at this marker. The level step
+    // is the beam's, in page units, so that the extension meets the levels
+    // drawn on a staff of any line space.
+    void DrawStemExtension(GraphicPort* port, int32_t measureLeft, uint8_t direction, int32_t levelStep,
+                           int32_t measureWidth, int32_t headerWidth);
     // The page x where the beam meets the holder: a rest's middle.
     int32_t BeamPageX(GraphicPort* port, int32_t measureLeft, int32_t measureWidth, int32_t headerWidth);
 

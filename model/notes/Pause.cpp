@@ -187,8 +187,11 @@ void Pause::DrawInContext(GraphicPort* port, bool printing) {
     BeamMarker* marker = GetBeamMarker();
     Beam* beam = BeamBeamMarkerRel::GetBeam(marker);
     if (!beam) return;
-    marker->DrawStemExtension(port, context.measureLeft, beam->GetDirection(), Beam::GetBeamSpacing(),
-                              Beam::GetBeamThickness(), context.measureWidth, context.headerWidth);
+    // Rests join full-pen beams only (grace beams hold no rests).
+    Staff* beamStaff = beam->GetStaff();
+    const int32_t lineSpace = beamStaff ? beamStaff->GetLineSpace() : context.lineSpace;
+    marker->DrawStemExtension(port, context.measureLeft, beam->GetDirection(),
+                              Beam::FullPenLevelStep(lineSpace), context.measureWidth, context.headerWidth);
 }
 
 Rect Pause::GetBounds(GraphicPort* port) {

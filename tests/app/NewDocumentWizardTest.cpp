@@ -10,6 +10,7 @@
 #include "dialogs/commands/DNomiSize.h"
 #include "dialogs/options/CZunaWinPreview.h"
 #include "dialogs/options/Nuovo.h"
+#include "display/WindowSheet.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/StaffGroups.h"
 #include "model/notes/TimeSignature.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/ChildFrame.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
+#include "store/NewMemoryPool.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -336,6 +338,34 @@ TEST_F(NewDocumentWizardTest, CancelLeavesNoPoolWindowOrDocumentBehind) {
             EXPECT_EQ(MemoryManager::Instance()->CurrentPoolOrNull(), before->GetPool());
         }
     }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(NewDocumentWizardTest, TheScoreOpenBeforeKeepsItsUndoRecording) {
+    // A wizard ended with Cancel, then one ended with OK, over an open score:
+    // that score's pool and sheet still record, so that what it undoes is
+    // erased from its window.
+    RunWizard([&](Nuovo& wizard) {
+        Click(wizard.StavesPage(), A::kSimple);
+        Click(wizard, ui::kIdOk);
+    });
+    auto* before = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+    ASSERT_NE(before, nullptr);
+    ASSERT_TRUE(before->GetSheet()->IsRecording());
+    for (int ending : {ui::kIdCancel, ui::kIdOk}) {
+        RunWizard([&](Nuovo& wizard) {
+            Click(wizard.StavesPage(), A::kSimple);
+            Click(wizard, ending);
+        });
+        EXPECT_TRUE(before->GetSheet()->IsRecording()) << ending;
+        EXPECT_TRUE(before->GetPool()->UndoEnabled()) << ending;
+    }
+    // The score the wizard made records too.
+    auto* made = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, before);
+    EXPECT_TRUE(made->GetSheet()->IsRecording());
+    EXPECT_TRUE(made->GetPool()->UndoEnabled());
     EXPECT_TRUE(messages.empty());
 }
 

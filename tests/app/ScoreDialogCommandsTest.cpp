@@ -22,10 +22,12 @@
 #include "dialogs/commands/ZoomCustom.h"
 #include "dialogs/commands/vaiPagina.h"
 #include "edit/structure/MeasureNumbering.h"
+#include "edit/structure/MultiMeasureRests.h"
 #include "model/notes/ClafKinds.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/DocumentCheck.h"
 #include "model/structure/document/Measure.h"
+#include "model/structure/document/MultiMeasure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/TypedCursor.h"
@@ -70,17 +72,20 @@ constexpr int kMeasuresPerSystem = 3;
 // measures a page, on the violin and piano staves, open in a score window.
 class ScoreDialogCommandsTest : public ShellFixture {
 protected:
-    void Open(int pages) {
+    // `more` adds to the built score after the clefs.
+    void Open(int pages, const std::function<void(ScoreBuilder&, GraphicPort*)>& more = {}) {
         ASSERT_TRUE(folder.isValid());
         const QString path = folder.filePath(QString("pages%1.zun").arg(pages));
-        ASSERT_TRUE(WriteBuilderScoreOnPort(
-            path, pages, kSystemsPerPage, kMeasuresPerSystem, [](ScoreBuilder& built, GraphicPort* port) {
-                const int systems = int(built.Systems().size());
-                for (int system = 0; system < systems; ++system)
-                    for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff)
-                        built.Clef(port, built.MeasuresOf(system).front(), staff,
-                                   staff == 2 ? kBassClef : ClafKinds::kTreble);
-            }));
+        ASSERT_TRUE(
+            WriteBuilderScoreOnPort(path, pages, kSystemsPerPage, kMeasuresPerSystem,
+                                    [&more](ScoreBuilder& built, GraphicPort* port) {
+                                        const int systems = int(built.Systems().size());
+                                        for (int system = 0; system < systems; ++system)
+                                            for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff)
+                                                built.Clef(port, built.MeasuresOf(system).front(), staff,
+                                                           staff == 2 ? kBassClef : ClafKinds::kTreble);
+                                        if (more) more(built, port);
+                                    }));
         document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
         ASSERT_NE(document, nullptr);
         view = document->ScoreView();
@@ -358,6 +363,41 @@ TEST_F(ScoreDialogCommandsTest, RemovingTheLastPagesMeasuresLeavesTheWindowOnThe
     EXPECT_EQ(score->GetPageCount(), 1);
     EXPECT_EQ(view->GetPage()->GetNumber(), 1);
     EXPECT_EQ(MeasureCount(), 6);
+}
+
+TEST_F(ScoreDialogCommandsTest, AMultiMeasureRestCollapsedOverTheShownPageLeavesTheWindowOnALivePage) {
+    // Page 1: a multi-measure rest for measures 1 and 2, notes in 3 to 5,
+    // empty 6 and 7; page 2: a note in 8 and empty measures 9 to 13.
+    Open(2, [](ScoreBuilder& built, GraphicPort* port) {
+        ChordSpec note;
+        for (Measure* measure : {built.MeasuresOf(0).at(1), built.MeasuresOf(0).at(2),
+                                 built.MeasuresOf(1).at(0), built.MeasuresOf(2).at(0)})
+            built.Chord(port, measure, note);
+        ReplaceWithMultiMeasure(port, nullptr, built.GetDocument(), built.MeasuresOf(0).at(0), 2);
+        RenumberMeasures(built.GetDocument());
+    });
+    ASSERT_EQ(score->GetPageCount(), 2);
+    view->ShowPage(2);
+    const std::vector<uint8_t> before = SavedBytes();
+    // Measure 8 goes: page 2 is left with empty measures only, which join
+    // those of page 1 in one multi-measure rest; page 2 goes with them.
+    RunWithDialog<DRimuoviBattuta>(kCmdRemoveMeasures, [](DRimuoviBattuta& dialog) {
+        Type(dialog, MeasureRangeFields::kFromField, 8);
+        Type(dialog, MeasureRangeFields::kToField, 8);
+        ClickItem(dialog, ui::kIdOk);
+    });
+    // Sound, and shown on a page the document still has (the numbers jump
+    // over the rests, so the gapless numbering of ExpectSound does not apply).
+    EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
+    EXPECT_EQ(Pages(), std::vector<Page*>{view->GetPage()});
+    EXPECT_EQ(score->GetPageCount(), 1);
+    EXPECT_EQ(view->GetPage()->GetNumber(), 1);
+    std::vector<int32_t> rests;
+    for (Measure* measure : DocumentMeasures(score))
+        if (auto* rest = dynamic_cast<MultiMeasure*>(measure)) rests.push_back(rest->GetMeasureCount());
+    EXPECT_EQ(rests, (std::vector<int32_t>{2, 7}));
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
 }
 
 TEST_F(ScoreDialogCommandsTest, RemovingEveryMeasureIsRefusedAndCancelChangesNothing) {

@@ -22,7 +22,9 @@
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/VoicePref.h"
 #include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
@@ -167,4 +169,24 @@ TEST_F(TieCommandTest, TiesTheSelectedEqualNotesOfConsecutiveChordsAndUntiesThem
     EXPECT_EQ(view->FindControlPointBoundTo(first), nullptr);
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(SavedBytes(), tied);
+}
+
+TEST_F(TieCommandTest, WithTheSingleVoiceSwitchOffATieTakesItsVoicesForcedDirection) {
+    auto* voices = DocumentPreferencesRel::Get<VoicePref>(view->WindowZuna::GetDocument());
+    ASSERT_NE(voices, nullptr);
+    voices->SetSingleVoiceOff(0);
+    // Voice 1's tie flag: clear puts its ties below, set above, alone on its staff or not.
+    for (uint8_t up : {0, 1}) {
+        uint8_t flags[VoicePref::kVoices];
+        voices->GetTieFlags(flags);
+        flags[0] = up;
+        voices->SetTieFlags(flags);
+        MarkWholePage(*view);
+        ASSERT_TRUE(RunCommand(kCmdTies));
+        const std::vector<Note*> notes = Notes();
+        TieValue* tie = TieOf(notes[0], notes[1]);
+        ASSERT_NE(tie, nullptr) << int(up);
+        EXPECT_EQ(tie->GetDirection(), up ? TieValue::kAbove : TieValue::kBelow);
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    }
 }

@@ -11,6 +11,7 @@
 #include "edit/EditRange.h"
 #include "edit/ToolbarState.h"
 #include "edit/VoiceSymbolSelections.h"
+#include "edit/notes/VoiceRespacing.h"
 #include "model/marks/GenericText.h"
 #include "model/marks/Hairpin.h"
 #include "model/marks/Irregular.h"
@@ -240,6 +241,26 @@ TEST_F(RegionSelectionsTest, AChordReachingIntoTheAreaFromAnotherStaffIsNotTaken
     // does not reach it, the violin chord's neither: nothing.
     MarkRows(First()->GetTop() + ScoreBuilder::kBassTop, First()->GetTop() + ScoreBuilder::kBassTop + 300);
     EXPECT_TRUE(Symbols(SelectVoiceSymbols(open, 1)).empty());
+}
+
+TEST_F(RegionSelectionsTest, RespacingWithoutAllStavesTakesOnlyTheStavesOfTheMarkedArea) {
+    // The treble staff's band is marked: its chord is laid out, the violin's
+    // chord and rest of the same measure stay where they stand.
+    Stem* violin = violinChord->FirstStem();
+    Stem* treble = trebleChord->FirstStem();
+    ASSERT_NE(treble->GetPlacement().x, 0);
+    const int32_t violinX = violin->GetPlacement().x;
+    const int32_t restX = violinRest->GetOffset().h;
+    MarkRows(First()->GetTop() + ScoreBuilder::kTrebleTop - 100,
+             First()->GetTop() + ScoreBuilder::kBassTop - 100);
+    RespaceMeasureRange(score->GetDocument(), window->GetPort(), window->GetSheet(), 0, 1, 1);
+    EXPECT_EQ(treble->GetPlacement().x, 0);
+    EXPECT_EQ(violin->GetPlacement().x, violinX);
+    EXPECT_EQ(violinRest->GetOffset().h, restX);
+    // With every staff, the violin's voice is laid out too.
+    RespaceMeasureRange(score->GetDocument(), window->GetPort(), window->GetSheet(), 1, 1, 1);
+    EXPECT_EQ(violin->GetPlacement().x, 0);
+    EXPECT_NE(violinRest->GetOffset().h, restX);
 }
 
 TEST_F(RegionSelectionsTest, TheCacheIsEmptiedWhenAnEditStepClosesSoAFreedRestIsNeverReturned) {

@@ -276,7 +276,11 @@ bool NoteInsertion::InsertNoteAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
         if ((dynamic_cast<GraceChord*>(chord) != nullptr) != grace) return false;
         if (sheet) sheet->Remove(ChordSymbolChordRel::GetChordSymbol(chord), false, true);
         beamed = StemIsBeamed(stem);
+        // The reference point's y is kept from the top of the system, as the
+        // length setter reads it: measured from its staff's top, it would be
+        // off by that staff's place on every staff but the top one.
         origin = stem->ComputeOrigin(port);
+        origin.v = stem->GetEndPageY(port);
         voice = VoiceVoiceSymbolRel::par(AsVoiceSymbol(chord));
         note = AddNoteToChord(port, document, measureStaff, chord, stem, step, head.c_str(), grace);
         if (grace)

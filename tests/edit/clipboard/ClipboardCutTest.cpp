@@ -13,6 +13,8 @@
 #include "edit/delete/EditClear.h"
 #include "edit/delete/NoteDeletion.h"
 #include "edit/notes/NoteAccidentals.h"
+#include "edit/structure/MeasureDeletion.h"
+#include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/StaffRemoval.h"
 #include "model/marks/Irregular.h"
 #include "model/marks/MarkIrreg.h"
@@ -484,6 +486,29 @@ TEST_F(ClipboardCutTest, AStaffRemovalEndsAPendingCutBeforeTheStavesGo) {
     Cut();
     ASSERT_TRUE(Lists().pendingCut);
     InStep([&] { RemoveStaves(Port(), nullptr, Doc(), {score->ViolinGroup()}); });
+    EXPECT_FALSE(Lists().pendingCut);
+    EXPECT_FALSE(Lists().IsNotEmpty());
+    EXPECT_EQ(LiveObjects()["Note"], 0);
+    EXPECT_EQ(Fault(), "");
+}
+
+TEST_F(ClipboardCutTest, AMeasureDeletionEndsAPendingCutBeforeTheMeasuresGoButARefusalKeepsIt) {
+    InstallClipboardHooks();
+    MarkAll();
+    Cut();
+    ASSERT_TRUE(Lists().pendingCut);
+    ASSERT_GT(LiveObjects()["Note"], 0);
+    // Called outside an edit step, whose opening would end the cut by itself:
+    // what is seen is the deletion's own doing. Every measure at once is
+    // refused, and the cut stays pending with its music alive.
+    const auto all = int16_t(DocumentMeasures(Doc()).size());
+    EXPECT_EQ(DeleteMeasures(Port(), nullptr, Doc(), all, 1), MeasureDeletionResult::RefusedEveryMeasure);
+    EXPECT_TRUE(Lists().pendingCut);
+    EXPECT_TRUE(Lists().IsNotEmpty());
+    EXPECT_GT(LiveObjects()["Note"], 0);
+    // The first measure goes: the cut music is freed first, once, and the
+    // clipboard is empty afterwards.
+    EXPECT_EQ(DeleteMeasures(Port(), nullptr, Doc(), 1, 1), MeasureDeletionResult::Deleted);
     EXPECT_FALSE(Lists().pendingCut);
     EXPECT_FALSE(Lists().IsNotEmpty());
     EXPECT_EQ(LiveObjects()["Note"], 0);

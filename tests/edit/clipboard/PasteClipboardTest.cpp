@@ -11,6 +11,8 @@
 #include "edit/clipboard/PasteVoiceSupport.h"
 #include "edit/delete/NoteDeletion.h"
 #include "edit/notes/ImpliedAccidental.h"
+#include "edit/structure/MeasureNumbering.h"
+#include "edit/structure/MultiMeasureRests.h"
 #include "model/marks/FontSymbol.h"
 #include "model/marks/GenericText.h"
 #include "model/marks/Hairpin.h"
@@ -90,19 +92,19 @@ namespace {
 constexpr const char* kTest = "PasteClipboardTest";
 
 // One open score: a window with its own pool and a page of one system of
-// three measures of 4/4 on the violin, treble and bass staves.
+// three (or more) measures of 4/4 on the violin, treble and bass staves.
 struct OpenScore {
     Surface surface{700, 900};
     std::unique_ptr<ClickWindowTest::Window> window;
     std::unique_ptr<ScoreBuilder> score;
 
-    OpenScore() {
+    explicit OpenScore(int measures = 3) {
         window = std::make_unique<ClickWindowTest::Window>();
         MemoryManager::ResumeRecording();
         window->GetPort()->_zoomRatio = 100;
         window->GetPort()->SetHDC(&surface.dc);
         score = std::make_unique<ScoreBuilder>();
-        score->Pages({1}).Preferences(Port()).Staves(Port()).Measures(3);
+        score->Pages({1}).Preferences(Port()).Staves(Port()).Measures(measures);
         for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff)
             score->Clef(Port(), At(0), staff, staff == 2 ? ClafKinds::KindOfPaletteName("_ChiaveFa_") : 1);
         score->Time(Port(), At(0), 0, 4, 4);
@@ -629,6 +631,41 @@ TEST_F(PasteClipboardTest, MarksAndTextsArePastedOnTheMappedStavesAndPages) {
     EXPECT_EQ(texts, 1);
     other->window->Undo();
     EXPECT_EQ(SaveBytes(), before);
+}
+
+TEST_F(PasteClipboardTest, ASlursAnchorsAfterAMultiMeasureRestKeepTheirDistanceInMeasureNumbers) {
+    OpenScore& s = *source;
+    // Source: measure 1, a multi-measure rest for measures 2 to 4, measure 5.
+    Measure* first = s.At(0);
+    Measure* fifth = s.At(2);
+    ReplaceWithMultiMeasure(s.Port(), nullptr, s.Doc(), s.At(1), 3);
+    RenumberMeasures(s.Doc());
+    ASSERT_EQ(fifth->GetNumber(), 5);
+    // A slur from measure 1 whose last two control points hang on measure 5.
+    Slur* slur = s.score->SlurIn(first, 0, {{100, 0}, {300, -500}, {600, -500}, {900, 0}}, 20);
+    MeasureStaff* end = s.score->MeasureStaffAt(fifth, 0);
+    slur->SetAnchor(2, end);
+    slur->SetAnchor(3, end);
+    ClipboardLists& lists = ClipboardLists::Instance();
+    lists.slurs.Add(TrackedCreate<SlurElement>(kTest, __LINE__, SpannerRecord<Slur>{slur, s.Caret(0, 0)}));
+    clip = PasteSource{};
+    clip.document = s.Doc();
+    clip.firstMeasure = first;
+    clip.firstDocStaff = s.score->DocStaffAt(0);
+    other = std::make_unique<OpenScore>(6);
+
+    ASSERT_EQ(Paste(*other, 0, 0, 0), PasteResult::Pasted);
+    Slur* copy = nullptr;
+    for (StaffMeasureSymbol* symbol :
+         Children<MeasureStaffMeasStaffSymRel>(other->score->MeasureStaffAt(other->At(0), 0)))
+        if (auto* mark = dynamic_cast<MarkSlur*>(symbol)) copy = SlurMarkSlurRel::GetSlur(mark);
+    ASSERT_NE(copy, nullptr);
+    // Four measures on, as in the source: measure 5 of the target.
+    const std::vector<MeasureStaff*> expected = {
+        other->score->MeasureStaffAt(other->At(0), 0), other->score->MeasureStaffAt(other->At(0), 0),
+        other->score->MeasureStaffAt(other->At(4), 0), other->score->MeasureStaffAt(other->At(4), 0)};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(copy->GetAnchor(k), expected[size_t(k)]) << k;
 }
 
 TEST_F(PasteClipboardTest, AfterTheSourceWasEditedThePasteSaysItCannotAndChangesNothing) {

@@ -17,6 +17,7 @@
 #include "model/notes/Beam.h"
 #include "model/notes/BeamMarker.h"
 #include "model/notes/Flag.h"
+#include "model/notes/GraceChord.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/BeamSymbolAttributeRel.h"
@@ -180,6 +181,43 @@ TEST_F(NoteDeletionTest, ATiedNoteTakesItsTieAndTheNeighbourIsTimedOnItsOwn) {
     EXPECT_EQ(calls, (std::vector<Call>{{"removeChordTime", firstChord, nullptr},
                                         {"removeSymbolEvents", neighbour, nullptr},
                                         {"insertSymbolEvents", neighbour, nullptr}}));
+}
+
+TEST_F(NoteDeletionTest, AGraceNoteGoesWithItsGraceTimingAndAGraceNeighbourIsRetimed) {
+    Chord(0, 200, {5});
+    const References plain = Counts();
+    ChordSpec spec;
+    spec.x = 500;
+    spec.steps = {6};
+    spec.value = 8;
+    spec.grace = true;
+    ChordSymbol* graceSymbol = score->Chord(&port, At(0), spec);
+    Note* grace = OnlyNote(graceSymbol);
+    ASSERT_NE(dynamic_cast<GraceChord*>(ChordIn(graceSymbol)), nullptr);
+    ChordSymbol* afterSymbol = Chord(0, 700, {6});
+    Note* after = OnlyNote(afterSymbol);
+    Voice* voice = score->VoiceAt(At(0), 0);
+
+    // The note after the grace note, tied from it, goes: its chord's time
+    // goes, and the grace chords of the voice are timed again.
+    InStep([&] { Tie(grace, after); });
+    Chords* afterChord = ChordIn(afterSymbol);
+    Show();
+    calls.clear();
+    Delete(after);
+    EXPECT_EQ(Fault(), "");
+    EXPECT_EQ(Count<GenericNoteAttributeRel>(grace), 0);
+    EXPECT_EQ(calls, (std::vector<Call>{{"removeChordTime", afterChord, nullptr},
+                                        {"updateVoiceGraceTiming", voice, nullptr}}));
+
+    // The grace note goes with its chord and its grace timing only; every
+    // glyph reference it took is given back.
+    calls.clear();
+    Delete(grace);
+    EXPECT_EQ(Fault(), "");
+    EXPECT_EQ(ChordSymbols(0), 1);
+    EXPECT_EQ(calls, (std::vector<Call>{{"removeGraceChordTime", grace, nullptr}}));
+    EXPECT_EQ(Counts(), plain);
 }
 
 TEST_F(NoteDeletionTest, ANoteOfAnotherVoiceIsLeftAloneUnlessAllVoicesAreShown) {

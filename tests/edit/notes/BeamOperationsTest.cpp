@@ -2,6 +2,9 @@
 // note preferences, the re-beaming of a voice, removal and dissolving of
 // beams with the flags coming back, and the layout of the beam line.
 #include "edit/notes/BeamOperations.h"
+#include "display/PageDrawContext.h"
+#include "display/SheetCell.h"
+#include "display/WindowSheet.h"
 #include "edit/notes/BeamLayout.h"
 #include "edit/notes/BeatRebeaming.h"
 #include "model/marks/FontSymbol.h"
@@ -24,6 +27,7 @@
 #include "model/structure/relations/BeamBeamMarkerRel.h"
 #include "model/structure/relations/BeamSymbolAttributeRel.h"
 #include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/RelationRoles.h"
@@ -36,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -255,6 +260,41 @@ TEST_F(BeamOperationsTest, DissolvingABeamOfRestsKeepsTheBeamTheNextNoteJoined) 
     ASSERT_NE(beam, nullptr);
     EXPECT_EQ(beam->GetDirection(), Beam::kUp); // finished: the single-marker layout ran
     EXPECT_EQ(beam->Markers().front()->GetSide(), BeamMarker::kRight);
+}
+
+TEST_F(BeamOperationsTest, ThePassOverASheetFilesTheNewBeamsAndTakesOutTheOnesItReplaced) {
+    Page* page = score->PageAt(0);
+    WindowSheet sheet(&port, Document::_pageWidth, Document::_pageHeight, 10, 10);
+    sheet.SetPage(page);
+    SetDrawContext(&port, score->GetDocument(), page, &sheet);
+    notePref->SetSubgroupBeamType(BeamChoice::kSubgroupNone);
+    const std::vector<BeamSymbol*> symbols = Fill(std::vector<int>(8, 8));
+    const struct {
+        int16_t grouping;
+        const char* groups;
+    } cases[] = {{BeamChoice::kPairs, "4 4"},
+                 {BeamChoice::kEachBeat, "2 2 2 2"},
+                 {BeamChoice::kAllBeats, "8"},
+                 {BeamChoice::kPairs, "4 4"}};
+    for (const auto& c : cases) {
+        notePref->SetBinaryBeamGrouping(c.grouping);
+        SetCurrentNotePref(score->GetDocument(), &port);
+        RebeamBeamSymbols(&port, &sheet, symbols);
+        ASSERT_EQ(Groups(symbols), c.groups);
+        // The sheet holds the chords and the first marker of each beam now
+        // made, and nothing of the beams the pass took apart.
+        std::set<const DrawPatch*> expected;
+        for (BeamSymbol* symbol : symbols) {
+            expected.insert(ChordSymbolStemRel::GetChordSymbol(static_cast<Stem*>(symbol)));
+            expected.insert(FindBeamOfBeamSymbol(symbol)->Markers().front());
+        }
+        std::set<const DrawPatch*> filed;
+        for (int32_t cell = 0; cell < sheet.CellCount(); ++cell)
+            for (const SheetEntry& entry : sheet.Cell(cell).entries)
+                filed.insert(entry.object);
+        EXPECT_EQ(filed, expected) << c.groups;
+    }
+    SetDrawContext(nullptr, nullptr, nullptr, nullptr);
 }
 
 TEST_F(BeamOperationsTest, RemovingTheSymbolsOfABeamDeletesItAndGivesTheFlagsBack) {

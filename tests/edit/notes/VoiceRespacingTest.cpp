@@ -3,11 +3,13 @@
 #include "edit/notes/VoiceRespacing.h"
 #include "display/PageDrawContext.h"
 #include "display/WindowSheet.h"
+#include "edit/MeasureHeaderWidth.h"
 #include "model/notes/Accident.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
+#include "model/notes/VoiceSymbolContext.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/iterators/TypedCursor.h"
@@ -16,6 +18,7 @@
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
 #include "model/structure/relations/RelationRoles.h"
+#include "model/structure/staves/Staff.h"
 #include "support/RecordingPort.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFixture.h"
@@ -208,6 +211,29 @@ TEST_F(VoiceRespacingTest, GraceNotesAfterANoteShareWhatItsBodyLeavesOfItsWidth)
     RespaceVoice(&port, VoiceOne());
     EXPECT_EQ(X(first), 0);
     EXPECT_EQ(X(second), 125);
+}
+
+TEST_F(VoiceRespacingTest, GraceNotesAfterARestStandClearOfItsGlyph) {
+    Pause* rest = Rest(4, 1);
+    ChordSymbol* first = Chord(8, 2, true);
+    ChordSymbol* second = Chord(8, 3, true);
+    ChordSymbol* next = Chord(4, 4);
+    // Nothing has been drawn (as when a file is imported): no drawing context
+    // is filled, and respacing measures the rest by itself.
+    VoiceSymbolContext::Current().Reset();
+    RespaceVoice(&port, VoiceOne());
+    EXPECT_EQ(rest->GetOffset().h, 0);
+    EXPECT_EQ(X(next), 250);
+    // The first grace note stands past the rest's glyph, the second between it
+    // and the next note.
+    const Rect glyph = rest->GetGlyphRect(&port, 0, measure->GetWidth(), 0);
+    const int32_t room =
+        measure->GetWidth() - MeasureHeaderWidth(&port, measure, score->StaffAt(0, 0)->GetLineSpace());
+    ASSERT_GT(glyph.right - glyph.left, 0);
+    ASSERT_GT(room, 0);
+    EXPECT_GE(X(first) * room / 1000 + 1, glyph.right - glyph.left);
+    EXPECT_LT(X(first), X(second));
+    EXPECT_LT(X(second), 250);
 }
 
 TEST_F(VoiceRespacingTest, TheMeasureStaffIsFiledAgainOnlyWhenMoreThanTheLastSymbolMoved) {

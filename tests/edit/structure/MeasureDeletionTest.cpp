@@ -176,6 +176,27 @@ TEST_F(MeasureDeletionTest, ANewFirstMeasureOfAScoreWithoutSignaturesGetsNoneInv
     }
 }
 
+TEST_F(MeasureDeletionTest, AKeyOfNoAccidentalsInForceBeforeANewFirstMeasureIsNotPassedOver) {
+    // Two sharps in measure 1, then a change to no accidentals in measure 2:
+    // the measure that becomes first shows no accidentals, not the two sharps.
+    InStep([&] {
+        for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff) {
+            score->Key(&port, Built(0), staff, ClafKinds::kTreble, 2);
+            score->Key(&port, Built(1), staff, ClafKinds::kTreble, 0);
+        }
+    });
+    Measure* third = Built(2);
+    Delete(2, 1);
+    ExpectConsistent();
+    ASSERT_EQ(Measures().front(), third);
+    for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff)
+        for (ClafSignature* key : SymbolsOf<ClafSignature>(score->MeasureStaffAt(third, staff))) {
+            EXPECT_EQ(key->GetKey(), 0) << staff;
+            const std::string shown(key->GetGlyph() ? key->GetGlyph()->GetName() : std::string_view());
+            EXPECT_FALSE(ClafSignature::NameShowsSomething(shown)) << shown;
+        }
+}
+
 TEST_F(MeasureDeletionTest, TiesAcrossTheRunsEdgesSplitTheirEventsInOrder) {
     Note* before = nullptr;
     Note* firstIn = nullptr;

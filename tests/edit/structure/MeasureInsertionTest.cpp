@@ -4,11 +4,17 @@
 #include "edit/structure/MeasureInsertion.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/MeasureScore.h"
+#include "model/notes/Chords.h"
 #include "model/notes/ClafKinds.h"
 #include "model/notes/ClafSignature.h"
 #include "model/notes/StaticClaf.h"
 #include "model/notes/TimeSignature.h"
+#include "model/structure/document/ScoreKinds.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
 
 namespace {
 
@@ -19,6 +25,19 @@ protected:
         for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
             n += dynamic_cast<Kind*>(symbol) != nullptr;
         return n;
+    }
+    // Moves the note's chord into voice 2 of its measure staff (made on first use).
+    static Note* InVoiceTwo(Note* note) {
+        constexpr uint16_t kSecondVoice = 2;
+        VoiceSymbol* chord = AsVoiceSymbol(ChordNoteRel::GetChord(note));
+        MeasureStaff* cell = MeasureStaffVoiceRel::GetMeasureStaff(VoiceVoiceSymbolRel::par(chord));
+        Voice* second = nullptr;
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+            if (voice->GetNumber() == kSecondVoice) second = voice;
+        if (!second) second = MeasureStaffVoiceRel::NewVoice(cell, kSecondVoice);
+        VoiceVoiceSymbolRel::Unlink(chord);
+        VoiceVoiceSymbolRel::Link(second, chord);
+        return note;
     }
 };
 
@@ -95,6 +114,8 @@ TEST_F(MeasureInsertionTest, ATieIntoTheFollowingMeasureGoesWithItsEventsSplitIn
     Note* end = nullptr;
     Note* start = nullptr;
     Note* later = nullptr;
+    Note* otherStaffStart = nullptr;
+    Note* otherStaffEnd = nullptr;
     Note* otherVoiceStart = nullptr;
     Note* otherVoiceEnd = nullptr;
     InStep([&] {
@@ -104,8 +125,13 @@ TEST_F(MeasureInsertionTest, ATieIntoTheFollowingMeasureGoesWithItsEventsSplitIn
         Tie(start, end);
         Tie(end, later);
         // A tie into the first chord of the piano's staff goes too.
-        otherVoiceStart = NoteAt(Built(1), 800, 3, 1);
-        otherVoiceEnd = NoteAt(Built(2), 100, 3, 1);
+        otherStaffStart = NoteAt(Built(1), 800, 3, 1);
+        otherStaffEnd = NoteAt(Built(2), 100, 3, 1);
+        Tie(otherStaffStart, otherStaffEnd);
+        // And one into the first chord of the violin's second voice, which
+        // starts later than the first voice's.
+        otherVoiceStart = InVoiceTwo(NoteAt(Built(1), 850, 8));
+        otherVoiceEnd = InVoiceTwo(NoteAt(Built(2), 300, 8));
         Tie(otherVoiceStart, otherVoiceEnd);
     });
     splits.clear();
@@ -120,8 +146,12 @@ TEST_F(MeasureInsertionTest, ATieIntoTheFollowingMeasureGoesWithItsEventsSplitIn
         ExpectConsistent();
         EXPECT_EQ(Ties(start), 0);
         EXPECT_EQ(Ties(end), 1); // the tie to a later chord of its measure stays
+        EXPECT_EQ(Ties(otherStaffEnd), 0);
+        EXPECT_EQ(Ties(otherVoiceStart), 0);
         EXPECT_EQ(Ties(otherVoiceEnd), 0);
-        EXPECT_EQ(splits, (std::vector<Split>{{start, end}, {otherVoiceStart, otherVoiceEnd}}));
+        EXPECT_EQ(splits,
+                  (std::vector<Split>{
+                      {start, end}, {otherVoiceStart, otherVoiceEnd}, {otherStaffStart, otherStaffEnd}}));
         Manager().Undo();
         EXPECT_EQ(SaveBytes(), before);
         splits.clear();

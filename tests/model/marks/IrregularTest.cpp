@@ -6,9 +6,13 @@
 #include "SpannerScore.h"
 #include "edit/notes/VoiceDuration.h"
 #include "model/marks/MarkIrreg.h"
+#include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
+#include "model/notes/Stem.h"
 #include "model/structure/contexts/DrawContextGeometry.h"
 #include "model/structure/document/DocumentCheck.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureHeaderWidths.h"
 #include "model/structure/preferences/NoteSymbolSettings.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/MarkIrregIrregRel.h"
@@ -206,6 +210,46 @@ TEST_F(IrregularTest, WithTheEndTowardTheNextSymbolTheBracketReachesThreeQuarter
     ASSERT_GT(share, 0);
     EXPECT_GT(toward.h, own.h);
     EXPECT_EQ(toward.v, own.v);
+    // Three quarters of the share (thousandths of the measure's usable width)
+    // to the right of the stem, where the own end stands half a line space
+    // right of the up stem.
+    const int32_t usable = MeasureAt(0)->GetWidth() - MeasureHeaderWidths::Header(&port, MeasureAt(0), 100);
+    ASSERT_GT(usable, 0);
+    EXPECT_NEAR(toward.h - (own.h - kLineSpace / 2), usable * (3 * share / 4) / 1000, 1);
+}
+
+TEST_F(IrregularTest, ACrossStaffChordAtTheEndOfATupletAcrossVoicesGetsItsBracketAtItsStemsEnd) {
+    // Two eighths on the violin, then a chord of the piano's upper staff whose
+    // stem also carries a violin note: the stem's end hangs from the violin.
+    Irregular* tuplet = Irregular::Create(3, 2);
+    std::vector<Stem*> stems;
+    for (int i = 0; i < 3; ++i) {
+        ChordSpec spec;
+        spec.x = 100 + 300 * i;
+        spec.value = 8;
+        spec.steps = {5};
+        spec.direction = Stem::kUp;
+        if (i == 2) {
+            spec.docStaff = 1;
+            spec.crossStaff = 0;
+            spec.crossSteps = {3};
+        }
+        ChordSymbol* chordSymbol = score->Chord(&port, MeasureAt(0), spec);
+        VoiceSymbol* symbol = ScoreBuilder::ChordOf(chordSymbol);
+        auto* mark = new MarkIrreg(symbol, MeasureAt(0));
+        VoiceSymbolAttributeRel::Link(symbol, mark);
+        MarkIrregIrregRel::Link(tuplet, mark);
+        stems.push_back(chordSymbol->FirstStem());
+    }
+    ASSERT_TRUE(tuplet->SpansVoices());
+    ASSERT_EQ(stems[2]->GetEndStaff(), score->StaffAt(0, 0));
+    Point first{}, last{};
+    ASSERT_TRUE(tuplet->FirstPoint(&port, first));
+    ASSERT_TRUE(tuplet->LastPoint(&port, last));
+    // Both ends stand as far above their stem's end.
+    const int32_t violinTop = score->StaffAt(0, 0)->GetTop();
+    EXPECT_EQ(last.v - (stems[2]->GetEndPageY(&port) - violinTop),
+              first.v - (stems[0]->GetEndPageY(&port) - violinTop));
 }
 
 TEST_F(IrregularTest, CopiesAndSettersKeepTheStoredValues) {

@@ -171,6 +171,35 @@ TEST_F(BeamTest, FlippedLevelsLieBeyondTheMainLineAndTheStemsReachThem) {
     }
 }
 
+TEST_F(BeamTest, OnAStaffOfAnotherSizeTheStemsReachTheFlippedLevelsDrawnThere) {
+    for (int32_t lineSpace : {60, 160})
+        for (uint8_t direction : {Stem::kUp, Stem::kDown}) {
+            SCOPED_TRACE(lineSpace * 10 + direction);
+            StaffOf(0)->SetLineSpace(lineSpace);
+            BeamSpec spec;
+            spec.flips = {32, 32};
+            Beam* beam = Group({32, 32}, {5, 5}, direction, spec);
+            DrawBeam(beam);
+            const int32_t toward = direction == Stem::kUp ? 1 : -1;
+            const Point a = End(beam, 0);
+            const std::vector<LoggedLine> pieces = Pieces();
+            ASSERT_EQ(pieces.size(), 3u);
+            // The 32nds lie a level step of this staff beyond the main line.
+            const int32_t step =
+                lineSpace * Beam::GetBeamSpacing() / 100 + lineSpace * Beam::GetBeamThickness() / 100;
+            EXPECT_NEAR(pieces[2].y1, a.v - toward * step, 1);
+            // Each stem runs from its end just to that level, no shorter, no further.
+            for (size_t i = 0; i < 2; ++i) {
+                const Point end = End(beam, i);
+                bool reached = false;
+                for (const LoggedLine& v : Verticals())
+                    reached = reached || (v.x1 == end.h && std::abs(std::abs(v.y2 - v.y1) - step) <= 1 &&
+                                          std::min(v.y1, v.y2) == std::min(end.v, end.v - toward * step));
+                EXPECT_TRUE(reached) << "stem " << i;
+            }
+        }
+}
+
 TEST_F(BeamTest, MarkersAtOneXDrawOnlyTheirFractionalBeams) {
     Beam* beam = Group({32}, {5}, Stem::kUp);
     DrawBeam(beam);
@@ -257,6 +286,37 @@ TEST_F(BeamTest, RestsMeetTheBeamAtTheirMiddleWithAStemStroke) {
     ExpectInkInside(beam, "rest at the start");
 }
 
+TEST_F(BeamTest, ARestAtTheBeamsEndMeetsItAtItsMiddleWithAStemStroke) {
+    ChordSpec note;
+    note.x = 200;
+    note.value = 16;
+    note.steps = {4};
+    RestSpec rest;
+    rest.x = 700;
+    rest.value = 16;
+    rest.beamY = -250;
+    Stem* stem = Chord(note)->FirstStem();
+    Pause* pause = score->Rest(&port, MeasureAt(0), rest);
+    BeamSpec spec;
+    spec.stemsOnRests = true;
+    Beam* beam = score->BeamOver(&port, {stem, pause}, spec);
+    DrawBeam(beam);
+    First(beam)->SetDrawContext(&port);
+    const MeasureSymbolContext& c = MeasureSymbolContext::Current();
+    const Rect glyph = pause->GetGlyphRect(&port, c.measureLeft, c.measureWidth, c.headerWidth);
+    const Point end = End(beam, 1);
+    EXPECT_NEAR(end.h, (glyph.left + glyph.right) / 2, 1);
+    // The main line and the sixteenth level both end at the rest's middle.
+    const std::vector<LoggedLine> pieces = Pieces();
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].x2, end.h);
+    EXPECT_EQ(pieces[1].x2, end.h);
+    // The rest's stroke runs from the beam down to a level step short of it.
+    const LoggedLine stroke{end.h, end.v, end.h, glyph.top - LevelStep()};
+    EXPECT_NE(std::find(port.lines.begin(), port.lines.end(), stroke), port.lines.end());
+    ExpectInkInside(beam, "rest at the end");
+}
+
 TEST_F(BeamTest, AClickOnTheBeamHitsItAndMovingItsEndsMovesTheStemsAndRests) {
     Beam* beam = Group({8, 8}, {5, 6}, Stem::kUp);
     const Point a = End(beam, 0), b = End(beam, 1);
@@ -265,6 +325,17 @@ TEST_F(BeamTest, AClickOnTheBeamHitsItAndMovingItsEndsMovesTheStemsAndRests) {
     const int32_t x = (a.h + b.h) / 2, y = (a.v + b.v) / 2;
     EXPECT_TRUE(marker->HitTest(&port, page, ToPageX(x), ToPageY(y)));
     EXPECT_FALSE(marker->HitTest(&port, page, ToPageX(x), ToPageY(y - 300)));
+    // Within the beam's thickness of its line only: a click toward the heads,
+    // on the stems' side, is not on the beam.
+    const int32_t pen = beam->GetStaff()->GetLineSpace() * Beam::GetBeamThickness() / 100;
+    ASSERT_GT(pen, 1);
+    const struct {
+        int32_t dy;
+        bool hit;
+    } cases[] = {{pen - 2, true},  {2 - pen, true},   {pen + 2, false},
+                 {2 * pen, false}, {-2 * pen, false}, {3 * pen, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(marker->HitTest(&port, page, ToPageX(x), ToPageY(y + c.dy)), c.hit) << c.dy;
     beam->MoveStart(&port, -100);
     beam->MoveEnd(&port, 50);
     EXPECT_NEAR(End(beam, 0).v, a.v - 100, 2);

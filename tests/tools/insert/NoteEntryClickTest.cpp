@@ -7,7 +7,6 @@
 #include "edit/SymbolAtPoint.h"
 #include "edit/ToolbarState.h"
 #include "edit/notes/NoteGlyphNames.h"
-#include "edit/notes/StemDirection.h"
 #include "edit/notes/VoiceDuration.h"
 #include "model/marks/FontSymbol.h"
 #include "model/notes/BeamMarker.h"
@@ -29,6 +28,7 @@
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/NotePref.h"
+#include "model/structure/preferences/VoicePref.h"
 #include "model/structure/relations/BeamSymbolAttributeRel.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
@@ -86,9 +86,10 @@ protected:
     }
 
     // The page point of a staff step at xm page units from the measure's left edge.
-    Point At(Measure* measure, int32_t xm, int16_t step) const {
+    Point At(Measure* measure, int32_t xm, int16_t step, Staff* on = nullptr) const {
+        const Staff* target = on ? on : staff;
         const int32_t x = score->PageAt(0)->GetLeftMargin() + measure->GetLeft() - system->GetLeft() + xm;
-        const int32_t y = system->GetTop() + staff->GetBottom() - (step - 1) * ScoreBuilder::kLineSpace / 2;
+        const int32_t y = system->GetTop() + target->GetBottom() - (step - 1) * ScoreBuilder::kLineSpace / 2;
         return Point{x, y};
     }
     void Click(int16_t item, Point at) {
@@ -125,6 +126,13 @@ protected:
         return "";
     }
     int32_t Middle() const { return second->GetWidth() / 2; }
+    void SetVoiceOneStemsUp(bool up) {
+        auto* voices = DocumentPreferencesRel::Get<VoicePref>(score->GetDocument());
+        uint8_t flags[VoicePref::kVoices];
+        voices->GetStemFlags(flags);
+        flags[0] = up ? 1 : 0;
+        voices->SetStemFlags(flags);
+    }
     // A refused click left the bytes as they were, and Undo brings nothing back.
     void ExpectNothingToUndo(const std::vector<uint8_t>& before) {
         EXPECT_EQ(SaveBytes(), before);
@@ -154,16 +162,20 @@ TEST_F(NoteEntryClickTest, EachValueMakesItsChordOnTheClickedStepAndUndoGivesThe
         int16_t step;
         bool made; // a double whole overfills a 4/4 measure
         const char* flag;
+        uint8_t direction; // voice 1's own: down, stemless for a whole note
     };
     const Case cases[] = {
-        {1, "_DoppioIntero_", 4, false, ""},
-        {3, "_Intero_", 4, true, ""},
-        {5, "_Meta_", 8, true, ""},
-        {7, "_Quarto_", 3, true, ""},
-        {9, "_Ottavo_", 3, true, "8\xA1up"},
-        {11, "_Sedicesimo_", 9, true, "16\xA1"},
-        {17, "_Centoventottesimo_", 6, true, "128\xA1"},
+        {1, "_DoppioIntero_", 4, false, "", 0},
+        {3, "_Intero_", 4, true, "", Stem::kDownHidden},
+        {5, "_Meta_", 8, true, "", Stem::kDown},
+        {7, "_Quarto_", 3, true, "", Stem::kDown},
+        {9, "_Ottavo_", 3, true, "8\241down", Stem::kDown}, // \241 is the flag names' 0xA1
+        {11, "_Sedicesimo_", 9, true, "16\xA1", Stem::kDown},
+        {17, "_Centoventottesimo_", 6, true, "128\xA1", Stem::kDown},
     };
+    // Voice 2 holds a chord in this measure, so voice 1 takes its own stem
+    // direction, set down here whatever the step.
+    SetVoiceOneStemsUp(false);
     const std::vector<uint8_t> before = SaveBytes();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.descriptor);
@@ -180,7 +192,7 @@ TEST_F(NoteEntryClickTest, EachValueMakesItsChordOnTheClickedStepAndUndoGivesThe
         ASSERT_NE(stem, nullptr);
         const uint8_t value = ValueCodeFromDescriptor(c.descriptor);
         EXPECT_EQ(ChordSymbolStemRel::GetChordSymbol(stem)->GetValue(), value);
-        EXPECT_EQ(stem->GetDirection(), ChooseStemDirection(VoiceOf(second), value, c.step));
+        EXPECT_EQ(stem->GetDirection(), c.direction);
         const std::vector<Note*> notes = NotesOf(stem);
         ASSERT_EQ(notes.size(), 1u);
         EXPECT_EQ(notes[0]->GetStep(), c.step);
@@ -203,6 +215,26 @@ TEST_F(NoteEntryClickTest, EachValueMakesItsChordOnTheClickedStepAndUndoGivesThe
         EXPECT_EQ(Symbols(second).size(), 1u);
         window->Undo();
         EXPECT_EQ(SaveBytes(), before);
+    }
+}
+
+TEST_F(NoteEntryClickTest, AVoiceAloneOnItsStaffTakesItsStemDirectionFromTheStep) {
+    // Measure 1 holds voice 1 only: with one-voice staves exempt (a new
+    // document's choice), the step decides, whatever voice 1's own direction.
+    SetVoiceOneStemsUp(false);
+    Measure* first = score->MeasuresOf(0).at(0);
+    const struct {
+        int32_t x;
+        int16_t step;
+        uint8_t direction;
+    } cases[] = {{first->GetWidth() - 300, 5, Stem::kUp}, {first->GetWidth() - 150, 6, Stem::kDown}};
+    for (const auto& c : cases) {
+        Click(kQuarterItem, At(first, c.x, c.step));
+        Stem* made = nullptr;
+        for (VoiceSymbol* symbol : Symbols(first))
+            if (Stem* stem = StemOf(symbol); stem && NotesOf(stem).at(0)->GetStep() == c.step) made = stem;
+        ASSERT_NE(made, nullptr) << c.step;
+        EXPECT_EQ(made->GetDirection(), c.direction) << c.step;
     }
 }
 
@@ -354,6 +386,45 @@ TEST_F(NoteEntryClickTest, WithAutomaticBeamingTheEighthsOfABeatAreBeamed) {
         BeamSymbolAttribute* first = Children<BeamSymbolAttributeRel>(StemOf(symbol)).Next();
         EXPECT_NE(dynamic_cast<BeamMarker*>(first), nullptr);
         EXPECT_EQ(FlagOf(StemOf(symbol)), ""); // the beam takes the flags' place
+    }
+}
+
+TEST_F(NoteEntryClickTest, AHeadAddedToABeamedChordOnALowerStaffKeepsTheStemOnTheBeam) {
+    // Two beamed eighths on the piano's treble staff, below the violin's.
+    DocumentPreferencesRel::Get<NotePref>(score->GetDocument())->SetAutoBeam(1);
+    Staff* treble = score->StaffAt(0, 1);
+    ASSERT_GT(treble->GetTop(), 0);
+    Click(kEighthItem, At(second, Middle(), 6, treble));
+    Click(kEighthItem, At(second, second->GetWidth() - 100, 7, treble));
+    std::vector<VoiceSymbol*> symbols;
+    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(score->VoiceAt(second, 1)))
+        symbols.push_back(symbol);
+    ASSERT_EQ(symbols.size(), 2u);
+    Stem* stem = StemOf(symbols[0]);
+    ASSERT_NE(dynamic_cast<BeamMarker*>(Children<BeamSymbolAttributeRel>(stem).Next()), nullptr);
+    GraphicPort* port = window->GetPort();
+    const int32_t endBefore = stem->GetEndPageY(port);
+    const int32_t lengthBefore = stem->GetPlacement().length;
+    const int32_t stemX = MiddleOf(ChordSymbolStemRel::GetChordSymbol(stem)).h;
+    ASSERT_NE(stemX, 0);
+    // A head on the heads' side keeps the end note and so the length; a head
+    // beyond the end note becomes the end note, and the stem is shortened by
+    // the distance between the two. Either way the stem still ends on the beam.
+    // Steps 6 and 7 take down stems: the end note is the lowest.
+    ASSERT_FALSE(stem->IsUp());
+    const struct {
+        int16_t step;
+        int32_t length;
+    } cases[] = {{8, lengthBefore}, {5, lengthBefore - 50}};
+    for (const auto& c : cases) {
+        window->ClearUndo();
+        Click(kEighthItem, Point{stemX, At(second, 0, c.step, treble).v});
+        ASSERT_EQ(NotesOf(stem).size(), 2u) << c.step;
+        EXPECT_EQ(stem->GetEndPageY(port), endBefore) << c.step;
+        EXPECT_EQ(stem->GetPlacement().length, c.length) << c.step;
+        ASSERT_TRUE(window->CanUndo());
+        window->Undo();
+        ASSERT_EQ(NotesOf(stem).size(), 1u);
     }
 }
 
