@@ -193,10 +193,18 @@ TEST_F(HandleDragTest, AnInnerBarLineTradesWidthBetweenItsMeasures) {
     ASSERT_NE(inner, nullptr);
     const int32_t total = left->GetWidth() + right->GetWidth();
     const int32_t leftWidth = left->GetWidth();
+    const std::vector<uint8_t> original = SaveBytes();
     DragHandle(inner, 100, 0);
     EXPECT_EQ(left->GetWidth(), leftWidth + 100);
     EXPECT_EQ(left->GetWidth() + right->GetWidth(), total);
     EXPECT_EQ(Shown<MeasureCP>().size(), 6u) << "the full redraw built the handles again";
+    const std::vector<uint8_t> dragged = SaveBytes();
+    ASSERT_TRUE(window->CanUndo());
+    window->Undo();
+    EXPECT_EQ(left->GetWidth(), leftWidth);
+    EXPECT_EQ(SaveBytes(), original);
+    window->Redo();
+    EXPECT_EQ(SaveBytes(), dragged);
     // Left by the left measure's whole width: refused.
     for (MeasureCP* handle : Shown<MeasureCP>())
         if (handle->GetMeasureStaffCrd()->GetMeasure() == right && !handle->IsRightEnd()) inner = handle;
