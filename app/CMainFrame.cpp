@@ -1,5 +1,7 @@
 #include "app/CMainFrame.h"
 
+#include "app/ControlPointCommands.h"
+
 #include "app/BasePalette.h"
 #include "app/CAboutDlg.h"
 #include "app/CZunaWinView.h"
@@ -290,6 +292,7 @@ void CMainFrame::RegisterCommands() {
     TaskTesti::Register(*this);
     ViewCommands::Register(*this);
     ToolbarCommands::Register(*this);
+    ControlPointCommands::Register(*this);
     PaletteCommands::Register(*this);
     for (int command : kNoActionCommands)
         OnCommand(command, [] {});

@@ -4,6 +4,7 @@
 #include "edit/structure/MultiMeasureRests.h"
 #include "midi/TimelineHooks.h"
 
+#include "app/BorrowedDeviceContext.h"
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CZunaWinDoc.h"
@@ -12,6 +13,7 @@
 #include "app/CommandGates.h"
 #include "app/CurrentScoreWindow.h"
 #include "app/DSplash.h"
+#include "app/DefaultToolbar.h"
 #include "app/GlyphOutlineLookup.h"
 #include "app/MultiMeasureRestScope.h"
 #include "app/RegistryPreferences.h"
@@ -49,7 +51,13 @@
 #include "store/PersistentClasses.h"
 #include "store/PointerHooks.h"
 
+#include "tools/drag/DragSession.h"
+#include "tools/drag/InsertionHighlight.h"
+#include "tools/drag/ZunaDrag.h"
+#include "tools/drag/handles/TaskControlPoint.h"
+#include "tools/insert/PaletteToolState.h"
 #include <QApplication>
+#include <QCursor>
 #include <QFileDialog>
 #include <QLibraryInfo>
 #include <QScreen>
@@ -63,6 +71,9 @@ namespace {
 constexpr int kDocumentTemplate = 129;
 constexpr int kMainMenu = 128;
 constexpr int kAccelerators = 128;
+// The note items of the note palette: the odd items 1 to 17 (the even ones are rests).
+constexpr int16_t kFirstNoteItem = 1;
+constexpr int16_t kLastNoteItem = 17;
 
 void SwitchWaitCursor(bool busy) {
     if (busy)
@@ -144,6 +155,10 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     InstallClipboardHooks();
     // The sound events of every edit follow the notation.
     TimelineHooks::Install();
+    // The drags that a press with the arrow starts, and the edit handles
+    // that every full redraw builds again for the kinds shown.
+    InstallDragTools();
+    InstallControlPointTasks();
     // A double click on the staff settings' list opens the staff attributes.
     DSettaggiPentagramma::SetStaffAttributesOpener(&TaskStaff::EditStaffAttributes);
     // The clef and key signature of every system start, made again after
@@ -369,8 +384,24 @@ void CZunaWinApp::LendDeviceContext() {
 }
 
 void CZunaWinApp::UpdateInsertionHighlight() {
-    // Insertion tools: the ledger-line highlight under the pointer while a note value is chosen in insert
-    // mode.
+    // The ledger lines a note would need at the pointer, while a note value is
+    // chosen in insert mode and the pointer is over the current view.
+    CZunaWinView* view = CommandContext::CurrentView();
+    if (!view || !view->WindowZuna::GetDocument() || !view->GetPage()) return;
+    const int16_t item = GetPaletteToolItem(kToolNotes);
+    const bool insertingNotes = DefaultToolbar::GetCursorMode() == DefaultToolbar::kInsertMode &&
+                                GetPaletteToolKind() == kToolNotes && item >= kFirstNoteItem &&
+                                item <= kLastNoteItem && item % 2 == 1 && !DragSession::Active();
+    const QPoint at = view->viewport()->mapFromGlobal(QCursor::pos());
+    if (!insertingNotes || !view->viewport()->rect().contains(at)) {
+        if (!InsertionHighlightShown()) return;
+        BorrowedDeviceContext borrowed(*view);
+        EraseInsertionHighlight(view);
+        return;
+    }
+    BorrowedDeviceContext borrowed(*view);
+    const Point page = view->PagePointOf(at);
+    ShowInsertionHighlight(view, page.h, page.v);
 }
 
 void CZunaWinApp::BlinkCaret() {

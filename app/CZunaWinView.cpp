@@ -26,6 +26,7 @@
 #include "port/WinPrinter.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
+#include "tools/drag/DragSession.h"
 #include "tools/insert/ClickDispatcher.h"
 #include "tools/insert/PaletteToolState.h"
 
@@ -313,12 +314,58 @@ void CZunaWinView::OnMouseDown(QPoint point, Qt::MouseButton button, Qt::Keyboar
     }
 }
 
+Point CZunaWinView::PagePointOf(QPoint point) const {
+    int32_t x = point.x() + HorizontalPosition() * HorizontalStep();
+    int32_t y = point.y() + VerticalPosition() * VerticalStep();
+    GetPort()->ScaleFromDevice(x);
+    GetPort()->ScaleFromDevice(y);
+    return Point{x, y};
+}
+
+void CZunaWinView::OnMouseMove(QPoint point, Qt::MouseButtons buttons, Qt::KeyboardModifiers) {
+    DragSession* drag = DragSession::Active();
+    if (!drag || drag->GetWindow() != this) return;
+    BorrowedDeviceContext borrowed(*this);
+    GetSheet()->SetClip(gdi::Region(ClientRect()));
+    if (!(buttons & Qt::LeftButton)) {
+        // The release went elsewhere (outside the window): the drag ends there.
+        DragSession::Release();
+        return;
+    }
+    const Point at = PagePointOf(point);
+    drag->PointerMoved(at.h, at.v);
+}
+
+void CZunaWinView::OnMouseUp(QPoint point, Qt::MouseButton button, Qt::KeyboardModifiers) {
+    DragSession* drag = DragSession::Active();
+    if (!drag || drag->GetWindow() != this || button != Qt::LeftButton) return;
+    BorrowedDeviceContext borrowed(*this);
+    GetSheet()->SetClip(gdi::Region(ClientRect()));
+    const Point at = PagePointOf(point);
+    drag->PointerMoved(at.h, at.v);
+    DragSession::Release();
+}
+
+void CZunaWinView::OnKeyDown(int key, Qt::KeyboardModifiers) {
+    if (key != Qt::Key_Escape || !DragSession::IsActiveIn(this)) return;
+    BorrowedDeviceContext borrowed(*this);
+    GetSheet()->SetClip(gdi::Region(ClientRect()));
+    DragSession::Cancel();
+}
+
 void CZunaWinView::OnChar(char32_t character) {
+    // A running drag takes no keys but Escape.
+    if (DragSession::IsActiveIn(this)) return;
     // The keys act on the low byte of the character code.
     ScoreViewKeys::Press(static_cast<char>(character & 0xff));
 }
 
 void CZunaWinView::OnFocusLost() {
+    if (DragSession::IsActiveIn(this)) {
+        BorrowedDeviceContext borrowed(*this);
+        GetSheet()->SetClip(gdi::Region(ClientRect()));
+        DragSession::Cancel();
+    }
     if (WindowZuna::instance) HideCaret();
 }
 

@@ -3,6 +3,7 @@
 #include "display/WindowZuna.h"
 #include "platform/ViewDeviceWindow.h"
 #include "platform/ui/ScrollView.h"
+#include "port/Point.h"
 
 #include <QPointer>
 #include <QPrintPreviewDialog>
@@ -74,6 +75,9 @@ public:
     using PrintPathChooser = std::function<QString()>;
     static void SetPrintPathChooser(PrintPathChooser chooser);
 
+    // The page point of a client point of the view.
+    Point PagePointOf(QPoint point) const;
+
     void OnActivateView(bool activate, ui::ScrollView* activated, ui::ScrollView* deactivated) override;
     void OnInitialUpdate() override;
     void OnScroll(Qt::Orientation orientation, ui::ScrollCode code, int position) override;
@@ -82,7 +86,13 @@ protected:
     void OnDraw(QPainter& painter, const QRect& clipBox) override;
     void OnSize(int width, int height) override;
     void OnMouseDown(QPoint point, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) override;
+    // While a drag runs in the window: the pointer positions and the release
+    // go to it, Escape cancels it.
+    void OnMouseMove(QPoint point, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) override;
+    void OnMouseUp(QPoint point, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) override;
+    void OnKeyDown(int key, Qt::KeyboardModifiers modifiers) override;
     void OnChar(char32_t character) override;
+    // Losing the keyboard (another window, a menu) cancels a running drag.
     void OnFocusLost() override;
 
     // WindowZuna

@@ -31,9 +31,9 @@ const std::vector<CommandGate> kGates = {
     {kCmdHideHandles, kCmdHideHandles, S::ControlPoints}, // hide every handle
     {kCmdHandlesStems, kCmdHandlesSlurs, S::ControlPoints}, // handle kinds
     {kCmdHandlesTuplets, kCmdHandlesTuplets, S::ControlPoints},
-    {kCmdHandlesLines, kCmdHandlesLines, S::ControlPoints},
-    {kCmdHandlesRectangles, kCmdHandlesRectangles, S::ControlPoints},
-    {kCmdHandlesGroups, kCmdHandlesEllipses, S::ControlPoints},
+    {kCmdHandlesLines, kCmdHandlesLines, S::GraphicObjects}, // the handles of graphic objects
+    {kCmdHandlesRectangles, kCmdHandlesRectangles, S::GraphicObjects},
+    {kCmdHandlesGroups, kCmdHandlesEllipses, S::GraphicObjects},
     {kCmdFontTable, kCmdFontTable, S::CommandDialogs}, // font table
     {kCmdHandleLeft, kCmdHandleDown, S::ControlPoints}, // handle moves by arrow keys
     // MIDI
@@ -62,6 +62,7 @@ bool CommandGates::SubsystemBuilt(Subsystem subsystem) {
         return true;
     case S::ScoreWindow:
     case S::Printing:
+    case S::ControlPoints:
         return true;
     case S::CommandLayer:
     case S::NewDocumentWizard:
@@ -69,7 +70,6 @@ bool CommandGates::SubsystemBuilt(Subsystem subsystem) {
     case S::CommandDialogs:
     case S::EditingOperations:
     case S::Clipboard:
-    case S::ControlPoints:
     case S::GraphicObjects:
     case S::Playback:
     case S::MidiFiles:

@@ -15,6 +15,8 @@
 #include "platform/ui/CommandUpdate.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
+#include "tools/drag/DragSession.h"
+#include "tools/drag/InsertionHighlight.h"
 
 namespace {
 
@@ -28,6 +30,9 @@ void RollStep(bool backToArrow, void (WindowZuna::*roll)()) {
         view->SetModeCursor(CZunaWinView::ModeCursor::Arrow);
     }
     view->HideCaret();
+    // A drag still running is put back first: undo and redo act on whole steps.
+    DragSession::Cancel();
+    EraseInsertionHighlight(view);
     (view->*roll)();
 }
 

@@ -68,16 +68,20 @@ void SetMode(int32_t mode) {
     }
 }
 
-// The arrow keys: the first selected handle of the current view moves while
-// an arrow key is held down.
-void NudgeHandle() {
+// The arrow keys: the selected handles of the first selected handle's kind
+// move one page unit for each press of the key (and each repeat of it).
+void NudgeHandle(int command) {
     CZunaWinView* view = CommandContext::CurrentView();
     if (!view) return;
     BorrowedDeviceContext bracket(*view);
     if (view->GetCaret()) view->GetCaret()->Enable();
     const SystemCrd none(nullptr, nullptr, nullptr);
     SetEditRange(none, none, view);
-    ArrowSelection::NudgeSelectedHandle(view->GetPort(), view);
+    const int16_t key = command == kCmdHandleLeft    ? GraphicPort::kArrowLeft
+                        : command == kCmdHandleRight ? GraphicPort::kArrowRight
+                        : command == kCmdHandleUp    ? GraphicPort::kArrowUp
+                                                     : GraphicPort::kArrowDown;
+    ArrowSelection::NudgeSelectedHandle(view->GetPort(), view, key);
 }
 
 } // namespace
@@ -104,7 +108,7 @@ void ToolbarCommands::Register(CMainFrame& frame) {
     frame.OnCommand(kCmdCursorArrow, [] { SetMode(DefaultToolbar::kArrowMode); });
     frame.OnCommand(kCmdCursorInsert, [] { SetMode(DefaultToolbar::kInsertMode); });
     frame.OnCommand(kCmdCursorEraser, [] { SetMode(DefaultToolbar::kEraserMode); });
-    frame.OnCommandRange(kCmdHandleLeft, kCmdHandleDown, [](int) { NudgeHandle(); });
+    frame.OnCommandRange(kCmdHandleLeft, kCmdHandleDown, [](int command) { NudgeHandle(command); });
     frame.OnCommandRange(kCmdUserButtonFirst, kCmdUserButtonLast,
                          [](int command) { OnUserButton(command - kCmdUserButtonFirst); });
     frame.OnCommand(kCmdGoToPage, &TaskPages::RunGoToPage);

@@ -5,7 +5,10 @@
 //    drawing its first page, with the resident memory once it is open;
 //  - a quarter note entered by a click on a page in the middle of the score,
 //    from the click to the dirty cells repainted on the window's surface;
-//  - the same for a click of the eraser on a note.
+//  - the same for a click of the eraser on a note;
+//  - a note dragged up a third with the arrow: one mouse move of the ghost
+//    repainted, and the release (the pitch changed with all that follows it)
+//    repainted.
 // Each edit is undone after its iteration, outside the timing, so that every
 // iteration meets the same measure.
 #include "app/TaskLoad.h"
@@ -22,6 +25,7 @@
 #include "model/notes/Note.h"
 #include "model/notes/Stem.h"
 #include "model/structure/coordinates/GenericNoteCrd.h"
+#include "model/structure/coordinates/SystemCrd.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
@@ -48,6 +52,8 @@
 #include "support/ScoreFixture.h"
 #include "support/Surface.h"
 #include "support/TestApplication.h"
+#include "tools/drag/DragSession.h"
+#include "tools/drag/ZunaDrag.h"
 #include "tools/insert/ClickDispatcher.h"
 #include "tools/insert/ClickEntries.h"
 #include "tools/insert/PaletteToolState.h"
@@ -379,5 +385,80 @@ void EraseNote(benchmark::State& state) {
     ToolbarState::Install({});
 }
 BENCHMARK(EraseNote)->Unit(benchmark::kMillisecond);
+
+// The right hand's first quarter of the edited measure, and a point on its head.
+struct DraggedNote {
+    ChordSymbol* chordSymbol = nullptr;
+    Point head{0, 0};
+    int32_t third = 0; // two staff steps, page units
+};
+
+DraggedNote FindDraggedNote(WindowZuna& window, const Target& target) {
+    DraggedNote dragged;
+    auto* chord = dynamic_cast<Chords*>(Children<VoiceVoiceSymbolRel>(target.treble).Next());
+    if (!chord) return dragged;
+    dragged.chordSymbol = ChordSymbolChordRel::GetChordSymbol(chord);
+    dragged.head = PointOnHead(window, target.system, dragged.chordSymbol);
+    dragged.third = target.trebleStaff->GetLineSpace();
+    return dragged;
+}
+
+// The press on the note and the first move that locks the drag vertically.
+bool PressAndLock(WindowZuna& window, const DraggedNote& note) {
+    SystemCrd crd(window.GetDocument(), window.GetPage(), nullptr);
+    if (!StartSymbolDragAtPoint(window.GetPort(), &window, crd, note.chordSymbol, note.head.h, note.head.v))
+        return false;
+    DragSession::Active()->PointerMoved(note.head.h, note.head.v - note.third / 2);
+    return true;
+}
+
+void DragNoteGhostMove(benchmark::State& state) {
+    Bench& bench = Shared();
+    if (!bench.window && !bench.Open()) return state.SkipWithError("the score did not open");
+    WindowZuna& window = *bench.window;
+    const Target target = ShowEditedPage(window);
+    const DraggedNote note = FindDraggedNote(window, target);
+    if (!note.chordSymbol || !PressAndLock(window, note)) return state.SkipWithError("no note to drag");
+    bool up = true;
+    for (auto _ : state) {
+        // One move of the ghost a step up or down, redrawn on the window.
+        DragSession::Active()->PointerMoved(note.head.h, note.head.v - (up ? note.third : note.third / 2));
+        up = !up;
+    }
+    DragSession::Cancel();
+    state.SetLabel("page 50 of 100");
+}
+BENCHMARK(DragNoteGhostMove)->Unit(benchmark::kMillisecond);
+
+void DragNoteRelease(benchmark::State& state) {
+    Bench& bench = Shared();
+    if (!bench.window && !bench.Open()) return state.SkipWithError("the score did not open");
+    WindowZuna& window = *bench.window;
+    const Target target = ShowEditedPage(window);
+    const DraggedNote note = FindDraggedNote(window, target);
+    if (!note.chordSymbol) return state.SkipWithError("no note to drag");
+    Note* dragged = note.chordSymbol->FirstStem()->FirstNote();
+    const int16_t step = dragged->GetStep();
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.ClearUndo();
+        if (!PressAndLock(window, note)) {
+            state.SkipWithError("the drag did not start");
+            break;
+        }
+        DragSession::Active()->PointerMoved(note.head.h, note.head.v - note.third);
+        state.ResumeTiming();
+        DragSession::Release();
+        state.PauseTiming();
+        if (dragged->GetStep() != step + 2 || !window.CanUndo()) {
+            state.SkipWithError("the release did not move the note a third up");
+            break;
+        }
+        window.Undo();
+        state.ResumeTiming();
+    }
+    state.SetLabel("page 50 of 100");
+}
+BENCHMARK(DragNoteRelease)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -11,6 +11,8 @@ class ObjListIterator;
 class ObjList {
 public:
     void Add(DrawPatch* object) { _objects.push_back(object); }
+    // Takes the object out of the list (every occurrence); the object is not destroyed.
+    void Remove(DrawPatch* object) { _objects.remove(object); }
     bool IsEmpty() const { return _objects.empty(); }
     // An iterator on the first object.
     ObjListIterator Begin() const;

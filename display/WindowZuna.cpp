@@ -28,6 +28,13 @@ int16_t WindowZuna::wndCounter = 0;
 
 namespace {
 constexpr const char* kFile = "WindowZuna";
+
+// The score windows alive, so that a symbol's handles go from every window
+// that shows them.
+std::vector<WindowZuna*>& LiveWindows() {
+    static std::vector<WindowZuna*> windows;
+    return windows;
+}
 } // namespace
 
 WindowZuna::WindowZuna() {
@@ -46,10 +53,13 @@ void WindowZuna::Construct(NewMemoryPool* pool, int32_t width, int32_t height, i
     MakeCurrent();
     _cur = std::make_unique<InsertionCaret>();
     ++wndCounter;
+    LiveWindows().push_back(this);
 }
 
 WindowZuna::~WindowZuna() {
     RunWindowClosingHook(this);
+    std::vector<WindowZuna*>& live = LiveWindows();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     // The handles go with the window; the sheet that lists them goes too.
     ControlPointRing::DeleteAll(&_controlPoints);
     --wndCounter;
@@ -131,7 +141,21 @@ void WindowZuna::DeselectAllControlPoints() {
 }
 
 void WindowZuna::RemoveCurrentControlPointsBoundTo(const void* object) {
-    if (instance) instance->RemoveControlPointsBoundTo(object);
+    MemoryManager* manager = MemoryManager::_instance;
+    NewMemoryPool* pool = manager ? manager->CurrentPoolOrNull() : nullptr;
+    for (WindowZuna* window : LiveWindows())
+        if (window == instance || (pool && window->_pool == pool)) window->RemoveControlPointsBoundTo(object);
+}
+
+void WindowZuna::DiscardControlPoints() {
+    while (ControlPoint* handle = _controlPoints.FirstObject()) {
+        ControlPointRing::Remove(&_controlPoints, ControlPointRing::Part::PartOf(handle));
+        TrackedDelete(handle);
+    }
+}
+
+bool WindowZuna::UndoNeedsFullRedraw() const {
+    return _fullRedraw != 0 || _controlPoints.FirstObject() != nullptr;
 }
 
 // ---- drawing ----
@@ -204,6 +228,13 @@ void WindowZuna::Redraw() {
     if (_document && _page && _graphicPort->GetHDC()) {
         SetDrawContext(_graphicPort.get(), _document, _page, _sheet.get());
         DrawPage();
+    }
+    if (_rebuildHandles) {
+        // The handles of the old page are gone; those of the shown kinds are
+        // built again from the model for the page now shown.
+        DiscardControlPoints();
+        _rebuildHandles(this);
+        return;
     }
     // The control points of the page come back, drawn over it.
     const bool drawing = _document && _page && _graphicPort->GetHDC();
@@ -412,6 +443,7 @@ void WindowZuna::Undo() {
     _cut = 0;
     _undo = 0;
     _redo = 1;
+    if (UndoNeedsFullRedraw()) _fullRedraw = 1;
     _sheet->Undo(_fullRedraw != 0);
     SetDocumentModified(true);
     ShowStepPage(_undoPage);
@@ -422,6 +454,7 @@ void WindowZuna::Redo() {
     LiftCaretLine(_cur.get(), _graphicPort.get());
     _undo = 1;
     _redo = 0;
+    if (UndoNeedsFullRedraw()) _fullRedraw = 1;
     _sheet->Redo(_fullRedraw != 0);
     SetDocumentModified(true);
     ShowStepPage(_redoPage);

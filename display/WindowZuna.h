@@ -128,9 +128,16 @@ public:
     ControlPoint* FindControlPointBoundTo(const void* object);
     // Deselects every handle; a filed handle that was selected is redrawn.
     void DeselectAllControlPoints();
-    // Removes the handles bound to the object from the current window, when
-    // there is one: the symbols' destructors reach the window through this.
+    // Removes the handles bound to the object from every window of the
+    // current pool (the document being edited): the symbols' destructors
+    // reach the windows through this.
     static void RemoveCurrentControlPointsBoundTo(const void* object);
+    // Builds the shown kinds of handles again for the window's page; run by
+    // a full redraw after it discarded every handle. Installed by the
+    // control-point tools; without it a full redraw files the handles kept in
+    // the ring again.
+    using HandleRebuildHook = void (*)(WindowZuna* window);
+    static void SetHandleRebuildHook(HandleRebuildHook hook) { _rebuildHandles = hook; }
 
     // ---- drawing ----
     // Repaints what lies in the clip box of the port's device context (a paint context).
@@ -220,6 +227,15 @@ private:
     void Scroll(bool vertical, int16_t position);
     int ClientWidth() const;
     int ClientHeight() const;
+
+    // Unlinks and destroys every handle without touching the sheet (a full
+    // redraw has made a new one).
+    void DiscardControlPoints();
+    // Whether undo and redo must redraw the whole page: asked for, or handles
+    // shown (a handle may name what the step rolls back).
+    bool UndoNeedsFullRedraw() const;
+
+    static inline HandleRebuildHook _rebuildHandles = nullptr;
 
     std::unique_ptr<InsertionCaret> _cur;
     std::unique_ptr<WindowSheet> _sheet;

@@ -38,6 +38,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/DeviceWindow.h"
 #include "port/ClickAnchor.h"
+#include "port/GraphicPort.h"
 #include "port/WRegion.h"
 #include "port/WinPort.h"
 #include "store/MemoryManager.h"
@@ -155,12 +156,10 @@ void ArrowSelection::SelectOrDragAtPoint(GraphicPort* port, WindowZuna* window, 
     DrawPatch* hit = window->GetSheet()->HitTest(x, y, nullptr);
     if (hit && IsSymbolTarget(port, crd, hit, x, y)) {
         if (_dragHook) {
-            // One drag is one undo step.
-            MemoryManager::Instance()->BeginEdit();
+            // The drag opens its own edit step at its first move, so that a
+            // click that moves nothing keeps the previous undo.
             window->Update();
-            const bool dragged = _dragHook(port, window, crd, hit, x, y);
-            MemoryManager::Instance()->EndEdit();
-            if (dragged) return;
+            if (_dragHook(port, window, crd, hit, x, y)) return;
         }
         if (SelectObject(port, window, hit)) return;
     }
@@ -172,16 +171,15 @@ void ArrowSelection::SelectOrDragAtPoint(GraphicPort* port, WindowZuna* window, 
 }
 
 void ArrowSelection::PressHandle(GraphicPort* port, WindowZuna* window, ControlPoint* handle) {
-    if (handle->IsSelected()) {
-        if (MouseMovedWhileDown(port) && _handleDragHook)
-            _handleDragHook(port, window, handle, false);
-        else
-            DeselectHandle(window, handle);
-        return;
+    const bool wasSelected = handle->IsSelected();
+    if (!wasSelected) {
+        DeselectAllHandles(window, port);
+        SelectHandle(window, handle);
     }
-    DeselectAllHandles(window, port);
-    SelectHandle(window, handle);
-    if (_handleDragHook && MouseMovedWhileDown(port)) _handleDragHook(port, window, handle, false);
+    if (_handleDragHook)
+        _handleDragHook(port, window, handle, GraphicPort::kNoArrow, wasSelected);
+    else if (wasSelected)
+        DeselectHandle(window, handle);
 }
 
 void ArrowSelection::TrackRubberBand(GraphicPort* port) {
@@ -204,10 +202,10 @@ ControlPoint* ArrowSelection::FirstSelectedHandle(WindowZuna* window) {
     return first;
 }
 
-void ArrowSelection::NudgeSelectedHandle(GraphicPort* port, WindowZuna* window) {
-    if (!window) return;
+void ArrowSelection::NudgeSelectedHandle(GraphicPort* port, WindowZuna* window, int16_t arrowKey) {
+    if (!window || arrowKey == GraphicPort::kNoArrow) return;
     ControlPoint* handle = FirstSelectedHandle(window);
-    if (handle && _handleDragHook) _handleDragHook(port, window, handle, true);
+    if (handle && _handleDragHook) _handleDragHook(port, window, handle, arrowKey, false);
 }
 
 void ArrowSelection::DeselectAllHandles(WindowZuna* window, GraphicPort*) {

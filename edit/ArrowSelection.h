@@ -22,16 +22,21 @@ class WRegion;
 // selected.
 class ArrowSelection {
 public:
-    // Called with the object under the point; true when it started a drag,
-    // which then replaces the selection.
+    // Called with the object under the point, outside any edit step; true
+    // when it started a drag, which then replaces the selection. The drag
+    // runs on after the call, fed by the score view's pointer events, and
+    // makes its own edit step.
     using SymbolDragHook = bool (*)(GraphicPort* port, WindowZuna* window, SystemCrd& crd, DrawPatch* hit,
                                     int32_t x, int32_t y);
     static void SetSymbolDragHook(SymbolDragHook hook) { _dragHook = hook; }
-    // Drags the selected handles of the kind of the given one, with the mouse
-    // or, with keyboard set, by one page unit per step while an arrow key is
-    // held down.
+    // Drags the selected handles of the kind of the given one. With arrowKey
+    // 0 (GraphicPort::kNoArrow) a press of the mouse: the drag runs on after
+    // the call, fed by the score view's pointer events, and a release without
+    // motion unselects the pressed handle when clickDeselects is set (it was
+    // selected before the press). With an arrow key (GraphicPort::kArrowLeft
+    // .. kArrowDown) the handles move one page unit along its axis.
     using HandleDragHook = void (*)(GraphicPort* port, WindowZuna* window, SelectableObj* handle,
-                                    bool keyboard);
+                                    int16_t arrowKey, bool clickDeselects);
     static void SetHandleDragHook(HandleDragHook hook) { _handleDragHook = hook; }
 
     // The page point (x, y) of the window's current page.
@@ -47,9 +52,9 @@ public:
 
     // The first selected handle of the window's ring; null when none is.
     static ControlPoint* FirstSelectedHandle(WindowZuna* window);
-    // Moves the first selected handle from the keyboard (the drag of the
-    // handle kinds); nothing when no handle is selected.
-    static void NudgeSelectedHandle(GraphicPort* port, WindowZuna* window);
+    // Moves the selected handles of the first selected handle's kind one step
+    // for the arrow key; nothing when no handle is selected.
+    static void NudgeSelectedHandle(GraphicPort* port, WindowZuna* window, int16_t arrowKey);
     // Unselects every handle of the window; the selected ones are filed again
     // in the sheet so that their cells are repainted, unselected, by the
     // window's update that follows.
@@ -67,7 +72,9 @@ public:
     static WRegion* RegionOf(GraphicPort* port, WindowZuna* window, DrawPatch* object);
 
 private:
-    // A press on a handle: select, unselect or drag it.
+    // A press on a handle: an unselected one becomes the only selected
+    // handle; either way its drag starts (a selected one pressed without
+    // motion is unselected at the release).
     static void PressHandle(GraphicPort* port, WindowZuna* window, ControlPoint* handle);
     // A press on empty paper: the rubber band.
     static void TrackRubberBand(GraphicPort* port);

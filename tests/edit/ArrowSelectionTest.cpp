@@ -26,8 +26,10 @@
 #include "model/structure/document/System.h"
 #include "platform/gdi/DeviceWindow.h"
 #include "port/ClickAnchor.h"
+#include "port/GraphicPort.h"
 #include "port/PortInput.h"
 #include "port/WinPort.h"
+#include "store/MemoryManager.h"
 #include "support/ClickWindow.h"
 
 #include <gtest/gtest.h>
@@ -117,9 +119,12 @@ TEST_F(ArrowSelectionTest, AClickOnAHandleSelectsItAloneAndAClickOnASelectedHand
     ASSERT_NE(first.h, 0);
     ASSERT_NE(second.h, 0);
     drags.clear();
-    ArrowSelection::SetHandleDragHook([](GraphicPort*, WindowZuna*, SelectableObj* handle, bool keyboard) {
-        drags.push_back({handle, keyboard});
-    });
+    ArrowSelection::SetHandleDragHook(
+        [](GraphicPort*, WindowZuna* window, SelectableObj* handle, int16_t key, bool clickDeselects) {
+            drags.push_back({handle, key != GraphicPort::kNoArrow});
+            // The drag of a press that ends without motion.
+            if (clickDeselects) ArrowSelection::DeselectHandle(window, handle);
+        });
 
     Click(first);
     EXPECT_TRUE(handles[0]->IsSelected());
@@ -129,19 +134,21 @@ TEST_F(ArrowSelectionTest, AClickOnAHandleSelectsItAloneAndAClickOnASelectedHand
     EXPECT_FALSE(handles[0]->IsSelected());
     EXPECT_TRUE(handles[1]->IsSelected());
     EXPECT_EQ(ArrowSelection::FirstSelectedHandle(window.get()), handles[1]);
+    ASSERT_EQ(drags.size(), 2u) << "every press starts the handle's drag";
+    EXPECT_FALSE(drags[1].keyboard);
     // The arrow keys move the first selected handle from the keyboard.
-    ArrowSelection::NudgeSelectedHandle(window->GetPort(), window.get());
-    ASSERT_EQ(drags.size(), 1u);
-    EXPECT_EQ(drags[0].handle, static_cast<SelectableObj*>(handles[1]));
-    EXPECT_TRUE(drags[0].keyboard);
-    // The selected handle clicked without moving: unselected, nothing dragged.
+    ArrowSelection::NudgeSelectedHandle(window->GetPort(), window.get(), GraphicPort::kArrowLeft);
+    ASSERT_EQ(drags.size(), 3u);
+    EXPECT_EQ(drags[2].handle, static_cast<SelectableObj*>(handles[1]));
+    EXPECT_TRUE(drags[2].keyboard);
+    // The selected handle clicked without moving: unselected by its drag.
     Click(second);
     EXPECT_FALSE(handles[1]->IsSelected());
-    EXPECT_EQ(drags.size(), 1u);
+    EXPECT_EQ(drags.size(), 4u);
     // With no handle selected the arrow keys do nothing.
     EXPECT_EQ(ArrowSelection::FirstSelectedHandle(window.get()), nullptr);
-    ArrowSelection::NudgeSelectedHandle(window->GetPort(), window.get());
-    EXPECT_EQ(drags.size(), 1u);
+    ArrowSelection::NudgeSelectedHandle(window->GetPort(), window.get(), GraphicPort::kArrowLeft);
+    EXPECT_EQ(drags.size(), 4u);
     ArrowSelection::SetHandleDragHook(nullptr);
 }
 
@@ -191,7 +198,10 @@ TEST_F(ArrowSelectionTest, AHairpinIsTakenOnlyInsideItsBandAndItsDragIsOneStep) 
     ArrowSelection::SetSymbolDragHook(
         [](GraphicPort*, WindowZuna*, SystemCrd&, DrawPatch* hit, int32_t, int32_t) {
             if (!dynamic_cast<MarkHairpin*>(hit)) return false;
+            // A drag makes its own edit step.
+            MemoryManager::Instance()->BeginEdit();
             moved->SetNumber(99);
+            MemoryManager::Instance()->EndEdit();
             return true;
         });
     const std::vector<uint8_t> before = SaveBytes();
@@ -246,14 +256,16 @@ TEST_F(ArrowSelectionTest, ThePressThatMovesMarksTheRubberBandOrDragsTheHandle) 
     Click(on);
     ASSERT_TRUE(handles[0]->IsSelected());
     drags.clear();
-    ArrowSelection::SetHandleDragHook([](GraphicPort*, WindowZuna*, SelectableObj* handle, bool keyboard) {
-        drags.push_back({handle, keyboard});
-    });
+    ArrowSelection::SetHandleDragHook(
+        [](GraphicPort*, WindowZuna* window, SelectableObj* handle, int16_t key, bool clickDeselects) {
+            drags.push_back({handle, key != GraphicPort::kNoArrow});
+            // The drag of a press that ends without motion.
+            if (clickDeselects) ArrowSelection::DeselectHandle(window, handle);
+        });
     mouse.path = {device(on), device(on), device(Point{on.h + 40, on.v})};
     mouse.polls = 0;
     Click(on);
     ASSERT_EQ(drags.size(), 1u);
     EXPECT_EQ(drags[0].handle, static_cast<SelectableObj*>(handles[0]));
     EXPECT_FALSE(drags[0].keyboard);
-    EXPECT_TRUE(handles[0]->IsSelected());
 }

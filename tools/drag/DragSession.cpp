@@ -1,0 +1,72 @@
+#include "tools/drag/DragSession.h"
+
+#include "display/WindowZuna.h"
+#include "port/WinPort.h"
+#include "store/MemoryManager.h"
+#include "tools/drag/Dragger.h"
+
+#include <utility>
+
+DragSession::DragSession(WindowZuna* window, std::unique_ptr<Dragger> dragger, const Selection& selection,
+                         AfterDrag after)
+    : _window(window), _dragger(std::move(dragger)), _selection(selection), _after(after) {}
+
+DragSession::~DragSession() = default;
+
+void DragSession::Begin(WindowZuna* window, std::unique_ptr<Dragger> dragger, const Selection& selection,
+                        AfterDrag after) {
+    if (_active) Release();
+    _active = std::make_unique<DragSession>(window, std::move(dragger), selection, after);
+}
+
+bool DragSession::IsActiveIn(const WindowZuna* window) {
+    return _active && _active->_window == window;
+}
+
+void DragSession::PointerMoved(int32_t x, int32_t y) {
+    _dragger->PointerMoved(_window->GetPort(), _selection, x, y);
+}
+
+void DragSession::ArrowKey(int16_t key) {
+    _dragger->ArrowKey(_window->GetPort(), _selection, key);
+}
+
+void DragSession::Release() {
+    if (!_active) return;
+    // The session leaves the slot first: what the commit and the after-step
+    // run may start or look for another drag.
+    std::unique_ptr<DragSession> session = std::move(_active);
+    WindowZuna* window = session->_window;
+    const AfterDrag after = session->_after;
+    const bool moved = session->_dragger->HasMoved();
+    session->_dragger->Finish(window->GetPort(), session->_selection);
+    session.reset();
+    if (!moved) return;
+    window->SetNeedsFullRedraw(true);
+    if (after) after(window);
+}
+
+void DragSession::Cancel(bool redraw) {
+    if (!_active) return;
+    std::unique_ptr<DragSession> session = std::move(_active);
+    WindowZuna* window = session->_window;
+    const bool moved = session->_dragger->HasMoved();
+    session->_dragger->Cancel(window->GetPort());
+    session.reset();
+    if (!moved) {
+        if (redraw) window->Update();
+        return;
+    }
+    // The drag's step is rolled back whole and cannot be redone.
+    if (redraw) {
+        window->SetNeedsFullRedraw(true);
+        window->Undo();
+    } else {
+        MemoryManager::Instance()->Undo();
+    }
+    window->ClearUndo();
+}
+
+void DragSession::WindowClosing(WindowZuna* window) {
+    if (IsActiveIn(window)) Cancel(false);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "display/Selection.h"
+
+#include <cstdint>
+
+class GraphicPort;
+class WindowSheet;
+struct Rect;
+
+// The base of every drag tool: it turns the pointer's motion, or one arrow
+// key at a time, into deltas, asks the drag class whether a delta may be
+// applied (CanMove), applies it to every dragged element (MoveElement) and at
+// the end lets each element commit what only the final place decides
+// (FinishElement). The score view delivers the pointer positions and the keys
+// as they arrive (DragSession), so no loop of its own polls the mouse.
+//
+// The dragger opens the edit step of the drag at the first applied move, so a
+// click that moves nothing changes nothing and keeps the previous undo; the
+// step is closed when the drag ends. It ends the window sheet's drag exactly
+// once, after the last element's commit, whatever the number of elements.
+class Dragger {
+public:
+    // The pointer position at the start of the drag, page units; the sheet
+    // that owns the drawing of the dragged objects (never null: "ws").
+    Dragger(int32_t x, int32_t y, WindowSheet* sheet);
+    virtual ~Dragger();
+    Dragger(const Dragger&) = delete;
+    Dragger& operator=(const Dragger&) = delete;
+
+    // One pointer position of a mouse drag (page units): skipped outside the
+    // page (both bounds inclusive), else the delta from the last applied
+    // point is offered to CanMove and, when accepted, applied. A refused
+    // delta keeps the last point, so small motions add up.
+    void PointerMoved(GraphicPort* port, Selection selection, int32_t x, int32_t y);
+    // One arrow key (GraphicPort::kArrowLeft .. kArrowDown): one step of -1 or
+    // +1 along its axis when CanMove accepts the axis; other values are ignored.
+    void ArrowKey(GraphicPort* port, Selection selection, int16_t key);
+    // Applies the delta to every element, in order.
+    void Move(GraphicPort* port, Selection selection, int32_t dx, int32_t dy, bool keyboard);
+    // The release: FinishElement once per element when a move was applied
+    // (a drag that moved nothing commits nothing), then the sheet's drag ends
+    // if no element ended it, and the edit step closes.
+    void Finish(GraphicPort* port, Selection selection);
+    // Escape, the window losing the mouse or the document closing: the drag
+    // class drops what it made for the drag (Abandon), the sheet's drag ends,
+    // and the step closes. The caller rolls the step back (DragSession).
+    void Cancel(GraphicPort* port);
+
+    // Whether a move was applied, so that the edit step is open.
+    bool HasMoved() const { return _moved; }
+    int32_t LastX() const { return _lastX; }
+    int32_t LastY() const { return _lastY; }
+    WindowSheet* GetSheet() const { return _sheet; }
+
+    // ---- the per-element operations of the drag classes ----
+    virtual void MoveElement(GraphicPort* port, void* element, int32_t dx, int32_t dy, bool keyboard) = 0;
+    virtual bool CanMove(int32_t dx, int32_t dy) = 0;
+    virtual void FinishElement(GraphicPort* port, void* element) = 0;
+    // The outline feedback of the Windows drag loop, kept for drag classes
+    // that draw one: preparation, the page rectangle the outline covers, and
+    // its drawing. The sheet's drag redraws the objects themselves here.
+    virtual void BeginElement(GraphicPort*, void*, bool) {}
+    virtual void ElementBounds(Rect& out, GraphicPort* port, void* element, bool flag);
+    virtual void DrawElement(GraphicPort*, void*) {}
+
+protected:
+    // Ends the sheet's drag once: the drag classes call it where their commit
+    // needs the objects filed again; later calls do nothing.
+    void EndSheetDrag();
+    // Drops what the drag made outside the model (a ghost, a list), before the
+    // sheet's drag ends on a cancel.
+    virtual void Abandon(GraphicPort*) {}
+
+private:
+    void OpenStepOnce();
+    void CloseStep();
+
+    WindowSheet* _sheet;
+    int32_t _lastX;
+    int32_t _lastY;
+    bool _moved = false;
+    bool _stepOpen = false;
+    bool _ended = false;
+};

@@ -1,0 +1,127 @@
+#include "tools/drag/ZunaDrag.h"
+
+#include "display/ListElem.h"
+#include "display/Selection.h"
+#include "display/WindowClosingHook.h"
+#include "display/WindowZuna.h"
+#include "display/handles/MeasureCP.h"
+#include "display/handles/StemCP.h"
+#include "edit/ArrowSelection.h"
+#include "edit/SymbolAtPoint.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Note.h"
+#include "model/structure/coordinates/GenericNoteCrd.h"
+#include "model/structure/document/Document.h"
+#include "platform/gdi/DeviceContext.h"
+#include "port/GraphicPort.h"
+#include "port/WinPort.h"
+#include "store/TrackedAllocation.h"
+#include "tools/drag/DragSession.h"
+#include "tools/drag/InsertionHighlight.h"
+#include "tools/drag/NoteDrag.h"
+#include "tools/drag/handles/MeasureCPDrag.h"
+#include "tools/drag/handles/StemCPDrag.h"
+#include "tools/insert/ClickEntries.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+constexpr const char* kZunaDragFile = "ZunaDrag";
+} // namespace
+
+void StartNoteDrag(GraphicPort* port, WindowZuna* window, Note* note, int32_t x, int32_t y) {
+    if (!window || !note || !window->GetSheet()) return;
+    Selection selection;
+    selection.Add(TrackedCreate<ListElem>(kZunaDragFile, __LINE__, static_cast<void*>(note)));
+    DragSession::Begin(window, std::make_unique<NoteDrag>(port, x, y, note, window), selection);
+}
+
+bool StartSymbolDragAtPoint(GraphicPort* port, WindowZuna* window, SystemCrd&, DrawPatch* hit, int32_t x,
+                            int32_t y) {
+    if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(hit)) {
+        GenericNoteCrd crd(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr, nullptr);
+        if (!FindChordNoteAt(chordSymbol, y, crd)) return false;
+        auto* note = dynamic_cast<Note*>(crd.GetGenericNote());
+        if (!note) return false;
+        StartNoteDrag(port, window, note, x, y);
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The selected handles of the class in the window's ring, in ring order.
+template <class Handle> std::vector<Handle*> SelectedHandles(WindowZuna* window) {
+    std::vector<Handle*> selected;
+    WindowZuna::ControlPointRing::ForEach(window->GetControlPoints(), [&selected](ControlPoint* handle) {
+        if (auto* typed = dynamic_cast<Handle*>(handle); typed && typed->IsSelected())
+            selected.push_back(typed);
+    });
+    return selected;
+}
+
+template <class Handle> Selection SelectionOf(const std::vector<Handle*>& handles) {
+    Selection selection;
+    for (Handle* handle : handles)
+        selection.Add(TrackedCreate<ListElem>(kZunaDragFile, __LINE__, static_cast<void*>(handle)));
+    return selection;
+}
+
+void RedrawWholeWindow(WindowZuna* window) {
+    window->Redraw();
+}
+
+// The start point of a handle drag: where the pointer is, or the handle's
+// own place when the port knows no pointer on the page.
+Point PointerOf(GraphicPort* port, ControlPoint* handle) {
+    auto* winPort = dynamic_cast<WinPort*>(port);
+    const bool onScreen =
+        winPort && (winPort->GetWindow() || (winPort->GetHDC() && winPort->GetHDC()->Window()));
+    Point at{-1, -1};
+    if (onScreen) port->GetMouse(at);
+    if (at.h >= 0 && at.v >= 0 && at.h <= Document::_pageWidth && at.v <= Document::_pageHeight) return at;
+    return Point{handle->OriginX() + handle->GetX(), handle->OriginY() + handle->GetY()};
+}
+
+} // namespace
+
+void StartSymbolDrag(GraphicPort* port, WindowZuna* window, SelectableObj* grabbed, int16_t arrowKey,
+                     bool clickDeselects) {
+    auto* handle = dynamic_cast<ControlPoint*>(grabbed);
+    if (!window || !handle || !window->GetSheet()) return;
+    const Point at = arrowKey == GraphicPort::kNoArrow ? PointerOf(port, handle) : Point{0, 0};
+    std::unique_ptr<Dragger> dragger;
+    Selection selection;
+    DragSession::AfterDrag after = nullptr;
+    if (auto* stemHandle = dynamic_cast<StemCP*>(handle)) {
+        const std::vector<StemCP*> selected = SelectedHandles<StemCP>(window);
+        selection = SelectionOf(selected);
+        dragger = std::make_unique<StemCPDrag>(at.h, at.v, window, stemHandle, selected, clickDeselects);
+    } else if (auto* barHandle = dynamic_cast<MeasureCP*>(handle)) {
+        const std::vector<MeasureCP*> selected = SelectedHandles<MeasureCP>(window);
+        selection = SelectionOf(selected);
+        dragger = std::make_unique<MeasureCPDrag>(at.h, at.v, window, barHandle, selected, clickDeselects);
+        after = &RedrawWholeWindow;
+    } else {
+        // The drags of the other kinds of handle are not built: the press only selects.
+        if (clickDeselects) handle->SetSelected(false, window);
+        window->Update();
+        return;
+    }
+    DragSession::Begin(window, std::move(dragger), selection, after);
+    if (arrowKey == GraphicPort::kNoArrow) return;
+    DragSession::Active()->ArrowKey(arrowKey);
+    DragSession::Release();
+}
+
+void InstallDragTools() {
+    ArrowSelection::SetSymbolDragHook(&StartSymbolDragAtPoint);
+    ArrowSelection::SetHandleDragHook(&StartSymbolDrag);
+    // A note or an accidental placed by a click takes the ledger-line preview away first.
+    ClickEntries::InstallClearPointerHighlight([] { EraseInsertionHighlight(WindowZuna::instance); });
+    AddWindowClosingListener(&DragSession::WindowClosing);
+}
