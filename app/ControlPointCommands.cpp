@@ -70,7 +70,7 @@ void ControlPointCommands::Register(CMainFrame& frame) {
         const HandleKind kind = entry.kind;
         frame.OnCommand(command, [command] { Toggle(command); });
         frame.SetOwnRule(command, command, [kind](ui::CommandUpdate& update) {
-            update.Enable(!ShellBusy());
+            update.Enable(!ShellBusy() && CommandContext::CurrentView());
             update.SetCheck(ControlPointFlags::IsShown(kind));
         });
     }
