@@ -9,16 +9,17 @@
 #include "display/handles/StemCP.h"
 #include "display/handles/TieValueCP.h"
 #include "edit/EditRange.h"
-#include "platform/AssertFailed.h"
 #include "store/TrackedAllocation.h"
 
 namespace {
 constexpr const char* kFile = "ZunaSelect";
 
 // Each handle of class T in the ring of the range's window, in ring order.
+// Handles are shown only in a window: an edit range without one (no score
+// window open, or the range reset) has none, and the selection is empty.
 template <class T, class Visit> void ForEachHandle(Visit visit) {
     WindowZuna* window = EditRange::Window();
-    Check(window != nullptr, "window", kFile, __LINE__);
+    if (!window) return;
     WindowZuna::ControlPointRing::ForEach(window->GetControlPoints(), [&visit](ControlPoint* handle) {
         if (auto* member = dynamic_cast<T*>(handle)) visit(member);
     });

@@ -29,6 +29,7 @@
 #include "store/MemoryManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -100,6 +101,8 @@ Page* InsertPages(Document* document, int16_t after, int16_t count, GraphicPort*
     const std::vector<Page*> pages = DocumentPages(document);
     const int existing = static_cast<int>(pages.size());
     if (after < 0 || after > existing || count < 1) return nullptr;
+    // Page numbers and the document's page count are 16-bit.
+    if (existing + count > INT16_MAX || document->GetPageCount() + count > INT16_MAX) return nullptr;
 
     Page* last = nullptr;
     if (existing == 0) {

@@ -201,16 +201,17 @@ void SetSystemsPerPageInRange(GraphicPort* port, WindowSheet* sheet, Document* d
         DeletePagesAfter(port, sheet, document, lastFilled);
 }
 
-void SetPageSystemCount(GraphicPort* port, Document* document, Page* page, int16_t count) {
+void SetPageSystemCount(GraphicPort* port, WindowSheet* sheet, Document* document, Page* page,
+                        int16_t count) {
     count = AtLeastOne(count);
     std::vector<System*> systems = SystemsOf(page);
     if (static_cast<int>(systems.size()) > count) {
         FinishPendingCutBeforeStructureEdit(document);
         for (size_t i = static_cast<size_t>(count); i < systems.size(); ++i) {
-            // Off its page, a system cannot be drawn any more: nothing of it is
-            // erased, the caller redraws the window in full.
+            // Off its page, a system cannot be drawn any more: its objects leave
+            // the sheet unpainted, the caller redraws the window in full.
             PageSystemRel::Unlink(page, systems[i]);
-            DestroySystem(port, nullptr, document, systems[i]);
+            DestroySystem(port, sheet, document, systems[i]);
         }
     } else if (static_cast<int>(systems.size()) < count) {
         System* last = systems.empty() ? nullptr : systems.back();
@@ -236,5 +237,5 @@ void SetSystemsPerPageInRange(WindowZuna* window, int16_t count, int16_t from, i
 }
 
 void SetPageSystemCount(WindowZuna* window, Page* page, int16_t count) {
-    SetPageSystemCount(window->GetPort(), window->GetDocument(), page, count);
+    SetPageSystemCount(window->GetPort(), window->GetSheet(), window->GetDocument(), page, count);
 }

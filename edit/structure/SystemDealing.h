@@ -33,6 +33,6 @@ void SetSystemsPerPageInRange(WindowZuna* window, int16_t count, int16_t from, i
 // system gets none). The measures are numbered again. The new systems take
 // the top of the system they follow and continue the strip after it: the
 // caller spreads the page, lays the strip out again and redraws the window
-// in full (what the sheet showed of the systems that went is not erased).
-void SetPageSystemCount(GraphicPort* port, Document* document, Page* page, int16_t count);
+// in full (the systems that went leave the sheet without being erased).
+void SetPageSystemCount(GraphicPort* port, WindowSheet* sheet, Document* document, Page* page, int16_t count);
 void SetPageSystemCount(WindowZuna* window, Page* page, int16_t count);

@@ -13,6 +13,8 @@
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/staves/Staff.h"
 #include "port/GraphicPath.h"
+#include "store/MemoryManager.h"
+#include "store/NewMemoryPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,16 +140,42 @@ bool Slur::PointPlace(GraphicPort* port, int k, Place& out) {
                         _points[2 * k + 1], out);
 }
 
-void Slur::ComputeVerticalExtent(GraphicPort*) {
+bool Slur::MeasureVerticalExtent(int32_t& top, int32_t& bottom) const {
     bool first = true;
     for (int k = 0; k < kPoints; ++k) {
         Staff* staff = _anchors[k] ? _anchors[k]->GetStaff() : nullptr;
         if (!staff) continue;
         const int32_t y = staff->GetTop() + (_points[2 * k + 1] * staff->GetLineSpace()) / 1000;
-        _top = first ? y : std::min(int32_t(_top), y);
-        _bottom = first ? y : std::max(int32_t(_bottom), y);
+        top = first ? y : std::min(top, y);
+        bottom = first ? y : std::max(bottom, y);
         first = false;
     }
+    return !first;
+}
+
+int32_t Slur::GetTop() const {
+    int32_t top = _top, bottom = _bottom;
+    MeasureVerticalExtent(top, bottom);
+    return top;
+}
+
+int32_t Slur::GetBottom() const {
+    int32_t top = _top, bottom = _bottom;
+    MeasureVerticalExtent(top, bottom);
+    return bottom;
+}
+
+// The stored copy of the extent is written only inside an edit step, with an
+// undo copy: drawing a document that was just opened must not change what a
+// save writes of it.
+void Slur::ComputeVerticalExtent(GraphicPort*) {
+    int32_t top = _top, bottom = _bottom;
+    if (!MeasureVerticalExtent(top, bottom) || (top == _top && bottom == _bottom)) return;
+    NewMemoryPool* pool = MemoryManager::Instance()->CurrentPoolOrNull();
+    if (!pool || !pool->InStep()) return;
+    MemoryManager::Touch(this);
+    _top = top;
+    _bottom = bottom;
 }
 
 bool Slur::Prepare(GraphicPort* port) {
@@ -203,7 +231,7 @@ void Slur::DrawFigure(GraphicPort* port, Document*, Page* page, System* system, 
 }
 
 bool Slur::PieceExtent(GraphicPort*, int32_t& top, int32_t& bottom) {
-    const int32_t extentTop = _top, extentBottom = _bottom, thickness = _thickness;
+    const int32_t extentTop = GetTop(), extentBottom = GetBottom(), thickness = _thickness;
     top = std::min(extentTop, extentBottom) - kInkPad;
     bottom = std::max(extentTop, extentBottom) + std::max(0, thickness) + kInkPad;
     return true;

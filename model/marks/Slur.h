@@ -73,8 +73,10 @@ public:
     void SetAnchor3(MeasureStaff* anchor) { SetAnchor(3, anchor); }
     int32_t GetThickness() const { return _thickness; }
     // The stored extent, system-relative page units.
-    int32_t GetTop() const { return _top; }
-    int32_t GetBottom() const { return _bottom; }
+    // The smallest and largest y of the points (system-relative page units),
+    // from the points as they are; the stored extent when no point has a staff.
+    int32_t GetTop() const;
+    int32_t GetBottom() const;
 
     // Whether a point is anchored in the measure staff: the deletion of
     // measures asks it, and re-anchors or deletes such a slur first.
@@ -87,8 +89,8 @@ public:
     // anchors' measures, then within one measure by x; written without an
     // undo copy.
     void SortControlPoints();
-    // The smallest and largest y of the four points (system-relative page units), stored without an undo
-    // copy.
+    // Stores the extent of the points, with an undo copy, when it changed and
+    // an edit step is open; outside a step (drawing) the stored bytes stay.
     void ComputeVerticalExtent(GraphicPort* port);
     // Sorts the points and takes the extent: what every layout does first.
     // False when the slur cannot be placed.
@@ -127,6 +129,9 @@ protected:
 
 private:
     friend struct RecordLayout<Slur>;
+
+    // The smallest and largest y of the points that have a staff; false when none has.
+    bool MeasureVerticalExtent(int32_t& top, int32_t& bottom) const;
 
     // The running place of point k; false when it cannot be placed.
     bool PointPlace(GraphicPort* port, int k, Place& out);

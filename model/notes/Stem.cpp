@@ -56,8 +56,12 @@ Stem::~Stem() {
     ReleaseLinks(_chordSymbol);
 }
 
+// The slope places the heads of a beamed chord: a copy without it would move
+// the pasted or extracted heads back onto the stem's x.
 Stem* Stem::Clone(Stem* owner) {
-    return new Stem(_x, _length, _code, owner->_value);
+    auto* copy = new Stem(_x, _length, _code, owner->_value);
+    copy->_slope = _slope;
+    return copy;
 }
 
 void Stem::SetPlacement(int32_t x, int32_t length) {

@@ -44,7 +44,7 @@ public:
     explicit Stem(RestoreTag tag) : BeamSymbol(tag) {}
     ~Stem() override;
 
-    // A new stem with this one's x, length and code and the owner value of `owner`.
+    // A new stem with this one's x, length, code and slope and the owner value of `owner`.
     Stem* Clone(Stem* owner);
 
     Placement GetPlacement() const { return {_x, _length}; }

@@ -203,9 +203,16 @@ TEST_F(HandleSelectionsTest, ThePressedHandleChoosesTheBuilderOfItsKind) {
         EXPECT_EQ(Held(SelectHandlesLike(c.pressed)), c.held) << c.held.size();
 }
 
-TEST_F(HandleSelectionsTest, AnEditRangeWithoutAWindowStopsTheProgram) {
+// Without a window there are no handles: every selection of them is empty,
+// and the commands that act on it change nothing.
+TEST_F(HandleSelectionsTest, AnEditRangeWithoutAWindowSelectsNoHandles) {
     EditRange::Reset();
-    EXPECT_DEATH(SelectStemHandles(), "window");
+    EXPECT_TRUE(Held(SelectStemHandles()).empty());
+    EXPECT_TRUE(Held(SelectMeasureHandles()).empty());
+    EXPECT_TRUE(Held(SelectStaffHandles()).empty());
+    EXPECT_TRUE(Held(SelectTieHandles()).empty());
+    EXPECT_TRUE(Held(SelectTupletHandles()).empty());
+    EXPECT_TRUE(Held(SelectSlurHandles()).empty());
 }
 
 } // namespace

@@ -1,17 +1,24 @@
 #include "model/structure/document/DocumentCheck.h"
 
 #include "model/marks/Irregular.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Grace.h"
+#include "model/notes/Note.h"
+#include "model/notes/Stem.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/PointerFieldRules.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/ConnSystemRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocStaffStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/StaffConnStaffRel.h"
+#include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/SystemStaffRel.h"
 #include "model/structure/staves/ConnStaff.h"
@@ -64,6 +71,7 @@ public:
                         return fault;
         if (const char* fault = CheckNesting()) return fault;
         if (const char* fault = CheckRatios()) return fault;
+        if (const char* fault = CheckNoteStaves()) return fault;
         return CheckScore(static_cast<Document*>(_pool.RootDocument()));
     }
 
@@ -189,6 +197,22 @@ private:
         for (const auto& [address, record] : _inOrder)
             if (record == &Irregular::Record && !reinterpret_cast<Irregular*>(address)->HasValidRatio())
                 return "a tuplet whose ratio has a number below 1";
+        return nullptr;
+    }
+
+    // A note linked into a stem is ordered among the stem's other notes by
+    // their staves: every note on a stem of the score (its chord symbol in a
+    // measure) reaches a staff through its chord, voice and measure staff.
+    // Notes held aside, as a pending cut holds them, are not drawn or linked.
+    const char* CheckNoteStaves() const {
+        for (const auto& [address, record] : _inOrder) {
+            if (record != &Note::Record && record != &Grace::Record) continue;
+            auto* note = reinterpret_cast<Note*>(address);
+            Stem* stem = StemNoteRel::GetStem(note);
+            ChordSymbol* chordSymbol = stem ? ChordSymbolStemRel::GetChordSymbol(stem) : nullptr;
+            if (chordSymbol && MeasureMeasureSymbolRel::GetMeasure(chordSymbol) && !note->FindStaff())
+                return "a note without a staff";
+        }
         return nullptr;
     }
 

@@ -95,6 +95,9 @@ bool ScoreStructureLoadable(Document* document) {
         const bool empty = Children<PageSystemRel>(page).Next() == nullptr;
         return (empty || page->GetSystemCount() >= 1) && AllChildren<PageSystemRel>(page, systemLoadable);
     };
-    return AllChildren<DocumentDocStaffRel>(document, docStaffLoadable) &&
-           AllChildren<DocumentPageRel>(document, pageLoadable);
+    // Pages are numbered and counted in 16 bits.
+    int32_t pages = 0;
+    auto pageCounted = [&](Page* page) { return ++pages <= INT16_MAX && pageLoadable(page); };
+    return document->GetPageCount() >= 0 && AllChildren<DocumentDocStaffRel>(document, docStaffLoadable) &&
+           AllChildren<DocumentPageRel>(document, pageCounted);
 }

@@ -188,10 +188,11 @@ TEST_F(PageInsertionTest, TheKeyInForceIsRepeatedAtEveryNewSystemWithoutItsNatur
     ExpectWholeDocument();
 }
 
+// A page number is 16-bit: pages that would carry the count past its range are refused too.
 TEST_F(PageInsertionTest, APlaceBeyondTheLastPageOrNoPageChangesNothing) {
     Build({1, 1}, 2);
     const std::vector<uint8_t> before = SaveBytes();
-    for (auto [after, count] : {std::pair<int16_t, int16_t>{3, 1}, {-1, 1}, {1, 0}}) {
+    for (auto [after, count] : {std::pair<int16_t, int16_t>{3, 1}, {-1, 1}, {1, 0}, {1, INT16_MAX - 1}}) {
         InStep([&] { EXPECT_EQ(InsertPages(Doc(), after, count, &port), nullptr); });
         EXPECT_EQ(SaveBytes(), before) << after << " " << count;
     }

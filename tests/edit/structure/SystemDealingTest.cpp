@@ -9,6 +9,7 @@
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -168,7 +169,7 @@ TEST_F(SystemDealingTest, AShrunkPageLosesItsLastSystemsWithTheirMusicAndTheNumb
     // The clipboard may name the music that goes: a pending cut is finished first.
     static int finished = 0;
     InstallPendingCutFinisher([](Document*) { ++finished; });
-    InStep([&] { SetPageSystemCount(&port, Doc(), page, 2); });
+    InStep([&] { SetPageSystemCount(&port, nullptr, Doc(), page, 2); });
     InstallPendingCutFinisher(nullptr);
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(SystemsPerPage(), (std::vector<int>{2, 1}));
@@ -181,19 +182,45 @@ TEST_F(SystemDealingTest, AShrunkPageLosesItsLastSystemsWithTheirMusicAndTheNumb
         gone += before.at(name) - count;
     EXPECT_EQ(gone, 4 + 0);
 
-    InStep([&] { SetPageSystemCount(&port, Doc(), page, 3); });
+    InStep([&] { SetPageSystemCount(&port, nullptr, Doc(), page, 3); });
     EXPECT_EQ(SystemsPerPage(), (std::vector<int>{3, 1}));
     EXPECT_EQ(page->GetSystemCount(), 3);
     ExpectWholeDocument();
     // A count of 0 keeps one system.
-    InStep([&] { SetPageSystemCount(&port, Doc(), page, 0); });
+    InStep([&] { SetPageSystemCount(&port, nullptr, Doc(), page, 0); });
     EXPECT_EQ(SystemsPerPage(), (std::vector<int>{1, 1}));
     ExpectWholeDocument();
 }
 
+// The sheet of the window lists the drawn systems' objects: those of the
+// systems that go leave it with them, and no entry names freed memory.
+TEST_F(SystemDealingTest, AShrunkPageTakesItsLostSystemsOffTheWindowsSheet) {
+    Build({4}, 2);
+    Music();
+    Show();
+    Page* page = score->PageAt(0);
+    std::vector<DrawPatch*> listed; // addresses only: freed below
+    const std::vector<System*> systems = SystemsOf(page);
+    for (size_t i = 1; i < systems.size(); ++i)
+        for (Measure* measure : MeasuresOf(systems[i]))
+            listed.push_back(measure);
+    int before = 0;
+    for (DrawPatch* object : listed)
+        before += sheet->Contains(object) ? 1 : 0;
+    ASSERT_GT(before, 0);
+
+    InStep([&] { SetPageSystemCount(&port, sheet.get(), Doc(), page, 1); });
+    EXPECT_EQ(SystemsPerPage(), std::vector<int>{1});
+    for (int i = 0; i < sheet->CellCount(); ++i)
+        for (const SheetEntry& entry : sheet->Cell(i).entries)
+            EXPECT_EQ(std::find(listed.begin(), listed.end(), entry.object), listed.end()) << i;
+    ExpectWholeDocument();
+    Show();
+}
+
 TEST_F(SystemDealingTest, APageWithoutSystemsGrowsOnTheModelOfTheLastSystemBeforeIt) {
     Build({2, 0}, 2);
-    InStep([&] { SetPageSystemCount(&port, Doc(), score->PageAt(1), 2); });
+    InStep([&] { SetPageSystemCount(&port, nullptr, Doc(), score->PageAt(1), 2); });
     EXPECT_EQ(SystemsPerPage(), (std::vector<int>{2, 2}));
     for (System* system : SystemsOf(score->PageAt(1)))
         EXPECT_EQ(MeasuresOf(system).size(), 2u);
@@ -209,8 +236,8 @@ TEST_F(SystemDealingTest, UndoOfEachDealingIsByteForByte) {
         [&] { SetSystemsPerPage(&port, sheet.get(), Doc(), 2); },
         [&] { SetSystemsPerPage(&port, sheet.get(), Doc(), 4); },
         [&] { SetSystemsPerPageInRange(&port, sheet.get(), Doc(), 1, 2, 2); },
-        [&] { SetPageSystemCount(&port, Doc(), score->PageAt(1), 1); },
-        [&] { SetPageSystemCount(&port, Doc(), score->PageAt(2), 3); },
+        [&] { SetPageSystemCount(&port, nullptr, Doc(), score->PageAt(1), 1); },
+        [&] { SetPageSystemCount(&port, nullptr, Doc(), score->PageAt(2), 3); },
     };
     for (size_t i = 0; i < edits.size(); ++i) {
         InStep(edits[i]);

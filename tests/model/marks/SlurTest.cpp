@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -124,6 +125,31 @@ TEST_F(SlurTest, ASlurInsideAMeasureHasOnePieceFromItsFirstPointToItsLast) {
         EXPECT_EQ(curve[3] < curve[1], c.above);
         EXPECT_EQ(curve[1], slur->GetOffset0().v * kLineSpace / 1000);
     }
+}
+
+// The extent a layout takes is stored in the slur only inside an edit step,
+// with an undo copy: a drawing outside a step (the first draw of an opened
+// document) leaves the bytes a save writes as they were.
+TEST_F(SlurTest, TheExtentIsStoredOnlyInsideAnEditStep) {
+    constexpr size_t kStoredTop = 28, kStoredBottom = 32;
+    auto stored = [](Slur* slur) {
+        int32_t top = 0, bottom = 0;
+        std::memcpy(&top, reinterpret_cast<const char*>(slur) + kStoredTop, sizeof top);
+        std::memcpy(&bottom, reinterpret_cast<const char*>(slur) + kStoredBottom, sizeof bottom);
+        return std::vector<int32_t>{top, bottom};
+    };
+    Slur* slur = MakeSlur({{{0, 100, -500}, {0, 300, -1500}, {0, 700, -1500}, {0, 900, -500}}});
+    const RectList outside = Bounds(slur);
+    port.Forget();
+    slur->FirstMark()->Draw(&port, ThePage(), false);
+    EXPECT_EQ(stored(slur), (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(slur->GetTop(), -150); // the layout reads the extent of the points as they are
+    EXPECT_EQ(slur->GetBottom(), -50);
+
+    InStep([&] { EXPECT_EQ(Bounds(slur), outside); });
+    EXPECT_EQ(stored(slur), (std::vector<int32_t>{-150, -50}));
+    Manager().Undo();
+    EXPECT_EQ(stored(slur), (std::vector<int32_t>{0, 0}));
 }
 
 TEST_F(SlurTest, ASlurAcrossASystemBreakIsOneCurveCutIntoTwoPieces) {

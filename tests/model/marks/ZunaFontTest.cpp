@@ -41,14 +41,18 @@ struct SurfacePort : Surface {
 
 } // namespace
 
+// The port makes a face's font only on the first use of the face in the
+// program, so the test takes a face that no other test of the program uses:
+// it passes whatever ran before it in the same process.
 TEST_F(ZunaFontTest, ConstructionCopiesTheFaceAndMakesTheRunTimeFontAtOnce) {
-    ZunaFont* font = new ZunaFont("Times New Roman", 189, 2, &port);
-    EXPECT_EQ(port.Log(), std::vector<std::string>{"NewFont(\"Times New Roman\")"});
-    EXPECT_EQ(font->GetFace(), "Times New Roman");
+    const char* const face = "Zuna Construction Test Face";
+    ZunaFont* font = new ZunaFont(face, 189, 2, &port);
+    EXPECT_EQ(port.Log(), std::vector<std::string>{"NewFont(\"" + std::string(face) + "\")"});
+    EXPECT_EQ(font->GetFace(), face);
     EXPECT_EQ(font->GetSize(), 189);
     EXPECT_EQ(font->GetStyle(), 2);
     EXPECT_EQ(font->GetRefCount(), 0);
-    EXPECT_STREQ(FaceOf(font->RunTimeFont()), "Times New Roman");
+    EXPECT_STREQ(FaceOf(font->RunTimeFont()), face);
     EXPECT_FALSE(font->_document.IsLinked());
     delete font;
 }

@@ -26,10 +26,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 
 namespace {
+
+// The stem's slope, set only by a loaded file.
+constexpr size_t kStemSlopeOffset = 24;
 
 class NoteRecordsTest : public ChordFixture {};
 
@@ -141,12 +145,15 @@ TEST_F(NoteRecordsTest, ClonesKeepTheirValuesAndTakeTheGlyphInTheTarget) {
     EXPECT_EQ(graceCopy->GetStep(), 4);
 
     auto* stem = new Stem(250, 400, Stem::kDownHidden, 7);
+    EXPECT_EQ(stem->Clone(stem)->GetSlope(), Stem::kSlopeUnset);
+    const int32_t slope = -3;
+    std::memcpy(reinterpret_cast<char*>(stem) + kStemSlopeOffset, &slope, sizeof slope); // as loaded
     Stem* stemCopy = stem->Clone(stem);
     EXPECT_EQ(stemCopy->GetPlacement().x, 250);
     EXPECT_EQ(stemCopy->GetLength(), 400);
     EXPECT_EQ(stemCopy->GetDirection(), Stem::kDownHidden);
     EXPECT_EQ(stemCopy->GetOwnerValue(), 7);
-    EXPECT_EQ(stemCopy->GetSlope(), Stem::kSlopeUnset);
+    EXPECT_EQ(stemCopy->GetSlope(), slope); // paste and extraction keep the heads' places
 
     auto* graceChord = new GraceChord(1);
     graceChord->SetMainNotePercent(60);

@@ -1,6 +1,14 @@
 #include "model/structure/document/DocumentCheck.h"
+#include "model/marks/Hairpin.h"
+#include "model/marks/MarkHairpin.h"
+#include "model/marks/MarkSlur.h"
 #include "model/structure/document/Document.h"
+#include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/PointerFieldRules.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/HairpinMarkHairpinRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/SlurMarkSlurRel.h"
 #include "model/structure/staves/Staff.h"
 #include "port/WinPort.h"
 #include "store/ClassRegistration.h"
@@ -11,6 +19,7 @@
 #include "support/ScoreFixture.h"
 #include "support/Surface.h"
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -81,6 +90,58 @@ TEST_F(DocumentCheckTest, EveryDamageIsFoundBeforeAndAfterASaveAndLoad) {
         EXPECT_STREQ(Fault(), damage.fault) << damage.what;
         EXPECT_FALSE(static_cast<Document*>(Pool().RootDocument())->IsLoadable()) << damage.what;
     }
+}
+
+// Marks and notes that the drawing and the editing reach their spanner or
+// staff through: a document without that link is refused at open, where the
+// commands would otherwise end the program on it.
+TEST_F(DocumentCheckTest, AnchorsWithoutTheirSpannerAndNotesWithoutAStaffAreRefused) {
+    port.SetHDC(&surface.dc);
+    const char* const memberWithoutOwner = "a member without its owner";
+    const struct {
+        const char* what;
+        const char* fault;
+        std::function<void(ScoreBuilder&)> apply;
+    } cases[] = {
+        {"a hairpin anchor without its hairpin", memberWithoutOwner,
+         [](ScoreBuilder& s) {
+             MeasureStaffMeasStaffSymRel::Link(s.MeasureStaffAt(s.MeasuresOf(0).at(0), 0), new MarkHairpin());
+         }},
+        {"a slur anchor taken off its slur", memberWithoutOwner,
+         [](ScoreBuilder& s) {
+             Slur* slur =
+                 s.SlurIn(s.MeasuresOf(0).at(0), 0, {{100, 0}, {300, -500}, {600, -500}, {900, 0}}, 20);
+             SlurMarkSlurRel::Unlink(Children<SlurMarkSlurRel>(slur).Next());
+         }},
+        {"a note on a stem whose measure staff has no staff", "a note without a staff",
+         [this](ScoreBuilder& s) {
+             Measure* measure = s.MeasuresOf(0).at(0);
+             ChordSpec spec;
+             spec.steps = {3, 5};
+             s.Chord(&port, measure, spec);
+             s.MeasureStaffAt(measure, 0)->SetStaff(nullptr);
+         }},
+    };
+    for (const auto& c : cases) {
+        Manager().NewPool(0);
+        MemoryManager::ResumeRecording();
+        Build();
+        ASSERT_EQ(Fault(), nullptr) << c.what;
+        c.apply(*score);
+        EXPECT_STREQ(Fault(), c.fault) << c.what;
+        ASSERT_EQ(LoadBytes(SaveBytes()), LoadResult::Loaded) << c.what;
+        EXPECT_STREQ(Fault(), c.fault) << c.what;
+        EXPECT_FALSE(static_cast<Document*>(Pool().RootDocument())->IsLoadable()) << c.what;
+    }
+}
+
+// A page count carried past 16 bits reads as negative: such a document is refused at open.
+TEST_F(DocumentCheckTest, ADocumentWithANegativePageCountIsNotLoadable) {
+    port.SetHDC(&surface.dc);
+    Build();
+    score->GetDocument()->SetPageCount(static_cast<int16_t>(INT16_MIN));
+    ASSERT_EQ(LoadBytes(SaveBytes()), LoadResult::Loaded);
+    EXPECT_FALSE(static_cast<Document*>(Pool().RootDocument())->IsLoadable());
 }
 
 int gChecks = 0;

@@ -207,6 +207,9 @@ TEST_F(StaffFamilyTest, RemovingACustomStaffHandsEverySubStaffToTheRemoval) {
     removed.clear();
     StaffBot* first = piano->FirstSubStaff();
     StaffBot* last = piano->LastSubStaff();
+    // Without an installed removal (a test run before may have installed the
+    // structure editing's one in this process).
+    MultiStaff::SetStaffRemoval(nullptr);
     EXPECT_DEATH(piano->RemoveStaves(nullptr, system),
                  AssertionText("RemoveStaffFromSystem", "MultiStaff", 52));
     MultiStaff::SetStaffRemoval([](WindowZuna*, System* from, Staff* staff) {
