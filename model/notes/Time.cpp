@@ -338,7 +338,6 @@ void Time::DrawInContext(GraphicPort* port) {
 }
 
 void Time::Draw(GraphicPort* port, Page*, bool) {
-    if (_tempo != _tempoMax) return;
     SetDrawContext(this, port);
     const MeasureSymbolContext& context = MeasureSymbolContext::Current();
     port->SetOrigin(OriginH(context.system, context.page), OriginV(context.system));

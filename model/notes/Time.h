@@ -21,7 +21,7 @@ class ZunaFont;
 // Tempo time elements that carry it into the performance point at it, and it
 // holds one of them. Drawn once for the system, once per staff connection or
 // once per staff, as the metronome preferences place it; a range mark (two
-// different tempo values) is not drawn but keeps its place on the page. It
+// different tempo values) shows " = lower - upper". It
 // cannot be picked. Registered as "Time", record of 68 bytes, virtual-table
 // words at 0 and 12.
 class Time : public MeasureSymbol, public DrawPatch {
@@ -69,7 +69,7 @@ public:
 
     // Drawing operations.
     void AddBoundsToRegion(GraphicPort* port, Page* page, RectList& rects, WindowSheet* sheet) override;
-    // Draws nothing for a range mark.
+    // A range mark is drawn with both of its tempo values.
     void Draw(GraphicPort* port, Page* page, bool printing) override;
     bool HitTest(GraphicPort*, Page*, int32_t, int32_t) override { return false; }
     bool IntersectsRegion(GraphicPort*, Page*, WRegion*) override { return false; }

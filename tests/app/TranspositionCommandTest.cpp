@@ -39,6 +39,7 @@
 #include "support/RecordingPort.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
+#include "support/StoreFixture.h"
 
 #include <QTemporaryDir>
 
@@ -153,8 +154,8 @@ TEST(TranspositionIntervals, EveryChoiceHasItsSemitonesAndStepsAndOthersFail) {
         EXPECT_EQ(t, steps[choice - 1]) << choice;
     }
     int16_t s = 0, t = 0;
-    EXPECT_DEATH(IntervalOfChoice(0, s, t), "");
-    EXPECT_DEATH(IntervalOfChoice(27, s, t), "");
+    EXPECT_DEATH(IntervalOfChoice(0, s, t), AssertionText("0", "ZunaNote", 133));
+    EXPECT_DEATH(IntervalOfChoice(27, s, t), AssertionText("0", "ZunaNote", 133));
 }
 
 TEST_F(TranspositionCommandTest, EveryChromaticIntervalUpFromMiddleCIsSpelledAndUndoneByteForByte) {

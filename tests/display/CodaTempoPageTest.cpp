@@ -51,14 +51,15 @@ protected:
     static constexpr int32_t kRoomAbove = 400;
     Measure* At(int system, int measure) const { return score->MeasuresOf(system).at(measure); }
 
+    // A range mark when `upper` is given.
     Time* Mark(int system, int measure, int16_t tempo, int16_t beat, uint8_t kind, int16_t dots,
-               int16_t ratioLeft = 1, int16_t ratioRight = 1) {
+               int16_t ratioLeft = 1, int16_t ratioRight = 1, int16_t upper = 0) {
         Document* document = score->GetDocument();
         At(system, measure)->SetBeats(4);
         auto* mark = new Time(
             Time::Values{DocumentFontRel::AcquireLike(&port, document, gScoreSymbols.metronomeDigitFont),
                          DocumentFontRel::AcquireLike(&port, document, gScoreSymbols.metronomeNoteFont),
-                         tempo, tempo, beat, kind, dots, ratioLeft, ratioRight, 0, 0});
+                         tempo, upper ? upper : tempo, beat, kind, dots, ratioLeft, ratioRight, 0, 0});
         MeasureMeasureSymbolRel::Link(At(system, measure), mark);
         return mark;
     }
@@ -108,7 +109,9 @@ TEST_F(CodaTempoPage, TempoMarksCodasAndMultiMeasureRestsAreKeptAsAnArtifact) {
     CodaIn(0, 1, 0, "Segno");
     Coda* instruction = CodaIn(0, 3, 0, "D.S. al coda");
     ASSERT_TRUE(instruction->AlignRight(&port));
-    // System 2: multi-measure rests of 12 and 3 measures, a coda and a fine.
+    // System 2: a quarter = 60 - 72 range, multi-measure rests of 12 and 3
+    // measures, a coda and a fine.
+    Time* range = Mark(1, 0, 60, 1, 3, 0, 1, 1, 72);
     MultiRest(1, 1, 12);
     MultiRest(1, 2, 3);
     CodaIn(1, 0, 0, "Coda");
@@ -138,6 +141,19 @@ TEST_F(CodaTempoPage, TempoMarksCodasAndMultiMeasureRestsAreKeptAsAnArtifact) {
         EXPECT_LE(text, barline) << coda->GetText();
         EXPECT_GT(text, barline - 8) << coda->GetText();
     }
+
+    // The range mark is drawn out to the end of its range text: ink in its
+    // rectangle's last columns.
+    RectList rangeRects;
+    range->AddBoundsToRegion(&port, page, rangeRects, nullptr);
+    ASSERT_EQ(rangeRects.size(), 1u);
+    const int left = Device(rangeRects[0].left), right = Device(rangeRects[0].right);
+    const int top = Device(rangeRects[0].top), bottom = Device(rangeRects[0].bottom);
+    int rangeRight = -1;
+    for (int x = right; x >= left && rangeRight < 0; --x)
+        for (int y = top; y <= bottom; ++y)
+            if (surface.Ink(x, y)) rangeRight = x;
+    EXPECT_GT(rangeRight, right - 8);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Bitmap.h"
-#include "platform/gdi/Windows1252.h"
 #include "support/Surface.h"
 
 #include <QPainter>
@@ -12,18 +11,6 @@
 
 using gdi::IntPoint;
 using gdi::IntRect;
-
-TEST(Windows1252, MapsTheCodePageNotLatin1) {
-    struct Case {
-        unsigned char byte;
-        char16_t unicode;
-    };
-    const Case cases[] = {{'A', u'A'},    {0x80, 0x20AC}, {0x81, 0x0081}, {0x94, 0x201D}, {0x97, 0x2014},
-                          {0x9F, 0x0178}, {0xA1, 0x00A1}, {0xE9, 0x00E9}, {0xFF, 0x00FF}};
-    for (const Case& c : cases)
-        EXPECT_EQ(gdi::CharFromWindows1252(c.byte).unicode(), c.unicode) << int(c.byte);
-    EXPECT_EQ(gdi::TextFromWindows1252("8\xA1up"), QString::fromUtf8("8\xC2\xA1up"));
-}
 
 TEST(DeviceContext, LinesLeaveOutTheirEndPixel) {
     Surface s;

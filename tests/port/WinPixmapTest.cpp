@@ -3,6 +3,7 @@
 #include "port/BezierObject.h"
 #include "port/GraphicPath.h"
 #include "port/WinPort.h"
+#include "support/StoreFixture.h"
 #include "support/Surface.h"
 
 #include <gtest/gtest.h>
@@ -195,8 +196,8 @@ TEST(WinPixmap, AnswersAndProgramErrors) {
     EXPECT_DEATH(w.port.SaveBits(&empty, 1), "scaledRect.left < scaledRect.right, file WinPixmap");
     EXPECT_DEATH(w.port.SaveBits(&inverted, 1), "scaledRect.left < scaledRect.right, file WinPixmap");
     EXPECT_DEATH(w.port.SaveBits(&thin, 1), "scaledRect.left < scaledRect.right, file WinPixmap");
-    EXPECT_DEATH(pixmap->NewFont("Arial"), "0, file WinPixmap");
-    EXPECT_DEATH(pixmap->StillDown(), "0, file WinPixmap");
-    EXPECT_DEATH(pixmap->OffsetRegion(nullptr, 1, 1), "0, file WinPixmap");
-    EXPECT_DEATH(pixmap->EmptyHook1(0), "0, file WinPixmap");
+    EXPECT_DEATH(pixmap->NewFont("Arial"), AssertionText("0", "WinPixmap", 94));
+    EXPECT_DEATH(pixmap->StillDown(), AssertionText("0", "WinPixmap", 372));
+    EXPECT_DEATH(pixmap->OffsetRegion(nullptr, 1, 1), AssertionText("0", "WinPixmap", 340));
+    EXPECT_DEATH(pixmap->EmptyHook1(0), AssertionText("0", "WinPixmap", 360));
 }

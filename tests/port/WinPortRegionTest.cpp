@@ -3,6 +3,7 @@
 #include "port/PortInput.h"
 #include "port/WinPort.h"
 #include "port/WinRegion.h"
+#include "support/StoreFixture.h"
 #include "support/Surface.h"
 
 #include <gtest/gtest.h>
@@ -126,7 +127,7 @@ TEST(WinPortRegionDeathTest, RegionsAreValidOnlyAtTheirZoom) {
     auto r = p.Rect(0, 0, 10, 10);
     p.port._zoomRatio = 200;
     EXPECT_DEATH(p.port.EmptyRegion(r.get()), "_zoomRatio == macRegion._zoomRatio, file WinPort");
-    EXPECT_DEATH(p.port.OffsetRegion(r.get(), 1, 1), "0, file WinPort");
+    EXPECT_DEATH(p.port.OffsetRegion(r.get(), 1, 1), AssertionText("0", "WinPort", 32));
     EXPECT_DEATH(p.port.UnionRegions(r.get(), nullptr), "region1 && region2, file WinPort");
     EXPECT_DEATH(p.port.SetEmptyRegion(nullptr), "theRegion, file WinPort");
     EXPECT_DEATH(p.port.CopyRegion(nullptr), "reg, file WinPort");

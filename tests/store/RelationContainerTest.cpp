@@ -2,6 +2,7 @@
 // cases for every container kind: single ring, single aggregation (pool and
 // transient), double aggregation and single collection.
 #include "RelationTestObjects.h"
+#include "support/KeptTypes.h"
 #include "support/PackedValue.h"
 
 #include <algorithm>
@@ -42,6 +43,20 @@ using Kinds = ::testing::Types<RingKind, PoolAggregationKind, TransientAggregati
                                CollectionKind>;
 TYPED_TEST_SUITE(RelationContainerTest, Kinds);
 
+// The kinds that insert after a member, know a member's owner, and place a cursor on a member.
+template <class K> struct InsertsAfterMember : std::bool_constant<K::kInsert> {};
+template <class K> struct KnowsOwner : std::bool_constant<K::kParent> {};
+template <class K> struct PlacesOnMember : std::bool_constant<K::kSetChild> {};
+template <class K> class InsertingContainerTest : public RelationContainerTest<K> {};
+template <class K> class ParentedContainerTest : public RelationContainerTest<K> {};
+template <class K> class PlacingContainerTest : public RelationContainerTest<K> {};
+using InsertingKinds = KeptTypes<InsertsAfterMember, Kinds>;
+TYPED_TEST_SUITE(InsertingContainerTest, InsertingKinds);
+using ParentedKinds = KeptTypes<KnowsOwner, Kinds>;
+TYPED_TEST_SUITE(ParentedContainerTest, ParentedKinds);
+using PlacingKinds = KeptTypes<PlacesOnMember, Kinds>;
+TYPED_TEST_SUITE(PlacingContainerTest, PlacingKinds);
+
 TYPED_TEST(RelationContainerTest, AppendKeepsOrderWithTheHeaderOnTheLastMember) {
     using K = TypeParam;
     this->LinkThree();
@@ -51,39 +66,35 @@ TYPED_TEST(RelationContainerTest, AppendKeepsOrderWithTheHeaderOnTheLastMember) 
     EXPECT_EQ(Backward<K>(this->owner), (typename TestFixture::List{this->c, this->b, this->a}));
 }
 
-TYPED_TEST(RelationContainerTest, InsertAfterPutsTheMemberInPlace) {
+TYPED_TEST(InsertingContainerTest, InsertAfterPutsTheMemberInPlace) {
     using K = TypeParam;
-    if constexpr (K::kInsert) {
-        struct Case {
-            int after; // index into abcd, -1 for none
-            std::vector<int> order;
-            int last;
-        };
-        const Case cases[] = {
-            {-1, {3, 0, 1, 2}, 2}, {0, {0, 3, 1, 2}, 2}, {1, {0, 1, 3, 2}, 2}, {2, {0, 1, 2, 3}, 3}};
-        for (const Case& test : cases) {
-            SCOPED_TRACE(test.after);
-            this->SetUp();
-            this->LinkThree();
-            K::InsertAfter(this->owner, this->d, test.after < 0 ? nullptr : this->abcd[test.after]);
-            typename TestFixture::List expected;
-            for (int i : test.order)
-                expected.push_back(this->abcd[i]);
-            EXPECT_EQ(Forward<K>(this->owner), expected);
-            EXPECT_EQ(this->Last(), this->abcd[test.last]);
-            std::reverse(expected.begin(), expected.end());
-            EXPECT_EQ(Backward<K>(this->owner), expected);
-        }
+    struct Case {
+        int after; // index into abcd, -1 for none
+        std::vector<int> order;
+        int last;
+    };
+    const Case cases[] = {
+        {-1, {3, 0, 1, 2}, 2}, {0, {0, 3, 1, 2}, 2}, {1, {0, 1, 3, 2}, 2}, {2, {0, 1, 2, 3}, 3}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.after);
+        this->SetUp();
+        this->LinkThree();
+        K::InsertAfter(this->owner, this->d, test.after < 0 ? nullptr : this->abcd[test.after]);
+        typename TestFixture::List expected;
+        for (int i : test.order)
+            expected.push_back(this->abcd[i]);
+        EXPECT_EQ(Forward<K>(this->owner), expected);
+        EXPECT_EQ(this->Last(), this->abcd[test.last]);
+        std::reverse(expected.begin(), expected.end());
+        EXPECT_EQ(Backward<K>(this->owner), expected);
     }
 }
 
-TYPED_TEST(RelationContainerTest, InsertIntoAnEmptyOwnerMakesARingOfOne) {
+TYPED_TEST(InsertingContainerTest, InsertIntoAnEmptyOwnerMakesARingOfOne) {
     using K = TypeParam;
-    if constexpr (K::kInsert) {
-        K::InsertAfter(this->owner, this->a, nullptr);
-        EXPECT_EQ(this->Last(), this->a);
-        EXPECT_EQ(PackedValue(K::Part(this->a)->next), K::Part(this->a));
-    }
+    K::InsertAfter(this->owner, this->a, nullptr);
+    EXPECT_EQ(this->Last(), this->a);
+    EXPECT_EQ(PackedValue(K::Part(this->a)->next), K::Part(this->a));
 }
 
 TYPED_TEST(RelationContainerTest, UnlinkOfFirstMiddleLastAndOnlyMember) {
@@ -113,15 +124,13 @@ TYPED_TEST(RelationContainerTest, UnlinkOfFirstMiddleLastAndOnlyMember) {
     }
 }
 
-TYPED_TEST(RelationContainerTest, ParentOfALinkedMemberIsItsOwnerAndNullOnceUnlinked) {
+TYPED_TEST(ParentedContainerTest, ParentOfALinkedMemberIsItsOwnerAndNullOnceUnlinked) {
     using K = TypeParam;
-    if constexpr (K::kParent) {
-        this->LinkThree();
-        EXPECT_EQ(K::Parent(this->b), this->owner);
-        EXPECT_EQ(K::Parent(this->d), nullptr);
-        K::Unlink(this->owner, this->b);
-        EXPECT_EQ(K::Parent(this->b), nullptr);
-    }
+    this->LinkThree();
+    EXPECT_EQ(K::Parent(this->b), this->owner);
+    EXPECT_EQ(K::Parent(this->d), nullptr);
+    K::Unlink(this->owner, this->b);
+    EXPECT_EQ(K::Parent(this->b), nullptr);
 }
 
 TYPED_TEST(RelationContainerTest, CursorStopsAtTheEndsAndTurnsBack) {
@@ -155,37 +164,35 @@ TYPED_TEST(RelationContainerTest, CursorOverOneMemberYieldsItOnceEachWay) {
     EXPECT_EQ(cursor.Previous(), nullptr);
 }
 
-TYPED_TEST(RelationContainerTest, SetChildPlacesTheCursorOnTheMember) {
+TYPED_TEST(PlacingContainerTest, SetChildPlacesTheCursorOnTheMember) {
     using K = TypeParam;
-    if constexpr (K::kSetChild) {
-        using List = typename TestFixture::List;
-        this->LinkThree();
-        auto* a = this->a;
-        auto* b = this->b;
-        auto* c = this->c;
-        struct Case {
-            typename K::M* child;
-            bool forward;
-            List steps;
-        };
-        const Case cases[] = {{b, true, {c, nullptr}},     {b, false, {a, nullptr}},   {c, true, {nullptr}},
-                              {c, false, {b, a, nullptr}}, {a, true, {b, c, nullptr}}, {a, false, {nullptr}}};
-        for (const Case& test : cases) {
-            typename K::Cursor cursor;
-            cursor.SetChild(K::Part(test.child));
-            List steps;
-            for (size_t i = 0; i < test.steps.size(); ++i)
-                steps.push_back(K::Object(test.forward ? cursor.Next() : cursor.Previous()));
-            EXPECT_EQ(steps, test.steps);
-        }
+    using List = typename TestFixture::List;
+    this->LinkThree();
+    auto* a = this->a;
+    auto* b = this->b;
+    auto* c = this->c;
+    struct Case {
+        typename K::M* child;
+        bool forward;
+        List steps;
+    };
+    const Case cases[] = {{b, true, {c, nullptr}},     {b, false, {a, nullptr}},   {c, true, {nullptr}},
+                          {c, false, {b, a, nullptr}}, {a, true, {b, c, nullptr}}, {a, false, {nullptr}}};
+    for (const Case& test : cases) {
+        typename K::Cursor cursor;
+        cursor.SetChild(K::Part(test.child));
+        List steps;
+        for (size_t i = 0; i < test.steps.size(); ++i)
+            steps.push_back(K::Object(test.forward ? cursor.Next() : cursor.Previous()));
+        EXPECT_EQ(steps, test.steps);
+    }
 
-        K::Unlink(this->owner, a);
-        K::Unlink(this->owner, c);
-        for (bool forward : {true, false}) {
-            typename K::Cursor only;
-            only.SetChild(K::Part(b));
-            EXPECT_EQ(forward ? only.Next() : only.Previous(), nullptr);
-        }
+    K::Unlink(this->owner, a);
+    K::Unlink(this->owner, c);
+    for (bool forward : {true, false}) {
+        typename K::Cursor only;
+        only.SetChild(K::Part(b));
+        EXPECT_EQ(forward ? only.Next() : only.Previous(), nullptr);
     }
 }
 

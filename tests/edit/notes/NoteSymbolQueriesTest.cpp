@@ -12,6 +12,7 @@
 #include "support/RecordingPort.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFixture.h"
+#include "support/StoreFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ TEST_F(NoteSymbolQueriesTest, TheMeasureOfASymbolOnItsPage) {
     ChordSpec spec;
     VoiceSymbol* chord = ScoreBuilder::ChordOf(score->Chord(&port, MeasureAt(1, 1), spec));
     EXPECT_EQ(FindMeasureOfSymbol(chord, score->PageAt(0)), MeasureAt(1, 1));
-    EXPECT_DEATH(FindMeasureOfSymbol(chord, score->PageAt(1)), "0, file ZunaNoteSym");
+    EXPECT_DEATH(FindMeasureOfSymbol(chord, score->PageAt(1)), AssertionText("0", "ZunaNoteSym", 81));
 }
 
 TEST_F(NoteSymbolQueriesTest, TheAnchorsOfATie) {

@@ -194,12 +194,15 @@ TEST_F(TempoMarkTest, TheRatioIsDrawnAtHalfSizeWithoutTouchingTheFont) {
     EXPECT_EQ(Drawn(" = 60").at(0).first, MeasureAt(0)->GetLeft() + 300 + 10 + 50 + 20);
 }
 
-// A range mark is not drawn, but reports the rectangle of its range text;
+// A range mark is drawn with its range text, where its rectangle reports it;
 // every rectangle covers what is drawn.
-TEST_F(TempoMarkTest, RectanglesCoverTheMarkAndARangeIsOnlyMeasured) {
+TEST_F(TempoMarkTest, RectanglesCoverTheMarkAndARangeIsDrawnWithBothValues) {
     Time* range = Mark(0, Time::Values{nullptr, nullptr, 60, 72, 1, 3, 0, 1, 1, 0, 0});
     range->Draw(&port, score->PageAt(0), false);
-    EXPECT_TRUE(port.CallsNamed("DrawString").empty());
+    const int32_t drawnX = MeasureAt(0)->GetLeft() + 300;
+    EXPECT_EQ(Drawn("q"), (std::vector<std::pair<long long, long long>>{{drawnX, -300}}));
+    EXPECT_EQ(Drawn(" = 60 - 72"),
+              (std::vector<std::pair<long long, long long>>{{drawnX + 10 + 50, -300 + 8 / 3}}));
     RectList rects;
     range->AddBoundsToRegion(&port, score->PageAt(0), rects, nullptr);
     ASSERT_EQ(rects.size(), 1u);

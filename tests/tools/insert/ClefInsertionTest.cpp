@@ -34,6 +34,7 @@
 #include "model/structure/staves/Staff.h"
 #include "port/WinPort.h"
 #include "support/ClickWindow.h"
+#include "support/StoreFixture.h"
 #include "tools/insert/ClickDispatcher.h"
 #include "tools/insert/ClickEntries.h"
 #include "tools/insert/PaletteToolState.h"
@@ -176,7 +177,8 @@ TEST_F(ClefInsertionTest, EveryDescriptorOfThePaletteNamesItsClef) {
     std::string glyph;
     uint8_t kind = 0;
     int32_t y = 0;
-    EXPECT_DEATH(ClefInsertion::ClefFromDescriptor("_Quarto_", glyph, kind, y), "0, file ClafInsertion");
+    EXPECT_DEATH(ClefInsertion::ClefFromDescriptor("_Quarto_", glyph, kind, y),
+                 AssertionText("0", "ClafInsertion", 57));
 }
 
 TEST_F(ClefInsertionTest, ABassClefOnTheOpeningClefMovesTheWholeStaffAndRenamesItsKeys) {

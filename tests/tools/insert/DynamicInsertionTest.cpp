@@ -111,14 +111,20 @@ TEST(DynamicKindsTest, EachKindSoundsWithTheVelocityOfTheDynamicItsGlyphShows) {
     EXPECT_EQ(DynamicGlyphName(18), "");
 }
 
+// Every dynamic of the document's list gets a velocity of its own, so that a
+// kind read from the wrong entry shows (sf and ffff are both 127 by default).
 TEST_F(DynamicInsertionTest, TheVelocityOfAKindIsTheDocumentsValueForItsDynamic) {
     auto* record = DocumentPreferencesRel::Get<AuxNotePref>(score->GetDocument());
-    EXPECT_EQ(Velocity(5), record->GetVelocityMP());
-    EXPECT_EQ(Velocity(6), record->GetVelocityMF());
-    EXPECT_EQ(Velocity(7), record->GetVelocityF());
-    EXPECT_EQ(Velocity(11), record->GetVelocitySF());
-    EXPECT_EQ(Velocity(12), record->GetVelocityRF());
-    EXPECT_EQ(Velocity(13), -1);
+    // pppp, ppp, pp, p, mp, sf, mf, f, ff, fff, ffff, rf
+    record->SetVelocities({11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22});
+    struct Case {
+        int16_t kind;
+        int16_t velocity;
+    };
+    const Case cases[] = {{1, 11}, {2, 12}, {3, 13},  {4, 14},  {5, 15},  {6, 17},  {7, 18},
+                          {8, 19}, {9, 20}, {10, 21}, {11, 16}, {12, 22}, {13, -1}, {17, -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Velocity(c.kind), c.velocity) << c.kind;
 }
 
 TEST_F(DynamicInsertionTest, AMarkSetsTheChordsAfterItUpToTheNextMarkOfTheStaff) {

@@ -1,4 +1,5 @@
 #include "model/structure/coordinates/CoordinateFakes.h"
+#include "support/KeptTypes.h"
 
 using namespace crdtest;
 
@@ -37,30 +38,30 @@ TYPED_TEST(CoordinatePathTest, CopiesAndAssignmentsKeepEveryLevel) {
     EXPECT_TRUE(SamePath(Read(cleared), Path{}));
 }
 
-TYPED_TEST(CoordinatePathTest, IsDestroyedThroughTheRootOfTheFamily) {
-    ZunaCrd* crd = new TypeParam(Build<TypeParam>(Objects(true)));
-    delete crd;
-}
+// Coordinates are kept and destroyed through the root of the family.
+static_assert(std::has_virtual_destructor_v<ZunaCrd>);
 
 // A page or a document staff without its document stops every coordinate that
 // has one: when it is built from a path, and when a coordinate filled through
 // its setters is copied (a copy builds its parts with their path constructors).
+template <class C>
+struct HasPageOrDocStaff
+    : std::bool_constant<std::is_base_of_v<PageCrd, C> || std::is_base_of_v<DocStaffCrd, C>> {};
 template <class C> class CoordinatePathDeathTest : public ::testing::Test {};
-TYPED_TEST_SUITE(CoordinatePathDeathTest, PathClasses);
+using DocumentBelowClasses = KeptTypes<HasPageOrDocStaff, PathClasses>;
+TYPED_TEST_SUITE(CoordinatePathDeathTest, DocumentBelowClasses);
 
 TYPED_TEST(CoordinatePathDeathTest, PageOrDocumentStaffWithoutDocumentStops) {
     using C = TypeParam;
-    if constexpr (std::is_base_of_v<PageCrd, C> || std::is_base_of_v<DocStaffCrd, C>) {
-        Objects objects(true);
-        objects.document = nullptr;
-        const char* text = std::is_base_of_v<PageCrd, C> ? "document, file PageCrd, line 6"
-                                                         : "document, file DocStaffCrd, line 6";
-        EXPECT_DEATH(
-            {
-                const C built = Build<C>(objects);
-                const C copy(built);
-                (void)copy;
-            },
-            text);
-    }
+    Objects objects(true);
+    objects.document = nullptr;
+    const char* text = std::is_base_of_v<PageCrd, C> ? "document, file PageCrd, line 6"
+                                                     : "document, file DocStaffCrd, line 6";
+    EXPECT_DEATH(
+        {
+            const C built = Build<C>(objects);
+            const C copy(built);
+            (void)copy;
+        },
+        text);
 }

@@ -4,6 +4,7 @@
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/SystemStaffRel.h"
+#include "support/StoreFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -209,7 +210,7 @@ TEST_F(MeasureDrawTest, NumberFramesAndAlignment) {
         EXPECT_EQ(Calls(number.begin() + 3, number.end()), c.tail) << int(c.frame) << int(c.alignment);
     }
     s.frame = 4;
-    EXPECT_DEATH(m1->Draw(&port, page, false), "0, file Measure, line [0-9]+");
+    EXPECT_DEATH(m1->Draw(&port, page, false), AssertionText("0", "Measure", 326));
 }
 
 TEST_F(MeasureDrawTest, TheDigitHeightIsMeasuredOnceUntilCleared) {
@@ -257,7 +258,7 @@ TEST_F(MeasureDrawTest, AOneLineStaffGetsTwoLineSpacesAboveAndBelow) {
 TEST_F(MeasureDrawTest, UnorderedStavesOrAnUnknownKindStop) {
     m2->SetLeftBarline(9);
     ASSERT_FALSE(m2->IsLoadable());
-    EXPECT_DEATH(m2->Draw(&port, page, false), "0, file Measure, line [0-9]+");
+    EXPECT_DEATH(m2->Draw(&port, page, false), AssertionText("0", "Measure", 198));
     m2->SetLeftBarline(0);
     staves[1]->SetTop(-900);
     EXPECT_DEATH(m2->Draw(&port, page, false), "staffBottom >= bottom, file Measure, line [0-9]+");

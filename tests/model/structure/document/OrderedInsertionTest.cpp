@@ -433,7 +433,8 @@ TEST_F(FactoryTest, AStemFindsItsChordSymbolAmongTheMeasureSymbols) {
     ChordSymbolStemRel::Append(second, stems[2]);
     EXPECT_EQ(ChordSymbolStemRel::FindChordSymbol(measure, stems[0]), first);
     EXPECT_EQ(ChordSymbolStemRel::FindChordSymbol(measure, stems[2]), second);
-    EXPECT_DEATH(ChordSymbolStemRel::FindChordSymbol(measure, New<Stem>()), "0, file ChordSymbolStemRel");
+    EXPECT_DEATH(ChordSymbolStemRel::FindChordSymbol(measure, New<Stem>()),
+                 AssertionText("0", "ChordSymbolStemRel", 25));
 }
 
 using OrderedInsertionDeathTest = OrderedInsertionWorld;

@@ -1,6 +1,7 @@
 // The typed relation cursor over each container kind: walks, ends and turns,
 // placing on a child in both forms, and the checks of the container cores.
 #include "model/structure/iterators/IteratorWorld.h"
+#include "support/KeptTypes.h"
 
 #include <cstring>
 
@@ -66,6 +67,12 @@ protected:
 using Relations = ::testing::Types<PageSystems, SystemMeasures, MeasureSymbolRing>;
 TYPED_TEST_SUITE(TypedCursorTest, Relations);
 
+// The cursors that can be placed on a child.
+template <class R> struct PlaceableCursorRelation : std::bool_constant<PlaceableRelation<R>> {};
+template <class R> class PlacedTypedCursorTest : public TypedCursorTest<R> {};
+using PlaceableRelations = KeptTypes<PlaceableCursorRelation, Relations>;
+TYPED_TEST_SUITE(PlacedTypedCursorTest, PlaceableRelations);
+
 TYPED_TEST(TypedCursorTest, WalksStopAtTheEndsAndTurnNextToThem) {
     struct Case {
         int children;
@@ -97,28 +104,25 @@ TYPED_TEST(TypedCursorTest, ConstructedOnAParentYieldsItsFirstChild) {
     EXPECT_EQ(this->Steps(cursor, "n"), "A");
 }
 
-TYPED_TEST(TypedCursorTest, PlacedOnAChildContinuesAroundIt) {
-    if constexpr (PlaceableRelation<TypeParam>) {
-        struct Case {
-            int children;
-            int child;
-            const char* steps;
-            const char* yielded;
-        };
-        const Case cases[] = {{3, 1, "nn", "C -"}, {3, 1, "pp", "A -"},    {3, 2, "n", "-"},
-                              {3, 2, "pp", "B A"}, {3, 0, "nnn", "B C -"}, {3, 0, "p", "-"},
-                              {1, 0, "n", "-"},    {1, 0, "p", "-"}};
-        for (const Case& test : cases) {
-            for (bool withParent : {false, true}) {
-                this->Family(test.children);
-                TypedCursor<TypeParam> cursor;
-                if (withParent)
-                    cursor.SetChild(nullptr, this->children[test.child]); // the parent is not used
-                else
-                    cursor.SetChild(this->children[test.child]);
-                EXPECT_EQ(this->Steps(cursor, test.steps), test.yielded)
-                    << test.children << " " << test.child << " " << test.steps;
-            }
+TYPED_TEST(PlacedTypedCursorTest, PlacedOnAChildContinuesAroundIt) {
+    struct Case {
+        int children;
+        int child;
+        const char* steps;
+        const char* yielded;
+    };
+    const Case cases[] = {{3, 1, "nn", "C -"},    {3, 1, "pp", "A -"}, {3, 2, "n", "-"}, {3, 2, "pp", "B A"},
+                          {3, 0, "nnn", "B C -"}, {3, 0, "p", "-"},    {1, 0, "n", "-"}, {1, 0, "p", "-"}};
+    for (const Case& test : cases) {
+        for (bool withParent : {false, true}) {
+            this->Family(test.children);
+            TypedCursor<TypeParam> cursor;
+            if (withParent)
+                cursor.SetChild(nullptr, this->children[test.child]); // the parent is not used
+            else
+                cursor.SetChild(this->children[test.child]);
+            EXPECT_EQ(this->Steps(cursor, test.steps), test.yielded)
+                << test.children << " " << test.child << " " << test.steps;
         }
     }
 }
@@ -153,16 +157,14 @@ TYPED_TEST(TypedCursorTest, RangeWalkYieldsTheChildrenInOrderAndSurvivesUnlinkin
 }
 
 // A range-for starts wherever the cursor stands.
-TYPED_TEST(TypedCursorTest, RangeWalkContinuesFromAPlacedCursor) {
-    if constexpr (PlaceableRelation<TypeParam>) {
-        this->Family(3);
-        TypedCursor<TypeParam> cursor;
-        cursor.SetChild(this->children[0]);
-        std::string walked;
-        for (auto* child : cursor)
-            walked += this->Name(child);
-        EXPECT_EQ(walked, "BC");
-    }
+TYPED_TEST(PlacedTypedCursorTest, RangeWalkContinuesFromAPlacedCursor) {
+    this->Family(3);
+    TypedCursor<TypeParam> cursor;
+    cursor.SetChild(this->children[0]);
+    std::string walked;
+    for (auto* child : cursor)
+        walked += this->Name(child);
+    EXPECT_EQ(walked, "BC");
 }
 
 // The checks are the container's: a walk needs a parent, placing needs a linked child.
