@@ -40,6 +40,7 @@
 #include "platform/ui/UserMessage.h"
 #include "platform/ui/WaitCursor.h"
 #include "port/WinPort.h"
+#include "resources/StringIds.h"
 #include "store/MemoryManager.h"
 #include "tools/insert/CodaInsertion.h"
 #include "tools/insert/EndInsertion.h"
@@ -65,8 +66,6 @@ RimuoviBattuta* gRemoveMeasures = nullptr;
 TempoMetronomo* gTempo = nullptr;
 Finali* gEndings = nullptr;
 FrasiDiCoda* gCodas = nullptr;
-
-constexpr int kStrCannotDeleteAllMeasures = 57358;
 
 CZunaWinView* CommandView() {
     return dynamic_cast<CZunaWinView*>(TaskMeasure::GetWindow());
