@@ -34,6 +34,7 @@
 #include "model/structure/document/DocumentCheck.h"
 #include "platform/MusicFonts.h"
 #include "platform/ui/DocumentTemplate.h"
+#include "platform/ui/RecentFileMenu.h"
 #include "platform/ui/UserMessage.h"
 #include "platform/ui/WaitCursor.h"
 #include "port/PlatformPortInput.h"
@@ -89,6 +90,31 @@ bool RefuseCommandLine(int command, const QString& fileName, const char* action)
                  action, fileName.toLocal8Bit().constData(),
                  CommandGates::Name(CommandGates::WaitingFor(command)));
     return false;
+}
+
+// Keeps the flag of the File menu's first recent-file item in step with the list.
+void NoteRecentFiles(const RecentFileList& list) {
+    gRecentFilesPresent = list.Count() > 0 ? 1 : 0;
+}
+
+// The entries the File menu shows, newest first.
+QStringList RecentFilePaths() {
+    QStringList paths;
+    if (CZunaWinApp* app = CZunaWinApp::Instance())
+        for (int i = 0; i < app->RecentFiles().Count(); ++i)
+            paths.push_back(QString::fromStdString(app->RecentFiles().Path(i)));
+    return paths;
+}
+
+// A recent-file item: opens the index-th entry (0 the newest). An entry that
+// does not open has said why (a file that is gone: "Fichier introuvable") and
+// is not offered again.
+void OpenRecentFile(CZunaWinApp& app, int index) {
+    const std::string path = app.RecentFiles().Path(index);
+    if (path.empty()) return;
+    if (app.OpenDocument(QString::fromStdString(path))) return;
+    app.RecentFiles().Remove(index);
+    NoteRecentFiles(app.RecentFiles());
 }
 
 } // namespace
@@ -172,6 +198,8 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     // The recent-file list, then the preferences (which also note whether the list has a first entry).
     _recentFiles.Load();
     LoadPreferences();
+    // The flag follows the entries that can be used: a damaged first entry is dropped on reading.
+    NoteRecentFiles(_recentFiles);
 
     QString fontError;
     if (!LoadMusicFonts(&fontError))
@@ -195,12 +223,15 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
         [] { return new CZunaWinView(); }));
 
     OnCommand(kCmdFileOpen, [this] { OnFileOpen(); });
+    OnCommandRange(kCmdRecentFileFirst, kCmdRecentFileFirst + _recentFiles.Size() - 1,
+                   [this](int command) { OpenRecentFile(*this, command - kCmdRecentFileFirst); });
 
     auto* frame = new CMainFrame();
     m_pMainFrame = frame;
     if (!frame->LoadFrame(kMainMenu, kAccelerators) || frame->OnCreate() != 0) return false;
     frame->SetDocumentMenu(kDocumentTemplate);
     SetMainFrame(frame);
+    ui::RecentFileMenu::Serve(kCmdRecentFileFirst, kCmdRecentFileLast, &RecentFilePaths);
     // Files dropped on the frame open as documents once opening documents works.
     frame->setAcceptDrops(false);
 
@@ -275,6 +306,7 @@ ui::Document* CZunaWinApp::OpenDocument(const QString& path) {
     ui::Document* document = m_pDocTemplate->OpenDocumentFile(path);
     if (document) {
         _recentFiles.Add(path.toStdString());
+        NoteRecentFiles(_recentFiles);
     } else if (previous && WindowZuna::instance != previous.data()) {
         previous->OnActivateView(true, previous.data(), nullptr);
     }
@@ -313,6 +345,7 @@ void CZunaWinApp::SizeFrameToScreen() {
 
 void CZunaWinApp::ExitInstance() {
     _recentFiles.Save();
+    ui::RecentFileMenu::Serve(0, 0, {});
     SetWaitCursorHook(nullptr);
     MemoryManager::Shutdown();
 }

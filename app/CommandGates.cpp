@@ -11,7 +11,6 @@ const std::vector<CommandGate> kGates = {
     // File
     {kCmdFileOpen, kCmdFileOpen, S::ScoreWindow}, // "&Ouvrir..."
     {kCmdFileSave, kCmdFileSaveAs, S::ScoreWindow}, // "&Enregistrer", "En&registrer sous..."
-    {kCmdRecentFileFirst, kCmdRecentFileLast, S::CommandLayer}, // recent files
     {kCmdExportMidi, kCmdImportMidi, S::MidiFiles}, // "Exporter MIDI", "Importer MIDI"
     {kCmdFilePrintSetup, kCmdFilePrintPreview, S::Printing}, // print set-up, print, print direct, preview
     // Edit

@@ -9,7 +9,7 @@
 enum class Subsystem : uint8_t {
     None,
     ScoreWindow, // the score window with its document and view: open, save, undo, fixed and fit zooms, redraw
-    CommandLayer,      // the command layer's recent files and document switches
+    CommandLayer,      // the command layer's document switches
     NewDocumentWizard, // the new-document wizard behind "Nouveau"
     OptionDialogs,     // option and preference dialogs
     CommandDialogs,    // score command dialogs (and the tool bar set-up, go to page, fonts)

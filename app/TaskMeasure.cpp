@@ -48,6 +48,7 @@
 #include "platform/ui/UserMessage.h"
 #include "platform/ui/WaitCursor.h"
 #include "port/WinPort.h"
+#include "resources/StringIds.h"
 #include "store/MemoryManager.h"
 #include "tools/insert/CodaInsertion.h"
 #include "tools/insert/EndInsertion.h"
@@ -78,8 +79,6 @@ OpzioniTempoBattuta* gTimeSignatureOptions = nullptr;
 OpzioniTempoMetronomo* gMetronomeOptions = nullptr;
 OpzioniSimboliRipetizione* gRepeatOptions = nullptr;
 OpzioniNomiStrumenti* gInstrumentNameOptions = nullptr;
-
-constexpr int kStrCannotDeleteAllMeasures = 57358;
 
 CZunaWinView* CommandView() {
     return dynamic_cast<CZunaWinView*>(TaskMeasure::GetWindow());

@@ -32,6 +32,7 @@
 #include "platform/ui/UserMessage.h"
 #include "platform/ui/WaitCursor.h"
 #include "port/WinPort.h"
+#include "resources/StringIds.h"
 #include "store/MemoryManager.h"
 
 #include <algorithm>
@@ -42,7 +43,6 @@ WindowZuna* TaskPages::_window = nullptr;
 namespace {
 
 constexpr const char* kModule = "TaskPages";
-constexpr int kStrCannotDeleteAllPages = 57379;
 
 // The facade of each command whose dialog runs, valid while it runs.
 vaiPagina* gGoToPage = nullptr;

@@ -14,6 +14,7 @@
 #include "dialogs/commands/SettaggiPentagramma.h"
 #include "dialogs/options/Preferenze.h"
 #include "display/PageDrawContext.h"
+#include "edit/structure/ConnectionPreferences.h"
 #include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/StaffAddition.h"
 #include "edit/structure/StaffConnectionRuns.h"
@@ -21,7 +22,6 @@
 #include "edit/structure/StaffRemoval.h"
 #include "edit/structure/SystemGeometry.h"
 #include "model/structure/iterators/TypedCursor.h"
-#include "model/structure/preferences/ConnectionPref.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/preferences/StaffPref.h"
 #include "model/structure/preferences/ToolbarPref.h"
@@ -198,12 +198,8 @@ void TaskStaff::ApplyPreferences() {
     // The document's changes are one step, so that Undo takes them back.
     MemoryManager* manager = MemoryManager::Instance();
     manager->BeginEdit();
-    if (ConnectionPref* record = DocumentPreferencesRel::Get<ConnectionPref>(_document)) {
-        record->SetBracketSpacing(gPreferences->GetBracketGap());
-        record->SetBraceSpacing(gPreferences->GetBraceGap());
-        record->SetBracketThickness(gPreferences->GetBracketThickness());
-        record->Apply();
-    }
+    SetConnectionPref(_document, gPreferences->GetBracketGap(), gPreferences->GetBraceGap(),
+                      gPreferences->GetBracketThickness());
     ResetDoubleStaffGaps(_document);
     manager->EndEdit();
     RefreshWindowSettings(view);

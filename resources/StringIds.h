@@ -5,6 +5,26 @@
 // The ids of the string-table entries that the program loads by name (the
 // table itself is in StringTable.cpp).
 constexpr int kStrAppTitle = ui::StringTable::kMessageCaption;
+constexpr int kStrCustomPageMinimum = 57346;
+constexpr int kStrAskManyMeasures = 57347;
+constexpr int kStrSelectStaves = 57348;
+constexpr int kStrStaffSizeOrDistance = 57349;
+constexpr int kStrInsertOneStaff = 57350;
+constexpr int kStrCannotDeleteAllStaves = 57351;
+constexpr int kStrAskManySystems = 57352;
+constexpr int kStrNoStaffInDocument = 57353;
+constexpr int kStrSystemsTooFew = 57354;
+constexpr int kStrMeasuresTooFew = 57355;
+constexpr int kStrCannotDeleteAllMeasures = 57358;
+constexpr int kStrCannotRemoveEveryStaff = 57359;
+constexpr int kStrMidiFileInvalid = 57360;
+constexpr int kStrMidiFormat0 = 57361;
+constexpr int kStrMidiFormat2 = 57362;
+constexpr int kStrMidiInputPortInvalid = 57369;
+constexpr int kStrNoRecordingStaff = 57370;
+constexpr int kStrRecordingChannelWrong = 57371;
+constexpr int kStrMetronomePortMissing = 57372;
+constexpr int kStrCannotDeleteAllPages = 57379;
 constexpr int kStrPasteInvalid = 57365;
 constexpr int kStrPasteMeasureFull = 57366;
 constexpr int kStrFileNotFound = 57381;

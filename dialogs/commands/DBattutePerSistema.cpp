@@ -1,4 +1,5 @@
 #include "dialogs/commands/DBattutePerSistema.h"
+#include "resources/StringIds.h"
 
 namespace {
 
@@ -8,7 +9,6 @@ using F = LayoutCountFields;
 constexpr int kMeasuresBox = 2001;
 constexpr int kFieldWidth = 28;
 // The question asked for more than 15 measures a system.
-constexpr int kStringManyMeasures = 57347;
 
 ui::DialogTemplate MeasuresPerSystemTemplate() {
     // clang-format off
@@ -34,7 +34,7 @@ ui::DialogTemplate MeasuresPerSystemTemplate() {
 } // namespace
 
 DBattutePerSistema::DBattutePerSistema(Document* document, QWidget* parent)
-    : ui::Dialog(MeasuresPerSystemTemplate(), parent), _count(*this, kStringManyMeasures, F::kModeRange),
+    : ui::Dialog(MeasuresPerSystemTemplate(), parent), _count(*this, kStrAskManyMeasures, F::kModeRange),
       _range(*this, document, {F::kFromField, F::kToField, F::kFromSpin, F::kToSpin}) {}
 
 bool DBattutePerSistema::OnInitDialog() {

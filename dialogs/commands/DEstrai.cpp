@@ -2,6 +2,7 @@
 
 #include "dialogs/commands/StaffListLines.h"
 #include "platform/ui/UserMessage.h"
+#include "resources/StringIds.h"
 
 namespace {
 
@@ -11,8 +12,6 @@ using D = DEstrai;
 constexpr int kSelectionBox = 2001;
 constexpr int kListWidth = 140;
 constexpr int kListHeight = 120;
-// The refusal of OK with no staff selected.
-constexpr int kStringNoStaff = 57348;
 
 ui::DialogTemplate ExtractionTemplate() {
     // clang-format off
@@ -44,7 +43,7 @@ void DEstrai::OnOK() {
     for (int line : Item(kStaffList).SelectedItems())
         if (line >= 0 && line < int(_listed.size())) _chosen.push_back(_listed[size_t(line)]);
     if (_chosen.empty()) {
-        ui::UserMessage::ShowString(kStringNoStaff);
+        ui::UserMessage::ShowString(kStrSelectStaves);
         return;
     }
     ui::Dialog::OnOK();

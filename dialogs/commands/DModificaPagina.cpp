@@ -7,6 +7,7 @@
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "platform/ui/ResourceImages.h"
 #include "platform/ui/UserMessage.h"
+#include "resources/StringIds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -219,7 +220,7 @@ void DModificaPagina::OnCustomFocusLost(int field) {
     const int32_t minimum = height ? kMinCustomHeight : kMinCustomWidth;
     if (value >= minimum) return;
     value = minimum;
-    ui::UserMessage::ShowString(kStrCustomMinimum);
+    ui::UserMessage::ShowString(kStrCustomPageMinimum);
     SetItemInt(field, value);
 }
 

@@ -37,7 +37,6 @@ public:
     static constexpr int kSizes = 6;
     static constexpr int kMinCustomHeight = 5950;
     static constexpr int kMinCustomWidth = 4060;
-    static constexpr int kStrCustomMinimum = 57346;
 
     enum class Format { A, B, Custom };
     struct Size {

@@ -7,6 +7,7 @@
 #include "model/structure/staves/Staff.h"
 #include "platform/gdi/Windows1252.h"
 #include "platform/ui/UserMessage.h"
+#include "resources/StringIds.h"
 
 #include <algorithm>
 
@@ -19,7 +20,6 @@ constexpr int kAttributesBox = 2001;
 constexpr int kNameWidth = 150;
 constexpr int kFieldWidth = 40;
 // The message of a size or distance out of bounds.
-constexpr int kStringSizeOrDistance = 57349;
 // The longest text a numeric field is read from.
 constexpr int kNumberLength = 19;
 // The byte a character takes when the document's code page has none for it.
@@ -109,7 +109,7 @@ bool DNomiSize::OnInitDialog() {
 void DNomiSize::OnOK() {
     // The distance 10000 itself is taken; a negative one is not a distance.
     if (_size < kMinSize || _size > kMaxSize || _distance < 0 || _distance > kMaxDistance) {
-        ui::UserMessage::ShowString(kStringSizeOrDistance);
+        ui::UserMessage::ShowString(kStrStaffSizeOrDistance);
         return;
     }
     ui::Dialog::OnOK();

@@ -4,6 +4,7 @@
 #include "dialogs/commands/StaffListLines.h"
 #include "edit/structure/StaffGroups.h"
 #include "platform/ui/UserMessage.h"
+#include "resources/StringIds.h"
 
 #include <QGridLayout>
 #include <QLayout>
@@ -21,7 +22,6 @@ constexpr int kWarningText = 2003;
 constexpr int kListWidth = 120;
 constexpr int kListHeight = 110;
 // The refusal to remove every staff.
-constexpr int kStringEveryStaff = 57359;
 
 ui::DialogTemplate RemoveStavesTemplate() {
     // clang-format off
@@ -89,7 +89,7 @@ void DRimuoviPentagramma::QueueSelected() {
         }
         _remaining -= count;
     } else {
-        ui::UserMessage::ShowString(kStringEveryStaff);
+        ui::UserMessage::ShowString(kStrCannotRemoveEveryStaff);
     }
     Item(ui::kIdOk).SetFocus();
 }

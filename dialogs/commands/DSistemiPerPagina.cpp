@@ -4,6 +4,7 @@
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Page.h"
 #include "port/WinPort.h"
+#include "resources/StringIds.h"
 
 #include <algorithm>
 
@@ -15,7 +16,6 @@ using F = LayoutCountFields;
 constexpr int kSystemsBox = 2001;
 constexpr int kFieldWidth = 28;
 // The question asked for more than 15 systems a page.
-constexpr int kStringManySystems = 57352;
 
 ui::DialogTemplate SystemsPerPageTemplate() {
     // clang-format off
@@ -52,7 +52,7 @@ int16_t StartingMode(WindowZuna* window) {
 } // namespace
 
 DSistemiPerPagina::DSistemiPerPagina(WindowZuna* window, QWidget* parent)
-    : ui::Dialog(SystemsPerPageTemplate(), parent), _count(*this, kStringManySystems, StartingMode(window)) {
+    : ui::Dialog(SystemsPerPageTemplate(), parent), _count(*this, kStrAskManySystems, StartingMode(window)) {
     Document* document = window ? window->GetDocument() : nullptr;
     _pageCount = std::max<int16_t>(document ? document->GetPageCount() : 1, 1);
     if (_count.Mode() == F::kModeRange && window->GetPage())

@@ -21,6 +21,7 @@
 #include "platform/gdi/Windows1252.h"
 #include "platform/ui/UserMessage.h"
 #include "port/WinPort.h"
+#include "resources/StringIds.h"
 #include "store/MemoryManager.h"
 
 #include <QListWidget>
@@ -35,7 +36,6 @@ using D = DNuovo;
 
 constexpr int kStavesBox = 2001;
 constexpr int kPreviewBox = 2002;
-constexpr int kStringNoStaff = 57350;
 const char* const kTabLabels[] = {"A", "B", "C"};
 constexpr int kPageCount = 3;
 const char* const kUntitled = "Sans titre";
@@ -266,7 +266,7 @@ void DNuovo::DeleteListLine(int index) {
 
 void DNuovo::OnOK() {
     if (!PageHasStaff(_previewPage)) {
-        ui::UserMessage::ShowString(kStringNoStaff);
+        ui::UserMessage::ShowString(kStrInsertOneStaff);
         return;
     }
     // The page size chosen is the new document's: it is not put back. A

@@ -10,6 +10,7 @@
 #include "platform/ui/ResourceImages.h"
 #include "platform/ui/UserMessage.h"
 #include "port/WinPort.h"
+#include "resources/StringIds.h"
 
 #include <QAbstractButton>
 
@@ -21,7 +22,6 @@ using A = D_Nuovo_Sub_A;
 constexpr int kStavesBox = 2001;
 constexpr int kDeleteBox = 2002;
 constexpr int kCustomBox = 2003;
-constexpr int kStringCannotDeleteAll = 57351;
 constexpr QSize kIconSize(22, 27);
 
 ui::DialogTemplate StavesTemplate() {
@@ -121,7 +121,7 @@ void D_Nuovo_Sub_A::DeleteSelectedStaves() {
                     ++removed;
                 }
         } else {
-            ui::UserMessage::ShowString(kStringCannotDeleteAll);
+            ui::UserMessage::ShowString(kStrCannotDeleteAllStaves);
         }
     }
     _parent->DrawPreview();

@@ -27,6 +27,7 @@
 #include "platform/ui/ResourceImages.h"
 #include "platform/ui/UserMessage.h"
 #include "port/WinPort.h"
+#include "resources/StringIds.h"
 #include "store/MemoryManager.h"
 
 #include <algorithm>
@@ -39,11 +40,6 @@ using B = D_Nuovo_Sub_B;
 constexpr int kConnectionBox = 2001;
 constexpr int kSystemsBox = 2002;
 constexpr int kMeasuresBox = 2003;
-constexpr int kStringNoStaff = 57353;
-constexpr int kStringSystemsTooFew = 57354;
-constexpr int kStringMeasuresTooFew = 57355;
-constexpr int kStringAskSystems = 57352;
-constexpr int kStringAskMeasures = 57347;
 // The values a field is reset to after the no-staff message.
 constexpr int16_t kNoStaffSystems = 1;
 constexpr int16_t kNoStaffMeasures = 3;
@@ -159,7 +155,7 @@ int16_t D_Nuovo_Sub_B::CheckedCount(int field, uint8_t& passedOver, int16_t noSt
             passedOver = 1;
             return 0;
         }
-        ui::UserMessage::ShowString(kStringNoStaff);
+        ui::UserMessage::ShowString(kStrNoStaffInDocument);
         passedOver = 0;
         SetItemInt(field, noStaffValue);
         return 0;
@@ -186,7 +182,7 @@ int16_t D_Nuovo_Sub_B::CheckedCount(int field, uint8_t& passedOver, int16_t noSt
 
 void D_Nuovo_Sub_B::SystemsChanged() {
     const int16_t count =
-        CheckedCount(kSystems, _systemsPassedOver, kNoStaffSystems, kStringSystemsTooFew, kStringAskSystems);
+        CheckedCount(kSystems, _systemsPassedOver, kNoStaffSystems, kStrSystemsTooFew, kStrAskManySystems);
     if (count == 0) return;
     _systems = count;
     CZunaWinPreview* preview = _parent->Preview();
@@ -201,8 +197,8 @@ void D_Nuovo_Sub_B::SystemsChanged() {
 }
 
 void D_Nuovo_Sub_B::MeasuresChanged() {
-    const int16_t count = CheckedCount(kMeasures, _measuresPassedOver, kNoStaffMeasures,
-                                       kStringMeasuresTooFew, kStringAskMeasures);
+    const int16_t count = CheckedCount(kMeasures, _measuresPassedOver, kNoStaffMeasures, kStrMeasuresTooFew,
+                                       kStrAskManyMeasures);
     if (count == 0) return;
     _measures = count;
     ApplyMeasuresPerSystem(count);

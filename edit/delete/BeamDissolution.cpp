@@ -1,6 +1,7 @@
 #include "edit/delete/BeamDissolution.h"
 
 #include "display/WindowSheet.h"
+#include "edit/notes/CrossStaffBeams.h"
 #include "model/notes/Beam.h"
 #include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
@@ -22,6 +23,7 @@
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/StemNoteRel.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,17 @@ Stem* SplitStemByStaff(GraphicPort* port, WindowSheet* sheet, Document* document
 
 namespace {
 
+// A tuplet over the chords of a cross-staff stem joins marks of two voices;
+// before the stem is split by staff, each voice gets a tuplet of its own.
+void SplitTupletsOfStemChords(WindowSheet* sheet, Stem* stem) {
+    std::vector<Chords*> chords;
+    for (GenericNote* note : NotesOf(stem))
+        if (Chords* chord = ChordNoteRel::GetChord(note))
+            if (std::find(chords.begin(), chords.end(), chord) == chords.end()) chords.push_back(chord);
+    for (Chords* chord : chords)
+        SplitTuplets(sheet, chord);
+}
+
 // The shared walk: erase (unless the structure is being destroyed), split the
 // cross-staff stems, then take every marker out, flagging the stems that stay.
 void Dissolve(GraphicPort* port, WindowSheet* sheet, Document* document, BeamMarker* marker,
@@ -106,6 +119,7 @@ void Dissolve(GraphicPort* port, WindowSheet* sheet, Document* document, BeamMar
         for (BeamMarker* each : markers) {
             auto* stem = dynamic_cast<Stem*>(BeamSymbolAttributeRel::GetBeamSymbol(each));
             if (!stem || stem == deleted || !stem->IsCrossStaff()) continue;
+            SplitTupletsOfStemChords(sheet, stem);
             if (Stem* orphan = SplitStemByStaff(port, sheet, document, stem, nullptr))
                 splitStems.push_back(orphan);
         }

@@ -7,6 +7,7 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/DocumentTemplate.h"
 #include "platform/ui/MenuResource.h"
+#include "platform/ui/RecentFileMenu.h"
 #include "platform/ui/ScrollView.h"
 
 #include <QApplication>
@@ -125,6 +126,7 @@ void MainFrame::UpdateMenu(QMenu* menu) {
         if (action->data().isValid() && action->data().toInt() == _windowCommands.listMarker)
             isWindowMenu = true;
     if (isWindowMenu) FillWindowList(menu);
+    RecentFileMenu::Fill(menu);
 
     Application* app = Application::Instance();
     if (!app) return;

@@ -28,6 +28,7 @@
 #include "model/structure/relations/MarkIrregIrregRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/TieValueMarkValueRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
@@ -163,6 +164,46 @@ TEST_F(NoteDeletionTest, ACrossStaffChordOfADissolvedBeamIsSplitByStaff) {
         Stem* stem = chordSymbol->FirstStem();
         EXPECT_FALSE(stem->IsCrossStaff());
         EXPECT_EQ(AttributesOf<Flag>(stem).size(), 1u);
+    }
+}
+
+// A triplet laid over both halves of the cross-staff chord (two voices) ends
+// up as one triplet per voice once the chord is split by staff.
+TEST_F(NoteDeletionTest, ATupletOverBothHalvesOfASplitCrossStaffChordGetsOnePerVoice) {
+    Stem* plain = Chord(0, 200, {5}, 8, Stem::kDown, 1)->FirstStem();
+    ChordSpec spec;
+    spec.docStaff = 1, spec.x = 600, spec.value = 8, spec.steps = {3}, spec.direction = Stem::kDown;
+    spec.crossStaff = 2, spec.crossSteps = {7};
+    Stem* crossStem = score->Chord(&port, At(0), spec)->FirstStem();
+    std::vector<Chords*> halves;
+    for (GenericNote* note : Children<StemNoteRel>(crossStem))
+        halves.push_back(ChordNoteRel::GetChord(note));
+    ASSERT_EQ(halves.size(), 2u);
+    Irregular* tuplet = Irregular::Create(3, 2);
+    InStep([&] {
+        for (Chords* half : halves) {
+            auto* mark = new MarkIrreg(half, At(0));
+            VoiceSymbolAttributeRel::Link(half, mark);
+            MarkIrregIrregRel::Link(tuplet, mark);
+        }
+    });
+    ASSERT_TRUE(tuplet->SpansVoices());
+    score->BeamOver(&port, {plain, crossStem}, {});
+    Show();
+    Delete(plain->FirstNote(), 1, true);
+    EXPECT_EQ(Fault(), "");
+    std::vector<Irregular*> tuplets;
+    for (Chords* half : halves)
+        for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(half))
+            if (auto* mark = dynamic_cast<MarkIrreg*>(attribute))
+                tuplets.push_back(MarkIrregIrregRel::GetIrregular(mark));
+    ASSERT_EQ(tuplets.size(), 2u);
+    EXPECT_NE(tuplets[0], tuplets[1]);
+    for (Irregular* each : tuplets) {
+        EXPECT_FALSE(each->SpansVoices());
+        EXPECT_EQ(each->GetNumerator(), 3);
+        EXPECT_EQ(each->GetDenominator(), 2);
+        EXPECT_EQ(Count<MarkIrregIrregRel>(each), 1);
     }
 }
 

@@ -72,7 +72,10 @@ protected:
                         Name(arpeggio->GetGlyph()), 0};
             } else if (auto* mark = dynamic_cast<MarkHairpin*>(symbol)) {
                 Hairpin* h = HairpinMarkHairpinRel::GetHairpin(mark);
-                made = {mark, h->GetOffset(), h->GetEndOffset(), "",
+                // The palette's one hairpin item makes a crescendo; pulling its
+                // end back past the apex turns it into a diminuendo.
+                made = {mark, h->GetOffset(), h->GetEndOffset(),
+                        h->GetKind() == Hairpin::kCrescendo ? "crescendo" : "diminuendo",
                         CountAnchors<HairpinMarkHairpinRel, MarkHairpin>(h)};
             } else if (auto* mark = dynamic_cast<MarkOttava*>(symbol)) {
                 Ottava* o = OttavaMarkOttavaRel::GetOttava(mark);
@@ -109,7 +112,7 @@ TEST_F(LineMarkInsertionTest, EachToolMakesItsMarkInTheClickedMeasureStaffWithBo
         int anchors;
     };
     const Case cases[] = {
-        {"hairpin", kToolDynamics, kHairpinItem, "", 1},
+        {"hairpin", kToolDynamics, kHairpinItem, "crescendo", 1},
         {"arpeggio", kToolSymbols2, kArpeggioItem, "_Arpeggio_", 0},
         {"octave above", kToolSymbols2, kOttavaFirstItem, "_8vaSu_/0", 1},
         {"fifteenth below", kToolSymbols2, kOttavaFirstItem + 3, "_15maGiu_/3", 1},
