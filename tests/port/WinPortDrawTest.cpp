@@ -191,7 +191,7 @@ TEST(WinPortDraw, PathFillJoinsTheTwoCurvesIntoOneFilledCrescent) {
 
 TEST(WinPortDrawDeathTest, ProgramErrors) {
     PixelPort p;
-    EXPECT_DEATH(p.port.SetPenPattern(7), AssertionText("0", "WinPort", 144));
+    EXPECT_DEATH(p.port.SetPenPattern(7), AssertionText("0", "WinPort", 143));
     EXPECT_DEATH(p.port.PaintPolygon(nullptr, 3), "pvec && n, file WinPort");
     GraphicPath* path = p.port.OpenPath();
     p.port.DrawBezier(0, 0, 1, 1, 2, 2, 3, 3);

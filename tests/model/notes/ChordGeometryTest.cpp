@@ -351,8 +351,8 @@ TEST_F(StemEndTest, TheStemsRectangleRunsFromItsHeadToItsEndOnTheHeadsSide) {
     struct BoundsCase {
         uint8_t direction;
         std::vector<int16_t> steps;
-        int top, bottom; // system-relative, the violin staff's top at 0
-        int leftSpaces, rightSpaces;
+        int top, bottom;           // system-relative, the violin staff's top at 0
+        int leftHeads, rightHeads; // head widths beside the stem line
     };
     const BoundsCase cases[] = {
         {Stem::kUp, {5}, -150, 200, -1, 0},
@@ -371,8 +371,14 @@ TEST_F(StemEndTest, TheStemsRectangleRunsFromItsHeadToItsEndOnTheHeadsSide) {
         const int32_t stemX = VerticalLines().at(0).x1 - TheSystem()->GetLeft();
         EXPECT_EQ(r.top, c.top);
         EXPECT_EQ(r.bottom, c.bottom);
-        EXPECT_EQ(r.left, stemX + c.leftSpaces * kLineSpace);
-        EXPECT_EQ(r.right, stemX + c.rightSpaces * kLineSpace);
+        // The heads count as wide as their drawn glyphs.
+        Note* note = stem->FirstNote();
+        Rect glyph;
+        note->GetHead()->GetBounds(glyph, &port, kLineSpace, note->GetSize());
+        const int32_t headWidth = glyph.right - glyph.left;
+        ASSERT_GT(headWidth, 0);
+        EXPECT_EQ(r.left, stemX + c.leftHeads * headWidth);
+        EXPECT_EQ(r.right, stemX + c.rightHeads * headWidth);
     }
 }
 
