@@ -18,6 +18,11 @@
 
 namespace {
 
+// The caret stands where the next note or rest is drawn: after the header
+// measured at the size of the chords' and rests' drawing context, not at the
+// staff's line space.
+constexpr int32_t kCaretHeaderSize = 100;
+
 int32_t& Interval() {
     static int32_t interval = InsertionCaret::kDefaultBlinkInterval;
     return interval;
@@ -85,7 +90,7 @@ void InsertionCaret::InvertLine(GraphicPort* port) {
 
     const Point origin = port->GetOrigin();
     port->SetOrigin(system->GetLeft() - page->GetLeftMargin(), -system->GetTop());
-    const int32_t header = MeasureHeaderWidths::Header(port, measure, staff->GetLineSpace());
+    const int32_t header = MeasureHeaderWidths::Header(port, measure, kCaretHeaderSize);
     const int32_t top = staff->GetTop() - kOverhang;
     const int32_t bottom = staff->GetBottom() + kOverhang;
     const int32_t x = measure->GetLeft() + header +
@@ -117,8 +122,7 @@ void InsertionCaret::MoveTo(GraphicPort* port, Document* document, Page* page, i
 
     Measure* measure = found.GetMeasure();
     h -= measure->GetLeft() - system->GetLeft();
-    const int32_t header =
-        MeasureHeaderWidths::Header(port, measure, found.GetMeasureStaff()->GetStaff()->GetLineSpace());
+    const int32_t header = MeasureHeaderWidths::Header(port, measure, kCaretHeaderSize);
     const int32_t usable = measure->GetWidth() - header;
     // A measure without usable width puts the caret at its start.
     const double position = usable > 0 ? double(h - header) * (1000.0 / usable) : 0.0;

@@ -167,8 +167,10 @@ void WinPort::DrawLine(int startH, int startV, int endH, int endV) {
     bool clipped = _penWidth > 1;
     if (clipped) {
         // Cut the stroke's ends flush with the end points; a vertical line keeps
-        // only the half of its stroke right of the line.
-        gdi::IntRect clip = h1 == h2 ? gdi::IntRect{h1, std::min(v1, v2), h1 + 100, std::max(v1, v2)}
+        // only the half of its stroke right of the line, and on a device that
+        // widens thin lines (a printer) at least that width.
+        const int32_t keep = _hdc->LeastLineWidth() - 1;
+        gdi::IntRect clip = h1 == h2 ? gdi::IntRect{h1 - keep, std::min(v1, v2), h1 + 100, std::max(v1, v2)}
                                      : gdi::IntRect{std::min(h1, h2), std::min(v1, v2) - 10,
                                                     std::max(h1, h2) + 1, std::max(v1, v2) + 10};
         gdi::Region region(clip);

@@ -341,8 +341,7 @@ bool DeviceContext::Begin(QPainter& painter, bool useMix) const {
     return true;
 }
 
-void DeviceContext::PreparePen(QPainter& painter) const {
-    const Pen& pen = _state.pen;
+void DeviceContext::PreparePen(QPainter& painter, const Pen& pen) const {
     if (pen.GetStyle() == Pen::Style::Null) {
         painter.setPen(Qt::NoPen);
         return;
@@ -359,8 +358,26 @@ void DeviceContext::PreparePen(QPainter& painter) const {
                          : pen.GetCap() == Pen::Cap::Square ? Qt::SquareCap
                                                             : Qt::RoundCap);
         qpen.setJoinStyle(Qt::MiterJoin);
+        // A widened dashed pen keeps the dashes' length on the device: the
+        // pattern counts in pen widths.
+        if (pen.GetStyle() != Pen::Style::Solid) {
+            QList<qreal> pattern = DashPattern(pen.GetStyle());
+            for (qreal& length : pattern)
+                length /= pen.Width();
+            qpen.setDashPattern(pattern);
+        }
     }
     painter.setPen(qpen);
+}
+
+Pen DeviceContext::LinePen() const {
+    const Pen& pen = _state.pen;
+    if (_leastLineWidth <= 1 || pen.GetStyle() == Pen::Style::Null) return pen;
+    if (!pen.IsThin() && pen.Width() >= _leastLineWidth) return pen;
+    // A hairline widened: round ends, so that the short strokes of a
+    // flattened curve join without notches.
+    const Pen::Cap cap = pen.IsThin() ? Pen::Cap::Round : pen.GetCap();
+    return Pen(pen.GetStyle(), cap, true, _leastLineWidth, pen.GetColor());
 }
 
 void DeviceContext::PrepareBrush(QPainter& painter, const Brush& brush) const {
@@ -376,12 +393,16 @@ bool DeviceContext::LineTo(int x, int y) {
     Painting painting(*this, true);
     if (!painting) return false;
     QPainter& painter = *painting;
-    PreparePen(painter);
-    if (_state.pen.GetStyle() == Pen::Style::Null) return true;
-    painting.Touched(QRectF(Normalized(from.x, from.y, x, y)), _state.pen.Width() + 1);
-    if (!_state.pen.IsThin()) {
-        // A stroke along the exact segment: the flat cap ends it at the end point.
-        painter.drawLine(QPoint(from.x, from.y), QPoint(x, y));
+    const Pen pen = LinePen();
+    PreparePen(painter, pen);
+    if (pen.GetStyle() == Pen::Style::Null) return true;
+    painting.Touched(QRectF(Normalized(from.x, from.y, x, y)), pen.Width() + 1);
+    if (!pen.IsThin()) {
+        // A stroke along the exact segment: the flat cap ends it at the end
+        // point. A widened hairline runs through the pixels' centres, as the
+        // hairline does, so that it covers whole pixels on both sides.
+        const qreal centre = _state.pen.IsThin() ? 0.5 : 0.0;
+        painter.drawLine(QPointF(from.x + centre, from.y + centre), QPointF(x + centre, y + centre));
         return true;
     }
     if (_vector) {
@@ -405,10 +426,12 @@ bool DeviceContext::Rectangle(int left, int top, int right, int bottom) {
     Painting painting(*this, true);
     if (!painting) return false;
     QPainter& painter = *painting;
-    PreparePen(painter);
+    // A frame is a line; a filled rectangle keeps its edge where it is.
+    const Pen pen = _state.brush.IsHollow() ? LinePen() : _state.pen;
+    PreparePen(painter, pen);
     PrepareBrush(painter, _state.brush);
     painter.drawRect(QRect(r.left(), r.top(), r.width() - 1, r.height() - 1));
-    painting.Touched(QRectF(r), _state.pen.Width() + 1);
+    painting.Touched(QRectF(r), pen.Width() + 1);
     return true;
 }
 
@@ -469,13 +492,14 @@ bool DeviceContext::Polygon(const IntPoint* points, int count) {
     Painting painting(*this, true);
     if (!painting) return false;
     QPainter& painter = *painting;
-    PreparePen(painter);
+    const Pen pen = LinePen();
+    PreparePen(painter, pen);
     PrepareBrush(painter, _state.brush);
     QPolygon polygon;
     for (int i = 0; i < count; ++i)
         polygon << QPoint(points[i].x, points[i].y);
     painter.drawPolygon(polygon, Qt::OddEvenFill);
-    painting.Touched(QRectF(polygon.boundingRect()), _state.pen.Width() + 1);
+    painting.Touched(QRectF(polygon.boundingRect()), pen.Width() + 1);
     return true;
 }
 
@@ -484,14 +508,15 @@ bool DeviceContext::PolyBezier(const IntPoint* points, int count) {
     Painting painting(*this, true);
     if (!painting) return false;
     QPainter& painter = *painting;
-    PreparePen(painter);
+    const Pen pen = LinePen();
+    PreparePen(painter, pen);
     painter.setBrush(Qt::NoBrush);
     QPainterPath path(QPointF(points[0].x, points[0].y));
     for (int i = 1; i + 2 < count; i += 3)
         path.cubicTo(QPointF(points[i].x, points[i].y), QPointF(points[i + 1].x, points[i + 1].y),
                      QPointF(points[i + 2].x, points[i + 2].y));
     painter.drawPath(path);
-    painting.Touched(path.controlPointRect(), _state.pen.Width() + 1);
+    painting.Touched(path.controlPointRect(), pen.Width() + 1);
     return true;
 }
 

@@ -56,6 +56,12 @@ public:
     // A device of shapes rather than pixels (a printer): one-pixel lines go to
     // it as lines one device pixel wide instead of as the pixels that make them.
     void SetVectorDevice(bool vector) { _vector = vector; }
+    // The narrowest line this device draws, in device pixels: lines, curves,
+    // polygon outlines and rectangle frames drawn with a thinner pen are
+    // drawn this wide, so that a printer's lines keep the weight a screen
+    // pixel gives them instead of shrinking to one printer dot.
+    void SetLeastLineWidth(int width) { _leastLineWidth = width < 1 ? 1 : width; }
+    int LeastLineWidth() const { return _leastLineWidth; }
     // Called after each drawing call with the device pixels it may have changed.
     void SetChangeListener(std::function<void(const IntRect&)> listener) { _changed = std::move(listener); }
 
@@ -143,7 +149,10 @@ private:
 
     class Painting;
     bool Begin(QPainter& painter, bool useMix = true) const;
-    void PreparePen(QPainter& painter) const;
+    void PreparePen(QPainter& painter) const { PreparePen(painter, _state.pen); }
+    void PreparePen(QPainter& painter, const Pen& pen) const;
+    // The selected pen, widened to the least line width of the device.
+    Pen LinePen() const;
     void PrepareBrush(QPainter& painter, const Brush& brush) const;
     // Fills `inside` less `inner` with a one-pixel pen and the rest with the
     // brush; wider pens stroke the shape as `drawWide` draws it.
@@ -156,6 +165,7 @@ private:
     QImage* _surface = nullptr;
     QRect _deviceBounds;
     bool _vector = false;
+    int _leastLineWidth = 1;
     Bitmap* _bitmap = nullptr;
     DeviceWindow* _window = nullptr;
     QPainter* _sharedPainter = nullptr;

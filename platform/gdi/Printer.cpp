@@ -4,6 +4,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <cmath>
+
 namespace gdi {
 
 Printer::Printer(QPrinter* device, std::unique_ptr<QPrinter> owned)
@@ -84,6 +86,7 @@ bool Printer::StartPage() {
     _dc.SetPainter(_painter.get());
     _dc.SetDeviceBounds(QRect(QPoint(0, 0), _area));
     _dc.SetVectorDevice(_printer != nullptr);
+    _dc.SetLeastLineWidth(int(std::lround(double(LogPixelsX()) / kScreenDotsPerInch)));
     _pageOpen = true;
     return true;
 }

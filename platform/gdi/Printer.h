@@ -23,6 +23,9 @@ class Printer {
 public:
     // Resolution asked of the printer; the device context reports the one granted.
     static constexpr int kDotsPerInch = 300;
+    // The screen's pixels per inch at actual size: the narrowest line a page
+    // shows on the screen is one of them wide, and prints no narrower.
+    static constexpr int kScreenDotsPerInch = 96;
 
     // The default printer, or a PDF file at `pdfPath` when no printer is installed.
     static std::unique_ptr<Printer> ForDefault(const QString& pdfPath);

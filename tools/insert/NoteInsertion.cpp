@@ -140,9 +140,9 @@ bool NoteInsertion::WouldOverfill(Voice* voice, Measure* measure, double added) 
     return total + added - MeterLength(measure) > kTolerance;
 }
 
-bool NoteInsertion::PositionInMeasure(GraphicPort* port, Measure* measure, int32_t lineSpace, int32_t xm,
+bool NoteInsertion::PositionInMeasure(GraphicPort* port, Measure* measure, int32_t headerSize, int32_t xm,
                                       int32_t& position) {
-    const int32_t header = MeasureHeaderWidth(port, measure, lineSpace);
+    const int32_t header = MeasureHeaderWidth(port, measure, headerSize);
     const int32_t usable = measure->GetWidth() - header;
     if (usable <= 0) return false;
     position = static_cast<int32_t>(std::trunc((xm - header) * (kWholeThousandths / usable)));
@@ -295,7 +295,7 @@ bool NoteInsertion::InsertNoteAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
             WouldOverfill(FindVoice(measureStaff, uint16_t(voiceNumber)), measure, ValueDuration(value)))
             return false;
         int32_t position = 0;
-        if (!PositionInMeasure(port, measure, staff->GetLineSpace(),
+        if (!PositionInMeasure(port, measure, kVoiceSymbolHeaderSize,
                                x - (measure->GetLeft() - system->GetLeft()), position))
             return false;
         voice = FindOrCreateVoice(measureStaff, uint16_t(voiceNumber));

@@ -40,11 +40,19 @@ public:
     static Voice* FindOrCreateVoice(MeasureStaff* measureStaff, uint16_t number);
     // The voice of that number in the measure staff, or null.
     static Voice* FindVoice(MeasureStaff* measureStaff, uint16_t number);
+    // The size at which chords and rests measure the header they are drawn
+    // after (the voice-symbol drawing context's). A click is turned into a
+    // place with the same header, so that a note or a rest is drawn where it
+    // was clicked whatever the staff's line space.
+    static constexpr int32_t kVoiceSymbolHeaderSize = 100;
     // The horizontal place of a click in thousandths of the measure's usable
     // width: (xm - header) * 1000 / (width - header), truncated, where xm is
-    // the click relative to the measure's left edge. False for a measure
-    // without usable width (its header fills it): nothing can be put there.
-    static bool PositionInMeasure(GraphicPort* port, Measure* measure, int32_t lineSpace, int32_t xm,
+    // the click relative to the measure's left edge and the header is
+    // measured at `headerSize` (kVoiceSymbolHeaderSize for what a voice holds,
+    // the staff's line space for the symbols of a measure staff). False for a
+    // measure without usable width (its header fills it): nothing can be put
+    // there.
+    static bool PositionInMeasure(GraphicPort* port, Measure* measure, int32_t headerSize, int32_t xm,
                                   int32_t& position);
     // A new chord (a grace chord when grace) of one note at the staff step in
     // the voice, with its stem at the position (thousandths) and the head

@@ -117,7 +117,7 @@ bool RestInsertion::InsertRestAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
         NoteInsertion::WouldOverfill(existing, measure, RestDuration(value)))
         return false;
     int32_t position = 0;
-    if (!NoteInsertion::PositionInMeasure(port, measure, staff->GetLineSpace(),
+    if (!NoteInsertion::PositionInMeasure(port, measure, NoteInsertion::kVoiceSymbolHeaderSize,
                                           x - (measure->GetLeft() - system->GetLeft()), position))
         return false;
 

@@ -1,0 +1,159 @@
+// A note clicked into a measure that opens with a clef, a key and a time
+// signature is drawn where the user clicked: the left edge of its head lies
+// at the click's x, at the staff sizes a new score and the example scores
+// have. The insertion turns the click into a place in the measure and the
+// drawing turns that place back into a page x; both must subtract the same
+// header.
+#include "ShellClicks.h"
+#include "ShellFixture.h"
+
+#include "app/CZunaWinDoc.h"
+#include "app/CZunaWinView.h"
+#include "app/SymbolPalette.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/Note.h"
+#include "model/notes/Stem.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/NotePref.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
+#include "model/structure/relations/ChordSymbolStemRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/SystemStaffRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/MultiStaff.h"
+#include "model/structure/staves/Staff.h"
+#include "platform/ui/DocumentTemplate.h"
+#include "port/WinPort.h"
+#include "resources/CommandIds.h"
+#include "support/ScoreBuilder.h"
+#include "support/ScoreFile.h"
+#include "tools/insert/PaletteToolState.h"
+
+#include <QTemporaryDir>
+
+#include <vector>
+
+namespace {
+
+struct PlacementCase {
+    int32_t lineSpace; // page units between staff lines
+    CommandId zoom;
+};
+
+class ClickedHeadPlacementTest : public ShellFixture, public ::testing::WithParamInterface<PlacementCase> {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ResetPaletteToolState();
+        ASSERT_TRUE(folder.isValid());
+    }
+    void TearDown() override {
+        ResetPaletteToolState();
+        ShellFixture::TearDown();
+    }
+    // A score whose first measures open with a treble clef, two sharps and
+    // 3/4 on every staff, its staves at the line space of the case, and no
+    // automatic spacing.
+    void Open(int32_t lineSpace, CommandId zoom) {
+        const QString path = folder.filePath("header.zun");
+        ASSERT_TRUE(WriteBuilderScoreOnPort(path, 1, 2, 2, [&](ScoreBuilder& score, GraphicPort* port) {
+            constexpr uint8_t kTreble = 1;
+            // Without automatic spacing a note stays where it was clicked.
+            DocumentPreferencesRel::Get<NotePref>(score.GetDocument())->SetAutoSpacing(0);
+            for (int system = 0; system < 2; ++system) {
+                for (MultiStaff* entry : Children<SystemStaffRel>(score.SystemAt(0, system)))
+                    entry->SetLineSpace(lineSpace);
+                Measure* first = score.MeasuresOf(system).at(0);
+                for (int docStaff = 0; docStaff < 3; ++docStaff) {
+                    score.Clef(port, first, docStaff, kTreble);
+                    score.Key(port, first, docStaff, kTreble, 2);
+                    if (system == 0) score.Time(port, first, docStaff, 3, 4);
+                }
+            }
+        }));
+        auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+        ASSERT_NE(document, nullptr);
+        view = document->ScoreView();
+        view->resize(1100, 700);
+        ASSERT_TRUE(RunCommand(kCmdPaletteNotes));
+        ASSERT_TRUE(RunCommand(zoom));
+        view->UpdateNow();
+        QCoreApplication::processEvents();
+        page = view->GetPage();
+        system = Children<PageSystemRel>(page).Next();
+        measure = Children<SystemMeasureRel>(system).Next();
+        cell = Children<MeasureMeasureStaffRel>(measure).Next();
+        staff = cell->GetStaff();
+    }
+    // The device pixel of a page point.
+    QPoint Device(int32_t h, int32_t v) {
+        view->GetPort()->ScaleToDevice(h);
+        view->GetPort()->ScaleToDevice(v);
+        return QPoint(h - view->HorizontalPosition() * view->HorizontalStep(),
+                      v - view->VerticalPosition() * view->VerticalStep());
+    }
+    int32_t StepY(int step) {
+        return system->GetTop() + staff->GetBottom() - (step - 1) * staff->GetLineSpace() / 2;
+    }
+    std::vector<Chords*> ChordsOf(MeasureStaff* measureStaff) {
+        std::vector<Chords*> chords;
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                if (auto* chord = dynamic_cast<Chords*>(symbol)) chords.push_back(chord);
+        return chords;
+    }
+    // The leftmost inked pixel of the window's row from `from` on.
+    int FirstInk(int row, int from) {
+        const QImage& image = view->GetSurface().Image();
+        for (int x = from; x < image.width(); ++x)
+            if (image.pixel(x, row) != qRgb(255, 255, 255)) return x;
+        return -1;
+    }
+
+    QTemporaryDir folder;
+    CZunaWinView* view = nullptr;
+    Page* page = nullptr;
+    System* system = nullptr;
+    Measure* measure = nullptr;
+    MeasureStaff* cell = nullptr;
+    Staff* staff = nullptr;
+};
+
+} // namespace
+
+TEST_P(ClickedHeadPlacementTest, TheHeadOfAClickedNoteStartsAtTheClick) {
+    const PlacementCase c = GetParam();
+    Open(c.lineSpace, c.zoom);
+    auto* palette = static_cast<SymbolPalette*>(frame->Palette(CMainFrame::kNotes));
+    ASSERT_TRUE(PressPaletteButton(palette, kCmdToolQuarterNote));
+    const int32_t measureLeft = page->GetLeftMargin() + measure->GetLeft() - system->GetLeft();
+    // A head in the space of step 4 (stem up, head left of the stem) at two
+    // thirds of the measure, past its header: its row lies between two staff
+    // lines.
+    const QPoint click = Device(measureLeft + measure->GetWidth() * 2 / 3, StepY(4));
+    const int blankFrom = click.x() - 12;
+    const int before = FirstInk(click.y(), blankFrom);
+    PressAndRelease(view->viewport(), QPointF(click));
+    view->UpdateNow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ChordsOf(cell).size(), 1u);
+    const int head = FirstInk(click.y(), blankFrom);
+    view->GetSurface().Image().save(QString(ZUNA_TEST_ARTIFACTS) + "/clicked-head-" +
+                                    QString::number(c.lineSpace) + "-" + QString::number(c.zoom) + ".png");
+    ASSERT_NE(head, before) << "no head drawn on the clicked row";
+    EXPECT_NEAR(head, click.x(), 1) << "line space " << c.lineSpace;
+}
+
+INSTANTIATE_TEST_SUITE_P(LineSpaces, ClickedHeadPlacementTest,
+                         ::testing::Values(PlacementCase{100, kCmdZoom100}, PlacementCase{100, kCmdZoom200},
+                                           PlacementCase{75, kCmdZoom100}, PlacementCase{160, kCmdZoom100},
+                                           PlacementCase{160, kCmdZoom200}));
