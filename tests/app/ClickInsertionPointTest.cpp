@@ -81,12 +81,7 @@ protected:
         ASSERT_TRUE(PressPaletteButton(palette, command));
     }
     // The device pixel of a page point.
-    QPoint Device(int32_t h, int32_t v) {
-        view->GetPort()->ScaleToDevice(h);
-        view->GetPort()->ScaleToDevice(v);
-        return QPoint(h - view->HorizontalPosition() * view->HorizontalStep(),
-                      v - view->VerticalPosition() * view->VerticalStep());
-    }
+    QPoint Device(int32_t h, int32_t v) { return PageToDevice(view, h, v); }
     int32_t StepY(int step) {
         return system->GetTop() + staff->GetBottom() - (step - 1) * staff->GetLineSpace() / 2;
     }

@@ -2,6 +2,7 @@
 // on the head it crosses, sticking out as far on the left as on the right,
 // for whole notes and quarter notes with the head on either side of the x
 // they are aligned on. The view is kept as build/artifacts/ledger-lines.png.
+#include "ShellClicks.h"
 #include "ShellFixture.h"
 
 #include "app/CZunaWinDoc.h"
@@ -88,12 +89,7 @@ TEST_F(ShellFixture, LedgerLinesAreCentredOnTheirHeads) {
     Page* page = view->GetPage();
     System* system = Children<PageSystemRel>(page).Next();
     Measure* measure = Children<SystemMeasureRel>(system).Next();
-    auto device = [view](int32_t h, int32_t v) {
-        view->GetPort()->ScaleToDevice(h);
-        view->GetPort()->ScaleToDevice(v);
-        return QPoint(h - view->HorizontalPosition() * view->HorizontalStep(),
-                      v - view->VerticalPosition() * view->VerticalStep());
-    };
+    auto device = [view](int32_t h, int32_t v) { return PageToDevice(view, h, v); };
     // The ledger line lies one line space under the bottom line; the row a
     // third of a line space above it crosses the head only.
     const int32_t bottom = system->GetTop() + ScoreBuilder::kViolinTop + 4 * ScoreBuilder::kLineSpace;

@@ -105,13 +105,7 @@ protected:
                          measure->GetWidth() * thousandths / 1000,
                      system->GetTop() + staff->GetBottom() - (step - 1) * staff->GetLineSpace() / 2};
     }
-    void Click(Point at) {
-        int32_t h = at.h, v = at.v;
-        view->GetPort()->ScaleToDevice(h);
-        view->GetPort()->ScaleToDevice(v);
-        PressAndRelease(view->viewport(), QPointF(h - view->HorizontalPosition() * view->HorizontalStep(),
-                                                  v - view->VerticalPosition() * view->VerticalStep()));
-    }
+    void Click(Point at) { PressAndRelease(view->viewport(), QPointF(PageToDevice(view, at.h, at.v))); }
     void Choose(int paletteCommand, CMainFrame::PaletteIndex index, uint8_t kind, int16_t item) {
         ASSERT_TRUE(RunCommand(paletteCommand));
         auto* palette = static_cast<SymbolPalette*>(frame->Palette(index));

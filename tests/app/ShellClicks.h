@@ -3,6 +3,7 @@
 // What the shell's click tests share: a mouse click on a widget as the user
 // makes it, a palette button pressed by its command, and the chord symbol of
 // an opened score's first measure.
+#include "app/CZunaWinView.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/structure/document/Document.h"
@@ -20,6 +21,7 @@
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "platform/ui/Palette.h"
+#include "port/WinPort.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -27,6 +29,14 @@
 #include <QWidget>
 
 // The mouse pressed and released on a widget, as the user does.
+// The device pixel of a page point at the view's zoom and scroll.
+inline QPoint PageToDevice(CZunaWinView* view, int32_t h, int32_t v) {
+    view->GetPort()->ScaleToDevice(h);
+    view->GetPort()->ScaleToDevice(v);
+    return QPoint(h - view->HorizontalPosition() * view->HorizontalStep(),
+                  v - view->VerticalPosition() * view->VerticalStep());
+}
+
 inline void PressAndRelease(QWidget* widget, QPointF at) {
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
         QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
