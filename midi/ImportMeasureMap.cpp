@@ -1,0 +1,82 @@
+#include "midi/ImportMeasureMap.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint8_t kMetaTempo = 0x51;
+constexpr uint8_t kMetaMeter = 0x58;
+constexpr int kMaxBeats = 99;
+constexpr int kMaxUnitPower = 7; // denominators up to 128
+constexpr int64_t kMicrosecondsPerMinute = 60000000;
+
+} // namespace
+
+ImportMeasureMap::ImportMeasureMap(const MidiFileTrack& conductor, int32_t division)
+    : _division(std::max<int32_t>(division, 1)) {
+    int32_t lastEventMeasure = 0;
+    for (const MidiFileEvent& event : conductor.events) {
+        if (event.status != 0xFF) continue;
+        const auto& d = event.data;
+        if (event.data1 == kMetaMeter && d.size() >= 2) {
+            const int nn = uint8_t(d[0]);
+            const int dd = uint8_t(d[1]);
+            if (nn < 1 || nn > kMaxBeats || dd > kMaxUnitPower) continue;
+            // The new meter starts at the first bar line at or after the event.
+            const Stretch& last = _stretches.back();
+            const int32_t length = MeasureTicks(last.meter);
+            const int64_t since = event.tick - last.startTick;
+            const int64_t measures = (since + length - 1) / length;
+            if (last.firstMeasure + measures > kMaxMeasures) continue;
+            const Stretch next{int32_t(last.firstMeasure + measures), last.startTick + measures * length,
+                               Meter{int16_t(nn), int16_t(1 << dd)}};
+            if (next.firstMeasure == last.firstMeasure)
+                _stretches.back() = next; // a meter replaces one of no measures
+            else
+                _stretches.push_back(next);
+            lastEventMeasure = std::max(lastEventMeasure, next.firstMeasure);
+        } else if (event.data1 == kMetaTempo && d.size() >= 3) {
+            const int64_t t = (int64_t(uint8_t(d[0])) << 16) | (int64_t(uint8_t(d[1])) << 8) | uint8_t(d[2]);
+            if (t == 0) continue;
+            const int64_t bpm = std::clamp<int64_t>((kMicrosecondsPerMinute + t / 2) / t, kMinTempo, kMaxTempo);
+            const int32_t measure = MeasureAt(event.tick);
+            if (measure >= kMaxMeasures) continue;
+            if (!_tempos.empty() && _tempos.back().measure == measure)
+                _tempos.back().quarterPerMin = int16_t(bpm); // the last tempo of a measure holds
+            else
+                _tempos.push_back(TempoMark{measure, int16_t(bpm)});
+            lastEventMeasure = std::max(lastEventMeasure, measure);
+        }
+    }
+    _laidOut = lastEventMeasure + 1;
+}
+
+int32_t ImportMeasureMap::MeasureTicks(Meter meter) const {
+    return std::max<int32_t>(1, int32_t(int64_t(meter.beats) * _division * 4 / meter.unit));
+}
+
+const ImportMeasureMap::Stretch& ImportMeasureMap::StretchOf(int32_t i) const {
+    auto it = std::upper_bound(_stretches.begin(), _stretches.end(), i,
+                               [](int32_t m, const Stretch& s) { return m < s.firstMeasure; });
+    return *(it - 1);
+}
+
+ImportMeasureMap::Meter ImportMeasureMap::MeterOf(int32_t i) const {
+    return StretchOf(i).meter;
+}
+
+int32_t ImportMeasureMap::TicksOf(int32_t i) const {
+    return MeasureTicks(MeterOf(i));
+}
+
+int64_t ImportMeasureMap::StartOf(int32_t i) const {
+    const Stretch& s = StretchOf(i);
+    return s.startTick + int64_t(i - s.firstMeasure) * MeasureTicks(s.meter);
+}
+
+int32_t ImportMeasureMap::MeasureAt(int64_t tick) const {
+    auto it = std::upper_bound(_stretches.begin(), _stretches.end(), tick,
+                               [](int64_t t, const Stretch& s) { return t < s.startTick; });
+    const Stretch& s = *(it - 1);
+    return int32_t(std::min<int64_t>(s.firstMeasure + (tick - s.startTick) / MeasureTicks(s.meter), kMaxMeasures));
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "midi/MidiFileReader.h"
+
+#include <cstdint>
+#include <vector>
+
+// The measures of an imported score as the conductor track lays them out:
+// each measure's meter and length in ticks, and the tempo marks. A meter
+// change takes effect at the first bar line at or after its tick, so measures
+// are always counted from the last meter change and never drift; meters
+// outside 1..99 over 1..128 and tempos of 0 are ignored. Past the last
+// measure laid out, measures keep the last meter.
+class ImportMeasureMap {
+public:
+    struct Meter {
+        int16_t beats = 4;
+        int16_t unit = 4;
+    };
+    struct TempoMark {
+        int32_t measure;       // index from 0
+        int16_t quarterPerMin; // quarter notes a minute, 10..999
+    };
+    static constexpr int32_t kMaxMeasures = 9999;
+    static constexpr int16_t kMinTempo = 10;
+    static constexpr int16_t kMaxTempo = 999;
+
+    ImportMeasureMap() = default;
+    // Reads the meter and tempo events of the track (any track: meta events
+    // are taken, everything else ignored).
+    ImportMeasureMap(const MidiFileTrack& conductor, int32_t division);
+
+    int32_t Division() const { return _division; }
+    // The meter and length of measure i (i >= 0), and the tick where it starts.
+    Meter MeterOf(int32_t i) const;
+    int32_t TicksOf(int32_t i) const;
+    int64_t StartOf(int32_t i) const;
+    // The measures the conductor track reaches (at least 1).
+    int32_t LaidOutCount() const { return _laidOut; }
+    const std::vector<TempoMark>& Tempos() const { return _tempos; }
+
+    int32_t MeasureTicks(Meter meter) const;
+
+private:
+    struct Stretch {
+        int32_t firstMeasure;
+        int64_t startTick;
+        Meter meter;
+    };
+    const Stretch& StretchOf(int32_t i) const;
+    int32_t MeasureAt(int64_t tick) const;
+
+    int32_t _division = 480;
+    std::vector<Stretch> _stretches{Stretch{0, 0, Meter{}}};
+    std::vector<TempoMark> _tempos;
+    int32_t _laidOut = 1;
+};

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "midi/EventList.h"
+#include "midi/ImportMeasureMap.h"
+#include "midi/ImportTranscription.h"
+#include "midi/MidiFileReader.h"
+#include "midi/PendingNoteList.h"
+
+#include <cstdint>
+
+class PendingChord;
+class PendingNote;
+
+// Turns the note events of one track into chords, rests, ties, dots and
+// tuplets over the measures of the map: the track's events are read (notes,
+// program changes, volume, track name), quantised as the settings say,
+// gathered into pending chords, and written channel by channel, measure by
+// measure. A track's first eight channels become voices 1..8 of its first
+// staff in the order they appear, further channels voices of its second.
+class ImportTranscriber {
+public:
+    ImportTranscriber(const ImportSettings& settings, const ImportMeasureMap& measures);
+
+    TranscribedTrack Transcribe(const MidiFileTrack& track);
+
+    // Exposed for the tests of the arithmetic.
+    static int32_t QuantizedTime(int64_t time, int64_t gap, int32_t division, const ImportSettings& settings);
+    int32_t TicksOfValue(int value) const;
+    int PlainValueOf(int64_t ticks) const;
+    static int CountDots(int32_t remainder, int32_t base);
+
+private:
+    struct ValueReading {
+        int value = 0;
+        int16_t dots = 0;
+        int16_t tupletNum = 1;
+        int16_t tupletDen = 1;
+    };
+
+    void ReadEvents(const MidiFileTrack& track, TranscribedTrack& out);
+    void Quantize();
+    void Dispatch(TranscribedTrack& out);
+    void NoteOnReceived(uint8_t status, int8_t key, int8_t velocity, int32_t delta, int32_t time,
+                        TranscribedTrack& out);
+    void NoteOffReceived(uint8_t status, int8_t key);
+    void WriteChannelNotes(TranscribedTrack& out);
+    void WriteChannel(int channel, TranscribedVoice& voice);
+    void WriteRests(int32_t gap, TranscribedVoice& voice);
+    void WriteChord(PendingChord* chord, TranscribedVoice& voice);
+    ValueReading RestValue(int32_t ticks) const;
+    ValueReading NoteValue(PendingChord* chord, PendingNote* note);
+    bool TupletValue(int32_t ticks, ValueReading& reading) const;
+    int64_t Rounded(int64_t ticks, bool retryFiner) const;
+    void SplitNoteRemainder(PendingChord* chord, PendingNote* note, int32_t t, int32_t r);
+    void NextMeasure();
+    int AssignChannelSlot(int channel);
+    bool FindChannelSlot(int channel, int& staff, int& voice) const;
+
+    static constexpr int kSlots = 16;
+    static constexpr int kVoicesPerStaff = 8;
+
+    ImportSettings _settings;
+    const ImportMeasureMap& _measures;
+    int32_t _division;
+    EventList _events;
+    PendingNoteList _pending;
+    int16_t _channelSlots[kSlots];
+    uint8_t _staleOffs[16][128];
+    bool _seenAtThisTime = false;
+
+    // Writing state of the channel being written.
+    int32_t _measure = 0;
+    int32_t _ticksLeft = 0;
+    int32_t _maxMeasure = 0;
+    int32_t _tupletGroup = -1;
+    int32_t _tupletCount = 0;
+    int32_t _nextTupletGroup = 0;
+    bool _tooLong = false;
+};

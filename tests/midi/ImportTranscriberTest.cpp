@@ -1,0 +1,202 @@
+// The transcription of note tracks: quantisation, chords, rests across bar
+// lines, ties, dots and tuplets, read from small hand-built files.
+#include "SmfBytes.h"
+
+#include "midi/ImportMeasureMap.h"
+#include "midi/ImportTranscriber.h"
+#include "midi/MidiFileReader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace smf;
+
+namespace {
+
+// A voice as "keys/value[dots][tN:M][~]" per symbol, measures separated by " | ".
+std::string Describe(const TranscribedVoice& voice) {
+    std::string text;
+    int32_t measure = 0;
+    for (const TranscribedSymbol& s : voice.symbols) {
+        if (!text.empty()) text += s.measure != measure ? " | " : " ";
+        measure = s.measure;
+        std::string keys;
+        bool tie = false;
+        for (const TranscribedNote& n : s.notes) {
+            keys += (keys.empty() ? "" : "+") + std::to_string(n.key);
+            tie |= n.tieToNext;
+        }
+        text += (s.rest ? "r" : keys) + "/" + std::to_string(s.value) + std::string(std::size_t(s.dots), '.');
+        if (s.tupletDen > 1) text += "t" + std::to_string(s.tupletDen) + ":" + std::to_string(s.tupletNum);
+        if (tie) text += "~";
+    }
+    return text;
+}
+
+struct Imported {
+    ImportMeasureMap map;
+    TranscribedTrack track;
+};
+
+Imported Transcribe(const Bytes& file, ImportSettings settings = {}, std::size_t trackIndex = 1) {
+    MidiFileData data;
+    EXPECT_EQ(MidiFileReader::Read(file, data), MidiFileReader::Error::None);
+    Imported out{ImportMeasureMap(data.tracks.at(0), data.division), {}};
+    ImportTranscriber transcriber(settings, out.map);
+    out.track = transcriber.Transcribe(data.tracks.at(trackIndex));
+    return out;
+}
+
+ImportSettings Unquantised() {
+    ImportSettings s;
+    s.grid = 0;
+    return s;
+}
+
+} // namespace
+
+TEST(ImportTranscriberTest, NotesRestsTiesAndDotsOverBarLines) {
+    const struct {
+        const char* name;
+        Bytes notes;
+        const char* expected;
+    } cases[] = {
+        {"dotted quarter", Note(0, 60, 720), "60/4."},
+        {"quarter and sixteenth tied", Note(0, 60, 600), "60/4~ 60/16"},
+        {"chord over the bar line", [] {
+             Bytes b = Note(1440, 60, 960);
+             return b;
+         }(),
+         "r/2. 60/4~ | 60/4"},
+        {"long silence", Note(2400, 62, 480), "r/1 | r/4 62/4"},
+        {"running status chord", [] {
+             Bytes b = At(0, {0x90, 60, 90});
+             Append(b, At(0, {64, 90}));
+             Append(b, At(0, {67, 90}));
+             Append(b, At(960, {60, 0}));
+             Append(b, At(0, {64, 0}));
+             Append(b, At(0, {67, 0}));
+             return b;
+         }(),
+         "60+64+67/2"},
+        {"overlapping notes make tied chords", [] {
+             Bytes b = At(0, {0x90, 60, 90});
+             Append(b, At(0, {0x90, 64, 90}));
+             Append(b, At(240, {0x90, 67, 90}));
+             Append(b, At(240, {0x80, 60, 0}));
+             Append(b, At(0, {0x80, 64, 0}));
+             Append(b, At(0, {0x80, 67, 0}));
+             return b;
+         }(),
+         "60+64/8~ 60+64+67/8"},
+        {"repeated key while sounding", [] {
+             Bytes b = At(0, {0x90, 60, 90});
+             Append(b, At(480, {0x90, 60, 90}));
+             Append(b, At(10, {0x80, 60, 0}));
+             Append(b, At(470, {0x80, 60, 0}));
+             return b;
+         }(),
+         "60/4 60/4"},
+        {"note-off at its onset", [] {
+             Bytes b = Note(0, 60, 0);
+             Append(b, Note(480, 62, 480));
+             return b;
+         }(),
+         "60/4 62/4"},
+    };
+    for (const auto& c : cases) {
+        const Imported imported = Transcribe(File(Meter(0, 4, 2), {c.notes}), Unquantised());
+        ASSERT_EQ(imported.track.voices.size(), 1u) << c.name;
+        EXPECT_EQ(Describe(imported.track.voices[0]), c.expected) << c.name;
+    }
+}
+
+TEST(ImportTranscriberTest, HumanisedTimingIsQuantisedAndTripletsAreFound) {
+    // Sixteenth grid: onsets a few ticks off the beat.
+    Bytes humanised = Note(7, 60, 470);
+    Append(humanised, Note(5, 62, 480));
+    Append(humanised, Note(0, 64, 950));
+    Imported a = Transcribe(File(Meter(0, 4, 2), {humanised}));
+    EXPECT_EQ(Describe(a.track.voices.at(0)), "60/4 62/4 64/2");
+
+    // Triplet eighths (160 ticks) with tuplets allowed: one group of three, twice.
+    Bytes triplets;
+    for (int i = 0; i < 6; ++i)
+        Append(triplets, Note(0, uint8_t(60 + i), 160));
+    ImportSettings settings;
+    settings.tupletsOn = true;
+    settings.tupletFinest = 16;
+    Imported t = Transcribe(File(Meter(0, 2, 2), {triplets}), settings);
+    const TranscribedVoice& voice = t.track.voices.at(0);
+    EXPECT_EQ(Describe(voice), "60/8t3:2 61/8t3:2 62/8t3:2 63/8t3:2 64/8t3:2 65/8t3:2");
+    EXPECT_EQ(voice.symbols[0].tupletGroup, voice.symbols[2].tupletGroup);
+    EXPECT_NE(voice.symbols[2].tupletGroup, voice.symbols[3].tupletGroup);
+}
+
+TEST(ImportTranscriberTest, QuantisationArithmetic) {
+    ImportSettings s;
+    s.grid = 4; // sixteenths at division 480: 120 ticks
+    EXPECT_EQ(ImportTranscriber::QuantizedTime(130, 130, 480, s), 120);
+    EXPECT_EQ(ImportTranscriber::QuantizedTime(180, 180, 480, s), 240);
+    s.grid = 2;
+    s.tupletsOn = true;
+    s.tupletKind = 1;
+    s.tupletFinest = 8;
+    EXPECT_EQ(ImportTranscriber::QuantizedTime(330, 330, 480, s), 320);
+    EXPECT_EQ(ImportTranscriber::QuantizedTime(400, 400, 480, s), 480);
+    EXPECT_EQ(ImportTranscriber::QuantizedTime(1100, 100, 480, s), 960); // gap too short for a tuplet
+    // Far beyond 32-bit thousandths of a tick.
+    EXPECT_EQ(ImportTranscriber::QuantizedTime(int64_t(1) << 29, 0, 480, s), (int64_t(1) << 29) / 480 * 480);
+    EXPECT_EQ(ImportTranscriber::CountDots(240, 480), 1);
+    EXPECT_EQ(ImportTranscriber::CountDots(360, 480), 2);
+    EXPECT_EQ(ImportTranscriber::CountDots(100, 480), 0);
+}
+
+TEST(ImportTranscriberTest, MetersAndTemposComeFromTheConductorTrack) {
+    Bytes conductor = Meter(0, 3, 2);
+    Append(conductor, Tempo(0, 500000));
+    Append(conductor, Meter(2880, 6, 3)); // two 3/4 measures, then 6/8
+    Append(conductor, Tempo(1440, 1000000));
+    Append(conductor, Tempo(100, 0)); // ignored
+    Append(conductor, Meter(0, 0, 2)); // ignored
+    Bytes notes = Note(0, 60, 2880 + 1440 * 2);
+    const Imported imported = Transcribe(File(conductor, {notes}), Unquantised());
+    const ImportMeasureMap& map = imported.map;
+    EXPECT_EQ(map.MeterOf(1).beats, 3);
+    EXPECT_EQ(map.MeterOf(2).beats, 6);
+    EXPECT_EQ(map.MeterOf(2).unit, 8);
+    EXPECT_EQ(map.StartOf(3), 2880 + 1440);
+    ASSERT_EQ(map.Tempos().size(), 2u);
+    EXPECT_EQ(map.Tempos()[0].quarterPerMin, 120);
+    EXPECT_EQ(map.Tempos()[1].measure, 3);
+    EXPECT_EQ(map.Tempos()[1].quarterPerMin, 60);
+    EXPECT_EQ(Describe(imported.track.voices.at(0)), "60/2.~ | 60/2.~ | 60/2.~ | 60/2.");
+    EXPECT_EQ(imported.track.measuresUsed, 4);
+}
+
+TEST(ImportTranscriberTest, ChannelsBecomeVoicesAndTheNinthGoesToTheSecondStaff) {
+    Bytes notes;
+    for (uint8_t ch = 0; ch < 9; ++ch)
+        Append(notes, Note(0, uint8_t(50 + ch), 480, ch));
+    Append(notes, At(0, {0xFF, 0x03, 0x02, 'V', 'n'}));
+    const Imported imported = Transcribe(File(Meter(0, 4, 2), {notes}), Unquantised());
+    ASSERT_EQ(imported.track.voices.size(), 9u);
+    EXPECT_EQ(imported.track.voices[0].voice, 1);
+    EXPECT_EQ(imported.track.voices[7].voice, 8);
+    EXPECT_EQ(imported.track.voices[8].staff, 1);
+    EXPECT_EQ(imported.track.voices[8].voice, 1);
+    EXPECT_TRUE(imported.track.secondStaffUsed);
+    EXPECT_EQ(imported.track.name, "Vn");
+    EXPECT_GT(imported.track.lowCount, imported.track.highCount);
+}
+
+TEST(ImportTranscriberTest, ACoarseDivisionNeverLoops) {
+    // Division 24: a one-tick silence and a one-tick note have no value of a
+    // whole tick, and are dropped; a remainder of one tick stays with its note.
+    Bytes notes = Note(1, 60, 1);
+    Append(notes, Note(1, 62, 25));
+    const Imported imported = Transcribe(File(Meter(0, 4, 2), {notes}, 24), Unquantised());
+    ASSERT_EQ(imported.track.voices.size(), 1u);
+    EXPECT_EQ(Describe(imported.track.voices[0]), "62/4");
+}
