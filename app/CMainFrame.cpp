@@ -17,6 +17,7 @@
 #include "app/ScoreCommands.h"
 #include "app/ShellFlags.h"
 #include "app/SymbolPalette.h"
+#include "app/TaskImport.h"
 #include "app/TaskPages.h"
 #include "app/TaskStaff.h"
 #include "app/TaskTesti.h"
@@ -285,6 +286,7 @@ void CMainFrame::RegisterCommands() {
     });
     OnCommand(kCmdSlantedBeams, [] { SetPrefSlantedBeams(GetPrefSlantedBeams() == 1 ? 0 : 1); });
     OnCommand(kCmdPreferences, &TaskStaff::RunPreferences);
+    OnCommand(kCmdImportMidi, &TaskImport::ShowSettings);
     EditCommands::Register(*this);
     PasteCommand::Register(*this);
     NoteCommands::Register(*this);

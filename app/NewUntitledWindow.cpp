@@ -32,7 +32,7 @@ QString NextUntitledTitle() {
 
 } // namespace
 
-WindowZuna* NewUntitledWindow(WindowZuna* preview, NewMemoryPool* pool) {
+WindowZuna* NewUntitledWindow(WindowZuna* preview, NewMemoryPool* pool, const QString& wanted) {
     auto* app = dynamic_cast<CZunaWinApp*>(ui::Application::Instance());
     if (!preview || !pool || !app || !app->m_pDocTemplate) return nullptr;
     Document* document = preview->GetDocument();
@@ -44,7 +44,7 @@ WindowZuna* NewUntitledWindow(WindowZuna* preview, NewMemoryPool* pool) {
     CZunaWinView* view = frameworkDocument ? frameworkDocument->ScoreView() : nullptr;
     if (!view) return nullptr;
     if (DefaultToolbar* toolbar = DefaultToolbar::Instance()) toolbar->EnableControls();
-    const QString title = NextUntitledTitle();
+    const QString title = wanted.isEmpty() ? NextUntitledTitle() : wanted;
 
     preview->SetPool(nullptr); // the pool goes to the new window, not with the preview
     delete preview;

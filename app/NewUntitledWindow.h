@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class NewMemoryPool;
 class WindowZuna;
 
@@ -10,4 +12,6 @@ class WindowZuna;
 // filled. The first untitled window since the start is "Sans titre", the
 // next ones "Sans titre 1", "Sans titre 2" and so on. Returns the new window,
 // null when no window could be made (the preview and pool are then left as they were).
-WindowZuna* NewUntitledWindow(WindowZuna* preview, NewMemoryPool* pool);
+// With a title, the window takes it instead of the next untitled name (an
+// imported score is named after its file, and still has no path to save to).
+WindowZuna* NewUntitledWindow(WindowZuna* preview, NewMemoryPool* pool, const QString& title = QString());

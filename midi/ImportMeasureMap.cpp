@@ -38,7 +38,8 @@ ImportMeasureMap::ImportMeasureMap(const MidiFileTrack& conductor, int32_t divis
         } else if (event.data1 == kMetaTempo && d.size() >= 3) {
             const int64_t t = (int64_t(uint8_t(d[0])) << 16) | (int64_t(uint8_t(d[1])) << 8) | uint8_t(d[2]);
             if (t == 0) continue;
-            const int64_t bpm = std::clamp<int64_t>((kMicrosecondsPerMinute + t / 2) / t, kMinTempo, kMaxTempo);
+            const int64_t bpm =
+                std::clamp<int64_t>((kMicrosecondsPerMinute + t / 2) / t, kMinTempo, kMaxTempo);
             const int32_t measure = MeasureAt(event.tick);
             if (measure >= kMaxMeasures) continue;
             if (!_tempos.empty() && _tempos.back().measure == measure)
@@ -78,5 +79,6 @@ int32_t ImportMeasureMap::MeasureAt(int64_t tick) const {
     auto it = std::upper_bound(_stretches.begin(), _stretches.end(), tick,
                                [](int64_t t, const Stretch& s) { return t < s.startTick; });
     const Stretch& s = *(it - 1);
-    return int32_t(std::min<int64_t>(s.firstMeasure + (tick - s.startTick) / MeasureTicks(s.meter), kMaxMeasures));
+    return int32_t(
+        std::min<int64_t>(s.firstMeasure + (tick - s.startTick) / MeasureTicks(s.meter), kMaxMeasures));
 }

@@ -216,7 +216,7 @@ void ImportTranscriber::ReadEvents(const MidiFileTrack& track, TranscribedTrack&
 }
 
 void ImportTranscriber::Quantize() {
-    int64_t previous = 0;   // the previous event's time before quantisation
+    int64_t previous = 0; // the previous event's time before quantisation
     int32_t lastQuantized = 0;
     for (MidiEvent& event : _events.Events()) {
         const int64_t t = event.time;
@@ -247,8 +247,8 @@ void ImportTranscriber::Dispatch(TranscribedTrack& out) {
             n->SetEnded();
 }
 
-void ImportTranscriber::NoteOnReceived(uint8_t status, int8_t key, int8_t velocity, int32_t delta, int32_t time,
-                                       TranscribedTrack& out) {
+void ImportTranscriber::NoteOnReceived(uint8_t status, int8_t key, int8_t velocity, int32_t delta,
+                                       int32_t time, TranscribedTrack& out) {
     const int channel = status & 0x0F;
     AssignChannelSlot(channel);
     // A repeated note whose key still sounds: the sounding one ends here, and
@@ -436,8 +436,8 @@ void ImportTranscriber::WriteChord(PendingChord* chord, TranscribedVoice& voice)
         note->SetWrittenIndex(symbolIndex);
         // A continuation ties back to its earlier part when that was written
         // in the voice's symbol just before.
-        if (PendingNote* earlier = note->GetTiedFrom(); earlier && earlier->GetWrittenIndex() == symbolIndex - 1 &&
-                                                        symbolIndex > 0) {
+        if (PendingNote* earlier = note->GetTiedFrom();
+            earlier && earlier->GetWrittenIndex() == symbolIndex - 1 && symbolIndex > 0) {
             for (TranscribedNote& n : voice.symbols[std::size_t(symbolIndex - 1)].notes)
                 if (n.key == note->GetKey()) n.tieToNext = true;
         }

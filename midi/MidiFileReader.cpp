@@ -225,7 +225,8 @@ MidiFileReader::Error MidiFileReader::ReadFile(const std::string& path, MidiFile
 
 std::string MidiFileReader::Message(Error error, int failedTrack) {
     const std::string invalid = "Fichier MIDI non valide!";
-    const std::string track = failedTrack > 0 ? " (piste " + std::to_string(failedTrack) + ")" : std::string();
+    const std::string track =
+        failedTrack > 0 ? " (piste " + std::to_string(failedTrack) + ")" : std::string();
     switch (error) {
     case Error::None:
         return std::string();

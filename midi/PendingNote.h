@@ -7,7 +7,8 @@
 // and the parts of the same sounding note it is tied to.
 class PendingNote {
 public:
-    PendingNote(uint8_t status, int8_t key, int8_t velocity) : _status(status), _key(key), _velocity(velocity) {}
+    PendingNote(uint8_t status, int8_t key, int8_t velocity)
+        : _status(status), _key(key), _velocity(velocity) {}
     // A new note of the same status, key and velocity (no duration, no links).
     PendingNote* Clone() const { return new PendingNote(_status, _key, _velocity); }
 

@@ -32,7 +32,8 @@ PendingChord* PendingNoteList::LastChordOfChannel(int channel) const {
     return found;
 }
 
-PendingNote* PendingNoteList::AddNoteOn(uint8_t status, int8_t key, int8_t velocity, int newChord, int32_t time) {
+PendingNote* PendingNoteList::AddNoteOn(uint8_t status, int8_t key, int8_t velocity, int newChord,
+                                        int32_t time) {
     const int channel = status & 0x0F;
     PendingChord* chord = LastChordOfChannel(channel);
     auto* note = new PendingNote(status, key, velocity);

@@ -57,13 +57,14 @@ TEST_F(ShellFixture, WithNoDocumentOnlyTheCommandsThatWorkWithoutOneAreEnabled) 
     std::set<int> enabled;
     for (int command : EveryCommand())
         if (app->EvaluateCommand(command).enabled) enabled.insert(command);
-    // The rules allow "Importer MIDI" too, which waits for the subsystem that
-    // carries it out, and the last file, of which the list holds none. New and Open work.
+    // The rules allow the last file too, of which the list holds none. New,
+    // Open and "Importer MIDI" work.
     // "Barres obliques" is a program setting: its rule enables it whenever
     // idle, though only the document menu shows it.
-    EXPECT_EQ(enabled, (std::set<int>{kCmdFileNew, kCmdFileOpen, kCmdAppAbout, kCmdAppExit, kCmdViewToolbar,
-                                      kCmdSlantedBeams}));
-    for (int waiting : {kCmdImportMidi, kCmdPanic, kCmdPlay})
+    EXPECT_EQ(enabled, (std::set<int>{kCmdFileNew, kCmdFileOpen, kCmdImportMidi, kCmdAppAbout, kCmdAppExit,
+                                      kCmdViewToolbar, kCmdSlantedBeams}));
+    EXPECT_TRUE(app->EvaluateCommand(kCmdImportMidi).handled);
+    for (int waiting : {kCmdPanic, kCmdPlay})
         EXPECT_NE(CommandGates::WaitingFor(waiting), Subsystem::None) << waiting;
 }
 

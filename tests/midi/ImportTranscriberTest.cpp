@@ -64,13 +64,15 @@ TEST(ImportTranscriberTest, NotesRestsTiesAndDotsOverBarLines) {
     } cases[] = {
         {"dotted quarter", Note(0, 60, 720), "60/4."},
         {"quarter and sixteenth tied", Note(0, 60, 600), "60/4~ 60/16"},
-        {"chord over the bar line", [] {
+        {"chord over the bar line",
+         [] {
              Bytes b = Note(1440, 60, 960);
              return b;
          }(),
          "r/2. 60/4~ | 60/4"},
         {"long silence", Note(2400, 62, 480), "r/1 | r/4 62/4"},
-        {"running status chord", [] {
+        {"running status chord",
+         [] {
              Bytes b = At(0, {0x90, 60, 90});
              Append(b, At(0, {64, 90}));
              Append(b, At(0, {67, 90}));
@@ -80,7 +82,8 @@ TEST(ImportTranscriberTest, NotesRestsTiesAndDotsOverBarLines) {
              return b;
          }(),
          "60+64+67/2"},
-        {"overlapping notes make tied chords", [] {
+        {"overlapping notes make tied chords",
+         [] {
              Bytes b = At(0, {0x90, 60, 90});
              Append(b, At(0, {0x90, 64, 90}));
              Append(b, At(240, {0x90, 67, 90}));
@@ -90,7 +93,8 @@ TEST(ImportTranscriberTest, NotesRestsTiesAndDotsOverBarLines) {
              return b;
          }(),
          "60+64/8~ 60+64+67/8"},
-        {"repeated key while sounding", [] {
+        {"repeated key while sounding",
+         [] {
              Bytes b = At(0, {0x90, 60, 90});
              Append(b, At(480, {0x90, 60, 90}));
              Append(b, At(10, {0x80, 60, 0}));
@@ -98,7 +102,8 @@ TEST(ImportTranscriberTest, NotesRestsTiesAndDotsOverBarLines) {
              return b;
          }(),
          "60/4 60/4"},
-        {"note-off at its onset", [] {
+        {"note-off at its onset",
+         [] {
              Bytes b = Note(0, 60, 0);
              Append(b, Note(480, 62, 480));
              return b;
@@ -158,7 +163,7 @@ TEST(ImportTranscriberTest, MetersAndTemposComeFromTheConductorTrack) {
     Append(conductor, Tempo(0, 500000));
     Append(conductor, Meter(2880, 6, 3)); // two 3/4 measures, then 6/8
     Append(conductor, Tempo(1440, 1000000));
-    Append(conductor, Tempo(100, 0)); // ignored
+    Append(conductor, Tempo(100, 0));  // ignored
     Append(conductor, Meter(0, 0, 2)); // ignored
     Bytes notes = Note(0, 60, 2880 + 1440 * 2);
     const Imported imported = Transcribe(File(conductor, {notes}), Unquantised());

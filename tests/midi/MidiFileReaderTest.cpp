@@ -91,14 +91,15 @@ TEST(MidiFileReaderTest, DamagedFilesAreRefusedWithTheirReason) {
         {"thousands of tracks", withTracks(Header(1, 5000, 480), {Track({})}), Error::TooManyTracks},
         {"fewer tracks than claimed", withTracks(Header(1, 3, 480), {Track({})}), Error::MissingTracks},
         {"chunk length past the end", chunkPastEnd, Error::ChunkOverrun},
-        {"quantity of five bytes", withTracks(Header(1, 1, 480), {Track({0x81, 0x81, 0x81, 0x81, 0x01, 0xFF})}),
-         Error::LongQuantity},
+        {"quantity of five bytes",
+         withTracks(Header(1, 1, 480), {Track({0x81, 0x81, 0x81, 0x81, 0x01, 0xFF})}), Error::LongQuantity},
         {"quantity cut by the chunk", withTracks(Header(1, 1, 480), {Track({0x81, 0x81}, false)}),
          Error::TruncatedEvent},
         {"running status at the start", withTracks(Header(1, 1, 480), {Track(At(0, {60, 100}))}),
          Error::NoRunningStatus},
         {"running status after a meta event only",
-         withTracks(Header(1, 1, 480), {Track(At(0, {0xFF, 0x01, 0x00, 0x00, 60, 100}))}), Error::NoRunningStatus},
+         withTracks(Header(1, 1, 480), {Track(At(0, {0xFF, 0x01, 0x00, 0x00, 60, 100}))}),
+         Error::NoRunningStatus},
         {"data byte of 200", withTracks(Header(1, 1, 480), {Track(At(0, {0x90, 200, 100}))}),
          Error::BadDataByte},
         {"note cut by the chunk", withTracks(Header(1, 1, 480), {Track(At(0, {0x90, 60}), false)}),
@@ -107,13 +108,12 @@ TEST(MidiFileReaderTest, DamagedFilesAreRefusedWithTheirReason) {
         {"system common status", withTracks(Header(1, 1, 480), {Track(At(0, {0xF3, 1}))}), Error::BadStatus},
         {"sysex length past the chunk", withTracks(Header(1, 1, 480), {Track(At(0, {0xF0, 0x7F, 1}), false)}),
          Error::TruncatedEvent},
-        {"ticks beyond range",
-         withTracks(Header(1, 1, 480), {Track([] {
-                        Bytes b;
-                        for (int i = 0; i < 9; ++i)
-                            Append(b, At(0x0FFFFFFF, {0xFF, 0x01, 0x00}));
-                        return b;
-                    }())}),
+        {"ticks beyond range", withTracks(Header(1, 1, 480), {Track([] {
+                                              Bytes b;
+                                              for (int i = 0; i < 9; ++i)
+                                                  Append(b, At(0x0FFFFFFF, {0xFF, 0x01, 0x00}));
+                                              return b;
+                                          }())}),
          Error::TooLong},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,122 @@
+#include "app/TaskImport.h"
+
+#include "app/CZunaWinView.h"
+#include "app/CommandContext.h"
+#include "app/NewUntitledWindow.h"
+#include "dialogs/commands/ImportStatusDialog.h"
+#include "dialogs/commands/Quantizzazione.h"
+#include "display/WindowZuna.h"
+#include "midi/ImportMidi.h"
+#include "midi/MidiFileReader.h"
+#include "model/structure/document/Document.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/ui/UserMessage.h"
+#include "platform/ui/WaitCursor.h"
+#include "port/WinPort.h"
+#include "store/MemoryManager.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QPointer>
+
+#include <memory>
+
+namespace {
+
+constexpr const char* kFilter = "Fichiers MIDI (*.mid *.midi);;Tous les fichiers (*)";
+constexpr const char* kExtension = ".zun";
+// The surface the hidden window's port measures text on while it builds.
+constexpr int kMeasuringSurface = 64;
+
+TaskImport::PathChooser& OpenChooser() {
+    static TaskImport::PathChooser chooser;
+    return chooser;
+}
+
+void Refuse(const std::string& message) {
+    ui::UserMessage::Show(QString::fromStdString(message), ui::MessageButtons::Ok, ui::MessageIcon::Error);
+}
+
+} // namespace
+
+void TaskImport::SetOpenPathChooser(PathChooser chooser) {
+    OpenChooser() = std::move(chooser);
+}
+
+void TaskImport::ShowSettings() {
+    Quantizzazione dialog;
+    if (dialog.DoModal() != ui::kIdOk) return;
+    ImportSettings settings;
+    settings.grid = dialog.GetGrid();
+    settings.tupletsOn = dialog.GetTupletsOn();
+    settings.tupletKind = dialog.GetTupletKind();
+    settings.tupletFinest = dialog.GetTupletFinest();
+    ImportFile(settings);
+}
+
+void TaskImport::ImportFile(const ImportSettings& settings) {
+    const QString path = OpenChooser() ? OpenChooser()()
+                                       : QFileDialog::getOpenFileName(nullptr, QString(), QString(), kFilter);
+    if (path.isEmpty()) return;
+    ImportPath(path, settings);
+}
+
+bool TaskImport::ImportPath(const QString& path, const ImportSettings& settings) {
+    MidiFileData data;
+    int failedTrack = 0;
+    const MidiFileReader::Error error =
+        MidiFileReader::ReadFile(std::string(QFile::encodeName(path).constData()), data, &failedTrack);
+    if (error != MidiFileReader::Error::None) {
+        Refuse(MidiFileReader::Message(error, failedTrack));
+        return false;
+    }
+
+    ui::WaitCursor wait;
+    QPointer<CZunaWinView> previous = CommandContext::CurrentView();
+    MemoryManager* manager = MemoryManager::Instance();
+    NewMemoryPool* formerPool = manager->CurrentPool();
+    const int32_t formerHeight = Document::_pageHeight;
+    const int32_t formerWidth = Document::_pageWidth;
+    NewMemoryPool* pool = manager->NewPool(0);
+    manager->SetCurrentPool(pool);
+    auto hidden = std::make_unique<WindowZuna>(pool);
+    QImage surface(kMeasuringSurface, kMeasuringSurface, QImage::Format_RGB32);
+    gdi::DeviceContext dc(&surface);
+    hidden->GetPort()->SetHDC(&dc);
+
+    std::string message;
+    bool built = false;
+    {
+        auto status = std::make_unique<ImportStatusDialog>();
+        ImportMidi::Progress progress;
+        progress.setTrack = [&](int track) { status->SetTrack(track); };
+        progress.setMeasure = [&](int measure) { status->SetMeasure(measure); };
+        progress.setStage = [&](const char* stage) { status->SetStage(stage); };
+        ImportMidi importer(hidden.get(), settings, progress);
+        built = importer.Run(data, message);
+        status->DestroyWindow();
+    }
+    hidden->GetPort()->SetHDC(nullptr);
+    if (built) {
+        const QString title = QFileInfo(path).completeBaseName() + kExtension;
+        if (NewUntitledWindow(hidden.get(), pool, title)) {
+            hidden.release(); // NewUntitledWindow deleted it, keeping its pool
+            return true;
+        }
+        message = MidiFileReader::Message(MidiFileReader::Error::CannotOpen);
+    }
+    // Nothing is left behind: the hidden window goes with its pool, and the
+    // window that was current before is current again.
+    hidden.reset();
+    MemoryManager::ResumeRecording();
+    Document::_pageHeight = formerHeight;
+    Document::_pageWidth = formerWidth;
+    manager->SetCurrentPool(formerPool);
+    if (previous)
+        previous->MakeCurrent();
+    else
+        WindowZuna::instance = nullptr;
+    Refuse(message);
+    return false;
+}

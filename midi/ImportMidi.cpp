@@ -1,0 +1,477 @@
+#include "midi/ImportMidi.h"
+
+#include "display/WindowZuna.h"
+#include "edit/notes/BeatRebeaming.h"
+#include "edit/notes/ClefChange.h"
+#include "edit/notes/ImpliedAccidental.h"
+#include "edit/notes/NoteGlyphNames.h"
+#include "edit/notes/PlaybackUpkeep.h"
+#include "edit/notes/TieInsertion.h"
+#include "edit/notes/TimeSignatureInsertion.h"
+#include "edit/notes/TupletInsertion.h"
+#include "edit/notes/VoiceRespacing.h"
+#include "edit/structure/FirstSystemIndents.h"
+#include "edit/structure/MeasureDeletion.h"
+#include "edit/structure/MeasureInsertion.h"
+#include "edit/structure/MeasureNumbering.h"
+#include "edit/structure/MeasureReflow.h"
+#include "edit/structure/PageInsertion.h"
+#include "edit/structure/StaffAddition.h"
+#include "edit/structure/SystemDealing.h"
+#include "edit/structure/SystemGeometry.h"
+#include "edit/structure/SystemStartSymbols.h"
+#include "midi/ImportTranscriber.h"
+#include "midi/InstrumentSets.h"
+#include "model/marks/TieValue.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/Note.h"
+#include "model/notes/Pause.h"
+#include "model/notes/StaticClaf.h"
+#include "model/notes/Stem.h"
+#include "model/structure/coordinates/VoiceSymbolCrd.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/ScoreKinds.h"
+#include "model/structure/document/System.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/TiePref.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/SystemStaffRel.h"
+#include "model/structure/staves/AllStaff.h"
+#include "model/structure/staves/DocStaff.h"
+#include "model/structure/staves/MultiStaff.h"
+#include "port/WinPort.h"
+#include "store/MemoryManager.h"
+#include "tools/insert/ClefInsertion.h"
+#include "tools/insert/DotInsertion.h"
+#include "tools/insert/NoteInsertion.h"
+#include "tools/insert/RestInsertion.h"
+#include "tools/insert/TimeInsertion.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint8_t kTrebleClef = 1;
+constexpr uint8_t kBassClef = 2;
+constexpr const char* kBassClefDescriptor = "_ChiaveFa_";
+constexpr int kMaxStaves = 128;
+constexpr int kStaffLines = 5;
+constexpr uint8_t kNumericMeterKind = 8;
+// Where the symbols of a measure stand before the spacing places them:
+// thousandths of its usable width, in proportion to their time.
+constexpr int32_t kFirstPosition = 50;
+constexpr int32_t kPositionSpan = 900;
+constexpr int kFirstMidiProgram = 1;
+
+const char* NoteDescriptorOf(int value) {
+    switch (value) {
+    case 1:
+        return "_Intero_";
+    case 2:
+        return "_Meta_";
+    case 4:
+        return "_Quarto_";
+    case 8:
+        return "_Ottavo_";
+    case 16:
+        return "_Sedicesimo_";
+    case 32:
+        return "_Trentaduesimo_";
+    case 64:
+        return "_Sessantaquattresimo_";
+    case 128:
+        return "_Centoventottesimo_";
+    default:
+        return "_DoppioIntero_";
+    }
+}
+
+const char* RestGlyphName(int value) {
+    switch (value) {
+    case 1:
+        return "PausaIntero";
+    case 2:
+        return "PausaMeta";
+    case 4:
+        return "Pausa4";
+    case 8:
+        return "Pausa8";
+    case 16:
+        return "Pausa16";
+    case 32:
+        return "Pausa32";
+    case 64:
+        return "Pausa64";
+    case 128:
+        return "Pausa128";
+    default:
+        return "PausaDoppioIntero";
+    }
+}
+
+int FloorDiv(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+StaticClaf* FirstStartClef(MeasureStaff* measureStaff) {
+    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff))
+        if (auto* clef = dynamic_cast<StaticClaf*>(symbol)) return clef;
+    return nullptr;
+}
+
+// The symbols written for one voice, parallel to its transcription.
+struct WrittenSymbol {
+    VoiceSymbol* symbol = nullptr;
+    Measure* measure = nullptr;
+    MeasureStaff* measureStaff = nullptr;
+    Voice* voice = nullptr;
+    std::vector<std::pair<int8_t, Note*>> notes;
+};
+
+Note* NoteOfKey(const WrittenSymbol& written, int8_t key) {
+    for (const auto& [k, note] : written.notes)
+        if (k == key) return note;
+    return nullptr;
+}
+
+} // namespace
+
+ImportMidi::ImportMidi(WindowZuna* window, const ImportSettings& settings, Progress progress)
+    : _window(window), _port(window->GetPort()), _settings(settings), _progress(std::move(progress)) {}
+
+int16_t ImportMidi::StepOfKey(int key, uint8_t clefKind) {
+    static const int kLetter[12] = {0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6};
+    const int octave = FloorDiv(key - 60, 12);
+    const int index = 7 * octave + kLetter[key - 60 - 12 * octave];
+    return int16_t(index - ClefPitchOffset(0, clefKind));
+}
+
+bool ImportMidi::IsBlackKey(int key) {
+    static const bool kBlack[12] = {false, true,  false, true,  false, false,
+                                    true,  false, true,  false, true,  false};
+    return kBlack[((key % 12) + 12) % 12];
+}
+
+void ImportMidi::Stage(const char* text) {
+    if (_progress.setStage) _progress.setStage(text);
+}
+
+bool ImportMidi::Run(const MidiFileData& data, std::string& message) {
+    if (data.tracks.empty() || data.division < 1) {
+        message = MidiFileReader::Message(MidiFileReader::Error::NoTracks);
+        return false;
+    }
+    Stage("Générer mesures...");
+    _measures = ImportMeasureMap(data.tracks[0], data.division);
+    if (!Transcribe(data, message)) return false;
+    BuildDocument();
+    Stage("Générer notes...");
+    for (std::size_t i = 0, s = 0; i < _tracks.size(); ++i) {
+        if (_progress.setTrack) _progress.setTrack(int(i) + 1);
+        const StaffOfTrack& first = _staves[s++];
+        const StaffOfTrack* second = nullptr;
+        if (s < _staves.size() && _staves[s].track == first.track) second = &_staves[s++];
+        WriteTrack(first, second, _tracks[i]);
+    }
+    SpaceNotes();
+    GroupNotes();
+    FinishLayout();
+    return true;
+}
+
+bool ImportMidi::Transcribe(const MidiFileData& data, std::string& message) {
+    ImportTranscriber transcriber(_settings, _measures);
+    int32_t measures = _measures.LaidOutCount();
+    for (std::size_t i = 0; i < data.tracks.size(); ++i) {
+        if (_progress.setTrack) _progress.setTrack(int(i) + 1);
+        TranscribedTrack track = transcriber.Transcribe(data.tracks[i]);
+        if (track.tooLong || track.measuresUsed > ImportMeasureMap::kMaxMeasures) {
+            message = "Fichier MIDI non valide!\nLa musique dépasse " +
+                      std::to_string(ImportMeasureMap::kMaxMeasures) + " mesures.";
+            return false;
+        }
+        if (track.voices.empty()) continue; // a track without notes has no staff
+        measures = std::max(measures, track.measuresUsed);
+        const std::size_t index = _tracks.size();
+        _staves.push_back(StaffOfTrack{index, 0});
+        if (track.secondStaffUsed) _staves.push_back(StaffOfTrack{index, 1});
+        const bool low = track.lowCount > track.highCount;
+        for (StaffOfTrack& staff : _staves)
+            if (staff.track == index) staff.clefKind = low ? kBassClef : kTrebleClef;
+        _tracks.push_back(std::move(track));
+    }
+    if (_staves.empty()) {
+        message = "Fichier MIDI non valide!\nLe fichier ne contient aucune note.";
+        return false;
+    }
+    if (int(_staves.size()) > kMaxStaves) {
+        message = "Fichier MIDI non valide!\nLe fichier demande plus de " + std::to_string(kMaxStaves) +
+                  " portées.";
+        return false;
+    }
+    _measureCount = std::max(measures, 1);
+    return true;
+}
+
+// ---- the score's frame ----
+
+void ImportMidi::BuildDocument() {
+    MemoryManager::SuspendRecording();
+    _document = new Document(1);
+    CreateDefaultDocumentFonts(_port, _document);
+    Document::_pageHeight = kPageHeight;
+    Document::_pageWidth = kPageWidth;
+    _window->SetDocument(_document);
+    Page* page = InsertPages(_document, 0, 1, _port);
+    page->SetLeftMargin(kLeftMargin);
+    page->SetRightMargin(kRightMargin);
+    page->SetTopMargin(kTopMargin);
+    page->SetBottomMargin(kBottomMargin);
+    _window->SetPage(page);
+    SetSystemsPerPage(_port, nullptr, _document, 1);
+    for (std::size_t i = 0; i < _staves.size(); ++i)
+        AddStaves(_port, _document, {SingleStaffRequest()});
+    std::size_t i = 0;
+    for (DocStaff* docStaff : Children<DocumentDocStaffRel>(_document))
+        if (i < _staves.size()) _staves[i++].docStaff = docStaff;
+    SpreadSystemsOnPage(_document, page);
+    BuildMeasures(_measureCount);
+    SetMeters();
+    SetTempos();
+    NameStaves();
+    // Low tracks get the bass clef before their notes are written.
+    for (const StaffOfTrack& staff : _staves) {
+        if (staff.clefKind != kBassClef) continue;
+        MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(_measureList.front(), staff.docStaff);
+        StaticClaf* clef = cell ? FirstStartClef(cell) : nullptr;
+        if (!clef) continue;
+        std::string glyph;
+        uint8_t kind = 0;
+        int32_t y = 0;
+        ClefInsertion::ClefFromDescriptor(kBassClefDescriptor, glyph, kind, y);
+        ClefInsertion::ReplaceClef(_port, nullptr, _document, clef, glyph, kind, y);
+        PropagateClefToStaticClefs(_port, nullptr, _document, clef, y);
+    }
+}
+
+void ImportMidi::BuildMeasures(int32_t count) {
+    const int32_t existing = LastMeasureNumber(_document);
+    if (count > existing)
+        InsertMeasures(_port, nullptr, _document, int16_t(count - existing), int16_t(existing));
+    else if (count < existing)
+        DeleteMeasures(_port, nullptr, _document, int16_t(existing - count), int16_t(count + 1));
+    _measureList = DocumentMeasures(_document);
+}
+
+void ImportMidi::SetMeters() {
+    const int32_t count = int32_t(_measureList.size());
+    for (int32_t from = 0; from < count;) {
+        const ImportMeasureMap::Meter meter = _measures.MeterOf(from);
+        int32_t to = from;
+        while (to + 1 < count && _measures.MeterOf(to + 1).beats == meter.beats &&
+               _measures.MeterOf(to + 1).unit == meter.unit)
+            ++to;
+        InsertTimeSignature(_port, nullptr, _document, _measureList[from]->GetNumber(),
+                            _measureList[to]->GetNumber(), meter.beats, meter.unit, kNumericMeterKind, 1, 1,
+                            1, 1, uint8_t(MeterSource::kPreset));
+        from = to + 1;
+    }
+}
+
+void ImportMidi::SetTempos() {
+    const std::vector<ImportMeasureMap::TempoMark>& marks = _measures.Tempos();
+    const auto count = int32_t(_measureList.size());
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        const ImportMeasureMap::TempoMark& mark = marks[i];
+        if (mark.measure >= count) continue;
+        // Each tempo holds up to the next mark, so that no mark restoring an
+        // older tempo is put after it.
+        const int32_t last = i + 1 < marks.size() ? std::min(marks[i + 1].measure - 1, count - 1) : count - 1;
+        // The mark counts in the measure's own beat unit, as its note value shows it.
+        const int unit = _measures.MeterOf(mark.measure).unit;
+        const auto bpm = int16_t(std::clamp<int>(mark.quarterPerMin * unit / 4, ImportMeasureMap::kMinTempo,
+                                                 ImportMeasureMap::kMaxTempo));
+        const int32_t to = std::max(last, mark.measure);
+        TimeInsertion::InsertMeasureTime(
+            _port, nullptr, _document, _measureList[std::size_t(mark.measure)]->GetNumber(),
+            _measureList[std::size_t(to)]->GetNumber(), 1, _measures.MeterOf(to).beats, bpm,
+            TimeInsertion::kMetronome, bpm, bpm);
+    }
+}
+
+void ImportMidi::NameStaves() {
+    Page* page = _window->GetPage();
+    System* system = page ? Children<PageSystemRel>(page).Next() : nullptr;
+    if (!system) return;
+    std::size_t i = 0;
+    for (MultiStaff* entry : Children<SystemStaffRel>(system)) {
+        if (i >= _staves.size()) break;
+        const TranscribedTrack& track = _tracks[_staves[i++].track];
+        if (AllStaff* group = entry->GetAllStaff(); group && !track.name.empty())
+            group->SetName(track.name.c_str());
+    }
+    for (const StaffOfTrack& staff : _staves) {
+        const TranscribedTrack& track = _tracks[staff.track];
+        for (const TranscribedVoice& voice : track.voices) {
+            if (voice.staff != staff.staff) continue;
+            staff.docStaff->SetChannel(int16_t(voice.channel + 1), voice.voice);
+            if (const int16_t program = track.program[voice.channel]; program >= 0) {
+                staff.docStaff->SetInstrumentSet(int16_t(kGeneralMidiSet), voice.voice);
+                staff.docStaff->SetProgram(int16_t(program + kFirstMidiProgram), voice.voice);
+                staff.docStaff->SetTimbreName(GeneralMidiNames[program], voice.voice);
+            }
+            if (const int16_t volume = track.volume[voice.channel]; volume >= 0)
+                staff.docStaff->SetVolume(volume, voice.voice);
+        }
+    }
+}
+
+// ---- the notes ----
+
+void ImportMidi::WriteTrack(const StaffOfTrack& first, const StaffOfTrack* second,
+                            const TranscribedTrack& track) {
+    for (const TranscribedVoice& voice : track.voices) {
+        const StaffOfTrack& staff = voice.staff == 1 && second ? *second : first;
+        WriteVoice(staff.docStaff, staff.clefKind, voice);
+    }
+}
+
+void ImportMidi::WriteVoice(DocStaff* docStaff, uint8_t clefKind, const TranscribedVoice& voice) {
+    std::vector<WrittenSymbol> written(voice.symbols.size());
+    for (std::size_t i = 0; i < voice.symbols.size(); ++i) {
+        const TranscribedSymbol& symbol = voice.symbols[i];
+        if (symbol.measure >= int32_t(_measureList.size())) break;
+        WrittenSymbol& out = written[i];
+        out.measure = _measureList[std::size_t(symbol.measure)];
+        out.measureStaff = DocMeasureStaffRel::FindMeasureStaff(out.measure, docStaff);
+        if (!out.measureStaff) continue;
+        if (_progress.setMeasure && i % 64 == 0) _progress.setMeasure(out.measure->GetNumber());
+        out.voice = NoteInsertion::FindOrCreateVoice(out.measureStaff, uint16_t(voice.voice));
+        const int32_t position = kFirstPosition + int32_t(int64_t(symbol.offset) * kPositionSpan /
+                                                          _measures.TicksOf(symbol.measure));
+        if (symbol.rest) {
+            Pause* rest = RestInsertion::NewRestAt(_port, _document, out.measureStaff, out.voice, position,
+                                                   RestInsertion::MiddleOffset(kStaffLines),
+                                                   RestGlyphName(symbol.value), symbol.value);
+            out.symbol = AsVoiceSymbol(rest);
+            PlaybackUpkeep::InsertSymbolEvents(out.symbol);
+        } else {
+            const char* descriptor = NoteDescriptorOf(symbol.value);
+            const std::string head = HeadNameFromDescriptor(descriptor);
+            Stem* stem = nullptr;
+            for (const TranscribedNote& n : symbol.notes) {
+                const int16_t step = StepOfKey(n.key, clefKind);
+                GenericNote* note = nullptr;
+                if (!stem) {
+                    stem = NoteInsertion::NewChordAt(_port, _document, out.measureStaff, out.voice,
+                                                     symbol.value, position, step, head.c_str(), false);
+                    AttachFlag(_port, _document, stem, FlagNameFromDescriptor(descriptor));
+                    note = stem->FirstNote();
+                } else {
+                    note = NoteInsertion::AddNoteToChord(_port, _document, out.measureStaff,
+                                                         ChordNoteRel::GetChord(stem->FirstNote()), stem,
+                                                         step, head.c_str(), false);
+                }
+                if (auto* plain = dynamic_cast<Note*>(note)) {
+                    plain->SetAccidentalCode(IsBlackKey(n.key) ? 1 : 0);
+                    out.notes.emplace_back(n.key, plain);
+                }
+            }
+            if (!stem) continue;
+            Chords* chord = ChordNoteRel::GetChord(stem->FirstNote());
+            out.symbol = AsVoiceSymbol(chord);
+            PlaybackUpkeep::InsertSymbolEvents(out.symbol);
+            for (const auto& [key, note] : out.notes) {
+                PlaybackUpkeep::UpdateNotePitch(_port, note);
+                NoteInsertion::ApplyInsertedNoteAccidental(_port, nullptr, note);
+            }
+            NoteInsertion::SetDefaultStemLength(stem);
+            ArrangeChordNoteHeads(stem);
+        }
+        if (symbol.dots > 0) DotInsertion::ToggleDots(_port, nullptr, out.symbol, symbol.dots);
+    }
+    // Ties between the written parts of one sounding note.
+    const int32_t curvature = [&] {
+        auto* pref = DocumentPreferencesRel::Get<TiePref>(_document);
+        return pref ? pref->GetCurvature() : 0;
+    }();
+    for (std::size_t i = 0; i + 1 < voice.symbols.size(); ++i) {
+        for (const TranscribedNote& n : voice.symbols[i].notes) {
+            if (!n.tieToNext) continue;
+            Note* first = NoteOfKey(written[i], n.key);
+            Note* second = NoteOfKey(written[i + 1], n.key);
+            if (!first || !second || !FollowsInVoice(first, second)) continue;
+            MarkValue* firstMark = nullptr;
+            MarkValue* secondMark = nullptr;
+            CreateTie(first, second, firstMark, secondMark, TieValue::kAutomatic);
+            SetTieShape(firstMark, secondMark, curvature);
+            PlaybackUpkeep::JoinTiedNoteEvents(first, second);
+        }
+    }
+    // Tuplets: one per group of symbols.
+    for (std::size_t i = 0; i < voice.symbols.size();) {
+        const TranscribedSymbol& symbol = voice.symbols[i];
+        std::size_t end = i + 1;
+        if (symbol.tupletGroup >= 0) {
+            while (end < voice.symbols.size() && voice.symbols[end].tupletGroup == symbol.tupletGroup)
+                ++end;
+            std::vector<VoiceSymbolCrd> crds;
+            for (std::size_t k = i; k < end; ++k) {
+                const WrittenSymbol& w = written[k];
+                if (!w.symbol) continue;
+                System* system = SystemMeasureRel::GetSystem(w.measure);
+                crds.emplace_back(_document, system ? PageSystemRel::GetPage(system) : nullptr, system,
+                                  w.measure, docStaff, nullptr, w.measureStaff, w.voice, w.symbol);
+            }
+            std::vector<const VoiceSymbolCrd*> run;
+            for (const VoiceSymbolCrd& crd : crds)
+                run.push_back(&crd);
+            if (!run.empty()) MakeTuplet(_port, nullptr, run, symbol.tupletDen, symbol.tupletNum);
+        }
+        i = end;
+    }
+}
+
+// ---- spacing, beams and pages ----
+
+void ImportMidi::SpaceNotes() {
+    Stage("Espacer notes...");
+    if (_measureList.empty()) return;
+    RespaceMeasureRange(_document, _port, nullptr, 1, _measureList.front()->GetNumber(),
+                        _measureList.back()->GetNumber());
+}
+
+void ImportMidi::GroupNotes() {
+    Stage("Grouper notes...");
+    RebeamDocument(_port, nullptr, _document, nullptr);
+}
+
+void ImportMidi::FinishLayout() {
+    const auto staves = int32_t(_staves.size());
+    const int16_t perPage = staves <= 2 ? 5 : staves == 3 ? 4 : staves <= 6 ? 3 : staves <= 8 ? 2 : 1;
+    SetMeasuresPerSystem(_port, nullptr, _document, _measureList.front()->GetNumber(),
+                         _measureList.back()->GetNumber(), kMeasuresPerSystem);
+    SetSystemsPerPage(_port, nullptr, _document, perPage);
+    // Dealing fills a short first page with new systems; the score keeps only its own measures.
+    if (const int32_t last = LastMeasureNumber(_document); last > _measureCount)
+        DeleteMeasures(_port, nullptr, _document, int16_t(last - _measureCount), int16_t(_measureCount + 1));
+    ShiftSystemsToLeftMargin(_document);
+    RefreshSystemStartSymbols(_document);
+    for (Page* page : Children<DocumentPageRel>(_document))
+        SpreadSystemsOnPage(_document, page);
+    FitSystemsToPageWidth(_document);
+    ShiftSystemsToLeftMargin(_document);
+    UpdateFirstSystemIndents(_port, _document);
+    _window->SetPage(Children<DocumentPageRel>(_document).Next());
+}

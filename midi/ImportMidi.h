@@ -1,0 +1,91 @@
+#pragma once
+
+#include "midi/ImportMeasureMap.h"
+#include "midi/ImportTranscription.h"
+#include "midi/MidiFileReader.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class DocStaff;
+class Document;
+class GenericNote;
+class GraphicPort;
+class Measure;
+class WindowZuna;
+
+// The Standard MIDI File import: from a file already read and checked, a new
+// document in the given (hidden) score window. The conductor track gives the
+// measures, meters and tempo marks; every track holding notes becomes a
+// staff (two where it uses more than eight channels), its channels voices;
+// the notes are transcribed as the settings say into chords, rests, ties,
+// dots and tuplets; the score is then spaced, beamed and laid out on pages.
+// Everything is decided before the first score object is made, so a file
+// that cannot be imported leaves the window's pool without a document.
+class ImportMidi {
+public:
+    // What the progress dialog shows; any of them may be empty.
+    struct Progress {
+        std::function<void(int)> setTrack;
+        std::function<void(int)> setMeasure;
+        std::function<void(const char*)> setStage;
+    };
+
+    // The window's port must draw into a device context, and its pool be the current one.
+    ImportMidi(WindowZuna* window, const ImportSettings& settings, Progress progress = {});
+
+    // Builds the score; false with a French message when the file cannot be imported.
+    bool Run(const MidiFileData& data, std::string& message);
+
+    Document* GetDocument() const { return _document; }
+    const ImportMeasureMap& Measures() const { return _measures; }
+    const std::vector<TranscribedTrack>& Tracks() const { return _tracks; }
+
+    // The staff step (bottom line 1) of a MIDI key under the clef kind: the
+    // natural below a black key, which then takes a sharp.
+    static int16_t StepOfKey(int key, uint8_t clefKind);
+    static bool IsBlackKey(int key);
+
+    // Page layout of the new score.
+    static constexpr int32_t kPageHeight = 16791;
+    static constexpr int32_t kPageWidth = 11865;
+    static constexpr int32_t kLeftMargin = 2000;
+    static constexpr int32_t kRightMargin = 400;
+    static constexpr int32_t kTopMargin = 2000;
+    static constexpr int32_t kBottomMargin = 400;
+    static constexpr int16_t kMeasuresPerSystem = 3;
+
+private:
+    struct StaffOfTrack {
+        std::size_t track;
+        int staff; // 0 or 1
+        DocStaff* docStaff = nullptr;
+        uint8_t clefKind = 1;
+    };
+
+    void Stage(const char* text);
+    bool Transcribe(const MidiFileData& data, std::string& message);
+    void BuildDocument();
+    void BuildMeasures(int32_t count);
+    void SetMeters();
+    void SetTempos();
+    void NameStaves();
+    void WriteTrack(const StaffOfTrack& first, const StaffOfTrack* second, const TranscribedTrack& track);
+    void WriteVoice(DocStaff* docStaff, uint8_t clefKind, const TranscribedVoice& voice);
+    void SpaceNotes();
+    void GroupNotes();
+    void FinishLayout();
+
+    WindowZuna* _window;
+    GraphicPort* _port;
+    ImportSettings _settings;
+    Progress _progress;
+    Document* _document = nullptr;
+    ImportMeasureMap _measures;
+    std::vector<TranscribedTrack> _tracks;
+    std::vector<StaffOfTrack> _staves;
+    std::vector<Measure*> _measureList;
+    int32_t _measureCount = 0;
+};

@@ -1,0 +1,101 @@
+// "Importer MIDI" through the shell: the settings dialog, the file chosen,
+// a new window named after the file, and damaged files that leave no window.
+#include "ModalDialog.h"
+#include "ShellFixture.h"
+
+#include "app/CZunaWinView.h"
+#include "app/TaskImport.h"
+#include "dialogs/commands/DQuantizzazione.h"
+#include "dialogs/commands/DQuantizzazione_Sub_A.h"
+#include "dialogs/commands/DQuantizzazione_Sub_B.h"
+#include "display/WindowZuna.h"
+#include "midi/SmfBytes.h"
+#include "model/structure/document/Document.h"
+#include "platform/ui/ChildFrame.h"
+#include "resources/CommandIds.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace smf;
+
+namespace {
+
+class ImportCommandTest : public ShellFixture {
+protected:
+    void TearDown() override {
+        TaskImport::SetOpenPathChooser({});
+        ShellFixture::TearDown();
+    }
+    QString Write(const char* name, const Bytes& bytes) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        return path;
+    }
+    std::size_t Windows() const { return frame->ChildFrames().size(); }
+
+    QTemporaryDir folder;
+};
+
+Bytes Melody() {
+    Bytes notes;
+    for (int i = 0; i < 16; ++i)
+        Append(notes, Note(0, uint8_t(60 + (i * 5) % 14), 240));
+    return File(Meter(0, 4, 2), {notes});
+}
+
+} // namespace
+
+TEST_F(ImportCommandTest, TheCommandAsksForSettingsThenAFileAndOpensTheScore) {
+    const QString path = Write("chanson.mid", Melody());
+    TaskImport::SetOpenPathChooser([&] { return path; });
+    bool chosen = false;
+    DriveModalDialog<DQuantizzazione>([&] { EXPECT_TRUE(RunCommand(kCmdImportMidi)); },
+                                      [&](DQuantizzazione& dialog) {
+                                          // The defaults: sixteenths, no tuplets.
+                                          EXPECT_EQ(dialog._level, 5);
+                                          EXPECT_FALSE(dialog._tupletsOn);
+                                          KeepDialogPicture(dialog, "import-settings");
+                                          chosen = true;
+                                          dialog.OnOK();
+                                      });
+    ASSERT_TRUE(chosen);
+    ASSERT_EQ(Windows(), 1u);
+    auto* view = dynamic_cast<CZunaWinView*>(frame->ChildFrames().front()->View());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Frame()->windowTitle(), "chanson.zun");
+    EXPECT_EQ(WindowZuna::instance, view);
+    EXPECT_NE(view->WindowZuna::GetDocument(), nullptr);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ImportCommandTest, DamagedAndRefusedFilesLeaveNoWindowAndSayWhy) {
+    Bytes truncated = Melody();
+    truncated.resize(truncated.size() - 5);
+    Bytes format0 = Header(0, 1, 480);
+    Append(format0, Track(Note(0, 60, 480)));
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* message;
+    } cases[] = {
+        {"vide.mid", {}, "Fichier MIDI non valide!"},
+        {"coupe.mid", truncated, "Fichier MIDI non valide!"},
+        {"format0.mid", format0, "Impossible d'importer des fichiers MIDI de format 0"},
+        {"muet.mid", File(Meter(0, 4, 2), {Tempo(0, 500000)}), "Fichier MIDI non valide!"},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        EXPECT_FALSE(TaskImport::ImportPath(Write(c.name, c.bytes), ImportSettings{})) << c.name;
+        EXPECT_EQ(Windows(), 0u) << c.name;
+        EXPECT_EQ(WindowZuna::instance, nullptr) << c.name;
+        ASSERT_EQ(messages.size(), 1u) << c.name;
+        EXPECT_EQ(messages[0].rfind(c.message, 0), 0u) << c.name << ": " << messages[0];
+    }
+    // A good file still imports afterwards.
+    EXPECT_TRUE(TaskImport::ImportPath(Write("bon.mid", Melody()), ImportSettings{}));
+    EXPECT_EQ(Windows(), 1u);
+}

@@ -1,0 +1,242 @@
+// Standard MIDI Files imported into a new score: measures and meters from the
+// conductor track, staves from the note tracks, and the chords, rests, dots,
+// ties and tuplets found in the score's voices; a page of an imported score
+// is kept as an artifact (import-page.png) to be looked at.
+#include "SmfBytes.h"
+
+#include "display/PageDrawContext.h"
+#include "display/PageDrawing.h"
+#include "display/WindowSheet.h"
+#include "display/WindowZuna.h"
+#include "edit/structure/MeasureNumbering.h"
+#include "midi/ImportMidi.h"
+#include "midi/MIDIUtility.h"
+#include "midi/MidiFileReader.h"
+#include "midi/TimelineCheck.h"
+#include "midi/TimelineHooks.h"
+#include "model/marks/Irregular.h"
+#include "model/marks/MarkIrreg.h"
+#include "model/marks/MarkValue.h"
+#include "model/marks/TieValue.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/Dot.h"
+#include "model/notes/Note.h"
+#include "model/notes/Pause.h"
+#include "model/notes/StaticClaf.h"
+#include "model/notes/Time.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/GenericNoteAttributeRel.h"
+#include "model/structure/relations/MarkIrregIrregRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/TieValueMarkValueRel.h"
+#include "model/structure/relations/VoiceSymbolAttributeRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/DocStaff.h"
+#include "port/WinPort.h"
+#include "store/MemoryManager.h"
+#include "support/ScoreFixture.h"
+#include "support/Surface.h"
+#include "support/TestApplication.h"
+#include "tools/insert/TimeInsertion.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+using smf::Append;
+using smf::At;
+using smf::Bytes;
+using smf::File;
+using smf::Meter;
+
+namespace {
+
+class ImportMidiTest : public ScoreFixture {
+protected:
+    void SetUp() override {
+        ScoreFixture::SetUp();
+        TestApplication();
+        TimelineHooks::Install();
+        window = std::make_unique<WindowZuna>(&Pool());
+        window->GetPort()->SetHDC(&surface.dc);
+    }
+    void TearDown() override {
+        MemoryManager::ResumeRecording();
+        window->GetPort()->SetHDC(nullptr);
+        window.reset();
+        ScoreFixture::TearDown();
+    }
+    Document* Import(const Bytes& file, ImportSettings settings = {}) {
+        MidiFileData data;
+        EXPECT_EQ(MidiFileReader::Read(file, data), MidiFileReader::Error::None);
+        importer = std::make_unique<ImportMidi>(window.get(), settings);
+        std::string message;
+        EXPECT_TRUE(importer->Run(data, message)) << message;
+        return importer->GetDocument();
+    }
+    std::vector<DocStaff*> DocStaves(Document* document) {
+        std::vector<DocStaff*> out;
+        for (DocStaff* staff : Children<DocumentDocStaffRel>(document))
+            out.push_back(staff);
+        return out;
+    }
+    // Voice 1 of the document staff as "value[.][~][t]" per chord (keys joined by
+    // '+'), "r" + value per rest, measures separated by " | ".
+    std::string VoiceText(Document* document, DocStaff* docStaff, uint16_t voiceNumber = 1) {
+        std::string text;
+        for (Measure* measure : DocumentMeasures(document)) {
+            if (!text.empty()) text += " |";
+            MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(measure, docStaff);
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(cell)) {
+                if (voice->GetNumber() != voiceNumber) continue;
+                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                    text += " " + SymbolText(symbol);
+            }
+        }
+        return text;
+    }
+    std::string SymbolText(VoiceSymbol* symbol) {
+        std::string text;
+        bool tie = false;
+        if (auto* rest = dynamic_cast<Pause*>(symbol)) {
+            text = "r" + std::to_string(rest->GetValueCode());
+        } else if (auto* chord = dynamic_cast<Chords*>(symbol)) {
+            std::set<int> sorted;
+            for (GenericNote* note : Children<ChordNoteRel>(chord)) {
+                auto* plain = dynamic_cast<Note*>(note);
+                const int key = GetNoteMidiPitch(window->GetPort(), note) +
+                                (plain && plain->GetAccidentalCode() == 1 ? 1 : 0);
+                sorted.insert(key);
+                // The note starts a tie when it holds its tie's first mark.
+                for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note))
+                    if (auto* mark = dynamic_cast<MarkValue*>(attribute))
+                        if (TieValue* tieValue = TieValueMarkValueRel::GetTieValue(mark))
+                            tie |= Children<TieValueMarkValueRel>(tieValue).Next() == mark;
+            }
+            for (int key : sorted)
+                text += (text.empty() ? "" : "+") + std::to_string(key);
+            text += "/" + std::to_string(ChordSymbolChordRel::GetChordSymbol(chord)->GetValue());
+        }
+        for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(symbol)) {
+            if (auto* dot = dynamic_cast<Dot*>(attribute))
+                text += std::string(std::size_t(dot->GetCount()), '.');
+            if (auto* mark = dynamic_cast<MarkIrreg*>(attribute))
+                text += "t" + std::to_string(MarkIrregIrregRel::GetIrregular(mark)->GetNumerator());
+        }
+        return text + (tie ? "~" : "");
+    }
+    void KeepPage(Document* document, const char* name) {
+        Page* page = Children<DocumentPageRel>(document).Next();
+        Surface picture(1200, 1700);
+        WinPort* port = window->GetPort();
+        port->SetHDC(&picture.dc);
+        port->_zoomRatio = 100;
+        WindowSheet sheet(port, Document::_pageWidth, Document::_pageHeight, 10, 10);
+        sheet.SetPage(page);
+        SetDrawContext(port, document, page, &sheet);
+        DrawPage();
+        port->SetHDC(&surface.dc);
+        QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+        EXPECT_TRUE(picture.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/" + name));
+        EXPECT_GT(picture.InkCount(), 1000);
+    }
+
+    Surface surface{64, 64};
+    std::unique_ptr<WindowZuna> window;
+    std::unique_ptr<ImportMidi> importer;
+};
+
+Bytes Conductor34() {
+    Bytes conductor = Meter(0, 3, 2);
+    Append(conductor, smf::Tempo(0, 500000));
+    return conductor;
+}
+
+} // namespace
+
+TEST_F(ImportMidiTest, MeasuresMetersAndTemposFromTheConductorTrack) {
+    Bytes conductor = Conductor34();
+    Append(conductor, Meter(2 * 1440, 6, 3));
+    Append(conductor, smf::Tempo(0, 1000000));
+    Bytes notes = smf::Note(0, 67, 1440 * 2 + 1440 * 2);
+    Document* document = Import(File(conductor, {notes}));
+    const std::vector<Measure*> measures = DocumentMeasures(document);
+    ASSERT_EQ(measures.size(), 4u);
+    EXPECT_EQ(measures[1]->GetBeats(), 3);
+    EXPECT_EQ(measures[2]->GetBeats(), 6);
+    EXPECT_EQ(measures[2]->GetBeatUnit(), 8);
+    Time* first = TimeInsertion::FindTimeAtBeat(measures[0], 1);
+    Time* third = TimeInsertion::FindTimeAtBeat(measures[2], 1);
+    ASSERT_TRUE(first && third);
+    EXPECT_EQ(first->GetTempo(), 120); // quarters in 3/4
+    EXPECT_EQ(third->GetTempo(), 120); // eighths in 6/8: a quarter a second
+    EXPECT_EQ(VoiceText(document, DocStaves(document).at(0)), " 67/2.~ | 67/2.~ | 67/2.~ | 67/2.");
+    EXPECT_EQ(Fault(), "");
+    EXPECT_EQ(TimelineCheck::Faults(document), std::vector<std::string>{});
+}
+
+TEST_F(ImportMidiTest, NotesChordsRestsDotsTiesAndTripletsInTheScore) {
+    Bytes notes = At(0, {0xC0, 40}); // violin
+    Append(notes, At(0, {0xFF, 0x03, 0x06, 'V', 'i', 'o', 'l', 'o', 'n'}));
+    Append(notes, smf::Note(0, 60, 720)); // dotted quarter
+    Append(notes, smf::Note(0, 61, 240)); // C sharp eighth
+    for (int i = 0; i < 3; ++i)
+        Append(notes, smf::Note(i == 0 ? 480 : 0, uint8_t(72 + i), 160)); // triplet eighths after a rest
+    // A chord over the bar line, with running status.
+    Append(notes, At(0, {0x90, 67, 90}));
+    Append(notes, At(0, {64, 90}));
+    Append(notes, At(1440, {64, 0}));
+    Append(notes, At(0, {67, 0}));
+    ImportSettings settings;
+    settings.tupletsOn = true;
+    settings.tupletFinest = 16;
+    Document* document = Import(File(Conductor34(), {notes}), settings);
+    DocStaff* staff = DocStaves(document).at(0);
+    EXPECT_EQ(VoiceText(document, staff), " 60/4. 61/8 r4 | 72/8t3 73/8t3 74/8t3 64+67/2~ | 64+67/4");
+    EXPECT_EQ(staff->GetProgram(1), 41);
+    EXPECT_EQ(staff->GetChannel(1), 1);
+    EXPECT_EQ(Fault(), "");
+    EXPECT_EQ(TimelineCheck::Faults(document), std::vector<std::string>{});
+    KeepPage(document, "import-page.png");
+}
+
+TEST_F(ImportMidiTest, LowTracksTakeTheBassClefAndANinthChannelASecondStaff) {
+    Bytes low;
+    for (int i = 0; i < 4; ++i)
+        Append(low, smf::Note(0, uint8_t(43 + i), 480));
+    Bytes wide; // nine channels at once
+    for (uint8_t ch = 0; ch < 9; ++ch)
+        Append(wide, At(0, {uint8_t(0x90 | ch), uint8_t(72 + ch), 90}));
+    for (uint8_t ch = 0; ch < 9; ++ch)
+        Append(wide, At(ch == 0 ? 1440 : 0, {uint8_t(0x80 | ch), uint8_t(72 + ch), 0}));
+    Document* document = Import(File(Conductor34(), {low, wide}));
+    const std::vector<DocStaff*> staves = DocStaves(document);
+    ASSERT_EQ(staves.size(), 3u);
+    Measure* first = DocumentMeasures(document).front();
+    auto clefKind = [&](DocStaff* docStaff) {
+        for (StaffMeasureSymbol* symbol :
+             Children<MeasureStaffMeasStaffSymRel>(DocMeasureStaffRel::FindMeasureStaff(first, docStaff)))
+            if (auto* clef = dynamic_cast<StaticClaf*>(symbol)) return int(clef->GetKind());
+        return 0;
+    };
+    EXPECT_EQ(clefKind(staves[0]), 2);
+    EXPECT_EQ(clefKind(staves[1]), 1);
+    EXPECT_EQ(VoiceText(document, staves[0]), " 43/4 44/4 45/4 | 46/4");
+    EXPECT_EQ(VoiceText(document, staves[1], 8), " 79/2. |");
+    EXPECT_EQ(VoiceText(document, staves[2], 1), " 80/2. |");
+    EXPECT_EQ(Fault(), "");
+}
