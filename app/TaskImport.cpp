@@ -75,11 +75,10 @@ bool TaskImport::ImportPath(const QString& path, const ImportSettings& settings)
     ui::WaitCursor wait;
     QPointer<CZunaWinView> previous = CommandContext::CurrentView();
     MemoryManager* manager = MemoryManager::Instance();
-    NewMemoryPool* formerPool = manager->CurrentPool();
+    NewMemoryPool* formerPool = manager->CurrentPoolOrNull();
     const int32_t formerHeight = Document::_pageHeight;
     const int32_t formerWidth = Document::_pageWidth;
-    NewMemoryPool* pool = manager->NewPool(0);
-    manager->SetCurrentPool(pool);
+    NewMemoryPool* pool = manager->NewPool(0); // current from now on
     auto hidden = std::make_unique<WindowZuna>(pool);
     QImage surface(kMeasuringSurface, kMeasuringSurface, QImage::Format_RGB32);
     gdi::DeviceContext dc(&surface);
@@ -112,7 +111,7 @@ bool TaskImport::ImportPath(const QString& path, const ImportSettings& settings)
     MemoryManager::ResumeRecording();
     Document::_pageHeight = formerHeight;
     Document::_pageWidth = formerWidth;
-    manager->SetCurrentPool(formerPool);
+    if (formerPool) manager->SetCurrentPool(formerPool);
     if (previous)
         previous->MakeCurrent();
     else

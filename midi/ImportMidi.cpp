@@ -1,6 +1,7 @@
 #include "midi/ImportMidi.h"
 
 #include "display/WindowZuna.h"
+#include "edit/notes/BeamOperations.h"
 #include "edit/notes/BeatRebeaming.h"
 #include "edit/notes/ClefChange.h"
 #include "edit/notes/ImpliedAccidental.h"
@@ -36,6 +37,7 @@
 #include "model/structure/document/Page.h"
 #include "model/structure/document/ScoreKinds.h"
 #include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/TiePref.h"
 #include "model/structure/relations/ChordNoteRel.h"
@@ -44,6 +46,7 @@
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/SystemStaffRel.h"
@@ -59,6 +62,7 @@
 #include "tools/insert/TimeInsertion.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -454,7 +458,19 @@ void ImportMidi::SpaceNotes() {
 
 void ImportMidi::GroupNotes() {
     Stage("Grouper notes...");
-    RebeamDocument(_port, nullptr, _document, nullptr);
+    // Every voice of every staff is beamed by the beat, through the whole score.
+    SetCurrentNotePref(_document, _port);
+    for (DocStaff* docStaff : Children<DocumentDocStaffRel>(_document)) {
+        std::map<uint16_t, std::vector<BeamSymbol*>> sequences;
+        for (MeasureStaff* measureStaff : Children<DocMeasureStaffRel>(docStaff))
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff)) {
+                std::vector<BeamSymbol*> symbols = VoiceBeamSymbols(voice);
+                std::vector<BeamSymbol*>& sequence = sequences[voice->GetNumber()];
+                sequence.insert(sequence.end(), symbols.begin(), symbols.end());
+            }
+        for (const auto& [number, sequence] : sequences)
+            if (!sequence.empty()) RebeamBeamSymbols(_port, nullptr, sequence);
+    }
 }
 
 void ImportMidi::FinishLayout() {

@@ -51,6 +51,7 @@
 #include "tools/insert/TimeInsertion.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -141,10 +142,10 @@ protected:
     }
     void KeepPage(Document* document, const char* name) {
         Page* page = Children<DocumentPageRel>(document).Next();
-        Surface picture(1200, 1700);
+        Surface picture(2400, 3400);
         WinPort* port = window->GetPort();
         port->SetHDC(&picture.dc);
-        port->_zoomRatio = 100;
+        port->_zoomRatio = 200;
         WindowSheet sheet(port, Document::_pageWidth, Document::_pageHeight, 10, 10);
         sheet.SetPage(page);
         SetDrawContext(port, document, page, &sheet);
@@ -239,4 +240,44 @@ TEST_F(ImportMidiTest, LowTracksTakeTheBassClefAndANinthChannelASecondStaff) {
     EXPECT_EQ(VoiceText(document, staves[1], 8), " 79/2. |");
     EXPECT_EQ(VoiceText(document, staves[2], 1), " 80/2. |");
     EXPECT_EQ(Fault(), "");
+}
+
+// Real files that no one on the project wrote, from the folder that
+// ZUNA_MIDI_FOLDER names (skipped without one): each imports into a sound
+// document or is refused with a message; the first page of the first one is
+// kept as an artifact (import-real-page.png).
+TEST_F(ImportMidiTest, RealFilesImportOrAreRefused) {
+    const QString folder = qEnvironmentVariable("ZUNA_MIDI_FOLDER");
+    if (folder.isEmpty()) GTEST_SKIP() << "ZUNA_MIDI_FOLDER names no folder of MIDI files";
+    QStringList files;
+    for (QDirIterator it(folder, {"*.mid", "*.midi", "*.MID"}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        files << it.next();
+    files.sort();
+    ASSERT_FALSE(files.isEmpty());
+    bool kept = false;
+    for (const QString& path : files) {
+        SCOPED_TRACE(path.toStdString());
+        MidiFileData data;
+        int track = 0;
+        const MidiFileReader::Error error = MidiFileReader::ReadFile(path.toStdString(), data, &track);
+        if (error != MidiFileReader::Error::None) {
+            EXPECT_FALSE(MidiFileReader::Message(error, track).empty());
+            continue;
+        }
+        window.reset();
+        NewMemoryPool* pool = Manager().NewPool(0);
+        Manager().SetCurrentPool(pool);
+        window = std::make_unique<WindowZuna>(pool);
+        window->GetPort()->SetHDC(&surface.dc);
+        importer = std::make_unique<ImportMidi>(window.get(), ImportSettings{});
+        std::string message;
+        if (!importer->Run(data, message)) {
+            EXPECT_FALSE(message.empty());
+            continue;
+        }
+        EXPECT_EQ(Fault(), "");
+        if (!kept) KeepPage(importer->GetDocument(), "import-real-page.png");
+        kept = true;
+    }
 }
