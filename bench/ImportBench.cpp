@@ -32,9 +32,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -208,7 +210,15 @@ void BM_ImportGeneratedFileToFirstPage(benchmark::State& state) {
             state.SkipWithError("the generated file was refused");
             return;
         }
-        ImportMidi importer(window.get(), ImportSettings{});
+        // The seconds each stage of the import takes, as counters.
+        std::vector<std::pair<std::string, double>> stages;
+        auto started = std::chrono::steady_clock::now();
+        ImportMidi::Progress progress;
+        progress.setStage = [&](const char* stage) {
+            const auto now = std::chrono::steady_clock::now();
+            stages.emplace_back(stage, std::chrono::duration<double>(now - started).count());
+        };
+        ImportMidi importer(window.get(), ImportSettings{}, progress);
         std::string message;
         if (!importer.Run(data, message)) {
             state.SkipWithError(message.c_str());
@@ -229,6 +239,13 @@ void BM_ImportGeneratedFileToFirstPage(benchmark::State& state) {
         SetDrawContext(nullptr, nullptr, nullptr, nullptr);
         port->SetHDC(nullptr);
         state.counters["resident_MB"] = ResidentMegabytes();
+        for (std::size_t i = 0; i < stages.size(); ++i) {
+            const double end =
+                i + 1 < stages.size()
+                    ? stages[i + 1].second
+                    : std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            state.counters["s_" + std::to_string(i) + "_" + stages[i].first] = end - stages[i].second;
+        }
         MemoryManager::ResumeRecording();
     }
     state.counters["notes"] = notes;
