@@ -205,3 +205,38 @@ TEST(ImportTranscriberTest, ACoarseDivisionNeverLoops) {
     ASSERT_EQ(imported.track.voices.size(), 1u);
     EXPECT_EQ(Describe(imported.track.voices[0]), "62/4");
 }
+
+TEST(ImportTranscriberTest, MutatedFilesAreRefusedOrTranscribedWithinBounds) {
+    Bytes conductor = Meter(0, 3, 3);
+    Append(conductor, Tempo(0, 400000));
+    Bytes notes;
+    for (int i = 0; i < 24; ++i)
+        Append(notes,
+               Note(uint32_t(i % 3) * 7, uint8_t(40 + i * 2), uint32_t(100 + i * 37), uint8_t(i % 10)));
+    const Bytes good = File(conductor, {notes, notes});
+    uint32_t seed = 7;
+    for (int round = 0; round < 300; ++round) {
+        Bytes bytes = good;
+        for (int flips = 0; flips < 1 + round % 4; ++flips) {
+            seed = seed * 1103515245u + 12345u;
+            bytes[(seed >> 8) % bytes.size()] = uint8_t(seed >> 20);
+        }
+        MidiFileData data;
+        if (MidiFileReader::Read(bytes, data) != MidiFileReader::Error::None) continue;
+        ImportMeasureMap map(data.tracks.at(0), data.division);
+        for (ImportSettings settings : {Unquantised(), ImportSettings{}}) {
+            settings.tupletsOn = round % 2 == 0;
+            ImportTranscriber transcriber(settings, map);
+            for (const MidiFileTrack& track : data.tracks) {
+                const TranscribedTrack out = transcriber.Transcribe(track);
+                EXPECT_LE(out.measuresUsed, ImportMeasureMap::kMaxMeasures) << round;
+                for (const TranscribedVoice& voice : out.voices)
+                    for (const TranscribedSymbol& s : voice.symbols) {
+                        EXPECT_GE(s.value, 1) << round;
+                        EXPECT_LE(s.value, 128) << round;
+                        EXPECT_LE(s.offset + s.ticks, map.TicksOf(s.measure)) << round;
+                    }
+            }
+        }
+    }
+}
