@@ -8,7 +8,9 @@
 #include "edit/delete/SpannerDeletion.h"
 #include "edit/notes/NoteAccidentals.h"
 #include "model/marks/Endings.h"
+#include "model/marks/GenericText.h"
 #include "model/marks/Hairpin.h"
+#include "model/marks/Liriche.h"
 #include "model/marks/MarkEndings.h"
 #include "model/marks/MarkHairpin.h"
 #include "model/marks/MarkOttava.h"
@@ -21,6 +23,7 @@
 #include "model/marks/SimboliVari.h"
 #include "model/marks/Trillo.h"
 #include "model/notes/Accident.h"
+#include "model/notes/Arpeggio.h"
 #include "model/notes/Beam.h"
 #include "model/notes/BeamMarker.h"
 #include "model/notes/Coda.h"
@@ -30,6 +33,7 @@
 #include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
 #include "model/structure/coordinates/SystemCrd.h"
+#include "model/structure/document/ScoreKinds.h"
 #include "model/structure/preferences/AuxNotePref.h"
 #include "model/structure/preferences/TextPref.h"
 #include "model/structure/relations/DocumentFontRel.h"
@@ -41,8 +45,10 @@
 #include "model/structure/relations/PagePageTextRel.h"
 #include "model/structure/relations/PedaleMarkPedaleRel.h"
 #include "model/structure/relations/TrilloMarkTrilloRel.h"
+#include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "store/MemoryManager.h"
 #include "support/SymbolClickWindow.h"
+#include "tools/drag/ArpeggioDrag.h"
 #include "tools/drag/BeamDrag.h"
 #include "tools/drag/CodaDrag.h"
 #include "tools/drag/DragSession.h"
@@ -863,6 +869,91 @@ TEST_F(MarkDragTest, ABeamIsTiltedByItsEndsAndShiftedByItsMiddle) {
     EXPECT_EQ(
         BeamDrag::GripAt(port, beam, system, window->GetPage()->GetLeftMargin(), x1 + (x2 - x1) / 3 + 1),
         BeamDrag::Grip::kWhole);
+}
+
+TEST_F(MarkDragTest, ALyricMovesSidewaysOrByHalfLineSpaces) {
+    ZunaFont* font =
+        DocumentFontRel::AcquireFont(window->GetPort(), score->GetDocument(), "Times New Roman", 189, 0);
+    Liriche* lyric = nullptr;
+    InStep([&] {
+        lyric = new Liriche(new GenericText(font, "la"), 0, 1500);
+        VoiceSymbolAttributeRel::Link(AsVoiceSymbol(violinRest), lyric);
+    });
+    window->GetSheet()->Insert(window->GetPage(), lyric, true);
+    struct Case {
+        std::string what;
+        std::vector<Point> moves; // page units from the press
+        Point offset;             // the syllable's offset after the drag
+    };
+    // The violin staff: its bottom line 400 below the system's top, half a line space 50.
+    const std::vector<Case> cases = {
+        {"within ten units nothing moves", {{8, 9}}, {0, 1500}},
+        {"eleven units right lock the sideways axis", {{8, 9}, {11, 9}, {11, 300}}, {11, 1500}},
+        {"seventy units down cross one half space", {{0, 70}}, {0, 1550}},
+        {"a hundred units down cross two", {{0, 70}, {0, 100}}, {0, 1600}},
+    };
+    SystemCrd crd(score->GetDocument(), window->GetPage(), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->ClearUndo();
+        const std::vector<uint8_t> before = SaveBytes();
+        const Point at{1000, 1000};
+        ASSERT_TRUE(StartSymbolDragAtPoint(window->GetPort(), window.get(), crd, lyric, at.h, at.v));
+        for (const Point& p : c.moves)
+            DragSession::Active()->PointerMoved(at.h + p.h, at.v + p.v);
+        DragSession::Release();
+        EXPECT_EQ(lyric->GetOffset(), c.offset);
+        if (SaveBytes() != before) ExpectUndoRedo(before, c.what);
+        EXPECT_EQ(SaveBytes(), before);
+    }
+}
+
+TEST_F(MarkDragTest, AnArpeggioIsSizedByItsLowerEndAndMovedWholeOverTheBarLine) {
+    constexpr int16_t kArpeggioItem = 1;
+    window->ClearUndo();
+    const std::vector<uint8_t> empty = SaveBytes();
+    const Point at = AtMeasurePoint(0, 0, 2, 900, 0);
+    Click(kToolSymbols2, kArpeggioItem, at);
+    ASSERT_NE(DragSession::Active(), nullptr) << "the new arpeggio is sized by a drag";
+    DragSession::Active()->PointerMoved(at.h, at.v + 2 * LineSpace());
+    DragSession::Release();
+    MeasureStaff* first = score->MeasureStaffAt(score->MeasuresOf(0).at(0), 2);
+    auto* arpeggio = MarkIn<Arpeggio>(first);
+    ASSERT_NE(arpeggio, nullptr);
+    const Point top = arpeggio->GetTopPoint();
+    const Point bottom = arpeggio->GetBottomPoint();
+    EXPECT_EQ(bottom.v - top.v, 2000);
+    window->Undo();
+    EXPECT_EQ(SaveBytes(), empty) << "one Undo takes back the sized arpeggio";
+    window->Redo();
+    arpeggio = MarkIn<Arpeggio>(first);
+    ASSERT_NE(arpeggio, nullptr);
+
+    // The lower end never passes above the upper one.
+    window->ClearUndo();
+    SystemCrd crd(score->GetDocument(), window->GetPage(), nullptr);
+    const Point low = AtMeasurePoint(0, 0, 2, top.h, bottom.v);
+    ASSERT_TRUE(StartSymbolDragAtPoint(window->GetPort(), window.get(), crd, arpeggio, low.h, low.v));
+    EXPECT_EQ(static_cast<ArpeggioDrag*>(DragSession::Active()->GetDragger())->GetGrip(),
+              ArpeggioDrag::Grip::kBottom);
+    DragSession::Active()->PointerMoved(low.h, low.v - 3 * LineSpace());
+    DragSession::Release();
+    EXPECT_EQ(arpeggio->GetBottomPoint(), bottom);
+
+    // Whole, over the bar line: both ends keep their distance.
+    const std::vector<uint8_t> before = SaveBytes();
+    const Point middle = AtMeasurePoint(0, 0, 2, top.h, (top.v + bottom.v) / 2);
+    ASSERT_TRUE(StartSymbolDragAtPoint(window->GetPort(), window.get(), crd, arpeggio, middle.h, middle.v));
+    EXPECT_EQ(static_cast<ArpeggioDrag*>(DragSession::Active()->GetDragger())->GetGrip(),
+              ArpeggioDrag::Grip::kAll);
+    DragSession::Active()->PointerMoved(middle.h + Usable(0, 0) * 200 / 1000, middle.v);
+    DragSession::Release();
+    EXPECT_EQ(MeasureStaffMeasStaffSymRel::GetMeasureStaff(arpeggio),
+              score->MeasureStaffAt(score->MeasuresOf(0).at(1), 2));
+    EXPECT_EQ(arpeggio->GetBottomPoint().h - arpeggio->GetTopPoint().h, bottom.h - top.h);
+    EXPECT_EQ(arpeggio->GetBottomPoint().v - arpeggio->GetTopPoint().v, bottom.v - top.v);
+    EXPECT_EQ(Fault(), "");
+    ExpectUndoRedo(before, "whole arpeggio");
 }
 
 } // namespace
