@@ -63,6 +63,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QString>
+
 #include <string>
 #include <vector>
 
@@ -954,6 +957,19 @@ TEST_F(MarkDragTest, AnArpeggioIsSizedByItsLowerEndAndMovedWholeOverTheBarLine) 
     EXPECT_EQ(arpeggio->GetBottomPoint().v - arpeggio->GetTopPoint().v, bottom.v - top.v);
     EXPECT_EQ(Fault(), "");
     ExpectUndoRedo(before, "whole arpeggio");
+}
+
+TEST_F(MarkDragTest, AHairpinStretchedOverTheSystemBreakIsDrawnOnBothSystemsAsAnArtifact) {
+    Hairpin* hairpin = PlaceHairpin(0, 1, 300, 900);
+    ASSERT_NE(hairpin, nullptr);
+    const Point grab = OnPage(0, hairpin->LegEndPoint(window->GetPort()));
+    ASSERT_TRUE(Press(hairpin->FirstMark(), grab));
+    MoveBy(grab, 0, 1, 500, 0);
+    DragSession::Release();
+    EXPECT_TRUE(Same(SpanOf<HairpinMarkHairpinRel>(hairpin), Span{0, 1, 1, 0}));
+    window->Redraw();
+    QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+    EXPECT_TRUE(surface.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/hairpin-over-system-break.png"));
 }
 
 } // namespace
