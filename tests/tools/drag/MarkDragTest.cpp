@@ -962,13 +962,13 @@ TEST_F(MarkDragTest, AnArpeggioIsSizedByItsLowerEndAndMovedWholeOverTheBarLine) 
 TEST_F(MarkDragTest, AHairpinStretchedOverTheSystemBreakIsDrawnOnBothSystemsAsAnArtifact) {
     Hairpin* hairpin = PlaceHairpin(0, 1, 300, 900);
     ASSERT_NE(hairpin, nullptr);
+    QDir().mkpath(ZUNA_TEST_ARTIFACTS);
     const Point grab = OnPage(0, hairpin->LegEndPoint(window->GetPort()));
     ASSERT_TRUE(Press(hairpin->FirstMark(), grab));
     MoveBy(grab, 0, 1, 500, 0);
     DragSession::Release();
     EXPECT_TRUE(Same(SpanOf<HairpinMarkHairpinRel>(hairpin), Span{0, 1, 1, 0}));
     window->Redraw();
-    QDir().mkpath(ZUNA_TEST_ARTIFACTS);
     EXPECT_TRUE(surface.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/hairpin-over-system-break.png"));
 }
 
