@@ -3,6 +3,7 @@
 // grip under the press, the re-linking of anchors across bar lines and a
 // system break, the limits, and that a drag is one undo step that a cancel
 // puts back byte for byte.
+#include "edit/ArrowSelection.h"
 #include "edit/delete/ClefDeletion.h"
 #include "edit/delete/MarkDeletion.h"
 #include "edit/delete/SpannerDeletion.h"
@@ -970,6 +971,26 @@ TEST_F(MarkDragTest, AHairpinStretchedOverTheSystemBreakIsDrawnOnBothSystemsAsAn
     EXPECT_TRUE(Same(SpanOf<HairpinMarkHairpinRel>(hairpin), Span{0, 1, 1, 0}));
     window->Redraw();
     EXPECT_TRUE(surface.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/hairpin-over-system-break.png"));
+}
+
+TEST_F(MarkDragTest, TheArrowsPressOnADynamicStartsItsDrag) {
+    InStep([&] {
+        DocumentPreferencesRel::Link(score->GetDocument(), new AuxNotePref(AuxNotePref::NewDocumentValues()));
+    });
+    const Point at = AtMeasurePoint(0, 0, 2, 500, -1500);
+    Click(kToolDynamics, kPianoItem, at);
+    auto* mark = MarkIn<Dinamiche>(score->MeasureStaffAt(score->MeasuresOf(0).at(0), 2));
+    ASSERT_NE(mark, nullptr);
+    ArrowSelection::SetSymbolDragHook(&StartSymbolDragAtPoint);
+    const Point on = MiddleOf(mark);
+    SystemCrd crd(score->GetDocument(), window->GetPage(), nullptr);
+    ArrowSelection::SelectOrDragAtPoint(window->GetPort(), window.get(), crd, on.h, on.v);
+    ArrowSelection::SetSymbolDragHook(nullptr);
+    ASSERT_NE(DragSession::Active(), nullptr);
+    DragSession::Active()->PointerMoved(on.h + Usable(0, 0) * 700 / 1000, on.v);
+    DragSession::Release();
+    EXPECT_EQ(MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark),
+              score->MeasureStaffAt(score->MeasuresOf(0).at(1), 2));
 }
 
 } // namespace
