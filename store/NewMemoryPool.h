@@ -47,6 +47,9 @@ public:
     void Touch(const void* address);
     void BeginEdit();
     void EndEdit();
+    // Opens the last closed step again, keeping the copies it took, so that
+    // what follows is undone with it.
+    void ResumeEdit() { _inStep = 1; }
     void Undo();
     void Redo();
     void SuspendRecording();

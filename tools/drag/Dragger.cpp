@@ -8,6 +8,7 @@
 #include "port/GraphicPort.h"
 #include "port/Rect.h"
 #include "store/MemoryManager.h"
+#include "store/NewMemoryPool.h"
 
 namespace {
 constexpr const char* kDraggerFile = "Dragger";
@@ -35,7 +36,9 @@ void Dragger::PointerMoved(GraphicPort* port, Selection selection, int32_t x, in
     const int32_t dx = x - _lastX;
     const int32_t dy = y - _lastY;
     if (!CanMove(dx, dy)) return;
+    _refused = false;
     Move(port, selection, dx, dy, false);
+    if (_refused) return;
     _lastX = x;
     _lastY = y;
 }
@@ -93,7 +96,14 @@ void Dragger::EndSheetDrag() {
 
 void Dragger::OpenStepOnce() {
     if (_stepOpen || _moved) return;
-    MemoryManager::Instance()->BeginEdit();
+    if (_joinLastStep) {
+        // Still inside the placement's step: its owner closes it.
+        if (NewMemoryPool* pool = MemoryManager::Instance()->CurrentPoolOrNull(); pool && pool->InStep())
+            return;
+        MemoryManager::Instance()->CurrentPool()->ResumeEdit();
+    } else {
+        MemoryManager::Instance()->BeginEdit();
+    }
     _stepOpen = true;
 }
 

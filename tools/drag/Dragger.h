@@ -49,6 +49,10 @@ public:
 
     // Whether a move was applied, so that the edit step is open.
     bool HasMoved() const { return _moved; }
+    // A drag that sizes a symbol just placed: its moves join the placement's
+    // edit step (reopened if it has closed), so that one Undo takes back the
+    // sized symbol; a cancel then takes back the placement too.
+    void JoinLastStep() { _joinLastStep = true; }
     int32_t LastX() const { return _lastX; }
     int32_t LastY() const { return _lastY; }
     WindowSheet* GetSheet() const { return _sheet; }
@@ -71,6 +75,10 @@ protected:
     // Drops what the drag made outside the model (a ghost, a list), before the
     // sheet's drag ends on a cancel.
     virtual void Abandon(GraphicPort*) {}
+    // Called by MoveElement for a step it refuses as a whole: the last point
+    // stays, so that the motion adds up and the grabbed point keeps under
+    // the pointer.
+    void RefuseStep() { _refused = true; }
 
 private:
     void OpenStepOnce();
@@ -82,4 +90,6 @@ private:
     bool _moved = false;
     bool _stepOpen = false;
     bool _ended = false;
+    bool _joinLastStep = false;
+    bool _refused = false;
 };

@@ -18,6 +18,7 @@
 #include "store/TrackedAllocation.h"
 #include "tools/drag/DragSession.h"
 #include "tools/drag/InsertionHighlight.h"
+#include "tools/drag/MarkDrags.h"
 #include "tools/drag/NoteDrag.h"
 #include "tools/drag/handles/MeasureCPDrag.h"
 #include "tools/drag/handles/StemCPDrag.h"
@@ -38,17 +39,18 @@ void StartNoteDrag(GraphicPort* port, WindowZuna* window, Note* note, int32_t x,
     DragSession::Begin(window, std::make_unique<NoteDrag>(port, x, y, note, window), selection);
 }
 
-bool StartSymbolDragAtPoint(GraphicPort* port, WindowZuna* window, SystemCrd&, DrawPatch* hit, int32_t x,
+bool StartSymbolDragAtPoint(GraphicPort* port, WindowZuna* window, SystemCrd& crd, DrawPatch* hit, int32_t x,
                             int32_t y) {
     if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(hit)) {
-        GenericNoteCrd crd(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                           nullptr, nullptr, nullptr);
-        if (!FindChordNoteAt(chordSymbol, y, crd)) return false;
-        auto* note = dynamic_cast<Note*>(crd.GetGenericNote());
+        GenericNoteCrd noteCrd(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr);
+        if (!FindChordNoteAt(chordSymbol, y, noteCrd)) return false;
+        auto* note = dynamic_cast<Note*>(noteCrd.GetGenericNote());
         if (!note) return false;
         StartNoteDrag(port, window, note, x, y);
         return true;
     }
+    if (StartMarkDragAtPoint(port, window, crd, hit, x, y)) return true;
     return false;
 }
 
@@ -124,4 +126,5 @@ void InstallDragTools() {
     // A note or an accidental placed by a click takes the ledger-line preview away first.
     ClickEntries::InstallClearPointerHighlight([] { EraseInsertionHighlight(WindowZuna::instance); });
     AddWindowClosingListener(&DragSession::WindowClosing);
+    InstallMarkDrags();
 }

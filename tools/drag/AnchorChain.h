@@ -1,0 +1,65 @@
+#pragma once
+
+#include "display/ObjList.h"
+#include "display/WindowSheet.h"
+#include "model/marks/SpannerAnchors.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+
+// The anchor chain of a spanning symbol on one document staff (relation Rel),
+// as its drags change it: an end that passes a bar line takes a new anchor in
+// the neighbouring measure staff of the same document staff (across system
+// and page breaks), or gives up the anchor it leaves. A dropped anchor is
+// destroyed inside the drag's edit step, so that Undo brings it back and the
+// document keeps no anchor outside its chain. The chain is never emptied.
+template <class Rel> struct AnchorChain {
+    using Symbol = typename SpannerAnchors<Rel>::Symbol;
+    using Anchor = typename SpannerAnchors<Rel>::Anchor;
+
+    static Anchor* First(Symbol* symbol, const char* file) {
+        return SpannerAnchors<Rel>::First(symbol, file);
+    }
+    static Anchor* Last(Symbol* symbol, const char* file) { return SpannerAnchors<Rel>::Last(symbol, file); }
+    static MeasureStaff* CellOf(Anchor* anchor) {
+        return MeasureStaffMeasStaffSymRel::GetMeasureStaff(anchor);
+    }
+    static Measure* MeasureOf(MeasureStaff* cell) {
+        return cell ? DocMeasureStaffRel::GetMeasure(cell) : nullptr;
+    }
+    static MeasureStaff* Next(MeasureStaff* cell) {
+        return cell ? DocMeasureStaffRel::NextMeasureStaff(cell) : nullptr;
+    }
+    static MeasureStaff* Previous(MeasureStaff* cell) {
+        return cell ? DocMeasureStaffRel::PreviousMeasureStaff(cell) : nullptr;
+    }
+    static bool Single(Symbol* symbol, const char* file) { return First(symbol, file) == Last(symbol, file); }
+
+    // A new anchor after the last one, in the given measure staff.
+    static void Append(Symbol* symbol, MeasureStaff* cell) {
+        auto* anchor = new Anchor();
+        Rel::Link(symbol, anchor);
+        MeasureStaffMeasStaffSymRel::Link(cell, anchor);
+    }
+    // A new anchor before the first one, in the given measure staff.
+    static void Prepend(Symbol* symbol, MeasureStaff* cell) {
+        auto* anchor = new Anchor();
+        Rel::InsertAfter(symbol, anchor, nullptr);
+        MeasureStaffMeasStaffSymRel::Link(cell, anchor);
+    }
+    static void DropFirst(Symbol* symbol, WindowSheet* sheet, ObjList& dragged, const char* file) {
+        if (!Single(symbol, file)) Drop(First(symbol, file), sheet, dragged);
+    }
+    static void DropLast(Symbol* symbol, WindowSheet* sheet, ObjList& dragged, const char* file) {
+        if (!Single(symbol, file)) Drop(Last(symbol, file), sheet, dragged);
+    }
+
+private:
+    static void Drop(Anchor* anchor, WindowSheet* sheet, ObjList& dragged) {
+        dragged.Remove(anchor);
+        if (sheet && sheet->Contains(anchor)) sheet->Remove(anchor, false, true);
+        Rel::Unlink(anchor);
+        MeasureStaffMeasStaffSymRel::Unlink(anchor);
+        delete anchor;
+    }
+};

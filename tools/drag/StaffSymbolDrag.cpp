@@ -1,0 +1,96 @@
+#include "tools/drag/StaffSymbolDrag.h"
+
+#include "display/WindowSheet.h"
+#include "model/marks/MeasureStaffText.h"
+#include "model/marks/SimboliVari.h"
+#include "model/notes/Dinamiche.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/staves/Staff.h"
+#include "tools/drag/MeasureUnits.h"
+
+namespace {
+constexpr int32_t kStaffSymbolMeasure = MeasureUnits::kWhole;
+
+// Whether a symbol of this kind passes over bar lines.
+template <class Symbol> constexpr bool kCrossesBarLines = true;
+template <> constexpr bool kCrossesBarLines<SimboliVari> = false;
+
+int32_t LineSpaceOf(MeasureStaff* cell) {
+    return cell && cell->GetStaff() ? cell->GetStaff()->GetLineSpace() : 0;
+}
+
+// A neighbour that the drag may enter: there, and on the window's page.
+MeasureStaff* Enterable(MeasureStaff* neighbour, Page* page) {
+    if (!neighbour || !page) return neighbour;
+    Measure* measure = DocMeasureStaffRel::GetMeasure(neighbour);
+    System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
+    return system && PageSystemRel::GetPage(system) == page ? neighbour : nullptr;
+}
+
+void Relink(StaffMeasureSymbol* symbol, MeasureStaff* to) {
+    MeasureStaffMeasStaffSymRel::Unlink(symbol);
+    MeasureStaffMeasStaffSymRel::Link(to, symbol);
+}
+} // namespace
+
+template <class Symbol>
+int32_t StaffSymbolDrag<Symbol>::MoveAcrossMeasures(GraphicPort* port, StaffMeasureSymbol* symbol,
+                                                    MeasureStaff*& cell, int32_t x, int32_t lineSpace,
+                                                    Page* page) {
+    const int32_t header = MeasureUnits::HeaderShare(port, DocMeasureStaffRel::GetMeasure(cell), lineSpace);
+    if (x < -header) {
+        MeasureStaff* previous = Enterable(DocMeasureStaffRel::PreviousMeasureStaff(cell), page);
+        if (!previous) return -header;
+        Relink(symbol, previous);
+        cell = previous;
+        return x + header + kStaffSymbolMeasure;
+    }
+    if (x > kStaffSymbolMeasure) {
+        MeasureStaff* next = Enterable(DocMeasureStaffRel::NextMeasureStaff(cell), page);
+        if (!next) return kStaffSymbolMeasure;
+        Relink(symbol, next);
+        cell = next;
+        return x - kStaffSymbolMeasure -
+               MeasureUnits::HeaderShare(port, DocMeasureStaffRel::GetMeasure(next), lineSpace);
+    }
+    return x;
+}
+
+template <class Symbol>
+StaffSymbolDrag<Symbol>::StaffSymbolDrag(int32_t x, int32_t y, WindowSheet* sheet, Symbol* symbol,
+                                         GraphicPort* port, Page* page)
+    : Dragger(x, y, sheet), _symbol(symbol), _cell(MeasureStaffMeasStaffSymRel::GetMeasureStaff(symbol)),
+      _port(port), _page(page) {
+    _dragged.Add(symbol);
+    sheet->BeginDrag(&_dragged, true);
+}
+
+template <class Symbol> StaffSymbolDrag<Symbol>::~StaffSymbolDrag() {
+    EndSheetDrag();
+}
+
+template <class Symbol>
+void StaffSymbolDrag<Symbol>::MoveElement(GraphicPort*, void*, int32_t dx, int32_t dy, bool) {
+    if (!_cell) return;
+    const int32_t lineSpace = LineSpaceOf(_cell);
+    Point offset{0, 0};
+    _symbol->GetOffset(offset);
+    int32_t x = offset.h + MeasureUnits::StepX(_port, DocMeasureStaffRel::GetMeasure(_cell), lineSpace, dx);
+    if constexpr (kCrossesBarLines<Symbol>)
+        x = MoveAcrossMeasures(_port, _symbol, _cell, x, lineSpace, _page);
+    const int32_t y = offset.v + MeasureUnits::StepY(lineSpace, dy);
+    if (x != offset.h || y != offset.v) _symbol->SetOffset(x, y);
+    if (GetSheet()->DraggedObjects()) GetSheet()->DragUpdate();
+}
+
+template <class Symbol> void StaffSymbolDrag<Symbol>::FinishElement(GraphicPort*, void*) {
+    EndSheetDrag();
+}
+
+template class StaffSymbolDrag<Dinamiche>;
+template class StaffSymbolDrag<MeasureStaffText>;
+template class StaffSymbolDrag<SimboliVari>;
