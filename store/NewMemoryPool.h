@@ -44,9 +44,16 @@ public:
     }
 
     // Undo by block copies.
+    // A step opened by BeginEdit takes effect at its first change (an
+    // allocation, a free or a touched block): only then are the previous
+    // step's copies dropped and the pool marked modified. A step that changes
+    // nothing leaves the previous step undoable; EndEdit answers whether the
+    // step changed anything.
     void Touch(const void* address);
     void BeginEdit();
-    void EndEdit();
+    bool EndEdit();
+    // Makes the open step take effect now, as its first change would.
+    void StartPendingStep();
     void Undo();
     void Redo();
     void SuspendRecording();
@@ -165,4 +172,5 @@ private:
     std::map<uint32_t, uint32_t> _countToEntry;
     uint8_t _undoEnabled = 0;
     uint8_t _inStep = 0;
+    uint8_t _stepStarted = 0; // the open step has changed the pool
 };
