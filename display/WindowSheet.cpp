@@ -43,6 +43,8 @@
 #include "store/TrackedAllocation.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 #include <initializer_list>
 #include <memory>
 
@@ -278,10 +280,13 @@ void WindowSheet::RecordDeletion(const SheetEntry& entry) {
     if (!_recording || _replaying) return;
     std::vector<WindowCommand*>* list = CommandListOf(entry.object);
     if (!list) return;
-    // An object that entered during this step and leaves again needs nothing from undo.
-    auto inserted = std::find_if(list->begin(), list->end(), [&entry](WindowCommand* command) {
-        return command->Object() == entry.object && dynamic_cast<Insertion*>(command);
-    });
+    // An object that entered during this step and leaves again needs nothing
+    // from undo. The records before the mark are the previous step's.
+    const std::size_t mark = std::min(list == &_commands ? _stepMark : _accidentStepMark, list->size());
+    auto inserted =
+        std::find_if(list->begin() + std::ptrdiff_t(mark), list->end(), [&entry](WindowCommand* command) {
+            return command->Object() == entry.object && dynamic_cast<Insertion*>(command);
+        });
     if (inserted != list->end()) {
         TrackedDelete(*inserted);
         list->erase(inserted);
@@ -295,6 +300,33 @@ void WindowSheet::ClearCommands() {
         for (WindowCommand* command : *list)
             TrackedDelete(command);
         list->clear();
+    }
+    _stepMark = _accidentStepMark = 0;
+}
+
+void WindowSheet::MarkStepStart() {
+    _stepMark = _commands.size();
+    _accidentStepMark = _accidentCommands.size();
+}
+
+void WindowSheet::ClearCommandsBeforeMark() {
+    for (auto [list, mark] :
+         {std::pair{&_commands, &_stepMark}, std::pair{&_accidentCommands, &_accidentStepMark}}) {
+        const auto end = list->begin() + std::ptrdiff_t(std::min(*mark, list->size()));
+        for (auto at = list->begin(); at != end; ++at)
+            TrackedDelete(*at);
+        list->erase(list->begin(), end);
+        *mark = 0;
+    }
+}
+
+void WindowSheet::DropCommandsAfterMark() {
+    for (auto [list, mark] :
+         {std::pair{&_commands, &_stepMark}, std::pair{&_accidentCommands, &_accidentStepMark}}) {
+        const auto begin = list->begin() + std::ptrdiff_t(std::min(*mark, list->size()));
+        for (auto at = begin; at != list->end(); ++at)
+            TrackedDelete(*at);
+        list->erase(begin, list->end());
     }
 }
 

@@ -109,8 +109,14 @@ public:
 
     void RecordInsertion(const SheetEntry& entry);
     void RecordDeletion(const SheetEntry& entry);
-    // Discards the records of the previous step; the pool calls it when a step opens.
+    // Discards every record.
     void ClearCommands();
+    // A step opens: what is recorded from now on belongs to it.
+    void MarkStepStart();
+    // The step made its first change: the previous step's records go.
+    void ClearCommandsBeforeMark();
+    // The step changed nothing: its records go, the previous step's stay.
+    void DropCommandsAfterMark();
     // Replays the step backwards around the pool's undo: the objects inserted
     // during the step leave their cells, the pool is rolled back, the
     // document's preference records are applied again, the objects deleted
@@ -151,6 +157,9 @@ private:
 
     std::vector<WindowCommand*> _commands;
     std::vector<WindowCommand*> _accidentCommands;
+    // Where the open step's records start in each list.
+    std::size_t _stepMark = 0;
+    std::size_t _accidentStepMark = 0;
     Page* _page = nullptr;
     int32_t _columns;
     int32_t _rows;

@@ -418,9 +418,17 @@ void WindowZuna::StepOpening() {
     // The edit draws and erases objects at once: the caret's line leaves the
     // window first, and comes back at its next blink.
     LiftCaretLine(_cur.get(), _graphicPort.get());
-    NoteStepStart();
     _fullRedraw = 0;
-    _sheet->ClearCommands();
+    _sheet->MarkStepStart();
+}
+
+void WindowZuna::StepOpened() {
+    NoteStepStart();
+    _sheet->ClearCommandsBeforeMark();
+}
+
+void WindowZuna::StepDiscarded() {
+    _sheet->DropCommandsAfterMark();
 }
 
 void WindowZuna::StepClosed() {

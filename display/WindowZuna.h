@@ -193,7 +193,8 @@ public:
 
     // EditStepListener
     void StepOpening() override;
-    void StepOpened() override {}
+    void StepOpened() override;
+    void StepDiscarded() override;
     void StepClosed() override;
     void RecordingSuspended() override;
     void RecordingResumed() override;

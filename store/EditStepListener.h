@@ -7,13 +7,20 @@ class EditStepListener {
 public:
     virtual ~EditStepListener() = default;
 
-    // A step begins: the window remembers the page the step starts on, forgets
-    // any full-redraw request and the sheet discards the previous step's commands.
+    // A step begins: the window forgets any full-redraw request and the sheet
+    // marks where the step's commands start. The previous step stays undoable
+    // until the new one changes the pool.
     virtual void StepOpening() = 0;
-    // The step is open and the pool marked modified.
+    // The step made its first change: the pool is marked modified and the
+    // previous step can no longer be undone. The window remembers the page
+    // the step starts on and the sheet discards the previous step's commands.
     virtual void StepOpened() = 0;
-    // The step has closed: the window remembers the page it ended on and makes undo available.
+    // A step that changed something has closed: the window remembers the page
+    // it ended on and makes undo available.
     virtual void StepClosed() = 0;
+    // A step closed without changing anything (a refused click or command):
+    // the previous step is still the one that Undo takes back.
+    virtual void StepDiscarded() {}
     // Undo recording of the pool is switched off or on; the sheet follows.
     virtual void RecordingSuspended() = 0;
     virtual void RecordingResumed() = 0;

@@ -172,6 +172,7 @@ void NewMemoryPool::FreeBlockMemory(BlockTrailer* block) {
 }
 
 BlockTrailer* NewMemoryPool::TryAddBlock() {
+    StartPendingStep();
     auto* start = static_cast<uint8_t*>(TryTrackedGlobalAlloc(kGlobalZeroInit, _blockSize, kFile, 1064));
     return start ? AdoptNewBlock(start) : nullptr;
 }
@@ -256,6 +257,9 @@ void* NewMemoryPool::AllocateRaw(uint32_t size) {
 }
 
 void* NewMemoryPool::AllocateChunk(uint32_t chunk, int16_t header, bool raw) {
+    // The open step takes effect before the blocks are searched: it may free
+    // the blocks released by the previous step.
+    StartPendingStep();
     BlockTrailer* block = _firstBlock;
     if (block) {
         do {
@@ -305,6 +309,7 @@ void* NewMemoryPool::CarveFromBlock(BlockTrailer* block, uint32_t chunk, int16_t
 // ---- release ----
 
 void NewMemoryPool::Free(void* address) {
+    StartPendingStep();
     BlockTrailer* block = BlockOf(address);
     Check(block != nullptr, "0", kFile, 450);
     int16_t header = HeaderOf(address);
@@ -429,7 +434,9 @@ void* NewMemoryPool::NextChunk(void* address) const {
 // ---- undo ----
 
 void NewMemoryPool::Touch(const void* address) {
-    if (!_undoEnabled || !_inStep) return;
+    if (!_inStep) return;
+    StartPendingStep();
+    if (!_undoEnabled) return;
     BlockTrailer* block = BlockOf(address);
     Check(block != nullptr, "0", kFile, 1186);
     if (block->_saved) return;
@@ -440,10 +447,15 @@ void NewMemoryPool::Touch(const void* address) {
 
 void NewMemoryPool::BeginEdit() {
     _inStep = 1;
-    EditStepListener* listener = CurrentEditStepListener();
-    if (listener) listener->StepOpening();
+    _stepStarted = 0;
+    if (EditStepListener* listener = CurrentEditStepListener()) listener->StepOpening();
+}
+
+void NewMemoryPool::StartPendingStep() {
+    if (!_inStep || _stepStarted) return;
+    _stepStarted = 1;
     _modified = 1;
-    if (listener) listener->StepOpened();
+    if (EditStepListener* listener = CurrentEditStepListener()) listener->StepOpened();
 
     BlockTrailer* block = _firstBlock;
     int count = BlockCount();
@@ -464,9 +476,17 @@ void NewMemoryPool::BeginEdit() {
     }
 }
 
-void NewMemoryPool::EndEdit() {
+bool NewMemoryPool::EndEdit() {
     _inStep = 0;
-    if (EditStepListener* listener = CurrentEditStepListener()) listener->StepClosed();
+    const bool changed = _stepStarted != 0;
+    _stepStarted = 0;
+    if (EditStepListener* listener = CurrentEditStepListener()) {
+        if (changed)
+            listener->StepClosed();
+        else
+            listener->StepDiscarded();
+    }
+    return changed;
 }
 
 void NewMemoryPool::SetBlockLive(BlockTrailer* block, bool live) {

@@ -44,12 +44,22 @@ public:
     }
 
     // Undo by block copies.
+    // A step opened by BeginEdit takes effect at its first change (an
+    // allocation, a free or a touched block): only then are the previous
+    // step's copies dropped and the pool marked modified. A step that changes
+    // nothing leaves the previous step undoable; EndEdit answers whether the
+    // step changed anything.
     void Touch(const void* address);
     void BeginEdit();
-    void EndEdit();
+    bool EndEdit();
+    // Makes the open step take effect now, as its first change would.
+    void StartPendingStep();
     // Opens the last closed step again, keeping the copies it took, so that
-    // what follows is undone with it.
-    void ResumeEdit() { _inStep = 1; }
+    // what follows is undone with it. That step has taken effect already.
+    void ResumeEdit() {
+        _inStep = 1;
+        _stepStarted = 1;
+    }
     void Undo();
     void Redo();
     void SuspendRecording();
@@ -168,4 +178,5 @@ private:
     std::map<uint32_t, uint32_t> _countToEntry;
     uint8_t _undoEnabled = 0;
     uint8_t _inStep = 0;
+    uint8_t _stepStarted = 0; // the open step has changed the pool
 };

@@ -131,9 +131,10 @@ bool DModificaPagina::OnInitDialog() {
 }
 
 void DModificaPagina::OnOK() {
-    // The custom size counts as the fields show it, raised to its minimums.
-    _customHeight = std::max<int32_t>(_customHeight, kMinCustomHeight);
-    _customWidth = std::max<int32_t>(_customWidth, kMinCustomWidth);
+    // The custom size counts as the fields show it, raised to its minimums
+    // and lowered to the largest page a document holds.
+    _customHeight = std::clamp<int32_t>(_customHeight, kMinCustomHeight, kMaxCustomSize);
+    _customWidth = std::clamp<int32_t>(_customWidth, kMinCustomWidth, kMaxCustomSize);
     ComputePageSize();
     if (!MarginsFit()) {
         Beep();
@@ -218,6 +219,11 @@ void DModificaPagina::OnCustomFocusLost(int field) {
     const bool height = field == kHeightField;
     int32_t& value = height ? _customHeight : _customWidth;
     const int32_t minimum = height ? kMinCustomHeight : kMinCustomWidth;
+    if (value > kMaxCustomSize) {
+        value = kMaxCustomSize;
+        SetItemInt(field, value);
+        return;
+    }
     if (value >= minimum) return;
     value = minimum;
     ui::UserMessage::ShowString(kStrCustomPageMinimum);

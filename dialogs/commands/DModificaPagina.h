@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/structure/preferences/PagePref.h"
 #include "platform/ui/Dialog.h"
 
 #include <cstdint>
@@ -37,6 +38,7 @@ public:
     static constexpr int kSizes = 6;
     static constexpr int kMinCustomHeight = 5950;
     static constexpr int kMinCustomWidth = 4060;
+    static constexpr int32_t kMaxCustomSize = PagePref::kMostPageSize;
 
     enum class Format { A, B, Custom };
     struct Size {

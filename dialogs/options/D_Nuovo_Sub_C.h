@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/structure/preferences/PagePref.h"
 #include "platform/ui/Dialog.h"
 
 #include <cstdint>
@@ -41,7 +42,7 @@ public:
     static constexpr int32_t kSizeNumbers = 6;
     static constexpr int32_t kMinCustomHeight = 5950;
     static constexpr int32_t kMinCustomWidth = 4060;
-    static constexpr int32_t kMaxCustomSize = 160000;
+    static constexpr int32_t kMaxCustomSize = PagePref::kMostPageSize;
     // Page sizes, height and width upright, by series and number.
     static constexpr int32_t kASizes[kSizeNumbers][2] = {{83955, 59325}, {67164, 47460}, {50373, 35595},
                                                          {33582, 23730}, {16791, 11865}, {8395, 5932}};

@@ -77,7 +77,29 @@ void PairWithDocumentStaves(Document* document, System* system) {
     Check(i == staves.size(), "!doc_staff && !sp", kModule, __LINE__);
 }
 
-void CopyStartClefs(System* system, System* reference) {
+// The last clef with a glyph among the measure staff's symbols (a start clef
+// or a clef change), null without one.
+Claf* LastClef(MeasureStaff* cell) {
+    Claf* last = nullptr;
+    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+        if (auto* clef = dynamic_cast<Claf*>(symbol); clef && clef->GetGlyph()) last = clef;
+    return last;
+}
+
+// The clef in force at the end of the system on the document staff: its last
+// clef change, or its start clef when it changes nowhere; null without either.
+Claf* ClefInForceAtEnd(System* system, DocStaff* docStaff) {
+    Claf* inForce = nullptr;
+    for (Measure* measure : Children<SystemMeasureRel>(system))
+        if (MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(measure, docStaff))
+            if (Claf* clef = LastClef(cell)) inForce = clef;
+    return inForce;
+}
+
+// A system that follows its reference takes, on each staff, the clef in force
+// at the end of the reference (a clef change there carries on); a first
+// system takes the start clefs of the system after it.
+void CopyStartClefs(System* system, System* reference, bool referenceBefore) {
     Measure* referenceFirst = Children<SystemMeasureRel>(reference).Next();
     Check(referenceFirst != nullptr, "mis", kModule, __LINE__);
     Measure* first = Children<SystemMeasureRel>(system).Next();
@@ -90,7 +112,9 @@ void CopyStartClefs(System* system, System* reference) {
         MeasureStaff* referenceCell = DocMeasureStaffRel::FindMeasureStaff(referenceFirst, referenceStaff);
         Check(referenceCell != nullptr, "mis_staff", kModule, __LINE__);
         // Each staff takes its own reference staff's clef, or none.
-        StaticClaf* clef = LastStartClef(referenceCell);
+        Claf* clef = LastStartClef(referenceCell);
+        if (referenceBefore)
+            if (Claf* inForce = ClefInForceAtEnd(reference, referenceStaff)) clef = inForce;
         if (!clef) continue;
         DocStaff* docStaff = DocStaffStaffRel::GetDocStaff(to[i]);
         Check(docStaff != nullptr, "doc_staff", kModule, __LINE__);
@@ -98,8 +122,12 @@ void CopyStartClefs(System* system, System* reference) {
         Check(cell != nullptr, "mis_staff", kModule, __LINE__);
         Point offset;
         clef->GetOffset(offset);
+        // A clef change stands at its place in its measure; a start clef
+        // stands at the start of the system.
+        const bool change = dynamic_cast<StaticClaf*>(clef) == nullptr;
+        if (change) offset.h = 0;
         StaticClaf* copy = MeasureStaffMeasStaffSymRel::NewStaticClaf(
-            cell, clef->GetGlyph(), clef->GetKind(), clef->GetClefByte2(), offset.h, offset.v);
+            cell, clef->GetGlyph(), clef->GetKind(), change ? 0 : clef->GetClefByte2(), offset.h, offset.v);
         Check(copy != nullptr, "stcl1", kModule, __LINE__);
         if (FontSymbol* glyph = clef->GetGlyph()) glyph->AddRef();
     }
@@ -218,6 +246,6 @@ void ModelSystemOnPrototype(Document* document, System* system, System* prototyp
 
     System* reference = before ? before : after;
     Check(reference != nullptr, "nextsys", kModule, __LINE__);
-    CopyStartClefs(system, reference);
+    CopyStartClefs(system, reference, before != nullptr);
     CopyConnections(system, prototype);
 }

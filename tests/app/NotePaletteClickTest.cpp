@@ -163,6 +163,23 @@ TEST_F(NotePaletteClickTest, NotesClickedOnTheStaffAreMadeDrawnAndRespaced) {
     }
     EXPECT_TRUE(view->viewport()->grab().save(QString(ZUNA_TEST_ARTIFACTS) + "/note-entry-clicks.png"));
 
+    // A rest clicked into the full measure is refused. The refusal is no
+    // edit: the saved score is not marked modified, and Undo still takes the
+    // last note back.
+    ASSERT_TRUE(document->DoSave(folder.filePath("full.zun"), true));
+    ASSERT_FALSE(document->IsModified());
+    PressTool(kCmdToolQuarterRest);
+    const int32_t middle = system->GetTop() + staff->GetBottom() - 2 * staff->GetLineSpace();
+    Press(view->viewport(), QPointF(PixelAt(view, Point{x, middle})));
+    view->UpdateNow();
+    QCoreApplication::processEvents();
+    int symbols = 0;
+    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+        symbols += symbol != nullptr;
+    EXPECT_EQ(symbols, 4);
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_TRUE(view->CanUndo());
+
     // Undo takes the last note back.
     view->Undo();
     std::vector<VoiceSymbol*> left;

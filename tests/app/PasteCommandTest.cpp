@@ -190,6 +190,8 @@ TEST_F(PasteCommandTest, AfterTheCopiedMusicWasErasedColleSaysItCannot) {
     TakeTheFirstMeasure(kCmdEditErase);
     EXPECT_EQ(SymbolsIn(0), 0);
     CaretAt(2, 0);
+    ASSERT_TRUE(document->DoSave(folder.filePath("erased.zun"), true));
+    ASSERT_FALSE(document->IsModified());
     const std::vector<uint8_t> before = SavedBytes();
 
     ASSERT_TRUE(RunCommand(kCmdEditPaste));
@@ -197,6 +199,12 @@ TEST_F(PasteCommandTest, AfterTheCopiedMusicWasErasedColleSaysItCannot) {
     EXPECT_EQ(messages[0], "Opération 'Coller' invalide");
     EXPECT_EQ(SavedBytes(), before);
     EXPECT_EQ(SymbolsIn(2), 0);
+    // The refusal is no edit: the saved document is not marked modified and
+    // Undo still takes back the erasure.
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_TRUE(app->EvaluateCommand(kCmdEditUndo).enabled);
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SymbolsIn(0), 2);
 }
 
 TEST_F(PasteCommandTest, PastedChordsWithSecondsKeepTheirHeadsOnBothSidesOfTheStem) {

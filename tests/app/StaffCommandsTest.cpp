@@ -169,4 +169,35 @@ TEST_F(StaffCommandsTest, ChosenStavesGoFromEverySystemButNotEveryStaff) {
     EXPECT_EQ(SavedBytes(), before);
 }
 
+// The piano of the duo example goes in its score window, on every one of its
+// four pages, leaving a sound score that draws; Undo brings it back.
+TEST_F(StaffCommandsTest, ThePianoOfTheDuoExampleGoesInItsWindowAndUndoBringsItBack) {
+    document = static_cast<CZunaWinDoc*>(
+        app->OpenDocument(QStringLiteral(ZUNA_SOURCE_DIR "/examples/duo-four-pages.zun")));
+    ASSERT_NE(document, nullptr);
+    view = document->ScoreView();
+    ASSERT_NE(view, nullptr);
+    score = view->WindowZuna::GetDocument();
+    const std::vector<AllStaff*> groups = Groups();
+    ASSERT_EQ(groups.size(), 2u);
+    ASSERT_NE(dynamic_cast<StaffCustom*>(Children<AllMultiStaffRel>(groups[1]).Next()), nullptr);
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<R>(kCmdRemoveStaves, [](R& dialog) {
+        Select(dialog, {1});
+        Click(dialog, R::kRemove);
+        Click(dialog, ui::kIdOk);
+    });
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(Names().size(), 1u);
+    EXPECT_EQ(DocStaves(), 1);
+    for (int page = 1; page <= 4; ++page) {
+        view->ShowPage(page);
+        BorrowedDeviceContext bracket(*view);
+        view->Redraw();
+    }
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_EQ(Names().size(), 2u);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "store/Unaligned.h"
 #include "support/PackedValue.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct RecordingListener : EditStepListener {
     void StepOpening() override { calls.push_back("opening"); }
     void StepOpened() override { calls.push_back("opened"); }
     void StepClosed() override { calls.push_back("closed"); }
+    void StepDiscarded() override { calls.push_back("discarded"); }
     void RecordingSuspended() override { calls.push_back("suspended"); }
     void RecordingResumed() override { calls.push_back("resumed"); }
 };
@@ -67,7 +69,7 @@ TEST_F(UndoTest, BlockIsCopiedOncePerStep) {
 
 TEST_F(UndoTest, ChangesOutsideAStepOrWhileSuspendedAreNotRecorded) {
     void* link = MemoryManager::Allocate(kLinkSize, "Link");
-    Step([] {});
+    Step([] { MemoryManager::Instance()->CurrentPool()->StartPendingStep(); });
     MemoryManager::Touch(link); // no step open
     Field(link, 3) = 7;
     EXPECT_EQ(Pool().FirstBlock()->_undoCopy, nullptr);
@@ -137,7 +139,8 @@ TEST_F(UndoTest, EmptiedBlockAlternatesBetweenLiveAndReleased) {
     BlockTrailer* second = Pool().BlockOf(last);
     ASSERT_NE(second, Pool().BlockOf(objects.front())); // alone in its block, wherever it lies
     Field(last, 0) = 9;
-    Step([] {}); // clears the created flags of the setup blocks
+    // A step that takes effect clears the created flags of the setup blocks.
+    Step([] { MemoryManager::Instance()->CurrentPool()->StartPendingStep(); });
     Step([&] { MemoryManager::Free(last); });
     EXPECT_EQ(PackedValue(second->_released), 1);
 
@@ -153,16 +156,56 @@ TEST_F(UndoTest, EmptiedBlockAlternatesBetweenLiveAndReleased) {
 }
 
 TEST_F(UndoTest, ListenerHearsStepsAndRecordingSwitches) {
+    void* link = MemoryManager::Allocate(kLinkSize, "Link");
     RecordingListener listener;
     SetCurrentEditStepListener(&listener);
     Manager().BeginEdit();
+    EXPECT_FALSE(Pool().IsModified()) << "nothing changed yet";
+    MemoryManager::Touch(link);
     EXPECT_TRUE(Pool().IsModified());
+    MemoryManager::Touch(link);
     Manager().EndEdit();
+    Step([] {});
     MemoryManager::SuspendRecording();
     MemoryManager::ResumeRecording();
     SetCurrentEditStepListener(nullptr);
-    EXPECT_EQ(listener.calls,
-              (std::vector<std::string>{"opening", "opened", "closed", "suspended", "resumed"}));
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"opening", "opened", "closed", "opening", "discarded",
+                                                        "suspended", "resumed"}));
+}
+
+// A step that changes nothing (a refused click or command) leaves the
+// previous step undoable and the pool's modified mark as it was; the first
+// change of a step, whatever its kind, makes it the step that Undo takes back.
+TEST_F(UndoTest, AStepThatChangesNothingLeavesThePreviousStepUndoable) {
+    void* link = MemoryManager::Allocate(kLinkSize, "Link");
+    Field(link, 3) = 1;
+    Step([&] {
+        MemoryManager::Touch(link);
+        Field(link, 3) = 2;
+    });
+    Pool().SetModified(false); // as a save leaves it
+    Step([] {});
+    EXPECT_FALSE(Pool().IsModified());
+    Manager().Undo();
+    EXPECT_EQ(Field(link, 3), 1);
+    Manager().Redo();
+    EXPECT_EQ(Field(link, 3), 2);
+
+    const std::function<void()> firstChanges[] = {
+        [&] { MemoryManager::Touch(link); },
+        [] { MemoryManager::Allocate(kLinkSize, "Link"); },
+        [] { MemoryManager::Free(MemoryManager::Allocate(kLinkSize, "Link")); },
+    };
+    for (const auto& change : firstChanges) {
+        Step([&] {
+            MemoryManager::Touch(link);
+            Field(link, 3) = 3;
+        });
+        Step(change);
+        EXPECT_TRUE(Pool().IsModified());
+        Manager().Undo();
+        EXPECT_EQ(Field(link, 3), 3) << "the later step was undone, not the earlier one";
+    }
 }
 
 TEST_F(UndoTest, TouchOfForeignAddressInAStepEndsTheProcess) {

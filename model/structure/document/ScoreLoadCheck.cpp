@@ -22,6 +22,7 @@
 #include "store/NewMemoryPool.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace {
 // The children of a parent in a relation, each handed to `check` until one fails.
@@ -53,6 +54,26 @@ bool MeasureCountLoadable(Measure* measure, int32_t& numbers) {
     numbers += count;
     return numbers <= kMostMeasureNumbers;
 }
+// Stored coordinates are added and subtracted in 32 bits all over the
+// drawing and the editing (a staff's bottom line, a measure's place on its
+// page, a system's width). A loaded document keeps every coordinate of its
+// systems, measures and staves within a quarter of the 32-bit range, and its
+// staves to line counts and spacings whose products stay within it too, so
+// that no such sum can overflow.
+constexpr int32_t kMostCoordinate = INT32_MAX / 4;
+constexpr int32_t kMostStaffLines = 100;
+constexpr int32_t kMostLineSpace = 1 << 20;
+
+bool CoordinatesInRange(std::initializer_list<int32_t> values) {
+    for (int32_t value : values)
+        if (value < -kMostCoordinate || value > kMostCoordinate) return false;
+    return true;
+}
+
+bool StaffGeometryLoadable(Staff* staff) {
+    return staff->GetLineCount() <= kMostStaffLines && staff->GetLineSpace() <= kMostLineSpace &&
+           CoordinatesInRange({staff->GetTop(), staff->GetLeft(), staff->GetRight()});
+}
 } // namespace
 
 bool ScoreStructureLoadable(Document* document) {
@@ -60,6 +81,7 @@ bool ScoreStructureLoadable(Document* document) {
     auto measureLoadable = [&](Measure* measure) {
         const ClassRegistration* kind = pool->ClassRecordOf(measure);
         return (kind == &Measure::Record || kind == &MultiMeasure::Record) && measure->IsLoadable() &&
+               CoordinatesInRange({measure->GetLeft(), measure->GetRight(), measure->GetNaturalWidth()}) &&
                ClefKindsKnown(measure) && TempoMarksLoadable(measure) && SpannerAnchorsLoadable(measure);
     };
     auto docStaffLoadable = [&](DocStaff* docStaff) {
@@ -69,7 +91,8 @@ bool ScoreStructureLoadable(Document* document) {
     auto stavesLoadable = [&](System* system) {
         for (Staff* staff : SystemStaffIterator(system)) {
             const ClassRegistration* kind = pool->ClassRecordOf(staff);
-            if ((kind != &SimpleStaff::Record && kind != &StaffBot::Record) || !staff->IsLoadable())
+            if ((kind != &SimpleStaff::Record && kind != &StaffBot::Record) || !staff->IsLoadable() ||
+                !StaffGeometryLoadable(staff))
                 return false;
         }
         return true;
@@ -84,6 +107,8 @@ bool ScoreStructureLoadable(Document* document) {
     auto systemLoadable = [&](System* system) {
         const bool empty = Children<SystemMeasureRel>(system).Next() == nullptr;
         return (empty || system->GetMeasureCount() >= 1) &&
+               CoordinatesInRange(
+                   {system->GetLeft(), system->GetTop(), system->GetRight(), system->GetHeight()}) &&
                AllChildren<SystemMeasureRel>(system,
                                              [&](Measure* measure) {
                                                  return measureLoadable(measure) &&

@@ -42,6 +42,11 @@ PagePrefValues PagePref::NewDocumentValues(ZunaFont* instrumentNameFont) {
     return {16791, 11865, instrumentNameFont, 50, 200, 0, 50, 100, 100, 100, 1, 1, 0};
 }
 
+bool PagePref::IsValid() const {
+    auto bounded = [](int32_t size) { return size > 0 && size <= kMostPageSize; };
+    return bounded(_pageHeight) && bounded(_pageWidth);
+}
+
 void PagePref::Apply() {
     Document::_pageHeight = _pageHeight;
     Document::_pageWidth = _pageWidth;

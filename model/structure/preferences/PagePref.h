@@ -46,6 +46,13 @@ public:
     static PagePrefValues NewDocumentValues(ZunaFont* instrumentNameFont);
 
     void Apply() override;
+    // The largest page height or width a document holds: the custom sizes
+    // entered in the page dialogs and the sizes a load brings are bounded by
+    // it, so that page coordinates and their sums stay well inside 32 bits.
+    static constexpr int32_t kMostPageSize = 160000;
+    // A loaded page is at least one unit and at most kMostPageSize high and
+    // wide.
+    bool IsValid() const override;
 
     ZunaFont* GetInstrumentNameFont() const { return _instrumentNameFont; }
     void SetInstrumentNameFont(ZunaFont* font) { StoreFont(PACKED_FIELD(_instrumentNameFont), font); }

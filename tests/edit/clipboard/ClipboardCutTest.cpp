@@ -466,7 +466,8 @@ TEST_F(ClipboardCutTest, APasteStepInTheSourceKeepsThePendingCutAndItsUndoToo) {
     const Counts objects = LiveObjects();
     {
         KeepClipboardForPaste keep;
-        InStep([] {});
+        // A paste changes the document.
+        InStep([] { MemoryManager::Instance()->CurrentPool()->StartPendingStep(); });
     }
     EXPECT_TRUE(Lists().pendingCut);
     EXPECT_EQ(Size(Lists().voiceSymbols), 1);

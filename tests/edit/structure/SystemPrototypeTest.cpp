@@ -4,6 +4,7 @@
 #include "edit/structure/SystemPrototype.h"
 #include "model/marks/FontSymbol.h"
 #include "model/notes/ClafKinds.h"
+#include "model/notes/MovingClaf.h"
 #include "model/notes/StaffMeasureSymbol.h"
 #include "model/notes/StaticClaf.h"
 #include "model/structure/document/DocumentCheck.h"
@@ -17,6 +18,7 @@
 #include "model/structure/relations/ConnSystemRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocStaffStaffRel.h"
+#include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
@@ -175,6 +177,33 @@ TEST_F(SystemPrototypeTest, AFirstSystemTakesItsClefsFromTheSystemAfterIt) {
         EXPECT_EQ(DocMeasureStaffRel::PreviousMeasureStaff(
                       DocMeasureStaffRel::FindMeasureStaff(first, score->DocStaffAt(i))),
                   nullptr);
+    EXPECT_EQ(DocumentCheck::FirstFault(Pool()), nullptr);
+}
+
+// A clef change inside the system before the new one carries on: the new
+// system opens with the clef in force at that system's end, as a start clef
+// at the start of the measure; a staff without a change keeps its start clef.
+TEST_F(SystemPrototypeTest, AClefChangeInTheSystemBeforeCarriesIntoTheNewSystem) {
+    constexpr uint8_t kBass = 2;
+    constexpr int32_t kChangeX = 700;
+    MeasureStaffMeasStaffSymRel::NewMovingClaf(
+        score->MeasureStaffAt(score->MeasuresOf(1).at(1), 0),
+        AcquireFontSymbol(&port, document, ClafKinds::GlyphName(kBass)), kBass, 0, 80, kChangeX,
+        ClafKinds::Y(kBass));
+    System* system = NewSystem();
+    ModelSystemOnPrototype(document, system, score->SystemAt(0, 0), model);
+    Measure* first = Children<SystemMeasureRel>(system).Next();
+    ASSERT_NE(first, nullptr);
+    StaticClaf* carried = StartClef(first, 0);
+    ASSERT_NE(carried, nullptr);
+    EXPECT_EQ(carried->GetKind(), kBass);
+    Point offset;
+    carried->GetOffset(offset);
+    EXPECT_EQ(offset.h, 0);
+    EXPECT_EQ(offset.v, ClafKinds::Y(kBass));
+    ASSERT_NE(StartClef(first, 1), nullptr);
+    EXPECT_EQ(StartClef(first, 1)->GetKind(), ClafKinds::kTreble);
+    EXPECT_EQ(StartClef(first, 2), nullptr);
     EXPECT_EQ(DocumentCheck::FirstFault(Pool()), nullptr);
 }
 

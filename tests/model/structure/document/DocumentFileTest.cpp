@@ -17,6 +17,7 @@
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFixture.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -128,5 +129,42 @@ TEST_F(DocumentFileTest, ADocumentWithAStaffOfNoLineSpacingIsToldApartAfterLoadi
     EXPECT_TRUE(static_cast<Document*>(Pool().RootDocument())->IsLoadable());
     ASSERT_EQ(LoadBytes(bad), LoadResult::Loaded);
     EXPECT_FALSE(static_cast<Document*>(Pool().RootDocument())->IsLoadable());
+}
+
+// Coordinates so large that their sums would overflow 32 bits are told apart:
+// a staff's top, its line spacing or its right end, a system's or a measure's
+// place.
+TEST_F(DocumentFileTest, ADocumentWithCoordinatesPastTheirBoundsIsToldApartAfterLoading) {
+    constexpr int32_t kHuge = INT32_MAX / 2;
+    System* system = score->SystemAt(1, 0);
+    auto* staff = new SimpleStaff(0, 0, 4000, 5, 100, 0);
+    SystemStaffRel::Link(system, staff);
+    auto* measure = new Measure(0);
+    SystemMeasureRel::Link(system, measure);
+    system->SetMeasureCount(1);
+    NewMemoryPool* built = &Pool();
+    const struct {
+        std::function<void(int32_t)> set;
+        int32_t value;
+    } changes[] = {
+        {[&](int32_t v) { staff->SetTop(v); }, staff->GetTop()},
+        {[&](int32_t v) { staff->SetLineSpace(v); }, staff->GetLineSpace()},
+        {[&](int32_t v) { staff->SetRight(v); }, staff->GetRight()},
+        {[&](int32_t v) { system->SetLeft(v); }, system->GetLeft()},
+        {[&](int32_t v) { system->SetHeight(v); }, system->GetHeight()},
+        {[&](int32_t v) { measure->SetRight(v); }, measure->GetRight()},
+        {[&](int32_t v) { measure->SetNaturalWidth(v); }, measure->GetNaturalWidth()},
+    };
+    const std::vector<uint8_t> good = SaveBytes();
+    for (const auto& change : changes) {
+        Manager().SetCurrentPool(built);
+        change.set(kHuge);
+        const std::vector<uint8_t> bad = SaveBytes();
+        change.set(change.value);
+        ASSERT_EQ(LoadBytes(bad), LoadResult::Loaded);
+        EXPECT_FALSE(static_cast<Document*>(Pool().RootDocument())->IsLoadable());
+    }
+    ASSERT_EQ(LoadBytes(good), LoadResult::Loaded);
+    EXPECT_TRUE(static_cast<Document*>(Pool().RootDocument())->IsLoadable());
 }
 } // namespace

@@ -15,6 +15,7 @@
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFixture.h"
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 
@@ -199,6 +200,24 @@ TEST_F(PreferenceRecordsTest, ALoadableDocumentHasNoStepOf0AndNoUnknownFrame) {
         measure->SetFrame(c.frame);
         EXPECT_EQ(measure->IsValid(), c.loadable) << c.step << " " << int(c.frame);
         EXPECT_EQ(doc->IsLoadable(), c.loadable) << c.step << " " << int(c.frame);
+    }
+}
+
+TEST_F(PreferenceRecordsTest, ALoadablePageIsOfAPositiveSizeNoLargerThanTheLargestPage) {
+    const struct {
+        int32_t height, width;
+        bool loadable;
+    } cases[] = {{16791, 11865, true},
+                 {PagePref::kMostPageSize, PagePref::kMostPageSize, true},
+                 {1, 1, true},
+                 {0, 11865, false},
+                 {16791, -5, false},
+                 {PagePref::kMostPageSize + 1, 11865, false},
+                 {16791, INT32_MAX, false}};
+    for (const auto& c : cases) {
+        page->SetPageHeight(c.height);
+        page->SetPageWidth(c.width);
+        EXPECT_EQ(doc->IsLoadable(), c.loadable) << c.height << " x " << c.width;
     }
 }
 
