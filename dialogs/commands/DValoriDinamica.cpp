@@ -61,8 +61,10 @@ DValoriDinamica::DValoriDinamica(Document* document, QWidget* parent)
     OnNotify(kValueField, ui::Notification::FocusGained, [this] { Link(kLinkValue, kModeSingle); });
     OnNotify(kStartField, ui::Notification::FocusGained, [this] { Link(kLinkStart, kModeRamp); });
     OnNotify(kEndField, ui::Notification::FocusGained, [this] { Link(kLinkEnd, kModeRamp); });
-    OnRadioChoice(kSingleValue, kRamp,
-                  [this](int checked) { _mode = checked == kSingleValue ? kModeSingle : kModeRamp; });
+    // The field between the two buttons keeps them apart in tab order, so each
+    // click chooses its form and clears the other button itself.
+    OnNotify(kSingleValue, ui::Notification::Clicked, [this] { ChooseMode(kModeSingle); });
+    OnNotify(kRamp, ui::Notification::Clicked, [this] { ChooseMode(kModeRamp); });
     OnNotify(kSlider, ui::Notification::Scrolled, [this] { OnSliderMoved(); });
 }
 
@@ -78,18 +80,21 @@ bool DValoriDinamica::OnInitDialog() {
     SetItemInt(kValueField, _value);
     SetItemInt(kStartField, _start);
     SetItemInt(kEndField, _end);
-    CheckItem(kSingleValue, _mode == kModeSingle);
-    CheckItem(kRamp, _mode != kModeSingle);
+    ChooseMode(_mode);
     _linked = kLinkValue;
     slider.SetPos(kMaxVelocity - _value);
     return true;
 }
 
-void DValoriDinamica::Link(int16_t field, int32_t mode) {
+void DValoriDinamica::ChooseMode(int32_t mode) {
     _mode = mode;
-    _linked = field;
     CheckItem(kSingleValue, mode == kModeSingle);
     CheckItem(kRamp, mode != kModeSingle);
+}
+
+void DValoriDinamica::Link(int16_t field, int32_t mode) {
+    ChooseMode(mode);
+    _linked = field;
     Item(kSlider).SetPos(kMaxVelocity - LinkedValue());
 }
 

@@ -49,6 +49,7 @@ protected:
     int16_t _linked = kLinkValue;
 
 private:
+    void ChooseMode(int32_t mode);
     void Link(int16_t field, int32_t mode);
     int LinkedField() const;
     int32_t LinkedValue() const;

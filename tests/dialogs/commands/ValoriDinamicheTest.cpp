@@ -9,6 +9,7 @@
 
 #include "model/structure/preferences/NotePref.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QSlider>
@@ -120,4 +121,13 @@ TEST_F(ValoriDinamicheTest, EnteringAFieldChoosesItsFormAndLinksTheTrackBar) {
     Enter(dialog, D::kValueField);
     EXPECT_TRUE(dialog.IsSingleValue());
     EXPECT_EQ(dialog.BeepCount(), 0);
+}
+
+TEST_F(ValoriDinamicheTest, TheRadioButtonsChooseTheForm) {
+    ValoriDinamiche dialog(document);
+    dialog.CreateModeless();
+    static_cast<QAbstractButton*>(dialog.Item(D::kRamp).Widget())->click();
+    EXPECT_FALSE(dialog.IsSingleValue());
+    static_cast<QAbstractButton*>(dialog.Item(D::kSingleValue).Widget())->click();
+    EXPECT_TRUE(dialog.IsSingleValue());
 }
