@@ -4,10 +4,12 @@
 #include "ModalDialog.h"
 #include "ShellFixture.h"
 
+#include "app/BorrowedDeviceContext.h"
 #include "app/RegistryPreferences.h"
 #include "dialogs/commands/DFont.h"
 #include "port/FontList.h"
 #include "port/FontPair.h"
+#include "port/WinPort.h"
 #include "resources/CommandIds.h"
 
 #include <QListWidget>
@@ -46,6 +48,14 @@ protected:
     bool RunTable(const std::function<void(DFont&)>& action) {
         return DriveModalDialog<DFont>([&] { RunCommand(kCmdFontTable); }, action);
     }
+    // The width of a text in that face as the score window's port draws it.
+    static int32_t WidthIn(CZunaWinView& view, const char* face) {
+        BorrowedDeviceContext bracket(view);
+        WinPort* port = view.GetPort();
+        port->SetFontName(face);
+        port->SetTextSize(600);
+        return port->StringWidth("Wide text");
+    }
     static std::string SystemNameOf(const char* face) {
         for (FontPair* pair = FontList::Instance().First(); pair; pair = pair->next)
             if (std::strcmp(pair->docFontName, face) == 0) return pair->sysFontName;
@@ -57,7 +67,8 @@ protected:
 
 TEST_F(FontTableCommandTest, AChosenFaceDrawsTheMissingFaceAndOutlivesTheRun) {
     // The command needs a score window, as every command of its menu.
-    ASSERT_NE(OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")), nullptr);
+    CZunaWinView* view = OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"));
+    ASSERT_NE(view, nullptr);
     EXPECT_STREQ(FontList::Instance().Lookup(kMissingFace), kMissingFace);
     ASSERT_TRUE(RunTable([](DFont& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Table des polices");
@@ -71,6 +82,9 @@ TEST_F(FontTableCommandTest, AChosenFaceDrawsTheMissingFaceAndOutlivesTheRun) {
     }));
     EXPECT_STREQ(FontList::Instance().Lookup(kMissingFace), "DejaVu Sans");
     EXPECT_EQ(SystemNameOf("dejavu serif"), "?");
+    // Text in the missing face now draws as the chosen face does.
+    EXPECT_EQ(WidthIn(*view, kMissingFace), WidthIn(*view, "DejaVu Sans"));
+    EXPECT_NE(WidthIn(*view, kMissingFace), WidthIn(*view, "DejaVu Serif"));
 
     ASSERT_TRUE(SavePreferences());
     FontList::Instance().Clear();
