@@ -3,6 +3,7 @@
 #include "app/MultiMeasureRestScope.h"
 #include "edit/structure/MultiMeasureRests.h"
 #include "midi/TimelineHooks.h"
+#include "resources/FretFonts.h"
 
 #include "app/BorrowedDeviceContext.h"
 #include "app/CChildFrame.h"
@@ -204,6 +205,9 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     QString fontError;
     if (!LoadMusicFonts(&fontError))
         std::fprintf(stderr, "zuna: the music fonts are missing: %s\n", fontError.toLocal8Bit().constData());
+    // Without them a guitar chord diagram draws as a letter of another face.
+    if (!LoadFretFonts(&fontError))
+        std::fprintf(stderr, "zuna: the fret fonts are missing: %s\n", fontError.toLocal8Bit().constData());
     PlatformPortInput::Install();
     // The caret blinks at the desktop's cursor rate: the flash time is one whole on-and-off cycle.
     InsertionCaret::SetBlinkInterval(QGuiApplication::styleHints()->cursorFlashTime() / 2);

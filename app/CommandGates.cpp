@@ -24,8 +24,6 @@ const std::vector<CommandGate> kGates = {
     {kCmdShowTransport, kCmdShowCounter, S::Playback}, // show the transport and counter palettes
     {kCmdZoom50, kCmdZoom400, S::ScoreWindow}, // fixed zooms
     {kCmdZoomFitPage, kCmdZoomFitWidth, S::ScoreWindow}, // fit zooms
-    // Score
-    {kCmdChangeVelocity, kCmdChangeVelocity, S::CommandDialogs}, // velocities
     // Tools
     {kCmdHideHandles, kCmdHideHandles, S::ControlPoints}, // hide every handle
     {kCmdHandlesStems, kCmdHandlesSlurs, S::ControlPoints}, // handle kinds
@@ -33,7 +31,6 @@ const std::vector<CommandGate> kGates = {
     {kCmdHandlesLines, kCmdHandlesLines, S::GraphicObjects}, // the handles of graphic objects
     {kCmdHandlesRectangles, kCmdHandlesRectangles, S::GraphicObjects},
     {kCmdHandlesGroups, kCmdHandlesEllipses, S::GraphicObjects},
-    {kCmdFontTable, kCmdFontTable, S::CommandDialogs}, // font table
     {kCmdHandleLeft, kCmdHandleDown, S::ControlPoints}, // handle moves by arrow keys
     // MIDI
     {kCmdPlay, kCmdRecordingSetup, S::Playback}, // play, stop, recording set-up

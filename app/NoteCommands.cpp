@@ -11,9 +11,15 @@
 #include "app/TaskBeamOptions.h"
 #include "app/TaskDynamics.h"
 #include "app/TaskNote.h"
+#include "dialogs/commands/DValoriDinamica.h"
+#include "display/CrdElement.h"
+#include "display/ListElem.h"
 #include "display/PageDrawContext.h"
+#include "display/SelectionIterator.h"
 #include "edit/DrawnObjectCache.h"
 #include "edit/EditRange.h"
+#include "edit/RegionSelections.h"
+#include "edit/VoiceSymbolSelections.h"
 #include "edit/notes/AccidentalCommand.h"
 #include "edit/notes/ArticulationCommand.h"
 #include "edit/notes/BeamInsertion.h"
@@ -28,6 +34,9 @@
 #include "edit/notes/Transposition.h"
 #include "edit/notes/VoiceRespacing.h"
 #include "edit/structure/MeasureNumbering.h"
+#include "midi/VelocityRamp.h"
+#include "model/notes/Note.h"
+#include "model/structure/coordinates/DocStaffCrd.h"
 #include "model/structure/preferences/AuxNotePref.h"
 #include "model/structure/preferences/MeasureDrawingSettings.h"
 #include "model/structure/preferences/MeasurePreferences.h"
@@ -156,6 +165,38 @@ void NoteCommands::Transpose(TransposeChoice choice) {
                  TransposeSelection(view.GetPort(), view.GetSheet(), choice.direction, choice.mode,
                                     choice.octaves, choice.chromatic, choice.diatonic, range.voice);
              });
+}
+
+void NoteCommands::ChangeVelocity(VelocityChoice choice) {
+    using Run = PageRangeCommand;
+    Run::Run(Run::kWaitCursor | Run::kEditStep, [choice](const Run::Range& range) {
+        CZunaWinView& view = *range.window;
+        Document* document = view.WindowZuna::GetDocument();
+        // The choice is kept inside the step, so that Undo takes it back with the velocities.
+        if (auto* notes = DocumentPreferencesRel::Get<NotePref>(document)) {
+            notes->SetVelocityMode(choice.single ? DValoriDinamica::kStoredSingle
+                                                 : DValoriDinamica::kStoredRamp);
+            notes->SetVelocityValue(choice.value);
+            notes->SetVelocityStart(choice.start);
+            notes->SetVelocityEnd(choice.end);
+            notes->Apply();
+        }
+        if (!range.from.system) return;
+        BindMarkedRange(view, range);
+        // One ramp over the notes of every staff, so that the staves of a
+        // passage grow louder together.
+        std::vector<GenericNote*> selected;
+        Selection staves = SelectAllDocStaves();
+        for (ListElem* element : SelectionIterator(staves)) {
+            const DocStaffCrd& staff = *static_cast<DocStaffElement*>(element)->GetCrd();
+            for (Note* note : SelectedNotesOf(view.GetPort(), staff, range.voice))
+                selected.push_back(note);
+        }
+        const int16_t start = choice.single ? choice.value : choice.start;
+        const int16_t end = choice.single ? choice.value : choice.end;
+        ApplyVelocityRamp(document, selected, start, end);
+        ClearRegionObjectCache();
+    });
 }
 
 void NoteCommands::ToggleTies() {
@@ -310,6 +351,7 @@ void NoteCommands::Register(CMainFrame& frame) {
     frame.OnCommand(kCmdSpacing, &TaskNote::RunSpacing);
     frame.OnCommand(kCmdChangeDurations, &TaskNote::RunChangeDurations);
     frame.OnCommand(kCmdTransposition, &TaskNote::RunTranspose);
+    frame.OnCommand(kCmdChangeVelocity, &TaskNote::RunVelocity);
     frame.OnCommand(kCmdArticulations, &TaskNote::RunArticulations);
     frame.OnCommand(kCmdNoteHeads, &TaskNote::RunNoteHead);
     // The option dialogs of the notes, also the voices ("Partition") and the

@@ -58,6 +58,20 @@ public:
     // window's update. The transposition dialog will ask for the choice.
     static void Transpose(TransposeChoice choice);
 
+    // What "Changer la vélocité" asks for: one velocity, or a ramp from start to end.
+    struct VelocityChoice {
+        bool single;
+        int16_t value;
+        int16_t start;
+        int16_t end;
+    };
+    // Keeps the choice in the document's "NotePref" and gives the selected
+    // notes of the current page, of every staff and of the tool bar's voice
+    // (every voice when it shows them all), the velocity or one ramp across
+    // the measures they lie in, all in one edit step. Only the sound changes,
+    // so the window is not drawn again.
+    static void ChangeVelocity(VelocityChoice choice);
+
     // "Changer les durées": keeps the value code and dot count in the
     // document's note settings and gives the selected notes of the current
     // page that value and dots, one edit step followed by the window's

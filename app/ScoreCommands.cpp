@@ -9,6 +9,7 @@
 #include "app/TaskNote.h"
 #include "app/TaskPages.h"
 #include "app/TaskStaff.h"
+#include "dialogs/commands/DFont.h"
 #include "display/PageDrawContext.h"
 #include "edit/structure/SystemGeometry.h"
 #include "platform/ui/WaitCursor.h"
@@ -60,4 +61,6 @@ void ScoreCommands::Register(CMainFrame& frame) {
     frame.OnCommand(kCmdRepeatOptions, &TaskMeasure::RunRepeatOptions);
     frame.OnCommand(kCmdSpacingOptions, &TaskNote::RunSpacingOptions);
     frame.OnCommand(kCmdInstrumentNameOptions, &TaskMeasure::RunInstrumentNameOptions);
+    // The font substitution table is the program's: it needs no score window.
+    frame.OnCommand(kCmdFontTable, [] { DFont::OpenFontTable(); });
 }

@@ -13,6 +13,7 @@
 #include "dialogs/commands/Spazia.h"
 #include "dialogs/commands/TestaNota.h"
 #include "dialogs/commands/Trasponi.h"
+#include "dialogs/commands/ValoriDinamiche.h"
 #include "dialogs/options/OpzioniAcciaccature.h"
 #include "dialogs/options/OpzioniAlterazioni.h"
 #include "dialogs/options/OpzioniGruppiIrregolari.h"
@@ -56,6 +57,7 @@ namespace {
 // The facade of each command whose dialog runs, valid while it runs.
 CambiaDurata* gDurations = nullptr;
 Trasponi* gTranspose = nullptr;
+ValoriDinamiche* gVelocity = nullptr;
 ApplicaArticolazioni* gArticulations = nullptr;
 Spazia* gSpacing = nullptr;
 OpzioniSpaziatura* gSpacingOptions = nullptr;
@@ -203,6 +205,21 @@ void TaskNote::ApplyTranspose() {
     const Trasponi& dialog = *gTranspose;
     NoteCommands::Transpose({dialog.GetDirection(), dialog.GetMode(), dialog.GetOctaves(),
                              dialog.GetChromaticInterval(), dialog.GetDiatonicInterval()});
+}
+
+void TaskNote::RunVelocity() {
+    RunFor(&OpenVelocity);
+}
+
+void TaskNote::OpenVelocity() {
+    RunTaskModal<TaskNote>(gVelocity, &ApplyVelocity);
+}
+
+void TaskNote::ApplyVelocity() {
+    if (!gVelocity) return;
+    const ValoriDinamiche& dialog = *gVelocity;
+    NoteCommands::ChangeVelocity(
+        {dialog.IsSingleValue(), dialog.GetValue(), dialog.GetStartValue(), dialog.GetEndValue()});
 }
 
 void TaskNote::RunArticulations() {

@@ -36,6 +36,12 @@ public:
     static void OpenTranspose();
     static void ApplyTranspose();
 
+    // "Changer la vélocité": one velocity or a crescendo-diminuendo for the
+    // selected notes.
+    static void RunVelocity();
+    static void OpenVelocity();
+    static void ApplyVelocity();
+
     // "Articulations": one articulation on every selected note, or on those
     // of one value, dot count and tuplet ratio.
     static void RunArticulations();

@@ -5,6 +5,7 @@
 #include "app/CommandContext.h"
 #include "app/SymbolPalette.h"
 #include "app/TaskModal.h"
+#include "dialogs/commands/DFrets.h"
 #include "dialogs/commands/DLiriche.h"
 #include "dialogs/commands/Testo.h"
 #include "model/structure/preferences/LirichePref.h"
@@ -25,6 +26,11 @@ namespace {
 // The facade of each dialog while it runs.
 Testo* gText = nullptr;
 DLiriche* gLyrics = nullptr;
+DFrets* gFrets = nullptr;
+
+// The style code of a fret diagram's font: drawn plain, and kept apart from
+// the text fonts of the same face and size.
+constexpr int8_t kFretFontStyle = int8_t(0x90);
 
 CZunaWinView* CommandView() {
     return dynamic_cast<CZunaWinView*>(TaskTesti::GetWindow());
@@ -98,7 +104,34 @@ void TaskTesti::ApplyLyricsDialog() {
     manager->EndEdit();
 }
 
+void TaskTesti::RunFrets() {
+    RunFor(&OpenFrets);
+}
+
+void TaskTesti::OpenFrets() {
+    RunTaskModal<TaskTesti>(gFrets, &ApplyFrets);
+}
+
+void TaskTesti::ApplyFrets() {
+    CZunaWinView* view = CommandView();
+    if (!view || !gFrets) return;
+    const std::string face = gFrets->GetFontName();
+    const char text[] = {char(gFrets->GetGlyph()), '\0'};
+    if (face.empty() || text[0] == '\0') return;
+    BorrowedDeviceContext bracket(*view);
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    ZunaFont* font = DocumentFontRel::AcquireFont(view->GetPort(), _document, face.c_str(), gFrets->GetSize(),
+                                                  kFretFontStyle);
+    auto* record = DocumentPreferencesRel::Get<TextPref>(_document);
+    record->SetFont(font);
+    record->SetDefaultText(text);
+    manager->EndEdit();
+    SetPaletteToolKind(kToolText);
+}
+
 void TaskTesti::Register(CMainFrame&) {
     SymbolPalette::SetDialogOpener(SymbolPalette::SetupDialog::Text, &TaskTesti::RunText);
     SymbolPalette::SetDialogOpener(SymbolPalette::SetupDialog::Lyrics, &TaskTesti::RunLyrics);
+    SymbolPalette::SetDialogOpener(SymbolPalette::SetupDialog::ChordDiagram, &TaskTesti::RunFrets);
 }

@@ -31,7 +31,14 @@ public:
     static void OpenLyricsDialog();
     static void ApplyLyricsDialog();
 
-    // Makes the text palette's double click open the two dialogs.
+    // "Accords de guitare": the chosen chord diagram (its character in its
+    // fret font, at the chosen size) becomes the text that the text tool
+    // places, in one edit step; the text tool becomes current.
+    static void RunFrets();
+    static void OpenFrets();
+    static void ApplyFrets();
+
+    // Makes the text palette's double click open the text, lyrics and guitar chord dialogs.
     static void Register(CMainFrame& frame);
 
 private:

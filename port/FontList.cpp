@@ -82,7 +82,9 @@ void FontList::ParseMultiString(const char* value, std::size_t size) {
     while (at < end && *at != '\0') {
         if (!ReadBoundedString(at, end, docName) || !ReadBoundedString(at, end, sysName) || sysName.empty())
             return;
-        Add(docName.c_str(), sysName.c_str());
+        // A face stored twice (a hand-edited or damaged value) keeps its first
+        // pair: the table holds each document face once.
+        if (!Contains(docName.c_str())) Add(docName.c_str(), sysName.c_str());
     }
 }
 

@@ -46,7 +46,8 @@ public:
     FontPair* First() const { return _first; }
 
     // Stored form: for each pair the document name, NUL, the system name, NUL; a final NUL.
-    // Parsing never reads past `size` bytes and stops at the first empty name.
+    // Parsing never reads past `size` bytes, stops at the first empty name and
+    // keeps the first pair of a document name stored twice.
     void ParseMultiString(const char* value, std::size_t size);
     // Writes the stored form into a buffer of `size` bytes (at least GetMultiStringSize()).
     bool WriteMultiString(char* buffer, std::size_t size) const;

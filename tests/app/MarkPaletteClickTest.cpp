@@ -10,6 +10,7 @@
 #include "app/CZunaWinView.h"
 #include "app/PaletteCommands.h"
 #include "app/SymbolPalette.h"
+#include "dialogs/commands/DFrets.h"
 #include "dialogs/commands/DLiriche.h"
 #include "dialogs/commands/FontChoiceLists.h"
 #include "dialogs/commands/Testo.h"
@@ -37,6 +38,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -269,5 +272,64 @@ TEST_F(MarkPaletteClickTest, AScoreWithEveryPlacedMarkSavesAndOpensAgain) {
     ASSERT_TRUE(document->DoSave(saved, true));
     auto* reopened = static_cast<CZunaWinDoc*>(app->OpenDocument(saved));
     ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MarkPaletteClickTest, AGuitarChordChosenInItsDialogIsPlacedSavedAndOpenedAgain) {
+    SymbolPalette* palette = Choose(kCmdPaletteText, CMainFrame::kText, kToolText, 3);
+    view->ClearUndo();
+    const std::vector<uint8_t> before = SavedBytes();
+    DoubleClickWith<DFrets>(palette, [](DFrets& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Accords de guitare");
+        auto* roots = static_cast<QComboBox*>(dialog.Item(DFrets::kRootList).Widget());
+        roots->setCurrentIndex(7); // "G"
+        emit roots->activated(7);
+        static_cast<QListWidget*>(dialog.Item(DFrets::kChordList).Widget())->setCurrentRow(11); // "G7"
+        auto* sizes = static_cast<QComboBox*>(dialog.Item(DFrets::kSizeList).Widget());
+        sizes->setCurrentIndex(5); // 18 points
+        EXPECT_EQ(dialog.GetChordName(), "G7");
+        dialog.OnOK();
+    });
+    auto* record = DocumentPreferencesRel::Get<TextPref>(score);
+    ASSERT_NE(record->GetFont(), nullptr);
+    EXPECT_EQ(record->GetFont()->GetFace(), "ZunaFrets1");
+    EXPECT_EQ(record->GetFont()->GetSize(), 378);
+    EXPECT_EQ(record->GetFont()->GetStyle(), int8_t(0x90));
+    EXPECT_EQ(record->GetDefaultText(), std::string(1, char(237)));
+    EXPECT_EQ(GetPaletteToolKind(), kToolText);
+    ASSERT_TRUE(view->CanUndo());
+    view->Undo();
+    EXPECT_EQ(SavedBytes(), before);
+    view->Redo();
+
+    ClickOnStaff(200);
+    ClickOnStaff(650);
+    ASSERT_EQ(Count(typeid(MeasureStaffText)), 2);
+    view->UpdateNow();
+    QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+    EXPECT_TRUE(view->GetSurface().Image().save(ZUNA_TEST_ARTIFACTS "/guitar-chords-page.png"));
+    // Printed as the user prints without a printer: the diagrams reach the PDF.
+    CZunaWinView::SetPrintPathChooser(
+        [] { return QStringLiteral(ZUNA_TEST_ARTIFACTS "/guitar-chords-page.pdf"); });
+    EXPECT_TRUE(view->PrintDocument(false));
+    CZunaWinView::SetPrintPathChooser(nullptr);
+
+    const QString saved = folder.filePath("chords.zun");
+    ASSERT_TRUE(document->DoSave(saved, true));
+    auto* reopened = static_cast<CZunaWinDoc*>(app->OpenDocument(saved));
+    ASSERT_NE(reopened, nullptr);
+    Document* again = reopened->ScoreView()->WindowZuna::GetDocument();
+    Measure* first =
+        Children<SystemMeasureRel>(Children<PageSystemRel>(reopened->ScoreView()->GetPage()).Next()).Next();
+    int chords = 0;
+    for (StaffMeasureSymbol* symbol :
+         Children<MeasureStaffMeasStaffSymRel>(Children<MeasureMeasureStaffRel>(first).Next()))
+        if (auto* text = dynamic_cast<MeasureStaffText*>(symbol)) {
+            ++chords;
+            EXPECT_EQ(text->GetText(), std::string(1, char(237)));
+            EXPECT_EQ(text->GetFont()->GetFace(), "ZunaFrets1");
+        }
+    EXPECT_EQ(chords, 2);
+    EXPECT_NE(again, score);
     EXPECT_TRUE(messages.empty());
 }

@@ -65,6 +65,7 @@ TEST(FontListTest, DamagedStoredFormsAddOnlyWholePairs) {
         {std::string("A\0B\0C\0\0", 7), 1}, // a document name without a system name
         {std::string("ABC", 3), 0},         // no terminator at all
         {std::string("", 0), 0},
+        {std::string("A\0B\0A\0C\0\0", 9), 1}, // a document name stored twice keeps its first pair
     };
     for (const Case& c : cases) {
         FontList list;
