@@ -11,7 +11,7 @@ const std::vector<CommandGate> kGates = {
     // File
     {kCmdFileOpen, kCmdFileOpen, S::ScoreWindow}, // "&Ouvrir..."
     {kCmdFileSave, kCmdFileSaveAs, S::ScoreWindow}, // "&Enregistrer", "En&registrer sous..."
-    {kCmdExportMidi, kCmdImportMidi, S::MidiFiles}, // "Exporter MIDI", "Importer MIDI"
+    {kCmdImportMidi, kCmdImportMidi, S::MidiFiles}, // "Importer MIDI"
     {kCmdFilePrintSetup, kCmdFilePrintPreview, S::Printing}, // print set-up, print, print direct, preview
     // Edit
     {kCmdEditUndo, kCmdEditRedo, S::ScoreWindow}, // undo, redo
