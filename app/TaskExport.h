@@ -13,8 +13,9 @@ class WindowZuna;
 
 // The "Exporter MIDI" command: writes the current score to a Standard MIDI
 // File that the user chooses. Built by the command handler, run once and
-// destroyed. The constructor asks for the file and writes the header and the
-// conductor track into memory; Run writes the part tracks and puts the file
+// destroyed. The constructor asks for the file, gives a score whose notes lack
+// their sound events those events (one edit step, which Undo takes back), and
+// writes the header and the conductor track into memory; Run writes the part tracks and puts the file
 // on disk whole, through a temporary file renamed over the target, so that a
 // failed export leaves an existing file as it was; the failure is reported.
 // Cancelling the file dialog ends the command without a file or a message.

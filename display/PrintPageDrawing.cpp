@@ -108,7 +108,7 @@ public:
         for (PageText* text : PagePageTextIterator(_page))
             Draw(text);
     }
-    void System(::System* system) {
+    void DrawSystem(System* system) {
         _walker.Staves(system);
         for (Measure* measure : SystemMeasureIterator(system)) {
             MeasureSymbolContext::Current().Fill(_port, measure);
@@ -183,7 +183,7 @@ void DrawPrintPage() {
     PrintPageWalk walk(context.port, context.page);
     walk.Texts();
     for (System* system : PageSystemIterator(context.page))
-        walk.System(system);
+        walk.DrawSystem(system);
 
     int32_t index = 0;
     for (System* system : PageSystemIterator(context.page)) {

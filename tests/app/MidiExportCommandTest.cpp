@@ -9,10 +9,14 @@
 #include "app/CommandGates.h"
 #include "app/TaskExport.h"
 #include "resources/CommandIds.h"
+#include "support/MinuetScore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <sstream>
 
 #include <unistd.h>
 
@@ -34,8 +38,8 @@ protected:
         ShellFixture::TearDown();
     }
     CZunaWinView* OpenMinuet() {
-        auto* document =
-            static_cast<CZunaWinDoc*>(app->OpenDocument(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")));
+        auto* document = static_cast<CZunaWinDoc*>(
+            app->OpenDocument(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")));
         return document ? document->ScoreView() : nullptr;
     }
     static QByteArray Read(const QString& path) {
@@ -49,6 +53,20 @@ protected:
             if ((uint8_t(bytes[i]) & 0xF0) == 0x90 && uint8_t(bytes[i + 1]) < 0x80 && bytes[i + 2] > 0 &&
                 uint8_t(bytes[i + 2]) < 0x80)
                 ++notes;
+        return notes;
+    }
+
+    // The notes of both hands as the minuet is written.
+    static int MinuetNoteCount() {
+        int notes = 0;
+        for (int staff : {MinuetScore::kTreble, MinuetScore::kBass})
+            for (int measure = 0; measure < MinuetScore::kMeasures; ++measure) {
+                const std::string text = MinuetScore::HandText(staff, measure);
+                std::istringstream words(text);
+                std::string word;
+                while (words >> word)
+                    notes += 1 + int(std::count(word.begin(), word.end(), '+'));
+            }
         return notes;
     }
 
@@ -75,9 +93,10 @@ TEST_F(MidiExportCommandTest, TheCommandWritesTheCurrentScoreToTheChosenFile) {
     const QByteArray bytes = Read(target + ".mid");
     ASSERT_GE(bytes.size(), 14);
     EXPECT_EQ(bytes.left(14), QByteArray("MThd\0\0\0\6\0\1\0\3\0\xF0", 14));
-    EXPECT_EQ(SoundedNotes(bytes), 159) << "every note of the minuet";
+    EXPECT_EQ(SoundedNotes(bytes), MinuetNoteCount()) << "every note of the minuet";
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"menuet.mid"}) << "no temporary file left";
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"menuet.mid"})
+        << "no temporary file left";
 }
 
 TEST_F(MidiExportCommandTest, ACancelledDialogWritesNothingAndTheNextExportWorks) {

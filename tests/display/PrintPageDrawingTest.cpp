@@ -3,10 +3,12 @@
 // ask; printing leaves the document and the screen's drawing context as they were.
 #include "PageWorld.h"
 
+#include "display/ConnectionLayout.h"
 #include "display/PageDrawContext.h"
 #include "display/PrintPageDrawing.h"
 #include "display/WindowSheet.h"
 #include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
 #include "model/structure/preferences/PageLayoutSettings.h"
 #include "model/structure/staves/Connection.h"
 #include "model/structure/staves/MultiStaff.h"
@@ -20,11 +22,12 @@
 namespace {
 
 std::vector<std::string> Ink(const RecordingPort& port) {
-    static const std::vector<std::string> drawing{"DrawLine", "DrawString", "DrawChar", "FrameRect",
+    static const std::vector<std::string> drawing{"DrawLine", "DrawString", "DrawChar",    "FrameRect",
                                                   "FillRect", "DrawBezier", "PaintPolygon"};
     std::vector<std::string> ink;
     for (const PortCall& call : port.Calls())
-        if (std::find(drawing.begin(), drawing.end(), call.name) != drawing.end()) ink.push_back(call.ToString());
+        if (std::find(drawing.begin(), drawing.end(), call.name) != drawing.end())
+            ink.push_back(call.ToString());
     return ink;
 }
 
@@ -49,6 +52,12 @@ protected:
             object->Draw(&alone, page, true);
         return Ink(alone);
     }
+    // What the system's connections and names draw once laid out.
+    std::vector<std::string> LaidOut(System* system, bool showNames) {
+        RecordingPort alone;
+        LayoutConnections(&alone, system, showNames, nullptr);
+        return Ink(alone);
+    }
     RecordingPort port;
 };
 
@@ -56,9 +65,10 @@ protected:
 
 TEST_F(PrintPageDrawingTest, APrintedPageDrawsItsOwnObjectsOnlyInTheWalksOrder) {
     const SystemParts& s = systems[2];
-    const std::vector<std::string> expected =
-        InkOf(page2, {AsStaff(s.violin), AsStaff(s.piano), s.first, s.second, s.connection, AsEntry(s.violin),
-                      AsEntry(s.piano)});
+    std::vector<std::string> expected =
+        InkOf(page2, {AsStaff(s.violin), AsStaff(s.piano), s.first, s.second});
+    const std::vector<std::string> signs = LaidOut(s.system, true);
+    expected.insert(expected.end(), signs.begin(), signs.end());
     EXPECT_GT(expected.size(), 10u);
     EXPECT_EQ(Print(page2), expected);
     EXPECT_EQ(Names(Print(page1)), 4) << "two names on each system of page 1";
@@ -73,7 +83,7 @@ TEST_F(PrintPageDrawingTest, ThePageRulesChooseWhereNamesArePrinted) {
     EXPECT_EQ(Names(first), 2);
     const std::vector<std::string> second = Print(page2);
     EXPECT_EQ(Names(second), 0);
-    const std::vector<std::string> connection = InkOf(page2, {systems[2].connection});
+    const std::vector<std::string> connection = LaidOut(systems[2].system, false);
     ASSERT_FALSE(connection.empty());
     EXPECT_NE(std::search(second.begin(), second.end(), connection.begin(), connection.end()), second.end());
 }

@@ -88,7 +88,8 @@ std::vector<HeardNote> NotesOf(const std::vector<CsvRecord>& records) {
     for (const CsvRecord& r : records) {
         if (r.type == "Note_off_c") ADD_FAILURE() << "a note-off status was written";
         if (r.type != "Note_on_c") continue;
-        const int channel = std::stoi(r.fields[0]), key = std::stoi(r.fields[1]), velocity = std::stoi(r.fields[2]);
+        const int channel = std::stoi(r.fields[0]), key = std::stoi(r.fields[1]),
+                  velocity = std::stoi(r.fields[2]);
         auto& open = sounding[{r.track, channel, key}];
         if (velocity > 0) {
             open.push_back(notes.size());
@@ -128,8 +129,8 @@ void ExpectChunksTileTheFile(const std::vector<uint8_t>& bytes, int tracks) {
     int count = 0;
     while (at + 8 <= bytes.size()) {
         const std::string id(bytes.begin() + long(at), bytes.begin() + long(at) + 4);
-        const size_t length = size_t(bytes[at + 4]) << 24 | size_t(bytes[at + 5]) << 16 | size_t(bytes[at + 6]) << 8 |
-                              size_t(bytes[at + 7]);
+        const size_t length = size_t(bytes[at + 4]) << 24 | size_t(bytes[at + 5]) << 16 |
+                              size_t(bytes[at + 6]) << 8 | size_t(bytes[at + 7]);
         if (count == 0) {
             EXPECT_EQ(id, "MThd");
             EXPECT_EQ(length, 6u);
@@ -237,10 +238,11 @@ TEST(MidiFileEncodingTest, TempoMeterAndLengthsAreEncodedAsTheFormatSays) {
         int bpm, unit, dots, left, right;
         int32_t micros;
     } tempi[] = {
-        {60, 4, 0, 1, 1, 1000000}, {60, 4, 1, 1, 1, 666666}, {120, 8, 0, 1, 1, 1000000},
-        {90, 4, 2, 1, 1, 380952},  {60, 4, 0, 3, 2, 1500000}, {0, 4, 0, 1, 1, 1000000}, // no beats: a quarter a second
-        {60, 4, 0, 0, 1, 1000000},                                                     // a ratio of 0 counts as none
-        {1, 64, 0, 1, 1, 0xFFFFFF},                                                   // held to 24 bits
+        {60, 4, 0, 1, 1, 1000000},  {60, 4, 1, 1, 1, 666666},
+        {120, 8, 0, 1, 1, 1000000}, {90, 4, 2, 1, 1, 380952},
+        {60, 4, 0, 3, 2, 1500000},  {0, 4, 0, 1, 1, 1000000}, // no beats: a quarter a second
+        {60, 4, 0, 0, 1, 1000000},                            // a ratio of 0 counts as none
+        {1, 64, 0, 1, 1, 0xFFFFFF},                           // held to 24 bits
     };
     for (const TempoCase& c : tempi)
         EXPECT_EQ(ExportMidi::TempoMicroseconds(c.bpm, c.unit, c.dots, c.left, c.right), c.micros) << c.bpm;
@@ -248,8 +250,13 @@ TEST(MidiFileEncodingTest, TempoMeterAndLengthsAreEncodedAsTheFormatSays) {
     for (auto [denominator, log2] : logs)
         EXPECT_EQ(ExportMidi::BeatUnitLog2(denominator), log2) << denominator;
     const std::pair<int64_t, std::vector<uint8_t>> lengths[] = {
-        {0, {0x00}},           {0x7F, {0x7F}},       {0x80, {0x81, 0x00}}, {0x3FFF, {0xFF, 0x7F}},
-        {0x0FFFFFFF, {0xFF, 0xFF, 0xFF, 0x7F}}, {-5, {0x00}}, {0x7FFFFFFF, {0xFF, 0xFF, 0xFF, 0x7F}},
+        {0, {0x00}},
+        {0x7F, {0x7F}},
+        {0x80, {0x81, 0x00}},
+        {0x3FFF, {0xFF, 0x7F}},
+        {0x0FFFFFFF, {0xFF, 0xFF, 0xFF, 0x7F}},
+        {-5, {0x00}},
+        {0x7FFFFFFF, {0xFF, 0xFF, 0xFF, 0x7F}},
     };
     for (const auto& [value, bytes] : lengths) {
         std::vector<uint8_t> out;
@@ -268,7 +275,8 @@ TEST_F(MinuetExportTest, TheReaderHearsEveryNoteOfTheMinuetAsTheScoreHoldsIt) {
     std::vector<std::string> conductor;
     for (const CsvRecord& r : records)
         if (r.track == 1) conductor.push_back(r.type + " " + std::to_string(r.time));
-    EXPECT_EQ(conductor, (std::vector<std::string>{"Start_track 0", "Time_signature 0", "Tempo 0", "End_track 0"}));
+    EXPECT_EQ(conductor,
+              (std::vector<std::string>{"Start_track 0", "Time_signature 0", "Tempo 0", "End_track 0"}));
     EXPECT_EQ(Lines(records, "Time_signature"), std::vector<std::string>{"1 0 3 2 24 8"});
     EXPECT_EQ(Lines(records, "Tempo"), std::vector<std::string>{"1 0 1000000"});
     // Each hand's track: its volume on channel 1, the staff name, its notes.
@@ -277,8 +285,8 @@ TEST_F(MinuetExportTest, TheReaderHearsEveryNoteOfTheMinuetAsTheScoreHoldsIt) {
     EXPECT_EQ(NotesOf(records), ReadMinuetNotes());
     // Each part track ends with its last note.
     const long end = 32 * 3 * kQuarter;
-    EXPECT_EQ(Lines(records, "End_track"), (std::vector<std::string>{"1 0", "2 " + std::to_string(end),
-                                                                      "3 " + std::to_string(end)}));
+    EXPECT_EQ(Lines(records, "End_track"),
+              (std::vector<std::string>{"1 0", "2 " + std::to_string(end), "3 " + std::to_string(end)}));
 }
 
 namespace {
@@ -290,8 +298,8 @@ protected:
     void SecondVoiceNote(int measure, int staff, int32_t x, int16_t step, uint8_t value) {
         MeasureStaff* measureStaff = score->MeasureStaffAt(At(measure), staff);
         Voice* voice = NoteInsertion::FindOrCreateVoice(measureStaff, 2);
-        NoteInsertion::NewChordAt(Port(), Doc(), measureStaff, voice, value, x, step, NoteValue::HeadWord(value),
-                                  false);
+        NoteInsertion::NewChordAt(Port(), Doc(), measureStaff, voice, value, x, step,
+                                  NoteValue::HeadWord(value), false);
     }
     QTemporaryDir folder;
 };
@@ -325,10 +333,13 @@ TEST_F(ScoreExportTest, TiesTupletsGraceNotesVoicesAndTempoChangesReachTheFile) 
     InStep([&] { ToggleTies(Port(), Sheet(), Doc(), 1); });
     MarkAround({AsVoiceSymbol(triplet[0]), AsVoiceSymbol(triplet[1]), AsVoiceSymbol(triplet[2])});
     InStep([&] { InsertTuplets(Port(), Sheet(), Doc(), 1, 3, 2); });
-    // A quarter at 90 from the start, at 60 from the third beat of measure 2.
+    // A quarter at 90 over measure 1, after which the tempo in force before it
+    // (a quarter a second) comes back, and 120 from the third beat of measure 2.
     InStep([&] {
-        TimeInsertion::InsertMeasureTime(Port(), Sheet(), Doc(), 1, 1, 1, 4, 90, TimeInsertion::kMetronome, 0, 0);
-        TimeInsertion::InsertMeasureTime(Port(), Sheet(), Doc(), 2, 2, 3, 4, 60, TimeInsertion::kMetronome, 0, 0);
+        TimeInsertion::InsertMeasureTime(Port(), Sheet(), Doc(), 1, 1, 1, 4, 90, TimeInsertion::kMetronome, 0,
+                                         0);
+        TimeInsertion::InsertMeasureTime(Port(), Sheet(), Doc(), 2, 2, 3, 4, 120, TimeInsertion::kMetronome,
+                                         0, 0);
     });
     ASSERT_EQ(Faults(), std::vector<std::string>{});
 
@@ -336,7 +347,8 @@ TEST_F(ScoreExportTest, TiesTupletsGraceNotesVoicesAndTempoChangesReachTheFile) 
     ASSERT_FALSE(records.empty());
     // The conductor, the treble's slot 1, the bass's slot 1, the bass's slot 2.
     EXPECT_EQ(Lines(records, "Header"), std::vector<std::string>{"0 0 1 4 240"});
-    EXPECT_EQ(Lines(records, "Tempo"), (std::vector<std::string>{"1 0 666666", "1 1440 1000000"}));
+    EXPECT_EQ(Lines(records, "Tempo"),
+              (std::vector<std::string>{"1 0 666666", "1 960 1000000", "1 1440 500000"}));
     EXPECT_EQ(Lines(records, "Program_c"), (std::vector<std::string>{"2 0 0 0", "4 0 1 32"}));
     EXPECT_EQ(Lines(records, "Control_c"),
               (std::vector<std::string>{"2 0 0 7 127", "3 0 0 7 127", "4 0 1 7 100"}));
@@ -345,14 +357,13 @@ TEST_F(ScoreExportTest, TiesTupletsGraceNotesVoicesAndTempoChangesReachTheFile) 
     // Treble keys by staff step in the treble clef: 3 G4, 4 A4, 5 B4, 6 C5, 7 D5, 8 E5.
     const std::vector<HeardNote> expected = [] {
         std::vector<HeardNote> notes = {
-            {2, 0, 71, 64, 0, 480},     // the tied quarters, one note
-            {2, 0, 72, 64, 480, 80},    // the triplet
-            {2, 0, 74, 64, 560, 80},    {2, 0, 76, 64, 640, 80},
-            {2, 0, 69, 64, 720, 240},   // the last quarter
-            {2, 0, 72, 64, 960, 96},    // the grace note takes 80 % of its eighth on the beat
-            {2, 0, 71, 64, 1056, 384},  // from the half it comes before
-            {2, 0, 67, 64, 1440, 480},  // the second half
-            {4, 1, 74, 50, 0, 480},     // voice 2: 64 at volume 100
+            {2, 0, 71, 64, 0, 480},  // the tied quarters, one note
+            {2, 0, 72, 64, 480, 80}, // the triplet
+            {2, 0, 74, 64, 560, 80},   {2, 0, 76, 64, 640, 80}, {2, 0, 69, 64, 720, 240}, // the last quarter
+            {2, 0, 72, 64, 960, 96},   // the grace note takes 80 % of its eighth on the beat
+            {2, 0, 71, 64, 1056, 384}, // from the half it comes before
+            {2, 0, 67, 64, 1440, 480}, // the second half
+            {4, 1, 74, 50, 0, 480},    // voice 2: 64 at volume 100
             {4, 1, 72, 50, 480, 480},
         };
         std::sort(notes.begin(), notes.end());
@@ -374,11 +385,9 @@ TEST_F(ScoreExportTest, MeasuresTakeTheLengthOfTheirMeter) {
         long second; // where measure 2 starts
         const char* meter;
     } cases[] = {
-        {4, 4, 960, "4 2 24 8"},
-        {6, 8, 720, "6 3 24 8"},
-        {5, 4, 1200, "5 2 24 8"},
-        {3, 128, 22, "3 7 24 8"}, // 7.5 ticks a beat, then 8
-        {3, 6, 720, "3 2 24 8"},  // a denominator that is no power of two counts as the one below
+        {4, 4, 960, "4 2 24 8"},  {6, 8, 720, "6 3 24 8"},
+        {5, 4, 1200, "5 2 24 8"}, {3, 128, 22, "3 7 24 8"}, // 7.5 ticks a beat, then 8
+        {3, 6, 720, "3 2 24 8"}, // a denominator that is no power of two counts as the one below
     };
     Note(1, kTreble, 500, 5, 4);
     Rebuild();
