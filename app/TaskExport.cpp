@@ -15,10 +15,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <cstring>
+
 namespace {
 
 constexpr const char* kExportFilter = "Midi Files (*.mid)";
 constexpr const char* kExportSuffix = "mid";
+constexpr const char* kScoreExtension = ".zun";
 // The longest window title taken as the proposed file name.
 constexpr int kLongestProposedName = 255;
 
@@ -27,14 +30,14 @@ TaskExport::PathChooser& ExportPathChooser() {
     return chooser;
 }
 
-// The window's title without the score's extension, with ".mid".
+// The window's title without the score's extension ("Op. 2 No. 1" keeps its
+// dots), with ".mid".
 QString ProposedMidiName(WindowZuna* window) {
     auto* view = dynamic_cast<CZunaWinView*>(window);
     const ui::Document* document = view ? view->ui::ScrollView::GetDocument() : nullptr;
     QString title = document ? document->Title().left(kLongestProposedName) : QString();
     if (title.isEmpty()) return title;
-    const QFileInfo info(title);
-    if (!info.suffix().isEmpty()) title = info.completeBaseName();
+    if (title.endsWith(kScoreExtension, Qt::CaseInsensitive)) title.chop(int(std::strlen(kScoreExtension)));
     return title + "." + kExportSuffix;
 }
 
