@@ -17,6 +17,7 @@
 #include "app/ScoreCommands.h"
 #include "app/ShellFlags.h"
 #include "app/SymbolPalette.h"
+#include "app/TaskExport.h"
 #include "app/TaskImport.h"
 #include "app/TaskPages.h"
 #include "app/TaskStaff.h"
@@ -292,6 +293,7 @@ void CMainFrame::RegisterCommands() {
     NoteCommands::Register(*this);
     ScoreCommands::Register(*this);
     TaskTesti::Register(*this);
+    TaskExport::Register(*this);
     ViewCommands::Register(*this);
     ToolbarCommands::Register(*this);
     ControlPointCommands::Register(*this);

@@ -8,6 +8,7 @@
 #include "display/InsertionCaret.h"
 #include "display/PageDrawContext.h"
 #include "display/PageDrawing.h"
+#include "display/PrintPageDrawing.h"
 #include "display/WindowSheet.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Page.h"
@@ -392,15 +393,12 @@ int CZunaWinView::PrintPages(gdi::Printer& printer, int from, int to) {
                         printer.LogPixelsX(), printer.LogPixelsY());
         port._zoomRatio = GraphicPort::kActualSize;
         port.SetHDC(dc);
-        WindowSheet sheet(&port, Document::_pageWidth, Document::_pageHeight, kSheetCells, kSheetCells);
-        sheet.SetPage(page);
-        SetDrawContext(&port, document, page, &sheet);
-        DrawPage();
+        SetPrintPageContext(&port, document, page);
+        DrawPrintPage();
+        SetPrintPageContext(nullptr, nullptr, nullptr);
         if (!printer.EndPage()) break;
         ++printed;
     }
-    // The screen's drawing context comes back for the next paint.
-    SetDrawContext(GetPort(), document, GetPage(), GetSheet());
     return printed;
 }
 

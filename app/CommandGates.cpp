@@ -11,7 +11,6 @@ const std::vector<CommandGate> kGates = {
     // File
     {kCmdFileOpen, kCmdFileOpen, S::ScoreWindow}, // "&Ouvrir..."
     {kCmdFileSave, kCmdFileSaveAs, S::ScoreWindow}, // "&Enregistrer", "En&registrer sous..."
-    {kCmdExportMidi, kCmdExportMidi, S::MidiFiles}, // "Exporter MIDI"
     {kCmdFilePrintSetup, kCmdFilePrintPreview, S::Printing}, // print set-up, print, print direct, preview
     // Edit
     {kCmdEditUndo, kCmdEditRedo, S::ScoreWindow}, // undo, redo

@@ -8,7 +8,8 @@
 //  - the same for a click of the eraser on a note;
 //  - a note dragged up a third with the arrow: one mouse move of the ghost
 //    repainted, and the release (the pitch changed with all that follows it)
-//    repainted.
+//    repainted;
+//  - the score exported as a Standard MIDI File, its sound events made first.
 // Each edit is undone after its iteration, outside the timing, so that every
 // iteration meets the same measure.
 #include "app/TaskLoad.h"
@@ -18,6 +19,9 @@
 #include "edit/SymbolAtPoint.h"
 #include "edit/ToolbarState.h"
 #include "edit/notes/VoiceRespacing.h"
+#include "midi/ExportMidi.h"
+#include "midi/ExportMidiClock.h"
+#include "midi/TimelineCheck.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/ClafKinds.h"
@@ -460,5 +464,32 @@ void DragNoteRelease(benchmark::State& state) {
     state.SetLabel("page 50 of 100");
 }
 BENCHMARK(DragNoteRelease)->Unit(benchmark::kMillisecond);
+
+// The whole export of the score with a note-on and a note-off for each of its
+// 10,000 notes: header, conductor, the part tracks in memory and the file put
+// on disk whole. Runs last: it gives the open score its sound events.
+void ExportMidiFile(benchmark::State& state) {
+    Bench& bench = Shared();
+    if (!bench.window && !bench.Open()) return state.SkipWithError("the score did not open");
+    Document* document = bench.window->GetDocument();
+    MemoryManager::Instance()->BeginEdit();
+    TimelineCheck::Rebuild(document);
+    MemoryManager::Instance()->EndEdit();
+    const std::string path = QDir(bench.folder.path()).filePath("long.mid").toStdString();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        ExportMidi writer(document, ExportMidi::kDivision);
+        writer.BeginFile();
+        ExportMidiClock(writer).Tick(0, 0);
+        if (!writer.Commit(path)) {
+            state.SkipWithError("the file was not written");
+            break;
+        }
+        bytes = writer.Bytes().size();
+    }
+    state.counters["file_KiB"] = double(bytes) / 1024.0;
+    state.SetLabel("100 pages, 2000 measures");
+}
+BENCHMARK(ExportMidiFile)->Unit(benchmark::kMillisecond);
 
 } // namespace
