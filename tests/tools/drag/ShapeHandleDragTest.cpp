@@ -41,6 +41,9 @@
 #include "tools/drag/ZunaDrag.h"
 #include "tools/drag/handles/TaskControlPoint.h"
 
+#include <QDir>
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -430,6 +433,30 @@ TEST_F(ShapeHandleDragTest, ArrowKeysMoveTheSelectedHandleOfEachKindOneUnit) {
     EXPECT_EQ(slur->GetOffset(1).v, -1200);
     window->Undo();
     EXPECT_EQ(SaveBytes(), original);
+}
+
+TEST_F(ShapeHandleDragTest, TheReshapedSlurAndTieAreKeptAsAPicture) {
+    Slur* slur = AddSlur();
+    ChordSpec a, b;
+    a.x = 300;
+    b.x = 700;
+    b.steps = a.steps = {4};
+    Measure* measure = score->MeasuresOf(1).at(1);
+    TieValue* tie = LinkTie(score->Chord(window->GetPort(), measure, a)->FirstStem()->FirstNote(),
+                            score->Chord(window->GetPort(), measure, b)->FirstStem()->FirstNote());
+    window->Redraw();
+    ShowTieControlPoints(window.get(), Page0());
+    const int32_t space = score->StaffAt(0, 0)->GetLineSpace();
+    // The slur's inner points higher, its end onto the next system; the tie bowed deeper.
+    DragHandle(SlurPoint(slur, 1), 0, -2 * space);
+    DragHandle(SlurPoint(slur, 2), 0, -2 * space);
+    DragHandle(SlurPoint(slur, 3), UnitsFor(Cell(0, 1), 400), 0);
+    DragHandle(FindTieValueCP(window.get(), tie), 0, 2 * space);
+    ASSERT_EQ(slur->GetAnchor(3), Cell(1, 0));
+    window->Redraw();
+    QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+    EXPECT_TRUE(surface.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/reshaped-slur-and-tie.png"));
+    EXPECT_GT(surface.InkCount(), 0);
 }
 
 } // namespace
