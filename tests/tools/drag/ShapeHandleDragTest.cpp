@@ -35,6 +35,7 @@
 #include "port/WinPort.h"
 #include "store/MemoryManager.h"
 #include "support/ClickWindow.h"
+#include "support/ScoreFile.h"
 #include "support/TieLinks.h"
 #include "tools/drag/DragSession.h"
 #include "tools/drag/Dragger.h"
@@ -373,7 +374,8 @@ TEST_F(ShapeHandleDragTest, StaffHandlesMoveStavesWithinTheirNeighboursAndThePag
         {violin, gap - 1, true},                                 //   one unit less
         {treble, violin->GetBottom() - treble->GetTop(), false}, // onto the staff above
         {treble, violin->GetBottom() - treble->GetTop() + 1, true},
-        {treble, bass->GetTop() - treble->GetTop(), false},             // onto the staff below
+        {treble, bass->GetTop() - treble->GetBottom(), false}, // its bottom line onto the staff below
+        {treble, bass->GetTop() - treble->GetBottom() - 1, true},
         {bass, 200, true},                                              // the last staff: the system grows
         {bass, Document::_pageHeight - system->GetBottom() + 1, false}, // past the page's bottom
         {bass, Document::_pageHeight - system->GetBottom(), true},
@@ -445,6 +447,17 @@ TEST_F(ShapeHandleDragTest, TheReshapedSlurAndTieAreKeptAsAPicture) {
     TieValue* tie = LinkTie(score->Chord(window->GetPort(), measure, a)->FirstStem()->FirstNote(),
                             score->Chord(window->GetPort(), measure, b)->FirstStem()->FirstNote());
     window->Redraw();
+    // The same slur and tie in a document of its own, to reshape in the editor.
+    QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+    EXPECT_TRUE(WriteBuilderScoreOnPort(QString(ZUNA_TEST_ARTIFACTS) + "/slur-and-tie.zun", 1, 2, 2,
+                                        [&](ScoreBuilder& built, GraphicPort* port) {
+                                            built.SlurIn(
+                                                built.MeasuresOf(0).at(1), 0,
+                                                {{100, -500}, {300, -1200}, {700, -1200}, {900, -500}}, 10);
+                                            Measure* last = built.MeasuresOf(1).at(1);
+                                            LinkTie(built.Chord(port, last, a)->FirstStem()->FirstNote(),
+                                                    built.Chord(port, last, b)->FirstStem()->FirstNote());
+                                        }));
     ShowTieControlPoints(window.get(), Page0());
     const int32_t space = score->StaffAt(0, 0)->GetLineSpace();
     // The slur's inner points higher, its end onto the next system; the tie bowed deeper.
@@ -454,7 +467,6 @@ TEST_F(ShapeHandleDragTest, TheReshapedSlurAndTieAreKeptAsAPicture) {
     DragHandle(FindTieValueCP(window.get(), tie), 0, 2 * space);
     ASSERT_EQ(slur->GetAnchor(3), Cell(1, 0));
     window->Redraw();
-    QDir().mkpath(ZUNA_TEST_ARTIFACTS);
     EXPECT_TRUE(surface.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/reshaped-slur-and-tie.png"));
     EXPECT_GT(surface.InkCount(), 0);
 }

@@ -52,7 +52,10 @@ void StaffCPDrag::MoveElement(GraphicPort*, void* element, int32_t, int32_t dy, 
         const int32_t low = previous->GetBottom();
         const int32_t high = next ? next->GetTop() : kNoStaffBelow;
         const int32_t top = staff->GetTop() + dy;
-        if (!(low < top && top < high)) return;
+        // The whole staff stays between its neighbours: its top below the
+        // staff above, its bottom line above the staff below.
+        const int32_t bottom = staff->GetBottom() + dy;
+        if (!(low < top && bottom < high)) return;
         if (!next && system->GetTop() + system->GetHeight() + dy > Document::_pageHeight) return;
         staff->SetTop(top);
         handle->SetOffset(handle->GetX(), handle->GetY() + dy);
