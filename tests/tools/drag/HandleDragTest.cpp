@@ -217,6 +217,30 @@ TEST_F(HandleDragTest, AnInnerBarLineTradesWidthBetweenItsMeasures) {
     EXPECT_EQ(SaveBytes(), before);
 }
 
+TEST_F(HandleDragTest, ABeamedStemIsLengthenedWithItsBeamDrawnAgain) {
+    // Two beamed eighths on the treble staff of the second system.
+    Measure* measure = score->MeasuresOf(1).at(0);
+    std::vector<BeamSymbol*> stems;
+    for (int32_t x : {300, 600}) {
+        ChordSpec spec;
+        spec.docStaff = 1;
+        spec.x = x;
+        spec.value = 8;
+        stems.push_back(StemOf(score->Chord(window->GetPort(), measure, spec)));
+    }
+    score->BeamOver(window->GetPort(), stems, BeamSpec{});
+    window->Redraw();
+    ShowStemControlPoints(window.get(), Page0());
+    auto* stem = static_cast<Stem*>(stems.front());
+    const int32_t length = stem->GetLength();
+    const std::vector<uint8_t> before = SaveBytes();
+    DragHandle(HandleOf(stem), 0, stem->IsUp() ? -80 : 80);
+    EXPECT_GT(stem->GetLength(), length);
+    EXPECT_EQ(window->GetSheet()->DraggedObjects(), nullptr);
+    window->Undo();
+    EXPECT_EQ(SaveBytes(), before);
+}
+
 TEST_F(HandleDragTest, BarLinesKeepEveryMeasureWiderThanItsHeaderAndMoveTheStavesEnds) {
     ShowMeasureControlPoints(window.get(), Page0());
     System* system = score->SystemAt(0, 0);
