@@ -16,6 +16,7 @@
 #include "display/AnchorSheetHook.h"
 #include "display/DocumentFonts.h"
 #include "display/WindowSheet.h"
+#include "display/handles/MeasureCP.h"
 #include "edit/SymbolAtPoint.h"
 #include "edit/ToolbarState.h"
 #include "edit/notes/VoiceRespacing.h"
@@ -29,6 +30,7 @@
 #include "model/notes/Note.h"
 #include "model/notes/Stem.h"
 #include "model/structure/coordinates/GenericNoteCrd.h"
+#include "model/structure/coordinates/PageCrd.h"
 #include "model/structure/coordinates/SystemCrd.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
@@ -57,7 +59,9 @@
 #include "support/Surface.h"
 #include "support/TestApplication.h"
 #include "tools/drag/DragSession.h"
+#include "tools/drag/Dragger.h"
 #include "tools/drag/ZunaDrag.h"
+#include "tools/drag/handles/TaskControlPoint.h"
 #include "tools/insert/ClickDispatcher.h"
 #include "tools/insert/ClickEntries.h"
 #include "tools/insert/PaletteToolState.h"
@@ -464,6 +468,40 @@ void DragNoteRelease(benchmark::State& state) {
     state.SetLabel("page 50 of 100");
 }
 BENCHMARK(DragNoteRelease)->Unit(benchmark::kMillisecond);
+
+void DragBarLineHandleMove(benchmark::State& state) {
+    Bench& bench = Shared();
+    if (!bench.window && !bench.Open()) return state.SkipWithError("the score did not open");
+    WindowZuna& window = *bench.window;
+    const Target target = ShowEditedPage(window);
+    ShowMeasureControlPoints(&window, PageCrd(window.GetDocument(), window.GetPage()));
+    // The bar line between the edited system's first and second measures.
+    MeasureCP* handle = FindMeasureCP(&window, target.measure);
+    if (!handle) {
+        HideControlPoints(HandleKind::BarLines, &window);
+        return state.SkipWithError("no bar-line handle");
+    }
+    handle->SetSelected(true, &window);
+    StartSymbolDrag(window.GetPort(), &window, handle, GraphicPort::kNoArrow, false);
+    if (!DragSession::Active()) {
+        HideControlPoints(HandleKind::BarLines, &window);
+        return state.SkipWithError("the drag did not start");
+    }
+    const int32_t x = DragSession::Active()->GetDragger()->LastX();
+    const int32_t y = DragSession::Active()->GetDragger()->LastY();
+    bool right = true;
+    for (auto _ : state) {
+        // One move of the bar line, the two measures respaced and repainted.
+        DragSession::Active()->PointerMoved(x + (right ? 40 : 0), y);
+        right = !right;
+    }
+    const bool moved = DragSession::Active()->GetDragger()->HasMoved();
+    DragSession::Cancel();
+    HideControlPoints(HandleKind::BarLines, &window);
+    if (!moved) return state.SkipWithError("the bar line did not move");
+    state.SetLabel("page 50 of 100");
+}
+BENCHMARK(DragBarLineHandleMove)->Unit(benchmark::kMillisecond);
 
 // The whole export of the score with a note-on and a note-off for each of its
 // 10,000 notes: header, conductor, the part tracks in memory and the file put

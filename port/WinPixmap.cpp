@@ -348,8 +348,8 @@ bool WinPixmap::EqualRegions(WRegion*, WRegion*) {
     AssertFailed("0", "WinPixmap", __LINE__);
 }
 
-bool WinPixmap::EmptyRegion(WRegion*) {
-    AssertFailed("0", "WinPixmap", __LINE__);
+bool WinPixmap::EmptyRegion(WRegion* region) {
+    return _port->EmptyRegion(region); // clipped drawing (tie, bracket gaps) asks it while a drag draws here
 }
 
 bool WinPixmap::PointInRegion(WRegion*, Point*) {

@@ -30,6 +30,8 @@ public:
     Slur* GetSlur() const { return _slur; }
     uint8_t GetIndex() const { return _index; }
     void SetIndex(uint8_t index) { _index = index; }
+    // The point passed into a measure of another system: the handle is placed from that system.
+    void MoveToSystem(const SystemCrd& system) { _systemCrd = system; }
 
 private:
     Slur* _slur;

@@ -269,7 +269,7 @@ MeasureDeletionResult DeleteMeasures(GraphicPort* port, WindowSheet* sheet, Docu
         DistributeOverflowMeasures(port, sheet, document, holding);
     RemoveEmptySystems(port, sheet, document, firstSystem);
     if (firstSystemKept) JustifySystemsFrom(document, firstSystem);
-    RelinkMeasureStaffStaves(document);
+    RelinkMeasureStaffDocStaffs(document);
     RefreshSystemStartSymbols(document);
     if (next) RestoreTempoInForce(port, sheet, document, next, tempo);
     return MeasureDeletionResult::Deleted;

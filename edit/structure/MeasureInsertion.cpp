@@ -98,7 +98,7 @@ void Reflow(GraphicPort* port, WindowSheet* sheet, Document* document, System* s
         DistributeOverflowMeasures(port, sheet, document, holding);
     } else {
         RemoveEmptySystems(port, sheet, document, system);
-        RelinkMeasureStaffStaves(document);
+        RelinkMeasureStaffDocStaffs(document);
     }
     JustifySystemsFrom(document, system);
     ShiftSystemsToLeftMargin(document);

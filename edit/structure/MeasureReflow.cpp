@@ -139,7 +139,7 @@ void SetMeasuresPerSystem(GraphicPort* port, WindowSheet* sheet, Document* docum
         DistributeOverflowMeasures(port, sheet, document, holding);
     } else {
         RemoveEmptySystems(port, sheet, document, first);
-        RelinkMeasureStaffStaves(document);
+        RelinkMeasureStaffDocStaffs(document);
     }
     JustifySystemsFrom(document, first);
 }
@@ -167,7 +167,7 @@ void DistributeOverflowMeasures(GraphicPort* port, WindowSheet* sheet, Document*
         while (FirstMeasureOf(holding))
             AddOverflowSystem(document, newPage, model, holding, perSystem);
     }
-    RelinkMeasureStaffStaves(document);
+    RelinkMeasureStaffDocStaffs(document);
     RedealSystemsOnPages(port, sheet, document, AtLeastOne(lastPage->GetSystemCount()), lastPage->GetNumber(),
                          (newPage ? newPage : lastPage)->GetNumber());
     DestroySystem(port, sheet, document, holding);

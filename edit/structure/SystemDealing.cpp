@@ -225,7 +225,7 @@ void SetPageSystemCount(GraphicPort* port, WindowSheet* sheet, Document* documen
     }
     RenumberMeasures(document);
     page->SetSystemCount(count);
-    RelinkMeasureStaffStaves(document);
+    RelinkMeasureStaffDocStaffs(document);
 }
 
 void SetSystemsPerPage(WindowZuna* window, int16_t count) {

@@ -179,7 +179,7 @@ int32_t SystemCount(Document* document) {
     return count;
 }
 
-void RelinkMeasureStaffStaves(Document* document) {
+void RelinkMeasureStaffDocStaffs(Document* document) {
     for (DocStaff* docStaff : Children<DocumentDocStaffRel>(document))
         for (MeasureStaff* measureStaff : Children<DocMeasureStaffRel>(docStaff))
             measureStaff->UpdateStaff();

@@ -46,7 +46,7 @@ void ShiftSystemsToLeftMargin(Document* document);
 int32_t SystemCount(Document* document);
 // Every measure staff drawn again on the staff of its system that draws its
 // document staff.
-void RelinkMeasureStaffStaves(Document* document);
+void RelinkMeasureStaffDocStaffs(Document* document);
 
 // Page width less the left and right margins; page height less the top and
 // bottom margins.

@@ -6,9 +6,12 @@
 #include "model/structure/document/Document.h"
 #include "platform/AssertFailed.h"
 #include "port/GraphicPort.h"
+#include "port/Pixmap.h"
 #include "port/Rect.h"
 #include "store/MemoryManager.h"
 #include "store/NewMemoryPool.h"
+
+#include <utility>
 
 namespace {
 constexpr const char* kDraggerFile = "Dragger";
@@ -61,6 +64,44 @@ void Dragger::ArrowKey(GraphicPort* port, Selection selection, int16_t key) {
     default:
         break;
     }
+}
+
+void Dragger::TrackMouse(GraphicPort* port, Selection selection, bool flag) {
+    if (_ended) return;
+    for (ListElem* element : SelectionIterator(selection))
+        BeginElement(port, element->GetObject(), flag);
+    SaveAndDrawOutlines(port, selection, flag);
+    while (port->StillDown()) {
+        Point at{};
+        port->GetMouse(at);
+        if (at.h > Document::_pageWidth || at.v > Document::_pageHeight) continue;
+        const int32_t dx = at.h - _lastX;
+        const int32_t dy = at.v - _lastY;
+        if (!CanMove(dx, dy)) continue;
+        Move(port, selection, dx, dy, false);
+        _lastX = at.h;
+        _lastY = at.v;
+        // The screen comes back under the old outlines, then the new ones are drawn.
+        port->ClearDeviceOffset();
+        for (const std::unique_ptr<Pixmap>& piece : _savedPieces)
+            if (piece) port->RestoreBits(piece.get(), 1);
+        SaveAndDrawOutlines(port, selection, flag);
+    }
+    Finish(port, selection);
+}
+
+void Dragger::SaveAndDrawOutlines(GraphicPort* port, Selection selection, bool flag) {
+    std::vector<std::unique_ptr<Pixmap>> pieces;
+    for (ListElem* element : SelectionIterator(selection)) {
+        Rect bounds{0, 0, 0, 0};
+        ElementBounds(bounds, port, element->GetObject(), flag);
+        port->ClearDeviceOffset();
+        pieces.emplace_back(port->SaveBits(&bounds, 1));
+    }
+    // The old pieces are released once, here or with the dragger.
+    _savedPieces = std::move(pieces);
+    for (ListElem* element : SelectionIterator(selection))
+        DrawElement(port, element->GetObject());
 }
 
 void Dragger::Move(GraphicPort* port, Selection selection, int32_t dx, int32_t dy, bool keyboard) {

@@ -3,8 +3,11 @@
 #include "display/Selection.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class GraphicPort;
+class Pixmap;
 class WindowSheet;
 struct Rect;
 
@@ -36,6 +39,15 @@ public:
     // One arrow key (GraphicPort::kArrowLeft .. kArrowDown): one step of -1 or
     // +1 along its axis when CanMove accepts the axis; other values are ignored.
     void ArrowKey(GraphicPort* port, Selection selection, int16_t key);
+    // The loop with outline feedback, for a port that is asked for the
+    // button and the pointer while the button is down: every element draws
+    // its outline (BeginElement, ElementBounds, DrawElement) over a saved
+    // piece of the screen; each applied move puts the pieces back, saves the
+    // screen under the new outlines and draws them; after the release every
+    // element commits. Positions past the page's right or bottom edge are
+    // skipped. The last pieces are released with the dragger. No starter
+    // runs it: the score view's events drive the drags (PointerMoved).
+    void TrackMouse(GraphicPort* port, Selection selection, bool flag);
     // Applies the delta to every element, in order.
     void Move(GraphicPort* port, Selection selection, int32_t dx, int32_t dy, bool keyboard);
     // The release: FinishElement once per element when a move was applied
@@ -81,6 +93,8 @@ protected:
     void RefuseStep() { _refused = true; }
 
 private:
+    // Saves the screen under every element's outline and draws the outlines.
+    void SaveAndDrawOutlines(GraphicPort* port, Selection selection, bool flag);
     void OpenStepOnce();
     void CloseStep();
 
@@ -92,4 +106,6 @@ private:
     bool _ended = false;
     bool _joinLastStep = false;
     bool _refused = false;
+    // The screen pieces under the outlines of TrackMouse, in element order.
+    std::vector<std::unique_ptr<Pixmap>> _savedPieces;
 };

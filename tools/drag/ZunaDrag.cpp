@@ -4,8 +4,14 @@
 #include "display/Selection.h"
 #include "display/WindowClosingHook.h"
 #include "display/WindowZuna.h"
+#include "display/handles/IrregCP.h"
+#include "display/handles/IrregularCP.h"
 #include "display/handles/MeasureCP.h"
+#include "display/handles/SlurAllCP.h"
+#include "display/handles/SlurCP.h"
+#include "display/handles/StaffCP.h"
 #include "display/handles/StemCP.h"
+#include "display/handles/TieValueCP.h"
 #include "edit/ArrowSelection.h"
 #include "edit/SymbolAtPoint.h"
 #include "model/notes/ChordSymbol.h"
@@ -20,8 +26,12 @@
 #include "tools/drag/InsertionHighlight.h"
 #include "tools/drag/MarkDrags.h"
 #include "tools/drag/NoteDrag.h"
+#include "tools/drag/handles/IrregCPDrag.h"
 #include "tools/drag/handles/MeasureCPDrag.h"
+#include "tools/drag/handles/SlurCPDrag.h"
+#include "tools/drag/handles/StaffCPDrag.h"
 #include "tools/drag/handles/StemCPDrag.h"
+#include "tools/drag/handles/TieValueCPDrag.h"
 #include "tools/insert/ClickEntries.h"
 
 #include <memory>
@@ -66,6 +76,33 @@ template <class Handle> std::vector<Handle*> SelectedHandles(WindowZuna* window)
     return selected;
 }
 
+// The selected points of the handle sets of the class (slurs, tuplets) in
+// the window's ring, set by set.
+template <class Set, class Point> std::vector<Point*> SelectedPoints(WindowZuna* window) {
+    std::vector<Point*> selected;
+    WindowZuna::ControlPointRing::ForEach(window->GetControlPoints(), [&selected](ControlPoint* handle) {
+        if (auto* set = dynamic_cast<Set*>(handle))
+            for (Point* point : set->Points())
+                if (point->IsSelected()) selected.push_back(point);
+    });
+    return selected;
+}
+
+// A handle set stands for its first selected point (the arrow keys name the set).
+ControlPoint* PressedPoint(ControlPoint* handle) {
+    if (auto* slurs = dynamic_cast<SlurAllCP*>(handle)) {
+        for (SlurCP* point : slurs->Points())
+            if (point->IsSelected()) return point;
+        return slurs->FirstPoint();
+    }
+    if (auto* tuplets = dynamic_cast<IrregularCP*>(handle)) {
+        for (IrregCP* point : tuplets->Points())
+            if (point->IsSelected()) return point;
+        return tuplets->FirstPoint();
+    }
+    return handle;
+}
+
 template <class Handle> Selection SelectionOf(const std::vector<Handle*>& handles) {
     Selection selection;
     for (Handle* handle : handles)
@@ -94,6 +131,7 @@ Point PointerOf(GraphicPort* port, ControlPoint* handle) {
 void StartSymbolDrag(GraphicPort* port, WindowZuna* window, SelectableObj* grabbed, int16_t arrowKey,
                      bool clickDeselects) {
     auto* handle = dynamic_cast<ControlPoint*>(grabbed);
+    if (handle) handle = PressedPoint(handle);
     if (!window || !handle || !window->GetSheet()) return;
     const Point at = arrowKey == GraphicPort::kNoArrow ? PointerOf(port, handle) : Point{0, 0};
     std::unique_ptr<Dragger> dragger;
@@ -107,6 +145,25 @@ void StartSymbolDrag(GraphicPort* port, WindowZuna* window, SelectableObj* grabb
         const std::vector<MeasureCP*> selected = SelectedHandles<MeasureCP>(window);
         selection = SelectionOf(selected);
         dragger = std::make_unique<MeasureCPDrag>(at.h, at.v, window, barHandle, selected, clickDeselects);
+        after = &RedrawWholeWindow;
+    } else if (auto* staffHandle = dynamic_cast<StaffCP*>(handle)) {
+        const std::vector<StaffCP*> selected = SelectedHandles<StaffCP>(window);
+        selection = SelectionOf(selected);
+        dragger = std::make_unique<StaffCPDrag>(at.h, at.v, window, staffHandle, selected, clickDeselects);
+        after = &RedrawWholeWindow;
+    } else if (auto* tieHandle = dynamic_cast<TieValueCP*>(handle)) {
+        const std::vector<TieValueCP*> selected = SelectedHandles<TieValueCP>(window);
+        selection = SelectionOf(selected);
+        dragger = std::make_unique<TieValueCPDrag>(at.h, at.v, window, tieHandle, selected, clickDeselects);
+    } else if (auto* tupletHandle = dynamic_cast<IrregCP*>(handle)) {
+        const std::vector<IrregCP*> selected = SelectedPoints<IrregularCP, IrregCP>(window);
+        selection = SelectionOf(selected);
+        dragger = std::make_unique<IrregCPDrag>(at.h, at.v, window, tupletHandle, selected, clickDeselects);
+    } else if (auto* slurHandle = dynamic_cast<SlurCP*>(handle)) {
+        const std::vector<SlurCP*> selected = SelectedPoints<SlurAllCP, SlurCP>(window);
+        selection = SelectionOf(selected);
+        dragger = std::make_unique<SlurCPDrag>(at.h, at.v, window, slurHandle, selected, clickDeselects);
+        // Marks made and destroyed on the way: the page is filed again whole.
         after = &RedrawWholeWindow;
     } else {
         // The drags of the other kinds of handle are not built: the press only selects.

@@ -22,12 +22,12 @@ void StartNoteDrag(GraphicPort* port, WindowZuna* window, Note* note, int32_t x,
 bool StartSymbolDragAtPoint(GraphicPort* port, WindowZuna* window, SystemCrd& crd, DrawPatch* hit, int32_t x,
                             int32_t y);
 
-// The drag of the selected handles of the pressed handle's kind (stems and
-// bar lines so far; another kind starts nothing): with arrowKey 0 a drag of
+// The drag of the selected handles of the pressed handle's kind (stems, bar
+// lines, staves, ties, tuplets and slurs; another kind starts nothing): with arrowKey 0 a drag of
 // the mouse that runs on with the pointer events, with an arrow key one step
 // of one page unit, committed at once. A press on a handle that was selected
 // (clickDeselects) unselects it when the button comes up without motion.
-// After a bar-line drag the window is redrawn whole.
+// After a bar-line, staff or slur drag the window is redrawn whole.
 void StartSymbolDrag(GraphicPort* port, WindowZuna* window, SelectableObj* handle, int16_t arrowKey,
                      bool clickDeselects);
 

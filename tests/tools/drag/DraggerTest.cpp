@@ -9,6 +9,7 @@
 #include "model/notes/Pause.h"
 #include "model/structure/document/Document.h"
 #include "port/GraphicPort.h"
+#include "port/Pixmap.h"
 #include "port/WinPort.h"
 #include "store/TrackedAllocation.h"
 #include "support/ClickWindow.h"
@@ -53,6 +54,45 @@ public:
 private:
     std::vector<void*>* _finished;
     int32_t _threshold;
+};
+
+// A window port whose button and pointer follow a script: the button is down
+// while positions remain. It counts the screen pieces saved and put back.
+class ScriptedMousePort : public WinPort {
+public:
+    explicit ScriptedMousePort(std::vector<Point> script)
+        : WinPort(nullptr, 1500, 1500, 72, 72), _script(std::move(script)) {}
+    bool StillDown() override { return _next < _script.size(); }
+    void GetMouse(Point& out) override { out = _script.at(_next++); }
+    Pixmap* SaveBits(const Rect* pageRect, int unused) override {
+        ++saved;
+        return WinPort::SaveBits(pageRect, unused);
+    }
+    void RestoreBits(Pixmap* pixmap, int unused) override {
+        ++restored;
+        WinPort::RestoreBits(pixmap, unused);
+    }
+    int saved = 0;
+    int restored = 0;
+
+private:
+    std::vector<Point> _script;
+    size_t _next = 0;
+};
+
+// Draws an outline of every element: counts what the outline loop asks.
+class OutlineDragger : public RecordingDragger {
+public:
+    using RecordingDragger::RecordingDragger;
+    void BeginElement(GraphicPort*, void*, bool) override { ++begun; }
+    void ElementBounds(Rect& out, GraphicPort*, void*, bool) override {
+        ++bounded;
+        out = Rect{900, 900, 1100, 1100};
+    }
+    void DrawElement(GraphicPort*, void*) override { ++drawn; }
+    int begun = 0;
+    int bounded = 0;
+    int drawn = 0;
 };
 
 class DraggerTest : public ClickWindowTest {
@@ -162,6 +202,34 @@ TEST_F(DraggerTest, AClickThatMovesNothingCommitsNothingAndKeepsTheUndo) {
     EXPECT_TRUE(window->GetSheet()->Contains(violinRest));
     EXPECT_FALSE(window->CanUndo()) << "no edit step was opened";
     EXPECT_EQ(DragSession::Active(), nullptr);
+}
+
+TEST_F(DraggerTest, TheOutlineLoopSavesTheScreenUnderEachOutlineAndCommitsAtTheRelease) {
+    // Two positions applied, one past the page's right edge skipped, one refused (too small).
+    ScriptedMousePort port({{1010, 1000}, {Document::_pageWidth + 1, 1000}, {1011, 1000}, {990, 1020}});
+    port._zoomRatio = 100;
+    port.SetHDC(&surface.dc);
+    ObjList dragged;
+    dragged.Add(violinRest);
+    std::vector<void*> finished;
+    {
+        OutlineDragger dragger(1000, 1000, window->GetSheet(), &dragged, 5, &finished);
+        dragger.TrackMouse(&port, TwoElements(), false);
+        EXPECT_EQ(dragger.begun, 2);
+        ASSERT_EQ(dragger.moves.size(), 4u) << "two moves of two elements";
+        EXPECT_EQ(dragger.moves[2].dx, -20);
+        EXPECT_EQ(dragger.moves[2].dy, 20);
+        // One piece per element at the start and after each applied move; the
+        // old ones put back before the new are saved.
+        EXPECT_EQ(dragger.bounded, 6);
+        EXPECT_EQ(dragger.drawn, 6);
+        EXPECT_EQ(port.saved, 6);
+        EXPECT_EQ(port.restored, 4);
+        EXPECT_EQ(finished, (std::vector<void*>{&first, &second}));
+        EXPECT_EQ(window->GetSheet()->DraggedObjects(), nullptr) << "the sheet's drag ended once";
+        EXPECT_TRUE(window->CanUndo());
+    } // the last pieces are released with the dragger, once
+    EXPECT_EQ(port.restored, 4) << "releasing puts nothing back";
 }
 
 } // namespace

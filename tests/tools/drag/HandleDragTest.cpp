@@ -6,13 +6,17 @@
 #include "display/handles/StaffCP.h"
 #include "display/handles/StemCP.h"
 #include "edit/ArrowSelection.h"
+#include "edit/MeasureHeaderWidth.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Stem.h"
 #include "model/structure/coordinates/PageCrd.h"
 #include "model/structure/coordinates/StemCrd.h"
 #include "model/structure/document/Measure.h"
+#include "model/structure/document/System.h"
+#include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
+#include "model/structure/staves/Staff.h"
 #include "port/GraphicPort.h"
 #include "port/WinPort.h"
 #include "support/ClickWindow.h"
@@ -211,6 +215,80 @@ TEST_F(HandleDragTest, AnInnerBarLineTradesWidthBetweenItsMeasures) {
     const std::vector<uint8_t> before = SaveBytes();
     DragHandle(inner, -left->GetWidth(), 0);
     EXPECT_EQ(SaveBytes(), before);
+}
+
+TEST_F(HandleDragTest, ABeamedStemIsLengthenedWithItsBeamDrawnAgain) {
+    // Two beamed eighths on the treble staff of the second system.
+    Measure* measure = score->MeasuresOf(1).at(0);
+    std::vector<BeamSymbol*> stems;
+    for (int32_t x : {300, 600}) {
+        ChordSpec spec;
+        spec.docStaff = 1;
+        spec.x = x;
+        spec.value = 8;
+        stems.push_back(StemOf(score->Chord(window->GetPort(), measure, spec)));
+    }
+    score->BeamOver(window->GetPort(), stems, BeamSpec{});
+    window->Redraw();
+    ShowStemControlPoints(window.get(), Page0());
+    auto* stem = static_cast<Stem*>(stems.front());
+    const int32_t length = stem->GetLength();
+    const std::vector<uint8_t> before = SaveBytes();
+    DragHandle(HandleOf(stem), 0, stem->IsUp() ? -80 : 80);
+    EXPECT_GT(stem->GetLength(), length);
+    EXPECT_EQ(window->GetSheet()->DraggedObjects(), nullptr);
+    window->Undo();
+    EXPECT_EQ(SaveBytes(), before);
+}
+
+TEST_F(HandleDragTest, BarLinesKeepEveryMeasureWiderThanItsHeaderAndMoveTheStavesEnds) {
+    ShowMeasureControlPoints(window.get(), Page0());
+    System* system = score->SystemAt(0, 0);
+    Measure* left = score->MeasuresOf(0).at(0);
+    Measure* right = score->MeasuresOf(0).at(1);
+    const int32_t header = MeasureHeaderWidth(window->GetPort(), left, score->StaffAt(0, 0)->GetLineSpace());
+    enum Which { First, Inner, End };
+    struct Case {
+        Which which;
+        int32_t dx;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {Inner, header - left->GetWidth(), false}, // the left measure down to its header
+        {Inner, header + 1 - left->GetWidth(), true},
+        {First, 100, true}, // the staves start later and end where they did
+        {End, -100, true},  // the staves end earlier
+        {End, -right->GetWidth(), false},
+    };
+    const std::vector<uint8_t> original = SaveBytes();
+    for (const Case& c : cases) {
+        MeasureCP* handle = nullptr;
+        for (MeasureCP* shown : Shown<MeasureCP>()) {
+            Measure* measure = shown->GetMeasureStaffCrd()->GetMeasure();
+            if ((c.which == First && measure == left) ||
+                (c.which == Inner && measure == right && !shown->IsRightEnd()) ||
+                (c.which == End && shown->IsRightEnd() && measure == right))
+                handle = shown;
+        }
+        ASSERT_NE(handle, nullptr);
+        const int32_t staffLeft = score->StaffAt(0, 1)->GetLeft();
+        const int32_t staffRight = score->StaffAt(0, 1)->GetRight();
+        const int32_t systemWidth = left->GetWidth() + right->GetWidth();
+        DragHandle(handle, c.dx, 0);
+        SCOPED_TRACE(c.dx);
+        if (!c.accepted) {
+            EXPECT_EQ(SaveBytes(), original);
+            continue;
+        }
+        for (Staff* staff : SystemStaves(system)) {
+            EXPECT_EQ(staff->GetLeft(), staffLeft + (c.which == First ? c.dx : 0));
+            EXPECT_EQ(staff->GetRight(), staffRight + (c.which == End ? c.dx : 0));
+        }
+        EXPECT_EQ(left->GetWidth() + right->GetWidth(),
+                  systemWidth + (c.which == Inner ? 0 : (c.which == First ? -c.dx : c.dx)));
+        window->Undo();
+        EXPECT_EQ(SaveBytes(), original);
+    }
 }
 
 } // namespace

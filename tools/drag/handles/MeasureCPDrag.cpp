@@ -1,12 +1,17 @@
 #include "tools/drag/handles/MeasureCPDrag.h"
 
+#include "display/PageDrawContext.h"
+#include "display/PageRefiling.h"
 #include "display/WindowSheet.h"
+#include "display/WindowZuna.h"
 #include "display/handles/MeasureCP.h"
+#include "edit/MeasureHeaderWidth.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/RelationRoles.h"
@@ -15,6 +20,7 @@
 #include "platform/AssertFailed.h"
 #include "port/WinPort.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -30,14 +36,16 @@ std::vector<Measure*> MeasuresOfSystem(System* system) {
     return measures;
 }
 
-// Every staff of the system once, from the measure staves of its first measure.
-std::vector<Staff*> StavesOfSystem(System* system) {
-    std::vector<Staff*> staves;
-    const std::vector<Measure*> measures = MeasuresOfSystem(system);
-    if (measures.empty()) return staves;
-    for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measures.front()))
-        if (Staff* staff = measureStaff->GetStaff()) staves.push_back(staff);
-    return staves;
+// The narrowest a measure may become: its header of clef, key and time
+// signature and one unit more, so that its notes keep room to stand in.
+int32_t NarrowestWidth(GraphicPort* port, Measure* measure) {
+    int32_t space = 0;
+    for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
+        if (Staff* staff = measureStaff->GetStaff()) {
+            space = staff->GetLineSpace();
+            break;
+        }
+    return std::max<int32_t>(0, MeasureHeaderWidth(port, measure, space)) + 1;
 }
 
 } // namespace
@@ -56,7 +64,7 @@ bool MeasureCPDrag::IsFirstOfSystem(System* system, Measure* measure) {
     return measures.front() == measure;
 }
 
-void MeasureCPDrag::MoveElement(GraphicPort*, void* element, int32_t dx, int32_t, bool) {
+void MeasureCPDrag::MoveElement(GraphicPort* port, void* element, int32_t dx, int32_t, bool) {
     auto* handle = static_cast<MeasureCP*>(element);
     Measure* measure = handle->GetMeasureStaffCrd()->GetMeasure();
     System* system = handle->GetMeasureStaffCrd()->GetSystem();
@@ -65,22 +73,28 @@ void MeasureCPDrag::MoveElement(GraphicPort*, void* element, int32_t dx, int32_t
     const int32_t hx = handle->GetX();
     const int32_t hy = handle->GetY();
     bool accepted = false;
+    // What the move reshapes, filed again so that the system is shown respaced at once.
+    std::vector<Measure*> reshaped{measure};
+    bool stavesReshaped = false;
     if (handle->IsRightEnd()) {
         const int32_t margin = page ? page->GetLeftMargin() : 0;
-        accepted = hx + margin + dx < Document::_pageWidth && measure->GetWidth() + dx > 0;
+        accepted = hx + margin + dx < Document::_pageWidth &&
+                   measure->GetWidth() + dx >= NarrowestWidth(port, measure);
         if (accepted) {
             measure->SetRight(measure->GetRight() + dx);
             measure->SetNaturalWidth(measure->GetWidth());
-            for (Staff* staff : StavesOfSystem(system))
+            for (Staff* staff : SystemStaves(system))
                 staff->SetRight(staff->GetRight() + dx);
+            stavesReshaped = true;
         }
     } else if (IsFirstOfSystem(system, measure)) {
-        accepted = hx + dx >= 0 && measure->GetWidth() - dx > 0;
+        accepted = hx + dx >= 0 && measure->GetWidth() - dx >= NarrowestWidth(port, measure);
         if (accepted) {
             measure->SetLeft(measure->GetLeft() + dx);
             measure->SetNaturalWidth(measure->GetWidth());
-            for (Staff* staff : StavesOfSystem(system))
+            for (Staff* staff : SystemStaves(system))
                 staff->SetLeft(staff->GetLeft() + dx);
+            stavesReshaped = true;
         }
     } else {
         const std::vector<Measure*> measures = MeasuresOfSystem(system);
@@ -88,16 +102,49 @@ void MeasureCPDrag::MoveElement(GraphicPort*, void* element, int32_t dx, int32_t
         for (size_t i = 1; i < measures.size(); ++i)
             if (measures[i] == measure) previous = measures[i - 1];
         Check(previous != nullptr, "prec_mis", kMeasureCPDragFile, kNoPreviousLine);
-        accepted = measure->GetWidth() - dx > 0 && previous->GetWidth() + dx > 0;
+        accepted = measure->GetWidth() - dx >= NarrowestWidth(port, measure) &&
+                   previous->GetWidth() + dx >= NarrowestWidth(port, previous);
         if (accepted) {
             measure->SetLeft(measure->GetLeft() + dx);
             previous->SetRight(previous->GetRight() + dx);
             measure->SetNaturalWidth(measure->GetWidth());
             previous->SetNaturalWidth(previous->GetWidth());
+            reshaped.push_back(previous);
         }
     }
-    if (accepted) handle->SetOffset(hx + dx, hy);
-    GetSheet()->DragUpdate();
+    if (!accepted) return;
+    handle->SetOffset(hx + dx, hy);
+    ShowRespaced(port, system, reshaped, stavesReshaped);
+}
+
+void MeasureCPDrag::ShowRespaced(GraphicPort* port, System* system, const std::vector<Measure*>& measures,
+                                 bool staves) {
+    WindowSheet* sheet = GetSheet();
+    WindowZuna* window = GetWindow();
+    if (!window || !window->GetDocument()) {
+        sheet->DragUpdate();
+        return;
+    }
+    // The measures, their contents and (when they changed) the staves leave
+    // their old cells and are filed at their new places; the sheet's drag is
+    // ended and begun again around the repaint, so that the screen saved
+    // under the handles is the respaced one.
+    SetDrawContext(port, window->GetDocument(), sheet->GetPage(), sheet);
+    auto refile = [sheet](DrawPatch* object) {
+        if (!sheet->Contains(object)) return;
+        sheet->Remove(object, false, true);
+        sheet->Insert(sheet->GetPage(), object, false);
+    };
+    for (Measure* measure : measures) {
+        refile(measure);
+        for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
+            RedrawMeasureStaff(measureStaff);
+    }
+    if (staves)
+        for (Staff* staff : SystemStaves(system))
+            refile(staff);
+    sheet->EndDrag();
+    BeginSheetDrag();
 }
 
 void MeasureCPDrag::FinishElement(GraphicPort*, void*) {

@@ -12,8 +12,9 @@ class System;
 // same horizontal delta. The handle of a system's first bar line moves the
 // start of its first measure and of every staff, an inner one trades width
 // between its two measures, the right-edge handle moves the end of the last
-// measure and of every staff. A move that would leave a measure without
-// width, put the first handle left of the system or the right one past the
+// measure and of every staff (sub-staves of custom staves included). A move
+// that would leave a measure no room after its header of clef, key and time
+// signature, put the first handle left of the system or the right one past the
 // page's edge is refused for that handle alone. The window is redrawn whole
 // after the release.
 class MeasureCPDrag : public HandleDrag {
@@ -27,4 +28,8 @@ public:
 
     // Whether the measure is the first of the system's measures ("m" when it has none).
     static bool IsFirstOfSystem(System* system, Measure* measure);
+
+private:
+    // Shows the system respaced: what the move reshaped is filed again and repainted.
+    void ShowRespaced(GraphicPort* port, System* system, const std::vector<Measure*>& measures, bool staves);
 };

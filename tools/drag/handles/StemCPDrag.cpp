@@ -55,5 +55,7 @@ void StemCPDrag::FinishElement(GraphicPort*, void* element) {
     Note* first = stem->FirstNote();
     Chords* chord = first ? ChordNoteRel::GetChord(first) : nullptr;
     if (VoiceSymbol* symbol = AsVoiceSymbol(chord)) RedrawVoiceSymbolAttributes(symbol);
+    // A beamed stem's beam is drawn again from the new length.
+    RedrawBeamOfChord(chordSymbol);
     window->Update();
 }
