@@ -44,9 +44,9 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <utility>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace {
 

@@ -159,7 +159,9 @@ void ArrowSelection::SelectOrDragAtPoint(GraphicPort* port, WindowZuna* window, 
             // The drag opens its own edit step at its first move, so that a
             // click that moves nothing keeps the previous undo.
             window->Update();
+            _clickTarget = hit;
             if (_dragHook(port, window, crd, hit, x, y)) return;
+            _clickTarget = nullptr;
         }
         if (SelectObject(port, window, hit)) return;
     }
@@ -168,6 +170,12 @@ void ArrowSelection::SelectOrDragAtPoint(GraphicPort* port, WindowZuna* window, 
         return;
     }
     TrackRubberBand(port);
+}
+
+void ArrowSelection::SelectClickTarget(GraphicPort* port, WindowZuna* window) {
+    DrawPatch* target = _clickTarget;
+    _clickTarget = nullptr;
+    if (target && window) SelectObject(port, window, target);
 }
 
 void ArrowSelection::PressHandle(GraphicPort* port, WindowZuna* window, ControlPoint* handle) {

@@ -29,6 +29,10 @@ public:
     using SymbolDragHook = bool (*)(GraphicPort* port, WindowZuna* window, SystemCrd& crd, DrawPatch* hit,
                                     int32_t x, int32_t y);
     static void SetSymbolDragHook(SymbolDragHook hook) { _dragHook = hook; }
+    // The end of a drag started by a press on a symbol: a click (nothing
+    // moved) selects the symbol; a drag forgets it.
+    static void SelectClickTarget(GraphicPort* port, WindowZuna* window);
+    static void ForgetClickTarget() { _clickTarget = nullptr; }
     // Drags the selected handles of the kind of the given one. With arrowKey
     // 0 (GraphicPort::kNoArrow) a press of the mouse: the drag runs on after
     // the call, fed by the score view's pointer events, and a release without
@@ -80,5 +84,8 @@ private:
     static void TrackRubberBand(GraphicPort* port);
 
     static inline SymbolDragHook _dragHook = nullptr;
+    // The symbol a press started a drag on: a release that moved nothing
+    // selects it, as a click on a symbol without a drag does.
+    static inline DrawPatch* _clickTarget = nullptr;
     static inline HandleDragHook _handleDragHook = nullptr;
 };

@@ -77,11 +77,12 @@ void MemoryManager::BeginEdit() {
         _currentPool->StartPendingStep();
 }
 
-void MemoryManager::EndEdit() {
+bool MemoryManager::EndEdit() {
     Check(_currentPool != nullptr, "_instance->_currentPool", kFile, 118);
-    _currentPool->EndEdit();
+    const bool changed = _currentPool->EndEdit();
     SetLastStepEvent(StepEvent::Closed);
     RunAfterStepHooks();
+    return changed;
 }
 
 void MemoryManager::Undo() {

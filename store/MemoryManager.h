@@ -26,7 +26,8 @@ public:
     static void Touch(const void* object);
 
     void BeginEdit();
-    void EndEdit();
+    // Closes the step; false when it changed nothing (see NewMemoryPool).
+    bool EndEdit();
     void Undo();
     void Redo();
     // A check of the current pool that runs after every Undo and Redo (the

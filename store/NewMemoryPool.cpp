@@ -521,9 +521,13 @@ void NewMemoryPool::ExchangeSavedBlocks(int bufferLine, int missingCopyLine, boo
 }
 
 void NewMemoryPool::Undo() {
+    // Undo or redo inside an open step acts on that step: it takes effect first.
+    StartPendingStep();
     ExchangeSavedBlocks(1203, 1213, true);
 }
 void NewMemoryPool::Redo() {
+    // Undo or redo inside an open step acts on that step: it takes effect first.
+    StartPendingStep();
     ExchangeSavedBlocks(1239, 1250, false);
 }
 

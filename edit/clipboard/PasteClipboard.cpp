@@ -387,10 +387,12 @@ PasteResult PasteAsOneStep(GraphicPort* port, WindowZuna* window, const PasteReq
     KeepClipboardForPaste keep;
     manager->BeginEdit();
     const PasteResult result = PasteClipboard(port, window, request);
-    manager->EndEdit();
+    const bool changed = manager->EndEdit();
     window->SetNeedsFullRedraw(true);
-    if (result != PasteResult::Pasted) {
+    if (result != PasteResult::Pasted && changed) {
         // Nothing of a refused paste stays, and Undo has nothing to bring back.
+        // A paste refused before it changed anything made no step: the
+        // earlier Undo stays.
         window->Undo();
         window->ClearUndo();
     }

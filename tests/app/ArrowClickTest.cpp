@@ -107,6 +107,10 @@ TEST_F(ArrowClickTest, AClickWithTheArrowSelectsTheRestUnderIt) {
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), view->viewport()->mapToGlobal(QPointF(at)),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view->viewport(), &press);
+    // The press starts the rest's drag; the release, nothing moved, makes it a click.
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), view->viewport()->mapToGlobal(QPointF(at)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &release);
 
     ASSERT_NE(view->GetPort()->GetSelection(), nullptr);
     // A command on the marked area draws on the view's device context, as the commands do.

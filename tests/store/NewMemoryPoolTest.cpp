@@ -122,6 +122,8 @@ TEST_F(NewMemoryPoolTest, ReleasingLastObjectFlagsBlockReleased) {
     EXPECT_EQ(Pool().Capacity(), capacity - 150000);
     EXPECT_EQ(Pool().BlockCount(), 1); // still linked until the next step
     MemoryManager::Instance()->BeginEdit();
+    EXPECT_EQ(Pool().BlockCount(), 1) << "the step has changed nothing yet";
+    Pool().StartPendingStep(); // its first change
     EXPECT_EQ(Pool().BlockCount(), 0);
     MemoryManager::Instance()->EndEdit();
     EXPECT_NE(MemoryManager::Allocate(kLinkSize, "Link"), nullptr);

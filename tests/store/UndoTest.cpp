@@ -125,8 +125,7 @@ TEST_F(UndoTest, BlockCreatedInStepIsReleasedByUndoAndRevivedByRedo) {
     EXPECT_EQ(newBlock->_released, 0);
     EXPECT_EQ(Field(added, 0), 42);
     Manager().Undo();
-    Manager().BeginEdit(); // frees the released block
-    Manager().EndEdit();
+    Step([] { MemoryManager::Instance()->CurrentPool()->StartPendingStep(); }); // frees the released block
     EXPECT_EQ(Pool().BlockOf(added), nullptr);
 }
 

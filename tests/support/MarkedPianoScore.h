@@ -191,12 +191,18 @@ protected:
 
     // The work in one edit step, which one Undo takes back and one Redo gives
     // again byte for byte (the program keeps one step to undo), with the
-    // glyph references as they were.
+    // glyph references as they were. Work that changes nothing makes no step
+    // (Undo would take back the one before): it is checked to leave the score
+    // as it was.
     template <class Work> void CheckedStep(Work work) {
         const std::vector<uint8_t> before = SaveBytes();
         const auto counts = Counts();
         InStep(work);
         const std::vector<uint8_t> after = SaveBytes();
+        if (after == before) {
+            EXPECT_EQ(Counts(), counts);
+            return;
+        }
         Manager().Undo();
         EXPECT_TRUE(SaveBytes() == before) << "undone";
         EXPECT_EQ(Counts(), counts);

@@ -1,6 +1,7 @@
 #include "tools/drag/DragSession.h"
 
 #include "display/WindowZuna.h"
+#include "edit/ArrowSelection.h"
 #include "port/WinPort.h"
 #include "store/MemoryManager.h"
 #include "tools/drag/Dragger.h"
@@ -41,7 +42,11 @@ void DragSession::Release() {
     const bool moved = session->_dragger->HasMoved();
     session->_dragger->Finish(window->GetPort(), session->_selection);
     session.reset();
-    if (!moved) return;
+    if (!moved) {
+        ArrowSelection::SelectClickTarget(window->GetPort(), window);
+        return;
+    }
+    ArrowSelection::ForgetClickTarget();
     window->SetNeedsFullRedraw(true);
     if (after) after(window);
 }
@@ -50,8 +55,11 @@ void DragSession::Cancel(bool redraw) {
     if (!_active) return;
     std::unique_ptr<DragSession> session = std::move(_active);
     WindowZuna* window = session->_window;
-    const bool moved = session->_dragger->HasMoved();
     session->_dragger->Cancel(window->GetPort());
+    ArrowSelection::ForgetClickTarget();
+    // Only a step that changed the score is rolled back: an empty one left
+    // the previous step as the one to undo.
+    const bool moved = session->_dragger->StepTookEffect();
     session.reset();
     if (!moved) {
         if (redraw) window->Update();

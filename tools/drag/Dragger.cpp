@@ -151,5 +151,5 @@ void Dragger::OpenStepOnce() {
 void Dragger::CloseStep() {
     if (!_stepOpen) return;
     _stepOpen = false;
-    MemoryManager::Instance()->EndEdit();
+    _stepTookEffect = MemoryManager::Instance()->EndEdit();
 }

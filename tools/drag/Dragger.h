@@ -61,6 +61,10 @@ public:
 
     // Whether a move was applied, so that the edit step is open.
     bool HasMoved() const { return _moved; }
+    // Whether the drag's edit step changed the score, so that a cancel has a
+    // step to roll back (a drag joined to a placement's step rolls it back
+    // whenever it moved).
+    bool StepTookEffect() const { return _joinLastStep ? _moved : _stepTookEffect; }
     // A drag that sizes a symbol just placed: its moves join the placement's
     // edit step (reopened if it has closed), so that one Undo takes back the
     // sized symbol; a cancel then takes back the placement too.
@@ -103,6 +107,7 @@ private:
     int32_t _lastY;
     bool _moved = false;
     bool _stepOpen = false;
+    bool _stepTookEffect = false;
     bool _ended = false;
     bool _joinLastStep = false;
     bool _refused = false;

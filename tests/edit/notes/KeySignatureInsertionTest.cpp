@@ -75,13 +75,18 @@ protected:
                 EXPECT_EQ(s->GetRefCount(), holders[s]) << s->GetName();
             }
     }
-    // Runs the command, checks the references, then one Undo gives back every byte and count.
+    // Runs the command, checks the references, then one Undo gives back every
+    // byte and count. A command that changes nothing makes no step to undo.
     template <class Work> void ExpectUndoneByteForByte(Work work) {
         const std::vector<uint8_t> before = SaveBytes();
         const References counts = Counts();
         work();
         ExpectExactKeyReferences();
         EXPECT_EQ(Fault(), "");
+        if (SaveBytes() == before) {
+            EXPECT_EQ(Counts(), counts);
+            return;
+        }
         Manager().Undo();
         EXPECT_EQ(Counts(), counts);
         EXPECT_TRUE(SaveBytes() == before);

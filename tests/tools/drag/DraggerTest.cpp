@@ -11,6 +11,8 @@
 #include "port/GraphicPort.h"
 #include "port/Pixmap.h"
 #include "port/WinPort.h"
+#include "store/MemoryManager.h"
+#include "store/NewMemoryPool.h"
 #include "store/TrackedAllocation.h"
 #include "support/ClickWindow.h"
 #include "tools/drag/DragSession.h"
@@ -39,6 +41,9 @@ public:
     }
     void MoveElement(GraphicPort*, void* element, int32_t dx, int32_t dy, bool keyboard) override {
         moves.push_back({element, dx, dy, keyboard});
+        // A real move writes the score, which makes the drag's step take effect.
+        if (NewMemoryPool* pool = MemoryManager::Instance()->CurrentPoolOrNull(); pool && pool->InStep())
+            pool->StartPendingStep();
     }
     void FinishElement(GraphicPort*, void* element) override {
         if (_finished) _finished->push_back(element);
