@@ -16,12 +16,9 @@ const std::vector<CommandGate> kGates = {
     // Edit
     {kCmdEditUndo, kCmdEditRedo, S::ScoreWindow}, // undo, redo
     // View
-    {kCmdPaletteCounter, kCmdPaletteCounter, S::Playback}, // "Compteur"
     {kCmdBackToScore, kCmdBackToScore, S::Playback}, // "Retour à la partition" (the mixer)
     {kCmdShowAllPalettes, kCmdShowAllPalettes, S::Playback}, // also refreshes the transport and counter
-    {kCmdPaletteAudio, kCmdPaletteAudio, S::Playback}, // "Audio" starts playback
     {kCmdMixer, kCmdMixer, S::Playback}, // "Table de mixage"
-    {kCmdShowTransport, kCmdShowCounter, S::Playback}, // show the transport and counter palettes
     {kCmdZoom50, kCmdZoom400, S::ScoreWindow}, // fixed zooms
     {kCmdZoomFitPage, kCmdZoomFitWidth, S::ScoreWindow}, // fit zooms
     // Score
@@ -36,8 +33,7 @@ const std::vector<CommandGate> kGates = {
     {kCmdFontTable, kCmdFontTable, S::CommandDialogs}, // font table
     {kCmdHandleLeft, kCmdHandleDown, S::ControlPoints}, // handle moves by arrow keys
     // MIDI
-    {kCmdPlay, kCmdRecordingSetup, S::Playback}, // play, stop, recording set-up
-    {kCmdPanic, kCmdPanic, S::Playback}, // "Panique"
+    {kCmdRecordingSetup, kCmdRecordingSetup, S::Playback}, // recording set-up
     // Main toolbar
     {kCmdRedraw, kCmdRedraw, S::ScoreWindow}, // redraw
     // Graphics palette and graphic-object commands

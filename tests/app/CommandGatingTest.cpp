@@ -58,12 +58,13 @@ TEST_F(ShellFixture, WithNoDocumentOnlyTheCommandsThatWorkWithoutOneAreEnabled) 
     for (int command : EveryCommand())
         if (app->EvaluateCommand(command).enabled) enabled.insert(command);
     // The rules allow "Importer MIDI" too, which waits for the subsystem that
-    // carries it out, and the last file, of which the list holds none. New and Open work.
+    // carries it out, and the last file, of which the list holds none. New and
+    // Open work, and "Panique" silences the MIDI outputs at any time.
     // "Barres obliques" is a program setting: its rule enables it whenever
     // idle, though only the document menu shows it.
     EXPECT_EQ(enabled, (std::set<int>{kCmdFileNew, kCmdFileOpen, kCmdAppAbout, kCmdAppExit, kCmdViewToolbar,
-                                      kCmdSlantedBeams}));
-    for (int waiting : {kCmdImportMidi, kCmdPanic, kCmdPlay})
+                                      kCmdSlantedBeams, kCmdPanic}));
+    for (int waiting : {kCmdImportMidi, kCmdRecordingSetup})
         EXPECT_NE(CommandGates::WaitingFor(waiting), Subsystem::None) << waiting;
 }
 
