@@ -195,6 +195,7 @@ int CMainFrame::OnCreate() {
     }
     for (int index = 0; index < kPaletteCount; ++index)
         CreatePalette(index);
+    PlaybackCommands::FillTransportPalette(_palettes[size_t(kAudio)]);
     PlaceUnplacedPalettes(_palettes);
     return 0;
 }

@@ -15,15 +15,25 @@
 #include "midi/TaskPlay.h"
 #include "midi/WinMidiPort.h"
 #include "model/structure/document/Page.h"
+#include "model/structure/preferences/ProgramSettings.h"
 #include "platform/ui/UserMessage.h"
+#include "port/WinPort.h"
 #include "resources/CommandIds.h"
 #include "resources/StringIds.h"
 
 #include <QStatusBar>
+#include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kSilentNoticeMs = 10000;
+// Pixels kept between the play cursor and the bottom of the client area.
+constexpr int kBarScrollMargin = 15;
+constexpr int kTransportGap = 4;
+constexpr int kTransportButtonWidth = 44;
+constexpr int kTransportButtonHeight = 26;
 bool gSilenceSaid = false;
 
 CMainFrame* PlaybackFrame() {
@@ -45,6 +55,27 @@ void SayWhenSilent() {
         frame->statusBar()->showMessage(
             QStringLiteral("Aucune sortie audio ni MIDI n'est disponible : la partition est jouée sans son."),
             kSilentNoticeMs);
+}
+
+// Scrolls the window so that the bar at the player's position stands in view,
+// a margin short of the client area's bottom.
+void ScrollToTheBar(CZunaWinView* view, PlayCursor* cursor) {
+    Measure* measure = PlayPosition::GetMeasure();
+    if (!measure) return;
+    const PlayCursor::Bar bar = cursor->BarAt(measure, PlayPosition::GetBeatIndex());
+    int32_t top = bar.top, bottom = bar.bottom;
+    view->GetPort()->ScaleToDevice(top);
+    view->GetPort()->ScaleToDevice(bottom);
+    view->ComputeScrollSteps();
+    const int step = std::max<int>(1, view->VerticalStep());
+    const int first = view->VerticalPosition() * step;
+    const int height = view->viewport()->height();
+    if (top >= first && bottom <= first + height - kBarScrollMargin) return;
+    const int wanted = std::max(0, (top - kBarScrollMargin) / step);
+    if (wanted == view->VerticalPosition()) return;
+    cursor->Hide();
+    view->ScrollVerticalLines(wanted - view->VerticalPosition());
+    cursor->MarkVisible();
 }
 
 CZunaWinView* PlayingView() {
@@ -102,6 +133,40 @@ void PlaybackCommands::Panic() {
     port.ResetAll();
 }
 
+void PlaybackCommands::FillTransportPalette(QWidget* palette) {
+    if (!palette) return;
+    const struct {
+        const char* label;
+        const char* tip;
+        void (*action)();
+    } buttons[] = {
+        {"lect", "Ecoute", &Play},
+        {"stop", "Stop", &Stop},
+        {"enr", "Enregistrement", nullptr},
+    };
+    int left = kTransportGap;
+    for (const auto& entry : buttons) {
+        auto* button = new QToolButton(palette);
+        button->setText(QString::fromUtf8(entry.label));
+        button->setToolTip(QString::fromUtf8(entry.tip));
+        button->setGeometry(left, kTransportGap, kTransportButtonWidth, kTransportButtonHeight);
+        if (entry.action)
+            QObject::connect(button, &QToolButton::clicked, entry.action);
+        else
+            button->setEnabled(false);
+        left += kTransportButtonWidth + kTransportGap;
+    }
+    auto* metronome = new QToolButton(palette);
+    metronome->setText(QStringLiteral("métro"));
+    metronome->setToolTip(QStringLiteral("Métronome"));
+    metronome->setCheckable(true);
+    metronome->setChecked(GetPrefMetronomeOn() != 0);
+    metronome->setGeometry(left, kTransportGap, kTransportButtonWidth, kTransportButtonHeight);
+    QObject::connect(metronome, &QToolButton::toggled, [](bool on) { SetPrefMetronomeOn(on ? 1 : 0); });
+    left += kTransportButtonWidth + kTransportGap;
+    palette->setMinimumSize(left, kTransportButtonHeight + 2 * kTransportGap);
+}
+
 void PlaybackCommands::StopFinishedPlayback() {
     TaskPlay& task = TaskPlay::Instance();
     if (task.Active() && (task.Finished() || !gPlaying)) Stop();
@@ -125,6 +190,7 @@ void PlaybackCommands::RefreshPlayCursor() {
     if (!view || !TaskPlay::Instance().Active() || !PlayPosition::TakeMoved()) return;
     if (PlayCursor* cursor = PlayCursor::Instance(view)) {
         BorrowedDeviceContext borrowed(*view);
+        ScrollToTheBar(view, cursor);
         cursor->Update();
     }
 }

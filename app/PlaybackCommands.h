@@ -1,6 +1,7 @@
 #pragma once
 
 class CMainFrame;
+class QWidget;
 
 // The playback commands of the shell: "Ecoute" and "Audio" play the current
 // score window from its enabled caret's measure (else from the start), "Stop"
@@ -18,6 +19,9 @@ public:
     static void Play();
     static void Stop();
     static void Panic();
+    // The transport palette's buttons: "lect" plays, "stop" stops, "métro"
+    // switches the metronome; "enr" (recording) stays disabled.
+    static void FillTransportPalette(QWidget* palette);
 
     // Idle steps, on the main thread.
     static void StopFinishedPlayback();

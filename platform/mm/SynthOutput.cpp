@@ -7,6 +7,8 @@
 namespace {
 
 constexpr int kLiveSampleRate = 44100;
+// Louder than FluidSynth's default, with room left for full chords.
+constexpr double kSynthGain = 0.5;
 constexpr int kSynthChannels = 16;
 constexpr int kControlSustain = 64;
 constexpr uint8_t kKindMask = 0xF0;
@@ -58,6 +60,7 @@ bool SynthOutput::MakeSynth(int sampleRate) {
     fluid_settings_setint(_settings, "synth.threadsafe-api", 1);
     fluid_settings_setint(_settings, "synth.reverb.active", 0);
     fluid_settings_setint(_settings, "synth.chorus.active", 0);
+    fluid_settings_setnum(_settings, "synth.gain", kSynthGain);
     return true;
 }
 

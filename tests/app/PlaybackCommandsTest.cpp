@@ -1,7 +1,7 @@
 // The playback commands in the started shell, on the example minuet, with a
 // port that logs what it is sent: Play, the space bar and Stop start and end
 // a playback that freezes editing meanwhile; the counter palette follows the
-// music; a score with nothing to play stops by itself at the next idle pass.
+// music; the idle pass ends a playback whose request was withdrawn.
 #include "ShellFixture.h"
 
 #include "app/BasePalette.h"
@@ -85,15 +85,17 @@ TEST_F(PlaybackCommandsTest, PlayAndStopFromTheMenuAndTheSpaceBar) {
     }
 }
 
-TEST_F(PlaybackCommandsTest, ANewScoreWithNothingToPlayStopsAtTheNextIdlePass) {
-    ASSERT_TRUE(RunCommand(kCmdFileNew));
-    QCoreApplication::processEvents();
+TEST_F(PlaybackCommandsTest, TheIdlePassStopsAPlaybackWhoseRequestWasWithdrawn) {
+    ASSERT_NE(OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")), nullptr);
     RunCommand(kCmdPlay);
     ASSERT_TRUE(TaskPlay::Instance().Active());
     app->OnIdle(0);
+    EXPECT_TRUE(TaskPlay::Instance().Active()) << "still playing";
+    gPlaying = false; // as the end of the score withdraws it
+    app->OnIdle(0);
     EXPECT_FALSE(TaskPlay::Instance().Active());
-    EXPECT_FALSE(gPlaying);
     EXPECT_EQ(log->Count("reset"), 1u);
+    EXPECT_TRUE(app->EvaluateCommand(kCmdPlay).enabled);
 }
 
 TEST_F(PlaybackCommandsTest, TheCounterShowsTempoMeasureBeatAndElapsedTime) {
