@@ -73,8 +73,11 @@ void ScrollToTheBar(CZunaWinView* view, PlayCursor* cursor) {
     if (top >= first && bottom <= first + height - kBarScrollMargin) return;
     const int wanted = std::max(0, (top - kBarScrollMargin) / step);
     if (wanted == view->VerticalPosition()) return;
+    // The window is drawn afresh without the bar, which the update then draws anew.
     cursor->Hide();
     view->ScrollVerticalLines(wanted - view->VerticalPosition());
+    view->Redraw();
+    cursor->PageTurned();
     cursor->MarkVisible();
 }
 

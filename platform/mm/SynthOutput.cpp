@@ -1,5 +1,6 @@
 #include "platform/mm/SynthOutput.h"
 
+#include <alsa/asoundlib.h>
 #include <fluidsynth.h>
 
 #include <QFileInfo>
@@ -34,11 +35,14 @@ const char* const kSoundFonts[] = {
 // FluidSynth's own reports go nowhere: the program says once, in its own
 // words, that no sound output is available.
 void QuietFluidLog(int, const char*, void*) {}
+void QuietAlsaLibrary(const char*, int, const char*, int, const char*, ...) {}
 
 void SilenceFluidLog() {
     static const bool silenced = [] {
         for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
             fluid_set_log_function(level, &QuietFluidLog, nullptr);
+        // The ALSA audio driver's attempts on a machine without a sound card too.
+        snd_lib_error_set_handler(&QuietAlsaLibrary);
         return true;
     }();
     (void)silenced;

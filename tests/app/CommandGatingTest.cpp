@@ -59,11 +59,13 @@ TEST_F(ShellFixture, WithNoDocumentOnlyTheCommandsThatWorkWithoutOneAreEnabled) 
         if (app->EvaluateCommand(command).enabled) enabled.insert(command);
     // The rules allow "Importer MIDI" too, which waits for the subsystem that
     // carries it out, and the last file, of which the list holds none. New and
-    // Open work, and "Panique" silences the MIDI outputs at any time.
+    // Open work, "Panique" silences the MIDI outputs at any time, and the
+    // toolbar's "Compteur" and the palette's "Audio" have no rule of their own
+    // ("Audio" finds no score to play).
     // "Barres obliques" is a program setting: its rule enables it whenever
     // idle, though only the document menu shows it.
     EXPECT_EQ(enabled, (std::set<int>{kCmdFileNew, kCmdFileOpen, kCmdAppAbout, kCmdAppExit, kCmdViewToolbar,
-                                      kCmdSlantedBeams, kCmdPanic}));
+                                      kCmdSlantedBeams, kCmdPanic, kCmdPaletteAudio, kCmdPaletteCounter}));
     for (int waiting : {kCmdImportMidi, kCmdRecordingSetup})
         EXPECT_NE(CommandGates::WaitingFor(waiting), Subsystem::None) << waiting;
 }
