@@ -29,8 +29,6 @@
 namespace {
 
 constexpr int kSilentNoticeMs = 10000;
-// Pixels kept between the play cursor and the bottom of the client area.
-constexpr int kBarScrollMargin = 15;
 constexpr int kTransportGap = 4;
 constexpr int kTransportButtonWidth = 44;
 constexpr int kTransportButtonHeight = 26;
@@ -55,30 +53,6 @@ void SayWhenSilent() {
         frame->statusBar()->showMessage(
             QStringLiteral("Aucune sortie audio ni MIDI n'est disponible : la partition est jouée sans son."),
             kSilentNoticeMs);
-}
-
-// Scrolls the window so that the bar at the player's position stands in view,
-// a margin short of the client area's bottom.
-void ScrollToTheBar(CZunaWinView* view, PlayCursor* cursor) {
-    Measure* measure = PlayPosition::GetMeasure();
-    if (!measure) return;
-    const PlayCursor::Bar bar = cursor->BarAt(measure, PlayPosition::GetBeatIndex());
-    int32_t top = bar.top, bottom = bar.bottom;
-    view->GetPort()->ScaleToDevice(top);
-    view->GetPort()->ScaleToDevice(bottom);
-    view->ComputeScrollSteps();
-    const int step = std::max<int>(1, view->VerticalStep());
-    const int first = view->VerticalPosition() * step;
-    const int height = view->viewport()->height();
-    if (top >= first && bottom <= first + height - kBarScrollMargin) return;
-    const int wanted = std::max(0, (top - kBarScrollMargin) / step);
-    if (wanted == view->VerticalPosition()) return;
-    // The window is drawn afresh without the bar, which the update then draws anew.
-    cursor->Hide();
-    view->ScrollVerticalLines(wanted - view->VerticalPosition());
-    view->Redraw();
-    cursor->PageTurned();
-    cursor->MarkVisible();
 }
 
 CZunaWinView* PlayingView() {
@@ -193,7 +167,6 @@ void PlaybackCommands::RefreshPlayCursor() {
     if (!view || !TaskPlay::Instance().Active() || !PlayPosition::TakeMoved()) return;
     if (PlayCursor* cursor = PlayCursor::Instance(view)) {
         BorrowedDeviceContext borrowed(*view);
-        ScrollToTheBar(view, cursor);
         cursor->Update();
     }
 }

@@ -106,11 +106,19 @@ void PlayCursor::PageTurned() {
 void PlayCursor::Update() {
     Measure* measure = PlayPosition::GetMeasure();
     if (!measure || !_shown || PageToShow()) return;
+    WinPort* port = _window->GetPort();
+    if (_drawn && port && !(port->GetDeviceOffset() == _drawnOffset)) {
+        // The window scrolled since the bar was drawn: its pixels are no
+        // longer where an inversion would find them. The score is drawn afresh.
+        _window->Redraw();
+        _drawn = false;
+    }
     if (_drawn) Invert(_bar);
     _measure = measure;
     _beatIndex = PlayPosition::GetBeatIndex();
     _bar = BarAt(_measure, _beatIndex);
     Invert(_bar);
+    if (port) _drawnOffset = port->GetDeviceOffset();
     _drawn = true;
 }
 

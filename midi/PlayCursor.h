@@ -1,5 +1,7 @@
 #pragma once
 
+#include "port/Point.h"
+
 #include <cstdint>
 
 class Measure;
@@ -54,4 +56,5 @@ private:
     bool _drawn = false;
     bool _shown = true;
     Bar _bar{};
+    Point _drawnOffset{}; // the port's device offset when the bar was drawn
 };
