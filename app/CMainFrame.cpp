@@ -13,6 +13,7 @@
 #include "app/PaletteCommands.h"
 #include "app/PalettePlacement.h"
 #include "app/PasteCommand.h"
+#include "app/PlaybackCommands.h"
 #include "app/RegistryPreferences.h"
 #include "app/ScoreCommands.h"
 #include "app/ShellFlags.h"
@@ -39,6 +40,7 @@
 #include "tools/insert/PaletteToolState.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
@@ -50,6 +52,7 @@
 namespace {
 
 constexpr int kScreenMargin = 50;
+constexpr int kCounterMargin = 4;
 // Pixels of the child frame, its scroll bar and the page's margin beside a page.
 constexpr int kPageFrameMargin = 60;
 
@@ -194,6 +197,7 @@ int CMainFrame::OnCreate() {
     }
     for (int index = 0; index < kPaletteCount; ++index)
         CreatePalette(index);
+    PlaybackCommands::FillTransportPalette(_palettes[size_t(kAudio)]);
     PlaceUnplacedPalettes(_palettes);
     return 0;
 }
@@ -298,9 +302,38 @@ void CMainFrame::RegisterCommands() {
     ToolbarCommands::Register(*this);
     ControlPointCommands::Register(*this);
     PaletteCommands::Register(*this);
+    PlaybackCommands::Register(*this);
+    OnCommand(kCmdShowTransport, [this] { ShowPalette(kAudio, true); });
+    OnCommand(kCmdShowCounter, [this] { ShowPalette(kCounter, true); });
+    OnCommand(kCmdPaletteCounter, [this] { ShowPalette(kCounter, true); });
     for (int command : kNoActionCommands)
         OnCommand(command, [] {});
     OnCommandRange(kCmdInertFirst, kCmdInertLast, [](int) {});
+}
+
+void CMainFrame::ShowCounter(const PlayCounter::Values& values) {
+    BasePalette* palette = _palettes[size_t(kCounter)];
+    if (!palette) return;
+    if (!_counterText) {
+        _counterText = new QLabel(palette);
+        _counterText->setMargin(kCounterMargin);
+        _counterText->show();
+    }
+    static const std::pair<int, char> kUnitGlyphs[] = {{1, 'w'}, {2, 'h'},  {4, 'q'},
+                                                       {8, 'e'}, {16, 'x'}, {32, 'r'}};
+    char glyph = 'q';
+    for (const auto& [unit, letter] : kUnitGlyphs)
+        if (unit == values.beatUnit) glyph = letter;
+    const PlayCounter::Clock clock = PlayCounter::ElapsedClock(values.elapsed);
+    _counterText->setText(QString::asprintf("%c = %d   mes. %d   batt. %d   %d:%02d:%02d", glyph,
+                                            int(values.tempo), int(values.measure), int(values.beat),
+                                            int(clock.hours), int(clock.minutes), int(clock.seconds)));
+    _counterText->adjustSize();
+    palette->setMinimumSize(_counterText->size());
+}
+
+QString CMainFrame::CounterText() const {
+    return _counterText ? _counterText->text() : QString();
 }
 
 void CMainFrame::SetOwnRule(int first, int last, ui::CommandTarget::UpdateRule rule) {

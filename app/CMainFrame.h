@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandRules.h"
+#include "midi/PlayCounter.h"
 
 #include "platform/ui/MainFrame.h"
 
@@ -76,6 +77,12 @@ public:
 
     // Shows the notes palette (the score view's note keys).
     void ShowNotesPalette() { ShowPalette(kNotes, true); }
+    // Shows the transport palette (playback starts).
+    void ShowTransportPalette() { ShowPalette(kAudio, true); }
+    // The counter palette shows the tempo in force, the measure and beat and
+    // the elapsed time: "q = 60  mes. 1  batt. 1  0:00:00".
+    void ShowCounter(const PlayCounter::Values& values);
+    QString CounterText() const;
 
 private:
     void RegisterCommands();
@@ -91,4 +98,5 @@ private:
         ui::CommandTarget::UpdateRule rule;
     };
     std::vector<OwnRule> _ownRules;
+    class QLabel* _counterText = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "app/MultiMeasureRestScope.h"
 #include "edit/structure/MultiMeasureRests.h"
 #include "midi/TimelineHooks.h"
+#include "midi/WinMidiPort.h"
 #include "resources/FretFonts.h"
 
 #include "app/BorrowedDeviceContext.h"
@@ -17,6 +18,7 @@
 #include "app/DefaultToolbar.h"
 #include "app/GlyphOutlineLookup.h"
 #include "app/MultiMeasureRestScope.h"
+#include "app/PlaybackCommands.h"
 #include "app/RegistryPreferences.h"
 #include "app/ShellFlags.h"
 #include "app/TaskMeasure.h"
@@ -400,6 +402,7 @@ void CZunaWinApp::RaiseSplash() {
 }
 
 void CZunaWinApp::ReportMidiOutError() {
+    if (WinMidiPort::TakeOutputFailure()) gMidiOutError = true;
     if (!gMidiOutError || gMidiOutErrorShown) return;
     gMidiOutError = false;
     gMidiOutErrorShown = true;
@@ -459,27 +462,27 @@ void CZunaWinApp::EndRecordTask() {
 }
 
 void CZunaWinApp::StopFinishedPlayback() {
-    // Playback: the play task stops once the player has cleared gPlaying.
+    PlaybackCommands::StopFinishedPlayback();
 }
 
 void CZunaWinApp::FollowPlayback() {
-    // Playback: the window turns to the page of the measure being played.
+    PlaybackCommands::FollowPlayback();
 }
 
 void CZunaWinApp::StartFollowing() {
-    // Playback: the page shown when playback starts becomes the followed page.
+    // The followed page is the page of the player's position itself (FollowPlayback).
 }
 
 void CZunaWinApp::DestroyPlayCursor() {
-    // Playback: the play cursor goes once no play task runs.
+    PlaybackCommands::DestroyPlayCursor();
 }
 
 void CZunaWinApp::RefreshPlayCursor() {
-    // Playback: the play cursor is redrawn where the player moved it.
+    PlaybackCommands::RefreshPlayCursor();
 }
 
 void CZunaWinApp::RefreshCounter() {
-    // Playback: the counter palette shows the new beat and times.
+    PlaybackCommands::RefreshCounter();
 }
 
 void CZunaWinApp::ReturnDeviceContext() {

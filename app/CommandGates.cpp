@@ -15,12 +15,9 @@ const std::vector<CommandGate> kGates = {
     // Edit
     {kCmdEditUndo, kCmdEditRedo, S::ScoreWindow}, // undo, redo
     // View
-    {kCmdPaletteCounter, kCmdPaletteCounter, S::Playback}, // "Compteur"
     {kCmdBackToScore, kCmdBackToScore, S::Playback}, // "Retour à la partition" (the mixer)
     {kCmdShowAllPalettes, kCmdShowAllPalettes, S::Playback}, // also refreshes the transport and counter
-    {kCmdPaletteAudio, kCmdPaletteAudio, S::Playback}, // "Audio" starts playback
     {kCmdMixer, kCmdMixer, S::Playback}, // "Table de mixage"
-    {kCmdShowTransport, kCmdShowCounter, S::Playback}, // show the transport and counter palettes
     {kCmdZoom50, kCmdZoom400, S::ScoreWindow}, // fixed zooms
     {kCmdZoomFitPage, kCmdZoomFitWidth, S::ScoreWindow}, // fit zooms
     // Tools
@@ -32,8 +29,7 @@ const std::vector<CommandGate> kGates = {
     {kCmdHandlesGroups, kCmdHandlesEllipses, S::GraphicObjects},
     {kCmdHandleLeft, kCmdHandleDown, S::ControlPoints}, // handle moves by arrow keys
     // MIDI
-    {kCmdPlay, kCmdRecordingSetup, S::Playback}, // play, stop, recording set-up
-    {kCmdPanic, kCmdPanic, S::Playback}, // "Panique"
+    {kCmdRecordingSetup, kCmdRecordingSetup, S::Playback}, // recording set-up
     // Main toolbar
     {kCmdRedraw, kCmdRedraw, S::ScoreWindow}, // redraw
     // Graphics palette and graphic-object commands

@@ -67,8 +67,10 @@ bool CommandRules::SharedRule(int command, const ShellState& state) {
 
 bool CommandRules::Apply(int command, const ShellState& state, ui::CommandUpdate& update) {
     switch (command) {
+    case kCmdPlay: // plays the current score window: none, nothing to play
+        update.Enable(state.Idle() && state.scoreWindow);
+        return true;
     case kCmdViewToolbar:
-    case kCmdPlay:
     case kCmdSlantedBeams:
     case kCmdHandlesGroups: // the group-handle toggle: enabled when idle
         update.Enable(state.Idle());

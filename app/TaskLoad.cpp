@@ -1,11 +1,18 @@
 #include "app/TaskLoad.h"
 
 #include "display/WindowZuna.h"
+#include "midi/TimelineCheck.h"
 #include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/MeasureTimeElementRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
 #include "port/FontList.h"
@@ -73,6 +80,21 @@ void TaskLoad::ReportFileMessage(int stringId, const QString& path) {
                           QDir::toNativeSeparators(path));
 }
 
+namespace {
+// A document written without sound events (an example, an older file) gets
+// them from its notation as it opens, so that it plays as it reads; a
+// document that has any keeps its own, velocities included.
+void MakeMissingSoundEvents(Document* document) {
+    for (Page* page : Children<DocumentPageRel>(document))
+        for (System* system : Children<PageSystemRel>(page))
+            for (Measure* measure : Children<SystemMeasureRel>(system))
+                if (Children<MeasureTimeElementRel>(measure).Next()) return;
+    MemoryManager::Instance()->BeginEdit();
+    TimelineCheck::Rebuild(document);
+    MemoryManager::Instance()->EndEdit();
+}
+} // namespace
+
 bool TaskLoad::Load(const QString& path) {
     WindowZuna* window = WindowZuna::instance;
     if (!window) return false;
@@ -103,6 +125,7 @@ bool TaskLoad::Load(const QString& path) {
     window->EditHook();
     ApplyAllPreferences(document);
     RefreshWindowSettings(window);
+    MakeMissingSoundEvents(document);
     MemoryManager::ResumeRecording();
     window->ClearUndo();
     window->ClearModified();

@@ -13,4 +13,16 @@ public:
     // A note-on message (status 0x90 + channel - 1, key, velocity) on the
     // output device `device` (-1 the default device).
     virtual void SendNote(int16_t device, uint8_t channel, uint8_t key, uint8_t velocity) = 0;
+    // The channel's volume (control change 7), 0 to 127. A port that carries
+    // notes only (a file track, a recorder of notes) ignores it.
+    virtual void SetVolume(int16_t device, uint8_t channel, int16_t volume) {
+        (void)device, (void)channel, (void)volume;
+    }
+    // The channel's program, 1 to 128 (sent as 0 to 127). A port that carries
+    // notes only ignores it.
+    virtual void SetProgram(int16_t device, uint8_t channel, uint8_t program) {
+        (void)device, (void)channel, (void)program;
+    }
+    // Silences every device the port reaches: no note may hang afterwards.
+    virtual void Reset() {}
 };

@@ -58,13 +58,16 @@ TEST_F(ShellFixture, WithNoDocumentOnlyTheCommandsThatWorkWithoutOneAreEnabled) 
     for (int command : EveryCommand())
         if (app->EvaluateCommand(command).enabled) enabled.insert(command);
     // The rules allow the last file too, of which the list holds none. New,
-    // Open and "Importer MIDI" work.
+    // Open and "Importer MIDI" work, "Panique" silences the MIDI outputs at
+    // any time, and the toolbar's "Compteur" and the palette's "Audio" have no
+    // rule of their own ("Audio" finds no score to play).
     // "Barres obliques" is a program setting: its rule enables it whenever
     // idle, though only the document menu shows it.
     EXPECT_EQ(enabled, (std::set<int>{kCmdFileNew, kCmdFileOpen, kCmdImportMidi, kCmdAppAbout, kCmdAppExit,
-                                      kCmdViewToolbar, kCmdSlantedBeams}));
+                                      kCmdViewToolbar, kCmdSlantedBeams, kCmdPanic, kCmdPaletteAudio,
+                                      kCmdPaletteCounter}));
     EXPECT_TRUE(app->EvaluateCommand(kCmdImportMidi).handled);
-    for (int waiting : {kCmdPanic, kCmdPlay})
+    for (int waiting : {kCmdRecordingSetup})
         EXPECT_NE(CommandGates::WaitingFor(waiting), Subsystem::None) << waiting;
 }
 

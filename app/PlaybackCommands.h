@@ -1,0 +1,32 @@
+#pragma once
+
+class CMainFrame;
+class QWidget;
+
+// The playback commands of the shell: "Ecoute" and "Audio" play the current
+// score window from its enabled caret's measure (else from the start), "Stop"
+// ends playback, "Panique" silences every MIDI output at any time, and the
+// space bar of the score view plays and stops. While the score plays, the
+// symbol palettes are hidden, the main toolbar is disabled, the transport
+// palette is shown and a second Play is ignored. The idle pass follows the
+// playback through the steps below: it stops the task once the player has
+// played everything, turns the window's page to the music, moves the play
+// cursor and refreshes the counter.
+class PlaybackCommands {
+public:
+    static void Register(CMainFrame& frame);
+
+    static void Play();
+    static void Stop();
+    static void Panic();
+    // The transport palette's buttons: "lect" plays, "stop" stops, "métro"
+    // switches the metronome; "enr" (recording) stays disabled.
+    static void FillTransportPalette(QWidget* palette);
+
+    // Idle steps, on the main thread.
+    static void StopFinishedPlayback();
+    static void FollowPlayback();
+    static void RefreshPlayCursor();
+    static void DestroyPlayCursor();
+    static void RefreshCounter();
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "port/Point.h"
+
+#include <cstdint>
+
+class Measure;
+class Page;
+class System;
+class WindowZuna;
+
+// The play cursor: a bar across the system being played, at the beat the
+// player reached (PlayPosition), drawn by inverting the pixels under it so
+// that drawing it twice at one place removes it. It lives only while
+// "suivre la musique pendant l'écoute" is on and a score window plays, and
+// every call runs on the main thread; the player only stores the position.
+// The window's page follows the music: PageToShow names the page the bar
+// stands on when the window shows another one, and after the window has
+// turned to it (and repainted), Update draws the bar afresh.
+class PlayCursor {
+public:
+    // The cursor of the playing window, made when the setting is on; null otherwise.
+    static PlayCursor* Instance(WindowZuna* window);
+    static PlayCursor* Existing();
+    // Removes the bar and forgets the cursor (playback over).
+    static void Destroy();
+
+    // The page of the player's position when the window shows another page; else null.
+    Page* PageToShow() const;
+    // The window turned to another page and repainted: the bar is no longer on it.
+    void PageTurned();
+    // Erases the bar at its old place and draws it at the player's position.
+    void Update();
+    // Removes the bar and keeps it off until MarkVisible (scrolling).
+    void Hide();
+    void MarkVisible() { _shown = true; }
+
+    bool Drawn() const { return _drawn; }
+    // The bar's horizontal place and vertical extent in page units, for the measure and beat.
+    struct Bar {
+        int32_t x;
+        int32_t top;
+        int32_t bottom;
+    };
+    Bar BarAt(Measure* measure, int16_t beatIndex) const;
+
+private:
+    explicit PlayCursor(WindowZuna* window);
+    ~PlayCursor();
+    void Invert(const Bar& bar) const;
+
+    WindowZuna* _window;
+    Measure* _measure = nullptr;
+    int16_t _beatIndex = 0;
+    int32_t _size = 0; // the largest line space of the score's first staves
+    bool _drawn = false;
+    bool _shown = true;
+    Bar _bar{};
+    Point _drawnOffset{}; // the port's device offset when the bar was drawn
+};

@@ -1,0 +1,108 @@
+// The playback commands in the started shell, on the example minuet, with a
+// port that logs what it is sent: Play, the space bar and Stop start and end
+// a playback that freezes editing meanwhile; the counter palette follows the
+// music; the idle pass ends a playback whose request was withdrawn.
+#include "ShellFixture.h"
+
+#include "app/BasePalette.h"
+#include "app/PlaybackCommands.h"
+#include "app/ScoreViewKeys.h"
+#include "midi/PlayCounter.h"
+#include "midi/TaskPlay.h"
+#include "model/notes/SoundPort.h"
+#include "resources/CommandIds.h"
+
+#include <mutex>
+
+namespace {
+
+struct PortLog {
+    std::mutex lock;
+    std::vector<std::string> lines;
+    void Add(const std::string& line) {
+        std::lock_guard<std::mutex> guard(lock);
+        lines.push_back(line);
+    }
+    size_t Count(const std::string& line) {
+        std::lock_guard<std::mutex> guard(lock);
+        return size_t(std::count(lines.begin(), lines.end(), line));
+    }
+};
+
+class LogPort : public SoundPort {
+public:
+    explicit LogPort(std::shared_ptr<PortLog> log) : _log(std::move(log)) {}
+    void SendNote(int16_t, uint8_t, uint8_t, uint8_t) override { _log->Add("note"); }
+    void Reset() override { _log->Add("reset"); }
+
+private:
+    std::shared_ptr<PortLog> _log;
+};
+
+} // namespace
+
+class PlaybackCommandsTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        TaskPlay::SetPortMaker([this] { return std::make_unique<LogPort>(log); });
+    }
+    void TearDown() override {
+        PlaybackCommands::Stop();
+        TaskPlay::SetPortMaker({});
+        ShellFixture::TearDown();
+    }
+    std::shared_ptr<PortLog> log = std::make_shared<PortLog>();
+};
+
+TEST_F(PlaybackCommandsTest, PlayAndStopFromTheMenuAndTheSpaceBar) {
+    ASSERT_NE(OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")), nullptr);
+    const struct {
+        const char* name;
+        std::function<void()> play;
+        std::function<void()> stop;
+    } sources[] = {
+        {"menu", [this] { RunCommand(kCmdPlay); }, [this] { RunCommand(kCmdStop); }},
+        {"general palette", [this] { RunCommand(kCmdPaletteAudio); }, [this] { RunCommand(kCmdStop); }},
+        {"space bar", [] { ScoreViewKeys::Press(' '); }, [] { ScoreViewKeys::Press(' '); }},
+    };
+    size_t resets = 0;
+    for (const auto& source : sources) {
+        source.play();
+        EXPECT_TRUE(gPlaying) << source.name;
+        EXPECT_TRUE(TaskPlay::Instance().Active()) << source.name;
+        // Editing waits for the music: undo, save and the stop's counterpart.
+        EXPECT_FALSE(app->EvaluateCommand(kCmdEditUndo).enabled) << source.name;
+        EXPECT_FALSE(app->EvaluateCommand(kCmdPlay).enabled) << source.name;
+        EXPECT_TRUE(app->EvaluateCommand(kCmdStop).enabled) << source.name;
+        EXPECT_TRUE(app->EvaluateCommand(kCmdPanic).enabled) << source.name;
+        EXPECT_TRUE(frame->Palette(CMainFrame::kAudio)->isVisible()) << source.name;
+        source.stop();
+        EXPECT_FALSE(gPlaying) << source.name;
+        EXPECT_FALSE(TaskPlay::Instance().Active()) << source.name;
+        EXPECT_EQ(log->Count("reset"), ++resets) << source.name << ": stopping silences the port";
+        EXPECT_TRUE(app->EvaluateCommand(kCmdPlay).enabled) << source.name;
+    }
+}
+
+TEST_F(PlaybackCommandsTest, TheIdlePassStopsAPlaybackWhoseRequestWasWithdrawn) {
+    ASSERT_NE(OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")), nullptr);
+    RunCommand(kCmdPlay);
+    ASSERT_TRUE(TaskPlay::Instance().Active());
+    app->OnIdle(0);
+    EXPECT_TRUE(TaskPlay::Instance().Active()) << "still playing";
+    gPlaying = false; // as the end of the score withdraws it
+    app->OnIdle(0);
+    EXPECT_FALSE(TaskPlay::Instance().Active());
+    EXPECT_EQ(log->Count("reset"), 1u);
+    EXPECT_TRUE(app->EvaluateCommand(kCmdPlay).enabled);
+}
+
+TEST_F(PlaybackCommandsTest, TheCounterShowsTempoMeasureBeatAndElapsedTime) {
+    ASSERT_NE(OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")), nullptr);
+    PlayCounter::SetTempo(120, 2);
+    PlayCounter::SetCounter(7, 3, 0);
+    PlayCounter::SetElapsed(240 * 65);
+    app->OnIdle(0);
+    EXPECT_EQ(frame->CounterText().toStdString(), "h = 120   mes. 7   batt. 3   0:01:05");
+}
