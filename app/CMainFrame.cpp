@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 
 #include "app/ControlPointCommands.h"
+#include "app/GraphicObjectCommands.h"
 
 #include "app/BasePalette.h"
 #include "app/CAboutDlg.h"
@@ -32,6 +33,7 @@
 #include "port/GraphicPort.h"
 #include "resources/CommandIds.h"
 #include "resources/PaletteCaptions.h"
+#include "resources/PictureIds.h"
 #include "store/DebugMemory.h"
 #include "tools/insert/ClickDispatcher.h"
 #include "tools/insert/PaletteToolState.h"
@@ -87,9 +89,11 @@ constexpr int kSymbolPalettes[] = {CMainFrame::kClefs,         CMainFrame::kDyna
                                    CMainFrame::kArticulations, CMainFrame::kSymbols1, CMainFrame::kSymbols2,
                                    CMainFrame::kSymbols3,      CMainFrame::kText};
 
+// The gap between the switch palette and the graphics palette below it, pixels.
+constexpr int kGraphicsPaletteGap = 8;
+
 // Commands whose handlers do nothing.
-constexpr int kNoActionCommands[] = {kCmdExportMac, kCmdGraphicsSpecialLineMenu, kCmdGraphicsThicknessMenu,
-                                     kCmdInertA, kCmdInertB};
+constexpr int kNoActionCommands[] = {kCmdExportMac, kCmdInertA, kCmdInertB};
 
 // The layout pieces that the spanning symbols keep in program-wide lists are
 // emptied when the frame goes, every rectangle and element freed.
@@ -168,6 +172,10 @@ CMainFrame::CMainFrame() {
 }
 
 CMainFrame::~CMainFrame() {
+    if (_graphicsPalette) {
+        RemoveCommandUiClient(_graphicsPalette);
+        delete _graphicsPalette;
+    }
     for (auto it = _palettes.rbegin(); it != _palettes.rend(); ++it)
         if (*it) {
             RemoveCommandUiClient(*it);
@@ -193,6 +201,7 @@ int CMainFrame::OnCreate() {
     for (int index = 0; index < kPaletteCount; ++index)
         CreatePalette(index);
     PlaceUnplacedPalettes(_palettes);
+    CreateGraphicsPalette();
     return 0;
 }
 
@@ -212,22 +221,38 @@ void CMainFrame::CreatePalette(int index) {
     AddCommandUiClient(palette);
 }
 
+void CMainFrame::CreateGraphicsPalette() {
+    auto* palette = new SymbolPalette(this, kToolGraphics);
+    // Below the switch palette, which it follows in and out of view.
+    const QPoint under =
+        _palettes[kGeneral] ? _palettes[kGeneral]->frameGeometry().bottomLeft() : QPoint(0, 0);
+    const char* caption = PaletteCaption(kGraphicsPaletteResource);
+    palette->ShowFloating(QString::fromUtf8(caption ? caption : ""), under.x(),
+                          under.y() + kGraphicsPaletteGap, kGraphicsPaletteResource);
+    palette->hide();
+    _graphicsPalette = palette;
+    AddCommandUiClient(palette);
+}
+
 void CMainFrame::ShowPalette(int index, bool show) {
     if (BasePalette* palette = _palettes[size_t(index)]) ShowControlBar(palette, show);
 }
 
 void CMainFrame::ShowSwitchPalette() {
     ShowPalette(kGeneral, true);
+    if (_graphicsPalette) ShowControlBar(_graphicsPalette, true);
 }
 
 void CMainFrame::HideAllPalettes() {
     for (int index = 0; index < kPaletteCount; ++index)
         ShowPalette(index, false);
+    if (_graphicsPalette) ShowControlBar(_graphicsPalette, false);
 }
 
 void CMainFrame::HideSymbolPalettes() {
     for (int index : kSymbolPalettes)
         ShowPalette(index, false);
+    if (_graphicsPalette) ShowControlBar(_graphicsPalette, false);
 }
 
 void CMainFrame::HideSymbolPalettesExceptNotes() {
@@ -294,6 +319,7 @@ void CMainFrame::RegisterCommands() {
     ToolbarCommands::Register(*this);
     ControlPointCommands::Register(*this);
     PaletteCommands::Register(*this);
+    GraphicObjectCommands::Register(*this);
     for (int command : kNoActionCommands)
         OnCommand(command, [] {});
     OnCommandRange(kCmdInertFirst, kCmdInertLast, [](int) {});

@@ -62,6 +62,9 @@ public:
 
     DefaultToolbar* Toolbar() const { return m_toolbar; }
     BasePalette* Palette(int index) const { return _palettes[size_t(index)]; }
+    // The graphics palette (lines, rectangles, ellipses and their attributes):
+    // it keeps no place in the settings and shows and hides with the switch palette.
+    BasePalette* GraphicsPalette() const { return _graphicsPalette; }
     static const char* PaletteTitle(int index);
 
     // What the enabling rules look at now.
@@ -80,11 +83,13 @@ public:
 private:
     void RegisterCommands();
     void CreatePalette(int index);
+    void CreateGraphicsPalette();
     void StorePalettePositions();
     void ShowPalette(int index, bool show);
 
     DefaultToolbar* m_toolbar = nullptr;
     std::array<BasePalette*, kPaletteCount> _palettes{};
+    BasePalette* _graphicsPalette = nullptr;
     struct OwnRule {
         int first;
         int last;

@@ -30,9 +30,9 @@ const std::vector<CommandGate> kGates = {
     {kCmdHideHandles, kCmdHideHandles, S::ControlPoints}, // hide every handle
     {kCmdHandlesStems, kCmdHandlesSlurs, S::ControlPoints}, // handle kinds
     {kCmdHandlesTuplets, kCmdHandlesTuplets, S::ControlPoints},
-    {kCmdHandlesLines, kCmdHandlesLines, S::GraphicObjects}, // the handles of graphic objects
-    {kCmdHandlesRectangles, kCmdHandlesRectangles, S::GraphicObjects},
-    {kCmdHandlesGroups, kCmdHandlesEllipses, S::GraphicObjects},
+    {kCmdHandlesLines, kCmdHandlesLines, S::ControlPoints}, // the handles of graphic objects
+    {kCmdHandlesRectangles, kCmdHandlesRectangles, S::ControlPoints},
+    {kCmdHandlesGroups, kCmdHandlesEllipses, S::ControlPoints},
     {kCmdFontTable, kCmdFontTable, S::CommandDialogs}, // font table
     {kCmdHandleLeft, kCmdHandleDown, S::ControlPoints}, // handle moves by arrow keys
     // MIDI
@@ -41,7 +41,8 @@ const std::vector<CommandGate> kGates = {
     // Main toolbar
     {kCmdRedraw, kCmdRedraw, S::ScoreWindow}, // redraw
     // Graphics palette and graphic-object commands
-    {kCmdGraphicsLine, kCmdGraphicsLineTypeMenu, S::GraphicObjects},
+    {kCmdGraphicsLine, kCmdGraphicsSpecialLineMenu, S::GraphicObjects},
+    {kCmdGraphicsThicknessMenu, kCmdGraphicsThicknessMenu, S::GraphicObjects},
     {kCmdGroupGraphics, kCmdUngroupGraphics, S::GraphicObjects},
     {kCmdLineTypeFirst, kCmdLineTypeLast, S::GraphicObjects},
     {kCmdSpecialLineFirst, kCmdLineThicknessLast, S::GraphicObjects},
@@ -62,6 +63,7 @@ bool CommandGates::SubsystemBuilt(Subsystem subsystem) {
     case S::ScoreWindow:
     case S::Printing:
     case S::ControlPoints:
+    case S::GraphicObjects:
         return true;
     case S::CommandLayer:
     case S::NewDocumentWizard:
@@ -69,7 +71,6 @@ bool CommandGates::SubsystemBuilt(Subsystem subsystem) {
     case S::CommandDialogs:
     case S::EditingOperations:
     case S::Clipboard:
-    case S::GraphicObjects:
     case S::Playback:
     case S::MidiFiles:
         return false;

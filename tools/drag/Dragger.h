@@ -71,6 +71,9 @@ protected:
     // Drops what the drag made outside the model (a ghost, a list), before the
     // sheet's drag ends on a cancel.
     virtual void Abandon(GraphicPort*) {}
+    // For a drag that continues the edit step its tool opened (a shape made
+    // by the press and sized by the drag): the dragger closes that step.
+    void AdoptOpenStep() { _stepOpen = true; }
 
 private:
     void OpenStepOnce();

@@ -8,6 +8,7 @@
 #include "display/handles/StemCP.h"
 #include "edit/ArrowSelection.h"
 #include "edit/SymbolAtPoint.h"
+#include "model/graphics/GraphicObj.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Note.h"
 #include "model/structure/coordinates/GenericNoteCrd.h"
@@ -19,6 +20,7 @@
 #include "tools/drag/DragSession.h"
 #include "tools/drag/InsertionHighlight.h"
 #include "tools/drag/NoteDrag.h"
+#include "tools/drag/graphics/GraphicTools.h"
 #include "tools/drag/handles/MeasureCPDrag.h"
 #include "tools/drag/handles/StemCPDrag.h"
 #include "tools/insert/ClickEntries.h"
@@ -40,6 +42,8 @@ void StartNoteDrag(GraphicPort* port, WindowZuna* window, Note* note, int32_t x,
 
 bool StartSymbolDragAtPoint(GraphicPort* port, WindowZuna* window, SystemCrd&, DrawPatch* hit, int32_t x,
                             int32_t y) {
+    if (auto* graphic = dynamic_cast<GraphicObj*>(hit))
+        return GraphicTools::StartGraphicObjectDrag(port, window, graphic, x, y);
     if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(hit)) {
         GenericNoteCrd crd(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                            nullptr, nullptr, nullptr);
@@ -93,6 +97,7 @@ void StartSymbolDrag(GraphicPort* port, WindowZuna* window, SelectableObj* grabb
                      bool clickDeselects) {
     auto* handle = dynamic_cast<ControlPoint*>(grabbed);
     if (!window || !handle || !window->GetSheet()) return;
+    if (GraphicTools::StartGraphicHandleDrag(port, window, handle, arrowKey, clickDeselects)) return;
     const Point at = arrowKey == GraphicPort::kNoArrow ? PointerOf(port, handle) : Point{0, 0};
     std::unique_ptr<Dragger> dragger;
     Selection selection;
@@ -124,4 +129,5 @@ void InstallDragTools() {
     // A note or an accidental placed by a click takes the ledger-line preview away first.
     ClickEntries::InstallClearPointerHighlight([] { EraseInsertionHighlight(WindowZuna::instance); });
     AddWindowClosingListener(&DragSession::WindowClosing);
+    GraphicTools::Install();
 }

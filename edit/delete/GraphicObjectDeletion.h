@@ -1,0 +1,15 @@
+#pragma once
+
+class CompositeObj;
+class Document;
+class GraphicObj;
+class WindowSheet;
+
+// Deleting free graphic objects: the object's handles in the current window
+// go first, then it is taken out of the sheet (its cells marked for
+// repainting), out of its group and its measure staff, and destroyed; a line
+// gives its glyph reference back. A group is deleted with all its members,
+// nested groups and their members included, the groups themselves too. The
+// sheet may be null (an object not shown).
+void DeleteGraphicObject(WindowSheet* sheet, Document* document, GraphicObj* object);
+void DeleteCompositeObj(WindowSheet* sheet, Document* document, CompositeObj* group);
