@@ -92,6 +92,10 @@ constexpr int kSymbolPalettes[] = {CMainFrame::kClefs,         CMainFrame::kDyna
 // The gap between the switch palette and the graphics palette below it, pixels.
 constexpr int kGraphicsPaletteGap = 8;
 
+// The graphics palette of the one main frame (lines, rectangles, ellipses and
+// their attributes), made with the frame's window.
+BasePalette* gGraphicsPalette = nullptr;
+
 // Commands whose handlers do nothing.
 constexpr int kNoActionCommands[] = {kCmdExportMac, kCmdInertA, kCmdInertB};
 
@@ -172,9 +176,10 @@ CMainFrame::CMainFrame() {
 }
 
 CMainFrame::~CMainFrame() {
-    if (_graphicsPalette) {
-        RemoveCommandUiClient(_graphicsPalette);
-        delete _graphicsPalette;
+    if (gGraphicsPalette) {
+        RemoveCommandUiClient(gGraphicsPalette);
+        delete gGraphicsPalette;
+        gGraphicsPalette = nullptr;
     }
     for (auto it = _palettes.rbegin(); it != _palettes.rend(); ++it)
         if (*it) {
@@ -201,7 +206,17 @@ int CMainFrame::OnCreate() {
     for (int index = 0; index < kPaletteCount; ++index)
         CreatePalette(index);
     PlaceUnplacedPalettes(_palettes);
-    CreateGraphicsPalette();
+    // The graphics palette keeps no place in the settings: it stands below the
+    // switch palette, which it follows in and out of view.
+    auto* graphics = new SymbolPalette(this, kToolGraphics);
+    const QPoint under =
+        _palettes[kGeneral] ? _palettes[kGeneral]->frameGeometry().bottomLeft() : QPoint(0, 0);
+    const char* caption = PaletteCaption(kGraphicsPaletteResource);
+    graphics->ShowFloating(QString::fromUtf8(caption ? caption : ""), under.x(),
+                           under.y() + kGraphicsPaletteGap, kGraphicsPaletteResource);
+    graphics->hide();
+    gGraphicsPalette = graphics;
+    AddCommandUiClient(graphics);
     return 0;
 }
 
@@ -221,38 +236,25 @@ void CMainFrame::CreatePalette(int index) {
     AddCommandUiClient(palette);
 }
 
-void CMainFrame::CreateGraphicsPalette() {
-    auto* palette = new SymbolPalette(this, kToolGraphics);
-    // Below the switch palette, which it follows in and out of view.
-    const QPoint under =
-        _palettes[kGeneral] ? _palettes[kGeneral]->frameGeometry().bottomLeft() : QPoint(0, 0);
-    const char* caption = PaletteCaption(kGraphicsPaletteResource);
-    palette->ShowFloating(QString::fromUtf8(caption ? caption : ""), under.x(),
-                          under.y() + kGraphicsPaletteGap, kGraphicsPaletteResource);
-    palette->hide();
-    _graphicsPalette = palette;
-    AddCommandUiClient(palette);
-}
-
 void CMainFrame::ShowPalette(int index, bool show) {
     if (BasePalette* palette = _palettes[size_t(index)]) ShowControlBar(palette, show);
 }
 
 void CMainFrame::ShowSwitchPalette() {
     ShowPalette(kGeneral, true);
-    if (_graphicsPalette) ShowControlBar(_graphicsPalette, true);
+    if (gGraphicsPalette) ShowControlBar(gGraphicsPalette, true);
 }
 
 void CMainFrame::HideAllPalettes() {
     for (int index = 0; index < kPaletteCount; ++index)
         ShowPalette(index, false);
-    if (_graphicsPalette) ShowControlBar(_graphicsPalette, false);
+    if (gGraphicsPalette) ShowControlBar(gGraphicsPalette, false);
 }
 
 void CMainFrame::HideSymbolPalettes() {
     for (int index : kSymbolPalettes)
         ShowPalette(index, false);
-    if (_graphicsPalette) ShowControlBar(_graphicsPalette, false);
+    if (gGraphicsPalette) ShowControlBar(gGraphicsPalette, false);
 }
 
 void CMainFrame::HideSymbolPalettesExceptNotes() {

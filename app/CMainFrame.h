@@ -62,9 +62,6 @@ public:
 
     DefaultToolbar* Toolbar() const { return m_toolbar; }
     BasePalette* Palette(int index) const { return _palettes[size_t(index)]; }
-    // The graphics palette (lines, rectangles, ellipses and their attributes):
-    // it keeps no place in the settings and shows and hides with the switch palette.
-    BasePalette* GraphicsPalette() const { return _graphicsPalette; }
     static const char* PaletteTitle(int index);
 
     // What the enabling rules look at now.
@@ -83,13 +80,11 @@ public:
 private:
     void RegisterCommands();
     void CreatePalette(int index);
-    void CreateGraphicsPalette();
     void StorePalettePositions();
     void ShowPalette(int index, bool show);
 
     DefaultToolbar* m_toolbar = nullptr;
     std::array<BasePalette*, kPaletteCount> _palettes{};
-    BasePalette* _graphicsPalette = nullptr;
     struct OwnRule {
         int first;
         int last;

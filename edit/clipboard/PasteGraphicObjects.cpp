@@ -65,12 +65,21 @@ void FileGraphicIfShown(PasteContext& context, Page* page, DrawPatch* object) {
         context.sheet->Insert(page, object, false);
 }
 
-void DetachGraphic(WindowSheet* sheet, GraphicObj* object) {
+// Painted out and its handles gone while it still hangs in its measure staff
+// (drawing reads it), a group with every member.
+void EraseGraphic(WindowSheet* sheet, GraphicObj* object) {
     if (auto* group = dynamic_cast<CompositeObj*>(object))
         for (GraphicObj* member : MembersOf(group))
-            DetachGraphic(sheet, member);
-    if (sheet) sheet->Remove(object, true, true);
+            EraseGraphic(sheet, member);
+    if (sheet && MeasureStaffMeasStaffSymRel::GetMeasureStaff(object)) sheet->Remove(object, true, true);
     WindowZuna::RemoveCurrentControlPointsBoundTo(object);
+}
+
+// Off its measure staff, which the clipboard keeps for the paste.
+void UnlinkGraphic(GraphicObj* object) {
+    if (auto* group = dynamic_cast<CompositeObj*>(object))
+        for (GraphicObj* member : MembersOf(group))
+            UnlinkGraphic(member);
     if (MeasureStaff* home = MeasureStaffMeasStaffSymRel::GetMeasureStaff(object)) {
         ClipboardLists::Instance().SetHomeMeasureStaff(object, home);
         MeasureStaffMeasStaffSymRel::Unlink(object);
@@ -111,8 +120,10 @@ GraphicObj* PasteGraphic(PasteContext& context, const MeasureStaffCrd& target, G
 } // namespace
 
 void DetachCutGraphicObjects(WindowSheet* sheet) {
-    for (GraphicObj* object : CopiedGraphics())
-        DetachGraphic(sheet, object);
+    for (GraphicObj* object : CopiedGraphics()) {
+        EraseGraphic(sheet, object);
+        UnlinkGraphic(object);
+    }
 }
 
 void PasteGraphicObjects(PasteContext& context, const MeasureStaffCrd& target) {

@@ -12,9 +12,15 @@
 #include <vector>
 
 namespace {
+// Only an object that hangs in a measure staff can be drawn, so painted out:
+// one that a cut took off is out of the sheet already.
+void TakeOutOfSheet(WindowSheet* sheet, GraphicObj* object) {
+    if (sheet && MeasureStaffMeasStaffSymRel::GetMeasureStaff(object)) sheet->Remove(object, true, true);
+}
+
 void DestroyAlone(WindowSheet* sheet, Document* document, GraphicObj* object) {
     WindowZuna::RemoveCurrentControlPointsBoundTo(object);
-    if (sheet) sheet->Remove(object, true, true);
+    TakeOutOfSheet(sheet, object);
     if (auto* line = dynamic_cast<Linea*>(object)) line->ReleaseGlyph(document);
     if (object->GetGroup()) CompositeObj::RemoveMember(object);
     if (MeasureStaffMeasStaffSymRel::GetMeasureStaff(object)) MeasureStaffMeasStaffSymRel::Unlink(object);
@@ -27,7 +33,7 @@ void DeleteCompositeObj(WindowSheet* sheet, Document* document, CompositeObj* gr
     for (GraphicObj* member : Children<CompositeObjGraphicObjRel>(group))
         members.push_back(member);
     WindowZuna::RemoveCurrentControlPointsBoundTo(group);
-    if (sheet) sheet->Remove(group, true, true);
+    TakeOutOfSheet(sheet, group);
     for (GraphicObj* member : members)
         DeleteGraphicObject(sheet, document, member);
     DestroyAlone(nullptr, document, group);

@@ -19,6 +19,7 @@
 #include "model/structure/document/System.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/ui/InputState.h"
 #include "port/WinPort.h"
 #include "store/MemoryManager.h"
@@ -69,13 +70,12 @@ bool StillValid(const PendingPoint& start, const ClickArguments& a) {
            start.document == a.crd->document && start.serial == gStepSerial && start.page == a.crd->GetPage();
 }
 
-// Records the click as the pending point. `stepAfter` when the dispatcher
-// closes an edit step after this click, which must not count against it.
-void Record(PendingPoint& start, const ClickArguments& a, bool stepAfter) {
+// Records the click as the pending point.
+void Record(PendingPoint& start, const ClickArguments& a) {
     start.pending = true;
     start.window = a.window;
     start.document = a.crd->document;
-    start.serial = gStepSerial + (stepAfter ? 1 : 0);
+    start.serial = gStepSerial;
     start.page = a.crd->GetPage();
     start.system = a.crd->GetSystem();
     start.x = a.x;
@@ -171,12 +171,12 @@ void BoxClick(const ClickArguments& a, PendingPoint& start, int kind) {
     }
     if (ShiftHeld()) {
         MeasureStaffCrd msc(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-        if (LocateMeasureStaff(*a.crd, a.x, a.y, msc)) Record(start, a, false);
+        if (LocateMeasureStaff(*a.crd, a.x, a.y, msc)) Record(start, a);
         return;
     }
     // A press: the shape is made at the point and pulled out while the button is held.
     PendingPoint press;
-    Record(press, a, false);
+    Record(press, a);
     MemoryManager::Instance()->BeginEdit();
     BoxGraphicObj* box = BoxBetween(a.port, a.window, press, a, kind);
     if (!box || !a.window->GetSheet()) {
@@ -210,8 +210,10 @@ template <class Same> std::vector<GraphicCP*> SelectedLike(WindowZuna* window, S
 // Where a handle drag starts: the pointer on the page, or the handle itself.
 Point GraphicDragStart(GraphicPort* port, GraphicCP* handle) {
     auto* winPort = dynamic_cast<WinPort*>(port);
+    const bool onScreen =
+        winPort && (winPort->GetWindow() || (winPort->GetHDC() && winPort->GetHDC()->Window()));
     Point at{-1, -1};
-    if (winPort && (winPort->GetWindow() || winPort->GetHDC())) port->GetMouse(at);
+    if (onScreen) port->GetMouse(at);
     if (at.h >= 0 && at.v >= 0 && at.h <= Document::_pageWidth && at.v <= Document::_pageHeight) return at;
     const Point centre = handle->Centre();
     return Point{handle->OriginX() + centre.h, handle->OriginY() + centre.v};
@@ -254,7 +256,7 @@ void LineInsertionClick(const ClickArguments& a) {
     if (!start.pending || (start.chain && !shift)) {
         MeasureStaffCrd msc(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         if (!LocateMeasureStaff(*a.crd, a.x, a.y, msc)) return;
-        Record(start, a, true);
+        Record(start, a);
         start.chain = false;
         return;
     }
@@ -263,15 +265,18 @@ void LineInsertionClick(const ClickArguments& a) {
     if (LocateMeasureStaff(startCrd, start.x, start.y, msc)) {
         Document* document = start.document;
         GraphicPort* port = a.port;
+        // The end click is the line's edit step; the start click changed nothing.
+        MemoryManager::Instance()->BeginEdit();
         MakeIn(port, a.window, msc, start.system, Point{start.x, start.y}, a.crd->GetSystem(),
                Point{a.x, a.y}, [&] {
                    return new Linea(0, 0, 0, 0, AcquireFontSymbol(port, document, Linea::kGlyphName),
                                     Linea::kPlain);
                });
+        MemoryManager::Instance()->EndEdit();
     }
     // With Shift the next segment starts where this one ended.
     if (shift) {
-        Record(start, a, true);
+        Record(start, a);
         start.chain = true;
     } else {
         start.pending = false;

@@ -18,8 +18,8 @@ TEST(LineaGeometry, ArrowheadsPointBackAlongTheLine) {
         Point tip, base, barb1, barb2;
     };
     const Case cases[] = {
-        {{5000, 0}, {0, 0}, {4714, -88}, {4714, 88}},
-        {{0, 0}, {5000, 0}, {286, 88}, {286, -88}},
+        {{5000, 0}, {0, 0}, {4714, 88}, {4714, -88}},
+        {{0, 0}, {5000, 0}, {286, -88}, {286, 88}},
         // At most 10 units wide: vertical, barbs 100 aside and 300 back.
         {{0, 0}, {10, 4000}, {-100, 300}, {100, 300}},
     };

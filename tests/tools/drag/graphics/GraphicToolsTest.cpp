@@ -33,6 +33,7 @@ TEST_F(GraphicToolsTest, TwoClicksMakeALineAndAThirdClickStartsAnother) {
     EXPECT_TRUE(window->GetSheet()->Contains(line));
     Tool(kLine, AtMeasurePoint(0, 0, 0, 600, 0));
     EXPECT_EQ(On<Linea>(0, 0).size(), 1u);
+    // The start click changed nothing and kept the line's undo.
     window->Undo();
     EXPECT_TRUE(On<Linea>(0, 0).empty());
     EXPECT_EQ(Holders(Linea::kGlyphName), 0);

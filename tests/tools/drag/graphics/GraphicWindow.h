@@ -46,9 +46,15 @@ protected:
         ui::InputState::Instance().SetModifiers(down ? Qt::ShiftModifier : Qt::NoModifier);
     }
     // A click of the graphics tool at a page point, Shift held or not.
+    // The tool is chosen only when it changes, as the palette's button does:
+    // choosing the line tool drops its pending start.
     void Tool(int16_t item, Point at, bool shift = false) {
+        if (GetPaletteToolKind() != kToolGraphics || GetPaletteToolItem(kToolGraphics) != item) {
+            SetPaletteToolKind(kToolGraphics);
+            SetPaletteToolItem(item);
+        }
         Shift(shift);
-        Click(kToolGraphics, item, at);
+        ClickDispatcher::Instance()->DispatchPageClick(at.h, at.v, window->GetPort());
         Shift(false);
     }
     // A press of the rectangle or ellipse tool pulled by (dx, dy) and released.
