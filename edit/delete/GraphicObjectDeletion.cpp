@@ -12,6 +12,8 @@
 #include <vector>
 
 namespace {
+SelectedGraphicsDeletion gSelectedGraphicsDeletion = nullptr;
+
 // Only an object that hangs in a measure staff can be drawn, so painted out:
 // one that a cut took off is out of the sheet already.
 void TakeOutOfSheet(WindowSheet* sheet, GraphicObj* object) {
@@ -44,4 +46,12 @@ void DeleteGraphicObject(WindowSheet* sheet, Document* document, GraphicObj* obj
         DeleteCompositeObj(sheet, document, group);
     else
         DestroyAlone(sheet, document, object);
+}
+
+void InstallSelectedGraphicsDeletion(SelectedGraphicsDeletion deletion) {
+    gSelectedGraphicsDeletion = deletion;
+}
+
+void DeleteSelectedGraphics(WindowZuna* window) {
+    if (gSelectedGraphicsDeletion && window) gSelectedGraphicsDeletion(window);
 }

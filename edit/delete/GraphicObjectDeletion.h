@@ -13,3 +13,11 @@ class WindowSheet;
 // sheet may be null (an object not shown).
 void DeleteGraphicObject(WindowSheet* sheet, Document* document, GraphicObj* object);
 void DeleteCompositeObj(WindowSheet* sheet, Document* document, CompositeObj* group);
+
+// The Delete key's part for graphic objects: the graphic code installs the
+// deletion of the selected graphic objects (those of the marked area and
+// those whose handles are selected) at start-up; EditClear runs it first.
+class WindowZuna;
+using SelectedGraphicsDeletion = void (*)(WindowZuna* window);
+void InstallSelectedGraphicsDeletion(SelectedGraphicsDeletion deletion);
+void DeleteSelectedGraphics(WindowZuna* window);

@@ -28,6 +28,7 @@
 #include "tools/drag/graphics/GraphicBoxDrag.h"
 #include "tools/drag/graphics/GraphicCP.h"
 #include "tools/drag/graphics/GraphicCPDrag.h"
+#include "tools/drag/graphics/GraphicCommands.h"
 #include "tools/drag/graphics/GraphicHandles.h"
 #include "tools/drag/graphics/LineaDrag.h"
 #include "tools/insert/ClickArguments.h"
@@ -197,6 +198,12 @@ bool EraseGraphicObject(GraphicPort*, WindowSheet* sheet, DrawPatch* object, int
     return true;
 }
 
+// The Delete key: the selected graphic objects go, a group with its members.
+void DeleteSelectedGraphicObjects(WindowZuna* window) {
+    for (GraphicObj* object : GraphicCommands::CollectSelected(window))
+        DeleteGraphicObject(window->GetSheet(), window->GetDocument(), object);
+}
+
 // The selected handles of the pressed handle's class, in ring order.
 template <class Same> std::vector<GraphicCP*> SelectedLike(WindowZuna* window, Same&& same) {
     std::vector<GraphicCP*> selected;
@@ -337,6 +344,7 @@ void Install() {
     ClickEntries::Install(ClickEntries::EllipseToolClick, &EllipseInsertionClick);
     ClickEntries::InstallDropLineToolPoint(&ResetLineInsertion);
     SetGraphicObjectEraser(&EraseGraphicObject);
+    InstallSelectedGraphicsDeletion(&DeleteSelectedGraphicObjects);
     GraphicHandles::Install();
     MemoryManager::AddAfterStepHook(&AfterStep);
     AddWindowClosingListener(&DropAllPending);

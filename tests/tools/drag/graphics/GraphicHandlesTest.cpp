@@ -5,6 +5,7 @@
 #include "tools/drag/graphics/GraphicHandles.h"
 #include "GraphicWindow.h"
 #include "display/WindowSheet.h"
+#include "edit/delete/EditClear.h"
 #include "edit/delete/GraphicObjectDeletion.h"
 #include "model/notes/StaffSymbolPlace.h"
 #include "model/structure/coordinates/SystemCrd.h"
@@ -200,6 +201,20 @@ TEST_F(GraphicHandlesTest, AttributesReachLinesInNestedGroupsAndDeletingAGroupTa
     EXPECT_TRUE(On<GraphicObj>(0, 0).empty());
     EXPECT_EQ(Holders(Linea::kGlyphName), 0);
     EXPECT_TRUE(Shown<CompositeObjCP>().empty());
+}
+
+TEST_F(GraphicHandlesTest, TheDeleteKeyTakesTheObjectsOfSelectedHandles) {
+    MakeLine(AtMeasurePoint(0, 0, 0, 100, 0), AtMeasurePoint(0, 0, 0, 400, 2000));
+    QuadratoObj* rect = MakeRectangle(500, 1000, 400, 300);
+    ShowControlPoints(HandleKind::Rectangles, window.get(), Page0());
+    Shown<QuadratoCP>().front()->SetSelected(true, window.get());
+    InStep([&] { EditClear(window.get(), 1); });
+    EXPECT_TRUE(On<QuadratoObj>(0, 0).empty());
+    EXPECT_EQ(On<Linea>(0, 0).size(), 1u);
+    EXPECT_TRUE(Shown<QuadratoCP>().empty());
+    window->Undo();
+    ASSERT_EQ(On<QuadratoObj>(0, 0).size(), 1u);
+    EXPECT_EQ(On<QuadratoObj>(0, 0).front(), rect);
 }
 
 } // namespace

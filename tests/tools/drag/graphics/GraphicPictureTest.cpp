@@ -7,6 +7,7 @@
 #include "tools/drag/graphics/GraphicCommands.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,6 +62,11 @@ TEST_F(GraphicPictureTest, ASlantedLineIsHitWithin50UnitsAndEveryKindIsDrawnOnTh
     window->Redraw();
     QDir().mkpath(ZUNA_TEST_ARTIFACTS);
     EXPECT_TRUE(surface.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/graphic-objects.png"));
+    // The document too, for printing it with the editor (zuna -p).
+    const std::vector<uint8_t> bytes = SaveBytes();
+    QFile file(QString(ZUNA_TEST_ARTIFACTS) + "/graphic-objects.zun");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_EQ(file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())), qint64(bytes.size()));
 }
 
 } // namespace
