@@ -66,7 +66,8 @@ TEST_F(GraphicPictureTest, ASlantedLineIsHitWithin50UnitsAndEveryKindIsDrawnOnTh
     const std::vector<uint8_t> bytes = SaveBytes();
     QFile file(QString(ZUNA_TEST_ARTIFACTS) + "/graphic-objects.zun");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    EXPECT_EQ(file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())), qint64(bytes.size()));
+    EXPECT_EQ(file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())),
+              qint64(bytes.size()));
 }
 
 } // namespace
