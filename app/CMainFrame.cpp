@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 
 #include "app/ControlPointCommands.h"
+#include "app/GraphicObjectCommands.h"
 
 #include "app/BasePalette.h"
 #include "app/CAboutDlg.h"
@@ -35,6 +36,7 @@
 #include "port/GraphicPort.h"
 #include "resources/CommandIds.h"
 #include "resources/PaletteCaptions.h"
+#include "resources/PictureIds.h"
 #include "store/DebugMemory.h"
 #include "tools/insert/ClickDispatcher.h"
 #include "tools/insert/PaletteToolState.h"
@@ -92,9 +94,15 @@ constexpr int kSymbolPalettes[] = {CMainFrame::kClefs,         CMainFrame::kDyna
                                    CMainFrame::kArticulations, CMainFrame::kSymbols1, CMainFrame::kSymbols2,
                                    CMainFrame::kSymbols3,      CMainFrame::kText};
 
+// The gap between the switch palette and the graphics palette below it, pixels.
+constexpr int kGraphicsPaletteGap = 8;
+
+// The graphics palette of the one main frame (lines, rectangles, ellipses and
+// their attributes), made with the frame's window.
+BasePalette* gGraphicsPalette = nullptr;
+
 // Commands whose handlers do nothing.
-constexpr int kNoActionCommands[] = {kCmdExportMac, kCmdGraphicsSpecialLineMenu, kCmdGraphicsThicknessMenu,
-                                     kCmdInertA, kCmdInertB};
+constexpr int kNoActionCommands[] = {kCmdExportMac, kCmdInertA, kCmdInertB};
 
 // The layout pieces that the spanning symbols keep in program-wide lists are
 // emptied when the frame goes, every rectangle and element freed.
@@ -173,6 +181,11 @@ CMainFrame::CMainFrame() {
 }
 
 CMainFrame::~CMainFrame() {
+    if (gGraphicsPalette) {
+        RemoveCommandUiClient(gGraphicsPalette);
+        delete gGraphicsPalette;
+        gGraphicsPalette = nullptr;
+    }
     for (auto it = _palettes.rbegin(); it != _palettes.rend(); ++it)
         if (*it) {
             RemoveCommandUiClient(*it);
@@ -199,6 +212,17 @@ int CMainFrame::OnCreate() {
         CreatePalette(index);
     PlaybackCommands::FillTransportPalette(_palettes[size_t(kAudio)]);
     PlaceUnplacedPalettes(_palettes);
+    // The graphics palette keeps no place in the settings: it stands below the
+    // switch palette, which it follows in and out of view.
+    auto* graphics = new SymbolPalette(this, kToolGraphics);
+    const QPoint under =
+        _palettes[kGeneral] ? _palettes[kGeneral]->frameGeometry().bottomLeft() : QPoint(0, 0);
+    const char* caption = PaletteCaption(kGraphicsPaletteResource);
+    graphics->ShowFloating(QString::fromUtf8(caption ? caption : ""), under.x(),
+                           under.y() + kGraphicsPaletteGap, kGraphicsPaletteResource);
+    graphics->hide();
+    gGraphicsPalette = graphics;
+    AddCommandUiClient(graphics);
     return 0;
 }
 
@@ -224,16 +248,19 @@ void CMainFrame::ShowPalette(int index, bool show) {
 
 void CMainFrame::ShowSwitchPalette() {
     ShowPalette(kGeneral, true);
+    if (gGraphicsPalette) ShowControlBar(gGraphicsPalette, true);
 }
 
 void CMainFrame::HideAllPalettes() {
     for (int index = 0; index < kPaletteCount; ++index)
         ShowPalette(index, false);
+    if (gGraphicsPalette) ShowControlBar(gGraphicsPalette, false);
 }
 
 void CMainFrame::HideSymbolPalettes() {
     for (int index : kSymbolPalettes)
         ShowPalette(index, false);
+    if (gGraphicsPalette) ShowControlBar(gGraphicsPalette, false);
 }
 
 void CMainFrame::HideSymbolPalettesExceptNotes() {
@@ -306,6 +333,7 @@ void CMainFrame::RegisterCommands() {
     OnCommand(kCmdShowTransport, [this] { ShowPalette(kAudio, true); });
     OnCommand(kCmdShowCounter, [this] { ShowPalette(kCounter, true); });
     OnCommand(kCmdPaletteCounter, [this] { ShowPalette(kCounter, true); });
+    GraphicObjectCommands::Register(*this);
     for (int command : kNoActionCommands)
         OnCommand(command, [] {});
     OnCommandRange(kCmdInertFirst, kCmdInertLast, [](int) {});

@@ -24,16 +24,17 @@ const std::vector<CommandGate> kGates = {
     {kCmdHideHandles, kCmdHideHandles, S::ControlPoints}, // hide every handle
     {kCmdHandlesStems, kCmdHandlesSlurs, S::ControlPoints}, // handle kinds
     {kCmdHandlesTuplets, kCmdHandlesTuplets, S::ControlPoints},
-    {kCmdHandlesLines, kCmdHandlesLines, S::GraphicObjects}, // the handles of graphic objects
-    {kCmdHandlesRectangles, kCmdHandlesRectangles, S::GraphicObjects},
-    {kCmdHandlesGroups, kCmdHandlesEllipses, S::GraphicObjects},
+    {kCmdHandlesLines, kCmdHandlesLines, S::ControlPoints}, // the handles of graphic objects
+    {kCmdHandlesRectangles, kCmdHandlesRectangles, S::ControlPoints},
+    {kCmdHandlesGroups, kCmdHandlesEllipses, S::ControlPoints},
     {kCmdHandleLeft, kCmdHandleDown, S::ControlPoints}, // handle moves by arrow keys
     // MIDI
     {kCmdRecordingSetup, kCmdRecordingSetup, S::Playback}, // recording set-up
     // Main toolbar
     {kCmdRedraw, kCmdRedraw, S::ScoreWindow}, // redraw
     // Graphics palette and graphic-object commands
-    {kCmdGraphicsLine, kCmdGraphicsLineTypeMenu, S::GraphicObjects},
+    {kCmdGraphicsLine, kCmdGraphicsSpecialLineMenu, S::GraphicObjects},
+    {kCmdGraphicsThicknessMenu, kCmdGraphicsThicknessMenu, S::GraphicObjects},
     {kCmdGroupGraphics, kCmdUngroupGraphics, S::GraphicObjects},
     {kCmdLineTypeFirst, kCmdLineTypeLast, S::GraphicObjects},
     {kCmdSpecialLineFirst, kCmdLineThicknessLast, S::GraphicObjects},
@@ -54,6 +55,7 @@ bool CommandGates::SubsystemBuilt(Subsystem subsystem) {
     case S::ScoreWindow:
     case S::Printing:
     case S::ControlPoints:
+    case S::GraphicObjects:
         return true;
     case S::CommandLayer:
     case S::NewDocumentWizard:
@@ -61,7 +63,6 @@ bool CommandGates::SubsystemBuilt(Subsystem subsystem) {
     case S::CommandDialogs:
     case S::EditingOperations:
     case S::Clipboard:
-    case S::GraphicObjects:
     case S::Playback:
     case S::MidiFiles:
         return false;

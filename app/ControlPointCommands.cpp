@@ -20,11 +20,13 @@ struct KindCommand {
     HandleKind kind;
 };
 
-// The six kinds of the submenu; the four graphic kinds wait for the graphic objects.
+// The ten kinds of the submenu.
 constexpr KindCommand kKindCommands[] = {
-    {kCmdHandlesStems, HandleKind::Stems},      {kCmdHandlesTies, HandleKind::Ties},
-    {kCmdHandlesStaves, HandleKind::Staves},    {kCmdHandlesTuplets, HandleKind::Tuplets},
-    {kCmdHandlesBarLine, HandleKind::BarLines}, {kCmdHandlesSlurs, HandleKind::Slurs},
+    {kCmdHandlesStems, HandleKind::Stems},       {kCmdHandlesTies, HandleKind::Ties},
+    {kCmdHandlesStaves, HandleKind::Staves},     {kCmdHandlesTuplets, HandleKind::Tuplets},
+    {kCmdHandlesBarLine, HandleKind::BarLines},  {kCmdHandlesSlurs, HandleKind::Slurs},
+    {kCmdHandlesLines, HandleKind::Lines},       {kCmdHandlesRectangles, HandleKind::Rectangles},
+    {kCmdHandlesEllipses, HandleKind::Ellipses}, {kCmdHandlesGroups, HandleKind::Groups},
 };
 
 const KindCommand* KindOf(int command) {

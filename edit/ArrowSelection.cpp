@@ -5,6 +5,7 @@
 #include "display/handles/ControlPoint.h"
 #include "edit/SpannerHitTests.h"
 #include "edit/SymbolAtPoint.h"
+#include "model/graphics/Linea.h"
 #include "model/marks/Hairpin.h"
 #include "model/marks/MarkEndings.h"
 #include "model/marks/MarkHairpin.h"
@@ -110,6 +111,8 @@ bool ArrowSelection::IsSymbolTarget(GraphicPort* port, const SystemCrd& crd, Dra
         return FindPedaleMarkAt(port, anchor, PedaleMarkPedaleRel::GetPedale(mark), x, y) != nullptr;
     if (auto* mark = dynamic_cast<MarkTrillo*>(hit))
         return FindTrilloMarkAt(port, anchor, TrilloMarkTrilloRel::GetTrillo(mark), x, y) != nullptr;
+    // A free line is dragged whole when its stroke is hit.
+    if (dynamic_cast<Linea*>(hit)) return true;
     return IsOneOf<NoteAttribute, Pause, VoiceSymbolAttribute, Dinamiche, SimboliVari, Arpeggio, Coda,
                    MarkEndings, MeasureStaffText, PageText, Claf, BeamMarker>(hit);
 }

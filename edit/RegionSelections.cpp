@@ -11,6 +11,7 @@
 #include "edit/EditRange.h"
 #include "edit/NextSystemOnPage.h"
 #include "edit/SymbolAtPoint.h"
+#include "model/graphics/GraphicObj.h"
 #include "model/marks/Hairpin.h"
 #include "model/marks/MarkHairpin.h"
 #include "model/marks/MarkIrreg.h"
@@ -263,9 +264,10 @@ Selection SelectMovingClafs(const DocStaffCrd& filter) {
         filter, [](MovingClafCrd& crd, MovingClaf* clef) { crd.SetMovingClaf(clef); });
 }
 
-Selection SelectGraphicObjects(const DocStaffCrd&) {
-    CachedDrawnObjects();
-    return Selection();
+Selection SelectGraphicObjects(const DocStaffCrd& filter) {
+    // A grouped object meets no region by itself: its outermost group is taken.
+    return SelectStaffSymbols<GraphicObj, StaffMeasureSymbolCrd>(
+        filter, [](StaffMeasureSymbolCrd& crd, GraphicObj* object) { crd.SetStaffMeasureSymbol(object); });
 }
 
 Selection SelectTuplets() {

@@ -36,8 +36,8 @@ Selection SelectPageTexts();
 Selection SelectDinamiche(const DocStaffCrd& filter);
 Selection SelectMeasureStaffTexts(const DocStaffCrd& filter);
 Selection SelectMovingClafs(const DocStaffCrd& filter);
-// Cached: the free graphic objects of the region. The free graphic objects
-// are not part of the score model yet: always empty.
+// Cached: the free graphic objects of the region that stand alone or are
+// outermost groups (a grouped object meets no region by itself).
 Selection SelectGraphicObjects(const DocStaffCrd& filter);
 // Cached: the tuplets whose marks are drawn in the region (plain elements
 // holding the Irregular), each once.

@@ -17,6 +17,7 @@ const Caption kCaptions[] = {
     {kSymbols2PaletteResource, "Symboles 2"},
     {kSymbols3PaletteResource, "Symboles 3"},
     {kTextPaletteResource, "Texte"},
+    {kGraphicsPaletteResource, "Graphique"},
 };
 } // namespace
 

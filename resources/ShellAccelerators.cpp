@@ -51,6 +51,9 @@ AcceleratorTable MainFrameTable() {
         Character(0x1D, kCmdZoomIn),
         Character(0x1F, kCmdZoomOut),
         Key(Qt::Key_F, kCtrl, kCmdPanic),
+        // Group and Ungroup of the graphic objects, which no menu shows.
+        Key(Qt::Key_G, kCtrl, kCmdGroupGraphics),
+        Key(Qt::Key_G, kCtrl | kShift, kCmdUngroupGraphics),
         Key(Qt::Key_Left, kNone, kCmdHandleLeft),
         Key(Qt::Key_Right, kNone, kCmdHandleRight),
         Key(Qt::Key_Up, kNone, kCmdHandleUp),

@@ -63,6 +63,10 @@ std::vector<ToolbarResource> Palettes() {
         ToolbarResource(344, Join(Range(kCmdToolSymbols2First, kCmdToolSymbols2Last), {kCmdToolStringDamp})),
         ToolbarResource(346, Join(Range(kCmdToolSymbols3First, kCmdToolSymbols3Last),
                                   {kCmdToolBartokPizzicatoBelow})),
+        ToolbarResource(625, {
+            kCmdGraphicsLine, kCmdGraphicsRectangle, kCmdGraphicsEllipse, kCmdGraphicsRoundRectangle,
+            kCmdGraphicsLineTypeMenu, kCmdGraphicsSpecialLineMenu, kCmdGraphicsThicknessMenu,
+        }),
     };
 }
 // clang-format on

@@ -1,4 +1,5 @@
 #include "edit/clipboard/ClipboardCut.h"
+#include "edit/clipboard/PasteGraphicObjects.h"
 
 #include "display/CrdElement.h"
 #include "display/InsertionCaret.h"
@@ -171,6 +172,7 @@ void CutSelection(GraphicPort* port, int16_t voice, WindowZuna* window) {
     DetachCutVoiceSymbols(port, sheet);
     DetachCutDynamics(sheet);
     DetachCutStaffTexts(sheet);
+    DetachCutGraphicObjects(sheet);
     DetachCutPageTexts(sheet);
     DetachCutHairpins(sheet);
     DetachCutSlurs(sheet);

@@ -10,6 +10,7 @@
 #include "display/WindowSheet.h"
 #include "display/WindowZuna.h"
 #include "edit/ClipboardLists.h"
+#include "edit/clipboard/PasteGraphicObjects.h"
 #include "edit/clipboard/PasteMarks.h"
 #include "edit/clipboard/PasteRebuild.h"
 #include "edit/clipboard/PasteTargetMapping.h"
@@ -367,6 +368,7 @@ PasteResult PasteClipboard(GraphicPort* port, WindowZuna* window, const PasteReq
     RebuildPastedTies(context);
 
     PasteStaffTexts(context, target, position);
+    PasteGraphicObjects(context, target);
     PastePageTexts(context, target, request.x, request.y);
     PasteHairpins(context, target);
     PasteSlurs(context, target);

@@ -1,4 +1,5 @@
 #include "edit/clipboard/PendingCut.h"
+#include "edit/clipboard/PasteGraphicObjects.h"
 
 #include "display/CrdElement.h"
 #include "display/PageTextElement.h"
@@ -178,7 +179,7 @@ void FinishPendingCut(GraphicPort* port, WindowSheet* sheet, Document* document)
     ForEachElement(lists.staffTexts, [&](ListElem* element) {
         if (auto* text = StaffSymbolOf<MeasureStaffText>(element)) DeleteMeasureStaffText(sheet, text);
     });
-    // Free graphic objects are not part of the score model: the list stays empty.
+    DeleteCutGraphicObjects(sheet, document);
     ForEachElement(lists.pageTexts, [&](ListElem* element) {
         DeletePageText(sheet, document, static_cast<PageTextElement*>(element)->GetPageText());
     });

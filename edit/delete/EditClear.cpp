@@ -1,4 +1,5 @@
 #include "edit/delete/EditClear.h"
+#include "edit/delete/GraphicObjectDeletion.h"
 
 #include "display/DrawPatchElement.h"
 #include "display/InsertionCaret.h"
@@ -178,6 +179,7 @@ ClearSelectionLists CollectClearSelection(GraphicPort* port, WindowSheet* sheet,
 bool EditClear(WindowZuna* window, int16_t voice) {
     GraphicPort* port = window->GetPort();
     if (InsertionCaret* caret = window->GetCaret()) caret->Hide(port);
+    DeleteSelectedGraphics(window);
     DeleteSelectedHandleObjects(window);
     RemoveWindowControlPoints(window);
     ClearEditTargets();

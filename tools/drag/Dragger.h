@@ -95,6 +95,9 @@ protected:
     // stays, so that the motion adds up and the grabbed point keeps under
     // the pointer.
     void RefuseStep() { _refused = true; }
+    // For a drag that continues the edit step its tool opened (a shape made
+    // by the press and sized by the drag): the dragger closes that step.
+    void AdoptOpenStep() { _stepOpen = true; }
 
 private:
     // Saves the screen under every element's outline and draws the outlines.

@@ -14,6 +14,7 @@
 #include "display/handles/TieValueCP.h"
 #include "edit/ArrowSelection.h"
 #include "edit/SymbolAtPoint.h"
+#include "model/graphics/GraphicObj.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Note.h"
 #include "model/structure/coordinates/GenericNoteCrd.h"
@@ -26,6 +27,7 @@
 #include "tools/drag/InsertionHighlight.h"
 #include "tools/drag/MarkDrags.h"
 #include "tools/drag/NoteDrag.h"
+#include "tools/drag/graphics/GraphicTools.h"
 #include "tools/drag/handles/IrregCPDrag.h"
 #include "tools/drag/handles/MeasureCPDrag.h"
 #include "tools/drag/handles/SlurCPDrag.h"
@@ -51,6 +53,8 @@ void StartNoteDrag(GraphicPort* port, WindowZuna* window, Note* note, int32_t x,
 
 bool StartSymbolDragAtPoint(GraphicPort* port, WindowZuna* window, SystemCrd& crd, DrawPatch* hit, int32_t x,
                             int32_t y) {
+    if (auto* graphic = dynamic_cast<GraphicObj*>(hit))
+        return GraphicTools::StartGraphicObjectDrag(port, window, graphic, x, y);
     if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(hit)) {
         GenericNoteCrd noteCrd(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                nullptr, nullptr, nullptr, nullptr);
@@ -133,6 +137,7 @@ void StartSymbolDrag(GraphicPort* port, WindowZuna* window, SelectableObj* grabb
     auto* handle = dynamic_cast<ControlPoint*>(grabbed);
     if (handle) handle = PressedPoint(handle);
     if (!window || !handle || !window->GetSheet()) return;
+    if (GraphicTools::StartGraphicHandleDrag(port, window, handle, arrowKey, clickDeselects)) return;
     const Point at = arrowKey == GraphicPort::kNoArrow ? PointerOf(port, handle) : Point{0, 0};
     std::unique_ptr<Dragger> dragger;
     Selection selection;
@@ -184,4 +189,5 @@ void InstallDragTools() {
     ClickEntries::InstallClearPointerHighlight([] { EraseInsertionHighlight(WindowZuna::instance); });
     AddWindowClosingListener(&DragSession::WindowClosing);
     InstallMarkDrags();
+    GraphicTools::Install();
 }

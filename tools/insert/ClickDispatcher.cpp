@@ -205,7 +205,8 @@ const std::vector<Row>& Rows() {
         {kToolText, 2, 2, 1, {}, E::LyricAtPoint, kStep},
         {kToolText, 3, 3, 1, {}, E::Text, kStep},
         // Free graphic objects: only the line runs in a step of the dispatcher's.
-        {kToolGraphics, 1, 1, 1, {}, E::LineToolClick, kStep},
+        // The line tool opens its step on the end click only: a start click changes nothing.
+        {kToolGraphics, 1, 1, 1, {}, E::LineToolClick, 0},
         {kToolGraphics, 2, 2, 1, {}, E::RectangleToolClick, 0},
         {kToolGraphics, 3, 3, 1, {}, E::EllipseToolClick, 0},
         {kToolGraphics, 4, 4, 1, {}, E::RectangleToolClick, kFilled},

@@ -1,5 +1,9 @@
 #include "model/structure/document/PointerFieldRules.h"
 
+#include "model/graphics/Cerchio.h"
+#include "model/graphics/CompositeObj.h"
+#include "model/graphics/Linea.h"
+#include "model/graphics/QuadratoObj.h"
 #include "model/marks/CompositeSymbol.h"
 #include "model/marks/Endings.h"
 #include "model/marks/GenericText.h"
@@ -105,6 +109,7 @@
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
+#include "model/structure/relations/CompositeObjGraphicObjRel.h"
 #include "model/structure/relations/CompositeSymbolFontSymbolRel.h"
 #include "model/structure/relations/ConnConnStaffRel.h"
 #include "model/structure/relations/ConnSystemRel.h"
@@ -180,7 +185,7 @@ using BuiltClasses =
               ClafSignature, TimeSignature, MultiPause, Coda, Time, GenericText, PageText, MeasureStaffText,
               MarkText, Liriche, SimboliVari, TieValue, MarkValue, Irregular, MarkIrreg, Pedale, MarkPedale,
               Hairpin, MarkHairpin, Ottava, MarkOttava, Trillo, MarkTrillo, Endings, MarkEndings, Slur,
-              MarkSlur>;
+              MarkSlur, Linea, CompositeObj, QuadratoObj, Cerchio>;
 
 // The role of a class as a whole: a pointer to the class itself.
 template <class B> struct Whole {
@@ -335,6 +340,7 @@ PointerFieldRules::PointerFieldRules() {
     AddRelation<TrilloMarkTrilloRel>(kRequired);
     AddRelation<EndingsMarkEndingsRel>(kRequired);
     AddRelation<SlurMarkSlurRel>(kRequired);
+    AddRelation<CompositeObjGraphicObjRel>(kOptional);
 
     // The plain pointer fields, by their offset in the class that declares them.
     const std::vector<Place> strings = ObjectsOf<Stringa>(), fonts = ObjectsOf<ZunaFont>();
@@ -375,7 +381,8 @@ PointerFieldRules::PointerFieldRules() {
           ObjectsOf<Dot>(),          ObjectsOf<Tremolo>(),       ObjectsOf<SimboliVari>()})
         AddField(holders, 20, false, glyphs);
     AddField(ObjectsOf<Flag>(), 16, false, glyphs);
-    AddField(ObjectsOf<Note>(), 32, false, glyphs); // the head, of grace notes too
+    AddField(ObjectsOf<Linea>(), 30, false, glyphs); // the trill-line glyph
+    AddField(ObjectsOf<Note>(), 32, false, glyphs);  // the head, of grace notes too
     AddField(ObjectsOf<Pause>(), 30, false, glyphs);
     AddField(ObjectsOf<Coda>(), 20, false, strings);   // its text
     AddField(ObjectsOf<Endings>(), 8, false, strings); // its label

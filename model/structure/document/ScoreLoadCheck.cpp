@@ -1,5 +1,6 @@
 #include "model/structure/document/ScoreLoadCheck.h"
 
+#include "model/graphics/GraphicLoadCheck.h"
 #include "model/marks/SpannerLoadCheck.h"
 #include "model/notes/Claf.h"
 #include "model/notes/ClafKinds.h"
@@ -82,7 +83,8 @@ bool ScoreStructureLoadable(Document* document) {
         const ClassRegistration* kind = pool->ClassRecordOf(measure);
         return (kind == &Measure::Record || kind == &MultiMeasure::Record) && measure->IsLoadable() &&
                CoordinatesInRange({measure->GetLeft(), measure->GetRight(), measure->GetNaturalWidth()}) &&
-               ClefKindsKnown(measure) && TempoMarksLoadable(measure) && SpannerAnchorsLoadable(measure);
+               ClefKindsKnown(measure) && TempoMarksLoadable(measure) && SpannerAnchorsLoadable(measure) &&
+               GraphicObjectsLoadable(measure);
     };
     auto docStaffLoadable = [&](DocStaff* docStaff) {
         return pool->ClassRecordOf(docStaff) == &DocStaff::Record && docStaff->IsLoadable();

@@ -107,7 +107,7 @@ TEST_F(ClickDispatcherTest, EachToolReachesItsOperationWithItsDescriptor) {
         {kToolSymbols3, 24, "InsertBartokInf", "_BartokInf_", 0, true},
         {kToolText, 2, "InsertLyricAtPoint", "", 0, true},
         {kToolText, 3, "InsertText", "", 0, true},
-        {kToolGraphics, 1, "LineToolClick", "", 0, true},
+        {kToolGraphics, 1, "LineToolClick", "", 0, false},
         {kToolGraphics, 4, "RectangleToolClick", "", 1, false},
         {9, 1, "", "", 0, false},
     };

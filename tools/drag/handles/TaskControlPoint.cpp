@@ -62,6 +62,13 @@ namespace {
 constexpr const char* kTaskControlPointFile = "TaskControlPoint";
 
 WindowZuna* gControlPointWindow = nullptr;
+GraphicHandleBuilder gGraphicHandleBuilder = nullptr;
+GraphicHandleTest gGraphicHandleTest = nullptr;
+
+bool IsGraphicKind(HandleKind kind) {
+    return kind == HandleKind::Lines || kind == HandleKind::Rectangles || kind == HandleKind::Ellipses ||
+           kind == HandleKind::Groups;
+}
 
 template <class Handle, class Match> Handle* FindHandleOfKind(WindowZuna* window, Match&& match) {
     Handle* found = nullptr;
@@ -112,7 +119,7 @@ bool IsOfKind(ControlPoint* handle, HandleKind kind) {
     case HandleKind::Slurs:
         return dynamic_cast<SlurAllCP*>(handle) != nullptr;
     default:
-        return false;
+        return gGraphicHandleTest && gGraphicHandleTest(handle, kind);
     }
 }
 
@@ -326,6 +333,9 @@ void ShowControlPoints(HandleKind kind, WindowZuna* window, const PageCrd& page)
         ShowSlurControlPoints(window, page);
         break;
     default:
+        if (IsGraphicKind(kind) && gGraphicHandleBuilder)
+            RunShow(window, page, kind,
+                    [kind](WindowZuna* w, const PageCrd& p) { gGraphicHandleBuilder(kind, w, p); });
         break;
     }
 }
@@ -358,8 +368,14 @@ void RebuildControlPoints(WindowZuna* window) {
     if (!window || !window->GetDocument() || !window->GetPage() || !ControlPointFlags::AnyShown()) return;
     const PageCrd page(window->GetDocument(), window->GetPage());
     for (HandleKind kind : {HandleKind::Stems, HandleKind::BarLines, HandleKind::Staves, HandleKind::Tuplets,
-                            HandleKind::Slurs, HandleKind::Ties})
+                            HandleKind::Slurs, HandleKind::Ties, HandleKind::Lines, HandleKind::Rectangles,
+                            HandleKind::Ellipses, HandleKind::Groups})
         if (ControlPointFlags::IsShown(kind)) ShowControlPoints(kind, window, page);
+}
+
+void InstallGraphicHandleKinds(GraphicHandleBuilder builder, GraphicHandleTest test) {
+    gGraphicHandleBuilder = builder;
+    gGraphicHandleTest = test;
 }
 
 void InstallControlPointTasks() {

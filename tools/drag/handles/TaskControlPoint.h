@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+class ControlPoint;
 class GraphicPort;
 class Irregular;
 class Measure;
@@ -89,6 +90,13 @@ StaffCP* FindStaffCP(WindowZuna* window, Staff* staff);
 TieValueCP* FindTieValueCP(WindowZuna* window, TieValue* tie);
 IrregCP* FindIrregCP(WindowZuna* window, Irregular* tuplet);
 SlurCP* FindSlurCP(WindowZuna* window, Slur* slur);
+
+// The handles of the graphic kinds (lines, rectangles, ellipses, groups) are
+// built by the graphic objects' code, which installs its builder and its kind
+// test here at start-up; Show, Hide and the rebuild then treat them as the others.
+using GraphicHandleBuilder = void (*)(HandleKind kind, WindowZuna* window, const PageCrd& page);
+using GraphicHandleTest = bool (*)(ControlPoint* handle, HandleKind kind);
+void InstallGraphicHandleKinds(GraphicHandleBuilder builder, GraphicHandleTest test);
 
 // Installs the rebuild after a full redraw and the forgetting of a closed
 // window: called once at start-up.

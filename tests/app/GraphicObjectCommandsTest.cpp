@@ -1,0 +1,109 @@
+// The graphics palette and the graphic-object commands in the running shell:
+// the tool buttons choose their tool in insertion mode, the handle toggles of
+// the graphic kinds are live, and the popup commands apply their items' values.
+#include "app/GraphicObjectCommands.h"
+#include "ShellFixture.h"
+#include "app/CZunaWinView.h"
+#include "app/CommandGates.h"
+#include "app/DefaultToolbar.h"
+#include "model/graphics/QuadratoObj.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/staves/Staff.h"
+#include "resources/CommandIds.h"
+#include "tools/drag/DragSession.h"
+#include "tools/drag/handles/TaskControlPoint.h"
+#include "tools/insert/PaletteToolState.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+class GraphicObjectCommandsTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        view = OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"));
+        ASSERT_NE(view, nullptr);
+    }
+    void TearDown() override {
+        DragSession::Cancel(false);
+        ClearShownHandleKinds();
+        ResetPaletteToolState();
+        // The tool buttons chose insertion: the next tests start with the arrow.
+        DefaultToolbar::SetCursorMode(DefaultToolbar::kArrowMode);
+        ShellFixture::TearDown();
+    }
+    std::vector<QuadratoObj*> Rectangles() const {
+        std::vector<QuadratoObj*> found;
+        for (System* system : Children<PageSystemRel>(view->GetPage()))
+            for (Measure* measure : Children<SystemMeasureRel>(system))
+                for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+                    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+                        if (auto* rect = dynamic_cast<QuadratoObj*>(symbol)) found.push_back(rect);
+        return found;
+    }
+    // The viewport pixel nearest to the page point.
+    QPoint PixelAt(Point target) const {
+        QPoint best(-1, -1);
+        int64_t bestDistance = INT64_MAX;
+        for (int py = 0; py < view->viewport()->height(); py += 2)
+            for (int px = 0; px < view->viewport()->width(); px += 2) {
+                const Point at = view->PagePointOf(QPoint(px, py));
+                const int64_t d = std::abs(int64_t(at.h) - target.h) + std::abs(int64_t(at.v) - target.v);
+                if (d < bestDistance) bestDistance = d, best = QPoint(px, py);
+            }
+        return best;
+    }
+    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), view->viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &event);
+    }
+
+    CZunaWinView* view = nullptr;
+};
+
+TEST_F(GraphicObjectCommandsTest, TheGraphicButtonsChooseTheirToolAndTheHandleTogglesAreLive) {
+    for (int command :
+         {kCmdGraphicsLine, kCmdGraphicsRoundRectangle, kCmdGraphicsLineTypeMenu, kCmdGroupGraphics,
+          kCmdUngroupGraphics, kCmdLineTypeFirst, kCmdSpecialLineLast, kCmdLineThicknessLast,
+          kCmdHandlesLines, kCmdHandlesRectangles, kCmdHandlesEllipses, kCmdHandlesGroups})
+        EXPECT_TRUE(CommandGates::IsReady(command)) << command;
+    ASSERT_TRUE(RunCommand(kCmdGraphicsRectangle));
+    EXPECT_EQ(GetPaletteToolKind(), kToolGraphics);
+    EXPECT_EQ(GetPaletteToolItem(kToolGraphics), 2);
+    EXPECT_EQ(DefaultToolbar::GetCursorMode(), DefaultToolbar::kInsertMode);
+
+    ASSERT_TRUE(RunCommand(kCmdHandlesRectangles));
+    EXPECT_TRUE(ControlPointFlags::IsShown(HandleKind::Rectangles));
+    ASSERT_TRUE(RunCommand(kCmdHandlesRectangles));
+    EXPECT_FALSE(ControlPointFlags::IsShown(HandleKind::Rectangles));
+    EXPECT_TRUE(Rectangles().empty());
+}
+
+TEST(GraphicObjectCommandValues, ThePopupItemsApplyTheirValues) {
+    EXPECT_EQ(GraphicObjectCommands::SpecialKindOf(kCmdSpecialLineFirst), 0);
+    EXPECT_EQ(GraphicObjectCommands::SpecialKindOf(33309), 10);
+    EXPECT_EQ(GraphicObjectCommands::SpecialKindOf(33310), 9);
+    EXPECT_EQ(GraphicObjectCommands::SpecialKindOf(kCmdSpecialLineLast), 13);
+    EXPECT_EQ(GraphicObjectCommands::ThicknessOf(kCmdLineThicknessFirst + 1), 50);
+    EXPECT_EQ(GraphicObjectCommands::ThicknessOf(kCmdLineThicknessLast), 150);
+    EXPECT_EQ(GraphicObjectCommands::LineTypeOf(kCmdLineTypeFirst + 1), 2);
+}
+
+} // namespace
