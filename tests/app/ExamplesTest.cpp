@@ -8,6 +8,7 @@
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
+#include "platform/gdi/Printer.h"
 #include "port/WinPort.h"
 #include "support/MinuetScore.h"
 #include "support/ScoreBuilder.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 namespace {
@@ -50,9 +52,11 @@ int InkBetweenLines(const QImage& image, const std::vector<int>& lines, int left
 
 } // namespace
 
-// The example documents of examples/, made with the project's own model code.
-// Set ZUNA_WRITE_EXAMPLES to a folder (the repository's examples/) to write
-// them there; otherwise they are written to a temporary folder. Either way each
+// The example documents of examples/, made with the project's own model code
+// and saved by the editor, so that each file is what the editor itself writes
+// (its sound events made, the values it derives filled in). Set
+// ZUNA_WRITE_EXAMPLES to a folder (the repository's examples/) to write them
+// there; otherwise they are written to a temporary folder. Either way each
 // must open in the editor.
 TEST_F(ShellFixture, TheExampleDocumentsAreWrittenAndOpen) {
     QTemporaryDir temporary;
@@ -69,15 +73,23 @@ TEST_F(ShellFixture, TheExampleDocumentsAreWrittenAndOpen) {
         {"duo-four-pages.zun", 4, 3, 4},
         {"duo-one-page.zun", 1, 2, 3},
     };
+    // The built file, opened and saved by the editor at the target.
+    const auto saveByTheEditor = [&](const QString& built, const QString& path) {
+        auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(built));
+        ASSERT_NE(document, nullptr) << path.toStdString();
+        EXPECT_TRUE(document->DoSave(path, true)) << path.toStdString();
+        EXPECT_NE(app->OpenDocument(path), nullptr) << path.toStdString();
+    };
     for (const Example& example : examples) {
-        const QString path = QDir(target).filePath(example.name);
-        ASSERT_TRUE(WriteBuilderScore(path, example.pages, example.systemsPerPage, example.measuresPerSystem))
+        const QString built = temporary.filePath(QString("built-") + example.name);
+        ASSERT_TRUE(
+            WriteBuilderScore(built, example.pages, example.systemsPerPage, example.measuresPerSystem))
             << example.name;
-        EXPECT_NE(app->OpenDocument(path), nullptr) << example.name;
+        saveByTheEditor(built, QDir(target).filePath(example.name));
     }
-    const QString minuet = QDir(target).filePath("minuet-in-g.zun");
-    ASSERT_TRUE(WriteMinuetScore(minuet));
-    EXPECT_NE(app->OpenDocument(minuet), nullptr);
+    const QString built = temporary.filePath("built-minuet-in-g.zun");
+    ASSERT_TRUE(WriteMinuetScore(built));
+    saveByTheEditor(built, QDir(target).filePath("minuet-in-g.zun"));
     EXPECT_TRUE(messages.empty());
 }
 
@@ -124,9 +136,15 @@ TEST_F(ShellFixture, TheMinuetOpensWithItsFirstPageDrawnWithNotes) {
     }
     EXPECT_EQ(measures, MinuetScore::kMeasuresPerSystem);
 
-    // Saved, reopened and saved again, it gives the same bytes. (The first
-    // save is not the builder's file byte for byte: opening completes values
-    // that the program derives and the builder leaves out.)
+    // Printed too, then saved without an edit, it is the file it was, byte for
+    // byte; reopened and saved again, the same.
+    {
+        QImage paper(850, 1100, QImage::Format_RGB32);
+        auto printer = gdi::Printer::OnImage(&paper, 100);
+        EXPECT_TRUE(printer->StartDoc("Menuet"));
+        EXPECT_EQ(view->PrintPages(*printer, 1, 1), 1);
+        EXPECT_TRUE(printer->EndDoc());
+    }
     QTemporaryDir folder;
     const QString first = folder.filePath("first.zun");
     const QString second = folder.filePath("second.zun");
@@ -134,9 +152,12 @@ TEST_F(ShellFixture, TheMinuetOpensWithItsFirstPageDrawnWithNotes) {
     auto* reopened = static_cast<CZunaWinDoc*>(app->OpenDocument(first));
     ASSERT_NE(reopened, nullptr);
     EXPECT_TRUE(reopened->DoSave(second, true));
-    QFile a(first), b(second);
+    QFile source(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")), a(first), b(second);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));
     ASSERT_TRUE(b.open(QIODevice::ReadOnly));
-    EXPECT_EQ(a.readAll(), b.readAll());
+    const QByteArray saved = a.readAll();
+    EXPECT_TRUE(source.readAll() == saved) << "opened, drawn, printed and saved, the example is unchanged";
+    EXPECT_TRUE(saved == b.readAll());
     EXPECT_TRUE(messages.empty());
 }
