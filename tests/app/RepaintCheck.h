@@ -75,6 +75,8 @@ inline void ExpectEditRepaintsAll(CZunaWinView* view, const std::string& name,
                                   const std::function<void()>& edit, const std::function<bool()>& undo,
                                   const std::function<bool()>& redo) {
     const QImage before = FullyRedrawnPage(view);
+    // Only the edit's own step may be undone below.
+    view->ClearUndo();
     edit();
     const QImage afterEdit = ShownPage(view);
     ASSERT_TRUE(view->CanUndo()) << name << " left nothing to undo";

@@ -9,6 +9,7 @@
 
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
+#include "app/DefaultToolbar.h"
 #include "app/PaletteCommands.h"
 #include "app/SymbolPalette.h"
 #include "model/marks/MarkSlur.h"
@@ -33,6 +34,7 @@
 #include "tools/insert/PaletteToolState.h"
 #include "tools/insert/SlurInsertion.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QToolButton>
 
@@ -167,7 +169,11 @@ TEST_F(RepaintInvariantTest, EveryEditUndoAndRedoRepaintsWhatAFullRedrawShows) {
          [this] {
              ASSERT_TRUE(RunCommand(kCmdCursorInsert));
              Choose(kCmdPaletteNotes, CMainFrame::kNotes, kToolNotes, 8);
+             // The minuet's measures are full in voice 1: the rest goes into
+             // voice 2, and every voice is shown again for the pictures.
+             DefaultToolbar::Instance()->VoiceCombo()->activated(2);
              Click(StaffPoint(2, kTreble, 900, 5));
+             DefaultToolbar::Instance()->VoiceCombo()->activated(0);
          }},
         {"staccato",
          [this] {

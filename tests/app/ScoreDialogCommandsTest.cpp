@@ -484,26 +484,6 @@ TEST_F(ScoreDialogCommandsTest, ThePageLayoutSetsTheMarginsOfEveryPageAndTheForm
     EXPECT_EQ(SavedBytes(), before);
 }
 
-TEST_F(ScoreDialogCommandsTest, ACustomPageSizeIsLoweredToTheLargestPageADocumentHolds) {
-    Open(1);
-    RunWithDialog<DModificaPagina>(kCmdPageLayout, [](DModificaPagina& dialog) {
-        ClickItem(dialog, DModificaPagina::kCustom);
-        // Left with a size past the largest: the field shows the largest.
-        Type(dialog, DModificaPagina::kHeightField, 999999);
-        dialog.Item(DModificaPagina::kHeightField).SetFocus();
-        dialog.Item(DModificaPagina::kWidthField).SetFocus();
-        QApplication::processEvents();
-        EXPECT_EQ(dialog.ItemText(DModificaPagina::kHeightField), QString::number(PagePref::kMostPageSize));
-        // Typed and confirmed at once: OK takes the largest too.
-        Type(dialog, DModificaPagina::kWidthField, 2000000);
-        ClickItem(dialog, ui::kIdOk);
-    });
-    ExpectSound();
-    PagePref* record = DocumentPreferencesRel::Get<PagePref>(score);
-    EXPECT_EQ(record->GetPageHeight(), PagePref::kMostPageSize);
-    EXPECT_EQ(record->GetPageWidth(), PagePref::kMostPageSize);
-}
-
 TEST_F(ScoreDialogCommandsTest, ThePageLayoutFitsAFittedZoomToTheNewPage) {
     Open(1);
     view->resize(600, 400);

@@ -60,19 +60,21 @@ TEST_F(StartupClassesTest, TableHoldsUpToItsCapacity) {
 
 TEST_F(StartupClassesTest, ClassesNotBuiltYetCannotBeAllocated) {
     MemoryManager::Instance()->NewPool(0);
-    EXPECT_FALSE(_infoArray->RecordAt(110)->IsBuilt());
-    EXPECT_DEATH(MemoryManager::Allocate(20, "Quadrato"), "classRecord, file NewMemoryPool");
+    // "Staff" names the abstract base of the staves: no object is ever of it.
+    EXPECT_FALSE(_infoArray->RecordAt(9)->IsBuilt());
+    EXPECT_DEATH(MemoryManager::Allocate(20, "Staff"), "classRecord, file NewMemoryPool");
     EXPECT_DEATH(MemoryManager::Allocate(20, "NoSuchClass"), "classId, file NewMemoryPool");
 }
 
 TEST(ClassJoinTest, JoinedRecordTakesTheIdOfItsName) {
-    static ClassRegistration cerchio("Cerchio", nullptr, nullptr, 30);
-    static ClassJoin join(&cerchio);
-    EXPECT_EQ(BuiltRecordFor(111), &cerchio);
+    // The abstract "Staff" is the one name that no class of the program joins.
+    static ClassRegistration staff("Staff", nullptr, nullptr, 30);
+    static ClassJoin join(&staff);
+    EXPECT_EQ(BuiltRecordFor(9), &staff);
     MemoryManager::Shutdown();
     MemoryManager::Instance();
     RegisterPersistentClasses();
-    EXPECT_EQ(_infoArray->RecordAt(111), &cerchio);
+    EXPECT_EQ(_infoArray->RecordAt(9), &staff);
     MemoryManager::Shutdown();
 }
 

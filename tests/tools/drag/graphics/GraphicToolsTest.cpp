@@ -6,6 +6,9 @@
 #include "display/WindowSheet.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 
+#include "store/MemoryManager.h"
+#include "store/NewMemoryPool.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,7 +60,8 @@ TEST_F(GraphicToolsTest, APendingStartDiesWithAnEditUndoOrAToolChange) {
         std::function<void()> between;
     };
     const Case cases[] = {
-        {"another edit", [this] { InStep([] {}); }},
+        {"another edit",
+         [this] { InStep([] { MemoryManager::Instance()->CurrentPool()->StartPendingStep(); }); }},
         {"undo", [this] { window->Undo(); }},
         {"another tool", [] { SetPaletteToolItem(kRect), SetPaletteToolItem(kLine); }},
     };
