@@ -11,8 +11,17 @@
 #include "app/CZunaWinView.h"
 #include "app/PaletteCommands.h"
 #include "app/SymbolPalette.h"
+#include "display/RecordElement.h"
+#include "display/SelectionIterator.h"
+#include "display/VoiceSymbolElement.h"
+#include "edit/DrawnObjectCache.h"
+#include "edit/EditRange.h"
+#include "edit/RegionSelections.h"
+#include "edit/VoiceSymbolSelections.h"
 #include "model/marks/MarkSlur.h"
+#include "model/marks/Slur.h"
 #include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
 #include "model/notes/Note.h"
 #include "model/notes/Stem.h"
 #include "model/structure/coordinates/StemCrd.h"
@@ -21,6 +30,7 @@
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
@@ -34,8 +44,10 @@
 #include "tools/insert/SlurInsertion.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -106,6 +118,53 @@ protected:
                      system->GetTop() + staff->GetBottom() - (step - 1) * staff->GetLineSpace() / 2};
     }
     void Click(Point at) { PressAndRelease(view->viewport(), QPointF(PageToDevice(view, at.h, at.v))); }
+    // A click with Shift held, as the user makes it.
+    void ShiftClick(Point at) {
+        const QPointF device(PageToDevice(view, at.h, at.v));
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, device, view->viewport()->mapToGlobal(device), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::ShiftModifier);
+            QApplication::sendEvent(view->viewport(), &event);
+        }
+    }
+    // What the commands on the marked area would take: the chords and rests,
+    // and the slurs.
+    std::vector<VoiceSymbol*> MarkedSymbols() {
+        BorrowedDeviceContext borrowed(*view);
+        DrawnObjectCache::Flush();
+        EditRange::SetToCurrentPage(view);
+        std::vector<VoiceSymbol*> symbols;
+        Selection selected = SelectVoiceSymbols(DocStaffCrd(nullptr, nullptr), 1);
+        for (ListElem* element : SelectionIterator(selected))
+            symbols.push_back(static_cast<VoiceSymbolElement*>(element)->GetCrd()->GetVoiceSymbol());
+        DrawnObjectCache::Flush();
+        EditRange::Reset();
+        return symbols;
+    }
+    std::vector<Slur*> MarkedSlurs() {
+        BorrowedDeviceContext borrowed(*view);
+        DrawnObjectCache::Flush();
+        EditRange::SetToCurrentPage(view);
+        std::vector<Slur*> slurs;
+        Selection selected = SelectSlurs(DocStaffCrd(nullptr, nullptr));
+        for (ListElem* element : SelectionIterator(selected))
+            slurs.push_back(static_cast<RecordElement<SpannerRecord<Slur>>*>(element)->Get()->spanner);
+        DrawnObjectCache::Flush();
+        EditRange::Reset();
+        return slurs;
+    }
+    // The four points of a slur over the first two chords of the second
+    // measure's treble staff, as the tests click them.
+    std::vector<Point> SlurPoints() {
+        return {HeadPoint(1, kTrebleStaff, 0, 3), HeadPoint(1, kTrebleStaff, 0, 6),
+                HeadPoint(1, kTrebleStaff, 1, 6), HeadPoint(1, kTrebleStaff, 1, 3)};
+    }
+    static Point CurveMiddle(const std::vector<Point>& p) {
+        return Point{(p[0].h + 3 * p[1].h + 3 * p[2].h + p[3].h) / 8,
+                     (p[0].v + 3 * p[1].v + 3 * p[2].v + p[3].v) / 8};
+    }
+    static constexpr int kTrebleStaff = 0;
     void Choose(int paletteCommand, CMainFrame::PaletteIndex index, uint8_t kind, int16_t item) {
         ASSERT_TRUE(RunCommand(paletteCommand));
         auto* palette = static_cast<SymbolPalette*>(frame->Palette(index));
@@ -267,4 +326,87 @@ TEST_F(RepaintInvariantTest, TheEraserTakesASlurClickedOnItsCurveOrAtItsEnd) {
             [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
         ASSERT_TRUE(RunCommand(kCmdCursorInsert));
     }
+}
+
+TEST_F(RepaintInvariantTest, ThePointsOfASlurBeingClickedShowUntilEscape) {
+    Choose(kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 2);
+    const QImage before = ShownPage(view);
+    // Points on the paper between the staves.
+    const std::vector<Point> points = {StaffPoint(1, kBass, 250, 12), StaffPoint(1, kBass, 450, 14),
+                                       StaffPoint(1, kBass, 650, 14)};
+    for (int i = 0; i < 3; ++i) {
+        Click(points[i]);
+        const QImage shown = ShownPage(view);
+        // Every point clicked so far shows as a black square, on paper that was white.
+        for (int k = 0; k <= i; ++k) {
+            const QPoint at = PageToDevice(view, points[k].h, points[k].v);
+            ASSERT_EQ(qGray(before.pixel(at)), 255) << k;
+            for (const QPoint& side :
+                 {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(-1, 0), QPoint(0, -1)})
+                EXPECT_EQ(qGray(shown.pixel(at + side)), 0) << "point " << k << " after click " << i;
+        }
+    }
+    PressEscape();
+    EXPECT_EQ(PendingSlurPointCount(), 0);
+    EXPECT_TRUE(SamePixels(ShownPage(view), before, "slur-points-dropped"));
+}
+
+TEST_F(RepaintInvariantTest, TheArrowTakesASlurByItsCurve) {
+    Choose(kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 2);
+    const std::vector<Point> points = SlurPoints();
+    for (const Point& point : points)
+        Click(point);
+    const std::vector<Slur*> none = MarkedSlurs();
+    ASSERT_TRUE(none.empty());
+    ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+    const QImage before = ShownPage(view);
+    Click(CurveMiddle(points));
+    const std::vector<Slur*> marked = MarkedSlurs();
+    ASSERT_EQ(marked.size(), 1u);
+    // The marked slur shows inverted where it was clicked.
+    const QImage shown = ShownPage(view);
+    const Point middle = CurveMiddle(points);
+    const QPoint at = PageToDevice(view, middle.h, middle.v);
+    int changed = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx)
+            changed += shown.pixel(at + QPoint(dx, dy)) != before.pixel(at + QPoint(dx, dy));
+    EXPECT_GT(changed, 20);
+}
+
+TEST_F(RepaintInvariantTest, ShiftClicksAddChordsToTheMarkedArea) {
+    ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+    Stem* first = StemAt(1, kTreble, 0);
+    Stem* second = StemAt(2, kTreble, 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ShiftClick(HeadPoint(1, kTreble, 0));
+    // The box of a marked chord lies over its heads: the clicked head shows inverted.
+    const QImage before = ShownPage(view);
+    const Point head = HeadPoint(2, kTreble, 0);
+    ShiftClick(head);
+    const QImage shown = ShownPage(view);
+    const QPoint at = PageToDevice(view, head.h, head.v);
+    ASSERT_LT(qGray(before.pixel(at)), 128);
+    EXPECT_GT(qGray(shown.pixel(at)), 128);
+    QRect changed;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != before.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+    EXPECT_TRUE(changed.contains(at));
+    // The chord symbols of the marked chords.
+    std::vector<ChordSymbol*> marked;
+    for (VoiceSymbol* symbol : MarkedSymbols())
+        if (auto* chord = dynamic_cast<Chords*>(symbol))
+            if (std::find(marked.begin(), marked.end(), ChordSymbolChordRel::GetChordSymbol(chord)) ==
+                marked.end())
+                marked.push_back(ChordSymbolChordRel::GetChordSymbol(chord));
+    std::vector<ChordSymbol*> expected{ChordSymbolStemRel::GetChordSymbol(first),
+                                       ChordSymbolStemRel::GetChordSymbol(second)};
+    std::sort(marked.begin(), marked.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(marked, expected);
+    // A plain click on empty paper clears the marked area.
+    Click(StaffPoint(1, kBass, 500, -8));
+    EXPECT_TRUE(MarkedSymbols().empty());
 }
