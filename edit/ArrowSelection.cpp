@@ -46,6 +46,8 @@
 #include "store/MemoryManager.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -117,6 +119,40 @@ WRegion* RegionOfRects(GraphicPort* port, const RectList& rects) {
         area = both;
     }
     return area;
+}
+
+// The last page unit from `inside` toward `outside` (one step at a time in
+// halves) at which the object's own hit test still holds.
+int32_t HitEdge(GraphicPort* port, Page* page, DrawPatch* object, int32_t inside, int32_t outside,
+                const std::function<Point(int32_t)>& at) {
+    while (std::abs(outside - inside) > 1) {
+        const int32_t middle = inside + (outside - inside) / 2;
+        const Point p = at(middle);
+        if (object->HitTest(port, page, p.h, p.v))
+            inside = middle;
+        else
+            outside = middle;
+    }
+    return inside;
+}
+
+// A chord is marked by the box of its heads, where its hit test holds (its
+// filing bounds reach past its stem and heads by a margin): found from the
+// clicked point inside it, along the row and the column through the point.
+bool ChordHeadBox(GraphicPort* port, WindowZuna* window, DrawPatch* object, int32_t x, int32_t y, Rect& box) {
+    Page* page = window->GetPage();
+    if (!dynamic_cast<ChordSymbol*>(object) || !object->HitTest(port, page, x, y)) return false;
+    RectList rects;
+    object->AddBoundsToRegion(port, page, rects, window->GetSheet());
+    if (rects.empty()) return false;
+    const Rect& bounds = rects.front();
+    auto row = [y](int32_t h) { return Point{h, y}; };
+    auto column = [x](int32_t v) { return Point{x, v}; };
+    box = Rect{HitEdge(port, page, object, x, bounds.left - 1, row),
+               HitEdge(port, page, object, y, bounds.top - 1, column),
+               HitEdge(port, page, object, x, bounds.right + 1, row) + 1,
+               HitEdge(port, page, object, y, bounds.bottom + 1, column) + 1};
+    return !box.EmptyRect();
 }
 
 bool CanTrack(GraphicPort* port) {
@@ -198,6 +234,13 @@ bool ArrowSelection::SelectObject(GraphicPort* port, WindowZuna* window, DrawPat
     return MarkArea(port, RegionOf(port, window, object), extend);
 }
 
+bool ArrowSelection::SelectObjectAt(GraphicPort* port, WindowZuna* window, DrawPatch* object, int32_t x,
+                                    int32_t y, bool extend) {
+    Rect heads{};
+    if (!ChordHeadBox(port, window, object, x, y, heads)) return SelectObject(port, window, object, extend);
+    return MarkArea(port, RegionOfRects(port, RectList{heads}), extend);
+}
+
 void ArrowSelection::SelectOrDragAtPoint(GraphicPort* port, WindowZuna* window, SystemCrd& crd, int32_t x,
                                          int32_t y) {
     if (!window || !window->GetSheet()) return;
@@ -219,7 +262,7 @@ void ArrowSelection::SelectOrDragAtPoint(GraphicPort* port, WindowZuna* window, 
             window->Update();
             if (_dragHook(port, window, crd, hit, x, y)) return;
         }
-        if (SelectObject(port, window, hit, extend)) return;
+        if (SelectObjectAt(port, window, hit, x, y, extend)) return;
     }
     if (auto* handle = dynamic_cast<ControlPoint*>(hit)) {
         PressHandle(port, window, handle);

@@ -72,6 +72,10 @@ public:
     // previous one (which is un-inverted first), or, with extend, adding to
     // it. False when it draws nothing.
     static bool SelectObject(GraphicPort* port, WindowZuna* window, DrawPatch* object, bool extend = false);
+    // As SelectObject for the object hit at the page point; a chord is marked
+    // by the box of its heads only.
+    static bool SelectObjectAt(GraphicPort* port, WindowZuna* window, DrawPatch* object, int32_t x, int32_t y,
+                               bool extend);
     // The area (as RegionOf gives it) along the slur's curve as drawn on the
     // coordinate's system; null when it cannot be placed.
     static WRegion* SlurRegion(GraphicPort* port, const SystemCrd& crd, Slur* slur);
