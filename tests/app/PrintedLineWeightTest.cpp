@@ -107,7 +107,8 @@ protected:
                     continue;
                 }
                 const size_t middle = y + size_t(v) / 2;
-                if (v >= kStemRun && runs.across[middle][x] < least) thin.push_back(QPoint(int(x), int(middle)));
+                if (v >= kStemRun && runs.across[middle][x] < least)
+                    thin.push_back(QPoint(int(x), int(middle)));
                 y += size_t(v);
             }
         return thin;
