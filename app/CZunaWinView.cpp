@@ -37,7 +37,9 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 
 #include <algorithm>
 #include <optional>
@@ -47,6 +49,10 @@ namespace {
 constexpr const char* kFile = "ZunaWinView";
 // The eraser's cursor resource.
 constexpr int kEraserCursor = 539;
+// The print preview's window: this share of the screen's height, and as wide
+// as this share of its own height (a page and its tool bar).
+constexpr int kPreviewScreenShare = 85;
+constexpr int kPreviewWidthShare = 90;
 
 bool Busy() {
     return gPlaying || gRecording;
@@ -453,6 +459,14 @@ QPrintPreviewDialog* CZunaWinView::OpenPrintPreview() {
     if (ChosenPageLayout()) dialog->printer()->setPageLayout(*ChosenPageLayout());
     connect(dialog, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* device) { PaintPreview(device); });
+    // Whole pages: the window takes most of the screen's height and each page
+    // is fitted into it, not to its width.
+    if (QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        const int height = area.height() * kPreviewScreenShare / 100;
+        dialog->resize(std::min(area.width(), height * kPreviewWidthShare / 100), height);
+    }
+    if (auto* pages = dialog->findChild<QPrintPreviewWidget*>()) pages->fitInView();
     _preview = dialog;
     dialog->show();
     return dialog;

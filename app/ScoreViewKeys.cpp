@@ -1,5 +1,6 @@
 #include "app/ScoreViewKeys.h"
 
+#include "app/BorrowedDeviceContext.h"
 #include "app/CMainFrame.h"
 #include "app/CZunaWinApp.h"
 #include "app/CommandContext.h"
@@ -69,12 +70,15 @@ void ScoreViewKeys::Press(char character) {
         return;
     }
     switch (key) {
-    case kEscapeKey:
+    case kEscapeKey: {
         // Escape gives up the points that the tools of several clicks (the
         // slur, the line) have collected so far: the next click starts anew.
+        // The slur's points leave the window, drawn on the view's context.
+        BorrowedDeviceContext bracket(*CommandContext::CurrentView());
         DropPendingSlurPoints();
         ClickEntries::DropLineToolPoint();
         break;
+    }
     case ' ':
         ChooseMode(ToolbarState::kArrowMode);
         TogglePlayback();

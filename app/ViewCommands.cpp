@@ -24,7 +24,6 @@ struct ZoomItem {
     bool focusView; // the fits move the keyboard focus to the score view
 };
 const ZoomItem kZoomItems[] = {
-    {kCmdViewPreview, kPreviewChoice, false},
     {kCmdZoom50, 2, false},
     {kCmdZoom75, 3, false},
     {kCmdZoom100, 4, false},
@@ -116,6 +115,14 @@ void ViewCommands::Register(CMainFrame& frame) {
             update.SetCheck(view && view->GetZoomChoice() == item.choice);
         });
     }
+    // "Aperçu" shows the pages as they will print, whole, in the print preview
+    // (the zoom box keeps its "Aperçu" entry, the page drawn at 30 %).
+    frame.OnCommand(kCmdViewPreview, [] {
+        if (CZunaWinView* view = CommandContext::CurrentView()) view->OpenPrintPreview();
+    });
+    frame.SetOwnRule(kCmdViewPreview, kCmdViewPreview, [](ui::CommandUpdate& update) {
+        update.Enable(!ShellBusy() && CommandContext::CurrentView());
+    });
     frame.OnCommand(kCmdZoomOther, &TaskPages::RunCustomZoom);
     frame.OnCommand(kCmdZoomIn, [] { Step(&NextZoomStep); });
     frame.OnCommand(kCmdZoomOut, [] { Step(&PreviousZoomStep); });

@@ -5,10 +5,10 @@
 class CMainFrame;
 
 // The handlers of the menu "&Afficher" whose operations exist: the fixed and
-// fitting zooms, "Aperçu", the zoom steps, the margins switch and the redraw
-// button. Each zoom stores the window's zoom choice and shows it in the tool
-// bar's zoom list; the fitting zooms and the steps give the keyboard focus
-// to the score view. The palette items are the main frame's own.
+// fitting zooms, "Aperçu" (the print preview of whole pages), the zoom steps,
+// the margins switch and the redraw button. Each zoom stores the window's zoom choice and shows it in the
+// tool bar's zoom list; the fitting zooms and the steps give the keyboard focus to the score view. The
+// palette items are the main frame's own.
 class ViewCommands {
 public:
     // The on-screen steps of "Zoom +" and "Zoom -".

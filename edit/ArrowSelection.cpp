@@ -19,6 +19,7 @@
 #include "model/marks/PageText.h"
 #include "model/marks/Pedale.h"
 #include "model/marks/SimboliVari.h"
+#include "model/marks/Slur.h"
 #include "model/marks/Trillo.h"
 #include "model/notes/Arpeggio.h"
 #include "model/notes/BeamMarker.h"
@@ -40,9 +41,15 @@
 #include "platform/gdi/DeviceWindow.h"
 #include "port/ClickAnchor.h"
 #include "port/GraphicPort.h"
+#include "port/PortInput.h"
 #include "port/WRegion.h"
 #include "port/WinPort.h"
 #include "store/MemoryManager.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <vector>
 
 namespace {
 // The origin and the device offset of the port are zero while a region is
@@ -86,6 +93,69 @@ template <class... T> bool IsOneOf(DrawPatch* object) {
     return (... || (dynamic_cast<T*>(object) != nullptr));
 }
 
+// Shift held: a click adds to the marked area instead of replacing it.
+bool ExtendsSelection() {
+    PortInput* input = PortInput::Installed();
+    return input && input->KeyDown(PortInput::Key::Shift);
+}
+
+// A region of the page rectangles at the port's zoom, without the port's
+// origin and device offset, as the port keeps its selection; null for none.
+WRegion* RegionOfRects(GraphicPort* port, const RectList& rects) {
+    ZeroedOrigin zeroed(port);
+    WRegion* area = nullptr;
+    for (const Rect& rect : rects) {
+        if (rect.EmptyRect()) continue;
+        WRegion* piece = port->NewRegion();
+        Point topLeft{rect.left, rect.top};
+        Point bottomRight{rect.right, rect.bottom};
+        port->RectRegion(piece, &topLeft, &bottomRight);
+        if (!area) {
+            area = piece;
+            continue;
+        }
+        WRegion* both = port->UnionRegions(area, piece);
+        delete area;
+        delete piece;
+        area = both;
+    }
+    return area;
+}
+
+// The last page unit from `inside` toward `outside` (one step at a time in
+// halves) at which the object's own hit test still holds.
+int32_t HitEdge(GraphicPort* port, Page* page, DrawPatch* object, int32_t inside, int32_t outside,
+                const std::function<Point(int32_t)>& at) {
+    while (std::abs(outside - inside) > 1) {
+        const int32_t middle = inside + (outside - inside) / 2;
+        const Point p = at(middle);
+        if (object->HitTest(port, page, p.h, p.v))
+            inside = middle;
+        else
+            outside = middle;
+    }
+    return inside;
+}
+
+// A chord is marked by the box of its heads, where its hit test holds (its
+// filing bounds reach past its stem and heads by a margin): found from the
+// clicked point inside it, along the row and the column through the point.
+bool ChordHeadBox(GraphicPort* port, WindowZuna* window, DrawPatch* object, int32_t x, int32_t y, Rect& box) {
+    Page* page = window->GetPage();
+    if (!dynamic_cast<ChordSymbol*>(object) || !object->HitTest(port, page, x, y)) return false;
+    RectList rects;
+    object->AddBoundsToRegion(port, page, rects, window->GetSheet());
+    if (rects.empty()) return false;
+    const Rect& bounds = rects.front();
+    auto row = [y](int32_t h) { return Point{h, y}; };
+    auto column = [x](int32_t v) { return Point{x, v}; };
+    box = Rect{HitEdge(port, page, object, x, bounds.left - 1, row),
+               HitEdge(port, page, object, y, bounds.top - 1, column),
+               HitEdge(port, page, object, x, bounds.right + 1, row) + 1,
+               HitEdge(port, page, object, y, bounds.bottom + 1, column) + 1};
+    return !box.EmptyRect();
+}
+
 bool CanTrack(GraphicPort* port) {
     auto* winPort = dynamic_cast<WinPort*>(port);
     return winPort && winPort->GetHDC() && winPort->GetHDC()->Window();
@@ -120,30 +190,41 @@ bool ArrowSelection::IsSymbolTarget(GraphicPort* port, const SystemCrd& crd, Dra
 WRegion* ArrowSelection::RegionOf(GraphicPort* port, WindowZuna* window, DrawPatch* object) {
     RectList rects;
     object->AddBoundsToRegion(port, window->GetPage(), rects, window->GetSheet());
-    ZeroedOrigin zeroed(port);
-    WRegion* area = nullptr;
-    for (const Rect& rect : rects) {
-        if (rect.EmptyRect()) continue;
-        WRegion* piece = port->NewRegion();
-        Point topLeft{rect.left, rect.top};
-        Point bottomRight{rect.right, rect.bottom};
-        port->RectRegion(piece, &topLeft, &bottomRight);
-        if (!area) {
-            area = piece;
-            continue;
-        }
-        WRegion* both = port->UnionRegions(area, piece);
-        delete area;
-        delete piece;
-        area = both;
-    }
-    return area;
+    return RegionOfRects(port, rects);
 }
 
-bool ArrowSelection::SelectObject(GraphicPort* port, WindowZuna* window, DrawPatch* object) {
-    WRegion* area = RegionOf(port, window, object);
+WRegion* ArrowSelection::SlurRegion(GraphicPort* port, const SystemCrd& crd, Slur* slur) {
+    std::vector<Point> curve;
+    int32_t lineSpace = 0;
+    if (!SlurCurvePoints(port, crd, slur, curve, lineSpace)) return nullptr;
+    // A band along the curve, a quarter of a line space on either side: what
+    // the slur covers, and not the notes under its arch.
+    const int32_t reach = std::max(1, lineSpace / 4);
+    RectList rects;
+    for (size_t i = 0; i + 1 < curve.size(); ++i) {
+        const Point& a = curve[i];
+        const Point& b = curve[i + 1];
+        rects.push_back(Rect{std::min(a.h, b.h) - reach, std::min(a.v, b.v) - reach,
+                             std::max(a.h, b.h) + reach, std::max(a.v, b.v) + reach});
+    }
+    return RegionOfRects(port, rects);
+}
+
+bool ArrowSelection::MarkArea(GraphicPort* port, WRegion* area, bool extend) {
     if (!area) return false;
-    if (WRegion* previous = port->GetSelection()) {
+    WRegion* previous = port->GetSelection();
+    if (previous && extend) {
+        // Only what the area adds is inverted: the marked pixels stay marked.
+        WRegion* added = port->DiffRegions(area, previous);
+        port->InvertRegion(added);
+        WRegion* both = port->UnionRegions(previous, area);
+        delete added;
+        delete area;
+        delete previous;
+        port->SetSelection(both);
+        return true;
+    }
+    if (previous) {
         port->InvertRegion(previous);
         delete previous;
     }
@@ -152,13 +233,33 @@ bool ArrowSelection::SelectObject(GraphicPort* port, WindowZuna* window, DrawPat
     return true;
 }
 
+bool ArrowSelection::SelectObject(GraphicPort* port, WindowZuna* window, DrawPatch* object, bool extend) {
+    return MarkArea(port, RegionOf(port, window, object), extend);
+}
+
+bool ArrowSelection::SelectObjectAt(GraphicPort* port, WindowZuna* window, DrawPatch* object, int32_t x,
+                                    int32_t y, bool extend) {
+    Rect heads{};
+    if (!ChordHeadBox(port, window, object, x, y, heads)) return SelectObject(port, window, object, extend);
+    return MarkArea(port, RegionOfRects(port, RectList{heads}), extend);
+}
+
 void ArrowSelection::SelectOrDragAtPoint(GraphicPort* port, WindowZuna* window, SystemCrd& crd, int32_t x,
                                          int32_t y) {
     if (!window || !window->GetSheet()) return;
     ClickAnchor = AnchorOf(port, x, y);
+    const bool extend = ExtendsSelection();
     DrawPatch* hit = window->GetSheet()->HitTest(x, y, nullptr);
-    if (hit && IsSymbolTarget(port, crd, hit, x, y)) {
-        if (_dragHook) {
+    const bool onSymbol = hit && IsSymbolTarget(port, crd, hit, x, y);
+    // Off the symbols, a slur is taken by its curve or its start: it becomes
+    // marked, as drawn.
+    if (!onSymbol) {
+        if (Slur* slur = FindSlurAt(port, window->GetSheet(), crd, x, y))
+            if (MarkArea(port, SlurRegion(port, crd, slur), extend)) return;
+    }
+    if (onSymbol) {
+        // With Shift the press adds the symbol to the marked area and drags nothing.
+        if (_dragHook && !extend) {
             // The drag opens its own edit step at its first move, so that a
             // click that moves nothing keeps the previous undo.
             window->Update();
@@ -166,7 +267,7 @@ void ArrowSelection::SelectOrDragAtPoint(GraphicPort* port, WindowZuna* window, 
             if (_dragHook(port, window, crd, hit, x, y)) return;
             _clickTarget = nullptr;
         }
-        if (SelectObject(port, window, hit)) return;
+        if (SelectObjectAt(port, window, hit, x, y, extend)) return;
     }
     if (auto* handle = dynamic_cast<ControlPoint*>(hit)) {
         PressHandle(port, window, handle);

@@ -6,6 +6,7 @@ class ControlPoint;
 class DrawPatch;
 class GraphicPort;
 class SelectableObj;
+class Slur;
 class SystemCrd;
 class WindowZuna;
 class WRegion;
@@ -13,9 +14,12 @@ class WRegion;
 // The arrow's click on the page: the object under the pointer becomes the
 // marked area of the window (the port's selection region, shown inverted),
 // which the selection builders of every command on the marked area then read;
-// a click on an edit handle selects or unselects it; a click on empty paper
-// lets the port track a rubber-band rectangle (a click without movement
-// clears the marked area). The arrow keys move the first selected handle.
+// a click on a slur's curve or its start marks a band along the curve; with
+// Shift held the clicked symbol or slur is added to the marked area (and no
+// drag starts); a click on an edit handle selects or unselects it; a click on
+// empty paper lets the port track a rubber-band rectangle (a click without
+// movement clears the marked area; with Shift the rectangle is added). The
+// arrow keys move the first selected handle.
 // The drags that a press on a symbol or handle starts belong to the drag
 // tools; until they are installed (see SetSymbolDragHook and
 // SetHandleDragHook) a press on a symbol selects it and a handle is only
@@ -69,8 +73,16 @@ public:
     // when it is already up).
     static bool MouseMovedWhileDown(GraphicPort* port);
     // Makes the object's drawn area the window's marked area, replacing the
-    // previous one (which is un-inverted first). False when it draws nothing.
-    static bool SelectObject(GraphicPort* port, WindowZuna* window, DrawPatch* object);
+    // previous one (which is un-inverted first), or, with extend, adding to
+    // it. False when it draws nothing.
+    static bool SelectObject(GraphicPort* port, WindowZuna* window, DrawPatch* object, bool extend = false);
+    // As SelectObject for the object hit at the page point; a chord is marked
+    // by the box of its heads only.
+    static bool SelectObjectAt(GraphicPort* port, WindowZuna* window, DrawPatch* object, int32_t x, int32_t y,
+                               bool extend);
+    // The area (as RegionOf gives it) along the slur's curve as drawn on the
+    // coordinate's system; null when it cannot be placed.
+    static WRegion* SlurRegion(GraphicPort* port, const SystemCrd& crd, Slur* slur);
     // The region (device pixels less the device offset, as the port keeps its
     // selection) that the object's bounds cover; null when it has none.
     static WRegion* RegionOf(GraphicPort* port, WindowZuna* window, DrawPatch* object);
@@ -80,6 +92,9 @@ private:
     // handle; either way its drag starts (a selected one pressed without
     // motion is unselected at the release).
     static void PressHandle(GraphicPort* port, WindowZuna* window, ControlPoint* handle);
+    // Makes the area (owned from now on) the marked area, or adds it with
+    // extend; false for no area.
+    static bool MarkArea(GraphicPort* port, WRegion* area, bool extend);
     // A press on empty paper: the rubber band.
     static void TrackRubberBand(GraphicPort* port);
 

@@ -75,13 +75,15 @@ void EraseVoiceSymbolAttribute(WindowSheet* sheet, Document* document, VoiceSymb
     DeleteVoiceSymbolAttribute(sheet, document, attribute);
 }
 
-void EraseChordNote(GraphicPort* port, WindowSheet* sheet, Document* document, ChordSymbol* chordSymbol,
+// False when no head of the chord lies at the height.
+bool EraseChordNote(GraphicPort* port, WindowSheet* sheet, Document* document, ChordSymbol* chordSymbol,
                     int32_t y, int16_t voice, bool allVoices) {
     GenericNoteCrd crd(document, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                        nullptr, nullptr, nullptr);
-    if (!FindChordNoteAt(chordSymbol, y, crd)) return;
+    if (!FindChordNoteAt(chordSymbol, y, crd)) return false;
     if (auto* note = dynamic_cast<Note*>(crd.GetGenericNote()))
         DeleteNote(port, sheet, document, note, voice, allVoices);
+    return true;
 }
 
 // The spanning marks: the spanner goes only when one of its anchors' bands holds the point.
@@ -146,8 +148,13 @@ void EraseAtPoint(GraphicPort* port, WindowZuna* window, const SystemCrd& crd, i
     if (EraseSpannerMark(port, sheet, document, crd, hit, x, y)) return;
     if (auto* text = dynamic_cast<MeasureStaffText*>(hit)) return DeleteMeasureStaffText(sheet, text);
     if (auto* text = dynamic_cast<PageText*>(hit)) return DeletePageText(sheet, document, text);
-    if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(hit))
-        return EraseChordNote(port, sheet, document, chordSymbol, y, voice, allVoices);
+    if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(hit)) {
+        if (EraseChordNote(port, sheet, document, chordSymbol, y, voice, allVoices)) return;
+        // Off the chord's heads: a slur that passes there (under the chord's
+        // stem or beam) is taken.
+        if (Slur* slur = FindSlurAt(port, sheet, crd, x, y)) DeleteSlur(sheet, slur);
+        return;
+    }
     // Only a clef change goes: a staff always keeps the clef at its start.
     if (auto* clef = dynamic_cast<MovingClaf*>(hit)) {
         DeleteClaf(port, sheet, document, clef);

@@ -1,11 +1,14 @@
 #include "edit/SpannerHitTests.h"
 
+#include "display/SheetCell.h"
+#include "display/WindowSheet.h"
 #include "edit/MeasureHeaderWidth.h"
 #include "model/marks/FontSymbol.h"
 #include "model/marks/Hairpin.h"
 #include "model/marks/MarkHairpin.h"
 #include "model/marks/MarkOttava.h"
 #include "model/marks/MarkPedale.h"
+#include "model/marks/MarkSlur.h"
 #include "model/marks/MarkTrillo.h"
 #include "model/marks/Ottava.h"
 #include "model/marks/Pedale.h"
@@ -34,12 +37,14 @@
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/PedaleMarkPedaleRel.h"
 #include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SlurMarkSlurRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/TrilloMarkTrilloRel.h"
 #include "model/structure/staves/Staff.h"
 #include "port/Rect.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -202,35 +207,61 @@ Slur* HitSlurStart(GraphicPort* port, const SystemCrd& crd, Slur* slur, int32_t 
     return nullptr;
 }
 
-Slur* HitSlurCurve(GraphicPort* port, const SystemCrd& crd, Slur* slur, int32_t x, int32_t y) {
+bool SlurCurvePoints(GraphicPort* port, const SystemCrd& crd, Slur* slur, std::vector<Point>& points,
+                     int32_t& lineSpace) {
     Page* page = crd.GetPage();
     System* system = crd.GetSystem();
-    if (!page || !system || !slur || !slur->Prepare(port)) return nullptr;
+    if (!page || !system || !slur || !slur->Prepare(port)) return false;
     double px[Slur::kPoints], py[Slur::kPoints];
-    int32_t reach = 0;
     for (int k = 0; k < Slur::kPoints; ++k) {
         MeasureStaff* anchor = slur->GetAnchor(k);
         Measure* measure = anchor ? DocMeasureStaffRel::GetMeasure(anchor) : nullptr;
         Staff* staff = anchor ? anchor->GetStaff() : nullptr;
-        if (!measure || !staff || staff->GetLineSpace() <= 0) return nullptr;
-        const int32_t lineSpace = staff->GetLineSpace();
-        const int32_t header = MeasureHeaderWidth(port, measure, lineSpace);
+        if (!measure || !staff || staff->GetLineSpace() <= 0) return false;
+        const int32_t space = staff->GetLineSpace();
+        const int32_t header = MeasureHeaderWidth(port, measure, space);
         const Point stored = slur->GetOffset(k);
         // Where the drawing puts the point, in page units of the clicked system.
         px[k] = double(page->GetLeftMargin() - system->GetLeft() + measure->GetLeft() + header) +
                 std::trunc(double(measure->GetWidth() - header) * 0.001 * stored.h);
-        py[k] = double(system->GetTop() + staff->GetTop()) + double(stored.v) * lineSpace / kThousand;
-        if (k == 0) reach = lineSpace / 2;
+        py[k] = double(system->GetTop() + staff->GetTop()) + double(stored.v) * space / kThousand;
+        if (k == 0) lineSpace = space;
     }
-    // The curve sampled finely enough that neighbouring samples lie closer than the reach.
-    constexpr int kSamples = 64;
-    const double reach2 = double(reach) * reach;
-    for (int i = 0; i <= kSamples; ++i) {
-        const double t = double(i) / kSamples, u = 1.0 - t;
+    points.clear();
+    for (int i = 0; i <= kSlurCurveSamples; ++i) {
+        const double t = double(i) / kSlurCurveSamples, u = 1.0 - t;
         const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
-        const double cx = b0 * px[0] + b1 * px[1] + b2 * px[2] + b3 * px[3];
-        const double cy = b0 * py[0] + b1 * py[1] + b2 * py[2] + b3 * py[3];
-        if ((cx - x) * (cx - x) + (cy - y) * (cy - y) <= reach2) return slur;
+        points.push_back(Point{int32_t(b0 * px[0] + b1 * px[1] + b2 * px[2] + b3 * px[3]),
+                               int32_t(b0 * py[0] + b1 * py[1] + b2 * py[2] + b3 * py[3])});
+    }
+    return true;
+}
+
+Slur* HitSlurCurve(GraphicPort* port, const SystemCrd& crd, Slur* slur, int32_t x, int32_t y) {
+    std::vector<Point> curve;
+    int32_t lineSpace = 0;
+    if (!SlurCurvePoints(port, crd, slur, curve, lineSpace)) return nullptr;
+    // Neighbouring samples lie closer than the reach.
+    const double reach = lineSpace / 2;
+    for (const Point& at : curve) {
+        const double dx = double(at.h) - x, dy = double(at.v) - y;
+        if (dx * dx + dy * dy <= reach * reach) return slur;
+    }
+    return nullptr;
+}
+
+Slur* FindSlurAt(GraphicPort* port, WindowSheet* sheet, const SystemCrd& crd, int32_t x, int32_t y) {
+    if (!sheet) return nullptr;
+    for (int32_t i = 0; i < sheet->CellCount(); ++i) {
+        const SheetCell& cell = sheet->Cell(i);
+        const Rect& r = cell.rectangle;
+        if (!(r.left < x && x < r.right && r.top < y && y < r.bottom)) continue;
+        for (const SheetEntry& entry : cell.entries) {
+            auto* mark = dynamic_cast<MarkSlur*>(entry.object);
+            Slur* slur = mark ? SlurMarkSlurRel::GetSlur(mark) : nullptr;
+            if (slur && (HitSlurCurve(port, crd, slur, x, y) || HitSlurStart(port, crd, slur, x, y)))
+                return slur;
+        }
     }
     return nullptr;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "port/Point.h"
+
 #include <cstdint>
+#include <vector>
 
 class Beam;
 class GraphicPort;
@@ -12,6 +15,7 @@ class Pedale;
 class Slur;
 class SystemCrd;
 class Trillo;
+class WindowSheet;
 
 // The hit tests of the symbols drawn across measures and systems: the window
 // sheet names the anchor that the pointer touched, these decide which piece of
@@ -49,3 +53,17 @@ Slur* HitSlurStart(GraphicPort* port, const SystemCrd& crd, Slur* slur, int32_t 
 // curve's points are those of its drawing: each control point in the frame
 // of its own measure and staff, on the running axis of the systems.
 Slur* HitSlurCurve(GraphicPort* port, const SystemCrd& crd, Slur* slur, int32_t x, int32_t y);
+
+// The slur among those whose marks the sheet files in its cell at the page
+// point (whatever else lies on top there) that HitSlurCurve or HitSlurStart
+// finds under the point; null when none.
+Slur* FindSlurAt(GraphicPort* port, WindowSheet* sheet, const SystemCrd& crd, int32_t x, int32_t y);
+
+// How many pieces the sampled curve of a slur has.
+constexpr int kSlurCurveSamples = 64;
+// The curve of the slur as drawn on the coordinate's system, sampled at
+// kSlurCurveSamples + 1 page points from its start to its end, and the line
+// space of its first anchor's staff; false when an anchor has no measure or
+// staff.
+bool SlurCurvePoints(GraphicPort* port, const SystemCrd& crd, Slur* slur, std::vector<Point>& points,
+                     int32_t& lineSpace);

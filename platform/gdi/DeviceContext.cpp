@@ -114,6 +114,13 @@ QPolygon ThinLinePixels(IntPoint from, IntPoint to, Pen::Style style, const QRec
     return BresenhamPixels(at(begin), at(end), style, begin);
 }
 
+// How many pixels wide the outline of an ellipse or a rounded rectangle drawn
+// with a thin pen is. A frame is a line: with a hollow brush it is as wide as
+// the device's least line width; a filled shape keeps its one-pixel edge.
+int ShapeOutlineWidth(const Pen& pen, const Brush& brush, int leastLineWidth) {
+    return pen.IsThin() && brush.IsHollow() ? leastLineWidth : 1;
+}
+
 QRegion RoundedRegion(const QRect& r, double rx, double ry) {
     QPainterPath path;
     path.addRoundedRect(QRectF(r), rx, ry);
@@ -393,7 +400,12 @@ bool DeviceContext::LineTo(int x, int y) {
     Painting painting(*this, true);
     if (!painting) return false;
     QPainter& painter = *painting;
-    const Pen pen = LinePen();
+    Pen pen = LinePen();
+    // A widened hairline along an axis (a stem, a staff or bar line) ends
+    // square at its end points, as the hairline does; round ends are for the
+    // short strokes of a flattened curve.
+    if (_state.pen.IsThin() && !pen.IsThin() && (from.x == x || from.y == y))
+        pen = Pen(pen.GetStyle(), Pen::Cap::Flat, true, pen.Width(), pen.GetColor());
     PreparePen(painter, pen);
     if (pen.GetStyle() == Pen::Style::Null) return true;
     painting.Touched(QRectF(Normalized(from.x, from.y, x, y)), pen.Width() + 1);
@@ -439,8 +451,10 @@ bool DeviceContext::Ellipse(int left, int top, int right, int bottom) {
     QRect r = Normalized(left, top, right, bottom);
     if (r.isEmpty()) return true;
     QRegion inside(r, QRegion::Ellipse);
-    QRegion inner =
-        r.width() > 2 && r.height() > 2 ? QRegion(r.adjusted(1, 1, -1, -1), QRegion::Ellipse) : QRegion();
+    const int ring = ShapeOutlineWidth(_state.pen, _state.brush, _leastLineWidth);
+    QRegion inner = r.width() > 2 * ring && r.height() > 2 * ring
+                        ? QRegion(r.adjusted(ring, ring, -ring, -ring), QRegion::Ellipse)
+                        : QRegion();
     return DrawShape(inside, inner, [&](QPainter& painter) {
         painter.drawEllipse(QRect(r.left(), r.top(), r.width() - 1, r.height() - 1));
     });
@@ -451,10 +465,11 @@ bool DeviceContext::RoundRect(int left, int top, int right, int bottom, int elli
     if (r.isEmpty()) return true;
     double rx = std::abs(ellipseWidth) / 2.0, ry = std::abs(ellipseHeight) / 2.0;
     QRegion inside = RoundedRegion(r, rx, ry);
-    QRegion inner =
-        r.width() > 2 && r.height() > 2
-            ? RoundedRegion(r.adjusted(1, 1, -1, -1), std::max(0.0, rx - 1), std::max(0.0, ry - 1))
-            : QRegion();
+    const int ring = ShapeOutlineWidth(_state.pen, _state.brush, _leastLineWidth);
+    QRegion inner = r.width() > 2 * ring && r.height() > 2 * ring
+                        ? RoundedRegion(r.adjusted(ring, ring, -ring, -ring), std::max(0.0, rx - ring),
+                                        std::max(0.0, ry - ring))
+                        : QRegion();
     return DrawShape(inside, inner, [&](QPainter& painter) {
         painter.drawRoundedRect(QRect(r.left(), r.top(), r.width() - 1, r.height() - 1), rx, ry);
     });
@@ -467,12 +482,13 @@ bool DeviceContext::DrawShape(const QRegion& inside, const QRegion& inner,
     QPainter& painter = *painting;
     painting.Touched(QRectF(inside.boundingRect()), _state.pen.Width() + 1);
     if (!_state.pen.IsThin()) {
-        PreparePen(painter);
+        PreparePen(painter, _state.brush.IsHollow() ? LinePen() : _state.pen);
         PrepareBrush(painter, _state.brush);
         drawWide(painter);
         return true;
     }
-    // One-pixel outlines as regions: the shape's pixels stay inside its rectangle.
+    // Thin outlines as regions (one pixel, or the least line width for a
+    // frame): the shape's pixels stay inside its rectangle.
     bool noPen = _state.pen.GetStyle() == Pen::Style::Null;
     if (!_state.brush.IsHollow()) {
         painter.save();

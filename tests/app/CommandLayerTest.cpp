@@ -265,7 +265,9 @@ TEST_F(CommandLayerTest, TheZoomStepsAndChoicesFollowTheOnScreenPercentages) {
     EXPECT_EQ(view->GetPort()->_zoomRatio, 146);
     EXPECT_EQ(Checked(kCmdZoom150), true);
     EXPECT_EQ(toolbar->ZoomCombo()->currentText(), "150");
-    ASSERT_TRUE(RunCommand(kCmdViewPreview));
+    // The zoom list's "Aperçu" entry: the page at 30 %.
+    emit toolbar->ZoomCombo()->activated(1);
+    ASSERT_EQ(view->GetPort()->_zoomRatio, 30);
     ASSERT_TRUE(RunCommand(kCmdZoomOut));
     EXPECT_EQ(view->GetPort()->_zoomRatio, 21);
     EXPECT_EQ(toolbar->ZoomCombo()->currentText(), "Autre"); // 21 is no entry of the list

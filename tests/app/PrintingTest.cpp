@@ -5,6 +5,7 @@
 #include "platform/gdi/Printer.h"
 #include "port/FontList.h"
 #include "port/FontPair.h"
+#include "port/WinPort.h"
 #include "resources/CommandIds.h"
 #include "support/ScoreFile.h"
 
@@ -117,6 +118,44 @@ TEST_F(PrintingTest, ThePreviewShowsEveryPage) {
     ASSERT_NE(pages, nullptr);
     pages->updatePreview();
     EXPECT_EQ(pages->pageCount(), 2);
+    preview->close();
+}
+
+TEST_F(PrintingTest, ApercuShowsWholePagesAsTheyPrint) {
+    // The minuet, whose systems run from margin to margin.
+    auto* document = static_cast<CZunaWinDoc*>(
+        app->OpenDocument(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")));
+    ASSERT_NE(document, nullptr);
+    CZunaWinView* view = document->ScoreView();
+    ASSERT_NE(view, nullptr);
+    const int16_t zoom = view->GetPort()->_zoomRatio;
+    EXPECT_TRUE(app->ExecuteCommand(kCmdViewPreview));
+    EXPECT_EQ(view->GetPort()->_zoomRatio, zoom); // the score window is left as it was
+    QPrintPreviewDialog* preview = view->PrintPreview();
+    ASSERT_NE(preview, nullptr);
+    auto* pages = preview->findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(pages, nullptr);
+    pages->updatePreview();
+    EXPECT_EQ(pages->zoomMode(), QPrintPreviewWidget::FitInView);
+    const QImage shot = pages->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(shot.save(QString(ZUNA_TEST_ARTIFACTS) + "/print-preview.png"));
+    // The page is the white of the picture; what is printed on it, its ink.
+    QRect paper;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixel(x, y) == qRgb(255, 255, 255)) paper |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(paper.isEmpty());
+    QRect ink;
+    const QRect inside = paper.adjusted(2, 2, -2, -2);
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (qGray(shot.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+    // A whole page in view, upright, as large as the window allows...
+    EXPECT_GT(paper.height(), shot.height() * 8 / 10);
+    EXPECT_GT(paper.height(), paper.width());
+    // ...with the music laid out over it as on paper: the staves reach
+    // across most of the page's width.
+    EXPECT_GT(ink.width(), paper.width() * 6 / 10) << "ink " << ink.width() << " of " << paper.width();
     preview->close();
 }
 

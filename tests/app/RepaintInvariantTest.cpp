@@ -12,8 +12,17 @@
 #include "app/DefaultToolbar.h"
 #include "app/PaletteCommands.h"
 #include "app/SymbolPalette.h"
+#include "display/RecordElement.h"
+#include "display/SelectionIterator.h"
+#include "display/VoiceSymbolElement.h"
+#include "edit/DrawnObjectCache.h"
+#include "edit/EditRange.h"
+#include "edit/RegionSelections.h"
+#include "edit/VoiceSymbolSelections.h"
 #include "model/marks/MarkSlur.h"
+#include "model/marks/Slur.h"
 #include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
 #include "model/notes/Note.h"
 #include "model/notes/Stem.h"
 #include "model/structure/coordinates/StemCrd.h"
@@ -22,6 +31,7 @@
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
@@ -36,8 +46,10 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -108,6 +120,53 @@ protected:
                      system->GetTop() + staff->GetBottom() - (step - 1) * staff->GetLineSpace() / 2};
     }
     void Click(Point at) { PressAndRelease(view->viewport(), QPointF(PageToDevice(view, at.h, at.v))); }
+    // A click with Shift held, as the user makes it.
+    void ShiftClick(Point at) {
+        const QPointF device(PageToDevice(view, at.h, at.v));
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, device, view->viewport()->mapToGlobal(device), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::ShiftModifier);
+            QApplication::sendEvent(view->viewport(), &event);
+        }
+    }
+    // What the commands on the marked area would take: the chords and rests,
+    // and the slurs.
+    std::vector<VoiceSymbol*> MarkedSymbols() {
+        BorrowedDeviceContext borrowed(*view);
+        DrawnObjectCache::Flush();
+        EditRange::SetToCurrentPage(view);
+        std::vector<VoiceSymbol*> symbols;
+        Selection selected = SelectVoiceSymbols(DocStaffCrd(nullptr, nullptr), 1);
+        for (ListElem* element : SelectionIterator(selected))
+            symbols.push_back(static_cast<VoiceSymbolElement*>(element)->GetCrd()->GetVoiceSymbol());
+        DrawnObjectCache::Flush();
+        EditRange::Reset();
+        return symbols;
+    }
+    std::vector<Slur*> MarkedSlurs() {
+        BorrowedDeviceContext borrowed(*view);
+        DrawnObjectCache::Flush();
+        EditRange::SetToCurrentPage(view);
+        std::vector<Slur*> slurs;
+        Selection selected = SelectSlurs(DocStaffCrd(nullptr, nullptr));
+        for (ListElem* element : SelectionIterator(selected))
+            slurs.push_back(static_cast<RecordElement<SpannerRecord<Slur>>*>(element)->Get()->spanner);
+        DrawnObjectCache::Flush();
+        EditRange::Reset();
+        return slurs;
+    }
+    // The four points of a slur over the first two chords of the second
+    // measure's treble staff, as the tests click them.
+    std::vector<Point> SlurPoints() {
+        return {HeadPoint(1, kTrebleStaff, 0, 3), HeadPoint(1, kTrebleStaff, 0, 6),
+                HeadPoint(1, kTrebleStaff, 1, 6), HeadPoint(1, kTrebleStaff, 1, 3)};
+    }
+    static Point CurveMiddle(const std::vector<Point>& p) {
+        return Point{(p[0].h + 3 * p[1].h + 3 * p[2].h + p[3].h) / 8,
+                     (p[0].v + 3 * p[1].v + 3 * p[2].v + p[3].v) / 8};
+    }
+    static constexpr int kTrebleStaff = 0;
     void Choose(int paletteCommand, CMainFrame::PaletteIndex index, uint8_t kind, int16_t item) {
         ASSERT_TRUE(RunCommand(paletteCommand));
         auto* palette = static_cast<SymbolPalette*>(frame->Palette(index));
@@ -273,4 +332,50 @@ TEST_F(RepaintInvariantTest, TheEraserTakesASlurClickedOnItsCurveOrAtItsEnd) {
             [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
         ASSERT_TRUE(RunCommand(kCmdCursorInsert));
     }
+}
+
+TEST_F(RepaintInvariantTest, ThePointsOfASlurBeingClickedShowUntilEscape) {
+    Choose(kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 2);
+    const QImage before = ShownPage(view);
+    // Points on the paper between the staves.
+    const std::vector<Point> points = {StaffPoint(1, kBass, 250, 12), StaffPoint(1, kBass, 450, 14),
+                                       StaffPoint(1, kBass, 650, 14)};
+    for (int i = 0; i < 3; ++i) {
+        Click(points[i]);
+        const QImage shown = ShownPage(view);
+        // Every point clicked so far shows as a black square, on paper that was white.
+        for (int k = 0; k <= i; ++k) {
+            const QPoint at = PageToDevice(view, points[k].h, points[k].v);
+            ASSERT_EQ(qGray(before.pixel(at)), 255) << k;
+            for (const QPoint& side :
+                 {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(-1, 0), QPoint(0, -1)})
+                EXPECT_EQ(qGray(shown.pixel(at + side)), 0) << "point " << k << " after click " << i;
+        }
+    }
+    PressEscape();
+    EXPECT_EQ(PendingSlurPointCount(), 0);
+    EXPECT_TRUE(SamePixels(ShownPage(view), before, "slur-points-dropped"));
+}
+
+TEST_F(RepaintInvariantTest, TheArrowTakesASlurByItsCurve) {
+    Choose(kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 2);
+    const std::vector<Point> points = SlurPoints();
+    for (const Point& point : points)
+        Click(point);
+    const std::vector<Slur*> none = MarkedSlurs();
+    ASSERT_TRUE(none.empty());
+    ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+    const QImage before = ShownPage(view);
+    Click(CurveMiddle(points));
+    const std::vector<Slur*> marked = MarkedSlurs();
+    ASSERT_EQ(marked.size(), 1u);
+    // The marked slur shows inverted where it was clicked.
+    const QImage shown = ShownPage(view);
+    const Point middle = CurveMiddle(points);
+    const QPoint at = PageToDevice(view, middle.h, middle.v);
+    int changed = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx)
+            changed += shown.pixel(at + QPoint(dx, dy)) != before.pixel(at + QPoint(dx, dy));
+    EXPECT_GT(changed, 20);
 }

@@ -1,6 +1,7 @@
 #include "tools/insert/SlurInsertion.h"
 
 #include "display/WindowSheet.h"
+#include "display/WindowZuna.h"
 #include "display/ZunaClick.h"
 #include "edit/MeasureHeaderWidth.h"
 #include "model/marks/MarkSlur.h"
@@ -28,6 +29,7 @@
 #include "store/MemoryManager.h"
 #include "tools/insert/ClickArguments.h"
 #include "tools/insert/ClickEntries.h"
+#include "tools/insert/PendingSlurMarks.h"
 
 #include <algorithm>
 #include <array>
@@ -63,10 +65,12 @@ struct PendingSlur {
 
 PendingSlur gPending;
 
+// Forgets the points; their squares go at the window's next update.
 void Drop() {
     const bool clicking = gPending.clicking;
     gPending = PendingSlur{};
     gPending.clicking = clicking;
+    PendingSlurMarks::Clear();
 }
 
 // Every closed step, undo and redo: only a slur click's own step keeps the points.
@@ -135,7 +139,20 @@ int16_t PendingSlurPointCount() {
 }
 
 void DropPendingSlurPoints() {
+    WindowZuna* shownIn = PendingSlurMarks::Window();
     Drop();
+    // The squares leave the window at once.
+    if (shownIn) shownIn->Update();
+}
+
+void ShowPendingSlurPoint(WindowZuna* window, const SystemCrd& crd, int32_t x, int32_t y) {
+    if (!window || !crd.GetPage() || !crd.GetSystem() || gPending.count == 0) return;
+    Staff* staff = gPending.points[gPending.count - 1].measureStaff
+                       ? gPending.points[gPending.count - 1].measureStaff->GetStaff()
+                       : nullptr;
+    if (!staff) return;
+    PendingSlurMarks::Show(window, x + crd.GetPage()->GetLeftMargin(), y + crd.GetSystem()->GetTop(),
+                           staff->GetLineSpace());
 }
 
 void SwapSlurPoints(int i, int j) {
@@ -227,6 +244,14 @@ void SlurClick(const SystemCrd& crd, GraphicPort* port, int32_t x, int32_t y, Wi
 void InstallSlurEntry() {
     MemoryManager::AddAfterStepHook(&AfterStep);
     if (ClickEntries::Get(ClickEntries::SlurClick)) return;
-    ClickEntries::Install(ClickEntries::SlurClick,
-                          [](const ClickArguments& a) { SlurClick(*a.crd, a.port, a.x, a.y, a.sheet); });
+    ClickEntries::Install(ClickEntries::SlurClick, [](const ClickArguments& a) {
+        const int16_t before = PendingSlurPointCount();
+        SlurClick(*a.crd, a.port, a.x, a.y, a.sheet);
+        // A point recorded and the slur not yet made: its square shows it,
+        // drawn after what waits to be repainted (squares of dropped points).
+        if (PendingSlurPointCount() > before && a.window) {
+            a.window->Update();
+            ShowPendingSlurPoint(a.window, *a.crd, a.x, a.y);
+        }
+    });
 }

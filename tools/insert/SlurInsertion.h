@@ -6,6 +6,7 @@ class GraphicPort;
 class MeasureStaffCrd;
 class SystemCrd;
 class WindowSheet;
+class WindowZuna;
 
 // The slur tool: four clicks place the four control points of a slur. Each
 // click records one point in the frame of the measure staff under it (x in
@@ -36,8 +37,11 @@ void InsertSlur(GraphicPort* port, const SystemCrd& crd, WindowSheet* sheet);
 
 // The number of points recorded so far, 0 to 3 between clicks.
 int16_t PendingSlurPointCount();
-// Forgets the pending points.
+// Forgets the pending points and takes their squares off the window.
 void DropPendingSlurPoints();
+// Shows the square of the point just recorded by a click at (x, y) (relative
+// to the system, as SlurClick takes them) in the window.
+void ShowPendingSlurPoint(WindowZuna* window, const SystemCrd& crd, int32_t x, int32_t y);
 
 // Fills the slur tool's click slot when it is empty, and makes every other
 // edit step, undo and redo drop the pending points.
