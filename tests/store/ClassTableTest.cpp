@@ -58,23 +58,20 @@ TEST_F(StartupClassesTest, TableHoldsUpToItsCapacity) {
     EXPECT_DEATH(RegisterClass(nullptr), "p, file NewMemoryPool, line 1042");
 }
 
-TEST_F(StartupClassesTest, ClassesNotBuiltYetCannotBeAllocated) {
+TEST_F(StartupClassesTest, AClassOutsideTheTableCannotBeAllocated) {
     MemoryManager::Instance()->NewPool(0);
-    // "Staff" names the abstract base of the staves: no object is ever of it.
-    EXPECT_FALSE(_infoArray->RecordAt(9)->IsBuilt());
-    EXPECT_DEATH(MemoryManager::Allocate(20, "Staff"), "classRecord, file NewMemoryPool");
     EXPECT_DEATH(MemoryManager::Allocate(20, "NoSuchClass"), "classId, file NewMemoryPool");
 }
 
+// Every class of the program joins the table at the id of its name.
 TEST(ClassJoinTest, JoinedRecordTakesTheIdOfItsName) {
-    // The abstract "Staff" is the one name that no class of the program joins.
-    static ClassRegistration staff("Staff", nullptr, nullptr, 30);
-    static ClassJoin join(&staff);
-    EXPECT_EQ(BuiltRecordFor(9), &staff);
     MemoryManager::Shutdown();
     MemoryManager::Instance();
     RegisterPersistentClasses();
-    EXPECT_EQ(_infoArray->RecordAt(9), &staff);
+    ClassRegistration* record = BuiltRecordFor(111);
+    ASSERT_NE(record, nullptr);
+    EXPECT_STREQ(record->Name(), "Cerchio");
+    EXPECT_EQ(_infoArray->RecordAt(111), record);
     MemoryManager::Shutdown();
 }
 

@@ -1,5 +1,6 @@
 #include "tools/drag/DragSession.h"
 
+#include "display/InsertionCaret.h"
 #include "display/WindowZuna.h"
 #include "edit/ArrowSelection.h"
 #include "port/WinPort.h"
@@ -40,6 +41,9 @@ void DragSession::Release() {
     WindowZuna* window = session->_window;
     const AfterDrag after = session->_after;
     const bool moved = session->_dragger->HasMoved();
+    // The end of the drag repaints what it drew over: the caret's line goes
+    // first, and comes back at its next blink.
+    if (InsertionCaret* caret = window->GetCaret()) caret->Lift(window->GetPort());
     session->_dragger->Finish(window->GetPort(), session->_selection);
     session.reset();
     if (!moved) {
