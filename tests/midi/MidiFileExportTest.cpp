@@ -4,6 +4,7 @@
 // every note's channel, key, velocity, start and length in ticks, the meter
 // and tempo events, the track names, the chunk lengths and the end-of-track
 // events.
+#include "ExampleMinuet.h"
 #include "TimelineScore.h"
 #include "midi/ExportMidi.h"
 #include "midi/ExportMidiClock.h"
@@ -209,13 +210,7 @@ protected:
     void SetUp() override {
         ScoreFixture::SetUp();
         TestApplication();
-        QFile file(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        window = std::make_unique<ClickWindowTest::Window>();
-        ObjectFile objects(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-        ASSERT_EQ(Manager().Load(objects), LoadResult::Loaded);
-        document = static_cast<Document*>(Pool().RootDocument());
+        document = LoadExampleMinuet(window);
         ASSERT_NE(document, nullptr);
         window->SetDocument(document);
         TimelineHooks::Install();

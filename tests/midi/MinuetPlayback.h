@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExampleMinuet.h"
 #include "display/WindowSheet.h"
 #include "edit/DrawnObjectCache.h"
 #include "edit/EditRange.h"
@@ -75,13 +76,7 @@ protected:
         ScoreFixture::SetUp();
         TestApplication();
         SetProgramSettingsDefaults();
-        QFile file(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        window = std::make_unique<ClickWindowTest::Window>();
-        ObjectFile objects(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-        ASSERT_EQ(Manager().Load(objects), LoadResult::Loaded);
-        document = static_cast<Document*>(Pool().RootDocument());
+        document = LoadExampleMinuet(window);
         ASSERT_NE(document, nullptr);
         ApplyAllPreferences(document);
         MemoryManager::ResumeRecording();

@@ -3,6 +3,7 @@
 // notation after every edit of a table of edits, undone and redone.
 #include "midi/TimelineCheck.h"
 
+#include "ExampleMinuet.h"
 #include "display/PageDrawContext.h"
 #include "display/WindowSheet.h"
 #include "edit/ClipboardLists.h"
@@ -119,14 +120,7 @@ protected:
     void SetUp() override {
         ScoreFixture::SetUp();
         TestApplication();
-        QFile file(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        // The window's new pool becomes current and takes the document, as opening a file does.
-        window = std::make_unique<ClickWindowTest::Window>();
-        ObjectFile objects(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-        ASSERT_EQ(Manager().Load(objects), LoadResult::Loaded);
-        document = static_cast<Document*>(Pool().RootDocument());
+        document = LoadExampleMinuet(window);
         ASSERT_NE(document, nullptr);
         ApplyAllPreferences(document);
         MemoryManager::ResumeRecording();
