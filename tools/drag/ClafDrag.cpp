@@ -1,4 +1,5 @@
 #include "tools/drag/ClafDrag.h"
+#include "tools/drag/VoiceNeighbours.h"
 
 #include "display/WindowSheet.h"
 #include "model/notes/ChordSymbol.h"
@@ -19,23 +20,6 @@
 
 #include <algorithm>
 
-namespace {
-// The stored x of a chord or a rest of a voice.
-bool ClefNeighbourX(VoiceSymbol* symbol, int32_t& x) {
-    if (auto* chord = dynamic_cast<Chords*>(symbol)) {
-        ChordSymbol* chordSymbol = ChordSymbolChordRel::GetChordSymbol(chord);
-        if (!chordSymbol) return false;
-        x = chordSymbol->GetX();
-        return true;
-    }
-    if (auto* rest = dynamic_cast<Pause*>(symbol)) {
-        x = rest->GetOffset().h;
-        return true;
-    }
-    return false;
-}
-} // namespace
-
 ClafDrag::ClafDrag(int32_t x, int32_t y, WindowSheet* sheet, MovingClaf* clef, GraphicPort* port)
     : Dragger(x, y, sheet), _clef(clef), _cell(MeasureStaffMeasStaffSymRel::GetMeasureStaff(clef)),
       _port(port), _low(0), _high(MeasureUnits::kWhole) {
@@ -45,7 +29,7 @@ ClafDrag::ClafDrag(int32_t x, int32_t y, WindowSheet* sheet, MovingClaf* clef, G
         for (Voice* voice : Children<MeasureStaffVoiceRel>(_cell))
             for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
                 int32_t at = 0;
-                if (!ClefNeighbourX(symbol, at)) continue;
+                if (!StoredVoiceSymbolX(symbol, at)) continue;
                 if (at < offset.h) _low = std::max(_low, at + 1);
                 if (at > offset.h) _high = std::min(_high, at - 1);
             }

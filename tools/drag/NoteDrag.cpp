@@ -1,4 +1,5 @@
 #include "tools/drag/NoteDrag.h"
+#include "tools/drag/VoiceNeighbours.h"
 
 #include "display/PageDrawContext.h"
 #include "display/PageRefiling.h"
@@ -158,27 +159,7 @@ void NoteDrag::SidewaysLimits(int32_t& low, int32_t& high) const {
     low = 0;
     high = kNoteDragWidthThousandths;
     Chords* chord = ChordNoteRel::GetChord(_note);
-    VoiceSymbol* self = AsVoiceSymbol(chord);
-    Voice* voice = self ? VoiceVoiceSymbolRel::par(self) : nullptr;
-    if (!voice) return;
-    VoiceSymbol* previous = nullptr;
-    bool passed = false;
-    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
-        if (symbol == self) {
-            passed = true;
-            continue;
-        }
-        int32_t x = 0;
-        if (!StoredXOf(symbol, x)) continue;
-        if (!passed) {
-            previous = symbol;
-            low = x + 1;
-        } else {
-            high = x - 1;
-            break;
-        }
-    }
-    (void)previous;
+    BoundByVoiceNeighbours(AsVoiceSymbol(chord), &StoredXOf, low, high);
     // A chord that already stands outside its neighbours is not pulled back.
     low = std::min(low, _startStemX);
     high = std::max(high, _startStemX);

@@ -1,4 +1,5 @@
 #include "tools/drag/PauseDrag.h"
+#include "tools/drag/VoiceNeighbours.h"
 
 #include "display/PageDrawContext.h"
 #include "display/PageRefiling.h"
@@ -40,20 +41,6 @@ constexpr int32_t kRestStaffSpace = MeasureUnits::kWhole;
 constexpr uint8_t kLongestRestCode = 2;
 constexpr uint8_t kMeasureRestCode = 11;
 
-// The stored x of a voice symbol: a chord's place, a rest's offset.
-bool RestNeighbourX(VoiceSymbol* symbol, int32_t& x) {
-    if (auto* chord = dynamic_cast<Chords*>(symbol)) {
-        ChordSymbol* chordSymbol = ChordSymbolChordRel::GetChordSymbol(chord);
-        if (!chordSymbol) return false;
-        x = chordSymbol->GetX();
-        return true;
-    }
-    if (auto* rest = dynamic_cast<Pause*>(symbol)) {
-        x = rest->GetOffset().h;
-        return true;
-    }
-    return false;
-}
 } // namespace
 
 PauseDrag::PauseDrag(int32_t x, int32_t y, WindowZuna* window, Pause* rest)
@@ -81,24 +68,7 @@ bool PauseDrag::CanMove(int32_t dx, int32_t dy) {
 void PauseDrag::SidewaysLimits(int32_t& low, int32_t& high) const {
     low = 0;
     high = kRestStaffSpace;
-    VoiceSymbol* self = AsVoiceSymbol(_rest);
-    Voice* voice = self ? VoiceVoiceSymbolRel::par(self) : nullptr;
-    if (!voice) return;
-    bool passed = false;
-    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
-        if (symbol == self) {
-            passed = true;
-            continue;
-        }
-        int32_t x = 0;
-        if (!RestNeighbourX(symbol, x)) continue;
-        if (!passed) {
-            low = x + 1;
-        } else {
-            high = x - 1;
-            break;
-        }
-    }
+    BoundByVoiceNeighbours(AsVoiceSymbol(_rest), &StoredVoiceSymbolX, low, high);
     // A rest that already stands outside its neighbours is not pulled back.
     low = std::min(low, _startX);
     high = std::max(high, _startX);
