@@ -20,6 +20,7 @@
 #include "tools/drag/graphics/GraphicCP.h"
 #include "tools/drag/graphics/GraphicTools.h"
 #include "tools/drag/handles/TaskControlPoint.h"
+#include "tools/insert/LineMarkInsertion.h"
 
 #include <vector>
 
@@ -28,6 +29,9 @@ protected:
     void SetUp() override {
         SymbolClickWindowTest::SetUp();
         InstallControlPointTasks();
+        // The drag tools size new line marks; the tests of other suites in
+        // the same program place them unsized, as before.
+        _lineMarkDrags = InstalledLineMarkDrags();
         InstallDragTools();
         ClearShownHandleKinds();
         GraphicTools::ResetAll();
@@ -39,8 +43,10 @@ protected:
         GraphicTools::ResetAll();
         ClearShownHandleKinds();
         WindowZuna::SetHandleRebuildHook(nullptr);
+        InstallLineMarkDrags(_lineMarkDrags);
         SymbolClickWindowTest::TearDown();
     }
+    LineMarkDrags _lineMarkDrags;
 
     static void Shift(bool down) {
         ui::InputState::Instance().SetModifiers(down ? Qt::ShiftModifier : Qt::NoModifier);
