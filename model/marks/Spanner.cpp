@@ -12,7 +12,9 @@
 #include "model/structure/staves/Staff.h"
 #include "port/WRegion.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace DrawContextGeometry;
 
@@ -113,20 +115,24 @@ void Spanner::LayoutOnPage(GraphicPort* port, Page* page) {
     while (cur.page != page) {
         if (cur.measure == last || !measures.Next()) return;
     }
+    // The n-th piece is drawn in the n-th system the walk reaches, so a piece
+    // left empty (an end point stored beyond its system) keeps its place; a
+    // symbol that cannot be placed at all (a damaged file) gives no piece.
     MeasureCrd start(cur), prev(cur);
-    auto append = [&](const MeasureCrd& end) {
-        const Rect piece = MakePiece(port, start, end);
-        if (!piece.EmptyRect()) Pieces().Append(piece);
-    };
+    std::vector<Rect> pieces;
     for (;;) {
         if (start.system != cur.system) {
-            append(prev);
+            pieces.push_back(MakePiece(port, start, prev));
             start = cur;
         }
         prev = cur;
         if (prev.measure == last || !measures.Next() || cur.page != page) break;
     }
-    append(prev);
+    pieces.push_back(MakePiece(port, start, prev));
+    if (std::all_of(pieces.begin(), pieces.end(), [](const Rect& piece) { return piece.EmptyRect(); }))
+        return;
+    for (const Rect& piece : pieces)
+        Pieces().Append(piece);
 }
 
 void Spanner::DrawPiece(GraphicPort* port, Document* document, Page* page, const Rect& piece, System* system,
@@ -162,7 +168,8 @@ void Spanner::Draw(GraphicPort* port, Page* page, bool printing) {
     LayoutOnPage(port, page);
     Document* document = DocumentPageRel::GetDocument(page);
     for (std::size_t i = 0; i < Pieces().Count() && systems.system; ++i) {
-        DrawPiece(port, document, page, Pieces().At(i), systems.system, printing);
+        if (!Pieces().At(i).EmptyRect())
+            DrawPiece(port, document, page, Pieces().At(i), systems.system, printing);
         walk.Next();
     }
 }
@@ -178,7 +185,7 @@ void Spanner::AddBoundsToRegion(GraphicPort* port, Page* page, RectList& rects, 
     if (!systems.page) return;
     LayoutOnPage(port, page);
     for (std::size_t i = 0; i < Pieces().Count(); ++i)
-        rects.push_back(Pieces().At(i));
+        if (!Pieces().At(i).EmptyRect()) rects.push_back(Pieces().At(i));
 }
 
 bool Spanner::HitPieces(GraphicPort* port, Page* page, int32_t h, int32_t v) {

@@ -191,6 +191,29 @@ TEST_F(SpannerFrameTest, NothingIsPlacedWithoutLineSpaceOrUsableWidth) {
     }
 }
 
+// A start point stored beyond the end of its system (a drag past the bar
+// line, or a file) leaves the first system's piece empty: it keeps its place
+// in the list, so that the next piece is still drawn in the next system's frame.
+TEST_F(SpannerFrameTest, AnEmptyPieceKeepsTheNextPieceInItsOwnSystem) {
+    Pedale* line = Line(3, 4, 5000);
+    const std::vector<Rect> pieces = Laid(line, 0);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_TRUE(pieces[0].EmptyRect());
+    EXPECT_EQ(pieces[1], Piece(4, LeftOf(4), EndEdge(4)));
+
+    port.Clear();
+    marks[0]->Draw(&port, PageAt(0), false);
+    const std::vector<PortCall> origins = port.CallsNamed("SetOrigin");
+    ASSERT_EQ(origins.size(), 2u);
+    const System* system = SystemOf(4);
+    EXPECT_EQ(origins[0].args,
+              (std::vector<long long>{system->GetLeft() - ScoreBuilder::kLeftMargin, -system->GetTop()}));
+
+    RectList rects;
+    marks[0]->AddBoundsToRegion(&port, PageAt(0), rects, nullptr);
+    EXPECT_EQ(rects, (RectList{pieces[1]}));
+}
+
 TEST_F(SpannerFrameTest, NothingIsDrawnOnAPageTheSymbolDoesNotReach) {
     Line(1, 2);
     port.Clear();
