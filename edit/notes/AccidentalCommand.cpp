@@ -93,15 +93,20 @@ void ApplyAccidental(GraphicPort* port, WindowSheet* sheet, Document* document, 
 
 void AccidentalCommand(GraphicPort* port, WindowSheet* sheet, Document* document, AccidentalCommandKind kind,
                        int16_t voice) {
+    WRegion* area = port ? port->GetSelection() : nullptr;
     for (DocStaff* docStaff : SelectAllDocStaves(document)) {
         Selection stems = SelectStems(port, sheet, docStaff, voice);
         std::vector<Note*> notes;
         SelectionIterator cursor(stems);
         for (ListElem* element : cursor)
             for (GenericNote* generic : Children<StemNoteRel>(static_cast<Stem*>(element->GetObject()))) {
+                // Only the notes of the staff whose heads lie in the area: a chord
+                // that the area touches keeps its other notes as they are.
                 auto* note = dynamic_cast<Note*>(generic);
                 MeasureStaff* measureStaff = note ? MeasureStaffOfNote(note) : nullptr;
+                ChordSymbol* chordSymbol = note ? ChordSymbolOf(note) : nullptr;
                 if (measureStaff && DocMeasureStaffRel::GetDocStaff(measureStaff) == docStaff &&
+                    chordSymbol && chordSymbol->HeadInRegion(port, note, area) &&
                     std::find(notes.begin(), notes.end(), note) == notes.end())
                     notes.push_back(note);
             }

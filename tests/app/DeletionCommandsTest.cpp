@@ -42,6 +42,7 @@
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/SlurMarkSlurRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/staves/Staff.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
@@ -203,6 +204,43 @@ TEST_F(DeletionCommandsTest, TheAccidentalCommandsChangeTheSelectedNotesInOneUnd
     EXPECT_EQ(Bytes(), before);
     for (Note* note : notes)
         EXPECT_EQ(note->GetAccidentalCode(), 0);
+}
+
+// The accidental commands change the notes whose heads the area holds, not
+// every note of a chord that the area touches.
+TEST_F(DeletionCommandsTest, AnAccidentalCommandChangesOnlyTheMarkedHeadsOfAChord) {
+    {
+        BorrowedDeviceContext bracket(*view);
+        view->Redraw();
+    }
+    System* system = *Children<PageSystemRel>(view->GetPage()).begin();
+    std::vector<Note*> notes;
+    Note* upper = nullptr;
+    Note* lower = nullptr;
+    for (Measure* measure : Children<SystemMeasureRel>(system))
+        for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure))
+            if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(symbol)) {
+                Stem* stem = chordSymbol->FirstStem();
+                for (Note* note = stem->FirstNote(); note;
+                     note = note == stem->LastNote() ? nullptr : stem->LastNote())
+                    notes.push_back(note);
+                if (stem->FirstNote() != stem->LastNote())
+                    upper = stem->FirstNote(), lower = stem->LastNote();
+            }
+    ASSERT_NE(upper, nullptr);
+    // A band across the page around the upper head's line or space: it holds
+    // that head and none a step or more below it.
+    const int32_t half = upper->GetStaff()->GetLineSpace() / 2;
+    const int32_t y = upper->GetStaff()->GetBottom() + system->GetTop() - (upper->GetStep() - 1) * half;
+    WRegion* area = view->GetPort()->NewRegion();
+    Point topLeft{-30000, y - half * 9 / 10}, bottomRight{30000, y + half * 4 / 10};
+    view->GetPort()->RectRegion(area, &topLeft, &bottomRight);
+    view->GetPort()->SetSelection(area);
+
+    ASSERT_TRUE(RunCommand(kCmdSharp));
+    for (Note* note : notes)
+        EXPECT_EQ(note->GetAccidentalCode(), note == upper ? 1 : 0) << "step " << note->GetStep();
+    EXPECT_EQ(lower->GetAccidentalCode(), 0);
 }
 
 // A selected handle of a slur's set: "Effacer" deletes the slur even without
