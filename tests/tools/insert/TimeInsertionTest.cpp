@@ -201,7 +201,12 @@ TEST_F(TimeInsertionTest, ANewMarkTakesItsNoteValueFromTheMeterOrTheCustomChoice
         {kReferenceFromMeter, 0, 0, 2, 2, 2, 0},
         {kReferenceFromMeter, 0, 0, 4, 4, 3, 0},
         {kReferenceFromMeter, 0, 0, 5, 5, 3, 0},
-        {39, 4, 107, 4, 4, 3, 1},
+        // The custom dots are the dot buttons' codes, 106 to 109 for one to
+        // four dots (as the metronome options show them); a plain count reads as itself.
+        {39, 4, 106, 4, 4, 3, 1},
+        {39, 4, 107, 4, 4, 3, 2},
+        {39, 4, 109, 4, 4, 3, 4},
+        {39, 4, 3, 4, 4, 3, 3},
         {39, 9, 0, 4, 4, 0, 0},
     };
     for (const auto& c : cases) {
