@@ -11,7 +11,6 @@
 #include "model/notes/BeamMarker.h"
 #include "model/structure/coordinates/DocStaffCrd.h"
 #include "model/structure/relations/BeamBeamMarkerRel.h"
-#include "platform/AssertFailed.h"
 
 #include <algorithm>
 
@@ -51,6 +50,8 @@ void ModifyBeamLines(const std::vector<BeamMarker*>& markers, int16_t step) {
         }
 }
 
+// A side byte other than 'L' or 'R' comes only from a damaged file, whose
+// beam draws nothing for it: it is left as it is rather than ending the program.
 void InvertBeamSides(const std::vector<BeamMarker*>& markers) {
     for (BeamMarker* marker : markers) {
         const uint8_t side = marker->GetSide();
@@ -58,8 +59,6 @@ void InvertBeamSides(const std::vector<BeamMarker*>& markers) {
             marker->ChangeSide(BeamMarker::kLeft);
         else if (side == BeamMarker::kLeft)
             marker->ChangeSide(BeamMarker::kRight);
-        else
-            AssertFailed("0", "ZunaNote", __LINE__);
     }
 }
 

@@ -184,3 +184,17 @@ TEST_F(BeamLineCommandsTest, LinesComeBackUpToTheNoteValueAndNeverWrap) {
     });
     EXPECT_EQ(markers[4]->GetBeamValue(), 128);
 }
+
+// A side byte other than 'L' or 'R' (a damaged file: the beam draws nothing
+// for it) is left as it is by "Inverser les barres"; the others turn.
+TEST_F(BeamLineCommandsTest, InvertingLeavesADamagedSideByteAndTurnsTheOthers) {
+    std::vector<BeamMarker*> markers = Markers();
+    InStep([&] {
+        markers[0]->SetSide(0);
+        markers[1]->SetSide(BeamMarker::kLeft);
+        markers[2]->SetSide(BeamMarker::kRight);
+        InvertBeamSides({markers[0], markers[1], markers[2]});
+    });
+    EXPECT_EQ((std::vector<int>{markers[0]->GetSide(), markers[1]->GetSide(), markers[2]->GetSide()}),
+              (std::vector<int>{0, BeamMarker::kRight, BeamMarker::kLeft}));
+}
