@@ -6,6 +6,7 @@
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
 #include "app/DefaultToolbar.h"
+#include "app/RecordCommands.h"
 #include "app/ScoreViewKeys.h"
 #include "app/ShellFlags.h"
 #include "display/InsertionCaret.h"
@@ -73,7 +74,12 @@ void PlaybackCommands::Register(CMainFrame& frame) {
 }
 
 void PlaybackCommands::Play() {
-    if (gPlaying || gRecording || TaskPlay::Instance().Active()) return;
+    // The play command (and the space bar) ends a recording.
+    if (gRecording) {
+        Stop();
+        return;
+    }
+    if (gPlaying || TaskPlay::Instance().Active()) return;
     CZunaWinView* view = CommandContext::CurrentView();
     if (!view || !view->WindowZuna::GetDocument()) return;
     gRecording = false;
@@ -119,7 +125,7 @@ void PlaybackCommands::FillTransportPalette(QWidget* palette) {
     } buttons[] = {
         {"lect", "Ecoute", &Play},
         {"stop", "Stop", &Stop},
-        {"enr", "Enregistrement", nullptr},
+        {"enr", "Enregistrement", &RecordCommands::Record},
     };
     int left = kTransportGap;
     for (const auto& entry : buttons) {

@@ -75,6 +75,7 @@ void StepInput::SetPort(Document* document, WinMidiPort* port) {
 
 int StepInput::Start(MeasureStaff* caretCell, GraphicPort* port, WindowSheet* sheet) {
     using Refusal = ZunaInput::Refusal;
+    if (!gStepInputOpener && !SequencerInput::Available()) return int(Refusal::NoSequencer);
     DocStaff* armed = RecordEntry::ArmedStaff(_document);
     if (!armed) return int(Refusal::NoArmedStaff);
     if (!RecordRange::Bounded(_document, _range)) return int(Refusal::NoStartMeasure);

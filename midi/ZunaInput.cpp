@@ -128,6 +128,8 @@ void ZunaInput::Prepare(Document* document, WinMidiPort* port) {
 }
 
 ZunaInput::Refusal ZunaInput::Start(MeasureStaff* caretCell) {
+    // A machine without a sequencer is said first: arming a staff would not help.
+    if (!gInputOpener && !SequencerInput::Available()) return Refusal::NoSequencer;
     DocStaff* armed = RecordEntry::ArmedStaff(_document);
     if (!armed) return Refusal::NoArmedStaff;
     if (!RecordRange::Bounded(_document, _range)) return Refusal::NoStartMeasure;
