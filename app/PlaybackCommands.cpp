@@ -22,6 +22,7 @@
 #include "resources/CommandIds.h"
 #include "resources/StringIds.h"
 
+#include <QLayout>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -147,7 +148,11 @@ void PlaybackCommands::FillTransportPalette(QWidget* palette) {
     metronome->setGeometry(left, kTransportGap, kTransportButtonWidth, kTransportButtonHeight);
     QObject::connect(metronome, &QToolButton::toggled, [](bool on) { SetPrefMetronomeOn(on ? 1 : 0); });
     left += kTransportButtonWidth + kTransportGap;
-    palette->setMinimumSize(left, kTransportButtonHeight + 2 * kTransportGap);
+    // The buttons stand at fixed places, outside the palette's grid: the
+    // palette takes their size (an empty grid would shrink it to nothing,
+    // and a window of no size is never shown).
+    if (palette->layout()) palette->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    palette->setFixedSize(left, kTransportButtonHeight + 2 * kTransportGap);
 }
 
 void PlaybackCommands::StopFinishedPlayback() {
