@@ -1,5 +1,7 @@
 #include "app/CChildFrame.h"
 
+#include "app/RecordCommands.h"
+
 #include "app/CMainFrame.h"
 #include "app/CZunaWinApp.h"
 #include "app/ShellFlags.h"
@@ -46,6 +48,8 @@ bool CChildFrame::CanActivate() {
 }
 
 void CChildFrame::OnClose() {
+    // A recording ends (and is written) before its window can go.
+    if (gRecording || RecordCommands::Running()) RecordCommands::EndNow();
     if (ShellBusy()) return;
     CloseMixerIfOpen();
     CMainFrame* frame = MainFrameOfApp();

@@ -1,5 +1,7 @@
 #include "app/CMainFrame.h"
 
+#include "app/RecordCommands.h"
+
 #include "app/ControlPointCommands.h"
 #include "app/GraphicObjectCommands.h"
 
@@ -380,6 +382,8 @@ void CMainFrame::StorePalettePositions() {
 }
 
 void CMainFrame::OnClose() {
+    // Quitting ends a recording first.
+    if (gRecording || RecordCommands::Running()) RecordCommands::EndNow();
     if (ShellBusy()) return;
     StorePalettePositions();
     SavePreferences();

@@ -19,6 +19,7 @@
 #include "app/GlyphOutlineLookup.h"
 #include "app/MultiMeasureRestScope.h"
 #include "app/PlaybackCommands.h"
+#include "app/RecordCommands.h"
 #include "app/RegistryPreferences.h"
 #include "app/ShellFlags.h"
 #include "app/TaskMeasure.h"
@@ -450,15 +451,15 @@ void CZunaWinApp::BlinkCaret() {
 }
 
 void CZunaWinApp::PollMidiInput() {
-    // MIDI input: one queued message of the step-time or real-time input while recording.
+    RecordCommands::PollMidiInput();
 }
 
 void CZunaWinApp::StartRecordTask() {
-    // MIDI input: the record task is made when recording has been switched on.
+    RecordCommands::StartRecordTask();
 }
 
 void CZunaWinApp::EndRecordTask() {
-    // MIDI input: the record task is stopped and deleted when recording has been switched off.
+    RecordCommands::EndRecordTask();
 }
 
 void CZunaWinApp::StopFinishedPlayback() {

@@ -6,6 +6,7 @@
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
 #include "app/DefaultToolbar.h"
+#include "app/RecordCommands.h"
 #include "app/ScoreViewKeys.h"
 #include "app/ShellFlags.h"
 #include "display/InsertionCaret.h"
@@ -21,6 +22,7 @@
 #include "resources/CommandIds.h"
 #include "resources/StringIds.h"
 
+#include <QLayout>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -73,7 +75,12 @@ void PlaybackCommands::Register(CMainFrame& frame) {
 }
 
 void PlaybackCommands::Play() {
-    if (gPlaying || gRecording || TaskPlay::Instance().Active()) return;
+    // The play command (and the space bar) ends a recording.
+    if (gRecording) {
+        Stop();
+        return;
+    }
+    if (gPlaying || TaskPlay::Instance().Active()) return;
     CZunaWinView* view = CommandContext::CurrentView();
     if (!view || !view->WindowZuna::GetDocument()) return;
     gRecording = false;
@@ -119,7 +126,7 @@ void PlaybackCommands::FillTransportPalette(QWidget* palette) {
     } buttons[] = {
         {"lect", "Ecoute", &Play},
         {"stop", "Stop", &Stop},
-        {"enr", "Enregistrement", nullptr},
+        {"enr", "Enregistrement", &RecordCommands::Record},
     };
     int left = kTransportGap;
     for (const auto& entry : buttons) {
@@ -141,7 +148,11 @@ void PlaybackCommands::FillTransportPalette(QWidget* palette) {
     metronome->setGeometry(left, kTransportGap, kTransportButtonWidth, kTransportButtonHeight);
     QObject::connect(metronome, &QToolButton::toggled, [](bool on) { SetPrefMetronomeOn(on ? 1 : 0); });
     left += kTransportButtonWidth + kTransportGap;
-    palette->setMinimumSize(left, kTransportButtonHeight + 2 * kTransportGap);
+    // The buttons stand at fixed places, outside the palette's grid: the
+    // palette takes their size (an empty grid would shrink it to nothing,
+    // and a window of no size is never shown).
+    if (palette->layout()) palette->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    palette->setFixedSize(left, kTransportButtonHeight + 2 * kTransportGap);
 }
 
 void PlaybackCommands::StopFinishedPlayback() {

@@ -19,8 +19,8 @@ public:
     static void Play();
     static void Stop();
     static void Panic();
-    // The transport palette's buttons: "lect" plays, "stop" stops, "métro"
-    // switches the metronome; "enr" (recording) stays disabled.
+    // The transport palette's buttons: "lect" plays, "stop" stops (also a
+    // recording), "enr" records (RecordCommands), "métro" switches the metronome.
     static void FillTransportPalette(QWidget* palette);
 
     // Idle steps, on the main thread.

@@ -52,6 +52,22 @@ ImportMeasureMap::ImportMeasureMap(const MidiFileTrack& conductor, int32_t divis
     _laidOut = lastEventMeasure + 1;
 }
 
+ImportMeasureMap::ImportMeasureMap(const std::vector<Meter>& meters, int32_t division)
+    : _division(std::max<int32_t>(division, 1)) {
+    int64_t tick = 0;
+    for (std::size_t i = 0; i < meters.size() && i < std::size_t(kMaxMeasures); ++i) {
+        Meter meter = meters[i];
+        if (meter.beats < 1 || meter.beats > kMaxBeats || meter.unit < 1) meter = Meter{};
+        const Stretch& last = _stretches.back();
+        if (i == 0)
+            _stretches.back() = Stretch{0, 0, meter};
+        else if (meter.beats != last.meter.beats || meter.unit != last.meter.unit)
+            _stretches.push_back(Stretch{int32_t(i), tick, meter});
+        tick += MeasureTicks(meter);
+    }
+    _laidOut = std::max<int32_t>(1, int32_t(meters.size()));
+}
+
 int32_t ImportMeasureMap::MeasureTicks(Meter meter) const {
     return std::max<int32_t>(1, int32_t(int64_t(meter.beats) * _division * 4 / meter.unit));
 }

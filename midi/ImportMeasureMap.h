@@ -29,6 +29,8 @@ public:
     // Reads the meter and tempo events of the track (any track: meta events
     // are taken, everything else ignored).
     ImportMeasureMap(const MidiFileTrack& conductor, int32_t division);
+    // The measures of a score given meter by meter (a recording's range), at the division.
+    ImportMeasureMap(const std::vector<Meter>& meters, int32_t division);
 
     int32_t Division() const { return _division; }
     // The meter and length of measure i (i >= 0), and the tick where it starts.

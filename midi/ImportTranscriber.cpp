@@ -325,7 +325,7 @@ void ImportTranscriber::WriteChannelNotes(TranscribedTrack& out) {
 void ImportTranscriber::WriteChannel(int channel, TranscribedVoice& voice) {
     _measure = 0;
     _maxMeasure = 0;
-    _ticksLeft = _measures.TicksOf(0);
+    _ticksLeft = std::max(1, _measures.TicksOf(0) - _firstMeasureUsed);
     _tupletGroup = -1;
     int64_t expected = 0;
     PendingChord* chord = _pending.First();
@@ -347,6 +347,7 @@ void ImportTranscriber::WriteChannel(int channel, TranscribedVoice& voice) {
         }
         chord = chord->Next();
     }
+    if (_silenceUntil > expected && !_tooLong) WriteRests(int32_t(_silenceUntil - expected), voice);
     // The channel's chords are done with.
     for (PendingChord* c = _pending.First(); c;) {
         PendingChord* next = c->Next();

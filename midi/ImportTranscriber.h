@@ -22,6 +22,13 @@ public:
     ImportTranscriber(const ImportSettings& settings, const ImportMeasureMap& measures);
 
     TranscribedTrack Transcribe(const MidiFileTrack& track);
+    // A recording's frame: the first measure starts with `firstMeasureUsed`
+    // ticks already taken by music that stays, and every channel's rests go
+    // on after its last chord up to `silenceUntil` (0: no further rests).
+    void SetRecordingFrame(int32_t firstMeasureUsed, int32_t silenceUntil) {
+        _firstMeasureUsed = firstMeasureUsed;
+        _silenceUntil = silenceUntil;
+    }
 
     // Exposed for the tests of the arithmetic.
     static int32_t QuantizedTime(int64_t time, int64_t gap, int32_t division, const ImportSettings& settings);
@@ -76,4 +83,6 @@ private:
     int32_t _tupletCount = 0;
     int32_t _nextTupletGroup = 0;
     bool _tooLong = false;
+    int32_t _firstMeasureUsed = 0;
+    int32_t _silenceUntil = 0;
 };

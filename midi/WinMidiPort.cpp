@@ -50,6 +50,11 @@ bool WinMidiPort::Exists() {
     return gPortInstance != nullptr;
 }
 
+void WinMidiPort::Install(WinMidiPort* port) {
+    if (gPortInstance != port) delete gPortInstance;
+    gPortInstance = port;
+}
+
 void WinMidiPort::Destroy() {
     delete gPortInstance;
     gPortInstance = nullptr;
@@ -104,7 +109,10 @@ void WinMidiPort::Reset() {
 bool WinMidiPort::PushInput(const uint8_t message[3], int32_t time) {
     const int16_t write = _write.load(std::memory_order_relaxed);
     const int16_t next = int16_t((write + 1) % kQueueSize);
-    if (next == _read.load(std::memory_order_acquire)) return true;
+    if (next == _read.load(std::memory_order_acquire)) {
+        _dropped.fetch_add(1, std::memory_order_relaxed);
+        return true;
+    }
     _queue[size_t(write)] = {message[0], message[1], message[2], time};
     _write.store(next, std::memory_order_release);
     return false;
@@ -123,8 +131,10 @@ bool WinMidiPort::IsInputEmpty() const {
 }
 
 void WinMidiPort::ClearInput() {
+    // Main thread, while no input thread writes (before the input is opened).
     _read = 0;
     _write = 0;
+    _dropped = 0;
 }
 
 void WinMidiPort::MidiInputCallback(uint32_t message, bool capturing, bool stepTime, int32_t time) {

@@ -48,6 +48,9 @@ public:
     static WinMidiPort* Instance();
     static bool Exists();
     static void Destroy();
+    // A port made elsewhere (a file synthesiser in tests) becomes the
+    // singleton, which then owns it; a former one is deleted.
+    static void Install(WinMidiPort* port);
 
     void SendNote(int16_t device, uint8_t channel, uint8_t key, uint8_t velocity) override;
     void SetVolume(int16_t device, uint8_t channel, int16_t volume) override;
@@ -70,12 +73,15 @@ public:
     // A volume or program change could not be sent since the last call.
     static bool TakeOutputFailure() { return gOutputFailed.exchange(false); }
 
-    // The input queue: Push on the input thread (true when full, nothing
-    // stored), getNextElement on the main thread (true when empty).
+    // The input queue: Push on the input thread (true when full: the newest
+    // message is dropped and counted, nothing unread is overwritten),
+    // getNextElement on the main thread (true when empty).
     bool PushInput(const uint8_t message[3], int32_t time);
     bool getNextElement(PortInputEntry& entry);
     bool IsInputEmpty() const;
     void ClearInput();
+    // Messages dropped because the queue was full, since the last ClearInput.
+    int32_t DroppedInput() const { return _dropped.load(std::memory_order_relaxed); }
 
     // The MIDI input's callback: queues the message stamped with the clock
     // time while capturing (or with 0 in step time) and echoes notes to the
@@ -91,6 +97,7 @@ private:
     std::array<PortInputEntry, kQueueSize> _queue{};
     std::atomic<int16_t> _read{0};
     std::atomic<int16_t> _write{0};
+    std::atomic<int32_t> _dropped{0};
 
     static std::atomic<int16_t> gThruPort;
     static std::atomic<int16_t> gThruChannel;

@@ -1,5 +1,7 @@
 #include "midi/ZunaPlay.h"
 
+#include "midi/RecordCapture.h"
+
 #include "midi/PlayCounter.h"
 #include "midi/PlayPosition.h"
 #include "midi/SoundClock.h"
@@ -236,6 +238,12 @@ void ZunaPlay::Start(int32_t time, Measure* startMeasure) {
         _running.store(true, std::memory_order_release);
         return;
     }
+    if (RecordCapture::Armed() && _clickIndex < _measures.size()) {
+        // A recording over measures without notes: the clicks alone carry it.
+        _finished = true;
+        _running.store(true, std::memory_order_release);
+        return;
+    }
     // Nothing to play: the play task stops at the next idle pass.
     if (_clock) _clock->PlayOff();
     _finished = true;
@@ -377,7 +385,8 @@ void ZunaPlay::Tick(int32_t time) {
     _currentTime = time - _countInOffset;
     if (!_document || !_port) return;
     PlayNotes();
-    if (_finished) return;
+    // While a recording listens, the clicks go on after the notes to the end of the record range.
+    if (_finished && !RecordCapture::Armed()) return;
     if (_currentTime != 0 && _nextClickTime <= _currentTime && _clickReady) {
         Click(_noteOnNext, _ordinaryBeat);
         _nextClickTime = NextClickTime();
@@ -399,6 +408,9 @@ void ZunaPlay::Click(bool noteOn, bool ordinaryBeat) {
         if (program != -1 && program != 0 && InRange(program, kLowestProgram, kHighestProgram))
             _port->SetProgram(_metronomePort, uint8_t(channel), uint8_t(program));
     }
+    if (noteOn && _countInLeft == 0 && RecordCapture::Armed())
+        RecordCapture::AtBeat(HasClickMeasure() ? _measures[_clickIndex].measure->GetNumber() : 0,
+                              _beatIndex + 1, _nextClickTime + _countInOffset);
     if (!HasClickMeasure() || _countInLeft != 0) return;
     if (noteOn) PlayPosition::MoveTo(_measures[_clickIndex].measure, _beatIndex);
     PlayCounter::SetCounter(_measures[_clickIndex].measure->GetNumber(), _beatIndex + 1, 0);

@@ -77,14 +77,14 @@ TEST_F(ShellFixture, ClosingSavesThePalettePositionsAndThePreferences) {
     EXPECT_EQ(GetPrefGeneralPaletteX(), 564); // never shown: stays where it was placed
 }
 
-TEST_F(ShellFixture, ClosingIsRefusedWhilePlayingOrRecording) {
-    for (std::atomic<bool>* flag : {&gPlaying, &gRecording}) {
-        *flag = true;
-        EXPECT_FALSE(frame->close());
-        EXPECT_TRUE(frame->isVisible());
-        *flag = false;
-    }
+TEST_F(ShellFixture, ClosingIsRefusedWhilePlayingAndEndsARecordingFirst) {
+    gPlaying = true;
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isVisible());
+    gPlaying = false;
+    gRecording = true;
     EXPECT_TRUE(frame->close());
+    EXPECT_FALSE(gRecording);
 }
 
 TEST_F(ShellFixture, QuitClosesTheMainFrame) {

@@ -1,0 +1,24 @@
+#pragma once
+
+// Recording from a MIDI keyboard, on the shell's side. The transport
+// palette's "enr" button asks for a recording of the current score window
+// (real time or step time, as the recording settings say); the idle pass then
+// makes the recording task, hands it one queued MIDI message per pass, and
+// ends it once recording is no longer asked for: by the stop commands, the
+// play command, the space bar, a first message on the wrong channel, or the
+// end of the score after the record range has been played. Closing the
+// window or quitting while recording ends the recording first. A refusal (no
+// armed staff, no MIDI sequencer on the machine, a record start that the
+// score lacks) is said in French once, and the recording ends at once.
+class RecordCommands {
+public:
+    static void Record();
+    // Ends a recording at once (before a window closes or the program quits).
+    static void EndNow();
+    static bool Running();
+
+    // Idle steps, on the main thread.
+    static void PollMidiInput();
+    static void StartRecordTask();
+    static void EndRecordTask();
+};

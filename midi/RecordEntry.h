@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+
+class DocStaff;
+class Document;
+class GraphicPort;
+class Measure;
+class MeasureStaff;
+class WindowSheet;
+
+// What real-time recording and step entry share: the voice MIDI input writes
+// into, the staff it records, the clef and key a played note is written
+// under, the tempo that sets the recording's clock units per quarter, and the
+// emptying of the part of a measure that a recording replaces. Main thread.
+namespace RecordEntry {
+
+// The voice chosen in the main toolbar's voice filter (voice 1 when it shows all voices).
+int16_t EntryVoiceNumber();
+
+// The first document staff whose record switch is on, or null.
+DocStaff* ArmedStaff(Document* document);
+// The staff to record into: the caret's document staff when it belongs to
+// the same staff group as the armed staff, else the armed staff.
+DocStaff* ChooseRecordStaff(DocStaff* armed, MeasureStaff* caretCell);
+
+// The clef kind in force at the start of the measure staff (treble without any).
+uint8_t ClefKindInForce(MeasureStaff* measureStaff);
+// Where a played key is written in the measure staff: the staff step (bottom
+// line 1) and the accidental code (0 natural, 1 sharp, 2 flat): a black key
+// is the sharp of the note below, or in a flat key the flat of the note above.
+void SpellPlayedKey(MeasureStaff* measureStaff, int key, int16_t& step, uint8_t& accidental);
+
+// Seconds per quarter note of the tempo in force at the measure (the last
+// tempo mark at or before it); 1.0 without any.
+double SecondsPerQuarter(Document* document, Measure* measure);
+// Clock units of the measure at the division (units per quarter): beats x
+// division x 4 / beat unit; a meter that cannot be counted counts as 4/4.
+int32_t MeasureTicks(Measure* measure, int32_t division);
+// Whether a chord of the entry voice of the measure staff starts at or after t.
+bool EntryChordFrom(MeasureStaff* measureStaff, int32_t t, int32_t division);
+// Clock units that the entry voice of the measure staff would still hold
+// after ClearSpan with the same span (dots and tuplets counted, grace chords not).
+int32_t EntryVoiceTicksKept(MeasureStaff* measureStaff, int32_t lo, int32_t hi, int32_t division);
+// Empties the entry voice of the measure staff from lo to hi (clock units
+// from the measure's start): every chord that starts inside, or ends inside,
+// and every rest that reaches into the span goes, with its sound events (the
+// recording writes its own rests). What is to go is gathered before anything
+// is deleted. A chord that starts before lo and reaches to hi or beyond stays.
+void ClearSpan(GraphicPort* port, WindowSheet* sheet, Document* document, MeasureStaff* measureStaff,
+               int32_t lo, int32_t hi, int32_t division);
+
+} // namespace RecordEntry

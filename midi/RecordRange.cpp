@@ -1,0 +1,51 @@
+#include "midi/RecordRange.h"
+
+#include "edit/structure/MeasureNumbering.h"
+#include "model/structure/document/Measure.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+RecordRange::Values gRecordRangeValues;
+
+Measure* MeasureNumbered(const std::vector<Measure*>& measures, int number) {
+    for (Measure* measure : measures)
+        if (measure->GetNumber() == number) return measure;
+    return nullptr;
+}
+
+int BeatsOfRangeMeasure(const Measure* measure) {
+    return std::max<int>(1, measure->GetBeats());
+}
+} // namespace
+
+void RecordRange::Set(const Values& values) {
+    gRecordRangeValues = values;
+}
+
+RecordRange::Values RecordRange::Get() {
+    return gRecordRangeValues;
+}
+
+void RecordRange::Reset() {
+    gRecordRangeValues = Values{};
+}
+
+bool RecordRange::Bounded(Document* document, Values& out) {
+    if (!document) return false;
+    const std::vector<Measure*> measures = DocumentMeasures(document);
+    if (measures.empty()) return false;
+    Values v = gRecordRangeValues;
+    Measure* start = MeasureNumbered(measures, v.startMeasure);
+    if (!start) return false;
+    Measure* end = v.endMeasure == 0 ? measures.back() : MeasureNumbered(measures, v.endMeasure);
+    if (!end || end->GetNumber() < start->GetNumber()) end = measures.back();
+    v.endMeasure = end->GetNumber();
+    v.startBeat = int16_t(std::clamp<int>(v.startBeat, 1, BeatsOfRangeMeasure(start)));
+    v.endBeat = int16_t(v.endBeat == 0 ? BeatsOfRangeMeasure(end)
+                                       : std::clamp<int>(v.endBeat, 1, BeatsOfRangeMeasure(end)));
+    if (end == start && v.endBeat < v.startBeat) v.endBeat = v.startBeat;
+    out = v;
+    return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+class Document;
+
+// The record range of the transport bar: start measure and beat, end measure
+// and beat, the end beat included, measures by number and beats from 1. The
+// transport bar sets it; recording and step entry read it bounded by the
+// document they write into, so a range kept from another document or from
+// before measures were deleted never names a measure that is not there.
+class RecordRange {
+public:
+    struct Values {
+        int16_t startMeasure = 1;
+        int16_t startBeat = 1;
+        int16_t endMeasure = 0; // 0: the document's last measure
+        int16_t endBeat = 0;    // 0: the end measure's last beat
+    };
+
+    static void Set(const Values& values);
+    static Values Get();
+    // Back to the whole document.
+    static void Reset();
+
+    // The range held to the document: the start measure within its measures,
+    // the beats within their measures' meters, the end not before the start.
+    // False (the values untouched) when the document has no measure of the
+    // start's number, so that the caller refuses with a message.
+    static bool Bounded(Document* document, Values& out);
+};

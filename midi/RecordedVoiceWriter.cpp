@@ -1,0 +1,219 @@
+#include "midi/RecordedVoiceWriter.h"
+
+#include "edit/notes/NoteGlyphNames.h"
+#include "edit/notes/PlaybackUpkeep.h"
+#include "edit/notes/TieInsertion.h"
+#include "edit/notes/TupletInsertion.h"
+#include "midi/RecordEntry.h"
+#include "model/marks/TieValue.h"
+#include "model/notes/Chords.h"
+#include "model/notes/Note.h"
+#include "model/notes/Pause.h"
+#include "model/notes/Stem.h"
+#include "model/structure/coordinates/VoiceSymbolCrd.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/ScoreKinds.h"
+#include "model/structure/document/System.h"
+#include "model/structure/preferences/TiePref.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/staves/Staff.h"
+#include "tools/insert/DotInsertion.h"
+#include "tools/insert/NoteInsertion.h"
+#include "tools/insert/RestInsertion.h"
+
+#include <string>
+#include <utility>
+
+namespace {
+
+// Where a symbol stands before the spacing places it: thousandths of the
+// measure's usable width, in proportion to its time.
+constexpr int32_t kRecordedFirstPosition = 50;
+constexpr int32_t kRecordedPositionSpan = 900;
+constexpr int16_t kRecordedStaffLines = 5;
+
+const char* RecordedNoteDescriptor(int value) {
+    switch (value) {
+    case 1:
+        return "_Intero_";
+    case 2:
+        return "_Meta_";
+    case 4:
+        return "_Quarto_";
+    case 8:
+        return "_Ottavo_";
+    case 16:
+        return "_Sedicesimo_";
+    case 32:
+        return "_Trentaduesimo_";
+    case 64:
+        return "_Sessantaquattresimo_";
+    default:
+        return "_Centoventottesimo_";
+    }
+}
+
+const char* RecordedRestGlyph(int value) {
+    switch (value) {
+    case 1:
+        return "PausaIntero";
+    case 2:
+        return "PausaMeta";
+    case 4:
+        return "Pausa4";
+    case 8:
+        return "Pausa8";
+    case 16:
+        return "Pausa16";
+    case 32:
+        return "Pausa32";
+    case 64:
+        return "Pausa64";
+    default:
+        return "Pausa128";
+    }
+}
+
+struct RecordedSymbol {
+    VoiceSymbol* symbol = nullptr;
+    Measure* measure = nullptr;
+    MeasureStaff* measureStaff = nullptr;
+    Voice* voice = nullptr;
+    std::vector<std::pair<const TranscribedNote*, Note*>> notes;
+};
+
+Note* RecordedNoteOfKey(const RecordedSymbol& written, int8_t key) {
+    for (const auto& [n, note] : written.notes)
+        if (n->key == key) return note;
+    return nullptr;
+}
+
+// The chord of one transcribed symbol; null when no note could be made.
+Stem* WriteRecordedChord(GraphicPort* port, Document* document, RecordedSymbol& out,
+                         const TranscribedSymbol& symbol, int32_t position) {
+    const char* descriptor = RecordedNoteDescriptor(symbol.value);
+    const std::string head = HeadNameFromDescriptor(descriptor);
+    Stem* stem = nullptr;
+    for (const TranscribedNote& n : symbol.notes) {
+        int16_t step = 0;
+        uint8_t accidental = 0;
+        RecordEntry::SpellPlayedKey(out.measureStaff, n.key, step, accidental);
+        GenericNote* note = nullptr;
+        if (!stem) {
+            stem = NoteInsertion::NewChordAt(port, document, out.measureStaff, out.voice, symbol.value,
+                                             position, step, head.c_str(), false);
+            AttachFlag(port, document, stem, FlagNameFromDescriptor(descriptor));
+            note = stem->FirstNote();
+        } else {
+            note = NoteInsertion::AddNoteToChord(port, document, out.measureStaff,
+                                                 ChordNoteRel::GetChord(stem->FirstNote()), stem, step,
+                                                 head.c_str(), false);
+        }
+        if (auto* plain = dynamic_cast<Note*>(note)) {
+            plain->SetAccidentalCode(accidental);
+            out.notes.emplace_back(&n, plain);
+        }
+    }
+    return stem;
+}
+
+// The tuplet of the group that ends with symbol last.
+void MakeRecordedTuplet(GraphicPort* port, WindowSheet* sheet, Document* document, DocStaff* docStaff,
+                        const TranscribedVoice& voice, const std::vector<RecordedSymbol>& written,
+                        std::size_t last) {
+    const TranscribedSymbol& symbol = voice.symbols[last];
+    std::size_t first = last;
+    while (first > 0 && voice.symbols[first - 1].tupletGroup == symbol.tupletGroup)
+        --first;
+    std::vector<VoiceSymbolCrd> crds;
+    for (std::size_t k = first; k <= last; ++k) {
+        const RecordedSymbol& w = written[k];
+        if (!w.symbol) continue;
+        System* system = SystemMeasureRel::GetSystem(w.measure);
+        crds.emplace_back(document, system ? PageSystemRel::GetPage(system) : nullptr, system, w.measure,
+                          docStaff, nullptr, w.measureStaff, w.voice, w.symbol);
+    }
+    std::vector<const VoiceSymbolCrd*> run;
+    for (const VoiceSymbolCrd& crd : crds)
+        run.push_back(&crd);
+    if (!run.empty()) MakeTuplet(port, sheet, run, symbol.tupletDen, symbol.tupletNum);
+}
+
+} // namespace
+
+std::vector<VoiceSymbol*> RecordedVoiceWriter::Write(GraphicPort* port, WindowSheet* sheet,
+                                                     Document* document, DocStaff* docStaff,
+                                                     const std::vector<Measure*>& measures,
+                                                     const ImportMeasureMap& map,
+                                                     const TranscribedVoice& voice) {
+    const auto entry = uint16_t(RecordEntry::EntryVoiceNumber());
+    std::vector<RecordedSymbol> written(voice.symbols.size());
+    for (std::size_t i = 0; i < voice.symbols.size(); ++i) {
+        const TranscribedSymbol& symbol = voice.symbols[i];
+        if (symbol.measure < 0 || symbol.measure >= int32_t(measures.size())) break;
+        RecordedSymbol& out = written[i];
+        out.measure = measures[std::size_t(symbol.measure)];
+        out.measureStaff = DocMeasureStaffRel::FindMeasureStaff(out.measure, docStaff);
+        if (!out.measureStaff) continue;
+        out.voice = NoteInsertion::FindOrCreateVoice(out.measureStaff, entry);
+        const int32_t position =
+            kRecordedFirstPosition +
+            int32_t(int64_t(symbol.offset) * kRecordedPositionSpan / map.TicksOf(symbol.measure));
+        if (symbol.rest) {
+            const int16_t lines = out.measureStaff->GetStaff() ? out.measureStaff->GetStaff()->GetLineCount()
+                                                               : kRecordedStaffLines;
+            Pause* rest = RestInsertion::NewRestAt(port, document, out.measureStaff, out.voice, position,
+                                                   RestInsertion::MiddleOffset(lines),
+                                                   RecordedRestGlyph(symbol.value), symbol.value);
+            out.symbol = AsVoiceSymbol(rest);
+            if (out.symbol) PlaybackUpkeep::InsertSymbolEvents(out.symbol);
+        } else {
+            Stem* stem = WriteRecordedChord(port, document, out, symbol, position);
+            if (!stem) continue;
+            out.symbol = AsVoiceSymbol(ChordNoteRel::GetChord(stem->FirstNote()));
+            PlaybackUpkeep::InsertSymbolEvents(out.symbol);
+            for (const auto& [n, note] : out.notes) {
+                PlaybackUpkeep::UpdateNotePitch(port, note);
+                NoteInsertion::ApplyInsertedNoteAccidental(port, sheet, note);
+            }
+            NoteInsertion::SetDefaultStemLength(stem);
+            ArrangeChordNoteHeads(stem);
+        }
+        if (out.symbol && symbol.dots > 0) DotInsertion::ToggleDots(port, sheet, out.symbol, symbol.dots);
+        // A tuplet is made as soon as its group is written, so that the
+        // symbols after it enter the timeline at their exact times.
+        const bool closesGroup =
+            symbol.tupletGroup >= 0 &&
+            (i + 1 == voice.symbols.size() || voice.symbols[i + 1].tupletGroup != symbol.tupletGroup);
+        if (closesGroup) MakeRecordedTuplet(port, sheet, document, docStaff, voice, written, i);
+    }
+    // Ties between the written parts of one held key.
+    auto* tiePref = DocumentPreferencesRel::Get<TiePref>(document);
+    const int32_t curvature = tiePref ? tiePref->GetCurvature() : 0;
+    for (std::size_t i = 0; i + 1 < voice.symbols.size(); ++i)
+        for (const TranscribedNote& n : voice.symbols[i].notes) {
+            if (!n.tieToNext) continue;
+            Note* first = RecordedNoteOfKey(written[i], n.key);
+            Note* second = RecordedNoteOfKey(written[i + 1], n.key);
+            if (!first || !second || !FollowsInVoice(first, second)) continue;
+            MarkValue* firstMark = nullptr;
+            MarkValue* secondMark = nullptr;
+            CreateTie(first, second, firstMark, secondMark, TieValue::kAutomatic);
+            SetTieShape(firstMark, secondMark, curvature);
+            PlaybackUpkeep::JoinTiedNoteEvents(first, second);
+        }
+    // The velocities played, once dots and tuplets have rebuilt what they rebuild.
+    std::vector<VoiceSymbol*> symbols;
+    for (const RecordedSymbol& w : written) {
+        if (!w.symbol) continue;
+        symbols.push_back(w.symbol);
+        for (const auto& [n, note] : w.notes)
+            PlaybackUpkeep::SetNoteVelocity(note, n->velocity);
+    }
+    return symbols;
+}

@@ -1,0 +1,223 @@
+#include "midi/StepInput.h"
+
+#include "edit/notes/BeamOperations.h"
+#include "edit/notes/BeatRebeaming.h"
+#include "edit/notes/VoiceRespacing.h"
+#include "edit/structure/MeasureNumbering.h"
+#include "midi/RecordEntry.h"
+#include "midi/RecordedVoiceWriter.h"
+#include "midi/WinMidiPort.h"
+#include "midi/ZunaInput.h"
+#include "model/notes/VoiceSymbol.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/preferences/NotePref.h"
+#include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/DocStaff.h"
+#include "platform/mm/SequencerInput.h"
+#include "tools/insert/PaletteToolState.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int32_t kStepTicksPerQuarter = 240;
+constexpr uint8_t kStepNoteOff = 0x80;
+constexpr uint8_t kStepNoteOn = 0x90;
+constexpr uint8_t kStepKindMask = 0xF0;
+constexpr uint8_t kStepChannelMask = 0x0F;
+constexpr int16_t kFirstNoteItem = 3;
+constexpr int16_t kLastNoteItem = 17;
+constexpr int16_t kFirstRestItem = 4;
+constexpr int16_t kLastRestItem = 18;
+constexpr int kStepFirstChannel = 1;
+constexpr int kStepLastChannel = 16;
+
+StepInput::InputOpener gStepInputOpener;
+StepInput::ItemSource gStepItemSource;
+
+int StepSetChannel() {
+    return std::clamp<int>(GetPrefMidiInChannel(), kStepFirstChannel, kStepLastChannel) - 1;
+}
+
+int16_t PaletteItem() {
+    return gStepItemSource ? gStepItemSource() : GetPaletteToolItem(kToolNotes);
+}
+} // namespace
+
+StepInput::StepInput() = default;
+
+StepInput::~StepInput() {
+    if (_input) _input->Close();
+    WinMidiPort::SetThruPort(WinMidiPort::kNoPort);
+    WinMidiPort::SetThruChannel(WinMidiPort::kNoPort);
+}
+
+void StepInput::SetInputOpener(InputOpener opener) {
+    gStepInputOpener = std::move(opener);
+}
+
+void StepInput::SetItemSource(ItemSource source) {
+    gStepItemSource = std::move(source);
+}
+
+int32_t StepInput::TicksOfValue(int value) {
+    return value >= 1 ? int32_t(kStepTicksPerQuarter / (value * 0.25)) : 0;
+}
+
+void StepInput::SetPort(Document* document, WinMidiPort* port) {
+    _document = document;
+    _port = port;
+    if (_port) _port->ClearInput();
+}
+
+int StepInput::Start(MeasureStaff* caretCell, GraphicPort* port, WindowSheet* sheet) {
+    using Refusal = ZunaInput::Refusal;
+    if (!gStepInputOpener && !SequencerInput::Available()) return int(Refusal::NoSequencer);
+    DocStaff* armed = RecordEntry::ArmedStaff(_document);
+    if (!armed) return int(Refusal::NoArmedStaff);
+    if (!RecordRange::Bounded(_document, _range)) return int(Refusal::NoStartMeasure);
+    auto callback = [](uint32_t message) { WinMidiPort::MidiInputCallback(message, false, true, 0); };
+    bool open = false;
+    if (gStepInputOpener) {
+        open = gStepInputOpener(GetPrefMidiInDevice(), callback);
+    } else {
+        _input = std::make_unique<SequencerInput>();
+        open = _input->Open(GetPrefMidiInDevice(), callback);
+    }
+    if (!open) return int(Refusal::NoSequencer);
+    _docStaff = RecordEntry::ChooseRecordStaff(armed, caretCell);
+    if (armed->GetPlayOn() != 0) {
+        const int16_t voice = armed->GetActiveVoice();
+        WinMidiPort::SetThruPort(armed->GetPort(voice));
+        WinMidiPort::SetThruChannel(armed->GetChannel(voice));
+    }
+    const std::vector<Measure*> all = DocumentMeasures(_document);
+    for (Measure* m : all)
+        if (m->GetNumber() >= _range.startMeasure && m->GetNumber() <= _range.endMeasure)
+            _measures.push_back(m);
+    std::vector<ImportMeasureMap::Meter> meters;
+    for (Measure* m : _measures)
+        meters.push_back({std::max<int16_t>(1, m->GetBeats()), std::max<int16_t>(1, m->GetBeatUnit())});
+    _map = std::make_unique<ImportMeasureMap>(meters, kStepTicksPerQuarter);
+    _index = 0;
+    PrepareMeasure(0, port, sheet);
+    return int(Refusal::None);
+}
+
+void StepInput::PrepareMeasure(int32_t index, GraphicPort* port, WindowSheet* sheet) {
+    const int32_t ticks = _map->TicksOf(index);
+    const int32_t beat = ticks / std::max<int16_t>(1, _measures[size_t(index)]->GetBeats());
+    const int32_t lo = index == 0 ? beat * (_range.startBeat - 1) : 0;
+    const bool last = index + 1 == int32_t(_measures.size());
+    const int32_t hi = last ? beat * _range.endBeat : ticks;
+    _ticksLeft = ticks - lo;
+    if (MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(_measures[size_t(index)], _docStaff))
+        RecordEntry::ClearSpan(port, sheet, _document, cell, lo, hi, kStepTicksPerQuarter);
+}
+
+bool StepInput::Poll(GraphicPort* port, WindowSheet* sheet) {
+    _written = false;
+    if (!_docStaff || !_port) return false;
+    PortInputEntry entry;
+    if (_port->getNextElement(entry)) return false;
+    const uint8_t kind = entry.status & kStepKindMask;
+    if (kind == kStepNoteOff || kind == kStepNoteOn) HandleMessage(entry, port, sheet);
+    return _written;
+}
+
+void StepInput::HandleMessage(const PortInputEntry& entry, GraphicPort* port, WindowSheet* sheet) {
+    if (_channel == kNoChannel) {
+        _channel = entry.status & kStepChannelMask;
+        _wrongChannel = _channel != StepSetChannel();
+    }
+    if (_wrongChannel || (entry.status & kStepChannelMask) != _channel) return;
+    const uint8_t key = entry.data1 & 0x7F;
+    const uint8_t velocity = entry.data2 & 0x7F;
+    if ((entry.status & kStepKindMask) == kStepNoteOn && velocity > 0) {
+        _held.insert(_held.begin(), HeldKey{key, velocity, false});
+        return;
+    }
+    // A key up ends the newest held press of its key; one that matches none ends them all.
+    auto it =
+        std::find_if(_held.begin(), _held.end(), [&](const HeldKey& h) { return h.key == key && !h.ended; });
+    if (it != _held.end())
+        it->ended = true;
+    else
+        for (HeldKey& h : _held)
+            h.ended = true;
+    if (std::all_of(_held.begin(), _held.end(), [](const HeldKey& h) { return h.ended; })) {
+        _written = EnterPending(port, sheet);
+        _held.clear();
+    }
+}
+
+bool StepInput::EnterPending(GraphicPort* port, WindowSheet* sheet) {
+    if (_ended || _held.empty()) return false;
+    const int16_t item = PaletteItem();
+    const bool note = item >= kFirstNoteItem && item <= kLastNoteItem && item % 2 == 1;
+    const bool rest = item >= kFirstRestItem && item <= kLastRestItem && item % 2 == 0;
+    if (!note && !rest) return false;
+    const int value = 1 << ((item - (note ? kFirstNoteItem : kFirstRestItem)) / 2);
+    TranscribedSymbol symbol;
+    symbol.rest = rest;
+    symbol.measure = _index;
+    symbol.offset = _map->TicksOf(_index) - _ticksLeft;
+    symbol.value = uint8_t(value);
+    symbol.ticks = TicksOfValue(value);
+    if (note) {
+        // The last key pressed first, as the chord was built; each key once.
+        for (const HeldKey& h : _held)
+            if (std::none_of(symbol.notes.begin(), symbol.notes.end(),
+                             [&](const TranscribedNote& n) { return n.key == int8_t(h.key); }))
+                symbol.notes.push_back(TranscribedNote{int8_t(h.key), int8_t(h.velocity), false});
+    }
+    TranscribedVoice voice;
+    voice.symbols.push_back(symbol);
+    const std::vector<VoiceSymbol*> written =
+        RecordedVoiceWriter::Write(port, sheet, _document, _docStaff, _measures, *_map, voice);
+    _entered.insert(_entered.end(), written.begin(), written.end());
+    const int16_t number = _measures[size_t(_index)]->GetNumber();
+    RespaceMeasureRange(_document, port, sheet, 1, number, number);
+    Advance(symbol.ticks, port, sheet);
+    return !written.empty();
+}
+
+void StepInput::Advance(int32_t ticks, GraphicPort* port, WindowSheet* sheet) {
+    _ticksLeft -= ticks;
+    const int32_t beat = _map->TicksOf(_index) / std::max<int16_t>(1, _measures[size_t(_index)]->GetBeats());
+    const bool lastMeasure = _index + 1 == int32_t(_measures.size());
+    if (lastMeasure && _map->TicksOf(_index) - _ticksLeft >= beat * _range.endBeat) {
+        _ended = true;
+        return;
+    }
+    if (_ticksLeft > 0) return;
+    if (lastMeasure) {
+        _ended = true;
+        return;
+    }
+    ++_index;
+    PrepareMeasure(_index, port, sheet);
+}
+
+void StepInput::Finish(GraphicPort* port, WindowSheet* sheet) {
+    if (_input) _input->Close();
+    _input.reset();
+    auto* notePref = _document ? DocumentPreferencesRel::Get<NotePref>(_document) : nullptr;
+    if (!notePref || notePref->GetAutoBeam() == 0 || _entered.empty()) return;
+    SetCurrentNotePref(_document, port);
+    // The entry voices written into, measure by measure, beamed as one sequence.
+    std::vector<Voice*> voices;
+    for (VoiceSymbol* symbol : _entered)
+        if (Voice* voice = VoiceVoiceSymbolRel::par(symbol);
+            voice && std::find(voices.begin(), voices.end(), voice) == voices.end())
+            voices.push_back(voice);
+    std::vector<BeamSymbol*> sequence;
+    for (Voice* voice : voices) {
+        const std::vector<BeamSymbol*> symbols = VoiceBeamSymbols(voice);
+        sequence.insert(sequence.end(), symbols.begin(), symbols.end());
+    }
+    if (!sequence.empty()) RebeamBeamSymbols(port, sheet, sequence);
+}

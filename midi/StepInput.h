@@ -1,0 +1,87 @@
+#pragma once
+
+#include "midi/ImportMeasureMap.h"
+#include "midi/RecordRange.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class DocStaff;
+class Document;
+class GraphicPort;
+class Measure;
+class MeasureStaff;
+class SequencerInput;
+class VoiceSymbol;
+class WinMidiPort;
+class WindowSheet;
+struct PortInputEntry;
+
+// Step-time entry: the musician chooses a value in the note palette, holds
+// the keys of a chord and lets them go; when the last held key is released,
+// the chord is written at the entry position with that value and the
+// position moves on by it (a rest item writes a rest whatever keys were
+// pressed). A full measure moves entry to the next one; nothing more is
+// written past the end of the record range. All of it runs on the main
+// thread: the input thread only queues the messages, the idle pass hands one
+// per call to Poll.
+class StepInput {
+public:
+    using InputOpener = std::function<bool(int device, std::function<void(uint32_t)> callback)>;
+    // The note palette's chosen item; the shell's palette by default.
+    using ItemSource = std::function<int16_t()>;
+
+    StepInput();
+    ~StepInput();
+    StepInput(const StepInput&) = delete;
+    StepInput& operator=(const StepInput&) = delete;
+
+    static void SetInputOpener(InputOpener opener);
+    static void SetItemSource(ItemSource source);
+
+    void SetPort(Document* document, WinMidiPort* port);
+    // The same refusals as real-time recording (ZunaInput::Refusal values).
+    int Start(MeasureStaff* caretCell, GraphicPort* port, WindowSheet* sheet);
+    // Handles at most one queued message; true when something was written.
+    bool Poll(GraphicPort* port, WindowSheet* sheet);
+    bool WrongChannel() const { return _wrongChannel; }
+    bool Ended() const { return _ended; }
+    // Beams what was entered (automatic beaming on) and closes the input.
+    void Finish(GraphicPort* port, WindowSheet* sheet);
+
+    // Clock units of a value code at 240 a quarter (a 128th counts 7).
+    static int32_t TicksOfValue(int value);
+
+private:
+    struct HeldKey {
+        uint8_t key;
+        uint8_t velocity;
+        bool ended;
+    };
+
+    void HandleMessage(const PortInputEntry& entry, GraphicPort* port, WindowSheet* sheet);
+    bool EnterPending(GraphicPort* port, WindowSheet* sheet);
+    void Advance(int32_t ticks, GraphicPort* port, WindowSheet* sheet);
+    void PrepareMeasure(int32_t index, GraphicPort* port, WindowSheet* sheet);
+
+    Document* _document = nullptr;
+    WinMidiPort* _port = nullptr;
+    DocStaff* _docStaff = nullptr;
+    RecordRange::Values _range;
+    std::vector<Measure*> _measures;
+    std::unique_ptr<ImportMeasureMap> _map;
+    int32_t _index = 0;
+    int32_t _ticksLeft = 0;
+    bool _ended = false;
+    bool _wrongChannel = false;
+    uint8_t _channel = kNoChannel;
+    std::vector<HeldKey> _held; // newest first
+    std::vector<VoiceSymbol*> _entered;
+    std::unique_ptr<SequencerInput> _input;
+    bool _written = false;
+
+    static constexpr uint8_t kNoChannel = 100;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "midi/ZunaInput.h"
+
+#include <functional>
+#include <memory>
+
+class Document;
+class GraphicPort;
+class Measure;
+class MeasureStaff;
+class StepInput;
+class WinClock;
+class WinMidiPort;
+class WindowSheet;
+class ZunaClock;
+
+// One MIDI recording from start to end, in the mode chosen when it is made
+// (the mode is kept for the task's life). In real time it makes the port, a
+// clock with the player's and the recorder's dealers and the player, which
+// plays the score with the metronome and marks the record range; in step time
+// only the port and the step entry. Everything from the task's construction
+// to its end is one edit step, so one Undo takes the whole recording back;
+// a recording that writes nothing leaves the score as it was. Ending stops
+// the input thread and the clock's thread and waits for both before the
+// port, the clock and the player go and before the recording is written.
+// Main thread only.
+class TaskInput {
+public:
+    enum class Mode { RealTime, StepTime };
+    using PortMaker = std::function<WinMidiPort*()>;
+
+    TaskInput(Document* document, GraphicPort* port, WindowSheet* sheet, Mode mode);
+    ~TaskInput();
+    TaskInput(const TaskInput&) = delete;
+    TaskInput& operator=(const TaskInput&) = delete;
+
+    // Starts the recorder (and in real time the clock and the player, from
+    // playFrom when it lies before the record start, else from the start
+    // measure); a refusal leaves nothing running.
+    ZunaInput::Refusal Start(MeasureStaff* caretCell, Measure* playFrom);
+    // One queued message; true when the score changed (step time).
+    bool Poll();
+    // The recording asks to end: the first message came on the wrong channel,
+    // or in real time the range has been played through and the player has
+    // nothing left to play.
+    bool WantsEnd() const;
+    bool WrongChannel() const;
+    // Ends everything and writes a real-time recording; true when the score
+    // changed. Runs once (the destructor calls it too).
+    bool End();
+
+    Mode GetMode() const { return _mode; }
+    // The port of each recording; by default the machine's MIDI output.
+    static void SetPortMaker(PortMaker maker);
+
+private:
+    Document* _document;
+    GraphicPort* _graphicPort;
+    WindowSheet* _sheet;
+    Mode _mode;
+    WinMidiPort* _port = nullptr;
+    std::unique_ptr<ZunaClock> _playDealer;
+    std::unique_ptr<ZunaClockIn> _inputDealer;
+    std::unique_ptr<WinClock> _clock;
+    std::unique_ptr<StepInput> _step;
+    bool _started = false;
+    bool _ended = false;
+    bool _changed = false;
+};

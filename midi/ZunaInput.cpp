@@ -1,0 +1,337 @@
+#include "midi/ZunaInput.h"
+
+#include "edit/notes/BeamOperations.h"
+#include "edit/notes/BeatRebeaming.h"
+#include "edit/notes/VoiceRespacing.h"
+#include "edit/structure/MeasureNumbering.h"
+#include "midi/ImportMeasureMap.h"
+#include "midi/ImportTranscriber.h"
+#include "midi/RecordCapture.h"
+#include "midi/RecordEntry.h"
+#include "midi/RecordedVoiceWriter.h"
+#include "midi/SoundClock.h"
+#include "midi/WinMidiPort.h"
+#include "model/notes/VoiceSymbol.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/NotePref.h"
+#include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/staves/DocStaff.h"
+#include "platform/mm/SequencerInput.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr uint8_t kRecNoteOff = 0x80;
+constexpr uint8_t kRecNoteOn = 0x90;
+constexpr uint8_t kRecKindMask = 0xF0;
+constexpr uint8_t kRecChannelMask = 0x0F;
+constexpr uint8_t kRecLeadingVelocity = 60;
+constexpr int32_t kRecResolution = 240;
+constexpr int kRecFirstChannel = 1;
+constexpr int kRecLastChannel = 16;
+constexpr int kRecMaxGrid = 7;
+
+ZunaInput* gZunaInput = nullptr;
+ZunaInput::InputOpener gInputOpener;
+
+bool IsNoteMessage(uint8_t status) {
+    const uint8_t kind = status & kRecKindMask;
+    return kind == kRecNoteOff || kind == kRecNoteOn;
+}
+
+// The input channel of the settings, 0..15.
+int SetChannel() {
+    return std::clamp<int>(GetPrefMidiInChannel(), kRecFirstChannel, kRecLastChannel) - 1;
+}
+
+ImportSettings RecordingSettings() {
+    ImportSettings settings;
+    settings.grid = int16_t(std::clamp<int>(GetPrefRecordQuantize() - 1, 0, kRecMaxGrid));
+    settings.tupletsOn = GetPrefRecordTuplets() != 0;
+    settings.tupletKind = int16_t(std::clamp<int>(GetPrefTupletSizes(), 1, 5));
+    settings.tupletFinest = int16_t(1 << std::clamp<int>(GetPrefTupletMinDivision(), 1, kRecMaxGrid));
+    return settings;
+}
+
+// The index in the list of the measure that holds relative time t.
+int32_t MeasureIndexAt(const ImportMeasureMap& map, int32_t count, int64_t t) {
+    int32_t i = 0;
+    while (i + 1 < count && map.StartOf(i + 1) <= t)
+        ++i;
+    return i;
+}
+
+} // namespace
+
+ZunaInput::ZunaInput() = default;
+
+ZunaInput::~ZunaInput() {
+    Close();
+    if (gZunaInput == this) gZunaInput = nullptr;
+    WinMidiPort::SetThruPort(WinMidiPort::kNoPort);
+    WinMidiPort::SetThruChannel(WinMidiPort::kNoPort);
+}
+
+ZunaInput* ZunaInput::Instance() {
+    if (!gZunaInput) gZunaInput = new ZunaInput;
+    return gZunaInput;
+}
+
+bool ZunaInput::Exists() {
+    return gZunaInput != nullptr;
+}
+
+void ZunaInput::Destroy() {
+    delete gZunaInput;
+    gZunaInput = nullptr;
+}
+
+void ZunaInput::SetInputOpener(InputOpener opener) {
+    gInputOpener = std::move(opener);
+}
+
+const char* ZunaInput::RefusalText(Refusal refusal) {
+    switch (refusal) {
+    case Refusal::None:
+        return "";
+    case Refusal::NoArmedStaff:
+        return "Il n'y a pas de portée selectionnée pour l'enregistrement. Sélectionnez-en une en cliquant "
+               "la "
+               "case 'Enr.' dans la table de mixage";
+    case Refusal::NoStartMeasure:
+        return "La mesure de début d'enregistrement n'existe pas dans cette partition.";
+    case Refusal::NoSequencer:
+        return "Aucun séquenceur MIDI n'est disponible sur cette machine : l'enregistrement MIDI est "
+               "impossible.";
+    }
+    return "";
+}
+
+void ZunaInput::Prepare(Document* document, WinMidiPort* port) {
+    _document = document;
+    _port = port;
+    if (_port) _port->ClearInput();
+    _events.Clear();
+    _held.fill(0);
+    _lastTime = 0;
+    _channel = kNoChannel;
+    _wrongChannel = false;
+    _stopTaken = false;
+}
+
+ZunaInput::Refusal ZunaInput::Start(MeasureStaff* caretCell) {
+    // A machine without a sequencer is said first: arming a staff would not help.
+    if (!gInputOpener && !SequencerInput::Available()) return Refusal::NoSequencer;
+    DocStaff* armed = RecordEntry::ArmedStaff(_document);
+    if (!armed) return Refusal::NoArmedStaff;
+    if (!RecordRange::Bounded(_document, _range)) return Refusal::NoStartMeasure;
+    auto callback = [](uint32_t message) {
+        WinMidiPort::MidiInputCallback(message, RecordCapture::Capturing(), false, SoundClock::ClockNow());
+    };
+    if (gInputOpener) {
+        _inputOpen = gInputOpener(GetPrefMidiInDevice(), callback);
+    } else {
+        _input = std::make_unique<SequencerInput>();
+        _inputOpen = _input->Open(GetPrefMidiInDevice(), callback);
+    }
+    if (!_inputOpen) return Refusal::NoSequencer;
+    _recordStaff = RecordEntry::ChooseRecordStaff(armed, caretCell);
+    if (armed->GetPlayOn() != 0) {
+        // The thru follows the armed staff's active voice, also when the caret chose its neighbour.
+        const int16_t voice = armed->GetActiveVoice();
+        WinMidiPort::SetThruPort(armed->GetPort(voice));
+        WinMidiPort::SetThruChannel(armed->GetChannel(voice));
+    }
+    return Refusal::None;
+}
+
+void ZunaInput::Poll() {
+    if (!_recordStaff || !_port) return;
+    PortInputEntry entry;
+    if (_port->getNextElement(entry)) {
+        TakeStop();
+        return;
+    }
+    if (IsNoteMessage(entry.status)) RecordEvent(entry);
+}
+
+void ZunaInput::RecordEvent(const PortInputEntry& entry) {
+    if (_channel == kNoChannel) {
+        _channel = entry.status & kRecChannelMask;
+        _wrongChannel = _channel != SetChannel();
+    }
+    // Only the set channel is recorded, and only while the first message came on it.
+    if (_wrongChannel || (entry.status & kRecChannelMask) != SetChannel()) return;
+    // A message that came after the end point (it raced the close) is dropped.
+    if (RecordCapture::Stopped() && entry.time > RecordCapture::StopTime()) return;
+    if (_stopTaken) return;
+    // Times never go back: a message is never put before the one recorded last.
+    const int32_t t = std::max({0, entry.time - RecordCapture::StartTime(), _lastTime});
+    const int32_t delta = _events.Events().empty() ? 0 : t - _lastTime;
+    _lastTime = t;
+    const uint8_t key = entry.data1 & 0x7F;
+    const uint8_t velocity = entry.data2 & 0x7F;
+    MidiEvent event{delta, t, entry.status, key, velocity};
+    if (event.IsNoteOn()) {
+        ++_held[key];
+    } else if (_held[key] > 0) {
+        --_held[key];
+    }
+    _events.Append(entry.status, key, velocity, delta, t);
+}
+
+int ZunaInput::HeldKeyCount() const {
+    int count = 0;
+    for (uint8_t held : _held)
+        count += held;
+    return count;
+}
+
+void ZunaInput::EndHeldKeysAt(int32_t time) {
+    const int32_t t = std::max(time, _lastTime);
+    const auto status = uint8_t(kRecNoteOff | (SetChannel() & kRecChannelMask));
+    for (std::size_t key = 0; key < _held.size(); ++key)
+        for (; _held[key] > 0; --_held[key]) {
+            _events.Append(status, uint8_t(key), 0, t - _lastTime, t);
+            _lastTime = t;
+        }
+}
+
+void ZunaInput::TakeStop() {
+    if (_stopTaken || !RecordCapture::Stopped()) return;
+    _stopTaken = true;
+    // Every key still held at the end point ends there: nothing is written at or after it.
+    EndHeldKeysAt(RecordCapture::StopTime() - RecordCapture::StartTime());
+}
+
+void ZunaInput::Close() {
+    if (_input) _input->Close();
+    _input.reset();
+    _inputOpen = false;
+}
+
+bool ZunaInput::WriteRecording(GraphicPort* port, WindowSheet* sheet) {
+    // Messages still queued are recorded before anything is written.
+    while (_port && !_port->IsInputEmpty())
+        Poll();
+    TakeStop();
+    if (!_recordStaff || _events.Events().empty() || _wrongChannel) return false;
+    std::vector<Measure*> all = DocumentMeasures(_document);
+    auto first = std::find_if(all.begin(), all.end(),
+                              [&](Measure* m) { return m->GetNumber() == _range.startMeasure; });
+    auto last =
+        std::find_if(all.begin(), all.end(), [&](Measure* m) { return m->GetNumber() == _range.endMeasure; });
+    if (first == all.end() || last == all.end() || last < first) return false;
+    const std::vector<Measure*> measures(first, last + 1);
+    const auto endIndex = int32_t(measures.size()) - 1;
+
+    // Clock units per quarter at the tempo of the start measure.
+    const auto division =
+        std::max(1, int32_t(kRecResolution * RecordEntry::SecondsPerQuarter(_document, measures.front())));
+    std::vector<ImportMeasureMap::Meter> meters;
+    for (Measure* m : measures)
+        meters.push_back({std::max<int16_t>(1, m->GetBeats()), std::max<int16_t>(1, m->GetBeatUnit())});
+    const ImportMeasureMap map(meters, division);
+    const auto beatOf = [&](int32_t i) {
+        return map.TicksOf(i) / std::max<int16_t>(1, meters[size_t(i)].beats);
+    };
+
+    // The start measure keeps what its entry voice holds before the start beat.
+    MeasureStaff* startCell = DocMeasureStaffRel::FindMeasureStaff(measures.front(), _recordStaff);
+    if (!startCell) return false;
+    // The end measure is recorded up to the end of its end beat; when no
+    // music of the entry voice follows there, to its end.
+    MeasureStaff* endCell = DocMeasureStaffRel::FindMeasureStaff(measures.back(), _recordStaff);
+    int32_t endHi = beatOf(endIndex) * _range.endBeat;
+    if (!endCell || !RecordEntry::EntryChordFrom(endCell, endHi, division)) endHi = map.TicksOf(endIndex);
+    const int32_t startPosition = beatOf(0) * (_range.startBeat - 1);
+    const int32_t startHi = endIndex == 0 ? endHi : map.TicksOf(0);
+    // Rests fill the start measure from what it keeps up to the start beat;
+    // kept music reaching past the start beat moves the recording after it.
+    const int32_t used = RecordEntry::EntryVoiceTicksKept(startCell, startPosition, startHi, division);
+    const int32_t shift = startPosition - used;
+
+    if (!RecordCapture::Stopped() && HeldKeyCount() > 0) {
+        // Keys held when the musician stopped last to the next beat of the measure's grid.
+        const int64_t at = int64_t(_lastTime) + startPosition;
+        const int32_t m = MeasureIndexAt(map, endIndex + 1, at);
+        const int64_t beat = std::max(1, beatOf(m));
+        const int64_t next = map.StartOf(m) + ((at - map.StartOf(m)) / beat + 1) * beat;
+        EndHeldKeysAt(int32_t(next - startPosition));
+    }
+    // Relative times from where the recording is written in the start measure.
+    EventList events;
+    for (const MidiEvent& e : _events.Events())
+        events.Append(e.status, e.data1, e.data2, 0, std::max(0, e.time + shift));
+    const int64_t rangeEnd = map.StartOf(endIndex) + endHi - used;
+    const ImportSettings settings = RecordingSettings();
+    if (settings.grid != 0) {
+        events.PutNoteOffsFirst(double(division) / kRecResolution);
+        const MidiEvent& lead = events.Events().front();
+        if (lead.IsNoteOff())
+            events.Prepend(uint8_t(kRecNoteOn | (lead.status & kRecChannelMask)), lead.data1,
+                           kRecLeadingVelocity, 0, 0);
+    }
+    int64_t silenceUntil = rangeEnd;
+    if (!RecordCapture::Stopped()) {
+        // Stopped early: rests end the measure in which the last event lies, within the range.
+        const int64_t lastTime = events.Events().back().time + used;
+        const int32_t m = MeasureIndexAt(map, endIndex + 1, lastTime);
+        silenceUntil = std::min<int64_t>(rangeEnd, map.StartOf(m) + map.TicksOf(m) - used);
+    }
+
+    MidiFileTrack track;
+    for (const MidiEvent& e : events.Events())
+        track.events.push_back(MidiFileEvent{e.time, e.status, e.data1, e.data2, {}});
+    ImportTranscriber transcriber(settings, map);
+    transcriber.SetRecordingFrame(used, int32_t(silenceUntil));
+    TranscribedTrack transcribed = transcriber.Transcribe(track);
+    if (transcribed.voices.empty()) return false;
+    TranscribedVoice voice = std::move(transcribed.voices.front());
+    // Nothing is written at or after the end of the range.
+    voice.symbols.erase(std::remove_if(voice.symbols.begin(), voice.symbols.end(),
+                                       [&](const TranscribedSymbol& s) {
+                                           return s.measure > endIndex ||
+                                                  map.StartOf(s.measure) + s.offset >= rangeEnd + used;
+                                       }),
+                        voice.symbols.end());
+    if (voice.symbols.empty()) return false;
+
+    // Only now is the score touched: the start measure from the start beat,
+    // the later measures as far as the recording reaches.
+    RecordEntry::ClearSpan(port, sheet, _document, startCell, startPosition, startHi, division);
+    const int32_t lastIndex = std::min(endIndex, voice.symbols.back().measure);
+    for (int32_t i = 1; i <= lastIndex; ++i) {
+        MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(measures[size_t(i)], _recordStaff);
+        if (!cell) continue;
+        const int32_t hi = i == endIndex ? endHi : map.TicksOf(i);
+        RecordEntry::ClearSpan(port, sheet, _document, cell, 0, hi, division);
+    }
+    const std::vector<VoiceSymbol*> written =
+        RecordedVoiceWriter::Write(port, sheet, _document, _recordStaff, measures, map, voice);
+    RespaceMeasureRange(_document, port, sheet, 1, measures.front()->GetNumber(),
+                        measures[size_t(lastIndex)]->GetNumber());
+    auto* notePref = DocumentPreferencesRel::Get<NotePref>(_document);
+    if (notePref && notePref->GetAutoBeam() != 0) {
+        SetCurrentNotePref(_document, port);
+        std::vector<BeamSymbol*> sequence;
+        const auto entry = uint16_t(RecordEntry::EntryVoiceNumber());
+        for (int32_t i = 0; i <= lastIndex; ++i)
+            if (MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(measures[size_t(i)], _recordStaff))
+                for (Voice* v : Children<MeasureStaffVoiceRel>(cell))
+                    if (v->GetNumber() == entry) {
+                        std::vector<BeamSymbol*> symbols = VoiceBeamSymbols(v);
+                        sequence.insert(sequence.end(), symbols.begin(), symbols.end());
+                    }
+        if (!sequence.empty()) RebeamBeamSymbols(port, sheet, sequence);
+    }
+    return !written.empty();
+}

@@ -1,0 +1,128 @@
+#include "platform/mm/SequencerInput.h"
+
+#include <alsa/asoundlib.h>
+#include <poll.h>
+
+#include <memory>
+
+namespace {
+constexpr unsigned kInputReadableCaps = SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ;
+constexpr int kInputPollMs = 20;
+constexpr uint32_t kInputNoteOff = 0x80;
+constexpr uint32_t kInputNoteOn = 0x90;
+constexpr uint32_t kInputChannelMask = 0x0F;
+constexpr uint32_t kInputDataMask = 0x7F;
+constexpr int kInputKeyShift = 8;
+constexpr int kInputVelocityShift = 16;
+
+void SilentInputErrors(const char*, int, const char*, int, const char*, ...) {}
+
+struct InputPortAddress {
+    int client;
+    int port;
+};
+
+// The readable ports of the other clients, in client and port order.
+std::vector<std::pair<InputPortAddress, std::string>> ListReadablePorts(snd_seq_t* seq) {
+    std::vector<std::pair<InputPortAddress, std::string>> ports;
+    const int self = snd_seq_client_id(seq);
+    snd_seq_client_info_t* client = nullptr;
+    snd_seq_port_info_t* port = nullptr;
+    snd_seq_client_info_alloca(&client);
+    snd_seq_port_info_alloca(&port);
+    snd_seq_client_info_set_client(client, -1);
+    while (snd_seq_query_next_client(seq, client) >= 0) {
+        const int id = snd_seq_client_info_get_client(client);
+        if (id == self || id == SND_SEQ_CLIENT_SYSTEM) continue;
+        snd_seq_port_info_set_client(port, id);
+        snd_seq_port_info_set_port(port, -1);
+        while (snd_seq_query_next_port(seq, port) >= 0) {
+            if ((snd_seq_port_info_get_capability(port) & kInputReadableCaps) != kInputReadableCaps) continue;
+            if (snd_seq_port_info_get_capability(port) & SND_SEQ_PORT_CAP_NO_EXPORT) continue;
+            ports.push_back({{id, snd_seq_port_info_get_port(port)},
+                             std::string(snd_seq_client_info_get_name(client)) + ": " +
+                                 snd_seq_port_info_get_name(port)});
+        }
+    }
+    return ports;
+}
+} // namespace
+
+bool SequencerInput::Available() {
+    snd_lib_error_set_handler(&SilentInputErrors);
+    snd_seq_t* seq = nullptr;
+    if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK) < 0) return false;
+    snd_seq_close(seq);
+    return true;
+}
+
+std::vector<std::string> SequencerInput::ReadableDevices() {
+    std::vector<std::string> names;
+    snd_lib_error_set_handler(&SilentInputErrors);
+    snd_seq_t* seq = nullptr;
+    if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK) < 0) return names;
+    for (const auto& [address, name] : ListReadablePorts(seq))
+        names.push_back(name);
+    snd_seq_close(seq);
+    return names;
+}
+
+bool SequencerInput::Open(int device, Callback callback) {
+    Close();
+    snd_lib_error_set_handler(&SilentInputErrors);
+    if (snd_seq_open(&_seq, "default", SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK) < 0) {
+        _seq = nullptr;
+        return false;
+    }
+    snd_seq_set_client_name(_seq, "Zuna");
+    _port =
+        snd_seq_create_simple_port(_seq, "Zuna entrée", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
+                                   SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+    if (_port < 0) {
+        snd_seq_close(_seq);
+        _seq = nullptr;
+        return false;
+    }
+    const auto ports = ListReadablePorts(_seq);
+    if (device >= 0 && device < int(ports.size()))
+        snd_seq_connect_from(_seq, _port, ports[size_t(device)].first.client,
+                             ports[size_t(device)].first.port);
+    _callback = std::move(callback);
+    _stop = false;
+    _thread = std::thread([this] { Run(); });
+    return true;
+}
+
+void SequencerInput::Close() {
+    if (_thread.joinable()) {
+        _stop = true;
+        _thread.join();
+    }
+    if (_seq) snd_seq_close(_seq);
+    _seq = nullptr;
+    _port = -1;
+    _callback = nullptr;
+}
+
+void SequencerInput::Run() {
+    const int count = snd_seq_poll_descriptors_count(_seq, POLLIN);
+    auto fds = std::make_unique<pollfd[]>(size_t(count > 0 ? count : 1));
+    snd_seq_poll_descriptors(_seq, fds.get(), unsigned(count), POLLIN);
+    while (!_stop.load()) {
+        if (poll(fds.get(), nfds_t(count), kInputPollMs) <= 0) continue;
+        snd_seq_event_t* event = nullptr;
+        while (!_stop.load() && snd_seq_event_input(_seq, &event) >= 0 && event) {
+            uint32_t status = 0;
+            if (event->type == SND_SEQ_EVENT_NOTEON)
+                status = kInputNoteOn;
+            else if (event->type == SND_SEQ_EVENT_NOTEOFF)
+                status = kInputNoteOff;
+            else
+                continue;
+            const uint32_t message = (status | (event->data.note.channel & kInputChannelMask)) |
+                                     ((event->data.note.note & kInputDataMask) << kInputKeyShift) |
+                                     ((event->data.note.velocity & kInputDataMask) << kInputVelocityShift);
+            if (_callback) _callback(message);
+        }
+    }
+}
