@@ -18,6 +18,7 @@
 #include "app/DefaultToolbar.h"
 #include "app/GlyphOutlineLookup.h"
 #include "app/MultiMeasureRestScope.h"
+#include "app/NewUntitledWindow.h"
 #include "app/PlaybackCommands.h"
 #include "app/RecordCommands.h"
 #include "app/RegistryPreferences.h"
@@ -164,6 +165,7 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     // class in start-up order, and the pointer hooks.
     MemoryManager::Instance();
     RegisterPersistentClasses();
+    ResetUntitledWindowCount();
     PointerHooks::Install();
     // The layout services that the model's drawing reads, and the walk over a
     // document's fonts that the port's font table runs.

@@ -32,6 +32,10 @@ QString NextUntitledTitle() {
 
 } // namespace
 
+void ResetUntitledWindowCount() {
+    untitledCounter = 0;
+}
+
 WindowZuna* NewUntitledWindow(WindowZuna* preview, NewMemoryPool* pool, const QString& wanted) {
     auto* app = dynamic_cast<CZunaWinApp*>(ui::Application::Instance());
     if (!preview || !pool || !app || !app->m_pDocTemplate) return nullptr;

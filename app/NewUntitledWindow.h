@@ -15,3 +15,7 @@ class WindowZuna;
 // With a title, the window takes it instead of the next untitled name (an
 // imported score is named after its file, and still has no path to save to).
 WindowZuna* NewUntitledWindow(WindowZuna* preview, NewMemoryPool* pool, const QString& title = QString());
+
+// The untitled windows are counted from the start of the program: its
+// application object calls this when it starts.
+void ResetUntitledWindowCount();

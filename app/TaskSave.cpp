@@ -1,7 +1,7 @@
 #include "app/TaskSave.h"
 
 #include "display/WindowZuna.h"
-#include "store/MemoryManager.h"
+#include "store/DocumentFileSave.h"
 #include "store/ObjectFile.h"
 
 #include <QFileDialog>
@@ -13,7 +13,7 @@ SaveResult TaskSave::Save(WindowZuna* window, const QString& path) {
     window->MakeCurrent();
     const QByteArray name = path.toLocal8Bit();
     ObjectFile file(name.constData(), File::kWrite);
-    const SaveResult result = MemoryManager::Instance()->Save(file);
+    const SaveResult result = SaveDocumentFile(file);
     if (previous && previous != window) previous->MakeCurrent();
     return result;
 }

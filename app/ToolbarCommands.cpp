@@ -21,6 +21,7 @@
 #include "resources/CommandIds.h"
 #include "tools/insert/PaletteToolState.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -44,6 +45,17 @@ const int kNoteActions[] = {
 const int kToolActions[] = {kCmdHandlesStems, kCmdHandlesTies, kCmdHandlesStaves, kCmdHandlesTuplets,
                             kCmdHandlesBarLine, kCmdHandlesSlurs, kCmdHideHandles, kCmdPartExtraction};
 // clang-format on
+
+// The dialog commands that a user button runs on the whole current page: the
+// button sets the edit range to the page first, which their menu items leave
+// as an earlier command set it.
+const int kPageRangeFirst[] = {kCmdKeySignature, kCmdTuplets,       kCmdSpacing,
+                               kCmdNoteOptions,  kCmdArticulations, kCmdTransposition};
+
+bool SetsPageRangeFirst(int command) {
+    return std::find(std::begin(kPageRangeFirst), std::end(kPageRangeFirst), command) !=
+           std::end(kPageRangeFirst);
+}
 
 // The commands of the four groups of functions, in the order of their codes.
 const int* const kGroupCommands[UserButtonFunctions::kGroups] = {kEditActions, kScoreActions, kNoteActions,
@@ -99,8 +111,12 @@ void ToolbarCommands::OnUserButton(int index) {
         EditCommands::Undo(false);
     else if (command == kCmdEditRedo)
         EditCommands::Redo(false);
-    else if (command != 0)
+    else if (command != 0) {
+        // No device context and no edit step: only the range is built.
+        if (CZunaWinView* view = CommandContext::CurrentView(); view && SetsPageRangeFirst(command))
+            EditRange::SetToCurrentPage(view);
         if (ui::Application* app = ui::Application::Instance()) app->ExecuteCommand(command);
+    }
     if (CZunaWinView* view = CommandContext::CurrentView()) view->setFocus();
 }
 

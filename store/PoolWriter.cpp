@@ -24,8 +24,8 @@ int16_t WordAt(const uint8_t* at) {
 
 } // namespace
 
-PoolWriter::PoolWriter(NewMemoryPool& pool, ObjectFile& file)
-    : _pool(pool), _file(file), _usable(pool.BlockSize() - kTrailerSize) {}
+PoolWriter::PoolWriter(NewMemoryPool& pool, ObjectFile& file, SaveExtent extent)
+    : _pool(pool), _file(file), _extent(extent), _usable(pool.BlockSize() - kTrailerSize) {}
 
 // Calls visit(chunk, header, chunk size) for every chunk of a block's chunk area, in address order.
 template <class Visit> void PoolWriter::WalkBlock(uint8_t* start, Visit visit) const {
@@ -67,19 +67,78 @@ bool PoolWriter::CollectBlocks() {
             if (header == kHoleHeader) return;
             uint32_t extent =
                 header < 0 ? size - 12 : static_cast<uint32_t>(_infoArray->RecordAt(header)->Size());
-            _targets.push_back({static_cast<uint32_t>(i * _pool.BlockSize() + (chunk - start) + 2), extent});
+            _targets.push_back({static_cast<uint32_t>(i * _pool.BlockSize() + (chunk - start) + 2), extent, 0,
+                                chunk, header, size, _extent == SaveExtent::WholePool});
         });
     }
+    if (_extent == SaveExtent::ReachedFromDocument) KeepWhatTheDocumentReaches();
+    PackKeptChunks();
     return true;
+}
+
+// The index of the object or raw block that holds the addressed byte, or
+// kNoTarget; `offset` is the byte's linear offset.
+std::size_t PoolWriter::TargetOf(uint32_t address, uint32_t* offset) const {
+    if (!LinearOffsetOf(address, offset)) return kNoTarget;
+    auto after = std::upper_bound(_targets.begin(), _targets.end(), *offset,
+                                  [](uint32_t value, const Target& target) { return value < target.start; });
+    if (after == _targets.begin() || *offset - (after - 1)->start >= (after - 1)->extent) return kNoTarget;
+    return static_cast<std::size_t>(after - 1 - _targets.begin());
+}
+
+// For a document file, only what the root document reaches through pointers
+// is written: objects left in the pool without a way to them (what a pending
+// cut took out of the score and keeps for a paste) are no part of the document. A pointer that
+// names nothing is left for the writing to refuse.
+void PoolWriter::KeepWhatTheDocumentReaches() {
+    std::vector<Target*> reached;
+    const auto reach = [&](uint32_t address) {
+        uint32_t offset;
+        const std::size_t index = TargetOf(address, &offset);
+        if (index == kNoTarget || _targets[index].kept) return;
+        _targets[index].kept = true;
+        reached.push_back(&_targets[index]);
+    };
+    reach(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(_pool.RootDocument())));
+    while (!reached.empty()) {
+        const Target* target = reached.back();
+        reached.pop_back();
+        if (target->header < 0) continue;
+        const ClassRegistration& record = *_infoArray->RecordAt(target->header);
+        const PointerFieldList* fields = record.PointerFields();
+        for (int i = 0; fields && i < fields->Size(); ++i) {
+            const int32_t at = fields->At(i);
+            if (at < 0 || at > record.Size() - 4) continue;
+            uint32_t pointer;
+            std::memcpy(&pointer, target->chunk + 2 + at, sizeof pointer);
+            if (pointer != 0) reach(pointer);
+        }
+    }
+}
+
+// Each kept chunk's place in the file: packed one after another as a reader
+// lays them out, so that a chunk that does not fit before the end of an
+// output block starts the next one (a chunk must end strictly before the
+// block's usable end, which leaves room for the hole that closes it).
+void PoolWriter::PackKeptChunks() {
+    uint32_t outputBlock = 0;
+    uint32_t used = 0;
+    for (Target& target : _targets) {
+        if (!target.kept) continue;
+        if (used + target.size >= _usable && used > 0) {
+            ++outputBlock;
+            used = 0;
+        }
+        target.packed = outputBlock * _pool.BlockSize() + used + 2;
+        used += target.size;
+    }
 }
 
 // The class names in use, in the order they first occur in the file (so that
 // the file does not depend on where the allocator placed the blocks).
 void PoolWriter::CollectNames(ClassNameList* names) const {
-    for (uint8_t* start : _blocks)
-        WalkBlock(start, [&](uint8_t*, int16_t header, uint32_t) {
-            if (header > 0 && header != kHoleHeader) names->Add(_infoArray->RecordAt(header)->Name());
-        });
+    for (const Target& target : _targets)
+        if (target.kept && target.header > 0) names->Add(_infoArray->RecordAt(target.header)->Name());
 }
 
 bool PoolWriter::LinearOffsetOf(uint32_t address, uint32_t* offset) const {
@@ -104,12 +163,10 @@ bool PoolWriter::ToOffsets(uint8_t* copy, const ClassRegistration& record) const
         std::memcpy(&pointer, copy + at, sizeof pointer);
         if (pointer == 0) continue;
         uint32_t offset;
-        if (!LinearOffsetOf(pointer, &offset)) return false;
-        auto after =
-            std::upper_bound(_targets.begin(), _targets.end(), offset,
-                             [](uint32_t value, const Target& target) { return value < target.start; });
-        if (after == _targets.begin() || offset - (after - 1)->start >= (after - 1)->extent) return false;
-        std::memcpy(copy + at, &offset, sizeof offset);
+        const std::size_t index = TargetOf(pointer, &offset);
+        if (index == kNoTarget || !_targets[index].kept) return false;
+        const uint32_t packed = _targets[index].packed + (offset - _targets[index].start);
+        std::memcpy(copy + at, &packed, sizeof packed);
     }
     return true;
 }
@@ -141,30 +198,28 @@ void PoolWriter::ClearVirtualTableWords(uint8_t* copy, int16_t classId) {
         if (mask[i]) copy[i] = 0;
 }
 
-bool PoolWriter::WriteBlock(uint8_t* start, bool last) {
-    bool written = true;
-    WalkBlock(start, [&](uint8_t* chunk, int16_t header, uint32_t size) {
-        if (!written) return;
-        if (header == kHoleHeader) {
-            // The hole that ends the last block is not written.
-            if (!(last && chunk + size == start + _usable)) _file.WriteRecord(nullptr, size, 0);
-            return;
-        }
-        _copy.assign(chunk + 2, chunk + size);
-        if (header < 0) {
+bool PoolWriter::WriteChunks() {
+    uint32_t position = 0; // bytes of the image written so far
+    for (const Target& target : _targets) {
+        if (!target.kept) continue;
+        // The rest of an output block that the chunk starts after is zeros:
+        // its closing hole and its trailer.
+        const uint32_t place = target.packed - 2;
+        _file.WriteZeros(place - position);
+        _copy.assign(target.chunk + 2, target.chunk + target.size);
+        if (target.header < 0) {
             std::fill(_copy.end() - 10, _copy.end(), 0); // a raw chunk ends in 10 zero bytes
-        } else if (!ToOffsets(_copy.data(), *_infoArray->RecordAt(header))) {
-            written = false;
-            return;
+        } else if (!ToOffsets(_copy.data(), *_infoArray->RecordAt(target.header))) {
+            return false;
         } else {
-            ClearVirtualTableWords(_copy.data(), header);
-            if (Administrator* creator = _infoArray->RecordAt(header)->Creator())
+            ClearVirtualTableWords(_copy.data(), target.header);
+            if (Administrator* creator = _infoArray->RecordAt(target.header)->Creator())
                 creator->ClearRunTimeFields(_copy.data());
         }
-        _file.WriteRecord(_copy.data(), size - 2, header);
-    });
-    if (written && !last) _file.WriteZeros(kTrailerSize);
-    return written;
+        _file.WriteRecord(_copy.data(), target.size - 2, target.header);
+        position = place + target.size;
+    }
+    return true;
 }
 
 SaveResult PoolWriter::Write() {
@@ -175,8 +230,7 @@ SaveResult PoolWriter::Write() {
     CollectNames(&names);
     _file.WriteHeader(ObjectFile::kNativeMagic);
     _file.WriteNames(names);
-    for (std::size_t i = 0; i < _blocks.size(); ++i)
-        if (!WriteBlock(_blocks[i], i + 1 == _blocks.size())) return SaveResult::DamagedPool;
+    if (!WriteChunks()) return SaveResult::DamagedPool;
     if (!_file.Commit()) return SaveResult::WriteFailed;
     if (_file.WritesToDisk()) _pool.SetModified(false);
     return SaveResult::Saved;

@@ -13,6 +13,7 @@
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemStaffRel.h"
 #include "store/CurrentPoolScope.h"
+#include "store/DocumentFileSave.h"
 #include "store/MemoryManager.h"
 #include "store/NewMemoryPool.h"
 #include "store/ObjectFile.h"
@@ -41,7 +42,7 @@ SaveResult BuildAndWrite(GraphicPort* port, Document* source, std::vector<MultiS
     RunExtractionPasses(port);
     CurrentPoolScope inPart(session.Pool());
     ObjectFile file(path, File::kWrite);
-    return MemoryManager::Instance()->Save(file);
+    return SaveDocumentFile(file);
 }
 
 } // namespace

@@ -71,8 +71,12 @@ std::string_view SimpleFont::GetFace() const {
     return _face ? _face->Text() : std::string_view();
 }
 
+// The cached bounds were measured with this machine's run-time font: a file
+// marks them to be measured again once it is opened (and so does not change
+// when a draw measures a glyph whose bounds it held).
 void SimpleFont::ClearRunTimeFields(void* copy) {
     std::memset(static_cast<uint8_t*>(copy) + offsetof(SimpleFont, _font), 0, sizeof(WFont*));
+    static_cast<uint8_t*>(copy)[offsetof(SimpleFont, _boundsStale)] = 1;
 }
 
 void SimpleFont::AfterLoad() {

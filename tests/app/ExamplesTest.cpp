@@ -144,8 +144,8 @@ TEST_F(ShellFixture, TheMinuetOpensWithItsFirstPageDrawnWithNotes) {
     }
     EXPECT_EQ(measures, MinuetScore::kMeasuresPerSystem);
 
-    // Drawn and printed, saved, reopened and saved again, it gives the same
-    // bytes.
+    // Drawn and printed, then saved, it is still the file it was, and
+    // reopened and saved again it gives the same bytes.
     {
         QImage paper(850, 1100, QImage::Format_RGB32);
         auto printer = gdi::Printer::OnImage(&paper, 100);
@@ -156,6 +156,15 @@ TEST_F(ShellFixture, TheMinuetOpensWithItsFirstPageDrawnWithNotes) {
     const QString first = folder.filePath("first.zun");
     const QString second = folder.filePath("second.zun");
     EXPECT_TRUE(document->DoSave(first, true));
+    {
+        QFile drawn(first);
+        ASSERT_TRUE(drawn.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(source.seek(0));
+        const QByteArray was = source.readAll(), is = drawn.readAll();
+        ASSERT_EQ(was.size(), is.size());
+        for (int offset = 0; offset < was.size(); ++offset)
+            EXPECT_EQ(was[offset], is[offset]) << "drawn, printed and saved, byte " << offset << " changed";
+    }
     auto* reopened = static_cast<CZunaWinDoc*>(app->OpenDocument(first));
     ASSERT_NE(reopened, nullptr);
     EXPECT_TRUE(reopened->DoSave(second, true));

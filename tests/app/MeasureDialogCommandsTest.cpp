@@ -12,6 +12,8 @@
 #include "dialogs/commands/AlterazioniInChiave.h"
 #include "dialogs/commands/BarraBattute.h"
 #include "dialogs/commands/TempoBattuta.h"
+#include "dialogs/commands/Trasponi.h"
+#include "edit/EditRange.h"
 #include "edit/notes/KeySignatureNames.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "model/marks/FontSymbol.h"
@@ -19,12 +21,14 @@
 #include "model/notes/TimeSignature.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/System.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/MeasurePreferences.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/PageSystemRel.h"
 #include "platform/ui/DialogUpDown.h"
 #include "platform/ui/ResourceImages.h"
 #include "resources/CommandIds.h"
@@ -372,6 +376,28 @@ TEST_F(MeasureDialogCommandsTest, AUserButtonOpensTheSameDialogs) {
     RunWithDialog<DTempoBattuta>(kCmdUserButtonFirst,
                                  [](DTempoBattuta& dialog) { ClickItem(dialog, ui::kIdCancel); });
     EXPECT_EQ(SavedBytes(), before);
+}
+
+// The transposition button sets the edit range to the whole current page
+// before its dialog opens; the menu item leaves the range as it was.
+TEST_F(MeasureDialogCommandsTest, TheTranspositionButtonWorksOnTheWholePage) {
+    SetPrefUserToolbarCode(1, kUserActionNotesFirst + 25);
+    ASSERT_EQ(ToolbarCommands::CommandOfCode(GetPrefUserToolbarCode(1)), kCmdTransposition);
+    std::vector<System*> systems;
+    for (System* system : Children<PageSystemRel>(view->GetPage()))
+        systems.push_back(system);
+    ASSERT_FALSE(systems.empty());
+    EditRange::Reset();
+    RunWithDialog<DTrasponi>(kCmdTransposition, [](DTrasponi& dialog) {
+        EXPECT_EQ(EditRange::From().GetSystem(), nullptr);
+        ClickItem(dialog, ui::kIdCancel);
+    });
+    RunWithDialog<DTrasponi>(kCmdUserButtonFirst, [&](DTrasponi& dialog) {
+        EXPECT_EQ(EditRange::From().GetSystem(), systems.front());
+        EXPECT_EQ(EditRange::To().GetSystem(), systems.back());
+        EXPECT_EQ(EditRange::Window(), static_cast<WindowZuna*>(view));
+        ClickItem(dialog, ui::kIdCancel);
+    });
 }
 
 TEST_F(MeasureDialogCommandsTest, TheDialogsAreKeptAsPictures) {

@@ -158,9 +158,8 @@ protected:
 
     // Saves the current window's score and opens the file, which shows the
     // same score (`expected`); saved and opened once more, it gives the same
-    // bytes. (The first file holds the wizard's pool as it was left, with the
-    // places of the blocks that its edits freed; a file opened and saved
-    // again is packed.)
+    // bytes each time, the first save of the wizard's pool (whose edits freed
+    // blocks on the way) included.
     void ExpectSavedAndReloaded(const QString& name, const Expected& expected) {
         auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
         ASSERT_NE(view, nullptr);
@@ -178,10 +177,13 @@ protected:
         ASSERT_NE(again, nullptr);
         ExpectScore(expected);
         ASSERT_TRUE(again->DoSave(third, true));
-        QFile a(second), b(third);
+        QFile a(first), b(second), c(third);
         ASSERT_TRUE(a.open(QIODevice::ReadOnly));
         ASSERT_TRUE(b.open(QIODevice::ReadOnly));
-        EXPECT_EQ(a.readAll(), b.readAll());
+        ASSERT_TRUE(c.open(QIODevice::ReadOnly));
+        const QByteArray saved = a.readAll();
+        EXPECT_TRUE(saved == b.readAll()) << "the wizard's score saved, reopened and saved again";
+        EXPECT_TRUE(saved == c.readAll());
         QFile::remove(Artifact(name + ".zun"));
         QFile::copy(first, Artifact(name + ".zun"));
     }

@@ -27,12 +27,17 @@
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
+#include "store/MemoryManager.h"
+#include "store/NewMemoryPool.h"
 #include "store/ObjectFile.h"
+#include "store/PoolLayout.h"
 #include "support/RecordingPort.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 
 #include <QTemporaryDir>
+
+#include <cstring>
 
 #include <vector>
 
@@ -183,6 +188,36 @@ TEST_F(PasteCommandTest, CutMusicIsPastedElsewhereAndCanBePastedAgain) {
     CaretAt(0, 0);
     ASSERT_TRUE(RunCommand(kCmdEditPaste));
     EXPECT_EQ(SymbolsIn(0), 2);
+}
+
+// The chords of the current pool, counted object by object (those the score
+// holds and any others left in it).
+int ChordObjectsInThePool() {
+    NewMemoryPool& pool = *MemoryManager::Instance()->CurrentPoolOrNull();
+    pool.SetIterationEnd();
+    int count = 0;
+    for (void* chunk = pool.FirstChunk(); chunk; chunk = pool.NextChunk(chunk)) {
+        const int16_t header = NewMemoryPool::HeaderOf(chunk);
+        if (header <= 0 || header == kHoleHeader || header == kEndOfBlockMarker) continue;
+        count += std::strcmp(pool.ClassRecordOf(chunk)->Name(), "Chord") == 0;
+    }
+    return count;
+}
+
+TEST_F(PasteCommandTest, ASaveWhileACutIsPendingStoresOnlyTheScore) {
+    TakeTheFirstMeasure(kCmdEditCut);
+    ASSERT_TRUE(ClipboardLists::Instance().pendingCut);
+    ASSERT_EQ(ChordObjectsInThePool(), 6) << "the two cut chords wait in the pool for a paste";
+    const QString path = folder.filePath("saved-during-a-cut.zun");
+    ASSERT_TRUE(document->DoSave(path, true));
+    // The save leaves the cut music to paste.
+    CaretAt(2, 0);
+    ASSERT_TRUE(RunCommand(kCmdEditPaste));
+    EXPECT_EQ(SymbolsIn(2), 2);
+    EXPECT_TRUE(messages.empty());
+    // The file holds the four chords of the second measure, not the cut ones.
+    ASSERT_NE(app->OpenDocument(path), nullptr);
+    EXPECT_EQ(ChordObjectsInThePool(), 4);
 }
 
 TEST_F(PasteCommandTest, AfterTheCopiedMusicWasErasedColleSaysItCannot) {

@@ -160,8 +160,8 @@ TEST_F(FileReaderTest, PoolOfSeveralBlocksWithHolesSurvivesTheRoundTrip) {
     ASSERT_EQ(LoadBytes(first), LoadResult::Loaded);
     ExpectSameDocument(original, loaded);
     std::vector<uint8_t> second = SaveBytes();
-    // The holes are gone, so the first file is longer; from then on the file stays the same.
-    EXPECT_LT(second.size(), first.size());
+    // The first file is packed already: the holes of the pool are not written.
+    EXPECT_EQ(second, first);
     Manager().NewPool(200);
     ASSERT_EQ(LoadBytes(second), LoadResult::Loaded);
     EXPECT_EQ(SaveBytes(), second);

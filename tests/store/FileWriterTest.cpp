@@ -1,5 +1,7 @@
 #include "store/file_support/FileFixture.h"
 
+#include "store/DocumentFileSave.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -38,13 +40,29 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 
 } // namespace
 
-TEST_F(FileWriterTest, OneBlockDocumentIsWrittenByteForByte) {
+TEST_F(FileWriterTest, OneBlockDocumentIsWrittenPackedByteForByte) {
     BuildGoldenPool();
     std::vector<uint8_t> before = PoolImage();
-    EXPECT_EQ(SaveBytes(), GoldenNativeFile());
+    EXPECT_EQ(SaveBytes(), PackedGoldenNativeFile());
     // The pool itself never holds the offsets.
     EXPECT_EQ(PoolImage(), before);
     EXPECT_EQ(PointerAt(doc, 4), m2 + 8);
+}
+
+// A Measure that nothing reaches from the document (two pointing at each
+// other, as objects taken out of a score and kept for a paste do) is written
+// with the whole pool but left out of a document file.
+TEST_F(FileWriterTest, ADocumentFileLeavesOutWhatTheDocumentDoesNotReach) {
+    BuildGoldenPool();
+    uint8_t* aside = New(10);
+    uint8_t* other = New(10);
+    SetPointer(aside, 4, other);
+    SetPointer(other, 4, aside);
+    const std::vector<uint8_t> whole = SaveBytes();
+    EXPECT_GT(whole.size(), PackedGoldenNativeFile().size());
+    ObjectFile file;
+    ASSERT_EQ(SaveDocumentFile(file), SaveResult::Saved);
+    EXPECT_EQ(file.Bytes(), PackedGoldenNativeFile());
 }
 
 TEST_F(FileWriterTest, TrailersOfEarlierBlocksAreZerosAndTheLastBlockEndsTheFile) {
@@ -91,7 +109,7 @@ TEST_F(FileWriterTest, NamedFileIsCommittedWholeAndClearsModified) {
     Pool().SetModified(true);
     ObjectFile file(path.c_str(), File::kWrite);
     EXPECT_EQ(Manager().Save(file), SaveResult::Saved);
-    EXPECT_EQ(ReadFile(path), GoldenNativeFile());
+    EXPECT_EQ(ReadFile(path), PackedGoldenNativeFile());
     EXPECT_FALSE(Pool().IsModified());
     std::remove(path.c_str());
 }

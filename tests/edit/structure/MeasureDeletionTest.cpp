@@ -10,6 +10,8 @@
 #include "edit/structure/MeasureScore.h"
 #include "edit/structure/StaffRemoval.h"
 #include "edit/structure/SystemGeometry.h"
+#include "model/marks/MarkSlur.h"
+#include "model/marks/Slur.h"
 #include "model/notes/ClafKinds.h"
 #include "model/notes/ClafSignature.h"
 #include "model/notes/MovingClaf.h"
@@ -21,7 +23,15 @@
 #include "model/structure/relations/DocumentFontRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/SlurMarkSlurRel.h"
+#include "store/ClassRegistration.h"
+#include "store/NewMemoryPool.h"
+#include "store/PoolLayout.h"
 #include "support/TempoMarks.h"
+
+#include <cstring>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -287,3 +297,83 @@ TEST_F(MeasureDeletionTest, TheTempoInForceAfterTheRunStaysInForce) {
 }
 
 } // namespace
+
+// A slur over measures 4 to 6 has an anchor in each; a run that takes any of
+// them takes the slur with all its anchors (none is left pointing into a
+// measure that is gone), and Undo brings it back.
+TEST_F(MeasureDeletionTest, ASlurWithAnAnchorInTheRunGoesWithAllItsAnchors) {
+    std::vector<MeasureStaff*> cells;
+    for (int index : {3, 4, 5})
+        cells.push_back(score->MeasureStaffAt(Built(index), 0));
+    auto* slur =
+        new Slur(200, -500, 600, -900, 400, -900, 800, -500, cells[0], cells[0], cells[2], cells[2], 50);
+    for (MeasureStaff* cell : cells) {
+        auto* mark = new MarkSlur();
+        MeasureStaffMeasStaffSymRel::Link(cell, mark);
+        SlurMarkSlurRel::Link(slur, mark);
+    }
+    const auto slurAnchors = [&] {
+        int count = 0;
+        for (DocStaff* docStaff : Children<DocumentDocStaffRel>(Doc()))
+            for (MeasureStaff* cell : Children<DocMeasureStaffRel>(docStaff))
+                count += int(SymbolsOf<MarkSlur>(cell).size());
+        return count;
+    };
+    ASSERT_EQ(slurAnchors(), 3);
+    const struct {
+        int16_t count;
+        int16_t number;
+    } runs[] = {{1, 5}, {1, 4}, {1, 6}, {2, 3}, {3, 6}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.number);
+        const std::vector<uint8_t> before = SaveBytes();
+        EXPECT_EQ(Delete(run.count, run.number), MeasureDeletionResult::Deleted);
+        EXPECT_EQ(slurAnchors(), 0);
+        ExpectConsistent();
+        Manager().Undo();
+        EXPECT_EQ(SaveBytes(), before);
+        EXPECT_EQ(slurAnchors(), 3);
+    }
+    // A run beside the slur leaves it whole.
+    EXPECT_EQ(Delete(2, 1), MeasureDeletionResult::Deleted);
+    EXPECT_EQ(slurAnchors(), 3);
+    ExpectConsistent();
+}
+
+// The objects of a class that the pool holds, counted chunk by chunk (those
+// the score holds and any others left in it).
+namespace {
+int ObjectsOfClassInPool(NewMemoryPool& pool, const char* name) {
+    pool.SetIterationEnd();
+    int count = 0;
+    for (void* chunk = pool.FirstChunk(); chunk; chunk = pool.NextChunk(chunk)) {
+        const int16_t header = NewMemoryPool::HeaderOf(chunk);
+        if (header <= 0 || header == kHoleHeader || header == kEndOfBlockMarker) continue;
+        count += std::strcmp(pool.ClassRecordOf(chunk)->Name(), name) == 0;
+    }
+    return count;
+}
+} // namespace
+
+// A grace chord before a note in a deleted measure goes note by note with its
+// stem and chord symbol: nothing of it stays in the pool.
+TEST_F(MeasureDeletionTest, GraceChordsOfTheRunGoNoteByNote) {
+    ChordSpec grace;
+    grace.x = 200;
+    grace.value = 8;
+    grace.grace = true;
+    grace.steps = {4, 6};
+    score->Chord(&port, Built(4), grace);
+    NoteAt(Built(4), 400, 5);
+    ASSERT_EQ(ObjectsOfClassInPool(Pool(), "GraceChord"), 1);
+    const int graces = ObjectsOfClassInPool(Pool(), "Grace");
+    ASSERT_EQ(graces, 2);
+    const int stems = ObjectsOfClassInPool(Pool(), "Stem");
+    const std::map<std::string, int> references = References();
+    EXPECT_EQ(Delete(1, 5), MeasureDeletionResult::Deleted);
+    ExpectConsistent();
+    EXPECT_EQ(ObjectsOfClassInPool(Pool(), "GraceChord"), 0);
+    EXPECT_EQ(ObjectsOfClassInPool(Pool(), "Grace"), 0);
+    EXPECT_EQ(ObjectsOfClassInPool(Pool(), "Stem"), stems - 2);
+    EXPECT_NE(References(), references) << "the heads' glyphs were given back";
+}

@@ -100,6 +100,17 @@ std::vector<uint8_t> GoldenNativeFile() {
         .bytes;
 }
 
+std::vector<uint8_t> PackedGoldenNativeFile() {
+    const int32_t document = FileTestSize(1), measure = FileTestSize(10);
+    return FileImage()
+        .Names({"Document", "Measure"})
+        .Object(1, document, DataWith(48, {{4, 120}, {8, 92}, {30, 0x11223344}}))
+        .Object(2, measure, DataWith(38, {{4, 2}, {8, 112}}))
+        .Raw({'a', 'b', 'c', 'd', 0})
+        .Object(2, measure, DataWith(38, {{4, 56}, {8, 94}}))
+        .bytes;
+}
+
 std::vector<uint8_t> GoldenTwoBlockFile() {
     const int32_t document = FileTestSize(1), measure = FileTestSize(10);
     return FileImage()

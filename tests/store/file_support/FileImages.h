@@ -46,6 +46,9 @@ std::vector<uint8_t*> ChunksInFileOrder(NewMemoryPool& pool);
 // 40 bytes between them (a freed Measure) and a raw block of "abcd". The
 // Document points into the last Measure, so that any shorter file misses it.
 std::vector<uint8_t> GoldenNativeFile();
+// The golden document as a pool that holds it is written: packed, the hole
+// left out and every pointer moved with what it names.
+std::vector<uint8_t> PackedGoldenNativeFile();
 // The same document over two blocks of a pool made with NewPool(100): the
 // Document and a Measure fill the first block but for a hole of 10 bytes, its
 // trailer is written as 40 zero bytes, and the second Measure ends the file.
