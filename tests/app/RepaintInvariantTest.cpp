@@ -41,6 +41,7 @@
 #include "model/structure/staves/Staff.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
+#include "tools/drag/DragSession.h"
 #include "tools/insert/PaletteToolState.h"
 #include "tools/insert/SlurInsertion.h"
 
@@ -403,7 +404,7 @@ TEST_F(RepaintInvariantTest, ShiftAddsTheClickedSymbolOrSlurToTheMarkedArea) {
     EXPECT_TRUE(holds(withSlur, first[0]));
     EXPECT_TRUE(holds(withSlur, const_cast<VoiceSymbol*>(added)));
     // A click without Shift marks the clicked symbol alone again.
-    Click(HeadPoint(0, kTreble, 1));
+    Click(HeadPoint(2, kTreble, 0));
     const std::vector<VoiceSymbol*> alone = MarkedSymbols();
     ASSERT_EQ(alone.size(), 1u);
     EXPECT_FALSE(holds(both, alone[0]));
@@ -448,4 +449,22 @@ TEST_F(RepaintInvariantTest, ThePointsOfASlurBeingClickedShowAgainAfterAFullRedr
     PressEscape();
     EXPECT_EQ(PendingSlurPointCount(), 0);
     EXPECT_TRUE(SamePixels(ShownPage(view), before, "slur-points-dropped-after-redraw"));
+}
+
+TEST_F(RepaintInvariantTest, AQuickClickOnANoteEndsTheDragItStarted) {
+    ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+    const QImage before = FullyRedrawnPage(view);
+    const Point head = HeadPoint(0, kTreble, 0);
+    const QPointF device(PageToDevice(view, head.h, head.v));
+    // A quick tap: the release is already waiting while the press is handled.
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(
+            view->viewport(),
+            new QMouseEvent(type, device, view->viewport()->mapToGlobal(device), Qt::LeftButton,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                            Qt::NoModifier));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(DragSession::Active(), nullptr);
+    // The note stays drawn where it was.
+    EXPECT_TRUE(SamePixels(FullyRedrawnPage(view), before, "quick-click-on-a-note"));
 }
