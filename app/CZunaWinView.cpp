@@ -313,6 +313,10 @@ void CZunaWinView::OnMouseDown(QPoint point, Qt::MouseButton button, Qt::Keyboar
     if (GetCaret()) GetCaret()->MoveTo(GetPort(), WindowZuna::GetDocument(), GetPage(), x, y);
     if (ClickDispatcher* dispatcher = ClickDispatcher::Instance())
         dispatcher->DispatchPageClick(x, y, GetPort());
+    // A quick click can be released while the press is still being handled
+    // (its release then finds no drag yet): the drag that the press started
+    // ends here, as the release would have ended it.
+    if (DragSession::IsActiveIn(this) && !GetPort()->StillDown()) DragSession::Release();
     // A click shows the caret at once where it was placed, over what the
     // click changed.
     if (GetCaret()) {

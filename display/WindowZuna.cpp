@@ -5,6 +5,7 @@
 #include "display/InsertionCaret.h"
 #include "display/PageDrawContext.h"
 #include "display/PageDrawing.h"
+#include "display/WindowOverlay.h"
 #include "display/WindowSheet.h"
 #include "display/handles/ControlPoint.h"
 #include "model/structure/document/Document.h"
@@ -188,7 +189,14 @@ void WindowZuna::Paint() {
     if (_document && _page) SetDrawContext(_graphicPort.get(), _document, _page, _sheet.get());
     dc->FillRegion(clipRegion, gdi::Brush::StockWhite());
     if (_document && _page) _sheet->Paint(clipRegion);
-    if (WRegion* band = _graphicPort->GetSelection()) _graphicPort->InvertRegion(band);
+    if (WRegion* band = _graphicPort->GetSelection()) {
+        // Only where the page was painted again: elsewhere the marked area
+        // shows inverted already, and inverting it there would clear it.
+        dc->SelectClipRegion(&clipRegion);
+        _graphicPort->InvertRegion(band);
+        dc->SelectClipRegion(&clientRegion);
+    }
+    WindowOverlay::Draw(this);
     if (caretShown) _cur->Show(_graphicPort.get());
     dc->SetWindowOrigin(0, 0);
     dc->SetViewportOrigin(0, 0);
@@ -234,6 +242,7 @@ void WindowZuna::Redraw() {
         // built again from the model for the page now shown.
         DiscardControlPoints();
         _rebuildHandles(this);
+        WindowOverlay::Draw(this);
         return;
     }
     // The control points of the page come back, drawn over it.
@@ -241,6 +250,7 @@ void WindowZuna::Redraw() {
     ControlPointRing::ForEach(&_controlPoints, [this, drawing](ControlPoint* handle) {
         handle->InsertHandles(_graphicPort.get(), _sheet.get(), drawing);
     });
+    WindowOverlay::Draw(this);
 }
 
 void WindowZuna::Update() {
@@ -259,6 +269,7 @@ void WindowZuna::Update() {
     _graphicPort->SetDeviceOffset(-_hPos * _hStep, -_vPos * _vStep);
     LiftCaretLine(_cur.get(), _graphicPort.get());
     _sheet->RedrawDirty();
+    WindowOverlay::Draw(this);
 }
 
 // ---- scrolling and zoom ----

@@ -22,3 +22,9 @@ int DynamicsKinds::VelocityEntry(int kind) {
     static constexpr int kEntries[kLastWithVelocity] = {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 6, 12};
     return kind >= kFirst && kind <= kLastWithVelocity ? kEntries[kind - kFirst] : 0;
 }
+
+int DynamicsKinds::KindOfGlyph(std::string_view name) {
+    for (int kind = kFirst; kind <= kLast; ++kind)
+        if (name == kGlyphNames[kind - kFirst]) return kind;
+    return 0;
+}

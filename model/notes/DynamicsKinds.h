@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 // The dynamics marks of the palette, kinds 1 to 17: the glyph name that the
 // dynamics insertion gives a new mark (a composite of music-font letters) and,
 // for kinds 1 to 12, the entry of the document's twelve dynamics velocities
@@ -16,4 +18,6 @@ public:
     static const char* GlyphName(int kind);
     // The 1-based velocity entry of the kind; 0 for a kind without a velocity.
     static int VelocityEntry(int kind);
+    // The kind whose glyph has that name; 0 for a name of none.
+    static int KindOfGlyph(std::string_view name);
 };

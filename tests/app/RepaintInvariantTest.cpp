@@ -41,6 +41,7 @@
 #include "model/structure/staves/Staff.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
+#include "tools/drag/DragSession.h"
 #include "tools/insert/PaletteToolState.h"
 #include "tools/insert/SlurInsertion.h"
 
@@ -378,4 +379,92 @@ TEST_F(RepaintInvariantTest, TheArrowTakesASlurByItsCurve) {
         for (int dx = -3; dx <= 3; ++dx)
             changed += shown.pixel(at + QPoint(dx, dy)) != before.pixel(at + QPoint(dx, dy));
     EXPECT_GT(changed, 20);
+}
+
+TEST_F(RepaintInvariantTest, ShiftAddsTheClickedSymbolOrSlurToTheMarkedArea) {
+    Choose(kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 2);
+    const std::vector<Point> points = SlurPoints();
+    for (const Point& point : points)
+        Click(point);
+    ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+    auto holds = [](const std::vector<VoiceSymbol*>& symbols, VoiceSymbol* symbol) {
+        return std::find(symbols.begin(), symbols.end(), symbol) != symbols.end();
+    };
+    Click(HeadPoint(0, kTreble, 0));
+    const std::vector<VoiceSymbol*> first = MarkedSymbols();
+    ASSERT_EQ(first.size(), 1u);
+    ShiftClick(HeadPoint(0, kBass, 0));
+    const std::vector<VoiceSymbol*> both = MarkedSymbols();
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_TRUE(holds(both, first[0]));
+    const VoiceSymbol* added = both[0] == first[0] ? both[1] : both[0];
+    ShiftClick(CurveMiddle(points));
+    EXPECT_EQ(MarkedSlurs().size(), 1u);
+    const std::vector<VoiceSymbol*> withSlur = MarkedSymbols();
+    EXPECT_TRUE(holds(withSlur, first[0]));
+    EXPECT_TRUE(holds(withSlur, const_cast<VoiceSymbol*>(added)));
+    // A click without Shift marks the clicked symbol alone again.
+    Click(HeadPoint(2, kTreble, 0));
+    const std::vector<VoiceSymbol*> alone = MarkedSymbols();
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_FALSE(holds(both, alone[0]));
+    EXPECT_TRUE(MarkedSlurs().empty());
+}
+
+TEST_F(RepaintInvariantTest, APartialRepaintLeavesTheMarkedAreaAsItShows) {
+    ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+    const QImage unmarked = ShownPage(view);
+    Click(HeadPoint(0, kTreble, 0));
+    const QImage marked = ShownPage(view);
+    QRect box;
+    for (int y = 0; y < marked.height(); ++y)
+        for (int x = 0; x < marked.width(); ++x)
+            if (marked.pixel(x, y) != unmarked.pixel(x, y)) box |= QRect(x, y, 1, 1);
+    ASSERT_GT(box.width(), 4);
+    // A repaint of the left half of the box, of a strip through it, and of paper away from it.
+    const std::vector<QRect> repainted = {
+        QRect(box.left() - 3, box.top() - 3, box.width() / 2, box.height() + 6),
+        QRect(0, box.center().y(), marked.width(), 2), QRect(2, 2, 8, 8)};
+    for (const QRect& rect : repainted) {
+        view->Invalidate(rect);
+        EXPECT_TRUE(SamePixels(ShownPage(view), marked, "marked-area-partly-repainted"))
+            << rect.x() << ", " << rect.y() << " " << rect.width() << "x" << rect.height();
+    }
+}
+
+TEST_F(RepaintInvariantTest, ThePointsOfASlurBeingClickedShowAgainAfterAFullRedrawOrARepaint) {
+    Choose(kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 2);
+    const QImage before = ShownPage(view);
+    const std::vector<Point> points = {StaffPoint(1, kBass, 250, 12), StaffPoint(1, kBass, 450, 14)};
+    for (const Point& point : points)
+        Click(point);
+    const QImage shown = ShownPage(view);
+    ASSERT_FALSE(SamePixels(shown, before, "slur-points-shown"));
+    ASSERT_TRUE(RunCommand(kCmdRedraw));
+    EXPECT_TRUE(SamePixels(ShownPage(view), shown, "slur-points-after-redraw"));
+    const QPoint square = PageToDevice(view, points[0].h, points[0].v);
+    view->Invalidate(QRect(square - QPoint(20, 20), QSize(40, 40)));
+    EXPECT_TRUE(SamePixels(ShownPage(view), shown, "slur-points-after-repaint"));
+    EXPECT_EQ(PendingSlurPointCount(), 2);
+    PressEscape();
+    EXPECT_EQ(PendingSlurPointCount(), 0);
+    EXPECT_TRUE(SamePixels(ShownPage(view), before, "slur-points-dropped-after-redraw"));
+}
+
+TEST_F(RepaintInvariantTest, AQuickClickOnANoteEndsTheDragItStarted) {
+    ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+    const QImage before = FullyRedrawnPage(view);
+    const Point head = HeadPoint(0, kTreble, 0);
+    const QPointF device(PageToDevice(view, head.h, head.v));
+    // A quick tap: the release is already waiting while the press is handled.
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(
+            view->viewport(),
+            new QMouseEvent(type, device, view->viewport()->mapToGlobal(device), Qt::LeftButton,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                            Qt::NoModifier));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(DragSession::Active(), nullptr);
+    // The note stays drawn where it was.
+    EXPECT_TRUE(SamePixels(FullyRedrawnPage(view), before, "quick-click-on-a-note"));
 }

@@ -6,11 +6,15 @@
 #include "model/notes/Dinamiche.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/staves/Staff.h"
 #include "tools/drag/MeasureUnits.h"
+#include "tools/insert/DynamicInsertion.h"
+
+#include <type_traits>
 
 namespace {
 constexpr int32_t kStaffSymbolMeasure = MeasureUnits::kWhole;
@@ -29,6 +33,13 @@ MeasureStaff* Enterable(MeasureStaff* neighbour, Page* page) {
     Measure* measure = DocMeasureStaffRel::GetMeasure(neighbour);
     System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
     return system && PageSystemRel::GetPage(system) == page ? neighbour : nullptr;
+}
+
+Document* StaffSymbolDocument(MeasureStaff* cell) {
+    Measure* measure = cell ? DocMeasureStaffRel::GetMeasure(cell) : nullptr;
+    System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
+    Page* page = system ? PageSystemRel::GetPage(system) : nullptr;
+    return page ? DocumentPageRel::GetDocument(page) : nullptr;
 }
 
 void Relink(StaffMeasureSymbol* symbol, MeasureStaff* to) {
@@ -64,7 +75,10 @@ template <class Symbol>
 StaffSymbolDrag<Symbol>::StaffSymbolDrag(int32_t x, int32_t y, WindowSheet* sheet, Symbol* symbol,
                                          GraphicPort* port, Page* page)
     : Dragger(x, y, sheet), _symbol(symbol), _cell(MeasureStaffMeasStaffSymRel::GetMeasureStaff(symbol)),
-      _port(port), _page(page) {
+      _startCell(_cell), _port(port), _page(page) {
+    Point offset{0, 0};
+    symbol->GetOffset(offset);
+    _startX = offset.h;
     _dragged.Add(symbol);
     sheet->BeginDrag(&_dragged, true);
 }
@@ -88,6 +102,8 @@ void StaffSymbolDrag<Symbol>::MoveElement(GraphicPort*, void*, int32_t dx, int32
 }
 
 template <class Symbol> void StaffSymbolDrag<Symbol>::FinishElement(GraphicPort*, void*) {
+    if constexpr (std::is_same_v<Symbol, Dinamiche>)
+        ReapplyMovedDynamic(StaffSymbolDocument(_cell), _symbol, _startCell, _startX);
     EndSheetDrag();
 }
 

@@ -18,7 +18,9 @@ class StaffMeasureSymbol;
 // line into the neighbouring measure of the same staff, across system breaks,
 // and stop at the staff's first and last bar lines and at the last bar line
 // of the window's page; a free music-font symbol (SimboliVariDrag) stays in
-// its measure and follows the pointer without limit.
+// its measure and follows the pointer without limit. A dynamics mark that
+// moved sideways gives its velocity to the notes it governs at its new place,
+// and the notes it left take the velocity of the mark before them.
 template <class Symbol> class StaffSymbolDrag : public Dragger {
 public:
     StaffSymbolDrag(int32_t x, int32_t y, WindowSheet* sheet, Symbol* symbol, GraphicPort* port, Page* page);
@@ -43,6 +45,9 @@ public:
 private:
     Symbol* _symbol;
     MeasureStaff* _cell;
+    // Where the symbol stood when the drag began.
+    MeasureStaff* _startCell;
+    int32_t _startX = 0;
     GraphicPort* _port;
     Page* _page;
     ObjList _dragged;

@@ -3,11 +3,13 @@
 #include "display/WindowSheet.h"
 #include "display/ZunaClick.h"
 #include "edit/notes/PlaybackUpkeep.h"
+#include "model/marks/FontSymbol.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Dinamiche.h"
 #include "model/notes/DynamicsKinds.h"
 #include "model/notes/GenericNote.h"
+#include "model/notes/NoteOn.h"
 #include "model/structure/coordinates/MeasureStaffCrd.h"
 #include "model/structure/coordinates/SystemCrd.h"
 #include "model/structure/document/MeasureStaff.h"
@@ -44,13 +46,46 @@ struct RangeEnd {
     int32_t x = 0;
 };
 
+// The nearest x of a dynamics mark after `after` (any when none is given);
+// a mark dragged in may stand anywhere in the staff's ring, so all are looked at.
 std::optional<int32_t> FirstDynamicX(MeasureStaff* measureStaff, std::optional<int32_t> after) {
+    std::optional<int32_t> nearest;
     for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff))
         if (auto* mark = dynamic_cast<Dinamiche*>(symbol)) {
             Point at;
             mark->GetOffset(at);
-            if (!after || at.h > *after) return at.h;
+            if ((!after || at.h > *after) && (!nearest || at.h < *nearest)) nearest = at.h;
         }
+    return nearest;
+}
+
+// The velocity of a mark's kind in the document's table; kNoVelocity for a
+// kind without one.
+int16_t DynamicMarkVelocity(AuxNotePref* preferences, Dinamiche* mark) {
+    FontSymbol* glyph = mark->GetGlyph();
+    const int kind = glyph ? DynamicsKinds::KindOfGlyph(glyph->GetName()) : 0;
+    const int entry = DynamicsKinds::VelocityEntry(kind);
+    return entry ? preferences->GetVelocityEntry(entry) : kNoVelocity;
+}
+
+// The velocity of the nearest mark with one before x of the measure staff,
+// looking back over the earlier measure staves of the staff.
+std::optional<int16_t> GoverningDynamicVelocity(AuxNotePref* preferences, MeasureStaff* from, int32_t x) {
+    for (MeasureStaff* each = from; each; each = DocMeasureStaffRel::PreviousMeasureStaff(each)) {
+        std::optional<int32_t> bestX;
+        int16_t best = kNoVelocity;
+        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(each)) {
+            auto* mark = dynamic_cast<Dinamiche*>(symbol);
+            if (!mark) continue;
+            Point at;
+            mark->GetOffset(at);
+            const int16_t velocity = DynamicMarkVelocity(preferences, mark);
+            if (velocity == kNoVelocity || (each == from && at.h >= x) || (bestX && at.h <= *bestX)) continue;
+            bestX = at.h;
+            best = velocity;
+        }
+        if (bestX) return best;
+    }
     return std::nullopt;
 }
 
@@ -101,6 +136,23 @@ void ApplyDynamicVelocity(const MeasureStaffCrd& crd, int32_t x, int16_t velocit
                       [&](int32_t at) { return (!first || at > x) && (!last || at < end.x); });
         if (last) break;
     }
+}
+
+void ReapplyMovedDynamic(Document* document, Dinamiche* mark, MeasureStaff* from, int32_t fromX) {
+    MeasureStaff* to = MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark);
+    auto* preferences = document ? DocumentPreferencesRel::Get<AuxNotePref>(document) : nullptr;
+    Point at;
+    mark->GetOffset(at);
+    if (!from || !to || !preferences || (to == from && at.h == fromX)) return;
+    // The old place first: its notes go back to the dynamic before it (which
+    // may be this mark again, moved to the left over them).
+    const std::optional<int16_t> before = GoverningDynamicVelocity(preferences, from, fromX);
+    MeasureStaffCrd old(document, nullptr, nullptr, nullptr, nullptr, nullptr, from);
+    ApplyDynamicVelocity(old, fromX, before.value_or(NoteOn::kScoreVelocity));
+    const int16_t own = DynamicMarkVelocity(preferences, mark);
+    if (own == kNoVelocity) return;
+    MeasureStaffCrd now(document, nullptr, nullptr, nullptr, nullptr, nullptr, to);
+    ApplyDynamicVelocity(now, at.h, own);
 }
 
 Dinamiche* PlaceDynamic(GraphicPort* port, const MeasureStaffCrd& crd, int32_t x, int32_t y, int16_t kind,

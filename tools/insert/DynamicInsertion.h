@@ -7,6 +7,7 @@ class Dinamiche;
 class Document;
 class FontSymbol;
 class GraphicPort;
+class MeasureStaff;
 class MeasureStaffCrd;
 class SystemCrd;
 class WindowSheet;
@@ -36,6 +37,15 @@ int16_t DynamicVelocity(Document* document, int16_t kind);
 // the coordinate's measure staff, up to the next dynamics mark of its staff
 // or the end of the staff; the chords at the mark's x or at the end's x keep theirs.
 void ApplyDynamicVelocity(const MeasureStaffCrd& crd, int32_t x, int16_t velocity);
+
+// A dynamics mark moved from x of the measure staff `from` (thousandths of its
+// usable width) to where it stands now: the notes it governed there take the
+// velocity of the nearest earlier mark of their staff that has one (the
+// score's own velocity, NoteOn::kScoreVelocity, when none has), then the
+// notes it governs at its new place take its own. Nothing happens for a mark
+// that did not move sideways, outside a measure staff, or in a document
+// without dynamics velocities. Runs inside the drag's edit step.
+void ReapplyMovedDynamic(Document* document, Dinamiche* mark, MeasureStaff* from, int32_t fromX);
 
 // Fills the dynamics tool's click slot when it is empty.
 void InstallDynamicEntry();

@@ -2,6 +2,7 @@
 
 #include "display/InsertionCaret.h"
 #include "display/WindowClosingHook.h"
+#include "display/WindowOverlay.h"
 #include "display/WindowSheet.h"
 #include "display/WindowZuna.h"
 #include "port/GraphicPort.h"
@@ -19,11 +20,10 @@ namespace {
 constexpr int32_t kLeastMarkPixels = 3;
 constexpr int32_t kMarkReachPerSpace = 3;
 
-// What the squares were drawn over: the window, its sheet (a new one after
-// every full redraw) and page, and the squares' page rectangles.
+// Where the squares are shown: the window and its page, and the squares'
+// page rectangles.
 struct SlurMarkState {
     WindowZuna* window = nullptr;
-    const WindowSheet* sheet = nullptr;
     const void* page = nullptr;
     std::vector<Rect> squares;
 };
@@ -35,8 +35,14 @@ SlurMarkState& Marks() {
 
 bool StillShowsMarks(WindowZuna* window) {
     const SlurMarkState& marks = Marks();
-    return window && marks.window == window && marks.sheet == window->GetSheet() &&
-           marks.page == window->GetPage();
+    return window && marks.window == window && window->GetSheet() && marks.page == window->GetPage();
+}
+
+void FillSlurMarkSquares(WindowZuna* window) {
+    GraphicPort* port = window->GetPort();
+    port->SetOrigin(0, 0);
+    for (const Rect& square : Marks().squares)
+        port->FillRect(square.left, square.top, square.right, square.bottom, &BlackColor, true);
 }
 
 void ForgetClosingWindow(WindowZuna* window) {
@@ -48,11 +54,11 @@ void ForgetClosingWindow(WindowZuna* window) {
 void PendingSlurMarks::Show(WindowZuna* window, int32_t x, int32_t y, int32_t lineSpace) {
     if (!window || !window->GetSheet() || !window->GetPort()->GetHDC()) return;
     AddWindowClosingListener(&ForgetClosingWindow);
+    WindowOverlay::Install(&PendingSlurMarks::Redraw);
     SlurMarkState& marks = Marks();
     if (!StillShowsMarks(window)) {
         Clear();
         marks.window = window;
-        marks.sheet = window->GetSheet();
         marks.page = window->GetPage();
     }
     int32_t least = kLeastMarkPixels;
@@ -85,6 +91,11 @@ void PendingSlurMarks::Clear() {
         }
     }
     marks = SlurMarkState{};
+}
+
+void PendingSlurMarks::Redraw(WindowZuna* window) {
+    if (!StillShowsMarks(window) || !window->GetPort()->GetHDC()) return;
+    FillSlurMarkSquares(window);
 }
 
 WindowZuna* PendingSlurMarks::Window() {

@@ -7,6 +7,7 @@
 #include "edit/delete/ClefDeletion.h"
 #include "edit/delete/MarkDeletion.h"
 #include "edit/delete/SpannerDeletion.h"
+#include "edit/notes/BeamFitting.h"
 #include "edit/notes/NoteAccidentals.h"
 #include "model/marks/Endings.h"
 #include "model/marks/GenericText.h"
@@ -873,6 +874,148 @@ TEST_F(MarkDragTest, ABeamIsTiltedByItsEndsAndShiftedByItsMiddle) {
     EXPECT_EQ(
         BeamDrag::GripAt(port, beam, system, window->GetPage()->GetLeftMargin(), x1 + (x2 - x1) / 3 + 1),
         BeamDrag::Grip::kWhole);
+}
+
+TEST_F(MarkDragTest, ABeamDraggedThroughItsNotesTurnsItsStemsAndItsSide) {
+    constexpr int kBeamStaff = 2;
+    Measure* measure = score->MeasuresOf(0).at(1);
+    std::vector<BeamSymbol*> stems;
+    for (int32_t x : {200, 500, 800}) {
+        ChordSpec spec;
+        spec.docStaff = kBeamStaff;
+        spec.x = x;
+        spec.value = 16;
+        spec.steps = {5};
+        stems.push_back(score->Chord(window->GetPort(), measure, spec)->FirstStem());
+    }
+    Beam* beam = score->BeamOver(window->GetPort(), stems, {});
+    window->Redraw();
+    window->ClearUndo();
+    GraphicPort* port = window->GetPort();
+    ASSERT_EQ(beam->GetDirection(), Beam::kUp);
+    const std::vector<uint8_t> before = SaveBytes();
+    const int32_t lineSpace = score->StaffAt(0, kBeamStaff)->GetLineSpace();
+    const Point middle = beam->Markers().at(1)->GetPoint(port);
+    System* system = score->SystemAt(0, 0);
+    const int32_t header = MeasureHeaderWidth(port, measure, lineSpace);
+    const Point at{window->GetPage()->GetLeftMargin() + measure->GetLeft() - system->GetLeft() + header +
+                       (measure->GetWidth() - header) * middle.h / 1000,
+                   system->GetTop() + middle.v};
+    SystemCrd crd(score->GetDocument(), window->GetPage(), nullptr);
+    ASSERT_TRUE(StartSymbolDragAtPoint(port, window.get(), crd, beam->Markers().front(), at.h, at.v));
+    // Ten line spaces down: the beam passes the heads and hangs below them.
+    DragSession::Active()->PointerMoved(at.h, at.v + 10 * lineSpace);
+    DragSession::Release();
+    EXPECT_EQ(beam->GetDirection(), Beam::kDown);
+    const Point s = beam->GetStartPoint(port);
+    const Point e = beam->GetEndPoint(port);
+    for (BeamMarker* marker : beam->Markers()) {
+        auto* stem = static_cast<Stem*>(marker->GetHolder());
+        EXPECT_FALSE(stem->IsUp());
+        EXPECT_GT(stem->GetLength(), 0);
+        const Point p = marker->GetPoint(port);
+        EXPECT_NEAR(p.v, s.v + (e.v - s.v) * (p.h - s.h) / (e.h - s.h), 1);
+        EXPECT_EQ(marker->GetFlipValue(), BeamMarker::kNoFlip);
+    }
+    EXPECT_GT(s.v, middle.v + 5 * lineSpace);
+    EXPECT_EQ(Fault(), "");
+    ExpectUndoRedo(before, "through the notes");
+    EXPECT_EQ(SaveBytes(), before);
+}
+
+TEST_F(MarkDragTest, AFittedBeamTakesTheSideOfMostStemsAndRunsAgainstItChangeSide) {
+    constexpr int kBeamStaff = 2;
+    constexpr uint8_t kUpStem = Stem::kUp;
+    constexpr uint8_t kDownStem = Stem::kDown;
+    constexpr uint8_t kNone = BeamMarker::kNoFlip;
+    struct Case {
+        std::string what;
+        std::vector<uint8_t> stems;  // stem codes
+        std::vector<uint8_t> values; // note values
+        std::vector<uint8_t> breaks; // beam values other than the shared value (the last: 8)
+        uint8_t direction;
+        std::vector<uint8_t> flips;
+    };
+    const std::vector<Case> cases = {
+        {"three up and three down: below",
+         {1, 1, 1, 0, 0, 0},
+         {8, 8, 8, 8, 8, 8},
+         {},
+         Beam::kDown,
+         {kNone, kNone, kNone, kNone, kNone, kNone}},
+        {"hidden up stems count as up", {3, 3, 0}, {8, 8, 8}, {}, Beam::kUp, {kNone, kNone, kNone}},
+        {"a run of down sixteenths under an upward beam",
+         {1, 1, 1, 0, 0},
+         {8, 8, 8, 16, 16},
+         {0, 0, 0, 0, 16},
+         Beam::kUp,
+         {kNone, kNone, kNone, 16, 16}},
+        {"the deeper run qualifies where the wider one holds an up stem",
+         {1, 1, 1, 0, 0},
+         {8, 8, 16, 32, 32},
+         {0, 0, 0, 0, 32},
+         Beam::kUp,
+         {kNone, kNone, kNone, 32, 32}},
+        {"a run inside a changed run keeps the lower level",
+         {1, 1, 1, 0, 0},
+         {8, 8, 8, 32, 32},
+         {0, 0, 0, 0, 32},
+         Beam::kUp,
+         {kNone, kNone, kNone, 16, 16}},
+        {"a run of one marker",
+         {1, 1, 1, 0, 1},
+         {8, 8, 8, 16, 8},
+         {0, 0, 0, 16, 0},
+         Beam::kUp,
+         {kNone, kNone, kNone, 16, kNone}},
+        {"a marker whose beam value stops short of the level is passed over",
+         {1, 1, 1, 0, 0},
+         {8, 8, 8, 16, 16},
+         {},
+         Beam::kUp,
+         {kNone, kNone, kNone, 16, kNone}},
+        {"an up run under a downward beam",
+         {0, 0, 0, 1, 1},
+         {8, 8, 8, 16, 16},
+         {0, 0, 0, 0, 16},
+         Beam::kDown,
+         {kNone, kNone, kNone, 16, 16}},
+    };
+    Measure* measure = score->MeasuresOf(0).at(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->ClearUndo();
+        const std::vector<uint8_t> before = SaveBytes();
+        std::vector<uint8_t> direction;
+        std::vector<uint8_t> flips;
+        InStep([&] {
+            std::vector<BeamSymbol*> stems;
+            for (size_t i = 0; i < c.stems.size(); ++i) {
+                ChordSpec spec;
+                spec.docStaff = kBeamStaff;
+                spec.x = int32_t(100 + 800 * i / c.stems.size());
+                spec.value = c.values[i];
+                spec.direction = c.stems[i];
+                stems.push_back(score->Chord(window->GetPort(), measure, spec)->FirstStem());
+            }
+            BeamSpec spec;
+            spec.breaks = c.breaks;
+            // The side the beam had before: the other one, so that the vote shows.
+            spec.direction = c.direction == Beam::kUp ? Beam::kDown : Beam::kUp;
+            Beam* beam = score->BeamOver(window->GetPort(), stems, spec);
+            for (BeamMarker* marker : beam->Markers())
+                marker->SetFlipValue(64);
+            VoteBeamDirection(beam);
+            SetSideChangeLevels(beam);
+            direction.push_back(beam->GetDirection());
+            for (BeamMarker* marker : beam->Markers())
+                flips.push_back(marker->GetFlipValue());
+        });
+        EXPECT_EQ(direction, std::vector<uint8_t>{c.direction});
+        EXPECT_EQ(flips, c.flips);
+        window->Undo();
+        EXPECT_EQ(SaveBytes(), before);
+    }
 }
 
 TEST_F(MarkDragTest, ALyricMovesSidewaysOrByHalfLineSpaces) {

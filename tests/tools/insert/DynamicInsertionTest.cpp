@@ -4,6 +4,8 @@
 // dynamics mark, across measures and systems; Undo takes it back byte for byte.
 #include "tools/insert/DynamicInsertion.h"
 
+#include "edit/delete/MarkDeletion.h"
+#include "edit/notes/PlaybackUpkeep.h"
 #include "model/notes/Dinamiche.h"
 #include "model/notes/DynamicsKinds.h"
 #include "model/notes/NoteOn.h"
@@ -14,6 +16,9 @@
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "support/SymbolClickWindow.h"
+#include "tools/drag/DragSession.h"
+#include "tools/drag/MarkDrags.h"
+#include "tools/drag/MeasureUnits.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +88,25 @@ protected:
                 xs.push_back(at.h);
             }
         return xs;
+    }
+
+    Dinamiche* MarkIn(int m) const {
+        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(Cell(m)))
+            if (auto* mark = dynamic_cast<Dinamiche*>(symbol)) return mark;
+        return nullptr;
+    }
+    // Drags the mark by thousandths of its measure's usable width and page units down.
+    void DragMark(Dinamiche* mark, int m, int32_t dx, int32_t dy, bool cancel = false) {
+        const int32_t usable = MeasureUnits::Usable(window->GetPort(), MeasureAt(m),
+                                                    score->StaffAt(m / 2, kDocStaff)->GetLineSpace());
+        const Point at = MiddleOf(mark);
+        StartDinamicheDrag(window->GetPort(), window.get(), mark, at.h, at.v);
+        ASSERT_NE(DragSession::Active(), nullptr);
+        DragSession::Active()->PointerMoved(at.h + usable * dx / 1000, at.v + dy);
+        if (cancel)
+            DragSession::Cancel(false);
+        else
+            DragSession::Release();
     }
 
     std::vector<ChordSymbol*> chords;
@@ -170,6 +194,86 @@ TEST_F(DynamicInsertionTest, ChordsExactlyAtTheMarkOrAtTheNextMarkKeepTheirVeloc
     std::vector<int16_t> expected(12, kScore);
     expected[2] = expected[3] = expected[4] = 99;
     EXPECT_EQ(Velocities(), expected);
+}
+
+TEST_F(DynamicInsertionTest, AMarkDraggedElsewhereTakesItsVelocityAlongAndTheNotesItLeftFollowTheMarkBefore) {
+    const int16_t p = Velocity(kPiano);
+    const int16_t ff = Velocity(kFortissimo);
+    const int16_t s = kScore;
+    struct Case {
+        std::string what;
+        std::vector<std::pair<int, int32_t>> fortissimo; // (measure, x) of the other marks
+        int m;                                           // where the piano mark is placed
+        int32_t x, dx, dy;                               // and how far it is dragged
+        std::vector<int16_t> expected;
+    };
+    const std::vector<Case> cases = {
+        {"into the next system: the notes left go back to the score's velocity",
+         {},
+         1,
+         350,
+         800,
+         0,
+         {s, s, s, s, s, s, p, p, p, p, p, p}},
+        {"to the right within its measure: the chord passed follows the mark before",
+         {{0, 100}},
+         1,
+         350,
+         300,
+         0,
+         {ff, ff, ff, ff, ff, p, p, p, p, p, p, p}},
+        {"to the left over chords: they take its velocity",
+         {{0, 100}},
+         2,
+         500,
+         -400,
+         0,
+         {ff, ff, ff, ff, ff, ff, p, p, p, p, p, p}},
+        {"to the left past the mark before: the notes left follow that mark",
+         {{2, 500}},
+         3,
+         600,
+         -1500,
+         0,
+         {s, s, s, s, s, s, p, s, ff, ff, ff, ff}},
+        {"up or down only: nothing changes", {}, 1, 350, 0, 400, {s, s, s, s, p, p, p, p, p, p, p, p}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [m, x] : c.fortissimo)
+            ClickDynamic(kFortissimo, m, x);
+        ClickDynamic(kPiano, c.m, c.x);
+        Dinamiche* mark = nullptr;
+        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(Cell(c.m)))
+            if (auto* each = dynamic_cast<Dinamiche*>(symbol))
+                if (DynamicsKinds::KindOfGlyph(each->GetGlyph()->GetName()) == kPiano) mark = each;
+        ASSERT_NE(mark, nullptr);
+        window->ClearUndo();
+        const std::vector<uint8_t> before = SaveBytes();
+        const std::vector<int16_t> placed = Velocities();
+        DragMark(mark, c.m, c.dx, c.dy, true);
+        EXPECT_EQ(SaveBytes(), before) << "Escape";
+        DragMark(mark, c.m, c.dx, c.dy);
+        EXPECT_EQ(Velocities(), c.expected);
+        const std::vector<uint8_t> after = SaveBytes();
+        window->Undo();
+        EXPECT_EQ(SaveBytes(), before);
+        EXPECT_EQ(Velocities(), placed);
+        window->Redo();
+        EXPECT_EQ(SaveBytes(), after);
+        // Back to the unmarked staff for the next case.
+        window->Undo();
+        window->ClearUndo();
+        InStep([&] {
+            for (int m = 0; m < kMeasureCount; ++m)
+                while (Dinamiche* each = MarkIn(m))
+                    DeleteDinamiche(window->GetSheet(), score->GetDocument(), each);
+            for (ChordSymbol* chord : chords)
+                for (GenericNote* note : NotesOf(chord))
+                    PlaybackUpkeep::SetNoteVelocity(note, kScore);
+        });
+        EXPECT_EQ(Velocities(), std::vector<int16_t>(12, kScore));
+    }
 }
 
 TEST_F(DynamicInsertionTest, KindsWithoutAVelocityOnlyPlaceTheMark) {
