@@ -5,10 +5,20 @@
 #include <ctime>
 
 namespace {
-constexpr int64_t kTimerPeriodNs = 1000000;
 constexpr int64_t kTimerNsPerSecond = 1000000000;
-// Behind by more than this, the thread starts counting again from now.
-constexpr int64_t kLargestLagNs = 8 * kTimerPeriodNs;
+// Behind by more than this many periods, the thread starts counting again from now.
+constexpr int64_t kLargestLagPeriods = 8;
+
+// The k-th deadline of the grid, rounded up to the nanosecond.
+int64_t GridDeadline(const MillisecondTimer::Grid& grid, int64_t k) {
+    return grid.origin + (k * kTimerNsPerSecond + grid.ticksPerSecond - 1) / grid.ticksPerSecond;
+}
+
+// The first k whose deadline is not before the moment.
+int64_t GridIndexAfter(const MillisecondTimer::Grid& grid, int64_t ns) {
+    if (ns <= grid.origin) return 0;
+    return ((ns - grid.origin) * grid.ticksPerSecond + kTimerNsPerSecond - 1) / kTimerNsPerSecond;
+}
 
 timespec TimerDeadline(int64_t ns) {
     timespec at{};
@@ -19,8 +29,15 @@ timespec TimerDeadline(int64_t ns) {
 } // namespace
 
 void MillisecondTimer::Start(Callback callback) {
+    Start(std::move(callback), Grid{});
+}
+
+void MillisecondTimer::Start(Callback callback, Grid grid) {
     if (_thread.joinable()) return;
     _callback = std::move(callback);
+    if (grid.ticksPerSecond <= 0) grid.ticksPerSecond = Grid{}.ticksPerSecond;
+    if (grid.origin == 0) grid.origin = MonotonicTime::Nanoseconds();
+    _grid = grid;
     _stop = false;
     _thread = std::thread([this] { Run(); });
 }
@@ -32,9 +49,10 @@ void MillisecondTimer::Stop() {
 }
 
 void MillisecondTimer::Run() {
-    int64_t deadline = MonotonicTime::Nanoseconds();
+    const int64_t periodNs = kTimerNsPerSecond / _grid.ticksPerSecond;
+    int64_t k = GridIndexAfter(_grid, MonotonicTime::Nanoseconds()) + 1;
     while (!_stop.load(std::memory_order_acquire)) {
-        deadline += kTimerPeriodNs;
+        const int64_t deadline = GridDeadline(_grid, k++);
         const timespec at = TimerDeadline(deadline);
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {
             // Interrupted by a signal: sleep again to the same deadline.
@@ -42,6 +60,6 @@ void MillisecondTimer::Run() {
         if (_stop.load(std::memory_order_acquire)) break;
         _callback();
         const int64_t now = MonotonicTime::Nanoseconds();
-        if (now - deadline > kLargestLagNs) deadline = now;
+        if (now - deadline > kLargestLagPeriods * periodNs) k = GridIndexAfter(_grid, now);
     }
 }
