@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 
 namespace {
 
@@ -65,7 +66,12 @@ void SetIfChanged(QLabel* label, const QString& text) {
 
 } // namespace
 
-CounterBar::CounterBar(QWidget* palette) {
+CounterBar::CounterBar(QWidget* owner) {
+    // The fields stand at their places on a panel of the bar's size, which
+    // the palette's layout sizes the palette to.
+    auto* palette = new QWidget(owner);
+    palette->setFixedSize(kCounterBarWidth, kCounterBarHeight);
+    if (QLayout* layout = owner->layout()) layout->addWidget(palette);
     for (const CounterRule& rule : kCounterHorizontalRules) {
         auto* line = new QFrame(palette);
         line->setFrameShape(QFrame::HLine);
@@ -100,7 +106,6 @@ CounterBar::CounterBar(QWidget* palette) {
         field->setGeometry(CounterQRect(kCounterFields[index]));
         _fields[size_t(index)] = field;
     }
-    palette->setMinimumSize(kCounterBarWidth, kCounterBarHeight);
 }
 
 QChar CounterBar::UnitGlyph(int beatUnit) {

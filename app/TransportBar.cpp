@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -108,11 +109,15 @@ Document* CurrentDocument() {
 } // namespace
 
 TransportBar::TransportBar(QWidget* palette, Handlers handlers) : _handlers(std::move(handlers)) {
-    BuildSeparators(palette);
-    BuildLabels(palette);
-    BuildButtons(palette);
-    BuildRangeBoxes(palette);
-    palette->setMinimumSize(kBarWidth, kBarHeight);
+    // The controls stand at their places on a panel of the bar's size, which
+    // the palette's layout sizes the palette to.
+    auto* panel = new QWidget(palette);
+    panel->setFixedSize(kBarWidth, kBarHeight);
+    if (QLayout* layout = palette->layout()) layout->addWidget(panel);
+    BuildSeparators(panel);
+    BuildLabels(panel);
+    BuildButtons(panel);
+    BuildRangeBoxes(panel);
     gTransportBar = this;
 }
 

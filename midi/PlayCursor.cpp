@@ -92,6 +92,7 @@ void PlayCursor::Invert(const Bar& bar) const {
     WinPort* port = _window->GetPort();
     if (!port || !port->GetHDC()) return; // no surface to draw on: nothing is shown either
     const int32_t half = std::max<int32_t>(1, _size / kLineWidthDivisor);
+    const Point offset = port->GetDeviceOffset();
     const struct {
         int32_t left, top, right, bottom;
     } pieces[] = {
@@ -103,6 +104,9 @@ void PlayCursor::Invert(const Bar& bar) const {
         WRegion* region = port->NewRegion();
         Point topLeft{piece.left, piece.top}, bottomRight{piece.right, piece.bottom};
         port->RectRegion(region, &topLeft, &bottomRight);
+        // The rectangle came out moved by the scroll offset already, and the
+        // inversion moves it by the offset again: take one of them back.
+        port->OffsetRegion(region, -offset.h, -offset.v);
         port->InvertRegion(region);
         delete region;
     }

@@ -12,6 +12,8 @@
 #include "midi/SoundClock.h"
 #include "midi/TaskPlay.h"
 #include "model/notes/SoundPort.h"
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/Document.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
 

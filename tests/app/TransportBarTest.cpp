@@ -3,13 +3,18 @@
 // refresh, the metronome button, and the counter's fields.
 #include "ShellFixture.h"
 
+#include "app/BasePalette.h"
+
 #include "app/CounterBar.h"
 #include "app/TransportBar.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "midi/PlayCounter.h"
+#include "resources/CommandIds.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QToolButton>
 
 namespace {
@@ -99,6 +104,25 @@ TEST_F(TransportBarTest, TheRangeComesFromTheScoreAndIsCheckedInItsBoxes) {
     RunCommand(kCmdShowTransport);
     EXPECT_EQ(Shown(TransportBar::kStartMeasure), last);
     EXPECT_EQ(Shown(TransportBar::kEndMeasure), last);
+
+    // Kept to be looked at: both palettes as they are drawn.
+    RunCommand(kCmdShowCounter);
+    QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+    frame->ShowCounter({(60 + 5) * 240, 7, 2, 0, 96, 4});
+    const struct {
+        int index;
+        const char* file;
+    } palettes[] = {{CMainFrame::kAudio, "/transport-palette.png"},
+                    {CMainFrame::kCounter, "/counter-palette.png"}};
+    for (const auto& shown : palettes) {
+        BasePalette* palette = frame->Palette(shown.index);
+        palette->resize(palette->size().expandedTo(palette->minimumSize()));
+        QPixmap image(palette->size());
+        image.fill(Qt::white);
+        palette->render(&image);
+        EXPECT_TRUE(image.save(QString(ZUNA_TEST_ARTIFACTS) + shown.file))
+            << shown.file << " " << palette->width() << "x" << palette->height();
+    }
 }
 
 TEST_F(TransportBarTest, TheMetronomeButtonSwitchesTheSettingAndBack) {

@@ -101,6 +101,7 @@ TEST_F(PlayCursorTest, TheWindowScrollsSoThatTheBarStandsInView) {
         window->client = {0, 0, size.width, size.height};
         window->ResetScroll();
         PlayCursor::Destroy();
+        surface.Clear();
         PlayCursor* cursor = PlayCursor::Instance(window.get());
         int scrolls = 0;
         for (Measure* measure : FirstPageMeasures())
@@ -119,6 +120,13 @@ TEST_F(PlayCursorTest, TheWindowScrollsSoThatTheBarStandsInView) {
                 EXPECT_GE(top, 0) << where;
                 EXPECT_LE(bottom, size.height - PlayCursor::kEdgeMargin) << where;
                 EXPECT_FALSE(cursor->ScrollIntoView()) << where << ": in view, it stays";
+                // Drawn where it stands in the window, the old bar gone.
+                cursor->Update();
+                const gdi::IntRect ink = surface.InkBounds();
+                EXPECT_GE(ink.left, x - Device(LargestLineSpace()) - 1) << where;
+                EXPECT_LE(ink.right, x + Device(LargestLineSpace()) + 1) << where;
+                EXPECT_GE(ink.top, 0) << where;
+                EXPECT_LE(ink.bottom, size.height) << where;
             }
         EXPECT_EQ(scrolls > 0, size.scrolls) << size.width << " x " << size.height;
     }
