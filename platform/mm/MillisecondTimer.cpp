@@ -2,6 +2,9 @@
 
 #include "platform/mm/MonotonicTime.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <ctime>
 
 namespace {
@@ -18,6 +21,16 @@ int64_t GridDeadline(const MillisecondTimer::Grid& grid, int64_t k) {
 int64_t GridIndexAfter(const MillisecondTimer::Grid& grid, int64_t ns) {
     if (ns <= grid.origin) return 0;
     return ((ns - grid.origin) * grid.ticksPerSecond + kTimerNsPerSecond - 1) / kTimerNsPerSecond;
+}
+
+// The lowest real-time priority, where the system grants it: a busy machine
+// then wakes the thread at its deadlines instead of after other work. The
+// thread sleeps between short ticks, so it cannot starve anything. Refused
+// (an ordinary user without the right), the thread keeps its normal priority.
+void RaiseTimerPriority() {
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
 }
 
 timespec TimerDeadline(int64_t ns) {
@@ -49,6 +62,7 @@ void MillisecondTimer::Stop() {
 }
 
 void MillisecondTimer::Run() {
+    RaiseTimerPriority();
     const int64_t periodNs = kTimerNsPerSecond / _grid.ticksPerSecond;
     int64_t k = GridIndexAfter(_grid, MonotonicTime::Nanoseconds()) + 1;
     while (!_stop.load(std::memory_order_acquire)) {
