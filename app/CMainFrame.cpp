@@ -8,7 +8,9 @@
 #include "app/BasePalette.h"
 #include "app/CAboutDlg.h"
 #include "app/CZunaWinView.h"
+#include "app/CommandContext.h"
 #include "app/CommandGates.h"
+#include "app/CounterBar.h"
 #include "app/CurrentScoreWindow.h"
 #include "app/DefaultToolbar.h"
 #include "app/EditCommands.h"
@@ -27,6 +29,7 @@
 #include "app/TaskStaff.h"
 #include "app/TaskTesti.h"
 #include "app/ToolbarCommands.h"
+#include "app/TransportBar.h"
 #include "app/ViewCommands.h"
 #include "edit/ClipboardLists.h"
 #include "edit/DrawnObjectCache.h"
@@ -56,7 +59,6 @@
 namespace {
 
 constexpr int kScreenMargin = 50;
-constexpr int kCounterMargin = 4;
 // Pixels of the child frame, its scroll bar and the page's margin beside a page.
 constexpr int kPageFrameMargin = 60;
 
@@ -212,7 +214,10 @@ int CMainFrame::OnCreate() {
     }
     for (int index = 0; index < kPaletteCount; ++index)
         CreatePalette(index);
-    PlaybackCommands::FillTransportPalette(_palettes[size_t(kAudio)]);
+    if (BasePalette* audio = _palettes[size_t(kAudio)])
+        _transportBar = PlaybackCommands::MakeTransportBar(audio);
+    if (BasePalette* counter = _palettes[size_t(kCounter)])
+        _counterBar = std::make_unique<CounterBar>(counter);
     PlaceUnplacedPalettes(_palettes);
     // The graphics palette keeps no place in the settings: it stands below the
     // switch palette, which it follows in and out of view.
@@ -332,7 +337,7 @@ void CMainFrame::RegisterCommands() {
     ControlPointCommands::Register(*this);
     PaletteCommands::Register(*this);
     PlaybackCommands::Register(*this);
-    OnCommand(kCmdShowTransport, [this] { ShowPalette(kAudio, true); });
+    OnCommand(kCmdShowTransport, [this] { ShowTransportPalette(); });
     OnCommand(kCmdShowCounter, [this] { ShowPalette(kCounter, true); });
     OnCommand(kCmdPaletteCounter, [this] { ShowPalette(kCounter, true); });
     GraphicObjectCommands::Register(*this);
@@ -341,29 +346,20 @@ void CMainFrame::RegisterCommands() {
     OnCommandRange(kCmdInertFirst, kCmdInertLast, [](int) {});
 }
 
-void CMainFrame::ShowCounter(const PlayCounter::Values& values) {
-    BasePalette* palette = _palettes[size_t(kCounter)];
-    if (!palette) return;
-    if (!_counterText) {
-        _counterText = new QLabel(palette);
-        _counterText->setMargin(kCounterMargin);
-        _counterText->show();
+void CMainFrame::ShowTransportPalette() {
+    if (_transportBar) {
+        CZunaWinView* view = CommandContext::CurrentView();
+        _transportBar->Refresh(view ? view->WindowZuna::GetDocument() : nullptr);
     }
-    static const std::pair<int, char> kUnitGlyphs[] = {{1, 'w'}, {2, 'h'},  {4, 'q'},
-                                                       {8, 'e'}, {16, 'x'}, {32, 'r'}};
-    char glyph = 'q';
-    for (const auto& [unit, letter] : kUnitGlyphs)
-        if (unit == values.beatUnit) glyph = letter;
-    const PlayCounter::Clock clock = PlayCounter::ElapsedClock(values.elapsed);
-    _counterText->setText(QString::asprintf("%c = %d   mes. %d   batt. %d   %d:%02d:%02d", glyph,
-                                            int(values.tempo), int(values.measure), int(values.beat),
-                                            int(clock.hours), int(clock.minutes), int(clock.seconds)));
-    _counterText->adjustSize();
-    palette->setMinimumSize(_counterText->size());
+    ShowPalette(kAudio, true);
+}
+
+void CMainFrame::ShowCounter(const PlayCounter::Values& values) {
+    if (_counterBar) _counterBar->Show(values);
 }
 
 QString CMainFrame::CounterText() const {
-    return _counterText ? _counterText->text() : QString();
+    return _counterBar ? _counterBar->Text() : QString();
 }
 
 void CMainFrame::SetOwnRule(int first, int last, ui::CommandTarget::UpdateRule rule) {

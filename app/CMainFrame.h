@@ -7,10 +7,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class BasePalette;
+class CounterBar;
 class DefaultToolbar;
+class TransportBar;
 
 // The program's main frame: the main toolbar, the eleven floating palettes and
 // the whole command surface. Every menu item, accelerator and button reaches
@@ -77,11 +80,15 @@ public:
 
     // Shows the notes palette (the score view's note keys).
     void ShowNotesPalette() { ShowPalette(kNotes, true); }
-    // Shows the transport palette (playback starts).
-    void ShowTransportPalette() { ShowPalette(kAudio, true); }
+    // Refreshes the transport palette from the current document and shows it
+    // (playback starts, the menu command).
+    void ShowTransportPalette();
+    TransportBar* Transport() const { return _transportBar.get(); }
     // The counter palette shows the tempo in force, the measure and beat and
-    // the elapsed time: "q = 60  mes. 1  batt. 1  0:00:00".
+    // the elapsed time.
     void ShowCounter(const PlayCounter::Values& values);
+    CounterBar* Counter() const { return _counterBar.get(); }
+    // What it shows on one line: "q = 60   mes. 1   batt. 1   0:00:00".
     QString CounterText() const;
 
 private:
@@ -98,5 +105,6 @@ private:
         ui::CommandTarget::UpdateRule rule;
     };
     std::vector<OwnRule> _ownRules;
-    class QLabel* _counterText = nullptr;
+    std::unique_ptr<TransportBar> _transportBar;
+    std::unique_ptr<CounterBar> _counterBar;
 };

@@ -353,6 +353,8 @@ void CZunaWinApp::SizeFrameToScreen() {
 }
 
 void CZunaWinApp::ExitInstance() {
+    // Nothing the player reads may go while its clock still ticks.
+    PlaybackCommands::StopBeforeChange();
     _recentFiles.Save();
     ui::RecentFileMenu::Serve(0, 0, {});
     SetWaitCursorHook(nullptr);

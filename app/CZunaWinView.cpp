@@ -3,6 +3,7 @@
 
 #include "app/BorrowedDeviceContext.h"
 #include "app/DefaultToolbar.h"
+#include "app/PlaybackCommands.h"
 #include "app/ShellFlags.h"
 #include "app/TaskLoad.h"
 #include "display/InsertionCaret.h"
@@ -143,6 +144,11 @@ WindowZuna::ScrollBar CZunaWinView::GetScrollBar(bool vertical) const {
 void CZunaWinView::SetScrollBar(bool vertical, const ScrollBar& bar) {
     SetScrollInfo(vertical ? Qt::Vertical : Qt::Horizontal,
                   ScrollInfo{bar.minimum, bar.maximum, 0, bar.position});
+}
+
+void CZunaWinView::StepOpening() {
+    PlaybackCommands::StopBeforeChange();
+    WindowZuna::StepOpening();
 }
 
 void CZunaWinView::ScrollClient(int dx, int dy) {

@@ -102,6 +102,8 @@ protected:
     void ScrollClient(int dx, int dy) override;
     void InvalidateClient() override { Invalidate(); }
     void SetDocumentModified(bool modified) override;
+    // An edit step opening while the score plays stops the playback first.
+    void StepOpening() override;
 
 private:
     void RegisterCommands();

@@ -9,7 +9,9 @@
 #include "app/RecordCommands.h"
 #include "app/ScoreViewKeys.h"
 #include "app/ShellFlags.h"
+#include "app/TransportBar.h"
 #include "display/InsertionCaret.h"
+#include "display/WindowClosingHook.h"
 #include "midi/PlayCounter.h"
 #include "midi/PlayCursor.h"
 #include "midi/PlayPosition.h"
@@ -22,18 +24,13 @@
 #include "resources/CommandIds.h"
 #include "resources/StringIds.h"
 
-#include <QLayout>
 #include <QStatusBar>
-#include <QToolButton>
 
 #include <algorithm>
 
 namespace {
 
 constexpr int kSilentNoticeMs = 10000;
-constexpr int kTransportGap = 4;
-constexpr int kTransportButtonWidth = 44;
-constexpr int kTransportButtonHeight = 26;
 bool gSilenceSaid = false;
 
 CMainFrame* PlaybackFrame() {
@@ -72,6 +69,20 @@ void PlaybackCommands::Register(CMainFrame& frame) {
     frame.OnCommand(kCmdStop, &Stop);
     frame.OnCommand(kCmdPanic, &Panic);
     ScoreViewKeys::InstallPlayback({[] { Play(); }, [] { Stop(); }});
+    AddWindowClosingListener([](WindowZuna* window) {
+        StopBeforeChange();
+        PlayCursor::ForgetWindow(window);
+    });
+}
+
+void PlaybackCommands::StopBeforeChange() {
+    TaskPlay& task = TaskPlay::Instance();
+    if (!task.Active()) return;
+    if (TransportBar* transport = TransportBar::Instance()) transport->ReleaseButtons();
+    task.Stop();
+    gPlayTaskRunning = false;
+    gPlaying = false;
+    if (DefaultToolbar* toolbar = DefaultToolbar::Instance()) toolbar->EnableControls();
 }
 
 void PlaybackCommands::Play() {
@@ -83,6 +94,7 @@ void PlaybackCommands::Play() {
     if (gPlaying || TaskPlay::Instance().Active()) return;
     CZunaWinView* view = CommandContext::CurrentView();
     if (!view || !view->WindowZuna::GetDocument()) return;
+    if (TransportBar* transport = TransportBar::Instance()) transport->PressPlayButton();
     gRecording = false;
     TaskPlay& task = TaskPlay::Instance();
     task.Prepare(view->WindowZuna::GetDocument(), view);
@@ -100,6 +112,7 @@ void PlaybackCommands::Play() {
 }
 
 void PlaybackCommands::Stop() {
+    if (TransportBar* transport = TransportBar::Instance()) transport->ReleaseButtons();
     if (!gRecording && TaskPlay::Instance().Prepared()) TaskPlay::Instance().Stop();
     gPlayTaskRunning = false;
     if (DefaultToolbar* toolbar = DefaultToolbar::Instance()) toolbar->EnableControls();
@@ -117,42 +130,9 @@ void PlaybackCommands::Panic() {
     port.ResetAll();
 }
 
-void PlaybackCommands::FillTransportPalette(QWidget* palette) {
-    if (!palette) return;
-    const struct {
-        const char* label;
-        const char* tip;
-        void (*action)();
-    } buttons[] = {
-        {"lect", "Ecoute", &Play},
-        {"stop", "Stop", &Stop},
-        {"enr", "Enregistrement", &RecordCommands::Record},
-    };
-    int left = kTransportGap;
-    for (const auto& entry : buttons) {
-        auto* button = new QToolButton(palette);
-        button->setText(QString::fromUtf8(entry.label));
-        button->setToolTip(QString::fromUtf8(entry.tip));
-        button->setGeometry(left, kTransportGap, kTransportButtonWidth, kTransportButtonHeight);
-        if (entry.action)
-            QObject::connect(button, &QToolButton::clicked, entry.action);
-        else
-            button->setEnabled(false);
-        left += kTransportButtonWidth + kTransportGap;
-    }
-    auto* metronome = new QToolButton(palette);
-    metronome->setText(QStringLiteral("métro"));
-    metronome->setToolTip(QStringLiteral("Métronome"));
-    metronome->setCheckable(true);
-    metronome->setChecked(GetPrefMetronomeOn() != 0);
-    metronome->setGeometry(left, kTransportGap, kTransportButtonWidth, kTransportButtonHeight);
-    QObject::connect(metronome, &QToolButton::toggled, [](bool on) { SetPrefMetronomeOn(on ? 1 : 0); });
-    left += kTransportButtonWidth + kTransportGap;
-    // The buttons stand at fixed places, outside the palette's grid: the
-    // palette takes their size (an empty grid would shrink it to nothing,
-    // and a window of no size is never shown).
-    if (palette->layout()) palette->layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    palette->setFixedSize(left, kTransportButtonHeight + 2 * kTransportGap);
+std::unique_ptr<TransportBar> PlaybackCommands::MakeTransportBar(QWidget* palette) {
+    return std::make_unique<TransportBar>(palette,
+                                          TransportBar::Handlers{&Play, &Stop, &RecordCommands::Record});
 }
 
 void PlaybackCommands::StopFinishedPlayback() {
@@ -166,6 +146,8 @@ void PlaybackCommands::FollowPlayback() {
     if (!cursor || !TaskPlay::Instance().Active()) return;
     if (Page* page = cursor->PageToShow()) {
         cursor->Hide();
+        // The new page is shown from its top left; the cursor scrolls from there.
+        view->ResetScroll();
         view->ShowPage(page->GetNumber());
         cursor->PageTurned();
         cursor->MarkVisible();
@@ -176,10 +158,18 @@ void PlaybackCommands::FollowPlayback() {
 void PlaybackCommands::RefreshPlayCursor() {
     CZunaWinView* view = PlayingView();
     if (!view || !TaskPlay::Instance().Active() || !PlayPosition::TakeMoved()) return;
-    if (PlayCursor* cursor = PlayCursor::Instance(view)) {
+    PlayCursor* cursor = PlayCursor::Instance(view);
+    if (!cursor) return;
+    {
         BorrowedDeviceContext borrowed(*view);
-        cursor->Update();
+        cursor->ScrollIntoView();
     }
+    // Whatever waits to be painted (a scroll, an uncovered strip) is painted
+    // before the bar: painted later it would cover the bar, and the next
+    // inversion would leave a stray one.
+    view->UpdateNow();
+    BorrowedDeviceContext borrowed(*view);
+    cursor->Update();
 }
 
 void PlaybackCommands::DestroyPlayCursor() {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
+
 class CMainFrame;
 class QWidget;
+class TransportBar;
 
 // The playback commands of the shell: "Ecoute" and "Audio" play the current
 // score window from its enabled caret's measure (else from the start), "Stop"
@@ -19,9 +22,14 @@ public:
     static void Play();
     static void Stop();
     static void Panic();
-    // The transport palette's buttons: "lect" plays, "stop" stops (also a
-    // recording), "enr" records (RecordCommands), "métro" switches the metronome.
-    static void FillTransportPalette(QWidget* palette);
+    // Playback stops before anything it reads changes or goes: an edit step
+    // opening, a score window closing (and its document with it), the
+    // program quitting. The clock's thread has stopped when it returns.
+    static void StopBeforeChange();
+    // The transport palette's controls: "lect" plays, "stop" stops (also a
+    // recording), "enr" records (RecordCommands), "métro" switches the
+    // metronome; the record range.
+    static std::unique_ptr<TransportBar> MakeTransportBar(QWidget* palette);
 
     // Idle steps, on the main thread.
     static void StopFinishedPlayback();

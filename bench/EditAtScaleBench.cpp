@@ -9,9 +9,14 @@
 //  - a note dragged up a third with the arrow: one mouse move of the ghost
 //    repainted, and the release (the pitch changed with all that follows it)
 //    repainted;
-//  - the score exported as a Standard MIDI File, its sound events made first.
+//  - the score exported as a Standard MIDI File, its sound events made first;
+//  - a minute of the score played from page 50, metronome on, through a port
+//    that records what it is sent: how late each message comes against the
+//    start of the clock unit it is due in, and the clock thread's processor
+//    time per second of music.
 // Each edit is undone after its iteration, outside the timing, so that every
 // iteration meets the same measure.
+#include "PlaybackLateness.h"
 #include "app/TaskLoad.h"
 #include "display/AnchorSheetHook.h"
 #include "display/DocumentFonts.h"
@@ -40,6 +45,7 @@
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/PagePref.h"
+#include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
@@ -529,5 +535,37 @@ void ExportMidiFile(benchmark::State& state) {
     state.SetLabel("100 pages, 2000 measures");
 }
 BENCHMARK(ExportMidiFile)->Unit(benchmark::kMillisecond);
+
+// A minute of music (the argument, in seconds) from the first measure of page
+// 50, with the metronome's clicks, on the real clock thread. One iteration:
+// the figures are the counters.
+void PlaybackLateness(benchmark::State& state) {
+    Bench& bench = Shared();
+    if (!bench.window && !bench.Open()) return state.SkipWithError("the score did not open");
+    Document* document = bench.window->GetDocument();
+    MemoryManager::Instance()->BeginEdit();
+    TimelineCheck::Rebuild(document);
+    MemoryManager::Instance()->EndEdit();
+    SetPrefMetronomeOn(1);
+    SetPrefMetronomePort(-1);
+    Measure* start = Children<SystemMeasureRel>(
+                         Children<PageSystemRel>(DocumentPageRel::FindPage(document, kEditedPage)).Next())
+                         .Next();
+    playback_lateness::Result result;
+    for (auto _ : state)
+        result = playback_lateness::Play(document, start, int(state.range(0)));
+    SetPrefMetronomeOn(0);
+    if (result.messages == 0) return state.SkipWithError("nothing was played");
+    state.counters["messages"] = double(result.messages);
+    state.counters["unmatched"] = double(result.unmatched);
+    state.counters["late_median_ms"] = result.medianMs;
+    state.counters["late_p99_ms"] = result.p99Ms;
+    state.counters["late_max_ms"] = result.maxMs;
+    state.counters["clock_cpu_ms_per_s"] = result.cpuMsPerSecond;
+    state.counters["ticks_per_s"] = result.ticksPerSecond;
+    state.counters["start_ms"] = result.startMs;
+    state.SetLabel("page 50 of 100, metronome on");
+}
+BENCHMARK(PlaybackLateness)->Arg(60)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 } // namespace

@@ -156,6 +156,11 @@ public:
     void ScrollHorizontalTo(int position);
     void ScrollVerticalTo(int position);
     void ResetScroll();
+    // The client area's size in device pixels.
+    int ClientWidth() const;
+    int ClientHeight() const;
+    // Has the whole client area painted anew (at the next paint).
+    void InvalidateWindow() { InvalidateClient(); }
     // A percentage, or kFitPage / kFitWidth. Does not redraw.
     void SetZoom(int percent);
     int16_t HorizontalPosition() const { return _hPos; }
@@ -226,8 +231,6 @@ private:
     // is shown and no full redraw is asked for, else show that page in full.
     void ShowStepPage(Page* stepPage);
     void Scroll(bool vertical, int16_t position);
-    int ClientWidth() const;
-    int ClientHeight() const;
 
     // Unlinks and destroys every handle without touching the sheet (a full
     // redraw has made a new one).

@@ -21,6 +21,7 @@
 #include "port/WinPort.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 PlayCursor* gCursor = nullptr;
@@ -46,6 +47,12 @@ void PlayCursor::Destroy() {
     gCursor = nullptr;
 }
 
+void PlayCursor::ForgetWindow(WindowZuna* window) {
+    if (!gCursor || gCursor->_window != window) return;
+    gCursor->_drawn = false;
+    Destroy();
+}
+
 PlayCursor::PlayCursor(WindowZuna* window) : _window(window) {
     for (DocStaff* docStaff : Children<DocumentDocStaffRel>(window->GetDocument()))
         if (Staff* staff = Children<DocStaffStaffRel>(docStaff).Next())
@@ -57,7 +64,19 @@ PlayCursor::~PlayCursor() {
     if (_drawn && _shown) Invert(_bar);
 }
 
-PlayCursor::Bar PlayCursor::BarAt(Measure* measure, int16_t beatIndex) const {
+int32_t PlayCursor::SystemHeight(System* system) {
+    if (system == _system) return _systemHeight;
+    // The lowest line is the bottom line of the system's last staff: of a
+    // group's last sub-staff, the gaps between its sub-staves counted.
+    MultiStaff* last = nullptr;
+    for (MultiStaff* staff : Children<SystemStaffRel>(system))
+        last = staff;
+    _system = system;
+    _systemHeight = last && (!last->IsCustom() || last->FirstStaff()) ? last->GetBottom() : 0;
+    return _systemHeight;
+}
+
+PlayCursor::Bar PlayCursor::BarAt(Measure* measure, int16_t beatIndex) {
     System* system = SystemMeasureRel::GetSystem(measure);
     Page* page = system ? PageSystemRel::GetPage(system) : nullptr;
     if (!system || !page) return {};
@@ -66,16 +85,14 @@ PlayCursor::Bar PlayCursor::BarAt(Measure* measure, int16_t beatIndex) const {
     const int32_t step = (measure->GetWidth() - header) / beats;
     const int32_t x =
         measure->GetLeft() - system->GetLeft() + page->GetLeftMargin() + beatIndex * step + header;
-    int32_t height = 0;
-    for (MultiStaff* staff : Children<SystemStaffRel>(system))
-        height = staff->GetTop() + staff->GetHeight();
-    return {x, system->GetTop(), system->GetTop() + height};
+    return {x, system->GetTop(), system->GetTop() + SystemHeight(system)};
 }
 
 void PlayCursor::Invert(const Bar& bar) const {
     WinPort* port = _window->GetPort();
     if (!port || !port->GetHDC()) return; // no surface to draw on: nothing is shown either
     const int32_t half = std::max<int32_t>(1, _size / kLineWidthDivisor);
+    const Point offset = port->GetDeviceOffset();
     const struct {
         int32_t left, top, right, bottom;
     } pieces[] = {
@@ -87,6 +104,9 @@ void PlayCursor::Invert(const Bar& bar) const {
         WRegion* region = port->NewRegion();
         Point topLeft{piece.left, piece.top}, bottomRight{piece.right, piece.bottom};
         port->RectRegion(region, &topLeft, &bottomRight);
+        // The rectangle came out moved by the scroll offset already, and the
+        // inversion moves it by the offset again: take one of them back.
+        port->OffsetRegion(region, -offset.h, -offset.v);
         port->InvertRegion(region);
         delete region;
     }
@@ -126,4 +146,49 @@ void PlayCursor::Hide() {
     if (_drawn && _shown) Invert(_bar);
     _drawn = false;
     _shown = false;
+}
+
+int PlayCursor::ScrollPositionFor(int32_t p, int32_t margin, int32_t pageLength, int clientLength,
+                                  int16_t step) {
+    const int maximum = WindowZuna::ScrollMaximum(pageLength, clientLength, step);
+    const int32_t span = pageLength + step - clientLength;
+    // A window as large as the page has nowhere to scroll.
+    if (span <= 0 || maximum <= 0) return -1;
+    return int(std::clamp<int64_t>(int64_t(p - margin) * maximum / span, 0, maximum));
+}
+
+bool PlayCursor::ScrollIntoView() {
+    Measure* measure = PlayPosition::GetMeasure();
+    WinPort* port = _window->GetPort();
+    if (!measure || !port || PageToShow()) return false;
+    Page* page = _window->GetPage();
+    const Bar bar = BarAt(measure, PlayPosition::GetBeatIndex());
+    int32_t x = bar.x, top = bar.top, bottom = bar.bottom;
+    int32_t leftMargin = page->GetLeftMargin(), topMargin = page->GetTopMargin();
+    for (int32_t* value : {&x, &top, &bottom, &leftMargin, &topMargin})
+        port->ScaleToDevice(*value);
+    const Point origin = port->GetDeviceOffset();
+    const int32_t left = std::abs(origin.h), upper = std::abs(origin.v);
+    const int width = _window->ClientWidth(), height = _window->ClientHeight();
+    _window->ComputeScrollSteps();
+    const WindowZuna::PageSize pageSize = WindowZuna::DevicePageSize(*port);
+    const int across =
+        x < left || x > left + width - kEdgeMargin
+            ? ScrollPositionFor(x, leftMargin, pageSize.width, width, _window->HorizontalStep())
+            : -1;
+    const int down =
+        top < upper || top > upper + height - kEdgeMargin || bottom > upper + height - kEdgeMargin
+            ? ScrollPositionFor(top, topMargin, pageSize.height, height, _window->VerticalStep())
+            : -1;
+    const bool acrossMoves = across >= 0 && across != _window->HorizontalPosition();
+    const bool downMoves = down >= 0 && down != _window->VerticalPosition();
+    if (!acrossMoves && !downMoves) return false;
+    // The bar goes before the pixels move; the repaint shows the page
+    // without it, and the next update draws it at its new place.
+    Hide();
+    if (acrossMoves) _window->ScrollHorizontalTo(across);
+    if (downMoves) _window->ScrollVerticalTo(down);
+    _window->InvalidateWindow();
+    MarkVisible();
+    return true;
 }

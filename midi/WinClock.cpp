@@ -1,6 +1,11 @@
 #include "midi/WinClock.h"
 
 #include "midi/ClockDealer.h"
+#include "platform/mm/MonotonicTime.h"
+
+namespace {
+constexpr int64_t kTicksPerUnit = 4;
+} // namespace
 
 WinClock::WinClock(int32_t resolution, int32_t second, ClockDealer* playDealer, ClockDealer* inputDealer)
     : _resolution(resolution), _second(second), _playDealer(playDealer), _inputDealer(inputDealer) {}
@@ -11,7 +16,10 @@ WinClock::~WinClock() {
 
 int32_t WinClock::Start() {
     _time = ClockNow();
-    _timer.Start([this] { TimerCallback(); });
+    // Four ticks a unit (about one a millisecond), the first of each at the
+    // unit's very start: what falls due in a unit is sent as it begins.
+    _timer.Start([this] { TimerCallback(); },
+                 {MonotonicTime::UnitStart(0), kTicksPerUnit * MonotonicTime::kUnitsPerSecond});
     return 1;
 }
 

@@ -2,13 +2,36 @@
 
 #include "platform/mm/MonotonicTime.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <ctime>
 
 namespace {
-constexpr int64_t kTimerPeriodNs = 1000000;
 constexpr int64_t kTimerNsPerSecond = 1000000000;
-// Behind by more than this, the thread starts counting again from now.
-constexpr int64_t kLargestLagNs = 8 * kTimerPeriodNs;
+// Behind by more than this many periods, the thread starts counting again from now.
+constexpr int64_t kLargestLagPeriods = 8;
+
+// The k-th deadline of the grid, rounded up to the nanosecond.
+int64_t GridDeadline(const MillisecondTimer::Grid& grid, int64_t k) {
+    return grid.origin + (k * kTimerNsPerSecond + grid.ticksPerSecond - 1) / grid.ticksPerSecond;
+}
+
+// The first k whose deadline is not before the moment.
+int64_t GridIndexAfter(const MillisecondTimer::Grid& grid, int64_t ns) {
+    if (ns <= grid.origin) return 0;
+    return ((ns - grid.origin) * grid.ticksPerSecond + kTimerNsPerSecond - 1) / kTimerNsPerSecond;
+}
+
+// The lowest real-time priority, where the system grants it: a busy machine
+// then wakes the thread at its deadlines instead of after other work. The
+// thread sleeps between short ticks, so it cannot starve anything. Refused
+// (an ordinary user without the right), the thread keeps its normal priority.
+void RaiseTimerPriority() {
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+}
 
 timespec TimerDeadline(int64_t ns) {
     timespec at{};
@@ -19,8 +42,15 @@ timespec TimerDeadline(int64_t ns) {
 } // namespace
 
 void MillisecondTimer::Start(Callback callback) {
+    Start(std::move(callback), Grid{});
+}
+
+void MillisecondTimer::Start(Callback callback, Grid grid) {
     if (_thread.joinable()) return;
     _callback = std::move(callback);
+    if (grid.ticksPerSecond <= 0) grid.ticksPerSecond = Grid{}.ticksPerSecond;
+    if (grid.origin == 0) grid.origin = MonotonicTime::Nanoseconds();
+    _grid = grid;
     _stop = false;
     _thread = std::thread([this] { Run(); });
 }
@@ -32,9 +62,11 @@ void MillisecondTimer::Stop() {
 }
 
 void MillisecondTimer::Run() {
-    int64_t deadline = MonotonicTime::Nanoseconds();
+    RaiseTimerPriority();
+    const int64_t periodNs = kTimerNsPerSecond / _grid.ticksPerSecond;
+    int64_t k = GridIndexAfter(_grid, MonotonicTime::Nanoseconds()) + 1;
     while (!_stop.load(std::memory_order_acquire)) {
-        deadline += kTimerPeriodNs;
+        const int64_t deadline = GridDeadline(_grid, k++);
         const timespec at = TimerDeadline(deadline);
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {
             // Interrupted by a signal: sleep again to the same deadline.
@@ -42,6 +74,6 @@ void MillisecondTimer::Run() {
         if (_stop.load(std::memory_order_acquire)) break;
         _callback();
         const int64_t now = MonotonicTime::Nanoseconds();
-        if (now - deadline > kLargestLagNs) deadline = now;
+        if (now - deadline > kLargestLagPeriods * periodNs) k = GridIndexAfter(_grid, now);
     }
 }

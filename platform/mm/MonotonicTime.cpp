@@ -21,3 +21,8 @@ int64_t MonotonicTime::Nanoseconds() {
 int32_t MonotonicTime::Units() {
     return int32_t((ReadMonotonicNanoseconds() - gProgramStart) * kUnitsPerSecond / kNanosecondsPerSecond);
 }
+
+int64_t MonotonicTime::UnitStart(int32_t units) {
+    // The first nanosecond whose count of units reaches `units`.
+    return gProgramStart + (int64_t(units) * kNanosecondsPerSecond + kUnitsPerSecond - 1) / kUnitsPerSecond;
+}

@@ -14,4 +14,6 @@ public:
     static int32_t Units();
     // Nanoseconds on the monotonic clock (the timer's absolute deadlines).
     static int64_t Nanoseconds();
+    // The moment, on the monotonic clock in nanoseconds, at which a unit begins.
+    static int64_t UnitStart(int32_t units);
 };

@@ -7,12 +7,22 @@
 #include "app/BasePalette.h"
 #include "app/PlaybackCommands.h"
 #include "app/ScoreViewKeys.h"
+#include "app/TransportBar.h"
 #include "midi/PlayCounter.h"
+#include "midi/SoundClock.h"
 #include "midi/TaskPlay.h"
 #include "model/notes/SoundPort.h"
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/Document.h"
 #include "resources/CommandIds.h"
+#include "store/MemoryManager.h"
 
+#include <QToolButton>
+
+#include <chrono>
+#include <functional>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -22,6 +32,10 @@ struct PortLog {
     void Add(const std::string& line) {
         std::lock_guard<std::mutex> guard(lock);
         lines.push_back(line);
+    }
+    size_t Size() {
+        std::lock_guard<std::mutex> guard(lock);
+        return lines.size();
     }
     size_t Count(const std::string& line) {
         std::lock_guard<std::mutex> guard(lock);
@@ -65,6 +79,8 @@ TEST_F(PlaybackCommandsTest, PlayAndStopFromTheMenuAndTheSpaceBar) {
         {"menu", [this] { RunCommand(kCmdPlay); }, [this] { RunCommand(kCmdStop); }},
         {"general palette", [this] { RunCommand(kCmdPaletteAudio); }, [this] { RunCommand(kCmdStop); }},
         {"space bar", [] { ScoreViewKeys::Press(' '); }, [] { ScoreViewKeys::Press(' '); }},
+        {"transport palette", [this] { frame->Transport()->PlayButton()->click(); },
+         [this] { frame->Transport()->StopButton()->click(); }},
     };
     size_t resets = 0;
     for (const auto& source : sources) {
@@ -77,7 +93,9 @@ TEST_F(PlaybackCommandsTest, PlayAndStopFromTheMenuAndTheSpaceBar) {
         EXPECT_TRUE(app->EvaluateCommand(kCmdStop).enabled) << source.name;
         EXPECT_TRUE(app->EvaluateCommand(kCmdPanic).enabled) << source.name;
         EXPECT_TRUE(frame->Palette(CMainFrame::kAudio)->isVisible()) << source.name;
+        EXPECT_TRUE(frame->Transport()->PlayButton()->isChecked()) << source.name;
         source.stop();
+        EXPECT_FALSE(frame->Transport()->PlayButton()->isChecked()) << source.name;
         EXPECT_FALSE(gPlaying) << source.name;
         EXPECT_FALSE(TaskPlay::Instance().Active()) << source.name;
         EXPECT_EQ(log->Count("reset"), ++resets) << source.name << ": stopping silences the port";
@@ -105,4 +123,50 @@ TEST_F(PlaybackCommandsTest, TheCounterShowsTempoMeasureBeatAndElapsedTime) {
     PlayCounter::SetElapsed(240 * 65);
     app->OnIdle(0);
     EXPECT_EQ(frame->CounterText().toStdString(), "h = 120   mes. 7   batt. 3   0:01:05");
+}
+
+// Whatever would change or free what the player reads stops the playback
+// first: the clock's thread has stopped (no clock is left), the port was
+// silenced, and nothing reaches the port afterwards.
+TEST_F(PlaybackCommandsTest, AnEditAClosedWindowOrDocumentOrQuittingStopsThePlayerFirst) {
+    const struct {
+        const char* name;
+        std::function<void(CZunaWinView*)> change;
+    } changes[] = {
+        {"an edit step",
+         [](CZunaWinView*) {
+             MemoryManager::Instance()->BeginEdit();
+             MemoryManager::Instance()->EndEdit();
+         }},
+        {"the window closed",
+         [](CZunaWinView* view) {
+             view->Frame()->DestroyFrame();
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+         }},
+        {"the document closed",
+         [](CZunaWinView* view) {
+             view->ScrollView::GetDocument()->SetModified(false);
+             view->ScrollView::GetDocument()->CloseDocument();
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+         }},
+        {"the program quitting", [this](CZunaWinView*) { app->ExitInstance(); }},
+    };
+    size_t resets = 0;
+    for (const auto& change : changes) {
+        CZunaWinView* view = OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"));
+        ASSERT_NE(view, nullptr) << change.name;
+        RunCommand(kCmdPlay);
+        ASSERT_TRUE(TaskPlay::Instance().Active()) << change.name;
+        change.change(view);
+        EXPECT_FALSE(TaskPlay::Instance().Active()) << change.name;
+        EXPECT_FALSE(gPlaying) << change.name;
+        EXPECT_EQ(SoundClock::Current(), nullptr) << change.name << ": the clock's thread is gone";
+        EXPECT_EQ(log->Count("reset"), ++resets) << change.name;
+        const size_t sent = log->Size();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(log->Size(), sent) << change.name << ": nothing after the stop";
+    }
+    // The program has ended its run; nothing is left to tear down.
+    app.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -1,13 +1,23 @@
-// The small parts of playback: the input queue of the port, the beat length
-// of a beat unit and the counter's clock.
+// The small parts of playback: the input queue of the port, the bounds of
+// what the port sends and its silence, the beat length of a beat unit, the
+// clock's unit and the counter's clock.
+#include "WavSound.h"
 #include "midi/PlayCounter.h"
+#include "midi/SoundClock.h"
 #include "midi/WinMidiPort.h"
 #include "midi/ZunaPlay.h"
+#include "platform/mm/MonotonicTime.h"
 #include "platform/mm/SynthOutput.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
 
 TEST(PortInputQueue, HoldsNineteenMessagesAndDropsTheTwentieth) {
     QTemporaryDir folder;
@@ -59,4 +69,79 @@ TEST(PlayCounterClock, ElapsedUnitsReadAsHoursMinutesSeconds) {
         EXPECT_EQ(clock.minutes, c.minutes) << c.units;
         EXPECT_EQ(clock.seconds, c.seconds) << c.units;
     }
+}
+
+// Each message goes to the built-in synthesiser rendering into a file, then
+// the port is reset as a stop resets it: a message whose channel, key or
+// device is out of bounds sounds nothing, a velocity above 127 is held to 127
+// (still a note, never a status byte), and after every reset the sound dies
+// away: no note hangs.
+TEST(PortBounds, OutOfBoundsMessagesSoundNothingAndResetLeavesNoNoteHanging) {
+    ASSERT_FALSE(SynthOutput::SoundFontPath().empty()) << "no General MIDI SoundFont installed";
+    constexpr int kRate = 24000;
+    constexpr int kBlock = 240; // 10 ms
+    constexpr int kHeldBlocks = 30;
+    constexpr int kTailBlocks = 150;
+    constexpr int kQuietBlocks = 20;
+    constexpr int kSilent = 64;
+    const struct {
+        const char* what;
+        int16_t device;
+        uint8_t channel;
+        uint8_t key;
+        uint8_t velocity;
+        bool sounds;
+    } cases[] = {
+        {"a note", -1, 1, 60, 100, true},
+        {"channel 0", -1, 0, 60, 100, false},
+        {"channel 17", -1, 17, 60, 100, false},
+        {"key 128", -1, 1, 128, 100, false},
+        {"velocity 200, held to 127", -1, 10, 38, 200, true},
+        {"a device the machine lacks", 5, 1, 60, 100, false},
+    };
+    QTemporaryDir folder;
+    const QString path = folder.path() + "/bounds.wav";
+    {
+        std::unique_ptr<SynthOutput> synth = SynthOutput::ToFile(path.toStdString(), kRate, kBlock);
+        WinMidiPort port(*synth);
+        for (const auto& c : cases) {
+            port.SendNote(c.device, c.channel, c.key, c.velocity);
+            for (int i = 0; i < kHeldBlocks; ++i)
+                synth->RenderBlock();
+            port.Reset();
+            for (int i = 0; i < kTailBlocks; ++i)
+                synth->RenderBlock();
+        }
+    }
+    const WavSound wav = ReadWav(path);
+    ASSERT_EQ(wav.rate, kRate);
+    const auto loudest = [&wav](size_t from, size_t to) {
+        int peak = 0;
+        for (size_t frame = from; frame < std::min(to, wav.Frames()); ++frame)
+            peak = std::max(peak, std::abs(wav.Left(frame)));
+        return peak;
+    };
+    size_t at = 0;
+    for (const auto& c : cases) {
+        const size_t held = at + size_t(kHeldBlocks * kBlock);
+        const size_t end = held + size_t(kTailBlocks * kBlock);
+        EXPECT_EQ(loudest(at, held) > kSilent, c.sounds) << c.what;
+        EXPECT_LE(loudest(end - size_t(kQuietBlocks * kBlock), end), kSilent) << c.what << ": still sounding";
+        at = end;
+    }
+}
+
+// A quarter at a written tempo of 60 lasts one second: the player gives it
+// 240 clock units, and the clock counts 240 units a second.
+TEST(PlaybackClock, AQuarterAtSixtyLastsOneSecond) {
+    int32_t carry = 0;
+    EXPECT_DOUBLE_EQ(ZunaPlay::BeatLength(ZunaPlay::kResolution, 4, carry), 240.0);
+    const auto wallStart = std::chrono::steady_clock::now();
+    const int32_t unitsStart = SoundClock::ClockNow();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const int32_t units = SoundClock::ClockNow() - unitsStart;
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    EXPECT_NEAR(units, seconds * 240.0, 1.5);
+    EXPECT_EQ(MonotonicTime::UnitStart(unitsStart + 240) - MonotonicTime::UnitStart(unitsStart), 1000000000);
 }

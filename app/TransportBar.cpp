@@ -1,0 +1,329 @@
+#include "app/TransportBar.h"
+
+#include "app/CZunaWinView.h"
+#include "app/CommandContext.h"
+#include "app/ShellFlags.h"
+#include "dialogs/commands/MeasureRangeFields.h"
+#include "edit/structure/MeasureNumbering.h"
+#include "midi/RecordRange.h"
+#include "model/structure/preferences/ProgramSettings.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+TransportBar* gTransportBar = nullptr;
+
+constexpr int kFallbackBeatsPerMeasure = 4;
+constexpr int kBarWidth = 308;
+constexpr int kBarHeight = 49;
+constexpr int kArrowWidth = 9;
+constexpr int kTitlePoints = 8;
+constexpr int kSubtitlePoints = 7;
+const char* const kTitleFace = "Arial Black";
+const char* const kSubtitleFace = "Arial";
+
+struct BarRect {
+    int left, top, right, bottom;
+};
+
+enum class LabelFont { Title, Subtitle };
+struct TransportLabel {
+    const char* text;
+    BarRect rect;
+    LabelFont font;
+};
+const TransportLabel kTransportLabels[] = {
+    {"lect", {5, 1, 29, 17}, LabelFont::Title},         {"stop", {32, 1, 57, 17}, LabelFont::Title},
+    {"enr", {60, 1, 80, 17}, LabelFont::Title},         {"début enr.", {80, 1, 180, 17}, LabelFont::Title},
+    {"fin enr.", {175, 1, 275, 17}, LabelFont::Title},  {"mesure", {90, 15, 130, 29}, LabelFont::Subtitle},
+    {"batt.", {137, 15, 177, 29}, LabelFont::Subtitle}, {"mesure", {182, 15, 222, 29}, LabelFont::Subtitle},
+    {"batt.", {229, 15, 269, 29}, LabelFont::Subtitle}, {"métro", {260, 1, 310, 17}, LabelFont::Title},
+};
+
+const BarRect kPlayRect{5, 21, 25, 42};
+const BarRect kStopRect{32, 21, 52, 42};
+const BarRect kRecordRect{59, 21, 79, 42};
+const BarRect kMetronomeRect{275, 21, 295, 42};
+
+// The edit boxes and, from its left edge on, the arrows of each.
+struct RangeBoxPlace {
+    int left;
+    int right;
+    int arrowsLeft;
+};
+constexpr int kBoxTop = 28;
+constexpr int kBoxBottom = 47;
+const RangeBoxPlace kRangeBoxes[TransportBar::kBoxCount] = {
+    {85, 120, 117}, {135, 162, 159}, {177, 212, 209}, {227, 254, 252}};
+
+// Grey separators: horizontal (x from, x to, y) and vertical (x, y from, y to).
+struct Rule {
+    int from, to, at;
+};
+const Rule kHorizontalRules[] = {{0, 307, 15}, {83, 268, 25}};
+const Rule kVerticalRules[] = {{15, 48, 83}, {15, 48, 133}, {15, 48, 175}, {15, 48, 225}, {15, 48, 268}};
+
+QRect ToQRect(const BarRect& r) {
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+QFont BarFont(LabelFont font) {
+    QFont f(QString::fromUtf8(font == LabelFont::Title ? kTitleFace : kSubtitleFace),
+            font == LabelFont::Title ? kTitlePoints : kSubtitlePoints);
+    f.setBold(font == LabelFont::Subtitle);
+    return f;
+}
+
+bool IsMeasureBox(TransportBar::Box box) {
+    return box == TransportBar::kStartMeasure || box == TransportBar::kEndMeasure;
+}
+
+int16_t& ValueOf(TransportBar::Range& range, TransportBar::Box box) {
+    switch (box) {
+    case TransportBar::kStartMeasure:
+        return range.startMeasure;
+    case TransportBar::kStartBeat:
+        return range.startBeat;
+    case TransportBar::kEndMeasure:
+        return range.endMeasure;
+    default:
+        return range.endBeat;
+    }
+}
+
+Document* CurrentDocument() {
+    CZunaWinView* view = CommandContext::CurrentView();
+    return view ? view->WindowZuna::GetDocument() : nullptr;
+}
+
+} // namespace
+
+TransportBar::TransportBar(QWidget* palette, Handlers handlers) : _handlers(std::move(handlers)) {
+    // The controls stand at their places on a panel of the bar's size, which
+    // the palette's layout sizes the palette to.
+    auto* panel = new QWidget(palette);
+    panel->setFixedSize(kBarWidth, kBarHeight);
+    if (QLayout* layout = palette->layout()) layout->addWidget(panel);
+    BuildSeparators(panel);
+    BuildLabels(panel);
+    BuildButtons(panel);
+    BuildRangeBoxes(panel);
+    gTransportBar = this;
+}
+
+TransportBar::~TransportBar() {
+    if (gTransportBar == this) gTransportBar = nullptr;
+}
+
+TransportBar* TransportBar::Instance() {
+    return gTransportBar;
+}
+
+void TransportBar::BuildSeparators(QWidget* palette) {
+    for (const Rule& rule : kHorizontalRules) {
+        auto* line = new QFrame(palette);
+        line->setFrameShape(QFrame::HLine);
+        line->setStyleSheet(QStringLiteral("color: gray"));
+        line->setGeometry(rule.from, rule.at, rule.to - rule.from, 1);
+    }
+    for (const Rule& rule : kVerticalRules) {
+        auto* line = new QFrame(palette);
+        line->setFrameShape(QFrame::VLine);
+        line->setStyleSheet(QStringLiteral("color: gray"));
+        line->setGeometry(rule.at, rule.from, 1, rule.to - rule.from);
+    }
+}
+
+void TransportBar::BuildLabels(QWidget* palette) {
+    for (const TransportLabel& entry : kTransportLabels) {
+        auto* label = new QLabel(QString::fromUtf8(entry.text), palette);
+        label->setAlignment(Qt::AlignCenter);
+        label->setFont(BarFont(entry.font));
+        label->setGeometry(ToQRect(entry.rect));
+    }
+}
+
+void TransportBar::BuildButtons(QWidget* palette) {
+    auto make = [palette](const char* glyph, const char* tip, const BarRect& rect) {
+        auto* button = new QToolButton(palette);
+        button->setText(QString::fromUtf8(glyph));
+        button->setToolTip(QString::fromUtf8(tip));
+        button->setGeometry(ToQRect(rect));
+        return button;
+    };
+    _play = make("\u25B6", "Ecoute", kPlayRect);
+    _play->setCheckable(true);
+    QObject::connect(_play, &QToolButton::clicked, [this] {
+        if (_handlers.play) _handlers.play();
+        // Pressed while the score plays, whether this click started it or not.
+        _play->setChecked(gPlaying.load());
+    });
+    _stop = make("\u25A0", "Stop", kStopRect);
+    QObject::connect(_stop, &QToolButton::clicked, [this] {
+        ReleaseButtons();
+        if (_handlers.stop) _handlers.stop();
+    });
+    _record = make("\u25CF", "Enregistrement", kRecordRect);
+    _record->setCheckable(true);
+    _record->setEnabled(bool(_handlers.record));
+    QObject::connect(_record, &QToolButton::clicked, [this] {
+        // The button shows no lasting state: the record command turns the
+        // tool bar over to recording, or says why it cannot.
+        _record->setChecked(false);
+        if (_handlers.record) _handlers.record();
+    });
+    _metronome = make("\u2669", "Métronome", kMetronomeRect);
+    _metronome->setCheckable(true);
+    ShowMetronome();
+    QObject::connect(_metronome, &QToolButton::toggled, [](bool on) { SetPrefMetronomeOn(on ? 1 : 0); });
+}
+
+void TransportBar::BuildRangeBoxes(QWidget* palette) {
+    const QFont font = BarFont(LabelFont::Title);
+    for (int index = 0; index < kBoxCount; ++index) {
+        const Box box = Box(index);
+        const RangeBoxPlace& place = kRangeBoxes[index];
+        auto* edit = new QLineEdit(palette);
+        edit->setFont(font);
+        edit->setAlignment(Qt::AlignRight);
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), edit));
+        edit->setGeometry(place.left, kBoxTop, place.arrowsLeft - place.left, kBoxBottom - kBoxTop);
+        QObject::connect(edit, &QLineEdit::textEdited, [this, box] { Validate(box, false); });
+        QObject::connect(edit, &QLineEdit::editingFinished, [this, box] { Validate(box, true); });
+        _edits[size_t(index)] = edit;
+        const int half = (kBoxBottom - kBoxTop) / 2;
+        for (int direction : {1, -1}) {
+            auto* arrow = new QToolButton(palette);
+            arrow->setArrowType(direction > 0 ? Qt::UpArrow : Qt::DownArrow);
+            arrow->setAutoRepeat(true);
+            arrow->setGeometry(place.arrowsLeft, direction > 0 ? kBoxTop : kBoxTop + half, kArrowWidth, half);
+            QObject::connect(arrow, &QToolButton::clicked, [this, box, direction] { Step(box, direction); });
+        }
+        Write(box);
+    }
+}
+
+TransportBar::Bounds TransportBar::BoundsOf(Document* document) {
+    const MeasureRangeFields::Limits limits = MeasureRangeFields::LimitsOf(document);
+    Bounds bounds;
+    bounds.first = limits.first;
+    bounds.last = std::max(limits.first, limits.last);
+    bounds.beats = [document, bounds](int32_t number) {
+        // A number outside the document (a range kept from elsewhere) counts as 4/4.
+        if (number < bounds.first || number > bounds.last) return int32_t(kFallbackBeatsPerMeasure);
+        return std::max<int32_t>(1, MeasureBeatsAt(document, int16_t(number)));
+    };
+    return bounds;
+}
+
+void TransportBar::Check(Box box, Range& range, const Bounds& bounds, bool final) {
+    const auto beatsOf = [&bounds](int32_t number) {
+        return bounds.beats ? bounds.beats(number) : int32_t(kFallbackBeatsPerMeasure);
+    };
+    const bool oneMeasure = range.startMeasure == range.endMeasure;
+    int32_t value = ValueOf(range, box);
+    switch (box) {
+    case kStartMeasure:
+        if (value < bounds.first)
+            value = bounds.first;
+        else if (final && value > range.endMeasure)
+            value = range.endMeasure;
+        break;
+    case kStartBeat:
+        if (value < 1)
+            value = 1;
+        else if (final && value > beatsOf(range.startMeasure))
+            value = beatsOf(range.startMeasure);
+        else if (oneMeasure && value > range.endBeat)
+            value = range.endBeat;
+        break;
+    case kEndMeasure:
+        if (final && value < range.startMeasure)
+            value = range.startMeasure;
+        else if (final && value > bounds.last)
+            value = bounds.last;
+        break;
+    default:
+        if (value < 1)
+            value = 1;
+        else if (final && value > beatsOf(range.endMeasure))
+            value = beatsOf(range.endMeasure);
+        else if (oneMeasure && value < range.startBeat)
+            value = range.startBeat;
+        break;
+    }
+    ValueOf(range, box) = int16_t(value);
+}
+
+void TransportBar::Validate(Box box, bool final) {
+    Document* document = CurrentDocument();
+    if (!document) return;
+    const int highest = IsMeasureBox(box) ? kHighestMeasure : kHighestBeat;
+    ValueOf(_range, box) = int16_t(std::clamp(Edit(box)->text().toInt(), 0, highest));
+    Check(box, _range, BoundsOf(document), final);
+    Write(box);
+    Publish();
+}
+
+void TransportBar::Step(Box box, int direction) {
+    const int highest = IsMeasureBox(box) ? kHighestMeasure : kHighestBeat;
+    const int value = Edit(box)->text().toInt() + direction;
+    Edit(box)->setText(QString::number(std::clamp(value, 1, highest)));
+    Validate(box, true);
+}
+
+void TransportBar::Write(Box box) {
+    const QString text = QString::number(ValueOf(_range, box));
+    QLineEdit* edit = Edit(box);
+    // Rewriting an unchanged text would move the caret while the user types.
+    if (edit && edit->text() != text) edit->setText(text);
+}
+
+void TransportBar::Publish() const {
+    RecordRange::Set({_range.startMeasure, _range.startBeat, _range.endMeasure, _range.endBeat});
+}
+
+void TransportBar::Refresh(Document* document) {
+    if (document) {
+        const Bounds bounds = BoundsOf(document);
+        if (!_filled) {
+            _range = {int16_t(bounds.first), 1, int16_t(bounds.last), 1};
+            _filled = true;
+        }
+        // Held to this document: the measures within its numbers, the end
+        // not before the start, the beats within their meters.
+        _range.startMeasure = int16_t(std::clamp<int32_t>(_range.startMeasure, bounds.first, bounds.last));
+        _range.endMeasure = int16_t(std::clamp<int32_t>(_range.endMeasure, _range.startMeasure, bounds.last));
+        Check(kStartBeat, _range, bounds, true);
+        Check(kEndBeat, _range, bounds, true);
+        Publish();
+    }
+    ShowMetronome();
+    for (int index = 0; index < kBoxCount; ++index)
+        Write(Box(index));
+}
+
+void TransportBar::ShowMetronome() {
+    if (_metronome) _metronome->setChecked(GetPrefMetronomeOn() != 0);
+}
+
+void TransportBar::PressPlayButton() {
+    if (_play) _play->setChecked(true);
+}
+
+void TransportBar::ReleaseButtons() {
+    if (_play) _play->setChecked(false);
+    if (_record) _record->setChecked(false);
+}
