@@ -64,6 +64,9 @@ void Mixer::Open(WindowZuna* window) {
     if (!gMixer) {
         gMixer = new DMixer(window, window->GetDocument());
         PlaceMixer(gMixer);
+        // However the score window goes, its mixer goes first.
+        if (auto* view = dynamic_cast<QObject*>(window))
+            QObject::connect(view, &QObject::destroyed, gMixer, [] { Mixer::Close(); });
     }
     gMixer->showNormal();
     gMixer->raise();
