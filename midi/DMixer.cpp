@@ -83,8 +83,8 @@ std::vector<MixerStaff> MixerStaves(Document* document) {
 
 } // namespace
 
-DMixer::DMixer(WindowZuna* window, Document* document)
-    : QDialog(nullptr), _window(window), _document(document) {
+DMixer::DMixer(WindowZuna* window, Document* document, QWidget* parent)
+    : QDialog(parent, Qt::Tool), _window(window), _document(document) {
     setWindowTitle(QStringLiteral("Table de mixage"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     LoadRows();

@@ -28,7 +28,8 @@ class WindowZuna;
 class DMixer : public QDialog {
     Q_OBJECT
 public:
-    DMixer(WindowZuna* window, Document* document);
+    // A parent keeps the mixer above its window (a tool window of its own).
+    DMixer(WindowZuna* window, Document* document, QWidget* parent = nullptr);
     ~DMixer() override;
 
     Document* GetDocument() const { return _document; }

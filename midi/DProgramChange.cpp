@@ -63,6 +63,7 @@ DProgramChange::DProgramChange(int set, int program, QWidget* parent)
         _cells[size_t(index)] = new ProgramCStatic(this, index, host);
         grid->addWidget(_cells[size_t(index)], index % kGridRows, index / kGridRows);
     }
+    host->setMinimumSize(grid->sizeHint());
     if (_program >= 1) _cells[size_t(_program - 1)]->SetSelected(true);
     if (auto* box = qobject_cast<QLineEdit*>(Item(kName).Widget())) box->setMaxLength(kLongestPersonalName);
     for (int id : {kSetLabel, kProgramNumber})

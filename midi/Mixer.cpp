@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -62,11 +63,11 @@ void Mixer::Open(WindowZuna* window) {
     }
     MixerLiveOutput::Install();
     if (!gMixer) {
-        gMixer = new DMixer(window, window->GetDocument());
+        auto* view = dynamic_cast<QWidget*>(window);
+        gMixer = new DMixer(window, window->GetDocument(), view ? view->window() : nullptr);
         PlaceMixer(gMixer);
         // However the score window goes, its mixer goes first.
-        if (auto* view = dynamic_cast<QObject*>(window))
-            QObject::connect(view, &QObject::destroyed, gMixer, [] { Mixer::Close(); });
+        if (view) QObject::connect(view, &QObject::destroyed, gMixer, [] { Mixer::Close(); });
     }
     gMixer->showNormal();
     gMixer->raise();

@@ -5,6 +5,8 @@
 
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace {
 constexpr int kCellWidth = 66;
 constexpr int kCellHeight = 16;
@@ -17,7 +19,9 @@ const char* const kChosenCell =
 ProgramCStatic::ProgramCStatic(DProgramChange* dialog, int index, QWidget* parent)
     : QLabel(parent), _dialog(dialog), _index(index) {
     setAlignment(Qt::AlignCenter);
-    setMinimumSize(kCellWidth, kCellHeight);
+    // Wide enough for the longest General MIDI name.
+    setMinimumSize(std::max(kCellWidth, fontMetrics().horizontalAdvance(QStringLiteral("Distortion Gt")) + 8),
+                   kCellHeight);
     setStyleSheet(QString::fromUtf8(kPlainCell));
 }
 
