@@ -92,6 +92,8 @@ TEST_F(MidiSetupCommandsTest, RecordingSettingsReachTheRegistryFileOnOK) {
             emit combo->activated(4);
             page.SetItemText(DSettaggiMidi_Sub_B::kCountIn, QStringLiteral("2"));
             KeepDialogPicture(dialog, "recording-settings");
+            dialog.ShowPage(1);
+            KeepDialogPicture(dialog, "metronome-settings");
             dialog.OnOK();
         });
     ASSERT_TRUE(ran);
