@@ -6,6 +6,7 @@
 #include "app/CZunaWinApp.h"
 #include "app/ShellFlags.h"
 #include "display/WindowZuna.h"
+#include "midi/Mixer.h"
 #include "platform/ui/CommandUpdate.h"
 #include "resources/CommandIds.h"
 #include "store/EditStepListener.h"
@@ -14,9 +15,10 @@
 
 namespace {
 
-// The mixer window (playback subsystem) closes, storing its place, before a
-// score window closes; this build has no mixer, so none is ever open.
-void CloseMixerIfOpen() {}
+// The mixer window closes, storing its place, before a score window closes.
+void CloseMixerIfOpen() {
+    Mixer::Close();
+}
 
 // Without a child left no score window is current.
 void ClearCurrentScoreWindow() {

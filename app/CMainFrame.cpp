@@ -14,6 +14,7 @@
 #include "app/CurrentScoreWindow.h"
 #include "app/DefaultToolbar.h"
 #include "app/EditCommands.h"
+#include "app/MidiSetupCommands.h"
 #include "app/NoteCommands.h"
 #include "app/PaletteCommands.h"
 #include "app/PalettePlacement.h"
@@ -337,6 +338,7 @@ void CMainFrame::RegisterCommands() {
     ControlPointCommands::Register(*this);
     PaletteCommands::Register(*this);
     PlaybackCommands::Register(*this);
+    MidiSetupCommands::Register(*this);
     OnCommand(kCmdShowTransport, [this] { ShowTransportPalette(); });
     OnCommand(kCmdShowCounter, [this] { ShowPalette(kCounter, true); });
     OnCommand(kCmdPaletteCounter, [this] { ShowPalette(kCounter, true); });

@@ -35,6 +35,7 @@
 #include "edit/structure/MultiMeasureRests.h"
 #include "edit/structure/StaffRemoval.h"
 #include "edit/structure/SystemStartSymbols.h"
+#include "midi/DSettaggiMidi.h"
 #include "model/notes/NoteSymbolKeys.h"
 #include "model/structure/document/DocumentCheck.h"
 #include "platform/MusicFonts.h"
@@ -204,6 +205,8 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     // The recent-file list, then the preferences (which also note whether the list has a first entry).
     _recentFiles.Load();
     LoadPreferences();
+    // The recording and metronome values come from a file anyone can edit.
+    DSettaggiMidi::BoundPreferences();
     // The flag follows the entries that can be used: a damaged first entry is dropped on reading.
     NoteRecentFiles(_recentFiles);
 

@@ -11,6 +11,7 @@
 #include "display/PageDrawing.h"
 #include "display/PrintPageDrawing.h"
 #include "display/WindowSheet.h"
+#include "midi/Mixer.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/iterators/TypedCursor.h"
@@ -262,6 +263,7 @@ void CZunaWinView::OnActivateView(bool activate, ui::ScrollView* activated, ui::
     }
     MakeCurrent();
     if (WindowZuna::GetDocument()) ApplyAllPreferences(WindowZuna::GetDocument());
+    Mixer::FollowCurrentWindow(this);
     SyncToolbar();
 }
 

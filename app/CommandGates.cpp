@@ -15,9 +15,7 @@ const std::vector<CommandGate> kGates = {
     // Edit
     {kCmdEditUndo, kCmdEditRedo, S::ScoreWindow}, // undo, redo
     // View
-    {kCmdBackToScore, kCmdBackToScore, S::Playback}, // "Retour à la partition" (the mixer)
     {kCmdShowAllPalettes, kCmdShowAllPalettes, S::Playback}, // also refreshes the transport and counter
-    {kCmdMixer, kCmdMixer, S::Playback}, // "Table de mixage"
     {kCmdZoom50, kCmdZoom400, S::ScoreWindow}, // fixed zooms
     {kCmdZoomFitPage, kCmdZoomFitWidth, S::ScoreWindow}, // fit zooms
     // Tools
@@ -28,8 +26,6 @@ const std::vector<CommandGate> kGates = {
     {kCmdHandlesRectangles, kCmdHandlesRectangles, S::ControlPoints},
     {kCmdHandlesGroups, kCmdHandlesEllipses, S::ControlPoints},
     {kCmdHandleLeft, kCmdHandleDown, S::ControlPoints}, // handle moves by arrow keys
-    // MIDI
-    {kCmdRecordingSetup, kCmdRecordingSetup, S::Playback}, // recording set-up
     // Main toolbar
     {kCmdRedraw, kCmdRedraw, S::ScoreWindow}, // redraw
     // Graphics palette and graphic-object commands

@@ -81,6 +81,10 @@ bool CommandRules::Apply(int command, const ShellState& state, ui::CommandUpdate
     case kCmdPanic:
         update.Enable(true);
         return true;
+    case kCmdMixer:
+    case kCmdBackToScore: // the mixer also serves while the score plays, so that changes are heard at once
+        update.Enable(state.scoreWindow && !state.recording);
+        return true;
     case kCmdRecentFileFirst:
         // With a score window the state stays as the child frame left it.
         if (!state.scoreWindow) update.Enable(state.recentFilesPresent);

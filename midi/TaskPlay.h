@@ -35,6 +35,8 @@ public:
     bool Prepared() const { return _clock != nullptr; }
     bool Active() const { return _active.load(); }
     WindowZuna* Window() const { return _window; }
+    // The port of the prepared playback (null without one), main thread only.
+    SoundPort* Port() const { return _port.get(); }
     Document* GetDocument() const { return _document; }
     // The player has played everything (or there is nothing to play).
     bool Finished() const;

@@ -15,6 +15,7 @@ constexpr uint8_t kNoteOnStatus = 0x90;
 constexpr uint8_t kControlStatus = 0xB0;
 constexpr uint8_t kProgramStatus = 0xC0;
 constexpr uint8_t kVolumeControl = 7;
+constexpr uint8_t kPanControl = 10;
 constexpr uint8_t kPortNoteOff = 0x80;
 constexpr uint8_t kPortNoteLast = 0x9F;
 constexpr uint32_t kByteMask = 0xFF;
@@ -69,7 +70,7 @@ bool WinMidiPort::Audible() const {
 }
 
 bool WinMidiPort::SendBytes(int16_t device, const uint8_t* bytes, int length) {
-    if (device == kMapper) {
+    if (device == kMapper || device >= DeviceCount()) {
         if (!_synth || !_synth->Ready()) return false;
         _synth->Send(bytes[0], bytes[1], length > 2 ? bytes[2] : 0);
         return true;
@@ -98,6 +99,13 @@ void WinMidiPort::SetProgram(int16_t device, uint8_t channel, uint8_t program) {
     const uint8_t message[2] = {uint8_t(kProgramStatus + channel - 1), uint8_t(program - 1)};
     if (!SendBytes(device, message, 2) && (device == kMapper || (device >= 0 && device < DeviceCount())))
         gOutputFailed = true;
+}
+
+void WinMidiPort::SetPan(int16_t device, uint8_t channel, int16_t pan) {
+    if (!ChannelInRange(channel)) return;
+    const uint8_t message[3] = {uint8_t(kControlStatus + channel - 1), kPanControl,
+                                uint8_t(std::clamp<int>(pan, 0, kTopDataByte))};
+    SendBytes(device, message, 3);
 }
 
 void WinMidiPort::Reset() {

@@ -20,7 +20,9 @@ struct PortInputEntry {
 
 // The program's MIDI output: device -1 is the built-in synthesiser, devices 0
 // to n-1 the ALSA sequencer's writable ports found when the port was made.
-// Messages to any other device number are dropped. Every value is bounded
+// A device number at or beyond n names a port that has vanished since it was
+// chosen (unplugged): its messages go to the synthesiser instead. Messages to
+// any other negative number are dropped. Every value is bounded
 // before it is sent: a channel outside 1..16 or a program outside 1..128 sends
 // nothing, keys outside 0..127 send nothing, velocities and volumes are held to
 // 0..127, so that no data byte can ever read as a status byte. Reset silences
@@ -55,6 +57,7 @@ public:
     void SendNote(int16_t device, uint8_t channel, uint8_t key, uint8_t velocity) override;
     void SetVolume(int16_t device, uint8_t channel, int16_t volume) override;
     void SetProgram(int16_t device, uint8_t channel, uint8_t program) override;
+    void SetPan(int16_t device, uint8_t channel, int16_t pan) override;
     void Reset() override;
     // The panic command: the same silence, whether or not playback runs.
     void ResetAll() { Reset(); }

@@ -1,9 +1,9 @@
 #include "midi/ZunaPlay.h"
 
-#include "midi/RecordCapture.h"
-
+#include "midi/MixerLiveOutput.h"
 #include "midi/PlayCounter.h"
 #include "midi/PlayPosition.h"
+#include "midi/RecordCapture.h"
 #include "midi/SoundClock.h"
 #include "model/notes/MarkUp.h"
 #include "model/notes/SoundEvent.h"
@@ -137,6 +137,8 @@ void ZunaPlay::Prepare(Document* document, SoundPort* port, SoundClock* clock, i
                     continue;
                 _port->SetProgram(staff->GetPort(slot), uint8_t(channel), uint8_t(program));
                 _port->SetVolume(staff->GetPort(slot), uint8_t(channel), kFullVolumeOnPrepare);
+                _port->SetPan(staff->GetPort(slot), uint8_t(channel),
+                              MixerLiveOutput::PanValue(staff->GetPan(slot)));
             }
     _metronomePort = GetPrefMetronomePort();
     _metronomeWithoutPort = _metronomePort == kPlayerNoPort && GetPrefMetronomeOn() != 0;

@@ -42,7 +42,7 @@ public:
     static bool Exists();
     static void Destroy();
 
-    // Sends every used voice's program and full volume, reads the metronome set-up.
+    // Sends every used voice's program, full volume and pan, reads the metronome set-up.
     void Prepare(Document* document, SoundPort* port, SoundClock* clock, int32_t resolution);
     // Starts at the start measure (null: the first) at clock time t.
     void Start(int32_t time, Measure* startMeasure = nullptr);

@@ -23,6 +23,11 @@ public:
     virtual void SetProgram(int16_t device, uint8_t channel, uint8_t program) {
         (void)device, (void)channel, (void)program;
     }
+    // The channel's pan (control change 10), 0 (left) to 127 (right), 64 the
+    // centre. A port that carries notes only ignores it.
+    virtual void SetPan(int16_t device, uint8_t channel, int16_t pan) {
+        (void)device, (void)channel, (void)pan;
+    }
     // Silences every device the port reaches: no note may hang afterwards.
     virtual void Reset() {}
 };

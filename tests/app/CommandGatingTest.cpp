@@ -67,7 +67,7 @@ TEST_F(ShellFixture, WithNoDocumentOnlyTheCommandsThatWorkWithoutOneAreEnabled) 
                                       kCmdViewToolbar, kCmdSlantedBeams, kCmdPanic, kCmdPaletteAudio,
                                       kCmdPaletteCounter}));
     EXPECT_TRUE(app->EvaluateCommand(kCmdImportMidi).handled);
-    for (int waiting : {kCmdRecordingSetup})
+    for (int waiting : {kCmdShowAllPalettes})
         EXPECT_NE(CommandGates::WaitingFor(waiting), Subsystem::None) << waiting;
 }
 

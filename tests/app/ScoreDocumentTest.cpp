@@ -150,13 +150,14 @@ TEST_F(ScoreDocumentTest, FilesThatAreMissingOrNoDocumentsOpenNothing) {
 
 TEST_F(ScoreDocumentTest, WithADocumentOpenItsCommandsComeAlive) {
     ASSERT_NE(Open(scorePath), nullptr);
-    for (int command : {kCmdFileSave, kCmdFileSaveAs, kCmdZoom50, kCmdZoom100, kCmdZoomFitPage,
-                        kCmdZoomFitWidth, kCmdRedraw, kCmdFilePrintSetup, kCmdFilePrint, kCmdFilePrintDirect,
-                        kCmdFilePrintPreview, kCmdZoomIn, kCmdViewMargins, kCmdCursorArrow, kCmdGoToPage,
-                        kCmdToolQuarterNote, kCmdEditCopy, kCmdEditCut, kCmdPageLayout})
+    for (int command :
+         {kCmdFileSave,         kCmdFileSaveAs, kCmdZoom50,         kCmdZoom100,     kCmdZoomFitPage,
+          kCmdZoomFitWidth,     kCmdRedraw,     kCmdFilePrintSetup, kCmdFilePrint,   kCmdFilePrintDirect,
+          kCmdFilePrintPreview, kCmdZoomIn,     kCmdViewMargins,    kCmdCursorArrow, kCmdGoToPage,
+          kCmdToolQuarterNote,  kCmdEditCopy,   kCmdEditCut,        kCmdPageLayout,  kCmdMixer})
         EXPECT_TRUE(app->EvaluateCommand(command).enabled) << command;
-    // Nothing to undo yet; the commands of later subsystems still wait.
-    for (int command : {kCmdEditUndo, kCmdEditRedo, kCmdMixer})
+    // Nothing to undo yet.
+    for (int command : {kCmdEditUndo, kCmdEditRedo})
         EXPECT_FALSE(app->EvaluateCommand(command).enabled) << command;
 }
 

@@ -1,0 +1,116 @@
+#include "midi/MixerRow.h"
+
+#include "midi/MidiDevices.h"
+#include "model/structure/staves/DocStaff.h"
+#include "platform/gdi/Windows1252.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kRowVolumeMax = 127;
+constexpr int kRowPanLimit = 7;
+constexpr int kRowChannelMax = 16;
+constexpr int kRowTransLimit = 24;
+
+QSpinBox* NumericCell(QWidget* parent, int low, int high) {
+    auto* spin = new QSpinBox(parent);
+    spin->setRange(low, high);
+    spin->setAlignment(Qt::AlignRight);
+    // A value counts once typing is done (Enter, leaving the cell) or at each arrow step.
+    spin->setKeyboardTracking(false);
+    return spin;
+}
+
+QPushButton* TextCell(QWidget* parent) {
+    auto* cell = new QPushButton(parent);
+    cell->setFlat(true);
+    cell->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid #787878; "
+                                       "padding: 1px 4px; }"));
+    return cell;
+}
+
+void ShowValue(QSpinBox* spin, int value) {
+    if (spin->value() == value) return;
+    const QSignalBlocker quiet(spin);
+    spin->setValue(value);
+}
+
+void ShowCheck(QCheckBox* box, bool on) {
+    const QSignalBlocker quiet(box);
+    box->setChecked(on);
+}
+
+} // namespace
+
+MixerRow::MixerRow(int index, std::vector<DocStaff*> records, const QString& staffName)
+    : _index(index), _records(std::move(records)), _staffName(staffName) {
+    const int active = First()->GetActiveVoice();
+    _shownSlot = active >= 1 && active <= DocStaff::kSlotCount ? active : 1;
+}
+
+void MixerRow::Build(QWidget* parent, QGridLayout* grid, int line) {
+    _volume = NumericCell(parent, 0, kRowVolumeMax);
+    _on = new QCheckBox(parent);
+    _soloBox = new QCheckBox(parent);
+    _recordBox = new QCheckBox(parent);
+    _pan = NumericCell(parent, -kRowPanLimit, kRowPanLimit);
+    _program = TextCell(parent);
+    _instrument = TextCell(parent);
+    _instrument->setMinimumWidth(110);
+    _voice = NumericCell(parent, 1, DocStaff::kSlotCount);
+    _channel = NumericCell(parent, 1, kRowChannelMax);
+    _port = TextCell(parent);
+    _port->setMinimumWidth(140);
+    _port->setToolTip(QStringLiteral("Ctrl + clic : tous les ports"));
+    _trans = NumericCell(parent, -kRowTransLimit, kRowTransLimit);
+    _staff = new QLabel(_staffName, parent);
+    _number = new QLabel(QString::number(_index + 1), parent);
+    _number->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+    QWidget* cells[kColumns] = {_volume, _on,      _soloBox, _recordBox, _pan,   _program, _instrument,
+                                _voice,  _channel, _port,    _trans,     _staff, _number};
+    for (int column = 0; column < kColumns; ++column)
+        grid->addWidget(cells[column], line, column,
+                        column >= On && column <= Record ? Qt::AlignCenter : Qt::Alignment());
+    Refresh();
+}
+
+void MixerRow::SetShownSlot(int slot) {
+    _shownSlot = std::clamp(slot, 1, int(DocStaff::kSlotCount));
+    Refresh();
+}
+
+void MixerRow::Refresh() {
+    DocStaff* record = First();
+    _playOn = record->GetPlayOn() != 0;
+    _solo = record->GetSolo() != 0;
+    _record = record->GetRecordOn() != 0;
+    if (!_volume) return;
+    const int slot = _shownSlot;
+    ShowValue(_volume, record->GetVolume(slot));
+    ShowValue(_pan, record->GetPan(slot));
+    ShowValue(_voice, slot);
+    ShowValue(_channel, record->GetChannel(slot));
+    ShowValue(_trans, record->GetTransposition(slot));
+    _program->setText(QString::number(record->GetProgram(slot)));
+    _instrument->setText(gdi::TextFromWindows1252(record->GetTimbreName(slot)));
+    _port->setText(MidiDevices::OutputLabel(record->GetPort(slot)));
+    const bool vanished = !MidiDevices::OutputName(record->GetPort(slot));
+    _port->setToolTip(vanished ? QStringLiteral("Ce port n'existe plus : le synthétiseur intégré le remplace")
+                               : QStringLiteral("Ctrl + clic : tous les ports"));
+}
+
+void MixerRow::ShowSwitches(bool soloMode) {
+    if (!_on) return;
+    ShowCheck(_on, soloMode ? _solo : _playOn);
+    ShowCheck(_soloBox, _solo);
+    ShowCheck(_recordBox, _record);
+    _on->setEnabled(!soloMode || _solo);
+}

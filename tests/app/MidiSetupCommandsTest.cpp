@@ -1,0 +1,104 @@
+// The playback set-up commands in the started shell: the mixer opens on the
+// current score, also while it plays (where muting silences the port at
+// once), keeps its place, and closes with its score window; the recording
+// settings reach the registry file as soon as OK is pressed.
+#include "ModalDialog.h"
+#include "ShellFixture.h"
+
+#include "app/PlaybackCommands.h"
+#include "midi/DMixer.h"
+#include "midi/DSettaggiMidi.h"
+#include "midi/Mixer.h"
+#include "midi/TaskPlay.h"
+#include "model/notes/SoundPort.h"
+#include "resources/CommandIds.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+#include <atomic>
+
+namespace {
+
+class ResetCountingPort : public SoundPort {
+public:
+    explicit ResetCountingPort(std::atomic<int>* resets) : _resets(resets) {}
+    void SendNote(int16_t, uint8_t, uint8_t, uint8_t) override {}
+    void Reset() override { ++*_resets; }
+
+private:
+    std::atomic<int>* _resets;
+};
+
+} // namespace
+
+class MidiSetupCommandsTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        TaskPlay::SetPortMaker([this] { return std::make_unique<ResetCountingPort>(&resets); });
+    }
+    void TearDown() override {
+        PlaybackCommands::Stop();
+        TaskPlay::SetPortMaker({});
+        Mixer::Close();
+        ShellFixture::TearDown();
+    }
+    std::atomic<int> resets{0};
+};
+
+TEST_F(MidiSetupCommandsTest, TheMixerServesTheCurrentScoreAlsoWhileItPlays) {
+    EXPECT_FALSE(app->EvaluateCommand(kCmdMixer).enabled) << "no score";
+    ASSERT_NE(OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")), nullptr);
+    ASSERT_TRUE(RunCommand(kCmdPlay));
+    ASSERT_TRUE(TaskPlay::Instance().Active());
+    ASSERT_TRUE(RunCommand(kCmdMixer));
+    ASSERT_TRUE(Mixer::IsVisible());
+    DMixer* mixer = Mixer::Dialog();
+    ASSERT_EQ(mixer->RowCount(), 1);
+    const int before = resets;
+    mixer->Row(0)->_on->click();
+    EXPECT_GT(resets, before) << "the playing port is silenced at once";
+    ASSERT_TRUE(RunCommand(kCmdStop));
+    // Recording keeps the mixer closed to changes.
+    gRecording = true;
+    EXPECT_FALSE(app->EvaluateCommand(kCmdMixer).enabled);
+    gRecording = false;
+    ASSERT_TRUE(RunCommand(kCmdBackToScore));
+    EXPECT_TRUE(Mixer::IsOpen());
+    EXPECT_FALSE(Mixer::IsVisible());
+    // It opens where it was closed.
+    mixer->move(300, 200);
+    Mixer::Close();
+    EXPECT_EQ(GetPrefMixerX(), 300);
+    EXPECT_EQ(GetPrefMixerY(), 200);
+    ASSERT_TRUE(RunCommand(kCmdMixer));
+    EXPECT_EQ(Mixer::Dialog()->pos(), QPoint(300, 200));
+    // Closing the score window, without keeping the mixer's changes, closes the mixer.
+    ui::UserMessage::SetResponder([](const ui::UserMessage::Request&) { return ui::MessageResult::No; });
+    ASSERT_TRUE(RunCommand(kCmdFileClose));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(Mixer::IsOpen());
+}
+
+TEST_F(MidiSetupCommandsTest, RecordingSettingsReachTheRegistryFileOnOK) {
+    ASSERT_NE(OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")), nullptr);
+    const bool ran = DriveModalDialog<DSettaggiMidi>(
+        [&] { RunCommand(kCmdRecordingSetup); },
+        [](DSettaggiMidi& dialog) {
+            auto& page = dialog.MetronomePage();
+            auto* combo = static_cast<QComboBox*>(page.Item(DSettaggiMidi_Sub_B::kChannel).Widget());
+            combo->setCurrentIndex(4);
+            emit combo->activated(4);
+            page.SetItemText(DSettaggiMidi_Sub_B::kCountIn, QStringLiteral("2"));
+            KeepDialogPicture(dialog, "recording-settings");
+            dialog.ShowPage(1);
+            KeepDialogPicture(dialog, "metronome-settings");
+            dialog.OnOK();
+        });
+    ASSERT_TRUE(ran);
+    SetProgramSettingsDefaults();
+    ASSERT_TRUE(LoadPreferences());
+    EXPECT_EQ(GetPrefMetronomeChannel(), 5);
+    EXPECT_EQ(GetPrefCountInMeasures(), 2);
+}

@@ -1,0 +1,244 @@
+// The mixer on the example minuet: what it changes reaches a playing port at
+// once, solo and mute decide which staves sound, every change is one undoable
+// step of the document, and its values stay within their bounds.
+#include "MinuetPlayback.h"
+
+#include "edit/structure/StaffAddition.h"
+#include "midi/DMixer.h"
+#include "midi/MidiDevices.h"
+#include "midi/Mixer.h"
+#include "midi/MixerLiveOutput.h"
+#include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/staves/DocStaff.h"
+#include "store/NewMemoryPool.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t kMixerQuarter = 240;
+constexpr int32_t kMixerMeasure = 3 * kMixerQuarter;
+constexpr int32_t kMixerChange = 120 + 8 * kMixerMeasure; // the start of measure 9
+
+// A recording port that also hears pans.
+class PanRecordingPort : public RecordingPort {
+public:
+    void SetPan(int16_t device, uint8_t channel, int16_t pan) override {
+        messages.push_back({now, "pan " + std::to_string(device) + " " + std::to_string(channel) + " " +
+                                     std::to_string(pan)});
+    }
+};
+
+// The strikes (non-zero velocities) of a channel in a time span.
+std::vector<int> Strikes(const std::vector<TimedMessage>& messages, int channel, int32_t from, int32_t to) {
+    std::vector<int> velocities;
+    const std::string prefix = "note -1 " + std::to_string(channel) + " ";
+    for (const TimedMessage& message : messages) {
+        if (message.time < from || message.time >= to || message.text.rfind(prefix, 0) != 0) continue;
+        const int velocity = std::stoi(message.text.substr(message.text.rfind(' ') + 1));
+        if (velocity > 0) velocities.push_back(velocity);
+    }
+    return velocities;
+}
+
+} // namespace
+
+class MixerTest : public MinuetPlayback {
+protected:
+    void SetUp() override {
+        MinuetPlayback::SetUp();
+        MidiDevices::SetSequencerNames({"Sortie A: port 0", "Un synthétiseur au nom bien trop long"}, {});
+        MixerLiveOutput::SetTarget([this] { return playing ? &port : nullptr; });
+        // The piano's left hand on channel 2, so that the port's messages tell
+        // the hands apart, and an empty staff below the piano.
+        InStep([&] {
+            Staff(1)->SetChannel(2, 1);
+            ASSERT_TRUE(AddStaves(window->GetPort(), document, {SingleStaffRequest()}));
+        });
+        Mixer::Open(window.get());
+        mixer = Mixer::Dialog();
+        ASSERT_NE(mixer, nullptr);
+        ASSERT_EQ(mixer->RowCount(), 2);
+        ASSERT_EQ(mixer->Row(0)->Records().size(), 2u) << "the piano's two staves are one row";
+    }
+    void TearDown() override {
+        Mixer::Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        MixerLiveOutput::SetTarget({});
+        MidiDevices::ResetSequencerNames();
+        MinuetPlayback::TearDown();
+    }
+    DocStaff* Staff(int index) {
+        int i = 0;
+        for (DocStaff* staff : Children<DocumentDocStaffRel>(document))
+            if (i++ == index) return staff;
+        return nullptr;
+    }
+    // Plays the minuet; at the start of measure 9 the change runs, as a user's click would.
+    template <class Change> void PlayChanging(Change change) {
+        playing = true;
+        Play(port, 40 * kMixerMeasure, [&](int32_t time) {
+            port.now = time;
+            if (time == kMixerChange) change();
+        });
+        playing = false;
+    }
+
+    PanRecordingPort port;
+    bool playing = false;
+    DMixer* mixer = nullptr;
+};
+
+TEST_F(MixerTest, ChangesDuringPlaybackReachThePortAtOnce) {
+    PlayChanging([&] {
+        mixer->Row(0)->_volume->setValue(64);
+        mixer->Row(0)->_pan->setValue(-7);
+        mixer->SetTimbreName("Violin");
+        mixer->SetInstrument(41, 1, 0);
+    });
+    const auto at = [&](const std::string& text) {
+        return std::count_if(port.messages.begin(), port.messages.end(),
+                             [&](const TimedMessage& m) { return m.time == kMixerChange && m.text == text; });
+    };
+    EXPECT_EQ(at("pan -1 1 0"), 1);
+    EXPECT_EQ(at("program -1 1 41"), 1);
+    // The minuet's notes have velocity 64: full volume before, half after.
+    const std::vector<int> before = Strikes(port.messages, 1, 0, kMixerChange);
+    const std::vector<int> after = Strikes(port.messages, 1, kMixerChange, INT32_MAX);
+    ASSERT_FALSE(before.empty());
+    ASSERT_FALSE(after.empty());
+    EXPECT_TRUE(std::all_of(before.begin(), before.end(), [](int v) { return v == 64; }));
+    EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](int v) { return v == 64 * 64 / 127; }));
+    const std::vector<int> left = Strikes(port.messages, 2, kMixerChange, INT32_MAX);
+    ASSERT_FALSE(left.empty());
+    EXPECT_EQ(left.front(), 64 * 64 / 127) << "both staves of the piano change alike";
+    EXPECT_EQ(Staff(1)->GetVolume(1), 64);
+    EXPECT_EQ(Staff(0)->GetProgram(1), 41);
+    EXPECT_STREQ(Staff(0)->GetTimbreName(1), "Violin");
+    EXPECT_EQ(mixer->Row(0)->_instrument->text(), QStringLiteral("Violin"));
+}
+
+TEST_F(MixerTest, MutingAndSoloDecideWhichStavesSound) {
+    struct Case {
+        const char* name;
+        std::function<void(DMixer&)> change;
+        bool rightAfter;
+        bool leftAfter;
+    };
+    const Case cases[] = {
+        {"mute the piano", [](DMixer& m) { m.Row(0)->_on->click(); }, false, false},
+        {"solo the empty staff", [](DMixer& m) { m.Row(1)->_soloBox->click(); }, false, false},
+        {"solo the piano", [](DMixer& m) { m.Row(0)->_soloBox->click(); }, true, true},
+        {"solo both", [](DMixer& m) { m.Row(1)->_soloBox->click(), m.Row(0)->_soloBox->click(); }, true,
+         true},
+    };
+    for (const Case& c : cases) {
+        port.messages.clear();
+        PlayChanging([&] { c.change(*mixer); });
+        EXPECT_NE(
+            std::find_if(port.messages.begin(), port.messages.end(),
+                         [](const TimedMessage& m) { return m.time == kMixerChange && m.text == "reset"; }),
+            port.messages.end())
+            << c.name << ": sounding notes are silenced";
+        EXPECT_FALSE(Strikes(port.messages, 1, 0, kMixerChange).empty()) << c.name;
+        EXPECT_EQ(!Strikes(port.messages, 1, kMixerChange + 1, INT32_MAX).empty(), c.rightAfter) << c.name;
+        EXPECT_EQ(!Strikes(port.messages, 2, kMixerChange + 1, INT32_MAX).empty(), c.leftAfter) << c.name;
+        // Back to both playing, no solo.
+        for (int row = 0; row < 2; ++row)
+            if (mixer->Row(row)->_solo) mixer->Row(row)->_soloBox->click();
+        for (int row = 0; row < 2; ++row)
+            if (!mixer->Row(row)->_playOn) mixer->Row(row)->_on->click();
+        EXPECT_EQ(document->GetSoloFlag(), 0) << c.name;
+    }
+}
+
+TEST_F(MixerTest, SoloDisablesTheOtherPlaySwitchesAndOneStaffIsArmed) {
+    mixer->Row(0)->_soloBox->click();
+    EXPECT_EQ(document->GetSoloFlag(), 1);
+    EXPECT_TRUE(mixer->Row(0)->_on->isEnabled());
+    EXPECT_FALSE(mixer->Row(1)->_on->isEnabled());
+    EXPECT_EQ(Staff(2)->GetPlayOn(), 1) << "each staff keeps its own play switch";
+    mixer->Row(0)->_soloBox->click();
+    EXPECT_EQ(document->GetSoloFlag(), 0);
+    EXPECT_TRUE(mixer->Row(1)->_on->isEnabled());
+    // Arming the second staff disarms the first; arming a staff that is off switches it on.
+    mixer->Row(0)->_recordBox->click();
+    mixer->Row(1)->_on->click();
+    mixer->Row(1)->_recordBox->click();
+    EXPECT_EQ(Staff(0)->GetRecordOn(), 0);
+    EXPECT_EQ(Staff(1)->GetRecordOn(), 0);
+    EXPECT_EQ(Staff(2)->GetRecordOn(), 1);
+    EXPECT_EQ(Staff(2)->GetPlayOn(), 1);
+    EXPECT_FALSE(mixer->Row(0)->_recordBox->isChecked());
+    EXPECT_TRUE(mixer->Row(1)->_on->isChecked());
+}
+
+TEST_F(MixerTest, EachChangeIsOneUndoableStepAndTheRowsFollowTheUndo) {
+    NewMemoryPool* pool = MemoryManager::Instance()->CurrentPool();
+    pool->SetModified(false);
+    mixer->Row(0)->_trans->setValue(-12);
+    EXPECT_EQ(Staff(0)->GetTransposition(1), -12);
+    EXPECT_TRUE(pool->IsModified());
+    MemoryManager::Instance()->Undo();
+    EXPECT_EQ(Staff(0)->GetTransposition(1), 0);
+    EXPECT_EQ(mixer->Row(0)->_trans->value(), 0);
+    EXPECT_EQ(Staff(2)->GetChannel(1), 1);
+}
+
+TEST_F(MixerTest, ValuesStayWithinTheirBounds) {
+    MixerRow& row = *mixer->Row(0);
+    const struct {
+        QSpinBox* cell;
+        int typed;
+        int16_t (DocStaff::*read)(int) const;
+        int stored;
+    } cases[] = {
+        {row._volume, 200, &DocStaff::GetVolume, 127},
+        {row._volume, -5, &DocStaff::GetVolume, 0},
+        {row._pan, 75, &DocStaff::GetPan, 7},
+        {row._pan, -75, &DocStaff::GetPan, -7},
+        {row._channel, 0, &DocStaff::GetChannel, 1},
+        {row._channel, 17, &DocStaff::GetChannel, 16},
+        {row._trans, 30, &DocStaff::GetTransposition, 24},
+    };
+    for (const auto& c : cases) {
+        c.cell->setValue(c.typed);
+        EXPECT_EQ((Staff(0)->*c.read)(1), c.stored) << c.typed;
+    }
+    mixer->SetTimbreName("-");
+    mixer->SetInstrument(300, 40, 0);
+    EXPECT_EQ(Staff(0)->GetProgram(1), 128);
+    EXPECT_EQ(Staff(0)->GetInstrumentSet(1), 1);
+}
+
+TEST_F(MixerTest, TheShownVoiceAndThePortsOfEveryProgrammedVoice) {
+    // Slot 3 of the right hand gets its own program; the row shows slot 3 and back.
+    mixer->Row(0)->_voice->setValue(3);
+    mixer->SetTimbreName("Flute");
+    mixer->SetInstrument(74, 1, 0);
+    EXPECT_EQ(Staff(0)->GetProgram(3), 74);
+    EXPECT_EQ(Staff(0)->GetProgram(1), 0);
+    EXPECT_EQ(Staff(0)->GetActiveVoice(), 1) << "the voice that recording uses stays";
+    mixer->SetPort(0, 1, false);
+    EXPECT_EQ(Staff(0)->GetPort(3), 1);
+    EXPECT_EQ(mixer->Row(0)->_port->text(), QStringLiteral("Un synthétiseur..."))
+        << "long names are shortened";
+    mixer->Row(0)->_voice->setValue(1);
+    EXPECT_EQ(mixer->Row(0)->_program->text(), QStringLiteral("0"));
+    // All ports: every slot with a program takes the device, the others keep theirs.
+    mixer->SetPort(1, 0, true);
+    EXPECT_EQ(Staff(0)->GetPort(3), 0);
+    EXPECT_EQ(Staff(0)->GetPort(1), -1);
+    // A port that is gone: the cell and the notice say so, the synthesiser stands in.
+    MidiDevices::SetSequencerNames({}, {});
+    mixer->Row(0)->_voice->setValue(3);
+    mixer->RefreshRows();
+    EXPECT_TRUE(mixer->Row(0)->_port->text().contains(QStringLiteral("absent")));
+    EXPECT_TRUE(mixer->Notice()->text().contains(QStringLiteral("portée 1, voix 3")));
+}
