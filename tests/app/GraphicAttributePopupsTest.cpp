@@ -29,6 +29,7 @@
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/SystemMeasureRel.h"
+#include "platform/ui/InputState.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
@@ -60,6 +61,7 @@ protected:
         ASSERT_NE(view, nullptr);
     }
     void TearDown() override {
+        ui::InputState::Instance().Reset();
         ClearShownHandleKinds();
         SymbolLibrary::Instance().Clear();
         ShellFixture::TearDown();
@@ -127,9 +129,12 @@ protected:
         QTimer::singleShot(0, [&] {
             auto* popup = qobject_cast<LinePopupMenu*>(QApplication::activePopupWidget());
             if (!popup) return;
+            // Pressed and released, so that no key stays down for the polling loops.
             auto key = [popup](int code) {
                 QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
                 QApplication::sendEvent(popup, &press);
+                QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
+                QApplication::sendEvent(popup, &release);
             };
             for (int i = 0; i < downs; ++i)
                 key(Qt::Key_Down);
