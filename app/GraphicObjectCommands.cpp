@@ -2,79 +2,41 @@
 
 #include "app/CMainFrame.h"
 #include "app/CZunaWinView.h"
+#include "app/CommandContext.h"
 #include "app/DefaultToolbar.h"
+#include "app/MenuLineaSpeciale.h"
+#include "app/MenuSpessoreLinea.h"
+#include "app/MenuTipoLinea.h"
 #include "app/PageRangeCommand.h"
 #include "app/ShellFlags.h"
+#include "dialogs/commands/DSymTable.h"
+#include "display/InsertionCaret.h"
 #include "display/WindowZuna.h"
-#include "platform/ui/Application.h"
+#include "model/structure/coordinates/MeasureStaffCrd.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SystemMeasureRel.h"
 #include "platform/ui/CommandUpdate.h"
-#include "platform/ui/ResourceImages.h"
+#include "port/WinPort.h"
 #include "resources/CommandIds.h"
-#include "resources/PictureIds.h"
 #include "tools/drag/graphics/GraphicCommands.h"
+#include "tools/drag/graphics/SymbolLibrary.h"
 #include "tools/insert/PaletteToolState.h"
-
-#include <QCursor>
-#include <QIcon>
-#include <QMenu>
-#include <QPixmap>
 
 #include <functional>
 #include <iterator>
-#include <vector>
 
 namespace {
 
 constexpr uint8_t kSpecialKinds[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 9, 11, 12, 13};
 constexpr uint8_t kThicknesses[] = {1, 50, 100, 150};
 constexpr int16_t kGraphicItems[] = {1, 2, 3, 4}; // line, rectangle, ellipse, rounded rectangle
-
-// One item of a line popup: its command and its two pictures (normal, lit).
-struct PopupItem {
-    int command;
-    int picture;
-    int litPicture;
-};
-
-std::vector<PopupItem> LineTypeItems() {
-    return {{kCmdLineTypeFirst, kLinePictureSolid, kLinePictureSolidLit},
-            {kCmdLineTypeFirst + 1, kLinePictureDashed, kLinePictureDashedLit},
-            {kCmdLineTypeFirst + 2, kLinePictureDashDot, kLinePictureDashDotLit}};
-}
-
-// The plain line first (the solid line's pictures), then kinds 1 to 13 in the menu's order.
-std::vector<PopupItem> SpecialItems() {
-    std::vector<PopupItem> items = {{kCmdSpecialLineFirst, kLinePictureSolid, kLinePictureSolidLit}};
-    for (int i = 1; i <= kCmdSpecialLineLast - kCmdSpecialLineFirst; ++i)
-        items.push_back({kCmdSpecialLineFirst + i, kLinePictureSpecialFirst + 2 * (i - 1),
-                         kLinePictureSpecialFirst + 2 * (i - 1) + 1});
-    return items;
-}
-
-std::vector<PopupItem> ThicknessItems() {
-    std::vector<PopupItem> items;
-    for (int i = 0; i <= kCmdLineThicknessLast - kCmdLineThicknessFirst; ++i)
-        items.push_back({kCmdLineThicknessFirst + i, kLinePictureThicknessFirst + 2 * i,
-                         kLinePictureThicknessFirst + 2 * i + 1});
-    return items;
-}
-
-// The popup of pictures at the pointer; the chosen item's command goes to
-// the frame like a menu item's. Dismissing it sends nothing.
-void TrackLinePopup(const std::vector<PopupItem>& items) {
-    QMenu menu;
-    for (const PopupItem& item : items) {
-        QIcon icon;
-        icon.addPixmap(QPixmap::fromImage(ui::ResourceImages::Image(item.picture)), QIcon::Normal);
-        icon.addPixmap(QPixmap::fromImage(ui::ResourceImages::Image(item.litPicture)), QIcon::Active);
-        QAction* action = menu.addAction(icon, QString());
-        action->setData(item.command);
-    }
-    menu.setStyleSheet(QStringLiteral("QMenu::icon { width: 120px; }"));
-    if (QAction* chosen = menu.exec(QCursor::pos()))
-        if (ui::Application* application = ui::Application::Instance())
-            application->ExecuteCommand(chosen->data().toInt());
-}
 
 void ChooseGraphicTool(int16_t item) {
     DefaultToolbar::SetCursorMode(DefaultToolbar::kInsertMode);
@@ -88,6 +50,37 @@ void RunOnSelection(const std::function<void(WindowZuna*)>& command) {
     using Run = PageRangeCommand;
     Run::Run(Run::kWaitCursor | Run::kHideCaret | Run::kEditStep | Run::kUpdate,
              [&command](const Run::Range& range) { command(range.window); });
+}
+
+// Where a symbol of the library is placed: the caret's measure staff when the
+// caret stands on the window's page, else the first measure staff of the page.
+MeasureStaffCrd LibraryPlacement(WindowZuna* window) {
+    if (const InsertionCaret* caret = window->GetCaret()) {
+        const MeasureStaffCrd& at = *caret->GetCoordinate();
+        if (at.GetMeasureStaff() && at.GetPage() == window->GetPage()) return at;
+    }
+    Page* page = window->GetPage();
+    for (System* system : Children<PageSystemRel>(page))
+        for (Measure* measure : Children<SystemMeasureRel>(system))
+            for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+                return MeasureStaffCrd(window->GetDocument(), DocMeasureStaffRel::GetDocStaff(cell), page,
+                                       system, measure, cell->GetStaff(), cell);
+    return MeasureStaffCrd(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+// The library's dialog, for the first selected graphic object when there is
+// one; a record chosen by "Insérer" is placed as one edit step.
+void OpenSymbolLibrary() {
+    CZunaWinView* view = CommandContext::CurrentView();
+    if (!view) return;
+    const std::vector<GraphicObj*> selected = GraphicCommands::CollectSelected(view);
+    DSymTable dialog(selected.empty() ? nullptr : selected.front(), view);
+    if (dialog.DoModal() != DSymTable::kInsertCode || dialog.ChosenEntry() < 0) return;
+    const int index = dialog.ChosenEntry();
+    RunOnSelection([index](WindowZuna* window) {
+        const MeasureStaffCrd where = LibraryPlacement(window);
+        SymbolLibrary::Instance().Place(window->GetPort(), window, index, where);
+    });
 }
 
 void EnableWithWindow(ui::CommandUpdate& update) {
@@ -121,13 +114,16 @@ void GraphicObjectCommands::Register(CMainFrame& frame) {
             update.SetCheck(GetPaletteToolItem(kToolGraphics) == item);
         });
     }
-    frame.OnCommand(kCmdGraphicsLineTypeMenu, [] { TrackLinePopup(LineTypeItems()); });
-    frame.OnCommand(kCmdGraphicsSpecialLineMenu, [] { TrackLinePopup(SpecialItems()); });
-    frame.OnCommand(kCmdGraphicsThicknessMenu, [] { TrackLinePopup(ThicknessItems()); });
+    // Each popup lives on the stack while the user chooses.
+    frame.OnCommand(kCmdGraphicsLineTypeMenu, [] { MenuTipoLinea().Track(); });
+    frame.OnCommand(kCmdGraphicsSpecialLineMenu, [] { MenuLineaSpeciale().Track(); });
+    frame.OnCommand(kCmdGraphicsThicknessMenu, [] { MenuSpessoreLinea().Track(); });
     frame.SetOwnRule(kCmdGraphicsLineTypeMenu, kCmdGraphicsLineTypeMenu, &EnableWithWindow);
     frame.SetOwnRule(kCmdGraphicsSpecialLineMenu, kCmdGraphicsSpecialLineMenu, &EnableWithWindow);
     frame.SetOwnRule(kCmdGraphicsThicknessMenu, kCmdGraphicsThicknessMenu, &EnableWithWindow);
 
+    frame.OnCommand(kCmdSymbolLibrary, &OpenSymbolLibrary);
+    frame.SetOwnRule(kCmdSymbolLibrary, kCmdSymbolLibrary, &EnableWithWindow);
     frame.OnCommand(kCmdGroupGraphics, [] { RunOnSelection(&GraphicCommands::GroupSelection); });
     frame.OnCommand(kCmdUngroupGraphics, [] { RunOnSelection(&GraphicCommands::UngroupSelection); });
     for (int command = kCmdLineTypeFirst; command <= kCmdLineTypeLast; ++command) {

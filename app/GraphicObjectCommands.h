@@ -9,8 +9,9 @@ class CMainFrame;
 // graphic tool in insertion mode; the line-type button opens the popup of
 // line types at the pointer, and the two buttons beside it the popups of line
 // ends and of thicknesses; the popups' items apply their value to the
-// selected graphic objects and into their groups; Group and Ungroup. Each
-// change runs on the current page as one undoable edit step.
+// selected graphic objects and into their groups; Group and Ungroup; the
+// symbol library's dialog (Outils), which keeps the selected object or places
+// a kept one. Each change runs on the current page as one undoable edit step.
 class GraphicObjectCommands {
 public:
     static void Register(CMainFrame& frame);

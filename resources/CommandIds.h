@@ -295,6 +295,7 @@ constexpr CommandId kCmdGraphicsSpecialLineMenu = 33101; // the popup of line en
 constexpr CommandId kCmdGraphicsThicknessMenu = 33113;   // the popup of thicknesses
 constexpr CommandId kCmdGroupGraphics = 33105;
 constexpr CommandId kCmdUngroupGraphics = 33106;
+constexpr CommandId kCmdSymbolLibrary = 33114; // "Bibliothèque de symboles..." (Outils)
 constexpr CommandId kCmdLineTypeFirst = 33200;
 constexpr CommandId kCmdLineTypeLast = 33202;
 constexpr CommandId kCmdSpecialLineFirst = 33300;

@@ -218,6 +218,13 @@ M ToolsMenu() {
             M::Command("Tuplets", kCmdHandlesTuplets),
             M::Command("Barre de mesure", kCmdHandlesBarLine),
             M::Command("Liaison d'articulation", kCmdHandlesSlurs),
+            // The graphic objects' handles: without these items a drawn
+            // object could be reshaped and a group moved by no handle.
+            M::Separator(),
+            M::Command("Lignes", kCmdHandlesLines),
+            M::Command("Rectangles", kCmdHandlesRectangles),
+            M::Command("Ellipses", kCmdHandlesEllipses),
+            M::Command("Groupes d'objets graphiques", kCmdHandlesGroups),
         }),
         M::Command("Cacher les points de contrôle", kCmdHideHandles),
         M::Separator(),
@@ -225,6 +232,7 @@ M ToolsMenu() {
         M::Command("Configuration des dynamiques", kCmdDynamicsOptions),
         M::Command("Aller à la page...", kCmdGoToPage),
         M::Command("Table des polices", kCmdFontTable),
+        M::Command("Bibliothèque de symboles...", kCmdSymbolLibrary),
     });
 }
 

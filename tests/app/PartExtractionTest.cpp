@@ -15,6 +15,8 @@
 #include "dialogs/commands/StaffListLines.h"
 #include "edit/ClipboardLists.h"
 #include "edit/structure/MeasureNumbering.h"
+#include "model/graphics/Linea.h"
+#include "model/graphics/QuadratoObj.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/GenericNote.h"
@@ -33,8 +35,11 @@
 #include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
@@ -44,6 +49,7 @@
 #include "port/WRegion.h"
 #include "resources/CommandIds.h"
 #include "store/CurrentPoolScope.h"
+#include "store/MemoryManager.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 #include "support/StaffMusic.h"
@@ -314,6 +320,36 @@ TEST_F(PartExtractionTest, TheWholeMinuetIsItsOwnPart) {
     ASSERT_NE(part, nullptr);
     Document* extracted = part->ScoreView()->WindowZuna::GetDocument();
     EXPECT_EQ(MusicOf(extracted, DocStaves(extracted)), MusicOf(piece, DocStaves(piece)));
+    EXPECT_TRUE(messages.empty());
+}
+
+// Free graphic objects stay with the score: a part is the music alone.
+TEST_F(PartExtractionTest, GraphicObjectsAreNotCarriedIntoThePart) {
+    MeasureStaff* first = Children<MeasureMeasureStaffRel>(DocumentMeasures(score).front()).Next();
+    ASSERT_NE(first, nullptr);
+    {
+        BorrowedDeviceContext bracket(*view);
+        CurrentPoolScope scope(view->GetPool());
+        MemoryManager::Instance()->BeginEdit();
+        MeasureStaffMeasStaffSymRel::InsertOrdered(
+            first, new Linea(100, 0, 600, 2000, AcquireFontSymbol(view->GetPort(), score, Linea::kGlyphName),
+                             Linea::kPlain));
+        MeasureStaffMeasStaffSymRel::InsertOrdered(first, new QuadratoObj(200, 1000, 800, 3000, 0));
+        MemoryManager::Instance()->EndEdit();
+    }
+    const std::vector<uint8_t> before = PoolBytes(view->GetPool());
+    ASSERT_TRUE(ExtractThroughDialog({kViolinLine, kPianoLine}, folder.filePath("all.zun")));
+    EXPECT_EQ(PoolBytes(view->GetPool()), before);
+    auto* part = static_cast<CZunaWinDoc*>(app->OpenDocument(folder.filePath("all.zun")));
+    ASSERT_NE(part, nullptr);
+    Document* extracted = part->ScoreView()->WindowZuna::GetDocument();
+    int graphics = 0;
+    for (Measure* measure : DocumentMeasures(extracted))
+        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+            for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+                graphics += dynamic_cast<GraphicObj*>(symbol) != nullptr;
+    EXPECT_EQ(graphics, 0);
+    EXPECT_EQ(MusicOf(extracted, DocStaves(extracted)), MusicOf(score, DocStaves(score)));
     EXPECT_TRUE(messages.empty());
 }
 

@@ -265,6 +265,7 @@ const NamedId kNamedIds[] = {
     NAMED(kCmdGraphicsThicknessMenu),
     NAMED(kCmdGroupGraphics),
     NAMED(kCmdUngroupGraphics),
+    NAMED(kCmdSymbolLibrary),
     NAMED(kCmdLineTypeFirst),
     NAMED(kCmdLineTypeLast),
     NAMED(kCmdSpecialLineFirst),

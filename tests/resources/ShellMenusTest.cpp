@@ -60,6 +60,11 @@ TEST(MenuResourceTest, TheDocumentMenuCarriesTheShellsCommands) {
         {kCmdEnharmonic, "Enharmonique"},
         {kCmdHandlesSlurs, "Liaison d'articulation"},
         {kCmdFontTable, "Table des polices"},
+        {kCmdSymbolLibrary, "Bibliothèque de symboles..."},
+        {kCmdHandlesLines, "Lignes"},
+        {kCmdHandlesRectangles, "Rectangles"},
+        {kCmdHandlesEllipses, "Ellipses"},
+        {kCmdHandlesGroups, "Groupes d'objets graphiques"},
         {kCmdPanic, "Panique\tCtrl + F"},
         {kCmdWindowNew, "Nouvelle fenêtre"},
         {kCmdAppAbout, "A propos de Zuna"},
@@ -71,8 +76,9 @@ TEST(MenuResourceTest, TheDocumentMenuCarriesTheShellsCommands) {
     }
     std::set<int> commands;
     CollectCommands(menu->Popups(), commands);
-    EXPECT_EQ(commands.size(), 125u);                // the mixer stands in two menus
-    EXPECT_EQ(commands.count(kCmdHandlesLines), 0u); // the graphic handle kinds have no item
+    // The mixer stands in two menus; the graphic handle kinds and the symbol
+    // library have their items in "Outils", so that the user can reach them.
+    EXPECT_EQ(commands.size(), 130u);
 }
 
 TEST(MenuResourceTest, EveryAcceleratorShownInTheDocumentMenuIsInTheTable) {

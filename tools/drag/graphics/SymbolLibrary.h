@@ -8,6 +8,9 @@
 #include <vector>
 
 class GraphicObj;
+class GraphicPort;
+class MeasureStaffCrd;
+class WindowZuna;
 
 // The symbol library: named copies of free lines, rectangles and ellipses
 // with their attributes, kept for the whole program run (not in any document
@@ -37,6 +40,12 @@ public:
     const std::vector<Entry>& Entries() const { return _entries; }
     // The name the add dialog proposes: "Symbole" and the number the next record gets.
     std::string DefaultName() const;
+    // A new object of the record at `index` (newest first) in the measure
+    // staff of the coordinate, with the record's stored points and
+    // attributes, filed in the window's sheet when it stands on the window's
+    // page; runs inside the caller's edit step. Null for an index out of range
+    // and in a measure without usable width or a staff without line space.
+    GraphicObj* Place(GraphicPort* port, WindowZuna* window, int index, const MeasureStaffCrd& where) const;
     // Forgets every record (tests).
     void Clear() { _entries.clear(); }
 
