@@ -73,12 +73,14 @@ void StartImportFuzzing() {
     TimelineHooks::Install();
 }
 
-// The settings the import dialog can give, chosen by the file's last byte so
-// that the fuzzer reaches every quantisation and tuplet path.
+// The settings the import dialog can give, chosen by the sum of the file's
+// bytes, so that the fuzzer reaches every quantisation and tuplet path (the
+// corpus replay test chooses them alike).
 ImportSettings SettingsOf(const uint8_t* data, size_t size) {
+    uint8_t choice = 0;
+    for (size_t i = 0; i < size; ++i)
+        choice = uint8_t(choice + data[i]);
     ImportSettings settings;
-    if (size == 0) return settings;
-    const uint8_t choice = data[size - 1];
     settings.grid = int16_t(choice & 0x07);
     settings.tupletsOn = (choice & 0x08) != 0;
     settings.tupletKind = int16_t(1 + (choice >> 4) % 5);
