@@ -63,6 +63,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -424,6 +425,7 @@ void ImportMidi::WriteVoice(DocStaff* docStaff, uint8_t clefKind, const Transcri
         }
     }
     // Tuplets: one per group of symbols.
+    std::set<Voice*> retimed;
     for (std::size_t i = 0; i < voice.symbols.size();) {
         const TranscribedSymbol& symbol = voice.symbols[i];
         std::size_t end = i + 1;
@@ -442,9 +444,16 @@ void ImportMidi::WriteVoice(DocStaff* docStaff, uint8_t clefKind, const Transcri
             for (const VoiceSymbolCrd& crd : crds)
                 run.push_back(&crd);
             if (!run.empty()) MakeTuplet(_port, nullptr, run, symbol.tupletDen, symbol.tupletNum);
+            for (std::size_t k = i; k < end; ++k)
+                if (written[k].voice) retimed.insert(written[k].voice);
         }
         i = end;
     }
+    // A tuplet moves the events of the symbols after it by its shortened
+    // time, rounded once; the voice's events are made again from its
+    // notation, so that they stand where the notation puts them.
+    for (Voice* v : retimed)
+        PlaybackUpkeep::UpdateVoiceGraceTiming(v);
 }
 
 // ---- spacing, beams and pages ----

@@ -227,6 +227,37 @@ void ImportTranscriber::Quantize() {
         event.time = std::max(q, lastQuantized);
         lastQuantized = event.time;
     }
+    ReleasesFirst(_events.Events());
+}
+
+void ImportTranscriber::ReleasesFirst(std::vector<MidiEvent>& events) {
+    // A performer's legato lets a note sound a little into the next one; once
+    // both fall on one grid point, the release comes first, so that the notes
+    // follow each other instead of making a chord tied over. A release of a
+    // key struck earlier at that same point keeps its place: that short note
+    // still lasts until the next chord.
+    std::vector<MidiEvent> group;
+    for (std::size_t from = 0; from < events.size();) {
+        std::size_t to = from + 1;
+        while (to < events.size() && events[to].time == events[from].time)
+            ++to;
+        if (to - from > 1) {
+            group.clear();
+            auto struckHere = [&](const MidiEvent& off, std::size_t before) {
+                for (std::size_t k = from; k < before; ++k)
+                    if (events[k].IsNoteOn() && events[k].data1 == off.data1 &&
+                        (events[k].status & 0x0F) == (off.status & 0x0F))
+                        return true;
+                return false;
+            };
+            for (std::size_t k = from; k < to; ++k)
+                if (events[k].IsNoteOff() && !struckHere(events[k], k)) group.push_back(events[k]);
+            for (std::size_t k = from; k < to; ++k)
+                if (!events[k].IsNoteOff() || struckHere(events[k], k)) group.push_back(events[k]);
+            std::copy(group.begin(), group.end(), events.begin() + long(from));
+        }
+        from = to;
+    }
 }
 
 void ImportTranscriber::Dispatch(TranscribedTrack& out) {

@@ -46,6 +46,7 @@ private:
 
     void ReadEvents(const MidiFileTrack& track, TranscribedTrack& out);
     void Quantize();
+    static void ReleasesFirst(std::vector<MidiEvent>& events);
     void Dispatch(TranscribedTrack& out);
     void NoteOnReceived(uint8_t status, int8_t key, int8_t velocity, int32_t delta, int32_t time,
                         TranscribedTrack& out);

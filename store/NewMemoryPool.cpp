@@ -97,6 +97,7 @@ uint8_t* NewMemoryPool::BlockStart(const BlockTrailer* trailer) const {
 }
 
 BlockTrailer* NewMemoryPool::InitializeBlock(uint8_t* start) {
+    ForgetSearchStarts();
     BlockTrailer* trailer = TrailerFromStart(start);
     trailer->_marker = kEndOfBlockMarker;
     Hole* hole = AsHole(start);
@@ -131,6 +132,7 @@ int NewMemoryPool::BlockCount() const {
 }
 
 void NewMemoryPool::LinkBlockByAddress(BlockTrailer* block) {
+    ForgetSearchStarts();
     if (!_firstBlock) {
         block->_next = block->_previous = block;
         _firstBlock = _lastBlock = block;
@@ -154,6 +156,7 @@ void NewMemoryPool::LinkBlockByAddress(BlockTrailer* block) {
 }
 
 void NewMemoryPool::UnlinkBlock(BlockTrailer* block) {
+    ForgetSearchStarts();
     if (block->_next == block) {
         _firstBlock = _lastBlock = nullptr;
         _memoryPoolPointer = nullptr;
@@ -167,6 +170,7 @@ void NewMemoryPool::UnlinkBlock(BlockTrailer* block) {
 }
 
 void NewMemoryPool::FreeBlockMemory(BlockTrailer* block) {
+    ForgetSearchStarts();
     if (block->_undoCopy) TrackedGlobalFree(block->_undoCopy);
     TrackedGlobalFree(BlockStart(block));
 }
@@ -185,6 +189,7 @@ bool NewMemoryPool::IsEmpty() const {
 }
 
 void NewMemoryPool::ResetToEmpty() {
+    ForgetSearchStarts();
     while (_lastBlock != _firstBlock) {
         BlockTrailer* block = _lastBlock;
         UnlinkBlock(block);
@@ -207,6 +212,7 @@ void NewMemoryPool::ResetToEmpty() {
 }
 
 void NewMemoryPool::SetBlockFill(BlockTrailer* block, uint32_t used) {
+    ForgetSearchStarts();
     uint32_t usable = _blockSize - kTrailerSize;
     Check(used <= usable && used % kChunkGranule == 0, "used <= usable", kFile, 1070);
     block->_firstHole = nullptr;
@@ -261,11 +267,15 @@ void* NewMemoryPool::AllocateChunk(uint32_t chunk, int16_t header, bool raw) {
     // the blocks released by the previous step.
     StartPendingStep();
     BlockTrailer* block = _firstBlock;
+    if (auto start = _searchFrom.find(chunk); start != _searchFrom.end()) block = start->second;
     if (block) {
         do {
             // A released block is freed at the next step: nothing new may go in it.
             if (!block->_released)
-                if (void* result = CarveFromBlock(block, chunk, header, raw)) return result;
+                if (void* result = CarveFromBlock(block, chunk, header, raw)) {
+                    _searchFrom[chunk] = block;
+                    return result;
+                }
             block = block->_next;
         } while (block != _firstBlock);
     }
@@ -309,6 +319,11 @@ void* NewMemoryPool::CarveFromBlock(BlockTrailer* block, uint32_t chunk, int16_t
 // ---- release ----
 
 void NewMemoryPool::Free(void* address) {
+    // The freed room can only serve searches that start past its block.
+    if (BlockTrailer* freedIn = BlockOf(address))
+        std::erase_if(_searchFrom, [freedIn](const auto& start) { return start.second > freedIn; });
+    else
+        ForgetSearchStarts();
     StartPendingStep();
     BlockTrailer* block = BlockOf(address);
     Check(block != nullptr, "0", kFile, 450);
@@ -490,6 +505,7 @@ bool NewMemoryPool::EndEdit() {
 }
 
 void NewMemoryPool::SetBlockLive(BlockTrailer* block, bool live) {
+    ForgetSearchStarts();
     if (live == !block->_released) return;
     block->_released = live ? 0 : 1;
     if (live)
@@ -499,6 +515,7 @@ void NewMemoryPool::SetBlockLive(BlockTrailer* block, bool live) {
 }
 
 void NewMemoryPool::ExchangeSavedBlocks(int bufferLine, int missingCopyLine, bool isUndo) {
+    ForgetSearchStarts();
     uint32_t length = _blockSize - kUndoCopyTail;
     auto* buffer = static_cast<uint8_t*>(TrackedGlobalAlloc(kGlobalZeroInit, length, kFile, bufferLine));
     BlockTrailer* block = _firstBlock;
@@ -544,6 +561,7 @@ void NewMemoryPool::ResumeRecording() {
 // ---- document file ----
 
 LoadResult NewMemoryPool::Load(ObjectFile& file) {
+    ForgetSearchStarts();
     return PoolReader(*this, file).Read();
 }
 

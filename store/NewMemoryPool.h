@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 class ClassRegistration;
@@ -158,6 +159,9 @@ private:
     uint32_t ChunkSizeAt(const uint8_t* header) const;
     void ExchangeSavedBlocks(int bufferLine, int missingCopyLine, bool isUndo);
     void SetBlockLive(BlockTrailer* block, bool live);
+    // Anything that may enlarge a hole or change the ring makes the remembered
+    // search starts wrong: they are forgotten.
+    void ForgetSearchStarts() { _searchFrom.clear(); }
 
     uint8_t _modified = 0;
     void* _rootDocument = nullptr;
@@ -173,6 +177,13 @@ private:
     uint8_t _singleBlock = 0;
     std::vector<uint8_t*> _blockStarts;
     std::map<uint32_t, uint8_t*> _offsetMap;
+    // First fit walks the ring (in address order) from its first block; once a
+    // pool is large that walk passes every full block on each allocation. For
+    // each chunk size the block where the last search found room is
+    // remembered: no block before it has a hole that large, and carving only
+    // ever shrinks holes, so the next search of that size may start there and
+    // finds the very hole that a walk from the first block would find.
+    std::unordered_map<uint32_t, BlockTrailer*> _searchFrom;
     uint32_t _blockSize = 0;
     std::vector<NumberingEntry> _numbering;
     std::map<uint32_t, uint32_t> _countToEntry;

@@ -281,3 +281,70 @@ TEST_F(ImportMidiTest, RealFilesImportOrAreRefused) {
         kept = true;
     }
 }
+
+// A melody played as a performer plays it: every onset a little early or
+// late, notes released early or held into the next (legato), ends and starts
+// of neighbours falling on one grid point in either order.
+TEST_F(ImportMidiTest, HumanisedPlayingIsWrittenOnTheBeat) {
+    const uint32_t starts[] = {0, 480, 960, 1200, 1440, 1920, 2880, 3360};
+    const uint32_t lengths[] = {480, 480, 240, 240, 480, 960, 480, 480};
+    const uint8_t keys[] = {67, 69, 71, 72, 74, 76, 74, 72};
+    const int early[] = {0, -11, 20, -18, 7, -22, 9, -5};     // onsets
+    const int held[] = {-40, 25, -30, 18, -60, 22, -35, -45}; // ends past (or short of) their place
+    std::vector<smf::TimedNote> notes;
+    for (std::size_t i = 0; i < 8; ++i) {
+        const uint32_t start = uint32_t(int(starts[i]) + early[i]);
+        notes.push_back({start, keys[i], uint32_t(int(starts[i] + lengths[i]) + held[i]) - start});
+    }
+    Document* document = Import(File(Meter(0, 4, 2), {smf::Performed(notes)}));
+    EXPECT_EQ(VoiceText(document, DocStaves(document).at(0)), " 67/4 69/4 71/8 72/8 74/4 | 76/2 74/4 72/4");
+    EXPECT_EQ(Fault(), "");
+    EXPECT_EQ(TimelineCheck::Faults(document), std::vector<std::string>{});
+}
+
+// Chords held under a moving part, and a chord whose notes are struck a few
+// ticks apart, on one channel.
+TEST_F(ImportMidiTest, OverlappingChordsAreTiedAndRolledChordsJoined) {
+    const std::vector<smf::TimedNote> notes = {
+        {0, 60, 960},   {0, 64, 955},   {3, 67, 470},   {482, 69, 470}, // C and E held under G and A
+        {960, 48, 950}, {968, 55, 940}, {979, 64, 930},                 // a rolled chord
+    };
+    Document* document = Import(File(Meter(0, 4, 2), {smf::Performed(notes)}));
+    EXPECT_EQ(VoiceText(document, DocStaves(document).at(0)), " 60+64+67/4~ 60+64+69/4 48+55+64/2");
+    EXPECT_EQ(Fault(), "");
+    EXPECT_EQ(TimelineCheck::Faults(document), std::vector<std::string>{});
+}
+
+// An upbeat written as a short first measure, and one written as a full
+// measure that begins with rests; key signature events (in the conductor and
+// in a note track) leave the measures alone and the notes keep their pitch.
+TEST_F(ImportMidiTest, PickupMeasuresAndKeySignatureEvents) {
+    Bytes short1 = Meter(0, 1, 2);
+    Append(short1, Meter(480, 4, 2));
+    Bytes upbeat = smf::Note(0, 67, 480);
+    for (int i = 0; i < 4; ++i)
+        Append(upbeat, smf::Note(0, 72, 480));
+    Document* document = Import(File(short1, {upbeat}));
+    std::vector<Measure*> measures = DocumentMeasures(document);
+    ASSERT_EQ(measures.size(), 2u);
+    EXPECT_EQ(measures[0]->GetBeats(), 1);
+    EXPECT_EQ(measures[1]->GetBeats(), 4);
+    EXPECT_EQ(VoiceText(document, DocStaves(document).at(0)), " 67/4 | 72/4 72/4 72/4 72/4");
+
+    Bytes inG = Meter(0, 3, 2);
+    Append(inG, At(0, {0xFF, 0x59, 0x02, 0x01, 0x00}));  // G major
+    Bytes rests = At(0, {0xFF, 0x59, 0x02, 0xFE, 0x00}); // B flat major, in the track
+    Append(rests, smf::Note(960, 66, 480));
+    Append(rests, smf::Note(0, 70, 1440));
+    window.reset();
+    NewMemoryPool* pool = Manager().NewPool(0);
+    Manager().SetCurrentPool(pool);
+    window = std::make_unique<WindowZuna>(pool);
+    window->GetPort()->SetHDC(&surface.dc);
+    document = Import(File(inG, {rests}));
+    measures = DocumentMeasures(document);
+    ASSERT_EQ(measures.size(), 2u);
+    EXPECT_EQ(measures[0]->GetBeats(), 3);
+    EXPECT_EQ(VoiceText(document, DocStaves(document).at(0)), " r2 66/4 | 70/2.");
+    EXPECT_EQ(Fault(), "");
+}

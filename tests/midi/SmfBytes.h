@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -62,6 +63,41 @@ inline Bytes Tempo(uint32_t delta, uint32_t microseconds) {
 inline Bytes Note(uint32_t delta, uint8_t key, uint32_t length, uint8_t channel = 0) {
     Bytes out = At(delta, {uint8_t(0x90 | channel), key, 100});
     Append(out, At(length, {uint8_t(0x80 | channel), key, 0}));
+    return out;
+}
+
+// Notes by their absolute times, as a performance gives them: each note's
+// on and off go in tick order (events of one tick in the order given, a
+// note-on before the note-offs that the list puts after it).
+struct TimedNote {
+    uint32_t start;
+    uint8_t key;
+    uint32_t length;
+    uint8_t channel = 0;
+};
+
+inline Bytes Performed(const std::vector<TimedNote>& notes, bool offsFirst = false) {
+    struct Event {
+        uint32_t tick;
+        bool on;
+        const TimedNote* note;
+    };
+    std::vector<Event> events;
+    for (const TimedNote& n : notes) {
+        events.push_back({n.start, true, &n});
+        events.push_back({n.start + n.length, false, &n});
+    }
+    std::stable_sort(events.begin(), events.end(), [offsFirst](const Event& a, const Event& b) {
+        if (a.tick != b.tick) return a.tick < b.tick;
+        return offsFirst && !a.on && b.on;
+    });
+    Bytes out;
+    uint32_t last = 0;
+    for (const Event& e : events) {
+        Append(out, At(e.tick - last, {uint8_t((e.on ? 0x90 : 0x80) | e.note->channel), e.note->key,
+                                       uint8_t(e.on ? 80 : 0)}));
+        last = e.tick;
+    }
     return out;
 }
 

@@ -161,6 +161,55 @@ TEST_F(NewMemoryPoolTest, BlocksStayInAscendingAddressOrder) {
     EXPECT_EQ(Pool().Capacity(), static_cast<uint32_t>(Pool().BlockCount()) * 150000u);
 }
 
+// The room first fit gives: the first hole, blocks in ring order and holes
+// in list order, that holds the chunk; null when a new block is needed.
+void* FirstFitRoom(NewMemoryPool& pool, uint32_t chunk) {
+    BlockTrailer* block = pool.FirstBlock();
+    do {
+        if (!block->_released)
+            for (Hole* hole = block->_firstHole; hole; hole = hole->_next)
+                if (PackedValue(hole->_size) >= chunk) return reinterpret_cast<char*>(hole) + 2;
+        block = block->_next;
+    } while (block != pool.FirstBlock());
+    return nullptr;
+}
+
+// However the search for room starts, every object lands where a walk from
+// the first block finds room: blocks filled with objects of several sizes,
+// then objects freed all over them and made again.
+TEST_F(NewMemoryPoolTest, RoomIsFoundFirstFitThroughAllocationsAndFrees) {
+    const std::pair<const char*, int32_t> kinds[] = {
+        {"Size18", 18}, {"Size28", 28}, {"Size98", 98}, {"Size198", 198}};
+    for (const auto& [name, size] : kinds)
+        RegisterSized(name, size);
+    std::vector<void*> live;
+    uint32_t seed = 7;
+    auto next = [&seed](uint32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    int checked = 0;
+    // First the blocks fill, then objects all over them are freed and made.
+    for (int step = 0; step < 8000; ++step) {
+        if (step >= 4000 && next(100) < 50) {
+            const std::size_t i = next(uint32_t(live.size()));
+            MemoryManager::Free(live[i]);
+            live.erase(live.begin() + long(i));
+            continue;
+        }
+        const auto& [name, size] = kinds[next(4)];
+        void* expected = FirstFitRoom(Pool(), ObjectChunkSize(uint32_t(size)));
+        void* object = MemoryManager::Allocate(size, name);
+        if (expected) {
+            ASSERT_EQ(object, expected) << "step " << step;
+            ++checked;
+        }
+        live.push_back(object);
+    }
+    EXPECT_GE(Pool().BlockCount(), 3);
+    EXPECT_GT(checked, 5000);
+}
+
 TEST_F(NewMemoryPoolTest, ChunkWalkVisitsObjectsHolesAndTrailers) {
     RegisterSized("Big", 30000);
     void* doc = MemoryManager::Allocate(kDocumentSize, "Document");
