@@ -5,7 +5,7 @@
 
 namespace {
 constexpr int kAboutTemplate = 100;
-const char* const kTabLabels[] = {"Zuna", "Credits", "Droits"};
+const char* const kCAboutDlgTabLabels[] = {"Zuna", "Credits", "Droits"};
 } // namespace
 
 CAboutDlg::CAboutDlg() : ui::Dialog(kAboutTemplate, nullptr), _page1(this), _page2(this), _page3(this) {
@@ -28,7 +28,7 @@ ui::Dialog* CAboutDlg::Page(int index) {
 
 bool CAboutDlg::OnInitDialog() {
     ui::DialogControl tabs = Item(kIdAboutTabs);
-    for (const char* label : kTabLabels)
+    for (const char* label : kCAboutDlgTabLabels)
         tabs.AddTab(QString::fromUtf8(label));
     // The pages stand inside the tab control, below its tabs.
     const QRect area = tabs.Widget()->geometry();

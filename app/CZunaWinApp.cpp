@@ -79,8 +79,8 @@ constexpr int kDocumentTemplate = 129;
 constexpr int kMainMenu = 128;
 constexpr int kAccelerators = 128;
 // The note items of the note palette: the odd items 1 to 17 (the even ones are rests).
-constexpr int16_t kFirstNoteItem = 1;
-constexpr int16_t kLastNoteItem = 17;
+constexpr int16_t kCZunaWinAppFirstNoteItem = 1;
+constexpr int16_t kCZunaWinAppLastNoteItem = 17;
 
 void SwitchWaitCursor(bool busy) {
     if (busy)
@@ -300,14 +300,14 @@ bool CZunaWinApp::ProcessShellCommand(const CommandLineInfo& info) {
 }
 
 namespace {
-CZunaWinApp::OpenPathChooser& OpenChooser() {
+CZunaWinApp::OpenPathChooser& OpenChooserInCZunaWinApp() {
     static CZunaWinApp::OpenPathChooser chooser;
     return chooser;
 }
 } // namespace
 
 void CZunaWinApp::SetOpenPathChooser(OpenPathChooser chooser) {
-    OpenChooser() = std::move(chooser);
+    OpenChooserInCZunaWinApp() = std::move(chooser);
 }
 
 ui::Document* CZunaWinApp::OpenDocument(const QString& path) {
@@ -326,9 +326,10 @@ ui::Document* CZunaWinApp::OpenDocument(const QString& path) {
 }
 
 void CZunaWinApp::OnFileOpen() {
-    const QString path = OpenChooser() ? OpenChooser()()
-                                       : QFileDialog::getOpenFileName(m_pMainFrame, QString(), QString(),
-                                                                      m_pDocTemplate->FileFilter());
+    const QString path =
+        OpenChooserInCZunaWinApp()
+            ? OpenChooserInCZunaWinApp()()
+            : QFileDialog::getOpenFileName(m_pMainFrame, QString(), QString(), m_pDocTemplate->FileFilter());
     if (!path.isEmpty()) OpenDocument(path);
 }
 
@@ -438,8 +439,8 @@ void CZunaWinApp::UpdateInsertionHighlight() {
     if (!view || !view->WindowZuna::GetDocument() || !view->GetPage()) return;
     const int16_t item = GetPaletteToolItem(kToolNotes);
     const bool insertingNotes = DefaultToolbar::GetCursorMode() == DefaultToolbar::kInsertMode &&
-                                GetPaletteToolKind() == kToolNotes && item >= kFirstNoteItem &&
-                                item <= kLastNoteItem && item % 2 == 1 && !DragSession::Active();
+                                GetPaletteToolKind() == kToolNotes && item >= kCZunaWinAppFirstNoteItem &&
+                                item <= kCZunaWinAppLastNoteItem && item % 2 == 1 && !DragSession::Active();
     const QPoint at = view->viewport()->mapFromGlobal(QCursor::pos());
     if (!insertingNotes || !view->viewport()->rect().contains(at)) {
         if (!InsertionHighlightShown()) return;

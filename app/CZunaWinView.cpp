@@ -48,7 +48,7 @@
 
 namespace {
 
-constexpr const char* kFile = "ZunaWinView";
+constexpr const char* kCZunaWinViewFile = "ZunaWinView";
 // The eraser's cursor resource.
 constexpr int kEraserCursor = 539;
 // The print preview's window: this share of the screen's height, and as wide
@@ -164,7 +164,7 @@ void CZunaWinView::SetDocumentModified(bool modified) {
 
 void CZunaWinView::OnDraw(QPainter&, const QRect&) {
     LentDeviceContext lent(*GetPort(), _deviceWindow);
-    Check(lent.Get() != nullptr, "theWindow", kFile, 113);
+    Check(lent.Get() != nullptr, "theWindow", kCZunaWinViewFile, 113);
     if (_firstPaint) {
         const gdi::IntRect client = ClientRect();
         _firstPaint = false;

@@ -4,36 +4,36 @@
 
 namespace {
 
-using S = Subsystem;
+using SInCommandGates = Subsystem;
 
 // clang-format off
 const std::vector<CommandGate> kGates = {
     // File
-    {kCmdFileOpen, kCmdFileOpen, S::ScoreWindow}, // "&Ouvrir..."
-    {kCmdFileSave, kCmdFileSaveAs, S::ScoreWindow}, // "&Enregistrer", "En&registrer sous..."
-    {kCmdFilePrintSetup, kCmdFilePrintPreview, S::Printing}, // print set-up, print, print direct, preview
+    {kCmdFileOpen, kCmdFileOpen, SInCommandGates::ScoreWindow}, // "&Ouvrir..."
+    {kCmdFileSave, kCmdFileSaveAs, SInCommandGates::ScoreWindow}, // "&Enregistrer", "En&registrer sous..."
+    {kCmdFilePrintSetup, kCmdFilePrintPreview, SInCommandGates::Printing}, // print set-up, print, print direct, preview
     // Edit
-    {kCmdEditUndo, kCmdEditRedo, S::ScoreWindow}, // undo, redo
+    {kCmdEditUndo, kCmdEditRedo, SInCommandGates::ScoreWindow}, // undo, redo
     // View
-    {kCmdShowAllPalettes, kCmdShowAllPalettes, S::Playback}, // also refreshes the transport and counter
-    {kCmdZoom50, kCmdZoom400, S::ScoreWindow}, // fixed zooms
-    {kCmdZoomFitPage, kCmdZoomFitWidth, S::ScoreWindow}, // fit zooms
+    {kCmdShowAllPalettes, kCmdShowAllPalettes, SInCommandGates::Playback}, // also refreshes the transport and counter
+    {kCmdZoom50, kCmdZoom400, SInCommandGates::ScoreWindow}, // fixed zooms
+    {kCmdZoomFitPage, kCmdZoomFitWidth, SInCommandGates::ScoreWindow}, // fit zooms
     // Tools
-    {kCmdHideHandles, kCmdHideHandles, S::ControlPoints}, // hide every handle
-    {kCmdHandlesStems, kCmdHandlesSlurs, S::ControlPoints}, // handle kinds
-    {kCmdHandlesTuplets, kCmdHandlesTuplets, S::ControlPoints},
-    {kCmdHandlesLines, kCmdHandlesLines, S::ControlPoints}, // the handles of graphic objects
-    {kCmdHandlesRectangles, kCmdHandlesRectangles, S::ControlPoints},
-    {kCmdHandlesGroups, kCmdHandlesEllipses, S::ControlPoints},
-    {kCmdHandleLeft, kCmdHandleDown, S::ControlPoints}, // handle moves by arrow keys
+    {kCmdHideHandles, kCmdHideHandles, SInCommandGates::ControlPoints}, // hide every handle
+    {kCmdHandlesStems, kCmdHandlesSlurs, SInCommandGates::ControlPoints}, // handle kinds
+    {kCmdHandlesTuplets, kCmdHandlesTuplets, SInCommandGates::ControlPoints},
+    {kCmdHandlesLines, kCmdHandlesLines, SInCommandGates::ControlPoints}, // the handles of graphic objects
+    {kCmdHandlesRectangles, kCmdHandlesRectangles, SInCommandGates::ControlPoints},
+    {kCmdHandlesGroups, kCmdHandlesEllipses, SInCommandGates::ControlPoints},
+    {kCmdHandleLeft, kCmdHandleDown, SInCommandGates::ControlPoints}, // handle moves by arrow keys
     // Main toolbar
-    {kCmdRedraw, kCmdRedraw, S::ScoreWindow}, // redraw
+    {kCmdRedraw, kCmdRedraw, SInCommandGates::ScoreWindow}, // redraw
     // Graphics palette and graphic-object commands
-    {kCmdGraphicsLine, kCmdGraphicsSpecialLineMenu, S::GraphicObjects},
-    {kCmdGraphicsThicknessMenu, kCmdGraphicsThicknessMenu, S::GraphicObjects},
-    {kCmdGroupGraphics, kCmdUngroupGraphics, S::GraphicObjects},
-    {kCmdLineTypeFirst, kCmdLineTypeLast, S::GraphicObjects},
-    {kCmdSpecialLineFirst, kCmdLineThicknessLast, S::GraphicObjects},
+    {kCmdGraphicsLine, kCmdGraphicsSpecialLineMenu, SInCommandGates::GraphicObjects},
+    {kCmdGraphicsThicknessMenu, kCmdGraphicsThicknessMenu, SInCommandGates::GraphicObjects},
+    {kCmdGroupGraphics, kCmdUngroupGraphics, SInCommandGates::GraphicObjects},
+    {kCmdLineTypeFirst, kCmdLineTypeLast, SInCommandGates::GraphicObjects},
+    {kCmdSpecialLineFirst, kCmdLineThicknessLast, SInCommandGates::GraphicObjects},
 };
 // clang-format on
 
@@ -46,21 +46,21 @@ const std::vector<CommandGate>& CommandGates::Table() {
 bool CommandGates::SubsystemBuilt(Subsystem subsystem) {
     // Flip a subsystem here when it lands.
     switch (subsystem) {
-    case S::None:
+    case SInCommandGates::None:
         return true;
-    case S::ScoreWindow:
-    case S::Printing:
-    case S::ControlPoints:
-    case S::GraphicObjects:
+    case SInCommandGates::ScoreWindow:
+    case SInCommandGates::Printing:
+    case SInCommandGates::ControlPoints:
+    case SInCommandGates::GraphicObjects:
         return true;
-    case S::CommandLayer:
-    case S::NewDocumentWizard:
-    case S::OptionDialogs:
-    case S::CommandDialogs:
-    case S::EditingOperations:
-    case S::Clipboard:
-    case S::Playback:
-    case S::MidiFiles:
+    case SInCommandGates::CommandLayer:
+    case SInCommandGates::NewDocumentWizard:
+    case SInCommandGates::OptionDialogs:
+    case SInCommandGates::CommandDialogs:
+    case SInCommandGates::EditingOperations:
+    case SInCommandGates::Clipboard:
+    case SInCommandGates::Playback:
+    case SInCommandGates::MidiFiles:
         return false;
     }
     return false;
@@ -69,42 +69,42 @@ bool CommandGates::SubsystemBuilt(Subsystem subsystem) {
 Subsystem CommandGates::Needs(int command) {
     for (const CommandGate& gate : kGates)
         if (command >= gate.first && command <= gate.last) return gate.needs;
-    return S::None;
+    return SInCommandGates::None;
 }
 
 Subsystem CommandGates::WaitingFor(int command) {
     const Subsystem needs = Needs(command);
-    return SubsystemBuilt(needs) ? S::None : needs;
+    return SubsystemBuilt(needs) ? SInCommandGates::None : needs;
 }
 
 const char* CommandGates::Name(Subsystem subsystem) {
     switch (subsystem) {
-    case S::None:
+    case SInCommandGates::None:
         return "nothing";
-    case S::ScoreWindow:
+    case SInCommandGates::ScoreWindow:
         return "the score window";
-    case S::CommandLayer:
+    case SInCommandGates::CommandLayer:
         return "the command layer's view and mode commands";
-    case S::NewDocumentWizard:
+    case SInCommandGates::NewDocumentWizard:
         return "the new-document wizard";
-    case S::OptionDialogs:
+    case SInCommandGates::OptionDialogs:
         return "the option and preference dialogs";
-    case S::CommandDialogs:
+    case SInCommandGates::CommandDialogs:
         return "the score command dialogs";
-    case S::EditingOperations:
+    case SInCommandGates::EditingOperations:
         return "the score editing operations";
-    case S::Clipboard:
+    case SInCommandGates::Clipboard:
         return "the selection and clipboard";
         return "the insertion tools";
-    case S::ControlPoints:
+    case SInCommandGates::ControlPoints:
         return "the control points";
-    case S::GraphicObjects:
+    case SInCommandGates::GraphicObjects:
         return "the graphic objects";
-    case S::Playback:
+    case SInCommandGates::Playback:
         return "playback and MIDI output";
-    case S::MidiFiles:
+    case SInCommandGates::MidiFiles:
         return "MIDI files";
-    case S::Printing:
+    case SInCommandGates::Printing:
         return "printing";
     }
     return "";

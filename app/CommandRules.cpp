@@ -49,20 +49,20 @@ constexpr int kWithoutWindow[] = {kCmdAppAbout, kCmdHandlesGroups, kCmdAppExit,
 const int kRuled[] = {kCmdViewToolbar,     kCmdPlay,         kCmdStop,         kCmdPanic,
                       kCmdRecentFileFirst, kCmdSlantedBeams, kCmdHandlesGroups};
 
-template <typename Array> bool Contains(const Array& array, int command) {
+template <typename Array> bool ContainsInCommandRules(const Array& array, int command) {
     return std::find(std::begin(array), std::end(array), command) != std::end(array);
 }
 
 } // namespace
 
 bool CommandRules::InSharedList(int command) {
-    return Contains(kSharedList, command);
+    return ContainsInCommandRules(kSharedList, command);
 }
 
 bool CommandRules::SharedRule(int command, const ShellState& state) {
     if (state.scoreWindow) return state.Idle() && command != kCmdWindowNew && command != kCmdExportMac;
     if (command == kCmdRecentFileFirst) return state.recentFilesPresent;
-    return Contains(kWithoutWindow, command);
+    return ContainsInCommandRules(kWithoutWindow, command);
 }
 
 bool CommandRules::Apply(int command, const ShellState& state, ui::CommandUpdate& update) {

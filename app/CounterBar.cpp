@@ -15,7 +15,7 @@ constexpr int kCounterGlyphPoints = 12;
 const char* const kCounterTitleFace = "Arial Black";
 const char* const kCounterTextFace = "Arial";
 const char* const kCounterMusicFace = "Brunatelo";
-constexpr int kQuarterUnit = 4;
+constexpr int kCounterBarQuarterUnit = 4;
 
 struct CounterRect {
     int left, top, right, bottom;
@@ -91,7 +91,7 @@ CounterBar::CounterBar(QWidget* owner) {
                                      : CounterFont(kCounterTextFace, kCounterTextPoints));
         label->setGeometry(CounterQRect(caption.rect));
     }
-    _glyph = new QLabel(QString(UnitGlyph(kQuarterUnit)), palette);
+    _glyph = new QLabel(QString(UnitGlyph(kCounterBarQuarterUnit)), palette);
     _glyph->setAlignment(Qt::AlignCenter);
     _glyph->setFont(CounterFont(kCounterMusicFace, kCounterGlyphPoints));
     _glyph->setGeometry(CounterQRect(kGlyphRect));

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kToolbarResource = 128;
 // The bar's lists: widths in pixels, the font's point size, the entries shown open.
-constexpr int kListWidth = 75;
+constexpr int kDefaultToolbarMFCListWidth = 75;
 constexpr int kPageListWidth = 50;
 constexpr int kListFontPoints = 9;
 constexpr int kListVisibleEntries = 11;
@@ -88,8 +88,8 @@ int DefaultToolbarMFC::Create() {
             action->setToolTip(QString::fromUtf8(label.tip));
         }
 
-    m_zoomCombo = MakeCombo(kZoomPosition, kListWidth);
-    m_voiceCombo = MakeCombo(kVoicePosition, kListWidth);
+    m_zoomCombo = MakeCombo(kZoomPosition, kDefaultToolbarMFCListWidth);
+    m_voiceCombo = MakeCombo(kVoicePosition, kDefaultToolbarMFCListWidth);
     m_pageCombo = MakeCombo(kPagePosition, kPageListWidth);
     m_pageCombo->addItem(QStringLiteral("1"));
     m_pageCombo->setCurrentIndex(0);

@@ -40,7 +40,7 @@ std::vector<PlacedGlyph> DynamicsGlyphs(const std::string& name) {
     return glyphs;
 }
 
-std::vector<PlacedGlyph> Lookup(const std::string& name) {
+std::vector<PlacedGlyph> LookupInGlyphOutlineLookup(const std::string& name) {
     const FixedGlyph* fixed = FindFixedGlyph(name.c_str(), GlyphGroup::Early);
     if (!fixed) fixed = FindFixedGlyph(name.c_str(), GlyphGroup::Late);
     std::vector<PlacedGlyph> glyphs;
@@ -59,5 +59,5 @@ std::vector<PlacedGlyph> Lookup(const std::string& name) {
 } // namespace
 
 void InstallGlyphOutlineLookup() {
-    GlyphOutlines::InstallLookup(&Lookup);
+    GlyphOutlines::InstallLookup(&LookupInGlyphOutlineLookup);
 }

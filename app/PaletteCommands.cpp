@@ -15,7 +15,7 @@
 
 namespace {
 
-using Action = PaletteCommands::Action;
+using ActionInPaletteCommands = PaletteCommands::Action;
 
 const PaletteCommands::PaletteBar kBars[] = {
     {kToolNotes, 330},    {kToolClefs, 338},    {kToolDynamics, 334}, {kToolArticulations, 336},
@@ -24,13 +24,13 @@ const PaletteCommands::PaletteBar kBars[] = {
 
 struct Exception {
     int command;
-    std::optional<Action> action; // none: the button has no handler
+    std::optional<ActionInPaletteCommands> action; // none: the button has no handler
 };
 const Exception kExceptions[] = {
-    {kCmdToolGraceNoteSwitch, Action::GraceSwitch},
-    {kCmdToolAccidentalParenthesesSwitch, Action::AccidentalSwitch},
-    {kCmdToolOrnamentParenthesesSwitch, Action::OrnamentSwitch},
-    {kCmdToolCClefVariant, Action::CClef},
+    {kCmdToolGraceNoteSwitch, ActionInPaletteCommands::GraceSwitch},
+    {kCmdToolAccidentalParenthesesSwitch, ActionInPaletteCommands::AccidentalSwitch},
+    {kCmdToolOrnamentParenthesesSwitch, ActionInPaletteCommands::OrnamentSwitch},
+    {kCmdToolCClefVariant, ActionInPaletteCommands::CClef},
     {kCmdToolClefUnused, std::nullopt},
 };
 
@@ -45,18 +45,20 @@ std::optional<PaletteCommands::Button> Locate(int command) {
     for (const PaletteCommands::PaletteBar& bar : kBars) {
         const ToolbarResource* resource = ToolbarResource::Find(bar.toolbarResource);
         const int position = resource ? resource->PositionOf(command) : -1;
-        if (position >= 0) return PaletteCommands::Button{bar.kind, int16_t(position + 1), Action::StoreItem};
+        if (position >= 0)
+            return PaletteCommands::Button{bar.kind, int16_t(position + 1),
+                                           ActionInPaletteCommands::StoreItem};
     }
     return std::nullopt;
 }
 
-bool SwitchOn(Action action) {
+bool SwitchOn(ActionInPaletteCommands action) {
     switch (action) {
-    case Action::GraceSwitch:
+    case ActionInPaletteCommands::GraceSwitch:
         return GraceMode() != 0;
-    case Action::AccidentalSwitch:
+    case ActionInPaletteCommands::AccidentalSwitch:
         return BracketedAccidental() != 0;
-    case Action::OrnamentSwitch:
+    case ActionInPaletteCommands::OrnamentSwitch:
         return BracketedOrnamentAccidental() != 0;
     default:
         return false;
@@ -82,19 +84,19 @@ std::optional<PaletteCommands::Button> PaletteCommands::Find(int command) {
 
 void PaletteCommands::Run(const Button& button) {
     switch (button.action) {
-    case Action::StoreItem:
+    case ActionInPaletteCommands::StoreItem:
         SetPaletteToolItem(button.item);
         break;
-    case Action::GraceSwitch:
+    case ActionInPaletteCommands::GraceSwitch:
         ToggleGraceMode();
         break;
-    case Action::AccidentalSwitch:
+    case ActionInPaletteCommands::AccidentalSwitch:
         ToggleBracketedAccidental();
         break;
-    case Action::OrnamentSwitch:
+    case ActionInPaletteCommands::OrnamentSwitch:
         ToggleBracketedOrnamentAccidental();
         break;
-    case Action::CClef:
+    case ActionInPaletteCommands::CClef:
         SetPaletteToolItem(GetCClefTool());
         break;
     }
@@ -106,10 +108,10 @@ void PaletteCommands::Update(const Button& button, ui::CommandUpdate& update) {
     update.Enable(WindowZuna::instance != nullptr);
     const int16_t current = GetPaletteToolItem(button.kind);
     switch (button.action) {
-    case Action::StoreItem:
+    case ActionInPaletteCommands::StoreItem:
         update.SetCheck(current == button.item);
         break;
-    case Action::CClef:
+    case ActionInPaletteCommands::CClef:
         // Checked for a C clef chosen before; with none chosen yet nothing is checked.
         update.SetCheck(GetCClefTool() != 0 && current == GetCClefTool());
         break;

@@ -22,7 +22,7 @@ ScoreViewKeys::Playback gPlayback;
 constexpr int kItemsPerValue = 2;
 constexpr char kEscapeKey = 0x1b;
 
-void ChooseMode(int32_t mode) {
+void ChooseModeInScoreViewKeys(int32_t mode) {
     DefaultToolbar::SetCursorMode(mode);
     DefaultToolbar::ApplyCursorMode();
 }
@@ -31,7 +31,8 @@ void ChooseMode(int32_t mode) {
 void ChooseNotesItem(int item) {
     if (CZunaWinApp* app = CZunaWinApp::Instance(); app && app->m_pMainFrame)
         app->m_pMainFrame->ShowNotesPalette();
-    if (DefaultToolbar::GetCursorMode() != ToolbarState::kInsertMode) ChooseMode(ToolbarState::kInsertMode);
+    if (DefaultToolbar::GetCursorMode() != ToolbarState::kInsertMode)
+        ChooseModeInScoreViewKeys(ToolbarState::kInsertMode);
     SetPaletteToolKind(kToolNotes);
     SetPaletteToolItem(static_cast<int16_t>(item));
 }
@@ -80,17 +81,17 @@ void ScoreViewKeys::Press(char character) {
         break;
     }
     case ' ':
-        ChooseMode(ToolbarState::kArrowMode);
+        ChooseModeInScoreViewKeys(ToolbarState::kArrowMode);
         TogglePlayback();
         break;
     case 'A':
-        ChooseMode(ToolbarState::kArrowMode);
+        ChooseModeInScoreViewKeys(ToolbarState::kArrowMode);
         break;
     case 'E':
-        ChooseMode(ToolbarState::kEraserMode);
+        ChooseModeInScoreViewKeys(ToolbarState::kEraserMode);
         break;
     case 'P':
-        ChooseMode(ToolbarState::kInsertMode);
+        ChooseModeInScoreViewKeys(ToolbarState::kInsertMode);
         break;
     case 'S':
         ChooseNotesItem(kSharpItem);

@@ -22,8 +22,8 @@ WindowZuna* TaskEstrazione::_window = nullptr;
 
 namespace {
 
-constexpr const char* kFilter = "Fichiers Zuna (*.zun)";
-constexpr const char* kExtension = ".zun";
+constexpr const char* kTaskEstrazioneFilter = "Fichiers Zuna (*.zun)";
+constexpr const char* kTaskEstrazioneExtension = ".zun";
 
 // The facade of the dialog while it runs.
 Estrai* gExtraction = nullptr;
@@ -34,9 +34,10 @@ TaskEstrazione::SavePathChooser& SaveChooser() {
 }
 
 QString ChooseSavePath() {
-    QString path = SaveChooser() ? SaveChooser()()
-                                 : QFileDialog::getSaveFileName(nullptr, QString(), QString(), kFilter);
-    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += kExtension;
+    QString path = SaveChooser()
+                       ? SaveChooser()()
+                       : QFileDialog::getSaveFileName(nullptr, QString(), QString(), kTaskEstrazioneFilter);
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += kTaskEstrazioneExtension;
     return path;
 }
 

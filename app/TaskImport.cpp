@@ -24,24 +24,24 @@
 
 namespace {
 
-constexpr const char* kFilter = "Fichiers MIDI (*.mid *.midi);;Tous les fichiers (*)";
-constexpr const char* kExtension = ".zun";
+constexpr const char* kTaskImportFilter = "Fichiers MIDI (*.mid *.midi);;Tous les fichiers (*)";
+constexpr const char* kTaskImportExtension = ".zun";
 // The surface the hidden window's port measures text on while it builds.
 constexpr int kMeasuringSurface = 64;
 
-TaskImport::PathChooser& OpenChooser() {
+TaskImport::PathChooser& OpenChooserInTaskImport() {
     static TaskImport::PathChooser chooser;
     return chooser;
 }
 
-void Refuse(const std::string& message) {
+void RefuseInTaskImport(const std::string& message) {
     ui::UserMessage::Show(QString::fromStdString(message), ui::MessageButtons::Ok, ui::MessageIcon::Error);
 }
 
 } // namespace
 
 void TaskImport::SetOpenPathChooser(PathChooser chooser) {
-    OpenChooser() = std::move(chooser);
+    OpenChooserInTaskImport() = std::move(chooser);
 }
 
 void TaskImport::ShowSettings() {
@@ -56,8 +56,9 @@ void TaskImport::ShowSettings() {
 }
 
 void TaskImport::ImportFile(const ImportSettings& settings) {
-    const QString path = OpenChooser() ? OpenChooser()()
-                                       : QFileDialog::getOpenFileName(nullptr, QString(), QString(), kFilter);
+    const QString path = OpenChooserInTaskImport()
+                             ? OpenChooserInTaskImport()()
+                             : QFileDialog::getOpenFileName(nullptr, QString(), QString(), kTaskImportFilter);
     if (path.isEmpty()) return;
     ImportPath(path, settings);
 }
@@ -68,7 +69,7 @@ bool TaskImport::ImportPath(const QString& path, const ImportSettings& settings)
     const MidiFileReader::Error error =
         MidiFileReader::ReadFile(std::string(QFile::encodeName(path).constData()), data, &failedTrack);
     if (error != MidiFileReader::Error::None) {
-        Refuse(MidiFileReader::Message(error, failedTrack));
+        RefuseInTaskImport(MidiFileReader::Message(error, failedTrack));
         return false;
     }
 
@@ -98,7 +99,7 @@ bool TaskImport::ImportPath(const QString& path, const ImportSettings& settings)
     }
     hidden->GetPort()->SetHDC(nullptr);
     if (built) {
-        const QString title = QFileInfo(path).completeBaseName() + kExtension;
+        const QString title = QFileInfo(path).completeBaseName() + kTaskImportExtension;
         if (NewUntitledWindow(hidden.get(), pool, title)) {
             hidden.release(); // NewUntitledWindow deleted it, keeping its pool
             return true;
@@ -116,6 +117,6 @@ bool TaskImport::ImportPath(const QString& path, const ImportSettings& settings)
         previous->MakeCurrent();
     else
         WindowZuna::instance = nullptr;
-    Refuse(message);
+    RefuseInTaskImport(message);
     return false;
 }

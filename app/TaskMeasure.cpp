@@ -71,7 +71,7 @@ BattutePerSistema* gMeasuresPerSystem = nullptr;
 SistemiPagina* gSystemsPerPage = nullptr;
 AggiungiBattuta* gAddMeasures = nullptr;
 RimuoviBattuta* gRemoveMeasures = nullptr;
-TempoMetronomo* gTempo = nullptr;
+TempoMetronomo* gTempoInTaskMeasure = nullptr;
 Finali* gEndings = nullptr;
 FrasiDiCoda* gCodas = nullptr;
 NumeriBattuta* gMeasureNumbers = nullptr;
@@ -80,12 +80,12 @@ OpzioniTempoMetronomo* gMetronomeOptions = nullptr;
 OpzioniSimboliRipetizione* gRepeatOptions = nullptr;
 OpzioniNomiStrumenti* gInstrumentNameOptions = nullptr;
 
-CZunaWinView* CommandView() {
+CZunaWinView* CommandViewInTaskMeasure() {
     return dynamic_cast<CZunaWinView*>(TaskMeasure::GetWindow());
 }
 
 // Publishes the current score window and runs an open routine for it.
-void RunFor(void (*open)()) {
+void RunForInTaskMeasure(void (*open)()) {
     CZunaWinView* view = CommandContext::CurrentView();
     if (!view) return;
     const TaskMeasure publish(view->WindowZuna::GetDocument(), view);
@@ -100,7 +100,7 @@ std::pair<int16_t, int16_t> Ordered(int16_t from, int16_t to) {
 
 // The end of an apply routine: the whole window is drawn again, and again
 // after an Undo of the step.
-void RedrawWhole(CZunaWinView& view) {
+void RedrawWholeInTaskMeasure(CZunaWinView& view) {
     ui::WaitCursor wait;
     view.Redraw();
     view.SetNeedsFullRedraw(true);
@@ -117,7 +117,7 @@ void KeepShownPage(CZunaWinView& view, int16_t shown) {
 }
 
 // The tool bar's page list after the number of pages may have changed.
-void RefreshPageList(CZunaWinView& view) {
+void RefreshPageListInTaskMeasure(CZunaWinView& view) {
     DefaultToolbar::FillPageCombo(view.PageCount());
     if (view.GetPage()) DefaultToolbar::SelectPage(view.GetPage()->GetNumber());
 }
@@ -130,7 +130,7 @@ TaskMeasure::TaskMeasure(Document* document, WindowZuna* window) {
 }
 
 void TaskMeasure::RunBarlines() {
-    RunFor(&OpenBarlines);
+    RunForInTaskMeasure(&OpenBarlines);
 }
 
 void TaskMeasure::OpenBarlines() {
@@ -138,7 +138,7 @@ void TaskMeasure::OpenBarlines() {
 }
 
 void TaskMeasure::ApplyBarlines() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskMeasure();
     if (!view || !gBarlines) return;
     BorrowedDeviceContext bracket(*view);
     MemoryManager* manager = MemoryManager::Instance();
@@ -162,11 +162,11 @@ void TaskMeasure::ApplyBarlines() {
         }
     }
     manager->EndEdit();
-    RedrawWhole(*view);
+    RedrawWholeInTaskMeasure(*view);
 }
 
 void TaskMeasure::RunKeySignature() {
-    RunFor(&OpenKeySignature);
+    RunForInTaskMeasure(&OpenKeySignature);
 }
 
 void TaskMeasure::OpenKeySignature() {
@@ -174,7 +174,7 @@ void TaskMeasure::OpenKeySignature() {
 }
 
 void TaskMeasure::ApplyKeySignature() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskMeasure();
     if (!view || !gKeySignature) return;
     const AlterazioniInChiave& dialog = *gKeySignature;
     BorrowedDeviceContext bracket(*view);
@@ -206,7 +206,7 @@ void TaskMeasure::ApplyKeySignature() {
 }
 
 void TaskMeasure::RunTimeSignature() {
-    RunFor(&OpenTimeSignature);
+    RunForInTaskMeasure(&OpenTimeSignature);
 }
 
 void TaskMeasure::OpenTimeSignature() {
@@ -214,7 +214,7 @@ void TaskMeasure::OpenTimeSignature() {
 }
 
 void TaskMeasure::ApplyTimeSignature() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskMeasure();
     if (!view || !gTimeSignature) return;
     const TempoBattuta& dialog = *gTimeSignature;
     BorrowedDeviceContext bracket(*view);
@@ -235,7 +235,7 @@ void TaskMeasure::ApplyTimeSignature() {
 }
 
 void TaskMeasure::RunMeasuresPerSystem() {
-    RunFor(&OpenMeasuresPerSystem);
+    RunForInTaskMeasure(&OpenMeasuresPerSystem);
 }
 
 void TaskMeasure::OpenMeasuresPerSystem() {
@@ -243,7 +243,7 @@ void TaskMeasure::OpenMeasuresPerSystem() {
 }
 
 void TaskMeasure::ApplyMeasuresPerSystem() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskMeasure();
     if (!view || !gMeasuresPerSystem || !view->GetPage()) return;
     const BattutePerSistema& dialog = *gMeasuresPerSystem;
     BorrowedDeviceContext bracket(*view);
@@ -272,11 +272,11 @@ void TaskMeasure::ApplyMeasuresPerSystem() {
 }
 
 void TaskMeasure::RunSystemsPerPage() {
-    RunFor(&OpenSystemsPerPage);
+    RunForInTaskMeasure(&OpenSystemsPerPage);
 }
 
 void TaskMeasure::OpenSystemsPerPage() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskMeasure();
     if (!view) return;
     SistemiPagina facade(view);
     gSystemsPerPage = &facade;
@@ -285,7 +285,7 @@ void TaskMeasure::OpenSystemsPerPage() {
 }
 
 void TaskMeasure::ApplySystemsPerPage() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskMeasure();
     if (!view || !gSystemsPerPage || !view->GetPage()) return;
     const SistemiPagina& dialog = *gSystemsPerPage;
     BorrowedDeviceContext bracket(*view);
@@ -318,7 +318,7 @@ void TaskMeasure::RefreshSystemStartSymbols(Document* document) {
 }
 
 void TaskMeasure::RunAddMeasures() {
-    RunFor(&OpenAddMeasures);
+    RunForInTaskMeasure(&OpenAddMeasures);
 }
 
 void TaskMeasure::OpenAddMeasures() {
@@ -326,7 +326,7 @@ void TaskMeasure::OpenAddMeasures() {
 }
 
 void TaskMeasure::ApplyAddMeasures() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskMeasure();
     if (!view || !gAddMeasures) return;
     BorrowedDeviceContext bracket(*view);
     const bool before = gAddMeasures->IsBefore();
@@ -345,14 +345,14 @@ void TaskMeasure::ApplyAddMeasures() {
         UpdateFirstSystemIndents(view->GetPort(), _document);
     }
     manager->EndEdit();
-    RefreshPageList(*view);
-    RedrawWhole(*view);
+    RefreshPageListInTaskMeasure(*view);
+    RedrawWholeInTaskMeasure(*view);
 }
 
 void TaskMeasure::RunRemoveMeasures() {
     CZunaWinView* view = CommandContext::CurrentView();
     if (view) view->HideCaret();
-    RunFor(&OpenRemoveMeasures);
+    RunForInTaskMeasure(&OpenRemoveMeasures);
 }
 
 void TaskMeasure::OpenRemoveMeasures() {
@@ -360,7 +360,7 @@ void TaskMeasure::OpenRemoveMeasures() {
 }
 
 void TaskMeasure::ApplyRemoveMeasures() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskMeasure();
     if (!view || !gRemoveMeasures || !view->GetPage()) return;
     // Every measure of the document cannot go; the refusal comes before the
     // edit step, so that it costs the previous command's Undo nothing.
@@ -396,23 +396,23 @@ void TaskMeasure::ApplyRemoveMeasures() {
         kept = kept || page == shown;
     if (!kept)
         view->SetPage(DocumentPageRel::FindPage(_document, std::min(current, _document->GetPageCount())));
-    RefreshPageList(*view);
+    RefreshPageListInTaskMeasure(*view);
     manager->EndEdit();
-    RedrawWhole(*view);
+    RedrawWholeInTaskMeasure(*view);
 }
 
 void TaskMeasure::RunTempo() {
-    RunFor(&OpenTempo);
+    RunForInTaskMeasure(&OpenTempo);
 }
 
 void TaskMeasure::OpenTempo() {
-    RunTaskModal<TaskMeasure>(gTempo, &ApplyTempo);
+    RunTaskModal<TaskMeasure>(gTempoInTaskMeasure, &ApplyTempo);
 }
 
 void TaskMeasure::ApplyTempo() {
-    CZunaWinView* view = CommandView();
-    if (!view || !gTempo) return;
-    const TempoMetronomo& dialog = *gTempo;
+    CZunaWinView* view = CommandViewInTaskMeasure();
+    if (!view || !gTempoInTaskMeasure) return;
+    const TempoMetronomo& dialog = *gTempoInTaskMeasure;
     BorrowedDeviceContext bracket(*view);
     // A backward range is taken from its lower measure, each beat going with its measure.
     int16_t fromBeat = dialog.GetFromBeat(), toBeat = dialog.GetToBeat();
@@ -433,7 +433,7 @@ void TaskMeasure::ApplyTempo() {
 }
 
 void TaskMeasure::RunEndings() {
-    RunFor(&OpenEndings);
+    RunForInTaskMeasure(&OpenEndings);
 }
 
 void TaskMeasure::OpenEndings() {
@@ -441,7 +441,7 @@ void TaskMeasure::OpenEndings() {
 }
 
 void TaskMeasure::ApplyEndings() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskMeasure();
     if (!view || !gEndings) return;
     BorrowedDeviceContext bracket(*view);
     const auto [from, to] = Ordered(gEndings->GetFromMeasure(), gEndings->GetToMeasure());
@@ -455,11 +455,11 @@ void TaskMeasure::ApplyEndings() {
                                    view->GetSheet());
     }
     manager->EndEdit();
-    RedrawWhole(*view);
+    RedrawWholeInTaskMeasure(*view);
 }
 
 void TaskMeasure::RunCodas() {
-    RunFor(&OpenCodas);
+    RunForInTaskMeasure(&OpenCodas);
 }
 
 void TaskMeasure::OpenCodas() {
@@ -467,7 +467,7 @@ void TaskMeasure::OpenCodas() {
 }
 
 void TaskMeasure::ApplyCodas() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskMeasure();
     if (!view || !gCodas) return;
     BorrowedDeviceContext bracket(*view);
     const int16_t kind = gCodas->GetKind();
@@ -481,11 +481,11 @@ void TaskMeasure::ApplyCodas() {
                                   measure);
     }
     manager->EndEdit();
-    RedrawWhole(*view);
+    RedrawWholeInTaskMeasure(*view);
 }
 
 void TaskMeasure::RunMeasureNumbers() {
-    RunFor(&OpenMeasureNumbers);
+    RunForInTaskMeasure(&OpenMeasureNumbers);
 }
 
 void TaskMeasure::OpenMeasureNumbers() {
@@ -493,7 +493,7 @@ void TaskMeasure::OpenMeasureNumbers() {
 }
 
 void TaskMeasure::ApplyMeasureNumbers() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskMeasure();
     if (!view || !gMeasureNumbers) return;
     const NumeriBattuta& dialog = *gMeasureNumbers;
     BorrowedDeviceContext bracket(*view);
@@ -513,11 +513,11 @@ void TaskMeasure::ApplyMeasureNumbers() {
     SetBarNumbering(_document, uint8_t(dialog.GetMode()), dialog.GetFirstNumber(),
                     dialog.IsFromFirstMeasure() ? 1 : 0, dialog.GetNumberingStart(), dialog.GetFrequency());
     manager->EndEdit();
-    RedrawWhole(*view);
+    RedrawWholeInTaskMeasure(*view);
 }
 
 void TaskMeasure::RunTimeSignatureOptions() {
-    RunFor(&OpenTimeSignatureOptions);
+    RunForInTaskMeasure(&OpenTimeSignatureOptions);
 }
 
 void TaskMeasure::OpenTimeSignatureOptions() {
@@ -525,7 +525,7 @@ void TaskMeasure::OpenTimeSignatureOptions() {
 }
 
 void TaskMeasure::ApplyTimeSignatureOptions() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskMeasure();
     if (!view || !gTimeSignatureOptions) return;
     const OpzioniTempoBattuta& dialog = *gTimeSignatureOptions;
     BorrowedDeviceContext bracket(*view);
@@ -544,11 +544,11 @@ void TaskMeasure::ApplyTimeSignatureOptions() {
         record->SetFont(font);
     record->Apply();
     manager->EndEdit();
-    RedrawWhole(*view);
+    RedrawWholeInTaskMeasure(*view);
 }
 
 void TaskMeasure::RunMetronomeOptions() {
-    RunFor(&OpenMetronomeOptions);
+    RunForInTaskMeasure(&OpenMetronomeOptions);
 }
 
 void TaskMeasure::OpenMetronomeOptions() {
@@ -556,7 +556,7 @@ void TaskMeasure::OpenMetronomeOptions() {
 }
 
 void TaskMeasure::ApplyMetronomeOptions() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskMeasure();
     if (!view || !gMetronomeOptions) return;
     const OpzioniTempoMetronomo& dialog = *gMetronomeOptions;
     BorrowedDeviceContext bracket(*view);
@@ -581,11 +581,11 @@ void TaskMeasure::ApplyMetronomeOptions() {
     record->SetTupletDenominator(dialog.GetTupletDenominator());
     record->Apply();
     manager->EndEdit();
-    RedrawWhole(*view);
+    RedrawWholeInTaskMeasure(*view);
 }
 
 void TaskMeasure::RunRepeatOptions() {
-    RunFor(&OpenRepeatOptions);
+    RunForInTaskMeasure(&OpenRepeatOptions);
 }
 
 void TaskMeasure::OpenRepeatOptions() {
@@ -593,7 +593,7 @@ void TaskMeasure::OpenRepeatOptions() {
 }
 
 void TaskMeasure::ApplyRepeatOptions() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskMeasure();
     if (!view || !gRepeatOptions) return;
     const OpzioniSimboliRipetizione& dialog = *gRepeatOptions;
     BorrowedDeviceContext bracket(*view);
@@ -612,11 +612,11 @@ void TaskMeasure::ApplyRepeatOptions() {
         record->SetCodaFont(font);
     record->Apply();
     manager->EndEdit();
-    RedrawWhole(*view);
+    RedrawWholeInTaskMeasure(*view);
 }
 
 void TaskMeasure::RunInstrumentNameOptions() {
-    RunFor(&OpenInstrumentNameOptions);
+    RunForInTaskMeasure(&OpenInstrumentNameOptions);
 }
 
 void TaskMeasure::OpenInstrumentNameOptions() {
@@ -624,7 +624,7 @@ void TaskMeasure::OpenInstrumentNameOptions() {
 }
 
 void TaskMeasure::ApplyInstrumentNameOptions() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskMeasure();
     if (!view || !gInstrumentNameOptions) return;
     const OpzioniNomiStrumenti& dialog = *gInstrumentNameOptions;
     BorrowedDeviceContext bracket(*view);
@@ -639,5 +639,5 @@ void TaskMeasure::ApplyInstrumentNameOptions() {
     // Every page's first system: indented where the new mode names it, not elsewhere.
     UpdateFirstSystemIndents(view->GetPort(), _document);
     manager->EndEdit();
-    RedrawWhole(*view);
+    RedrawWholeInTaskMeasure(*view);
 }

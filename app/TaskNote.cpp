@@ -157,13 +157,13 @@ void EndNoteLayoutStep(CZunaWinView& view, const NoteLayoutSnapshot& before) {
     view.SetNeedsFullRedraw(true);
 }
 
-CZunaWinView* CommandView() {
+CZunaWinView* CommandViewInTaskNote() {
     return dynamic_cast<CZunaWinView*>(TaskNote::GetWindow());
 }
 
 // Publishes the current score window with the voice list's voice and runs an
 // open routine for it.
-void RunFor(void (*open)()) {
+void RunForInTaskNote(void (*open)()) {
     CZunaWinView* view = CommandContext::CurrentView();
     if (!view) return;
     const TaskNote publish(view->WindowZuna::GetDocument(), view, DefaultToolbar::GetCurrentVoice());
@@ -180,7 +180,7 @@ TaskNote::TaskNote(Document* document, WindowZuna* window, int16_t voice) {
 }
 
 void TaskNote::RunChangeDurations() {
-    RunFor(&OpenChangeDurations);
+    RunForInTaskNote(&OpenChangeDurations);
 }
 
 void TaskNote::OpenChangeDurations() {
@@ -193,7 +193,7 @@ void TaskNote::ApplyChangeDurations() {
 }
 
 void TaskNote::RunTranspose() {
-    RunFor(&OpenTranspose);
+    RunForInTaskNote(&OpenTranspose);
 }
 
 void TaskNote::OpenTranspose() {
@@ -208,7 +208,7 @@ void TaskNote::ApplyTranspose() {
 }
 
 void TaskNote::RunVelocity() {
-    RunFor(&OpenVelocity);
+    RunForInTaskNote(&OpenVelocity);
 }
 
 void TaskNote::OpenVelocity() {
@@ -223,7 +223,7 @@ void TaskNote::ApplyVelocity() {
 }
 
 void TaskNote::RunArticulations() {
-    RunFor(&OpenArticulations);
+    RunForInTaskNote(&OpenArticulations);
 }
 
 void TaskNote::OpenArticulations() {
@@ -238,7 +238,7 @@ void TaskNote::ApplyArticulations() {
 }
 
 void TaskNote::RunSpacing() {
-    RunFor(&OpenSpacing);
+    RunForInTaskNote(&OpenSpacing);
 }
 
 void TaskNote::OpenSpacing() {
@@ -266,7 +266,7 @@ void TaskNote::OpenNoteHead() {
 }
 
 void TaskNote::ApplyNoteHead() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskNote();
     if (!view || !gNoteHead) return;
     BorrowedDeviceContext bracket(*view);
     MemoryManager* manager = MemoryManager::Instance();
@@ -291,7 +291,7 @@ void TaskNote::ApplyNoteHead() {
 }
 
 void TaskNote::RunTuplets() {
-    RunFor(&OpenTuplets);
+    RunForInTaskNote(&OpenTuplets);
 }
 
 void TaskNote::OpenTuplets() {
@@ -299,7 +299,7 @@ void TaskNote::OpenTuplets() {
 }
 
 void TaskNote::ApplyTuplets() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskNote();
     if (!view || !gTuplets) return;
     const auto n = static_cast<int16_t>(gTuplets->GetFirstNumber());
     const auto m = static_cast<int16_t>(gTuplets->GetSecondNumber());
@@ -324,7 +324,7 @@ void TaskNote::ApplyTuplets() {
 }
 
 void TaskNote::RunSpacingOptions() {
-    RunFor(&OpenSpacingOptions);
+    RunForInTaskNote(&OpenSpacingOptions);
 }
 
 void TaskNote::OpenSpacingOptions() {
@@ -332,7 +332,7 @@ void TaskNote::OpenSpacingOptions() {
 }
 
 void TaskNote::ApplySpacingOptions() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskNote();
     if (!view || !gSpacingOptions) return;
     const OpzioniSpaziatura& dialog = *gSpacingOptions;
     PagePref* record = DocumentPreferencesRel::Get<PagePref>(_document);
@@ -372,11 +372,11 @@ void TaskNote::ApplySpacingOptions() {
     view->SetNeedsFullRedraw(true);
 }
 void TaskNote::RunNoteOptions() {
-    RunFor(&OpenNoteOptions);
+    RunForInTaskNote(&OpenNoteOptions);
 }
 
 void TaskNote::OpenNoteOptions() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskNote();
     if (!view) return;
     gNoteSnapshot = TakeNoteLayoutSnapshot(_document);
     // Every value saved while the dialog runs belongs to this command's step.
@@ -396,7 +396,7 @@ void TaskNote::OpenNoteOptions() {
 }
 
 void TaskNote::ApplyNoteOptions() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskNote();
     if (!view || !gNoteOptions) return;
     BorrowedDeviceContext bracket(*view);
     PublishNoteLayout(_document);
@@ -414,11 +414,11 @@ void TaskNote::ApplyNoteOptions() {
 }
 
 void TaskNote::RunTieOptions() {
-    RunFor(&OpenTieOptions);
+    RunForInTaskNote(&OpenTieOptions);
 }
 
 void TaskNote::OpenTieOptions() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskNote();
     if (!view) return;
     gTieSnapshot = TakeTieSnapshot(_document);
     // The values saved while the dialog runs belong to this command's step.
@@ -432,7 +432,7 @@ void TaskNote::OpenTieOptions() {
 }
 
 void TaskNote::ApplyTieOptions() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskNote();
     if (!view) return;
     BorrowedDeviceContext bracket(*view);
     if (auto* ties = DocumentPreferencesRel::Get<TiePref>(_document)) ties->Apply();
@@ -445,11 +445,11 @@ void TaskNote::ApplyTieOptions() {
 }
 
 void TaskNote::RunTupletOptions() {
-    RunFor(&OpenTupletOptions);
+    RunForInTaskNote(&OpenTupletOptions);
 }
 
 void TaskNote::OpenTupletOptions() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskNote();
     if (!view) return;
     gTupletOffsets = TupletOffsets(_document);
     // The offsets saved while the dialog runs belong to this command's step.
@@ -471,7 +471,7 @@ void TaskNote::OpenTupletOptions() {
 }
 
 void TaskNote::ApplyTupletOptions() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskNote();
     if (!view || !gTupletOptions) return;
     const OpzioniGruppiIrregolari& dialog = *gTupletOptions;
     BorrowedDeviceContext bracket(*view);
@@ -489,7 +489,7 @@ void TaskNote::ApplyTupletOptions() {
 }
 
 void TaskNote::RunAccidentalOptions() {
-    RunFor(&OpenAccidentalOptions);
+    RunForInTaskNote(&OpenAccidentalOptions);
 }
 
 void TaskNote::OpenAccidentalOptions() {
@@ -497,7 +497,7 @@ void TaskNote::OpenAccidentalOptions() {
 }
 
 void TaskNote::ApplyAccidentalOptions() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskNote();
     auto* notes = DocumentPreferencesRel::Get<NotePref>(_document);
     if (!view || !gAccidentalOptions || !notes) return;
     BorrowedDeviceContext bracket(*view);
@@ -509,7 +509,7 @@ void TaskNote::ApplyAccidentalOptions() {
 }
 
 void TaskNote::RunGraceNoteOptions() {
-    RunFor(&OpenGraceNoteOptions);
+    RunForInTaskNote(&OpenGraceNoteOptions);
 }
 
 void TaskNote::OpenGraceNoteOptions() {
@@ -517,7 +517,7 @@ void TaskNote::OpenGraceNoteOptions() {
 }
 
 void TaskNote::ApplyGraceNoteOptions() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskNote();
     auto* grace = DocumentPreferencesRel::Get<GracePref>(_document);
     if (!view || !gGraceNoteOptions || !grace) return;
     const OpzioniAcciaccature& dialog = *gGraceNoteOptions;
@@ -533,7 +533,7 @@ void TaskNote::ApplyGraceNoteOptions() {
 }
 
 void TaskNote::RunVoiceOptions() {
-    RunFor(&OpenVoiceOptions);
+    RunForInTaskNote(&OpenVoiceOptions);
 }
 
 void TaskNote::OpenVoiceOptions() {

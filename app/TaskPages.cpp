@@ -42,7 +42,7 @@ WindowZuna* TaskPages::_window = nullptr;
 
 namespace {
 
-constexpr const char* kModule = "TaskPages";
+constexpr const char* kTaskPagesModule = "TaskPages";
 
 // The facade of each command whose dialog runs, valid while it runs.
 vaiPagina* gGoToPage = nullptr;
@@ -51,12 +51,12 @@ RimuoviPagina* gRemovePages = nullptr;
 ModificaPagina* gPageLayout = nullptr;
 ZoomCustom* gCustomZoom = nullptr;
 
-CZunaWinView* CommandView() {
+CZunaWinView* CommandViewInTaskPages() {
     return dynamic_cast<CZunaWinView*>(TaskPages::GetWindow());
 }
 
 // Publishes the current score window and runs an open routine for it.
-void RunFor(void (*open)()) {
+void RunForInTaskPages(void (*open)()) {
     CZunaWinView* view = CommandContext::CurrentView();
     if (!view || !view->WindowZuna::GetDocument()) return;
     const TaskPages publish(view->WindowZuna::GetDocument(), view);
@@ -75,19 +75,19 @@ template <typename Facade> void RunModal(Facade& facade, Facade*& running, void 
 // The page of that number, which the command's document must have.
 Page* RequiredPage(Document* document, int number, int line) {
     Page* page = DocumentPageRel::FindPage(document, int16_t(number));
-    Check(page != nullptr, "pg", kModule, line);
+    Check(page != nullptr, "pg", kTaskPagesModule, line);
     return page;
 }
 
 // The tool bar's page list after the number of pages or the page changed.
-void RefreshPageList(CZunaWinView& view) {
+void RefreshPageListInTaskPages(CZunaWinView& view) {
     DefaultToolbar::FillPageCombo(view.PageCount());
     if (view.GetPage()) DefaultToolbar::SelectPage(view.GetPage()->GetNumber());
 }
 
 // The end of a structure command: the whole window is drawn again, and
 // again after an Undo of the step.
-void RedrawWhole(CZunaWinView& view) {
+void RedrawWholeInTaskPages(CZunaWinView& view) {
     view.Redraw();
     view.SetNeedsFullRedraw(true);
 }
@@ -102,18 +102,18 @@ TaskPages::TaskPages(Document* document, WindowZuna* window) {
 // ---- go to page ----
 
 void TaskPages::RunGoToPage() {
-    RunFor(&OpenGoToPage);
+    RunForInTaskPages(&OpenGoToPage);
 }
 
 void TaskPages::OpenGoToPage() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskPages();
     if (!view) return;
     vaiPagina facade(view->PageCount(), view);
     RunModal(facade, gGoToPage, &ApplyGoToPage);
 }
 
 void TaskPages::ApplyGoToPage() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskPages();
     if (!view || !gGoToPage) return;
     BorrowedDeviceContext bracket(*view);
     Page* page = RequiredPage(_document, gGoToPage->GetPage(), __LINE__);
@@ -124,18 +124,18 @@ void TaskPages::ApplyGoToPage() {
 // ---- add pages ----
 
 void TaskPages::RunAddPages() {
-    RunFor(&OpenAddPages);
+    RunForInTaskPages(&OpenAddPages);
 }
 
 void TaskPages::OpenAddPages() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskPages();
     if (!view) return;
     AggiungiPagina facade(_document, view);
     RunModal(facade, gAddPages, &ApplyAddPages);
 }
 
 void TaskPages::ApplyAddPages() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskPages();
     if (!view || !gAddPages) return;
     BorrowedDeviceContext bracket(*view);
     const int16_t page = gAddPages->GetPage();
@@ -152,8 +152,8 @@ void TaskPages::ApplyAddPages() {
     view->SetPage(RequiredPage(_document, page + count, __LINE__));
     UpdateFirstSystemIndents(view->GetPort(), _document);
     manager->EndEdit();
-    RefreshPageList(*view);
-    RedrawWhole(*view);
+    RefreshPageListInTaskPages(*view);
+    RedrawWholeInTaskPages(*view);
 }
 
 // ---- remove pages ----
@@ -161,18 +161,18 @@ void TaskPages::ApplyAddPages() {
 void TaskPages::RunRemovePages() {
     CZunaWinView* view = CommandContext::CurrentView();
     if (view) view->HideCaret();
-    RunFor(&OpenRemovePages);
+    RunForInTaskPages(&OpenRemovePages);
 }
 
 void TaskPages::OpenRemovePages() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskPages();
     if (!view) return;
     RimuoviPagina facade(_document, view);
     RunModal(facade, gRemovePages, &ApplyRemovePages);
 }
 
 void TaskPages::ApplyRemovePages() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskPages();
     if (!view || !gRemovePages || !view->GetPage()) return;
     BorrowedDeviceContext bracket(*view);
     const int16_t current = view->GetPage()->GetNumber();
@@ -197,27 +197,27 @@ void TaskPages::ApplyRemovePages() {
     view->SetPage(RequiredPage(_document, shown, __LINE__));
     RenumberMeasures(_document);
     ShiftSystemsToLeftMargin(_document);
-    RefreshPageList(*view);
+    RefreshPageListInTaskPages(*view);
     UpdateFirstSystemIndents(view->GetPort(), _document);
     manager->EndEdit();
-    RedrawWhole(*view);
+    RedrawWholeInTaskPages(*view);
 }
 
 // ---- page layout ----
 
 void TaskPages::RunPageLayout() {
-    RunFor(&OpenPageLayout);
+    RunForInTaskPages(&OpenPageLayout);
 }
 
 void TaskPages::OpenPageLayout() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskPages();
     if (!view || !view->GetPage()) return;
     ModificaPagina facade(_document, view->GetPage(), view);
     RunModal(facade, gPageLayout, &ApplyPageLayout);
 }
 
 void TaskPages::ApplyPageLayout() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskPages();
     if (!view || !gPageLayout || !view->GetPage()) return;
     BorrowedDeviceContext bracket(*view);
     const ModificaPagina& dialog = *gPageLayout;
@@ -243,24 +243,24 @@ void TaskPages::ApplyPageLayout() {
         view->SetZoom(WindowZuna::kFitPage);
     else if (view->GetZoomChoice() == WindowZuna::kChoiceFitWidth)
         view->SetZoom(WindowZuna::kFitWidth);
-    RedrawWhole(*view);
+    RedrawWholeInTaskPages(*view);
 }
 
 // ---- custom zoom ----
 
 void TaskPages::RunCustomZoom() {
-    RunFor(&OpenCustomZoom);
+    RunForInTaskPages(&OpenCustomZoom);
 }
 
 void TaskPages::OpenCustomZoom() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskPages();
     if (!view) return;
     ZoomCustom facade(view->GetPort()->_zoomRatio, view);
     RunModal(facade, gCustomZoom, &ApplyCustomZoom);
 }
 
 void TaskPages::ApplyCustomZoom() {
-    if (!CommandView() || !gCustomZoom) return;
+    if (!CommandViewInTaskPages() || !gCustomZoom) return;
     // The zoom, the window's zoom choice by the percentage, and the tool bar's list.
     ViewCommands::ZoomTo(int16_t(gCustomZoom->GetZoom()));
 }

@@ -48,7 +48,7 @@ AggiungiPentagramma* gAddStaves = nullptr;
 RimuoviPentagramma* gRemoveStaves = nullptr;
 Preferenze* gPreferences = nullptr;
 
-CZunaWinView* CommandView() {
+CZunaWinView* CommandViewInTaskStaff() {
     return dynamic_cast<CZunaWinView*>(TaskStaff::GetWindow());
 }
 
@@ -58,7 +58,7 @@ MultiStaff* FirstEntry(AllStaff* group) {
 }
 
 // Publishes the current score window and runs an open routine for it.
-void RunFor(void (*open)()) {
+void RunForInTaskStaff(void (*open)()) {
     CZunaWinView* view = CommandContext::CurrentView();
     if (!view) return;
     TaskStaff::SetStaffDialogContext(view->WindowZuna::GetDocument(), view, nullptr);
@@ -102,7 +102,7 @@ void TaskStaff::ApplyStaffAttributes(bool preview) {
     NomiSize& dialog = *gStaffAttributes;
     // A score view is drawn through its device context; the wizard's preview
     // draws itself when the dialog has returned.
-    CZunaWinView* view = preview ? nullptr : CommandView();
+    CZunaWinView* view = preview ? nullptr : CommandViewInTaskStaff();
     std::optional<BorrowedDeviceContext> bracket;
     if (view) bracket.emplace(*view);
     const std::string name = dialog.GetInstrumentName();
@@ -124,7 +124,7 @@ void TaskStaff::ApplyStaffAttributes(bool preview) {
 }
 
 void TaskStaff::RunAddStaves() {
-    RunFor(&OpenAddStaves);
+    RunForInTaskStaff(&OpenAddStaves);
 }
 
 void TaskStaff::OpenAddStaves() {
@@ -132,7 +132,7 @@ void TaskStaff::OpenAddStaves() {
 }
 
 void TaskStaff::ApplyAddStaves() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskStaff();
     if (!view || !gAddStaves) return;
     BorrowedDeviceContext bracket(*view);
     const std::vector<StaffRequest>& requests = gAddStaves->GetRequests();
@@ -152,7 +152,7 @@ void TaskStaff::ApplyAddStaves() {
 }
 
 void TaskStaff::RunRemoveStaves() {
-    RunFor(&OpenRemoveStaves);
+    RunForInTaskStaff(&OpenRemoveStaves);
 }
 
 void TaskStaff::OpenRemoveStaves() {
@@ -160,7 +160,7 @@ void TaskStaff::OpenRemoveStaves() {
 }
 
 void TaskStaff::ApplyRemoveStaves() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskStaff();
     if (!view || !gRemoveStaves) return;
     BorrowedDeviceContext bracket(*view);
     const std::vector<AllStaff*>& queue = gRemoveStaves->GetRemovalQueue();
@@ -178,7 +178,7 @@ void TaskStaff::ApplyRemoveStaves() {
 }
 
 void TaskStaff::RunPreferences() {
-    RunFor(&OpenPreferences);
+    RunForInTaskStaff(&OpenPreferences);
 }
 
 void TaskStaff::OpenPreferences() {
@@ -192,7 +192,7 @@ void TaskStaff::OpenPreferences() {
 void TaskStaff::ApplyPreferences() {
     if (!gPreferences) return;
     ApplyPreferenceGlobals();
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskStaff();
     if (!view || !_document) return;
     BorrowedDeviceContext bracket(*view);
     // The document's changes are one step, so that Undo takes them back.

@@ -32,11 +32,11 @@ DFrets* gFrets = nullptr;
 // the text fonts of the same face and size.
 constexpr int8_t kFretFontStyle = int8_t(0x90);
 
-CZunaWinView* CommandView() {
+CZunaWinView* CommandViewInTaskTesti() {
     return dynamic_cast<CZunaWinView*>(TaskTesti::GetWindow());
 }
 
-void RunFor(void (*open)()) {
+void RunForInTaskTesti(void (*open)()) {
     CZunaWinView* view = CommandContext::CurrentView();
     if (!view) return;
     const TaskTesti publish(view->WindowZuna::GetDocument(), view);
@@ -59,7 +59,7 @@ TaskTesti::TaskTesti(Document* document, WindowZuna* window) {
 }
 
 void TaskTesti::RunText() {
-    RunFor(&OpenText);
+    RunForInTaskTesti(&OpenText);
 }
 
 void TaskTesti::OpenText() {
@@ -67,7 +67,7 @@ void TaskTesti::OpenText() {
 }
 
 void TaskTesti::ApplyText() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskTesti();
     if (!view || !gText) return;
     BorrowedDeviceContext bracket(*view);
     const std::string text = gText->GetText();
@@ -83,7 +83,7 @@ void TaskTesti::ApplyText() {
 }
 
 void TaskTesti::RunLyrics() {
-    RunFor(&OpenLyricsDialog);
+    RunForInTaskTesti(&OpenLyricsDialog);
 }
 
 void TaskTesti::OpenLyricsDialog() {
@@ -91,7 +91,7 @@ void TaskTesti::OpenLyricsDialog() {
 }
 
 void TaskTesti::ApplyLyricsDialog() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskTesti();
     if (!view || !gLyrics) return;
     BorrowedDeviceContext bracket(*view);
     const std::string text = gLyrics->GetText();
@@ -105,7 +105,7 @@ void TaskTesti::ApplyLyricsDialog() {
 }
 
 void TaskTesti::RunFrets() {
-    RunFor(&OpenFrets);
+    RunForInTaskTesti(&OpenFrets);
 }
 
 void TaskTesti::OpenFrets() {
@@ -113,7 +113,7 @@ void TaskTesti::OpenFrets() {
 }
 
 void TaskTesti::ApplyFrets() {
-    CZunaWinView* view = CommandView();
+    CZunaWinView* view = CommandViewInTaskTesti();
     if (!view || !gFrets) return;
     const std::string face = gFrets->GetFontName();
     const char text[] = {char(gFrets->GetGlyph()), '\0'};

@@ -61,7 +61,7 @@ bool SetsPageRangeFirst(int command) {
 const int* const kGroupCommands[UserButtonFunctions::kGroups] = {kEditActions, kScoreActions, kNoteActions,
                                                                  kToolActions};
 
-void SetMode(int32_t mode) {
+void SetModeInToolbarCommands(int32_t mode) {
     CZunaWinView* view = CommandContext::CurrentView();
     if (DefaultToolbar* toolbar = DefaultToolbar::Instance()) toolbar->SetCursorModeDirect(mode);
     if (!view) return;
@@ -121,9 +121,9 @@ void ToolbarCommands::OnUserButton(int index) {
 }
 
 void ToolbarCommands::Register(CMainFrame& frame) {
-    frame.OnCommand(kCmdCursorArrow, [] { SetMode(DefaultToolbar::kArrowMode); });
-    frame.OnCommand(kCmdCursorInsert, [] { SetMode(DefaultToolbar::kInsertMode); });
-    frame.OnCommand(kCmdCursorEraser, [] { SetMode(DefaultToolbar::kEraserMode); });
+    frame.OnCommand(kCmdCursorArrow, [] { SetModeInToolbarCommands(DefaultToolbar::kArrowMode); });
+    frame.OnCommand(kCmdCursorInsert, [] { SetModeInToolbarCommands(DefaultToolbar::kInsertMode); });
+    frame.OnCommand(kCmdCursorEraser, [] { SetModeInToolbarCommands(DefaultToolbar::kEraserMode); });
     frame.OnCommandRange(kCmdHandleLeft, kCmdHandleDown, [](int command) { NudgeHandle(command); });
     frame.OnCommandRange(kCmdUserButtonFirst, kCmdUserButtonLast,
                          [](int command) { OnUserButton(command - kCmdUserButtonFirst); });

@@ -27,7 +27,7 @@ TransportBar* gTransportBar = nullptr;
 constexpr int kFallbackBeatsPerMeasure = 4;
 constexpr int kBarWidth = 308;
 constexpr int kBarHeight = 49;
-constexpr int kArrowWidth = 9;
+constexpr int kTransportBarArrowWidth = 9;
 constexpr int kTitlePoints = 8;
 constexpr int kSubtitlePoints = 7;
 const char* const kTitleFace = "Arial Black";
@@ -89,7 +89,7 @@ bool IsMeasureBox(TransportBar::Box box) {
     return box == TransportBar::kStartMeasure || box == TransportBar::kEndMeasure;
 }
 
-int16_t& ValueOf(TransportBar::Range& range, TransportBar::Box box) {
+int16_t& ValueOfInTransportBar(TransportBar::Range& range, TransportBar::Box box) {
     switch (box) {
     case TransportBar::kStartMeasure:
         return range.startMeasure;
@@ -208,7 +208,8 @@ void TransportBar::BuildRangeBoxes(QWidget* palette) {
             auto* arrow = new QToolButton(palette);
             arrow->setArrowType(direction > 0 ? Qt::UpArrow : Qt::DownArrow);
             arrow->setAutoRepeat(true);
-            arrow->setGeometry(place.arrowsLeft, direction > 0 ? kBoxTop : kBoxTop + half, kArrowWidth, half);
+            arrow->setGeometry(place.arrowsLeft, direction > 0 ? kBoxTop : kBoxTop + half,
+                               kTransportBarArrowWidth, half);
             QObject::connect(arrow, &QToolButton::clicked, [this, box, direction] { Step(box, direction); });
         }
         Write(box);
@@ -233,7 +234,7 @@ void TransportBar::Check(Box box, Range& range, const Bounds& bounds, bool final
         return bounds.beats ? bounds.beats(number) : int32_t(kFallbackBeatsPerMeasure);
     };
     const bool oneMeasure = range.startMeasure == range.endMeasure;
-    int32_t value = ValueOf(range, box);
+    int32_t value = ValueOfInTransportBar(range, box);
     switch (box) {
     case kStartMeasure:
         if (value < bounds.first)
@@ -264,14 +265,14 @@ void TransportBar::Check(Box box, Range& range, const Bounds& bounds, bool final
             value = range.startBeat;
         break;
     }
-    ValueOf(range, box) = int16_t(value);
+    ValueOfInTransportBar(range, box) = int16_t(value);
 }
 
 void TransportBar::Validate(Box box, bool final) {
     Document* document = CurrentDocument();
     if (!document) return;
     const int highest = IsMeasureBox(box) ? kHighestMeasure : kHighestBeat;
-    ValueOf(_range, box) = int16_t(std::clamp(Edit(box)->text().toInt(), 0, highest));
+    ValueOfInTransportBar(_range, box) = int16_t(std::clamp(Edit(box)->text().toInt(), 0, highest));
     Check(box, _range, BoundsOf(document), final);
     Write(box);
     Publish();
@@ -285,7 +286,7 @@ void TransportBar::Step(Box box, int direction) {
 }
 
 void TransportBar::Write(Box box) {
-    const QString text = QString::number(ValueOf(_range, box));
+    const QString text = QString::number(ValueOfInTransportBar(_range, box));
     QLineEdit* edit = Edit(box);
     // Rewriting an unchanged text would move the caret while the user types.
     if (edit && edit->text() != text) edit->setText(text);

@@ -43,7 +43,7 @@ void FocusView() {
     if (CZunaWinView* view = CommandContext::CurrentView()) view->setFocus();
 }
 
-void Step(int16_t (*next)(int16_t)) {
+void StepInViewCommands(int16_t (*next)(int16_t)) {
     CZunaWinView* view = CommandContext::CurrentView();
     if (!view) return;
     ViewCommands::ZoomTo(next(view->GetPort()->_zoomRatio));
@@ -59,7 +59,7 @@ void ToggleMargins() {
     view->SetZoom(view->GetPort()->_zoomRatio);
 }
 
-void Redraw() {
+void RedrawInViewCommands() {
     CZunaWinView* view = CommandContext::CurrentView();
     if (!view) return;
     BorrowedDeviceContext bracket(*view);
@@ -124,13 +124,13 @@ void ViewCommands::Register(CMainFrame& frame) {
         update.Enable(!ShellBusy() && CommandContext::CurrentView());
     });
     frame.OnCommand(kCmdZoomOther, &TaskPages::RunCustomZoom);
-    frame.OnCommand(kCmdZoomIn, [] { Step(&NextZoomStep); });
-    frame.OnCommand(kCmdZoomOut, [] { Step(&PreviousZoomStep); });
+    frame.OnCommand(kCmdZoomIn, [] { StepInViewCommands(&NextZoomStep); });
+    frame.OnCommand(kCmdZoomOut, [] { StepInViewCommands(&PreviousZoomStep); });
     frame.OnCommand(kCmdViewMargins, &ToggleMargins);
     frame.SetOwnRule(kCmdViewMargins, kCmdViewMargins, [](ui::CommandUpdate& update) {
         update.Enable(!ShellBusy() && CommandContext::CurrentView());
         update.SetCheck(gShowMargins != 0);
     });
-    frame.OnCommand(kCmdRedraw, &Redraw);
+    frame.OnCommand(kCmdRedraw, &RedrawInViewCommands);
     frame.OnCommand(kCmdShowHideOptions, &TaskStaff::RunShowHideOptions);
 }

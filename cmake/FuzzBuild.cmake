@@ -24,7 +24,7 @@ ExternalProject_Add(fuzz_build
   CMAKE_ARGS -DZUNA_FUZZ=ON -DZUNA_C_COMPILER=${ZUNA_FUZZ_CC} -DZUNA_CXX_COMPILER=${ZUNA_FUZZ_CXX}
              -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS=${ZUNA_FUZZ_FLAGS}
              -DCMAKE_CXX_FLAGS=${ZUNA_FUZZ_FLAGS} -DZUNA_PYTHON=${ZUNA_PYTHON} -DBUILD_TESTING=OFF
-             -DZUNA_PRECOMPILED_HEADERS=${ZUNA_PRECOMPILED_HEADERS}
+             -DZUNA_PRECOMPILED_HEADERS=${ZUNA_PRECOMPILED_HEADERS} -DZUNA_UNITY_BUILD=ON
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   USES_TERMINAL_BUILD ON)
@@ -45,8 +45,15 @@ if(BUILD_TESTING)
     list(PREPEND document_replay ${ZUNA_I386_EMULATOR})
   endif()
   add_test(NAME fuzz.document.replay COMMAND ${document_replay})
+  # The kept corpus of the whole MIDI import.
+  file(GLOB ZUNA_MIDI_IMPORT_CORPUS ${CMAKE_SOURCE_DIR}/tests/data/midi/import-corpus/*)
+  set(midi_import_replay ${ZUNA_FUZZ_BUILD_DIR}/fuzz/midi_import_fuzzer ${ZUNA_MIDI_IMPORT_CORPUS})
+  if(ZUNA_I386_EMULATOR)
+    list(PREPEND midi_import_replay ${ZUNA_I386_EMULATOR})
+  endif()
+  add_test(NAME fuzz.midi_import.replay COMMAND ${midi_import_replay})
   # Under qemu the leak check at exit hangs, and memory mapped at 0xc0000000 and
   # above trips AddressSanitizer's shadow check; both settings are harmless natively.
-  set_tests_properties(fuzz.reader.replay fuzz.document.replay PROPERTIES
+  set_tests_properties(fuzz.reader.replay fuzz.document.replay fuzz.midi_import.replay PROPERTIES
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;QEMU_RESERVED_VA=0xbf000000;QT_QPA_PLATFORM=offscreen")
 endif()

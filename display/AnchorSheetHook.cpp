@@ -4,11 +4,11 @@
 #include "model/marks/AnchorSheetQuery.h"
 
 namespace {
-bool SheetHolds(WindowSheet* sheet, DrawPatch* object) {
+bool SheetHoldsInAnchorSheetHook(WindowSheet* sheet, DrawPatch* object) {
     return sheet->Contains(object);
 }
 } // namespace
 
 void InstallAnchorSheetQuery() {
-    AnchorSheetQuery::Install(&SheetHolds);
+    AnchorSheetQuery::Install(&SheetHoldsInAnchorSheetHook);
 }

@@ -18,21 +18,21 @@
 
 namespace {
 
-constexpr const char* kFile = "ZunaConn";
+constexpr const char* kConnectionLayoutFile = "ZunaConn";
 
-Staff* FirstStaffOf(Connection* connection) {
+Staff* FirstStaffOfInConnectionLayout(Connection* connection) {
     ConnStaff* end = connection->GetFirstConnStaff();
-    Check(end != nullptr, "conn_f", kFile, __LINE__);
+    Check(end != nullptr, "conn_f", kConnectionLayoutFile, __LINE__);
     return StaffConnStaffRel::GetStaff(end);
 }
 
 Staff* LastStaffOf(Connection* connection) {
     ConnStaff* end = connection->GetLastConnStaff();
-    Check(end != nullptr, "conn_l", kFile, __LINE__);
+    Check(end != nullptr, "conn_l", kConnectionLayoutFile, __LINE__);
     return StaffConnStaffRel::GetStaff(end);
 }
 
-std::vector<Connection*> ConnectionsOf(System* system) {
+std::vector<Connection*> ConnectionsOfInConnectionLayout(System* system) {
     std::vector<Connection*> connections;
     for (Connection* connection : SystemConnectionIterator(system))
         connections.push_back(connection);
@@ -43,7 +43,7 @@ std::vector<Connection*> ConnectionsOf(System* system) {
 // as its symbol at a quarter of the height it spans; other signs count nothing.
 int32_t StackedWidth(GraphicPort* port, Connection* other) {
     if (other->GetKind() != Connection::kBrace || !other->GetSymbol()) return 0;
-    Staff* first = FirstStaffOf(other);
+    Staff* first = FirstStaffOfInConnectionLayout(other);
     Staff* last = LastStaffOf(other);
     int32_t size = TruncToPageUnits((static_cast<double>(last->GetBottom()) - first->GetTop()) * 0.25);
     Rect bounds;
@@ -54,7 +54,7 @@ int32_t StackedWidth(GraphicPort* port, Connection* other) {
 // The offset of `connection`: beyond every sign already placed that shares its staves.
 int32_t StackedOffset(GraphicPort* port, System* system, Connection* connection,
                       const std::vector<Connection*>& connections) {
-    Staff* first = FirstStaffOf(connection);
+    Staff* first = FirstStaffOfInConnectionLayout(connection);
     Staff* last = LastStaffOf(connection);
     int32_t x = 0;
     for (Connection* other : connections) {
@@ -96,7 +96,7 @@ bool ConnectionSpansStaves(Connection* connection, System* system, Staff* first,
             break;
         }
     }
-    Check(reached, "st", kFile, __LINE__);
+    Check(reached, "st", kConnectionLayoutFile, __LINE__);
     for (ConnStaff* end : ConnectionConnStaffIterator(connection))
         if (std::find(run.begin(), run.end(), StaffConnStaffRel::GetStaff(end)) != run.end()) return true;
     return false;
@@ -105,7 +105,7 @@ bool ConnectionSpansStaves(Connection* connection, System* system, Staff* first,
 void LayoutConnections(GraphicPort* port, System* system, bool showNames, WindowSheet* sheet) {
     Page* page = PageSystemRel::GetPage(system);
     Point origin = port->GetOrigin();
-    std::vector<Connection*> connections = ConnectionsOf(system);
+    std::vector<Connection*> connections = ConnectionsOfInConnectionLayout(system);
     // The signs and names are erased where they stand now, before their places change.
     const int32_t drawnExtent = ExtentOf(port, connections);
     for (Connection* connection : connections)
@@ -117,7 +117,7 @@ void LayoutConnections(GraphicPort* port, System* system, bool showNames, Window
     for (Connection* connection : connections) {
         int32_t x = StackedOffset(port, system, connection, connections);
         connection->SetXPos(x);
-        connection->SetTop(FirstStaffOf(connection)->GetTop());
+        connection->SetTop(FirstStaffOfInConnectionLayout(connection)->GetTop());
         connection->SetBottom(LastStaffOf(connection)->GetBottom());
         if (sheet)
             sheet->Insert(page, connection, true);
@@ -148,7 +148,7 @@ void PlaceStaffNames(GraphicPort* port, WindowSheet* sheet, System* system, int3
 }
 
 int32_t PlaceConnectionOffsets(GraphicPort* port, System* system) {
-    std::vector<Connection*> connections = ConnectionsOf(system);
+    std::vector<Connection*> connections = ConnectionsOfInConnectionLayout(system);
     for (Connection* connection : connections)
         connection->SetXPos(-1);
     int32_t extent = 0;

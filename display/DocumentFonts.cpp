@@ -11,7 +11,7 @@
 #include "port/FontList.h"
 
 namespace {
-constexpr const char* kFile = "FontList";
+constexpr const char* kDocumentFontsFile = "FontList";
 
 void AddSymbolFaces(FontList& list, FontSymbol* symbol) {
     if (auto* composite = dynamic_cast<CompositeSymbol*>(symbol)) {
@@ -25,9 +25,9 @@ void AddSymbolFaces(FontList& list, FontSymbol* symbol) {
 
 void AddDocumentFonts(FontList& list) {
     WindowZuna* win = WindowZuna::instance;
-    Check(win != nullptr, "win", kFile, 148);
+    Check(win != nullptr, "win", kDocumentFontsFile, 148);
     Document* doc = win->GetDocument();
-    Check(doc != nullptr, "doc", kFile, 150);
+    Check(doc != nullptr, "doc", kDocumentFontsFile, 150);
     for (ZunaFont* font : Children<DocumentFontRel>(doc))
         list.AddTextFont(font->GetFace());
     for (FontSymbol* symbol : Children<DocumentFontSymbolRel>(doc))

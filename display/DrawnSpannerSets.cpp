@@ -29,7 +29,7 @@ namespace {
 std::array<std::set<const void*>, 9> gDrawn;
 
 // The owner that an anchor of class Anchor leads to, through its relation.
-template <class Anchor, auto GetOwner> bool Owner(DrawPatch* object, const void*& owner) {
+template <class Anchor, auto GetOwner> bool OwnerInDrawnSpannerSets(DrawPatch* object, const void*& owner) {
     Anchor* anchor = dynamic_cast<Anchor*>(object);
     if (!anchor) return false;
     owner = GetOwner(anchor);
@@ -39,15 +39,15 @@ template <class Anchor, auto GetOwner> bool Owner(DrawPatch* object, const void*
 using OwnerTest = bool (*)(DrawPatch*, const void*&);
 
 const OwnerTest kAnchorRows[9] = {
-    Owner<BeamMarker, &BeamBeamMarkerRel::GetBeam>,
-    Owner<MarkIrreg, &MarkIrregIrregRel::GetIrregular>,
-    Owner<MarkValue, &TieValueMarkValueRel::GetTieValue>,
-    Owner<MarkSlur, &SlurMarkSlurRel::GetSlur>,
-    Owner<MarkHairpin, &HairpinMarkHairpinRel::GetHairpin>,
-    Owner<MarkEndings, &EndingsMarkEndingsRel::GetEndings>,
-    Owner<MarkOttava, &OttavaMarkOttavaRel::GetOttava>,
-    Owner<MarkTrillo, &TrilloMarkTrilloRel::GetTrillo>,
-    Owner<MarkPedale, &PedaleMarkPedaleRel::GetPedale>,
+    OwnerInDrawnSpannerSets<BeamMarker, &BeamBeamMarkerRel::GetBeam>,
+    OwnerInDrawnSpannerSets<MarkIrreg, &MarkIrregIrregRel::GetIrregular>,
+    OwnerInDrawnSpannerSets<MarkValue, &TieValueMarkValueRel::GetTieValue>,
+    OwnerInDrawnSpannerSets<MarkSlur, &SlurMarkSlurRel::GetSlur>,
+    OwnerInDrawnSpannerSets<MarkHairpin, &HairpinMarkHairpinRel::GetHairpin>,
+    OwnerInDrawnSpannerSets<MarkEndings, &EndingsMarkEndingsRel::GetEndings>,
+    OwnerInDrawnSpannerSets<MarkOttava, &OttavaMarkOttavaRel::GetOttava>,
+    OwnerInDrawnSpannerSets<MarkTrillo, &TrilloMarkTrilloRel::GetTrillo>,
+    OwnerInDrawnSpannerSets<MarkPedale, &PedaleMarkPedaleRel::GetPedale>,
 };
 
 } // namespace

@@ -23,7 +23,7 @@ namespace {
 // staff's line space.
 constexpr int32_t kCaretHeaderSize = 100;
 
-int32_t& Interval() {
+int32_t& IntervalInInsertionCaret() {
     static int32_t interval = InsertionCaret::kDefaultBlinkInterval;
     return interval;
 }
@@ -52,11 +52,11 @@ InsertionCaret::InsertionCaret()
       _coordinate(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) {}
 
 void InsertionCaret::SetBlinkInterval(int32_t milliseconds) {
-    Interval() = milliseconds;
+    IntervalInInsertionCaret() = milliseconds;
 }
 
 int32_t InsertionCaret::BlinkInterval() {
-    return Interval();
+    return IntervalInInsertionCaret();
 }
 
 void InsertionCaret::SetClock(Clock clock) {
@@ -65,9 +65,9 @@ void InsertionCaret::SetClock(Clock clock) {
 
 void InsertionCaret::Blink(GraphicPort* port) {
     if (!_coordinate.GetMeasureStaff() || !_enabled) return;
-    const bool steady = Interval() <= 0;
+    const bool steady = IntervalInInsertionCaret() <= 0;
     if (steady && _drawn) return;
-    if (!steady && Now() - _lastToggle < Interval()) return;
+    if (!steady && Now() - _lastToggle < IntervalInInsertionCaret()) return;
     Toggle(port);
 }
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-void Refile(DrawPatch* object) {
+void RefileInPageRefiling(DrawPatch* object) {
     PageDrawContext& context = PageDrawContext::Current();
     // Without a window's sheet (a score built off screen) there is nothing to re-file.
     if (!context.sheet) return;
@@ -26,7 +26,7 @@ void Refile(DrawPatch* object) {
 }
 
 PageWalker Refiler() {
-    return PageWalker(Refile);
+    return PageWalker(RefileInPageRefiling);
 }
 
 BeamMarker* FirstBeamMarker(ChordSymbol* chordSymbol) {
@@ -74,7 +74,7 @@ void RedrawBeamOfChord(ChordSymbol* chordSymbol) {
     Beam* beam = BeamBeamMarkerRel::GetBeam(first);
     Check(beam != nullptr, "beam", "RedrawBeamOfChord", __LINE__);
     for (BeamMarker* marker : BeamBeamMarkerIterator(beam))
-        Refile(marker);
+        RefileInPageRefiling(marker);
 }
 
 void RedrawMeasureStaff(MeasureStaff* measureStaff) {
@@ -87,7 +87,7 @@ void RedrawMeasureStaff(MeasureStaff* measureStaff) {
             if (!chordSymbol) continue;
             RedrawChordNoteAttributes(chordSymbol);
             RedrawChordBeamMarkers(chordSymbol);
-            Refile(chordSymbol);
+            RefileInPageRefiling(chordSymbol);
         }
     }
 }

@@ -21,7 +21,7 @@
 #include "model/structure/staves/Staff.h"
 
 namespace {
-Stem* FirstStem(ChordSymbol* chordSymbol) {
+Stem* FirstStemInPageWalker(ChordSymbol* chordSymbol) {
     ChordSymbolStemIterator stems(chordSymbol);
     return stems.Next();
 }
@@ -63,7 +63,7 @@ void PageWalker::ChordNoteAttributes(ChordSymbol* chordSymbol) {
 }
 
 void PageWalker::ChordBeamMarkers(ChordSymbol* chordSymbol) {
-    Stem* stem = FirstStem(chordSymbol);
+    Stem* stem = FirstStemInPageWalker(chordSymbol);
     if (!stem) return;
     for (BeamSymbolAttribute* attribute : BeamSymbolAttributeIterator(stem))
         if (auto* marker = dynamic_cast<BeamMarker*>(attribute)) Hand(marker);

@@ -6,20 +6,20 @@
 #include "store/TrackedAllocation.h"
 
 namespace {
-constexpr const char* kFile = "ZunaSelect";
+constexpr const char* kSelectionFile = "ZunaSelect";
 
-using Part = ElemT<ListElem, 1, 1>;
+using PartInSelection = ElemT<ListElem, 1, 1>;
 
 // Unlinks and releases every element of the list, from first to last.
 void DestroyElements(SelectionList* list) {
     for (Elem<1>* link : SingleRingCursor<1>(&list->head)) {
         SingleRing<1>::Remove(&list->head, link);
-        TrackedDelete(Part::ObjectOf(link));
+        TrackedDelete(PartInSelection::ObjectOf(link));
     }
 }
 } // namespace
 
-Selection::Selection() : _list(TrackedCreate<SelectionList>(kFile, __LINE__)) {}
+Selection::Selection() : _list(TrackedCreate<SelectionList>(kSelectionFile, __LINE__)) {}
 
 Selection::Selection(const Selection& other) : _list(other._list) {
     ++_list->useCount;
@@ -45,15 +45,16 @@ void Selection::Release() {
 }
 
 void Selection::Add(ListElem* element) {
-    SingleRing<1>::AddLast(&_list->head, Part::PartOf(element));
+    SingleRing<1>::AddLast(&_list->head, PartInSelection::PartOf(element));
 }
 
 void Selection::InsertAfter(ListElem* element, ListElem* after) {
-    SingleRing<1>::InsertAfter(&_list->head, Part::PartOf(element), after ? Part::PartOf(after) : nullptr);
+    SingleRing<1>::InsertAfter(&_list->head, PartInSelection::PartOf(element),
+                               after ? PartInSelection::PartOf(after) : nullptr);
 }
 
 void Selection::Remove(ListElem* element) {
-    SingleRing<1>::Remove(&_list->head, Part::PartOf(element));
+    SingleRing<1>::Remove(&_list->head, PartInSelection::PartOf(element));
 }
 
 Selection& Selection::MoveAllFrom(Selection& other) {

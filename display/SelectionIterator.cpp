@@ -6,10 +6,10 @@
 #include <initializer_list>
 
 namespace {
-using Part = ElemT<ListElem, 1, 1>;
+using PartInSelectionIterator = ElemT<ListElem, 1, 1>;
 
 ListElem* ElementOf(Elem<1>* link) {
-    return link ? Part::ObjectOf(link) : nullptr;
+    return link ? PartInSelectionIterator::ObjectOf(link) : nullptr;
 }
 } // namespace
 

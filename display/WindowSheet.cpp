@@ -50,7 +50,7 @@
 
 namespace {
 
-constexpr const char* kFile = "NewWindowSheet";
+constexpr const char* kWindowSheetFile = "NewWindowSheet";
 
 // The device context of a window port; other ports (off-screen copies in
 // tests, recording ports) have no clip of their own to select.
@@ -61,16 +61,16 @@ gdi::DeviceContext* DeviceOf(GraphicPort* port) {
 
 // ---- voice rules ----
 
-int16_t NumberOf(VoiceSymbol* symbol) {
+int16_t NumberOfInWindowSheet(VoiceSymbol* symbol) {
     Voice* voice = symbol ? VoiceVoiceSymbolRel::par(symbol) : nullptr;
     return voice ? int16_t(voice->_number) : 0;
 }
 
 int16_t VoiceOfChord(Chords* chord) {
-    return chord ? NumberOf(AsVoiceSymbol(chord)) : 0;
+    return chord ? NumberOfInWindowSheet(AsVoiceSymbol(chord)) : 0;
 }
 
-int16_t VoiceOfNote(GenericNote* note) {
+int16_t VoiceOfNoteInWindowSheet(GenericNote* note) {
     return note ? VoiceOfChord(ChordNoteRel::GetChord(note)) : 0;
 }
 
@@ -78,10 +78,10 @@ int16_t VoiceOfNote(GenericNote* note) {
 // that of the chord of the stem's first note.
 int16_t VoiceOfBeamMarker(BeamMarker* marker) {
     BeamSymbol* symbol = BeamSymbolAttributeRel::GetBeamSymbol(marker);
-    if (auto* rest = dynamic_cast<Pause*>(symbol)) return NumberOf(AsVoiceSymbol(rest));
+    if (auto* rest = dynamic_cast<Pause*>(symbol)) return NumberOfInWindowSheet(AsVoiceSymbol(rest));
     if (auto* stem = dynamic_cast<Stem*>(symbol)) {
         TypedCursor<RelationWalk<StemNoteRel>> notes(stem);
-        return VoiceOfNote(notes.Next());
+        return VoiceOfNoteInWindowSheet(notes.Next());
     }
     return 0;
 }
@@ -174,7 +174,8 @@ bool WindowSheet::Contains(DrawPatch* object) const {
 
 void WindowSheet::SetClip(const gdi::Region& region) {
     _clipRgn.CombineOf(region, nullptr, gdi::Region::Combine::Copy);
-    Check(!_clipRgn.IsEmpty(), "CombineRgn(_clipRgn, newClipRgn, NULL, RGN_COPY)!=NULLREGION", kFile, 173);
+    Check(!_clipRgn.IsEmpty(), "CombineRgn(_clipRgn, newClipRgn, NULL, RGN_COPY)!=NULLREGION",
+          kWindowSheetFile, 173);
 }
 
 void WindowSheet::SetCurrentVoice(int16_t voice) {
@@ -196,17 +197,17 @@ void WindowSheet::SetCurrentVoice(int16_t voice) {
 }
 
 int16_t WindowSheet::GetVoiceNumber(DrawPatch* object) {
-    if (!object) AssertFailed("0", kFile, 195);
+    if (!object) AssertFailed("0", kWindowSheetFile, 195);
     if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(object)) {
         TypedCursor<RelationWalk<ChordSymbolChordRel>> chords(chordSymbol);
         return VoiceOfChord(chords.Next());
     }
-    if (auto* rest = dynamic_cast<Pause*>(object)) return NumberOf(AsVoiceSymbol(rest));
+    if (auto* rest = dynamic_cast<Pause*>(object)) return NumberOfInWindowSheet(AsVoiceSymbol(rest));
     if (auto* marker = dynamic_cast<BeamMarker*>(object)) return VoiceOfBeamMarker(marker);
     if (auto* attribute = dynamic_cast<NoteAttribute*>(object))
-        return VoiceOfNote(GenericNoteAttributeRel::GetGenericNote(attribute));
+        return VoiceOfNoteInWindowSheet(GenericNoteAttributeRel::GetGenericNote(attribute));
     if (auto* attribute = dynamic_cast<VoiceSymbolAttribute*>(object))
-        return NumberOf(VoiceSymbolAttributeRel::GetVoiceSymbol(attribute));
+        return NumberOfInWindowSheet(VoiceSymbolAttributeRel::GetVoiceSymbol(attribute));
     int16_t voice = 0;
     if (SheetObjectKinds::JoinedVoice(object, voice)) return voice;
     return 0;
@@ -228,7 +229,7 @@ DrawPatch* WindowSheet::HitTest(int32_t h, int32_t v, DrawPatch* exclude) {
 }
 
 namespace {
-bool Holds(Selection& selection, DrawPatch* object) {
+bool HoldsInWindowSheet(Selection& selection, DrawPatch* object) {
     for (ListElem* element : SelectionIterator(selection))
         if (element->GetObject() == object) return true;
     return false;
@@ -253,8 +254,9 @@ Selection WindowSheet::SelectInRegion(WRegion* region) {
             if (!_gp->EmptyRegion(overlap.get())) {
                 for (const SheetEntry& entry : cell.entries) {
                     if (entry.object->IntersectsRegion(_gp, _page, probe.get()) &&
-                        !Holds(selection, entry.object))
-                        selection.Add(TrackedCreate<DrawPatchElement>(kFile, __LINE__, entry.object));
+                        !HoldsInWindowSheet(selection, entry.object))
+                        selection.Add(
+                            TrackedCreate<DrawPatchElement>(kWindowSheetFile, __LINE__, entry.object));
                 }
             }
         }
@@ -273,7 +275,7 @@ std::vector<WindowCommand*>* WindowSheet::CommandListOf(DrawPatch* object) {
 void WindowSheet::RecordInsertion(const SheetEntry& entry) {
     if (!_recording || _replaying) return;
     if (std::vector<WindowCommand*>* list = CommandListOf(entry.object))
-        list->push_back(TrackedCreate<Insertion>(kFile, __LINE__, entry));
+        list->push_back(TrackedCreate<Insertion>(kWindowSheetFile, __LINE__, entry));
 }
 
 void WindowSheet::RecordDeletion(const SheetEntry& entry) {
@@ -292,7 +294,7 @@ void WindowSheet::RecordDeletion(const SheetEntry& entry) {
         list->erase(inserted);
         return;
     }
-    list->push_back(TrackedCreate<Deletion>(kFile, __LINE__, entry));
+    list->push_back(TrackedCreate<Deletion>(kWindowSheetFile, __LINE__, entry));
 }
 
 void WindowSheet::ClearCommands() {

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kFile = "NewWindowSheet";
+constexpr const char* kWindowSheetRepaintFile = "NewWindowSheet";
 // Device pixels added on each side of the rectangles of dragged objects.
 constexpr int32_t kDragRectMargin = 3;
 
@@ -32,11 +32,11 @@ std::vector<Pixmap*>& SaveUnder() {
 
 WinPixmap* AsWinPixmap(Pixmap* pixmap) {
     auto* copy = dynamic_cast<WinPixmap*>(pixmap);
-    Check(copy != nullptr, "macpxm", kFile, __LINE__);
+    Check(copy != nullptr, "macpxm", kWindowSheetRepaintFile, __LINE__);
     return copy;
 }
 
-void DeleteAll(std::vector<Pixmap*>& pixmaps) {
+void DeleteAllInWindowSheetRepaint(std::vector<Pixmap*>& pixmaps) {
     for (Pixmap* pixmap : pixmaps)
         delete pixmap;
     pixmaps.clear();
@@ -46,11 +46,11 @@ void DeleteAll(std::vector<Pixmap*>& pixmaps) {
 gdi::DeviceContext* WindowContextOf(GraphicPort* port) {
     auto* window = dynamic_cast<WinPort*>(port);
     gdi::DeviceContext* dc = window ? window->GetHDC() : nullptr;
-    Check(dc != nullptr, "((WinPort*)_gp) -> GetHDC()", kFile, __LINE__);
+    Check(dc != nullptr, "((WinPort*)_gp) -> GetHDC()", kWindowSheetRepaintFile, __LINE__);
     return dc;
 }
 
-std::vector<DrawPatch*> ObjectsOf(ObjList* list) {
+std::vector<DrawPatch*> ObjectsOfInWindowSheetRepaint(ObjList* list) {
     std::vector<DrawPatch*> objects;
     ObjListIterator walk = list->Begin();
     while (DrawPatch* object = walk.PostIncrement())
@@ -81,8 +81,8 @@ void WindowSheet::RedrawDirty() {
     gdi::SavedClip savedClip(dc);
     gdi::Region open(kOpenClipRect);
     gdi::RegionKind kind = dc->SelectClipRegion(&open);
-    Check(kind != gdi::RegionKind::Null, "err != NULLREGION", kFile, __LINE__);
-    Check(kind != gdi::RegionKind::Error, "err != ERROR", kFile, __LINE__);
+    Check(kind != gdi::RegionKind::Null, "err != NULLREGION", kWindowSheetRepaintFile, __LINE__);
+    Check(kind != gdi::RegionKind::Error, "err != ERROR", kWindowSheetRepaintFile, __LINE__);
 
     for (SheetCell& cell : _cells) {
         if (cell.dirty != 1) continue;
@@ -135,7 +135,7 @@ void WindowSheet::RedrawCell(SheetCell& cell) {
     Check(copied,
           "BitBlt(hdc, rect.left, rect.top, rect.right-rect.left, rect.bottom-rect.top, myOffGWorld, "
           "dOffBounds.left, dOffBounds.top, SRCCOPY )!=0",
-          kFile, __LINE__);
+          kWindowSheetRepaintFile, __LINE__);
     windowDc->SetViewportOrigin(0, 0);
 }
 
@@ -182,7 +182,7 @@ void WindowSheet::MergeRects(std::vector<Rect>& rects) {
 }
 
 void WindowSheet::UnionRects(const std::vector<Rect>& a, const std::vector<Rect>& b, std::vector<Rect>& out) {
-    Check(out.empty(), "unionRectVect.begin() == unionRectVect.end()", kFile, __LINE__);
+    Check(out.empty(), "unionRectVect.begin() == unionRectVect.end()", kWindowSheetRepaintFile, __LINE__);
     std::vector<Rect> both(a);
     both.insert(both.end(), b.begin(), b.end());
     MergeRects(both);
@@ -191,11 +191,11 @@ void WindowSheet::UnionRects(const std::vector<Rect>& a, const std::vector<Rect>
 
 void WindowSheet::CollectDragRects(std::vector<Rect>& out) {
     std::vector<Rect> grown;
-    for (DrawPatch* object : ObjectsOf(_objVector)) {
+    for (DrawPatch* object : ObjectsOfInWindowSheetRepaint(_objVector)) {
         RectList bounds;
         object->AddBoundsToRegion(_gp, _page, bounds, this);
         for (Rect r : bounds) {
-            Check(r.left < r.right, "(*rectIt).left<(*rectIt).right", kFile, __LINE__);
+            Check(r.left < r.right, "(*rectIt).left<(*rectIt).right", kWindowSheetRepaintFile, __LINE__);
             _gp->ScaleRect(r);
             r = Rect{r.left - kDragRectMargin, r.top - kDragRectMargin, r.right + kDragRectMargin,
                      r.bottom + kDragRectMargin};
@@ -203,7 +203,7 @@ void WindowSheet::CollectDragRects(std::vector<Rect>& out) {
             _gp->ScaleFromDevice(r.top);
             _gp->ScaleFromDevice(r.right);
             _gp->ScaleFromDevice(r.bottom);
-            Check(r.left < r.right, "(*rectIt).left<(*rectIt).right", kFile, __LINE__);
+            Check(r.left < r.right, "(*rectIt).left<(*rectIt).right", kWindowSheetRepaintFile, __LINE__);
             grown.push_back(r);
         }
     }
@@ -215,9 +215,9 @@ void WindowSheet::CollectDragRects(std::vector<Rect>& out) {
 
 void WindowSheet::BeginDrag(ObjList* objects, bool erase) {
     _clipRgn = gdi::Region(kOpenClipRect);
-    Check(_objVector == nullptr, "!_objVector", kFile, __LINE__);
+    Check(_objVector == nullptr, "!_objVector", kWindowSheetRepaintFile, __LINE__);
     _objVector = objects;
-    std::vector<DrawPatch*> dragged = ObjectsOf(_objVector);
+    std::vector<DrawPatch*> dragged = ObjectsOfInWindowSheetRepaint(_objVector);
     for (DrawPatch* object : dragged)
         Remove(object, erase, true);
 
@@ -232,8 +232,9 @@ void WindowSheet::BeginDrag(ObjList* objects, bool erase) {
 }
 
 void WindowSheet::DragUpdate() {
-    Check(_objVector != nullptr, "_objVector", kFile, __LINE__);
-    Check(!_objVector->IsEmpty(), "objVectRef.begin() != objVectRef.end()", kFile, __LINE__);
+    Check(_objVector != nullptr, "_objVector", kWindowSheetRepaintFile, __LINE__);
+    Check(!_objVector->IsEmpty(), "objVectRef.begin() != objVectRef.end()", kWindowSheetRepaintFile,
+          __LINE__);
     std::vector<Rect> fresh;
     CollectDragRects(fresh);
     if (fresh.empty()) return;
@@ -254,29 +255,29 @@ void WindowSheet::DragUpdate() {
         for (Pixmap* saved : SaveUnder())
             if (!AsWinPixmap(c)->PageRect().RectSect(AsWinPixmap(saved)->PageRect()).EmptyRect())
                 c->RestoreBits(saved, 1);
-    DeleteAll(SaveUnder());
+    DeleteAllInWindowSheetRepaint(SaveUnder());
     // The clean background under the new places, cut out of the composed areas.
     for (Pixmap* c : compose)
         for (const Rect& r : fresh)
             if (!AsWinPixmap(c)->PageRect().RectSect(r).EmptyRect())
                 SaveUnder().push_back(c->SaveBits(&r, 1));
-    for (DrawPatch* object : ObjectsOf(_objVector))
+    for (DrawPatch* object : ObjectsOfInWindowSheetRepaint(_objVector))
         for (Pixmap* c : compose) {
             c->SetOrigin(0, 0);
             object->Draw(c, _page, false);
         }
     for (Pixmap* c : compose)
         _gp->RestoreBits(c, 1);
-    DeleteAll(compose);
+    DeleteAllInWindowSheetRepaint(compose);
 }
 
 void WindowSheet::EndDrag() {
-    Check(_objVector != nullptr, "_objVector", kFile, __LINE__);
+    Check(_objVector != nullptr, "_objVector", kWindowSheetRepaintFile, __LINE__);
     for (Pixmap* saved : SaveUnder())
         _gp->RestoreBits(saved, 1);
-    for (DrawPatch* object : ObjectsOf(_objVector))
+    for (DrawPatch* object : ObjectsOfInWindowSheetRepaint(_objVector))
         Insert(_page, object, true);
-    DeleteAll(SaveUnder());
+    DeleteAllInWindowSheetRepaint(SaveUnder());
     _objVector = nullptr;
     RedrawDirty();
 }

@@ -28,7 +28,7 @@ WindowZuna* WindowZuna::instance = nullptr;
 int16_t WindowZuna::wndCounter = 0;
 
 namespace {
-constexpr const char* kFile = "WindowZuna";
+constexpr const char* kWindowZunaFile = "WindowZuna";
 
 // The score windows alive, so that a symbol's handles go from every window
 // that shows them.
@@ -64,8 +64,8 @@ WindowZuna::~WindowZuna() {
     // The handles go with the window; the sheet that lists them goes too.
     ControlPointRing::DeleteAll(&_controlPoints);
     --wndCounter;
-    Check(wndCounter >= 0, "wndCounter >= 0", kFile, 120);
-    Check(_cur != nullptr, "_cur", kFile, 121);
+    Check(wndCounter >= 0, "wndCounter >= 0", kWindowZunaFile, 120);
+    Check(_cur != nullptr, "_cur", kWindowZunaFile, 121);
     _cur.reset();
     if (CurrentEditStepListener() == this) SetCurrentEditStepListener(nullptr);
     ForgetDrawContext();
@@ -174,10 +174,10 @@ void WindowZuna::Paint() {
     ComputeScrollSteps();
     ApplyPreferences();
     gdi::DeviceContext* dc = _graphicPort->GetHDC();
-    Check(dc != nullptr, "theWindow", kFile, 300);
+    Check(dc != nullptr, "theWindow", kWindowZunaFile, 300);
     gdi::IntRect clipBox;
     Check(dc->ClipBox(clipBox) != gdi::RegionKind::Error,
-          "GetClipBox(_graphicPort -> GetHDC(), &clipRect) != ERROR", kFile, 302);
+          "GetClipBox(_graphicPort -> GetHDC(), &clipRect) != ERROR", kWindowZunaFile, 302);
     const gdi::IntRect client = ClientRect();
     const gdi::IntPoint oldViewport = dc->SetViewportOrigin(0, 0);
     dc->SetWindowOrigin(0, 0);

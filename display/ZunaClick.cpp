@@ -14,7 +14,7 @@
 #include "platform/AssertFailed.h"
 
 namespace {
-constexpr const char* kFile = "ZunaClick";
+constexpr const char* kZunaClickFile = "ZunaClick";
 
 // The boundary between a band of height hc ending at `bottom` and the next
 // band of height hn starting `gap` below it. Two bands without height share
@@ -35,8 +35,8 @@ int32_t StaffBottom(const Staff* staff) {
 
 System* FindSystemAtY(SystemCrd& syscoord, int32_t, int32_t y) {
     Page* page = syscoord.GetPage();
-    Check(page != nullptr, "(Page*)PagePar(syscoord)", kFile, 25);
-    Check(syscoord.GetSystem() == nullptr, "!(System*)syscoord", kFile, 26);
+    Check(page != nullptr, "(Page*)PagePar(syscoord)", kZunaClickFile, 25);
+    Check(syscoord.GetSystem() == nullptr, "!(System*)syscoord", kZunaClickFile, 26);
 
     auto systems = Children<PageSystemRel>(page);
     System* current = systems.Next();
@@ -50,9 +50,9 @@ System* FindSystemAtY(SystemCrd& syscoord, int32_t, int32_t y) {
 }
 
 Staff* FindStaffAtY(StaffCrd& sc, int32_t, int32_t y) {
-    Check(sc.document != nullptr, "(Document*)DocumentPar(sc)", kFile, __LINE__);
-    Check(sc.GetPage() != nullptr, "(Page*)PagePar(sc)", kFile, __LINE__);
-    Check(sc.GetSystem() != nullptr, "(System*)SystemPar(sc)", kFile, __LINE__);
+    Check(sc.document != nullptr, "(Document*)DocumentPar(sc)", kZunaClickFile, __LINE__);
+    Check(sc.GetPage() != nullptr, "(Page*)PagePar(sc)", kZunaClickFile, __LINE__);
+    Check(sc.GetSystem() != nullptr, "(System*)SystemPar(sc)", kZunaClickFile, __LINE__);
 
     SystemStaffIterator staves(sc.GetSystem());
     Staff* current = staves.Next();
@@ -68,8 +68,8 @@ Staff* FindStaffAtY(StaffCrd& sc, int32_t, int32_t y) {
 
 Measure* FindMeasureAtX(MeasureCrd& mc, int32_t x, int32_t) {
     System* system = mc.GetSystem();
-    Check(system != nullptr, "(System*)SystemPar(mc)", kFile, __LINE__);
-    Check(mc.GetMeasure() == nullptr, "!(Measure*)mc", kFile, __LINE__);
+    Check(system != nullptr, "(System*)SystemPar(mc)", kZunaClickFile, __LINE__);
+    Check(mc.GetMeasure() == nullptr, "!(Measure*)mc", kZunaClickFile, __LINE__);
 
     const int16_t count = SystemMeasureRel::CountMeasures(system);
     int16_t index = 0;
@@ -84,18 +84,18 @@ Measure* FindMeasureAtX(MeasureCrd& mc, int32_t x, int32_t) {
 }
 
 MeasureStaff* FindMeasureStaffAt(MeasureStaffCrd& msc, int32_t x, int32_t y) {
-    Check(msc.document != nullptr, "(Document*)DocumentPar(msc)", kFile, __LINE__);
-    Check(msc.GetPage() != nullptr, "(Page*)PagePar(msc)", kFile, __LINE__);
-    Check(msc.GetSystem() != nullptr, "(System*)SystemPar(msc)", kFile, __LINE__);
-    Check(msc.GetMeasure() == nullptr, "!(Measure*)MeasurePar(msc)", kFile, __LINE__);
-    Check(msc.GetMeasureStaff() == nullptr, "!(MeasureStaff*)msc", kFile, __LINE__);
-    Check(msc.GetStaff() == nullptr, "!(Staff*)StaffPar(msc)", kFile, __LINE__);
+    Check(msc.document != nullptr, "(Document*)DocumentPar(msc)", kZunaClickFile, __LINE__);
+    Check(msc.GetPage() != nullptr, "(Page*)PagePar(msc)", kZunaClickFile, __LINE__);
+    Check(msc.GetSystem() != nullptr, "(System*)SystemPar(msc)", kZunaClickFile, __LINE__);
+    Check(msc.GetMeasure() == nullptr, "!(Measure*)MeasurePar(msc)", kZunaClickFile, __LINE__);
+    Check(msc.GetMeasureStaff() == nullptr, "!(MeasureStaff*)msc", kZunaClickFile, __LINE__);
+    Check(msc.GetStaff() == nullptr, "!(Staff*)StaffPar(msc)", kZunaClickFile, __LINE__);
 
     Staff* staff = FindStaffAtY(msc, x, y);
     Measure* measure = FindMeasureAtX(msc, x, y);
     DocStaff* docStaff = staff ? DocStaffStaffRel::GetDocStaff(staff) : nullptr;
     Check(docStaff != nullptr && measure != nullptr, "doc_staff != NULL && (Measure*)MeasurePar(msc) != NULL",
-          kFile, __LINE__);
+          kZunaClickFile, __LINE__);
     msc.SetDocStaff(docStaff);
     return msc.SetMeasureStaff(DocMeasureStaffRel::FindMeasureStaff(measure, docStaff));
 }

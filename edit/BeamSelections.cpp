@@ -35,9 +35,9 @@
 #include "store/TrackedAllocation.h"
 
 namespace {
-constexpr const char* kFile = "ZunaSelect";
+constexpr const char* kBeamSelectionsFile = "ZunaSelect";
 
-BeamMarker* FirstMarker(BeamSymbol* beamSymbol) {
+BeamMarker* FirstMarkerInBeamSelections(BeamSymbol* beamSymbol) {
     if (!beamSymbol) return nullptr;
     for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(beamSymbol))
         if (auto* marker = dynamic_cast<BeamMarker*>(attribute)) return marker;
@@ -84,14 +84,14 @@ template <class Visit> void ForMarkedSymbols(DocStaff* staff, int16_t voiceNumbe
                     for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
                         if (SymbolMarked(symbol, port, page)) visit(symbol, measure, voice);
                 }
-                Check(!staff || found, "(MeasureStaff*)mis_staff", kFile, __LINE__);
+                Check(!staff || found, "(MeasureStaff*)mis_staff", kBeamSelectionsFile, __LINE__);
             }
             if (system == to.system) return;
         }
-    Check(false, "(System*)s", kFile, __LINE__);
+    Check(false, "(System*)s", kBeamSelectionsFile, __LINE__);
 }
 
-BeamSymbolRecord RecordOf(VoiceSymbol* symbol, Measure* measure, Voice* voice) {
+BeamSymbolRecord RecordOfInBeamSelections(VoiceSymbol* symbol, Measure* measure, Voice* voice) {
     return BeamSymbolRecord{BeamSymbolOf(symbol), measure, dynamic_cast<Chords*>(symbol), voice};
 }
 } // namespace
@@ -106,8 +106,8 @@ BeamSymbol* BeamSymbolOf(VoiceSymbol* symbol) {
 Selection SelectBeamMarkers(DocStaffCrd&, int16_t voice) {
     Selection result;
     ForMarkedSymbols(nullptr, voice, [&](VoiceSymbol* symbol, Measure*, Voice*) {
-        if (BeamMarker* marker = FirstMarker(BeamSymbolOf(symbol)))
-            result.Add(TrackedCreate<ListElem>(kFile, __LINE__, marker));
+        if (BeamMarker* marker = FirstMarkerInBeamSelections(BeamSymbolOf(symbol)))
+            result.Add(TrackedCreate<ListElem>(kBeamSelectionsFile, __LINE__, marker));
     });
     return result;
 }
@@ -115,7 +115,8 @@ Selection SelectBeamMarkers(DocStaffCrd&, int16_t voice) {
 Selection SelectStaffBeamSymbols(const DocStaffCrd& staff, int16_t voice) {
     Selection result;
     ForMarkedSymbols(staff.docStaff, voice, [&](VoiceSymbol* symbol, Measure* measure, Voice* owner) {
-        result.Add(TrackedCreate<BeamSymbolElement>(kFile, __LINE__, RecordOf(symbol, measure, owner)));
+        result.Add(TrackedCreate<BeamSymbolElement>(kBeamSelectionsFile, __LINE__,
+                                                    RecordOfInBeamSelections(symbol, measure, owner)));
     });
     return result;
 }
@@ -127,7 +128,8 @@ Selection SelectBeamSymbols(const DocStaffCrd& filter, int16_t voice) {
         auto* symbolElement = static_cast<VoiceSymbolElement*>(element);
         const VoiceSymbolCrd& crd = *symbolElement->GetCrd();
         result.Add(TrackedCreate<BeamSymbolElement>(
-            kFile, __LINE__, RecordOf(crd.GetVoiceSymbol(), crd.GetMeasure(), symbolElement->GetVoice())));
+            kBeamSelectionsFile, __LINE__,
+            RecordOfInBeamSelections(crd.GetVoiceSymbol(), crd.GetMeasure(), symbolElement->GetVoice())));
     }
     return result;
 }
@@ -148,7 +150,7 @@ Selection SelectCrossBeams(const DocStaffCrd& filter, int16_t voice) {
                 taken = taken || static_cast<BeamElement*>(each)->Get()->beam == beam;
             if (taken) continue;
             result.Add(
-                TrackedCreate<BeamElement>(kFile, __LINE__,
+                TrackedCreate<BeamElement>(kBeamSelectionsFile, __LINE__,
                                            BeamRecord{beam, MeasureCrd(crd.document, crd.GetPage(),
                                                                        crd.GetSystem(), crd.GetMeasure())}));
         }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kModule = "ZunaClipboard";
+constexpr const char* kClipboardListsModule = "ZunaClipboard";
 
 PendingCutDeleter gDeleter = nullptr;
 
@@ -171,8 +171,8 @@ void EndPendingCut() {
     ClipboardLists& lists = ClipboardLists::Instance();
     if (lists.pendingCut) {
         WindowZuna* source = lists.sourceWindow;
-        Check(source != nullptr, "sourceWindow", kModule, __LINE__);
-        Check(gDeleter != nullptr, "deleter", kModule, __LINE__);
+        Check(source != nullptr, "sourceWindow", kClipboardListsModule, __LINE__);
+        Check(gDeleter != nullptr, "deleter", kClipboardListsModule, __LINE__);
         MemoryManager* manager = MemoryManager::Instance();
         NewMemoryPool* current = manager->CurrentPoolOrNull();
         // Whatever happens below, no hook may end the same cut again.

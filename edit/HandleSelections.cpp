@@ -12,7 +12,7 @@
 #include "store/TrackedAllocation.h"
 
 namespace {
-constexpr const char* kFile = "ZunaSelect";
+constexpr const char* kHandleSelectionsFile = "ZunaSelect";
 
 // Each handle of class T in the ring of the range's window, in ring order.
 // Handles are shown only in a window: an edit range without one (no score
@@ -25,54 +25,54 @@ template <class T, class Visit> void ForEachHandle(Visit visit) {
     });
 }
 
-void Append(Selection& selection, ControlPoint* handle) {
-    selection.Add(TrackedCreate<ListElem>(kFile, __LINE__, handle));
+void AppendInHandleSelections(Selection& selection, ControlPoint* handle) {
+    selection.Add(TrackedCreate<ListElem>(kHandleSelectionsFile, __LINE__, handle));
 }
 
 // The selected handles of a kind of single handles.
-template <class T> Selection SelectedHandles() {
+template <class T> Selection SelectedHandlesInHandleSelections() {
     Selection result;
     ForEachHandle<T>([&result](T* handle) {
-        if (handle->IsSelected()) Append(result, handle);
+        if (handle->IsSelected()) AppendInHandleSelections(result, handle);
     });
     return result;
 }
 
 // The selected points of the handle sets of a kind; with `selectedSetsOnly`
 // the sets that are not selected are passed over.
-template <class Set> Selection SelectedPoints(bool selectedSetsOnly) {
+template <class Set> Selection SelectedPointsInHandleSelections(bool selectedSetsOnly) {
     Selection result;
     ForEachHandle<Set>([&result, selectedSetsOnly](Set* set) {
         if (selectedSetsOnly && !set->IsSelected()) return;
         for (auto* point : set->Points())
-            if (point->IsSelected()) Append(result, point);
+            if (point->IsSelected()) AppendInHandleSelections(result, point);
     });
     return result;
 }
 } // namespace
 
 Selection SelectStemHandles() {
-    return SelectedHandles<StemCP>();
+    return SelectedHandlesInHandleSelections<StemCP>();
 }
 
 Selection SelectMeasureHandles() {
-    return SelectedHandles<MeasureCP>();
+    return SelectedHandlesInHandleSelections<MeasureCP>();
 }
 
 Selection SelectStaffHandles() {
-    return SelectedHandles<StaffCP>();
+    return SelectedHandlesInHandleSelections<StaffCP>();
 }
 
 Selection SelectTieHandles() {
-    return SelectedHandles<TieValueCP>();
+    return SelectedHandlesInHandleSelections<TieValueCP>();
 }
 
 Selection SelectTupletHandles() {
-    return SelectedPoints<IrregularCP>(false);
+    return SelectedPointsInHandleSelections<IrregularCP>(false);
 }
 
 Selection SelectSlurHandles() {
-    return SelectedPoints<SlurAllCP>(true);
+    return SelectedPointsInHandleSelections<SlurAllCP>(true);
 }
 
 Selection SelectHandlesLike(ControlPoint* pressed) {

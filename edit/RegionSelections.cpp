@@ -48,10 +48,10 @@
 #include <string>
 
 namespace {
-constexpr const char* kFile = "ZunaSelect";
+constexpr const char* kRegionSelectionsFile = "ZunaSelect";
 
 template <class T, class... Args> T* New(Args&&... args) {
-    return TrackedCreate<T>(kFile, __LINE__, static_cast<Args&&>(args)...);
+    return TrackedCreate<T>(kRegionSelectionsFile, __LINE__, static_cast<Args&&>(args)...);
 }
 
 MeasureStaffCrd EmptyMeasureStaffCrd() {
@@ -122,7 +122,7 @@ template <class Visit> void ForRangeSystems(Visit visit) {
             visit(page, system);
             if (system == to.system) return;
         }
-    Check(false, "(System*)s", kFile, __LINE__);
+    Check(false, "(System*)s", kRegionSelectionsFile, __LINE__);
 }
 } // namespace
 
@@ -180,7 +180,7 @@ Selection SelectStavesInRegion() {
         previous = system;
         SystemStaffIterator staves(system);
         Staff* staff = staves.Next();
-        Check(staff != nullptr, "st_prec", kFile, __LINE__);
+        Check(staff != nullptr, "st_prec", kRegionSelectionsFile, __LINE__);
         while (staff) {
             Staff* next = staves.Next();
             int32_t bottom;
@@ -274,7 +274,7 @@ Selection SelectTuplets() {
     Selection result;
     ForEachCached<MarkIrreg>([&](MarkIrreg* mark) {
         Irregular* tuplet = MarkIrregIrregRel::GetIrregular(mark);
-        Check(tuplet != nullptr, "irreg", kFile, __LINE__);
+        Check(tuplet != nullptr, "irreg", kRegionSelectionsFile, __LINE__);
         for (ListElem* element : SelectionIterator(result))
             if (element->GetObject() == tuplet) return;
         result.Add(New<ListElem>(tuplet));

@@ -28,10 +28,10 @@
 
 namespace {
 
-constexpr const char* kFile = "SelectionBuilders";
+constexpr const char* kSelectionBuildersFile = "SelectionBuilders";
 
 // The drawn objects of the area, collected on the first call of a command.
-Selection& DrawnObjects(GraphicPort* port, WindowSheet* sheet) {
+Selection& DrawnObjectsInSelectionBuilders(GraphicPort* port, WindowSheet* sheet) {
     Selection& cache = DrawnObjectCache::Get();
     if (!DrawnObjectCache::IsValid()) {
         WRegion* area = port ? port->GetSelection() : nullptr;
@@ -60,7 +60,7 @@ bool Wanted(VoiceSymbol* symbol, DocStaff* docStaff, int16_t voiceNumber) {
 }
 
 template <class Visit> void ForEachDrawn(GraphicPort* port, WindowSheet* sheet, Visit visit) {
-    SelectionIterator cursor(DrawnObjects(port, sheet));
+    SelectionIterator cursor(DrawnObjectsInSelectionBuilders(port, sheet));
     for (ListElem* element : cursor)
         visit(static_cast<DrawPatchElement*>(element)->GetDrawPatch());
 }
@@ -81,7 +81,7 @@ Selection SelectStems(GraphicPort* port, WindowSheet* sheet, DocStaff* docStaff,
             Stem* stem = first ? StemNoteRel::GetStem(first) : nullptr;
             if (!stem || std::find(taken.begin(), taken.end(), stem) != taken.end()) continue;
             taken.push_back(stem);
-            stems.Add(TrackedCreate<ListElem>(kFile, __LINE__, stem));
+            stems.Add(TrackedCreate<ListElem>(kSelectionBuildersFile, __LINE__, stem));
         }
     });
     return stems;

@@ -48,18 +48,18 @@
 
 namespace {
 
-constexpr int32_t kThousand = 1000;
-constexpr int32_t kPedalReach = 2000; // a pedal line's band: two line spaces above its line
-constexpr int32_t kSlurReachX = 100;  // thousandths of the usable width around the start point
-constexpr int32_t kSlurReachY = 400;  // thousandths of the line space around the start point
-constexpr int32_t kFullSize = 100;    // glyph bounds at full size
+constexpr int32_t kSpannerHitTestsThousand = 1000;
+constexpr int32_t kPedalReach = 2000;             // a pedal line's band: two line spaces above its line
+constexpr int32_t kSlurReachX = 100;              // thousandths of the usable width around the start point
+constexpr int32_t kSlurReachY = 400;              // thousandths of the line space around the start point
+constexpr int32_t kSpannerHitTestsFullSize = 100; // glyph bounds at full size
 
 // The height of the page y below the staff's top line in thousandths of its
 // line space; false for a staff without line space.
 bool DepthBelowTop(Staff* staff, System* system, int32_t y, int32_t& depth) {
     const int32_t lineSpace = staff->GetLineSpace();
     if (lineSpace <= 0) return false;
-    depth = (y - system->GetTop() - staff->GetTop()) * kThousand / lineSpace;
+    depth = (y - system->GetTop() - staff->GetTop()) * kSpannerHitTestsThousand / lineSpace;
     return true;
 }
 
@@ -67,8 +67,8 @@ bool DepthBelowTop(Staff* staff, System* system, int32_t y, int32_t& depth) {
 int32_t GlyphHeight(GraphicPort* port, FontSymbol* glyph, int32_t lineSpace) {
     if (!glyph || lineSpace <= 0) return 0;
     Rect bounds{};
-    glyph->GetBounds(bounds, port, lineSpace, kFullSize);
-    return (bounds.bottom - bounds.top) * kThousand / lineSpace;
+    glyph->GetBounds(bounds, port, lineSpace, kSpannerHitTestsFullSize);
+    return (bounds.bottom - bounds.top) * kSpannerHitTestsThousand / lineSpace;
 }
 
 // The walk of the mark finders: page systems, their measures, their measure
@@ -169,8 +169,8 @@ Beam* FindBeamAt(GraphicPort* port, MeasureCrd& crd, Beam* beam, int32_t x, int3
                         const int32_t left = measure->GetLeft() - system->GetLeft();
                         const Point start = beam->GetStartPoint(port);
                         const Point end = beam->GetEndPoint(port);
-                        const int32_t x1 = width * start.h / kThousand + header + left;
-                        const int32_t x2 = width * end.h / kThousand + header + left;
+                        const int32_t x1 = width * start.h / kSpannerHitTestsThousand + header + left;
+                        const int32_t x2 = width * end.h / kSpannerHitTestsThousand + header + left;
                         if (!(x1 < xr && xr < x2)) continue;
                         const float slope = static_cast<float>(end.v - start.v) / static_cast<float>(x2 - x1);
                         const auto line = static_cast<int32_t>(std::trunc((xr - x1) * slope + start.v));
@@ -197,9 +197,9 @@ Slur* HitSlurStart(GraphicPort* port, const SystemCrd& crd, Slur* slur, int32_t 
     const int32_t width = measure->GetWidth() - header;
     if (width <= 0) return nullptr; // no usable width: no position to compare with
     const auto xm = static_cast<int32_t>(
-        std::trunc((static_cast<double>(kThousand) / width) *
+        std::trunc((static_cast<double>(kSpannerHitTestsThousand) / width) *
                    (x - page->GetLeftMargin() + system->GetLeft() - measure->GetLeft() - header)));
-    const int32_t ym = (y - system->GetTop() - staff->GetTop()) * kThousand / lineSpace;
+    const int32_t ym = (y - system->GetTop() - staff->GetTop()) * kSpannerHitTestsThousand / lineSpace;
     const Point start = slur->GetOffset0();
     if (start.v - kSlurReachY <= ym && ym <= start.v + kSlurReachY && start.h - kSlurReachX <= xm &&
         xm <= start.h + kSlurReachX)
@@ -224,7 +224,8 @@ bool SlurCurvePoints(GraphicPort* port, const SystemCrd& crd, Slur* slur, std::v
         // Where the drawing puts the point, in page units of the clicked system.
         px[k] = double(page->GetLeftMargin() - system->GetLeft() + measure->GetLeft() + header) +
                 std::trunc(double(measure->GetWidth() - header) * 0.001 * stored.h);
-        py[k] = double(system->GetTop() + staff->GetTop()) + double(stored.v) * space / kThousand;
+        py[k] =
+            double(system->GetTop() + staff->GetTop()) + double(stored.v) * space / kSpannerHitTestsThousand;
         if (k == 0) lineSpace = space;
     }
     points.clear();

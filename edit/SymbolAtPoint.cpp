@@ -42,9 +42,9 @@
 #include <string>
 
 namespace {
-constexpr const char* kFile = "ZunaClick";
+constexpr const char* kSymbolAtPointFile = "ZunaClick";
 
-Staff* StaffOfNote(GenericNote* note) {
+Staff* StaffOfNoteInSymbolAtPoint(GenericNote* note) {
     auto* full = dynamic_cast<Note*>(note);
     return full ? full->GetStaff() : nullptr;
 }
@@ -61,7 +61,7 @@ void FillNotePath(GenericNoteCrd& crd, ChordSymbol* chordSymbol, Stem* stem, Gen
     Voice* voice = chord ? VoiceVoiceSymbolRel::par(chord) : nullptr;
     MeasureStaff* measureStaff = voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
     if (measureStaff) FillMeasureStaffPath(crd, measureStaff);
-    crd.SetStaff(StaffOfNote(note));
+    crd.SetStaff(StaffOfNoteInSymbolAtPoint(note));
     crd.SetChordSymbol(chordSymbol);
     crd.SetStem(stem);
     crd.SetChords(chord);
@@ -84,7 +84,7 @@ void FillMeasureStaffPath(MeasureStaffCrd& crd, MeasureStaff* measureStaff) {
 }
 
 int32_t NoteHeadY(GenericNoteCrd& crd) {
-    Staff* staff = StaffOfNote(crd.GetGenericNote());
+    Staff* staff = StaffOfNoteInSymbolAtPoint(crd.GetGenericNote());
     System* system = crd.GetSystem();
     if (!staff || !system) return 0;
     const int32_t half = staff->GetLineSpace() / 2;
@@ -102,10 +102,10 @@ Stem* FindStemAtPoint(GraphicPort* port, StemCrd& crd, int32_t x, int32_t y, int
                 crd.SetChordSymbol(chordSymbol);
                 crd.SetStem(stem);
                 GenericNote* first = Children<StemNoteRel>(stem).Next();
-                Check(first != nullptr, "n", kFile, __LINE__);
+                Check(first != nullptr, "n", kSymbolAtPointFile, __LINE__);
                 Chords* chord = ChordNoteRel::GetChord(first);
                 Voice* owner = chord ? VoiceVoiceSymbolRel::par(chord) : nullptr;
-                Check(owner != nullptr, "v", kFile, __LINE__);
+                Check(owner != nullptr, "v", kSymbolAtPointFile, __LINE__);
                 if (owner->GetNumber() != uint16_t(voice)) continue;
                 const Rect bounds = stem->GetBounds(port, crd);
                 if (!(bounds.left < x && x < bounds.right)) continue;
@@ -126,13 +126,13 @@ bool StemTouchesStaffAt(StemCrd& crd, int32_t, int32_t y) {
     Staff* staff = FindStaffAtY(staffCrd, 0, y - system->GetTop());
     if (!staff) return false;
     for (GenericNote* note : Children<StemNoteRel>(stem))
-        if (StaffOfNote(note) == staff) return true;
+        if (StaffOfNoteInSymbolAtPoint(note) == staff) return true;
     return false;
 }
 
 VoiceSymbol* FindSymbolAtPoint(MeasureStaffCrd& msc, int32_t, int32_t) {
-    Check(msc.document != nullptr, "(Document*)DocumentPar(msc)", kFile, __LINE__);
-    Check(msc.GetPage() != nullptr, "(Page*)PagePar(msc)", kFile, __LINE__);
+    Check(msc.document != nullptr, "(Document*)DocumentPar(msc)", kSymbolAtPointFile, __LINE__);
+    Check(msc.GetPage() != nullptr, "(Page*)PagePar(msc)", kSymbolAtPointFile, __LINE__);
     return nullptr;
 }
 
@@ -162,7 +162,7 @@ void FindNoteAt(WindowSheet* sheet, int32_t x, int32_t y, GenericNoteCrd& crd) {
         Stem* stem = Children<ChordSymbolStemRel>(chordSymbol).Next();
         if (!stem) return;
         for (GenericNote* note : Children<StemNoteRel>(stem)) {
-            Staff* staff = StaffOfNote(note);
+            Staff* staff = StaffOfNoteInSymbolAtPoint(note);
             if (!staff) continue;
             GenericNoteCrd probe(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                  nullptr, nullptr, nullptr, nullptr);
@@ -195,7 +195,7 @@ bool FindChordNoteAt(ChordSymbol* chordSymbol, int32_t y, GenericNoteCrd& crd) {
     crd.SetGenericNote(nullptr);
     for (Stem* stem : Children<ChordSymbolStemRel>(chordSymbol))
         for (GenericNote* note : Children<StemNoteRel>(stem)) {
-            Staff* staff = StaffOfNote(note);
+            Staff* staff = StaffOfNoteInSymbolAtPoint(note);
             FillNotePath(crd, chordSymbol, stem, note);
             crd.SetGenericNote(nullptr);
             if (!staff) continue;

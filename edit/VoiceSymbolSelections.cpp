@@ -36,14 +36,14 @@
 #include "store/TrackedAllocation.h"
 
 namespace {
-constexpr const char* kFile = "ZunaSelect";
+constexpr const char* kVoiceSymbolSelectionsFile = "ZunaSelect";
 
-VoiceSymbolCrd EmptySymbolCrd() {
+VoiceSymbolCrd EmptySymbolCrdInVoiceSymbolSelections() {
     return VoiceSymbolCrd(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 // The position of a document staff in its document (a large value for none).
-int DocStaffIndex(Document* document, DocStaff* docStaff) {
+int DocStaffIndexInVoiceSymbolSelections(Document* document, DocStaff* docStaff) {
     int index = 0;
     if (document)
         for (DocStaff* each : Children<DocumentDocStaffRel>(document)) {
@@ -70,7 +70,8 @@ bool Precedes(VoiceSymbolElement* a, VoiceSymbolElement* b) {
     const int16_t ma = ca.GetMeasure()->GetNumber(), mb = cb.GetMeasure()->GetNumber();
     if (ma != mb) return ma < mb;
     if (ca.docStaff != cb.docStaff)
-        return DocStaffIndex(ca.document, ca.docStaff) < DocStaffIndex(cb.document, cb.docStaff);
+        return DocStaffIndexInVoiceSymbolSelections(ca.document, ca.docStaff) <
+               DocStaffIndexInVoiceSymbolSelections(cb.document, cb.docStaff);
     const uint16_t va = a->GetVoice()->GetNumber(), vb = b->GetVoice()->GetNumber();
     if (va != vb) return va < vb;
     if (a->GetVoice() != b->GetVoice()) return false;
@@ -96,7 +97,7 @@ bool IsOnSelectedStaff(VoiceSymbol* symbol) {
     Voice* voice = VoiceVoiceSymbolRel::par(symbol);
     MeasureStaff* measureStaff = voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
     DocStaff* docStaff = measureStaff ? DocMeasureStaffRel::GetDocStaff(measureStaff) : nullptr;
-    Check(docStaff != nullptr, "ds", kFile, __LINE__);
+    Check(docStaff != nullptr, "ds", kVoiceSymbolSelectionsFile, __LINE__);
     Selection staves = SelectStavesInRegion();
     for (ListElem* element : SelectionIterator(staves))
         if (static_cast<DocStaffElement*>(element)->GetCrd()->docStaff == docStaff) return true;
@@ -123,14 +124,15 @@ void AddVoiceSymbolInOrder(VoiceSymbolCrd& crd, const DocStaffCrd& filter, int16
     if (filter.docStaff && filter.docStaff != DocMeasureStaffRel::GetDocStaff(measureStaff)) return;
     FillMeasureStaffPath(crd, measureStaff);
     crd.SetVoice(owner);
-    InsertVoiceSymbolInOrder(selection, TrackedCreate<VoiceSymbolElement>(kFile, __LINE__, crd, owner));
+    InsertVoiceSymbolInOrder(
+        selection, TrackedCreate<VoiceSymbolElement>(kVoiceSymbolSelectionsFile, __LINE__, crd, owner));
 }
 
 Selection SelectVoiceSymbols(const DocStaffCrd& filter, int16_t voice) {
     Selection result;
     ForCachedSymbols([&](VoiceSymbol* symbol) {
         if (!IsOnSelectedStaff(symbol)) return;
-        VoiceSymbolCrd crd = EmptySymbolCrd();
+        VoiceSymbolCrd crd = EmptySymbolCrdInVoiceSymbolSelections();
         crd.SetVoiceSymbol(symbol);
         AddVoiceSymbolInOrder(crd, filter, voice, result);
     });
@@ -151,7 +153,7 @@ Selection SelectVoiceSymbolsOfMeasure(const MeasureCrd& measure, int16_t voice) 
             own = measureStaff ? DocMeasureStaffRel::GetMeasure(measureStaff) : nullptr;
         }
         if (own != measure.GetMeasure() || !IsOnSelectedStaff(symbol)) return;
-        VoiceSymbolCrd crd = EmptySymbolCrd();
+        VoiceSymbolCrd crd = EmptySymbolCrdInVoiceSymbolSelections();
         crd.SetVoiceSymbol(symbol);
         AddVoiceSymbolInOrder(crd, open, voice, result);
     });
@@ -167,16 +169,16 @@ Selection SelectStems(GraphicPort*, const DocStaffCrd& filter, int16_t voice) {
         if (!chord) continue;
         // A chord's stem is the stem of its first note.
         GenericNote* first = Children<ChordNoteRel>(chord).Next();
-        Check(first != nullptr, "note", kFile, __LINE__);
+        Check(first != nullptr, "note", kVoiceSymbolSelectionsFile, __LINE__);
         Stem* stem = StemNoteRel::GetStem(first);
-        Check(stem != nullptr, "(Stem*)stemCrd", kFile, __LINE__);
+        Check(stem != nullptr, "(Stem*)stemCrd", kVoiceSymbolSelectionsFile, __LINE__);
         bool taken = false;
         for (ListElem* each : SelectionIterator(result))
             taken = taken || static_cast<StemElement*>(each)->GetCrd()->GetStem() == stem;
         if (taken) continue;
         StemCrd stemCrd(crd.document, crd.GetPage(), crd.GetSystem(), crd.GetMeasure(),
                         ChordSymbolStemRel::GetChordSymbol(stem), stem);
-        result.Add(TrackedCreate<StemElement>(kFile, __LINE__, stemCrd));
+        result.Add(TrackedCreate<StemElement>(kVoiceSymbolSelectionsFile, __LINE__, stemCrd));
     }
     return result;
 }
@@ -187,8 +189,8 @@ Selection SelectRests(GraphicPort*, const DocStaffCrd& filter, int16_t voice) {
     for (ListElem* element : SelectionIterator(symbols)) {
         auto* symbolElement = static_cast<VoiceSymbolElement*>(element);
         if (!dynamic_cast<Pause*>(symbolElement->GetCrd()->GetVoiceSymbol())) continue;
-        result.Add(TrackedCreate<VoiceSymbolElement>(kFile, __LINE__, *symbolElement->GetCrd(),
-                                                     symbolElement->GetVoice()));
+        result.Add(TrackedCreate<VoiceSymbolElement>(kVoiceSymbolSelectionsFile, __LINE__,
+                                                     *symbolElement->GetCrd(), symbolElement->GetVoice()));
     }
     return result;
 }
@@ -203,9 +205,9 @@ Selection SelectNotes(GraphicPort* port, const DocStaffCrd& filter, int16_t voic
         if (!chord) continue;
         for (GenericNote* generic : Children<ChordNoteRel>(chord)) {
             Stem* stem = StemNoteRel::GetStem(generic);
-            Check(stem != nullptr, "stem", kFile, __LINE__);
+            Check(stem != nullptr, "stem", kVoiceSymbolSelectionsFile, __LINE__);
             ChordSymbol* chordSymbol = ChordSymbolStemRel::GetChordSymbol(stem);
-            Check(chordSymbol != nullptr, "c_sym", kFile, __LINE__);
+            Check(chordSymbol != nullptr, "c_sym", kVoiceSymbolSelectionsFile, __LINE__);
             auto* note = dynamic_cast<Note*>(generic);
             Staff* staff = note ? note->GetStaff() : nullptr;
             if (!staff || !port || !region) continue;
@@ -226,7 +228,8 @@ Selection SelectNotes(GraphicPort* port, const DocStaffCrd& filter, int16_t voic
             const bool inside = port->PointInRegion(region, &point);
             port->SetOrigin(origin.h, origin.v);
             port->SetDeviceOffset(offset.h, offset.v);
-            if (inside) result.Add(TrackedCreate<GenericNoteElement>(kFile, __LINE__, noteCrd));
+            if (inside)
+                result.Add(TrackedCreate<GenericNoteElement>(kVoiceSymbolSelectionsFile, __LINE__, noteCrd));
         }
     }
     return result;

@@ -13,7 +13,7 @@
 namespace {
 
 using ui::ControlKind;
-using P = DProgramChange;
+using PInDProgramChange = DProgramChange;
 
 constexpr int kPersonalLists = 3;
 constexpr int kFirstPersonalIndex = kFirstPersonalSet - 1;
@@ -23,16 +23,16 @@ const char* const kOpeningSetLabel = "General MIDI";
 
 ui::DialogTemplate InstrumentTemplate() {
     // clang-format off
-    ui::DialogTemplate t{.id = P::kTemplate, .caption = "Choix d'instruments", .laidOut = true};
+    ui::DialogTemplate t{.id = PInDProgramChange::kTemplate, .caption = "Choix d'instruments", .laidOut = true};
     t.controls = {
-        {.id = P::kSetLabel, .kind = ControlKind::Static, .rect = {0, 0, 70, 10}, .cell = {0, 0}},
+        {.id = PInDProgramChange::kSetLabel, .kind = ControlKind::Static, .rect = {0, 0, 70, 10}, .cell = {0, 0}},
         {.kind = ControlKind::Static, .text = "N.", .cell = {0, 1}},
-        {.id = P::kProgramNumber, .kind = ControlKind::Static, .rect = {0, 0, 15, 10}, .cell = {0, 2}},
+        {.id = PInDProgramChange::kProgramNumber, .kind = ControlKind::Static, .rect = {0, 0, 15, 10}, .cell = {0, 2}},
         {.kind = ControlKind::Static, .text = "Nom:", .cell = {0, 3}},
-        {.id = P::kName, .kind = ControlKind::Edit, .rect = {0, 0, 80, 12}, .cell = {0, 4}},
+        {.id = PInDProgramChange::kName, .kind = ControlKind::Edit, .rect = {0, 0, 80, 12}, .cell = {0, 4}},
         {.kind = ControlKind::Static, .text = "Périphérique:", .cell = {0, 5}},
-        {.id = P::kSetList, .kind = ControlKind::ComboBox, .rect = {0, 0, 94, 12}, .cell = {0, 6}},
-        {.id = P::kGrid, .kind = ControlKind::Static, .cell = {1, 0, 1, 7}},
+        {.id = PInDProgramChange::kSetList, .kind = ControlKind::ComboBox, .rect = {0, 0, 94, 12}, .cell = {0, 6}},
+        {.id = PInDProgramChange::kGrid, .kind = ControlKind::Static, .cell = {1, 0, 1, 7}},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     };

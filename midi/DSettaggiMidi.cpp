@@ -9,7 +9,7 @@
 namespace {
 
 using ui::ControlKind;
-using S = DSettaggiMidi;
+using SInDSettaggiMidi = DSettaggiMidi;
 
 const char* const kSetupTabLabels[] = {"Enregistrement", "Metrónome"};
 constexpr int kSetupPageCount = 2;
@@ -25,10 +25,10 @@ constexpr int kSetupLastDevice = 255;
 
 ui::DialogTemplate RecordingSetupTemplate() {
     // clang-format off
-    ui::DialogTemplate t{.id = S::kTemplate, .caption = "Configuration de l'enregistrement", .laidOut = true};
+    ui::DialogTemplate t{.id = SInDSettaggiMidi::kTemplate, .caption = "Configuration de l'enregistrement", .laidOut = true};
     t.controls = {
-        {.id = S::kTabs, .kind = ControlKind::Tab, .cell = {0, 0}},
-        {.id = S::kPageHost, .kind = ControlKind::Static, .cell = {1, 0}},
+        {.id = SInDSettaggiMidi::kTabs, .kind = ControlKind::Tab, .cell = {0, 0}},
+        {.id = SInDSettaggiMidi::kPageHost, .kind = ControlKind::Static, .cell = {1, 0}},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     };
@@ -36,7 +36,7 @@ ui::DialogTemplate RecordingSetupTemplate() {
     return t;
 }
 
-int16_t Within(int value, int low, int high, int fallback) {
+int16_t WithinInDSettaggiMidi(int value, int low, int high, int fallback) {
     return int16_t(value >= low && value <= high ? value : fallback);
 }
 
@@ -73,7 +73,7 @@ DSettaggiMidi::DSettaggiMidi(QWidget* parent)
 
 void DSettaggiMidi::BoundPreferences() {
     auto bound = [](int16_t value, int low, int high, int fallback) {
-        return Within(value, low, high, fallback);
+        return WithinInDSettaggiMidi(value, low, high, fallback);
     };
     SetPrefMidiInDevice(SetupDevice(GetPrefMidiInDevice()));
     SetPrefMetronomePort(SetupDevice(GetPrefMetronomePort()));

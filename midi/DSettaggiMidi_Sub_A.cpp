@@ -5,7 +5,7 @@
 namespace {
 
 using ui::ControlKind;
-using RecordingPage = DSettaggiMidi_Sub_A;
+using RecordingPageInDSettaggiMidiSubA = DSettaggiMidi_Sub_A;
 
 constexpr int kRecordingChannels = 16;
 const char* const kQuantizeNames[] = {
@@ -14,16 +14,16 @@ const char* const kQuantizeNames[] = {
 
 ui::DialogTemplate RecordingPageTemplate() {
     // clang-format off
-    ui::DialogTemplate t{.id = RecordingPage::kTemplate, .child = true, .laidOut = true};
+    ui::DialogTemplate t{.id = RecordingPageInDSettaggiMidiSubA::kTemplate, .child = true, .laidOut = true};
     t.controls = {
         {.kind = ControlKind::Static, .text = "Port MIDI d'entrée:", .cell = {0, 0}},
-        {.id = RecordingPage::kPortLabel, .kind = ControlKind::Button, .rect = {0, 0, 110, 14}, .cell = {0, 1}},
+        {.id = RecordingPageInDSettaggiMidiSubA::kPortLabel, .kind = ControlKind::Button, .rect = {0, 0, 110, 14}, .cell = {0, 1}},
         {.kind = ControlKind::Static, .text = "Canal MIDI", .cell = {1, 0}},
-        {.id = RecordingPage::kChannel, .kind = ControlKind::ComboBox, .cell = {1, 1}},
+        {.id = RecordingPageInDSettaggiMidiSubA::kChannel, .kind = ControlKind::ComboBox, .cell = {1, 1}},
         {.kind = ControlKind::Static, .text = "Quantification", .cell = {2, 0}},
-        {.id = RecordingPage::kQuantize, .kind = ControlKind::ComboBox, .cell = {2, 1}},
-        {.id = RecordingPage::kRealTime, .kind = ControlKind::RadioButton, .text = "Enregistrement en temps réel", .style = ui::kGroup, .cell = {3, 0, 1, 2}},
-        {.id = RecordingPage::kStepByStep, .kind = ControlKind::RadioButton, .text = "Enregistrement pas à pas", .cell = {4, 0, 1, 2}},
+        {.id = RecordingPageInDSettaggiMidiSubA::kQuantize, .kind = ControlKind::ComboBox, .cell = {2, 1}},
+        {.id = RecordingPageInDSettaggiMidiSubA::kRealTime, .kind = ControlKind::RadioButton, .text = "Enregistrement en temps réel", .style = ui::kGroup, .cell = {3, 0, 1, 2}},
+        {.id = RecordingPageInDSettaggiMidiSubA::kStepByStep, .kind = ControlKind::RadioButton, .text = "Enregistrement pas à pas", .cell = {4, 0, 1, 2}},
     };
     // clang-format on
     return t;

@@ -5,7 +5,7 @@
 namespace {
 
 using ui::ControlKind;
-using MetronomePage = DSettaggiMidi_Sub_B;
+using MetronomePageInDSettaggiMidiSubB = DSettaggiMidi_Sub_B;
 
 constexpr int kMetronomeChannels = 16;
 constexpr int kHighestClickValue = 127;
@@ -13,7 +13,7 @@ constexpr int kLongestClick = 999;
 constexpr int kMostCountInMeasures = 9;
 
 ui::DialogTemplate MetronomePageTemplate() {
-    using M = MetronomePage;
+    using M = MetronomePageInDSettaggiMidiSubB;
     // clang-format off
     ui::DialogTemplate t{.id = M::kTemplate, .child = true, .laidOut = true};
     t.controls = {

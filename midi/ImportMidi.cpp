@@ -71,7 +71,7 @@ constexpr uint8_t kTrebleClef = 1;
 constexpr uint8_t kBassClef = 2;
 constexpr const char* kBassClefDescriptor = "_ChiaveFa_";
 constexpr int kMaxStaves = 128;
-constexpr int kStaffLines = 5;
+constexpr int kImportMidiStaffLines = 5;
 constexpr uint8_t kNumericMeterKind = 8;
 // Where the symbols of a measure stand before the spacing places them:
 // thousandths of its usable width, in proportion to their time.
@@ -125,7 +125,7 @@ const char* RestGlyphName(int value) {
     }
 }
 
-int FloorDiv(int a, int b) {
+int FloorDivInImportMidi(int a, int b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
@@ -157,7 +157,7 @@ ImportMidi::ImportMidi(WindowZuna* window, const ImportSettings& settings, Progr
 
 int16_t ImportMidi::StepOfKey(int key, uint8_t clefKind) {
     static const int kLetter[12] = {0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6};
-    const int octave = FloorDiv(key - 60, 12);
+    const int octave = FloorDivInImportMidi(key - 60, 12);
     const int index = 7 * octave + kLetter[key - 60 - 12 * octave];
     return int16_t(index - ClefPitchOffset(0, clefKind));
 }
@@ -367,7 +367,7 @@ void ImportMidi::WriteVoice(DocStaff* docStaff, uint8_t clefKind, const Transcri
                                                           _measures.TicksOf(symbol.measure));
         if (symbol.rest) {
             Pause* rest = RestInsertion::NewRestAt(_port, _document, out.measureStaff, out.voice, position,
-                                                   RestInsertion::MiddleOffset(kStaffLines),
+                                                   RestInsertion::MiddleOffset(kImportMidiStaffLines),
                                                    RestGlyphName(symbol.value), symbol.value);
             out.symbol = AsVoiceSymbol(rest);
             PlaybackUpkeep::InsertSymbolEvents(out.symbol);

@@ -15,14 +15,14 @@ constexpr uint8_t kProgramChange = 0xC0;
 constexpr uint8_t kVolumeController = 7;
 constexpr uint8_t kMetaText = 0x01;
 constexpr uint8_t kMetaTrackName = 0x03;
-constexpr int kMiddleC = 60;
+constexpr int kImportTranscriberMiddleC = 60;
 constexpr int kShortestValue = 128;
 constexpr int kMaxGrid = 7;
-constexpr int64_t kThousand = 1000;
+constexpr int64_t kImportTranscriberThousand = 1000;
 
 // The nearest multiple of step (thousandths of a tick) to t ticks, halves rounding up.
 int64_t NearestOnStep(int64_t t, int64_t step) {
-    return ((t * kThousand + step / 2) / step) * step / kThousand;
+    return ((t * kImportTranscriberThousand + step / 2) / step) * step / kImportTranscriberThousand;
 }
 
 int LargestPowerOfTwoNotAbove(int n) {
@@ -76,7 +76,7 @@ int64_t ImportTranscriber::Rounded(int64_t t, bool retryFiner) const {
     int i = _settings.grid;
     int64_t d = t;
     do {
-        const int64_t step = (int64_t(_division) * 4 * kThousand) >> i;
+        const int64_t step = (int64_t(_division) * 4 * kImportTranscriberThousand) >> i;
         d = NearestOnStep(t, std::max<int64_t>(step, 1));
         ++i;
     } while (retryFiner && d > t && i <= kMaxGrid);
@@ -149,7 +149,7 @@ void ImportTranscriber::SplitNoteRemainder(PendingChord* chord, PendingNote* not
 }
 
 int32_t ImportTranscriber::QuantizedTime(int64_t t, int64_t gap, int32_t division, const ImportSettings& s) {
-    const int64_t step = std::max<int64_t>((int64_t(division) * 4 * kThousand) >> s.grid, 1);
+    const int64_t step = std::max<int64_t>((int64_t(division) * 4 * kImportTranscriberThousand) >> s.grid, 1);
     const int64_t q = NearestOnStep(t, step);
     const int64_t shortestGap = int64_t(division) * 4 / std::max<int16_t>(s.tupletFinest, 1);
     if (!s.tupletsOn || (gap != 0 && gap < shortestGap)) return int32_t(q);
@@ -292,7 +292,7 @@ void ImportTranscriber::NoteOnReceived(uint8_t status, int8_t key, int8_t veloci
     else
         _pending.ContinueInNewChord(status, key, velocity, time);
     _seenAtThisTime = true;
-    (key >= kMiddleC ? out.highCount : out.lowCount) += 1;
+    (key >= kImportTranscriberMiddleC ? out.highCount : out.lowCount) += 1;
 }
 
 void ImportTranscriber::NoteOffReceived(uint8_t status, int8_t key) {

@@ -56,20 +56,20 @@ struct ModuleList {
     const char* label;
 };
 
-template <int N> constexpr int CountOf(const char* const (&)[N]) {
+template <int N> constexpr int CountOfInInstrumentSets(const char* const (&)[N]) {
     return N;
 }
 
 const ModuleList kModules[kModuleSets] = {
     {kGeneralMidi, kProgramsPerSet, "General MIDI", "General MIDI"},
-    {kProteus1, CountOf(kProteus1), "Proteus 1", "Proteus 1"},
-    {kProteus2, CountOf(kProteus2), "Proteus 2", "Proteus 2"},
-    {kRolandMT32, CountOf(kRolandMT32), "Roland MT-32", "Roland MT-32"},
-    {kRolandU220, CountOf(kRolandU220), "Roland U-220", "Roland U-220"},
-    {kRolandD110, CountOf(kRolandD110), "Roland D110", "Roland D-110"},
-    {kKawaiK1, CountOf(kKawaiK1), "Kawai K1", "Kawai K1"},
-    {kKurzweilK1000, CountOf(kKurzweilK1000), "Kurzweill K1000", "Kurzweill K1000"},
-    {kKorgM1, CountOf(kKorgM1), "Korg M1", "Korg M1"},
+    {kProteus1, CountOfInInstrumentSets(kProteus1), "Proteus 1", "Proteus 1"},
+    {kProteus2, CountOfInInstrumentSets(kProteus2), "Proteus 2", "Proteus 2"},
+    {kRolandMT32, CountOfInInstrumentSets(kRolandMT32), "Roland MT-32", "Roland MT-32"},
+    {kRolandU220, CountOfInInstrumentSets(kRolandU220), "Roland U-220", "Roland U-220"},
+    {kRolandD110, CountOfInInstrumentSets(kRolandD110), "Roland D110", "Roland D-110"},
+    {kKawaiK1, CountOfInInstrumentSets(kKawaiK1), "Kawai K1", "Kawai K1"},
+    {kKurzweilK1000, CountOfInInstrumentSets(kKurzweilK1000), "Kurzweill K1000", "Kurzweill K1000"},
+    {kKorgM1, CountOfInInstrumentSets(kKorgM1), "Korg M1", "Korg M1"},
 };
 const char* const kPersonalEntries[kLastInstrumentSet - kFirstPersonalSet + 1] = {"Personal 1", "Personal 2",
                                                                                   "Personal 3"};

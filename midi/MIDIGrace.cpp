@@ -38,7 +38,7 @@ constexpr const char* kGraceFile = "MIDIGrace";
 constexpr int16_t kBorrowFromPrevious = 18;
 constexpr int16_t kLowestPercent = 1;
 constexpr int16_t kHighestPercent = 100;
-constexpr double kPercent = 0.01;
+constexpr double kMIDIGracePercent = 0.01;
 constexpr double kWholesPerThousandth = 0.001;
 constexpr int kFirstGraceRecord = 1;
 constexpr int kLastGraceRecord = 8;
@@ -236,11 +236,12 @@ double RunTakenTime(const std::vector<GraceChord*>& run) {
     const bool fromPrevious = first->GetTiming() != 0;
     VoiceSymbol* lender = fromPrevious ? RunPreviousSymbol(run) : RunNextSymbol(run);
     const double lent = lender ? Wholes(lender) : 0.0;
-    const double cut =
-        lent * std::clamp<int16_t>(first->GetMainNotePercent(), kLowestPercent, kHighestPercent) * kPercent;
+    const double cut = lent *
+                       std::clamp<int16_t>(first->GetMainNotePercent(), kLowestPercent, kHighestPercent) *
+                       kMIDIGracePercent;
     const double grace = SumGraceDurations(run) *
                          std::clamp<int16_t>(first->GetGracePercent(), kLowestPercent, kHighestPercent) *
-                         kPercent;
+                         kMIDIGracePercent;
     return std::min(cut, grace);
 }
 

@@ -48,9 +48,9 @@ namespace {
 
 constexpr const char* kUtilityFile = "MIDIUtility";
 constexpr int32_t kClocks = TimeElement::kClocksPerBeat;
-constexpr int16_t kQuarterUnit = 4;
-constexpr double kThousandthsPerWhole = 1000.0;
-constexpr double kPowerOfTwoTolerance = 0.01;
+constexpr int16_t kMIDIUtilityQuarterUnit = 4;
+constexpr double kMIDIUtilityThousandthsPerWhole = 1000.0;
+constexpr double kMIDIUtilityPowerOfTwoTolerance = 0.01;
 constexpr int kFirstVoiceRecord = 1;
 constexpr int kLastVoiceRecord = 8;
 constexpr int16_t kMarkBeatLimit = INT16_MAX;
@@ -251,10 +251,10 @@ void RequireOrdinaryNote(GenericNote* note, const char* expression, int line) {
 } // namespace
 
 int16_t ReducedBeatUnit(Measure* measure) {
-    const int16_t unit = measure ? measure->GetBeatUnit() : kQuarterUnit;
-    if (unit < 1) return kQuarterUnit;
+    const int16_t unit = measure ? measure->GetBeatUnit() : kMIDIUtilityQuarterUnit;
+    if (unit < 1) return kMIDIUtilityQuarterUnit;
     const double exponent = std::log(double(unit)) / std::log(2.0);
-    if (exponent - std::trunc(exponent) >= kPowerOfTwoTolerance)
+    if (exponent - std::trunc(exponent) >= kMIDIUtilityPowerOfTwoTolerance)
         return static_cast<int16_t>(std::trunc(std::pow(2.0, std::trunc(exponent))));
     return unit;
 }
@@ -268,7 +268,7 @@ SoundTime DurationOffset(double thousandths, int16_t unit) {
 SoundTime TimeAtPosition(double thousandths, int16_t unit) {
     const auto beat = static_cast<int32_t>(std::trunc(thousandths * 0.001 * unit)) + 1;
     const auto clock =
-        static_cast<int64_t>(std::trunc(unit * thousandths * (kClocks / kThousandthsPerWhole)));
+        static_cast<int64_t>(std::trunc(unit * thousandths * (kClocks / kMIDIUtilityThousandthsPerWhole)));
     return SoundTime{beat, static_cast<int32_t>(clock % kClocks)};
 }
 
@@ -284,7 +284,7 @@ SoundTime TimeAtWholes(double wholes, int16_t unit) {
 }
 
 double SymbolThousandths(VoiceSymbol* symbol) {
-    return symbol ? SymbolDuration(symbol) * kThousandthsPerWhole : 0.0;
+    return symbol ? SymbolDuration(symbol) * kMIDIUtilityThousandthsPerWhole : 0.0;
 }
 
 double SymbolStartThousandths(VoiceSymbol* symbol) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-using Error = MidiFileReader::Error;
+using ErrorInMidiFileReader = MidiFileReader::Error;
 
 constexpr std::size_t kChunkHeadSize = 8;
 constexpr uint32_t kHeaderDataSize = 6;
@@ -36,15 +36,15 @@ public:
     }
     const uint8_t* Here() const { return _at; }
     // A variable-length quantity of at most four bytes.
-    Error Quantity(uint32_t& value) {
+    ErrorInMidiFileReader Quantity(uint32_t& value) {
         value = 0;
         for (int i = 0; i < kMaxQuantityBytes; ++i) {
             uint8_t byte = 0;
-            if (!Byte(byte)) return Error::TruncatedEvent;
+            if (!Byte(byte)) return ErrorInMidiFileReader::TruncatedEvent;
             value = (value << 7) | (byte & 0x7F);
-            if (!(byte & 0x80)) return Error::None;
+            if (!(byte & 0x80)) return ErrorInMidiFileReader::None;
         }
-        return Error::LongQuantity;
+        return ErrorInMidiFileReader::LongQuantity;
     }
 
 private:
@@ -67,130 +67,137 @@ int ChannelDataCount(uint8_t status) {
     return kind == 0xC0 || kind == 0xD0 ? 1 : 2;
 }
 
-Error ReadDataByte(MidiByteCursor& cursor, uint8_t& value) {
-    if (!cursor.Byte(value)) return Error::TruncatedEvent;
-    return value < 0x80 ? Error::None : Error::BadDataByte;
+ErrorInMidiFileReader ReadDataByte(MidiByteCursor& cursor, uint8_t& value) {
+    if (!cursor.Byte(value)) return ErrorInMidiFileReader::TruncatedEvent;
+    return value < 0x80 ? ErrorInMidiFileReader::None : ErrorInMidiFileReader::BadDataByte;
 }
 
-Error ReadMeta(MidiByteCursor& cursor, MidiFileEvent& event, bool& ended) {
+ErrorInMidiFileReader ReadMeta(MidiByteCursor& cursor, MidiFileEvent& event, bool& ended) {
     uint8_t type = 0;
-    if (!cursor.Byte(type)) return Error::TruncatedEvent;
+    if (!cursor.Byte(type)) return ErrorInMidiFileReader::TruncatedEvent;
     uint32_t length = 0;
-    if (Error e = cursor.Quantity(length); e != Error::None) return e;
-    if (length > cursor.Left()) return Error::TruncatedEvent;
+    if (ErrorInMidiFileReader e = cursor.Quantity(length); e != ErrorInMidiFileReader::None) return e;
+    if (length > cursor.Left()) return ErrorInMidiFileReader::TruncatedEvent;
     event.status = kMetaStatus;
     event.data1 = type;
     const std::size_t kept = std::min<std::size_t>(length, MidiFileReader::kMaxMetaText);
     event.data.assign(reinterpret_cast<const char*>(cursor.Here()), kept);
     cursor.Skip(length);
     ended = type == kMetaEndOfTrack;
-    return Error::None;
+    return ErrorInMidiFileReader::None;
 }
 
 // The events of one track chunk, read inside the chunk's bytes.
-Error ReadTrack(const uint8_t* bytes, std::size_t size, MidiFileTrack& track) {
+ErrorInMidiFileReader ReadTrack(const uint8_t* bytes, std::size_t size, MidiFileTrack& track) {
     MidiByteCursor cursor(bytes, size);
     int64_t tick = 0;
     uint8_t runningStatus = 0; // the last channel status; meta and sysex leave it
     while (!cursor.AtEnd()) {
         uint32_t delta = 0;
-        if (Error e = cursor.Quantity(delta); e != Error::None) return e;
+        if (ErrorInMidiFileReader e = cursor.Quantity(delta); e != ErrorInMidiFileReader::None) return e;
         tick += delta;
-        if (tick > MidiFileReader::kMaxTick) return Error::TooLong;
+        if (tick > MidiFileReader::kMaxTick) return ErrorInMidiFileReader::TooLong;
         uint8_t status = 0;
-        if (!cursor.Byte(status)) return Error::TruncatedEvent;
+        if (!cursor.Byte(status)) return ErrorInMidiFileReader::TruncatedEvent;
         MidiFileEvent event;
         event.tick = tick;
         if (status < 0x80) {
-            if (runningStatus == 0) return Error::NoRunningStatus;
+            if (runningStatus == 0) return ErrorInMidiFileReader::NoRunningStatus;
             // The byte is the first data byte of an event with the running status.
             event.status = runningStatus;
             event.data1 = status;
             if (ChannelDataCount(runningStatus) == 2)
-                if (Error e = ReadDataByte(cursor, event.data2); e != Error::None) return e;
+                if (ErrorInMidiFileReader e = ReadDataByte(cursor, event.data2);
+                    e != ErrorInMidiFileReader::None)
+                    return e;
             track.events.push_back(event);
             continue;
         }
         if (status < kSysExStatus) {
             runningStatus = status;
             event.status = status;
-            if (Error e = ReadDataByte(cursor, event.data1); e != Error::None) return e;
+            if (ErrorInMidiFileReader e = ReadDataByte(cursor, event.data1); e != ErrorInMidiFileReader::None)
+                return e;
             if (ChannelDataCount(status) == 2)
-                if (Error e = ReadDataByte(cursor, event.data2); e != Error::None) return e;
+                if (ErrorInMidiFileReader e = ReadDataByte(cursor, event.data2);
+                    e != ErrorInMidiFileReader::None)
+                    return e;
             track.events.push_back(event);
             continue;
         }
         if (status == kSysExStatus || status == kSysExContinued) {
             uint32_t length = 0;
-            if (Error e = cursor.Quantity(length); e != Error::None) return e;
-            if (!cursor.Skip(length)) return Error::TruncatedEvent;
+            if (ErrorInMidiFileReader e = cursor.Quantity(length); e != ErrorInMidiFileReader::None) return e;
+            if (!cursor.Skip(length)) return ErrorInMidiFileReader::TruncatedEvent;
             continue;
         }
-        if (status != kMetaStatus) return Error::BadStatus;
+        if (status != kMetaStatus) return ErrorInMidiFileReader::BadStatus;
         bool ended = false;
-        if (Error e = ReadMeta(cursor, event, ended); e != Error::None) return e;
+        if (ErrorInMidiFileReader e = ReadMeta(cursor, event, ended); e != ErrorInMidiFileReader::None)
+            return e;
         if (ended) {
             track.endTick = tick;
-            return Error::None; // bytes after the end-of-track event are not music
+            return ErrorInMidiFileReader::None; // bytes after the end-of-track event are not music
         }
         track.events.push_back(std::move(event));
     }
     // A chunk that ends without an end-of-track event simply ends there.
     track.endTick = tick;
-    return Error::None;
+    return ErrorInMidiFileReader::None;
 }
 
 bool ChunkIs(const uint8_t* head, const char* tag) {
     return std::memcmp(head, tag, 4) == 0;
 }
 
-Error ReadAll(const uint8_t* bytes, std::size_t size, MidiFileData& out, int& failedTrack) {
-    if (size == 0) return Error::Empty;
-    if (size > MidiFileReader::kMaxFileSize) return Error::TooLarge;
+ErrorInMidiFileReader ReadAll(const uint8_t* bytes, std::size_t size, MidiFileData& out, int& failedTrack) {
+    if (size == 0) return ErrorInMidiFileReader::Empty;
+    if (size > MidiFileReader::kMaxFileSize) return ErrorInMidiFileReader::TooLarge;
     MidiByteCursor file(bytes, size);
-    if (size < kChunkHeadSize + kHeaderDataSize || !ChunkIs(bytes, "MThd")) return Error::NotMidi;
+    if (size < kChunkHeadSize + kHeaderDataSize || !ChunkIs(bytes, "MThd"))
+        return ErrorInMidiFileReader::NotMidi;
     const uint32_t headerLength = BigEndian32(bytes + 4);
-    if (headerLength < kHeaderDataSize) return Error::NotMidi;
+    if (headerLength < kHeaderDataSize) return ErrorInMidiFileReader::NotMidi;
     file.Skip(kChunkHeadSize);
-    if (headerLength > file.Left()) return Error::ChunkOverrun;
+    if (headerLength > file.Left()) return ErrorInMidiFileReader::ChunkOverrun;
     const uint8_t* header = file.Here();
     file.Skip(headerLength); // a longer header keeps its extra bytes to itself
     const uint16_t format = BigEndian16(header);
     const uint16_t declaredTracks = BigEndian16(header + 2);
-    if (format == 0) return Error::Format0;
-    if (format == 2) return Error::Format2;
-    if (format != 1) return Error::BadFormat;
-    if (header[4] & kSmpteFlag) return Error::SmpteDivision;
+    if (format == 0) return ErrorInMidiFileReader::Format0;
+    if (format == 2) return ErrorInMidiFileReader::Format2;
+    if (format != 1) return ErrorInMidiFileReader::BadFormat;
+    if (header[4] & kSmpteFlag) return ErrorInMidiFileReader::SmpteDivision;
     const uint16_t division = BigEndian16(header + 4);
-    if (division == 0) return Error::ZeroDivision;
-    if (declaredTracks == 0) return Error::NoTracks;
-    if (declaredTracks > MidiFileReader::kMaxTracks) return Error::TooManyTracks;
+    if (division == 0) return ErrorInMidiFileReader::ZeroDivision;
+    if (declaredTracks == 0) return ErrorInMidiFileReader::NoTracks;
+    if (declaredTracks > MidiFileReader::kMaxTracks) return ErrorInMidiFileReader::TooManyTracks;
 
     MidiFileData data;
     data.format = int16_t(format);
     data.division = division;
     while (int(data.tracks.size()) < declaredTracks) {
-        if (file.AtEnd()) return Error::MissingTracks;
-        if (file.Left() < kChunkHeadSize) return Error::ChunkOverrun;
+        if (file.AtEnd()) return ErrorInMidiFileReader::MissingTracks;
+        if (file.Left() < kChunkHeadSize) return ErrorInMidiFileReader::ChunkOverrun;
         const uint8_t* head = file.Here();
         file.Skip(kChunkHeadSize);
         const uint32_t length = BigEndian32(head + 4);
         if (length > file.Left()) {
             failedTrack = int(data.tracks.size()) + 1;
-            return Error::ChunkOverrun;
+            return ErrorInMidiFileReader::ChunkOverrun;
         }
         const uint8_t* body = file.Here();
         file.Skip(length);
         if (!ChunkIs(head, "MTrk")) continue; // chunks of other kinds are skipped by their length
         MidiFileTrack track;
-        if (Error e = ReadTrack(body, length, track); e != Error::None) {
+        if (ErrorInMidiFileReader e = ReadTrack(body, length, track); e != ErrorInMidiFileReader::None) {
             failedTrack = int(data.tracks.size()) + 1;
             return e;
         }
         data.tracks.push_back(std::move(track));
     }
     out = std::move(data);
-    return Error::None;
+    return ErrorInMidiFileReader::None;
 }
 
 } // namespace
@@ -199,8 +206,9 @@ MidiFileReader::Error MidiFileReader::Read(const uint8_t* bytes, std::size_t siz
                                            int* failedTrack) {
     out = MidiFileData();
     int track = 0;
-    const Error error = bytes ? ReadAll(bytes, size, out, track) : Error::Empty;
-    if (failedTrack) *failedTrack = error == Error::None ? 0 : track;
+    const ErrorInMidiFileReader error =
+        bytes ? ReadAll(bytes, size, out, track) : ErrorInMidiFileReader::Empty;
+    if (failedTrack) *failedTrack = error == ErrorInMidiFileReader::None ? 0 : track;
     return error;
 }
 
@@ -213,60 +221,61 @@ MidiFileReader::Error MidiFileReader::ReadFile(const std::string& path, MidiFile
     out = MidiFileData();
     if (failedTrack) *failedTrack = 0;
     std::ifstream stream(path, std::ios::binary | std::ios::ate);
-    if (!stream) return Error::CannotOpen;
+    if (!stream) return ErrorInMidiFileReader::CannotOpen;
     const std::streamoff size = stream.tellg();
-    if (size < 0) return Error::CannotOpen;
-    if (std::size_t(size) > kMaxFileSize) return Error::TooLarge;
+    if (size < 0) return ErrorInMidiFileReader::CannotOpen;
+    if (std::size_t(size) > kMaxFileSize) return ErrorInMidiFileReader::TooLarge;
     std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
     stream.seekg(0);
-    if (size > 0 && !stream.read(reinterpret_cast<char*>(bytes.data()), size)) return Error::CannotOpen;
+    if (size > 0 && !stream.read(reinterpret_cast<char*>(bytes.data()), size))
+        return ErrorInMidiFileReader::CannotOpen;
     return Read(bytes, out, failedTrack);
 }
 
-std::string MidiFileReader::Message(Error error, int failedTrack) {
+std::string MidiFileReader::Message(ErrorInMidiFileReader error, int failedTrack) {
     const std::string invalid = "Fichier MIDI non valide!";
     const std::string track =
         failedTrack > 0 ? " (piste " + std::to_string(failedTrack) + ")" : std::string();
     switch (error) {
-    case Error::None:
+    case ErrorInMidiFileReader::None:
         return std::string();
-    case Error::Format0:
+    case ErrorInMidiFileReader::Format0:
         return "Impossible d'importer des fichiers MIDI de format 0";
-    case Error::Format2:
+    case ErrorInMidiFileReader::Format2:
         return "Impossible d'importer des fichiers MIDI de format 2";
-    case Error::CannotOpen:
+    case ErrorInMidiFileReader::CannotOpen:
         return "Impossible d'ouvrir le fichier MIDI.";
-    case Error::Empty:
+    case ErrorInMidiFileReader::Empty:
         return invalid + "\nLe fichier est vide.";
-    case Error::TooLarge:
+    case ErrorInMidiFileReader::TooLarge:
         return invalid + "\nLe fichier dépasse 64 Mo.";
-    case Error::NotMidi:
+    case ErrorInMidiFileReader::NotMidi:
         return invalid + "\nCe n'est pas un fichier MIDI standard.";
-    case Error::BadFormat:
+    case ErrorInMidiFileReader::BadFormat:
         return invalid + "\nFormat de fichier inconnu.";
-    case Error::ZeroDivision:
+    case ErrorInMidiFileReader::ZeroDivision:
         return invalid + "\nLa résolution (divisions par noire) vaut 0.";
-    case Error::SmpteDivision:
+    case ErrorInMidiFileReader::SmpteDivision:
         return invalid + "\nLes fichiers à temps SMPTE ne peuvent pas être importés.";
-    case Error::NoTracks:
+    case ErrorInMidiFileReader::NoTracks:
         return invalid + "\nLe fichier ne contient aucune piste.";
-    case Error::TooManyTracks:
+    case ErrorInMidiFileReader::TooManyTracks:
         return invalid + "\nLe fichier annonce plus de " + std::to_string(kMaxTracks) + " pistes.";
-    case Error::MissingTracks:
+    case ErrorInMidiFileReader::MissingTracks:
         return invalid + "\nLe fichier contient moins de pistes qu'il n'en annonce.";
-    case Error::ChunkOverrun:
+    case ErrorInMidiFileReader::ChunkOverrun:
         return invalid + "\nUn bloc dépasse la fin du fichier" + track + ".";
-    case Error::TruncatedEvent:
+    case ErrorInMidiFileReader::TruncatedEvent:
         return invalid + "\nUn événement est coupé par la fin de sa piste" + track + ".";
-    case Error::LongQuantity:
+    case ErrorInMidiFileReader::LongQuantity:
         return invalid + "\nUn nombre de longueur variable dépasse quatre octets" + track + ".";
-    case Error::NoRunningStatus:
+    case ErrorInMidiFileReader::NoRunningStatus:
         return invalid + "\nUne donnée arrive sans octet d'état" + track + ".";
-    case Error::BadDataByte:
+    case ErrorInMidiFileReader::BadDataByte:
         return invalid + "\nUne donnée dépasse 127" + track + ".";
-    case Error::BadStatus:
+    case ErrorInMidiFileReader::BadStatus:
         return invalid + "\nOctet d'état inconnu" + track + ".";
-    case Error::TooLong:
+    case ErrorInMidiFileReader::TooLong:
         return invalid + "\nLa piste est trop longue" + track + ".";
     }
     return invalid;

@@ -3,16 +3,16 @@
 namespace {
 constexpr int32_t kCounterUnitsPerSecond = 240;
 constexpr int32_t kSecondsPerHour = 3600;
-constexpr int32_t kSecondsPerMinute = 60;
+constexpr int32_t kPlayCounterSecondsPerMinute = 60;
 constexpr int32_t kDefaultCounterTempo = 60;
-constexpr int16_t kQuarterUnit = 4;
+constexpr int16_t kPlayCounterQuarterUnit = 4;
 
 std::atomic<int32_t> gElapsed{0};
 std::atomic<int32_t> gMeasure{1};
 std::atomic<int32_t> gBeat{1};
 std::atomic<int32_t> gTick{0};
-std::atomic<int32_t> gTempo{kDefaultCounterTempo};
-std::atomic<int16_t> gBeatUnit{kQuarterUnit};
+std::atomic<int32_t> gTempoInPlayCounter{kDefaultCounterTempo};
+std::atomic<int16_t> gBeatUnit{kPlayCounterQuarterUnit};
 std::atomic<bool> gCounterDirty{false};
 } // namespace
 
@@ -29,7 +29,7 @@ void PlayCounter::SetElapsed(int32_t elapsed) {
 }
 
 void PlayCounter::SetTempo(int32_t bpm, int16_t beatUnit) {
-    gTempo = bpm;
+    gTempoInPlayCounter = bpm;
     gBeatUnit = beatUnit;
     gCounterDirty = true;
 }
@@ -37,11 +37,11 @@ void PlayCounter::SetTempo(int32_t bpm, int16_t beatUnit) {
 void PlayCounter::Reset() {
     SetElapsed(0);
     SetCounter(1, 1, 0);
-    SetTempo(kDefaultCounterTempo, kQuarterUnit);
+    SetTempo(kDefaultCounterTempo, kPlayCounterQuarterUnit);
 }
 
 PlayCounter::Values PlayCounter::Read() {
-    return {gElapsed, gMeasure, gBeat, gTick, gTempo, gBeatUnit};
+    return {gElapsed, gMeasure, gBeat, gTick, gTempoInPlayCounter, gBeatUnit};
 }
 
 bool PlayCounter::TakeChanged() {
@@ -50,6 +50,7 @@ bool PlayCounter::TakeChanged() {
 
 PlayCounter::Clock PlayCounter::ElapsedClock(int32_t elapsed) {
     const int32_t seconds = elapsed < 0 ? 0 : elapsed / kCounterUnitsPerSecond;
-    return {seconds / kSecondsPerHour, (seconds / kSecondsPerMinute) % kSecondsPerMinute,
-            seconds % kSecondsPerMinute};
+    return {seconds / kSecondsPerHour,
+            (seconds / kPlayCounterSecondsPerMinute) % kPlayCounterSecondsPerMinute,
+            seconds % kPlayCounterSecondsPerMinute};
 }

@@ -42,7 +42,7 @@ constexpr int16_t kLastEntryVoice = 8;
 constexpr int16_t kSharpCode = 1;
 constexpr int16_t kFlatCode = 2;
 constexpr int kQuarterPerWhole = 4;
-constexpr double kThousandthsPerWhole = 1000.0;
+constexpr double kRecordEntryThousandthsPerWhole = 1000.0;
 
 // The staff group of the staff that draws a measure staff, or null.
 AllStaff* GroupOfCell(MeasureStaff* cell) {
@@ -56,8 +56,8 @@ AllStaff* GroupOfCell(MeasureStaff* cell) {
 
 int32_t SymbolTicks(VoiceSymbol* symbol, int32_t division) {
     if (dynamic_cast<GraceChord*>(symbol)) return 0;
-    return int32_t(
-        std::lround(SymbolThousandths(symbol) * kQuarterPerWhole * division / kThousandthsPerWhole));
+    return int32_t(std::lround(SymbolThousandths(symbol) * kQuarterPerWhole * division /
+                               kRecordEntryThousandthsPerWhole));
 }
 } // namespace
 

@@ -28,8 +28,8 @@ constexpr uint8_t kStepNoteOff = 0x80;
 constexpr uint8_t kStepNoteOn = 0x90;
 constexpr uint8_t kStepKindMask = 0xF0;
 constexpr uint8_t kStepChannelMask = 0x0F;
-constexpr int16_t kFirstNoteItem = 3;
-constexpr int16_t kLastNoteItem = 17;
+constexpr int16_t kStepInputFirstNoteItem = 3;
+constexpr int16_t kStepInputLastNoteItem = 17;
 constexpr int16_t kFirstRestItem = 4;
 constexpr int16_t kLastRestItem = 18;
 constexpr int kStepFirstChannel = 1;
@@ -157,10 +157,10 @@ void StepInput::HandleMessage(const PortInputEntry& entry, GraphicPort* port, Wi
 bool StepInput::EnterPending(GraphicPort* port, WindowSheet* sheet) {
     if (_ended || _held.empty()) return false;
     const int16_t item = PaletteItem();
-    const bool note = item >= kFirstNoteItem && item <= kLastNoteItem && item % 2 == 1;
+    const bool note = item >= kStepInputFirstNoteItem && item <= kStepInputLastNoteItem && item % 2 == 1;
     const bool rest = item >= kFirstRestItem && item <= kLastRestItem && item % 2 == 0;
     if (!note && !rest) return false;
-    const int value = 1 << ((item - (note ? kFirstNoteItem : kFirstRestItem)) / 2);
+    const int value = 1 << ((item - (note ? kStepInputFirstNoteItem : kFirstRestItem)) / 2);
     TranscribedSymbol symbol;
     symbol.rest = rest;
     symbol.measure = _index;

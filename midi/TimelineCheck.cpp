@@ -52,7 +52,7 @@ struct ExpectedSound {
     SoundTime off{0, 0};
 };
 
-std::vector<Measure*> DocumentMeasures(Document* document) {
+std::vector<Measure*> DocumentMeasuresInTimelineCheck(Document* document) {
     std::vector<Measure*> measures;
     for (Page* page : Children<DocumentPageRel>(document))
         for (System* system : Children<PageSystemRel>(page))
@@ -205,7 +205,7 @@ void CheckMarks(Measure* measure, const std::string& where, std::vector<std::str
 
 std::vector<std::string> TimelineCheck::Faults(Document* document) {
     std::vector<std::string> faults;
-    for (Measure* measure : DocumentMeasures(document)) {
+    for (Measure* measure : DocumentMeasuresInTimelineCheck(document)) {
         const std::string place = "measure " + std::to_string(measure->GetNumber());
         CheckMarks(measure, place, faults);
         for (Voice* voice : MeasureVoices(measure)) {
@@ -233,7 +233,7 @@ std::vector<std::string> TimelineCheck::Dump(Document* document) {
     for (DocStaff* docStaff : Children<DocumentDocStaffRel>(document))
         staffNumbers[docStaff] = ++count;
     std::vector<std::string> lines;
-    for (Measure* measure : DocumentMeasures(document))
+    for (Measure* measure : DocumentMeasuresInTimelineCheck(document))
         for (TimeElement* element : Children<MeasureTimeElementRel>(measure)) {
             auto* mark = dynamic_cast<MarkUp*>(element);
             if (!mark) continue;
@@ -253,7 +253,7 @@ std::vector<std::string> TimelineCheck::Dump(Document* document) {
 }
 
 void TimelineCheck::Rebuild(Document* document) {
-    for (Measure* measure : DocumentMeasures(document))
+    for (Measure* measure : DocumentMeasuresInTimelineCheck(document))
         for (Voice* voice : MeasureVoices(measure))
             UpdateVoiceGraceTiming(nullptr, voice);
 }

@@ -48,7 +48,7 @@ bool IsNoteMessage(uint8_t status) {
 }
 
 // The input channel of the settings, 0..15.
-int SetChannel() {
+int SetChannelInZunaInput() {
     return std::clamp<int>(GetPrefMidiInChannel(), kRecFirstChannel, kRecLastChannel) - 1;
 }
 
@@ -166,10 +166,10 @@ void ZunaInput::Poll() {
 void ZunaInput::RecordEvent(const PortInputEntry& entry) {
     if (_channel == kNoChannel) {
         _channel = entry.status & kRecChannelMask;
-        _wrongChannel = _channel != SetChannel();
+        _wrongChannel = _channel != SetChannelInZunaInput();
     }
     // Only the set channel is recorded, and only while the first message came on it.
-    if (_wrongChannel || (entry.status & kRecChannelMask) != SetChannel()) return;
+    if (_wrongChannel || (entry.status & kRecChannelMask) != SetChannelInZunaInput()) return;
     // A message that came after the end point (it raced the close) is dropped.
     if (RecordCapture::Stopped() && entry.time > RecordCapture::StopTime()) return;
     if (_stopTaken) return;
@@ -197,7 +197,7 @@ int ZunaInput::HeldKeyCount() const {
 
 void ZunaInput::EndHeldKeysAt(int32_t time) {
     const int32_t t = std::max(time, _lastTime);
-    const auto status = uint8_t(kRecNoteOff | (SetChannel() & kRecChannelMask));
+    const auto status = uint8_t(kRecNoteOff | (SetChannelInZunaInput() & kRecChannelMask));
     for (std::size_t key = 0; key < _held.size(); ++key)
         for (; _held[key] > 0; --_held[key]) {
             _events.Append(status, uint8_t(key), 0, t - _lastTime, t);

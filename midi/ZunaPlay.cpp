@@ -37,14 +37,14 @@ constexpr int16_t kFallbackBeats = 4;
 constexpr int16_t kFallbackUnit = 4;
 constexpr int32_t kFallbackBpm = 60;
 constexpr int32_t kWholeInQuarters = 4;
-constexpr double kSecondsPerMinute = 60.0;
-constexpr double kPowerOfTwoTolerance = 0.01;
+constexpr double kZunaPlaySecondsPerMinute = 60.0;
+constexpr double kZunaPlayPowerOfTwoTolerance = 0.01;
 constexpr int32_t kClocksInBeat = TimeElement::kClocksPerBeat;
 constexpr int32_t kFullVolumeOnPrepare = 127;
 constexpr uint8_t kMetronomeProgram = 2;
 constexpr int32_t kClickLengthDivisor = 60;
 constexpr int32_t kClickLengthUnits = 240;
-constexpr int kHighestKey = 127;
+constexpr int kZunaPlayHighestKey = 127;
 constexpr int kLowestChannel = 1;
 constexpr int kHighestChannel = 16;
 constexpr int kLowestProgram = 1;
@@ -59,7 +59,7 @@ int32_t IntegerPart(double value) {
     return static_cast<int32_t>(value); // toward zero
 }
 
-bool InRange(int value, int low, int high) {
+bool InRangeInZunaPlay(int value, int low, int high) {
     return value >= low && value <= high;
 }
 
@@ -102,13 +102,13 @@ double ZunaPlay::TempoFactor(const Tempo* tempo) {
     const int32_t left = tempo->GetRatioLeft();
     const int32_t right = tempo->GetRatioRight();
     if (left > 0 && right > 0) wholes = right * wholes / left;
-    return kSecondsPerMinute / (bpm * kWholeInQuarters * wholes);
+    return kZunaPlaySecondsPerMinute / (bpm * kWholeInQuarters * wholes);
 }
 
 double ZunaPlay::BeatLength(int32_t resolution, int32_t unit, int32_t& carry) {
     const double log2Unit = std::log(double(unit)) / std::log(2.0);
     double length;
-    if (log2Unit - std::floor(log2Unit) < kPowerOfTwoTolerance) {
+    if (log2Unit - std::floor(log2Unit) < kZunaPlayPowerOfTwoTolerance) {
         length = (kWholeInQuarters * resolution + carry) / double(unit);
         carry = IntegerPart(unit * (length - IntegerPart(length)));
     } else {
@@ -132,8 +132,8 @@ void ZunaPlay::Prepare(Document* document, SoundPort* port, SoundClock* clock, i
             for (int slot = 1; slot <= DocStaff::kSlotCount; ++slot) {
                 const int program = staff->GetProgram(slot);
                 const int channel = staff->GetChannel(slot);
-                if (program == 0 || !InRange(program, kLowestProgram, kHighestProgram) ||
-                    !InRange(channel, kLowestChannel, kHighestChannel))
+                if (program == 0 || !InRangeInZunaPlay(program, kLowestProgram, kHighestProgram) ||
+                    !InRangeInZunaPlay(channel, kLowestChannel, kHighestChannel))
                     continue;
                 _port->SetProgram(staff->GetPort(slot), uint8_t(channel), uint8_t(program));
                 _port->SetVolume(staff->GetPort(slot), uint8_t(channel), kFullVolumeOnPrepare);
@@ -399,15 +399,15 @@ void ZunaPlay::Tick(int32_t time) {
 void ZunaPlay::Click(bool noteOn, bool ordinaryBeat) {
     const int channel = GetPrefMetronomeChannel();
     if (_metronomePort != kPlayerNoPort && GetPrefMetronomeOn() != 0 && HasClickMeasure() &&
-        InRange(channel, kLowestChannel, kHighestChannel)) {
+        InRangeInZunaPlay(channel, kLowestChannel, kHighestChannel)) {
         _port->SetProgram(_metronomePort, uint8_t(channel), kMetronomeProgram);
         const int key = ordinaryBeat ? GetPrefBeatNote() : GetPrefBarNote();
         const int velocity = noteOn ? (ordinaryBeat ? GetPrefBeatVelocity() : GetPrefBarVelocity()) : 0;
-        if (InRange(key, 0, kHighestKey))
+        if (InRangeInZunaPlay(key, 0, kZunaPlayHighestKey))
             _port->SendNote(_metronomePort, uint8_t(channel), uint8_t(key),
-                            uint8_t(std::clamp(velocity, 0, kHighestKey)));
+                            uint8_t(std::clamp(velocity, 0, kZunaPlayHighestKey)));
         const int32_t program = ClickChannelProgram(channel);
-        if (program != -1 && program != 0 && InRange(program, kLowestProgram, kHighestProgram))
+        if (program != -1 && program != 0 && InRangeInZunaPlay(program, kLowestProgram, kHighestProgram))
             _port->SetProgram(_metronomePort, uint8_t(channel), uint8_t(program));
     }
     if (noteOn && _countInLeft == 0 && RecordCapture::Armed())

@@ -16,7 +16,7 @@ struct LoadState {
     QString directory;
 };
 
-LoadState& State() {
+LoadState& StateInMusicFonts() {
     static LoadState state;
     return state;
 }
@@ -59,7 +59,7 @@ bool AddFont(const QString& directory, const char* face, QString& error) {
     return true;
 }
 
-void Load(LoadState& state) {
+void LoadInMusicFonts(LoadState& state) {
     if (!QGuiApplication::instance()) {
         state.error = QStringLiteral("the music fonts need the application object");
         return;
@@ -81,9 +81,9 @@ void Load(LoadState& state) {
 } // namespace
 
 bool LoadMusicFonts(QString* error) {
-    LoadState& state = State();
+    LoadState& state = StateInMusicFonts();
     if (!state.done) {
-        Load(state);
+        LoadInMusicFonts(state);
         // Without an application object nothing was tried; a later call may succeed.
         state.done = QGuiApplication::instance() != nullptr;
     }
@@ -92,5 +92,5 @@ bool LoadMusicFonts(QString* error) {
 }
 
 QString MusicFontsDirectory() {
-    return State().directory;
+    return StateInMusicFonts().directory;
 }

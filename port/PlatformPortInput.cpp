@@ -6,7 +6,7 @@
 using namespace ui;
 
 namespace {
-InputState& CurrentState() {
+InputState& CurrentStateInPlatformPortInput() {
     ViewDeviceWindow::FlushAll();
     InputState::Pump();
     return InputState::Instance();
@@ -14,11 +14,11 @@ InputState& CurrentState() {
 } // namespace
 
 bool PlatformPortInput::PrimaryButtonDown() const {
-    return CurrentState().IsMouseButtonDown(_swapped ? Qt::RightButton : Qt::LeftButton);
+    return CurrentStateInPlatformPortInput().IsMouseButtonDown(_swapped ? Qt::RightButton : Qt::LeftButton);
 }
 
 bool PlatformPortInput::KeyDown(Key key) const {
-    InputState& state = CurrentState();
+    InputState& state = CurrentStateInPlatformPortInput();
     switch (key) {
     case Key::Left:
         return state.IsKeyDown(Qt::Key_Left);

@@ -17,7 +17,7 @@
 #include <vector>
 
 namespace {
-bool KeyDown(PortInput::Key key) {
+bool KeyDownInWinPort(PortInput::Key key) {
     PortInput* input = PortInput::Installed();
     return input && input->KeyDown(key);
 }
@@ -379,9 +379,9 @@ void WinPort::GetMouse(Point& out) {
 }
 
 int16_t WinPort::GetArrowKey() {
-    if (KeyDown(PortInput::Key::Left)) return kArrowLeft;
-    if (KeyDown(PortInput::Key::Right)) return kArrowRight;
-    if (KeyDown(PortInput::Key::Up)) return kArrowUp;
-    if (KeyDown(PortInput::Key::Down)) return kArrowDown;
+    if (KeyDownInWinPort(PortInput::Key::Left)) return kArrowLeft;
+    if (KeyDownInWinPort(PortInput::Key::Right)) return kArrowRight;
+    if (KeyDownInWinPort(PortInput::Key::Up)) return kArrowUp;
+    if (KeyDownInWinPort(PortInput::Key::Down)) return kArrowDown;
     return kNoArrow;
 }

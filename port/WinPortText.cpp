@@ -19,13 +19,13 @@ constexpr size_t kMaxTextLength = 255;
 constexpr int kTenths = 10;
 constexpr int kBoldWeight = 700;
 
-std::string Bounded(const char* text) {
+std::string BoundedInWinPortText(const char* text) {
     if (!text) return std::string();
     return std::string(text, strnlen(text, kMaxTextLength));
 }
 
 // The extent of a text in a given font (or the font the device holds).
-gdi::TextExtent Measure(gdi::DeviceContext& dc, const gdi::Font* font, const std::string& text) {
+gdi::TextExtent MeasureInWinPortText(gdi::DeviceContext& dc, const gdi::Font* font, const std::string& text) {
     gdi::SavedState saved(&dc);
     if (font) dc.SelectFont(*font);
     dc.SetCharacterExtra(0);
@@ -127,12 +127,12 @@ void WinPort::SetTextAngle(int angle) {
 
 void WinPort::DrawString(const char* text, int h, int v) {
     if (!_hdc) return;
-    std::string bounded = Bounded(text);
+    std::string bounded = BoundedInWinPortText(text);
     MakePortFont();
     h -= _origin.h;
     v -= _origin.v;
     std::unique_ptr<gdi::Font> measuring = MeasuringFont();
-    int endH = h + Measure(*_hdc, measuring.get(), bounded).width;
+    int endH = h + MeasureInWinPortText(*_hdc, measuring.get(), bounded).width;
     if (_textSize != 0 && fontHandle) _hdc->SelectFont(*fontHandle);
     DrawTextSpread(bounded.c_str(), h, v, endH, v);
     SelectStockFont();
@@ -140,7 +140,7 @@ void WinPort::DrawString(const char* text, int h, int v) {
 
 void WinPort::DrawTextSpread(const char* text, int startH, int startV, int endH, int endV) {
     if (!_hdc) return;
-    std::string bounded = Bounded(text);
+    std::string bounded = BoundedInWinPortText(text);
     MakePortFont();
     if (_textSize != 0 && fontHandle) _hdc->SelectFont(*fontHandle);
     _hdc->SetBackgroundTransparent(true);
@@ -151,7 +151,7 @@ void WinPort::DrawTextSpread(const char* text, int startH, int startV, int endH,
     h1 += _deviceOffset.h;
     v1 += _deviceOffset.v;
     h2 += _deviceOffset.h;
-    int width = Measure(*_hdc, nullptr, bounded).width;
+    int width = MeasureInWinPortText(*_hdc, nullptr, bounded).width;
     int n = int(bounded.size());
     int extra = 0;
     if (n != 0) extra = int16_t(int16_t(h2) - int16_t(h1) - int16_t(width)) / n;
@@ -162,15 +162,15 @@ void WinPort::DrawTextSpread(const char* text, int startH, int startV, int endH,
 }
 
 int WinPort::StringWidth(const char* text) {
-    std::string bounded = Bounded(text);
+    std::string bounded = BoundedInWinPortText(text);
     gdi::DeviceContext scratch;
     gdi::DeviceContext& dc = _hdc ? *_hdc : scratch;
     std::unique_ptr<gdi::Font> measuring = MeasuringFont();
-    return int16_t(Measure(dc, measuring.get(), bounded).width);
+    return int16_t(MeasureInWinPortText(dc, measuring.get(), bounded).width);
 }
 
 int WinPort::StringAscent(const char* text) {
-    std::string bounded = Bounded(text);
+    std::string bounded = BoundedInWinPortText(text);
     gdi::DeviceContext scratch;
     gdi::DeviceContext& dc = _hdc ? *_hdc : scratch;
     MakePortFont();
@@ -179,7 +179,7 @@ int WinPort::StringAscent(const char* text) {
     {
         gdi::SavedState saved(&dc);
         if (measuring) dc.SelectFont(*measuring);
-        ascent = Measure(dc, nullptr, bounded).height - dc.GetTextMetrics().descent;
+        ascent = MeasureInWinPortText(dc, nullptr, bounded).height - dc.GetTextMetrics().descent;
     }
     SelectStockFont();
     return ascent;

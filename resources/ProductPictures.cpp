@@ -11,11 +11,11 @@ const char* const kEditionLabel = "Edition Linux 32 bits";
 namespace {
 
 const QColor kPaper(250, 246, 236);
-const QColor kInk(40, 36, 60);
+const QColor kProductPicturesInk(40, 36, 60);
 
 // Five staff lines across the picture, as a music editor's emblem.
 void DrawStaff(QPainter& painter, const QRect& area) {
-    painter.setPen(QPen(kInk, 1));
+    painter.setPen(QPen(kProductPicturesInk, 1));
     const int gap = area.height() / 6;
     for (int line = 1; line <= 5; ++line)
         painter.drawLine(area.left(), area.top() + line * gap, area.right(), area.top() + line * gap);
@@ -27,7 +27,7 @@ QImage Picture(QSize size, const QString& title, const QStringList& lines, bool 
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     if (staff) DrawStaff(painter, QRect(16, size.height() / 2, size.width() - 32, size.height() / 3));
-    painter.setPen(kInk);
+    painter.setPen(kProductPicturesInk);
     QFont font(QStringLiteral("Serif"));
     font.setPixelSize(std::max(12, size.height() / 5));
     font.setBold(true);

@@ -4,7 +4,7 @@
 #include <QPixmap>
 
 namespace {
-const QColor kInk(Qt::black);
+const QColor kRecipeIconEngineInk(Qt::black);
 const QColor kDisabledInk(128, 128, 128);
 } // namespace
 
@@ -13,7 +13,7 @@ RecipeIconEngine::RecipeIconEngine(std::shared_ptr<const PictureRecipe> recipe)
 
 void RecipeIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) {
     const bool disabled = mode == QIcon::Disabled;
-    _recipe->Paint(*painter, rect, disabled ? kDisabledInk : kInk, disabled);
+    _recipe->Paint(*painter, rect, disabled ? kDisabledInk : kRecipeIconEngineInk, disabled);
 }
 
 QPixmap RecipeIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) {
@@ -22,7 +22,8 @@ QPixmap RecipeIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::Sta
 
 QPixmap RecipeIconEngine::scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) {
     const bool disabled = mode == QIcon::Disabled;
-    return QPixmap::fromImage(_recipe->Render(size, scale, disabled ? kDisabledInk : kInk, disabled));
+    return QPixmap::fromImage(
+        _recipe->Render(size, scale, disabled ? kDisabledInk : kRecipeIconEngineInk, disabled));
 }
 
 QIconEngine* RecipeIconEngine::clone() const {

@@ -14,7 +14,7 @@ constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
 constexpr Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
 constexpr Qt::KeyboardModifiers kAlt = Qt::AltModifier;
 
-Accelerator Key(int key, Qt::KeyboardModifiers modifiers, int command) {
+Accelerator KeyInShellAccelerators(int key, Qt::KeyboardModifiers modifiers, int command) {
     return {Accelerator::Kind::Key, key, modifiers, command};
 }
 Accelerator Character(int code, int command) {
@@ -24,40 +24,40 @@ Accelerator Character(int code, int command) {
 // clang-format off
 AcceleratorTable MainFrameTable() {
     return AcceleratorTable(128, {
-        Key(Qt::Key_N, kCtrl, kCmdFileNew),
-        Key(Qt::Key_O, kCtrl, kCmdFileOpen),
-        Key(Qt::Key_S, kCtrl, kCmdFileSave),
-        Key(Qt::Key_P, kCtrl, kCmdFilePrint),
-        Key(Qt::Key_Q, kCtrl, kCmdAppExit),
-        Key(Qt::Key_M, kCtrl, kCmdPreferences),
-        Key(Qt::Key_Z, kCtrl, kCmdEditUndo),
-        Key(Qt::Key_Backspace, kAlt, kCmdEditUndo),
-        Key(Qt::Key_Z, kCtrl | kShift, kCmdEditRedo),
-        Key(Qt::Key_X, kCtrl, kCmdEditCut),
-        Key(Qt::Key_Delete, kShift, kCmdEditCut),
-        Key(Qt::Key_C, kCtrl, kCmdEditCopy),
-        Key(Qt::Key_Insert, kCtrl, kCmdEditCopy),
-        Key(Qt::Key_V, kCtrl, kCmdEditPaste),
-        Key(Qt::Key_Insert, kShift, kCmdEditPaste),
-        Key(Qt::Key_Delete, kNone, kCmdEditErase),
-        Key(Qt::Key_Backspace, kNone, kCmdEditErase),
-        Key(Qt::Key_T, kCtrl, kCmdTies),
-        Key(Qt::Key_I, kCtrl, kCmdTuplets),
-        Key(Qt::Key_Y, kCtrl, kCmdBeamOnBeat),
-        Key(Qt::Key_B, kCtrl, kCmdBeamSelection),
-        Key(Qt::Key_J, kCtrl, kCmdSpacing),
-        Key(Qt::Key_U, kCtrl, kCmdStemsUp),
-        Key(Qt::Key_D, kCtrl, kCmdStemsDown),
+        KeyInShellAccelerators(Qt::Key_N, kCtrl, kCmdFileNew),
+        KeyInShellAccelerators(Qt::Key_O, kCtrl, kCmdFileOpen),
+        KeyInShellAccelerators(Qt::Key_S, kCtrl, kCmdFileSave),
+        KeyInShellAccelerators(Qt::Key_P, kCtrl, kCmdFilePrint),
+        KeyInShellAccelerators(Qt::Key_Q, kCtrl, kCmdAppExit),
+        KeyInShellAccelerators(Qt::Key_M, kCtrl, kCmdPreferences),
+        KeyInShellAccelerators(Qt::Key_Z, kCtrl, kCmdEditUndo),
+        KeyInShellAccelerators(Qt::Key_Backspace, kAlt, kCmdEditUndo),
+        KeyInShellAccelerators(Qt::Key_Z, kCtrl | kShift, kCmdEditRedo),
+        KeyInShellAccelerators(Qt::Key_X, kCtrl, kCmdEditCut),
+        KeyInShellAccelerators(Qt::Key_Delete, kShift, kCmdEditCut),
+        KeyInShellAccelerators(Qt::Key_C, kCtrl, kCmdEditCopy),
+        KeyInShellAccelerators(Qt::Key_Insert, kCtrl, kCmdEditCopy),
+        KeyInShellAccelerators(Qt::Key_V, kCtrl, kCmdEditPaste),
+        KeyInShellAccelerators(Qt::Key_Insert, kShift, kCmdEditPaste),
+        KeyInShellAccelerators(Qt::Key_Delete, kNone, kCmdEditErase),
+        KeyInShellAccelerators(Qt::Key_Backspace, kNone, kCmdEditErase),
+        KeyInShellAccelerators(Qt::Key_T, kCtrl, kCmdTies),
+        KeyInShellAccelerators(Qt::Key_I, kCtrl, kCmdTuplets),
+        KeyInShellAccelerators(Qt::Key_Y, kCtrl, kCmdBeamOnBeat),
+        KeyInShellAccelerators(Qt::Key_B, kCtrl, kCmdBeamSelection),
+        KeyInShellAccelerators(Qt::Key_J, kCtrl, kCmdSpacing),
+        KeyInShellAccelerators(Qt::Key_U, kCtrl, kCmdStemsUp),
+        KeyInShellAccelerators(Qt::Key_D, kCtrl, kCmdStemsDown),
         Character(0x1D, kCmdZoomIn),
         Character(0x1F, kCmdZoomOut),
-        Key(Qt::Key_F, kCtrl, kCmdPanic),
+        KeyInShellAccelerators(Qt::Key_F, kCtrl, kCmdPanic),
         // Group and Ungroup of the graphic objects, which no menu shows.
-        Key(Qt::Key_G, kCtrl, kCmdGroupGraphics),
-        Key(Qt::Key_G, kCtrl | kShift, kCmdUngroupGraphics),
-        Key(Qt::Key_Left, kNone, kCmdHandleLeft),
-        Key(Qt::Key_Right, kNone, kCmdHandleRight),
-        Key(Qt::Key_Up, kNone, kCmdHandleUp),
-        Key(Qt::Key_Down, kNone, kCmdHandleDown),
+        KeyInShellAccelerators(Qt::Key_G, kCtrl, kCmdGroupGraphics),
+        KeyInShellAccelerators(Qt::Key_G, kCtrl | kShift, kCmdUngroupGraphics),
+        KeyInShellAccelerators(Qt::Key_Left, kNone, kCmdHandleLeft),
+        KeyInShellAccelerators(Qt::Key_Right, kNone, kCmdHandleRight),
+        KeyInShellAccelerators(Qt::Key_Up, kNone, kCmdHandleUp),
+        KeyInShellAccelerators(Qt::Key_Down, kNone, kCmdHandleDown),
     });
 }
 // clang-format on

@@ -7,7 +7,7 @@ using namespace ui;
 
 namespace {
 
-DialogTemplate Page(int id, std::vector<ControlTemplate> controls) {
+DialogTemplate PageInShellDialogTemplates(int id, std::vector<ControlTemplate> controls) {
     DialogTemplate page{id, "", QSize(147, 130), std::move(controls)};
     page.child = true;
     return page;
@@ -21,14 +21,14 @@ void RegisterShellDialogTemplates() {
         {kIdAboutTabs, ControlKind::Tab, "", QRect(7, 7, 153, 147)},
         {kIdOk, ControlKind::DefaultButton, "OK", QRect(58, 159, 50, 14)},
     }});
-    DialogTemplates::Register(Page(620, {
+    DialogTemplates::Register(PageInShellDialogTemplates(620, {
         {kIdAboutPictureTop, ControlKind::Picture, "", QRect(0, 0, 147, 84), 0, 621},
         {kIdAboutPictureBottom, ControlKind::Picture, "", QRect(0, 86, 147, 44), 0, 624},
     }));
-    DialogTemplates::Register(Page(619, {
+    DialogTemplates::Register(PageInShellDialogTemplates(619, {
         {kIdAboutPictureTop, ControlKind::Picture, "", QRect(0, 0, 147, 130), 0, 622},
     }));
-    DialogTemplates::Register(Page(618, {
+    DialogTemplates::Register(PageInShellDialogTemplates(618, {
         {kIdAboutPictureTop, ControlKind::Picture, "", QRect(0, 0, 147, 130), 0, 623},
     }));
     DialogTemplates::Register({617, "", QSize(322, 174), {

@@ -7,251 +7,251 @@
 namespace {
 
 using ui::MenuResource;
-using M = ui::MenuItem;
+using MInShellMenus = ui::MenuItem;
 
 // clang-format off
 // Menu 128: the main frame while no document is open.
 MenuResource MainFrameMenu() {
     return MenuResource(128, {
-        M::Popup("&Fichier", {
-            M::Command("&Nouveau\tCtrl+N", kCmdFileNew),
-            M::Command("&Ouvrir...\tCtrl+O", kCmdFileOpen),
-            M::Command("Importer MIDI", kCmdImportMidi),
-            M::Separator(),
-            M::Command("Configuration de l'i&mprimante...", kCmdFilePrintSetup),
-            M::Separator(),
-            M::Command("Dernier fichier ouvert", kCmdRecentFileFirst),
-            M::Separator(),
-            M::Command("&Quitter\tCtrl+Q", kCmdAppExit),
+        MInShellMenus::Popup("&Fichier", {
+            MInShellMenus::Command("&Nouveau\tCtrl+N", kCmdFileNew),
+            MInShellMenus::Command("&Ouvrir...\tCtrl+O", kCmdFileOpen),
+            MInShellMenus::Command("Importer MIDI", kCmdImportMidi),
+            MInShellMenus::Separator(),
+            MInShellMenus::Command("Configuration de l'i&mprimante...", kCmdFilePrintSetup),
+            MInShellMenus::Separator(),
+            MInShellMenus::Command("Dernier fichier ouvert", kCmdRecentFileFirst),
+            MInShellMenus::Separator(),
+            MInShellMenus::Command("&Quitter\tCtrl+Q", kCmdAppExit),
         }),
-        M::Popup("&Afficher", {
-            M::Command("Barre d'outils", kCmdViewToolbar),
+        MInShellMenus::Popup("&Afficher", {
+            MInShellMenus::Command("Barre d'outils", kCmdViewToolbar),
         }),
-        M::Popup("?", {
-            M::Command("A propos de Zuna", kCmdAppAbout),
+        MInShellMenus::Popup("?", {
+            MInShellMenus::Command("A propos de Zuna", kCmdAppAbout),
         }),
     });
 }
 
-M FileMenu() {
-    return M::Popup("&Fichier", {
-        M::Command("&Nouveau\tCtrl+N", kCmdFileNew),
-        M::Command("&Ouvrir...\tCtrl+O", kCmdFileOpen),
-        M::Command("&Fermer", kCmdFileClose),
-        M::Command("&Enregistrer\tCtrl+S", kCmdFileSave),
-        M::Command("En&registrer sous...", kCmdFileSaveAs),
-        M::Separator(),
-        M::Command("Importer MIDI", kCmdImportMidi),
-        M::Command("Exporter MIDI", kCmdExportMidi),
-        M::Command("Exporter Mac", kCmdExportMac),
-        M::Separator(),
-        M::Command("Préférences\tCtrl+M", kCmdPreferences),
-        M::Separator(),
-        M::Command("&Imprimer...\tCtrl+P", kCmdFilePrint),
-        M::Command("Configuration de l'i&mprimante...", kCmdFilePrintSetup),
-        M::Separator(),
-        M::Command("Dernier fichier ouvert", kCmdRecentFileFirst),
-        M::Separator(),
-        M::Command("&Quitter\tCtrl+Q", kCmdAppExit),
+MInShellMenus FileMenu() {
+    return MInShellMenus::Popup("&Fichier", {
+        MInShellMenus::Command("&Nouveau\tCtrl+N", kCmdFileNew),
+        MInShellMenus::Command("&Ouvrir...\tCtrl+O", kCmdFileOpen),
+        MInShellMenus::Command("&Fermer", kCmdFileClose),
+        MInShellMenus::Command("&Enregistrer\tCtrl+S", kCmdFileSave),
+        MInShellMenus::Command("En&registrer sous...", kCmdFileSaveAs),
+        MInShellMenus::Separator(),
+        MInShellMenus::Command("Importer MIDI", kCmdImportMidi),
+        MInShellMenus::Command("Exporter MIDI", kCmdExportMidi),
+        MInShellMenus::Command("Exporter Mac", kCmdExportMac),
+        MInShellMenus::Separator(),
+        MInShellMenus::Command("Préférences\tCtrl+M", kCmdPreferences),
+        MInShellMenus::Separator(),
+        MInShellMenus::Command("&Imprimer...\tCtrl+P", kCmdFilePrint),
+        MInShellMenus::Command("Configuration de l'i&mprimante...", kCmdFilePrintSetup),
+        MInShellMenus::Separator(),
+        MInShellMenus::Command("Dernier fichier ouvert", kCmdRecentFileFirst),
+        MInShellMenus::Separator(),
+        MInShellMenus::Command("&Quitter\tCtrl+Q", kCmdAppExit),
     });
 }
 
-M EditMenu() {
-    return M::Popup("&Edition", {
-        M::Command("&Annuler\tCtrl+Z", kCmdEditUndo),
-        M::Command("&Refaire\tCtrl+Shift+Z", kCmdEditRedo),
-        M::Separator(),
-        M::Command("Couper\tCtrl+X", kCmdEditCut),
-        M::Command("Copier\tCtrl+C", kCmdEditCopy),
-        M::Command("Coller\tCtrl+V", kCmdEditPaste),
-        M::Command("Effacer", kCmdEditErase),
+MInShellMenus EditMenu() {
+    return MInShellMenus::Popup("&Edition", {
+        MInShellMenus::Command("&Annuler\tCtrl+Z", kCmdEditUndo),
+        MInShellMenus::Command("&Refaire\tCtrl+Shift+Z", kCmdEditRedo),
+        MInShellMenus::Separator(),
+        MInShellMenus::Command("Couper\tCtrl+X", kCmdEditCut),
+        MInShellMenus::Command("Copier\tCtrl+C", kCmdEditCopy),
+        MInShellMenus::Command("Coller\tCtrl+V", kCmdEditPaste),
+        MInShellMenus::Command("Effacer", kCmdEditErase),
     });
 }
 
-M ViewMenu() {
-    return M::Popup("&Afficher", {
-        M::Popup("Palettes", {
-            M::Command("Général", kCmdPaletteGeneral),
-            M::Command("Notes", kCmdPaletteNotes),
-            M::Command("Dynamiques", kCmdPaletteDynamics),
-            M::Command("Clés", kCmdPaletteClefs),
-            M::Command("Articulations", kCmdPaletteArticulations),
-            M::Command("Symboles 1", kCmdPaletteSymbols1),
-            M::Command("Symboles 2", kCmdPaletteSymbols2),
-            M::Command("Symboles 3", kCmdPaletteSymbols3),
-            M::Command("Texte", kCmdPaletteText),
-            M::Command("Audio", kCmdPaletteAudio),
-            M::Command("Compteur", kCmdPaletteCounter),
+MInShellMenus ViewMenu() {
+    return MInShellMenus::Popup("&Afficher", {
+        MInShellMenus::Popup("Palettes", {
+            MInShellMenus::Command("Général", kCmdPaletteGeneral),
+            MInShellMenus::Command("Notes", kCmdPaletteNotes),
+            MInShellMenus::Command("Dynamiques", kCmdPaletteDynamics),
+            MInShellMenus::Command("Clés", kCmdPaletteClefs),
+            MInShellMenus::Command("Articulations", kCmdPaletteArticulations),
+            MInShellMenus::Command("Symboles 1", kCmdPaletteSymbols1),
+            MInShellMenus::Command("Symboles 2", kCmdPaletteSymbols2),
+            MInShellMenus::Command("Symboles 3", kCmdPaletteSymbols3),
+            MInShellMenus::Command("Texte", kCmdPaletteText),
+            MInShellMenus::Command("Audio", kCmdPaletteAudio),
+            MInShellMenus::Command("Compteur", kCmdPaletteCounter),
         }),
-        M::Popup("Zoom", {
-            M::Command("50%", kCmdZoom50),
-            M::Command("75%", kCmdZoom75),
-            M::Command("100%", kCmdZoom100),
-            M::Command("150%", kCmdZoom150),
-            M::Command("200%", kCmdZoom200),
-            M::Command("400%", kCmdZoom400),
-            M::Command("Autres", kCmdZoomOther),
-            M::Separator(),
-            M::Command("Ajuster à la page", kCmdZoomFitPage),
-            M::Command("Ajuster en largeur", kCmdZoomFitWidth),
-            M::Separator(),
-            M::Command("Zoom +\tCtrl+", kCmdZoomIn),
-            M::Command("Zoom -\tCtrl-", kCmdZoomOut),
+        MInShellMenus::Popup("Zoom", {
+            MInShellMenus::Command("50%", kCmdZoom50),
+            MInShellMenus::Command("75%", kCmdZoom75),
+            MInShellMenus::Command("100%", kCmdZoom100),
+            MInShellMenus::Command("150%", kCmdZoom150),
+            MInShellMenus::Command("200%", kCmdZoom200),
+            MInShellMenus::Command("400%", kCmdZoom400),
+            MInShellMenus::Command("Autres", kCmdZoomOther),
+            MInShellMenus::Separator(),
+            MInShellMenus::Command("Ajuster à la page", kCmdZoomFitPage),
+            MInShellMenus::Command("Ajuster en largeur", kCmdZoomFitWidth),
+            MInShellMenus::Separator(),
+            MInShellMenus::Command("Zoom +\tCtrl+", kCmdZoomIn),
+            MInShellMenus::Command("Zoom -\tCtrl-", kCmdZoomOut),
         }),
-        M::Command("Aperçu", kCmdViewPreview),
-        M::Separator(),
-        M::Command("Barre d'outils", kCmdViewToolbar),
-        M::Command("Configuration de la barre d'outils", kCmdToolbarSetup),
-        M::Separator(),
-        M::Command("Marges", kCmdViewMargins),
-        M::Popup("Montrer-Cacher", {
-            M::Command("Silences", kCmdShowHideRests),
-            M::Command("Hampes", kCmdShowHideStems),
-            M::Command("Notes", kCmdShowHideNotes),
-            M::Command("Tuplets", kCmdShowHideTuplets),
+        MInShellMenus::Command("Aperçu", kCmdViewPreview),
+        MInShellMenus::Separator(),
+        MInShellMenus::Command("Barre d'outils", kCmdViewToolbar),
+        MInShellMenus::Command("Configuration de la barre d'outils", kCmdToolbarSetup),
+        MInShellMenus::Separator(),
+        MInShellMenus::Command("Marges", kCmdViewMargins),
+        MInShellMenus::Popup("Montrer-Cacher", {
+            MInShellMenus::Command("Silences", kCmdShowHideRests),
+            MInShellMenus::Command("Hampes", kCmdShowHideStems),
+            MInShellMenus::Command("Notes", kCmdShowHideNotes),
+            MInShellMenus::Command("Tuplets", kCmdShowHideTuplets),
         }),
-        M::Command("Options Montrer-Cacher", kCmdShowHideOptions),
-        M::Separator(),
-        M::Command("Retour à la partition", kCmdBackToScore),
-        M::Command("Table de mixage", kCmdMixer),
+        MInShellMenus::Command("Options Montrer-Cacher", kCmdShowHideOptions),
+        MInShellMenus::Separator(),
+        MInShellMenus::Command("Retour à la partition", kCmdBackToScore),
+        MInShellMenus::Command("Table de mixage", kCmdMixer),
     });
 }
 
-M ScoreMenu() {
-    return M::Popup("&Partition", {
-        M::Command("Mise en page", kCmdPageLayout),
-        M::Command("Configuration de portées", kCmdStaffSetup),
-        M::Separator(),
-        M::Popup("Ajouter", {
-            M::Command("Pages", kCmdAddPages),
-            M::Command("Mesures", kCmdAddMeasures),
-            M::Command("Portées", kCmdAddStaves),
+MInShellMenus ScoreMenu() {
+    return MInShellMenus::Popup("&Partition", {
+        MInShellMenus::Command("Mise en page", kCmdPageLayout),
+        MInShellMenus::Command("Configuration de portées", kCmdStaffSetup),
+        MInShellMenus::Separator(),
+        MInShellMenus::Popup("Ajouter", {
+            MInShellMenus::Command("Pages", kCmdAddPages),
+            MInShellMenus::Command("Mesures", kCmdAddMeasures),
+            MInShellMenus::Command("Portées", kCmdAddStaves),
         }),
-        M::Popup("Supprimer", {
-            M::Command("Pages", kCmdRemovePages),
-            M::Command("Mesures", kCmdRemoveMeasures),
-            M::Command("Portées", kCmdRemoveStaves),
+        MInShellMenus::Popup("Supprimer", {
+            MInShellMenus::Command("Pages", kCmdRemovePages),
+            MInShellMenus::Command("Mesures", kCmdRemoveMeasures),
+            MInShellMenus::Command("Portées", kCmdRemoveStaves),
         }),
-        M::Separator(),
-        M::Command("Tempo", kCmdTempo),
-        M::Command("Indication de mesure", kCmdTimeSignature),
-        M::Command("Changer la vélocité", kCmdChangeVelocity),
-        M::Command("Armure", kCmdKeySignature),
-        M::Command("Numéros de mesure", kCmdMeasureNumbers),
-        M::Command("Barres de mesure", kCmdBarLines),
-        M::Popup("Répétitions", {
-            M::Command("Terminaisons", kCmdEndings),
-            M::Command("Codas, renvois", kCmdCodas),
-            M::Command("Configuration des répétitions", kCmdRepeatOptions),
+        MInShellMenus::Separator(),
+        MInShellMenus::Command("Tempo", kCmdTempo),
+        MInShellMenus::Command("Indication de mesure", kCmdTimeSignature),
+        MInShellMenus::Command("Changer la vélocité", kCmdChangeVelocity),
+        MInShellMenus::Command("Armure", kCmdKeySignature),
+        MInShellMenus::Command("Numéros de mesure", kCmdMeasureNumbers),
+        MInShellMenus::Command("Barres de mesure", kCmdBarLines),
+        MInShellMenus::Popup("Répétitions", {
+            MInShellMenus::Command("Terminaisons", kCmdEndings),
+            MInShellMenus::Command("Codas, renvois", kCmdCodas),
+            MInShellMenus::Command("Configuration des répétitions", kCmdRepeatOptions),
         }),
-        M::Separator(),
-        M::Command("Configuration de voix", kCmdVoiceOptions),
-        M::Popup("Configuration indications métronomiques", {
-            M::Command("Indication de mesure", kCmdTimeSignatureOptions),
-            M::Command("Indication de tempo", kCmdTempoMarkOptions),
+        MInShellMenus::Separator(),
+        MInShellMenus::Command("Configuration de voix", kCmdVoiceOptions),
+        MInShellMenus::Popup("Configuration indications métronomiques", {
+            MInShellMenus::Command("Indication de mesure", kCmdTimeSignatureOptions),
+            MInShellMenus::Command("Indication de tempo", kCmdTempoMarkOptions),
         }),
-        M::Command("Configuration espacements", kCmdSpacingOptions),
-        M::Command("Configuration nom d'instruments", kCmdInstrumentNameOptions),
-        M::Separator(),
-        M::Popup("Centrage automatique", {
-            M::Command("Systèmes", kCmdCenterSystems),
-            M::Command("Portées", kCmdCenterStaves),
+        MInShellMenus::Command("Configuration espacements", kCmdSpacingOptions),
+        MInShellMenus::Command("Configuration nom d'instruments", kCmdInstrumentNameOptions),
+        MInShellMenus::Separator(),
+        MInShellMenus::Popup("Centrage automatique", {
+            MInShellMenus::Command("Systèmes", kCmdCenterSystems),
+            MInShellMenus::Command("Portées", kCmdCenterStaves),
         }),
-        M::Command("Nb. de mesures par système", kCmdMeasuresPerSystem),
-        M::Command("Nb. de systèmes par page", kCmdSystemsPerPage),
+        MInShellMenus::Command("Nb. de mesures par système", kCmdMeasuresPerSystem),
+        MInShellMenus::Command("Nb. de systèmes par page", kCmdSystemsPerPage),
     });
 }
 
-M NotesMenu() {
-    return M::Popup("&Notes", {
-        M::Command("Liaisons\tCtrl+T", kCmdTies),
-        M::Command("Tuplets\tCtrl+I", kCmdTuplets),
-        M::Popup("Grouper les notes", {
-            M::Command("Grouper sur le temps\tCtrl+Y", kCmdBeamOnBeat),
-            M::Command("Grouper la sélection\tCtrl+B", kCmdBeamSelection),
-            M::Popup("Sous-groupes", {
-                M::Command("Ajouter une barre", kCmdSubgroupAddBeam),
-                M::Command("Supprimer une barre", kCmdSubgroupRemoveBeam),
-                M::Command("Inverser les barres", kCmdSubgroupInvertBeams),
+MInShellMenus NotesMenu() {
+    return MInShellMenus::Popup("&Notes", {
+        MInShellMenus::Command("Liaisons\tCtrl+T", kCmdTies),
+        MInShellMenus::Command("Tuplets\tCtrl+I", kCmdTuplets),
+        MInShellMenus::Popup("Grouper les notes", {
+            MInShellMenus::Command("Grouper sur le temps\tCtrl+Y", kCmdBeamOnBeat),
+            MInShellMenus::Command("Grouper la sélection\tCtrl+B", kCmdBeamSelection),
+            MInShellMenus::Popup("Sous-groupes", {
+                MInShellMenus::Command("Ajouter une barre", kCmdSubgroupAddBeam),
+                MInShellMenus::Command("Supprimer une barre", kCmdSubgroupRemoveBeam),
+                MInShellMenus::Command("Inverser les barres", kCmdSubgroupInvertBeams),
             }),
-            M::Command("Chaises", kCmdCrossStaffBeams),
+            MInShellMenus::Command("Chaises", kCmdCrossStaffBeams),
         }),
-        M::Command("Espacement\tCtrl+J", kCmdSpacing),
-        M::Separator(),
-        M::Command("Barres automatiques", kCmdAutoBeaming),
-        M::Command("Espacement automatique", kCmdAutoSpacing),
-        M::Command("Barres obliques", kCmdSlantedBeams),
-        M::Separator(),
-        M::Command("Configuration barres automatiques", kCmdAutoBeamingOptions),
-        M::Command("Configuration sous-groupes", kCmdSubgroupOptions),
-        M::Popup("Autres configurations", {
-            M::Command("Configuration Notes-Barres-Accidents", kCmdNoteOptions),
-            M::Command("Configuration Liaisons", kCmdTieOptions),
+        MInShellMenus::Command("Espacement\tCtrl+J", kCmdSpacing),
+        MInShellMenus::Separator(),
+        MInShellMenus::Command("Barres automatiques", kCmdAutoBeaming),
+        MInShellMenus::Command("Espacement automatique", kCmdAutoSpacing),
+        MInShellMenus::Command("Barres obliques", kCmdSlantedBeams),
+        MInShellMenus::Separator(),
+        MInShellMenus::Command("Configuration barres automatiques", kCmdAutoBeamingOptions),
+        MInShellMenus::Command("Configuration sous-groupes", kCmdSubgroupOptions),
+        MInShellMenus::Popup("Autres configurations", {
+            MInShellMenus::Command("Configuration Notes-Barres-Accidents", kCmdNoteOptions),
+            MInShellMenus::Command("Configuration Liaisons", kCmdTieOptions),
         }),
-        M::Command("Configuration tuplets", kCmdTupletOptions),
-        M::Command("Configuration accidents", kCmdAccidentalOptions),
-        M::Separator(),
-        M::Popup("Hampes", {
-            M::Command("En haut\tCtrl+U", kCmdStemsUp),
-            M::Command("En bas\tCtrl+D", kCmdStemsDown),
+        MInShellMenus::Command("Configuration tuplets", kCmdTupletOptions),
+        MInShellMenus::Command("Configuration accidents", kCmdAccidentalOptions),
+        MInShellMenus::Separator(),
+        MInShellMenus::Popup("Hampes", {
+            MInShellMenus::Command("En haut\tCtrl+U", kCmdStemsUp),
+            MInShellMenus::Command("En bas\tCtrl+D", kCmdStemsDown),
         }),
-        M::Popup("Accidents", {
-            M::Command("Dièse", kCmdSharp),
-            M::Command("Bémol", kCmdFlat),
-            M::Command("Bécarre", kCmdNatural),
-            M::Command("Enharmonique", kCmdEnharmonic),
+        MInShellMenus::Popup("Accidents", {
+            MInShellMenus::Command("Dièse", kCmdSharp),
+            MInShellMenus::Command("Bémol", kCmdFlat),
+            MInShellMenus::Command("Bécarre", kCmdNatural),
+            MInShellMenus::Command("Enharmonique", kCmdEnharmonic),
         }),
-        M::Command("Petites notes - Appogiatures", kCmdGraceNotes),
-        M::Separator(),
-        M::Command("Changer les durées", kCmdChangeDurations),
-        M::Command("Articulations", kCmdArticulations),
-        M::Command("Transposition", kCmdTransposition),
+        MInShellMenus::Command("Petites notes - Appogiatures", kCmdGraceNotes),
+        MInShellMenus::Separator(),
+        MInShellMenus::Command("Changer les durées", kCmdChangeDurations),
+        MInShellMenus::Command("Articulations", kCmdArticulations),
+        MInShellMenus::Command("Transposition", kCmdTransposition),
     });
 }
 
-M ToolsMenu() {
-    return M::Popup("&Outils", {
-        M::Popup("Points de contrôle", {
-            M::Command("Hampes", kCmdHandlesStems),
-            M::Command("Liaisons de prolongation", kCmdHandlesTies),
-            M::Command("Portées", kCmdHandlesStaves),
-            M::Command("Tuplets", kCmdHandlesTuplets),
-            M::Command("Barre de mesure", kCmdHandlesBarLine),
-            M::Command("Liaison d'articulation", kCmdHandlesSlurs),
+MInShellMenus ToolsMenu() {
+    return MInShellMenus::Popup("&Outils", {
+        MInShellMenus::Popup("Points de contrôle", {
+            MInShellMenus::Command("Hampes", kCmdHandlesStems),
+            MInShellMenus::Command("Liaisons de prolongation", kCmdHandlesTies),
+            MInShellMenus::Command("Portées", kCmdHandlesStaves),
+            MInShellMenus::Command("Tuplets", kCmdHandlesTuplets),
+            MInShellMenus::Command("Barre de mesure", kCmdHandlesBarLine),
+            MInShellMenus::Command("Liaison d'articulation", kCmdHandlesSlurs),
             // The graphic objects' handles: without these items a drawn
             // object could be reshaped and a group moved by no handle.
-            M::Separator(),
-            M::Command("Lignes", kCmdHandlesLines),
-            M::Command("Rectangles", kCmdHandlesRectangles),
-            M::Command("Ellipses", kCmdHandlesEllipses),
-            M::Command("Groupes d'objets graphiques", kCmdHandlesGroups),
+            MInShellMenus::Separator(),
+            MInShellMenus::Command("Lignes", kCmdHandlesLines),
+            MInShellMenus::Command("Rectangles", kCmdHandlesRectangles),
+            MInShellMenus::Command("Ellipses", kCmdHandlesEllipses),
+            MInShellMenus::Command("Groupes d'objets graphiques", kCmdHandlesGroups),
         }),
-        M::Command("Cacher les points de contrôle", kCmdHideHandles),
-        M::Separator(),
-        M::Command("Extraction de parties", kCmdPartExtraction),
-        M::Command("Configuration des dynamiques", kCmdDynamicsOptions),
-        M::Command("Aller à la page...", kCmdGoToPage),
-        M::Command("Table des polices", kCmdFontTable),
-        M::Command("Bibliothèque de symboles...", kCmdSymbolLibrary),
+        MInShellMenus::Command("Cacher les points de contrôle", kCmdHideHandles),
+        MInShellMenus::Separator(),
+        MInShellMenus::Command("Extraction de parties", kCmdPartExtraction),
+        MInShellMenus::Command("Configuration des dynamiques", kCmdDynamicsOptions),
+        MInShellMenus::Command("Aller à la page...", kCmdGoToPage),
+        MInShellMenus::Command("Table des polices", kCmdFontTable),
+        MInShellMenus::Command("Bibliothèque de symboles...", kCmdSymbolLibrary),
     });
 }
 
-M MidiMenu() {
-    return M::Popup("&MIDI", {
-        M::Command("Ecoute", kCmdPlay),
-        M::Command("Stop", kCmdStop),
-        M::Command("Panique\tCtrl + F", kCmdPanic),
-        M::Separator(),
-        M::Command("Table de mixage", kCmdMixer),
-        M::Command("Configuration de l'enregistrement", kCmdRecordingSetup),
+MInShellMenus MidiMenu() {
+    return MInShellMenus::Popup("&MIDI", {
+        MInShellMenus::Command("Ecoute", kCmdPlay),
+        MInShellMenus::Command("Stop", kCmdStop),
+        MInShellMenus::Command("Panique\tCtrl + F", kCmdPanic),
+        MInShellMenus::Separator(),
+        MInShellMenus::Command("Table de mixage", kCmdMixer),
+        MInShellMenus::Command("Configuration de l'enregistrement", kCmdRecordingSetup),
     });
 }
 
-M WindowMenu() {
-    return M::Popup("Fenê&tre", {
-        M::Command("Nouvelle fenêtre", kCmdWindowNew),
-        M::Command("En cascade", kCmdWindowCascade),
-        M::Command("Partage", kCmdWindowTile),
+MInShellMenus WindowMenu() {
+    return MInShellMenus::Popup("Fenê&tre", {
+        MInShellMenus::Command("Nouvelle fenêtre", kCmdWindowNew),
+        MInShellMenus::Command("En cascade", kCmdWindowCascade),
+        MInShellMenus::Command("Partage", kCmdWindowTile),
     });
 }
 
@@ -266,8 +266,8 @@ MenuResource DocumentMenu() {
         ToolsMenu(),
         MidiMenu(),
         WindowMenu(),
-        M::Popup("?", {
-            M::Command("A propos de Zuna", kCmdAppAbout),
+        MInShellMenus::Popup("?", {
+            MInShellMenus::Command("A propos de Zuna", kCmdAppAbout),
         }),
     });
 }

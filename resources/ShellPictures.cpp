@@ -14,13 +14,13 @@
 
 namespace {
 
-const QColor kInk(Qt::black);
+const QColor kShellPicturesInk(Qt::black);
 const QColor kHalo(Qt::white);
 
 // A cursor keeps a white rim around its black ink, so that it shows on the
 // page's black staff lines as well as on white paper.
 QImage CursorImage(const PictureRecipe& recipe, QSize cell) {
-    const QImage ink = recipe.Render(cell, 1, kInk);
+    const QImage ink = recipe.Render(cell, 1, kShellPicturesInk);
     const QImage halo = recipe.Render(cell, 1, kHalo, true);
     QImage image(cell, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -32,13 +32,13 @@ QImage CursorImage(const PictureRecipe& recipe, QSize cell) {
     return image;
 }
 
-struct Shown {
+struct ShownInShellPictures {
     std::shared_ptr<const PictureRecipe> recipe;
     ui::ButtonPicture button;
 };
 
-std::map<int, Shown>& ShownPictures() {
-    static std::map<int, Shown> shown;
+std::map<int, ShownInShellPictures>& ShownPictures() {
+    static std::map<int, ShownInShellPictures> shown;
     return shown;
 }
 
@@ -46,7 +46,7 @@ std::map<int, Shown>& ShownPictures() {
 
 void RegisterShellPictures() {
     const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
-    std::map<int, Shown>& shown = ShownPictures();
+    std::map<int, ShownInShellPictures>& shown = ShownPictures();
     shown.clear();
     for (const ShellPicture& picture : ShellPictureTable::All()) {
         auto recipe = std::make_shared<const PictureRecipe>(picture.recipe.c_str());
@@ -57,10 +57,10 @@ void RegisterShellPictures() {
                                                ShellPictureTable::HotSpot(picture.id));
             continue;
         case PictureCell::MenuLine:
-            ui::ResourceImages::RegisterImage(picture.id, recipe->Render(cell, ratio, kInk));
+            ui::ResourceImages::RegisterImage(picture.id, recipe->Render(cell, ratio, kShellPicturesInk));
             continue;
         case PictureCell::Icon:
-            ui::ResourceImages::RegisterImage(picture.id, recipe->Render(cell, ratio, kInk));
+            ui::ResourceImages::RegisterImage(picture.id, recipe->Render(cell, ratio, kShellPicturesInk));
             break;
         default:
             break;
@@ -69,7 +69,7 @@ void RegisterShellPictures() {
         shown[picture.id] = {recipe, {icon, cell, QString::fromStdString(picture.toolTip)}};
     }
     ui::ButtonPictures::Install([](int id) -> std::optional<ui::ButtonPicture> {
-        const std::map<int, Shown>& pictures = ShownPictures();
+        const std::map<int, ShownInShellPictures>& pictures = ShownPictures();
         auto it = pictures.find(id);
         if (it == pictures.end()) return std::nullopt;
         return it->second.button;

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::vector<int> Range(int first, int last) {
+std::vector<int> RangeInToolbarResource(int first, int last) {
     std::vector<int> ids;
     for (int id = first; id <= last; ++id)
         ids.push_back(id);
@@ -19,13 +19,13 @@ std::vector<int> Join(std::vector<int> head, const std::vector<int>& tail) {
 }
 
 // clang-format off
-ToolbarResource MainToolbar() {
+ToolbarResource MainToolbarInToolbarResource() {
     const std::vector<int> modes = {kCmdZoomBox, 0, kCmdCursorArrow, kCmdCursorInsert, kCmdCursorEraser, 0};
     const std::vector<int> rest = {
         0, kCmdFileSave, kCmdRedraw, 0, kCmdVoiceBox, 0, kCmdBackToScore, 0, kCmdMixer, 0, kCmdPlay, 0,
         kCmdPaletteCounter, 0, kCmdPageBox, 0, kCmdToolbarGoToPage,
     };
-    return ToolbarResource(128, Join(Join(modes, Range(kCmdUserButtonFirst, kCmdUserButtonLast)), rest));
+    return ToolbarResource(128, Join(Join(modes, RangeInToolbarResource(kCmdUserButtonFirst, kCmdUserButtonLast)), rest));
 }
 
 std::vector<ToolbarResource> Palettes() {
@@ -46,7 +46,7 @@ std::vector<ToolbarResource> Palettes() {
             kCmdToolAccidentalParenthesesSwitch, kCmdToolQuarterSharp, kCmdToolQuarterFlat,
             kCmdToolThreeQuarterSharp, kCmdToolThreeQuarterFlat, kCmdToolNaturalUp, kCmdToolNaturalDown,
         }),
-        ToolbarResource(334, Range(kCmdToolDynamicsFirst, kCmdToolDynamicsLast)),
+        ToolbarResource(334, RangeInToolbarResource(kCmdToolDynamicsFirst, kCmdToolDynamicsLast)),
         ToolbarResource(336, {
             kCmdToolAccent, kCmdToolDoubleAccent, kCmdToolTenuto, kCmdToolStaccato,
             kCmdToolMarcatoUp, kCmdToolMarcatoDown, kCmdToolSmallMarcatoUp, kCmdToolSmallMarcatoDown,
@@ -59,9 +59,9 @@ std::vector<ToolbarResource> Palettes() {
             kCmdToolLinesClef, kCmdToolClefUnused,
         }),
         ToolbarResource(340, {kCmdToolText, kCmdToolLyrics, kCmdToolChordDiagram}),
-        ToolbarResource(342, Range(kCmdToolSymbols1First, kCmdToolSymbols1Last)),
-        ToolbarResource(344, Join(Range(kCmdToolSymbols2First, kCmdToolSymbols2Last), {kCmdToolStringDamp})),
-        ToolbarResource(346, Join(Range(kCmdToolSymbols3First, kCmdToolSymbols3Last),
+        ToolbarResource(342, RangeInToolbarResource(kCmdToolSymbols1First, kCmdToolSymbols1Last)),
+        ToolbarResource(344, Join(RangeInToolbarResource(kCmdToolSymbols2First, kCmdToolSymbols2Last), {kCmdToolStringDamp})),
+        ToolbarResource(346, Join(RangeInToolbarResource(kCmdToolSymbols3First, kCmdToolSymbols3Last),
                                   {kCmdToolBartokPizzicatoBelow})),
         ToolbarResource(625, {
             kCmdGraphicsLine, kCmdGraphicsRectangle, kCmdGraphicsEllipse, kCmdGraphicsRoundRectangle,
@@ -76,7 +76,7 @@ std::vector<ToolbarResource> Palettes() {
 const ToolbarResource* ToolbarResource::Find(int id) {
     static const std::vector<ToolbarResource> bars = [] {
         std::vector<ToolbarResource> all = Palettes();
-        all.insert(all.begin(), MainToolbar());
+        all.insert(all.begin(), MainToolbarInToolbarResource());
         return all;
     }();
     for (const ToolbarResource& bar : bars)

@@ -7,7 +7,7 @@ namespace {
 
 using L = InterchangeLayout;
 
-struct Move {
+struct MoveInInterchangeLayout {
     uint32_t length, from, to; // a length of 0 ends a list
 };
 
@@ -15,7 +15,7 @@ struct Move {
 struct ClassMoves {
     int16_t classId;
     bool fromCopy; // the moves read a copy of the object taken before the first of them
-    Move moves[4];
+    MoveInInterchangeLayout moves[4];
 };
 
 const ClassMoves kClassMoves[] = {
@@ -42,25 +42,25 @@ struct CorrectionRow {
 };
 
 constexpr L::Correction kMarked{0, true};
-constexpr L::Correction Add(int32_t delta) {
+constexpr L::Correction AddInInterchangeLayout(int32_t delta) {
     return {delta, false};
 }
 
 const CorrectionRow kCorrections[] = {
     {{L::kDocument}, {20}, {L::kSimpleFont, L::kCompositeSymbol}, kMarked},
     {{L::kDocument}, {8}, {L::kZunaFont}, kMarked},
-    {{L::kSystem}, {12}, {L::kSimpleStaff}, Add(-2)},
+    {{L::kSystem}, {12}, {L::kSimpleStaff}, AddInInterchangeLayout(-2)},
     {{L::kSystem}, {16}, {L::kMeasure, L::kMultiMeasure}, kMarked},
-    {{L::kSimpleStaff}, {42, 46, 54, 58}, {L::kSimpleStaff}, Add(-2)},
+    {{L::kSimpleStaff}, {42, 46, 54, 58}, {L::kSimpleStaff}, AddInInterchangeLayout(-2)},
     {{L::kSimpleStaff}, {4}, {L::kSimpleStaff, L::kStaffBot}, kMarked},
-    {{L::kAllStaff}, {4}, {L::kSimpleStaff}, Add(-2)},
-    {{L::kStaffCustom}, {4, 8, 16, 20}, {L::kSimpleStaff}, Add(-2)},
-    {{L::kStaffCustom}, {36}, {L::kStaffBot}, Add(-4)},
-    {{L::kStaffBot}, {38, 42}, {L::kStaffBot}, Add(-4)},
+    {{L::kAllStaff}, {4}, {L::kSimpleStaff}, AddInInterchangeLayout(-2)},
+    {{L::kStaffCustom}, {4, 8, 16, 20}, {L::kSimpleStaff}, AddInInterchangeLayout(-2)},
+    {{L::kStaffCustom}, {36}, {L::kStaffBot}, AddInInterchangeLayout(-4)},
+    {{L::kStaffBot}, {38, 42}, {L::kStaffBot}, AddInInterchangeLayout(-4)},
     {{L::kStaffBot}, {4}, {L::kSimpleStaff, L::kStaffBot}, kMarked},
     {{L::kMeasure, L::kMultiMeasure}, {24}, {L::kTempo}, kMarked},
     {{L::kMeasure, L::kMultiMeasure}, {20}, {L::kTime}, kMarked},
-    {{L::kMeasure, L::kMultiMeasure}, {20}, {L::kCrossBeam}, Add(2)},
+    {{L::kMeasure, L::kMultiMeasure}, {20}, {L::kCrossBeam}, AddInInterchangeLayout(2)},
     {{L::kMeasure, L::kMultiMeasure}, {4, 8}, {L::kMeasure}, kMarked},
     {{L::kZunaFont}, {4}, {L::kZunaFont}, kMarked},
     {{L::kMeasureStaff}, {28}, {L::kDocStaff}, kMarked},
@@ -70,20 +70,20 @@ const CorrectionRow kCorrections[] = {
     // MarkSlur, MeasureStaffText, MultiPause: their measure staff.
     {{17, 18, 27, 28, 79, 81, 82, 83, 85, 87, 89, 90, 93, 106}, {8}, {L::kMeasureStaff}, kMarked},
     {{L::kChordSymbol}, {4}, {L::kTime}, kMarked},
-    {{L::kChordSymbol}, {4}, {L::kCrossBeam}, Add(2)},
-    {{L::kChordSymbol}, {20}, {L::kStem}, Add(3)},
-    {{L::kNote, L::kGrace}, {16}, {L::kStem}, Add(3)},
-    {{L::kStem}, {10}, {L::kStem}, Add(3)},
+    {{L::kChordSymbol}, {4}, {L::kCrossBeam}, AddInInterchangeLayout(2)},
+    {{L::kChordSymbol}, {20}, {L::kStem}, AddInInterchangeLayout(3)},
+    {{L::kNote, L::kGrace}, {16}, {L::kStem}, AddInInterchangeLayout(3)},
+    {{L::kStem}, {10}, {L::kStem}, AddInInterchangeLayout(3)},
     {{L::kCompositeSymbol, L::kSimpleFont}, {4}, {L::kSimpleFont, L::kCompositeSymbol}, kMarked},
-    {{L::kFlag, L::kBeamMarker}, {8}, {L::kStem}, Add(-6)},
+    {{L::kFlag, L::kBeamMarker}, {8}, {L::kStem}, AddInInterchangeLayout(-6)},
     {{L::kTime, L::kMarkEndings, L::kCoda}, {4}, {L::kTime}, kMarked},
-    {{L::kTime, L::kMarkEndings, L::kCoda}, {4}, {L::kCrossBeam}, Add(2)},
+    {{L::kTime, L::kMarkEndings, L::kCoda}, {4}, {L::kCrossBeam}, AddInInterchangeLayout(2)},
     {{L::kTimeOn, L::kTimeOff, L::kTempo}, {4}, {L::kTempo}, kMarked},
     {{L::kCrossBeam}, {14}, {L::kTime}, kMarked},
-    {{L::kCrossBeam}, {14}, {L::kCrossBeam}, Add(2)},
+    {{L::kCrossBeam}, {14}, {L::kCrossBeam}, AddInInterchangeLayout(2)},
 };
 
-template <class T, std::size_t N> bool Contains(const T (&list)[N], T value) {
+template <class T, std::size_t N> bool ContainsInInterchangeLayout(const T (&list)[N], T value) {
     for (std::size_t i = 0; i < N && list[i] != 0; ++i)
         if (list[i] == value) return true;
     return false;
@@ -95,7 +95,7 @@ uint32_t InterchangeLayout::BytesMoved(int16_t classId) {
     if (classId == kStringa) return 0;
     uint32_t reach = 4;
     if (const ClassMoves* entry = MovesOf(classId))
-        for (const Move& move : entry->moves)
+        for (const MoveInInterchangeLayout& move : entry->moves)
             if (move.length) reach = std::max({reach, move.from + move.length, move.to + move.length});
     return reach;
 }
@@ -109,7 +109,7 @@ void InterchangeLayout::ToNativeLayout(int16_t classId, uint8_t* object, uint32_
             std::memcpy(copy, object, std::min<uint32_t>(size, sizeof copy));
             source = copy;
         }
-        for (const Move& move : entry->moves)
+        for (const MoveInInterchangeLayout& move : entry->moves)
             if (move.length) std::memmove(object + move.to, source + move.from, move.length);
     }
     // Room for the virtual-table word, which the class's Creator writes afterwards.
@@ -119,8 +119,9 @@ void InterchangeLayout::ToNativeLayout(int16_t classId, uint8_t* object, uint32_
 InterchangeLayout::Correction InterchangeLayout::CorrectionFor(int16_t holdingClass, int32_t fieldOffset,
                                                                int16_t namedClass) {
     for (const CorrectionRow& row : kCorrections)
-        if (Contains(row.holders, holdingClass) && Contains(row.offsets, fieldOffset) &&
-            Contains(row.named, namedClass))
+        if (ContainsInInterchangeLayout(row.holders, holdingClass) &&
+            ContainsInInterchangeLayout(row.offsets, fieldOffset) &&
+            ContainsInInterchangeLayout(row.named, namedClass))
             return row.correction;
     return {0, false};
 }

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 namespace {
-constexpr const char* kFile = "MemoryManager";
+constexpr const char* kMemoryManagerFile = "MemoryManager";
 }
 
 MemoryManager* MemoryManager::_instance = nullptr;
@@ -17,21 +17,21 @@ MemoryManager::PoolCheck MemoryManager::_afterUndoCheck = nullptr;
 
 MemoryManager* MemoryManager::Instance() {
     if (!_instance) _instance = new MemoryManager();
-    Check(_instance != nullptr, "_instance", kFile, 40);
+    Check(_instance != nullptr, "_instance", kMemoryManagerFile, 40);
     return _instance;
 }
 
 NewMemoryPool* MemoryManager::CheckedPool(int instanceLine, int poolLine) {
-    Check(_instance != nullptr, "_instance", kFile, instanceLine);
-    Check(_instance->_currentPool != nullptr, "_instance->_currentPool", kFile, poolLine);
+    Check(_instance != nullptr, "_instance", kMemoryManagerFile, instanceLine);
+    Check(_instance->_currentPool != nullptr, "_instance->_currentPool", kMemoryManagerFile, poolLine);
     return _instance->_currentPool;
 }
 
 NewMemoryPool* MemoryManager::NewPool(uint32_t size) {
-    NewMemoryPool* pool = TrackedCreate<NewMemoryPool>(kFile, 47, size);
+    NewMemoryPool* pool = TrackedCreate<NewMemoryPool>(kMemoryManagerFile, 47, size);
     _currentPool = pool;
     _pools.push_back(pool);
-    Check(Instance()->_currentPool != nullptr, "Instance()->_currentPool", kFile, 49);
+    Check(Instance()->_currentPool != nullptr, "Instance()->_currentPool", kMemoryManagerFile, 49);
     return pool;
 }
 
@@ -65,7 +65,7 @@ void MemoryManager::Touch(const void* object) {
 }
 
 void MemoryManager::BeginEdit() {
-    Check(_currentPool != nullptr, "_instance->_currentPool", kFile, 111);
+    Check(_currentPool != nullptr, "_instance->_currentPool", kMemoryManagerFile, 111);
     // What the hooks change (a pending cut's objects freed) cannot be undone:
     // the step then takes effect at once and the previous one is no longer
     // undoable. Otherwise the step takes effect at its first change.
@@ -78,7 +78,7 @@ void MemoryManager::BeginEdit() {
 }
 
 bool MemoryManager::EndEdit() {
-    Check(_currentPool != nullptr, "_instance->_currentPool", kFile, 118);
+    Check(_currentPool != nullptr, "_instance->_currentPool", kMemoryManagerFile, 118);
     const bool changed = _currentPool->EndEdit();
     SetLastStepEvent(StepEvent::Closed);
     RunAfterStepHooks();
@@ -86,7 +86,7 @@ bool MemoryManager::EndEdit() {
 }
 
 void MemoryManager::Undo() {
-    Check(_currentPool != nullptr, "_instance->_currentPool", kFile, 209);
+    Check(_currentPool != nullptr, "_instance->_currentPool", kMemoryManagerFile, 209);
     _currentPool->Undo();
     if (_afterUndoCheck) _afterUndoCheck(*_currentPool);
     SetLastStepEvent(StepEvent::Undone);
@@ -94,7 +94,7 @@ void MemoryManager::Undo() {
 }
 
 void MemoryManager::Redo() {
-    Check(_currentPool != nullptr, "_instance->_currentPool", kFile, 216);
+    Check(_currentPool != nullptr, "_instance->_currentPool", kMemoryManagerFile, 216);
     _currentPool->Redo();
     if (_afterUndoCheck) _afterUndoCheck(*_currentPool);
     SetLastStepEvent(StepEvent::Redone);
@@ -110,22 +110,22 @@ void MemoryManager::ResumeRecording() {
 }
 
 void MemoryManager::SetCurrentPool(NewMemoryPool* pool) {
-    Check(_currentPool != nullptr, "_instance->_currentPool", kFile, 244);
+    Check(_currentPool != nullptr, "_instance->_currentPool", kMemoryManagerFile, 244);
     _currentPool = pool;
 }
 
 NewMemoryPool* MemoryManager::CurrentPool() const {
-    Check(_currentPool != nullptr, "_instance->_currentPool", kFile, 251);
+    Check(_currentPool != nullptr, "_instance->_currentPool", kMemoryManagerFile, 251);
     return _currentPool;
 }
 
 LoadResult MemoryManager::Load(ObjectFile& file) {
-    Check(_currentPool != nullptr, "_instance->_currentPool", kFile, 181);
+    Check(_currentPool != nullptr, "_instance->_currentPool", kMemoryManagerFile, 181);
     return _currentPool->Load(file);
 }
 
 SaveResult MemoryManager::Save(ObjectFile& file) {
-    Check(_currentPool != nullptr, "_instance->_currentPool", kFile, 188);
+    Check(_currentPool != nullptr, "_instance->_currentPool", kMemoryManagerFile, 188);
     return _currentPool->Save(file);
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kFile = "NewMemoryPool";
+constexpr const char* kNewMemoryPoolFile = "NewMemoryPool";
 
 // Assertion lines of the object and raw allocation paths.
 struct AllocationLines {
@@ -43,7 +43,7 @@ bool IsSpecialClass(int16_t id) {
     }
 }
 
-int16_t ReadWord(const uint8_t* at) {
+int16_t ReadWordInNewMemoryPool(const uint8_t* at) {
     int16_t word;
     std::memcpy(&word, at, sizeof word);
     return word;
@@ -59,15 +59,17 @@ NewMemoryPool::NewMemoryPool(uint32_t size) {
     uint8_t* start;
     if (size == 0) {
         _blockSize = kGrowingBlockSize;
-        start = static_cast<uint8_t*>(TrackedGlobalAlloc(kGlobalZeroInit, _blockSize, kFile, 148));
-        Check(start != nullptr, "startPointer", kFile, 162);
+        start =
+            static_cast<uint8_t*>(TrackedGlobalAlloc(kGlobalZeroInit, _blockSize, kNewMemoryPoolFile, 148));
+        Check(start != nullptr, "startPointer", kNewMemoryPoolFile, 162);
     } else {
         // The chunk area must be a whole number of 10-byte slots.
         uint32_t usable = (size + kChunkGranule - 1) / kChunkGranule * kChunkGranule;
         _blockSize = usable + kTrailerSize;
         _singleBlock = 1;
-        start = static_cast<uint8_t*>(TrackedGlobalAlloc(kGlobalZeroInit, _blockSize, kFile, 168));
-        Check(start != nullptr, "startPointer", kFile, 169);
+        start =
+            static_cast<uint8_t*>(TrackedGlobalAlloc(kGlobalZeroInit, _blockSize, kNewMemoryPoolFile, 168));
+        Check(start != nullptr, "startPointer", kNewMemoryPoolFile, 169);
     }
     BlockTrailer* block = InitializeBlock(start);
     block->_next = block->_previous = block;
@@ -77,11 +79,11 @@ NewMemoryPool::NewMemoryPool(uint32_t size) {
 }
 
 NewMemoryPool::~NewMemoryPool() {
-    if (_singleBlock) Check(_memoryPoolPointer != nullptr, "_memoryPoolPointer", kFile, 221);
+    if (_singleBlock) Check(_memoryPoolPointer != nullptr, "_memoryPoolPointer", kNewMemoryPoolFile, 221);
     BlockTrailer* block = _firstBlock;
     while (block) {
         BlockTrailer* next = block->_next;
-        Check(next != nullptr, "temp", kFile, 211);
+        Check(next != nullptr, "temp", kNewMemoryPoolFile, 211);
         bool last = block == _lastBlock;
         FreeBlockMemory(block);
         block = last ? nullptr : next;
@@ -177,7 +179,8 @@ void NewMemoryPool::FreeBlockMemory(BlockTrailer* block) {
 
 BlockTrailer* NewMemoryPool::TryAddBlock() {
     StartPendingStep();
-    auto* start = static_cast<uint8_t*>(TryTrackedGlobalAlloc(kGlobalZeroInit, _blockSize, kFile, 1064));
+    auto* start =
+        static_cast<uint8_t*>(TryTrackedGlobalAlloc(kGlobalZeroInit, _blockSize, kNewMemoryPoolFile, 1064));
     return start ? AdoptNewBlock(start) : nullptr;
 }
 
@@ -214,7 +217,7 @@ void NewMemoryPool::ResetToEmpty() {
 void NewMemoryPool::SetBlockFill(BlockTrailer* block, uint32_t used) {
     ForgetSearchStarts();
     uint32_t usable = _blockSize - kTrailerSize;
-    Check(used <= usable && used % kChunkGranule == 0, "used <= usable", kFile, 1070);
+    Check(used <= usable && used % kChunkGranule == 0, "used <= usable", kNewMemoryPoolFile, 1070);
     block->_firstHole = nullptr;
     if (used < usable) {
         Hole* hole = AsHole(BlockStart(block) + used);
@@ -228,10 +231,10 @@ void NewMemoryPool::SetBlockFill(BlockTrailer* block, uint32_t used) {
 
 BlockTrailer* NewMemoryPool::AddBlockOrDie(bool raw) {
     const AllocationLines& lines = raw ? kRawLines : kObjectLines;
-    Check(_blockSize != 0, "_newpoolsize", kFile, lines.noBlockSize);
-    auto* start =
-        static_cast<uint8_t*>(TrackedGlobalAlloc(kGlobalZeroInit, _blockSize, kFile, lines.blockAlloc));
-    Check(start != nullptr, raw ? "newBlock" : "0", kFile, raw ? 296 : lines.blockNull);
+    Check(_blockSize != 0, "_newpoolsize", kNewMemoryPoolFile, lines.noBlockSize);
+    auto* start = static_cast<uint8_t*>(
+        TrackedGlobalAlloc(kGlobalZeroInit, _blockSize, kNewMemoryPoolFile, lines.blockAlloc));
+    Check(start != nullptr, raw ? "newBlock" : "0", kNewMemoryPoolFile, raw ? 296 : lines.blockNull);
     return AdoptNewBlock(start);
 }
 
@@ -249,9 +252,9 @@ BlockTrailer* NewMemoryPool::AdoptNewBlock(uint8_t* start) {
 void* NewMemoryPool::Allocate(uint32_t size, const char* className) {
     int16_t id = _infoArray ? _infoArray->IndexOf(className) : 0;
     // An unregistered class would get header 0, which no walk or reader accepts.
-    Check(id != 0, "classId", kFile, 341);
+    Check(id != 0, "classId", kNewMemoryPoolFile, 341);
     ClassRegistration* record = _infoArray->RecordAt(id);
-    Check(record != nullptr && record->IsBuilt(), "classRecord", kFile, 342);
+    Check(record != nullptr && record->IsBuilt(), "classRecord", kNewMemoryPoolFile, 342);
     if (size > kMaxRequest) return nullptr;
     return AllocateChunk(ObjectChunkSize(size), id, false);
 }
@@ -281,7 +284,7 @@ void* NewMemoryPool::AllocateChunk(uint32_t chunk, int16_t header, bool raw) {
     }
     BlockTrailer* added = AddBlockOrDie(raw);
     void* result = CarveFromBlock(added, chunk, header, raw);
-    Check(result != nullptr, "0", kFile, raw ? kRawLines.badHole : kObjectLines.badHole);
+    Check(result != nullptr, "0", kNewMemoryPoolFile, raw ? kRawLines.badHole : kObjectLines.badHole);
     return result;
 }
 
@@ -290,7 +293,7 @@ void* NewMemoryPool::CarveFromBlock(BlockTrailer* block, uint32_t chunk, int16_t
     Hole* previous = block->ListAnchor();
     for (Hole* hole = previous->_next; hole; previous = hole, hole = hole->_next) {
         if (hole->_size < chunk) continue;
-        Check(hole != nullptr, "list", kFile, lines.holeNull);
+        Check(hole != nullptr, "list", kNewMemoryPoolFile, lines.holeNull);
         Touch(hole);
         if (hole->_size >= chunk + kChunkGranule) {
             Hole* rest = AsHole(reinterpret_cast<uint8_t*>(hole) + chunk);
@@ -299,13 +302,13 @@ void* NewMemoryPool::CarveFromBlock(BlockTrailer* block, uint32_t chunk, int16_t
             rest->_header = kHoleHeader;
             rest->_next = next;
             rest->_size = restSize;
-            Check(rest != nullptr, "newBuco", kFile, lines.newHole);
+            Check(rest != nullptr, "newBuco", kNewMemoryPoolFile, lines.newHole);
             previous->_next = rest;
         } else if (hole->_size == chunk) {
-            Check(previous != nullptr, "list", kFile, lines.holeTaken);
+            Check(previous != nullptr, "list", kNewMemoryPoolFile, lines.holeTaken);
             previous->_next = hole->_next;
         } else {
-            AssertFailed("0", kFile, lines.badHole);
+            AssertFailed("0", kNewMemoryPoolFile, lines.badHole);
         }
         _freeBytes -= chunk;
         auto* at = reinterpret_cast<uint8_t*>(hole);
@@ -326,21 +329,22 @@ void NewMemoryPool::Free(void* address) {
         ForgetSearchStarts();
     StartPendingStep();
     BlockTrailer* block = BlockOf(address);
-    Check(block != nullptr, "0", kFile, 450);
+    Check(block != nullptr, "0", kNewMemoryPoolFile, 450);
     int16_t header = HeaderOf(address);
     uint32_t size;
     if (header < 0) {
         size = static_cast<uint32_t>(10 - header);
     } else {
         // A hole, a trailer or a zero word here means a double or foreign release.
-        Check(header != 0 && header != kHoleHeader && header != kEndOfBlockMarker, "mi", kFile, 475);
+        Check(header != 0 && header != kHoleHeader && header != kEndOfBlockMarker, "mi", kNewMemoryPoolFile,
+              475);
         ClassRegistration* record = ClassRecordOf(address);
-        Check(record != nullptr, "mi", kFile, 475);
+        Check(record != nullptr, "mi", kNewMemoryPoolFile, 475);
         if (const PointerFieldList* fields = record->PointerFields()) {
             for (int i = 0; i < fields->Size(); ++i) {
                 uint32_t value;
                 std::memcpy(&value, static_cast<uint8_t*>(address) + fields->At(i), sizeof value);
-                Check(value == 0, "Invalid_deallocation", kFile, 483);
+                Check(value == 0, "Invalid_deallocation", kNewMemoryPoolFile, 483);
             }
         }
         size = static_cast<uint32_t>(record->Size());
@@ -376,7 +380,7 @@ void NewMemoryPool::Free(void* address) {
     merged->_header = kHoleHeader;
     merged->_size = length;
     merged->_next = block->_firstHole;
-    Check(merged != nullptr, "ptr", kFile, 505);
+    Check(merged != nullptr, "ptr", kNewMemoryPoolFile, 505);
     block->_firstHole = merged;
 
     previous = block->ListAnchor();
@@ -399,7 +403,7 @@ uint32_t NewMemoryPool::SizeOf(const void* address) const {
     if (header == 0) return 0;
     if (header < 0) return static_cast<uint32_t>(10 - header);
     ClassRegistration* record = ClassRecordOf(address);
-    Check(record != nullptr, "mi", kFile, 602);
+    Check(record != nullptr, "mi", kNewMemoryPoolFile, 602);
     return static_cast<uint32_t>(record->Size());
 }
 
@@ -408,7 +412,7 @@ ClassRegistration* NewMemoryPool::ClassRecordOf(const void* object) const {
 }
 
 uint32_t NewMemoryPool::ChunkSizeAt(const uint8_t* header) const {
-    int16_t word = ReadWord(header);
+    int16_t word = ReadWordInNewMemoryPool(header);
     if (word == kHoleHeader) return AsHole(const_cast<uint8_t*>(header))->_size;
     if (word < 0) return static_cast<uint32_t>(12 - word);
     return ObjectChunkSize(SizeOf(header + 2));
@@ -422,14 +426,14 @@ void* NewMemoryPool::FirstChunk() const {
     if (!_firstBlock) return nullptr;
     const uint8_t* limit = _cursor ? _cursor : reinterpret_cast<uint8_t*>(_lastBlock);
     uint8_t* at = BlockStart(_firstBlock);
-    while (at < limit && ReadWord(at) == 0)
+    while (at < limit && ReadWordInNewMemoryPool(at) == 0)
         at += 2;
     return at < limit ? at + 2 : nullptr;
 }
 
 void* NewMemoryPool::NextChunk(void* address) const {
     auto* header = static_cast<uint8_t*>(address) - 2;
-    int16_t word = ReadWord(header);
+    int16_t word = ReadWordInNewMemoryPool(header);
     uint8_t* next;
     if (word == kEndOfBlockMarker) {
         auto* trailer = reinterpret_cast<BlockTrailer*>(header);
@@ -441,7 +445,7 @@ void* NewMemoryPool::NextChunk(void* address) const {
         next = header + ChunkSizeAt(header);
     }
     const uint8_t* limit = _cursor ? _cursor : reinterpret_cast<uint8_t*>(_lastBlock);
-    while (next < limit && ReadWord(next) == 0)
+    while (next < limit && ReadWordInNewMemoryPool(next) == 0)
         next += 2;
     return next < limit ? next + 2 : nullptr;
 }
@@ -453,10 +457,11 @@ void NewMemoryPool::Touch(const void* address) {
     StartPendingStep();
     if (!_undoEnabled) return;
     BlockTrailer* block = BlockOf(address);
-    Check(block != nullptr, "0", kFile, 1186);
+    Check(block != nullptr, "0", kNewMemoryPoolFile, 1186);
     if (block->_saved) return;
     block->_saved = 1;
-    block->_undoCopy = static_cast<uint8_t*>(TrackedGlobalAlloc(kGlobalZeroInit, _blockSize, kFile, 1194));
+    block->_undoCopy =
+        static_cast<uint8_t*>(TrackedGlobalAlloc(kGlobalZeroInit, _blockSize, kNewMemoryPoolFile, 1194));
     std::memcpy(block->_undoCopy, BlockStart(block), _blockSize - kUndoCopyTail);
 }
 
@@ -517,12 +522,13 @@ void NewMemoryPool::SetBlockLive(BlockTrailer* block, bool live) {
 void NewMemoryPool::ExchangeSavedBlocks(int bufferLine, int missingCopyLine, bool isUndo) {
     ForgetSearchStarts();
     uint32_t length = _blockSize - kUndoCopyTail;
-    auto* buffer = static_cast<uint8_t*>(TrackedGlobalAlloc(kGlobalZeroInit, length, kFile, bufferLine));
+    auto* buffer =
+        static_cast<uint8_t*>(TrackedGlobalAlloc(kGlobalZeroInit, length, kNewMemoryPoolFile, bufferLine));
     BlockTrailer* block = _firstBlock;
     int count = BlockCount();
     for (int i = 0; i < count; ++i, block = block->_next) {
         if (!block->_saved) continue;
-        Check(block->_undoCopy != nullptr, "0", kFile, missingCopyLine);
+        Check(block->_undoCopy != nullptr, "0", kNewMemoryPoolFile, missingCopyLine);
         uint8_t* start = BlockStart(block);
         std::memcpy(buffer, start, length);
         std::memcpy(start, block->_undoCopy, length);
@@ -611,12 +617,12 @@ uint32_t NewMemoryPool::SlotCount() const {
 }
 
 void NewMemoryPool::MarkUsed(uint32_t offset) {
-    Check(offset % 10 == 0, "(bit % 10) == 0", kFile, 1403);
+    Check(offset % 10 == 0, "(bit % 10) == 0", kNewMemoryPoolFile, 1403);
     _numbering[offset / 80].used |= static_cast<uint8_t>(1u << ((offset / 10) % 8));
 }
 
 void NewMemoryPool::MarkSpecial(uint32_t offset) {
-    Check(offset % 10 == 0, "(bit % 10) == 0", kFile, 1416);
+    Check(offset % 10 == 0, "(bit % 10) == 0", kNewMemoryPoolFile, 1416);
     _numbering[offset / 80].special |= static_cast<uint8_t>(1u << ((offset / 10) % 8));
 }
 
@@ -657,20 +663,20 @@ NewMemoryPool::NumberAndRemainder NewMemoryPool::OffsetToNumber(uint32_t offset)
     while (bit >= 0 && !(_numbering[bit / 8].used & (1u << (bit % 8))))
         --bit;
     long byteNumber = bit < 0 ? -1 : bit / 8;
-    Check(byteNumber >= 0, "(long)byteNumber>=0", kFile, 1448);
+    Check(byteNumber >= 0, "(long)byteNumber>=0", kNewMemoryPoolFile, 1448);
     uint32_t entry = static_cast<uint32_t>(bit / 8);
     uint32_t before = entry ? _numbering[entry - 1].count : 0;
     uint32_t mask = (2u << (bit % 8)) - 1;
     uint32_t number = before + static_cast<uint32_t>(__builtin_popcount(_numbering[entry].used & mask));
     uint32_t distance = offset - static_cast<uint32_t>(bit) * 10;
-    Check(distance % 2 == 0, "!_offset%2", kFile, 1468);
+    Check(distance % 2 == 0, "!_offset%2", kNewMemoryPoolFile, 1468);
     return {number, distance / 2};
 }
 
 uint32_t NewMemoryPool::NumberToOffset(uint32_t number) const {
-    Check(number != 0, "objectNumber", kFile, 1476);
+    Check(number != 0, "objectNumber", kNewMemoryPoolFile, 1476);
     auto found = _countToEntry.lower_bound(number);
-    Check(found != _countToEntry.end(), "objectNumber", kFile, 1476);
+    Check(found != _countToEntry.end(), "objectNumber", kNewMemoryPoolFile, 1476);
     uint32_t entry = found->second;
     uint32_t remaining = number - (entry ? _numbering[entry - 1].count : 0);
     for (uint32_t bit = 0; bit < 8; ++bit) {
@@ -678,7 +684,7 @@ uint32_t NewMemoryPool::NumberToOffset(uint32_t number) const {
             if (--remaining == 0) return (entry * 8 + bit) * 10;
         }
     }
-    AssertFailed("objectNumber", kFile, 1476);
+    AssertFailed("objectNumber", kNewMemoryPoolFile, 1476);
 }
 
 bool NewMemoryPool::HasNumber(uint32_t number) const {

@@ -6,16 +6,16 @@
 char PersonalPatchNames[kPatchBanks][kPatchesPerBank][kPatchNameSize];
 
 namespace {
-char* Entry(int index) {
+char* EntryInPersonalPatchNames(int index) {
     return &PersonalPatchNames[0][0][0] + static_cast<std::size_t>(index) * kPatchNameSize;
 }
 
 void SetDefaultEntry(int index) {
-    std::memset(Entry(index), 0, kPatchNameSize);
-    std::snprintf(Entry(index), kPatchNameSize, "%d", index % kPatchesPerBank + 1);
+    std::memset(EntryInPersonalPatchNames(index), 0, kPatchNameSize);
+    std::snprintf(EntryInPersonalPatchNames(index), kPatchNameSize, "%d", index % kPatchesPerBank + 1);
 }
 
-bool InRange(int bank, int program) {
+bool InRangeInPersonalPatchNames(int bank, int program) {
     return bank >= 0 && bank < kPatchBanks && program >= 0 && program < kPatchesPerBank;
 }
 } // namespace
@@ -26,13 +26,13 @@ void SetPersonalPatchNamesDefaults() {
 }
 
 std::string GetPersonalPatchName(int bank, int program) {
-    if (!InRange(bank, program)) return {};
+    if (!InRangeInPersonalPatchNames(bank, program)) return {};
     const char* name = PersonalPatchNames[bank][program];
     return std::string(name, strnlen(name, kPatchNameSize));
 }
 
 bool SetPersonalPatchName(int bank, int program, const char* name) {
-    if (!InRange(bank, program) || !name) return false;
+    if (!InRangeInPersonalPatchNames(bank, program) || !name) return false;
     char* entry = PersonalPatchNames[bank][program];
     std::memset(entry, 0, kPatchNameSize);
     std::memcpy(entry, name, strnlen(name, kPatchNameSize - 1));
@@ -45,7 +45,7 @@ bool LoadPersonalPatchNames(const char* bytes, std::size_t size) {
     for (int i = 0; i < whole; ++i)
         if (!std::memchr(bytes + static_cast<std::size_t>(i) * kPatchNameSize, '\0', kPatchNameSize))
             return false;
-    std::memcpy(Entry(0), bytes, static_cast<std::size_t>(whole) * kPatchNameSize);
+    std::memcpy(EntryInPersonalPatchNames(0), bytes, static_cast<std::size_t>(whole) * kPatchNameSize);
     for (int i = whole; i < kPatchBanks * kPatchesPerBank; ++i)
         SetDefaultEntry(i);
     return true;

@@ -31,7 +31,7 @@ bool MagicIs(const char (&magic)[ObjectFile::kMagicBytes], const char* expected)
     return std::memchr(magic, 0, sizeof magic) && std::strcmp(magic, expected) == 0;
 }
 
-ClassRegistration& RecordOf(int16_t classId) {
+ClassRegistration& RecordOfInPoolReader(int16_t classId) {
     return *_infoArray->RecordAt(classId);
 }
 
@@ -135,7 +135,7 @@ bool PoolReader::ReadLayout() {
         record.dataLength = header.length;
         if (header.kind == ObjectFile::RecordKind::Object) {
             record.chunk = header.length + 2;
-            record.extent = static_cast<uint32_t>(RecordOf(header.value).Size());
+            record.extent = static_cast<uint32_t>(RecordOfInPoolReader(header.value).Size());
             if (header.value == kDocumentClass && documents++ == 0) _root = _records.size();
         } else {
             record.chunk = static_cast<uint32_t>(12 - header.value);
@@ -220,7 +220,7 @@ const PoolReader::Record* PoolReader::RecordHolding(const uint8_t* address) cons
 bool PoolReader::RelocateNative() {
     for (const Record& record : _records) {
         if (record.header < 0) continue;
-        const ClassRegistration& registration = RecordOf(record.header);
+        const ClassRegistration& registration = RecordOfInPoolReader(record.header);
         if (!FieldsInside(registration)) return false;
         const PointerFieldList* fields = registration.PointerFields();
         for (int i = 0; fields && i < fields->Size(); ++i) {
@@ -252,7 +252,7 @@ bool PoolReader::ConvertInterchange() {
 }
 
 bool PoolReader::ConvertInterchangeObject(const Record& record) {
-    ClassRegistration& registration = RecordOf(record.header);
+    ClassRegistration& registration = RecordOfInPoolReader(record.header);
     uint32_t size = static_cast<uint32_t>(registration.Size());
     if (size < InterchangeLayout::BytesMoved(record.header) || !FieldsInside(registration)) return false;
     InterchangeLayout::ToNativeLayout(record.header, record.object, size);
@@ -300,7 +300,7 @@ bool PoolReader::DecodeInterchangePointer(int16_t holdingClass, int32_t field, u
 void PoolReader::FinishObjects() {
     for (const Record& record : _records) {
         if (record.header < 0) continue;
-        Administrator* creator = RecordOf(record.header).Creator();
+        Administrator* creator = RecordOfInPoolReader(record.header).Creator();
         creator->RestoreVirtualTables(record.object);
         creator->AfterLoad(record.object);
     }

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr const char* kFile = "NewMemoryPool";
+constexpr const char* kPoolWriterFile = "NewMemoryPool";
 
-int16_t WordAt(const uint8_t* at) {
+int16_t WordAtInPoolWriter(const uint8_t* at) {
     int16_t word;
     std::memcpy(&word, at, sizeof word);
     return word;
@@ -31,23 +31,23 @@ PoolWriter::PoolWriter(NewMemoryPool& pool, ObjectFile& file, SaveExtent extent)
 template <class Visit> void PoolWriter::WalkBlock(uint8_t* start, Visit visit) const {
     uint8_t* end = start + _usable;
     for (uint8_t* at = start; at < end;) {
-        int16_t header = WordAt(at);
+        int16_t header = WordAtInPoolWriter(at);
         uint32_t size;
         if (header == kHoleHeader) {
             std::memcpy(&size, at + 6, sizeof size);
-            Check(size % 10 == 0 && size >= 10, "!(objDim%10)", kFile, 2690);
+            Check(size % 10 == 0 && size >= 10, "!(objDim%10)", kPoolWriterFile, 2690);
         } else if (header < 0) {
             size = static_cast<uint32_t>(12 - header);
-            Check(size % 10 == 0, "!((objDim+2)%10)", kFile, 2680);
+            Check(size % 10 == 0, "!((objDim+2)%10)", kPoolWriterFile, 2680);
         } else if (header > 0 && header != kEndOfBlockMarker) {
             ClassRegistration* record = _infoArray->RecordAt(header);
-            Check(record != nullptr && record->IsBuilt(), "mi", kFile, 2753);
+            Check(record != nullptr && record->IsBuilt(), "mi", kPoolWriterFile, 2753);
             size = ObjectChunkSize(static_cast<uint32_t>(record->Size()));
-            Check(size % 10 == 0, "!((objDim+2)%10)", kFile, 2680);
+            Check(size % 10 == 0, "!((objDim+2)%10)", kPoolWriterFile, 2680);
         } else {
-            AssertFailed("0", kFile, 2717);
+            AssertFailed("0", kPoolWriterFile, 2717);
         }
-        Check(size <= static_cast<uint32_t>(end - at), "size <= end - at", kFile, 2718);
+        Check(size <= static_cast<uint32_t>(end - at), "size <= end - at", kPoolWriterFile, 2718);
         visit(at, header, size);
         at += size;
     }
@@ -158,7 +158,7 @@ bool PoolWriter::ToOffsets(uint8_t* copy, const ClassRegistration& record) const
     const PointerFieldList* fields = record.PointerFields();
     for (int i = 0; fields && i < fields->Size(); ++i) {
         int32_t at = fields->At(i);
-        Check(at >= 0 && at <= record.Size() - 4, "field inside object", kFile, 2754);
+        Check(at >= 0 && at <= record.Size() - 4, "field inside object", kPoolWriterFile, 2754);
         uint32_t pointer;
         std::memcpy(&pointer, copy + at, sizeof pointer);
         if (pointer == 0) continue;
@@ -223,7 +223,7 @@ bool PoolWriter::WriteChunks() {
 }
 
 SaveResult PoolWriter::Write() {
-    Check(_infoArray != nullptr, "_infoArray", kFile, 2637);
+    Check(_infoArray != nullptr, "_infoArray", kPoolWriterFile, 2637);
     if (!_pool.RootDocument()) return SaveResult::NoDocument;
     if (!CollectBlocks()) return SaveResult::DamagedPool;
     ClassNameList names;

@@ -4,8 +4,8 @@
 #include "store/RingLinks.h"
 
 namespace {
-constexpr const char* kFile = "SingleAggregationExp";
-using Ring = RingLinks<SingleAggregationExp::Link, SingleAggregationExp::Head>;
+constexpr const char* kSingleAggregationExpFile = "SingleAggregationExp";
+using RingInSingleAggregationExp = RingLinks<SingleAggregationExp::Link, SingleAggregationExp::Head>;
 
 void WriteSource(const SingleAggregationExp::Family& family, SingleAggregationExp::Link* t,
                  SingleAggregationExp::Head* s) {
@@ -44,46 +44,49 @@ const SingleAggregationExp::Family SingleAggregationExp::kTransient = {
     289};
 
 SingleAggregationExp::Head* SingleAggregationExp::Par(Link* t, const Family& family) {
-    Check(t != nullptr, "b", kFile, family.parLine);
+    Check(t != nullptr, "b", kSingleAggregationExpFile, family.parLine);
     return t->source;
 }
 
 void SingleAggregationExp::AddLast(Head* s, Link* b, const Family& family) {
-    Check(s && b && !b->source, "s && b && !(b -> source)", kFile, family.addLastLine);
+    Check(s && b && !b->source, "s && b && !(b -> source)", kSingleAggregationExpFile, family.addLastLine);
     WriteSource(family, b, s);
-    Ring::Append(family.next, s, b);
+    RingInSingleAggregationExp::Append(family.next, s, b);
 }
 
 void SingleAggregationExp::InsertAfter(Head* s, Link* t, Link* after, const Family& family) {
-    Check(t && s && t->source == nullptr, "t && s && par(t) == NULL", kFile, family.insertAfterLine);
+    Check(t && s && t->source == nullptr, "t && s && par(t) == NULL", kSingleAggregationExpFile,
+          family.insertAfterLine);
     // Inserting after a child of another owner would splice two rings together.
-    Check(!after || after->source == s, "!after || par(after) == s", kFile, family.insertAfterLine + 1);
-    Ring::InsertAfter(family.next, s, t, after);
+    Check(!after || after->source == s, "!after || par(after) == s", kSingleAggregationExpFile,
+          family.insertAfterLine + 1);
+    RingInSingleAggregationExp::InsertAfter(family.next, s, t, after);
     WriteSource(family, t, s);
 }
 
 SingleAggregationExp::Link* SingleAggregationExp::Predecessor(Link* t, const Family& family) {
-    Check(t && t->next, "b && b->next", kFile, family.predecessorLine);
-    Link* pred = Ring::Walk(family.next, t);
-    if (pred == t) Check(t->next == t, "s -> next == s", kFile, family.ringLine);
+    Check(t && t->next, "b && b->next", kSingleAggregationExpFile, family.predecessorLine);
+    Link* pred = RingInSingleAggregationExp::Walk(family.next, t);
+    if (pred == t) Check(t->next == t, "s -> next == s", kSingleAggregationExpFile, family.ringLine);
     return pred;
 }
 
 void SingleAggregationExp::Remove(Link* t, const Family& family) {
-    Check(t != nullptr, "t", kFile, family.removeLine);
+    Check(t != nullptr, "t", kSingleAggregationExpFile, family.removeLine);
     Head* s = t->source;
-    Check(t && s, "t && t && s", kFile, family.removeOwnerLine);
+    Check(t && s, "t && t && s", kSingleAggregationExpFile, family.removeOwnerLine);
     Link* pred = Predecessor(t, family);
-    Check(pred != nullptr, "tprev", kFile, family.removePredecessorLine);
-    Ring::Bypass(family.next, s, t, pred);
+    Check(pred != nullptr, "tprev", kSingleAggregationExpFile, family.removePredecessorLine);
+    RingInSingleAggregationExp::Bypass(family.next, s, t, pred);
     WriteSource(family, t, nullptr);
-    Ring::Write(family.next, &t->next, nullptr);
+    RingInSingleAggregationExp::Write(family.next, &t->next, nullptr);
 }
 
 void SingleAggregationExp::CheckParent(const Head* s, const Family& family) {
-    Check(s != nullptr, "s", kFile, family.setParentLine);
+    Check(s != nullptr, "s", kSingleAggregationExpFile, family.setParentLine);
 }
 
 void SingleAggregationExp::CheckChild(const Link* t, const Family& family) {
-    Check(t && t->source && t->next, "t && t -> source && t -> next", kFile, family.setChildLine);
+    Check(t && t->source && t->next, "t && t -> source && t -> next", kSingleAggregationExpFile,
+          family.setChildLine);
 }

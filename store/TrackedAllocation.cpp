@@ -8,7 +8,7 @@
 
 namespace {
 
-void* Record(void* block, const char* file, int line) {
+void* RecordInTrackedAllocation(void* block, const char* file, int line) {
     // The record constructor refuses a null block, so an exhausted heap ends here.
     DebugMemory::EnsureGlobal().Add(block, file, line);
     return block;
@@ -28,7 +28,7 @@ void* NextAt(void* element, std::size_t offset) {
 
 void* TrackedNew(std::size_t size, const char* file, int line) {
     DebugMemory::EnsureGlobal();
-    return Record(std::malloc(size ? size : 1), file, line);
+    return RecordInTrackedAllocation(std::malloc(size ? size : 1), file, line);
 }
 
 void* TrackedNewArray(std::size_t size, const char* file, int line) {
@@ -39,14 +39,14 @@ void* TrackedGlobalAlloc(unsigned flags, std::size_t bytes, const char* file, in
     DebugMemory::EnsureGlobal();
     void* block =
         (flags & kGlobalZeroInit) ? std::calloc(1, bytes ? bytes : 1) : std::malloc(bytes ? bytes : 1);
-    return Record(block, file, line);
+    return RecordInTrackedAllocation(block, file, line);
 }
 
 void* TryTrackedGlobalAlloc(unsigned flags, std::size_t bytes, const char* file, int line) {
     DebugMemory::EnsureGlobal();
     void* block =
         (flags & kGlobalZeroInit) ? std::calloc(1, bytes ? bytes : 1) : std::malloc(bytes ? bytes : 1);
-    return block ? Record(block, file, line) : nullptr;
+    return block ? RecordInTrackedAllocation(block, file, line) : nullptr;
 }
 
 void TrackedDeleteArray(void* pointer) {

@@ -5,26 +5,26 @@
 namespace {
 
 using ui::ControlKind;
-using D = DAggiungiBattuta;
+using DInDAggiungiBattuta = DAggiungiBattuta;
 
-constexpr int kMeasuresBox = 2001;
-constexpr int kFieldWidth = 28;
+constexpr int kDAggiungiBattutaMeasuresBox = 2001;
+constexpr int kDAggiungiBattutaFieldWidth = 28;
 // The arrows of the count run over 1 .. 100.
 constexpr int kCountSpinMaximum = 100;
 
 ui::DialogTemplate AddMeasuresTemplate() {
     // clang-format off
-    return {.id = D::kTemplate, .caption = "Ajout de mesures", .controls = {
-        {.id = kMeasuresBox, .kind = ControlKind::GroupBox, .text = "Mesures", .cell = {0, 0}},
-        {.kind = ControlKind::Static, .text = "Ajouter", .cell = {0, 0}, .box = kMeasuresBox},
-        {.id = D::kCountField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kMeasuresBox},
-        {.id = D::kCountSpin, .kind = ControlKind::Spin, .cell = {0, 2}, .box = kMeasuresBox},
-        {.kind = ControlKind::Static, .text = "mesures", .cell = {0, 3}, .box = kMeasuresBox},
-        {.id = D::kBefore, .kind = ControlKind::RadioButton, .text = "avant", .style = ui::kGroup, .cell = {1, 1, 1, 3}, .box = kMeasuresBox},
-        {.id = D::kAfter, .kind = ControlKind::RadioButton, .text = "après", .cell = {2, 1, 1, 3}, .box = kMeasuresBox},
-        {.kind = ControlKind::Static, .text = "mesure", .cell = {3, 0}, .box = kMeasuresBox},
-        {.id = D::kMeasureField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {3, 1}, .box = kMeasuresBox},
-        {.id = D::kMeasureSpin, .kind = ControlKind::Spin, .cell = {3, 2}, .box = kMeasuresBox},
+    return {.id = DInDAggiungiBattuta::kTemplate, .caption = "Ajout de mesures", .controls = {
+        {.id = kDAggiungiBattutaMeasuresBox, .kind = ControlKind::GroupBox, .text = "Mesures", .cell = {0, 0}},
+        {.kind = ControlKind::Static, .text = "Ajouter", .cell = {0, 0}, .box = kDAggiungiBattutaMeasuresBox},
+        {.id = DInDAggiungiBattuta::kCountField, .kind = ControlKind::Edit, .rect = {0, 0, kDAggiungiBattutaFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kDAggiungiBattutaMeasuresBox},
+        {.id = DInDAggiungiBattuta::kCountSpin, .kind = ControlKind::Spin, .cell = {0, 2}, .box = kDAggiungiBattutaMeasuresBox},
+        {.kind = ControlKind::Static, .text = "mesures", .cell = {0, 3}, .box = kDAggiungiBattutaMeasuresBox},
+        {.id = DInDAggiungiBattuta::kBefore, .kind = ControlKind::RadioButton, .text = "avant", .style = ui::kGroup, .cell = {1, 1, 1, 3}, .box = kDAggiungiBattutaMeasuresBox},
+        {.id = DInDAggiungiBattuta::kAfter, .kind = ControlKind::RadioButton, .text = "après", .cell = {2, 1, 1, 3}, .box = kDAggiungiBattutaMeasuresBox},
+        {.kind = ControlKind::Static, .text = "mesure", .cell = {3, 0}, .box = kDAggiungiBattutaMeasuresBox},
+        {.id = DInDAggiungiBattuta::kMeasureField, .kind = ControlKind::Edit, .rect = {0, 0, kDAggiungiBattutaFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {3, 1}, .box = kDAggiungiBattutaMeasuresBox},
+        {.id = DInDAggiungiBattuta::kMeasureSpin, .kind = ControlKind::Spin, .cell = {3, 2}, .box = kDAggiungiBattutaMeasuresBox},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     }, .laidOut = true};

@@ -7,26 +7,26 @@
 namespace {
 
 using ui::ControlKind;
-using D = DAggiungiPagina;
+using DInDAggiungiPagina = DAggiungiPagina;
 
-constexpr int kPagesBox = 2001;
-constexpr int kFieldWidth = 28;
+constexpr int kDAggiungiPaginaPagesBox = 2001;
+constexpr int kDAggiungiPaginaFieldWidth = 28;
 // The arrows run over 1 .. this many.
-constexpr int kSpinMaximum = 100;
+constexpr int kDAggiungiPaginaSpinMaximum = 100;
 
 ui::DialogTemplate AddPagesTemplate() {
     // clang-format off
-    return {.id = D::kTemplate, .caption = "Ajout de pages", .controls = {
-        {.id = kPagesBox, .kind = ControlKind::GroupBox, .text = "Pages", .cell = {0, 0}},
-        {.kind = ControlKind::Static, .text = "Ajouter", .cell = {0, 0}, .box = kPagesBox},
-        {.id = D::kCountField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kPagesBox},
-        {.id = D::kCountSpin, .kind = ControlKind::Spin, .cell = {0, 2}, .box = kPagesBox},
-        {.kind = ControlKind::Static, .text = "pages", .cell = {0, 3}, .box = kPagesBox},
-        {.id = D::kBefore, .kind = ControlKind::RadioButton, .text = "avant", .style = ui::kGroup, .cell = {1, 1, 1, 3}, .box = kPagesBox},
-        {.id = D::kAfter, .kind = ControlKind::RadioButton, .text = "après", .cell = {2, 1, 1, 3}, .box = kPagesBox},
-        {.kind = ControlKind::Static, .text = "page", .cell = {3, 0}, .box = kPagesBox},
-        {.id = D::kPageField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {3, 1}, .box = kPagesBox},
-        {.id = D::kPageSpin, .kind = ControlKind::Spin, .cell = {3, 2}, .box = kPagesBox},
+    return {.id = DInDAggiungiPagina::kTemplate, .caption = "Ajout de pages", .controls = {
+        {.id = kDAggiungiPaginaPagesBox, .kind = ControlKind::GroupBox, .text = "Pages", .cell = {0, 0}},
+        {.kind = ControlKind::Static, .text = "Ajouter", .cell = {0, 0}, .box = kDAggiungiPaginaPagesBox},
+        {.id = DInDAggiungiPagina::kCountField, .kind = ControlKind::Edit, .rect = {0, 0, kDAggiungiPaginaFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kDAggiungiPaginaPagesBox},
+        {.id = DInDAggiungiPagina::kCountSpin, .kind = ControlKind::Spin, .cell = {0, 2}, .box = kDAggiungiPaginaPagesBox},
+        {.kind = ControlKind::Static, .text = "pages", .cell = {0, 3}, .box = kDAggiungiPaginaPagesBox},
+        {.id = DInDAggiungiPagina::kBefore, .kind = ControlKind::RadioButton, .text = "avant", .style = ui::kGroup, .cell = {1, 1, 1, 3}, .box = kDAggiungiPaginaPagesBox},
+        {.id = DInDAggiungiPagina::kAfter, .kind = ControlKind::RadioButton, .text = "après", .cell = {2, 1, 1, 3}, .box = kDAggiungiPaginaPagesBox},
+        {.kind = ControlKind::Static, .text = "page", .cell = {3, 0}, .box = kDAggiungiPaginaPagesBox},
+        {.id = DInDAggiungiPagina::kPageField, .kind = ControlKind::Edit, .rect = {0, 0, kDAggiungiPaginaFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {3, 1}, .box = kDAggiungiPaginaPagesBox},
+        {.id = DInDAggiungiPagina::kPageSpin, .kind = ControlKind::Spin, .cell = {3, 2}, .box = kDAggiungiPaginaPagesBox},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     }, .laidOut = true};
@@ -48,7 +48,7 @@ DAggiungiPagina::DAggiungiPagina(Document* document, QWidget* parent)
 
 bool DAggiungiPagina::OnInitDialog() {
     for (int spin : {kCountSpin, kPageSpin})
-        Item(spin).SetRange(1, kSpinMaximum);
+        Item(spin).SetRange(1, kDAggiungiPaginaSpinMaximum);
     Item(kCountSpin).SetBuddy(Item(kCountField));
     Item(kPageSpin).SetBuddy(Item(kPageField));
     SetItemInt(kCountField, 1);

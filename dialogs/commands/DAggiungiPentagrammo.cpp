@@ -7,13 +7,13 @@
 namespace {
 
 using ui::ControlKind;
-using D = DAggiungiPentagrammo;
+using DInDAggiungiPentagrammo = DAggiungiPentagrammo;
 
 constexpr int kStandardBox = 2001;
-constexpr int kCustomBox = 2002;
-constexpr int kListWidth = 120;
-constexpr int kListHeight = 110;
-constexpr int kFieldWidth = 28;
+constexpr int kDAggiungiPentagrammoCustomBox = 2002;
+constexpr int kDAggiungiPentagrammoListWidth = 120;
+constexpr int kDAggiungiPentagrammoListHeight = 110;
+constexpr int kDAggiungiPentagrammoFieldWidth = 28;
 // The list line of each staff group a request makes.
 constexpr const char* kNewLine = "Sans titre";
 
@@ -22,18 +22,18 @@ struct StaffButton {
     int picture;
     const char* label;
 };
-constexpr StaffButton kStandardButtons[] = {{D::kSimple, kPictureStaffSimple, "simple"},
-                                            {D::kDouble, kPictureStaffDouble, "double"},
-                                            {D::kVoice, kPictureStaffVoice, "voix"},
-                                            {D::kOrgan, kPictureStaffOrgan, "orgue"}};
+constexpr StaffButton kStandardButtons[] = {{DInDAggiungiPentagrammo::kSimple, kPictureStaffSimple, "simple"},
+                                            {DInDAggiungiPentagrammo::kDouble, kPictureStaffDouble, "double"},
+                                            {DInDAggiungiPentagrammo::kVoice, kPictureStaffVoice, "voix"},
+                                            {DInDAggiungiPentagrammo::kOrgan, kPictureStaffOrgan, "orgue"}};
 
 ui::DialogTemplate AddStavesTemplate() {
     // clang-format off
-    ui::DialogTemplate t{.id = D::kTemplate, .caption = "Ajout de portées", .controls = {
+    ui::DialogTemplate t{.id = DInDAggiungiPentagrammo::kTemplate, .caption = "Ajout de portées", .controls = {
         {.kind = ControlKind::Static, .text = "Portées", .cell = {0, 0}},
-        {.id = D::kStaffList, .kind = ControlKind::ListBox, .rect = {0, 0, kListWidth, kListHeight}, .cell = {1, 0, 2, 1}},
+        {.id = DInDAggiungiPentagrammo::kStaffList, .kind = ControlKind::ListBox, .rect = {0, 0, kDAggiungiPentagrammoListWidth, kDAggiungiPentagrammoListHeight}, .cell = {1, 0, 2, 1}},
         {.id = kStandardBox, .kind = ControlKind::GroupBox, .text = "Insérer une portée standard", .cell = {1, 1}},
-        {.id = kCustomBox, .kind = ControlKind::GroupBox, .text = "Portée personnalisée", .cell = {2, 1}},
+        {.id = kDAggiungiPentagrammoCustomBox, .kind = ControlKind::GroupBox, .text = "Portée personnalisée", .cell = {2, 1}},
     }, .laidOut = true};
     // clang-format on
     int column = 0;
@@ -48,12 +48,12 @@ ui::DialogTemplate AddStavesTemplate() {
     }
     // clang-format off
     const std::vector<ui::ControlTemplate> custom = {
-        {.id = D::kCustom, .kind = ControlKind::Button, .image = kPictureStaffCustom, .cell = {0, 0, 2, 1}, .box = kCustomBox},
-        {.kind = ControlKind::Static, .text = "personnalisée", .cell = {2, 0}, .box = kCustomBox},
-        {.id = D::kLinesField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kCustomBox},
-        {.kind = ControlKind::Static, .text = "lignes", .cell = {0, 2}, .box = kCustomBox},
-        {.id = D::kStavesField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {1, 1}, .box = kCustomBox},
-        {.kind = ControlKind::Static, .text = "portées", .cell = {1, 2}, .box = kCustomBox},
+        {.id = DInDAggiungiPentagrammo::kCustom, .kind = ControlKind::Button, .image = kPictureStaffCustom, .cell = {0, 0, 2, 1}, .box = kDAggiungiPentagrammoCustomBox},
+        {.kind = ControlKind::Static, .text = "personnalisée", .cell = {2, 0}, .box = kDAggiungiPentagrammoCustomBox},
+        {.id = DInDAggiungiPentagrammo::kLinesField, .kind = ControlKind::Edit, .rect = {0, 0, kDAggiungiPentagrammoFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kDAggiungiPentagrammoCustomBox},
+        {.kind = ControlKind::Static, .text = "lignes", .cell = {0, 2}, .box = kDAggiungiPentagrammoCustomBox},
+        {.id = DInDAggiungiPentagrammo::kStavesField, .kind = ControlKind::Edit, .rect = {0, 0, kDAggiungiPentagrammoFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {1, 1}, .box = kDAggiungiPentagrammoCustomBox},
+        {.kind = ControlKind::Static, .text = "portées", .cell = {1, 2}, .box = kDAggiungiPentagrammoCustomBox},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     };

@@ -8,18 +8,18 @@
 namespace {
 
 using ui::ControlKind;
-using R = MeasureRangeFields;
-using D = DAlterazioniChiave;
+using RInDAlterazioniChiave = MeasureRangeFields;
+using DInDAlterazioniChiave = DAlterazioniChiave;
 
-constexpr int kRangeBox = 2001;
+constexpr int kDAlterazioniChiaveRangeBox = 2001;
 constexpr int kKeyBox = 2002;
 constexpr int kTransposeBox = 2003;
-constexpr int kStavesBox = 2004;
+constexpr int kDAlterazioniChiaveStavesBox = 2004;
 // The names of the longest key fit without moving the controls.
 constexpr int kNamesWidth = 80;
 
 // The names of the keys -7 .. +7.
-const char* const kKeyNames[2 * D::kMaxAccidentals + 1] = {
+const char* const kKeyNames[2 * DInDAlterazioniChiave::kMaxAccidentals + 1] = {
     "Utb maj./Lab min.", "Solb maj./Mib min.", "Reb maj./Sib min.", "Lab maj./Fa min.",  "Mib maj./Ut min.",
     "Sib maj./Sol min.", "Fa maj./Re min.",    "Ut maj./La min.",   "Sol maj./Mi min.",  "Re maj./Si min.",
     "La maj./Fa# min.",  "Mi maj./Ut# min.",   "Si maj./Sol# min.", "Fa# maj./Re# min.", "Ut# maj./La# min.",
@@ -27,27 +27,27 @@ const char* const kKeyNames[2 * D::kMaxAccidentals + 1] = {
 
 ui::DialogTemplate KeySignatureTemplate() {
     // clang-format off
-    ui::DialogTemplate t{.id = D::kTemplate, .caption = "Armure", .controls = {
-        {.id = kRangeBox, .kind = ControlKind::GroupBox, .cell = {0, 0}},
+    ui::DialogTemplate t{.id = DInDAlterazioniChiave::kTemplate, .caption = "Armure", .controls = {
+        {.id = kDAlterazioniChiaveRangeBox, .kind = ControlKind::GroupBox, .cell = {0, 0}},
         {.id = kKeyBox, .kind = ControlKind::GroupBox, .cell = {1, 0}},
-        {.id = D::kPicture, .kind = ControlKind::Picture, .cell = {0, 0}, .box = kKeyBox},
-        {.id = D::kKeyArrows, .kind = ControlKind::Spin, .cell = {0, 1}, .box = kKeyBox},
+        {.id = DInDAlterazioniChiave::kPicture, .kind = ControlKind::Picture, .cell = {0, 0}, .box = kKeyBox},
+        {.id = DInDAlterazioniChiave::kKeyArrows, .kind = ControlKind::Spin, .cell = {0, 1}, .box = kKeyBox},
         {.kind = ControlKind::Static, .text = "Changer l'armure", .cell = {1, 0, 1, 2}, .box = kKeyBox},
-        {.id = D::kNames, .kind = ControlKind::Static, .text = "Ut maj./La min.", .rect = {0, 0, kNamesWidth, 0}, .cell = {2, 0, 1, 2}, .box = kKeyBox},
-        {.id = D::kMajor, .kind = ControlKind::RadioButton, .text = "majeur", .style = ui::kGroup, .cell = {3, 0}, .box = kKeyBox},
-        {.id = D::kMinor, .kind = ControlKind::RadioButton, .text = "mineur", .cell = {4, 0}, .box = kKeyBox},
+        {.id = DInDAlterazioniChiave::kNames, .kind = ControlKind::Static, .text = "Ut maj./La min.", .rect = {0, 0, kNamesWidth, 0}, .cell = {2, 0, 1, 2}, .box = kKeyBox},
+        {.id = DInDAlterazioniChiave::kMajor, .kind = ControlKind::RadioButton, .text = "majeur", .style = ui::kGroup, .cell = {3, 0}, .box = kKeyBox},
+        {.id = DInDAlterazioniChiave::kMinor, .kind = ControlKind::RadioButton, .text = "mineur", .cell = {4, 0}, .box = kKeyBox},
         {.id = kTransposeBox, .kind = ControlKind::GroupBox, .cell = {2, 0}},
-        {.id = D::kTranspose, .kind = ControlKind::CheckBox, .text = "Transposer les notes", .cell = {0, 0}, .box = kTransposeBox},
-        {.id = D::kUp, .kind = ControlKind::RadioButton, .text = "haut", .style = ui::kGroup, .cell = {0, 1}, .box = kTransposeBox},
-        {.id = D::kDown, .kind = ControlKind::RadioButton, .text = "bas", .cell = {0, 2}, .box = kTransposeBox},
-        {.id = kStavesBox, .kind = ControlKind::GroupBox, .cell = {3, 0}},
-        {.id = D::kSelectedStaves, .kind = ControlKind::RadioButton, .text = "pour les portées sel.", .style = ui::kGroup, .cell = {0, 0}, .box = kStavesBox},
-        {.id = D::kAllStaves, .kind = ControlKind::RadioButton, .text = "pour toutes les portées", .cell = {0, 1}, .box = kStavesBox},
+        {.id = DInDAlterazioniChiave::kTranspose, .kind = ControlKind::CheckBox, .text = "Transposer les notes", .cell = {0, 0}, .box = kTransposeBox},
+        {.id = DInDAlterazioniChiave::kUp, .kind = ControlKind::RadioButton, .text = "haut", .style = ui::kGroup, .cell = {0, 1}, .box = kTransposeBox},
+        {.id = DInDAlterazioniChiave::kDown, .kind = ControlKind::RadioButton, .text = "bas", .cell = {0, 2}, .box = kTransposeBox},
+        {.id = kDAlterazioniChiaveStavesBox, .kind = ControlKind::GroupBox, .cell = {3, 0}},
+        {.id = DInDAlterazioniChiave::kSelectedStaves, .kind = ControlKind::RadioButton, .text = "pour les portées sel.", .style = ui::kGroup, .cell = {0, 0}, .box = kDAlterazioniChiaveStavesBox},
+        {.id = DInDAlterazioniChiave::kAllStaves, .kind = ControlKind::RadioButton, .text = "pour toutes les portées", .cell = {0, 1}, .box = kDAlterazioniChiaveStavesBox},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     }, .laidOut = true};
     // clang-format on
-    R::InsertControls(t, kRangeBox);
+    RInDAlterazioniChiave::InsertControls(t, kDAlterazioniChiaveRangeBox);
     return t;
 }
 

@@ -11,42 +11,44 @@
 namespace {
 
 using ui::ControlKind;
-using D = DApplicaArticolazioni;
+using DInDApplicaArticolazioni = DApplicaArticolazioni;
 
 // The boxes of the layout.
 constexpr int kChoiceBox = 2001;
 constexpr int kFilterBox = 2002;
-constexpr int kValueBox = 2003;
-constexpr int kDotBox = 2004;
-constexpr int kTupletBox = 2005;
+constexpr int kDApplicaArticolazioniValueBox = 2003;
+constexpr int kDApplicaArticolazioniDotBox = 2004;
+constexpr int kDApplicaArticolazioniTupletBox = 2005;
 // Width of a tuplet number field, dialog units.
-constexpr int kFieldWidth = 24;
+constexpr int kDApplicaArticolazioniFieldWidth = 24;
 
 ui::DialogTemplate ArticulationsTemplate() {
     // clang-format off
-    ui::DialogTemplate t{.id = D::kTemplate, .caption = "Articulations", .laidOut = true};
+    ui::DialogTemplate t{.id = DInDApplicaArticolazioni::kTemplate, .caption = "Articulations", .laidOut = true};
     t.controls = {
         {.id = kChoiceBox, .kind = ControlKind::GroupBox, .text = "Choix d'articulation", .cell = {0, 0}},
-        {.id = D::kEverySelected, .kind = ControlKind::RadioButton, .text = "appliquer aux notes sélectionnées", .style = ui::kGroup, .cell = {1, 0}},
-        {.id = D::kOfDuration, .kind = ControlKind::RadioButton, .text = "appliquer seulement aux notes de durée:", .cell = {2, 0}},
+        {.id = DInDApplicaArticolazioni::kEverySelected, .kind = ControlKind::RadioButton, .text = "appliquer aux notes sélectionnées", .style = ui::kGroup, .cell = {1, 0}},
+        {.id = DInDApplicaArticolazioni::kOfDuration, .kind = ControlKind::RadioButton, .text = "appliquer seulement aux notes de durée:", .cell = {2, 0}},
         {.id = kFilterBox, .kind = ControlKind::GroupBox, .cell = {3, 0}},
-        {.id = kValueBox, .kind = ControlKind::GroupBox, .text = "durées", .cell = {0, 0, 1, 2}, .box = kFilterBox},
-        {.id = kDotBox, .kind = ControlKind::GroupBox, .text = "point", .cell = {1, 0}, .box = kFilterBox},
-        {.id = kTupletBox, .kind = ControlKind::GroupBox, .text = "tuplet", .cell = {1, 1}, .box = kFilterBox},
-        {.id = D::kFirstNumberField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 0}, .box = kTupletBox},
-        {.id = D::kFirstNumberSpin, .kind = ControlKind::Spin, .cell = {0, 1}, .box = kTupletBox},
-        {.id = D::kSecondNumberField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 2}, .box = kTupletBox},
-        {.id = D::kSecondNumberSpin, .kind = ControlKind::Spin, .cell = {0, 3}, .box = kTupletBox},
+        {.id = kDApplicaArticolazioniValueBox, .kind = ControlKind::GroupBox, .text = "durées", .cell = {0, 0, 1, 2}, .box = kFilterBox},
+        {.id = kDApplicaArticolazioniDotBox, .kind = ControlKind::GroupBox, .text = "point", .cell = {1, 0}, .box = kFilterBox},
+        {.id = kDApplicaArticolazioniTupletBox, .kind = ControlKind::GroupBox, .text = "tuplet", .cell = {1, 1}, .box = kFilterBox},
+        {.id = DInDApplicaArticolazioni::kFirstNumberField, .kind = ControlKind::Edit, .rect = {0, 0, kDApplicaArticolazioniFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 0}, .box = kDApplicaArticolazioniTupletBox},
+        {.id = DInDApplicaArticolazioni::kFirstNumberSpin, .kind = ControlKind::Spin, .cell = {0, 1}, .box = kDApplicaArticolazioniTupletBox},
+        {.id = DInDApplicaArticolazioni::kSecondNumberField, .kind = ControlKind::Edit, .rect = {0, 0, kDApplicaArticolazioniFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 2}, .box = kDApplicaArticolazioniTupletBox},
+        {.id = DInDApplicaArticolazioni::kSecondNumberSpin, .kind = ControlKind::Spin, .cell = {0, 3}, .box = kDApplicaArticolazioniTupletBox},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     };
     // clang-format on
-    for (int i = 0; i < D::kArticulations; ++i)
-        t.controls.push_back({.id = D::kArticulationButtons[size_t(i)],
+    for (int i = 0; i < DInDApplicaArticolazioni::kArticulations; ++i)
+        t.controls.push_back({.id = DInDApplicaArticolazioni::kArticulationButtons[size_t(i)],
                               .kind = ControlKind::Button,
                               .cell = {i % 2, i / 2},
                               .box = kChoiceBox});
-    DurationButtons::AddToTemplate(t, D::kValueButtons, D::kDotButtons, kValueBox, kDotBox);
+    DurationButtons::AddToTemplate(t, DInDApplicaArticolazioni::kValueButtons,
+                                   DInDApplicaArticolazioni::kDotButtons, kDApplicaArticolazioniValueBox,
+                                   kDApplicaArticolazioniDotBox);
     return t;
 }
 

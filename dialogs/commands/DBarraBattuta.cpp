@@ -8,41 +8,45 @@
 namespace {
 
 using ui::ControlKind;
-using R = MeasureRangeFields;
-using D = DBarraBattuta;
+using RInDBarraBattuta = MeasureRangeFields;
+using DInDBarraBattuta = DBarraBattuta;
 
 // The boxes of the layout.
-constexpr int kRangeBox = 2001;
+constexpr int kDBarraBattutaRangeBox = 2001;
 constexpr int kKindBox = 2002;
-constexpr int kFormatBox = 2003;
+constexpr int kDBarraBattutaFormatBox = 2003;
 
 // The picture of each kind and format button (the pressed one has the next id).
-constexpr int kKindPictures[D::kKinds] = {kPictureBarlineSingle, kPictureBarlineRepeatEnd,
-                                          kPictureBarlineFinal,  kPictureBarlineDouble,
-                                          kPictureBarlineDashed, kPictureBarlineNone};
-constexpr int kFormatPictures[D::kFormats] = {kPictureFormatThrough, kPictureFormatEachStaff,
-                                              kPictureFormatBetween};
+constexpr int kKindPictures[DInDBarraBattuta::kKinds] = {kPictureBarlineSingle, kPictureBarlineRepeatEnd,
+                                                         kPictureBarlineFinal,  kPictureBarlineDouble,
+                                                         kPictureBarlineDashed, kPictureBarlineNone};
+constexpr int kFormatPictures[DInDBarraBattuta::kFormats] = {kPictureFormatThrough, kPictureFormatEachStaff,
+                                                             kPictureFormatBetween};
 
 ui::DialogTemplate BarlinesTemplate() {
     // clang-format off
-    ui::DialogTemplate t{.id = D::kTemplate, .caption = "Barres de mesure", .laidOut = true};
+    ui::DialogTemplate t{.id = DInDBarraBattuta::kTemplate, .caption = "Barres de mesure", .laidOut = true};
     t.controls = {
-        {.id = kRangeBox, .kind = ControlKind::GroupBox, .cell = {0, 0}},
-        {.id = D::kLeft, .kind = ControlKind::RadioButton, .text = "gauche", .style = ui::kGroup, .cell = {1, 0}, .box = kRangeBox},
-        {.id = D::kRight, .kind = ControlKind::RadioButton, .text = "droite", .cell = {1, 3}, .box = kRangeBox},
+        {.id = kDBarraBattutaRangeBox, .kind = ControlKind::GroupBox, .cell = {0, 0}},
+        {.id = DInDBarraBattuta::kLeft, .kind = ControlKind::RadioButton, .text = "gauche", .style = ui::kGroup, .cell = {1, 0}, .box = kDBarraBattutaRangeBox},
+        {.id = DInDBarraBattuta::kRight, .kind = ControlKind::RadioButton, .text = "droite", .cell = {1, 3}, .box = kDBarraBattutaRangeBox},
         {.id = kKindBox, .kind = ControlKind::GroupBox, .text = "Barres de mesures", .cell = {1, 0}},
-        {.id = kFormatBox, .kind = ControlKind::GroupBox, .text = "Format de barre", .cell = {2, 0}},
+        {.id = kDBarraBattutaFormatBox, .kind = ControlKind::GroupBox, .text = "Format de barre", .cell = {2, 0}},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     };
     // clang-format on
-    for (int i = 0; i < D::kKinds; ++i)
-        t.controls.push_back(
-            {.id = D::kKindButtons[i], .kind = ControlKind::Button, .cell = {0, i}, .box = kKindBox});
-    for (int i = 0; i < D::kFormats; ++i)
-        t.controls.push_back(
-            {.id = D::kFormatButtons[i], .kind = ControlKind::Button, .cell = {0, i}, .box = kFormatBox});
-    R::InsertControls(t, kRangeBox);
+    for (int i = 0; i < DInDBarraBattuta::kKinds; ++i)
+        t.controls.push_back({.id = DInDBarraBattuta::kKindButtons[i],
+                              .kind = ControlKind::Button,
+                              .cell = {0, i},
+                              .box = kKindBox});
+    for (int i = 0; i < DInDBarraBattuta::kFormats; ++i)
+        t.controls.push_back({.id = DInDBarraBattuta::kFormatButtons[i],
+                              .kind = ControlKind::Button,
+                              .cell = {0, i},
+                              .box = kDBarraBattutaFormatBox});
+    RInDBarraBattuta::InsertControls(t, kDBarraBattutaRangeBox);
     return t;
 }
 

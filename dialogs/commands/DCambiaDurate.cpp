@@ -6,23 +6,32 @@
 namespace {
 
 using ui::ControlKind;
-using D = DCambiaDurate;
+using DInDCambiaDurate = DCambiaDurate;
 
 // The boxes of the layout.
 constexpr int kNotesBox = 2001;
-constexpr int kValueBox = 2002;
-constexpr int kDotBox = 2003;
+constexpr int kDCambiaDurateValueBox = 2002;
+constexpr int kDCambiaDurateDotBox = 2003;
 
 ui::DialogTemplate DurationsTemplate() {
-    ui::DialogTemplate t{.id = D::kTemplate, .caption = "Changer les durées", .laidOut = true};
+    ui::DialogTemplate t{.id = DInDCambiaDurate::kTemplate, .caption = "Changer les durées", .laidOut = true};
     t.controls = {
         {.id = kNotesBox, .kind = ControlKind::GroupBox, .text = "Notes sélectionnées", .cell = {0, 0}},
-        {.id = kValueBox, .kind = ControlKind::GroupBox, .text = "Durée", .cell = {0, 0}, .box = kNotesBox},
-        {.id = kDotBox, .kind = ControlKind::GroupBox, .text = "Pointée", .cell = {1, 0}, .box = kNotesBox},
+        {.id = kDCambiaDurateValueBox,
+         .kind = ControlKind::GroupBox,
+         .text = "Durée",
+         .cell = {0, 0},
+         .box = kNotesBox},
+        {.id = kDCambiaDurateDotBox,
+         .kind = ControlKind::GroupBox,
+         .text = "Pointée",
+         .cell = {1, 0},
+         .box = kNotesBox},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     };
-    DurationButtons::AddToTemplate(t, D::kValueButtons, D::kDotButtons, kValueBox, kDotBox);
+    DurationButtons::AddToTemplate(t, DInDCambiaDurate::kValueButtons, DInDCambiaDurate::kDotButtons,
+                                   kDCambiaDurateValueBox, kDCambiaDurateDotBox);
     return t;
 }
 

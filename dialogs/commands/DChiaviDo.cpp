@@ -7,22 +7,25 @@
 namespace {
 
 using ui::ControlKind;
-using D = DChiaviDo;
+using DInDChiaviDo = DChiaviDo;
 
-constexpr int kBox = 2001;
-const char* const kLabels[D::kClefs] = {"Baritone", "Tenor", "Alto", "Mezzosopr.", "Soprano"};
+constexpr int kDChiaviDoBox = 2001;
+const char* const kLabels[DInDChiaviDo::kClefs] = {"Baritone", "Tenor", "Alto", "Mezzosopr.", "Soprano"};
 
 ui::DialogTemplate CClefsTemplate() {
-    ui::DialogTemplate t{.id = D::kTemplate, .caption = "Autres clés", .laidOut = true};
+    ui::DialogTemplate t{.id = DInDChiaviDo::kTemplate, .caption = "Autres clés", .laidOut = true};
     t.controls = {
-        {.id = kBox, .kind = ControlKind::GroupBox, .text = "Choix de clé", .cell = {0, 0}},
+        {.id = kDChiaviDoBox, .kind = ControlKind::GroupBox, .text = "Choix de clé", .cell = {0, 0}},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     };
-    for (int i = 0; i < D::kClefs; ++i) {
+    for (int i = 0; i < DInDChiaviDo::kClefs; ++i) {
+        t.controls.push_back({.id = DInDChiaviDo::kClefButtons[size_t(i)],
+                              .kind = ControlKind::Button,
+                              .cell = {i, 0},
+                              .box = kDChiaviDoBox});
         t.controls.push_back(
-            {.id = D::kClefButtons[size_t(i)], .kind = ControlKind::Button, .cell = {i, 0}, .box = kBox});
-        t.controls.push_back({.kind = ControlKind::Static, .text = kLabels[i], .cell = {i, 1}, .box = kBox});
+            {.kind = ControlKind::Static, .text = kLabels[i], .cell = {i, 1}, .box = kDChiaviDoBox});
     }
     return t;
 }

@@ -7,18 +7,18 @@
 namespace {
 
 using ui::ControlKind;
-using D = DEstrai;
+using DInDEstrai = DEstrai;
 
 constexpr int kSelectionBox = 2001;
-constexpr int kListWidth = 140;
-constexpr int kListHeight = 120;
+constexpr int kDEstraiListWidth = 140;
+constexpr int kDEstraiListHeight = 120;
 
 ui::DialogTemplate ExtractionTemplate() {
     // clang-format off
-    return {.id = D::kTemplate, .caption = "Extraction de parties", .controls = {
+    return {.id = DInDEstrai::kTemplate, .caption = "Extraction de parties", .controls = {
         {.id = kSelectionBox, .kind = ControlKind::GroupBox, .text = "Sélection", .cell = {0, 0}},
         {.kind = ControlKind::Static, .text = "Portées", .cell = {0, 0}, .box = kSelectionBox},
-        {.id = D::kStaffList, .kind = ControlKind::ListBox, .rect = {0, 0, kListWidth, kListHeight}, .style = ui::kExtendedSelect, .cell = {1, 0}, .box = kSelectionBox},
+        {.id = DInDEstrai::kStaffList, .kind = ControlKind::ListBox, .rect = {0, 0, kDEstraiListWidth, kDEstraiListHeight}, .style = ui::kExtendedSelect, .cell = {1, 0}, .box = kSelectionBox},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     }, .laidOut = true};

@@ -12,23 +12,23 @@
 namespace {
 
 using ui::ControlKind;
-using D = DFinali;
+using DInDFinali = DFinali;
 
-constexpr int kRangeBox = 2001;
+constexpr int kDFinaliRangeBox = 2001;
 constexpr int kPassBox = 2002;
 constexpr int kBoxesPerRow = 4;
-constexpr const char* kPassNames[D::kPasses] = {"1ere", "2ème", "3ème", "4ème",
-                                                "5ème", "6ème", "7ème", "8ème"};
+constexpr const char* kPassNames[DInDFinali::kPasses] = {"1ere", "2ème", "3ème", "4ème",
+                                                         "5ème", "6ème", "7ème", "8ème"};
 
 ui::DialogTemplate EndingsTemplate() {
     // clang-format off
-    ui::DialogTemplate t{.id = D::kTemplate, .caption = "Terminaisons", .controls = {
-        {.id = kRangeBox, .kind = ControlKind::GroupBox, .cell = {0, 0}},
+    ui::DialogTemplate t{.id = DInDFinali::kTemplate, .caption = "Terminaisons", .controls = {
+        {.id = kDFinaliRangeBox, .kind = ControlKind::GroupBox, .cell = {0, 0}},
         {.id = kPassBox, .kind = ControlKind::GroupBox, .cell = {1, 0}},
     }, .laidOut = true};
     // clang-format on
-    for (int i = 0; i < D::kPasses; ++i)
-        t.controls.push_back({.id = D::kPassBoxes[i],
+    for (int i = 0; i < DInDFinali::kPasses; ++i)
+        t.controls.push_back({.id = DInDFinali::kPassBoxes[i],
                               .kind = ControlKind::CheckBox,
                               .text = kPassNames[i],
                               .cell = {i / kBoxesPerRow, i % kBoxesPerRow},
@@ -36,16 +36,16 @@ ui::DialogTemplate EndingsTemplate() {
     // clang-format off
     const std::vector<ui::ControlTemplate> rest = {
         {.kind = ControlKind::Static, .text = "Texte inséré", .cell = {2, 0}, .box = kPassBox},
-        {.id = D::kLabelField, .kind = ControlKind::Edit, .style = ui::kReadOnly, .cell = {2, 1, 1, kBoxesPerRow - 1}, .box = kPassBox},
+        {.id = DInDFinali::kLabelField, .kind = ControlKind::Edit, .style = ui::kReadOnly, .cell = {2, 1, 1, kBoxesPerRow - 1}, .box = kPassBox},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     };
     // clang-format on
     t.controls.insert(t.controls.end(), rest.begin(), rest.end());
-    MeasureRangeFields::InsertControls(t, kRangeBox);
+    MeasureRangeFields::InsertControls(t, kDFinaliRangeBox);
     // The second field's label is "à".
     for (ui::ControlTemplate& control : t.controls)
-        if (control.kind == ControlKind::Static && control.box == kRangeBox &&
+        if (control.kind == ControlKind::Static && control.box == kDFinaliRangeBox &&
             std::string_view(control.text) == "à la mesure")
             control.text = "à";
     return t;

@@ -12,7 +12,7 @@
 namespace {
 
 using ui::ControlKind;
-using D = DFont;
+using DInDFont = DFont;
 
 constexpr int kFontListWidth = 120;
 constexpr int kFontListHeight = 120;
@@ -20,11 +20,11 @@ constexpr int kFontListHeight = 120;
 ui::DialogTemplate FontTableTemplate() {
     const QRect list(0, 0, kFontListWidth, kFontListHeight);
     // clang-format off
-    ui::DialogTemplate t{.id = D::kTemplate, .caption = "Table des polices", .controls = {
-        {.id = D::kDocumentFonts, .kind = ControlKind::ListBox, .rect = list, .cell = {0, 0}},
-        {.id = D::kSystemFonts, .kind = ControlKind::ListBox, .rect = list, .cell = {0, 1}},
-        {.id = D::kOnlyMissing, .kind = ControlKind::RadioButton, .text = "Montrer seulement les polices non installées sur votre système", .style = ui::kGroup, .cell = {1, 0, 1, 2}},
-        {.id = D::kAll, .kind = ControlKind::RadioButton, .text = "Montrer toutes les polices", .cell = {2, 0, 1, 2}},
+    ui::DialogTemplate t{.id = DInDFont::kTemplate, .caption = "Table des polices", .controls = {
+        {.id = DInDFont::kDocumentFonts, .kind = ControlKind::ListBox, .rect = list, .cell = {0, 0}},
+        {.id = DInDFont::kSystemFonts, .kind = ControlKind::ListBox, .rect = list, .cell = {0, 1}},
+        {.id = DInDFont::kOnlyMissing, .kind = ControlKind::RadioButton, .text = "Montrer seulement les polices non installées sur votre système", .style = ui::kGroup, .cell = {1, 0, 1, 2}},
+        {.id = DInDFont::kAll, .kind = ControlKind::RadioButton, .text = "Montrer toutes les polices", .cell = {2, 0, 1, 2}},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     }, .laidOut = true};

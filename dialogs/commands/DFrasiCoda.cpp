@@ -12,18 +12,18 @@
 namespace {
 
 using ui::ControlKind;
-using D = DFrasiCoda;
+using DInDFrasiCoda = DFrasiCoda;
 
-constexpr int kFieldWidth = 28;
+constexpr int kDFrasiCodaFieldWidth = 28;
 
 ui::DialogTemplate CodasTemplate() {
     // clang-format off
-    return ui::DialogTemplate{.id = D::kTemplate, .caption = "Codas", .controls = {
+    return ui::DialogTemplate{.id = DInDFrasiCoda::kTemplate, .caption = "Codas", .controls = {
         {.kind = ControlKind::Static, .text = "Type de coda", .cell = {0, 0}},
-        {.id = D::kKindList, .kind = ControlKind::ComboBox, .cell = {0, 1, 1, 2}},
+        {.id = DInDFrasiCoda::kKindList, .kind = ControlKind::ComboBox, .cell = {0, 1, 1, 2}},
         {.kind = ControlKind::Static, .text = "Placer à la mesure Nb.", .cell = {1, 0}},
-        {.id = D::kMeasureField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {1, 1}},
-        {.id = D::kMeasureSpin, .kind = ControlKind::Spin, .cell = {1, 2}},
+        {.id = DInDFrasiCoda::kMeasureField, .kind = ControlKind::Edit, .rect = {0, 0, kDFrasiCodaFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {1, 1}},
+        {.id = DInDFrasiCoda::kMeasureSpin, .kind = ControlKind::Spin, .cell = {1, 2}},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     }, .laidOut = true};

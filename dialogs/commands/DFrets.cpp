@@ -12,7 +12,7 @@
 namespace {
 
 using ui::ControlKind;
-using D = DFrets;
+using DInDFrets = DFrets;
 
 constexpr std::array<const char*, GuitarChordTable::kRoots> kChordRootRows = {
     "C", "C# ou Db", "D", "D# ou Eb", "E", "F", "F# ou Gb", "G", "G# ou Ab", "A", "A# ou Bb", "B"};
@@ -24,17 +24,17 @@ constexpr int kChordListHeight = 80;
 
 ui::DialogTemplate FretsTemplate() {
     // clang-format off
-    ui::DialogTemplate t{.id = D::kTemplate, .caption = "Accords de guitare", .controls = {
-        {.id = D::kPreview, .kind = ControlKind::Static, .rect = {0, 0, kPreviewWidth, kPreviewHeight}, .cell = {0, 0, 2, 1}},
+    ui::DialogTemplate t{.id = DInDFrets::kTemplate, .caption = "Accords de guitare", .controls = {
+        {.id = DInDFrets::kPreview, .kind = ControlKind::Static, .rect = {0, 0, kPreviewWidth, kPreviewHeight}, .cell = {0, 0, 2, 1}},
         {.kind = ControlKind::Static, .text = "Nom de l'accord:", .cell = {0, 1, 1, 2}},
-        {.id = D::kName, .kind = ControlKind::Static, .cell = {1, 1, 1, 2}},
+        {.id = DInDFrets::kName, .kind = ControlKind::Static, .cell = {1, 1, 1, 2}},
         {.kind = ControlKind::Static, .text = "Accord:", .cell = {2, 0}},
         {.kind = ControlKind::Static, .text = "Mode:", .cell = {2, 1}},
         {.kind = ControlKind::Static, .text = "Taille:", .cell = {2, 2}},
-        {.id = D::kRootList, .kind = ControlKind::ComboBox, .cell = {3, 0}},
-        {.id = D::kModeList, .kind = ControlKind::ComboBox, .cell = {3, 1}},
-        {.id = D::kSizeList, .kind = ControlKind::ComboBox, .cell = {3, 2}},
-        {.id = D::kChordList, .kind = ControlKind::ListBox, .rect = {0, 0, 0, kChordListHeight}, .cell = {4, 0, 1, 3}},
+        {.id = DInDFrets::kRootList, .kind = ControlKind::ComboBox, .cell = {3, 0}},
+        {.id = DInDFrets::kModeList, .kind = ControlKind::ComboBox, .cell = {3, 1}},
+        {.id = DInDFrets::kSizeList, .kind = ControlKind::ComboBox, .cell = {3, 2}},
+        {.id = DInDFrets::kChordList, .kind = ControlKind::ListBox, .rect = {0, 0, 0, kChordListHeight}, .cell = {4, 0, 1, 3}},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     }, .laidOut = true};

@@ -9,18 +9,18 @@
 namespace {
 
 using ui::ControlKind;
-using D = DGruppiIrregolari;
+using DInDGruppiIrregolari = DGruppiIrregolari;
 
-constexpr int kFieldWidth = 28;
+constexpr int kDGruppiIrregolariFieldWidth = 28;
 
 ui::DialogTemplate TupletsTemplate() {
     // clang-format off
-    return ui::DialogTemplate{.id = D::kTemplate, .caption = "Tuplets", .controls = {
+    return ui::DialogTemplate{.id = DInDGruppiIrregolari::kTemplate, .caption = "Tuplets", .controls = {
         {.kind = ControlKind::Static, .text = "Régler le tuplet", .cell = {0, 0}},
-        {.id = D::kFirstField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}},
-        {.id = D::kFirstSpin, .kind = ControlKind::Spin, .cell = {0, 2}},
-        {.id = D::kSecondField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 3}},
-        {.id = D::kSecondSpin, .kind = ControlKind::Spin, .cell = {0, 4}},
+        {.id = DInDGruppiIrregolari::kFirstField, .kind = ControlKind::Edit, .rect = {0, 0, kDGruppiIrregolariFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}},
+        {.id = DInDGruppiIrregolari::kFirstSpin, .kind = ControlKind::Spin, .cell = {0, 2}},
+        {.id = DInDGruppiIrregolari::kSecondField, .kind = ControlKind::Edit, .rect = {0, 0, kDGruppiIrregolariFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 3}},
+        {.id = DInDGruppiIrregolari::kSecondSpin, .kind = ControlKind::Spin, .cell = {0, 4}},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     }, .laidOut = true};
@@ -28,8 +28,8 @@ ui::DialogTemplate TupletsTemplate() {
 }
 
 // A number of the record within the fields' bounds (a damaged record may hold any).
-int32_t Bounded(int16_t number) {
-    return std::clamp<int32_t>(number, D::kLowest, D::kHighest);
+int32_t BoundedInDGruppiIrregolari(int16_t number) {
+    return std::clamp<int32_t>(number, DInDGruppiIrregolari::kLowest, DInDGruppiIrregolari::kHighest);
 }
 
 } // namespace
@@ -37,8 +37,8 @@ int32_t Bounded(int16_t number) {
 DGruppiIrregolari::DGruppiIrregolari(Document* document, QWidget* parent)
     : ui::Dialog(TupletsTemplate(), parent) {
     if (auto* record = document ? DocumentPreferencesRel::Get<IrregPref>(document) : nullptr) {
-        _first = Bounded(record->GetRatioNotes());
-        _second = Bounded(record->GetRatioTime());
+        _first = BoundedInDGruppiIrregolari(record->GetRatioNotes());
+        _second = BoundedInDGruppiIrregolari(record->GetRatioTime());
     }
     OnNotify(kFirstField, ui::Notification::Changed,
              [this] { _first = BoundItemInt(kFirstField, kLowest, kHighest); });

@@ -6,9 +6,9 @@
 namespace {
 
 constexpr int kHintRow = 3;
-constexpr int kColumns = 4;
+constexpr int kDLiricheMFCColumns = 4;
 
-LirichePref* RecordOf(Document* document) {
+LirichePref* RecordOfInDLiricheMFC(Document* document) {
     return DocumentPreferencesRel::Get<LirichePref>(document);
 }
 
@@ -20,11 +20,11 @@ ui::DialogTemplate LyricsTemplate() {
           .text =
               "Pour lier plusieurs syllabes ou mots à leur notes respectives,\nséparez-les par des barres "
               "obliques (/)",
-          .cell = {kHintRow, 0, 1, kColumns}}});
+          .cell = {kHintRow, 0, 1, kDLiricheMFCColumns}}});
 }
 
 } // namespace
 
 DLiricheMFC::DLiricheMFC(Document* document, QWidget* parent)
-    : TextFontDialog(LyricsTemplate(), RecordOf(document)->GetFont(), RecordOf(document)->GetText(), parent) {
-}
+    : TextFontDialog(LyricsTemplate(), RecordOfInDLiricheMFC(document)->GetFont(),
+                     RecordOfInDLiricheMFC(document)->GetText(), parent) {}

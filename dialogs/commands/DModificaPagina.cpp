@@ -15,12 +15,12 @@
 namespace {
 
 using ui::ControlKind;
-using D = DModificaPagina;
+using DInDModificaPagina = DModificaPagina;
 
-constexpr int kMarginsBox = 2001;
-constexpr int kFormatBox = 2002;
-constexpr int kFieldWidth = 36;
-constexpr int kNumberWidth = 20;
+constexpr int kDModificaPaginaMarginsBox = 2001;
+constexpr int kDModificaPaginaFormatBox = 2002;
+constexpr int kDModificaPaginaFieldWidth = 36;
+constexpr int kDModificaPaginaNumberWidth = 20;
 // A page stores its margins in 16 bits: a larger one would read back wrong.
 constexpr int32_t kMaxMargin = INT16_MAX;
 // The smallest room a page keeps between its margins.
@@ -29,32 +29,32 @@ constexpr int32_t kMinRoom = 1;
 ui::DialogTemplate PageLayoutTemplate() {
     RegisterPageOrientationPictures();
     // clang-format off
-    return {.id = D::kTemplate, .caption = "Modification de mise en page", .controls = {
-        {.id = kMarginsBox, .kind = ControlKind::GroupBox, .text = "Marges", .cell = {0, 0}},
-        {.kind = ControlKind::Static, .text = "haut", .cell = {0, 0}, .box = kMarginsBox},
-        {.id = D::kTopField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kMarginsBox},
-        {.kind = ControlKind::Static, .text = "bas", .cell = {0, 2}, .box = kMarginsBox},
-        {.id = D::kBottomField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 3}, .box = kMarginsBox},
-        {.kind = ControlKind::Static, .text = "gauche", .cell = {1, 0}, .box = kMarginsBox},
-        {.id = D::kLeftField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {1, 1}, .box = kMarginsBox},
-        {.kind = ControlKind::Static, .text = "droite", .cell = {1, 2}, .box = kMarginsBox},
-        {.id = D::kRightField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {1, 3}, .box = kMarginsBox},
-        {.id = kFormatBox, .kind = ControlKind::GroupBox, .text = "Format de page", .cell = {1, 0}},
-        {.id = D::kSeriesA, .kind = ControlKind::RadioButton, .text = "A", .style = ui::kGroup, .cell = {0, 0}, .box = kFormatBox},
-        {.id = D::kSeriesAField, .kind = ControlKind::Edit, .rect = {0, 0, kNumberWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kFormatBox},
-        {.id = D::kSeriesASpin, .kind = ControlKind::Spin, .cell = {0, 2}, .box = kFormatBox},
-        {.id = D::kSeriesB, .kind = ControlKind::RadioButton, .text = "B", .cell = {1, 0}, .box = kFormatBox},
-        {.id = D::kSeriesBField, .kind = ControlKind::Edit, .rect = {0, 0, kNumberWidth, 0}, .style = ui::kDigitsOnly, .cell = {1, 1}, .box = kFormatBox},
-        {.id = D::kSeriesBSpin, .kind = ControlKind::Spin, .cell = {1, 2}, .box = kFormatBox},
-        {.id = D::kCustom, .kind = ControlKind::RadioButton, .text = "Personnalisé", .cell = {2, 0, 1, 3}, .box = kFormatBox},
-        {.kind = ControlKind::Static, .text = "hauteur", .cell = {3, 0}, .box = kFormatBox},
-        {.id = D::kHeightField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {3, 1, 1, 2}, .box = kFormatBox},
-        {.kind = ControlKind::Static, .text = "largeur", .cell = {4, 0}, .box = kFormatBox},
-        {.id = D::kWidthField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {4, 1, 1, 2}, .box = kFormatBox},
-        {.id = D::kUpright, .kind = ControlKind::Button, .image = kPicturePageUpright, .cell = {0, 3, 2, 1}, .box = kFormatBox},
-        {.kind = ControlKind::Static, .text = "vertical", .cell = {0, 4, 2, 1}, .box = kFormatBox},
-        {.id = D::kAcross, .kind = ControlKind::Button, .image = kPicturePageAcross, .cell = {3, 3, 2, 1}, .box = kFormatBox},
-        {.kind = ControlKind::Static, .text = "horizontal", .cell = {3, 4, 2, 1}, .box = kFormatBox},
+    return {.id = DInDModificaPagina::kTemplate, .caption = "Modification de mise en page", .controls = {
+        {.id = kDModificaPaginaMarginsBox, .kind = ControlKind::GroupBox, .text = "Marges", .cell = {0, 0}},
+        {.kind = ControlKind::Static, .text = "haut", .cell = {0, 0}, .box = kDModificaPaginaMarginsBox},
+        {.id = DInDModificaPagina::kTopField, .kind = ControlKind::Edit, .rect = {0, 0, kDModificaPaginaFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kDModificaPaginaMarginsBox},
+        {.kind = ControlKind::Static, .text = "bas", .cell = {0, 2}, .box = kDModificaPaginaMarginsBox},
+        {.id = DInDModificaPagina::kBottomField, .kind = ControlKind::Edit, .rect = {0, 0, kDModificaPaginaFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 3}, .box = kDModificaPaginaMarginsBox},
+        {.kind = ControlKind::Static, .text = "gauche", .cell = {1, 0}, .box = kDModificaPaginaMarginsBox},
+        {.id = DInDModificaPagina::kLeftField, .kind = ControlKind::Edit, .rect = {0, 0, kDModificaPaginaFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {1, 1}, .box = kDModificaPaginaMarginsBox},
+        {.kind = ControlKind::Static, .text = "droite", .cell = {1, 2}, .box = kDModificaPaginaMarginsBox},
+        {.id = DInDModificaPagina::kRightField, .kind = ControlKind::Edit, .rect = {0, 0, kDModificaPaginaFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {1, 3}, .box = kDModificaPaginaMarginsBox},
+        {.id = kDModificaPaginaFormatBox, .kind = ControlKind::GroupBox, .text = "Format de page", .cell = {1, 0}},
+        {.id = DInDModificaPagina::kSeriesA, .kind = ControlKind::RadioButton, .text = "A", .style = ui::kGroup, .cell = {0, 0}, .box = kDModificaPaginaFormatBox},
+        {.id = DInDModificaPagina::kSeriesAField, .kind = ControlKind::Edit, .rect = {0, 0, kDModificaPaginaNumberWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kDModificaPaginaFormatBox},
+        {.id = DInDModificaPagina::kSeriesASpin, .kind = ControlKind::Spin, .cell = {0, 2}, .box = kDModificaPaginaFormatBox},
+        {.id = DInDModificaPagina::kSeriesB, .kind = ControlKind::RadioButton, .text = "B", .cell = {1, 0}, .box = kDModificaPaginaFormatBox},
+        {.id = DInDModificaPagina::kSeriesBField, .kind = ControlKind::Edit, .rect = {0, 0, kDModificaPaginaNumberWidth, 0}, .style = ui::kDigitsOnly, .cell = {1, 1}, .box = kDModificaPaginaFormatBox},
+        {.id = DInDModificaPagina::kSeriesBSpin, .kind = ControlKind::Spin, .cell = {1, 2}, .box = kDModificaPaginaFormatBox},
+        {.id = DInDModificaPagina::kCustom, .kind = ControlKind::RadioButton, .text = "Personnalisé", .cell = {2, 0, 1, 3}, .box = kDModificaPaginaFormatBox},
+        {.kind = ControlKind::Static, .text = "hauteur", .cell = {3, 0}, .box = kDModificaPaginaFormatBox},
+        {.id = DInDModificaPagina::kHeightField, .kind = ControlKind::Edit, .rect = {0, 0, kDModificaPaginaFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {3, 1, 1, 2}, .box = kDModificaPaginaFormatBox},
+        {.kind = ControlKind::Static, .text = "largeur", .cell = {4, 0}, .box = kDModificaPaginaFormatBox},
+        {.id = DInDModificaPagina::kWidthField, .kind = ControlKind::Edit, .rect = {0, 0, kDModificaPaginaFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {4, 1, 1, 2}, .box = kDModificaPaginaFormatBox},
+        {.id = DInDModificaPagina::kUpright, .kind = ControlKind::Button, .image = kPicturePageUpright, .cell = {0, 3, 2, 1}, .box = kDModificaPaginaFormatBox},
+        {.kind = ControlKind::Static, .text = "vertical", .cell = {0, 4, 2, 1}, .box = kDModificaPaginaFormatBox},
+        {.id = DInDModificaPagina::kAcross, .kind = ControlKind::Button, .image = kPicturePageAcross, .cell = {3, 3, 2, 1}, .box = kDModificaPaginaFormatBox},
+        {.kind = ControlKind::Static, .text = "horizontal", .cell = {3, 4, 2, 1}, .box = kDModificaPaginaFormatBox},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     }, .laidOut = true};

@@ -14,14 +14,14 @@
 namespace {
 
 using ui::ControlKind;
-using D = DNomiSize;
+using DInDNomiSize = DNomiSize;
 
-constexpr int kAttributesBox = 2001;
+constexpr int kDNomiSizeAttributesBox = 2001;
 constexpr int kNameWidth = 150;
-constexpr int kFieldWidth = 40;
+constexpr int kDNomiSizeFieldWidth = 40;
 // The message of a size or distance out of bounds.
 // The longest text a numeric field is read from.
-constexpr int kNumberLength = 19;
+constexpr int kDNomiSizeNumberLength = 19;
 // The byte a character takes when the document's code page has none for it.
 constexpr char kNoCharacter = '?';
 constexpr unsigned kFirstCodePageByte = 0x80;
@@ -30,18 +30,18 @@ constexpr unsigned kByteCount = 0x100;
 
 ui::DialogTemplate AttributesTemplate() {
     // clang-format off
-    return {.id = D::kTemplate, .caption = "Attributs de portée", .controls = {
-        {.id = kAttributesBox, .kind = ControlKind::GroupBox, .cell = {0, 0}},
-        {.kind = ControlKind::Static, .text = "Nom d'instrument", .cell = {0, 0}, .box = kAttributesBox},
-        {.id = D::kNameField, .kind = ControlKind::Edit, .rect = {0, 0, kNameWidth, 0}, .cell = {0, 1, 1, 2}, .box = kAttributesBox},
-        {.kind = ControlKind::Static, .text = "Taille de portée:", .cell = {1, 0}, .box = kAttributesBox},
-        {.id = D::kSizeField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {1, 1}, .box = kAttributesBox},
-        {.id = D::kSizeSpin, .kind = ControlKind::Spin, .cell = {1, 2}, .box = kAttributesBox},
-        {.kind = ControlKind::Static, .text = "Distance de la portée inférieure:", .cell = {2, 0}, .box = kAttributesBox},
-        {.id = D::kDistanceField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {2, 1}, .box = kAttributesBox},
-        {.id = D::kDistanceSpin, .kind = ControlKind::Spin, .cell = {2, 2}, .box = kAttributesBox},
-        {.id = D::kSameSize, .kind = ControlKind::CheckBox, .text = "Appliquer la même taille à toutes les portées", .cell = {3, 0, 1, 3}, .box = kAttributesBox},
-        {.id = D::kSameDistance, .kind = ControlKind::CheckBox, .text = "Appliquer la même distance à toutes les portées", .cell = {4, 0, 1, 3}, .box = kAttributesBox},
+    return {.id = DInDNomiSize::kTemplate, .caption = "Attributs de portée", .controls = {
+        {.id = kDNomiSizeAttributesBox, .kind = ControlKind::GroupBox, .cell = {0, 0}},
+        {.kind = ControlKind::Static, .text = "Nom d'instrument", .cell = {0, 0}, .box = kDNomiSizeAttributesBox},
+        {.id = DInDNomiSize::kNameField, .kind = ControlKind::Edit, .rect = {0, 0, kNameWidth, 0}, .cell = {0, 1, 1, 2}, .box = kDNomiSizeAttributesBox},
+        {.kind = ControlKind::Static, .text = "Taille de portée:", .cell = {1, 0}, .box = kDNomiSizeAttributesBox},
+        {.id = DInDNomiSize::kSizeField, .kind = ControlKind::Edit, .rect = {0, 0, kDNomiSizeFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {1, 1}, .box = kDNomiSizeAttributesBox},
+        {.id = DInDNomiSize::kSizeSpin, .kind = ControlKind::Spin, .cell = {1, 2}, .box = kDNomiSizeAttributesBox},
+        {.kind = ControlKind::Static, .text = "Distance de la portée inférieure:", .cell = {2, 0}, .box = kDNomiSizeAttributesBox},
+        {.id = DInDNomiSize::kDistanceField, .kind = ControlKind::Edit, .rect = {0, 0, kDNomiSizeFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {2, 1}, .box = kDNomiSizeAttributesBox},
+        {.id = DInDNomiSize::kDistanceSpin, .kind = ControlKind::Spin, .cell = {2, 2}, .box = kDNomiSizeAttributesBox},
+        {.id = DInDNomiSize::kSameSize, .kind = ControlKind::CheckBox, .text = "Appliquer la même taille à toutes les portées", .cell = {3, 0, 1, 3}, .box = kDNomiSizeAttributesBox},
+        {.id = DInDNomiSize::kSameDistance, .kind = ControlKind::CheckBox, .text = "Appliquer la même distance à toutes les portées", .cell = {4, 0, 1, 3}, .box = kDNomiSizeAttributesBox},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     }, .laidOut = true};
@@ -81,10 +81,11 @@ DNomiSize::DNomiSize(const NomiSizeValues& values, bool preview, QWidget* parent
       _groupName(values.name.data(), int(values.name.size())), _size(values.size), _distance(values.distance),
       _sameSize(values.sameSize != 0), _sameDistance(values.sameDistance != 0) {
     // The numbers are checked on OK only; a text beyond the range of int reads as its nearer end.
-    OnNotify(kSizeField, ui::Notification::Changed,
-             [this] { _size = ui::DialogControl::LeadingInt(ItemText(kSizeField).left(kNumberLength)); });
+    OnNotify(kSizeField, ui::Notification::Changed, [this] {
+        _size = ui::DialogControl::LeadingInt(ItemText(kSizeField).left(kDNomiSizeNumberLength));
+    });
     OnNotify(kDistanceField, ui::Notification::Changed, [this] {
-        _distance = ui::DialogControl::LeadingInt(ItemText(kDistanceField).left(kNumberLength));
+        _distance = ui::DialogControl::LeadingInt(ItemText(kDistanceField).left(kDNomiSizeNumberLength));
     });
     OnNotify(kSameSize, ui::Notification::Clicked, [this] { _sameSize = IsItemChecked(kSameSize); });
     OnNotify(kSameDistance, ui::Notification::Clicked,

@@ -5,10 +5,10 @@
 namespace {
 
 using ui::ControlKind;
-using D = DOpzioniMostraNascondi;
+using DInDOpzioniMostraNascondi = DOpzioniMostraNascondi;
 
-constexpr int kBox = 2001;
-const char* const kKindNames[D::kKinds] = {"silences", "hampes", "notes", "tuplets"};
+constexpr int kDOpzioniMostraNascondiBox = 2001;
+const char* const kKindNames[DInDOpzioniMostraNascondi::kKinds] = {"silences", "hampes", "notes", "tuplets"};
 
 using Getter = int16_t (*)();
 using Setter = void (*)(int32_t);
@@ -18,7 +18,7 @@ struct KindSettings {
     Getter noPrint;
     Setter setNoPrint;
 };
-const KindSettings kSettings[D::kKinds] = {
+const KindSettings kDOpzioniMostraNascondiSettings[DInDOpzioniMostraNascondi::kKinds] = {
     {&GetPrefGreyRests, &SetPrefGreyRests, &GetPrefNoPrintRests, &SetPrefNoPrintRests},
     {&GetPrefGreyStems, &SetPrefGreyStems, &GetPrefNoPrintStems, &SetPrefNoPrintStems},
     {&GetPrefGreyNotes, &SetPrefGreyNotes, &GetPrefNoPrintNotes, &SetPrefNoPrintNotes},
@@ -27,13 +27,13 @@ const KindSettings kSettings[D::kKinds] = {
 
 ui::DialogTemplate ShowHideTemplate() {
     // clang-format off
-    ui::DialogTemplate t{.id = D::kTemplate, .caption = "Options Montrer - Cacher", .laidOut = true};
+    ui::DialogTemplate t{.id = DInDOpzioniMostraNascondi::kTemplate, .caption = "Options Montrer - Cacher", .laidOut = true};
     t.controls = {
-        {.id = kBox, .kind = ControlKind::GroupBox, .text = "Réglages", .cell = {0, 0}},
-        {.kind = ControlKind::Static, .text = "Choix d'object", .cell = {0, 0}, .box = kBox},
-        {.id = D::kKindList, .kind = ControlKind::ComboBox, .cell = {0, 1}, .box = kBox},
-        {.id = D::kGrey, .kind = ControlKind::CheckBox, .text = "Griser l'objet sélectionné", .cell = {1, 0, 1, 2}, .box = kBox},
-        {.id = D::kNoPrint, .kind = ControlKind::CheckBox, .text = "Ne pas imprimer l'objet sélectionné", .cell = {2, 0, 1, 2}, .box = kBox},
+        {.id = kDOpzioniMostraNascondiBox, .kind = ControlKind::GroupBox, .text = "Réglages", .cell = {0, 0}},
+        {.kind = ControlKind::Static, .text = "Choix d'object", .cell = {0, 0}, .box = kDOpzioniMostraNascondiBox},
+        {.id = DInDOpzioniMostraNascondi::kKindList, .kind = ControlKind::ComboBox, .cell = {0, 1}, .box = kDOpzioniMostraNascondiBox},
+        {.id = DInDOpzioniMostraNascondi::kGrey, .kind = ControlKind::CheckBox, .text = "Griser l'objet sélectionné", .cell = {1, 0, 1, 2}, .box = kDOpzioniMostraNascondiBox},
+        {.id = DInDOpzioniMostraNascondi::kNoPrint, .kind = ControlKind::CheckBox, .text = "Ne pas imprimer l'objet sélectionné", .cell = {2, 0, 1, 2}, .box = kDOpzioniMostraNascondiBox},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     };
@@ -45,8 +45,8 @@ ui::DialogTemplate ShowHideTemplate() {
 
 DOpzioniMostraNascondi::DOpzioniMostraNascondi(QWidget* parent) : ui::Dialog(ShowHideTemplate(), parent) {
     for (int kind = 0; kind < kKinds; ++kind) {
-        _grey[size_t(kind)] = kSettings[kind].grey();
-        _noPrint[size_t(kind)] = kSettings[kind].noPrint();
+        _grey[size_t(kind)] = kDOpzioniMostraNascondiSettings[kind].grey();
+        _noPrint[size_t(kind)] = kDOpzioniMostraNascondiSettings[kind].noPrint();
     }
     OnNotify(kKindList, ui::Notification::SelectionChanged, [this] {
         const int selection = Item(kKindList).CurSel();
@@ -71,8 +71,8 @@ bool DOpzioniMostraNascondi::OnInitDialog() {
 void DOpzioniMostraNascondi::OnOK() {
     ui::Dialog::OnOK();
     for (int kind = 0; kind < kKinds; ++kind) {
-        kSettings[kind].setGrey(_grey[size_t(kind)]);
-        kSettings[kind].setNoPrint(_noPrint[size_t(kind)]);
+        kDOpzioniMostraNascondiSettings[kind].setGrey(_grey[size_t(kind)]);
+        kDOpzioniMostraNascondiSettings[kind].setNoPrint(_noPrint[size_t(kind)]);
     }
 }
 

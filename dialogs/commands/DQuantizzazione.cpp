@@ -7,8 +7,8 @@ namespace {
 using ui::ControlKind;
 using Q = DQuantizzazione;
 
-const char* const kTabLabels[] = {"Quantification", "Réglages avancés"};
-constexpr int kPageCount = 2;
+const char* const kDQuantizzazioneTabLabels[] = {"Quantification", "Réglages avancés"};
+constexpr int kDQuantizzazionePageCount = 2;
 
 ui::DialogTemplate ImportSettingsTemplate() {
     // clang-format off
@@ -32,7 +32,7 @@ DQuantizzazione::DQuantizzazione(QWidget* parent)
 
 bool DQuantizzazione::OnInitDialog() {
     ui::DialogControl tabs = Item(kTabs);
-    for (const char* label : kTabLabels)
+    for (const char* label : kDQuantizzazioneTabLabels)
         tabs.AddTab(QString::fromUtf8(label));
     QWidget* host = Item(kPageHost).Widget();
     auto* stack = new QStackedLayout(host);
@@ -47,11 +47,11 @@ bool DQuantizzazione::OnInitDialog() {
 }
 
 void DQuantizzazione::ShowPage(int index) {
-    if (index < 0 || index >= kPageCount) return;
-    ui::Dialog* pages[kPageCount] = {&_levelPage, &_tupletPage};
+    if (index < 0 || index >= kDQuantizzazionePageCount) return;
+    ui::Dialog* pages[kDQuantizzazionePageCount] = {&_levelPage, &_tupletPage};
     if (auto* stack = qobject_cast<QStackedLayout*>(Item(kPageHost).Widget()->layout()))
         stack->setCurrentWidget(pages[index]);
-    for (int page = 0; page < kPageCount; ++page)
+    for (int page = 0; page < kDQuantizzazionePageCount; ++page)
         pages[page]->setVisible(page == index);
     if (Item(kTabs).CurSel() != index) Item(kTabs).SetCurSel(index);
 }

@@ -5,7 +5,7 @@
 namespace {
 
 using ui::ControlKind;
-using A = DQuantizzazione_Sub_A;
+using AInDQuantizzazioneSubA = DQuantizzazione_Sub_A;
 
 const char* const kLevels[] = {"Aucune",           "Blanche",         "Noire",
                                "Croche",           "Double-croche",   "Triple-croche",
@@ -13,10 +13,10 @@ const char* const kLevels[] = {"Aucune",           "Blanche",         "Noire",
 
 ui::DialogTemplate LevelTemplate() {
     // clang-format off
-    ui::DialogTemplate t{.id = A::kTemplate, .child = true, .laidOut = true};
+    ui::DialogTemplate t{.id = AInDQuantizzazioneSubA::kTemplate, .child = true, .laidOut = true};
     t.controls = {
         {.kind = ControlKind::Static, .text = "Niveau de quantification", .cell = {0, 0}},
-        {.id = A::kLevel, .kind = ControlKind::ComboBox, .cell = {0, 1}},
+        {.id = AInDQuantizzazioneSubA::kLevel, .kind = ControlKind::ComboBox, .cell = {0, 1}},
         {.kind = ControlKind::Static, .text = "Note: pour un fichier MIDI standard, essayez d'abord un niveau de quantification à la double ou triple croche", .cell = {1, 0, 1, 2}},
     };
     // clang-format on

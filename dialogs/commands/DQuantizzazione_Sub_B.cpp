@@ -5,7 +5,7 @@
 namespace {
 
 using ui::ControlKind;
-using B = DQuantizzazione_Sub_B;
+using BInDQuantizzazioneSubB = DQuantizzazione_Sub_B;
 
 const char* const kSizes[] = {"Triolet", "Quintolet", "7olet", "9olet", "11olet"};
 const char* const kResolutions[] = {
@@ -13,13 +13,13 @@ const char* const kResolutions[] = {
 
 ui::DialogTemplate TupletTemplate() {
     // clang-format off
-    ui::DialogTemplate t{.id = B::kTemplate, .child = true, .laidOut = true};
+    ui::DialogTemplate t{.id = BInDQuantizzazioneSubB::kTemplate, .child = true, .laidOut = true};
     t.controls = {
-        {.id = B::kTupletsOn, .kind = ControlKind::CheckBox, .text = "Autoriser les tuplets", .cell = {0, 1}},
+        {.id = BInDQuantizzazioneSubB::kTupletsOn, .kind = ControlKind::CheckBox, .text = "Autoriser les tuplets", .cell = {0, 1}},
         {.kind = ControlKind::Static, .text = "Plus petit tuplet", .cell = {1, 0}},
-        {.id = B::kTupletSize, .kind = ControlKind::ComboBox, .cell = {1, 1}},
+        {.id = BInDQuantizzazioneSubB::kTupletSize, .kind = ControlKind::ComboBox, .cell = {1, 1}},
         {.kind = ControlKind::Static, .text = "Résolution", .cell = {2, 0}},
-        {.id = B::kResolution, .kind = ControlKind::ComboBox, .cell = {2, 1}},
+        {.id = BInDQuantizzazioneSubB::kResolution, .kind = ControlKind::ComboBox, .cell = {2, 1}},
     };
     // clang-format on
     return t;

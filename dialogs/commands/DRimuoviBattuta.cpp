@@ -9,28 +9,28 @@
 namespace {
 
 using ui::ControlKind;
-using R = MeasureRangeFields;
-using D = DRimuoviBattuta;
+using RInDRimuoviBattuta = MeasureRangeFields;
+using DInDRimuoviBattuta = DRimuoviBattuta;
 
-constexpr int kMeasuresBox = 2001;
-constexpr int kFieldWidth = 28;
-constexpr int kWarningText = 2002;
+constexpr int kDRimuoviBattutaMeasuresBox = 2001;
+constexpr int kDRimuoviBattutaFieldWidth = 28;
+constexpr int kDRimuoviBattutaWarningText = 2002;
 
 ui::DialogTemplate RemoveMeasuresTemplate() {
     RegisterWarningPicture(); // the template's picture shows it
     // clang-format off
-    return {.id = D::kTemplate, .caption = "Suppression de mesures", .controls = {
+    return {.id = DInDRimuoviBattuta::kTemplate, .caption = "Suppression de mesures", .controls = {
         {.kind = ControlKind::Picture, .image = kPictureWarning, .cell = {0, 0}},
-        {.id = kWarningText, .kind = ControlKind::Static, .text = "Attention ! Toutes les données des mesures supprimées seront effacées!", .cell = {1, 0}},
-        {.id = kMeasuresBox, .kind = ControlKind::GroupBox, .text = "Mesures", .cell = {2, 0}},
-        {.kind = ControlKind::Static, .text = "Suppression de la mesure", .cell = {0, 0}, .box = kMeasuresBox},
-        {.id = R::kFromField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kMeasuresBox},
-        {.id = R::kFromSpin, .kind = ControlKind::Spin, .cell = {0, 2}, .box = kMeasuresBox},
-        {.kind = ControlKind::Static, .text = "à la mesure", .cell = {1, 0}, .box = kMeasuresBox},
-        {.id = R::kToField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {1, 1}, .box = kMeasuresBox},
-        {.id = R::kToSpin, .kind = ControlKind::Spin, .cell = {1, 2}, .box = kMeasuresBox},
-        {.kind = ControlKind::Static, .text = "Nb. total de mesures supprimées", .cell = {2, 0}, .box = kMeasuresBox},
-        {.id = D::kCountField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kReadOnly, .cell = {2, 1}, .box = kMeasuresBox},
+        {.id = kDRimuoviBattutaWarningText, .kind = ControlKind::Static, .text = "Attention ! Toutes les données des mesures supprimées seront effacées!", .cell = {1, 0}},
+        {.id = kDRimuoviBattutaMeasuresBox, .kind = ControlKind::GroupBox, .text = "Mesures", .cell = {2, 0}},
+        {.kind = ControlKind::Static, .text = "Suppression de la mesure", .cell = {0, 0}, .box = kDRimuoviBattutaMeasuresBox},
+        {.id = RInDRimuoviBattuta::kFromField, .kind = ControlKind::Edit, .rect = {0, 0, kDRimuoviBattutaFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kDRimuoviBattutaMeasuresBox},
+        {.id = RInDRimuoviBattuta::kFromSpin, .kind = ControlKind::Spin, .cell = {0, 2}, .box = kDRimuoviBattutaMeasuresBox},
+        {.kind = ControlKind::Static, .text = "à la mesure", .cell = {1, 0}, .box = kDRimuoviBattutaMeasuresBox},
+        {.id = RInDRimuoviBattuta::kToField, .kind = ControlKind::Edit, .rect = {0, 0, kDRimuoviBattutaFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {1, 1}, .box = kDRimuoviBattutaMeasuresBox},
+        {.id = RInDRimuoviBattuta::kToSpin, .kind = ControlKind::Spin, .cell = {1, 2}, .box = kDRimuoviBattutaMeasuresBox},
+        {.kind = ControlKind::Static, .text = "Nb. total de mesures supprimées", .cell = {2, 0}, .box = kDRimuoviBattutaMeasuresBox},
+        {.id = DInDRimuoviBattuta::kCountField, .kind = ControlKind::Edit, .rect = {0, 0, kDRimuoviBattutaFieldWidth, 0}, .style = ui::kReadOnly, .cell = {2, 1}, .box = kDRimuoviBattutaMeasuresBox},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     }, .laidOut = true};
@@ -41,7 +41,7 @@ ui::DialogTemplate RemoveMeasuresTemplate() {
 
 DRimuoviBattuta::DRimuoviBattuta(Document* document, QWidget* parent)
     : ui::Dialog(RemoveMeasuresTemplate(), parent), _range(*this, document) {
-    if (auto* warning = qobject_cast<QLabel*>(Item(kWarningText).Widget()))
+    if (auto* warning = qobject_cast<QLabel*>(Item(kDRimuoviBattutaWarningText).Widget()))
         warning->setAlignment(Qt::AlignCenter);
     _range.OnChange([this] { ShowCount(); });
 }

@@ -12,28 +12,28 @@
 namespace {
 
 using ui::ControlKind;
-using D = DRimuoviPagina;
+using DInDRimuoviPagina = DRimuoviPagina;
 
-constexpr int kPagesBox = 2001;
-constexpr int kFieldWidth = 28;
-constexpr int kWarningText = 2002;
-constexpr int kSpinMaximum = 100;
+constexpr int kDRimuoviPaginaPagesBox = 2001;
+constexpr int kDRimuoviPaginaFieldWidth = 28;
+constexpr int kDRimuoviPaginaWarningText = 2002;
+constexpr int kDRimuoviPaginaSpinMaximum = 100;
 
 ui::DialogTemplate RemovePagesTemplate() {
     RegisterWarningPicture(); // the template's picture shows it
     // clang-format off
-    return {.id = D::kTemplate, .caption = "Suppression de pages", .controls = {
+    return {.id = DInDRimuoviPagina::kTemplate, .caption = "Suppression de pages", .controls = {
         {.kind = ControlKind::Picture, .image = kPictureWarning, .cell = {0, 0}},
-        {.id = kWarningText, .kind = ControlKind::Static, .text = "Attention ! Toutes les données des pages supprimées seront effacées!", .cell = {1, 0}},
-        {.id = kPagesBox, .kind = ControlKind::GroupBox, .text = "Pages", .cell = {2, 0}},
-        {.kind = ControlKind::Static, .text = "Suppression de la page", .cell = {0, 0}, .box = kPagesBox},
-        {.id = D::kFromField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kPagesBox},
-        {.id = D::kFromSpin, .kind = ControlKind::Spin, .cell = {0, 2}, .box = kPagesBox},
-        {.kind = ControlKind::Static, .text = "à la page", .cell = {1, 0}, .box = kPagesBox},
-        {.id = D::kToField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {1, 1}, .box = kPagesBox},
-        {.id = D::kToSpin, .kind = ControlKind::Spin, .cell = {1, 2}, .box = kPagesBox},
-        {.kind = ControlKind::Static, .text = "Nb. total de pages supprimées", .cell = {2, 0}, .box = kPagesBox},
-        {.id = D::kCountField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kReadOnly, .cell = {2, 1}, .box = kPagesBox},
+        {.id = kDRimuoviPaginaWarningText, .kind = ControlKind::Static, .text = "Attention ! Toutes les données des pages supprimées seront effacées!", .cell = {1, 0}},
+        {.id = kDRimuoviPaginaPagesBox, .kind = ControlKind::GroupBox, .text = "Pages", .cell = {2, 0}},
+        {.kind = ControlKind::Static, .text = "Suppression de la page", .cell = {0, 0}, .box = kDRimuoviPaginaPagesBox},
+        {.id = DInDRimuoviPagina::kFromField, .kind = ControlKind::Edit, .rect = {0, 0, kDRimuoviPaginaFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kDRimuoviPaginaPagesBox},
+        {.id = DInDRimuoviPagina::kFromSpin, .kind = ControlKind::Spin, .cell = {0, 2}, .box = kDRimuoviPaginaPagesBox},
+        {.kind = ControlKind::Static, .text = "à la page", .cell = {1, 0}, .box = kDRimuoviPaginaPagesBox},
+        {.id = DInDRimuoviPagina::kToField, .kind = ControlKind::Edit, .rect = {0, 0, kDRimuoviPaginaFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {1, 1}, .box = kDRimuoviPaginaPagesBox},
+        {.id = DInDRimuoviPagina::kToSpin, .kind = ControlKind::Spin, .cell = {1, 2}, .box = kDRimuoviPaginaPagesBox},
+        {.kind = ControlKind::Static, .text = "Nb. total de pages supprimées", .cell = {2, 0}, .box = kDRimuoviPaginaPagesBox},
+        {.id = DInDRimuoviPagina::kCountField, .kind = ControlKind::Edit, .rect = {0, 0, kDRimuoviPaginaFieldWidth, 0}, .style = ui::kReadOnly, .cell = {2, 1}, .box = kDRimuoviPaginaPagesBox},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     }, .laidOut = true};
@@ -44,7 +44,7 @@ ui::DialogTemplate RemovePagesTemplate() {
 
 DRimuoviPagina::DRimuoviPagina(Document* document, QWidget* parent)
     : ui::Dialog(RemovePagesTemplate(), parent), _document(document) {
-    if (auto* warning = qobject_cast<QLabel*>(Item(kWarningText).Widget()))
+    if (auto* warning = qobject_cast<QLabel*>(Item(kDRimuoviPaginaWarningText).Widget()))
         warning->setAlignment(Qt::AlignCenter);
     OnNotify(kFromField, ui::Notification::Changed, [this] { _from = Check(kFromField); });
     OnNotify(kToField, ui::Notification::Changed, [this] { _to = Check(kToField); });
@@ -52,7 +52,7 @@ DRimuoviPagina::DRimuoviPagina(Document* document, QWidget* parent)
 
 bool DRimuoviPagina::OnInitDialog() {
     for (auto [spin, field] : {std::pair{kFromSpin, kFromField}, std::pair{kToSpin, kToField}}) {
-        Item(spin).SetRange(1, kSpinMaximum);
+        Item(spin).SetRange(1, kDRimuoviPaginaSpinMaximum);
         Item(spin).SetBuddy(Item(field));
     }
     SetItemInt(kFromField, 1);

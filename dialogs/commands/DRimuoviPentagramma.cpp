@@ -14,24 +14,24 @@
 namespace {
 
 using ui::ControlKind;
-using D = DRimuoviPentagramma;
+using DInDRimuoviPentagramma = DRimuoviPentagramma;
 
 constexpr int kRemovalBox = 2001;
 constexpr int kWarningIcon = 2002;
-constexpr int kWarningText = 2003;
-constexpr int kListWidth = 120;
-constexpr int kListHeight = 110;
+constexpr int kDRimuoviPentagrammaWarningText = 2003;
+constexpr int kDRimuoviPentagrammaListWidth = 120;
+constexpr int kDRimuoviPentagrammaListHeight = 110;
 // The refusal to remove every staff.
 
 ui::DialogTemplate RemoveStavesTemplate() {
     // clang-format off
-    return {.id = D::kTemplate, .caption = "Suppression de portées", .controls = {
+    return {.id = DInDRimuoviPentagramma::kTemplate, .caption = "Suppression de portées", .controls = {
         {.id = kWarningIcon, .kind = ControlKind::Picture, .image = kPictureWarning, .cell = {0, 0, 1, 2}},
-        {.id = kWarningText, .kind = ControlKind::Static, .text = "Attention ! Toutes les données des portées supprimées seront effacées!", .cell = {1, 0, 1, 2}},
+        {.id = kDRimuoviPentagrammaWarningText, .kind = ControlKind::Static, .text = "Attention ! Toutes les données des portées supprimées seront effacées!", .cell = {1, 0, 1, 2}},
         {.kind = ControlKind::Static, .text = "Portées", .cell = {2, 0}},
-        {.id = D::kStaffList, .kind = ControlKind::ListBox, .rect = {0, 0, kListWidth, kListHeight}, .style = ui::kExtendedSelect, .cell = {3, 0}},
+        {.id = DInDRimuoviPentagramma::kStaffList, .kind = ControlKind::ListBox, .rect = {0, 0, kDRimuoviPentagrammaListWidth, kDRimuoviPentagrammaListHeight}, .style = ui::kExtendedSelect, .cell = {3, 0}},
         {.id = kRemovalBox, .kind = ControlKind::GroupBox, .text = "Suppression", .cell = {3, 1}},
-        {.id = D::kRemove, .kind = ControlKind::Button, .image = kPictureStaffSimple, .cell = {0, 0}, .box = kRemovalBox},
+        {.id = DInDRimuoviPentagramma::kRemove, .kind = ControlKind::Button, .image = kPictureStaffSimple, .cell = {0, 0}, .box = kRemovalBox},
         {.kind = ControlKind::Static, .text = "supprimer la portée", .cell = {1, 0}, .box = kRemovalBox},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
@@ -51,7 +51,7 @@ bool DRimuoviPentagramma::OnInitDialog() {
     ShowPictureWhole(Item(kRemove));
     // The warning stands centred above the list.
     if (auto* body = qobject_cast<QGridLayout*>(layout()->itemAt(0)->layout()))
-        for (int id : {kWarningIcon, kWarningText})
+        for (int id : {kWarningIcon, kDRimuoviPentagrammaWarningText})
             body->setAlignment(Item(id).Widget(), Qt::AlignHCenter | Qt::AlignVCenter);
     // The button and its label stand at the top of their box.
     if (auto* box = qobject_cast<QGridLayout*>(Item(kRemovalBox).Widget()->layout()))

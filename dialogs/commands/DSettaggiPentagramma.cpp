@@ -22,25 +22,27 @@
 namespace {
 
 using ui::ControlKind;
-using D = DSettaggiPentagramma;
+using DInDSettaggiPentagramma = DSettaggiPentagramma;
 
 constexpr int kTitle = 2001;
-constexpr int kListHeight = 90;
+constexpr int kDSettaggiPentagrammaListHeight = 90;
 constexpr int kButtons = 5;
-constexpr int kButtonIds[kButtons] = {D::kConnectLine, D::kConnectBrace, D::kConnectBracket,
-                                      D::kConnectBracketBrace, D::kConnectNone};
+constexpr int kButtonIds[kButtons] = {
+    DInDSettaggiPentagramma::kConnectLine, DInDSettaggiPentagramma::kConnectBrace,
+    DInDSettaggiPentagramma::kConnectBracket, DInDSettaggiPentagramma::kConnectBracketBrace,
+    DInDSettaggiPentagramma::kConnectNone};
 constexpr int kButtonPictures[kButtons] = {kPictureConnectLine, kPictureConnectBrace, kPictureConnectBracket,
                                            kPictureConnectBracketBrace, kPictureConnectNone};
-const char* const kUntitled = "Sans titre";
+const char* const kDSettaggiPentagrammaUntitled = "Sans titre";
 
-D::StaffAttributesOpener gOpener = nullptr;
+DInDSettaggiPentagramma::StaffAttributesOpener gOpener = nullptr;
 
 ui::DialogTemplate StaffSettingsTemplate() {
     RegisterConnectionPictures();
     // clang-format off
-    ui::DialogTemplate t{.id = D::kTemplate, .caption = "Configurations des portées", .controls = {
+    ui::DialogTemplate t{.id = DInDSettaggiPentagramma::kTemplate, .caption = "Configurations des portées", .controls = {
         {.id = kTitle, .kind = ControlKind::Static, .text = "Portées", .cell = {0, 0, 1, kButtons}},
-        {.id = D::kStaffList, .kind = ControlKind::ListBox, .rect = {0, 0, 0, kListHeight}, .style = ui::kExtendedSelect, .cell = {1, 0, 1, kButtons}},
+        {.id = DInDSettaggiPentagramma::kStaffList, .kind = ControlKind::ListBox, .rect = {0, 0, 0, kDSettaggiPentagrammaListHeight}, .style = ui::kExtendedSelect, .cell = {1, 0, 1, kButtons}},
     }, .laidOut = true};
     // clang-format on
     for (int i = 0; i < kButtons; ++i)
@@ -102,10 +104,10 @@ void DSettaggiPentagramma::FillStaffList() {
 }
 
 QString DSettaggiPentagramma::GetStaffName(int line) const {
-    if (line < 0 || line >= int(_staves.size())) return QString::fromUtf8(kUntitled);
+    if (line < 0 || line >= int(_staves.size())) return QString::fromUtf8(kDSettaggiPentagrammaUntitled);
     const std::string_view name = _staves[size_t(line)]->GetName();
     // Names are kept in the document's 8-bit code page.
-    return name.empty() ? QString::fromUtf8(kUntitled)
+    return name.empty() ? QString::fromUtf8(kDSettaggiPentagrammaUntitled)
                         : gdi::TextFromWindows1252(name.data(), int(name.size()));
 }
 

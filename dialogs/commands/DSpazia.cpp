@@ -7,24 +7,24 @@
 namespace {
 
 using ui::ControlKind;
-using D = DSpazia;
+using DInDSpazia = DSpazia;
 
-constexpr int kRangeBox = 2001;
+constexpr int kDSpaziaRangeBox = 2001;
 // Width of a measure field, dialog units.
-constexpr int kFieldWidth = 28;
+constexpr int kDSpaziaFieldWidth = 28;
 
-ui::DialogTemplate SpacingTemplate() {
+ui::DialogTemplate SpacingTemplateInDSpazia() {
     // clang-format off
-    ui::DialogTemplate t{.id = D::kTemplate, .caption = "Espacement", .laidOut = true};
+    ui::DialogTemplate t{.id = DInDSpazia::kTemplate, .caption = "Espacement", .laidOut = true};
     t.controls = {
-        {.id = kRangeBox, .kind = ControlKind::GroupBox, .text = "Sélection de mesures", .cell = {0, 0}},
-        {.kind = ControlKind::Static, .text = "De", .cell = {0, 0}, .box = kRangeBox},
-        {.id = D::kFromField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kRangeBox},
-        {.id = D::kFromSpin, .kind = ControlKind::Spin, .cell = {0, 2}, .box = kRangeBox},
-        {.kind = ControlKind::Static, .text = "à", .cell = {0, 3}, .box = kRangeBox},
-        {.id = D::kToField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 4}, .box = kRangeBox},
-        {.id = D::kToSpin, .kind = ControlKind::Spin, .cell = {0, 5}, .box = kRangeBox},
-        {.id = D::kAllStaves, .kind = ControlKind::CheckBox, .text = "espacer toutes les portées", .cell = {1, 0}},
+        {.id = kDSpaziaRangeBox, .kind = ControlKind::GroupBox, .text = "Sélection de mesures", .cell = {0, 0}},
+        {.kind = ControlKind::Static, .text = "De", .cell = {0, 0}, .box = kDSpaziaRangeBox},
+        {.id = DInDSpazia::kFromField, .kind = ControlKind::Edit, .rect = {0, 0, kDSpaziaFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kDSpaziaRangeBox},
+        {.id = DInDSpazia::kFromSpin, .kind = ControlKind::Spin, .cell = {0, 2}, .box = kDSpaziaRangeBox},
+        {.kind = ControlKind::Static, .text = "à", .cell = {0, 3}, .box = kDSpaziaRangeBox},
+        {.id = DInDSpazia::kToField, .kind = ControlKind::Edit, .rect = {0, 0, kDSpaziaFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 4}, .box = kDSpaziaRangeBox},
+        {.id = DInDSpazia::kToSpin, .kind = ControlKind::Spin, .cell = {0, 5}, .box = kDSpaziaRangeBox},
+        {.id = DInDSpazia::kAllStaves, .kind = ControlKind::CheckBox, .text = "espacer toutes les portées", .cell = {1, 0}},
         {.kind = ControlKind::Picture, .image = kPictureWarning, .cell = {2, 0}},
         {.kind = ControlKind::Static, .text = "(Pour espacer seulement quelques portées, sélectionnez-les directement sur la partition)", .cell = {3, 0}},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
@@ -37,7 +37,7 @@ ui::DialogTemplate SpacingTemplate() {
 } // namespace
 
 DSpazia::DSpazia(Document* document, QWidget* parent)
-    : ui::Dialog((RegisterWarningPicture(), SpacingTemplate()), parent),
+    : ui::Dialog((RegisterWarningPicture(), SpacingTemplateInDSpazia()), parent),
       _range(*this, document, {kFromField, kToField, kFromSpin, kToSpin}) {
     const NotePref* record = DocumentPreferencesRel::Get<NotePref>(document);
     _allStaves = record && record->GetSpaceAllStaves() == 1 ? 1 : 0;

@@ -14,19 +14,21 @@
 namespace {
 
 using ui::ControlKind;
-using D = DSymTable;
-using Entry = SymbolLibrary::Entry;
-using Kind = SymbolLibrary::Kind;
+using DInDSymTable = DSymTable;
+using EntryInDSymTable = SymbolLibrary::Entry;
+using KindInDSymTable = SymbolLibrary::Kind;
 
 constexpr int kLibraryBox = 2001;
 constexpr int kNameFieldWidth = 120;
 constexpr QRect kNameListRect(0, 0, 110, 90);
 
 // The controls that need a record to show (they are off while the library is empty).
-constexpr int kRecordControls[] = {D::kNamesLabel,    D::kNames,        D::kKindText,
-                                   D::kThicknessText, D::kLineTypeText, D::kEndsText};
+constexpr int kRecordControls[] = {DInDSymTable::kNamesLabel,   DInDSymTable::kNames,
+                                   DInDSymTable::kKindText,     DInDSymTable::kThicknessText,
+                                   DInDSymTable::kLineTypeText, DInDSymTable::kEndsText};
 // The controls of the add part (off while browsing).
-constexpr int kAddControls[] = {D::kNameLabel, D::kAddBox, D::kAdd, D::kObjectText, D::kNameField};
+constexpr int kAddControls[] = {DInDSymTable::kNameLabel, DInDSymTable::kAddBox, DInDSymTable::kAdd,
+                                DInDSymTable::kObjectText, DInDSymTable::kNameField};
 
 // The ends of a line by its special kind.
 const char* const kEndTexts[] = {
@@ -49,21 +51,21 @@ const char* const kLineTypeTexts[] = {"continu", "en tirets", "mixte"};
 
 ui::DialogTemplate SymbolTableTemplate() {
     // clang-format off
-    ui::DialogTemplate t{.id = D::kTemplate, .caption = "Bibliothèque de symboles", .controls = {
+    ui::DialogTemplate t{.id = DInDSymTable::kTemplate, .caption = "Bibliothèque de symboles", .controls = {
         {.id = kLibraryBox, .kind = ControlKind::GroupBox, .text = "Bibliothèque", .cell = {0, 0}},
-        {.id = D::kNamesLabel, .kind = ControlKind::Static, .text = "Symboles :", .cell = {0, 0}, .box = kLibraryBox},
-        {.id = D::kNames, .kind = ControlKind::ListBox, .rect = kNameListRect, .cell = {1, 0, 4, 1}, .box = kLibraryBox},
-        {.id = D::kPreview, .kind = ControlKind::Picture, .cell = {1, 1}, .box = kLibraryBox},
-        {.id = D::kKindText, .kind = ControlKind::Static, .text = "", .cell = {2, 1}, .box = kLibraryBox},
-        {.id = D::kThicknessText, .kind = ControlKind::Static, .text = "", .cell = {3, 1}, .box = kLibraryBox},
-        {.id = D::kLineTypeText, .kind = ControlKind::Static, .text = "", .cell = {4, 1}, .box = kLibraryBox},
-        {.id = D::kEndsText, .kind = ControlKind::Static, .text = "", .cell = {5, 0, 1, 2}, .box = kLibraryBox},
-        {.id = D::kInsert, .kind = ControlKind::Button, .text = "Insérer", .cell = {6, 0}, .box = kLibraryBox},
-        {.id = D::kAddBox, .kind = ControlKind::GroupBox, .text = "Nouveau symbole", .cell = {1, 0}},
-        {.id = D::kObjectText, .kind = ControlKind::Static, .text = "", .cell = {0, 0, 1, 3}, .box = D::kAddBox},
-        {.id = D::kNameLabel, .kind = ControlKind::Static, .text = "Nom :", .cell = {1, 0}, .box = D::kAddBox},
-        {.id = D::kNameField, .kind = ControlKind::Edit, .rect = QRect(0, 0, kNameFieldWidth, 0), .cell = {1, 1}, .box = D::kAddBox},
-        {.id = D::kAdd, .kind = ControlKind::Button, .text = "Ajouter", .cell = {1, 2}, .box = D::kAddBox},
+        {.id = DInDSymTable::kNamesLabel, .kind = ControlKind::Static, .text = "Symboles :", .cell = {0, 0}, .box = kLibraryBox},
+        {.id = DInDSymTable::kNames, .kind = ControlKind::ListBox, .rect = kNameListRect, .cell = {1, 0, 4, 1}, .box = kLibraryBox},
+        {.id = DInDSymTable::kPreview, .kind = ControlKind::Picture, .cell = {1, 1}, .box = kLibraryBox},
+        {.id = DInDSymTable::kKindText, .kind = ControlKind::Static, .text = "", .cell = {2, 1}, .box = kLibraryBox},
+        {.id = DInDSymTable::kThicknessText, .kind = ControlKind::Static, .text = "", .cell = {3, 1}, .box = kLibraryBox},
+        {.id = DInDSymTable::kLineTypeText, .kind = ControlKind::Static, .text = "", .cell = {4, 1}, .box = kLibraryBox},
+        {.id = DInDSymTable::kEndsText, .kind = ControlKind::Static, .text = "", .cell = {5, 0, 1, 2}, .box = kLibraryBox},
+        {.id = DInDSymTable::kInsert, .kind = ControlKind::Button, .text = "Insérer", .cell = {6, 0}, .box = kLibraryBox},
+        {.id = DInDSymTable::kAddBox, .kind = ControlKind::GroupBox, .text = "Nouveau symbole", .cell = {1, 0}},
+        {.id = DInDSymTable::kObjectText, .kind = ControlKind::Static, .text = "", .cell = {0, 0, 1, 3}, .box = DInDSymTable::kAddBox},
+        {.id = DInDSymTable::kNameLabel, .kind = ControlKind::Static, .text = "Nom :", .cell = {1, 0}, .box = DInDSymTable::kAddBox},
+        {.id = DInDSymTable::kNameField, .kind = ControlKind::Edit, .rect = QRect(0, 0, kNameFieldWidth, 0), .cell = {1, 1}, .box = DInDSymTable::kAddBox},
+        {.id = DInDSymTable::kAdd, .kind = ControlKind::Button, .text = "Ajouter", .cell = {1, 2}, .box = DInDSymTable::kAddBox},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     }, .laidOut = true};
@@ -71,13 +73,13 @@ ui::DialogTemplate SymbolTableTemplate() {
     return t;
 }
 
-QString KindText(const Entry& entry) {
+QString KindText(const EntryInDSymTable& entry) {
     switch (entry.kind) {
-    case Kind::Line:
+    case KindInDSymTable::Line:
         return QStringLiteral("Ligne");
-    case Kind::Rectangle:
+    case KindInDSymTable::Rectangle:
         return entry.special ? QStringLiteral("Rectangle arrondi") : QStringLiteral("Rectangle");
-    case Kind::Ellipse:
+    case KindInDSymTable::Ellipse:
         return QStringLiteral("Ellipse");
     }
     return QString();
@@ -125,7 +127,7 @@ LineEnds EndsOf(uint8_t special) {
     return special < std::size(kEnds) ? kEnds[special] : kEnds[0];
 }
 
-void DrawEnd(QPainter& painter, QPointF tip, QPointF base, EndShape shape, double size) {
+void DrawEndInDSymTable(QPainter& painter, QPointF tip, QPointF base, EndShape shape, double size) {
     if (shape == EndShape::None) return;
     if (shape == EndShape::Dot) {
         painter.setBrush(Qt::black);
@@ -208,7 +210,7 @@ void DSymTable::OnInsert() {
 void DSymTable::FillNameList() {
     ui::DialogControl names = Item(kNames);
     names.ResetContent();
-    for (const Entry& entry : SymbolLibrary::Instance().Entries())
+    for (const EntryInDSymTable& entry : SymbolLibrary::Instance().Entries())
         names.AddString(QString::fromStdString(entry.name));
 }
 
@@ -219,7 +221,7 @@ void DSymTable::EnableLibraryControls(bool on) {
 }
 
 void DSymTable::ShowEntry(int index) {
-    const std::vector<Entry>& entries = SymbolLibrary::Instance().Entries();
+    const std::vector<EntryInDSymTable>& entries = SymbolLibrary::Instance().Entries();
     if (index < 0 || index >= int(entries.size())) {
         for (int id : {kKindText, kThicknessText, kLineTypeText, kEndsText})
             SetItemText(id, QString());
@@ -229,19 +231,19 @@ void DSymTable::ShowEntry(int index) {
         EnableItem(kInsert, false);
         return;
     }
-    const Entry& entry = entries[size_t(index)];
+    const EntryInDSymTable& entry = entries[size_t(index)];
     SetItemText(kKindText, KindText(entry));
     SetItemText(kThicknessText, QStringLiteral("Épaisseur : %1").arg(entry.thickness));
     const int type = GraphicObj::IsValidLineType(entry.lineType) ? entry.lineType : GraphicObj::kSolid;
     SetItemText(kLineTypeText, QStringLiteral("Trait : ") + QString::fromUtf8(kLineTypeTexts[type - 1]));
-    const uint8_t special = entry.kind == Kind::Line ? entry.special : 0;
+    const uint8_t special = entry.kind == KindInDSymTable::Line ? entry.special : 0;
     SetItemText(kEndsText, QStringLiteral("Extrémités : ") +
                                QString::fromUtf8(kEndTexts[special < std::size(kEndTexts) ? special : 0]));
     Item(kPreview).SetImage(PreviewOf(entry, QSize(kPreviewWidth, kPreviewHeight)));
     EnableItem(kInsert, !IsAddMode());
 }
 
-QImage DSymTable::PreviewOf(const Entry& entry, QSize size) {
+QImage DSymTable::PreviewOf(const EntryInDSymTable& entry, QSize size) {
     QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::white);
     const QPointF a = PreviewUnits(entry.first), b = PreviewUnits(entry.second);
@@ -259,16 +261,16 @@ QImage DSymTable::PreviewOf(const Entry& entry, QSize size) {
     const QRectF shown = QRectF(place(a), place(b)).normalized();
     constexpr double kRounding = 6.0, kEndSize = 12.0;
     switch (entry.kind) {
-    case Kind::Rectangle:
+    case KindInDSymTable::Rectangle:
         if (entry.special)
             painter.drawRoundedRect(shown, kRounding, kRounding);
         else
             painter.drawRect(shown);
         break;
-    case Kind::Ellipse:
+    case KindInDSymTable::Ellipse:
         painter.drawEllipse(shown);
         break;
-    case Kind::Line: {
+    case KindInDSymTable::Line: {
         const QPointF p = place(a), q = place(b);
         constexpr uint8_t kTrillLine = 13;
         if (entry.special == kTrillLine) {
@@ -286,8 +288,8 @@ QImage DSymTable::PreviewOf(const Entry& entry, QSize size) {
         painter.drawLine(p, q);
         painter.setPen(QPen(Qt::black, 1));
         const LineEnds ends = EndsOf(entry.special);
-        DrawEnd(painter, p, q, ends.first, kEndSize);
-        DrawEnd(painter, q, p, ends.second, kEndSize);
+        DrawEndInDSymTable(painter, p, q, ends.first, kEndSize);
+        DrawEndInDSymTable(painter, q, p, ends.second, kEndSize);
         break;
     }
     }

@@ -12,13 +12,13 @@
 namespace {
 
 using ui::ControlKind;
-using R = MeasureRangeFields;
-using D = DTempoBattuta;
+using RInDTempoBattuta = MeasureRangeFields;
+using DInDTempoBattuta = DTempoBattuta;
 
-constexpr int kRangeBox = 2001;
+constexpr int kDTempoBattutaRangeBox = 2001;
 constexpr int kMeterBox = 2002;
 // Width of an irregular field, dialog units.
-constexpr int kFieldWidth = 28;
+constexpr int kDTempoBattutaFieldWidth = 28;
 // The picture buttons stand in rows of this many.
 constexpr int kButtonsPerRow = 6;
 // The typed numerator is read from at most this many characters.
@@ -31,7 +31,7 @@ struct MeterButton {
 };
 
 // The meter and the picture of each button, in the buttons' order.
-constexpr MeterButton kMeterTable[D::kMeters] = {
+constexpr MeterButton kMeterTable[DInDTempoBattuta::kMeters] = {
     {4, 4, kPictureCommonTime},
     {2, 2, kPictureCutTime},
     {4, 4, kPictureMeterFirstFigured},
@@ -47,31 +47,31 @@ constexpr MeterButton kMeterTable[D::kMeters] = {
 
 ui::DialogTemplate TimeSignatureTemplate() {
     // clang-format off
-    ui::DialogTemplate t{.id = D::kTemplate, .caption = "Indication de mesure", .controls = {
-        {.id = kRangeBox, .kind = ControlKind::GroupBox, .cell = {0, 0}},
+    ui::DialogTemplate t{.id = DInDTempoBattuta::kTemplate, .caption = "Indication de mesure", .controls = {
+        {.id = kDTempoBattutaRangeBox, .kind = ControlKind::GroupBox, .cell = {0, 0}},
         {.id = kMeterBox, .kind = ControlKind::GroupBox, .cell = {1, 0}},
         // The two radio buttons make one group: the first before the picture
         // buttons, the second before the typed meter.
-        {.id = D::kRegular, .kind = ControlKind::RadioButton, .style = ui::kGroup, .cell = {0, 0, 2, 1}, .box = kMeterBox},
-        {.id = D::kIrregular, .kind = ControlKind::RadioButton, .cell = {2, 0, 2, 1}, .box = kMeterBox},
+        {.id = DInDTempoBattuta::kRegular, .kind = ControlKind::RadioButton, .style = ui::kGroup, .cell = {0, 0, 2, 1}, .box = kMeterBox},
+        {.id = DInDTempoBattuta::kIrregular, .kind = ControlKind::RadioButton, .cell = {2, 0, 2, 1}, .box = kMeterBox},
     }, .laidOut = true};
     // clang-format on
-    for (int i = 0; i < D::kMeters; ++i)
-        t.controls.push_back({.id = D::kMeterButtons[i],
+    for (int i = 0; i < DInDTempoBattuta::kMeters; ++i)
+        t.controls.push_back({.id = DInDTempoBattuta::kMeterButtons[i],
                               .kind = ControlKind::Button,
                               .cell = {i / kButtonsPerRow, 1 + i % kButtonsPerRow},
                               .box = kMeterBox});
     // clang-format off
     const std::vector<ui::ControlTemplate> irregular = {
-        {.id = D::kIrregularNumeratorField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .cell = {2, 1}, .box = kMeterBox},
-        {.id = D::kIrregularDenominatorField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {3, 1}, .box = kMeterBox},
+        {.id = DInDTempoBattuta::kIrregularNumeratorField, .kind = ControlKind::Edit, .rect = {0, 0, kDTempoBattutaFieldWidth, 0}, .cell = {2, 1}, .box = kMeterBox},
+        {.id = DInDTempoBattuta::kIrregularDenominatorField, .kind = ControlKind::Edit, .rect = {0, 0, kDTempoBattutaFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {3, 1}, .box = kMeterBox},
         {.kind = ControlKind::Static, .text = "indication irrégulière", .cell = {2, 2, 2, kButtonsPerRow - 1}, .box = kMeterBox},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     };
     // clang-format on
     t.controls.insert(t.controls.end(), irregular.begin(), irregular.end());
-    R::InsertControls(t, kRangeBox);
+    RInDTempoBattuta::InsertControls(t, kDTempoBattutaRangeBox);
     return t;
 }
 

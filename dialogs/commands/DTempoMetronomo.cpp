@@ -9,39 +9,39 @@
 namespace {
 
 using ui::ControlKind;
-using D = DTempoMetronomo;
+using DInDTempoMetronomo = DTempoMetronomo;
 
-constexpr int kRangeBox = 2001;
+constexpr int kDTempoMetronomoRangeBox = 2001;
 constexpr int kTempoBox = 2002;
-constexpr int kFieldWidth = 28;
+constexpr int kDTempoMetronomoFieldWidth = 28;
 constexpr int kStartPosition = 200;
 
 ui::DialogTemplate TempoTemplate() {
-    const QRect width(0, 0, kFieldWidth, 0);
+    const QRect width(0, 0, kDTempoMetronomoFieldWidth, 0);
     // clang-format off
-    ui::DialogTemplate t{.id = D::kTemplate, .caption = "Tempo", .controls = {
-        {.id = kRangeBox, .kind = ControlKind::GroupBox, .cell = {0, 0}},
-        {.kind = ControlKind::Static, .text = "Du battement", .cell = {1, 0}, .box = kRangeBox},
-        {.id = D::kFromBeatField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {1, 1}, .box = kRangeBox},
-        {.kind = ControlKind::Static, .text = "au battement", .cell = {1, 3}, .box = kRangeBox},
-        {.id = D::kToBeatField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {1, 4}, .box = kRangeBox},
+    ui::DialogTemplate t{.id = DInDTempoMetronomo::kTemplate, .caption = "Tempo", .controls = {
+        {.id = kDTempoMetronomoRangeBox, .kind = ControlKind::GroupBox, .cell = {0, 0}},
+        {.kind = ControlKind::Static, .text = "Du battement", .cell = {1, 0}, .box = kDTempoMetronomoRangeBox},
+        {.id = DInDTempoMetronomo::kFromBeatField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {1, 1}, .box = kDTempoMetronomoRangeBox},
+        {.kind = ControlKind::Static, .text = "au battement", .cell = {1, 3}, .box = kDTempoMetronomoRangeBox},
+        {.id = DInDTempoMetronomo::kToBeatField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {1, 4}, .box = kDTempoMetronomoRangeBox},
         {.id = kTempoBox, .kind = ControlKind::GroupBox, .cell = {1, 0}},
-        {.id = D::kMetronome, .kind = ControlKind::RadioButton, .text = "Métronome:", .style = ui::kGroup, .cell = {0, 0, 1, 2}, .box = kTempoBox},
-        {.id = D::kMetronomeField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {0, 2}, .box = kTempoBox},
-        {.id = D::kSlider, .kind = ControlKind::Slider, .style = ui::kVertical, .cell = {0, 3, 5, 1}, .box = kTempoBox},
+        {.id = DInDTempoMetronomo::kMetronome, .kind = ControlKind::RadioButton, .text = "Métronome:", .style = ui::kGroup, .cell = {0, 0, 1, 2}, .box = kTempoBox},
+        {.id = DInDTempoMetronomo::kMetronomeField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {0, 2}, .box = kTempoBox},
+        {.id = DInDTempoMetronomo::kSlider, .kind = ControlKind::Slider, .style = ui::kVertical, .cell = {0, 3, 5, 1}, .box = kTempoBox},
         {.kind = ControlKind::Static, .text = "300", .cell = {0, 4}, .box = kTempoBox},
         {.kind = ControlKind::Static, .text = "150", .cell = {2, 4}, .box = kTempoBox},
         {.kind = ControlKind::Static, .text = "0", .cell = {4, 4}, .box = kTempoBox},
-        {.id = D::kTempoChange, .kind = ControlKind::RadioButton, .text = "Accelerando-rallentando:", .cell = {1, 0, 1, 3}, .box = kTempoBox},
+        {.id = DInDTempoMetronomo::kTempoChange, .kind = ControlKind::RadioButton, .text = "Accelerando-rallentando:", .cell = {1, 0, 1, 3}, .box = kTempoBox},
         {.kind = ControlKind::Static, .text = "valeur de depart", .cell = {2, 1}, .box = kTempoBox},
-        {.id = D::kStartField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {2, 2}, .box = kTempoBox},
+        {.id = DInDTempoMetronomo::kStartField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {2, 2}, .box = kTempoBox},
         {.kind = ControlKind::Static, .text = "valeur d'arrivée", .cell = {3, 1}, .box = kTempoBox},
-        {.id = D::kEndField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {3, 2}, .box = kTempoBox},
+        {.id = DInDTempoMetronomo::kEndField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {3, 2}, .box = kTempoBox},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     }, .laidOut = true};
     // clang-format on
-    MeasureRangeFields::InsertControls(t, kRangeBox);
+    MeasureRangeFields::InsertControls(t, kDTempoMetronomoRangeBox);
     return t;
 }
 

@@ -9,25 +9,25 @@
 namespace {
 
 using ui::ControlKind;
-using D = DTestaNota;
+using DInDTestaNota = DTestaNota;
 
-constexpr int kBox = 2001;
+constexpr int kDTestaNotaBox = 2001;
 // Width of the character field, dialog units.
-constexpr int kFieldWidth = 24;
+constexpr int kDTestaNotaFieldWidth = 24;
 
 ui::DialogTemplate NoteHeadTemplate() {
     // clang-format off
-    ui::DialogTemplate t{.id = D::kTemplate, .caption = "Tête de note", .laidOut = true};
+    ui::DialogTemplate t{.id = DInDTestaNota::kTemplate, .caption = "Tête de note", .laidOut = true};
     t.controls = {
-        {.id = kBox, .kind = ControlKind::GroupBox, .text = "Caractère de tête de note", .cell = {0, 0}},
-        {.kind = ControlKind::Static, .text = "Police:", .cell = {0, 0}, .box = kBox},
-        {.id = D::kFontList, .kind = ControlKind::ComboBox, .cell = {0, 1, 1, 3}, .box = kBox},
-        {.kind = ControlKind::Static, .text = "Style:", .cell = {1, 0}, .box = kBox},
-        {.id = D::kStyleList, .kind = ControlKind::ComboBox, .cell = {1, 1}, .box = kBox},
-        {.kind = ControlKind::Static, .text = "Taille:", .cell = {1, 2}, .box = kBox},
-        {.id = D::kSizeList, .kind = ControlKind::ComboBox, .cell = {1, 3}, .box = kBox},
-        {.id = D::kCharacterField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .cell = {2, 0}, .box = kBox},
-        {.kind = ControlKind::Static, .text = "caractère sélectionné", .cell = {2, 1, 1, 3}, .box = kBox},
+        {.id = kDTestaNotaBox, .kind = ControlKind::GroupBox, .text = "Caractère de tête de note", .cell = {0, 0}},
+        {.kind = ControlKind::Static, .text = "Police:", .cell = {0, 0}, .box = kDTestaNotaBox},
+        {.id = DInDTestaNota::kFontList, .kind = ControlKind::ComboBox, .cell = {0, 1, 1, 3}, .box = kDTestaNotaBox},
+        {.kind = ControlKind::Static, .text = "Style:", .cell = {1, 0}, .box = kDTestaNotaBox},
+        {.id = DInDTestaNota::kStyleList, .kind = ControlKind::ComboBox, .cell = {1, 1}, .box = kDTestaNotaBox},
+        {.kind = ControlKind::Static, .text = "Taille:", .cell = {1, 2}, .box = kDTestaNotaBox},
+        {.id = DInDTestaNota::kSizeList, .kind = ControlKind::ComboBox, .cell = {1, 3}, .box = kDTestaNotaBox},
+        {.id = DInDTestaNota::kCharacterField, .kind = ControlKind::Edit, .rect = {0, 0, kDTestaNotaFieldWidth, 0}, .cell = {2, 0}, .box = kDTestaNotaBox},
+        {.kind = ControlKind::Static, .text = "caractère sélectionné", .cell = {2, 1, 1, 3}, .box = kDTestaNotaBox},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     };

@@ -5,35 +5,35 @@
 namespace {
 
 using ui::ControlKind;
-using D = DTesto;
+using DInDTesto = DTesto;
 
 constexpr int kTiedRow = 3;
 
-TextPref* RecordOf(Document* document) {
+TextPref* RecordOfInDTesto(Document* document) {
     return DocumentPreferencesRel::Get<TextPref>(document);
 }
 
 ui::DialogTemplate TextTemplate() {
     // clang-format off
-    return TextFontDialog::Template(D::kTemplate, "Insertion de texte", {
-        {.id = D::kOneStaff, .kind = ControlKind::RadioButton, .text = "Associer seulement à la portée sélectionnée", .style = ui::kGroup, .cell = {kTiedRow, 0, 1, 4}},
-        {.id = D::kAllStaves, .kind = ControlKind::RadioButton, .text = "Associer à toutes les portées", .cell = {kTiedRow + 1, 0, 1, 2}},
-        {.id = D::kPage, .kind = ControlKind::RadioButton, .text = "Associer à la page", .cell = {kTiedRow + 1, 2, 1, 2}},
+    return TextFontDialog::Template(DInDTesto::kTemplate, "Insertion de texte", {
+        {.id = DInDTesto::kOneStaff, .kind = ControlKind::RadioButton, .text = "Associer seulement à la portée sélectionnée", .style = ui::kGroup, .cell = {kTiedRow, 0, 1, 4}},
+        {.id = DInDTesto::kAllStaves, .kind = ControlKind::RadioButton, .text = "Associer à toutes les portées", .cell = {kTiedRow + 1, 0, 1, 2}},
+        {.id = DInDTesto::kPage, .kind = ControlKind::RadioButton, .text = "Associer à la page", .cell = {kTiedRow + 1, 2, 1, 2}},
     });
     // clang-format on
 }
 
-bool KnownKind(int16_t kind) {
+bool KnownKindInDTesto(int16_t kind) {
     return kind == TextPref::kAllStaves || kind == TextPref::kSelectedStaff || kind == TextPref::kPage;
 }
 
 } // namespace
 
 DTesto::DTesto(Document* document, QWidget* parent)
-    : TextFontDialog(TextTemplate(), RecordOf(document)->GetFont(), RecordOf(document)->GetDefaultText(),
-                     parent) {
-    const int16_t kind = RecordOf(document)->GetTextKind();
-    _kind = KnownKind(kind) ? kind : TextPref::kAllStaves;
+    : TextFontDialog(TextTemplate(), RecordOfInDTesto(document)->GetFont(),
+                     RecordOfInDTesto(document)->GetDefaultText(), parent) {
+    const int16_t kind = RecordOfInDTesto(document)->GetTextKind();
+    _kind = KnownKindInDTesto(kind) ? kind : TextPref::kAllStaves;
     OnRadioChoice(kAllStaves, kPage, [this](int) {
         _kind = IsItemChecked(kAllStaves)  ? TextPref::kAllStaves
                 : IsItemChecked(kOneStaff) ? TextPref::kSelectedStaff

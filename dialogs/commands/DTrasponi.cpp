@@ -8,36 +8,36 @@
 namespace {
 
 using ui::ControlKind;
-using D = DTrasponi;
+using DInDTrasponi = DTrasponi;
 
-constexpr int kBox = 2001;
+constexpr int kDTrasponiBox = 2001;
 // Width of the octaves field, dialog units.
-constexpr int kFieldWidth = 24;
+constexpr int kDTrasponiFieldWidth = 24;
 
-const char* const kChromaticNames[D::kChromaticEntries] = {
+const char* const kChromaticNames[DInDTrasponi::kChromaticEntries] = {
     "à l'unisson",      "seconde diminuée", "seconde mineure",    "seconde majeure",   "seconde augmentée",
     "tierce diminuée",  "tierce mineure",   "tierce majeure",     "tierce augmentée",  "quarte diminuée",
     "quarte juste",     "quarte augmentée", "quinte diminuée",    "quinte juste",      "quinte augmentée",
     "sixième diminuée", "sixième mineure",  "sixième majeure",    "sixième augmentée", "septième diminuée",
     "septième mineure", "septième majeure", "septième augmentée", "octave diminuée",   "octave juste",
     "octave augmentée"};
-const char* const kDiatonicNames[D::kDiatonicEntries] = {"à l'unisson", "seconde", "tierce",   "quarte",
-                                                         "quinte",      "sixième", "septième", "octave"};
+const char* const kDiatonicNames[DInDTrasponi::kDiatonicEntries] = {
+    "à l'unisson", "seconde", "tierce", "quarte", "quinte", "sixième", "septième", "octave"};
 
 ui::DialogTemplate TranspositionTemplate() {
     // clang-format off
-    ui::DialogTemplate t{.id = D::kTemplate, .caption = "Transposition", .laidOut = true};
+    ui::DialogTemplate t{.id = DInDTrasponi::kTemplate, .caption = "Transposition", .laidOut = true};
     t.controls = {
-        {.id = kBox, .kind = ControlKind::GroupBox, .text = "Transposition des notes sélectionnées", .cell = {0, 0}},
-        {.id = D::kUp, .kind = ControlKind::RadioButton, .text = "haut", .style = ui::kGroup, .cell = {0, 0}, .box = kBox},
-        {.id = D::kDown, .kind = ControlKind::RadioButton, .text = "bas", .cell = {1, 0}, .box = kBox},
-        {.id = D::kOctavesField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kBox},
-        {.id = D::kOctavesSpin, .kind = ControlKind::Spin, .cell = {0, 2}, .box = kBox},
-        {.kind = ControlKind::Static, .text = "octaves", .cell = {0, 3}, .box = kBox},
-        {.id = D::kChromatic, .kind = ControlKind::RadioButton, .text = "chromatiquement", .style = ui::kGroup, .cell = {2, 0}, .box = kBox},
-        {.id = D::kDiatonic, .kind = ControlKind::RadioButton, .text = "diatoniquement", .cell = {3, 0}, .box = kBox},
-        {.id = D::kChromaticList, .kind = ControlKind::ComboBox, .cell = {2, 1, 1, 4}, .box = kBox},
-        {.id = D::kDiatonicList, .kind = ControlKind::ComboBox, .cell = {3, 1, 1, 4}, .box = kBox},
+        {.id = kDTrasponiBox, .kind = ControlKind::GroupBox, .text = "Transposition des notes sélectionnées", .cell = {0, 0}},
+        {.id = DInDTrasponi::kUp, .kind = ControlKind::RadioButton, .text = "haut", .style = ui::kGroup, .cell = {0, 0}, .box = kDTrasponiBox},
+        {.id = DInDTrasponi::kDown, .kind = ControlKind::RadioButton, .text = "bas", .cell = {1, 0}, .box = kDTrasponiBox},
+        {.id = DInDTrasponi::kOctavesField, .kind = ControlKind::Edit, .rect = {0, 0, kDTrasponiFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kDTrasponiBox},
+        {.id = DInDTrasponi::kOctavesSpin, .kind = ControlKind::Spin, .cell = {0, 2}, .box = kDTrasponiBox},
+        {.kind = ControlKind::Static, .text = "octaves", .cell = {0, 3}, .box = kDTrasponiBox},
+        {.id = DInDTrasponi::kChromatic, .kind = ControlKind::RadioButton, .text = "chromatiquement", .style = ui::kGroup, .cell = {2, 0}, .box = kDTrasponiBox},
+        {.id = DInDTrasponi::kDiatonic, .kind = ControlKind::RadioButton, .text = "diatoniquement", .cell = {3, 0}, .box = kDTrasponiBox},
+        {.id = DInDTrasponi::kChromaticList, .kind = ControlKind::ComboBox, .cell = {2, 1, 1, 4}, .box = kDTrasponiBox},
+        {.id = DInDTrasponi::kDiatonicList, .kind = ControlKind::ComboBox, .cell = {3, 1, 1, 4}, .box = kDTrasponiBox},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     };

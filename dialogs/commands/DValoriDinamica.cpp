@@ -10,7 +10,7 @@
 namespace {
 
 using ui::ControlKind;
-using D = DValoriDinamica;
+using DInDValoriDinamica = DValoriDinamica;
 
 constexpr int kSelectedNotesBox = 2001;
 constexpr int kVelocityFieldWidth = 28;
@@ -18,16 +18,16 @@ constexpr int kVelocityFieldWidth = 28;
 ui::DialogTemplate VelocityTemplate() {
     const QRect width(0, 0, kVelocityFieldWidth, 0);
     // clang-format off
-    ui::DialogTemplate t{.id = D::kTemplate, .caption = "Changer la vélocité", .controls = {
+    ui::DialogTemplate t{.id = DInDValoriDinamica::kTemplate, .caption = "Changer la vélocité", .controls = {
         {.id = kSelectedNotesBox, .kind = ControlKind::GroupBox, .text = "Notes sélectionnées", .cell = {0, 0}},
-        {.id = D::kSingleValue, .kind = ControlKind::RadioButton, .text = "Mettre toutes les valeurs à", .style = ui::kGroup, .cell = {0, 0, 1, 2}, .box = kSelectedNotesBox},
-        {.id = D::kValueField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {0, 2}, .box = kSelectedNotesBox},
-        {.id = D::kRamp, .kind = ControlKind::RadioButton, .text = "Crescendo-diminuendo:", .cell = {1, 0, 1, 3}, .box = kSelectedNotesBox},
+        {.id = DInDValoriDinamica::kSingleValue, .kind = ControlKind::RadioButton, .text = "Mettre toutes les valeurs à", .style = ui::kGroup, .cell = {0, 0, 1, 2}, .box = kSelectedNotesBox},
+        {.id = DInDValoriDinamica::kValueField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {0, 2}, .box = kSelectedNotesBox},
+        {.id = DInDValoriDinamica::kRamp, .kind = ControlKind::RadioButton, .text = "Crescendo-diminuendo:", .cell = {1, 0, 1, 3}, .box = kSelectedNotesBox},
         {.kind = ControlKind::Static, .text = "valeur de depart", .cell = {2, 1}, .box = kSelectedNotesBox},
-        {.id = D::kStartField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {2, 2}, .box = kSelectedNotesBox},
+        {.id = DInDValoriDinamica::kStartField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {2, 2}, .box = kSelectedNotesBox},
         {.kind = ControlKind::Static, .text = "valeur d'arrivée", .cell = {3, 1}, .box = kSelectedNotesBox},
-        {.id = D::kEndField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {3, 2}, .box = kSelectedNotesBox},
-        {.id = D::kSlider, .kind = ControlKind::Slider, .style = ui::kVertical, .cell = {0, 1, 4, 1}},
+        {.id = DInDValoriDinamica::kEndField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {3, 2}, .box = kSelectedNotesBox},
+        {.id = DInDValoriDinamica::kSlider, .kind = ControlKind::Slider, .style = ui::kVertical, .cell = {0, 1, 4, 1}},
         {.kind = ControlKind::Static, .text = "127", .cell = {0, 2}},
         {.kind = ControlKind::Static, .text = "1", .cell = {3, 2}},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
@@ -38,7 +38,7 @@ ui::DialogTemplate VelocityTemplate() {
 }
 
 int32_t BoundVelocity(int32_t value) {
-    return std::clamp<int32_t>(value, D::kMinVelocity, D::kMaxVelocity);
+    return std::clamp<int32_t>(value, DInDValoriDinamica::kMinVelocity, DInDValoriDinamica::kMaxVelocity);
 }
 
 } // namespace

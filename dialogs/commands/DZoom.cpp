@@ -4,13 +4,13 @@
 
 namespace {
 
-constexpr int kFieldWidth = 28;
+constexpr int kDZoomFieldWidth = 28;
 
 ui::DialogTemplate ZoomTemplate() {
     // clang-format off
     return {.id = DZoom::kTemplate, .caption = "Régler le zoom", .controls = {
         {.kind = ui::ControlKind::Static, .text = "Zoom:", .cell = {0, 0}},
-        {.id = DZoom::kZoomField, .kind = ui::ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}},
+        {.id = DZoom::kZoomField, .kind = ui::ControlKind::Edit, .rect = {0, 0, kDZoomFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}},
         {.id = DZoom::kZoomSpin, .kind = ui::ControlKind::Spin, .cell = {0, 2}},
         {.id = ui::kIdOk, .kind = ui::ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ui::ControlKind::Button, .text = "Annuler"},

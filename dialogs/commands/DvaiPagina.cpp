@@ -4,13 +4,13 @@
 
 namespace {
 
-constexpr int kFieldWidth = 28;
+constexpr int kDvaiPaginaFieldWidth = 28;
 
 // clang-format off
 ui::DialogTemplate GoToPageTemplate() {
     return {.id = DvaiPagina::kTemplate, .caption = "Aller à la page", .controls = {
         {.kind = ui::ControlKind::Static, .text = "Page", .cell = {0, 0}},
-        {.id = DvaiPagina::kPageField, .kind = ui::ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}},
+        {.id = DvaiPagina::kPageField, .kind = ui::ControlKind::Edit, .rect = {0, 0, kDvaiPaginaFieldWidth, 0}, .style = ui::kDigitsOnly, .cell = {0, 1}},
         {.id = DvaiPagina::kPageSpin, .kind = ui::ControlKind::Spin, .cell = {0, 2}},
         {.id = ui::kIdOk, .kind = ui::ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ui::ControlKind::Button, .text = "Annuler"},

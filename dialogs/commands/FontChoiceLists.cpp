@@ -13,7 +13,7 @@ constexpr int16_t kStyleBold = 1;
 constexpr int16_t kStyleItalic = 2;
 constexpr int kItalicRow = 1;
 constexpr int kBoldRow = 2;
-constexpr int kPoints[FontChoiceLists::kSizeRows] = {7, 9, 10, 12, 14, 18, 24, 36, 72};
+constexpr int kFontChoiceListsPoints[FontChoiceLists::kSizeRows] = {7, 9, 10, 12, 14, 18, 24, 36, 72};
 
 // The face alone: a family that several foundries make is listed as
 // "Family [Foundry]", and a document font names the face only.
@@ -47,7 +47,7 @@ void FontChoiceLists::FillStyles(ui::DialogControl list) {
 
 void FontChoiceLists::FillSizes(ui::DialogControl list) {
     list.ResetContent();
-    for (int points : kPoints)
+    for (int points : kFontChoiceListsPoints)
         list.AddString(QString::number(points));
 }
 
@@ -68,10 +68,11 @@ int16_t FontChoiceLists::StyleOfRow(int row) {
 int FontChoiceLists::SizeRow(int32_t size) {
     const int32_t points = size / kUnitsPerPoint;
     for (int row = 0; row < kSizeRows; ++row)
-        if (kPoints[row] == points) return row;
+        if (kFontChoiceListsPoints[row] == points) return row;
     return kDefaultSizeRow;
 }
 
 int16_t FontChoiceLists::SizeOfRow(int row) {
-    return int16_t(kPoints[row >= 0 && row < kSizeRows ? row : kDefaultSizeRow] * kUnitsPerPoint);
+    return int16_t(kFontChoiceListsPoints[row >= 0 && row < kSizeRows ? row : kDefaultSizeRow] *
+                   kUnitsPerPoint);
 }

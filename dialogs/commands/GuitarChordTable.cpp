@@ -5,10 +5,10 @@
 
 namespace {
 
-using Chord = GuitarChordTable::Chord;
+using ChordInGuitarChordTable = GuitarChordTable::Chord;
 
 // clang-format off
-const Chord kGuitarChords[] = {
+const ChordInGuitarChordTable kGuitarChords[] = {
     {0, 0, "C", "C", 1, 67},
     {0, 0, "C7(1)", "C7", 1, 130},
     {0, 0, "C7(2)", "C7", 2, 204},
@@ -475,21 +475,23 @@ constexpr std::array<const char*, 3> kFretFaces = {"ZunaFrets1", "ZunaFrets2", "
 
 } // namespace
 
-std::span<const Chord> GuitarChordTable::All() {
+std::span<const ChordInGuitarChordTable> GuitarChordTable::All() {
     return kGuitarChords;
 }
 
-std::span<const Chord> GuitarChordTable::Of(int root, int mode) {
-    const std::span<const Chord> all = All();
-    auto first = std::find_if(all.begin(), all.end(),
-                              [&](const Chord& chord) { return chord.root == root && chord.mode == mode; });
-    auto last = std::find_if(first, all.end(),
-                             [&](const Chord& chord) { return chord.root != root || chord.mode != mode; });
+std::span<const ChordInGuitarChordTable> GuitarChordTable::Of(int root, int mode) {
+    const std::span<const ChordInGuitarChordTable> all = All();
+    auto first = std::find_if(all.begin(), all.end(), [&](const ChordInGuitarChordTable& chord) {
+        return chord.root == root && chord.mode == mode;
+    });
+    auto last = std::find_if(first, all.end(), [&](const ChordInGuitarChordTable& chord) {
+        return chord.root != root || chord.mode != mode;
+    });
     return {first, last};
 }
 
-const Chord* GuitarChordTable::Find(int root, int mode, int variant) {
-    const std::span<const Chord> chords = Of(root, mode);
+const ChordInGuitarChordTable* GuitarChordTable::Find(int root, int mode, int variant) {
+    const std::span<const ChordInGuitarChordTable> chords = Of(root, mode);
     return variant >= 0 && size_t(variant) < chords.size() ? &chords[size_t(variant)] : nullptr;
 }
 

@@ -38,12 +38,12 @@ constexpr int kFirstDotX = 190;
 constexpr int kDotAdvance = 60;
 constexpr int kDotY = -50;
 // The staff of a clef picture: five lines a line space apart, the bottom one at 0.
-constexpr int kStaffLines = 5;
-constexpr int kLineSpace = 100;
+constexpr int kNoteDialogPicturesStaffLines = 5;
+constexpr int kNoteDialogPicturesLineSpace = 100;
 constexpr int kStaffEnd = 520;
 constexpr int kClefX = 40;
 
-std::string Str(int value) {
+std::string StrInNoteDialogPictures(int value) {
     return std::to_string(value);
 }
 
@@ -52,7 +52,7 @@ std::string PaletteRecipe(int button) {
     return picture ? picture->recipe : std::string();
 }
 
-void Register(int id, const std::string& recipe, QSize cell) {
+void RegisterInNoteDialogPictures(int id, const std::string& recipe, QSize cell) {
     RegisterRecipePicture(id, recipe, cell, id + kPressedPicture);
 }
 
@@ -60,30 +60,37 @@ void Register(int id, const std::string& recipe, QSize cell) {
 
 void RegisterNoteValuePictures() {
     for (int i = 0; i < kPictureValues; ++i)
-        Register(kPictureValueFirst + i, kValueFrame + PaletteRecipe(kValueButtons[i]), kValueCell);
+        RegisterInNoteDialogPictures(kPictureValueFirst + i, kValueFrame + PaletteRecipe(kValueButtons[i]),
+                                     kValueCell);
     const std::string quarter = kDottedFrame + PaletteRecipe(kCmdToolQuarterNote);
     for (int count = 1; count <= kPictureDots; ++count) {
         std::string recipe = quarter;
         for (int dot = 0; dot < count; ++dot)
-            recipe += "; g Punto " + Str(kFirstDotX + dot * kDotAdvance) + " " + Str(kDotY);
-        Register(kPictureDotsFirst + count - 1, recipe, kDottedCell);
+            recipe += "; g Punto " + StrInNoteDialogPictures(kFirstDotX + dot * kDotAdvance) + " " +
+                      StrInNoteDialogPictures(kDotY);
+        RegisterInNoteDialogPictures(kPictureDotsFirst + count - 1, recipe, kDottedCell);
     }
 }
 
 void RegisterArticulationPictures() {
     for (int i = 0; i < kPictureArticulations; ++i)
-        Register(kPictureArticulationFirst + i, kArticulationFrame + PaletteRecipe(kArticulationButtons[i]),
-                 kArticulationCell);
+        RegisterInNoteDialogPictures(kPictureArticulationFirst + i,
+                                     kArticulationFrame + PaletteRecipe(kArticulationButtons[i]),
+                                     kArticulationCell);
 }
 
 void RegisterCClefPictures() {
     std::string staff = kClefFrame + "w 10; s";
-    for (int line = 0; line < kStaffLines; ++line)
-        staff += " M 0 " + Str(-line * kLineSpace) + " L " + Str(kStaffEnd) + " " + Str(-line * kLineSpace);
+    for (int line = 0; line < kNoteDialogPicturesStaffLines; ++line)
+        staff += " M 0 " + StrInNoteDialogPictures(-line * kNoteDialogPicturesLineSpace) + " L " +
+                 StrInNoteDialogPictures(kStaffEnd) + " " +
+                 StrInNoteDialogPictures(-line * kNoteDialogPicturesLineSpace);
     // From the fifth line down to the first: the clef's middle stands on its line.
     for (int i = 0; i < kPictureCClefs; ++i) {
-        const int line = kStaffLines - 1 - i;
-        Register(kPictureCClefFirst + i,
-                 staff + "; g ChiaveDoCont " + Str(kClefX) + " " + Str(-line * kLineSpace), kCClefCell);
+        const int line = kNoteDialogPicturesStaffLines - 1 - i;
+        RegisterInNoteDialogPictures(kPictureCClefFirst + i,
+                                     staff + "; g ChiaveDoCont " + StrInNoteDialogPictures(kClefX) + " " +
+                                         StrInNoteDialogPictures(-line * kNoteDialogPicturesLineSpace),
+                                     kCClefCell);
     }
 }

@@ -11,59 +11,70 @@ constexpr QSize kPageCell(32, 32);
 constexpr QSize kConnectionCell(48, 72);
 
 // Recipes are in hundredths of a line space, y growing downwards.
-constexpr int kLineSpace = 100;
-constexpr int kStaffLines = 5;
+constexpr int kScoreDialogPicturesLineSpace = 100;
+constexpr int kScoreDialogPicturesStaffLines = 5;
 constexpr int kStaffWidth = 18;
 // The two staves of a connection picture: their top lines and their ends.
 constexpr int kUpperTop = 0;
-constexpr int kLowerTop = 700;
-constexpr int kStaffHeight = 400;
-constexpr int kStaffLeft = 120;
-constexpr int kStaffRight = 420;
+constexpr int kScoreDialogPicturesLowerTop = 700;
+constexpr int kScoreDialogPicturesStaffHeight = 400;
+constexpr int kScoreDialogPicturesStaffLeft = 120;
+constexpr int kScoreDialogPicturesStaffRight = 420;
 
-std::string Str(int value) {
+std::string StrInScoreDialogPictures(int value) {
     return std::to_string(value);
 }
 
-std::string Staff(int top) {
-    std::string recipe = "; w " + Str(kStaffWidth) + "; s";
-    for (int line = 0; line < kStaffLines; ++line) {
-        const int y = top + line * kLineSpace;
-        recipe += " M " + Str(kStaffLeft) + " " + Str(y) + " L " + Str(kStaffRight) + " " + Str(y);
+std::string StaffInScoreDialogPictures(int top) {
+    std::string recipe = "; w " + StrInScoreDialogPictures(kStaffWidth) + "; s";
+    for (int line = 0; line < kScoreDialogPicturesStaffLines; ++line) {
+        const int y = top + line * kScoreDialogPicturesLineSpace;
+        recipe += " M " + StrInScoreDialogPictures(kScoreDialogPicturesStaffLeft) + " " +
+                  StrInScoreDialogPictures(y) + " L " +
+                  StrInScoreDialogPictures(kScoreDialogPicturesStaffRight) + " " +
+                  StrInScoreDialogPictures(y);
     }
     return recipe;
 }
 
 const std::string kConnectionFrame = "b -20 -60 460 1220";
-const std::string kStaves = kConnectionFrame + Staff(kUpperTop) + Staff(kLowerTop);
-const int kBottom = kLowerTop + kStaffHeight;
+const std::string kStaves = kConnectionFrame + StaffInScoreDialogPictures(kUpperTop) +
+                            StaffInScoreDialogPictures(kScoreDialogPicturesLowerTop);
+const int kBottom = kScoreDialogPicturesLowerTop + kScoreDialogPicturesStaffHeight;
 const int kMiddle = (kUpperTop + kBottom) / 2;
 
 // The plain line at the staves' left edge.
-std::string Line() {
-    return "; w 28; s M " + Str(kStaffLeft) + " " + Str(kUpperTop) + " L " + Str(kStaffLeft) + " " +
-           Str(kBottom);
+std::string LineInScoreDialogPictures() {
+    return "; w 28; s M " + StrInScoreDialogPictures(kScoreDialogPicturesStaffLeft) + " " +
+           StrInScoreDialogPictures(kUpperTop) + " L " +
+           StrInScoreDialogPictures(kScoreDialogPicturesStaffLeft) + " " + StrInScoreDialogPictures(kBottom);
 }
 
 // A brace left of the staves, its point towards the left at mid-height.
-std::string Brace(int x) {
+std::string BraceInScoreDialogPictures(int x) {
     const int w = 40;
-    return "; w 30; s M " + Str(x + w) + " " + Str(kUpperTop) + " C " + Str(x - w) + " " +
-           Str(kUpperTop + 100) + " " + Str(x + w) + " " + Str(kMiddle - 150) + " " + Str(x - w) + " " +
-           Str(kMiddle) + " C " + Str(x + w) + " " + Str(kMiddle + 150) + " " + Str(x - w) + " " +
-           Str(kBottom - 100) + " " + Str(x + w) + " " + Str(kBottom);
+    return "; w 30; s M " + StrInScoreDialogPictures(x + w) + " " + StrInScoreDialogPictures(kUpperTop) +
+           " C " + StrInScoreDialogPictures(x - w) + " " + StrInScoreDialogPictures(kUpperTop + 100) + " " +
+           StrInScoreDialogPictures(x + w) + " " + StrInScoreDialogPictures(kMiddle - 150) + " " +
+           StrInScoreDialogPictures(x - w) + " " + StrInScoreDialogPictures(kMiddle) + " C " +
+           StrInScoreDialogPictures(x + w) + " " + StrInScoreDialogPictures(kMiddle + 150) + " " +
+           StrInScoreDialogPictures(x - w) + " " + StrInScoreDialogPictures(kBottom - 100) + " " +
+           StrInScoreDialogPictures(x + w) + " " + StrInScoreDialogPictures(kBottom);
 }
 
 // A bracket: a thick line with hooks turned towards the staves.
 std::string Bracket(int x) {
-    return "; f R " + Str(x) + " " + Str(kUpperTop - 40) + " 30 " + Str(kBottom - kUpperTop + 80) +
-           "; w 26; s M " + Str(x) + " " + Str(kUpperTop - 40) + " Q " + Str(x + 60) + " " +
-           Str(kUpperTop - 40) + " " + Str(x + 110) + " " + Str(kUpperTop - 110) + " M " + Str(x) + " " +
-           Str(kBottom + 40) + " Q " + Str(x + 60) + " " + Str(kBottom + 40) + " " + Str(x + 110) + " " +
-           Str(kBottom + 110);
+    return "; f R " + StrInScoreDialogPictures(x) + " " + StrInScoreDialogPictures(kUpperTop - 40) + " 30 " +
+           StrInScoreDialogPictures(kBottom - kUpperTop + 80) + "; w 26; s M " + StrInScoreDialogPictures(x) +
+           " " + StrInScoreDialogPictures(kUpperTop - 40) + " Q " + StrInScoreDialogPictures(x + 60) + " " +
+           StrInScoreDialogPictures(kUpperTop - 40) + " " + StrInScoreDialogPictures(x + 110) + " " +
+           StrInScoreDialogPictures(kUpperTop - 110) + " M " + StrInScoreDialogPictures(x) + " " +
+           StrInScoreDialogPictures(kBottom + 40) + " Q " + StrInScoreDialogPictures(x + 60) + " " +
+           StrInScoreDialogPictures(kBottom + 40) + " " + StrInScoreDialogPictures(x + 110) + " " +
+           StrInScoreDialogPictures(kBottom + 110);
 }
 
-void Register(int id, const std::string& recipe, QSize cell, bool pressedForm) {
+void RegisterInScoreDialogPictures(int id, const std::string& recipe, QSize cell, bool pressedForm) {
     RegisterRecipePicture(id, recipe, cell, pressedForm ? id + 1 : kNoPressedForm);
 }
 
@@ -71,28 +82,38 @@ void Register(int id, const std::string& recipe, QSize cell, bool pressedForm) {
 
 void RegisterWarningPicture() {
     // A yellow triangle with a black exclamation mark.
-    Register(kPictureWarning,
-             "b -10 -10 420 380; c #f0c000; f M 200 0 L 400 360 L 0 360 Z; c #000000; w 14; s M 200 0 L 400 "
-             "360 L 0 360 Z; f R 185 100 30 160 E 200 310 20 20",
-             kWarningCell, false);
+    RegisterInScoreDialogPictures(
+        kPictureWarning,
+        "b -10 -10 420 380; c #f0c000; f M 200 0 L 400 360 L 0 360 Z; c #000000; w 14; s M 200 0 L 400 "
+        "360 L 0 360 Z; f R 185 100 30 160 E 200 310 20 20",
+        kWarningCell, false);
 }
 
 void RegisterPageOrientationPictures() {
     // A sheet with a folded corner and a few lines of music.
-    Register(kPicturePageUpright,
-             "b -20 -20 340 440; w 16; s M 0 0 L 220 0 L 300 80 L 300 400 L 0 400 Z M 220 0 L 220 80 L 300 "
-             "80; w 10; s M 50 140 L 250 140 M 50 200 L 250 200 M 50 260 L 250 260 M 50 320 L 250 320",
-             kPageCell, false);
-    Register(kPicturePageAcross,
-             "b -20 -20 440 340; w 16; s M 0 0 L 320 0 L 400 80 L 400 300 L 0 300 Z M 320 0 L 320 80 L 400 "
-             "80; w 10; s M 50 130 L 350 130 M 50 180 L 350 180 M 50 230 L 350 230",
-             kPageCell, false);
+    RegisterInScoreDialogPictures(
+        kPicturePageUpright,
+        "b -20 -20 340 440; w 16; s M 0 0 L 220 0 L 300 80 L 300 400 L 0 400 Z M 220 0 L 220 80 L 300 "
+        "80; w 10; s M 50 140 L 250 140 M 50 200 L 250 200 M 50 260 L 250 260 M 50 320 L 250 320",
+        kPageCell, false);
+    RegisterInScoreDialogPictures(
+        kPicturePageAcross,
+        "b -20 -20 440 340; w 16; s M 0 0 L 320 0 L 400 80 L 400 300 L 0 300 Z M 320 0 L 320 80 L 400 "
+        "80; w 10; s M 50 130 L 350 130 M 50 180 L 350 180 M 50 230 L 350 230",
+        kPageCell, false);
 }
 
 void RegisterConnectionPictures() {
-    Register(kPictureConnectLine, kStaves + Line(), kConnectionCell, true);
-    Register(kPictureConnectBrace, kStaves + Line() + Brace(60), kConnectionCell, true);
-    Register(kPictureConnectBracket, kStaves + Line() + Bracket(60), kConnectionCell, true);
-    Register(kPictureConnectBracketBrace, kStaves + Line() + Bracket(-10) + Brace(75), kConnectionCell, true);
-    Register(kPictureConnectNone, kStaves, kConnectionCell, true);
+    RegisterInScoreDialogPictures(kPictureConnectLine, kStaves + LineInScoreDialogPictures(), kConnectionCell,
+                                  true);
+    RegisterInScoreDialogPictures(kPictureConnectBrace,
+                                  kStaves + LineInScoreDialogPictures() + BraceInScoreDialogPictures(60),
+                                  kConnectionCell, true);
+    RegisterInScoreDialogPictures(kPictureConnectBracket, kStaves + LineInScoreDialogPictures() + Bracket(60),
+                                  kConnectionCell, true);
+    RegisterInScoreDialogPictures(kPictureConnectBracketBrace,
+                                  kStaves + LineInScoreDialogPictures() + Bracket(-10) +
+                                      BraceInScoreDialogPictures(75),
+                                  kConnectionCell, true);
+    RegisterInScoreDialogPictures(kPictureConnectNone, kStaves, kConnectionCell, true);
 }

@@ -7,11 +7,11 @@
 namespace {
 
 using ui::ControlKind;
-using F = FontChoiceLists;
+using FInTextFontDialog = FontChoiceLists;
 
-constexpr const char* kNoText = " ";
+constexpr const char* kTextFontDialogNoText = " ";
 constexpr const char* kLineBreak = "\r\n";
-constexpr int kColumns = 4;
+constexpr int kTextFontDialogColumns = 4;
 
 } // namespace
 
@@ -19,13 +19,13 @@ ui::DialogTemplate TextFontDialog::Template(int id, const char* caption,
                                             const std::vector<ui::ControlTemplate>& more) {
     // clang-format off
     ui::DialogTemplate t{.id = id, .caption = caption, .controls = {
-        {.id = kTextField, .kind = ControlKind::MultiLineEdit, .cell = {0, 0, 1, kColumns}},
+        {.id = kTextField, .kind = ControlKind::MultiLineEdit, .cell = {0, 0, 1, kTextFontDialogColumns}},
         {.kind = ControlKind::Static, .text = "Police:", .cell = {1, 0}},
-        {.id = F::kFontList, .kind = ControlKind::ComboBox, .style = ui::kSorted, .cell = {1, 1, 1, kColumns - 1}},
+        {.id = FInTextFontDialog::kFontList, .kind = ControlKind::ComboBox, .style = ui::kSorted, .cell = {1, 1, 1, kTextFontDialogColumns - 1}},
         {.kind = ControlKind::Static, .text = "Style:", .cell = {2, 0}},
-        {.id = F::kStyleList, .kind = ControlKind::ComboBox, .cell = {2, 1}},
+        {.id = FInTextFontDialog::kStyleList, .kind = ControlKind::ComboBox, .cell = {2, 1}},
         {.kind = ControlKind::Static, .text = "Taille:", .cell = {2, 2}},
-        {.id = F::kSizeList, .kind = ControlKind::ComboBox, .cell = {2, 3}},
+        {.id = FInTextFontDialog::kSizeList, .kind = ControlKind::ComboBox, .cell = {2, 3}},
     }, .laidOut = true};
     // clang-format on
     t.controls.insert(t.controls.end(), more.begin(), more.end());
@@ -43,14 +43,17 @@ TextFontDialog::TextFontDialog(const ui::DialogTemplate& dialogTemplate, const Z
         _fontStyle = font->GetStyle();
         _fontSize = font->GetSize();
     }
-    if (text != kNoText) {
+    if (text != kTextFontDialogNoText) {
         const std::string bytes(text.substr(0, kMaxTextLength));
         _text = gdi::TextFromWindows1252(bytes.c_str(), int(bytes.size()));
     }
-    for (int list : {F::kFontList, F::kStyleList, F::kSizeList})
+    for (int list :
+         {FInTextFontDialog::kFontList, FInTextFontDialog::kStyleList, FInTextFontDialog::kSizeList})
         OnNotify(list, ui::Notification::SelectionChanged, [this, list] {
             const int row = Item(list).CurSel();
-            (list == F::kFontList ? _fontRow : list == F::kStyleList ? _styleRow : _sizeRow) = row;
+            (list == FInTextFontDialog::kFontList    ? _fontRow
+             : list == FInTextFontDialog::kStyleList ? _styleRow
+                                                     : _sizeRow) = row;
         });
     OnNotify(kTextField, ui::Notification::Changed,
              [this] { _text = ItemText(kTextField).left(kMaxTextLength); });
@@ -60,34 +63,34 @@ bool TextFontDialog::OnInitDialog() {
     QString shown = _text;
     shown.replace(QString::fromLatin1(kLineBreak), QStringLiteral("\n"));
     SetItemText(kTextField, shown);
-    F::FillFonts(Item(F::kFontList));
-    F::FillStyles(Item(F::kStyleList));
-    F::FillSizes(Item(F::kSizeList));
-    _fontRow = F::FontRow(Item(F::kFontList), _face);
-    _styleRow = F::StyleRow(_fontStyle);
-    _sizeRow = F::SizeRow(_fontSize);
-    Item(F::kFontList).SetCurSel(_fontRow);
-    Item(F::kStyleList).SetCurSel(_styleRow);
-    Item(F::kSizeList).SetCurSel(_sizeRow);
+    FInTextFontDialog::FillFonts(Item(FInTextFontDialog::kFontList));
+    FInTextFontDialog::FillStyles(Item(FInTextFontDialog::kStyleList));
+    FInTextFontDialog::FillSizes(Item(FInTextFontDialog::kSizeList));
+    _fontRow = FInTextFontDialog::FontRow(Item(FInTextFontDialog::kFontList), _face);
+    _styleRow = FInTextFontDialog::StyleRow(_fontStyle);
+    _sizeRow = FInTextFontDialog::SizeRow(_fontSize);
+    Item(FInTextFontDialog::kFontList).SetCurSel(_fontRow);
+    Item(FInTextFontDialog::kStyleList).SetCurSel(_styleRow);
+    Item(FInTextFontDialog::kSizeList).SetCurSel(_sizeRow);
     return true;
 }
 
 std::string TextFontDialog::ChosenFontName() {
-    ui::DialogControl list = Item(F::kFontList);
+    ui::DialogControl list = Item(FInTextFontDialog::kFontList);
     const QString face = list.Count() ? list.ItemText(_fontRow >= 0 ? _fontRow : 0) : _face;
     return gdi::TextToWindows1252(face);
 }
 
 int16_t TextFontDialog::ChosenStyle() const {
-    return F::StyleOfRow(_styleRow);
+    return FInTextFontDialog::StyleOfRow(_styleRow);
 }
 
 int16_t TextFontDialog::ChosenSize() const {
-    return F::SizeOfRow(_sizeRow);
+    return FInTextFontDialog::SizeOfRow(_sizeRow);
 }
 
 std::string TextFontDialog::ChosenText() const {
-    if (_text.isEmpty()) return kNoText;
+    if (_text.isEmpty()) return kTextFontDialogNoText;
     QString text = _text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QStringLiteral("\n"), QString::fromLatin1(kLineBreak));

@@ -6,24 +6,24 @@
 namespace {
 
 using ui::ControlKind;
-using D = DAcciaccature;
+using DInDAcciaccature = DAcciaccature;
 
 constexpr int kPercentWidth = 28;
 
 ui::DialogTemplate GraceNotesTemplate() {
     // clang-format off
-    return {.id = D::kTemplate, .caption = "Petites notes - Appogiatures", .controls = {
-        {.id = D::kSmallNotes, .kind = ControlKind::RadioButton, .text = "Petites notes", .style = ui::kGroup, .cell = {0, 0}},
-        {.id = D::kAppoggiaturas, .kind = ControlKind::RadioButton, .text = "Appogiatures", .cell = {0, 1}},
+    return {.id = DInDAcciaccature::kTemplate, .caption = "Petites notes - Appogiatures", .controls = {
+        {.id = DInDAcciaccature::kSmallNotes, .kind = ControlKind::RadioButton, .text = "Petites notes", .style = ui::kGroup, .cell = {0, 0}},
+        {.id = DInDAcciaccature::kAppoggiaturas, .kind = ControlKind::RadioButton, .text = "Appogiatures", .cell = {0, 1}},
         {.kind = ControlKind::Static, .text = "Emprunter la durée de la note:", .cell = {1, 0, 1, 3}},
-        {.id = D::kPrevious, .kind = ControlKind::RadioButton, .text = "précédente", .style = ui::kGroup, .cell = {2, 0}},
-        {.id = D::kNext, .kind = ControlKind::RadioButton, .text = "suivante", .cell = {2, 1}},
+        {.id = DInDAcciaccature::kPrevious, .kind = ControlKind::RadioButton, .text = "précédente", .style = ui::kGroup, .cell = {2, 0}},
+        {.id = DInDAcciaccature::kNext, .kind = ControlKind::RadioButton, .text = "suivante", .cell = {2, 1}},
         {.kind = ControlKind::Static, .text = "Durée de la petite note en %", .cell = {3, 0}},
-        {.id = D::kGracePercentField, .kind = ControlKind::Edit, .rect = {0, 0, kPercentWidth, 0}, .style = ui::kDigitsOnly, .cell = {3, 1}},
-        {.id = D::kGracePercentSpin, .kind = ControlKind::Spin, .cell = {3, 2}},
+        {.id = DInDAcciaccature::kGracePercentField, .kind = ControlKind::Edit, .rect = {0, 0, kPercentWidth, 0}, .style = ui::kDigitsOnly, .cell = {3, 1}},
+        {.id = DInDAcciaccature::kGracePercentSpin, .kind = ControlKind::Spin, .cell = {3, 2}},
         {.kind = ControlKind::Static, .text = "Durée de la note coupée en %", .cell = {4, 0}},
-        {.id = D::kCutPercentField, .kind = ControlKind::Edit, .rect = {0, 0, kPercentWidth, 0}, .style = ui::kDigitsOnly, .cell = {4, 1}},
-        {.id = D::kCutPercentSpin, .kind = ControlKind::Spin, .cell = {4, 2}},
+        {.id = DInDAcciaccature::kCutPercentField, .kind = ControlKind::Edit, .rect = {0, 0, kPercentWidth, 0}, .style = ui::kDigitsOnly, .cell = {4, 1}},
+        {.id = DInDAcciaccature::kCutPercentSpin, .kind = ControlKind::Spin, .cell = {4, 2}},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     }, .laidOut = true};

@@ -9,9 +9,9 @@
 namespace {
 
 using ui::ControlKind;
-using D = DNumeriBattuta;
+using DInDNumeriBattuta = DNumeriBattuta;
 
-constexpr int kFieldWidth = 32;
+constexpr int kDNumeriBattutaFieldWidth = 32;
 constexpr int32_t kMaxFrequency = 999;
 constexpr int32_t kMaxFirstNumber = 9999;
 constexpr int32_t kMaxStartMeasure = 32767;
@@ -19,8 +19,8 @@ constexpr int32_t kMaxPlace = 5000;
 
 ui::DialogTemplate BarNumbersTemplate() {
     // clang-format off
-    return {.id = D::kTemplate, .caption = "Numéros de mesure", .controls = {
-        {.id = D::kTabs, .kind = ControlKind::Tab, .cell = {0, 0}},
+    return {.id = DInDNumeriBattuta::kTemplate, .caption = "Numéros de mesure", .controls = {
+        {.id = DInDNumeriBattuta::kTabs, .kind = ControlKind::Tab, .cell = {0, 0}},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     }, .laidOut = true};
@@ -28,58 +28,58 @@ ui::DialogTemplate BarNumbersTemplate() {
 }
 
 // The radio buttons of a choice stand together in a template, which makes them one group.
-ui::DialogTemplate PageATemplate() {
-    const QRect width(0, 0, kFieldWidth, 0);
+ui::DialogTemplate PageATemplateInDNumeriBattuta() {
+    const QRect width(0, 0, kDNumeriBattutaFieldWidth, 0);
     // clang-format off
     return {.id = 201, .controls = {
-        {.id = D::kEveryN, .kind = ControlKind::RadioButton, .text = "un numéro à chaque", .style = ui::kGroup, .cell = {0, 0}},
-        {.id = D::kEverySystem, .kind = ControlKind::RadioButton, .text = "un numéro à chaque système", .cell = {1, 0, 1, 3}},
-        {.id = D::kHidden, .kind = ControlKind::RadioButton, .text = "cacher les numéros de mesure", .cell = {2, 0, 1, 3}},
-        {.id = D::kFrequencyField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {0, 1}},
+        {.id = DInDNumeriBattuta::kEveryN, .kind = ControlKind::RadioButton, .text = "un numéro à chaque", .style = ui::kGroup, .cell = {0, 0}},
+        {.id = DInDNumeriBattuta::kEverySystem, .kind = ControlKind::RadioButton, .text = "un numéro à chaque système", .cell = {1, 0, 1, 3}},
+        {.id = DInDNumeriBattuta::kHidden, .kind = ControlKind::RadioButton, .text = "cacher les numéros de mesure", .cell = {2, 0, 1, 3}},
+        {.id = DInDNumeriBattuta::kFrequencyField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {0, 1}},
         {.kind = ControlKind::Static, .text = "mesure(s)", .cell = {0, 2}},
     }, .child = true, .laidOut = true};
     // clang-format on
 }
 
-ui::DialogTemplate PageBTemplate() {
+ui::DialogTemplate PageBTemplateInDNumeriBattuta() {
     // clang-format off
     ui::DialogTemplate t{.id = 202, .controls = {
         {.kind = ControlKind::Static, .text = "Style des numéros de mesure", .cell = {0, 0, 1, 4}},
     }, .child = true, .laidOut = true};
-    FontChoiceGroup::AddControls(t, 1, D::kFontList, D::kStyleList, D::kSizeList);
-    t.controls.push_back({.id = D::kBoxed, .kind = ControlKind::RadioButton, .text = "encadrer les numéros", .style = ui::kGroup, .cell = {3, 0, 1, 4}});
-    t.controls.push_back({.id = D::kCircled, .kind = ControlKind::RadioButton, .text = "encercler les numéros", .cell = {4, 0, 1, 4}});
-    t.controls.push_back({.id = D::kNoFrame, .kind = ControlKind::RadioButton, .text = "pas d'encadrement", .cell = {5, 0, 1, 4}});
+    FontChoiceGroup::AddControls(t, 1, DInDNumeriBattuta::kFontList, DInDNumeriBattuta::kStyleList, DInDNumeriBattuta::kSizeList);
+    t.controls.push_back({.id = DInDNumeriBattuta::kBoxed, .kind = ControlKind::RadioButton, .text = "encadrer les numéros", .style = ui::kGroup, .cell = {3, 0, 1, 4}});
+    t.controls.push_back({.id = DInDNumeriBattuta::kCircled, .kind = ControlKind::RadioButton, .text = "encercler les numéros", .cell = {4, 0, 1, 4}});
+    t.controls.push_back({.id = DInDNumeriBattuta::kNoFrame, .kind = ControlKind::RadioButton, .text = "pas d'encadrement", .cell = {5, 0, 1, 4}});
     // clang-format on
     return t;
 }
 
-ui::DialogTemplate PageCTemplate() {
-    const QRect width(0, 0, kFieldWidth, 0);
+ui::DialogTemplate PageCTemplateInDNumeriBattuta() {
+    const QRect width(0, 0, kDNumeriBattutaFieldWidth, 0);
     // clang-format off
     return {.id = 203, .controls = {
         {.kind = ControlKind::Static, .text = "Numéroter:", .cell = {0, 0, 1, 2}},
-        {.id = D::kFromMeasure, .kind = ControlKind::RadioButton, .text = "à partir de la mesure", .style = ui::kGroup, .cell = {1, 0}},
-        {.id = D::kFromFirst, .kind = ControlKind::RadioButton, .text = "à partir de la première mesure", .cell = {2, 0, 1, 2}},
-        {.id = D::kStartField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {1, 1}},
+        {.id = DInDNumeriBattuta::kFromMeasure, .kind = ControlKind::RadioButton, .text = "à partir de la mesure", .style = ui::kGroup, .cell = {1, 0}},
+        {.id = DInDNumeriBattuta::kFromFirst, .kind = ControlKind::RadioButton, .text = "à partir de la première mesure", .cell = {2, 0, 1, 2}},
+        {.id = DInDNumeriBattuta::kStartField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {1, 1}},
         {.kind = ControlKind::Static, .text = "Mesure 1 = mesure", .cell = {3, 0}},
-        {.id = D::kFirstNumberField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {3, 1}},
+        {.id = DInDNumeriBattuta::kFirstNumberField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {3, 1}},
     }, .child = true, .laidOut = true};
     // clang-format on
 }
 
-ui::DialogTemplate PageDTemplate() {
-    const QRect width(0, 0, kFieldWidth, 0);
+ui::DialogTemplate PageDTemplateInDNumeriBattuta() {
+    const QRect width(0, 0, kDNumeriBattutaFieldWidth, 0);
     // clang-format off
     return {.id = 204, .controls = {
         {.kind = ControlKind::Static, .text = "Distance de la portée - - - - - - - -", .cell = {0, 0}},
-        {.id = D::kDistanceField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {0, 1}},
-        {.id = D::kDistanceReset, .kind = ControlKind::Button, .text = "Rétablir", .cell = {0, 2}},
-        {.id = D::kDistanceSave, .kind = ControlKind::Button, .text = "Enregistrer", .cell = {0, 3}},
+        {.id = DInDNumeriBattuta::kDistanceField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {0, 1}},
+        {.id = DInDNumeriBattuta::kDistanceReset, .kind = ControlKind::Button, .text = "Rétablir", .cell = {0, 2}},
+        {.id = DInDNumeriBattuta::kDistanceSave, .kind = ControlKind::Button, .text = "Enregistrer", .cell = {0, 3}},
         {.kind = ControlKind::Static, .text = "Position horizontale - - - - - - - - - -", .cell = {1, 0}},
-        {.id = D::kOffsetField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {1, 1}},
-        {.id = D::kOffsetReset, .kind = ControlKind::Button, .text = "Rétablir", .cell = {1, 2}},
-        {.id = D::kOffsetSave, .kind = ControlKind::Button, .text = "Enregistrer", .cell = {1, 3}},
+        {.id = DInDNumeriBattuta::kOffsetField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {1, 1}},
+        {.id = DInDNumeriBattuta::kOffsetReset, .kind = ControlKind::Button, .text = "Rétablir", .cell = {1, 2}},
+        {.id = DInDNumeriBattuta::kOffsetSave, .kind = ControlKind::Button, .text = "Enregistrer", .cell = {1, 3}},
     }, .child = true, .laidOut = true};
     // clang-format on
 }
@@ -133,10 +133,10 @@ DNumeriBattuta::DNumeriBattuta(Document* document, QWidget* parent)
 }
 
 OptionPage& DNumeriBattuta::BuildPages() {
-    AddPage("A", PageATemplate());
-    OptionPage* fonts = AddPage("B", PageBTemplate());
-    AddPage("C", PageCTemplate());
-    AddPage("D", PageDTemplate());
+    AddPage("A", PageATemplateInDNumeriBattuta());
+    OptionPage* fonts = AddPage("B", PageBTemplateInDNumeriBattuta());
+    AddPage("C", PageCTemplateInDNumeriBattuta());
+    AddPage("D", PageDTemplateInDNumeriBattuta());
     return *fonts;
 }
 

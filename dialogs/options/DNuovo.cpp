@@ -32,13 +32,13 @@
 namespace {
 
 using ui::ControlKind;
-using D = DNuovo;
+using DInDNuovo = DNuovo;
 
-constexpr int kStavesBox = 2001;
+constexpr int kDNuovoStavesBox = 2001;
 constexpr int kPreviewBox = 2002;
-const char* const kTabLabels[] = {"A", "B", "C"};
-constexpr int kPageCount = 3;
-const char* const kUntitled = "Sans titre";
+const char* const kDNuovoTabLabels[] = {"A", "B", "C"};
+constexpr int kDNuovoPageCount = 3;
+const char* const kDNuovoUntitled = "Sans titre";
 
 // The preview: its first rectangle in the area, the box the page is fitted
 // into and the area it is centred in, in pixels.
@@ -50,20 +50,20 @@ constexpr int kFitWidth = 260;
 constexpr int kFitHeight = 350;
 constexpr int kAreaWidth = 300;
 constexpr int kAreaHeight = 382;
-constexpr double kPercent = 100.0;
+constexpr double kDNuovoPercent = 100.0;
 // The width of the staff list in dialog units.
-constexpr int kListWidth = 150;
+constexpr int kDNuovoListWidth = 150;
 
 ui::DialogTemplate NewDocumentTemplate() {
     // clang-format off
-    ui::DialogTemplate t{.id = D::kTemplate, .caption = "Nouveau document", .laidOut = true};
+    ui::DialogTemplate t{.id = DInDNuovo::kTemplate, .caption = "Nouveau document", .laidOut = true};
     t.controls = {
-        {.id = kStavesBox, .kind = ControlKind::GroupBox, .text = "Portées", .cell = {0, 0}},
-        {.id = D::kStaffList, .kind = ControlKind::ListBox, .rect = QRect(0, 0, kListWidth, 0), .style = ui::kExtendedSelect, .cell = {0, 0}, .box = kStavesBox},
-        {.id = D::kTabs, .kind = ControlKind::Tab, .cell = {1, 0}},
-        {.id = D::kPageHost, .kind = ControlKind::Static, .cell = {2, 0}},
+        {.id = kDNuovoStavesBox, .kind = ControlKind::GroupBox, .text = "Portées", .cell = {0, 0}},
+        {.id = DInDNuovo::kStaffList, .kind = ControlKind::ListBox, .rect = QRect(0, 0, kDNuovoListWidth, 0), .style = ui::kExtendedSelect, .cell = {0, 0}, .box = kDNuovoStavesBox},
+        {.id = DInDNuovo::kTabs, .kind = ControlKind::Tab, .cell = {1, 0}},
+        {.id = DInDNuovo::kPageHost, .kind = ControlKind::Static, .cell = {2, 0}},
         {.id = kPreviewBox, .kind = ControlKind::GroupBox, .text = "Aperçu", .cell = {0, 1, 3, 1}},
-        {.id = D::kPreviewArea, .kind = ControlKind::Static, .cell = {0, 0}, .box = kPreviewBox},
+        {.id = DInDNuovo::kPreviewArea, .kind = ControlKind::Static, .cell = {0, 0}, .box = kPreviewBox},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     };
@@ -77,7 +77,7 @@ Page* FirstPage(Document* document) {
     return nullptr;
 }
 
-System* LastSystem(Page* page) {
+System* LastSystemInDNuovo(Page* page) {
     System* last = nullptr;
     if (page)
         for (System* system : Children<PageSystemRel>(page))
@@ -85,9 +85,9 @@ System* LastSystem(Page* page) {
     return last;
 }
 
-QString NameOf(AllStaff* group) {
+QString NameOfInDNuovo(AllStaff* group) {
     const std::string_view name = group ? group->GetName() : std::string_view();
-    if (name.empty()) return QString::fromUtf8(kUntitled);
+    if (name.empty()) return QString::fromUtf8(kDNuovoUntitled);
     return gdi::TextFromWindows1252(name.data(), int(name.size()));
 }
 
@@ -137,7 +137,7 @@ bool DNuovo::OnInitDialog() {
     if (_previewPage) SetPageSystemCount(_preview, _previewPage, int16_t(GetPrefSystemsPerPage()));
 
     ui::DialogControl tabs = Item(kTabs);
-    for (const char* label : kTabLabels)
+    for (const char* label : kDNuovoTabLabels)
         tabs.AddTab(QString::fromUtf8(label));
     // The pages stand one over the other inside the page host, which takes
     // the size of the largest.
@@ -155,11 +155,11 @@ bool DNuovo::OnInitDialog() {
 }
 
 void DNuovo::ShowPage(int index) {
-    if (index < 0 || index >= kPageCount) return;
-    ui::Dialog* pages[kPageCount] = {&_stavesPage, &_systemsPage, &_formatPage};
+    if (index < 0 || index >= kDNuovoPageCount) return;
+    ui::Dialog* pages[kDNuovoPageCount] = {&_stavesPage, &_systemsPage, &_formatPage};
     if (auto* stack = qobject_cast<QStackedLayout*>(Item(kPageHost).Widget()->layout()))
         stack->setCurrentWidget(pages[index]);
-    for (int page = 0; page < kPageCount; ++page)
+    for (int page = 0; page < kDNuovoPageCount; ++page)
         pages[page]->setVisible(page == index);
     if (Item(kTabs).CurSel() != index) Item(kTabs).SetCurSel(index);
 }
@@ -169,12 +169,12 @@ void DNuovo::FillStaffList() {
     _staffChain.clear();
     list.ResetContent();
     _staffCount = 0;
-    System* system = LastSystem(FirstPage(_document));
+    System* system = LastSystemInDNuovo(FirstPage(_document));
     if (!system) return;
     for (MultiStaff* entry : Children<SystemStaffRel>(system)) {
         AllStaff* group = entry->GetAllStaff();
         _staffChain.push_back(group);
-        list.AddString(NameOf(group));
+        list.AddString(NameOfInDNuovo(group));
         ++_staffCount;
     }
 }
@@ -205,12 +205,12 @@ void DNuovo::SetPreviewTimeSignatures() {
 }
 
 QString DNuovo::GetStaffName(int index) {
-    System* system = LastSystem(FirstPage(_document));
+    System* system = LastSystemInDNuovo(FirstPage(_document));
     int line = 0;
     if (system)
         for (MultiStaff* entry : Children<SystemStaffRel>(system))
-            if (line++ == index) return NameOf(entry->GetAllStaff());
-    return QString::fromUtf8(kUntitled);
+            if (line++ == index) return NameOfInDNuovo(entry->GetAllStaff());
+    return QString::fromUtf8(kDNuovoUntitled);
 }
 
 void DNuovo::ForgetDrawing() {
@@ -227,8 +227,8 @@ void DNuovo::DrawPreview() {
     port->ScaleFromDevice(boxHeight);
     // The page size is never 0 (the page-format page refuses such sizes);
     // the zoom is at least 1 so that the port can always convert.
-    const auto byWidth = int16_t(double(boxWidth) / Document::_pageWidth * kPercent);
-    const auto byHeight = int16_t(double(boxHeight) / Document::_pageHeight * kPercent);
+    const auto byWidth = int16_t(double(boxWidth) / Document::_pageWidth * kDNuovoPercent);
+    const auto byHeight = int16_t(double(boxHeight) / Document::_pageHeight * kDNuovoPercent);
     port->_zoomRatio = std::max<int16_t>(1, byWidth <= byHeight ? byWidth : byHeight);
     int32_t width = Document::_pageWidth;
     int32_t height = Document::_pageHeight;

@@ -6,23 +6,23 @@
 namespace {
 
 using ui::ControlKind;
-using D = DOpzNomiStrumenti;
+using DInDOpzNomiStrumenti = DOpzNomiStrumenti;
 
 constexpr int kNamesBox = 2001;
-constexpr const char* kSystemEntries[D::kSystemModes] = {"en face de chaque système",
-                                                         "1er système seulement"};
-constexpr const char* kPageEntries[D::kPageModes] = {"sur toutes les pages", "pages impaires seulement",
-                                                     "pages paires seulement", "1ère page seulement"};
+constexpr const char* kSystemEntries[DInDOpzNomiStrumenti::kSystemModes] = {"en face de chaque système",
+                                                                            "1er système seulement"};
+constexpr const char* kPageEntries[DInDOpzNomiStrumenti::kPageModes] = {
+    "sur toutes les pages", "pages impaires seulement", "pages paires seulement", "1ère page seulement"};
 
 ui::DialogTemplate InstrumentNamesTemplate() {
     // clang-format off
-    return {.id = D::kTemplate, .caption = "Configuration des noms d'instrument", .controls = {
+    return {.id = DInDOpzNomiStrumenti::kTemplate, .caption = "Configuration des noms d'instrument", .controls = {
         {.id = kNamesBox, .kind = ControlKind::GroupBox, .text = "Nom d'instrument", .cell = {0, 0}},
         {.kind = ControlKind::Static, .text = "Mettre les noms d'instrument:", .cell = {0, 0}, .box = kNamesBox},
-        {.id = D::kSystemList, .kind = ControlKind::ComboBox, .cell = {0, 1}, .box = kNamesBox},
+        {.id = DInDOpzNomiStrumenti::kSystemList, .kind = ControlKind::ComboBox, .cell = {0, 1}, .box = kNamesBox},
         {.kind = ControlKind::Static, .text = "Nom d'instrument:", .cell = {1, 0}, .box = kNamesBox},
-        {.id = D::kPageList, .kind = ControlKind::ComboBox, .cell = {1, 1}, .box = kNamesBox},
-        {.id = D::kShift, .kind = ControlKind::CheckBox, .text = "décaler à droite le 1er système", .cell = {2, 0, 1, 2}, .box = kNamesBox},
+        {.id = DInDOpzNomiStrumenti::kPageList, .kind = ControlKind::ComboBox, .cell = {1, 1}, .box = kNamesBox},
+        {.id = DInDOpzNomiStrumenti::kShift, .kind = ControlKind::CheckBox, .text = "décaler à droite le 1er système", .cell = {2, 0, 1, 2}, .box = kNamesBox},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     }, .laidOut = true};
@@ -30,7 +30,7 @@ ui::DialogTemplate InstrumentNamesTemplate() {
 }
 
 // The row of a stored mode; a mode outside the list shows its first row.
-int RowOf(int mode, int count) {
+int RowOfInDOpzNomiStrumenti(int mode, int count) {
     return mode >= 1 && mode <= count ? mode - 1 : 0;
 }
 
@@ -39,14 +39,15 @@ int RowOf(int mode, int count) {
 DOpzNomiStrumenti::DOpzNomiStrumenti(Document* document, QWidget* parent)
     : OptionDialog(InstrumentNamesTemplate(), parent) {
     if (auto* record = document ? DocumentPreferencesRel::Get<PagePref>(document) : nullptr) {
-        _systemIndex = RowOf(record->GetNamePlacement(), kSystemModes);
-        _pageIndex = RowOf(record->GetNamePages(), kPageModes);
+        _systemIndex = RowOfInDOpzNomiStrumenti(record->GetNamePlacement(), kSystemModes);
+        _pageIndex = RowOfInDOpzNomiStrumenti(record->GetNamePages(), kPageModes);
         _shift = record->GetShiftFirstSystem() != 0 ? 1 : 0;
     }
-    OnNotify(kSystemList, ui::Notification::SelectionChanged,
-             [this] { _systemIndex = RowOf(Item(kSystemList).CurSel() + 1, kSystemModes); });
+    OnNotify(kSystemList, ui::Notification::SelectionChanged, [this] {
+        _systemIndex = RowOfInDOpzNomiStrumenti(Item(kSystemList).CurSel() + 1, kSystemModes);
+    });
     OnNotify(kPageList, ui::Notification::SelectionChanged,
-             [this] { _pageIndex = RowOf(Item(kPageList).CurSel() + 1, kPageModes); });
+             [this] { _pageIndex = RowOfInDOpzNomiStrumenti(Item(kPageList).CurSel() + 1, kPageModes); });
     OnNotify(kShift, ui::Notification::Clicked, [this] { _shift = IsItemChecked(kShift) ? 1 : 0; });
 }
 

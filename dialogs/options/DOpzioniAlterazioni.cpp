@@ -6,13 +6,13 @@
 namespace {
 
 using ui::ControlKind;
-using D = DOpzioniAlterazioni;
+using DInDOpzioniAlterazioni = DOpzioniAlterazioni;
 
 ui::DialogTemplate AccidentalsTemplate() {
     // clang-format off
-    return {.id = D::kTemplate, .caption = "Configuration des accidents", .controls = {
+    return {.id = DInDOpzioniAlterazioni::kTemplate, .caption = "Configuration des accidents", .controls = {
         {.kind = ControlKind::Static, .text = "L'accident affecte", .cell = {0, 0}},
-        {.id = D::kScopeList, .kind = ControlKind::ComboBox, .cell = {0, 1}},
+        {.id = DInDOpzioniAlterazioni::kScopeList, .kind = ControlKind::ComboBox, .cell = {0, 1}},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     }, .laidOut = true};

@@ -10,13 +10,13 @@
 namespace {
 
 using ui::ControlKind;
-using D = DOpzioniAutoraggruppa;
+using DInDOpzioniAutoraggruppa = DOpzioniAutoraggruppa;
 
 constexpr int16_t kFirstGroupingCode = 5;
 constexpr int kFirstFamilyBox = 2001;
 
 // clang-format off
-const D::FamilyChoices kFamilyChoices[D::kFamilies] = {
+const DInDOpzioniAutoraggruppa::FamilyChoices kFamilyChoices[DInDOpzioniAutoraggruppa::kFamilies] = {
     {0, nullptr, {{{1019, "1  2  3  4", "Chaque battement", 5}, {1020, "1+2  3+4", "Tous les 2 battements", 6},
                    {1021, "1+2+3+4", "Tous les battements", 7}}}, 3},
     {1, nullptr, {{{1019, "1  2  3", "Chaque battement", 8}, {1020, "1+2+3", "Tous les battements", 9}, {}}}, 2},
@@ -26,19 +26,19 @@ const D::FamilyChoices kFamilyChoices[D::kFamilies] = {
     {3, "7/8", {{{1022, "1+2+3+4  5+6+7", "", 16}, {1023, "1+2+3  4+5+6+7", "", 17}, {1024, "1+2+3+4+5+6+7", "", 18}}}, 3},
 };
 // clang-format on
-constexpr const char* kTabLabels[4] = {"Binaire", "Ternaire", "Composite", "5/8-7/8"};
+constexpr const char* kDOpzioniAutoraggruppaTabLabels[4] = {"Binaire", "Ternaire", "Composite", "5/8-7/8"};
 constexpr const char* kHeadings[4] = {"Binaire: 4/4, 4/8, 2/4, 2/8 etc.", "Ternaire: 3/4, 3/8 etc.",
                                       "Composite: 6/8 etc.", nullptr};
-constexpr int kPageTemplates[4] = {272, 273, 274, 275};
+constexpr int kDOpzioniAutoraggruppaPageTemplates[4] = {272, 273, 274, 275};
 
 ui::DialogTemplate GroupingPage(int page) {
-    ui::DialogTemplate t{.id = kPageTemplates[page], .child = true, .laidOut = true};
+    ui::DialogTemplate t{.id = kDOpzioniAutoraggruppaPageTemplates[page], .child = true, .laidOut = true};
     int row = 0;
     if (kHeadings[page])
         t.controls.push_back(
             {.kind = ControlKind::Static, .text = kHeadings[page], .cell = {row++, 0, 1, 2}});
-    for (int family = 0; family < D::kFamilies; ++family) {
-        const D::FamilyChoices& choices = kFamilyChoices[family];
+    for (int family = 0; family < DInDOpzioniAutoraggruppa::kFamilies; ++family) {
+        const DInDOpzioniAutoraggruppa::FamilyChoices& choices = kFamilyChoices[family];
         if (choices.page != page) continue;
         int box = 0;
         if (choices.title) {
@@ -49,7 +49,7 @@ ui::DialogTemplate GroupingPage(int page) {
         // The family's buttons follow each other, so that they make one choice.
         std::vector<ui::ControlTemplate> descriptions;
         for (int i = 0; i < choices.count; ++i) {
-            const D::Choice& choice = choices.choices[size_t(i)];
+            const DInDOpzioniAutoraggruppa::Choice& choice = choices.choices[size_t(i)];
             const int line = box ? i : row++;
             t.controls.push_back({.id = choice.button,
                                   .kind = ControlKind::RadioButton,
@@ -63,13 +63,14 @@ ui::DialogTemplate GroupingPage(int page) {
         }
         t.controls.insert(t.controls.end(), descriptions.begin(), descriptions.end());
     }
-    t.controls.push_back({.id = D::kPicture, .kind = ControlKind::Picture, .cell = {row, 0, 1, 2}});
+    t.controls.push_back(
+        {.id = DInDOpzioniAutoraggruppa::kPicture, .kind = ControlKind::Picture, .cell = {row, 0, 1, 2}});
     return t;
 }
 
 } // namespace
 
-const D::FamilyChoices& DOpzioniAutoraggruppa::Choices(Family family) {
+const DInDOpzioniAutoraggruppa::FamilyChoices& DOpzioniAutoraggruppa::Choices(Family family) {
     return kFamilyChoices[family];
 }
 
@@ -81,7 +82,7 @@ DOpzioniAutoraggruppa::DOpzioniAutoraggruppa(Document* document, QWidget* parent
                   notes->GetCompoundBeamGrouping(), notes->GetFiveEightBeamGrouping(),
                   notes->GetSevenEightBeamGrouping()};
     for (int page = 0; page < 4; ++page) {
-        OptionTabPage& tab = AddPage(kTabLabels[page], GroupingPage(page));
+        OptionTabPage& tab = AddPage(kDOpzioniAutoraggruppaTabLabels[page], GroupingPage(page));
         tab.SetInitialiser([this, &tab, page] {
             for (int family = 0; family < kFamilies; ++family) {
                 const FamilyChoices& choices = kFamilyChoices[family];

@@ -10,14 +10,14 @@
 namespace {
 
 using ui::ControlKind;
-using D = DOpzioniGruppiIrregolari;
+using DInDOpzioniGruppiIrregolari = DOpzioniGruppiIrregolari;
 
 constexpr uint8_t kRecordHookPlain = 1;
 constexpr uint8_t kRecordHookLastNote = 2;
 constexpr int32_t kTupletOffsetHighest = 5000;
 
 // clang-format off
-const std::array<D::Appearance, D::kAppearances> kAppearanceTable = {{
+const std::array<DInDOpzioniGruppiIrregolari::Appearance, DInDOpzioniGruppiIrregolari::kAppearances> kAppearanceTable = {{
     {1007, "Crochet, nombre dans la ligne: 3", 15, 0, 0},
     {1008, "Crochet, rapport dans la ligne: 3:2", 16, 0, 1},
     {1009, "Crochet, nombre au-dessus: 3", 17, 1, 0},
@@ -34,7 +34,7 @@ template <void (IrregPref::*Set)(int32_t)> void SaveTupletOffset(Document* docum
     if (auto* record = DocumentPreferencesRel::Get<IrregPref>(document)) (record->*Set)(value);
 }
 
-const SavedValue kOffsetRows[D::kOffsets] = {
+const SavedValue kOffsetRows[DInDOpzioniGruppiIrregolari::kOffsets] = {
     {1013, 1007, 1008, "Décalage vert. de l'indication - - - - - - - - - - - - -", 0, 0, kTupletOffsetHighest, &SaveTupletOffset<&IrregPref::SetVerticalOffset>},
     {1014, 1009, 1010, "Décalage horiz. de l'indication - -", 0, 0, kTupletOffsetHighest, &SaveTupletOffset<&IrregPref::SetHorizontalOffset>},
 };
@@ -47,7 +47,7 @@ std::vector<SavedValue> OffsetRows() {
 ui::DialogTemplate AppearancePage() {
     ui::DialogTemplate t{.id = 286, .child = true, .laidOut = true};
     for (size_t i = 0; i < kAppearanceTable.size(); ++i) {
-        const D::Appearance& appearance = kAppearanceTable[i];
+        const DInDOpzioniGruppiIrregolari::Appearance& appearance = kAppearanceTable[i];
         // Two columns: 1007 .. 1011 at the left, 1017 .. 1021 at the right.
         t.controls.push_back({.id = appearance.button,
                               .kind = ControlKind::RadioButton,
@@ -62,8 +62,8 @@ ui::DialogTemplate HookAndFontPage() {
     using F = FontChoiceLists;
     // clang-format off
     return {.id = 287, .controls = {
-        {.id = D::kPlainHook, .kind = ControlKind::RadioButton, .text = "crochet normal", .style = ui::kGroup, .cell = {0, 0, 1, 2}},
-        {.id = D::kLastNoteHook, .kind = ControlKind::RadioButton, .text = "crocher sur la dernière note", .cell = {1, 0, 1, 2}},
+        {.id = DInDOpzioniGruppiIrregolari::kPlainHook, .kind = ControlKind::RadioButton, .text = "crochet normal", .style = ui::kGroup, .cell = {0, 0, 1, 2}},
+        {.id = DInDOpzioniGruppiIrregolari::kLastNoteHook, .kind = ControlKind::RadioButton, .text = "crocher sur la dernière note", .cell = {1, 0, 1, 2}},
         {.kind = ControlKind::Static, .text = "Police:", .cell = {2, 0}},
         {.id = F::kFontList, .kind = ControlKind::ComboBox, .style = ui::kSorted, .cell = {2, 1}},
         {.kind = ControlKind::Static, .text = "Style:", .cell = {3, 0}},
@@ -82,7 +82,8 @@ ui::DialogTemplate OffsetPage() {
 
 } // namespace
 
-const std::array<D::Appearance, D::kAppearances>& DOpzioniGruppiIrregolari::Appearances() {
+const std::array<DInDOpzioniGruppiIrregolari::Appearance, DInDOpzioniGruppiIrregolari::kAppearances>&
+DOpzioniGruppiIrregolari::Appearances() {
     return kAppearanceTable;
 }
 

@@ -8,7 +8,7 @@
 namespace {
 
 using ui::ControlKind;
-using D = DOpzioniLegature;
+using DInDOpzioniLegature = DOpzioniLegature;
 
 constexpr int kTieValuesBox = 2001;
 // Offsets and curvature in thousandths of a line space, never negative.
@@ -19,7 +19,7 @@ template <void (TiePref::*Set)(int32_t)> void SaveTieValue(Document* document, i
 }
 
 // clang-format off
-const SavedValue kTieRows[D::kValues] = {
+const SavedValue kTieRows[DInDOpzioniLegature::kValues] = {
     {1013, 1007, 1008, "Décalage vertical - - - - - - - - - -", 750, 0, kTieValueHighest, &SaveTieValue<&TiePref::SetVerticalOffset>},
     {1014, 1009, 1010, "Décalage horizontal - - - - - - - -", 0, 0, kTieValueHighest, &SaveTieValue<&TiePref::SetHorizontalOffset>},
     {1015, 1011, 1012, "Courbure - - - - - - - - - - - - - - - - - -", 750, 0, kTieValueHighest, &SaveTieValue<&TiePref::SetCurvature>},
@@ -31,7 +31,8 @@ std::vector<SavedValue> TieRows() {
 }
 
 ui::DialogTemplate TiesTemplate() {
-    ui::DialogTemplate t{.id = D::kTemplate, .caption = "Configuration des liaisons", .laidOut = true};
+    ui::DialogTemplate t{
+        .id = DInDOpzioniLegature::kTemplate, .caption = "Configuration des liaisons", .laidOut = true};
     ui::DialogTemplate rows;
     SavedValueFields::AddRows(rows, TieRows());
     t.controls.push_back(

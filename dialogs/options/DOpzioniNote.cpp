@@ -12,7 +12,7 @@
 namespace {
 
 using ui::ControlKind;
-using D = DOpzioniNote;
+using DInDOpzioniNote = DOpzioniNote;
 
 // The ranges of the sizes: a head between a quarter and four times the
 // ordinary one, stems and beam values never 0, spaces never negative.
@@ -27,7 +27,7 @@ template <typename Record, void (Record::*Set)(int32_t)> void SaveInto(Document*
 }
 
 // clang-format off
-const SavedValue kNoteRows[D::kValues] = {
+const SavedValue kNoteRows[DInDOpzioniNote::kValues] = {
     {1013, 1007, 1008, "Taille des têtes de notes - - - - - ", 100, kHeadSizeLowest, kHeadSizeHighest, &SaveInto<NotePref, &NotePref::SetHeadSize>},
     {1014, 1009, 1010, "Hauteur des hampes - - - - - - - -", 300, 1, kLengthHighest, &SaveInto<NotePref, &NotePref::SetStemHeight>},
     {1013, 1007, 1008, "Epaisseur des barres - - - - - - - - -", 50, 1, kBeamHighest, &SaveInto<StangPref, &StangPref::SetBeamThickness>},
@@ -40,28 +40,30 @@ const SavedValue kNoteRows[D::kValues] = {
 // clang-format on
 
 // The first value of each page and the page's value count.
-constexpr int kPageFirst[3] = {D::kHeadSize, D::kBeamThickness, D::kAccidentalNoteGap};
-constexpr int kPageCount[3] = {2, 3, 3};
+constexpr int kPageFirst[3] = {DInDOpzioniNote::kHeadSize, DInDOpzioniNote::kBeamThickness,
+                               DInDOpzioniNote::kAccidentalNoteGap};
+constexpr int kDOpzioniNotePageCount[3] = {2, 3, 3};
 constexpr const char* kPageLabels[3] = {"Notes", "Barres", "Accidents"};
-constexpr int kPageTemplates[3] = {D::kNotesPage, D::kBeamsPage, D::kAccidentalsPage};
+constexpr int kDOpzioniNotePageTemplates[3] = {DInDOpzioniNote::kNotesPage, DInDOpzioniNote::kBeamsPage,
+                                               DInDOpzioniNote::kAccidentalsPage};
 
 std::vector<SavedValue> PageRows(int page) {
-    return {kNoteRows + kPageFirst[page], kNoteRows + kPageFirst[page] + kPageCount[page]};
+    return {kNoteRows + kPageFirst[page], kNoteRows + kPageFirst[page] + kDOpzioniNotePageCount[page]};
 }
 
-ui::DialogTemplate PageTemplate(int page) {
-    ui::DialogTemplate t{.id = kPageTemplates[page], .child = true, .laidOut = true};
+ui::DialogTemplate PageTemplateInDOpzioniNote(int page) {
+    ui::DialogTemplate t{.id = kDOpzioniNotePageTemplates[page], .child = true, .laidOut = true};
     int firstRow = 0;
     if (page == 0) {
-        t.controls.push_back({.id = D::kShapeBox,
+        t.controls.push_back({.id = DInDOpzioniNote::kShapeBox,
                               .kind = ControlKind::GroupBox,
                               .text = "Forme des têtes de notes",
                               .cell = {0, 0, 1, 4}});
-        for (size_t i = 0; i < D::kShapeButtons.size(); ++i)
-            t.controls.push_back({.id = D::kShapeButtons[i],
+        for (size_t i = 0; i < DInDOpzioniNote::kShapeButtons.size(); ++i)
+            t.controls.push_back({.id = DInDOpzioniNote::kShapeButtons[i],
                                   .kind = ControlKind::Button,
                                   .cell = {0, int(i)},
-                                  .box = D::kShapeBox});
+                                  .box = DInDOpzioniNote::kShapeBox});
         firstRow = 1;
     }
     SavedValueFields::AddRows(t, PageRows(page), firstRow);
@@ -94,7 +96,7 @@ DOpzioniNote::DOpzioniNote(Document* document, QWidget* parent)
         _values[kBeamNoteDistance] = beams->GetBeamNoteDistance();
     }
     for (int page = 0; page < 3; ++page) {
-        OptionTabPage& tab = AddPage(kPageLabels[page], PageTemplate(page));
+        OptionTabPage& tab = AddPage(kPageLabels[page], PageTemplateInDOpzioniNote(page));
         _fields[size_t(page)] = std::make_unique<SavedValueFields>(tab, document, PageRows(page),
                                                                    &_values[size_t(kPageFirst[page])]);
         SavedValueFields* fields = _fields[size_t(page)].get();

@@ -6,18 +6,25 @@
 namespace {
 
 using ui::ControlKind;
-using D = DOpzioniSimboliRipet;
+using DInDOpzioniSimboliRipet = DOpzioniSimboliRipet;
 
-constexpr int kAttributesBox = 2001;
+constexpr int kDOpzioniSimboliRipetAttributesBox = 2001;
 
 ui::DialogTemplate RepeatOptionsTemplate() {
-    ui::DialogTemplate t{.id = D::kTemplate, .caption = "Configuration des répétitions", .laidOut = true};
-    t.controls.push_back(
-        {.id = kAttributesBox, .kind = ControlKind::GroupBox, .text = "Attributs", .cell = {0, 0}});
-    FontChoiceGroup::AddControls(t, 0, D::kEndingFontList, D::kEndingStyleList, D::kEndingSizeList,
-                                 "Police pour les terminaisons:", kAttributesBox);
-    FontChoiceGroup::AddControls(t, 2, D::kCodaFontList, D::kCodaStyleList, D::kCodaSizeList,
-                                 "Police pour les codas:", kAttributesBox);
+    ui::DialogTemplate t{.id = DInDOpzioniSimboliRipet::kTemplate,
+                         .caption = "Configuration des répétitions",
+                         .laidOut = true};
+    t.controls.push_back({.id = kDOpzioniSimboliRipetAttributesBox,
+                          .kind = ControlKind::GroupBox,
+                          .text = "Attributs",
+                          .cell = {0, 0}});
+    FontChoiceGroup::AddControls(t, 0, DInDOpzioniSimboliRipet::kEndingFontList,
+                                 DInDOpzioniSimboliRipet::kEndingStyleList,
+                                 DInDOpzioniSimboliRipet::kEndingSizeList,
+                                 "Police pour les terminaisons:", kDOpzioniSimboliRipetAttributesBox);
+    FontChoiceGroup::AddControls(
+        t, 2, DInDOpzioniSimboliRipet::kCodaFontList, DInDOpzioniSimboliRipet::kCodaStyleList,
+        DInDOpzioniSimboliRipet::kCodaSizeList, "Police pour les codas:", kDOpzioniSimboliRipetAttributesBox);
     t.controls.push_back({.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"});
     t.controls.push_back({.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"});
     return t;

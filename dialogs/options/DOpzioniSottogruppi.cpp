@@ -8,16 +8,16 @@
 namespace {
 
 using ui::ControlKind;
-using D = DOpzioniSottogruppi;
+using DInDOpzioniSottogruppi = DOpzioniSottogruppi;
 
 ui::DialogTemplate TypePage() {
     // clang-format off
     return {.id = 277, .controls = {
         {.kind = ControlKind::Static, .text = "Type de barre de sous-groupes", .cell = {0, 0}},
-        {.id = D::kFirstChoice, .kind = ControlKind::RadioButton, .text = "croche", .style = ui::kGroup, .cell = {1, 0}},
-        {.id = D::kSecondChoice, .kind = ControlKind::RadioButton, .text = "la plus grand valeur de note", .cell = {2, 0}},
-        {.id = D::kThirdChoice, .kind = ControlKind::RadioButton, .text = "pas de barre", .cell = {3, 0}},
-        {.id = D::kPicture, .kind = ControlKind::Picture, .cell = {4, 0}},
+        {.id = DInDOpzioniSottogruppi::kFirstChoice, .kind = ControlKind::RadioButton, .text = "croche", .style = ui::kGroup, .cell = {1, 0}},
+        {.id = DInDOpzioniSottogruppi::kSecondChoice, .kind = ControlKind::RadioButton, .text = "la plus grand valeur de note", .cell = {2, 0}},
+        {.id = DInDOpzioniSottogruppi::kThirdChoice, .kind = ControlKind::RadioButton, .text = "pas de barre", .cell = {3, 0}},
+        {.id = DInDOpzioniSottogruppi::kPicture, .kind = ControlKind::Picture, .cell = {4, 0}},
     }, .child = true, .laidOut = true};
     // clang-format on
 }
@@ -27,11 +27,11 @@ ui::DialogTemplate CompletionPage() {
     // one choice; the boxes stand between them on the page.
     // clang-format off
     return {.id = 278, .controls = {
-        {.id = D::kFirstChoice, .kind = ControlKind::RadioButton, .text = "Compléter les sous-groupes", .style = ui::kGroup, .cell = {0, 0, 1, 2}},
-        {.id = D::kSecondChoice, .kind = ControlKind::RadioButton, .text = "Ne pas compléter", .cell = {3, 0, 1, 2}},
-        {.id = D::kLengthenBeams, .kind = ControlKind::CheckBox, .text = "en rallongeant les barres", .cell = {1, 1}},
-        {.id = D::kStemsOnRests, .kind = ControlKind::CheckBox, .text = "en plaçant des hampes sur les silences", .cell = {2, 1}},
-        {.id = D::kPicture, .kind = ControlKind::Picture, .cell = {4, 0, 1, 2}},
+        {.id = DInDOpzioniSottogruppi::kFirstChoice, .kind = ControlKind::RadioButton, .text = "Compléter les sous-groupes", .style = ui::kGroup, .cell = {0, 0, 1, 2}},
+        {.id = DInDOpzioniSottogruppi::kSecondChoice, .kind = ControlKind::RadioButton, .text = "Ne pas compléter", .cell = {3, 0, 1, 2}},
+        {.id = DInDOpzioniSottogruppi::kLengthenBeams, .kind = ControlKind::CheckBox, .text = "en rallongeant les barres", .cell = {1, 1}},
+        {.id = DInDOpzioniSottogruppi::kStemsOnRests, .kind = ControlKind::CheckBox, .text = "en plaçant des hampes sur les silences", .cell = {2, 1}},
+        {.id = DInDOpzioniSottogruppi::kPicture, .kind = ControlKind::Picture, .cell = {4, 0, 1, 2}},
     }, .child = true, .laidOut = true};
     // clang-format on
 }
@@ -40,15 +40,15 @@ ui::DialogTemplate LoneNotePage() {
     // clang-format off
     return {.id = 279, .controls = {
         {.kind = ControlKind::Static, .text = "Barre de note seule", .cell = {0, 0}},
-        {.id = D::kFirstChoice, .kind = ControlKind::RadioButton, .text = "barrée", .style = ui::kGroup, .cell = {1, 0}},
-        {.id = D::kSecondChoice, .kind = ControlKind::RadioButton, .text = "non barrée", .cell = {2, 0}},
-        {.id = D::kPicture, .kind = ControlKind::Picture, .cell = {3, 0}},
+        {.id = DInDOpzioniSottogruppi::kFirstChoice, .kind = ControlKind::RadioButton, .text = "barrée", .style = ui::kGroup, .cell = {1, 0}},
+        {.id = DInDOpzioniSottogruppi::kSecondChoice, .kind = ControlKind::RadioButton, .text = "non barrée", .cell = {2, 0}},
+        {.id = DInDOpzioniSottogruppi::kPicture, .kind = ControlKind::Picture, .cell = {3, 0}},
     }, .child = true, .laidOut = true};
     // clang-format on
 }
 
 void ShowImage(OptionTabPage& page, int picture) {
-    page.Item(D::kPicture).SetImage(ui::ResourceImages::Image(picture));
+    page.Item(DInDOpzioniSottogruppi::kPicture).SetImage(ui::ResourceImages::Image(picture));
 }
 
 } // namespace

@@ -8,9 +8,9 @@
 namespace {
 
 using ui::ControlKind;
-using D = DOpzioniSpaziatura;
+using DInDOpzioniSpaziatura = DOpzioniSpaziatura;
 
-constexpr int kFieldWidth = 32;
+constexpr int kDOpzioniSpaziaturaFieldWidth = 32;
 
 struct SpacingRow {
     int field;
@@ -18,16 +18,19 @@ struct SpacingRow {
     int save;
 };
 
-constexpr SpacingRow kRows[] = {{D::kFirstField, D::kFirstReset, D::kFirstSave},
-                                {D::kSecondField, D::kSecondReset, D::kSecondSave},
-                                {D::kThirdField, D::kThirdReset, D::kThirdSave}};
+constexpr SpacingRow kRows[] = {{DInDOpzioniSpaziatura::kFirstField, DInDOpzioniSpaziatura::kFirstReset,
+                                 DInDOpzioniSpaziatura::kFirstSave},
+                                {DInDOpzioniSpaziatura::kSecondField, DInDOpzioniSpaziatura::kSecondReset,
+                                 DInDOpzioniSpaziatura::kSecondSave},
+                                {DInDOpzioniSpaziatura::kThirdField, DInDOpzioniSpaziatura::kThirdReset,
+                                 DInDOpzioniSpaziatura::kThirdSave}};
 
 // A field with its two buttons on one row of a page.
 void AddRow(ui::DialogTemplate& t, int row, const SpacingRow& ids, const char* label) {
     t.controls.push_back({.kind = ControlKind::Static, .text = label, .cell = {row, 0}});
     t.controls.push_back({.id = ids.field,
                           .kind = ControlKind::Edit,
-                          .rect = QRect(0, 0, kFieldWidth, 0),
+                          .rect = QRect(0, 0, kDOpzioniSpaziaturaFieldWidth, 0),
                           .style = ui::kDigitsOnly,
                           .cell = {row, 1}});
     t.controls.push_back(
@@ -36,10 +39,10 @@ void AddRow(ui::DialogTemplate& t, int row, const SpacingRow& ids, const char* l
         {.id = ids.save, .kind = ControlKind::Button, .text = "Enregistrer", .cell = {row, 3}});
 }
 
-ui::DialogTemplate SpacingTemplate() {
+ui::DialogTemplate SpacingTemplateInDOpzioniSpaziatura() {
     // clang-format off
-    return {.id = D::kTemplate, .caption = "Configuration des espacements", .controls = {
-        {.id = D::kTabs, .kind = ControlKind::Tab, .cell = {0, 0}},
+    return {.id = DInDOpzioniSpaziatura::kTemplate, .caption = "Configuration des espacements", .controls = {
+        {.id = DInDOpzioniSpaziatura::kTabs, .kind = ControlKind::Tab, .cell = {0, 0}},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     }, .laidOut = true};
@@ -50,7 +53,8 @@ ui::DialogTemplate NamesPage() {
     ui::DialogTemplate t{.id = 238, .child = true, .laidOut = true};
     t.controls.push_back(
         {.kind = ControlKind::Static, .text = "Style des noms d'instrument:", .cell = {0, 0, 1, 4}});
-    FontChoiceGroup::AddControls(t, 1, D::kFontList, D::kStyleList, D::kSizeList);
+    FontChoiceGroup::AddControls(t, 1, DInDOpzioniSpaziatura::kFontList, DInDOpzioniSpaziatura::kStyleList,
+                                 DInDOpzioniSpaziatura::kSizeList);
     AddRow(t, 3, kRows[0], "Position des noms d'instrument -");
     return t;
 }
@@ -73,7 +77,8 @@ ui::DialogTemplate HeaderPage() {
 } // namespace
 
 DOpzioniSpaziatura::DOpzioniSpaziatura(Document* document, QWidget* parent)
-    : OptionDialog(SpacingTemplate(), parent), _font(BuildPages(), kFontList, kStyleList, kSizeList) {
+    : OptionDialog(SpacingTemplateInDOpzioniSpaziatura(), parent),
+      _font(BuildPages(), kFontList, kStyleList, kSizeList) {
     if (auto* record = document ? DocumentPreferencesRel::Get<PagePref>(document) : nullptr) {
         _font.SetFont(record->GetInstrumentNameFont());
         _nameGap = std::clamp<int32_t>(record->GetInstrumentNameGap(), 0, kMaxGap);

@@ -8,15 +8,15 @@
 namespace {
 
 using ui::ControlKind;
-using D = DOpzioniTempoBattuta;
+using DInDOpzioniTempoBattuta = DOpzioniTempoBattuta;
 
 constexpr int kOffsetWidth = 32;
 constexpr const char* kInsertedNote = "Ces réglages valent pour les indications de mesure insérées ensuite.";
 
 ui::DialogTemplate TimeOptionsTemplate() {
     // clang-format off
-    return {.id = D::kTemplate, .caption = "Configuration des indications de mesure", .controls = {
-        {.id = D::kTabs, .kind = ControlKind::Tab, .cell = {0, 0}},
+    return {.id = DInDOpzioniTempoBattuta::kTemplate, .caption = "Configuration des indications de mesure", .controls = {
+        {.id = DInDOpzioniTempoBattuta::kTabs, .kind = ControlKind::Tab, .cell = {0, 0}},
         {.kind = ControlKind::Static, .text = kInsertedNote, .cell = {2, 0}},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
@@ -29,30 +29,31 @@ ui::DialogTemplate ChoicePage(int id, const char* heading, const std::array<cons
     ui::DialogTemplate t{.id = id, .child = true, .laidOut = true};
     if (*heading) t.controls.push_back({.kind = ControlKind::Static, .text = heading, .cell = {0, 0}});
     for (size_t i = 0; i < labels.size(); ++i)
-        t.controls.push_back({.id = D::kChoiceButtons[i],
+        t.controls.push_back({.id = DInDOpzioniTempoBattuta::kChoiceButtons[i],
                               .kind = ControlKind::Button,
                               .text = labels[i],
                               .cell = {int(i) + 1, 0}});
     return t;
 }
 
-ui::DialogTemplate PageBTemplate() {
+ui::DialogTemplate PageBTemplateInDOpzioniTempoBattuta() {
     const QRect width(0, 0, kOffsetWidth, 0);
     ui::DialogTemplate t{.id = 230, .child = true, .laidOut = true};
     t.controls.push_back(
         {.kind = ControlKind::Static, .text = "Style des indications de mesure:", .cell = {0, 0, 1, 4}});
-    FontChoiceGroup::AddControls(t, 1, D::kFontList, D::kStyleList, D::kSizeList);
+    FontChoiceGroup::AddControls(t, 1, DInDOpzioniTempoBattuta::kFontList,
+                                 DInDOpzioniTempoBattuta::kStyleList, DInDOpzioniTempoBattuta::kSizeList);
     // clang-format off
     for (const ui::ControlTemplate& c : std::initializer_list<ui::ControlTemplate>{
-        {.id = D::kHide, .kind = ControlKind::CheckBox, .text = "cacher l'indication", .cell = {3, 0, 1, 4}},
+        {.id = DInDOpzioniTempoBattuta::kHide, .kind = ControlKind::CheckBox, .text = "cacher l'indication", .cell = {3, 0, 1, 4}},
         {.kind = ControlKind::Static, .text = "décalage vert. du num.   +", .cell = {4, 0}},
-        {.id = D::kNumeratorField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {4, 1}},
-        {.id = D::kNumeratorReset, .kind = ControlKind::Button, .text = "Rétablir", .cell = {4, 2}},
-        {.id = D::kNumeratorSave, .kind = ControlKind::Button, .text = "Enregistrer", .cell = {4, 3}},
+        {.id = DInDOpzioniTempoBattuta::kNumeratorField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {4, 1}},
+        {.id = DInDOpzioniTempoBattuta::kNumeratorReset, .kind = ControlKind::Button, .text = "Rétablir", .cell = {4, 2}},
+        {.id = DInDOpzioniTempoBattuta::kNumeratorSave, .kind = ControlKind::Button, .text = "Enregistrer", .cell = {4, 3}},
         {.kind = ControlKind::Static, .text = "décalage vert. du den.   -", .cell = {5, 0}},
-        {.id = D::kDenominatorField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {5, 1}},
-        {.id = D::kDenominatorReset, .kind = ControlKind::Button, .text = "Rétablir", .cell = {5, 2}},
-        {.id = D::kDenominatorSave, .kind = ControlKind::Button, .text = "Enregistrer", .cell = {5, 3}},
+        {.id = DInDOpzioniTempoBattuta::kDenominatorField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {5, 1}},
+        {.id = DInDOpzioniTempoBattuta::kDenominatorReset, .kind = ControlKind::Button, .text = "Rétablir", .cell = {5, 2}},
+        {.id = DInDOpzioniTempoBattuta::kDenominatorSave, .kind = ControlKind::Button, .text = "Enregistrer", .cell = {5, 3}},
     })
         t.controls.push_back(c);
     // clang-format on
@@ -101,7 +102,7 @@ DOpzioniTempoBattuta::DOpzioniTempoBattuta(Document* document, QWidget* parent)
 
 OptionPage& DOpzioniTempoBattuta::BuildPages() {
     AddPage("A", ChoicePage(229, "", {"chaque portée", "entre portées", "en haut et en bas des systèmes"}));
-    OptionPage* fonts = AddPage("B", PageBTemplate());
+    OptionPage* fonts = AddPage("B", PageBTemplateInDOpzioniTempoBattuta());
     AddPage("C", ChoicePage(
                      231, "Format:", {"normal", "entre parenthèses", "autoriser les indications composées"}));
     AddPage("D", ChoicePage(232, "Format:",

@@ -8,11 +8,11 @@
 namespace {
 
 using ui::ControlKind;
-using D = DOpzioniTempoMetronomo;
+using DInDOpzioniTempoMetronomo = DOpzioniTempoMetronomo;
 
-constexpr int kFieldWidth = 32;
+constexpr int kDOpzioniTempoMetronomoFieldWidth = 32;
 constexpr int kDurationBox = 2001;
-constexpr int kTupletBox = 2002;
+constexpr int kDOpzioniTempoMetronomoTupletBox = 2002;
 constexpr int kDotCount = 4;
 constexpr const char* kNoteLabels[] = {"brève",  "ronde",  "blanche", "noire",
                                        "croche", "double", "triple",  "quadruple"};
@@ -20,75 +20,79 @@ constexpr const char* kDotLabels[] = {"1 point", "2 points", "3 points", "4 poin
 
 ui::DialogTemplate MetronomeOptionsTemplate() {
     // clang-format off
-    return {.id = D::kTemplate, .caption = "Configuration des indications métronomique", .controls = {
-        {.id = D::kTabs, .kind = ControlKind::Tab, .cell = {0, 0}},
+    return {.id = DInDOpzioniTempoMetronomo::kTemplate, .caption = "Configuration des indications métronomique", .controls = {
+        {.id = DInDOpzioniTempoMetronomo::kTabs, .kind = ControlKind::Tab, .cell = {0, 0}},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     }, .laidOut = true};
     // clang-format on
 }
 
-ui::DialogTemplate PageATemplate() {
+ui::DialogTemplate PageATemplateInDOpzioniTempoMetronomo() {
     // clang-format off
     return {.id = 233, .controls = {
         {.kind = ControlKind::Static, .text = "Placer l'indication métronomique:", .cell = {0, 0}},
-        {.id = D::kAboveFirst, .kind = ControlKind::RadioButton, .text = "au-dessus de la première portée", .style = ui::kGroup, .cell = {1, 0}},
-        {.id = D::kAboveEach, .kind = ControlKind::RadioButton, .text = "au-dessus de chaque portée", .cell = {2, 0}},
-        {.id = D::kHidden, .kind = ControlKind::RadioButton, .text = "cacher l'indication", .cell = {3, 0}},
+        {.id = DInDOpzioniTempoMetronomo::kAboveFirst, .kind = ControlKind::RadioButton, .text = "au-dessus de la première portée", .style = ui::kGroup, .cell = {1, 0}},
+        {.id = DInDOpzioniTempoMetronomo::kAboveEach, .kind = ControlKind::RadioButton, .text = "au-dessus de chaque portée", .cell = {2, 0}},
+        {.id = DInDOpzioniTempoMetronomo::kHidden, .kind = ControlKind::RadioButton, .text = "cacher l'indication", .cell = {3, 0}},
     }, .child = true, .laidOut = true};
     // clang-format on
 }
 
-ui::DialogTemplate PageBTemplate() {
-    const QRect width(0, 0, kFieldWidth, 0);
+ui::DialogTemplate PageBTemplateInDOpzioniTempoMetronomo() {
+    const QRect width(0, 0, kDOpzioniTempoMetronomoFieldWidth, 0);
     // clang-format off
     return {.id = 234, .controls = {
         {.kind = ControlKind::Static, .text = "Position de l'indication métronomique:", .cell = {0, 0, 1, 4}},
         {.kind = ControlKind::Static, .text = "Distance de la portée - - - - - - -", .cell = {1, 0}},
-        {.id = D::kDistanceField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {1, 1}},
-        {.id = D::kDistanceReset, .kind = ControlKind::Button, .text = "Rétablir", .cell = {1, 2}},
-        {.id = D::kDistanceSave, .kind = ControlKind::Button, .text = "Enregistrer", .cell = {1, 3}},
+        {.id = DInDOpzioniTempoMetronomo::kDistanceField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {1, 1}},
+        {.id = DInDOpzioniTempoMetronomo::kDistanceReset, .kind = ControlKind::Button, .text = "Rétablir", .cell = {1, 2}},
+        {.id = DInDOpzioniTempoMetronomo::kDistanceSave, .kind = ControlKind::Button, .text = "Enregistrer", .cell = {1, 3}},
         {.kind = ControlKind::Static, .text = "Position horizontale - - - - - - - - -", .cell = {2, 0}},
-        {.id = D::kHorizontalField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {2, 1}},
-        {.id = D::kHorizontalReset, .kind = ControlKind::Button, .text = "Rétablir", .cell = {2, 2}},
-        {.id = D::kHorizontalSave, .kind = ControlKind::Button, .text = "Enregistrer", .cell = {2, 3}},
+        {.id = DInDOpzioniTempoMetronomo::kHorizontalField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {2, 1}},
+        {.id = DInDOpzioniTempoMetronomo::kHorizontalReset, .kind = ControlKind::Button, .text = "Rétablir", .cell = {2, 2}},
+        {.id = DInDOpzioniTempoMetronomo::kHorizontalSave, .kind = ControlKind::Button, .text = "Enregistrer", .cell = {2, 3}},
     }, .child = true, .laidOut = true};
     // clang-format on
 }
 
-ui::DialogTemplate PageCTemplate() {
+ui::DialogTemplate PageCTemplateInDOpzioniTempoMetronomo() {
     ui::DialogTemplate t{.id = 235, .child = true, .laidOut = true};
     t.controls.push_back(
         {.kind = ControlKind::Static, .text = "Style des indications métronomique:", .cell = {0, 0, 1, 4}});
     t.controls.push_back({.kind = ControlKind::Static, .text = "note:", .cell = {1, 0}});
-    FontChoiceGroup::AddControls(t, 2, D::kNoteFontList, D::kNoteStyleList, D::kNoteSizeList);
+    FontChoiceGroup::AddControls(t, 2, DInDOpzioniTempoMetronomo::kNoteFontList,
+                                 DInDOpzioniTempoMetronomo::kNoteStyleList,
+                                 DInDOpzioniTempoMetronomo::kNoteSizeList);
     t.controls.push_back({.kind = ControlKind::Static, .text = "digit", .cell = {4, 0}});
-    FontChoiceGroup::AddControls(t, 5, D::kDigitFontList, D::kDigitStyleList, D::kDigitSizeList);
+    FontChoiceGroup::AddControls(t, 5, DInDOpzioniTempoMetronomo::kDigitFontList,
+                                 DInDOpzioniTempoMetronomo::kDigitStyleList,
+                                 DInDOpzioniTempoMetronomo::kDigitSizeList);
     return t;
 }
 
-ui::DialogTemplate PageDTemplate() {
-    const QRect width(0, 0, kFieldWidth, 0);
+ui::DialogTemplate PageDTemplateInDOpzioniTempoMetronomo() {
+    const QRect width(0, 0, kDOpzioniTempoMetronomoFieldWidth, 0);
     // clang-format off
     ui::DialogTemplate t{.id = 236, .controls = {
         {.kind = ControlKind::Static, .text = "Référence temporelle:", .cell = {0, 0}},
-        {.id = D::kFromMeter, .kind = ControlKind::RadioButton, .text = "identique à l'indication de mesure", .style = ui::kGroup, .cell = {1, 0}},
-        {.id = D::kCustom, .kind = ControlKind::RadioButton, .text = "personnalisée", .cell = {2, 0}},
+        {.id = DInDOpzioniTempoMetronomo::kFromMeter, .kind = ControlKind::RadioButton, .text = "identique à l'indication de mesure", .style = ui::kGroup, .cell = {1, 0}},
+        {.id = DInDOpzioniTempoMetronomo::kCustom, .kind = ControlKind::RadioButton, .text = "personnalisée", .cell = {2, 0}},
         {.id = kDurationBox, .kind = ControlKind::GroupBox, .text = "Durée", .cell = {3, 0}},
-        {.id = kTupletBox, .kind = ControlKind::GroupBox, .text = "Tuplet", .cell = {4, 0}},
-        {.id = D::kNumeratorField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {0, 0}, .box = kTupletBox},
-        {.kind = ControlKind::Static, .text = ":", .cell = {0, 1}, .box = kTupletBox},
-        {.id = D::kDenominatorField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {0, 2}, .box = kTupletBox},
+        {.id = kDOpzioniTempoMetronomoTupletBox, .kind = ControlKind::GroupBox, .text = "Tuplet", .cell = {4, 0}},
+        {.id = DInDOpzioniTempoMetronomo::kNumeratorField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {0, 0}, .box = kDOpzioniTempoMetronomoTupletBox},
+        {.kind = ControlKind::Static, .text = ":", .cell = {0, 1}, .box = kDOpzioniTempoMetronomoTupletBox},
+        {.id = DInDOpzioniTempoMetronomo::kDenominatorField, .kind = ControlKind::Edit, .rect = width, .style = ui::kDigitsOnly, .cell = {0, 2}, .box = kDOpzioniTempoMetronomoTupletBox},
     }, .child = true, .laidOut = true};
     // clang-format on
-    for (size_t i = 0; i < D::kNoteButtons.size(); ++i)
-        t.controls.push_back({.id = D::kNoteButtons[i],
+    for (size_t i = 0; i < DInDOpzioniTempoMetronomo::kNoteButtons.size(); ++i)
+        t.controls.push_back({.id = DInDOpzioniTempoMetronomo::kNoteButtons[i],
                               .kind = ControlKind::Button,
                               .text = kNoteLabels[i],
                               .cell = {0, int(i)},
                               .box = kDurationBox});
-    for (size_t i = 0; i < D::kDotButtons.size(); ++i)
-        t.controls.push_back({.id = D::kDotButtons[i],
+    for (size_t i = 0; i < DInDOpzioniTempoMetronomo::kDotButtons.size(); ++i)
+        t.controls.push_back({.id = DInDOpzioniTempoMetronomo::kDotButtons[i],
                               .kind = ControlKind::Button,
                               .text = kDotLabels[i],
                               .cell = {1, int(i)},
@@ -98,8 +102,11 @@ ui::DialogTemplate PageDTemplate() {
 
 // The dot button of a stored value: a count of 1 to 4 or a button code 106 to 109.
 int16_t DotCodeOf(int16_t stored) {
-    if (stored >= 1 && stored <= kDotCount) return int16_t(D::kFirstDotCode + stored - 1);
-    if (stored >= D::kFirstDotCode && stored < D::kFirstDotCode + kDotCount) return stored;
+    if (stored >= 1 && stored <= kDotCount)
+        return int16_t(DInDOpzioniTempoMetronomo::kFirstDotCode + stored - 1);
+    if (stored >= DInDOpzioniTempoMetronomo::kFirstDotCode &&
+        stored < DInDOpzioniTempoMetronomo::kFirstDotCode + kDotCount)
+        return stored;
     return 0;
 }
 
@@ -158,10 +165,10 @@ DOpzioniTempoMetronomo::DOpzioniTempoMetronomo(Document* document, QWidget* pare
 }
 
 OptionPage& DOpzioniTempoMetronomo::BuildPages() {
-    AddPage("A", PageATemplate());
-    AddPage("B", PageBTemplate());
-    OptionPage* fonts = AddPage("C", PageCTemplate());
-    AddPage("D", PageDTemplate());
+    AddPage("A", PageATemplateInDOpzioniTempoMetronomo());
+    AddPage("B", PageBTemplateInDOpzioniTempoMetronomo());
+    OptionPage* fonts = AddPage("C", PageCTemplateInDOpzioniTempoMetronomo());
+    AddPage("D", PageDTemplateInDOpzioniTempoMetronomo());
     return *fonts;
 }
 

@@ -7,21 +7,21 @@
 namespace {
 
 using ui::ControlKind;
-using D = DOpzioniVoci;
+using DInDOpzioniVoci = DOpzioniVoci;
 
 constexpr int kVoicesBox = 2001;
 
 ui::DialogTemplate VoicesTemplate() {
     // clang-format off
-    return {.id = D::kTemplate, .caption = "Configuration des voix", .controls = {
+    return {.id = DInDOpzioniVoci::kTemplate, .caption = "Configuration des voix", .controls = {
         {.id = kVoicesBox, .kind = ControlKind::GroupBox, .text = "Voix", .cell = {0, 0}},
         {.kind = ControlKind::Static, .text = "Voix sélectionnées", .cell = {0, 0}, .box = kVoicesBox},
-        {.id = D::kVoiceList, .kind = ControlKind::ComboBox, .cell = {0, 1}, .box = kVoicesBox},
+        {.id = DInDOpzioniVoci::kVoiceList, .kind = ControlKind::ComboBox, .cell = {0, 1}, .box = kVoicesBox},
         {.kind = ControlKind::Static, .text = "Forcer la direction des hampes", .cell = {1, 0}, .box = kVoicesBox},
-        {.id = D::kStemList, .kind = ControlKind::ComboBox, .cell = {1, 1}, .box = kVoicesBox},
+        {.id = DInDOpzioniVoci::kStemList, .kind = ControlKind::ComboBox, .cell = {1, 1}, .box = kVoicesBox},
         {.kind = ControlKind::Static, .text = "Forcer la direction des liaisons", .cell = {2, 0}, .box = kVoicesBox},
-        {.id = D::kTieList, .kind = ControlKind::ComboBox, .cell = {2, 1}, .box = kVoicesBox},
-        {.id = D::kSingleVoiceOff, .kind = ControlKind::CheckBox, .text = "désactiver ces options pour une voix unique dans la portée", .cell = {1, 0}},
+        {.id = DInDOpzioniVoci::kTieList, .kind = ControlKind::ComboBox, .cell = {2, 1}, .box = kVoicesBox},
+        {.id = DInDOpzioniVoci::kSingleVoiceOff, .kind = ControlKind::CheckBox, .text = "désactiver ces options pour une voix unique dans la portée", .cell = {1, 0}},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     }, .laidOut = true};

@@ -6,9 +6,9 @@ namespace {
 
 using ui::ControlKind;
 
-constexpr int kFieldWidth = 40;
+constexpr int kDPrefPageFieldWidth = 40;
 
-ui::DialogTemplate PageTemplate(int page, int templateId) {
+ui::DialogTemplate PageTemplateInDPrefPage(int page, int templateId) {
     ui::DialogTemplate t{.id = templateId, .child = true, .laidOut = true};
     int row = 0;
     for (const DPreferenze::Field& field : DPreferenze::Fields()) {
@@ -23,7 +23,7 @@ ui::DialogTemplate PageTemplate(int page, int templateId) {
         t.controls.push_back({.kind = ControlKind::Static, .text = field.label, .cell = {row, 0}});
         t.controls.push_back({.id = field.id,
                               .kind = ControlKind::Edit,
-                              .rect = {0, 0, kFieldWidth, 0},
+                              .rect = {0, 0, kDPrefPageFieldWidth, 0},
                               .style = ui::kDigitsOnly,
                               .cell = {row++, 1}});
     }
@@ -31,12 +31,12 @@ ui::DialogTemplate PageTemplate(int page, int templateId) {
 }
 
 // The longest text a numeric field is read from.
-constexpr int kNumberLength = 19;
+constexpr int kDPrefPageNumberLength = 19;
 
 } // namespace
 
 DPrefPage::DPrefPage(DPreferenze* dialog, int page, int templateId)
-    : ui::Dialog(PageTemplate(page, templateId), nullptr), _dialog(dialog), _page(page) {
+    : ui::Dialog(PageTemplateInDPrefPage(page, templateId), nullptr), _dialog(dialog), _page(page) {
     const auto& fields = DPreferenze::Fields();
     for (int index = 0; index < DPreferenze::kFields; ++index) {
         const DPreferenze::Field& field = fields[size_t(index)];
@@ -47,7 +47,8 @@ DPrefPage::DPrefPage(DPreferenze* dialog, int page, int templateId)
             continue;
         }
         OnNotify(field.id, ui::Notification::Changed, [this, index, id = field.id] {
-            _dialog->SetValue(index, ui::DialogControl::LeadingInt(ItemText(id).left(kNumberLength)));
+            _dialog->SetValue(index,
+                              ui::DialogControl::LeadingInt(ItemText(id).left(kDPrefPageNumberLength)));
         });
         OnNotify(field.id, ui::Notification::FocusLost, [this, index, &field] {
             const int32_t bounded = DPreferenze::Bounded(field, _dialog->Value(index));

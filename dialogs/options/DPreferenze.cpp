@@ -15,17 +15,18 @@
 namespace {
 
 using ui::ControlKind;
-using D = DPreferenze;
+using DInDPreferenze = DPreferenze;
 
 constexpr int kGeneral = DPref_Gen::kPage;
 constexpr int kDocument = DPref_Doc::kPage;
-constexpr int kStaff = DPref_Pent::kPage;
+constexpr int kDPreferenzeStaff = DPref_Pent::kPage;
 constexpr int kMeasure = DPref_Batt::kPage;
-constexpr const char* kTabLabels[D::kPages] = {"Général", "Document", "Portée", "Mesure"};
+constexpr const char* kDPreferenzeTabLabels[DInDPreferenze::kPages] = {"Général", "Document", "Portée",
+                                                                       "Mesure"};
 constexpr int kLength = 10000;
 
 // clang-format off
-const std::array<D::Field, D::kFields> kFieldTable = {{
+const std::array<DInDPreferenze::Field, DInDPreferenze::kFields> kFieldTable = {{
     {kGeneral, 1028, true, "montrer les marges", 0, 1, &GetPrefShowMargins, &SetPrefShowMargins},
     {kGeneral, 1029, true, "activer la copie de sauvegarde automatique", 0, 1, &GetPrefAutoBackup, &SetPrefAutoBackup},
     {kGeneral, 1030, true, "suivre la musique pendant l'écoute", 0, 1, &GetPrefFollowPlayback, &SetPrefFollowPlayback},
@@ -34,14 +35,14 @@ const std::array<D::Field, D::kFields> kFieldTable = {{
     {kDocument, 1015, false, "Nombre de mesures par système par défaut (nouveau doc.):", 1, 15, &GetPrefMeasuresPerSystem, &SetPrefMeasuresPerSystem},
     {kDocument, 1028, true, "Activer les numéros de mesures par defaut (nouveau doc.)", 0, 1, &GetPrefBarNumbersOn, &SetPrefBarNumbersOn},
     {kDocument, 1029, true, "Appliquer les réglages de marges en cours à toutes les pages", 0, 1, &GetPrefMarginsToAllPages, &SetPrefMarginsToAllPages},
-    {kStaff, 1014, false, "Epaisseur de ligne de portée:", 1, kLength, &GetPrefStaffLineThickness, &SetPrefStaffLineThickness},
-    {kStaff, 1015, false, "Taille de portée par défaut (nouveau document):", 10, 1000, &GetPrefStaffSize, &SetPrefStaffSize},
-    {kStaff, 1016, false, "Distance par défaut entre portée (nouveau document):", 0, kLength, &GetPrefStaffDistance, &SetPrefStaffDistance},
-    {kStaff, 1017, false, "Epaisseur du crochet de connexion inter-portées:", 0, kLength, &GetPrefBracketThickness, &SetPrefBracketThickness},
-    {kStaff, 1018, false, "Espacement entre le crochet et la portée:", 0, kLength, &GetPrefBracketSpacing, &SetPrefBracketSpacing},
-    {kStaff, 1019, false, "Espacement entre l'accolade et la portée:", 0, kLength, &GetPrefBraceSpacing, &SetPrefBraceSpacing},
-    {kStaff, 1020, false, "Espacement des portées d'une portée double:", 0, kLength, &GetPrefDoubleStaffSpacing, &SetPrefDoubleStaffSpacing},
-    {kStaff, 1028, true, "Afficher les noms d'instruments", 0, 1, &GetPrefShowInstrumentNames, &SetPrefShowInstrumentNames},
+    {kDPreferenzeStaff, 1014, false, "Epaisseur de ligne de portée:", 1, kLength, &GetPrefStaffLineThickness, &SetPrefStaffLineThickness},
+    {kDPreferenzeStaff, 1015, false, "Taille de portée par défaut (nouveau document):", 10, 1000, &GetPrefStaffSize, &SetPrefStaffSize},
+    {kDPreferenzeStaff, 1016, false, "Distance par défaut entre portée (nouveau document):", 0, kLength, &GetPrefStaffDistance, &SetPrefStaffDistance},
+    {kDPreferenzeStaff, 1017, false, "Epaisseur du crochet de connexion inter-portées:", 0, kLength, &GetPrefBracketThickness, &SetPrefBracketThickness},
+    {kDPreferenzeStaff, 1018, false, "Espacement entre le crochet et la portée:", 0, kLength, &GetPrefBracketSpacing, &SetPrefBracketSpacing},
+    {kDPreferenzeStaff, 1019, false, "Espacement entre l'accolade et la portée:", 0, kLength, &GetPrefBraceSpacing, &SetPrefBraceSpacing},
+    {kDPreferenzeStaff, 1020, false, "Espacement des portées d'une portée double:", 0, kLength, &GetPrefDoubleStaffSpacing, &SetPrefDoubleStaffSpacing},
+    {kDPreferenzeStaff, 1028, true, "Afficher les noms d'instruments", 0, 1, &GetPrefShowInstrumentNames, &SetPrefShowInstrumentNames},
     {kMeasure, 1013, false, "Espacement entre double-barres de mesure:", 0, kLength, &GetPrefDoubleBarlineSpacing, &SetPrefDoubleBarlineSpacing, true},
     {kMeasure, 1014, false, "Hauteur des hampes par défaut (pour les nouvelles entrées):", 0, kLength, &GetPrefStemLength, &SetPrefStemLength, true},
 }};
@@ -49,8 +50,8 @@ const std::array<D::Field, D::kFields> kFieldTable = {{
 
 ui::DialogTemplate PreferencesTemplate() {
     // clang-format off
-    return {.id = D::kTemplate, .caption = "Préférences", .controls = {
-        {.id = D::kTabs, .kind = ControlKind::Tab, .cell = {0, 0}},
+    return {.id = DInDPreferenze::kTemplate, .caption = "Préférences", .controls = {
+        {.id = DInDPreferenze::kTabs, .kind = ControlKind::Tab, .cell = {0, 0}},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     }, .laidOut = true};
@@ -59,7 +60,7 @@ ui::DialogTemplate PreferencesTemplate() {
 
 } // namespace
 
-const std::array<D::Field, D::kFields>& DPreferenze::Fields() {
+const std::array<DInDPreferenze::Field, DInDPreferenze::kFields>& DPreferenze::Fields() {
     return kFieldTable;
 }
 
@@ -77,7 +78,7 @@ int32_t DPreferenze::Bounded(const Field& field, int32_t value) {
 DPreferenze::DPreferenze(QWidget* parent) : ui::Dialog(PreferencesTemplate(), parent) {
     _pages[kGeneral] = std::make_unique<DPref_Gen>(this);
     _pages[kDocument] = std::make_unique<DPref_Doc>(this);
-    _pages[kStaff] = std::make_unique<DPref_Pent>(this);
+    _pages[kDPreferenzeStaff] = std::make_unique<DPref_Pent>(this);
     _pages[kMeasure] = std::make_unique<DPref_Batt>(this);
     // The copy of the preferences; a flag reads 1 only when it is 1.
     for (int index = 0; index < kFields; ++index) {
@@ -96,7 +97,7 @@ DPreferenze::~DPreferenze() {
 
 bool DPreferenze::OnInitDialog() {
     ui::DialogControl tabs = Item(kTabs);
-    for (const char* label : kTabLabels)
+    for (const char* label : kDPreferenzeTabLabels)
         tabs.AddTab(QString::fromUtf8(label));
     _stack = new QStackedWidget(this);
     for (auto& page : _pages) {

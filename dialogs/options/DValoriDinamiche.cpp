@@ -6,30 +6,31 @@
 namespace {
 
 using ui::ControlKind;
-using D = DValoriDinamiche;
+using DInDValoriDinamiche = DValoriDinamiche;
 
 constexpr int kDynamicsBox = 2001;
 constexpr int kVelocityWidth = 28;
 // The label of each mark, in kind order.
-constexpr const char* kMarkNames[D::kMarks] = {"pppp", "ppp", "pp", "p",   "mp",   "sf",
-                                               "mf",   "f",   "ff", "fff", "ffff", "rf"};
+constexpr const char* kMarkNames[DInDValoriDinamiche::kMarks] = {"pppp", "ppp", "pp", "p",   "mp",   "sf",
+                                                                 "mf",   "f",   "ff", "fff", "ffff", "rf"};
 // Where each mark stands: its column (0 left, 1 right) and row.
-constexpr int kMarkColumn[D::kMarks] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1};
-constexpr int kMarkRow[D::kMarks] = {0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5};
+constexpr int kMarkColumn[DInDValoriDinamiche::kMarks] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1};
+constexpr int kMarkRow[DInDValoriDinamiche::kMarks] = {0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5};
 
 ui::DialogTemplate DynamicsTemplate() {
-    ui::DialogTemplate t{.id = D::kTemplate, .caption = "Configuration des dynamiques", .laidOut = true};
+    ui::DialogTemplate t{
+        .id = DInDValoriDinamiche::kTemplate, .caption = "Configuration des dynamiques", .laidOut = true};
     t.controls.push_back({.id = kDynamicsBox,
                           .kind = ControlKind::GroupBox,
                           .text = "Valeurs des dynamiques",
                           .cell = {0, 0}});
-    for (int mark = 0; mark < D::kMarks; ++mark) {
+    for (int mark = 0; mark < DInDValoriDinamiche::kMarks; ++mark) {
         const int column = kMarkColumn[mark] * 2;
         t.controls.push_back({.kind = ControlKind::Static,
                               .text = kMarkNames[mark],
                               .cell = {kMarkRow[mark], column},
                               .box = kDynamicsBox});
-        t.controls.push_back({.id = D::kFields[size_t(mark)],
+        t.controls.push_back({.id = DInDValoriDinamiche::kFields[size_t(mark)],
                               .kind = ControlKind::Edit,
                               .rect = {0, 0, kVelocityWidth, 0},
                               .style = ui::kDigitsOnly,

@@ -17,30 +17,30 @@
 namespace {
 
 using ui::ControlKind;
-using A = D_Nuovo_Sub_A;
+using AInDNuovoSubA = D_Nuovo_Sub_A;
 
-constexpr int kStavesBox = 2001;
+constexpr int kDNuovoSubAStavesBox = 2001;
 constexpr int kDeleteBox = 2002;
-constexpr int kCustomBox = 2003;
+constexpr int kDNuovoSubACustomBox = 2003;
 constexpr QSize kIconSize(22, 27);
 
 ui::DialogTemplate StavesTemplate() {
     // clang-format off
-    ui::DialogTemplate t{.id = A::kTemplate, .child = true, .laidOut = true};
+    ui::DialogTemplate t{.id = AInDNuovoSubA::kTemplate, .child = true, .laidOut = true};
     t.controls = {
-        {.id = kStavesBox, .kind = ControlKind::GroupBox, .text = "Portées", .cell = {0, 0, 1, 2}},
-        {.id = A::kSimple, .kind = ControlKind::Button, .text = "simple", .cell = {0, 0}, .box = kStavesBox},
-        {.id = A::kDouble, .kind = ControlKind::Button, .text = "double", .cell = {0, 1}, .box = kStavesBox},
-        {.id = A::kVoice, .kind = ControlKind::Button, .text = "voix", .cell = {1, 0}, .box = kStavesBox},
-        {.id = A::kOrgan, .kind = ControlKind::Button, .text = "orgue", .cell = {1, 1}, .box = kStavesBox},
+        {.id = kDNuovoSubAStavesBox, .kind = ControlKind::GroupBox, .text = "Portées", .cell = {0, 0, 1, 2}},
+        {.id = AInDNuovoSubA::kSimple, .kind = ControlKind::Button, .text = "simple", .cell = {0, 0}, .box = kDNuovoSubAStavesBox},
+        {.id = AInDNuovoSubA::kDouble, .kind = ControlKind::Button, .text = "double", .cell = {0, 1}, .box = kDNuovoSubAStavesBox},
+        {.id = AInDNuovoSubA::kVoice, .kind = ControlKind::Button, .text = "voix", .cell = {1, 0}, .box = kDNuovoSubAStavesBox},
+        {.id = AInDNuovoSubA::kOrgan, .kind = ControlKind::Button, .text = "orgue", .cell = {1, 1}, .box = kDNuovoSubAStavesBox},
         {.id = kDeleteBox, .kind = ControlKind::GroupBox, .text = "Effacer", .cell = {1, 0, 1, 2}},
-        {.id = A::kDelete, .kind = ControlKind::Button, .text = "supprimer la portée", .cell = {0, 0}, .box = kDeleteBox},
-        {.id = kCustomBox, .kind = ControlKind::GroupBox, .text = "Portée personnalisée", .cell = {2, 0, 1, 2}},
-        {.id = A::kCustom, .kind = ControlKind::Button, .text = "personnalisée", .cell = {0, 0, 2, 1}, .box = kCustomBox},
-        {.id = -1, .kind = ControlKind::Static, .text = "lignes", .cell = {0, 1}, .box = kCustomBox},
-        {.id = A::kLines, .kind = ControlKind::Edit, .rect = QRect(0, 0, 24, 0), .style = ui::kDigitsOnly, .cell = {0, 2}, .box = kCustomBox},
-        {.id = -1, .kind = ControlKind::Static, .text = "portées", .cell = {1, 1}, .box = kCustomBox},
-        {.id = A::kStaves, .kind = ControlKind::Edit, .rect = QRect(0, 0, 24, 0), .style = ui::kDigitsOnly, .cell = {1, 2}, .box = kCustomBox},
+        {.id = AInDNuovoSubA::kDelete, .kind = ControlKind::Button, .text = "supprimer la portée", .cell = {0, 0}, .box = kDeleteBox},
+        {.id = kDNuovoSubACustomBox, .kind = ControlKind::GroupBox, .text = "Portée personnalisée", .cell = {2, 0, 1, 2}},
+        {.id = AInDNuovoSubA::kCustom, .kind = ControlKind::Button, .text = "personnalisée", .cell = {0, 0, 2, 1}, .box = kDNuovoSubACustomBox},
+        {.id = -1, .kind = ControlKind::Static, .text = "lignes", .cell = {0, 1}, .box = kDNuovoSubACustomBox},
+        {.id = AInDNuovoSubA::kLines, .kind = ControlKind::Edit, .rect = QRect(0, 0, 24, 0), .style = ui::kDigitsOnly, .cell = {0, 2}, .box = kDNuovoSubACustomBox},
+        {.id = -1, .kind = ControlKind::Static, .text = "portées", .cell = {1, 1}, .box = kDNuovoSubACustomBox},
+        {.id = AInDNuovoSubA::kStaves, .kind = ControlKind::Edit, .rect = QRect(0, 0, 24, 0), .style = ui::kDigitsOnly, .cell = {1, 2}, .box = kDNuovoSubACustomBox},
     };
     // clang-format on
     return t;

@@ -35,11 +35,11 @@
 namespace {
 
 using ui::ControlKind;
-using B = D_Nuovo_Sub_B;
+using BInDNuovoSubB = D_Nuovo_Sub_B;
 
 constexpr int kConnectionBox = 2001;
-constexpr int kSystemsBox = 2002;
-constexpr int kMeasuresBox = 2003;
+constexpr int kDNuovoSubBSystemsBox = 2002;
+constexpr int kDNuovoSubBMeasuresBox = 2003;
 // The values a field is reset to after the no-staff message.
 constexpr int16_t kNoStaffSystems = 1;
 constexpr int16_t kNoStaffMeasures = 3;
@@ -54,33 +54,37 @@ struct PictureButton {
     int picture;
 };
 const PictureButton kPictureButtons[] = {
-    {B::kJoinLine, kPictureConnectLine},       {B::kJoinBrace, kPictureConnectBrace},
-    {B::kJoinBracket, kPictureConnectBracket}, {B::kJoinBoth, kPictureConnectBracketBrace},
-    {B::kJoinNone, kPictureConnectNone},       {B::kBarEachStaff, kPictureFormatEachStaff},
-    {B::kBarThrough, kPictureFormatThrough},   {B::kBarBetween, kPictureFormatBetween},
+    {BInDNuovoSubB::kJoinLine, kPictureConnectLine},
+    {BInDNuovoSubB::kJoinBrace, kPictureConnectBrace},
+    {BInDNuovoSubB::kJoinBracket, kPictureConnectBracket},
+    {BInDNuovoSubB::kJoinBoth, kPictureConnectBracketBrace},
+    {BInDNuovoSubB::kJoinNone, kPictureConnectNone},
+    {BInDNuovoSubB::kBarEachStaff, kPictureFormatEachStaff},
+    {BInDNuovoSubB::kBarThrough, kPictureFormatThrough},
+    {BInDNuovoSubB::kBarBetween, kPictureFormatBetween},
 };
 
 ui::DialogTemplate SystemsTemplate() {
     // clang-format off
-    ui::DialogTemplate t{.id = B::kTemplate, .child = true, .laidOut = true};
+    ui::DialogTemplate t{.id = BInDNuovoSubB::kTemplate, .child = true, .laidOut = true};
     t.controls = {
         {.id = kConnectionBox, .kind = ControlKind::GroupBox, .text = "Connexion", .cell = {0, 0, 1, 2}},
-        {.id = B::kJoinLine, .kind = ControlKind::Button, .cell = {0, 0}, .box = kConnectionBox},
-        {.id = B::kJoinBrace, .kind = ControlKind::Button, .cell = {0, 1}, .box = kConnectionBox},
-        {.id = B::kJoinBracket, .kind = ControlKind::Button, .cell = {0, 2}, .box = kConnectionBox},
-        {.id = B::kJoinBoth, .kind = ControlKind::Button, .cell = {0, 3}, .box = kConnectionBox},
-        {.id = B::kJoinNone, .kind = ControlKind::Button, .cell = {0, 4}, .box = kConnectionBox},
-        {.id = kSystemsBox, .kind = ControlKind::GroupBox, .text = "Systèmes", .cell = {1, 0, 1, 2}},
-        {.id = -1, .kind = ControlKind::Static, .text = "n.", .cell = {0, 0}, .box = kSystemsBox},
-        {.id = B::kSystems, .kind = ControlKind::Edit, .rect = QRect(0, 0, 24, 0), .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kSystemsBox},
-        {.id = -1, .kind = ControlKind::Static, .text = "par page", .cell = {0, 2}, .box = kSystemsBox},
-        {.id = kMeasuresBox, .kind = ControlKind::GroupBox, .text = "Mesures", .cell = {2, 0, 1, 2}},
-        {.id = -1, .kind = ControlKind::Static, .text = "n.", .cell = {0, 0}, .box = kMeasuresBox},
-        {.id = B::kMeasures, .kind = ControlKind::Edit, .rect = QRect(0, 0, 24, 0), .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kMeasuresBox},
-        {.id = -1, .kind = ControlKind::Static, .text = "par système", .cell = {0, 2}, .box = kMeasuresBox},
-        {.id = B::kBarEachStaff, .kind = ControlKind::Button, .cell = {1, 0}, .box = kMeasuresBox},
-        {.id = B::kBarThrough, .kind = ControlKind::Button, .cell = {1, 1}, .box = kMeasuresBox},
-        {.id = B::kBarBetween, .kind = ControlKind::Button, .cell = {1, 2}, .box = kMeasuresBox},
+        {.id = BInDNuovoSubB::kJoinLine, .kind = ControlKind::Button, .cell = {0, 0}, .box = kConnectionBox},
+        {.id = BInDNuovoSubB::kJoinBrace, .kind = ControlKind::Button, .cell = {0, 1}, .box = kConnectionBox},
+        {.id = BInDNuovoSubB::kJoinBracket, .kind = ControlKind::Button, .cell = {0, 2}, .box = kConnectionBox},
+        {.id = BInDNuovoSubB::kJoinBoth, .kind = ControlKind::Button, .cell = {0, 3}, .box = kConnectionBox},
+        {.id = BInDNuovoSubB::kJoinNone, .kind = ControlKind::Button, .cell = {0, 4}, .box = kConnectionBox},
+        {.id = kDNuovoSubBSystemsBox, .kind = ControlKind::GroupBox, .text = "Systèmes", .cell = {1, 0, 1, 2}},
+        {.id = -1, .kind = ControlKind::Static, .text = "n.", .cell = {0, 0}, .box = kDNuovoSubBSystemsBox},
+        {.id = BInDNuovoSubB::kSystems, .kind = ControlKind::Edit, .rect = QRect(0, 0, 24, 0), .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kDNuovoSubBSystemsBox},
+        {.id = -1, .kind = ControlKind::Static, .text = "par page", .cell = {0, 2}, .box = kDNuovoSubBSystemsBox},
+        {.id = kDNuovoSubBMeasuresBox, .kind = ControlKind::GroupBox, .text = "Mesures", .cell = {2, 0, 1, 2}},
+        {.id = -1, .kind = ControlKind::Static, .text = "n.", .cell = {0, 0}, .box = kDNuovoSubBMeasuresBox},
+        {.id = BInDNuovoSubB::kMeasures, .kind = ControlKind::Edit, .rect = QRect(0, 0, 24, 0), .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kDNuovoSubBMeasuresBox},
+        {.id = -1, .kind = ControlKind::Static, .text = "par système", .cell = {0, 2}, .box = kDNuovoSubBMeasuresBox},
+        {.id = BInDNuovoSubB::kBarEachStaff, .kind = ControlKind::Button, .cell = {1, 0}, .box = kDNuovoSubBMeasuresBox},
+        {.id = BInDNuovoSubB::kBarThrough, .kind = ControlKind::Button, .cell = {1, 1}, .box = kDNuovoSubBMeasuresBox},
+        {.id = BInDNuovoSubB::kBarBetween, .kind = ControlKind::Button, .cell = {1, 2}, .box = kDNuovoSubBMeasuresBox},
     };
     // clang-format on
     return t;

@@ -13,44 +13,44 @@
 namespace {
 
 using ui::ControlKind;
-using C = D_Nuovo_Sub_C;
+using CInDNuovoSubC = D_Nuovo_Sub_C;
 
-constexpr int kMarginsBox = 2001;
-constexpr int kFormatBox = 2002;
-constexpr int kFieldWidth = 30;
-constexpr int kNumberWidth = 16;
+constexpr int kDNuovoSubCMarginsBox = 2001;
+constexpr int kDNuovoSubCFormatBox = 2002;
+constexpr int kDNuovoSubCFieldWidth = 30;
+constexpr int kDNuovoSubCNumberWidth = 16;
 
 ui::DialogTemplate FormatTemplate() {
-    const QRect field(0, 0, kFieldWidth, 0);
-    const QRect number(0, 0, kNumberWidth, 0);
+    const QRect field(0, 0, kDNuovoSubCFieldWidth, 0);
+    const QRect number(0, 0, kDNuovoSubCNumberWidth, 0);
     // clang-format off
-    ui::DialogTemplate t{.id = C::kTemplate, .child = true, .laidOut = true};
+    ui::DialogTemplate t{.id = CInDNuovoSubC::kTemplate, .child = true, .laidOut = true};
     t.controls = {
-        {.id = kMarginsBox, .kind = ControlKind::GroupBox, .text = "Marges", .cell = {0, 0}},
-        {.id = -1, .kind = ControlKind::Static, .text = "haut", .cell = {0, 0}, .box = kMarginsBox},
-        {.id = C::kTop, .kind = ControlKind::Edit, .rect = field, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kMarginsBox},
-        {.id = -1, .kind = ControlKind::Static, .text = "bas", .cell = {0, 2}, .box = kMarginsBox},
-        {.id = C::kBottom, .kind = ControlKind::Edit, .rect = field, .style = ui::kDigitsOnly, .cell = {0, 3}, .box = kMarginsBox},
-        {.id = -1, .kind = ControlKind::Static, .text = "gauche", .cell = {1, 0}, .box = kMarginsBox},
-        {.id = C::kLeft, .kind = ControlKind::Edit, .rect = field, .style = ui::kDigitsOnly, .cell = {1, 1}, .box = kMarginsBox},
-        {.id = -1, .kind = ControlKind::Static, .text = "droite", .cell = {1, 2}, .box = kMarginsBox},
-        {.id = C::kRight, .kind = ControlKind::Edit, .rect = field, .style = ui::kDigitsOnly, .cell = {1, 3}, .box = kMarginsBox},
-        {.id = kFormatBox, .kind = ControlKind::GroupBox, .text = "Format de page", .cell = {1, 0}},
-        {.id = C::kASeries, .kind = ControlKind::RadioButton, .text = "A", .style = ui::kGroup, .cell = {0, 0}, .box = kFormatBox},
-        {.id = C::kANumber, .kind = ControlKind::Edit, .rect = number, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kFormatBox},
-        {.id = C::kASpin, .kind = ControlKind::Spin, .style = ui::kVertical, .cell = {0, 2}, .box = kFormatBox},
-        {.id = C::kBSeries, .kind = ControlKind::RadioButton, .text = "B", .cell = {1, 0}, .box = kFormatBox},
-        {.id = C::kBNumber, .kind = ControlKind::Edit, .rect = number, .style = ui::kDigitsOnly, .cell = {1, 1}, .box = kFormatBox},
-        {.id = C::kBSpin, .kind = ControlKind::Spin, .style = ui::kVertical, .cell = {1, 2}, .box = kFormatBox},
-        {.id = C::kCustomSize, .kind = ControlKind::RadioButton, .text = "Personn.", .cell = {2, 0}, .box = kFormatBox},
-        {.id = -1, .kind = ControlKind::Static, .text = "hauteur", .cell = {2, 1, 1, 2}, .box = kFormatBox},
-        {.id = C::kCustomHeight, .kind = ControlKind::Edit, .rect = field, .style = ui::kDigitsOnly, .cell = {2, 3}, .box = kFormatBox},
-        {.id = -1, .kind = ControlKind::Static, .text = "largeur", .cell = {3, 1, 1, 2}, .box = kFormatBox},
-        {.id = C::kCustomWidth, .kind = ControlKind::Edit, .rect = field, .style = ui::kDigitsOnly, .cell = {3, 3}, .box = kFormatBox},
-        {.id = C::kUpright, .kind = ControlKind::Button, .cell = {4, 0}, .box = kFormatBox},
-        {.id = -1, .kind = ControlKind::Static, .text = "vert.", .cell = {4, 1, 1, 2}, .box = kFormatBox},
-        {.id = C::kAcross, .kind = ControlKind::Button, .cell = {5, 0}, .box = kFormatBox},
-        {.id = -1, .kind = ControlKind::Static, .text = "horiz.", .cell = {5, 1, 1, 2}, .box = kFormatBox},
+        {.id = kDNuovoSubCMarginsBox, .kind = ControlKind::GroupBox, .text = "Marges", .cell = {0, 0}},
+        {.id = -1, .kind = ControlKind::Static, .text = "haut", .cell = {0, 0}, .box = kDNuovoSubCMarginsBox},
+        {.id = CInDNuovoSubC::kTop, .kind = ControlKind::Edit, .rect = field, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kDNuovoSubCMarginsBox},
+        {.id = -1, .kind = ControlKind::Static, .text = "bas", .cell = {0, 2}, .box = kDNuovoSubCMarginsBox},
+        {.id = CInDNuovoSubC::kBottom, .kind = ControlKind::Edit, .rect = field, .style = ui::kDigitsOnly, .cell = {0, 3}, .box = kDNuovoSubCMarginsBox},
+        {.id = -1, .kind = ControlKind::Static, .text = "gauche", .cell = {1, 0}, .box = kDNuovoSubCMarginsBox},
+        {.id = CInDNuovoSubC::kLeft, .kind = ControlKind::Edit, .rect = field, .style = ui::kDigitsOnly, .cell = {1, 1}, .box = kDNuovoSubCMarginsBox},
+        {.id = -1, .kind = ControlKind::Static, .text = "droite", .cell = {1, 2}, .box = kDNuovoSubCMarginsBox},
+        {.id = CInDNuovoSubC::kRight, .kind = ControlKind::Edit, .rect = field, .style = ui::kDigitsOnly, .cell = {1, 3}, .box = kDNuovoSubCMarginsBox},
+        {.id = kDNuovoSubCFormatBox, .kind = ControlKind::GroupBox, .text = "Format de page", .cell = {1, 0}},
+        {.id = CInDNuovoSubC::kASeries, .kind = ControlKind::RadioButton, .text = "A", .style = ui::kGroup, .cell = {0, 0}, .box = kDNuovoSubCFormatBox},
+        {.id = CInDNuovoSubC::kANumber, .kind = ControlKind::Edit, .rect = number, .style = ui::kDigitsOnly, .cell = {0, 1}, .box = kDNuovoSubCFormatBox},
+        {.id = CInDNuovoSubC::kASpin, .kind = ControlKind::Spin, .style = ui::kVertical, .cell = {0, 2}, .box = kDNuovoSubCFormatBox},
+        {.id = CInDNuovoSubC::kBSeries, .kind = ControlKind::RadioButton, .text = "B", .cell = {1, 0}, .box = kDNuovoSubCFormatBox},
+        {.id = CInDNuovoSubC::kBNumber, .kind = ControlKind::Edit, .rect = number, .style = ui::kDigitsOnly, .cell = {1, 1}, .box = kDNuovoSubCFormatBox},
+        {.id = CInDNuovoSubC::kBSpin, .kind = ControlKind::Spin, .style = ui::kVertical, .cell = {1, 2}, .box = kDNuovoSubCFormatBox},
+        {.id = CInDNuovoSubC::kCustomSize, .kind = ControlKind::RadioButton, .text = "Personn.", .cell = {2, 0}, .box = kDNuovoSubCFormatBox},
+        {.id = -1, .kind = ControlKind::Static, .text = "hauteur", .cell = {2, 1, 1, 2}, .box = kDNuovoSubCFormatBox},
+        {.id = CInDNuovoSubC::kCustomHeight, .kind = ControlKind::Edit, .rect = field, .style = ui::kDigitsOnly, .cell = {2, 3}, .box = kDNuovoSubCFormatBox},
+        {.id = -1, .kind = ControlKind::Static, .text = "largeur", .cell = {3, 1, 1, 2}, .box = kDNuovoSubCFormatBox},
+        {.id = CInDNuovoSubC::kCustomWidth, .kind = ControlKind::Edit, .rect = field, .style = ui::kDigitsOnly, .cell = {3, 3}, .box = kDNuovoSubCFormatBox},
+        {.id = CInDNuovoSubC::kUpright, .kind = ControlKind::Button, .cell = {4, 0}, .box = kDNuovoSubCFormatBox},
+        {.id = -1, .kind = ControlKind::Static, .text = "vert.", .cell = {4, 1, 1, 2}, .box = kDNuovoSubCFormatBox},
+        {.id = CInDNuovoSubC::kAcross, .kind = ControlKind::Button, .cell = {5, 0}, .box = kDNuovoSubCFormatBox},
+        {.id = -1, .kind = ControlKind::Static, .text = "horiz.", .cell = {5, 1, 1, 2}, .box = kDNuovoSubCFormatBox},
     };
     // clang-format on
     return t;

@@ -23,7 +23,7 @@ const char* const kHeadGlyphs[kPictureHeadShapes - 1] = {"Quarto", "Croce", "Los
 constexpr int kNoteStep = 190;
 constexpr int kHeadRx = 62;
 constexpr int kHeadRy = 46;
-constexpr int kStemTop = -360;
+constexpr int kNoteOptionPicturesStemTop = -360;
 constexpr int kBeamHeight = 48;
 constexpr int kBeamGap = 90;
 constexpr int kStubLength = 110;
@@ -37,8 +37,8 @@ int StemX(int note) {
 }
 
 // One beam line over the notes first..last, at its level (0 the outer beam).
-std::string Beam(int first, int last, int level) {
-    const int y = kStemTop + level * kBeamGap;
+std::string BeamInNoteOptionPictures(int first, int last, int level) {
+    const int y = kNoteOptionPicturesStemTop + level * kBeamGap;
     const int left = StemX(first) - 6;
     const int width = std::max(StemX(last) - StemX(first) + 12, kStubLength);
     return "; f R " + Num(left) + " " + Num(y) + " " + Num(width) + " " + Num(kBeamHeight);
@@ -67,26 +67,29 @@ std::string Recipe(const BeamPicture& picture) {
             recipe += "; s M " + Num(x) + " -120 L " + Num(x + 80) + " -40 L " + Num(x) + " 40 L " +
                       Num(x + 80) + " 120";
             if (!picture.stemsOnRests) continue;
-            recipe += "; s M " + Num(StemX(note)) + " -150 L " + Num(StemX(note)) + " " + Num(kStemTop);
+            recipe += "; s M " + Num(StemX(note)) + " -150 L " + Num(StemX(note)) + " " +
+                      Num(kNoteOptionPicturesStemTop);
             continue;
         }
         recipe += "; f E " + Num(x + kHeadRx / 2 - 4) + " 0 " + Num(kHeadRx) + " " + Num(kHeadRy);
-        recipe += "; s M " + Num(StemX(note)) + " 0 L " + Num(StemX(note)) + " " + Num(kStemTop);
+        recipe +=
+            "; s M " + Num(StemX(note)) + " 0 L " + Num(StemX(note)) + " " + Num(kNoteOptionPicturesStemTop);
     }
     if (picture.flag) {
-        recipe += "; s M " + Num(StemX(0)) + " " + Num(kStemTop) + " C " + Num(StemX(0) + 40) + " " +
-                  Num(kStemTop + 120) + " " + Num(StemX(0) + 150) + " " + Num(kStemTop + 140) + " " +
-                  Num(StemX(0) + 90) + " " + Num(kStemTop + 300);
+        recipe += "; s M " + Num(StemX(0)) + " " + Num(kNoteOptionPicturesStemTop) + " C " +
+                  Num(StemX(0) + 40) + " " + Num(kNoteOptionPicturesStemTop + 120) + " " +
+                  Num(StemX(0) + 150) + " " + Num(kNoteOptionPicturesStemTop + 140) + " " +
+                  Num(StemX(0) + 90) + " " + Num(kNoteOptionPicturesStemTop + 300);
         return recipe;
     }
     int first = 0;
     for (int run : picture.runs) {
         const bool loneRest = run == 1 && !picture.rests.empty() && picture.rests.back() == first;
-        if (!loneRest) recipe += Beam(first, first + run - 1, 0);
+        if (!loneRest) recipe += BeamInNoteOptionPictures(first, first + run - 1, 0);
         first += run;
     }
     for (const auto& [from, to] : picture.inner)
-        recipe += Beam(from, to, 1);
+        recipe += BeamInNoteOptionPictures(from, to, 1);
     return recipe;
 }
 
@@ -99,7 +102,7 @@ const std::vector<int> kGroupingRuns[kPictureGroupings] = {
     {4, 3},       {3, 4}, {7}, // 7/8
 };
 
-void Register(int id, const std::string& recipe, QSize cell) {
+void RegisterInNoteOptionPictures(int id, const std::string& recipe, QSize cell) {
     RegisterRecipePicture(id, recipe, cell);
 }
 
@@ -117,16 +120,23 @@ void RegisterHeadShapePictures() {
 
 void RegisterBeamingPictures() {
     for (int i = 0; i < kPictureGroupings; ++i)
-        Register(kPictureGroupingFirst + i, Recipe({.runs = kGroupingRuns[i]}), kBeamCell);
+        RegisterInNoteOptionPictures(kPictureGroupingFirst + i, Recipe({.runs = kGroupingRuns[i]}),
+                                     kBeamCell);
     // Two groups of four sixteenths.
-    Register(kPictureSubgroupEighthBeam, Recipe({.runs = {8}, .inner = {{0, 3}, {4, 7}}}), kBeamCell);
-    Register(kPictureSubgroupAllBeams, Recipe({.runs = {8}, .inner = {{0, 7}}}), kBeamCell);
-    Register(kPictureSubgroupSeparate, Recipe({.runs = {4, 4}, .inner = {{0, 3}, {4, 7}}}), kBeamCell);
+    RegisterInNoteOptionPictures(kPictureSubgroupEighthBeam, Recipe({.runs = {8}, .inner = {{0, 3}, {4, 7}}}),
+                                 kBeamCell);
+    RegisterInNoteOptionPictures(kPictureSubgroupAllBeams, Recipe({.runs = {8}, .inner = {{0, 7}}}),
+                                 kBeamCell);
+    RegisterInNoteOptionPictures(kPictureSubgroupSeparate,
+                                 Recipe({.runs = {4, 4}, .inner = {{0, 3}, {4, 7}}}), kBeamCell);
     // Three sixteenths and a rest.
-    Register(kPictureCompleteBeams, Recipe({.runs = {4}, .inner = {{0, 3}}, .rests = {3}}), kBeamCell);
-    Register(kPictureCompleteStems,
-             Recipe({.runs = {4}, .inner = {{0, 3}}, .rests = {3}, .stemsOnRests = true}), kBeamCell);
-    Register(kPictureNotCompleted, Recipe({.runs = {3, 1}, .inner = {{0, 2}}, .rests = {3}}), kBeamCell);
-    Register(kPictureLoneNoteBeamed, Recipe({.runs = {1}}), kBeamCell);
-    Register(kPictureLoneNoteFlag, Recipe({.runs = {1}, .flag = true}), kBeamCell);
+    RegisterInNoteOptionPictures(kPictureCompleteBeams,
+                                 Recipe({.runs = {4}, .inner = {{0, 3}}, .rests = {3}}), kBeamCell);
+    RegisterInNoteOptionPictures(kPictureCompleteStems,
+                                 Recipe({.runs = {4}, .inner = {{0, 3}}, .rests = {3}, .stemsOnRests = true}),
+                                 kBeamCell);
+    RegisterInNoteOptionPictures(kPictureNotCompleted,
+                                 Recipe({.runs = {3, 1}, .inner = {{0, 2}}, .rests = {3}}), kBeamCell);
+    RegisterInNoteOptionPictures(kPictureLoneNoteBeamed, Recipe({.runs = {1}}), kBeamCell);
+    RegisterInNoteOptionPictures(kPictureLoneNoteFlag, Recipe({.runs = {1}, .flag = true}), kBeamCell);
 }

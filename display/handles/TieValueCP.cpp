@@ -12,10 +12,10 @@
 #include "model/structure/staves/Staff.h"
 
 namespace {
-constexpr int32_t kThousandths = 1000;
+constexpr int32_t kTieValueCPThousandths = 1000;
 
 // left + header + trunc(usable × 0.001 × x): a stored x in running page units.
-int32_t RunningX(Measure* measure, int32_t header, int32_t x) {
+int32_t RunningXInTieValueCP(Measure* measure, int32_t header, int32_t x) {
     return measure->GetLeft() + header + static_cast<int32_t>((measure->GetWidth() - header) * 0.001 * x);
 }
 
@@ -45,9 +45,9 @@ Point TieValueCP::PlaceFor(GraphicPort* port, TieValue* tie) {
     if (!firstStem || !lastStem) return Point{0, 0};
     tie->Bend(y0, y3, inner);
     const int32_t ls = context.lineSpace;
-    const int32_t v0 = y0 * ls / kThousandths + context.staffTop;
-    const int32_t vi = inner * ls / kThousandths + context.staffTop;
-    const int32_t v3 = y3 * ls / kThousandths + context.staffTop;
+    const int32_t v0 = y0 * ls / kTieValueCPThousandths + context.staffTop;
+    const int32_t vi = inner * ls / kTieValueCPThousandths + context.staffTop;
+    const int32_t v3 = y3 * ls / kTieValueCPThousandths + context.staffTop;
     const int32_t middleY = (v0 + 6 * vi + v3) / 8;
 
     System* first = SystemMeasureRel::GetSystem(context.m1);
@@ -56,8 +56,10 @@ Point TieValueCP::PlaceFor(GraphicPort* port, TieValue* tie) {
     if (first && first == last) {
         // The ends as the curve is drawn: past the first head, before the last.
         const int32_t hOff = gNoteSymbols.tieHorizontalOffset;
-        int32_t x0 = RunningX(context.m1, context.h1, tie->GetStart().h + firstStem->ComputeOrigin(port).h);
-        int32_t x3 = RunningX(context.m2, context.h2, tie->GetEnd().h + lastStem->ComputeOrigin(port).h);
+        int32_t x0 = RunningXInTieValueCP(context.m1, context.h1,
+                                          tie->GetStart().h + firstStem->ComputeOrigin(port).h);
+        int32_t x3 =
+            RunningXInTieValueCP(context.m2, context.h2, tie->GetEnd().h + lastStem->ComputeOrigin(port).h);
         x0 += hOff + (firstStem->IsUp() ? 0 : HeadRight(port, tie->FirstNote(), ls));
         x3 -= hOff + (lastStem->IsUp() ? HeadRight(port, tie->LastNote(), ls) : 0);
         middleX = (x0 + x3) / 2 - DrawContextGeometry::SystemLeft(first);

@@ -44,14 +44,14 @@ const StaffKind kStaffKinds[] = {
 };
 
 // The measure coordinate of an element of one of the per-staff lists.
-const MeasureCrd* MeasureOf(Selection ClipboardLists::*list, ListElem* element) {
+const MeasureCrd* MeasureOfInClipboardCopy(Selection ClipboardLists::*list, ListElem* element) {
     if (list == &ClipboardLists::voiceSymbols) return static_cast<VoiceSymbolElement*>(element)->GetCrd();
     if (list == &ClipboardLists::hairpins) return &static_cast<HairpinElement*>(element)->Get()->crd;
     if (list == &ClipboardLists::slurs) return &static_cast<SlurElement*>(element)->Get()->crd;
     return static_cast<DinamicheElement*>(element)->GetCrd();
 }
 
-Staff* FirstStaffOf(DocStaff* docStaff) {
+Staff* FirstStaffOfInClipboardCopy(DocStaff* docStaff) {
     return docStaff ? Children<DocStaffStaffRel>(docStaff).Next() : nullptr;
 }
 
@@ -69,8 +69,8 @@ void InstallClipboardHooks() {
 }
 
 bool DocStaffLiesHigher(const DocStaffCrd& a, const DocStaffCrd& b) {
-    Staff* first = FirstStaffOf(a.docStaff);
-    Staff* second = FirstStaffOf(b.docStaff);
+    Staff* first = FirstStaffOfInClipboardCopy(a.docStaff);
+    Staff* second = FirstStaffOfInClipboardCopy(b.docStaff);
     return first && second && second->GetTop() < first->GetTop();
 }
 
@@ -78,7 +78,7 @@ void FindFirstCopiedMeasure() {
     ClipboardLists& lists = ClipboardLists::Instance();
     for (const StaffKind& kind : kStaffKinds)
         for (ListElem* element : SelectionIterator(lists.*kind.list)) {
-            const MeasureCrd* crd = MeasureOf(kind.list, element);
+            const MeasureCrd* crd = MeasureOfInClipboardCopy(kind.list, element);
             if (!crd || !crd->measure) continue;
             if (!lists.firstCopiedMeasure.measure ||
                 crd->measure->GetNumber() < lists.firstCopiedMeasure.measure->GetNumber())

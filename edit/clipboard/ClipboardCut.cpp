@@ -46,7 +46,7 @@
 
 namespace {
 
-void Erase(WindowSheet* sheet, DrawPatch* object) {
+void EraseInClipboardCut(WindowSheet* sheet, DrawPatch* object) {
     if (sheet && object && sheet->Contains(object)) sheet->Remove(object, true, true);
 }
 
@@ -54,7 +54,7 @@ void DetachStaffSymbols(WindowSheet* sheet, Selection& list) {
     for (ListElem* element : SelectionIterator(list)) {
         StaffMeasureSymbol* symbol = *static_cast<DinamicheElement*>(element)->GetCrd();
         if (!symbol) continue;
-        Erase(sheet, symbol);
+        EraseInClipboardCut(sheet, symbol);
         if (MeasureStaffMeasStaffSymRel::GetMeasureStaff(symbol)) MeasureStaffMeasStaffSymRel::Unlink(symbol);
     }
 }
@@ -65,7 +65,7 @@ template <class Rel, class Spanner> void DetachAnchors(WindowSheet* sheet, Spann
     ClipboardLists& lists = ClipboardLists::Instance();
     const auto anchors = SpannerAnchors<Rel>::All(spanner);
     for (auto* anchor : anchors)
-        Erase(sheet, anchor);
+        EraseInClipboardCut(sheet, anchor);
     for (auto* anchor : anchors) {
         MeasureStaff* home = MeasureStaffMeasStaffSymRel::GetMeasureStaff(anchor);
         if (!home) continue;
@@ -135,7 +135,7 @@ void DetachCutStaffTexts(WindowSheet* sheet) {
 void DetachCutPageTexts(WindowSheet* sheet) {
     for (ListElem* element : SelectionIterator(ClipboardLists::Instance().pageTexts)) {
         PageText* text = static_cast<PageTextElement*>(element)->GetPageText();
-        Erase(sheet, text);
+        EraseInClipboardCut(sheet, text);
         if (PagePageTextRel::GetPage(text)) PagePageTextRel::Unlink(text);
     }
 }

@@ -50,7 +50,7 @@
 
 namespace {
 
-constexpr const char* kModule = "ZunaClipboard";
+constexpr const char* kCutVoiceSymbolsModule = "ZunaClipboard";
 constexpr int16_t kScopeWholeMeasure = 1;
 
 VoiceAccidentalRefresh gRefresh = nullptr;
@@ -58,7 +58,7 @@ VoiceAccidentalRefresh gRefresh = nullptr;
 // The chords and rests of the cut, for membership tests.
 using CutSet = std::unordered_set<VoiceSymbol*>;
 
-struct Pass {
+struct PassInCutVoiceSymbols {
     GraphicPort* port;
     WindowSheet* sheet;
     Document* document;
@@ -66,7 +66,7 @@ struct Pass {
     std::vector<VoiceSymbol*> symbols; // in list order
 };
 
-void Erase(WindowSheet* sheet, DrawPatch* object) {
+void EraseInCutVoiceSymbols(WindowSheet* sheet, DrawPatch* object) {
     if (sheet && object && sheet->Contains(object)) sheet->Remove(object, true, true);
 }
 
@@ -76,10 +76,10 @@ Chords* ChordOfNote(GenericNote* note) {
 
 // ---- tuplets ----
 
-bool TupletWhollyCut(const Pass& pass, Irregular* tuplet) {
+bool TupletWhollyCut(const PassInCutVoiceSymbols& pass, Irregular* tuplet) {
     for (MarkIrreg* mark : Children<MarkIrregIrregRel>(tuplet)) {
         VoiceSymbol* symbol = VoiceSymbolAttributeRel::GetVoiceSymbol(AsVoiceSymbolAttribute(mark));
-        Check(symbol != nullptr, "vsym", kModule, __LINE__);
+        Check(symbol != nullptr, "vsym", kCutVoiceSymbolsModule, __LINE__);
         if (!pass.cut.count(symbol)) return false;
     }
     return true;
@@ -87,7 +87,7 @@ bool TupletWhollyCut(const Pass& pass, Irregular* tuplet) {
 
 // A tuplet that reaches outside the cut goes for all its members, each of
 // which gets its events back timed without the tuplet.
-void DissolvePartlyCutTuplets(const Pass& pass, VoiceSymbol* symbol) {
+void DissolvePartlyCutTuplets(const PassInCutVoiceSymbols& pass, VoiceSymbol* symbol) {
     for (VoiceSymbolAttribute* attribute : CollectChildren<VoiceSymbolAttributeRel>(symbol)) {
         auto* mark = dynamic_cast<MarkIrreg*>(attribute);
         if (!mark) continue;
@@ -108,10 +108,10 @@ VoiceSymbol* MemberOf(BeamMarker* marker) {
     return rest ? AsVoiceSymbol(rest) : nullptr;
 }
 
-bool BeamWhollyCut(const Pass& pass, Beam* beam) {
+bool BeamWhollyCut(const PassInCutVoiceSymbols& pass, Beam* beam) {
     for (BeamMarker* marker : beam->Markers()) {
         VoiceSymbol* member = MemberOf(marker);
-        Check(member != nullptr, "vsym", kModule, __LINE__);
+        Check(member != nullptr, "vsym", kCutVoiceSymbolsModule, __LINE__);
         if (!pass.cut.count(member)) return false;
     }
     return true;
@@ -120,7 +120,7 @@ bool BeamWhollyCut(const Pass& pass, Beam* beam) {
 // A beam whose members are all cut stays whole and travels with them (only
 // its drawing goes); any other is dissolved for all its members, the cut
 // ones too, which keep flags instead.
-void DetachCutBeamSymbol(const Pass& pass, BeamSymbol* holder) {
+void DetachCutBeamSymbol(const PassInCutVoiceSymbols& pass, BeamSymbol* holder) {
     if (!holder) return;
     for (BeamSymbolAttribute* attribute : CollectChildren<BeamSymbolAttributeRel>(holder)) {
         auto* marker = dynamic_cast<BeamMarker*>(attribute);
@@ -128,7 +128,7 @@ void DetachCutBeamSymbol(const Pass& pass, BeamSymbol* holder) {
         Beam* beam = BeamBeamMarkerRel::GetBeam(marker);
         if (!beam) continue;
         if (BeamWhollyCut(pass, beam))
-            Erase(pass.sheet, marker);
+            EraseInCutVoiceSymbols(pass.sheet, marker);
         else
             DissolveRestBeam(pass.port, pass.sheet, pass.document, marker);
     }
@@ -156,21 +156,21 @@ void SplitCutNoteTies(GenericNote* note) {
 
 // A tie inside the cut stays (its marks are erased); a tie to a note that
 // stays goes with both its marks, erased first.
-void DetachCutNoteTies(const Pass& pass, GenericNote* note) {
+void DetachCutNoteTies(const PassInCutVoiceSymbols& pass, GenericNote* note) {
     for (NoteAttribute* attribute : CollectChildren<GenericNoteAttributeRel>(note)) {
         if (GenericNoteAttributeRel::GetGenericNote(attribute) != note) continue; // went with a tie
         auto* mark = dynamic_cast<MarkValue*>(attribute);
         if (!mark) {
-            Erase(pass.sheet, attribute);
+            EraseInCutVoiceSymbols(pass.sheet, attribute);
             continue;
         }
         TieValue* tie = TieValueMarkValueRel::GetTieValue(mark);
         MarkValue* other = tie ? TieOtherMark(tie, mark) : nullptr;
-        Check(other != nullptr, "mrk", kModule, __LINE__);
+        Check(other != nullptr, "mrk", kCutVoiceSymbolsModule, __LINE__);
         Chords* chord = ChordOfNote(GenericNoteAttributeRel::GetGenericNote(other));
         if (chord && pass.cut.count(AsVoiceSymbol(chord))) {
-            Erase(pass.sheet, mark);
-            Erase(pass.sheet, other);
+            EraseInCutVoiceSymbols(pass.sheet, mark);
+            EraseInCutVoiceSymbols(pass.sheet, other);
         } else {
             DeleteTieOfMark(pass.sheet, mark);
         }
@@ -179,8 +179,8 @@ void DetachCutNoteTies(const Pass& pass, GenericNote* note) {
 
 // ---- the walks ----
 
-void DetachChordLinks(const Pass& pass, Chords* chord) {
-    Erase(pass.sheet, chord->GetChordSymbol());
+void DetachChordLinks(const PassInCutVoiceSymbols& pass, Chords* chord) {
+    EraseInCutVoiceSymbols(pass.sheet, chord->GetChordSymbol());
     const std::vector<GenericNote*> notes = CollectChildren<ChordNoteRel>(chord);
     for (GenericNote* note : notes) {
         SplitCutNoteTies(note);
@@ -189,9 +189,9 @@ void DetachChordLinks(const Pass& pass, Chords* chord) {
     if (!notes.empty()) DetachCutBeamSymbol(pass, StemNoteRel::GetStem(notes.front()));
 }
 
-void EraseVoiceSymbolAttributes(const Pass& pass, VoiceSymbol* symbol) {
+void EraseVoiceSymbolAttributes(const PassInCutVoiceSymbols& pass, VoiceSymbol* symbol) {
     for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(symbol))
-        Erase(pass.sheet, attribute);
+        EraseInCutVoiceSymbols(pass.sheet, attribute);
 }
 
 NoteOn* NoteOnOfNote(GenericNote* note) {
@@ -207,7 +207,8 @@ void RemoveCutChordEvents(Chords* chord) {
     const std::vector<GenericNote*> notes = CollectChildren<ChordNoteRel>(chord);
     for (GenericNote* note : notes)
         if (NoteOn* on = NoteOnOfNote(note))
-            lists.velocities.Add(TrackedCreate<VelocityElem>(kModule, __LINE__, note, on->GetVelocity()));
+            lists.velocities.Add(
+                TrackedCreate<VelocityElem>(kCutVoiceSymbolsModule, __LINE__, note, on->GetVelocity()));
     for (size_t i = 0; i < notes.size(); ++i) {
         GenericNote* note = notes[i];
         if (i + 1 < notes.size())
@@ -222,7 +223,7 @@ void RemoveCutChordEvents(Chords* chord) {
 // The cut chord leaves a chord symbol that also holds chords that stay: it
 // and its stems move to a chord symbol of their own, outside the measure,
 // and the staying chords are drawn again.
-void SeparateSharedChordSymbol(const Pass& pass, Chords* chord) {
+void SeparateSharedChordSymbol(const PassInCutVoiceSymbols& pass, Chords* chord) {
     ChordSymbol* shared = chord->GetChordSymbol();
     bool othersStay = false;
     for (Chords* each : Children<ChordSymbolChordRel>(shared))
@@ -254,14 +255,14 @@ void InstallCutAccidentalRefresh(VoiceAccidentalRefresh refresh) {
 void DetachCutVoiceSymbols(GraphicPort* port, WindowSheet* sheet) {
     ClipboardLists& lists = ClipboardLists::Instance();
     WindowZuna* window = lists.sourceWindow;
-    Pass pass{port, sheet, window ? window->GetDocument() : nullptr, {}, {}};
+    PassInCutVoiceSymbols pass{port, sheet, window ? window->GetDocument() : nullptr, {}, {}};
     for (ListElem* element : SelectionIterator(lists.voiceSymbols)) {
         VoiceSymbol* symbol = static_cast<VoiceSymbolElement*>(element)->GetCrd()->GetVoiceSymbol();
         pass.symbols.push_back(symbol);
         pass.cut.insert(symbol);
     }
     if (pass.symbols.empty()) return;
-    Check(pass.document != nullptr, "doc", kModule, __LINE__);
+    Check(pass.document != nullptr, "doc", kCutVoiceSymbolsModule, __LINE__);
     SetCurrentNotePref(pass.document, port);
 
     Voice* firstVoice = nullptr;
@@ -270,7 +271,7 @@ void DetachCutVoiceSymbols(GraphicPort* port, WindowSheet* sheet) {
         if (auto* chord = dynamic_cast<Chords*>(symbol)) {
             DetachChordLinks(pass, chord);
         } else if (auto* rest = dynamic_cast<Pause*>(symbol)) {
-            Erase(sheet, rest);
+            EraseInCutVoiceSymbols(sheet, rest);
             DetachCutBeamSymbol(pass, rest);
         }
         if (!firstVoice) firstVoice = VoiceVoiceSymbolRel::par(symbol);

@@ -71,7 +71,7 @@
 
 namespace {
 
-constexpr const char* kFile = "ZunaClipboard";
+constexpr const char* kPasteClipboardFile = "ZunaClipboard";
 
 // Empties the rings and the voice lists of the paste however it ends.
 struct PasteTablesGuard {
@@ -91,7 +91,7 @@ struct PasteTablesGuard {
     }
 };
 
-template <class Visit> void ForEachElement(Selection& list, Visit visit) {
+template <class Visit> void ForEachElementInPasteClipboard(Selection& list, Visit visit) {
     SelectionIterator cursor(list);
     for (ListElem* element : cursor)
         if (!visit(element)) return;
@@ -148,7 +148,7 @@ template <class Mark> bool MeasureStaffAnchors(MeasureStaff* measureStaff, Spann
     return false;
 }
 
-Page* PageOfVoice(Voice* voice) {
+Page* PageOfVoiceInPasteClipboard(Voice* voice) {
     MeasureStaff* measureStaff = MeasureStaffVoiceRel::GetMeasureStaff(voice);
     Measure* measure = measureStaff ? DocMeasureStaffRel::GetMeasure(measureStaff) : nullptr;
     System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
@@ -217,32 +217,32 @@ bool ClipboardReferencesAreLive(const PasteSource& source) {
     ClipboardLists& lists = ClipboardLists::Instance();
     const bool cut = source.pendingCut;
     bool ok = true;
-    ForEachElement(lists.voiceSymbols, [&](ListElem* element) {
+    ForEachElementInPasteClipboard(lists.voiceSymbols, [&](ListElem* element) {
         auto* held = static_cast<VoiceSymbolElement*>(element);
         const VoiceSymbolCrd& crd = *held->GetCrd();
         ok = live.HoldsMeasureStaff(crd) && (cut || VoiceHolds(crd.measureStaff, crd.voice, crd.voiceSymbol));
         return ok;
     });
     for (Selection* list : {&lists.dynamics, &lists.staffTexts, &lists.graphicObjects}) {
-        ForEachElement(*list, [&](ListElem* element) {
+        ForEachElementInPasteClipboard(*list, [&](ListElem* element) {
             const StaffMeasureSymbolCrd& crd = *static_cast<DinamicheElement*>(element)->GetCrd();
             ok = ok && live.HoldsMeasureStaff(crd) && (cut || MeasureStaffHolds(crd.measureStaff, crd));
             return ok;
         });
     }
-    ForEachElement(lists.hairpins, [&](ListElem* element) {
+    ForEachElementInPasteClipboard(lists.hairpins, [&](ListElem* element) {
         const SpannerRecord<Hairpin>& record = *static_cast<HairpinElement*>(element)->Get();
         ok = ok && live.HoldsMeasureStaff(record.crd) &&
              (cut || MeasureStaffAnchors<MarkHairpin>(record.crd.measureStaff, record.spanner));
         return ok;
     });
-    ForEachElement(lists.slurs, [&](ListElem* element) {
+    ForEachElementInPasteClipboard(lists.slurs, [&](ListElem* element) {
         const SpannerRecord<Slur>& record = *static_cast<SlurElement*>(element)->Get();
         ok = ok && live.HoldsMeasureStaff(record.crd) &&
              (cut || MeasureStaffAnchors<MarkSlur>(record.crd.measureStaff, record.spanner));
         return ok;
     });
-    ForEachElement(lists.pageTexts, [&](ListElem* element) {
+    ForEachElementInPasteClipboard(lists.pageTexts, [&](ListElem* element) {
         ok = ok && (cut || live.pageTexts.count(static_cast<PageTextElement*>(element)->GetPageText()));
         return ok;
     });
@@ -260,14 +260,14 @@ void ResortBeamMarkers(Beam* beam) {
 void FinishPastedVoices(PasteContext& context) {
     ClipboardLists& lists = ClipboardLists::Instance();
     std::vector<VoiceElement*> voices;
-    ForEachElement(lists.pastedVoices, [&](ListElem* element) {
+    ForEachElementInPasteClipboard(lists.pastedVoices, [&](ListElem* element) {
         voices.push_back(static_cast<VoiceElement*>(element));
         return true;
     });
     for (VoiceElement* element : voices) {
         Voice* voice = element->GetCrd()->voice;
-        Check(MeasureStaffVoiceRel::GetMeasureStaff(voice) != nullptr, "(Staff*)StaffPar(vCrd)", kFile,
-              __LINE__);
+        Check(MeasureStaffVoiceRel::GetMeasureStaff(voice) != nullptr, "(Staff*)StaffPar(vCrd)",
+              kPasteClipboardFile, __LINE__);
         RespacePastedVoice(context.port, voice);
     }
     for (Beam* beam : NewBeams(context))
@@ -275,7 +275,7 @@ void FinishPastedVoices(PasteContext& context) {
     ForgetBeams(context, [&](Beam* beam) { return DissolveLoneBeam(context, beam); });
     for (VoiceElement* element : voices) {
         Voice* voice = element->GetCrd()->voice;
-        Page* page = PageOfVoice(voice);
+        Page* page = PageOfVoiceInPasteClipboard(voice);
         if (context.window && context.sheet && page && page == context.window->GetPage()) {
             SetDrawContext(context.port, context.target, page, context.sheet);
             RedrawMeasureStaff(MeasureStaffVoiceRel::GetMeasureStaff(voice));
@@ -288,13 +288,13 @@ void FinishPastedVoices(PasteContext& context) {
 void RetimePastedGraceVoices() {
     ClipboardLists& lists = ClipboardLists::Instance();
     std::vector<VoiceElement*> voices;
-    ForEachElement(lists.graceVoices, [&](ListElem* element) {
+    ForEachElementInPasteClipboard(lists.graceVoices, [&](ListElem* element) {
         voices.push_back(static_cast<VoiceElement*>(element));
         return true;
     });
     for (VoiceElement* element : voices) {
         Voice* voice = element->GetCrd()->voice;
-        Check(!voice->IsEmpty(), "vs", kFile, __LINE__);
+        Check(!voice->IsEmpty(), "vs", kPasteClipboardFile, __LINE__);
         PlaybackUpkeep::UpdateVoiceGraceTiming(voice);
         lists.graceVoices.Remove(element);
         TrackedDelete(element);

@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr const char* kFile = "ZunaClipboard";
+constexpr const char* kPasteMarksFile = "ZunaClipboard";
 constexpr int kSlurAnchors = 4;
 
 Page* PageOfMeasureStaff(MeasureStaff* measureStaff) {
@@ -65,7 +65,7 @@ MeasureStaffCrd SourceCrdOf(PasteContext& context, MeasureStaff* measureStaff) {
                            measureStaff->GetStaff(), measureStaff);
 }
 
-template <class Visit> void ForEachElement(Selection& list, Visit visit) {
+template <class Visit> void ForEachElementInPasteMarks(Selection& list, Visit visit) {
     std::vector<ListElem*> elements;
     SelectionIterator cursor(list);
     for (ListElem* element : cursor)
@@ -77,7 +77,7 @@ template <class Visit> void ForEachElement(Selection& list, Visit visit) {
 } // namespace
 
 void PasteStaffTexts(PasteContext& context, const MeasureStaffCrd& target, int32_t position) {
-    ForEachElement(ClipboardLists::Instance().staffTexts, [&](ListElem* element) {
+    ForEachElementInPasteMarks(ClipboardLists::Instance().staffTexts, [&](ListElem* element) {
         const StaffMeasureSymbolCrd& source = *static_cast<MeasureStaffTextElement*>(element)->GetCrd();
         auto* text = dynamic_cast<MeasureStaffText*>(source.staffMeasureSymbol);
         MeasureStaffCrd mapped = target;
@@ -95,7 +95,7 @@ void PasteStaffTexts(PasteContext& context, const MeasureStaffCrd& target, int32
 void PastePageTexts(PasteContext& context, const MeasureStaffCrd& target, int32_t x, int32_t y) {
     Page* page = target.page;
     if (!page) return;
-    ForEachElement(ClipboardLists::Instance().pageTexts, [&](ListElem* element) {
+    ForEachElementInPasteMarks(ClipboardLists::Instance().pageTexts, [&](ListElem* element) {
         PageText* text = static_cast<PageTextElement*>(element)->GetPageText();
         PageText* copy = text ? text->Clone(context.port) : nullptr;
         if (!copy) return;
@@ -106,7 +106,7 @@ void PastePageTexts(PasteContext& context, const MeasureStaffCrd& target, int32_
 }
 
 void PasteHairpins(PasteContext& context, const MeasureStaffCrd& target) {
-    ForEachElement(ClipboardLists::Instance().hairpins, [&](ListElem* element) {
+    ForEachElementInPasteMarks(ClipboardLists::Instance().hairpins, [&](ListElem* element) {
         Hairpin* hairpin = static_cast<HairpinElement*>(element)->Get()->spanner;
         if (!hairpin) return;
         Hairpin* copy = hairpin->Clone();
@@ -136,9 +136,9 @@ void PasteHairpins(PasteContext& context, const MeasureStaffCrd& target) {
 
 int16_t StaffIndexDelta(PasteContext& context, DocStaff* targetStaff, DocStaff* sourceStaff) {
     const int to = DocStaffIndex(context.target, targetStaff);
-    Check(to >= 0, "tempDocStaff", kFile, __LINE__);
+    Check(to >= 0, "tempDocStaff", kPasteMarksFile, __LINE__);
     const int from = DocStaffIndex(context.source.document, sourceStaff);
-    Check(from >= 0, "tempDocStaff", kFile, __LINE__);
+    Check(from >= 0, "tempDocStaff", kPasteMarksFile, __LINE__);
     return int16_t(to - from);
 }
 
@@ -158,7 +158,7 @@ MeasureStaff* MapSlurAnchor(PasteContext& context, Measure* sourceMeasure, const
 }
 
 void PasteSlurs(PasteContext& context, const MeasureStaffCrd& target) {
-    ForEachElement(ClipboardLists::Instance().slurs, [&](ListElem* element) {
+    ForEachElementInPasteMarks(ClipboardLists::Instance().slurs, [&](ListElem* element) {
         const SpannerRecord<Slur>& record = *static_cast<SlurElement*>(element)->Get();
         Slur* slur = record.spanner;
         if (!slur) return;
@@ -218,7 +218,7 @@ void PasteDynamics(PasteContext& context, const MeasureStaffCrd& target, int32_t
             if (element) ++count;
     }
     const bool single = count == 1;
-    ForEachElement(list, [&](ListElem* element) {
+    ForEachElementInPasteMarks(list, [&](ListElem* element) {
         const StaffMeasureSymbolCrd& source = *static_cast<DinamicheElement*>(element)->GetCrd();
         auto* dynamic = dynamic_cast<Dinamiche*>(source.staffMeasureSymbol);
         MeasureStaffCrd mapped = target;

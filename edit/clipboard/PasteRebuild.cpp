@@ -48,28 +48,28 @@
 
 namespace {
 
-constexpr const char* kFile = "ZunaClipboard";
+constexpr const char* kPasteRebuildFile = "ZunaClipboard";
 
-BeamMarker* FirstMarker(Beam* beam) {
+BeamMarker* FirstMarkerInPasteRebuild(Beam* beam) {
     for (BeamMarker* marker : Children<BeamBeamMarkerRel>(beam))
         return marker;
     return nullptr;
 }
 
-Measure* MeasureOfNote(GenericNote* note) {
+Measure* MeasureOfNoteInPasteRebuild(GenericNote* note) {
     Stem* stem = StemNoteRel::GetStem(note);
     ChordSymbol* chordSymbol = stem ? ChordSymbolStemRel::GetChordSymbol(stem) : nullptr;
     return chordSymbol ? MeasureMeasureSymbolRel::GetMeasure(AsMeasureSymbol(chordSymbol)) : nullptr;
 }
 
-Page* PageOfMeasure(Measure* measure) {
+Page* PageOfMeasureInPasteRebuild(Measure* measure) {
     System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
     return system ? PageSystemRel::GetPage(system) : nullptr;
 }
 
 TieValue* TieOf(MarkValue* mark) {
     TieValue* tie = TieValueMarkValueRel::GetTieValue(mark);
-    Check(tie != nullptr, "old_tie", kFile, __LINE__);
+    Check(tie != nullptr, "old_tie", kPasteRebuildFile, __LINE__);
     return tie;
 }
 
@@ -131,7 +131,7 @@ GenericNoteCrd NoteCrdOf(GenericNote* note) {
     Voice* voice = chord ? VoiceVoiceSymbolRel::par(AsVoiceSymbol(chord)) : nullptr;
     MeasureStaff* measureStaff = voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
     if (!measureStaff) voice = nullptr;
-    Measure* measure = MeasureOfNote(note);
+    Measure* measure = MeasureOfNoteInPasteRebuild(note);
     if (!measure) // a chord symbol not yet in its measure: the note, its chord and its stem only
         return GenericNoteCrd(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, chord, nullptr,
                               nullptr, stem, note);
@@ -144,24 +144,24 @@ GenericNoteCrd NoteCrdOf(GenericNote* note) {
 }
 
 bool BeamLiesInMeasure(Beam* beam, Measure* measure) {
-    Check(beam != nullptr && measure != nullptr, "beam && mis", kFile, __LINE__);
-    BeamMarker* marker = FirstMarker(beam);
-    Check(marker != nullptr, "mrk", kFile, __LINE__);
+    Check(beam != nullptr && measure != nullptr, "beam && mis", kPasteRebuildFile, __LINE__);
+    BeamMarker* marker = FirstMarkerInPasteRebuild(beam);
+    Check(marker != nullptr, "mrk", kPasteRebuildFile, __LINE__);
     BeamSymbol* holder = BeamSymbolAttributeRel::GetBeamSymbol(marker);
-    Check(holder != nullptr, "bSym", kFile, __LINE__);
+    Check(holder != nullptr, "bSym", kPasteRebuildFile, __LINE__);
     Measure* beamMeasure = nullptr;
     if (auto* stem = dynamic_cast<Stem*>(holder)) {
         ChordSymbol* chordSymbol = ChordSymbolStemRel::GetChordSymbol(stem);
-        Check(chordSymbol != nullptr, "chSym", kFile, __LINE__);
+        Check(chordSymbol != nullptr, "chSym", kPasteRebuildFile, __LINE__);
         beamMeasure = MeasureMeasureSymbolRel::GetMeasure(AsMeasureSymbol(chordSymbol));
     } else {
         Voice* voice = VoiceVoiceSymbolRel::par(AsVoiceSymbol(static_cast<Pause*>(holder)));
-        Check(voice != nullptr, "v", kFile, __LINE__);
+        Check(voice != nullptr, "v", kPasteRebuildFile, __LINE__);
         MeasureStaff* measureStaff = MeasureStaffVoiceRel::GetMeasureStaff(voice);
-        Check(measureStaff != nullptr, "misStaff", kFile, __LINE__);
+        Check(measureStaff != nullptr, "misStaff", kPasteRebuildFile, __LINE__);
         beamMeasure = DocMeasureStaffRel::GetMeasure(measureStaff);
     }
-    Check(beamMeasure != nullptr, "beamMeasure", kFile, __LINE__);
+    Check(beamMeasure != nullptr, "beamMeasure", kPasteRebuildFile, __LINE__);
     return beamMeasure == measure;
 }
 
@@ -176,7 +176,7 @@ void RebuildBeamForSymbol(PasteContext& context, BeamSymbol* source, BeamSymbol*
     auto* sourceMarker = dynamic_cast<BeamMarker*>(attribute);
     if (!sourceMarker) return;
     Beam* old = BeamBeamMarkerRel::GetBeam(sourceMarker);
-    Check(old != nullptr, "old_beam", kFile, __LINE__);
+    Check(old != nullptr, "old_beam", kPasteRebuildFile, __LINE__);
     auto* newStem = dynamic_cast<Stem*>(newSymbol);
     PairRing<BeamPairElem>& beams = ClipboardLists::Instance().beams;
     if (BeamPairElem* pair = beams.Find(old)) {
@@ -190,13 +190,13 @@ void RebuildBeamForSymbol(PasteContext& context, BeamSymbol* source, BeamSymbol*
     }
     if (!newStem) return; // a rest never starts a beam at the target
     Beam* copy = NewBeamLike(old, targetMeasure);
-    beams.Add(TrackedCreate<BeamPairElem>(kFile, __LINE__, old, copy));
+    beams.Add(TrackedCreate<BeamPairElem>(kPasteRebuildFile, __LINE__, old, copy));
     AttachMarker(sourceMarker, newSymbol, copy);
 }
 
 void RecordTieToRebuild(GenericNote* sourceNote, GenericNote* newNote) {
-    ClipboardLists::Instance().tieNotes.Add(
-        TrackedCreate<TieNotePairElem>(kFile, __LINE__, NoteCrdOf(sourceNote), NoteCrdOf(newNote)));
+    ClipboardLists::Instance().tieNotes.Add(TrackedCreate<TieNotePairElem>(
+        kPasteRebuildFile, __LINE__, NoteCrdOf(sourceNote), NoteCrdOf(newNote)));
 }
 
 GenericNote* FindTieContinuation(GenericNote* newNote) {
@@ -226,8 +226,8 @@ void RebuildPastedTies(PasteContext& context) {
             GenericNote* continuation = FindTieContinuation(pasted);
             if (!continuation) return;
             TieValue* tie = old->Clone();
-            Measure* firstMeasure = MeasureOfNote(pasted);
-            Measure* lastMeasure = MeasureOfNote(continuation);
+            Measure* firstMeasure = MeasureOfNoteInPasteRebuild(pasted);
+            Measure* lastMeasure = MeasureOfNoteInPasteRebuild(continuation);
             auto* first = new MarkValue(firstMeasure);
             auto* last = new MarkValue(lastMeasure);
             GenericNoteAttributeRel::Link(pasted, first);
@@ -235,8 +235,10 @@ void RebuildPastedTies(PasteContext& context) {
             TieValueMarkValueRel::Link(tie, first);
             TieValueMarkValueRel::Link(tie, last);
             if (context.sheet) {
-                if (Page* page = PageOfMeasure(firstMeasure)) context.sheet->Insert(page, first, false);
-                if (Page* page = PageOfMeasure(lastMeasure)) context.sheet->Insert(page, last, false);
+                if (Page* page = PageOfMeasureInPasteRebuild(firstMeasure))
+                    context.sheet->Insert(page, first, false);
+                if (Page* page = PageOfMeasureInPasteRebuild(lastMeasure))
+                    context.sheet->Insert(page, last, false);
             }
             return;
         }
@@ -247,14 +249,14 @@ void RebuildTupletMark(PasteContext& context, VoiceSymbol* newSymbol, MarkIrreg*
                        Measure* targetMeasure) {
     (void)context;
     Irregular* old = MarkIrregIrregRel::GetIrregular(sourceMark);
-    Check(old != nullptr, "old_irr", kFile, __LINE__);
+    Check(old != nullptr, "old_irr", kPasteRebuildFile, __LINE__);
     PairRing<TupletPairElem>& tuplets = ClipboardLists::Instance().tuplets;
     Irregular* tuplet = nullptr;
     if (TupletPairElem* pair = tuplets.Find(old)) {
         tuplet = pair->GetSecond();
     } else {
         tuplet = old->Clone();
-        tuplets.Add(TrackedCreate<TupletPairElem>(kFile, __LINE__, old, tuplet));
+        tuplets.Add(TrackedCreate<TupletPairElem>(kPasteRebuildFile, __LINE__, old, tuplet));
     }
     // The mark stands for the new symbol in the target measure.
     MarkIrreg* mark = sourceMark->CloneToDocument(newSymbol, targetMeasure);

@@ -23,10 +23,10 @@
 
 namespace {
 
-constexpr const char* kFile = "ZunaClipboard";
+constexpr const char* kPasteVoiceSupportFile = "ZunaClipboard";
 constexpr int16_t kUnknownVelocity = 64;
 
-std::vector<GenericNote*> NotesOf(Chords* chord) {
+std::vector<GenericNote*> NotesOfInPasteVoiceSupport(Chords* chord) {
     return CollectChildren<ChordNoteRel>(chord);
 }
 
@@ -53,8 +53,8 @@ void PlacePastedRest(PasteContext& context, Measure* targetMeasure, Pause* newRe
 
 void AddClefShift(PasteContext& context, Chords* sourceChord, MeasureStaff* sourceMeasureStaff,
                   MeasureStaff* targetMeasureStaff, Chords* newChord) {
-    std::vector<GenericNote*> sourceNotes = NotesOf(sourceChord);
-    std::vector<GenericNote*> newNotes = NotesOf(newChord);
+    std::vector<GenericNote*> sourceNotes = NotesOfInPasteVoiceSupport(sourceChord);
+    std::vector<GenericNote*> newNotes = NotesOfInPasteVoiceSupport(newChord);
     auto* sourceFirst = sourceNotes.empty() ? nullptr : dynamic_cast<Note*>(sourceNotes.front());
     auto* newFirst = newNotes.empty() ? nullptr : dynamic_cast<Note*>(newNotes.front());
     if (!sourceFirst || !newFirst) return;
@@ -67,15 +67,15 @@ void AddClefShift(PasteContext& context, Chords* sourceChord, MeasureStaff* sour
 }
 
 NoteOn* NoteOnOf(GenericNote* note) {
-    Check(note != nullptr, "gn", kFile, __LINE__);
+    Check(note != nullptr, "gn", kPasteVoiceSupportFile, __LINE__);
     for (SoundEvent* event : Children<GenericNoteSoundEventRel>(note))
         if (auto* on = dynamic_cast<NoteOn*>(event)) return on;
     return nullptr;
 }
 
 void CopyPastedVelocities(PasteContext& context, Chords* newChord, Chords* sourceChord) {
-    std::vector<GenericNote*> newNotes = NotesOf(newChord);
-    std::vector<GenericNote*> sourceNotes = NotesOf(sourceChord);
+    std::vector<GenericNote*> newNotes = NotesOfInPasteVoiceSupport(newChord);
+    std::vector<GenericNote*> sourceNotes = NotesOfInPasteVoiceSupport(sourceChord);
     for (size_t i = 0; i < newNotes.size() && i < sourceNotes.size(); ++i) {
         NoteOn* target = NoteOnOf(newNotes[i]);
         if (!target) continue;

@@ -50,7 +50,7 @@
 
 namespace {
 
-constexpr const char* kFile = "ZunaClipboard";
+constexpr const char* kPasteVoiceSymbolsFile = "ZunaClipboard";
 constexpr uint8_t kWholeValue = 1;
 constexpr double kMeterTolerance = 0.0001;
 
@@ -63,7 +63,7 @@ int32_t SymbolPosition(VoiceSymbol* symbol) {
     return 0;
 }
 
-Voice* FindVoice(MeasureStaff* measureStaff, uint16_t number) {
+Voice* FindVoiceInPasteVoiceSymbols(MeasureStaff* measureStaff, uint16_t number) {
     for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
         if (voice->GetNumber() == number) return voice;
     return nullptr;
@@ -74,7 +74,7 @@ Voice* FindVoice(MeasureStaff* measureStaff, uint16_t number) {
 bool FitsMeter(MeasureStaff* measureStaff, uint16_t number, VoiceSymbol* source) {
     if (auto* rest = dynamic_cast<Pause*>(source); rest && rest->GetValueCode() == kWholeValue) return true;
     if (dynamic_cast<GraceChord*>(source)) return true;
-    Voice* voice = FindVoice(measureStaff, number);
+    Voice* voice = FindVoiceInPasteVoiceSymbols(measureStaff, number);
     double total = 0.0;
     if (voice) VoiceExceedsMeter(voice, total);
     const double length = MeterLength(DocMeasureStaffRel::GetMeasure(measureStaff));
@@ -92,7 +92,7 @@ void NoteVoiceOnce(Selection& list, Voice* voice) {
     VoiceCrd crd(DocumentPageRel::GetDocument(page), page, system, measure,
                  DocMeasureStaffRel::GetDocStaff(measureStaff), measureStaff->GetStaff(), measureStaff,
                  voice);
-    list.Add(TrackedCreate<VoiceElement>(kFile, __LINE__, crd));
+    list.Add(TrackedCreate<VoiceElement>(kPasteVoiceSymbolsFile, __LINE__, crd));
 }
 
 // A pair of the ring whose copy hangs in another chord symbol than the one
@@ -127,7 +127,7 @@ void CopyNoteAttributes(PasteContext& context, GenericNote* source, GenericNote*
 void PasteSymbol(PasteContext& context, const MeasureStaffCrd& mapped, VoiceSymbol* source,
                  MeasureStaff* sourceMeasureStaff, uint16_t number, int32_t position) {
     Voice* voice = FindOrAddVoice(mapped.measureStaff, number);
-    Check(voice != nullptr, "(Voice*)v", kFile, __LINE__);
+    Check(voice != nullptr, "(Voice*)v", kPasteVoiceSymbolsFile, __LINE__);
     auto* sourceChord = dynamic_cast<Chords*>(source);
     auto* sourceRest = dynamic_cast<Pause*>(source);
     VoiceSymbol* symbol = nullptr;
@@ -195,7 +195,7 @@ void PasteChord(PasteContext& context, const MeasureStaffCrd& target, Chords* ne
     if (made) {
         chordSymbol = new ChordSymbol(sourceSymbol->GetValue());
         lists.chordSymbols.Add(
-            TrackedCreate<ChordSymbolPairElem>(kFile, __LINE__, sourceSymbol, chordSymbol));
+            TrackedCreate<ChordSymbolPairElem>(kPasteVoiceSymbolsFile, __LINE__, sourceSymbol, chordSymbol));
     }
     ChordSymbolChordRel::Append(chordSymbol, newChord);
     for (Stem* sourceStem : Children<ChordSymbolStemRel>(sourceSymbol)) {
@@ -209,7 +209,7 @@ void PasteChord(PasteContext& context, const MeasureStaffCrd& target, Chords* ne
         });
         if (!stem) {
             stem = sourceStem->Clone(sourceStem);
-            lists.stems.Add(TrackedCreate<StemPairElem>(kFile, __LINE__, sourceStem, stem));
+            lists.stems.Add(TrackedCreate<StemPairElem>(kPasteVoiceSymbolsFile, __LINE__, sourceStem, stem));
             ChordSymbolStemRel::Append(chordSymbol, stem);
             RebuildBeamForSymbol(context, sourceStem, stem, target.measure);
         }
@@ -269,7 +269,7 @@ VoicePasteResult PasteVoiceSymbols(PasteContext& context, MeasureStaffCrd target
                 PasteSymbol(context, mapped, symbol, source.measureStaff, number, position);
                 break;
             }
-            if (!WouldStandLast(FindVoice(mapped.measureStaff, number), position))
+            if (!WouldStandLast(FindVoiceInPasteVoiceSymbols(mapped.measureStaff, number), position))
                 return VoicePasteResult::MeasureFull;
             // Overflow: on to the start of the next measure.
             AdvanceToNextMeasure(target);

@@ -51,9 +51,9 @@
 
 namespace {
 
-constexpr const char* kModule = "ZunaClipboard";
+constexpr const char* kPendingCutModule = "ZunaClipboard";
 
-template <class Each> void ForEachElement(Selection& list, Each each) {
+template <class Each> void ForEachElementInPendingCut(Selection& list, Each each) {
     for (ListElem* element : SelectionIterator(list))
         each(element);
 }
@@ -64,7 +64,7 @@ bool DeleteCutNote(GraphicPort* port, WindowSheet* sheet, Document* document, Ch
                    GenericNote* note) {
     Stem* stem = StemNoteRel::GetStem(note);
     ChordSymbol* chordSymbol = chord->GetChordSymbol();
-    Check(stem && chordSymbol && document, "ch && stem && doc && ch_sym", kModule, __LINE__);
+    Check(stem && chordSymbol && document, "ch && stem && doc && ch_sym", kPendingCutModule, __LINE__);
     if (auto* head = dynamic_cast<Note*>(note))
         if (FontSymbol* glyph = head->GetHead()) ReleaseFontSymbol(document, glyph);
     DeleteNoteAttributes(sheet, document, note);
@@ -89,7 +89,7 @@ bool DeleteCutNote(GraphicPort* port, WindowSheet* sheet, Document* document, Ch
 }
 
 void DeleteCutVoiceSymbols(GraphicPort* port, WindowSheet* sheet, Document* document, Selection& list) {
-    ForEachElement(list, [&](ListElem* element) {
+    ForEachElementInPendingCut(list, [&](ListElem* element) {
         VoiceSymbol* symbol = static_cast<VoiceSymbolElement*>(element)->GetCrd()->GetVoiceSymbol();
         if (auto* chord = dynamic_cast<Chords*>(symbol))
             DeleteCutChord(port, sheet, document, chord);
@@ -155,7 +155,7 @@ template <class Symbol> Symbol* StaffSymbolOf(ListElem* element) {
 } // namespace
 
 void DeleteCutChord(GraphicPort* port, WindowSheet* sheet, Document* document, Chords* chord) {
-    Check(chord != nullptr, "ch", kModule, __LINE__);
+    Check(chord != nullptr, "ch", kPendingCutModule, __LINE__);
     ForgetWhatTheChordFrees(chord);
     // The notes are taken first: the chord goes with its last one.
     std::vector<GenericNote*> notes;
@@ -173,25 +173,25 @@ void FinishPendingCut(GraphicPort* port, WindowSheet* sheet, Document* document)
     ClipboardLists& lists = ClipboardLists::Instance();
     lists.velocities.Clear();
     DeleteCutVoiceSymbols(port, sheet, document, lists.voiceSymbols);
-    ForEachElement(lists.dynamics, [&](ListElem* element) {
+    ForEachElementInPendingCut(lists.dynamics, [&](ListElem* element) {
         if (auto* dynamics = StaffSymbolOf<Dinamiche>(element)) DeleteDinamiche(sheet, document, dynamics);
     });
-    ForEachElement(lists.staffTexts, [&](ListElem* element) {
+    ForEachElementInPendingCut(lists.staffTexts, [&](ListElem* element) {
         if (auto* text = StaffSymbolOf<MeasureStaffText>(element)) DeleteMeasureStaffText(sheet, text);
     });
     DeleteCutGraphicObjects(sheet, document);
-    ForEachElement(lists.pageTexts, [&](ListElem* element) {
+    ForEachElementInPendingCut(lists.pageTexts, [&](ListElem* element) {
         DeletePageText(sheet, document, static_cast<PageTextElement*>(element)->GetPageText());
     });
-    ForEachElement(lists.hairpins, [&](ListElem* element) {
+    ForEachElementInPendingCut(lists.hairpins, [&](ListElem* element) {
         DeleteHairpin(sheet, static_cast<HairpinElement*>(element)->Get()->spanner);
     });
-    ForEachElement(lists.slurs, [&](ListElem* element) {
+    ForEachElementInPendingCut(lists.slurs, [&](ListElem* element) {
         DeleteSlur(sheet, static_cast<SlurElement*>(element)->Get()->spanner);
     });
 }
 
 void FinishPendingCutOfWindow(WindowZuna* source) {
-    Check(source != nullptr, "sourceWindow", kModule, __LINE__);
+    Check(source != nullptr, "sourceWindow", kPendingCutModule, __LINE__);
     FinishPendingCut(source->GetPort(), nullptr, source->GetDocument());
 }

@@ -31,14 +31,14 @@ namespace {
 
 constexpr uint8_t kShortestUnflagged = 8;
 
-std::vector<GenericNote*> NotesOf(Stem* stem) {
+std::vector<GenericNote*> NotesOfInBeamDissolution(Stem* stem) {
     std::vector<GenericNote*> notes;
     for (GenericNote* note : Children<StemNoteRel>(stem))
         notes.push_back(note);
     return notes;
 }
 
-Staff* StaffOf(GenericNote* generic) {
+Staff* StaffOfInBeamDissolution(GenericNote* generic) {
     auto* note = dynamic_cast<Note*>(generic);
     return note ? note->FindStaff() : nullptr;
 }
@@ -56,8 +56,8 @@ Stem* SplitStemByStaff(GraphicPort* port, WindowSheet* sheet, Document* document
     Stem* current = nullptr;
     std::vector<ChordSymbol*> made;
     MeasureSymbol* after = old;
-    for (GenericNote* note : NotesOf(stem)) {
-        Staff* staff = StaffOf(note);
+    for (GenericNote* note : NotesOfInBeamDissolution(stem)) {
+        Staff* staff = StaffOfInBeamDissolution(note);
         if (!current || staff != previous) {
             if (current) AddStemFlag(port, document, current);
             auto* symbol = new ChordSymbol(old->GetValue());
@@ -97,7 +97,7 @@ namespace {
 // before the stem is split by staff, each voice gets a tuplet of its own.
 void SplitTupletsOfStemChords(WindowSheet* sheet, Stem* stem) {
     std::vector<Chords*> chords;
-    for (GenericNote* note : NotesOf(stem))
+    for (GenericNote* note : NotesOfInBeamDissolution(stem))
         if (Chords* chord = ChordNoteRel::GetChord(note))
             if (std::find(chords.begin(), chords.end(), chord) == chords.end()) chords.push_back(chord);
     for (Chords* chord : chords)

@@ -9,13 +9,13 @@
 #include "platform/AssertFailed.h"
 
 namespace {
-constexpr const char* kFile = "DeleteClaf";
+constexpr const char* kClefDeletionFile = "DeleteClaf";
 } // namespace
 
 void DeleteClaf(GraphicPort* port, WindowSheet* sheet, Document* document, MovingClaf* clef) {
-    Check(document != nullptr, "d", kFile, __LINE__);
+    Check(document != nullptr, "d", kClefDeletionFile, __LINE__);
     MeasureStaff* home = MeasureStaffMeasStaffSymRel::GetMeasureStaff(clef);
-    Check(home != nullptr, "mis_staff", kFile, __LINE__);
+    Check(home != nullptr, "mis_staff", kClefDeletionFile, __LINE__);
     if (sheet) sheet->Remove(clef, true, true);
     Claf* inForce = FindPreviousClef(clef);
     const int32_t place = ClefPlace(clef);

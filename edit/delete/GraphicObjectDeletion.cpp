@@ -16,13 +16,13 @@ SelectedGraphicsDeletion gSelectedGraphicsDeletion = nullptr;
 
 // Only an object that hangs in a measure staff can be drawn, so painted out:
 // one that a cut took off is out of the sheet already.
-void TakeOutOfSheet(WindowSheet* sheet, GraphicObj* object) {
+void TakeOutOfSheetInGraphicObjectDeletion(WindowSheet* sheet, GraphicObj* object) {
     if (sheet && MeasureStaffMeasStaffSymRel::GetMeasureStaff(object)) sheet->Remove(object, true, true);
 }
 
 void DestroyAlone(WindowSheet* sheet, Document* document, GraphicObj* object) {
     WindowZuna::RemoveCurrentControlPointsBoundTo(object);
-    TakeOutOfSheet(sheet, object);
+    TakeOutOfSheetInGraphicObjectDeletion(sheet, object);
     if (auto* line = dynamic_cast<Linea*>(object)) line->ReleaseGlyph(document);
     if (object->GetGroup()) CompositeObj::RemoveMember(object);
     if (MeasureStaffMeasStaffSymRel::GetMeasureStaff(object)) MeasureStaffMeasStaffSymRel::Unlink(object);
@@ -35,7 +35,7 @@ void DeleteCompositeObj(WindowSheet* sheet, Document* document, CompositeObj* gr
     for (GraphicObj* member : Children<CompositeObjGraphicObjRel>(group))
         members.push_back(member);
     WindowZuna::RemoveCurrentControlPointsBoundTo(group);
-    TakeOutOfSheet(sheet, group);
+    TakeOutOfSheetInGraphicObjectDeletion(sheet, group);
     for (GraphicObj* member : members)
         DeleteGraphicObject(sheet, document, member);
     DestroyAlone(nullptr, document, group);

@@ -21,23 +21,23 @@
 
 namespace {
 
-void Erase(WindowSheet* sheet, DrawPatch* drawn) {
+void EraseInMarkDeletion(WindowSheet* sheet, DrawPatch* drawn) {
     if (sheet) sheet->Remove(drawn, true, true);
 }
 
-void ReleaseGlyph(Document* document, FontSymbol* glyph) {
+void ReleaseGlyphInMarkDeletion(Document* document, FontSymbol* glyph) {
     if (glyph) ReleaseFontSymbol(document, glyph);
 }
 
-void UnlinkFromMeasureStaff(StaffMeasureSymbol* symbol) {
+void UnlinkFromMeasureStaffInMarkDeletion(StaffMeasureSymbol* symbol) {
     if (MeasureStaffMeasStaffSymRel::GetMeasureStaff(symbol)) MeasureStaffMeasStaffSymRel::Unlink(symbol);
 }
 
 // The steps shared by the glyph symbols of a measure staff.
 void DeleteGlyphStaffSymbol(WindowSheet* sheet, Document* document, StaffMeasureSymbol* symbol) {
-    Erase(sheet, symbol);
-    ReleaseGlyph(document, symbol->GetGlyph());
-    UnlinkFromMeasureStaff(symbol);
+    EraseInMarkDeletion(sheet, symbol);
+    ReleaseGlyphInMarkDeletion(document, symbol->GetGlyph());
+    UnlinkFromMeasureStaffInMarkDeletion(symbol);
     delete symbol;
 }
 
@@ -52,46 +52,46 @@ void DeleteArpeggio(WindowSheet* sheet, Document* document, Arpeggio* arpeggio) 
 }
 
 void DeleteSimboliVari(WindowSheet* sheet, Document* document, SimboliVari* symbol) {
-    Erase(sheet, symbol);
+    EraseInMarkDeletion(sheet, symbol);
     symbol->ReleaseGlyph(document);
-    UnlinkFromMeasureStaff(symbol);
+    UnlinkFromMeasureStaffInMarkDeletion(symbol);
     delete symbol;
 }
 
 void DeleteMeasureStaffText(WindowSheet* sheet, MeasureStaffText* text) {
-    Erase(sheet, text);
+    EraseInMarkDeletion(sheet, text);
     if (GenericText* words = text->GetGenericText()) words->ReleaseFont();
     text->DeleteAnchors();
-    UnlinkFromMeasureStaff(text);
+    UnlinkFromMeasureStaffInMarkDeletion(text);
     delete text;
 }
 
 void DeleteCoda(WindowSheet* sheet, Coda* coda) {
-    Erase(sheet, coda);
+    EraseInMarkDeletion(sheet, coda);
     if (MeasureMeasureSymbolRel::GetMeasure(coda)) MeasureMeasureSymbolRel::Unlink(coda);
     delete coda;
 }
 
 void DeleteNoteAttribute(WindowSheet* sheet, Document* document, NoteAttribute* attribute) {
-    Erase(sheet, attribute);
-    ReleaseGlyph(document, attribute->GetGlyph());
+    EraseInMarkDeletion(sheet, attribute);
+    ReleaseGlyphInMarkDeletion(document, attribute->GetGlyph());
     if (GenericNoteAttributeRel::GetGenericNote(attribute)) GenericNoteAttributeRel::Unlink(attribute);
     delete attribute;
 }
 
 void DeleteVoiceSymbolAttribute(WindowSheet* sheet, Document* document, VoiceSymbolAttribute* attribute) {
-    Erase(sheet, attribute);
+    EraseInMarkDeletion(sheet, attribute);
     if (auto* lyric = dynamic_cast<Liriche*>(attribute)) {
         if (GenericText* words = lyric->GetGenericText()) words->ReleaseFont();
     } else {
-        ReleaseGlyph(document, attribute->GetGlyph());
+        ReleaseGlyphInMarkDeletion(document, attribute->GetGlyph());
     }
     if (VoiceSymbolAttributeRel::GetVoiceSymbol(attribute)) VoiceSymbolAttributeRel::Unlink(attribute);
     delete attribute;
 }
 
 void DeletePageText(WindowSheet* sheet, Document*, PageText* text) {
-    Erase(sheet, text);
+    EraseInMarkDeletion(sheet, text);
     // A text font belongs to the document that holds it and leaves it with
     // its last reference, so the release needs no page to find the document.
     if (GenericText* words = text->GetGenericText()) words->ReleaseFont();

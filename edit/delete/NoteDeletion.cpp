@@ -42,7 +42,7 @@
 
 namespace {
 
-constexpr const char* kFile = "DeleteNote";
+constexpr const char* kNoteDeletionFile = "DeleteNote";
 
 template <class Rel, class Owner> auto ChildrenOf(Owner* owner) {
     std::vector<typename RelationWalk<Rel>::Child*> children;
@@ -51,7 +51,7 @@ template <class Rel, class Owner> auto ChildrenOf(Owner* owner) {
     return children;
 }
 
-Voice* VoiceOf(Chords* chord) {
+Voice* VoiceOfInNoteDeletion(Chords* chord) {
     return VoiceVoiceSymbolRel::par(AsVoiceSymbol(chord));
 }
 
@@ -81,7 +81,7 @@ Note* FindAtPosition(Note* note, bool forward, bool sameVoice) {
     ChordSymbol* own = chord ? chord->GetChordSymbol() : nullptr;
     if (!own) return nullptr;
     Staff* staff = note->FindStaff();
-    Voice* voice = VoiceOf(chord);
+    Voice* voice = VoiceOfInNoteDeletion(chord);
     const int16_t step = note->GetStep();
     for (ChordSymbol* chordSymbol : ChordSymbolsBeside(own, forward))
         for (Stem* stem : Children<ChordSymbolStemRel>(chordSymbol))
@@ -89,7 +89,7 @@ Note* FindAtPosition(Note* note, bool forward, bool sameVoice) {
                 auto* other = dynamic_cast<Note*>(generic);
                 if (!other || other == note || other->GetStep() != step || other->FindStaff() != staff)
                     continue;
-                if (sameVoice && VoiceOf(ChordNoteRel::GetChord(other)) != voice) continue;
+                if (sameVoice && VoiceOfInNoteDeletion(ChordNoteRel::GetChord(other)) != voice) continue;
                 return other;
             }
     return nullptr;
@@ -127,10 +127,10 @@ void DeleteNoteAttributes(WindowSheet* sheet, Document* document, GenericNote* n
 }
 
 void DeleteTieOfMark(WindowSheet* sheet, MarkValue* mark) {
-    Check(mark != nullptr, "mrk", kFile, __LINE__);
+    Check(mark != nullptr, "mrk", kNoteDeletionFile, __LINE__);
     TieValue* tie = TieValueMarkValueRel::GetTieValue(mark);
     MarkValue* other = tie ? TieOtherMark(tie, mark) : nullptr;
-    Check(other != nullptr && other != mark, "mrk1 && mrk1 != mrk", kFile, __LINE__);
+    Check(other != nullptr && other != mark, "mrk1 && mrk1 != mrk", kNoteDeletionFile, __LINE__);
     if (sheet) {
         sheet->Remove(other, true, true);
         sheet->Remove(mark, true, true);
@@ -175,7 +175,7 @@ void DeleteChordAttributes(WindowSheet* sheet, Document* document, Chords* chord
 
 void RemoveChordFromVoice(WindowSheet* sheet, Document* document, Chords* chord) {
     DeleteChordAttributes(sheet, document, chord);
-    if (Voice* voice = VoiceOf(chord)) {
+    if (Voice* voice = VoiceOfInNoteDeletion(chord)) {
         VoiceVoiceSymbolRel::Unlink(AsVoiceSymbol(chord));
         MeasureStaff* measureStaff = MeasureStaffVoiceRel::GetMeasureStaff(voice);
         if (voice->IsEmpty() && measureStaff) {
@@ -197,7 +197,7 @@ void DeleteStem(GraphicPort* port, WindowSheet* sheet, Document* document, Stem*
             BeamSymbolAttributeRel::Unlink(stem, flag);
             delete flag;
         } else {
-            AssertFailed("0", kFile, __LINE__);
+            AssertFailed("0", kNoteDeletionFile, __LINE__);
         }
     }
     if (ChordSymbol* chordSymbol = ChordSymbolStemRel::GetChordSymbol(stem))
@@ -220,7 +220,7 @@ TieNeighbours RemoveNoteEvents(Note* note) {
         if (!mark) continue;
         TieValue* tie = TieValueMarkValueRel::GetTieValue(mark);
         MarkValue* other = tie ? TieOtherMark(tie, mark) : nullptr;
-        Check(other != nullptr, "mrk", kFile, __LINE__);
+        Check(other != nullptr, "mrk", kNoteDeletionFile, __LINE__);
         GenericNote* otherNote = GenericNoteAttributeRel::GetGenericNote(other);
         Chords* otherChord = otherNote ? ChordNoteRel::GetChord(otherNote) : nullptr;
         if (!otherChord || otherChord == chord) continue;
@@ -246,8 +246,8 @@ void DeleteNote(GraphicPort* port, WindowSheet* sheet, Document* document, Note*
     Chords* chord = ChordNoteRel::GetChord(note);
     Stem* stem = StemNoteRel::GetStem(note);
     ChordSymbol* chordSymbol = chord ? chord->GetChordSymbol() : nullptr;
-    Voice* voice = chord ? VoiceOf(chord) : nullptr;
-    Check(chord && stem && chordSymbol && document, "ch && stem && doc", kFile, __LINE__);
+    Voice* voice = chord ? VoiceOfInNoteDeletion(chord) : nullptr;
+    Check(chord && stem && chordSymbol && document, "ch && stem && doc", kNoteDeletionFile, __LINE__);
     if (!allVoices && (!voice || voice->GetNumber() != static_cast<uint16_t>(voiceNumber))) return;
 
     Note* next = FindNextVoiceNoteAtPosition(note);

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr const char* kFile = "DeletePause";
+constexpr const char* kRestDeletionFile = "DeletePause";
 
 // The tuplet keeps its other marks, and the first of them is drawn again.
 void RemoveRestTupletMark(WindowSheet* sheet, MarkIrreg* mark) {
@@ -54,7 +54,7 @@ void DissolveBeamsOfRest(GraphicPort* port, WindowSheet* sheet, Document* docume
         beamAttributes.push_back(attribute);
     for (BeamSymbolAttribute* attribute : beamAttributes) {
         auto* marker = dynamic_cast<BeamMarker*>(attribute);
-        if (!marker) AssertFailed("0", kFile, __LINE__);
+        if (!marker) AssertFailed("0", kRestDeletionFile, __LINE__);
         DissolveRestBeam(port, sheet, document, marker);
     }
 }
@@ -86,7 +86,7 @@ void DeletePause(GraphicPort* port, WindowSheet* sheet, Document* document, Paus
 } // namespace
 
 void DeleteRestWithoutTime(GraphicPort* port, WindowSheet* sheet, Document* document, Pause* rest) {
-    Check(document != nullptr, "DocumentPar(pauseCrd)", kFile, __LINE__);
+    Check(document != nullptr, "DocumentPar(pauseCrd)", kRestDeletionFile, __LINE__);
     if (sheet && sheet->Contains(rest)) sheet->Remove(rest, true, true);
     DissolveBeamsOfRest(port, sheet, document, rest);
     DeletePause(port, sheet, document, rest);
@@ -96,7 +96,7 @@ void DeleteVoiceSymbol(GraphicPort* port, WindowSheet* sheet, Document* document
                        int16_t voiceNumber, bool force) {
     Voice* voice = VoiceVoiceSymbolRel::par(AsVoiceSymbol(rest));
     if (!force && (!voice || voice->GetNumber() != static_cast<uint16_t>(voiceNumber))) return;
-    Check(document != nullptr, "d", kFile, __LINE__);
+    Check(document != nullptr, "d", kRestDeletionFile, __LINE__);
     PlaybackUpkeep::RemoveRestTime(rest);
     if (sheet) sheet->Remove(rest, true, true);
     DissolveBeamsOfRest(port, sheet, document, rest);

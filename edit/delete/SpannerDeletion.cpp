@@ -30,9 +30,9 @@
 
 namespace {
 
-constexpr const char* kFile = "DeleteIrregular";
+constexpr const char* kSpannerDeletionFile = "DeleteIrregular";
 
-void UnlinkFromMeasureStaff(StaffMeasureSymbol* anchor) {
+void UnlinkFromMeasureStaffInSpannerDeletion(StaffMeasureSymbol* anchor) {
     if (MeasureStaffMeasStaffSymRel::GetMeasureStaff(anchor)) MeasureStaffMeasStaffSymRel::Unlink(anchor);
 }
 
@@ -48,9 +48,9 @@ void DeleteAnchored(WindowSheet* sheet, Symbol* symbol, bool symbolFirst, Releas
     for (auto* anchor : anchors) {
         if (symbolFirst) {
             Rel::Unlink(anchor);
-            UnlinkFromMeasureStaff(anchor);
+            UnlinkFromMeasureStaffInSpannerDeletion(anchor);
         } else {
-            UnlinkFromMeasureStaff(anchor);
+            UnlinkFromMeasureStaffInSpannerDeletion(anchor);
             Rel::Unlink(anchor);
         }
         delete anchor;
@@ -91,7 +91,7 @@ void DeleteIrregular(WindowSheet* sheet, Irregular* tuplet) {
     if (sheet)
         for (MarkIrreg* mark : marks)
             sheet->Remove(mark, true, true);
-    if (marks.empty()) AssertFailed("mrk", kFile, __LINE__);
+    if (marks.empty()) AssertFailed("mrk", kSpannerDeletionFile, __LINE__);
     for (MarkIrreg* mark : marks) {
         VoiceSymbol* symbol = VoiceSymbolAttributeRel::GetVoiceSymbol(mark);
         PlaybackUpkeep::RemoveSymbolEvents(symbol);

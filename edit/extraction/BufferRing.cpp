@@ -4,7 +4,7 @@
 #include "store/TrackedAllocation.h"
 
 namespace {
-constexpr const char* kFile = "ZunaEstrai";
+constexpr const char* kBufferRingFile = "ZunaEstrai";
 }
 
 void BufferRing::Add(BufferElem* element) {
@@ -12,7 +12,7 @@ void BufferRing::Add(BufferElem* element) {
 }
 
 void BufferRing::Add(void* source, void* extracted) {
-    Add(TrackedCreate<BufferElem>(kFile, __LINE__, source, extracted));
+    Add(TrackedCreate<BufferElem>(kBufferRingFile, __LINE__, source, extracted));
 }
 
 void BufferRing::Discard(BufferElem* element) {

@@ -41,7 +41,7 @@ constexpr int32_t kPointerBytes = sizeof(void*);
 // The extracted document's font with the face, size and style of a source
 // font, with one reference more; null for a record that holds no font. Runs
 // with the extraction pool current.
-ZunaFont* AcquireLike(GraphicPort* port, const ZunaFont* font) {
+ZunaFont* AcquireLikeInExtractionPreferences(GraphicPort* port, const ZunaFont* font) {
     return font ? DocumentFontRel::AcquireLike(port, Extraction().extracted, font) : nullptr;
 }
 
@@ -69,19 +69,23 @@ template <class Kind> void CopyStoredValues(Kind* copy, const Kind* source) {
 template <class Kind> Kind* NewRecordLike(GraphicPort* port, const Kind& source);
 
 template <> MeasurePreferences* NewRecordLike(GraphicPort* port, const MeasurePreferences& source) {
-    return new MeasurePreferences(MeasurePreferences::NewDocumentValues(AcquireLike(port, source.GetFont())));
+    return new MeasurePreferences(
+        MeasurePreferences::NewDocumentValues(AcquireLikeInExtractionPreferences(port, source.GetFont())));
 }
 template <> IrregPref* NewRecordLike(GraphicPort* port, const IrregPref& source) {
-    return new IrregPref(IrregPref::NewDocumentValues(AcquireLike(port, source.GetFont())));
+    return new IrregPref(
+        IrregPref::NewDocumentValues(AcquireLikeInExtractionPreferences(port, source.GetFont())));
 }
 template <> ConnectionPref* NewRecordLike(GraphicPort*, const ConnectionPref&) {
     return ConnectionPref::NewDocumentRecord();
 }
 template <> PagePref* NewRecordLike(GraphicPort* port, const PagePref& source) {
-    return new PagePref(PagePref::NewDocumentValues(AcquireLike(port, source.GetInstrumentNameFont())));
+    return new PagePref(PagePref::NewDocumentValues(
+        AcquireLikeInExtractionPreferences(port, source.GetInstrumentNameFont())));
 }
 template <> NotePref* NewRecordLike(GraphicPort* port, const NotePref& source) {
-    return new NotePref(NotePref::NewDocumentValues(AcquireLike(port, source.GetHeadFont())));
+    return new NotePref(
+        NotePref::NewDocumentValues(AcquireLikeInExtractionPreferences(port, source.GetHeadFont())));
 }
 template <> AuxNotePref* NewRecordLike(GraphicPort*, const AuxNotePref&) {
     return new AuxNotePref(AuxNotePref::NewDocumentValues());
@@ -90,20 +94,21 @@ template <> PowerEditPref* NewRecordLike(GraphicPort*, const PowerEditPref&) {
     return PowerEditPref::NewDocumentRecord();
 }
 template <> RipetitionPref* NewRecordLike(GraphicPort* port, const RipetitionPref& source) {
-    ZunaFont* endings = AcquireLike(port, source.GetEndingFont());
-    return RipetitionPref::NewDocumentRecord(endings, AcquireLike(port, source.GetCodaFont()));
+    ZunaFont* endings = AcquireLikeInExtractionPreferences(port, source.GetEndingFont());
+    return RipetitionPref::NewDocumentRecord(endings,
+                                             AcquireLikeInExtractionPreferences(port, source.GetCodaFont()));
 }
 template <> VoicePref* NewRecordLike(GraphicPort*, const VoicePref&) {
     return VoicePref::NewDocumentRecord();
 }
 // The text tool's remembered text goes with the record.
 template <> TextPref* NewRecordLike(GraphicPort* port, const TextPref& source) {
-    TextPref* copy = TextPref::NewDocumentRecord(AcquireLike(port, source.GetFont()));
+    TextPref* copy = TextPref::NewDocumentRecord(AcquireLikeInExtractionPreferences(port, source.GetFont()));
     copy->SetDefaultText(std::string(source.GetDefaultText()).c_str());
     return copy;
 }
 template <> LirichePref* NewRecordLike(GraphicPort* port, const LirichePref& source) {
-    auto* copy = new LirichePref(AcquireLike(port, source.GetFont()));
+    auto* copy = new LirichePref(AcquireLikeInExtractionPreferences(port, source.GetFont()));
     copy->SetText(std::string(source.GetText()).c_str());
     return copy;
 }
@@ -117,10 +122,10 @@ template <> GracePref* NewRecordLike(GraphicPort*, const GracePref&) {
     return new GracePref(GracePref::NewDocumentValues());
 }
 template <> TimeMeasurePref* NewRecordLike(GraphicPort* port, const TimeMeasurePref& source) {
-    ZunaFont* font = AcquireLike(port, source.GetFont());
-    ZunaFont* digits = AcquireLike(port, source.GetDigitFont());
-    return new TimeMeasurePref(
-        TimeMeasurePref::NewDocumentValues(font, digits, AcquireLike(port, source.GetNoteFont())));
+    ZunaFont* font = AcquireLikeInExtractionPreferences(port, source.GetFont());
+    ZunaFont* digits = AcquireLikeInExtractionPreferences(port, source.GetDigitFont());
+    return new TimeMeasurePref(TimeMeasurePref::NewDocumentValues(
+        font, digits, AcquireLikeInExtractionPreferences(port, source.GetNoteFont())));
 }
 template <> ToolbarPref* NewRecordLike(GraphicPort*, const ToolbarPref&) {
     return ToolbarPref::NewDocumentRecord();

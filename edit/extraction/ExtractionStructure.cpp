@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr const char* kFile = "ZunaEstrai";
+constexpr const char* kExtractionStructureFile = "ZunaEstrai";
 // The constructor value of a new document staff.
 constexpr int32_t kNewDocStaff = 0;
 
@@ -259,7 +259,7 @@ void ExtractMeasureRange(GraphicPort* port, const MeasureCrd& first, const Measu
 }
 
 Page* AddExtractionPages(Document* document, int after, int count, GraphicPort*) {
-    Check(document != nullptr, "_doc", kFile, 640);
+    Check(document != nullptr, "_doc", kExtractionStructureFile, 640);
     MemoryManager::Touch(document);
     if (document->GetPageCount() < after) return nullptr;
     Page* last = nullptr;

@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr const char* kFile = "ZunaEstrai";
+constexpr const char* kExtractionSymbolsFile = "ZunaEstrai";
 
 // Takes a copy that cannot stand in the extracted document off its measure
 // staff again and destroys it.
@@ -101,7 +101,7 @@ MeasureStaffCrd ExtractedMeasureStaffCrd(const MeasureCrd& measure, MeasureStaff
 
 // Copies the text onto the measure staff of the coordinate, at its place among the staff's symbols.
 void CopyTextOnto(GraphicPort* port, MeasureStaffText* text, const MeasureStaffCrd& target) {
-    Check(target.measureStaff != nullptr, "(MeasureStaff*)msCrd", kFile, __LINE__);
+    Check(target.measureStaff != nullptr, "(MeasureStaff*)msCrd", kExtractionSymbolsFile, __LINE__);
     StaffMeasureSymbol* copy = text->CloneToDocument(port, Extraction().extracted, target);
     if (copy) MeasureStaffMeasStaffSymRel::InsertOrdered(target.measureStaff, copy);
 }
@@ -118,7 +118,7 @@ void ExtractMeasureStaffText(GraphicPort* port, MeasureStaffText* text, DocStaff
     // A text of a staff left out comes onto the part's top staff when it is
     // marked for every part; any other text stays with its staff.
     MeasureStaff* top = Children<MeasureMeasureStaffRel>(extracted.measure).Next();
-    Check(top && DocMeasureStaffRel::GetDocStaff(top), "new_ds", kFile, __LINE__);
+    Check(top && DocMeasureStaffRel::GetDocStaff(top), "new_ds", kExtractionSymbolsFile, __LINE__);
     if (marked) CopyTextOnto(port, text, ExtractedMeasureStaffCrd(extracted, top));
 }
 

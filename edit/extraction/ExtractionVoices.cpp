@@ -53,10 +53,10 @@
 
 namespace {
 
-constexpr const char* kFile = "ZunaEstrai";
+constexpr const char* kExtractionVoicesFile = "ZunaEstrai";
 
 // A stem of a source chord symbol with the notes of one chord that hang on it.
-struct StemNotes {
+struct StemNotesInExtractionVoices {
     Stem* stem;
     std::vector<GenericNote*> notes;
 };
@@ -64,10 +64,10 @@ struct StemNotes {
 // The stems of the chord symbol that hold notes of the chord, each with those
 // notes in the stem's order. A stem that holds none of them is not the
 // chord's to copy: copied here it would stay without notes.
-std::vector<StemNotes> StemsOfChord(ChordSymbol* chordSymbol, Chords* chord) {
-    std::vector<StemNotes> stems;
+std::vector<StemNotesInExtractionVoices> StemsOfChord(ChordSymbol* chordSymbol, Chords* chord) {
+    std::vector<StemNotesInExtractionVoices> stems;
     for (Stem* stem : Children<ChordSymbolStemRel>(chordSymbol)) {
-        StemNotes entry{stem, {}};
+        StemNotesInExtractionVoices entry{stem, {}};
         for (GenericNote* note : Children<StemNoteRel>(stem))
             if (ChordNoteRel::GetChord(note) == chord) entry.notes.push_back(note);
         if (!entry.notes.empty()) stems.push_back(std::move(entry));
@@ -89,9 +89,10 @@ void ForgetChordSymbolsOfOtherMeasures(Measure* measure) {
 // that holds the copy of a stem the chord shares with a chord copied before
 // (so that a shared stem and the chords on it keep one chord symbol), else
 // the one recorded for the source chord symbol in this measure.
-ChordSymbol* FindExtractedChordSymbol(ChordSymbol* source, const std::vector<StemNotes>& stems) {
+ChordSymbol* FindExtractedChordSymbol(ChordSymbol* source,
+                                      const std::vector<StemNotesInExtractionVoices>& stems) {
     ExtractionState& state = Extraction();
-    for (const StemNotes& entry : stems)
+    for (const StemNotesInExtractionVoices& entry : stems)
         if (Stem* copy = state.stems.FindExtracted(entry.stem))
             if (ChordSymbol* holder = ChordSymbolStemRel::GetChordSymbol(copy)) return holder;
     return state.chordSymbols.FindExtracted(source);
@@ -128,13 +129,13 @@ void ExtractBeamAttribute(GraphicPort* port, BeamSymbol* source, BeamSymbol* ext
     auto* marker = dynamic_cast<BeamMarker*>(attribute);
     if (!marker) return;
     Beam* old = BeamBeamMarkerRel::GetBeam(marker);
-    Check(old != nullptr, "old_beam", kFile, __LINE__);
+    Check(old != nullptr, "old_beam", kExtractionVoicesFile, __LINE__);
     Beam* beam = nullptr;
     if (BeamPairElem* pair = state.beams.Find(old)) {
         beam = pair->GetSecond();
     } else {
         beam = CopyBeam(port, old, coordinate);
-        state.beams.Add(TrackedCreate<BeamPairElem>(kFile, __LINE__, old, beam));
+        state.beams.Add(TrackedCreate<BeamPairElem>(kExtractionVoicesFile, __LINE__, old, beam));
     }
     BeamMarker* copy = marker->Clone();
     BeamSymbolAttributeRel::Link(extracted, copy);
@@ -160,7 +161,7 @@ void PlaceChordSymbol(GraphicPort* port, const MeasureCrd& extracted, ChordSymbo
 
 // Copies the notes the source chord has on one source stem onto its copy.
 void ExtractStemNotes(GraphicPort* port, const ChordCrd& source, const ChordCrd& extracted,
-                      const StemNotes& entry, Stem* stem) {
+                      const StemNotesInExtractionVoices& entry, Stem* stem) {
     Document* document = Extraction().extracted;
     for (GenericNote* generic : entry.notes) {
         auto* note = dynamic_cast<Note*>(generic);
@@ -295,7 +296,7 @@ void ExtractVoices(GraphicPort* port, const MeasureStaffCrd& source, MeasureStaf
                     extracted.docStaff, extracted.staff, extracted.measureStaff, voice);
         if (!ExtractVoiceSymbols(port, from, to)) continue;
         ExtractionPoolScope inExtraction;
-        Check(!voice->IsEmpty(), "vs", kFile, __LINE__);
+        Check(!voice->IsEmpty(), "vs", kExtractionVoicesFile, __LINE__);
         PlaybackUpkeep::UpdateVoiceGraceTiming(voice);
     }
 }
@@ -326,8 +327,8 @@ bool ExtractVoiceSymbols(GraphicPort* port, const VoiceCrd& source, VoiceCrd& ex
 void ExtractChord(GraphicPort* port, const ChordCrd& source, ChordCrd& extracted) {
     ExtractionState& state = Extraction();
     ChordSymbol* sourceSymbol = ChordSymbolChordRel::GetChordSymbol(source.chord);
-    Check(sourceSymbol != nullptr, "chSym", kFile, __LINE__);
-    const std::vector<StemNotes> stems = StemsOfChord(sourceSymbol, source.chord);
+    Check(sourceSymbol != nullptr, "chSym", kExtractionVoicesFile, __LINE__);
+    const std::vector<StemNotesInExtractionVoices> stems = StemsOfChord(sourceSymbol, source.chord);
     ChordSymbol* chordSymbol = FindExtractedChordSymbol(sourceSymbol, stems);
     const bool made = chordSymbol == nullptr;
     {
@@ -345,7 +346,7 @@ void ExtractChord(GraphicPort* port, const ChordCrd& source, ChordCrd& extracted
     // orders its symbols by the first stem's place, and the fitting of a
     // cross-staff beam reaches the measure through the stem.
     bool placed = !made;
-    for (const StemNotes& entry : stems) {
+    for (const StemNotesInExtractionVoices& entry : stems) {
         Stem* stem = state.stems.FindExtracted(entry.stem);
         if (!stem) {
             {

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr const char* kGlyphNames[] = {
+constexpr const char* kArticulationCommandGlyphNames[] = {
     "_Accento_",
     "_DoppioAccento_",
     "_Portato_",
@@ -44,7 +44,8 @@ constexpr const char* kGlyphNames[] = {
     "_PortatoStaccato_",
     "_StaccatoPortato_",
 };
-static_assert(std::size(kGlyphNames) == ArticulationChoice::kLastKind - ArticulationChoice::kFirstKind + 1);
+static_assert(std::size(kArticulationCommandGlyphNames) ==
+              ArticulationChoice::kLastKind - ArticulationChoice::kFirstKind + 1);
 
 constexpr uint8_t kValueOfChoice[] = {
     NoteValue::kDoubleWhole, NoteValue::kWhole, 2, NoteValue::kQuarter, NoteValue::kEighth, 16, 32, 64, 128};
@@ -65,7 +66,7 @@ template <class Attribute> Attribute* LastOfChord(GenericNote* note) {
 
 const char* ArticulationGlyphName(int16_t kind) {
     if (kind < ArticulationChoice::kFirstKind || kind > ArticulationChoice::kLastKind) return nullptr;
-    return kGlyphNames[kind - ArticulationChoice::kFirstKind];
+    return kArticulationCommandGlyphNames[kind - ArticulationChoice::kFirstKind];
 }
 
 uint8_t ValueCodeOfChoice(int32_t choice) {

@@ -30,9 +30,9 @@
 
 namespace {
 
-constexpr const char* kFile = "BeamInsertion";
+constexpr const char* kBeamInsertionFile = "BeamInsertion";
 
-uint8_t ValueCodeOf(VoiceSymbol* symbol) {
+uint8_t ValueCodeOfInBeamInsertion(VoiceSymbol* symbol) {
     if (auto* chord = dynamic_cast<Chords*>(symbol)) return chord->GetValueCode();
     if (auto* rest = dynamic_cast<Pause*>(symbol)) return rest->GetValueCode();
     return 0;
@@ -46,7 +46,7 @@ bool IsRest(const VoiceSymbolCrd* crd) {
     return dynamic_cast<Pause*>(crd->GetVoiceSymbol()) != nullptr;
 }
 
-bool OnlyRests(const std::vector<const VoiceSymbolCrd*>& crds) {
+bool OnlyRestsInBeamInsertion(const std::vector<const VoiceSymbolCrd*>& crds) {
     return std::all_of(crds.begin(), crds.end(), [](const VoiceSymbolCrd* crd) { return !IsChord(crd); });
 }
 
@@ -86,12 +86,12 @@ private:
     }
 
     void AddIfBeamable(const VoiceSymbolCrd& symbol, BeamSymbol* beamSymbol) {
-        if (IsBeamableValue(ValueCodeOf(symbol.GetVoiceSymbol())))
+        if (IsBeamableValue(ValueCodeOfInBeamInsertion(symbol.GetVoiceSymbol())))
             AddBeamMarker(symbol.document, _beam, beamSymbol);
     }
 
     void Close(const VoiceSymbolCrd& s, BeamSymbol* bs) {
-        Check(bs != nullptr, "beamSymbol", kFile, __LINE__);
+        Check(bs != nullptr, "beamSymbol", kBeamInsertionFile, __LINE__);
         if (HasNonRestMarker(_beam)) {
             AddIfBeamable(s, bs);
             LayOutInsertedBeam(_port, _beam, _first->system);
@@ -161,13 +161,13 @@ std::vector<const VoiceSymbolCrd*> VoiceSymbolCrds(Selection& selection) {
 bool CanBeamTogether(const VoiceSymbolCrd& a, const VoiceSymbolCrd& b) {
     if (a.measure != b.measure) return false;
     if (!BeamSymbolOf(a.GetVoiceSymbol()) || !BeamSymbolOf(b.GetVoiceSymbol())) return false;
-    return IsBeamableValue(ValueCodeOf(a.GetVoiceSymbol())) &&
-           IsBeamableValue(ValueCodeOf(b.GetVoiceSymbol()));
+    return IsBeamableValue(ValueCodeOfInBeamInsertion(a.GetVoiceSymbol())) &&
+           IsBeamableValue(ValueCodeOfInBeamInsertion(b.GetVoiceSymbol()));
 }
 
 bool CanBeamAlone(const VoiceSymbolCrd& symbol) {
     return dynamic_cast<Stem*>(BeamSymbolOf(symbol.GetVoiceSymbol())) != nullptr &&
-           IsBeamableValue(ValueCodeOf(symbol.GetVoiceSymbol()));
+           IsBeamableValue(ValueCodeOfInBeamInsertion(symbol.GetVoiceSymbol()));
 }
 
 BeamMarker* AddBeamMarker(Document*, Beam* beam, BeamSymbol* symbol) {
@@ -239,7 +239,7 @@ void GroupSelection(GraphicPort* port, WindowSheet* sheet, Document* document, i
         staves.push_back(SelectVoiceSymbols(DocStaffCrd(document, docStaff), voice));
     for (Selection& selection : staves) {
         const std::vector<const VoiceSymbolCrd*> crds = VoiceSymbolCrds(selection);
-        if (crds.empty() || OnlyRests(crds)) continue;
+        if (crds.empty() || OnlyRestsInBeamInsertion(crds)) continue;
         if (UngroupSelection(port, sheet, document, selection)) continue;
         for (const std::vector<const VoiceSymbolCrd*>& run : VoiceSymbolRuns(selection))
             BeamVoiceSymbolRuns(port, sheet, run, false);

@@ -31,13 +31,13 @@
 
 namespace {
 
-constexpr const char* kFile = "BeamCommon";
+constexpr const char* kBeamLayoutFile = "BeamCommon";
 constexpr uint8_t kClearedLevel = 0;
 // A beam whose notes average above the middle line goes below them.
-constexpr int kMiddleStep = 5;
+constexpr int kBeamLayoutMiddleStep = 5;
 constexpr int16_t kNoHigh = -500;
 constexpr int16_t kNoLow = 500;
-constexpr int32_t kPercent = 100;
+constexpr int32_t kBeamLayoutPercent = 100;
 
 uint8_t HolderValue(BeamMarker* marker) {
     BeamSymbol* holder = marker->GetHolder();
@@ -50,11 +50,11 @@ uint8_t HolderValue(BeamMarker* marker) {
     return holder ? holder->GetOwnerValue() : 0;
 }
 
-int32_t Trunc(double value) {
+int32_t TruncInBeamLayout(double value) {
     return static_cast<int32_t>(std::trunc(value));
 }
 
-Staff* StaffOfNote(Note* note) {
+Staff* StaffOfNoteInBeamLayout(Note* note) {
     Staff* staff = note->GetStaff();
     return staff ? staff : note->FindStaff();
 }
@@ -67,7 +67,7 @@ Voice* BeamVoice(Beam* beam) {
             Chords* chord = note ? ChordNoteRel::GetChord(note) : nullptr;
             return chord ? VoiceVoiceSymbolRel::par(chord) : nullptr;
         }
-    AssertFailed("0", kFile, __LINE__);
+    AssertFailed("0", kBeamLayoutFile, __LINE__);
     return nullptr;
 }
 
@@ -94,7 +94,7 @@ void SetSides(Beam* beam, bool byBeamValue, bool loneAllowed) {
         const bool hasPrevious = i > 0;
         const bool hasNext = i + 1 < count;
         if (!hasPrevious && !hasNext) {
-            Check(loneAllowed, "0", kFile, __LINE__);
+            Check(loneAllowed, "0", kBeamLayoutFile, __LINE__);
             marker->SetSide(BeamMarker::kRight);
             continue;
         }
@@ -146,10 +146,10 @@ void SetMarkerSidesByBeamValue(Beam* beam) {
 
 void FinishSingleMarkerBeam(Beam* beam) {
     const std::vector<BeamMarker*> markers = beam->Markers();
-    Check(!markers.empty(), "counter>=1", kFile, __LINE__);
+    Check(!markers.empty(), "counter>=1", kBeamLayoutFile, __LINE__);
     BeamMarker* marker = markers.front();
     auto* stem = dynamic_cast<Stem*>(marker->GetHolder());
-    Check(stem != nullptr, "stem", kFile, __LINE__);
+    Check(stem != nullptr, "stem", kBeamLayoutFile, __LINE__);
     marker->SetSide(BeamMarker::kRight);
     marker->SetNoteValue(HolderValue(marker));
     marker->SetBeamValue(marker->GetNoteValue());
@@ -190,7 +190,7 @@ BeamLine ComputeBeamLine(GraphicPort* port, Beam* beam) {
         if (!stem) continue;
         for (GenericNote* generic : Children<StemNoteRel>(stem)) {
             auto* note = static_cast<Note*>(generic);
-            Staff* staff = StaffOfNote(note);
+            Staff* staff = StaffOfNoteInBeamLayout(note);
             const int32_t bottom = staff ? staff->GetBottom() : 0;
             if (staff && (!top.staff || bottom < top.bottom)) top = {staff, bottom};
             if (staff && (!low.staff || bottom > low.bottom)) low = {staff, bottom};
@@ -210,7 +210,7 @@ BeamLine ComputeBeamLine(GraphicPort* port, Beam* beam) {
         if (!stem) continue;
         for (GenericNote* generic : Children<StemNoteRel>(stem)) {
             auto* note = static_cast<Note*>(generic);
-            Staff* staff = StaffOfNote(note);
+            Staff* staff = StaffOfNoteInBeamLayout(note);
             const int16_t step = note->GetStep();
             if (staff == top.staff && step > high) {
                 high = step;
@@ -232,18 +232,18 @@ BeamLine ComputeBeamLine(GraphicPort* port, Beam* beam) {
     if (BeamDirectionFromVoice(beam))
         above = VoiceStemsUp(beam);
     else
-        above = average <= kMiddleStep;
+        above = average <= kBeamLayoutMiddleStep;
     beam->SetDirection(above ? Beam::kUp : Beam::kDown);
 
     const int32_t distance = gNoteSymbols.beamNoteDistance;
     int32_t x0 = 0, y0 = 0;
     if (above) {
         const int32_t ls = top.staff ? top.staff->GetLineSpace() : 0;
-        y0 = top.bottom - (ls / 2) * high + ls / 2 - ls * distance / kPercent;
+        y0 = top.bottom - (ls / 2) * high + ls / 2 - ls * distance / kBeamLayoutPercent;
         x0 = highStem ? highStem->GetBeamX(port) : 0;
     } else {
         const int32_t ls = low.staff ? low.staff->GetLineSpace() : 0;
-        y0 = low.bottom - (ls / 2) * lowStep + ls / 2 + ls * distance / kPercent;
+        y0 = low.bottom - (ls / 2) * lowStep + ls / 2 + ls * distance / kBeamLayoutPercent;
         x0 = lowStem ? lowStem->GetBeamX(port) : 0;
     }
     const double intercept = y0 - slope * x0;
@@ -251,8 +251,8 @@ BeamLine ComputeBeamLine(GraphicPort* port, Beam* beam) {
     if (markers.empty()) return line;
     const int32_t x1 = markers.front()->GetHolder()->GetBeamX(port);
     const int32_t x2 = markers.back()->GetHolder()->GetBeamX(port);
-    line.start = Point{x1, Trunc(x1 * slope + intercept)};
-    line.end = Point{x2, Trunc(x2 * slope + intercept)};
+    line.start = Point{x1, TruncInBeamLayout(x1 * slope + intercept)};
+    line.end = Point{x2, TruncInBeamLayout(x2 * slope + intercept)};
     return line;
 }
 
@@ -264,7 +264,7 @@ void FitBeamSymbolsToLine(GraphicPort* port, Beam* beam, System*, const BeamLine
         BeamSymbol* holder = marker->GetHolder();
         if (!holder) continue;
         const int32_t x = holder->GetBeamX(port);
-        const int32_t y = Trunc(static_cast<double>((x - x1) * slope) + y1);
+        const int32_t y = TruncInBeamLayout(static_cast<double>((x - x1) * slope) + y1);
         if (auto* stem = dynamic_cast<Stem*>(holder))
             stem->SetEndPoint(port, y);
         else if (auto* rest = dynamic_cast<Pause*>(holder))
@@ -279,7 +279,7 @@ void LayOutInsertedBeam(GraphicPort* port, Beam* beam, System* system) {
 
 void FinishBeam(GraphicPort* port, Beam* beam) {
     const size_t count = beam->Markers().size();
-    Check(count >= 1, "counter>=1", kFile, __LINE__);
+    Check(count >= 1, "counter>=1", kBeamLayoutFile, __LINE__);
     if (count == 1) {
         FinishSingleMarkerBeam(beam);
         return;

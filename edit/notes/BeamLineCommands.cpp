@@ -20,7 +20,7 @@ constexpr int16_t kFirstVoice = 1;
 constexpr int16_t kLastVoice = 8;
 // One beam line is the eighth (2^3), five the 128th (2^7).
 constexpr int kOneLine = 3;
-constexpr int kFiveLines = 7;
+constexpr int kBeamLineCommandsFiveLines = 7;
 
 // The number of lines of a beam value as a power of two: 3 for 8 .. 7 for
 // 128; a value below 8 (a damaged file) counts as 8.
@@ -45,7 +45,7 @@ void ModifyBeamLines(const std::vector<BeamMarker*>& markers, int16_t step) {
             // Kept within one to five lines before the value is formed, so
             // that adding a line to a 128th never wraps round to one line.
             const int exponent = std::clamp(LinesExponent(markers[i]->GetBeamValue()) + (step > 0 ? 1 : -1),
-                                            kOneLine, kFiveLines);
+                                            kOneLine, kBeamLineCommandsFiveLines);
             markers[i]->SetBeamValue(static_cast<uint8_t>(1u << exponent));
         }
 }

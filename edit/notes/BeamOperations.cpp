@@ -42,20 +42,20 @@
 
 namespace {
 
-constexpr const char* kFile = "BeamCommon";
+constexpr const char* kBeamOperationsFile = "BeamCommon";
 // Beats are counted after this much is added, so that a start that lies on a
 // beat but computes a hair short of it still counts as that beat.
 constexpr double kBeatEpsilon = 0.000001;
-constexpr double kThousandths = 1000.0;
+constexpr double kBeamOperationsThousandths = 1000.0;
 constexpr int kGroupOfTwo = 2;
 constexpr int kGroupOfThree = 3;
-constexpr const char* kGracePrefix = "Grace";
+constexpr const char* kBeamOperationsGracePrefix = "Grace";
 
 Document* gDocument = nullptr;
 GraphicPort* gPort = nullptr;
 BeamGrouping gGrouping;
 
-uint8_t ValueCodeOf(BeamSymbol* symbol) {
+uint8_t ValueCodeOfInBeamOperations(BeamSymbol* symbol) {
     if (auto* rest = dynamic_cast<Pause*>(symbol)) return rest->GetValueCode();
     if (auto* stem = dynamic_cast<Stem*>(symbol)) {
         Note* note = stem->FirstNote();
@@ -87,7 +87,7 @@ double DurationOf(VoiceSymbol* symbol) {
 }
 
 // The beam symbol of a voice symbol: the rest, or the stem of the chord's first note.
-BeamSymbol* BeamSymbolOf(VoiceSymbol* symbol) {
+BeamSymbol* BeamSymbolOfInBeamOperations(VoiceSymbol* symbol) {
     if (auto* rest = dynamic_cast<Pause*>(symbol)) return rest;
     if (auto* chord = dynamic_cast<Chords*>(symbol)) {
         for (GenericNote* note : Children<ChordNoteRel>(chord))
@@ -96,14 +96,14 @@ BeamSymbol* BeamSymbolOf(VoiceSymbol* symbol) {
     return nullptr;
 }
 
-Measure* MeasureOf(BeamSymbol* symbol) {
+Measure* MeasureOfInBeamOperations(BeamSymbol* symbol) {
     Voice* voice = VoiceOfBeamSymbol(symbol);
     MeasureStaff* measureStaff = voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
     return measureStaff ? MeasureMeasureStaffRel::GetMeasure(measureStaff) : nullptr;
 }
 
 int16_t BeatUnitOf(BeamSymbol* symbol) {
-    Measure* measure = MeasureOf(symbol);
+    Measure* measure = MeasureOfInBeamOperations(symbol);
     return measure ? measure->GetBeatUnit() : NoteValue::kQuarter;
 }
 
@@ -125,7 +125,7 @@ BeamMarker* NewMarker(BeamSymbol* symbol) {
     auto* marker = new BeamMarker(gGrouping.stemsOnRests);
     BeamSymbolAttributeRel::Link(symbol, marker);
     marker->SetFlipValue(BeamMarker::kNoFlip);
-    marker->SetNoteValue(ValueCodeOf(symbol));
+    marker->SetNoteValue(ValueCodeOfInBeamOperations(symbol));
     marker->SetBeamValue(marker->GetNoteValue());
     return marker;
 }
@@ -218,7 +218,7 @@ const BeamGrouping& CurrentBeamGrouping() {
 }
 
 BeamMarker* GetBeamMarker(BeamSymbol* symbol) {
-    Check(symbol != nullptr, "beamSymbol", kFile, __LINE__);
+    Check(symbol != nullptr, "beamSymbol", kBeamOperationsFile, __LINE__);
     return FindMarker(symbol);
 }
 
@@ -239,7 +239,7 @@ Voice* VoiceOfBeamSymbol(BeamSymbol* symbol) {
 
 void BeamSymbolSpan(BeamSymbol* symbol, double& start, double& end) {
     VoiceSymbol* own = VoiceSymbolOf(symbol);
-    Check(own != nullptr, "beamSymbol", kFile, __LINE__);
+    Check(own != nullptr, "beamSymbol", kBeamOperationsFile, __LINE__);
     start = 0.0;
     // Grace chords take no time from the notes after them.
     const bool ownGrace = dynamic_cast<GraceChord*>(own) != nullptr;
@@ -251,22 +251,22 @@ void BeamSymbolSpan(BeamSymbol* symbol, double& start, double& end) {
             start += DurationOf(other);
         }
     end = start + DurationOf(own);
-    Check(end > start, "end > start", kFile, __LINE__);
+    Check(end > start, "end > start", kBeamOperationsFile, __LINE__);
 }
 
 int16_t BeatNumberOf(BeamSymbol* symbol) {
     double start = 0.0, end = 0.0;
     BeamSymbolSpan(symbol, start, end);
     const double unit = BeatUnitOf(symbol);
-    return static_cast<int16_t>(std::trunc(unit * start / kThousandths + kBeatEpsilon) + 1);
+    return static_cast<int16_t>(std::trunc(unit * start / kBeamOperationsThousandths + kBeatEpsilon) + 1);
 }
 
 bool IsUnbeamable(BeamSymbol* symbol) {
-    if (!IsBeamableValue(ValueCodeOf(symbol))) return true;
+    if (!IsBeamableValue(ValueCodeOfInBeamOperations(symbol))) return true;
     double start = 0.0, end = 0.0;
     BeamSymbolSpan(symbol, start, end);
     const double unit = BeatUnitOf(symbol);
-    return std::floor(unit * end) > std::floor(unit * start + kThousandths);
+    return std::floor(unit * end) > std::floor(unit * start + kBeamOperationsThousandths);
 }
 
 bool StemHasGraceNote(BeamSymbol* symbol) {
@@ -286,13 +286,13 @@ BeamSymbol* PreviousBeamSymbol(BeamSymbol* symbol) {
         if (other == own) break;
         previous = other;
     }
-    return previous ? BeamSymbolOf(previous) : nullptr;
+    return previous ? BeamSymbolOfInBeamOperations(previous) : nullptr;
 }
 
 BeamSymbol* PreviousBeamableSymbol(BeamSymbol* symbol) {
     BeamSymbol* p = PreviousBeamSymbol(symbol);
     while (p) {
-        if (!IsBeamableValue(ValueCodeOf(p))) return nullptr;
+        if (!IsBeamableValue(ValueCodeOfInBeamOperations(p))) return nullptr;
         const bool rest = dynamic_cast<Pause*>(p) != nullptr;
         if (!rest && !StemHasGraceNote(p)) return p;
         if (rest &&
@@ -304,7 +304,7 @@ BeamSymbol* PreviousBeamableSymbol(BeamSymbol* symbol) {
 }
 
 bool CanJoinAcrossBeats(int16_t beat, int16_t previousBeat, int16_t beats, int& mode) {
-    Check(beat - previousBeat >= 1, "beatNumber - beatNumberPrec >= 1", kFile, __LINE__);
+    Check(beat - previousBeat >= 1, "beatNumber - beatNumberPrec >= 1", kBeamOperationsFile, __LINE__);
     mode = 0;
     const int16_t code = GroupingFor(beats);
     if (code == 0) return false;
@@ -327,7 +327,7 @@ bool CanJoinAcrossBeats(int16_t beat, int16_t previousBeat, int16_t beats, int& 
 }
 
 Beam* JoinSameBeat(BeamSymbol* symbol, BeamSymbol* previous) {
-    Check(GetBeam(symbol) == nullptr, "!getBeam(beamSymbol)", kFile, __LINE__);
+    Check(GetBeam(symbol) == nullptr, "!getBeam(beamSymbol)", kBeamOperationsFile, __LINE__);
     RemoveFlags(symbol);
     if (Beam* beam = GetBeam(previous)) {
         BeamBeamMarkerRel::Link(beam, NewMarker(symbol));
@@ -341,8 +341,8 @@ Beam* JoinSameBeat(BeamSymbol* symbol, BeamSymbol* previous) {
 }
 
 Beam* JoinAcrossBeats(BeamSymbol* symbol, BeamSymbol* previous, int mode) {
-    Check(mode >= kJoinByEighth && mode <= kJoinInGroup, "mode", kFile, __LINE__);
-    Check(GetBeam(symbol) == nullptr, "!getBeam(beamSymbol)", kFile, __LINE__);
+    Check(mode >= kJoinByEighth && mode <= kJoinInGroup, "mode", kBeamOperationsFile, __LINE__);
+    Check(GetBeam(symbol) == nullptr, "!getBeam(beamSymbol)", kBeamOperationsFile, __LINE__);
     RemoveFlags(symbol);
     Beam* beam = GetBeam(previous);
     BeamMarker* previousMarker = nullptr;
@@ -358,7 +358,7 @@ Beam* JoinAcrossBeats(BeamSymbol* symbol, BeamSymbol* previous, int mode) {
     if (mode == kJoinByEighth) {
         previousMarker->SetBeamValue(NoteValue::kEighth);
     } else if (mode == kJoinByLargest) {
-        const int half = std::max<int>(ValueCodeOf(symbol) / 2, NoteValue::kEighth);
+        const int half = std::max<int>(ValueCodeOfInBeamOperations(symbol) / 2, NoteValue::kEighth);
         previousMarker->SetBeamValue(static_cast<uint8_t>(half));
     }
     BeamBeamMarkerRel::Link(beam, NewMarker(symbol));
@@ -373,7 +373,7 @@ Beam* BeamSingleNote(BeamSymbol* symbol) {
 }
 
 Beam* AttachToPreviousBeam(BeamSymbol* symbol) {
-    Check(gDocument != nullptr, "_doc", kFile, __LINE__);
+    Check(gDocument != nullptr, "_doc", kBeamOperationsFile, __LINE__);
     const bool rest = dynamic_cast<Pause*>(symbol) != nullptr;
     if (rest && gGrouping.subgroupCompletion != BeamChoice::kCompleteSubgroups) return nullptr;
     if (StemHasGraceNote(symbol) || IsUnbeamable(symbol)) return nullptr;
@@ -384,7 +384,7 @@ Beam* AttachToPreviousBeam(BeamSymbol* symbol) {
     if (previous && !IsUnbeamable(previous) && !(previousBeam && previousBeam->IsCrossBeam())) {
         const int16_t previousBeat = BeatNumberOf(previous);
         if (beat == previousBeat) return JoinSameBeat(symbol, previous);
-        Measure* measure = MeasureOf(symbol);
+        Measure* measure = MeasureOfInBeamOperations(symbol);
         int mode = 0;
         if (CanJoinAcrossBeats(beat, previousBeat, measure ? measure->GetBeats() : 0, mode))
             return JoinAcrossBeats(symbol, previous, mode);
@@ -393,7 +393,7 @@ Beam* AttachToPreviousBeam(BeamSymbol* symbol) {
 }
 
 void RemoveFromBeam(GraphicPort* port, WindowSheet* sheet, BeamSymbol* symbol) {
-    Check(symbol != nullptr, "beamSymbol", kFile, __LINE__);
+    Check(symbol != nullptr, "beamSymbol", kBeamOperationsFile, __LINE__);
     BeamMarker* marker = FindMarker(symbol);
     if (!marker) return;
     // The beam is taken before the marker leaves it: afterwards nothing leads to it.
@@ -408,7 +408,7 @@ void RemoveFromBeam(GraphicPort* port, WindowSheet* sheet, BeamSymbol* symbol) {
 }
 
 bool Unbeam(GraphicPort* port, WindowSheet* sheet, BeamSymbol* symbol, bool includeCrossStaff) {
-    Check(symbol != nullptr, "beamSymbol", kFile, __LINE__);
+    Check(symbol != nullptr, "beamSymbol", kBeamOperationsFile, __LINE__);
     Beam* beam = FindBeamOfBeamSymbol(symbol);
     if (!beam) return false;
     if (beam->IsCrossBeam() && !includeCrossStaff) return true;
@@ -447,7 +447,7 @@ void RemoveFlags(BeamSymbol* symbol) {
 
 std::string FlagNameForValue(uint8_t value) {
     const char* word = NoteValue::FlagWord(value);
-    Check(word != nullptr && value != NoteValue::kDoubleWhole, "0", kFile, __LINE__);
+    Check(word != nullptr && value != NoteValue::kDoubleWhole, "0", kBeamOperationsFile, __LINE__);
     return word;
 }
 
@@ -460,18 +460,19 @@ namespace {
 void RestoreFlagOn(GraphicPort* port, BeamSymbol* symbol) {
     auto* stem = dynamic_cast<Stem*>(symbol);
     if (!stem) return;
-    const uint8_t value = ValueCodeOf(stem);
+    const uint8_t value = ValueCodeOfInBeamOperations(stem);
     if (!IsBeamableValue(value)) return;
     Note* note = stem->FirstNote();
-    Check(note != nullptr, "n", kFile, __LINE__);
+    Check(note != nullptr, "n", kBeamOperationsFile, __LINE__);
     Chords* chord = ChordNoteRel::GetChord(note);
-    Check(chord != nullptr, "ch", kFile, __LINE__);
+    Check(chord != nullptr, "ch", kBeamOperationsFile, __LINE__);
     // A stem keeps one flag: a flag already there stays.
     for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(symbol))
         if (dynamic_cast<Flag*>(attribute)) return;
     stem->SetLength(GetPrefStemLength());
     const bool grace = dynamic_cast<GraceChord*>(chord) != nullptr;
-    const std::string name = (grace ? std::string(kGracePrefix) : std::string()) + FlagNameForValue(value);
+    const std::string name =
+        (grace ? std::string(kBeamOperationsGracePrefix) : std::string()) + FlagNameForValue(value);
     Document* document = DocumentFor(stem);
     if (!document) return;
     AttachFlag(port ? port : gPort, document, stem, name);

@@ -33,7 +33,7 @@
 
 namespace {
 
-bool OnlyRests(Beam* beam) {
+bool OnlyRestsInBeatRebeaming(Beam* beam) {
     for (BeamMarker* marker : beam->Markers())
         if (!dynamic_cast<Pause*>(marker->GetHolder())) return false;
     return true;
@@ -55,7 +55,7 @@ BeamSymbol* BeamSymbolOfVoiceSymbol(VoiceSymbol* symbol) {
 
 // The objects drawn in the selection area, read from the window sheet on the
 // first build of the command and kept in the drawn-object cache.
-Selection& DrawnObjects(GraphicPort* port, WindowSheet* sheet) {
+Selection& DrawnObjectsInBeatRebeaming(GraphicPort* port, WindowSheet* sheet) {
     Selection& cache = DrawnObjectCache::Get();
     if (!DrawnObjectCache::IsValid()) {
         WRegion* area = port ? port->GetSelection() : nullptr;
@@ -96,13 +96,14 @@ struct PassForm {
 constexpr PassForm kFullPass{true, true};
 constexpr PassForm kRecordedPass{false, false};
 
-void Pass(GraphicPort* port, WindowSheet* sheet, const std::vector<BeamSymbol*>& symbols, PassForm form) {
+void PassInBeatRebeaming(GraphicPort* port, WindowSheet* sheet, const std::vector<BeamSymbol*>& symbols,
+                         PassForm form) {
     for (BeamSymbol* symbol : symbols)
         Unbeam(port, sheet, symbol, false);
     Beam* r = nullptr;
     Beam* q = nullptr;
     auto finish = [&](Beam* beam) {
-        if (OnlyRests(beam)) {
+        if (OnlyRestsInBeatRebeaming(beam)) {
             Unbeam(port, sheet, beam->Markers().back()->GetHolder(), false);
             return false;
         }
@@ -128,13 +129,13 @@ void Pass(GraphicPort* port, WindowSheet* sheet, const std::vector<BeamSymbol*>&
 } // namespace
 
 void RebeamBeamSymbols(GraphicPort* port, WindowSheet* sheet, const std::vector<BeamSymbol*>& symbols) {
-    Pass(port, sheet, symbols, kFullPass);
+    PassInBeatRebeaming(port, sheet, symbols, kFullPass);
 }
 
 void RebeamRecorded(GraphicPort* port, WindowSheet* sheet, Document* document,
                     const std::vector<BeamSymbol*>& symbols) {
     SetCurrentNotePref(document, port);
-    Pass(port, sheet, symbols, kRecordedPass);
+    PassInBeatRebeaming(port, sheet, symbols, kRecordedPass);
 }
 
 void RebeamVoice(GraphicPort* port, WindowSheet* sheet, Voice* voice) {
@@ -146,7 +147,7 @@ namespace {
 std::vector<BeamSymbol*> CollectBeamSymbols(GraphicPort* port, WindowSheet* sheet, DocStaff* docStaff,
                                             int16_t voice, bool followToolbar) {
     std::vector<VoiceSymbol*> selected;
-    SelectionIterator cursor(DrawnObjects(port, sheet));
+    SelectionIterator cursor(DrawnObjectsInBeatRebeaming(port, sheet));
     for (ListElem* element : cursor) {
         DrawPatch* patch = static_cast<DrawPatchElement*>(element)->GetDrawPatch();
         if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(patch)) {

@@ -40,7 +40,7 @@
 
 namespace {
 
-constexpr const char* kFile = "ClafInsertion";
+constexpr const char* kClefChangeFile = "ClafInsertion";
 constexpr int32_t kBottomLine = 1;
 // A rest moves half a line space per step; its offset counts thousandths of the line space.
 constexpr int32_t kRestOffsetPerStep = 500;
@@ -57,7 +57,7 @@ MeasureStaff* HomeOf(Claf* clef) {
 }
 
 // Whether the sheet shows the page on which the measure staff is drawn.
-bool Shown(WindowSheet* sheet, MeasureStaff* measureStaff) {
+bool ShownInClefChange(WindowSheet* sheet, MeasureStaff* measureStaff) {
     if (!sheet || !measureStaff) return false;
     Measure* measure = DocMeasureStaffRel::GetMeasure(measureStaff);
     System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
@@ -68,7 +68,7 @@ bool Shown(WindowSheet* sheet, MeasureStaff* measureStaff) {
 // its filing again, when the sheet shows it.
 template <class Change>
 void Redrawn(WindowSheet* sheet, MeasureStaff* home, DrawPatch* object, bool erase, Change change) {
-    const bool shown = Shown(sheet, home);
+    const bool shown = ShownInClefChange(sheet, home);
     if (shown) sheet->Remove(object, erase, true);
     change();
     if (shown) sheet->Insert(sheet->GetPage(), object, erase);
@@ -94,8 +94,8 @@ void RenameKeys(GraphicPort* port, WindowSheet* sheet, Document* document, Measu
 }
 
 // The line-start clef takes the clef's glyph, kind and y.
-void FollowClef(WindowSheet* sheet, Document* document, MeasureStaff* cell, StaticClaf* start, Claf* clef,
-                int32_t y) {
+void FollowClefInClefChange(WindowSheet* sheet, Document* document, MeasureStaff* cell, StaticClaf* start,
+                            Claf* clef, int32_t y) {
     FontSymbol* glyph = clef->GetGlyph();
     Point own;
     start->GetOffset(own);
@@ -156,7 +156,7 @@ void ShiftRest(WindowSheet* sheet, MeasureStaff* cell, Pause* rest, int16_t shif
 
 // The tie ends of the chord's notes are filed again: their notes may have moved.
 void RefileTieEnds(WindowSheet* sheet, MeasureStaff* cell, Chords* chord) {
-    if (!Shown(sheet, cell)) return;
+    if (!ShownInClefChange(sheet, cell)) return;
     for (GenericNote* note : Children<ChordNoteRel>(chord))
         for (MarkValue* mark : TieEndsOf(note)) {
             sheet->Remove(mark, false, true);
@@ -165,7 +165,7 @@ void RefileTieEnds(WindowSheet* sheet, MeasureStaff* cell, Chords* chord) {
 }
 
 // The voice of that number in the measure staff; null when it has none.
-Voice* VoiceNumbered(MeasureStaff* measureStaff, uint16_t number) {
+Voice* VoiceNumberedInClefChange(MeasureStaff* measureStaff, uint16_t number) {
     for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
         if (voice->GetNumber() == number) return voice;
     return nullptr;
@@ -210,7 +210,7 @@ Claf* FindPreviousClef(Claf* clef) {
 
 Claf* FindNextClef(Claf* clef) {
     MeasureStaff* home = HomeOf(clef);
-    Check(home && DocMeasureStaffRel::GetDocStaff(home), "mis && doc_staff", kFile, __LINE__);
+    Check(home && DocMeasureStaffRel::GetDocStaff(home), "mis && doc_staff", kClefChangeFile, __LINE__);
     const int32_t place = ClefPlace(clef);
     Claf* found = nullptr;
     for (Claf* other : ClefsOf(home)) {
@@ -248,7 +248,7 @@ void PropagateClefToStaticClefs(GraphicPort* port, WindowSheet* sheet, Document*
         bool changeFollows = false;
         for (Claf* other : ClefsOf(cell)) {
             if (auto* start = dynamic_cast<StaticClaf*>(other))
-                FollowClef(sheet, document, cell, start, clef, y);
+                FollowClefInClefChange(sheet, document, cell, start, clef, y);
             else
                 changeFollows = true;
         }
@@ -286,7 +286,7 @@ void ShiftStaffPositionsInRange(GraphicPort*, WindowSheet* sheet, MeasureStaff* 
 void ShiftNotesInReach(GraphicPort* port, WindowSheet* sheet, MeasureStaff* first, int32_t from, Claf* next,
                        int16_t shift) {
     Check(first != nullptr && DocMeasureStaffRel::GetDocStaff(first) != nullptr, "first_mis && doc_staff",
-          kFile, __LINE__);
+          kClefChangeFile, __LINE__);
     MeasureStaff* last = HomeOf(next);
     const int32_t to = next ? ClefPlace(next) : kPastTheEnd;
     for (MeasureStaff* cell = first; cell; cell = DocMeasureStaffRel::NextMeasureStaff(cell)) {
@@ -300,7 +300,7 @@ void ShiftNotesForClefChange(GraphicPort* port, WindowSheet* sheet, Claf* change
                              int16_t shift) {
     MeasureStaff* home = HomeOf(changed);
     Check(home != nullptr && DocMeasureStaffRel::GetDocStaff(home) != nullptr, "first_mis && doc_staff",
-          kFile, __LINE__);
+          kClefChangeFile, __LINE__);
     const int32_t from = ClefPlace(changed);
     ShiftNotesInReach(port, sheet, home, from, next, shift);
     BreakTiesAtClef(sheet, home, from);
@@ -320,7 +320,7 @@ Note* LastNoteAtOrBefore(Voice* voice, int32_t place) {
 }
 
 void BreakTiesAtClef(WindowSheet* sheet, MeasureStaff* measureStaff, int32_t place) {
-    Check(DocMeasureStaffRel::GetDocStaff(measureStaff) != nullptr, "ds", kFile, __LINE__);
+    Check(DocMeasureStaffRel::GetDocStaff(measureStaff) != nullptr, "ds", kClefChangeFile, __LINE__);
     std::vector<Voice*> voices;
     for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
         voices.push_back(voice);
@@ -329,7 +329,7 @@ void BreakTiesAtClef(WindowSheet* sheet, MeasureStaff* measureStaff, int32_t pla
         Note* note = LastNoteAtOrBefore(voice, place);
         // A voice that the previous measure lacks has no tie coming in.
         if (!note && previous)
-            note = LastNoteAtOrBefore(VoiceNumbered(previous, voice->GetNumber()), kPastTheEnd);
+            note = LastNoteAtOrBefore(VoiceNumberedInClefChange(previous, voice->GetNumber()), kPastTheEnd);
         Chords* chord = note ? ChordNoteRel::GetChord(note) : nullptr;
         if (!chord) continue;
         std::vector<Note*> notes;

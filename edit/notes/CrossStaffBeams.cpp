@@ -51,19 +51,19 @@
 
 namespace {
 
-constexpr const char* kFile = "CrossBeamInsertion";
+constexpr const char* kCrossStaffBeamsFile = "CrossBeamInsertion";
 // Times and lengths of matching, in hundred-thousandths of a whole note.
 constexpr double kMatchUnits = 100000.0;
 // The middle line of a staff, in steps.
-constexpr int kMiddleStep = 5;
+constexpr int kCrossStaffBeamsMiddleStep = 5;
 // The shortest value that merges: the half note.
 constexpr uint8_t kShortestUnmerged = NoteValue::kHalf;
 // Voice numbers that cross-staff beams are made for.
 constexpr uint16_t kFirstBeamedVoice = 1;
 constexpr uint16_t kLastBeamedVoice = 8;
-constexpr const char* kGracePrefix = "Grace";
+constexpr const char* kCrossStaffBeamsGracePrefix = "Grace";
 
-Note* FirstNoteOf(Chords* chord) {
+Note* FirstNoteOfInCrossStaffBeams(Chords* chord) {
     for (GenericNote* note : Children<ChordNoteRel>(chord))
         return static_cast<Note*>(note);
     return nullptr;
@@ -73,31 +73,31 @@ Stem* StemOf(Chords* chord) {
     return chord ? dynamic_cast<Stem*>(BeamSymbolOf(chord)) : nullptr;
 }
 
-bool IsGrace(VoiceSymbol* symbol) {
+bool IsGraceInCrossStaffBeams(VoiceSymbol* symbol) {
     return dynamic_cast<GraceChord*>(symbol) != nullptr;
 }
 
-int32_t Units(double wholes) {
+int32_t UnitsInCrossStaffBeams(double wholes) {
     return static_cast<int32_t>(std::lround(wholes * kMatchUnits));
 }
 
 int32_t LengthOf(Chords* chord) {
-    return Units(SymbolDuration(chord));
+    return UnitsInCrossStaffBeams(SymbolDuration(chord));
 }
 
 // The sum of the symbols before the chord in its voice; grace chords count
 // only for a grace chord.
-int32_t StartOf(VoiceSymbol* chord) {
+int32_t StartOfInCrossStaffBeams(VoiceSymbol* chord) {
     Voice* voice = VoiceVoiceSymbolRel::par(chord);
     double start = 0.0;
-    const bool grace = IsGrace(chord);
+    const bool grace = IsGraceInCrossStaffBeams(chord);
     if (voice)
         for (VoiceSymbol* other : Children<VoiceVoiceSymbolRel>(voice)) {
             if (other == chord) break;
-            if (!grace && IsGrace(other)) continue;
+            if (!grace && IsGraceInCrossStaffBeams(other)) continue;
             start += SymbolDuration(other);
         }
-    return Units(start);
+    return UnitsInCrossStaffBeams(start);
 }
 
 std::vector<MarkIrreg*> TupletMarksOf(VoiceSymbol* symbol) {
@@ -152,7 +152,7 @@ std::vector<Chords*> ChordsOf(Voice* voice) {
     return chords;
 }
 
-std::set<VoiceSymbol*> SymbolsOf(Selection& selection) {
+std::set<VoiceSymbol*> SymbolsOfInCrossStaffBeams(Selection& selection) {
     std::set<VoiceSymbol*> symbols;
     for (const VoiceSymbolCrd* crd : VoiceSymbolCrds(selection))
         symbols.insert(crd->GetVoiceSymbol());
@@ -162,10 +162,10 @@ std::set<VoiceSymbol*> SymbolsOf(Selection& selection) {
 // Links the mark into the tuplet after every mark whose symbol starts no
 // later in its voice, so that the marks stay in time order.
 void InsertByStart(Irregular* tuplet, MarkIrreg* mark) {
-    const int32_t start = StartOf(mark->GetVoiceSymbol());
+    const int32_t start = StartOfInCrossStaffBeams(mark->GetVoiceSymbol());
     MarkIrreg* after = nullptr;
     for (MarkIrreg* each : MarksOf(tuplet))
-        if (StartOf(each->GetVoiceSymbol()) <= start) after = each;
+        if (StartOfInCrossStaffBeams(each->GetVoiceSymbol()) <= start) after = each;
     MarkIrregIrregRel::InsertAfter(tuplet, mark, after);
 }
 
@@ -204,7 +204,8 @@ void ChooseCrossChordStemDirection(GraphicPort* port, Stem* stem) {
     if (!first || !last) return;
     const int f = first->GetStep();
     const int l = last->GetStep();
-    const int d = first == last ? f - kMiddleStep : (f - kMiddleStep) - (kMiddleStep - l);
+    const int d = first == last ? f - kCrossStaffBeamsMiddleStep
+                                : (f - kCrossStaffBeamsMiddleStep) - (kCrossStaffBeamsMiddleStep - l);
     const uint8_t value = ValueOfStem(stem);
     const uint8_t now = stem->GetDirection();
     uint8_t code = 0;
@@ -221,9 +222,9 @@ void ResetStemFlag(GraphicPort* port, Document* document, Stem* stem) {
     RemoveFlags(stem);
     const uint8_t value = ValueOfStem(stem);
     if (!document || !ValueNeedsFlag(value)) return;
-    const bool grace = IsGrace(ChordNoteRel::GetChord(stem->FirstNote()));
+    const bool grace = IsGraceInCrossStaffBeams(ChordNoteRel::GetChord(stem->FirstNote()));
     AttachFlag(port, document, stem,
-               (grace ? std::string(kGracePrefix) : std::string()) + FlagNameForValue(value));
+               (grace ? std::string(kCrossStaffBeamsGracePrefix) : std::string()) + FlagNameForValue(value));
 }
 
 void MergeTuplets(WindowSheet* sheet, Chords* upper, Chords* lower) {
@@ -232,7 +233,7 @@ void MergeTuplets(WindowSheet* sheet, Chords* upper, Chords* lower) {
         if (!theirs || theirs->SpansVoices()) continue;
         Irregular* ours = TupletOfRatio(upper, theirs->GetNumerator(), theirs->GetDenominator());
         // MergeChordPair merges only chords whose tuplets match.
-        Check(ours != nullptr, "irr1", kFile, __LINE__);
+        Check(ours != nullptr, "irr1", kCrossStaffBeamsFile, __LINE__);
         if (ours == theirs) continue;
         for (MarkIrreg* moved : MarksOf(theirs)) {
             EraseFromSheet(sheet, moved);
@@ -264,21 +265,24 @@ void SplitTuplets(WindowSheet* sheet, Chords* chord) {
 }
 
 bool MergeChordPair(GraphicPort* port, WindowSheet* sheet, Chords* upper, Chords* lower) {
-    Check(upper && lower, "ch1 && ch2", kFile, __LINE__);
-    Check(FirstNoteOf(upper) && FirstNoteOf(lower), "n", kFile, __LINE__);
+    Check(upper && lower, "ch1 && ch2", kCrossStaffBeamsFile, __LINE__);
+    Check(FirstNoteOfInCrossStaffBeams(upper) && FirstNoteOfInCrossStaffBeams(lower), "n",
+          kCrossStaffBeamsFile, __LINE__);
     Stem* st1 = StemOf(upper);
-    Check(st1 != nullptr, "st1", kFile, __LINE__);
+    Check(st1 != nullptr, "st1", kCrossStaffBeamsFile, __LINE__);
     Stem* st2 = StemOf(lower);
-    Check(st2 != nullptr, "st2", kFile, __LINE__);
+    Check(st2 != nullptr, "st2", kCrossStaffBeamsFile, __LINE__);
     if (st1 == st2) return false;
-    if (IsGrace(upper) != IsGrace(lower)) return false;
-    if (StartOf(upper) != StartOf(lower) || LengthOf(upper) != LengthOf(lower)) return false;
+    if (IsGraceInCrossStaffBeams(upper) != IsGraceInCrossStaffBeams(lower)) return false;
+    if (StartOfInCrossStaffBeams(upper) != StartOfInCrossStaffBeams(lower) ||
+        LengthOf(upper) != LengthOf(lower))
+        return false;
     // Chords under tuplets of other ratios would need tuplets that do not
     // exist: they are not merged.
     if (!TupletRatiosMatch(upper, lower)) return false;
     ChordSymbol* chSym1 = ChordSymbolChordRel::GetChordSymbol(upper);
     ChordSymbol* chSym2 = ChordSymbolChordRel::GetChordSymbol(lower);
-    Check(chSym1 && chSym2, "chSym1 && chSym2", kFile, __LINE__);
+    Check(chSym1 && chSym2, "chSym1 && chSym2", kCrossStaffBeamsFile, __LINE__);
     Document* document = st1->FindDocument();
     Measure* measure = MeasureMeasureSymbolRel::GetMeasure(chSym1);
 
@@ -319,7 +323,7 @@ bool MergeChordPair(GraphicPort* port, WindowSheet* sheet, Chords* upper, Chords
 
 void MergeCrossStaffChords(GraphicPort* port, WindowSheet* sheet, int16_t voice, Selection& measures,
                            Selection& selection) {
-    const std::set<VoiceSymbol*> selected = SymbolsOf(selection);
+    const std::set<VoiceSymbol*> selected = SymbolsOfInCrossStaffBeams(selection);
     for (ListElem* element : SelectionIterator(measures)) {
         Measure* measure = static_cast<MeasureElement*>(element)->GetCrd()->GetMeasure();
         std::vector<MeasureStaff*> staves;
@@ -360,7 +364,7 @@ void RebuildCrossStaffBeam(GraphicPort* port, WindowSheet* sheet, Stem* stem) {
         SplitTuplets(sheet, chord);
     std::vector<Stem*> made;
     Stem* old = SplitStemByStaff(port, sheet, document, stem, &made);
-    Check(old != nullptr, "(Stem*)stemCrd", kFile, __LINE__);
+    Check(old != nullptr, "(Stem*)stemCrd", kCrossStaffBeamsFile, __LINE__);
     delete old;
     // Each new stem turns to its own notes: one that pointed toward the other
     // staff points away from it again.
@@ -399,7 +403,7 @@ void SplitCrossStaffChords(GraphicPort* port, WindowSheet* sheet, Document*, Sel
     for (const VoiceSymbolCrd* crd : VoiceSymbolCrds(selection)) {
         auto* chord = dynamic_cast<Chords*>(crd->GetVoiceSymbol());
         if (!chord) continue;
-        Check(FirstNoteOf(chord) != nullptr, "note", kFile, __LINE__);
+        Check(FirstNoteOfInCrossStaffBeams(chord) != nullptr, "note", kCrossStaffBeamsFile, __LINE__);
         Stem* stem = StemOf(chord);
         if (stem && std::find(stems.begin(), stems.end(), stem) == stems.end()) stems.push_back(stem);
     }

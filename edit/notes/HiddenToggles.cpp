@@ -35,7 +35,7 @@ constexpr uint8_t kHiddenBit = 2;
 
 // Takes the drawable out of the sheet without erasing and files it again on
 // the page, which draws it in its new state.
-void Refile(WindowSheet* sheet, Page* page, DrawPatch* drawable) {
+void RefileInHiddenToggles(WindowSheet* sheet, Page* page, DrawPatch* drawable) {
     if (!sheet || !page || !drawable) return;
     sheet->Remove(drawable, false, true);
     sheet->Insert(page, drawable, false);
@@ -59,7 +59,7 @@ void ToggleHiddenStems(GraphicPort* port, WindowSheet* sheet, int16_t voice) {
         // Whole and double-whole chords always keep a hidden stem.
         if (!chordSymbol || !NoteValue::HasStem(chordSymbol->GetValue())) continue;
         stem->SetDirection(static_cast<uint8_t>(stem->GetDirection() ^ kHiddenBit), port);
-        Refile(sheet, crd.GetPage(), chordSymbol);
+        RefileInHiddenToggles(sheet, crd.GetPage(), chordSymbol);
     }
     ClearRegionObjectCache();
 }
@@ -72,7 +72,8 @@ void ToggleHiddenNotes(GraphicPort* port, WindowSheet* sheet, int16_t voice) {
             auto* note = dynamic_cast<Note*>(crd.GetGenericNote());
             if (!note) continue;
             note->SetHidden(note->IsHidden() ? 0 : 1);
-            Refile(sheet, crd.StemCrd::GetPage(), ChordSymbolStemRel::GetChordSymbol(crd.GetStem()));
+            RefileInHiddenToggles(sheet, crd.StemCrd::GetPage(),
+                                  ChordSymbolStemRel::GetChordSymbol(crd.GetStem()));
         }
     });
     ClearRegionObjectCache();
@@ -86,7 +87,7 @@ void ToggleHiddenRests(GraphicPort* port, WindowSheet* sheet, int16_t voice) {
             auto* rest = dynamic_cast<Pause*>(crd.GetVoiceSymbol());
             if (!rest) continue;
             rest->SetHidden(rest->IsHidden() ? 0 : 1);
-            Refile(sheet, crd.GetPage(), rest);
+            RefileInHiddenToggles(sheet, crd.GetPage(), rest);
             RedrawVoiceSymbolAttributes(rest);
         }
     });
@@ -101,7 +102,7 @@ void ToggleHiddenTuplets(WindowSheet* sheet) {
         auto* tuplet = static_cast<Irregular*>(element->GetObject());
         tuplet->SetHidden(tuplet->IsHidden() ? 0 : 1);
         for (MarkIrreg* mark : Children<MarkIrregIrregRel>(tuplet))
-            Refile(sheet, page, mark);
+            RefileInHiddenToggles(sheet, page, mark);
     }
     ClearRegionObjectCache();
 }

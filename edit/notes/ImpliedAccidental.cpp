@@ -28,15 +28,15 @@
 
 namespace {
 
-constexpr const char* kModule = "ZunaNote";
-constexpr int32_t kMiddleC = 60;
+constexpr const char* kImpliedAccidentalModule = "ZunaNote";
+constexpr int32_t kImpliedAccidentalMiddleC = 60;
 constexpr int32_t kOctave = 12;
 constexpr int32_t kDegrees = 7;
 constexpr int32_t kLowestKey = -7;
-constexpr int32_t kHighestKey = 7;
+constexpr int32_t kImpliedAccidentalHighestKey = 7;
 
 // Rows by degree C .. B, columns by key -7 .. +7.
-constexpr int8_t kKeyDegreeTable[kDegrees][kHighestKey - kLowestKey + 1] = {
+constexpr int8_t kKeyDegreeTable[kDegrees][kImpliedAccidentalHighestKey - kLowestKey + 1] = {
     {-1, -1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1},
     {1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3},
     {3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 5, 5},
@@ -52,34 +52,34 @@ constexpr uint8_t kFlat = 2;
 constexpr uint8_t kDoubleSharp = 3;
 constexpr uint8_t kDoubleFlat = 4;
 
-int32_t FloorDiv(int32_t a, int32_t b) {
+int32_t FloorDivInImpliedAccidental(int32_t a, int32_t b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
-struct Place {
+struct PlaceInImpliedAccidental {
     int32_t degree;
     int32_t octave;
 };
 
-Place PlaceOf(int32_t index) {
-    const int32_t octave = FloorDiv(index, kDegrees);
-    return Place{index - octave * kDegrees, octave};
+PlaceInImpliedAccidental PlaceOf(int32_t index) {
+    const int32_t octave = FloorDivInImpliedAccidental(index, kDegrees);
+    return PlaceInImpliedAccidental{index - octave * kDegrees, octave};
 }
 
-MeasureStaff* MeasureStaffOfNote(Note* note) {
+MeasureStaff* MeasureStaffOfNoteInImpliedAccidental(Note* note) {
     Chords* chord = ChordNoteRel::GetChord(note);
     Voice* voice = chord ? VoiceVoiceSymbolRel::par(chord) : nullptr;
     return voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
 }
 
-Place NotePlace(GraphicPort* port, Note* note) {
-    const uint8_t kind = FindClefInForce(port, MeasureStaffOfNote(note), note);
+PlaceInImpliedAccidental NotePlace(GraphicPort* port, Note* note) {
+    const uint8_t kind = FindClefInForce(port, MeasureStaffOfNoteInImpliedAccidental(note), note);
     return PlaceOf(ClefPitchOffset(note->GetStep(), kind));
 }
 
 // The last clef among the measure staff's symbols; with a limit, only clef
 // changes standing at or before it count.
-const Claf* LastClef(MeasureStaff* measureStaff, const int32_t* limit) {
+const Claf* LastClefInImpliedAccidental(MeasureStaff* measureStaff, const int32_t* limit) {
     const Claf* found = nullptr;
     for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff)) {
         auto* clef = dynamic_cast<Claf*>(symbol);
@@ -94,12 +94,12 @@ const Claf* LastClef(MeasureStaff* measureStaff, const int32_t* limit) {
 } // namespace
 
 int8_t KeyDegreeSemitones(int32_t degree, int32_t key) {
-    key = std::clamp(key, kLowestKey, kHighestKey);
+    key = std::clamp(key, kLowestKey, kImpliedAccidentalHighestKey);
     return kKeyDegreeTable[degree][key - kLowestKey];
 }
 
 int32_t KeyDegreePitch(int32_t index, int32_t key) {
-    const Place place = PlaceOf(index);
+    const PlaceInImpliedAccidental place = PlaceOf(index);
     return kOctave * place.octave + KeyDegreeSemitones(place.degree, key);
 }
 
@@ -111,15 +111,17 @@ uint8_t FindClefInForce(GraphicPort*, MeasureStaff* measureStaff, Note* note) {
     if (!measureStaff) return ClafKinds::kTreble;
     Stem* stem = note ? StemNoteRel::GetStem(note) : nullptr;
     const int32_t x = stem ? stem->GetPlacement().x : 0;
-    if (const Claf* clef = LastClef(measureStaff, &x)) return ClafKinds::Sound(clef->GetKind());
+    if (const Claf* clef = LastClefInImpliedAccidental(measureStaff, &x))
+        return ClafKinds::Sound(clef->GetKind());
     for (MeasureStaff* earlier = DocMeasureStaffRel::PreviousMeasureStaff(measureStaff); earlier;
          earlier = DocMeasureStaffRel::PreviousMeasureStaff(earlier))
-        if (const Claf* clef = LastClef(earlier, nullptr)) return ClafKinds::Sound(clef->GetKind());
+        if (const Claf* clef = LastClefInImpliedAccidental(earlier, nullptr))
+            return ClafKinds::Sound(clef->GetKind());
     return ClafKinds::kTreble;
 }
 
 ClafSignature* FindKeySignature(Measure* measure, DocStaff* docStaff) {
-    Check(measure && docStaff, "m && ds", kModule, __LINE__);
+    Check(measure && docStaff, "m && ds", kImpliedAccidentalModule, __LINE__);
     return FirstSymbolOfKind<ClafSignature>(DocMeasureStaffRel::FindMeasureStaff(measure, docStaff));
 }
 
@@ -139,16 +141,16 @@ int8_t KeyInForce(Measure* measure, DocStaff* docStaff) {
 }
 
 int32_t NaturalPitch(GraphicPort* port, Note* note) {
-    const Place place = NotePlace(port, note);
-    return kMiddleC + kOctave * place.octave + KeyDegreeSemitones(place.degree, 0);
+    const PlaceInImpliedAccidental place = NotePlace(port, note);
+    return kImpliedAccidentalMiddleC + kOctave * place.octave + KeyDegreeSemitones(place.degree, 0);
 }
 
 int32_t KeyPitch(GraphicPort* port, Note* note) {
-    MeasureStaff* measureStaff = MeasureStaffOfNote(note);
+    MeasureStaff* measureStaff = MeasureStaffOfNoteInImpliedAccidental(note);
     const int8_t key = measureStaff ? KeyInForce(MeasureMeasureStaffRel::GetMeasure(measureStaff),
                                                  DocMeasureStaffRel::GetDocStaff(measureStaff))
                                     : 0;
-    return kMiddleC +
+    return kImpliedAccidentalMiddleC +
            KeyDegreePitch(ClefPitchOffset(note->GetStep(), FindClefInForce(port, measureStaff, note)), key);
 }
 
@@ -169,14 +171,14 @@ int32_t SoundingPitch(GraphicPort* port, Note* note) {
 }
 
 uint8_t ImpliedAccidental(GraphicPort* port, Note* note) {
-    MeasureStaff* measureStaff = MeasureStaffOfNote(note);
+    MeasureStaff* measureStaff = MeasureStaffOfNoteInImpliedAccidental(note);
     if (!measureStaff) return 0;
-    const Place place = NotePlace(port, note);
+    const PlaceInImpliedAccidental place = NotePlace(port, note);
     const int8_t key = KeyInForce(MeasureMeasureStaffRel::GetMeasure(measureStaff),
                                   DocMeasureStaffRel::GetDocStaff(measureStaff));
     const int32_t difference = KeyDegreeSemitones(place.degree, key) - KeyDegreeSemitones(place.degree, 0);
     if (difference == 0) return 0;
     if (difference == 1) return kSharp;
     if (difference == -1) return kFlat;
-    AssertFailed("0", kModule, __LINE__);
+    AssertFailed("0", kImpliedAccidentalModule, __LINE__);
 }

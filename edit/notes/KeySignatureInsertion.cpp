@@ -39,8 +39,8 @@
 
 namespace {
 
-constexpr const char* kFile = "ClafSignInsertion";
-constexpr std::string_view kPrefix = "cs";
+constexpr const char* kKeySignatureInsertionFile = "ClafSignInsertion";
+constexpr std::string_view kKeySignatureInsertionPrefix = "cs";
 
 // The accidental letters of a name: after its marker, past the kept and
 // cancelled positions; of a damaged name, no more than the run of sharps or
@@ -79,7 +79,7 @@ bool NumbersInDocument(Document* document, int16_t from, int16_t to) {
 std::string TransitionName(uint8_t clefKind, std::string_view previousName, std::string_view newName) {
     std::string transition;
     BuildKeyTransitionName(transition, previousName, newName);
-    return std::string(kPrefix) + std::to_string(clefKind) + transition;
+    return std::string(kKeySignatureInsertionPrefix) + std::to_string(clefKind) + transition;
 }
 
 std::vector<DocStaff*> DocStavesOf(Selection& staves) {
@@ -149,14 +149,15 @@ Staff* FindSystemStaffOfDocStaff(Document*, Measure* measure, DocStaff* docStaff
         for (Staff* staff = staves.Next(); staff; staff = staves.Next())
             if (DocStaffStaffRel::GetDocStaff(staff) == docStaff) return staff;
     }
-    AssertFailed("0", kFile, __LINE__);
+    AssertFailed("0", kKeySignatureInsertionFile, __LINE__);
 }
 
 Selection KeySignatureStaves(Document* document, int16_t staffChoice) {
     if (staffChoice == KeyInsertion::kSelectedStaves) return SelectStavesInRegion();
     Selection staves;
     for (DocStaff* docStaff : Children<DocumentDocStaffRel>(document))
-        staves.Add(TrackedCreate<DocStaffElement>(kFile, __LINE__, DocStaffCrd(document, docStaff)));
+        staves.Add(TrackedCreate<DocStaffElement>(kKeySignatureInsertionFile, __LINE__,
+                                                  DocStaffCrd(document, docStaff)));
     return staves;
 }
 
@@ -235,10 +236,10 @@ void SetSystemStartKeySignatures(GraphicPort* port, WindowSheet* sheet, Measure*
     keyPart.erase(std::remove(keyPart.begin(), keyPart.end(), KeyNames::kNatural), keyPart.end());
     for (Measure* measure = fromMeasure; measure; measure = NextMeasureOnStaff(measure, docStaff)) {
         if (IsFirstMeasureOfSystem(measure) && SystemMeasureRel::GetSystem(measure) != beforeSystem) {
-            const std::string systemName =
-                measure == fromMeasure
-                    ? std::string(name)
-                    : std::string(kPrefix) + std::to_string(ClefKindAt(measure, docStaff)) + keyPart;
+            const std::string systemName = measure == fromMeasure
+                                               ? std::string(name)
+                                               : std::string(kKeySignatureInsertionPrefix) +
+                                                     std::to_string(ClefKindAt(measure, docStaff)) + keyPart;
             SetMeasureKeySignature(port, sheet, document, measure, docStaff, systemName, key, mode,
                                    previousKey);
         }
@@ -253,7 +254,7 @@ void RemoveMeasureKeySignatures(GraphicPort*, WindowSheet* sheet, Document* docu
         if (!signature) continue;
         Check(MeasureStaffMeasStaffSymRel::GetMeasureStaff(signature) ==
                   DocMeasureStaffRel::FindMeasureStaff(measure, docStaff),
-              "mis_sym", kFile, __LINE__);
+              "mis_sym", kKeySignatureInsertionFile, __LINE__);
         DeleteKeySignature(sheet, document, signature);
     }
 }
@@ -272,9 +273,9 @@ void InsertKeySignature(GraphicPort* port, WindowSheet* sheet, Document* documen
     if (!NumbersInDocument(document, fromNumber, toNumber)) return;
     Measure* from = FindMeasureByNumber(document, fromNumber);
     Measure* to = FindMeasureByNumber(document, toNumber);
-    Check(from && to, "(Measure*)measFrom && (Measure*)measTo", kFile, __LINE__);
+    Check(from && to, "(Measure*)measFrom && (Measure*)measTo", kKeySignatureInsertionFile, __LINE__);
     Check(SystemMeasureRel::GetSystem(from) && SystemMeasureRel::GetSystem(to),
-          "(System*)sysFrom && (System*)sysTo", kFile, __LINE__);
+          "(System*)sysFrom && (System*)sysTo", kKeySignatureInsertionFile, __LINE__);
 
     std::string newName;
     const auto newKey = static_cast<int8_t>(BuildKeySignatureName(newName, key));

@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr const char* kFile = "ClafSignInsertion";
-constexpr std::string_view kPrefix = "cs";
+constexpr const char* kKeySignatureNamesFile = "ClafSignInsertion";
+constexpr std::string_view kKeySignatureNamesPrefix = "cs";
 constexpr std::string_view kShownLetters = "DBb";
 
 uint8_t KeyCode(int32_t key) {
@@ -28,11 +28,11 @@ uint8_t KeyCode(int32_t key) {
 }
 
 MeasureStaff* MeasureStaffOn(Measure* measure, DocStaff* docStaff) {
-    Check(measure && docStaff, "m && ds", kFile, __LINE__);
+    Check(measure && docStaff, "m && ds", kKeySignatureNamesFile, __LINE__);
     return DocMeasureStaffRel::FindMeasureStaff(measure, docStaff);
 }
 
-std::string_view Bounded(std::string_view name) {
+std::string_view BoundedInKeySignatureNames(std::string_view name) {
     return name.substr(0, KeyNames::kLongestName);
 }
 
@@ -43,26 +43,30 @@ bool IsValidKey(int32_t key) {
 }
 
 uint8_t BuildKeySignatureName(std::string& name, int32_t key) {
-    name = std::string(kPrefix) + std::to_string(ClafKinds::kTreble) + KeyNames::kOtherMarker;
+    name =
+        std::string(kKeySignatureNamesPrefix) + std::to_string(ClafKinds::kTreble) + KeyNames::kOtherMarker;
     if (!IsValidKey(key)) return 0;
     name.append(static_cast<std::size_t>(std::abs(key)), key > 0 ? KeyNames::kSharp : KeyNames::kFlat);
     return KeyCode(key);
 }
 
 std::string KeyPartOfName(std::string_view name) {
-    name = Bounded(name);
+    name = BoundedInKeySignatureNames(name);
     const std::size_t marker = name.find_first_of("%$");
     if (marker == std::string_view::npos) return std::string(1, KeyNames::kOtherMarker);
     return std::string(name.substr(marker));
 }
 
 std::string KeyNameForClef(std::string_view name, uint8_t clefKind) {
-    return std::string(kPrefix) + std::to_string(ClafKinds::Sound(clefKind)) + KeyPartOfName(name);
+    return std::string(kKeySignatureNamesPrefix) + std::to_string(ClafKinds::Sound(clefKind)) +
+           KeyPartOfName(name);
 }
 
 bool IsEmptyKeyName(std::string_view name) {
-    name = Bounded(name);
-    const std::size_t from = name.substr(0, kPrefix.size()) == kPrefix ? kPrefix.size() : 0;
+    name = BoundedInKeySignatureNames(name);
+    const std::size_t from = name.substr(0, kKeySignatureNamesPrefix.size()) == kKeySignatureNamesPrefix
+                                 ? kKeySignatureNamesPrefix.size()
+                                 : 0;
     return name.find_first_of(kShownLetters, from) == std::string_view::npos;
 }
 
@@ -89,7 +93,7 @@ void FindKeySignatureInForce(std::string& name, Measure* measure, DocStaff* docS
         ClafSignature* signature = FindKeySignature(m, docStaff);
         if (!signature) continue;
         FontSymbol* glyph = signature->GetGlyph();
-        if (glyph) name = std::string(Bounded(glyph->GetName()));
+        if (glyph) name = std::string(BoundedInKeySignatureNames(glyph->GetName()));
         key = IsValidKey(signature->GetKey()) ? signature->GetKey() : 0;
         mode = signature->GetMode();
         return;
@@ -97,8 +101,8 @@ void FindKeySignatureInForce(std::string& name, Measure* measure, DocStaff* docS
 }
 
 ClafSignature* FindMeasureStaffKeySignature(Measure* measure, MeasureStaff* measureStaff) {
-    Check(measure != nullptr, "DocumentPar(meas) && (Measure*)meas", kFile, __LINE__);
-    Check(measureStaff != nullptr, "m && mis_staff", kFile, __LINE__);
+    Check(measure != nullptr, "DocumentPar(meas) && (Measure*)meas", kKeySignatureNamesFile, __LINE__);
+    Check(measureStaff != nullptr, "m && mis_staff", kKeySignatureNamesFile, __LINE__);
     return FirstSymbolOfKind<ClafSignature>(measureStaff);
 }
 

@@ -32,12 +32,12 @@ namespace {
 
 using namespace AccidentalKinds;
 
-constexpr int32_t kLetters = 7;
+constexpr int32_t kKeyTranspositionLetters = 7;
 // The letters counted from A: a major tonic lies a third (two letters) above
 // its relative minor's.
 constexpr int32_t kMajorAboveMinor = 2;
 // The widest alteration a single code spells.
-constexpr int32_t kWidestAlteration = 2;
+constexpr int32_t kKeyTranspositionWidestAlteration = 2;
 
 // The minor tonic of the keys 0 .. 7 and -7 .. -1 (looked up at key + 7 + 8),
 // letters counted from A.
@@ -84,7 +84,7 @@ uint8_t CodeOfAlteration(int32_t alteration) {
 // The letter (0 C .. 6 B) of a staff position under the clef in force at the note.
 int32_t LetterAt(GraphicPort* port, Note* note, int16_t position) {
     const uint8_t clef = FindClefInForce(port, MeasureStaffOfNote(note), note);
-    return FloorMod(ClefPitchOffset(position, clef), kLetters);
+    return FloorMod(ClefPitchOffset(position, clef), kKeyTranspositionLetters);
 }
 
 int32_t KeyAlterationOfLetter(int32_t letter, int32_t key) {
@@ -111,7 +111,7 @@ std::vector<Measure*> MeasuresOfRange(Measure* from, Measure* to, DocStaff* docS
 }
 
 // The notes of the measure staff: voice by voice, chord by chord, note by note.
-std::vector<Note*> NotesOf(MeasureStaff* measureStaff) {
+std::vector<Note*> NotesOfInKeyTransposition(MeasureStaff* measureStaff) {
     std::vector<Note*> notes;
     for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
         for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
@@ -138,16 +138,16 @@ int32_t KeyTonicStep(int32_t key) {
 
 int32_t KeyTonicLetter(int32_t key, uint8_t mode) {
     const int32_t minor = KeyTonicStep(key);
-    return mode == KeyTransposition::kMinor ? minor : (minor + kMajorAboveMinor) % kLetters;
+    return mode == KeyTransposition::kMinor ? minor : (minor + kMajorAboveMinor) % kKeyTranspositionLetters;
 }
 
 void TonicDistances(int32_t oldTonic, int32_t newTonic, int32_t& up, int32_t& down) {
     if (newTonic > oldTonic) {
         up = newTonic - oldTonic;
-        down = kLetters - up;
+        down = kKeyTranspositionLetters - up;
     } else {
         down = oldTonic - newTonic;
-        up = kLetters - down;
+        up = kKeyTranspositionLetters - down;
     }
 }
 
@@ -172,7 +172,8 @@ void RespellTransposedNote(GraphicPort* port, WindowSheet*, Note* note, int16_t 
     alteration += AlterationOfCode(note->GetAccidentalCode());
     // Beyond a double sharp or flat the note moves on by letters, each taking
     // the semitones between the two naturals off, so that it keeps its pitch.
-    while (alteration > kWidestAlteration || alteration < -kWidestAlteration) {
+    while (alteration > kKeyTranspositionWidestAlteration ||
+           alteration < -kKeyTranspositionWidestAlteration) {
         const int32_t direction = alteration > 0 ? 1 : -1;
         alteration -= direction * MoveOneLetter(port, note, direction);
     }
@@ -191,7 +192,8 @@ void TransposeNotesForKey(GraphicPort* port, WindowSheet* sheet, Measure* fromMe
         TonicDistances(KeyTonicLetter(oldKey, oldMode), newTonic, up, down);
         const int32_t shift = direction == KeyTransposition::kUp ? up : -down;
         std::vector<Stem*> stems;
-        for (Note* note : NotesOf(DocMeasureStaffRel::FindMeasureStaff(measure, docStaff))) {
+        for (Note* note :
+             NotesOfInKeyTransposition(DocMeasureStaffRel::FindMeasureStaff(measure, docStaff))) {
             const int16_t position = note->GetStep();
             note->SetStep(static_cast<int16_t>(position + shift));
             RespellTransposedNote(port, sheet, note, position, newKey);
@@ -213,7 +215,7 @@ void RederiveAccidentals(GraphicPort* port, WindowSheet* sheet, Measure* fromMea
     for (Measure* measure : MeasuresOfRange(fromMeasure, toMeasure, docStaff)) {
         MeasureStaff* measureStaff = DocMeasureStaffRel::FindMeasureStaff(measure, docStaff);
         std::vector<int16_t> steps;
-        for (Note* note : NotesOf(measureStaff)) {
+        for (Note* note : NotesOfInKeyTransposition(measureStaff)) {
             RemoveNoteAccidentals(sheet, document, note);
             if (std::find(steps.begin(), steps.end(), note->GetStep()) == steps.end())
                 steps.push_back(note->GetStep());

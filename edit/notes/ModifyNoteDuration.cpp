@@ -44,10 +44,10 @@
 
 namespace {
 
-constexpr const char* kFile = "ZunaNote";
+constexpr const char* kModifyNoteDurationFile = "ZunaNote";
 // The spacing every new dot is made with.
 constexpr int32_t kDotSpacing = 50;
-constexpr const char* kDotGlyph = "Punto";
+constexpr const char* kModifyNoteDurationDotGlyph = "Punto";
 
 bool IsValueCode(int16_t value) {
     switch (value) {
@@ -76,7 +76,7 @@ template <class Attribute, class Rel, class Owner> std::vector<Attribute*> Attri
 Stem* FirstStemOf(Chords* chord) {
     GenericNote* first = Children<ChordNoteRel>(chord).Next();
     Stem* stem = first ? StemNoteRel::GetStem(first) : nullptr;
-    Check(stem != nullptr, "stem", kFile, __LINE__);
+    Check(stem != nullptr, "stem", kModifyNoteDurationFile, __LINE__);
     return stem;
 }
 
@@ -95,7 +95,7 @@ const char* ModifyNoteDuration::HeadNameOf(uint8_t value) {
     case 2:
         return "Meta";
     default:
-        if (!IsValueCode(value)) AssertFailed("0", kFile, __LINE__);
+        if (!IsValueCode(value)) AssertFailed("0", kModifyNoteDurationFile, __LINE__);
         return "Quarto";
     }
 }
@@ -109,7 +109,7 @@ void ModifyNoteDuration::Apply(int16_t voice) {
         std::vector<GenericNote*> notes;
         for (ListElem* element : SelectionIterator(selected)) {
             GenericNote* note = static_cast<GenericNoteElement*>(element)->GetCrd()->note;
-            Check(note != nullptr, "(GenericNote*)gn", kFile, __LINE__);
+            Check(note != nullptr, "(GenericNote*)gn", kModifyNoteDurationFile, __LINE__);
             notes.push_back(note);
         }
         Execute(notes);
@@ -142,7 +142,7 @@ void ModifyNoteDuration::Execute(const std::vector<GenericNote*>& notes) {
 // so the walk stops once the note has left it.
 void ModifyNoteDuration::DissolveStemBeams(GenericNote* note) {
     Stem* stem = StemNoteRel::GetStem(note);
-    Check(stem != nullptr, "staff", kFile, __LINE__);
+    Check(stem != nullptr, "staff", kModifyNoteDurationFile, __LINE__);
     const std::vector<BeamMarker*> markers = AttributesOf<BeamMarker, BeamSymbolAttributeRel>(stem);
     for (BeamMarker* marker : markers) {
         DissolveBeam(_port, _sheet, _document, nullptr, marker, false);
@@ -151,7 +151,7 @@ void ModifyNoteDuration::DissolveStemBeams(GenericNote* note) {
 }
 
 void ModifyNoteDuration::ChangeChordDuration(Chords* chord) {
-    if (!IsValueCode(_value)) AssertFailed("0", kFile, __LINE__);
+    if (!IsValueCode(_value)) AssertFailed("0", kModifyNoteDurationFile, __LINE__);
     RemoveChordTies(chord);
     PlaybackUpkeep::RemoveSymbolEvents(chord);
     const auto value = static_cast<uint8_t>(_value & 0xff);
@@ -178,7 +178,7 @@ void ModifyNoteDuration::RemoveChordTies(Chords* chord) {
             TieValue* tie = TieValueMarkValueRel::GetTieValue(marks.front());
             Note* other = tie ? tie->FirstNote() : nullptr;
             if (other == note) other = tie->LastNote();
-            Check(other != nullptr, "n", kFile, __LINE__);
+            Check(other != nullptr, "n", kModifyNoteDurationFile, __LINE__);
             RemoveTieBetweenNotes(_sheet, note, other);
         }
 }
@@ -236,6 +236,7 @@ void ModifyNoteDuration::ReplaceDots(Chords* chord) {
         delete dot;
     }
     if (_dots == 0) return;
-    auto* dot = new Dot(kDotSpacing, _dots, 0, 0, AcquireFontSymbol(_port, _document, kDotGlyph));
+    auto* dot =
+        new Dot(kDotSpacing, _dots, 0, 0, AcquireFontSymbol(_port, _document, kModifyNoteDurationDotGlyph));
     VoiceSymbolAttributeRel::Link(AsVoiceSymbol(chord), dot);
 }

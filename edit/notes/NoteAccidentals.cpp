@@ -38,12 +38,12 @@
 
 namespace {
 
-constexpr const char* kFile = "AccInsertion";
+constexpr const char* kNoteAccidentalsFile = "AccInsertion";
 constexpr const char* kAlterationFile = "ZunaNote";
-constexpr int16_t kWholeMeasureScope = 1;
+constexpr int16_t kNoteAccidentalsWholeMeasureScope = 1;
 // Signs of notes less than this many steps apart stand in separate columns.
 constexpr int kColumnReach = 6;
-constexpr int32_t kThousandths = 1000;
+constexpr int32_t kNoteAccidentalsThousandths = 1000;
 constexpr const char* kBracket = "(";
 
 SplitTiedNoteEventsHook gSplitTiedNoteEvents = nullptr;
@@ -87,7 +87,7 @@ constexpr LongName kLongNames[] = {
 };
 constexpr const char kLetterOrder[] = "mMtTDBsSAdb";
 
-Document* DocumentOf(Note* note) {
+Document* DocumentOfInNoteAccidentals(Note* note) {
     Stem* stem = StemNoteRel::GetStem(note);
     return stem ? stem->FindDocument() : nullptr;
 }
@@ -116,19 +116,20 @@ Note* SamePositionNote(Note* note, int direction) {
     return nullptr;
 }
 
-MeasureStaff* MeasureStaffOf(Note* note) {
+MeasureStaff* MeasureStaffOfInNoteAccidentals(Note* note) {
     Chords* chord = ChordNoteRel::GetChord(note);
     Voice* voice = chord ? VoiceVoiceSymbolRel::par(chord) : nullptr;
     return voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
 }
 
 bool NoClefBetween(GraphicPort* port, Note* a, Note* b) {
-    return NoMovingClefBetween(port, MeasureStaffOf(b), a, b);
+    return NoMovingClefBetween(port, MeasureStaffOfInNoteAccidentals(b), a, b);
 }
 
 // Links a sign with the glyph (the kind's when none is given) and files it.
-void AddSign(GraphicPort* port, WindowSheet* sheet, Note* note, FontSymbol* glyph = nullptr) {
-    Document* document = DocumentOf(note);
+void AddSignInNoteAccidentals(GraphicPort* port, WindowSheet* sheet, Note* note,
+                              FontSymbol* glyph = nullptr) {
+    Document* document = DocumentOfInNoteAccidentals(note);
     if (!glyph) glyph = AcquireAccidentalGlyph(port, document, note->GetAccidentalCode(), note);
     if (!glyph) return;
     auto* sign = new Accident(0, 0, glyph);
@@ -155,7 +156,7 @@ void RemoveNoteAccidentals(WindowSheet* sheet, Note* note) {
     std::vector<Accident*> signs;
     for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note))
         if (auto* sign = dynamic_cast<Accident*>(attribute)) signs.push_back(sign);
-    Document* document = DocumentOf(note);
+    Document* document = DocumentOfInNoteAccidentals(note);
     for (Accident* sign : signs) {
         if (sheet) sheet->Remove(sign, false, true);
         GenericNoteAttributeRel::Unlink(sign);
@@ -213,7 +214,7 @@ int32_t ComputeAccidentalOffset(GraphicPort*, Stem* stem, Note* note, int32_t ga
     Staff* staff = note->FindStaff();
     const int32_t lineSpace = staff ? staff->GetLineSpace() : 0;
     if (lineSpace <= 0) return 0;
-    return (-gap * count) * kThousandths / lineSpace;
+    return (-gap * count) * kNoteAccidentalsThousandths / lineSpace;
 }
 
 FontSymbol* AcquireAccidentalGlyph(GraphicPort* port, Document* document, uint8_t kind, Note* note) {
@@ -225,7 +226,7 @@ FontSymbol* AcquireAccidentalGlyph(GraphicPort* port, Document* document, uint8_
 }
 
 std::string AccidentalGlyphNameFromDescriptor(const char* descriptor, uint8_t& kind, bool grace) {
-    Check(descriptor != nullptr, "descriptor", kFile, __LINE__);
+    Check(descriptor != nullptr, "descriptor", kNoteAccidentalsFile, __LINE__);
     std::string name = grace ? "#G" : "#";
     for (const DescriptorKind& entry : kDescriptors)
         if (std::strstr(descriptor, entry.descriptor)) {
@@ -260,12 +261,12 @@ void SignNextNote(GraphicPort* port, WindowSheet* sheet, Note* note) {
     const uint8_t nextKind = next->GetAccidentalCode();
     const uint8_t nextImplied = ImpliedAccidental(port, next);
     if (!NoClefBetween(port, note, next)) {
-        if (nextKind != nextImplied) AddSign(port, sheet, next);
+        if (nextKind != nextImplied) AddSignInNoteAccidentals(port, sheet, next);
         return;
     }
     const uint8_t implied = ImpliedAccidental(port, note);
     if ((nextKind != kind && nextKind != nextImplied) || (nextKind == nextImplied && kind != implied))
-        AddSign(port, sheet, next);
+        AddSignInNoteAccidentals(port, sheet, next);
 }
 
 // The same under the single-note scope.
@@ -273,7 +274,7 @@ void SignNextNoteSingle(GraphicPort* port, WindowSheet* sheet, Note* note) {
     Note* next = FindNextSamePositionNote(note);
     if (next && (note->GetAccidentalCode() != 0 || next->GetAccidentalCode() != 0)) {
         RemoveNoteAccidentals(sheet, next);
-        AddSign(port, sheet, next);
+        AddSignInNoteAccidentals(port, sheet, next);
     }
 }
 
@@ -299,21 +300,22 @@ uint8_t AlterationForDifference(int32_t difference) {
 void PropagateAccidentalSingleNote(GraphicPort* port, WindowSheet* sheet, Note* note) {
     Note* previous = FindPreviousSamePositionNote(note);
     const uint8_t kind = note->GetAccidentalCode();
-    if (kind != 0 || (previous && previous->GetAccidentalCode() != 0)) AddSign(port, sheet, note);
+    if (kind != 0 || (previous && previous->GetAccidentalCode() != 0))
+        AddSignInNoteAccidentals(port, sheet, note);
     SignNextNoteSingle(port, sheet, note);
 }
 
 void PropagateAccidental(GraphicPort* port, WindowSheet* sheet, Note* note) {
-    if (gNoteLayout.accidentalScope != kWholeMeasureScope) {
+    if (gNoteLayout.accidentalScope != kNoteAccidentalsWholeMeasureScope) {
         PropagateAccidentalSingleNote(port, sheet, note);
         return;
     }
     Note* previous = FindPreviousSamePositionNote(note);
     const uint8_t kind = note->GetAccidentalCode();
     if (previous && NoClefBetween(port, previous, note)) {
-        if (kind != previous->GetAccidentalCode()) AddSign(port, sheet, note);
+        if (kind != previous->GetAccidentalCode()) AddSignInNoteAccidentals(port, sheet, note);
     } else if (kind != ImpliedAccidental(port, note)) {
-        AddSign(port, sheet, note);
+        AddSignInNoteAccidentals(port, sheet, note);
     }
     SignNextNote(port, sheet, note);
 }
@@ -324,7 +326,7 @@ bool SetNoteAccidental(GraphicPort* port, WindowSheet* sheet, Note* note, const 
     Accident* existing = FindNoteAccidental(note);
     const uint8_t current = note->GetAccidentalCode();
     if (std::strstr(descriptor, kBracket)) {
-        Document* document = DocumentOf(note);
+        Document* document = DocumentOfInNoteAccidentals(note);
         FontSymbol* glyph = AcquireFontSymbol(port, document, name.c_str());
         if (existing) {
             FontSymbol* old = existing->GetGlyph();
@@ -333,17 +335,17 @@ bool SetNoteAccidental(GraphicPort* port, WindowSheet* sheet, Note* note, const 
             if (same) {
                 ReleaseFontSymbol(document, glyph);
             } else {
-                AddSign(port, sheet, note, glyph);
+                AddSignInNoteAccidentals(port, sheet, note, glyph);
                 // A bracketed sign of the kind the note has keeps the kind.
                 if (current != kind) note->SetAccidentalCode(kind);
             }
         } else {
-            AddSign(port, sheet, note, glyph);
+            AddSignInNoteAccidentals(port, sheet, note, glyph);
             note->SetAccidentalCode(kind);
         }
         // A changed kind reaches the next note at the step as a plain sign would.
         if (note->GetAccidentalCode() != current) {
-            if (gNoteLayout.accidentalScope == kWholeMeasureScope)
+            if (gNoteLayout.accidentalScope == kNoteAccidentalsWholeMeasureScope)
                 SignNextNote(port, sheet, note);
             else
                 SignNextNoteSingle(port, sheet, note);
@@ -357,7 +359,7 @@ bool SetNoteAccidental(GraphicPort* port, WindowSheet* sheet, Note* note, const 
     } else {
         note->SetAccidentalCode(kind);
     }
-    if (gNoteLayout.accidentalScope == kWholeMeasureScope)
+    if (gNoteLayout.accidentalScope == kNoteAccidentalsWholeMeasureScope)
         PropagateAccidental(port, sheet, note);
     else
         PropagateAccidentalSingleNote(port, sheet, note);

@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr const char* kFile = "NoteInsertion";
+constexpr const char* kNoteGlyphNamesFile = "NoteInsertion";
 constexpr const char* kGraceWord = "_Grace_";
-constexpr const char* kGracePrefix = "Grace";
+constexpr const char* kNoteGlyphNamesGracePrefix = "Grace";
 
 struct ValueWord {
     const char* descriptor;
@@ -44,16 +44,16 @@ constexpr ValueWord kValueWords[] = {
     {"_Centoventottesimo_", 128},
 };
 
-uint8_t ValueOf(const char* descriptor, int line) {
-    Check(descriptor != nullptr, "descriptor", kFile, line);
+uint8_t ValueOfInNoteGlyphNames(const char* descriptor, int line) {
+    Check(descriptor != nullptr, "descriptor", kNoteGlyphNamesFile, line);
     for (const ValueWord& word : kValueWords)
         if (std::strstr(descriptor, word.descriptor)) return word.code;
-    AssertFailed("0", kFile, line);
+    AssertFailed("0", kNoteGlyphNamesFile, line);
     return 0;
 }
 
 std::string GracePrefix(const char* descriptor) {
-    return std::strstr(descriptor, kGraceWord) ? kGracePrefix : "";
+    return std::strstr(descriptor, kGraceWord) ? kNoteGlyphNamesGracePrefix : "";
 }
 
 constexpr int kHeadLine = 649;
@@ -71,19 +71,19 @@ bool Apart(GenericNote* note, GenericNote* before) {
 } // namespace
 
 std::string HeadNameFromDescriptor(const char* descriptor) {
-    const uint8_t code = ValueOf(descriptor, kHeadLine);
+    const uint8_t code = ValueOfInNoteGlyphNames(descriptor, kHeadLine);
     return GracePrefix(descriptor) + NoteValue::HeadWord(code);
 }
 
 std::string FlagNameFromDescriptor(const char* descriptor) {
-    const uint8_t code = ValueOf(descriptor, kFlagLine);
+    const uint8_t code = ValueOfInNoteGlyphNames(descriptor, kFlagLine);
     const char* word = NoteValue::FlagWord(code);
     if (!word) return std::string();
     return GracePrefix(descriptor) + word;
 }
 
 uint8_t ValueCodeFromDescriptor(const char* descriptor) {
-    return ValueOf(descriptor, kValueLine);
+    return ValueOfInNoteGlyphNames(descriptor, kValueLine);
 }
 
 FontSymbol* GetDirectedGlyph(Document* document, GraphicPort* port, const std::string& name,

@@ -40,8 +40,8 @@
 
 namespace {
 
-constexpr const char* kFile = "ZunaNote";
-constexpr const char* kGracePrefix = "Grace";
+constexpr const char* kNoteLayoutOptionsFile = "ZunaNote";
+constexpr const char* kNoteLayoutOptionsGracePrefix = "Grace";
 
 } // namespace
 
@@ -69,7 +69,7 @@ std::string HeadShapeGlyphName(int16_t shape, uint8_t value, bool grace) {
     default:
         return {};
     }
-    return grace ? kGracePrefix + name : name;
+    return grace ? kNoteLayoutOptionsGracePrefix + name : name;
 }
 
 size_t UnderscoreSpaces(std::string& text) {
@@ -78,7 +78,7 @@ size_t UnderscoreSpaces(std::string& text) {
 }
 
 std::string CustomHeadDescription(const ZunaFont* font, uint8_t character, bool grace) {
-    std::string name = grace ? kGracePrefix : "";
+    std::string name = grace ? kNoteLayoutOptionsGracePrefix : "";
     name += "Custom";
     name += static_cast<char>(character);
     std::string face(font ? font->GetFace() : std::string_view());
@@ -151,9 +151,9 @@ void ApplyNoteOptions(GraphicPort* port, WindowSheet* sheet, int16_t shape, uint
         ReplaceNoteAccidentals(port, stems, settings->GetAccidentalGap());
         for (Stem* stem : stems) {
             ChordSymbol* chordSymbol = ChordSymbolStemRel::GetChordSymbol(stem);
-            Check(chordSymbol != nullptr, "chordSymbol", kFile, __LINE__);
+            Check(chordSymbol != nullptr, "chordSymbol", kNoteLayoutOptionsFile, __LINE__);
             Note* first = stem->FirstNote();
-            Check(first != nullptr, "n", kFile, __LINE__);
+            Check(first != nullptr, "n", kNoteLayoutOptionsFile, __LINE__);
             RefitStemBeams(port, stem);
             if (!sheet) continue;
             sheet->Remove(chordSymbol, true, true);

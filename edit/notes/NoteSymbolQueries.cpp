@@ -26,15 +26,15 @@
 
 namespace {
 
-constexpr const char* kModule = "ZunaNoteSym";
+constexpr const char* kNoteSymbolQueriesModule = "ZunaNoteSym";
 
-MarkValue* FirstMark(TieValue* tie) {
+MarkValue* FirstMarkInNoteSymbolQueries(TieValue* tie) {
     for (MarkValue* mark : Children<TieValueMarkValueRel>(tie))
         return mark;
     return nullptr;
 }
 
-MarkValue* LastMark(TieValue* tie) {
+MarkValue* LastMarkInNoteSymbolQueries(TieValue* tie) {
     MarkValue* last = nullptr;
     for (MarkValue* mark : Children<TieValueMarkValueRel>(tie))
         last = mark;
@@ -78,20 +78,20 @@ Measure* FindMeasureOfSymbol(VoiceSymbol* symbol, Page* page) {
                 for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
                     for (VoiceSymbol* held : Children<VoiceVoiceSymbolRel>(voice))
                         if (held == symbol) return measure;
-    AssertFailed("0", kModule, __LINE__);
+    AssertFailed("0", kNoteSymbolQueriesModule, __LINE__);
 }
 
 Measure* TieStartMeasure(TieValue* tie) {
-    Check(tie != nullptr, "tie", kModule, __LINE__);
-    MarkValue* mark = FirstMark(tie);
-    Check(mark != nullptr, "mrk1", kModule, __LINE__);
+    Check(tie != nullptr, "tie", kNoteSymbolQueriesModule, __LINE__);
+    MarkValue* mark = FirstMarkInNoteSymbolQueries(tie);
+    Check(mark != nullptr, "mrk1", kNoteSymbolQueriesModule, __LINE__);
     return MeasureOfMark(mark);
 }
 
 Measure* TieEndMeasure(TieValue* tie) {
-    Check(tie != nullptr, "tie", kModule, __LINE__);
-    MarkValue* mark = LastMark(tie);
-    Check(mark != nullptr, "mrk1", kModule, __LINE__);
+    Check(tie != nullptr, "tie", kNoteSymbolQueriesModule, __LINE__);
+    MarkValue* mark = LastMarkInNoteSymbolQueries(tie);
+    Check(mark != nullptr, "mrk1", kNoteSymbolQueriesModule, __LINE__);
     return MeasureOfMark(mark);
 }
 
@@ -102,8 +102,8 @@ MarkValue* TieOtherMark(TieValue* tie, MarkValue* mark) {
 }
 
 bool TieInOneSystem(TieValue* tie) {
-    MarkValue* first = FirstMark(tie);
-    Check(first != nullptr, "mrk1", kModule, __LINE__);
+    MarkValue* first = FirstMarkInNoteSymbolQueries(tie);
+    Check(first != nullptr, "mrk1", kNoteSymbolQueriesModule, __LINE__);
     MarkValue* second = TieOtherMark(tie, first);
     if (!second) return true;
     return SystemOfMark(first) == SystemOfMark(second);

@@ -37,26 +37,26 @@
 
 namespace {
 
-constexpr const char* kModule = "ZunaNote";
+constexpr const char* kStemDirectionModule = "ZunaNote";
 // The highest staff step at which a lone voice's stem points up: the middle line.
-constexpr int16_t kMiddleLineStep = 5;
+constexpr int16_t kStemDirectionMiddleLineStep = 5;
 
-MeasureStaff* MeasureStaffOf(Voice* voice) {
+MeasureStaff* MeasureStaffOfInStemDirection(Voice* voice) {
     return voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
 }
 
-Document* DocumentOf(Voice* voice) {
-    MeasureStaff* measureStaff = MeasureStaffOf(voice);
+Document* DocumentOfInStemDirection(Voice* voice) {
+    MeasureStaff* measureStaff = MeasureStaffOfInStemDirection(voice);
     DocStaff* docStaff = measureStaff ? DocMeasureStaffRel::GetDocStaff(measureStaff) : nullptr;
     return docStaff ? DocumentDocStaffRel::GetDocument(docStaff) : nullptr;
 }
 
 VoicePref* VoiceSettings(Voice* voice) {
-    Document* document = DocumentOf(voice);
+    Document* document = DocumentOfInStemDirection(voice);
     return document ? DocumentPreferencesRel::Get<VoicePref>(document) : nullptr;
 }
 
-Voice* VoiceOfNote(Note* note) {
+Voice* VoiceOfNoteInStemDirection(Note* note) {
     Chords* chord = note ? ChordNoteRel::GetChord(note) : nullptr;
     return chord ? VoiceVoiceSymbolRel::par(chord) : nullptr;
 }
@@ -67,7 +67,7 @@ uint8_t StemCode(bool up, bool hidden) {
 }
 
 // The voice's symbols in order.
-std::vector<VoiceSymbol*> SymbolsOf(Voice* voice) {
+std::vector<VoiceSymbol*> SymbolsOfInStemDirection(Voice* voice) {
     std::vector<VoiceSymbol*> symbols;
     for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
         symbols.push_back(symbol);
@@ -91,7 +91,7 @@ bool VoiceIsEmpty(Voice* voice) {
 bool AreVoiceNeighbours(VoiceSymbol* a, VoiceSymbol* b) {
     Voice* voice = VoiceVoiceSymbolRel::par(a);
     if (!voice) return false;
-    const std::vector<VoiceSymbol*> symbols = SymbolsOf(voice);
+    const std::vector<VoiceSymbol*> symbols = SymbolsOfInStemDirection(voice);
     for (size_t i = 0; i < symbols.size(); ++i) {
         if (symbols[i] != a) continue;
         const bool before = i > 0 && symbols[i - 1] == b;
@@ -105,19 +105,20 @@ uint8_t ChooseStemDirection(Voice* voice, uint8_t valueCode, int16_t step) {
     const bool hidden = !NoteValue::HasStem(valueCode);
     VoicePref* settings = VoiceSettings(voice);
     const uint16_t number = voice ? voice->GetNumber() : 1;
-    bool up = step <= kMiddleLineStep;
-    if (settings && !(settings->GetSingleVoiceOff() && !OtherVoiceInUse(MeasureStaffOf(voice), number)))
+    bool up = step <= kStemDirectionMiddleLineStep;
+    if (settings &&
+        !(settings->GetSingleVoiceOff() && !OtherVoiceInUse(MeasureStaffOfInStemDirection(voice), number)))
         up = settings->GetStemUp(number) != 0;
     return StemCode(up, hidden);
 }
 
 bool ChooseTieAbove(Note* first, Note* second) {
-    Voice* voice = VoiceOfNote(first);
+    Voice* voice = VoiceOfNoteInStemDirection(first);
     VoicePref* settings = VoiceSettings(voice);
     if (!settings) return true;
     const uint16_t number = voice->GetNumber();
-    if (settings->GetSingleVoiceOff() && !OtherVoiceInUse(MeasureStaffOf(voice), number) &&
-        !OtherVoiceInUse(MeasureStaffOf(VoiceOfNote(second)), number))
+    if (settings->GetSingleVoiceOff() && !OtherVoiceInUse(MeasureStaffOfInStemDirection(voice), number) &&
+        !OtherVoiceInUse(MeasureStaffOfInStemDirection(VoiceOfNoteInStemDirection(second)), number))
         return true;
     return settings->GetTieUp(number) != 0;
 }
@@ -148,7 +149,7 @@ void SetStemsDirection(GraphicPort* port, WindowSheet* sheet, Selection& stems, 
         RefitStemBeams(port, stem);
         ChordSymbol* chordSymbol = ChordSymbolStemRel::GetChordSymbol(stem);
         Note* note = stem->FirstNote();
-        Check(note != nullptr, "n", kModule, __LINE__);
+        Check(note != nullptr, "n", kStemDirectionModule, __LINE__);
         if (!sheet || !chordSymbol) continue;
         sheet->Remove(chordSymbol, false, true);
         sheet->Insert(PageDrawContext::Current().page, chordSymbol, false);

@@ -27,9 +27,9 @@
 
 namespace {
 
-constexpr const char* kFile = "ZunaNote";
+constexpr const char* kTieBreakingFile = "ZunaNote";
 
-std::vector<MarkValue*> TieMarksOf(Note* note) {
+std::vector<MarkValue*> TieMarksOfInTieBreaking(Note* note) {
     std::vector<MarkValue*> marks;
     for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note))
         if (auto* mark = dynamic_cast<MarkValue*>(attribute)) marks.push_back(mark);
@@ -58,7 +58,7 @@ TieValue* TieBetween(Stem* first, Stem* last) {
 } // namespace
 
 void RemoveTieBetweenNotes(WindowSheet* sheet, Note* note, Note* other) {
-    for (MarkValue* mark : TieMarksOf(note)) {
+    for (MarkValue* mark : TieMarksOfInTieBreaking(note)) {
         if (!GenericNoteAttributeRel::GetGenericNote(mark) || OtherEnd(mark) != other) continue;
         TieValue* tie = TieValueMarkValueRel::GetTieValue(mark);
         Note* first = tie->FirstNote();
@@ -94,12 +94,12 @@ void BreakTiesToUnselectedNotes(WindowSheet* sheet, const std::vector<Note*>& se
         // marks are looked at afresh after each removal.
         for (;;) {
             Note* unselected = nullptr;
-            for (MarkValue* mark : TieMarksOf(note)) {
+            for (MarkValue* mark : TieMarksOfInTieBreaking(note)) {
                 TieValue* tie = TieValueMarkValueRel::GetTieValue(mark);
                 Note* other = tie ? tie->FirstNote() : nullptr;
-                Check(other != nullptr, "n", kFile, __LINE__);
+                Check(other != nullptr, "n", kTieBreakingFile, __LINE__);
                 if (other == note) other = tie->LastNote();
-                Check(other != nullptr, "n", kFile, __LINE__);
+                Check(other != nullptr, "n", kTieBreakingFile, __LINE__);
                 if (!selected(other)) {
                     unselected = other;
                     break;
@@ -129,7 +129,7 @@ std::vector<Note*> FirstChordNotes(MeasureStaff* measureStaff) {
 // The first notes of the ties that end on the note.
 std::vector<Note*> IncomingTieStarts(Note* note) {
     std::vector<Note*> starts;
-    for (MarkValue* mark : TieMarksOf(note)) {
+    for (MarkValue* mark : TieMarksOfInTieBreaking(note)) {
         TieValue* tie = TieValueMarkValueRel::GetTieValue(mark);
         if (!tie || tie->LastNote() != note) continue;
         Note* first = tie->FirstNote();

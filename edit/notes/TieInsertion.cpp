@@ -39,25 +39,25 @@
 
 namespace {
 
-constexpr const char* kFile = "ZunaTie";
+constexpr const char* kTieInsertionFile = "ZunaTie";
 // Thousandths of the line space per line space, and per staff step.
 constexpr int32_t kPerLineSpace = 1000;
 constexpr int32_t kPerStep = 500;
 
-std::vector<MarkValue*> TieMarksOf(Note* note) {
+std::vector<MarkValue*> TieMarksOfInTieInsertion(Note* note) {
     std::vector<MarkValue*> marks;
     for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note))
         if (auto* mark = dynamic_cast<MarkValue*>(attribute)) marks.push_back(mark);
     return marks;
 }
 
-Voice* VoiceOf(Note* note) {
+Voice* VoiceOfInTieInsertion(Note* note) {
     Chords* chord = ChordNoteRel::GetChord(note);
     return chord ? VoiceVoiceSymbolRel::par(chord) : nullptr;
 }
 
 // The voice of that number in the measure staff, null when it has none.
-Voice* VoiceNumbered(MeasureStaff* measureStaff, uint16_t number) {
+Voice* VoiceNumberedInTieInsertion(MeasureStaff* measureStaff, uint16_t number) {
     if (!measureStaff) return nullptr;
     for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
         if (voice->GetNumber() == number) return voice;
@@ -84,7 +84,7 @@ VoiceSymbol* FirstInVoice(Voice* voice) {
 // the single-voice switch off, or with another voice of either measure staff
 // in use.
 bool ForcedDirection(VoicePref* settings, Note* first, Note* second) {
-    Voice* voice = VoiceOf(first);
+    Voice* voice = VoiceOfInTieInsertion(first);
     const uint16_t number = voice ? voice->GetNumber() : 1;
     return !settings->GetSingleVoiceOff() || OtherVoiceInUse(MeasureStaffOfNote(first), number) ||
            OtherVoiceInUse(MeasureStaffOfNote(second), number);
@@ -92,7 +92,7 @@ bool ForcedDirection(VoicePref* settings, Note* first, Note* second) {
 
 uint8_t TieDirection(VoicePref* settings, Note* first, Note* second) {
     if (!ForcedDirection(settings, first, second)) return TieValue::kAutomatic;
-    Voice* voice = VoiceOf(first);
+    Voice* voice = VoiceOfInTieInsertion(first);
     return settings->GetTieUp(voice ? voice->GetNumber() : 1) ? TieValue::kAbove : TieValue::kBelow;
 }
 
@@ -156,25 +156,25 @@ bool SamePitchAndAccidental(GraphicPort*, Note* first, Note* second) {
 bool FollowsInVoice(Note* first, Note* second) {
     Chords* firstChord = ChordNoteRel::GetChord(first);
     Chords* secondChord = ChordNoteRel::GetChord(second);
-    Voice* voice = VoiceOf(first);
+    Voice* voice = VoiceOfInTieInsertion(first);
     if (!firstChord || !secondChord || !voice) return false;
     if (VoiceSymbol* next = NextInVoice(voice, firstChord)) return next == secondChord;
     // The first chord ends its voice: the next measure's voice of that number
     // must begin with the second chord; a measure without that voice has none.
     MeasureStaff* following =
         DocMeasureStaffRel::NextMeasureStaff(MeasureStaffVoiceRel::GetMeasureStaff(voice));
-    Voice* nextVoice = VoiceNumbered(following, voice->GetNumber());
+    Voice* nextVoice = VoiceNumberedInTieInsertion(following, voice->GetNumber());
     return nextVoice && FirstInVoice(nextVoice) == secondChord;
 }
 
 bool FindTieBetween(Note* first, Note* second, MarkValue*& firstMark, MarkValue*& secondMark) {
-    Check(first && second && first != second, "n1 && n2 && n1 != n2", kFile, __LINE__);
-    for (MarkValue* a : TieMarksOf(first)) {
+    Check(first && second && first != second, "n1 && n2 && n1 != n2", kTieInsertionFile, __LINE__);
+    for (MarkValue* a : TieMarksOfInTieInsertion(first)) {
         TieValue* tie1 = TieValueMarkValueRel::GetTieValue(a);
-        Check(tie1 != nullptr, "tie1", kFile, __LINE__);
-        for (MarkValue* b : TieMarksOf(second)) {
+        Check(tie1 != nullptr, "tie1", kTieInsertionFile, __LINE__);
+        for (MarkValue* b : TieMarksOfInTieInsertion(second)) {
             TieValue* tie2 = TieValueMarkValueRel::GetTieValue(b);
-            Check(tie2 != nullptr, "tie2", kFile, __LINE__);
+            Check(tie2 != nullptr, "tie2", kTieInsertionFile, __LINE__);
             if (tie1 != tie2) continue;
             firstMark = a;
             secondMark = b;
@@ -225,7 +225,7 @@ void SetTieShape(MarkValue* firstMark, MarkValue*, int32_t curvature) {
 void ToggleTies(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t voice) {
     auto* ties = DocumentPreferencesRel::Get<TiePref>(document);
     auto* settings = DocumentPreferencesRel::Get<VoicePref>(document);
-    Check(settings != nullptr, "vp", kFile, __LINE__);
+    Check(settings != nullptr, "vp", kTieInsertionFile, __LINE__);
     const int32_t curvature = ties ? ties->GetCurvature() : 0;
     Selection staves = SelectAllDocStaves();
     for (ListElem* staffElement : SelectionIterator(staves)) {

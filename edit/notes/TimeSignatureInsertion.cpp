@@ -33,16 +33,16 @@
 
 namespace {
 
-constexpr const char* kFile = "ClafSignInsertion";
+constexpr const char* kTimeSignatureInsertionFile = "ClafSignInsertion";
 constexpr int32_t kLargestDenominator = 128;
-constexpr int32_t kFullScale = 100;
+constexpr int32_t kTimeSignatureInsertionFullScale = 100;
 // Room after a key signature, and the offset after the measure's start clef
 // (or its left edge without one), in the units the time signature's x keeps.
 constexpr int32_t kAfterKey = 100;
 constexpr int32_t kAfterClef = 500;
 constexpr int32_t kWithoutClef = 100;
 
-Document* DocumentOf(Measure* measure) {
+Document* DocumentOfInTimeSignatureInsertion(Measure* measure) {
     System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
     Page* page = system ? PageSystemRel::GetPage(system) : nullptr;
     return page ? DocumentPageRel::GetDocument(page) : nullptr;
@@ -50,15 +50,15 @@ Document* DocumentOf(Measure* measure) {
 
 // Every measure of the measure's document in score order.
 std::vector<Measure*> ScoreMeasures(Measure* measure) {
-    Document* document = DocumentOf(measure);
+    Document* document = DocumentOfInTimeSignatureInsertion(measure);
     return document ? DocumentMeasures(document) : std::vector<Measure*>{};
 }
 
-size_t IndexOf(const std::vector<Measure*>& measures, Measure* measure) {
+size_t IndexOfInTimeSignatureInsertion(const std::vector<Measure*>& measures, Measure* measure) {
     return size_t(std::find(measures.begin(), measures.end(), measure) - measures.begin());
 }
 
-std::vector<MeasureStaff*> MeasureStavesOf(Measure* measure) {
+std::vector<MeasureStaff*> MeasureStavesOfInTimeSignatureInsertion(Measure* measure) {
     std::vector<MeasureStaff*> cells;
     for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
         cells.push_back(cell);
@@ -72,19 +72,20 @@ std::vector<TimeSignature*> TimeSignaturesOf(MeasureStaff* cell) {
     return found;
 }
 
-std::string NameOf(TimeSignature* signature) {
+std::string NameOfInTimeSignatureInsertion(TimeSignature* signature) {
     FontSymbol* glyph = signature ? signature->GetGlyph() : nullptr;
     return glyph ? std::string(glyph->GetName()) : std::string();
 }
 
-bool Contains(const std::string& name, const std::string& part) {
+bool ContainsInTimeSignatureInsertion(const std::string& name, const std::string& part) {
     return name.find(part) != std::string::npos;
 }
 
 // Whether the signature already shows the new meter as the preferences would
 // place and format it.
 bool ShowsMeter(TimeSignature* signature, const std::string& glyphName) {
-    return signature && Contains(NameOf(signature), glyphName) &&
+    return signature &&
+           ContainsInTimeSignatureInsertion(NameOfInTimeSignatureInsertion(signature), glyphName) &&
            signature->GetKind() == gScoreSymbols.timeSignaturePlacement &&
            signature->GetStyle() == gScoreSymbols.timeSignatureStyle;
 }
@@ -105,7 +106,7 @@ int32_t GlyphX(GraphicPort* port, Measure* measure, MeasureStaff* cell) {
     Staff* staff = cell->GetStaff();
     if (key && key->GetGlyph() && staff) {
         Rect bounds;
-        key->GetGlyph()->GetBounds(bounds, port, staff->GetLineSpace(), kFullScale);
+        key->GetGlyph()->GetBounds(bounds, port, staff->GetLineSpace(), kTimeSignatureInsertionFullScale);
         x = bounds.right - bounds.left + kAfterKey;
     }
     return x + (FindStaticClaf(measure) ? kAfterClef : kWithoutClef);
@@ -114,7 +115,7 @@ int32_t GlyphX(GraphicPort* port, Measure* measure, MeasureStaff* cell) {
 // A new time signature on every staff of the measure.
 template <class Values>
 void FillMeasure(GraphicPort* port, Document* document, Measure* measure, Values values) {
-    for (MeasureStaff* cell : MeasureStavesOf(measure)) {
+    for (MeasureStaff* cell : MeasureStavesOfInTimeSignatureInsertion(measure)) {
         const auto [name, x, hidden, placement, style] = values(cell);
         FontSymbol* glyph = AcquireFontSymbol(port, document, name.c_str());
         MeasureStaffMeasStaffSymRel::NewTimeSignature(cell, glyph, x, MiddleLineY(cell), hidden, placement,
@@ -151,8 +152,8 @@ uint8_t MeterStyleOf(uint8_t presetKind, uint8_t source) {
 void SetMeasureMeters(Measure* fromMeasure, Measure* toMeasure, int16_t numerator, int16_t, int16_t,
                       int16_t denominator, uint8_t presetKind, uint8_t source) {
     const std::vector<Measure*> measures = ScoreMeasures(fromMeasure);
-    const size_t first = IndexOf(measures, fromMeasure);
-    const size_t last = IndexOf(measures, toMeasure);
+    const size_t first = IndexOfInTimeSignatureInsertion(measures, fromMeasure);
+    const size_t last = IndexOfInTimeSignatureInsertion(measures, toMeasure);
     const uint8_t style = MeterStyleOf(presetKind, source);
     for (size_t i = first; i <= last && i < measures.size(); ++i) {
         // The beats first: the style shares their undo copy.
@@ -173,14 +174,14 @@ std::string TimeSignatureGlyphName(int32_t numerator, int32_t summand1, int32_t 
 }
 
 TimeSignature* FindTimeSignatureBefore(Measure* measure) {
-    Document* document = DocumentOf(measure);
+    Document* document = DocumentOfInTimeSignatureInsertion(measure);
     return document ? FindPreviousTimeSignature(document, measure) : nullptr;
 }
 
 TimeSignature* FindLastTimeSignatureInRange(Measure* fromMeasure, Measure* toMeasure) {
     const std::vector<Measure*> measures = ScoreMeasures(fromMeasure);
-    const size_t first = IndexOf(measures, fromMeasure);
-    const size_t last = IndexOf(measures, toMeasure);
+    const size_t first = IndexOfInTimeSignatureInsertion(measures, fromMeasure);
+    const size_t last = IndexOfInTimeSignatureInsertion(measures, toMeasure);
     if (first >= measures.size() || last >= measures.size()) return nullptr;
     for (size_t i = last + 1; i-- > first;)
         if (TimeSignature* signature = FindTimeSignature(measures[i])) return signature;
@@ -188,12 +189,12 @@ TimeSignature* FindLastTimeSignatureInRange(Measure* fromMeasure, Measure* toMea
 }
 
 Measure* NextMeasureAfter(Measure* measure) {
-    Document* document = DocumentOf(measure);
+    Document* document = DocumentOfInTimeSignatureInsertion(measure);
     return document ? MeasureAfter(document, measure) : nullptr;
 }
 
 void RemoveTimeSignaturesOfMeasure(GraphicPort*, WindowSheet* sheet, Document* document, Measure* measure) {
-    for (MeasureStaff* cell : MeasureStavesOf(measure))
+    for (MeasureStaff* cell : MeasureStavesOfInTimeSignatureInsertion(measure))
         for (TimeSignature* signature : TimeSignaturesOf(cell)) {
             if (sheet) sheet->Remove(signature, false, true);
             if (FontSymbol* glyph = signature->GetGlyph()) ReleaseFontSymbol(document, glyph);
@@ -205,8 +206,8 @@ void RemoveTimeSignaturesOfMeasure(GraphicPort*, WindowSheet* sheet, Document* d
 void RemoveTimeSignaturesInRange(GraphicPort* port, WindowSheet* sheet, Document* document,
                                  Measure* fromMeasure, Measure* toMeasure) {
     const std::vector<Measure*> measures = ScoreMeasures(fromMeasure);
-    const size_t first = IndexOf(measures, fromMeasure);
-    const size_t last = IndexOf(measures, toMeasure);
+    const size_t first = IndexOfInTimeSignatureInsertion(measures, fromMeasure);
+    const size_t last = IndexOfInTimeSignatureInsertion(measures, toMeasure);
     for (size_t i = first; i <= last && i < measures.size(); ++i)
         RemoveTimeSignaturesOfMeasure(port, sheet, document, measures[i]);
 }
@@ -218,7 +219,7 @@ void PlaceTimeSignatureGlyphs(GraphicPort* port, WindowSheet* sheet, Document* d
     // A staff that already has a time signature has its first one's glyph
     // replaced; a staff without one (every staff when the first has none, a
     // damaged score otherwise) gets a new one.
-    for (MeasureStaff* cell : MeasureStavesOf(measure)) {
+    for (MeasureStaff* cell : MeasureStavesOfInTimeSignatureInsertion(measure)) {
         const std::vector<TimeSignature*> signatures = TimeSignaturesOf(cell);
         if (signatures.empty()) {
             FontSymbol* glyph = AcquireFontSymbol(port, document, glyphName.c_str());
@@ -240,8 +241,8 @@ void CopyTimeSignatureToMeasure(GraphicPort* port, WindowSheet* sheet, Document*
                                 TimeSignature* source) {
     // The name is copied first: clearing the measure may give back the last
     // reference to the source's glyph when the source lies in the measure.
-    const NewValues values{NameOf(source), 0, uint8_t(source->IsHidden() ? 1 : 0), source->GetKind(),
-                           source->GetStyle()};
+    const NewValues values{NameOfInTimeSignatureInsertion(source), 0, uint8_t(source->IsHidden() ? 1 : 0),
+                           source->GetKind(), source->GetStyle()};
     RemoveTimeSignaturesOfMeasure(port, sheet, document, measure);
     if (values.name.empty()) return;
     FillMeasure(port, document, measure, [&](MeasureStaff*) { return values; });
@@ -258,7 +259,8 @@ void RestoreTimeSignatureAfterRange(GraphicPort* port, WindowSheet* sheet, Docum
                                     TimeSignature* before, TimeSignature* lastInRange, TimeSignature* atNext,
                                     const std::string& glyphName) {
     if (atNext) {
-        if (NameOf(atNext) == glyphName && atNext->GetKind() == gScoreSymbols.timeSignaturePlacement)
+        if (NameOfInTimeSignatureInsertion(atNext) == glyphName &&
+            atNext->GetKind() == gScoreSymbols.timeSignaturePlacement)
             RemoveTimeSignaturesOfMeasure(port, sheet, document, next);
         return;
     }
@@ -292,9 +294,9 @@ bool InsertTimeSignature(GraphicPort* port, WindowSheet* sheet, Document* docume
 
     Measure* from = FindMeasureByNumber(document, fromNumber);
     Measure* to = FindMeasureByNumber(document, toNumber);
-    Check(from && to, "(Measure*)measFrom && (Measure*)measTo", kFile, __LINE__);
+    Check(from && to, "(Measure*)measFrom && (Measure*)measTo", kTimeSignatureInsertionFile, __LINE__);
     Check(SystemMeasureRel::GetSystem(from) && SystemMeasureRel::GetSystem(to),
-          "(System*)sysFrom && (System*)sysTo", kFile, __LINE__);
+          "(System*)sysFrom && (System*)sysTo", kTimeSignatureInsertionFile, __LINE__);
 
     SetMeasureMeters(from, to, numerator, summand1, summand2, denominator, presetKind, source);
     const std::string name =

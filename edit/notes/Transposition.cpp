@@ -32,22 +32,22 @@
 
 namespace {
 
-constexpr const char* kFile = "ZunaNote";
+constexpr const char* kTranspositionFile = "ZunaNote";
 constexpr int16_t kOctaveSemitones = 12;
 constexpr int16_t kOctaveSteps = 7;
 // The largest alteration a single sign can give: a double sharp or flat.
-constexpr int32_t kWidestAlteration = 2;
+constexpr int32_t kTranspositionWidestAlteration = 2;
 
 using namespace AccidentalKinds;
 
-struct Interval {
+struct IntervalInTransposition {
     int16_t semitones;
     int16_t steps;
 };
 
 // "à l'unisson", then diminished, minor/perfect, major and augmented of each
 // degree from the second to the octave, as the dialog lists them.
-constexpr Interval kChromaticIntervals[] = {
+constexpr IntervalInTransposition kChromaticIntervals[] = {
     {0, 0},                             // à l'unisson
     {0, 1},  {1, 1},  {2, 1},  {3, 1},  // secondes
     {2, 2},  {3, 2},  {4, 2},  {5, 2},  // tierces
@@ -61,10 +61,10 @@ static_assert(std::size(kChromaticIntervals) ==
               Transposition::kLastChromaticChoice - Transposition::kFirstChromaticChoice + 1);
 
 // The places whose signs are decided afresh: a measure staff and a step.
-using Place = std::pair<MeasureStaff*, int16_t>;
+using PlaceInTransposition = std::pair<MeasureStaff*, int16_t>;
 
-void AddPlace(std::vector<Place>& places, Note* note) {
-    const Place place{MeasureStaffOfNote(note), note->GetStep()};
+void AddPlace(std::vector<PlaceInTransposition>& places, Note* note) {
+    const PlaceInTransposition place{MeasureStaffOfNote(note), note->GetStep()};
     if (place.first && std::find(places.begin(), places.end(), place) == places.end())
         places.push_back(place);
 }
@@ -94,7 +94,7 @@ void TransposeSelected(GraphicPort* port, WindowSheet* sheet, int16_t voice, Mov
                     notes.end());
         if (notes.empty()) continue;
         BreakTiesToUnselectedNotes(sheet, notes);
-        std::vector<Place> places;
+        std::vector<PlaceInTransposition> places;
         std::vector<ChordSymbol*> chords;
         for (Note* note : notes) {
             ChordSymbol* chordSymbol = ChordSymbolOf(note);
@@ -110,7 +110,7 @@ void TransposeSelected(GraphicPort* port, WindowSheet* sheet, int16_t voice, Mov
             move(note, ownSign);
             AddPlace(places, note);
         }
-        for (const Place& place : places)
+        for (const PlaceInTransposition& place : places)
             PropagateAccidental(port, sheet, document, place.first, place.second);
         for (Note* note : notes) {
             PlaybackUpkeep::UpdateNotePitch(port, note);
@@ -130,8 +130,9 @@ void TransposeSelected(GraphicPort* port, WindowSheet* sheet, int16_t voice, Mov
 
 void IntervalOfChoice(int16_t choice, int16_t& semitones, int16_t& steps) {
     if (choice < Transposition::kFirstChromaticChoice || choice > Transposition::kLastChromaticChoice)
-        AssertFailed("0", kFile, __LINE__);
-    const Interval interval = kChromaticIntervals[choice - Transposition::kFirstChromaticChoice];
+        AssertFailed("0", kTranspositionFile, __LINE__);
+    const IntervalInTransposition interval =
+        kChromaticIntervals[choice - Transposition::kFirstChromaticChoice];
     semitones = interval.semitones;
     steps = interval.steps;
 }
@@ -188,7 +189,7 @@ void TransposeNote(GraphicPort* port, Note* note, int16_t semitones, int16_t ste
     }
     int32_t difference = target - NaturalPitch(port, note);
     // Only intervals that would need a triple sign get here: the next degree.
-    while (difference > kWidestAlteration || difference < -kWidestAlteration) {
+    while (difference > kTranspositionWidestAlteration || difference < -kTranspositionWidestAlteration) {
         note->SetStep(static_cast<int16_t>(note->GetStep() + (difference > 0 ? 1 : -1)));
         difference = target - NaturalPitch(port, note);
     }

@@ -34,7 +34,7 @@
 
 namespace {
 
-bool Contains(const std::vector<VoiceSymbol*>& members, VoiceSymbol* symbol) {
+bool ContainsInTupletInsertion(const std::vector<VoiceSymbol*>& members, VoiceSymbol* symbol) {
     return std::find(members.begin(), members.end(), symbol) != members.end();
 }
 
@@ -65,7 +65,7 @@ void Retime(const std::vector<VoiceSymbol*>& members) {
 
 bool TupletHasExactly(Irregular* tuplet, const std::vector<VoiceSymbol*>& members) {
     for (MarkIrreg* mark : Children<MarkIrregIrregRel>(tuplet))
-        if (!Contains(members, VoiceSymbolAttributeRel::GetVoiceSymbol(mark))) return false;
+        if (!ContainsInTupletInsertion(members, VoiceSymbolAttributeRel::GetVoiceSymbol(mark))) return false;
     for (VoiceSymbol* symbol : members) {
         bool marked = false;
         for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(symbol))

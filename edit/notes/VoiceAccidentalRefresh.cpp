@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr int16_t kWholeMeasureScope = 1;
+constexpr int16_t kVoiceAccidentalRefreshWholeMeasureScope = 1;
 
-Page* PageOfVoice(Voice* voice) {
+Page* PageOfVoiceInVoiceAccidentalRefresh(Voice* voice) {
     MeasureStaff* measureStaff = MeasureStaffVoiceRel::GetMeasureStaff(voice);
     Measure* measure = measureStaff ? DocMeasureStaffRel::GetMeasure(measureStaff) : nullptr;
     System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
@@ -33,7 +33,8 @@ Page* PageOfVoice(Voice* voice) {
 }
 
 // A sign of the note's own kind, placed and filed.
-void AddSign(GraphicPort* port, WindowSheet* sheet, Document* document, Page* page, Note* note) {
+void AddSignInVoiceAccidentalRefresh(GraphicPort* port, WindowSheet* sheet, Document* document, Page* page,
+                                     Note* note) {
     FontSymbol* glyph = AcquireAccidentalGlyph(port, document, note->GetAccidentalCode(), note);
     if (!glyph) return;
     auto* sign = new Accident(0, 0, glyph);
@@ -46,25 +47,25 @@ void AddSign(GraphicPort* port, WindowSheet* sheet, Document* document, Page* pa
 void RefreshNote(GraphicPort* port, WindowSheet* sheet, Document* document, Page* page, Note* note) {
     const uint8_t own = note->GetAccidentalCode();
     const uint8_t inForce = AccidentalInForce(port, note);
-    if (gNoteLayout.accidentalScope == kWholeMeasureScope) {
+    if (gNoteLayout.accidentalScope == kVoiceAccidentalRefreshWholeMeasureScope) {
         if (own == inForce) {
             RemoveNoteAccidentals(sheet, note);
         } else if (!FindNoteAccidental(note) &&
                    (own != AccidentalKinds::kNatural || inForce != AccidentalKinds::kNatural)) {
-            AddSign(port, sheet, document, page, note);
+            AddSignInVoiceAccidentalRefresh(port, sheet, document, page, note);
         }
         return;
     }
     if (own != AccidentalKinds::kNatural || inForce == AccidentalKinds::kNatural) return;
     RemoveNoteAccidentals(sheet, note);
-    AddSign(port, sheet, document, page, note);
+    AddSignInVoiceAccidentalRefresh(port, sheet, document, page, note);
 }
 
 } // namespace
 
 void RefreshVoiceAccidentals(GraphicPort* port, Voice* voice, WindowSheet* sheet) {
     if (!voice) return;
-    Page* page = PageOfVoice(voice);
+    Page* page = PageOfVoiceInVoiceAccidentalRefresh(voice);
     Document* document = page ? DocumentPageRel::GetDocument(page) : nullptr;
     if (!document) return;
     for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {

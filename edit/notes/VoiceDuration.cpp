@@ -22,11 +22,11 @@
 namespace {
 
 constexpr double kOverfillTolerance = 0.0001;
-constexpr double kPowerOfTwoTolerance = 0.01;
+constexpr double kVoiceDurationPowerOfTwoTolerance = 0.01;
 constexpr int32_t kWholeWidth = 1000;
 constexpr int16_t kDefaultBeatUnit = 4;
 
-uint8_t ValueCodeOf(VoiceSymbol* symbol) {
+uint8_t ValueCodeOfInVoiceDuration(VoiceSymbol* symbol) {
     if (auto* chord = dynamic_cast<Chords*>(symbol)) return chord->GetValueCode();
     if (auto* rest = dynamic_cast<Pause*>(symbol)) return rest->GetValueCode();
     return 0;
@@ -48,7 +48,7 @@ double IntPower(double x, int32_t n) {
 }
 
 double SymbolDuration(VoiceSymbol* symbol) {
-    const double base = BaseDuration(ValueCodeOf(symbol));
+    const double base = BaseDuration(ValueCodeOfInVoiceDuration(symbol));
     double grouped = 1.0, written = 1.0, dots = 1.0;
     for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(symbol)) {
         if (auto* mark = dynamic_cast<MarkIrreg*>(attribute)) {
@@ -75,7 +75,7 @@ double MeterLength(Measure* measure) {
     int32_t unit = storedUnit < 1 ? kDefaultBeatUnit : storedUnit;
     const double c = std::log(double(unit)) / std::log(2.0);
     const int32_t t = static_cast<int32_t>(c);
-    if (c - t >= kPowerOfTwoTolerance) unit = static_cast<int32_t>(IntPower(2.0, t));
+    if (c - t >= kVoiceDurationPowerOfTwoTolerance) unit = static_cast<int32_t>(IntPower(2.0, t));
     return beats / unit;
 }
 

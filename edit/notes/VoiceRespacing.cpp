@@ -41,22 +41,22 @@
 
 namespace {
 
-constexpr const char* kModule = "ZunaNote";
+constexpr const char* kVoiceRespacingModule = "ZunaNote";
 // Where a whole rest stands: the middle of the measure.
 constexpr int32_t kCentre = 500;
 // An accidental without an offset asks for a whole line space of room.
 constexpr int32_t kDefaultAccidentalRoom = 1000;
 constexpr int32_t kRoomDivisor = 10;
-constexpr double kThousandths = 1000.0;
+constexpr double kVoiceRespacingThousandths = 1000.0;
 
-std::vector<VoiceSymbol*> SymbolsOf(Voice* voice) {
+std::vector<VoiceSymbol*> SymbolsOfInVoiceRespacing(Voice* voice) {
     std::vector<VoiceSymbol*> symbols;
     for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
         symbols.push_back(symbol);
     return symbols;
 }
 
-ChordSymbol* ChordSymbolOf(VoiceSymbol* symbol) {
+ChordSymbol* ChordSymbolOfInVoiceRespacing(VoiceSymbol* symbol) {
     auto* chord = dynamic_cast<Chords*>(symbol);
     return chord ? ChordSymbolChordRel::GetChordSymbol(chord) : nullptr;
 }
@@ -76,7 +76,7 @@ bool PlaceStems(ChordSymbol* chordSymbol, int32_t position) {
 
 // The stored position of a voice symbol: a chord's through the stem of its
 // first note, a rest's own.
-int32_t StoredPosition(VoiceSymbol* symbol) {
+int32_t StoredPositionInVoiceRespacing(VoiceSymbol* symbol) {
     if (auto* rest = dynamic_cast<Pause*>(symbol)) return rest->GetOffset().h;
     if (auto* chord = dynamic_cast<Chords*>(symbol))
         for (GenericNote* note : Children<ChordNoteRel>(chord))
@@ -102,13 +102,13 @@ int32_t BodyWidth(GraphicPort* port, VoiceSymbol* symbol, Measure* measure, Staf
         bounds = rest->GetGlyphRect(port, measure->GetLeft(), measure->GetWidth(), 0);
     else if (auto* chord = dynamic_cast<Chords*>(symbol))
         bounds = chord->GetBounds(port);
-    return static_cast<int32_t>((bounds.right - bounds.left) * kThousandths / room);
+    return static_cast<int32_t>((bounds.right - bounds.left) * kVoiceRespacingThousandths / room);
 }
 
 // Lays the voice out; true when a symbol other than the last one moved.
-bool LayOut(GraphicPort* port, Voice* voice, bool crossStaffShift) {
+bool LayOutInVoiceRespacing(GraphicPort* port, Voice* voice, bool crossStaffShift) {
     Measure* measure = MeasureOfVoice(voice);
-    const std::vector<VoiceSymbol*> symbols = SymbolsOf(voice);
+    const std::vector<VoiceSymbol*> symbols = SymbolsOfInVoiceRespacing(voice);
     if (!measure || symbols.empty()) return false;
     double total = 0.0;
     const double length = VoiceExceedsMeter(voice, total) ? total : MeterLength(measure);
@@ -127,7 +127,7 @@ bool LayOut(GraphicPort* port, Voice* voice, bool crossStaffShift) {
             const int32_t count = static_cast<int32_t>(end - i);
             MeasureStaff* measureStaff = MeasureStaffVoiceRel::GetMeasureStaff(voice);
             Staff* staff = measureStaff ? measureStaff->GetStaff() : nullptr;
-            Check(staff != nullptr, "staff", kModule, __LINE__);
+            Check(staff != nullptr, "staff", kVoiceRespacingModule, __LINE__);
             int32_t position = 0, step = 0;
             if (previousSymbol) {
                 // A body wider than the width it earned (a measure barely wider
@@ -139,7 +139,7 @@ bool LayOut(GraphicPort* port, Voice* voice, bool crossStaffShift) {
                 step = gPageLayout.meterNoteGap / count;
             }
             for (; i < end; ++i) {
-                const bool stemMoved = PlaceStems(ChordSymbolOf(symbols[i]), position);
+                const bool stemMoved = PlaceStems(ChordSymbolOfInVoiceRespacing(symbols[i]), position);
                 if (stemMoved && symbols[i] != last) moved = true;
                 position += step;
             }
@@ -158,7 +158,7 @@ bool LayOut(GraphicPort* port, Voice* voice, bool crossStaffShift) {
                 const int32_t room = ChordAccidentalRoom(chord);
                 if (next - previous < room) next = previous + room;
             }
-            if (ChordSymbol* chordSymbol = ChordSymbolOf(chord))
+            if (ChordSymbol* chordSymbol = ChordSymbolOfInVoiceRespacing(chord))
                 for (Stem* stem : Children<ChordSymbolStemRel>(chordSymbol)) {
                     const Stem::Placement placement = stem->GetPlacement();
                     if (next != placement.x && symbol != last) moved = true;
@@ -202,13 +202,13 @@ void ShiftCrossStaffStem(Stem* stem, int32_t& position, int32_t previous) {
             before = symbol;
         }
         if (!before) continue;
-        const int32_t otherPosition = StoredPosition(before);
+        const int32_t otherPosition = StoredPositionInVoiceRespacing(before);
         if (position <= otherPosition) position = position - previous + otherPosition;
     }
 }
 
 void RespaceVoice(GraphicPort* port, Voice* voice) {
-    if (!LayOut(port, voice, true)) return;
+    if (!LayOutInVoiceRespacing(port, voice, true)) return;
     MeasureStaff* measureStaff = MeasureStaffVoiceRel::GetMeasureStaff(voice);
     Measure* measure = MeasureOfVoice(voice);
     System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
@@ -218,16 +218,16 @@ void RespaceVoice(GraphicPort* port, Voice* voice) {
 }
 
 void RespacePastedVoice(GraphicPort* port, Voice* voice) {
-    LayOut(port, voice, false);
+    LayOutInVoiceRespacing(port, voice, false);
 }
 
 void RespaceMeasureRange(Document* document, GraphicPort* port, WindowSheet* sheet, uint8_t allStaves,
                          int16_t first, int16_t last) {
     Measure* from = FindMeasureByNumber(document, first);
     Measure* to = FindMeasureByNumber(document, last);
-    Check(from && to, "(Measure*)measFrom && (Measure*)measTo", kModule, __LINE__);
+    Check(from && to, "(Measure*)measFrom && (Measure*)measTo", kVoiceRespacingModule, __LINE__);
     Check(SystemMeasureRel::GetSystem(from) && SystemMeasureRel::GetSystem(to),
-          "(System*)sysFrom && (System*)sysTo", kModule, __LINE__);
+          "(System*)sysFrom && (System*)sysTo", kVoiceRespacingModule, __LINE__);
     const std::vector<Measure*> measures = DocumentMeasures(document);
     auto walk = [&](auto respaceMeasure) {
         bool started = false;

@@ -26,11 +26,11 @@
 
 namespace {
 
-constexpr const char* kModule = "Zuna-Measure";
+constexpr const char* kBarlineRangesModule = "Zuna-Measure";
 
 template <class Apply> void ForEverySystem(Document* document, int16_t from, int16_t to, Apply apply) {
-    Check(document != nullptr, "doc", kModule, __LINE__);
-    Check(from <= to, "from<=to", kModule, __LINE__);
+    Check(document != nullptr, "doc", kBarlineRangesModule, __LINE__);
+    Check(from <= to, "from<=to", kBarlineRangesModule, __LINE__);
     for (Page* page : Children<DocumentPageRel>(document))
         for (System* system : Children<PageSystemRel>(page))
             if (SystemMeasureRel::CountMeasures(system) > 0) apply(system);

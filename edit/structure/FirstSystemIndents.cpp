@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr const char* kModule = "Zuna-System";
+constexpr const char* kFirstSystemIndentsModule = "Zuna-System";
 
 System* FirstSystemOf(Page* page) {
     return Children<PageSystemRel>(page).Next();
@@ -86,7 +86,7 @@ int32_t MeasureSystemIndent(GraphicPort* port, Document* document, System* syste
     for (MultiStaff* entry : Children<SystemStaffRel>(system)) {
         AllStaff* group = entry->GetAllStaff();
         Staff* staff = entry->FirstStaff();
-        Check(staff != nullptr, "st", kModule, __LINE__);
+        Check(staff != nullptr, "st", kFirstSystemIndentsModule, __LINE__);
         if (!group || group->GetName().empty()) continue;
         if (ZunaFont* font = prefs ? prefs->GetInstrumentNameFont() : nullptr)
             font->SelectInPort(port, staff->GetLineSpace());
@@ -99,7 +99,7 @@ int32_t MeasureSystemIndent(GraphicPort* port, Document* document, System* syste
 }
 
 void UpdateFirstSystemIndents(GraphicPort* port, Document* document) {
-    Check(document != nullptr, "doc", kModule, __LINE__);
+    Check(document != nullptr, "doc", kFirstSystemIndentsModule, __LINE__);
     PagePref* prefs = DocumentPreferencesRel::Get<PagePref>(document);
     const int16_t mode = prefs ? prefs->GetNamePages() : 0;
     for (Page* page : Children<DocumentPageRel>(document)) {
@@ -114,7 +114,7 @@ void UpdateFirstSystemIndents(GraphicPort* port, Document* document) {
 
 void IndentFirstSystem(GraphicPort* port, Document* document, Page* page) {
     System* system = FirstSystemOf(page);
-    Check(system != nullptr, "s", kModule, __LINE__);
+    Check(system != nullptr, "s", kFirstSystemIndentsModule, __LINE__);
     System* previous = PreviousSystem(document, system);
     const int32_t left = previous ? previous->GetRight() : 0;
     int32_t indent = left;
@@ -144,10 +144,10 @@ void ClearFirstSystemIndents(GraphicPort*, Document* document) {
 }
 
 bool IsFirstSystemOfPage(System* system) {
-    Check(system != nullptr, "s", kModule, __LINE__);
+    Check(system != nullptr, "s", kFirstSystemIndentsModule, __LINE__);
     Page* page = PageSystemRel::GetPage(system);
-    Check(page != nullptr, "pg", kModule, __LINE__);
+    Check(page != nullptr, "pg", kFirstSystemIndentsModule, __LINE__);
     System* first = FirstSystemOf(page);
-    Check(first != nullptr, "sys", kModule, __LINE__);
+    Check(first != nullptr, "sys", kFirstSystemIndentsModule, __LINE__);
     return first == system;
 }

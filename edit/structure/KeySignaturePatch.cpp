@@ -22,12 +22,12 @@
 
 namespace {
 
-constexpr const char* kModule = "ClafSignPatch";
+constexpr const char* kKeySignaturePatchModule = "ClafSignPatch";
 // A key holds at most seven accidentals.
 constexpr size_t kMostAccidentals = 7;
 // The clef kind written when no clef is in force (as the key insertion writes).
 constexpr int kDefaultClefKind = 1;
-constexpr const char* kNoAccidentals = "cs1%";
+constexpr const char* kKeySignaturePatchNoAccidentals = "cs1%";
 
 // The accidental letters of a glyph name: what follows the first marker and
 // the marks after it, at most seven letters of 'D' or 'B'.
@@ -41,7 +41,7 @@ std::string AccidentalsOf(const std::string& name) {
     return letters;
 }
 
-std::string NameOf(ClafSignature* signature) {
+std::string NameOfInKeySignaturePatch(ClafSignature* signature) {
     FontSymbol* glyph = signature ? signature->GetGlyph() : nullptr;
     return glyph ? std::string(glyph->GetName()) : std::string();
 }
@@ -81,12 +81,12 @@ ClafSignature* KeySignatureInForceAt(MeasureStaff* measureStaff) {
 }
 
 StaticClaf* FindStaticClafOfStaff(Measure* measure, DocStaff* docStaff) {
-    Check(measure && docStaff, "m && ds", kModule, __LINE__);
+    Check(measure && docStaff, "m && ds", kKeySignaturePatchModule, __LINE__);
     return FirstSymbolOfKind<StaticClaf>(DocMeasureStaffRel::FindMeasureStaff(measure, docStaff));
 }
 
 StaticClaf* FindStaticClafBefore(Measure* measure, DocStaff* docStaff) {
-    Check(measure != nullptr, "meas", kModule, __LINE__);
+    Check(measure != nullptr, "meas", kKeySignaturePatchModule, __LINE__);
     // Along the document staff's measure staves, which follow the score's order.
     for (MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(measure, docStaff); cell;
          cell = DocMeasureStaffRel::PreviousMeasureStaff(cell))
@@ -97,11 +97,12 @@ StaticClaf* FindStaticClafBefore(Measure* measure, DocStaff* docStaff) {
 
 ClafSignature* RebuildKeySignature(GraphicPort* port, Document* document, MeasureStaff* measureStaff,
                                    ClafSignature* key, ClafSignature* previous, StaticClaf* clef) {
-    Check(key != nullptr, "lastClafSignature", kModule, __LINE__);
+    Check(key != nullptr, "lastClafSignature", kKeySignaturePatchModule, __LINE__);
     std::string suffix;
     if (key->GetGlyph()) {
-        const std::string before = NameOf(previous);
-        suffix = MergeKeySignatureNames(before.empty() ? kNoAccidentals : before, NameOf(key));
+        const std::string before = NameOfInKeySignaturePatch(previous);
+        suffix = MergeKeySignatureNames(before.empty() ? kKeySignaturePatchNoAccidentals : before,
+                                        NameOfInKeySignaturePatch(key));
     }
     const int kind = clef ? clef->GetKind() : kDefaultClefKind;
     const std::string name = "cs" + std::to_string(kind) + suffix;

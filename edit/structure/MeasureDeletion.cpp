@@ -53,20 +53,20 @@
 
 namespace {
 
-constexpr const char* kModule = "Zuna-Measure";
+constexpr const char* kMeasureDeletionModule = "Zuna-Measure";
 
 FontSymbol* AcquireSame(GraphicPort* port, Document* document, FontSymbol* glyph) {
     return glyph ? AcquireFontSymbol(port, document, std::string(glyph->GetName()).c_str()) : nullptr;
 }
 
-Measure* MeasureOfNote(Note* note) {
+Measure* MeasureOfNoteInMeasureDeletion(Note* note) {
     Chords* chord = ChordNoteRel::GetChord(note);
     Voice* voice = chord ? VoiceVoiceSymbolRel::par(chord) : nullptr;
     MeasureStaff* cell = voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
     return cell ? DocMeasureStaffRel::GetMeasure(cell) : nullptr;
 }
 
-std::vector<Note*> NotesOf(Measure* measure) {
+std::vector<Note*> NotesOfInMeasureDeletion(Measure* measure) {
     std::vector<Note*> notes;
     for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
         for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
@@ -84,7 +84,7 @@ Note* PartnerOutside(Note* note, const std::set<Measure*>& run) {
             TieValue* tie = TieValueMarkValueRel::GetTieValue(mark);
             if (!tie) continue;
             Note* other = tie->FirstNote() == note ? tie->LastNote() : tie->FirstNote();
-            if (other && other != note && !run.count(MeasureOfNote(other))) return other;
+            if (other && other != note && !run.count(MeasureOfNoteInMeasureDeletion(other))) return other;
         }
     return nullptr;
 }
@@ -95,7 +95,7 @@ Note* PartnerOutside(Note* note, const std::set<Measure*>& run) {
 void RemoveTiesAcrossRun(WindowSheet* sheet, const std::vector<Measure*>& run) {
     const std::set<Measure*> inRun(run.begin(), run.end());
     for (Measure* measure : run)
-        for (Note* note : NotesOf(measure))
+        for (Note* note : NotesOfInMeasureDeletion(measure))
             while (Note* other = PartnerOutside(note, inRun))
                 RemoveTieBetweenNotes(sheet, note, other);
 }
@@ -116,7 +116,7 @@ std::vector<Measure*> MeasuresFromTo(Document* document, Measure* first, Measure
     const std::vector<Measure*> all = DocumentMeasures(document);
     auto from = std::find(all.begin(), all.end(), first);
     auto to = std::find(from, all.end(), last);
-    Check(to != all.end(), "mis", kModule, __LINE__);
+    Check(to != all.end(), "mis", kMeasureDeletionModule, __LINE__);
     return std::vector<Measure*>(from, to + 1);
 }
 
@@ -124,7 +124,7 @@ std::vector<Measure*> MeasuresFromTo(Document* document, Measure* first, Measure
 void MoveRestOfSystem(Document* document, Measure* last) {
     System* system = SystemMeasureRel::GetSystem(last);
     System* next = NextSystemOf(document, system);
-    Check(next != nullptr, "(System*)nextSystem", kModule, __LINE__);
+    Check(next != nullptr, "(System*)nextSystem", kMeasureDeletionModule, __LINE__);
     std::vector<Measure*> after;
     bool past = false;
     for (Measure* measure : Children<SystemMeasureRel>(system)) {
@@ -153,7 +153,7 @@ template <class Find> auto FindBefore(MeasureStaff* cell, Find find) {
 } // namespace
 
 Claf* FindClafOfStaff(Measure* measure, DocStaff* docStaff) {
-    Check(measure && docStaff, "m && ds", kModule, __LINE__);
+    Check(measure && docStaff, "m && ds", kMeasureDeletionModule, __LINE__);
     Claf* last = nullptr;
     for (StaffMeasureSymbol* symbol :
          Children<MeasureStaffMeasStaffSymRel>(DocMeasureStaffRel::FindMeasureStaff(measure, docStaff)))
@@ -162,7 +162,7 @@ Claf* FindClafOfStaff(Measure* measure, DocStaff* docStaff) {
 }
 
 ClafSignature* FindKeySignatureOfStaff(Document* document, Measure* measure, DocStaff* docStaff) {
-    Check(measure && docStaff, "m && ds", kModule, __LINE__);
+    Check(measure && docStaff, "m && ds", kMeasureDeletionModule, __LINE__);
     ClafSignature* key =
         FirstSymbolOfKind<ClafSignature>(DocMeasureStaffRel::FindMeasureStaff(measure, docStaff));
     if (!key || key->GetGlyph()) return key;
@@ -173,7 +173,7 @@ ClafSignature* FindKeySignatureOfStaff(Document* document, Measure* measure, Doc
 }
 
 TimeSignature* FindTimeSignatureOfStaff(Measure* measure, DocStaff* docStaff) {
-    Check(measure && docStaff, "m && ds", kModule, __LINE__);
+    Check(measure && docStaff, "m && ds", kMeasureDeletionModule, __LINE__);
     return FirstSymbolOfKind<TimeSignature>(DocMeasureStaffRel::FindMeasureStaff(measure, docStaff));
 }
 
@@ -215,7 +215,7 @@ void CarryTimeSignatureToMeasureStaff(GraphicPort* port, Document* document, Mea
 
 void CarryStartSymbolsToNewFirstMeasure(GraphicPort* port, Document* document, Measure* oldFirst,
                                         Measure* newFirst) {
-    Check(oldFirst && newFirst, "oldFirstMeasure && newFirstMeasure", kModule, __LINE__);
+    Check(oldFirst && newFirst, "oldFirstMeasure && newFirstMeasure", kMeasureDeletionModule, __LINE__);
     for (MeasureStaff* cell : CollectChildren<MeasureMeasureStaffRel>(newFirst)) {
         DocStaff* docStaff = DocMeasureStaffRel::GetDocStaff(cell);
         CarryClefToMeasureStaff(port, document, cell);
@@ -228,9 +228,9 @@ void CarryStartSymbolsToNewFirstMeasure(GraphicPort* port, Document* document, M
 
 MeasureDeletionResult DeleteMeasures(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t count,
                                      int16_t number) {
-    Check(count != 0, "n", kModule, __LINE__);
+    Check(count != 0, "n", kMeasureDeletionModule, __LINE__);
     const std::vector<Measure*> all = DocumentMeasures(document);
-    Check(!all.empty(), "mis", kModule, __LINE__);
+    Check(!all.empty(), "mis", kMeasureDeletionModule, __LINE__);
     const int32_t lastNumber = number + count - 1;
     if (number <= all.front()->GetNumber() && lastNumber >= LastMeasureNumber(document))
         return MeasureDeletionResult::RefusedEveryMeasure;
@@ -240,7 +240,8 @@ MeasureDeletionResult DeleteMeasures(GraphicPort* port, WindowSheet* sheet, Docu
     Measure* last = FindMeasureByNumber(document, static_cast<int16_t>(lastNumber));
     const std::vector<Measure*> run = MeasuresFromTo(document, first, last);
     for (Measure* measure : run)
-        Check(dynamic_cast<MultiMeasure*>(measure) == nullptr, "!multiMeasure", kModule, __LINE__);
+        Check(dynamic_cast<MultiMeasure*>(measure) == nullptr, "!multiMeasure", kMeasureDeletionModule,
+              __LINE__);
     System* holding = CreateHoldingSystem(document);
     System* firstSystem = SystemMeasureRel::GetSystem(first);
 

@@ -42,13 +42,13 @@
 
 namespace {
 
-constexpr const char* kModule = "Zuna-Measure";
+constexpr const char* kMeasureInsertionModule = "Zuna-Measure";
 
 // The staff of the system that draws the document staff.
-Staff* StaffOf(System* system, DocStaff* docStaff) {
+Staff* StaffOfInMeasureInsertion(System* system, DocStaff* docStaff) {
     for (Staff* staff : SystemStaffIterator(system))
         if (DocStaffStaffRel::GetDocStaff(staff) == docStaff) return staff;
-    Check(false, "sp", kModule, __LINE__);
+    Check(false, "sp", kMeasureInsertionModule, __LINE__);
     return nullptr;
 }
 
@@ -72,7 +72,7 @@ Measure* InsertEmptyMeasure(Document* document, InsertionPlace& place, Measure* 
     SystemMeasureRel::InsertAfter(place.system, measure, place.after);
     size_t k = 0;
     for (DocStaff* docStaff : Children<DocumentDocStaffRel>(document)) {
-        auto* cell = new MeasureStaff(StaffOf(place.system, docStaff));
+        auto* cell = new MeasureStaff(StaffOfInMeasureInsertion(place.system, docStaff));
         DocMeasureStaffRel::LinkToMeasure(measure, cell);
         DocMeasureStaffRel::InsertAfter(docStaff, cell, place.cellsAfter[k]);
         place.cellsAfter[k++] = cell;
@@ -167,7 +167,7 @@ void RemoveTiesIntoMeasure(WindowSheet* sheet, Document* document, Measure* meas
 
 void InsertMeasures(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t count,
                     int16_t number) {
-    Check(count != 0, "n", kModule, __LINE__);
+    Check(count != 0, "n", kMeasureInsertionModule, __LINE__);
     System* holding = CreateHoldingSystem(document);
     Measure* reference = FindMeasureByNumber(document, number);
     System* system = SystemMeasureRel::GetSystem(reference);
@@ -180,7 +180,7 @@ void InsertMeasures(GraphicPort* port, WindowSheet* sheet, Document* document, i
 
 void InsertMeasuresBefore(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t count,
                           int16_t number) {
-    Check(count != 0, "n", kModule, __LINE__);
+    Check(count != 0, "n", kMeasureInsertionModule, __LINE__);
     System* holding = CreateHoldingSystem(document);
     Measure* reference = FindMeasureByNumber(document, number);
     System* system = SystemMeasureRel::GetSystem(reference);

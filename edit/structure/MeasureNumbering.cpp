@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kModule = "Zuna-Measure";
+constexpr const char* kMeasureNumberingModule = "Zuna-Measure";
 
 // The numbers a measure takes: a multi-measure rest its count (at least 1,
 // whatever a damaged file stores), any other measure 1.
@@ -32,12 +32,12 @@ int32_t NumbersTaken(Measure* measure) {
     return count < 1 ? 1 : count;
 }
 
-MeasurePreferences* Record(Document* document) {
+MeasurePreferences* RecordInMeasureNumbering(Document* document) {
     return DocumentPreferencesRel::Get<MeasurePreferences>(document);
 }
 
 void ApplyRecord(Document* document) {
-    if (MeasurePreferences* record = Record(document)) record->Apply();
+    if (MeasurePreferences* record = RecordInMeasureNumbering(document)) record->Apply();
 }
 
 } // namespace
@@ -64,7 +64,7 @@ Measure* MeasureAfter(Document* document, Measure* measure) {
 }
 
 void RenumberMeasures(Document* document) {
-    MeasurePreferences* record = Record(document);
+    MeasurePreferences* record = RecordInMeasureNumbering(document);
     const int32_t first = record ? record->GetFirstMeasureNumber() : gFirstMeasureNumber;
     int32_t sum = 0;
     for (Measure* measure : DocumentMeasures(document)) {
@@ -78,7 +78,7 @@ Measure* FindMeasureByNumber(Document* document, int16_t number) {
         const int32_t own = measure->GetNumber();
         if (own <= number && number < own + NumbersTaken(measure)) return measure;
     }
-    AssertFailed("mis", kModule, __LINE__);
+    AssertFailed("mis", kMeasureNumberingModule, __LINE__);
 }
 
 int32_t LastMeasureNumber(Document* document) {
@@ -100,7 +100,7 @@ bool IsFirstMeasureOfDocument(Document* document, Measure* measure) {
 }
 
 void SetBarNumberFont(GraphicPort* port, Document* document, const char* face, int16_t size, uint8_t style) {
-    MeasurePreferences* record = Record(document);
+    MeasurePreferences* record = RecordInMeasureNumbering(document);
     if (!record) return;
     ZunaFont* font = DocumentFontRel::AcquireFont(port, document, face, size, static_cast<int8_t>(style));
     // The record holds one reference: the font it already holds keeps its own.
@@ -116,7 +116,7 @@ void SetBarNumberPlacement(Document* document, uint8_t kind, int32_t offset, int
 }
 
 void SetBarNumberOffsets(Document* document, int32_t offset, int32_t distance) {
-    MeasurePreferences* record = Record(document);
+    MeasurePreferences* record = RecordInMeasureNumbering(document);
     if (!record) return;
     record->SetNumberXOffset(offset);
     record->SetNumberDistance(distance);
@@ -126,7 +126,7 @@ void SetBarNumberOffsets(Document* document, int32_t offset, int32_t distance) {
 
 void SetBarNumbering(Document* document, uint8_t mode, int16_t firstNumber, uint8_t fromFirstMeasure,
                      int16_t numberFrom, int16_t frequency) {
-    MeasurePreferences* record = Record(document);
+    MeasurePreferences* record = RecordInMeasureNumbering(document);
     if (!record) return;
     if (mode == kNumberEveryN) {
         record->SetNumberingMode(mode);

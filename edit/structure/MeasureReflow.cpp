@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr const char* kModule = "Zuna-Measure";
+constexpr const char* kMeasureReflowModule = "Zuna-Measure";
 
 // The systems from `start` (included) to `end` (excluded; null: to the end).
 std::vector<System*> SystemsBetween(Document* document, System* start, System* end) {
@@ -35,12 +35,12 @@ std::vector<System*> SystemsBetween(Document* document, System* start, System* e
     return std::vector<System*>(from, to);
 }
 
-Document* DocumentOf(System* system) {
+Document* DocumentOfInMeasureReflow(System* system) {
     Page* page = system ? PageSystemRel::GetPage(system) : nullptr;
     return page ? DocumentPageRel::GetDocument(page) : nullptr;
 }
 
-Measure* FirstMeasureOf(System* system) {
+Measure* FirstMeasureOfInMeasureReflow(System* system) {
     return Children<SystemMeasureRel>(system).Next();
 }
 
@@ -49,7 +49,7 @@ Measure* FirstMeasureOf(System* system) {
 int16_t TakeFromHolding(System* system, System* holding, int16_t count) {
     int16_t moved = 0;
     while (moved < count) {
-        Measure* measure = FirstMeasureOf(holding);
+        Measure* measure = FirstMeasureOfInMeasureReflow(holding);
         if (!measure) break;
         SystemMeasureRel::Unlink(measure);
         SystemMeasureRel::Link(system, measure);
@@ -71,14 +71,14 @@ void AddOverflowSystem(Document* document, Page* page, System* model, System* ho
     system->SetMeasureCount(static_cast<int16_t>(system->GetMeasureCount() + moved));
 }
 
-int16_t AtLeastOne(int32_t count) {
+int16_t AtLeastOneInMeasureReflow(int32_t count) {
     return static_cast<int16_t>(std::max<int32_t>(count, 1));
 }
 
 } // namespace
 
 int16_t LaidOutMeasureCount(System* system) {
-    return AtLeastOne(system->GetMeasureCount());
+    return AtLeastOneInMeasureReflow(system->GetMeasureCount());
 }
 
 System* NextSystemOf(Document* document, System* system) {
@@ -88,9 +88,9 @@ System* NextSystemOf(Document* document, System* system) {
 }
 
 System* CreateHoldingSystem(Document* document) {
-    Check(document != nullptr, "doc", kModule, __LINE__);
+    Check(document != nullptr, "doc", kMeasureReflowModule, __LINE__);
     const std::vector<System*> systems = DocumentSystems(document);
-    Check(!systems.empty(), "lastsys", kModule, __LINE__);
+    Check(!systems.empty(), "lastsys", kMeasureReflowModule, __LINE__);
     auto* holding = new System(0, 0, 0, 0);
     PageSystemRel::Link(PageSystemRel::GetPage(systems.back()), holding);
     return holding;
@@ -98,7 +98,7 @@ System* CreateHoldingSystem(Document* document) {
 
 void GatherMeasuresIntoHolding(System* start, System* holding) {
     Measure* after = nullptr;
-    for (System* system : SystemsBetween(DocumentOf(holding), start, holding)) {
+    for (System* system : SystemsBetween(DocumentOfInMeasureReflow(holding), start, holding)) {
         std::vector<Measure*> measures;
         for (Measure* measure : Children<SystemMeasureRel>(system))
             measures.push_back(measure);
@@ -112,17 +112,17 @@ void GatherMeasuresIntoHolding(System* start, System* holding) {
 }
 
 void RefillSystemsFromHolding(System* start, System* holding) {
-    for (System* system : SystemsBetween(DocumentOf(holding), start, holding))
+    for (System* system : SystemsBetween(DocumentOfInMeasureReflow(holding), start, holding))
         TakeFromHolding(system, holding, LaidOutMeasureCount(system));
 }
 
 System* RedealMeasures(Document* document, System* first, System* last, int16_t count) {
-    Check(count != 0, "n", kModule, __LINE__);
+    Check(count != 0, "n", kMeasureReflowModule, __LINE__);
     System* holding = CreateHoldingSystem(document);
     GatherMeasuresIntoHolding(first, holding);
     bool inRange = true;
     for (System* system : SystemsBetween(document, first, holding)) {
-        if (inRange) system->SetMeasureCount(AtLeastOne(count));
+        if (inRange) system->SetMeasureCount(AtLeastOneInMeasureReflow(count));
         TakeFromHolding(system, holding, LaidOutMeasureCount(system));
         if (system == last) inRange = false;
     }
@@ -131,11 +131,11 @@ System* RedealMeasures(Document* document, System* first, System* last, int16_t 
 
 void SetMeasuresPerSystem(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t from, int16_t to,
                           int16_t count) {
-    Check(count != 0, "n", kModule, __LINE__);
+    Check(count != 0, "n", kMeasureReflowModule, __LINE__);
     System* first = SystemMeasureRel::GetSystem(FindMeasureByNumber(document, std::min(from, to)));
     System* last = SystemMeasureRel::GetSystem(FindMeasureByNumber(document, std::max(from, to)));
     System* holding = RedealMeasures(document, first, last, count);
-    if (FirstMeasureOf(holding)) {
+    if (FirstMeasureOfInMeasureReflow(holding)) {
         DistributeOverflowMeasures(port, sheet, document, holding);
     } else {
         RemoveEmptySystems(port, sheet, document, first);
@@ -148,28 +148,28 @@ void DistributeOverflowMeasures(GraphicPort* port, WindowSheet* sheet, Document*
     MemoryManager::Touch(document);
     PageSystemRel::Unlink(nullptr, holding);
     const std::vector<System*> systems = DocumentSystems(document);
-    Check(!systems.empty(), "lastsys", kModule, __LINE__);
+    Check(!systems.empty(), "lastsys", kMeasureReflowModule, __LINE__);
     System* model = systems.back();
     Page* lastPage = PageSystemRel::GetPage(model);
-    const int16_t perSystem = AtLeastOne(SystemMeasureRel::CountMeasures(model));
+    const int16_t perSystem = AtLeastOneInMeasureReflow(SystemMeasureRel::CountMeasures(model));
 
     // The free places of the last page first. A page that holds more systems
     // than it is set to (a damaged document) has none.
     const int32_t free = lastPage->GetSystemCount() - PageSystemRel::CountSystems(lastPage);
-    for (int32_t place = 0; place < free && FirstMeasureOf(holding); ++place)
+    for (int32_t place = 0; place < free && FirstMeasureOfInMeasureReflow(holding); ++place)
         AddOverflowSystem(document, lastPage, model, holding, perSystem);
 
     Page* newPage = nullptr;
-    if (FirstMeasureOf(holding)) {
+    if (FirstMeasureOfInMeasureReflow(holding)) {
         newPage = DocumentPageRel::NewPage(document);
         CopyPageMargins(newPage, lastPage);
         newPage->SetSystemCount(lastPage->GetSystemCount());
-        while (FirstMeasureOf(holding))
+        while (FirstMeasureOfInMeasureReflow(holding))
             AddOverflowSystem(document, newPage, model, holding, perSystem);
     }
     RelinkMeasureStaffDocStaffs(document);
-    RedealSystemsOnPages(port, sheet, document, AtLeastOne(lastPage->GetSystemCount()), lastPage->GetNumber(),
-                         (newPage ? newPage : lastPage)->GetNumber());
+    RedealSystemsOnPages(port, sheet, document, AtLeastOneInMeasureReflow(lastPage->GetSystemCount()),
+                         lastPage->GetNumber(), (newPage ? newPage : lastPage)->GetNumber());
     DestroySystem(port, sheet, document, holding);
 }
 
@@ -177,8 +177,8 @@ void RedealSystemsOnPages(GraphicPort* port, WindowSheet* sheet, Document* docum
                           int16_t firstPage, int16_t /*lastPage*/) {
     const std::vector<Page*> pages = DocumentPages(document);
     if (pages.empty()) return;
-    const int16_t perNewPage = AtLeastOne(pages.back()->GetSystemCount());
-    perPage = AtLeastOne(perPage);
+    const int16_t perNewPage = AtLeastOneInMeasureReflow(pages.back()->GetSystemCount());
+    perPage = AtLeastOneInMeasureReflow(perPage);
 
     // The systems of the pages from firstPage on, in score order, off their pages.
     std::vector<System*> systems;
@@ -222,7 +222,7 @@ void RedealSystemsOnPages(GraphicPort* port, WindowSheet* sheet, Document* docum
 
 void RemoveEmptySystems(GraphicPort* port, WindowSheet* sheet, Document* document, System* first) {
     for (System* system : SystemsBetween(document, first, nullptr)) {
-        if (FirstMeasureOf(system)) continue;
+        if (FirstMeasureOfInMeasureReflow(system)) continue;
         Page* page = PageSystemRel::GetPage(system);
         PageSystemRel::Unlink(page, system);
         DestroySystem(port, sheet, document, system);
@@ -232,7 +232,7 @@ void RemoveEmptySystems(GraphicPort* port, WindowSheet* sheet, Document* documen
 }
 
 void JustifySystemsFrom(Document* document, System* start) {
-    Check(start != nullptr, "start", kModule, __LINE__);
+    Check(start != nullptr, "start", kMeasureReflowModule, __LINE__);
     for (System* system : SystemsBetween(document, start, nullptr))
         SystemMeasureRel::Justify(system);
 }

@@ -52,7 +52,7 @@ template <class Kind> bool HoldsMeasureSymbol(Measure* measure) {
     return false;
 }
 
-int8_t KeyOf(ClafSignature* signature) {
+int8_t KeyOfInMultiMeasureRests(ClafSignature* signature) {
     return signature ? signature->GetKey() : 0;
 }
 
@@ -153,7 +153,7 @@ bool KeyInForceDiffers(Measure* first, Measure* candidate) {
     for (size_t i = 0; i < from.size() && i < to.size(); ++i) {
         ClafSignature* a = KeySignatureInForceAt(from[i]);
         ClafSignature* b = KeySignatureInForceAt(to[i]);
-        if (a && b ? a->GetKey() != b->GetKey() : KeyOf(a ? a : b) != 0) return true;
+        if (a && b ? a->GetKey() != b->GetKey() : KeyOfInMultiMeasureRests(a ? a : b) != 0) return true;
     }
     return false;
 }

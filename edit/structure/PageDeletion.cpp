@@ -51,15 +51,15 @@ namespace {
 constexpr int32_t kGapAfterKey = 100;
 constexpr int32_t kAfterStartClef = 500;
 constexpr int32_t kWithoutStartClef = 100;
-constexpr int kFullSize = 100;
-constexpr int32_t kFiveLines = 5;
+constexpr int kPageDeletionFullSize = 100;
+constexpr int32_t kPageDeletionFiveLines = 5;
 
-Measure* FirstMeasureOf(Page* page) {
+Measure* FirstMeasureOfInPageDeletion(Page* page) {
     System* system = Children<PageSystemRel>(page).Next();
     return system ? Children<SystemMeasureRel>(system).Next() : nullptr;
 }
 
-Page* PageOfMeasure(Measure* measure) {
+Page* PageOfMeasureInPageDeletion(Measure* measure) {
     System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
     return system ? PageSystemRel::GetPage(system) : nullptr;
 }
@@ -98,7 +98,8 @@ std::optional<DeletedMeter> MeterOnPages(Document* document, Measure* after,
     TimeSignature* signature = FindPreviousTimeSignature(document, after);
     if (!signature || !signature->GetGlyph()) return std::nullopt;
     MeasureStaff* cell = MeasureStaffMeasStaffSymRel::GetMeasureStaff(signature);
-    if (!cell || !Among(pages, PageOfMeasure(DocMeasureStaffRel::GetMeasure(cell)))) return std::nullopt;
+    if (!cell || !Among(pages, PageOfMeasureInPageDeletion(DocMeasureStaffRel::GetMeasure(cell))))
+        return std::nullopt;
     DeletedMeter meter;
     meter.glyphName = std::string(signature->GetGlyph()->GetName());
     meter.hidden = signature->IsHidden() ? 1 : 0;
@@ -114,10 +115,10 @@ void CarryMeter(GraphicPort* port, WindowSheet* sheet, Document* document, Measu
     if (FindTimeSignature(measure)) return;
     TimeSignature* now = FindPreviousTimeSignature(document, measure);
     if (now && now->GetGlyph() && now->GetGlyph()->GetName() == meter.glyphName) return;
-    Page* page = PageOfMeasure(measure);
+    Page* page = PageOfMeasureInPageDeletion(measure);
     for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure)) {
         Staff* staff = cell->GetStaff();
-        const int32_t lines = staff ? staff->GetLineCount() : kFiveLines;
+        const int32_t lines = staff ? staff->GetLineCount() : kPageDeletionFiveLines;
         FontSymbol* glyph = AcquireFontSymbol(port, document, meter.glyphName.c_str());
         TimeSignature* signature = MeasureStaffMeasStaffSymRel::NewTimeSignature(
             cell, glyph, SystemStartTimeSignatureX(port, cell, staff), TimeSignature::StaffY(lines),
@@ -136,7 +137,7 @@ void CarryTempo(GraphicPort* port, WindowSheet* sheet, Document* document, Measu
     }
     // It sets the tempo from the measure's first beat, wherever it stood before.
     copy->SetBeat(1);
-    Page* page = PageOfMeasure(measure);
+    Page* page = PageOfMeasureInPageDeletion(measure);
     System* system = SystemMeasureRel::GetSystem(measure);
     MeasureMeasureSymbolRel::Insert(port, MeasureCrd(document, page, system, measure), copy);
     if (sheet && page && sheet->GetPage() == page) sheet->Insert(page, copy, true);
@@ -155,7 +156,7 @@ int32_t SystemStartTimeSignatureX(GraphicPort* port, MeasureStaff* measureStaff,
     }
     if (key && key->GetGlyph() && staff) {
         Rect bounds{};
-        key->GetGlyph()->GetBounds(bounds, port, staff->GetLineSpace(), kFullSize);
+        key->GetGlyph()->GetBounds(bounds, port, staff->GetLineSpace(), kPageDeletionFullSize);
         x += bounds.right - bounds.left + kGapAfterKey;
     }
     return x + (startClef ? kAfterStartClef : kWithoutStartClef);
@@ -171,7 +172,7 @@ PageDeletion DeletePages(GraphicPort* port, WindowSheet* sheet, Document* docume
     if (from < 1 || from > to || to > count) return PageDeletion::OutOfRange;
 
     const std::vector<Page*> going(pages.begin() + (from - 1), pages.begin() + to);
-    Measure* after = to < count ? FirstMeasureOf(pages.at(to)) : nullptr;
+    Measure* after = to < count ? FirstMeasureOfInPageDeletion(pages.at(to)) : nullptr;
     std::optional<DeletedMeter> meter;
     Time* tempoCopy = nullptr;
     if (after) {

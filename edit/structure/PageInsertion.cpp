@@ -34,22 +34,22 @@
 
 namespace {
 
-constexpr const char* kModule = "Zuna-Page";
+constexpr const char* kPageInsertionModule = "Zuna-Page";
 // A key signature at a system's start stands after the start clef.
 constexpr int32_t kSystemStartKeyX = 500;
 // The name of a key signature without accidentals.
-constexpr const char* kNoAccidentals = "cs1%";
+constexpr const char* kPageInsertionNoAccidentals = "cs1%";
 constexpr char kNatural = 'b';
 
-System* FirstSystem(Page* page) {
+System* FirstSystemInPageInsertion(Page* page) {
     return Children<PageSystemRel>(page).Next();
 }
 
-System* LastSystem(Page* page) {
+System* LastSystemInPageInsertion(Page* page) {
     return Children<PageSystemRel>(page).Previous();
 }
 
-Measure* FirstMeasure(System* system) {
+Measure* FirstMeasureInPageInsertion(System* system) {
     return system ? Children<SystemMeasureRel>(system).Next() : nullptr;
 }
 
@@ -62,7 +62,7 @@ TimeSignature* FirstTimeSignature(MeasureStaff* cell) {
 }
 
 bool HoldsMusic(Page* page) {
-    return LastMeasure(LastSystem(page)) != nullptr;
+    return LastMeasure(LastSystemInPageInsertion(page)) != nullptr;
 }
 
 // The page at the index when it holds a measure, else the nearest one before
@@ -82,7 +82,7 @@ Measure* FirstMeasureFrom(Document* document, Page* page) {
         from = from || each == page;
         if (!from) continue;
         for (System* system : Children<PageSystemRel>(each))
-            if (Measure* measure = FirstMeasure(system)) return measure;
+            if (Measure* measure = FirstMeasureInPageInsertion(system)) return measure;
     }
     return nullptr;
 }
@@ -96,7 +96,7 @@ Page* NewPageAfter(Document* document, int16_t number, Page* after) {
 } // namespace
 
 Page* InsertPages(Document* document, int16_t after, int16_t count, GraphicPort* port) {
-    Check(document != nullptr, "_doc", kModule, __LINE__);
+    Check(document != nullptr, "_doc", kPageInsertionModule, __LINE__);
     MemoryManager::Touch(document);
     const std::vector<Page*> pages = DocumentPages(document);
     const int existing = static_cast<int>(pages.size());
@@ -120,7 +120,8 @@ Page* InsertPages(Document* document, int16_t after, int16_t count, GraphicPort*
         Page* prototype = NearestPageWithMusic(pages, after >= 1 ? after - 1 : 0);
         Measure* protMeas = nullptr;
         if (prototype)
-            protMeas = after >= 1 ? LastMeasure(LastSystem(prototype)) : DocumentMeasures(document).front();
+            protMeas = after >= 1 ? LastMeasure(LastSystemInPageInsertion(prototype))
+                                  : DocumentMeasures(document).front();
         last = after >= 1 ? neighbour : nullptr;
         for (int i = 1; i <= count; ++i) {
             last = NewPageAfter(document, static_cast<int16_t>(after + i), last);
@@ -136,7 +137,7 @@ Page* InsertPages(Document* document, int16_t after, int16_t count, GraphicPort*
 }
 
 void BuildPageFromPrototype(Document* document, Page* page, Page* prototype, Measure* prototypeMeasure) {
-    Check(prototype && document && page, "_prototipo && _doc && _p", kModule, __LINE__);
+    Check(prototype && document && page, "_prototipo && _doc && _p", kPageInsertionModule, __LINE__);
     CopyPageMargins(page, prototype);
 
     Page* before = page;
@@ -144,7 +145,7 @@ void BuildPageFromPrototype(Document* document, Page* page, Page* prototype, Mea
         if (each == page) break;
         before = each;
     }
-    System* lastBefore = LastSystem(before);
+    System* lastBefore = LastSystemInPageInsertion(before);
     int32_t x = lastBefore ? lastBefore->GetRight() : 0;
 
     page->SetSystemCount(prototype->GetSystemCount());
@@ -158,7 +159,7 @@ void BuildPageFromPrototype(Document* document, Page* page, Page* prototype, Mea
 }
 
 void MoveTimeSignaturesToNewFirstMeasure(Document* document, Page* oldFirstPage, GraphicPort* port) {
-    Check(document && oldFirstPage, "doc && prot", kModule, __LINE__);
+    Check(document && oldFirstPage, "doc && prot", kPageInsertionModule, __LINE__);
     Measure* newFirst = DocumentMeasures(document).empty() ? nullptr : DocumentMeasures(document).front();
     Measure* oldFirst = FirstMeasureFrom(document, oldFirstPage);
     if (!newFirst || !oldFirst || newFirst == oldFirst) return;
@@ -179,20 +180,20 @@ void CarryKeySignaturesOntoNewPages(Document* document, int16_t after, int16_t c
                                     WindowSheet* sheet) {
     const std::vector<Page*> pages = DocumentPages(document);
     Page* pageFrom = after >= 0 && after < static_cast<int>(pages.size()) ? pages.at(after) : nullptr;
-    Check(pageFrom != nullptr, "pgFrom", kModule, __LINE__);
+    Check(pageFrom != nullptr, "pgFrom", kPageInsertionModule, __LINE__);
     const int lastIndex = after + count - 1;
     Page* pageTo =
         lastIndex >= after && lastIndex < static_cast<int>(pages.size()) ? pages.at(lastIndex) : nullptr;
-    Check(pageTo != nullptr, "pgTo", kModule, __LINE__);
+    Check(pageTo != nullptr, "pgTo", kPageInsertionModule, __LINE__);
     // New pages without music (no page of the score had any) carry nothing.
-    Measure* first = FirstMeasure(FirstSystem(pageFrom));
-    Measure* last = LastMeasure(LastSystem(pageTo));
+    Measure* first = FirstMeasureInPageInsertion(FirstSystemInPageInsertion(pageFrom));
+    Measure* last = LastMeasure(LastSystemInPageInsertion(pageTo));
     if (!first || !last) return;
 
     for (DocStaff* docStaff : Children<DocumentDocStaffRel>(document)) {
         ClafSignature* key = FindKeySignatureBefore(document, first, docStaff);
-        const std::string name =
-            key && key->GetGlyph() ? std::string(key->GetGlyph()->GetName()) : std::string(kNoAccidentals);
+        const std::string name = key && key->GetGlyph() ? std::string(key->GetGlyph()->GetName())
+                                                        : std::string(kPageInsertionNoAccidentals);
         SetSystemStartKeySignatures(port, sheet, document, first, last, docStaff, name,
                                     key ? key->GetKey() : 0, key ? key->GetMode() : 0);
     }
@@ -222,7 +223,7 @@ void SetSystemStartKeySignatures(GraphicPort* port, WindowSheet* sheet, Document
     bool after = false;
     for (System* system : DocumentSystems(document)) {
         if (after)
-            if (Measure* opening = FirstMeasure(system))
+            if (Measure* opening = FirstMeasureInPageInsertion(system))
                 InsertKeySignature(port, sheet, document, opening, docStaff, name, key, mode);
         if (system == end) break;
         after = after || system == start;
@@ -232,7 +233,7 @@ void SetSystemStartKeySignatures(GraphicPort* port, WindowSheet* sheet, Document
 void InsertKeySignature(GraphicPort* port, WindowSheet* sheet, Document* document, Measure* measure,
                         DocStaff* docStaff, const std::string& glyphName, int8_t key, uint8_t mode) {
     MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(measure, docStaff);
-    Check(cell != nullptr, "mis_staff", kModule, __LINE__);
+    Check(cell != nullptr, "mis_staff", kPageInsertionModule, __LINE__);
     if (ClafSignature* old = FindKeySignature(measure, docStaff)) {
         if (sheet && sheet->Contains(old)) sheet->Remove(old, true, true);
         MeasureStaffMeasStaffSymRel::Unlink(old);

@@ -40,9 +40,9 @@
 
 namespace {
 
-constexpr const char* kModule = "Zuna-Staff";
+constexpr const char* kStaffAdditionModule = "Zuna-Staff";
 constexpr const char* kGroupName = "Sans titre";
-constexpr int16_t kFiveLines = 5;
+constexpr int16_t kStaffAdditionFiveLines = 5;
 constexpr int16_t kStaffFlag = 1;
 // The distance above a system's first new staff group when no staff is there yet.
 constexpr int32_t kFirstDistance = 200;
@@ -82,7 +82,7 @@ StartClef ClefAtPosition(int16_t kind, int position) {
 }
 
 // The key signature's name for a staff of another clef: the kind after "cs" replaced.
-std::string KeyNameForClef(const std::string& name, uint8_t clefKind) {
+std::string KeyNameForClefInStaffAddition(const std::string& name, uint8_t clefKind) {
     if (name.rfind("cs", 0) != 0) return name;
     size_t end = 2;
     while (end < name.size() && std::isdigit(static_cast<unsigned char>(name[end])))
@@ -95,7 +95,7 @@ int32_t DistanceOfLastEntry(System* system, int32_t previous) {
     return last ? last->GetLowerDistance() : previous;
 }
 
-void Place(System* system, AllStaff* group, MultiStaff* entry) {
+void PlaceInStaffAddition(System* system, AllStaff* group, MultiStaff* entry) {
     SystemStaffRel::Link(system, entry);
     AllMultiStaffRel::Link(group, entry);
 }
@@ -108,7 +108,7 @@ void FillStaff(GraphicPort* port, Document* document, System* system, DocStaff* 
     for (Measure* measure : Children<SystemMeasureRel>(system)) {
         ++position;
         MeasureStaff* cell = DocMeasureStaffRel::NewMeasureStaff(docStaff, measure, staff);
-        Check(cell != nullptr, "mis_staff", kModule, __LINE__);
+        Check(cell != nullptr, "mis_staff", kStaffAdditionModule, __LINE__);
         if (position == kFirstMeasure)
             MeasureStaffMeasStaffSymRel::NewStaticClaf(cell, AcquireFontSymbol(port, document, clef.glyph),
                                                        clef.kind, 0, 0, clef.y);
@@ -127,19 +127,19 @@ bool HasSystem(Document* document) {
 } // namespace
 
 StaffRequest SingleStaffRequest() {
-    return StaffRequest{StaffRequest::kSingle, kFiveLines, 1};
+    return StaffRequest{StaffRequest::kSingle, kStaffAdditionFiveLines, 1};
 }
 
 StaffRequest DoubleStaffRequest() {
-    return StaffRequest{StaffRequest::kDouble, kFiveLines, 2};
+    return StaffRequest{StaffRequest::kDouble, kStaffAdditionFiveLines, 2};
 }
 
 StaffRequest VoiceStaffRequest() {
-    return StaffRequest{StaffRequest::kVoice, kFiveLines, 3};
+    return StaffRequest{StaffRequest::kVoice, kStaffAdditionFiveLines, 3};
 }
 
 StaffRequest OrganStaffRequest() {
-    return StaffRequest{StaffRequest::kOrgan, kFiveLines, 3};
+    return StaffRequest{StaffRequest::kOrgan, kStaffAdditionFiveLines, 3};
 }
 
 StaffRequest CustomStaffRequest(int16_t lines, int16_t count) {
@@ -155,7 +155,8 @@ bool IsValidStaffRequest(const StaffRequest& request) {
 
 MultiStaff* AddSimpleStaffToSystem(GraphicPort* port, Document* document, System* system, int16_t top,
                                    int32_t size, DocStaff* docStaff, uint8_t clefType) {
-    auto* staff = new SimpleStaff(top, system->GetLeft(), system->GetRight(), kFiveLines, size, kStaffFlag);
+    auto* staff = new SimpleStaff(top, system->GetLeft(), system->GetRight(), kStaffAdditionFiveLines, size,
+                                  kStaffFlag);
     system->SetHeight(top + staff->GetHeight() + GetPrefStaffDistance());
     FillStaff(port, document, system, docStaff, staff, ClefOfType(clefType));
     return staff;
@@ -197,14 +198,15 @@ void CopyKeySignatureToNewStaff(GraphicPort* port, Document* document, Measure* 
     FontSymbol* glyph = nullptr;
     if (model->GetGlyph())
         glyph = AcquireFontSymbol(
-            port, document, KeyNameForClef(std::string(model->GetGlyph()->GetName()), clefKind).c_str());
+            port, document,
+            KeyNameForClefInStaffAddition(std::string(model->GetGlyph()->GetName()), clefKind).c_str());
     MeasureStaffMeasStaffSymRel::NewClafSignature(measureStaff, glyph,
                                                   position == kFirstMeasure ? kSystemStartX : kMeasureX, 0,
                                                   model->GetKey(), model->GetMode());
 }
 
 bool AddStaves(GraphicPort* port, Document* document, const std::vector<StaffRequest>& requests) {
-    Check(document != nullptr, "doc", kModule, __LINE__);
+    Check(document != nullptr, "doc", kStaffAdditionModule, __LINE__);
     for (const StaffRequest& request : requests)
         if (!IsValidStaffRequest(request)) return false;
     if (!HasSystem(document)) return false;
@@ -212,7 +214,7 @@ bool AddStaves(GraphicPort* port, Document* document, const std::vector<StaffReq
     const int32_t size = GetPrefStaffSize();
     const int32_t distance = GetPrefStaffDistance();
     const auto doubleGap = static_cast<int16_t>(GetPrefDoubleStaffSpacing());
-    const StaffRequest pair{StaffRequest::kDouble, kFiveLines, kDoubleCount};
+    const StaffRequest pair{StaffRequest::kDouble, kStaffAdditionFiveLines, kDoubleCount};
     for (const StaffRequest& request : requests) {
         std::vector<DocStaff*> docStaves;
         for (int i = 0; i < request.count; ++i)
@@ -232,37 +234,38 @@ bool AddStaves(GraphicPort* port, Document* document, const std::vector<StaffReq
                 }
                 switch (request.kind) {
                 case StaffRequest::kSingle:
-                    Place(
+                    PlaceInStaffAddition(
                         system, a,
                         AddSimpleStaffToSystem(port, document, system, top, size, docStaves[0], kTrebleType));
                     break;
                 case StaffRequest::kDouble:
-                    Place(system, a,
-                          AddCustomStaffToSystem(port, document, system, top, size, docStaves.data(), request,
-                                                 doubleGap));
+                    PlaceInStaffAddition(system, a,
+                                         AddCustomStaffToSystem(port, document, system, top, size,
+                                                                docStaves.data(), request, doubleGap));
                     break;
                 case StaffRequest::kCustom:
-                    Place(system, a,
-                          AddCustomStaffToSystem(port, document, system, top, size, docStaves.data(), request,
-                                                 static_cast<int16_t>(distance)));
+                    PlaceInStaffAddition(system, a,
+                                         AddCustomStaffToSystem(port, document, system, top, size,
+                                                                docStaves.data(), request,
+                                                                static_cast<int16_t>(distance)));
                     break;
                 case StaffRequest::kVoice:
-                    Place(
+                    PlaceInStaffAddition(
                         system, a,
                         AddSimpleStaffToSystem(port, document, system, top, size, docStaves[0], kTrebleType));
-                    Place(system, b,
-                          AddCustomStaffToSystem(port, document, system,
-                                                 static_cast<int16_t>(system->GetHeight()), size,
-                                                 docStaves.data() + 1, pair, doubleGap));
+                    PlaceInStaffAddition(system, b,
+                                         AddCustomStaffToSystem(port, document, system,
+                                                                static_cast<int16_t>(system->GetHeight()),
+                                                                size, docStaves.data() + 1, pair, doubleGap));
                     break;
                 case StaffRequest::kOrgan:
-                    Place(system, a,
-                          AddCustomStaffToSystem(port, document, system, top, size, docStaves.data(), pair,
-                                                 doubleGap));
-                    Place(system, b,
-                          AddSimpleStaffToSystem(port, document, system,
-                                                 static_cast<int16_t>(system->GetHeight()), size,
-                                                 docStaves[2], kBassType));
+                    PlaceInStaffAddition(system, a,
+                                         AddCustomStaffToSystem(port, document, system, top, size,
+                                                                docStaves.data(), pair, doubleGap));
+                    PlaceInStaffAddition(system, b,
+                                         AddSimpleStaffToSystem(port, document, system,
+                                                                static_cast<int16_t>(system->GetHeight()),
+                                                                size, docStaves[2], kBassType));
                     break;
                 default:
                     break;

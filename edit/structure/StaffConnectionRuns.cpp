@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr const char* kModule = "ConnectionInsertion";
+constexpr const char* kStaffConnectionRunsModule = "ConnectionInsertion";
 constexpr int kNotInSystem = -1;
 
 const char* SymbolName(uint8_t kind) {
@@ -52,7 +52,7 @@ bool SymbolInUse(Document* document, FontSymbol* symbol) {
     return false;
 }
 
-std::vector<Connection*> ConnectionsOf(System* system) {
+std::vector<Connection*> ConnectionsOfInStaffConnectionRuns(System* system) {
     return CollectChildren<ConnSystemRel>(system);
 }
 
@@ -192,7 +192,7 @@ void RemoveConnection(GraphicPort*, WindowSheet* sheet, Document* document, Syst
                       Staff* bottom, uint8_t kind) {
     DocStaff* topStaff = DocStaffStaffRel::GetDocStaff(top);
     DocStaff* bottomStaff = DocStaffStaffRel::GetDocStaff(bottom);
-    for (Connection* connection : ConnectionsOf(system)) {
+    for (Connection* connection : ConnectionsOfInStaffConnectionRuns(system)) {
         if (connection->GetKind() != kind) continue;
         if (DocStaffOfEnd(connection->GetFirstConnStaff()) != topStaff ||
             DocStaffOfEnd(connection->GetLastConnStaff()) != bottomStaff)
@@ -208,10 +208,10 @@ void ConnectStaves(GraphicPort* port, WindowSheet* sheet, Document* document, Sy
         return;
     }
     Check(StaffIndex(system, top) >= 0 && StaffIndex(system, top) <= StaffIndex(system, bottom), "(Staff*)st",
-          kModule, __LINE__);
+          kStaffConnectionRunsModule, __LINE__);
     FontSymbol* symbol = AcquireConnectionSymbol(port, document, kind);
     int32_t offset = 0;
-    for (Connection* other : ConnectionsOf(system))
+    for (Connection* other : ConnectionsOfInStaffConnectionRuns(system))
         if (other->GetXPos() < offset && ConnectionSpansStaves(other, system, top, bottom))
             offset = other->GetXPos();
     if (kind == Connection::kLine) offset -= top->GetLineSpace();
@@ -225,7 +225,8 @@ void ToggleStaffConnections(GraphicPort* port, WindowSheet* sheet, Document* doc
         for (System* system : Children<PageSystemRel>(page)) {
             Staff* top = nullptr;
             Staff* bottom = nullptr;
-            Check(SpanOfRun(system, groups, top, bottom), "multi_staff", kModule, __LINE__);
+            Check(SpanOfRun(system, groups, top, bottom), "multi_staff", kStaffConnectionRunsModule,
+                  __LINE__);
             ConnectStaves(port, sheet, document, system, top, bottom, kind);
         }
 }

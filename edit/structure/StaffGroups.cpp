@@ -24,10 +24,10 @@
 
 namespace {
 
-constexpr const char* kModule = "Zuna-Staff";
+constexpr const char* kStaffGroupsModule = "Zuna-Staff";
 constexpr int16_t kForAll = 1;
 constexpr int16_t kDoubleStaffCount = 2;
-constexpr int16_t kFiveLines = 5;
+constexpr int16_t kStaffGroupsFiveLines = 5;
 
 std::vector<MultiStaff*> EntriesOf(System* system) {
     return CollectChildren<SystemStaffRel>(system);
@@ -103,14 +103,14 @@ void ResetDoubleStaffGaps(Document* document) {
         for (MultiStaff* entry : EntriesOf(system)) {
             auto* custom = dynamic_cast<StaffCustom*>(entry);
             if (!custom || custom->GetStaffCount() != kDoubleStaffCount ||
-                custom->GetLineCount() != kFiveLines)
+                custom->GetLineCount() != kStaffGroupsFiveLines)
                 continue;
             std::vector<StaffBot*> subStaves;
             for (StaffBot* subStaff : Children<StaffCustomStaffBotRel>(custom))
                 subStaves.push_back(subStaff);
             StaffBot* first = subStaves.size() > 0 ? subStaves[0] : nullptr;
             StaffBot* second = subStaves.size() > 1 ? subStaves[1] : nullptr;
-            Check(first && second, "first && second", kModule, __LINE__);
+            Check(first && second, "first && second", kStaffGroupsModule, __LINE__);
             const int32_t current = second->GetTop() - first->GetTop() - first->GetHeight();
             if (current == gap) continue;
             const int32_t delta = current - gap;
@@ -123,6 +123,6 @@ void ResetDoubleStaffGaps(Document* document) {
 
 int32_t StaffCount(Document* document) {
     System* first = PageSystemRel::FirstSystem(document);
-    Check(first != nullptr, "(System*)sysCrd", kModule, __LINE__);
+    Check(first != nullptr, "(System*)sysCrd", kStaffGroupsModule, __LINE__);
     return static_cast<int32_t>(EntriesOf(first).size());
 }

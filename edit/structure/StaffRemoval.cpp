@@ -56,7 +56,7 @@
 
 namespace {
 
-constexpr const char* kModule = "Zuna-Staff";
+constexpr const char* kStaffRemovalModule = "Zuna-Staff";
 
 // What the staff entries' removal works with while a staff entry is destroyed:
 // the model calls it back per staff through an installed hook.
@@ -72,11 +72,11 @@ PendingCutFinisher gFinishPendingCut = nullptr;
 // left its group, and an entry its staves, before they go, and neither can
 // be drawn then. Their cells are marked, and the command draws the window
 // again in full.
-void Erase(WindowSheet* sheet, DrawPatch* object) {
+void EraseInStaffRemoval(WindowSheet* sheet, DrawPatch* object) {
     if (sheet && object && sheet->Contains(object)) sheet->Remove(object, false, true);
 }
 
-MeasureStaff* MeasureStaffOfNote(Note* note) {
+MeasureStaff* MeasureStaffOfNoteInStaffRemoval(Note* note) {
     Chords* chord = ChordNoteRel::GetChord(note);
     Voice* voice = chord ? VoiceVoiceSymbolRel::par(chord) : nullptr;
     return voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
@@ -101,7 +101,7 @@ void DeleteSlursOnMeasureStaff(WindowSheet* sheet, Measure* measure, MeasureStaf
         for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
             if (auto* mark = dynamic_cast<MarkSlur*>(symbol)) {
                 Slur* slur = SlurMarkSlurRel::GetSlur(mark);
-                Check(slur != nullptr, "slur", kModule, __LINE__);
+                Check(slur != nullptr, "slur", kStaffRemovalModule, __LINE__);
                 bool touches = false;
                 for (int k = 0; k < 4; ++k)
                     touches = touches || slur->GetAnchor(k) == measureStaff;
@@ -114,10 +114,10 @@ void DeleteSlursOnMeasureStaff(WindowSheet* sheet, Measure* measure, MeasureStaf
 
 void RemoveStaffContents(GraphicPort* port, WindowSheet* sheet, Document* document, System* system,
                          Staff* staff) {
-    Check(system != nullptr, "_sys", kModule, __LINE__);
-    Erase(sheet, staff);
+    Check(system != nullptr, "_sys", kStaffRemovalModule, __LINE__);
+    EraseInStaffRemoval(sheet, staff);
     DocStaff* docStaff = DocStaffStaffRel::GetDocStaff(staff);
-    Check(docStaff != nullptr, "doc_staff", kModule, __LINE__);
+    Check(docStaff != nullptr, "doc_staff", kStaffRemovalModule, __LINE__);
 
     // Connection ends on the staff; a sign left without ends goes.
     for (Connection* connection : CollectChildren<ConnSystemRel>(system)) {
@@ -136,21 +136,21 @@ void RemoveStaffContents(GraphicPort* port, WindowSheet* sheet, Document* docume
     const std::vector<Measure*> measures = CollectChildren<SystemMeasureRel>(system);
     for (Measure* measure : measures) {
         MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(measure, docStaff);
-        Check(cell != nullptr, "mis_staff", kModule, __LINE__);
+        Check(cell != nullptr, "mis_staff", kStaffRemovalModule, __LINE__);
         std::vector<Note*> notes;
         for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure))
             if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(symbol))
                 for (Stem* stem : Children<ChordSymbolStemRel>(chordSymbol))
                     for (GenericNote* note : Children<StemNoteRel>(stem))
                         if (auto* plain = dynamic_cast<Note*>(note);
-                            plain && MeasureStaffOfNote(plain) == cell)
+                            plain && MeasureStaffOfNoteInStaffRemoval(plain) == cell)
                             notes.push_back(plain);
         for (Note* note : notes)
             DeleteNoteQuietly(port, sheet, document, note, VoiceNumberOf(note));
     }
     for (Measure* measure : measures) {
         MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(measure, docStaff);
-        Check(cell != nullptr, "mis_staff", kModule, __LINE__);
+        Check(cell != nullptr, "mis_staff", kStaffRemovalModule, __LINE__);
         DeleteSlursOnMeasureStaff(sheet, measure, cell);
         DestroyMeasureStaff(port, sheet, document, cell);
     }
@@ -166,7 +166,7 @@ void DestroyMultiStaff(GraphicPort* port, WindowSheet* sheet, Document* document
     gRemoval = RemovalContext{port, sheet, document};
     entry->RemoveStaves(nullptr, system);
     gRemoval = saved;
-    Erase(sheet, entry);
+    EraseInStaffRemoval(sheet, entry);
     delete entry;
 }
 
@@ -187,12 +187,12 @@ void InstallStaffRemoval() {
 void RemoveStaves(GraphicPort* port, WindowSheet* sheet, Document* document,
                   const std::vector<AllStaff*>& groups) {
     FinishPendingCutBeforeStructureEdit(document);
-    Check(document != nullptr, "doc", kModule, __LINE__);
+    Check(document != nullptr, "doc", kStaffRemovalModule, __LINE__);
     std::vector<DocStaff*> docStaves;
     for (AllStaff* group : groups) {
-        Check(group != nullptr, "as", kModule, __LINE__);
+        Check(group != nullptr, "as", kStaffRemovalModule, __LINE__);
         MultiStaff* first = Children<AllMultiStaffRel>(group).Next();
-        Check(first != nullptr, "ms", kModule, __LINE__);
+        Check(first != nullptr, "ms", kStaffRemovalModule, __LINE__);
         std::vector<Staff*> staves;
         if (auto* custom = dynamic_cast<StaffCustom*>(first)) {
             for (StaffBot* subStaff : Children<StaffCustomStaffBotRel>(custom))
@@ -202,7 +202,7 @@ void RemoveStaves(GraphicPort* port, WindowSheet* sheet, Document* document,
         }
         for (Staff* staff : staves) {
             DocStaff* docStaff = staff ? DocStaffStaffRel::GetDocStaff(staff) : nullptr;
-            Check(docStaff != nullptr, "doc_staff", kModule, __LINE__);
+            Check(docStaff != nullptr, "doc_staff", kStaffRemovalModule, __LINE__);
             docStaves.push_back(docStaff);
         }
         for (MultiStaff* entry : CollectChildren<AllMultiStaffRel>(group)) {

@@ -81,9 +81,9 @@
 
 namespace {
 
-constexpr const char* kModule = "Zuna-Destroy";
+constexpr const char* kStructureDestructionModule = "Zuna-Destroy";
 
-void Erase(WindowSheet* sheet, DrawPatch* object) {
+void EraseInStructureDestruction(WindowSheet* sheet, DrawPatch* object) {
     if (sheet && object) sheet->Remove(object, sheet->Contains(object), true);
 }
 
@@ -91,7 +91,7 @@ void Erase(WindowSheet* sheet, DrawPatch* object) {
 // returns the symbol it drew, whose reference the caller settles.
 FontSymbol* TakeDownConnection(WindowSheet* sheet, System* system, Connection* connection) {
     FontSymbol* symbol = connection->GetSymbol();
-    Erase(sheet, connection);
+    EraseInStructureDestruction(sheet, connection);
     ConnSystemRel::Unlink(system, connection);
     for (ConnStaff* end : CollectChildren<ConnConnStaffRel>(connection)) {
         if (StaffConnStaffRel::GetStaff(end)) StaffConnStaffRel::Unlink(end);
@@ -105,7 +105,7 @@ FontSymbol* TakeDownConnection(WindowSheet* sheet, System* system, Connection* c
 // DestroySystem without settling the connections' symbols: they are added to `symbols`.
 void DestroySystemKeepingSymbols(GraphicPort* port, WindowSheet* sheet, Document* document, System* system,
                                  std::vector<FontSymbol*>& symbols) {
-    Check(system != nullptr, "_sys", kModule, __LINE__);
+    Check(system != nullptr, "_sys", kStructureDestructionModule, __LINE__);
     // Off its page the system cannot be drawn: its objects leave the sheet unpainted.
     const ErasingPause pause(sheet);
     for (Connection* connection : CollectChildren<ConnSystemRel>(system))
@@ -150,7 +150,7 @@ void DestroyChordSymbol(GraphicPort* port, WindowSheet* sheet, Document* documen
     for (Chords* chord : CollectChildren<ChordSymbolChordRel>(chordSymbol))
         if (chord->IsEmpty()) RemoveChordFromVoice(sheet, document, chord);
     if (chordSymbol->IsEmpty()) {
-        Erase(sheet, chordSymbol);
+        EraseInStructureDestruction(sheet, chordSymbol);
         if (MeasureMeasureSymbolRel::GetMeasure(chordSymbol)) MeasureMeasureSymbolRel::Unlink(chordSymbol);
         delete chordSymbol;
     }
@@ -159,14 +159,14 @@ void DestroyChordSymbol(GraphicPort* port, WindowSheet* sheet, Document* documen
 void DestroyEndingsOfMark(WindowSheet* sheet, MarkEndings* mark) {
     Endings* endings = EndingsMarkEndingsRel::GetEndings(mark);
     if (!endings) {
-        Erase(sheet, mark);
+        EraseInStructureDestruction(sheet, mark);
         if (MeasureMeasureSymbolRel::GetMeasure(mark)) MeasureMeasureSymbolRel::Unlink(mark);
         delete mark;
         return;
     }
     const std::vector<MarkEndings*> marks = CollectChildren<EndingsMarkEndingsRel>(endings);
     for (MarkEndings* each : marks)
-        Erase(sheet, each);
+        EraseInStructureDestruction(sheet, each);
     for (MarkEndings* each : marks) {
         if (MeasureMeasureSymbolRel::GetMeasure(each)) MeasureMeasureSymbolRel::Unlink(each);
         EndingsMarkEndingsRel::Unlink(each);
@@ -201,7 +201,7 @@ void DestroyMeasureContents(GraphicPort* port, WindowSheet* sheet, Document* doc
     // Whatever no deletion took (a damaged document) goes now, so that the
     // measure never keeps a symbol it no longer owns.
     for (MeasureSymbol* symbol : CollectChildren<MeasureMeasureSymbolRel>(measure)) {
-        Erase(sheet, dynamic_cast<DrawPatch*>(symbol));
+        EraseInStructureDestruction(sheet, dynamic_cast<DrawPatch*>(symbol));
         MeasureMeasureSymbolRel::Unlink(symbol);
         delete symbol;
     }
@@ -211,7 +211,7 @@ void DestroyMeasureContents(GraphicPort* port, WindowSheet* sheet, Document* doc
 } // namespace
 
 void DestroyPage(GraphicPort* port, WindowSheet* sheet, Document* document, Page* page) {
-    Check(page != nullptr, "_p", kModule, __LINE__);
+    Check(page != nullptr, "_p", kStructureDestructionModule, __LINE__);
     // Off the document the page cannot be drawn: its objects leave the sheet unpainted.
     const ErasingPause pause(sheet);
     // The page's connections give their symbols' reference back together:
@@ -234,29 +234,29 @@ void DestroySystem(GraphicPort* port, WindowSheet* sheet, Document* document, Sy
 }
 
 void DestroyDocStaff(Document* document, DocStaff* docStaff) {
-    Check(docStaff && document, "_ds && _d", kModule, __LINE__);
+    Check(docStaff && document, "_ds && _d", kStructureDestructionModule, __LINE__);
     DocumentDocStaffRel::Unlink(docStaff);
     delete docStaff;
 }
 
 void DestroyMeasure(GraphicPort* port, WindowSheet* sheet, Document* document, Measure* measure) {
-    Check(measure && document, "_m && _d", kModule, __LINE__);
+    Check(measure && document, "_m && _d", kStructureDestructionModule, __LINE__);
     DestroyMeasureContents(port, sheet, document, measure);
-    Erase(sheet, measure);
+    EraseInStructureDestruction(sheet, measure);
     if (SystemMeasureRel::GetSystem(measure)) SystemMeasureRel::Unlink(measure);
     delete measure;
 }
 
 void DestroySystemMeasure(GraphicPort* port, WindowSheet* sheet, Document* document, Measure* measure) {
-    Check(measure != nullptr, "_m", kModule, __LINE__);
+    Check(measure != nullptr, "_m", kStructureDestructionModule, __LINE__);
     DestroyMeasureContents(port, sheet, document, measure);
-    Erase(sheet, measure);
+    EraseInStructureDestruction(sheet, measure);
     delete measure;
 }
 
 void DestroyMeasureStaff(GraphicPort* port, WindowSheet* sheet, Document* document,
                          MeasureStaff* measureStaff) {
-    Check(measureStaff && document, "_ms && _d", kModule, __LINE__);
+    Check(measureStaff && document, "_ms && _d", kStructureDestructionModule, __LINE__);
     for (StaffMeasureSymbol* symbol : CollectChildren<MeasureStaffMeasStaffSymRel>(measureStaff))
         // A spanner's deletion may have taken a later anchor of this staff with it.
         if (MeasureStaffMeasStaffSymRel::GetMeasureStaff(symbol) == measureStaff)
@@ -295,7 +295,7 @@ void DestroyVoice(GraphicPort* port, WindowSheet* sheet, Document* document, Voi
 }
 
 void DestroyStaffMeasureSymbol(WindowSheet* sheet, Document* document, StaffMeasureSymbol* symbol) {
-    Check(symbol != nullptr, "_sym", kModule, __LINE__);
+    Check(symbol != nullptr, "_sym", kStructureDestructionModule, __LINE__);
     if (auto* mark = dynamic_cast<MarkHairpin*>(symbol)) {
         if (Hairpin* hairpin = HairpinMarkHairpinRel::GetHairpin(mark)) return DeleteHairpin(sheet, hairpin);
     } else if (auto* mark = dynamic_cast<MarkSlur*>(symbol)) {
@@ -317,7 +317,7 @@ void DestroyStaffMeasureSymbol(WindowSheet* sheet, Document* document, StaffMeas
     } else if (auto* various = dynamic_cast<SimboliVari*>(symbol)) {
         return DeleteSimboliVari(sheet, document, various);
     }
-    Erase(sheet, symbol);
+    EraseInStructureDestruction(sheet, symbol);
     if (FontSymbol* glyph = symbol->GetGlyph()) ReleaseFontSymbol(document, glyph);
     MeasureStaffMeasStaffSymRel::Unlink(symbol);
     delete symbol;
@@ -328,7 +328,7 @@ void DestroyMeasureSymbol(GraphicPort* port, WindowSheet* sheet, Document* docum
         return DestroyChordSymbol(port, sheet, document, chordSymbol);
     if (auto* mark = dynamic_cast<MarkEndings*>(symbol)) return DestroyEndingsOfMark(sheet, mark);
     if (auto* coda = dynamic_cast<Coda*>(symbol)) return DeleteCoda(sheet, coda);
-    Erase(sheet, dynamic_cast<DrawPatch*>(symbol));
+    EraseInStructureDestruction(sheet, dynamic_cast<DrawPatch*>(symbol));
     if (MeasureMeasureSymbolRel::GetMeasure(symbol)) MeasureMeasureSymbolRel::Unlink(symbol);
     delete symbol;
 }

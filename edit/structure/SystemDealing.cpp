@@ -28,15 +28,15 @@
 
 namespace {
 
-constexpr const char* kModule = "Zuna-System";
+constexpr const char* kSystemDealingModule = "Zuna-System";
 // The measures of each system that the range command gives an empty score.
 constexpr int16_t kRangeMeasuresPerSystem = 3;
 
-int16_t AtLeastOne(int value) {
+int16_t AtLeastOneInSystemDealing(int value) {
     return static_cast<int16_t>(std::max(value, 1));
 }
 
-std::vector<System*> SystemsOf(Page* page) {
+std::vector<System*> SystemsOfInSystemDealing(Page* page) {
     return CollectChildren<PageSystemRel>(page);
 }
 
@@ -52,7 +52,7 @@ bool HasSystems(Document* document) {
 std::deque<System*> TakeSystemsOff(const std::vector<Page*>& pages) {
     std::deque<System*> held;
     for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
-        std::vector<System*> systems = SystemsOf(*page);
+        std::vector<System*> systems = SystemsOfInSystemDealing(*page);
         for (auto system = systems.rbegin(); system != systems.rend(); ++system) {
             PageSystemRel::Unlink(*page, *system);
             held.push_front(*system);
@@ -95,7 +95,7 @@ void FillEmptyPages(Document* document, const std::vector<Page*>& pages, int16_t
 // after it at its top and height, a page's usable width wide.
 System* AddSystemAfter(Document* document, Page* page, System* last, bool freezeWidths) {
     Measure* protMeas = Children<SystemMeasureRel>(last).Previous();
-    Check(protMeas != nullptr, "protMeas", kModule, __LINE__);
+    Check(protMeas != nullptr, "protMeas", kSystemDealingModule, __LINE__);
     auto* system = new System(last->GetRight(), last->GetTop(), last->GetRight() + UsablePageWidth(page),
                               last->GetHeight());
     PageSystemRel::Link(page, system);
@@ -140,13 +140,13 @@ void DeletePagesAfter(GraphicPort* port, WindowSheet* sheet, Document* document,
 } // namespace
 
 void SetSystemsPerPage(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t count) {
-    count = AtLeastOne(count);
+    count = AtLeastOneInSystemDealing(count);
     const std::vector<Page*> pages = DocumentPages(document);
     std::deque<System*> held = TakeSystemsOff(pages);
     for (Page* page : pages)
         page->SetSystemCount(0);
     if (held.empty()) {
-        FillEmptyPages(document, pages, count, AtLeastOne(GetPrefMeasuresPerSystem()));
+        FillEmptyPages(document, pages, count, AtLeastOneInSystemDealing(GetPrefMeasuresPerSystem()));
         return;
     }
     int lastFilled = -1;
@@ -164,11 +164,11 @@ void SetSystemsPerPage(GraphicPort* port, WindowSheet* sheet, Document* document
 
 void SetSystemsPerPageInRange(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t count,
                               int16_t from, int16_t to) {
-    count = AtLeastOne(count);
+    count = AtLeastOneInSystemDealing(count);
     const std::vector<Page*> pages = DocumentPages(document);
     const int pageCount = static_cast<int>(pages.size());
     if (from < 1 || from > to || to > pageCount) return;
-    const int16_t tail = AtLeastOne(pages.back()->GetSystemCount());
+    const int16_t tail = AtLeastOneInSystemDealing(pages.back()->GetSystemCount());
     if (!HasSystems(document)) {
         FillEmptyPages(document, std::vector<Page*>(pages.begin(), pages.begin() + to), count,
                        kRangeMeasuresPerSystem);
@@ -189,7 +189,7 @@ void SetSystemsPerPageInRange(GraphicPort* port, WindowSheet* sheet, Document* d
             const int16_t own = page->GetSystemCount();
             if (own < 1) page->SetSystemCount(0);
             const int16_t stated = own < 1 ? 0 : own;
-            MoveOnto(page, held, AtLeastOne(own));
+            MoveOnto(page, held, AtLeastOneInSystemDealing(own));
             page->SetSystemCount(stated > 0 ? stated : page->GetSystemCount());
         }
         SpreadSystemTops(document, page);
@@ -203,8 +203,8 @@ void SetSystemsPerPageInRange(GraphicPort* port, WindowSheet* sheet, Document* d
 
 void SetPageSystemCount(GraphicPort* port, WindowSheet* sheet, Document* document, Page* page,
                         int16_t count) {
-    count = AtLeastOne(count);
-    std::vector<System*> systems = SystemsOf(page);
+    count = AtLeastOneInSystemDealing(count);
+    std::vector<System*> systems = SystemsOfInSystemDealing(page);
     if (static_cast<int>(systems.size()) > count) {
         FinishPendingCutBeforeStructureEdit(document);
         for (size_t i = static_cast<size_t>(count); i < systems.size(); ++i) {

@@ -33,15 +33,15 @@
 
 namespace {
 
-constexpr const char* kModule = "Zuna-System";
+constexpr const char* kSystemGeometryModule = "Zuna-System";
 // The vertical room left in all between the systems of a page.
 constexpr double kRoomBetweenSystems = 500.0;
 
-int32_t Trunc(double value) {
+int32_t TruncInSystemGeometry(double value) {
     return static_cast<int32_t>(value);
 }
 
-int32_t CountSystems(Page* page) {
+int32_t CountSystemsInSystemGeometry(Page* page) {
     int32_t n = 0;
     for (System* system : Children<PageSystemRel>(page)) {
         (void)system;
@@ -79,30 +79,30 @@ int32_t UsablePageHeight(Page* page) {
 }
 
 void SpreadSystemsOnPage(Document* document, Page* page) {
-    Check(document && page, "d && p", kModule, __LINE__);
-    const int32_t n = CountSystems(page);
+    Check(document && page, "d && p", kSystemGeometryModule, __LINE__);
+    const int32_t n = CountSystemsInSystemGeometry(page);
     if (n == 0) return;
     const double usable = UsablePageHeight(page);
     int32_t y = page->GetTopMargin();
     for (System* system : Children<PageSystemRel>(page)) {
         system->SetTop(y);
-        system->SetHeight(Trunc(usable / n - kRoomBetweenSystems / n));
+        system->SetHeight(TruncInSystemGeometry(usable / n - kRoomBetweenSystems / n));
         SystemStaffRel::SpreadStaves(system);
-        y += Trunc(usable / n);
+        y += TruncInSystemGeometry(usable / n);
     }
     for (System* system : Children<PageSystemRel>(page))
         RefitCrossBeams(system);
 }
 
 void SpreadSystemTops(Document* document, Page* page) {
-    Check(document && page, "d && p", kModule, __LINE__);
-    const int32_t n = CountSystems(page);
+    Check(document && page, "d && p", kSystemGeometryModule, __LINE__);
+    const int32_t n = CountSystemsInSystemGeometry(page);
     if (n == 0) return;
     const double usable = UsablePageHeight(page);
     int32_t y = page->GetTopMargin();
     for (System* system : Children<PageSystemRel>(page)) {
         system->SetTop(y);
-        y += Trunc(usable / n);
+        y += TruncInSystemGeometry(usable / n);
     }
 }
 
@@ -113,13 +113,13 @@ void ScaleSystemsToPageHeight(Document* document, int32_t previousUsableHeight) 
             const double factor = static_cast<double>(UsablePageHeight(page)) / previousUsableHeight;
             ScaleSystemVertically(system, factor);
             for (Staff* staff : SystemStaffIterator(system))
-                staff->SetTop(Trunc(staff->GetTop() * factor));
+                staff->SetTop(TruncInSystemGeometry(staff->GetTop() * factor));
         }
 }
 
 void ScaleSystemVertically(System* system, double factor) {
-    system->SetTop(Trunc(system->GetTop() * factor));
-    system->SetHeight(Trunc(system->GetHeight() * factor));
+    system->SetTop(TruncInSystemGeometry(system->GetTop() * factor));
+    system->SetHeight(TruncInSystemGeometry(system->GetHeight() * factor));
 }
 
 void FitSystemsToPageWidth(Document* document) {
@@ -137,11 +137,11 @@ double ScaleSystemWidth(System* system, int32_t extra) {
     const int32_t width = system->GetWidth();
     if (width <= 0) return 1.0;
     const double factor = (static_cast<double>(extra) + width) / width;
-    system->SetLeft(Trunc(system->GetLeft() * factor));
-    system->SetRight(Trunc(system->GetRight() * factor));
+    system->SetLeft(TruncInSystemGeometry(system->GetLeft() * factor));
+    system->SetRight(TruncInSystemGeometry(system->GetRight() * factor));
     for (Measure* measure : Children<SystemMeasureRel>(system)) {
-        measure->SetLeft(Trunc(measure->GetLeft() * factor));
-        measure->SetRight(Trunc(measure->GetRight() * factor));
+        measure->SetLeft(TruncInSystemGeometry(measure->GetLeft() * factor));
+        measure->SetRight(TruncInSystemGeometry(measure->GetRight() * factor));
     }
     SystemMeasureRel::KeepNaturalWidths(system);
     return factor;
@@ -175,7 +175,7 @@ void ShiftSystemsToLeftMargin(Document* document) {
 int32_t SystemCount(Document* document) {
     int32_t count = 0;
     for (Page* page : Children<DocumentPageRel>(document))
-        count += CountSystems(page);
+        count += CountSystemsInSystemGeometry(page);
     return count;
 }
 

@@ -39,9 +39,9 @@
 
 namespace {
 
-constexpr const char* kModule = "Zuna-System";
+constexpr const char* kSystemPrototypeModule = "Zuna-System";
 
-std::vector<MeasureStaff*> MeasureStavesOf(Measure* measure) {
+std::vector<MeasureStaff*> MeasureStavesOfInSystemPrototype(Measure* measure) {
     return CollectChildren<MeasureMeasureStaffRel>(measure);
 }
 
@@ -59,9 +59,9 @@ void CopyStaffGroups(System* system, System* prototype, int32_t dx) {
         entries.push_back(entry);
     for (MultiStaff* entry : entries) {
         AllStaff* group = entry->GetAllStaff();
-        Check(group != nullptr, "asp", kModule, __LINE__);
+        Check(group != nullptr, "asp", kSystemPrototypeModule, __LINE__);
         MultiStaff* copy = entry->CloneAt(entry->GetLeft() + dx);
-        Check(copy != nullptr, "newmultistaff", kModule, __LINE__);
+        Check(copy != nullptr, "newmultistaff", kSystemPrototypeModule, __LINE__);
         SystemStaffRel::Link(system, copy);
         AllMultiStaffRel::Link(group, copy);
     }
@@ -71,15 +71,15 @@ void PairWithDocumentStaves(Document* document, System* system) {
     std::vector<Staff*> staves = SystemStaves(system);
     size_t i = 0;
     for (DocStaff* docStaff : Children<DocumentDocStaffRel>(document)) {
-        Check(i < staves.size(), "!doc_staff && !sp", kModule, __LINE__);
+        Check(i < staves.size(), "!doc_staff && !sp", kSystemPrototypeModule, __LINE__);
         DocStaffStaffRel::Link(docStaff, staves[i++]);
     }
-    Check(i == staves.size(), "!doc_staff && !sp", kModule, __LINE__);
+    Check(i == staves.size(), "!doc_staff && !sp", kSystemPrototypeModule, __LINE__);
 }
 
 // The last clef with a glyph among the measure staff's symbols (a start clef
 // or a clef change), null without one.
-Claf* LastClef(MeasureStaff* cell) {
+Claf* LastClefInSystemPrototype(MeasureStaff* cell) {
     Claf* last = nullptr;
     for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
         if (auto* clef = dynamic_cast<Claf*>(symbol); clef && clef->GetGlyph()) last = clef;
@@ -92,7 +92,7 @@ Claf* ClefInForceAtEnd(System* system, DocStaff* docStaff) {
     Claf* inForce = nullptr;
     for (Measure* measure : Children<SystemMeasureRel>(system))
         if (MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(measure, docStaff))
-            if (Claf* clef = LastClef(cell)) inForce = clef;
+            if (Claf* clef = LastClefInSystemPrototype(cell)) inForce = clef;
     return inForce;
 }
 
@@ -101,25 +101,25 @@ Claf* ClefInForceAtEnd(System* system, DocStaff* docStaff) {
 // system takes the start clefs of the system after it.
 void CopyStartClefs(System* system, System* reference, bool referenceBefore) {
     Measure* referenceFirst = Children<SystemMeasureRel>(reference).Next();
-    Check(referenceFirst != nullptr, "mis", kModule, __LINE__);
+    Check(referenceFirst != nullptr, "mis", kSystemPrototypeModule, __LINE__);
     Measure* first = Children<SystemMeasureRel>(system).Next();
     std::vector<Staff*> from = SystemStaves(reference);
     std::vector<Staff*> to = SystemStaves(system);
-    Check(from.size() == to.size(), "!sp && !spprec", kModule, __LINE__);
+    Check(from.size() == to.size(), "!sp && !spprec", kSystemPrototypeModule, __LINE__);
     for (size_t i = 0; i < from.size(); ++i) {
         DocStaff* referenceStaff = DocStaffStaffRel::GetDocStaff(from[i]);
-        Check(referenceStaff != nullptr, "doc_staff", kModule, __LINE__);
+        Check(referenceStaff != nullptr, "doc_staff", kSystemPrototypeModule, __LINE__);
         MeasureStaff* referenceCell = DocMeasureStaffRel::FindMeasureStaff(referenceFirst, referenceStaff);
-        Check(referenceCell != nullptr, "mis_staff", kModule, __LINE__);
+        Check(referenceCell != nullptr, "mis_staff", kSystemPrototypeModule, __LINE__);
         // Each staff takes its own reference staff's clef, or none.
         Claf* clef = LastStartClef(referenceCell);
         if (referenceBefore)
             if (Claf* inForce = ClefInForceAtEnd(reference, referenceStaff)) clef = inForce;
         if (!clef) continue;
         DocStaff* docStaff = DocStaffStaffRel::GetDocStaff(to[i]);
-        Check(docStaff != nullptr, "doc_staff", kModule, __LINE__);
+        Check(docStaff != nullptr, "doc_staff", kSystemPrototypeModule, __LINE__);
         MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(first, docStaff);
-        Check(cell != nullptr, "mis_staff", kModule, __LINE__);
+        Check(cell != nullptr, "mis_staff", kSystemPrototypeModule, __LINE__);
         Point offset;
         clef->GetOffset(offset);
         // A clef change stands at its place in its measure; a start clef
@@ -128,7 +128,7 @@ void CopyStartClefs(System* system, System* reference, bool referenceBefore) {
         if (change) offset.h = 0;
         StaticClaf* copy = MeasureStaffMeasStaffSymRel::NewStaticClaf(
             cell, clef->GetGlyph(), clef->GetKind(), change ? 0 : clef->GetClefByte2(), offset.h, offset.v);
-        Check(copy != nullptr, "stcl1", kModule, __LINE__);
+        Check(copy != nullptr, "stcl1", kSystemPrototypeModule, __LINE__);
         if (FontSymbol* glyph = clef->GetGlyph()) glyph->AddRef();
     }
 }
@@ -153,7 +153,7 @@ void CopyConnections(System* system, System* prototype) {
                     target = staff;
                     break;
                 }
-            Check(target != nullptr, "spprec", kModule, __LINE__);
+            Check(target != nullptr, "spprec", kSystemPrototypeModule, __LINE__);
             StaffConnStaffRel::Link(target, newEnd);
         }
         ConnSystemRel::Link(system, copy);
@@ -163,16 +163,17 @@ void CopyConnections(System* system, System* prototype) {
 } // namespace
 
 void BuildSystemFromPrototype(Document* document, System* system, System* prototype) {
-    Check(system && prototype && document, "_sys && _prot && _doc", kModule, __LINE__);
+    Check(system && prototype && document, "_sys && _prot && _doc", kSystemPrototypeModule, __LINE__);
     CopyStaffGroups(system, prototype, system->GetLeft() - prototype->GetLeft());
     PairWithDocumentStaves(document, system);
     const std::vector<System*> systems = DocumentSystems(document);
-    Check(std::find(systems.begin(), systems.end(), system) != systems.end(), "auxsys", kModule, __LINE__);
+    Check(std::find(systems.begin(), systems.end(), system) != systems.end(), "auxsys",
+          kSystemPrototypeModule, __LINE__);
     CopyConnections(system, prototype);
 }
 
 void ModelSystemOnPrototype(Document* document, System* system, System* prototype, Measure* model) {
-    Check(system && prototype && document, "_sys && _prot && _doc", kModule, __LINE__);
+    Check(system && prototype && document, "_sys && _prot && _doc", kSystemPrototypeModule, __LINE__);
     const int32_t dx = system->GetLeft() - prototype->GetLeft();
     CopyStaffGroups(system, prototype, dx);
     PairWithDocumentStaves(document, system);
@@ -188,7 +189,7 @@ void ModelSystemOnPrototype(Document* document, System* system, System* prototyp
             after = i + 1 < systems.size() ? systems[i + 1] : nullptr;
             break;
         }
-    Check(found, "auxsys", kModule, __LINE__);
+    Check(found, "auxsys", kSystemPrototypeModule, __LINE__);
 
     const std::vector<Staff*> staves = SystemStaves(system);
     std::vector<Measure*> prototypeMeasures;
@@ -230,9 +231,9 @@ void ModelSystemOnPrototype(Document* document, System* system, System* prototyp
     for (Measure* measure : Children<SystemMeasureRel>(system))
         measures.push_back(measure);
     for (Measure* measure : measures) {
-        const std::vector<MeasureStaff*> cells = MeasureStavesOf(measure);
+        const std::vector<MeasureStaff*> cells = MeasureStavesOfInSystemPrototype(measure);
         if (previous) {
-            const std::vector<MeasureStaff*> earlierCells = MeasureStavesOf(previous);
+            const std::vector<MeasureStaff*> earlierCells = MeasureStavesOfInSystemPrototype(previous);
             for (size_t i = 0; i < cells.size() && i < earlierCells.size(); ++i)
                 DocMeasureStaffRel::InsertAfter(DocMeasureStaffRel::GetDocStaff(earlierCells[i]), cells[i],
                                                 earlierCells[i]);
@@ -242,10 +243,10 @@ void ModelSystemOnPrototype(Document* document, System* system, System* prototyp
         }
         previous = measure;
     }
-    Check(!measures.empty(), "newmis", kModule, __LINE__);
+    Check(!measures.empty(), "newmis", kSystemPrototypeModule, __LINE__);
 
     System* reference = before ? before : after;
-    Check(reference != nullptr, "nextsys", kModule, __LINE__);
+    Check(reference != nullptr, "nextsys", kSystemPrototypeModule, __LINE__);
     CopyStartClefs(system, reference, before != nullptr);
     CopyConnections(system, prototype);
 }

@@ -26,14 +26,14 @@ namespace {
 // The longest glyph name the pass carries.
 constexpr size_t kGlyphNameLength = 31;
 
-std::string NameOf(FontSymbol* glyph) {
+std::string NameOfInSystemStartRefresh(FontSymbol* glyph) {
     if (!glyph) return std::string();
     const std::string_view name = glyph->GetName();
     return std::string(name.substr(0, kGlyphNameLength));
 }
 
 // One more holder of the document's glyph of that name, null for no name.
-FontSymbol* Acquire(GraphicPort* port, Document* document, const std::string& name) {
+FontSymbol* AcquireInSystemStartRefresh(GraphicPort* port, Document* document, const std::string& name) {
     return name.empty() ? nullptr : AcquireFontSymbol(port, document, name.c_str());
 }
 
@@ -41,17 +41,17 @@ FontSymbol* Acquire(GraphicPort* port, Document* document, const std::string& na
 // new one before the old one is given back).
 void Hold(GraphicPort* port, Document* document, FontSymbol*& held, FontSymbol* glyph) {
     if (held == glyph) return;
-    FontSymbol* taken = Acquire(port, document, NameOf(glyph));
+    FontSymbol* taken = AcquireInSystemStartRefresh(port, document, NameOfInSystemStartRefresh(glyph));
     if (held) ReleaseFontSymbol(document, held);
     held = taken;
 }
 
-void Release(Document* document, FontSymbol*& held) {
+void ReleaseInSystemStartRefresh(Document* document, FontSymbol*& held) {
     if (held) ReleaseFontSymbol(document, held);
     held = nullptr;
 }
 
-std::vector<StaffMeasureSymbol*> SymbolsOf(MeasureStaff* measureStaff) {
+std::vector<StaffMeasureSymbol*> SymbolsOfInSystemStartRefresh(MeasureStaff* measureStaff) {
     return CollectChildren<MeasureStaffMeasStaffSymRel>(measureStaff);
 }
 
@@ -80,10 +80,13 @@ void TakeClef(GraphicPort* port, Document* document, StartClefState& state, Claf
 // document holds are taken.
 std::string StartKeyName(GraphicPort* port, Document* document, ClafSignature* change,
                          const StartKeyState& state, uint8_t clef) {
-    if (change && change->GetGlyph() && change->GetKey() == state.key) return NameOf(change->GetGlyph());
+    if (change && change->GetGlyph() && change->GetKey() == state.key)
+        return NameOfInSystemStartRefresh(change->GetGlyph());
     const std::string name = ClafSignature::GlyphName(clef, 0, state.key);
-    if (!ClafKinds::IsValid(clef) || !ClafSignature::NameShowsSomething(name)) return NameOf(state.glyph);
-    if (!port && !DocumentFontSymbolRel::Find(document, name.c_str())) return NameOf(state.glyph);
+    if (!ClafKinds::IsValid(clef) || !ClafSignature::NameShowsSomething(name))
+        return NameOfInSystemStartRefresh(state.glyph);
+    if (!port && !DocumentFontSymbolRel::Find(document, name.c_str()))
+        return NameOfInSystemStartRefresh(state.glyph);
     return name;
 }
 
@@ -106,26 +109,28 @@ uint8_t RefreshStartClef(GraphicPort* port, WindowSheet* sheet, Document* docume
     working.kind = state.kind;
     working.y = state.y;
     Hold(port, document, working.glyph, state.glyph);
-    for (StaffMeasureSymbol* symbol : SymbolsOf(measureStaff)) {
+    for (StaffMeasureSymbol* symbol : SymbolsOfInSystemStartRefresh(measureStaff)) {
         auto* clef = dynamic_cast<Claf*>(symbol);
         if (!clef) continue;
         if (clef->GetGlyph()) TakeClef(port, document, working, clef);
         if (dynamic_cast<StaticClaf*>(clef)) DestroyStaffMeasureSymbol(sheet, document, clef);
     }
     if (StartsSystem(measureStaff) && state.glyph)
-        MeasureStaffMeasStaffSymRel::NewStaticClaf(measureStaff, Acquire(port, document, NameOf(state.glyph)),
-                                                   state.kind, 0, 0, state.y);
+        MeasureStaffMeasStaffSymRel::NewStaticClaf(
+            measureStaff,
+            AcquireInSystemStartRefresh(port, document, NameOfInSystemStartRefresh(state.glyph)), state.kind,
+            0, 0, state.y);
     state.kind = working.kind;
     state.y = working.y;
     Hold(port, document, state.glyph, working.glyph);
-    Release(document, working.glyph);
+    ReleaseInSystemStartRefresh(document, working.glyph);
     return atStart;
 }
 
 void RefreshStartKeySignature(GraphicPort* port, WindowSheet* sheet, Document* document,
                               MeasureStaff* measureStaff, StartKeyState& state, uint8_t clef) {
     int8_t inForce = state.key;
-    for (StaffMeasureSymbol* symbol : SymbolsOf(measureStaff)) {
+    for (StaffMeasureSymbol* symbol : SymbolsOfInSystemStartRefresh(measureStaff)) {
         auto* signature = dynamic_cast<ClafSignature*>(symbol);
         if (!signature) continue;
         Point offset{};
@@ -143,16 +148,17 @@ void RefreshStartKeySignature(GraphicPort* port, WindowSheet* sheet, Document* d
             Hold(port, document, state.glyph, signature->GetGlyph());
         } else {
             inForce = 0;
-            Release(document, state.glyph);
+            ReleaseInSystemStartRefresh(document, state.glyph);
         }
     }
     if (!StartsSystem(measureStaff) || !state.glyph) return;
     ClafSignature* old = FindKeySignatureOfMeasureStaff(measureStaff);
-    FontSymbol* glyph = Acquire(port, document, StartKeyName(port, document, old, state, clef));
+    FontSymbol* glyph =
+        AcquireInSystemStartRefresh(port, document, StartKeyName(port, document, old, state, clef));
     if (old) DestroyStaffMeasureSymbol(sheet, document, old);
     MeasureStaffMeasStaffSymRel::NewClafSignature(measureStaff, glyph, state.x, state.y, state.key,
                                                   state.mode);
-    if (state.key == 0) Release(document, state.glyph);
+    if (state.key == 0) ReleaseInSystemStartRefresh(document, state.glyph);
 }
 
 void RefreshSystemStarts(GraphicPort* port, WindowSheet* sheet, Document* document) {
@@ -167,8 +173,8 @@ void RefreshSystemStarts(GraphicPort* port, WindowSheet* sheet, Document* docume
             const uint8_t startClef = RefreshStartClef(port, sheet, document, cell, clef);
             RefreshStartKeySignature(port, sheet, document, cell, key, startClef);
         }
-        Release(document, clef.glyph);
-        Release(document, key.glyph);
+        ReleaseInSystemStartRefresh(document, clef.glyph);
+        ReleaseInSystemStartRefresh(document, key.glyph);
     }
 }
 

@@ -4,12 +4,13 @@
 #include "model/structure/relations/CompositeSymbolFontSymbolRel.h"
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 22, 16};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(16), Word16(20), Word32(22)};
+constexpr int32_t kCompositeSymbolPointers[] = {4, 8, 22, 16};
+constexpr FieldSwap kCompositeSymbolSwaps[] = {Word32(4), Word32(8), Word32(16), Word16(20), Word32(22)};
 using Members = CompositeSymbolFontSymbolRel;
 } // namespace
 
-PERSISTENT_CLASS(CompositeSymbol, "CompositeSymbol", CompositeSymbolCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(CompositeSymbol, "CompositeSymbol", CompositeSymbolCreator, kCompositeSymbolPointers,
+                 kCompositeSymbolSwaps);
 
 CompositeSymbol::CompositeSymbol(const char* name) : FontSymbol(name), _members{} {}
 

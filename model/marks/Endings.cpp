@@ -22,15 +22,15 @@
 using namespace DrawContextGeometry;
 
 namespace {
-constexpr const char* kFile = "Endings";
-constexpr int32_t kPointers[] = {4, 8};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(12), Word32(16), Word32(20), Word32(24)};
+constexpr const char* kEndingsFile = "Endings";
+constexpr int32_t kEndingsPointers[] = {4, 8};
+constexpr FieldSwap kEndingsSwaps[] = {Word32(4), Word32(8), Word32(12), Word32(16), Word32(20), Word32(24)};
 constexpr int32_t kTextSize = 100;
-using Anchors = SpannerAnchors<EndingsMarkEndingsRel>;
+using AnchorsInEndings = SpannerAnchors<EndingsMarkEndingsRel>;
 
-Measure* MeasureOf(MarkEndings* mark) {
+Measure* MeasureOfInEndings(MarkEndings* mark) {
     Measure* measure = MeasureMeasureSymbolRel::GetMeasure(mark);
-    if (!measure) AssertFailed("mrk", kFile, __LINE__);
+    if (!measure) AssertFailed("mrk", kEndingsFile, __LINE__);
     return measure;
 }
 
@@ -61,7 +61,7 @@ std::vector<MarkEndings*> AnchorsIn(Measure* measure) {
 }
 } // namespace
 
-PERSISTENT_CLASS(Endings, "Endings", EndingsCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(Endings, "Endings", EndingsCreator, kEndingsPointers, kEndingsSwaps);
 
 Endings::Endings(const char* text, int32_t x, int32_t y, int32_t hookLength)
     : _text(new Stringa(text ? text : "")), _reserved12{}, _x(x), _y(y), _hookLength(hookLength) {}
@@ -75,7 +75,7 @@ Endings::~Endings() {
 }
 
 SpannerSegments& Endings::ClassPieces() {
-    static SpannerSegments pieces(kFile);
+    static SpannerSegments pieces(kEndingsFile);
     return pieces;
 }
 
@@ -114,19 +114,19 @@ void Endings::SetHookLength(int32_t length) {
 }
 
 MarkEndings* Endings::FirstMark() {
-    return Anchors::First(this, kFile);
+    return AnchorsInEndings::First(this, kEndingsFile);
 }
 MarkEndings* Endings::LastMark() {
-    return Anchors::Last(this, kFile);
+    return AnchorsInEndings::Last(this, kEndingsFile);
 }
 Measure* Endings::StartMeasure() {
-    return MeasureOf(FirstMark());
+    return MeasureOfInEndings(FirstMark());
 }
 Measure* Endings::EndMeasure() {
-    return MeasureOf(LastMark());
+    return MeasureOfInEndings(LastMark());
 }
 void Endings::GetAnchors(std::vector<DrawPatch*>& anchors) {
-    for (MarkEndings* mark : Anchors::All(this))
+    for (MarkEndings* mark : AnchorsInEndings::All(this))
         anchors.push_back(mark);
 }
 
@@ -226,7 +226,7 @@ Endings::Applied Endings::ApplyText(GraphicPort* port, Measure* first, Measure* 
         if (made) *made = found;
         return Applied::Retexted;
     }
-    for (MarkEndings* mark : Anchors::All(found)) {
+    for (MarkEndings* mark : AnchorsInEndings::All(found)) {
         MeasureMeasureSymbolRel::Unlink(mark);
         EndingsMarkEndingsRel::Unlink(mark);
         delete mark;

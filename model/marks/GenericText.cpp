@@ -8,13 +8,13 @@
 #include <algorithm>
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8)};
+constexpr int32_t kGenericTextPointers[] = {4, 8};
+constexpr FieldSwap kGenericTextSwaps[] = {Word32(4), Word32(8)};
 constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 } // namespace
 
-PERSISTENT_CLASS(GenericText, "GenericText", GenericTextCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(GenericText, "GenericText", GenericTextCreator, kGenericTextPointers, kGenericTextSwaps);
 
 GenericText::GenericText(ZunaFont* font, const char* text)
     : _font(font), _text(new Stringa(text ? text : "")) {}

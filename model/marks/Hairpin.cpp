@@ -9,14 +9,14 @@
 #include <algorithm>
 
 namespace {
-constexpr const char* kFile = "Hairpin";
-constexpr int32_t kPointers[] = {4};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(14), Word32(18), Word32(22), Word32(26)};
+constexpr const char* kHairpinFile = "Hairpin";
+constexpr int32_t kHairpinPointers[] = {4};
+constexpr FieldSwap kHairpinSwaps[] = {Word32(4), Word32(8), Word32(14), Word32(18), Word32(22), Word32(26)};
 constexpr int32_t kMeasureLength = 1000;
-using Ends = StaffSpannerEnds<HairpinMarkHairpinRel>;
+using EndsInHairpin = StaffSpannerEnds<HairpinMarkHairpinRel>;
 } // namespace
 
-PERSISTENT_CLASS(Hairpin, "Hairpin", HairpinCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(Hairpin, "Hairpin", HairpinCreator, kHairpinPointers, kHairpinSwaps);
 
 Hairpin::Hairpin(uint8_t kind, int32_t apexX, int32_t apexY, int32_t legEndX, int32_t legEndY)
     : _reserved8{}, _kind(kind), _apexX(apexX), _apexY(apexY), _legEndX(legEndX), _legEndY(legEndY) {}
@@ -26,7 +26,7 @@ Hairpin::~Hairpin() {
 }
 
 SpannerSegments& Hairpin::ClassPieces() {
-    static SpannerSegments pieces(kFile);
+    static SpannerSegments pieces(kHairpinFile);
     return pieces;
 }
 
@@ -55,25 +55,25 @@ void Hairpin::SetEndOffset(Point point) {
 }
 
 MarkHairpin* Hairpin::FirstMark() {
-    return Ends::First(this, kFile);
+    return EndsInHairpin::First(this, kHairpinFile);
 }
 MarkHairpin* Hairpin::LastMark() {
-    return Ends::Last(this, kFile);
+    return EndsInHairpin::Last(this, kHairpinFile);
 }
 MeasureStaff* Hairpin::StartMeasureStaff() {
-    return Ends::StartMeasureStaff(this, kFile);
+    return EndsInHairpin::StartMeasureStaff(this, kHairpinFile);
 }
 MeasureStaff* Hairpin::EndMeasureStaff() {
-    return Ends::EndMeasureStaff(this, kFile);
+    return EndsInHairpin::EndMeasureStaff(this, kHairpinFile);
 }
 Measure* Hairpin::StartMeasure() {
-    return Ends::StartMeasure(this, kFile);
+    return EndsInHairpin::StartMeasure(this, kHairpinFile);
 }
 Measure* Hairpin::EndMeasure() {
-    return Ends::EndMeasure(this, kFile);
+    return EndsInHairpin::EndMeasure(this, kHairpinFile);
 }
 void Hairpin::GetAnchors(std::vector<DrawPatch*>& anchors) {
-    Ends::Anchors(this, anchors);
+    EndsInHairpin::Anchors(this, anchors);
 }
 
 MeasureStaff* Hairpin::ApexMeasureStaff() {
@@ -113,12 +113,12 @@ Point Hairpin::EndPoint(GraphicPort* port) {
 }
 
 int32_t Hairpin::GetLength() {
-    const int32_t spanned = kMeasureLength * (static_cast<int32_t>(Ends::All(this).size()) - 1);
+    const int32_t spanned = kMeasureLength * (static_cast<int32_t>(EndsInHairpin::All(this).size()) - 1);
     return _kind == kDiminuendo ? spanned + _apexX - _legEndX : spanned + _legEndX - _apexX;
 }
 
 int32_t Hairpin::GetDistanceToMark(MarkHairpin* mark) {
-    const std::vector<MarkHairpin*> marks = Ends::All(this);
+    const std::vector<MarkHairpin*> marks = EndsInHairpin::All(this);
     const auto found = std::find(marks.begin(), marks.end(), mark);
     const int32_t fromFirst = static_cast<int32_t>(found - marks.begin());
     const int32_t fromLast = static_cast<int32_t>(marks.size()) - 1 - fromFirst;

@@ -29,13 +29,13 @@
 #include <cstdlib>
 
 namespace {
-constexpr int32_t kPointers[] = {4};
-constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16), Word32(20),
-                                Word32(24), Word32(28), Word32(32), Word16(36), Word16(38)};
-constexpr int32_t kHeaderScale = 100;
-constexpr int32_t kThousandths = 1000;
-constexpr int32_t kPercent = 100;
-constexpr int32_t kLeastLineSpace = 2;
+constexpr int32_t kIrregularPointers[] = {4};
+constexpr FieldSwap kIrregularSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16), Word32(20),
+                                         Word32(24), Word32(28), Word32(32), Word16(36), Word16(38)};
+constexpr int32_t kIrregularHeaderScale = 100;
+constexpr int32_t kIrregularThousandths = 1000;
+constexpr int32_t kIrregularPercent = 100;
+constexpr int32_t kIrregularLeastLineSpace = 2;
 // Page units: the ends stand this far above the stem end or head; the
 // number's gap in the bracket; how far the second part of a gapped bracket
 // may reach beyond the right end; the arc's clip above and below.
@@ -45,7 +45,7 @@ constexpr int32_t kBeyondEnd = 500;
 constexpr int32_t kArcClipMargin = 100;
 // Room for the pen around the drawn lines, in page units: a little more than
 // a device pixel at actual size.
-constexpr int32_t kInkPad = 25;
+constexpr int32_t kIrregularInkPad = 25;
 // The hooks and thickness a new tuplet gets.
 constexpr int32_t kNewHook = 1000;
 constexpr int32_t kNewThickness = 10;
@@ -61,7 +61,7 @@ int32_t ArcApex(int32_t e, int32_t lineSpace) {
     return static_cast<int32_t>((6 * (e - lineSpace) + 2 * e) * 0.125);
 }
 
-Note* FirstNoteOf(Chords* chord) {
+Note* FirstNoteOfInIrregular(Chords* chord) {
     for (GenericNote* note : Children<ChordNoteRel>(chord))
         return dynamic_cast<Note*>(note);
     return nullptr;
@@ -70,17 +70,17 @@ Note* FirstNoteOf(Chords* chord) {
 Staff* StaffOfSymbol(VoiceSymbol* symbol) {
     if (auto* rest = dynamic_cast<Pause*>(symbol)) return rest->GetStaff();
     auto* chord = dynamic_cast<Chords*>(symbol);
-    Note* note = chord ? FirstNoteOf(chord) : nullptr;
+    Note* note = chord ? FirstNoteOfInIrregular(chord) : nullptr;
     return note ? note->FindStaff() : nullptr;
 }
 
-VoiceSymbol* SymbolOf(MarkIrreg* mark) {
+VoiceSymbol* SymbolOfInIrregular(MarkIrreg* mark) {
     VoiceSymbol* symbol = mark->GetVoiceSymbol();
     return symbol ? symbol : VoiceSymbolAttributeRel::GetVoiceSymbol(mark);
 }
 } // namespace
 
-PERSISTENT_CLASS(Irregular, "Irregular", IrregularCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(Irregular, "Irregular", IrregularCreator, kIrregularPointers, kIrregularSwaps);
 
 IrregularContext& IrregularContext::Current() {
     static IrregularContext context;
@@ -153,7 +153,7 @@ bool Irregular::SpansVoices() {
     bool first = true;
     Voice* voice = nullptr;
     for (MarkIrreg* mark : Children<MarkIrregIrregRel>(this)) {
-        VoiceSymbol* symbol = SymbolOf(mark);
+        VoiceSymbol* symbol = SymbolOfInIrregular(mark);
         Voice* own = symbol ? VoiceVoiceSymbolRel::par(symbol) : nullptr;
         if (!first && own != voice) return true;
         voice = own;
@@ -165,7 +165,7 @@ bool Irregular::SpansVoices() {
 Staff* Irregular::GetTopStaff() {
     Staff* top = nullptr;
     for (MarkIrreg* mark : Children<MarkIrregIrregRel>(this)) {
-        VoiceSymbol* symbol = SymbolOf(mark);
+        VoiceSymbol* symbol = SymbolOfInIrregular(mark);
         Staff* staff = symbol ? StaffOfSymbol(symbol) : nullptr;
         if (staff && (!top || staff->GetTop() < top->GetTop())) top = staff;
     }
@@ -186,7 +186,7 @@ bool SetIrregularContext(Irregular* tuplet, GraphicPort* port) {
     MarkIrreg* first = tuplet->FirstMark();
     Check(first != nullptr, "mrk", "Irregular", 911);
     VoiceSymbolContext filled;
-    if (!filled.Fill(port, SymbolOf(first))) return false;
+    if (!filled.Fill(port, SymbolOfInIrregular(first))) return false;
     context.voice = filled.voice;
     context.measure = filled.measure;
     context.system = filled.system;
@@ -204,15 +204,15 @@ namespace {
 // The end point of one mark (algorithm of FirstPoint and LastPoint).
 bool MarkPoint(Irregular* tuplet, GraphicPort* port, MarkIrreg* mark, bool last, Point& out) {
     const Irregular::Context& context = Irregular::Context::Current();
-    VoiceSymbol* symbol = SymbolOf(mark);
+    VoiceSymbol* symbol = SymbolOfInIrregular(mark);
     Measure* measure = mark->GetMeasure();
     Voice* voice = symbol ? VoiceVoiceSymbolRel::par(symbol) : nullptr;
     MeasureStaff* measureStaff =
         voice && measure ? MeasureStaffVoiceRel::FindMeasureStaff(measure, voice) : nullptr;
     Staff* staff = measureStaff ? measureStaff->GetStaff() : nullptr;
-    if (!staff || staff->GetLineSpace() < kLeastLineSpace || !context.staff) return false;
+    if (!staff || staff->GetLineSpace() < kIrregularLeastLineSpace || !context.staff) return false;
     const int32_t lt = staff->GetLineSpace();
-    const int32_t header = MeasureHeaderWidths::Header(port, measure, kHeaderScale);
+    const int32_t header = MeasureHeaderWidths::Header(port, measure, kIrregularHeaderScale);
     const int32_t usable = measure->GetWidth() - header;
     if (usable <= 0) return false;
     const bool spans = tuplet->SpansVoices();
@@ -223,9 +223,9 @@ bool MarkPoint(Irregular* tuplet, GraphicPort* port, MarkIrreg* mark, bool last,
     Note* note = nullptr;
     if (auto* rest = dynamic_cast<Pause*>(symbol)) {
         x = rest->GetOffset().h;
-        y = rest->GetOffset().v * lt / kThousandths + raise;
+        y = rest->GetOffset().v * lt / kIrregularThousandths + raise;
     } else if (auto* chord = dynamic_cast<Chords*>(symbol)) {
-        note = FirstNoteOf(chord);
+        note = FirstNoteOfInIrregular(chord);
         // A chord without notes (a damaged file) has no end: nothing is drawn.
         stem = note ? StemNoteRel::GetStem(note) : nullptr;
         if (!stem) return false;
@@ -283,14 +283,14 @@ bool Irregular::LayOut(GraphicPort* port, Figure& figure) {
     const int32_t l = context.lineSpace;
     p1.h += _startOffsetX;
     p2.h += _endOffsetX;
-    p1.v = context.staffTop + p1.v + _startOffsetY * l / kThousandths;
-    p2.v = context.staffTop + p2.v + _endOffsetY * l / kThousandths;
+    p1.v = context.staffTop + p1.v + _startOffsetY * l / kIrregularThousandths;
+    p2.v = context.staffTop + p2.v + _endOffsetY * l / kIrregularThousandths;
     figure.p1 = p1;
     figure.p2 = p2;
-    figure.y1 = p1.v + _leftHook * l / kThousandths;
-    figure.y2 = p2.v + _rightHook * l / kThousandths;
+    figure.y1 = p1.v + _leftHook * l / kIrregularThousandths;
+    figure.y2 = p2.v + _rightHook * l / kIrregularThousandths;
     figure.lineSpace = l;
-    figure.thickness = _thickness * l / kPercent;
+    figure.thickness = _thickness * l / kIrregularPercent;
     char text[32];
     if (gNoteSymbols.tupletNumberFormat == kRatioFormat)
         std::snprintf(text, sizeof text, "%d:%d", int(_n), int(_m));
@@ -360,10 +360,10 @@ void Irregular::DrawShape(GraphicPort* port) {
     const int32_t gapRight = f.numberX + f.numberWidth + kNumberGap;
     switch (Style()) {
     case kBracketWithGap: {
-        const int32_t top = std::min({f.p1.v, f.p2.v, f.y1, f.y2}) - kInkPad;
-        const int32_t bottom = std::max({f.p1.v, f.p2.v, f.y1, f.y2}) + kInkPad;
+        const int32_t top = std::min({f.p1.v, f.p2.v, f.y1, f.y2}) - kIrregularInkPad;
+        const int32_t bottom = std::max({f.p1.v, f.p2.v, f.y1, f.y2}) + kIrregularInkPad;
         {
-            ScopedClip clip(port, Rect{f.p1.h - kInkPad, top, gapLeft, bottom});
+            ScopedClip clip(port, Rect{f.p1.h - kIrregularInkPad, top, gapLeft, bottom});
             BracketLines(port, f);
         }
         {
@@ -380,7 +380,7 @@ void Irregular::DrawShape(GraphicPort* port) {
         const int32_t top = e - f.lineSpace - kArcClipMargin, bottom = e + kArcClipMargin;
         GraphicPath* path = ArcPath(port, f);
         {
-            ScopedClip clip(port, Rect{f.p1.h - kInkPad, top, gapLeft, bottom});
+            ScopedClip clip(port, Rect{f.p1.h - kIrregularInkPad, top, gapLeft, bottom});
             port->FillPath(path);
         }
         {
@@ -432,8 +432,8 @@ Rect Irregular::ComputeBounds(GraphicPort* port) {
         bounds = Rect{std::min(figure.left, number.left), std::min(figure.top, number.top),
                       std::max(figure.right, number.right), std::max(figure.bottom, number.bottom)};
     const int32_t systemLeft = SystemLeft(Context::Current().system);
-    return Rect{bounds.left - systemLeft - kInkPad, bounds.top - kInkPad, bounds.right - systemLeft + kInkPad,
-                bounds.bottom + kInkPad};
+    return Rect{bounds.left - systemLeft - kIrregularInkPad, bounds.top - kIrregularInkPad,
+                bounds.right - systemLeft + kIrregularInkPad, bounds.bottom + kIrregularInkPad};
 }
 
 void Irregular::GetPageBounds(Rect& out, GraphicPort* port) {

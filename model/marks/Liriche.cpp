@@ -17,8 +17,8 @@
 #include <algorithm>
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 20};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
+constexpr int32_t kLirichePointers[] = {4, 8, 20};
+constexpr FieldSwap kLiricheSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
 
 // The left end of the lines under an anchor, for lines as wide as `widest`.
 int32_t LineStart(int32_t anchorX, bool centred, int32_t widest) {
@@ -33,7 +33,7 @@ Rect Union(const Rect& a, const Rect& b) {
 }
 } // namespace
 
-PERSISTENT_CLASS(Liriche, "Liriche", LiricheCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(Liriche, "Liriche", LiricheCreator, kLirichePointers, kLiricheSwaps);
 
 Liriche::~Liriche() {
     if (!_text) return;

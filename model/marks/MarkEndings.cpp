@@ -5,11 +5,11 @@
 #include "platform/AssertFailed.h"
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 16, 20};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(16), Word32(20)};
+constexpr int32_t kMarkEndingsPointers[] = {4, 8, 16, 20};
+constexpr FieldSwap kMarkEndingsSwaps[] = {Word32(4), Word32(8), Word32(16), Word32(20)};
 } // namespace
 
-PERSISTENT_CLASS(MarkEndings, "MarkEndings", MarkEndingsCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(MarkEndings, "MarkEndings", MarkEndingsCreator, kMarkEndingsPointers, kMarkEndingsSwaps);
 
 MarkEndings::~MarkEndings() {
     ReleaseLinks(_spanner);

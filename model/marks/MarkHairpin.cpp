@@ -6,11 +6,11 @@
 #include "platform/AssertFailed.h"
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 20, 24};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
+constexpr int32_t kMarkHairpinPointers[] = {4, 8, 20, 24};
+constexpr FieldSwap kMarkHairpinSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
 } // namespace
 
-PERSISTENT_CLASS(MarkHairpin, "MarkHairpin", MarkHairpinCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(MarkHairpin, "MarkHairpin", MarkHairpinCreator, kMarkHairpinPointers, kMarkHairpinSwaps);
 
 MarkHairpin::~MarkHairpin() {
     ReleaseLinks(_spanner);

@@ -6,11 +6,12 @@
 #include "platform/AssertFailed.h"
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 20, 24, 28, 32};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28), Word32(32)};
+constexpr int32_t kMarkIrregPointers[] = {4, 8, 20, 24, 28, 32};
+constexpr FieldSwap kMarkIrregSwaps[] = {Word32(4),  Word32(8),  Word32(20),
+                                         Word32(24), Word32(28), Word32(32)};
 } // namespace
 
-PERSISTENT_CLASS(MarkIrreg, "MarkIrreg", MarkIrregCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(MarkIrreg, "MarkIrreg", MarkIrregCreator, kMarkIrregPointers, kMarkIrregSwaps);
 
 MarkIrreg::~MarkIrreg() {
     ClearPointer(this, _voiceSymbol);

@@ -7,11 +7,11 @@
 #include "platform/AssertFailed.h"
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 20, 24};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24)};
+constexpr int32_t kMarkOttavaPointers[] = {4, 8, 20, 24};
+constexpr FieldSwap kMarkOttavaSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24)};
 } // namespace
 
-PERSISTENT_CLASS(MarkOttava, "MarkOttava", MarkOttavaCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(MarkOttava, "MarkOttava", MarkOttavaCreator, kMarkOttavaPointers, kMarkOttavaSwaps);
 
 MarkOttava::~MarkOttava() {
     ReleaseLinks(_spanner);

@@ -5,11 +5,11 @@
 #include "platform/AssertFailed.h"
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 20, 24};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24)};
+constexpr int32_t kMarkPedalePointers[] = {4, 8, 20, 24};
+constexpr FieldSwap kMarkPedaleSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24)};
 } // namespace
 
-PERSISTENT_CLASS(MarkPedale, "MarkPedale", MarkPedaleCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(MarkPedale, "MarkPedale", MarkPedaleCreator, kMarkPedalePointers, kMarkPedaleSwaps);
 
 MarkPedale::~MarkPedale() {
     ReleaseLinks(_spanner);

@@ -12,11 +12,11 @@
 #include "platform/AssertFailed.h"
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 20, 24};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
+constexpr int32_t kMarkSlurPointers[] = {4, 8, 20, 24};
+constexpr FieldSwap kMarkSlurSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
 } // namespace
 
-PERSISTENT_CLASS(MarkSlur, "MarkSlur", MarkSlurCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(MarkSlur, "MarkSlur", MarkSlurCreator, kMarkSlurPointers, kMarkSlurSwaps);
 
 MarkSlur::~MarkSlur() {
     if (_savedMeasureStaff) ClearPointer(this, _savedMeasureStaff);

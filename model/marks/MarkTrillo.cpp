@@ -5,11 +5,11 @@
 #include "platform/AssertFailed.h"
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 20, 24};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24)};
+constexpr int32_t kMarkTrilloPointers[] = {4, 8, 20, 24};
+constexpr FieldSwap kMarkTrilloSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24)};
 } // namespace
 
-PERSISTENT_CLASS(MarkTrillo, "MarkTrillo", MarkTrilloCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(MarkTrillo, "MarkTrillo", MarkTrilloCreator, kMarkTrilloPointers, kMarkTrilloSwaps);
 
 MarkTrillo::~MarkTrillo() {
     ReleaseLinks(_spanner);

@@ -16,11 +16,11 @@
 #include "platform/AssertFailed.h"
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 20, 24, 28};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
+constexpr int32_t kMarkValuePointers[] = {4, 8, 20, 24, 28};
+constexpr FieldSwap kMarkValueSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
 } // namespace
 
-PERSISTENT_CLASS(MarkValue, "MarkValue", MarkValueCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(MarkValue, "MarkValue", MarkValueCreator, kMarkValuePointers, kMarkValueSwaps);
 
 MarkValue::~MarkValue() {
     ClearPointer(this, _measure);

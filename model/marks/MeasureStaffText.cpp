@@ -14,13 +14,15 @@
 #include <vector>
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 20, 24};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28), Word32(32)};
+constexpr int32_t kMeasureStaffTextPointers[] = {4, 8, 20, 24};
+constexpr FieldSwap kMeasureStaffTextSwaps[] = {Word32(4),  Word32(8),  Word32(20),
+                                                Word32(24), Word32(28), Word32(32)};
 // y is stored in thousandths of the line space.
-constexpr int32_t kThousandths = 1000;
+constexpr int32_t kMeasureStaffTextThousandths = 1000;
 } // namespace
 
-PERSISTENT_CLASS(MeasureStaffText, "MeasureStaffText", MeasureStaffTextCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(MeasureStaffText, "MeasureStaffText", MeasureStaffTextCreator, kMeasureStaffTextPointers,
+                 kMeasureStaffTextSwaps);
 
 MeasureStaffText::~MeasureStaffText() {
     if (_text) {
@@ -53,7 +55,7 @@ void MeasureStaffText::DrawAt(GraphicPort* port, int32_t measureLeft, int32_t me
                               int32_t headerWidth, int32_t reference, int32_t lineSpace) {
     if (!_text) return;
     _text->DrawAt(port, MeasurePageX(measureLeft, measureWidth, headerWidth, _x),
-                  reference + _y * lineSpace / kThousandths, lineSpace);
+                  reference + _y * lineSpace / kMeasureStaffTextThousandths, lineSpace);
 }
 
 void MeasureStaffText::DrawInContext(GraphicPort* port) {

@@ -13,22 +13,22 @@
 #include <string>
 
 namespace {
-constexpr const char* kFile = "Ottava";
-constexpr int32_t kPointers[] = {4, 8};
-constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(18),
-                                Word32(22), Word32(26), Word32(30)};
+constexpr const char* kOttavaFile = "Ottava";
+constexpr int32_t kOttavaPointers[] = {4, 8};
+constexpr FieldSwap kOttavaSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(18),
+                                      Word32(22), Word32(26), Word32(30)};
 constexpr const char* kSignNames[] = {"_8vaSu_", "_8vaGiu_", "_15maSu_", "_15maGiu_"};
 constexpr int kKindCount = sizeof kSignNames / sizeof kSignNames[0];
-constexpr int32_t kGlyphSize = 100;
-constexpr char kAlignLeftEdge = 'l';
-using Ends = StaffSpannerEnds<OttavaMarkOttavaRel>;
+constexpr int32_t kOttavaGlyphSize = 100;
+constexpr char kOttavaAlignLeftEdge = 'l';
+using EndsInOttava = StaffSpannerEnds<OttavaMarkOttavaRel>;
 
 bool HookUp(uint8_t kind) {
     return kind == Ottava::kOttavaBassa || kind == Ottava::kQuindicesimaBassa;
 }
 } // namespace
 
-PERSISTENT_CLASS(Ottava, "Ottava", OttavaCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(Ottava, "Ottava", OttavaCreator, kOttavaPointers, kOttavaSwaps);
 
 uint8_t Ottava::KindOfGlyphName(const char* name) {
     for (int kind = 0; kind < kKindCount; ++kind)
@@ -49,7 +49,7 @@ Ottava::~Ottava() {
 }
 
 SpannerSegments& Ottava::ClassPieces() {
-    static SpannerSegments pieces(kFile);
+    static SpannerSegments pieces(kOttavaFile);
     return pieces;
 }
 
@@ -82,25 +82,25 @@ void Ottava::SetEndOffset(Point point) {
 }
 
 MarkOttava* Ottava::FirstMark() {
-    return Ends::First(this, kFile);
+    return EndsInOttava::First(this, kOttavaFile);
 }
 MarkOttava* Ottava::LastMark() {
-    return Ends::Last(this, kFile);
+    return EndsInOttava::Last(this, kOttavaFile);
 }
 MeasureStaff* Ottava::StartMeasureStaff() {
-    return Ends::StartMeasureStaff(this, kFile);
+    return EndsInOttava::StartMeasureStaff(this, kOttavaFile);
 }
 MeasureStaff* Ottava::EndMeasureStaff() {
-    return Ends::EndMeasureStaff(this, kFile);
+    return EndsInOttava::EndMeasureStaff(this, kOttavaFile);
 }
 Measure* Ottava::StartMeasure() {
-    return Ends::StartMeasure(this, kFile);
+    return EndsInOttava::StartMeasure(this, kOttavaFile);
 }
 Measure* Ottava::EndMeasure() {
-    return Ends::EndMeasure(this, kFile);
+    return EndsInOttava::EndMeasure(this, kOttavaFile);
 }
 void Ottava::GetAnchors(std::vector<DrawPatch*>& anchors) {
-    Ends::Anchors(this, anchors);
+    EndsInOttava::Anchors(this, anchors);
 }
 
 Point Ottava::StartPoint(GraphicPort* port) {
@@ -113,7 +113,7 @@ Point Ottava::EndPoint(GraphicPort* port) {
 
 bool Ottava::SignBox(GraphicPort* port, int32_t lineSpace, Rect& box) const {
     if (!_sign) return false;
-    _sign->GetBounds(box, port, lineSpace, kGlyphSize);
+    _sign->GetBounds(box, port, lineSpace, kOttavaGlyphSize);
     return true;
 }
 
@@ -130,7 +130,7 @@ void Ottava::DrawShape(GraphicPort* port, Document*, Page* page, System* system)
         return;
     const int32_t w = box.right - box.left, h = box.bottom - box.top;
     SetSystemOrigin(port, page, system);
-    _sign->Draw(port, p.x, p.y, s, kGlyphSize, kAlignLeftEdge);
+    _sign->Draw(port, p.x, p.y, s, kOttavaGlyphSize, kOttavaAlignLeftEdge);
     if (_kind < kKindCount) {
         const int32_t lineY = q.y - h / 4;
         if (p.y == q.y && q.x > p.x + w) port->DrawDashedLine(p.x + w, p.y - h / 4, q.x, lineY, kDash, kGap);

@@ -6,13 +6,13 @@
 #include "model/structure/relations/PagePageTextRel.h"
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 20};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
+constexpr int32_t kPageTextPointers[] = {4, 8, 20};
+constexpr FieldSwap kPageTextSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
 // Page texts are drawn at their font's own size.
 constexpr int32_t kPageTextPercentage = 100;
 } // namespace
 
-PERSISTENT_CLASS(PageText, "PageText", PageTextCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(PageText, "PageText", PageTextCreator, kPageTextPointers, kPageTextSwaps);
 
 PageText::~PageText() {
     if (_text) {

@@ -9,15 +9,15 @@
 #include <algorithm>
 
 namespace {
-constexpr const char* kFile = "Pedale";
-constexpr int32_t kPointers[] = {4};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(12), Word32(16), Word32(20), Word32(24)};
+constexpr const char* kPedaleFile = "Pedale";
+constexpr int32_t kPedalePointers[] = {4};
+constexpr FieldSwap kPedaleSwaps[] = {Word32(4), Word32(8), Word32(12), Word32(16), Word32(20), Word32(24)};
 // The strokes rise two line spaces; a piece reaches one line space below.
 constexpr int32_t kStrokeSpaces = 2;
-using Ends = StaffSpannerEnds<PedaleMarkPedaleRel>;
+using EndsInPedale = StaffSpannerEnds<PedaleMarkPedaleRel>;
 } // namespace
 
-PERSISTENT_CLASS(Pedale, "Pedale", PedaleCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(Pedale, "Pedale", PedaleCreator, kPedalePointers, kPedaleSwaps);
 
 Pedale::Pedale(int32_t startX, int32_t startY, int32_t endX, int32_t endY)
     : _reserved8{}, _startX(startX), _startY(startY), _endX(endX), _endY(endY) {}
@@ -27,7 +27,7 @@ Pedale::~Pedale() {
 }
 
 SpannerSegments& Pedale::ClassPieces() {
-    static SpannerSegments pieces(kFile);
+    static SpannerSegments pieces(kPedaleFile);
     return pieces;
 }
 
@@ -40,25 +40,25 @@ Pedale* Pedale::Clone() const {
 }
 
 MarkPedale* Pedale::FirstMark() {
-    return Ends::First(this, kFile);
+    return EndsInPedale::First(this, kPedaleFile);
 }
 MarkPedale* Pedale::LastMark() {
-    return Ends::Last(this, kFile);
+    return EndsInPedale::Last(this, kPedaleFile);
 }
 MeasureStaff* Pedale::StartMeasureStaff() {
-    return Ends::StartMeasureStaff(this, kFile);
+    return EndsInPedale::StartMeasureStaff(this, kPedaleFile);
 }
 MeasureStaff* Pedale::EndMeasureStaff() {
-    return Ends::EndMeasureStaff(this, kFile);
+    return EndsInPedale::EndMeasureStaff(this, kPedaleFile);
 }
 Measure* Pedale::StartMeasure() {
-    return Ends::StartMeasure(this, kFile);
+    return EndsInPedale::StartMeasure(this, kPedaleFile);
 }
 Measure* Pedale::EndMeasure() {
-    return Ends::EndMeasure(this, kFile);
+    return EndsInPedale::EndMeasure(this, kPedaleFile);
 }
 void Pedale::GetAnchors(std::vector<DrawPatch*>& anchors) {
-    Ends::Anchors(this, anchors);
+    EndsInPedale::Anchors(this, anchors);
 }
 
 void Pedale::SetOffset(Point point) {

@@ -87,7 +87,7 @@ std::optional<std::vector<long>> NumbersAt(std::string_view text, std::initializ
     return numbers;
 }
 
-int32_t Scaled(long s, int factor) {
+int32_t ScaledInSignatureGlyphs(long s, int factor) {
     return static_cast<int32_t>(int64_t{s} * factor / 189);
 }
 
@@ -169,7 +169,8 @@ FontSymbol* BuildTimeSignatureSymbol(GraphicPort* port, Document*, const char* n
         const auto numbers = NumbersAt(text, {1, 3}); // style, size
         if (!numbers) return BuildEmptySymbol(name);
         const unsigned char glyph = text.find("tsCs") != std::string_view::npos ? 67 : 99;
-        return new SimpleFont(name, glyph, face.c_str(), Scaled((*numbers)[1], 410), 0, 0, 0, port);
+        return new SimpleFont(name, glyph, face.c_str(), ScaledInSignatureGlyphs((*numbers)[1], 410), 0, 0, 0,
+                              port);
     }
     const auto numbers = NumbersAt(text, {1, 3, 5, 7}); // n, d, style, size
     const TimeSignatureGlyphSettings settings = gTimeSignatureSettings;
@@ -186,12 +187,12 @@ FontSymbol* BuildTimeSignatureSymbol(GraphicPort* port, Document*, const char* n
 
     const std::string N = std::to_string(n), D = std::to_string(d);
     const int32_t p = settings.numeratorOffset, q = settings.denominatorOffset;
-    const int32_t h = Scaled(s, 50);
+    const int32_t h = ScaledInSignatureGlyphs(s, 50);
     const int32_t w = h * (Length(D) - Length(N));
     const int32_t c = ParenthesisShift(w, h);
     const int32_t m = std::max(Length(N), Length(D));
-    const int32_t parenthesisSize = Scaled(s, 650);
-    TimeSignatureLayout layout(port, name, face, Scaled(s, 420));
+    const int32_t parenthesisSize = ScaledInSignatureGlyphs(s, 650);
+    TimeSignatureLayout layout(port, name, face, ScaledInSignatureGlyphs(s, 420));
 
     switch (settings.style) {
     case 5: // "Norm"
@@ -258,13 +259,14 @@ FontSymbol* BuildTimeSignatureSymbol(GraphicPort* port, Document*, const char* n
         for (const NoteValue& v : kValues)
             if (v.d == d) value = &v;
         if (value)
-            layout.Glyph(value->name, value->glyph, 100 * Length(N), q + 100, Scaled(s, 420));
+            layout.Glyph(value->name, value->glyph, 100 * Length(N), q + 100,
+                         ScaledInSignatureGlyphs(s, 420));
         else
             layout.Digits(D, -w + 100, 100, q + 100);
         break;
     }
     case 10: // "DenHid"
-        layout.DigitsAtSize(N, 100, 100, -p, Scaled(s, 800));
+        layout.DigitsAtSize(N, 100, 100, -p, ScaledInSignatureGlyphs(s, 800));
         break;
     }
     return layout.Result();

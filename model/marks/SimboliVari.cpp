@@ -10,15 +10,15 @@
 #include <string>
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 20};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
-constexpr int32_t kGlyphSize = 100;
-constexpr char kAlignLeftEdge = 'l';
+constexpr int32_t kSimboliVariPointers[] = {4, 8, 20};
+constexpr FieldSwap kSimboliVariSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
+constexpr int32_t kSimboliVariGlyphSize = 100;
+constexpr char kSimboliVariAlignLeftEdge = 'l';
 // x is stored in thousandths of the usable width, y in thousandths of the line space.
-constexpr int32_t kThousandths = 1000;
+constexpr int32_t kSimboliVariThousandths = 1000;
 } // namespace
 
-PERSISTENT_CLASS(SimboliVari, "SimboliVari", SimboliVariCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(SimboliVari, "SimboliVari", SimboliVariCreator, kSimboliVariPointers, kSimboliVariSwaps);
 
 SimboliVari::~SimboliVari() {
     if (_glyph) ClearPointer(this, _glyph);
@@ -40,9 +40,9 @@ void SimboliVari::SetOffset(int32_t x, int32_t y) {
 bool SimboliVari::StoredPointAt(const StaffSymbolPlace& place, Point point, Point& stored) {
     const int32_t usable = place.measureWidth - place.headerWidth;
     if (usable <= 0 || !place.IsUsable()) return false;
-    stored.h = static_cast<int32_t>(
-        std::trunc(double(kThousandths) / usable * (point.h - place.measureLeft - place.headerWidth)));
-    stored.v = (point.v - place.staffTop) * kThousandths / place.lineSpace;
+    stored.h = static_cast<int32_t>(std::trunc(double(kSimboliVariThousandths) / usable *
+                                               (point.h - place.measureLeft - place.headerWidth)));
+    stored.v = (point.v - place.staffTop) * kSimboliVariThousandths / place.lineSpace;
     return true;
 }
 
@@ -50,7 +50,8 @@ void SimboliVari::DrawAt(GraphicPort* port, int32_t measureLeft, int32_t measure
                          int32_t reference, int32_t lineSpace) {
     if (!_glyph) return;
     _glyph->Draw(port, MeasurePageX(measureLeft, measureWidth, headerWidth, _x),
-                 reference + _y * lineSpace / kThousandths, lineSpace, kGlyphSize, kAlignLeftEdge);
+                 reference + _y * lineSpace / kSimboliVariThousandths, lineSpace, kSimboliVariGlyphSize,
+                 kSimboliVariAlignLeftEdge);
 }
 
 void SimboliVari::DrawInContext(GraphicPort* port) {
@@ -71,7 +72,7 @@ void SimboliVari::Draw(GraphicPort* port, Page*, bool) {
 Rect SimboliVari::ContextRect(GraphicPort* port, const StaffSymbolPlace& place) {
     if (!_glyph) return Rect{0, 0, 0, 0};
     Rect box;
-    _glyph->GetBounds(box, port, place.lineSpace, kGlyphSize);
+    _glyph->GetBounds(box, port, place.lineSpace, kSimboliVariGlyphSize);
     const int32_t x = place.X(_x), y = place.Y(_y);
     return Rect{x + box.left, y + box.top, x + box.right, y + box.bottom};
 }

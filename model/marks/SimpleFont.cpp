@@ -17,10 +17,10 @@
 
 namespace {
 
-constexpr int32_t kPointers[] = {4, 8, 22, 16};
-constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(16), Word16(20), Word32(22),
-                                Word32(28), Word32(32), Word32(36), Word32(40), Word32(44),
-                                Word32(48), Word32(54), Word32(58)};
+constexpr int32_t kSimpleFontPointers[] = {4, 8, 22, 16};
+constexpr FieldSwap kSimpleFontSwaps[] = {Word32(4),  Word32(8),  Word32(16), Word16(20), Word32(22),
+                                          Word32(28), Word32(32), Word32(36), Word32(40), Word32(44),
+                                          Word32(48), Word32(54), Word32(58)};
 
 // The zoom percentage at which a glyph is measured: large enough that the
 // device's whole pixels do not coarsen the bounds.
@@ -45,7 +45,7 @@ int32_t ScaledBound(int32_t value, int unit, int percentage) {
 
 } // namespace
 
-PERSISTENT_CLASS(SimpleFont, "SimpleFont", SimpleFontCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(SimpleFont, "SimpleFont", SimpleFontCreator, kSimpleFontPointers, kSimpleFontSwaps);
 
 SimpleFont::SimpleFont(const char* name, unsigned char glyph, const char* face, int32_t size, int8_t style,
                        int32_t xOffset, int32_t yOffset, GraphicPort* port)

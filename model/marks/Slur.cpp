@@ -21,24 +21,24 @@
 #include <utility>
 
 namespace {
-constexpr const char* kFile = "Slur";
-constexpr int32_t kPointers[] = {4, 12, 16, 20, 24};
-constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16), Word32(20), Word32(24),
-                                Word32(28), Word32(32), Word32(36), Word32(40), Word32(44), Word32(48),
-                                Word32(52), Word32(56), Word32(60), Word32(64), Word32(68)};
+constexpr const char* kSlurFile = "Slur";
+constexpr int32_t kSlurPointers[] = {4, 12, 16, 20, 24};
+constexpr FieldSwap kSlurSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16), Word32(20), Word32(24),
+                                    Word32(28), Word32(32), Word32(36), Word32(40), Word32(44), Word32(48),
+                                    Word32(52), Word32(56), Word32(60), Word32(64), Word32(68)};
 // Room for the pen above and below the curve, in page units: a little more
 // than a device pixel at actual size.
-constexpr int32_t kInkPad = 25;
-using Ends = StaffSpannerEnds<SlurMarkSlurRel>;
+constexpr int32_t kSlurInkPad = 25;
+using EndsInSlur = StaffSpannerEnds<SlurMarkSlurRel>;
 
-Measure* MeasureOf(MeasureStaff* measureStaff) {
+Measure* MeasureOfInSlur(MeasureStaff* measureStaff) {
     return measureStaff ? MeasureMeasureStaffRel::GetMeasure(measureStaff) : nullptr;
 }
 } // namespace
 
 using namespace DrawContextGeometry;
 
-PERSISTENT_CLASS(Slur, "Slur", SlurCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(Slur, "Slur", SlurCreator, kSlurPointers, kSlurSwaps);
 
 Slur::Slur(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
            MeasureStaff* anchor0, MeasureStaff* anchor1, MeasureStaff* anchor2, MeasureStaff* anchor3,
@@ -54,7 +54,7 @@ Slur::~Slur() {
 }
 
 SpannerSegments& Slur::ClassPieces() {
-    static SpannerSegments pieces(kFile);
+    static SpannerSegments pieces(kSlurFile);
     return pieces;
 }
 
@@ -68,22 +68,22 @@ Slur* Slur::Clone() const {
 }
 
 MarkSlur* Slur::FirstMark() {
-    return Ends::First(this, kFile);
+    return EndsInSlur::First(this, kSlurFile);
 }
 MarkSlur* Slur::LastMark() {
-    return Ends::Last(this, kFile);
+    return EndsInSlur::Last(this, kSlurFile);
 }
 MeasureStaff* Slur::StartMeasureStaff() {
-    return Ends::StartMeasureStaff(this, kFile);
+    return EndsInSlur::StartMeasureStaff(this, kSlurFile);
 }
 Measure* Slur::FirstMarkMeasure() {
-    return Ends::StartMeasure(this, kFile);
+    return EndsInSlur::StartMeasure(this, kSlurFile);
 }
 Measure* Slur::LastMarkMeasure() {
-    return Ends::EndMeasure(this, kFile);
+    return EndsInSlur::EndMeasure(this, kSlurFile);
 }
 void Slur::GetAnchors(std::vector<DrawPatch*>& anchors) {
-    Ends::Anchors(this, anchors);
+    EndsInSlur::Anchors(this, anchors);
 }
 
 Point Slur::GetOffset(int k) const {
@@ -104,7 +104,7 @@ bool Slur::IsAnchoredIn(MeasureStaff* measureStaff) const {
 
 bool Slur::IsPlaceable() {
     for (int k = 0; k < kPoints; ++k) {
-        Measure* measure = MeasureOf(_anchors[k]);
+        Measure* measure = MeasureOfInSlur(_anchors[k]);
         if (!measure || !SystemMeasureRel::GetSystem(measure) || !_anchors[k]->GetStaff()) return false;
     }
     return true;
@@ -114,8 +114,8 @@ bool Slur::IsPlaceable() {
 void Slur::SortControlPoints() {
     for (int i = 0; i < kPoints; ++i)
         for (int j = i; j < kPoints; ++j) {
-            Measure* mi = MeasureOf(_anchors[i]);
-            Measure* mj = MeasureOf(_anchors[j]);
+            Measure* mi = MeasureOfInSlur(_anchors[i]);
+            Measure* mj = MeasureOfInSlur(_anchors[j]);
             if (!mi || !mj) continue;
             const bool before =
                 mj->GetLeft() < mi->GetLeft() || (mi == mj && _points[2 * j] < _points[2 * i]);
@@ -136,7 +136,7 @@ bool Slur::PointPlace(GraphicPort* port, int k, Place& out) {
     MeasureStaff* anchor = _anchors[k];
     Staff* staff = anchor ? anchor->GetStaff() : nullptr;
     if (!staff) return false;
-    return RunningPlace(port, MeasureOf(anchor), staff, staff->GetLineSpace(), _points[2 * k],
+    return RunningPlace(port, MeasureOfInSlur(anchor), staff, staff->GetLineSpace(), _points[2 * k],
                         _points[2 * k + 1], out);
 }
 
@@ -186,10 +186,10 @@ bool Slur::Prepare(GraphicPort* port) {
 }
 
 Measure* Slur::StartMeasure() {
-    return MeasureOf(_anchors[0]);
+    return MeasureOfInSlur(_anchors[0]);
 }
 Measure* Slur::EndMeasure() {
-    return MeasureOf(_anchors[kPoints - 1]);
+    return MeasureOfInSlur(_anchors[kPoints - 1]);
 }
 
 Point Slur::StartPoint(GraphicPort* port) {
@@ -232,8 +232,8 @@ void Slur::DrawFigure(GraphicPort* port, Document*, Page* page, System* system, 
 
 bool Slur::PieceExtent(GraphicPort*, int32_t& top, int32_t& bottom) {
     const int32_t extentTop = GetTop(), extentBottom = GetBottom(), thickness = _thickness;
-    top = std::min(extentTop, extentBottom) - kInkPad;
-    bottom = std::max(extentTop, extentBottom) + std::max(0, thickness) + kInkPad;
+    top = std::min(extentTop, extentBottom) - kSlurInkPad;
+    bottom = std::max(extentTop, extentBottom) + std::max(0, thickness) + kSlurInkPad;
     return true;
 }
 

@@ -25,7 +25,7 @@ constexpr int32_t kOpenClip = 32000;
 
 // The coordinate of a measure with its system, page and document; false when
 // the measure is not placed in a document.
-bool CoordinateOf(Measure* measure, MeasureCrd& crd) {
+bool CoordinateOfInSpanner(Measure* measure, MeasureCrd& crd) {
     System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
     Page* page = system ? PageSystemRel::GetPage(system) : nullptr;
     Document* document = page ? DocumentPageRel::GetDocument(page) : nullptr;
@@ -109,7 +109,7 @@ void Spanner::LayoutOnPage(GraphicPort* port, Page* page) {
     PrepareLayout(port);
     Measure* last = EndMeasure();
     MeasureCrd cur(nullptr, nullptr, nullptr, nullptr);
-    if (!last || !CoordinateOf(StartMeasure(), cur)) return;
+    if (!last || !CoordinateOfInSpanner(StartMeasure(), cur)) return;
     DocumentMeasureIterator measures;
     measures.StartAt(cur);
     while (cur.page != page) {
@@ -158,7 +158,7 @@ void Spanner::DrawPiece(GraphicPort* port, Document* document, Page* page, const
 void Spanner::Draw(GraphicPort* port, Page* page, bool printing) {
     Measure* first = StartMeasure();
     MeasureCrd crd(nullptr, nullptr, nullptr, nullptr);
-    if (!CoordinateOf(first, crd)) return;
+    if (!CoordinateOfInSpanner(first, crd)) return;
     SystemCrd systems(crd.document, crd.page, crd.system);
     DocumentSystemIterator walk;
     walk.StartAt(systems);
@@ -176,7 +176,7 @@ void Spanner::Draw(GraphicPort* port, Page* page, bool printing) {
 
 void Spanner::AddBoundsToRegion(GraphicPort* port, Page* page, RectList& rects, WindowSheet*) {
     MeasureCrd crd(nullptr, nullptr, nullptr, nullptr);
-    if (!CoordinateOf(StartMeasure(), crd)) return;
+    if (!CoordinateOfInSpanner(StartMeasure(), crd)) return;
     SystemCrd systems(crd.document, crd.page, crd.system);
     DocumentSystemIterator walk;
     walk.StartAt(systems);

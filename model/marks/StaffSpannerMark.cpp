@@ -4,11 +4,11 @@
 #include "model/structure/contexts/StaffMeasureSymbolContext.h"
 
 namespace {
-constexpr int32_t kNormalScale = 100;
+constexpr int32_t kStaffSpannerMarkNormalScale = 100;
 } // namespace
 
 int32_t StaffSpannerMark::GetScale() {
-    return kNormalScale;
+    return kStaffSpannerMarkNormalScale;
 }
 
 void StaffSpannerMark::AddBoundsToRegion(GraphicPort* port, Page* page, RectList& rects, WindowSheet* sheet) {

@@ -7,16 +7,16 @@
 #include <cstring>
 
 namespace {
-constexpr const char* kFile = "Stringhe";
+constexpr const char* kStringaFile = "Stringhe";
 
-constexpr int32_t kPointers[] = {0};
-constexpr FieldSwap kSwaps[] = {Word32(0)};
+constexpr int32_t kStringaPointers[] = {0};
+constexpr FieldSwap kStringaSwaps[] = {Word32(0)};
 
 // A pool block of `length` bytes followed by a 0, holding a copy of the bytes.
 char* NewTextBlock(const char* bytes, std::size_t length) {
     // The pool refuses blocks near 32,000 bytes and more: no text of a score is that long.
     auto* block = static_cast<char*>(MemoryManager::AllocateRaw(static_cast<uint32_t>(length + 1)));
-    Check(block != nullptr, "block", kFile, 33);
+    Check(block != nullptr, "block", kStringaFile, 33);
     std::memcpy(block, bytes, length);
     block[length] = 0;
     return block;
@@ -41,10 +41,10 @@ std::size_t TextCapacity(const char* text) {
 }
 } // namespace
 
-PERSISTENT_CLASS(Stringa, "Stringa", Stringa_creator, kPointers, kSwaps);
+PERSISTENT_CLASS(Stringa, "Stringa", Stringa_creator, kStringaPointers, kStringaSwaps);
 
 Stringa::Stringa(const char* s) {
-    Check(s != nullptr, "s", kFile, 29);
+    Check(s != nullptr, "s", kStringaFile, 29);
     _text = NewTextBlock(s, std::strlen(s));
 }
 

@@ -28,15 +28,16 @@
 #include <utility>
 
 namespace {
-constexpr int32_t kPointers[] = {4};
-constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16), Word32(20), Word32(24),
-                                Word32(28), Word32(32), Word32(36), Word32(40), Word32(44)};
-constexpr int32_t kHeaderScale = 100;
-constexpr int32_t kThousandths = 1000;
+constexpr int32_t kTieValuePointers[] = {4};
+constexpr FieldSwap kTieValueSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16),
+                                        Word32(20), Word32(24), Word32(28), Word32(32),
+                                        Word32(36), Word32(40), Word32(44)};
+constexpr int32_t kTieValueHeaderScale = 100;
+constexpr int32_t kTieValueThousandths = 1000;
 constexpr int32_t kHalfStep = 500;
-constexpr int32_t kPercent = 100;
+constexpr int32_t kTieValuePercent = 100;
 // A line space below this cannot be divided by: nothing is drawn on such a staff.
-constexpr int32_t kLeastLineSpace = 2;
+constexpr int32_t kTieValueLeastLineSpace = 2;
 
 std::vector<TieValue::Piece> gPieces;
 
@@ -59,17 +60,17 @@ Measure* MeasureOfStem(Stem* stem) {
     return chordSymbol ? MeasureMeasureSymbolRel::GetMeasure(chordSymbol) : nullptr;
 }
 
-int32_t Usable(Measure* measure, int32_t header) {
+int32_t UsableInTieValue(Measure* measure, int32_t header) {
     return measure->GetWidth() - header;
 }
 
 // left + header + trunc(usable × 0.001 × x), running x.
-int32_t RunningX(Measure* measure, int32_t header, int32_t x) {
-    return measure->GetLeft() + header + static_cast<int32_t>(Usable(measure, header) * 0.001 * x);
+int32_t RunningXInTieValue(Measure* measure, int32_t header, int32_t x) {
+    return measure->GetLeft() + header + static_cast<int32_t>(UsableInTieValue(measure, header) * 0.001 * x);
 }
 } // namespace
 
-PERSISTENT_CLASS(TieValue, "TieValue", TieValueCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(TieValue, "TieValue", TieValueCreator, kTieValuePointers, kTieValueSwaps);
 
 TieContext& TieContext::Current() {
     static TieContext context;
@@ -194,15 +195,16 @@ bool SetTieContext(GraphicPort* port, TieValue* tie) {
     Staff* staff = tie->FirstStaff();
     Measure* m1 = tie->StartMeasure();
     Measure* m2 = tie->EndMeasure();
-    if (!staff || !m1 || !m2 || !tie->LastNote() || staff->GetLineSpace() < kLeastLineSpace) return false;
+    if (!staff || !m1 || !m2 || !tie->LastNote() || staff->GetLineSpace() < kTieValueLeastLineSpace)
+        return false;
     context.staff = staff;
     context.lineSpace = staff->GetLineSpace();
     context.staffTop = staff->GetTop();
     context.m1 = m1;
     context.m2 = m2;
-    context.h1 = MeasureHeaderWidths::Header(port, m1, kHeaderScale);
-    context.h2 = MeasureHeaderWidths::Header(port, m2, kHeaderScale);
-    if (Usable(m1, context.h1) <= 0 || Usable(m2, context.h2) <= 0) {
+    context.h1 = MeasureHeaderWidths::Header(port, m1, kTieValueHeaderScale);
+    context.h2 = MeasureHeaderWidths::Header(port, m2, kTieValueHeaderScale);
+    if (UsableInTieValue(m1, context.h1) <= 0 || UsableInTieValue(m2, context.h2) <= 0) {
         context = TieValue::Context();
         return false;
     }
@@ -213,8 +215,8 @@ bool TieValue::EndHeights(int32_t& start, int32_t& end) {
     Note* first = FirstNote();
     Note* last = LastNote();
     Staff* staff = FirstStaff();
-    if (!first || !last || !staff || staff->GetLineSpace() < kLeastLineSpace) return false;
-    const int32_t height = staff->GetHeight() * kThousandths / staff->GetLineSpace();
+    if (!first || !last || !staff || staff->GetLineSpace() < kTieValueLeastLineSpace) return false;
+    const int32_t height = staff->GetHeight() * kTieValueThousandths / staff->GetLineSpace();
     start = height - kHalfStep * (first->GetStep() - 1);
     end = height - kHalfStep * (last->GetStep() - 1);
     return true;
@@ -252,8 +254,8 @@ void TieValue::ComputeVerticalExtent(GraphicPort*) {
     int32_t y0 = _startHeight, y3 = _endHeight, inner = 0;
     EndHeights(y0, y3);
     Bend(y0, y3, inner);
-    const int32_t top = std::min(y0, inner) * context.lineSpace / kThousandths + context.staffTop;
-    const int32_t bottom = std::max(y0, inner) * context.lineSpace / kThousandths + context.staffTop;
+    const int32_t top = std::min(y0, inner) * context.lineSpace / kTieValueThousandths + context.staffTop;
+    const int32_t bottom = std::max(y0, inner) * context.lineSpace / kTieValueThousandths + context.staffTop;
     if (InCurrentPool(this) && (top != _top || bottom != _bottom)) {
         MemoryManager::Touch(this);
         _top = top;
@@ -276,12 +278,12 @@ void TieValue::DrawShape(GraphicPort* port, Page*, bool printing) {
     if (lastNote->GetHead()) lastNote->GetHead()->GetBounds(head2, port, ls, lastNote->GetSize());
     int32_t inner = 0;
     Bend(y0, y3, inner);
-    int32_t x0 = RunningX(context.m1, context.h1, _startX + firstStem->ComputeOrigin(port).h);
-    int32_t x3 = RunningX(context.m2, context.h2, _endX + lastStem->ComputeOrigin(port).h);
+    int32_t x0 = RunningXInTieValue(context.m1, context.h1, _startX + firstStem->ComputeOrigin(port).h);
+    int32_t x3 = RunningXInTieValue(context.m2, context.h2, _endX + lastStem->ComputeOrigin(port).h);
     const int32_t top = context.staffTop;
-    const int32_t v0 = y0 * ls / kThousandths + top;
-    const int32_t vi = inner * ls / kThousandths + top;
-    const int32_t v3 = y3 * ls / kThousandths + top;
+    const int32_t v0 = y0 * ls / kTieValueThousandths + top;
+    const int32_t vi = inner * ls / kTieValueThousandths + top;
+    const int32_t v3 = y3 * ls / kTieValueThousandths + top;
     const int32_t hOff = gNoteSymbols.tieHorizontalOffset;
     x0 += hOff + (firstStem->IsUp() ? 0 : head1.right);
     x3 -= hOff + (lastStem->IsUp() ? head2.right : 0);
@@ -298,7 +300,7 @@ void TieValue::DrawShape(GraphicPort* port, Page*, bool printing) {
     if (!path) return;
     // The second curve, its middle the thickness lower, is recorded backward
     // so that the two make one closed outline.
-    const int32_t t = _thickness * ls / kPercent;
+    const int32_t t = _thickness * ls / kTieValuePercent;
     const int32_t apex = static_cast<int32_t>((6 * vi + v0 + v3) * 0.125);
     const int32_t vj = static_cast<int32_t>(((apex + t) * 8 - v0 - v3) * (1.0 / 6));
     port->DrawBezier(x3, v3, x2, vj, x1, vj, x0, v0);
@@ -316,8 +318,8 @@ Rect TieValue::MakePiece(GraphicPort* port, Measure* s, Measure* e) {
     Bend(y0, y3, inner);
     Stem* firstStem = FirstStem();
     Stem* lastStem = LastStem();
-    const int32_t u = RunningX(context.m1, context.h1, _startX + firstStem->ComputeOrigin(port).h);
-    const int32_t z = RunningX(context.m2, context.h2, _endX + lastStem->ComputeOrigin(port).h);
+    const int32_t u = RunningXInTieValue(context.m1, context.h1, _startX + firstStem->ComputeOrigin(port).h);
+    const int32_t z = RunningXInTieValue(context.m2, context.h2, _endX + lastStem->ComputeOrigin(port).h);
     System* systemS = SystemMeasureRel::GetSystem(s);
     System* systemE = SystemMeasureRel::GetSystem(e);
     Page* page = PageSystemRel::GetPage(systemS);
@@ -325,11 +327,11 @@ Rect TieValue::MakePiece(GraphicPort* port, Measure* s, Measure* e) {
     Rect piece;
     piece.left = (s == context.m1 ? u : MeasureLeft(s)) - SystemLeft(systemS) + margin;
     piece.right = (e == context.m2 ? z : MeasureRight(e)) - SystemLeft(systemE) + margin;
-    const int32_t pad = std::max(1, _thickness * context.lineSpace / kPercent);
-    piece.top =
-        std::min(y0, inner) * context.lineSpace / kThousandths + context.staffTop + SystemTop(systemS) - pad;
-    piece.bottom =
-        std::max(y0, inner) * context.lineSpace / kThousandths + context.staffTop + SystemTop(systemS) + pad;
+    const int32_t pad = std::max(1, _thickness * context.lineSpace / kTieValuePercent);
+    piece.top = std::min(y0, inner) * context.lineSpace / kTieValueThousandths + context.staffTop +
+                SystemTop(systemS) - pad;
+    piece.bottom = std::max(y0, inner) * context.lineSpace / kTieValueThousandths + context.staffTop +
+                   SystemTop(systemS) + pad;
     if (piece.right < piece.left) std::swap(piece.left, piece.right);
     return piece;
 }

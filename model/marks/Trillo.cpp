@@ -12,20 +12,20 @@
 #include <string>
 
 namespace {
-constexpr const char* kFile = "Trillo";
-constexpr int32_t kPointers[] = {4, 8, 12};
-constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16),
-                                Word32(20), Word32(24), Word32(28), Word32(32)};
-constexpr int32_t kGlyphSize = 100;
-constexpr char kAlignLeftEdge = 'l';
-using Ends = StaffSpannerEnds<TrilloMarkTrilloRel>;
+constexpr const char* kTrilloFile = "Trillo";
+constexpr int32_t kTrilloPointers[] = {4, 8, 12};
+constexpr FieldSwap kTrilloSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16),
+                                      Word32(20), Word32(24), Word32(28), Word32(32)};
+constexpr int32_t kTrilloGlyphSize = 100;
+constexpr char kTrilloAlignLeftEdge = 'l';
+using EndsInTrillo = StaffSpannerEnds<TrilloMarkTrilloRel>;
 
 FontSymbol* Reacquire(GraphicPort* port, Document* document, FontSymbol* glyph) {
     return glyph ? AcquireFontSymbol(port, document, std::string(glyph->GetName()).c_str()) : nullptr;
 }
 } // namespace
 
-PERSISTENT_CLASS(Trillo, "Trillo", TrilloCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(Trillo, "Trillo", TrilloCreator, kTrilloPointers, kTrilloSwaps);
 
 Trillo::Trillo(FontSymbol* sign, FontSymbol* wave, int32_t startX, int32_t startY, int32_t endX, int32_t endY)
     : _sign(sign), _wave(wave), _reserved16{}, _startX(startX), _startY(startY), _endX(endX), _endY(endY) {}
@@ -37,7 +37,7 @@ Trillo::~Trillo() {
 }
 
 SpannerSegments& Trillo::ClassPieces() {
-    static SpannerSegments pieces(kFile);
+    static SpannerSegments pieces(kTrilloFile);
     return pieces;
 }
 
@@ -74,25 +74,25 @@ void Trillo::SetEndOffset(Point point) {
 }
 
 MarkTrillo* Trillo::FirstMark() {
-    return Ends::First(this, kFile);
+    return EndsInTrillo::First(this, kTrilloFile);
 }
 MarkTrillo* Trillo::LastMark() {
-    return Ends::Last(this, kFile);
+    return EndsInTrillo::Last(this, kTrilloFile);
 }
 MeasureStaff* Trillo::StartMeasureStaff() {
-    return Ends::StartMeasureStaff(this, kFile);
+    return EndsInTrillo::StartMeasureStaff(this, kTrilloFile);
 }
 MeasureStaff* Trillo::EndMeasureStaff() {
-    return Ends::EndMeasureStaff(this, kFile);
+    return EndsInTrillo::EndMeasureStaff(this, kTrilloFile);
 }
 Measure* Trillo::StartMeasure() {
-    return Ends::StartMeasure(this, kFile);
+    return EndsInTrillo::StartMeasure(this, kTrilloFile);
 }
 Measure* Trillo::EndMeasure() {
-    return Ends::EndMeasure(this, kFile);
+    return EndsInTrillo::EndMeasure(this, kTrilloFile);
 }
 void Trillo::GetAnchors(std::vector<DrawPatch*>& anchors) {
-    Ends::Anchors(this, anchors);
+    EndsInTrillo::Anchors(this, anchors);
 }
 
 Point Trillo::StartPoint(GraphicPort* port) {
@@ -115,19 +115,20 @@ void Trillo::DrawShape(GraphicPort* port, Document*, Page* page, System* system)
         !RunningPlace(port, EndMeasure(), staff, s, _endX, _endY, q))
         return;
     Rect signBox;
-    _sign->GetBounds(signBox, port, s, kGlyphSize);
+    _sign->GetBounds(signBox, port, s, kTrilloGlyphSize);
     const int32_t sw = signBox.right - signBox.left, sh = signBox.bottom - signBox.top;
     SetSystemOrigin(port, page, system);
-    _sign->Draw(port, p.x, p.y, s, kGlyphSize, kAlignLeftEdge);
+    _sign->Draw(port, p.x, p.y, s, kTrilloGlyphSize, kTrilloAlignLeftEdge);
     if (_wave) {
         Rect waveBox;
-        _wave->GetBounds(waveBox, port, s, kGlyphSize);
+        _wave->GetBounds(waveBox, port, s, kTrilloGlyphSize);
         const int32_t step = (waveBox.right - waveBox.left) * 3 / 4;
         const int32_t room = q.x - (p.x + sw);
         if (step > 0 && room > step) {
             const int32_t count = room / step;
             for (int32_t i = 0; i < count; ++i)
-                _wave->Draw(port, p.x + sw + i * step, p.y - sh / 4, s, kGlyphSize, kAlignLeftEdge);
+                _wave->Draw(port, p.x + sw + i * step, p.y - sh / 4, s, kTrilloGlyphSize,
+                            kTrilloAlignLeftEdge);
         }
     }
     port->SetOrigin(0, 0);
@@ -139,12 +140,12 @@ bool Trillo::PieceExtent(GraphicPort* port, int32_t& top, int32_t& bottom) {
     if (!EndsPlaceable(port, staff) || !_sign) return false;
     const int32_t y = StartPoint(port).v;
     Rect signBox;
-    _sign->GetBounds(signBox, port, s, kGlyphSize);
+    _sign->GetBounds(signBox, port, s, kTrilloGlyphSize);
     top = y + signBox.top;
     bottom = y + signBox.bottom;
     if (_wave) {
         Rect waveBox;
-        _wave->GetBounds(waveBox, port, s, kGlyphSize);
+        _wave->GetBounds(waveBox, port, s, kTrilloGlyphSize);
         const int32_t waveY = y - (signBox.bottom - signBox.top) / 4;
         top = std::min(top, waveY + waveBox.top);
         bottom = std::max(bottom, waveY + waveBox.bottom);

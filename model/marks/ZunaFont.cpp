@@ -12,9 +12,9 @@
 #include <string>
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 12, 16};
-constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16),
-                                Word32(20), Word32(26), Word32(30)};
+constexpr int32_t kZunaFontPointers[] = {4, 8, 12, 16};
+constexpr FieldSwap kZunaFontSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16),
+                                        Word32(20), Word32(26), Word32(30)};
 } // namespace
 
 // Slot 5 rebuilds the run-time font as slot 1 does.
@@ -23,7 +23,7 @@ public:
     using PersistentCreator<ZunaFont>::PersistentCreator;
     void Slot5(void* object) override { AfterLoad(object); }
 };
-PERSISTENT_CLASS_WITH_CREATOR(ZunaFont, "ZunaFont", ZunaFontCreator, kPointers, kSwaps);
+PERSISTENT_CLASS_WITH_CREATOR(ZunaFont, "ZunaFont", ZunaFontCreator, kZunaFontPointers, kZunaFontSwaps);
 
 ZunaFont::ZunaFont(const char* face, int32_t size, int8_t style, GraphicPort* port)
     : _face(new Stringa(face)), _refCount(0) {

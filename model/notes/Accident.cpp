@@ -10,15 +10,15 @@
 #include <algorithm>
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 20};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
-constexpr int32_t kHundredths = 100;
-constexpr int32_t kFullScale = 100;
+constexpr int32_t kAccidentPointers[] = {4, 8, 20};
+constexpr FieldSwap kAccidentSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
+constexpr int32_t kAccidentHundredths = 100;
+constexpr int32_t kAccidentFullScale = 100;
 // The least room between an accidental and its head: a fifth of the line space.
 constexpr int32_t kClearanceFraction = 5;
 } // namespace
 
-PERSISTENT_CLASS(Accident, "Accident", AccidentCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(Accident, "Accident", AccidentCreator, kAccidentPointers, kAccidentSwaps);
 
 // Measured from the head: left of the stem line by the accidental-to-note gap,
 // and for an up stem (whose stem line is the head's right edge) by the head's
@@ -27,7 +27,7 @@ PERSISTENT_CLASS(Accident, "Accident", AccidentCreator, kPointers, kSwaps);
 // before the head. The x offset moves both the same way, so the columns of a
 // chord keep their spacing.
 Point Accident::DrawingPoint(GraphicPort* port, int32_t, int32_t size, Point at, Stem* stem) {
-    const int32_t gap = gNoteLayout.accidentalNoteGap * size / kHundredths;
+    const int32_t gap = gNoteLayout.accidentalNoteGap * size / kAccidentHundredths;
     Rect head{0, 0, 0, 0};
     auto* note = dynamic_cast<Note*>(GenericNoteAttributeRel::GetGenericNote(this));
     if (note && note->GetHead()) note->GetHead()->GetBounds(head, port, size, note->GetSize());
@@ -35,7 +35,7 @@ Point Accident::DrawingPoint(GraphicPort* port, int32_t, int32_t size, Point at,
     const int32_t x = at.h - (gap + (up ? head.right : 0));
     const int32_t headLeft = up ? at.h - (head.right - head.left) : at.h;
     Rect glyph;
-    GetGlyph()->GetBounds(glyph, port, size, kFullScale);
+    GetGlyph()->GetBounds(glyph, port, size, kAccidentFullScale);
     return Point{std::min(x, headLeft - size / kClearanceFraction - glyph.right), at.v};
 }
 

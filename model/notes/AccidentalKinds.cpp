@@ -4,7 +4,7 @@ namespace AccidentalKinds {
 
 namespace {
 // The letters in the order of the codes.
-constexpr char kLetters[kCount] = {'A', 'd', 'b', 'D', 'B', 'm', 'M', 't', 'T', 's', 'S'};
+constexpr char kAccidentalKindsLetters[kCount] = {'A', 'd', 'b', 'D', 'B', 'm', 'M', 't', 'T', 's', 'S'};
 constexpr char kMark = '#';
 constexpr char kGrace = 'G';
 constexpr char kOrnament = 'O';
@@ -12,12 +12,12 @@ constexpr char kParenthesis = '(';
 } // namespace
 
 char LetterOf(uint8_t code) {
-    return code < kCount ? kLetters[code] : 0;
+    return code < kCount ? kAccidentalKindsLetters[code] : 0;
 }
 
 std::optional<uint8_t> CodeOfLetter(char letter) {
     for (uint8_t code = 0; code < kCount; ++code)
-        if (kLetters[code] == letter) return code;
+        if (kAccidentalKindsLetters[code] == letter) return code;
     return std::nullopt;
 }
 

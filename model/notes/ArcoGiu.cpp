@@ -1,11 +1,11 @@
 #include "model/notes/ArcoGiu.h"
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 20};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
+constexpr int32_t kArcoGiuPointers[] = {4, 8, 20};
+constexpr FieldSwap kArcoGiuSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
 } // namespace
 
-PERSISTENT_CLASS(ArcoGiu, "ArcoGiu", ArcoGiuCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(ArcoGiu, "ArcoGiu", ArcoGiuCreator, kArcoGiuPointers, kArcoGiuSwaps);
 
 Point ArcoGiu::PlaceGlyph(const Placing& placing) const {
     const int32_t w = placing.width, l = placing.stemLength, s = placing.lineSpace;

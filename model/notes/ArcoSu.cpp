@@ -1,11 +1,11 @@
 #include "model/notes/ArcoSu.h"
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 20};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
+constexpr int32_t kArcoSuPointers[] = {4, 8, 20};
+constexpr FieldSwap kArcoSuSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
 } // namespace
 
-PERSISTENT_CLASS(ArcoSu, "ArcoSu", ArcoSuCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(ArcoSu, "ArcoSu", ArcoSuCreator, kArcoSuPointers, kArcoSuSwaps);
 
 Point ArcoSu::PlaceGlyph(const Placing& placing) const {
     const int32_t w = placing.width, l = placing.stemLength, s = placing.lineSpace;

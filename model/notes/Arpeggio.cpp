@@ -10,14 +10,14 @@
 #include <string>
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 20};
-constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(20), Word32(24),
-                                Word32(28), Word32(32), Word32(36)};
-constexpr int32_t kGlyphSize = 100;
-constexpr char kAlignLeftEdge = 'l';
+constexpr int32_t kArpeggioPointers[] = {4, 8, 20};
+constexpr FieldSwap kArpeggioSwaps[] = {Word32(4),  Word32(8),  Word32(20), Word32(24),
+                                        Word32(28), Word32(32), Word32(36)};
+constexpr int32_t kArpeggioGlyphSize = 100;
+constexpr char kArpeggioAlignLeftEdge = 'l';
 } // namespace
 
-PERSISTENT_CLASS(Arpeggio, "Arpeggio", ArpeggioCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(Arpeggio, "Arpeggio", ArpeggioCreator, kArpeggioPointers, kArpeggioSwaps);
 
 Arpeggio::Arpeggio(FontSymbol* glyph, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     : _glyph(glyph), _x1(x1), _y1(y1), _x2(x2), _y2(y2) {}
@@ -41,7 +41,7 @@ void Arpeggio::SetBottomPoint(Point point) {
 
 bool Arpeggio::GlyphBox(GraphicPort* port, int32_t lineSpace, Rect& box) const {
     if (!_glyph) return false;
-    _glyph->GetBounds(box, port, lineSpace, kGlyphSize);
+    _glyph->GetBounds(box, port, lineSpace, kArpeggioGlyphSize);
     return box.bottom - box.top > 0;
 }
 
@@ -60,7 +60,7 @@ void Arpeggio::DrawAt(GraphicPort* port, int32_t measureLeft, int32_t measureWid
     if (bottom - top <= h) return;
     const int32_t copies = (bottom - top) / h;
     for (int32_t i = 1; i <= copies; ++i)
-        _glyph->Draw(port, x, top + i * h, lineSpace, kGlyphSize, kAlignLeftEdge);
+        _glyph->Draw(port, x, top + i * h, lineSpace, kArpeggioGlyphSize, kArpeggioAlignLeftEdge);
 }
 
 void Arpeggio::DrawInContext(GraphicPort* port) {

@@ -1,11 +1,12 @@
 #include "model/notes/Articolazione.h"
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 20};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
+constexpr int32_t kArticolazionePointers[] = {4, 8, 20};
+constexpr FieldSwap kArticolazioneSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
 } // namespace
 
-PERSISTENT_CLASS(Articolazione, "Articolazione", ArticolazioneCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(Articolazione, "Articolazione", ArticolazioneCreator, kArticolazionePointers,
+                 kArticolazioneSwaps);
 
 Point Articolazione::PlaceGlyph(const Placing& placing) const {
     const int32_t w = placing.width, l = placing.stemLength, s = placing.lineSpace;

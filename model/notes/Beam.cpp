@@ -22,9 +22,9 @@
 #include <cmath>
 
 namespace {
-constexpr int32_t kPointers[] = {4};
-constexpr FieldSwap kSwaps[] = {Word32(4)};
-constexpr const char* kFile = "Beam";
+constexpr int32_t kBeamPointers[] = {4};
+constexpr FieldSwap kBeamSwaps[] = {Word32(4)};
+constexpr const char* kBeamFile = "Beam";
 
 // The least padding of a beam's bounds, page units.
 constexpr int32_t kPadding = 400;
@@ -37,14 +37,14 @@ constexpr int32_t kSlashNear = 50;
 constexpr int32_t kSlashFar = 150;
 constexpr uint8_t kSecondaryLevels[] = {16, 32, 64, 128};
 
-int32_t Trunc(double value) {
+int32_t TruncInBeam(double value) {
     return static_cast<int32_t>(std::trunc(value));
 }
 } // namespace
 
 int32_t Beam::sPenThickness = 42;
 
-PERSISTENT_CLASS(Beam, "Beam", BeamCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(Beam, "Beam", BeamCreator, kBeamPointers, kBeamSwaps);
 
 // The geometry of one drawing: the measure, the line space, the ends (raw and
 // moved to a rest's middle), the slope and the pen.
@@ -89,13 +89,13 @@ std::vector<BeamMarker*> Beam::Markers() {
 
 Point Beam::GetStartPoint(GraphicPort* port) {
     std::vector<BeamMarker*> markers = Markers();
-    Check(!markers.empty(), "bmstart", kFile, __LINE__);
+    Check(!markers.empty(), "bmstart", kBeamFile, __LINE__);
     return markers.front()->GetPoint(port);
 }
 
 Point Beam::GetEndPoint(GraphicPort* port) {
     std::vector<BeamMarker*> markers = Markers();
-    Check(!markers.empty(), "bmend", kFile, __LINE__);
+    Check(!markers.empty(), "bmend", kBeamFile, __LINE__);
     return markers.back()->GetPoint(port);
 }
 
@@ -142,11 +142,11 @@ void Beam::Draw(GraphicPort* port, int32_t measureLeft, int32_t measureWidth, in
     int32_t mx0 = g.x0, my0 = g.y0, mx1 = g.x1, my1 = g.y1;
     if (dynamic_cast<Pause*>(first->GetHolder())) {
         mx0 = g.PageX(first);
-        my0 = Trunc(g.y0 + (mx0 - g.x0) * g.slope);
+        my0 = TruncInBeam(g.y0 + (mx0 - g.x0) * g.slope);
     }
     if (dynamic_cast<Pause*>(last->GetHolder())) {
         mx1 = g.PageX(last);
-        my1 = Trunc(g.y1 + (mx1 - g.x1) * g.slope);
+        my1 = TruncInBeam(g.y1 + (mx1 - g.x1) * g.slope);
     }
 
     // Grace beams are drawn with half the pen; a slashed one gets its stroke.
@@ -246,7 +246,7 @@ void Beam::DrawLevel(GraphicPort* port, const Geometry& g, uint8_t level, int k)
 void Beam::DrawPiece(GraphicPort* port, const Geometry& g, BeamMarker* from, BeamMarker* to, int32_t offset) {
     const double slope = g.slope;
     const int32_t xa = g.PageX(from);
-    const int32_t ya = Trunc((xa - g.x0) * slope + g.y0 + offset);
+    const int32_t ya = TruncInBeam((xa - g.x0) * slope + g.y0 + offset);
     int32_t xb;
     if (to) {
         xb = g.PageX(to);
@@ -256,7 +256,7 @@ void Beam::DrawPiece(GraphicPort* port, const Geometry& g, BeamMarker* from, Bea
         if (side != BeamMarker::kLeft && side != BeamMarker::kRight) return;
         xb = xa + (side == BeamMarker::kRight ? 1 : -1) * kFractionLength * GetBeamThickness();
     }
-    const int32_t yb = Trunc(slope * (xb - xa) + ya);
+    const int32_t yb = TruncInBeam(slope * (xb - xa) + ya);
     port->DrawLine(xa, ya, xb, yb);
 }
 
@@ -298,7 +298,7 @@ bool Beam::Contains(GraphicPort* port, int32_t measureLeft, int32_t measureWidth
     const Point end = GetEndPoint(port);
     const double slope =
         ends.right == ends.left ? 0.0 : static_cast<double>(end.v - start.v) / (ends.right - ends.left);
-    const int32_t lineY = Trunc(start.v + (x - ends.left) * slope);
+    const int32_t lineY = TruncInBeam(start.v + (x - ends.left) * slope);
     // The beam is hit within its pen's thickness of the main line only, so
     // that a click on a stem or between the beamed stems is not taken for
     // one on the beam.
@@ -316,12 +316,12 @@ void Beam::MoveEndOf(BeamMarker* marker, GraphicPort* port, int32_t dy) {
 
 void Beam::MoveStart(GraphicPort* port, int32_t dy) {
     std::vector<BeamMarker*> markers = Markers();
-    Check(!markers.empty(), "bmstart", kFile, __LINE__);
+    Check(!markers.empty(), "bmstart", kBeamFile, __LINE__);
     MoveEndOf(markers.front(), port, dy);
 }
 
 void Beam::MoveEnd(GraphicPort* port, int32_t dy) {
     std::vector<BeamMarker*> markers = Markers();
-    Check(!markers.empty(), "bmend", kFile, __LINE__);
+    Check(!markers.empty(), "bmend", kBeamFile, __LINE__);
     MoveEndOf(markers.back(), port, dy);
 }

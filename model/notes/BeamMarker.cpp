@@ -21,8 +21,8 @@
 #include <algorithm>
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 16, 20};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(16), Word32(20)};
+constexpr int32_t kBeamMarkerPointers[] = {4, 8, 16, 20};
+constexpr FieldSwap kBeamMarkerSwaps[] = {Word32(4), Word32(8), Word32(16), Word32(20)};
 constexpr uint8_t kHighBit = 0x80;
 constexpr uint8_t kEighth = 8;
 constexpr uint8_t kDeepestLevel = 128;
@@ -45,7 +45,7 @@ int LevelsOf(uint8_t value) {
 }
 } // namespace
 
-PERSISTENT_CLASS(BeamMarker, "BeamMarker", BeamMarkerCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(BeamMarker, "BeamMarker", BeamMarkerCreator, kBeamMarkerPointers, kBeamMarkerSwaps);
 
 BeamMarker::~BeamMarker() {
     ReleaseLinks(_beam);

@@ -9,13 +9,13 @@
 #include "model/structure/relations/RelationRoles.h"
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 16, 20};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(16), Word32(20)};
+constexpr int32_t kChordSymbolPointers[] = {4, 8, 16, 20};
+constexpr FieldSwap kChordSymbolSwaps[] = {Word32(4), Word32(8), Word32(16), Word32(20)};
 
 using Stems = TypedCursor<RelationWalk<ChordSymbolStemRel>>;
 } // namespace
 
-PERSISTENT_CLASS(ChordSymbol, "ChordSymbol", ChordSymbolCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(ChordSymbol, "ChordSymbol", ChordSymbolCreator, kChordSymbolPointers, kChordSymbolSwaps);
 
 using namespace DrawContextGeometry;
 

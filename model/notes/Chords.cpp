@@ -12,16 +12,16 @@
 #include "platform/AssertFailed.h"
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 12, 20, 24, 28};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(12), Word32(20), Word32(24), Word32(28)};
-constexpr int kNotADot = -1;
+constexpr int32_t kChordsPointers[] = {4, 8, 12, 20, 24, 28};
+constexpr FieldSwap kChordsSwaps[] = {Word32(4), Word32(8), Word32(12), Word32(20), Word32(24), Word32(28)};
+constexpr int kChordsNotADot = -1;
 
 Chords::DotCountReader gDotCountReader = nullptr;
 
 using Attributes = TypedCursor<RelationWalk<VoiceSymbolAttributeRel>>;
 } // namespace
 
-PERSISTENT_CLASS(Chords, "Chord", ChordCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(Chords, "Chord", ChordCreator, kChordsPointers, kChordsSwaps);
 
 Chords::~Chords() {
     ReleaseLinks(_notes);
@@ -69,7 +69,7 @@ int Chords::GetDotCount() {
     if (!gDotCountReader) return 0;
     for (VoiceSymbolAttribute* attribute : Attributes(this)) {
         const int count = gDotCountReader(attribute);
-        if (count != kNotADot) return count;
+        if (count != kChordsNotADot) return count;
     }
     return 0;
 }

@@ -1,11 +1,12 @@
 #include "model/notes/Circonflesso.h"
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 20};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
+constexpr int32_t kCirconflessoPointers[] = {4, 8, 20};
+constexpr FieldSwap kCirconflessoSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
 } // namespace
 
-PERSISTENT_CLASS(Circonflesso, "Circonflesso", CirconflessoCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(Circonflesso, "Circonflesso", CirconflessoCreator, kCirconflessoPointers,
+                 kCirconflessoSwaps);
 
 Point Circonflesso::PlaceGlyph(const Placing& placing) const {
     const int32_t w = placing.width, l = placing.stemLength, s = placing.lineSpace;

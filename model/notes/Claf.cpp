@@ -6,7 +6,7 @@
 #include "store/PersistentFrame.h"
 
 namespace {
-constexpr int32_t kStandardLines = 5;
+constexpr int32_t kClafStandardLines = 5;
 constexpr int32_t kHalfLine = 50;
 } // namespace
 
@@ -37,7 +37,7 @@ void Claf::SetClefByte2(uint8_t value) {
 }
 
 int32_t Claf::StaffY(int32_t bottom, int32_t lineCount, int32_t lineSpace) const {
-    return bottom + (_y - kHalfLine * (lineCount - kStandardLines)) * lineSpace / 100;
+    return bottom + (_y - kHalfLine * (lineCount - kClafStandardLines)) * lineSpace / 100;
 }
 
 bool Claf::GlyphBox(GraphicPort* port, int32_t lineSpace, int32_t size, Rect& box) const {

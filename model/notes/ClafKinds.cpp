@@ -3,14 +3,14 @@
 #include <cstring>
 
 namespace {
-struct KindRow {
+struct KindRowInClafKinds {
     const char* glyph;
     int32_t y;
     int32_t stepOffset;
 };
 
 // Indexed by kind - 1.
-constexpr KindRow kKinds[] = {
+constexpr KindRowInClafKinds kKinds[] = {
     {"ChiaveSol", -100, 1},       {"ChiaveFa", -300, -11},    {"ChiaveSolSu", -100, 8},
     {"ChiaveSolGiu", -100, -6},   {"ChiaveFaGiu", -300, -18}, {"ChiaveDoBar", -400, -9},
     {"ChiaveDoTen", -300, -7},    {"ChiaveDoCont", -200, -5}, {"ChiaveDoMezzSop", -100, -3},
@@ -31,21 +31,21 @@ constexpr PaletteRow kPalette[] = {
     {"_ChiaveLinee_", 12},  {"_ChiaveRastrello_", 13},
 };
 
-const KindRow& Row(int kind) {
+const KindRowInClafKinds& RowInClafKinds(int kind) {
     return kKinds[ClafKinds::Sound(kind) - 1];
 }
 } // namespace
 
 const char* ClafKinds::GlyphName(int kind) {
-    return Row(kind).glyph;
+    return RowInClafKinds(kind).glyph;
 }
 
 int32_t ClafKinds::Y(int kind) {
-    return Row(kind).y;
+    return RowInClafKinds(kind).y;
 }
 
 int32_t ClafKinds::StepOffset(int kind) {
-    return Row(kind).stepOffset;
+    return RowInClafKinds(kind).stepOffset;
 }
 
 uint8_t ClafKinds::KindOfPaletteName(const char* name) {

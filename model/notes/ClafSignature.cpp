@@ -14,10 +14,10 @@
 #include <cstdlib>
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 20};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
-constexpr int32_t kFullSize = 100;
-constexpr char kAlignLeftEdge = 'l';
+constexpr int32_t kClafSignaturePointers[] = {4, 8, 20};
+constexpr FieldSwap kClafSignatureSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
+constexpr int32_t kClafSignatureFullSize = 100;
+constexpr char kClafSignatureAlignLeftEdge = 'l';
 // The ordering key of a key signature inserted with accidentals.
 constexpr int32_t kInsertedX = 100;
 
@@ -27,7 +27,8 @@ int Clamped(int key) {
 }
 } // namespace
 
-PERSISTENT_CLASS(ClafSignature, "ClafSignature", ClafSignature_creator, kPointers, kSwaps);
+PERSISTENT_CLASS(ClafSignature, "ClafSignature", ClafSignature_creator, kClafSignaturePointers,
+                 kClafSignatureSwaps);
 
 // The glyph is the document's: only the reference goes.
 ClafSignature::~ClafSignature() {
@@ -50,7 +51,7 @@ void ClafSignature::SetMode(uint8_t mode) {
 }
 
 int32_t ClafSignature::GetScale() {
-    return kFullSize;
+    return kClafSignatureFullSize;
 }
 
 std::string ClafSignature::GlyphName(int clefKind, int previousKey, int key) {
@@ -123,7 +124,7 @@ void ClafSignature::AddBoundsToRegion(GraphicPort* port, Page*, RectList& rects,
     int32_t x, y, s;
     if (!_glyph || !Origin(port, x, y, s)) return;
     Rect box;
-    _glyph->GetBounds(box, port, s, kFullSize);
+    _glyph->GetBounds(box, port, s, kClafSignatureFullSize);
     if (box.right - box.left <= 0) return;
     const StaffSymbolPlace place(port, this);
     rects.push_back(place.ToPage(Rect{x + box.left, y + box.top, x + box.right, y + box.bottom}));
@@ -140,7 +141,8 @@ bool ClafSignature::IntersectsRegion(GraphicPort*, Page*, WRegion*) {
 void ClafSignature::DrawAt(GraphicPort* port, int32_t measureLeft, int32_t, int32_t, int32_t reference,
                            int32_t lineSpace) {
     if (!_glyph) return;
-    _glyph->Draw(port, measureLeft, reference, lineSpace, kFullSize, kAlignLeftEdge);
+    _glyph->Draw(port, measureLeft, reference, lineSpace, kClafSignatureFullSize,
+                 kClafSignatureAlignLeftEdge);
 }
 
 void ClafSignature::DrawInContext(GraphicPort* port) {

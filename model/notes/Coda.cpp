@@ -11,15 +11,15 @@
 #include <string>
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 20};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
+constexpr int32_t kCodaPointers[] = {4, 8, 20};
+constexpr FieldSwap kCodaSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
 constexpr const char* kTypeTexts[] = {"D.C.",         "D.C. al coda", "D.C. al fine", "D.S.",
                                       "D.S. al coda", "D.S. al fine", "Al Coda",      "Coda",
                                       "Segno",        "Fine",         "Fine",         "Fine"};
 constexpr int kTypeCount = sizeof kTypeTexts / sizeof kTypeTexts[0];
 } // namespace
 
-PERSISTENT_CLASS(Coda, "Coda", CodaCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(Coda, "Coda", CodaCreator, kCodaPointers, kCodaSwaps);
 
 using namespace DrawContextGeometry;
 

@@ -1,11 +1,11 @@
 #include "model/notes/Corona.h"
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 20};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
+constexpr int32_t kCoronaPointers[] = {4, 8, 20};
+constexpr FieldSwap kCoronaSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
 } // namespace
 
-PERSISTENT_CLASS(Corona, "Corona", CoronaCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(Corona, "Corona", CoronaCreator, kCoronaPointers, kCoronaSwaps);
 
 bool Corona::IsUpper() const {
     return _kind == 0 || _kind == 2 || _kind == 4;

@@ -10,13 +10,13 @@
 #include <string>
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 20};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
-constexpr int32_t kGlyphSize = 100;
-constexpr char kAlignLeftEdge = 'l';
+constexpr int32_t kDinamichePointers[] = {4, 8, 20};
+constexpr FieldSwap kDinamicheSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
+constexpr int32_t kDinamicheGlyphSize = 100;
+constexpr char kDinamicheAlignLeftEdge = 'l';
 } // namespace
 
-PERSISTENT_CLASS(Dinamiche, "Dinamiche", DinamicheCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(Dinamiche, "Dinamiche", DinamicheCreator, kDinamichePointers, kDinamicheSwaps);
 
 // The glyph is the document's: only the reference goes.
 Dinamiche::~Dinamiche() {
@@ -33,7 +33,7 @@ void Dinamiche::DrawAt(GraphicPort* port, int32_t measureLeft, int32_t measureWi
                        int32_t reference, int32_t lineSpace) {
     if (!_glyph) return;
     _glyph->Draw(port, MeasurePageX(measureLeft, measureWidth, headerWidth, _x),
-                 reference + _y * lineSpace / 1000, lineSpace, kGlyphSize, kAlignLeftEdge);
+                 reference + _y * lineSpace / 1000, lineSpace, kDinamicheGlyphSize, kDinamicheAlignLeftEdge);
 }
 
 void Dinamiche::DrawInContext(GraphicPort* port) {
@@ -54,7 +54,7 @@ void Dinamiche::Draw(GraphicPort* port, Page* page, bool) {
 Rect Dinamiche::ContextRect(GraphicPort* port, const StaffSymbolPlace& place) {
     if (!_glyph) return Rect{0, 0, 0, 0};
     Rect box;
-    _glyph->GetBounds(box, port, place.lineSpace, kGlyphSize);
+    _glyph->GetBounds(box, port, place.lineSpace, kDinamicheGlyphSize);
     const int32_t x = place.X(_x), y = place.Y(_y);
     return Rect{x + box.left, y + box.top, x + box.right, y + box.bottom};
 }

@@ -17,18 +17,18 @@
 #include <string>
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 20};
-constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(20), Word32(24),
-                                Word16(28), Word32(30), Word32(34)};
-constexpr int32_t kGlyphSize = 100;
-constexpr char kAlignLeftEdge = 'l';
-constexpr int32_t kThousandths = 1000;
-constexpr int kNotADot = -1;
+constexpr int32_t kDotPointers[] = {4, 8, 20};
+constexpr FieldSwap kDotSwaps[] = {Word32(4),  Word32(8),  Word32(20), Word32(24),
+                                   Word16(28), Word32(30), Word32(34)};
+constexpr int32_t kDotGlyphSize = 100;
+constexpr char kDotAlignLeftEdge = 'l';
+constexpr int32_t kDotThousandths = 1000;
+constexpr int kDotNotADot = -1;
 
 // The duration of a chord reads its dot count through this.
 int DotCountOf(VoiceSymbolAttribute* attribute) {
     auto* dot = dynamic_cast<Dot*>(attribute);
-    return dot ? dot->GetCount() : kNotADot;
+    return dot ? dot->GetCount() : kDotNotADot;
 }
 const bool gDotCountInstalled = (Chords::SetDotCountReader(&DotCountOf), true);
 
@@ -37,7 +37,7 @@ int32_t DotGap(int32_t lineSpace) {
 }
 } // namespace
 
-PERSISTENT_CLASS(Dot, "Dot", DotCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(Dot, "Dot", DotCreator, kDotPointers, kDotSwaps);
 
 Dot::Dot(int32_t spacing, int16_t count, int32_t xOffset, int32_t yOffset, FontSymbol* glyph) {
     (void)gDotCountInstalled;
@@ -80,9 +80,10 @@ void Dot::RestDotPoints(GraphicPort* port, std::vector<Point>& points) {
     const VoiceSymbolContext& context = VoiceSymbolContext::Attribute();
     auto* rest = static_cast<Pause*>(VoiceSymbolAttributeRel::GetVoiceSymbol(this));
     const int32_t ls = context.lineSpace;
-    Point at{context.PageX(rest->GetOffset().h), context.staffTop + rest->GetOffset().v * ls / kThousandths};
+    Point at{context.PageX(rest->GetOffset().h),
+             context.staffTop + rest->GetOffset().v * ls / kDotThousandths};
     Rect glyph{0, 0, 0, 0};
-    if (rest->GetGlyph()) rest->GetGlyph()->GetBounds(glyph, port, ls, kGlyphSize);
+    if (rest->GetGlyph()) rest->GetGlyph()->GetBounds(glyph, port, ls, kDotGlyphSize);
     at.h += DotGap(ls) + glyph.right;
     // A rest whose glyph stands on a line has its dots in the space above it.
     if ((context.staffBottom - at.v) % ls == 0) at.v -= ls / 2;
@@ -145,7 +146,7 @@ void Dot::DrawDots(GraphicPort* port, bool printing) {
     const int32_t ls = VoiceSymbolContext::Attribute().lineSpace;
     auto draw = [&] {
         for (const Point& at : DotPoints(port))
-            _glyph->Draw(port, at.h, at.v, ls, kGlyphSize, kAlignLeftEdge);
+            _glyph->Draw(port, at.h, at.v, ls, kDotGlyphSize, kDotAlignLeftEdge);
     };
     auto* rest = dynamic_cast<Pause*>(VoiceSymbolAttributeRel::GetVoiceSymbol(this));
     if (rest && rest->IsHidden())
@@ -168,7 +169,7 @@ void Dot::AddBoundsToRegion(GraphicPort* port, Page*, RectList& rects, WindowShe
     const VoiceSymbolContext& context = VoiceSymbolContext::Attribute();
     for (const Point& at : DotPoints(port)) {
         Rect glyph;
-        _glyph->GetBounds(glyph, port, context.lineSpace, kGlyphSize);
+        _glyph->GetBounds(glyph, port, context.lineSpace, kDotGlyphSize);
         if (glyph.EmptyRect()) continue;
         const int32_t dx = at.h - context.OriginH();
         const int32_t dy = at.v - context.OriginV();

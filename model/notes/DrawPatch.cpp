@@ -8,7 +8,7 @@
 #include <cmath>
 
 namespace {
-constexpr const char* kFile = "DrawPatch";
+constexpr const char* kDrawPatchFile = "DrawPatch";
 
 struct HiddenSwitches {
     bool grey;
@@ -31,19 +31,19 @@ HiddenSwitches SwitchesOf(DrawPatch::HiddenKind kind) {
 } // namespace
 
 void DrawPatch::AddBoundsToRegion(GraphicPort*, Page*, RectList&, WindowSheet*) {
-    AssertFailed("DrawPatch::AddBoundsToRegion", kFile, 1);
+    AssertFailed("DrawPatch::AddBoundsToRegion", kDrawPatchFile, 1);
 }
 
 void DrawPatch::Draw(GraphicPort*, Page*, bool) {
-    AssertFailed("DrawPatch::Draw", kFile, 2);
+    AssertFailed("DrawPatch::Draw", kDrawPatchFile, 2);
 }
 
 bool DrawPatch::HitTest(GraphicPort*, Page*, int32_t, int32_t) {
-    AssertFailed("DrawPatch::HitTest", kFile, 3);
+    AssertFailed("DrawPatch::HitTest", kDrawPatchFile, 3);
 }
 
 bool DrawPatch::IntersectsRegion(GraphicPort*, Page*, WRegion*) {
-    AssertFailed("DrawPatch::IntersectsRegion", kFile, 4);
+    AssertFailed("DrawPatch::IntersectsRegion", kDrawPatchFile, 4);
 }
 
 DrawPatch::~DrawPatch() = default;

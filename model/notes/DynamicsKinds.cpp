@@ -1,7 +1,7 @@
 #include "model/notes/DynamicsKinds.h"
 
 namespace {
-const char* const kGlyphNames[DynamicsKinds::kLast] = {
+const char* const kDynamicsKindsGlyphNames[DynamicsKinds::kLast] = {
     "Dpppp", "Dppp", "Dpp", "Dp",  "DP",   "DF",   "Df",    "Dff",   "Dfff",
     "Dffff", "DS",   "Dfz", "Dfp", "Dfpp", "Dsfz", "Dsffz", "Dsfpp",
 };
@@ -12,7 +12,7 @@ bool Known(int kind) {
 } // namespace
 
 const char* DynamicsKinds::GlyphName(int kind) {
-    return Known(kind) ? kGlyphNames[kind - kFirst] : nullptr;
+    return Known(kind) ? kDynamicsKindsGlyphNames[kind - kFirst] : nullptr;
 }
 
 // Each of the first twelve kinds takes the entry of the dynamic its glyph
@@ -25,6 +25,6 @@ int DynamicsKinds::VelocityEntry(int kind) {
 
 int DynamicsKinds::KindOfGlyph(std::string_view name) {
     for (int kind = kFirst; kind <= kLast; ++kind)
-        if (name == kGlyphNames[kind - kFirst]) return kind;
+        if (name == kDynamicsKindsGlyphNames[kind - kFirst]) return kind;
     return 0;
 }

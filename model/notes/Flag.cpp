@@ -6,16 +6,16 @@
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 16};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(16), Word32(20)};
+constexpr int32_t kFlagPointers[] = {4, 8, 16};
+constexpr FieldSwap kFlagSwaps[] = {Word32(4), Word32(8), Word32(16), Word32(20)};
 constexpr int32_t kFlagSize = 100;
-constexpr char kAlignLeftEdge = 'l';
+constexpr char kFlagAlignLeftEdge = 'l';
 constexpr std::string_view kUp = "up";
 constexpr std::string_view kDown = "down";
-constexpr const char* kGracePrefix = "Grace";
+constexpr const char* kFlagGracePrefix = "Grace";
 } // namespace
 
-PERSISTENT_CLASS(Flag, "Flag", FlagCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(Flag, "Flag", FlagCreator, kFlagPointers, kFlagSwaps);
 
 // The glyph is the document's: only the reference goes.
 Flag::~Flag() {
@@ -35,7 +35,7 @@ void Flag::Draw(GraphicPort* port, int32_t x, int32_t y, int32_t lineSpace, int3
                 int32_t measureWidth, int32_t headerWidth) {
     if (!_glyph) return;
     _glyph->Draw(port, DrawPatch::MeasurePageX(measureLeft, measureWidth, headerWidth, x), y, lineSpace,
-                 kFlagSize, kAlignLeftEdge);
+                 kFlagSize, kFlagAlignLeftEdge);
 }
 
 Rect Flag::GetFlagBounds(GraphicPort* port, int32_t x, int32_t y, int32_t lineSpace, int32_t measureLeft,
@@ -50,7 +50,7 @@ Rect Flag::GetFlagBounds(GraphicPort* port, int32_t x, int32_t y, int32_t lineSp
 std::string Flag::GlyphName(uint8_t valueCode, bool up, bool grace) {
     const char* value = NoteValue::FlagWord(valueCode);
     if (!value) return std::string();
-    std::string name = grace ? kGracePrefix : "";
+    std::string name = grace ? kFlagGracePrefix : "";
     name += value;
     name += up ? kUp : kDown;
     return name;

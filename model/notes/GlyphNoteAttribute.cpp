@@ -7,12 +7,12 @@
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 
 namespace {
-constexpr int32_t kThousandths = 1000;
-constexpr int32_t kHundredths = 100;
-constexpr int32_t kFullScale = 100;
-constexpr char kAlignLeftEdge = 'l';
+constexpr int32_t kGlyphNoteAttributeThousandths = 1000;
+constexpr int32_t kGlyphNoteAttributeHundredths = 100;
+constexpr int32_t kGlyphNoteAttributeFullScale = 100;
+constexpr char kGlyphNoteAttributeAlignLeftEdge = 'l';
 
-Rect Moved(const Rect& r, int32_t dx, int32_t dy) {
+Rect MovedInGlyphNoteAttribute(const Rect& r, int32_t dx, int32_t dy) {
     return Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
 } // namespace
@@ -40,41 +40,44 @@ void GlyphNoteAttribute::SetGlyph(FontSymbol* glyph) {
 Point GlyphNoteAttribute::DrawingPoint(GraphicPort* port, int32_t scale, int32_t size, Point at, Stem* stem) {
     Rect glyph;
     _glyph->GetBounds(glyph, port, size, scale);
-    return PlaceGlyph(
-        Placing{glyph.right - glyph.left, size * stem->GetLength() / kHundredths, size, at, stem->IsUp()});
+    return PlaceGlyph(Placing{glyph.right - glyph.left,
+                              size * stem->GetLength() / kGlyphNoteAttributeHundredths, size, at,
+                              stem->IsUp()});
 }
 
 // A stemless note (damaged file) or a missing glyph draws nothing.
 void GlyphNoteAttribute::DrawAt(GraphicPort* port, int32_t scale, int32_t size, int32_t x, int32_t y,
                                 Stem* stem) {
     if (!_glyph || !stem) return;
-    const Point at{x + _xOffset * size / kThousandths, y + _yOffset * size / kThousandths};
+    const Point at{x + _xOffset * size / kGlyphNoteAttributeThousandths,
+                   y + _yOffset * size / kGlyphNoteAttributeThousandths};
     const Point p = DrawingPoint(port, scale, size, at, stem);
-    _glyph->Draw(port, p.h, p.v, size, kFullScale, kAlignLeftEdge);
+    _glyph->Draw(port, p.h, p.v, size, kGlyphNoteAttributeFullScale, kGlyphNoteAttributeAlignLeftEdge);
 }
 
 // The glyph is drawn at full scale whatever `scale` is: so is its rectangle.
 Rect GlyphNoteAttribute::GetBoundsAt(GraphicPort* port, int32_t scale, int32_t size, int32_t x, int32_t y,
                                      Stem* stem) {
     if (!_glyph || !stem) return Rect{0, 0, 0, 0};
-    const Point at{x + _xOffset * size / kThousandths, y + _yOffset * size / kThousandths};
+    const Point at{x + _xOffset * size / kGlyphNoteAttributeThousandths,
+                   y + _yOffset * size / kGlyphNoteAttributeThousandths};
     const Point p = DrawingPoint(port, scale, size, at, stem);
     Rect glyph;
-    _glyph->GetBounds(glyph, port, size, kFullScale);
+    _glyph->GetBounds(glyph, port, size, kGlyphNoteAttributeFullScale);
     if (glyph.EmptyRect()) return Rect{0, 0, 0, 0};
-    return Moved(glyph, p.h, p.v);
+    return MovedInGlyphNoteAttribute(glyph, p.h, p.v);
 }
 
 void GlyphNoteAttribute::DrawInContext(GraphicPort* port) {
     const NoteAttributeContext& c = NoteAttributeContext::Current();
     const int32_t x = MeasurePageX(c.measureLeft, c.measureWidth, c.headerWidth, c.anchor.h);
-    DrawAt(port, kFullScale, c.lineSpace, x, c.anchor.v, c.stem);
+    DrawAt(port, kGlyphNoteAttributeFullScale, c.lineSpace, x, c.anchor.v, c.stem);
 }
 
 Rect GlyphNoteAttribute::GetBoundsInContext(GraphicPort* port) {
     const NoteAttributeContext& c = NoteAttributeContext::Current();
     const int32_t x = MeasurePageX(c.measureLeft, c.measureWidth, c.headerWidth, c.anchor.h);
-    return GetBoundsAt(port, kFullScale, c.lineSpace, x, c.anchor.v, c.stem);
+    return GetBoundsAt(port, kGlyphNoteAttributeFullScale, c.lineSpace, x, c.anchor.v, c.stem);
 }
 
 Rect GlyphNoteAttribute::GetPageBounds(GraphicPort* port) {
@@ -82,7 +85,8 @@ Rect GlyphNoteAttribute::GetPageBounds(GraphicPort* port) {
     const NoteAttributeContext& c = NoteAttributeContext::Current();
     const Rect r = GetBoundsInContext(port);
     if (r.EmptyRect()) return r;
-    return Moved(r, -DrawContextGeometry::OriginH(c.system, c.page), -DrawContextGeometry::OriginV(c.system));
+    return MovedInGlyphNoteAttribute(r, -DrawContextGeometry::OriginH(c.system, c.page),
+                                     -DrawContextGeometry::OriginV(c.system));
 }
 
 void GlyphNoteAttribute::AddBoundsToRegion(GraphicPort* port, Page*, RectList& rects, WindowSheet*) {

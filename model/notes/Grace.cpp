@@ -6,12 +6,12 @@
 #include <string>
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 12, 16, 20, 24, 32};
-constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16), Word32(20),
-                                Word32(24), Word32(32), Word32(38), Word16(42), Word32(44)};
+constexpr int32_t kGracePointers[] = {4, 8, 12, 16, 20, 24, 32};
+constexpr FieldSwap kGraceSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16), Word32(20),
+                                     Word32(24), Word32(32), Word32(38), Word16(42), Word32(44)};
 } // namespace
 
-PERSISTENT_CLASS(Grace, "Grace", GraceCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(Grace, "Grace", GraceCreator, kGracePointers, kGraceSwaps);
 
 Grace::~Grace() = default;
 

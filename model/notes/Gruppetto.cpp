@@ -1,11 +1,11 @@
 #include "model/notes/Gruppetto.h"
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 20};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
+constexpr int32_t kGruppettoPointers[] = {4, 8, 20};
+constexpr FieldSwap kGruppettoSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
 } // namespace
 
-PERSISTENT_CLASS(Gruppetto, "Gruppetto", GruppettoCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(Gruppetto, "Gruppetto", GruppettoCreator, kGruppettoPointers, kGruppettoSwaps);
 
 Point Gruppetto::PlaceGlyph(const Placing& placing) const {
     const int32_t w = placing.width, l = placing.stemLength, s = placing.lineSpace;

@@ -12,18 +12,19 @@
 #include <string>
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 20};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28), Word32(34)};
-constexpr int32_t kStandardLines = 5;
+constexpr int32_t kMovingClafPointers[] = {4, 8, 20};
+constexpr FieldSwap kMovingClafSwaps[] = {Word32(4),  Word32(8),  Word32(20),
+                                          Word32(24), Word32(28), Word32(34)};
+constexpr int32_t kMovingClafStandardLines = 5;
 
 // The line count of the staff of the current context; five without one.
 int32_t ContextLineCount() {
     const Staff* staff = StaffMeasureSymbolContext::Current().staff;
-    return staff ? staff->GetLineCount() : kStandardLines;
+    return staff ? staff->GetLineCount() : kMovingClafStandardLines;
 }
 } // namespace
 
-PERSISTENT_CLASS(MovingClaf, "MovingClaf", MovingClaf_creator, kPointers, kSwaps);
+PERSISTENT_CLASS(MovingClaf, "MovingClaf", MovingClaf_creator, kMovingClafPointers, kMovingClafSwaps);
 
 // The glyph is the document's: only the reference goes (a clef that never
 // held one, such as a transient one, touches nothing).

@@ -12,12 +12,12 @@
 #include <memory>
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8)};
+constexpr int32_t kMultiPausePointers[] = {4, 8};
+constexpr FieldSwap kMultiPauseSwaps[] = {Word32(4), Word32(8)};
 constexpr const char* kCountFace = "times";
 } // namespace
 
-PERSISTENT_CLASS(MultiPause, "MultiPause", MultiPause_creator, kPointers, kSwaps);
+PERSISTENT_CLASS(MultiPause, "MultiPause", MultiPause_creator, kMultiPausePointers, kMultiPauseSwaps);
 
 using namespace DrawContextGeometry;
 

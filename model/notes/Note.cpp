@@ -18,14 +18,14 @@
 #include <string>
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 12, 16, 20, 24, 32};
-constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16), Word32(20),
-                                Word32(24), Word32(32), Word32(38), Word16(42), Word32(44)};
-constexpr char kAlignLeftEdge = 'l';
+constexpr int32_t kNotePointers[] = {4, 8, 12, 16, 20, 24, 32};
+constexpr FieldSwap kNoteSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16), Word32(20),
+                                    Word32(24), Word32(32), Word32(38), Word16(42), Word32(44)};
+constexpr char kNoteAlignLeftEdge = 'l';
 constexpr char kAlignRightEdge = 'r';
 } // namespace
 
-PERSISTENT_CLASS(Note, "Note", NoteCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(Note, "Note", NoteCreator, kNotePointers, kNoteSwaps);
 
 Note::Note(FontSymbol* head, uint8_t side, int16_t step, int32_t, uint8_t accidentalCode, uint8_t hidden)
     : _head(head), _side(side), _accidentalCode(accidentalCode), _step(step), _size(kNormalSize),
@@ -69,7 +69,7 @@ void Note::DrawHead(GraphicPort* port, int32_t x, int32_t y, int32_t lineSpace, 
     const int32_t drawnY =
         y + DrawShift(lineSpace, stem && !stem->IsUp(), IsGrace() ? kGraceReferenceSize : kNormalSize);
     // Sides 0 and 2 lie right of x, side 1 left of it, as the bounds have them.
-    const char alignment = _side == kLeftOfStem ? kAlignRightEdge : kAlignLeftEdge;
+    const char alignment = _side == kLeftOfStem ? kAlignRightEdge : kNoteAlignLeftEdge;
     auto draw = [&] { _head->Draw(port, pageX, drawnY, lineSpace, _size, alignment); };
     if (!IsHidden())
         draw();

@@ -21,7 +21,7 @@
 using namespace DrawContextGeometry;
 
 namespace {
-constexpr int32_t kHeaderScale = 100;
+constexpr int32_t kNoteAttributeContextHeaderScale = 100;
 }
 
 NoteAttributeContext& NoteAttributeContext::Current() {
@@ -48,7 +48,8 @@ bool SetNoteAttributeContext(NoteAttribute* attribute, GraphicPort* port) {
     context.stem = stem;
     context.measureLeft = MeasureLeft(context.measure);
     context.measureWidth = MeasureRight(context.measure) - context.measureLeft;
-    context.headerWidth = MeasureHeaderWidths::Header(port, context.measure, kHeaderScale);
+    context.headerWidth =
+        MeasureHeaderWidths::Header(port, context.measure, kNoteAttributeContextHeaderScale);
     context.staffTop = context.staff->GetTop();
     context.staffBottom = context.staff->GetBottom();
     context.lineSpace = context.staff->GetLineSpace();

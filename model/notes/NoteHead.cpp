@@ -14,7 +14,7 @@ const ShapeWord kWords[] = {
     {"LosangaVuota", NoteHead::Shape::Diamond},  {"LosangaPiena", NoteHead::Shape::Diamond},
 };
 
-constexpr std::string_view kGracePrefix = "Grace";
+constexpr std::string_view kNoteHeadGracePrefix = "Grace";
 } // namespace
 
 NoteHead::Shape NoteHead::ShapeContaining(std::string_view name) {
@@ -25,8 +25,8 @@ NoteHead::Shape NoteHead::ShapeContaining(std::string_view name) {
 
 NoteHead::Shape NoteHead::ShapeNamed(std::string_view name, bool grace) {
     if (grace) {
-        if (name.substr(0, kGracePrefix.size()) != kGracePrefix) return Shape::Other;
-        name.remove_prefix(kGracePrefix.size());
+        if (name.substr(0, kNoteHeadGracePrefix.size()) != kNoteHeadGracePrefix) return Shape::Other;
+        name.remove_prefix(kNoteHeadGracePrefix.size());
     }
     for (const ShapeWord& entry : kWords)
         if (name == entry.word) return entry.shape;

@@ -1,11 +1,11 @@
 #include "model/notes/NoteOff.h"
 
 namespace {
-constexpr int32_t kPointers[] = {SOUND_EVENT_POINTERS};
-constexpr FieldSwap kSwaps[] = {SOUND_EVENT_SWAPS};
+constexpr int32_t kNoteOffPointers[] = {SOUND_EVENT_POINTERS};
+constexpr FieldSwap kNoteOffSwaps[] = {SOUND_EVENT_SWAPS};
 } // namespace
 
-PERSISTENT_CLASS(NoteOff, "NoteOff", NoteOffCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(NoteOff, "NoteOff", NoteOffCreator, kNoteOffPointers, kNoteOffSwaps);
 
 NoteOff::~NoteOff() = default;
 

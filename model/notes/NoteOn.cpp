@@ -3,12 +3,12 @@
 #include "model/structure/staves/DocStaffVoiceSlot.h"
 
 namespace {
-constexpr int32_t kPointers[] = {SOUND_EVENT_POINTERS};
-constexpr FieldSwap kSwaps[] = {SOUND_EVENT_SWAPS, Word16(36)};
+constexpr int32_t kNoteOnPointers[] = {SOUND_EVENT_POINTERS};
+constexpr FieldSwap kNoteOnSwaps[] = {SOUND_EVENT_SWAPS, Word16(36)};
 constexpr int32_t kFullVolume = 127;
 } // namespace
 
-PERSISTENT_CLASS(NoteOn, "NoteOn", NoteOnCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(NoteOn, "NoteOn", NoteOnCreator, kNoteOnPointers, kNoteOnSwaps);
 
 NoteOn::NoteOn(DocStaffVoiceSlot* voiceSlot, DocStaff* docStaff, int32_t pitch, int16_t velocity)
     : SoundEvent(voiceSlot, docStaff, pitch) {

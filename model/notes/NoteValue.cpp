@@ -22,7 +22,7 @@ const ValueRow kValues[] = {
     {128, 0.0078125, "Quarto", "128\xA1"},
 };
 
-const ValueRow* RowOf(uint8_t code) {
+const ValueRow* RowOfInNoteValue(uint8_t code) {
     for (const ValueRow& row : kValues)
         if (row.code == code) return &row;
     return nullptr;
@@ -30,21 +30,21 @@ const ValueRow* RowOf(uint8_t code) {
 } // namespace
 
 bool NoteValue::IsValid(uint8_t code) {
-    return RowOf(code) != nullptr;
+    return RowOfInNoteValue(code) != nullptr;
 }
 
 double NoteValue::BaseWholes(uint8_t code) {
-    const ValueRow* row = RowOf(code);
+    const ValueRow* row = RowOfInNoteValue(code);
     return row ? row->wholes : 0.0;
 }
 
 const char* NoteValue::HeadWord(uint8_t code) {
-    const ValueRow* row = RowOf(code);
+    const ValueRow* row = RowOfInNoteValue(code);
     return row ? row->head : nullptr;
 }
 
 const char* NoteValue::FlagWord(uint8_t code) {
-    const ValueRow* row = RowOf(code);
+    const ValueRow* row = RowOfInNoteValue(code);
     return row ? row->flag : nullptr;
 }
 

@@ -5,11 +5,11 @@
 #include <string_view>
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 20};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
+constexpr int32_t kOrnamentiPointers[] = {4, 8, 20};
+constexpr FieldSwap kOrnamentiSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
 } // namespace
 
-PERSISTENT_CLASS(Ornamenti, "Ornamenti", OrnamentiCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(Ornamenti, "Ornamenti", OrnamentiCreator, kOrnamentiPointers, kOrnamentiSwaps);
 
 Point Ornamenti::PlaceGlyph(const Placing& placing) const {
     const int32_t w = placing.width, l = placing.stemLength, s = placing.lineSpace;

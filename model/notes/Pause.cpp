@@ -21,20 +21,20 @@
 #include <string>
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 12, 20, 30};
-constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(20),
-                                Word32(30), Word32(34), Word32(38), Word32(42)};
-constexpr int32_t kGlyphSize = 100;
-constexpr char kAlignLeftEdge = 'l';
-constexpr int32_t kThousandths = 1000;
+constexpr int32_t kPausePointers[] = {4, 8, 12, 20, 30};
+constexpr FieldSwap kPauseSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(20),
+                                     Word32(30), Word32(34), Word32(38), Word32(42)};
+constexpr int32_t kPauseGlyphSize = 100;
+constexpr char kPauseAlignLeftEdge = 'l';
+constexpr int32_t kPauseThousandths = 1000;
 
-Rect Moved(Rect rect, int32_t dx, int32_t dy) {
+Rect MovedInPause(Rect rect, int32_t dx, int32_t dy) {
     if (rect.EmptyRect()) return Rect{0, 0, 0, 0};
     return Rect{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
 }
 } // namespace
 
-PERSISTENT_CLASS(Pause, "Pause", PauseCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(Pause, "Pause", PauseCreator, kPausePointers, kPauseSwaps);
 
 Pause::Pause(FontSymbol* glyph, int32_t x, int32_t y, uint8_t valueCode) : BeamSymbol(valueCode) {
     _glyph = glyph;
@@ -146,7 +146,8 @@ int32_t Pause::LedgerStep(int32_t y, int32_t staffBottom, int32_t lineSpace) con
 
 Point Pause::Place() const {
     const VoiceSymbolContext& context = VoiceSymbolContext::Current();
-    return Point{context.PageX(_xOffset), context.staffTop + _yOffset * context.lineSpace / kThousandths};
+    return Point{context.PageX(_xOffset),
+                 context.staffTop + _yOffset * context.lineSpace / kPauseThousandths};
 }
 
 // Ledger lines are centred under the glyph's ink (half a line space right of
@@ -154,7 +155,7 @@ Point Pause::Place() const {
 int32_t Pause::LedgerOffset(GraphicPort* port, int32_t lineSpace) const {
     if (!_glyph) return lineSpace / 2;
     Rect glyph;
-    _glyph->GetBounds(glyph, port, lineSpace, kGlyphSize);
+    _glyph->GetBounds(glyph, port, lineSpace, kPauseGlyphSize);
     return glyph.EmptyRect() ? lineSpace / 2 : (glyph.left + glyph.right) / 2;
 }
 
@@ -177,7 +178,7 @@ void Pause::DrawInContext(GraphicPort* port, bool printing) {
     const int32_t step = LedgerStep(at.v, context.staffBottom, context.lineSpace);
     auto drawRest = [&] {
         if (step != 0) DrawLedgers(port, step, context.lineSpace);
-        if (_glyph) _glyph->Draw(port, at.h, at.v, context.lineSpace, kGlyphSize, kAlignLeftEdge);
+        if (_glyph) _glyph->Draw(port, at.h, at.v, context.lineSpace, kPauseGlyphSize, kPauseAlignLeftEdge);
     };
     if (IsHidden())
         DrawHidden(port, HiddenKind::Rests, printing, drawRest);
@@ -198,9 +199,9 @@ Rect Pause::GetBounds(GraphicPort* port) {
     const VoiceSymbolContext& context = VoiceSymbolContext::Current();
     if (!_glyph || !context.staff) return Rect{0, 0, 0, 0};
     Rect glyph;
-    _glyph->GetBounds(glyph, port, context.lineSpace, kGlyphSize);
+    _glyph->GetBounds(glyph, port, context.lineSpace, kPauseGlyphSize);
     const Point at = Place();
-    Rect bounds = Moved(glyph, at.h, at.v);
+    Rect bounds = MovedInPause(glyph, at.h, at.v);
     if (bounds.EmptyRect() || !HasRestStem()) return bounds;
     // The stroke runs from the rest to where the beam meets it.
     const int32_t beamAt = context.staffTop + _beamY;
@@ -214,9 +215,9 @@ Rect Pause::GetGlyphRect(GraphicPort* port, int32_t measureLeft, int32_t measure
     if (!_glyph || !staff) return Rect{0, 0, 0, 0};
     const int32_t ls = staff->GetLineSpace();
     Rect glyph;
-    _glyph->GetBounds(glyph, port, ls, kGlyphSize);
-    return Moved(glyph, MeasurePageX(measureLeft, measureWidth, headerWidth, _xOffset),
-                 staff->GetTop() + _yOffset * ls / kThousandths);
+    _glyph->GetBounds(glyph, port, ls, kPauseGlyphSize);
+    return MovedInPause(glyph, MeasurePageX(measureLeft, measureWidth, headerWidth, _xOffset),
+                        staff->GetTop() + _yOffset * ls / kPauseThousandths);
 }
 
 Rect Pause::GetPageBounds(GraphicPort* port) {
@@ -225,7 +226,7 @@ Rect Pause::GetPageBounds(GraphicPort* port) {
     Rect bounds = GetBounds(port);
     const int32_t step = LedgerStep(Place().v, context.staffBottom, context.lineSpace);
     if (step != 0) bounds = bounds.RectUnion(LedgerRect(port, step, context.lineSpace));
-    return Moved(bounds, -context.OriginH(), -context.OriginV());
+    return MovedInPause(bounds, -context.OriginH(), -context.OriginV());
 }
 
 void Pause::Draw(GraphicPort* port, Page*, bool printing) {
@@ -256,8 +257,8 @@ void Pause::DrawAt(GraphicPort* port, int32_t measureLeft, int32_t measureWidth,
     constexpr int32_t kSmallestLineSpace = 2;
     if (lineSpace < kSmallestLineSpace || measureWidth <= headerWidth) return;
     const int32_t x = MeasurePageX(measureLeft, measureWidth, headerWidth, _xOffset);
-    const int32_t y = staffTop + _yOffset * lineSpace / kThousandths;
-    if (_glyph) _glyph->Draw(port, x, y, lineSpace, kGlyphSize, kAlignLeftEdge);
+    const int32_t y = staffTop + _yOffset * lineSpace / kPauseThousandths;
+    if (_glyph) _glyph->Draw(port, x, y, lineSpace, kPauseGlyphSize, kPauseAlignLeftEdge);
     for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(static_cast<BeamSymbol*>(this)))
         if (auto* marker = dynamic_cast<BeamMarker*>(attribute))
             marker->DrawBeam(port, measureLeft, measureWidth, headerWidth);

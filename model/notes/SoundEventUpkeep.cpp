@@ -17,11 +17,11 @@
 
 namespace {
 constexpr int16_t kQuarterBeat = 4;
-constexpr double kWholeThousandths = 1000.0;
+constexpr double kSoundEventUpkeepWholeThousandths = 1000.0;
 } // namespace
 
 SoundEventUpkeep::Moment SoundEventUpkeep::MomentAt(double thousandths, int16_t beatUnit) {
-    const double beatLength = kWholeThousandths / (beatUnit < 1 ? kQuarterBeat : beatUnit);
+    const double beatLength = kSoundEventUpkeepWholeThousandths / (beatUnit < 1 ? kQuarterBeat : beatUnit);
     const double beats = thousandths / beatLength;
     const double whole = std::floor(beats);
     auto clock = static_cast<int32_t>(std::lround((beats - whole) * TimeElement::kClocksPerBeat));

@@ -4,8 +4,8 @@
 #include "store/PersistentFrame.h"
 
 namespace {
-constexpr const char* kFile = "StaffMeasureSymbol";
-constexpr int32_t kNormalScale = 100;
+constexpr const char* kStaffMeasureSymbolFile = "StaffMeasureSymbol";
+constexpr int32_t kStaffMeasureSymbolNormalScale = 100;
 } // namespace
 
 StaffMeasureSymbol::~StaffMeasureSymbol() {
@@ -17,11 +17,11 @@ FontSymbol* StaffMeasureSymbol::GetGlyph() {
 }
 
 void StaffMeasureSymbol::GetOffset(Point&) {
-    AssertFailed("StaffMeasureSymbol::GetOffset", kFile, __LINE__);
+    AssertFailed("StaffMeasureSymbol::GetOffset", kStaffMeasureSymbolFile, __LINE__);
 }
 
 int32_t StaffMeasureSymbol::GetScale() {
-    return kNormalScale;
+    return kStaffMeasureSymbolNormalScale;
 }
 
 void StaffMeasureSymbol::DrawAt(GraphicPort*, int32_t, int32_t, int32_t, int32_t, int32_t) {}

@@ -9,11 +9,11 @@
 #include <string>
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 20};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
+constexpr int32_t kStaticClafPointers[] = {4, 8, 20};
+constexpr FieldSwap kStaticClafSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
 } // namespace
 
-PERSISTENT_CLASS(StaticClaf, "StaticClaf", StaticClaf_creator, kPointers, kSwaps);
+PERSISTENT_CLASS(StaticClaf, "StaticClaf", StaticClaf_creator, kStaticClafPointers, kStaticClafSwaps);
 
 // The glyph is the document's: only the reference goes (a clef that never
 // held one, such as a transient one, touches nothing).

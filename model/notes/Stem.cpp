@@ -27,16 +27,16 @@
 #include <cmath>
 
 namespace {
-constexpr const char* kFile = "Stem";
-constexpr int32_t kPointers[] = {10, 14, 18, 4};
-constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(10), Word32(14), Word32(18),
-                                Word32(24), Word32(28), Word32(32)};
+constexpr const char* kStemFile = "Stem";
+constexpr int32_t kStemPointers[] = {10, 14, 18, 4};
+constexpr FieldSwap kStemSwaps[] = {Word32(4),  Word32(10), Word32(14), Word32(18),
+                                    Word32(24), Word32(28), Word32(32)};
 // The half width of the stem line's rectangle, page units.
 constexpr int32_t kLineMargin = 100;
 // A line space too small to measure a length in (only a damaged file has one).
-constexpr int32_t kSmallestLineSpace = 2;
+constexpr int32_t kStemSmallestLineSpace = 2;
 
-using StemNotes = TypedCursor<RelationWalk<StemNoteRel>>;
+using StemNotesInStem = TypedCursor<RelationWalk<StemNoteRel>>;
 using StemAttributes = TypedCursor<RelationWalk<BeamSymbolAttributeRel>>;
 
 // The y of a head on its staff: the bottom line is step 1, a step is half a line space.
@@ -46,7 +46,7 @@ int32_t HeadY(Staff* staff, int16_t step) {
 }
 } // namespace
 
-PERSISTENT_CLASS(Stem, "Stem", StemCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(Stem, "Stem", StemCreator, kStemPointers, kStemSwaps);
 
 Stem::Stem(int32_t x, int32_t length, uint8_t code, uint8_t ownerValue)
     : BeamSymbol(ownerValue), _code(code), _slope(kSlopeUnset), _x(x), _length(length) {}
@@ -72,9 +72,9 @@ void Stem::SetPlacement(int32_t x, int32_t length) {
 
 Measure* Stem::GetMeasure() {
     ChordSymbol* chordSymbol = ChordSymbolStemRel::GetChordSymbol(this);
-    Check(chordSymbol != nullptr, "chSym", kFile, __LINE__);
+    Check(chordSymbol != nullptr, "chSym", kStemFile, __LINE__);
     Measure* measure = MeasureMeasureSymbolRel::GetMeasure(chordSymbol);
-    Check(measure != nullptr, "ret", kFile, __LINE__);
+    Check(measure != nullptr, "ret", kStemFile, __LINE__);
     return measure;
 }
 
@@ -87,12 +87,12 @@ Document* Stem::FindDocument() {
 }
 
 Note* Stem::FirstNote() {
-    StemNotes notes(this);
+    StemNotesInStem notes(this);
     return dynamic_cast<Note*>(notes.Next());
 }
 
 Note* Stem::LastNote() {
-    StemNotes notes(this);
+    StemNotesInStem notes(this);
     return dynamic_cast<Note*>(notes.Previous());
 }
 
@@ -109,7 +109,7 @@ int32_t Stem::GetEndPageY(GraphicPort* port) {
 
 bool Stem::IsCrossStaff() {
     Staff* first = nullptr;
-    for (GenericNote* generic : StemNotes(this)) {
+    for (GenericNote* generic : StemNotesInStem(this)) {
         auto* note = dynamic_cast<Note*>(generic);
         Staff* staff = note ? note->FindStaff() : nullptr;
         if (!first) first = staff;
@@ -219,7 +219,7 @@ void Stem::ReSide() {
     const bool up = IsUp();
     const uint8_t normal = up ? Note::kLeftOfStem : Note::kRightOfStem;
     const uint8_t other = up ? Note::kRightOfStem : Note::kLeftOfStem;
-    StemNotes notes(this);
+    StemNotesInStem notes(this);
     Note* previous = nullptr;
     uint8_t previousSide = normal;
     while (GenericNote* generic = up ? notes.Previous() : notes.Next()) {
@@ -268,7 +268,7 @@ Rect Stem::GetBounds(GraphicPort* port, const MeasureCrd& coordinate) {
     // head without a glyph counts as a line space wide.
     const int32_t ls = endStaff->GetLineSpace();
     int32_t left = x, right = x;
-    for (GenericNote* generic : StemNotes(this)) {
+    for (GenericNote* generic : StemNotesInStem(this)) {
         auto* note = dynamic_cast<Note*>(generic);
         if (!note) continue;
         int32_t width = ls;
@@ -289,10 +289,10 @@ Rect Stem::GetBounds(GraphicPort* port, const MeasureCrd& coordinate) {
 void Stem::SetPlacementFromY(GraphicPort*, int32_t x, int32_t y) {
     Note* end = EndNote();
     Staff* staff = end ? end->FindStaff() : nullptr;
-    Check(staff != nullptr, "st", kFile, __LINE__);
+    Check(staff != nullptr, "st", kStemFile, __LINE__);
     const int32_t ls = staff->GetLineSpace();
     // A line space too small to measure in leaves the stem as it is.
-    if (ls < kSmallestLineSpace) return;
+    if (ls < kStemSmallestLineSpace) return;
     const int32_t head = staff->GetHeight() - (end->GetStep() - 1) * ls / 2;
     const int32_t fromTop = y - staff->GetTop();
     const int32_t distance = IsUp() ? head - fromTop : fromTop - head;

@@ -6,14 +6,14 @@
 #include "platform/AssertFailed.h"
 
 namespace {
-constexpr int32_t kPointers[] = {TIME_ELEMENT_POINTERS, 22};
-constexpr FieldSwap kSwaps[] = {TIME_ELEMENT_SWAPS, Word32(22), Word16(26)};
-constexpr int16_t kQuarterUnit = 4;
+constexpr int32_t kTempoPointers[] = {TIME_ELEMENT_POINTERS, 22};
+constexpr FieldSwap kTempoSwaps[] = {TIME_ELEMENT_SWAPS, Word32(22), Word16(26)};
+constexpr int16_t kTempoQuarterUnit = 4;
 constexpr int kLastNoteKind = 8;
 
 } // namespace
 
-PERSISTENT_CLASS(Tempo, "Tempo", TempoCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(Tempo, "Tempo", TempoCreator, kTempoPointers, kTempoSwaps);
 
 Tempo::Tempo(int16_t beat, int16_t clock) : TimeElement(beat, clock) {
     _tempoMark = nullptr;
@@ -61,12 +61,12 @@ int16_t Tempo::BeatUnitOfKind(int kind) {
 int16_t Tempo::GetBeatUnit() const {
     if (!_tempoMark) {
         Measure* measure = MeasureTimeElementRel::GetMeasure(const_cast<Tempo*>(this));
-        return measure && measure->GetBeatUnit() > 0 ? measure->GetBeatUnit() : kQuarterUnit;
+        return measure && measure->GetBeatUnit() > 0 ? measure->GetBeatUnit() : kTempoQuarterUnit;
     }
     // A kind outside the table (a damaged file) plays quarters instead of
     // stopping the player.
     const int kind = _tempoMark->GetNoteValue();
-    return kind >= 0 && kind <= kLastNoteKind ? BeatUnitOfKind(kind) : kQuarterUnit;
+    return kind >= 0 && kind <= kLastNoteKind ? BeatUnitOfKind(kind) : kTempoQuarterUnit;
 }
 int16_t Tempo::GetDots() const {
     return _tempoMark ? _tempoMark->GetDots() : 0;

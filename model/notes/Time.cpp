@@ -25,10 +25,10 @@
 #include <string>
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 20, 24, 28};
-constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(20), Word32(24), Word32(28), Word32(32),
-                                Word32(36), Word32(40), Word16(48), Word16(50), Word16(52), Word16(54),
-                                Word16(56), Word16(58), Word32(60), Word32(64)};
+constexpr int32_t kTimePointers[] = {4, 8, 20, 24, 28};
+constexpr FieldSwap kTimeSwaps[] = {Word32(4),  Word32(8),  Word32(20), Word32(24), Word32(28), Word32(32),
+                                    Word32(36), Word32(40), Word16(48), Word16(50), Word16(52), Word16(54),
+                                    Word16(56), Word16(58), Word32(60), Word32(64)};
 constexpr unsigned char kNoteCharacters[Time::kLastKind + 1] = {'W', 'w', 'h', 'q', 'e', 'x', 'r', 198, 141};
 // More dots than any note value takes are not drawn: the dots text stays short.
 constexpr int16_t kMostDots = 4;
@@ -46,12 +46,12 @@ Rect TextBox(GraphicPort* port, const std::string& text) {
     return Rect{0, -port->StringAscent(text.c_str()), port->StringWidth(text.c_str()), descent};
 }
 
-Rect Moved(const Rect& rect, int32_t dh, int32_t dv) {
+Rect MovedInTime(const Rect& rect, int32_t dh, int32_t dv) {
     return Rect{rect.left + dh, rect.top + dv, rect.right + dh, rect.bottom + dv};
 }
 } // namespace
 
-PERSISTENT_CLASS(Time, "Time", TimeCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(Time, "Time", TimeCreator, kTimePointers, kTimeSwaps);
 
 using namespace DrawContextGeometry;
 
@@ -318,10 +318,10 @@ Rect Time::TextRect(const TextLayout& layout) {
               layout.noteWidth + kNoteGap + dotsWidth + tempoWidth, 0};
     rect = rect.RectUnion(layout.noteBox);
     if (!layout.dots.empty())
-        rect = rect.RectUnion(Moved(layout.dotsBox, layout.dotsOrigin.h, layout.dotsOrigin.v));
+        rect = rect.RectUnion(MovedInTime(layout.dotsBox, layout.dotsOrigin.h, layout.dotsOrigin.v));
     if (layout.ratioShown)
-        rect = rect.RectUnion(Moved(layout.ratioBox, layout.ratioOrigin.h, layout.ratioOrigin.v));
-    return rect.RectUnion(Moved(layout.tempoBox, layout.tempoOrigin.h, layout.tempoOrigin.v));
+        rect = rect.RectUnion(MovedInTime(layout.ratioBox, layout.ratioOrigin.h, layout.ratioOrigin.v));
+    return rect.RectUnion(MovedInTime(layout.tempoBox, layout.tempoOrigin.h, layout.tempoOrigin.v));
 }
 
 // ---- drawing ----
@@ -354,5 +354,5 @@ void Time::AddBoundsToRegion(GraphicPort* port, Page*, RectList& rects, WindowSh
     const int32_t dv = OriginV(context.system);
     const Rect text = TextRect(layout);
     for (Point origin : Placements())
-        rects.push_back(Moved(text, origin.h - dh, origin.v - dv));
+        rects.push_back(MovedInTime(text, origin.h - dh, origin.v - dv));
 }

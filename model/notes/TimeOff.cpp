@@ -1,10 +1,10 @@
 #include "model/notes/TimeOff.h"
 
 namespace {
-constexpr int32_t kPointers[] = {MARK_UP_POINTERS};
-constexpr FieldSwap kSwaps[] = {MARK_UP_SWAPS};
+constexpr int32_t kTimeOffPointers[] = {MARK_UP_POINTERS};
+constexpr FieldSwap kTimeOffSwaps[] = {MARK_UP_SWAPS};
 } // namespace
 
-PERSISTENT_CLASS(TimeOff, "TimeOff", TimeOffCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(TimeOff, "TimeOff", TimeOffCreator, kTimeOffPointers, kTimeOffSwaps);
 
 TimeOff::~TimeOff() = default;

@@ -9,21 +9,22 @@
 #include "store/MemoryManager.h"
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 20};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
-constexpr int32_t kFullSize = 100;
-constexpr char kAlignLeftEdge = 'l';
+constexpr int32_t kTimeSignaturePointers[] = {4, 8, 20};
+constexpr FieldSwap kTimeSignatureSwaps[] = {Word32(4), Word32(8), Word32(20), Word32(24), Word32(28)};
+constexpr int32_t kTimeSignatureFullSize = 100;
+constexpr char kTimeSignatureAlignLeftEdge = 'l';
 // Staff heights between a lone staff's bottom line and the glyph above it.
 constexpr int32_t kLoneStaffHeights = 2;
 constexpr const char* kStyleSuffixes[] = {"Norm", "Par", "Comp", "RipComp", "DenDur", "DenHid"};
 constexpr char kOffsetMark = '\xA4';
 
-int32_t Height(const Staff* staff) {
+int32_t HeightInTimeSignature(const Staff* staff) {
     return (staff->GetLineCount() - 1) * staff->GetLineSpace();
 }
 } // namespace
 
-PERSISTENT_CLASS(TimeSignature, "TimeSignature", TimeSignatureCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(TimeSignature, "TimeSignature", TimeSignatureCreator, kTimeSignaturePointers,
+                 kTimeSignatureSwaps);
 
 // The glyph is the document's: only the reference goes.
 TimeSignature::~TimeSignature() {
@@ -42,7 +43,7 @@ void TimeSignature::SetOffset(Point point) {
 }
 
 int32_t TimeSignature::GetScale() {
-    return kFullSize;
+    return kTimeSignatureFullSize;
 }
 
 int32_t TimeSignature::StaffY(int32_t lineCount) {
@@ -90,7 +91,8 @@ std::vector<TimeSignature::Place> TimeSignature::Places(GraphicPort* port) {
     case kBetweenStaves:
         if (staves.size() == 1) {
             const Staff* lone = staves.front();
-            places.push_back({left + context.keyX, lone->GetBottom() - kLoneStaffHeights * Height(lone),
+            places.push_back({left + context.keyX,
+                              lone->GetBottom() - kLoneStaffHeights * HeightInTimeSignature(lone),
                               lone->GetLineSpace()});
         }
         for (size_t i = 1; i < staves.size(); ++i) {
@@ -105,12 +107,14 @@ std::vector<TimeSignature::Place> TimeSignature::Places(GraphicPort* port) {
         // One and a half staff heights from the bottom line, less the stored
         // height: on a five-line staff the glyph's middle stands four line
         // spaces clear of the staff, above the first and below the last.
-        places.push_back({left + context.clefX,
-                          first->GetBottom() - Height(first) * 3 / 2 - _y * first->GetLineSpace() / 100,
-                          first->GetLineSpace()});
-        places.push_back({left + context.clefX,
-                          last->GetBottom() + Height(last) * 3 / 2 - _y * last->GetLineSpace() / 100,
-                          last->GetLineSpace()});
+        places.push_back(
+            {left + context.clefX,
+             first->GetBottom() - HeightInTimeSignature(first) * 3 / 2 - _y * first->GetLineSpace() / 100,
+             first->GetLineSpace()});
+        places.push_back(
+            {left + context.clefX,
+             last->GetBottom() + HeightInTimeSignature(last) * 3 / 2 - _y * last->GetLineSpace() / 100,
+             last->GetLineSpace()});
         break;
     }
     default:
@@ -122,7 +126,7 @@ std::vector<TimeSignature::Place> TimeSignature::Places(GraphicPort* port) {
 void TimeSignature::DrawPlaces(GraphicPort* port, const std::vector<Place>& places) {
     if (IsHidden() || !_glyph) return;
     for (const Place& at : places)
-        _glyph->Draw(port, at.x, at.y, at.lineSpace, kFullSize, kAlignLeftEdge);
+        _glyph->Draw(port, at.x, at.y, at.lineSpace, kTimeSignatureFullSize, kTimeSignatureAlignLeftEdge);
 }
 
 void TimeSignature::Draw(GraphicPort* port, Page*, bool) {
@@ -145,7 +149,7 @@ void TimeSignature::AddBoundsToRegion(GraphicPort* port, Page*, RectList& rects,
     const StaffSymbolPlace place(port, this);
     for (const Place& at : places) {
         Rect box;
-        _glyph->GetBounds(box, port, at.lineSpace, kFullSize);
+        _glyph->GetBounds(box, port, at.lineSpace, kTimeSignatureFullSize);
         rects.push_back(
             place.ToPage(Rect{at.x + box.left, at.y + box.top, at.x + box.right, at.y + box.bottom}));
     }
@@ -162,7 +166,8 @@ bool TimeSignature::IntersectsRegion(GraphicPort*, Page*, WRegion*) {
 void TimeSignature::DrawAt(GraphicPort* port, int32_t measureLeft, int32_t, int32_t, int32_t reference,
                            int32_t lineSpace) {
     if (IsHidden() || !_glyph) return;
-    _glyph->Draw(port, measureLeft, reference - _y * lineSpace / 100, lineSpace, kFullSize, kAlignLeftEdge);
+    _glyph->Draw(port, measureLeft, reference - _y * lineSpace / 100, lineSpace, kTimeSignatureFullSize,
+                 kTimeSignatureAlignLeftEdge);
 }
 
 StaffMeasureSymbol* TimeSignature::CloneToDocument(GraphicPort* port, Document* document,

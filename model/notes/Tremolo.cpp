@@ -15,13 +15,13 @@
 #include <string>
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 20};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(20)};
-constexpr int32_t kGlyphSize = 100;
-constexpr char kAlignLeftEdge = 'l';
+constexpr int32_t kTremoloPointers[] = {4, 8, 20};
+constexpr FieldSwap kTremoloSwaps[] = {Word32(4), Word32(8), Word32(20)};
+constexpr int32_t kTremoloGlyphSize = 100;
+constexpr char kTremoloAlignLeftEdge = 'l';
 } // namespace
 
-PERSISTENT_CLASS(Tremolo, "Tremolo", TremoloCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(Tremolo, "Tremolo", TremoloCreator, kTremoloPointers, kTremoloSwaps);
 
 // The glyph is the document's: only the reference goes.
 Tremolo::~Tremolo() {
@@ -47,7 +47,7 @@ std::vector<Point> Tremolo::StrokePoints(GraphicPort* port) {
     const VoiceSymbolContext& context = VoiceSymbolContext::Attribute();
     const int32_t ls = context.lineSpace;
     Rect glyph;
-    _glyph->GetBounds(glyph, port, ls, kGlyphSize);
+    _glyph->GetBounds(glyph, port, ls, kTremoloGlyphSize);
     const int32_t height = glyph.bottom - glyph.top;
     for (Stem* stem : Children<ChordSymbolStemRel>(chordSymbol)) {
         const int32_t length = ls * stem->GetLength() / 100;
@@ -62,7 +62,8 @@ std::vector<Point> Tremolo::StrokePoints(GraphicPort* port) {
 
 void Tremolo::DrawInContext(GraphicPort* port) {
     for (const Point& at : StrokePoints(port))
-        _glyph->Draw(port, at.h, at.v, VoiceSymbolContext::Attribute().lineSpace, kGlyphSize, kAlignLeftEdge);
+        _glyph->Draw(port, at.h, at.v, VoiceSymbolContext::Attribute().lineSpace, kTremoloGlyphSize,
+                     kTremoloAlignLeftEdge);
 }
 
 void Tremolo::Draw(GraphicPort* port, Page*, bool) {
@@ -79,7 +80,7 @@ void Tremolo::AddBoundsToRegion(GraphicPort* port, Page*, RectList& rects, Windo
     Rect bounds{0, 0, 0, 0};
     for (const Point& at : StrokePoints(port)) {
         Rect glyph;
-        _glyph->GetBounds(glyph, port, context.lineSpace, kGlyphSize);
+        _glyph->GetBounds(glyph, port, context.lineSpace, kTremoloGlyphSize);
         bounds = bounds.RectUnion(
             Rect{glyph.left + at.h, glyph.top + at.v, glyph.right + at.h, glyph.bottom + at.v});
     }

@@ -22,8 +22,8 @@
 #include "model/structure/staves/Staff.h"
 
 namespace {
-constexpr int32_t kHeaderScale = 100;
-constexpr int32_t kSmallestLineSpace = 2;
+constexpr int32_t kVoiceSymbolContextHeaderScale = 100;
+constexpr int32_t kVoiceSymbolContextSmallestLineSpace = 2;
 } // namespace
 
 VoiceSymbolContext& VoiceSymbolContext::Current() {
@@ -49,7 +49,7 @@ int32_t VoiceSymbolContext::OriginV() const {
 }
 
 bool VoiceSymbolContext::IsDrawable() const {
-    return lineSpace >= kSmallestLineSpace && measureWidth > headerWidth;
+    return lineSpace >= kVoiceSymbolContextSmallestLineSpace && measureWidth > headerWidth;
 }
 
 bool VoiceSymbolContext::Fill(GraphicPort* port, VoiceSymbol* symbol) {
@@ -67,7 +67,7 @@ bool VoiceSymbolContext::Fill(GraphicPort* port, VoiceSymbol* symbol) {
     staff = measureStaff->GetStaff();
     measureLeft = DrawContextGeometry::MeasureLeft(measure);
     measureWidth = DrawContextGeometry::MeasureRight(measure) - measureLeft;
-    headerWidth = MeasureHeaderWidths::Header(port, measure, kHeaderScale);
+    headerWidth = MeasureHeaderWidths::Header(port, measure, kVoiceSymbolContextHeaderScale);
     staffTop = staff->GetTop();
     staffBottom = staff->GetBottom();
     lineSpace = staff->GetLineSpace();

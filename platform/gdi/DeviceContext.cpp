@@ -189,7 +189,7 @@ GlyphBox MeasureGlyph(const QFont& font, QChar glyph) {
     return box;
 }
 
-QRect Normalized(int left, int top, int right, int bottom) {
+QRect NormalizedInDeviceContext(int left, int top, int right, int bottom) {
     if (right < left) std::swap(left, right);
     if (bottom < top) std::swap(top, bottom);
     return QRect(left, top, right - left, bottom - top);
@@ -408,7 +408,7 @@ bool DeviceContext::LineTo(int x, int y) {
         pen = Pen(pen.GetStyle(), Pen::Cap::Flat, true, pen.Width(), pen.GetColor());
     PreparePen(painter, pen);
     if (pen.GetStyle() == Pen::Style::Null) return true;
-    painting.Touched(QRectF(Normalized(from.x, from.y, x, y)), pen.Width() + 1);
+    painting.Touched(QRectF(NormalizedInDeviceContext(from.x, from.y, x, y)), pen.Width() + 1);
     if (!pen.IsThin()) {
         // A stroke along the exact segment: the flat cap ends it at the end
         // point. A widened hairline runs through the pixels' centres, as the
@@ -433,7 +433,7 @@ bool DeviceContext::LineTo(int x, int y) {
 }
 
 bool DeviceContext::Rectangle(int left, int top, int right, int bottom) {
-    QRect r = Normalized(left, top, right, bottom);
+    QRect r = NormalizedInDeviceContext(left, top, right, bottom);
     if (r.isEmpty()) return true;
     Painting painting(*this, true);
     if (!painting) return false;
@@ -448,7 +448,7 @@ bool DeviceContext::Rectangle(int left, int top, int right, int bottom) {
 }
 
 bool DeviceContext::Ellipse(int left, int top, int right, int bottom) {
-    QRect r = Normalized(left, top, right, bottom);
+    QRect r = NormalizedInDeviceContext(left, top, right, bottom);
     if (r.isEmpty()) return true;
     QRegion inside(r, QRegion::Ellipse);
     const int ring = ShapeOutlineWidth(_state.pen, _state.brush, _leastLineWidth);
@@ -461,7 +461,7 @@ bool DeviceContext::Ellipse(int left, int top, int right, int bottom) {
 }
 
 bool DeviceContext::RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
-    QRect r = Normalized(left, top, right, bottom);
+    QRect r = NormalizedInDeviceContext(left, top, right, bottom);
     if (r.isEmpty()) return true;
     double rx = std::abs(ellipseWidth) / 2.0, ry = std::abs(ellipseHeight) / 2.0;
     QRegion inside = RoundedRegion(r, rx, ry);
@@ -537,7 +537,7 @@ bool DeviceContext::PolyBezier(const IntPoint* points, int count) {
 }
 
 bool DeviceContext::FillRect(const IntRect& rect, const Brush& brush) {
-    QRect r = Normalized(rect.left, rect.top, rect.right, rect.bottom);
+    QRect r = NormalizedInDeviceContext(rect.left, rect.top, rect.right, rect.bottom);
     if (r.isEmpty() || brush.IsHollow()) return true;
     Painting painting(*this, false);
     if (!painting) return false;

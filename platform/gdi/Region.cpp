@@ -6,7 +6,7 @@
 namespace gdi {
 
 namespace {
-QRect Normalized(const IntRect& rect) {
+QRect NormalizedInRegion(const IntRect& rect) {
     int left = std::min(rect.left, rect.right), right = std::max(rect.left, rect.right);
     int top = std::min(rect.top, rect.bottom), bottom = std::max(rect.top, rect.bottom);
     return QRect(left, top, right - left, bottom - top);
@@ -14,12 +14,12 @@ QRect Normalized(const IntRect& rect) {
 } // namespace
 
 void Region::SetRect(const IntRect& rect) {
-    QRect r = Normalized(rect);
+    QRect r = NormalizedInRegion(rect);
     _area = r.isEmpty() ? QRegion() : QRegion(r);
 }
 
 void Region::SetEllipse(const IntRect& rect) {
-    QRect r = Normalized(rect);
+    QRect r = NormalizedInRegion(rect);
     _area = r.isEmpty() ? QRegion() : QRegion(r, QRegion::Ellipse);
 }
 
@@ -69,7 +69,7 @@ IntRect Region::Bounds() const {
 }
 
 bool Region::IntersectsRect(const IntRect& rect) const {
-    QRect r = Normalized(rect);
+    QRect r = NormalizedInRegion(rect);
     return !r.isEmpty() && _area.intersects(r);
 }
 

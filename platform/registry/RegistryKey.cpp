@@ -26,7 +26,7 @@ bool ValidName(const std::string& name) {
     return !name.empty() && name.find_first_of("/\\") == std::string::npos && name != kKeyMarker;
 }
 
-QString Key(const std::string& path) {
+QString KeyInRegistryKey(const std::string& path) {
     return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
 }
 
@@ -109,7 +109,7 @@ bool RegistryKey::Sync() const {
 RegistryKey RegistryKey::Open(const std::string& name) const {
     if (!IsValid() || !ValidName(name)) return {};
     std::string path = Child(name);
-    if (!_settings->contains(Key(path + "/" + kKeyMarker))) return {};
+    if (!_settings->contains(KeyInRegistryKey(path + "/" + kKeyMarker))) return {};
     return RegistryKey(_settings, path);
 }
 
@@ -118,7 +118,7 @@ RegistryKey RegistryKey::Create(const std::string& name) const {
     RegistryKey existing = Open(name);
     if (existing.IsValid()) return existing;
     std::string path = Child(name);
-    _settings->setValue(Key(path + "/" + kKeyMarker), QString());
+    _settings->setValue(KeyInRegistryKey(path + "/" + kKeyMarker), QString());
     if (!Sync()) return {};
     return RegistryKey(_settings, path);
 }
@@ -132,7 +132,7 @@ RegistryKey RegistryKey::OpenPath(std::initializer_list<const char*> names, bool
 
 std::optional<RegistryValue> RegistryKey::Query(const std::string& name) const {
     if (!IsValid() || !ValidName(name)) return std::nullopt;
-    QVariant stored = _settings->value(Key(Child(name)));
+    QVariant stored = _settings->value(KeyInRegistryKey(Child(name)));
     if (!stored.isValid() || stored.typeId() != QMetaType::QString) return std::nullopt;
     return Decode(stored.toString());
 }
@@ -154,7 +154,7 @@ std::optional<int32_t> RegistryKey::QueryInt32(const std::string& name) const {
 bool RegistryKey::Write(const std::string& name, RegistryType type, const void* data, std::size_t size) {
     if (!IsValid() || !ValidName(name) || (size > 0 && !data)) return false;
     if (type == RegistryType::Int32 && size != sizeof(int32_t)) return false;
-    _settings->setValue(Key(Child(name)), Encode(type, data, size));
+    _settings->setValue(KeyInRegistryKey(Child(name)), Encode(type, data, size));
     return Sync();
 }
 
@@ -179,8 +179,8 @@ bool RegistryKey::RemoveValue(const std::string& name) {
     // Removing a setting removes its sub-settings too: a subkey of the same name
     // must stay, so its value is only blanked then, which reads as missing.
     if (Open(name).IsValid())
-        _settings->setValue(Key(Child(name)), QVariant());
+        _settings->setValue(KeyInRegistryKey(Child(name)), QVariant());
     else
-        _settings->remove(Key(Child(name)));
+        _settings->remove(KeyInRegistryKey(Child(name)));
     return Sync();
 }

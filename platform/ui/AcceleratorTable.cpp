@@ -5,7 +5,7 @@
 namespace ui {
 
 namespace {
-std::map<int, AcceleratorTable>& Registry() {
+std::map<int, AcceleratorTable>& RegistryInAcceleratorTable() {
     static std::map<int, AcceleratorTable> tables;
     return tables;
 }
@@ -18,12 +18,12 @@ Qt::KeyboardModifiers Significant(Qt::KeyboardModifiers modifiers) {
 
 void AcceleratorTable::Register(AcceleratorTable table) {
     const int id = table.Id();
-    Registry().insert_or_assign(id, std::move(table));
+    RegistryInAcceleratorTable().insert_or_assign(id, std::move(table));
 }
 
 const AcceleratorTable* AcceleratorTable::Find(int id) {
-    auto it = Registry().find(id);
-    return it == Registry().end() ? nullptr : &it->second;
+    auto it = RegistryInAcceleratorTable().find(id);
+    return it == RegistryInAcceleratorTable().end() ? nullptr : &it->second;
 }
 
 std::vector<QKeyCombination> AcceleratorTable::KeysForCharacter(int character) {

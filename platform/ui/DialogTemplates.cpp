@@ -5,7 +5,7 @@
 namespace ui {
 
 namespace {
-std::map<int, DialogTemplate>& Registry() {
+std::map<int, DialogTemplate>& RegistryInDialogTemplates() {
     static std::map<int, DialogTemplate> templates;
     return templates;
 }
@@ -13,12 +13,12 @@ std::map<int, DialogTemplate>& Registry() {
 
 void DialogTemplates::Register(DialogTemplate dialogTemplate) {
     const int id = dialogTemplate.id;
-    Registry()[id] = std::move(dialogTemplate);
+    RegistryInDialogTemplates()[id] = std::move(dialogTemplate);
 }
 
 const DialogTemplate* DialogTemplates::Find(int id) {
-    auto it = Registry().find(id);
-    return it == Registry().end() ? nullptr : &it->second;
+    auto it = RegistryInDialogTemplates().find(id);
+    return it == RegistryInDialogTemplates().end() ? nullptr : &it->second;
 }
 
 } // namespace ui

@@ -15,7 +15,7 @@ namespace ui {
 
 namespace {
 // The arrows stand as high as a text field, each half of it, and this wide.
-constexpr int kArrowWidth = 16;
+constexpr int kDialogUpDownArrowWidth = 16;
 } // namespace
 
 DialogUpDown::DialogUpDown(QWidget* parent)
@@ -29,11 +29,11 @@ DialogUpDown::DialogUpDown(QWidget* parent)
         button->setArrowType(arrow);
         button->setAutoRepeat(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setFixedSize(kArrowWidth, height / 2);
+        button->setFixedSize(kDialogUpDownArrowWidth, height / 2);
         column->addWidget(button);
         connect(button, &QToolButton::clicked, this, [this, delta = delta] { Step(delta); });
     }
-    setFixedSize(kArrowWidth, 2 * (height / 2));
+    setFixedSize(kDialogUpDownArrowWidth, 2 * (height / 2));
     setFocusPolicy(Qt::TabFocus);
 }
 

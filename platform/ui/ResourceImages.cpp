@@ -18,7 +18,7 @@ struct CursorPicture {
     QPoint hotSpot;
 };
 
-std::map<int, CursorPicture>& Cursors() {
+std::map<int, CursorPicture>& CursorsInResourceImages() {
     static std::map<int, CursorPicture> cursors;
     return cursors;
 }
@@ -38,12 +38,12 @@ bool ResourceImages::HasImage(int id) {
 }
 
 void ResourceImages::RegisterCursor(int id, const QImage& image, QPoint hotSpot) {
-    Cursors()[id] = {image, hotSpot};
+    CursorsInResourceImages()[id] = {image, hotSpot};
 }
 
 std::optional<QCursor> ResourceImages::Cursor(int id) {
-    auto it = Cursors().find(id);
-    if (it == Cursors().end()) return std::nullopt;
+    auto it = CursorsInResourceImages().find(id);
+    if (it == CursorsInResourceImages().end()) return std::nullopt;
     return QCursor(QPixmap::fromImage(it->second.image), it->second.hotSpot.x(), it->second.hotSpot.y());
 }
 

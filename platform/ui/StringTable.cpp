@@ -3,18 +3,18 @@
 namespace ui {
 
 namespace {
-std::vector<StringTable::Entry>& Table() {
+std::vector<StringTable::Entry>& TableInStringTable() {
     static std::vector<StringTable::Entry> entries;
     return entries;
 }
 } // namespace
 
 void StringTable::Register(std::vector<Entry> entries) {
-    Table() = std::move(entries);
+    TableInStringTable() = std::move(entries);
 }
 
 const std::vector<StringTable::Entry>& StringTable::Entries() {
-    return Table();
+    return TableInStringTable();
 }
 
 QString StringTable::Load(int id) {

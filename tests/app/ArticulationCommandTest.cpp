@@ -34,7 +34,7 @@ namespace {
 // Each call of the hook: the note's step and the glyph.
 std::vector<std::string> gCalls;
 
-void Record(GraphicPort*, WindowSheet*, Note* note, const char* glyph) {
+void RecordInArticulationCommandTest(GraphicPort*, WindowSheet*, Note* note, const char* glyph) {
     gCalls.push_back(std::to_string(note->GetStep()) + glyph);
 }
 
@@ -77,7 +77,7 @@ protected:
         ASSERT_NE(document, nullptr);
         view = document->ScoreView();
         ASSERT_NE(view, nullptr);
-        SetNoteArticulationHook(&Record);
+        SetNoteArticulationHook(&RecordInArticulationCommandTest);
     }
     void TearDown() override {
         SetNoteArticulationHook(nullptr);

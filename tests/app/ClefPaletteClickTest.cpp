@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr uint8_t kBass = 2;
+constexpr uint8_t kClefPaletteClickTestBass = 2;
 
 class ClefPaletteClickTest : public ShellFixture {
 protected:
@@ -117,7 +117,7 @@ TEST_F(ClefPaletteClickTest, TheBassClefChosenOnThePaletteReplacesTheClickedOpen
     view->ClearUndo();
     PressAndRelease(view->viewport(), QPointF(at));
 
-    EXPECT_EQ(clef->GetKind(), kBass);
+    EXPECT_EQ(clef->GetKind(), kClefPaletteClickTestBass);
     EXPECT_EQ(std::string(clef->GetGlyph()->GetName()), "ChiaveFa");
     EXPECT_EQ(note->GetStep(), -3 + 12);
     EXPECT_EQ(SoundingPitch(view->GetPort(), note), pitch);

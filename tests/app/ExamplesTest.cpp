@@ -29,7 +29,7 @@ QPoint DevicePoint(CZunaWinView* view, int32_t h, int32_t v) {
                   v - view->VerticalPosition() * view->VerticalStep());
 }
 
-bool Ink(const QImage& image, int x, int y) {
+bool InkInExamplesTest(const QImage& image, int x, int y) {
     return image.pixel(x, y) != qRgb(255, 255, 255);
 }
 
@@ -45,7 +45,7 @@ int InkBetweenLines(const QImage& image, const std::vector<int>& lines, int left
             onLine = onLine || y == line || y == line + 1;
         if (onLine) continue;
         for (int x = left; x < right; ++x)
-            count += Ink(image, x, y);
+            count += InkInExamplesTest(image, x, y);
     }
     return count;
 }

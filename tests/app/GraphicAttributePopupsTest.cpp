@@ -150,14 +150,14 @@ protected:
 };
 
 // The pixels of a picture: dark ones, and lit (blue) ones.
-struct Ink {
+struct InkInGraphicAttributePopupsTest {
     int dark = 0;
     int blue = 0;
     int left = -1;
 };
 
-Ink InkOf(const QImage& image) {
-    Ink ink;
+InkInGraphicAttributePopupsTest InkOf(const QImage& image) {
+    InkInGraphicAttributePopupsTest ink;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
@@ -197,7 +197,7 @@ TEST_F(GraphicAttributePopupsTest, EachPopupDrawsItsPicturesItselfAndLightsTheHi
                 QPainter painter(image);
                 c.menu->DrawItem(painter, QRect(QPoint(0, 0), size), item, state);
             }
-            const Ink plain = InkOf(normal), bright = InkOf(lit);
+            const InkInGraphicAttributePopupsTest plain = InkOf(normal), bright = InkOf(lit);
             EXPECT_GT(plain.dark, 20) << item.command;
             EXPECT_GE(plain.left, LinePopupMenu::kPictureIndent) << item.command;
             EXPECT_EQ(plain.blue, 0) << item.command;
@@ -223,7 +223,7 @@ TEST_F(GraphicAttributePopupsTest, TheChosenItemReachesTheSelectionAndItsGroupsA
         EXPECT_EQ(object->GetLineType(), GraphicObj::kSolid);
 
     // The second item is the dashed line; the popup showed its picture lit.
-    const Ink shown = InkOf(ChooseInPopup(kCmdGraphicsLineTypeMenu, 2));
+    const InkInGraphicAttributePopupsTest shown = InkOf(ChooseInPopup(kCmdGraphicsLineTypeMenu, 2));
     EXPECT_GT(shown.blue, 20);
     for (GraphicObj* object : drawn)
         EXPECT_EQ(object->GetLineType(), GraphicObj::kDashed);

@@ -45,8 +45,8 @@
 
 namespace {
 
-constexpr int kTreble = 1;
-constexpr int kBass = 2;
+constexpr int kHandBeamCommandsTestTreble = 1;
+constexpr int kHandBeamCommandsTestBass = 2;
 constexpr int kEighths = 4;
 
 // A started shell with one page of one system of two measures on the violin
@@ -57,19 +57,19 @@ protected:
     void SetUp() override {
         ShellFixture::SetUp();
         ASSERT_TRUE(folder.isValid());
-        ASSERT_TRUE(WriteBuilderScoreOnPort(folder.filePath("piano.zun"), 1, 1, 2,
-                                            [](ScoreBuilder& built, GraphicPort* port) {
-                                                for (int i = 0; i < kEighths; ++i)
-                                                    for (int staff : {kTreble, kBass}) {
-                                                        ChordSpec spec;
-                                                        spec.docStaff = staff;
-                                                        spec.x = 100 + i * 220;
-                                                        spec.value = 8;
-                                                        spec.steps = {int16_t(staff == kTreble ? 3 : 7)};
-                                                        spec.direction = staff == kTreble ? 0 : 1;
-                                                        built.Chord(port, built.MeasuresOf(0).front(), spec);
-                                                    }
-                                            }));
+        ASSERT_TRUE(WriteBuilderScoreOnPort(
+            folder.filePath("piano.zun"), 1, 1, 2, [](ScoreBuilder& built, GraphicPort* port) {
+                for (int i = 0; i < kEighths; ++i)
+                    for (int staff : {kHandBeamCommandsTestTreble, kHandBeamCommandsTestBass}) {
+                        ChordSpec spec;
+                        spec.docStaff = staff;
+                        spec.x = 100 + i * 220;
+                        spec.value = 8;
+                        spec.steps = {int16_t(staff == kHandBeamCommandsTestTreble ? 3 : 7)};
+                        spec.direction = staff == kHandBeamCommandsTestTreble ? 0 : 1;
+                        built.Chord(port, built.MeasuresOf(0).front(), spec);
+                    }
+            }));
         document = static_cast<CZunaWinDoc*>(app->OpenDocument(folder.filePath("piano.zun")));
         ASSERT_NE(document, nullptr);
         view = document->ScoreView();
@@ -147,7 +147,7 @@ protected:
 
 TEST_F(HandBeamCommandsTest, GrouperLaSelectionBeamsEachStaffsEighthsAndTheSecondRunTakesThemAway) {
     RunMarkedAndUndo(kCmdBeamSelection, [&] {
-        for (int staff : {kTreble, kBass}) {
+        for (int staff : {kHandBeamCommandsTestTreble, kHandBeamCommandsTestBass}) {
             const std::vector<Chords*> chords = ChordsOf(staff);
             ASSERT_EQ(chords.size(), size_t(kEighths));
             Beam* beam = BeamOf(chords.front());
@@ -159,15 +159,15 @@ TEST_F(HandBeamCommandsTest, GrouperLaSelectionBeamsEachStaffsEighthsAndTheSecon
     });
     MarkWholePage(*view);
     ASSERT_TRUE(RunCommand(kCmdBeamSelection));
-    for (int staff : {kTreble, kBass})
+    for (int staff : {kHandBeamCommandsTestTreble, kHandBeamCommandsTestBass})
         for (Chords* chord : ChordsOf(staff))
             EXPECT_EQ(BeamOf(chord), nullptr);
 }
 
 TEST_F(HandBeamCommandsTest, ChaisesMergesThePianoChordsUnderACrossBeamAndSplitsThemAgain) {
     RunMarkedAndUndo(kCmdCrossStaffBeams, [&] {
-        const std::vector<Chords*> upper = ChordsOf(kTreble);
-        const std::vector<Chords*> lower = ChordsOf(kBass);
+        const std::vector<Chords*> upper = ChordsOf(kHandBeamCommandsTestTreble);
+        const std::vector<Chords*> lower = ChordsOf(kHandBeamCommandsTestBass);
         ASSERT_EQ(upper.size(), lower.size());
         for (size_t i = 0; i < upper.size(); ++i) {
             EXPECT_EQ(StemOf(upper[i]), StemOf(lower[i])) << i;
@@ -178,8 +178,8 @@ TEST_F(HandBeamCommandsTest, ChaisesMergesThePianoChordsUnderACrossBeamAndSplits
     });
     // The command marks nothing afterwards; the page is marked again.
     RunMarkedAndUndo(kCmdCrossStaffBeams, [&] {
-        const std::vector<Chords*> upper = ChordsOf(kTreble);
-        const std::vector<Chords*> lower = ChordsOf(kBass);
+        const std::vector<Chords*> upper = ChordsOf(kHandBeamCommandsTestTreble);
+        const std::vector<Chords*> lower = ChordsOf(kHandBeamCommandsTestBass);
         for (size_t i = 0; i < upper.size(); ++i) {
             EXPECT_NE(StemOf(upper[i]), StemOf(lower[i])) << i;
             EXPECT_EQ(BeamOf(upper[i]), nullptr);
@@ -207,7 +207,7 @@ TEST_F(HandBeamCommandsTest, TupletsFromTheDialogAreOneStepAndBecomeTheDefaults)
         EXPECT_TRUE(dialog.grab().save(QString(ZUNA_TEST_ARTIFACTS) + "/tuplets-command-dialog.png"));
         ClickItem(dialog, ui::kIdOk);
     });
-    for (int staff : {kTreble, kBass}) {
+    for (int staff : {kHandBeamCommandsTestTreble, kHandBeamCommandsTestBass}) {
         const std::vector<Chords*> chords = ChordsOf(staff);
         Irregular* tuplet = TupletOf(chords.front());
         ASSERT_NE(tuplet, nullptr);
@@ -231,6 +231,6 @@ TEST_F(HandBeamCommandsTest, TupletsFromTheDialogAreOneStepAndBecomeTheDefaults)
         EXPECT_EQ(dialog.ItemText(DGruppiIrregolari::kSecondField), "4");
         ClickItem(dialog, ui::kIdOk);
     });
-    for (Chords* chord : ChordsOf(kTreble))
+    for (Chords* chord : ChordsOf(kHandBeamCommandsTestTreble))
         EXPECT_EQ(TupletOf(chord), nullptr);
 }

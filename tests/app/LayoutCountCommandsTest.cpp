@@ -22,7 +22,7 @@
 
 namespace {
 
-using F = LayoutCountFields;
+using FInLayoutCountCommandsTest = LayoutCountFields;
 
 class LayoutCountCommandsTest : public StaffDialogShell {
 protected:
@@ -68,13 +68,13 @@ TEST_F(LayoutCountCommandsTest, TwoMeasuresForAllSystemsIsOneUndoableStep) {
     const std::vector<uint8_t> before = SavedBytes();
     RunWithDialog<DBattutePerSistema>(kCmdMeasuresPerSystem, [](DBattutePerSistema& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Nb. de mesures par système");
-        EXPECT_EQ(dialog.ItemText(F::kCountField), "1");
-        EXPECT_TRUE(dialog.IsItemChecked(F::kRange));
-        EXPECT_EQ(dialog.ItemText(F::kFromField), "1");
-        EXPECT_EQ(dialog.ItemText(F::kToField), "1");
+        EXPECT_EQ(dialog.ItemText(FInLayoutCountCommandsTest::kCountField), "1");
+        EXPECT_TRUE(dialog.IsItemChecked(FInLayoutCountCommandsTest::kRange));
+        EXPECT_EQ(dialog.ItemText(FInLayoutCountCommandsTest::kFromField), "1");
+        EXPECT_EQ(dialog.ItemText(FInLayoutCountCommandsTest::kToField), "1");
         KeepPicture(dialog, "MeasuresPerSystemDialog");
-        Type(dialog, F::kCountField, "2");
-        Click(dialog, F::kAll);
+        Type(dialog, FInLayoutCountCommandsTest::kCountField, "2");
+        Click(dialog, FInLayoutCountCommandsTest::kAll);
         auto& facade = dynamic_cast<BattutePerSistema&>(dialog);
         EXPECT_FALSE(facade.IsRange());
         EXPECT_EQ(facade.GetMeasuresPerSystem(), 2);
@@ -96,15 +96,15 @@ TEST_F(LayoutCountCommandsTest, TwoMeasuresForAllSystemsIsOneUndoableStep) {
 
 TEST_F(LayoutCountCommandsTest, ARangeOfMeasuresReDealsOnlyItsSystems) {
     RunWithDialog<DBattutePerSistema>(kCmdMeasuresPerSystem, [](DBattutePerSistema& dialog) {
-        Click(dialog, F::kAll);
+        Click(dialog, FInLayoutCountCommandsTest::kAll);
         // A click into a range field chooses the range again.
         dialog.activateWindow();
-        dialog.Item(F::kFromField).SetFocus();
+        dialog.Item(FInLayoutCountCommandsTest::kFromField).SetFocus();
         QApplication::processEvents();
-        EXPECT_TRUE(dialog.IsItemChecked(F::kRange));
-        Type(dialog, F::kCountField, "1");
-        Type(dialog, F::kFromField, "5");
-        Type(dialog, F::kToField, "4");
+        EXPECT_TRUE(dialog.IsItemChecked(FInLayoutCountCommandsTest::kRange));
+        Type(dialog, FInLayoutCountCommandsTest::kCountField, "1");
+        Type(dialog, FInLayoutCountCommandsTest::kFromField, "5");
+        Type(dialog, FInLayoutCountCommandsTest::kToField, "4");
         EXPECT_TRUE(dynamic_cast<BattutePerSistema&>(dialog).IsRange());
         Click(dialog, ui::kIdOk);
     });
@@ -135,8 +135,8 @@ TEST_F(LayoutCountCommandsTest, CountsKeepTheirBoundsAndAskAboveFifteen) {
             answer = c.answer;
             const int beeps = dialog.BeepCount();
             const size_t asked = messages.size();
-            Type(dialog, F::kCountField, c.typed);
-            EXPECT_EQ(dialog.ItemText(F::kCountField), c.shown) << c.typed;
+            Type(dialog, FInLayoutCountCommandsTest::kCountField, c.typed);
+            EXPECT_EQ(dialog.ItemText(FInLayoutCountCommandsTest::kCountField), c.shown) << c.typed;
             EXPECT_EQ(dialog.BeepCount() - beeps, c.beeps) << c.typed;
             EXPECT_EQ(messages.size() - asked, c.questions) << c.typed;
             EXPECT_EQ(dynamic_cast<BattutePerSistema&>(dialog).GetMeasuresPerSystem(),
@@ -145,8 +145,8 @@ TEST_F(LayoutCountCommandsTest, CountsKeepTheirBoundsAndAskAboveFifteen) {
         ASSERT_FALSE(messages.empty());
         EXPECT_EQ(messages.front(), "Êtes-vous sûr(e) de vouloir insérer plus de 15 mesures?");
         // The measure fields keep the document's numbers.
-        Type(dialog, F::kToField, "99");
-        EXPECT_EQ(dialog.ItemText(F::kToField), "12");
+        Type(dialog, FInLayoutCountCommandsTest::kToField, "99");
+        EXPECT_EQ(dialog.ItemText(FInLayoutCountCommandsTest::kToField), "12");
         Click(dialog, ui::kIdCancel);
     });
 }
@@ -154,11 +154,11 @@ TEST_F(LayoutCountCommandsTest, CountsKeepTheirBoundsAndAskAboveFifteen) {
 TEST_F(LayoutCountCommandsTest, CancelChangesNothing) {
     const std::vector<uint8_t> before = SavedBytes();
     RunWithDialog<DBattutePerSistema>(kCmdMeasuresPerSystem, [](DBattutePerSistema& dialog) {
-        Type(dialog, F::kCountField, "2");
+        Type(dialog, FInLayoutCountCommandsTest::kCountField, "2");
         Click(dialog, ui::kIdCancel);
     });
     RunWithDialog<DSistemiPerPagina>(kCmdSystemsPerPage, [](DSistemiPerPagina& dialog) {
-        Type(dialog, F::kCountField, "1");
+        Type(dialog, FInLayoutCountCommandsTest::kCountField, "1");
         Click(dialog, ui::kIdCancel);
     });
     EXPECT_EQ(SavedBytes(), before);
@@ -169,12 +169,12 @@ TEST_F(LayoutCountCommandsTest, OneSystemAPageForAllPagesIsOneUndoableStep) {
     RunWithDialog<DSistemiPerPagina>(kCmdSystemsPerPage, [](DSistemiPerPagina& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Nb. de systèmes par page");
         // No marked area: all pages, the range at page 1.
-        EXPECT_TRUE(dialog.IsItemChecked(F::kAll));
-        EXPECT_EQ(dialog.ItemText(F::kFromField), "1");
+        EXPECT_TRUE(dialog.IsItemChecked(FInLayoutCountCommandsTest::kAll));
+        EXPECT_EQ(dialog.ItemText(FInLayoutCountCommandsTest::kFromField), "1");
         KeepPicture(dialog, "SystemsPerPageDialog");
-        Type(dialog, F::kToField, "9");
-        EXPECT_EQ(dialog.ItemText(F::kToField), "2");
-        Type(dialog, F::kCountField, "1");
+        Type(dialog, FInLayoutCountCommandsTest::kToField, "9");
+        EXPECT_EQ(dialog.ItemText(FInLayoutCountCommandsTest::kToField), "2");
+        Type(dialog, FInLayoutCountCommandsTest::kCountField, "1");
         EXPECT_TRUE(dynamic_cast<SistemiPagina&>(dialog).IsAllPages());
         Click(dialog, ui::kIdOk);
     });
@@ -191,11 +191,11 @@ TEST_F(LayoutCountCommandsTest, FewerPagesThanThePageShownShowTheLastPage) {
     MarkWholePage(*view);
     RunWithDialog<DSistemiPerPagina>(kCmdSystemsPerPage, [](DSistemiPerPagina& dialog) {
         // A marked area: the range of the page shown.
-        EXPECT_TRUE(dialog.IsItemChecked(F::kRange));
-        EXPECT_EQ(dialog.ItemText(F::kFromField), "2");
-        EXPECT_EQ(dialog.ItemText(F::kToField), "2");
-        Type(dialog, F::kCountField, "4");
-        Click(dialog, F::kAll);
+        EXPECT_TRUE(dialog.IsItemChecked(FInLayoutCountCommandsTest::kRange));
+        EXPECT_EQ(dialog.ItemText(FInLayoutCountCommandsTest::kFromField), "2");
+        EXPECT_EQ(dialog.ItemText(FInLayoutCountCommandsTest::kToField), "2");
+        Type(dialog, FInLayoutCountCommandsTest::kCountField, "4");
+        Click(dialog, FInLayoutCountCommandsTest::kAll);
         Click(dialog, ui::kIdOk);
     });
     EXPECT_EQ(score->GetPageCount(), 1);

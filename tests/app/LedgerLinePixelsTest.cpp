@@ -44,17 +44,17 @@ const LedgerCase kCases[] = {
     {"quarter, stem up", 4, 1, 850},
 };
 
-bool Ink(const QImage& image, int x, int y) {
+bool InkInLedgerLinePixelsTest(const QImage& image, int x, int y) {
     return image.valid(x, y) && image.pixel(x, y) != qRgb(255, 255, 255);
 }
 
 // The run of ink in the row that holds x, or (x, x - 1) when x has none.
 std::pair<int, int> InkRun(const QImage& image, int x, int y) {
-    if (!Ink(image, x, y)) return {x, x - 1};
+    if (!InkInLedgerLinePixelsTest(image, x, y)) return {x, x - 1};
     int left = x, right = x;
-    while (Ink(image, left - 1, y))
+    while (InkInLedgerLinePixelsTest(image, left - 1, y))
         --left;
-    while (Ink(image, right + 1, y))
+    while (InkInLedgerLinePixelsTest(image, right + 1, y))
         ++right;
     return {left, right};
 }
@@ -104,7 +104,8 @@ TEST_F(ShellFixture, LedgerLinesAreCentredOnTheirHeads) {
         const int placeX = device(measureX + measure->GetWidth() * c.x / 1000, 0).x();
         std::pair<int, int> head{INT_MAX, INT_MIN};
         for (int x = placeX - 40; x <= placeX + 40; ++x)
-            if (Ink(image, x, headRow)) head = {std::min(head.first, x), std::max(head.second, x)};
+            if (InkInLedgerLinePixelsTest(image, x, headRow))
+                head = {std::min(head.first, x), std::max(head.second, x)};
         ASSERT_LT(head.first, INT_MAX);
         const int middle = (head.first + head.second) / 2;
         // The line's row: the thicker of the two rows a line may round to.

@@ -49,7 +49,7 @@
 
 namespace {
 
-constexpr uint8_t kBassClef = 2;
+constexpr uint8_t kMeasureDialogCommandsTestBassClef = 2;
 
 // A started shell with a score of one page, two systems of three measures
 // (numbered 1 to 6) on the violin and piano staves, open in a score window.
@@ -65,7 +65,7 @@ protected:
                 for (int system : {0, 1})
                     for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff)
                         built.Clef(port, built.MeasuresOf(system).front(), staff,
-                                   staff == 2 ? kBassClef : ClafKinds::kTreble);
+                                   staff == 2 ? kMeasureDialogCommandsTestBassClef : ClafKinds::kTreble);
             }));
         document = static_cast<CZunaWinDoc*>(app->OpenDocument(folder.filePath("six.zun")));
         ASSERT_NE(document, nullptr);

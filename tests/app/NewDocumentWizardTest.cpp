@@ -47,9 +47,9 @@
 
 namespace {
 
-using A = D_Nuovo_Sub_A;
+using AInNewDocumentWizardTest = D_Nuovo_Sub_A;
 using B = D_Nuovo_Sub_B;
-using C = D_Nuovo_Sub_C;
+using CInNewDocumentWizardTest = D_Nuovo_Sub_C;
 
 const char* const kNoStaffMessage = "Insérez au moins une portée avant de cliquer sur OK";
 const char* const kCannotDeleteAll = "Impossible de supprimer toutes les portées!";
@@ -59,7 +59,7 @@ QString Artifact(const QString& name) {
     return QString(ZUNA_TEST_ARTIFACTS) + "/" + name;
 }
 
-void Click(ui::Dialog& dialog, int id) {
+void ClickInNewDocumentWizardTest(ui::Dialog& dialog, int id) {
     auto* button = qobject_cast<QAbstractButton*>(dialog.Item(id).Widget());
     ASSERT_NE(button, nullptr) << id;
     button->click();
@@ -76,7 +76,7 @@ void Type(ui::Dialog& dialog, int id, const QString& text) {
 }
 
 // Pastes the text over the field's text: one change.
-void Paste(ui::Dialog& dialog, int id, const QString& text) {
+void PasteInNewDocumentWizardTest(ui::Dialog& dialog, int id, const QString& text) {
     auto* field = qobject_cast<QLineEdit*>(dialog.Item(id).Widget());
     ASSERT_NE(field, nullptr) << id;
     field->selectAll();
@@ -150,7 +150,7 @@ protected:
             if (!wizard) return;
             driven = true;
             drive(*wizard);
-            if (wizard->isVisible()) Click(*wizard, ui::kIdCancel);
+            if (wizard->isVisible()) ClickInNewDocumentWizardTest(*wizard, ui::kIdCancel);
         });
         ASSERT_TRUE(RunCommand(kCmdFileNew));
         EXPECT_TRUE(driven);
@@ -234,18 +234,18 @@ protected:
 
 TEST_F(NewDocumentWizardTest, APianoScoreOfThreeSystemsOfFourMeasures) {
     RunWizard([&](Nuovo& wizard) {
-        Click(wizard.StavesPage(), A::kDouble);
+        ClickInNewDocumentWizardTest(wizard.StavesPage(), AInNewDocumentWizardTest::kDouble);
         EXPECT_EQ(ListLines(wizard), std::vector<std::string>{"Sans titre"});
         Type(wizard.SystemsPage(), B::kSystems, "3");
         Type(wizard.SystemsPage(), B::kMeasures, "4");
-        Type(wizard.FormatPage(), C::kTop, "1500");
+        Type(wizard.FormatPage(), CInNewDocumentWizardTest::kTop, "1500");
         wizard.ShowPage(0);
         EXPECT_TRUE(wizard.grab().save(Artifact("wizard-staves.png")));
         wizard.ShowPage(1);
         EXPECT_TRUE(wizard.grab().save(Artifact("wizard-systems.png")));
         wizard.ShowPage(2);
         EXPECT_TRUE(wizard.grab().save(Artifact("wizard-format.png")));
-        Click(wizard, ui::kIdOk);
+        ClickInNewDocumentWizardTest(wizard, ui::kIdOk);
     });
     const Expected piano{1, 2, 3, 4, 1500, 2000, 400, 400, 16791, 11865};
     ExpectScore(piano);
@@ -262,17 +262,17 @@ TEST_F(NewDocumentWizardTest, APianoScoreOfThreeSystemsOfFourMeasures) {
 TEST_F(NewDocumentWizardTest, AStringQuartetJoinedByABracketOnAB4Page) {
     RunWizard([&](Nuovo& wizard) {
         for (int staff = 0; staff < 4; ++staff)
-            Click(wizard.StavesPage(), A::kSimple);
+            ClickInNewDocumentWizardTest(wizard.StavesPage(), AInNewDocumentWizardTest::kSimple);
         EXPECT_EQ(ListLines(wizard).size(), 4u);
         SelectLines(wizard, {0, 1, 2, 3});
-        Click(wizard.SystemsPage(), B::kJoinBracket);
+        ClickInNewDocumentWizardTest(wizard.SystemsPage(), B::kJoinBracket);
         Type(wizard.SystemsPage(), B::kSystems, "4");
         Type(wizard.SystemsPage(), B::kMeasures, "3");
-        Click(wizard.FormatPage(), C::kBSeries);
-        Type(wizard.FormatPage(), C::kLeft, "1500");
-        Type(wizard.FormatPage(), C::kRight, "600");
+        ClickInNewDocumentWizardTest(wizard.FormatPage(), CInNewDocumentWizardTest::kBSeries);
+        Type(wizard.FormatPage(), CInNewDocumentWizardTest::kLeft, "1500");
+        Type(wizard.FormatPage(), CInNewDocumentWizardTest::kRight, "600");
         EXPECT_TRUE(wizard.Preview()->GetSurface().Image().save(Artifact("wizard-preview-quartet.png")));
-        Click(wizard, ui::kIdOk);
+        ClickInNewDocumentWizardTest(wizard, ui::kIdOk);
     });
     const Expected quartet{4, 4, 4, 3, 2000, 1500, 400, 600, 29102, 20598};
     ExpectScore(quartet);
@@ -287,13 +287,13 @@ TEST_F(NewDocumentWizardTest, AStringQuartetJoinedByABracketOnAB4Page) {
 
 TEST_F(NewDocumentWizardTest, AVoiceAndPianoScoreWithBarLinesOnEachStaff) {
     RunWizard([&](Nuovo& wizard) {
-        Click(wizard.StavesPage(), A::kVoice);
+        ClickInNewDocumentWizardTest(wizard.StavesPage(), AInNewDocumentWizardTest::kVoice);
         EXPECT_EQ(ListLines(wizard).size(), 2u);
         Type(wizard.SystemsPage(), B::kSystems, "5");
         Type(wizard.SystemsPage(), B::kMeasures, "2");
-        Click(wizard.SystemsPage(), B::kBarEachStaff);
-        Type(wizard.FormatPage(), C::kBottom, "800");
-        Click(wizard, ui::kIdOk);
+        ClickInNewDocumentWizardTest(wizard.SystemsPage(), B::kBarEachStaff);
+        Type(wizard.FormatPage(), CInNewDocumentWizardTest::kBottom, "800");
+        ClickInNewDocumentWizardTest(wizard, ui::kIdOk);
     });
     const Expected voiceAndPiano{2, 3, 5, 2, 2000, 2000, 800, 400, 16791, 11865};
     ExpectScore(voiceAndPiano);
@@ -312,8 +312,8 @@ TEST_F(NewDocumentWizardTest, CancelLeavesNoPoolWindowOrDocumentBehind) {
         CZunaWinView* before = nullptr;
         if (scoreOpen) {
             RunWizard([&](Nuovo& wizard) {
-                Click(wizard.StavesPage(), A::kSimple);
-                Click(wizard, ui::kIdOk);
+                ClickInNewDocumentWizardTest(wizard.StavesPage(), AInNewDocumentWizardTest::kSimple);
+                ClickInNewDocumentWizardTest(wizard, ui::kIdOk);
             });
             before = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
             ASSERT_NE(before, nullptr);
@@ -326,9 +326,9 @@ TEST_F(NewDocumentWizardTest, CancelLeavesNoPoolWindowOrDocumentBehind) {
         RunWizard([&](Nuovo& wizard) {
             EXPECT_EQ(WindowZuna::instance, static_cast<WindowZuna*>(wizard.Preview()));
             EXPECT_EQ(MemoryManager::Instance()->Pools().size(), pools + 1);
-            Click(wizard.StavesPage(), A::kOrgan);
-            Click(wizard.FormatPage(), C::kAcross);
-            Click(wizard, ui::kIdCancel);
+            ClickInNewDocumentWizardTest(wizard.StavesPage(), AInNewDocumentWizardTest::kOrgan);
+            ClickInNewDocumentWizardTest(wizard.FormatPage(), CInNewDocumentWizardTest::kAcross);
+            ClickInNewDocumentWizardTest(wizard, ui::kIdCancel);
         });
         EXPECT_EQ(MemoryManager::Instance()->Pools().size(), pools);
         EXPECT_EQ(WindowZuna::wndCounter, windows);
@@ -344,20 +344,20 @@ TEST_F(NewDocumentWizardTest, CancelLeavesNoPoolWindowOrDocumentBehind) {
 }
 
 TEST_F(NewDocumentWizardTest, TheScoreOpenBeforeKeepsItsUndoRecording) {
-    // A wizard ended with Cancel, then one ended with OK, over an open score:
+    // AInNewDocumentWizardTest wizard ended with Cancel, then one ended with OK, over an open score:
     // that score's pool and sheet still record, so that what it undoes is
     // erased from its window.
     RunWizard([&](Nuovo& wizard) {
-        Click(wizard.StavesPage(), A::kSimple);
-        Click(wizard, ui::kIdOk);
+        ClickInNewDocumentWizardTest(wizard.StavesPage(), AInNewDocumentWizardTest::kSimple);
+        ClickInNewDocumentWizardTest(wizard, ui::kIdOk);
     });
     auto* before = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
     ASSERT_NE(before, nullptr);
     ASSERT_TRUE(before->GetSheet()->IsRecording());
     for (int ending : {ui::kIdCancel, ui::kIdOk}) {
         RunWizard([&](Nuovo& wizard) {
-            Click(wizard.StavesPage(), A::kSimple);
-            Click(wizard, ending);
+            ClickInNewDocumentWizardTest(wizard.StavesPage(), AInNewDocumentWizardTest::kSimple);
+            ClickInNewDocumentWizardTest(wizard, ending);
         });
         EXPECT_TRUE(before->GetSheet()->IsRecording()) << ending;
         EXPECT_TRUE(before->GetPool()->UndoEnabled()) << ending;
@@ -373,38 +373,38 @@ TEST_F(NewDocumentWizardTest, TheScoreOpenBeforeKeepsItsUndoRecording) {
 
 TEST_F(NewDocumentWizardTest, OkWithoutStaffAndDeletingEveryStaffAreRefused) {
     RunWizard([&](Nuovo& wizard) {
-        Click(wizard, ui::kIdOk);
+        ClickInNewDocumentWizardTest(wizard, ui::kIdOk);
         EXPECT_TRUE(wizard.isVisible());
-        Click(wizard.StavesPage(), A::kDelete);
-        // A double click on no line does nothing.
+        ClickInNewDocumentWizardTest(wizard.StavesPage(), AInNewDocumentWizardTest::kDelete);
+        // AInNewDocumentWizardTest double click on no line does nothing.
         wizard.EditStaffOfLine(-1);
         wizard.EditStaffOfLine(0);
-        Click(wizard.StavesPage(), A::kSimple);
-        Click(wizard.StavesPage(), A::kDouble);
+        ClickInNewDocumentWizardTest(wizard.StavesPage(), AInNewDocumentWizardTest::kSimple);
+        ClickInNewDocumentWizardTest(wizard.StavesPage(), AInNewDocumentWizardTest::kDouble);
         SelectLines(wizard, {0, 1});
-        Click(wizard.StavesPage(), A::kDelete);
+        ClickInNewDocumentWizardTest(wizard.StavesPage(), AInNewDocumentWizardTest::kDelete);
         EXPECT_EQ(ListLines(wizard).size(), 2u);
         SelectLines(wizard, {0});
-        Click(wizard.StavesPage(), A::kDelete);
+        ClickInNewDocumentWizardTest(wizard.StavesPage(), AInNewDocumentWizardTest::kDelete);
         EXPECT_EQ(ListLines(wizard).size(), 1u);
         EXPECT_EQ(StaffCount(wizard.GetDocument()), 1);
-        Click(wizard, ui::kIdCancel);
+        ClickInNewDocumentWizardTest(wizard, ui::kIdCancel);
     });
     EXPECT_EQ(messages, (std::vector<std::string>{kNoStaffMessage, kCannotDeleteAll, kCannotDeleteAll}));
 }
 
 TEST_F(NewDocumentWizardTest, ADoubleClickRenamesTheStaffOfItsLine) {
     RunWizard([&](Nuovo& wizard) {
-        Click(wizard.StavesPage(), A::kSimple);
-        Click(wizard.StavesPage(), A::kSimple);
+        ClickInNewDocumentWizardTest(wizard.StavesPage(), AInNewDocumentWizardTest::kSimple);
+        ClickInNewDocumentWizardTest(wizard.StavesPage(), AInNewDocumentWizardTest::kSimple);
         // "Attributs de portée" opens over the wizard for the second staff.
         bool renamed = false;
         QTimer::singleShot(0, [&] {
             auto* attributes = dynamic_cast<DNomiSize*>(QApplication::activeModalWidget());
             if (!attributes) return;
             renamed = true;
-            Paste(*attributes, DNomiSize::kNameField, "Violoncelle");
-            Click(*attributes, ui::kIdOk);
+            PasteInNewDocumentWizardTest(*attributes, DNomiSize::kNameField, "Violoncelle");
+            ClickInNewDocumentWizardTest(*attributes, ui::kIdOk);
         });
         auto* list = qobject_cast<QListWidget*>(wizard.Item(DNuovo::kStaffList).Widget());
         ASSERT_NE(list, nullptr);
@@ -413,10 +413,10 @@ TEST_F(NewDocumentWizardTest, ADoubleClickRenamesTheStaffOfItsLine) {
         EXPECT_TRUE(renamed);
         EXPECT_EQ(ListLines(wizard), (std::vector<std::string>{"Sans titre", "Violoncelle"}));
         EXPECT_EQ(wizard.GetStaffName(1).toStdString(), "Violoncelle");
-        // A staff without a name, and a line without a staff, read "Sans titre".
+        // AInNewDocumentWizardTest staff without a name, and a line without a staff, read "Sans titre".
         EXPECT_EQ(wizard.GetStaffName(0).toStdString(), "Sans titre");
         EXPECT_EQ(wizard.GetStaffName(5).toStdString(), "Sans titre");
-        Click(wizard, ui::kIdCancel);
+        ClickInNewDocumentWizardTest(wizard, ui::kIdCancel);
     });
     EXPECT_TRUE(messages.empty());
 }
@@ -430,11 +430,11 @@ TEST_F(NewDocumentWizardTest, CountsAndSizesKeepToTheirBounds) {
         Type(wizard.SystemsPage(), B::kSystems, "2");
         EXPECT_EQ(messages, std::vector<std::string>{"Il n'y a pas de portée dans le document!"});
         messages.clear();
-        Click(wizard.StavesPage(), A::kSimple);
+        ClickInNewDocumentWizardTest(wizard.StavesPage(), AInNewDocumentWizardTest::kSimple);
         // The custom staff's fields are bounded.
-        Type(wizard.StavesPage(), A::kLines, "99");
-        EXPECT_EQ(wizard.StavesPage().CustomLines(), A::kMaxLines);
-        Type(wizard.StavesPage(), A::kStaves, "0");
+        Type(wizard.StavesPage(), AInNewDocumentWizardTest::kLines, "99");
+        EXPECT_EQ(wizard.StavesPage().CustomLines(), AInNewDocumentWizardTest::kMaxLines);
+        Type(wizard.StavesPage(), AInNewDocumentWizardTest::kStaves, "0");
         EXPECT_EQ(wizard.StavesPage().CustomStaves(), 1);
         // Measures: 0 refused, above 15 asked (OK here), above 100 bounded.
         Type(wizard.SystemsPage(), B::kMeasures, "0");
@@ -450,33 +450,33 @@ TEST_F(NewDocumentWizardTest, CountsAndSizesKeepToTheirBounds) {
         Type(wizard.SystemsPage(), B::kMeasures, "2");
         EXPECT_EQ(int(DocumentMeasures(wizard.GetDocument()).size()), 6);
         EXPECT_EQ(int(SystemsOf(wizard.PreviewPage()).size()), 3);
-        // A size number outside the table is bounded; B5 across.
-        Type(wizard.FormatPage(), C::kANumber, "9");
+        // AInNewDocumentWizardTest size number outside the table is bounded; B5 across.
+        Type(wizard.FormatPage(), CInNewDocumentWizardTest::kANumber, "9");
         EXPECT_EQ(Document::_pageHeight, 8395);
-        Type(wizard.FormatPage(), C::kBNumber, "5");
-        Click(wizard.FormatPage(), C::kAcross);
+        Type(wizard.FormatPage(), CInNewDocumentWizardTest::kBNumber, "5");
+        ClickInNewDocumentWizardTest(wizard.FormatPage(), CInNewDocumentWizardTest::kAcross);
         EXPECT_EQ(Document::_pageHeight, 10299);
         EXPECT_EQ(Document::_pageWidth, 14551);
-        Click(wizard.FormatPage(), C::kAcross);
+        ClickInNewDocumentWizardTest(wizard.FormatPage(), CInNewDocumentWizardTest::kAcross);
         EXPECT_EQ(Document::_pageHeight, 10299);
-        Click(wizard.FormatPage(), C::kUpright);
+        ClickInNewDocumentWizardTest(wizard.FormatPage(), CInNewDocumentWizardTest::kUpright);
         // A4 again: a top margin of 16000 leaves 391 units, 16400 none.
-        Type(wizard.FormatPage(), C::kANumber, "4");
-        Paste(wizard.FormatPage(), C::kTop, "16000");
+        Type(wizard.FormatPage(), CInNewDocumentWizardTest::kANumber, "4");
+        PasteInNewDocumentWizardTest(wizard.FormatPage(), CInNewDocumentWizardTest::kTop, "16000");
         EXPECT_EQ(wizard.PreviewPage()->GetTopMargin(), 16000);
-        Paste(wizard.FormatPage(), C::kTop, "16400");
+        PasteInNewDocumentWizardTest(wizard.FormatPage(), CInNewDocumentWizardTest::kTop, "16400");
         EXPECT_EQ(wizard.PreviewPage()->GetTopMargin(), 16000);
-        EXPECT_EQ(wizard.FormatPage().Item(C::kTop).Text(), "16000");
+        EXPECT_EQ(wizard.FormatPage().Item(CInNewDocumentWizardTest::kTop).Text(), "16000");
         // A5 would leave no room inside these margins: refused.
-        Type(wizard.FormatPage(), C::kANumber, "5");
+        Type(wizard.FormatPage(), CInNewDocumentWizardTest::kANumber, "5");
         EXPECT_EQ(Document::_pageHeight, 16791);
         // The custom size is raised to its minimum.
-        Paste(wizard.FormatPage(), C::kTop, "2000");
-        Paste(wizard.FormatPage(), C::kCustomHeight, "5000");
-        Click(wizard.FormatPage(), C::kCustomSize);
-        EXPECT_EQ(wizard.FormatPage().Item(C::kCustomHeight).Text(), "5950");
+        PasteInNewDocumentWizardTest(wizard.FormatPage(), CInNewDocumentWizardTest::kTop, "2000");
+        PasteInNewDocumentWizardTest(wizard.FormatPage(), CInNewDocumentWizardTest::kCustomHeight, "5000");
+        ClickInNewDocumentWizardTest(wizard.FormatPage(), CInNewDocumentWizardTest::kCustomSize);
+        EXPECT_EQ(wizard.FormatPage().Item(CInNewDocumentWizardTest::kCustomHeight).Text(), "5950");
         EXPECT_EQ(Document::_pageHeight, 5950);
-        Click(wizard, ui::kIdCancel);
+        ClickInNewDocumentWizardTest(wizard, ui::kIdCancel);
     });
     const std::string ask = "Êtes-vous sûr(e) de vouloir insérer plus de 15 mesures?";
     EXPECT_EQ(messages,

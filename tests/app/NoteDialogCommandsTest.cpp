@@ -127,7 +127,7 @@ protected:
     Document* score = nullptr;
 };
 
-using Buttons = DurationButtons;
+using ButtonsInNoteDialogCommandsTest = DurationButtons;
 
 } // namespace
 
@@ -137,7 +137,7 @@ TEST_F(NoteDialogCommandsTest, ChangeDurationsGivesTheChosenValueAndDotsAsTheOpe
         [](DCambiaDurate& dialog) {
             EXPECT_EQ(dialog.windowTitle(), "Changer les durées");
             // A new document keeps a whole note without dots.
-            for (int i = 0; i < Buttons::kValues; ++i)
+            for (int i = 0; i < ButtonsInNoteDialogCommandsTest::kValues; ++i)
                 EXPECT_EQ(Pressed(dialog, DCambiaDurate::kValueButtons[size_t(i)]), i == 1) << i;
             for (int id : DCambiaDurate::kDotButtons)
                 EXPECT_FALSE(Pressed(dialog, id));

@@ -153,7 +153,7 @@ protected:
     Document* score = nullptr;
 };
 
-using Notes = DOpzioniNote;
+using NotesInNoteOptionDialogsTest = DOpzioniNote;
 
 void CollectCommands(const std::vector<ui::MenuItem>& items, std::vector<int>& commands) {
     for (const ui::MenuItem& item : items) {
@@ -211,18 +211,28 @@ TEST_F(NoteOptionDialogsTest, TheAutomaticSwitchesTurnOverInOneUndoableStep) {
 TEST_F(NoteOptionDialogsTest, OkWithoutAChoiceLeavesTheNotesAsTheyWere) {
     const std::vector<std::string> looks = Looks();
     const std::vector<uint8_t> before = SavedBytes();
-    RunWithDialog<Notes>(kCmdNoteOptions, [](Notes& dialog) {
-        EXPECT_EQ(dialog.windowTitle(), "Configuration Notes-Barres-Accidents");
+    RunWithDialog<NotesInNoteOptionDialogsTest>(kCmdNoteOptions, [](NotesInNoteOptionDialogsTest& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Configuration NotesInNoteOptionDialogsTest-Barres-Accidents");
         EXPECT_EQ(dialog.PageCount(), 3);
         // A new document's sizes; no shape is shown chosen.
-        EXPECT_EQ(dialog.Page(0).ItemText(Notes::Row(Notes::kHeadSize).field), "100");
-        EXPECT_EQ(dialog.Page(0).ItemText(Notes::Row(Notes::kStemHeight).field), "300");
-        EXPECT_EQ(dialog.Page(1).ItemText(Notes::Row(Notes::kBeamSpacing).field), "42");
-        EXPECT_EQ(dialog.Page(2).ItemText(Notes::Row(Notes::kAccidentalNoteGap).field), "110");
-        for (int button : Notes::kShapeButtons)
+        EXPECT_EQ(dialog.Page(0).ItemText(
+                      NotesInNoteOptionDialogsTest::Row(NotesInNoteOptionDialogsTest::kHeadSize).field),
+                  "100");
+        EXPECT_EQ(dialog.Page(0).ItemText(
+                      NotesInNoteOptionDialogsTest::Row(NotesInNoteOptionDialogsTest::kStemHeight).field),
+                  "300");
+        EXPECT_EQ(dialog.Page(1).ItemText(
+                      NotesInNoteOptionDialogsTest::Row(NotesInNoteOptionDialogsTest::kBeamSpacing).field),
+                  "42");
+        EXPECT_EQ(
+            dialog.Page(2).ItemText(
+                NotesInNoteOptionDialogsTest::Row(NotesInNoteOptionDialogsTest::kAccidentalNoteGap).field),
+            "110");
+        for (int button : NotesInNoteOptionDialogsTest::kShapeButtons)
             EXPECT_FALSE(dialog.Page(0).Item(button).GetState()) << button;
         // A typed number that is not saved stays out of the record.
-        dialog.Page(0).SetItemText(Notes::Row(Notes::kHeadSize).field, "80");
+        dialog.Page(0).SetItemText(
+            NotesInNoteOptionDialogsTest::Row(NotesInNoteOptionDialogsTest::kHeadSize).field, "80");
         KeepDialogPicture(dialog, "dialog-note-options");
         ClickItem(dialog, ui::kIdOk);
     });
@@ -234,17 +244,23 @@ TEST_F(NoteOptionDialogsTest, OkWithoutAChoiceLeavesTheNotesAsTheyWere) {
 
 TEST_F(NoteOptionDialogsTest, SavedSizesAndAChosenShapeReachTheMarkedNotesInOneUndoableStep) {
     const std::vector<uint8_t> before = SavedBytes();
-    RunWithDialog<Notes>(kCmdNoteOptions, [](Notes& dialog) {
+    RunWithDialog<NotesInNoteOptionDialogsTest>(kCmdNoteOptions, [](NotesInNoteOptionDialogsTest& dialog) {
         ui::Dialog& notes = dialog.Page(0);
-        TypeAndPress(notes, Notes::Row(Notes::kHeadSize), "80", Notes::Row(Notes::kHeadSize).saveButton);
-        TypeAndPress(notes, Notes::Row(Notes::kStemHeight), "420", Notes::Row(Notes::kStemHeight).saveButton);
-        ClickItem(notes, Notes::kShapeButtons[1]); // the cross
-        for (size_t i = 0; i < Notes::kShapeButtons.size(); ++i)
-            EXPECT_EQ(notes.Item(Notes::kShapeButtons[i]).GetState(), i == 1) << i;
+        TypeAndPress(notes, NotesInNoteOptionDialogsTest::Row(NotesInNoteOptionDialogsTest::kHeadSize), "80",
+                     NotesInNoteOptionDialogsTest::Row(NotesInNoteOptionDialogsTest::kHeadSize).saveButton);
+        TypeAndPress(notes, NotesInNoteOptionDialogsTest::Row(NotesInNoteOptionDialogsTest::kStemHeight),
+                     "420",
+                     NotesInNoteOptionDialogsTest::Row(NotesInNoteOptionDialogsTest::kStemHeight).saveButton);
+        ClickItem(notes, NotesInNoteOptionDialogsTest::kShapeButtons[1]); // the cross
+        for (size_t i = 0; i < NotesInNoteOptionDialogsTest::kShapeButtons.size(); ++i)
+            EXPECT_EQ(notes.Item(NotesInNoteOptionDialogsTest::kShapeButtons[i]).GetState(), i == 1) << i;
         EXPECT_EQ(dynamic_cast<OpzioniNote&>(dialog).GetHeadShape(), 2);
         // "Rétablir" shows the default; only "Enregistrer" would store it.
-        ClickItem(notes, Notes::Row(Notes::kStemHeight).resetButton);
-        EXPECT_EQ(notes.ItemText(Notes::Row(Notes::kStemHeight).field), "300");
+        ClickItem(notes,
+                  NotesInNoteOptionDialogsTest::Row(NotesInNoteOptionDialogsTest::kStemHeight).resetButton);
+        EXPECT_EQ(notes.ItemText(
+                      NotesInNoteOptionDialogsTest::Row(NotesInNoteOptionDialogsTest::kStemHeight).field),
+                  "300");
         ClickItem(dialog, ui::kIdOk);
     });
     EXPECT_FALSE(StepOpen());
@@ -261,10 +277,11 @@ TEST_F(NoteOptionDialogsTest, SavedSizesAndAChosenShapeReachTheMarkedNotesInOneU
 
 TEST_F(NoteOptionDialogsTest, CancelKeepsWhatWasSavedInAClosedStepThatUndoTakesBack) {
     const std::vector<uint8_t> before = SavedBytes();
-    RunWithDialog<Notes>(kCmdNoteOptions, [](Notes& dialog) {
+    RunWithDialog<NotesInNoteOptionDialogsTest>(kCmdNoteOptions, [](NotesInNoteOptionDialogsTest& dialog) {
         dialog.ShowPage(1);
-        TypeAndPress(dialog.Page(1), Notes::Row(Notes::kBeamThickness), "70",
-                     Notes::Row(Notes::kBeamThickness).saveButton);
+        TypeAndPress(
+            dialog.Page(1), NotesInNoteOptionDialogsTest::Row(NotesInNoteOptionDialogsTest::kBeamThickness),
+            "70", NotesInNoteOptionDialogsTest::Row(NotesInNoteOptionDialogsTest::kBeamThickness).saveButton);
         ClickItem(dialog, ui::kIdCancel);
     });
     EXPECT_FALSE(StepOpen());
@@ -273,16 +290,17 @@ TEST_F(NoteOptionDialogsTest, CancelKeepsWhatWasSavedInAClosedStepThatUndoTakesB
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(SavedBytes(), before);
     // Cancel without a save changes nothing.
-    RunWithDialog<Notes>(kCmdNoteOptions, [](Notes& dialog) { ClickItem(dialog, ui::kIdCancel); });
+    RunWithDialog<NotesInNoteOptionDialogsTest>(
+        kCmdNoteOptions, [](NotesInNoteOptionDialogsTest& dialog) { ClickItem(dialog, ui::kIdCancel); });
     EXPECT_FALSE(StepOpen());
     EXPECT_EQ(SavedBytes(), before);
 }
 
 TEST_F(NoteOptionDialogsTest, SizesOutOfRangeAreRefusedInTheField) {
-    RunWithDialog<Notes>(kCmdNoteOptions, [](Notes& dialog) {
+    RunWithDialog<NotesInNoteOptionDialogsTest>(kCmdNoteOptions, [](NotesInNoteOptionDialogsTest& dialog) {
         ui::Dialog& notes = dialog.Page(0);
-        const SavedValue& head = Notes::Row(Notes::kHeadSize);
-        const SavedValue& stem = Notes::Row(Notes::kStemHeight);
+        const SavedValue& head = NotesInNoteOptionDialogsTest::Row(NotesInNoteOptionDialogsTest::kHeadSize);
+        const SavedValue& stem = NotesInNoteOptionDialogsTest::Row(NotesInNoteOptionDialogsTest::kStemHeight);
         // Above the range: back at once, with a beep.
         notes.SetItemText(head.field, "99999");
         EXPECT_EQ(notes.ItemText(head.field), "400");
@@ -303,9 +321,10 @@ TEST_F(NoteOptionDialogsTest, TheCustomShapeRunsTheNoteHeadInsideTheDialogsStep)
     const std::vector<uint8_t> before = SavedBytes();
     const TaskNote publish(score, view, 1);
     (void)publish;
-    RunWithDialog<Notes>(kCmdNoteOptions, [](Notes& dialog) {
-        TypeAndPress(dialog.Page(0), Notes::Row(Notes::kHeadSize), "90",
-                     Notes::Row(Notes::kHeadSize).saveButton);
+    RunWithDialog<NotesInNoteOptionDialogsTest>(kCmdNoteOptions, [](NotesInNoteOptionDialogsTest& dialog) {
+        TypeAndPress(dialog.Page(0),
+                     NotesInNoteOptionDialogsTest::Row(NotesInNoteOptionDialogsTest::kHeadSize), "90",
+                     NotesInNoteOptionDialogsTest::Row(NotesInNoteOptionDialogsTest::kHeadSize).saveButton);
         bool headRan = false;
         QTimer::singleShot(0, [&headRan] {
             auto* head = qobject_cast<DTestaNota*>(QApplication::activeModalWidget());
@@ -314,7 +333,7 @@ TEST_F(NoteOptionDialogsTest, TheCustomShapeRunsTheNoteHeadInsideTheDialogsStep)
             head->SetItemText(DTestaNota::kCharacterField, "y");
             ClickItem(*head, ui::kIdOk);
         });
-        ClickItem(dialog.Page(0), Notes::kShapeButtons[5]);
+        ClickItem(dialog.Page(0), NotesInNoteOptionDialogsTest::kShapeButtons[5]);
         EXPECT_TRUE(headRan);
         EXPECT_TRUE(StepOpen()); // the dialog's own step goes on
         ClickItem(dialog, ui::kIdOk);

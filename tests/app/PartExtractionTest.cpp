@@ -65,8 +65,8 @@
 namespace {
 
 constexpr int kPages = 2;
-constexpr int kSystemsPerPage = 2;
-constexpr int kMeasuresPerSystem = 3;
+constexpr int kPartExtractionTestSystemsPerPage = 2;
+constexpr int kPartExtractionTestMeasuresPerSystem = 3;
 constexpr int kViolinLine = 0; // list lines of the dialog
 constexpr int kPianoLine = 1;
 constexpr uint8_t kQuarter = 4;
@@ -97,10 +97,10 @@ protected:
         ASSERT_TRUE(folder.isValid());
         // Every measure has a different chord on each of the three staves.
         ASSERT_TRUE(WriteBuilderScoreOnPort(
-            folder.filePath("duo.zun"), kPages, kSystemsPerPage, kMeasuresPerSystem,
-            [](ScoreBuilder& built, GraphicPort* port) {
+            folder.filePath("duo.zun"), kPages, kPartExtractionTestSystemsPerPage,
+            kPartExtractionTestMeasuresPerSystem, [](ScoreBuilder& built, GraphicPort* port) {
                 int index = 0;
-                for (int system = 0; system < kPages * kSystemsPerPage; ++system)
+                for (int system = 0; system < kPages * kPartExtractionTestSystemsPerPage; ++system)
                     for (Measure* measure : built.MeasuresOf(system)) {
                         for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff) {
                             ChordSpec spec;
@@ -182,7 +182,8 @@ TEST_F(PartExtractionTest, EachInstrumentIsExtractedWithExactlyItsMusicReopensAn
             chosen.push_back(DocStaves(score).at(size_t(index)));
         EXPECT_EQ(DocStaves(extracted).size(), part.docStaves.size());
         EXPECT_EQ(MusicOf(extracted, DocStaves(extracted)), MusicOf(score, chosen));
-        EXPECT_EQ(int(DocumentMeasures(extracted).size()), kPages * kSystemsPerPage * kMeasuresPerSystem);
+        EXPECT_EQ(int(DocumentMeasures(extracted).size()),
+                  kPages * kPartExtractionTestSystemsPerPage * kPartExtractionTestMeasuresPerSystem);
         int pages = 0;
         for (Page* page : Children<DocumentPageRel>(extracted)) {
             (void)page;

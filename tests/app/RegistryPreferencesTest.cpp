@@ -17,14 +17,14 @@
 namespace {
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-std::string Bytes(const void* data, std::size_t size) {
+std::string BytesInRegistryPreferencesTest(const void* data, std::size_t size) {
     return std::string(static_cast<const char*>(data), size);
 }
 std::string SettingsBytes() {
-    return Bytes(gProgramSettings, kProgramSettingsSize);
+    return BytesInRegistryPreferencesTest(gProgramSettings, kProgramSettingsSize);
 }
 std::string NameBytes() {
-    return Bytes(PersonalPatchNames, kPersonalPatchNamesSize);
+    return BytesInRegistryPreferencesTest(PersonalPatchNames, kPersonalPatchNamesSize);
 }
 std::string DefaultSettingsBytes() {
     SetProgramSettingsDefaults();
@@ -150,10 +150,10 @@ TEST_F(RegistryPreferencesTest, AnEmptiedFontListIsSaved) {
 }
 
 namespace {
-enum class Part { Settings, Names, Fonts };
+enum class PartInRegistryPreferencesTest { Settings, Names, Fonts };
 struct Damage {
     const char* what;
-    Part part;
+    PartInRegistryPreferencesTest part;
     const char* value;
     RegistryType type;
     std::string bytes;
@@ -167,37 +167,45 @@ std::string Unterminated(std::size_t entry) {
     return names;
 }
 std::string FourBytes(uint32_t value) {
-    return Bytes(&value, 4);
+    return BytesInRegistryPreferencesTest(&value, 4);
 }
 } // namespace
 
 TEST_F(RegistryPreferencesTest, DamagedValuesFallBackToTheirDefaultsAndAreWrittenBackWhole) {
     const std::string longName(256, 'n');
     const Damage cases[] = {
-        {"settings missing", Part::Settings, "Preferenze", RegistryType::Binary, "", true},
-        {"settings long", Part::Settings, "Preferenze", RegistryType::Binary, std::string(160, '\1')},
-        {"settings as text", Part::Settings, "Preferenze", RegistryType::String, std::string(158, '\1')},
-        {"names missing", Part::Names, "Timbri", RegistryType::Binary, "", true},
-        {"names long", Part::Names, "Timbri", RegistryType::Binary, std::string(7700, '\0')},
-        {"name without terminator", Part::Names, "Timbri", RegistryType::Binary, Unterminated(383)},
-        {"names as a list", Part::Names, "Timbri", RegistryType::MultiString, std::string(7680, '\0')},
-        {"font size missing", Part::Fonts, "FontSize", RegistryType::Binary, "", true},
-        {"font size short", Part::Fonts, "FontSize", RegistryType::Binary, std::string("\x13\0", 2)},
-        {"font size as text", Part::Fonts, "FontSize", RegistryType::String, "19"},
-        {"font missing", Part::Fonts, "Font", RegistryType::MultiString, "", true},
-        {"font longer than its size", Part::Fonts, "Font", RegistryType::MultiString,
+        {"settings missing", PartInRegistryPreferencesTest::Settings, "Preferenze", RegistryType::Binary, "",
+         true},
+        {"settings long", PartInRegistryPreferencesTest::Settings, "Preferenze", RegistryType::Binary,
+         std::string(160, '\1')},
+        {"settings as text", PartInRegistryPreferencesTest::Settings, "Preferenze", RegistryType::String,
+         std::string(158, '\1')},
+        {"names missing", PartInRegistryPreferencesTest::Names, "Timbri", RegistryType::Binary, "", true},
+        {"names long", PartInRegistryPreferencesTest::Names, "Timbri", RegistryType::Binary,
+         std::string(7700, '\0')},
+        {"name without terminator", PartInRegistryPreferencesTest::Names, "Timbri", RegistryType::Binary,
+         Unterminated(383)},
+        {"names as a list", PartInRegistryPreferencesTest::Names, "Timbri", RegistryType::MultiString,
+         std::string(7680, '\0')},
+        {"font size missing", PartInRegistryPreferencesTest::Fonts, "FontSize", RegistryType::Binary, "",
+         true},
+        {"font size short", PartInRegistryPreferencesTest::Fonts, "FontSize", RegistryType::Binary,
+         std::string("\x13\0", 2)},
+        {"font size as text", PartInRegistryPreferencesTest::Fonts, "FontSize", RegistryType::String, "19"},
+        {"font missing", PartInRegistryPreferencesTest::Fonts, "Font", RegistryType::MultiString, "", true},
+        {"font longer than its size", PartInRegistryPreferencesTest::Fonts, "Font", RegistryType::MultiString,
          std::string("Courier New\0Arial\0\0\0", 20)},
-        {"font without final NUL", Part::Fonts, "Font", RegistryType::MultiString,
+        {"font without final NUL", PartInRegistryPreferencesTest::Fonts, "Font", RegistryType::MultiString,
          std::string("Courier New\0Arial\0", 18)},
-        {"font name without terminator", Part::Fonts, "Font", RegistryType::MultiString,
-         std::string("Courier New\0Arial", 17)},
-        {"font pair without system name", Part::Fonts, "Font", RegistryType::MultiString,
-         std::string("Courier New\0\0", 13)},
-        {"font bytes after the end", Part::Fonts, "Font", RegistryType::MultiString,
+        {"font name without terminator", PartInRegistryPreferencesTest::Fonts, "Font",
+         RegistryType::MultiString, std::string("Courier New\0Arial", 17)},
+        {"font pair without system name", PartInRegistryPreferencesTest::Fonts, "Font",
+         RegistryType::MultiString, std::string("Courier New\0\0", 13)},
+        {"font bytes after the end", PartInRegistryPreferencesTest::Fonts, "Font", RegistryType::MultiString,
          std::string("Courier\0Ari\0\0Q\0", 16)},
-        {"font name too long", Part::Fonts, "Font", RegistryType::MultiString,
+        {"font name too long", PartInRegistryPreferencesTest::Fonts, "Font", RegistryType::MultiString,
          longName + '\0' + "A" + '\0' + '\0', false, true},
-        {"font as binary", Part::Fonts, "Font", RegistryType::Binary,
+        {"font as binary", PartInRegistryPreferencesTest::Fonts, "Font", RegistryType::Binary,
          std::string("Courier New\0Arial\0\0", 19)},
     };
     const std::string defaultSettings = DefaultSettingsBytes();
@@ -215,10 +223,11 @@ TEST_F(RegistryPreferencesTest, DamagedValuesFallBackToTheirDefaultsAndAreWritte
         if (c.sizeFromValue) key.WriteBinary("FontSize", FourBytes(c.bytes.size()).data(), 4);
 
         EXPECT_FALSE(LoadPreferences());
-        EXPECT_EQ(SettingsBytes(), c.part == Part::Settings ? defaultSettings : storedSettings);
-        EXPECT_EQ(NameBytes(), c.part == Part::Names ? defaultNames : storedNames);
+        EXPECT_EQ(SettingsBytes(),
+                  c.part == PartInRegistryPreferencesTest::Settings ? defaultSettings : storedSettings);
+        EXPECT_EQ(NameBytes(), c.part == PartInRegistryPreferencesTest::Names ? defaultNames : storedNames);
         const Pairs stored{{"Courier New", "Arial"}};
-        EXPECT_EQ(FontPairs(), c.part == Part::Fonts ? Pairs() : stored);
+        EXPECT_EQ(FontPairs(), c.part == PartInRegistryPreferencesTest::Fonts ? Pairs() : stored);
 
         ASSERT_TRUE(SavePreferences());
         EXPECT_TRUE(LoadPreferences());
@@ -229,7 +238,8 @@ TEST_F(RegistryPreferencesTest, ShortBlocksKeepTheirWholeFieldsAndDefaultTheRest
     ASSERT_TRUE(LoadPreferences());
     const int16_t fields[5] = {0, 0, 250, 15, 15};
     RegistryKey key = PrefKey();
-    key.WriteBinary("Preferenze", std::string(Bytes(fields, 10) + '\x7F').data(), 11);
+    key.WriteBinary("Preferenze", std::string(BytesInRegistryPreferencesTest(fields, 10) + '\x7F').data(),
+                    11);
     key.WriteBinary("Timbri", "Violino\0\0\0\0\0\0\0\0\0\0\0\0\0Viola", 25);
 
     EXPECT_FALSE(LoadPreferences());

@@ -199,8 +199,8 @@ protected:
     System* system = nullptr;
 };
 
-constexpr int kTreble = 0;
-constexpr int kBass = 1;
+constexpr int kRepaintInvariantTestTreble = 0;
+constexpr int kRepaintInvariantTestBass = 1;
 
 } // namespace
 
@@ -213,17 +213,17 @@ TEST_F(RepaintInvariantTest, EveryEditUndoAndRedoRepaintsWhatAFullRedrawShows) {
         {"chord-note",
          [this] {
              Choose(kCmdPaletteNotes, CMainFrame::kNotes, kToolNotes, 7);
-             Click(HeadPoint(0, kTreble, 0, 2));
+             Click(HeadPoint(0, kRepaintInvariantTestTreble, 0, 2));
          }},
         {"sharp",
          [this] {
              Choose(kCmdPaletteNotes, CMainFrame::kNotes, kToolNotes, 23);
-             Click(HeadPoint(1, kTreble, 1));
+             Click(HeadPoint(1, kRepaintInvariantTestTreble, 1));
          }},
         {"eraser",
          [this] {
              ASSERT_TRUE(RunCommand(kCmdCursorEraser));
-             Click(HeadPoint(2, kTreble, 2));
+             Click(HeadPoint(2, kRepaintInvariantTestTreble, 2));
          }},
         {"rest",
          [this] {
@@ -232,39 +232,39 @@ TEST_F(RepaintInvariantTest, EveryEditUndoAndRedoRepaintsWhatAFullRedrawShows) {
              // The minuet's measures are full in voice 1: the rest goes into
              // voice 2, and every voice is shown again for the pictures.
              DefaultToolbar::Instance()->VoiceCombo()->activated(2);
-             Click(StaffPoint(2, kTreble, 900, 5));
+             Click(StaffPoint(2, kRepaintInvariantTestTreble, 900, 5));
              DefaultToolbar::Instance()->VoiceCombo()->activated(0);
          }},
         {"staccato",
          [this] {
              Choose(kCmdPaletteArticulations, CMainFrame::kArticulations, kToolArticulations, 3);
-             Click(HeadPoint(3, kTreble, 0));
+             Click(HeadPoint(3, kRepaintInvariantTestTreble, 0));
          }},
         {"dynamic",
          [this] {
              Choose(kCmdPaletteDynamics, CMainFrame::kDynamics, kToolDynamics, 4);
-             Click(StaffPoint(1, kTreble, 300, -3));
+             Click(StaffPoint(1, kRepaintInvariantTestTreble, 300, -3));
          }},
         {"hairpin",
          [this] {
              Choose(kCmdPaletteDynamics, CMainFrame::kDynamics, kToolDynamics, 18);
-             Click(StaffPoint(2, kBass, 300, -3));
+             Click(StaffPoint(2, kRepaintInvariantTestBass, 300, -3));
          }},
         {"arpeggio",
          [this] {
              Choose(kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 1);
-             Click(HeadPoint(0, kBass, 0));
+             Click(HeadPoint(0, kRepaintInvariantTestBass, 0));
          }},
         {"slur",
          [this] {
              Choose(kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 2);
              for (int32_t at : {250, 400, 600, 750})
-                 Click(StaffPoint(1, kBass, at, at == 250 || at == 750 ? 12 : 14));
+                 Click(StaffPoint(1, kRepaintInvariantTestBass, at, at == 250 || at == 750 ? 12 : 14));
          }},
         {"clef",
          [this] {
              Choose(kCmdPaletteClefs, CMainFrame::kClefs, kToolClefs, 1);
-             Click(StaffPoint(3, kBass, 500, 5));
+             Click(StaffPoint(3, kRepaintInvariantTestBass, 500, 5));
          }},
         {"ties",
          [this] {
@@ -287,8 +287,8 @@ TEST_F(RepaintInvariantTest, EveryEditUndoAndRedoRepaintsWhatAFullRedrawShows) {
 
 TEST_F(RepaintInvariantTest, EscapeDropsThePendingSlurPointsAndUndoTakesTheSlurBack) {
     Choose(kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 2);
-    Click(HeadPoint(0, kTreble, 1, 3));
-    Click(HeadPoint(0, kTreble, 2, 4));
+    Click(HeadPoint(0, kRepaintInvariantTestTreble, 1, 3));
+    Click(HeadPoint(0, kRepaintInvariantTestTreble, 2, 4));
     ASSERT_EQ(PendingSlurPointCount(), 2);
     PressEscape();
     EXPECT_EQ(PendingSlurPointCount(), 0);
@@ -296,10 +296,10 @@ TEST_F(RepaintInvariantTest, EscapeDropsThePendingSlurPointsAndUndoTakesTheSlurB
     ExpectEditRepaintsAll(
         view, "slur-after-escape",
         [this, before0, before] {
-            Click(HeadPoint(1, kTreble, 0, 3));
-            Click(HeadPoint(1, kTreble, 0, 5));
-            Click(HeadPoint(1, kTreble, 1, 5));
-            Click(HeadPoint(1, kTreble, 1, 3));
+            Click(HeadPoint(1, kRepaintInvariantTestTreble, 0, 3));
+            Click(HeadPoint(1, kRepaintInvariantTestTreble, 0, 5));
+            Click(HeadPoint(1, kRepaintInvariantTestTreble, 1, 5));
+            Click(HeadPoint(1, kRepaintInvariantTestTreble, 1, 3));
             // The four clicks after Escape make the slur, all in the second measure.
             EXPECT_EQ(PendingSlurPointCount(), 0);
             EXPECT_EQ(SlurMarksIn(0), before0);
@@ -312,8 +312,9 @@ TEST_F(RepaintInvariantTest, EscapeDropsThePendingSlurPointsAndUndoTakesTheSlurB
 
 TEST_F(RepaintInvariantTest, TheEraserTakesASlurClickedOnItsCurveOrAtItsEnd) {
     const int before = SlurMarksIn(1);
-    const Point points[] = {HeadPoint(1, kTreble, 0, 3), HeadPoint(1, kTreble, 0, 6),
-                            HeadPoint(1, kTreble, 1, 6), HeadPoint(1, kTreble, 1, 3)};
+    const Point points[] = {
+        HeadPoint(1, kRepaintInvariantTestTreble, 0, 3), HeadPoint(1, kRepaintInvariantTestTreble, 0, 6),
+        HeadPoint(1, kRepaintInvariantTestTreble, 1, 6), HeadPoint(1, kRepaintInvariantTestTreble, 1, 3)};
     // The middle of the curve, and a point just inside its end.
     const Point middle{(points[0].h + 3 * points[1].h + 3 * points[2].h + points[3].h) / 8,
                        (points[0].v + 3 * points[1].v + 3 * points[2].v + points[3].v) / 8};
@@ -339,8 +340,9 @@ TEST_F(RepaintInvariantTest, ThePointsOfASlurBeingClickedShowUntilEscape) {
     Choose(kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 2);
     const QImage before = ShownPage(view);
     // Points on the paper between the staves.
-    const std::vector<Point> points = {StaffPoint(1, kBass, 250, 12), StaffPoint(1, kBass, 450, 14),
-                                       StaffPoint(1, kBass, 650, 14)};
+    const std::vector<Point> points = {StaffPoint(1, kRepaintInvariantTestBass, 250, 12),
+                                       StaffPoint(1, kRepaintInvariantTestBass, 450, 14),
+                                       StaffPoint(1, kRepaintInvariantTestBass, 650, 14)};
     for (int i = 0; i < 3; ++i) {
         Click(points[i]);
         const QImage shown = ShownPage(view);
@@ -390,10 +392,10 @@ TEST_F(RepaintInvariantTest, ShiftAddsTheClickedSymbolOrSlurToTheMarkedArea) {
     auto holds = [](const std::vector<VoiceSymbol*>& symbols, VoiceSymbol* symbol) {
         return std::find(symbols.begin(), symbols.end(), symbol) != symbols.end();
     };
-    Click(HeadPoint(0, kTreble, 0));
+    Click(HeadPoint(0, kRepaintInvariantTestTreble, 0));
     const std::vector<VoiceSymbol*> first = MarkedSymbols();
     ASSERT_EQ(first.size(), 1u);
-    ShiftClick(HeadPoint(0, kBass, 0));
+    ShiftClick(HeadPoint(0, kRepaintInvariantTestBass, 0));
     const std::vector<VoiceSymbol*> both = MarkedSymbols();
     ASSERT_EQ(both.size(), 2u);
     EXPECT_TRUE(holds(both, first[0]));
@@ -404,7 +406,7 @@ TEST_F(RepaintInvariantTest, ShiftAddsTheClickedSymbolOrSlurToTheMarkedArea) {
     EXPECT_TRUE(holds(withSlur, first[0]));
     EXPECT_TRUE(holds(withSlur, const_cast<VoiceSymbol*>(added)));
     // A click without Shift marks the clicked symbol alone again.
-    Click(HeadPoint(2, kTreble, 0));
+    Click(HeadPoint(2, kRepaintInvariantTestTreble, 0));
     const std::vector<VoiceSymbol*> alone = MarkedSymbols();
     ASSERT_EQ(alone.size(), 1u);
     EXPECT_FALSE(holds(both, alone[0]));
@@ -414,7 +416,7 @@ TEST_F(RepaintInvariantTest, ShiftAddsTheClickedSymbolOrSlurToTheMarkedArea) {
 TEST_F(RepaintInvariantTest, APartialRepaintLeavesTheMarkedAreaAsItShows) {
     ASSERT_TRUE(RunCommand(kCmdCursorArrow));
     const QImage unmarked = ShownPage(view);
-    Click(HeadPoint(0, kTreble, 0));
+    Click(HeadPoint(0, kRepaintInvariantTestTreble, 0));
     const QImage marked = ShownPage(view);
     QRect box;
     for (int y = 0; y < marked.height(); ++y)
@@ -435,7 +437,8 @@ TEST_F(RepaintInvariantTest, APartialRepaintLeavesTheMarkedAreaAsItShows) {
 TEST_F(RepaintInvariantTest, ThePointsOfASlurBeingClickedShowAgainAfterAFullRedrawOrARepaint) {
     Choose(kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 2);
     const QImage before = ShownPage(view);
-    const std::vector<Point> points = {StaffPoint(1, kBass, 250, 12), StaffPoint(1, kBass, 450, 14)};
+    const std::vector<Point> points = {StaffPoint(1, kRepaintInvariantTestBass, 250, 12),
+                                       StaffPoint(1, kRepaintInvariantTestBass, 450, 14)};
     for (const Point& point : points)
         Click(point);
     const QImage shown = ShownPage(view);
@@ -454,7 +457,7 @@ TEST_F(RepaintInvariantTest, ThePointsOfASlurBeingClickedShowAgainAfterAFullRedr
 TEST_F(RepaintInvariantTest, AQuickClickOnANoteEndsTheDragItStarted) {
     ASSERT_TRUE(RunCommand(kCmdCursorArrow));
     const QImage before = FullyRedrawnPage(view);
-    const Point head = HeadPoint(0, kTreble, 0);
+    const Point head = HeadPoint(0, kRepaintInvariantTestTreble, 0);
     const QPointF device(PageToDevice(view, head.h, head.v));
     // A quick tap: the release is already waiting while the press is handled.
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})

@@ -64,9 +64,9 @@
 
 namespace {
 
-constexpr uint8_t kBassClef = 2;
-constexpr int kSystemsPerPage = 2;
-constexpr int kMeasuresPerSystem = 3;
+constexpr uint8_t kScoreDialogCommandsTestBassClef = 2;
+constexpr int kScoreDialogCommandsTestSystemsPerPage = 2;
+constexpr int kScoreDialogCommandsTestMeasuresPerSystem = 3;
 
 // A started shell with a score of several pages, two systems of three
 // measures a page, on the violin and piano staves, open in a score window.
@@ -76,16 +76,16 @@ protected:
     void Open(int pages, const std::function<void(ScoreBuilder&, GraphicPort*)>& more = {}) {
         ASSERT_TRUE(folder.isValid());
         const QString path = folder.filePath(QString("pages%1.zun").arg(pages));
-        ASSERT_TRUE(
-            WriteBuilderScoreOnPort(path, pages, kSystemsPerPage, kMeasuresPerSystem,
-                                    [&more](ScoreBuilder& built, GraphicPort* port) {
-                                        const int systems = int(built.Systems().size());
-                                        for (int system = 0; system < systems; ++system)
-                                            for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff)
-                                                built.Clef(port, built.MeasuresOf(system).front(), staff,
-                                                           staff == 2 ? kBassClef : ClafKinds::kTreble);
-                                        if (more) more(built, port);
-                                    }));
+        ASSERT_TRUE(WriteBuilderScoreOnPort(
+            path, pages, kScoreDialogCommandsTestSystemsPerPage, kScoreDialogCommandsTestMeasuresPerSystem,
+            [&more](ScoreBuilder& built, GraphicPort* port) {
+                const int systems = int(built.Systems().size());
+                for (int system = 0; system < systems; ++system)
+                    for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff)
+                        built.Clef(port, built.MeasuresOf(system).front(), staff,
+                                   staff == 2 ? kScoreDialogCommandsTestBassClef : ClafKinds::kTreble);
+                if (more) more(built, port);
+            }));
         document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
         ASSERT_NE(document, nullptr);
         view = document->ScoreView();
@@ -242,7 +242,8 @@ TEST_F(ScoreDialogCommandsTest, PagesAreRemovedInEitherOrderAndTheWindowKeepsAPa
         for (size_t i = 0; i < old.size(); ++i)
             if (numbers[i] < low || numbers[i] > high) kept.push_back(old[i]);
         EXPECT_EQ(Pages(), kept);
-        EXPECT_EQ(MeasureCount(), measures - count * kSystemsPerPage * kMeasuresPerSystem);
+        EXPECT_EQ(MeasureCount(), measures - count * kScoreDialogCommandsTestSystemsPerPage *
+                                                 kScoreDialogCommandsTestMeasuresPerSystem);
         EXPECT_EQ(DocumentMeasures(score).front()->GetNumber(), 1);
         EXPECT_EQ(view->GetPage()->GetNumber(), c.shownAfter);
         ASSERT_TRUE(RunCommand(kCmdEditUndo));

@@ -42,7 +42,7 @@
 
 namespace {
 
-constexpr uint8_t kBassClef = 2;
+constexpr uint8_t kScoreLookDialogsTestBassClef = 2;
 
 // A started shell with a score of one page, two systems of three measures
 // (numbered 1 to 6) on the violin and piano staves, with clefs and a 3/4
@@ -57,7 +57,7 @@ protected:
                 for (int system : {0, 1})
                     for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff)
                         built.Clef(port, built.MeasuresOf(system).front(), staff,
-                                   staff == 2 ? kBassClef : ClafKinds::kTreble);
+                                   staff == 2 ? kScoreLookDialogsTestBassClef : ClafKinds::kTreble);
                 for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff)
                     built.Time(port, built.MeasuresOf(0).front(), staff, 3, 4);
             }));
@@ -75,10 +75,11 @@ protected:
         return view->GetSurface().Image().copy();
     }
 
-    // Runs a command whose dialog of class D the action drives while it runs.
-    template <typename D> void RunWithDialog(int command, const std::function<void(D&)>& action) {
+    // Runs a command whose dialog of class DInScoreLookDialogsTest the action drives while it runs.
+    template <typename DInScoreLookDialogsTest>
+    void RunWithDialog(int command, const std::function<void(DInScoreLookDialogsTest&)>& action) {
         bool done = false;
-        EXPECT_TRUE(DriveModalDialog<D>([&] { done = RunCommand(command); }, action));
+        EXPECT_TRUE(DriveModalDialog<DInScoreLookDialogsTest>([&] { done = RunCommand(command); }, action));
         ASSERT_TRUE(done);
     }
 
@@ -98,10 +99,11 @@ protected:
     template <typename R> R* Record() { return DocumentPreferencesRel::Get<R>(score); }
 
     // The document unchanged by a dialog that the action leaves with Cancel.
-    template <typename D>
-    void ExpectCancelChangesNothing(int command, const std::function<void(D&)>& action) {
+    template <typename DInScoreLookDialogsTest>
+    void ExpectCancelChangesNothing(int command,
+                                    const std::function<void(DInScoreLookDialogsTest&)>& action) {
         const std::vector<uint8_t> before = SavedBytes();
-        RunWithDialog<D>(command, [&](D& dialog) {
+        RunWithDialog<DInScoreLookDialogsTest>(command, [&](DInScoreLookDialogsTest& dialog) {
             action(dialog);
             ClickItem(dialog, ui::kIdCancel);
         });
@@ -114,30 +116,38 @@ protected:
     Document* score = nullptr;
 };
 
-using D = DNumeriBattuta;
+using DInScoreLookDialogsTest = DNumeriBattuta;
 
 TEST_F(ScoreLookDialogsTest, BarNumbersAreStoredRenumberedDrawnAndUndoneInOneStep) {
     const std::vector<uint8_t> before = SavedBytes();
     const QImage pageBefore = Page();
     RunWithDialog<DNumeriBattuta>(kCmdMeasureNumbers, [](DNumeriBattuta& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Numéros de mesure");
-        ui::Dialog& b = *dialog.Page(D::kPageB);
-        EXPECT_EQ(b.Item(D::kSizeList).ItemText(b.Item(D::kSizeList).CurSel()), "9");
-        EXPECT_EQ(b.Item(D::kFontList).ItemText(b.Item(D::kFontList).CurSel()).left(11), "Courier New");
-        ClickItem(*dialog.Page(D::kPageA), D::kEveryN);
-        dialog.Page(D::kPageA)->SetItemText(D::kFrequencyField, "2");
-        ClickItem(b, D::kBoxed);
-        ChooseRow(b, D::kSizeList, 3);  // 12 points
-        ChooseRow(b, D::kStyleList, 2); // "Gras"
-        ClickItem(*dialog.Page(D::kPageC), D::kFromFirst);
-        dialog.Page(D::kPageC)->SetItemText(D::kFirstNumberField, "0");
-        dialog.Page(D::kPageD)->SetItemText(D::kDistanceField, "450");
+        ui::Dialog& b = *dialog.Page(DInScoreLookDialogsTest::kPageB);
+        EXPECT_EQ(b.Item(DInScoreLookDialogsTest::kSizeList)
+                      .ItemText(b.Item(DInScoreLookDialogsTest::kSizeList).CurSel()),
+                  "9");
+        EXPECT_EQ(b.Item(DInScoreLookDialogsTest::kFontList)
+                      .ItemText(b.Item(DInScoreLookDialogsTest::kFontList).CurSel())
+                      .left(11),
+                  "Courier New");
+        ClickItem(*dialog.Page(DInScoreLookDialogsTest::kPageA), DInScoreLookDialogsTest::kEveryN);
+        dialog.Page(DInScoreLookDialogsTest::kPageA)
+            ->SetItemText(DInScoreLookDialogsTest::kFrequencyField, "2");
+        ClickItem(b, DInScoreLookDialogsTest::kBoxed);
+        ChooseRow(b, DInScoreLookDialogsTest::kSizeList, 3);  // 12 points
+        ChooseRow(b, DInScoreLookDialogsTest::kStyleList, 2); // "Gras"
+        ClickItem(*dialog.Page(DInScoreLookDialogsTest::kPageC), DInScoreLookDialogsTest::kFromFirst);
+        dialog.Page(DInScoreLookDialogsTest::kPageC)
+            ->SetItemText(DInScoreLookDialogsTest::kFirstNumberField, "0");
+        dialog.Page(DInScoreLookDialogsTest::kPageD)
+            ->SetItemText(DInScoreLookDialogsTest::kDistanceField, "450");
         ClickItem(dialog, ui::kIdOk);
     });
     auto* record = Record<MeasurePreferences>();
     EXPECT_EQ(record->GetNumberingMode(), MeasurePreferences::kNumberEveryN);
     EXPECT_EQ(record->GetNumberingStep(), 2);
-    EXPECT_EQ(record->GetFrame(), D::kFrameBox);
+    EXPECT_EQ(record->GetFrame(), DInScoreLookDialogsTest::kFrameBox);
     EXPECT_EQ(record->GetFirstMeasureNumber(), 0);
     EXPECT_EQ(record->GetFirstNumbered(), 0);
     EXPECT_EQ(record->GetNumberDistance(), 450);
@@ -152,9 +162,10 @@ TEST_F(ScoreLookDialogsTest, BarNumbersAreStoredRenumberedDrawnAndUndoneInOneSte
     EXPECT_TRUE(pageAfter.save(QString(ZUNA_TEST_ARTIFACTS) + "/bar-numbers-after.png"));
 
     ExpectCancelChangesNothing<DNumeriBattuta>(kCmdMeasureNumbers, [](DNumeriBattuta& dialog) {
-        dialog.Page(D::kPageA)->SetItemText(D::kFrequencyField, "7");
-        ClickItem(*dialog.Page(D::kPageD), D::kDistanceReset);
-        ClickItem(*dialog.Page(D::kPageD), D::kDistanceSave);
+        dialog.Page(DInScoreLookDialogsTest::kPageA)
+            ->SetItemText(DInScoreLookDialogsTest::kFrequencyField, "7");
+        ClickItem(*dialog.Page(DInScoreLookDialogsTest::kPageD), DInScoreLookDialogsTest::kDistanceReset);
+        ClickItem(*dialog.Page(DInScoreLookDialogsTest::kPageD), DInScoreLookDialogsTest::kDistanceSave);
     });
 
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
@@ -182,12 +193,18 @@ TEST_F(ScoreLookDialogsTest, ValuesOutsideTheirBoundsAreRefusedAndNeverStored) {
         const char* bounds;
     };
     const Case cases[] = {
-        {kCmdMeasureNumbers, D::kPageA, D::kFrequencyField, "0", "entre 1 et 999"},
-        {kCmdMeasureNumbers, D::kPageA, D::kFrequencyField, "65536", "entre 1 et 999"},
-        {kCmdMeasureNumbers, D::kPageA, D::kFrequencyField, "99999999999999999999", "entre 1 et 999"},
-        {kCmdMeasureNumbers, D::kPageC, D::kFirstNumberField, "40000", "entre 0 et 9999"},
-        {kCmdMeasureNumbers, D::kPageC, D::kStartField, "7", "entre 1 et 6"},
-        {kCmdMeasureNumbers, D::kPageD, D::kOffsetField, "5001", "entre 0 et 5000"},
+        {kCmdMeasureNumbers, DInScoreLookDialogsTest::kPageA, DInScoreLookDialogsTest::kFrequencyField, "0",
+         "entre 1 et 999"},
+        {kCmdMeasureNumbers, DInScoreLookDialogsTest::kPageA, DInScoreLookDialogsTest::kFrequencyField,
+         "65536", "entre 1 et 999"},
+        {kCmdMeasureNumbers, DInScoreLookDialogsTest::kPageA, DInScoreLookDialogsTest::kFrequencyField,
+         "99999999999999999999", "entre 1 et 999"},
+        {kCmdMeasureNumbers, DInScoreLookDialogsTest::kPageC, DInScoreLookDialogsTest::kFirstNumberField,
+         "40000", "entre 0 et 9999"},
+        {kCmdMeasureNumbers, DInScoreLookDialogsTest::kPageC, DInScoreLookDialogsTest::kStartField, "7",
+         "entre 1 et 6"},
+        {kCmdMeasureNumbers, DInScoreLookDialogsTest::kPageD, DInScoreLookDialogsTest::kOffsetField, "5001",
+         "entre 0 et 5000"},
         {kCmdTimeSignatureOptions, DOpzioniTempoBattuta::kPageB, DOpzioniTempoBattuta::kNumeratorField,
          "9000", "entre 0 et 5000"},
         {kCmdTempoMarkOptions, DOpzioniTempoMetronomo::kPageD, DOpzioniTempoMetronomo::kNumeratorField, "0",

@@ -21,7 +21,7 @@
 namespace {
 
 // Pixels of a picture that carry ink.
-int InkCount(const QImage& image) {
+int InkCountInShellPicturesTest(const QImage& image) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -77,11 +77,11 @@ TEST_F(ShellFixture, EveryNamedPictureExistsWithInkInsideItsCellAndATooltip) {
         EXPECT_TRUE(PictureRecipe(picture->recipe.c_str()).IsValid()) << id << " " << picture->recipe;
         EXPECT_FALSE(picture->toolTip.empty()) << id;
         // Drawn into its own cell only, and at twice the pixels on a dense screen.
-        const int ink = InkCount(Rendered(*picture));
+        const int ink = InkCountInShellPicturesTest(Rendered(*picture));
         EXPECT_GE(ink, 6) << id << " " << picture->toolTip;
         const QImage dense = Rendered(*picture, 2);
         EXPECT_EQ(dense.size(), ShellPictureTable::CellSize(picture->cell) * 2) << id;
-        EXPECT_GT(InkCount(dense), ink) << id;
+        EXPECT_GT(InkCountInShellPicturesTest(dense), ink) << id;
         switch (picture->cell) {
         case PictureCell::Cursor:
             EXPECT_TRUE(ui::ResourceImages::Cursor(id).has_value()) << id;

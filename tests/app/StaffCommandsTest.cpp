@@ -21,8 +21,8 @@
 
 namespace {
 
-using A = DAggiungiPentagrammo;
-using R = DRimuoviPentagramma;
+using AInStaffCommandsTest = DAggiungiPentagrammo;
+using RInStaffCommandsTest = DRimuoviPentagramma;
 
 class StaffCommandsTest : public StaffDialogShell {
 protected:
@@ -65,7 +65,7 @@ protected:
         return counts;
     }
     static void Select(ui::Dialog& dialog, std::initializer_list<int> lines) {
-        auto* list = static_cast<QListWidget*>(dialog.Item(R::kStaffList).Widget());
+        auto* list = static_cast<QListWidget*>(dialog.Item(RInStaffCommandsTest::kStaffList).Widget());
         list->clearSelection();
         for (int line : lines)
             list->item(line)->setSelected(true);
@@ -74,12 +74,13 @@ protected:
 
 TEST_F(StaffCommandsTest, VoiceThenSimpleAddThreeGroupsToEverySystemInOneStep) {
     const std::vector<uint8_t> before = SavedBytes();
-    RunWithDialog<A>(kCmdAddStaves, [](A& dialog) {
+    RunWithDialog<AInStaffCommandsTest>(kCmdAddStaves, [](AInStaffCommandsTest& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Ajout de portées");
-        EXPECT_EQ(Lines(dialog, A::kStaffList), (std::vector<std::string>{"Violon", "Piano"}));
-        Click(dialog, A::kVoice);
-        Click(dialog, A::kSimple);
-        EXPECT_EQ(Lines(dialog, A::kStaffList),
+        EXPECT_EQ(Lines(dialog, AInStaffCommandsTest::kStaffList),
+                  (std::vector<std::string>{"Violon", "Piano"}));
+        Click(dialog, AInStaffCommandsTest::kVoice);
+        Click(dialog, AInStaffCommandsTest::kSimple);
+        EXPECT_EQ(Lines(dialog, AInStaffCommandsTest::kStaffList),
                   (std::vector<std::string>{"Violon", "Piano", "Sans titre", "Sans titre", "Sans titre"}));
         EXPECT_EQ(dynamic_cast<AggiungiPentagramma&>(dialog).GetRequests().size(), 2u);
         KeepPicture(dialog, "AddStavesDialog");
@@ -95,19 +96,19 @@ TEST_F(StaffCommandsTest, VoiceThenSimpleAddThreeGroupsToEverySystemInOneStep) {
 }
 
 TEST_F(StaffCommandsTest, EachArrangementAndACustomStaffAreAdded) {
-    RunWithDialog<A>(kCmdAddStaves, [](A& dialog) {
-        Click(dialog, A::kDouble);
-        Click(dialog, A::kOrgan);
+    RunWithDialog<AInStaffCommandsTest>(kCmdAddStaves, [](AInStaffCommandsTest& dialog) {
+        Click(dialog, AInStaffCommandsTest::kDouble);
+        Click(dialog, AInStaffCommandsTest::kOrgan);
         // The custom numbers keep 1 .. 10 with a beep.
         const int beeps = dialog.BeepCount();
-        dialog.SetItemText(A::kLinesField, "");
-        EXPECT_EQ(dialog.ItemText(A::kLinesField), "1");
-        dialog.SetItemText(A::kLinesField, "70000");
-        EXPECT_EQ(dialog.ItemText(A::kLinesField), "10");
+        dialog.SetItemText(AInStaffCommandsTest::kLinesField, "");
+        EXPECT_EQ(dialog.ItemText(AInStaffCommandsTest::kLinesField), "1");
+        dialog.SetItemText(AInStaffCommandsTest::kLinesField, "70000");
+        EXPECT_EQ(dialog.ItemText(AInStaffCommandsTest::kLinesField), "10");
         EXPECT_EQ(dialog.BeepCount() - beeps, 2);
-        dialog.SetItemText(A::kLinesField, "3");
-        dialog.SetItemText(A::kStavesField, "2");
-        Click(dialog, A::kCustom);
+        dialog.SetItemText(AInStaffCommandsTest::kLinesField, "3");
+        dialog.SetItemText(AInStaffCommandsTest::kStavesField, "2");
+        Click(dialog, AInStaffCommandsTest::kCustom);
         Click(dialog, ui::kIdOk);
     });
     EXPECT_EQ(StavesPerGroup(), (std::vector<int>{1, 2, 2, 2, 1, 2}));
@@ -116,14 +117,15 @@ TEST_F(StaffCommandsTest, EachArrangementAndACustomStaffAreAdded) {
 
 TEST_F(StaffCommandsTest, OkWithoutAClickAndCancelChangeNothing) {
     const std::vector<uint8_t> before = SavedBytes();
-    RunWithDialog<A>(kCmdAddStaves, [](A& dialog) { Click(dialog, ui::kIdOk); });
-    RunWithDialog<A>(kCmdAddStaves, [](A& dialog) {
-        Click(dialog, A::kSimple);
+    RunWithDialog<AInStaffCommandsTest>(kCmdAddStaves,
+                                        [](AInStaffCommandsTest& dialog) { Click(dialog, ui::kIdOk); });
+    RunWithDialog<AInStaffCommandsTest>(kCmdAddStaves, [](AInStaffCommandsTest& dialog) {
+        Click(dialog, AInStaffCommandsTest::kSimple);
         Click(dialog, ui::kIdCancel);
     });
-    RunWithDialog<R>(kCmdRemoveStaves, [](R& dialog) {
+    RunWithDialog<RInStaffCommandsTest>(kCmdRemoveStaves, [](RInStaffCommandsTest& dialog) {
         Select(dialog, {0});
-        Click(dialog, R::kRemove);
+        Click(dialog, RInStaffCommandsTest::kRemove);
         Click(dialog, ui::kIdCancel);
     });
     EXPECT_EQ(SavedBytes(), before);
@@ -131,32 +133,33 @@ TEST_F(StaffCommandsTest, OkWithoutAClickAndCancelChangeNothing) {
 
 TEST_F(StaffCommandsTest, ChosenStavesGoFromEverySystemButNotEveryStaff) {
     // Four groups: violin, piano, and two simple staves.
-    RunWithDialog<A>(kCmdAddStaves, [](A& dialog) {
-        Click(dialog, A::kSimple);
-        Click(dialog, A::kSimple);
+    RunWithDialog<AInStaffCommandsTest>(kCmdAddStaves, [](AInStaffCommandsTest& dialog) {
+        Click(dialog, AInStaffCommandsTest::kSimple);
+        Click(dialog, AInStaffCommandsTest::kSimple);
         Click(dialog, ui::kIdOk);
     });
     std::vector<AllStaff*> groups = Groups();
     ASSERT_EQ(groups.size(), 4u);
     groups[3]->SetName("Alto");
     const std::vector<uint8_t> before = SavedBytes();
-    RunWithDialog<R>(kCmdRemoveStaves, [&](R& dialog) {
+    RunWithDialog<RInStaffCommandsTest>(kCmdRemoveStaves, [&](RInStaffCommandsTest& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Suppression de portées");
-        EXPECT_EQ(Lines(dialog, R::kStaffList),
+        EXPECT_EQ(Lines(dialog, RInStaffCommandsTest::kStaffList),
                   (std::vector<std::string>{"Violon", "Piano", "Sans titre", "Alto"}));
         KeepPicture(dialog, "RemoveStavesDialog");
         Select(dialog, {0, 1, 2, 3});
-        Click(dialog, R::kRemove);
+        Click(dialog, RInStaffCommandsTest::kRemove);
         EXPECT_EQ(messages, std::vector<std::string>{"Impossible de supprimer toutes les portées!"});
-        EXPECT_EQ(Lines(dialog, R::kStaffList).size(), 4u);
+        EXPECT_EQ(Lines(dialog, RInStaffCommandsTest::kStaffList).size(), 4u);
         Select(dialog, {0, 2});
-        Click(dialog, R::kRemove);
-        EXPECT_EQ(Lines(dialog, R::kStaffList), (std::vector<std::string>{"Piano", "Alto"}));
+        Click(dialog, RInStaffCommandsTest::kRemove);
+        EXPECT_EQ(Lines(dialog, RInStaffCommandsTest::kStaffList),
+                  (std::vector<std::string>{"Piano", "Alto"}));
         Select(dialog, {0});
-        Click(dialog, R::kRemove);
+        Click(dialog, RInStaffCommandsTest::kRemove);
         // The last one left is refused.
         Select(dialog, {0});
-        Click(dialog, R::kRemove);
+        Click(dialog, RInStaffCommandsTest::kRemove);
         EXPECT_EQ(messages.size(), 2u);
         EXPECT_EQ(dynamic_cast<RimuoviPentagramma&>(dialog).GetRemovalQueue(),
                   (std::vector<AllStaff*>{groups[1], groups[2], groups[0]}));
@@ -182,9 +185,9 @@ TEST_F(StaffCommandsTest, ThePianoOfTheDuoExampleGoesInItsWindowAndUndoBringsItB
     ASSERT_EQ(groups.size(), 2u);
     ASSERT_NE(dynamic_cast<StaffCustom*>(Children<AllMultiStaffRel>(groups[1]).Next()), nullptr);
     const std::vector<uint8_t> before = SavedBytes();
-    RunWithDialog<R>(kCmdRemoveStaves, [](R& dialog) {
+    RunWithDialog<RInStaffCommandsTest>(kCmdRemoveStaves, [](RInStaffCommandsTest& dialog) {
         Select(dialog, {1});
-        Click(dialog, R::kRemove);
+        Click(dialog, RInStaffCommandsTest::kRemove);
         Click(dialog, ui::kIdOk);
     });
     EXPECT_TRUE(messages.empty());

@@ -19,7 +19,7 @@
 
 namespace {
 
-using Box = TransportBar::Box;
+using BoxInTransportBarTest = TransportBar::Box;
 
 TransportBar::Bounds FortyMeasuresOfThree() {
     TransportBar::Bounds bounds;
@@ -35,7 +35,7 @@ TEST(TransportRangeChecks, TypingChecksLowerBoundsAndFinalChecksAll) {
     const struct {
         const char* what;
         TransportBar::Range range;
-        Box box;
+        BoxInTransportBarTest box;
         bool final;
         int16_t expected;
     } cases[] = {
@@ -69,8 +69,8 @@ protected:
         ASSERT_NE(bar, nullptr);
         document = view->WindowZuna::GetDocument();
     }
-    QString Shown(Box box) { return bar->Edit(box)->text(); }
-    void Type(Box box, const char* text) {
+    QString Shown(BoxInTransportBarTest box) { return bar->Edit(box)->text(); }
+    void Type(BoxInTransportBarTest box, const char* text) {
         bar->Edit(box)->setText(QString::fromUtf8(text));
         bar->Validate(box, false);
     }

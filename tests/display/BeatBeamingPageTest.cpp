@@ -38,7 +38,7 @@
 
 namespace {
 
-struct Event {
+struct EventInBeatBeamingPageTest {
     uint8_t value;
     int16_t step;
     int16_t dots = 0;
@@ -75,12 +75,12 @@ protected:
     }
     Measure* MeasureOf(int measure) { return score->MeasuresOf(measure / 2).at(measure % 2); }
     // The events of voice 1 of a staff of measure 0 .. 3, spread in proportion to their durations.
-    void Voice(int measure, int docStaff, const std::vector<Event>& events) {
+    void Voice(int measure, int docStaff, const std::vector<EventInBeatBeamingPageTest>& events) {
         double total = 0;
-        for (const Event& e : events)
+        for (const EventInBeatBeamingPageTest& e : events)
             total += (2.0 - 1.0 / (1 << e.dots)) / e.value;
         double at = 0;
-        for (const Event& e : events) {
+        for (const EventInBeatBeamingPageTest& e : events) {
             ChordSpec spec;
             spec.docStaff = docStaff;
             spec.x = 40 + static_cast<int32_t>(880 * at / total);

@@ -31,8 +31,8 @@
 
 namespace {
 
-constexpr uint8_t kUp = Stem::kUp;
-constexpr uint8_t kDown = Stem::kDown;
+constexpr uint8_t kChordPageTestUp = Stem::kUp;
+constexpr uint8_t kChordPageTestDown = Stem::kDown;
 
 class ChordPage : public ScoreFixture {
 protected:
@@ -79,39 +79,59 @@ protected:
 TEST_F(ChordPage, EveryValueAndDirectionIsKeptAsAnArtifact) {
     // System 1, violin: each value up and down, stems down from the middle line up.
     Row(0, 0, 0,
-        {Spec(11, {3}, kUp), Spec(1, {5}, kUp), Spec(1, {-2}, kUp), Spec(2, {4}, kUp), Spec(2, {8}, kDown)});
-    Row(0, 1, 0, {Spec(4, {3}, kUp), Spec(4, {9}, kDown), Spec(8, {2}, kUp), Spec(8, {10}, kDown)});
-    Row(0, 2, 0, {Spec(16, {4}, kUp), Spec(16, {7}, kDown), Spec(32, {1}, kUp), Spec(32, {9}, kDown)});
-    Row(0, 3, 0, {Spec(64, {3}, kUp), Spec(64, {8}, kDown), Spec(128, {2}, kUp), Spec(128, {10}, kDown)});
+        {Spec(11, {3}, kChordPageTestUp), Spec(1, {5}, kChordPageTestUp), Spec(1, {-2}, kChordPageTestUp),
+         Spec(2, {4}, kChordPageTestUp), Spec(2, {8}, kChordPageTestDown)});
+    Row(0, 1, 0,
+        {Spec(4, {3}, kChordPageTestUp), Spec(4, {9}, kChordPageTestDown), Spec(8, {2}, kChordPageTestUp),
+         Spec(8, {10}, kChordPageTestDown)});
+    Row(0, 2, 0,
+        {Spec(16, {4}, kChordPageTestUp), Spec(16, {7}, kChordPageTestDown), Spec(32, {1}, kChordPageTestUp),
+         Spec(32, {9}, kChordPageTestDown)});
+    Row(0, 3, 0,
+        {Spec(64, {3}, kChordPageTestUp), Spec(64, {8}, kChordPageTestDown), Spec(128, {2}, kChordPageTestUp),
+         Spec(128, {10}, kChordPageTestDown)});
     // Piano: triads and seconds, up and down.
     Row(0, 0, 1,
-        {Spec(4, {1, 3, 5}, kUp), Spec(4, {5, 7, 9}, kDown), Spec(2, {4, 5}, kUp), Spec(2, {4, 5}, kDown)});
-    Row(0, 0, 2, {Spec(1, {3, 5, 7}, kUp), Spec(4, {2, 3, 4}, kUp), Spec(4, {6, 7, 8}, kDown)});
+        {Spec(4, {1, 3, 5}, kChordPageTestUp), Spec(4, {5, 7, 9}, kChordPageTestDown),
+         Spec(2, {4, 5}, kChordPageTestUp), Spec(2, {4, 5}, kChordPageTestDown)});
+    Row(0, 0, 2,
+        {Spec(1, {3, 5, 7}, kChordPageTestUp), Spec(4, {2, 3, 4}, kChordPageTestUp),
+         Spec(4, {6, 7, 8}, kChordPageTestDown)});
     Row(0, 1, 1,
-        {Spec(8, {3, 4, 8}, kUp), Spec(8, {6, 7, 9}, kDown), Spec(16, {2, 6}, kUp),
-         Spec(16, {7, 11}, kDown)});
+        {Spec(8, {3, 4, 8}, kChordPageTestUp), Spec(8, {6, 7, 9}, kChordPageTestDown),
+         Spec(16, {2, 6}, kChordPageTestUp), Spec(16, {7, 11}, kChordPageTestDown)});
     Row(0, 1, 2,
-        {Spec(8, {1, 5}, kUp), Spec(8, {5, 9}, kDown), Spec(32, {2, 3}, kUp), Spec(32, {8, 9}, kDown)});
+        {Spec(8, {1, 5}, kChordPageTestUp), Spec(8, {5, 9}, kChordPageTestDown),
+         Spec(32, {2, 3}, kChordPageTestUp), Spec(32, {8, 9}, kChordPageTestDown)});
 
     // System 2, violin: ledger lines above and below, with all head values.
-    Row(1, 0, 0, {Spec(4, {-1}, kUp), Spec(4, {-3}, kUp), Spec(4, {-6}, kUp), Spec(2, {-2}, kUp)});
-    Row(1, 1, 0, {Spec(4, {11}, kDown), Spec(4, {13}, kDown), Spec(4, {16}, kDown), Spec(1, {14}, kUp)});
+    Row(1, 0, 0,
+        {Spec(4, {-1}, kChordPageTestUp), Spec(4, {-3}, kChordPageTestUp), Spec(4, {-6}, kChordPageTestUp),
+         Spec(2, {-2}, kChordPageTestUp)});
+    Row(1, 1, 0,
+        {Spec(4, {11}, kChordPageTestDown), Spec(4, {13}, kChordPageTestDown),
+         Spec(4, {16}, kChordPageTestDown), Spec(1, {14}, kChordPageTestUp)});
     Row(1, 2, 0,
-        {Spec(8, {-4, -2, 0}, kUp), Spec(8, {12, 14, 16}, kDown), Spec(11, {12}, kUp), Spec(11, {-2}, kUp)});
+        {Spec(8, {-4, -2, 0}, kChordPageTestUp), Spec(8, {12, 14, 16}, kChordPageTestDown),
+         Spec(11, {12}, kChordPageTestUp), Spec(11, {-2}, kChordPageTestUp)});
     // Grace notes, slashed and plain, before main notes.
     Row(1, 3, 0,
-        {Grace(8, {7}, kUp, true), Spec(4, {6}, kUp), Grace(16, {9}, kUp, false), Spec(4, {8}, kDown),
-         Grace(8, {3}, kDown, true)});
+        {Grace(8, {7}, kChordPageTestUp, true), Spec(4, {6}, kChordPageTestUp),
+         Grace(16, {9}, kChordPageTestUp, false), Spec(4, {8}, kChordPageTestDown),
+         Grace(8, {3}, kChordPageTestDown, true)});
     // Piano: a chord from the bass staff into the treble staff on one stem.
-    ChordSpec cross = Spec(4, {2, 4}, kUp);
+    ChordSpec cross = Spec(4, {2, 4}, kChordPageTestUp);
     cross.crossStaff = 1;
     cross.crossSteps = {1};
     Row(1, 0, 2, {cross});
-    Row(1, 1, 1, {Spec(64, {3}, kUp), Spec(64, {9}, kDown), Spec(128, {4}, kUp), Spec(128, {8}, kDown)});
+    Row(1, 1, 1,
+        {Spec(64, {3}, kChordPageTestUp), Spec(64, {9}, kChordPageTestDown), Spec(128, {4}, kChordPageTestUp),
+         Spec(128, {8}, kChordPageTestDown)});
 
     // An arpeggio before a spread chord, and dynamics under the staves.
     Measure* spreadMeasure = score->MeasuresOf(0).at(2);
-    for (auto [x, direction] : {std::pair<int32_t, uint8_t>{300, kUp}, {700, kDown}}) {
+    for (auto [x, direction] :
+         {std::pair<int32_t, uint8_t>{300, kChordPageTestUp}, {700, kChordPageTestDown}}) {
         ChordSpec spread = Spec(2, {1, 3, 5, 8}, direction);
         spread.docStaff = 1;
         spread.x = x;

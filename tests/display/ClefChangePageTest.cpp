@@ -39,10 +39,10 @@
 
 namespace {
 
-constexpr uint8_t kTreble = 1;
-constexpr uint8_t kBass = 2;
+constexpr uint8_t kClefChangePageTestTreble = 1;
+constexpr uint8_t kClefChangePageTestBass = 2;
 constexpr uint8_t kTenor = 7;
-constexpr int kPerSystem = 4;
+constexpr int kClefChangePageTestPerSystem = 4;
 
 class ClefChangePage : public ScoreFixture {
 protected:
@@ -55,13 +55,14 @@ protected:
             .Pages({2})
             .AllPreferences(&port)
             .Staves(&port)
-            .Measures(kPerSystem)
+            .Measures(kClefChangePageTestPerSystem)
             .IndentFirstSystems(&port);
         ApplyAllPreferences(Doc());
     }
     Document* Doc() const { return score->GetDocument(); }
     Measure* At(int measure) const {
-        return score->MeasuresOf(measure / kPerSystem).at(measure % kPerSystem);
+        return score->MeasuresOf(measure / kClefChangePageTestPerSystem)
+            .at(measure % kClefChangePageTestPerSystem);
     }
     Note* Quarter(int measure, int docStaff, int32_t x, int16_t step) {
         ChordSpec spec;
@@ -96,11 +97,12 @@ protected:
 };
 
 TEST_F(ClefChangePage, ClefAndMeterChangesAreKeptAsAnArtifact) {
-    const uint8_t openings[] = {kTreble, kTreble, kBass};
+    const uint8_t openings[] = {kClefChangePageTestTreble, kClefChangePageTestTreble,
+                                kClefChangePageTestBass};
     for (int system : {0, 1})
         for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff) {
-            score->Clef(&port, At(system * kPerSystem), staff, openings[staff]);
-            score->Key(&port, At(system * kPerSystem), staff, openings[staff], 1);
+            score->Clef(&port, At(system * kClefChangePageTestPerSystem), staff, openings[staff]);
+            score->Key(&port, At(system * kClefChangePageTestPerSystem), staff, openings[staff], 1);
         }
     // The violin walks down from the top of the treble staff to the C below
     // the bass staff and back: from the middle of its second measure to the
@@ -111,7 +113,7 @@ TEST_F(ClefChangePage, ClefAndMeterChangesAreKeptAsAnArtifact) {
     const int32_t plain[] = {120, 360, 600, 840};
     const int32_t aroundAClef[] = {200, 400, 700, 900};
     const int32_t beforeAClef[] = {80, 260, 440, 620};
-    for (int measure = 0; measure < 2 * kPerSystem; ++measure)
+    for (int measure = 0; measure < 2 * kClefChangePageTestPerSystem; ++measure)
         for (int beat = 0; beat < 4; ++beat)
             violin.push_back(Quarter(measure, 0,
                                      (measure == 1   ? aroundAClef
@@ -120,7 +122,7 @@ TEST_F(ClefChangePage, ClefAndMeterChangesAreKeptAsAnArtifact) {
                                      line[measure * 4 + beat]));
     // The piano's left hand climbs into the tenor range.
     std::vector<Note*> left;
-    for (int measure = 0; measure < 2 * kPerSystem; ++measure)
+    for (int measure = 0; measure < 2 * kClefChangePageTestPerSystem; ++measure)
         for (int beat = 0; beat < 2; ++beat)
             left.push_back(Quarter(measure, 2, 350 + 450 * beat, int16_t(3 + measure + beat)));
     // A rest at the middle of the treble staff, in the bass clef's reach.
@@ -128,8 +130,8 @@ TEST_F(ClefChangePage, ClefAndMeterChangesAreKeptAsAnArtifact) {
     std::vector<int32_t> pitches;
     for (Note* note : violin)
         pitches.push_back(SoundingPitch(&port, note));
-    ClefChange(1, 0, 500, kBass);
-    ClefChange(5, 0, 820, kTreble);
+    ClefChange(1, 0, 500, kClefChangePageTestBass);
+    ClefChange(5, 0, 820, kClefChangePageTestTreble);
     ClefChange(5, 2, 40, kTenor);
     for (size_t i = 0; i < violin.size(); ++i)
         EXPECT_EQ(SoundingPitch(&port, violin[i]), pitches[i]) << i;

@@ -47,8 +47,8 @@
 namespace {
 
 using K = NoteAttributeKind;
-constexpr uint8_t kUp = Stem::kUp;
-constexpr uint8_t kDown = Stem::kDown;
+constexpr uint8_t kInsertedSymbolsPageTestUp = Stem::kUp;
+constexpr uint8_t kInsertedSymbolsPageTestDown = Stem::kDown;
 
 class InsertedSymbolsPage : public ScoreFixture {
 protected:
@@ -142,20 +142,20 @@ TEST_F(InsertedSymbolsPage, AttributesTremolosLyricsAndSlursAreKeptAsAnArtifact)
     const int16_t falling[] = {10, 9, 8, 7};
     std::vector<ChordSymbol*> up, down;
     for (int i = 0; i < 4; ++i) {
-        up.push_back(Chord(0, 0, 100 + 250 * i, rising[i], kUp));
-        down.push_back(Chord(0, 1, 100 + 250 * i, falling[i], kDown));
+        up.push_back(Chord(0, 0, 100 + 250 * i, rising[i], kInsertedSymbolsPageTestUp));
+        down.push_back(Chord(0, 1, 100 + 250 * i, falling[i], kInsertedSymbolsPageTestDown));
     }
     // Measure 3: a half note and two quarters with tremolo strokes, a grace note before them.
-    ChordSymbol* half = Chord(0, 2, 150, 5, kUp, 2);
-    ChordSymbol* q1 = Chord(0, 2, 600, 8, kDown);
-    ChordSymbol* q2 = Chord(0, 2, 850, 4, kUp);
-    ChordSymbol* grace = Chord(0, 2, 40, 6, kUp, 8, true);
+    ChordSymbol* half = Chord(0, 2, 150, 5, kInsertedSymbolsPageTestUp, 2);
+    ChordSymbol* q1 = Chord(0, 2, 600, 8, kInsertedSymbolsPageTestDown);
+    ChordSymbol* q2 = Chord(0, 2, 850, 4, kInsertedSymbolsPageTestUp);
+    ChordSymbol* grace = Chord(0, 2, 40, 6, kInsertedSymbolsPageTestUp, 8, true);
     // System 2: bowings, ornaments and fingerings, stems both ways.
     std::vector<ChordSymbol*> second;
     for (int m = 0; m < 3; ++m)
         for (int i = 0; i < 3; ++i)
-            second.push_back(
-                Chord(1, m, 150 + 320 * i, int16_t(m == 1 ? 9 - i : 3 + 2 * i), m == 1 ? kDown : kUp));
+            second.push_back(Chord(1, m, 150 + 320 * i, int16_t(m == 1 ? 9 - i : 3 + 2 * i),
+                                   m == 1 ? kInsertedSymbolsPageTestDown : kInsertedSymbolsPageTestUp));
     Draw(); // files the notes in the sheet, so that the lyric click finds its note
 
     const char* articulations[] = {"_Staccato_", "_Accento_", "_Portato_", "_ScampanatoSu_"};

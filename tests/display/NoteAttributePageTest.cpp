@@ -52,12 +52,12 @@
 
 namespace {
 
-constexpr uint8_t kUp = Stem::kUp;
-constexpr uint8_t kDown = Stem::kDown;
+constexpr uint8_t kNoteAttributePageTestUp = Stem::kUp;
+constexpr uint8_t kNoteAttributePageTestDown = Stem::kDown;
 // The accidental insertion's column step between the accidentals of a chord.
 constexpr int32_t kAccidentalColumn = -1100;
 
-using Make = std::function<NoteAttribute*(FontSymbol*)>;
+using MakeInNoteAttributePageTest = std::function<NoteAttribute*(FontSymbol*)>;
 
 class NoteAttributePage : public ScoreFixture {
 protected:
@@ -85,16 +85,16 @@ protected:
     }
     // Up-stem and down-stem notes each carrying one of the marks, spread over two measures.
     void Marks(int system, int firstMeasure, int docStaff,
-               const std::vector<std::pair<const char*, Make>>& marks) {
+               const std::vector<std::pair<const char*, MakeInNoteAttributePageTest>>& marks) {
         const int count = static_cast<int>(marks.size());
         for (int i = 0; i < count; ++i) {
             const int measure = firstMeasure + i * 2 / count;
             const int inMeasure = i % ((count + 1) / 2);
             const int32_t x = 60 + 900 * inMeasure / std::max(1, (count + 1) / 2 - 1);
             const bool up = docStaff == 0 ? system == 0 : system == 1;
-            Note* note =
-                Chord(system, measure, docStaff, x, {static_cast<int16_t>(up ? 4 : 7)}, up ? kUp : kDown)
-                    ->FirstNote();
+            Note* note = Chord(system, measure, docStaff, x, {static_cast<int16_t>(up ? 4 : 7)},
+                               up ? kNoteAttributePageTestUp : kNoteAttributePageTestDown)
+                             ->FirstNote();
             GenericNoteAttributeRel::Link(note, marks[i].second(Glyph(marks[i].first)));
         }
     }
@@ -114,7 +114,7 @@ protected:
     std::optional<ScoreBuilder> score;
 };
 
-std::vector<std::pair<const char*, Make>> Articulations() {
+std::vector<std::pair<const char*, MakeInNoteAttributePageTest>> Articulations() {
     return {
         {"accento", [](FontSymbol* g) { return new Articolazione(0, 0, 0, g); }},
         {"doppioaccento", [](FontSymbol* g) { return new Articolazione(0, 0, 1, g); }},
@@ -129,7 +129,7 @@ std::vector<std::pair<const char*, Make>> Articulations() {
     };
 }
 
-std::vector<std::pair<const char*, Make>> Ornaments() {
+std::vector<std::pair<const char*, MakeInNoteAttributePageTest>> Ornaments() {
     return {
         {"MordenteSup", [](FontSymbol* g) { return new Mordente(0, 0, g); }},
         {"MordenteDoppioInf", [](FontSymbol* g) { return new Mordente(0, 0, g); }},
@@ -144,7 +144,7 @@ std::vector<std::pair<const char*, Make>> Ornaments() {
     };
 }
 
-std::vector<std::pair<const char*, Make>> Fermatas() {
+std::vector<std::pair<const char*, MakeInNoteAttributePageTest>> Fermatas() {
     return {
         {"lungasup", [](FontSymbol* g) { return new Corona(0, 0, 0, g); }},
         {"lungainf", [](FontSymbol* g) { return new Corona(0, 0, 1, g); }},
@@ -170,16 +170,17 @@ TEST_F(NoteAttributePage, AttributesAndAccidentalsAreKeptAsAnArtifact) {
     for (uint8_t code = 0; code < AccidentalKinds::kCount; ++code) {
         const int measure = code / 3;
         const int32_t x = 200 + 300 * (code % 3);
-        Stem* stem = Chord(0, measure, 2, x, {static_cast<int16_t>(3 + code % 4)}, code % 2 ? kDown : kUp);
+        Stem* stem = Chord(0, measure, 2, x, {static_cast<int16_t>(3 + code % 4)},
+                           code % 2 ? kNoteAttributePageTestDown : kNoteAttributePageTestUp);
         Accidentals(stem, {AccidentalKinds::NameOf(code, false, false, code == 3)});
     }
     // Piano treble and bass, system 2: chords with stacked accidentals, a grace note's accidental.
-    Accidentals(Chord(1, 2, 1, 200, {3, 5, 7}, kUp), {"#d", "#b", "#A"});
-    Accidentals(Chord(1, 2, 1, 700, {4, 6}, kDown), {"#D", "#B"});
-    Accidentals(Chord(1, 3, 1, 300, {6}, kUp, true), {"#Gd"});
-    Accidentals(Chord(1, 3, 1, 700, {5}, kUp), {"#b("});
-    Accidentals(Chord(1, 2, 2, 300, {2, 5}, kUp), {"#d", "#d"});
-    Accidentals(Chord(1, 3, 2, 500, {4}, kDown), {"#A("});
+    Accidentals(Chord(1, 2, 1, 200, {3, 5, 7}, kNoteAttributePageTestUp), {"#d", "#b", "#A"});
+    Accidentals(Chord(1, 2, 1, 700, {4, 6}, kNoteAttributePageTestDown), {"#D", "#B"});
+    Accidentals(Chord(1, 3, 1, 300, {6}, kNoteAttributePageTestUp, true), {"#Gd"});
+    Accidentals(Chord(1, 3, 1, 700, {5}, kNoteAttributePageTestUp), {"#b("});
+    Accidentals(Chord(1, 2, 2, 300, {2, 5}, kNoteAttributePageTestUp), {"#d", "#d"});
+    Accidentals(Chord(1, 3, 2, 500, {4}, kNoteAttributePageTestDown), {"#A("});
 
     Page* page = score->PageAt(0);
     WindowSheet sheet(&port, Document::_pageWidth, Document::_pageHeight, 10, 10);

@@ -45,10 +45,10 @@
 
 namespace {
 
-constexpr int kPerSystem = 4;
+constexpr int kPlacedMarksPageTestPerSystem = 4;
 constexpr int kViolin = 0;
-constexpr int kTreble = 1;
-constexpr int kBass = 2;
+constexpr int kPlacedMarksPageTestTreble = 1;
+constexpr int kPlacedMarksPageTestBass = 2;
 
 class PlacedMarksPage : public ScoreFixture {
 protected:
@@ -58,7 +58,8 @@ protected:
         InstallAnchorSheetQuery();
         port._zoomRatio = 400;
         port.SetHDC(&surface.dc);
-        score.emplace().Pages({2}).AllPreferences(&port).Staves(&port).Measures(kPerSystem);
+        score.emplace().Pages({2}).AllPreferences(&port).Staves(&port).Measures(
+            kPlacedMarksPageTestPerSystem);
         ApplyAllPreferences(score->GetDocument());
         int index = 0;
         for (System* system : score->Systems())
@@ -73,14 +74,16 @@ protected:
     static constexpr int32_t kRoomBetween = 900;
 
     Document* Doc() const { return score->GetDocument(); }
-    Measure* At(int n) const { return score->MeasuresOf(n / kPerSystem).at(n % kPerSystem); }
-    System* SystemOf(int n) const { return score->SystemAt(0, n / kPerSystem); }
+    Measure* At(int n) const {
+        return score->MeasuresOf(n / kPlacedMarksPageTestPerSystem).at(n % kPlacedMarksPageTestPerSystem);
+    }
+    System* SystemOf(int n) const { return score->SystemAt(0, n / kPlacedMarksPageTestPerSystem); }
     SystemCrd Crd(int n) const { return SystemCrd(Doc(), score->PageAt(0), SystemOf(n)); }
     // The system-relative point of a click at x thousandths of measure n's
     // usable width and y thousandths of the line space below the staff's top line.
     Point Click(int n, int docStaff, int32_t x, int32_t y) {
         Measure* measure = At(n);
-        Staff* staff = score->StaffAt(n / kPerSystem, docStaff);
+        Staff* staff = score->StaffAt(n / kPlacedMarksPageTestPerSystem, docStaff);
         const int32_t header = MeasureHeaderWidth(&port, measure, staff->GetLineSpace());
         return Point{measure->GetLeft() - SystemOf(n)->GetLeft() + header +
                          (measure->GetWidth() - header) * x / 1000,
@@ -89,18 +92,18 @@ protected:
     // The measure staff under the click, as the dispatcher's hit test finds it.
     MeasureStaffCrd Under(int n, int docStaff) {
         return MeasureStaffCrd(Doc(), score->DocStaffAt(docStaff), score->PageAt(0), SystemOf(n), At(n),
-                               score->StaffAt(n / kPerSystem, docStaff),
+                               score->StaffAt(n / kPlacedMarksPageTestPerSystem, docStaff),
                                score->MeasureStaffAt(At(n), docStaff));
     }
     void Notes() {
-        for (int n = 0; n < 2 * kPerSystem; ++n)
+        for (int n = 0; n < 2 * kPlacedMarksPageTestPerSystem; ++n)
             for (int32_t x : {100, 350, 600, 850}) {
                 ChordSpec violin, treble, bass;
                 violin.x = treble.x = bass.x = x;
                 violin.steps = {int16_t(4 + n % 3)};
-                treble.docStaff = kTreble;
+                treble.docStaff = kPlacedMarksPageTestTreble;
                 treble.steps = {int16_t(6 - n % 2)};
-                bass.docStaff = kBass;
+                bass.docStaff = kPlacedMarksPageTestBass;
                 bass.steps = {int16_t(3 + (n + x / 250) % 3)};
                 bass.direction = 0;
                 if (n == 0 && x == 350) treble.steps = {1, 3, 5, 8}; // the arpeggiated chord
@@ -147,8 +150,8 @@ TEST_F(PlacedMarksPage, ThePlacedMarksAreKeptAsAnArtifact) {
     dim->SetOffset(Point{900, 5600});
     dim->SetEndOffset(Point{100, 5200});
     // An arpeggio before the treble chord of the first measure.
-    at = Click(0, kTreble, 270, -500);
-    Arpeggio* arpeggio = CreateArpeggio(&port, Under(0, kTreble), at.h, at.v);
+    at = Click(0, kPlacedMarksPageTestTreble, 270, -500);
+    Arpeggio* arpeggio = CreateArpeggio(&port, Under(0, kPlacedMarksPageTestTreble), at.h, at.v);
     arpeggio->SetBottomPoint(Point{arpeggio->GetTopPoint().h, 4500});
     // 8va over the violin at the start of the second system.
     at = Click(4, kViolin, 50, -2500);
@@ -156,11 +159,11 @@ TEST_F(PlacedMarksPage, ThePlacedMarksAreKeptAsAnArtifact) {
     ASSERT_NE(octave, nullptr);
     octave->SetEndOffset(Point{950, -2500});
     // The pedal held through the third measure of the bass, with the signs in the fourth.
-    at = Click(2, kBass, 50, 6500);
-    Pedale* pedal = CreatePedale(&port, Under(2, kBass), at.h, at.v);
+    at = Click(2, kPlacedMarksPageTestBass, 50, 6500);
+    Pedale* pedal = CreatePedale(&port, Under(2, kPlacedMarksPageTestBass), at.h, at.v);
     pedal->SetEndOffset(Point{950, 6500});
-    Symbol(3, kBass, 50, 6500, "_Pedale_");
-    Symbol(3, kBass, 800, 6500, "_FinePedale_");
+    Symbol(3, kPlacedMarksPageTestBass, 50, 6500, "_Pedale_");
+    Symbol(3, kPlacedMarksPageTestBass, 800, 6500, "_FinePedale_");
     // A trill over the violin in the sixth measure.
     at = Click(5, kViolin, 350, -2000);
     Trillo* trill = CreateTrillo(&port, Under(5, kViolin), at.h, at.v, "_Trillo_");
@@ -168,12 +171,12 @@ TEST_F(PlacedMarksPage, ThePlacedMarksAreKeptAsAnArtifact) {
     trill->SetEndOffset(Point{950, -2000});
     // A coda sign over the last measure, a mallet and arrows on the treble.
     Symbol(7, kViolin, 0, -2500, "_SimboloCoda_");
-    Symbol(6, kTreble, 100, -2000, "_Mazza2_");
-    Symbol(6, kTreble, 500, -2000, "_FreccaSu_");
-    Symbol(6, kTreble, 800, -2000, "_FrecciaGiu_");
+    Symbol(6, kPlacedMarksPageTestTreble, 100, -2000, "_Mazza2_");
+    Symbol(6, kPlacedMarksPageTestTreble, 500, -2000, "_FreccaSu_");
+    Symbol(6, kPlacedMarksPageTestTreble, 800, -2000, "_FrecciaGiu_");
     // Staff texts: "dolce" on the treble, "rit." on every staff.
     ZunaFont* italic = DocumentFontRel::AcquireFont(&port, Doc(), "Times New Roman", 252, 2);
-    at = Click(4, kTreble, 50, 6000);
+    at = Click(4, kPlacedMarksPageTestTreble, 50, 6000);
     CreateStaffText(&port, Crd(4), at.h, at.v, italic, "dolce", nullptr);
     DocumentFontRel::AddReference(italic);
     at = Click(7, kViolin, 300, -2500);

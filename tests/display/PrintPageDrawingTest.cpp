@@ -21,7 +21,7 @@
 
 namespace {
 
-std::vector<std::string> Ink(const RecordingPort& port) {
+std::vector<std::string> InkInPrintPageDrawingTest(const RecordingPort& port) {
     static const std::vector<std::string> drawing{"DrawLine", "DrawString", "DrawChar",    "FrameRect",
                                                   "FillRect", "DrawBezier", "PaintPolygon"};
     std::vector<std::string> ink;
@@ -43,20 +43,20 @@ protected:
         SetPrintPageContext(&port, doc, page);
         DrawPrintPage();
         SetPrintPageContext(nullptr, nullptr, nullptr);
-        return Ink(port);
+        return InkInPrintPageDrawingTest(port);
     }
     // What the objects draw one by one, as printed.
     std::vector<std::string> InkOf(Page* page, const std::vector<DrawPatch*>& objects) {
         RecordingPort alone;
         for (DrawPatch* object : objects)
             object->Draw(&alone, page, true);
-        return Ink(alone);
+        return InkInPrintPageDrawingTest(alone);
     }
     // What the system's connections and names draw once laid out.
     std::vector<std::string> LaidOut(System* system, bool showNames) {
         RecordingPort alone;
         LayoutConnections(&alone, system, showNames, nullptr);
-        return Ink(alone);
+        return InkInPrintPageDrawingTest(alone);
     }
     RecordingPort port;
 };
@@ -107,5 +107,5 @@ TEST_F(PrintPageDrawingTest, PrintingLeavesTheDocumentAndTheScreenContextAsTheyW
     port.Clear();
     SetPrintPageContext(&port, doc, nullptr);
     DrawPrintPage();
-    EXPECT_TRUE(Ink(port).empty());
+    EXPECT_TRUE(InkInPrintPageDrawingTest(port).empty());
 }

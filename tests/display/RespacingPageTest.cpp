@@ -35,7 +35,7 @@ namespace {
 
 // One note or rest of a voice: its value, dots, staff step (0 for a rest) and
 // stem direction.
-struct Event {
+struct EventInRespacingPageTest {
     uint8_t value;
     int16_t step;
     uint8_t direction = Stem::kUp;
@@ -62,11 +62,12 @@ protected:
     }
     // The events of a voice of measure 0 .. 3 (two in each system), spread evenly over the measure whatever
     // they last.
-    std::vector<ChordSymbol*> Voice(int measure, int docStaff, const std::vector<Event>& events) {
+    std::vector<ChordSymbol*> Voice(int measure, int docStaff,
+                                    const std::vector<EventInRespacingPageTest>& events) {
         std::vector<ChordSymbol*> chords;
         const int count = static_cast<int>(events.size());
         for (int i = 0; i < count; ++i) {
-            const Event& e = events[i];
+            const EventInRespacingPageTest& e = events[i];
             const int32_t x = 60 + 840 * i / count;
             Measure* in = score->MeasuresOf(measure / 2).at(measure % 2);
             if (e.step == 0) {

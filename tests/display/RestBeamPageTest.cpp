@@ -32,8 +32,8 @@
 
 namespace {
 
-constexpr uint8_t kUp = Stem::kUp;
-constexpr uint8_t kDown = Stem::kDown;
+constexpr uint8_t kRestBeamPageTestUp = Stem::kUp;
+constexpr uint8_t kRestBeamPageTestDown = Stem::kDown;
 
 class RestBeamPage : public ScoreFixture {
 protected:
@@ -111,7 +111,8 @@ TEST_F(RestBeamPage, RestsDotsAndBeamsAreKeptAsAnArtifact) {
 
     // Piano treble: dotted notes on lines and in spaces, both stem directions, and a dotted second.
     const std::vector<std::pair<std::vector<int16_t>, uint8_t>> dottedChords = {
-        {{5}, kUp}, {{6}, kUp}, {{9}, kDown}, {{8}, kDown}, {{4, 5}, kUp}, {{3, 5, 7}, kDown}};
+        {{5}, kRestBeamPageTestUp},   {{6}, kRestBeamPageTestUp},    {{9}, kRestBeamPageTestDown},
+        {{8}, kRestBeamPageTestDown}, {{4, 5}, kRestBeamPageTestUp}, {{3, 5, 7}, kRestBeamPageTestDown}};
     for (int i = 0; i < 6; ++i) {
         ChordSymbol* chord =
             Chord(0, i / 3, 1, Spread(i % 3, 3), 4, dottedChords[i].first, dottedChords[i].second);
@@ -120,20 +121,23 @@ TEST_F(RestBeamPage, RestsDotsAndBeamsAreKeptAsAnArtifact) {
     // Piano bass: tremolos of one to four strokes.
     const char* tremolos[] = {"TremoloUno", "TremoloDue", "TremoloTre", "TremoloQuattro"};
     for (int i = 0; i < 4; ++i) {
-        ChordSymbol* chord =
-            Chord(0, 2 + i / 2, 2, i % 2 == 0 ? 250 : 750, i < 2 ? 2 : 4, {5}, i % 2 ? kDown : kUp);
+        ChordSymbol* chord = Chord(0, 2 + i / 2, 2, i % 2 == 0 ? 250 : 750, i < 2 ? 2 : 4, {5},
+                                   i % 2 ? kRestBeamPageTestDown : kRestBeamPageTestUp);
         VoiceSymbolAttributeRel::Link(
             ScoreBuilder::ChordOf(chord),
             new Tremolo(AcquireFontSymbol(&port, score->GetDocument(), tremolos[i])));
     }
 
     // System 2, violin: eighths rising, sixteenths falling with a dotted rhythm, 32nds to 128ths.
-    score->BeamOver(&port, Group(1, 0, 0, {8, 8, 8, 8}, {3, 5, 4, 5}, kUp, 80, 920), {});
-    score->BeamOver(&port, Group(1, 1, 0, {16, 16, 8, 16, 16, 16}, {10, 9, 8, 8, 7, 6}, kDown, 80, 920), {});
-    score->BeamOver(&port, Group(1, 2, 0, {32, 32, 64, 64}, {4, 4, 5, 5}, kUp, 80, 420), {});
-    score->BeamOver(&port, Group(1, 2, 0, {128, 128, 64, 16}, {8, 8, 7, 7}, kDown, 560, 920), {});
+    score->BeamOver(&port, Group(1, 0, 0, {8, 8, 8, 8}, {3, 5, 4, 5}, kRestBeamPageTestUp, 80, 920), {});
+    score->BeamOver(
+        &port, Group(1, 1, 0, {16, 16, 8, 16, 16, 16}, {10, 9, 8, 8, 7, 6}, kRestBeamPageTestDown, 80, 920),
+        {});
+    score->BeamOver(&port, Group(1, 2, 0, {32, 32, 64, 64}, {4, 4, 5, 5}, kRestBeamPageTestUp, 80, 420), {});
+    score->BeamOver(&port, Group(1, 2, 0, {128, 128, 64, 16}, {8, 8, 7, 7}, kRestBeamPageTestDown, 560, 920),
+                    {});
     // A rest inside a beam with its stem stroke, and a rest at the start of one.
-    std::vector<BeamSymbol*> withRest = Group(1, 3, 0, {8, 8}, {4, 6}, kUp, 80, 450);
+    std::vector<BeamSymbol*> withRest = Group(1, 3, 0, {8, 8}, {4, 6}, kRestBeamPageTestUp, 80, 450);
     RestSpec inner;
     inner.x = 265;
     inner.value = 8;
@@ -148,20 +152,22 @@ TEST_F(RestBeamPage, RestsDotsAndBeamsAreKeptAsAnArtifact) {
     leading.value = 16;
     leading.y = 2000;
     leading.beamY = 450;
-    std::vector<BeamSymbol*> afterRest = Group(1, 3, 0, {16, 16}, {7, 8}, kDown, 760, 920);
+    std::vector<BeamSymbol*> afterRest = Group(1, 3, 0, {16, 16}, {7, 8}, kRestBeamPageTestDown, 760, 920);
     afterRest.insert(afterRest.begin(), score->Rest(&port, At(1, 3), leading));
     score->BeamOver(&port, afterRest, stemmed);
 
     // Piano: a slashed grace group, flipped levels, fractional beams on both sides.
-    score->BeamOver(&port, Group(1, 0, 1, {16, 16, 16}, {7, 8, 9}, kUp, 100, 400, true), {});
+    score->BeamOver(&port, Group(1, 0, 1, {16, 16, 16}, {7, 8, 9}, kRestBeamPageTestUp, 100, 400, true), {});
     BeamSpec flipped;
     flipped.flips = {32, 32, 32};
-    score->BeamOver(&port, Group(1, 0, 1, {32, 32, 32}, {4, 5, 6}, kUp, 600, 920), flipped);
+    score->BeamOver(&port, Group(1, 0, 1, {32, 32, 32}, {4, 5, 6}, kRestBeamPageTestUp, 600, 920), flipped);
     BeamSpec sides;
     sides.sides = {'R', 'L', 'R', 'L'};
     sides.breaks = {16, 8, 16, 8};
-    score->BeamOver(&port, Group(1, 1, 1, {16, 16, 16, 16}, {5, 5, 5, 5}, kUp, 80, 920), sides);
-    score->BeamOver(&port, Group(1, 1, 2, {8, 16, 8, 16}, {5, 5, 7, 7}, kDown, 80, 920), sides);
+    score->BeamOver(&port, Group(1, 1, 1, {16, 16, 16, 16}, {5, 5, 5, 5}, kRestBeamPageTestUp, 80, 920),
+                    sides);
+    score->BeamOver(&port, Group(1, 1, 2, {8, 16, 8, 16}, {5, 5, 7, 7}, kRestBeamPageTestDown, 80, 920),
+                    sides);
 
     Page* page = score->PageAt(0);
     WindowSheet sheet(&port, Document::_pageWidth, Document::_pageHeight, 10, 10);

@@ -19,18 +19,18 @@ public:
     static inline int destroyed = 0;
 };
 
-Named* Make(char name) {
+Named* MakeInSelectionTest(char name) {
     return TrackedCreate<Named>("SelectionTest", __LINE__, name);
 }
 
-std::string Forward(Selection& s) {
+std::string ForwardInSelectionTest(Selection& s) {
     std::string names;
     for (ListElem* e : SelectionIterator(s))
         names += static_cast<Named*>(e)->name;
     return names;
 }
 
-std::string Backward(Selection& s) {
+std::string BackwardInSelectionTest(Selection& s) {
     std::string names;
     SelectionIterator walk(s);
     while (ListElem* e = walk.Previous())
@@ -58,89 +58,89 @@ TEST_F(SelectionTest, ANewSelectionIsEmpty) {
 
 TEST_F(SelectionTest, HandlesShareOneListAndTheLastDestroysItsElements) {
     auto* a = new Selection;
-    a->Add(Make('e'));
+    a->Add(MakeInSelectionTest('e'));
     {
         Selection b;
         b = *a;
-        b.Add(Make('f'));
+        b.Add(MakeInSelectionTest('f'));
         Selection c(b);
         EXPECT_EQ(c.UseCount(), 3);
         c = b;
         EXPECT_EQ(c.UseCount(), 3) << "assigning a handle of the same list";
         c = c;
-        EXPECT_EQ(Forward(c), "ef");
+        EXPECT_EQ(ForwardInSelectionTest(c), "ef");
     }
     EXPECT_EQ(Named::destroyed, 0);
-    EXPECT_EQ(Forward(*a), "ef");
+    EXPECT_EQ(ForwardInSelectionTest(*a), "ef");
     delete a;
     EXPECT_EQ(Named::destroyed, 2);
 }
 
 TEST_F(SelectionTest, ElementsAreLinkedWhereAsked) {
     Selection s;
-    Named* a = Make('a');
-    Named* b = Make('b');
+    Named* a = MakeInSelectionTest('a');
+    Named* b = MakeInSelectionTest('b');
     s.Add(a);
     s.Add(b);
-    s.InsertAfter(Make('e'), nullptr);
-    EXPECT_EQ(Forward(s), "eab");
-    s.InsertAfter(Make('z'), b);
-    EXPECT_EQ(Forward(s), "eabz");
-    EXPECT_EQ(Backward(s), "zbae");
+    s.InsertAfter(MakeInSelectionTest('e'), nullptr);
+    EXPECT_EQ(ForwardInSelectionTest(s), "eab");
+    s.InsertAfter(MakeInSelectionTest('z'), b);
+    EXPECT_EQ(ForwardInSelectionTest(s), "eabz");
+    EXPECT_EQ(BackwardInSelectionTest(s), "zbae");
 
     Selection other;
     ListElem* z = nullptr;
     for (ListElem* e : SelectionIterator(s))
         z = e;
     s.Remove(z);
-    s.Add(Make('y'));
-    EXPECT_EQ(Forward(s), "eaby") << "removing the last makes its predecessor the last";
+    s.Add(MakeInSelectionTest('y'));
+    EXPECT_EQ(ForwardInSelectionTest(s), "eaby") << "removing the last makes its predecessor the last";
     other.Add(z);
-    EXPECT_EQ(Forward(other), "z");
+    EXPECT_EQ(ForwardInSelectionTest(other), "z");
 }
 
 TEST_F(SelectionTest, AWalkKeepsTheEndsItStartedWith) {
     Selection s;
-    s.Add(Make('a'));
+    s.Add(MakeInSelectionTest('a'));
     SelectionIterator walk(s);
-    s.Add(Make('b'));
+    s.Add(MakeInSelectionTest('b'));
     EXPECT_EQ(static_cast<Named*>(walk.Next())->name, 'a');
     EXPECT_EQ(walk.Next(), nullptr);
 }
 
 TEST_F(SelectionTest, MoveAllFromAppendsAndEmptiesTheSource) {
     Selection target, source, empty;
-    target.Add(Make('c'));
-    source.Add(Make('a'));
-    source.Add(Make('b'));
+    target.Add(MakeInSelectionTest('c'));
+    source.Add(MakeInSelectionTest('a'));
+    source.Add(MakeInSelectionTest('b'));
     target.MoveAllFrom(empty);
-    EXPECT_EQ(Forward(target), "c");
+    EXPECT_EQ(ForwardInSelectionTest(target), "c");
     target.MoveAllFrom(source);
-    EXPECT_EQ(Forward(target), "cab");
+    EXPECT_EQ(ForwardInSelectionTest(target), "cab");
     EXPECT_FALSE(source.IsNotEmpty());
     target.MoveAllFrom(target);
-    EXPECT_EQ(Forward(target), "cab");
+    EXPECT_EQ(ForwardInSelectionTest(target), "cab");
 }
 
 TEST_F(SelectionTest, ClearEmptiesEverySharingHandle) {
     Selection a;
-    a.Add(Make('a'));
+    a.Add(MakeInSelectionTest('a'));
     Selection b(a);
     b.Clear();
     EXPECT_EQ(Named::destroyed, 1);
     EXPECT_FALSE(a.IsNotEmpty());
-    a.Add(Make('b'));
-    EXPECT_EQ(Forward(b), "b");
+    a.Add(MakeInSelectionTest('b'));
+    EXPECT_EQ(ForwardInSelectionTest(b), "b");
 }
 
 } // namespace
 
 TEST_F(SelectionTest, ALoneHandleAssignedToItselfKeepsItsList) {
     Selection s;
-    s.Add(Make('a'));
+    s.Add(MakeInSelectionTest('a'));
     Selection& same = s;
     s = same;
     EXPECT_EQ(s.UseCount(), 1);
-    EXPECT_EQ(Forward(s), "a");
+    EXPECT_EQ(ForwardInSelectionTest(s), "a");
     EXPECT_EQ(Named::destroyed, 0);
 }

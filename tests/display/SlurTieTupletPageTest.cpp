@@ -47,9 +47,9 @@
 
 namespace {
 
-constexpr uint8_t kUp = Stem::kUp;
-constexpr uint8_t kDown = Stem::kDown;
-constexpr int kPerSystem = 4;
+constexpr uint8_t kSlurTieTupletPageTestUp = Stem::kUp;
+constexpr uint8_t kSlurTieTupletPageTestDown = Stem::kDown;
+constexpr int kSlurTieTupletPageTestPerSystem = 4;
 
 class SlurTieTupletPage : public ScoreFixture {
 protected:
@@ -58,7 +58,8 @@ protected:
         TestApplication();
         port._zoomRatio = 400;
         port.SetHDC(&surface.dc);
-        score.emplace().Pages({2}).AllPreferences(&port).Staves(&port).Measures(kPerSystem);
+        score.emplace().Pages({2}).AllPreferences(&port).Staves(&port).Measures(
+            kSlurTieTupletPageTestPerSystem);
         ApplyAllPreferences(score->GetDocument());
     }
     void TearDown() override {
@@ -68,7 +69,8 @@ protected:
         ScoreFixture::TearDown();
     }
     Measure* At(int measure) const {
-        return score->MeasuresOf(measure / kPerSystem).at(measure % kPerSystem);
+        return score->MeasuresOf(measure / kSlurTieTupletPageTestPerSystem)
+            .at(measure % kSlurTieTupletPageTestPerSystem);
     }
     MeasureStaff* Cell(int measure, int docStaff) const {
         return score->MeasureStaffAt(At(measure), docStaff);
@@ -146,21 +148,24 @@ TEST_F(SlurTieTupletPage, SlursTiesAndTupletsAreKeptAsAnArtifact) {
     // Measure 1: a rising phrase of quarters, stems up, under a slur.
     const int16_t rising[] = {2, 3, 4, 5};
     for (int i = 0; i < 4; ++i)
-        Note(0, 0, 60 + 260 * i, {rising[i]}, 4, kUp);
+        Note(0, 0, 60 + 260 * i, {rising[i]}, 4, kSlurTieTupletPageTestUp);
     SlurOver(
         0, {{0, 100, Near(2, 150)}, {0, 350, Near(2, 350)}, {0, 650, Near(4, 300)}, {0, 880, Near(5, 150)}});
     // Measure 2: two half notes tied (stems down, tie above), then a slur above three down-stem quarters.
-    TieNotes(Note(1, 0, 80, {7}, 2, kDown)->FirstNote(), Note(1, 0, 560, {7}, 2, kDown)->FirstNote());
+    TieNotes(Note(1, 0, 80, {7}, 2, kSlurTieTupletPageTestDown)->FirstNote(),
+             Note(1, 0, 560, {7}, 2, kSlurTieTupletPageTestDown)->FirstNote());
     // Measure 3: a triplet of eighths, stems down, the bracket over the heads.
     Tuplet(2,
-           {Note(2, 0, 120, {8}, 8, kDown), Note(2, 0, 420, {7}, 8, kDown), Note(2, 0, 720, {6}, 8, kDown)},
+           {Note(2, 0, 120, {8}, 8, kSlurTieTupletPageTestDown),
+            Note(2, 0, 420, {7}, 8, kSlurTieTupletPageTestDown),
+            Note(2, 0, 720, {6}, 8, kSlurTieTupletPageTestDown)},
            3, 2);
     // Measure 4 into measure 5: a tie across the system break, under a slur that crosses it too.
-    Stem* before = Note(3, 0, 100, {8}, 4, kDown);
-    Note(3, 0, 450, {9}, 4, kDown);
-    Stem* tiedFrom = Note(3, 0, 800, {8}, 4, kDown);
-    Stem* tiedTo = Note(4, 0, 100, {8}, 4, kDown);
-    Note(4, 0, 450, {6}, 4, kDown);
+    Stem* before = Note(3, 0, 100, {8}, 4, kSlurTieTupletPageTestDown);
+    Note(3, 0, 450, {9}, 4, kSlurTieTupletPageTestDown);
+    Stem* tiedFrom = Note(3, 0, 800, {8}, 4, kSlurTieTupletPageTestDown);
+    Stem* tiedTo = Note(4, 0, 100, {8}, 4, kSlurTieTupletPageTestDown);
+    Note(4, 0, 450, {6}, 4, kSlurTieTupletPageTestDown);
     TieNotes(tiedFrom->FirstNote(), tiedTo->FirstNote());
     (void)before;
     SlurOver(0, {{3, 120, Near(9, -250)},
@@ -168,28 +173,30 @@ TEST_F(SlurTieTupletPage, SlursTiesAndTupletsAreKeptAsAnArtifact) {
                  {4, 100, Near(11, -350)},
                  {4, 480, Near(7, -200)}});
     // Measure 6: a chord tied to a chord, the ties spread above and below.
-    TieChords(Note(5, 0, 100, {3, 5}, 2, kUp), Note(5, 0, 600, {3, 5}, 2, kUp));
+    TieChords(Note(5, 0, 100, {3, 5}, 2, kSlurTieTupletPageTestUp),
+              Note(5, 0, 600, {3, 5}, 2, kSlurTieTupletPageTestUp));
     // Measure 7: a quintuplet of sixteenths.
     std::vector<Stem*> five;
     const int16_t steps5[] = {3, 4, 5, 4, 2};
     for (int i = 0; i < 5; ++i)
-        five.push_back(Note(6, 0, 60 + 200 * i, {steps5[i]}, 16, kUp));
+        five.push_back(Note(6, 0, 60 + 200 * i, {steps5[i]}, 16, kSlurTieTupletPageTestUp));
     Tuplet(6, five, 5, 4);
     // Measure 8: a sextuplet of eighths in the time of four, and a slur above down-stem notes on the piano's
     // treble staff and one below on its bass staff.
     std::vector<Stem*> six;
     for (int i = 0; i < 6; ++i)
-        six.push_back(Note(7, 0, 50 + 150 * i, {static_cast<int16_t>(3 + i % 3)}, 8, kUp));
+        six.push_back(
+            Note(7, 0, 50 + 150 * i, {static_cast<int16_t>(3 + i % 3)}, 8, kSlurTieTupletPageTestUp));
     Tuplet(7, six, 6, 4);
     const int16_t falling[] = {9, 8, 7};
     for (int i = 0; i < 3; ++i)
-        Note(7, 1, 100 + 350 * i, {falling[i]}, 4, kDown);
+        Note(7, 1, 100 + 350 * i, {falling[i]}, 4, kSlurTieTupletPageTestDown);
     SlurOver(1, {{7, 120, Near(9, -250)},
                  {7, 400, Near(10, -350)},
                  {7, 650, Near(9, -300)},
                  {7, 830, Near(7, -200)}});
     for (int i = 0; i < 3; ++i)
-        Note(7, 2, 100 + 350 * i, {static_cast<int16_t>(2 + i)}, 4, kUp);
+        Note(7, 2, 100 + 350 * i, {static_cast<int16_t>(2 + i)}, 4, kSlurTieTupletPageTestUp);
     SlurOver(
         2, {{7, 140, Near(2, 150)}, {7, 400, Near(1, 300)}, {7, 650, Near(2, 300)}, {7, 840, Near(4, 150)}});
 

@@ -34,9 +34,9 @@
 
 namespace {
 
-constexpr uint8_t kBass = 2;
+constexpr uint8_t kSystemStartsPageTestBass = 2;
 constexpr int kSystems = 3;
-constexpr int kPerSystem = 3;
+constexpr int kSystemStartsPageTestPerSystem = 3;
 
 class SystemStartsPage : public ScoreFixture {
 protected:
@@ -50,10 +50,13 @@ protected:
         score->SystemWidth(Document::_pageWidth - ScoreBuilder::kLeftMargin - ScoreBuilder::kMargin)
             .Pages({kSystems})
             .Staves(&port)
-            .Measures(kPerSystem);
+            .Measures(kSystemStartsPageTestPerSystem);
         ApplyAllPreferences(score->GetDocument());
     }
-    Measure* At(int index) { return score->MeasuresOf(index / kPerSystem).at(index % kPerSystem); }
+    Measure* At(int index) {
+        return score->MeasuresOf(index / kSystemStartsPageTestPerSystem)
+            .at(index % kSystemStartsPageTestPerSystem);
+    }
     MeasureStaff* Cell(int index, int docStaff) { return score->MeasureStaffAt(At(index), docStaff); }
     FontSymbol* Glyph(const std::string& name) {
         return AcquireFontSymbol(&port, score->GetDocument(), name.c_str());
@@ -73,20 +76,23 @@ protected:
 TEST_F(SystemStartsPage, SystemStartsAfterTwoMeasuresASystemAreKeptAsAnArtifact) {
     Document* document = score->GetDocument();
     MemoryManager::Instance()->BeginEdit();
-    for (int index = 0; index < kSystems * kPerSystem; index += kPerSystem)
+    for (int index = 0; index < kSystems * kSystemStartsPageTestPerSystem;
+         index += kSystemStartsPageTestPerSystem)
         for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff) {
-            const uint8_t clef = staff == 2 || (staff == 0 && index > 0) ? kBass : ClafKinds::kTreble;
+            const uint8_t clef =
+                staff == 2 || (staff == 0 && index > 0) ? kSystemStartsPageTestBass : ClafKinds::kTreble;
             score->Clef(&port, At(index), staff, clef);
             const int key = staff == 0 && index > 3 ? -1 : 2;
             Key(index, staff, clef, 0, key);
         }
-    MeasureStaffMeasStaffSymRel::NewMovingClaf(Cell(1, 0), Glyph(ClafKinds::GlyphName(kBass)), kBass, 0, 80,
-                                               500, ClafKinds::Y(kBass));
-    Key(4, 0, kBass, 2, -1);
+    MeasureStaffMeasStaffSymRel::NewMovingClaf(
+        Cell(1, 0), Glyph(ClafKinds::GlyphName(kSystemStartsPageTestBass)), kSystemStartsPageTestBass, 0, 80,
+        500, ClafKinds::Y(kSystemStartsPageTestBass));
+    Key(4, 0, kSystemStartsPageTestBass, 2, -1);
     WindowSheet sheet(&port, Document::_pageWidth, Document::_pageHeight, 10, 10);
     sheet.SetPage(score->PageAt(0));
     SetDrawContext(&port, document, score->PageAt(0), &sheet);
-    SetMeasuresPerSystem(&port, &sheet, document, 1, kSystems * kPerSystem, 2);
+    SetMeasuresPerSystem(&port, &sheet, document, 1, kSystems * kSystemStartsPageTestPerSystem, 2);
     ShiftSystemsToLeftMargin(document);
     RefreshSystemStartSymbols(document);
     UpdateFirstSystemIndents(&port, document);

@@ -104,7 +104,7 @@ TEST_F(WindowSheetTest, InsertFilesOnceAndRemoveMarksTheCellsItLeft) {
     EXPECT_EQ(tail, (std::vector<std::string>{"SetPenColor(16777215)", "DrawLine(1,0,0,0)", kBlack}));
 }
 
-struct HitCase {
+struct HitCaseInWindowSheetTest {
     int16_t currentVoice;
     int32_t h, v;
     int exclude;  // id of the object to skip, 0 for none
@@ -119,7 +119,7 @@ TEST_F(WindowSheetTest, HitTestTakesTheFirstObjectOfAnAllowedVoice) {
         sheet.Insert(nullptr, p, false);
     SheetPatch* byId[] = {nullptr, &voice1, &noVoice, &voice2};
 
-    const HitCase cases[] = {
+    const HitCaseInWindowSheetTest cases[] = {
         {0, 20, 20, 0, 1},  {1, 20, 20, 0, 1}, {2, 20, 20, 0, 2}, // another voice cannot be hit
         {0, 20, 20, 1, 2},                                        // excluded
         {0, 120, 20, 0, 1},                                       // in the second cell of the object
@@ -128,7 +128,7 @@ TEST_F(WindowSheetTest, HitTestTakesTheFirstObjectOfAnAllowedVoice) {
         {1, 20, 70, 0, 0},  {2, 20, 70, 0, 3},                    // voice 2 only for voice 0 or 2
         {0, 60, 70, 0, 0},                                        // nothing there
     };
-    for (const HitCase& c : cases) {
+    for (const HitCaseInWindowSheetTest& c : cases) {
         sheet.SetCurrentVoice(c.currentVoice);
         EXPECT_EQ(sheet.HitTest(c.h, c.v, byId[c.exclude]), byId[c.expected])
             << "voice " << c.currentVoice << " at " << c.h << "," << c.v;

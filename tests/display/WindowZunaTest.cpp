@@ -16,7 +16,7 @@
 namespace {
 
 // A score window with a fixed client area and scroll bars kept in memory.
-class TestWindow : public WindowZuna {
+class TestWindowInWindowZunaTest : public WindowZuna {
 public:
     gdi::IntRect client{0, 0, 600, 800};
     ScrollBar bars[2];
@@ -44,7 +44,7 @@ protected:
     }
     // A piano and violin score of two pages in the window's pool, page 1 drawn.
     void OpenScore() {
-        window = std::make_unique<TestWindow>();
+        window = std::make_unique<TestWindowInWindowZunaTest>();
         MemoryManager::ResumeRecording();
         window->GetPort()->_zoomRatio = 100;
         window->GetPort()->SetHDC(&surface.dc);
@@ -61,7 +61,7 @@ protected:
         return count;
     }
 
-    std::unique_ptr<TestWindow> window;
+    std::unique_ptr<TestWindowInWindowZunaTest> window;
     Surface surface{600, 860};
     std::unique_ptr<ScoreBuilder> score;
 };
@@ -70,7 +70,7 @@ protected:
 
 TEST_F(WindowZunaTest, ConstructionMakesItCurrentWithItsOwnPoolAndDestructionUndoesIt) {
     const int16_t before = WindowZuna::wndCounter;
-    auto* w = new TestWindow();
+    auto* w = new TestWindowInWindowZunaTest();
     EXPECT_EQ(WindowZuna::instance, w);
     EXPECT_EQ(WindowZuna::wndCounter, before + 1);
     EXPECT_EQ(Manager().CurrentPool(), w->GetPool());
@@ -95,7 +95,7 @@ TEST_F(WindowZunaTest, RedrawShowsTheStaffLinesWhereTheModelPutsThem) {
 }
 
 TEST_F(WindowZunaTest, ScrollStepsAreAFiftiethOfThePage) {
-    window = std::make_unique<TestWindow>();
+    window = std::make_unique<TestWindowInWindowZunaTest>();
     window->GetPort()->_zoomRatio = 100;
     window->ComputeScrollSteps();
     EXPECT_EQ(window->HorizontalStep(), 11); // 584 / 50
@@ -156,7 +156,7 @@ TEST(WindowZunaArithmeticTest, FitZoomsScrollStepsAndRanges) {
 }
 
 TEST_F(WindowZunaTest, FitZoomsStayBetweenTheBounds) {
-    window = std::make_unique<TestWindow>();
+    window = std::make_unique<TestWindowInWindowZunaTest>();
     struct Case {
         gdi::IntRect client;
         int zoom;
@@ -178,7 +178,7 @@ TEST_F(WindowZunaTest, FitZoomsStayBetweenTheBounds) {
 }
 
 TEST_F(WindowZunaTest, ZoomKeepsTheRelativeScrollPositionAndScrollsStayInRange) {
-    window = std::make_unique<TestWindow>();
+    window = std::make_unique<TestWindowInWindowZunaTest>();
     window->SetZoom(100);
     // (11 + 584 - 600 + 20) / 11 and (17 + 856 - 800 + 20) / 17.
     EXPECT_EQ(window->bars[0].maximum, 1);

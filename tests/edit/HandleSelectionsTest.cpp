@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr const char* kTest = "HandleSelectionsTest";
+constexpr const char* kHandleSelectionsTestTest = "HandleSelectionsTest";
 
 class HandleSelectionsTest : public HandleWindow {
 protected:
@@ -58,12 +58,13 @@ protected:
         ChordSymbol* chord = score->Chord(port(), measure(0, 0), spec);
         const StemCrd crd = StemAt(0, 0, chord);
         const Point at = StemCP::PlaceFor(port(), crd);
-        return Show(TrackedCreate<StemCP>(kTest, __LINE__, at.h, at.v, crd));
+        return Show(TrackedCreate<StemCP>(kHandleSelectionsTestTest, __LINE__, at.h, at.v, crd));
     }
     MeasureCP* ShowBarLine() {
         const MeasureStaffCrd crd = MeasureStaffAt(0, 1, 0);
         const Point at = MeasureCP::PlaceFor(crd, false);
-        return Show(TrackedCreate<MeasureCP>(kTest, __LINE__, at.h, at.v, crd, uint8_t(0)));
+        return Show(
+            TrackedCreate<MeasureCP>(kHandleSelectionsTestTest, __LINE__, at.h, at.v, crd, uint8_t(0)));
     }
     // A tie between two violin notes of the second measure, as the tie tool makes it, its handle shown.
     TieValueCP* ShowTie() {
@@ -81,9 +82,12 @@ protected:
             TieValueMarkValueRel::Link(tie, mark);
         }
         const Point at = TieValueCP::PlaceFor(port(), tie);
-        return Show(TrackedCreate<TieValueCP>(kTest, __LINE__, at.h, at.v, TieValueCrd(tie), SystemAt(0)));
+        return Show(TrackedCreate<TieValueCP>(kHandleSelectionsTestTest, __LINE__, at.h, at.v,
+                                              TieValueCrd(tie), SystemAt(0)));
     }
-    StaffCP* ShowStaff() { return Show(TrackedCreate<StaffCP>(kTest, __LINE__, 0, 0, StaffAt(0, 1))); }
+    StaffCP* ShowStaff() {
+        return Show(TrackedCreate<StaffCP>(kHandleSelectionsTestTest, __LINE__, 0, 0, StaffAt(0, 1)));
+    }
     // A triplet over three eighths of the violin's first measure, its handles shown.
     IrregularCP* ShowTuplet() {
         Irregular* tuplet = Irregular::Create(3, 2);

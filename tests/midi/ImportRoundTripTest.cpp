@@ -30,9 +30,9 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using BytesInImportRoundTripTest = std::vector<uint8_t>;
 
-Bytes Exported(Document* document) {
+BytesInImportRoundTripTest Exported(Document* document) {
     ExportMidi writer(document, ExportMidi::kDivision);
     writer.BeginFile();
     ExportMidiClock(writer).Tick(0, 0);
@@ -40,7 +40,7 @@ Bytes Exported(Document* document) {
 }
 
 // Every note of a file as "track channel key start length", in order.
-std::vector<std::string> HeardNotes(const Bytes& bytes) {
+std::vector<std::string> HeardNotes(const BytesInImportRoundTripTest& bytes) {
     MidiFileData data;
     EXPECT_EQ(MidiFileReader::Read(bytes, data), MidiFileReader::Error::None);
     std::vector<std::string> notes;
@@ -77,7 +77,7 @@ std::vector<DocStaff*> DocStavesOf(Document* document) {
 // one; the pool that was current before becomes current again when it goes.
 class ImportedScore {
 public:
-    ImportedScore(const Bytes& bytes, const ImportSettings& settings) {
+    ImportedScore(const BytesInImportRoundTripTest& bytes, const ImportSettings& settings) {
         MemoryManager* manager = MemoryManager::Instance();
         _former = manager->CurrentPool();
         NewMemoryPool* pool = manager->NewPool(0);
@@ -139,7 +139,7 @@ protected:
 } // namespace
 
 TEST_F(MinuetRoundTripTest, TheMinuetComesBackAsItWasWritten) {
-    const Bytes file = Exported(document);
+    const BytesInImportRoundTripTest file = Exported(document);
     ImportedScore imported(file, ImportSettings{});
     Document* copy = imported.GetDocument();
     ASSERT_NE(copy, nullptr);
@@ -215,7 +215,7 @@ TEST_F(ScoreRoundTripTest, TiesDotsTripletsTwoVoicesAndTemposComeBack) {
     ImportSettings settings;
     settings.tupletsOn = true;
     settings.tupletFinest = 16; // gaps of a sixteenth and more are searched for tuplets
-    const Bytes file = Exported(Doc());
+    const BytesInImportRoundTripTest file = Exported(Doc());
     ImportedScore imported(file, settings);
     Document* copy = imported.GetDocument();
     ASSERT_NE(copy, nullptr);
@@ -235,6 +235,6 @@ TEST_F(ScoreRoundTripTest, TiesDotsTripletsTwoVoicesAndTemposComeBack) {
         EXPECT_EQ(tempo->GetTempo(), tempos[m]) << m;
     }
     // Sounding alike, but for the tempo change that moved to its measure's start.
-    const Bytes again = Exported(copy);
+    const BytesInImportRoundTripTest again = Exported(copy);
     EXPECT_EQ(HeardNotes(again), HeardNotes(file));
 }

@@ -39,7 +39,8 @@ struct Imported {
     TranscribedTrack track;
 };
 
-Imported Transcribe(const Bytes& file, ImportSettings settings = {}, std::size_t trackIndex = 1) {
+Imported TranscribeInImportTranscriberTest(const Bytes& file, ImportSettings settings = {},
+                                           std::size_t trackIndex = 1) {
     MidiFileData data;
     EXPECT_EQ(MidiFileReader::Read(file, data), MidiFileReader::Error::None);
     Imported out{ImportMeasureMap(data.tracks.at(0), data.division), {}};
@@ -111,7 +112,8 @@ TEST(ImportTranscriberTest, NotesRestsTiesAndDotsOverBarLines) {
          "60/4 62/4"},
     };
     for (const auto& c : cases) {
-        const Imported imported = Transcribe(File(Meter(0, 4, 2), {c.notes}), Unquantised());
+        const Imported imported =
+            TranscribeInImportTranscriberTest(File(Meter(0, 4, 2), {c.notes}), Unquantised());
         ASSERT_EQ(imported.track.voices.size(), 1u) << c.name;
         EXPECT_EQ(Describe(imported.track.voices[0]), c.expected) << c.name;
     }
@@ -122,7 +124,7 @@ TEST(ImportTranscriberTest, HumanisedTimingIsQuantisedAndTripletsAreFound) {
     Bytes humanised = Note(7, 60, 470);
     Append(humanised, Note(5, 62, 480));
     Append(humanised, Note(0, 64, 950));
-    Imported a = Transcribe(File(Meter(0, 4, 2), {humanised}));
+    Imported a = TranscribeInImportTranscriberTest(File(Meter(0, 4, 2), {humanised}));
     EXPECT_EQ(Describe(a.track.voices.at(0)), "60/4 62/4 64/2");
 
     // Triplet eighths (160 ticks) with tuplets allowed: one group of three, twice.
@@ -132,7 +134,7 @@ TEST(ImportTranscriberTest, HumanisedTimingIsQuantisedAndTripletsAreFound) {
     ImportSettings settings;
     settings.tupletsOn = true;
     settings.tupletFinest = 16;
-    Imported t = Transcribe(File(Meter(0, 2, 2), {triplets}), settings);
+    Imported t = TranscribeInImportTranscriberTest(File(Meter(0, 2, 2), {triplets}), settings);
     const TranscribedVoice& voice = t.track.voices.at(0);
     EXPECT_EQ(Describe(voice), "60/8t3:2 61/8t3:2 62/8t3:2 63/8t3:2 64/8t3:2 65/8t3:2");
     EXPECT_EQ(voice.symbols[0].tupletGroup, voice.symbols[2].tupletGroup);
@@ -166,7 +168,7 @@ TEST(ImportTranscriberTest, MetersAndTemposComeFromTheConductorTrack) {
     Append(conductor, Tempo(100, 0));  // ignored
     Append(conductor, Meter(0, 0, 2)); // ignored
     Bytes notes = Note(0, 60, 2880 + 1440 * 2);
-    const Imported imported = Transcribe(File(conductor, {notes}), Unquantised());
+    const Imported imported = TranscribeInImportTranscriberTest(File(conductor, {notes}), Unquantised());
     const ImportMeasureMap& map = imported.map;
     EXPECT_EQ(map.MeterOf(1).beats, 3);
     EXPECT_EQ(map.MeterOf(2).beats, 6);
@@ -185,7 +187,7 @@ TEST(ImportTranscriberTest, ChannelsBecomeVoicesAndTheNinthGoesToTheSecondStaff)
     for (uint8_t ch = 0; ch < 9; ++ch)
         Append(notes, Note(0, uint8_t(50 + ch), 480, ch));
     Append(notes, At(0, {0xFF, 0x03, 0x02, 'V', 'n'}));
-    const Imported imported = Transcribe(File(Meter(0, 4, 2), {notes}), Unquantised());
+    const Imported imported = TranscribeInImportTranscriberTest(File(Meter(0, 4, 2), {notes}), Unquantised());
     ASSERT_EQ(imported.track.voices.size(), 9u);
     EXPECT_EQ(imported.track.voices[0].voice, 1);
     EXPECT_EQ(imported.track.voices[7].voice, 8);
@@ -201,7 +203,8 @@ TEST(ImportTranscriberTest, ACoarseDivisionNeverLoops) {
     // whole tick, and are dropped; a remainder of one tick stays with its note.
     Bytes notes = Note(1, 60, 1);
     Append(notes, Note(1, 62, 25));
-    const Imported imported = Transcribe(File(Meter(0, 4, 2), {notes}, 24), Unquantised());
+    const Imported imported =
+        TranscribeInImportTranscriberTest(File(Meter(0, 4, 2), {notes}, 24), Unquantised());
     ASSERT_EQ(imported.track.voices.size(), 1u);
     EXPECT_EQ(Describe(imported.track.voices[0]), "62/4");
 }

@@ -31,8 +31,8 @@
 namespace {
 
 constexpr int kDivision = ExportMidi::kDivision;
-constexpr int kQuarter = kDivision;
-constexpr int kScoreVelocity = 64;
+constexpr int kMidiFileExportTestQuarter = kDivision;
+constexpr int kMidiFileExportTestScoreVelocity = 64;
 
 // One line of midicsv's listing, split at its commas.
 struct CsvRecord {
@@ -83,7 +83,7 @@ std::vector<CsvRecord> ReadWithMidicsv(const std::string& path) {
     return records;
 }
 
-std::vector<HeardNote> NotesOf(const std::vector<CsvRecord>& records) {
+std::vector<HeardNote> NotesOfInMidiFileExportTest(const std::vector<CsvRecord>& records) {
     std::vector<HeardNote> notes;
     std::map<std::tuple<int, int, int>, std::vector<size_t>> sounding;
     for (const CsvRecord& r : records) {
@@ -110,7 +110,8 @@ std::vector<HeardNote> NotesOf(const std::vector<CsvRecord>& records) {
 }
 
 // The records of one type as "track time fields...".
-std::vector<std::string> Lines(const std::vector<CsvRecord>& records, const std::string& type) {
+std::vector<std::string> LinesInMidiFileExportTest(const std::vector<CsvRecord>& records,
+                                                   const std::string& type) {
     std::vector<std::string> lines;
     for (const CsvRecord& r : records)
         if (r.type == type) {
@@ -180,7 +181,7 @@ int KeyOfWord(const std::string& word, size_t& i) {
 // The notes a musician reads in the minuet, on the tracks of the treble
 // (2) and the bass (3), channel 1, at the score's velocity: three quarters to a measure.
 std::vector<HeardNote> ReadMinuetNotes() {
-    constexpr long kMeasureTicks = 3 * kQuarter;
+    constexpr long kMeasureTicks = 3 * kMidiFileExportTestQuarter;
     std::vector<HeardNote> notes;
     for (int staff : {MinuetScore::kTreble, MinuetScore::kBass})
         for (int m = 0; m < MinuetScore::kMeasures; ++m) {
@@ -194,10 +195,12 @@ std::vector<HeardNote> ReadMinuetNotes() {
                 while (word[i] == '+')
                     keys.push_back(KeyOfWord(word, ++i));
                 const char value = word[i++];
-                long length = value == 'h' ? 2 * kQuarter : value == 'q' ? kQuarter : kQuarter / 2;
+                long length = value == 'h'   ? 2 * kMidiFileExportTestQuarter
+                              : value == 'q' ? kMidiFileExportTestQuarter
+                                             : kMidiFileExportTestQuarter / 2;
                 if (i < word.size() && word[i] == '.') length = length * 3 / 2;
                 for (int key : keys)
-                    notes.push_back({staff + 2, 0, key, kScoreVelocity, onset, length});
+                    notes.push_back({staff + 2, 0, key, kMidiFileExportTestScoreVelocity, onset, length});
                 onset += length;
             }
         }
@@ -265,22 +268,24 @@ TEST_F(MinuetExportTest, TheReaderHearsEveryNoteOfTheMinuetAsTheScoreHoldsIt) {
     std::vector<uint8_t> bytes;
     const std::vector<CsvRecord> records = ExportAndRead(document, folder, "minuet.mid", &bytes);
     ASSERT_FALSE(records.empty());
-    EXPECT_EQ(Lines(records, "Header"), std::vector<std::string>{"0 0 1 3 240"});
+    EXPECT_EQ(LinesInMidiFileExportTest(records, "Header"), std::vector<std::string>{"0 0 1 3 240"});
     // The conductor track: 3/4 and a quarter a second at the start, and nothing else.
     std::vector<std::string> conductor;
     for (const CsvRecord& r : records)
         if (r.track == 1) conductor.push_back(r.type + " " + std::to_string(r.time));
     EXPECT_EQ(conductor,
               (std::vector<std::string>{"Start_track 0", "Time_signature 0", "Tempo 0", "End_track 0"}));
-    EXPECT_EQ(Lines(records, "Time_signature"), std::vector<std::string>{"1 0 3 2 24 8"});
-    EXPECT_EQ(Lines(records, "Tempo"), std::vector<std::string>{"1 0 1000000"});
+    EXPECT_EQ(LinesInMidiFileExportTest(records, "Time_signature"), std::vector<std::string>{"1 0 3 2 24 8"});
+    EXPECT_EQ(LinesInMidiFileExportTest(records, "Tempo"), std::vector<std::string>{"1 0 1000000"});
     // Each hand's track: its volume on channel 1, the staff name, its notes.
-    EXPECT_EQ(Lines(records, "Control_c"), (std::vector<std::string>{"2 0 0 7 127", "3 0 0 7 127"}));
-    EXPECT_EQ(Lines(records, "Title_t"), (std::vector<std::string>{"2 0 \"Piano\"", "3 0 \"Piano\""}));
-    EXPECT_EQ(NotesOf(records), ReadMinuetNotes());
+    EXPECT_EQ(LinesInMidiFileExportTest(records, "Control_c"),
+              (std::vector<std::string>{"2 0 0 7 127", "3 0 0 7 127"}));
+    EXPECT_EQ(LinesInMidiFileExportTest(records, "Title_t"),
+              (std::vector<std::string>{"2 0 \"Piano\"", "3 0 \"Piano\""}));
+    EXPECT_EQ(NotesOfInMidiFileExportTest(records), ReadMinuetNotes());
     // Each part track ends with its last note.
-    const long end = 32 * 3 * kQuarter;
-    EXPECT_EQ(Lines(records, "End_track"),
+    const long end = 32 * 3 * kMidiFileExportTestQuarter;
+    EXPECT_EQ(LinesInMidiFileExportTest(records, "End_track"),
               (std::vector<std::string>{"1 0", "2 " + std::to_string(end), "3 " + std::to_string(end)}));
 }
 
@@ -341,13 +346,14 @@ TEST_F(ScoreExportTest, TiesTupletsGraceNotesVoicesAndTempoChangesReachTheFile) 
     const std::vector<CsvRecord> records = ExportAndRead(Doc(), folder, "score.mid");
     ASSERT_FALSE(records.empty());
     // The conductor, the treble's slot 1, the bass's slot 1, the bass's slot 2.
-    EXPECT_EQ(Lines(records, "Header"), std::vector<std::string>{"0 0 1 4 240"});
-    EXPECT_EQ(Lines(records, "Tempo"),
+    EXPECT_EQ(LinesInMidiFileExportTest(records, "Header"), std::vector<std::string>{"0 0 1 4 240"});
+    EXPECT_EQ(LinesInMidiFileExportTest(records, "Tempo"),
               (std::vector<std::string>{"1 0 666666", "1 960 1000000", "1 1440 500000"}));
-    EXPECT_EQ(Lines(records, "Program_c"), (std::vector<std::string>{"2 0 0 0", "4 0 1 32"}));
-    EXPECT_EQ(Lines(records, "Control_c"),
+    EXPECT_EQ(LinesInMidiFileExportTest(records, "Program_c"),
+              (std::vector<std::string>{"2 0 0 0", "4 0 1 32"}));
+    EXPECT_EQ(LinesInMidiFileExportTest(records, "Control_c"),
               (std::vector<std::string>{"2 0 0 7 127", "3 0 0 7 127", "4 0 1 7 100"}));
-    EXPECT_EQ(Lines(records, "Title_t"),
+    EXPECT_EQ(LinesInMidiFileExportTest(records, "Title_t"),
               (std::vector<std::string>{"2 0 \"Piano\"", "3 0 \"Piano\"", "4 0 \"Piano\""}));
     // Treble keys by staff step in the treble clef: 3 G4, 4 A4, 5 B4, 6 C5, 7 D5, 8 E5.
     const std::vector<HeardNote> expected = [] {
@@ -364,7 +370,7 @@ TEST_F(ScoreExportTest, TiesTupletsGraceNotesVoicesAndTempoChangesReachTheFile) 
         std::sort(notes.begin(), notes.end());
         return notes;
     }();
-    std::vector<HeardNote> heard = NotesOf(records);
+    std::vector<HeardNote> heard = NotesOfInMidiFileExportTest(records);
     // The bass's whole note is checked by its place; its key is the bass staff's.
     auto whole = std::find_if(heard.begin(), heard.end(), [](const HeardNote& n) { return n.track == 3; });
     ASSERT_NE(whole, heard.end());
@@ -392,9 +398,10 @@ TEST_F(ScoreExportTest, MeasuresTakeTheLengthOfTheirMeter) {
             TimelineCheck::Rebuild(Doc());
         });
         const std::vector<CsvRecord> records = ExportAndRead(Doc(), folder, "meter.mid");
-        EXPECT_EQ(Lines(records, "Time_signature"), std::vector<std::string>{std::string("1 0 ") + c.meter})
+        EXPECT_EQ(LinesInMidiFileExportTest(records, "Time_signature"),
+                  std::vector<std::string>{std::string("1 0 ") + c.meter})
             << c.beats << "/" << c.unit;
-        const std::vector<HeardNote> notes = NotesOf(records);
+        const std::vector<HeardNote> notes = NotesOfInMidiFileExportTest(records);
         ASSERT_EQ(notes.size(), 1u);
         EXPECT_EQ(notes[0].start, c.second) << c.beats << "/" << c.unit;
     }
@@ -407,6 +414,8 @@ TEST_F(ScoreExportTest, AnOverfullMeasureEndsItsNotesAtTheBarLineAndDropsWhatSta
     InStep([&] { score->Time(Port(), At(0), kTreble, 2, 4); });
     Rebuild();
     const std::vector<CsvRecord> records = ExportAndRead(Doc(), folder, "overfull.mid");
-    EXPECT_EQ(NotesOf(records),
-              (std::vector<HeardNote>{{2, 0, 71, 64, 0, kQuarter}, {2, 0, 72, 64, kQuarter, kQuarter}}));
+    EXPECT_EQ(
+        NotesOfInMidiFileExportTest(records),
+        (std::vector<HeardNote>{{2, 0, 71, 64, 0, kMidiFileExportTestQuarter},
+                                {2, 0, 72, 64, kMidiFileExportTestQuarter, kMidiFileExportTestQuarter}}));
 }

@@ -38,7 +38,7 @@ void ChooseCombo(ui::Dialog& dialog, int id, int row) {
     emit combo->activated(row);
 }
 
-void ChooseListEntry(ui::Dialog& dialog, int id, int row) {
+void ChooseListEntryInMidiSetupDialogsTest(ui::Dialog& dialog, int id, int row) {
     static_cast<QListWidget*>(dialog.Item(id).Widget())->setCurrentRow(row);
 }
 
@@ -156,7 +156,7 @@ TEST_F(MidiSetupDialogsTest, ThePortDialogsListTheSynthesiserFirstAndKeepDeviceN
             EXPECT_EQ(dialog.Item(DPort::kList).CurSel(), 2);
             EXPECT_FALSE(dialog.Item(DPort::kMissing).IsVisible());
             static_cast<QAbstractButton*>(dialog.Item(DPort::kAllPorts).Widget())->click();
-            ChooseListEntry(dialog, DPort::kList, 0);
+            ChooseListEntryInMidiSetupDialogsTest(dialog, DPort::kList, 0);
             dialog.OnOK();
         });
         EXPECT_EQ(dialog.GetDevice(), -1);

@@ -62,10 +62,10 @@ namespace {
 
 constexpr int kMinuetBeatUnit = 4;
 constexpr int kClocksPerBeat = 32000;
-constexpr int kScoreVelocity = 64;
+constexpr int kMinuetTimelineTestScoreVelocity = 64;
 
 // The key of a note written as the builder reads it ("F#5"), middle C 60.
-int KeyOf(const std::string& word, size_t& i) {
+int KeyOfInMinuetTimelineTest(const std::string& word, size_t& i) {
     static const int kSemitones[] = {9, 11, 0, 2, 4, 5, 7}; // A .. G
     int key = kSemitones[word[i++] - 'A'];
     if (word[i] == '#') {
@@ -82,7 +82,8 @@ std::string EventLine(int measure, double wholes, bool on, int key, int staff) {
     const int clock = static_cast<int>((beats - static_cast<int>(beats)) * kClocksPerBeat);
     std::ostringstream line;
     line << "measure " << measure << " beat " << beat << " clock " << clock << (on ? " on" : " off")
-         << " key " << key << " velocity " << (on ? kScoreVelocity : 0) << " staff " << staff << " voice 1";
+         << " key " << key << " velocity " << (on ? kMinuetTimelineTestScoreVelocity : 0) << " staff "
+         << staff << " voice 1";
     return line.str();
 }
 
@@ -98,9 +99,9 @@ std::vector<std::string> ReadMinuet() {
             while (words >> word) {
                 std::vector<int> keys;
                 size_t i = 0;
-                keys.push_back(KeyOf(word, i));
+                keys.push_back(KeyOfInMinuetTimelineTest(word, i));
                 while (word[i] == '+')
-                    keys.push_back(KeyOf(word, ++i));
+                    keys.push_back(KeyOfInMinuetTimelineTest(word, ++i));
                 const char value = word[i++];
                 double length = value == 'h' ? 0.5 : value == 'q' ? 0.25 : 0.125;
                 if (i < word.size() && word[i] == '.') length *= 1.5;

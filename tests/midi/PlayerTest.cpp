@@ -22,8 +22,8 @@
 namespace {
 
 constexpr int32_t kStart = ZunaPlay::kLeadIn;
-constexpr int32_t kQuarter = 240;
-constexpr int32_t kMinuetMeasure = 3 * kQuarter;
+constexpr int32_t kPlayerTestQuarter = 240;
+constexpr int32_t kMinuetMeasure = 3 * kPlayerTestQuarter;
 constexpr int kMinuetVelocity = 64;
 
 // The key of a note as the builder writes it ("F#5"), middle C 60.
@@ -83,10 +83,11 @@ protected:
                     const int32_t measureStart = kStart + m * kMinuetMeasure;
                     for (int key : keys) {
                         lines.push_back(
-                            Stamped(measureStart + int32_t(onset * 4 * kQuarter),
+                            Stamped(measureStart + int32_t(onset * 4 * kPlayerTestQuarter),
                                     prefix + std::to_string(key) + " " + std::to_string(velocity)));
-                        lines.push_back(Stamped(measureStart + int32_t((onset + length) * 4 * kQuarter),
-                                                prefix + std::to_string(key) + " 0"));
+                        lines.push_back(
+                            Stamped(measureStart + int32_t((onset + length) * 4 * kPlayerTestQuarter),
+                                    prefix + std::to_string(key) + " 0"));
                     }
                     onset += length;
                 }
@@ -166,16 +167,17 @@ TEST_P(PlayerTempoTest, ATempoChangeCountsFromItsBeat) {
     EXPECT_EQ(FirstStrikeAfter(port.messages, c.thirdMeasure - 10), c.thirdMeasure);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tempos, PlayerTempoTest,
-                         ::testing::Values(
-                             // 120 from measure 2: it lasts half as long.
-                             TempoCase{1, 1, 120, kStart + kMinuetMeasure + kMinuetMeasure / 2},
-                             // 120 from beat 3 of measure 1: two beats at 60, one at 120.
-                             TempoCase{0, 3, 120, kStart + 2 * kQuarter + kQuarter / 2 + kMinuetMeasure / 2},
-                             // 30 from the start: twice as long.
-                             TempoCase{0, 1, 30, kStart + 4 * kMinuetMeasure},
-                             // A tempo of 0 plays at 60.
-                             TempoCase{0, 1, 0, kStart + 2 * kMinuetMeasure}));
+INSTANTIATE_TEST_SUITE_P(
+    Tempos, PlayerTempoTest,
+    ::testing::Values(
+        // 120 from measure 2: it lasts half as long.
+        TempoCase{1, 1, 120, kStart + kMinuetMeasure + kMinuetMeasure / 2},
+        // 120 from beat 3 of measure 1: two beats at 60, one at 120.
+        TempoCase{0, 3, 120, kStart + 2 * kPlayerTestQuarter + kPlayerTestQuarter / 2 + kMinuetMeasure / 2},
+        // 30 from the start: twice as long.
+        TempoCase{0, 1, 30, kStart + 4 * kMinuetMeasure},
+        // A tempo of 0 plays at 60.
+        TempoCase{0, 1, 0, kStart + 2 * kMinuetMeasure}));
 
 TEST_F(PlayerTest, TheMetronomeCountsInAMeasureAndClicksEveryBeat) {
     SetPrefMetronomeOn(1);
@@ -242,8 +244,8 @@ double Roughness(const WavSound& wav, size_t from, size_t to) {
 TEST_F(PlayerTest, TheSynthesiserSoundsTheMinuetWhereTheScorePutsItsNotes) {
     ASSERT_FALSE(SynthOutput::SoundFontPath().empty()) << "no General MIDI SoundFont installed";
     constexpr int kRate = 24000;
-    constexpr int kFramesPerUnit = kRate / kQuarter; // one block per clock unit
-    constexpr int32_t kTail = kQuarter;
+    constexpr int kFramesPerUnit = kRate / kPlayerTestQuarter; // one block per clock unit
+    constexpr int32_t kTail = kPlayerTestQuarter;
     QDir().mkpath(ZUNA_TEST_ARTIFACTS);
     const QString path = QStringLiteral(ZUNA_TEST_ARTIFACTS "/minuet-synth.wav");
     QFile::remove(path);
@@ -266,7 +268,7 @@ TEST_F(PlayerTest, TheSynthesiserSoundsTheMinuetWhereTheScorePutsItsNotes) {
     size_t first = 0;
     while (first < wav.Frames() && std::abs(wav.Left(first)) < 64)
         ++first;
-    EXPECT_NEAR(double(first) / kRate, double(kStart) / kQuarter, 0.01);
+    EXPECT_NEAR(double(first) / kRate, double(kStart) / kPlayerTestQuarter, 0.01);
     // Every distinct strike of the score roughens the sound in the 20 ms after
     // it, against the 20 ms that end 5 ms before it.
     std::vector<int32_t> strikes;

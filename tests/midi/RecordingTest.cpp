@@ -74,7 +74,7 @@ struct Played {
 
 constexpr int32_t kCaptureStart = 5000; // the clock time of the record start point
 
-uint32_t Message(uint8_t status, uint8_t key, uint8_t velocity) {
+uint32_t MessageInRecordingTest(uint8_t status, uint8_t key, uint8_t velocity) {
     return uint32_t(status) | (uint32_t(key) << 8) | (uint32_t(velocity) << 16);
 }
 
@@ -138,8 +138,9 @@ protected:
         RecordCapture::OpenAt(kCaptureStart);
         std::vector<std::pair<int32_t, uint32_t>> messages;
         for (const Played& p : phrase) {
-            messages.push_back({p.on, Message(uint8_t(0x90 | channel), p.key, p.velocity)});
-            if (p.off >= 0) messages.push_back({p.off, Message(uint8_t(0x80 | channel), p.key, 64)});
+            messages.push_back({p.on, MessageInRecordingTest(uint8_t(0x90 | channel), p.key, p.velocity)});
+            if (p.off >= 0)
+                messages.push_back({p.off, MessageInRecordingTest(uint8_t(0x80 | channel), p.key, 64)});
         }
         std::stable_sort(messages.begin(), messages.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -371,9 +372,9 @@ TEST_F(RecordingTest, StepTimeChordsAndRestsAreOneUndoableStep) {
         for (const Step& step : steps) {
             item = step.item;
             for (uint8_t key : step.keys)
-                WinMidiPort::MidiInputCallback(Message(0x90, key, 70), false, true, 0);
+                WinMidiPort::MidiInputCallback(MessageInRecordingTest(0x90, key, 70), false, true, 0);
             for (auto key = step.keys.rbegin(); key != step.keys.rend(); ++key)
-                WinMidiPort::MidiInputCallback(Message(0x90, *key, 0), false, true,
+                WinMidiPort::MidiInputCallback(MessageInRecordingTest(0x90, *key, 0), false, true,
                                                0); // velocity 0: a release
             while (!WinMidiPort::Instance()->IsInputEmpty())
                 task.Poll();
@@ -396,7 +397,7 @@ TEST_F(RecordingTest, TheInputThreadFeedsTheQueueWhichDropsAndCountsTheNewest) {
     ZunaInput::SetInputOpener([&](int, std::function<void(uint32_t)> callback) {
         player = std::thread([callback, &played] {
             for (int i = 0; i < 25; ++i)
-                callback(Message(0x90, uint8_t(60 + i), 80));
+                callback(MessageInRecordingTest(0x90, uint8_t(60 + i), 80));
             played = true;
         });
         return true;
@@ -435,8 +436,10 @@ TEST_F(RecordingTest, ARealTimeTaskRecordsWhileTheScorePlaysAndIsOneUndoableStep
         ASSERT_TRUE(RecordCapture::Capturing());
         const int32_t start = RecordCapture::StartTime();
         for (const Played& p : std::vector<Played>{{64, 4, 236}, {65, 242, 479}, {67, 483, 950}}) {
-            WinMidiPort::MidiInputCallback(Message(0x90, p.key, 80), true, false, start + p.on);
-            WinMidiPort::MidiInputCallback(Message(0x80, p.key, 0), true, false, start + p.off);
+            WinMidiPort::MidiInputCallback(MessageInRecordingTest(0x90, p.key, 80), true, false,
+                                           start + p.on);
+            WinMidiPort::MidiInputCallback(MessageInRecordingTest(0x80, p.key, 0), true, false,
+                                           start + p.off);
             task.Poll();
             task.Poll();
         }

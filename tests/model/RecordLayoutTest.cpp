@@ -68,7 +68,7 @@
 
 namespace {
 
-struct Record {
+struct RecordInRecordLayoutTest {
     const char* name;
     std::vector<unsigned char> (*construct)();
     std::set<size_t> virtualTableWords;
@@ -97,7 +97,7 @@ template <class T> std::vector<unsigned char> Constructed() {
             __VA_ARGS__                                                                                      \
         }                                                                                                    \
     }
-const Record kRecords[] = {
+const RecordInRecordLayoutTest kRecords[] = {
     RECORD(Document, 0),
     RECORD(Page, 0),
     RECORD(System, 0),
@@ -156,7 +156,7 @@ const Record kRecords[] = {
 };
 
 TEST(RecordLayoutTest, ConstructionWritesTheVirtualTableWordsAtTheirOffsetsAndNoField) {
-    for (const Record& record : kRecords) {
+    for (const RecordInRecordLayoutTest& record : kRecords) {
         std::vector<unsigned char> bytes = record.construct();
         for (size_t offset = 0; offset < bytes.size(); ++offset) {
             if (record.virtualTableWords.count(offset)) {

@@ -21,7 +21,7 @@ using namespace ui;
 namespace {
 
 constexpr int kBox = 3001;
-constexpr int kField = 1013;
+constexpr int kDialogLayoutTestField = 1013;
 constexpr int kSpin = 1024;
 constexpr int kArrowsAlone = 1026;
 constexpr int kFirstRadio = 1019;
@@ -34,7 +34,7 @@ DialogTemplate LaidOutTemplate() {
     return {.id = 7200, .caption = "Disposé", .controls = {
         {.id = kBox, .kind = ControlKind::GroupBox, .text = "Cadre", .cell = {0, 0}},
         {.kind = ControlKind::Static, .text = "De la mesure", .cell = {0, 0}, .box = kBox},
-        {.id = kField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = kDigitsOnly, .cell = {0, 1}, .box = kBox},
+        {.id = kDialogLayoutTestField, .kind = ControlKind::Edit, .rect = {0, 0, kFieldWidth, 0}, .style = kDigitsOnly, .cell = {0, 1}, .box = kBox},
         {.id = kSpin, .kind = ControlKind::Spin, .cell = {0, 2}, .box = kBox},
         {.id = kFirstRadio, .kind = ControlKind::RadioButton, .text = "gauche", .style = kGroup, .cell = {1, 0}, .box = kBox},
         {.id = kSecondRadio, .kind = ControlKind::RadioButton, .text = "droite", .cell = {1, 1, 1, 2}, .box = kBox},
@@ -67,7 +67,8 @@ TEST_F(DialogLayoutTest, ControlsStandInTheCellsOfTheirBoxes) {
     ASSERT_NE(grid, nullptr);
     const struct {
         int id, row, column, columnSpan;
-    } cells[] = {{kField, 0, 1, 1}, {kSpin, 0, 2, 1}, {kFirstRadio, 1, 0, 1}, {kSecondRadio, 1, 1, 2}};
+    } cells[] = {
+        {kDialogLayoutTestField, 0, 1, 1}, {kSpin, 0, 2, 1}, {kFirstRadio, 1, 0, 1}, {kSecondRadio, 1, 1, 2}};
     for (const auto& c : cells) {
         const int index = grid->indexOf(dialog.Item(c.id).Widget());
         ASSERT_GE(index, 0) << c.id;
@@ -81,10 +82,11 @@ TEST_F(DialogLayoutTest, ControlsStandInTheCellsOfTheirBoxes) {
     EXPECT_LT(Geometry(kBox).bottom(), Geometry(kArrowsAlone).top());
     EXPECT_LT(Geometry(kArrowsAlone).bottom(), Geometry(kPictureButton).top());
     // Within the box, each control inside it.
-    for (int id : {kField, kSpin, kFirstRadio, kSecondRadio})
+    for (int id : {kDialogLayoutTestField, kSpin, kFirstRadio, kSecondRadio})
         EXPECT_TRUE(Geometry(kBox).contains(Geometry(id))) << id;
     // A width given in dialog units fixes the field's width.
-    EXPECT_EQ(Geometry(kField).width(), dialog.MapDialogRect(QRect(0, 0, kFieldWidth, 0)).width());
+    EXPECT_EQ(Geometry(kDialogLayoutTestField).width(),
+              dialog.MapDialogRect(QRect(0, 0, kFieldWidth, 0)).width());
 }
 
 TEST_F(DialogLayoutTest, OkAndCancelStandInARowBelowCancelAtTheLeft) {
@@ -99,24 +101,25 @@ TEST_F(DialogLayoutTest, OkAndCancelStandInARowBelowCancelAtTheLeft) {
 
 TEST_F(DialogLayoutTest, TheArrowsStepTheirBuddyFieldWithinTheRange) {
     std::vector<Notification> heard;
-    dialog.OnNotify(kField, Notification::Changed, [&heard] { heard.push_back(Notification::Changed); });
+    dialog.OnNotify(kDialogLayoutTestField, Notification::Changed,
+                    [&heard] { heard.push_back(Notification::Changed); });
     dialog.OnNotify(kSpin, Notification::Scrolled, [&heard] { heard.push_back(Notification::Scrolled); });
     DialogControl spin = dialog.Item(kSpin);
     spin.SetRange(1, 3);
-    spin.SetBuddy(dialog.Item(kField));
-    dialog.SetItemInt(kField, 2);
+    spin.SetBuddy(dialog.Item(kDialogLayoutTestField));
+    dialog.SetItemInt(kDialogLayoutTestField, 2);
     heard.clear();
     auto* arrows = static_cast<DialogUpDown*>(spin.Widget());
     arrows->UpArrow()->click();
-    EXPECT_EQ(dialog.ItemText(kField), "3");
+    EXPECT_EQ(dialog.ItemText(kDialogLayoutTestField), "3");
     EXPECT_EQ(heard, (std::vector<Notification>{Notification::Changed, Notification::Scrolled}));
     arrows->UpArrow()->click(); // never past the range
-    EXPECT_EQ(dialog.ItemText(kField), "3");
+    EXPECT_EQ(dialog.ItemText(kDialogLayoutTestField), "3");
     // The arrows start from the number the field shows; the down key in the field steps too.
-    dialog.SetItemInt(kField, 2);
+    dialog.SetItemInt(kDialogLayoutTestField, 2);
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-    QCoreApplication::sendEvent(dialog.Item(kField).Widget(), &down);
-    EXPECT_EQ(dialog.ItemText(kField), "1");
+    QCoreApplication::sendEvent(dialog.Item(kDialogLayoutTestField).Widget(), &down);
+    EXPECT_EQ(dialog.ItemText(kDialogLayoutTestField), "1");
     EXPECT_EQ(spin.Pos(), 1);
 }
 
@@ -143,8 +146,9 @@ TEST_F(DialogLayoutTest, ArrowsWithoutBuddyReportOnlyTheUsersSteps) {
 
 TEST_F(DialogLayoutTest, ANumericFieldOutsideItsBoundsTakesTheBoundWithABeep) {
     std::vector<int> values;
-    dialog.OnNotify(kField, Notification::Changed,
-                    [this, &values] { values.push_back(dialog.BoundItemInt(kField, 1, 40)); });
+    dialog.OnNotify(kDialogLayoutTestField, Notification::Changed, [this, &values] {
+        values.push_back(dialog.BoundItemInt(kDialogLayoutTestField, 1, 40));
+    });
     const struct {
         const char* typed;
         const char* shown;
@@ -153,8 +157,8 @@ TEST_F(DialogLayoutTest, ANumericFieldOutsideItsBoundsTakesTheBoundWithABeep) {
     for (const auto& c : cases) {
         const int before = dialog.BeepCount();
         values.clear();
-        dialog.SetItemText(kField, QString::fromUtf8(c.typed));
-        EXPECT_EQ(dialog.ItemText(kField), c.shown) << c.typed;
+        dialog.SetItemText(kDialogLayoutTestField, QString::fromUtf8(c.typed));
+        EXPECT_EQ(dialog.ItemText(kDialogLayoutTestField), c.shown) << c.typed;
         EXPECT_EQ(dialog.BeepCount() - before, c.beeps) << c.typed;
         // The bound written back reports again and is kept as it stands.
         ASSERT_FALSE(values.empty());

@@ -12,7 +12,7 @@
 using namespace ui;
 
 namespace {
-constexpr int kField = 1001;
+constexpr int kDialogTestField = 1001;
 constexpr int kList = 1002;
 constexpr int kCombo = 1003;
 constexpr int kCheck = 1005;
@@ -23,7 +23,7 @@ DialogTemplate TestTemplate() {
             "Essai",
             QSize(200, 160),
             {
-                {kField, ControlKind::Edit, "", QRect(10, 10, 60, 12), kDigitsOnly},
+                {kDialogTestField, ControlKind::Edit, "", QRect(10, 10, 60, 12), kDigitsOnly},
                 {kList, ControlKind::ListBox, "", QRect(10, 30, 80, 60)},
                 {kCombo, ControlKind::ComboBox, "", QRect(100, 10, 60, 60)},
                 {kCheck, ControlKind::CheckBox, "Case", QRect(100, 30, 60, 12)},
@@ -44,22 +44,22 @@ struct DialogFixture : ::testing::Test {
 } // namespace
 
 TEST_F(DialogFixture, ControlsAreFoundById) {
-    EXPECT_EQ(dialog.Item(kField).Kind(), ControlKind::Edit);
+    EXPECT_EQ(dialog.Item(kDialogTestField).Kind(), ControlKind::Edit);
     EXPECT_EQ(dialog.Item(kList).Kind(), ControlKind::ListBox);
     EXPECT_TRUE(dialog.HasItem(kIdOk));
     EXPECT_FALSE(dialog.Item(4242).IsValid());
     // An empty digit field reads as 0.
-    EXPECT_EQ(dialog.ItemInt(kField), 0);
-    dialog.SetItemInt(kField, 37);
-    EXPECT_EQ(dialog.ItemText(kField), QStringLiteral("37"));
+    EXPECT_EQ(dialog.ItemInt(kDialogTestField), 0);
+    dialog.SetItemInt(kDialogTestField, 37);
+    EXPECT_EQ(dialog.ItemText(kDialogTestField), QStringLiteral("37"));
     dialog.CheckItem(kCheck, true);
     EXPECT_TRUE(dialog.IsItemChecked(kCheck));
 }
 
 TEST_F(DialogFixture, ATextFieldReportsProgramChanges) {
-    Listen(kField, Notification::Changed);
-    dialog.SetItemText(kField, QStringLiteral("12"));
-    EXPECT_EQ(heard, (std::vector<std::pair<int, Notification>>{{kField, Notification::Changed}}));
+    Listen(kDialogTestField, Notification::Changed);
+    dialog.SetItemText(kDialogTestField, QStringLiteral("12"));
+    EXPECT_EQ(heard, (std::vector<std::pair<int, Notification>>{{kDialogTestField, Notification::Changed}}));
 }
 
 TEST_F(DialogFixture, ListComboAndSliderReportOnlyTheUser) {
@@ -97,7 +97,7 @@ TEST_F(DialogFixture, TheOkButtonEndsTheModalRun) {
         InitDialog(bool* f) : Dialog(TestTemplate()), flag(f) {}
         bool OnInitDialog() override {
             *flag = true;
-            SetItemText(kField, QStringLiteral("5"));
+            SetItemText(kDialogTestField, QStringLiteral("5"));
             return true;
         }
     } modal(&initialised);
@@ -105,7 +105,7 @@ TEST_F(DialogFixture, TheOkButtonEndsTheModalRun) {
                        [&modal] { static_cast<QPushButton*>(modal.Item(kIdOk).Widget())->click(); });
     EXPECT_EQ(modal.DoModal(), kIdOk);
     EXPECT_TRUE(initialised);
-    EXPECT_EQ(modal.ItemText(kField), QStringLiteral("5"));
+    EXPECT_EQ(modal.ItemText(kDialogTestField), QStringLiteral("5"));
 }
 
 TEST(DialogTemplatesTest, DialogsAreMadeFromRegisteredTemplates) {

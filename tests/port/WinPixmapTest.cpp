@@ -11,8 +11,8 @@
 
 namespace {
 // The score window's port (1500 page units are 72 pixels at zoom 100) on a surface.
-struct Window : Surface {
-    explicit Window(int16_t zoom, Point offset = {0, 0})
+struct WindowInWinPixmapTest : Surface {
+    explicit WindowInWinPixmapTest(int16_t zoom, Point offset = {0, 0})
         : Surface(160, 160), port(nullptr, 1500, 1500, 72, 72) {
         port._zoomRatio = zoom;
         port.SetDeviceOffset(offset.h, offset.v);
@@ -32,7 +32,7 @@ struct Window : Surface {
     WinPort port;
 };
 
-std::unique_ptr<WinPixmap> Save(WinPort& port, const Rect& r) {
+std::unique_ptr<WinPixmap> SaveInWinPixmapTest(WinPort& port, const Rect& r) {
     return std::unique_ptr<WinPixmap>(static_cast<WinPixmap*>(port.SaveBits(&r, 1)));
 }
 
@@ -64,10 +64,10 @@ TEST(WinPixmap, SaveAndRestoreOnWholePixels) {
     };
     for (const CopyCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << " left " << c.page.left);
-        Window w(c.zoom, c.offset);
+        WindowInWinPixmapTest w(c.zoom, c.offset);
         w.Scribble();
         const QImage before = w.image.copy();
-        auto pixmap = Save(w.port, c.page);
+        auto pixmap = SaveInWinPixmapTest(w.port, c.page);
         const Rect device = w.Device(c.page);
         ASSERT_EQ(pixmap->GetBitmap()->Width(), device.right - device.left);
         ASSERT_EQ(pixmap->GetBitmap()->Height(), device.bottom - device.top);
@@ -82,11 +82,11 @@ TEST(WinPixmap, SaveAndRestoreOnWholePixels) {
 }
 
 TEST(WinPixmap, RestoreMovesByTheOriginButSaveDoesNot) {
-    Window w(100);
+    WindowInWinPixmapTest w(100);
     w.Scribble();
     const QImage before = w.image.copy();
     w.port.SetOrigin(-500, -1000); // 24 and 48 pixels
-    auto pixmap = Save(w.port, Rect{0, 0, 500, 500});
+    auto pixmap = SaveInWinPixmapTest(w.port, Rect{0, 0, 500, 500});
     EXPECT_EQ(pixmap->GetBitmap()->Image(), before.copy(0, 0, 24, 24));
     w.Clear();
     w.port.RestoreBits(pixmap.get(), 1);
@@ -100,7 +100,7 @@ TEST(WinPixmap, DrawingLandsOnTheWindowsPixels) {
     for (int16_t zoom : {100, 105, 133, 47}) {
         for (int left : {1013, 1000, 77}) {
             SCOPED_TRACE(testing::Message() << "zoom " << zoom << " left " << left);
-            Window direct(zoom, {-5, 0});
+            WindowInWinPixmapTest direct(zoom, {-5, 0});
             auto draw = [](GraphicPort& port) {
                 PortColor black = 0;
                 port.SetPenSize(1, 1);
@@ -116,8 +116,8 @@ TEST(WinPixmap, DrawingLandsOnTheWindowsPixels) {
             draw(direct.port);
             ASSERT_GT(direct.InkCount(), 50);
             const Rect page{left, 211, 3100, 2400};
-            Window copied(zoom, {-5, 0});
-            auto pixmap = Save(copied.port, page);
+            WindowInWinPixmapTest copied(zoom, {-5, 0});
+            auto pixmap = SaveInWinPixmapTest(copied.port, page);
             draw(*pixmap);
             copied.port.RestoreBits(pixmap.get(), 1);
             EXPECT_EQ(copied.image, direct.image);
@@ -128,12 +128,12 @@ TEST(WinPixmap, DrawingLandsOnTheWindowsPixels) {
 // The drag's composition: a copy of the window, the clean background of an
 // older copy put back into it, then a piece cut out of it again.
 TEST(WinPixmap, CopiesBetweenPixmaps) {
-    Window w(105, {-3, 2});
+    WindowInWinPixmapTest w(105, {-3, 2});
     w.Scribble();
     const QImage scribbled = w.image.copy();
-    auto background = Save(w.port, Rect{300, 300, 1200, 1100});
+    auto background = SaveInWinPixmapTest(w.port, Rect{300, 300, 1200, 1100});
     w.Clear();
-    auto compose = Save(w.port, Rect{700, 0, 2000, 1500}); // all white
+    auto compose = SaveInWinPixmapTest(w.port, Rect{700, 0, 2000, 1500}); // all white
     compose->RestoreBits(background.get(), 1);
 
     const Rect from = w.Device(Rect{300, 300, 1200, 1100});
@@ -161,15 +161,15 @@ TEST(WinPixmap, CopiesBetweenPixmaps) {
               composed.copy(p.left - to.left, p.top - to.top, to.right - p.left, p.bottom - p.top));
 
     // Pixmaps that share no pixel copy nothing.
-    auto far = Save(w.port, Rect{2500, 2500, 3000, 3000});
+    auto far = SaveInWinPixmapTest(w.port, Rect{2500, 2500, 3000, 3000});
     const QImage farBefore = far->GetBitmap()->Image().copy();
     far->RestoreBits(background.get(), 1);
     EXPECT_EQ(far->GetBitmap()->Image(), farBefore);
 }
 
 TEST(WinPixmap, OpenPathReceivesCurvesInThePixmapsFrame) {
-    Window w(100);
-    auto pixmap = Save(w.port, Rect{100, 200, 1600, 1700});
+    WindowInWinPixmapTest w(100);
+    auto pixmap = SaveInWinPixmapTest(w.port, Rect{100, 200, 1600, 1700});
     GraphicPath* path = pixmap->OpenPath();
     pixmap->DrawBezier(100, 200, 300, 400, 500, 600, 700, 800);
     ASSERT_EQ(path->Count(), 1);
@@ -181,8 +181,8 @@ TEST(WinPixmap, OpenPathReceivesCurvesInThePixmapsFrame) {
 }
 
 TEST(WinPixmap, AnswersAndProgramErrors) {
-    Window w(100);
-    auto pixmap = Save(w.port, Rect{0, 0, 1500, 1500});
+    WindowInWinPixmapTest w(100);
+    auto pixmap = SaveInWinPixmapTest(w.port, Rect{0, 0, 1500, 1500});
     Point p{5, 5};
     pixmap->QueryPoint(p, 1, 2, 3);
     EXPECT_EQ(p, (Point{0, 0}));

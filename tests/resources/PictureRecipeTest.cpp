@@ -5,7 +5,7 @@
 
 namespace {
 
-QRect InkBounds(const QImage& image) {
+QRect InkBoundsInPictureRecipeTest(const QImage& image) {
     QRect ink;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -38,15 +38,15 @@ TEST(PictureRecipeTest, ThePictureIsCentredInItsCellAtTheDevicePixelRatio) {
     for (qreal ratio : {1.0, 2.0}) {
         const QImage image = recipe.Render(QSize(16, 16), ratio, Qt::black);
         EXPECT_EQ(image.size(), QSize(16, 16) * ratio);
-        const QRect ink = InkBounds(image);
+        const QRect ink = InkBoundsInPictureRecipeTest(image);
         // Framed by its ink: fitted to the cell's height less a pixel on each side, and centred.
         EXPECT_NEAR(ink.height(), 14 * ratio, 1) << ratio;
         EXPECT_NEAR(ink.center().x(), image.width() / 2.0, 1) << ratio;
         EXPECT_NEAR(ink.center().y(), image.height() / 2.0, 1) << ratio;
     }
     // A picture with a frame fills the frame's place: a square in the right half of its frame.
-    const QRect framed =
-        InkBounds(PictureRecipe("b 0 0 400 400; f R 200 0 200 400").Render(QSize(16, 16), 1, Qt::black));
+    const QRect framed = InkBoundsInPictureRecipeTest(
+        PictureRecipe("b 0 0 400 400; f R 200 0 200 400").Render(QSize(16, 16), 1, Qt::black));
     EXPECT_EQ(framed, QRect(8, 0, 8, 16));
 }
 

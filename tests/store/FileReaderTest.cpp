@@ -4,10 +4,10 @@
 
 namespace {
 
-using Calls = std::vector<std::pair<int, void*>>;
+using CallsInFileReaderTest = std::vector<std::pair<int, void*>>;
 
-Calls LoggedCalls() {
-    Calls calls;
+CallsInFileReaderTest LoggedCalls() {
+    CallsInFileReaderTest calls;
     for (const FileTestCreator::Call& call : FileTestLog().calls)
         calls.emplace_back(call.slot, call.object);
     return calls;
@@ -121,7 +121,7 @@ TEST_F(FileReaderTest, GoldenFileIsPackedAndRelocated) {
 TEST_F(FileReaderTest, CreatorsRestoreThenRebuildEachObjectOnce) {
     ASSERT_EQ(LoadBytes(GoldenNativeFile()), LoadResult::Loaded);
     uint8_t* start = Pool().BlockStart(Pool().FirstBlock());
-    Calls expected;
+    CallsInFileReaderTest expected;
     for (int offset : {2, 52, 112}) { // the raw block has no Creator
         expected.emplace_back(2, start + offset);
         expected.emplace_back(1, start + offset);

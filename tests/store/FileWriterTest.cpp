@@ -33,7 +33,7 @@ protected:
     uint8_t *doc = nullptr, *m1 = nullptr, *m2 = nullptr, *raw = nullptr;
 };
 
-std::vector<uint8_t> ReadFile(const std::string& path) {
+std::vector<uint8_t> ReadFileInFileWriterTest(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -109,7 +109,7 @@ TEST_F(FileWriterTest, NamedFileIsCommittedWholeAndClearsModified) {
     Pool().SetModified(true);
     ObjectFile file(path.c_str(), File::kWrite);
     EXPECT_EQ(Manager().Save(file), SaveResult::Saved);
-    EXPECT_EQ(ReadFile(path), PackedGoldenNativeFile());
+    EXPECT_EQ(ReadFileInFileWriterTest(path), PackedGoldenNativeFile());
     EXPECT_FALSE(Pool().IsModified());
     std::remove(path.c_str());
 }

@@ -12,12 +12,12 @@ namespace {
 
 class NewMemoryPoolTest : public StoreFixture {};
 
-int16_t Header(const void* object) {
+int16_t HeaderInNewMemoryPoolTest(const void* object) {
     return NewMemoryPool::HeaderOf(object);
 }
 
 uint32_t ChunkOf(const void* object, NewMemoryPool& pool) {
-    int16_t header = Header(object);
+    int16_t header = HeaderInNewMemoryPoolTest(object);
     return header < 0 ? static_cast<uint32_t>(12 - header) : ObjectChunkSize(pool.SizeOf(object));
 }
 
@@ -44,10 +44,10 @@ TEST_F(NewMemoryPoolTest, ChunkSizesRoundUpToTenBytes) {
 
 TEST_F(NewMemoryPoolTest, RawBlocksCarryNegativeHeadersAndTenZeroBytes) {
     void* raw = MemoryManager::AllocateRaw(1);
-    EXPECT_EQ(Header(raw), -8);
+    EXPECT_EQ(HeaderInNewMemoryPoolTest(raw), -8);
     EXPECT_EQ(Pool().SizeOf(raw), 18u);
     void* big = MemoryManager::AllocateRaw(25);
-    EXPECT_EQ(Header(big), 12 - 40);
+    EXPECT_EQ(HeaderInNewMemoryPoolTest(big), 12 - 40);
     std::memset(big, 0x55, 25);
     const auto* tail = static_cast<const unsigned char*>(big) + 28;
     for (int i = 0; i < 10; ++i)

@@ -152,7 +152,7 @@ struct Unframed : FramePref {
     int32_t extra;
 };
 
-std::vector<uint8_t> Bytes(const void* object, int size) {
+std::vector<uint8_t> BytesInPersistentFrameTest(const void* object, int size) {
     auto* bytes = static_cast<const uint8_t*>(object);
     return std::vector<uint8_t>(bytes, bytes + size);
 }
@@ -188,7 +188,7 @@ TEST_F(PersistentFrameTest, ObjectsAreAllocatedUnderTheRegisteredName) {
 
 TEST_F(PersistentFrameTest, ConstructorsWriteTheVirtualTablesAndLeaveLinksNull) {
     auto* probe = new FrameProbe();
-    std::vector<uint8_t> fields = Bytes(probe, sizeof(FrameProbe));
+    std::vector<uint8_t> fields = BytesInPersistentFrameTest(probe, sizeof(FrameProbe));
     EXPECT_EQ(std::vector<uint8_t>(fields.begin() + 4, fields.end()), std::vector<uint8_t>(20, 0));
     EXPECT_NE(std::vector<uint8_t>(fields.begin(), fields.begin() + 4), std::vector<uint8_t>(4, 0));
 
@@ -220,14 +220,14 @@ TEST_F(PersistentFrameTest, RestoreBringsBackVirtualCallsOfALoadedObject) {
     auto* pair = new FramePairs(6, 7);
     auto* probe = new FrameProbe(nullptr, 3, 9);
     SingleAggregation<3>::AddLast(pair->Probes(), probe);
-    std::vector<uint8_t> before = Bytes(pair, sizeof(FramePairs));
+    std::vector<uint8_t> before = BytesInPersistentFrameTest(pair, sizeof(FramePairs));
 
     // As after loading: the virtual-table words hold values of another run.
     std::memset(reinterpret_cast<char*>(pair), 0xEE, 4);
     std::memset(reinterpret_cast<char*>(pair) + 12, 0xEE, 4);
     CreatorOf(FramePairs::Record).RestoreVirtualTables(pair);
 
-    EXPECT_EQ(Bytes(pair, sizeof(FramePairs)), before);
+    EXPECT_EQ(BytesInPersistentFrameTest(pair, sizeof(FramePairs)), before);
     ProbeSymbol* symbol = pair;
     ProbePatch* patch = pair;
     EXPECT_EQ(symbol->Kind(), 2);

@@ -144,7 +144,7 @@ uint8_t DirectionFor(const std::vector<int16_t>& steps) {
 
 // A run of eighths in a measure: its chords, their (single) notes' steps and
 // the stem direction they share.
-struct Run {
+struct RunInMinuetScore {
     Measure* measure;
     int docStaff;
     std::vector<ChordSymbol*> chords;
@@ -164,7 +164,7 @@ int32_t NearHead(int16_t step, int32_t gap) {
 // A slur over the run on the heads' side: under the heads of up stems, over
 // those of down stems, its ends a little off the first and last heads and its
 // inner points clear of every head between.
-void SlurOver(ScoreBuilder& score, const Run& run) {
+void SlurOver(ScoreBuilder& score, const RunInMinuetScore& run) {
     constexpr int32_t kEndGap = 170;
     constexpr int32_t kArch = 330;
     // The inner points stand at least a line space beyond the ends.
@@ -258,7 +258,7 @@ void MinuetScore::Build(ScoreBuilder& score, GraphicPort* port) {
     } hands[] = {{kTreble, kRightHand, kTrebleBottomLine}, {kBass, kLeftHand, kBassBottomLine}};
     // The beamed groups: the chords of consecutive eighths in one beat.
     std::vector<std::vector<ChordSymbol*>> groups;
-    std::vector<Run> runs;
+    std::vector<RunInMinuetScore> runs;
     constexpr int32_t kFirstX = 60;
     constexpr int32_t kSpread = 840;
     constexpr double kBar = 0.75;
@@ -278,7 +278,7 @@ void MinuetScore::Build(ScoreBuilder& score, GraphicPort* port) {
                 std::vector<int16_t> all;
                 for (size_t k = i; k < end; ++k)
                     all.insert(all.end(), events[k].steps.begin(), events[k].steps.end());
-                Run run{measures[m], hand.docStaff, {}, {}, DirectionFor(all)};
+                RunInMinuetScore run{measures[m], hand.docStaff, {}, {}, DirectionFor(all)};
                 int beat = -1;
                 for (size_t k = i; k < end; ++k) {
                     const Event& event = events[k];
@@ -320,7 +320,7 @@ void MinuetScore::Build(ScoreBuilder& score, GraphicPort* port) {
         score.BeamOver(port, stems, spec);
     }
 
-    for (const Run& run : runs)
+    for (const RunInMinuetScore& run : runs)
         SlurOver(score, run);
 
     // Dynamics under the treble staff: mezzo forte at the start, forte at the

@@ -4,7 +4,7 @@ namespace {
 
 std::vector<TimelineCall>* gCalls = nullptr;
 
-void Record(const char* name, const void* first, const void* second = nullptr) {
+void RecordInRecordedTimeline(const char* name, const void* first, const void* second = nullptr) {
     if (gCalls) gCalls->push_back({name, first, second});
 }
 
@@ -13,14 +13,14 @@ void Record(const char* name, const void* first, const void* second = nullptr) {
 PlaybackUpkeep::Timeline RecordingTimeline(std::vector<TimelineCall>& calls) {
     gCalls = &calls;
     return PlaybackUpkeep::Timeline{
-        [](Chords* c) { Record("removeChordTime", c); },
-        [](Pause* r) { Record("removeRestTime", r); },
-        [](VoiceSymbol* s) { Record("removeSymbolEvents", s); },
-        [](VoiceSymbol* s) { Record("insertSymbolEvents", s); },
-        [](GenericNote* a, GenericNote* b) { Record("splitTiedNoteEvents", a, b); },
-        [](GenericNote* n) { Record("removeGraceChordTime", n); },
-        [](Voice* v) { Record("updateVoiceGraceTiming", v); },
-        [](GenericNote* a, GenericNote* b) { Record("joinTiedNoteEvents", a, b); },
+        [](Chords* c) { RecordInRecordedTimeline("removeChordTime", c); },
+        [](Pause* r) { RecordInRecordedTimeline("removeRestTime", r); },
+        [](VoiceSymbol* s) { RecordInRecordedTimeline("removeSymbolEvents", s); },
+        [](VoiceSymbol* s) { RecordInRecordedTimeline("insertSymbolEvents", s); },
+        [](GenericNote* a, GenericNote* b) { RecordInRecordedTimeline("splitTiedNoteEvents", a, b); },
+        [](GenericNote* n) { RecordInRecordedTimeline("removeGraceChordTime", n); },
+        [](Voice* v) { RecordInRecordedTimeline("updateVoiceGraceTiming", v); },
+        [](GenericNote* a, GenericNote* b) { RecordInRecordedTimeline("joinTiedNoteEvents", a, b); },
         nullptr, // a note added to a chord keeps its own events
     };
 }

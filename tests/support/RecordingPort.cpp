@@ -8,7 +8,7 @@
 #include <cstring>
 
 namespace {
-gdi::Region& Area(WRegion* region) {
+gdi::Region& AreaInRecordingPort(WRegion* region) {
     return static_cast<WinRegion*>(region)->Handle();
 }
 } // namespace
@@ -121,45 +121,46 @@ WRegion* RecordingPort::NewRegion() {
     return new WinRegion(_zoomRatio);
 }
 void RecordingPort::OffsetRegion(WRegion* region, int dh, int dv) {
-    Area(region).Offset(dh, dv);
+    AreaInRecordingPort(region).Offset(dh, dv);
 }
 WRegion* RecordingPort::UnionRegions(WRegion* a, WRegion* b) {
     auto* r = new WinRegion(_zoomRatio);
-    r->Handle().CombineOf(Area(a), &Area(b), gdi::Region::Combine::Or);
+    r->Handle().CombineOf(AreaInRecordingPort(a), &AreaInRecordingPort(b), gdi::Region::Combine::Or);
     return r;
 }
 WRegion* RecordingPort::DiffRegions(WRegion* a, WRegion* b) {
     auto* r = new WinRegion(_zoomRatio);
-    r->Handle().CombineOf(Area(a), &Area(b), gdi::Region::Combine::Diff);
+    r->Handle().CombineOf(AreaInRecordingPort(a), &AreaInRecordingPort(b), gdi::Region::Combine::Diff);
     return r;
 }
 WRegion* RecordingPort::SectRegions(WRegion* a, WRegion* b) {
     auto* r = new WinRegion(_zoomRatio);
-    r->Handle().CombineOf(Area(a), &Area(b), gdi::Region::Combine::And);
+    r->Handle().CombineOf(AreaInRecordingPort(a), &AreaInRecordingPort(b), gdi::Region::Combine::And);
     return r;
 }
 bool RecordingPort::EqualRegions(WRegion* a, WRegion* b) {
-    return Area(a) == Area(b);
+    return AreaInRecordingPort(a) == AreaInRecordingPort(b);
 }
 bool RecordingPort::EmptyRegion(WRegion* region) {
-    return Area(region).IsEmpty();
+    return AreaInRecordingPort(region).IsEmpty();
 }
 bool RecordingPort::PointInRegion(WRegion* region, Point* p) {
     ScalePoint(*p);
-    return Area(region).ContainsPoint(p->h, p->v);
+    return AreaInRecordingPort(region).ContainsPoint(p->h, p->v);
 }
 void RecordingPort::SetEmptyRegion(WRegion* region) {
-    Area(region).SetEmpty();
+    AreaInRecordingPort(region).SetEmpty();
 }
 void RecordingPort::RectRegion(WRegion* region, Point* topLeft, Point* bottomRight) {
     ToDevice(*topLeft);
     ToDevice(*bottomRight);
-    Area(region).SetRect(gdi::IntRect{topLeft->h, topLeft->v, bottomRight->h, bottomRight->v});
+    AreaInRecordingPort(region).SetRect(gdi::IntRect{topLeft->h, topLeft->v, bottomRight->h, bottomRight->v});
 }
 void RecordingPort::OvalRegion(WRegion* region, Point* topLeft, Point* bottomRight) {
     ToDevice(*topLeft);
     ToDevice(*bottomRight);
-    Area(region).SetEllipse(gdi::IntRect{topLeft->h, topLeft->v, bottomRight->h, bottomRight->v});
+    AreaInRecordingPort(region).SetEllipse(
+        gdi::IntRect{topLeft->h, topLeft->v, bottomRight->h, bottomRight->v});
 }
 void RecordingPort::EllipseRegion(WRegion* region, Point* topLeft, Point* bottomRight) {
     OvalRegion(region, topLeft, bottomRight);
@@ -172,7 +173,7 @@ void RecordingPort::SetClip(WRegion*) {
 }
 WRegion* RecordingPort::CopyRegion(WRegion* region) {
     auto* r = new WinRegion(_zoomRatio);
-    r->Handle() = Area(region);
+    r->Handle() = AreaInRecordingPort(region);
     return r;
 }
 void RecordingPort::PolygonRegion(WRegion* region, Point* vertices, int16_t count) {
@@ -181,7 +182,7 @@ void RecordingPort::PolygonRegion(WRegion* region, Point* vertices, int16_t coun
         ToDevice(vertices[i]);
         points.push_back(gdi::IntPoint{vertices[i].h, vertices[i].v});
     }
-    Area(region).SetPolygon(points.data(), count);
+    AreaInRecordingPort(region).SetPolygon(points.data(), count);
 }
 void RecordingPort::SetPenColor(const PortColor* color) {
     Record("SetPenColor", {*color});

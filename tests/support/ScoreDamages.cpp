@@ -22,7 +22,7 @@ namespace {
 void Poke(void* object, int offset, const void* value) {
     std::memcpy(static_cast<char*>(object) + offset, &value, sizeof value);
 }
-const void* Part(const void* object, int offset) {
+const void* PartInScoreDamages(const void* object, int offset) {
     return static_cast<const char*>(object) + offset;
 }
 
@@ -37,7 +37,7 @@ constexpr int kEndPart = 12;           // ConnStaff: its link in the connection'
 Measure* FirstMeasure(ScoreBuilder& score) {
     return score.MeasuresOf(0).at(0);
 }
-MeasureStaff* Cell(ScoreBuilder& score, int docStaff) {
+MeasureStaff* CellInScoreDamages(ScoreBuilder& score, int docStaff) {
     return score.MeasureStaffAt(FirstMeasure(score), docStaff);
 }
 
@@ -47,27 +47,34 @@ std::vector<ScoreDamage> ScoreDamages::All() {
     const char* const wrongClass = "a pointer to an object of a class its field may not hold";
     return {
         {"a measure staff's staff field names a page", wrongClass,
-         [](ScoreBuilder& s) { Poke(Cell(s, 0), kCellStaff, s.PageAt(0)); }},
+         [](ScoreBuilder& s) { Poke(CellInScoreDamages(s, 0), kCellStaff, s.PageAt(0)); }},
         {"a measure's last measure staff is a system", wrongClass,
          [](ScoreBuilder& s) { Poke(FirstMeasure(s), kMeasureStavesLast, s.SystemAt(0, 0)); }},
         {"a ring of measure staves that turns back before its owner's last",
          "a ring that does not close on its owner",
-         [](ScoreBuilder& s) { Poke(Cell(s, 1), kCellNext, Part(Cell(s, 0), kCellNext)); }},
+         [](ScoreBuilder& s) {
+             Poke(CellInScoreDamages(s, 1), kCellNext,
+                  PartInScoreDamages(CellInScoreDamages(s, 0), kCellNext));
+         }},
         {"a measure staff whose back link names another measure",
          "a member whose back link does not name its owner",
          [](ScoreBuilder& s) {
-             Poke(Cell(s, 0), kCellSource, Part(s.MeasuresOf(0).at(1), kMeasureStavesLast));
+             Poke(CellInScoreDamages(s, 0), kCellSource,
+                  PartInScoreDamages(s.MeasuresOf(0).at(1), kMeasureStavesLast));
          }},
         {"a measure staff linked but left out of its measure's ring",
          "a linked member outside its owner's ring",
          [](ScoreBuilder& s) {
-             Poke(Cell(s, 1), kCellNext, Part(Cell(s, 0), kCellNext));
-             Poke(FirstMeasure(s), kMeasureStavesLast, Part(Cell(s, 1), kCellNext));
+             Poke(CellInScoreDamages(s, 1), kCellNext,
+                  PartInScoreDamages(CellInScoreDamages(s, 0), kCellNext));
+             Poke(FirstMeasure(s), kMeasureStavesLast,
+                  PartInScoreDamages(CellInScoreDamages(s, 1), kCellNext));
          }},
         {"two connections sharing one ring of ends", "a ring that does not close on its owner",
          [](ScoreBuilder& s) {
              Connection* brace = s.ConnectionAt(0, 1);
-             Poke(s.ConnectionAt(0, 0), kConnectionEndsLast, Part(brace->GetLastConnStaff(), kEndPart));
+             Poke(s.ConnectionAt(0, 0), kConnectionEndsLast,
+                  PartInScoreDamages(brace->GetLastConnStaff(), kEndPart));
          }},
         {"a measure outside any system", "a member without its owner",
          [](ScoreBuilder& s) { SystemMeasureRel::Unlink(FirstMeasure(s)); }},
@@ -80,11 +87,11 @@ std::vector<ScoreDamage> ScoreDamages::All() {
         {"a brace whose first end lies below its last", "a connection whose first staff lies below its last",
          [](ScoreBuilder& s) {
              Connection* brace = s.ConnectionAt(0, 1);
-             Poke(brace, kConnectionEndsLast, Part(brace->GetFirstConnStaff(), kEndPart));
+             Poke(brace, kConnectionEndsLast, PartInScoreDamages(brace->GetFirstConnStaff(), kEndPart));
          }},
         {"a measure staff drawn by a staff of another system",
          "a measure staff drawn by a staff of another system",
-         [](ScoreBuilder& s) { Cell(s, 0)->SetStaff(s.StaffAt(1, 0)); }},
+         [](ScoreBuilder& s) { CellInScoreDamages(s, 0)->SetStaff(s.StaffAt(1, 0)); }},
         {"a brace's symbol among its own members", "an owner nested in itself",
          [](ScoreBuilder& s) {
              auto* brace = static_cast<CompositeSymbol*>(s.ConnectionAt(0, 1)->GetSymbol());
@@ -94,7 +101,7 @@ std::vector<ScoreDamage> ScoreDamages::All() {
          "a measure without a measure staff of one of its staves",
          [](ScoreBuilder& s) {
              // The bass staff's measure staff moved to the treble's document staff.
-             MeasureStaff* cell = Cell(s, 2);
+             MeasureStaff* cell = CellInScoreDamages(s, 2);
              DocMeasureStaffRel::Unlink(cell);
              DocMeasureStaffRel::Link(s.DocStaffAt(1), FirstMeasure(s), cell);
          }},

@@ -83,7 +83,7 @@ Point GrabPoint(WindowZuna* window, const MeasureStaffCrd& crd, int32_t x, int32
     return Point{x - left, y - (system ? system->GetTop() : 0)};
 }
 
-void Run(WindowZuna* window, std::unique_ptr<Dragger> dragger, void* object, bool sizing) {
+void RunInMarkDrags(WindowZuna* window, std::unique_ptr<Dragger> dragger, void* object, bool sizing) {
     if (sizing) dragger->JoinLastStep();
     DragSession::Begin(window, std::move(dragger), SelectionOfOne(object));
 }
@@ -94,8 +94,9 @@ void StartLineDrag(GraphicPort* port, WindowZuna* window, Line* line, const Meas
     if (!window || !line || !window->GetSheet()) return;
     const auto grip =
         LineMarkDrag<Line>::GripAt(port, line, SystemOf(grabbed), GrabPoint(window, grabbed, x, y));
-    Run(window, std::make_unique<LineMarkDrag<Line>>(grip, grabbed, line, x, y, window->GetSheet(), port),
-        line, sizing);
+    RunInMarkDrags(window,
+                   std::make_unique<LineMarkDrag<Line>>(grip, grabbed, line, x, y, window->GetSheet(), port),
+                   line, sizing);
 }
 
 // The sizing drags receive the point from the page's left margin and the system's top.
@@ -129,8 +130,9 @@ void StartHairpinDrag(GraphicPort* port, WindowZuna* window, Hairpin* hairpin, c
                       int32_t x, int32_t y, bool sizing) {
     if (!window || !hairpin || !window->GetSheet()) return;
     const auto grip = HairpinDrag::GripAt(port, hairpin, SystemOf(grabbed), GrabPoint(window, grabbed, x, y));
-    Run(window, std::make_unique<HairpinDrag>(grip, grabbed, hairpin, x, y, window->GetSheet(), port),
-        hairpin, sizing);
+    RunInMarkDrags(window,
+                   std::make_unique<HairpinDrag>(grip, grabbed, hairpin, x, y, window->GetSheet(), port),
+                   hairpin, sizing);
 }
 
 void StartOttavaDrag(GraphicPort* port, WindowZuna* window, Ottava* ottava, const MeasureStaffCrd& grabbed,
@@ -160,7 +162,8 @@ bool StartEndingsDrag(GraphicPort* port, WindowZuna* window, Endings* endings, i
         previous = system;
         const EndDrag::Grip grip = EndDrag::GripAt(port, endings, system, left, x, y);
         if (grip == EndDrag::Grip::kNone) continue;
-        Run(window, std::make_unique<EndDrag>(grip, endings, x, y, window->GetSheet()), endings, false);
+        RunInMarkDrags(window, std::make_unique<EndDrag>(grip, endings, x, y, window->GetSheet()), endings,
+                       false);
         return true;
     }
     return false;
@@ -170,7 +173,8 @@ namespace {
 template <class Symbol>
 void StartStaffSymbolDrag(GraphicPort* port, WindowZuna* window, Symbol* symbol, int32_t x, int32_t y) {
     if (!window || !symbol || !window->GetSheet()) return;
-    Run(window,
+    RunInMarkDrags(
+        window,
         std::make_unique<StaffSymbolDrag<Symbol>>(x, y, window->GetSheet(), symbol, port, window->GetPage()),
         symbol, false);
 }
@@ -190,30 +194,32 @@ void StartSimboliVariDrag(GraphicPort* port, WindowZuna* window, SimboliVari* sy
 
 void StartCodaDrag(GraphicPort* port, WindowZuna* window, Coda* coda, int32_t x, int32_t y) {
     if (!window || !coda || !window->GetSheet()) return;
-    Run(window, std::make_unique<CodaDrag>(x, y, window->GetSheet(), coda, port, window->GetPage()), coda,
-        false);
+    RunInMarkDrags(window,
+                   std::make_unique<CodaDrag>(x, y, window->GetSheet(), coda, port, window->GetPage()), coda,
+                   false);
 }
 
 void StartNoteAttributeDrag(GraphicPort*, WindowZuna* window, NoteAttribute* attribute, int32_t x,
                             int32_t y) {
     if (!window || !attribute || !window->GetSheet() || dynamic_cast<MarkValue*>(attribute)) return;
-    Run(window, std::make_unique<NoteAttributeDrag>(x, y, window->GetSheet(), attribute), attribute, false);
+    RunInMarkDrags(window, std::make_unique<NoteAttributeDrag>(x, y, window->GetSheet(), attribute),
+                   attribute, false);
 }
 
 void StartPageTextDrag(GraphicPort*, WindowZuna* window, PageText* text, int32_t x, int32_t y) {
     if (!window || !text || !window->GetSheet()) return;
-    Run(window, std::make_unique<PageTextDrag>(x, y, window->GetSheet(), text), text, false);
+    RunInMarkDrags(window, std::make_unique<PageTextDrag>(x, y, window->GetSheet(), text), text, false);
 }
 
 void StartPauseDrag(GraphicPort*, WindowZuna* window, Pause* rest, int32_t x, int32_t y) {
     if (!window || !rest || !window->GetSheet()) return;
-    Run(window, std::make_unique<PauseDrag>(x, y, window, rest), rest, false);
+    RunInMarkDrags(window, std::make_unique<PauseDrag>(x, y, window, rest), rest, false);
 }
 
 bool StartClafDrag(GraphicPort* port, WindowZuna* window, Claf* clef, int32_t x, int32_t y) {
     auto* moving = dynamic_cast<MovingClaf*>(clef);
     if (!window || !moving || !window->GetSheet()) return false;
-    Run(window, std::make_unique<ClafDrag>(x, y, window->GetSheet(), moving, port), moving, false);
+    RunInMarkDrags(window, std::make_unique<ClafDrag>(x, y, window->GetSheet(), moving, port), moving, false);
     return true;
 }
 
@@ -224,8 +230,8 @@ bool StartBeamDrag(GraphicPort* port, WindowZuna* window, Beam* beam, int32_t x,
     const BeamDrag::Grip grip =
         BeamDrag::GripAt(port, beam, crd.GetSystem(), window->GetPage()->GetLeftMargin(), x);
     if (grip == BeamDrag::Grip::kNone) return false;
-    Run(window, std::make_unique<BeamDrag>(grip, x, y, window->GetSheet(), beam, crd.GetSystem()), beam,
-        false);
+    RunInMarkDrags(window, std::make_unique<BeamDrag>(grip, x, y, window->GetSheet(), beam, crd.GetSystem()),
+                   beam, false);
     return true;
 }
 
@@ -235,7 +241,8 @@ bool StartArpeggioDrag(GraphicPort* port, WindowZuna* window, Arpeggio* arpeggio
     const ArpeggioDrag::Grip grip =
         ArpeggioDrag::GripAt(port, arpeggio, window->GetPage()->GetLeftMargin(), x, y);
     if (grip == ArpeggioDrag::Grip::kNone) return false;
-    Run(window,
+    RunInMarkDrags(
+        window,
         std::make_unique<ArpeggioDrag>(grip, x, y, window->GetSheet(), arpeggio, port, window->GetPage()),
         arpeggio, sizing);
     return true;
@@ -244,8 +251,8 @@ bool StartArpeggioDrag(GraphicPort* port, WindowZuna* window, Arpeggio* arpeggio
 void StartVoiceSymbolAttributeDrag(GraphicPort*, WindowZuna* window, VoiceSymbolAttribute* attribute,
                                    int32_t x, int32_t y) {
     if (!window || !attribute || !window->GetSheet()) return;
-    Run(window, std::make_unique<VoiceSymbolAttributeDrag>(x, y, window->GetSheet(), attribute), attribute,
-        false);
+    RunInMarkDrags(window, std::make_unique<VoiceSymbolAttributeDrag>(x, y, window->GetSheet(), attribute),
+                   attribute, false);
 }
 
 bool StartMarkDragAtPoint(GraphicPort* port, WindowZuna* window, SystemCrd& crd, DrawPatch* hit, int32_t x,

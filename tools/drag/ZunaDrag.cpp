@@ -71,7 +71,7 @@ bool StartSymbolDragAtPoint(GraphicPort* port, WindowZuna* window, SystemCrd& cr
 namespace {
 
 // The selected handles of the class in the window's ring, in ring order.
-template <class Handle> std::vector<Handle*> SelectedHandles(WindowZuna* window) {
+template <class Handle> std::vector<Handle*> SelectedHandlesInZunaDrag(WindowZuna* window) {
     std::vector<Handle*> selected;
     WindowZuna::ControlPointRing::ForEach(window->GetControlPoints(), [&selected](ControlPoint* handle) {
         if (auto* typed = dynamic_cast<Handle*>(handle); typed && typed->IsSelected())
@@ -82,7 +82,7 @@ template <class Handle> std::vector<Handle*> SelectedHandles(WindowZuna* window)
 
 // The selected points of the handle sets of the class (slurs, tuplets) in
 // the window's ring, set by set.
-template <class Set, class Point> std::vector<Point*> SelectedPoints(WindowZuna* window) {
+template <class Set, class Point> std::vector<Point*> SelectedPointsInZunaDrag(WindowZuna* window) {
     std::vector<Point*> selected;
     WindowZuna::ControlPointRing::ForEach(window->GetControlPoints(), [&selected](ControlPoint* handle) {
         if (auto* set = dynamic_cast<Set*>(handle))
@@ -143,29 +143,29 @@ void StartSymbolDrag(GraphicPort* port, WindowZuna* window, SelectableObj* grabb
     Selection selection;
     DragSession::AfterDrag after = nullptr;
     if (auto* stemHandle = dynamic_cast<StemCP*>(handle)) {
-        const std::vector<StemCP*> selected = SelectedHandles<StemCP>(window);
+        const std::vector<StemCP*> selected = SelectedHandlesInZunaDrag<StemCP>(window);
         selection = SelectionOf(selected);
         dragger = std::make_unique<StemCPDrag>(at.h, at.v, window, stemHandle, selected, clickDeselects);
     } else if (auto* barHandle = dynamic_cast<MeasureCP*>(handle)) {
-        const std::vector<MeasureCP*> selected = SelectedHandles<MeasureCP>(window);
+        const std::vector<MeasureCP*> selected = SelectedHandlesInZunaDrag<MeasureCP>(window);
         selection = SelectionOf(selected);
         dragger = std::make_unique<MeasureCPDrag>(at.h, at.v, window, barHandle, selected, clickDeselects);
         after = &RedrawWholeWindow;
     } else if (auto* staffHandle = dynamic_cast<StaffCP*>(handle)) {
-        const std::vector<StaffCP*> selected = SelectedHandles<StaffCP>(window);
+        const std::vector<StaffCP*> selected = SelectedHandlesInZunaDrag<StaffCP>(window);
         selection = SelectionOf(selected);
         dragger = std::make_unique<StaffCPDrag>(at.h, at.v, window, staffHandle, selected, clickDeselects);
         after = &RedrawWholeWindow;
     } else if (auto* tieHandle = dynamic_cast<TieValueCP*>(handle)) {
-        const std::vector<TieValueCP*> selected = SelectedHandles<TieValueCP>(window);
+        const std::vector<TieValueCP*> selected = SelectedHandlesInZunaDrag<TieValueCP>(window);
         selection = SelectionOf(selected);
         dragger = std::make_unique<TieValueCPDrag>(at.h, at.v, window, tieHandle, selected, clickDeselects);
     } else if (auto* tupletHandle = dynamic_cast<IrregCP*>(handle)) {
-        const std::vector<IrregCP*> selected = SelectedPoints<IrregularCP, IrregCP>(window);
+        const std::vector<IrregCP*> selected = SelectedPointsInZunaDrag<IrregularCP, IrregCP>(window);
         selection = SelectionOf(selected);
         dragger = std::make_unique<IrregCPDrag>(at.h, at.v, window, tupletHandle, selected, clickDeselects);
     } else if (auto* slurHandle = dynamic_cast<SlurCP*>(handle)) {
-        const std::vector<SlurCP*> selected = SelectedPoints<SlurAllCP, SlurCP>(window);
+        const std::vector<SlurCP*> selected = SelectedPointsInZunaDrag<SlurAllCP, SlurCP>(window);
         selection = SelectionOf(selected);
         dragger = std::make_unique<SlurCPDrag>(at.h, at.v, window, slurHandle, selected, clickDeselects);
         // Marks made and destroyed on the way: the page is filed again whole.

@@ -47,7 +47,7 @@
 
 namespace {
 
-constexpr const char* kGracePrefix = "grace";
+constexpr const char* kAttributeInsertionGracePrefix = "grace";
 // A harmonic stands one line space above the place of the other kinds.
 constexpr int32_t kHarmonicYOffset = -1000;
 constexpr int kNoCode = -1;
@@ -59,7 +59,7 @@ struct CodeFailure {
     int glyphLine; // an unknown descriptor asked for its glyph name
 };
 
-struct Symbol {
+struct SymbolInAttributeInsertion {
     const char* descriptor;
     const char* glyph; // before the grace prefix
     int code;          // the kind code, kNoCode for the kinds without one
@@ -67,15 +67,16 @@ struct Symbol {
 
 using Maker = GlyphNoteAttribute* (*)(int32_t x, int32_t y, uint8_t code, FontSymbol* glyph);
 
-struct KindRow {
-    std::vector<Symbol> symbols;
+struct KindRowInAttributeInsertion {
+    std::vector<SymbolInAttributeInsertion> symbols;
     Maker make;
     const std::type_info& type;
     ClickEntries::Entry entry;
     const CodeFailure* failure; // null for the kinds without kind codes
 };
 
-template <class T> GlyphNoteAttribute* Make(int32_t x, int32_t y, uint8_t, FontSymbol* glyph) {
+template <class T>
+GlyphNoteAttribute* MakeInAttributeInsertion(int32_t x, int32_t y, uint8_t, FontSymbol* glyph) {
     return new T(x, y, glyph);
 }
 template <class T> GlyphNoteAttribute* MakeCoded(int32_t x, int32_t y, uint8_t code, FontSymbol* glyph) {
@@ -87,10 +88,10 @@ constexpr CodeFailure kCoronaFailure{"CoronaInsertion", 145, 219};
 constexpr CodeFailure kDiteggiaturaFailure{"DiteggiaturaInsertion", 153, 238};
 
 using K = NoteAttributeKind;
-using E = ClickEntries;
+using EInAttributeInsertion = ClickEntries;
 
-const std::array<KindRow, size_t(K::Count)>& Kinds() {
-    static const std::array<KindRow, size_t(K::Count)> kinds{{
+const std::array<KindRowInAttributeInsertion, size_t(K::Count)>& Kinds() {
+    static const std::array<KindRowInAttributeInsertion, size_t(K::Count)> kinds{{
         {{{"_Accento_", "accento", 0},
           {"_DoppioAccento_", "doppioaccento", 1},
           {"_Portato_", "portato", 2},
@@ -107,23 +108,27 @@ const std::array<KindRow, size_t(K::Count)>& Kinds() {
           {"_StaccatoPortato_", "staccatoportato", 13}},
          &MakeCoded<Articolazione>,
          typeid(Articolazione),
-         E::Articolazione,
+         EInAttributeInsertion::Articolazione,
          &kArticolazioneFailure},
         {{{"_MordenteSup_", "MordenteSup", kNoCode},
           {"_MordenteInf_", "MordenteInf", kNoCode},
           {"_MordenteDoppioSup_", "MordenteDoppioSup", kNoCode},
           {"_MordenteDoppioInf_", "MordenteDoppioInf", kNoCode}},
-         &Make<Mordente>,
+         &MakeInAttributeInsertion<Mordente>,
          typeid(Mordente),
-         E::Mordente,
+         EInAttributeInsertion::Mordente,
          nullptr},
         {{{"_GruppettoSup_", "gruppettoSup", kNoCode}, {"_GruppettoInf_", "gruppettoInf", kNoCode}},
-         &Make<Gruppetto>,
+         &MakeInAttributeInsertion<Gruppetto>,
          typeid(Gruppetto),
-         E::Gruppetto,
+         EInAttributeInsertion::Gruppetto,
          nullptr},
         // The ornament accidentals build their names by letters (OrnamentiGlyphName).
-        {{}, &Make<Ornamenti>, typeid(Ornamenti), E::Ornamenti, nullptr},
+        {{},
+         &MakeInAttributeInsertion<Ornamenti>,
+         typeid(Ornamenti),
+         EInAttributeInsertion::Ornamenti,
+         nullptr},
         {{{"_Zero_", "zero", 0},
           {"_Uno_", "uno", 1},
           {"_Due_", "due", 2},
@@ -136,29 +141,53 @@ const std::array<KindRow, size_t(K::Count)>& Kinds() {
           {"_Nove_", "nove", 9}},
          &MakeCoded<Diteggiatura>,
          typeid(Diteggiatura),
-         E::Diteggiatura,
+         EInAttributeInsertion::Diteggiatura,
          &kDiteggiaturaFailure},
-        {{{"_Tilde_", "tilde", kNoCode}}, &Make<Tilde>, typeid(Tilde), E::Tilde, nullptr},
-        {{{"_ArcoGiu_", "arcoGiu", kNoCode}}, &Make<ArcoGiu>, typeid(ArcoGiu), E::ArcoGiu, nullptr},
-        {{{"_ArcoSu_", "arcoSu", kNoCode}}, &Make<ArcoSu>, typeid(ArcoSu), E::ArcoSu, nullptr},
+        {{{"_Tilde_", "tilde", kNoCode}},
+         &MakeInAttributeInsertion<Tilde>,
+         typeid(Tilde),
+         EInAttributeInsertion::Tilde,
+         nullptr},
+        {{{"_ArcoGiu_", "arcoGiu", kNoCode}},
+         &MakeInAttributeInsertion<ArcoGiu>,
+         typeid(ArcoGiu),
+         EInAttributeInsertion::ArcoGiu,
+         nullptr},
+        {{{"_ArcoSu_", "arcoSu", kNoCode}},
+         &MakeInAttributeInsertion<ArcoSu>,
+         typeid(ArcoSu),
+         EInAttributeInsertion::ArcoSu,
+         nullptr},
         {{{"_SuonoAperto_", "suonoAperto", kNoCode}},
-         &Make<SuonoAperto>,
+         &MakeInAttributeInsertion<SuonoAperto>,
          typeid(SuonoAperto),
-         E::SuonoAperto,
+         EInAttributeInsertion::SuonoAperto,
          nullptr},
         {{{"_SuonoChiuso_", "suonoChiuso", kNoCode}},
-         &Make<SuonoChiuso>,
+         &MakeInAttributeInsertion<SuonoChiuso>,
          typeid(SuonoChiuso),
-         E::SuonoChiuso,
+         EInAttributeInsertion::SuonoChiuso,
          nullptr},
-        {{{"_Pizzicato_", "pizzicato", kNoCode}}, &Make<Pizzicato>, typeid(Pizzicato), E::Pizzicato, nullptr},
-        {{{"_Armonico_", "armonico", kNoCode}}, &Make<Armonico>, typeid(Armonico), E::Armonico, nullptr},
+        {{{"_Pizzicato_", "pizzicato", kNoCode}},
+         &MakeInAttributeInsertion<Pizzicato>,
+         typeid(Pizzicato),
+         EInAttributeInsertion::Pizzicato,
+         nullptr},
+        {{{"_Armonico_", "armonico", kNoCode}},
+         &MakeInAttributeInsertion<Armonico>,
+         typeid(Armonico),
+         EInAttributeInsertion::Armonico,
+         nullptr},
         {{{"_Circonflesso_", "circonflesso", kNoCode}},
-         &Make<Circonflesso>,
+         &MakeInAttributeInsertion<Circonflesso>,
          typeid(Circonflesso),
-         E::Circonflesso,
+         EInAttributeInsertion::Circonflesso,
          nullptr},
-        {{{"_Respiro_", "respiro", kNoCode}}, &Make<Respiro>, typeid(Respiro), E::Respiro, nullptr},
+        {{{"_Respiro_", "respiro", kNoCode}},
+         &MakeInAttributeInsertion<Respiro>,
+         typeid(Respiro),
+         EInAttributeInsertion::Respiro,
+         nullptr},
         {{{"_LungaSuperiore_", "lungasup", 0},
           {"_LungaInferiore_", "lungainf", 1},
           {"_BreveSuperiore_", "brevesup", 4},
@@ -167,40 +196,48 @@ const std::array<KindRow, size_t(K::Count)>& Kinds() {
           {"_MediaInferiore_", "mediainf", 3}},
          &MakeCoded<Corona>,
          typeid(Corona),
-         E::Corona,
+         EInAttributeInsertion::Corona,
          &kCoronaFailure},
-        {{{"_BartokSup_", "bartokSup", kNoCode}}, &Make<BartokSup>, typeid(BartokSup), E::BartokSup, nullptr},
-        {{{"_BartokInf_", "bartokInf", kNoCode}}, &Make<BartokInf>, typeid(BartokInf), E::BartokInf, nullptr},
+        {{{"_BartokSup_", "bartokSup", kNoCode}},
+         &MakeInAttributeInsertion<BartokSup>,
+         typeid(BartokSup),
+         EInAttributeInsertion::BartokSup,
+         nullptr},
+        {{{"_BartokInf_", "bartokInf", kNoCode}},
+         &MakeInAttributeInsertion<BartokInf>,
+         typeid(BartokInf),
+         EInAttributeInsertion::BartokInf,
+         nullptr},
     }};
     return kinds;
 }
 
-const KindRow& RowOf(K kind) {
+const KindRowInAttributeInsertion& RowOfInAttributeInsertion(K kind) {
     return Kinds()[size_t(kind)];
 }
 
 // The symbol whose descriptor the descriptor contains (no descriptor of a
 // kind contains another of the same kind); null for none.
-const Symbol* SymbolOf(K kind, const char* descriptor) {
+const SymbolInAttributeInsertion* SymbolOfInAttributeInsertion(K kind, const char* descriptor) {
     if (!descriptor) return nullptr;
-    for (const Symbol& symbol : RowOf(kind).symbols)
+    for (const SymbolInAttributeInsertion& symbol : RowOfInAttributeInsertion(kind).symbols)
         if (std::strstr(descriptor, symbol.descriptor)) return &symbol;
     return nullptr;
 }
 
 uint8_t CodeOf(K kind, const char* descriptor) {
-    const KindRow& row = RowOf(kind);
+    const KindRowInAttributeInsertion& row = RowOfInAttributeInsertion(kind);
     if (descriptor)
-        for (const Symbol& symbol : row.symbols)
+        for (const SymbolInAttributeInsertion& symbol : row.symbols)
             if (std::strcmp(descriptor, symbol.descriptor) == 0) return uint8_t(symbol.code);
     AssertFailed("0", row.failure->file, row.failure->codeLine);
 }
 
-bool IsGrace(GenericNote* note) {
+bool IsGraceInAttributeInsertion(GenericNote* note) {
     return dynamic_cast<Grace*>(note) != nullptr;
 }
 
-Document* DocumentOf(GenericNoteCrd& crd) {
+Document* DocumentOfInAttributeInsertion(GenericNoteCrd& crd) {
     if (crd.document) return crd.document;
     Stem* stem = crd.GetGenericNote() ? StemNoteRel::GetStem(crd.GetGenericNote()) : nullptr;
     return stem ? stem->FindDocument() : nullptr;
@@ -224,15 +261,16 @@ std::string RemoveAttribute(WindowSheet* sheet, Document* document, NoteAttribut
 
 // Steps 4 to 10 of every toggle: the found attribute goes; the new one comes
 // unless the found one showed the same glyph.
-void Toggle(K kind, GraphicPort* port, WindowSheet* sheet, GenericNoteCrd& crd, NoteAttribute* found,
-            const std::string& glyphName, int32_t x, int32_t y, uint8_t code) {
+void ToggleInAttributeInsertion(K kind, GraphicPort* port, WindowSheet* sheet, GenericNoteCrd& crd,
+                                NoteAttribute* found, const std::string& glyphName, int32_t x, int32_t y,
+                                uint8_t code) {
     GenericNote* note = crd.GetGenericNote();
-    Document* document = DocumentOf(crd);
+    Document* document = DocumentOfInAttributeInsertion(crd);
     if (found && RemoveAttribute(sheet, document, found) == glyphName) return;
     if (!document) return;
     FontSymbol* glyph = AcquireFontSymbol(port, document, glyphName.c_str());
     if (!glyph) return;
-    GlyphNoteAttribute* attribute = RowOf(kind).make(x, y, code, glyph);
+    GlyphNoteAttribute* attribute = RowOfInAttributeInsertion(kind).make(x, y, code, glyph);
     GenericNoteAttributeRel::Link(note, attribute);
     if (sheet) sheet->Insert(PageDrawContext::Current().page, attribute, false);
 }
@@ -258,7 +296,7 @@ constexpr auto kClickOperations = Operations(std::make_index_sequence<size_t(K::
 
 NoteAttribute* FindNoteAttribute(NoteAttributeKind kind, GenericNote* note) {
     if (!note) return nullptr;
-    const std::type_info& type = RowOf(kind).type;
+    const std::type_info& type = RowOfInAttributeInsertion(kind).type;
     for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note))
         if (typeid(*attribute) == type) return attribute;
     return nullptr;
@@ -275,13 +313,13 @@ Articolazione* FindArticolazione(GenericNote* note, uint8_t code) {
 }
 
 std::string NoteAttributeGlyphName(NoteAttributeKind kind, const char* descriptor, bool grace) {
-    const Symbol* symbol = SymbolOf(kind, descriptor);
+    const SymbolInAttributeInsertion* symbol = SymbolOfInAttributeInsertion(kind, descriptor);
     if (!symbol) {
-        if (const CodeFailure* failure = RowOf(kind).failure)
+        if (const CodeFailure* failure = RowOfInAttributeInsertion(kind).failure)
             AssertFailed("0", failure->file, failure->glyphLine);
         return std::string();
     }
-    return std::string(grace ? kGracePrefix : "") + symbol->glyph;
+    return std::string(grace ? kAttributeInsertionGracePrefix : "") + symbol->glyph;
 }
 
 std::string OrnamentiGlyphName(const char* descriptor, bool grace) {
@@ -315,14 +353,14 @@ void ApplyNoteAttribute(NoteAttributeKind kind, GraphicPort* port, WindowSheet* 
     }
     GenericNote* note = crd.GetGenericNote();
     if (!note) return;
-    const bool coded = RowOf(kind).failure != nullptr;
+    const bool coded = RowOfInAttributeInsertion(kind).failure != nullptr;
     const uint8_t code = coded ? CodeOf(kind, descriptor) : 0;
-    const std::string glyphName = NoteAttributeGlyphName(kind, descriptor, IsGrace(note));
+    const std::string glyphName = NoteAttributeGlyphName(kind, descriptor, IsGraceInAttributeInsertion(note));
     if (glyphName.empty()) return; // a descriptor of another kind: nothing to toggle
     NoteAttribute* found =
         kind == K::Articolazione ? FindArticolazione(note, code) : FindNoteAttribute(kind, note);
     const int32_t y = kind == K::Armonico ? kHarmonicYOffset : 0;
-    Toggle(kind, port, sheet, crd, found, glyphName, 0, y, code);
+    ToggleInAttributeInsertion(kind, port, sheet, crd, found, glyphName, 0, y, code);
 }
 
 void ApplyOrnamenti(GraphicPort* port, WindowSheet* sheet, GenericNoteCrd& crd, int32_t x, int32_t y,
@@ -331,9 +369,10 @@ void ApplyOrnamenti(GraphicPort* port, WindowSheet* sheet, GenericNoteCrd& crd, 
     if (!descriptor) AssertFailed("descriptor", "OrnamentiInsertion", kDescriptorLine);
     GenericNote* note = crd.GetGenericNote();
     if (!note) return;
-    const std::string glyphName = OrnamentiGlyphName(descriptor, IsGrace(note));
+    const std::string glyphName = OrnamentiGlyphName(descriptor, IsGraceInAttributeInsertion(note));
     if (glyphName.back() == 'O') return; // the descriptor names no accidental
-    Toggle(K::Ornamenti, port, sheet, crd, FindNoteAttribute(K::Ornamenti, note), glyphName, x, y, 0);
+    ToggleInAttributeInsertion(K::Ornamenti, port, sheet, crd, FindNoteAttribute(K::Ornamenti, note),
+                               glyphName, x, y, 0);
 }
 
 void InsertNoteAttribute(NoteAttributeKind kind, const SystemCrd& crd, WindowSheet* sheet, int16_t,

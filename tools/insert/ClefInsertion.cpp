@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr const char* kFile = "ClafInsertion";
+constexpr const char* kClefInsertionFile = "ClafInsertion";
 constexpr int32_t kMeasureEnd = 1000;
 
 // Whether the clef is the staff's opening clef: a line-start clef of the
@@ -40,8 +40,8 @@ bool OnShownPage(WindowSheet* sheet, const SystemCrd& crd) {
 }
 
 // The music after the clef follows it, the clef already holding its new kind.
-void FollowClef(GraphicPort* port, WindowSheet* sheet, Document* document, Claf* clef, int16_t shift,
-                int32_t y) {
+void FollowClefInClefInsertion(GraphicPort* port, WindowSheet* sheet, Document* document, Claf* clef,
+                               int16_t shift, int32_t y) {
     Claf* next = FindNextClef(clef);
     PropagateClefToStaticClefs(port, sheet, document, clef, y);
     ShiftNotesForClefChange(port, sheet, clef, next, shift);
@@ -52,9 +52,9 @@ void FollowClef(GraphicPort* port, WindowSheet* sheet, Document* document, Claf*
 namespace ClefInsertion {
 
 void ClefFromDescriptor(const char* descriptor, std::string& glyphName, uint8_t& kind, int32_t& y) {
-    Check(descriptor != nullptr, "descriptor", kFile, __LINE__);
+    Check(descriptor != nullptr, "descriptor", kClefInsertionFile, __LINE__);
     kind = ClafKinds::KindOfPaletteName(descriptor);
-    Check(kind != 0, "0", kFile, __LINE__);
+    Check(kind != 0, "0", kClefInsertionFile, __LINE__);
     glyphName = ClafKinds::GlyphName(kind);
     y = ClafKinds::Y(kind);
 }
@@ -101,7 +101,7 @@ bool InsertClefAtPoint(SystemCrd& crd, GraphicPort* port, int32_t x, int32_t y, 
     MeasureStaffCrd msc(document, nullptr, crd.GetPage(), crd.GetSystem(), nullptr, nullptr, nullptr);
     MeasureStaff* measureStaff = FindMeasureStaffAt(msc, x, y);
     if (!measureStaff) return false;
-    Check(msc.GetMeasure() != nullptr, "(Measure*)MeasurePar(msc)", kFile, __LINE__);
+    Check(msc.GetMeasure() != nullptr, "(Measure*)MeasurePar(msc)", kClefInsertionFile, __LINE__);
     WindowSheet* shownSheet = OnShownPage(sheet, crd) ? sheet : nullptr;
 
     bool changed = false;
@@ -110,14 +110,14 @@ bool InsertClefAtPoint(SystemCrd& crd, GraphicPort* port, int32_t x, int32_t y, 
         if (dynamic_cast<StaticClaf*>(clef) && !IsOpeningClef(clef)) return false;
         const int16_t shift = ClefChangeShift(clef->GetKind(), kind);
         ReplaceClef(port, shownSheet, document, clef, glyphName, kind, clefY);
-        FollowClef(port, shownSheet, document, clef, shift, clefY);
+        FollowClefInClefInsertion(port, shownSheet, document, clef, shift, clefY);
         changed = true;
     } else if (MovingClaf* clef =
                    InsertMovingClefAt(port, document, measureStaff, x, glyphName, kind, clefY)) {
         Claf* previous = FindPreviousClef(clef);
         // A staff without any clef before reads as treble.
         const int16_t shift = ClefChangeShift(previous ? previous->GetKind() : ClafKinds::kTreble, kind);
-        FollowClef(port, shownSheet, document, clef, shift, clefY);
+        FollowClefInClefInsertion(port, shownSheet, document, clef, shift, clefY);
         if (shownSheet) shownSheet->Insert(shownSheet->GetPage(), clef, true);
         changed = true;
     }

@@ -53,7 +53,7 @@ enum RowFlag : uint16_t {
 // One row of the dispatch table: items first, first + step, ... last of a
 // kind; the descriptor of item i is descriptors[(i − first) / step] (none
 // when the row has no list, and one shared entry when the list has one).
-struct Row {
+struct RowInClickDispatcher {
     uint8_t kind;
     int16_t first;
     int16_t last;
@@ -63,10 +63,10 @@ struct Row {
     uint16_t flags;
 };
 
-using E = ClickEntries;
+using EInClickDispatcher = ClickEntries;
 
-const std::vector<Row>& Rows() {
-    static const std::vector<Row> rows{
+const std::vector<RowInClickDispatcher>& RowsInClickDispatcher() {
+    static const std::vector<RowInClickDispatcher> rows{
         // The note palette.
         {kToolNotes,
          1,
@@ -74,7 +74,7 @@ const std::vector<Row>& Rows() {
          2,
          {"_DoppioIntero_", "_Intero_", "_Meta_", "_Quarto_", "_Ottavo_", "_Sedicesimo_", "_Trentaduesimo_",
           "_Sessantaquattresimo_", "_Centoventottesimo_"},
-         E::NoteAtPoint,
+         EInClickDispatcher::NoteAtPoint,
          kHighlight | kStep | kGrace},
         {kToolNotes,
          2,
@@ -82,22 +82,22 @@ const std::vector<Row>& Rows() {
          2,
          {"_PausaDoppioIntero_", "_PausaIntero_", "_PausaMeta_", "_Pausa4_", "_Pausa8_", "_Pausa16_",
           "_Pausa32_", "_Pausa64_", "_Pausa128_"},
-         E::RestAtPoint,
+         EInClickDispatcher::RestAtPoint,
          kStep},
-        {kToolNotes, 20, 22, 1, {}, E::DotsAtPoint, kStep | kFullRedraw | kDotCount},
+        {kToolNotes, 20, 22, 1, {}, EInClickDispatcher::DotsAtPoint, kStep | kFullRedraw | kDotCount},
         {kToolNotes,
          23,
          27,
          1,
          {"_Diesis_", "_Bemolle_", "_DDiesis_", "_Bequadro_", "_DBemolle_"},
-         E::AccidentalAtPoint,
+         EInClickDispatcher::AccidentalAtPoint,
          kHighlight | kStep | kBracket},
         {kToolNotes,
          29,
          34,
          1,
          {"_Monesis_", "_MonoBemolle_", "_Triesis_", "_TriBemolle_", "_BequadroSu_", "_BequadroGiu_"},
-         E::AccidentalAtPoint,
+         EInClickDispatcher::AccidentalAtPoint,
          kHighlight | kStep | kBracket},
         // Clefs.
         {kToolClefs,
@@ -107,11 +107,11 @@ const std::vector<Row>& Rows() {
          {"_ChiaveSol_", "_ChiaveFa_", "_ChiaveSolSu_", "_ChiaveSolGiu_", "_ChiaveFaGiu_", "_ChiaveDoCont_",
           "_ChiaveDoCont1_", "_ChiaveScatola_", "_ChiaveLinee_", "_ChiaveRastrello_", "_ChiaveDoBar_",
           "_ChiaveDoTen_", "_ChiaveDoMezzSop_", "_ChiaveDoSop_"},
-         E::ClefAtPoint,
+         EInClickDispatcher::ClefAtPoint,
          kStep | kRedraw},
         // Dynamics: the item is the dynamic's kind; no descriptor.
-        {kToolDynamics, 1, 17, 1, {}, E::Dynamic, kStep | kItemCount},
-        {kToolDynamics, 18, 18, 1, {}, E::Hairpin, kStep | kFullRedraw},
+        {kToolDynamics, 1, 17, 1, {}, EInClickDispatcher::Dynamic, kStep | kItemCount},
+        {kToolDynamics, 18, 18, 1, {}, EInClickDispatcher::Hairpin, kStep | kFullRedraw},
         // Articulations.
         {kToolArticulations,
          1,
@@ -120,108 +120,120 @@ const std::vector<Row>& Rows() {
          {"_Accento_", "_DoppioAccento_", "_Portato_", "_Staccato_", "_ScampanatoSu_", "_ScampanatoGiu_",
           "_ScampanatoPiccoloSu_", "_ScampanatoPiccoloGiu_", "_AccentoPortato_", "_PortatoAccentato_",
           "_AccentoStaccato_", "_StaccatoAccentato_", "_PortatoStaccato_", "_StaccatoPortato_"},
-         E::Articolazione,
+         EInClickDispatcher::Articolazione,
          kStep},
         // Symbols 1.
-        {kToolSymbols1, 1, 1, 1, {"_Trillo_"}, E::SimboloVario, kStep},
-        {kToolSymbols1, 2, 2, 1, {"_Trillo_"}, E::Trillo, kStep | kFullRedraw},
+        {kToolSymbols1, 1, 1, 1, {"_Trillo_"}, EInClickDispatcher::SimboloVario, kStep},
+        {kToolSymbols1, 2, 2, 1, {"_Trillo_"}, EInClickDispatcher::Trillo, kStep | kFullRedraw},
         {kToolSymbols1,
          3,
          6,
          1,
          {"_MordenteSup_", "_MordenteInf_", "_MordenteDoppioSup_", "_MordenteDoppioInf_"},
-         E::Mordente,
+         EInClickDispatcher::Mordente,
          kStep},
-        {kToolSymbols1, 7, 8, 1, {"_GruppettoSup_", "_GruppettoInf_"}, E::Gruppetto, kStep},
-        {kToolSymbols1, 9, 11, 1, {"_Diesis_", "_Bemolle_", "_Bequadro_"}, E::Ornamenti, kStep | kOrnBracket},
+        {kToolSymbols1, 7, 8, 1, {"_GruppettoSup_", "_GruppettoInf_"}, EInClickDispatcher::Gruppetto, kStep},
+        {kToolSymbols1,
+         9,
+         11,
+         1,
+         {"_Diesis_", "_Bemolle_", "_Bequadro_"},
+         EInClickDispatcher::Ornamenti,
+         kStep | kOrnBracket},
         {kToolSymbols1,
          13,
          22,
          1,
          {"_Zero_", "_Uno_", "_Due_", "_Tre_", "_Quattro_", "_Cinque_", "_Sei_", "_Sette_", "_Otto_",
           "_Nove_"},
-         E::Diteggiatura,
+         EInClickDispatcher::Diteggiatura,
          kStep},
         // Symbols 2.
-        {kToolSymbols2, 1, 1, 1, {}, E::Arpeggio, kStep | kFullRedraw},
-        {kToolSymbols2, 2, 2, 1, {}, E::SlurClick, kStep},
+        {kToolSymbols2, 1, 1, 1, {}, EInClickDispatcher::Arpeggio, kStep | kFullRedraw},
+        {kToolSymbols2, 2, 2, 1, {}, EInClickDispatcher::SlurClick, kStep},
         {kToolSymbols2,
          3,
          6,
          1,
          {"_8vaSu_", "_8vaGiu_", "_15maSu_", "_15maGiu_"},
-         E::Ottava,
+         EInClickDispatcher::Ottava,
          kStep | kFullRedraw},
         {kToolSymbols2,
          7,
          10,
          1,
          {"_TremoloUno_", "_TremoloDue_", "_TremoloTre_", "_TremoloQuattro_"},
-         E::Tremolo,
+         EInClickDispatcher::Tremolo,
          kStep},
-        {kToolSymbols2, 11, 11, 1, {"_SimboloCoda_"}, E::SimboloVario, kStep},
-        {kToolSymbols2, 12, 12, 1, {"_Pedale_"}, E::SimboloVario, kStep},
-        {kToolSymbols2, 13, 13, 1, {}, E::Pedale, kStep | kFullRedraw},
-        {kToolSymbols2, 14, 14, 1, {"_FinePedale_"}, E::SimboloVario, kStep},
-        {kToolSymbols2, 15, 15, 1, {"_Tilde_"}, E::Tilde, kStep},
+        {kToolSymbols2, 11, 11, 1, {"_SimboloCoda_"}, EInClickDispatcher::SimboloVario, kStep},
+        {kToolSymbols2, 12, 12, 1, {"_Pedale_"}, EInClickDispatcher::SimboloVario, kStep},
+        {kToolSymbols2, 13, 13, 1, {}, EInClickDispatcher::Pedale, kStep | kFullRedraw},
+        {kToolSymbols2, 14, 14, 1, {"_FinePedale_"}, EInClickDispatcher::SimboloVario, kStep},
+        {kToolSymbols2, 15, 15, 1, {"_Tilde_"}, EInClickDispatcher::Tilde, kStep},
         {kToolSymbols2,
          16,
          22,
          1,
          {"_Ripetizione1_", "_Ripetizione2_", "_FreccaSu_", "_FrecciaGiu_", "_FrecciaDestra_",
           "_FrecciaSinistra_", "_SmorzaCorde_"},
-         E::SimboloVario,
+         EInClickDispatcher::SimboloVario,
          kStep},
         // Symbols 3.
-        {kToolSymbols3, 1, 1, 1, {"_ArcoGiu_"}, E::ArcoGiu, kStep},
-        {kToolSymbols3, 2, 2, 1, {"_ArcoSu_"}, E::ArcoSu, kStep},
-        {kToolSymbols3, 3, 3, 1, {"_SuonoAperto_"}, E::SuonoAperto, kStep},
-        {kToolSymbols3, 4, 4, 1, {"_SuonoChiuso_"}, E::SuonoChiuso, kStep},
-        {kToolSymbols3, 5, 5, 1, {"_Pizzicato_"}, E::Pizzicato, kStep},
-        {kToolSymbols3, 6, 6, 1, {"_Armonico_"}, E::Armonico, kStep},
-        {kToolSymbols3, 7, 7, 1, {"_Circonflesso_"}, E::Circonflesso, kStep},
-        {kToolSymbols3, 8, 8, 1, {"_Respiro_"}, E::Respiro, kStep},
+        {kToolSymbols3, 1, 1, 1, {"_ArcoGiu_"}, EInClickDispatcher::ArcoGiu, kStep},
+        {kToolSymbols3, 2, 2, 1, {"_ArcoSu_"}, EInClickDispatcher::ArcoSu, kStep},
+        {kToolSymbols3, 3, 3, 1, {"_SuonoAperto_"}, EInClickDispatcher::SuonoAperto, kStep},
+        {kToolSymbols3, 4, 4, 1, {"_SuonoChiuso_"}, EInClickDispatcher::SuonoChiuso, kStep},
+        {kToolSymbols3, 5, 5, 1, {"_Pizzicato_"}, EInClickDispatcher::Pizzicato, kStep},
+        {kToolSymbols3, 6, 6, 1, {"_Armonico_"}, EInClickDispatcher::Armonico, kStep},
+        {kToolSymbols3, 7, 7, 1, {"_Circonflesso_"}, EInClickDispatcher::Circonflesso, kStep},
+        {kToolSymbols3, 8, 8, 1, {"_Respiro_"}, EInClickDispatcher::Respiro, kStep},
         {kToolSymbols3,
          9,
          14,
          1,
          {"_LungaSuperiore_", "_LungaInferiore_", "_BreveSuperiore_", "_BreveInferiore_", "_MediaSuperiore_",
           "_MediaInferiore_"},
-         E::Corona,
+         EInClickDispatcher::Corona,
          kStep},
-        {kToolSymbols3, 15, 15, 1, {"_Glissando_"}, E::SimboloVario, kStep},
-        {kToolSymbols3, 16, 19, 1, {"_Mazza1_", "_Mazza2_", "_Mazza3_", "_Mazza4_"}, E::SimboloVario, kStep},
+        {kToolSymbols3, 15, 15, 1, {"_Glissando_"}, EInClickDispatcher::SimboloVario, kStep},
+        {kToolSymbols3,
+         16,
+         19,
+         1,
+         {"_Mazza1_", "_Mazza2_", "_Mazza3_", "_Mazza4_"},
+         EInClickDispatcher::SimboloVario,
+         kStep},
         {kToolSymbols3,
          20,
          22,
          1,
          {"_NotaTrillo1_", "_NotaTrillo2_", "_NotaTrillo3_"},
-         E::SimboloVario,
+         EInClickDispatcher::SimboloVario,
          kStep},
-        {kToolSymbols3, 23, 23, 1, {"_BartokSup_"}, E::BartokSup, kStep},
-        {kToolSymbols3, 24, 24, 1, {"_BartokInf_"}, E::BartokInf, kStep},
+        {kToolSymbols3, 23, 23, 1, {"_BartokSup_"}, EInClickDispatcher::BartokSup, kStep},
+        {kToolSymbols3, 24, 24, 1, {"_BartokInf_"}, EInClickDispatcher::BartokInf, kStep},
         // Texts and lyrics.
-        {kToolText, 1, 1, 1, {}, E::Text, kStep},
-        {kToolText, 2, 2, 1, {}, E::LyricAtPoint, kStep},
-        {kToolText, 3, 3, 1, {}, E::Text, kStep},
+        {kToolText, 1, 1, 1, {}, EInClickDispatcher::Text, kStep},
+        {kToolText, 2, 2, 1, {}, EInClickDispatcher::LyricAtPoint, kStep},
+        {kToolText, 3, 3, 1, {}, EInClickDispatcher::Text, kStep},
         // Free graphic objects: only the line runs in a step of the dispatcher's.
         // The line tool opens its step on the end click only: a start click changes nothing.
-        {kToolGraphics, 1, 1, 1, {}, E::LineToolClick, 0},
-        {kToolGraphics, 2, 2, 1, {}, E::RectangleToolClick, 0},
-        {kToolGraphics, 3, 3, 1, {}, E::EllipseToolClick, 0},
-        {kToolGraphics, 4, 4, 1, {}, E::RectangleToolClick, kFilled},
+        {kToolGraphics, 1, 1, 1, {}, EInClickDispatcher::LineToolClick, 0},
+        {kToolGraphics, 2, 2, 1, {}, EInClickDispatcher::RectangleToolClick, 0},
+        {kToolGraphics, 3, 3, 1, {}, EInClickDispatcher::EllipseToolClick, 0},
+        {kToolGraphics, 4, 4, 1, {}, EInClickDispatcher::RectangleToolClick, kFilled},
     };
     return rows;
 }
 
-const Row* FindRow(uint8_t kind, int16_t item) {
-    for (const Row& row : Rows())
+const RowInClickDispatcher* FindRow(uint8_t kind, int16_t item) {
+    for (const RowInClickDispatcher& row : RowsInClickDispatcher())
         if (row.kind == kind && item >= row.first && item <= row.last && (item - row.first) % row.step == 0)
             return &row;
     return nullptr;
 }
 
-std::string DescriptorOf(const Row& row, int16_t item) {
+std::string DescriptorOf(const RowInClickDispatcher& row, int16_t item) {
     std::string descriptor;
     if (!row.descriptors.empty()) {
         const size_t index = size_t((item - row.first) / row.step);
@@ -233,7 +245,7 @@ std::string DescriptorOf(const Row& row, int16_t item) {
     return descriptor;
 }
 
-int16_t CountOf(const Row& row, int16_t item) {
+int16_t CountOfInClickDispatcher(const RowInClickDispatcher& row, int16_t item) {
     constexpr int16_t kDotItemBase = 19;
     if (row.flags & kDotCount) return int16_t(item - kDotItemBase);
     if (row.flags & kItemCount) return item;
@@ -302,7 +314,7 @@ void ClickDispatcher::Destroy() {
 }
 
 std::string ClickDispatcher::Descriptor(uint8_t kind, int16_t item) {
-    const Row* row = FindRow(kind, item);
+    const RowInClickDispatcher* row = FindRow(kind, item);
     return row ? DescriptorOf(*row, item) : std::string();
 }
 
@@ -354,12 +366,12 @@ void ClickDispatcher::DispatchPageClick(int32_t x, int32_t y, GraphicPort* port)
 void ClickDispatcher::InsertClick(int32_t x, int32_t y, GraphicPort*, ClickArguments& arguments) {
     const uint8_t kind = GetPaletteToolKind();
     const int16_t item = GetPaletteToolItem(kind);
-    const Row* row = FindRow(kind, item);
+    const RowInClickDispatcher* row = FindRow(kind, item);
     if (!row) return;
 
     const std::string descriptor = DescriptorOf(*row, item);
     arguments.descr = descriptor.c_str();
-    arguments.count = CountOf(*row, item);
+    arguments.count = CountOfInClickDispatcher(*row, item);
     arguments.x = x - arguments.crd->GetPage()->GetLeftMargin();
     arguments.y = arguments.crd->GetSystem() ? y - arguments.crd->GetSystem()->GetTop() : y;
 

@@ -1,7 +1,7 @@
 #include "tools/insert/ClickEntries.h"
 
 namespace {
-constexpr std::array<const char*, ClickEntries::EntryCount> kNames{
+constexpr std::array<const char*, ClickEntries::EntryCount> kClickEntriesNames{
     "InsertNoteAtPoint",  "InsertRestAtPoint",  "InsertDotsAtPoint",  "InsertAccidentalAtPoint",
     "InsertClefAtPoint",  "InsertDynamic",      "InsertHairpin",      "InsertArticolazione",
     "InsertSimboloVario", "InsertTrillo",       "InsertMordente",     "InsertGruppetto",
@@ -22,7 +22,7 @@ bool ClickEntries::Run(Entry entry, const ClickArguments& arguments) {
 }
 
 const char* ClickEntries::Name(Entry entry) {
-    return entry < EntryCount ? kNames[entry] : "";
+    return entry < EntryCount ? kClickEntriesNames[entry] : "";
 }
 
 void ClickEntries::Reset() {

@@ -11,22 +11,22 @@
 
 namespace CodaInsertion {
 namespace {
-constexpr const char* kModule = "CodaInsertion";
+constexpr const char* kCodaInsertionModule = "CodaInsertion";
 } // namespace
 
 Coda* InsertCoda(GraphicPort* port, WindowSheet* sheet, Document* document, Page*, int16_t type,
                  int16_t measureNumber) {
     Measure* measure = FindMeasureByNumber(document, measureNumber);
-    Check(measure != nullptr, "(Measure*)meas", kModule, __LINE__);
+    Check(measure != nullptr, "(Measure*)meas", kCodaInsertionModule, __LINE__);
     System* system = SystemMeasureRel::GetSystem(measure);
-    Check(system != nullptr, "(System*)sys", kModule, __LINE__);
+    Check(system != nullptr, "(System*)sys", kCodaInsertionModule, __LINE__);
     return PlaceCodaText(port, sheet, MeasureCrd(document, PageSystemRel::GetPage(system), system, measure),
                          type);
 }
 
 Coda* PlaceCodaText(GraphicPort* port, WindowSheet* sheet, const MeasureCrd& coordinate, int16_t type) {
     const char* text = Coda::TextOfType(type);
-    Check(text != nullptr, "0", kModule, __LINE__);
+    Check(text != nullptr, "0", kCodaInsertionModule, __LINE__);
     auto* coda = new Coda(0, kCodaY, text);
     // The text is measured in its measure's context, then the coda takes its
     // ordered place by the x found. Without usable width or a coda font it

@@ -42,9 +42,9 @@
 
 namespace {
 
-constexpr const char* kDotGlyph = "Punto";
+constexpr const char* kDotInsertionDotGlyph = "Punto";
 
-Document* DocumentOf(Voice* voice) {
+Document* DocumentOfInDotInsertion(Voice* voice) {
     MeasureStaff* measureStaff = voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
     DocStaff* docStaff = measureStaff ? DocMeasureStaffRel::GetDocStaff(measureStaff) : nullptr;
     return docStaff ? DocumentDocStaffRel::GetDocument(docStaff) : nullptr;
@@ -60,7 +60,7 @@ void RedrawSymbolMeasureStaff(VoiceSymbol* symbol) {
 
 void DotInsertion::ToggleDots(GraphicPort* port, WindowSheet* sheet, VoiceSymbol* symbol, int16_t count) {
     Voice* voice = VoiceVoiceSymbolRel::par(symbol);
-    Document* document = DocumentOf(voice);
+    Document* document = DocumentOfInDotInsertion(voice);
     if (!document) return;
     PlaybackUpkeep::RemoveSymbolEvents(symbol);
     Dot* dot = nullptr;
@@ -79,7 +79,7 @@ void DotInsertion::ToggleDots(GraphicPort* port, WindowSheet* sheet, VoiceSymbol
             PlaybackUpkeep::InsertSymbolEvents(symbol);
             return;
         }
-        dot = new Dot(kDotSpacing, count, 0, 0, AcquireFontSymbol(port, document, kDotGlyph));
+        dot = new Dot(kDotSpacing, count, 0, 0, AcquireFontSymbol(port, document, kDotInsertionDotGlyph));
         VoiceSymbolAttributeRel::Link(symbol, dot);
         Measure* measure = MeasureOfVoice(voice);
         System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;

@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr const char* kFile = "DynamicInsertion";
+constexpr const char* kDynamicInsertionFile = "DynamicInsertion";
 constexpr int kStructureLine = 61;
 constexpr int kDocumentLine = 89;
 constexpr int kPreferencesLine = 91;
@@ -102,7 +102,8 @@ void SetChordVelocity(Chords* chord, int16_t velocity) {
 }
 
 // Every chord of the measure staff whose stem x passes the test.
-template <typename Test> void SetVelocities(MeasureStaff* measureStaff, int16_t velocity, Test inRange) {
+template <typename Test>
+void SetVelocitiesInDynamicInsertion(MeasureStaff* measureStaff, int16_t velocity, Test inRange) {
     for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
         for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
             auto* chord = dynamic_cast<Chords*>(symbol);
@@ -119,9 +120,9 @@ std::string DynamicGlyphName(int16_t kind) {
 }
 
 int16_t DynamicVelocity(Document* document, int16_t kind) {
-    if (!document) AssertFailed("doc", kFile, kDocumentLine);
+    if (!document) AssertFailed("doc", kDynamicInsertionFile, kDocumentLine);
     auto* preferences = DocumentPreferencesRel::Get<AuxNotePref>(document);
-    if (!preferences) AssertFailed("pref", kFile, kPreferencesLine);
+    if (!preferences) AssertFailed("pref", kDynamicInsertionFile, kPreferencesLine);
     const int entry = DynamicsKinds::VelocityEntry(kind);
     return entry ? preferences->GetVelocityEntry(entry) : kNoVelocity;
 }
@@ -132,8 +133,8 @@ void ApplyDynamicVelocity(const MeasureStaffCrd& crd, int32_t x, int16_t velocit
     for (MeasureStaff* each = from; each; each = DocMeasureStaffRel::NextMeasureStaff(each)) {
         const bool first = each == from;
         const bool last = each == end.measureStaff;
-        SetVelocities(each, velocity,
-                      [&](int32_t at) { return (!first || at > x) && (!last || at < end.x); });
+        SetVelocitiesInDynamicInsertion(
+            each, velocity, [&](int32_t at) { return (!first || at > x) && (!last || at < end.x); });
         if (last) break;
     }
 }
@@ -158,7 +159,7 @@ void ReapplyMovedDynamic(Document* document, Dinamiche* mark, MeasureStaff* from
 Dinamiche* PlaceDynamic(GraphicPort* port, const MeasureStaffCrd& crd, int32_t x, int32_t y, int16_t kind,
                         FontSymbol* glyph, WindowSheet* sheet) {
     if (!crd.GetSystem() || !crd.GetMeasure() || !crd.GetStaff() || !crd.GetMeasureStaff())
-        AssertFailed("s && mis && st", kFile, kStructureLine);
+        AssertFailed("s && mis && st", kDynamicInsertionFile, kStructureLine);
     const MeasurePoint at = MeasurePosition(port, crd, x, y);
     auto* mark = new Dinamiche(glyph, at.x, at.y);
     MeasureStaffMeasStaffSymRel::InsertOrdered(crd.GetMeasureStaff(), mark);

@@ -19,10 +19,10 @@
 namespace EndInsertion {
 namespace {
 
-constexpr const char* kModule = "EndInsertion";
+constexpr const char* kEndInsertionModule = "EndInsertion";
 constexpr int kPasses = 8;
 
-Page* PageOf(Measure* measure) {
+Page* PageOfInEndInsertion(Measure* measure) {
     return PageSystemRel::GetPage(SystemMeasureRel::GetSystem(measure));
 }
 
@@ -34,11 +34,11 @@ bool ShowsOnSheet(WindowSheet* sheet, Document* document, Endings* bracket) {
     auto to = std::find(all.begin(), all.end(), bracket->EndMeasure());
     if (from == all.end() || to == all.end()) return false;
     for (auto at = from; at <= to; ++at)
-        if (PageOf(*at) == sheet->GetPage()) return true;
+        if (PageOfInEndInsertion(*at) == sheet->GetPage()) return true;
     return false;
 }
 
-void TakeOutOfSheet(WindowSheet* sheet, Endings* bracket) {
+void TakeOutOfSheetInEndInsertion(WindowSheet* sheet, Endings* bracket) {
     if (!sheet) return;
     for (MarkEndings* anchor : Children<EndingsMarkEndingsRel>(bracket))
         if (sheet->Contains(anchor)) sheet->Remove(anchor, false, true);
@@ -63,7 +63,7 @@ bool FindMeasureEnding(Measure* measure, Endings*& bracket, MarkEndings*& anchor
 }
 
 void DeleteEnding(GraphicPort* port, Document* document, Endings* bracket, WindowSheet* sheet) {
-    TakeOutOfSheet(sheet, bracket);
+    TakeOutOfSheetInEndInsertion(sheet, bracket);
     DestroyMeasureSymbol(port, sheet, document, bracket->FirstMark());
 }
 
@@ -71,9 +71,9 @@ bool InsertEnding(GraphicPort* port, Document* document, Page*, int16_t fromNumb
                   const char* text, WindowSheet* sheet) {
     Measure* first = FindMeasureByNumber(document, fromNumber);
     Measure* last = FindMeasureByNumber(document, toNumber);
-    Check(first && last, "(Measure*)measStart && (Measure*)measEnd", kModule, __LINE__);
+    Check(first && last, "(Measure*)measStart && (Measure*)measEnd", kEndInsertionModule, __LINE__);
     Check(SystemMeasureRel::GetSystem(first) && SystemMeasureRel::GetSystem(last),
-          "(System*)sysStart && (System*)sysEnd", kModule, __LINE__);
+          "(System*)sysStart && (System*)sysEnd", kEndInsertionModule, __LINE__);
     const bool labelled = text && *text;
     Endings* existing = nullptr;
     MarkEndings* anchor = nullptr;
@@ -84,7 +84,7 @@ bool InsertEnding(GraphicPort* port, Document* document, Page*, int16_t fromNumb
             DeleteEnding(port, document, existing, sheet);
             return true;
         }
-        TakeOutOfSheet(sheet, existing);
+        TakeOutOfSheetInEndInsertion(sheet, existing);
     }
     Endings* changed = nullptr;
     const Endings::Applied applied = Endings::ApplyText(port, first, last, text, &changed);

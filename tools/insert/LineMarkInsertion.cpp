@@ -37,8 +37,8 @@ constexpr int kPedaleLine = 46;
 constexpr int kTrilloLine = 48;
 constexpr const char* kArpeggioGlyph = "_Arpeggio_";
 constexpr const char* kTrilloBracketGlyph = "_TrilloBracket_";
-constexpr double kThousandths = 1000.0;
-constexpr int32_t kThousandthsOfSpace = 1000;
+constexpr double kLineMarkInsertionThousandths = 1000.0;
+constexpr int32_t kLineMarkInsertionThousandthsOfSpace = 1000;
 
 LineMarkDrags gDrags{};
 
@@ -66,8 +66,8 @@ MeasureWidths WidthsOf(GraphicPort* port, const MeasureStaffCrd& crd) {
 bool InsideMeasure(GraphicPort* port, const MeasureStaffCrd& crd, int32_t at) {
     const MeasureWidths widths = WidthsOf(port, crd);
     if (widths.usable <= 0) return false;
-    const auto header = static_cast<int32_t>(kThousandths / widths.usable * widths.header);
-    return -header < at && at < kThousandthsOfSpace;
+    const auto header = static_cast<int32_t>(kLineMarkInsertionThousandths / widths.usable * widths.header);
+    return -header < at && at < kLineMarkInsertionThousandthsOfSpace;
 }
 
 // A new anchor appended to the measure staff's symbols.
@@ -78,13 +78,13 @@ template <typename Mark> Mark* NewAnchor(const MeasureStaffCrd& crd) {
 }
 
 // The measure staff under the system-relative point of the clicked system.
-MeasureStaffCrd FindClicked(const SystemCrd& crd, int32_t x, int32_t y) {
+MeasureStaffCrd FindClickedInLineMarkInsertion(const SystemCrd& crd, int32_t x, int32_t y) {
     MeasureStaffCrd msc(crd.document, nullptr, crd.GetPage(), crd.GetSystem(), nullptr, nullptr, nullptr);
     FindMeasureStaffAt(msc, x, y);
     return msc;
 }
 
-void File(WindowSheet* sheet, const SystemCrd& crd, DrawPatch* mark) {
+void FileInLineMarkInsertion(WindowSheet* sheet, const SystemCrd& crd, DrawPatch* mark) {
     if (sheet && mark) sheet->Insert(crd.GetPage(), mark, false);
 }
 
@@ -96,7 +96,7 @@ void FileAndDrag(const SystemCrd& crd, WindowSheet* sheet, GraphicPort* port, co
                  void (*drag)(GraphicPort*, WindowSheet*, Line*, const MeasureStaffCrd&, int32_t, int32_t),
                  int32_t x, int32_t y) {
     if (!line) return;
-    File(sheet, crd, line->FirstMark());
+    FileInLineMarkInsertion(sheet, crd, line->FirstMark());
     if (drag) drag(port, sheet, line, msc, x, y);
 }
 
@@ -109,8 +109,9 @@ MeasurePoint MeasurePosition(GraphicPort* port, const MeasureStaffCrd& crd, int3
     const int32_t fromMeasure = x - (crd.GetMeasure()->GetLeft() - crd.GetSystem()->GetLeft());
     MeasurePoint point;
     if (widths.usable > 0)
-        point.x = static_cast<int32_t>(kThousandths / widths.usable * (fromMeasure - widths.header));
-    if (lineSpace > 0) point.y = (y - staff->GetTop()) * kThousandthsOfSpace / lineSpace;
+        point.x = static_cast<int32_t>(kLineMarkInsertionThousandths / widths.usable *
+                                       (fromMeasure - widths.header));
+    if (lineSpace > 0) point.y = (y - staff->GetTop()) * kLineMarkInsertionThousandthsOfSpace / lineSpace;
     return point;
 }
 
@@ -172,35 +173,35 @@ Trillo* CreateTrillo(GraphicPort* port, const MeasureStaffCrd& crd, int32_t x, i
 
 void InsertArpeggio(const SystemCrd& crd, GraphicPort* port, int32_t x, int32_t y, WindowSheet* sheet) {
     if (!crd.GetSystem()) return; // a page without systems
-    MeasureStaffCrd msc = FindClicked(crd, x, y);
+    MeasureStaffCrd msc = FindClickedInLineMarkInsertion(crd, x, y);
     Arpeggio* arpeggio = CreateArpeggio(port, msc, x, y);
-    File(sheet, crd, arpeggio);
+    FileInLineMarkInsertion(sheet, crd, arpeggio);
     if (gDrags.arpeggio) gDrags.arpeggio(port, sheet, arpeggio, msc, x, y);
 }
 
 void InsertHairpin(const SystemCrd& crd, WindowSheet* sheet, GraphicPort* port, int32_t x, int32_t y) {
     if (!crd.GetSystem()) return; // a page without systems
-    MeasureStaffCrd msc = FindClicked(crd, x, y);
+    MeasureStaffCrd msc = FindClickedInLineMarkInsertion(crd, x, y);
     FileAndDrag(crd, sheet, port, msc, CreateHairpin(port, msc, x, y), gDrags.hairpin, x, y);
 }
 
 void InsertOttava(const SystemCrd& crd, WindowSheet* sheet, GraphicPort* port, int32_t x, int32_t y,
                   const char* descriptor) {
     if (!crd.GetSystem()) return; // a page without systems
-    MeasureStaffCrd msc = FindClicked(crd, x, y);
+    MeasureStaffCrd msc = FindClickedInLineMarkInsertion(crd, x, y);
     FileAndDrag(crd, sheet, port, msc, CreateOttava(port, msc, x, y, descriptor), gDrags.ottava, x, y);
 }
 
 void InsertPedale(const SystemCrd& crd, WindowSheet* sheet, GraphicPort* port, int32_t x, int32_t y) {
     if (!crd.GetSystem()) return; // a page without systems
-    MeasureStaffCrd msc = FindClicked(crd, x, y);
+    MeasureStaffCrd msc = FindClickedInLineMarkInsertion(crd, x, y);
     FileAndDrag(crd, sheet, port, msc, CreatePedale(port, msc, x, y), gDrags.pedale, x, y);
 }
 
 void InsertTrillo(const SystemCrd& crd, WindowSheet* sheet, GraphicPort* port, int32_t x, int32_t y,
                   const char* descriptor) {
     if (!crd.GetSystem()) return; // a page without systems
-    MeasureStaffCrd msc = FindClicked(crd, x, y);
+    MeasureStaffCrd msc = FindClickedInLineMarkInsertion(crd, x, y);
     FileAndDrag(crd, sheet, port, msc, CreateTrillo(port, msc, x, y, descriptor), gDrags.trillo, x, y);
 }
 

@@ -38,10 +38,10 @@ namespace {
 
 constexpr char kSeparator = '/';
 constexpr int32_t kLineSpacesBelow = 2;
-constexpr const char* kFile = "LiricheInsertion";
-constexpr int kDocStaffLine = 175;
+constexpr const char* kLyricInsertionFile = "LiricheInsertion";
+constexpr int kLyricInsertionDocStaffLine = 175;
 
-VoiceSymbolCrd EmptySymbolCrd() {
+VoiceSymbolCrd EmptySymbolCrdInLyricInsertion() {
     return VoiceSymbolCrd(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
@@ -91,7 +91,7 @@ Voice* FindVoice(MeasureStaff* measureStaff, uint16_t number) {
 }
 
 void NextVoiceSymbol(VoiceSymbolCrd& crd) {
-    if (!crd.docStaff) AssertFailed("ds", kFile, kDocStaffLine);
+    if (!crd.docStaff) AssertFailed("ds", kLyricInsertionFile, kLyricInsertionDocStaffLine);
     Voice* voice = crd.GetVoice();
     VoiceSymbol* current = crd.GetVoiceSymbol();
     if (!voice || !current) {
@@ -142,7 +142,7 @@ void InsertLyricAtPoint(const SystemCrd& clicked, WindowSheet* sheet, int16_t, G
     FindNoteAt(sheet, pageX, pageY, note);
     FindRestAt(sheet, pageX, pageY, rest);
 
-    VoiceSymbolCrd crd = EmptySymbolCrd();
+    VoiceSymbolCrd crd = EmptySymbolCrdInLyricInsertion();
     if (note.GetGenericNote() && note.chord)
         Aim(crd, VoiceVoiceSymbolRel::par(AsVoiceSymbol(note.chord)), AsVoiceSymbol(note.chord));
     else if (rest.GetPause())

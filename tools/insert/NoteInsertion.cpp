@@ -63,10 +63,10 @@ namespace {
 
 constexpr const char* kGraceMark = "_Grace_";
 constexpr int16_t kSmallNotesKind = 20;
-constexpr uint8_t kDoubleWholeCode = 11;
-constexpr uint8_t kWholeCode = 1;
-constexpr int16_t kMiddleLineStep = 5;
-constexpr double kWholeThousandths = 1000.0;
+constexpr uint8_t kNoteInsertionDoubleWholeCode = 11;
+constexpr uint8_t kNoteInsertionWholeCode = 1;
+constexpr int16_t kNoteInsertionMiddleLineStep = 5;
+constexpr double kNoteInsertionWholeThousandths = 1000.0;
 
 bool IsUpCode(uint8_t code) {
     return code == Stem::kUp || code == Stem::kUpHidden;
@@ -90,7 +90,7 @@ bool StemIsBeamed(Stem* stem) {
 }
 
 double ValueDuration(uint8_t valueCode) {
-    if (valueCode == kDoubleWholeCode) return 2.0;
+    if (valueCode == kNoteInsertionDoubleWholeCode) return 2.0;
     return valueCode ? 1.0 / valueCode : 0.0;
 }
 
@@ -145,7 +145,7 @@ bool NoteInsertion::PositionInMeasure(GraphicPort* port, Measure* measure, int32
     const int32_t header = MeasureHeaderWidth(port, measure, headerSize);
     const int32_t usable = measure->GetWidth() - header;
     if (usable <= 0) return false;
-    position = static_cast<int32_t>(std::trunc((xm - header) * (kWholeThousandths / usable)));
+    position = static_cast<int32_t>(std::trunc((xm - header) * (kNoteInsertionWholeThousandths / usable)));
     return true;
 }
 
@@ -193,11 +193,11 @@ GenericNote* NoteInsertion::AddNoteToChord(GraphicPort* port, Document* document
         return note;
     Note* first = stem->FirstNote();
     Note* last = stem->LastNote();
-    const int32_t t = first == last ? first->GetStep() - kMiddleLineStep
-                                    : first->GetStep() + last->GetStep() - 2 * kMiddleLineStep;
+    const int32_t t = first == last ? first->GetStep() - kNoteInsertionMiddleLineStep
+                                    : first->GetStep() + last->GetStep() - 2 * kNoteInsertionMiddleLineStep;
     const uint8_t value = ChordSymbolStemRel::GetChordSymbol(stem)->GetValue();
     uint8_t direction = 0;
-    if (value == kDoubleWholeCode || value == kWholeCode)
+    if (value == kNoteInsertionDoubleWholeCode || value == kNoteInsertionWholeCode)
         direction = t > 0 ? Stem::kDownHidden : Stem::kUpHidden;
     else if (StemIsBeamed(stem))
         direction = stem->GetDirection();

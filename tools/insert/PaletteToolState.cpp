@@ -18,7 +18,7 @@ struct ToolState {
     ToolCursorHook cursor = nullptr;
 };
 
-ToolState& State() {
+ToolState& StateInPaletteToolState() {
     static ToolState state = [] {
         ToolState fresh;
         fresh.items[kToolNotes] = kStartNoteItem;
@@ -39,30 +39,30 @@ int16_t Flipped(int16_t value) {
 } // namespace
 
 void SetPaletteToolKind(uint8_t kind) {
-    State().kind = kind;
+    StateInPaletteToolState().kind = kind;
 }
 
 uint8_t GetPaletteToolKind() {
-    return State().kind;
+    return StateInPaletteToolState().kind;
 }
 
 void SetPaletteToolItem(int16_t item) {
-    ToolState& state = State();
+    ToolState& state = StateInPaletteToolState();
     if (state.playing && state.playing()) return;
     if (HasItemSlot(state.kind)) state.items[state.kind] = item;
     UpdateToolCursor();
 }
 
 int16_t GetPaletteToolItem(uint8_t kind) {
-    return HasItemSlot(kind) ? State().items[kind] : 0;
+    return HasItemSlot(kind) ? StateInPaletteToolState().items[kind] : 0;
 }
 
 int16_t GetCClefTool() {
-    return State().lastCClef;
+    return StateInPaletteToolState().lastCClef;
 }
 
 void SetCClefTool(int16_t clefItem) {
-    State().lastCClef = clefItem;
+    StateInPaletteToolState().lastCClef = clefItem;
     UpdateToolCursor();
 }
 
@@ -78,7 +78,7 @@ constexpr int16_t kDefaultCClef = 6;
 
 int16_t CClefDialogPreselection() {
     for (const CClefChoice& c : kCClefChoices)
-        if (c.item == State().lastCClef) return c.choice;
+        if (c.item == StateInPaletteToolState().lastCClef) return c.choice;
     SetCClefTool(kDefaultCClef);
     return CClefDialogPreselection();
 }
@@ -90,34 +90,35 @@ int16_t CClefItemOfChoice(int16_t choice) {
 }
 
 void ApplyCClefDialogChoice(int16_t clefItem) {
-    ToolState& state = State();
+    ToolState& state = StateInPaletteToolState();
     state.kind = kToolClefs;
     state.items[kToolClefs] = clefItem;
     state.lastCClef = clefItem;
 }
 
 void ToggleGraceMode() {
-    State().graceMode = Flipped(State().graceMode);
+    StateInPaletteToolState().graceMode = Flipped(StateInPaletteToolState().graceMode);
 }
 
 void ToggleBracketedAccidental() {
-    State().bracketedAccidental = Flipped(State().bracketedAccidental);
+    StateInPaletteToolState().bracketedAccidental = Flipped(StateInPaletteToolState().bracketedAccidental);
 }
 
 void ToggleBracketedOrnamentAccidental() {
-    State().bracketedOrnamentAccidental = Flipped(State().bracketedOrnamentAccidental);
+    StateInPaletteToolState().bracketedOrnamentAccidental =
+        Flipped(StateInPaletteToolState().bracketedOrnamentAccidental);
 }
 
 int16_t GraceMode() {
-    return State().graceMode;
+    return StateInPaletteToolState().graceMode;
 }
 
 int16_t BracketedAccidental() {
-    return State().bracketedAccidental;
+    return StateInPaletteToolState().bracketedAccidental;
 }
 
 int16_t BracketedOrnamentAccidental() {
-    return State().bracketedOrnamentAccidental;
+    return StateInPaletteToolState().bracketedOrnamentAccidental;
 }
 
 int ToolCursorResource(uint8_t kind, int16_t item) {
@@ -159,14 +160,14 @@ int ToolCursorResource(uint8_t kind, int16_t item) {
 }
 
 void UpdateToolCursor() {
-    const ToolState& state = State();
+    const ToolState& state = StateInPaletteToolState();
     const int16_t item = GetPaletteToolItem(state.kind);
     if (state.kind == kToolGraphics && item == 1) ClickEntries::DropLineToolPoint();
     if (state.cursor) state.cursor(ToolCursorResource(state.kind, item));
 }
 
 void ResetPaletteToolState() {
-    ToolState& state = State();
+    ToolState& state = StateInPaletteToolState();
     const PlayingTest playing = state.playing;
     const ToolCursorHook cursor = state.cursor;
     state = ToolState{};
@@ -176,6 +177,6 @@ void ResetPaletteToolState() {
 }
 
 void SetPaletteToolHooks(PlayingTest playing, ToolCursorHook cursor) {
-    State().playing = playing;
-    State().cursor = cursor;
+    StateInPaletteToolState().playing = playing;
+    StateInPaletteToolState().cursor = cursor;
 }

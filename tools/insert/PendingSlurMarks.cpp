@@ -45,7 +45,7 @@ void FillSlurMarkSquares(WindowZuna* window) {
         port->FillRect(square.left, square.top, square.right, square.bottom, &BlackColor, true);
 }
 
-void ForgetClosingWindow(WindowZuna* window) {
+void ForgetClosingWindowInPendingSlurMarks(WindowZuna* window) {
     if (Marks().window == window) Marks() = SlurMarkState{};
 }
 
@@ -53,7 +53,7 @@ void ForgetClosingWindow(WindowZuna* window) {
 
 void PendingSlurMarks::Show(WindowZuna* window, int32_t x, int32_t y, int32_t lineSpace) {
     if (!window || !window->GetSheet() || !window->GetPort()->GetHDC()) return;
-    AddWindowClosingListener(&ForgetClosingWindow);
+    AddWindowClosingListener(&ForgetClosingWindowInPendingSlurMarks);
     WindowOverlay::Install(&PendingSlurMarks::Redraw);
     SlurMarkState& marks = Marks();
     if (!StillShowsMarks(window)) {

@@ -29,10 +29,10 @@
 
 namespace {
 
-constexpr const char* kFile = "PauseInsertion";
-constexpr uint8_t kWholeCode = 1;
-constexpr uint8_t kDoubleWholeCode = 11;
-constexpr int32_t kThousandths = 1000;
+constexpr const char* kRestInsertionFile = "PauseInsertion";
+constexpr uint8_t kRestInsertionWholeCode = 1;
+constexpr uint8_t kRestInsertionDoubleWholeCode = 11;
+constexpr int32_t kRestInsertionThousandths = 1000;
 
 struct RestRow {
     const char* descriptor;
@@ -42,8 +42,8 @@ struct RestRow {
 
 // Longer names first: "_PausaIntero_" lies inside "_PausaDoppioIntero_".
 constexpr RestRow kRests[] = {
-    {"_PausaDoppioIntero_", "PausaDoppioIntero", kDoubleWholeCode},
-    {"_PausaIntero_", "PausaIntero", kWholeCode},
+    {"_PausaDoppioIntero_", "PausaDoppioIntero", kRestInsertionDoubleWholeCode},
+    {"_PausaIntero_", "PausaIntero", kRestInsertionWholeCode},
     {"_PausaMeta_", "PausaMeta", 2},
     {"_Pausa4_", "Pausa4", 4},
     {"_Pausa8_", "Pausa8", 8},
@@ -54,14 +54,14 @@ constexpr RestRow kRests[] = {
 };
 
 const RestRow* FindRest(const char* descriptor) {
-    Check(descriptor != nullptr, "descriptor", kFile, __LINE__);
+    Check(descriptor != nullptr, "descriptor", kRestInsertionFile, __LINE__);
     for (const RestRow& row : kRests)
         if (std::strstr(descriptor, row.descriptor)) return &row;
     return nullptr;
 }
 
 double RestDuration(uint8_t value) {
-    return value == kDoubleWholeCode ? 2.0 : 1.0 / value;
+    return value == kRestInsertionDoubleWholeCode ? 2.0 : 1.0 / value;
 }
 
 } // namespace
@@ -73,12 +73,12 @@ std::string RestInsertion::RestNameFromDescriptor(const char* descriptor) {
 
 uint8_t RestInsertion::RestValueCodeFromDescriptor(const char* descriptor) {
     const RestRow* row = FindRest(descriptor);
-    Check(row != nullptr, "0", kFile, __LINE__);
+    Check(row != nullptr, "0", kRestInsertionFile, __LINE__);
     return row->value;
 }
 
 int32_t RestInsertion::MiddleOffset(int16_t lineCount) {
-    return (lineCount / 2) * kThousandths;
+    return (lineCount / 2) * kRestInsertionThousandths;
 }
 
 Pause* RestInsertion::NewRestAt(GraphicPort* port, Document* document, MeasureStaff* measureStaff,
@@ -113,7 +113,7 @@ bool RestInsertion::InsertRestAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
     Voice* existing = NoteInsertion::FindVoice(measureStaff, uint16_t(voiceNumber));
     const bool wasEmpty = !existing || VoiceIsEmpty(existing);
     // Refused before anything is made, so that the click changes nothing.
-    if (spacing && !(value == kWholeCode && wasEmpty) &&
+    if (spacing && !(value == kRestInsertionWholeCode && wasEmpty) &&
         NoteInsertion::WouldOverfill(existing, measure, RestDuration(value)))
         return false;
     int32_t position = 0;

@@ -38,15 +38,15 @@
 
 namespace {
 
-constexpr const char* kFile = "SlurInsertion";
-constexpr int kDocStaffLine = 171;
+constexpr const char* kSlurInsertionFile = "SlurInsertion";
+constexpr int kSlurInsertionDocStaffLine = 171;
 constexpr int kMarkLine = 196;
-constexpr int kPoints = 4;
+constexpr int kSlurInsertionPoints = 4;
 constexpr int32_t kThickness = 10;
-constexpr double kThousandths = 1000.0;
-constexpr int32_t kThousandthsOfSpace = 1000;
+constexpr double kSlurInsertionThousandths = 1000.0;
+constexpr int32_t kSlurInsertionThousandthsOfSpace = 1000;
 
-struct PendingPoint {
+struct PendingPointInSlurInsertion {
     int32_t x = 0;
     int32_t y = 0;
     MeasureStaff* measureStaff = nullptr;
@@ -55,7 +55,7 @@ struct PendingPoint {
 // The points of the slur being clicked, and what they belong to.
 struct PendingSlur {
     int16_t count = 0;
-    std::array<PendingPoint, kPoints> points{};
+    std::array<PendingPointInSlurInsertion, kSlurInsertionPoints> points{};
     MeasureStaff* slurStaff = nullptr; // its document staff carries the marks
     Document* document = nullptr;
     NewMemoryPool* pool = nullptr;
@@ -66,7 +66,7 @@ struct PendingSlur {
 PendingSlur gPending;
 
 // Forgets the points; their squares go at the window's next update.
-void Drop() {
+void DropInSlurInsertion() {
     const bool clicking = gPending.clicking;
     gPending = PendingSlur{};
     gPending.clicking = clicking;
@@ -74,28 +74,28 @@ void Drop() {
 }
 
 // Every closed step, undo and redo: only a slur click's own step keeps the points.
-void AfterStep() {
+void AfterStepInSlurInsertion() {
     if (gPending.clicking)
         gPending.clicking = false;
     else
-        Drop();
+        DropInSlurInsertion();
 }
 
-NewMemoryPool* CurrentPool() {
+NewMemoryPool* CurrentPoolInSlurInsertion() {
     MemoryManager* manager = MemoryManager::_instance;
     return manager ? manager->CurrentPoolOrNull() : nullptr;
 }
 
-Measure* MeasureOf(MeasureStaff* measureStaff) {
+Measure* MeasureOfInSlurInsertion(MeasureStaff* measureStaff) {
     return measureStaff ? MeasureMeasureStaffRel::GetMeasure(measureStaff) : nullptr;
 }
 
-int16_t NumberOf(int i) {
-    Measure* measure = MeasureOf(gPending.points[i].measureStaff);
+int16_t NumberOfInSlurInsertion(int i) {
+    Measure* measure = MeasureOfInSlurInsertion(gPending.points[i].measureStaff);
     return measure ? measure->GetNumber() : 0;
 }
 
-Page* PageOf(Measure* measure) {
+Page* PageOfInSlurInsertion(Measure* measure) {
     System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
     return system ? PageSystemRel::GetPage(system) : nullptr;
 }
@@ -140,7 +140,7 @@ int16_t PendingSlurPointCount() {
 
 void DropPendingSlurPoints() {
     WindowZuna* shownIn = PendingSlurMarks::Window();
-    Drop();
+    DropInSlurInsertion();
     // The squares leave the window at once.
     if (shownIn) shownIn->Update();
 }
@@ -160,11 +160,11 @@ void SwapSlurPoints(int i, int j) {
 }
 
 void SortSlurPoints() {
-    for (int i = 0; i < kPoints - 1; ++i)
-        for (int j = 0; j < kPoints - 1 - i; ++j) {
-            const bool later =
-                NumberOf(j) > NumberOf(j + 1) ||
-                (NumberOf(j) == NumberOf(j + 1) && gPending.points[j].x > gPending.points[j + 1].x);
+    for (int i = 0; i < kSlurInsertionPoints - 1; ++i)
+        for (int j = 0; j < kSlurInsertionPoints - 1 - i; ++j) {
+            const bool later = NumberOfInSlurInsertion(j) > NumberOfInSlurInsertion(j + 1) ||
+                               (NumberOfInSlurInsertion(j) == NumberOfInSlurInsertion(j + 1) &&
+                                gPending.points[j].x > gPending.points[j + 1].x);
             if (later) SwapSlurPoints(j, j + 1);
         }
 }
@@ -175,7 +175,7 @@ void RecordSlurPoint(GraphicPort* port, const MeasureStaffCrd& crd, int32_t x, i
     System* system = crd.GetSystem();
     MeasureStaff* measureStaff = crd.GetMeasureStaff();
     // A click beside every staff finds none of these: nothing to record.
-    if (!staff || !measure || !system || !measureStaff || gPending.count >= kPoints) return;
+    if (!staff || !measure || !system || !measureStaff || gPending.count >= kSlurInsertionPoints) return;
     const int32_t lineSpace = staff->GetLineSpace();
     if (lineSpace <= 0) return;
     const int32_t distance = x - (measure->GetLeft() - system->GetLeft());
@@ -184,9 +184,9 @@ void RecordSlurPoint(GraphicPort* port, const MeasureStaffCrd& crd, int32_t x, i
     if (usable <= 0) return; // the header fills the measure: no place to measure from
     const int32_t fromStaffLeft = x - (staff->GetLeft() - system->GetLeft());
     if (fromStaffLeft < 0 || fromStaffLeft > staff->GetRight() - staff->GetLeft() || !OnPage(crd, y)) return;
-    PendingPoint& point = gPending.points[gPending.count];
-    point.x = static_cast<int32_t>(kThousandths / usable * (distance - header));
-    point.y = (y - staff->GetTop()) * kThousandthsOfSpace / lineSpace;
+    PendingPointInSlurInsertion& point = gPending.points[gPending.count];
+    point.x = static_cast<int32_t>(kSlurInsertionThousandths / usable * (distance - header));
+    point.y = (y - staff->GetTop()) * kSlurInsertionThousandthsOfSpace / lineSpace;
     point.measureStaff = measureStaff;
     ++gPending.count;
 }
@@ -196,31 +196,33 @@ void InsertSlur(GraphicPort*, const SystemCrd& crd, WindowSheet* sheet) {
     auto* slur = new Slur(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y, p[0].measureStaff,
                           p[1].measureStaff, p[2].measureStaff, p[3].measureStaff, kThickness);
     DocStaff* docStaff = gPending.slurStaff ? DocMeasureStaffRel::GetDocStaff(gPending.slurStaff) : nullptr;
-    if (!docStaff) AssertFailed("doc_staff", kFile, kDocStaffLine);
+    if (!docStaff) AssertFailed("doc_staff", kSlurInsertionFile, kSlurInsertionDocStaffLine);
     int first = 0, last = 0;
-    for (int i = 1; i < kPoints; ++i) {
-        if (NumberOf(i) < NumberOf(first)) first = i;
-        if (NumberOf(i) > NumberOf(last)) last = i;
+    for (int i = 1; i < kSlurInsertionPoints; ++i) {
+        if (NumberOfInSlurInsertion(i) < NumberOfInSlurInsertion(first)) first = i;
+        if (NumberOfInSlurInsertion(i) > NumberOfInSlurInsertion(last)) last = i;
     }
-    const int16_t lastNumber = NumberOf(last);
+    const int16_t lastNumber = NumberOfInSlurInsertion(last);
     MarkSlur* shown = nullptr;
-    for (MeasureStaff* measureStaff = StaffInMeasure(MeasureOf(p[first].measureStaff), docStaff);
-         measureStaff && MeasureOf(measureStaff)->GetNumber() <= lastNumber;
+    for (MeasureStaff* measureStaff =
+             StaffInMeasure(MeasureOfInSlurInsertion(p[first].measureStaff), docStaff);
+         measureStaff && MeasureOfInSlurInsertion(measureStaff)->GetNumber() <= lastNumber;
          measureStaff = DocMeasureStaffRel::NextMeasureStaff(measureStaff)) {
         auto* mark = new MarkSlur();
         MeasureStaffMeasStaffSymRel::Link(measureStaff, mark);
         SlurMarkSlurRel::Link(slur, mark);
-        if (PageOf(MeasureOf(measureStaff)) == crd.GetPage()) shown = mark;
+        if (PageOfInSlurInsertion(MeasureOfInSlurInsertion(measureStaff)) == crd.GetPage()) shown = mark;
     }
-    if (!slur->FirstMark()) AssertFailed("0", kFile, kMarkLine);
+    if (!slur->FirstMark()) AssertFailed("0", kSlurInsertionFile, kMarkLine);
     if (sheet && shown) sheet->Insert(crd.GetPage(), shown, false);
 }
 
 void SlurClick(const SystemCrd& crd, GraphicPort* port, int32_t x, int32_t y, WindowSheet* sheet) {
     gPending.clicking = true;
-    if (gPending.count && (gPending.document != crd.document || gPending.pool != CurrentPool() ||
-                           gPending.sheet != sheet || !PendingPointsIn(crd.document)))
-        Drop();
+    if (gPending.count &&
+        (gPending.document != crd.document || gPending.pool != CurrentPoolInSlurInsertion() ||
+         gPending.sheet != sheet || !PendingPointsIn(crd.document)))
+        DropInSlurInsertion();
     if (!crd.GetSystem()) return;
     MeasureStaffCrd measureStaff(crd.document, nullptr, crd.GetPage(), crd.GetSystem(), nullptr, nullptr,
                                  nullptr);
@@ -231,18 +233,18 @@ void SlurClick(const SystemCrd& crd, GraphicPort* port, int32_t x, int32_t y, Wi
     if (gPending.count == 1 && before == 0) {
         gPending.slurStaff = measureStaff.GetMeasureStaff();
         gPending.document = crd.document;
-        gPending.pool = CurrentPool();
+        gPending.pool = CurrentPoolInSlurInsertion();
         gPending.sheet = sheet;
     }
-    if (gPending.count == kPoints) {
+    if (gPending.count == kSlurInsertionPoints) {
         SortSlurPoints();
         InsertSlur(port, crd, sheet);
-        Drop();
+        DropInSlurInsertion();
     }
 }
 
 void InstallSlurEntry() {
-    MemoryManager::AddAfterStepHook(&AfterStep);
+    MemoryManager::AddAfterStepHook(&AfterStepInSlurInsertion);
     if (ClickEntries::Get(ClickEntries::SlurClick)) return;
     ClickEntries::Install(ClickEntries::SlurClick, [](const ClickArguments& a) {
         const int16_t before = PendingSlurPointCount();

@@ -28,10 +28,10 @@
 
 namespace {
 
-constexpr const char* kNoText = " ";
+constexpr const char* kSymbolTextInsertionNoText = " ";
 constexpr int kSymbolLine = 47;
 
-MeasureStaffCrd FindClicked(const SystemCrd& crd, int32_t x, int32_t y) {
+MeasureStaffCrd FindClickedInSymbolTextInsertion(const SystemCrd& crd, int32_t x, int32_t y) {
     MeasureStaffCrd msc(crd.document, nullptr, crd.GetPage(), crd.GetSystem(), nullptr, nullptr, nullptr);
     FindMeasureStaffAt(msc, x, y);
     return msc;
@@ -40,7 +40,7 @@ MeasureStaffCrd FindClicked(const SystemCrd& crd, int32_t x, int32_t y) {
 // A staff text in the measure staff under the point, filed in the sheet.
 MeasureStaffText* PlaceStaffText(GraphicPort* port, const SystemCrd& crd, int32_t x, int32_t y,
                                  ZunaFont* font, const char* text, WindowSheet* sheet) {
-    MeasureStaffCrd msc = FindClicked(crd, x, y);
+    MeasureStaffCrd msc = FindClickedInSymbolTextInsertion(crd, x, y);
     auto* words = new GenericText(font, text);
     const MeasurePoint at = MeasurePosition(port, msc, x, y);
     auto* staffText = new MeasureStaffText(words, at.x, at.y);
@@ -49,7 +49,7 @@ MeasureStaffText* PlaceStaffText(GraphicPort* port, const SystemCrd& crd, int32_
     return staffText;
 }
 
-bool KnownKind(int16_t kind) {
+bool KnownKindInSymbolTextInsertion(int16_t kind) {
     return kind == TextPref::kAllStaves || kind == TextPref::kSelectedStaff || kind == TextPref::kPage;
 }
 
@@ -69,7 +69,7 @@ SimboliVari* CreateSimboloVario(GraphicPort* port, const MeasureStaffCrd& crd, i
 void InsertSimboloVario(const SystemCrd& crd, GraphicPort* port, int32_t x, int32_t y, const char* descriptor,
                         WindowSheet* sheet) {
     if (!crd.GetSystem()) return; // a page without systems
-    MeasureStaffCrd msc = FindClicked(crd, x, y);
+    MeasureStaffCrd msc = FindClickedInSymbolTextInsertion(crd, x, y);
     CreateSimboloVario(port, msc, x, y, descriptor, sheet);
 }
 
@@ -103,7 +103,7 @@ void InsertText(GraphicPort* port, WindowSheet* sheet, const SystemCrd& crd, int
     ZunaFont* recorded = preferences->GetFont();
     // The kind is checked before the font is taken, so that nothing is held
     // for a text that is not placed.
-    if (text == kNoText || !KnownKind(kind) || !recorded) return;
+    if (text == kSymbolTextInsertionNoText || !KnownKindInSymbolTextInsertion(kind) || !recorded) return;
     const std::string face(recorded->GetFace());
     ZunaFont* font = DocumentFontRel::AcquireFont(port, crd.document, face.c_str(), recorded->GetSize(),
                                                   recorded->GetStyle());

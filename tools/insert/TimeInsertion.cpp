@@ -25,7 +25,7 @@
 namespace TimeInsertion {
 namespace {
 
-constexpr const char* kModule = "TimeInsertion";
+constexpr const char* kTimeInsertionModule = "TimeInsertion";
 constexpr int16_t kOnTheBeat = 0;
 // The tempo that a stretch gives back when no mark was in force after it.
 constexpr int16_t kUnmarkedTempo = 60;
@@ -38,7 +38,7 @@ constexpr int16_t kLastCustomNote = 8;
 
 // The measures from the first to the last in score order; empty when the
 // last comes before the first.
-std::vector<Measure*> Stretch(Document* document, Measure* first, Measure* last) {
+std::vector<Measure*> StretchInTimeInsertion(Document* document, Measure* first, Measure* last) {
     std::vector<Measure*> all = DocumentMeasures(document);
     auto from = std::find(all.begin(), all.end(), first);
     auto to = std::find(all.begin(), all.end(), last);
@@ -65,7 +65,7 @@ bool InStretch(const std::vector<Measure*>& stretch, Measure* measure, int16_t b
     return true;
 }
 
-MeasureCrd CoordinateOf(Document* document, Measure* measure) {
+MeasureCrd CoordinateOfInTimeInsertion(Document* document, Measure* measure) {
     System* system = SystemMeasureRel::GetSystem(measure);
     return MeasureCrd(document, PageSystemRel::GetPage(system), system, measure);
 }
@@ -73,7 +73,7 @@ MeasureCrd CoordinateOf(Document* document, Measure* measure) {
 // Puts the unlinked mark into its measure at its ordered place, attaches it
 // to the tempo element of its beat and files it when it shows on the sheet's page.
 void PlaceMark(GraphicPort* port, WindowSheet* sheet, Document* document, Measure* measure, Time* mark) {
-    const MeasureCrd coordinate = CoordinateOf(document, measure);
+    const MeasureCrd coordinate = CoordinateOfInTimeInsertion(document, measure);
     MeasureMeasureSymbolRel::Insert(port, coordinate, mark);
     AttachTimeToMeasure(measure, mark);
     if (sheet && coordinate.GetPage() == sheet->GetPage()) sheet->Insert(coordinate.GetPage(), mark, true);
@@ -169,10 +169,10 @@ void InsertMeasureTime(GraphicPort* port, WindowSheet* sheet, Document* document
                        int16_t startTempo, int16_t endTempo) {
     Measure* first = FindMeasureByNumber(document, fromNumber);
     Measure* last = FindMeasureByNumber(document, toNumber);
-    Check(first && last, "(Measure*)measFrom && (Measure*)measTo", kModule, __LINE__);
+    Check(first && last, "(Measure*)measFrom && (Measure*)measTo", kTimeInsertionModule, __LINE__);
     Check(SystemMeasureRel::GetSystem(first) && SystemMeasureRel::GetSystem(last),
-          "(System*)sysFrom && (System*)sysTo", kModule, __LINE__);
-    const std::vector<Measure*> stretch = Stretch(document, first, last);
+          "(System*)sysFrom && (System*)sysTo", kTimeInsertionModule, __LINE__);
+    const std::vector<Measure*> stretch = StretchInTimeInsertion(document, first, last);
     // A stretch that ends before it starts changes nothing.
     if (stretch.empty() || CountBeatsInRange(stretch, fromBeat, toBeat) <= 0) return;
     const bool change = kind == kTempoChange;

@@ -30,7 +30,7 @@ struct TremoloName {
     const char* glyph;
 };
 // One to four strokes, tested in this order.
-constexpr TremoloName kNames[] = {
+constexpr TremoloName kTremoloInsertionNames[] = {
     {"_TremoloUno_", "TremoloUno"},
     {"_TremoloDue_", "TremoloDue"},
     {"_TremoloTre_", "TremoloTre"},
@@ -41,7 +41,7 @@ constexpr TremoloName kNames[] = {
 
 std::string TremoloGlyphName(const char* descriptor) {
     if (descriptor)
-        for (const TremoloName& name : kNames)
+        for (const TremoloName& name : kTremoloInsertionNames)
             if (std::strstr(descriptor, name.descriptor)) return name.glyph;
     return std::string();
 }

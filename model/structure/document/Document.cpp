@@ -12,13 +12,13 @@ int32_t Document::_pageWidth = 12180;
 
 namespace {
 // The reference fields in the order of the class's registration table.
-constexpr int32_t kPointers[] = {4, 16, 8, 20, 12};
+constexpr int32_t kDocumentPointers[] = {4, 16, 8, 20, 12};
 // Bytes 26 to 147 are stored as they are.
-constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16),
-                                Word32(20), Word16(24), Word16(148)};
+constexpr FieldSwap kDocumentSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16),
+                                        Word32(20), Word16(24), Word16(148)};
 } // namespace
 
-PERSISTENT_CLASS(Document, "Document", Document_creator, kPointers, kSwaps);
+PERSISTENT_CLASS(Document, "Document", Document_creator, kDocumentPointers, kDocumentSwaps);
 
 Document::Document(int32_t) {
     // The pool hands out zeroed objects: the heads start empty and the stored

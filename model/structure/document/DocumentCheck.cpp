@@ -40,7 +40,7 @@ namespace {
 
 using Rules = PointerFieldRules;
 
-uint32_t WordAt(uintptr_t address) {
+uint32_t WordAtInDocumentCheck(uintptr_t address) {
     uint32_t value;
     std::memcpy(&value, reinterpret_cast<const void*>(address), sizeof value);
     return value;
@@ -118,7 +118,7 @@ private:
         const int count = list ? list->Size() : 0;
         if (static_cast<std::size_t>(count) != rules.fields.size()) return "a pointer field without a rule";
         for (const Rules::Field& field : rules.fields) {
-            const uint32_t value = WordAt(address + field.offset);
+            const uint32_t value = WordAtInDocumentCheck(address + field.offset);
             if (value != 0 && !Allowed(value, field))
                 return "a pointer to an object of a class its field may not hold";
         }
@@ -128,17 +128,17 @@ private:
     // The members' links: next at 0; prev at 4 and source at 8 (double); source at 4 (single).
     static uint32_t SourceOf(uintptr_t member, Rules::Shape shape) {
         if (shape == Rules::Shape::kCollection) return 0;
-        return WordAt(member + (shape == Rules::Shape::kDouble ? 8 : 4));
+        return WordAtInDocumentCheck(member + (shape == Rules::Shape::kDouble ? 8 : 4));
     }
     static bool IsLinked(uintptr_t member, Rules::Shape shape) {
-        if (WordAt(member) != 0 || SourceOf(member, shape) != 0) return true;
-        return shape == Rules::Shape::kDouble && WordAt(member + 4) != 0;
+        if (WordAtInDocumentCheck(member) != 0 || SourceOf(member, shape) != 0) return true;
+        return shape == Rules::Shape::kDouble && WordAtInDocumentCheck(member + 4) != 0;
     }
 
     // From the owner's last member along the next links back to it. Every
     // member is entered once only, so the walk ends within the member count.
     const char* WalkRing(uintptr_t ownerObject, uintptr_t owner, const Rules::Ring& ring) {
-        const uintptr_t last = WordAt(owner);
+        const uintptr_t last = WordAtInDocumentCheck(owner);
         if (last == 0) return nullptr;
         uintptr_t member = last;
         do {
@@ -146,9 +146,9 @@ private:
             if (ring.nests) _ownerOf.emplace(member, ownerObject);
             if (ring.shape != Rules::Shape::kCollection && SourceOf(member, ring.shape) != owner)
                 return "a member whose back link does not name its owner";
-            const uintptr_t next = WordAt(member);
+            const uintptr_t next = WordAtInDocumentCheck(member);
             if (next == 0) return "a ring broken by a null link";
-            if (ring.shape == Rules::Shape::kDouble && WordAt(next + 4) != member)
+            if (ring.shape == Rules::Shape::kDouble && WordAtInDocumentCheck(next + 4) != member)
                 return "a ring whose back links do not match its next links";
             member = next;
         } while (member != last);

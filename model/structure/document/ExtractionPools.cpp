@@ -4,7 +4,7 @@
 #include "store/MemoryManager.h"
 
 namespace {
-constexpr const char* kFile = "ZunaEstrai";
+constexpr const char* kExtractionPoolsFile = "ZunaEstrai";
 NewMemoryPool* gSavedPool = nullptr;
 NewMemoryPool* gExtractionPool = nullptr;
 } // namespace
@@ -15,13 +15,13 @@ void SetExtractionPools(NewMemoryPool* saved, NewMemoryPool* extraction) {
 }
 
 void UseExtractionPool() {
-    Check(gExtractionPool != nullptr, "extractionPool", kFile, 97);
+    Check(gExtractionPool != nullptr, "extractionPool", kExtractionPoolsFile, 97);
     MemoryManager::Instance()->SetCurrentPool(gExtractionPool);
     MemoryManager::SuspendRecording();
 }
 
 void UseSavedPool() {
-    Check(gSavedPool != nullptr, "savedPool", kFile, 104);
+    Check(gSavedPool != nullptr, "savedPool", kExtractionPoolsFile, 104);
     MemoryManager::Instance()->SetCurrentPool(gSavedPool);
     MemoryManager::ResumeRecording();
 }

@@ -20,12 +20,13 @@
 #include <cstdio>
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 12, 16, 20, 24};
+constexpr int32_t kMeasurePointers[] = {4, 8, 12, 16, 20, 24};
 // Bytes 28 to 35 are stored as they are; 44 to 47, 58 and 59 are single bytes.
-constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16), Word32(20), Word32(24),
-                                Word32(36), Word32(40), Word16(48), Word32(50), Word16(54), Word16(56)};
+constexpr FieldSwap kMeasureSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16),
+                                       Word32(20), Word32(24), Word32(36), Word32(40),
+                                       Word16(48), Word32(50), Word16(54), Word16(56)};
 
-Measure* FirstMeasureOf(System* system) {
+Measure* FirstMeasureOfInMeasure(System* system) {
     SystemMeasureRel::Cursor measures(SystemMeasureRel::Owner::PartOf(system));
     return SystemMeasureRel::Member::ObjectOf(measures.Next());
 }
@@ -45,7 +46,7 @@ int64_t RescalingUnit(int32_t unit) {
 }
 } // namespace
 
-PERSISTENT_CLASS(Measure, "Measure", MeasureCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(Measure, "Measure", MeasureCreator, kMeasurePointers, kMeasureSwaps);
 
 Measure::Measure(int32_t) {
     _leftBarline = _rightBarline = kSingle;
@@ -135,7 +136,7 @@ bool Measure::IsNumberShown(const Placement& placement) {
                (_number - GetNumberingBase()) % step == 0;
     }
     case 5:
-        return FirstMeasureOf(placement.system) == this;
+        return FirstMeasureOfInMeasure(placement.system) == this;
     default:
         return false;
     }
@@ -317,7 +318,7 @@ void Measure::DrawNumber(GraphicPort* port, int32_t referenceY) {
 void Measure::Draw(GraphicPort* port, Page*, bool) {
     const Placement placement = Place();
     BarlinePainter barlines(port, this, placement);
-    const bool first = FirstMeasureOf(placement.system) == this;
+    const bool first = FirstMeasureOfInMeasure(placement.system) == this;
 
     port->SetOrigin(0, 0);
     port->SetOrigin(placement.dx, placement.dy);

@@ -8,12 +8,13 @@
 #include "platform/AssertFailed.h"
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 12, 16, 20, 24, 28, 34};
-constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16), Word32(20),
-                                Word32(24), Word32(28), Word16(32), Word32(34)};
+constexpr int32_t kMeasureStaffPointers[] = {4, 8, 12, 16, 20, 24, 28, 34};
+constexpr FieldSwap kMeasureStaffSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16), Word32(20),
+                                            Word32(24), Word32(28), Word16(32), Word32(34)};
 } // namespace
 
-PERSISTENT_CLASS(MeasureStaff, "MeasureStaff", MeasureStaffCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(MeasureStaff, "MeasureStaff", MeasureStaffCreator, kMeasureStaffPointers,
+                 kMeasureStaffSwaps);
 
 MeasureStaff::MeasureStaff(Staff* staff) : _staff(staff) {}
 

@@ -1,12 +1,12 @@
 #include "model/structure/document/Page.h"
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 12, 16};
-constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16), Word16(20),
-                                Word16(22), Word32(24), Word32(28), Word32(32), Word32(36)};
+constexpr int32_t kPagePointers[] = {4, 8, 12, 16};
+constexpr FieldSwap kPageSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16), Word16(20),
+                                    Word16(22), Word32(24), Word32(28), Word32(32), Word32(36)};
 } // namespace
 
-PERSISTENT_CLASS(Page, "Page", Page_creator, kPointers, kSwaps);
+PERSISTENT_CLASS(Page, "Page", Page_creator, kPagePointers, kPageSwaps);
 
 Page::Page(int16_t number) {
     // The pool hands out zeroed objects: the links start null, the margins 0.

@@ -164,8 +164,8 @@
 
 namespace {
 
-using Place = PointerFieldRules::Place;
-using Shape = PointerFieldRules::Shape;
+using PlaceInPointerFieldRules = PointerFieldRules::Place;
+using ShapeInPointerFieldRules = PointerFieldRules::Shape;
 
 template <class... Classes> struct ClassList {};
 
@@ -200,36 +200,37 @@ template <class Base, class Role, class X> int32_t PartOffsetIn() {
     return static_cast<int32_t>(static_cast<const char*>(part) - reinterpret_cast<const char*>(object));
 }
 
-template <class Base, class Role, class X> void AddIfDerived(std::vector<Place>& places) {
+template <class Base, class Role, class X> void AddIfDerived(std::vector<PlaceInPointerFieldRules>& places) {
     if constexpr (std::is_base_of_v<Base, X>) places.push_back({&X::Record, PartOffsetIn<Base, Role, X>()});
 }
 
 // The places of the Role part of every built class that is a Base.
-template <class Base, class Role, class... Xs> std::vector<Place> PlacesOf(ClassList<Xs...>) {
-    std::vector<Place> places;
+template <class Base, class Role, class... Xs>
+std::vector<PlaceInPointerFieldRules> PlacesOfInPointerFieldRules(ClassList<Xs...>) {
+    std::vector<PlaceInPointerFieldRules> places;
     (AddIfDerived<Base, Role, Xs>(places), ...);
     return places;
 }
-template <class Base, class Role> std::vector<Place> PlacesOf() {
-    return PlacesOf<Base, Role>(BuiltClasses{});
+template <class Base, class Role> std::vector<PlaceInPointerFieldRules> PlacesOfInPointerFieldRules() {
+    return PlacesOfInPointerFieldRules<Base, Role>(BuiltClasses{});
 }
-template <class Base> std::vector<Place> ObjectsOf() {
-    return PlacesOf<Base, Whole<Base>>();
+template <class Base> std::vector<PlaceInPointerFieldRules> ObjectsOfInPointerFieldRules() {
+    return PlacesOfInPointerFieldRules<Base, Whole<Base>>();
 }
 
-template <class Part> constexpr Shape ShapeOf() {
+template <class Part> constexpr ShapeInPointerFieldRules ShapeOf() {
     if constexpr (std::is_base_of_v<Bot2<3>, Part>)
-        return Shape::kSingle;
+        return ShapeInPointerFieldRules::kSingle;
     else if constexpr (std::is_base_of_v<Bot<3>, Part>)
-        return Shape::kDouble;
+        return ShapeInPointerFieldRules::kDouble;
     else {
         static_assert(std::is_base_of_v<Bot3<3>, Part>, "a relation of pool objects has one of three shapes");
-        return Shape::kCollection;
+        return ShapeInPointerFieldRules::kCollection;
     }
 }
 
-std::vector<Place> Shifted(std::vector<Place> places, int32_t by) {
-    for (Place& place : places)
+std::vector<PlaceInPointerFieldRules> Shifted(std::vector<PlaceInPointerFieldRules> places, int32_t by) {
+    for (PlaceInPointerFieldRules& place : places)
         place.offset += by;
     return places;
 }
@@ -259,25 +260,25 @@ template <class Rel> void PointerFieldRules::AddRelation(bool memberRequired) {
     using Parent = RoleObject<Owner>;
     using Child = RoleObject<Member>;
     using MemberPart = std::remove_pointer_t<decltype(Member::PartOf(nullptr))>;
-    AddRing(Ring{typeid(Rel).name(), ShapeOf<MemberPart>(), memberRequired, false, PlacesOf<Parent, Owner>(),
-                 PlacesOf<Child, Member>()});
+    AddRing(Ring{typeid(Rel).name(), ShapeOf<MemberPart>(), memberRequired, false,
+                 PlacesOfInPointerFieldRules<Parent, Owner>(), PlacesOfInPointerFieldRules<Child, Member>()});
 }
 
 void PointerFieldRules::AddRing(Ring ring) {
     const int index = static_cast<int>(_rings.size());
-    for (const Place& owner : ring.owners)
-        for (const Place& member : ring.members)
+    for (const PlaceInPointerFieldRules& owner : ring.owners)
+        for (const PlaceInPointerFieldRules& member : ring.members)
             ring.nests = ring.nests || owner.record == member.record;
-    for (const Place& owner : ring.owners) {
+    for (const PlaceInPointerFieldRules& owner : ring.owners) {
         AddField({owner}, 0, false, ring.members);
         _classes[owner.record].owns.push_back({index, owner.offset});
     }
-    for (const Place& member : ring.members) {
+    for (const PlaceInPointerFieldRules& member : ring.members) {
         AddField({member}, 0, false, ring.members); // next
-        if (ring.shape == Shape::kDouble) {
+        if (ring.shape == ShapeInPointerFieldRules::kDouble) {
             AddField({member}, 4, false, ring.members); // prev
             AddField({member}, 8, false, ring.owners);  // source
-        } else if (ring.shape == Shape::kSingle) {
+        } else if (ring.shape == ShapeInPointerFieldRules::kSingle) {
             AddField({member}, 4, false, ring.owners); // source
         }
         _classes[member.record].belongs.push_back({index, member.offset});
@@ -285,9 +286,9 @@ void PointerFieldRules::AddRing(Ring ring) {
     _rings.push_back(std::move(ring));
 }
 
-void PointerFieldRules::AddField(const std::vector<Place>& holders, int32_t offset, bool raw,
-                                 std::vector<Place> targets) {
-    for (const Place& holder : holders)
+void PointerFieldRules::AddField(const std::vector<PlaceInPointerFieldRules>& holders, int32_t offset,
+                                 bool raw, std::vector<PlaceInPointerFieldRules> targets) {
+    for (const PlaceInPointerFieldRules& holder : holders)
         _classes[holder.record].fields.push_back({holder.offset + offset, raw, targets});
 }
 
@@ -343,79 +344,95 @@ PointerFieldRules::PointerFieldRules() {
     AddRelation<CompositeObjGraphicObjRel>(kOptional);
 
     // The plain pointer fields, by their offset in the class that declares them.
-    const std::vector<Place> strings = ObjectsOf<Stringa>(), fonts = ObjectsOf<ZunaFont>();
-    AddField(ObjectsOf<MeasureStaff>(), 34, false, ObjectsOf<Staff>()); // the staff that draws the cell
-    AddField(ObjectsOf<Connection>(), 20, false, ObjectsOf<FontSymbol>());
-    AddField(ObjectsOf<AllStaff>(), 12, false, strings);        // name
-    AddField(ObjectsOf<FontSymbol>(), 16, false, strings);      // glyph name
-    AddField(ObjectsOf<SimpleFont>(), 22, false, strings);      // face
-    AddField(ObjectsOf<ZunaFont>(), 16, false, strings);        // face
-    AddField(ObjectsOf<Tempo>(), 22, false, ObjectsOf<Time>()); // the tempo mark it plays
+    const std::vector<PlaceInPointerFieldRules> strings = ObjectsOfInPointerFieldRules<Stringa>(),
+                                                fonts = ObjectsOfInPointerFieldRules<ZunaFont>();
+    AddField(ObjectsOfInPointerFieldRules<MeasureStaff>(), 34, false,
+             ObjectsOfInPointerFieldRules<Staff>()); // the staff that draws the cell
+    AddField(ObjectsOfInPointerFieldRules<Connection>(), 20, false,
+             ObjectsOfInPointerFieldRules<FontSymbol>());
+    AddField(ObjectsOfInPointerFieldRules<AllStaff>(), 12, false, strings);   // name
+    AddField(ObjectsOfInPointerFieldRules<FontSymbol>(), 16, false, strings); // glyph name
+    AddField(ObjectsOfInPointerFieldRules<SimpleFont>(), 22, false, strings); // face
+    AddField(ObjectsOfInPointerFieldRules<ZunaFont>(), 16, false, strings);   // face
+    AddField(ObjectsOfInPointerFieldRules<Tempo>(), 22, false,
+             ObjectsOfInPointerFieldRules<Time>()); // the tempo mark it plays
     // Text kept inline in a raw pool block: a string's text, and the text of
     // the class name that a preference record holds as a string at 16.
-    AddField(ObjectsOf<Stringa>(), 0, true, {});
-    AddField(ObjectsOf<ClassPreferences>(), 16, true, {});
+    AddField(ObjectsOfInPointerFieldRules<Stringa>(), 0, true, {});
+    AddField(ObjectsOfInPointerFieldRules<ClassPreferences>(), 16, true, {});
     // The fonts and texts of the preference records.
     for (int32_t offset : {24, 28, 32})
-        AddField(ObjectsOf<TimeMeasurePref>(), offset, false, fonts);
+        AddField(ObjectsOfInPointerFieldRules<TimeMeasurePref>(), offset, false, fonts);
     for (int32_t offset : {24, 28})
-        AddField(ObjectsOf<RipetitionPref>(), offset, false, fonts);
-    for (const auto& holders : {ObjectsOf<LirichePref>(), ObjectsOf<TextPref>()}) {
+        AddField(ObjectsOfInPointerFieldRules<RipetitionPref>(), offset, false, fonts);
+    for (const auto& holders :
+         {ObjectsOfInPointerFieldRules<LirichePref>(), ObjectsOfInPointerFieldRules<TextPref>()}) {
         AddField(holders, 24, false, fonts);
         AddField(holders, 28, false, strings);
     }
-    for (const auto& holders : {ObjectsOf<IrregPref>(), ObjectsOf<MeasurePreferences>(),
-                                ObjectsOf<PagePref>(), ObjectsOf<NotePref>()})
+    for (const auto& holders :
+         {ObjectsOfInPointerFieldRules<IrregPref>(), ObjectsOfInPointerFieldRules<MeasurePreferences>(),
+          ObjectsOfInPointerFieldRules<PagePref>(), ObjectsOfInPointerFieldRules<NotePref>()})
         AddField(holders, 24, false, fonts);
     // The glyph that a symbol draws, at the offset its class keeps it.
-    const std::vector<Place> glyphs = ObjectsOf<FontSymbol>();
+    const std::vector<PlaceInPointerFieldRules> glyphs = ObjectsOfInPointerFieldRules<FontSymbol>();
     for (const auto& holders :
-         {ObjectsOf<Accident>(),     ObjectsOf<ArcoGiu>(),       ObjectsOf<ArcoSu>(),
-          ObjectsOf<Armonico>(),     ObjectsOf<Articolazione>(), ObjectsOf<BartokInf>(),
-          ObjectsOf<BartokSup>(),    ObjectsOf<Circonflesso>(),  ObjectsOf<Corona>(),
-          ObjectsOf<Diteggiatura>(), ObjectsOf<Gruppetto>(),     ObjectsOf<Mordente>(),
-          ObjectsOf<Ornamenti>(),    ObjectsOf<Pizzicato>(),     ObjectsOf<Respiro>(),
-          ObjectsOf<SuonoAperto>(),  ObjectsOf<SuonoChiuso>(),   ObjectsOf<Tilde>(),
-          ObjectsOf<Arpeggio>(),     ObjectsOf<Dinamiche>(),     ObjectsOf<StaticClaf>(),
-          ObjectsOf<MovingClaf>(),   ObjectsOf<ClafSignature>(), ObjectsOf<TimeSignature>(),
-          ObjectsOf<Dot>(),          ObjectsOf<Tremolo>(),       ObjectsOf<SimboliVari>()})
+         {ObjectsOfInPointerFieldRules<Accident>(),      ObjectsOfInPointerFieldRules<ArcoGiu>(),
+          ObjectsOfInPointerFieldRules<ArcoSu>(),        ObjectsOfInPointerFieldRules<Armonico>(),
+          ObjectsOfInPointerFieldRules<Articolazione>(), ObjectsOfInPointerFieldRules<BartokInf>(),
+          ObjectsOfInPointerFieldRules<BartokSup>(),     ObjectsOfInPointerFieldRules<Circonflesso>(),
+          ObjectsOfInPointerFieldRules<Corona>(),        ObjectsOfInPointerFieldRules<Diteggiatura>(),
+          ObjectsOfInPointerFieldRules<Gruppetto>(),     ObjectsOfInPointerFieldRules<Mordente>(),
+          ObjectsOfInPointerFieldRules<Ornamenti>(),     ObjectsOfInPointerFieldRules<Pizzicato>(),
+          ObjectsOfInPointerFieldRules<Respiro>(),       ObjectsOfInPointerFieldRules<SuonoAperto>(),
+          ObjectsOfInPointerFieldRules<SuonoChiuso>(),   ObjectsOfInPointerFieldRules<Tilde>(),
+          ObjectsOfInPointerFieldRules<Arpeggio>(),      ObjectsOfInPointerFieldRules<Dinamiche>(),
+          ObjectsOfInPointerFieldRules<StaticClaf>(),    ObjectsOfInPointerFieldRules<MovingClaf>(),
+          ObjectsOfInPointerFieldRules<ClafSignature>(), ObjectsOfInPointerFieldRules<TimeSignature>(),
+          ObjectsOfInPointerFieldRules<Dot>(),           ObjectsOfInPointerFieldRules<Tremolo>(),
+          ObjectsOfInPointerFieldRules<SimboliVari>()})
         AddField(holders, 20, false, glyphs);
-    AddField(ObjectsOf<Flag>(), 16, false, glyphs);
-    AddField(ObjectsOf<Linea>(), 30, false, glyphs); // the trill-line glyph
-    AddField(ObjectsOf<Note>(), 32, false, glyphs);  // the head, of grace notes too
-    AddField(ObjectsOf<Pause>(), 30, false, glyphs);
-    AddField(ObjectsOf<Coda>(), 20, false, strings);   // its text
-    AddField(ObjectsOf<Endings>(), 8, false, strings); // its label
-    AddField(ObjectsOf<Ottava>(), 8, false, glyphs);   // the sign
-    AddField(ObjectsOf<Trillo>(), 8, false, glyphs);   // the sign
-    AddField(ObjectsOf<Trillo>(), 12, false, glyphs);  // one wave
-    AddField(ObjectsOf<Time>(), 20, false, fonts);     // the digits
-    AddField(ObjectsOf<Time>(), 24, false, fonts);     // the note and its dots
-    AddField(ObjectsOf<Time>(), 28, false, ObjectsOf<Tempo>());
+    AddField(ObjectsOfInPointerFieldRules<Flag>(), 16, false, glyphs);
+    AddField(ObjectsOfInPointerFieldRules<Linea>(), 30, false, glyphs); // the trill-line glyph
+    AddField(ObjectsOfInPointerFieldRules<Note>(), 32, false, glyphs);  // the head, of grace notes too
+    AddField(ObjectsOfInPointerFieldRules<Pause>(), 30, false, glyphs);
+    AddField(ObjectsOfInPointerFieldRules<Coda>(), 20, false, strings);   // its text
+    AddField(ObjectsOfInPointerFieldRules<Endings>(), 8, false, strings); // its label
+    AddField(ObjectsOfInPointerFieldRules<Ottava>(), 8, false, glyphs);   // the sign
+    AddField(ObjectsOfInPointerFieldRules<Trillo>(), 8, false, glyphs);   // the sign
+    AddField(ObjectsOfInPointerFieldRules<Trillo>(), 12, false, glyphs);  // one wave
+    AddField(ObjectsOfInPointerFieldRules<Time>(), 20, false, fonts);     // the digits
+    AddField(ObjectsOfInPointerFieldRules<Time>(), 24, false, fonts);     // the note and its dots
+    AddField(ObjectsOfInPointerFieldRules<Time>(), 28, false, ObjectsOfInPointerFieldRules<Tempo>());
     // Texts: the words and font of a text object, and the text object that a
     // page text, a staff text or a lyric owns.
-    AddField(ObjectsOf<GenericText>(), 4, false, fonts);
-    AddField(ObjectsOf<GenericText>(), 8, false, strings);
-    const std::vector<Place> texts = ObjectsOf<GenericText>();
-    AddField(ObjectsOf<PageText>(), 20, false, texts);
-    AddField(ObjectsOf<MeasureStaffText>(), 24, false, texts);
-    AddField(ObjectsOf<Liriche>(), 20, false, texts);
+    AddField(ObjectsOfInPointerFieldRules<GenericText>(), 4, false, fonts);
+    AddField(ObjectsOfInPointerFieldRules<GenericText>(), 8, false, strings);
+    const std::vector<PlaceInPointerFieldRules> texts = ObjectsOfInPointerFieldRules<GenericText>();
+    AddField(ObjectsOfInPointerFieldRules<PageText>(), 20, false, texts);
+    AddField(ObjectsOfInPointerFieldRules<MeasureStaffText>(), 24, false, texts);
+    AddField(ObjectsOfInPointerFieldRules<Liriche>(), 20, false, texts);
     for (int32_t offset : {12, 16, 20, 24})
-        AddField(ObjectsOf<Slur>(), offset, false, ObjectsOf<MeasureStaff>()); // the frames of the points
-    AddField(ObjectsOf<MarkValue>(), 28, false, ObjectsOf<Measure>());         // the tied note's measure
-    AddField(ObjectsOf<MarkIrreg>(), 28, false, ObjectsOf<VoiceSymbol>());     // the marked symbol
-    AddField(ObjectsOf<MarkIrreg>(), 32, false, ObjectsOf<Measure>());         // its measure
+        AddField(ObjectsOfInPointerFieldRules<Slur>(), offset, false,
+                 ObjectsOfInPointerFieldRules<MeasureStaff>()); // the frames of the points
+    AddField(ObjectsOfInPointerFieldRules<MarkValue>(), 28, false,
+             ObjectsOfInPointerFieldRules<Measure>()); // the tied note's measure
+    AddField(ObjectsOfInPointerFieldRules<MarkIrreg>(), 28, false,
+             ObjectsOfInPointerFieldRules<VoiceSymbol>()); // the marked symbol
+    AddField(ObjectsOfInPointerFieldRules<MarkIrreg>(), 32, false,
+             ObjectsOfInPointerFieldRules<Measure>()); // its measure
     // A sound event's mixer slot lies inside its document staff, one of eight
     // records of 36 bytes from 26 on; the staff itself follows.
-    std::vector<Place> voiceSlots;
+    std::vector<PlaceInPointerFieldRules> voiceSlots;
     constexpr int32_t kVoiceSlotsOffset = 26, kVoiceSlotCount = 8;
     for (int32_t slot = 0; slot < kVoiceSlotCount; ++slot)
-        for (const Place& place :
-             Shifted(ObjectsOf<DocStaff>(), kVoiceSlotsOffset + slot * int32_t(sizeof(DocStaffVoiceSlot))))
+        for (const PlaceInPointerFieldRules& place :
+             Shifted(ObjectsOfInPointerFieldRules<DocStaff>(),
+                     kVoiceSlotsOffset + slot * int32_t(sizeof(DocStaffVoiceSlot))))
             voiceSlots.push_back(place);
-    AddField(ObjectsOf<SoundEvent>(), 24, false, voiceSlots);
-    AddField(ObjectsOf<SoundEvent>(), 28, false, ObjectsOf<DocStaff>());
+    AddField(ObjectsOfInPointerFieldRules<SoundEvent>(), 24, false, voiceSlots);
+    AddField(ObjectsOfInPointerFieldRules<SoundEvent>(), 28, false, ObjectsOfInPointerFieldRules<DocStaff>());
     // Classes without pointer fields of their own still have rules: none.
-    for (const Place& place : ObjectsOf<ClassPreferences>())
+    for (const PlaceInPointerFieldRules& place : ObjectsOfInPointerFieldRules<ClassPreferences>())
         _classes[place.record];
 }

@@ -1,12 +1,12 @@
 #include "model/structure/document/System.h"
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 12, 16, 20};
-constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16), Word32(20),
-                                Word32(24), Word32(28), Word32(32), Word32(36), Word16(40)};
+constexpr int32_t kSystemPointers[] = {4, 8, 12, 16, 20};
+constexpr FieldSwap kSystemSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16), Word32(20),
+                                      Word32(24), Word32(28), Word32(32), Word32(36), Word16(40)};
 } // namespace
 
-PERSISTENT_CLASS(System, "System", System_creator, kPointers, kSwaps);
+PERSISTENT_CLASS(System, "System", System_creator, kSystemPointers, kSystemSwaps);
 
 System::System(int32_t left, int32_t top, int32_t right, int32_t height) {
     // The pool hands out zeroed objects: the links start null.

@@ -10,7 +10,7 @@ StaffCustom* CustomOf(MultiStaff* entry) {
     return dynamic_cast<StaffCustom*>(entry);
 }
 // The staff of a simple entry: a simple staff is both a Staff and a MultiStaff.
-Staff* StaffOf(MultiStaff* entry) {
+Staff* StaffOfInSystemStaffIterator(MultiStaff* entry) {
     return dynamic_cast<SimpleStaff*>(entry);
 }
 } // namespace
@@ -47,7 +47,7 @@ Staff* SystemStaffIterator::Step(bool forward) {
             if (Staff* subStaff = forward ? _subStaves.Next() : _subStaves.Previous()) return subStaff;
             Enter(forward ? _entries.Next() : _entries.Previous());
         } else {
-            Staff* staff = StaffOf(_current);
+            Staff* staff = StaffOfInSystemStaffIterator(_current);
             Enter(forward ? _entries.Next() : _entries.Previous());
             return staff;
         }

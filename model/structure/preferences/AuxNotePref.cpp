@@ -4,38 +4,38 @@
 #include "model/structure/relations/DocumentPreferencesRel.h"
 
 namespace {
-constexpr int32_t kPointers[] = {CLASS_PREFERENCES_POINTERS};
-constexpr FieldSwap kSwaps[] = {CLASS_PREFERENCES_SWAPS,
-                                Word16(24),
-                                Word16(26),
-                                Word32(28),
-                                Word32(32),
-                                Word16(36),
-                                Word16(38),
-                                Word16(40),
-                                Word16(42),
-                                Word32(44),
-                                Word32(48),
-                                Word16(52),
-                                Word16(54),
-                                Word32(56),
-                                Word16(60),
-                                Word16(62),
-                                Word16(64),
-                                Word16(66),
-                                Word16(68),
-                                Word16(70),
-                                Word16(72),
-                                Word16(74),
-                                Word16(76),
-                                Word16(78),
-                                Word16(80),
-                                Word16(82),
-                                Word16(84),
-                                Word16(86)};
+constexpr int32_t kAuxNotePrefPointers[] = {CLASS_PREFERENCES_POINTERS};
+constexpr FieldSwap kAuxNotePrefSwaps[] = {CLASS_PREFERENCES_SWAPS,
+                                           Word16(24),
+                                           Word16(26),
+                                           Word32(28),
+                                           Word32(32),
+                                           Word16(36),
+                                           Word16(38),
+                                           Word16(40),
+                                           Word16(42),
+                                           Word32(44),
+                                           Word32(48),
+                                           Word16(52),
+                                           Word16(54),
+                                           Word32(56),
+                                           Word16(60),
+                                           Word16(62),
+                                           Word16(64),
+                                           Word16(66),
+                                           Word16(68),
+                                           Word16(70),
+                                           Word16(72),
+                                           Word16(74),
+                                           Word16(76),
+                                           Word16(78),
+                                           Word16(80),
+                                           Word16(82),
+                                           Word16(84),
+                                           Word16(86)};
 } // namespace
 
-PERSISTENT_CLASS(AuxNotePref, "AuxNotePref", AuxNotePrefCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(AuxNotePref, "AuxNotePref", AuxNotePrefCreator, kAuxNotePrefPointers, kAuxNotePrefSwaps);
 
 AuxNotePref::AuxNotePref(const AuxNotePrefValues& values) : ClassPreferences("AuxNotePref") {
     _newDuration = values.newDuration;

@@ -1,11 +1,12 @@
 #include "model/structure/preferences/ConnectionPref.h"
 
 namespace {
-constexpr int32_t kPointers[] = {CLASS_PREFERENCES_POINTERS};
-constexpr FieldSwap kSwaps[] = {CLASS_PREFERENCES_SWAPS, Word32(24), Word32(28), Word32(32)};
+constexpr int32_t kConnectionPrefPointers[] = {CLASS_PREFERENCES_POINTERS};
+constexpr FieldSwap kConnectionPrefSwaps[] = {CLASS_PREFERENCES_SWAPS, Word32(24), Word32(28), Word32(32)};
 } // namespace
 
-PERSISTENT_CLASS(ConnectionPref, "ConnectionPref", ConnectionPrefCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(ConnectionPref, "ConnectionPref", ConnectionPrefCreator, kConnectionPrefPointers,
+                 kConnectionPrefSwaps);
 
 ConnectionPref::ConnectionPref(int32_t bracketSpacing, int32_t braceSpacing, int32_t bracketThickness)
     : ClassPreferences("ConnectionPref") {

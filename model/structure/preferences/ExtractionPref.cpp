@@ -5,11 +5,12 @@
 #include <cstring>
 
 namespace {
-constexpr int32_t kPointers[] = {CLASS_PREFERENCES_POINTERS};
-constexpr FieldSwap kSwaps[] = {CLASS_PREFERENCES_SWAPS};
+constexpr int32_t kExtractionPrefPointers[] = {CLASS_PREFERENCES_POINTERS};
+constexpr FieldSwap kExtractionPrefSwaps[] = {CLASS_PREFERENCES_SWAPS};
 } // namespace
 
-PERSISTENT_CLASS(ExtractionPref, "ExtractionPref", ExtractionPrefCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(ExtractionPref, "ExtractionPref", ExtractionPrefCreator, kExtractionPrefPointers,
+                 kExtractionPrefSwaps);
 
 ExtractionPref::ExtractionPref(const std::array<uint8_t, kFlags>& flags, uint8_t lastFlag)
     : ClassPreferences("ExtractionPref") {

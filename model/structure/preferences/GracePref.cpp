@@ -3,19 +3,19 @@
 #include "model/structure/preferences/PreferenceChecks.h"
 
 namespace {
-constexpr int32_t kPointers[] = {CLASS_PREFERENCES_POINTERS};
-constexpr FieldSwap kSwaps[] = {CLASS_PREFERENCES_SWAPS,
-                                Word16(24),
-                                Word16(26),
-                                Word16(28),
-                                Word16(30),
-                                Word32(32),
-                                Word32(36),
-                                Word16(40),
-                                Word16(42)};
+constexpr int32_t kGracePrefPointers[] = {CLASS_PREFERENCES_POINTERS};
+constexpr FieldSwap kGracePrefSwaps[] = {CLASS_PREFERENCES_SWAPS,
+                                         Word16(24),
+                                         Word16(26),
+                                         Word16(28),
+                                         Word16(30),
+                                         Word32(32),
+                                         Word32(36),
+                                         Word16(40),
+                                         Word16(42)};
 } // namespace
 
-PERSISTENT_CLASS(GracePref, "GracePref", GracePrefCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(GracePref, "GracePref", GracePrefCreator, kGracePrefPointers, kGracePrefSwaps);
 
 GracePref::GracePref(const GracePrefValues& values) : ClassPreferences("GracePref") {
     _kind = values.kind;

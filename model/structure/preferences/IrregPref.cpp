@@ -4,12 +4,12 @@
 #include "model/structure/preferences/PreferenceChecks.h"
 
 namespace {
-constexpr int32_t kPointers[] = {CLASS_PREFERENCES_POINTERS, 24};
-constexpr FieldSwap kSwaps[] = {
+constexpr int32_t kIrregPrefPointers[] = {CLASS_PREFERENCES_POINTERS, 24};
+constexpr FieldSwap kIrregPrefSwaps[] = {
     CLASS_PREFERENCES_SWAPS, Word32(24), Word32(30), Word32(34), Word16(40), Word16(42)};
 } // namespace
 
-PERSISTENT_CLASS(IrregPref, "IrregPref", IrregPrefCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(IrregPref, "IrregPref", IrregPrefCreator, kIrregPrefPointers, kIrregPrefSwaps);
 
 IrregPref::IrregPref(const IrregPrefValues& values) : ClassPreferences("IrregPref") {
     _font = values.font;

@@ -5,11 +5,11 @@
 #include "model/structure/relations/DocumentPreferencesRel.h"
 
 namespace {
-constexpr int32_t kPointers[] = {CLASS_PREFERENCES_POINTERS, 24, 28};
-constexpr FieldSwap kSwaps[] = {CLASS_PREFERENCES_SWAPS, Word32(24), Word32(28)};
+constexpr int32_t kLirichePrefPointers[] = {CLASS_PREFERENCES_POINTERS, 24, 28};
+constexpr FieldSwap kLirichePrefSwaps[] = {CLASS_PREFERENCES_SWAPS, Word32(24), Word32(28)};
 } // namespace
 
-PERSISTENT_CLASS(LirichePref, "LirichePref", LirichePrefCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(LirichePref, "LirichePref", LirichePrefCreator, kLirichePrefPointers, kLirichePrefSwaps);
 
 LirichePref::LirichePref(ZunaFont* font) : ClassPreferences("LirichePref") {
     _font = font;

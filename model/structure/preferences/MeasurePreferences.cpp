@@ -4,26 +4,27 @@
 #include "model/structure/preferences/ProgramSettings.h"
 
 namespace {
-constexpr int32_t kPointers[] = {CLASS_PREFERENCES_POINTERS, 24};
-constexpr FieldSwap kSwaps[] = {CLASS_PREFERENCES_SWAPS,
-                                Word32(24),
-                                Word16(30),
-                                Word16(32),
-                                Word16(34),
-                                Word16(36),
-                                Word16(38),
-                                Word16(40),
-                                Word16(42),
-                                Word32(44),
-                                Word32(48),
-                                Word16(54),
-                                Word16(56),
-                                Word16(58),
-                                Word16(60),
-                                Word16(62)};
+constexpr int32_t kMeasurePreferencesPointers[] = {CLASS_PREFERENCES_POINTERS, 24};
+constexpr FieldSwap kMeasurePreferencesSwaps[] = {CLASS_PREFERENCES_SWAPS,
+                                                  Word32(24),
+                                                  Word16(30),
+                                                  Word16(32),
+                                                  Word16(34),
+                                                  Word16(36),
+                                                  Word16(38),
+                                                  Word16(40),
+                                                  Word16(42),
+                                                  Word32(44),
+                                                  Word32(48),
+                                                  Word16(54),
+                                                  Word16(56),
+                                                  Word16(58),
+                                                  Word16(60),
+                                                  Word16(62)};
 } // namespace
 
-PERSISTENT_CLASS(MeasurePreferences, "MeasurePreferences", MeasurePreferencesCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(MeasurePreferences, "MeasurePreferences", MeasurePreferencesCreator,
+                 kMeasurePreferencesPointers, kMeasurePreferencesSwaps);
 
 MeasurePreferences::MeasurePreferences(const MeasurePreferencesValues& values)
     : ClassPreferences("MeasurePreferences") {

@@ -5,34 +5,34 @@
 #include "model/structure/relations/DocumentPreferencesRel.h"
 
 namespace {
-constexpr int32_t kPointers[] = {CLASS_PREFERENCES_POINTERS, 24};
-constexpr FieldSwap kSwaps[] = {CLASS_PREFERENCES_SWAPS,
-                                Word32(24),
-                                Word16(28),
-                                Word16(30),
-                                Word16(32),
-                                Word16(34),
-                                Word16(38),
-                                Word16(40),
-                                Word16(42),
-                                Word16(44),
-                                Word16(46),
-                                Word16(48),
-                                Word16(50),
-                                Word16(52),
-                                Word16(54),
-                                Word16(56),
-                                Word16(58),
-                                Word32(60),
-                                Word32(68),
-                                Word32(72),
-                                Word32(76),
-                                Word32(80),
-                                Word32(84),
-                                Word16(88)};
+constexpr int32_t kNotePrefPointers[] = {CLASS_PREFERENCES_POINTERS, 24};
+constexpr FieldSwap kNotePrefSwaps[] = {CLASS_PREFERENCES_SWAPS,
+                                        Word32(24),
+                                        Word16(28),
+                                        Word16(30),
+                                        Word16(32),
+                                        Word16(34),
+                                        Word16(38),
+                                        Word16(40),
+                                        Word16(42),
+                                        Word16(44),
+                                        Word16(46),
+                                        Word16(48),
+                                        Word16(50),
+                                        Word16(52),
+                                        Word16(54),
+                                        Word16(56),
+                                        Word16(58),
+                                        Word32(60),
+                                        Word32(68),
+                                        Word32(72),
+                                        Word32(76),
+                                        Word32(80),
+                                        Word32(84),
+                                        Word16(88)};
 } // namespace
 
-PERSISTENT_CLASS(NotePref, "NotePref", NotePrefCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(NotePref, "NotePref", NotePrefCreator, kNotePrefPointers, kNotePrefSwaps);
 
 NotePref::NotePref(const NotePrefValues& values) : ClassPreferences("NotePref") {
     _velocityMode = values.velocityMode;

@@ -4,23 +4,23 @@
 #include "model/structure/preferences/PageLayoutSettings.h"
 
 namespace {
-constexpr int32_t kPointers[] = {CLASS_PREFERENCES_POINTERS, 24};
-constexpr FieldSwap kSwaps[] = {CLASS_PREFERENCES_SWAPS,
-                                Word32(24),
-                                Word32(28),
-                                Word32(32),
-                                Word32(36),
-                                Word32(40),
-                                Word32(44),
-                                Word32(48),
-                                Word32(52),
-                                Word32(56),
-                                Word32(60),
-                                Word16(64),
-                                Word16(66)};
+constexpr int32_t kPagePrefPointers[] = {CLASS_PREFERENCES_POINTERS, 24};
+constexpr FieldSwap kPagePrefSwaps[] = {CLASS_PREFERENCES_SWAPS,
+                                        Word32(24),
+                                        Word32(28),
+                                        Word32(32),
+                                        Word32(36),
+                                        Word32(40),
+                                        Word32(44),
+                                        Word32(48),
+                                        Word32(52),
+                                        Word32(56),
+                                        Word32(60),
+                                        Word16(64),
+                                        Word16(66)};
 } // namespace
 
-PERSISTENT_CLASS(PagePref, "PagePref", PagePrefCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(PagePref, "PagePref", PagePrefCreator, kPagePrefPointers, kPagePrefSwaps);
 
 PagePref::PagePref(const PagePrefValues& values) : ClassPreferences("PagePref") {
     _pageHeight = values.pageHeight;

@@ -3,11 +3,12 @@
 #include <cstring>
 
 namespace {
-constexpr int32_t kPointers[] = {CLASS_PREFERENCES_POINTERS};
-constexpr FieldSwap kSwaps[] = {CLASS_PREFERENCES_SWAPS, Word32(34)};
+constexpr int32_t kPowerEditPrefPointers[] = {CLASS_PREFERENCES_POINTERS};
+constexpr FieldSwap kPowerEditPrefSwaps[] = {CLASS_PREFERENCES_SWAPS, Word32(34)};
 } // namespace
 
-PERSISTENT_CLASS(PowerEditPref, "PowerEditPref", PowerEditPrefCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(PowerEditPref, "PowerEditPref", PowerEditPrefCreator, kPowerEditPrefPointers,
+                 kPowerEditPrefSwaps);
 
 PowerEditPref::PowerEditPref(const std::array<uint8_t, kFlags>& flags, int32_t value)
     : ClassPreferences("PowerEditPref") {

@@ -3,11 +3,12 @@
 #include "model/structure/preferences/ScoreSymbolSettings.h"
 
 namespace {
-constexpr int32_t kPointers[] = {CLASS_PREFERENCES_POINTERS, 24, 28};
-constexpr FieldSwap kSwaps[] = {CLASS_PREFERENCES_SWAPS, Word32(24), Word32(28), Word16(34)};
+constexpr int32_t kRipetitionPrefPointers[] = {CLASS_PREFERENCES_POINTERS, 24, 28};
+constexpr FieldSwap kRipetitionPrefSwaps[] = {CLASS_PREFERENCES_SWAPS, Word32(24), Word32(28), Word16(34)};
 } // namespace
 
-PERSISTENT_CLASS(RipetitionPref, "RipetitionPref", RipetitionPrefCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(RipetitionPref, "RipetitionPref", RipetitionPrefCreator, kRipetitionPrefPointers,
+                 kRipetitionPrefSwaps);
 
 RipetitionPref::RipetitionPref(ZunaFont* endingFont, ZunaFont* codaFont, uint8_t flag32, uint8_t flag33,
                                int16_t codaType)

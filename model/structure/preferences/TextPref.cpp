@@ -4,11 +4,11 @@
 #include "model/structure/preferences/PreferenceText.h"
 
 namespace {
-constexpr int32_t kPointers[] = {CLASS_PREFERENCES_POINTERS, 24, 28};
-constexpr FieldSwap kSwaps[] = {CLASS_PREFERENCES_SWAPS, Word32(24), Word32(28), Word16(32)};
+constexpr int32_t kTextPrefPointers[] = {CLASS_PREFERENCES_POINTERS, 24, 28};
+constexpr FieldSwap kTextPrefSwaps[] = {CLASS_PREFERENCES_SWAPS, Word32(24), Word32(28), Word16(32)};
 } // namespace
 
-PERSISTENT_CLASS(TextPref, "TextPref", TextPrefCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(TextPref, "TextPref", TextPrefCreator, kTextPrefPointers, kTextPrefSwaps);
 
 TextPref::TextPref(ZunaFont* font, int16_t textKind) : ClassPreferences("TextPref") {
     _font = font;

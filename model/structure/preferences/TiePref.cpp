@@ -3,11 +3,11 @@
 #include "model/structure/preferences/NoteSymbolSettings.h"
 
 namespace {
-constexpr int32_t kPointers[] = {CLASS_PREFERENCES_POINTERS};
-constexpr FieldSwap kSwaps[] = {CLASS_PREFERENCES_SWAPS, Word32(24), Word32(28), Word32(32)};
+constexpr int32_t kTiePrefPointers[] = {CLASS_PREFERENCES_POINTERS};
+constexpr FieldSwap kTiePrefSwaps[] = {CLASS_PREFERENCES_SWAPS, Word32(24), Word32(28), Word32(32)};
 } // namespace
 
-PERSISTENT_CLASS(TiePref, "TiePref", TiePrefCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(TiePref, "TiePref", TiePrefCreator, kTiePrefPointers, kTiePrefSwaps);
 
 TiePref::TiePref(int32_t verticalOffset, int32_t horizontalOffset, int32_t curvature)
     : ClassPreferences("TiePref") {

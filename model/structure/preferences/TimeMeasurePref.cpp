@@ -5,24 +5,25 @@
 #include "model/structure/preferences/ScoreSymbolSettings.h"
 
 namespace {
-constexpr int32_t kPointers[] = {CLASS_PREFERENCES_POINTERS, 24, 28, 32};
-constexpr FieldSwap kSwaps[] = {CLASS_PREFERENCES_SWAPS,
-                                Word32(24),
-                                Word32(28),
-                                Word32(32),
-                                Word16(38),
-                                Word32(42),
-                                Word32(46),
-                                Word16(50),
-                                Word16(52),
-                                Word16(54),
-                                Word32(56),
-                                Word32(60),
-                                Word32(64),
-                                Word32(68)};
+constexpr int32_t kTimeMeasurePrefPointers[] = {CLASS_PREFERENCES_POINTERS, 24, 28, 32};
+constexpr FieldSwap kTimeMeasurePrefSwaps[] = {CLASS_PREFERENCES_SWAPS,
+                                               Word32(24),
+                                               Word32(28),
+                                               Word32(32),
+                                               Word16(38),
+                                               Word32(42),
+                                               Word32(46),
+                                               Word16(50),
+                                               Word16(52),
+                                               Word16(54),
+                                               Word32(56),
+                                               Word32(60),
+                                               Word32(64),
+                                               Word32(68)};
 } // namespace
 
-PERSISTENT_CLASS(TimeMeasurePref, "TimeMeasurePref", TimeMeasurePrefCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(TimeMeasurePref, "TimeMeasurePref", TimeMeasurePrefCreator, kTimeMeasurePrefPointers,
+                 kTimeMeasurePrefSwaps);
 
 TimeMeasurePref::TimeMeasurePref(const TimeMeasurePrefValues& values) : ClassPreferences("TimeMeasurePref") {
     _font = values.font;

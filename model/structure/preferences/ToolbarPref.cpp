@@ -5,19 +5,19 @@
 #include <cstring>
 
 namespace {
-constexpr int32_t kPointers[] = {CLASS_PREFERENCES_POINTERS};
-constexpr FieldSwap kSwaps[] = {CLASS_PREFERENCES_SWAPS,
-                                Word16(24),
-                                Word16(26),
-                                Word16(28),
-                                Word16(30),
-                                Word16(32),
-                                Word16(34),
-                                Word16(36),
-                                Word16(38)};
+constexpr int32_t kToolbarPrefPointers[] = {CLASS_PREFERENCES_POINTERS};
+constexpr FieldSwap kToolbarPrefSwaps[] = {CLASS_PREFERENCES_SWAPS,
+                                           Word16(24),
+                                           Word16(26),
+                                           Word16(28),
+                                           Word16(30),
+                                           Word16(32),
+                                           Word16(34),
+                                           Word16(36),
+                                           Word16(38)};
 } // namespace
 
-PERSISTENT_CLASS(ToolbarPref, "ToolbarPref", ToolbarPrefCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(ToolbarPref, "ToolbarPref", ToolbarPrefCreator, kToolbarPrefPointers, kToolbarPrefSwaps);
 
 ToolbarPref::ToolbarPref(const std::array<int16_t, kButtons>& codes) : ClassPreferences("ToolbarPref") {
     std::memcpy(_codes, codes.data(), sizeof _codes);

@@ -6,11 +6,11 @@
 #include <cstring>
 
 namespace {
-constexpr int32_t kPointers[] = {CLASS_PREFERENCES_POINTERS};
-constexpr FieldSwap kSwaps[] = {CLASS_PREFERENCES_SWAPS, Word16(26), Word16(28), Word16(30)};
+constexpr int32_t kVoicePrefPointers[] = {CLASS_PREFERENCES_POINTERS};
+constexpr FieldSwap kVoicePrefSwaps[] = {CLASS_PREFERENCES_SWAPS, Word16(26), Word16(28), Word16(30)};
 } // namespace
 
-PERSISTENT_CLASS(VoicePref, "VoicePref", VoicePrefCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(VoicePref, "VoicePref", VoicePrefCreator, kVoicePrefPointers, kVoicePrefSwaps);
 
 VoicePref::VoicePref(int16_t voiceSelection, int16_t stemDirection, int16_t tieDirection,
                      uint8_t singleVoiceOff)

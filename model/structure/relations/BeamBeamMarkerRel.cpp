@@ -17,7 +17,7 @@ BeamSymbol* CarrierOf(BeamMarker* marker, int line) {
 }
 
 // The stored horizontal position of a beam symbol, told apart by its kind.
-int32_t StoredPosition(BeamSymbol* carrier) {
+int32_t StoredPositionInBeamBeamMarkerRel(BeamSymbol* carrier) {
     if (auto* stem = dynamic_cast<Stem*>(carrier)) return SymbolKeys::StemPosition(stem);
     if (auto* rest = dynamic_cast<Pause*>(carrier)) return SymbolKeys::RestX(rest);
     return 0;
@@ -42,7 +42,7 @@ void BeamBeamMarkerRel::InsertByBeamX(Beam* beam, BeamMarker* marker) {
 }
 
 void BeamBeamMarkerRel::InsertByPosition(Beam* beam, BeamMarker* marker) {
-    auto keyOf = [](BeamMarker* m) { return StoredPosition(CarrierOf(m, __LINE__)); };
+    auto keyOf = [](BeamMarker* m) { return StoredPositionInBeamBeamMarkerRel(CarrierOf(m, __LINE__)); };
     auto place = FindOrderedPlace<BeamBeamMarkerRel>(beam, keyOf(marker), keyOf);
     LinkAt(beam, marker, place);
 }

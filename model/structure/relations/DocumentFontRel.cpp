@@ -7,7 +7,7 @@
 #include <string>
 
 namespace {
-constexpr const char* kFile = "DocumentFontRel";
+constexpr const char* kDocumentFontRelFile = "DocumentFontRel";
 }
 
 void DocumentFontRel::Link(Document* document, ZunaFont* font) {
@@ -22,8 +22,8 @@ ZunaFont* DocumentFontRel::FindFont(Document* document, std::string_view face, i
 
 ZunaFont* DocumentFontRel::AcquireFont(GraphicPort* port, Document* document, const char* face, int32_t size,
                                        int8_t style) {
-    Check(document != nullptr, "doc", kFile, 20);
-    Check(face != nullptr, "name", kFile, 21);
+    Check(document != nullptr, "doc", kDocumentFontRelFile, 20);
+    Check(face != nullptr, "name", kDocumentFontRelFile, 21);
     ZunaFont* font = FindFont(document, face, size, style);
     if (!font) {
         font = new ZunaFont(face, size, style, port);
@@ -34,13 +34,13 @@ ZunaFont* DocumentFontRel::AcquireFont(GraphicPort* port, Document* document, co
 }
 
 ZunaFont* DocumentFontRel::AcquireLike(GraphicPort* port, Document* document, const ZunaFont* font) {
-    Check(font != nullptr, "font", kFile, 35);
+    Check(font != nullptr, "font", kDocumentFontRelFile, 35);
     std::string face(font->GetFace());
     return AcquireFont(port, document, face.c_str(), font->GetSize(), font->GetStyle());
 }
 
 void DocumentFontRel::ReleaseFont(ZunaFont* font) {
-    Check(font != nullptr, "font", kFile, 41);
+    Check(font != nullptr, "font", kDocumentFontRelFile, 41);
     font->SetRefCount(font->GetRefCount() - 1);
     if (font->GetRefCount() != 0) return;
     AggregationRel::Unlink(font);
@@ -52,7 +52,7 @@ void DocumentFontRel::AddReference(ZunaFont* font) {
 }
 
 ZunaFont* DocumentFontRel::CopyForExtraction(GraphicPort* port, const ZunaFont* font) {
-    Check(font != nullptr, "font", kFile, 60);
+    Check(font != nullptr, "font", kDocumentFontRelFile, 60);
     // The face is read in the saved pool, where the font's text lives.
     std::string face(font->GetFace());
     if (face.empty()) return nullptr;

@@ -14,7 +14,7 @@
 #include <string_view>
 
 namespace {
-constexpr const char* kFile = "DocumentFontSymbolRel";
+constexpr const char* kDocumentFontSymbolRelFile = "DocumentFontSymbolRel";
 
 Document* gCopySource = nullptr;
 Document* gCopyDestination = nullptr;
@@ -38,7 +38,7 @@ FontSymbol* DocumentFontSymbolRel::Find(Document* document, const char* name) {
 }
 
 FontSymbol* AcquireFontSymbol(GraphicPort* port, Document* document, const char* name) {
-    Check(document != nullptr, "document", kFile, 1040);
+    Check(document != nullptr, "document", kDocumentFontSymbolRelFile, 1040);
     FontSymbol* symbol = DocumentFontSymbolRel::Find(document, name);
     if (!symbol) {
         symbol = BuildDefaultSymbol(port, document, name);
@@ -49,7 +49,7 @@ FontSymbol* AcquireFontSymbol(GraphicPort* port, Document* document, const char*
 }
 
 void ReleaseFontSymbol(Document* document, FontSymbol* symbol) {
-    Check(symbol != nullptr, "font", kFile, 1062);
+    Check(symbol != nullptr, "font", kDocumentFontSymbolRelFile, 1062);
     // A count that was already 0 becomes -1 and the symbol stays.
     if (symbol->DropRef() != 0) return;
     if (symbol->_document.IsLinked()) DocumentFontSymbolRel::Unlink(document, symbol);
@@ -74,8 +74,8 @@ FontSymbol* CloneFontSymbol(GraphicPort* port, Document* source, FontSymbol* sym
 }
 
 void SetSymbolCopyDocuments(Document* source, Document* destination) {
-    Check(source != nullptr, "source", kFile, 1120);
-    Check(destination != nullptr, "dest", kFile, 1121);
+    Check(source != nullptr, "source", kDocumentFontSymbolRelFile, 1120);
+    Check(destination != nullptr, "dest", kDocumentFontSymbolRelFile, 1121);
     gCopySource = source;
     gCopyDestination = destination;
 }

@@ -4,7 +4,7 @@
 #include "platform/AssertFailed.h"
 
 namespace {
-bool At(const TimeElement* element, int16_t beat, int16_t clock) {
+bool AtInMeasureTimeElementRel(const TimeElement* element, int16_t beat, int16_t clock) {
     return element->GetBeat() == beat && element->GetClock() == clock;
 }
 // True when the element's moment comes after (beat, clock).
@@ -15,7 +15,9 @@ bool Later(const TimeElement* element, int16_t beat, int16_t clock) {
 
 template <class Kind> Kind* MeasureTimeElementRel::Find(Measure* measure, int16_t beat, int16_t clock) {
     for (TimeElement* element : MeasureTimeElementIterator(measure))
-        if (auto* found = dynamic_cast<Kind*>(element); found && At(found, beat, clock)) return found;
+        if (auto* found = dynamic_cast<Kind*>(element);
+            found && AtInMeasureTimeElementRel(found, beat, clock))
+            return found;
     return nullptr;
 }
 

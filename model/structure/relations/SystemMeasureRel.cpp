@@ -19,15 +19,15 @@ System* SystemMeasureRel::GetSystem(Measure* measure) {
 }
 
 namespace {
-constexpr const char* kFile = "SystemMeasureRel";
+constexpr const char* kSystemMeasureRelFile = "SystemMeasureRel";
 
-Measure* FirstMeasure(System* system) {
+Measure* FirstMeasureInSystemMeasureRel(System* system) {
     SystemMeasureRel::Cursor measures(SystemMeasureRel::Owner::PartOf(system));
     return SystemMeasureRel::Member::ObjectOf(measures.Next());
 }
 
 // The measure next to this one in its system, null at the system's end.
-Measure* Neighbour(Measure* measure, bool forward) {
+Measure* NeighbourInSystemMeasureRel(Measure* measure, bool forward) {
     SystemMeasureRel::Cursor measures;
     measures.SetChild(SystemMeasureRel::Member::PartOf(measure));
     return SystemMeasureRel::Member::ObjectOf(forward ? measures.Next() : measures.Previous());
@@ -48,7 +48,7 @@ uint8_t AgreeingBarline(uint8_t kind, uint8_t neighbour) {
     case Measure::kDouble:
         return neighbour == Measure::kNone ? neighbour : uint8_t{Measure::kSingle};
     default:
-        Check(false, "0", kFile, 57);
+        Check(false, "0", kSystemMeasureRelFile, 57);
         return neighbour;
     }
 }
@@ -63,17 +63,17 @@ int32_t Truncate(float position) {
 } // namespace
 
 void SystemMeasureRel::AddMeasures(System* system, int16_t n) {
-    Check(system != nullptr, "s", kFile, 72);
-    Check(n != 0, "n", kFile, 73);
+    Check(system != nullptr, "s", kSystemMeasureRelFile, 72);
+    Check(n != 0, "n", kSystemMeasureRelFile, 73);
     for (int16_t i = 0; i < n; ++i) {
         auto* measure = new Measure(0);
-        Check(measure != nullptr, "m", kFile, 76);
+        Check(measure != nullptr, "m", kSystemMeasureRelFile, 76);
         Link(system, measure);
     }
 }
 
 int16_t SystemMeasureRel::CountMeasures(System* system) {
-    Check(system != nullptr, "s", kFile, 82);
+    Check(system != nullptr, "s", kSystemMeasureRelFile, 82);
     int16_t count = 0;
     for ([[maybe_unused]] Measure* measure : Children<SystemMeasureRel>(system))
         ++count;
@@ -81,7 +81,7 @@ int16_t SystemMeasureRel::CountMeasures(System* system) {
 }
 
 void SystemMeasureRel::SpreadEvenly(System* system) {
-    Check(system != nullptr, "s", kFile, 89);
+    Check(system != nullptr, "s", kSystemMeasureRelFile, 89);
     const int16_t n = CountMeasures(system);
     if (n <= 0) return; // no measures, or more than the count holds
     const int32_t width = system->GetWidth();
@@ -94,7 +94,7 @@ void SystemMeasureRel::SpreadEvenly(System* system) {
 }
 
 void SystemMeasureRel::Justify(System* system) {
-    Check(system != nullptr, "s", kFile, 102);
+    Check(system != nullptr, "s", kSystemMeasureRelFile, 102);
     int32_t natural = 0;
     for (Measure* measure : Children<SystemMeasureRel>(system))
         natural += measure->GetNaturalWidth();
@@ -113,19 +113,20 @@ void SystemMeasureRel::Justify(System* system) {
 }
 
 void SystemMeasureRel::KeepNaturalWidths(System* system) {
-    Check(system != nullptr, "s", kFile, 120);
+    Check(system != nullptr, "s", kSystemMeasureRelFile, 120);
     for (Measure* measure : Children<SystemMeasureRel>(system))
         measure->SetNaturalWidth(measure->GetWidth());
 }
 
 void SystemMeasureRel::SetXRange(Measure* measure, int32_t left, int32_t right) {
-    Check(measure != nullptr, "m", kFile, 125);
+    Check(measure != nullptr, "m", kSystemMeasureRelFile, 125);
     measure->SetLeft(left);
     measure->SetRight(right > left ? right : left + 1);
 }
 
 void SystemMeasureRel::SetLeftBarlines(System* system, uint8_t kind, int16_t, int16_t from, int16_t to) {
-    Check(system != nullptr && FirstMeasure(system) != nullptr, "head", kFile, 131);
+    Check(system != nullptr && FirstMeasureInSystemMeasureRel(system) != nullptr, "head",
+          kSystemMeasureRelFile, 131);
     for (Measure* measure : Children<SystemMeasureRel>(system)) {
         if (measure->GetNumber() < from || measure->GetNumber() > to) continue;
         measure->SetLeftBarline(kind);
@@ -142,11 +143,11 @@ void SystemMeasureRel::SetRightBarlines(System* system, uint8_t kind, int16_t, i
 }
 
 void SystemMeasureRel::MatchPreviousBarline(Measure* measure) {
-    if (Measure* previous = Neighbour(measure, false))
+    if (Measure* previous = NeighbourInSystemMeasureRel(measure, false))
         previous->SetRightBarline(AgreeingBarline(measure->GetLeftBarline(), previous->GetRightBarline()));
 }
 
 void SystemMeasureRel::MatchNextBarline(Measure* measure) {
-    if (Measure* next = Neighbour(measure, true))
+    if (Measure* next = NeighbourInSystemMeasureRel(measure, true))
         next->SetLeftBarline(AgreeingBarline(measure->GetRightBarline(), next->GetLeftBarline()));
 }

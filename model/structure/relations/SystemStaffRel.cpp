@@ -18,13 +18,13 @@ System* SystemStaffRel::GetSystem(MultiStaff* staff) {
 }
 
 namespace {
-constexpr const char* kFile = "SystemStaffRel";
+constexpr const char* kSystemStaffRelFile = "SystemStaffRel";
 // The room of one staff in a system's layout: a five-line staff's height.
 constexpr int32_t kStaffUnit = 400;
 } // namespace
 
 int32_t SystemStaffRel::NominalHeight(System* system) {
-    Check(system != nullptr, "s", kFile, 33);
+    Check(system != nullptr, "s", kSystemStaffRelFile, 33);
     int32_t height = 0;
     for ([[maybe_unused]] Staff* staff : SystemStaffIterator(system))
         height += kStaffUnit;
@@ -32,7 +32,7 @@ int32_t SystemStaffRel::NominalHeight(System* system) {
 }
 
 void SystemStaffRel::SpreadStaves(System* system) {
-    Check(system != nullptr, "_s", kFile, 40);
+    Check(system != nullptr, "_s", kSystemStaffRelFile, 40);
     const int32_t nominal = NominalHeight(system);
     const int32_t height = system->GetHeight();
     int32_t slot = 0;

@@ -3,11 +3,11 @@
 #include "model/marks/Stringa.h"
 
 namespace {
-constexpr int32_t kPointers[] = {12, 4, 8};
-constexpr FieldSwap kSwaps[] = {Word32(4), Word32(8), Word32(12), Word32(16)};
+constexpr int32_t kAllStaffPointers[] = {12, 4, 8};
+constexpr FieldSwap kAllStaffSwaps[] = {Word32(4), Word32(8), Word32(12), Word32(16)};
 } // namespace
 
-PERSISTENT_CLASS(AllStaff, "AllStaff", AllStaff_creator, kPointers, kSwaps);
+PERSISTENT_CLASS(AllStaff, "AllStaff", AllStaff_creator, kAllStaffPointers, kAllStaffSwaps);
 
 AllStaff::AllStaff(const char* name, int32_t distance) : _name(new Stringa(name)), _lowerDistance(distance) {}
 

@@ -14,19 +14,19 @@
 #include <algorithm>
 
 namespace {
-constexpr const char* kFile = "Connection";
-constexpr int32_t kPointers[] = {4, 8, 20};
-constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(20), Word32(26),
-                                Word32(30), Word32(34), Word32(38)};
+constexpr const char* kConnectionFile = "Connection";
+constexpr int32_t kConnectionPointers[] = {4, 8, 20};
+constexpr FieldSwap kConnectionSwaps[] = {Word32(4),  Word32(8),  Word32(20), Word32(26),
+                                          Word32(30), Word32(34), Word32(38)};
 } // namespace
 
-PERSISTENT_CLASS(Connection, "Connection", ConnectionCreator, kPointers, kSwaps);
+PERSISTENT_CLASS(Connection, "Connection", ConnectionCreator, kConnectionPointers, kConnectionSwaps);
 
 using namespace DrawContextGeometry;
 
 Connection::Connection(uint8_t kind, int32_t offset, FontSymbol* symbol)
     : _symbol(symbol), _kind(kind), _xPos(offset) {
-    Check(kind <= kNoSign, "kind <= 3", kFile, 27);
+    Check(kind <= kNoSign, "kind <= 3", kConnectionFile, 27);
 }
 
 // The symbol is shared with the document: only the reference goes.
@@ -70,7 +70,7 @@ int32_t Connection::SignX() const {
     System* system = ConnectionDrawContext::Current().system;
     SystemMeasureRel::Cursor measures(SystemMeasureRel::Owner::PartOf(system));
     Measure* first = SystemMeasureRel::Member::ObjectOf(measures.Next());
-    Check(first != nullptr, "mis", kFile, 73);
+    Check(first != nullptr, "mis", kConnectionFile, 73);
     const int32_t xPos = _xPos; // a copy: std::max takes references
     return MeasureLeft(first) - std::max(xPos, 0);
 }

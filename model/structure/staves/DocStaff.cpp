@@ -6,7 +6,7 @@
 #include <cstring>
 
 namespace {
-constexpr int32_t kPointers[] = {4, 8, 12, 16};
+constexpr int32_t kDocStaffPointers[] = {4, 8, 12, 16};
 
 // The four references, the active slot and every 16-bit field of the eight
 // slot records; the names are stored as they are.
@@ -24,10 +24,10 @@ constexpr DocStaffSwaps MakeSwaps() {
             swaps.fields[n++] = Word16(static_cast<uint16_t>(26 + 36 * slot + field));
     return swaps;
 }
-constexpr DocStaffSwaps kSwaps = MakeSwaps();
+constexpr DocStaffSwaps kDocStaffSwaps = MakeSwaps();
 } // namespace
 
-PERSISTENT_CLASS(DocStaff, "DocStaff", DocStaff_creator, kPointers, kSwaps.fields);
+PERSISTENT_CLASS(DocStaff, "DocStaff", DocStaff_creator, kDocStaffPointers, kDocStaffSwaps.fields);
 
 DocStaff::DocStaff(int32_t) {
     _playOn = 1;

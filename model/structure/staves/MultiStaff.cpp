@@ -15,7 +15,7 @@
 #include "platform/AssertFailed.h"
 
 namespace {
-constexpr const char* kFile = "MultiStaff";
+constexpr const char* kMultiStaffFile = "MultiStaff";
 }
 
 using namespace DrawContextGeometry;
@@ -47,7 +47,7 @@ void MultiStaff::SetDrawContext(GraphicPort*, Page* page) {
 }
 
 void MultiStaff::RemoveStaffFromSystem(WindowZuna* window, System* system, Staff* staff) {
-    Check(_staffRemoval != nullptr, "RemoveStaffFromSystem", kFile, 52);
+    Check(_staffRemoval != nullptr, "RemoveStaffFromSystem", kMultiStaffFile, 52);
     _staffRemoval(window, system, staff);
 }
 
@@ -59,7 +59,7 @@ bool MultiStaff::PlaceName(GraphicPort* port, NamePlacement& placement) {
     if (!group || group->GetName().empty()) return false;
     PagePref* prefs = DocumentPreferencesRel::Get<PagePref>(MultiStaffDrawContext::Current().document);
     Staff* staff = FirstStaff();
-    Check(staff != nullptr, "st", kFile, 67);
+    Check(staff != nullptr, "st", kMultiStaffFile, 67);
     placement.text = std::string(group->GetName());
     if (ZunaFont* font = prefs->GetInstrumentNameFont()) font->SelectInPort(port, staff->GetLineSpace());
     placement.width = port->StringWidth(placement.text.c_str());
@@ -87,7 +87,7 @@ void MultiStaff::AddBoundsToRegion(GraphicPort* port, Page* page, RectList& rect
     const MultiStaffDrawContext& context = MultiStaffDrawContext::Current();
     SystemMeasureRel::Cursor measures(SystemMeasureRel::Owner::PartOf(context.system));
     Measure* first = SystemMeasureRel::Member::ObjectOf(measures.Next());
-    Check(first != nullptr, "mis", kFile, 92);
+    Check(first != nullptr, "mis", kMultiStaffFile, 92);
     NamePlacement name;
     if (!PlaceName(port, name)) return;
     int32_t l = MeasureLeft(first) - SystemLeft(context.system);

@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 namespace {
-constexpr const char* kFile = "Staff";
+constexpr const char* kStaffFile = "Staff";
 
 // No plain Staff is ever made, so its Creator restores nothing and keeps the
 // byte-order operation of the base, which refuses: the subclasses convert.
@@ -47,7 +47,7 @@ int32_t Staff::GetBottom() const {
 System* Staff::GetSystem() {
     if (auto* simple = dynamic_cast<SimpleStaff*>(this)) return SystemStaffRel::GetSystem(simple);
     auto* bot = dynamic_cast<StaffBot*>(this);
-    Check(bot != nullptr, "0", kFile, 40);
+    Check(bot != nullptr, "0", kStaffFile, 40);
     return SystemStaffRel::GetSystem(StaffCustomStaffBotRel::GetStaffCustom(bot));
 }
 
@@ -113,8 +113,8 @@ Rect Staff::LedgerArea(int32_t step, int32_t centre, int32_t widthPercent) const
         ret.top = _top - count * _lineSpace - 100;
         ret.bottom = _top + 100;
     }
-    Check(ret.left < ret.right, "ret.left<ret.right", kFile, 120);
-    Check(ret.top < ret.bottom, "ret.top<ret.bottom", kFile, 121);
+    Check(ret.left < ret.right, "ret.left<ret.right", kStaffFile, 120);
+    Check(ret.top < ret.bottom, "ret.top<ret.bottom", kStaffFile, 121);
     return ret;
 }
 

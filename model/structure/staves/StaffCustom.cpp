@@ -6,10 +6,10 @@
 #include "platform/AssertFailed.h"
 
 namespace {
-constexpr const char* kFile = "StaffCustom";
-constexpr int32_t kPointers[] = {4, 8, 12, 16, 20, 24, 36};
-constexpr FieldSwap kSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16),
-                                Word32(20), Word32(24), Word32(36), Word16(40)};
+constexpr const char* kStaffCustomFile = "StaffCustom";
+constexpr int32_t kStaffCustomPointers[] = {4, 8, 12, 16, 20, 24, 36};
+constexpr FieldSwap kStaffCustomSwaps[] = {Word32(4),  Word32(8),  Word32(12), Word32(16),
+                                           Word32(20), Word32(24), Word32(36), Word16(40)};
 
 // The group's sub-staves from the top, for a range-for; walking only reads the links.
 TypedCursor<RelationWalk<StaffCustomStaffBotRel>> SubStaves(const StaffCustom* group) {
@@ -17,7 +17,7 @@ TypedCursor<RelationWalk<StaffCustomStaffBotRel>> SubStaves(const StaffCustom* g
 }
 } // namespace
 
-PERSISTENT_CLASS(StaffCustom, "StaffCustom", StaffCustom_creator, kPointers, kSwaps);
+PERSISTENT_CLASS(StaffCustom, "StaffCustom", StaffCustom_creator, kStaffCustomPointers, kStaffCustomSwaps);
 
 StaffCustom::StaffCustom(int32_t top, int32_t left, int32_t right, int32_t lineSpace, int16_t count,
                          int16_t lineCount, int32_t gap, int16_t flag)
@@ -37,9 +37,9 @@ StaffCustom::~StaffCustom() {
 }
 
 void StaffCustom::AddStaff(StaffCustom* group, StaffBot* subStaff) {
-    Check(group && subStaff, "_sc && _sb", kFile, 31);
+    Check(group && subStaff, "_sc && _sb", kStaffCustomFile, 31);
     StaffCustomStaffBotRel::Link(group, subStaff);
-    Check(!group->_subStaves.IsEmpty(), "!_sc->IsEmpty()", kFile, 33);
+    Check(!group->_subStaves.IsEmpty(), "!_sc->IsEmpty()", kStaffCustomFile, 33);
 }
 
 StaffBot* StaffCustom::FirstSubStaff() const {
@@ -60,7 +60,7 @@ StaffBot* StaffCustom::NextSubStaff(StaffBot* subStaff) {
 
 StaffBot* StaffCustom::CheckedFirst() const {
     StaffBot* first = FirstSubStaff();
-    Check(first != nullptr, "sb", kFile, 56);
+    Check(first != nullptr, "sb", kStaffCustomFile, 56);
     return first;
 }
 
@@ -122,6 +122,6 @@ void StaffCustom::SetTop(int32_t y) {
 
 int32_t StaffCustom::GetBottom() const {
     StaffBot* last = LastSubStaff();
-    Check(last != nullptr, "sb", kFile, 119);
+    Check(last != nullptr, "sb", kStaffCustomFile, 119);
     return last->GetTop() + last->GetHeight();
 }

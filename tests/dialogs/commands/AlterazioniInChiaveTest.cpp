@@ -13,10 +13,11 @@
 namespace {
 
 using AlterazioniInChiaveTest = MeasureDialogFixture;
-using D = DAlterazioniChiave;
+using DInAlterazioniInChiaveTest = DAlterazioniChiave;
 
 bool ShowsPicture(AlterazioniInChiave& dialog, int picture) {
-    const QPixmap shown = static_cast<QLabel*>(dialog.Item(D::kPicture).Widget())->pixmap();
+    const QPixmap shown =
+        static_cast<QLabel*>(dialog.Item(DInAlterazioniInChiaveTest::kPicture).Widget())->pixmap();
     return !shown.isNull() &&
            shown.toImage() == QPixmap::fromImage(ui::ResourceImages::Image(picture)).toImage();
 }
@@ -29,10 +30,34 @@ TEST_F(AlterazioniInChiaveTest, OpensAtNoAccidentalsWithTheKeptChoices) {
         int checked[3];
         int16_t getDirection, getMode, getStaves;
     } cases[] = {
-        {1, 1, 5, 4, {D::kUp, D::kMajor, D::kAllStaves}, 1, 5, 2},
-        {0, 2, 6, 3, {D::kDown, D::kMinor, D::kSelectedStaves}, 2, 6, 1},
+        {1,
+         1,
+         5,
+         4,
+         {DInAlterazioniInChiaveTest::kUp, DInAlterazioniInChiaveTest::kMajor,
+          DInAlterazioniInChiaveTest::kAllStaves},
+         1,
+         5,
+         2},
+        {0,
+         2,
+         6,
+         3,
+         {DInAlterazioniInChiaveTest::kDown, DInAlterazioniInChiaveTest::kMinor,
+          DInAlterazioniInChiaveTest::kSelectedStaves},
+         2,
+         6,
+         1},
         // Codes of no choice show the second button, and the dialog holds its code.
-        {7, 9, 0, 0, {D::kDown, D::kMinor, D::kAllStaves}, 2, 6, 2},
+        {7,
+         9,
+         0,
+         0,
+         {DInAlterazioniInChiaveTest::kDown, DInAlterazioniInChiaveTest::kMinor,
+          DInAlterazioniInChiaveTest::kAllStaves},
+         2,
+         6,
+         2},
     };
     for (const auto& c : cases) {
         Record()->SetKeyTranspose(c.transpose);
@@ -43,9 +68,9 @@ TEST_F(AlterazioniInChiaveTest, OpensAtNoAccidentalsWithTheKeptChoices) {
         dialog.CreateModeless();
         EXPECT_EQ(dialog.windowTitle(), "Armure");
         EXPECT_EQ(dialog.GetKey(), 0);
-        EXPECT_EQ(dialog.ItemText(D::kNames), "Ut maj./La min.");
+        EXPECT_EQ(dialog.ItemText(DInAlterazioniInChiaveTest::kNames), "Ut maj./La min.");
         EXPECT_TRUE(ShowsPicture(dialog, kPictureKeyNone));
-        EXPECT_EQ(dialog.IsItemChecked(D::kTranspose), c.transpose != 0);
+        EXPECT_EQ(dialog.IsItemChecked(DInAlterazioniInChiaveTest::kTranspose), c.transpose != 0);
         EXPECT_EQ(dialog.GetTransposeNotes(), c.transpose != 0 ? 1 : 0);
         for (int id : c.checked)
             EXPECT_TRUE(dialog.IsItemChecked(id)) << id;
@@ -60,15 +85,16 @@ TEST_F(AlterazioniInChiaveTest, OpensAtNoAccidentalsWithTheKeptChoices) {
 TEST_F(AlterazioniInChiaveTest, TheArrowsStepTheKeyWithItsNamesAndPicture) {
     AlterazioniInChiave dialog(document);
     dialog.CreateModeless();
-    auto* arrows = static_cast<ui::DialogUpDown*>(dialog.Item(D::kKeyArrows).Widget());
+    auto* arrows =
+        static_cast<ui::DialogUpDown*>(dialog.Item(DInAlterazioniInChiaveTest::kKeyArrows).Widget());
     arrows->DownArrow()->click();
     EXPECT_EQ(dialog.GetKey(), -1);
-    EXPECT_EQ(dialog.ItemText(D::kNames), "Fa maj./Re min.");
+    EXPECT_EQ(dialog.ItemText(DInAlterazioniInChiaveTest::kNames), "Fa maj./Re min.");
     EXPECT_TRUE(ShowsPicture(dialog, 370));
     for (int i = 0; i < 10; ++i)
         arrows->UpArrow()->click();
     EXPECT_EQ(dialog.GetKey(), 7); // never past seven sharps
-    EXPECT_EQ(dialog.ItemText(D::kNames), "Ut# maj./La# min.");
+    EXPECT_EQ(dialog.ItemText(DInAlterazioniInChiaveTest::kNames), "Ut# maj./La# min.");
     EXPECT_TRUE(ShowsPicture(dialog, 363));
     const struct {
         int key;
@@ -79,25 +105,25 @@ TEST_F(AlterazioniInChiaveTest, TheArrowsStepTheKeyWithItsNamesAndPicture) {
                  {6, "Fa# maj./Re# min."},
                  {8, ""}};
     for (const auto& n : names)
-        EXPECT_STREQ(D::KeyNames(n.key), n.names) << n.key;
+        EXPECT_STREQ(DInAlterazioniInChiaveTest::KeyNames(n.key), n.names) << n.key;
 }
 
 TEST_F(AlterazioniInChiaveTest, ItsButtonsSetTheChoices) {
     AlterazioniInChiave dialog(document);
     dialog.CreateModeless();
-    Click(dialog, D::kDown);
-    Click(dialog, D::kMinor);
-    Click(dialog, D::kSelectedStaves);
-    Click(dialog, D::kTranspose); // kept on in a new document: now off
+    Click(dialog, DInAlterazioniInChiaveTest::kDown);
+    Click(dialog, DInAlterazioniInChiaveTest::kMinor);
+    Click(dialog, DInAlterazioniInChiaveTest::kSelectedStaves);
+    Click(dialog, DInAlterazioniInChiaveTest::kTranspose); // kept on in a new document: now off
     EXPECT_EQ(dialog.GetDirection(), 2);
     EXPECT_EQ(dialog.GetMode(), 6);
     EXPECT_EQ(dialog.GetStaves(), 1);
     EXPECT_EQ(dialog.GetTransposeNotes(), 0);
-    EXPECT_FALSE(dialog.IsItemChecked(D::kUp));
-    Click(dialog, D::kUp);
-    Click(dialog, D::kMajor);
-    Click(dialog, D::kAllStaves);
-    Click(dialog, D::kTranspose);
+    EXPECT_FALSE(dialog.IsItemChecked(DInAlterazioniInChiaveTest::kUp));
+    Click(dialog, DInAlterazioniInChiaveTest::kUp);
+    Click(dialog, DInAlterazioniInChiaveTest::kMajor);
+    Click(dialog, DInAlterazioniInChiaveTest::kAllStaves);
+    Click(dialog, DInAlterazioniInChiaveTest::kTranspose);
     EXPECT_EQ(dialog.GetDirection(), 1);
     EXPECT_EQ(dialog.GetMode(), 5);
     EXPECT_EQ(dialog.GetStaves(), 2);

@@ -20,7 +20,7 @@
 
 namespace {
 
-using D = DGruppiIrregolari;
+using DInGruppiIrregolariTest = DGruppiIrregolari;
 
 class GruppiIrregolariTest : public ScoreFixture {
 protected:
@@ -66,10 +66,10 @@ TEST_F(GruppiIrregolariTest, OpensAtTheDocumentsLastRatioWithinTheFieldsBounds) 
         GruppiIrregolari dialog(document);
         dialog.CreateModeless();
         EXPECT_EQ(dialog.windowTitle(), "Tuplets");
-        EXPECT_EQ(dialog.ItemText(D::kFirstField), c.first) << c.notes;
-        EXPECT_EQ(dialog.ItemText(D::kSecondField), c.second) << c.time;
-        EXPECT_EQ(dialog.GetFirstNumber(), dialog.ItemInt(D::kFirstField));
-        EXPECT_EQ(dialog.GetSecondNumber(), dialog.ItemInt(D::kSecondField));
+        EXPECT_EQ(dialog.ItemText(DInGruppiIrregolariTest::kFirstField), c.first) << c.notes;
+        EXPECT_EQ(dialog.ItemText(DInGruppiIrregolariTest::kSecondField), c.second) << c.time;
+        EXPECT_EQ(dialog.GetFirstNumber(), dialog.ItemInt(DInGruppiIrregolariTest::kFirstField));
+        EXPECT_EQ(dialog.GetSecondNumber(), dialog.ItemInt(DInGruppiIrregolariTest::kSecondField));
         EXPECT_EQ(dialog.BeepCount(), 0);
     }
 }
@@ -84,15 +84,20 @@ TEST_F(GruppiIrregolariTest, TypedNumbersKeepWithinOneAndNinetyNineWithABeep) {
         int32_t value;
         int beeps;
     } cases[] = {
-        {D::kFirstField, "7", "7", 7, 0},     {D::kSecondField, "4", "4", 4, 0},
-        {D::kFirstField, "", "1", 1, 1},      {D::kSecondField, "0", "1", 1, 1},
-        {D::kFirstField, "150", "99", 99, 1}, {D::kSecondField, "99", "99", 99, 0},
+        {DInGruppiIrregolariTest::kFirstField, "7", "7", 7, 0},
+        {DInGruppiIrregolariTest::kSecondField, "4", "4", 4, 0},
+        {DInGruppiIrregolariTest::kFirstField, "", "1", 1, 1},
+        {DInGruppiIrregolariTest::kSecondField, "0", "1", 1, 1},
+        {DInGruppiIrregolariTest::kFirstField, "150", "99", 99, 1},
+        {DInGruppiIrregolariTest::kSecondField, "99", "99", 99, 0},
     };
     for (const auto& c : cases) {
         const int beeps = dialog.BeepCount();
         Type(dialog, c.field, c.typed);
         EXPECT_EQ(dialog.ItemText(c.field), c.shown) << c.typed;
-        EXPECT_EQ(c.field == D::kFirstField ? dialog.GetFirstNumber() : dialog.GetSecondNumber(), c.value)
+        EXPECT_EQ(c.field == DInGruppiIrregolariTest::kFirstField ? dialog.GetFirstNumber()
+                                                                  : dialog.GetSecondNumber(),
+                  c.value)
             << c.typed;
         EXPECT_EQ(dialog.BeepCount() - beeps, c.beeps) << c.typed;
     }
@@ -103,16 +108,16 @@ TEST_F(GruppiIrregolariTest, TheArrowsStepTheFieldsAndMeetTheBoundsCorrection) {
     Record()->SetRatioTime(2);
     GruppiIrregolari dialog(document);
     dialog.CreateModeless();
-    Arrows(dialog, D::kFirstSpin)->UpArrow()->click();
+    Arrows(dialog, DInGruppiIrregolariTest::kFirstSpin)->UpArrow()->click();
     EXPECT_EQ(dialog.GetFirstNumber(), 99);
     EXPECT_EQ(dialog.BeepCount(), 0);
     // The arrows reach 100, which the field takes back to 99 with a beep.
-    Arrows(dialog, D::kFirstSpin)->UpArrow()->click();
-    EXPECT_EQ(dialog.ItemText(D::kFirstField), "99");
+    Arrows(dialog, DInGruppiIrregolariTest::kFirstSpin)->UpArrow()->click();
+    EXPECT_EQ(dialog.ItemText(DInGruppiIrregolariTest::kFirstField), "99");
     EXPECT_EQ(dialog.GetFirstNumber(), 99);
     EXPECT_EQ(dialog.BeepCount(), 1);
-    Arrows(dialog, D::kSecondSpin)->DownArrow()->click();
-    Arrows(dialog, D::kSecondSpin)->DownArrow()->click();
+    Arrows(dialog, DInGruppiIrregolariTest::kSecondSpin)->DownArrow()->click();
+    Arrows(dialog, DInGruppiIrregolariTest::kSecondSpin)->DownArrow()->click();
     EXPECT_EQ(dialog.GetSecondNumber(), 1); // never below 1
     QDir().mkpath(ZUNA_TEST_ARTIFACTS);
     EXPECT_TRUE(dialog.grab().save(QString(ZUNA_TEST_ARTIFACTS) + "/tuplets-dialog.png"));

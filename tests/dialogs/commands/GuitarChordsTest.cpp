@@ -14,7 +14,7 @@
 
 namespace {
 
-using Table = GuitarChordTable;
+using TableInGuitarChordsTest = GuitarChordTable;
 
 // Chooses a row of a list or combo as the user does.
 void ChooseRow(DFrets& dialog, int id, int row) {
@@ -30,15 +30,15 @@ void ChooseRow(DFrets& dialog, int id, int row) {
 } // namespace
 
 TEST(GuitarChordTableTest, HoldsFourHundredAndFiftyNineChordsByRootAndMode) {
-    EXPECT_EQ(Table::All().size(), 459u);
-    const int major[Table::kRoots] = {29, 27, 22, 29, 43, 42, 34, 31, 23, 42, 26, 26};
-    const int minor[Table::kRoots] = {7, 7, 8, 7, 11, 11, 4, 5, 3, 9, 5, 8};
-    for (int root = 0; root < Table::kRoots; ++root) {
-        EXPECT_EQ(Table::Of(root, 0).size(), size_t(major[root])) << root;
-        EXPECT_EQ(Table::Of(root, 1).size(), size_t(minor[root])) << root;
+    EXPECT_EQ(TableInGuitarChordsTest::All().size(), 459u);
+    const int major[TableInGuitarChordsTest::kRoots] = {29, 27, 22, 29, 43, 42, 34, 31, 23, 42, 26, 26};
+    const int minor[TableInGuitarChordsTest::kRoots] = {7, 7, 8, 7, 11, 11, 4, 5, 3, 9, 5, 8};
+    for (int root = 0; root < TableInGuitarChordsTest::kRoots; ++root) {
+        EXPECT_EQ(TableInGuitarChordsTest::Of(root, 0).size(), size_t(major[root])) << root;
+        EXPECT_EQ(TableInGuitarChordsTest::Of(root, 1).size(), size_t(minor[root])) << root;
     }
     std::set<std::pair<int, int>> places;
-    for (const Table::Chord& chord : Table::All()) {
+    for (const TableInGuitarChordsTest::Chord& chord : TableInGuitarChordsTest::All()) {
         EXPECT_TRUE(places.insert({chord.face, chord.code}).second) << chord.label;
         EXPECT_GE(chord.code, 33) << chord.label;
         EXPECT_LE(chord.code, 255) << chord.label;
@@ -64,19 +64,20 @@ TEST(GuitarChordTableTest, FindsEntriesByRootModeAndVariant) {
         {11, 1, 7, "Bm7/6", "Bm7/6", 2, 154},
     };
     for (const auto& c : cases) {
-        const Table::Chord* chord = Table::Find(c.root, c.mode, c.variant);
+        const TableInGuitarChordsTest::Chord* chord =
+            TableInGuitarChordsTest::Find(c.root, c.mode, c.variant);
         ASSERT_NE(chord, nullptr) << c.label;
         EXPECT_STREQ(chord->label, c.label);
         EXPECT_STREQ(chord->name, c.name) << c.label;
         EXPECT_EQ(chord->face, c.face) << c.label;
         EXPECT_EQ(chord->code, c.code) << c.label;
     }
-    EXPECT_EQ(Table::Find(8, 1, 3), nullptr);
-    EXPECT_EQ(Table::Find(0, 0, -1), nullptr);
-    EXPECT_EQ(Table::Find(12, 0, 0), nullptr);
-    EXPECT_STREQ(Table::FaceName(3), "ZunaFrets3");
-    EXPECT_EQ(Table::FaceNumber("ZunaFrets2"), 2);
-    EXPECT_EQ(Table::FaceNumber("Arial"), 0);
+    EXPECT_EQ(TableInGuitarChordsTest::Find(8, 1, 3), nullptr);
+    EXPECT_EQ(TableInGuitarChordsTest::Find(0, 0, -1), nullptr);
+    EXPECT_EQ(TableInGuitarChordsTest::Find(12, 0, 0), nullptr);
+    EXPECT_STREQ(TableInGuitarChordsTest::FaceName(3), "ZunaFrets3");
+    EXPECT_EQ(TableInGuitarChordsTest::FaceNumber("ZunaFrets2"), 2);
+    EXPECT_EQ(TableInGuitarChordsTest::FaceNumber("Arial"), 0);
 }
 
 TEST(FretsDialogTest, OpensOnCMajorAtThirtySixPoints) {

@@ -9,7 +9,7 @@
 
 namespace {
 using TempoBattutaTest = MeasureDialogFixture;
-using D = DTempoBattuta;
+using DInTempoBattutaTest = DTempoBattuta;
 } // namespace
 
 TEST_F(TempoBattutaTest, OpensAtCommonTimeInTheRegularForm) {
@@ -25,32 +25,33 @@ TEST_F(TempoBattutaTest, OpensAtCommonTimeInTheRegularForm) {
     EXPECT_EQ(dialog.GetFirstAddend(), 0);
     EXPECT_EQ(dialog.GetSecondAddend(), 0);
     EXPECT_EQ(dialog.GetIrregularDenominator(), 4);
-    EXPECT_EQ(dialog.ItemText(D::kIrregularNumeratorField), "6");
-    EXPECT_EQ(dialog.ItemText(D::kIrregularDenominatorField), "4");
-    EXPECT_TRUE(dialog.IsItemChecked(D::kRegular));
-    EXPECT_FALSE(dialog.IsItemChecked(D::kIrregular));
-    EXPECT_TRUE(dialog.Item(D::kMeterButtons[0]).GetState());
+    EXPECT_EQ(dialog.ItemText(DInTempoBattutaTest::kIrregularNumeratorField), "6");
+    EXPECT_EQ(dialog.ItemText(DInTempoBattutaTest::kIrregularDenominatorField), "4");
+    EXPECT_TRUE(dialog.IsItemChecked(DInTempoBattutaTest::kRegular));
+    EXPECT_FALSE(dialog.IsItemChecked(DInTempoBattutaTest::kIrregular));
+    EXPECT_TRUE(dialog.Item(DInTempoBattutaTest::kMeterButtons[0]).GetState());
     EXPECT_EQ(dialog.BeepCount(), 0);
 }
 
 TEST_F(TempoBattutaTest, EachPictureButtonGivesItsMeterInTheRegularForm) {
     TempoBattuta dialog(document);
     dialog.CreateModeless();
-    const int16_t meters[D::kMeters][2] = {{4, 4}, {2, 2}, {4, 4},  {3, 4}, {2, 4}, {4, 8},
-                                           {3, 8}, {2, 8}, {12, 8}, {9, 8}, {6, 8}};
-    for (int i = D::kMeters - 1; i >= 0; --i) {
-        dialog.SetItemText(D::kIrregularNumeratorField, i % 2 ? "3+2" : "2+3"); // the irregular form first
+    const int16_t meters[DInTempoBattutaTest::kMeters][2] = {{4, 4}, {2, 2}, {4, 4},  {3, 4}, {2, 4}, {4, 8},
+                                                             {3, 8}, {2, 8}, {12, 8}, {9, 8}, {6, 8}};
+    for (int i = DInTempoBattutaTest::kMeters - 1; i >= 0; --i) {
+        dialog.SetItemText(DInTempoBattutaTest::kIrregularNumeratorField,
+                           i % 2 ? "3+2" : "2+3"); // the irregular form first
         ASSERT_EQ(dialog.GetForm(), 2);
-        Click(dialog, D::kMeterButtons[i]);
+        Click(dialog, DInTempoBattutaTest::kMeterButtons[i]);
         EXPECT_EQ(dialog.GetForm(), 1) << i;
-        EXPECT_TRUE(dialog.IsItemChecked(D::kRegular)) << i;
+        EXPECT_TRUE(dialog.IsItemChecked(DInTempoBattutaTest::kRegular)) << i;
         EXPECT_EQ(dialog.GetKind(), 6 + i);
         EXPECT_EQ(dialog.GetNumerator(), meters[i][0]) << i;
         EXPECT_EQ(dialog.GetDenominator(), meters[i][1]) << i;
-        for (int j = 0; j < D::kMeters; ++j)
-            EXPECT_EQ(dialog.Item(D::kMeterButtons[j]).GetState(), i == j) << i << " " << j;
+        for (int j = 0; j < DInTempoBattutaTest::kMeters; ++j)
+            EXPECT_EQ(dialog.Item(DInTempoBattutaTest::kMeterButtons[j]).GetState(), i == j) << i << " " << j;
         // The typed meter stays in its fields.
-        EXPECT_EQ(dialog.ItemText(D::kIrregularNumeratorField), i % 2 ? "3+2" : "2+3");
+        EXPECT_EQ(dialog.ItemText(DInTempoBattutaTest::kIrregularNumeratorField), i % 2 ? "3+2" : "2+3");
     }
 }
 
@@ -70,16 +71,16 @@ TEST_F(TempoBattutaTest, TheTypedNumeratorIsANumberOrASumWithinItsBounds) {
         {"70000", "99", 99, 0, 0, 1}, {"30000+30000", "99", 99, 0, 0, 1},
     };
     for (const auto& c : cases) {
-        Click(dialog, D::kMeterButtons[2]);
+        Click(dialog, DInTempoBattutaTest::kMeterButtons[2]);
         const int beeps = dialog.BeepCount();
-        dialog.SetItemText(D::kIrregularNumeratorField, c.typed);
-        EXPECT_EQ(dialog.ItemText(D::kIrregularNumeratorField), c.shown) << c.typed;
+        dialog.SetItemText(DInTempoBattutaTest::kIrregularNumeratorField, c.typed);
+        EXPECT_EQ(dialog.ItemText(DInTempoBattutaTest::kIrregularNumeratorField), c.shown) << c.typed;
         EXPECT_EQ(dialog.GetIrregularTotal(), c.total) << c.typed;
         EXPECT_EQ(dialog.GetFirstAddend(), c.first) << c.typed;
         EXPECT_EQ(dialog.GetSecondAddend(), c.second) << c.typed;
         EXPECT_EQ(dialog.BeepCount() - beeps, c.beeps) << c.typed;
         EXPECT_EQ(dialog.GetForm(), 2) << c.typed;
-        EXPECT_TRUE(dialog.IsItemChecked(D::kIrregular)) << c.typed;
+        EXPECT_TRUE(dialog.IsItemChecked(DInTempoBattutaTest::kIrregular)) << c.typed;
     }
 }
 
@@ -95,8 +96,8 @@ TEST_F(TempoBattutaTest, TheTypedDenominatorIsAtLeastTwoAndAtMostTheShortestValu
         {"8", "8", 8, 0}, {"1", "1", 2, 0}, {"0", "0", 2, 0}, {"", "", 2, 0}, {"500", "128", 128, 1}};
     for (const auto& c : cases) {
         const int beeps = dialog.BeepCount();
-        dialog.SetItemText(D::kIrregularDenominatorField, c.typed);
-        EXPECT_EQ(dialog.ItemText(D::kIrregularDenominatorField), c.shown) << c.typed;
+        dialog.SetItemText(DInTempoBattutaTest::kIrregularDenominatorField, c.typed);
+        EXPECT_EQ(dialog.ItemText(DInTempoBattutaTest::kIrregularDenominatorField), c.shown) << c.typed;
         EXPECT_EQ(dialog.GetIrregularDenominator(), c.denominator) << c.typed;
         EXPECT_EQ(dialog.BeepCount() - beeps, c.beeps) << c.typed;
         EXPECT_EQ(dialog.GetForm(), 2);
@@ -106,16 +107,17 @@ TEST_F(TempoBattutaTest, TheTypedDenominatorIsAtLeastTwoAndAtMostTheShortestValu
 TEST_F(TempoBattutaTest, TheRadiosAndTheFocusOfTheTypedFieldsChooseTheForm) {
     TempoBattuta dialog(document);
     dialog.CreateModeless();
-    Click(dialog, D::kIrregular);
+    Click(dialog, DInTempoBattutaTest::kIrregular);
     EXPECT_EQ(dialog.GetForm(), 2);
-    Click(dialog, D::kRegular);
+    Click(dialog, DInTempoBattutaTest::kRegular);
     EXPECT_EQ(dialog.GetForm(), 1);
-    for (int field : {D::kIrregularNumeratorField, D::kIrregularDenominatorField}) {
-        Click(dialog, D::kRegular);
+    for (int field :
+         {DInTempoBattutaTest::kIrregularNumeratorField, DInTempoBattutaTest::kIrregularDenominatorField}) {
+        Click(dialog, DInTempoBattutaTest::kRegular);
         QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
         QCoreApplication::sendEvent(dialog.Item(field).Widget(), &focusIn);
         EXPECT_EQ(dialog.GetForm(), 2) << field;
-        EXPECT_TRUE(dialog.IsItemChecked(D::kIrregular)) << field;
-        EXPECT_FALSE(dialog.IsItemChecked(D::kRegular)) << field;
+        EXPECT_TRUE(dialog.IsItemChecked(DInTempoBattutaTest::kIrregular)) << field;
+        EXPECT_FALSE(dialog.IsItemChecked(DInTempoBattutaTest::kRegular)) << field;
     }
 }

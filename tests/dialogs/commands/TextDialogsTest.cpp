@@ -22,7 +22,7 @@
 
 namespace {
 
-using F = FontChoiceLists;
+using FInTextDialogsTest = FontChoiceLists;
 
 class TextDialogsTest : public ScoreFixture {
 protected:
@@ -62,13 +62,13 @@ TEST_F(TextDialogsTest, ANewDocumentOpensTheTextDialogEmptyInNineNormalTiedToAll
     dialog.CreateModeless();
     EXPECT_EQ(dialog.windowTitle(), "Insertion de texte");
     EXPECT_EQ(dialog.ItemText(Testo::kTextField), "");
-    EXPECT_EQ(dialog.ItemText(F::kStyleList), "Normal");
-    EXPECT_EQ(dialog.ItemText(F::kSizeList), "9");
+    EXPECT_EQ(dialog.ItemText(FInTextDialogsTest::kStyleList), "Normal");
+    EXPECT_EQ(dialog.ItemText(FInTextDialogsTest::kSizeList), "9");
     EXPECT_TRUE(dialog.IsItemChecked(DTesto::kAllStaves));
     EXPECT_FALSE(dialog.IsItemChecked(DTesto::kOneStaff));
     EXPECT_FALSE(dialog.IsItemChecked(DTesto::kPage));
-    ui::DialogControl fonts = dialog.Item(F::kFontList);
-    const int row = F::FontRow(fonts, "Times New Roman");
+    ui::DialogControl fonts = dialog.Item(FInTextDialogsTest::kFontList);
+    const int row = FInTextDialogsTest::FontRow(fonts, "Times New Roman");
     EXPECT_EQ(fonts.CurSel(), fonts.Count() ? row : -1);
     EXPECT_EQ(dialog.GetTextKind(), TextPref::kAllStaves);
     EXPECT_EQ(dialog.GetStyle(), 0);
@@ -83,24 +83,24 @@ TEST_F(TextDialogsTest, ASizeOrStyleOffTheListsShowsNineAndNormal) {
     UseFont("Times New Roman", 400, 5);
     Testo dialog(document);
     dialog.CreateModeless();
-    EXPECT_EQ(dialog.ItemText(F::kSizeList), "9");
-    EXPECT_EQ(dialog.ItemText(F::kStyleList), "Normal");
+    EXPECT_EQ(dialog.ItemText(FInTextDialogsTest::kSizeList), "9");
+    EXPECT_EQ(dialog.ItemText(FInTextDialogsTest::kStyleList), "Normal");
     EXPECT_EQ(dialog.GetSize(), 189);
     EXPECT_EQ(dialog.GetStyle(), 0);
 }
 
 TEST_F(TextDialogsTest, TheListsGiveTheStyleCodesAndSizesOfTheirRows) {
-    const int16_t sizes[F::kSizeRows] = {147, 189, 210, 252, 294, 378, 504, 756, 1512};
+    const int16_t sizes[FInTextDialogsTest::kSizeRows] = {147, 189, 210, 252, 294, 378, 504, 756, 1512};
     Testo dialog(document);
     dialog.CreateModeless();
-    for (int row = 0; row < F::kSizeRows; ++row) {
-        Choose(dialog, F::kSizeList, row);
+    for (int row = 0; row < FInTextDialogsTest::kSizeRows; ++row) {
+        Choose(dialog, FInTextDialogsTest::kSizeList, row);
         EXPECT_EQ(dialog.GetSize(), sizes[row]);
-        EXPECT_EQ(F::SizeRow(sizes[row]), row);
+        EXPECT_EQ(FInTextDialogsTest::SizeRow(sizes[row]), row);
     }
     const int16_t styles[] = {0, 2, 1}; // "Normal", "Italique", "Gras"
     for (int row = 0; row < 3; ++row) {
-        Choose(dialog, F::kStyleList, row);
+        Choose(dialog, FInTextDialogsTest::kStyleList, row);
         EXPECT_EQ(dialog.GetStyle(), styles[row]);
     }
 }
@@ -152,7 +152,7 @@ TEST_F(TextDialogsTest, TheLyricsDialogShowsTheRecordsSyllablesAndReadsTheField)
     EXPECT_EQ(dialog.ItemText(DLiriche::kTextField), "la/li/lo");
     EXPECT_FALSE(dialog.HasItem(DTesto::kAllStaves));
     dialog.SetItemText(DLiriche::kTextField, "Ky/ri/e");
-    Choose(dialog, F::kStyleList, 1);
+    Choose(dialog, FInTextDialogsTest::kStyleList, 1);
     EXPECT_EQ(dialog.GetText(), "Ky/ri/e");
     EXPECT_EQ(dialog.GetStyle(), 2);
     dialog.SetItemText(DLiriche::kTextField, "");
@@ -174,7 +174,7 @@ TEST_F(TextDialogsTest, TheDialogsAreKeptAsPictures) {
 TEST_F(TextDialogsTest, TheFontListNamesFacesOnlyAndLeavesOutTheMusicFonts) {
     Testo dialog(document);
     dialog.CreateModeless();
-    ui::DialogControl fonts = dialog.Item(F::kFontList);
+    ui::DialogControl fonts = dialog.Item(FInTextDialogsTest::kFontList);
     for (int row = 0; row < fonts.Count(); ++row) {
         const QString face = fonts.ItemText(row);
         EXPECT_FALSE(face.contains(QStringLiteral(" ["))) << face.toStdString();

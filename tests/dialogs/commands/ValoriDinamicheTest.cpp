@@ -18,7 +18,7 @@
 
 namespace {
 
-using D = DValoriDinamica;
+using DInValoriDinamicheTest = DValoriDinamica;
 
 class ValoriDinamicheTest : public ScoreFixture {
 protected:
@@ -47,7 +47,7 @@ protected:
         QCoreApplication::sendEvent(dialog.Item(field).Widget(), &focusIn);
     }
     static void Slide(ui::Dialog& dialog, QAbstractSlider::SliderAction action) {
-        static_cast<QSlider*>(dialog.Item(D::kSlider).Widget())->triggerAction(action);
+        static_cast<QSlider*>(dialog.Item(DInValoriDinamicheTest::kSlider).Widget())->triggerAction(action);
     }
     std::unique_ptr<ScoreBuilder> score;
     Document* document = nullptr;
@@ -72,11 +72,11 @@ TEST_F(ValoriDinamicheTest, OpensOnTheKeptChoiceWithStoredValuesBounded) {
         dialog.CreateModeless();
         EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Changer la vélocité"));
         EXPECT_EQ(dialog.IsSingleValue(), c.single) << c.mode;
-        EXPECT_EQ(dialog.IsItemChecked(D::kSingleValue), c.single) << c.mode;
+        EXPECT_EQ(dialog.IsItemChecked(DInValoriDinamicheTest::kSingleValue), c.single) << c.mode;
         EXPECT_EQ(dialog.GetValue(), c.shownValue) << c.mode;
         EXPECT_EQ(dialog.GetStartValue(), c.shownStart) << c.mode;
         EXPECT_EQ(dialog.GetEndValue(), c.shownEnd) << c.mode;
-        EXPECT_EQ(dialog.ItemText(D::kValueField).toInt(), c.shownValue) << c.mode;
+        EXPECT_EQ(dialog.ItemText(DInValoriDinamicheTest::kValueField).toInt(), c.shownValue) << c.mode;
         EXPECT_EQ(dialog.BeepCount(), 0) << c.mode;
     }
 }
@@ -90,9 +90,11 @@ TEST_F(ValoriDinamicheTest, TypedValuesOutsideTheVelocitiesAreCorrectedWithABeep
         const char* shown;
         int beeps;
     } cases[] = {
-        {D::kValueField, "100", "100", 0},       {D::kValueField, "200", "127", 1},
-        {D::kStartField, "-5", "1", 1},          {D::kEndField, "0", "1", 1},
-        {D::kEndField, "99999999999", "127", 1},
+        {DInValoriDinamicheTest::kValueField, "100", "100", 0},
+        {DInValoriDinamicheTest::kValueField, "200", "127", 1},
+        {DInValoriDinamicheTest::kStartField, "-5", "1", 1},
+        {DInValoriDinamicheTest::kEndField, "0", "1", 1},
+        {DInValoriDinamicheTest::kEndField, "99999999999", "127", 1},
     };
     for (const auto& c : cases) {
         const int beeps = dialog.BeepCount();
@@ -109,16 +111,16 @@ TEST_F(ValoriDinamicheTest, EnteringAFieldChoosesItsFormAndLinksTheTrackBar) {
     Store(1, 64, 40, 100);
     ValoriDinamiche dialog(document);
     dialog.CreateModeless();
-    Enter(dialog, D::kStartField);
+    Enter(dialog, DInValoriDinamicheTest::kStartField);
     EXPECT_FALSE(dialog.IsSingleValue());
-    EXPECT_TRUE(dialog.IsItemChecked(D::kRamp));
+    EXPECT_TRUE(dialog.IsItemChecked(DInValoriDinamicheTest::kRamp));
     Slide(dialog, QAbstractSlider::SliderToMinimum); // the top
-    EXPECT_EQ(dialog.ItemText(D::kStartField), "127");
-    EXPECT_EQ(dialog.ItemText(D::kValueField), "64");
-    Enter(dialog, D::kEndField);
+    EXPECT_EQ(dialog.ItemText(DInValoriDinamicheTest::kStartField), "127");
+    EXPECT_EQ(dialog.ItemText(DInValoriDinamicheTest::kValueField), "64");
+    Enter(dialog, DInValoriDinamicheTest::kEndField);
     Slide(dialog, QAbstractSlider::SliderToMaximum); // the bottom
     EXPECT_EQ(dialog.GetEndValue(), 1);
-    Enter(dialog, D::kValueField);
+    Enter(dialog, DInValoriDinamicheTest::kValueField);
     EXPECT_TRUE(dialog.IsSingleValue());
     EXPECT_EQ(dialog.BeepCount(), 0);
 }
@@ -126,8 +128,8 @@ TEST_F(ValoriDinamicheTest, EnteringAFieldChoosesItsFormAndLinksTheTrackBar) {
 TEST_F(ValoriDinamicheTest, TheRadioButtonsChooseTheForm) {
     ValoriDinamiche dialog(document);
     dialog.CreateModeless();
-    static_cast<QAbstractButton*>(dialog.Item(D::kRamp).Widget())->click();
+    static_cast<QAbstractButton*>(dialog.Item(DInValoriDinamicheTest::kRamp).Widget())->click();
     EXPECT_FALSE(dialog.IsSingleValue());
-    static_cast<QAbstractButton*>(dialog.Item(D::kSingleValue).Widget())->click();
+    static_cast<QAbstractButton*>(dialog.Item(DInValoriDinamicheTest::kSingleValue).Widget())->click();
     EXPECT_TRUE(dialog.IsSingleValue());
 }

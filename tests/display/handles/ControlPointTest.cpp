@@ -118,7 +118,7 @@ TEST_F(ControlPointTest, ASelectedHandleIsFilledAndTheDrawingIsBlackWhateverTheP
     EXPECT_EQ(port.Log(), erased);
 }
 
-struct HitCase {
+struct HitCaseInControlPointTest {
     const char* name;
     int32_t dx, dy; // from the square's top-left corner, page units
     bool inBounds;  // HitTest
@@ -126,7 +126,7 @@ struct HitCase {
 };
 
 TEST_F(ControlPointTest, HandlesAreHitInsideTheirBoundsAndPickedInsideTheirSquare) {
-    const HitCase atActualSize[] = {
+    const HitCaseInControlPointTest atActualSize[] = {
         {"middle", 50, 50, true, true},
         {"top-left corner of the square", 0, 0, true, true},
         {"bottom-right corner of the square", 100, 100, true, true},
@@ -136,7 +136,7 @@ TEST_F(ControlPointTest, HandlesAreHitInsideTheirBoundsAndPickedInsideTheirSquar
         {"on the bottom edge of the bounds", 50, 150, false, false},
     };
     PlainHandle handle(kX, kY, &*coordinate, nullptr);
-    for (const HitCase& c : atActualSize) {
+    for (const HitCaseInControlPointTest& c : atActualSize) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(handle.HitTest(&port, nullptr, Left() + c.dx, Top() + c.dy), c.inBounds);
         EXPECT_EQ(handle.HitTestPoint(&port, Point{kX + c.dx, kY + c.dy}), c.inSquare ? &handle : nullptr);

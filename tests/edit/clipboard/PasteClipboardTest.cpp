@@ -89,7 +89,7 @@
 
 namespace {
 
-constexpr const char* kTest = "PasteClipboardTest";
+constexpr const char* kPasteClipboardTestTest = "PasteClipboardTest";
 
 // One open score: a window with its own pool and a page of one system of
 // three (or more) measures of 4/4 on the violin, treble and bass staves.
@@ -148,14 +148,14 @@ Chords* AsChord(VoiceSymbol* symbol) {
     return dynamic_cast<Chords*>(symbol);
 }
 
-Note* FirstNote(VoiceSymbol* symbol) {
+Note* FirstNoteInPasteClipboardTest(VoiceSymbol* symbol) {
     for (GenericNote* note : Children<ChordNoteRel>(AsChord(symbol)))
         return dynamic_cast<Note*>(note);
     return nullptr;
 }
 
-Stem* StemOf(VoiceSymbol* symbol) {
-    return StemNoteRel::GetStem(FirstNote(symbol));
+Stem* StemOfInPasteClipboardTest(VoiceSymbol* symbol) {
+    return StemNoteRel::GetStem(FirstNoteInPasteClipboardTest(symbol));
 }
 
 BeamMarker* MarkerOf(BeamSymbol* holder) {
@@ -173,7 +173,7 @@ TieValue* TieAt(GenericNote* note, bool starting) {
     return nullptr;
 }
 
-void Tie(Note* first, Note* last) {
+void TieInPasteClipboardTest(Note* first, Note* last) {
     auto* tie = new TieValue(0, 0, 0, 750, 0, 0, 10, 0);
     auto* a = new MarkValue(nullptr);
     auto* b = new MarkValue(nullptr);
@@ -230,7 +230,8 @@ protected:
             DocStaff* docStaff = DocMeasureStaffRel::GetDocStaff(ms);
             VoiceSymbolCrd crd(from.Doc(), PageSystemRel::GetPage(system), system, measure, docStaff,
                                ms->GetStaff(), ms, voice, symbol);
-            lists.voiceSymbols.Add(TrackedCreate<VoiceSymbolElement>(kTest, __LINE__, crd, voice));
+            lists.voiceSymbols.Add(
+                TrackedCreate<VoiceSymbolElement>(kPasteClipboardTestTest, __LINE__, crd, voice));
             for (int m = 0; m < 3; ++m)
                 if (from.At(m) == measure && m < firstMeasure) firstMeasure = m, clip.firstMeasure = measure;
             for (int s = 0; s < ScoreBuilder::kStaffCount; ++s)
@@ -253,7 +254,7 @@ protected:
         crd.SetStaff(at.staff);
         crd.SetMeasureStaff(at.measureStaff);
         crd.SetStaffMeasureSymbol(symbol);
-        list.Add(TrackedCreate<DinamicheElement>(kTest, __LINE__, crd));
+        list.Add(TrackedCreate<DinamicheElement>(kPasteClipboardTestTest, __LINE__, crd));
         if (!clip.document) {
             clip.document = from.Doc();
             clip.firstMeasure = at.measure;
@@ -303,12 +304,13 @@ TEST_F(PasteClipboardTest, ChordsAndRestsArePastedAtTheCaretAndUndoRedoGiveTheBy
     ASSERT_EQ(pasted.size(), 2u);
     ASSERT_NE(AsChord(pasted[0]), nullptr);
     EXPECT_NE(pasted[0], chord);
-    EXPECT_EQ(FirstNote(pasted[0])->GetStep(), 3);
+    EXPECT_EQ(FirstNoteInPasteClipboardTest(pasted[0])->GetStep(), 3);
     EXPECT_EQ(MeasureMeasureSymbolRel::GetMeasure(
                   AsMeasureSymbol(ChordSymbolChordRel::GetChordSymbol(AsChord(pasted[0])))),
               s.At(1));
     ASSERT_NE(dynamic_cast<Pause*>(pasted[1]), nullptr);
-    EXPECT_GT(dynamic_cast<Pause*>(pasted[1])->GetOffset().h, StemOf(pasted[0])->GetPlacement().x);
+    EXPECT_GT(dynamic_cast<Pause*>(pasted[1])->GetOffset().h,
+              StemOfInPasteClipboardTest(pasted[0])->GetPlacement().x);
     EXPECT_EQ(s.Symbols(0, 0).size(), 2u) << "the source stays";
     EXPECT_TRUE(ClipboardHoldsContent()) << "the same music can be pasted again";
 
@@ -322,7 +324,7 @@ TEST_F(PasteClipboardTest, ChordsAndRestsArePastedAtTheCaretAndUndoRedoGiveTheBy
 TEST_F(PasteClipboardTest, MusicPastedIntoAnotherDocumentTakesItsGlyphsThereAndPlaysTheSame) {
     OpenScore& s = *source;
     VoiceSymbol* chord = s.Quarter(0, 100, 4);
-    Note* note = FirstNote(chord);
+    Note* note = FirstNoteInPasteClipboardTest(chord);
     DocStaff* staff = s.score->DocStaffAt(0);
     SoundEventUpkeep::AttachNoteEvents(
         note, s.At(0), {1, 0}, {2, 0},
@@ -334,7 +336,7 @@ TEST_F(PasteClipboardTest, MusicPastedIntoAnotherDocumentTakesItsGlyphsThereAndP
     ASSERT_EQ(Paste(*other, 0, 0, 0), PasteResult::Pasted);
     std::vector<VoiceSymbol*> pasted = other->Symbols(0, 0);
     ASSERT_EQ(pasted.size(), 1u);
-    Note* copy = FirstNote(pasted[0]);
+    Note* copy = FirstNoteInPasteClipboardTest(pasted[0]);
     FontSymbol* head = copy->GetHead();
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(DocumentFontSymbolRel::Find(other->Doc(), std::string(head->GetName()).c_str()), head);
@@ -349,7 +351,7 @@ TEST_F(PasteClipboardTest, ABeamedGroupKeepsOneBeamAndTwoPastesMakeTwoIndependen
     std::vector<BeamSymbol*> stems;
     for (int i = 0; i < 4; ++i) {
         eighths.push_back(s.Quarter(0, 100 + 200 * i, 5, 8));
-        stems.push_back(StemOf(eighths.back()));
+        stems.push_back(StemOfInPasteClipboardTest(eighths.back()));
     }
     s.score->BeamOver(s.Port(), stems, {});
     Copy(s, eighths);
@@ -360,18 +362,19 @@ TEST_F(PasteClipboardTest, ABeamedGroupKeepsOneBeamAndTwoPastesMakeTwoIndependen
     for (int m = 1; m <= 2; ++m) {
         std::vector<VoiceSymbol*> pasted = s.Symbols(m, 0);
         ASSERT_EQ(pasted.size(), 4u);
-        Beam* beam = BeamBeamMarkerRel::GetBeam(MarkerOf(StemOf(pasted[0])));
+        Beam* beam = BeamBeamMarkerRel::GetBeam(MarkerOf(StemOfInPasteClipboardTest(pasted[0])));
         ASSERT_NE(beam, nullptr);
         std::vector<BeamMarker*> markers;
         for (BeamMarker* marker : Children<BeamBeamMarkerRel>(beam))
             markers.push_back(marker);
         ASSERT_EQ(markers.size(), 4u);
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(markers[i], MarkerOf(StemOf(pasted[i]))) << "markers in the order of their stems";
+            EXPECT_EQ(markers[i], MarkerOf(StemOfInPasteClipboardTest(pasted[i])))
+                << "markers in the order of their stems";
         beams[m - 1] = beam;
     }
     EXPECT_NE(beams[0], beams[1]);
-    EXPECT_NE(beams[0], BeamBeamMarkerRel::GetBeam(MarkerOf(StemOf(eighths[0]))));
+    EXPECT_NE(beams[0], BeamBeamMarkerRel::GetBeam(MarkerOf(StemOfInPasteClipboardTest(eighths[0]))));
 }
 
 TEST_F(PasteClipboardTest, SymbolsThatOverfillTheLastPlaceGoOnToTheNextMeasure) {
@@ -385,8 +388,8 @@ TEST_F(PasteClipboardTest, SymbolsThatOverfillTheLastPlaceGoOnToTheNextMeasure) 
     EXPECT_EQ(s.Symbols(0, 0).size(), 4u);
     std::vector<VoiceSymbol*> next = s.Symbols(1, 0);
     ASSERT_EQ(next.size(), 2u);
-    EXPECT_EQ(FirstNote(next[0])->GetStep(), 2);
-    EXPECT_EQ(FirstNote(next[1])->GetStep(), 3);
+    EXPECT_EQ(FirstNoteInPasteClipboardTest(next[0])->GetStep(), 2);
+    EXPECT_EQ(FirstNoteInPasteClipboardTest(next[1])->GetStep(), 3);
 }
 
 TEST_F(PasteClipboardTest, AnOverflowSplitsABeamedGroupIntoOneBeamPerMeasure) {
@@ -395,7 +398,7 @@ TEST_F(PasteClipboardTest, AnOverflowSplitsABeamedGroupIntoOneBeamPerMeasure) {
     std::vector<BeamSymbol*> stems;
     for (int i = 0; i < 4; ++i) {
         eighths.push_back(s.Quarter(2, 100 + 200 * i, 5, 8));
-        stems.push_back(StemOf(eighths.back()));
+        stems.push_back(StemOfInPasteClipboardTest(eighths.back()));
     }
     s.score->BeamOver(s.Port(), stems, {});
     for (int i = 0; i < 3; ++i)
@@ -407,13 +410,13 @@ TEST_F(PasteClipboardTest, AnOverflowSplitsABeamedGroupIntoOneBeamPerMeasure) {
     std::vector<VoiceSymbol*> next = s.Symbols(1, 0);
     ASSERT_EQ(first.size(), 5u);
     ASSERT_EQ(next.size(), 2u);
-    Beam* before = BeamBeamMarkerRel::GetBeam(MarkerOf(StemOf(first[3])));
-    Beam* after = BeamBeamMarkerRel::GetBeam(MarkerOf(StemOf(next[0])));
+    Beam* before = BeamBeamMarkerRel::GetBeam(MarkerOf(StemOfInPasteClipboardTest(first[3])));
+    Beam* after = BeamBeamMarkerRel::GetBeam(MarkerOf(StemOfInPasteClipboardTest(next[0])));
     ASSERT_NE(before, nullptr);
     ASSERT_NE(after, nullptr);
     EXPECT_NE(before, after);
-    EXPECT_EQ(BeamBeamMarkerRel::GetBeam(MarkerOf(StemOf(first[4]))), before);
-    EXPECT_EQ(BeamBeamMarkerRel::GetBeam(MarkerOf(StemOf(next[1]))), after);
+    EXPECT_EQ(BeamBeamMarkerRel::GetBeam(MarkerOf(StemOfInPasteClipboardTest(first[4]))), before);
+    EXPECT_EQ(BeamBeamMarkerRel::GetBeam(MarkerOf(StemOfInPasteClipboardTest(next[1]))), after);
 }
 
 TEST_F(PasteClipboardTest, ARefusedPasteLeavesTheDocumentByteForByteAndNothingToUndo) {
@@ -436,16 +439,16 @@ TEST_F(PasteClipboardTest, ACopiedTieJoinsTheNewNotesOrTheNextNoteAtItsHeight) {
     OpenScore& s = *source;
     VoiceSymbol* a = s.Quarter(2, 100, 4);
     VoiceSymbol* b = s.Quarter(2, 400, 4);
-    Tie(FirstNote(a), FirstNote(b));
+    TieInPasteClipboardTest(FirstNoteInPasteClipboardTest(a), FirstNoteInPasteClipboardTest(b));
     // Both ends copied: the tie joins the two new notes.
     Copy(s, {a, b});
     ASSERT_EQ(Paste(s, 0, 0, 0), PasteResult::Pasted);
     std::vector<VoiceSymbol*> whole = s.Symbols(0, 0);
     ASSERT_EQ(whole.size(), 2u);
-    TieValue* tie = TieAt(FirstNote(whole[0]), true);
+    TieValue* tie = TieAt(FirstNoteInPasteClipboardTest(whole[0]), true);
     ASSERT_NE(tie, nullptr);
-    EXPECT_EQ(tie->LastNote(), FirstNote(whole[1]));
-    EXPECT_NE(tie, TieAt(FirstNote(a), true));
+    EXPECT_EQ(tie->LastNote(), FirstNoteInPasteClipboardTest(whole[1]));
+    EXPECT_NE(tie, TieAt(FirstNoteInPasteClipboardTest(a), true));
 
     // Only its first note copied: the tie reaches the next note of that
     // height on the staff that no tie ends at yet.
@@ -454,29 +457,30 @@ TEST_F(PasteClipboardTest, ACopiedTieJoinsTheNewNotesOrTheNextNoteAtItsHeight) {
     ASSERT_EQ(Paste(s, 1, 0, 0), PasteResult::Pasted);
     std::vector<VoiceSymbol*> part = s.Symbols(1, 0);
     ASSERT_EQ(part.size(), 2u);
-    TieValue* reaching = TieAt(FirstNote(part[0]), true);
+    TieValue* reaching = TieAt(FirstNoteInPasteClipboardTest(part[0]), true);
     ASSERT_NE(reaching, nullptr);
-    EXPECT_EQ(reaching->LastNote(), FirstNote(later));
+    EXPECT_EQ(reaching->LastNote(), FirstNoteInPasteClipboardTest(later));
 
     // A note that a tie already ends is passed over: pasted between the two
     // tied notes, the new note reaches past the second one to the next measure.
     Copy(s, {a});
-    ASSERT_EQ(Paste(s, 0, 0, StemOf(whole[0])->GetPlacement().x + 1), PasteResult::Pasted);
+    ASSERT_EQ(Paste(s, 0, 0, StemOfInPasteClipboardTest(whole[0])->GetPlacement().x + 1),
+              PasteResult::Pasted);
     std::vector<VoiceSymbol*> three = s.Symbols(0, 0);
     ASSERT_EQ(three.size(), 3u);
     EXPECT_EQ(three[0], whole[0]);
     EXPECT_EQ(three[2], whole[1]);
-    TieValue* passing = TieAt(FirstNote(three[1]), true);
+    TieValue* passing = TieAt(FirstNoteInPasteClipboardTest(three[1]), true);
     ASSERT_NE(passing, nullptr);
-    EXPECT_EQ(passing->LastNote(), FirstNote(part[0]));
-    EXPECT_EQ(TieAt(FirstNote(whole[1]), false), tie);
+    EXPECT_EQ(passing->LastNote(), FirstNoteInPasteClipboardTest(part[0]));
+    EXPECT_EQ(TieAt(FirstNoteInPasteClipboardTest(whole[1]), false), tie);
 
     // Only its last note copied: no tie.
     Copy(s, {b});
     ASSERT_EQ(Paste(s, 1, 1, 0), PasteResult::Pasted);
     ASSERT_EQ(s.Symbols(1, 1).size(), 1u);
-    EXPECT_EQ(TieAt(FirstNote(s.Symbols(1, 1)[0]), true), nullptr);
-    EXPECT_EQ(TieAt(FirstNote(s.Symbols(1, 1)[0]), false), nullptr);
+    EXPECT_EQ(TieAt(FirstNoteInPasteClipboardTest(s.Symbols(1, 1)[0]), true), nullptr);
+    EXPECT_EQ(TieAt(FirstNoteInPasteClipboardTest(s.Symbols(1, 1)[0]), false), nullptr);
 }
 
 TEST_F(PasteClipboardTest, ATupletCopiedInPartHasOneMarkPerPastedSymbolWithItsSymbolAndMeasure) {
@@ -517,8 +521,8 @@ TEST_F(PasteClipboardTest, ANoteCopiedUnderTheTrebleClefKeepsItsPitchUnderTheBas
     std::vector<VoiceSymbol*> pasted = s.Symbols(1, 2);
     ASSERT_EQ(pasted.size(), 1u);
     const uint8_t bass = ClafKinds::KindOfPaletteName("_ChiaveFa_");
-    EXPECT_NE(FirstNote(pasted[0])->GetStep(), 4);
-    EXPECT_EQ(FirstNote(pasted[0])->GetStep() + ClafKinds::StepOffset(bass),
+    EXPECT_NE(FirstNoteInPasteClipboardTest(pasted[0])->GetStep(), 4);
+    EXPECT_EQ(FirstNoteInPasteClipboardTest(pasted[0])->GetStep() + ClafKinds::StepOffset(bass),
               4 + ClafKinds::StepOffset(ClafKinds::kTreble));
 }
 
@@ -534,7 +538,7 @@ TEST_F(PasteClipboardTest, CutNotesGiveTheirKeptVelocitiesAndUnknownOnesSixtyFou
     for (GenericNote* note : Children<ChordNoteRel>(AsChord(chord)))
         notes.push_back(note);
     ClipboardLists::Instance().velocities.Add(
-        TrackedCreate<VelocityElem>(kTest, __LINE__, notes[0], int16_t(101)));
+        TrackedCreate<VelocityElem>(kPasteClipboardTestTest, __LINE__, notes[0], int16_t(101)));
     // The cut took the chord out of its voice.
     Manager().BeginEdit();
     VoiceVoiceSymbolRel::Unlink(chord);
@@ -572,15 +576,16 @@ TEST_F(PasteClipboardTest, MarksAndTextsArePastedOnTheMappedStavesAndPages) {
     CopyMark(lists.staffTexts, s, 0, 0, staffText);
     PageText* text =
         s.score->Text(s.Port(), s.score->PageAt(0), "Allegro", "Times New Roman", 120, 0, 100, 100);
-    lists.pageTexts.Add(TrackedCreate<PageTextElement>(kTest, __LINE__, text));
+    lists.pageTexts.Add(TrackedCreate<PageTextElement>(kPasteClipboardTestTest, __LINE__, text));
     Slur* slur = s.score->SlurIn(s.At(0), 0, {{100, 0}, {300, -500}, {600, -500}, {900, 0}}, 20);
-    lists.slurs.Add(TrackedCreate<SlurElement>(kTest, __LINE__, SpannerRecord<Slur>{slur, s.Caret(0, 0)}));
+    lists.slurs.Add(TrackedCreate<SlurElement>(kPasteClipboardTestTest, __LINE__,
+                                               SpannerRecord<Slur>{slur, s.Caret(0, 0)}));
     auto* hairpin = new Hairpin(0, 100, 0, 800, 100);
     auto* hairpinMark = new MarkHairpin();
     MeasureStaffMeasStaffSymRel::Link(s.score->MeasureStaffAt(s.At(0), 0), hairpinMark);
     HairpinMarkHairpinRel::Link(hairpin, hairpinMark);
-    lists.hairpins.Add(
-        TrackedCreate<HairpinElement>(kTest, __LINE__, SpannerRecord<Hairpin>{hairpin, s.Caret(0, 0)}));
+    lists.hairpins.Add(TrackedCreate<HairpinElement>(kPasteClipboardTestTest, __LINE__,
+                                                     SpannerRecord<Hairpin>{hairpin, s.Caret(0, 0)}));
     other = std::make_unique<OpenScore>();
     const std::vector<uint8_t> before = Snapshot(*other);
 
@@ -647,7 +652,8 @@ TEST_F(PasteClipboardTest, ASlursAnchorsAfterAMultiMeasureRestKeepTheirDistanceI
     slur->SetAnchor(2, end);
     slur->SetAnchor(3, end);
     ClipboardLists& lists = ClipboardLists::Instance();
-    lists.slurs.Add(TrackedCreate<SlurElement>(kTest, __LINE__, SpannerRecord<Slur>{slur, s.Caret(0, 0)}));
+    lists.slurs.Add(TrackedCreate<SlurElement>(kPasteClipboardTestTest, __LINE__,
+                                               SpannerRecord<Slur>{slur, s.Caret(0, 0)}));
     clip = PasteSource{};
     clip.document = s.Doc();
     clip.firstMeasure = first;
@@ -680,7 +686,7 @@ TEST_F(PasteClipboardTest, AfterTheSourceWasEditedThePasteSaysItCannotAndChanges
         Copy(s, {chord, kept});
         if (!c.listsHeard) ClipboardLists::Instance().SetSource(nullptr);
         Manager().BeginEdit();
-        DeleteNote(s.Port(), s.window->GetSheet(), s.Doc(), FirstNote(chord), 1, true);
+        DeleteNote(s.Port(), s.window->GetSheet(), s.Doc(), FirstNoteInPasteClipboardTest(chord), 1, true);
         Manager().EndEdit();
         chord = kept;
         const std::vector<uint8_t> before = Snapshot(s);
@@ -730,6 +736,6 @@ TEST_F(PasteClipboardTest, AGraceChordIsPastedAsAGraceChordWithoutCountingAgains
     std::vector<VoiceSymbol*> pasted = s.Symbols(1, 0);
     ASSERT_EQ(pasted.size(), 5u);
     EXPECT_NE(dynamic_cast<GraceChord*>(pasted[0]), nullptr);
-    EXPECT_NE(dynamic_cast<Grace*>(FirstNote(pasted[0])), nullptr);
+    EXPECT_NE(dynamic_cast<Grace*>(FirstNoteInPasteClipboardTest(pasted[0])), nullptr);
     EXPECT_FALSE(ClipboardLists::Instance().graceVoices.IsNotEmpty());
 }

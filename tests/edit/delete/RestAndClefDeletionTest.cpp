@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr uint8_t kBass = 2;
+constexpr uint8_t kRestAndClefDeletionTestBass = 2;
 
 class RestDeletionTest : public DeletionScore {
 protected:
@@ -116,17 +116,18 @@ TEST_F(ClefDeletionTest, TheNotesAfterAClefChangeKeepTheirPitchesUnderTheClefInF
         ScoreFixture::TearDown();
         SetUp();
         Start(0, ClafKinds::kTreble);
-        StaticClaf* laterStart = Start(2, kBass);
-        MovingClaf* change = Change(0, 500, kBass);
-        if (secondChange) Change(1, 700, kBass);
+        StaticClaf* laterStart = Start(2, kRestAndClefDeletionTestBass);
+        MovingClaf* change = Change(0, 500, kRestAndClefDeletionTestBass);
+        if (secondChange) Change(1, 700, kRestAndClefDeletionTestBass);
         Note* before = Chord(0, 250, {5})->FirstStem()->FirstNote();
         Note* after = Chord(0, 750, {5})->FirstStem()->FirstNote();
         Note* next = Chord(1, 500, {5})->FirstStem()->FirstNote();
         Note* later = Chord(2, 500, {5})->FirstStem()->FirstNote();
         const int32_t pitches[] = {Pitch(before), Pitch(after), Pitch(next), Pitch(later)};
-        const int16_t shift = ClefChangeShift(kBass, ClafKinds::kTreble);
+        const int16_t shift = ClefChangeShift(kRestAndClefDeletionTestBass, ClafKinds::kTreble);
         ASSERT_NE(shift, 0);
-        const std::string bassGlyph = "glyph " + std::string(ClafKinds::GlyphName(kBass));
+        const std::string bassGlyph =
+            "glyph " + std::string(ClafKinds::GlyphName(kRestAndClefDeletionTestBass));
         const int32_t bassHolders = Counts()[bassGlyph];
         Show();
 
@@ -140,7 +141,7 @@ TEST_F(ClefDeletionTest, TheNotesAfterAClefChangeKeepTheirPitchesUnderTheClefInF
         EXPECT_EQ(Pitch(next), pitches[2]);
         if (secondChange) {
             EXPECT_EQ(later->GetStep(), 5) << "past the further clef change";
-            EXPECT_EQ(laterStart->GetKind(), kBass);
+            EXPECT_EQ(laterStart->GetKind(), kRestAndClefDeletionTestBass);
             EXPECT_EQ(Counts()[bassGlyph], bassHolders - 1);
         } else {
             EXPECT_EQ(later->GetStep(), 5 + shift);
@@ -157,11 +158,11 @@ TEST_F(ClefDeletionTest, TheNotesAfterAClefChangeKeepTheirPitchesUnderTheClefInF
 TEST_F(ClefDeletionTest, RestsGoBackWithTheNotesUpToTheNextClef) {
     Start(0, ClafKinds::kTreble);
     Start(2, ClafKinds::kTreble);
-    MovingClaf* change = Change(0, 500, kBass);
+    MovingClaf* change = Change(0, 500, kRestAndClefDeletionTestBass);
     Pause* before = Rest(0, 250);
     Pause* after = Rest(1, 500);
     Pause* beyond = Rest(2, 500);
-    const int16_t shift = ClefChangeShift(kBass, ClafKinds::kTreble);
+    const int16_t shift = ClefChangeShift(kRestAndClefDeletionTestBass, ClafKinds::kTreble);
     Show();
     InStep([&] { DeleteClaf(&port, sheet.get(), Doc(), change); });
     EXPECT_EQ(Fault(), "");

@@ -71,13 +71,13 @@ const FontField kFontFields[] = {
 };
 
 using FontKey = std::tuple<std::string, int32_t, int8_t>;
-FontKey KeyOf(const ZunaFont* font) {
+FontKey KeyOfInExtractionPreferencesTest(const ZunaFont* font) {
     return {std::string(font->GetFace()), font->GetSize(), font->GetStyle()};
 }
 std::vector<FontKey> FontKeys(Document* document) {
     std::vector<FontKey> keys;
     for (ZunaFont* font : Children<DocumentFontRel>(document))
-        keys.push_back(KeyOf(font));
+        keys.push_back(KeyOfInExtractionPreferencesTest(font));
     return keys;
 }
 std::vector<std::string> RecordNames(Document* document) {
@@ -162,13 +162,13 @@ TEST_F(ExtractionPreferencesTest, ThePartsFontsAreCountedOncePerRecordThatHoldsT
     for (FontField field : kFontFields) {
         ZunaFont* font = field(Part());
         ASSERT_NE(font, nullptr);
-        const auto [face, size, style] = KeyOf(field(source));
+        const auto [face, size, style] = KeyOfInExtractionPreferencesTest(field(source));
         EXPECT_EQ(DocumentFontRel::FindFont(Part(), face, size, style), font);
         held.push_back(font);
     }
     for (ZunaFont* font : Children<DocumentFontRel>(Part()))
         EXPECT_EQ(font->GetRefCount(), std::count(held.begin(), held.end(), font))
-            << std::get<0>(KeyOf(font));
+            << std::get<0>(KeyOfInExtractionPreferencesTest(font));
 }
 
 TEST_F(ExtractionPreferencesTest, AnUnnamedFontIsSkippedAndTheRestCopied) {

@@ -39,9 +39,9 @@
 
 namespace {
 
-constexpr int kPerSystem = 2;
-constexpr int kViolin = 0; // staff entries of a system
-constexpr int kPiano = 1;
+constexpr int kExtractionStructureTestPerSystem = 2;
+constexpr int kExtractionStructureTestViolin = 0; // staff entries of a system
+constexpr int kExtractionStructureTestPiano = 1;
 
 class ExtractionStructureTest : public ScoreFixture {
 protected:
@@ -49,7 +49,8 @@ protected:
         ScoreFixture::SetUp();
         TestApplication();
         port.SetHDC(&surface.dc);
-        score.emplace().Pages({2, 1}).AllPreferences(&port).Staves(&port).Measures(kPerSystem);
+        score.emplace().Pages({2, 1}).AllPreferences(&port).Staves(&port).Measures(
+            kExtractionStructureTestPerSystem);
         ApplyAllPreferences(score->GetDocument());
     }
 
@@ -78,7 +79,7 @@ protected:
     std::optional<ScoreBuilder> score;
 };
 
-struct PartCase {
+struct PartCaseInExtractionStructureTest {
     const char* name;
     std::vector<int> entries;
     std::vector<int32_t> lineTops; // of every system, top down
@@ -86,17 +87,17 @@ struct PartCase {
     std::vector<uint8_t> signs;    // connection kinds of every system
 };
 
-void PrintTo(const PartCase& part, std::ostream* out) {
+void PrintTo(const PartCaseInExtractionStructureTest& part, std::ostream* out) {
     *out << part.name;
 }
 
 class ExtractionStructureCases : public ExtractionStructureTest,
-                                 public ::testing::WithParamInterface<PartCase> {};
+                                 public ::testing::WithParamInterface<PartCaseInExtractionStructureTest> {};
 
 // Pages, systems and measures as in the source; only the chosen staves, the
 // first at the system's top; one sign per staff.
 TEST_P(ExtractionStructureCases, ThePartKeepsTheScoresBreaksAroundItsOwnStaves) {
-    const PartCase& part = GetParam();
+    const PartCaseInExtractionStructureTest& part = GetParam();
     Extract(part.entries, [&](Document* extracted) {
         std::vector<int> pageNumbers;
         std::vector<int> systemsPerPage;
@@ -115,7 +116,7 @@ TEST_P(ExtractionStructureCases, ThePartKeepsTheScoresBreaksAroundItsOwnStaves) 
         for (size_t s = 0; s < systems.size(); ++s) {
             EXPECT_EQ(systems[s]->GetTop(), sources[s]->GetTop());
             EXPECT_EQ(systems[s]->GetHeight(), part.height);
-            EXPECT_EQ(systems[s]->GetMeasureCount(), kPerSystem);
+            EXPECT_EQ(systems[s]->GetMeasureCount(), kExtractionStructureTestPerSystem);
             std::vector<int32_t> tops;
             for (Staff* line : SystemStaves(systems[s]))
                 tops.push_back(line->GetTop());
@@ -137,19 +138,24 @@ TEST_P(ExtractionStructureCases, ThePartKeepsTheScoresBreaksAroundItsOwnStaves) 
 
 INSTANTIATE_TEST_SUITE_P(
     Parts, ExtractionStructureCases,
-    ::testing::Values(
-        PartCase{"Violin", {kViolin}, {0}, 4 * ScoreBuilder::kLineSpace, {Connection::kBracket}},
-        PartCase{"Piano",
-                 {kPiano},
-                 {0, ScoreBuilder::kBassTop - ScoreBuilder::kTrebleTop},
-                 ScoreBuilder::kBassTop - ScoreBuilder::kTrebleTop + 4 * ScoreBuilder::kLineSpace,
-                 {Connection::kBrace}},
-        PartCase{"Both",
-                 {kViolin, kPiano},
-                 {ScoreBuilder::kViolinTop, ScoreBuilder::kTrebleTop, ScoreBuilder::kBassTop},
-                 ScoreBuilder::kBassTop + 4 * ScoreBuilder::kLineSpace,
-                 {Connection::kBracket, Connection::kBrace}}),
-    [](const ::testing::TestParamInfo<PartCase>& info) { return info.param.name; });
+    ::testing::Values(PartCaseInExtractionStructureTest{"Violin",
+                                                        {kExtractionStructureTestViolin},
+                                                        {0},
+                                                        4 * ScoreBuilder::kLineSpace,
+                                                        {Connection::kBracket}},
+                      PartCaseInExtractionStructureTest{
+                          "Piano",
+                          {kExtractionStructureTestPiano},
+                          {0, ScoreBuilder::kBassTop - ScoreBuilder::kTrebleTop},
+                          ScoreBuilder::kBassTop - ScoreBuilder::kTrebleTop + 4 * ScoreBuilder::kLineSpace,
+                          {Connection::kBrace}},
+                      PartCaseInExtractionStructureTest{
+                          "Both",
+                          {kExtractionStructureTestViolin, kExtractionStructureTestPiano},
+                          {ScoreBuilder::kViolinTop, ScoreBuilder::kTrebleTop, ScoreBuilder::kBassTop},
+                          ScoreBuilder::kBassTop + 4 * ScoreBuilder::kLineSpace,
+                          {Connection::kBracket, Connection::kBrace}}),
+    [](const ::testing::TestParamInfo<PartCaseInExtractionStructureTest>& info) { return info.param.name; });
 
 // Every voice row of the mixer comes across, and the switches of the staff.
 TEST_F(ExtractionStructureTest, TheMixerSettingsOfEachStaffComeAcross) {
@@ -162,7 +168,7 @@ TEST_F(ExtractionStructureTest, TheMixerSettingsOfEachStaffComeAcross) {
     }
     bass->SetActiveVoice(3);
     bass->SetRecordOn(1);
-    Extract({kPiano}, [&](Document* extracted) {
+    Extract({kExtractionStructureTestPiano}, [&](Document* extracted) {
         std::vector<DocStaff*> staves;
         for (DocStaff* staff : Children<DocumentDocStaffRel>(extracted))
             staves.push_back(staff);
@@ -191,7 +197,7 @@ TEST_F(ExtractionStructureTest, MeasuresKeepTheirKindBarLinesAndMeter) {
         for (Measure* measure : Children<SystemMeasureRel>(system))
             if (auto* rest = dynamic_cast<MultiMeasure*>(measure)) counts.push_back(rest->GetMeasureCount());
     ASSERT_FALSE(counts.empty());
-    Extract({kViolin}, [&](Document* extracted) {
+    Extract({kExtractionStructureTestViolin}, [&](Document* extracted) {
         std::vector<int32_t> copied;
         Measure* final = nullptr;
         for (System* system : Systems(extracted))

@@ -78,10 +78,10 @@
 
 namespace {
 
-constexpr int kViolin = 0;
-constexpr int kTreble = 1;
-constexpr int kBass = 2;
-constexpr int kPerSystem = 2;
+constexpr int kExtractionSymbolsTestViolin = 0;
+constexpr int kExtractionSymbolsTestTreble = 1;
+constexpr int kExtractionSymbolsTestBass = 2;
+constexpr int kExtractionSymbolsTestPerSystem = 2;
 // The place of the flags in an ExtractionPref record.
 constexpr size_t kExtractionFlagsOffset = 24;
 constexpr int kViolinDynamic = 5;
@@ -97,7 +97,8 @@ protected:
         InstallAnchorSheetQuery();
         port._zoomRatio = 400;
         port.SetHDC(&surface.dc);
-        score.emplace().Pages({2}).AllPreferences(&port).Staves(&port).Measures(kPerSystem);
+        score.emplace().Pages({2}).AllPreferences(&port).Staves(&port).Measures(
+            kExtractionSymbolsTestPerSystem);
         ApplyAllPreferences(Doc());
         for (System* system : score->Systems())
             system->SetTop(system->GetTop() + kRoomAbove);
@@ -112,7 +113,9 @@ protected:
     static constexpr int32_t kRoomAbove = 900;
 
     Document* Doc() const { return score->GetDocument(); }
-    Measure* At(int n) const { return score->MeasuresOf(n / kPerSystem).at(n % kPerSystem); }
+    Measure* At(int n) const {
+        return score->MeasuresOf(n / kExtractionSymbolsTestPerSystem).at(n % kExtractionSymbolsTestPerSystem);
+    }
     MeasureStaff* Cell(int n, int docStaff) const { return score->MeasureStaffAt(At(n), docStaff); }
     FontSymbol* Glyph(const char* name) { return AcquireFontSymbol(&port, Doc(), name); }
 
@@ -147,31 +150,38 @@ protected:
 
     // The source score: measures 0 and 1 on the first system, 2 and 3 on the second.
     void Symbols() {
-        for (int docStaff : {kViolin, kTreble})
+        for (int docStaff : {kExtractionSymbolsTestViolin, kExtractionSymbolsTestTreble})
             score->Clef(&port, At(0), docStaff, ClafKinds::kTreble);
-        score->Clef(&port, At(0), kBass, kBassClef);
-        score->Key(&port, At(0), kViolin, ClafKinds::kTreble, 2);
-        score->Time(&port, At(0), kViolin, 3, 4);
-        score->Dynamics(&port, At(1), kViolin, kViolinDynamic, 100, 6000);
-        score->Dynamics(&port, At(1), kTreble, kTrebleDynamic, 100, 6000);
-        inStaff = score->SlurIn(At(0), kViolin, {{100, -600}, {300, -1500}, {600, -1500}, {900, -600}}, 10);
-        violinToTreble = SlurOver(Cell(0, kViolin), Cell(0, kTreble), {Cell(0, kViolin), Cell(0, kTreble)});
+        score->Clef(&port, At(0), kExtractionSymbolsTestBass, kBassClef);
+        score->Key(&port, At(0), kExtractionSymbolsTestViolin, ClafKinds::kTreble, 2);
+        score->Time(&port, At(0), kExtractionSymbolsTestViolin, 3, 4);
+        score->Dynamics(&port, At(1), kExtractionSymbolsTestViolin, kViolinDynamic, 100, 6000);
+        score->Dynamics(&port, At(1), kExtractionSymbolsTestTreble, kTrebleDynamic, 100, 6000);
+        inStaff = score->SlurIn(At(0), kExtractionSymbolsTestViolin,
+                                {{100, -600}, {300, -1500}, {600, -1500}, {900, -600}}, 10);
+        violinToTreble =
+            SlurOver(Cell(0, kExtractionSymbolsTestViolin), Cell(0, kExtractionSymbolsTestTreble),
+                     {Cell(0, kExtractionSymbolsTestViolin), Cell(0, kExtractionSymbolsTestTreble)});
         // The bass's mark listed before the treble's.
-        trebleToBass = SlurOver(Cell(3, kTreble), Cell(3, kBass), {Cell(3, kBass), Cell(3, kTreble)});
-        overBreak = SlurOver(Cell(1, kViolin), Cell(2, kViolin), {Cell(1, kViolin), Cell(2, kViolin)});
+        trebleToBass = SlurOver(Cell(3, kExtractionSymbolsTestTreble), Cell(3, kExtractionSymbolsTestBass),
+                                {Cell(3, kExtractionSymbolsTestBass), Cell(3, kExtractionSymbolsTestTreble)});
+        overBreak = SlurOver(Cell(1, kExtractionSymbolsTestViolin), Cell(2, kExtractionSymbolsTestViolin),
+                             {Cell(1, kExtractionSymbolsTestViolin), Cell(2, kExtractionSymbolsTestViolin)});
         hairpin = Anchor<MarkHairpin, HairpinMarkHairpinRel>(
-            new Hairpin(Hairpin::kCrescendo, 300, 6500, 700, 5500), {Cell(1, kViolin), Cell(2, kViolin)});
+            new Hairpin(Hairpin::kCrescendo, 300, 6500, 700, 5500),
+            {Cell(1, kExtractionSymbolsTestViolin), Cell(2, kExtractionSymbolsTestViolin)});
         Anchor<MarkOttava, OttavaMarkOttavaRel>(
             new Ottava(Glyph("_8vaSu_"), Ottava::kOttavaAlta, 100, -2200, 800, -2200),
-            {Cell(1, kTreble), Cell(2, kTreble)});
-        Anchor<MarkPedale, PedaleMarkPedaleRel>(new Pedale(200, 6500, 900, 6500),
-                                                {Cell(1, kBass), Cell(2, kBass)});
+            {Cell(1, kExtractionSymbolsTestTreble), Cell(2, kExtractionSymbolsTestTreble)});
+        Anchor<MarkPedale, PedaleMarkPedaleRel>(
+            new Pedale(200, 6500, 900, 6500),
+            {Cell(1, kExtractionSymbolsTestBass), Cell(2, kExtractionSymbolsTestBass)});
         Anchor<MarkTrillo, TrilloMarkTrilloRel>(
             new Trillo(Glyph(Trillo::kSignName), Glyph(Trillo::kWaveName), 200, -4000, 500, -4000),
-            {Cell(2, kViolin), Cell(3, kViolin)});
-        TextOn(0, kViolin, 100, "arco", nullptr);
-        TextOn(0, kTreble, 500, "tutti", score->PianoGroup());
-        TextOn(1, kTreble, 100, "dolce", nullptr);
+            {Cell(2, kExtractionSymbolsTestViolin), Cell(3, kExtractionSymbolsTestViolin)});
+        TextOn(0, kExtractionSymbolsTestViolin, 100, "arco", nullptr);
+        TextOn(0, kExtractionSymbolsTestTreble, 500, "tutti", score->PianoGroup());
+        TextOn(1, kExtractionSymbolsTestTreble, 100, "dolce", nullptr);
         Endings::ApplyText(&port, At(0), At(1), "1.", &ending);
         ending->SetOffset(Point{ending->GetOffset().h, -1000});
         coda = new Coda(0, -1000, "Fine");
@@ -282,32 +292,34 @@ TEST_F(ExtractionSymbolsTest, TheStaffSymbolsOfTheChosenStavesComeAcrossAndNoOth
         std::vector<int> entries;
         std::vector<int> docStaves;
     };
-    for (const Case& c : {Case{{0}, {kViolin}}, Case{{1}, {kTreble, kBass}}})
+    for (const Case& c : {Case{{0}, {kExtractionSymbolsTestViolin}},
+                          Case{{1}, {kExtractionSymbolsTestTreble, kExtractionSymbolsTestBass}}})
         Extract(c.entries, [&](Document* part) {
             EXPECT_EQ(CollectChildren<DocumentDocStaffRel>(part).size(), c.docStaves.size());
             for (int docStaff : c.docStaves) {
                 const std::vector<MeasureStaff*> cells = PartCells(part, docStaff);
-                ASSERT_EQ(cells.size(), 2u * kPerSystem);
-                for (int n = 0; n < 2 * kPerSystem; ++n)
+                ASSERT_EQ(cells.size(), 2u * kExtractionSymbolsTestPerSystem);
+                for (int n = 0; n < 2 * kExtractionSymbolsTestPerSystem; ++n)
                     EXPECT_EQ(Standalone(cells[n]), Standalone(Cell(n, docStaff))) << docStaff << " " << n;
             }
         });
     // The violin's part has the violin's forte, not the treble's piano.
     Extract({0}, [&](Document* part) {
-        const std::vector<Dinamiche*> dynamics = Of<Dinamiche>(PartCells(part, kViolin)[1]);
+        const std::vector<Dinamiche*> dynamics =
+            Of<Dinamiche>(PartCells(part, kExtractionSymbolsTestViolin)[1]);
         ASSERT_EQ(dynamics.size(), 1u);
         EXPECT_EQ(dynamics[0]->GetGlyph()->GetName(),
-                  Of<Dinamiche>(Cell(1, kViolin))[0]->GetGlyph()->GetName());
+                  Of<Dinamiche>(Cell(1, kExtractionSymbolsTestViolin))[0]->GetGlyph()->GetName());
         EXPECT_NE(dynamics[0]->GetGlyph()->GetName(),
-                  Of<Dinamiche>(Cell(1, kTreble))[0]->GetGlyph()->GetName());
+                  Of<Dinamiche>(Cell(1, kExtractionSymbolsTestTreble))[0]->GetGlyph()->GetName());
     });
 }
 
 TEST_F(ExtractionSymbolsTest, EachSpannerIsOneCopyWithAnAnchorInEveryMeasureOfTheStaff) {
     Extract({0, 1}, [&](Document* part) {
-        const std::vector<MeasureStaff*> violin = PartCells(part, kViolin);
-        const std::vector<MeasureStaff*> treble = PartCells(part, kTreble);
-        const std::vector<MeasureStaff*> bass = PartCells(part, kBass);
+        const std::vector<MeasureStaff*> violin = PartCells(part, kExtractionSymbolsTestViolin);
+        const std::vector<MeasureStaff*> treble = PartCells(part, kExtractionSymbolsTestTreble);
+        const std::vector<MeasureStaff*> bass = PartCells(part, kExtractionSymbolsTestBass);
         const auto hairpins = Spanners<MarkHairpin>(part, &HairpinMarkHairpinRel::GetHairpin);
         ASSERT_EQ(hairpins.size(), 1u);
         EXPECT_EQ(MarkCells<HairpinMarkHairpinRel>(hairpins[0]), (std::vector{violin[1], violin[2]}));
@@ -328,7 +340,7 @@ TEST_F(ExtractionSymbolsTest, ASlurKeepsItsFourAnchorsOnlyWhenAllItsStavesAreExt
     // The violin alone: the slur within its first measure and the one over
     // the system break; the slur down to the treble is gone with its mark.
     Extract({0}, [&](Document* part) {
-        const std::vector<MeasureStaff*> violin = PartCells(part, kViolin);
+        const std::vector<MeasureStaff*> violin = PartCells(part, kExtractionSymbolsTestViolin);
         const auto slurs = Spanners<MarkSlur>(part, &SlurMarkSlurRel::GetSlur);
         ASSERT_EQ(slurs.size(), 2u);
         EXPECT_EQ(Anchors(slurs[0]), (std::vector{violin[0], violin[0], violin[0], violin[0]}));
@@ -347,8 +359,8 @@ TEST_F(ExtractionSymbolsTest, ASlurKeepsItsFourAnchorsOnlyWhenAllItsStavesAreExt
     Extract({1}, [&](Document* part) {
         const auto slurs = Spanners<MarkSlur>(part, &SlurMarkSlurRel::GetSlur);
         ASSERT_EQ(slurs.size(), 1u);
-        MeasureStaff* treble = PartCells(part, kTreble)[3];
-        MeasureStaff* bass = PartCells(part, kBass)[3];
+        MeasureStaff* treble = PartCells(part, kExtractionSymbolsTestTreble)[3];
+        MeasureStaff* bass = PartCells(part, kExtractionSymbolsTestBass)[3];
         EXPECT_EQ(Anchors(slurs[0]), (std::vector{treble, treble, bass, bass}));
     });
 }
@@ -369,24 +381,24 @@ TEST_F(ExtractionSymbolsTest, TextsFollowTheirStaffOrComeOntoTheTopStaffWhenMark
     // The violin's part: its own text, and the treble's marked one on top; the
     // treble's unmarked text stays out.
     Extract({0}, [&](Document* part) {
-        const std::vector<MeasureStaff*> violin = PartCells(part, kViolin);
+        const std::vector<MeasureStaff*> violin = PartCells(part, kExtractionSymbolsTestViolin);
         EXPECT_EQ(Words(violin[0]), (Texts{"arco", "tutti marked"}));
         EXPECT_EQ(Words(violin[1]), Texts{});
     });
     // The piano's part: the treble's texts on the treble; the violin's unmarked one stays out.
     Extract({1}, [&](Document* part) {
-        const std::vector<MeasureStaff*> treble = PartCells(part, kTreble);
+        const std::vector<MeasureStaff*> treble = PartCells(part, kExtractionSymbolsTestTreble);
         EXPECT_EQ(Words(treble[0]), (Texts{"tutti marked"}));
         EXPECT_EQ(Words(treble[1]), (Texts{"dolce"}));
-        EXPECT_EQ(Words(PartCells(part, kBass)[0]), Texts{});
+        EXPECT_EQ(Words(PartCells(part, kExtractionSymbolsTestBass)[0]), Texts{});
     });
 }
 
 TEST_F(ExtractionSymbolsTest, EndingsCodasAndTempoMarksStandInTheSameMeasures) {
     Extract({1}, [&](Document* part) {
-        const std::vector<MeasureStaff*> cells = PartCells(part, kTreble);
+        const std::vector<MeasureStaff*> cells = PartCells(part, kExtractionSymbolsTestTreble);
         std::set<Endings*> endings;
-        for (int n = 0; n < 2 * kPerSystem; ++n) {
+        for (int n = 0; n < 2 * kExtractionSymbolsTestPerSystem; ++n) {
             const std::vector<MeasureSymbol*> symbols = MeasureSymbols(cells[n]);
             int marks = 0;
             for (MeasureSymbol* symbol : symbols)
@@ -441,10 +453,10 @@ TEST_F(ExtractionSymbolsTest, AnExtractedPartWithItsSymbolsIsKeptAsAnArtifact) {
 }
 
 TEST_F(ExtractionSymbolsTest, SlurMarkLookups) {
-    EXPECT_EQ(SlurAnchorMarkIndex(trebleToBass, Cell(3, kTreble)), 1);
-    EXPECT_EQ(SlurAnchorMarkIndex(trebleToBass, Cell(3, kBass)), 0);
-    EXPECT_EQ(SlurAnchorMarkIndex(trebleToBass, Cell(2, kBass)), -1);
-    EXPECT_EQ(SlurMarkMeasureStaff(overBreak, 1), Cell(2, kViolin));
+    EXPECT_EQ(SlurAnchorMarkIndex(trebleToBass, Cell(3, kExtractionSymbolsTestTreble)), 1);
+    EXPECT_EQ(SlurAnchorMarkIndex(trebleToBass, Cell(3, kExtractionSymbolsTestBass)), 0);
+    EXPECT_EQ(SlurAnchorMarkIndex(trebleToBass, Cell(2, kExtractionSymbolsTestBass)), -1);
+    EXPECT_EQ(SlurMarkMeasureStaff(overBreak, 1), Cell(2, kExtractionSymbolsTestViolin));
     EXPECT_EQ(SlurMarkMeasureStaff(overBreak, 2), nullptr);
 }
 

@@ -78,11 +78,11 @@
 
 namespace {
 
-constexpr int kViolin = 0; // staff entries of the first system
-constexpr int kPiano = 1;
-constexpr int kTreble = 1; // document staves
-constexpr int kBass = 2;
-constexpr uint8_t kBassClef = 2;
+constexpr int kExtractionVoicesTestViolin = 0; // staff entries of the first system
+constexpr int kExtractionVoicesTestPiano = 1;
+constexpr int kExtractionVoicesTestTreble = 1; // document staves
+constexpr int kExtractionVoicesTestBass = 2;
+constexpr uint8_t kExtractionVoicesTestBassClef = 2;
 constexpr uint8_t kWhole = 1;
 constexpr uint8_t kHalf = 2;
 constexpr uint8_t kQuarter = 4;
@@ -112,7 +112,7 @@ std::vector<Stem*> StemsOf(Measure* measure) {
     return stems;
 }
 
-Beam* BeamOf(BeamSymbol* holder) {
+Beam* BeamOfInExtractionVoicesTest(BeamSymbol* holder) {
     for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(holder))
         if (auto* marker = dynamic_cast<BeamMarker*>(attribute)) return BeamBeamMarkerRel::GetBeam(marker);
     return nullptr;
@@ -172,7 +172,9 @@ protected:
         score.emplace().Pages({2}).AllPreferences(&port).Staves(&port).Measures(kMeasuresPerSystem);
         ApplyAllPreferences(Source());
         for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff) {
-            score->Clef(&port, At(0), staff, staff == kBass ? kBassClef : ClafKinds::kTreble);
+            score->Clef(&port, At(0), staff,
+                        staff == kExtractionVoicesTestBass ? kExtractionVoicesTestBassClef
+                                                           : ClafKinds::kTreble);
             score->Time(&port, At(0), staff, 4, 4);
         }
         WriteMusic();
@@ -243,43 +245,50 @@ protected:
     void WriteMusic() {
         std::vector<BeamSymbol*> eighths;
         for (int i = 0; i < 4; ++i)
-            eighths.push_back(Chord(0, kViolin, 80 + 180 * i, {int16_t(5 + i)}, kEighth, kUp)->FirstStem());
+            eighths.push_back(
+                Chord(0, kExtractionVoicesTestViolin, 80 + 180 * i, {int16_t(5 + i)}, kEighth, kUp)
+                    ->FirstStem());
         score->BeamOver(&port, eighths, BeamSpec{});
-        tiedFrom = Chord(0, kViolin, 800, {6}, kHalf, kUp);
-        tiedTo = Chord(1, kViolin, 100, {6}, kHalf, kUp);
+        tiedFrom = Chord(0, kExtractionVoicesTestViolin, 800, {6}, kHalf, kUp);
+        tiedTo = Chord(1, kExtractionVoicesTestViolin, 100, {6}, kHalf, kUp);
         Tie(tiedFrom, tiedTo);
         std::vector<BeamSymbol*> crossing;
         for (int i = 0; i < 4; ++i) {
             const bool treble = i % 2 == 0;
-            crossing.push_back(Chord(0, treble ? kTreble : kBass, 80 + 180 * i,
-                                     {int16_t(treble ? 3 - i : 9 - i)}, kEighth, treble ? kDown : kUp)
+            crossing.push_back(Chord(0, treble ? kExtractionVoicesTestTreble : kExtractionVoicesTestBass,
+                                     80 + 180 * i, {int16_t(treble ? 3 - i : 9 - i)}, kEighth,
+                                     treble ? kDown : kUp)
                                    ->FirstStem());
         }
         CrossBeamOver(0, crossing);
-        Rest(0, kTreble, 800, kHalf);
-        Rest(0, kBass, 800, kHalf);
+        Rest(0, kExtractionVoicesTestTreble, 800, kHalf);
+        Rest(0, kExtractionVoicesTestBass, 800, kHalf);
 
-        Triplet(1, {Chord(1, kViolin, 560, {7}, kEighth, kUp), Chord(1, kViolin, 660, {8}, kEighth, kUp),
-                    Chord(1, kViolin, 760, {9}, kEighth, kUp)});
-        Rest(1, kViolin, 880, kQuarter);
-        velocityChord = Chord(1, kTreble, 100, {3, 5, 7}, kHalf, kUp);
-        Chord(1, kTreble, 520, {6}, kEighth, kUp, true);
-        score->Dots(&port, ScoreBuilder::ChordOf(Chord(1, kTreble, 600, {4}, kQuarter, kUp)), 1);
-        Rest(1, kTreble, 880, kEighth);
-        Chord(1, kBass, 100, {5}, kHalf, kUp);
-        Chord(1, kBass, 600, {4}, kHalf, kUp);
-        ChordSymbol* low = Chord(1, kBass, 100, {1}, kWhole, Stem::kDownHidden);
+        Triplet(1, {Chord(1, kExtractionVoicesTestViolin, 560, {7}, kEighth, kUp),
+                    Chord(1, kExtractionVoicesTestViolin, 660, {8}, kEighth, kUp),
+                    Chord(1, kExtractionVoicesTestViolin, 760, {9}, kEighth, kUp)});
+        Rest(1, kExtractionVoicesTestViolin, 880, kQuarter);
+        velocityChord = Chord(1, kExtractionVoicesTestTreble, 100, {3, 5, 7}, kHalf, kUp);
+        Chord(1, kExtractionVoicesTestTreble, 520, {6}, kEighth, kUp, true);
+        score->Dots(&port,
+                    ScoreBuilder::ChordOf(Chord(1, kExtractionVoicesTestTreble, 600, {4}, kQuarter, kUp)), 1);
+        Rest(1, kExtractionVoicesTestTreble, 880, kEighth);
+        Chord(1, kExtractionVoicesTestBass, 100, {5}, kHalf, kUp);
+        Chord(1, kExtractionVoicesTestBass, 600, {4}, kHalf, kUp);
+        ChordSymbol* low = Chord(1, kExtractionVoicesTestBass, 100, {1}, kWhole, Stem::kDownHidden);
         VoiceSymbol* lowChord = ScoreBuilder::ChordOf(low);
         VoiceVoiceSymbolRel::Unlink(lowChord);
-        VoiceVoiceSymbolRel::Link(MeasureStaffVoiceRel::NewVoice(score->MeasureStaffAt(At(1), kBass), 2),
-                                  lowChord);
+        VoiceVoiceSymbolRel::Link(
+            MeasureStaffVoiceRel::NewVoice(score->MeasureStaffAt(At(1), kExtractionVoicesTestBass), 2),
+            lowChord);
 
-        Triplet(2, {Chord(2, kViolin, 100, {5}, kEighth, kUp), Chord(2, kViolin, 220, {6}, kEighth, kUp),
-                    Chord(2, kViolin, 340, {7}, kEighth, kUp)});
-        Chord(2, kViolin, 500, {8}, kQuarter, kUp);
-        Chord(2, kViolin, 700, {9}, kHalf, kDown);
-        Rest(2, kTreble, 500, kWhole);
-        Rest(2, kBass, 500, kWhole);
+        Triplet(2, {Chord(2, kExtractionVoicesTestViolin, 100, {5}, kEighth, kUp),
+                    Chord(2, kExtractionVoicesTestViolin, 220, {6}, kEighth, kUp),
+                    Chord(2, kExtractionVoicesTestViolin, 340, {7}, kEighth, kUp)});
+        Chord(2, kExtractionVoicesTestViolin, 500, {8}, kQuarter, kUp);
+        Chord(2, kExtractionVoicesTestViolin, 700, {9}, kHalf, kDown);
+        Rest(2, kExtractionVoicesTestTreble, 500, kWhole);
+        Rest(2, kExtractionVoicesTestBass, 500, kWhole);
         for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff)
             Rest(3, staff, 500, kWhole);
 
@@ -300,10 +309,11 @@ protected:
     std::vector<DocStaff*> SourceStaves(const std::vector<int>& entries) const {
         std::vector<DocStaff*> staves;
         for (int entry : entries) {
-            if (entry == kViolin) staves.push_back(score->DocStaffAt(kViolin));
-            if (entry == kPiano) {
-                staves.push_back(score->DocStaffAt(kTreble));
-                staves.push_back(score->DocStaffAt(kBass));
+            if (entry == kExtractionVoicesTestViolin)
+                staves.push_back(score->DocStaffAt(kExtractionVoicesTestViolin));
+            if (entry == kExtractionVoicesTestPiano) {
+                staves.push_back(score->DocStaffAt(kExtractionVoicesTestTreble));
+                staves.push_back(score->DocStaffAt(kExtractionVoicesTestBass));
             }
         }
         return staves;
@@ -336,15 +346,18 @@ protected:
     static inline std::vector<std::pair<GenericNote*, GenericNote*>> joined;
 };
 
-struct PartCase {
+struct PartCaseInExtractionVoicesTest {
     const char* name;
     std::vector<int> entries;
 };
 
 TEST_F(ExtractionVoicesTest, EachPartHoldsExactlyTheMusicOfItsStavesAndSavesAndLoadsBack) {
     const std::vector<uint8_t> before = SaveBytes();
-    for (const PartCase& part :
-         {PartCase{"violin", {kViolin}}, PartCase{"piano", {kPiano}}, PartCase{"both", {kViolin, kPiano}}}) {
+    for (const PartCaseInExtractionVoicesTest& part :
+         {PartCaseInExtractionVoicesTest{"violin", {kExtractionVoicesTestViolin}},
+          PartCaseInExtractionVoicesTest{"piano", {kExtractionVoicesTestPiano}},
+          PartCaseInExtractionVoicesTest{"both",
+                                         {kExtractionVoicesTestViolin, kExtractionVoicesTestPiano}}}) {
         SCOPED_TRACE(part.name);
         Extract(part.entries);
         EXPECT_EQ(MusicOf(Part(), DocStaves(Part())), MusicOf(Source(), SourceStaves(part.entries)));
@@ -361,11 +374,11 @@ TEST_F(ExtractionVoicesTest, EachPartHoldsExactlyTheMusicOfItsStavesAndSavesAndL
 }
 
 TEST_F(ExtractionVoicesTest, ABeamOverFourEighthsIsOneBeamWithItsMarkersInOrder) {
-    Extract({kViolin});
+    Extract({kExtractionVoicesTestViolin});
     std::set<Beam*> beams;
     std::vector<Stem*> eighths;
     for (Stem* stem : StemsOf(PartMeasure(0)))
-        if (Beam* beam = BeamOf(stem)) {
+        if (Beam* beam = BeamOfInExtractionVoicesTest(stem)) {
             beams.insert(beam);
             eighths.push_back(stem);
         }
@@ -385,7 +398,7 @@ TEST_F(ExtractionVoicesTest, ABeamOverFourEighthsIsOneBeamWithItsMarkersInOrder)
 }
 
 TEST_F(ExtractionVoicesTest, ACrossStaffBeamOfThePianoIsOneCrossBeamHeldByItsMeasure) {
-    Extract({kPiano});
+    Extract({kExtractionVoicesTestPiano});
     std::vector<CrossBeam*> crossBeams;
     for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(PartMeasure(0)))
         if (auto* cross = dynamic_cast<CrossBeam*>(symbol)) crossBeams.push_back(cross);
@@ -408,7 +421,7 @@ TEST_F(ExtractionVoicesTest, ACrossStaffBeamOfThePianoIsOneCrossBeamHeldByItsMea
 
 TEST_F(ExtractionVoicesTest, TiedNotesKeepTheirTieAndPlayAsOne) {
     RecordJoinedTies();
-    Extract({kViolin});
+    Extract({kExtractionVoicesTestViolin});
     const std::vector<TieValue*> ties = TiesOf(Part());
     ASSERT_EQ(ties.size(), 1u);
     const std::vector<MarkValue*> marks = CollectChildren<TieValueMarkValueRel>(ties.front());
@@ -426,7 +439,7 @@ TEST_F(ExtractionVoicesTest, TiedNotesKeepTheirTieAndPlayAsOne) {
 }
 
 TEST_F(ExtractionVoicesTest, ATripletInEachOfTwoMeasuresGivesTwoTuplets) {
-    Extract({kViolin});
+    Extract({kExtractionVoicesTestViolin});
     std::vector<Irregular*> tuplets;
     for (int measure : {1, 2}) {
         std::set<Irregular*> inMeasure;
@@ -449,7 +462,7 @@ TEST_F(ExtractionVoicesTest, TheVelocitiesOfAChordComeAcrossInOrder) {
     // The top note has lost its note-on: its copy keeps the velocity it is made with.
     auto* source = static_cast<Chords*>(ScoreBuilder::ChordOf(velocityChord));
     PlaybackUpkeep::DeleteNoteEvents(CollectChildren<ChordNoteRel>(source).front());
-    Extract({kPiano});
+    Extract({kExtractionVoicesTestPiano});
     Chords* chord = nullptr;
     for (ChordSymbol* chordSymbol : ChordSymbolsOf(PartMeasure(1)))
         for (Chords* each : Children<ChordSymbolChordRel>(chordSymbol))
@@ -468,23 +481,25 @@ TEST_F(ExtractionVoicesTest, TheVelocitiesOfAChordComeAcrossInOrder) {
 // and a tie from a violin note to a treble note.
 TEST_F(ExtractionVoicesTest, AStemSharedByTwoInstrumentsGivesEachPartAWholeChordSymbol) {
     ChordSpec spec;
-    spec.docStaff = kViolin;
+    spec.docStaff = kExtractionVoicesTestViolin;
     spec.x = 200;
     spec.steps = {2};
-    spec.crossStaff = kTreble;
+    spec.crossStaff = kExtractionVoicesTestTreble;
     spec.crossSteps = {8};
     ChordSymbol* shared = score->Chord(&port, At(3), spec);
     // The tie's first note is the treble's, copied after the violin's.
-    Tie(Chord(3, kTreble, 700, {5}, kQuarter, kUp), Chord(3, kViolin, 800, {5}, kQuarter, kUp));
+    Tie(Chord(3, kExtractionVoicesTestTreble, 700, {5}, kQuarter, kUp),
+        Chord(3, kExtractionVoicesTestViolin, 800, {5}, kQuarter, kUp));
     struct SharedCase {
-        PartCase part;
+        PartCaseInExtractionVoicesTest part;
         std::vector<int16_t> steps; // of the shared stem's notes in the part
         size_t chords;
         size_t ties; // of the whole part
     };
     for (const SharedCase& shape :
-         {SharedCase{{"violin", {kViolin}}, {2}, 1, 1}, SharedCase{{"piano", {kPiano}}, {8}, 1, 0},
-          SharedCase{{"both", {kViolin, kPiano}}, {2, 8}, 2, 2}}) {
+         {SharedCase{{"violin", {kExtractionVoicesTestViolin}}, {2}, 1, 1},
+          SharedCase{{"piano", {kExtractionVoicesTestPiano}}, {8}, 1, 0},
+          SharedCase{{"both", {kExtractionVoicesTestViolin, kExtractionVoicesTestPiano}}, {2, 8}, 2, 2}}) {
         SCOPED_TRACE(shape.part.name);
         Extract(shape.part.entries);
         ExpectChordSymbolsWhole(Part());
@@ -515,7 +530,7 @@ TEST_F(ExtractionVoicesTest, AStemSharedByTwoInstrumentsGivesEachPartAWholeChord
 }
 
 TEST_F(ExtractionVoicesTest, ThePartDrawsAsAnArtifact) {
-    Extract({kViolin, kPiano});
+    Extract({kExtractionVoicesTestViolin, kExtractionVoicesTestPiano});
     CurrentPoolScope inPart(session->Pool());
     Page* page = TypedCursor<RelationWalk<DocumentPageRel>>(Part()).Next();
     ASSERT_NE(page, nullptr);
@@ -548,7 +563,7 @@ TEST_F(ExtractionVoicesTest, NoteAttributesDrawGlyphsOfThePart) {
     // A paste between two windows left its pair of documents named.
     SetSymbolCopyDocuments(Source(), Source());
 
-    Extract({kViolin});
+    Extract({kExtractionVoicesTestViolin});
     FontSymbol* partSharp = DocumentFontSymbolRel::Find(Part(), kSharp);
     ASSERT_NE(partSharp, nullptr);
     int accidentals = 0;

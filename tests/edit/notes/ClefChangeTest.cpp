@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr uint8_t kTreble = 1;
-constexpr uint8_t kBass = 2;
+constexpr uint8_t kClefChangeTestTreble = 1;
+constexpr uint8_t kClefChangeTestBass = 2;
 constexpr uint8_t kAlto = 8;
 constexpr uint8_t kBox = 11;
 
@@ -85,8 +85,8 @@ TEST_F(ClefChangeTest, TheShiftIsTheStepsByWhichANoteKeepsItsPitch) {
 }
 
 TEST_F(ClefChangeTest, ALineStartClefStandsBeforeEveryNoteAndClefChangeOfItsMeasure) {
-    Starts(kTreble);
-    MovingClaf* early = Change(0, 50, kBass);
+    Starts(kClefChangeTestTreble);
+    MovingClaf* early = Change(0, 50, kClefChangeTestBass);
     MovingClaf* late = Change(2, 700, kAlto);
     EXPECT_EQ(ClefPlace(first), kBeforeEverything);
     EXPECT_EQ(ClefPlace(early), 50);
@@ -110,7 +110,7 @@ TEST_F(ClefChangeTest, ALineStartClefStandsBeforeEveryNoteAndClefChangeOfItsMeas
 // middle of the second measure moves the notes and rests after it, up to the
 // end of the score, and every note keeps its pitch.
 TEST_F(ClefChangeTest, EveryClefChangeKeepsThePitchesOfTheNotesAfterIt) {
-    for (uint8_t from : {kTreble, kBass, kAlto})
+    for (uint8_t from : {kClefChangeTestTreble, kClefChangeTestBass, kAlto})
         for (uint8_t to = ClafKinds::kFirst; to <= ClafKinds::kLast; ++to) {
             SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
             ScoreFixture::TearDown();
@@ -147,7 +147,7 @@ TEST_F(ClefChangeTest, EveryClefChangeKeepsThePitchesOfTheNotesAfterIt) {
 }
 
 TEST_F(ClefChangeTest, TheOpeningClefChangedMovesEveryNoteOfTheFirstMeasureUpToTheNextClefChange) {
-    Starts(kTreble);
+    Starts(kClefChangeTestTreble);
     Note* opening = NoteAt(0, 0, 5);
     Note* later = NoteAt(3, 500, 5);
     Note* beyond = NoteAt(5, 700, 5);
@@ -155,71 +155,71 @@ TEST_F(ClefChangeTest, TheOpeningClefChangedMovesEveryNoteOfTheFirstMeasureUpToT
     Note* underAlto = NoteAt(6, 500, 5);
     const int32_t pitches[] = {Pitch(opening), Pitch(later), Pitch(beyond)};
     InStep([&] {
-        first->SetKind(kBass);
-        first->SetOffset(Point{0, ClafKinds::Y(kBass)});
+        first->SetKind(kClefChangeTestBass);
+        first->SetOffset(Point{0, ClafKinds::Y(kClefChangeTestBass)});
     });
-    Follow(first, ClefChangeShift(kTreble, kBass));
+    Follow(first, ClefChangeShift(kClefChangeTestTreble, kClefChangeTestBass));
     EXPECT_EQ(opening->GetStep(), 17) << "a note at x 0 follows the line-start clef";
     EXPECT_EQ(later->GetStep(), 17);
     EXPECT_EQ(beyond->GetStep(), 5) << "under the alto clef change";
     EXPECT_EQ(underAlto->GetStep(), 5);
     EXPECT_EQ(Pitch(opening), pitches[0]);
     EXPECT_EQ(Pitch(later), pitches[1]);
-    EXPECT_EQ(second->GetKind(), kBass);
+    EXPECT_EQ(second->GetKind(), kClefChangeTestBass);
 }
 
 TEST_F(ClefChangeTest, TheReachAndTheLineStartClefsStopAtTheNextClefChange) {
-    Starts(kTreble);
-    StaticClaf* otherStaff = Start(kPerSystem, kTreble, 1);
+    Starts(kClefChangeTestTreble);
+    StaticClaf* otherStaff = Start(kPerSystem, kClefChangeTestTreble, 1);
     Note* before = NoteAt(2, 200, 5);
     Note* inside = NoteAt(6, 100, 5);
     Note* after = NoteAt(6, 800, 5);
-    Change(6, 500, kTreble);
+    Change(6, 500, kClefChangeTestTreble);
     MovingClaf* bass = nullptr;
-    InStep([&] { bass = Change(2, 400, kBass); });
+    InStep([&] { bass = Change(2, 400, kClefChangeTestBass); });
     Follow(bass, 12);
     EXPECT_EQ(before->GetStep(), 5);
     EXPECT_EQ(inside->GetStep(), 17);
     EXPECT_EQ(after->GetStep(), 5);
-    EXPECT_EQ(second->GetKind(), kBass);
-    EXPECT_EQ(otherStaff->GetKind(), kTreble) << "another staff is left alone";
+    EXPECT_EQ(second->GetKind(), kClefChangeTestBass);
+    EXPECT_EQ(otherStaff->GetKind(), kClefChangeTestTreble) << "another staff is left alone";
 
     // A second clef change later in the same measure takes over the line-start clefs.
     MovingClaf* alto = nullptr;
     InStep([&] { alto = Change(2, 100, kAlto); });
-    Follow(alto, ClefChangeShift(kTreble, kAlto));
-    EXPECT_EQ(second->GetKind(), kBass);
+    Follow(alto, ClefChangeShift(kClefChangeTestTreble, kAlto));
+    EXPECT_EQ(second->GetKind(), kClefChangeTestBass);
     EXPECT_EQ(before->GetStep(), 5 + 6);
     EXPECT_EQ(inside->GetStep(), 17) << "beyond the bass clef change";
 }
 
 TEST_F(ClefChangeTest, ALaterLineStartClefOfTheNewKindEndsTheNotesReachButNotTheClefWalk) {
-    Starts(kTreble);
+    Starts(kClefChangeTestTreble);
     StaticClaf* third = nullptr;
     InStep([&] {
-        second->SetKind(kBass);
-        third = Start(6, kTreble);
+        second->SetKind(kClefChangeTestBass);
+        third = Start(6, kClefChangeTestTreble);
     });
     Note* inFirstSystem = NoteAt(3, 500, 5);
     Note* inSecondSystem = NoteAt(kPerSystem, 500, 5);
     MovingClaf* bass = nullptr;
-    InStep([&] { bass = Change(1, 500, kBass); });
+    InStep([&] { bass = Change(1, 500, kClefChangeTestBass); });
     Follow(bass, 12);
     EXPECT_EQ(inFirstSystem->GetStep(), 17);
     EXPECT_EQ(inSecondSystem->GetStep(), 5) << "its own line-start clef is already a bass clef";
-    EXPECT_EQ(third->GetKind(), kBass) << "the walk over the line-start clefs goes on";
+    EXPECT_EQ(third->GetKind(), kClefChangeTestBass) << "the walk over the line-start clefs goes on";
 }
 
 TEST_F(ClefChangeTest, KeySignaturesUnderTheChangedLineStartClefsTakeTheirNames) {
-    Starts(kTreble);
-    score->Key(&port, At(0), 0, kTreble, 1);
-    score->Key(&port, At(2), 0, kTreble, 2);
-    score->Key(&port, At(kPerSystem), 0, kTreble, 1);
+    Starts(kClefChangeTestTreble);
+    score->Key(&port, At(0), 0, kClefChangeTestTreble, 1);
+    score->Key(&port, At(2), 0, kClefChangeTestTreble, 2);
+    score->Key(&port, At(kPerSystem), 0, kClefChangeTestTreble, 1);
     ASSERT_EQ(KeyName(0), "cs1%D");
     Show();
 
     MovingClaf* bass = nullptr;
-    InStep([&] { bass = Change(2, 500, kBass); });
+    InStep([&] { bass = Change(2, 500, kClefChangeTestBass); });
     Follow(bass, 12);
     EXPECT_EQ(KeyName(0), "cs1%D");
     EXPECT_EQ(KeyName(2), "cs1%DD") << "drawn before the clef change, under the treble clef";
@@ -235,7 +235,7 @@ TEST_F(ClefChangeTest, KeySignaturesUnderTheChangedLineStartClefsTakeTheirNames)
 }
 
 TEST_F(ClefChangeTest, TiesThatLeaveTheLastChordBeforeTheClefAreBroken) {
-    Starts(kTreble);
+    Starts(kClefChangeTestTreble);
     Note* a = NoteAt(1, 300, 5);
     Note* b = NoteAt(1, 700, 5);
     Note* c = NoteAt(2, 300, 5);
@@ -247,7 +247,7 @@ TEST_F(ClefChangeTest, TiesThatLeaveTheLastChordBeforeTheClefAreBroken) {
 
     // The same clef again: nothing moves, the tie into the clef's measure goes.
     MovingClaf* change = nullptr;
-    InStep([&] { change = Change(2, 100, kTreble); });
+    InStep([&] { change = Change(2, 100, kClefChangeTestTreble); });
     Follow(change, 0);
     EXPECT_EQ(Fault(), "");
     EXPECT_EQ(c->GetStep(), 5);
@@ -258,24 +258,24 @@ TEST_F(ClefChangeTest, TiesThatLeaveTheLastChordBeforeTheClefAreBroken) {
     // A clef between tied notes of one measure: the tie from the chord before goes.
     MovingClaf* box = nullptr;
     InStep([&] { box = Change(1, 500, kBox); });
-    Follow(box, ClefChangeShift(kTreble, kBox));
+    Follow(box, ClefChangeShift(kClefChangeTestTreble, kBox));
     EXPECT_EQ(TieEnds(a), 0);
     EXPECT_EQ(TieEnds(b), 0);
     EXPECT_EQ(Fault(), "");
 }
 
 TEST_F(ClefChangeTest, LineStartClefsHoldOneReferenceEachAndUndoGivesBackTheBytes) {
-    Starts(kTreble);
-    Start(kPerSystem, kTreble, 1);
+    Starts(kClefChangeTestTreble);
+    Start(kPerSystem, kClefChangeTestTreble, 1);
     NoteAt(1, 700, 5);
     RestAt(5, 200);
     Show();
     const References counts = Counts();
     const std::vector<uint8_t> bytes = SaveBytes();
     InStep([&] {
-        MovingClaf* bass = Change(1, 500, kBass);
+        MovingClaf* bass = Change(1, 500, kClefChangeTestBass);
         Claf* next = FindNextClef(bass);
-        PropagateClefToStaticClefs(&port, sheet.get(), Doc(), bass, ClafKinds::Y(kBass));
+        PropagateClefToStaticClefs(&port, sheet.get(), Doc(), bass, ClafKinds::Y(kClefChangeTestBass));
         ShiftNotesForClefChange(&port, sheet.get(), bass, next, 12);
     });
     EXPECT_EQ(Counts()["ChiaveSol"], counts.at("ChiaveSol") - 1);
@@ -286,7 +286,7 @@ TEST_F(ClefChangeTest, LineStartClefsHoldOneReferenceEachAndUndoGivesBackTheByte
 }
 
 TEST_F(ClefChangeTest, ABrokenTieLeavesNoFreedMarkInTheCacheOfDrawnObjects) {
-    Starts(kTreble);
+    Starts(kClefChangeTestTreble);
     Note* a = NoteAt(1, 300, 5);
     Note* b = NoteAt(1, 700, 5);
     Tie(a, b);

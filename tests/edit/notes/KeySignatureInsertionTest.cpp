@@ -21,11 +21,11 @@
 
 namespace {
 
-constexpr int kViolin = 0;
-constexpr int kTreble = 1;
-constexpr int kBass = 2;
-constexpr uint8_t kTrebleClef = 1;
-constexpr uint8_t kBassClef = 2;
+constexpr int kKeySignatureInsertionTestViolin = 0;
+constexpr int kKeySignatureInsertionTestTreble = 1;
+constexpr int kKeySignatureInsertionTestBass = 2;
+constexpr uint8_t kKeySignatureInsertionTestTrebleClef = 1;
+constexpr uint8_t kKeySignatureInsertionTestBassClef = 2;
 
 class KeySignatureInsertionTest : public DeletionScore {
 protected:
@@ -33,9 +33,12 @@ protected:
         DeletionScore::SetUp();
         InStep([&] {
             for (int measure : {0, 2}) {
-                score->Clef(&port, At(measure), kViolin, kTrebleClef);
-                score->Clef(&port, At(measure), kTreble, kTrebleClef);
-                score->Clef(&port, At(measure), kBass, kBassClef);
+                score->Clef(&port, At(measure), kKeySignatureInsertionTestViolin,
+                            kKeySignatureInsertionTestTrebleClef);
+                score->Clef(&port, At(measure), kKeySignatureInsertionTestTreble,
+                            kKeySignatureInsertionTestTrebleClef);
+                score->Clef(&port, At(measure), kKeySignatureInsertionTestBass,
+                            kKeySignatureInsertionTestBassClef);
             }
         });
     }
@@ -43,8 +46,12 @@ protected:
     void StartIn(int8_t key) {
         InStep([&] {
             for (int measure : {0, 2})
-                for (int staff : {kViolin, kTreble, kBass})
-                    score->Key(&port, At(measure), staff, staff == kBass ? kBassClef : kTrebleClef, key);
+                for (int staff : {kKeySignatureInsertionTestViolin, kKeySignatureInsertionTestTreble,
+                                  kKeySignatureInsertionTestBass})
+                    score->Key(&port, At(measure), staff,
+                               staff == kKeySignatureInsertionTestBass ? kKeySignatureInsertionTestBassClef
+                                                                       : kKeySignatureInsertionTestTrebleClef,
+                               key);
         });
     }
     void Insert(int16_t from, int16_t to, int32_t key, int16_t transpose = 0,
@@ -54,7 +61,7 @@ protected:
         });
     }
     // "none", or the key signature's glyph name ("silent" without one), key and x.
-    std::string KeyAt(int measure, int staff = kViolin) {
+    std::string KeyAt(int measure, int staff = kKeySignatureInsertionTestViolin) {
         ClafSignature* signature = FindKeySignature(At(measure), score->DocStaffAt(staff));
         if (!signature) return "none";
         FontSymbol* glyph = signature->GetGlyph();
@@ -65,7 +72,8 @@ protected:
     void ExpectExactKeyReferences() {
         std::map<FontSymbol*, int> holders;
         for (int measure = 0; measure < 4; ++measure)
-            for (int staff : {kViolin, kTreble, kBass})
+            for (int staff : {kKeySignatureInsertionTestViolin, kKeySignatureInsertionTestTreble,
+                              kKeySignatureInsertionTestBass})
                 for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(Cell(measure, staff)))
                     if (auto* signature = dynamic_cast<ClafSignature*>(symbol))
                         if (signature->GetGlyph()) ++holders[signature->GetGlyph()];
@@ -134,19 +142,24 @@ INSTANTIATE_TEST_SUITE_P(Ranges, KeyRangeTest, ::testing::ValuesIn(kRangeCases))
 TEST_F(KeySignatureInsertionTest, EachStaffIsNamedForItsOwnClef) {
     // A clef change to the bass clef at the start of the second system.
     InStep([&] {
-        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(Cell(2, kTreble)))
-            if (auto* clef = dynamic_cast<Claf*>(symbol)) SetField(clef, clef->_kind, kBassClef);
+        for (StaffMeasureSymbol* symbol :
+             Children<MeasureStaffMeasStaffSymRel>(Cell(2, kKeySignatureInsertionTestTreble)))
+            if (auto* clef = dynamic_cast<Claf*>(symbol))
+                SetField(clef, clef->_kind, kKeySignatureInsertionTestBassClef);
     });
     Insert(1, 3, -3);
-    EXPECT_EQ(KeyAt(0, kTreble), "cs1%BBB -3 500");
-    EXPECT_EQ(KeyAt(0, kBass), "cs2%BBB -3 500");
-    EXPECT_EQ(KeyAt(2, kTreble), "cs2%BBB -3 500"); // the clef in force at that system's start
-    EXPECT_EQ(KeyAt(3, kBass), "cs2%bbb 0 100");
+    EXPECT_EQ(KeyAt(0, kKeySignatureInsertionTestTreble), "cs1%BBB -3 500");
+    EXPECT_EQ(KeyAt(0, kKeySignatureInsertionTestBass), "cs2%BBB -3 500");
+    EXPECT_EQ(KeyAt(2, kKeySignatureInsertionTestTreble),
+              "cs2%BBB -3 500"); // the clef in force at that system's start
+    EXPECT_EQ(KeyAt(3, kKeySignatureInsertionTestBass), "cs2%bbb 0 100");
 }
 
 TEST_F(KeySignatureInsertionTest, InsideTheRangeOnlyTheSystemStartsKeepAKeySignature) {
     StartIn(1);
-    InStep([&] { score->Key(&port, At(1), kViolin, kTrebleClef, 4); });
+    InStep([&] {
+        score->Key(&port, At(1), kKeySignatureInsertionTestViolin, kKeySignatureInsertionTestTrebleClef, 4);
+    });
     Insert(1, 4, -1);
     EXPECT_EQ(KeyAt(0), "cs1%B -1 100"); // nothing before it to cancel
     EXPECT_EQ(KeyAt(1), "none");
@@ -223,8 +236,8 @@ TEST_P(KeyTransposeTest, TransposedNotesKeepTheirPlaceInTheScale) {
     Note* note = nullptr;
     InStep([&] {
         if (c.oldMinor)
-            MeasureStaffMeasStaffSymRel::NewClafSignature(Cell(0, kViolin), nullptr, 0, 0, c.oldKey,
-                                                          KeyTransposition::kMinor);
+            MeasureStaffMeasStaffSymRel::NewClafSignature(Cell(0, kKeySignatureInsertionTestViolin), nullptr,
+                                                          0, 0, c.oldKey, KeyTransposition::kMinor);
         note = Chord(0, 500, {c.step})->FirstStem()->FirstNote();
         note->SetAccidentalCode(c.code);
     });
@@ -334,12 +347,13 @@ TEST_F(KeySignatureInsertionTest, SelectedStavesWithoutAMarkedAreaChangeNothing)
     });
     EXPECT_TRUE(SaveBytes() == before);
     Selection all = KeySignatureStaves(Doc(), 0);
-    EXPECT_TRUE(SelectionHasDocStaff(all, score->DocStaffAt(kBass)));
+    EXPECT_TRUE(SelectionHasDocStaff(all, score->DocStaffAt(kKeySignatureInsertionTestBass)));
     Selection none = KeySignatureStaves(Doc(), KeyInsertion::kSelectedStaves);
-    EXPECT_FALSE(SelectionHasDocStaff(none, score->DocStaffAt(kBass)));
+    EXPECT_FALSE(SelectionHasDocStaff(none, score->DocStaffAt(kKeySignatureInsertionTestBass)));
     EXPECT_TRUE(IsFirstMeasureOfSystem(At(2)));
     EXPECT_FALSE(IsFirstMeasureOfSystem(At(3)));
-    EXPECT_EQ(FindSystemStaffOfDocStaff(Doc(), At(3), score->DocStaffAt(kBass)), score->StaffAt(1, kBass));
+    EXPECT_EQ(FindSystemStaffOfDocStaff(Doc(), At(3), score->DocStaffAt(kKeySignatureInsertionTestBass)),
+              score->StaffAt(1, kKeySignatureInsertionTestBass));
 }
 
 TEST_F(KeySignatureInsertionTest, KeyAlterationsOfANotesLetterAndTheEarlierSignOnItsStep) {
@@ -361,7 +375,8 @@ TEST_F(KeySignatureInsertionTest, KeyAlterationsOfANotesLetterAndTheEarlierSignO
     EXPECT_EQ(EarlierAccidentalAlteration(fAgain), 0); // the earlier F shows no sign
     InStep([&] {
         f->SetAccidentalCode(0);
-        RederiveAccidentals(&port, sheet.get(), At(0), At(0), score->DocStaffAt(kViolin));
+        RederiveAccidentals(&port, sheet.get(), At(0), At(0),
+                            score->DocStaffAt(kKeySignatureInsertionTestViolin));
     });
     ASSERT_NE(FindNoteAccidental(f), nullptr); // a natural against the key
     EXPECT_EQ(EarlierAccidentalAlteration(fAgain), 0);

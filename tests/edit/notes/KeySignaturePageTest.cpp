@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr int kViolin = 0;
-constexpr int kTreble = 1;
-constexpr int kBass = 2;
-constexpr uint8_t kBassClef = 2;
+constexpr int kKeySignaturePageTestViolin = 0;
+constexpr int kKeySignaturePageTestTreble = 1;
+constexpr int kKeySignaturePageTestBass = 2;
+constexpr uint8_t kKeySignaturePageTestBassClef = 2;
 
 class KeySignaturePageTest : public DeletionScore {
 protected:
@@ -52,16 +52,18 @@ TEST_F(KeySignaturePageTest, KeyChangesWithTheirCancellingNaturalsOnTrebleAndBas
     constexpr int8_t kAMajor = 3;
     InStep([&] {
         for (int measure : {0, 2})
-            for (int staff : {kViolin, kTreble, kBass}) {
-                const uint8_t clef = staff == kBass ? kBassClef : ClafKinds::kTreble;
+            for (int staff :
+                 {kKeySignaturePageTestViolin, kKeySignaturePageTestTreble, kKeySignaturePageTestBass}) {
+                const uint8_t clef =
+                    staff == kKeySignaturePageTestBass ? kKeySignaturePageTestBassClef : ClafKinds::kTreble;
                 score->Clef(&port, At(measure), staff, clef);
                 score->Key(&port, At(measure), staff, clef, kAMajor);
             }
         // Notes of A major, which keep their pitches through the key changes:
         // C#5 A4 F#4 B4 on the treble staff, C#3 E3 G#3 D3 on the bass staff.
         for (int measure = 0; measure < 4; ++measure) {
-            Quarters(measure, kTreble, {{6, 1}, {4, 0}, {2, 1}, {5, 0}});
-            Quarters(measure, kBass, {{4, 1}, {6, 0}, {8, 1}, {5, 0}});
+            Quarters(measure, kKeySignaturePageTestTreble, {{6, 1}, {4, 0}, {2, 1}, {5, 0}});
+            Quarters(measure, kKeySignaturePageTestBass, {{4, 1}, {6, 0}, {8, 1}, {5, 0}});
         }
     });
     InStep([&] {

@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr uint8_t kTrebleClef = 1;
+constexpr uint8_t kNoteAccidentalsTestTrebleClef = 1;
 constexpr int16_t kF = 2; // F4, the first space of the treble staff
 
 class NoteAccidentalsTest : public ScoreFixture {
@@ -47,7 +47,7 @@ protected:
     void Build() {
         score.emplace().Pages({1}).AllPreferences(&port).Staves(&port).Measures(2);
         MeasureStaffMeasStaffSymRel::Link(score->MeasureStaffAt(score->MeasuresOf(0).at(0), 0),
-                                          new StaticClaf(nullptr, kTrebleClef, 0, 0, 0));
+                                          new StaticClaf(nullptr, kNoteAccidentalsTestTrebleClef, 0, 0, 0));
     }
     void TearDown() override {
         gNoteLayout.accidentalScope = savedScope;

@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr uint8_t kBassClef = 2;
+constexpr uint8_t kMeasureDeletionTestBassClef = 2;
 
 class MeasureDeletionTest : public MeasureScore {
 protected:
@@ -126,16 +126,19 @@ TEST_F(MeasureDeletionTest, TheMusicOfTheRunGoesWithItsGlyphReferences) {
 TEST_F(MeasureDeletionTest, ANewFirstMeasureGetsTheClefKeyAndMeterInForce) {
     InStep([&] {
         for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff) {
-            score->Clef(&port, Built(0), staff, staff == 2 ? kBassClef : ClafKinds::kTreble);
-            score->Key(&port, Built(0), staff, staff == 2 ? kBassClef : ClafKinds::kTreble, 2);
+            score->Clef(&port, Built(0), staff,
+                        staff == 2 ? kMeasureDeletionTestBassClef : ClafKinds::kTreble);
+            score->Key(&port, Built(0), staff, staff == 2 ? kMeasureDeletionTestBassClef : ClafKinds::kTreble,
+                       2);
             score->Time(&port, Built(0), staff, 3, 4);
         }
         // The violin changes to the bass clef in measure 2: that clef is in
         // force after it. The bass staff opens measure 3 with a clef of its own.
         MeasureStaffMeasStaffSymRel::NewMovingClaf(
             score->MeasureStaffAt(Built(1), 0),
-            AcquireFontSymbol(&port, Doc(), ClafKinds::GlyphName(kBassClef)), kBassClef, 0, 100, 600, 0);
-        score->Clef(&port, Built(2), 2, kBassClef);
+            AcquireFontSymbol(&port, Doc(), ClafKinds::GlyphName(kMeasureDeletionTestBassClef)),
+            kMeasureDeletionTestBassClef, 0, 100, 600, 0);
+        score->Clef(&port, Built(2), 2, kMeasureDeletionTestBassClef);
     });
     Measure* third = Built(2);
     Note* note = nullptr;
@@ -144,7 +147,8 @@ TEST_F(MeasureDeletionTest, ANewFirstMeasureGetsTheClefKeyAndMeterInForce) {
     // The carry alone: each staff takes the last clef before it, the bass
     // staff keeps its own.
     InStep([&] { CarryStartSymbolsToNewFirstMeasure(&port, Doc(), Built(0), third); });
-    const std::vector<uint8_t> carriedKinds = {kBassClef, ClafKinds::kTreble, kBassClef};
+    const std::vector<uint8_t> carriedKinds = {kMeasureDeletionTestBassClef, ClafKinds::kTreble,
+                                               kMeasureDeletionTestBassClef};
     for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff) {
         MeasureStaff* cell = score->MeasureStaffAt(third, staff);
         const std::vector<StaticClaf*> clefs = SymbolsOf<StaticClaf>(cell);
@@ -167,11 +171,12 @@ TEST_F(MeasureDeletionTest, ANewFirstMeasureGetsTheClefKeyAndMeterInForce) {
         MeasureStaff* cell = score->MeasureStaffAt(third, staff);
         const std::vector<StaticClaf*> clefs = SymbolsOf<StaticClaf>(cell);
         ASSERT_EQ(clefs.size(), 1u) << staff;
-        EXPECT_EQ(clefs.front()->GetKind(), staff == 2 ? kBassClef : ClafKinds::kTreble) << staff;
+        EXPECT_EQ(clefs.front()->GetKind(), staff == 2 ? kMeasureDeletionTestBassClef : ClafKinds::kTreble)
+            << staff;
         EXPECT_EQ(SymbolsOf<ClafSignature>(cell).size(), 1u);
         EXPECT_EQ(SymbolsOf<TimeSignature>(cell).size(), 1u);
     }
-    EXPECT_EQ(note->GetStep(), 5 + ClefChangeShift(kBassClef, ClafKinds::kTreble));
+    EXPECT_EQ(note->GetStep(), 5 + ClefChangeShift(kMeasureDeletionTestBassClef, ClafKinds::kTreble));
     Manager().Undo();
     EXPECT_EQ(SaveBytes(), before);
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr uint8_t kBassClef = 2;
+constexpr uint8_t kPageDeletionTestBassClef = 2;
 
 class PageDeletionTest : public PageScore {
 protected:
@@ -36,7 +36,8 @@ protected:
     void Music() {
         for (Measure* measure : measures) {
             for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff)
-                score->Clef(&port, measure, staff, staff == 2 ? kBassClef : ClafKinds::kTreble);
+                score->Clef(&port, measure, staff,
+                            staff == 2 ? kPageDeletionTestBassClef : ClafKinds::kTreble);
             NoteIn(measure, 500, 5);
         }
     }
@@ -70,7 +71,7 @@ TEST_F(PageDeletionTest, PagesGoWithTheirMusicAndTheLaterPagesAreNumberedOn) {
     Show();
     const References before = Counts();
     const std::string treble(ClafKinds::GlyphName(ClafKinds::kTreble));
-    const std::string bass(ClafKinds::GlyphName(kBassClef));
+    const std::string bass(ClafKinds::GlyphName(kPageDeletionTestBassClef));
     const std::string head(
         static_cast<Note*>(Children<ChordSymbolStemRel>(
                                dynamic_cast<ChordSymbol*>(Children<MeasureMeasureSymbolRel>(M(1)).Next()))

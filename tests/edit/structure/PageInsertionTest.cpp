@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr uint8_t kBassClef = 2;
+constexpr uint8_t kPageInsertionTestBassClef = 2;
 
 class PageInsertionTest : public PageScore {
 protected:
@@ -42,7 +42,8 @@ protected:
         for (System* system : score->Systems()) {
             Measure* first = MeasuresOf(system).front();
             for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff)
-                score->Clef(&port, first, staff, staff == 2 ? kBassClef : ClafKinds::kTreble);
+                score->Clef(&port, first, staff,
+                            staff == 2 ? kPageInsertionTestBassClef : ClafKinds::kTreble);
         }
         Measure* first = DocumentMeasures(Doc()).front();
         for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff)
@@ -135,7 +136,7 @@ TEST_F(PageInsertionTest, PagesInFrontTakeOverTheTimeSignatures) {
     // Each new system holds two treble clefs and a bass clef more.
     References expected = before;
     expected[std::string("glyph ") + ClafKinds::GlyphName(ClafKinds::kTreble)] += 4;
-    expected[std::string("glyph ") + ClafKinds::GlyphName(kBassClef)] += 2;
+    expected[std::string("glyph ") + ClafKinds::GlyphName(kPageInsertionTestBassClef)] += 2;
     for (auto& [name, count] : expected)
         if (name == "glyph Brace" || name == "glyph Bracket") count = Counts()[name];
     EXPECT_EQ(Counts(), expected);
@@ -163,7 +164,7 @@ TEST_F(PageInsertionTest, TheKeyInForceIsRepeatedAtEveryNewSystemWithoutItsNatur
     for (int staff = 0; staff < 2; ++staff)
         score->Key(&port, keyed, staff, ClafKinds::kTreble, 2);
     // The bass shows a change from two flats to one sharp, with its naturals.
-    const std::string withNaturals = ClafSignature::GlyphName(kBassClef, -2, 1);
+    const std::string withNaturals = ClafSignature::GlyphName(kPageInsertionTestBassClef, -2, 1);
     ASSERT_NE(withNaturals.find('b'), std::string::npos);
     MeasureStaffMeasStaffSymRel::NewClafSignature(
         score->MeasureStaffAt(keyed, 2), AcquireFontSymbol(&port, Doc(), withNaturals.c_str()), 100, 0, 1, 0);

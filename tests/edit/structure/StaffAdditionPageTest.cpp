@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint8_t kBassClef = 2;
+constexpr uint8_t kStaffAdditionPageTestBassClef = 2;
 
 class StaffAdditionPageTest : public PageScore {
 protected:
@@ -28,7 +28,7 @@ protected:
         for (System* system : score->Systems()) {
             Measure* first = MeasuresOf(system).front();
             for (int staff = 0; staff < 2; ++staff) {
-                const uint8_t clef = staff == 0 ? ClafKinds::kTreble : kBassClef;
+                const uint8_t clef = staff == 0 ? ClafKinds::kTreble : kStaffAdditionPageTestBassClef;
                 score->Clef(&port, first, staff, clef);
                 score->Key(&port, first, staff, clef, 2);
             }

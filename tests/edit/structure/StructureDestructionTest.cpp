@@ -51,7 +51,7 @@ namespace {
 // The dynamics kind "f".
 constexpr int kForte = 7;
 // The F clef on the fourth line.
-constexpr uint8_t kBassClef = 2;
+constexpr uint8_t kStructureDestructionTestBassClef = 2;
 
 template <class Rel, class Owner> int CountOf(Owner* owner) {
     int n = 0;
@@ -80,7 +80,8 @@ protected:
         for (size_t s = 0; s < score->Systems().size(); ++s)
             for (Measure* measure : score->MeasuresOf(static_cast<int>(s))) {
                 for (int staff = 0; staff < 3; ++staff)
-                    score->Clef(&port, measure, staff, staff == 2 ? kBassClef : ClafKinds::kTreble);
+                    score->Clef(&port, measure, staff,
+                                staff == 2 ? kStructureDestructionTestBassClef : ClafKinds::kTreble);
                 ChordSpec violin;
                 violin.x = 100, violin.steps = {5, 7};
                 score->Chord(&port, measure, violin);

@@ -15,13 +15,15 @@
 
 namespace {
 
-constexpr uint8_t kBass = 2;
+constexpr uint8_t kSystemStartRefreshTestBass = 2;
 constexpr int kStaves = ScoreBuilder::kStaffCount;
 
 class SystemStartRefreshTest : public MeasureScore {
 protected:
     // The clef kind of a document staff at the start: treble, treble, bass.
-    static uint8_t ClefOf(int docStaff) { return docStaff == 2 ? kBass : ClafKinds::kTreble; }
+    static uint8_t ClefOf(int docStaff) {
+        return docStaff == 2 ? kSystemStartRefreshTestBass : ClafKinds::kTreble;
+    }
 
     // Every built system starts with its clefs and with the key of its start
     // (`keys` gives a key by measure index; measures missing have none).
@@ -31,11 +33,13 @@ protected:
             for (int index = 0; index < kMeasures; index += kPerSystem)
                 for (int staff = 0; staff < kStaves; ++staff)
                     score->Clef(&port, Built(index), staff,
-                                clefChange && staff == 0 && index > 0 ? kBass : ClefOf(staff));
+                                clefChange && staff == 0 && index > 0 ? kSystemStartRefreshTestBass
+                                                                      : ClefOf(staff));
             if (clefChange)
                 MeasureStaffMeasStaffSymRel::NewMovingClaf(
-                    Cell(Built(1), 0), AcquireFontSymbol(&port, Doc(), ClafKinds::GlyphName(kBass)), kBass, 0,
-                    80, 400, ClafKinds::Y(kBass));
+                    Cell(Built(1), 0),
+                    AcquireFontSymbol(&port, Doc(), ClafKinds::GlyphName(kSystemStartRefreshTestBass)),
+                    kSystemStartRefreshTestBass, 0, 80, 400, ClafKinds::Y(kSystemStartRefreshTestBass));
             for (auto [index, key] : keys)
                 for (int staff = 0; staff < kStaves; ++staff)
                     score->Key(&port, Built(index), staff, ClefOf(staff), key);
@@ -79,7 +83,7 @@ TEST_F(SystemStartRefreshTest, SystemsStartWithTheClefAndKeyInForce) {
         for (int staff = 0; staff < kStaves; ++staff) {
             const std::vector<StaticClaf*> clefs = Symbols<StaticClaf>(measures[i], staff);
             ASSERT_EQ(clefs.size(), start ? 1u : 0u) << "measure " << i + 1 << " staff " << staff;
-            const uint8_t clef = staff == 0 && i >= 2 ? kBass : ClefOf(staff);
+            const uint8_t clef = staff == 0 && i >= 2 ? kSystemStartRefreshTestBass : ClefOf(staff);
             if (start) {
                 EXPECT_EQ(clefs[0]->GetKind(), clef) << "measure " << i + 1 << " staff " << staff;
                 EXPECT_EQ(std::string(clefs[0]->GetGlyph()->GetName()), ClafKinds::GlyphName(clef));

@@ -7,10 +7,11 @@
 
 namespace {
 
-using Member = std::tuple<int, GlyphFace, int, int, int>; // glyph, face, size, x, y
+using MemberInAccidentalGlyphMembersTest =
+    std::tuple<int, GlyphFace, int, int, int>; // glyph, face, size, x, y
 
-std::vector<Member> MembersOf(const char* name) {
-    std::vector<Member> members;
+std::vector<MemberInAccidentalGlyphMembersTest> MembersOf(const char* name) {
+    std::vector<MemberInAccidentalGlyphMembersTest> members;
     for (const GlyphMember& m : AccidentalGlyphMembers(name))
         members.emplace_back(m.glyph, m.face, m.size, m.x, m.y);
     return members;
@@ -20,7 +21,7 @@ TEST(AccidentalGlyphMembersTest, TheCharactersAreThoseTheAccidentalSymbolDraws) 
     const GlyphFace B = GlyphFace::Main, V = GlyphFace::Second;
     const struct {
         const char* name;
-        std::vector<Member> members;
+        std::vector<MemberInAccidentalGlyphMembersTest> members;
     } cases[] = {
         {"#d", {{35, B, 400, 0, 0}}},
         {"#B", {{186, B, 400, -70, 0}}},

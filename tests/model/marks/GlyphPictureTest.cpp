@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr int kUnit = 250;    // page units per line space: 12 pixels at zoom 100
-constexpr int kOrigin = 4000; // the drawing point, 192 pixels from the corner
-constexpr int kTolerance = 2; // pixels: bounds are measured at zoom 416 and scaled
+constexpr int kUnit = 250;                    // page units per line space: 12 pixels at zoom 100
+constexpr int kOrigin = 4000;                 // the drawing point, 192 pixels from the corner
+constexpr int kGlyphPictureTestTolerance = 2; // pixels: bounds are measured at zoom 416 and scaled
 
 class GlyphPictureTest : public GlyphFixture {
 public:
@@ -44,9 +44,10 @@ public:
         Rect r;
         symbol->GetBounds(r, &screen, kUnit, 100);
         const gdi::IntRect ink = surface.InkBounds();
-        const int left = Device(kOrigin + r.left) - kTolerance, top = Device(kOrigin + r.top) - kTolerance;
-        const int right = Device(kOrigin + r.right) + kTolerance,
-                  bottom = Device(kOrigin + r.bottom) + kTolerance;
+        const int left = Device(kOrigin + r.left) - kGlyphPictureTestTolerance,
+                  top = Device(kOrigin + r.top) - kGlyphPictureTestTolerance;
+        const int right = Device(kOrigin + r.right) + kGlyphPictureTestTolerance,
+                  bottom = Device(kOrigin + r.bottom) + kGlyphPictureTestTolerance;
         // A single glyph also puts its left ink edge where its horizontal offset says.
         auto* simple = dynamic_cast<SimpleFont*>(symbol);
         const int edge = simple ? Device(kOrigin + kUnit * simple->GetXOffset() / 100) : ink.left;
@@ -61,7 +62,7 @@ public:
     WinPort screen;
 };
 
-std::string Meter(int n, int d, const char* tail = "") {
+std::string MeterInGlyphPictureTest(int n, int d, const char* tail = "") {
     return "ts " + std::to_string(n) + " su " + std::to_string(d) + " su 0 su 189*Brunatelo" + tail;
 }
 
@@ -92,7 +93,9 @@ TEST_F(GlyphPictureTest, KeyAndTimeSignatures) {
                                              "\xA4"
                                              "10") +
                                  suffixes[style - 5];
-        for (const std::string& name : {Meter(1, 4), Meter(12, 16), Meter(3, 8, "+ 2 su 4"), Meter(6, 5)})
+        for (const std::string& name :
+             {MeterInGlyphPictureTest(1, 4), MeterInGlyphPictureTest(12, 16),
+              MeterInGlyphPictureTest(3, 8, "+ 2 su 4"), MeterInGlyphPictureTest(6, 5)})
             ExpectInkInsideItsBounds(name + tail);
     }
 }

@@ -48,7 +48,7 @@ public:
 };
 
 // A meter n over d at the new document's font size, in the "Brunatelo" face, with a style tail.
-std::string Meter(int n, int d, const char* tail = "", int size = 189) {
+std::string MeterInGlyphTableTest(int n, int d, const char* tail = "", int size = 189) {
     return "ts " + std::to_string(n) + " su " + std::to_string(d) + " su 0 su " + std::to_string(size) +
            "*Brunatelo" + tail +
            "\xA4"
@@ -213,30 +213,44 @@ TEST_F(GlyphTableTest, TimeSignaturesInEveryDisplayStyle) {
         int32_t p, q;
         NameCase built;
     } cases[] = {
-        {5, 0, 0, {Meter(3, 4), true, {{"3", '3', B, 420, 0, -100}, {"4", '4', B, 420, 0, 100}}}},
-        {5, 0, 0, {Meter(1, 4), true, {{"1", '1', B, 420, 25, -100}, {"4", '4', B, 420, 0, 100}}}},
         {5,
          0,
          0,
-         {Meter(12, 8),
+         {MeterInGlyphTableTest(3, 4), true, {{"3", '3', B, 420, 0, -100}, {"4", '4', B, 420, 0, 100}}}},
+        {5,
+         0,
+         0,
+         {MeterInGlyphTableTest(1, 4), true, {{"1", '1', B, 420, 25, -100}, {"4", '4', B, 420, 0, 100}}}},
+        {5,
+         0,
+         0,
+         {MeterInGlyphTableTest(12, 8),
           true,
           {{"1", '1', B, 420, 0, -100}, {"2", '2', B, 420, 100, -100}, {"8", '8', B, 420, 50, 100}}}},
-        {5, 30, 20, {Meter(3, 4, "", 378), true, {{"3", '3', B, 840, 0, -130}, {"4", '4', B, 840, 0, 120}}}},
+        {5,
+         30,
+         20,
+         {MeterInGlyphTableTest(3, 4, "", 378),
+          true,
+          {{"3", '3', B, 840, 0, -130}, {"4", '4', B, 840, 0, 120}}}},
         {6,
          0,
          0,
-         {Meter(3, 16),
+         {MeterInGlyphTableTest(3, 16),
           true,
           {{"ParentesiAperta", 40, B, 650, -100, 150},
            {"3", '3', B, 420, 100, -100},
            {"1", '1', B, 420, 50, 100},
            {"6", '6', B, 420, 150, 100},
            {"ParentesiChiusa", 41, B, 650, 350, 150}}}},
-        {7, 0, 0, {Meter(1, 4), true, {{"1", '1', B, 420, 0, -100}, {"4", '4', B, 420, 0, 100}}}},
         {7,
          0,
          0,
-         {Meter(5, 8, "+ 3 su 2"),
+         {MeterInGlyphTableTest(1, 4), true, {{"1", '1', B, 420, 0, -100}, {"4", '4', B, 420, 0, 100}}}},
+        {7,
+         0,
+         0,
+         {MeterInGlyphTableTest(5, 8, "+ 3 su 2"),
           true,
           {{"3", '3', B, 420, 0, -100},
            {"+", '+', B, 420, 200, -100},
@@ -245,7 +259,7 @@ TEST_F(GlyphTableTest, TimeSignaturesInEveryDisplayStyle) {
         {8,
          0,
          0,
-         {Meter(3, 4, "+ 2 su 8"),
+         {MeterInGlyphTableTest(3, 4, "+ 2 su 8"),
           true,
           {{"3", '3', B, 420, 0, -100},
            {"4", '4', B, 420, 0, 100},
@@ -255,9 +269,17 @@ TEST_F(GlyphTableTest, TimeSignaturesInEveryDisplayStyle) {
            {"8", '8', B, 420, 700, -100},
            {"4", '4', B, 420, 500, 100},
            {"ParentesiChiusa", 41, B, 650, 900, 150}}}},
-        {9, 0, 0, {Meter(3, 4), true, {{"3", '3', B, 420, 100, -100}, {"quarto", 81, B, 420, 100, 100}}}},
-        {9, 0, 0, {Meter(3, 5), true, {{"3", '3', B, 420, 100, -100}, {"5", '5', B, 420, 100, 100}}}},
-        {10, 0, 0, {Meter(3, 4), true, {{"3", '3', B, 800, 100, 0}}}},
+        {9,
+         0,
+         0,
+         {MeterInGlyphTableTest(3, 4),
+          true,
+          {{"3", '3', B, 420, 100, -100}, {"quarto", 81, B, 420, 100, 100}}}},
+        {9,
+         0,
+         0,
+         {MeterInGlyphTableTest(3, 5), true, {{"3", '3', B, 420, 100, -100}, {"5", '5', B, 420, 100, 100}}}},
+        {10, 0, 0, {MeterInGlyphTableTest(3, 4), true, {{"3", '3', B, 800, 100, 0}}}},
     };
     for (const StyleCase& c : cases) {
         UseTimeSignatureStyle(c.style, c.p, c.q);
@@ -292,7 +314,7 @@ TEST_F(GlyphTableTest, TheFaceOfATimeSignatureName) {
 
 TEST_F(GlyphTableTest, NamesNoRuleKnowsBuildEmptyCompositesThatDrawNothing) {
     UseTimeSignatureStyle(11);
-    const std::string outOfStyle = Meter(3, 4);
+    const std::string outOfStyle = MeterInGlyphTableTest(3, 4);
     UseTimeSignatureStyle(5);
     const char* unknown[] = {"Bogus",  "",        "#",    "#G",     "#x",           "#GOz(",
                              "cs14%D", "cs99$b",  "cs%D", "cs1D",   "cs1%DDDDDDDD", "cs1%bbbbbbbb",
@@ -307,7 +329,7 @@ TEST_F(GlyphTableTest, NamesNoRuleKnowsBuildEmptyCompositesThatDrawNothing) {
     UseTimeSignatureStyle(11);
     EXPECT_EQ(static_cast<CompositeSymbol*>(Acquire(outOfStyle.c_str()))->MemberCount(), 0);
     UseTimeSignatureStyle(4);
-    EXPECT_EQ(static_cast<CompositeSymbol*>(Acquire(Meter(7, 8).c_str()))->MemberCount(), 0);
+    EXPECT_EQ(static_cast<CompositeSymbol*>(Acquire(MeterInGlyphTableTest(7, 8).c_str()))->MemberCount(), 0);
 
     port.Clear();
     for (FontSymbol* symbol : SymbolsOf(document))
@@ -358,8 +380,8 @@ TEST_F(GlyphTableTest, EveryBuiltInGlyphStandsInTheMusicFontsCharacterMap) {
     for (int16_t style = 5; style <= 10; ++style) {
         UseTimeSignatureStyle(style);
         for (int d : {2, 4, 8, 16, 32, 64, 128}) {
-            names.push_back(Meter(1234567890, d, "", 189 + style));
-            names.push_back(Meter(5, d, "+ 3 su 2", 200 + style));
+            names.push_back(MeterInGlyphTableTest(1234567890, d, "", 189 + style));
+            names.push_back(MeterInGlyphTableTest(5, d, "+ 3 su 2", 200 + style));
         }
         for (const std::string& name : names)
             for (const GlyphPart& part : PartsOf(Acquire(name.c_str()))) {

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kTolerance = 2;
+constexpr int kBeamTestTolerance = 2;
 
 class BeamTest : public ChordFixture {
 protected:
@@ -87,8 +87,10 @@ protected:
         const Rect r = rects[0];
         const gdi::IntRect ink = surface.InkBounds();
         ASSERT_GT(surface.InkCount(), 0) << what;
-        EXPECT_TRUE(ink.left >= Device(r.left) - kTolerance && ink.top >= Device(r.top) - kTolerance &&
-                    ink.right <= Device(r.right) + kTolerance && ink.bottom <= Device(r.bottom) + kTolerance)
+        EXPECT_TRUE(ink.left >= Device(r.left) - kBeamTestTolerance &&
+                    ink.top >= Device(r.top) - kBeamTestTolerance &&
+                    ink.right <= Device(r.right) + kBeamTestTolerance &&
+                    ink.bottom <= Device(r.bottom) + kBeamTestTolerance)
             << what;
     }
 };

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kTolerance = 2;
+constexpr int kChordEdgeCaseTestTolerance = 2;
 
 class ChordEdgeCaseTest : public ChordFixture {
 protected:
@@ -37,8 +37,10 @@ protected:
     }
     bool InkInside(const Rect& r) {
         const gdi::IntRect ink = surface.InkBounds();
-        return ink.left >= Device(r.left) - kTolerance && ink.top >= Device(r.top) - kTolerance &&
-               ink.right <= Device(r.right) + kTolerance && ink.bottom <= Device(r.bottom) + kTolerance;
+        return ink.left >= Device(r.left) - kChordEdgeCaseTestTolerance &&
+               ink.top >= Device(r.top) - kChordEdgeCaseTestTolerance &&
+               ink.right <= Device(r.right) + kChordEdgeCaseTestTolerance &&
+               ink.bottom <= Device(r.bottom) + kChordEdgeCaseTestTolerance;
     }
 };
 

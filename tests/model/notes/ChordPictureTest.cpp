@@ -17,7 +17,7 @@
 namespace {
 
 // Bounds are measured at zoom 416 and scaled; glyph edges may round by a pixel or two.
-constexpr int kTolerance = 2;
+constexpr int kChordPictureTestTolerance = 2;
 
 class ChordPictureTest : public ChordFixture {
 protected:
@@ -39,8 +39,10 @@ protected:
                << Device(r.bottom) << "}, ink {" << ink.left << ", " << ink.top << ", " << ink.right << ", "
                << ink.bottom << "}";
         EXPECT_GT(surface.InkCount(), 0) << what;
-        EXPECT_TRUE(ink.left >= Device(r.left) - kTolerance && ink.top >= Device(r.top) - kTolerance &&
-                    ink.right <= Device(r.right) + kTolerance && ink.bottom <= Device(r.bottom) + kTolerance)
+        EXPECT_TRUE(ink.left >= Device(r.left) - kChordPictureTestTolerance &&
+                    ink.top >= Device(r.top) - kChordPictureTestTolerance &&
+                    ink.right <= Device(r.right) + kChordPictureTestTolerance &&
+                    ink.bottom <= Device(r.bottom) + kChordPictureTestTolerance)
             << what << ": " << bounds.str();
     }
 };

@@ -12,37 +12,38 @@
 
 namespace {
 
-using Kind = DrawPatch::HiddenKind;
+using KindInDrawPatchTest = DrawPatch::HiddenKind;
 
 struct Switches {
     void (*grey)(int32_t);
     void (*noPrint)(int32_t);
 };
 
-Switches SwitchesOf(Kind kind) {
+Switches SwitchesOf(KindInDrawPatchTest kind) {
     switch (kind) {
-    case Kind::Notes:
+    case KindInDrawPatchTest::Notes:
         return {SetPrefGreyNotes, SetPrefNoPrintNotes};
-    case Kind::Stems:
+    case KindInDrawPatchTest::Stems:
         return {SetPrefGreyStems, SetPrefNoPrintStems};
-    case Kind::Rests:
+    case KindInDrawPatchTest::Rests:
         return {SetPrefGreyRests, SetPrefNoPrintRests};
-    case Kind::Tuplets:
+    case KindInDrawPatchTest::Tuplets:
         return {SetPrefGreyTuplets, SetPrefNoPrintTuplets};
     }
     return {};
 }
 
 // Sets one kind's switches and the opposite values for every other kind.
-void SetSwitches(Kind kind, bool grey, bool noPrint) {
-    for (Kind k : {Kind::Notes, Kind::Stems, Kind::Rests, Kind::Tuplets}) {
+void SetSwitches(KindInDrawPatchTest kind, bool grey, bool noPrint) {
+    for (KindInDrawPatchTest k : {KindInDrawPatchTest::Notes, KindInDrawPatchTest::Stems,
+                                  KindInDrawPatchTest::Rests, KindInDrawPatchTest::Tuplets}) {
         Switches s = SwitchesOf(k);
         s.grey(k == kind ? grey : !grey);
         s.noPrint(k == kind ? noPrint : !noPrint);
     }
 }
 
-std::string Pen(uint32_t color) {
+std::string PenInDrawPatchTest(uint32_t color) {
     return "SetPenColor(" + std::to_string(color) + ")";
 }
 
@@ -54,8 +55,9 @@ struct Undrawn : DrawPatch {};
 // print unless the do-not-print switch is on, and the pen back to black after.
 TEST(DrawPatchTest, HiddenObjectsFollowTheirKindsSwitches) {
     const std::string line = "DrawLine(1,2,3,4)";
-    const std::vector<std::string> grey{Pen(GreyColor), line, Pen(BlackColor)};
-    const std::vector<std::string> black{Pen(BlackColor), line, Pen(BlackColor)};
+    const std::vector<std::string> grey{PenInDrawPatchTest(GreyColor), line, PenInDrawPatchTest(BlackColor)};
+    const std::vector<std::string> black{PenInDrawPatchTest(BlackColor), line,
+                                         PenInDrawPatchTest(BlackColor)};
     const std::vector<std::string> none{};
     struct Case {
         bool printing, grey, noPrint;
@@ -65,7 +67,8 @@ TEST(DrawPatchTest, HiddenObjectsFollowTheirKindsSwitches) {
         {false, false, true, none}, {true, false, false, black}, {true, true, false, black},
         {true, false, true, none},  {true, true, true, none},
     };
-    for (Kind kind : {Kind::Notes, Kind::Stems, Kind::Rests, Kind::Tuplets}) {
+    for (KindInDrawPatchTest kind : {KindInDrawPatchTest::Notes, KindInDrawPatchTest::Stems,
+                                     KindInDrawPatchTest::Rests, KindInDrawPatchTest::Tuplets}) {
         for (const Case& c : cases) {
             SetSwitches(kind, c.grey, c.noPrint);
             RecordingPort port;

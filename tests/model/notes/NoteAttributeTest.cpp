@@ -43,12 +43,12 @@
 namespace {
 
 // Glyph edges measured at another zoom may round by a pixel or two.
-constexpr int kTolerance = 2;
+constexpr int kNoteAttributeTestTolerance = 2;
 
 // One attribute kind: how to make it on a glyph, and where its glyph goes
 // from the attribute point (x0, y0), for a glyph w wide, a stem l long and a
 // line space s.
-struct Kind {
+struct KindInNoteAttributeTest {
     const char* name;
     const char* glyph;
     std::function<NoteAttribute*(FontSymbol*)> make;
@@ -56,7 +56,7 @@ struct Kind {
     std::function<Point(int, int, int, int, int)> down; // (x0, y0, w, l, s)
 };
 
-std::vector<Kind> Kinds() {
+std::vector<KindInNoteAttributeTest> Kinds() {
     using P = Point;
     auto aboveStem = [](int x0, int y0, int w, int l, int s) { return P{x0 - w / 2, y0 - l - s}; };
     auto aboveStem2 = [](int x0, int y0, int w, int l, int s) { return P{x0 - w / 2, y0 - l - 2 * s}; };
@@ -182,8 +182,10 @@ protected:
         const Rect r = attribute->GetPageBounds(&port);
         const gdi::IntRect ink = surface.InkBounds();
         EXPECT_GT(surface.InkCount(), 0) << what;
-        EXPECT_TRUE(ink.left >= Device(r.left) - kTolerance && ink.top >= Device(r.top) - kTolerance &&
-                    ink.right <= Device(r.right) + kTolerance && ink.bottom <= Device(r.bottom) + kTolerance)
+        EXPECT_TRUE(ink.left >= Device(r.left) - kNoteAttributeTestTolerance &&
+                    ink.top >= Device(r.top) - kNoteAttributeTestTolerance &&
+                    ink.right <= Device(r.right) + kNoteAttributeTestTolerance &&
+                    ink.bottom <= Device(r.bottom) + kNoteAttributeTestTolerance)
             << what;
     }
 };
@@ -237,7 +239,7 @@ TEST_F(NoteAttributeTest, ClassesAreRegisteredWithTheirRecordsPointersAndSwaps) 
 
 TEST_F(NoteAttributeTest, EachKindIsPlacedByItsStemsDirectionAndDrawsInsideItsRectangle) {
     int column = 0;
-    for (const Kind& kind : Kinds()) {
+    for (const KindInNoteAttributeTest& kind : Kinds()) {
         for (uint8_t direction : {Stem::kUp, Stem::kDown}) {
             SCOPED_TRACE(std::string(kind.name) + (direction == Stem::kUp ? " up" : " down"));
             ChordSpec spec;
@@ -429,7 +431,7 @@ TEST_F(NoteAttributeTest, SettersAreUndone) {
 
 TEST_F(NoteAttributeTest, AScoreOfEveryAttributeIsSavedAndReloadedByteForByte) {
     int column = 0;
-    for (const Kind& kind : Kinds()) {
+    for (const KindInNoteAttributeTest& kind : Kinds()) {
         ChordSpec spec;
         spec.steps = {4};
         spec.direction = column % 2 ? Stem::kDown : Stem::kUp;

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kTolerance = 2;
+constexpr int kRestDotTestTolerance = 2;
 
 class RestDotTest : public ChordFixture {
 protected:
@@ -72,8 +72,10 @@ protected:
         const Rect r = Reported(object);
         const gdi::IntRect ink = surface.InkBounds();
         ASSERT_GT(surface.InkCount(), 0) << what;
-        EXPECT_TRUE(ink.left >= Device(r.left) - kTolerance && ink.top >= Device(r.top) - kTolerance &&
-                    ink.right <= Device(r.right) + kTolerance && ink.bottom <= Device(r.bottom) + kTolerance)
+        EXPECT_TRUE(ink.left >= Device(r.left) - kRestDotTestTolerance &&
+                    ink.top >= Device(r.top) - kRestDotTestTolerance &&
+                    ink.right <= Device(r.right) + kRestDotTestTolerance &&
+                    ink.bottom <= Device(r.bottom) + kRestDotTestTolerance)
             << what << ": bounds {" << Device(r.left) << ", " << Device(r.top) << ", " << Device(r.right)
             << ", " << Device(r.bottom) << "}, ink {" << ink.left << ", " << ink.top << ", " << ink.right
             << ", " << ink.bottom << "}";

@@ -38,7 +38,7 @@ public:
     std::vector<SentNote> sent;
 };
 
-using Moment = SoundEventUpkeep::Moment;
+using MomentInSoundEventTest = SoundEventUpkeep::Moment;
 
 class SoundEventTest : public ChordFixture {
 protected:
@@ -158,7 +158,7 @@ TEST_F(SoundEventTest, AMomentIsCountedInBeatsOfTheMeasure) {
     struct Case {
         double thousandths;
         int16_t beatUnit;
-        Moment moment;
+        MomentInSoundEventTest moment;
     } cases[] = {
         {0, 4, {1, 0}},         {250, 4, {2, 0}},     {125, 4, {1, 16000}},
         {375, 8, {4, 0}},       {100, 0, {1, 12800}}, {1000.0 / 3, 4, {2, 10667}},

@@ -82,10 +82,10 @@ constexpr int32_t kMarkDepth = 4000; // on the staff's bottom line
 constexpr int16_t kPianoItem = 4;
 constexpr int16_t kTrillSignItem = 1; // a free symbol of the first symbol palette
 constexpr int16_t kStaffTextItem = 1;
-constexpr int16_t kSharpItem = 23;
+constexpr int16_t kMarkDragTestSharpItem = 23;
 
 // Where a mark's anchors stand: (system, measure) of the first and the last.
-struct Span {
+struct SpanInMarkDragTest {
     int firstSystem, firstMeasure, lastSystem, lastMeasure;
 };
 
@@ -142,8 +142,8 @@ protected:
         SystemCrd crd(score->GetDocument(), window->GetPage(), nullptr);
         return StartSymbolDragAtPoint(window->GetPort(), window.get(), crd, anchor, at.h, at.v);
     }
-    template <class Rel, class Symbol> Span SpanOf(Symbol* symbol) const {
-        Span span{-1, -1, -1, -1};
+    template <class Rel, class Symbol> SpanInMarkDragTest SpanOf(Symbol* symbol) const {
+        SpanInMarkDragTest span{-1, -1, -1, -1};
         std::vector<MeasureStaff*> cells;
         for (auto* mark : Children<Rel>(symbol))
             cells.push_back(MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark));
@@ -155,7 +155,7 @@ protected:
             }
         return span;
     }
-    static bool Same(const Span& a, const Span& b) {
+    static bool Same(const SpanInMarkDragTest& a, const SpanInMarkDragTest& b) {
         return a.firstSystem == b.firstSystem && a.firstMeasure == b.firstMeasure &&
                a.lastSystem == b.lastSystem && a.lastMeasure == b.lastMeasure;
     }
@@ -181,23 +181,23 @@ protected:
     }
 };
 
-using Grip = HairpinDrag::Grip;
+using GripInMarkDragTest = HairpinDrag::Grip;
 
 TEST_F(MarkDragTest, HairpinDragsAndTheirResults) {
     struct Case {
         std::string what;
         int systemIndex, measureIndex; // where the crescendo stands, from 100 to 900
-        Grip grip;
+        GripInMarkDragTest grip;
         std::vector<Point> moves; // thousandths of the usable width and of the line space, from the press
         bool changed;
         uint8_t kind;
-        Span span;
+        SpanInMarkDragTest span;
     };
     const std::vector<Case> cases = {
         {"whole wedge down a line space",
          0,
          0,
-         Grip::kAll,
+         GripInMarkDragTest::kAll,
          {{0, 1000}},
          true,
          Hairpin::kCrescendo,
@@ -205,7 +205,7 @@ TEST_F(MarkDragTest, HairpinDragsAndTheirResults) {
         {"whole wedge right over the bar line",
          0,
          0,
-         Grip::kAll,
+         GripInMarkDragTest::kAll,
          {{300, 0}},
          true,
          Hairpin::kCrescendo,
@@ -213,7 +213,7 @@ TEST_F(MarkDragTest, HairpinDragsAndTheirResults) {
         {"open end right over the system break",
          0,
          1,
-         Grip::kUpperEnd,
+         GripInMarkDragTest::kUpperEnd,
          {{200, 0}, {400, 0}},
          true,
          Hairpin::kCrescendo,
@@ -221,7 +221,7 @@ TEST_F(MarkDragTest, HairpinDragsAndTheirResults) {
         {"open end left past the left bar line: a diminuendo over two measures",
          0,
          1,
-         Grip::kUpperEnd,
+         GripInMarkDragTest::kUpperEnd,
          {{-1150, 0}},
          true,
          Hairpin::kDiminuendo,
@@ -229,7 +229,7 @@ TEST_F(MarkDragTest, HairpinDragsAndTheirResults) {
         {"vertex past the open end inside the measure: a diminuendo",
          0,
          0,
-         Grip::kVertex,
+         GripInMarkDragTest::kVertex,
          {{850, 0}},
          true,
          Hairpin::kDiminuendo,
@@ -237,7 +237,7 @@ TEST_F(MarkDragTest, HairpinDragsAndTheirResults) {
         {"a step of more than one measure is refused",
          0,
          0,
-         Grip::kAll,
+         GripInMarkDragTest::kAll,
          {{2500, 0}},
          false,
          Hairpin::kCrescendo,
@@ -245,7 +245,7 @@ TEST_F(MarkDragTest, HairpinDragsAndTheirResults) {
         {"the score's last measure holds the whole wedge",
          1,
          1,
-         Grip::kAll,
+         GripInMarkDragTest::kAll,
          {{200, 300}},
          false,
          Hairpin::kCrescendo,
@@ -253,7 +253,7 @@ TEST_F(MarkDragTest, HairpinDragsAndTheirResults) {
         {"lower corner pulled above the vertex line keeps its height",
          0,
          0,
-         Grip::kLowerEnd,
+         GripInMarkDragTest::kLowerEnd,
          {{50, -2000}},
          true,
          Hairpin::kCrescendo,
@@ -269,9 +269,9 @@ TEST_F(MarkDragTest, HairpinDragsAndTheirResults) {
         window->ClearUndo();
         const std::vector<uint8_t> before = SaveBytes();
         Point grab = hairpin->LegEndPoint(window->GetPort());
-        if (c.grip == Grip::kVertex) grab = hairpin->ApexPoint(window->GetPort());
-        if (c.grip == Grip::kLowerEnd) grab = hairpin->MirrorLegEndPoint(window->GetPort());
-        if (c.grip == Grip::kAll)
+        if (c.grip == GripInMarkDragTest::kVertex) grab = hairpin->ApexPoint(window->GetPort());
+        if (c.grip == GripInMarkDragTest::kLowerEnd) grab = hairpin->MirrorLegEndPoint(window->GetPort());
+        if (c.grip == GripInMarkDragTest::kAll)
             grab = Point{(hairpin->ApexPoint(window->GetPort()).h + grab.h) / 2,
                          hairpin->ApexPoint(window->GetPort()).v};
         grab = OnPage(c.systemIndex, grab);
@@ -286,7 +286,7 @@ TEST_F(MarkDragTest, HairpinDragsAndTheirResults) {
         EXPECT_EQ(hairpin->GetKind(), c.kind);
         EXPECT_TRUE(Same(SpanOf<HairpinMarkHairpinRel>(hairpin), c.span));
         EXPECT_EQ(Fault(), "");
-        if (c.grip == Grip::kLowerEnd) {
+        if (c.grip == GripInMarkDragTest::kLowerEnd) {
             EXPECT_EQ(hairpin->GetEndOffset().v, leg.v) << "the height stays";
             EXPECT_NE(hairpin->GetEndOffset().h, leg.h) << "x follows";
         }
@@ -301,10 +301,12 @@ TEST_F(MarkDragTest, AHairpinGripIsTakenWithinNinetyNineUnits) {
     System* first = score->SystemAt(0, 0);
     const Point leg = hairpin->LegEndPoint(window->GetPort());
     EXPECT_EQ(HairpinDrag::GripAt(window->GetPort(), hairpin, first, Point{leg.h + 99, leg.v + 99}),
-              Grip::kUpperEnd);
-    EXPECT_EQ(HairpinDrag::GripAt(window->GetPort(), hairpin, first, Point{leg.h + 100, leg.v}), Grip::kAll);
+              GripInMarkDragTest::kUpperEnd);
+    EXPECT_EQ(HairpinDrag::GripAt(window->GetPort(), hairpin, first, Point{leg.h + 100, leg.v}),
+              GripInMarkDragTest::kAll);
     // The same place on the next system is no grip of this wedge.
-    EXPECT_EQ(HairpinDrag::GripAt(window->GetPort(), hairpin, score->SystemAt(0, 1), leg), Grip::kAll);
+    EXPECT_EQ(HairpinDrag::GripAt(window->GetPort(), hairpin, score->SystemAt(0, 1), leg),
+              GripInMarkDragTest::kAll);
 }
 
 TEST_F(MarkDragTest, APlacedHairpinIsSizedOverTheSystemBreakInOneUndoStep) {
@@ -312,7 +314,7 @@ TEST_F(MarkDragTest, APlacedHairpinIsSizedOverTheSystemBreakInOneUndoStep) {
     const std::vector<uint8_t> before = SaveBytes();
     Hairpin* hairpin = PlaceHairpin(0, 1, 500, 1500);
     ASSERT_NE(hairpin, nullptr);
-    EXPECT_TRUE(Same(SpanOf<HairpinMarkHairpinRel>(hairpin), Span{0, 1, 1, 0}));
+    EXPECT_TRUE(Same(SpanOf<HairpinMarkHairpinRel>(hairpin), SpanInMarkDragTest{0, 1, 1, 0}));
     EXPECT_EQ(Fault(), "");
     window->Undo();
     EXPECT_EQ(SaveBytes(), before) << "one Undo takes back the sized hairpin";
@@ -350,7 +352,7 @@ TEST_F(MarkDragTest, LineDragsAndTheirResults) {
         bool middle;
         std::vector<Point> moves;
         bool changed;
-        Span span;
+        SpanInMarkDragTest span;
         int32_t endX; // expected end x, or -1 when not checked
     };
     const std::vector<Case> cases = {
@@ -440,14 +442,14 @@ TEST_F(MarkDragTest, LineDragsAndTheirResults) {
             if (c.moves.size() > 1 && &p == &c.moves.front()) {
                 auto* pedal = dynamic_cast<Pedale*>(line);
                 ASSERT_NE(pedal, nullptr);
-                EXPECT_TRUE(Same(SpanOf<PedaleMarkPedaleRel>(pedal), Span{0, 1, 1, 0}))
+                EXPECT_TRUE(Same(SpanOf<PedaleMarkPedaleRel>(pedal), SpanInMarkDragTest{0, 1, 1, 0}))
                     << "over the break first";
             }
         }
         DragSession::Release();
         EXPECT_EQ(SaveBytes() != before, c.changed);
         EXPECT_EQ(Fault(), "");
-        Span span{};
+        SpanInMarkDragTest span{};
         int32_t endX = 0;
         if (auto* o = dynamic_cast<Ottava*>(line))
             span = SpanOf<OttavaMarkOttavaRel>(o), endX = o->GetEndOffset().h;
@@ -670,7 +672,7 @@ TEST_F(MarkDragTest, AnAccidentalIsNudgedSidewaysOnlyAndAPageTextFollowsThePoint
     for (GenericNote* generic : NotesOf(violinChord))
         if (auto* each = dynamic_cast<Note*>(generic); each && each->GetStep() == 7) note = each;
     ASSERT_NE(note, nullptr);
-    Click(kToolNotes, kSharpItem, OnNote(violinChord, note));
+    Click(kToolNotes, kMarkDragTestSharpItem, OnNote(violinChord, note));
     Accident* sign = FindNoteAccidental(note);
     ASSERT_NE(sign, nullptr);
     window->ClearUndo();
@@ -1111,7 +1113,7 @@ TEST_F(MarkDragTest, AHairpinStretchedOverTheSystemBreakIsDrawnOnBothSystemsAsAn
     ASSERT_TRUE(Press(hairpin->FirstMark(), grab));
     MoveBy(grab, 0, 1, 500, 0);
     DragSession::Release();
-    EXPECT_TRUE(Same(SpanOf<HairpinMarkHairpinRel>(hairpin), Span{0, 1, 1, 0}));
+    EXPECT_TRUE(Same(SpanOf<HairpinMarkHairpinRel>(hairpin), SpanInMarkDragTest{0, 1, 1, 0}));
     window->Redraw();
     EXPECT_TRUE(surface.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/hairpin-over-system-break.png"));
 }

@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int16_t kSharpItem = 23;
+constexpr int16_t kAccidentalClickTestSharpItem = 23;
 constexpr int16_t kFlatItem = 24;
 
 class AccidentalClickTest : public ClickWindowTest {
@@ -89,7 +89,7 @@ TEST_F(AccidentalClickTest, TheNoteUnderThePointTakesTheSignAndGivesItBackOnTheS
     const std::vector<uint8_t> before = SaveBytes();
     window->ClearUndo();
 
-    ClickWith(kSharpItem, x, y);
+    ClickWith(kAccidentalClickTestSharpItem, x, y);
     EXPECT_EQ(low->GetAccidentalCode(), 1);
     EXPECT_EQ(SignOf(low), "#d");
     EXPECT_EQ(SignOf(high), ""); // the other head of the chord is left alone
@@ -116,13 +116,13 @@ TEST_F(AccidentalClickTest, TheBracketedSignAndTheMissesFollowThePaletteAndTheVo
     const int32_t y = HeadY(low, score->SystemAt(0, 0));
     // Between the heads (farther than a quarter line space from each): no note, no step.
     window->ClearUndo();
-    ClickWith(kSharpItem, x, y - ScoreBuilder::kLineSpace / 2 - 5);
+    ClickWith(kAccidentalClickTestSharpItem, x, y - ScoreBuilder::kLineSpace / 2 - 5);
     EXPECT_EQ(SignOf(low), "");
     EXPECT_EQ(low->GetAccidentalCode(), 0);
 
     // With the bracket button down the sign comes in brackets.
     ToggleBracketedAccidental();
-    ClickWith(kSharpItem, x, y);
+    ClickWith(kAccidentalClickTestSharpItem, x, y);
     EXPECT_EQ(low->GetAccidentalCode(), 1);
     EXPECT_EQ(SignOf(low), "#d(");
     ToggleBracketedAccidental();
@@ -132,9 +132,9 @@ TEST_F(AccidentalClickTest, TheBracketedSignAndTheMissesFollowThePaletteAndTheVo
     const int32_t hiddenX = MiddleOf(voice2Chord).h;
     const int32_t hiddenY = HeadY(hidden, score->SystemAt(0, 0));
     window->GetSheet()->SetCurrentVoice(1);
-    ClickWith(kSharpItem, hiddenX, hiddenY);
+    ClickWith(kAccidentalClickTestSharpItem, hiddenX, hiddenY);
     EXPECT_EQ(SignOf(hidden), "");
     window->GetSheet()->SetCurrentVoice(2);
-    ClickWith(kSharpItem, hiddenX, hiddenY);
+    ClickWith(kAccidentalClickTestSharpItem, hiddenX, hiddenY);
     EXPECT_EQ(SignOf(hidden), "#d");
 }

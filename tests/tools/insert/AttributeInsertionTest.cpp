@@ -21,7 +21,7 @@ namespace {
 
 using K = NoteAttributeKind;
 
-struct Item {
+struct ItemInAttributeInsertionTest {
     uint8_t tool;
     int16_t item;
     K kind;
@@ -30,9 +30,9 @@ struct Item {
 };
 
 // Every palette item of the note attributes.
-const std::vector<Item>& Items() {
-    static const std::vector<Item> items = [] {
-        std::vector<Item> all;
+const std::vector<ItemInAttributeInsertionTest>& ItemsInAttributeInsertionTest() {
+    static const std::vector<ItemInAttributeInsertionTest> items = [] {
+        std::vector<ItemInAttributeInsertionTest> all;
         const char* articulations[] = {"accento",
                                        "doppioaccento",
                                        "portato",
@@ -124,7 +124,7 @@ protected:
                 {"grace", graceChord, graceNote, true}};
     }
     // The note's attribute that the item would replace.
-    static NoteAttribute* Found(const Item& item, GenericNote* note) {
+    static NoteAttribute* Found(const ItemInAttributeInsertionTest& item, GenericNote* note) {
         return item.kind == K::Articolazione ? FindArticolazione(note, uint8_t(item.code))
                                              : FindNoteAttribute(item.kind, note);
     }
@@ -140,7 +140,7 @@ protected:
 
 TEST_F(AttributeInsertionTest, EverySymbolGoesOnAndOffNotesWithStemsUpAndDownAndGraceNotes) {
     for (const Target& target : Targets())
-        for (const Item& item : Items()) {
+        for (const ItemInAttributeInsertionTest& item : ItemsInAttributeInsertionTest()) {
             const std::string glyph = std::string(target.grace ? "grace" : "") + item.glyph;
             SCOPED_TRACE(std::string(target.name) + " " + glyph);
             const Point at = OnNote(target.chord, target.note);

@@ -29,13 +29,14 @@ struct Call {
 std::vector<Call> calls;
 int32_t mode = ToolbarState::kInsertMode;
 
-template <ClickEntries::Entry E> void Record(const ClickArguments& a) {
+template <ClickEntries::Entry E> void RecordInClickDispatcherTest(const ClickArguments& a) {
     calls.push_back({ClickEntries::Name(E), a.descr, a.count, a.x, a.y,
                      ScoreFixture::Manager().CurrentPool()->InStep(), a.crd->GetSystem()});
 }
 
 template <size_t... I> void InstallRecorders(std::index_sequence<I...>) {
-    (ClickEntries::Install(ClickEntries::Entry(I), &Record<ClickEntries::Entry(I)>), ...);
+    (ClickEntries::Install(ClickEntries::Entry(I), &RecordInClickDispatcherTest<ClickEntries::Entry(I)>),
+     ...);
 }
 
 class ClickDispatcherTest : public ClickWindowTest {

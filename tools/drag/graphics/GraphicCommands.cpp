@@ -26,7 +26,7 @@
 
 namespace {
 
-void Redraw(WindowZuna* window, GraphicObj* object) {
+void RedrawInGraphicCommands(WindowZuna* window, GraphicObj* object) {
     WindowSheet* sheet = window->GetSheet();
     if (!sheet || !window->GetPage()) return;
     sheet->Remove(object, true, true);
@@ -38,11 +38,11 @@ void ApplyDeep(WindowZuna* window, GraphicObj* object, const std::function<void(
     if (auto* group = dynamic_cast<CompositeObj*>(object)) {
         for (GraphicObj* member : Children<CompositeObjGraphicObjRel>(group))
             ApplyDeep(window, member, apply);
-        Redraw(window, group);
+        RedrawInGraphicCommands(window, group);
         return;
     }
     apply(object);
-    Redraw(window, object);
+    RedrawInGraphicCommands(window, object);
 }
 
 void ApplyToSelection(WindowZuna* window, const std::function<void(GraphicObj*)>& apply) {
@@ -108,7 +108,7 @@ void UngroupSelection(WindowZuna* window) {
         // The group's handle goes before the group.
         DeleteGraphicObject(window->GetSheet(), window->GetDocument(), group);
         for (GraphicObj* member : members)
-            Redraw(window, member);
+            RedrawInGraphicCommands(window, member);
     }
 }
 

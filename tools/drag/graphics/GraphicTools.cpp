@@ -51,7 +51,7 @@ uint32_t gStepSerial = 0;
 
 // A pending first point of a tool: the page point, the system-relative point
 // and coordinate of its click, and what it belongs to.
-struct PendingPoint {
+struct PendingPointInGraphicTools {
     bool pending = false;
     bool chain = false; // the line tool: the last segment ended with Shift
     WindowZuna* window = nullptr;
@@ -63,16 +63,16 @@ struct PendingPoint {
     int32_t y = 0;
 };
 
-PendingPoint gLineStart, gRectStart, gEllipseStart;
+PendingPointInGraphicTools gLineStart, gRectStart, gEllipseStart;
 
 // Whether the pending point is still the window's, with no edit since its click.
-bool StillValid(const PendingPoint& start, const ClickArguments& a) {
+bool StillValid(const PendingPointInGraphicTools& start, const ClickArguments& a) {
     return start.pending && start.window == a.window && a.window == WindowZuna::instance &&
            start.document == a.crd->document && start.serial == gStepSerial && start.page == a.crd->GetPage();
 }
 
 // Records the click as the pending point.
-void Record(PendingPoint& start, const ClickArguments& a) {
+void RecordInGraphicTools(PendingPointInGraphicTools& start, const ClickArguments& a) {
     start.pending = true;
     start.window = a.window;
     start.document = a.crd->document;
@@ -83,7 +83,7 @@ void Record(PendingPoint& start, const ClickArguments& a) {
     start.y = a.y;
 }
 
-void AfterStep() {
+void AfterStepInGraphicTools() {
     ++gStepSerial;
 }
 
@@ -145,7 +145,7 @@ BoxGraphicObj* NewBox(int kind) {
     return new QuadratoObj(0, 0, 0, 0, kind == GraphicTools::kRoundedRectangle ? 1 : 0);
 }
 
-BoxGraphicObj* BoxBetween(GraphicPort* port, WindowZuna* window, const PendingPoint& start,
+BoxGraphicObj* BoxBetween(GraphicPort* port, WindowZuna* window, const PendingPointInGraphicTools& start,
                           const ClickArguments& a, int kind) {
     MeasureStaffCrd msc(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     const SystemCrd startCrd(start.document, start.page, start.system);
@@ -160,7 +160,7 @@ BoxGraphicObj* BoxBetween(GraphicPort* port, WindowZuna* window, const PendingPo
     return box;
 }
 
-void BoxClick(const ClickArguments& a, PendingPoint& start, int kind) {
+void BoxClick(const ClickArguments& a, PendingPointInGraphicTools& start, int kind) {
     if (!a.crd || !a.crd->GetSystem() || !a.window) return;
     if (start.pending && !StillValid(start, a)) start.pending = false;
     if (start.pending) {
@@ -172,12 +172,12 @@ void BoxClick(const ClickArguments& a, PendingPoint& start, int kind) {
     }
     if (ShiftHeld()) {
         MeasureStaffCrd msc(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-        if (LocateMeasureStaff(*a.crd, a.x, a.y, msc)) Record(start, a);
+        if (LocateMeasureStaff(*a.crd, a.x, a.y, msc)) RecordInGraphicTools(start, a);
         return;
     }
     // A press: the shape is made at the point and pulled out while the button is held.
-    PendingPoint press;
-    Record(press, a);
+    PendingPointInGraphicTools press;
+    RecordInGraphicTools(press, a);
     MemoryManager::Instance()->BeginEdit();
     BoxGraphicObj* box = BoxBetween(a.port, a.window, press, a, kind);
     if (!box || !a.window->GetSheet()) {
@@ -257,13 +257,13 @@ BoxGraphicObj* InsertBox(GraphicPort* port, WindowZuna* window, const SystemCrd&
 
 void LineInsertionClick(const ClickArguments& a) {
     if (!a.crd || !a.crd->GetSystem()) return;
-    PendingPoint& start = gLineStart;
+    PendingPointInGraphicTools& start = gLineStart;
     if (start.pending && !StillValid(start, a)) start.pending = false;
     const bool shift = ShiftHeld();
     if (!start.pending || (start.chain && !shift)) {
         MeasureStaffCrd msc(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         if (!LocateMeasureStaff(*a.crd, a.x, a.y, msc)) return;
-        Record(start, a);
+        RecordInGraphicTools(start, a);
         start.chain = false;
         return;
     }
@@ -283,7 +283,7 @@ void LineInsertionClick(const ClickArguments& a) {
     }
     // With Shift the next segment starts where this one ended.
     if (shift) {
-        Record(start, a);
+        RecordInGraphicTools(start, a);
         start.chain = true;
     } else {
         start.pending = false;
@@ -300,13 +300,13 @@ void EllipseInsertionClick(const ClickArguments& a) {
 }
 
 void ResetLineInsertion() {
-    gLineStart = PendingPoint();
+    gLineStart = PendingPointInGraphicTools();
 }
 
 void ResetAll() {
-    gLineStart = PendingPoint();
-    gRectStart = PendingPoint();
-    gEllipseStart = PendingPoint();
+    gLineStart = PendingPointInGraphicTools();
+    gRectStart = PendingPointInGraphicTools();
+    gEllipseStart = PendingPointInGraphicTools();
 }
 
 bool StartGraphicObjectDrag(GraphicPort*, WindowZuna* window, GraphicObj* object, int32_t x, int32_t y) {
@@ -346,7 +346,7 @@ void Install() {
     SetGraphicObjectEraser(&EraseGraphicObject);
     InstallSelectedGraphicsDeletion(&DeleteSelectedGraphicObjects);
     GraphicHandles::Install();
-    MemoryManager::AddAfterStepHook(&AfterStep);
+    MemoryManager::AddAfterStepHook(&AfterStepInGraphicTools);
     AddWindowClosingListener(&DropAllPending);
 }
 

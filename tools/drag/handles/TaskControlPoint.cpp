@@ -81,7 +81,7 @@ template <class Handle, class Match> Handle* FindHandleOfKind(WindowZuna* window
 }
 
 // The systems of the page, in order.
-std::vector<System*> SystemsOf(const PageCrd& page) {
+std::vector<System*> SystemsOfInTaskControlPoint(const PageCrd& page) {
     std::vector<System*> systems;
     if (!page.GetPage()) return systems;
     for (System* system : Children<PageSystemRel>(page.GetPage()))
@@ -104,7 +104,7 @@ void RunShow(WindowZuna* window, const PageCrd& page, HandleKind kind, Builder&&
     ControlPointFlags::SetShown(kind, true);
 }
 
-bool IsOfKind(ControlPoint* handle, HandleKind kind) {
+bool IsOfKindInTaskControlPoint(ControlPoint* handle, HandleKind kind) {
     switch (kind) {
     case HandleKind::Stems:
         return dynamic_cast<StemCP*>(handle) != nullptr;
@@ -123,7 +123,7 @@ bool IsOfKind(ControlPoint* handle, HandleKind kind) {
     }
 }
 
-void ForgetClosingWindow(WindowZuna* window) {
+void ForgetClosingWindowInTaskControlPoint(WindowZuna* window) {
     if (gControlPointWindow == window) gControlPointWindow = nullptr;
 }
 
@@ -170,7 +170,7 @@ SlurCP* FindSlurCP(WindowZuna* window, Slur* slur) {
 // ---- builders ----
 
 void AddStemControlPoints(WindowZuna* window, const PageCrd& page) {
-    for (System* system : SystemsOf(page))
+    for (System* system : SystemsOfInTaskControlPoint(page))
         for (Measure* measure : Children<SystemMeasureRel>(system))
             for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
                 for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
@@ -191,7 +191,7 @@ void AddStemControlPoints(WindowZuna* window, const PageCrd& page) {
 }
 
 void AddMeasureControlPoints(WindowZuna* window, const PageCrd& page) {
-    for (System* system : SystemsOf(page)) {
+    for (System* system : SystemsOfInTaskControlPoint(page)) {
         std::vector<Measure*> measures;
         for (Measure* measure : Children<SystemMeasureRel>(system))
             measures.push_back(measure);
@@ -218,7 +218,7 @@ void AddMeasureControlPoints(WindowZuna* window, const PageCrd& page) {
 }
 
 void AddStaffControlPoints(WindowZuna* window, const PageCrd& page) {
-    for (System* system : SystemsOf(page)) {
+    for (System* system : SystemsOfInTaskControlPoint(page)) {
         Measure* first = nullptr;
         for (Measure* measure : Children<SystemMeasureRel>(system)) {
             first = measure;
@@ -238,7 +238,7 @@ void AddStaffControlPoints(WindowZuna* window, const PageCrd& page) {
 }
 
 void AddTieControlPoints(WindowZuna* window, const PageCrd& page) {
-    for (System* system : SystemsOf(page))
+    for (System* system : SystemsOfInTaskControlPoint(page))
         for (Measure* measure : Children<SystemMeasureRel>(system))
             for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
                 for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
@@ -260,7 +260,7 @@ void AddTieControlPoints(WindowZuna* window, const PageCrd& page) {
 }
 
 void AddTupletControlPoints(WindowZuna* window, const PageCrd& page) {
-    for (System* system : SystemsOf(page))
+    for (System* system : SystemsOfInTaskControlPoint(page))
         for (Measure* measure : Children<SystemMeasureRel>(system))
             for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
                 for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
@@ -278,7 +278,7 @@ void AddTupletControlPoints(WindowZuna* window, const PageCrd& page) {
 }
 
 void AddSlurControlPoints(WindowZuna* window, const PageCrd& page) {
-    for (System* system : SystemsOf(page))
+    for (System* system : SystemsOfInTaskControlPoint(page))
         for (Measure* measure : Children<SystemMeasureRel>(system))
             for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
                 for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff)) {
@@ -344,7 +344,7 @@ void HideControlPoints(HandleKind kind, WindowZuna* window) {
     if (window) {
         std::vector<ControlPoint*> going;
         WindowZuna::ControlPointRing::ForEach(window->GetControlPoints(), [&](ControlPoint* handle) {
-            if (IsOfKind(handle, kind)) going.push_back(handle);
+            if (IsOfKindInTaskControlPoint(handle, kind)) going.push_back(handle);
         });
         for (ControlPoint* handle : going)
             window->RemoveControlPoint(handle);
@@ -382,5 +382,5 @@ void InstallControlPointTasks() {
     WindowZuna::SetHandleRebuildHook(&RebuildControlPoints);
     // Deletion and cut take every handle away and clear the shown kinds.
     InstallClearEditTargets(&ClearShownHandleKinds);
-    AddWindowClosingListener(&ForgetClosingWindow);
+    AddWindowClosingListener(&ForgetClosingWindowInTaskControlPoint);
 }

@@ -34,7 +34,7 @@ const char* const kLevelNames[kLevelCount] = {"document",
                                               "tieValue",
                                               "irregular"};
 
-template <class T> T* Pick(bool filled, Level level, int set) {
+template <class T> T* PickInCoordinateFakes(bool filled, Level level, int set) {
     return filled ? Fake<T>(level, set) : nullptr;
 }
 
@@ -51,25 +51,33 @@ template <class T> T* Pick(bool filled, Level level, int set) {
 }
 
 Objects::Objects(bool filled, int set)
-    : document(Pick<Document>(filled, kDocument, set)), page(Pick<Page>(filled, kPage, set)),
-      system(Pick<System>(filled, kSystem, set)), measure(Pick<Measure>(filled, kMeasure, set)),
-      chordSymbol(Pick<ChordSymbol>(filled, kChordSymbol, set)), stem(Pick<Stem>(filled, kStem, set)),
-      markEndings(Pick<MarkEndings>(filled, kMarkEndings, set)),
-      measureSymbol(Pick<MeasureSymbol>(filled, kMeasureSymbol, set)),
-      docStaff(Pick<DocStaff>(filled, kDocStaff, set)), staff(Pick<Staff>(filled, kStaff, set)),
-      measureStaff(Pick<MeasureStaff>(filled, kMeasureStaff, set)),
-      connection(Pick<Connection>(filled, kConnection, set)),
-      connStaff(Pick<ConnStaff>(filled, kConnStaff, set)), voice(Pick<Voice>(filled, kVoice, set)),
-      voiceSymbol(Pick<VoiceSymbol>(filled, kVoiceSymbol, set)),
-      voiceSymbolAttribute(Pick<VoiceSymbolAttribute>(filled, kVoiceSymbolAttribute, set)),
-      markIrreg(Pick<MarkIrreg>(filled, kMarkIrreg, set)), pause(Pick<Pause>(filled, kPause, set)),
-      chord(Pick<Chords>(filled, kChord, set)), note(Pick<GenericNote>(filled, kNote, set)),
-      noteAttribute(Pick<NoteAttribute>(filled, kNoteAttribute, set)),
-      markValue(Pick<MarkValue>(filled, kMarkValue, set)),
-      staffMeasureSymbol(Pick<StaffMeasureSymbol>(filled, kStaffMeasureSymbol, set)),
-      claf(Pick<Claf>(filled, kClaf, set)), staticClaf(Pick<StaticClaf>(filled, kStaticClaf, set)),
-      movingClaf(Pick<MovingClaf>(filled, kMovingClaf, set)),
-      timeSignature(Pick<TimeSignature>(filled, kTimeSignature, set)),
-      clafSignature(Pick<ClafSignature>(filled, kClafSignature, set)) {}
+    : document(PickInCoordinateFakes<Document>(filled, kDocument, set)),
+      page(PickInCoordinateFakes<Page>(filled, kPage, set)),
+      system(PickInCoordinateFakes<System>(filled, kSystem, set)),
+      measure(PickInCoordinateFakes<Measure>(filled, kMeasure, set)),
+      chordSymbol(PickInCoordinateFakes<ChordSymbol>(filled, kChordSymbol, set)),
+      stem(PickInCoordinateFakes<Stem>(filled, kStem, set)),
+      markEndings(PickInCoordinateFakes<MarkEndings>(filled, kMarkEndings, set)),
+      measureSymbol(PickInCoordinateFakes<MeasureSymbol>(filled, kMeasureSymbol, set)),
+      docStaff(PickInCoordinateFakes<DocStaff>(filled, kDocStaff, set)),
+      staff(PickInCoordinateFakes<Staff>(filled, kStaff, set)),
+      measureStaff(PickInCoordinateFakes<MeasureStaff>(filled, kMeasureStaff, set)),
+      connection(PickInCoordinateFakes<Connection>(filled, kConnection, set)),
+      connStaff(PickInCoordinateFakes<ConnStaff>(filled, kConnStaff, set)),
+      voice(PickInCoordinateFakes<Voice>(filled, kVoice, set)),
+      voiceSymbol(PickInCoordinateFakes<VoiceSymbol>(filled, kVoiceSymbol, set)),
+      voiceSymbolAttribute(PickInCoordinateFakes<VoiceSymbolAttribute>(filled, kVoiceSymbolAttribute, set)),
+      markIrreg(PickInCoordinateFakes<MarkIrreg>(filled, kMarkIrreg, set)),
+      pause(PickInCoordinateFakes<Pause>(filled, kPause, set)),
+      chord(PickInCoordinateFakes<Chords>(filled, kChord, set)),
+      note(PickInCoordinateFakes<GenericNote>(filled, kNote, set)),
+      noteAttribute(PickInCoordinateFakes<NoteAttribute>(filled, kNoteAttribute, set)),
+      markValue(PickInCoordinateFakes<MarkValue>(filled, kMarkValue, set)),
+      staffMeasureSymbol(PickInCoordinateFakes<StaffMeasureSymbol>(filled, kStaffMeasureSymbol, set)),
+      claf(PickInCoordinateFakes<Claf>(filled, kClaf, set)),
+      staticClaf(PickInCoordinateFakes<StaticClaf>(filled, kStaticClaf, set)),
+      movingClaf(PickInCoordinateFakes<MovingClaf>(filled, kMovingClaf, set)),
+      timeSignature(PickInCoordinateFakes<TimeSignature>(filled, kTimeSignature, set)),
+      clafSignature(PickInCoordinateFakes<ClafSignature>(filled, kClafSignature, set)) {}
 
 } // namespace crdtest

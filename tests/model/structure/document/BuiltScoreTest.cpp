@@ -38,7 +38,7 @@
 
 namespace {
 
-using Calls = std::vector<std::string>;
+using CallsInBuiltScoreTest = std::vector<std::string>;
 
 class BuiltScoreTest : public ScoreFixture {
 protected:
@@ -196,7 +196,7 @@ protected:
             connection->Draw(&*port, page, false);
     }
     int Count(const std::string& call) const {
-        Calls log = port->Log();
+        CallsInBuiltScoreTest log = port->Log();
         return static_cast<int>(std::count(log.begin(), log.end(), call));
     }
 
@@ -205,11 +205,11 @@ protected:
     PageLayoutSettings savedLayout;
 };
 
-std::string Line(int h0, int v0, int h1, int v1) {
+std::string LineInBuiltScoreTest(int h0, int v0, int h1, int v1) {
     return "DrawLine(" + std::to_string(h0) + "," + std::to_string(v0) + "," + std::to_string(h1) + "," +
            std::to_string(v1) + ")";
 }
-std::string Dot(int h, int v) {
+std::string DotInBuiltScoreTest(int h, int v) {
     return "DrawChar(46," + std::to_string(h) + "," + std::to_string(v) + ",108)";
 }
 
@@ -234,22 +234,24 @@ TEST_F(SystemDrawTest, ASystemDrawsEachObjectOnceInPlace) {
     // The lines of the violin, treble and bass staves, each drawn once.
     for (int top : {ScoreBuilder::kViolinTop, ScoreBuilder::kTrebleTop, ScoreBuilder::kBassTop})
         for (int line = 0; line < 5; ++line)
-            EXPECT_EQ(Count(Line(6000, top + 100 * line, 12000, top + 100 * line)), 1) << top << " " << line;
+            EXPECT_EQ(Count(LineInBuiltScoreTest(6000, top + 100 * line, 12000, top + 100 * line)), 1)
+                << top << " " << line;
 
     // Barlines through all staves (0 to 2000): a start repeat, single lines
     // between the measures (each measure draws its own side), an end repeat.
     EXPECT_EQ(Count("SetPenSize(84,1)"), 2); // the thick lines, twice the thick width 42
-    EXPECT_EQ(Count(Line(6000, 0, 6000, 2000)), 1);
-    EXPECT_EQ(Count(Line(6082, 0, 6082, 2000)), 1); // thick width + the double-barline spacing 40
+    EXPECT_EQ(Count(LineInBuiltScoreTest(6000, 0, 6000, 2000)), 1);
+    EXPECT_EQ(Count(LineInBuiltScoreTest(6082, 0, 6082, 2000)),
+              1); // thick width + the double-barline spacing 40
     for (int x : {8000, 10000})
-        EXPECT_EQ(Count(Line(x, 0, x, 2000)), 2) << x;
-    EXPECT_EQ(Count(Line(12000, 0, 12000, 2000)), 1);
-    EXPECT_EQ(Count(Line(11959, 0, 11959, 2000)), 1);
+        EXPECT_EQ(Count(LineInBuiltScoreTest(x, 0, x, 2000)), 2) << x;
+    EXPECT_EQ(Count(LineInBuiltScoreTest(12000, 0, 12000, 2000)), 1);
+    EXPECT_EQ(Count(LineInBuiltScoreTest(11959, 0, 11959, 2000)), 1);
     // Repeat dots around the middle of each staff: after the start repeat and
     // before the end repeat (two gaps and a dot's width from the thin line).
     for (int x : {6163, 11869})
         for (int v : {150, 250, 950, 1050, 1750, 1850})
-            EXPECT_EQ(Count(Dot(x, v)), 1) << x << " " << v;
+            EXPECT_EQ(Count(DotInBuiltScoreTest(x, v)), 1) << x << " " << v;
 
     // Bar numbers 4, 5 and 6 centred on their left barlines, 300 above the top staff.
     for (int k = 0; k < 3; ++k)
@@ -266,7 +268,7 @@ TEST_F(SystemDrawTest, ASystemDrawsEachObjectOnceInPlace) {
     // (100) left of the violin staff; the brace: its glyphs at a quarter of the
     // piano's height, ending the brace spacing (100) left of the staves.
     EXPECT_EQ(Count("SetPenSize(100,1)"), 1);
-    EXPECT_EQ(Count(Line(5900, 0, 5900, 400)), 1);
+    EXPECT_EQ(Count(LineInBuiltScoreTest(5900, 0, 5900, 400)), 1);
     Rect brace;
     s.ConnectionAt(1, 1)->GetSymbol()->GetBounds(brace, &*port, 300, 100);
     int braceChars = 0;

@@ -10,7 +10,7 @@
 
 namespace {
 
-using Calls = std::vector<std::string>;
+using CallsInMeasureDrawTest = std::vector<std::string>;
 
 // Two five-line staves at 0 and 800 (bottom lines 400 and 1200), each with a
 // document staff, and two measures: m1 (first of the system) from 2000 to 4000
@@ -47,24 +47,24 @@ protected:
     Measure* m2 = nullptr;
 };
 
-const Calls kLeftDots = {
+const CallsInMeasureDrawTest kLeftDots = {
     "SetFontName(\"Brunatelo\")", "SetTextSize(200)",          "SetTextStyle(0)",
     "DrawChar(46,4114,150,108)",  "DrawChar(46,4114,250,108)", "DrawChar(46,4114,950,108)",
     "DrawChar(46,4114,1050,108)"};
 
-Calls Join(std::initializer_list<Calls> parts) {
-    Calls all;
-    for (const Calls& part : parts)
+CallsInMeasureDrawTest Join(std::initializer_list<CallsInMeasureDrawTest> parts) {
+    CallsInMeasureDrawTest all;
+    for (const CallsInMeasureDrawTest& part : parts)
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }
 
 TEST_F(MeasureDrawTest, LeftBarlineOfEveryKind) {
-    const Calls thickThin = {"SetPenSize(40,1)", "DrawLine(4000,0,4000,1200)", "SetPenSize(4,1)",
-                             "DrawLine(4050,0,4050,1200)"};
+    const CallsInMeasureDrawTest thickThin = {"SetPenSize(40,1)", "DrawLine(4000,0,4000,1200)",
+                                              "SetPenSize(4,1)", "DrawLine(4050,0,4050,1200)"};
     const struct {
         uint8_t kind;
-        Calls calls;
+        CallsInMeasureDrawTest calls;
     } cases[] = {
         {0, {"SetPenSize(4,1)", "DrawLine(4000,0,4000,1200)", "SetPenSize(1,1)"}},
         {1, Join({thickThin, kLeftDots, {"SetPenSize(1,1)"}})},
@@ -77,20 +77,20 @@ TEST_F(MeasureDrawTest, LeftBarlineOfEveryKind) {
     for (const auto& c : cases) {
         DrawBarlines(m2, c.kind, 4);
         EXPECT_EQ(Part(0), c.calls) << int(c.kind);
-        EXPECT_EQ(Part(1), Calls{"SetPenSize(1,1)"});
+        EXPECT_EQ(Part(1), CallsInMeasureDrawTest{"SetPenSize(1,1)"});
     }
 }
 
 TEST_F(MeasureDrawTest, RightBarlineOfEveryKind) {
-    const Calls thinThick = {"SetPenSize(40,1)", "DrawLine(6000,0,6000,1200)", "SetPenSize(4,1)",
-                             "DrawLine(5966,0,5966,1200)"};
-    const Calls font = {"SetFontName(\"Brunatelo\")", "SetTextSize(200)", "SetTextStyle(0)"};
+    const CallsInMeasureDrawTest thinThick = {"SetPenSize(40,1)", "DrawLine(6000,0,6000,1200)",
+                                              "SetPenSize(4,1)", "DrawLine(5966,0,5966,1200)"};
+    const CallsInMeasureDrawTest font = {"SetFontName(\"Brunatelo\")", "SetTextSize(200)", "SetTextStyle(0)"};
     // The dots stand 2 gaps and the width of "." (10 on the recording port) before the thin line.
-    const Calls dots = {"DrawChar(46,5896,150,108)", "DrawChar(46,5896,250,108)", "DrawChar(46,5896,950,108)",
-                        "DrawChar(46,5896,1050,108)"};
+    const CallsInMeasureDrawTest dots = {"DrawChar(46,5896,150,108)", "DrawChar(46,5896,250,108)",
+                                         "DrawChar(46,5896,950,108)", "DrawChar(46,5896,1050,108)"};
     const struct {
         uint8_t kind;
-        Calls calls;
+        CallsInMeasureDrawTest calls;
     } cases[] = {
         {0, {"SetPenSize(4,1)", "DrawLine(6000,0,6000,1200)", "SetPenSize(1,1)"}},
         {1, Join({thinThick, font, font, dots, {"SetPenSize(1,1)"}})},
@@ -110,7 +110,7 @@ TEST_F(MeasureDrawTest, ReachesAndTheFirstMeasureOfASystem) {
     const struct {
         bool first;
         uint8_t reach;
-        Calls lines;
+        CallsInMeasureDrawTest lines;
     } cases[] = {
         {false, 0, {"DrawLine(4000,0,4000,1200)"}},
         {false, 1, {"DrawLine(4000,0,4000,400)", "DrawLine(4000,800,4000,1200)"}},
@@ -126,17 +126,18 @@ TEST_F(MeasureDrawTest, ReachesAndTheFirstMeasureOfASystem) {
     }
     // The right barline keeps its reach in the first measure too.
     DrawBarlines(m1, 4, 0, 0, 2);
-    EXPECT_EQ(Part(1), (Calls{"SetPenSize(4,1)", "DrawLine(4000,400,4000,800)", "SetPenSize(1,1)"}));
+    EXPECT_EQ(Part(1),
+              (CallsInMeasureDrawTest{"SetPenSize(4,1)", "DrawLine(4000,400,4000,800)", "SetPenSize(1,1)"}));
 }
 
 TEST_F(MeasureDrawTest, DrawingBracketsEachPartWithTheSystemShift) {
     gMeasureDrawing.numberingMode = 5;
     DrawBarlines(m1, 4, 4);
-    EXPECT_EQ(port.Log(),
-              (Calls{"SetOrigin(0,0)", "SetOrigin(1500,-1000)", "SetPenSize(1,1)", "SetOrigin(0,0)",
-                     "SetOrigin(1500,-1000)", "SetPenSize(1,1)", "SetOrigin(0,0)", "SetOrigin(1500,-1000)",
-                     "SetFont(\"Courier New\")", "SetTextSize(189)", "SetTextStyle(0)",
-                     "DrawString(\"0\",1995,-300)", "SetOrigin(0,0)"}));
+    EXPECT_EQ(port.Log(), (CallsInMeasureDrawTest{
+                              "SetOrigin(0,0)", "SetOrigin(1500,-1000)", "SetPenSize(1,1)", "SetOrigin(0,0)",
+                              "SetOrigin(1500,-1000)", "SetPenSize(1,1)", "SetOrigin(0,0)",
+                              "SetOrigin(1500,-1000)", "SetFont(\"Courier New\")", "SetTextSize(189)",
+                              "SetTextStyle(0)", "DrawString(\"0\",1995,-300)", "SetOrigin(0,0)"}));
     // The double-barline gap is the program-wide spacing, whatever was applied.
     EXPECT_EQ(gMeasureDrawing.doubleBarlineGap, 30);
 }
@@ -194,7 +195,7 @@ TEST_F(MeasureDrawTest, NumberFramesAndAlignment) {
     m1->SetNumber(12);
     const struct {
         uint8_t frame, alignment;
-        Calls tail;
+        CallsInMeasureDrawTest tail;
     } cases[] = {
         {1, 1, {"DrawString(\"12\",2030,-300)"}},
         {1, 0, {"DrawString(\"12\",2040,-300)"}},
@@ -206,8 +207,9 @@ TEST_F(MeasureDrawTest, NumberFramesAndAlignment) {
         s.frame = c.frame;
         s.alignment = c.alignment;
         DrawBarlines(m1, 4, 4);
-        Calls number = Part(2);
-        EXPECT_EQ(Calls(number.begin() + 3, number.end()), c.tail) << int(c.frame) << int(c.alignment);
+        CallsInMeasureDrawTest number = Part(2);
+        EXPECT_EQ(CallsInMeasureDrawTest(number.begin() + 3, number.end()), c.tail)
+            << int(c.frame) << int(c.alignment);
     }
     s.frame = 4;
     EXPECT_DEATH(m1->Draw(&port, page, false), AssertionText("0", "Measure", 326));
@@ -239,8 +241,8 @@ TEST_F(MeasureDrawTest, TheAppliedMeasurePreferencesDriveTheDrawing) {
     preferences->Apply();
     DrawBarlines(m1, 3, 1);
     // The double barline takes the program-wide spacing (30), not the record's 77.
-    EXPECT_EQ(Part(0), (Calls{"SetPenSize(3,1)", "DrawLine(2000,0,2000,1200)", "DrawLine(2033,0,2033,1200)",
-                              "SetPenSize(1,1)"}));
+    EXPECT_EQ(Part(0), (CallsInMeasureDrawTest{"SetPenSize(3,1)", "DrawLine(2000,0,2000,1200)",
+                                               "DrawLine(2033,0,2033,1200)", "SetPenSize(1,1)"}));
     EXPECT_EQ(Part(1)[0], "SetPenSize(20,1)");
     EXPECT_EQ(Part(1)[5], "SetTextSize(100)");
     EXPECT_EQ(Part(2).back(), "FrameRect(1990,-265,2010,-245,0)");
@@ -251,8 +253,10 @@ TEST_F(MeasureDrawTest, AOneLineStaffGetsTwoLineSpacesAboveAndBelow) {
     SystemStaffRel::Unlink(staves[1]);
     AddStaff(0, 1);
     DrawBarlines(m2, 0, 0, 1, 0);
-    EXPECT_EQ(Part(0), (Calls{"SetPenSize(4,1)", "DrawLine(4000,-200,4000,200)", "SetPenSize(1,1)"}));
-    EXPECT_EQ(Part(1), (Calls{"SetPenSize(4,1)", "DrawLine(6000,-200,6000,200)", "SetPenSize(1,1)"}));
+    EXPECT_EQ(Part(0),
+              (CallsInMeasureDrawTest{"SetPenSize(4,1)", "DrawLine(4000,-200,4000,200)", "SetPenSize(1,1)"}));
+    EXPECT_EQ(Part(1),
+              (CallsInMeasureDrawTest{"SetPenSize(4,1)", "DrawLine(6000,-200,6000,200)", "SetPenSize(1,1)"}));
 }
 
 TEST_F(MeasureDrawTest, UnorderedStavesOrAnUnknownKindStop) {
@@ -271,7 +275,7 @@ TEST_F(MeasureDrawTest, AMultiMeasureRestDrawsAsAMeasure) {
     m2->SetRightBarline(1);
     port.Clear();
     m2->Draw(&port, page, false);
-    const Calls measureCalls = port.Log();
+    const CallsInMeasureDrawTest measureCalls = port.Log();
     auto* rest = new MultiMeasure(m2, 4);
     SystemMeasureRel::InsertAfter(system, rest, m2);
     for (int i = 0; i < 2; ++i)

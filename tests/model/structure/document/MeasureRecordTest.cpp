@@ -20,7 +20,7 @@ namespace {
 
 class MeasureRecordTest : public MeasureWorld {};
 
-std::vector<uint8_t> Bytes(const void* object, int from, int to) {
+std::vector<uint8_t> BytesInMeasureRecordTest(const void* object, int from, int to) {
     auto* bytes = static_cast<const uint8_t*>(object);
     return std::vector<uint8_t>(bytes + from, bytes + to);
 }
@@ -86,7 +86,7 @@ TEST_F(MeasureRecordTest, ANewMeasureAndItsMultiMeasureCopy) {
     EXPECT_EQ(measure->GetLeftBarline() + measure->GetRightBarline() + measure->GetLeftBarConnection() +
                   measure->GetRightBarConnection() + measure->GetNumber() + measure->GetMeterStyle(),
               0);
-    std::vector<uint8_t> rest = Bytes(measure, 4, 54);
+    std::vector<uint8_t> rest = BytesInMeasureRecordTest(measure, 4, 54);
     EXPECT_EQ(rest, std::vector<uint8_t>(50));
 
     measure->SetLeft(1200);
@@ -102,7 +102,7 @@ TEST_F(MeasureRecordTest, ANewMeasureAndItsMultiMeasureCopy) {
     measure->SetMeterStyle(2);
     EXPECT_EQ(measure->GetWidth(), 2200);
     auto* copy = new MultiMeasure(measure, 0);
-    EXPECT_EQ(Bytes(copy, 28, 60), Bytes(measure, 28, 60));
+    EXPECT_EQ(BytesInMeasureRecordTest(copy, 28, 60), BytesInMeasureRecordTest(measure, 28, 60));
     EXPECT_EQ(copy->GetMeasureCount(), 1);
     copy->SetMeasureCount(12);
     EXPECT_EQ(copy->GetMeasureCount(), 12);
@@ -115,9 +115,9 @@ TEST_F(MeasureRecordTest, SettersAreUndoneAndRedone) {
     MeasureStaff* cell = DocMeasureStaffRel::NewMeasureStaff(AddDocStaff(), measure, nullptr);
     SimpleStaff* staff = AddStaff(0);
     DocStaff* docStaff = AddDocStaff();
-    const std::vector<uint8_t> before = Bytes(measure, 28, 60);
-    const std::vector<uint8_t> restBefore = Bytes(rest, 60, 64);
-    const std::vector<uint8_t> docStaffBefore = Bytes(docStaff, 20, 314);
+    const std::vector<uint8_t> before = BytesInMeasureRecordTest(measure, 28, 60);
+    const std::vector<uint8_t> restBefore = BytesInMeasureRecordTest(rest, 60, 64);
+    const std::vector<uint8_t> docStaffBefore = BytesInMeasureRecordTest(docStaff, 20, 314);
     Step([&] {
         measure->SetLeft(10);
         measure->SetRight(20);
@@ -145,19 +145,19 @@ TEST_F(MeasureRecordTest, SettersAreUndoneAndRedone) {
         docStaff->SetInstrumentSet(3, 1);
         docStaff->SetTimbreName("Violon", 2);
     });
-    const std::vector<uint8_t> after = Bytes(measure, 28, 60);
-    const std::vector<uint8_t> docStaffAfter = Bytes(docStaff, 20, 314);
+    const std::vector<uint8_t> after = BytesInMeasureRecordTest(measure, 28, 60);
+    const std::vector<uint8_t> docStaffAfter = BytesInMeasureRecordTest(docStaff, 20, 314);
     EXPECT_NE(after, before);
     MemoryManager::Instance()->Undo();
-    EXPECT_EQ(Bytes(measure, 28, 60), before);
-    EXPECT_EQ(Bytes(rest, 60, 64), restBefore);
+    EXPECT_EQ(BytesInMeasureRecordTest(measure, 28, 60), before);
+    EXPECT_EQ(BytesInMeasureRecordTest(rest, 60, 64), restBefore);
     EXPECT_EQ(cell->GetStaff(), nullptr);
-    EXPECT_EQ(Bytes(docStaff, 20, 314), docStaffBefore);
+    EXPECT_EQ(BytesInMeasureRecordTest(docStaff, 20, 314), docStaffBefore);
     MemoryManager::Instance()->Redo();
-    EXPECT_EQ(Bytes(measure, 28, 60), after);
+    EXPECT_EQ(BytesInMeasureRecordTest(measure, 28, 60), after);
     EXPECT_EQ(rest->GetMeasureCount(), 9);
     EXPECT_EQ(cell->GetStaff(), staff);
-    EXPECT_EQ(Bytes(docStaff, 20, 314), docStaffAfter);
+    EXPECT_EQ(BytesInMeasureRecordTest(docStaff, 20, 314), docStaffAfter);
     EXPECT_STREQ(docStaff->GetTimbreName(2), "Violon");
 }
 
@@ -189,7 +189,7 @@ TEST_F(MeasureRecordTest, SaveAndReloadKeepRecordsLinksAndVirtualTables) {
             newRoot + (reinterpret_cast<char*>(object) - static_cast<char*>(root)));
     };
     Measure* loaded = moved(measure);
-    EXPECT_EQ(Bytes(loaded, 28, 60), Bytes(measure, 28, 60));
+    EXPECT_EQ(BytesInMeasureRecordTest(loaded, 28, 60), BytesInMeasureRecordTest(measure, 28, 60));
     EXPECT_FALSE(static_cast<DrawPatch*>(loaded)->HitTest(nullptr, nullptr, 0, 0));
     EXPECT_TRUE(loaded->IsLoadable());
 
@@ -248,9 +248,9 @@ TEST_F(MeasureRecordTest, TheLoadCheckWalksEveryDocumentStaffAndMeasure) {
         {"rest unit", [](DocStaff*, Measure*, MultiMeasure* r) { r->_beatUnit = 0; }},
     };
     for (const auto& c : cases) {
-        const std::vector<uint8_t> staffBytes = Bytes(docStaff, 0, 314);
-        const std::vector<uint8_t> measureBytes = Bytes(measure, 0, 60);
-        const std::vector<uint8_t> restBytes = Bytes(rest, 0, 64);
+        const std::vector<uint8_t> staffBytes = BytesInMeasureRecordTest(docStaff, 0, 314);
+        const std::vector<uint8_t> measureBytes = BytesInMeasureRecordTest(measure, 0, 60);
+        const std::vector<uint8_t> restBytes = BytesInMeasureRecordTest(rest, 0, 64);
         c.damage(docStaff, measure, rest);
         EXPECT_FALSE(ScoreStructureLoadable(doc)) << c.name;
         std::memcpy(docStaff, staffBytes.data(), 314);

@@ -204,7 +204,7 @@ struct TupletMarks {
     void Insert(MarkIrreg* child) { EXPECT_TRUE(Rel::InsertOrdered(parent, child)); }
 };
 
-struct MeasureSymbols {
+struct MeasureSymbolsInOrderedInsertionTest {
     using Rel = MeasureMeasureSymbolRel;
     Measure* parent = New<Measure>();
     MeasureSymbol* Child(int32_t key) {
@@ -229,7 +229,7 @@ struct StaffSymbols {
     void Insert(StaffMeasureSymbol* child) { Rel::InsertOrdered(parent, child); }
 };
 
-struct VoiceSymbols {
+struct VoiceSymbolsInOrderedInsertionTest {
     using Rel = VoiceVoiceSymbolRel;
     Structure score;
     Voice* parent = score.voice;
@@ -247,8 +247,8 @@ struct VoiceSymbols {
 };
 
 template <class Adapter> class KeyOrderTest : public OrderedInsertionWorld {};
-using Adapters =
-    ::testing::Types<BeamByX, BeamByPosition, TupletMarks, MeasureSymbols, StaffSymbols, VoiceSymbols>;
+using Adapters = ::testing::Types<BeamByX, BeamByPosition, TupletMarks, MeasureSymbolsInOrderedInsertionTest,
+                                  StaffSymbols, VoiceSymbolsInOrderedInsertionTest>;
 TYPED_TEST_SUITE(KeyOrderTest, Adapters);
 
 struct KeyCase {
@@ -284,7 +284,7 @@ TYPED_TEST(KeyOrderTest, ANewChildGoesBeforeTheFirstGreaterKeyAndAfterEqualOnes)
 using VoiceReorderTest = OrderedInsertionWorld;
 
 TEST_F(VoiceReorderTest, ReorderNeverMovesASymbolTowardsTheEndAndLeavesAPlacedOneWhereItIs) {
-    VoiceSymbols voice;
+    VoiceSymbolsInOrderedInsertionTest voice;
     VoiceSymbol* a = voice.Child(10);
     VoiceSymbol* s = voice.Child(25);
     VoiceSymbol* b = voice.Child(20);
@@ -471,7 +471,7 @@ TEST_F(OrderedInsertionDeathTest, KeysAndThePortMustBeInstalledFirst) {
 }
 
 TEST_F(OrderedInsertionWorld, UndoTakesBackAnOrderedInsertAndAReorder) {
-    VoiceSymbols voice;
+    VoiceSymbolsInOrderedInsertionTest voice;
     VoiceSymbol* a = voice.Child(10);
     VoiceSymbol* b = voice.Child(20);
     voice.Insert(a);

@@ -6,7 +6,7 @@
 namespace itertest {
 namespace {
 
-using Path = std::vector<std::string>;
+using PathInCompositeIteratorTest = std::vector<std::string>;
 
 class CompositeIteratorTest : public IteratorWorld {
 protected:
@@ -34,7 +34,7 @@ TEST_F(CompositeIteratorTest, NestedWalksKeepEveryLevelInStep) {
     struct Case {
         std::vector<std::vector<int>> shape;
         const char* steps;
-        Path levels;
+        PathInCompositeIteratorTest levels;
     };
     const Case cases[] = {
         // p1: s1 (m1 m2), s2, s3 (m3); p2 without systems; p3: s4; p4: s5 (m4 m5 m6)
@@ -66,7 +66,7 @@ TEST_F(CompositeIteratorTest, StartAtContinuesAfterTheLeafAcrossMiddleElements) 
     struct Case {
         int page, system, measure;
         const char* steps;
-        Path levels;
+        PathInCompositeIteratorTest levels;
     };
     const Case cases[] = {
         {1, 1, 2, "nn", {"p1 s3 m3", "p3 s4 m4"}}, // from the last leaf of a middle element
@@ -88,14 +88,16 @@ TEST_F(CompositeIteratorTest, ConvertingWalkPassesOverMiddleElementsOfOtherKinds
     MeasStemIterator stemsOfMeasure;
     stemsOfMeasure.Start(crd);
     EXPECT_EQ(Walk(stemsOfMeasure, crd, "nnnn"),
-              (Path{"p1 s1 m1 c2 c2 t1", "p1 s1 m1 c2 c2 t2", "p1 s1 m1 c5 c5 t3", "p1 s1 m1 - - -"}));
+              (PathInCompositeIteratorTest{"p1 s1 m1 c2 c2 t1", "p1 s1 m1 c2 c2 t2", "p1 s1 m1 c5 c5 t3",
+                                           "p1 s1 m1 - - -"}));
     stemsOfMeasure.Start(crd);
     EXPECT_EQ(Walk(stemsOfMeasure, crd, "pppp"),
-              (Path{"p1 s1 m1 c5 c5 t3", "p1 s1 m1 c2 c2 t2", "p1 s1 m1 c2 c2 t1", "p1 s1 m1 - - -"}));
+              (PathInCompositeIteratorTest{"p1 s1 m1 c5 c5 t3", "p1 s1 m1 c2 c2 t2", "p1 s1 m1 c2 c2 t1",
+                                           "p1 s1 m1 - - -"}));
 
     StemCrd middle(doc, P(1), S(1), M(1), As<ChordSymbol>(symbols[1]), As<Stem>(stems[1]));
     stemsOfMeasure.StartAt(middle);
-    EXPECT_EQ(Walk(stemsOfMeasure, middle, "n"), (Path{"p1 s1 m1 c5 c5 t3"}));
+    EXPECT_EQ(Walk(stemsOfMeasure, middle, "n"), (PathInCompositeIteratorTest{"p1 s1 m1 c5 c5 t3"}));
 }
 
 TEST_F(CompositeIteratorTest, CompositesNestOverConvertingWalks) {
@@ -104,9 +106,10 @@ TEST_F(CompositeIteratorTest, CompositesNestOverConvertingWalks) {
     SysStemIterator stemsOfSystem;
     stemsOfSystem.Start(crd);
     EXPECT_EQ(Walk(stemsOfSystem, crd, "nnnnn"),
-              (Path{"p1 s1 m1 c2 c2 t1", "p1 s1 m1 c2 c2 t2", "p1 s1 m1 c5 c5 t3", "p1 s1 m3 c7 c7 t4",
-                    "p1 s1 - - - -"}));
-    EXPECT_EQ(Walk(stemsOfSystem, crd, "pp"), (Path{"p1 s1 m3 c7 c7 t4", "p1 s1 m1 c5 c5 t3"}));
+              (PathInCompositeIteratorTest{"p1 s1 m1 c2 c2 t1", "p1 s1 m1 c2 c2 t2", "p1 s1 m1 c5 c5 t3",
+                                           "p1 s1 m3 c7 c7 t4", "p1 s1 - - - -"}));
+    EXPECT_EQ(Walk(stemsOfSystem, crd, "pp"),
+              (PathInCompositeIteratorTest{"p1 s1 m3 c7 c7 t4", "p1 s1 m1 c5 c5 t3"}));
 }
 
 // A middle element left in the coordinate is not taken for the current one: the
@@ -124,7 +127,8 @@ TEST_F(CompositeIteratorTest, StartClearsAMiddleElementLeftInTheCoordinate) {
         crd.SetChordSymbol(leftOver);
         stemsOfMeasure.Start(crd);
         EXPECT_EQ(Levels(crd), "p1 s1 m1 - - -");
-        EXPECT_EQ(Walk(stemsOfMeasure, crd, "nn"), (Path{"p1 s1 m1 c2 c2 t1", "p1 s1 m1 c2 c2 t2"}));
+        EXPECT_EQ(Walk(stemsOfMeasure, crd, "nn"),
+                  (PathInCompositeIteratorTest{"p1 s1 m1 c2 c2 t1", "p1 s1 m1 c2 c2 t2"}));
     }
 }
 
@@ -139,7 +143,7 @@ TEST_F(CompositeIteratorTest, ConstructedOnACoordinateWalksAtOnce) {
     BuildSymbols();
     StemCrd crd(doc, P(1), S(1), M(3), nullptr, nullptr);
     StemsOfMeasure stems(crd);
-    EXPECT_EQ(Walk(stems, crd, "nn"), (Path{"p1 s1 m3 c7 c7 t4", "p1 s1 m3 - - -"}));
+    EXPECT_EQ(Walk(stems, crd, "nn"), (PathInCompositeIteratorTest{"p1 s1 m3 c7 c7 t4", "p1 s1 m3 - - -"}));
 }
 
 TEST_F(CompositeIteratorTest, StepBeforeStartStops) {
@@ -157,18 +161,19 @@ TEST_F(CompositeIteratorTest, StepBeforeStartStops) {
         AssertionText("_crd", "Iterator", 69));
 }
 
-struct Shape {
-    virtual ~Shape() = default;
+struct ShapeInCompositeIteratorTest {
+    virtual ~ShapeInCompositeIteratorTest() = default;
 };
-struct Circle : Shape {};
+struct Circle : ShapeInCompositeIteratorTest {};
 
 TEST(KindConversionTest, TestsTheKindAtRunTime) {
     Circle circle;
-    Shape shape;
-    EXPECT_EQ((KindConversion<Shape, Circle>::As(&circle)), &circle);
-    EXPECT_EQ((KindConversion<Shape, Circle>::As(&shape)), nullptr);
-    EXPECT_EQ((KindConversion<Shape, Circle>::As(nullptr)), nullptr);
-    EXPECT_EQ((KindConversion<Shape, Shape>::As(&shape)), &shape);
+    ShapeInCompositeIteratorTest shape;
+    EXPECT_EQ((KindConversion<ShapeInCompositeIteratorTest, Circle>::As(&circle)), &circle);
+    EXPECT_EQ((KindConversion<ShapeInCompositeIteratorTest, Circle>::As(&shape)), nullptr);
+    EXPECT_EQ((KindConversion<ShapeInCompositeIteratorTest, Circle>::As(nullptr)), nullptr);
+    EXPECT_EQ((KindConversion<ShapeInCompositeIteratorTest, ShapeInCompositeIteratorTest>::As(&shape)),
+              &shape);
 }
 
 } // namespace

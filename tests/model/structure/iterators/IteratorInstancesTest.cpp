@@ -12,7 +12,7 @@
 
 namespace {
 
-using Path = std::vector<std::string>;
+using PathInIteratorInstancesTest = std::vector<std::string>;
 
 class IteratorInstancesTest : public ScoreWorld {
 protected:
@@ -68,12 +68,12 @@ protected:
         return Yield(iterator, steps);
     }
     // A composite walk: the levels of the coordinate after each step.
-    template <class It, class Crd> Path Walked(Crd crd, const std::string& steps) {
+    template <class It, class Crd> PathInIteratorInstancesTest Walked(Crd crd, const std::string& steps) {
         It iterator;
         iterator.Start(crd);
         return Walk(iterator, crd, steps);
     }
-    template <class It, class Crd> Path WalkedFrom(Crd crd, const std::string& steps) {
+    template <class It, class Crd> PathInIteratorInstancesTest WalkedFrom(Crd crd, const std::string& steps) {
         It iterator;
         iterator.StartAt(crd);
         return Walk(iterator, crd, steps);
@@ -156,7 +156,7 @@ TEST_F(IteratorInstancesTest, SimpleIteratorsYieldTheChildrenOfTheirRelation) {
 TEST_F(IteratorInstancesTest, CompositeIteratorsKeepEveryLevelOfTheCoordinateInStep) {
     const struct {
         const char* name;
-        Path walk, expected;
+        PathInIteratorInstancesTest walk, expected;
     } cases[] = {
         // s2 has no measures, m2 no measure symbols, ms3 and ms5 no voices, v2 only a rest
         {"DocumentSystemIterator",
@@ -268,14 +268,15 @@ TEST_F(IteratorInstancesTest, MeasureChordIteratorWalksTheChordsOfTheMeasureThro
     MeasureChordIterator chords;
     chords.Start(crd);
     EXPECT_EQ(Walk(chords, crd, "nnnn"),
-              (Path{"p1 s1 m1 c1 c1 k1 k1", "p1 s1 m1 c1 c1 k3 k3", "p1 s1 m1 c2 c2 k2 k2", "p1 s1 m1"}));
+              (PathInIteratorInstancesTest{"p1 s1 m1 c1 c1 k1 k1", "p1 s1 m1 c1 c1 k3 k3",
+                                           "p1 s1 m1 c2 c2 k2 k2", "p1 s1 m1"}));
 }
 
 TEST_F(IteratorInstancesTest, MeasureStemIteratorFromAStemCoordinateStepsAtOnce) {
     StemCrd crd(doc, P("p1"), S("s1"), M("m1"), nullptr, nullptr);
     MeasureStemIterator stems(crd);
-    EXPECT_EQ(Walk(stems, crd, "nnnn"),
-              (Path{"p1 s1 m1 c1 c1 t1", "p1 s1 m1 c1 c1 t2", "p1 s1 m1 c2 c2 t3", "p1 s1 m1"}));
+    EXPECT_EQ(Walk(stems, crd, "nnnn"), (PathInIteratorInstancesTest{"p1 s1 m1 c1 c1 t1", "p1 s1 m1 c1 c1 t2",
+                                                                     "p1 s1 m1 c2 c2 t3", "p1 s1 m1"}));
 }
 
 TEST_F(IteratorInstancesTest, MeasureStemIteratorFromACoordinateWithAChordSymbolOrAStemFails) {

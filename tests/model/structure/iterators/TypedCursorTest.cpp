@@ -64,13 +64,13 @@ protected:
     std::vector<Child*> children;
 };
 
-using Relations = ::testing::Types<PageSystems, SystemMeasures, MeasureSymbolRing>;
-TYPED_TEST_SUITE(TypedCursorTest, Relations);
+using RelationsInTypedCursorTest = ::testing::Types<PageSystems, SystemMeasures, MeasureSymbolRing>;
+TYPED_TEST_SUITE(TypedCursorTest, RelationsInTypedCursorTest);
 
 // The cursors that can be placed on a child.
 template <class R> struct PlaceableCursorRelation : std::bool_constant<PlaceableRelation<R>> {};
 template <class R> class PlacedTypedCursorTest : public TypedCursorTest<R> {};
-using PlaceableRelations = KeptTypes<PlaceableCursorRelation, Relations>;
+using PlaceableRelations = KeptTypes<PlaceableCursorRelation, RelationsInTypedCursorTest>;
 TYPED_TEST_SUITE(PlacedTypedCursorTest, PlaceableRelations);
 
 TYPED_TEST(TypedCursorTest, WalksStopAtTheEndsAndTurnNextToThem) {
@@ -169,7 +169,7 @@ TYPED_TEST(PlacedTypedCursorTest, RangeWalkContinuesFromAPlacedCursor) {
 
 // The checks are the container's: a walk needs a parent, placing needs a linked child.
 template <class R> class TypedCursorDeathTest : public TypedCursorTest<R> {};
-TYPED_TEST_SUITE(TypedCursorDeathTest, Relations);
+TYPED_TEST_SUITE(TypedCursorDeathTest, RelationsInTypedCursorTest);
 
 TYPED_TEST(TypedCursorDeathTest, NullParentAndUnlinkedChildStop) {
     const std::string parentText =

@@ -44,19 +44,20 @@
 namespace {
 
 // A stored field after the base: offset, width in bytes, new-document value.
-struct Field {
+struct FieldInPreferenceKindsTest {
     int offset;
     int width;
     int32_t value;
 };
-using Fields = std::vector<Field>;
-Fields operator+(Fields a, const Fields& b) {
+using FieldsInPreferenceKindsTest = std::vector<FieldInPreferenceKindsTest>;
+FieldsInPreferenceKindsTest operator+(FieldsInPreferenceKindsTest a, const FieldsInPreferenceKindsTest& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 // `count` fields of one width from `offset` on, with these values (one value: all alike).
-Fields Run(int offset, int count, int width, std::vector<int32_t> values) {
-    Fields fields;
+FieldsInPreferenceKindsTest RunInPreferenceKindsTest(int offset, int count, int width,
+                                                     std::vector<int32_t> values) {
+    FieldsInPreferenceKindsTest fields;
     for (int i = 0; i < count; ++i)
         fields.push_back({offset + i * width, width, values.size() == 1 ? values[0] : values[i]});
     return fields;
@@ -69,20 +70,20 @@ struct FontField {
 };
 
 // A kind as it is linked into a new document, in link order.
-struct Kind {
+struct KindInPreferenceKindsTest {
     const char* name;
     int size;
     std::vector<FontField> fonts;
     std::vector<int> texts; // owned Stringa objects holding " "
-    Fields fields;
+    FieldsInPreferenceKindsTest fields;
 };
 
 const char* const kCourier = "Courier New";
 const char* const kMusic = "Brunatelo";
 const char* const kTimes = "Times New Roman";
 
-const std::vector<Kind>& NewDocumentKinds() {
-    static const std::vector<Kind> kinds = {
+const std::vector<KindInPreferenceKindsTest>& NewDocumentKinds() {
+    static const std::vector<KindInPreferenceKindsTest> kinds = {
         {"MeasurePreferences",
          64,
          {{24, kCourier, 189}},
@@ -119,17 +120,23 @@ const std::vector<Kind>& NewDocumentKinds() {
          70,
          {{24, kCourier, 189}},
          {},
-         Run(28, 9, 4, {16791, 11865, 50, 200, 0, 50, 100, 100, 100}) +
-             Fields{{64, 2, 1}, {66, 2, 1}, {68, 1, 0}}},
+         RunInPreferenceKindsTest(28, 9, 4, {16791, 11865, 50, 200, 0, 50, 100, 100, 100}) +
+             FieldsInPreferenceKindsTest{{64, 2, 1}, {66, 2, 1}, {68, 1, 0}}},
         {"NotePref",
          94,
          {{24, kMusic, 189}},
          {},
-         Run(28, 4, 2, {1, 64, 10, 127}) + Fields{{36, 1, 1}} +
-             Run(38, 11, 2, {2, 5, 8, 10, 13, 16, 1, 4, 8, 9, 12}) + Fields{{60, 4, 5}} +
-             Run(64, 3, 1, {1, 0, 101}) + Run(68, 5, 4, {100, 300, 110, 100, 100}) + Fields{{88, 2, 1}} +
-             Run(90, 3, 1, {1, 0, 0})},
-        {"VoicePref", 48, {}, {}, Fields{{24, 1, 1}} + Run(26, 3, 2, {1}) + Run(32, 16, 1, {1})},
+         RunInPreferenceKindsTest(28, 4, 2, {1, 64, 10, 127}) + FieldsInPreferenceKindsTest{{36, 1, 1}} +
+             RunInPreferenceKindsTest(38, 11, 2, {2, 5, 8, 10, 13, 16, 1, 4, 8, 9, 12}) +
+             FieldsInPreferenceKindsTest{{60, 4, 5}} + RunInPreferenceKindsTest(64, 3, 1, {1, 0, 101}) +
+             RunInPreferenceKindsTest(68, 5, 4, {100, 300, 110, 100, 100}) +
+             FieldsInPreferenceKindsTest{{88, 2, 1}} + RunInPreferenceKindsTest(90, 3, 1, {1, 0, 0})},
+        {"VoicePref",
+         48,
+         {},
+         {},
+         FieldsInPreferenceKindsTest{{24, 1, 1}} + RunInPreferenceKindsTest(26, 3, 2, {1}) +
+             RunInPreferenceKindsTest(32, 16, 1, {1})},
         {"TimeMeasurePref",
          72,
          {{24, kMusic, 189}, {28, kMusic, 294}, {32, kTimes, 189}},
@@ -147,27 +154,43 @@ const std::vector<Kind>& NewDocumentKinds() {
           {60, 4, 1},
           {64, 4, 0},
           {68, 4, 0}}},
-        {"StangPref", 36, {}, {}, Run(24, 3, 4, {50, 42, 300})},
-        {"TiePref", 36, {}, {}, Run(24, 3, 4, {750, 0, 750})},
+        {"StangPref", 36, {}, {}, RunInPreferenceKindsTest(24, 3, 4, {50, 42, 300})},
+        {"TiePref", 36, {}, {}, RunInPreferenceKindsTest(24, 3, 4, {750, 0, 750})},
         {"GracePref",
          44,
          {},
          {},
-         Run(24, 4, 2, {20, 10, 3, 22}) + Run(32, 2, 4, {80, 50}) + Run(40, 2, 2, {19, 17})},
+         RunInPreferenceKindsTest(24, 4, 2, {20, 10, 3, 22}) + RunInPreferenceKindsTest(32, 2, 4, {80, 50}) +
+             RunInPreferenceKindsTest(40, 2, 2, {19, 17})},
         {"AuxNotePref",
          88,
          {},
          {},
-         Run(24, 2, 2, {1, 0}) + Run(28, 2, 4, {1, 1}) + Run(36, 4, 2, {11, 115, 1, 0}) +
-             Run(44, 2, 4, {1, 1}) + Run(52, 2, 2, {15, 17}) + Fields{{56, 4, 0}} + Run(60, 2, 2, {1, 1}) +
-             Run(64, 12, 2, {10, 20, 30, 45, 55, 127, 70, 85, 95, 110, 127, 105})},
-        {"PowerEditPref", 38, {}, {}, Run(24, 9, 1, {1}) + Fields{{34, 4, 1}}},
+         RunInPreferenceKindsTest(24, 2, 2, {1, 0}) + RunInPreferenceKindsTest(28, 2, 4, {1, 1}) +
+             RunInPreferenceKindsTest(36, 4, 2, {11, 115, 1, 0}) +
+             RunInPreferenceKindsTest(44, 2, 4, {1, 1}) + RunInPreferenceKindsTest(52, 2, 2, {15, 17}) +
+             FieldsInPreferenceKindsTest{{56, 4, 0}} + RunInPreferenceKindsTest(60, 2, 2, {1, 1}) +
+             RunInPreferenceKindsTest(64, 12, 2, {10, 20, 30, 45, 55, 127, 70, 85, 95, 110, 127, 105})},
+        {"PowerEditPref",
+         38,
+         {},
+         {},
+         RunInPreferenceKindsTest(24, 9, 1, {1}) + FieldsInPreferenceKindsTest{{34, 4, 1}}},
         {"TextPref", 34, {{24, kTimes, 189}}, {28}, {{32, 2, 17}}},
         {"LirichePref", 32, {{24, kTimes, 189}}, {28}, {}},
-        {"ToolbarPref", 40, {}, {}, Run(24, 8, 2, {6002, 6003, 6004, 7024, 8001, 8002, 8004, 9007})},
-        {"ExtractionPref", 36, {}, {}, Run(24, 10, 1, {1}) + Fields{{34, 1, 1}}},
-        {"PalettePref", 64, {}, {}, Run(24, 20, 2, {287, 48, 238, 48,  140, 48, 532, 48, 189, 48,
-                                                    336, 48, 300, 330, 385, 48, 434, 48, 483, 48})},
+        {"ToolbarPref",
+         40,
+         {},
+         {},
+         RunInPreferenceKindsTest(24, 8, 2, {6002, 6003, 6004, 7024, 8001, 8002, 8004, 9007})},
+        {"ExtractionPref",
+         36,
+         {},
+         {},
+         RunInPreferenceKindsTest(24, 10, 1, {1}) + FieldsInPreferenceKindsTest{{34, 1, 1}}},
+        {"PalettePref", 64, {}, {}, RunInPreferenceKindsTest(24, 20, 2, {287, 48,  238, 48,  140, 48,  532,
+                                                                         48,  189, 48,  336, 48,  300, 330,
+                                                                         385, 48,  434, 48,  483, 48})},
         {"StaffPref", 28, {}, {}, {{24, 2, 0}, {26, 2, 0}}},
     };
     return kinds;
@@ -190,10 +213,10 @@ int64_t Word(const void* pointer) {
     return static_cast<int64_t>(reinterpret_cast<intptr_t>(pointer));
 }
 
-template <class T> std::string Text(T value) {
+template <class T> std::string TextInPreferenceKindsTest(T value) {
     return std::to_string(value);
 }
-std::string Text(std::string_view text) {
+std::string TextInPreferenceKindsTest(std::string_view text) {
     return std::string(text);
 }
 
@@ -216,10 +239,10 @@ protected:
 
 TEST_F(PreferenceKindsTest, ANewDocumentsRecordsLieInLinkOrderByteForByte) {
     std::vector<ClassPreferences*> records = ChildrenOf<DocumentPreferencesRel>(doc);
-    const std::vector<Kind>& kinds = NewDocumentKinds();
+    const std::vector<KindInPreferenceKindsTest>& kinds = NewDocumentKinds();
     ASSERT_EQ(records.size(), kinds.size());
     for (std::size_t k = 0; k < kinds.size(); ++k) {
-        const Kind& kind = kinds[k];
+        const KindInPreferenceKindsTest& kind = kinds[k];
         ClassPreferences* record = records[k];
         SCOPED_TRACE(kind.name);
         EXPECT_STREQ(record->GetClassName(), kind.name);
@@ -247,7 +270,7 @@ TEST_F(PreferenceKindsTest, ANewDocumentsRecordsLieInLinkOrderByteForByte) {
             registered.push_back(registration->PointerFields()->At(i));
         EXPECT_EQ(registered, pointers);
 
-        for (const Field& field : kind.fields) {
+        for (const FieldInPreferenceKindsTest& field : kind.fields) {
             EXPECT_EQ(ReadField(record, field.offset, field.width), field.value) << field.offset;
             std::fill_n(listed.begin() + field.offset, field.width, true);
         }
@@ -265,7 +288,7 @@ TEST_F(PreferenceKindsTest, EveryKindSwapsItsTwoAndFourByteFieldsAndNothingElse)
     std::vector<ClassPreferences*> records = ChildrenOf<DocumentPreferencesRel>(doc);
     ASSERT_EQ(records.size(), NewDocumentKinds().size());
     for (std::size_t k = 0; k < records.size(); ++k) {
-        const Kind& kind = NewDocumentKinds()[k];
+        const KindInPreferenceKindsTest& kind = NewDocumentKinds()[k];
         SCOPED_TRACE(kind.name);
         std::vector<uint8_t> expected(kind.size);
         for (int i = 0; i < kind.size; ++i)
@@ -275,7 +298,7 @@ TEST_F(PreferenceKindsTest, EveryKindSwapsItsTwoAndFourByteFieldsAndNothingElse)
             swaps.push_back(Word32(font.offset));
         for (int text : kind.texts)
             swaps.push_back(Word32(text));
-        for (const Field& field : kind.fields)
+        for (const FieldInPreferenceKindsTest& field : kind.fields)
             if (field.width > 1) swaps.push_back({static_cast<uint16_t>(field.offset), uint8_t(field.width)});
         for (const FieldSwap& swap : swaps)
             std::reverse(expected.begin() + swap.offset, expected.begin() + swap.offset + swap.width);
@@ -427,52 +450,52 @@ TEST_F(PreferenceKindsTest, SettersAreUndoneWithTheirStep) {
         std::string after;
     } cases[] = {
         {"velocity end", [&] { Get<NotePref>()->SetVelocityEnd(90); },
-         [&] { return Text(Get<NotePref>()->GetVelocityEnd()); }, "127", "90"},
+         [&] { return TextInPreferenceKindsTest(Get<NotePref>()->GetVelocityEnd()); }, "127", "90"},
         {"binary grouping", [&] { Get<NotePref>()->SetBinaryBeamGrouping(7); },
-         [&] { return Text(Get<NotePref>()->GetBinaryBeamGrouping()); }, "5", "7"},
+         [&] { return TextInPreferenceKindsTest(Get<NotePref>()->GetBinaryBeamGrouping()); }, "5", "7"},
         {"reserved 60", [&] { Get<NotePref>()->SetReserved60(-9); },
-         [&] { return Text(Get<NotePref>()->GetReserved60()); }, "5", "-9"},
+         [&] { return TextInPreferenceKindsTest(Get<NotePref>()->GetReserved60()); }, "5", "-9"},
         {"auto beam", [&] { Get<NotePref>()->SetAutoBeam(1); },
-         [&] { return Text(Get<NotePref>()->GetAutoBeam()); }, "0", "1"},
+         [&] { return TextInPreferenceKindsTest(Get<NotePref>()->GetAutoBeam()); }, "0", "1"},
         {"sf velocity", [&] { Get<AuxNotePref>()->SetVelocitySF(100); },
-         [&] { return Text(Get<AuxNotePref>()->GetVelocitySF()); }, "127", "100"},
+         [&] { return TextInPreferenceKindsTest(Get<AuxNotePref>()->GetVelocitySF()); }, "127", "100"},
         {"octaves", [&] { Get<AuxNotePref>()->SetTransposeOctaves(3); },
-         [&] { return Text(Get<AuxNotePref>()->GetTransposeOctaves()); }, "0", "3"},
+         [&] { return TextInPreferenceKindsTest(Get<AuxNotePref>()->GetTransposeOctaves()); }, "0", "3"},
         {"grace percent", [&] { Get<GracePref>()->SetGraceDurationPercent(25); },
-         [&] { return Text(Get<GracePref>()->GetGraceDurationPercent()); }, "80", "25"},
+         [&] { return TextInPreferenceKindsTest(Get<GracePref>()->GetGraceDurationPercent()); }, "80", "25"},
         {"ratio", [&] { Get<IrregPref>()->SetRatioNotes(5); },
-         [&] { return Text(Get<IrregPref>()->GetRatioNotes()); }, "3", "5"},
+         [&] { return TextInPreferenceKindsTest(Get<IrregPref>()->GetRatioNotes()); }, "3", "5"},
         {"curvature", [&] { Get<TiePref>()->SetCurvature(-1); },
-         [&] { return Text(Get<TiePref>()->GetCurvature()); }, "750", "-1"},
+         [&] { return TextInPreferenceKindsTest(Get<TiePref>()->GetCurvature()); }, "750", "-1"},
         {"beam spacing", [&] { Get<StangPref>()->SetBeamSpacing(1); },
-         [&] { return Text(Get<StangPref>()->GetBeamSpacing()); }, "42", "1"},
+         [&] { return TextInPreferenceKindsTest(Get<StangPref>()->GetBeamSpacing()); }, "42", "1"},
         {"stem flags", [&] { Get<VoicePref>()->SetStemFlags(down); },
-         [&] { return Text(Get<VoicePref>()->GetStemUp(3)); }, "1", "0"},
+         [&] { return TextInPreferenceKindsTest(Get<VoicePref>()->GetStemUp(3)); }, "1", "0"},
         {"tie flags", [&] { Get<VoicePref>()->SetTieFlags(down); },
-         [&] { return Text(Get<VoicePref>()->GetTieUp(8)); }, "1", "0"},
+         [&] { return TextInPreferenceKindsTest(Get<VoicePref>()->GetTieUp(8)); }, "1", "0"},
         {"voice", [&] { Get<VoicePref>()->SetVoiceSelection(3); },
-         [&] { return Text(Get<VoicePref>()->GetVoiceSelection()); }, "1", "3"},
+         [&] { return TextInPreferenceKindsTest(Get<VoicePref>()->GetVoiceSelection()); }, "1", "3"},
         {"metronome position",
          [&] {
              Get<TimeMeasurePref>()->SetMetronomePosition({-5, 6});
          },
          [&] {
              MetronomePosition p = Get<TimeMeasurePref>()->GetMetronomePosition();
-             return Text(p.distance) + "," + Text(p.horizontal);
+             return TextInPreferenceKindsTest(p.distance) + "," + TextInPreferenceKindsTest(p.horizontal);
          },
          "300,300", "-5,6"},
         {"time style", [&] { Get<TimeMeasurePref>()->SetStyle(9); },
-         [&] { return Text(Get<TimeMeasurePref>()->GetStyle()); }, "5", "9"},
+         [&] { return TextInPreferenceKindsTest(Get<TimeMeasurePref>()->GetStyle()); }, "5", "9"},
         {"text kind", [&] { Get<TextPref>()->SetTextKind(19); },
-         [&] { return Text(Get<TextPref>()->GetTextKind()); }, "17", "19"},
+         [&] { return TextInPreferenceKindsTest(Get<TextPref>()->GetTextKind()); }, "17", "19"},
         {"default text", [&] { Get<TextPref>()->SetDefaultText("Allegro"); },
-         [&] { return Text(Get<TextPref>()->GetDefaultText()); }, " ", "Allegro"},
+         [&] { return TextInPreferenceKindsTest(Get<TextPref>()->GetDefaultText()); }, " ", "Allegro"},
         {"lyrics", [&] { Get<LirichePref>()->SetText("la la"); },
-         [&] { return Text(Get<LirichePref>()->GetText()); }, " ", "la la"},
+         [&] { return TextInPreferenceKindsTest(Get<LirichePref>()->GetText()); }, " ", "la la"},
         {"same size", [&] { Get<StaffPref>()->SetSameSize(1); },
-         [&] { return Text(Get<StaffPref>()->GetSameSize()); }, "0", "1"},
+         [&] { return TextInPreferenceKindsTest(Get<StaffPref>()->GetSameSize()); }, "0", "1"},
         {"brace spacing", [&] { Get<ConnectionPref>()->SetBraceSpacing(77); },
-         [&] { return Text(Get<ConnectionPref>()->GetBraceSpacing()); }, "100", "77"},
+         [&] { return TextInPreferenceKindsTest(Get<ConnectionPref>()->GetBraceSpacing()); }, "100", "77"},
     };
     Manager().BeginEdit();
     for (const auto& c : cases)
@@ -659,7 +682,7 @@ std::vector<std::vector<uint8_t>> FieldImages(Document* document) {
     std::vector<std::vector<uint8_t>> images;
     std::vector<ClassPreferences*> records = ChildrenOf<DocumentPreferencesRel>(document);
     for (std::size_t k = 0; k < records.size() && k < NewDocumentKinds().size(); ++k) {
-        const Kind& kind = NewDocumentKinds()[k];
+        const KindInPreferenceKindsTest& kind = NewDocumentKinds()[k];
         auto* bytes = reinterpret_cast<const uint8_t*>(records[k]);
         std::vector<uint8_t> image(bytes + 24, bytes + kind.size);
         for (const FontField& font : kind.fonts)

@@ -31,7 +31,7 @@ const PointerFieldList kMeasurePointerList(kMeasurePointers, 6);
 TestCreator gMeasureCreator;
 ClassRegistration gMeasureRecord("TimeTestMeasure", &kMeasurePointerList, &gMeasureCreator, sizeof(Measure));
 
-enum class Kind { On, Off, Tempo };
+enum class KindInMeasureTimeElementRelTest { On, Off, Tempo };
 
 class MeasureTimeElementRelTest : public ScoreFixture {
 protected:
@@ -51,13 +51,13 @@ protected:
             return ::new (storage) M;
     }
 
-    TimeElement* Acquire(Kind kind, int16_t beat, int16_t clock) {
+    TimeElement* Acquire(KindInMeasureTimeElementRelTest kind, int16_t beat, int16_t clock) {
         switch (kind) {
-        case Kind::On:
+        case KindInMeasureTimeElementRelTest::On:
             return MeasureTimeElementRel::AcquireTimeOn(measure, beat, clock);
-        case Kind::Off:
+        case KindInMeasureTimeElementRelTest::Off:
             return MeasureTimeElementRel::AcquireTimeOff(measure, beat, clock);
-        case Kind::Tempo:
+        case KindInMeasureTimeElementRelTest::Tempo:
             return MeasureTimeElementRel::AcquireTempo(measure, beat, clock);
         }
         return nullptr;
@@ -81,7 +81,9 @@ protected:
 };
 
 TEST_F(MeasureTimeElementRelTest, AnElementIsSharedAndTheLastReleaseDeletesIt) {
-    for (Kind kind : {Kind::On, Kind::Off, Kind::Tempo}) {
+    for (KindInMeasureTimeElementRelTest kind :
+         {KindInMeasureTimeElementRelTest::On, KindInMeasureTimeElementRelTest::Off,
+          KindInMeasureTimeElementRelTest::Tempo}) {
         const uint32_t freeBytes = Pool().FreeBytes();
         TimeElement* first = Acquire(kind, 2, 0);
         TimeElement* second = Acquire(kind, 2, 0);
@@ -90,7 +92,9 @@ TEST_F(MeasureTimeElementRelTest, AnElementIsSharedAndTheLastReleaseDeletesIt) {
         EXPECT_EQ(MeasureTimeElementRel::Member::ObjectOf(measure->_timeElements.Last()), first);
         MeasureTimeElementRel::Release(measure, first);
         EXPECT_EQ(first->GetRefCount(), 1);
-        EXPECT_EQ(Elements(measure), kind == Kind::On ? "On2.0" : kind == Kind::Off ? "Off2.0" : "Tempo2.0");
+        EXPECT_EQ(Elements(measure), kind == KindInMeasureTimeElementRelTest::On    ? "On2.0"
+                                     : kind == KindInMeasureTimeElementRelTest::Off ? "Off2.0"
+                                                                                    : "Tempo2.0");
         MeasureTimeElementRel::Release(measure, first);
         EXPECT_EQ(Elements(measure), "");
         EXPECT_EQ(Pool().FreeBytes(), freeBytes);
@@ -114,7 +118,7 @@ TEST_F(MeasureTimeElementRelTest, EachKindIsFoundAtItsOwnMoment) {
 
 TEST_F(MeasureTimeElementRelTest, ElementsStandInTimeOrderWithTheTimeOffBeforeTheTimeOn) {
     struct Step {
-        Kind kind;
+        KindInMeasureTimeElementRelTest kind;
         int16_t beat;
         int16_t clock;
     };
@@ -122,22 +126,39 @@ TEST_F(MeasureTimeElementRelTest, ElementsStandInTimeOrderWithTheTimeOffBeforeTh
         std::vector<Step> acquires;
         const char* order;
     } cases[] = {
-        {{{Kind::On, 2, 0}, {Kind::Off, 2, 0}}, "Off2.0 On2.0"},
-        {{{Kind::Off, 2, 0}, {Kind::On, 2, 0}}, "Off2.0 On2.0"},
-        {{{Kind::On, 1, 0}, {Kind::On, 2, 0}, {Kind::Off, 2, 0}}, "On1.0 Off2.0 On2.0"},
-        {{{Kind::On, 1, 0}, {Kind::On, 2, 16000}, {Kind::On, 3, 0}, {Kind::Tempo, 2, 16000}},
+        {{{KindInMeasureTimeElementRelTest::On, 2, 0}, {KindInMeasureTimeElementRelTest::Off, 2, 0}},
+         "Off2.0 On2.0"},
+        {{{KindInMeasureTimeElementRelTest::Off, 2, 0}, {KindInMeasureTimeElementRelTest::On, 2, 0}},
+         "Off2.0 On2.0"},
+        {{{KindInMeasureTimeElementRelTest::On, 1, 0},
+          {KindInMeasureTimeElementRelTest::On, 2, 0},
+          {KindInMeasureTimeElementRelTest::Off, 2, 0}},
+         "On1.0 Off2.0 On2.0"},
+        {{{KindInMeasureTimeElementRelTest::On, 1, 0},
+          {KindInMeasureTimeElementRelTest::On, 2, 16000},
+          {KindInMeasureTimeElementRelTest::On, 3, 0},
+          {KindInMeasureTimeElementRelTest::Tempo, 2, 16000}},
          "On1.0 On2.16000 Tempo2.16000 On3.0"},
-        {{{Kind::On, 1, 0}, {Kind::On, 2, 16000}, {Kind::On, 3, 0}, {Kind::Off, 2, 0}},
+        {{{KindInMeasureTimeElementRelTest::On, 1, 0},
+          {KindInMeasureTimeElementRelTest::On, 2, 16000},
+          {KindInMeasureTimeElementRelTest::On, 3, 0},
+          {KindInMeasureTimeElementRelTest::Off, 2, 0}},
          "On1.0 Off2.0 On2.16000 On3.0"},
-        {{{Kind::Off, 2, 0}, {Kind::On, 2, 0}, {Kind::Tempo, 2, 0}}, "Off2.0 On2.0 Tempo2.0"},
-        {{{Kind::Tempo, 2, 0}, {Kind::On, 2, 0}, {Kind::Off, 2, 0}}, "Tempo2.0 Off2.0 On2.0"},
-        {{{Kind::On, 3, 0},
-          {Kind::Off, 1, 0},
-          {Kind::On, 2, 5},
-          {Kind::Tempo, 1, 31999},
-          {Kind::On, 2, 0},
-          {Kind::Off, 3, 0},
-          {Kind::On, 1, 0}},
+        {{{KindInMeasureTimeElementRelTest::Off, 2, 0},
+          {KindInMeasureTimeElementRelTest::On, 2, 0},
+          {KindInMeasureTimeElementRelTest::Tempo, 2, 0}},
+         "Off2.0 On2.0 Tempo2.0"},
+        {{{KindInMeasureTimeElementRelTest::Tempo, 2, 0},
+          {KindInMeasureTimeElementRelTest::On, 2, 0},
+          {KindInMeasureTimeElementRelTest::Off, 2, 0}},
+         "Tempo2.0 Off2.0 On2.0"},
+        {{{KindInMeasureTimeElementRelTest::On, 3, 0},
+          {KindInMeasureTimeElementRelTest::Off, 1, 0},
+          {KindInMeasureTimeElementRelTest::On, 2, 5},
+          {KindInMeasureTimeElementRelTest::Tempo, 1, 31999},
+          {KindInMeasureTimeElementRelTest::On, 2, 0},
+          {KindInMeasureTimeElementRelTest::Off, 3, 0},
+          {KindInMeasureTimeElementRelTest::On, 1, 0}},
          "Off1.0 On1.0 Tempo1.31999 On2.0 On2.5 Off3.0 On3.0"},
     };
     for (const Case& c : cases) {

@@ -56,7 +56,7 @@
 namespace {
 
 // One adapter per relation: the operations the relation offers, in one shape.
-template <class R, class P_, class C_> struct A {
+template <class R, class P_, class C_> struct AInRelationTableTest {
     using Rel = R;
     using P = P_;
     using C = C_;
@@ -89,54 +89,54 @@ template <class R, class P_, class C_> struct A {
     }
 
 // clang-format off
-struct DocumentPage : A<DocumentPageRel, Document, Page> { LINK(Link) INSERT(InsertAfter) UNLINK_BOTH PARENT(GetDocument) };
-struct DocumentFont : A<DocumentFontRel, Document, ZunaFont> { LINK(Link) NO_UNLINK NO_PARENT };
-struct DocumentPreferences : A<DocumentPreferencesRel, Document, ClassPreferences> { LINK(Link) NO_UNLINK NO_PARENT };
-struct DocumentDocStaff : A<DocumentDocStaffRel, Document, DocStaff> { LINK(Link) UNLINK_CHILD PARENT(GetDocument) };
-struct DocumentFontSymbol : A<DocumentFontSymbolRel, Document, FontSymbol> { LINK(Link) UNLINK_BOTH NO_PARENT };
-struct PageSystem : A<PageSystemRel, Page, System> { LINK(Link) UNLINK_BOTH PARENT(GetPage) };
-struct PagePageText : A<PagePageTextRel, Page, PageText> { LINK(Link) UNLINK_CHILD PARENT(GetPage) };
-struct SystemMeasure : A<SystemMeasureRel, System, Measure> { LINK(Link) INSERT(InsertAfter) UNLINK_CHILD PARENT(GetSystem) };
-struct SystemStaff : A<SystemStaffRel, System, MultiStaff> { LINK(Link) UNLINK_CHILD PARENT(GetSystem) };
-struct ConnSystem : A<ConnSystemRel, System, Connection> { LINK(Link) UNLINK_BOTH NO_PARENT };
-struct ConnConnStaff : A<ConnConnStaffRel, Connection, ConnStaff> { LINK(Link) UNLINK_BOTH NO_PARENT };
-struct StaffConnStaff : A<StaffConnStaffRel, Staff, ConnStaff> { LINK(Link) UNLINK_CHILD PARENT(GetStaff) };
-struct AllMultiStaff : A<AllMultiStaffRel, AllStaff, MultiStaff> { LINK(Link) UNLINK_CHILD PARENT(GetAllStaff) };
-struct StaffCustomStaffBot : A<StaffCustomStaffBotRel, StaffCustom, StaffBot> { LINK(Link) NO_UNLINK PARENT(GetStaffCustom) };
-struct AllStaffMarkText : A<AllStaffMarkTextRel, AllStaff, MarkText> { LINK(Link) UNLINK_CHILD PARENT(GetAllStaff) };
-struct DocStaffStaff : A<DocStaffStaffRel, DocStaff, Staff> { LINK(Link) UNLINK_BOTH PARENT(GetDocStaff) };
-struct MeasureMeasureStaff : A<MeasureMeasureStaffRel, Measure, MeasureStaff> { LINK(Link) UNLINK_BOTH PARENT(GetMeasure) };
-struct MeasureStaffVoice : A<MeasureStaffVoiceRel, MeasureStaff, Voice> { LINK(Link) UNLINK_BOTH PARENT(GetMeasureStaff) };
-struct MeasStaffSym : A<MeasureStaffMeasStaffSymRel, MeasureStaff, StaffMeasureSymbol> { LINK(Link) UNLINK_CHILD PARENT(GetMeasureStaff) };
-struct MeasureMeasureSymbol : A<MeasureMeasureSymbolRel, Measure, MeasureSymbol> { LINK(Link) INSERT(InsertAfter) UNLINK_CHILD PARENT(GetMeasure) };
-struct MeasureTimeElement : A<MeasureTimeElementRel, Measure, TimeElement> {
+struct DocumentPage : AInRelationTableTest<DocumentPageRel, Document, Page> { LINK(Link) INSERT(InsertAfter) UNLINK_BOTH PARENT(GetDocument) };
+struct DocumentFont : AInRelationTableTest<DocumentFontRel, Document, ZunaFont> { LINK(Link) NO_UNLINK NO_PARENT };
+struct DocumentPreferences : AInRelationTableTest<DocumentPreferencesRel, Document, ClassPreferences> { LINK(Link) NO_UNLINK NO_PARENT };
+struct DocumentDocStaff : AInRelationTableTest<DocumentDocStaffRel, Document, DocStaff> { LINK(Link) UNLINK_CHILD PARENT(GetDocument) };
+struct DocumentFontSymbol : AInRelationTableTest<DocumentFontSymbolRel, Document, FontSymbol> { LINK(Link) UNLINK_BOTH NO_PARENT };
+struct PageSystem : AInRelationTableTest<PageSystemRel, Page, System> { LINK(Link) UNLINK_BOTH PARENT(GetPage) };
+struct PagePageText : AInRelationTableTest<PagePageTextRel, Page, PageText> { LINK(Link) UNLINK_CHILD PARENT(GetPage) };
+struct SystemMeasure : AInRelationTableTest<SystemMeasureRel, System, Measure> { LINK(Link) INSERT(InsertAfter) UNLINK_CHILD PARENT(GetSystem) };
+struct SystemStaff : AInRelationTableTest<SystemStaffRel, System, MultiStaff> { LINK(Link) UNLINK_CHILD PARENT(GetSystem) };
+struct ConnSystem : AInRelationTableTest<ConnSystemRel, System, Connection> { LINK(Link) UNLINK_BOTH NO_PARENT };
+struct ConnConnStaff : AInRelationTableTest<ConnConnStaffRel, Connection, ConnStaff> { LINK(Link) UNLINK_BOTH NO_PARENT };
+struct StaffConnStaff : AInRelationTableTest<StaffConnStaffRel, Staff, ConnStaff> { LINK(Link) UNLINK_CHILD PARENT(GetStaff) };
+struct AllMultiStaff : AInRelationTableTest<AllMultiStaffRel, AllStaff, MultiStaff> { LINK(Link) UNLINK_CHILD PARENT(GetAllStaff) };
+struct StaffCustomStaffBot : AInRelationTableTest<StaffCustomStaffBotRel, StaffCustom, StaffBot> { LINK(Link) NO_UNLINK PARENT(GetStaffCustom) };
+struct AllStaffMarkText : AInRelationTableTest<AllStaffMarkTextRel, AllStaff, MarkText> { LINK(Link) UNLINK_CHILD PARENT(GetAllStaff) };
+struct DocStaffStaff : AInRelationTableTest<DocStaffStaffRel, DocStaff, Staff> { LINK(Link) UNLINK_BOTH PARENT(GetDocStaff) };
+struct MeasureMeasureStaff : AInRelationTableTest<MeasureMeasureStaffRel, Measure, MeasureStaff> { LINK(Link) UNLINK_BOTH PARENT(GetMeasure) };
+struct MeasureStaffVoice : AInRelationTableTest<MeasureStaffVoiceRel, MeasureStaff, Voice> { LINK(Link) UNLINK_BOTH PARENT(GetMeasureStaff) };
+struct MeasStaffSym : AInRelationTableTest<MeasureStaffMeasStaffSymRel, MeasureStaff, StaffMeasureSymbol> { LINK(Link) UNLINK_CHILD PARENT(GetMeasureStaff) };
+struct MeasureMeasureSymbol : AInRelationTableTest<MeasureMeasureSymbolRel, Measure, MeasureSymbol> { LINK(Link) INSERT(InsertAfter) UNLINK_CHILD PARENT(GetMeasure) };
+struct MeasureTimeElement : AInRelationTableTest<MeasureTimeElementRel, Measure, TimeElement> {
     // The time elements are linked by their ordered insertions, which come with the measure time.
     static void Link(P* p, C* c) { SingleAggregation<3>::AddLast(Rel::Owner::PartOf(p), Rel::Member::PartOf(c)); }
     UNLINK_BOTH NO_PARENT
 };
-struct MarkUpSoundEvent : A<MarkUpSoundEventRel, MarkUp, SoundEvent> { LINK(Link) UNLINK_BOTH PARENT(GetMarkUp) };
-struct GenericNoteSoundEvent : A<GenericNoteSoundEventRel, GenericNote, SoundEvent> { LINK(Link) UNLINK_BOTH PARENT(GetGenericNote) };
-struct VoiceVoiceSymbol : A<VoiceVoiceSymbolRel, Voice, VoiceSymbol> { LINK(Link) INSERT(LinkAfter) UNLINK_CHILD PARENT(par) };
-struct VoiceSymbolAttribute_ : A<VoiceSymbolAttributeRel, VoiceSymbol, VoiceSymbolAttribute> { LINK(Link) UNLINK_CHILD PARENT(GetVoiceSymbol) };
-struct ChordSymbolChord : A<ChordSymbolChordRel, ChordSymbol, Chords> { LINK(Append) UNLINK_CHILD PARENT(GetChordSymbol) };
-struct ChordSymbolStem : A<ChordSymbolStemRel, ChordSymbol, Stem> { LINK(Append) UNLINK_BOTH PARENT(GetChordSymbol) };
-struct ChordNote : A<ChordNoteRel, Chords, GenericNote> { LINK(Append) INSERT(InsertAfter) UNLINK_CHILD NO_PARENT };
-struct StemNote : A<StemNoteRel, Stem, GenericNote> { LINK(Append) INSERT(InsertAfter) UNLINK_CHILD PARENT(GetStem) };
-struct GenericNoteAttribute : A<GenericNoteAttributeRel, GenericNote, NoteAttribute> { LINK(Link) UNLINK_CHILD PARENT(GetGenericNote) };
-struct BeamSymbolAttribute_ : A<BeamSymbolAttributeRel, BeamSymbol, BeamSymbolAttribute> { LINK(Link) UNLINK_BOTH PARENT(GetBeamSymbol) };
-struct BeamBeamMarker : A<BeamBeamMarkerRel, Beam, BeamMarker> { LINK(Link) UNLINK_CHILD PARENT(GetBeam) };
-struct MarkIrregIrreg : A<MarkIrregIrregRel, Irregular, MarkIrreg> { LINK(Link) INSERT(InsertAfter) UNLINK_CHILD PARENT(GetIrregular) };
-struct TieValueMarkValue : A<TieValueMarkValueRel, TieValue, MarkValue> { LINK(Link) UNLINK_CHILD PARENT(GetTieValue) };
-struct SlurMarkSlur : A<SlurMarkSlurRel, Slur, MarkSlur> { LINK(Link) INSERT(InsertAfter) UNLINK_CHILD PARENT(GetSlur) };
-struct HairpinMarkHairpin : A<HairpinMarkHairpinRel, Hairpin, MarkHairpin> { LINK(Link) INSERT(InsertAfter) UNLINK_CHILD PARENT(GetHairpin) };
-struct OttavaMarkOttava : A<OttavaMarkOttavaRel, Ottava, MarkOttava> { LINK(Link) INSERT(InsertAfter) UNLINK_CHILD PARENT(GetOttava) };
-struct PedaleMarkPedale : A<PedaleMarkPedaleRel, Pedale, MarkPedale> { LINK(Link) INSERT(InsertAfter) UNLINK_CHILD PARENT(GetPedale) };
-struct TrilloMarkTrillo : A<TrilloMarkTrilloRel, Trillo, MarkTrillo> { LINK(Link) INSERT(InsertAfter) UNLINK_CHILD PARENT(GetTrillo) };
-struct EndingsMarkEndings : A<EndingsMarkEndingsRel, Endings, MarkEndings> { LINK(Link) UNLINK_CHILD PARENT(GetEndings) };
-struct MeasureStaffTextMarkText : A<MeasureStaffTextMarkTextRel, MeasureStaffText, MarkText> { LINK(Link) UNLINK_CHILD PARENT(GetMeasureStaffText) };
+struct MarkUpSoundEvent : AInRelationTableTest<MarkUpSoundEventRel, MarkUp, SoundEvent> { LINK(Link) UNLINK_BOTH PARENT(GetMarkUp) };
+struct GenericNoteSoundEvent : AInRelationTableTest<GenericNoteSoundEventRel, GenericNote, SoundEvent> { LINK(Link) UNLINK_BOTH PARENT(GetGenericNote) };
+struct VoiceVoiceSymbol : AInRelationTableTest<VoiceVoiceSymbolRel, Voice, VoiceSymbol> { LINK(Link) INSERT(LinkAfter) UNLINK_CHILD PARENT(par) };
+struct VoiceSymbolAttribute_ : AInRelationTableTest<VoiceSymbolAttributeRel, VoiceSymbol, VoiceSymbolAttribute> { LINK(Link) UNLINK_CHILD PARENT(GetVoiceSymbol) };
+struct ChordSymbolChord : AInRelationTableTest<ChordSymbolChordRel, ChordSymbol, Chords> { LINK(Append) UNLINK_CHILD PARENT(GetChordSymbol) };
+struct ChordSymbolStem : AInRelationTableTest<ChordSymbolStemRel, ChordSymbol, Stem> { LINK(Append) UNLINK_BOTH PARENT(GetChordSymbol) };
+struct ChordNote : AInRelationTableTest<ChordNoteRel, Chords, GenericNote> { LINK(Append) INSERT(InsertAfter) UNLINK_CHILD NO_PARENT };
+struct StemNote : AInRelationTableTest<StemNoteRel, Stem, GenericNote> { LINK(Append) INSERT(InsertAfter) UNLINK_CHILD PARENT(GetStem) };
+struct GenericNoteAttribute : AInRelationTableTest<GenericNoteAttributeRel, GenericNote, NoteAttribute> { LINK(Link) UNLINK_CHILD PARENT(GetGenericNote) };
+struct BeamSymbolAttribute_ : AInRelationTableTest<BeamSymbolAttributeRel, BeamSymbol, BeamSymbolAttribute> { LINK(Link) UNLINK_BOTH PARENT(GetBeamSymbol) };
+struct BeamBeamMarker : AInRelationTableTest<BeamBeamMarkerRel, Beam, BeamMarker> { LINK(Link) UNLINK_CHILD PARENT(GetBeam) };
+struct MarkIrregIrreg : AInRelationTableTest<MarkIrregIrregRel, Irregular, MarkIrreg> { LINK(Link) INSERT(InsertAfter) UNLINK_CHILD PARENT(GetIrregular) };
+struct TieValueMarkValue : AInRelationTableTest<TieValueMarkValueRel, TieValue, MarkValue> { LINK(Link) UNLINK_CHILD PARENT(GetTieValue) };
+struct SlurMarkSlur : AInRelationTableTest<SlurMarkSlurRel, Slur, MarkSlur> { LINK(Link) INSERT(InsertAfter) UNLINK_CHILD PARENT(GetSlur) };
+struct HairpinMarkHairpin : AInRelationTableTest<HairpinMarkHairpinRel, Hairpin, MarkHairpin> { LINK(Link) INSERT(InsertAfter) UNLINK_CHILD PARENT(GetHairpin) };
+struct OttavaMarkOttava : AInRelationTableTest<OttavaMarkOttavaRel, Ottava, MarkOttava> { LINK(Link) INSERT(InsertAfter) UNLINK_CHILD PARENT(GetOttava) };
+struct PedaleMarkPedale : AInRelationTableTest<PedaleMarkPedaleRel, Pedale, MarkPedale> { LINK(Link) INSERT(InsertAfter) UNLINK_CHILD PARENT(GetPedale) };
+struct TrilloMarkTrillo : AInRelationTableTest<TrilloMarkTrilloRel, Trillo, MarkTrillo> { LINK(Link) INSERT(InsertAfter) UNLINK_CHILD PARENT(GetTrillo) };
+struct EndingsMarkEndings : AInRelationTableTest<EndingsMarkEndingsRel, Endings, MarkEndings> { LINK(Link) UNLINK_CHILD PARENT(GetEndings) };
+struct MeasureStaffTextMarkText : AInRelationTableTest<MeasureStaffTextMarkTextRel, MeasureStaffText, MarkText> { LINK(Link) UNLINK_CHILD PARENT(GetMeasureStaffText) };
 // clang-format on
 
-using Relations =
+using RelationsInRelationTableTest =
     ::testing::Types<DocumentPage, DocumentFont, DocumentPreferences, DocumentDocStaff, DocumentFontSymbol,
                      PageSystem, PagePageText, SystemMeasure, SystemStaff, ConnSystem, ConnConnStaff,
                      StaffConnStaff, AllMultiStaff, StaffCustomStaffBot, AllStaffMarkText, DocStaffStaff,
@@ -164,7 +164,7 @@ protected:
         for (C* child : children)
             K::Link(parent, child);
     }
-    // A child that has left the relation has no parent and can join another one.
+    // AInRelationTableTest child that has left the relation has no parent and can join another one.
     void ExpectFree(C* child) {
         if constexpr (K::kParent) {
             EXPECT_EQ(K::Parent(child), nullptr);
@@ -180,7 +180,7 @@ protected:
     P* parent = nullptr;
     C* abcde[5] = {};
 };
-TYPED_TEST_SUITE(RelationTableTest, Relations);
+TYPED_TEST_SUITE(RelationTableTest, RelationsInRelationTableTest);
 
 TYPED_TEST(RelationTableTest, LinkAppendsAndEveryChildKnowsItsParent) {
     using K = TypeParam;
