@@ -319,12 +319,15 @@ void CZunaWinView::OnMouseDown(QPoint point, Qt::MouseButton button, Qt::Keyboar
     gdi::Region client(ClientRect());
     GetSheet()->SetClip(client);
     if (GetCaret()) GetCaret()->MoveTo(GetPort(), WindowZuna::GetDocument(), GetPage(), x, y);
+    _pressing = true;
+    _releasedWhilePressing = false;
     if (ClickDispatcher* dispatcher = ClickDispatcher::Instance())
         dispatcher->DispatchPageClick(x, y, GetPort());
+    _pressing = false;
     // A quick click can be released while the press is still being handled
-    // (its release then finds no drag yet): the drag that the press started
-    // ends here, as the release would have ended it.
-    if (DragSession::IsActiveIn(this) && !GetPort()->StillDown()) DragSession::Release();
+    // (the handling lets input in; its release then finds no drag yet): the
+    // drag that the press started ends here, as the release would have ended it.
+    if (_releasedWhilePressing && DragSession::IsActiveIn(this)) DragSession::Release();
     // A click shows the caret at once where it was placed, over what the
     // click changed.
     if (GetCaret()) {
@@ -356,6 +359,7 @@ void CZunaWinView::OnMouseMove(QPoint point, Qt::MouseButtons buttons, Qt::Keybo
 }
 
 void CZunaWinView::OnMouseUp(QPoint point, Qt::MouseButton button, Qt::KeyboardModifiers) {
+    if (_pressing && button == Qt::LeftButton) _releasedWhilePressing = true;
     DragSession* drag = DragSession::Active();
     if (!drag || drag->GetWindow() != this || button != Qt::LeftButton) return;
     BorrowedDeviceContext borrowed(*this);

@@ -116,6 +116,9 @@ private:
     ViewDeviceWindow _deviceWindow;
     int _borrowed = 0;
     bool _firstPaint = true;
+    // A press being handled, and whether its release came in meanwhile.
+    bool _pressing = false;
+    bool _releasedWhilePressing = false;
     int16_t _voiceFilter = 0;
     // Score views alive: the last one to go disables the tool bar's controls.
     static int _views;
