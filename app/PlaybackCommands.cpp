@@ -12,6 +12,7 @@
 #include "app/TransportBar.h"
 #include "display/InsertionCaret.h"
 #include "display/WindowClosingHook.h"
+#include "midi/MixerLiveOutput.h"
 #include "midi/PlayCounter.h"
 #include "midi/PlayCursor.h"
 #include "midi/PlayPosition.h"
@@ -77,7 +78,8 @@ void PlaybackCommands::Register(CMainFrame& frame) {
 
 void PlaybackCommands::StopBeforeChange() {
     TaskPlay& task = TaskPlay::Instance();
-    if (!task.Active()) return;
+    // A mixer change is heard while the score plays.
+    if (!task.Active() || MixerLiveOutput::InLiveChange()) return;
     if (TransportBar* transport = TransportBar::Instance()) transport->ReleaseButtons();
     task.Stop();
     gPlayTaskRunning = false;

@@ -171,6 +171,7 @@ template <class Change> void DMixer::Store(Change change) {
     NewMemoryPool* pool = manager->CurrentPoolOrNull();
     // The mixer follows the current score window; a change never lands in another document.
     if (!pool || pool->RootDocument() != _document) return;
+    MixerLiveOutput::LiveChange live;
     manager->BeginEdit();
     change();
     manager->EndEdit();

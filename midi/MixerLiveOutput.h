@@ -28,7 +28,21 @@ public:
     // Makes the score model's switches silence the playing port.
     static void Install();
 
+    // While a mixer change is stored, its edit step does not stop the
+    // playback (the player reads the changed fields note by note).
+    class LiveChange {
+    public:
+        LiveChange() { ++_depth; }
+        ~LiveChange() { --_depth; }
+        LiveChange(const LiveChange&) = delete;
+        LiveChange& operator=(const LiveChange&) = delete;
+    };
+    static bool InLiveChange() { return _depth > 0; }
+
     // A slot's program or pan changed: the playing port hears it.
     static void ProgramChanged(DocStaff* staff, int slot);
     static void PanChanged(DocStaff* staff, int slot);
+
+private:
+    static inline int _depth = 0;
 };

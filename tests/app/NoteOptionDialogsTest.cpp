@@ -212,7 +212,7 @@ TEST_F(NoteOptionDialogsTest, OkWithoutAChoiceLeavesTheNotesAsTheyWere) {
     const std::vector<std::string> looks = Looks();
     const std::vector<uint8_t> before = SavedBytes();
     RunWithDialog<NotesInNoteOptionDialogsTest>(kCmdNoteOptions, [](NotesInNoteOptionDialogsTest& dialog) {
-        EXPECT_EQ(dialog.windowTitle(), "Configuration NotesInNoteOptionDialogsTest-Barres-Accidents");
+        EXPECT_EQ(dialog.windowTitle(), "Configuration Notes-Barres-Accidents");
         EXPECT_EQ(dialog.PageCount(), 3);
         // A new document's sizes; no shape is shown chosen.
         EXPECT_EQ(dialog.Page(0).ItemText(

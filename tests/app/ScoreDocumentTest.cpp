@@ -2,7 +2,6 @@
 
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
-#include "app/DefaultToolbar.h"
 #include "display/InsertionCaret.h"
 #include "model/marks/ZunaFont.h"
 #include "model/structure/document/Document.h"
@@ -229,9 +228,6 @@ TEST_F(ScoreDocumentTest, TheCaretBlinksAtTheDesktopsCursorRate) {
 TEST_F(ScoreDocumentTest, AClickOnAStaffShowsTheCaretThereAtOnce) {
     CZunaWinView* view = OpenShown();
     ASSERT_NE(view, nullptr);
-    // The click inserts; a mode left on by an earlier test (the arrow would
-    // wait for a release that never comes) does not apply.
-    DefaultToolbar::SetCursorMode(DefaultToolbar::kInsertMode);
     // The focus changes of opening settle first: the arrow's click polls the
     // input, which delivers them, and losing the focus hides the caret.
     QCoreApplication::processEvents();

@@ -97,7 +97,7 @@ TEST(PortBounds, OutOfBoundsMessagesSoundNothingAndResetLeavesNoNoteHanging) {
         {"channel 17", -1, 17, 60, 100, false},
         {"key 128", -1, 1, 128, 100, false},
         {"velocity 200, held to 127", -1, 10, 38, 200, true},
-        {"a device the machine lacks", 5, 1, 60, 100, false},
+        {"a device the machine lacks sounds through the synthesiser", 5, 1, 60, 100, true},
     };
     QTemporaryDir folder;
     const QString path = folder.path() + "/bounds.wav";
