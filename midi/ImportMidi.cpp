@@ -79,50 +79,15 @@ constexpr int32_t kFirstPosition = 50;
 constexpr int32_t kPositionSpan = 900;
 constexpr int kFirstMidiProgram = 1;
 
-const char* NoteDescriptorOf(int value) {
-    switch (value) {
-    case 1:
-        return "_Intero_";
-    case 2:
-        return "_Meta_";
-    case 4:
-        return "_Quarto_";
-    case 8:
-        return "_Ottavo_";
-    case 16:
-        return "_Sedicesimo_";
-    case 32:
-        return "_Trentaduesimo_";
-    case 64:
-        return "_Sessantaquattresimo_";
-    case 128:
-        return "_Centoventottesimo_";
-    default:
-        return "_DoppioIntero_";
-    }
+// The transcription writes only the values of the table; anything else is
+// written as a double whole, as before.
+const char* DescriptorOfImported(int value) {
+    const char* descriptor = DescriptorFromValueCode(uint8_t(value));
+    return descriptor ? descriptor : "_DoppioIntero_";
 }
-
-const char* RestGlyphName(int value) {
-    switch (value) {
-    case 1:
-        return "PausaIntero";
-    case 2:
-        return "PausaMeta";
-    case 4:
-        return "Pausa4";
-    case 8:
-        return "Pausa8";
-    case 16:
-        return "Pausa16";
-    case 32:
-        return "Pausa32";
-    case 64:
-        return "Pausa64";
-    case 128:
-        return "Pausa128";
-    default:
-        return "PausaDoppioIntero";
-    }
+const char* RestGlyphOfImported(int value) {
+    const char* glyph = Pause::GlyphName(uint8_t(value));
+    return glyph ? glyph : "PausaDoppioIntero";
 }
 
 int FloorDivInImportMidi(int a, int b) {
@@ -368,11 +333,11 @@ void ImportMidi::WriteVoice(DocStaff* docStaff, uint8_t clefKind, const Transcri
         if (symbol.rest) {
             Pause* rest = RestInsertion::NewRestAt(_port, _document, out.measureStaff, out.voice, position,
                                                    RestInsertion::MiddleOffset(kImportMidiStaffLines),
-                                                   RestGlyphName(symbol.value), symbol.value);
+                                                   RestGlyphOfImported(symbol.value), symbol.value);
             out.symbol = AsVoiceSymbol(rest);
             PlaybackUpkeep::InsertSymbolEvents(out.symbol);
         } else {
-            const char* descriptor = NoteDescriptorOf(symbol.value);
+            const char* descriptor = DescriptorOfImported(symbol.value);
             const std::string head = HeadNameFromDescriptor(descriptor);
             Stem* stem = nullptr;
             for (const TranscribedNote& n : symbol.notes) {

@@ -37,46 +37,16 @@ constexpr int32_t kRecordedFirstPosition = 50;
 constexpr int32_t kRecordedPositionSpan = 900;
 constexpr int16_t kRecordedStaffLines = 5;
 
+// Recorded values are those of the quantisation grid; anything else is
+// written as a 128th, the shortest.
 const char* RecordedNoteDescriptor(int value) {
-    switch (value) {
-    case 1:
-        return "_Intero_";
-    case 2:
-        return "_Meta_";
-    case 4:
-        return "_Quarto_";
-    case 8:
-        return "_Ottavo_";
-    case 16:
-        return "_Sedicesimo_";
-    case 32:
-        return "_Trentaduesimo_";
-    case 64:
-        return "_Sessantaquattresimo_";
-    default:
-        return "_Centoventottesimo_";
-    }
+    const char* descriptor = DescriptorFromValueCode(uint8_t(value));
+    return descriptor ? descriptor : "_Centoventottesimo_";
 }
 
 const char* RecordedRestGlyph(int value) {
-    switch (value) {
-    case 1:
-        return "PausaIntero";
-    case 2:
-        return "PausaMeta";
-    case 4:
-        return "Pausa4";
-    case 8:
-        return "Pausa8";
-    case 16:
-        return "Pausa16";
-    case 32:
-        return "Pausa32";
-    case 64:
-        return "Pausa64";
-    default:
-        return "Pausa128";
-    }
+    const char* glyph = Pause::GlyphName(uint8_t(value));
+    return glyph ? glyph : "Pausa128";
 }
 
 struct RecordedSymbol {

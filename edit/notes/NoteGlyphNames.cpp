@@ -86,6 +86,12 @@ uint8_t ValueCodeFromDescriptor(const char* descriptor) {
     return ValueOfInNoteGlyphNames(descriptor, kValueLine);
 }
 
+const char* DescriptorFromValueCode(uint8_t code) {
+    for (const ValueWord& word : kValueWords)
+        if (word.code == code) return word.descriptor;
+    return nullptr;
+}
+
 FontSymbol* GetDirectedGlyph(Document* document, GraphicPort* port, const std::string& name,
                              uint8_t direction) {
     if (name.empty()) return nullptr;

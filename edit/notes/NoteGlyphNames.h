@@ -23,6 +23,9 @@ std::string HeadNameFromDescriptor(const char* descriptor);
 std::string FlagNameFromDescriptor(const char* descriptor);
 // The value code: 11 double whole, 1, 2, 4, 8 .. 128. The same failures.
 uint8_t ValueCodeFromDescriptor(const char* descriptor);
+// The plain descriptor of a value code ("_Quarto_" for 4); null for a code
+// that names no value.
+const char* DescriptorFromValueCode(uint8_t code);
 
 // The document's glyph of the name with "up" (direction 1 or 3) or "down"
 // appended, acquired in the document; null for an empty name or a name the
