@@ -19,6 +19,7 @@
 #include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
+#include "model/notes/CrossBeam.h"
 #include "model/notes/Grace.h"
 #include "model/notes/Note.h"
 #include "model/notes/NoteOn.h"
@@ -127,10 +128,15 @@ void DetachCutBeamSymbol(const PassInCutVoiceSymbols& pass, BeamSymbol* holder) 
         if (!marker || BeamSymbolAttributeRel::GetBeamSymbol(marker) != holder) continue;
         Beam* beam = BeamBeamMarkerRel::GetBeam(marker);
         if (!beam) continue;
-        if (BeamWhollyCut(pass, beam))
-            EraseInCutVoiceSymbols(pass.sheet, marker);
-        else
+        if (!BeamWhollyCut(pass, beam)) {
             DissolveRestBeam(pass.port, pass.sheet, pass.document, marker);
+            continue;
+        }
+        EraseInCutVoiceSymbols(pass.sheet, marker);
+        // A cross-staff beam is also a symbol of its measure: it leaves the
+        // measure with its chords, so that the measure holds nothing of the cut.
+        if (auto* cross = dynamic_cast<CrossBeam*>(beam))
+            if (MeasureMeasureSymbolRel::GetMeasure(cross)) MeasureMeasureSymbolRel::Unlink(cross);
     }
 }
 

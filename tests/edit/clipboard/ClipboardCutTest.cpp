@@ -22,10 +22,13 @@
 #include "model/marks/Slur.h"
 #include "model/notes/Beam.h"
 #include "model/notes/BeamMarker.h"
+#include "model/notes/CrossBeam.h"
 #include "model/notes/Dinamiche.h"
 #include "model/notes/Flag.h"
 #include "model/notes/NoteOn.h"
 #include "model/structure/document/ScoreKinds.h"
+#include "model/structure/iterators/CollectChildren.h"
+#include "model/structure/relations/BeamBeamMarkerRel.h"
 #include "model/structure/relations/BeamSymbolAttributeRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
@@ -313,6 +316,53 @@ TEST_F(ClipboardCutTest, APartlyCutCrossStaffBeamIsTakenApartOnceAndUndoneByteFo
     MarkAround(chords[0]);
     Cut();
     EndPendingCut();
+    EXPECT_EQ(Fault(), "");
+}
+
+TEST_F(ClipboardCutTest, AWhollyCutCrossStaffBeamLeavesItsMeasureWithItsChords) {
+    // Three eighths of the violin staff reaching down into the treble staff,
+    // under one cross-staff beam that their measure holds.
+    std::vector<ChordSymbol*> chords;
+    std::vector<BeamSymbol*> stems;
+    for (int32_t x : {200, 450, 700}) {
+        ChordSpec spec;
+        spec.x = x;
+        spec.value = 8;
+        spec.steps = {2};
+        spec.crossStaff = 1;
+        spec.crossSteps = {8};
+        chords.push_back(score->Chord(Port(), At(1), spec));
+        stems.push_back(chords.back()->FirstStem());
+    }
+    Beam* plain = score->BeamOver(Port(), stems, BeamSpec{});
+    auto* cross = new CrossBeam();
+    cross->SetDirection(plain->GetDirection());
+    for (BeamMarker* marker : CollectChildren<BeamBeamMarkerRel>(plain)) {
+        BeamBeamMarkerRel::Unlink(marker);
+        BeamBeamMarkerRel::Link(cross, marker);
+    }
+    delete plain;
+    MeasureMeasureSymbolRel::Link(At(1), cross);
+    Show();
+    ASSERT_EQ(Fault(), "");
+    const std::vector<uint8_t> before = SaveBytes();
+    MarkAroundAll({chords[0], chords[2]});
+    Cut();
+    for (ChordSymbol* chord : chords)
+        ASSERT_FALSE(InVoice(chord)) << "every chord of the beam is cut";
+    // The beam travels whole with its chords, out of the measure they left.
+    EXPECT_EQ(MeasureMeasureSymbolRel::GetMeasure(cross), nullptr);
+    EXPECT_EQ(CollectChildren<BeamBeamMarkerRel>(cross).size(), 3u);
+    Show();
+    EXPECT_EQ(Fault(), "");
+    window->Undo();
+    EXPECT_EQ(SaveBytes(), before);
+    Show();
+    MarkAroundAll({chords[0], chords[2]});
+    Cut();
+    EndPendingCut();
+    EXPECT_EQ(LiveObjects()["CrossBeam"], 0);
+    EXPECT_EQ(LiveObjects()["BeamMarker"], 0);
     EXPECT_EQ(Fault(), "");
 }
 
