@@ -5,6 +5,7 @@
 #include "edit/clipboard/PasteContext.h"
 #include "edit/clipboard/PasteTargetMapping.h"
 #include "edit/delete/BeamDissolution.h"
+#include "edit/notes/PlaybackUpkeep.h"
 #include "model/marks/Irregular.h"
 #include "model/marks/Liriche.h"
 #include "model/marks/MarkIrreg.h"
@@ -240,6 +241,9 @@ void RebuildPastedTies(PasteContext& context) {
                 if (Page* page = PageOfMeasureInPasteRebuild(lastMeasure))
                     context.sheet->Insert(page, last, false);
             }
+            // The two notes were given events of their own when they were
+            // pasted; tied, they sound as one.
+            PlaybackUpkeep::JoinTiedNoteEvents(pasted, continuation);
             return;
         }
     });

@@ -11,6 +11,7 @@
 #include "edit/clipboard/PasteVoiceSupport.h"
 #include "edit/delete/NoteDeletion.h"
 #include "edit/notes/ImpliedAccidental.h"
+#include "edit/notes/PlaybackUpkeep.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/MultiMeasureRests.h"
 #include "model/marks/FontSymbol.h"
@@ -85,6 +86,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -481,6 +483,38 @@ TEST_F(PasteClipboardTest, ACopiedTieJoinsTheNewNotesOrTheNextNoteAtItsHeight) {
     ASSERT_EQ(s.Symbols(1, 1).size(), 1u);
     EXPECT_EQ(TieAt(FirstNoteInPasteClipboardTest(s.Symbols(1, 1)[0]), true), nullptr);
     EXPECT_EQ(TieAt(FirstNoteInPasteClipboardTest(s.Symbols(1, 1)[0]), false), nullptr);
+}
+
+// A rebuilt tie joins the playback events of its two notes, so that they
+// sound as one note: the pasted pair, or the pasted note and the note it reaches.
+TEST_F(PasteClipboardTest, ARebuiltTieJoinsTheEventsOfItsTwoNotes) {
+    static std::vector<std::pair<GenericNote*, GenericNote*>> joined;
+    joined.clear();
+    PlaybackUpkeep::Timeline timeline{};
+    timeline.joinTiedNoteEvents = [](GenericNote* first, GenericNote* last) {
+        joined.emplace_back(first, last);
+    };
+    PlaybackUpkeep::Install(timeline);
+    OpenScore& s = *source;
+    VoiceSymbol* a = s.Quarter(2, 100, 4);
+    VoiceSymbol* b = s.Quarter(2, 400, 4);
+    TieInPasteClipboardTest(FirstNoteInPasteClipboardTest(a), FirstNoteInPasteClipboardTest(b));
+    Copy(s, {a, b});
+    ASSERT_EQ(Paste(s, 0, 0, 0), PasteResult::Pasted);
+    std::vector<VoiceSymbol*> whole = s.Symbols(0, 0);
+    ASSERT_EQ(whole.size(), 2u);
+    using Pair = std::pair<GenericNote*, GenericNote*>;
+    EXPECT_EQ(joined, (std::vector<Pair>{{FirstNoteInPasteClipboardTest(whole[0]),
+                                          FirstNoteInPasteClipboardTest(whole[1])}}));
+    joined.clear();
+    VoiceSymbol* later = s.Quarter(1, 700, 4);
+    Copy(s, {a});
+    ASSERT_EQ(Paste(s, 1, 0, 0), PasteResult::Pasted);
+    std::vector<VoiceSymbol*> part = s.Symbols(1, 0);
+    ASSERT_EQ(part.size(), 2u);
+    EXPECT_EQ(joined, (std::vector<Pair>{
+                          {FirstNoteInPasteClipboardTest(part[0]), FirstNoteInPasteClipboardTest(later)}}));
+    PlaybackUpkeep::Install({});
 }
 
 TEST_F(PasteClipboardTest, ATupletCopiedInPartHasOneMarkPerPastedSymbolWithItsSymbolAndMeasure) {
