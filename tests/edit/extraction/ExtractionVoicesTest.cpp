@@ -70,6 +70,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
@@ -475,6 +476,27 @@ TEST_F(ExtractionVoicesTest, TheVelocitiesOfAChordComeAcrossInOrder) {
         velocities.push_back(on->GetVelocity());
     }
     EXPECT_EQ(velocities, (std::vector<int16_t>{NoteOn::kScoreVelocity, kVelocities[1], kVelocities[2]}));
+}
+
+// Only the voice that received a grace chord (the treble's in the second
+// measure) has its grace timing made again, once, after its last symbol.
+TEST_F(ExtractionVoicesTest, OnlyAVoiceWithGraceChordsIsTimedAgainWhole) {
+    static std::vector<std::pair<Voice*, size_t>> timed;
+    timed.clear();
+    PlaybackUpkeep::Timeline timeline{};
+    timeline.updateVoiceGraceTiming = [](Voice* voice) {
+        timed.emplace_back(voice, CollectChildren<VoiceVoiceSymbolRel>(voice).size());
+    };
+    PlaybackUpkeep::Install(timeline);
+    Extract({kExtractionVoicesTestPiano});
+    ASSERT_EQ(timed.size(), 1u);
+    Voice* voice = timed.front().first;
+    EXPECT_EQ(DocMeasureStaffRel::GetMeasure(MeasureStaffVoiceRel::GetMeasureStaff(voice)), PartMeasure(1));
+    const std::vector<VoiceSymbol*> symbols = CollectChildren<VoiceVoiceSymbolRel>(voice);
+    EXPECT_EQ(timed.front().second, symbols.size()) << "timed once the whole voice is copied";
+    EXPECT_EQ(std::count_if(symbols.begin(), symbols.end(),
+                            [](VoiceSymbol* symbol) { return dynamic_cast<GraceChord*>(symbol) != nullptr; }),
+              1);
 }
 
 // A chord whose stem reaches from the violin into the piano's treble staff,
