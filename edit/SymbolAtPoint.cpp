@@ -227,9 +227,8 @@ Claf* FindClefAt(GraphicPort* port, const SystemCrd& crd, ClafCrd& clef, int32_t
         int32_t place = offset.h;
         if (dynamic_cast<MovingClaf*>(candidate)) {
             const int32_t header = MeasureHeaderWidth(port, measure, lineSpace);
-            const int32_t usable = measure->GetWidth() - header;
-            if (usable <= 0) continue; // no usable width: no place to be hit at
-            place = header + int32_t(usable * 0.001 * offset.h);
+            // Where the clef is drawn, also in a measure squeezed to its header.
+            place = header + int32_t((measure->GetWidth() - header) * 0.001 * offset.h);
         }
         Rect box;
         glyph->GetBounds(box, port, lineSpace, candidate->GetScale());

@@ -6,6 +6,7 @@
 #include "edit/EditRange.h"
 #include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
+#include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/System.h"
@@ -86,4 +87,37 @@ TEST_F(BeamSelectionsTest, BeamSymbolsAreTheStemsOfTheChordsFirstNotes) {
     }
     // An ordinary beam is no cross-staff beam.
     EXPECT_FALSE(SelectCrossBeams(open, 1).IsNotEmpty());
+}
+
+TEST_F(BeamSelectionsTest, AMarkedRestIsTakenByItsPageBoundsAndGivesNoChord) {
+    const DocStaffCrd violin(score->GetDocument(), score->DocStaffAt(0));
+    auto restsOf = [&] {
+        std::vector<BeamSymbol*> rests;
+        Selection selection = SelectStaffBeamSymbols(violin, 1);
+        for (ListElem* e : SelectionIterator(selection)) {
+            const BeamSymbolRecord* record = static_cast<BeamSymbolElement*>(e)->Get();
+            if (!record->chord) rests.push_back(record->beamSymbol);
+        }
+        return rests;
+    };
+    // The whole first system is marked: the violin rest is found as itself.
+    EXPECT_EQ(restsOf(), std::vector<BeamSymbol*>{violinRest});
+    // Only the area around the rest's drawing: still found.
+    GraphicPort* port = window->GetPort();
+    const Rect bounds = violinRest->GetPageBounds(port);
+    WRegion* around = port->NewRegion();
+    Point topLeft{bounds.left, bounds.top}, bottomRight{bounds.right, bounds.bottom};
+    port->RectRegion(around, &topLeft, &bottomRight);
+    window->GetPort()->DeleteSelection();
+    port->SetSelection(around);
+    EditRange::SetToCurrentPage(window.get());
+    EXPECT_EQ(restsOf(), std::vector<BeamSymbol*>{violinRest});
+    // An area beside it, right of the rest on the same rows: not found.
+    WRegion* beside = port->NewRegion();
+    Point besideTop{bounds.right + 5, bounds.top}, besideBottom{bounds.right + 10, bounds.bottom};
+    port->RectRegion(beside, &besideTop, &besideBottom);
+    window->GetPort()->DeleteSelection();
+    port->SetSelection(beside);
+    EditRange::SetToCurrentPage(window.get());
+    EXPECT_TRUE(restsOf().empty());
 }

@@ -21,13 +21,17 @@
 #include "model/marks/PageText.h"
 #include "model/marks/Slur.h"
 #include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
 #include "model/notes/Dinamiche.h"
+#include "model/notes/Note.h"
 #include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/DocumentFontRel.h"
 #include "model/structure/relations/HairpinMarkHairpinRel.h"
 #include "model/structure/relations/MarkIrregIrregRel.h"
@@ -36,6 +40,7 @@
 #include "model/structure/relations/SlurMarkSlurRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/Staff.h"
 #include "port/WRegion.h"
 #include "port/WinPort.h"
 #include "support/ClickWindow.h"
@@ -423,4 +428,34 @@ TEST_F(RegionSelectionsTest, SpannersDrawnInTheMarkedAreaAreTaken) {
     Mark(left + 100, First()->GetTop() - 300, left + 400, First()->GetTop() + 400);
     EXPECT_EQ(Spanners<Slur>(SelectSlurs(open)), (Found{{slur, Cell(0, 0)}}));
     DrawnObjectCache::Flush();
+}
+
+TEST_F(RegionSelectionsTest, ANoteIsSelectedByOnePointAQuarterLineSpaceAboveItsHeadsCentre) {
+    std::vector<GenericNote*> notes;
+    for (GenericNote* note : Children<ChordNoteRel>(static_cast<Chords*>(ScoreBuilder::ChordOf(violinChord))))
+        notes.push_back(note);
+    ASSERT_EQ(notes.size(), 2u);
+    // Voice 1 alone: the voice-2 chord of the next measure has a head one step lower.
+    allVoices = false;
+    auto selected = [&] {
+        std::vector<GenericNote*> found;
+        Selection s = SelectNotes(window->GetPort(), open, 1);
+        for (ListElem* e : SelectionIterator(s))
+            found.push_back(static_cast<GenericNoteElement*>(e)->GetCrd()->note);
+        return found;
+    };
+    for (GenericNote* generic : notes) {
+        auto* note = static_cast<Note*>(generic);
+        const int32_t half = note->GetStaff()->GetLineSpace() / 2;
+        const int32_t y =
+            First()->GetTop() + note->GetStaff()->GetBottom() - (note->GetStep() - 1) * half - half / 2;
+        // A row through the test point, narrower than the heads' distance,
+        // takes that note of the chord only.
+        MarkRows(y - half / 2, y + half / 2);
+        EXPECT_EQ(selected(), std::vector<GenericNote*>{generic}) << "step " << note->GetStep();
+        // A row below the point, over the head's lower half and the next
+        // step, takes nothing.
+        MarkRows(y + half, y + 2 * half);
+        EXPECT_TRUE(selected().empty()) << "step " << note->GetStep();
+    }
 }

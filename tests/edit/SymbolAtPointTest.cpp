@@ -1,6 +1,7 @@
 #include "edit/SymbolAtPoint.h"
 
 #include "display/WindowSheet.h"
+#include "edit/MeasureHeaderWidth.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Claf.h"
@@ -13,6 +14,8 @@
 #include "model/structure/coordinates/PauseCrd.h"
 #include "model/structure/coordinates/StemCrd.h"
 #include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/TypedCursor.h"
@@ -21,6 +24,7 @@
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/staves/Staff.h"
 #include "port/WinPort.h"
 #include "support/ClickWindow.h"
 
@@ -157,6 +161,31 @@ TEST_F(SymbolAtPointTest, AClefIsFoundInsideItsGlyphBox) {
     // Far right in the measure there is none.
     ClafCrd none;
     EXPECT_EQ(FindClefAt(window->GetPort(), crd, none, 5900, middle.v - system->GetTop()), nullptr);
+}
+
+TEST_F(SymbolAtPointTest, AClefChangeInAMeasureWithoutUsableWidthIsFoundWhereItIsDrawn) {
+    System* system = score->SystemAt(0, 0);
+    Page* page = score->PageAt(0);
+    Measure* last = score->MeasuresOf(0).at(1);
+    MeasureStaff* measureStaff = score->MeasureStaffAt(last, 0);
+    constexpr int kTreble = 1;
+    Claf* clef = MeasureStaffMeasStaffSymRel::NewMovingClaf(
+        measureStaff,
+        AcquireFontSymbol(window->GetPort(), score->GetDocument(), ClafKinds::GlyphName(kTreble)), kTreble, 0,
+        80, 500, ClafKinds::Y(kTreble));
+    // The system's last measure squeezed to its header: the clef is drawn
+    // right after the header.
+    const int32_t header =
+        MeasureHeaderWidth(window->GetPort(), last, measureStaff->GetStaff()->GetLineSpace());
+    last->SetRight(last->GetLeft() + header);
+    window->Redraw();
+    const Point middle = MiddleOf(clef);
+    ASSERT_NE(middle.h, 0);
+    const SystemCrd crd(score->GetDocument(), page, system);
+    ClafCrd found;
+    EXPECT_EQ(FindClefAt(window->GetPort(), crd, found, middle.h - page->GetLeftMargin(),
+                         middle.v - system->GetTop()),
+              clef);
 }
 
 TEST_F(SymbolAtPointTest, ATextBlockIsAsWideAsItsWidestLine) {

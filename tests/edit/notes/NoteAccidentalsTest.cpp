@@ -8,6 +8,7 @@
 #include "model/notes/Accident.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
+#include "model/notes/MovingClaf.h"
 #include "model/notes/Note.h"
 #include "model/notes/StaticClaf.h"
 #include "model/notes/Stem.h"
@@ -106,6 +107,23 @@ TEST_F(NoteAccidentalsTest, ASharpHoldsForTheMeasureAndTheNextFShowsANatural) {
     EXPECT_EQ(Sign(first), "#d");
     EXPECT_EQ(Sign(second), "");
     EXPECT_EQ(second->GetAccidentalCode(), 1);
+}
+
+TEST_F(NoteAccidentalsTest, AClefChangeBetweenTwoNotesMakesEachAnswerToItsOwnKey) {
+    Note* first = NoteAt(kF, 100);
+    Note* second = NoteAt(kF, 500);
+    // A treble clef change between the two notes.
+    MeasureStaffMeasStaffSymRel::NewMovingClaf(score->MeasureStaffAt(score->MeasuresOf(0).at(0), 0), nullptr,
+                                               kNoteAccidentalsTestTrebleClef, 0, 100, 300, 0);
+    uint8_t kind = 0;
+    SetNoteAccidental(&port, nullptr, first, "_Diesis_", kind);
+    EXPECT_EQ(Sign(first), "#d");
+    // The sharp does not reach past the clef: no cancelling natural.
+    EXPECT_EQ(Sign(second), "");
+    EXPECT_EQ(AccidentalInForce(&port, second), 0);
+    // A sharp on the second note shows although the first is sharp too.
+    SetNoteAccidental(&port, nullptr, second, "_Diesis_", kind);
+    EXPECT_EQ(Sign(second), "#d");
 }
 
 TEST_F(NoteAccidentalsTest, UnderTheSingleNoteScopeANaturalAfterASharpShowsItsSign) {
