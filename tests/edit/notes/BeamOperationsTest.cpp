@@ -18,6 +18,7 @@
 #include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
 #include "model/structure/document/Measure.h"
+#include "model/structure/document/ScoreKinds.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/NotePref.h"
@@ -217,6 +218,30 @@ TEST_F(BeamOperationsTest, SixteenthsJoinTheNextPairOfBeatsByTheEighthBeamOnly) 
     EXPECT_EQ(markers[7]->GetBeamValue(), 8);  // from beat 2 to beat 3: the eighth beam only
     EXPECT_EQ(markers.front()->GetSide(), BeamMarker::kRight);
     EXPECT_EQ(markers.back()->GetSide(), BeamMarker::kLeft);
+}
+
+TEST_F(BeamOperationsTest, InSixEightTheLargestValueJoinsThreesAndADottedEighthStaysAlone) {
+    Build(6, 8);
+    notePref->SetCompoundBeamGrouping(BeamChoice::kCompoundThrees);
+    notePref->SetSubgroupBeamType(BeamChoice::kSubgroupLargest);
+    // Beats 1 and 2 in eighths, beats 3 and 4 in thirty-seconds.
+    const std::vector<BeamSymbol*> symbols = Fill({8, 8, 32, 32, 32, 32, 32, 32, 32, 32});
+    Rebeam();
+    EXPECT_EQ(Groups(symbols), "10");
+    const std::vector<BeamMarker*> markers = FindBeamOfBeamSymbol(symbols[0])->Markers();
+    ASSERT_EQ(markers.size(), 10u);
+    EXPECT_EQ(markers[1]->GetBeamValue(), 8);  // within the group: its own value
+    EXPECT_EQ(markers[4]->GetBeamValue(), 32); // within beat 3: full depth
+    EXPECT_EQ(markers[5]->GetBeamValue(), 16); // beat 3 to beat 4: half of a thirty-second
+
+    // A dotted eighth lasts a beat and a half: never beamed.
+    Build(6, 8);
+    notePref->SetCompoundBeamGrouping(BeamChoice::kCompoundThrees);
+    notePref->SetSubgroupBeamType(BeamChoice::kSubgroupNone);
+    const std::vector<BeamSymbol*> dotted = Fill({8, 16, 8, 8});
+    score->Dots(&port, AsVoiceSymbol(ChordNoteRel::GetChord(static_cast<Stem*>(dotted[0])->FirstNote())), 1);
+    Rebeam();
+    EXPECT_EQ(Groups(dotted), "- 2 -");
 }
 
 TEST_F(BeamOperationsTest, ALoneEighthGetsABeamOfItsOwnOnlyWhenSingleNoteBeamsAreOn) {
