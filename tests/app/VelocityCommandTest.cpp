@@ -5,6 +5,7 @@
 #include "ModalDialog.h"
 #include "ShellFixture.h"
 
+#include "app/DefaultToolbar.h"
 #include "dialogs/commands/DValoriDinamica.h"
 #include "midi/TimelineCheck.h"
 #include "model/notes/MarkUp.h"
@@ -21,6 +22,8 @@
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
+
+#include <QComboBox>
 
 #include <algorithm>
 #include <vector>
@@ -105,4 +108,31 @@ TEST_F(VelocityCommandTest, OneValueReachesEveryMarkedNoteAndNothingWithoutAMark
     Confirm([](DValoriDinamica& dialog) { EXPECT_EQ(dialog.ItemText(DValoriDinamica::kValueField), "90"); });
     const std::vector<int> after = PageVelocities();
     EXPECT_EQ(std::count(after.begin(), after.end(), 90), long(after.size()));
+}
+
+TEST_F(VelocityCommandTest, WithTheVoiceFilterOnOneVoiceOnlyThatVoicesNotesChange) {
+    DefaultToolbar* toolbar = DefaultToolbar::Instance();
+    ASSERT_NE(toolbar, nullptr);
+    // Every note of the minuet is in voice 1: with the filter on voice 2 the
+    // marked notes keep their velocities, with voice 1 they all take the value.
+    const std::vector<int> before = PageVelocities();
+    ASSERT_EQ(std::count(before.begin(), before.end(), 90), 0);
+    const struct {
+        int filter;
+        bool changes;
+    } cases[] = {{2, false}, {1, true}};
+    for (const auto& c : cases) {
+        emit toolbar->VoiceCombo()->activated(c.filter);
+        MarkWholePage(*view);
+        Confirm([](DValoriDinamica& dialog) {
+            ClickItem(dialog, DValoriDinamica::kSingleValue);
+            dialog.SetItemText(DValoriDinamica::kValueField, "90");
+        });
+        const std::vector<int> after = PageVelocities();
+        if (c.changes)
+            EXPECT_EQ(std::count(after.begin(), after.end(), 90), long(after.size())) << c.filter;
+        else
+            EXPECT_EQ(after, before) << c.filter;
+    }
+    emit toolbar->VoiceCombo()->activated(0);
 }
