@@ -204,9 +204,11 @@ void D_Nuovo_Sub_C::RadioClicked(int radio) {
 
 void D_Nuovo_Sub_C::OrientationClicked(int32_t orientation) {
     Item(kASeries).SetFocus();
-    Item(kUpright).SetState(orientation == kOrientUpright);
-    Item(kAcross).SetState(orientation == kOrientAcross);
     SetOrientation(orientation);
+    // The buttons show the way the page stands: a page that has no room to
+    // turn inside its margins keeps its orientation and its pressed button.
+    Item(kUpright).SetState(_orientation == kOrientUpright);
+    Item(kAcross).SetState(_orientation == kOrientAcross);
 }
 
 bool D_Nuovo_Sub_C::UseSize(int32_t height, int32_t width, int32_t orientation) {

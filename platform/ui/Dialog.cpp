@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,6 +30,19 @@
 namespace ui {
 
 namespace {
+// Enter, without other keys, on a page inside another window that has no
+// default button of its own: a page has no OK button, so Enter confirms
+// through the page's OnOK, which hands it to the dialog that holds the page,
+// as Escape cancels through OnCancel.
+bool ConfirmsPage(const QDialog& page, const QKeyEvent& key) {
+    const bool enter = (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+                       (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!enter || page.isWindow()) return false;
+    const QList<QPushButton*> buttons = page.findChildren<QPushButton*>();
+    return std::none_of(buttons.begin(), buttons.end(),
+                        [](const QPushButton* button) { return button->isDefault() && button->isVisible(); });
+}
+
 const DialogTemplate& TemplateOf(int id) {
     const DialogTemplate* found = DialogTemplates::Find(id);
     Check(found != nullptr, "dialogTemplate", "Dialog", __LINE__);
@@ -181,6 +195,11 @@ void Dialog::Connect(const ControlTemplate& control, QWidget* widget) {
 }
 
 bool Dialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this && event->type() == QEvent::KeyPress &&
+        ConfirmsPage(*this, *static_cast<QKeyEvent*>(event))) {
+        OnOK();
+        return true;
+    }
     if (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn) {
         for (const auto& [id, control] : _controls)
             if (control.widget == watched)
@@ -273,6 +292,8 @@ void Dialog::CreateModeless() {
 
 void Dialog::CreateChild(QWidget* parent) {
     setParent(parent, Qt::Widget);
+    // Enter reaching the page itself confirms through OnOK (eventFilter).
+    installEventFilter(this);
     Initialise();
     show();
 }

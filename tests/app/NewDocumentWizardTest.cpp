@@ -393,6 +393,46 @@ TEST_F(NewDocumentWizardTest, OkWithoutStaffAndDeletingEveryStaffAreRefused) {
     EXPECT_EQ(messages, (std::vector<std::string>{kNoStaffMessage, kCannotDeleteAll, kCannotDeleteAll}));
 }
 
+TEST_F(NewDocumentWizardTest, SelectedLinesAreDeletedAndTheOthersKept) {
+    RunWizard([&](Nuovo& wizard) {
+        for (int staff = 0; staff < 4; ++staff)
+            ClickInNewDocumentWizardTest(wizard.StavesPage(), AInNewDocumentWizardTest::kSimple);
+        const std::vector<AllStaff*> before = wizard.StaffChain();
+        ASSERT_EQ(before.size(), 4u);
+        // Two lines apart: deleting the first must not shift the second off its staff.
+        SelectLines(wizard, {0, 2});
+        ClickInNewDocumentWizardTest(wizard.StavesPage(), AInNewDocumentWizardTest::kDelete);
+        EXPECT_EQ(wizard.StaffChain(), (std::vector<AllStaff*>{before[1], before[3]}));
+        EXPECT_EQ(ListLines(wizard).size(), 2u);
+        EXPECT_EQ(StaffCount(wizard.GetDocument()), 2);
+        for (System* system : SystemsOf(wizard.PreviewPage()))
+            EXPECT_EQ(StavesOf(system), 2);
+        ClickInNewDocumentWizardTest(wizard, ui::kIdCancel);
+    });
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(NewDocumentWizardTest, APageThatCannotTurnKeepsItsOrientationButtonPressed) {
+    RunWizard([&](Nuovo& wizard) {
+        ClickInNewDocumentWizardTest(wizard.StavesPage(), AInNewDocumentWizardTest::kSimple);
+        D_Nuovo_Sub_C& format = wizard.FormatPage();
+        // A top margin taller than an A4 page is wide: the page cannot lie across.
+        PasteInNewDocumentWizardTest(format, CInNewDocumentWizardTest::kTop, "16000");
+        ClickInNewDocumentWizardTest(format, CInNewDocumentWizardTest::kAcross);
+        EXPECT_EQ(Document::_pageHeight, 16791);
+        EXPECT_TRUE(format.Item(CInNewDocumentWizardTest::kUpright).GetState());
+        EXPECT_FALSE(format.Item(CInNewDocumentWizardTest::kAcross).GetState());
+        // With room again it turns, and the buttons follow.
+        PasteInNewDocumentWizardTest(format, CInNewDocumentWizardTest::kTop, "2000");
+        ClickInNewDocumentWizardTest(format, CInNewDocumentWizardTest::kAcross);
+        EXPECT_EQ(Document::_pageHeight, 11865);
+        EXPECT_FALSE(format.Item(CInNewDocumentWizardTest::kUpright).GetState());
+        EXPECT_TRUE(format.Item(CInNewDocumentWizardTest::kAcross).GetState());
+        ClickInNewDocumentWizardTest(wizard, ui::kIdCancel);
+    });
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(NewDocumentWizardTest, ADoubleClickRenamesTheStaffOfItsLine) {
     RunWizard([&](Nuovo& wizard) {
         ClickInNewDocumentWizardTest(wizard.StavesPage(), AInNewDocumentWizardTest::kSimple);

@@ -18,6 +18,7 @@
 #include "model/structure/staves/StaffCustom.h"
 #include "resources/CommandIds.h"
 
+#include <QKeyEvent>
 #include <QTabBar>
 
 #include <string>
@@ -160,6 +161,27 @@ TEST_F(PreferencesCommandTest, TheDefaultZoomGivesTheWindowItsZoom) {
         });
         EXPECT_EQ(view->GetPort()->_zoomRatio, c.port) << c.typed;
     }
+}
+
+// Enter and Escape pressed in a page's field act on the whole dialog.
+TEST_F(PreferencesCommandTest, EnterInAPageConfirmsTheDialogAndEscapeCancelsIt) {
+    const auto pressInSystemsField = [this](Qt::Key key, const char* text, bool& closed) {
+        RunWithDialog<DPreferenze>(kCmdPreferences, [&](DPreferenze& dialog) {
+            ShowTab(dialog, DPref_Doc::kPage);
+            DPrefPage* page = dialog.Page(DPref_Doc::kPage);
+            page->SetItemText(kSystemsField, text);
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(page->Item(kSystemsField).Widget(), &press);
+            closed = !dialog.isVisible();
+        });
+    };
+    bool closed = false;
+    pressInSystemsField(Qt::Key_Return, "7", closed);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(GetPrefSystemsPerPage(), 7);
+    pressInSystemsField(Qt::Key_Escape, "9", closed);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(GetPrefSystemsPerPage(), 7);
 }
 
 TEST_F(PreferencesCommandTest, CancelChangesNeitherThePreferencesNorTheDocument) {

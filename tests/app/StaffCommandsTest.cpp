@@ -7,6 +7,8 @@
 #include "dialogs/commands/AggiungiPentagramma.h"
 #include "dialogs/commands/RimuoviPentagramma.h"
 #include "edit/structure/StaffGroups.h"
+#include "midi/DMixer.h"
+#include "midi/Mixer.h"
 #include "model/structure/document/DocumentCheck.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/staves/AllStaff.h"
@@ -15,6 +17,7 @@
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
 
+#include <QApplication>
 #include <QListWidget>
 
 #include <string>
@@ -170,6 +173,34 @@ TEST_F(StaffCommandsTest, ChosenStavesGoFromEverySystemButNotEveryStaff) {
     EXPECT_EQ(StaffCount(score), 1);
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(SavedBytes(), before);
+}
+
+// The mixer's rows follow the staves: an open mixer is made again for the
+// staves a command adds or removes, and stays shown.
+TEST_F(StaffCommandsTest, AnOpenMixerFollowsTheStavesAddedAndRemoved) {
+    Mixer::Open(view);
+    ASSERT_NE(Mixer::Dialog(), nullptr);
+    const int rows = Mixer::Dialog()->RowCount();
+    RunWithDialog<AInStaffCommandsTest>(kCmdAddStaves, [](AInStaffCommandsTest& dialog) {
+        Click(dialog, AInStaffCommandsTest::kSimple);
+        Click(dialog, ui::kIdOk);
+    });
+    QApplication::processEvents();
+    ASSERT_NE(Mixer::Dialog(), nullptr);
+    EXPECT_TRUE(Mixer::IsVisible());
+    EXPECT_GT(Mixer::Dialog()->RowCount(), rows);
+    EXPECT_TRUE(Mixer::Dialog()->RowsMatchDocument());
+    RunWithDialog<RInStaffCommandsTest>(kCmdRemoveStaves, [](RInStaffCommandsTest& dialog) {
+        Select(dialog, {2});
+        Click(dialog, RInStaffCommandsTest::kRemove);
+        Click(dialog, ui::kIdOk);
+    });
+    QApplication::processEvents();
+    ASSERT_NE(Mixer::Dialog(), nullptr);
+    EXPECT_TRUE(Mixer::IsVisible());
+    EXPECT_EQ(Mixer::Dialog()->RowCount(), rows);
+    EXPECT_TRUE(Mixer::Dialog()->RowsMatchDocument());
+    Mixer::Close();
 }
 
 // The piano of the duo example goes in its score window, on every one of its

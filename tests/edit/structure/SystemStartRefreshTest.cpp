@@ -93,6 +93,12 @@ TEST_F(SystemStartRefreshTest, SystemsStartWithTheClefAndKeyInForce) {
             ASSERT_EQ(signatures.size(), start ? 1u : 0u) << "measure " << i + 1 << " staff " << staff;
             if (start) {
                 EXPECT_EQ(signatures[0]->GetKey(), i < 4 ? 2 : -3) << "measure " << i + 1;
+                // Measure 3 starts a system only now: its key is drawn for the
+                // bass clef in force there, not for the treble of measure 1.
+                if (i == 2)
+                    EXPECT_EQ(std::string(signatures[0]->GetGlyph()->GetName()),
+                              ClafSignature::GlyphName(clef, 0, 2))
+                        << "staff " << staff;
             }
         }
     }
