@@ -116,7 +116,7 @@ TEST_F(TempoRepeatPage, TempoMarksCodasEndingsAndConnectionsAreKeptAsAnArtifact)
             for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure))
                 if (auto* coda = dynamic_cast<Coda*>(symbol)) shown.emplace_back(coda->GetText(), coda);
     }
-    EXPECT_EQ(shown.size(), 2u * score->Systems().size() + 3u);
+    EXPECT_EQ(shown.size(), 3u * score->Systems().size() + 3u);
     EXPECT_EQ(ObjectsWithoutInk(&port, page, surface, shown), std::vector<std::string>{});
 }
 
