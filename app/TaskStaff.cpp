@@ -14,6 +14,7 @@
 #include "dialogs/commands/SettaggiPentagramma.h"
 #include "dialogs/options/Preferenze.h"
 #include "display/PageDrawContext.h"
+#include "display/PageDrawing.h"
 #include "edit/structure/ConnectionPreferences.h"
 #include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/StaffAddition.h"
@@ -117,6 +118,12 @@ void TaskStaff::ApplyStaffAttributes(bool preview) {
                             dialog.IsSameSize(), dialog.IsSameDistance());
     if (_window) UpdateFirstSystemIndents(_window->GetPort(), _document);
     manager->EndEdit();
+    if (view && view->GetPage()) {
+        // The names of the shown page are laid out again at once, then the
+        // whole window is drawn.
+        SetDrawContext(view->GetPort(), _document, view->GetPage(), view->GetSheet());
+        LayoutPageInstrumentNames();
+    }
     if (view) {
         view->Redraw();
         view->SetNeedsFullRedraw(true);
@@ -312,8 +319,10 @@ void TaskStaff::ApplyStaffSettings() {
     auto* view = dynamic_cast<CZunaWinView*>(_window);
     if (!view || !view->GetPage()) return;
     BorrowedDeviceContext bracket(*view);
-    // Drawing the page lays its instrument names out again.
+    // The names of the shown page are laid out again (the connections made
+    // in the dialog stand beside them), then the whole window is drawn.
     SetDrawContext(view->GetPort(), _document, view->GetPage(), view->GetSheet());
+    LayoutPageInstrumentNames();
     view->Redraw();
     view->SetNeedsFullRedraw(true);
 }

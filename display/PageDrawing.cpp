@@ -37,7 +37,7 @@ void DrawPage() {
         walker.Staves(system);
         walker.Measures(system);
     }
-    DrawNamesAndConnections();
+    LayoutPageInstrumentNames();
     ClearMarkSets();
 }
 
@@ -84,8 +84,9 @@ NameRule InstrumentNameRule(int16_t pageRule, int16_t systemRule, int32_t pageNu
     }
 }
 
-void DrawNamesAndConnections() {
+void LayoutPageInstrumentNames() {
     PageDrawContext& context = PageDrawContext::Current();
+    if (!context.page || !context.port) return;
     int32_t index = 0;
     for (System* system : PageSystemIterator(context.page)) {
         NameRule rule = InstrumentNameRule(gPageLayout.namePages, gPageLayout.namePlacement,

@@ -20,9 +20,15 @@ void DrawPage();
 void DrawPageFrame();
 void DrawPageFrame(GraphicPort* port);
 
-// Lays out the connections of every system of the context page, with the
-// instrument names shown where the page and system rules ask for them.
-void DrawNamesAndConnections();
+// Lays out the instrument names of every system of the context page, shown or
+// hidden by the page rule (every page, odd, even, first page only) and the
+// system rule (every system, first system only), together with the staff
+// connections beside which they stand. Signs and names are taken out of the
+// context's sheet where they were drawn and filed again at their new places,
+// so that the sheet is right before the window is painted. The page drawing
+// runs it as its last pass; commands that change names or their rules run it
+// on the shown page.
+void LayoutPageInstrumentNames();
 
 // The instrument-name rules of the page preferences for one system: whether
 // its connections are laid out at all, and then whether it shows its names.

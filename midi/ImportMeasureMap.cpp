@@ -29,7 +29,7 @@ ImportMeasureMap::ImportMeasureMap(const MidiFileTrack& conductor, int32_t divis
             const int64_t measures = (since + length - 1) / length;
             if (last.firstMeasure + measures > kMaxMeasures) continue;
             const Stretch next{int32_t(last.firstMeasure + measures), last.startTick + measures * length,
-                               Meter{int16_t(nn), int16_t(1 << dd)}};
+                               Meter{int16_t(nn), int16_t(1 << dd)}, true};
             if (next.firstMeasure == last.firstMeasure)
                 _stretches.back() = next; // a meter replaces one of no measures
             else
@@ -60,12 +60,19 @@ ImportMeasureMap::ImportMeasureMap(const std::vector<Meter>& meters, int32_t div
         if (meter.beats < 1 || meter.beats > kMaxBeats || meter.unit < 1) meter = Meter{};
         const Stretch& last = _stretches.back();
         if (i == 0)
-            _stretches.back() = Stretch{0, 0, meter};
+            _stretches.back() = Stretch{0, 0, meter, true};
         else if (meter.beats != last.meter.beats || meter.unit != last.meter.unit)
-            _stretches.push_back(Stretch{int32_t(i), tick, meter});
+            _stretches.push_back(Stretch{int32_t(i), tick, meter, true});
         tick += MeasureTicks(meter);
     }
     _laidOut = std::max<int32_t>(1, int32_t(meters.size()));
+}
+
+std::vector<ImportMeasureMap::MeterChange> ImportMeasureMap::StatedMeters() const {
+    std::vector<MeterChange> changes;
+    for (const Stretch& stretch : _stretches)
+        if (stretch.stated) changes.push_back(MeterChange{stretch.firstMeasure, stretch.meter});
+    return changes;
 }
 
 int32_t ImportMeasureMap::MeasureTicks(Meter meter) const {

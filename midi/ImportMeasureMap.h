@@ -17,6 +17,12 @@ public:
         int16_t beats = 4;
         int16_t unit = 4;
     };
+    // A meter that the file states, and the measure (index from 0) where it
+    // takes effect.
+    struct MeterChange {
+        int32_t measure;
+        Meter meter;
+    };
     struct TempoMark {
         int32_t measure;       // index from 0
         int16_t quarterPerMin; // quarter notes a minute, 10..999
@@ -40,6 +46,9 @@ public:
     // The measures the conductor track reaches (at least 1).
     int32_t LaidOutCount() const { return _laidOut; }
     const std::vector<TempoMark>& Tempos() const { return _tempos; }
+    // The meters the file states, in measure order; the 4/4 that holds
+    // before the first of them (or throughout without one) is not among them.
+    std::vector<MeterChange> StatedMeters() const;
 
     int32_t MeasureTicks(Meter meter) const;
 
@@ -48,6 +57,7 @@ private:
         int32_t firstMeasure;
         int64_t startTick;
         Meter meter;
+        bool stated = false; // by a meter event or the caller, not the default
     };
     const Stretch& StretchOf(int32_t i) const;
     int32_t MeasureAt(int64_t tick) const;

@@ -73,6 +73,8 @@ constexpr const char* kBassClefDescriptor = "_ChiaveFa_";
 constexpr int kMaxStaves = 128;
 constexpr int kImportMidiStaffLines = 5;
 constexpr uint8_t kNumericMeterKind = 8;
+// The meter of a new score before the file states one: 4/4.
+constexpr int16_t kDefaultBeats = 4;
 // Where the symbols of a measure stand before the spacing places them:
 // thousandths of its usable width, in proportion to their time.
 constexpr int32_t kFirstPosition = 50;
@@ -210,8 +212,11 @@ void ImportMidi::BuildDocument() {
     page->SetBottomMargin(kBottomMargin);
     _window->SetPage(page);
     SetSystemsPerPage(_port, nullptr, _document, 1);
-    for (std::size_t i = 0; i < _staves.size(); ++i)
+    for (std::size_t i = 0; i < _staves.size(); ++i) {
         AddStaves(_port, _document, {SingleStaffRequest()});
+        // The first staff of the score: every measure gets 4/4 in common time.
+        if (i == 0) SetDefaultMeter();
+    }
     std::size_t i = 0;
     for (DocStaff* docStaff : Children<DocumentDocStaffRel>(_document))
         if (i < _staves.size()) _staves[i++].docStaff = docStaff;
@@ -244,18 +249,28 @@ void ImportMidi::BuildMeasures(int32_t count) {
     _measureList = DocumentMeasures(_document);
 }
 
+void ImportMidi::SetDefaultMeter() {
+    const std::vector<Measure*> measures = DocumentMeasures(_document);
+    if (measures.empty()) return;
+    InsertTimeSignature(_port, nullptr, _document, measures.front()->GetNumber(),
+                        measures.back()->GetNumber(), kDefaultBeats, kDefaultBeats, kCommonTimeKind,
+                        kDefaultBeats, 0, 0, kDefaultBeats, uint8_t(MeterSource::kDefault));
+}
+
 void ImportMidi::SetMeters() {
-    const int32_t count = int32_t(_measureList.size());
-    for (int32_t from = 0; from < count;) {
-        const ImportMeasureMap::Meter meter = _measures.MeterOf(from);
-        int32_t to = from;
-        while (to + 1 < count && _measures.MeterOf(to + 1).beats == meter.beats &&
-               _measures.MeterOf(to + 1).unit == meter.unit)
-            ++to;
-        InsertTimeSignature(_port, nullptr, _document, _measureList[from]->GetNumber(),
-                            _measureList[to]->GetNumber(), meter.beats, meter.unit, kNumericMeterKind, 1, 1,
-                            1, 1, uint8_t(MeterSource::kPreset));
-        from = to + 1;
+    // Each meter the file states holds from its measure to the next stated
+    // one and is shown in figures where it begins; the measures before the
+    // first keep the common time of the new score.
+    const std::vector<ImportMeasureMap::MeterChange> changes = _measures.StatedMeters();
+    const auto count = int32_t(_measureList.size());
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const int32_t from = changes[i].measure;
+        if (from >= count) break;
+        const int32_t to = i + 1 < changes.size() ? std::min(changes[i + 1].measure, count) - 1 : count - 1;
+        const ImportMeasureMap::Meter meter = changes[i].meter;
+        InsertTimeSignature(_port, nullptr, _document, _measureList[std::size_t(from)]->GetNumber(),
+                            _measureList[std::size_t(to)]->GetNumber(), meter.beats, meter.unit,
+                            kNumericMeterKind, 1, 1, 1, 1, uint8_t(MeterSource::kPreset));
     }
 }
 

@@ -69,6 +69,7 @@ private:
     bool Transcribe(const MidiFileData& data, std::string& message);
     void BuildDocument();
     void BuildMeasures(int32_t count);
+    void SetDefaultMeter();
     void SetMeters();
     void SetTempos();
     void NameStaves();

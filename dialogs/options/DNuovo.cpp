@@ -7,10 +7,10 @@
 #include "edit/structure/SystemDealing.h"
 #include "edit/structure/SystemGeometry.h"
 #include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/TypedCursor.h"
-#include "model/structure/preferences/MeasurePreferences.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
@@ -195,9 +195,9 @@ void DNuovo::SetPreviewTimeSignatures() {
     if (!_document || !_preview) return;
     const std::vector<Measure*> measures = DocumentMeasures(_document);
     if (measures.empty()) return;
-    const auto first =
-        int16_t(DocumentPreferencesRel::Get<MeasurePreferences>(_document)->GetFirstMeasureNumber());
-    const auto last = int16_t(LastMeasureNumber(_document));
+    // The numbers the measures carry, first and last, as the insertion finds them.
+    const int16_t first = measures.front()->GetNumber();
+    const int16_t last = measures.back()->GetNumber();
     constexpr int16_t kFour = 4;
     constexpr uint8_t kCommonTime = 6;
     InsertTimeSignature(_preview->GetPort(), _preview->GetSheet(), _document, first, last, kFour, kFour,

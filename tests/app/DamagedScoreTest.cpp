@@ -3,6 +3,7 @@
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "platform/ui/DocumentTemplate.h"
+#include "support/ScoreBuilder.h"
 #include "support/ScoreDamages.h"
 #include "support/ScoreFile.h"
 
@@ -10,6 +11,10 @@
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 // Every damaged score that the reader takes is refused by the editor's open
 // command with "Fichier non valide", and nothing opens. Set ZUNA_WRITE_DAMAGED
@@ -58,6 +63,50 @@ TEST_F(ShellFixture, EveryKeptDamagedDocumentOpensAndDrawsOrIsRefused) {
         view->resize(300, 400);
         view->UpdateNow();
         document->CloseDocument();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A score of the tests' builder, saved and opened in the editor: with the
+// fonts and every preference record of a new document it opens and is drawn;
+// with only the page and measure records that the drawing tests give it, or
+// with none, it lacks preference kinds the editor applies on opening, and is
+// refused as an invalid file.
+TEST_F(ShellFixture, ABuiltScoreOpensWithEveryPreferenceRecordAndIsRefusedWithout) {
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    const struct {
+        const char* what;
+        std::function<void(ScoreBuilder&, GraphicPort*)> preferences;
+        bool opens;
+    } cases[] = {
+        {"every-record", [](ScoreBuilder& score, GraphicPort* port) { score.AllPreferences(port); }, true},
+        {"page-and-measure", [](ScoreBuilder& score, GraphicPort* port) { score.Preferences(port); }, false},
+        {"none", [](ScoreBuilder&, GraphicPort*) {}, false},
+    };
+    for (const auto& c : cases) {
+        const QString path = QDir(temporary.path()).filePath(QString(c.what) + ".zun");
+        ASSERT_TRUE(WriteBuiltScore(path, [&](ScoreBuilder& score, GraphicPort* port) {
+            score.Pages({2});
+            c.preferences(score, port);
+            score.Staves(port).Measures(2);
+            ChordSpec chord;
+            score.Chord(port, score.MeasuresOf(0).at(0), chord);
+        })) << c.what;
+        messages.clear();
+        auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+        EXPECT_EQ(document != nullptr, c.opens) << c.what;
+        if (document) {
+            EXPECT_TRUE(messages.empty()) << c.what;
+            CZunaWinView* view = document->ScoreView();
+            ASSERT_NE(view, nullptr) << c.what;
+            view->resize(300, 400);
+            view->UpdateNow();
+            document->CloseDocument();
+        } else {
+            EXPECT_EQ(messages, std::vector<std::string>{"Fichier non valide\n" + path.toStdString()})
+                << c.what;
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

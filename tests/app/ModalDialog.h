@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Dialog.h"
+#include "support/WidgetPicture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 // Drives the modal dialog of class D that `start` opens: the action runs on
 // the dialog while it runs modally, through its controls; a dialog the
@@ -37,5 +40,8 @@ inline void ClickItem(ui::Dialog& dialog, int id) {
 // The dialog as it shows, kept under the artifacts.
 inline void KeepDialogPicture(ui::Dialog& dialog, const char* name) {
     QDir().mkpath(ZUNA_TEST_ARTIFACTS);
-    EXPECT_TRUE(dialog.grab().save(QString(ZUNA_TEST_ARTIFACTS) + "/" + name + ".png"));
+    const QImage picture = dialog.grab().toImage();
+    EXPECT_TRUE(picture.save(QString(ZUNA_TEST_ARTIFACTS) + "/" + name + ".png"));
+    // Every label and labelled button of the page shown is drawn.
+    EXPECT_EQ(BlankLabelledControls(dialog, picture), std::vector<std::string>{}) << name;
 }

@@ -11,8 +11,10 @@
 #include "dialogs/options/CZunaWinPreview.h"
 #include "dialogs/options/Nuovo.h"
 #include "display/WindowSheet.h"
+#include "edit/notes/TimeSignatureInsertion.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/StaffGroups.h"
+#include "model/marks/FontSymbol.h"
 #include "model/notes/TimeSignature.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
@@ -23,6 +25,8 @@
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/ConnSystemRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemStaffRel.h"
 #include "model/structure/staves/Connection.h"
@@ -53,6 +57,19 @@ using CInNewDocumentWizardTest = D_Nuovo_Sub_C;
 
 const char* const kNoStaffMessage = "Insérez au moins une portée avant de cliquer sur OK";
 const char* const kCannotDeleteAll = "Impossible de supprimer toutes les portées!";
+
+// The name of every common-time glyph begins so.
+const char* const kCommonTimeGlyphStart = "tsC ";
+
+// The glyph names of the time signatures on the measure's staves, top down.
+std::vector<std::string> TimeSignatureGlyphs(Measure* measure) {
+    std::vector<std::string> names;
+    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+            if (auto* signature = dynamic_cast<TimeSignature*>(symbol))
+                names.emplace_back(signature->GetGlyph() ? signature->GetGlyph()->GetName() : "");
+    return names;
+}
 
 QString Artifact(const QString& name) {
     QDir().mkpath(ZUNA_TEST_ARTIFACTS);
@@ -222,10 +239,20 @@ protected:
         EXPECT_EQ(page->GetRightMargin(), expected.right);
         EXPECT_EQ(Document::_pageHeight, expected.pageHeight);
         EXPECT_EQ(Document::_pageWidth, expected.pageWidth);
-        // Every measure is in 4/4, shown as common time.
-        for (Measure* measure : DocumentMeasures(score)) {
-            EXPECT_EQ(measure->GetBeats(), 4);
-            EXPECT_EQ(measure->GetBeatUnit(), 4);
+        // Every measure is in 4/4, shown as common time: the sign stands on
+        // every staff of the first measure, and no later measure repeats it.
+        const std::vector<Measure*> measures = DocumentMeasures(score);
+        for (std::size_t i = 0; i < measures.size(); ++i) {
+            EXPECT_EQ(measures[i]->GetBeats(), 4);
+            EXPECT_EQ(measures[i]->GetBeatUnit(), 4);
+            EXPECT_EQ(measures[i]->GetMeterStyle(), kCommonTimeStyle) << "measure " << i + 1;
+            const std::vector<std::string> shown = TimeSignatureGlyphs(measures[i]);
+            std::size_t cells = 0;
+            for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measures[i]))
+                cells += cell ? 1 : 0;
+            EXPECT_EQ(shown.size(), i == 0 ? cells : 0u) << "measure " << i + 1;
+            for (const std::string& glyph : shown)
+                EXPECT_EQ(glyph.rfind(kCommonTimeGlyphStart, 0), 0u) << glyph;
         }
     }
 

@@ -17,6 +17,7 @@
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "port/WinPort.h"
+#include "support/PageInk.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFixture.h"
 #include "support/Surface.h"
@@ -156,6 +157,9 @@ TEST_F(ChordPage, EveryValueAndDirectionIsKeptAsAnArtifact) {
     // The page passes filed every chord with its bounds.
     for (ChordSymbol* chordSymbol : chords)
         EXPECT_TRUE(sheet.Contains(chordSymbol));
+    // Every chord, arpeggio and dynamics mark shows where it is laid out.
+    EXPECT_EQ(ObjectsWithoutInk(&port, page, surface, VoiceSymbolsOf(page)), std::vector<std::string>{});
+    EXPECT_EQ(ObjectsWithoutInk(&port, page, surface, GlyphStaffSymbolsOf(page)), std::vector<std::string>{});
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "port/WinPort.h"
 #include "store/MemoryManager.h"
+#include "support/PageInk.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFixture.h"
 #include "support/Surface.h"
@@ -149,6 +150,9 @@ TEST_F(ClefChangePage, ClefAndMeterChangesAreKeptAsAnArtifact) {
     DrawPage();
     QDir().mkpath(ZUNA_TEST_ARTIFACTS);
     EXPECT_TRUE(surface.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/clef-change-page.png"));
+    // Every clef, clef change, key and time signature, note and rest shows where it is laid out.
+    EXPECT_EQ(ObjectsWithoutInk(&port, page, surface, GlyphStaffSymbolsOf(page)), std::vector<std::string>{});
+    EXPECT_EQ(ObjectsWithoutInk(&port, page, surface, VoiceSymbolsOf(page)), std::vector<std::string>{});
 }
 
 } // namespace

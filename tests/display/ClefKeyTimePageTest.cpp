@@ -17,6 +17,7 @@
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "port/WinPort.h"
+#include "support/PageInk.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFixture.h"
 #include "support/Surface.h"
@@ -117,6 +118,10 @@ TEST_F(ClefKeyTimePage, ClefsKeysAndTimesAreKeptAsAnArtifact) {
     DrawPage();
     QDir().mkpath(ZUNA_TEST_ARTIFACTS);
     EXPECT_TRUE(surface.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/clef-key-time-page.png"));
+    // Every clef, clef change, key and time signature shows where it is laid out.
+    const std::vector<NamedObject> symbols = GlyphStaffSymbolsOf(page);
+    EXPECT_EQ(symbols.size(), 33u);
+    EXPECT_EQ(ObjectsWithoutInk(&port, page, surface, symbols), std::vector<std::string>{});
 }
 
 } // namespace

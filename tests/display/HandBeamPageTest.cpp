@@ -10,6 +10,7 @@
 #include "edit/notes/CrossStaffBeams.h"
 #include "edit/notes/TupletInsertion.h"
 #include "support/MarkedPianoScore.h"
+#include "support/PageInk.h"
 
 #include <QDir>
 
@@ -98,4 +99,7 @@ TEST_F(HandBeamPage, HandBeamsACrossStaffBeamAndTupletsAreKeptAsAnArtifact) {
     DrawPage();
     QDir().mkpath(ZUNA_TEST_ARTIFACTS);
     EXPECT_TRUE(page.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/hand-beam-page.png"));
+    // Every beamed chord and rest shows where it is laid out.
+    EXPECT_EQ(ObjectsWithoutInk(&big, score->PageAt(0), page, VoiceSymbolsOf(score->PageAt(0))),
+              std::vector<std::string>{});
 }

@@ -28,6 +28,7 @@
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/staves/Staff.h"
 #include "port/WinPort.h"
+#include "support/PageInk.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFixture.h"
 #include "support/Surface.h"
@@ -197,5 +198,9 @@ TEST_F(InsertedSymbolsPage, AttributesTremolosLyricsAndSlursAreKeptAsAnArtifact)
     Draw();
     QDir().mkpath(ZUNA_TEST_ARTIFACTS);
     EXPECT_TRUE(surface.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/inserted-symbols-page.png"));
-    EXPECT_GT(surface.InkCount(), 0);
+    // Every note and every inserted articulation, tremolo and syllable shows where it is laid out.
+    const std::vector<NamedObject> attributes = AttributesOf(page);
+    EXPECT_EQ(attributes.size(), 17u);
+    EXPECT_EQ(ObjectsWithoutInk(&port, page, surface, VoiceSymbolsOf(page)), std::vector<std::string>{});
+    EXPECT_EQ(ObjectsWithoutInk(&port, page, surface, attributes), std::vector<std::string>{});
 }

@@ -14,6 +14,7 @@
 #include "model/structure/document/Measure.h"
 #include "port/WinPort.h"
 #include "support/MinuetScore.h"
+#include "support/PageInk.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFixture.h"
 #include "support/Surface.h"
@@ -84,7 +85,16 @@ TEST_F(MinuetPage, ThePagesAreKeptAsArtifacts) {
         QDir().mkpath(ZUNA_TEST_ARTIFACTS);
         EXPECT_TRUE(surface.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/minuet-page-" +
                                        QString::number(index + 1) + ".png"));
-        EXPECT_GT(surface.InkCount(), 0);
+        // Every clef, key and time signature, note and rest shows where it is laid out.
+        const std::vector<NamedObject> notes = VoiceSymbolsOf(page);
+        EXPECT_GT(notes.size(), 50u) << "page " << index + 1;
+        EXPECT_EQ(ObjectsWithoutInk(&port, page, surface, notes), std::vector<std::string>{})
+            << "page " << index + 1;
+        EXPECT_EQ(ObjectsWithoutInk(&port, page, surface, GlyphStaffSymbolsOf(page)),
+                  std::vector<std::string>{})
+            << "page " << index + 1;
+        EXPECT_EQ(ObjectsWithoutInk(&port, page, surface, AttributesOf(page)), std::vector<std::string>{})
+            << "page " << index + 1;
         SetDrawContext(nullptr, nullptr, nullptr, nullptr);
     }
 }

@@ -37,6 +37,7 @@
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/StemNoteRel.h"
 #include "port/WinPort.h"
+#include "support/PageInk.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFixture.h"
 #include "support/Surface.h"
@@ -190,7 +191,9 @@ TEST_F(NoteAttributePage, AttributesAndAccidentalsAreKeptAsAnArtifact) {
     DrawPage();
     QDir().mkpath(ZUNA_TEST_ARTIFACTS);
     EXPECT_TRUE(surface.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/note-attribute-page.png"));
-    EXPECT_GT(surface.InkCount(), 0);
+    // Every note, articulation, ornament, fermata and accidental shows where it is laid out.
+    EXPECT_EQ(ObjectsWithoutInk(&port, page, surface, VoiceSymbolsOf(page)), std::vector<std::string>{});
+    EXPECT_EQ(ObjectsWithoutInk(&port, page, surface, AttributesOf(page)), std::vector<std::string>{});
 }
 
 TEST_F(NoteAttributePage, TheSheetTreatsAccidentalsApartAndNoOtherAttribute) {

@@ -188,6 +188,48 @@ TEST_F(PagePasses, NamesAndConnectionsFollowTheRulesOnThePage) {
     EXPECT_TRUE(sheet->Contains(AsStaff(systems[0].violin)));
 }
 
+// A change of the names rules laid out on the drawn page, before any paint:
+// each system's names are filed in the sheet or taken out of it (erased where
+// they stood) as the rules now ask, the connections stay, and shown names
+// stand beyond the connection.
+TEST_F(PagePasses, LayingOutTheNamesAfterARuleChangeFilesThemBeforeAnyPaint) {
+    DrawPageOne();
+    struct Case {
+        int16_t pageRule, systemRule;
+        bool firstShows, secondShows;
+    } cases[] = {
+        {PageLayoutSettings::kNamesOnOddPages, PageLayoutSettings::kNamesOnFirstSystem, true, false},
+        {PageLayoutSettings::kNamesOnEvenPages, PageLayoutSettings::kNamesOnEverySystem, false, false},
+        {PageLayoutSettings::kNamesOnFirstPage, PageLayoutSettings::kNamesOnEverySystem, true, true},
+        {PageLayoutSettings::kNamesOnAllPages, PageLayoutSettings::kNamesOnFirstSystem, true, false},
+    };
+    for (const Case& c : cases) {
+        const bool hidesSome = sheet->Contains(AsEntry(systems[0].violin)) != c.firstShows ||
+                               sheet->Contains(AsEntry(systems[1].violin)) != c.secondShows;
+        gPageLayout.namePages = c.pageRule;
+        gPageLayout.namePlacement = c.systemRule;
+        MultiStaff::SetNameIndent(0);
+        port.Clear();
+        SetDrawContext(&port, doc, page1, sheet.get());
+        LayoutPageInstrumentNames();
+        const std::string what = std::to_string(c.pageRule) + " " + std::to_string(c.systemRule);
+        for (int i = 0; i < 2; ++i) {
+            const bool shows = i == 0 ? c.firstShows : c.secondShows;
+            EXPECT_EQ(sheet->Contains(AsEntry(systems[size_t(i)].violin)), shows) << what << " system " << i;
+            EXPECT_EQ(sheet->Contains(AsEntry(systems[size_t(i)].piano)), shows) << what << " system " << i;
+            EXPECT_TRUE(sheet->Contains(systems[size_t(i)].connection)) << what;
+        }
+        if (c.firstShows || c.secondShows) {
+            Connection* connection = systems[0].connection;
+            EXPECT_EQ(MultiStaff::GetNameIndent(), connection->GetXPos() + connection->GetWidth(&port))
+                << what;
+        }
+        if (hidesSome) {
+            EXPECT_THAT(InkCalls(port, true), testing::Not(testing::IsEmpty())) << what;
+        }
+    }
+}
+
 // With the margins hidden the frame is painted out in white, pen 3 by 3.
 TEST_F(PagePasses, PageFrameIsWhiteWithoutMargins) {
     gShowMargins = 0;

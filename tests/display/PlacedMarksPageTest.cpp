@@ -29,6 +29,7 @@
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/staves/Staff.h"
 #include "port/WinPort.h"
+#include "support/PageInk.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFixture.h"
 #include "support/Surface.h"
@@ -190,4 +191,8 @@ TEST_F(PlacedMarksPage, ThePlacedMarksAreKeptAsAnArtifact) {
     DrawPage();
     QDir().mkpath(ZUNA_TEST_ARTIFACTS);
     EXPECT_TRUE(surface.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/placed-marks-page.png"));
+    // Every placed dynamics mark, arpeggio and free symbol shows where it is laid out.
+    const std::vector<NamedObject> marks = GlyphStaffSymbolsOf(page);
+    EXPECT_EQ(marks.size(), 10u);
+    EXPECT_EQ(ObjectsWithoutInk(&port, page, surface, marks), std::vector<std::string>{});
 }

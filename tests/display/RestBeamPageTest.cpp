@@ -18,6 +18,7 @@
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "port/WinPort.h"
+#include "support/PageInk.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFixture.h"
 #include "support/Surface.h"
@@ -178,6 +179,9 @@ TEST_F(RestBeamPage, RestsDotsAndBeamsAreKeptAsAnArtifact) {
     QDir().mkpath(ZUNA_TEST_ARTIFACTS);
     EXPECT_TRUE(surface.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/rest-beam-page.png"));
     EXPECT_TRUE(sheet.Contains(rest));
+    // Every rest that is not hidden, every note, dot and tremolo shows where it is laid out.
+    EXPECT_EQ(ObjectsWithoutInk(&port, page, surface, VoiceSymbolsOf(page)), std::vector<std::string>{});
+    EXPECT_EQ(ObjectsWithoutInk(&port, page, surface, AttributesOf(page)), std::vector<std::string>{});
 }
 
 } // namespace

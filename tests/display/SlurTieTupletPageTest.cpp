@@ -32,6 +32,7 @@
 #include "model/structure/relations/TieValueMarkValueRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "port/WinPort.h"
+#include "support/PageInk.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFixture.h"
 #include "support/Surface.h"
@@ -136,7 +137,9 @@ protected:
         DrawPage();
         QDir().mkpath(ZUNA_TEST_ARTIFACTS);
         EXPECT_TRUE(surface.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/" + name));
-        EXPECT_GT(surface.InkCount(), 0);
+        // Every note and rest, and every tie and tuplet mark on them, shows where it is laid out.
+        EXPECT_EQ(ObjectsWithoutInk(&port, page, surface, VoiceSymbolsOf(page)), std::vector<std::string>{});
+        EXPECT_EQ(ObjectsWithoutInk(&port, page, surface, AttributesOf(page)), std::vector<std::string>{});
     }
 
     Surface surface{1700, 1400};

@@ -32,6 +32,7 @@
 #include "model/structure/relations/PedaleMarkPedaleRel.h"
 #include "model/structure/relations/TrilloMarkTrilloRel.h"
 #include "port/WinPort.h"
+#include "support/PageInk.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFixture.h"
 #include "support/Surface.h"
@@ -115,18 +116,20 @@ TEST_F(SpannerPage, SpanningSymbolsOverASystemBreakAreKeptAsAnArtifact) {
     ending->SetOffset(Point{ending->GetOffset().h, -700});
     // A trill from the last measure of the first system into the second.
     auto* trill = new Trillo(Glyph(Trillo::kSignName), Glyph(Trillo::kWaveName), 200, -1800, 500, -1800);
-    Anchor<MarkTrillo, TrilloMarkTrilloRel>(trill, 3, 4, 0);
+    std::vector<NamedObject> firstAnchors;
+    firstAnchors.emplace_back("trill", Anchor<MarkTrillo, TrilloMarkTrilloRel>(trill, 3, 4, 0).front());
     // A crescendo between the piano's staves over the break.
     auto* hairpin = new Hairpin(Hairpin::kCrescendo, 300, 6500, 700, 6000);
-    Anchor<MarkHairpin, HairpinMarkHairpinRel>(hairpin, 2, 5, 1);
+    firstAnchors.emplace_back("crescendo",
+                              Anchor<MarkHairpin, HairpinMarkHairpinRel>(hairpin, 2, 5, 1).front());
     // An 8va over the treble staff and an 8vb under the bass.
     auto* above = new Ottava(Glyph("_8vaSu_"), Ottava::kOttavaAlta, 100, -2200, 800, -2200);
-    Anchor<MarkOttava, OttavaMarkOttavaRel>(above, 1, 5, 1);
+    firstAnchors.emplace_back("8va", Anchor<MarkOttava, OttavaMarkOttavaRel>(above, 1, 5, 1).front());
     auto* below = new Ottava(Glyph("_8vaGiu_"), Ottava::kOttavaBassa, 300, 9000, 500, 9000);
-    Anchor<MarkOttava, OttavaMarkOttavaRel>(below, 2, 6, 2);
+    firstAnchors.emplace_back("8vb", Anchor<MarkOttava, OttavaMarkOttavaRel>(below, 2, 6, 2).front());
     // The pedal held over the break.
     auto* pedal = new Pedale(200, 6500, 900, 6500);
-    Anchor<MarkPedale, PedaleMarkPedaleRel>(pedal, 3, 4, 2);
+    firstAnchors.emplace_back("pedal", Anchor<MarkPedale, PedaleMarkPedaleRel>(pedal, 3, 4, 2).front());
 
     Page* page = score->PageAt(0);
     WindowSheet sheet(&port, Document::_pageWidth, Document::_pageHeight, 10, 10);
@@ -136,6 +139,13 @@ TEST_F(SpannerPage, SpanningSymbolsOverASystemBreakAreKeptAsAnArtifact) {
     DrawPage();
     QDir().mkpath(ZUNA_TEST_ARTIFACTS);
     EXPECT_TRUE(surface.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/spanner-page.png"));
+    // Each line shows on both systems, in every rectangle its first anchor files.
+    for (const NamedObject& anchor : firstAnchors) {
+        RectList rects;
+        anchor.second->AddBoundsToRegion(&port, page, rects, nullptr);
+        EXPECT_GE(rects.size(), 2u) << anchor.first;
+    }
+    EXPECT_EQ(ObjectsWithoutInk(&port, page, surface, firstAnchors), std::vector<std::string>{});
 }
 
 // Every anchor reaches the sheet; the symbol is drawn by the first of the

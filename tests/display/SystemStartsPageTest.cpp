@@ -20,12 +20,15 @@
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "port/WinPort.h"
 #include "store/MemoryManager.h"
+#include "support/PageInk.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFixture.h"
 #include "support/Surface.h"
 #include "support/TestApplication.h"
 
 #include <QDir>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +107,19 @@ TEST_F(SystemStartsPage, SystemStartsAfterTwoMeasuresASystemAreKeptAsAnArtifact)
     DrawPage();
     QDir().mkpath(ZUNA_TEST_ARTIFACTS);
     EXPECT_TRUE(surface.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/system-starts-page.png"));
+    // Every system of the page begins with a clef and a key signature on each
+    // staff, and each of them (and the clef change) shows where it is laid out.
+    const std::vector<NamedObject> symbols = GlyphStaffSymbolsOf(page);
+    for (int system = 1; system <= kSystems; ++system)
+        for (int staff = 1; staff <= ScoreBuilder::kStaffCount; ++staff) {
+            const std::string at = " " + std::to_string(system) + ".1." + std::to_string(staff);
+            for (const char* kind : {"StaticClaf", "ClafSignature"})
+                EXPECT_EQ(std::count_if(symbols.begin(), symbols.end(),
+                                        [&](const NamedObject& symbol) { return symbol.first == kind + at; }),
+                          1)
+                    << kind << at;
+        }
+    EXPECT_EQ(ObjectsWithoutInk(&port, page, surface, symbols), std::vector<std::string>{});
 }
 
 } // namespace

@@ -17,16 +17,24 @@
 #include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
 #include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/AllStaffMarkTextRel.h"
 #include "model/structure/relations/DocumentFontRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/MeasureStaffTextMarkTextRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PagePageTextRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "port/WinPort.h"
+#include "support/PageInk.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFixture.h"
 #include "support/Surface.h"
@@ -121,10 +129,20 @@ TEST_F(TextLyricsPage, TextsLyricsAndFreeSymbolsAreKeptAsAnArtifact) {
 
     // Pedal down in the first measure, up in the second, under the bass staff; a coda sign over the third
     // measure.
+    std::vector<NamedObject> shown{{"expression", expression}};
+    for (PageText* text : Children<PagePageTextRel>(score->PageAt(0)))
+        shown.emplace_back("page text", text);
+    for (Measure* measure : score->MeasuresOf(0))
+        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+                for (VoiceSymbol* sung : Children<VoiceVoiceSymbolRel>(voice))
+                    for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(sung))
+                        if (auto* lyric = dynamic_cast<Liriche*>(attribute))
+                            shown.emplace_back("lyric", lyric);
     auto symbol = [&](int measure, int docStaff, const char* glyph, int32_t x, int32_t y) {
-        MeasureStaffMeasStaffSymRel::InsertOrdered(
-            score->MeasureStaffAt(At(measure), docStaff),
-            new SimboliVari(AcquireFontSymbol(&port, Doc(), glyph), x, y));
+        auto* drawn = new SimboliVari(AcquireFontSymbol(&port, Doc(), glyph), x, y);
+        MeasureStaffMeasStaffSymRel::InsertOrdered(score->MeasureStaffAt(At(measure), docStaff), drawn);
+        shown.emplace_back(glyph, drawn);
     };
     symbol(0, 2, "_Pedale_", 50, 6500);
     symbol(1, 2, "_FinePedale_", 850, 6500);
@@ -138,6 +156,10 @@ TEST_F(TextLyricsPage, TextsLyricsAndFreeSymbolsAreKeptAsAnArtifact) {
     DrawPage();
     QDir().mkpath(ZUNA_TEST_ARTIFACTS);
     EXPECT_TRUE(surface.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/text-lyrics-page.png"));
+    // The two page texts, the expression, the eight syllables and the three
+    // symbols each show where they are laid out.
+    EXPECT_EQ(shown.size(), 14u);
+    EXPECT_EQ(ObjectsWithoutInk(&port, page, surface, shown), std::vector<std::string>{});
 }
 
 } // namespace

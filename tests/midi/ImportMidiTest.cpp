@@ -14,6 +14,7 @@
 #include "midi/MidiFileReader.h"
 #include "midi/TimelineCheck.h"
 #include "midi/TimelineHooks.h"
+#include "model/marks/FontSymbol.h"
 #include "model/marks/Irregular.h"
 #include "model/marks/MarkIrreg.h"
 #include "model/marks/MarkValue.h"
@@ -25,6 +26,7 @@
 #include "model/notes/Pause.h"
 #include "model/notes/StaticClaf.h"
 #include "model/notes/Time.h"
+#include "model/notes/TimeSignature.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
@@ -37,6 +39,7 @@
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
 #include "model/structure/relations/MarkIrregIrregRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/TieValueMarkValueRel.h"
@@ -45,6 +48,7 @@
 #include "model/structure/staves/DocStaff.h"
 #include "port/WinPort.h"
 #include "store/MemoryManager.h"
+#include "support/PageInk.h"
 #include "support/ScoreFixture.h"
 #include "support/Surface.h"
 #include "support/TestApplication.h"
@@ -154,6 +158,10 @@ protected:
         QDir().mkpath(ZUNA_TEST_ARTIFACTS);
         EXPECT_TRUE(picture.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/" + name));
         EXPECT_GT(picture.InkCount(), 1000);
+        // Every clef, key and time signature, note, rest and attribute shows where it is laid out.
+        for (const std::vector<NamedObject>& objects :
+             {GlyphStaffSymbolsOf(page), VoiceSymbolsOf(page), AttributesOf(page)})
+            EXPECT_EQ(ObjectsWithoutInk(port, page, picture, objects), std::vector<std::string>{}) << name;
     }
 
     Surface surface{64, 64};
@@ -188,6 +196,55 @@ TEST_F(ImportMidiTest, MeasuresMetersAndTemposFromTheConductorTrack) {
     EXPECT_EQ(VoiceText(document, DocStaves(document).at(0)), " 67/2.~ | 67/2.~ | 67/2.~ | 67/2.");
     EXPECT_EQ(Fault(), "");
     EXPECT_EQ(TimelineCheck::Faults(document), std::vector<std::string>{});
+}
+
+// The time signatures drawn: a file that states no meter is in 4/4 shown as
+// common time from the first measure on; a stated meter is shown in figures
+// on every staff of the measure where it takes effect, and nowhere else.
+TEST_F(ImportMidiTest, MetersShowOnTheMeasuresWhereTheyBegin) {
+    Bytes changing = Conductor34();
+    Append(changing, Meter(2 * 1440, 6, 3));
+    struct Case {
+        const char* what;
+        Bytes conductor;
+        Bytes notes;
+        std::vector<std::string> glyphStarts; // per measure; empty: none shown
+        std::vector<int> styles;
+    } cases[] = {
+        {"no meter stated", smf::Tempo(0, 500000), smf::Note(0, 67, 3 * 1920), {"tsC ", "", ""}, {0, 0, 0}},
+        {"3/4 then 6/8",
+         changing,
+         smf::Note(0, 67, 4 * 1440),
+         {"ts 3 su 4 su ", "", "ts 6 su 8 su ", ""},
+         {2, 2, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        if (importer) { // each score in a pool and window of its own
+            window.reset();
+            Manager().SetCurrentPool(Manager().NewPool(0));
+            window = std::make_unique<WindowZuna>(&Pool());
+            window->GetPort()->SetHDC(&surface.dc);
+        }
+        Document* document = Import(File(c.conductor, {c.notes}));
+        const std::vector<Measure*> measures = DocumentMeasures(document);
+        ASSERT_EQ(measures.size(), c.glyphStarts.size()) << c.what;
+        for (std::size_t i = 0; i < measures.size(); ++i) {
+            EXPECT_EQ(measures[i]->GetMeterStyle(), c.styles[i]) << c.what << " measure " << i + 1;
+            std::size_t cells = 0;
+            std::vector<std::string> shown;
+            for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measures[i])) {
+                ++cells;
+                for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+                    if (auto* signature = dynamic_cast<TimeSignature*>(symbol))
+                        shown.emplace_back(signature->GetGlyph()->GetName());
+            }
+            const std::string& start = c.glyphStarts[i];
+            EXPECT_EQ(shown.size(), start.empty() ? 0u : cells) << c.what << " measure " << i + 1;
+            for (const std::string& name : shown)
+                EXPECT_EQ(name.rfind(start, 0), 0u) << c.what << " measure " << i + 1 << ": " << name;
+        }
+        EXPECT_EQ(Fault(), "") << c.what;
+    }
 }
 
 TEST_F(ImportMidiTest, NotesChordsRestsDotsTiesAndTripletsInTheScore) {

@@ -52,6 +52,10 @@ bool WriteBuilderScoreOnPort(const QString& path, int pages, int systemsPerPage,
     });
 }
 
+bool WriteBuiltScore(const QString& path, const std::function<void(ScoreBuilder&, GraphicPort*)>& build) {
+    return WriteBuilt(path, build);
+}
+
 bool WriteMinuetScore(const QString& path) {
     return WriteBuilt(path, [](ScoreBuilder& score, GraphicPort* port) { MinuetScore().Build(score, port); });
 }

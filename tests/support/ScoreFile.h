@@ -21,5 +21,12 @@ bool WriteBuilderScore(const QString& path, int pages, int systemsPerPage, int m
 bool WriteBuilderScoreOnPort(const QString& path, int pages, int systemsPerPage, int measuresPerSystem,
                              const std::function<void(ScoreBuilder&, GraphicPort*)>& change);
 
+// Writes the score that `build` makes with a fresh builder on a port, as it
+// stands (no preference records unless `build` makes them). The editor's open
+// command refuses a document without every preference kind of a new
+// document: a score to be opened there is built with AllPreferences, not with
+// the page and measure records of ScoreBuilder::Preferences that drawing needs.
+bool WriteBuiltScore(const QString& path, const std::function<void(ScoreBuilder&, GraphicPort*)>& build);
+
 // Writes the minuet of MinuetScore to a document file in the same way.
 bool WriteMinuetScore(const QString& path);

@@ -10,6 +10,7 @@
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFixture.h"
+#include "support/WidgetPicture.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -165,10 +166,15 @@ TEST_F(TextDialogsTest, TheDialogsAreKeptAsPictures) {
     QDir().mkpath(ZUNA_TEST_ARTIFACTS);
     Testo text(document);
     text.CreateModeless();
-    EXPECT_TRUE(text.grab().save(QString(ZUNA_TEST_ARTIFACTS) + "/dialog-text.png"));
+    const QImage textPicture = text.grab().toImage();
+    EXPECT_TRUE(textPicture.save(QString(ZUNA_TEST_ARTIFACTS) + "/dialog-text.png"));
     DLiriche lyrics(document);
     lyrics.CreateModeless();
-    EXPECT_TRUE(lyrics.grab().save(QString(ZUNA_TEST_ARTIFACTS) + "/dialog-lyrics.png"));
+    const QImage lyricsPicture = lyrics.grab().toImage();
+    EXPECT_TRUE(lyricsPicture.save(QString(ZUNA_TEST_ARTIFACTS) + "/dialog-lyrics.png"));
+    // Every label and labelled button of both dialogs is drawn.
+    EXPECT_EQ(BlankLabelledControls(text, textPicture), std::vector<std::string>{});
+    EXPECT_EQ(BlankLabelledControls(lyrics, lyricsPicture), std::vector<std::string>{});
 }
 
 TEST_F(TextDialogsTest, TheFontListNamesFacesOnlyAndLeavesOutTheMusicFonts) {

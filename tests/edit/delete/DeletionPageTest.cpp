@@ -18,6 +18,7 @@
 #include "model/structure/relations/HairpinMarkHairpinRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/TieValueMarkValueRel.h"
+#include "support/PageInk.h"
 
 #include <QDir>
 
@@ -33,7 +34,11 @@ protected:
         Show();
         QDir().mkpath(ZUNA_TEST_ARTIFACTS);
         EXPECT_TRUE(surface.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/" + name));
-        EXPECT_GT(surface.InkCount(), 0);
+        // Every clef, key signature, note, rest and attribute on the page shows where it is laid out.
+        Page* page = score->PageAt(0);
+        for (const std::vector<NamedObject>& objects :
+             {GlyphStaffSymbolsOf(page), VoiceSymbolsOf(page), AttributesOf(page)})
+            EXPECT_EQ(ObjectsWithoutInk(&port, page, surface, objects), std::vector<std::string>{}) << name;
     }
 };
 

@@ -59,6 +59,7 @@
 #include "port/WinPort.h"
 #include "store/CurrentPoolScope.h"
 #include "store/FileResult.h"
+#include "support/PageInk.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFixture.h"
 #include "support/Surface.h"
@@ -449,7 +450,10 @@ TEST_F(ExtractionSymbolsTest, AnExtractedPartWithItsSymbolsIsKeptAsAnArtifact) {
     DrawPage();
     QDir().mkpath(ZUNA_TEST_ARTIFACTS);
     EXPECT_TRUE(surface.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/extracted-part-symbols.png"));
-    EXPECT_GT(surface.InkCount(), 0);
+    // Every clef, key and time signature, note, rest and attribute of the part shows where it is laid out.
+    for (const std::vector<NamedObject>& objects :
+         {GlyphStaffSymbolsOf(page), VoiceSymbolsOf(page), AttributesOf(page)})
+        EXPECT_EQ(ObjectsWithoutInk(&port, page, surface, objects), std::vector<std::string>{});
 }
 
 TEST_F(ExtractionSymbolsTest, SlurMarkLookups) {

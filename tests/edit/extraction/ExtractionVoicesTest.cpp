@@ -60,6 +60,7 @@
 #include "model/structure/staves/Staff.h"
 #include "port/WinPort.h"
 #include "store/CurrentPoolScope.h"
+#include "support/PageInk.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFixture.h"
 #include "support/StaffMusic.h"
@@ -564,7 +565,10 @@ TEST_F(ExtractionVoicesTest, ThePartDrawsAsAnArtifact) {
     DrawPage();
     QDir().mkpath(ZUNA_TEST_ARTIFACTS);
     EXPECT_TRUE(surface.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/extracted-part-page.png"));
-    EXPECT_GT(surface.InkCount(), 0);
+    // Every clef, key and time signature, note, rest and attribute of the part shows where it is laid out.
+    for (const std::vector<NamedObject>& objects :
+         {GlyphStaffSymbolsOf(page), VoiceSymbolsOf(page), AttributesOf(page)})
+        EXPECT_EQ(ObjectsWithoutInk(&port, page, surface, objects), std::vector<std::string>{});
     ApplyAllPreferences(Source());
 }
 

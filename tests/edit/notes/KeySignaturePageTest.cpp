@@ -7,6 +7,7 @@
 #include "edit/delete/DeletionScore.h"
 #include "edit/notes/KeySignatureInsertion.h"
 #include "model/notes/ClafKinds.h"
+#include "support/PageInk.h"
 
 #include <QDir>
 
@@ -27,7 +28,11 @@ protected:
         Show();
         QDir().mkpath(ZUNA_TEST_ARTIFACTS);
         EXPECT_TRUE(surface.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/" + name));
-        EXPECT_GT(surface.InkCount(), 0);
+        // Every clef, key signature, note, rest and attribute on the page shows where it is laid out.
+        Page* page = score->PageAt(0);
+        for (const std::vector<NamedObject>& objects :
+             {GlyphStaffSymbolsOf(page), VoiceSymbolsOf(page), AttributesOf(page)})
+            EXPECT_EQ(ObjectsWithoutInk(&port, page, surface, objects), std::vector<std::string>{}) << name;
     }
     struct Pitch {
         int16_t step;

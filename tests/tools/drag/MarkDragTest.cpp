@@ -49,6 +49,7 @@
 #include "model/structure/relations/TrilloMarkTrilloRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "store/MemoryManager.h"
+#include "support/PageInk.h"
 #include "support/SymbolClickWindow.h"
 #include "tools/drag/ArpeggioDrag.h"
 #include "tools/drag/BeamDrag.h"
@@ -1116,6 +1117,13 @@ TEST_F(MarkDragTest, AHairpinStretchedOverTheSystemBreakIsDrawnOnBothSystemsAsAn
     EXPECT_TRUE(Same(SpanOf<HairpinMarkHairpinRel>(hairpin), SpanInMarkDragTest{0, 1, 1, 0}));
     window->Redraw();
     EXPECT_TRUE(surface.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/hairpin-over-system-break.png"));
+    // The crescendo has a piece on each system, and the window shows both.
+    RectList pieces;
+    hairpin->FirstMark()->AddBoundsToRegion(window->GetPort(), window->GetPage(), pieces, nullptr);
+    EXPECT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(ObjectsWithoutInk(window->GetPort(), window->GetPage(), surface,
+                                {{"crescendo", hairpin->FirstMark()}}),
+              std::vector<std::string>{});
 }
 
 TEST_F(MarkDragTest, TheArrowsPressOnADynamicStartsItsDrag) {

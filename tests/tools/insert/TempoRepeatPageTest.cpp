@@ -19,8 +19,11 @@
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ConnSystemRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/MeasureMeasureSymbolRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/staves/Connection.h"
 #include "port/WinPort.h"
+#include "support/PageInk.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFixture.h"
 #include "support/Surface.h"
@@ -104,6 +107,17 @@ TEST_F(TempoRepeatPage, TempoMarksCodasEndingsAndConnectionsAreKeptAsAnArtifact)
     DrawPage();
     QDir().mkpath(ZUNA_TEST_ARTIFACTS);
     EXPECT_TRUE(surface.image.save(QString(ZUNA_TEST_ARTIFACTS) + "/tempo-repeat-page.png"));
+    // Every connection and every coda text shows where it is laid out.
+    std::vector<NamedObject> shown;
+    for (System* system : score->Systems()) {
+        for (Connection* connection : Children<ConnSystemRel>(system))
+            shown.emplace_back("connection", connection);
+        for (Measure* measure : Children<SystemMeasureRel>(system))
+            for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure))
+                if (auto* coda = dynamic_cast<Coda*>(symbol)) shown.emplace_back(coda->GetText(), coda);
+    }
+    EXPECT_EQ(shown.size(), 3u * score->Systems().size() + 3u);
+    EXPECT_EQ(ObjectsWithoutInk(&port, page, surface, shown), std::vector<std::string>{});
 }
 
 } // namespace
