@@ -39,6 +39,7 @@
 #include "model/notes/NoteSymbolKeys.h"
 #include "model/structure/document/DocumentCheck.h"
 #include "platform/MusicFonts.h"
+#include "platform/ui/Document.h"
 #include "platform/ui/DocumentTemplate.h"
 #include "platform/ui/RecentFileMenu.h"
 #include "platform/ui/UserMessage.h"
@@ -209,6 +210,13 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     DSettaggiMidi::BoundPreferences();
     // The flag follows the entries that can be used: a damaged first entry is dropped on reading.
     NoteRecentFiles(_recentFiles);
+    // A score saved under a name (Save, Save As) becomes the newest recent file, as an opened one does.
+    ui::Document::SetSavedPathListener([](const QString& path) {
+        if (CZunaWinApp* app = CZunaWinApp::Instance()) {
+            app->RecentFiles().Add(path.toStdString());
+            NoteRecentFiles(app->RecentFiles());
+        }
+    });
 
     QString fontError;
     if (!LoadMusicFonts(&fontError))

@@ -18,6 +18,11 @@ Document::SavePathChooser& Chooser() {
     return chooser;
 }
 
+Document::SavedPathListener& SavedPathListenerOfDocument() {
+    static Document::SavedPathListener listener;
+    return listener;
+}
+
 QString AskSavePath(Document& document) {
     QString filter;
     if (DocumentTemplate* owner = document.Template()) filter = owner->FileFilter();
@@ -40,6 +45,10 @@ Document::~Document() {
 
 void Document::SetSavePathChooser(SavePathChooser chooser) {
     Chooser() = std::move(chooser);
+}
+
+void Document::SetSavedPathListener(SavedPathListener listener) {
+    SavedPathListenerOfDocument() = std::move(listener);
 }
 
 bool Document::OnNewDocument() {
@@ -77,7 +86,10 @@ bool Document::DoSave(const QString& path, bool replacePath) {
         if (target.isEmpty()) return false;
     }
     if (!OnSaveDocument(target)) return false;
-    if (replacePath) SetPathName(target);
+    if (replacePath) {
+        SetPathName(target);
+        if (SavedPathListenerOfDocument()) SavedPathListenerOfDocument()(target);
+    }
     return true;
 }
 

@@ -65,6 +65,10 @@ public:
     // dialog filtered by the template. Tests and scripted runs replace it.
     using SavePathChooser = std::function<QString(Document&)>;
     static void SetSavePathChooser(SavePathChooser chooser);
+    // Told the path of every save that names the document (Save, Save As),
+    // so that the application can list the file among its recent files.
+    using SavedPathListener = std::function<void(const QString&)>;
+    static void SetSavedPathListener(SavedPathListener listener);
 
 private:
     friend class DocumentTemplate;

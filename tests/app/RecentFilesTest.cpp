@@ -2,6 +2,7 @@
 
 #include "app/CommandGates.h"
 #include "platform/registry/RecentFileList.h"
+#include "platform/ui/Document.h"
 #include "platform/ui/DocumentTemplate.h"
 #include "resources/CommandIds.h"
 #include "support/ScoreFile.h"
@@ -119,4 +120,21 @@ TEST_F(ShellFixture, AnEmptyRecentFileListShowsTheItemsOwnTextDisabled) {
     EXPECT_EQ(marker->text(), QStringLiteral("Dernier fichier ouvert"));
     EXPECT_FALSE(marker->isEnabled());
     EXPECT_EQ(frame->FindMenuAction(kCmdRecentFileFirst + 1), nullptr);
+}
+
+TEST_F(RecentFilesTest, AScoreSavedUnderANewNameBecomesTheNewestEntry) {
+    ChooseRecent(1);
+    ASSERT_EQ(app->m_pDocTemplate->Documents().size(), 1u);
+    ui::Document* document = app->m_pDocTemplate->Documents().front().get();
+    const QString copy = Path("sonata-copy");
+    ui::Document::SetSavePathChooser([&](ui::Document&) { return copy; });
+    EXPECT_TRUE(document->DoSave(QString(), true)); // File > "Enregistrer sous..."
+    ui::Document::SetSavePathChooser(nullptr);
+    EXPECT_EQ(document->PathName(), copy);
+    EXPECT_EQ(Paths(), (std::vector<std::string>{copy.toStdString(), Path("sonata").toStdString(),
+                                                 Path("lost").toStdString(), Path("etude").toStdString()}));
+    // A plain save of it keeps it first and lists it once.
+    EXPECT_TRUE(document->DoFileSave());
+    EXPECT_EQ(Paths().size(), 4u);
+    EXPECT_EQ(Paths().front(), copy.toStdString());
 }

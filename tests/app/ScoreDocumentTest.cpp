@@ -2,6 +2,7 @@
 
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
+#include "app/DefaultToolbar.h"
 #include "display/InsertionCaret.h"
 #include "model/marks/ZunaFont.h"
 #include "model/structure/document/Document.h"
@@ -236,9 +237,18 @@ TEST_F(ScoreDocumentTest, AClickOnAStaffShowsTheCaretThereAtOnce) {
     const QPoint at =
         DevicePoint(view, ScoreBuilder::kLeftMargin + ScoreBuilder::kSystemWidth / 3,
                     ScoreBuilder::kMargin + ScoreBuilder::kViolinTop + 2 * ScoreBuilder::kLineSpace);
+    // With the arrow, as the user clicks: the press waits for its release
+    // (posted first, so that the press's own polling of the input finds it),
+    // whatever mode the tests before left on.
+    DefaultToolbar::SetCursorMode(DefaultToolbar::kArrowMode);
+    QCoreApplication::postEvent(view->viewport(),
+                                new QMouseEvent(QEvent::MouseButtonRelease, QPointF(at),
+                                                view->viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                                                Qt::NoButton, Qt::NoModifier));
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), view->viewport()->mapToGlobal(QPointF(at)),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view->viewport(), &press);
+    QCoreApplication::processEvents();
     ASSERT_TRUE(view->GetCaret()->IsDrawn());
     const QImage& after = view->GetSurface().Image();
     int changed = 0, nearClick = 0;
