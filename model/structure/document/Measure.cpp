@@ -367,11 +367,10 @@ int32_t Measure::StartRepeatRoom(GraphicPort* port) {
 
 bool Measure::StartRepeatAfterHeader(GraphicPort* port, int32_t& x) {
     if (_leftBarline != kRepeat || !MeasureHeaderWidths::HasHeader()) return false;
-    // The header holds the sign's room after its glyphs and the gap to the
-    // first note; a header of that room and gap alone holds no glyph.
+    // A header of the gap to the first note alone holds no glyph; one with
+    // glyphs holds the sign's room after them, before that gap.
     const int32_t header = MeasureHeaderWidths::Header(port, this, kHeaderLineSpace);
-    const int32_t room = StartRepeatRoom(port);
-    if (header - room <= gPageLayout.meterNoteGap) return false;
+    if (header <= gPageLayout.meterNoteGap) return false;
     x = _left + header - gPageLayout.meterNoteGap - StartRepeatWidth(port);
     return true;
 }
