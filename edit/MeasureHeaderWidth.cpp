@@ -4,6 +4,7 @@
 #include "model/notes/ClafSignature.h"
 #include "model/notes/StaticClaf.h"
 #include "model/notes/TimeSignature.h"
+#include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureHeaderWidths.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/PageLayoutSettings.h"
@@ -29,6 +30,7 @@ int32_t GlyphRight(GraphicPort* port, FontSymbol* glyph, int32_t size) {
 int32_t StaffHeaderWidth(GraphicPort* port, MeasureStaff* measureStaff, int32_t size) {
     int32_t width = gPageLayout.meterNoteGap;
     bool clef = false, key = false, time = false;
+    int32_t betweenStaves = 0;
     for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff)) {
         // A symbol without a glyph (only a damaged file has one) draws nothing
         // and takes no room, gap included.
@@ -41,10 +43,21 @@ int32_t StaffHeaderWidth(GraphicPort* port, MeasureStaff* measureStaff, int32_t 
             width += GlyphRight(port, signature->_glyph, size);
             key = true;
         } else if (auto* meter = dynamic_cast<TimeSignature*>(symbol)) {
-            if (gHeaderTimeSignaturePlacement != 1 || !meter->_glyph) continue;
-            width += GlyphRight(port, meter->_glyph, size);
-            time = true;
+            if (!meter->_glyph) continue;
+            if (gHeaderTimeSignaturePlacement == 1) {
+                width += GlyphRight(port, meter->_glyph, size);
+                time = true;
+            } else if (meter->GetKind() == TimeSignature::kBetweenStaves) {
+                betweenStaves = std::max(betweenStaves, GlyphRight(port, meter->_glyph, size));
+            }
         }
+    }
+    // A time signature between the staves stands after the clefs and keys that
+    // open the measure (their tails reach between the staves), so it takes
+    // room there; without them it stands at the measure's start, in the gap.
+    if ((clef || key) && betweenStaves > 0 && !time) {
+        width += betweenStaves;
+        time = true;
     }
     if (clef) width += gPageLayout.barlineClefGap;
     if (key) width += gPageLayout.clefKeyGap;
@@ -75,6 +88,10 @@ int32_t MeasureHeaderWidth(GraphicPort* port, Measure* measure, int32_t size) {
     int32_t widest = 0;
     for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
         widest = std::max(widest, StaffHeaderWidth(port, measureStaff, size));
+    // A start repeat stands after the clef, key and time signature that open
+    // the measure, before the first note.
+    if (measure->GetLeftBarline() == Measure::kRepeat && widest > gPageLayout.meterNoteGap)
+        widest += Measure::StartRepeatRoom(port);
     return widest;
 }
 

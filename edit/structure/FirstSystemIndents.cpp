@@ -58,6 +58,13 @@ void StartStavesAt(System* system, int32_t from) {
     system->SetLeft(left);
 }
 
+// Where the system's first staff starts (its left edge when it has none).
+int32_t StavesStartAt(System* system) {
+    for (Staff* staff : SystemStaffIterator(system))
+        return staff->GetLeft();
+    return system->GetLeft();
+}
+
 } // namespace
 
 bool PageModeIndents(int16_t pageMode, int16_t pageNumber) {
@@ -102,13 +109,24 @@ void UpdateFirstSystemIndents(GraphicPort* port, Document* document) {
     Check(document != nullptr, "doc", kFirstSystemIndentsModule, __LINE__);
     PagePref* prefs = DocumentPreferencesRel::Get<PagePref>(document);
     const int16_t mode = prefs ? prefs->GetNamePages() : 0;
+    // Names drawn on every system of a page need room on every system, or the
+    // later systems have theirs cut off at the page's left edge.
+    const bool everySystem = prefs && prefs->GetNamePlacement() == PageLayoutSettings::kNamesOnEverySystem;
     for (Page* page : Children<DocumentPageRel>(document)) {
         System* first = FirstSystemOf(page);
         if (!first) continue;
-        if (PageModeIndents(mode, page->GetNumber()))
+        const bool named = PageModeIndents(mode, page->GetNumber());
+        if (named)
             IndentFirstSystem(port, document, page);
         else
             StartStavesAt(first, first->GetLeft()); // an indent left from an earlier mode goes
+        for (System* system : Children<PageSystemRel>(page)) {
+            if (system == first) continue;
+            int32_t indent = system->GetLeft();
+            if (named && everySystem && GetPrefShowInstrumentNames())
+                indent += MeasureSystemIndent(port, document, system);
+            if (StavesStartAt(system) != indent) StartStavesAt(system, indent);
+        }
     }
 }
 
@@ -138,6 +156,8 @@ void ClearFirstSystemIndents(GraphicPort*, Document* document) {
                 system->SetLeft(x);
                 system->SetRight(x + w);
                 StartStavesAt(system, x);
+            } else if (StavesStartAt(system) != system->GetLeft()) {
+                StartStavesAt(system, system->GetLeft()); // names on every system indent the others too
             }
             x += w;
         }

@@ -20,12 +20,13 @@ class System;
 // system's connections as the drawing does.
 int32_t MeasureSystemIndent(GraphicPort* port, Document* document, System* system);
 // Indents the first system of every page the page mode names and takes the
-// indent away from the first system of every other page.
+// indent away from the first system of every other page. When the names are
+// drawn on every system, the other systems of those pages are indented too.
 void UpdateFirstSystemIndents(GraphicPort* port, Document* document);
 // Indents the page's first system ("s" when it has none).
 void IndentFirstSystem(GraphicPort* port, Document* document, Page* page);
 // Lays the first systems of all pages out without indent, each across its
-// page's usable width on the strip.
+// page's usable width on the strip; the other systems lose their indent.
 void ClearFirstSystemIndents(GraphicPort* port, Document* document);
 // Whether the system is the first of its page.
 bool IsFirstSystemOfPage(System* system);

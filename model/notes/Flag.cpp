@@ -31,11 +31,23 @@ Flag* Flag::CloneToDocument(GraphicPort* port, Document* document) {
                            : nullptr);
 }
 
+// The extra hooks of a 32nd or shorter flag stand above the stem end in the
+// glyph (below it for a down stem), so the flag would reach past its stem. The
+// glyph is moved along the stem until its ink starts at the stem end.
+int32_t Flag::EndShift(const Rect& glyphBounds) const {
+    const std::string_view name = _glyph->GetName();
+    const bool up = name.size() >= kUp.size() && name.substr(name.size() - kUp.size()) == kUp;
+    if (up) return glyphBounds.top < 0 ? -glyphBounds.top : 0;
+    return glyphBounds.bottom > 0 ? -glyphBounds.bottom : 0;
+}
+
 void Flag::Draw(GraphicPort* port, int32_t x, int32_t y, int32_t lineSpace, int32_t measureLeft,
                 int32_t measureWidth, int32_t headerWidth) {
     if (!_glyph) return;
-    _glyph->Draw(port, DrawPatch::MeasurePageX(measureLeft, measureWidth, headerWidth, x), y, lineSpace,
-                 kFlagSize, kFlagAlignLeftEdge);
+    Rect r;
+    _glyph->GetBounds(r, port, lineSpace, kFlagSize);
+    _glyph->Draw(port, DrawPatch::MeasurePageX(measureLeft, measureWidth, headerWidth, x), y + EndShift(r),
+                 lineSpace, kFlagSize, kFlagAlignLeftEdge);
 }
 
 Rect Flag::GetFlagBounds(GraphicPort* port, int32_t x, int32_t y, int32_t lineSpace, int32_t measureLeft,
@@ -44,7 +56,8 @@ Rect Flag::GetFlagBounds(GraphicPort* port, int32_t x, int32_t y, int32_t lineSp
     Rect r;
     _glyph->GetBounds(r, port, lineSpace, kFlagSize);
     const int32_t pageX = DrawPatch::MeasurePageX(measureLeft, measureWidth, headerWidth, x);
-    return Rect{pageX + r.left, y + r.top, pageX + r.right, y + r.bottom};
+    const int32_t shift = EndShift(r);
+    return Rect{pageX + r.left, y + shift + r.top, pageX + r.right, y + shift + r.bottom};
 }
 
 std::string Flag::GlyphName(uint8_t valueCode, bool up, bool grace) {

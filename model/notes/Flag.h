@@ -57,6 +57,10 @@ public:
 private:
     friend struct RecordLayout<Flag>;
 
+    // How far the glyph is moved along the stem so that its ink starts at the
+    // stem end (its bounds at the origin given).
+    int32_t EndShift(const Rect& glyphBounds) const;
+
     uint8_t _reserved12[4]; // 12: zero
     FontSymbol* _glyph;     // 16
     int32_t _value20;       // 20: zero

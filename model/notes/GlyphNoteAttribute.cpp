@@ -1,10 +1,17 @@
 #include "model/notes/GlyphNoteAttribute.h"
 
 #include "model/marks/FontSymbol.h"
+#include "model/notes/Accident.h"
+#include "model/notes/GenericNote.h"
 #include "model/notes/NoteAttributeContext.h"
 #include "model/notes/Stem.h"
 #include "model/structure/contexts/DrawContextGeometry.h"
+#include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
+#include "model/structure/relations/GenericNoteAttributeRel.h"
+#include "model/structure/relations/RelationRoles.h"
+
+#include <vector>
 
 namespace {
 constexpr int32_t kGlyphNoteAttributeThousandths = 1000;
@@ -12,8 +19,15 @@ constexpr int32_t kGlyphNoteAttributeHundredths = 100;
 constexpr int32_t kGlyphNoteAttributeFullScale = 100;
 constexpr char kGlyphNoteAttributeAlignLeftEdge = 'l';
 
+// The room between two stacked attributes, a quarter of the line space.
+constexpr int32_t kStackGapDivisor = 4;
+
 Rect MovedInGlyphNoteAttribute(const Rect& r, int32_t dx, int32_t dy) {
     return Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
+bool OverlapInGlyphNoteAttribute(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 } // namespace
 
@@ -52,12 +66,55 @@ void GlyphNoteAttribute::DrawAt(GraphicPort* port, int32_t scale, int32_t size, 
     const Point at{x + _xOffset * size / kGlyphNoteAttributeThousandths,
                    y + _yOffset * size / kGlyphNoteAttributeThousandths};
     const Point p = DrawingPoint(port, scale, size, at, stem);
-    _glyph->Draw(port, p.h, p.v, size, kGlyphNoteAttributeFullScale, kGlyphNoteAttributeAlignLeftEdge);
+    _glyph->Draw(port, p.h, p.v + StackShift(port, scale, size, x, y, stem), size,
+                 kGlyphNoteAttributeFullScale, kGlyphNoteAttributeAlignLeftEdge);
+}
+
+Rect GlyphNoteAttribute::GetBoundsAt(GraphicPort* port, int32_t scale, int32_t size, int32_t x, int32_t y,
+                                     Stem* stem) {
+    const Rect r = UnstackedBounds(port, scale, size, x, y, stem);
+    if (r.EmptyRect()) return r;
+    return MovedInGlyphNoteAttribute(r, 0, StackShift(port, scale, size, x, y, stem));
+}
+
+// Each attribute is placed by its own rule, so an articulation and a fermata
+// over one stem end would fall on one another. The note's attributes are
+// therefore stacked outward in the order the note holds them: each moves past
+// the earlier ones it meets on its side of the note (above or below the
+// attribute point). Accidentals stand beside the head and take no part.
+int32_t GlyphNoteAttribute::StackShift(GraphicPort* port, int32_t scale, int32_t size, int32_t x, int32_t y,
+                                       Stem* stem) {
+    if (dynamic_cast<Accident*>(this)) return 0;
+    GenericNote* note = GenericNoteAttributeRel::GetGenericNote(this);
+    if (!note) return 0;
+    const int32_t gap = size / kStackGapDivisor;
+    std::vector<Rect> placed;
+    for (NoteAttribute* each : Children<GenericNoteAttributeRel>(note)) {
+        auto* sibling = dynamic_cast<GlyphNoteAttribute*>(each);
+        if (!sibling || dynamic_cast<Accident*>(sibling)) continue;
+        const Rect own = sibling->UnstackedBounds(port, scale, size, x, y, stem);
+        Rect r = own;
+        const bool above = (r.top + r.bottom) / 2 < y;
+        // Each move puts the rectangle beyond one earlier rectangle, always
+        // outward, so no rectangle is met twice.
+        for (bool moved = !r.EmptyRect(); moved;) {
+            moved = false;
+            for (const Rect& earlier : placed) {
+                if (!OverlapInGlyphNoteAttribute(r, earlier)) continue;
+                const int32_t d = above ? earlier.top - gap - r.bottom : earlier.bottom + gap - r.top;
+                r = MovedInGlyphNoteAttribute(r, 0, d);
+                moved = true;
+            }
+        }
+        if (sibling == this) return r.top - own.top;
+        if (!r.EmptyRect()) placed.push_back(r);
+    }
+    return 0;
 }
 
 // The glyph is drawn at full scale whatever `scale` is: so is its rectangle.
-Rect GlyphNoteAttribute::GetBoundsAt(GraphicPort* port, int32_t scale, int32_t size, int32_t x, int32_t y,
-                                     Stem* stem) {
+Rect GlyphNoteAttribute::UnstackedBounds(GraphicPort* port, int32_t scale, int32_t size, int32_t x, int32_t y,
+                                         Stem* stem) {
     if (!_glyph || !stem) return Rect{0, 0, 0, 0};
     const Point at{x + _xOffset * size / kGlyphNoteAttributeThousandths,
                    y + _yOffset * size / kGlyphNoteAttributeThousandths};

@@ -76,6 +76,12 @@ protected:
 private:
     friend struct RecordLayout<GlyphNoteAttribute>;
 
+    // The rectangle at the drawing point alone, before stacking.
+    Rect UnstackedBounds(GraphicPort* port, int32_t scale, int32_t size, int32_t x, int32_t y, Stem* stem);
+    // How far the glyph moves up (negative) or down so that it stands clear of
+    // the attributes its note holds before it on the same side.
+    int32_t StackShift(GraphicPort* port, int32_t scale, int32_t size, int32_t x, int32_t y, Stem* stem);
+
     FontSymbol* _glyph; // 20
     int32_t _xOffset;   // 24: thousandths of the line space
     int32_t _yOffset;   // 28: thousandths of the line space

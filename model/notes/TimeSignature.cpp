@@ -4,6 +4,7 @@
 #include "model/notes/StaffSymbolPlace.h"
 #include "model/structure/contexts/StaffMeasureSymbolContext.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
+#include "model/structure/preferences/PageLayoutSettings.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/staves/Staff.h"
 #include "store/MemoryManager.h"
@@ -20,6 +21,13 @@ constexpr char kOffsetMark = '\xA4';
 
 int32_t HeightInTimeSignature(const Staff* staff) {
     return (staff->GetLineCount() - 1) * staff->GetLineSpace();
+}
+
+// Between the staves, the glyph stands after the clefs and keys that open the
+// measure, whose tails reach into the gap, as the measure header leaves room
+// for it there; a measure without them has it at the clef's place.
+int32_t BetweenStavesX(const StaffMeasureSymbolContext& context) {
+    return context.clefAndKeyWidth > gPageLayout.keyMeterGap ? context.clefAndKeyWidth : context.clefX;
 }
 } // namespace
 
@@ -97,7 +105,7 @@ std::vector<TimeSignature::Place> TimeSignature::Places(GraphicPort* port) {
         }
         for (size_t i = 1; i < staves.size(); ++i) {
             const int32_t top = staves[i]->GetTop();
-            places.push_back({left + context.clefX, top - (top - staves[i - 1]->GetBottom()) / 2,
+            places.push_back({left + BetweenStavesX(context), top - (top - staves[i - 1]->GetBottom()) / 2,
                               staves[i]->GetLineSpace()});
         }
         break;

@@ -2,12 +2,14 @@
 
 #include "model/marks/ZunaFont.h"
 #include "model/notes/TimeElement.h"
+#include "model/structure/document/MeasureHeaderWidths.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/RelationCursors.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/PageLayoutSettings.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/PageSystemRel.h"
@@ -37,6 +39,23 @@ constexpr const char* kMusicFace = "Brunatelo";
 constexpr int kDash = 60;
 // Room given to a barline on each side in the bounds.
 constexpr int32_t kBarlineMargin = 100;
+// The measure header of the notes' layout is measured at this line space.
+constexpr int32_t kHeaderLineSpace = 100;
+
+void SelectRepeatDotFont(GraphicPort* port) {
+    port->SetFontName(kMusicFace);
+    port->SetTextSize(gMeasureDrawing.thickBarlineWidth * 10);
+    port->SetTextStyle(GraphicPort::kPlainText);
+}
+
+// From the thick line of a start repeat to the right edge of its dots, the
+// double-barline gap being the program-wide spacing.
+int32_t StartRepeatWidth(GraphicPort* port) {
+    const int32_t gap = GetPrefDoubleBarlineSpacing();
+    SelectRepeatDotFont(port);
+    return gMeasureDrawing.thickBarlineWidth + gap + gMeasureDrawing.thinBarlineWidth + 2 * gap +
+           port->StringWidth(".");
+}
 // A unit that is not a power of two counts as the next lower power of two when
 // time elements are moved.
 int64_t RescalingUnit(int32_t unit) {
@@ -154,9 +173,12 @@ public:
     // The barline at the measure's left x (left) or right x; the thick line of a
     // repeat or thick-thin barline stands outside, the thin one inside.
     void Draw(bool left, uint8_t kind, uint8_t reach) {
+        DrawAt(left ? _measure->_left : _measure->_right, left, kind, reach);
+    }
+
+    void DrawAt(int32_t x, bool left, uint8_t kind, uint8_t reach) {
         const MeasureDrawingSettings& s = StartBarline();
         const int32_t inward = left ? 1 : -1;
-        int32_t x = left ? _measure->_left : _measure->_right;
         switch (kind) {
         case kSingle:
         case kDashed:
@@ -225,11 +247,7 @@ private:
         }
     }
 
-    void SelectMusicFont() {
-        _port->SetFontName(kMusicFace);
-        _port->SetTextSize(gMeasureDrawing.thickBarlineWidth * 10);
-        _port->SetTextStyle(GraphicPort::kPlainText);
-    }
+    void SelectMusicFont() { SelectRepeatDotFont(_port); }
 
     // The width of a repeat dot, with the music font selected.
     int32_t DotWidth() {
@@ -322,7 +340,14 @@ void Measure::Draw(GraphicPort* port, Page*, bool) {
 
     port->SetOrigin(0, 0);
     port->SetOrigin(placement.dx, placement.dy);
-    barlines.Draw(true, _leftBarline, first ? uint8_t{kThrough} : _leftBarConnection);
+    const uint8_t leftReach = first ? uint8_t{kThrough} : _leftBarConnection;
+    int32_t repeatX = 0;
+    if (StartRepeatAfterHeader(port, repeatX)) {
+        barlines.Draw(true, kSingle, leftReach);
+        barlines.DrawAt(repeatX, true, kRepeat, leftReach);
+    } else {
+        barlines.Draw(true, _leftBarline, leftReach);
+    }
     port->SetOrigin(0, 0);
 
     port->SetOrigin(placement.dx, placement.dy);
@@ -336,8 +361,26 @@ void Measure::Draw(GraphicPort* port, Page*, bool) {
     }
 }
 
+int32_t Measure::StartRepeatRoom(GraphicPort* port) {
+    return gPageLayout.barlineClefGap + StartRepeatWidth(port);
+}
+
+bool Measure::StartRepeatAfterHeader(GraphicPort* port, int32_t& x) {
+    if (_leftBarline != kRepeat || !MeasureHeaderWidths::HasHeader()) return false;
+    // A header of the gap to the first note alone holds no glyph; one with
+    // glyphs holds the sign's room after them, before that gap.
+    const int32_t header = MeasureHeaderWidths::Header(port, this, kHeaderLineSpace);
+    if (header <= gPageLayout.meterNoteGap) return false;
+    x = _left + header - gPageLayout.meterNoteGap - StartRepeatWidth(port);
+    return true;
+}
+
 void Measure::AddBoundsToRegion(GraphicPort* port, Page*, RectList& rects, WindowSheet*) {
     const Placement p = Place();
+    int32_t repeatX = 0;
+    if (StartRepeatAfterHeader(port, repeatX))
+        rects.push_back(Rect{repeatX - p.dx - kBarlineMargin, p.top - p.dy,
+                             repeatX + StartRepeatWidth(port) + kBarlineMargin - p.dx, p.bottom - p.dy});
     for (int32_t x : {_left, _right}) {
         rects.push_back(
             Rect{x - p.dx - kBarlineMargin, p.top - p.dy, x + kBarlineMargin - p.dx, p.bottom - p.dy});

@@ -44,6 +44,10 @@ public:
     static int16_t GetFirstNumberedMeasure() { return gMeasureDrawing.firstNumberedMeasure; }
     static int16_t GetNumberingBase() { return gMeasureDrawing.numberingBase; }
     static int16_t GetNumberingStep() { return gMeasureDrawing.numberingStep; }
+    // The room a start-repeat sign takes when it stands after the clef, key
+    // and time signature that open a measure: the barline-to-clef gap, then
+    // the thick line, the thin line and the dots.
+    static int32_t StartRepeatRoom(GraphicPort* port);
 
     // A new measure: single barlines reaching through all staves, number 0,
     // 4/4 in display style 0. The argument is not used.
@@ -127,6 +131,11 @@ private:
     // The ellipse around the number, as drawing and bounds compute it.
     static Rect NumberEllipse(const NumberText& text);
     void DrawNumber(GraphicPort* port, int32_t referenceY);
+    // A start repeat of a measure that opens with a clef, key or time
+    // signature stands after them, where the music begins, so that the clef
+    // does not cover its dots; the x of its thick line there, or nothing when
+    // it stands at the measure's left edge.
+    bool StartRepeatAfterHeader(GraphicPort* port, int32_t& x);
 };
 
 #pragma pack(pop)

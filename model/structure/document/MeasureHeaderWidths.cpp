@@ -19,3 +19,7 @@ int32_t MeasureHeaderWidths::ClefAndKey(GraphicPort* port, Measure* measure, int
     Check(gWidths.clefAndKey != nullptr, "ClefAndKeyWidth", "MeasureHeaderWidths", 19);
     return gWidths.clefAndKey(port, measure, lineSpace);
 }
+
+bool MeasureHeaderWidths::HasHeader() {
+    return gWidths.header != nullptr;
+}

@@ -20,4 +20,7 @@ struct MeasureHeaderWidths {
     static void Install(const MeasureHeaderWidths& widths);
     static int32_t Header(GraphicPort* port, Measure* measure, int32_t lineSpace);
     static int32_t ClefAndKey(GraphicPort* port, Measure* measure, int32_t lineSpace);
+    // Whether the header width is installed (drawing without the layout, as
+    // some tests do, has no header to leave room after).
+    static bool HasHeader();
 };

@@ -7,6 +7,7 @@
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
+#include "model/structure/preferences/PageLayoutSettings.h"
 #include "model/structure/preferences/PagePref.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
@@ -81,6 +82,7 @@ TEST_F(FirstSystemIndentsTest, ThePageModeChoosesThePagesAndClearsTheOthers) {
                  {4, {true, false, false, false}},
                  {0, {false, false, false, false}}};
     const int32_t indent = MeasureSystemIndent(&port, document, score->SystemAt(0, 0));
+    ASSERT_EQ(Layout()->GetNamePlacement(), PageLayoutSettings::kNamesOnEverySystem);
     for (const Case& c : cases) {
         Layout()->SetNamePages(c.mode);
         UpdateFirstSystemIndents(&port, document);
@@ -89,10 +91,42 @@ TEST_F(FirstSystemIndentsTest, ThePageModeChoosesThePagesAndClearsTheOthers) {
                 << "mode " << c.mode << " page " << page + 1;
             ExpectConsistent(page);
         }
-        // The second system of the first page is never indented; systems keep their strip places.
-        EXPECT_EQ(score->StaffAt(1, 0)->GetLeft(), score->SystemAt(0, 1)->GetLeft());
+        // The names stand on every system (the new document's choice): the
+        // second system of the first page is indented with the first; systems
+        // keep their strip places.
+        EXPECT_EQ(score->StaffAt(1, 0)->GetLeft() - score->SystemAt(0, 1)->GetLeft(),
+                  c.indented[0] ? MeasureSystemIndent(&port, document, score->SystemAt(0, 1)) : 0)
+            << "mode " << c.mode;
         EXPECT_EQ(score->SystemAt(0, 0)->GetLeft(), 0);
     }
+}
+
+TEST_F(FirstSystemIndentsTest, NamesOnEverySystemIndentEverySystemOfTheChosenPages) {
+    System* second = score->SystemAt(0, 1);
+    const auto secondIndent = [&] { return score->StaffAt(1, 0)->GetLeft() - second->GetLeft(); };
+    const int32_t indent = MeasureSystemIndent(&port, document, second);
+    ASSERT_GT(indent, 0);
+    Layout()->SetNamePlacement(PageLayoutSettings::kNamesOnEverySystem);
+    Layout()->SetNamePages(PageLayoutSettings::kNamesOnAllPages);
+    UpdateFirstSystemIndents(&port, document);
+    EXPECT_EQ(secondIndent(), indent);
+    EXPECT_EQ(IndentOf(0), indent);
+    EXPECT_EQ(score->MeasuresOf(1).front()->GetLeft(), second->GetLeft() + indent);
+    EXPECT_EQ(score->MeasuresOf(1).back()->GetRight(), second->GetRight());
+    // Pages without names, names on the first system only, and clearing take it away.
+    Layout()->SetNamePages(PageLayoutSettings::kNamesOnEvenPages);
+    UpdateFirstSystemIndents(&port, document);
+    EXPECT_EQ(secondIndent(), 0);
+    Layout()->SetNamePages(PageLayoutSettings::kNamesOnAllPages);
+    UpdateFirstSystemIndents(&port, document);
+    ClearFirstSystemIndents(&port, document);
+    EXPECT_EQ(secondIndent(), 0);
+    EXPECT_EQ(score->MeasuresOf(1).front()->GetLeft(), second->GetLeft());
+    UpdateFirstSystemIndents(&port, document);
+    Layout()->SetNamePlacement(PageLayoutSettings::kNamesOnFirstSystem);
+    UpdateFirstSystemIndents(&port, document);
+    EXPECT_EQ(secondIndent(), 0);
+    EXPECT_EQ(IndentOf(0), indent);
 }
 
 TEST_F(FirstSystemIndentsTest, WithoutNamesShownNoRoomIsMadeAndClearingTakesEveryIndentAway) {
