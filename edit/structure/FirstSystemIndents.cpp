@@ -128,7 +128,7 @@ void IndentFirstSystem(GraphicPort* port, Document* document, Page* page) {
     system->SetLeft(left);
 }
 
-void ClearFirstSystemIndents(GraphicPort*, Document* document) {
+void PlaceFirstSystems(GraphicPort* port, Document* document) {
     int32_t x = 0;
     int32_t w = 0;
     for (Page* page : Children<DocumentPageRel>(document))
@@ -138,6 +138,7 @@ void ClearFirstSystemIndents(GraphicPort*, Document* document) {
                 system->SetLeft(x);
                 system->SetRight(x + w);
                 StartStavesAt(system, x);
+                if (port) PlaceConnectionOffsets(port, system);
             }
             x += w;
         }

@@ -104,7 +104,7 @@ TEST_F(FirstSystemIndentsTest, WithoutNamesShownNoRoomIsMadeAndClearingTakesEver
     SetPrefShowInstrumentNames(1);
     UpdateFirstSystemIndents(&port, document);
     EXPECT_GT(IndentOf(2), 0);
-    ClearFirstSystemIndents(&port, document);
+    PlaceFirstSystems(&port, document);
     for (int page = 0; page < 4; ++page) {
         EXPECT_EQ(IndentOf(page), 0);
         ExpectConsistent(page);
