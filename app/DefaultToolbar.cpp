@@ -4,6 +4,7 @@
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
 #include "app/ShellFlags.h"
+#include "display/handles/ControlPoint.h"
 #include "edit/delete/EditClear.h"
 #include "platform/ui/WaitCursor.h"
 #include "tools/drag/handles/TaskControlPoint.h"
@@ -41,7 +42,8 @@ namespace {
 // Inserting and erasing work on symbols, not on their handles: the handles
 // shown for editing go, and their kinds are shown unchecked.
 void LeaveHandleEditingOfToolbar(CZunaWinView& view) {
-    RemoveAllControlPoints(&view);
+    // Without shown handles the window is left alone: no update to run.
+    if (view.GetControlPoints()->FirstObject()) RemoveAllControlPoints(&view);
     ClearEditTargets();
 }
 } // namespace

@@ -17,6 +17,7 @@
 #include "app/paletteTesto.h"
 #include "display/Toolbar.h"
 #include "display/handles/ControlPoint.h"
+#include "edit/delete/EditClear.h"
 #include "resources/CommandIds.h"
 #include "tools/drag/handles/TaskControlPoint.h"
 #include "tools/insert/PaletteToolState.h"
@@ -37,6 +38,7 @@ protected:
     }
     void TearDown() override {
         ResetPaletteToolState();
+        ClearEditTargets(); // no handle kind stays switched on for the next test
         ShellFixture::TearDown();
     }
 
