@@ -25,6 +25,7 @@ constexpr int16_t kEighthRestItem = 10;
 class InsertHoverTest : public ShellFixture {
 protected:
     void SetUp() override {
+        pointerBefore = QCursor::pos();
         ShellFixture::SetUp();
         ResetPaletteToolState();
         view = OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/duo-four-pages.zun"));
@@ -40,6 +41,8 @@ protected:
     void TearDown() override {
         ResetPaletteToolState();
         ShellFixture::TearDown();
+        // The pointer is the desktop's: later tests find it where it was.
+        QCursor::setPos(pointerBefore);
     }
 
     QImage Pixels() { return view->GetSurface().Image().copy(); }
@@ -72,6 +75,7 @@ protected:
 
     static constexpr int kColumn = 300;
     const QPoint kOutside{-20, -20};
+    QPoint pointerBefore;
     CZunaWinView* view = nullptr;
     QImage before;
     std::optional<int> ledgerRow;
