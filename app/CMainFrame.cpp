@@ -32,6 +32,15 @@
 #include "app/ToolbarCommands.h"
 #include "app/TransportBar.h"
 #include "app/ViewCommands.h"
+#include "app/paletteArticolazioni.h"
+#include "app/paletteChiavi.h"
+#include "app/paletteDinamiche.h"
+#include "app/paletteNote.h"
+#include "app/paletteSimboli1.h"
+#include "app/paletteSimboli2.h"
+#include "app/paletteSimboli3.h"
+#include "app/paletteSwitch.h"
+#include "app/paletteTesto.h"
 #include "edit/ClipboardLists.h"
 #include "edit/DrawnObjectCache.h"
 #include "edit/SelectedMeasureRange.h"
@@ -65,8 +74,7 @@ constexpr int kPageFrameMargin = 60;
 
 struct PaletteInfo {
     const char* title;
-    uint8_t toolKind; // 0: a palette that chooses no insertion tool
-    int showCommand;  // 0: shown by a command of the playback subsystem
+    int showCommand; // 0: shown by a command of the playback subsystem
     int toolbarResource;
     int16_t (*left)();
     int16_t (*top)();
@@ -78,17 +86,17 @@ struct PaletteInfo {
 
 // clang-format off
 const PaletteInfo kPalettes[CMainFrame::kPaletteCount] = {
-    {"Général", 0, kCmdPaletteGeneral, 326, ZUNA_PALETTE_POSITION(GeneralPalette)},
-    {"Notes", kToolNotes, kCmdPaletteNotes, 330, ZUNA_PALETTE_POSITION(NotePalette)},
-    {"Dynamiques", kToolDynamics, kCmdPaletteDynamics, 334, ZUNA_PALETTE_POSITION(DynamicsPalette)},
-    {"Articulations", kToolArticulations, kCmdPaletteArticulations, 336, ZUNA_PALETTE_POSITION(ArticulationPalette)},
-    {"Clés", kToolClefs, kCmdPaletteClefs, 338, ZUNA_PALETTE_POSITION(ClefPalette)},
-    {"Texte", kToolText, kCmdPaletteText, 340, ZUNA_PALETTE_POSITION(TextPalette)},
-    {"Symboles 1", kToolSymbols1, kCmdPaletteSymbols1, 342, ZUNA_PALETTE_POSITION(Symbols1Palette)},
-    {"Symboles 2", kToolSymbols2, kCmdPaletteSymbols2, 344, ZUNA_PALETTE_POSITION(Symbols2Palette)},
-    {"Symboles 3", kToolSymbols3, kCmdPaletteSymbols3, 346, ZUNA_PALETTE_POSITION(Symbols3Palette)},
-    {"Audio", 0, 0, 0, ZUNA_PALETTE_POSITION(AudioPalette)},
-    {"Compteur", 0, 0, 0, ZUNA_PALETTE_POSITION(CounterPalette)},
+    {"Général", kCmdPaletteGeneral, 326, ZUNA_PALETTE_POSITION(GeneralPalette)},
+    {"Notes", kCmdPaletteNotes, 330, ZUNA_PALETTE_POSITION(NotePalette)},
+    {"Dynamiques", kCmdPaletteDynamics, 334, ZUNA_PALETTE_POSITION(DynamicsPalette)},
+    {"Articulations", kCmdPaletteArticulations, 336, ZUNA_PALETTE_POSITION(ArticulationPalette)},
+    {"Clés", kCmdPaletteClefs, 338, ZUNA_PALETTE_POSITION(ClefPalette)},
+    {"Texte", kCmdPaletteText, 340, ZUNA_PALETTE_POSITION(TextPalette)},
+    {"Symboles 1", kCmdPaletteSymbols1, 342, ZUNA_PALETTE_POSITION(Symbols1Palette)},
+    {"Symboles 2", kCmdPaletteSymbols2, 344, ZUNA_PALETTE_POSITION(Symbols2Palette)},
+    {"Symboles 3", kCmdPaletteSymbols3, 346, ZUNA_PALETTE_POSITION(Symbols3Palette)},
+    {"Audio", 0, 0, ZUNA_PALETTE_POSITION(AudioPalette)},
+    {"Compteur", 0, 0, ZUNA_PALETTE_POSITION(CounterPalette)},
 };
 // clang-format on
 
@@ -171,6 +179,33 @@ void PlaceUnplacedPalettes(const std::array<BasePalette*, CMainFrame::kPaletteCo
     for (size_t i = 0; i < places.size(); ++i)
         unplaced[i]->move(places[i]);
 }
+// The nine palettes of the editing tools are their facades, each both the
+// palette the program sees and the floating palette; the audio and counter
+// palettes are plain floating palettes.
+BasePalette* MakePaletteOfFrame(int index, QWidget* owner) {
+    switch (index) {
+    case CMainFrame::kGeneral:
+        return new paletteSwitch(owner);
+    case CMainFrame::kNotes:
+        return new paletteNote(owner);
+    case CMainFrame::kDynamics:
+        return new paletteDinamiche(owner);
+    case CMainFrame::kArticulations:
+        return new paletteArticolazioni(owner);
+    case CMainFrame::kClefs:
+        return new paletteChiavi(owner);
+    case CMainFrame::kText:
+        return new paletteTesto(owner);
+    case CMainFrame::kSymbols1:
+        return new paletteSimboli1(owner);
+    case CMainFrame::kSymbols2:
+        return new paletteSimboli2(owner);
+    case CMainFrame::kSymbols3:
+        return new paletteSimboli3(owner);
+    default:
+        return new BasePalette(owner);
+    }
+}
 } // namespace
 
 CMainFrame::CMainFrame() {
@@ -236,7 +271,7 @@ int CMainFrame::OnCreate() {
 
 void CMainFrame::CreatePalette(int index) {
     const PaletteInfo& info = kPalettes[index];
-    BasePalette* palette = info.toolKind ? new SymbolPalette(this, info.toolKind) : new BasePalette(this);
+    BasePalette* palette = MakePaletteOfFrame(index, this);
     // A saved position is kept on the screen: at most 50 pixels short of its
     // right and bottom edges and never left of or above it.
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -25,6 +25,7 @@
 #include "app/ShellFlags.h"
 #include "app/TaskMeasure.h"
 #include "app/TaskStaff.h"
+#include "app/UpdateInsertHover.h"
 #include "dialogs/commands/DSettaggiPentagramma.h"
 #include "display/AnchorSheetHook.h"
 #include "display/DocumentFonts.h"
@@ -442,23 +443,20 @@ void CZunaWinApp::LendDeviceContext() {
 
 void CZunaWinApp::UpdateInsertionHighlight() {
     // The ledger lines a note would need at the pointer, while a note value is
-    // chosen in insert mode and the pointer is over the current view.
+    // chosen in insert mode and no drag runs; taken away otherwise.
     CZunaWinView* view = CommandContext::CurrentView();
     if (!view || !view->WindowZuna::GetDocument() || !view->GetPage()) return;
     const int16_t item = GetPaletteToolItem(kToolNotes);
     const bool insertingNotes = DefaultToolbar::GetCursorMode() == DefaultToolbar::kInsertMode &&
                                 GetPaletteToolKind() == kToolNotes && item >= kCZunaWinAppFirstNoteItem &&
                                 item <= kCZunaWinAppLastNoteItem && item % 2 == 1 && !DragSession::Active();
-    const QPoint at = view->viewport()->mapFromGlobal(QCursor::pos());
-    if (!insertingNotes || !view->viewport()->rect().contains(at)) {
-        if (!InsertionHighlightShown()) return;
-        BorrowedDeviceContext borrowed(*view);
-        EraseInsertionHighlight(view);
+    if (insertingNotes) {
+        UpdateInsertHover(*view);
         return;
     }
+    if (!InsertionHighlightShown()) return;
     BorrowedDeviceContext borrowed(*view);
-    const Point page = view->PagePointOf(at);
-    ShowInsertionHighlight(view, page.h, page.v);
+    EraseInsertionHighlight(view);
 }
 
 void CZunaWinApp::BlinkCaret() {

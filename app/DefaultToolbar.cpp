@@ -4,6 +4,10 @@
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
 #include "app/ShellFlags.h"
+#include "display/handles/ControlPoint.h"
+#include "edit/delete/EditClear.h"
+#include "platform/ui/WaitCursor.h"
+#include "tools/drag/handles/TaskControlPoint.h"
 #include "tools/insert/PaletteToolState.h"
 
 #include <QComboBox>
@@ -29,21 +33,40 @@ void DefaultToolbar::SetCursorMode(int32_t mode) {
 
 void DefaultToolbar::ApplyCursorMode() {
     if (gPlaying || !_instance) return;
-    const int32_t mode = _instance->CursorMode();
     CZunaWinView* view = CommandContext::CurrentView();
     if (!view) return; // the mode is kept for the next window
-    BorrowedDeviceContext borrowed(*view);
+    FollowCursorMode(*view, _instance->CursorMode());
+}
+
+namespace {
+// Inserting and erasing work on symbols, not on their handles: the handles
+// shown for editing go, and their kinds are shown unchecked.
+void LeaveHandleEditingOfToolbar(CZunaWinView& view) {
+    // Without shown handles the window is left alone: no update to run.
+    if (view.GetControlPoints()->FirstObject()) RemoveAllControlPoints(&view);
+    ClearEditTargets();
+}
+} // namespace
+
+void DefaultToolbar::FollowCursorMode(CZunaWinView& view, int32_t mode) {
+    BorrowedDeviceContext borrowed(view);
     switch (mode) {
     case kArrowMode:
-        view->SetModeCursor(CZunaWinView::ModeCursor::Arrow);
+        view.SetModeCursor(CZunaWinView::ModeCursor::Arrow);
         break;
-    case kInsertMode:
-        view->HideCaret();
+    case kInsertMode: {
+        view.HideCaret();
+        {
+            ui::WaitCursor wait;
+            LeaveHandleEditingOfToolbar(view);
+        }
         UpdateToolCursor();
         break;
+    }
     case kEraserMode:
-        view->HideCaret();
-        view->SetModeCursor(CZunaWinView::ModeCursor::Eraser);
+        view.HideCaret();
+        LeaveHandleEditingOfToolbar(view);
+        view.SetModeCursor(CZunaWinView::ModeCursor::Eraser);
         break;
     default:
         break;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "app/DefaultToolbarMFC.h"
+#include "display/Toolbar.h"
 #include "edit/ToolbarState.h"
 
 #include <cstdint>
+
+class CZunaWinView;
 
 // The main toolbar as the rest of the program sees it: the one place where the
 // cursor mode (1 arrow, 2 insertion with the current palette tool, 3 eraser)
@@ -12,8 +15,9 @@
 // The main frame makes the one instance; the static operations work on it and
 // do nothing (or answer the start-up values) while there is none. The
 // editing code reads the same through ToolbarState, whose readers the tool
-// bar installs.
-class DefaultToolbar : public DefaultToolbarMFC {
+// bar installs. The framework's toolbar comes first among the bases, as Qt
+// requires of the classes it derives.
+class DefaultToolbar : public DefaultToolbarMFC, public Toolbar {
     Q_OBJECT
 public:
     static constexpr int32_t kArrowMode = ToolbarState::kArrowMode;
@@ -31,6 +35,11 @@ public:
     // Makes the current score window follow the stored mode: the arrow
     // cursor, the insertion tool's cursor with the caret hidden, or the eraser.
     static void ApplyCursorMode();
+    // What a mode shows in the view: the arrow; the insertion tool's cursor;
+    // the eraser. Insertion and the eraser hide the caret, take every shown
+    // handle away and clear the handle kinds first. The main frame's three
+    // mode buttons show their mode through it too.
+    static void FollowCursorMode(CZunaWinView& view, int32_t mode);
     // The voice filter: 0 all voices, 1 .. 8 one voice.
     static bool AllVoicesShown();
     // The voice of the voice filter, 1 when all voices are shown.

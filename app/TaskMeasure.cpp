@@ -5,6 +5,7 @@
 #include "app/CommandContext.h"
 #include "app/DefaultToolbar.h"
 #include "app/MultiMeasureRestScope.h"
+#include "app/RelayoutFirstSystems.h"
 #include "app/TaskModal.h"
 #include "dialogs/commands/AggiungiBattuta.h"
 #include "dialogs/commands/AlterazioniInChiave.h"
@@ -286,7 +287,7 @@ void TaskMeasure::OpenSystemsPerPage() {
 
 void TaskMeasure::ApplySystemsPerPage() {
     CZunaWinView* view = CommandViewInTaskMeasure();
-    if (!view || !gSystemsPerPage || !view->GetPage()) return;
+    if (!view || !gSystemsPerPage || !view->GetPage() || !_document) return;
     const SistemiPagina& dialog = *gSystemsPerPage;
     BorrowedDeviceContext bracket(*view);
     // The dialog keeps the count within 1 .. 100 and the pages within the document's.
@@ -296,7 +297,7 @@ void TaskMeasure::ApplySystemsPerPage() {
     ui::WaitCursor wait;
     MemoryManager* manager = MemoryManager::Instance();
     manager->BeginEdit();
-    ClearFirstSystemIndents(view->GetPort(), _document);
+    RelayoutFirstSystems(view->GetPort(), _document);
     if (dialog.IsAllPages())
         SetSystemsPerPage(view, count);
     else

@@ -62,22 +62,8 @@ const int* const kGroupCommands[UserButtonFunctions::kGroups] = {kEditActions, k
                                                                  kToolActions};
 
 void SetModeInToolbarCommands(int32_t mode) {
-    CZunaWinView* view = CommandContext::CurrentView();
     if (DefaultToolbar* toolbar = DefaultToolbar::Instance()) toolbar->SetCursorModeDirect(mode);
-    if (!view) return;
-    BorrowedDeviceContext bracket(*view);
-    switch (mode) {
-    case DefaultToolbar::kArrowMode:
-        view->SetModeCursor(CZunaWinView::ModeCursor::Arrow);
-        break;
-    case DefaultToolbar::kInsertMode:
-        view->HideCaret();
-        UpdateToolCursor();
-        break;
-    default:
-        view->SetModeCursor(CZunaWinView::ModeCursor::Eraser);
-        break;
-    }
+    if (CZunaWinView* view = CommandContext::CurrentView()) DefaultToolbar::FollowCursorMode(*view, mode);
 }
 
 // The arrow keys: the selected handles of the first selected handle's kind

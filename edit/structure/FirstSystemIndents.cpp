@@ -146,7 +146,7 @@ void IndentFirstSystem(GraphicPort* port, Document* document, Page* page) {
     system->SetLeft(left);
 }
 
-void ClearFirstSystemIndents(GraphicPort*, Document* document) {
+void PlaceFirstSystems(GraphicPort* port, Document* document) {
     int32_t x = 0;
     int32_t w = 0;
     for (Page* page : Children<DocumentPageRel>(document))
@@ -156,6 +156,7 @@ void ClearFirstSystemIndents(GraphicPort*, Document* document) {
                 system->SetLeft(x);
                 system->SetRight(x + w);
                 StartStavesAt(system, x);
+                if (port) PlaceConnectionOffsets(port, system);
             } else if (StavesStartAt(system) != system->GetLeft()) {
                 StartStavesAt(system, system->GetLeft()); // names on every system indent the others too
             }

@@ -25,9 +25,13 @@ int32_t MeasureSystemIndent(GraphicPort* port, Document* document, System* syste
 void UpdateFirstSystemIndents(GraphicPort* port, Document* document);
 // Indents the page's first system ("s" when it has none).
 void IndentFirstSystem(GraphicPort* port, Document* document, Page* page);
-// Lays the first systems of all pages out without indent, each across its
-// page's usable width on the strip; the other systems lose their indent.
-void ClearFirstSystemIndents(GraphicPort* port, Document* document);
+// Lays the first systems of all pages out without indent: walking the
+// systems with a running offset on the page strip (grown after every system
+// by the last first system's width), each first system of a page spans the
+// page's usable width from the offset, its staves start there and its
+// connections are placed again (when a port is given); the other systems
+// lose their indent.
+void PlaceFirstSystems(GraphicPort* port, Document* document);
 // Whether the system is the first of its page.
 bool IsFirstSystemOfPage(System* system);
 // Whether a page of that number is indented under the page mode.

@@ -457,3 +457,13 @@ TEST_F(PartExtractionTest, PoolScopesNestAndRestore) {
 }
 
 } // namespace
+
+TEST_F(PartExtractionTest, APartOpensWhileHandlesAreShown) {
+    // The part's window shows the handle kinds switched on, as every window does.
+    ASSERT_TRUE(RunCommand(kCmdHandlesStems));
+    ASSERT_TRUE(ExtractThroughDialog({kViolinLine}, folder.filePath("violin.zun")));
+    auto* opened = static_cast<CZunaWinDoc*>(app->m_pDocTemplate->Documents().back().get());
+    ASSERT_NE(opened->ScoreView(), nullptr);
+    EXPECT_EQ(WindowZuna::instance, opened->ScoreView());
+    ASSERT_TRUE(RunCommand(kCmdHideHandles));
+}

@@ -119,7 +119,7 @@ TEST_F(FirstSystemIndentsTest, NamesOnEverySystemIndentEverySystemOfTheChosenPag
     EXPECT_EQ(secondIndent(), 0);
     Layout()->SetNamePages(PageLayoutSettings::kNamesOnAllPages);
     UpdateFirstSystemIndents(&port, document);
-    ClearFirstSystemIndents(&port, document);
+    PlaceFirstSystems(&port, document);
     EXPECT_EQ(secondIndent(), 0);
     EXPECT_EQ(score->MeasuresOf(1).front()->GetLeft(), second->GetLeft());
     UpdateFirstSystemIndents(&port, document);
@@ -138,7 +138,7 @@ TEST_F(FirstSystemIndentsTest, WithoutNamesShownNoRoomIsMadeAndClearingTakesEver
     SetPrefShowInstrumentNames(1);
     UpdateFirstSystemIndents(&port, document);
     EXPECT_GT(IndentOf(2), 0);
-    ClearFirstSystemIndents(&port, document);
+    PlaceFirstSystems(&port, document);
     for (int page = 0; page < 4; ++page) {
         EXPECT_EQ(IndentOf(page), 0);
         ExpectConsistent(page);

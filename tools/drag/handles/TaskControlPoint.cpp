@@ -366,6 +366,10 @@ void ClearShownHandleKinds() {
 
 void RebuildControlPoints(WindowZuna* window) {
     if (!window || !window->GetDocument() || !window->GetPage() || !ControlPointFlags::AnyShown()) return;
+    // Handles are placed by measuring glyphs on the window's device: a redraw
+    // without one (a window redrawn before it is shown) leaves them to the
+    // window's next full redraw.
+    if (!window->GetPort()->GetHDC()) return;
     const PageCrd page(window->GetDocument(), window->GetPage());
     for (HandleKind kind : {HandleKind::Stems, HandleKind::BarLines, HandleKind::Staves, HandleKind::Tuplets,
                             HandleKind::Slurs, HandleKind::Ties, HandleKind::Lines, HandleKind::Rectangles,

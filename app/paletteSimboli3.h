@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/SymbolPalette.h"
+#include "display/WrapPalette.h"
+#include "tools/insert/PaletteToolState.h"
+
+// The third symbols palette as one object: the palette facade the program sees and the
+// floating palette of the third symbols tool. The framework's base comes first, as Qt
+// requires of the classes it derives.
+class paletteSimboli3 : public SymbolPalette, public WrapPalette {
+public:
+    explicit paletteSimboli3(QWidget* owner) : SymbolPalette(owner, kToolSymbols3) {}
+    ~paletteSimboli3() override = default;
+
+    // The buttons follow the tool state through their update handlers.
+    void Refresh(int32_t) override {}
+};

@@ -1,0 +1,157 @@
+// The note tool's ledger-line feedback under the pointer, as the idle pass
+// shows it in a score view: lines where a note there would need them, drawn
+// on the view's pixels, and the pixels exactly as before once it goes.
+#include "ShellFixture.h"
+
+#include "app/CZunaWinView.h"
+#include "app/DefaultToolbar.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/staves/Staff.h"
+#include "platform/ui/Surface.h"
+#include "tools/drag/InsertionHighlight.h"
+#include "tools/insert/PaletteToolState.h"
+
+#include <QCursor>
+#include <QDir>
+
+#include <optional>
+
+namespace {
+
+constexpr int16_t kEighthNoteItem = 9;
+constexpr int16_t kEighthRestItem = 10;
+
+class InsertHoverTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        pointerBefore = QCursor::pos();
+        ShellFixture::SetUp();
+        ResetPaletteToolState();
+        view = OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/duo-four-pages.zun"));
+        ASSERT_NE(view, nullptr);
+        SetPaletteToolKind(kToolNotes);
+        SetPaletteToolItem(kEighthNoteItem);
+        DefaultToolbar::SetCursorMode(DefaultToolbar::kInsertMode);
+        DefaultToolbar::ApplyCursorMode(); // also hides the caret, which would blink into the pixels
+        Idle(kOutside);
+        before = Pixels();
+        FindPointerRows();
+    }
+    void TearDown() override {
+        ResetPaletteToolState();
+        ShellFixture::TearDown();
+        // The pointer is the desktop's: later tests find it where it was.
+        QCursor::setPos(pointerBefore);
+    }
+
+    QImage Pixels() { return view->GetSurface().Image().copy(); }
+
+    // One idle pass with the pointer at a client point of the view.
+    void Idle(QPoint at) {
+        QCursor::setPos(view->viewport()->mapToGlobal(at));
+        app->OnIdle(0);
+    }
+
+    // Down the column kColumn: the first client row whose page point needs one
+    // ledger line above a staff, that staff's top line, and a row inside it.
+    void FindPointerRows() {
+        for (int y = 0; y < view->viewport()->height(); ++y) {
+            const Point page = view->PagePointOf(QPoint(kColumn, y));
+            System* system = nullptr;
+            Staff* staff =
+                FindStaffAtPoint(view->WindowZuna::GetDocument(), view->GetPage(), page.h, page.v, system);
+            if (!staff) continue;
+            const int32_t count = staff->LedgerLineCount(staff->StepFromY(page.v - system->GetTop()));
+            if (!ledgerRow && count == 1) {
+                ledgerRow = y;
+                staffTop = system->GetTop() + staff->GetTop();
+            }
+            if (ledgerRow && count == 0 && page.v > *staffTop && !insideRow) insideRow = y + 4;
+            if (insideRow) break;
+        }
+        ASSERT_TRUE(ledgerRow && insideRow);
+    }
+
+    static constexpr int kColumn = 300;
+    const QPoint kOutside{-20, -20};
+    QPoint pointerBefore;
+    CZunaWinView* view = nullptr;
+    QImage before;
+    std::optional<int> ledgerRow;
+    std::optional<int> insideRow;
+    std::optional<int32_t> staffTop; // page units
+};
+
+// The pixels that differ between two pictures of the view.
+QRegion Changed(const QImage& a, const QImage& b) {
+    QRegion changed;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) changed += QRect(x, y, 1, 1);
+    return changed;
+}
+
+} // namespace
+
+TEST_F(InsertHoverTest, ALedgerLineShowsAboveTheStaffAndGoesWithoutATrace) {
+    Idle({kColumn, *ledgerRow});
+    ASSERT_TRUE(InsertionHighlightShown());
+    const QImage shown = Pixels();
+    const QRect drawn = Changed(before, shown).boundingRect();
+    ASSERT_FALSE(drawn.isEmpty());
+    QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+    shown.copy(QRect(kColumn - 100, *ledgerRow - 80, 200, 160))
+        .scaled(600, 480)
+        .save(QString(ZUNA_TEST_ARTIFACTS) + "/insert-hover-ledger-line.png");
+    // A short line across the pointer's column, above the staff's top line.
+    EXPECT_LT(drawn.left(), kColumn);
+    EXPECT_GT(drawn.right(), kColumn);
+    EXPECT_LE(drawn.height(), 3);
+    EXPECT_LT(view->PagePointOf(QPoint(kColumn, drawn.bottom())).v, *staffTop);
+    EXPECT_LE(std::abs(drawn.center().y() - *ledgerRow), 8);
+
+    // The same point again draws nothing new.
+    Idle({kColumn, *ledgerRow});
+    EXPECT_EQ(Pixels(), shown);
+
+    // Inside the staff, or with the pointer outside the view, the lines go
+    // and every pixel is as it was.
+    Idle({kColumn, *insideRow});
+    EXPECT_FALSE(InsertionHighlightShown());
+    EXPECT_EQ(Pixels(), before);
+    Idle({kColumn, *ledgerRow});
+    ASSERT_TRUE(InsertionHighlightShown());
+    Idle(kOutside);
+    EXPECT_FALSE(InsertionHighlightShown());
+    EXPECT_EQ(Pixels(), before);
+}
+
+TEST_F(InsertHoverTest, NoLinesForARestOrAnotherToolAndTheyGoWhenTheToolChanges) {
+    struct Case {
+        const char* what;
+        uint8_t kind;
+        int16_t item;
+        int32_t mode;
+    };
+    const Case cases[] = {
+        {"rest", kToolNotes, kEighthRestItem, DefaultToolbar::kInsertMode},
+        {"clef tool", kToolClefs, kEighthNoteItem, DefaultToolbar::kInsertMode},
+        {"arrow", kToolNotes, kEighthNoteItem, DefaultToolbar::kArrowMode},
+        {"eraser", kToolNotes, kEighthNoteItem, DefaultToolbar::kEraserMode},
+    };
+    for (const Case& c : cases) {
+        // Shown with the note tool first, then the tool or mode changes.
+        SetPaletteToolKind(kToolNotes);
+        SetPaletteToolItem(kEighthNoteItem);
+        DefaultToolbar::SetCursorMode(DefaultToolbar::kInsertMode);
+        Idle({kColumn, *ledgerRow});
+        ASSERT_TRUE(InsertionHighlightShown()) << c.what;
+        SetPaletteToolKind(c.kind);
+        SetPaletteToolItem(c.item);
+        DefaultToolbar::SetCursorMode(c.mode);
+        Idle({kColumn, *ledgerRow + 1});
+        EXPECT_FALSE(InsertionHighlightShown()) << c.what;
+        EXPECT_EQ(Pixels(), before) << c.what;
+    }
+}
