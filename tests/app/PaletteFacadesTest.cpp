@@ -47,7 +47,7 @@ protected:
     CZunaWinView* view = nullptr;
 };
 
-template <class Facade> bool Is(BasePalette* palette) {
+template <class Facade> bool IsInPaletteFacadesTest(BasePalette* palette) {
     return dynamic_cast<Facade*>(palette) != nullptr;
 }
 
@@ -60,15 +60,15 @@ TEST_F(PaletteFacadesTest, EachPaletteOfTheFrameIsItsFacade) {
         uint8_t toolKind; // 0: the general palette, which chooses no tool
     };
     const Case cases[] = {
-        {CMainFrame::kGeneral, &Is<paletteSwitch>, 0},
-        {CMainFrame::kNotes, &Is<paletteNote>, kToolNotes},
-        {CMainFrame::kDynamics, &Is<paletteDinamiche>, kToolDynamics},
-        {CMainFrame::kArticulations, &Is<paletteArticolazioni>, kToolArticulations},
-        {CMainFrame::kClefs, &Is<paletteChiavi>, kToolClefs},
-        {CMainFrame::kText, &Is<paletteTesto>, kToolText},
-        {CMainFrame::kSymbols1, &Is<paletteSimboli1>, kToolSymbols1},
-        {CMainFrame::kSymbols2, &Is<paletteSimboli2>, kToolSymbols2},
-        {CMainFrame::kSymbols3, &Is<paletteSimboli3>, kToolSymbols3},
+        {CMainFrame::kGeneral, &IsInPaletteFacadesTest<paletteSwitch>, 0},
+        {CMainFrame::kNotes, &IsInPaletteFacadesTest<paletteNote>, kToolNotes},
+        {CMainFrame::kDynamics, &IsInPaletteFacadesTest<paletteDinamiche>, kToolDynamics},
+        {CMainFrame::kArticulations, &IsInPaletteFacadesTest<paletteArticolazioni>, kToolArticulations},
+        {CMainFrame::kClefs, &IsInPaletteFacadesTest<paletteChiavi>, kToolClefs},
+        {CMainFrame::kText, &IsInPaletteFacadesTest<paletteTesto>, kToolText},
+        {CMainFrame::kSymbols1, &IsInPaletteFacadesTest<paletteSimboli1>, kToolSymbols1},
+        {CMainFrame::kSymbols2, &IsInPaletteFacadesTest<paletteSimboli2>, kToolSymbols2},
+        {CMainFrame::kSymbols3, &IsInPaletteFacadesTest<paletteSimboli3>, kToolSymbols3},
     };
     for (const Case& c : cases) {
         BasePalette* palette = frame->Palette(c.index);
