@@ -6,6 +6,7 @@
 #include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
+#include "model/notes/CrossBeam.h"
 #include "model/notes/Flag.h"
 #include "model/notes/Grace.h"
 #include "model/notes/Note.h"
@@ -137,6 +138,9 @@ void Dissolve(GraphicPort* port, WindowSheet* sheet, Document* document, BeamMar
     // The split stems hold nothing any more.
     for (Stem* stem : splitStems)
         delete stem;
+    // A beam across staves is also a symbol of its measure, which it leaves first.
+    if (auto* cross = dynamic_cast<CrossBeam*>(beam))
+        if (MeasureMeasureSymbolRel::GetMeasure(cross)) MeasureMeasureSymbolRel::Unlink(cross);
     delete beam;
 }
 

@@ -19,9 +19,11 @@
 #include "model/marks/PageText.h"
 #include "model/marks/SimboliVari.h"
 #include "model/notes/Arpeggio.h"
+#include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Coda.h"
+#include "model/notes/CrossBeam.h"
 #include "model/notes/Dinamiche.h"
 #include "model/notes/MarkUp.h"
 #include "model/notes/Note.h"
@@ -42,6 +44,8 @@
 #include "model/structure/iterators/RelationCursors.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/AllMultiStaffRel.h"
+#include "model/structure/relations/BeamBeamMarkerRel.h"
+#include "model/structure/relations/BeamSymbolAttributeRel.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
@@ -191,6 +195,16 @@ void DestroyTimeElements(Measure* measure) {
     }
 }
 
+// The markers of a beam whose members are gone or no longer reach it.
+void DropBeamMarkers(Beam* beam) {
+    for (BeamMarker* marker : beam->Markers()) {
+        if (BeamSymbol* owner = BeamSymbolAttributeRel::GetBeamSymbol(marker))
+            BeamSymbolAttributeRel::Unlink(owner, marker);
+        BeamBeamMarkerRel::Unlink(marker);
+        delete marker;
+    }
+}
+
 void DestroyMeasureContents(GraphicPort* port, WindowSheet* sheet, Document* document, Measure* measure) {
     // One pass over the symbols collected first: each kind leaves the list
     // in its own deletion, and one deletion may take later ones with it.
@@ -201,6 +215,7 @@ void DestroyMeasureContents(GraphicPort* port, WindowSheet* sheet, Document* doc
     // Whatever no deletion took (a damaged document) goes now, so that the
     // measure never keeps a symbol it no longer owns.
     for (MeasureSymbol* symbol : CollectChildren<MeasureMeasureSymbolRel>(measure)) {
+        if (auto* beam = dynamic_cast<CrossBeam*>(symbol)) DropBeamMarkers(beam);
         EraseInStructureDestruction(sheet, dynamic_cast<DrawPatch*>(symbol));
         MeasureMeasureSymbolRel::Unlink(symbol);
         delete symbol;
@@ -328,6 +343,10 @@ void DestroyMeasureSymbol(GraphicPort* port, WindowSheet* sheet, Document* docum
         return DestroyChordSymbol(port, sheet, document, chordSymbol);
     if (auto* mark = dynamic_cast<MarkEndings*>(symbol)) return DestroyEndingsOfMark(sheet, mark);
     if (auto* coda = dynamic_cast<Coda*>(symbol)) return DeleteCoda(sheet, coda);
+    // A beam across staves leaves its measure with the chords and rests it
+    // joins (the beam's dissolution); one that joins nothing goes now.
+    if (auto* beam = dynamic_cast<CrossBeam*>(symbol))
+        if (!beam->Markers().empty()) return;
     EraseInStructureDestruction(sheet, dynamic_cast<DrawPatch*>(symbol));
     if (MeasureMeasureSymbolRel::GetMeasure(symbol)) MeasureMeasureSymbolRel::Unlink(symbol);
     delete symbol;

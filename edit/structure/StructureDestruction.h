@@ -58,7 +58,8 @@ void DestroyVoice(GraphicPort* port, WindowSheet* sheet, Document* document, Voi
 // glyph back, leaves its measure staff and is freed.
 void DestroyStaffMeasureSymbol(WindowSheet* sheet, Document* document, StaffMeasureSymbol* symbol);
 // A chord symbol note by note (an empty one and its empty stems directly),
-// an ending bracket with all its marks, a coda, a tempo mark.
+// an ending bracket with all its marks, a coda, a tempo mark. A beam across
+// staves that still joins chords or rests stays: it goes with them.
 void DestroyMeasureSymbol(GraphicPort* port, WindowSheet* sheet, Document* document, MeasureSymbol* symbol);
 // Out of the sheet and its system, each end leaves its staff and the
 // connection, then the connection is freed; the last connection of the
