@@ -299,8 +299,8 @@ void DestroyVoice(GraphicPort* port, WindowSheet* sheet, Document* document, Voi
         }
         if (measureStaff && MeasureStaffVoiceRel::GetMeasureStaff(voice) != measureStaff) return;
     }
-    // A voice without symbols, or with symbols no deletion took (grace chords
-    // are left to the grace-note deletion).
+    // A voice without symbols, or with symbols no deletion took. (Grace
+    // chords are chords: the loop above deletes their notes one by one.)
     if (measureStaff && MeasureStaffVoiceRel::GetMeasureStaff(voice) == measureStaff) {
         for (VoiceSymbol* symbol : CollectChildren<VoiceVoiceSymbolRel>(voice))
             VoiceVoiceSymbolRel::Unlink(symbol);
