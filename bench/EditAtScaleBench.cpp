@@ -238,6 +238,17 @@ struct Bench {
         window->Redraw();
         return true;
     }
+
+    // The open score (opened first when needed) with the sound events of all
+    // its notes made; null when it did not open.
+    Document* OpenWithSoundEvents() {
+        if (!window && !Open()) return nullptr;
+        Document* document = window->GetDocument();
+        MemoryManager::Instance()->BeginEdit();
+        TimelineCheck::Rebuild(document);
+        MemoryManager::Instance()->EndEdit();
+        return document;
+    }
 };
 
 Bench& Shared() {
@@ -514,11 +525,8 @@ BENCHMARK(DragBarLineHandleMove)->Unit(benchmark::kMillisecond);
 // on disk whole. Runs last: it gives the open score its sound events.
 void ExportMidiFile(benchmark::State& state) {
     Bench& bench = Shared();
-    if (!bench.window && !bench.Open()) return state.SkipWithError("the score did not open");
-    Document* document = bench.window->GetDocument();
-    MemoryManager::Instance()->BeginEdit();
-    TimelineCheck::Rebuild(document);
-    MemoryManager::Instance()->EndEdit();
+    Document* document = bench.OpenWithSoundEvents();
+    if (!document) return state.SkipWithError("the score did not open");
     const std::string path = QDir(bench.folder.path()).filePath("long.mid").toStdString();
     size_t bytes = 0;
     for (auto _ : state) {
@@ -541,11 +549,8 @@ BENCHMARK(ExportMidiFile)->Unit(benchmark::kMillisecond);
 // the figures are the counters.
 void PlaybackLateness(benchmark::State& state) {
     Bench& bench = Shared();
-    if (!bench.window && !bench.Open()) return state.SkipWithError("the score did not open");
-    Document* document = bench.window->GetDocument();
-    MemoryManager::Instance()->BeginEdit();
-    TimelineCheck::Rebuild(document);
-    MemoryManager::Instance()->EndEdit();
+    Document* document = bench.OpenWithSoundEvents();
+    if (!document) return state.SkipWithError("the score did not open");
     SetPrefMetronomeOn(1);
     SetPrefMetronomePort(-1);
     Measure* start = Children<SystemMeasureRel>(
