@@ -43,6 +43,7 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/DocumentTemplate.h"
 #include "platform/ui/RecentFileMenu.h"
+#include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
 #include "platform/ui/WaitCursor.h"
 #include "port/PlatformPortInput.h"
@@ -67,7 +68,9 @@
 #include "tools/insert/PaletteToolState.h"
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QStyleHints>
@@ -253,8 +256,10 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     frame->SetDocumentMenu(kDocumentTemplate);
     SetMainFrame(frame);
     ui::RecentFileMenu::Serve(kCmdRecentFileFirst, kCmdRecentFileLast, &RecentFilePaths);
-    // Files dropped on the frame open as documents once opening documents works.
-    frame->setAcceptDrops(false);
+    // Files dragged from the desktop onto the frame open as File > Open
+    // opens them, while that command may run.
+    frame->DragAcceptFiles({[this] { return EvaluateCommand(kCmdFileOpen).enabled; },
+                            [this](const QList<QUrl>& urls) { OpenDroppedFiles(urls); }});
 
     // The frame stands at its full size before a document of the command
     // line opens in it, so that the document's window takes its share of it.
@@ -332,6 +337,32 @@ ui::Document* CZunaWinApp::OpenDocument(const QString& path) {
         previous->OnActivateView(true, previous.data(), nullptr);
     }
     return document;
+}
+
+namespace {
+// The extension of the program's document files.
+const QLatin1String kCZunaWinAppDocumentSuffix("zun");
+
+bool IsDocumentFile(const QUrl& url) {
+    return url.isLocalFile() &&
+           QFileInfo(url.toLocalFile()).suffix().compare(kCZunaWinAppDocumentSuffix, Qt::CaseInsensitive) ==
+               0;
+}
+} // namespace
+
+void CZunaWinApp::OpenDroppedFiles(const QList<QUrl>& urls) {
+    for (const QUrl& url : urls) {
+        // The drop is handled after the drag has ended: a playback started
+        // since then, or a file that opened and started one, stops the rest.
+        if (!EvaluateCommand(kCmdFileOpen).enabled) return;
+        if (IsDocumentFile(url)) {
+            OpenDocument(url.toLocalFile());
+            continue;
+        }
+        const QString name = url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile())
+                                               : url.toDisplayString(QUrl::PreferLocalFile);
+        ui::UserMessage::Show(ui::StringTable::Load(kStrFileNotDocument) + QLatin1Char('\n') + name);
+    }
 }
 
 void CZunaWinApp::OnFileOpen() {

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <QStringList>
+#include <QUrl>
 #include <optional>
 
 #include <QTranslator>
@@ -72,6 +73,9 @@ public:
 
     // Opens a document file in a new score window; null when it cannot be opened.
     ui::Document* OpenDocument(const QString& path);
+    // Files dropped on the main frame: each document file (".zun") opens as
+    // File > Open opens it; anything else is refused with a message naming it.
+    void OpenDroppedFiles(const QList<QUrl>& urls);
     // File > Open: asks for a document file and opens it.
     void OnFileOpen();
     // Chooses the file File > Open opens ("" cancels); the default asks with a

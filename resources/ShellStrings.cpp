@@ -40,5 +40,6 @@ void RegisterShellStrings() {
         {kStrFileNotFound, "Fichier introuvable"},
         {kStrMidiPortBusy, "Port MIDI en cours d'utilisation par une autre application"},
         {kStrFileNotValid, "Fichier non valide"},
+        {kStrFileNotDocument, "Ce fichier n'est pas un document Zuna (.zun) et ne peut pas être ouvert"},
     });
 }

@@ -30,3 +30,4 @@ constexpr int kStrPasteMeasureFull = 57366;
 constexpr int kStrFileNotFound = 57381;
 constexpr int kStrMidiPortBusy = 57382;
 constexpr int kStrFileNotValid = 57383;
+constexpr int kStrFileNotDocument = 57388;

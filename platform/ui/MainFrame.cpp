@@ -12,9 +12,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStyle>
 
 #include <algorithm>
@@ -292,6 +294,49 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
         if (TranslateAccelerator(key->keyCombination())) return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainFrame::DragAcceptFiles(FileDropHandler handler) {
+    _fileDrop = std::move(handler);
+    setAcceptDrops(bool(_fileDrop.open));
+}
+
+bool MainFrame::AcceptsDroppedFiles(const QMimeData* data) const {
+    return _fileDrop.open && data && data->hasUrls() && !Application::InModalState() &&
+           (!_fileDrop.canOpen || _fileDrop.canOpen());
+}
+
+void MainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (AcceptsDroppedFiles(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MainFrame::dragMoveEvent(QDragMoveEvent* event) {
+    if (AcceptsDroppedFiles(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MainFrame::dropEvent(QDropEvent* event) {
+    if (!AcceptsDroppedFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    activateWindow();
+    raise();
+    // The files open once the drag has ended: opening may ask or report in a
+    // modal message box, which must not hold the program the files came from.
+    const QList<QUrl> urls = event->mimeData()->urls();
+    QMetaObject::invokeMethod(
+        this,
+        [this, urls] {
+            if (_fileDrop.open) _fileDrop.open(urls);
+        },
+        Qt::QueuedConnection);
 }
 
 bool MainFrame::CloseFrame() {

@@ -3,11 +3,14 @@
 #include "platform/ui/CommandTarget.h"
 
 #include <QMainWindow>
+#include <QUrl>
 
+#include <functional>
 #include <map>
 #include <vector>
 
 class QMdiArea;
+class QMimeData;
 class QMdiSubWindow;
 class QMenu;
 
@@ -83,6 +86,16 @@ public:
     // accelerator table bound it (the key is then consumed).
     bool TranslateAccelerator(QKeyCombination press);
 
+    // Files dragged from the desktop onto the frame. While a handler is set,
+    // a drag that carries files is accepted whenever `canOpen` says so, and
+    // the dropped files' addresses go to `open`, in the order the drag lists
+    // them; an empty handler refuses every drop.
+    struct FileDropHandler {
+        std::function<bool()> canOpen;
+        std::function<void(const QList<QUrl>&)> open;
+    };
+    void DragAcceptFiles(FileDropHandler handler);
+
     // Called when the last child frame has gone; the default does nothing.
     virtual void OnLastChildFrameGone() {}
 
@@ -93,6 +106,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void ShowMenu(int menuId);
@@ -101,6 +117,7 @@ private:
     void ChildActivated(QMdiSubWindow* window);
     void RefreshMenuForChildren();
     bool BelongsToFrame(QObject* object) const;
+    bool AcceptsDroppedFiles(const QMimeData* data) const;
 
     QMdiArea* _mdiArea;
     int _mainMenu = 0;
@@ -110,6 +127,7 @@ private:
     std::vector<CommandUiClient*> _uiClients;
     std::map<int, QWidget*> _controlBars;
     WindowCommands _windowCommands;
+    FileDropHandler _fileDrop;
     ChildFrame* _lastActive = nullptr;
     bool _reactivating = false;
     bool _closed = false;
