@@ -16,6 +16,7 @@
 #include "app/CurrentScoreWindow.h"
 #include "app/DSplash.h"
 #include "app/DefaultToolbar.h"
+#include "app/DesktopIcons.h"
 #include "app/GlyphOutlineLookup.h"
 #include "app/MultiMeasureRestScope.h"
 #include "app/NewUntitledWindow.h"
@@ -238,6 +239,8 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     RegisterProductPictures();
     InstallGlyphOutlineLookup();
     RegisterShellPictures();
+    // Every window carries the program's emblem, the picture the desktop shows for it.
+    QApplication::setWindowIcon(DesktopIcons::ApplicationIcon());
 
     gSplashWindow = new DSplash();
     gSplashWindow->CreateModeless();
