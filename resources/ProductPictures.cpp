@@ -44,22 +44,27 @@ QImage Picture(QSize size, const QString& title, const QStringList& lines, bool 
 }
 
 // The emblem in a frame of eight line spaces (hundredths of a line space): the
-// paper, then the staff, the clef on its G line and a quarter and an eighth.
-const char* const kApplicationPaper =
+// paper, then the staff with the clef on its G line and notes. The
+// application's paper fills the frame and carries a quarter and an eighth; a
+// document's page leaves its folded corner free and carries a quarter.
+const char* const kApplicationEmblem =
     "c #faf6ec; f M 60 0 L 740 0 Q 800 0 800 60 L 800 740 Q 800 800 740 800 "
     "L 60 800 Q 0 800 0 740 L 0 60 Q 0 0 60 0 Z; c #b8b0a0; w 16; "
     "s M 60 8 L 740 8 Q 792 8 792 60 L 792 740 Q 792 792 740 792 L 60 792 "
-    "Q 8 792 8 740 L 8 60 Q 8 8 60 8 Z";
-const char* const kDocumentPaper = "c #faf6ec; f M 80 0 L 580 0 L 760 180 L 760 800 L 80 800 Z; c #b8b0a0; "
-                                   "w 16; s M 88 8 L 576 8 L 752 184 L 752 792 L 88 792 Z M 576 8 L 576 184 "
-                                   "L 752 184";
-const char* const kEmblemMusic = "c ink; w 14; s M 60 200 L 740 200 M 60 300 L 740 300 M 60 400 L 740 400 "
-                                 "M 60 500 L 740 500 M 60 600 L 740 600; g ChiaveSol 90 500; "
-                                 "g Quarto 400 450; w 16; s M 510 440 L 510 120; "
-                                 "g Quarto 580 350; s M 690 340 L 690 60; g 8\xA1up 684 60";
+    "Q 8 792 8 740 L 8 60 Q 8 8 60 8 Z; "
+    "c ink; w 14; s M 60 200 L 740 200 M 60 300 L 740 300 M 60 400 L 740 400 "
+    "M 60 500 L 740 500 M 60 600 L 740 600; g ChiaveSol 90 500; "
+    "g Quarto 400 450; w 16; s M 510 440 L 510 120; "
+    "g Quarto 580 350; s M 690 340 L 690 60; g 8\xA1up 684 60";
+const char* const kDocumentEmblem =
+    "c #faf6ec; f M 80 0 L 580 0 L 760 180 L 760 800 L 80 800 Z; c #b8b0a0; "
+    "w 16; s M 88 8 L 576 8 L 752 184 L 752 792 L 88 792 Z M 576 8 L 576 184 L 752 184; "
+    "c ink; w 14; s M 120 220 L 720 220 M 120 320 L 720 320 M 120 420 L 720 420 "
+    "M 120 520 L 720 520 M 120 620 L 720 620; g ChiaveSol 140 520; "
+    "g Quarto 440 470; w 16; s M 550 460 L 550 140";
 
-QImage EmblemPicture(const char* paper, int size) {
-    const std::string recipe = std::string("b 0 0 800 800; ") + paper + "; " + kEmblemMusic;
+QImage EmblemPicture(const char* emblem, int size) {
+    const std::string recipe = std::string("b 0 0 800 800; ") + emblem;
     const PictureRecipe picture(recipe.c_str());
     if (!picture.IsValid()) return QImage();
     return picture.Render(QSize(size, size), 1.0, kProductPicturesInk);
@@ -68,7 +73,7 @@ QImage EmblemPicture(const char* paper, int size) {
 } // namespace
 
 QImage ProductIcon(ProductIconKind kind, int size) {
-    return EmblemPicture(kind == ProductIconKind::Application ? kApplicationPaper : kDocumentPaper, size);
+    return EmblemPicture(kind == ProductIconKind::Application ? kApplicationEmblem : kDocumentEmblem, size);
 }
 
 void RegisterProductPictures() {

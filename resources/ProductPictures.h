@@ -12,7 +12,7 @@ void RegisterProductPictures();
 extern const char* const kEditionLabel;
 
 // The program's emblem as a square picture of `size` pixels, drawn from the
-// music fonts' own glyphs: a treble clef and two notes on a staff, on a sheet
+// music fonts' own glyphs: a treble clef and notes on a staff, on a sheet
 // of paper. The application's picture fills the square; a document's is a
 // page with a folded corner. The desktop shows them for the program and its
 // ".zun" files, and the windows carry the application's. Needs the glyph
