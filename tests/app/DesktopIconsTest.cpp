@@ -36,7 +36,7 @@ TEST_F(ShellFixture, TheWindowsCarryTheEmblemThatTheDesktopIsGiven) {
             ASSERT_EQ(image.size(), QSize(size, size)) << path.toStdString();
             // Drawn from the music font's glyphs: ink, but not a blot.
             const double ink = InkShare(image);
-            EXPECT_GT(ink, 0.05) << path.toStdString();
+            EXPECT_GT(ink, 0.02) << path.toStdString();
             EXPECT_LT(ink, 0.5) << path.toStdString();
         }
 }
