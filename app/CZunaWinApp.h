@@ -39,7 +39,8 @@ struct CommandLineInfo {
 // before the first window opens (the object store's classes and pointer hooks,
 // the recent-file list, the preferences, the music fonts), shows the splash
 // window, registers the one document template, opens the main frame sized to
-// the screen and processes the command line. OnIdle is the program's heartbeat:
+// the screen, lets it take files dropped from the desktop and processes the
+// command line. OnIdle is the program's heartbeat:
 // it runs on every pass of the event loop while no event waits, in a fixed
 // order of steps, and always asks for the next pass.
 class CZunaWinApp : public ui::Application {
