@@ -24,7 +24,6 @@ namespace {
 constexpr int32_t kStart = ZunaPlay::kLeadIn;
 constexpr int32_t kPlayerTestQuarter = 240;
 constexpr int32_t kMinuetMeasure = 3 * kPlayerTestQuarter;
-constexpr int kMinuetVelocity = 64;
 
 // The key of a note as the builder writes it ("F#5"), middle C 60.
 int PlayedKey(const std::string& word, size_t& i) {
@@ -85,8 +84,8 @@ protected:
             DocStaff* staff = Staff(hand);
             const std::string prefix = "note " + std::to_string(staff->GetPort(1)) + " " +
                                        std::to_string(staff->GetChannel(1)) + " ";
-            const int velocity = staff->GetVolume(1) * kMinuetVelocity / 127;
             for (int m = 0; m < MinuetScore::kMeasures; ++m) {
+                const int velocity = staff->GetVolume(1) * ExampleMinuetVelocity(document, hand, m) / 127;
                 std::istringstream words(MinuetScore::HandText(hand, m));
                 std::string word;
                 double onset = 0.0;
