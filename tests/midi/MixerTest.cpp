@@ -15,11 +15,15 @@
 #include "model/structure/staves/DocStaff.h"
 #include "store/NewMemoryPool.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -387,4 +391,35 @@ TEST_F(MixerTest, AStressOfChangesDuringPlaybackLeavesNoNoteHanging) {
     }
     task.Stop();
     TaskPlay::SetPortMaker({});
+}
+
+// Return in a numeric cell commits the typed value and does nothing else: no
+// button of the mixer is its default, so no instrument dialog opens.
+TEST_F(MixerTest, ReturnInANumberCellCommitsTheCellAndNothingElse) {
+    mixer->show();
+    int dialogs = 0;
+    // A dialog that opened would wait for the user: close it, and count it.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ++dialogs;
+            modal->close();
+        }
+    });
+    closer.start(10);
+    for (int typed : {100, 90}) {
+        QLineEdit* text = mixer->Row(0)->_volume->findChild<QLineEdit*>();
+        ASSERT_NE(text, nullptr);
+        text->setText(QString::number(typed));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(text, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(text, &release);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Staff(0)->GetVolume(1), typed);
+    }
+    EXPECT_EQ(dialogs, 0) << "Return opened a dialog";
+    EXPECT_STREQ(Staff(0)->GetTimbreName(1), "") << "nothing was renamed";
+    for (QPushButton* button : mixer->findChildren<QPushButton*>())
+        EXPECT_FALSE(button->isDefault() || button->autoDefault()) << button->text().toStdString();
 }
