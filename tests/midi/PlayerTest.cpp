@@ -160,6 +160,23 @@ TEST_F(PlayerTest, EveryNoteSoundsAtItsPlaceInTheScore) {
     EXPECT_EQ(port.messages.back().time, kStart + MinuetScore::kMeasures * kMinuetMeasure);
 }
 
+// The player readies the note path of every channel it starts, once each,
+// before the music: the synthesiser's first chord then comes on time.
+TEST_F(PlayerTest, ThePreparationReadiesTheNotePathOfEveryChannelItStarts) {
+    InStep([&] { Staff(1)->SetChannel(2, 1); });
+    struct WarmingPort : RecordingPort {
+        void WarmUp(int16_t device, uint8_t channel) override {
+            messages.push_back({now, "warm " + std::to_string(device) + " " + std::to_string(channel)});
+        }
+    } port;
+    player = std::make_unique<ZunaPlay>();
+    player->Prepare(document, &port, nullptr, ZunaPlay::kResolution);
+    std::vector<std::string> warmed;
+    for (const TimedMessage& message : port.messages)
+        if (message.text.rfind("warm", 0) == 0) warmed.push_back(message.text);
+    EXPECT_EQ(warmed, (std::vector<std::string>{"warm -1 1", "warm -1 2"}));
+}
+
 TEST_F(PlayerTest, AReleaseComesBeforeTheNextStrikeOfItsKey) {
     RecordingPort port;
     Play(port, 40 * kMinuetMeasure);
