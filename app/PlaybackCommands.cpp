@@ -33,6 +33,7 @@ namespace {
 
 constexpr int kSilentNoticeMs = 10000;
 bool gSilenceSaid = false;
+bool gPrioritySaid = false;
 
 CMainFrame* PlaybackFrame() {
     CZunaWinApp* app = CZunaWinApp::Instance();
@@ -52,6 +53,19 @@ void SayWhenSilent() {
     if (CMainFrame* frame = PlaybackFrame())
         frame->statusBar()->showMessage(
             QStringLiteral("Aucune sortie audio ni MIDI n'est disponible : la partition est jouée sans son."),
+            kSilentNoticeMs);
+}
+
+// Said once in a run, without stopping the music: the system refused the
+// clock's thread the real-time priority it asked for.
+void SayWhenNotRealTime() {
+    if (gPrioritySaid || !TaskPlay::Instance().RealTimeRefused()) return;
+    gPrioritySaid = true;
+    if (CMainFrame* frame = PlaybackFrame())
+        frame->statusBar()->showMessage(
+            QStringLiteral(
+                "Le système refuse la priorité temps réel à l'horloge de lecture : sur une machine "
+                "chargée, des notes peuvent arriver en retard."),
             kSilentNoticeMs);
 }
 
@@ -139,6 +153,7 @@ std::unique_ptr<TransportBar> PlaybackCommands::MakeTransportBar(QWidget* palett
 
 void PlaybackCommands::StopFinishedPlayback() {
     TaskPlay& task = TaskPlay::Instance();
+    if (task.Active()) SayWhenNotRealTime();
     if (task.Active() && (task.Finished() || !gPlaying)) Stop();
 }
 

@@ -21,6 +21,7 @@
 #include "store/MemoryManager.h"
 #include "store/NewMemoryPool.h"
 #include "store/ObjectFile.h"
+#include "tools/insert/DynamicInsertion.h"
 
 #include <QDir>
 
@@ -82,8 +83,9 @@ void TaskLoad::ReportFileMessage(int stringId, const QString& path) {
 
 namespace {
 // A document written without sound events (an example, an older file) gets
-// them from its notation as it opens, so that it plays as it reads; a
-// document that has any keeps its own, velocities included.
+// them from its notation as it opens, so that it plays as it reads: each note
+// with the velocity of the dynamics mark that governs it, as placing the
+// marks gave. A document that has any keeps its own, velocities included.
 void MakeMissingSoundEvents(Document* document) {
     for (Page* page : Children<DocumentPageRel>(document))
         for (System* system : Children<PageSystemRel>(page))
@@ -91,6 +93,7 @@ void MakeMissingSoundEvents(Document* document) {
                 if (Children<MeasureTimeElementRel>(measure).Next()) return;
     MemoryManager::Instance()->BeginEdit();
     TimelineCheck::Rebuild(document);
+    ApplyEveryDynamicVelocity(document);
     MemoryManager::Instance()->EndEdit();
 }
 } // namespace

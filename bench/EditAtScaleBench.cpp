@@ -28,6 +28,7 @@
 #include "midi/ExportMidi.h"
 #include "midi/ExportMidiClock.h"
 #include "midi/TimelineCheck.h"
+#include "midi/VelocityRamp.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/ClafKinds.h"
@@ -42,15 +43,18 @@
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/PagePref.h"
 #include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/MeasureTimeElementRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/SystemMeasureRel.h"
@@ -544,33 +548,77 @@ void ExportMidiFile(benchmark::State& state) {
 }
 BENCHMARK(ExportMidiFile)->Unit(benchmark::kMillisecond);
 
-// A minute of music (the argument, in seconds) from the first measure of page
-// 50, with the metronome's clicks, on the real clock thread. One iteration:
-// the figures are the counters.
+// The note-velocity command's ramp over every note of the score, as a
+// select-all gives it: the 2,000 measures' notes in score order. Each
+// iteration is one edit step, undone outside the timing.
+void VelocityRampOverTheScore(benchmark::State& state) {
+    Bench& bench = Shared();
+    Document* document = bench.OpenWithSoundEvents();
+    if (!document) return state.SkipWithError("the score did not open");
+    std::vector<GenericNote*> notes;
+    for (Measure* measure : DocumentMeasures(document))
+        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                    if (auto* chord = dynamic_cast<Chords*>(symbol))
+                        for (GenericNote* note : Children<ChordNoteRel>(chord))
+                            notes.push_back(note);
+    MemoryManager* manager = MemoryManager::Instance();
+    for (auto _ : state) {
+        manager->BeginEdit();
+        ApplyVelocityRamp(document, notes, 30, 120);
+        manager->EndEdit();
+        state.PauseTiming();
+        manager->Undo();
+        state.ResumeTiming();
+    }
+    state.counters["notes"] = double(notes.size());
+    state.SetLabel("2000 measures, every note");
+}
+BENCHMARK(VelocityRampOverTheScore)->Unit(benchmark::kMillisecond);
+
+// A minute of music (the first argument, in seconds) from the first measure
+// of page 50, at the tempo of the second argument (quarters a minute, set by
+// a tempo mark at that measure for the run), with the metronome's clicks, on
+// the real clock thread. One iteration: the figures are the counters.
 void PlaybackLateness(benchmark::State& state) {
     Bench& bench = Shared();
     Document* document = bench.OpenWithSoundEvents();
     if (!document) return state.SkipWithError("the score did not open");
     SetPrefMetronomeOn(1);
     SetPrefMetronomePort(-1);
+    SetPrefCountInMeasures(0);
     Measure* start = Children<SystemMeasureRel>(
                          Children<PageSystemRel>(DocumentPageRel::FindPage(document, kEditedPage)).Next())
                          .Next();
+    MemoryManager* manager = MemoryManager::Instance();
+    manager->BeginEdit();
+    MeasureTimeElementRel::AcquireTempo(start, 1, 0)->SetTempo(int16_t(state.range(1)));
+    manager->EndEdit();
     playback_lateness::Result result;
     for (auto _ : state)
         result = playback_lateness::Play(document, start, int(state.range(0)));
+    manager->Undo();
     SetPrefMetronomeOn(0);
     if (result.messages == 0) return state.SkipWithError("nothing was played");
     state.counters["messages"] = double(result.messages);
     state.counters["unmatched"] = double(result.unmatched);
     state.counters["late_median_ms"] = result.medianMs;
+    state.counters["abs_median_ms"] = result.medianAbsMs;
     state.counters["late_p99_ms"] = result.p99Ms;
     state.counters["late_max_ms"] = result.maxMs;
+    state.counters["drift_ms"] = result.driftMs;
     state.counters["clock_cpu_ms_per_s"] = result.cpuMsPerSecond;
     state.counters["ticks_per_s"] = result.ticksPerSecond;
     state.counters["start_ms"] = result.startMs;
+    state.counters["realtime_priority"] = result.realTime ? 1 : 0;
     state.SetLabel("page 50 of 100, metronome on");
 }
-BENCHMARK(PlaybackLateness)->Arg(60)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(PlaybackLateness)
+    ->Args({60, 60})
+    ->Args({60, 88})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 
 } // namespace

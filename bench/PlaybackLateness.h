@@ -1,15 +1,29 @@
 #pragma once
 
-// Playback of a score through a port that records what it is sent, timed:
-// once ticked by hand, clock unit after clock unit, which gives the unit at
-// which each message is due; once on the real clock thread, which gives the
-// moment each message was sent. A message's lateness is the moment it was
-// sent less the start of the unit it was due in. Also measured: the
-// processor time of the clock thread per second of music.
+// Playback of a score on the real clock thread through a port that records
+// what it is sent and when. Each note message (and each metronome click) is
+// given the time the score gives it, worked out from the score alone: the
+// measures' beats at the tempo in force, each event at its mark's beat and
+// fraction. A message's lateness is the moment it was sent less that time,
+// so that a drift of the player against the score shows as lateness that
+// grows. Also measured: the processor time of the clock thread per second of
+// music, and whether the thread got the real-time priority it asked for.
+#include "edit/structure/MeasureNumbering.h"
 #include "midi/ClockDealer.h"
+#include "midi/MIDIUtility.h"
 #include "midi/WinClock.h"
 #include "midi/ZunaPlay.h"
+#include "model/notes/MarkUp.h"
+#include "model/notes/NoteOn.h"
+#include "model/notes/SoundEvent.h"
 #include "model/notes/SoundPort.h"
+#include "model/notes/Tempo.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/relations/MarkUpSoundEventRel.h"
+#include "model/structure/relations/MeasureTimeElementRel.h"
+#include "model/structure/staves/DocStaffVoiceSlot.h"
 #include "platform/mm/MonotonicTime.h"
 
 #include <pthread.h>
@@ -115,32 +129,76 @@ struct Result {
     size_t messages = 0;
     size_t unmatched = 0;
     double medianMs = 0, p99Ms = 0, maxMs = 0;
+    double medianAbsMs = 0;
+    // Mean lateness over the last ten seconds less that over the first ten.
+    double driftMs = 0;
     double cpuMsPerSecond = 0;
     double ticksPerSecond = 0;
     double startMs = 0; // the player's start on the main thread (its walk of the measures)
+    bool realTime = false;
 };
 
-// Plays `document` from `startMeasure` for `seconds` of music both ways.
+using MessageKey = std::tuple<char, int16_t, uint8_t, int16_t, uint8_t>;
+
+// The clock units after the start at which the score puts each note message
+// from `startMeasure` on, for `units` units: every measure lasts its beats at
+// the tempo in force (a tempo element at a measure's first beat), an event
+// falls at its mark's beat and fraction of the measure's beat unit, the music
+// begins after the player's lead-in; with the metronome on, a click on every
+// beat and its release 8 units later. Keys, velocities and channels as the
+// staff's voice slot sends them.
+inline std::map<MessageKey, std::vector<double>> ScoreDueTimes(Document* document, Measure* startMeasure,
+                                                               int32_t units) {
+    std::map<MessageKey, std::vector<double>> due;
+    const std::vector<Measure*> measures = DocumentMeasures(document);
+    auto from = std::find(measures.begin(), measures.end(), startMeasure);
+    if (from == measures.end()) from = measures.begin();
+    double factor = 1.0;
+    for (auto it = measures.begin(); it != from; ++it)
+        for (TimeElement* element : Children<MeasureTimeElementRel>(*it))
+            if (auto* tempo = dynamic_cast<Tempo*>(element)) factor = ZunaPlay::TempoFactor(tempo);
+    const bool clicks = GetPrefMetronomeOn() != 0 && GetPrefMetronomePort() != -10;
+    const int16_t clickPort = GetPrefMetronomePort();
+    const auto clickChannel = uint8_t(GetPrefMetronomeChannel());
+    double start = ZunaPlay::kLeadIn;
+    for (auto it = from; it != measures.end() && start < units; ++it) {
+        Measure* measure = *it;
+        for (TimeElement* element : Children<MeasureTimeElementRel>(measure))
+            if (auto* tempo = dynamic_cast<Tempo*>(element)) factor = ZunaPlay::TempoFactor(tempo);
+        const double beat = 4.0 * ZunaPlay::kResolution / ReducedBeatUnit(measure) * factor;
+        for (TimeElement* element : Children<MeasureTimeElementRel>(measure)) {
+            auto* mark = dynamic_cast<MarkUp*>(element);
+            if (!mark) continue;
+            const double at = start + (mark->GetBeat() - 1 + mark->GetClock() / 32000.0) * beat;
+            for (SoundEvent* event : Children<MarkUpSoundEventRel>(mark)) {
+                const DocStaffVoiceSlot* slot = event->GetVoiceSlot();
+                const auto* on = dynamic_cast<NoteOn*>(event);
+                const int velocity = on ? std::clamp(slot->_volume * on->GetVelocity() / 127, 0, 127) : 0;
+                due[{'n', slot->_port, uint8_t(slot->_channel),
+                     int16_t(event->GetPitch() + slot->_transposition), uint8_t(velocity)}]
+                    .push_back(at);
+            }
+        }
+        for (int b = 0; clicks && b < measure->GetBeats(); ++b) {
+            const auto key = int16_t(b == 0 ? GetPrefBarNote() : GetPrefBeatNote());
+            const auto velocity = uint8_t(b == 0 ? GetPrefBarVelocity() : GetPrefBeatVelocity());
+            const int32_t length = (b == 0 ? GetPrefBarDuration() : GetPrefBeatDuration()) * 240 / 60;
+            due[{'n', clickPort, clickChannel, key, velocity}].push_back(start + b * beat);
+            due[{'n', clickPort, clickChannel, key, 0}].push_back(start + b * beat + length);
+        }
+        start += measure->GetBeats() * beat;
+    }
+    for (auto& [key, times] : due)
+        std::sort(times.begin(), times.end());
+    return due;
+}
+
+// Plays `document` from `startMeasure` for `seconds` of music on the clock thread.
 inline Result Play(Document* document, Measure* startMeasure, int seconds) {
     constexpr size_t kCapacity = 1 << 16;
     constexpr int32_t kUnitsPerSecond = int32_t(MonotonicTime::kUnitsPerSecond);
     const int32_t units = seconds * kUnitsPerSecond + ZunaPlay::kLeadIn;
-
-    // When each message is due: the player ticked once per unit from 0.
-    TimedPort due(kCapacity);
-    int32_t unit = 0;
-    due.StampWithUnit(&unit);
-    {
-        ZunaPlay hand;
-        hand.Prepare(document, &due, nullptr, ZunaPlay::kResolution);
-        due.Clear(); // the programs and volumes of the preparation are not timed
-        hand.Start(0, startMeasure);
-        for (unit = 1; unit <= units && !hand.Finished(); ++unit)
-            hand.Tick(unit);
-    }
-    std::map<std::tuple<char, int16_t, uint8_t, int16_t, uint8_t>, std::vector<int64_t>> dueUnits;
-    for (const Sent& message : due.Log())
-        dueUnits[message.Key()].push_back(message.at);
+    const std::map<MessageKey, std::vector<double>> dueUnits = ScoreDueTimes(document, startMeasure, units);
 
     // When each message was sent: the player on the clock thread, as the play task runs it.
     Result result;
@@ -170,28 +228,47 @@ inline Result Play(Document* document, Measure* startMeasure, int seconds) {
         cpuEnd = dealer.CpuNanoseconds();
         wallEnd = MonotonicTime::Nanoseconds();
         result.ticksPerSecond = double(dealer.Ticks() - ticksStart) * 1e9 / double(wallEnd - wallStart);
+        result.realTime = clock.RealTimeGranted();
         clock.Halt();
     }
     const double musicSeconds = double(wallEnd - wallStart) / 1e9;
     result.cpuMsPerSecond = double(cpuEnd - cpuStart) / 1e6 / musicSeconds;
 
-    std::map<std::tuple<char, int16_t, uint8_t, int16_t, uint8_t>, size_t> seen;
+    constexpr double kNsPerUnit = 1e9 / kUnitsPerSecond;
+    const int64_t originNs = MonotonicTime::UnitStart(origin);
+    std::map<MessageKey, size_t> seen;
     std::vector<double> lateness;
+    std::vector<double> absolute;
+    double firstSum = 0, lastSum = 0;
+    int firstCount = 0, lastCount = 0;
     for (const Sent& message : sent.Log()) {
+        if (message.kind != 'n') continue; // programs and volumes have no time in the score
         const auto found = dueUnits.find(message.Key());
         size_t& nth = seen[message.Key()];
         if (found == dueUnits.end() || nth >= found->second.size()) {
             ++result.unmatched;
             continue;
         }
-        const int64_t dueAt = MonotonicTime::UnitStart(origin + int32_t(found->second[nth++]));
-        lateness.push_back(double(message.at - dueAt) / 1e6);
+        const double dueUnit = found->second[nth++];
+        const double late = (double(message.at - originNs) - dueUnit * kNsPerUnit) / 1e6;
+        lateness.push_back(late);
+        absolute.push_back(std::abs(late));
+        if (dueUnit < 10 * kUnitsPerSecond + ZunaPlay::kLeadIn) {
+            firstSum += late;
+            ++firstCount;
+        } else if (dueUnit > units - 10 * kUnitsPerSecond) {
+            lastSum += late;
+            ++lastCount;
+        }
     }
     result.messages = lateness.size();
+    if (firstCount && lastCount) result.driftMs = lastSum / lastCount - firstSum / firstCount;
     if (!lateness.empty()) {
         std::sort(lateness.begin(), lateness.end());
+        std::sort(absolute.begin(), absolute.end());
         const size_t n = lateness.size();
         result.medianMs = lateness[n / 2];
+        result.medianAbsMs = absolute[n / 2];
         result.p99Ms = lateness[std::min(n - 1, size_t(std::ceil(0.99 * double(n))) - 1)];
         result.maxMs = lateness.back();
     }

@@ -8,7 +8,6 @@
 #include "midi/Mixer.h"
 #include "midi/MixerLiveOutput.h"
 #include "model/structure/document/Document.h"
-#include "model/structure/document/SoundOutputReset.h"
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/AllMultiStaffRel.h"
@@ -171,10 +170,17 @@ template <class Change> void DMixer::Store(Change change) {
     NewMemoryPool* pool = manager->CurrentPoolOrNull();
     // The mixer follows the current score window; a change never lands in another document.
     if (!pool || pool->RootDocument() != _document) return;
-    MixerLiveOutput::LiveChange live;
-    manager->BeginEdit();
-    change();
-    manager->EndEdit();
+    {
+        MixerLiveOutput::LiveChange live;
+        manager->BeginEdit();
+        change();
+        manager->EndEdit();
+    }
+    // A playback hears the change: every record of every row, since one
+    // switch may change several rows and a row may hold several staves.
+    for (auto& row : _rows)
+        for (DocStaff* record : row->Records())
+            MixerLiveOutput::StaffChanged(record);
     if (_window) _window->EditHook();
 }
 
@@ -202,13 +208,6 @@ void DMixer::StoreNumber(int index, MixerRow::Column column, int value) {
             }
         }
     });
-    // A note that sounds on the old channel would never hear its end.
-    if (column == MixerRow::Channel) ResetSoundOutputIfActive();
-    if (column == MixerRow::Pan) MixerLiveOutput::PanChanged(row->First(), slot);
-    if (column == MixerRow::Channel) {
-        MixerLiveOutput::ProgramChanged(row->First(), slot);
-        MixerLiveOutput::PanChanged(row->First(), slot);
-    }
 }
 
 bool DMixer::AnySolo() const {
@@ -304,7 +303,6 @@ void DMixer::SetInstrument(int program, int set, int index) {
         }
     });
     row->Refresh();
-    MixerLiveOutput::ProgramChanged(row->First(), slot);
 }
 
 void DMixer::SetPort(int index, int device, bool allPorts) {
@@ -320,13 +318,6 @@ void DMixer::SetPort(int index, int device, bool allPorts) {
         }
     });
     RefreshRows();
-    // Notes sounding on the old port would never hear their end there.
-    ResetSoundOutputIfActive();
-    for (auto& row : _rows)
-        if (allPorts || row->Index() == index) {
-            MixerLiveOutput::ProgramChanged(row->First(), row->ShownSlot());
-            MixerLiveOutput::PanChanged(row->First(), row->ShownSlot());
-        }
 }
 
 void DMixer::ChooseInstrument(int index) {

@@ -1,6 +1,7 @@
 #include "midi/MixerLiveOutput.h"
 
 #include "midi/TaskPlay.h"
+#include "midi/ZunaPlay.h"
 #include "model/notes/SoundPort.h"
 #include "model/structure/document/SoundOutputReset.h"
 #include "model/structure/staves/DocStaff.h"
@@ -12,19 +13,13 @@ namespace {
 constexpr int kLivePanLimit = 7;
 constexpr int kLivePanCentre = 64;
 constexpr int kLiveTopDataByte = 127;
-constexpr int kLiveFirstChannel = 1;
-constexpr int kLiveLastChannel = 16;
-constexpr int kLiveFirstProgram = 1;
-constexpr int kLiveLastProgram = 128;
 
 MixerLiveOutput::Target gLiveTarget;
 
 void ResetPlayingPort() {
+    // A mixer change reaches the player through its queue, which silences in order.
+    if (MixerLiveOutput::InLiveChange()) return;
     if (SoundPort* port = MixerLiveOutput::PlayingPort()) port->Reset();
-}
-
-bool LiveChannel(int channel) {
-    return channel >= kLiveFirstChannel && channel <= kLiveLastChannel;
 }
 
 } // namespace
@@ -49,17 +44,6 @@ void MixerLiveOutput::Install() {
     InstallSoundOutputReset(&ResetPlayingPort);
 }
 
-void MixerLiveOutput::ProgramChanged(DocStaff* staff, int slot) {
-    SoundPort* port = PlayingPort();
-    if (!port || !staff) return;
-    const int program = staff->GetProgram(slot);
-    const int channel = staff->GetChannel(slot);
-    if (!LiveChannel(channel) || program < kLiveFirstProgram || program > kLiveLastProgram) return;
-    port->SetProgram(staff->GetPort(slot), uint8_t(channel), uint8_t(program));
-}
-
-void MixerLiveOutput::PanChanged(DocStaff* staff, int slot) {
-    SoundPort* port = PlayingPort();
-    if (!port || !staff || !LiveChannel(staff->GetChannel(slot))) return;
-    port->SetPan(staff->GetPort(slot), uint8_t(staff->GetChannel(slot)), PanValue(staff->GetPan(slot)));
+void MixerLiveOutput::StaffChanged(DocStaff* staff) {
+    if (ZunaPlay* player = ZunaPlay::Playing()) player->StaffChanged(staff);
 }

@@ -7,11 +7,13 @@ class DocStaff;
 class SoundPort;
 
 // What the mixer's changes do to the music that plays: a playback that runs
-// hears them at once. The player reads each note's volume, channel, port and
-// transposition from the staff's records as it plays, and the play, solo and
-// transposition switches silence the port when they change (so that no note
-// hangs); a new program or pan is sent here to the playback's port, since the
-// player sends those only when it starts. Main thread only.
+// hears them at once. After every change the mixer hands the new values of
+// the staff records to the playing player, whose clock thread takes them at
+// its next tick: it silences the port itself when a change could leave a
+// note without its release (a staff switched off, solo, transposition,
+// channel or port), and sends a new program or pan. The staff records'
+// own silence is not used during such a change: from the main thread it
+// could not be ordered with the clock thread's notes. Main thread only.
 class MixerLiveOutput {
 public:
     using Target = std::function<SoundPort*()>;
@@ -39,9 +41,9 @@ public:
     };
     static bool InLiveChange() { return _depth > 0; }
 
-    // A slot's program or pan changed: the playing port hears it.
-    static void ProgramChanged(DocStaff* staff, int slot);
-    static void PanChanged(DocStaff* staff, int slot);
+    // The staff records' playback settings changed: the playing player, if
+    // any, takes their new values (every record of a staff made of several).
+    static void StaffChanged(DocStaff* staff);
 
 private:
     static inline int _depth = 0;

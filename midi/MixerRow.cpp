@@ -31,6 +31,10 @@ QSpinBox* NumericCell(QWidget* parent, int low, int high) {
 
 QPushButton* TextCell(QWidget* parent) {
     auto* cell = new QPushButton(parent);
+    // Never the dialog's default button: Return in a numeric cell commits
+    // the cell and nothing else (it would open the instrument dialog).
+    cell->setAutoDefault(false);
+    cell->setDefault(false);
     cell->setFlat(true);
     cell->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid #787878; "
                                        "padding: 1px 4px; }"));

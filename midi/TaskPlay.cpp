@@ -55,6 +55,10 @@ bool TaskPlay::Finished() const {
     return ZunaPlay::Exists() && ZunaPlay::Instance()->Finished();
 }
 
+bool TaskPlay::RealTimeRefused() const {
+    return _clock && _clock->RealTimeRefused();
+}
+
 bool TaskPlay::MetronomeWithoutPort() const {
     return ZunaPlay::Exists() && ZunaPlay::Instance()->MetronomeWithoutPort();
 }

@@ -42,6 +42,9 @@ public:
     bool Finished() const;
     // No device of the port can sound (said to the user once).
     bool Silent() const { return _silent; }
+    // The clock's thread runs without the real-time priority it asked for
+    // (said to the user once): on a busy machine notes may come late.
+    bool RealTimeRefused() const;
     // The metronome is on without a port (said to the user at every start).
     bool MetronomeWithoutPort() const;
 

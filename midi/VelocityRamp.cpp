@@ -68,11 +68,13 @@ Tempo* FindTempoBefore(Document* document, Measure* measure) {
     return nullptr;
 }
 
-double MeasureTimeWeight(Document* document, Measure* measure, double beats) {
-    if (!measure) return 0.0;
+namespace {
+
+// The measure's weight up to `beats` beats from its start, with the weight of
+// the tempo in force before it given.
+double RampWeightInMeasure(Measure* measure, double beats, double weightBefore) {
     const double unitFactor = 4.0 / RampUnit(measure);
-    Tempo* before = FindTempoBefore(document, measure);
-    double weight = before ? TempoWeight(before) : kRampDefaultWeight;
+    double weight = weightBefore;
     double previous = 0.0;
     double total = 0.0;
     for (TimeElement* element : Children<MeasureTimeElementRel>(measure)) {
@@ -87,32 +89,53 @@ double MeasureTimeWeight(Document* document, Measure* measure, double beats) {
     return total;
 }
 
+// Where a measure of the ramp stands: the weight of the ramp's measures before
+// it, and the weight of the tempo in force at its start.
+struct RampMeasure {
+    double offset = 0.0;
+    double weightBefore = kRampDefaultWeight;
+};
+
+} // namespace
+
+double MeasureTimeWeight(Document* document, Measure* measure, double beats) {
+    if (!measure) return 0.0;
+    Tempo* before = FindTempoBefore(document, measure);
+    return RampWeightInMeasure(measure, beats, before ? TempoWeight(before) : kRampDefaultWeight);
+}
+
 double MeasureTimeWeight(Document* document, Measure* measure) {
     return measure ? MeasureTimeWeight(document, measure, RampBeats(measure)) : 0.0;
 }
 
 void ApplyVelocityRamp(Document* document, const std::vector<GenericNote*>& notes, int32_t startVelocity,
                        int32_t endVelocity) {
-    // The measures the notes lie in, each once, in score order, with the
-    // weight of the measures before each.
-    std::map<Measure*, double> offsets;
+    // The measures the notes lie in, each once.
+    std::map<Measure*, RampMeasure> ramp;
     for (GenericNote* note : notes)
-        if (Measure* measure = note ? MeasureOfNote(note) : nullptr) offsets.emplace(measure, 0.0);
-    if (offsets.empty()) return;
+        if (Measure* measure = note ? MeasureOfNote(note) : nullptr) ramp.emplace(measure, RampMeasure{});
+    if (ramp.empty()) return;
+    // One walk of the score's measures in order, with the tempo in force as
+    // it goes: the cost grows with the measures and the notes, never with
+    // their product.
     double total = 0.0;
+    double weight = kRampDefaultWeight;
     for (Measure* measure : DocumentMeasures(document)) {
-        auto found = offsets.find(measure);
-        if (found == offsets.end()) continue;
-        found->second = total;
-        total += MeasureTimeWeight(document, measure);
+        const auto found = ramp.find(measure);
+        if (found != ramp.end()) {
+            found->second = RampMeasure{total, weight};
+            total += RampWeightInMeasure(measure, RampBeats(measure), weight);
+        }
+        if (Tempo* last = LastTempoOf(measure)) weight = TempoWeight(last);
     }
     const double slope = total > 0.0 ? double(endVelocity - startVelocity) / total : 0.0;
     for (GenericNote* note : notes) {
         Measure* measure = note ? MeasureOfNote(note) : nullptr;
         NoteOn* on = measure ? FindNoteOn(note) : nullptr;
         if (!on) continue;
+        const RampMeasure& at = ramp[measure];
         const double place =
-            offsets[measure] + MeasureTimeWeight(document, measure, BeatsBeforeNote(note, measure));
+            at.offset + RampWeightInMeasure(measure, BeatsBeforeNote(note, measure), at.weightBefore);
         const auto velocity = int32_t(std::trunc(startVelocity + place * slope));
         on->SetVelocity(int16_t(std::clamp(velocity, kLowestVelocity, kHighestVelocity)));
     }

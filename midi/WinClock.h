@@ -28,6 +28,10 @@ public:
     // Stops the timer thread and waits until its last tick has returned (main thread).
     void Halt();
     int32_t Resolution() const { return _resolution; }
+    // The timer thread asked for real-time priority and the system refused it
+    // (false until the thread has asked).
+    bool RealTimeRefused() const { return _timer.GetPriority() == MillisecondTimer::Priority::Refused; }
+    bool RealTimeGranted() const { return _timer.GetPriority() == MillisecondTimer::Priority::RealTime; }
 
 private:
     void TimerCallback();

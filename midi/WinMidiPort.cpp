@@ -21,6 +21,8 @@ constexpr uint8_t kPortNoteLast = 0x9F;
 constexpr uint32_t kByteMask = 0xFF;
 constexpr int kSecondByteShift = 8;
 constexpr int kThirdByteShift = 16;
+constexpr uint8_t kWarmUpKey = 60;
+constexpr uint8_t kWarmUpVelocity = 1;
 
 WinMidiPort* gPortInstance = nullptr;
 
@@ -106,6 +108,15 @@ void WinMidiPort::SetPan(int16_t device, uint8_t channel, int16_t pan) {
     const uint8_t message[3] = {uint8_t(kControlStatus + channel - 1), kPanControl,
                                 uint8_t(std::clamp<int>(pan, 0, kTopDataByte))};
     SendBytes(device, message, 3);
+}
+
+void WinMidiPort::WarmUp(int16_t device, uint8_t channel) {
+    // External devices are left alone: even the softest strike may be heard there.
+    if (!ChannelInRange(channel) || (device != kMapper && device < DeviceCount())) return;
+    const uint8_t strike[3] = {uint8_t(kNoteOnStatus + channel - 1), kWarmUpKey, kWarmUpVelocity};
+    const uint8_t release[3] = {uint8_t(kNoteOnStatus + channel - 1), kWarmUpKey, 0};
+    SendBytes(device, strike, 3);
+    SendBytes(device, release, 3);
 }
 
 void WinMidiPort::Reset() {

@@ -59,6 +59,9 @@ public:
     void SetProgram(int16_t device, uint8_t channel, uint8_t program) override;
     void SetPan(int16_t device, uint8_t channel, int16_t pan) override;
     void Reset() override;
+    // On the built-in synthesiser: an inaudible strike (velocity 1) and its
+    // release, so that the first note of the music finds its path ready.
+    void WarmUp(int16_t device, uint8_t channel) override;
     // The panic command: the same silence, whether or not playback runs.
     void ResetAll() { Reset(); }
 

@@ -6,6 +6,7 @@
 #include "midi/RecordCapture.h"
 #include "midi/SoundClock.h"
 #include "model/notes/MarkUp.h"
+#include "model/notes/NoteOn.h"
 #include "model/notes/SoundEvent.h"
 #include "model/notes/SoundPort.h"
 #include "model/notes/Tempo.h"
@@ -52,11 +53,22 @@ constexpr int kHighestProgram = 128;
 constexpr int kMaxDots = 8;
 // Clicks that will never come: the click stream has no measure left.
 constexpr int32_t kNoMoreClicks = INT32_MAX / 2;
+// The shortest a measure may last, in clock units.
+constexpr double kShortestMeasure = 1.0;
+// A message goes at the tick of the unit nearest its time: half a unit early at most.
+constexpr double kHalfUnit = 0.5;
 
 ZunaPlay* gPlayer = nullptr;
+ZunaPlay* gPlayingPlayer = nullptr;
+constexpr int kFirstInstrument = 1;
 
 int32_t IntegerPart(double value) {
     return static_cast<int32_t>(value); // toward zero
+}
+
+// The unit nearest an exact time.
+int32_t NearestUnit(double time) {
+    return static_cast<int32_t>(std::lround(time));
 }
 
 bool InRangeInZunaPlay(int value, int low, int high) {
@@ -71,6 +83,11 @@ ZunaPlay::ZunaPlay() {
 
 ZunaPlay::~ZunaPlay() {
     if (gPlayer == this) gPlayer = nullptr;
+    if (gPlayingPlayer == this) gPlayingPlayer = nullptr;
+}
+
+ZunaPlay* ZunaPlay::Playing() {
+    return gPlayingPlayer;
 }
 
 ZunaPlay* ZunaPlay::Instance() {
@@ -127,21 +144,108 @@ void ZunaPlay::Prepare(Document* document, SoundPort* port, SoundClock* clock, i
     _clock = clock;
     _resolution = resolution > 0 ? resolution : kResolution;
     _element = nullptr;
-    if (_document && _port)
-        for (DocStaff* staff : Children<DocumentDocStaffRel>(_document))
-            for (int slot = 1; slot <= DocStaff::kSlotCount; ++slot) {
-                const int program = staff->GetProgram(slot);
-                const int channel = staff->GetChannel(slot);
-                if (program == 0 || !InRangeInZunaPlay(program, kLowestProgram, kHighestProgram) ||
-                    !InRangeInZunaPlay(channel, kLowestChannel, kHighestChannel))
-                    continue;
-                _port->SetProgram(staff->GetPort(slot), uint8_t(channel), uint8_t(program));
-                _port->SetVolume(staff->GetPort(slot), uint8_t(channel), kFullVolumeOnPrepare);
-                _port->SetPan(staff->GetPort(slot), uint8_t(channel),
-                              MixerLiveOutput::PanValue(staff->GetPan(slot)));
-            }
+    TakeStaves();
+    if (_port) StartChannels();
     _metronomePort = GetPrefMetronomePort();
     _metronomeWithoutPort = _metronomePort == kPlayerNoPort && GetPrefMetronomeOn() != 0;
+}
+
+void ZunaPlay::TakeStaves() {
+    _staves.clear();
+    _staffIndex.clear();
+    _soloMode = _document && _document->GetSoloFlag() != 0;
+    if (!_document) return;
+    for (DocStaff* staff : Children<DocumentDocStaffRel>(_document)) {
+        _staffIndex.emplace_back(staff, _staves.size());
+        _staves.push_back({MixerChangeQueue::Of(staff, _document), {}});
+    }
+    std::sort(_staffIndex.begin(), _staffIndex.end());
+    // The voice slots that the score's notes play through.
+    for (Page* page : Children<DocumentPageRel>(_document))
+        for (System* system : Children<PageSystemRel>(page))
+            for (Measure* measure : Children<SystemMeasureRel>(system))
+                for (TimeElement* element : Children<MeasureTimeElementRel>(measure)) {
+                    auto* mark = dynamic_cast<MarkUp*>(element);
+                    if (!mark) continue;
+                    for (SoundEvent* event : Children<MarkUpSoundEventRel>(mark)) {
+                        StaffSound* sound = FindStaff(event->GetDocStaff());
+                        if (!sound || !event->GetVoiceSlot()) continue;
+                        const ptrdiff_t slot = event->GetVoiceSlot() - event->GetDocStaff()->GetVoiceSlot(1);
+                        if (slot >= 0 && slot < MixerChangeQueue::kSlots) sound->used[size_t(slot)] = true;
+                    }
+                }
+}
+
+ZunaPlay::StaffSound* ZunaPlay::FindStaff(const DocStaff* staff) {
+    const auto found =
+        std::lower_bound(_staffIndex.begin(), _staffIndex.end(), staff,
+                         [](const auto& entry, const DocStaff* key) { return entry.first < key; });
+    return found != _staffIndex.end() && found->first == staff ? &_staves[found->second] : nullptr;
+}
+
+void ZunaPlay::SendProgram(const MixerChangeQueue::SlotValues& slot) {
+    // A voice without a program plays the set's first instrument, whatever
+    // an earlier playback or another program left on the channel.
+    const int program = slot.program == 0 ? kFirstInstrument : slot.program;
+    if (InRangeInZunaPlay(slot.channel, kLowestChannel, kHighestChannel) &&
+        InRangeInZunaPlay(program, kLowestProgram, kHighestProgram))
+        _port->SetProgram(slot.port, uint8_t(slot.channel), uint8_t(program));
+}
+
+void ZunaPlay::SendPan(const MixerChangeQueue::SlotValues& slot) {
+    if (InRangeInZunaPlay(slot.channel, kLowestChannel, kHighestChannel))
+        _port->SetPan(slot.port, uint8_t(slot.channel), MixerLiveOutput::PanValue(slot.pan));
+}
+
+void ZunaPlay::StartChannels() {
+    // Each channel of each device once, by the first staff and voice that uses it.
+    std::vector<std::pair<int16_t, int16_t>> started;
+    for (const StaffSound& sound : _staves)
+        for (size_t i = 0; i < sound.used.size(); ++i) {
+            const MixerChangeQueue::SlotValues& slot = sound.values.voiceSlots[i];
+            if (!sound.used[i] || !InRangeInZunaPlay(slot.channel, kLowestChannel, kHighestChannel)) continue;
+            const std::pair<int16_t, int16_t> channel{slot.port, slot.channel};
+            if (std::find(started.begin(), started.end(), channel) != started.end()) continue;
+            started.push_back(channel);
+            SendProgram(slot);
+            SendPan(slot);
+            _port->SetVolume(slot.port, uint8_t(slot.channel), kFullVolumeOnPrepare);
+            _port->WarmUp(slot.port, uint8_t(slot.channel));
+        }
+}
+
+void ZunaPlay::StaffChanged(DocStaff* staff) {
+    if (FindStaff(staff)) _changes.Push(MixerChangeQueue::Of(staff, _document));
+}
+
+void ZunaPlay::TakeMixerChanges() {
+    MixerChangeQueue::StaffValues change;
+    bool silenced = false;
+    // Whatever could leave a note without its release silences the port
+    // first, on this thread, so that no note-on of this thread can slip
+    // between the silence and the change.
+    const auto silence = [&] {
+        if (!silenced) _port->Reset();
+        silenced = true;
+    };
+    while (_changes.Pop(change)) {
+        StaffSound* sound = FindStaff(change.staff);
+        if (!sound) continue;
+        const MixerChangeQueue::StaffValues& old = sound->values;
+        if ((old.playOn && !change.playOn) || old.solo != change.solo || _soloMode != change.soloMode)
+            silence();
+        for (size_t i = 0; i < sound->used.size(); ++i) {
+            if (!sound->used[i]) continue;
+            const MixerChangeQueue::SlotValues& was = old.voiceSlots[i];
+            const MixerChangeQueue::SlotValues& now = change.voiceSlots[i];
+            const bool moved = was.channel != now.channel || was.port != now.port;
+            if (moved || was.transposition != now.transposition) silence();
+            if (moved || was.program != now.program) SendProgram(now);
+            if (moved || was.pan != now.pan) SendPan(now);
+        }
+        sound->values = change;
+        _soloMode = change.soloMode;
+    }
 }
 
 void ZunaPlay::TakeMeasures(Measure* startMeasure) {
@@ -187,8 +291,10 @@ void ZunaPlay::SetTempo(const Tempo* tempo, bool quiet) {
 void ZunaPlay::EnterMeasure(size_t index, StreamClock& stream) {
     const MeasureSlot& slot = _measures[index];
     stream.measureStart += stream.measureDuration;
-    const double beatLength = BeatLength(_resolution, slot.unit, stream.carry);
-    stream.measureTicks = IntegerPart(slot.beats * beatLength);
+    // The exact beat length: no fraction is cut off, so none has to be carried.
+    int32_t noCarry = 0;
+    const double beatLength = BeatLength(_resolution, slot.unit, noCarry);
+    stream.measureTicks = slot.beats * beatLength;
     // The tempo changes inside the measure: each counts from its beat on.
     double factor = stream.factor;
     double before = 0.0;
@@ -204,11 +310,12 @@ void ZunaPlay::EnterMeasure(size_t index, StreamClock& stream) {
     const double duration = changes ? ((slot.beats + 1 - fromBeat) * factor + before) * beatLength
                                     : slot.beats * stream.factor * beatLength;
     // Never a measure without time, whatever the tempo.
-    stream.measureDuration = std::max(1, IntegerPart(duration));
+    stream.measureDuration = std::max(kShortestMeasure, duration);
 }
 
 void ZunaPlay::Start(int32_t time, Measure* startMeasure) {
     _running = false;
+    gPlayingPlayer = this;
     _finished = false;
     _elapsedOriginPending = true;
     _elapsedOrigin = 0;
@@ -255,20 +362,23 @@ void ZunaPlay::PrepareClick() {
     _clickReady = false;
     _clickIndex = _startIndex;
     if (const Tempo* tempo = FindTempoInForce(_clickIndex)) SetTempo(tempo, true);
-    _click.measureStart = IntegerPart(_nextEventTime);
-    _nextClickTime = _click.measureStart;
+    _click.measureStart = _nextEventTime;
+    _nextClickTime = NearestUnit(_click.measureStart);
     _beatIndex = 0;
-    _click.measureDuration = 0;
-    _click.measureTicks = 0;
-    _click.carry = 0;
+    _click.measureDuration = 0.0;
+    _click.measureTicks = 0.0;
     EnterClickMeasure();
+    _clickBase = _click.measureStart;
     const int32_t countIn = GetPrefCountInMeasures();
     if (GetPrefMetronomeOn() != 0 && countIn >= 1 && _metronomePort != kPlayerNoPort && HasClickMeasure()) {
-        _countInOffset = countIn * _click.measureDuration;
-        _nextClickTime -= _countInOffset;
+        _countInOffset = NearestUnit(countIn * _click.measureDuration);
+        _countInMeasure = double(_countInOffset) / countIn;
+        _clickBase = _click.measureStart - _countInOffset;
+        _nextClickTime = NearestUnit(_clickBase);
         _countInLeft = int16_t(countIn);
     } else {
         _countInOffset = 0;
+        _countInMeasure = 0.0;
         _countInLeft = 0;
     }
     _clickReady = true;
@@ -345,15 +455,34 @@ bool ZunaPlay::SameInstant(size_t measure1, TimeElement* element1, size_t measur
 
 void ZunaPlay::PlayTimeMark(TimeElement* element) {
     auto* mark = static_cast<MarkUp*>(element);
-    const bool soloMode = _document->GetSoloFlag() != 0;
     for (SoundEvent* event : Children<MarkUpSoundEventRel>(mark))
-        event->Play(_port, soloMode);
+        PlayEvent(event);
     if (_countInLeft == 0 && _noteIndex < _measures.size())
         PlayCounter::SetCounter(_measures[_noteIndex].measure->GetNumber(), mark->GetBeat(), 0);
 }
 
+void ZunaPlay::PlayEvent(SoundEvent* event) {
+    // The staff's settings come from the player's copy, never from the
+    // staff record that the mixer may be writing meanwhile.
+    DocStaff* staff = event->GetDocStaff();
+    const StaffSound* sound = FindStaff(staff);
+    if (!sound || !event->GetVoiceSlot()) return;
+    const ptrdiff_t index = event->GetVoiceSlot() - staff->GetVoiceSlot(1);
+    if (index < 0 || index >= MixerChangeQueue::kSlots) return;
+    if (!(_soloMode ? sound->values.solo : sound->values.playOn)) return;
+    const MixerChangeQueue::SlotValues& slot = sound->values.voiceSlots[size_t(index)];
+    const int32_t key = event->GetPitch() + slot.transposition;
+    if (!InRangeInZunaPlay(slot.channel, kLowestChannel, kHighestChannel) ||
+        !InRangeInZunaPlay(key, 0, kZunaPlayHighestKey))
+        return;
+    const auto* on = dynamic_cast<const NoteOn*>(event);
+    const int32_t velocity = on ? slot.volume * on->GetVelocity() / kFullVolumeOnPrepare : 0;
+    _port->SendNote(slot.port, uint8_t(slot.channel), uint8_t(key),
+                    uint8_t(std::clamp(velocity, 0, kZunaPlayHighestKey)));
+}
+
 void ZunaPlay::PlayNotes() {
-    if (_currentTime == 0 || _nextEventTime > _currentTime || !_element) return;
+    if (_currentTime == 0 || _nextEventTime > _currentTime + kHalfUnit || !_element) return;
     const size_t instant = _noteIndex;
     TimeElement* next = _element;
     while (_noteIndex < _measures.size() && SameInstant(instant, _element, _noteIndex, next)) {
@@ -375,7 +504,7 @@ void ZunaPlay::PlayNotes() {
         }
     }
     _element = next;
-    _nextEventTime = std::min(NextEventTime(), double(_notes.measureStart) + _notes.measureDuration);
+    _nextEventTime = std::min(NextEventTime(), _notes.measureStart + _notes.measureDuration);
 }
 
 void ZunaPlay::Tick(int32_t time) {
@@ -386,6 +515,7 @@ void ZunaPlay::Tick(int32_t time) {
     }
     _currentTime = time - _countInOffset;
     if (!_document || !_port) return;
+    TakeMixerChanges();
     PlayNotes();
     // While a recording listens, the clicks go on after the notes to the end of the record range.
     if (_finished && !RecordCapture::Armed()) return;
@@ -426,30 +556,36 @@ int32_t ZunaPlay::NextClickTime() {
         _noteOnNext = false;
         return _nextClickTime + clickLength;
     }
+    // The next beat's click falls at its exact place in its measure: the
+    // measure's start plus whole beats, never the sum of rounded beats.
     const int32_t beats = _measures[_clickIndex].beats;
-    const int32_t beatLength = _click.measureDuration / beats;
-    const int32_t next = _beatIndex == 0 && _countInLeft == 0 ? _click.measureStart + beatLength
-                                                              : _nextClickTime + beatLength - clickLength;
     _noteOnNext = true;
     if (_beatIndex >= beats - 1) {
         if (_countInLeft == 0) {
             ++_clickIndex;
             EnterClickMeasure();
+            // After the last measure the end of the score still gets its call.
+            _clickBase =
+                HasClickMeasure() ? _click.measureStart : _click.measureStart + _click.measureDuration;
         } else {
             --_countInLeft;
+            _clickBase = _countInLeft == 0 ? _click.measureStart : _clickBase + _countInMeasure;
         }
         _beatIndex = 0;
         _ordinaryBeat = false;
-    } else {
-        ++_beatIndex;
-        _ordinaryBeat = true;
+        return NearestUnit(_clickBase);
     }
-    return next;
+    ++_beatIndex;
+    _ordinaryBeat = true;
+    const double beatLength = _countInLeft != 0 ? _countInMeasure / beats : _click.measureDuration / beats;
+    return NearestUnit(_clickBase + _beatIndex * beatLength);
 }
 
 int32_t ZunaPlay::ClickChannelProgram(int channel) const {
-    for (DocStaff* staff : Children<DocumentDocStaffRel>(_document))
-        if (staff->GetChannel(1) == channel) return staff->GetProgram(1);
+    for (const StaffSound& sound : _staves)
+        if (sound.values.voiceSlots[0].channel == channel)
+            return sound.values.voiceSlots[0].program == 0 ? kFirstInstrument
+                                                           : sound.values.voiceSlots[0].program;
     return -1;
 }
 

@@ -1,13 +1,18 @@
 #pragma once
 
 #include "midi/ClockDealer.h"
+#include "midi/MixerChangeQueue.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+class DocStaff;
 class Document;
 class Measure;
+class SoundEvent;
 class SoundClock;
 class SoundPort;
 class Tempo;
@@ -21,7 +26,10 @@ class TimeElement;
 // set), moves the play cursor and feeds the counter bar.
 //
 // Times are clock units of 1/240 second; a quarter at a tempo factor of 1.0
-// lasts 240 units. The first sound comes 120 units after the start. The
+// lasts 240 units. The first sound comes 120 units after the start. Every
+// time is worked out exactly from the score (measure starts included) and a
+// message is sent at the tick of the unit nearest its time, so that the
+// music keeps the score's time at any tempo, however long it plays. The
 // player takes its list of measures and their elements when it starts (on the
 // main thread); edits are refused while it plays, so the lists stay true.
 // Values that would stop a tick (a measure with no beats, a tempo of 0) play
@@ -42,12 +50,23 @@ public:
     static bool Exists();
     static void Destroy();
 
-    // Sends every used voice's program, full volume and pan, reads the metronome set-up.
+    // The player started last and not yet deleted (main thread): the one that
+    // the mixer's changes go to. Null when none.
+    static ZunaPlay* Playing();
+
+    // Copies the staves' playback settings (the player plays from its copy),
+    // starts every channel that the score's notes use with its voice's
+    // instrument (program 0: the set's first), full volume and pan, readies
+    // the note path of each, and reads the metronome set-up.
     void Prepare(Document* document, SoundPort* port, SoundClock* clock, int32_t resolution);
     // Starts at the start measure (null: the first) at clock time t.
     void Start(int32_t time, Measure* startMeasure = nullptr);
     // One tick of the clock.
     void Tick(int32_t time);
+    // Main thread: the staff record changed (the mixer); the clock thread
+    // takes the new values at its next tick, silencing first what the change
+    // would leave sounding, and sending a new program or pan.
+    void StaffChanged(DocStaff* staff);
     void Stop() {}
 
     bool Running() const { return _running.load(std::memory_order_acquire); }
@@ -70,12 +89,14 @@ private:
         int16_t unit;
         std::vector<TimeElement*> elements;
     };
-    // One stream's measure clock: where its measure starts, how long it lasts.
+    // One stream's measure clock: where its measure starts, how long it
+    // lasts, in clock units kept exact (a fraction of a unit is never cut
+    // off), so that no measure's start drifts from the score's time however
+    // long the score plays.
     struct StreamClock {
-        int32_t measureStart = 0;
-        int32_t measureDuration = 0;
-        int32_t measureTicks = 0;
-        int32_t carry = 0;
+        double measureStart = 0.0;
+        double measureDuration = 0.0;
+        double measureTicks = 0.0;
         double factor = 1.0;
     };
 
@@ -95,6 +116,18 @@ private:
     int32_t ClickChannelProgram(int channel) const;
     bool HasClickMeasure() const { return _clickIndex < _measures.size(); }
     void PlayNotes();
+    void TakeStaves();
+    void StartChannels();
+    void TakeMixerChanges();
+    void PlayEvent(SoundEvent* event);
+    // A staff's copied settings, with the voice slots that the score's notes use.
+    struct StaffSound {
+        MixerChangeQueue::StaffValues values;
+        std::array<bool, MixerChangeQueue::kSlots> used{};
+    };
+    StaffSound* FindStaff(const DocStaff* staff);
+    void SendProgram(const MixerChangeQueue::SlotValues& slot);
+    void SendPan(const MixerChangeQueue::SlotValues& slot);
 
     Document* _document = nullptr;
     SoundPort* _port = nullptr;
@@ -120,6 +153,10 @@ private:
     // Click stream.
     size_t _clickIndex = 0;
     StreamClock _click;
+    // The exact start of the measure the clicks count (a count-in measure
+    // while one is left), and the length of a count-in measure.
+    double _clickBase = 0.0;
+    double _countInMeasure = 0.0;
     int32_t _nextClickTime = 0;
     int16_t _beatIndex = 0;
     bool _noteOnNext = true;
@@ -133,6 +170,13 @@ private:
     int32_t _countInOffset = 0;
     int16_t _countInLeft = 0;
     bool _metronomeWithoutPort = false;
+
+    // The staves' playback settings as the clock thread plays them: copied at
+    // the preparation, then changed only by the clock thread from the queue.
+    std::vector<StaffSound> _staves;                             // in document order
+    std::vector<std::pair<const DocStaff*, size_t>> _staffIndex; // sorted by staff
+    bool _soloMode = false;
+    MixerChangeQueue _changes;
 
     std::atomic<bool> _running{false};
     std::atomic<bool> _finished{false};

@@ -30,4 +30,8 @@ public:
     }
     // Silences every device the port reaches: no note may hang afterwards.
     virtual void Reset() {}
+    // Readies the channel's note path (the first note of a synthesiser costs
+    // more than the next ones) without a sound being heard. A port that
+    // carries notes only ignores it.
+    virtual void WarmUp(int16_t device, uint8_t channel) { (void)device, (void)channel; }
 };

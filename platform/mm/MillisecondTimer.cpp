@@ -27,10 +27,11 @@ int64_t GridIndexAfter(const MillisecondTimer::Grid& grid, int64_t ns) {
 // then wakes the thread at its deadlines instead of after other work. The
 // thread sleeps between short ticks, so it cannot starve anything. Refused
 // (an ordinary user without the right), the thread keeps its normal priority.
-void RaiseTimerPriority() {
+// True when granted.
+bool RaiseTimerPriority() {
     sched_param param{};
     param.sched_priority = sched_get_priority_min(SCHED_FIFO);
-    pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+    return pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
 }
 
 timespec TimerDeadline(int64_t ns) {
@@ -52,6 +53,7 @@ void MillisecondTimer::Start(Callback callback, Grid grid) {
     if (grid.origin == 0) grid.origin = MonotonicTime::Nanoseconds();
     _grid = grid;
     _stop = false;
+    _priority = Priority::Unknown;
     _thread = std::thread([this] { Run(); });
 }
 
@@ -62,7 +64,7 @@ void MillisecondTimer::Stop() {
 }
 
 void MillisecondTimer::Run() {
-    RaiseTimerPriority();
+    _priority.store(RaiseTimerPriority() ? Priority::RealTime : Priority::Refused, std::memory_order_release);
     const int64_t periodNs = kTimerNsPerSecond / _grid.ticksPerSecond;
     int64_t k = GridIndexAfter(_grid, MonotonicTime::Nanoseconds()) + 1;
     while (!_stop.load(std::memory_order_acquire)) {

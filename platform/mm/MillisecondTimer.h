@@ -36,11 +36,16 @@ public:
     void Stop();
     bool Running() const { return _thread.joinable(); }
 
+    // What the system answered when the thread asked for real-time priority.
+    enum class Priority { Unknown, RealTime, Refused };
+    Priority GetPriority() const { return _priority.load(std::memory_order_acquire); }
+
 private:
     void Run();
 
     Callback _callback;
     Grid _grid;
     std::atomic<bool> _stop{false};
+    std::atomic<Priority> _priority{Priority::Unknown};
     std::thread _thread;
 };

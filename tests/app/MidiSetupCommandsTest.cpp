@@ -1,6 +1,6 @@
 // The playback set-up commands in the started shell: the mixer opens on the
 // current score, also while it plays (where muting silences the port at
-// once), keeps its place, and closes with its score window; the recording
+// the clock's next tick), keeps its place, and closes with its score window; the recording
 // settings reach the registry file as soon as OK is pressed.
 #include "ModalDialog.h"
 #include "ShellFixture.h"
@@ -17,6 +17,8 @@
 #include <QComboBox>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -58,7 +60,11 @@ TEST_F(MidiSetupCommandsTest, TheMixerServesTheCurrentScoreAlsoWhileItPlays) {
     ASSERT_EQ(mixer->RowCount(), 1);
     const int before = resets;
     mixer->Row(0)->_on->click();
-    EXPECT_GT(resets, before) << "the playing port is silenced at once";
+    // The clock's thread silences the port at its next tick, about a millisecond later.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (resets == before && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GT(resets, before) << "the playing port is silenced at the clock's next tick";
     ASSERT_TRUE(RunCommand(kCmdStop));
     // Recording keeps the mixer closed to changes.
     gRecording = true;

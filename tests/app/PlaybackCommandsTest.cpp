@@ -11,17 +11,22 @@
 #include "midi/PlayCounter.h"
 #include "midi/SoundClock.h"
 #include "midi/TaskPlay.h"
+#include "midi/ZunaPlay.h"
 #include "model/notes/SoundPort.h"
+#include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/staves/DocStaff.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Document.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
+#include "tools/insert/DynamicInsertion.h"
 
 #include <QToolButton>
 
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace {
@@ -51,6 +56,21 @@ public:
 
 private:
     std::shared_ptr<PortLog> _log;
+};
+
+// The strikes a port is sent: clock unit, channel and velocity.
+class StrikePort : public SoundPort {
+public:
+    struct Strike {
+        int32_t time;
+        int channel;
+        int velocity;
+    };
+    void SendNote(int16_t, uint8_t channel, uint8_t, uint8_t velocity) override {
+        if (velocity != 0) strikes.push_back({now, channel, velocity});
+    }
+    int32_t now = 0;
+    std::vector<Strike> strikes;
 };
 
 } // namespace
@@ -169,4 +189,51 @@ TEST_F(PlaybackCommandsTest, AnEditAClosedWindowOrDocumentOrQuittingStopsThePlay
     // The program has ended its run; nothing is left to tear down.
     app.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The minuet as it opens, played: each note sounds with the velocity of the
+// dynamics mark that governs it. Its marks stand under the right hand: "mf"
+// from the first measure, "f" from the second half (measure 17), "p" where
+// the opening comes back (measure 25); the left hand has none.
+TEST_F(PlaybackCommandsTest, OpeningTheMinuetGivesEachNoteTheVelocityOfItsDynamics) {
+    CZunaWinView* view = OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"));
+    ASSERT_NE(view, nullptr);
+    Document* document = view->WindowZuna::GetDocument();
+    std::vector<DocStaff*> staves;
+    for (DocStaff* staff : Children<DocumentDocStaffRel>(document))
+        staves.push_back(staff);
+    ASSERT_EQ(staves.size(), 2u);
+    // The left hand on channel 2, so that the strikes tell the hands apart.
+    MemoryManager::Instance()->BeginEdit();
+    staves[1]->SetChannel(2, 1);
+    MemoryManager::Instance()->EndEdit();
+    StrikePort port;
+    ZunaPlay player;
+    player.Prepare(document, &port, nullptr, ZunaPlay::kResolution);
+    player.Start(0);
+    for (int32_t time = 1; time < 100000 && !player.Finished(); ++time) {
+        port.now = time;
+        player.Tick(time);
+    }
+    ASSERT_TRUE(player.Finished());
+    constexpr int kMeasure = 3 * 240;
+    const auto heard = [&](int channel, int fromMeasure, int toMeasure) {
+        std::set<int> velocities;
+        for (const StrikePort::Strike& strike : port.strikes)
+            if (strike.channel == channel && strike.time >= ZunaPlay::kLeadIn + fromMeasure * kMeasure &&
+                strike.time < ZunaPlay::kLeadIn + toMeasure * kMeasure)
+                velocities.insert(strike.velocity);
+        return velocities;
+    };
+    const auto sounded = [&](DocStaff* staff, int velocity) {
+        return std::set<int>{staff->GetVolume(1) * velocity / 127};
+    };
+    const int mezzoForte = DynamicVelocity(document, 6);
+    const int forte = DynamicVelocity(document, 7);
+    const int piano = DynamicVelocity(document, 4);
+    ASSERT_TRUE(mezzoForte != forte && forte != piano && piano != mezzoForte);
+    EXPECT_EQ(heard(1, 0, 16), sounded(staves[0], mezzoForte)) << "after mf";
+    EXPECT_EQ(heard(1, 16, 24), sounded(staves[0], forte)) << "after f";
+    EXPECT_EQ(heard(1, 24, 32), sounded(staves[0], piano)) << "after p";
+    EXPECT_EQ(heard(2, 0, 32), sounded(staves[1], 64)) << "the left hand keeps the score's velocity";
 }

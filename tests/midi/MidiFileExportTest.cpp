@@ -32,7 +32,6 @@ namespace {
 
 constexpr int kDivision = ExportMidi::kDivision;
 constexpr int kMidiFileExportTestQuarter = kDivision;
-constexpr int kMidiFileExportTestScoreVelocity = 64;
 
 // One line of midicsv's listing, split at its commas.
 struct CsvRecord {
@@ -179,8 +178,8 @@ int KeyOfWord(const std::string& word, size_t& i) {
 }
 
 // The notes a musician reads in the minuet, on the tracks of the treble
-// (2) and the bass (3), channel 1, at the score's velocity: three quarters to a measure.
-std::vector<HeardNote> ReadMinuetNotes() {
+// (2) and the bass (3), channel 1, at the velocity of their dynamics: three quarters to a measure.
+std::vector<HeardNote> ReadMinuetNotes(Document* document) {
     constexpr long kMeasureTicks = 3 * kMidiFileExportTestQuarter;
     std::vector<HeardNote> notes;
     for (int staff : {MinuetScore::kTreble, MinuetScore::kBass})
@@ -200,7 +199,8 @@ std::vector<HeardNote> ReadMinuetNotes() {
                                              : kMidiFileExportTestQuarter / 2;
                 if (i < word.size() && word[i] == '.') length = length * 3 / 2;
                 for (int key : keys)
-                    notes.push_back({staff + 2, 0, key, kMidiFileExportTestScoreVelocity, onset, length});
+                    notes.push_back(
+                        {staff + 2, 0, key, ExampleMinuetVelocity(document, staff, m), onset, length});
                 onset += length;
             }
         }
@@ -282,7 +282,7 @@ TEST_F(MinuetExportTest, TheReaderHearsEveryNoteOfTheMinuetAsTheScoreHoldsIt) {
               (std::vector<std::string>{"2 0 0 7 127", "3 0 0 7 127"}));
     EXPECT_EQ(LinesInMidiFileExportTest(records, "Title_t"),
               (std::vector<std::string>{"2 0 \"Piano\"", "3 0 \"Piano\""}));
-    EXPECT_EQ(NotesOfInMidiFileExportTest(records), ReadMinuetNotes());
+    EXPECT_EQ(NotesOfInMidiFileExportTest(records), ReadMinuetNotes(document));
     // Each part track ends with its last note.
     const long end = 32 * 3 * kMidiFileExportTestQuarter;
     EXPECT_EQ(LinesInMidiFileExportTest(records, "End_track"),

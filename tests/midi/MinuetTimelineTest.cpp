@@ -62,7 +62,6 @@ namespace {
 
 constexpr int kMinuetBeatUnit = 4;
 constexpr int kClocksPerBeat = 32000;
-constexpr int kMinuetTimelineTestScoreVelocity = 64;
 
 // The key of a note written as the builder reads it ("F#5"), middle C 60.
 int KeyOfInMinuetTimelineTest(const std::string& word, size_t& i) {
@@ -76,20 +75,19 @@ int KeyOfInMinuetTimelineTest(const std::string& word, size_t& i) {
     return key + 12 * (octave + 1);
 }
 
-std::string EventLine(int measure, double wholes, bool on, int key, int staff) {
+std::string EventLine(int measure, double wholes, bool on, int key, int staff, int velocity) {
     const double beats = wholes * kMinuetBeatUnit;
     const int beat = static_cast<int>(beats) + 1;
     const int clock = static_cast<int>((beats - static_cast<int>(beats)) * kClocksPerBeat);
     std::ostringstream line;
     line << "measure " << measure << " beat " << beat << " clock " << clock << (on ? " on" : " off")
-         << " key " << key << " velocity " << (on ? kMinuetTimelineTestScoreVelocity : 0) << " staff "
-         << staff << " voice 1";
+         << " key " << key << " velocity " << (on ? velocity : 0) << " staff " << staff << " voice 1";
     return line.str();
 }
 
 // The events a musician reads in the minuet: each note sounds from its
-// onset for its written value, on its staff, at the score's velocity.
-std::vector<std::string> ReadMinuet() {
+// onset for its written value, on its staff, at the velocity of its dynamics.
+std::vector<std::string> ReadMinuet(Document* document) {
     std::vector<std::string> lines;
     for (int staff : {MinuetScore::kTreble, MinuetScore::kBass})
         for (int m = 0; m < MinuetScore::kMeasures; ++m) {
@@ -106,8 +104,9 @@ std::vector<std::string> ReadMinuet() {
                 double length = value == 'h' ? 0.5 : value == 'q' ? 0.25 : 0.125;
                 if (i < word.size() && word[i] == '.') length *= 1.5;
                 for (int key : keys) {
-                    lines.push_back(EventLine(m + 1, onset, true, key, staff + 1));
-                    lines.push_back(EventLine(m + 1, onset + length, false, key, staff + 1));
+                    lines.push_back(EventLine(m + 1, onset, true, key, staff + 1,
+                                              ExampleMinuetVelocity(document, staff, m)));
+                    lines.push_back(EventLine(m + 1, onset + length, false, key, staff + 1, 0));
                 }
                 onset += length;
             }
@@ -229,13 +228,13 @@ TEST_F(MinuetTimelineTest, TheEventsReadAsTheScore) {
     // The first beat as a musician hears it: D5 over the G major chord.
     const std::vector<std::string> opening(dump.begin(), dump.begin() + 4);
     EXPECT_EQ(opening, (std::vector<std::string>{
-                           "measure 1 beat 1 clock 0 on key 74 velocity 64 staff 1 voice 1",
+                           "measure 1 beat 1 clock 0 on key 74 velocity 70 staff 1 voice 1",
                            "measure 1 beat 1 clock 0 on key 62 velocity 64 staff 2 voice 1",
                            "measure 1 beat 1 clock 0 on key 59 velocity 64 staff 2 voice 1",
                            "measure 1 beat 1 clock 0 on key 55 velocity 64 staff 2 voice 1",
                        }));
     std::sort(dump.begin(), dump.end());
-    const std::vector<std::string> read = ReadMinuet();
+    const std::vector<std::string> read = ReadMinuet(document);
     std::vector<std::string> unread, missing;
     std::set_difference(dump.begin(), dump.end(), read.begin(), read.end(), std::back_inserter(unread));
     std::set_difference(read.begin(), read.end(), dump.begin(), dump.end(), std::back_inserter(missing));

@@ -8,17 +8,30 @@
 #include "midi/MidiDevices.h"
 #include "midi/Mixer.h"
 #include "midi/MixerLiveOutput.h"
+#include "midi/TaskPlay.h"
+#include "model/notes/Tempo.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/MeasureTimeElementRel.h"
 #include "model/structure/staves/DocStaff.h"
 #include "store/NewMemoryPool.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <tuple>
 
 namespace {
 
@@ -46,6 +59,63 @@ std::vector<int> Strikes(const std::vector<TimedMessage>& messages, int channel,
     }
     return velocities;
 }
+
+// A port that says whether each message came while the clock ticked.
+class TickWatchingPort : public PanRecordingPort {
+public:
+    void SendNote(int16_t device, uint8_t channel, uint8_t key, uint8_t velocity) override {
+        Watch();
+        PanRecordingPort::SendNote(device, channel, key, velocity);
+    }
+    void SetProgram(int16_t device, uint8_t channel, uint8_t program) override {
+        Watch();
+        PanRecordingPort::SetProgram(device, channel, program);
+    }
+    void SetPan(int16_t device, uint8_t channel, int16_t pan) override {
+        Watch();
+        PanRecordingPort::SetPan(device, channel, pan);
+    }
+    void Reset() override {
+        Watch();
+        PanRecordingPort::Reset();
+    }
+    bool ticking = true;
+    int outsideTicks = 0;
+
+private:
+    void Watch() { outsideTicks += ticking ? 0 : 1; }
+};
+
+// The notes that sound on a port fed from several threads: a strike adds its
+// key, a release or a silence of the port takes it away.
+struct SoundingNotes {
+    std::mutex lock;
+    std::set<std::tuple<int16_t, uint8_t, uint8_t>> sounding;
+    int strikes = 0;
+    int resets = 0;
+};
+
+class SoundingPort : public SoundPort {
+public:
+    explicit SoundingPort(std::shared_ptr<SoundingNotes> notes) : _notes(std::move(notes)) {}
+    void SendNote(int16_t device, uint8_t channel, uint8_t key, uint8_t velocity) override {
+        std::lock_guard<std::mutex> guard(_notes->lock);
+        if (velocity == 0) {
+            _notes->sounding.erase({device, channel, key});
+        } else {
+            _notes->sounding.insert({device, channel, key});
+            ++_notes->strikes;
+        }
+    }
+    void Reset() override {
+        std::lock_guard<std::mutex> guard(_notes->lock);
+        _notes->sounding.clear();
+        ++_notes->resets;
+    }
+
+private:
+    std::shared_ptr<SoundingNotes> _notes;
+};
 
 } // namespace
 
@@ -108,16 +178,21 @@ TEST_F(MixerTest, ChangesDuringPlaybackReachThePortAtOnce) {
     };
     EXPECT_EQ(at("pan -1 1 0"), 1);
     EXPECT_EQ(at("program -1 1 41"), 1);
-    // The minuet's notes have velocity 64: full volume before, half after.
-    const std::vector<int> before = Strikes(port.messages, 1, 0, kMixerChange);
-    const std::vector<int> after = Strikes(port.messages, 1, kMixerChange, INT32_MAX);
+    // The piano's left hand (channel 2) takes the new instrument and pan too.
+    EXPECT_EQ(at("pan -1 2 0"), 1);
+    EXPECT_EQ(at("program -1 2 41"), 1);
+    // The left hand's notes have velocity 64: full volume before, half after.
+    const std::vector<int> before = Strikes(port.messages, 2, 0, kMixerChange);
+    const std::vector<int> after = Strikes(port.messages, 2, kMixerChange, INT32_MAX);
     ASSERT_FALSE(before.empty());
     ASSERT_FALSE(after.empty());
     EXPECT_TRUE(std::all_of(before.begin(), before.end(), [](int v) { return v == 64; }));
     EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](int v) { return v == 64 * 64 / 127; }));
-    const std::vector<int> left = Strikes(port.messages, 2, kMixerChange, INT32_MAX);
-    ASSERT_FALSE(left.empty());
-    EXPECT_EQ(left.front(), 64 * 64 / 127) << "both staves of the piano change alike";
+    // The right hand plays measure 9 "mf".
+    const std::vector<int> right = Strikes(port.messages, 1, kMixerChange, INT32_MAX);
+    ASSERT_FALSE(right.empty());
+    const int mezzoForte = ExampleMinuetVelocity(document, MinuetScore::kTreble, 8);
+    EXPECT_EQ(right.front(), mezzoForte * 64 / 127) << "both staves of the piano change alike";
     EXPECT_EQ(Staff(1)->GetVolume(1), 64);
     EXPECT_EQ(Staff(0)->GetProgram(1), 41);
     EXPECT_STREQ(Staff(0)->GetTimbreName(1), "Violin");
@@ -241,4 +316,110 @@ TEST_F(MixerTest, TheShownVoiceAndThePortsOfEveryProgrammedVoice) {
     mixer->RefreshRows();
     EXPECT_TRUE(mixer->Row(0)->_port->text().contains(QStringLiteral("absent")));
     EXPECT_TRUE(mixer->Notice()->text().contains(QStringLiteral("portée 1, voix 3")));
+}
+
+// The clock thread alone talks to the port during playback: a change made
+// between two ticks is heard at the next tick, its silence, program and pan
+// sent by the tick itself, so that none can fall between the clock thread's
+// reading of a value and its note.
+TEST_F(MixerTest, ChangesDuringPlaybackReachThePortOnlyFromTheClocksTick) {
+    TickWatchingPort watched;
+    playing = true;
+    player = std::make_unique<ZunaPlay>();
+    player->Prepare(document, &watched, nullptr, ZunaPlay::kResolution);
+    player->Start(0);
+    for (int32_t time = 1; time <= 40 * kMixerMeasure && !player->Finished(); ++time) {
+        watched.now = time;
+        watched.ticking = false;
+        if (time == kMixerChange) {
+            mixer->Row(0)->_on->click();
+            mixer->Row(0)->_on->click();
+            mixer->Row(0)->_trans->setValue(2);
+            mixer->Row(0)->_pan->setValue(3);
+            mixer->SetTimbreName("Violin");
+            mixer->SetInstrument(41, 1, 0);
+        }
+        watched.ticking = true;
+        player->Tick(time);
+    }
+    playing = false;
+    EXPECT_EQ(watched.outsideTicks, 0);
+    const auto at = [&](const std::string& text) {
+        return std::count_if(watched.messages.begin(), watched.messages.end(),
+                             [&](const TimedMessage& m) { return m.time == kMixerChange && m.text == text; });
+    };
+    EXPECT_EQ(at("reset"), 1) << "one silence for the tick's changes";
+    EXPECT_EQ(at("program -1 1 41"), 1);
+    EXPECT_EQ(at("program -1 2 41"), 1);
+}
+
+// The mixer mutes, transposes and moves the piano while the clock thread
+// plays it, as fast as the main thread can: when the music has ended no note
+// is left sounding (every strike had its release or a silence after it).
+TEST_F(MixerTest, AStressOfChangesDuringPlaybackLeavesNoNoteHanging) {
+    // A quarter of 15 units: the minuet in six seconds.
+    InStep([&] { MeasureTimeElementRel::AcquireTempo(Measures().front(), 1, 0)->SetTempo(960); });
+    auto notes = std::make_shared<SoundingNotes>();
+    TaskPlay::SetPortMaker([notes] { return std::make_unique<SoundingPort>(notes); });
+    TaskPlay& task = TaskPlay::Instance();
+    task.Prepare(document, nullptr);
+    task.Start(nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int changes = 0;
+    while (!task.Finished() && std::chrono::steady_clock::now() < deadline) {
+        switch (changes++ % 4) {
+        case 0:
+        case 1:
+            mixer->Row(0)->_on->click();
+            break;
+        case 2:
+            mixer->Row(0)->_trans->setValue(mixer->Row(0)->_trans->value() == 0 ? 5 : 0);
+            break;
+        default:
+            mixer->Row(0)->_channel->setValue(mixer->Row(0)->_channel->value() == 1 ? 3 : 1);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    const bool finished = task.Finished();
+    {
+        std::lock_guard<std::mutex> guard(notes->lock);
+        EXPECT_TRUE(finished) << "the music ended";
+        EXPECT_GT(notes->strikes, 0);
+        EXPECT_GT(changes, 100);
+        EXPECT_EQ(notes->sounding.size(), 0u) << "notes left hanging after " << changes << " changes";
+    }
+    task.Stop();
+    TaskPlay::SetPortMaker({});
+}
+
+// Return in a numeric cell commits the typed value and does nothing else: no
+// button of the mixer is its default, so no instrument dialog opens.
+TEST_F(MixerTest, ReturnInANumberCellCommitsTheCellAndNothingElse) {
+    mixer->show();
+    int dialogs = 0;
+    // A dialog that opened would wait for the user: close it, and count it.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ++dialogs;
+            modal->close();
+        }
+    });
+    closer.start(10);
+    for (int typed : {100, 90}) {
+        QLineEdit* text = mixer->Row(0)->_volume->findChild<QLineEdit*>();
+        ASSERT_NE(text, nullptr);
+        text->setText(QString::number(typed));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(text, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(text, &release);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Staff(0)->GetVolume(1), typed);
+    }
+    EXPECT_EQ(dialogs, 0) << "Return opened a dialog";
+    EXPECT_STREQ(Staff(0)->GetTimbreName(1), "") << "nothing was renamed";
+    for (QPushButton* button : mixer->findChildren<QPushButton*>())
+        EXPECT_FALSE(button->isDefault() || button->autoDefault()) << button->text().toStdString();
 }

@@ -2,8 +2,10 @@
 // what the port sends and its silence, the beat length of a beat unit, the
 // clock's unit and the counter's clock.
 #include "WavSound.h"
+#include "midi/ClockDealer.h"
 #include "midi/PlayCounter.h"
 #include "midi/SoundClock.h"
+#include "midi/WinClock.h"
 #include "midi/WinMidiPort.h"
 #include "midi/ZunaPlay.h"
 #include "platform/mm/MonotonicTime.h"
@@ -12,6 +14,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -144,4 +149,34 @@ TEST(PlaybackClock, AQuarterAtSixtyLastsOneSecond) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     EXPECT_NEAR(units, seconds * 240.0, 1.5);
     EXPECT_EQ(MonotonicTime::UnitStart(unitsStart + 240) - MonotonicTime::UnitStart(unitsStart), 1000000000);
+}
+
+namespace {
+class PlaybackPartsIdleDealer : public ClockDealer {
+public:
+    void Tick(int32_t, int32_t) override {}
+};
+} // namespace
+
+// The clock says whether its thread got the real-time priority it asked for:
+// the answer matches what the system gives another thread that asks the same.
+TEST(PlaybackClock, SaysWhetherItsThreadGotRealTimePriority) {
+    bool granted = false;
+    std::thread probe([&] {
+        sched_param param{};
+        param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+        granted = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
+    });
+    probe.join();
+    PlaybackPartsIdleDealer dealer;
+    WinClock clock(ZunaPlay::kResolution, 1, &dealer);
+    EXPECT_FALSE(clock.RealTimeGranted() || clock.RealTimeRefused()) << "nothing asked yet";
+    clock.Start();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!clock.RealTimeGranted() && !clock.RealTimeRefused() &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    clock.Halt();
+    EXPECT_EQ(clock.RealTimeGranted(), granted);
+    EXPECT_EQ(clock.RealTimeRefused(), !granted);
 }

@@ -24,7 +24,6 @@ namespace {
 constexpr int32_t kStart = ZunaPlay::kLeadIn;
 constexpr int32_t kPlayerTestQuarter = 240;
 constexpr int32_t kMinuetMeasure = 3 * kPlayerTestQuarter;
-constexpr int kMinuetVelocity = 64;
 
 // The key of a note as the builder writes it ("F#5"), middle C 60.
 int PlayedKey(const std::string& word, size_t& i) {
@@ -60,14 +59,33 @@ protected:
     }
     // The note messages a musician reads in the minuet, stamped with the
     // clock times at a quarter of 240 units after the lead-in.
-    std::vector<std::string> ReadMinuet() {
+    std::vector<std::string> ReadMinuet() { return ReadMinuet({}); }
+    // The same at the tempos that the map gives from the start of a measure
+    // (0-based; 60 to the quarter before the first), each time worked out
+    // from the score alone and rounded to its clock unit; with `clicks`, the
+    // metronome's clicks on every beat (the measure's first with its own key)
+    // and their releases 8 units later.
+    std::vector<std::string> ReadMinuet(const std::map<int, int>& tempos, bool clicks = false) {
+        std::vector<double> measureStarts;
+        std::vector<double> quarters;
+        double at = kStart;
+        int bpm = 60;
+        for (int m = 0; m < MinuetScore::kMeasures; ++m) {
+            if (tempos.count(m)) bpm = tempos.at(m);
+            measureStarts.push_back(at);
+            quarters.push_back(kPlayerTestQuarter * 60.0 / bpm);
+            at += 3 * quarters.back();
+        }
+        const auto stamp = [](double time, const std::string& text) {
+            return Stamped(int32_t(std::lround(time)), text);
+        };
         std::vector<std::string> lines;
         for (int hand : {MinuetScore::kTreble, MinuetScore::kBass}) {
             DocStaff* staff = Staff(hand);
             const std::string prefix = "note " + std::to_string(staff->GetPort(1)) + " " +
                                        std::to_string(staff->GetChannel(1)) + " ";
-            const int velocity = staff->GetVolume(1) * kMinuetVelocity / 127;
             for (int m = 0; m < MinuetScore::kMeasures; ++m) {
+                const int velocity = staff->GetVolume(1) * ExampleMinuetVelocity(document, hand, m) / 127;
                 std::istringstream words(MinuetScore::HandText(hand, m));
                 std::string word;
                 double onset = 0.0;
@@ -80,19 +98,25 @@ protected:
                     const char value = word[i++];
                     double length = value == 'h' ? 0.5 : value == 'q' ? 0.25 : 0.125;
                     if (i < word.size() && word[i] == '.') length *= 1.5;
-                    const int32_t measureStart = kStart + m * kMinuetMeasure;
+                    const double quarter = quarters[size_t(m)];
                     for (int key : keys) {
-                        lines.push_back(
-                            Stamped(measureStart + int32_t(onset * 4 * kPlayerTestQuarter),
-                                    prefix + std::to_string(key) + " " + std::to_string(velocity)));
-                        lines.push_back(
-                            Stamped(measureStart + int32_t((onset + length) * 4 * kPlayerTestQuarter),
-                                    prefix + std::to_string(key) + " 0"));
+                        lines.push_back(stamp(measureStarts[size_t(m)] + onset * 4 * quarter,
+                                              prefix + std::to_string(key) + " " + std::to_string(velocity)));
+                        lines.push_back(stamp(measureStarts[size_t(m)] + (onset + length) * 4 * quarter,
+                                              prefix + std::to_string(key) + " 0"));
                     }
                     onset += length;
                 }
             }
         }
+        for (int m = 0; clicks && m < MinuetScore::kMeasures; ++m)
+            for (int beat = 0; beat < 3; ++beat) {
+                const int32_t time =
+                    int32_t(std::lround(measureStarts[size_t(m)] + beat * quarters[size_t(m)]));
+                const std::string key = beat == 0 ? "61" : "60";
+                lines.push_back(Stamped(time, "note -1 10 " + key + " 64"));
+                lines.push_back(Stamped(time + 8, "note -1 10 " + key + " 0"));
+            }
         std::sort(lines.begin(), lines.end());
         return lines;
     }
@@ -123,14 +147,34 @@ TEST_F(PlayerTest, EveryNoteSoundsAtItsPlaceInTheScore) {
     RecordingPort port;
     Play(port, 40 * kMinuetMeasure);
     ASSERT_TRUE(player->Finished());
-    // The programs of the voices that have one and their full volume come first.
-    ASSERT_GE(port.messages.size(), 2u);
-    EXPECT_EQ(Stamped(port.messages[0].time, port.messages[0].text), "0 program -1 2 33");
-    EXPECT_EQ(Stamped(port.messages[1].time, port.messages[1].text), "0 volume -1 2 127");
+    // Every channel that the notes use starts with its instrument and full
+    // volume: a voice without a program gets the set's first instrument, not
+    // whatever the channel kept from before.
+    ASSERT_GE(port.messages.size(), 4u);
+    const std::vector<std::string> start = {"0 program -1 1 1", "0 volume -1 1 127", "0 program -1 2 33",
+                                            "0 volume -1 2 127"};
+    EXPECT_EQ(Stamped(std::vector<TimedMessage>(port.messages.begin(), port.messages.begin() + 4)), start);
     EXPECT_EQ(Notes(port.messages), ReadMinuet());
-    EXPECT_EQ(Notes(port.messages).size() + 2, port.messages.size());
+    EXPECT_EQ(Notes(port.messages).size() + start.size(), port.messages.size());
     // The music ends with the last release of the 32nd measure.
     EXPECT_EQ(port.messages.back().time, kStart + MinuetScore::kMeasures * kMinuetMeasure);
+}
+
+// The player readies the note path of every channel it starts, once each,
+// before the music: the synthesiser's first chord then comes on time.
+TEST_F(PlayerTest, ThePreparationReadiesTheNotePathOfEveryChannelItStarts) {
+    InStep([&] { Staff(1)->SetChannel(2, 1); });
+    struct WarmingPort : RecordingPort {
+        void WarmUp(int16_t device, uint8_t channel) override {
+            messages.push_back({now, "warm " + std::to_string(device) + " " + std::to_string(channel)});
+        }
+    } port;
+    player = std::make_unique<ZunaPlay>();
+    player->Prepare(document, &port, nullptr, ZunaPlay::kResolution);
+    std::vector<std::string> warmed;
+    for (const TimedMessage& message : port.messages)
+        if (message.text.rfind("warm", 0) == 0) warmed.push_back(message.text);
+    EXPECT_EQ(warmed, (std::vector<std::string>{"warm -1 1", "warm -1 2"}));
 }
 
 TEST_F(PlayerTest, AReleaseComesBeforeTheNextStrikeOfItsKey) {
@@ -178,6 +222,30 @@ INSTANTIATE_TEST_SUITE_P(
         TempoCase{0, 1, 30, kStart + 4 * kMinuetMeasure},
         // A tempo of 0 plays at 60.
         TempoCase{0, 1, 0, kStart + 2 * kMinuetMeasure}));
+
+// Every note and every click falls in the clock unit nearest the time that
+// the score gives it, at tempos whose beats are no whole number of units, to
+// the end of the piece: no measure's start drifts from the score's time.
+class PlayerDriftTest : public PlayerTest, public ::testing::WithParamInterface<std::map<int, int>> {};
+
+TEST_P(PlayerDriftTest, NotesAndClicksKeepTheScoresTimeToTheEnd) {
+    InStep([&] {
+        for (const auto& [measure, bpm] : GetParam())
+            MeasureTimeElementRel::AcquireTempo(Measures()[size_t(measure)], 1, 0)->SetTempo(int16_t(bpm));
+    });
+    SetPrefMetronomeOn(1);
+    SetPrefMetronomePort(-1);
+    SetPrefCountInMeasures(0);
+    RecordingPort port;
+    Play(port, 60 * kMinuetMeasure);
+    ASSERT_TRUE(player->Finished());
+    EXPECT_EQ(Notes(port.messages), ReadMinuet(GetParam(), true));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tempos, PlayerDriftTest,
+                         ::testing::Values(std::map<int, int>{{0, 60}}, std::map<int, int>{{0, 88}},
+                                           std::map<int, int>{{0, 132}},
+                                           std::map<int, int>{{0, 97}, {8, 113}, {22, 71}}));
 
 TEST_F(PlayerTest, TheMetronomeCountsInAMeasureAndClicksEveryBeat) {
     SetPrefMetronomeOn(1);

@@ -192,6 +192,12 @@ void SlurOver(ScoreBuilder& score, const RunInMinuetScore& run) {
 
 } // namespace
 
+int MinuetScore::DynamicKindOf(int docStaff, int measure) {
+    constexpr int kHalfOfTheMinuet = kMeasures / 2;
+    if (docStaff != kTreble) return 0;
+    return measure < kHalfOfTheMinuet ? kMezzoForte : measure < kHalfOfTheMinuet + 8 ? kForte : kPiano;
+}
+
 void MinuetScore::Build(ScoreBuilder& score, GraphicPort* port) {
     score.SystemWidth(kSystemWidth).Pages({}).AllPreferences(port);
     for (int page = 0; page < kPages; ++page)
@@ -329,6 +335,7 @@ void MinuetScore::Build(ScoreBuilder& score, GraphicPort* port) {
     score.Dynamics(port, measures[0], kTreble, kMezzoForte, 0, kDynamicsY);
     score.Dynamics(port, measures[kHalf], kTreble, kForte, 0, kDynamicsY);
     score.Dynamics(port, measures[kHalf + 8], kTreble, kPiano, 0, kDynamicsY);
+    static_assert(kHalf == kMeasures / 2, "DynamicKindOf reads the same places");
 
     // The title centred over the first system, the source at its left and the composer at its right.
     Page* first = score.PageAt(0);

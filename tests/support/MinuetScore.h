@@ -41,6 +41,11 @@ public:
     // as the builder reads them: letter, '#', octave (middle C is C4), value
     // ('h', 'q', 'e', '.' for a dot), '+' between notes struck together.
     static const char* HandText(int docStaff, int measure);
+    // The kind (DynamicsKinds) of the dynamics mark that governs a hand's
+    // measure: "mf" from the first, "f" from the second half, "p" from the
+    // return of the opening (measure 25), all written under the right hand;
+    // 0 for the left hand, which has none.
+    static int DynamicKindOf(int docStaff, int measure);
     // The chords of a hand (kTreble, kBass), measure by measure, after Build.
     const std::vector<std::vector<ChordSymbol*>>& ChordsOf(int docStaff) const {
         return _chords.at(docStaff);

@@ -12,24 +12,35 @@
 #include "model/notes/NoteOn.h"
 #include "model/structure/coordinates/MeasureStaffCrd.h"
 #include "model/structure/coordinates/SystemCrd.h"
+#include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/AuxNotePref.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "platform/AssertFailed.h"
 #include "tools/insert/ClickArguments.h"
 #include "tools/insert/ClickEntries.h"
 #include "tools/insert/LineMarkInsertion.h"
 
+#include <algorithm>
+#include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -112,6 +123,20 @@ void SetVelocitiesInDynamicInsertion(MeasureStaff* measureStaff, int16_t velocit
         }
 }
 
+// Every chord of the measure staff gets the velocity that the function gives
+// for its stem x, if any.
+template <typename Governing>
+void SetVelocitiesInDynamicInsertion(MeasureStaff* measureStaff, Governing governing) {
+    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
+        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+            auto* chord = dynamic_cast<Chords*>(symbol);
+            ChordSymbol* chordSymbol = chord ? chord->GetChordSymbol() : nullptr;
+            if (!chordSymbol) continue;
+            if (const std::optional<int16_t> velocity = governing(chordSymbol->GetX()))
+                SetChordVelocity(chord, *velocity);
+        }
+}
+
 } // namespace
 
 std::string DynamicGlyphName(int16_t kind) {
@@ -154,6 +179,40 @@ void ReapplyMovedDynamic(Document* document, Dinamiche* mark, MeasureStaff* from
     if (own == kNoVelocity) return;
     MeasureStaffCrd now(document, nullptr, nullptr, nullptr, nullptr, nullptr, to);
     ApplyDynamicVelocity(now, at.h, own);
+}
+
+void ApplyEveryDynamicVelocity(Document* document) {
+    auto* preferences = document ? DocumentPreferencesRel::Get<AuxNotePref>(document) : nullptr;
+    if (!preferences) return;
+    // The velocity in force on each staff at the end of the measures walked.
+    std::map<DocStaff*, int16_t> carried;
+    for (Page* page : Children<DocumentPageRel>(document))
+        for (System* system : Children<PageSystemRel>(page))
+            for (Measure* measure : Children<SystemMeasureRel>(system))
+                for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure)) {
+                    DocStaff* staff = DocMeasureStaffRel::GetDocStaff(measureStaff);
+                    std::vector<std::pair<int32_t, int16_t>> marks; // (x, velocity)
+                    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff))
+                        if (auto* mark = dynamic_cast<Dinamiche*>(symbol)) {
+                            const int16_t velocity = DynamicMarkVelocity(preferences, mark);
+                            if (velocity == kNoVelocity) continue;
+                            Point at;
+                            mark->GetOffset(at);
+                            marks.emplace_back(at.h, velocity);
+                        }
+                    std::sort(marks.begin(), marks.end());
+                    const auto found = carried.find(staff);
+                    const std::optional<int16_t> before =
+                        found == carried.end() ? std::nullopt : std::optional<int16_t>(found->second);
+                    // A chord is governed by the last mark at or before it, else by the staff's earlier one.
+                    SetVelocitiesInDynamicInsertion(measureStaff, [&](int32_t x) {
+                        std::optional<int16_t> governing = before;
+                        for (const auto& [markX, velocity] : marks)
+                            if (markX <= x) governing = velocity;
+                        return governing;
+                    });
+                    if (!marks.empty()) carried[staff] = marks.back().second;
+                }
 }
 
 Dinamiche* PlaceDynamic(GraphicPort* port, const MeasureStaffCrd& crd, int32_t x, int32_t y, int16_t kind,

@@ -47,5 +47,12 @@ void ApplyDynamicVelocity(const MeasureStaffCrd& crd, int32_t x, int16_t velocit
 // without dynamics velocities. Runs inside the drag's edit step.
 void ReapplyMovedDynamic(Document* document, Dinamiche* mark, MeasureStaff* from, int32_t fromX);
 
+// Gives every note the velocity of the dynamics mark that governs it: the
+// last mark of its staff with a velocity at or before its chord (a mark
+// written under a chord governs that chord), for a document whose sound
+// events were just made from its notation. Notes before the first mark of
+// their staff keep theirs. Runs inside the caller's edit step.
+void ApplyEveryDynamicVelocity(Document* document);
+
 // Fills the dynamics tool's click slot when it is empty.
 void InstallDynamicEntry();
