@@ -318,9 +318,13 @@ void TaskNote::ApplyTuplets() {
         record->SetRatioTime(m);
         record->Apply();
     }
+    // The brackets are drawn at once, inside the marked area: the area goes
+    // off the screen first, and stays marked for the selection builders.
+    view->LiftMarkedArea();
     SetDrawContext(view->GetPort(), document, view->GetPage(), view->GetSheet());
     InsertTuplets(view->GetPort(), view->GetSheet(), document, GetVoice(), n, m);
     manager->EndEdit();
+    view->GetPort()->DeleteSelection();
     view->Update();
 }
 

@@ -40,14 +40,20 @@ int32_t TieValueCPDrag::CurvatureAfter(TieValue* tie, int32_t step) {
     return placement == TieValue::kBelow || placement == TieValue::kAutomatic ? v + step : v - step;
 }
 
-void TieValueCPDrag::MoveElement(GraphicPort*, void* element, int32_t, int32_t dy, bool) {
+void TieValueCPDrag::MoveElement(GraphicPort* port, void* element, int32_t, int32_t dy, bool) {
     auto* handle = static_cast<TieValueCP*>(element);
     TieValue* tie = handle->GetTieValueCrd()->GetTieValue();
     Staff* staff = handle->GetStaff();
     if (!tie || !staff || staff->GetLineSpace() < kTieSmallestSpace) return;
     const int32_t step = dy * kTiePerMille / staff->GetLineSpace();
     tie->SetOffset(tie->GetOffset().h, CurvatureAfter(tie, step));
-    handle->SetOffset(handle->GetX(), handle->GetY() + dy);
+    // The handle stands where the new curve puts it, as a full redraw puts
+    // it: the curvature is kept in whole thousandths of a line space.
+    const Point place = TieValueCP::PlaceFor(port, tie);
+    if (place.h != 0 || place.v != 0)
+        handle->SetOffset(place.h, place.v);
+    else
+        handle->SetOffset(handle->GetX(), handle->GetY() + dy);
     GetSheet()->DragUpdate();
 }
 
