@@ -18,7 +18,7 @@ constexpr int32_t kTieSmallestSpace = 2;
 
 TieValueCPDrag::TieValueCPDrag(int32_t x, int32_t y, WindowZuna* window, TieValueCP* pressed,
                                const std::vector<TieValueCP*>& selected, bool clickDeselects)
-    : HandleDrag(x, y, window, pressed, clickDeselects) {
+    : HandleDrag(x, y, window, pressed, clickDeselects), _handles(selected) {
     // The ties leave their cells with their handles: every mark draws the
     // tie while it is dragged, and each is filed again at the release.
     for (TieValueCP* handle : selected) {
@@ -40,24 +40,24 @@ int32_t TieValueCPDrag::CurvatureAfter(TieValue* tie, int32_t step) {
     return placement == TieValue::kBelow || placement == TieValue::kAutomatic ? v + step : v - step;
 }
 
-void TieValueCPDrag::MoveElement(GraphicPort* port, void* element, int32_t, int32_t dy, bool) {
+void TieValueCPDrag::MoveElement(GraphicPort*, void* element, int32_t, int32_t dy, bool) {
     auto* handle = static_cast<TieValueCP*>(element);
     TieValue* tie = handle->GetTieValueCrd()->GetTieValue();
     Staff* staff = handle->GetStaff();
     if (!tie || !staff || staff->GetLineSpace() < kTieSmallestSpace) return;
     const int32_t step = dy * kTiePerMille / staff->GetLineSpace();
     tie->SetOffset(tie->GetOffset().h, CurvatureAfter(tie, step));
-    // The handle stands where the new curve puts it, as a full redraw puts
-    // it: the curvature is kept in whole thousandths of a line space.
-    const Point place = TieValueCP::PlaceFor(port, tie);
-    if (place.h != 0 || place.v != 0)
-        handle->SetOffset(place.h, place.v);
-    else
-        handle->SetOffset(handle->GetX(), handle->GetY() + dy);
+    handle->SetOffset(handle->GetX(), handle->GetY() + dy);
     GetSheet()->DragUpdate();
 }
 
-void TieValueCPDrag::FinishElement(GraphicPort*, void*) {
+void TieValueCPDrag::FinishElement(GraphicPort* port, void*) {
+    // The curvature is kept in whole thousandths of a line space: each
+    // handle goes where the new curve puts it before it is filed again.
+    for (TieValueCP* handle : _handles) {
+        const Point place = TieValueCP::PlaceFor(port, handle->GetTieValueCrd()->GetTieValue());
+        if (place.h != 0 || place.v != 0) handle->SetOffset(place.h, place.v);
+    }
     // Files the marks again where the ties now lie.
     EndSheetDrag();
 }
