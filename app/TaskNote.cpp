@@ -24,6 +24,7 @@
 #include "display/PageDrawContext.h"
 #include "edit/DrawnObjectCache.h"
 #include "edit/EditRange.h"
+#include "edit/WholePageArea.h"
 #include "edit/notes/NoteLayoutOptions.h"
 #include "edit/notes/NoteSymbolQueries.h"
 #include "edit/notes/TupletInsertion.h"
@@ -317,9 +318,13 @@ void TaskNote::ApplyTuplets() {
         record->SetRatioTime(m);
         record->Apply();
     }
+    // The brackets are drawn at once, inside the marked area: the area goes
+    // off the screen first, and stays marked for the selection builders.
+    view->LiftMarkedArea();
     SetDrawContext(view->GetPort(), document, view->GetPage(), view->GetSheet());
     InsertTuplets(view->GetPort(), view->GetSheet(), document, GetVoice(), n, m);
     manager->EndEdit();
+    view->GetPort()->DeleteSelection();
     view->Update();
 }
 
@@ -407,8 +412,11 @@ void TaskNote::ApplyNoteOptions() {
     if ((shape != OpzioniNote::kNoShape || sizesSaved) && range.from.system) {
         SetDrawContext(view->GetPort(), _document, view->GetPage(), view->GetSheet());
         SetEditRange(range.from, range.to, view);
+        // With nothing marked, the notes of the whole page are engraved again.
+        WholePageArea page;
         ClearRegionObjectCache();
         ::ApplyNoteOptions(view->GetPort(), view->GetSheet(), shape, static_cast<uint16_t>(_voice));
+        ClearRegionObjectCache();
     }
     EndNoteLayoutStep(*view, gNoteSnapshot);
 }

@@ -272,6 +272,16 @@ void WindowZuna::Update() {
     WindowOverlay::Draw(this);
 }
 
+void WindowZuna::LiftMarkedArea() {
+    gdi::DeviceContext* dc = _graphicPort->GetHDC();
+    WRegion* band = _graphicPort->GetSelection();
+    if (!dc || !band) return;
+    gdi::SavedClip savedClip(dc, gdi::Region(ClientRect()));
+    gdi::Region open(kOpenClipRect);
+    dc->SelectClipRegion(&open);
+    _graphicPort->InvertRegion(band);
+}
+
 // ---- scrolling and zoom ----
 
 WindowZuna::PageSize WindowZuna::DevicePageSize(const GraphicPort& port) {

@@ -146,6 +146,11 @@ public:
     void Redraw();
     // Repaints the sheet's dirty cells after an edit.
     void Update();
+    // Inverts the marked area back to plain paper and keeps it marked: for a
+    // command that draws inside it at once, which then deletes the area
+    // before its update (an update inverts an area it finds, and would invert
+    // the new drawing with it).
+    void LiftMarkedArea();
 
     // ---- scrolling and zoom ----
     void ComputeScrollSteps();

@@ -27,6 +27,9 @@ public:
     static bool Set(const SystemCrd& from, const SystemCrd& to, WindowZuna* window);
     // Sets the range to the first and the last system of the window's current page.
     static bool SetToCurrentPage(WindowZuna* window);
+    // Replaces the region that the builders test against (the record still
+    // owns nothing); null leaves them without an area.
+    static void SetRegion(WRegion* region) { _region = region; }
     // Back to the empty record of start-up.
     static void Reset();
 

@@ -471,6 +471,7 @@ void ImportMidi::FinishLayout() {
     // Dealing fills a short first page with new systems; the score keeps only its own measures.
     if (const int32_t last = LastMeasureNumber(_document); last > _measureCount)
         DeleteMeasures(_port, nullptr, _document, int16_t(last - _measureCount), int16_t(_measureCount + 1));
+    JoinLoneLastMeasure();
     ShiftSystemsToLeftMargin(_document);
     RefreshSystemStartSymbols(_document);
     for (Page* page : Children<DocumentPageRel>(_document))
@@ -479,4 +480,22 @@ void ImportMidi::FinishLayout() {
     ShiftSystemsToLeftMargin(_document);
     UpdateFirstSystemIndents(_port, _document);
     _window->SetPage(Children<DocumentPageRel>(_document).Next());
+}
+
+void ImportMidi::JoinLoneLastMeasure() {
+    // A last measure alone on its system would stretch over the whole width:
+    // it joins the system before it, which then holds one measure more.
+    System* previous = nullptr;
+    System* last = nullptr;
+    for (Page* page : Children<DocumentPageRel>(_document))
+        for (System* system : Children<PageSystemRel>(page)) {
+            previous = last;
+            last = system;
+        }
+    if (!previous || SystemMeasureRel::CountMeasures(last) != 1) return;
+    Measure* first = Children<SystemMeasureRel>(previous).Next();
+    Measure* lone = Children<SystemMeasureRel>(last).Next();
+    if (!first || !lone) return;
+    SetMeasuresPerSystem(_port, nullptr, _document, int16_t(first->GetNumber()), int16_t(lone->GetNumber()),
+                         int16_t(SystemMeasureRel::CountMeasures(previous) + 1));
 }

@@ -78,6 +78,7 @@ private:
     void SpaceNotes();
     void GroupNotes();
     void FinishLayout();
+    void JoinLoneLastMeasure();
 
     WindowZuna* _window;
     GraphicPort* _port;

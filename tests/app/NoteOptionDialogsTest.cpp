@@ -275,6 +275,25 @@ TEST_F(NoteOptionDialogsTest, SavedSizesAndAChosenShapeReachTheMarkedNotesInOneU
     EXPECT_EQ(SavedBytes(), after);
 }
 
+TEST_F(NoteOptionDialogsTest, WithNothingMarkedOkEngravesTheWholePage) {
+    view->GetPort()->DeleteSelection();
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<NotesInNoteOptionDialogsTest>(kCmdNoteOptions, [](NotesInNoteOptionDialogsTest& dialog) {
+        ui::Dialog& notes = dialog.Page(0);
+        TypeAndPress(notes, NotesInNoteOptionDialogsTest::Row(NotesInNoteOptionDialogsTest::kStemHeight),
+                     "450",
+                     NotesInNoteOptionDialogsTest::Row(NotesInNoteOptionDialogsTest::kStemHeight).saveButton);
+        ClickItem(notes, NotesInNoteOptionDialogsTest::kShapeButtons[1]); // the cross
+        ClickItem(dialog, ui::kIdOk);
+    });
+    EXPECT_FALSE(StepOpen());
+    EXPECT_EQ(view->GetPort()->GetSelection(), nullptr); // nothing is marked by the command
+    EXPECT_EQ(Looks(), (std::vector<std::string>{"Croce 100 450", "Croce 100 450", "Croce 100 450",
+                                                 "GraceCroce 100 450"}));
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+}
+
 TEST_F(NoteOptionDialogsTest, CancelKeepsWhatWasSavedInAClosedStepThatUndoTakesBack) {
     const std::vector<uint8_t> before = SavedBytes();
     RunWithDialog<NotesInNoteOptionDialogsTest>(kCmdNoteOptions, [](NotesInNoteOptionDialogsTest& dialog) {

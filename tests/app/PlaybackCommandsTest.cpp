@@ -2,6 +2,7 @@
 // port that logs what it is sent: Play, the space bar and Stop start and end
 // a playback that freezes editing meanwhile; the counter palette follows the
 // music; the idle pass ends a playback whose request was withdrawn.
+#include "RepaintCheck.h"
 #include "ShellFixture.h"
 
 #include "app/BasePalette.h"
@@ -9,18 +10,25 @@
 #include "app/ScoreViewKeys.h"
 #include "app/TransportBar.h"
 #include "midi/PlayCounter.h"
+#include "midi/PlayCursor.h"
 #include "midi/SoundClock.h"
 #include "midi/TaskPlay.h"
 #include "midi/ZunaPlay.h"
+#include "model/notes/ClafKinds.h"
 #include "model/notes/SoundPort.h"
+#include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/staves/DocStaff.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Document.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
+#include "support/RecordingPort.h"
+#include "support/ScoreBuilder.h"
+#include "support/ScoreFile.h"
 #include "tools/insert/DynamicInsertion.h"
 
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <chrono>
@@ -236,4 +244,41 @@ TEST_F(PlaybackCommandsTest, OpeningTheMinuetGivesEachNoteTheVelocityOfItsDynami
     EXPECT_EQ(heard(1, 16, 24), sounded(staves[0], forte)) << "after f";
     EXPECT_EQ(heard(1, 24, 32), sounded(staves[0], piano)) << "after p";
     EXPECT_EQ(heard(2, 0, 32), sounded(staves[1], 64)) << "the left hand keeps the score's velocity";
+}
+
+// Played to its end with the play cursor following the music, the score
+// shows what a full redraw shows: the cursor leaves nothing behind, at the
+// final bar line least of all.
+TEST_F(PlaybackCommandsTest, PlayedToTheEndTheWindowShowsWhatAFullRedrawShows) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("short.zun");
+    // A half note in each of the two measures of the violin.
+    ASSERT_TRUE(WriteBuilderScore(path, 1, 1, 2, [](ScoreBuilder& builder) {
+        RecordingPort port;
+        builder.Clef(&port, builder.MeasuresOf(0).at(0), 0, ClafKinds::kTreble);
+        for (Measure* measure : builder.MeasuresOf(0)) {
+            ChordSpec spec;
+            spec.x = 300, spec.value = 2, spec.steps = {4};
+            builder.Chord(&port, measure, spec);
+        }
+    }));
+    SetPrefFollowPlayback(1);
+    CZunaWinView* view = OpenShownScore(path);
+    ASSERT_NE(view, nullptr);
+    const QImage before = FullyRedrawnPage(view);
+    RunCommand(kCmdPlay);
+    ASSERT_TRUE(TaskPlay::Instance().Active());
+    bool cursorShown = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((TaskPlay::Instance().Active() || PlayCursor::Existing()) &&
+           std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents();
+        app->OnIdle(0);
+        cursorShown = cursorShown || (PlayCursor::Existing() && PlayCursor::Existing()->Drawn());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_FALSE(TaskPlay::Instance().Active());
+    EXPECT_TRUE(cursorShown);
+    EXPECT_TRUE(SamePixels(ShownPage(view), before, "played-to-the-end"));
 }

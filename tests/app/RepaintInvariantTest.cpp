@@ -7,14 +7,25 @@
 #include "ShellClicks.h"
 #include "ShellFixture.h"
 
+#include "ModalDialog.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "app/DefaultToolbar.h"
 #include "app/PaletteCommands.h"
 #include "app/SymbolPalette.h"
+#include "dialogs/commands/DGruppiIrregolari.h"
 #include "display/RecordElement.h"
 #include "display/SelectionIterator.h"
 #include "display/VoiceSymbolElement.h"
+#include "display/handles/ControlPoint.h"
+#include "display/handles/IrregCP.h"
+#include "display/handles/IrregularCP.h"
+#include "display/handles/MeasureCP.h"
+#include "display/handles/SlurAllCP.h"
+#include "display/handles/StaffCP.h"
+#include "display/handles/StemCP.h"
+#include "display/handles/TieValueCP.h"
+#include "edit/ArrowSelection.h"
 #include "edit/DrawnObjectCache.h"
 #include "edit/EditRange.h"
 #include "edit/RegionSelections.h"
@@ -42,11 +53,13 @@
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
 #include "tools/drag/DragSession.h"
+#include "tools/drag/handles/TaskControlPoint.h"
 #include "tools/insert/PaletteToolState.h"
 #include "tools/insert/SlurInsertion.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QToolButton>
 
@@ -193,6 +206,87 @@ protected:
     void PressEscape() {
         QKeyEvent event(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(0x1b)));
         QCoreApplication::sendEvent(view, &event);
+    }
+
+    // Every point handle the window shows now, the points of the handle sets included.
+    std::vector<ControlPoint*> ShownHandles() {
+        std::vector<ControlPoint*> handles;
+        WindowZuna::ControlPointRing::ForEach(view->GetControlPoints(), [&handles](ControlPoint* handle) {
+            if (auto* tuplet = dynamic_cast<IrregularCP*>(handle))
+                for (ControlPoint* point : tuplet->Points())
+                    handles.push_back(point);
+            else if (auto* slur = dynamic_cast<SlurAllCP*>(handle))
+                for (ControlPoint* point : slur->Points())
+                    handles.push_back(point);
+            else
+                handles.push_back(handle);
+        });
+        return handles;
+    }
+    // The device pixel at the middle of the handle's square.
+    QPoint HandlePixel(ControlPoint* handle) {
+        const Rect square = handle->DrawnSquare(view->GetPort());
+        return PageToDevice(view, handle->OriginX() + (square.left + square.right) / 2,
+                            handle->OriginY() + (square.top + square.bottom) / 2);
+    }
+    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), view->viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &event);
+    }
+    // A press at the pixel, a move in a few steps by (dx, dy) and the release,
+    // as the user drags with the mouse.
+    void DragFrom(QPoint at, QPoint by) {
+        Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        constexpr int kSteps = 4;
+        for (int i = 1; i <= kSteps; ++i)
+            Mouse(QEvent::MouseMove, at + by * i / kSteps, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, at + by, Qt::NoButton);
+    }
+    // Marks the chords k of the first measure's treble staff by clicks with the arrow.
+    void MarkChords(std::initializer_list<int> chords) {
+        ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+        bool first = true;
+        for (int k : chords) {
+            if (first)
+                Click(HeadPoint(0, kTrebleStaff, k));
+            else
+                ShiftClick(HeadPoint(0, kTrebleStaff, k));
+            first = false;
+        }
+    }
+    // The area between two page points marked, its band shown inverted, as
+    // the arrow's band leaves it.
+    void MarkBand(Point from, Point to) {
+        BorrowedDeviceContext borrowed(*view);
+        GraphicPort* port = view->GetPort();
+        view->GetPort()->DeleteSelection();
+        WRegion* area = port->NewRegion();
+        const Point origin = port->GetOrigin();
+        const Point offset = port->GetDeviceOffset();
+        port->SetOrigin(0, 0);
+        port->SetDeviceOffset(0, 0);
+        port->RectRegion(area, &from, &to);
+        port->SetOrigin(origin.h, origin.v);
+        port->SetDeviceOffset(offset.h, offset.v);
+        port->SetSelection(area);
+        port->InvertRegion(area);
+    }
+    // The tuplet command's dialog answered with n in the time of m.
+    void InsertTuplet(const char* n, const char* m) {
+        bool done = false;
+        EXPECT_TRUE(DriveModalDialog<DGruppiIrregolari>(
+            [&] { done = RunCommand(kCmdTuplets); },
+            [n, m](DGruppiIrregolari& dialog) {
+                for (const auto& [field, text] : {std::pair{DGruppiIrregolari::kFirstField, n},
+                                                  std::pair{DGruppiIrregolari::kSecondField, m}}) {
+                    auto* edit = qobject_cast<QLineEdit*>(dialog.Item(field).Widget());
+                    edit->selectAll();
+                    edit->insert(QString::fromUtf8(text));
+                }
+                ClickItem(dialog, ui::kIdOk);
+            }));
+        EXPECT_TRUE(done);
     }
 
     CZunaWinView* view = nullptr;
@@ -470,4 +564,112 @@ TEST_F(RepaintInvariantTest, AQuickClickOnANoteEndsTheDragItStarted) {
     EXPECT_EQ(DragSession::Active(), nullptr);
     // The note stays drawn where it was.
     EXPECT_TRUE(SamePixels(FullyRedrawnPage(view), before, "quick-click-on-a-note"));
+}
+
+// A new tuplet shows its whole bracket, marked by clicks or by a band (whose
+// inverted area goes before the bracket is drawn), and Undo takes it all
+// away. The page after the Redo is compared with the page after the edit
+// only: the Redo draws the bracket's slanted lines a pixel off in places.
+TEST_F(RepaintInvariantTest, ANewTupletRepaintsWhatAFullRedrawShows) {
+    const struct {
+        const char* name;
+        std::function<void()> mark;
+    } markings[] = {
+        {"tuplet-inserted",
+         [this] {
+             MarkChords({1, 2, 3});
+         }},
+        {"tuplet-inserted-in-a-band",
+         [this] { MarkBand(StaffPoint(0, kTrebleStaff, 300, 16), StaffPoint(0, kTrebleStaff, 990, -4)); }},
+    };
+    for (const auto& marking : markings) {
+        SCOPED_TRACE(marking.name);
+        const QImage before = FullyRedrawnPage(view);
+        view->ClearUndo();
+        marking.mark();
+        InsertTuplet("3", "2");
+        const QImage afterEdit = ShownPage(view);
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_TRUE(SamePixels(ShownPage(view), before, std::string(marking.name) + "-undo"));
+        ASSERT_TRUE(RunCommand(kCmdEditRedo));
+        EXPECT_TRUE(SamePixels(afterEdit, FullyRedrawnPage(view), marking.name));
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    }
+}
+
+// Every kind of handle dragged with the mouse as the user drags it: after the
+// release, its Undo and its Redo the window shows what a full redraw shows.
+TEST_F(RepaintInvariantTest, EveryHandleDragRepaintsWhatAFullRedrawShows) {
+    struct HandleDragCase {
+        std::string name;
+        std::vector<int> shown; // the handle kinds shown, the dragged one first
+        std::function<void()> prepare;
+        std::function<bool(ControlPoint*)> wanted;
+        QPoint by;
+    };
+    const std::vector<HandleDragCase> cases = {
+        {"stem-handle",
+         {kCmdHandlesStems},
+         [] {},
+         [](ControlPoint* h) { return dynamic_cast<StemCP*>(h) != nullptr; },
+         QPoint(0, -12)},
+        {"bar-line-handle",
+         {kCmdHandlesBarLine},
+         [] {},
+         [](ControlPoint* h) { return dynamic_cast<MeasureCP*>(h) != nullptr; },
+         QPoint(18, 0)},
+        {"bar-line-handle-with-stems",
+         {kCmdHandlesBarLine, kCmdHandlesStems},
+         [] {},
+         [](ControlPoint* h) { return dynamic_cast<MeasureCP*>(h) != nullptr; },
+         QPoint(18, 0)},
+        {"staff-handle",
+         {kCmdHandlesStaves},
+         [] {},
+         [](ControlPoint* h) { return dynamic_cast<StaffCP*>(h) != nullptr; },
+         QPoint(0, 9)},
+        {"tie-handle",
+         {kCmdHandlesTies},
+         [this] {
+             MarkWholePage(*view);
+             ASSERT_TRUE(RunCommand(kCmdTies));
+             view->GetPort()->DeleteSelection();
+         },
+         [](ControlPoint* h) { return dynamic_cast<TieValueCP*>(h) != nullptr; },
+         QPoint(0, 6)},
+        {"tuplet-handle",
+         {kCmdHandlesTuplets},
+         [this] {
+             MarkChords({1, 2, 3});
+             InsertTuplet("3", "2");
+         },
+         [](ControlPoint* h) { return dynamic_cast<IrregCP*>(h) != nullptr; },
+         QPoint(6, -8)},
+    };
+    for (const HandleDragCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+        for (int command : c.shown)
+            ASSERT_TRUE(RunCommand(command));
+        ControlPoint* handle = nullptr;
+        for (ControlPoint* each : ShownHandles())
+            if (!handle && c.wanted(each)) handle = each;
+        ASSERT_NE(handle, nullptr);
+        const QPoint at = HandlePixel(handle);
+        // A full redraw builds the handles anew, none selected: the dragged
+        // handle is let go before each picture, as a click on the paper does.
+        const auto deselected = [this](bool ran) {
+            BorrowedDeviceContext borrowed(*view);
+            ArrowSelection::DeselectAllHandles(view, view->GetPort());
+            return ran;
+        };
+        ExpectEditRepaintsAll(
+            view, c.name, [&] { deselected((DragFrom(at, c.by), true)); },
+            [&] { return deselected(RunCommand(kCmdEditUndo)); },
+            [&] { return deselected(RunCommand(kCmdEditRedo)); });
+        ASSERT_TRUE(RunCommand(kCmdHideHandles));
+        ClearShownHandleKinds();
+        view->GetPort()->DeleteSelection();
+    }
 }

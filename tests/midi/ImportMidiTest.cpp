@@ -42,6 +42,8 @@
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/TieValueMarkValueRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
@@ -196,6 +198,24 @@ TEST_F(ImportMidiTest, MeasuresMetersAndTemposFromTheConductorTrack) {
     EXPECT_EQ(VoiceText(document, DocStaves(document).at(0)), " 67/2.~ | 67/2.~ | 67/2.~ | 67/2.");
     EXPECT_EQ(Fault(), "");
     EXPECT_EQ(TimelineCheck::Faults(document), std::vector<std::string>{});
+}
+
+// Three measures to a system, and a last measure never alone on its system:
+// it joins the system before.
+TEST_F(ImportMidiTest, ALastMeasureJoinsTheSystemBeforeIt) {
+    const struct {
+        int32_t measures;
+        std::vector<int> perSystem;
+    } cases[] = {{3, {3}}, {4, {4}}, {5, {3, 2}}, {7, {3, 4}}};
+    for (const auto& c : cases) {
+        Document* document = Import(File(Conductor34(), {smf::Note(0, 67, 1440 * c.measures)}));
+        std::vector<int> perSystem;
+        for (Page* page : Children<DocumentPageRel>(document))
+            for (System* system : Children<PageSystemRel>(page))
+                perSystem.push_back(SystemMeasureRel::CountMeasures(system));
+        EXPECT_EQ(perSystem, c.perSystem) << c.measures;
+        EXPECT_EQ(Fault(), "") << c.measures;
+    }
 }
 
 // The time signatures drawn: a file that states no meter is in 4/4 shown as

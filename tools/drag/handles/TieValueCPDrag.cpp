@@ -18,7 +18,7 @@ constexpr int32_t kTieSmallestSpace = 2;
 
 TieValueCPDrag::TieValueCPDrag(int32_t x, int32_t y, WindowZuna* window, TieValueCP* pressed,
                                const std::vector<TieValueCP*>& selected, bool clickDeselects)
-    : HandleDrag(x, y, window, pressed, clickDeselects) {
+    : HandleDrag(x, y, window, pressed, clickDeselects), _handles(selected) {
     // The ties leave their cells with their handles: every mark draws the
     // tie while it is dragged, and each is filed again at the release.
     for (TieValueCP* handle : selected) {
@@ -51,7 +51,13 @@ void TieValueCPDrag::MoveElement(GraphicPort*, void* element, int32_t, int32_t d
     GetSheet()->DragUpdate();
 }
 
-void TieValueCPDrag::FinishElement(GraphicPort*, void*) {
+void TieValueCPDrag::FinishElement(GraphicPort* port, void*) {
+    // The curvature is kept in whole thousandths of a line space: each
+    // handle goes where the new curve puts it before it is filed again.
+    for (TieValueCP* handle : _handles) {
+        const Point place = TieValueCP::PlaceFor(port, handle->GetTieValueCrd()->GetTieValue());
+        if (place.h != 0 || place.v != 0) handle->SetOffset(place.h, place.v);
+    }
     // Files the marks again where the ties now lie.
     EndSheetDrag();
 }

@@ -10,7 +10,8 @@ class TieValueCP;
 // The drag of tie handles: every selected tie handle moves by the same
 // vertical delta and its tie bows further or less, so that the curve follows
 // the pointer on whichever side the tie bends; sideways motion is never used.
-// The ties are redrawn live and filed again at the release.
+// The ties are redrawn live and filed again at the release, each handle then
+// standing where its new curve puts it (as a full redraw places it).
 class TieValueCPDrag : public HandleDrag {
 public:
     TieValueCPDrag(int32_t x, int32_t y, WindowZuna* window, TieValueCP* pressed,
@@ -25,4 +26,7 @@ public:
     // placement, or by its first stem when it is the only automatic tie of
     // its two chords) and shrinks when it bends above.
     static int32_t CurvatureAfter(TieValue* tie, int32_t step);
+
+private:
+    std::vector<TieValueCP*> _handles;
 };
