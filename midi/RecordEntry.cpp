@@ -151,6 +151,17 @@ int32_t EntryVoiceTicksKept(MeasureStaff* measureStaff, int32_t lo, int32_t hi, 
     return held;
 }
 
+VoiceSymbol* SymbolStartingBefore(Voice* voice, int32_t t, int32_t division) {
+    VoiceSymbol* before = nullptr;
+    int32_t p = 0;
+    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+        if (p >= t) break;
+        before = symbol;
+        p += SymbolTicks(symbol, division);
+    }
+    return before;
+}
+
 bool EntryChordFrom(MeasureStaff* measureStaff, int32_t t, int32_t division) {
     const int16_t entry = EntryVoiceNumber();
     for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff)) {

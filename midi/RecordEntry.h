@@ -7,6 +7,8 @@ class Document;
 class GraphicPort;
 class Measure;
 class MeasureStaff;
+class Voice;
+class VoiceSymbol;
 class WindowSheet;
 
 // What real-time recording and step entry share: the voice MIDI input writes
@@ -37,6 +39,10 @@ double SecondsPerQuarter(Document* document, Measure* measure);
 // Clock units of the measure at the division (units per quarter): beats x
 // division x 4 / beat unit; a meter that cannot be counted counts as 4/4.
 int32_t MeasureTicks(Measure* measure, int32_t division);
+// The symbol of the voice after which a symbol that starts at t (clock units
+// from the measure's start) belongs: the last one that starts before t; null
+// when none does (the new symbol comes first). Grace chords take no time.
+VoiceSymbol* SymbolStartingBefore(Voice* voice, int32_t t, int32_t division);
 // Whether a chord of the entry voice of the measure staff starts at or after t.
 bool EntryChordFrom(MeasureStaff* measureStaff, int32_t t, int32_t division);
 // Clock units that the entry voice of the measure staff would still hold

@@ -112,7 +112,9 @@ void StepInput::PrepareMeasure(int32_t index, GraphicPort* port, WindowSheet* sh
     const int32_t beat = ticks / std::max<int16_t>(1, _measures[size_t(index)]->GetBeats());
     const int32_t lo = index == 0 ? beat * (_range.startBeat - 1) : 0;
     const bool last = index + 1 == int32_t(_measures.size());
-    const int32_t hi = last ? beat * _range.endBeat : ticks;
+    // A start on beat 1 empties the whole start measure, also when the range ends inside it.
+    const bool wholeStart = index == 0 && _range.startBeat == 1;
+    const int32_t hi = last && !wholeStart ? beat * _range.endBeat : ticks;
     _ticksLeft = ticks - lo;
     if (MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(_measures[size_t(index)], _docStaff))
         RecordEntry::ClearSpan(port, sheet, _document, cell, lo, hi, kStepTicksPerQuarter);

@@ -452,3 +452,107 @@ TEST_F(RecordingTest, ARealTimeTaskRecordsWhileTheScorePlaysAndIsOneUndoableStep
     Manager().Undo();
     EXPECT_TRUE(SaveBytes() == before);
 }
+
+namespace {
+struct EntryStep {
+    int16_t item; // the note palette's item: odd notes, even rests
+    std::vector<uint8_t> keys;
+};
+
+std::vector<EntryStep> Quarters(std::vector<uint8_t> keys) {
+    std::vector<EntryStep> steps;
+    for (uint8_t key : keys)
+        steps.push_back({7, {key}});
+    return steps;
+}
+} // namespace
+
+class StepEntryTest : public RecordingTest {
+protected:
+    // Enters the steps in step time over the range; true when the score changed.
+    bool Enter(const RecordRange::Values& range, const std::vector<EntryStep>& steps) {
+        RecordRange::Set(range);
+        int16_t item = 0;
+        StepInput::SetItemSource([&] { return item; });
+        TaskInput task(document, window->GetPort(), window->GetSheet(), TaskInput::Mode::StepTime);
+        EXPECT_EQ(task.Start(nullptr, nullptr), ZunaInput::Refusal::None);
+        for (const EntryStep& step : steps) {
+            item = step.item;
+            for (uint8_t key : step.keys)
+                WinMidiPort::MidiInputCallback(MessageInRecordingTest(0x90, key, 70), false, true, 0);
+            for (uint8_t key : step.keys)
+                WinMidiPort::MidiInputCallback(MessageInRecordingTest(0x80, key, 0), false, true, 0);
+            while (WinMidiPort::Exists() && !WinMidiPort::Instance()->IsInputEmpty())
+                task.Poll();
+        }
+        const bool changed = task.End();
+        StepInput::SetItemSource({});
+        return changed;
+    }
+};
+
+TEST_F(StepEntryTest, SymbolsLandInTheOrderTheyWereEntered) {
+    struct Case {
+        const char* name;
+        bool keptMusic; // measure 3 holds four quarters 72 74 76 77 before the entry
+        RecordRange::Values range;
+        std::vector<EntryStep> steps;
+        const char* expected;
+    };
+    std::vector<EntryStep> quartersThen32nds = Quarters({60, 62, 64});
+    for (uint8_t key : {65, 67, 69, 71, 72, 74, 76, 77})
+        quartersThen32nds.push_back({13, {key}});
+    const std::vector<EntryStep> falling = {{5, {72}},  {7, {71}},  {9, {69}},
+                                            {11, {67}}, {13, {65}}, {13, {64}}};
+    const std::vector<EntryStep> shortest = {{17, {60}}, {15, {62}}, {18, {50}}, {13, {64}},
+                                             {11, {65}}, {9, {67}},  {7, {69}},  {5, {71}}};
+    const std::vector<Case> cases = {
+        {"three quarters, then eight 32nds",
+         false,
+         {2, 1, 2, 4},
+         quartersThen32nds,
+         " | 72/1 | 60/4 62/4 64/4 65/32 67/32 69/32 71/32 72/32 74/32 76/32 77/32 | r1 | r1 | r1 | 72/1"},
+        {"half, quarter, eighth, 16th, two 32nds",
+         false,
+         {2, 1, 2, 4},
+         falling,
+         " | 72/1 | 72/2 71/4 69/8 67/16 65/32 64/32 | r1 | r1 | r1 | 72/1"},
+        {"128th, 64th, a 128th rest, 32nd, 16th, eighth, quarter, half",
+         false,
+         {3, 1, 3, 4},
+         shortest,
+         " | 72/1 | r1 | 60/128 62/64 r128 64/32 65/16 67/8 69/4 71/2 | r1 | r1 | 72/1"},
+        {"the kept music after the range end stays after the entry",
+         true,
+         {2, 1, 3, 2},
+         Quarters({60, 62, 64, 65, 67, 69, 71}),
+         " | 72/1 | 60/4 62/4 64/4 65/4 | 67/4 69/4 76/4 77/4 | r1 | r1 | 72/1"},
+        {"a range inside a measure keeps what stands before and after it",
+         true,
+         {3, 2, 3, 3},
+         Quarters({67, 69, 71}),
+         " | 72/1 | r1 | 72/4 67/4 69/4 77/4 | r1 | r1 | 72/1"},
+        {"start beat 1 empties the whole start measure, though the range ends inside it",
+         true,
+         {3, 1, 3, 2},
+         Quarters({67, 69, 71}),
+         " | 72/1 | r1 | 67/4 69/4 | r1 | r1 | 72/1"},
+    };
+    bool prepared = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.keptMusic && !prepared) {
+            EXPECT_TRUE(Enter({3, 1, 3, 4}, Quarters({72, 74, 76, 77})));
+            prepared = true;
+        }
+        const std::string text = VoiceText();
+        const std::vector<uint8_t> before = SaveBytes();
+        EXPECT_TRUE(Enter(c.range, c.steps));
+        EXPECT_EQ(VoiceText(), c.expected);
+        EXPECT_EQ(Fault(), "");
+        EXPECT_EQ(TimelineCheck::Faults(document), std::vector<std::string>{});
+        Manager().Undo();
+        EXPECT_EQ(VoiceText(), text);
+        EXPECT_TRUE(SaveBytes() == before) << "undone byte for byte";
+    }
+}
