@@ -556,3 +556,28 @@ TEST_F(StepEntryTest, SymbolsLandInTheOrderTheyWereEntered) {
         EXPECT_TRUE(SaveBytes() == before) << "undone byte for byte";
     }
 }
+
+TEST_F(RecordingTest, DottedAndShortRecordedValuesKeepTheirOrder) {
+    SetPrefRecordQuantize(6); // thirty-seconds
+    RecordRange::Set({2, 1, 3, 4});
+    const std::vector<uint8_t> before = SaveBytes();
+    EXPECT_TRUE(RecordPhrase({{72, 2, 358},
+                              {74, 361, 478},
+                              {76, 481, 538},
+                              {77, 541, 598},
+                              {79, 601, 628},
+                              {81, 631, 658},
+                              {83, 661, 718},
+                              {84, 722, 1075},
+                              {86, 1081, 1138},
+                              {88, 1141, 1168},
+                              {89, 1171, 1198},
+                              {91, 1201, 1918}},
+                             1920));
+    EXPECT_EQ(VoiceText(), " | 72/1 | 72/4. 74/8 76/16 77/16 79/32 81/32 83/16 84/4~ | 84/8 86/16 88/32 89/32 91/2. |"
+                           " r1 | r1 | 72/1");
+    EXPECT_EQ(Fault(), "");
+    EXPECT_EQ(TimelineCheck::Faults(document), std::vector<std::string>{});
+    Manager().Undo();
+    EXPECT_TRUE(SaveBytes() == before);
+}
