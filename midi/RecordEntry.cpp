@@ -85,12 +85,12 @@ DocStaff* ChooseRecordStaff(DocStaff* armed, MeasureStaff* caretCell) {
     return group && group == GroupOfCell(armedCell) ? caretStaff : armed;
 }
 
-uint8_t ClefKindInForce(MeasureStaff* measureStaff) {
-    return FindClefInForce(nullptr, measureStaff, nullptr);
+uint8_t ClefKindInForce(MeasureStaff* measureStaff, int32_t x) {
+    return FindClefInForceAt(measureStaff, x);
 }
 
-void SpellPlayedKey(MeasureStaff* measureStaff, int key, int16_t& step, uint8_t& accidental) {
-    step = ImportMidi::StepOfKey(key, ClefKindInForce(measureStaff));
+void SpellPlayedKey(MeasureStaff* measureStaff, int32_t x, int key, int16_t& step, uint8_t& accidental) {
+    step = ImportMidi::StepOfKey(key, ClefKindInForce(measureStaff, x));
     accidental = 0;
     if (!ImportMidi::IsBlackKey(key)) return;
     Measure* measure = MeasureMeasureStaffRel::GetMeasure(measureStaff);

@@ -121,7 +121,7 @@ Stem* WriteRecordedChord(GraphicPort* port, Document* document, RecordedSymbol& 
     for (const TranscribedNote& n : symbol.notes) {
         int16_t step = 0;
         uint8_t accidental = 0;
-        RecordEntry::SpellPlayedKey(out.measureStaff, n.key, step, accidental);
+        RecordEntry::SpellPlayedKey(out.measureStaff, position, n.key, step, accidental);
         GenericNote* note = nullptr;
         if (!stem) {
             stem = NoteInsertion::NewChordAt(port, document, out.measureStaff, out.voice, symbol.value,

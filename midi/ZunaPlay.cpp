@@ -141,7 +141,11 @@ void ZunaPlay::Prepare(Document* document, SoundPort* port, SoundClock* clock, i
                               MixerLiveOutput::PanValue(staff->GetPan(slot)));
             }
     _metronomePort = GetPrefMetronomePort();
-    _metronomeWithoutPort = _metronomePort == kPlayerNoPort && GetPrefMetronomeOn() != 0;
+    _metronomeWithoutPort = MetronomeLacksPort();
+}
+
+bool ZunaPlay::MetronomeLacksPort() {
+    return GetPrefMetronomePort() == kPlayerNoPort && GetPrefMetronomeOn() != 0;
 }
 
 void ZunaPlay::TakeMeasures(Measure* startMeasure) {
