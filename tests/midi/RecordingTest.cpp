@@ -676,3 +676,21 @@ TEST_F(StepEntryTest, AutomaticBeamingBeamsOnlyWhatWasEntered) {
     EXPECT_EQ(beamed, (std::vector<bool>{false, false, false, false, true, true, true, true}))
         << "the kept eighths keep their (absent) beams";
 }
+
+TEST_F(StepEntryTest, TheThruSoundsTheRecordedStaffOnlyWhileItPlays) {
+    RecordRange::Set({2, 1, 2, 4});
+    for (const int16_t playOn : {0, 1}) {
+        SCOPED_TRACE(playOn);
+        InStep([&] { staff->SetPlayOn(playOn); });
+        const int16_t voice = staff->GetActiveVoice();
+        {
+            TaskInput task(document, window->GetPort(), window->GetSheet(), TaskInput::Mode::StepTime);
+            ASSERT_EQ(task.Start(nullptr, nullptr), ZunaInput::Refusal::None);
+            EXPECT_EQ(WinMidiPort::GetThruPort(), playOn ? staff->GetPort(voice) : WinMidiPort::kNoPort);
+            EXPECT_EQ(WinMidiPort::GetThruChannel(),
+                      playOn ? staff->GetChannel(voice) : WinMidiPort::kNoPort);
+            task.End();
+        }
+        EXPECT_EQ(WinMidiPort::GetThruPort(), WinMidiPort::kNoPort) << "off when entry ends";
+    }
+}
