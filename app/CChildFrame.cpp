@@ -50,9 +50,11 @@ bool CChildFrame::CanActivate() {
 }
 
 void CChildFrame::OnClose() {
-    // A recording ends (and is written) before its window can go.
-    if (gRecording || RecordCommands::Running()) RecordCommands::EndNow();
-    if (ShellBusy()) return;
+    // A recording ends (and is written) before its own window can go; while
+    // it runs, closing any other score window is refused.
+    if ((gRecording || RecordCommands::Running()) && RecordCommands::IsRecordingWindow(View()))
+        RecordCommands::EndNow();
+    if (ShellBusy() || RecordCommands::Running()) return;
     CloseMixerIfOpen();
     CMainFrame* frame = MainFrameOfApp();
     const QList<QMdiSubWindow*> stack =

@@ -203,6 +203,8 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     // The clef and key signature of every system start, made again after
     // measures moved between systems.
     InstallSystemStartSymbolsRefresher(&TaskMeasure::RefreshSystemStartSymbols);
+    // Step entry turns the recording window to the page it writes on.
+    RecordCommands::InstallHooks();
 #ifndef NDEBUG
     // Debug builds check the whole document after every Undo and Redo.
     MemoryManager::SetAfterUndoCheck(DocumentCheck::Assert);

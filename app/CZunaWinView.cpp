@@ -310,7 +310,10 @@ void CZunaWinView::SetToolCursor(int cursorResource) {
 }
 
 void CZunaWinView::OnMouseDown(QPoint point, Qt::MouseButton button, Qt::KeyboardModifiers) {
-    if (gPlaying || button != Qt::LeftButton || !WindowZuna::GetDocument() || !GetPage()) return;
+    // While the score plays or records, clicks in any score window do nothing:
+    // the tools would edit inside the recording's step, or act on the
+    // recording window with this window's port and point.
+    if (Busy() || button != Qt::LeftButton || !WindowZuna::GetDocument() || !GetPage()) return;
     int32_t x = point.x() + HorizontalPosition() * HorizontalStep();
     int32_t y = point.y() + VerticalPosition() * VerticalStep();
     GetPort()->ScaleFromDevice(x);

@@ -76,6 +76,15 @@ CZunaWinView* PlayingView() {
     return view && view == WindowZuna::instance ? view : nullptr;
 }
 
+// The window whose play cursor moves: the playing one, or the one that a
+// real-time recording plays (a recording counts as playback for the cursor
+// and the page); only while it is the current window.
+CZunaWinView* CursorView() {
+    if (TaskPlay::Instance().Active()) return PlayingView();
+    CZunaWinView* view = RecordCommands::RealTimeView();
+    return view && view == WindowZuna::instance ? view : nullptr;
+}
+
 } // namespace
 
 void PlaybackCommands::Register(CMainFrame& frame) {
@@ -158,9 +167,9 @@ void PlaybackCommands::StopFinishedPlayback() {
 }
 
 void PlaybackCommands::FollowPlayback() {
-    CZunaWinView* view = PlayingView();
+    CZunaWinView* view = CursorView();
     PlayCursor* cursor = view ? PlayCursor::Instance(view) : nullptr;
-    if (!cursor || !TaskPlay::Instance().Active()) return;
+    if (!cursor) return;
     if (Page* page = cursor->PageToShow()) {
         cursor->Hide();
         // The new page is shown from its top left; the cursor scrolls from there.
@@ -173,8 +182,8 @@ void PlaybackCommands::FollowPlayback() {
 }
 
 void PlaybackCommands::RefreshPlayCursor() {
-    CZunaWinView* view = PlayingView();
-    if (!view || !TaskPlay::Instance().Active() || !PlayPosition::TakeMoved()) return;
+    CZunaWinView* view = CursorView();
+    if (!view || !PlayPosition::TakeMoved()) return;
     PlayCursor* cursor = PlayCursor::Instance(view);
     if (!cursor) return;
     {
@@ -190,7 +199,7 @@ void PlaybackCommands::RefreshPlayCursor() {
 }
 
 void PlaybackCommands::DestroyPlayCursor() {
-    if (TaskPlay::Instance().Active() || !PlayCursor::Existing()) return;
+    if (TaskPlay::Instance().Active() || RecordCommands::RealTimeView() || !PlayCursor::Existing()) return;
     if (auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance)) {
         BorrowedDeviceContext borrowed(*view);
         PlayCursor::Destroy();

@@ -8,9 +8,14 @@
 #include "app/DefaultToolbar.h"
 #include "app/ShellFlags.h"
 #include "display/InsertionCaret.h"
+#include "midi/Mixer.h"
+#include "midi/PlayCursor.h"
+#include "midi/StepInput.h"
 #include "midi/TaskInput.h"
 #include "midi/TaskPlay.h"
+#include "midi/ZunaPlay.h"
 #include "model/structure/coordinates/MeasureStaffCrd.h"
+#include "model/structure/document/Page.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "platform/ui/UserMessage.h"
 #include "port/WinPort.h"
@@ -35,8 +40,29 @@ CMainFrame* RecordFrame() {
 void SayRefusal(ZunaInput::Refusal refusal) {
     if (refusal == ZunaInput::Refusal::NoArmedStaff)
         ui::UserMessage::ShowString(kStrNoRecordingStaff);
+    else if (refusal == ZunaInput::Refusal::BadInputPort)
+        ui::UserMessage::ShowString(kStrMidiInputPortInvalid);
     else
         ui::UserMessage::Show(QString::fromUtf8(ZunaInput::RefusalText(refusal)));
+}
+
+// Said once when keys are played after step entry has passed the range end.
+constexpr const char* kRangeEndReached =
+    "La fin de la plage d'enregistrement est atteinte : les notes jouées ne sont plus écrites.";
+
+// Step entry has moved to a page: the window shows it from its top left, and
+// the page list counts a page that entry has just added.
+void FollowEntryPage(Page* page, bool pagesAdded) {
+    CZunaWinView* view = gRecordView.data();
+    if (!view || !page) return;
+    if (pagesAdded) DefaultToolbar::FillPageCombo(view->PageCount());
+    if (view->GetPage() == page) {
+        if (pagesAdded) DefaultToolbar::SelectPage(page->GetNumber());
+        return;
+    }
+    view->ResetScroll();
+    view->ShowPage(page->GetNumber());
+    view->SetNeedsFullRedraw(true);
 }
 
 void GiveInterfaceBack() {
@@ -47,6 +73,14 @@ void GiveInterfaceBack() {
 
 } // namespace
 
+void RecordCommands::InstallHooks() {
+    StepInput::SetPageFollower(&FollowEntryPage);
+}
+
+bool RecordCommands::IsRecordingWindow(const void* view) {
+    return view && static_cast<const void*>(gRecordView.data()) == view;
+}
+
 bool RecordCommands::Running() {
     return gRecordTask != nullptr;
 }
@@ -55,8 +89,14 @@ void RecordCommands::Record() {
     if (gPlaying || gRecording || TaskPlay::Instance().Active()) return;
     CZunaWinView* view = CommandContext::CurrentView();
     if (!view || !view->WindowZuna::GetDocument()) return;
+    // Said before anything runs; the recording then plays without clicks.
+    if (GetPrefStepRecording() != kStepRecordingMode && ZunaPlay::MetronomeLacksPort())
+        ui::UserMessage::ShowString(kStrMetronomePortMissing);
     gRecordView = view;
     gRecording = true;
+    // The mixer goes out of the way: the whole recording is one edit step,
+    // which a change of the mixer may not open inside it.
+    Mixer::Hide();
     if (CMainFrame* frame = RecordFrame()) {
         if (GetPrefStepRecording() == kStepRecordingMode)
             frame->HideSymbolPalettesExceptNotes();
@@ -87,21 +127,33 @@ void RecordCommands::StartRecordTask() {
         gRecordTask->Start(onCaret ? caret->GetCoordinate()->GetMeasureStaff() : nullptr,
                            onCaret ? caret->GetCoordinate()->GetMeasure() : nullptr);
     if (refusal == ZunaInput::Refusal::None) return;
-    // Said once; the task, which changed nothing, ends at once.
-    gRecording = false;
-    SayRefusal(refusal);
+    // Said once, after the task, which changed nothing, has ended: nothing
+    // runs behind the message.
     EndNow();
+    SayRefusal(refusal);
 }
 
 void RecordCommands::PollMidiInput() {
     if (!gRecording || !gRecordTask) return;
     CZunaWinView* view = gRecordView.data();
     if (!view) return;
-    BorrowedDeviceContext borrowed(*view);
-    if (gRecordTask->Poll()) view->Redraw();
+    {
+        BorrowedDeviceContext borrowed(*view);
+        if (gRecordTask->Poll()) view->Redraw();
+    }
+    if (gRecordTask->TakeDroppedAfterEnd()) ui::UserMessage::Show(QString::fromUtf8(kRangeEndReached));
     if (!gRecordTask->WantsEnd()) return;
-    gRecording = false;
-    if (gRecordTask->WrongChannel()) ui::UserMessage::ShowString(kStrRecordingChannelWrong);
+    // The recording ends first (the clock, the player and the counter stop),
+    // then the message is shown.
+    const bool wrongChannel = gRecordTask->WrongChannel();
+    EndNow();
+    if (wrongChannel) ui::UserMessage::ShowString(kStrRecordingChannelWrong);
+}
+
+CZunaWinView* RecordCommands::RealTimeView() {
+    if (!gRecordTask || !gRecordTask->Running() || gRecordTask->GetMode() != TaskInput::Mode::RealTime)
+        return nullptr;
+    return gRecordView.data();
 }
 
 void RecordCommands::EndRecordTask() {
@@ -118,6 +170,8 @@ void RecordCommands::EndNow() {
     CZunaWinView* view = gRecordView.data();
     if (view) {
         BorrowedDeviceContext borrowed(*view);
+        // The play cursor of a real-time recording goes before the score changes.
+        if (PlayCursor::Existing()) PlayCursor::Destroy();
         gRecordTask->End();
         gRecordTask.reset();
         view->Redraw();

@@ -1,5 +1,7 @@
 #pragma once
 
+class CZunaWinView;
+
 // Recording from a MIDI keyboard, on the shell's side. The transport
 // palette's "enr" button asks for a recording of the current score window
 // (real time or step time, as the recording settings say); the idle pass then
@@ -12,10 +14,17 @@
 // score lacks) is said in French once, and the recording ends at once.
 class RecordCommands {
 public:
+    // At start-up: step entry turns the recording window to the page it writes on.
+    static void InstallHooks();
     static void Record();
     // Ends a recording at once (before a window closes or the program quits).
     static void EndNow();
     static bool Running();
+    // The window a running real-time recording plays, for the play cursor and
+    // the page turning, which treat it as playback; null otherwise.
+    static CZunaWinView* RealTimeView();
+    // Whether the widget is the view of the window being recorded into.
+    static bool IsRecordingWindow(const void* view);
 
     // Idle steps, on the main thread.
     static void PollMidiInput();

@@ -222,8 +222,11 @@ TransportBar::Bounds TransportBar::BoundsOf(Document* document) {
     bounds.first = limits.first;
     bounds.last = std::max(limits.first, limits.last);
     bounds.beats = [document, bounds](int32_t number) {
-        // A number outside the document (a range kept from elsewhere) counts as 4/4.
-        if (number < bounds.first || number > bounds.last) return int32_t(kFallbackBeatsPerMeasure);
+        // A number before the document (a range kept from elsewhere) counts as
+        // 4/4; one after its last measure names a measure that step entry adds
+        // in the last measure's meter.
+        if (number < bounds.first) return int32_t(kFallbackBeatsPerMeasure);
+        if (number > bounds.last) number = bounds.last;
         return std::max<int32_t>(1, MeasureBeatsAt(document, int16_t(number)));
     };
     return bounds;
@@ -251,10 +254,8 @@ void TransportBar::Check(Box box, Range& range, const Bounds& bounds, bool final
             value = range.endBeat;
         break;
     case kEndMeasure:
-        if (final && value < range.startMeasure)
-            value = range.startMeasure;
-        else if (final && value > bounds.last)
-            value = bounds.last;
+        // The end may lie after the last measure: step entry adds pages up to it.
+        if (final && value < range.startMeasure) value = range.startMeasure;
         break;
     default:
         if (value < 1)
@@ -306,7 +307,8 @@ void TransportBar::Refresh(Document* document) {
         // Held to this document: the measures within its numbers, the end
         // not before the start, the beats within their meters.
         _range.startMeasure = int16_t(std::clamp<int32_t>(_range.startMeasure, bounds.first, bounds.last));
-        _range.endMeasure = int16_t(std::clamp<int32_t>(_range.endMeasure, _range.startMeasure, bounds.last));
+        _range.endMeasure =
+            int16_t(std::clamp<int32_t>(_range.endMeasure, _range.startMeasure, kHighestMeasure));
         Check(kStartBeat, _range, bounds, true);
         Check(kEndBeat, _range, bounds, true);
         Publish();

@@ -20,11 +20,12 @@ class QWidget;
 //
 // The range is checked as the user types (the lower bounds, and a start
 // beat not after the end beat within one measure), and in full when a box
-// loses the focus or an arrow is released: measures within the document's
-// first and last numbers, the start not after the end, beats within their
-// measure's meter. It is filled from the first document it meets, and held
-// to the current document again at every refresh (each playback start), so
-// that it never names a measure the document lacks.
+// loses the focus or an arrow is released: the start measure within the
+// document's first and last numbers, the end not before the start (it may lie
+// after the last measure: step entry adds pages up to it; real-time recording
+// ends with the score), beats within their measure's meter. It is filled from
+// the first document it meets, and its start is held to the current document
+// again at every refresh (each playback start).
 class TransportBar {
 public:
     enum Box { kStartMeasure, kStartBeat, kEndMeasure, kEndBeat, kBoxCount };

@@ -170,6 +170,12 @@ template <class Change> void DMixer::Store(Change change) {
     NewMemoryPool* pool = manager->CurrentPoolOrNull();
     // The mixer follows the current score window; a change never lands in another document.
     if (!pool || pool->RootDocument() != _document) return;
+    // Inside a recording's step no change is stored: it would open a step of
+    // its own there; the row shows the stored values again.
+    if (pool->InExclusiveStep()) {
+        RefreshRows();
+        return;
+    }
     {
         MixerLiveOutput::LiveChange live;
         manager->BeginEdit();

@@ -85,12 +85,12 @@ DocStaff* ChooseRecordStaff(DocStaff* armed, MeasureStaff* caretCell) {
     return group && group == GroupOfCell(armedCell) ? caretStaff : armed;
 }
 
-uint8_t ClefKindInForce(MeasureStaff* measureStaff) {
-    return FindClefInForce(nullptr, measureStaff, nullptr);
+uint8_t ClefKindInForce(MeasureStaff* measureStaff, int32_t x) {
+    return FindClefInForceAt(measureStaff, x);
 }
 
-void SpellPlayedKey(MeasureStaff* measureStaff, int key, int16_t& step, uint8_t& accidental) {
-    step = ImportMidi::StepOfKey(key, ClefKindInForce(measureStaff));
+void SpellPlayedKey(MeasureStaff* measureStaff, int32_t x, int key, int16_t& step, uint8_t& accidental) {
+    step = ImportMidi::StepOfKey(key, ClefKindInForce(measureStaff, x));
     accidental = 0;
     if (!ImportMidi::IsBlackKey(key)) return;
     Measure* measure = MeasureMeasureStaffRel::GetMeasure(measureStaff);
@@ -149,6 +149,17 @@ int32_t EntryVoiceTicksKept(MeasureStaff* measureStaff, int32_t lo, int32_t hi, 
         }
     }
     return held;
+}
+
+VoiceSymbol* SymbolStartingBefore(Voice* voice, int32_t t, int32_t division) {
+    VoiceSymbol* before = nullptr;
+    int32_t p = 0;
+    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+        if (p >= t) break;
+        before = symbol;
+        p += SymbolTicks(symbol, division);
+    }
+    return before;
 }
 
 bool EntryChordFrom(MeasureStaff* measureStaff, int32_t t, int32_t division) {

@@ -7,6 +7,8 @@ class Document;
 class GraphicPort;
 class Measure;
 class MeasureStaff;
+class Voice;
+class VoiceSymbol;
 class WindowSheet;
 
 // What real-time recording and step entry share: the voice MIDI input writes
@@ -24,12 +26,14 @@ DocStaff* ArmedStaff(Document* document);
 // the same staff group as the armed staff, else the armed staff.
 DocStaff* ChooseRecordStaff(DocStaff* armed, MeasureStaff* caretCell);
 
-// The clef kind in force at the start of the measure staff (treble without any).
-uint8_t ClefKindInForce(MeasureStaff* measureStaff);
-// Where a played key is written in the measure staff: the staff step (bottom
-// line 1) and the accidental code (0 natural, 1 sharp, 2 flat): a black key
-// is the sharp of the note below, or in a flat key the flat of the note above.
-void SpellPlayedKey(MeasureStaff* measureStaff, int key, int16_t& step, uint8_t& accidental);
+// The clef kind in force at horizontal position x of the measure staff: a
+// clef change of the measure counts from its place on (treble without any).
+uint8_t ClefKindInForce(MeasureStaff* measureStaff, int32_t x);
+// Where a played key is written at position x of the measure staff: the staff
+// step (bottom line 1) and the accidental code (0 natural, 1 sharp, 2 flat): a
+// black key is the sharp of the note below, or in a flat key the flat of the
+// note above.
+void SpellPlayedKey(MeasureStaff* measureStaff, int32_t x, int key, int16_t& step, uint8_t& accidental);
 
 // Seconds per quarter note of the tempo in force at the measure (the last
 // tempo mark at or before it); 1.0 without any.
@@ -37,6 +41,10 @@ double SecondsPerQuarter(Document* document, Measure* measure);
 // Clock units of the measure at the division (units per quarter): beats x
 // division x 4 / beat unit; a meter that cannot be counted counts as 4/4.
 int32_t MeasureTicks(Measure* measure, int32_t division);
+// The symbol of the voice after which a symbol that starts at t (clock units
+// from the measure's start) belongs: the last one that starts before t; null
+// when none does (the new symbol comes first). Grace chords take no time.
+VoiceSymbol* SymbolStartingBefore(Voice* voice, int32_t t, int32_t division);
 // Whether a chord of the entry voice of the measure staff starts at or after t.
 bool EntryChordFrom(MeasureStaff* measureStaff, int32_t t, int32_t division);
 // Clock units that the entry voice of the measure staff would still hold

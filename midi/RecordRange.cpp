@@ -32,16 +32,19 @@ void RecordRange::Reset() {
     gRecordRangeValues = Values{};
 }
 
-bool RecordRange::Bounded(Document* document, Values& out) {
+bool RecordRange::Bounded(Document* document, Values& out, bool endMayFollow) {
     if (!document) return false;
     const std::vector<Measure*> measures = DocumentMeasures(document);
     if (measures.empty()) return false;
     Values v = gRecordRangeValues;
     Measure* start = MeasureNumbered(measures, v.startMeasure);
     if (!start) return false;
+    const int16_t requestedEnd = v.endMeasure;
     Measure* end = v.endMeasure == 0 ? measures.back() : MeasureNumbered(measures, v.endMeasure);
     if (!end || end->GetNumber() < start->GetNumber()) end = measures.back();
     v.endMeasure = end->GetNumber();
+    if (endMayFollow && requestedEnd > measures.back()->GetNumber())
+        v.endMeasure = std::min<int16_t>(requestedEnd, kHighestMeasure);
     v.startBeat = int16_t(std::clamp<int>(v.startBeat, 1, BeatsOfRangeMeasure(start)));
     v.endBeat = int16_t(v.endBeat == 0 ? BeatsOfRangeMeasure(end)
                                        : std::clamp<int>(v.endBeat, 1, BeatsOfRangeMeasure(end)));

@@ -18,6 +18,9 @@ public:
         int16_t endBeat = 0;    // 0: the end measure's last beat
     };
 
+    // The highest measure number a range may name.
+    static constexpr int16_t kHighestMeasure = 9999;
+
     static void Set(const Values& values);
     static Values Get();
     // Back to the whole document.
@@ -27,5 +30,8 @@ public:
     // the beats within their measures' meters, the end not before the start.
     // False (the values untouched) when the document has no measure of the
     // start's number, so that the caller refuses with a message.
-    static bool Bounded(Document* document, Values& out);
+    // With endMayFollow the end may name a measure after the document's last
+    // (step entry adds pages up to it); its beat is then held to the last
+    // measure's meter.
+    static bool Bounded(Document* document, Values& out, bool endMayFollow = false);
 };

@@ -6,6 +6,7 @@
 #include "edit/notes/TupletInsertion.h"
 #include "midi/RecordEntry.h"
 #include "model/marks/TieValue.h"
+#include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Note.h"
 #include "model/notes/Pause.h"
@@ -17,15 +18,19 @@
 #include "model/structure/document/System.h"
 #include "model/structure/preferences/TiePref.h"
 #include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
+#include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
 #include "tools/insert/DotInsertion.h"
 #include "tools/insert/NoteInsertion.h"
 #include "tools/insert/RestInsertion.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -47,6 +52,50 @@ const char* RecordedNoteDescriptor(int value) {
 const char* RecordedRestGlyph(int value) {
     const char* glyph = Pause::GlyphName(uint8_t(value));
     return glyph ? glyph : "Pausa128";
+}
+
+// The horizontal position of a chord (its first stem's) or a rest.
+int32_t RecordedSymbolX(VoiceSymbol* symbol) {
+    if (auto* rest = dynamic_cast<Pause*>(symbol)) return rest->GetOffset().h;
+    if (auto* chord = dynamic_cast<Chords*>(symbol))
+        if (ChordSymbol* chordSymbol = ChordSymbolChordRel::GetChordSymbol(chord))
+            for (Stem* stem : Children<ChordSymbolStemRel>(chordSymbol))
+                return stem->GetPlacement().x;
+    return 0;
+}
+
+// Where a symbol that follows `after` in the voice is put before the spacing
+// lays the voice out: at its place in proportion to its time, but after
+// `after` and before the symbol that follows it, so that the order of
+// positions is the order of the voice.
+int32_t RecordedPosition(Voice* voice, VoiceSymbol* after, int32_t proportional) {
+    int32_t position = proportional;
+    VoiceSymbol* next = nullptr;
+    bool seen = after == nullptr;
+    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+        if (seen) {
+            next = symbol;
+            break;
+        }
+        seen = symbol == after;
+    }
+    if (after) position = std::max(position, RecordedSymbolX(after) + 1);
+    if (next) position = std::min(position, RecordedSymbolX(next) - 1);
+    return position;
+}
+
+// Puts the new symbol right after `after` (first when null): the entry order
+// is the voice's order, whatever positions the spacing gave the symbols
+// written before it.
+void PlaceAfter(Voice* voice, VoiceSymbol* symbol, VoiceSymbol* after) {
+    VoiceSymbol* previous = nullptr;
+    for (VoiceSymbol* each : Children<VoiceVoiceSymbolRel>(voice)) {
+        if (each == symbol) break;
+        previous = each;
+    }
+    if (previous == after) return;
+    VoiceVoiceSymbolRel::Unlink(symbol);
+    VoiceVoiceSymbolRel::LinkAfter(voice, symbol, after);
 }
 
 struct RecordedSymbol {
@@ -72,7 +121,7 @@ Stem* WriteRecordedChord(GraphicPort* port, Document* document, RecordedSymbol& 
     for (const TranscribedNote& n : symbol.notes) {
         int16_t step = 0;
         uint8_t accidental = 0;
-        RecordEntry::SpellPlayedKey(out.measureStaff, n.key, step, accidental);
+        RecordEntry::SpellPlayedKey(out.measureStaff, position, n.key, step, accidental);
         GenericNote* note = nullptr;
         if (!stem) {
             stem = NoteInsertion::NewChordAt(port, document, out.measureStaff, out.voice, symbol.value,
@@ -131,9 +180,11 @@ std::vector<VoiceSymbol*> RecordedVoiceWriter::Write(GraphicPort* port, WindowSh
         out.measureStaff = DocMeasureStaffRel::FindMeasureStaff(out.measure, docStaff);
         if (!out.measureStaff) continue;
         out.voice = NoteInsertion::FindOrCreateVoice(out.measureStaff, entry);
+        VoiceSymbol* after = RecordEntry::SymbolStartingBefore(out.voice, symbol.offset, map.Division());
         const int32_t position =
-            kRecordedFirstPosition +
-            int32_t(int64_t(symbol.offset) * kRecordedPositionSpan / map.TicksOf(symbol.measure));
+            RecordedPosition(out.voice, after,
+                             kRecordedFirstPosition + int32_t(int64_t(symbol.offset) * kRecordedPositionSpan /
+                                                              map.TicksOf(symbol.measure)));
         if (symbol.rest) {
             const int16_t lines = out.measureStaff->GetStaff() ? out.measureStaff->GetStaff()->GetLineCount()
                                                                : kRecordedStaffLines;
@@ -141,11 +192,13 @@ std::vector<VoiceSymbol*> RecordedVoiceWriter::Write(GraphicPort* port, WindowSh
                                                    RestInsertion::MiddleOffset(lines),
                                                    RecordedRestGlyph(symbol.value), symbol.value);
             out.symbol = AsVoiceSymbol(rest);
+            if (out.symbol) PlaceAfter(out.voice, out.symbol, after);
             if (out.symbol) PlaybackUpkeep::InsertSymbolEvents(out.symbol);
         } else {
             Stem* stem = WriteRecordedChord(port, document, out, symbol, position);
             if (!stem) continue;
             out.symbol = AsVoiceSymbol(ChordNoteRel::GetChord(stem->FirstNote()));
+            PlaceAfter(out.voice, out.symbol, after);
             PlaybackUpkeep::InsertSymbolEvents(out.symbol);
             for (const auto& [n, note] : out.notes) {
                 PlaybackUpkeep::UpdateNotePitch(port, note);

@@ -3,7 +3,10 @@
 #include "edit/notes/BeamOperations.h"
 #include "edit/notes/BeatRebeaming.h"
 #include "edit/notes/VoiceRespacing.h"
+#include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/MeasureNumbering.h"
+#include "edit/structure/PageInsertion.h"
+#include "edit/structure/SystemGeometry.h"
 #include "midi/RecordEntry.h"
 #include "midi/RecordedVoiceWriter.h"
 #include "midi/WinMidiPort.h"
@@ -11,10 +14,14 @@
 #include "model/notes/VoiceSymbol.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
 #include "model/structure/preferences/NotePref.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/DocStaff.h"
 #include "platform/mm/SequencerInput.h"
@@ -37,6 +44,7 @@ constexpr int kStepLastChannel = 16;
 
 StepInput::InputOpener gStepInputOpener;
 StepInput::ItemSource gStepItemSource;
+StepInput::PageFollower gStepPageFollower;
 
 int StepSetChannel() {
     return std::clamp<int>(GetPrefMidiInChannel(), kStepFirstChannel, kStepLastChannel) - 1;
@@ -63,6 +71,16 @@ void StepInput::SetItemSource(ItemSource source) {
     gStepItemSource = std::move(source);
 }
 
+void StepInput::SetPageFollower(PageFollower follower) {
+    gStepPageFollower = std::move(follower);
+}
+
+bool StepInput::TakeDroppedAfterEnd() {
+    if (!_droppedAfterEnd || _droppedSaid) return false;
+    _droppedSaid = true;
+    return true;
+}
+
 int32_t StepInput::TicksOfValue(int value) {
     return value >= 1 ? int32_t(kStepTicksPerQuarter / (value * 0.25)) : 0;
 }
@@ -78,7 +96,7 @@ int StepInput::Start(MeasureStaff* caretCell, GraphicPort* port, WindowSheet* sh
     if (!gStepInputOpener && !SequencerInput::Available()) return int(Refusal::NoSequencer);
     DocStaff* armed = RecordEntry::ArmedStaff(_document);
     if (!armed) return int(Refusal::NoArmedStaff);
-    if (!RecordRange::Bounded(_document, _range)) return int(Refusal::NoStartMeasure);
+    if (!RecordRange::Bounded(_document, _range, true)) return int(Refusal::NoStartMeasure);
     auto callback = [](uint32_t message) { WinMidiPort::MidiInputCallback(message, false, true, 0); };
     bool open = false;
     if (gStepInputOpener) {
@@ -87,9 +105,11 @@ int StepInput::Start(MeasureStaff* caretCell, GraphicPort* port, WindowSheet* sh
         _input = std::make_unique<SequencerInput>();
         open = _input->Open(GetPrefMidiInDevice(), callback);
     }
-    if (!open) return int(Refusal::NoSequencer);
+    if (!open) return int(Refusal::BadInputPort);
     _docStaff = RecordEntry::ChooseRecordStaff(armed, caretCell);
-    if (armed->GetPlayOn() != 0) {
+    // When the recorded staff plays, the thru sounds the armed staff's active
+    // voice, also when the caret chose its neighbour.
+    if (_docStaff->GetPlayOn() != 0) {
         const int16_t voice = armed->GetActiveVoice();
         WinMidiPort::SetThruPort(armed->GetPort(voice));
         WinMidiPort::SetThruChannel(armed->GetChannel(voice));
@@ -98,21 +118,58 @@ int StepInput::Start(MeasureStaff* caretCell, GraphicPort* port, WindowSheet* sh
     for (Measure* m : all)
         if (m->GetNumber() >= _range.startMeasure && m->GetNumber() <= _range.endMeasure)
             _measures.push_back(m);
+    BuildMeasureMap();
+    _index = 0;
+    PrepareMeasure(0, port, sheet);
+    FollowPage(false);
+    return int(Refusal::None);
+}
+
+void StepInput::BuildMeasureMap() {
     std::vector<ImportMeasureMap::Meter> meters;
     for (Measure* m : _measures)
         meters.push_back({std::max<int16_t>(1, m->GetBeats()), std::max<int16_t>(1, m->GetBeatUnit())});
     _map = std::make_unique<ImportMeasureMap>(meters, kStepTicksPerQuarter);
-    _index = 0;
-    PrepareMeasure(0, port, sheet);
-    return int(Refusal::None);
+}
+
+bool StepInput::IsEndMeasure(int32_t index) const {
+    return _measures[size_t(index)]->GetNumber() >= _range.endMeasure;
+}
+
+// The staff has no measure after the current one: a page is added after the
+// page of the current measure, modelled on it, and its measures up to the
+// range end join the entry.
+bool StepInput::AddPage(GraphicPort* port, WindowSheet* sheet) {
+    Measure* current = _measures.back();
+    System* system = SystemMeasureRel::GetSystem(current);
+    Page* page = system ? PageSystemRel::GetPage(system) : nullptr;
+    if (!page) return false;
+    const int16_t after = page->GetNumber();
+    if (!InsertPages(_document, after, 1, port)) return false;
+    CarryKeySignaturesOntoNewPages(_document, after, 1, port, sheet);
+    ShiftSystemsToLeftMargin(_document);
+    UpdateFirstSystemIndents(port, _document);
+    for (Measure* m : DocumentMeasures(_document))
+        if (m->GetNumber() > current->GetNumber() && m->GetNumber() <= _range.endMeasure)
+            _measures.push_back(m);
+    BuildMeasureMap();
+    return _measures.back() != current;
+}
+
+void StepInput::FollowPage(bool pagesAdded) const {
+    if (!gStepPageFollower) return;
+    System* system = SystemMeasureRel::GetSystem(_measures[size_t(_index)]);
+    if (Page* page = system ? PageSystemRel::GetPage(system) : nullptr) gStepPageFollower(page, pagesAdded);
 }
 
 void StepInput::PrepareMeasure(int32_t index, GraphicPort* port, WindowSheet* sheet) {
     const int32_t ticks = _map->TicksOf(index);
     const int32_t beat = ticks / std::max<int16_t>(1, _measures[size_t(index)]->GetBeats());
     const int32_t lo = index == 0 ? beat * (_range.startBeat - 1) : 0;
-    const bool last = index + 1 == int32_t(_measures.size());
-    const int32_t hi = last ? beat * _range.endBeat : ticks;
+    const bool last = IsEndMeasure(index);
+    // A start on beat 1 empties the whole start measure, also when the range ends inside it.
+    const bool wholeStart = index == 0 && _range.startBeat == 1;
+    const int32_t hi = last && !wholeStart ? beat * _range.endBeat : ticks;
     _ticksLeft = ticks - lo;
     if (MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(_measures[size_t(index)], _docStaff))
         RecordEntry::ClearSpan(port, sheet, _document, cell, lo, hi, kStepTicksPerQuarter);
@@ -155,7 +212,11 @@ void StepInput::HandleMessage(const PortInputEntry& entry, GraphicPort* port, Wi
 }
 
 bool StepInput::EnterPending(GraphicPort* port, WindowSheet* sheet) {
-    if (_ended || _held.empty()) return false;
+    if (_held.empty()) return false;
+    if (_ended) {
+        _droppedAfterEnd = true;
+        return false;
+    }
     const int16_t item = PaletteItem();
     const bool note = item >= kStepInputFirstNoteItem && item <= kStepInputLastNoteItem && item % 2 == 1;
     const bool rest = item >= kFirstRestItem && item <= kLastRestItem && item % 2 == 0;
@@ -188,18 +249,22 @@ bool StepInput::EnterPending(GraphicPort* port, WindowSheet* sheet) {
 void StepInput::Advance(int32_t ticks, GraphicPort* port, WindowSheet* sheet) {
     _ticksLeft -= ticks;
     const int32_t beat = _map->TicksOf(_index) / std::max<int16_t>(1, _measures[size_t(_index)]->GetBeats());
-    const bool lastMeasure = _index + 1 == int32_t(_measures.size());
-    if (lastMeasure && _map->TicksOf(_index) - _ticksLeft >= beat * _range.endBeat) {
+    if (IsEndMeasure(_index) && _map->TicksOf(_index) - _ticksLeft >= beat * _range.endBeat) {
         _ended = true;
         return;
     }
     if (_ticksLeft > 0) return;
-    if (lastMeasure) {
-        _ended = true;
-        return;
+    bool added = false;
+    if (_index + 1 == int32_t(_measures.size())) {
+        added = !IsEndMeasure(_index) && AddPage(port, sheet);
+        if (!added) {
+            _ended = true;
+            return;
+        }
     }
     ++_index;
     PrepareMeasure(_index, port, sheet);
+    FollowPage(added);
 }
 
 void StepInput::Finish(GraphicPort* port, WindowSheet* sheet) {
@@ -208,16 +273,8 @@ void StepInput::Finish(GraphicPort* port, WindowSheet* sheet) {
     auto* notePref = _document ? DocumentPreferencesRel::Get<NotePref>(_document) : nullptr;
     if (!notePref || notePref->GetAutoBeam() == 0 || _entered.empty()) return;
     SetCurrentNotePref(_document, port);
-    // The entry voices written into, measure by measure, beamed as one sequence.
-    std::vector<Voice*> voices;
-    for (VoiceSymbol* symbol : _entered)
-        if (Voice* voice = VoiceVoiceSymbolRel::par(symbol);
-            voice && std::find(voices.begin(), voices.end(), voice) == voices.end())
-            voices.push_back(voice);
-    std::vector<BeamSymbol*> sequence;
-    for (Voice* voice : voices) {
-        const std::vector<BeamSymbol*> symbols = VoiceBeamSymbols(voice);
-        sequence.insert(sequence.end(), symbols.begin(), symbols.end());
-    }
+    // Only what was entered is beamed, in the order of entry: the music kept
+    // around it keeps its beams.
+    const std::vector<BeamSymbol*> sequence = BeamSymbolsOf(_entered);
     if (!sequence.empty()) RebeamBeamSymbols(port, sheet, sequence);
 }

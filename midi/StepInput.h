@@ -14,6 +14,7 @@ class Document;
 class GraphicPort;
 class Measure;
 class MeasureStaff;
+class Page;
 class SequencerInput;
 class VoiceSymbol;
 class WinMidiPort;
@@ -33,6 +34,10 @@ public:
     using InputOpener = std::function<bool(int device, std::function<void(uint32_t)> callback)>;
     // The note palette's chosen item; the shell's palette by default.
     using ItemSource = std::function<int16_t()>;
+    // Shows the page that entry writes on, once entry has moved to it;
+    // pagesAdded when entry has just added it at the end of the score. The
+    // program installs the window's page turn.
+    using PageFollower = std::function<void(Page* page, bool pagesAdded)>;
 
     StepInput();
     ~StepInput();
@@ -41,6 +46,7 @@ public:
 
     static void SetInputOpener(InputOpener opener);
     static void SetItemSource(ItemSource source);
+    static void SetPageFollower(PageFollower follower);
 
     void SetPort(Document* document, WinMidiPort* port);
     // The same refusals as real-time recording (ZunaInput::Refusal values).
@@ -49,6 +55,9 @@ public:
     bool Poll(GraphicPort* port, WindowSheet* sheet);
     bool WrongChannel() const { return _wrongChannel; }
     bool Ended() const { return _ended; }
+    // Keys were played and dropped because entry had passed the end of the
+    // record range; true once for each such entry (the caller says so).
+    bool TakeDroppedAfterEnd();
     // Beams what was entered (automatic beaming on) and closes the input.
     void Finish(GraphicPort* port, WindowSheet* sheet);
 
@@ -66,6 +75,10 @@ private:
     bool EnterPending(GraphicPort* port, WindowSheet* sheet);
     void Advance(int32_t ticks, GraphicPort* port, WindowSheet* sheet);
     void PrepareMeasure(int32_t index, GraphicPort* port, WindowSheet* sheet);
+    bool IsEndMeasure(int32_t index) const;
+    void BuildMeasureMap();
+    bool AddPage(GraphicPort* port, WindowSheet* sheet);
+    void FollowPage(bool pagesAdded) const;
 
     Document* _document = nullptr;
     WinMidiPort* _port = nullptr;
@@ -82,6 +95,8 @@ private:
     std::vector<VoiceSymbol*> _entered;
     std::unique_ptr<SequencerInput> _input;
     bool _written = false;
+    bool _droppedAfterEnd = false;
+    bool _droppedSaid = false;
 
     static constexpr uint8_t kNoChannel = 100;
 };

@@ -34,7 +34,7 @@ TaskInput::TaskInput(Document* document, GraphicPort* port, WindowSheet* sheet, 
         _clock = std::make_unique<WinClock>(ZunaPlay::kResolution, 1, _playDealer.get(), _inputDealer.get());
         ZunaPlay::Instance()->Prepare(document, _port, _clock.get(), ZunaPlay::kResolution);
     }
-    MemoryManager::Instance()->BeginEdit();
+    MemoryManager::Instance()->BeginExclusiveEdit();
 }
 
 TaskInput::~TaskInput() {
@@ -82,6 +82,10 @@ bool TaskInput::Poll() {
 bool TaskInput::WrongChannel() const {
     if (_step) return _step->WrongChannel();
     return _mode == Mode::RealTime && ZunaInput::Exists() && ZunaInput::Instance()->WrongChannel();
+}
+
+bool TaskInput::TakeDroppedAfterEnd() {
+    return _step && _step->TakeDroppedAfterEnd();
 }
 
 bool TaskInput::WantsEnd() const {

@@ -46,11 +46,16 @@ public:
     // nothing left to play.
     bool WantsEnd() const;
     bool WrongChannel() const;
+    // Step time: keys were played after entry passed the range end and were
+    // dropped; true once per recording.
+    bool TakeDroppedAfterEnd();
     // Ends everything and writes a real-time recording; true when the score
     // changed. Runs once (the destructor calls it too).
     bool End();
 
     Mode GetMode() const { return _mode; }
+    // Started and not yet ended.
+    bool Running() const { return _started && !_ended; }
     // The port of each recording; by default the machine's MIDI output.
     static void SetPortMaker(PortMaker maker);
 

@@ -108,6 +108,8 @@ const char* ZunaInput::RefusalText(Refusal refusal) {
                "case 'Enr.' dans la table de mixage";
     case Refusal::NoStartMeasure:
         return "La mesure de début d'enregistrement n'existe pas dans cette partition.";
+    case Refusal::BadInputPort:
+        return "Port MIDI d'entrée non valide";
     case Refusal::NoSequencer:
         return "Aucun séquenceur MIDI n'est disponible sur cette machine : l'enregistrement MIDI est "
                "impossible.";
@@ -142,10 +144,11 @@ ZunaInput::Refusal ZunaInput::Start(MeasureStaff* caretCell) {
         _input = std::make_unique<SequencerInput>();
         _inputOpen = _input->Open(GetPrefMidiInDevice(), callback);
     }
-    if (!_inputOpen) return Refusal::NoSequencer;
+    if (!_inputOpen) return Refusal::BadInputPort;
     _recordStaff = RecordEntry::ChooseRecordStaff(armed, caretCell);
-    if (armed->GetPlayOn() != 0) {
-        // The thru follows the armed staff's active voice, also when the caret chose its neighbour.
+    if (_recordStaff->GetPlayOn() != 0) {
+        // When the recorded staff plays, the thru sounds the armed staff's
+        // active voice, also when the caret chose its neighbour.
         const int16_t voice = armed->GetActiveVoice();
         WinMidiPort::SetThruPort(armed->GetPort(voice));
         WinMidiPort::SetThruChannel(armed->GetChannel(voice));
@@ -322,15 +325,8 @@ bool ZunaInput::WriteRecording(GraphicPort* port, WindowSheet* sheet) {
     auto* notePref = DocumentPreferencesRel::Get<NotePref>(_document);
     if (notePref && notePref->GetAutoBeam() != 0) {
         SetCurrentNotePref(_document, port);
-        std::vector<BeamSymbol*> sequence;
-        const auto entry = uint16_t(RecordEntry::EntryVoiceNumber());
-        for (int32_t i = 0; i <= lastIndex; ++i)
-            if (MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(measures[size_t(i)], _recordStaff))
-                for (Voice* v : Children<MeasureStaffVoiceRel>(cell))
-                    if (v->GetNumber() == entry) {
-                        std::vector<BeamSymbol*> symbols = VoiceBeamSymbols(v);
-                        sequence.insert(sequence.end(), symbols.begin(), symbols.end());
-                    }
+        // Only what was recorded is beamed: the music kept around it keeps its beams.
+        const std::vector<BeamSymbol*> sequence = BeamSymbolsOf(written);
         if (!sequence.empty()) RebeamBeamSymbols(port, sheet, sequence);
     }
     return !written.empty();

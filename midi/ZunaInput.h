@@ -31,7 +31,9 @@ struct PortInputEntry;
 class ZunaInput {
 public:
     // Why Start refused (the caller tells the user and ends the recording).
-    enum class Refusal { None, NoArmedStaff, NoStartMeasure, NoSequencer };
+    // NoSequencer: the machine has no MIDI sequencer at all; BadInputPort:
+    // the chosen input device cannot be opened.
+    enum class Refusal { None, NoArmedStaff, NoStartMeasure, NoSequencer, BadInputPort };
     // Opens the MIDI input with the callback that hands each message on; false
     // when it cannot. Tests give their own; by default the sequencer's input port.
     using InputOpener = std::function<bool(int device, std::function<void(uint32_t)> callback)>;

@@ -147,7 +147,11 @@ void ZunaPlay::Prepare(Document* document, SoundPort* port, SoundClock* clock, i
     TakeStaves();
     if (_port) StartChannels();
     _metronomePort = GetPrefMetronomePort();
-    _metronomeWithoutPort = _metronomePort == kPlayerNoPort && GetPrefMetronomeOn() != 0;
+    _metronomeWithoutPort = MetronomeLacksPort();
+}
+
+bool ZunaPlay::MetronomeLacksPort() {
+    return GetPrefMetronomePort() == kPlayerNoPort && GetPrefMetronomeOn() != 0;
 }
 
 void ZunaPlay::TakeStaves() {

@@ -74,6 +74,8 @@ public:
     bool Finished() const { return _finished.load(std::memory_order_acquire); }
     // The metronome is switched on without a port (the caller tells the user).
     bool MetronomeWithoutPort() const { return _metronomeWithoutPort; }
+    // The settings ask for the metronome and name no port for it.
+    static bool MetronomeLacksPort();
     // The tempo in force at the notes stream's measure, shown on the counter.
     void ShowTempoInForce();
 

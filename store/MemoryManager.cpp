@@ -77,6 +77,11 @@ void MemoryManager::BeginEdit() {
         _currentPool->StartPendingStep();
 }
 
+void MemoryManager::BeginExclusiveEdit() {
+    BeginEdit();
+    _currentPool->MakeStepExclusive();
+}
+
 bool MemoryManager::EndEdit() {
     Check(_currentPool != nullptr, "_instance->_currentPool", kMemoryManagerFile, 118);
     const bool changed = _currentPool->EndEdit();

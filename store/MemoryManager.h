@@ -26,6 +26,9 @@ public:
     static void Touch(const void* object);
 
     void BeginEdit();
+    // A step that admits no step inside it (a whole recording): BeginEdit
+    // while it is open ends the process. EndEdit closes it.
+    void BeginExclusiveEdit();
     // Closes the step; false when it changed nothing (see NewMemoryPool).
     bool EndEdit();
     void Undo();

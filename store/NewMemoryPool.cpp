@@ -466,6 +466,7 @@ void NewMemoryPool::Touch(const void* address) {
 }
 
 void NewMemoryPool::BeginEdit() {
+    Check(!InExclusiveStep(), "!_exclusiveStep", kNewMemoryPoolFile, __LINE__);
     _inStep = 1;
     _stepStarted = 0;
     if (EditStepListener* listener = CurrentEditStepListener()) listener->StepOpening();
@@ -498,6 +499,7 @@ void NewMemoryPool::StartPendingStep() {
 
 bool NewMemoryPool::EndEdit() {
     _inStep = 0;
+    _exclusiveStep = 0;
     const bool changed = _stepStarted != 0;
     _stepStarted = 0;
     if (EditStepListener* listener = CurrentEditStepListener()) {

@@ -51,7 +51,13 @@ public:
     // nothing leaves the previous step undoable; EndEdit answers whether the
     // step changed anything.
     void Touch(const void* address);
+    // An open step may not hold another: BeginEdit inside an exclusive step
+    // (a whole recording, which one Undo must take back as it was) ends the
+    // process, for a nested step would close the outer one and drop its copies.
     void BeginEdit();
+    // Makes the open step exclusive until it closes.
+    void MakeStepExclusive() { _exclusiveStep = _inStep; }
+    bool InExclusiveStep() const { return _inStep != 0 && _exclusiveStep != 0; }
     bool EndEdit();
     // Makes the open step take effect now, as its first change would.
     void StartPendingStep();
@@ -189,5 +195,6 @@ private:
     std::map<uint32_t, uint32_t> _countToEntry;
     uint8_t _undoEnabled = 0;
     uint8_t _inStep = 0;
-    uint8_t _stepStarted = 0; // the open step has changed the pool
+    uint8_t _stepStarted = 0;   // the open step has changed the pool
+    uint8_t _exclusiveStep = 0; // the open step admits no step inside it
 };

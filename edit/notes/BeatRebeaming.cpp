@@ -84,6 +84,13 @@ std::vector<BeamSymbol*> VoiceBeamSymbols(Voice* voice) {
     return symbols;
 }
 
+std::vector<BeamSymbol*> BeamSymbolsOf(const std::vector<VoiceSymbol*>& symbols) {
+    std::vector<BeamSymbol*> beamSymbols;
+    for (VoiceSymbol* symbol : symbols)
+        if (BeamSymbol* beamSymbol = BeamSymbolOfVoiceSymbol(symbol)) beamSymbols.push_back(beamSymbol);
+    return beamSymbols;
+}
+
 namespace {
 
 // The ways of the pass: the full one of the commands and of a voice, and the

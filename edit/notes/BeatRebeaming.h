@@ -8,6 +8,7 @@ class DocStaff;
 class Document;
 class GraphicPort;
 class Voice;
+class VoiceSymbol;
 class WindowSheet;
 
 // Re-beaming by the beat: every beam of a sequence of stems and rests is
@@ -23,6 +24,8 @@ void RebeamBeamSymbols(GraphicPort* port, WindowSheet* sheet, const std::vector<
 void RebeamVoice(GraphicPort* port, WindowSheet* sheet, Voice* voice);
 // The beam symbols of the voice in order.
 std::vector<BeamSymbol*> VoiceBeamSymbols(Voice* voice);
+// The beam symbols of the chords and rests, in their order.
+std::vector<BeamSymbol*> BeamSymbolsOf(const std::vector<VoiceSymbol*>& symbols);
 
 // The beam symbols of the chords and rests drawn in the selection area of the
 // window that belong to the document staff and the voice (every voice when

@@ -108,9 +108,12 @@ int32_t ClefPitchOffset(int32_t step, uint8_t clefKind) {
 }
 
 uint8_t FindClefInForce(GraphicPort*, MeasureStaff* measureStaff, Note* note) {
-    if (!measureStaff) return ClafKinds::kTreble;
     Stem* stem = note ? StemNoteRel::GetStem(note) : nullptr;
-    const int32_t x = stem ? stem->GetPlacement().x : 0;
+    return FindClefInForceAt(measureStaff, stem ? stem->GetPlacement().x : 0);
+}
+
+uint8_t FindClefInForceAt(MeasureStaff* measureStaff, int32_t x) {
+    if (!measureStaff) return ClafKinds::kTreble;
     if (const Claf* clef = LastClefInImpliedAccidental(measureStaff, &x))
         return ClafKinds::Sound(clef->GetKind());
     for (MeasureStaff* earlier = DocMeasureStaffRel::PreviousMeasureStaff(measureStaff); earlier;

@@ -30,6 +30,9 @@ int32_t ClefPitchOffset(int32_t step, uint8_t clefKind);
 // of its measure before the note, else the last clef of the document staff's
 // earlier measure staves (its own start clef first); treble without any.
 uint8_t FindClefInForce(GraphicPort* port, MeasureStaff* measureStaff, Note* note);
+// The same at a horizontal position x of the measure staff (a stem's
+// position): clef changes of the measure after x do not count.
+uint8_t FindClefInForceAt(MeasureStaff* measureStaff, int32_t x);
 
 // The key signature of the measure on the document staff: the first one among
 // its measure staff's symbols, or null ("m && ds").

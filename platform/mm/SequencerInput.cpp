@@ -1,7 +1,11 @@
 #include "platform/mm/SequencerInput.h"
 
 #include <alsa/asoundlib.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <memory>
 
@@ -14,6 +18,15 @@ constexpr uint32_t kInputChannelMask = 0x0F;
 constexpr uint32_t kInputDataMask = 0x7F;
 constexpr int kInputKeyShift = 8;
 constexpr int kInputVelocityShift = 16;
+
+constexpr const char* kDebugInputVariable = "ZUNA_DEBUG_MIDI_INPUT";
+constexpr int kMessageBytes = 3;
+
+// The pipe named for trying the recording without a sequencer; null when none is.
+const char* DebugInputPath() {
+    const char* path = std::getenv(kDebugInputVariable);
+    return path && *path ? path : nullptr;
+}
 
 void SilentInputErrors(const char*, int, const char*, int, const char*, ...) {}
 
@@ -49,6 +62,7 @@ std::vector<std::pair<InputPortAddress, std::string>> ListReadablePorts(snd_seq_
 } // namespace
 
 bool SequencerInput::Available() {
+    if (DebugInputPath()) return true;
     snd_lib_error_set_handler(&SilentInputErrors);
     snd_seq_t* seq = nullptr;
     if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK) < 0) return false;
@@ -69,6 +83,14 @@ std::vector<std::string> SequencerInput::ReadableDevices() {
 
 bool SequencerInput::Open(int device, Callback callback) {
     Close();
+    if (const char* path = DebugInputPath()) {
+        _debugFd = open(path, O_RDONLY | O_NONBLOCK);
+        if (_debugFd < 0) return false;
+        _callback = std::move(callback);
+        _stop = false;
+        _thread = std::thread([this] { RunDebugFeed(); });
+        return true;
+    }
     snd_lib_error_set_handler(&SilentInputErrors);
     if (snd_seq_open(&_seq, "default", SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK) < 0) {
         _seq = nullptr;
@@ -100,6 +122,8 @@ void SequencerInput::Close() {
     }
     if (_seq) snd_seq_close(_seq);
     _seq = nullptr;
+    if (_debugFd >= 0) close(_debugFd);
+    _debugFd = -1;
     _port = -1;
     _callback = nullptr;
 }
@@ -124,5 +148,28 @@ void SequencerInput::Run() {
                                      ((event->data.note.velocity & kInputDataMask) << kInputVelocityShift);
             if (_callback) _callback(message);
         }
+    }
+}
+
+void SequencerInput::RunDebugFeed() {
+    pollfd fd{_debugFd, POLLIN, 0};
+    uint8_t bytes[kMessageBytes];
+    int have = 0;
+    while (!_stop.load()) {
+        if (poll(&fd, 1, kInputPollMs) <= 0) continue;
+        const ssize_t n = read(_debugFd, bytes + have, size_t(kMessageBytes - have));
+        if (n <= 0) {
+            // The writer has gone: wait for the next one without spinning.
+            usleep(kInputPollMs * 1000);
+            continue;
+        }
+        have += int(n);
+        if (have < kMessageBytes) continue;
+        have = 0;
+        const uint32_t kind = bytes[0] & 0xF0;
+        if (kind != kInputNoteOn && kind != kInputNoteOff) continue;
+        const uint32_t message = bytes[0] | (uint32_t(bytes[1] & kInputDataMask) << kInputKeyShift) |
+                                 (uint32_t(bytes[2] & kInputDataMask) << kInputVelocityShift);
+        if (_callback) _callback(message);
     }
 }

@@ -17,6 +17,12 @@ struct _snd_seq;
 // stays one): other events (real-time messages, system exclusive, port
 // announcements) are not passed on. Close stops and joins that thread: once
 // it returns, the callback runs no more and what it uses may go.
+//
+// For trying the recording on a machine without a sequencer, the environment
+// variable ZUNA_DEBUG_MIDI_INPUT may name a pipe: the reading thread then
+// takes raw three-byte note messages from it instead of the sequencer, and
+// hands them to the callback the same way.
+
 class SequencerInput {
 public:
     using Callback = std::function<void(uint32_t message)>;
@@ -41,7 +47,10 @@ public:
 private:
     void Run();
 
+    void RunDebugFeed();
+
     _snd_seq* _seq = nullptr;
+    int _debugFd = -1;
     int _port = -1;
     Callback _callback;
     std::atomic<bool> _stop{false};

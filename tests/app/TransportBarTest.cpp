@@ -41,7 +41,11 @@ TEST(TransportRangeChecks, TypingChecksLowerBoundsAndFinalChecksAll) {
     } cases[] = {
         {"start beat 0 while typing", {1, 0, 40, 1}, TransportBar::kStartBeat, false, 1},
         {"end measure 99 while typing", {1, 1, 99, 1}, TransportBar::kEndMeasure, false, 99},
-        {"end measure 99 when left", {1, 1, 99, 1}, TransportBar::kEndMeasure, true, 40},
+        {"end measure 99 when left: after the last, for step entry",
+         {1, 1, 99, 1},
+         TransportBar::kEndMeasure,
+         true,
+         99},
         {"start measure 0 while typing", {0, 1, 40, 1}, TransportBar::kStartMeasure, false, 1},
         {"start measure after the end, when left", {30, 1, 20, 1}, TransportBar::kStartMeasure, true, 20},
         {"start measure after the end, while typing", {30, 1, 20, 1}, TransportBar::kStartMeasure, false, 30},
@@ -93,17 +97,18 @@ TEST_F(TransportBarTest, TheRangeComesFromTheScoreAndIsCheckedInItsBoxes) {
     Type(TransportBar::kEndMeasure, "99");
     EXPECT_EQ(Shown(TransportBar::kEndMeasure), "99") << "left alone while typing";
     bar->Validate(TransportBar::kEndMeasure, true);
-    EXPECT_EQ(Shown(TransportBar::kEndMeasure), last) << "corrected when the box is left";
+    EXPECT_EQ(Shown(TransportBar::kEndMeasure), "99") << "after the last measure: step entry adds pages";
     bar->Step(TransportBar::kStartMeasure, +1);
     EXPECT_EQ(Shown(TransportBar::kStartMeasure), "2");
     EXPECT_EQ(bar->GetRange().startMeasure, 2);
 
-    // A range beyond the score (kept from a longer one) is held to it again.
+    // A start beyond the score (kept from a longer one) is held to it again;
+    // the end may stay after it.
     Type(TransportBar::kStartMeasure, "500");
     Type(TransportBar::kEndMeasure, "900");
     RunCommand(kCmdShowTransport);
     EXPECT_EQ(Shown(TransportBar::kStartMeasure), last);
-    EXPECT_EQ(Shown(TransportBar::kEndMeasure), last);
+    EXPECT_EQ(Shown(TransportBar::kEndMeasure), "900");
 
     // Kept to be looked at: both palettes as they are drawn.
     RunCommand(kCmdShowCounter);

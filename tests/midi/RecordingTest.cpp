@@ -5,6 +5,8 @@
 #include "SmfBytes.h"
 
 #include "display/WindowZuna.h"
+#include "edit/notes/BeamOperations.h"
+#include "edit/notes/BeatRebeaming.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "midi/EventList.h"
 #include "midi/ImportMidi.h"
@@ -25,6 +27,7 @@
 #include "model/marks/TieValue.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
+#include "model/notes/ClafKinds.h"
 #include "model/notes/Dot.h"
 #include "model/notes/Note.h"
 #include "model/notes/NoteOn.h"
@@ -32,15 +35,21 @@
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/NotePref.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/DocumentFontSymbolRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
 #include "model/structure/relations/MarkIrregIrregRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/TieValueMarkValueRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
@@ -451,4 +460,237 @@ TEST_F(RecordingTest, ARealTimeTaskRecordsWhileTheScorePlaysAndIsOneUndoableStep
     EXPECT_FALSE(WinMidiPort::Exists());
     Manager().Undo();
     EXPECT_TRUE(SaveBytes() == before);
+}
+
+namespace {
+struct EntryStep {
+    int16_t item; // the note palette's item: odd notes, even rests
+    std::vector<uint8_t> keys;
+};
+
+std::vector<EntryStep> Quarters(std::vector<uint8_t> keys) {
+    std::vector<EntryStep> steps;
+    for (uint8_t key : keys)
+        steps.push_back({7, {key}});
+    return steps;
+}
+} // namespace
+
+class StepEntryTest : public RecordingTest {
+protected:
+    // Enters the steps in step time over the range; true when the score changed.
+    bool Enter(const RecordRange::Values& range, const std::vector<EntryStep>& steps) {
+        RecordRange::Set(range);
+        int16_t item = 0;
+        StepInput::SetItemSource([&] { return item; });
+        TaskInput task(document, window->GetPort(), window->GetSheet(), TaskInput::Mode::StepTime);
+        EXPECT_EQ(task.Start(nullptr, nullptr), ZunaInput::Refusal::None);
+        for (const EntryStep& step : steps) {
+            item = step.item;
+            for (uint8_t key : step.keys)
+                WinMidiPort::MidiInputCallback(MessageInRecordingTest(0x90, key, 70), false, true, 0);
+            for (uint8_t key : step.keys)
+                WinMidiPort::MidiInputCallback(MessageInRecordingTest(0x80, key, 0), false, true, 0);
+            while (WinMidiPort::Exists() && !WinMidiPort::Instance()->IsInputEmpty())
+                task.Poll();
+        }
+        const bool changed = task.End();
+        StepInput::SetItemSource({});
+        return changed;
+    }
+};
+
+TEST_F(StepEntryTest, SymbolsLandInTheOrderTheyWereEntered) {
+    struct Case {
+        const char* name;
+        bool keptMusic; // measure 3 holds four quarters 72 74 76 77 before the entry
+        RecordRange::Values range;
+        std::vector<EntryStep> steps;
+        const char* expected;
+    };
+    std::vector<EntryStep> quartersThen32nds = Quarters({60, 62, 64});
+    for (uint8_t key : {65, 67, 69, 71, 72, 74, 76, 77})
+        quartersThen32nds.push_back({13, {key}});
+    const std::vector<EntryStep> falling = {{5, {72}},  {7, {71}},  {9, {69}},
+                                            {11, {67}}, {13, {65}}, {13, {64}}};
+    const std::vector<EntryStep> shortest = {{17, {60}}, {15, {62}}, {18, {50}}, {13, {64}},
+                                             {11, {65}}, {9, {67}},  {7, {69}},  {5, {71}}};
+    const std::vector<Case> cases = {
+        {"three quarters, then eight 32nds",
+         false,
+         {2, 1, 2, 4},
+         quartersThen32nds,
+         " | 72/1 | 60/4 62/4 64/4 65/32 67/32 69/32 71/32 72/32 74/32 76/32 77/32 | r1 | r1 | r1 | 72/1"},
+        {"half, quarter, eighth, 16th, two 32nds",
+         false,
+         {2, 1, 2, 4},
+         falling,
+         " | 72/1 | 72/2 71/4 69/8 67/16 65/32 64/32 | r1 | r1 | r1 | 72/1"},
+        {"128th, 64th, a 128th rest, 32nd, 16th, eighth, quarter, half",
+         false,
+         {3, 1, 3, 4},
+         shortest,
+         " | 72/1 | r1 | 60/128 62/64 r128 64/32 65/16 67/8 69/4 71/2 | r1 | r1 | 72/1"},
+        {"the kept music after the range end stays after the entry",
+         true,
+         {2, 1, 3, 2},
+         Quarters({60, 62, 64, 65, 67, 69, 71}),
+         " | 72/1 | 60/4 62/4 64/4 65/4 | 67/4 69/4 76/4 77/4 | r1 | r1 | 72/1"},
+        {"a range inside a measure keeps what stands before and after it",
+         true,
+         {3, 2, 3, 3},
+         Quarters({67, 69, 71}),
+         " | 72/1 | r1 | 72/4 67/4 69/4 77/4 | r1 | r1 | 72/1"},
+        {"start beat 1 empties the whole start measure, though the range ends inside it",
+         true,
+         {3, 1, 3, 2},
+         Quarters({67, 69, 71}),
+         " | 72/1 | r1 | 67/4 69/4 | r1 | r1 | 72/1"},
+    };
+    bool prepared = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.keptMusic && !prepared) {
+            EXPECT_TRUE(Enter({3, 1, 3, 4}, Quarters({72, 74, 76, 77})));
+            prepared = true;
+        }
+        const std::string text = VoiceText();
+        const std::vector<uint8_t> before = SaveBytes();
+        EXPECT_TRUE(Enter(c.range, c.steps));
+        EXPECT_EQ(VoiceText(), c.expected);
+        EXPECT_EQ(Fault(), "");
+        EXPECT_EQ(TimelineCheck::Faults(document), std::vector<std::string>{});
+        Manager().Undo();
+        EXPECT_EQ(VoiceText(), text);
+        EXPECT_TRUE(SaveBytes() == before) << "undone byte for byte";
+    }
+}
+
+TEST_F(RecordingTest, DottedAndShortRecordedValuesKeepTheirOrder) {
+    SetPrefRecordQuantize(6); // thirty-seconds
+    RecordRange::Set({2, 1, 3, 4});
+    const std::vector<uint8_t> before = SaveBytes();
+    EXPECT_TRUE(RecordPhrase({{72, 2, 358},
+                              {74, 361, 478},
+                              {76, 481, 538},
+                              {77, 541, 598},
+                              {79, 601, 628},
+                              {81, 631, 658},
+                              {83, 661, 718},
+                              {84, 722, 1075},
+                              {86, 1081, 1138},
+                              {88, 1141, 1168},
+                              {89, 1171, 1198},
+                              {91, 1201, 1918}},
+                             1920));
+    EXPECT_EQ(VoiceText(),
+              " | 72/1 | 72/4. 74/8 76/16 77/16 79/32 81/32 83/16 84/4~ | 84/8 86/16 88/32 89/32 91/2. |"
+              " r1 | r1 | 72/1");
+    EXPECT_EQ(Fault(), "");
+    EXPECT_EQ(TimelineCheck::Faults(document), std::vector<std::string>{});
+    Manager().Undo();
+    EXPECT_TRUE(SaveBytes() == before);
+}
+
+TEST_F(StepEntryTest, EntryPastTheLastMeasureAddsAPageAndTurnsTheWindowToIt) {
+    std::vector<std::pair<int16_t, bool>> turns; // page number, pages added
+    StepInput::SetPageFollower([&](Page* page, bool added) { turns.push_back({page->GetNumber(), added}); });
+    const std::vector<uint8_t> before = SaveBytes();
+    const auto pageCount = [&] {
+        std::size_t n = 0;
+        for (Page* page : Children<DocumentPageRel>(document))
+            n += page != nullptr;
+        return n;
+    };
+    const std::size_t pages = pageCount();
+    RecordRange::Set({6, 1, 8, 4});
+    int16_t item = 3; // whole notes
+    StepInput::SetItemSource([&] { return item; });
+    bool dropped = false;
+    {
+        TaskInput task(document, window->GetPort(), window->GetSheet(), TaskInput::Mode::StepTime);
+        ASSERT_EQ(task.Start(nullptr, nullptr), ZunaInput::Refusal::None);
+        for (uint8_t key : {60, 62, 64, 65}) {
+            WinMidiPort::MidiInputCallback(MessageInRecordingTest(0x90, key, 70), false, true, 0);
+            WinMidiPort::MidiInputCallback(MessageInRecordingTest(0x80, key, 0), false, true, 0);
+            while (!WinMidiPort::Instance()->IsInputEmpty())
+                task.Poll();
+        }
+        dropped = task.TakeDroppedAfterEnd();
+        EXPECT_FALSE(task.TakeDroppedAfterEnd()) << "said once";
+        EXPECT_TRUE(task.End());
+    }
+    StepInput::SetPageFollower({});
+    EXPECT_TRUE(dropped) << "the fourth note came after the range end";
+    EXPECT_EQ(pageCount(), pages + 1);
+    const std::string written = " | 72/1 | r1 | r1 | r1 | r1 | 60/1 | 62/1 | 64/1 |";
+    EXPECT_EQ(VoiceText().substr(0, written.size()), written);
+    ASSERT_EQ(turns.size(), 3u);
+    EXPECT_EQ(turns[0], (std::pair<int16_t, bool>{1, false}));
+    EXPECT_EQ(turns[1], (std::pair<int16_t, bool>{2, true}));
+    EXPECT_EQ(Fault(), "");
+    EXPECT_EQ(TimelineCheck::Faults(document), std::vector<std::string>{});
+    Manager().Undo();
+    EXPECT_EQ(VoiceText(), kUntouched);
+    EXPECT_TRUE(SaveBytes() == before) << "the page goes with the Undo";
+}
+
+TEST_F(StepEntryTest, NotesAfterAClefChangeAreWrittenUnderIt) {
+    // A bass clef from the middle of measure 3 on.
+    Measure* third = DocumentMeasures(document)[2];
+    MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(third, staff);
+    InStep([&] {
+        MeasureStaffMeasStaffSymRel::NewMovingClaf(
+            cell, AcquireFontSymbol(window->GetPort(), document, ClafKinds::GlyphName(2)), 2, 8, 80, 500,
+            -300);
+    });
+    EXPECT_TRUE(Enter({3, 1, 3, 4}, Quarters({60, 62, 48, 50})));
+    EXPECT_EQ(VoiceText(), " | 72/1 | r1 | 60/4 62/4 48/4 50/4 | r1 | r1 | 72/1");
+    std::vector<int> steps;
+    for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+            if (auto* chord = dynamic_cast<Chords*>(symbol))
+                for (GenericNote* note : Children<ChordNoteRel>(chord))
+                    if (auto* plain = dynamic_cast<Note*>(note)) steps.push_back(plain->GetStep());
+    // C and D below the treble staff; C and D on the bass staff's second space and middle line.
+    EXPECT_EQ(steps, (std::vector<int>{-1, 0, 4, 5}));
+}
+
+TEST_F(StepEntryTest, AutomaticBeamingBeamsOnlyWhatWasEntered) {
+    auto* notePref = DocumentPreferencesRel::Get<NotePref>(document);
+    ASSERT_NE(notePref, nullptr);
+    InStep([&] { notePref->SetAutoBeam(0); });
+    std::vector<EntryStep> eighths;
+    for (uint8_t key : {60, 62, 64, 65, 67, 69, 71, 72})
+        eighths.push_back({9, {key}});
+    EXPECT_TRUE(Enter({3, 1, 3, 4}, eighths));
+    InStep([&] { notePref->SetAutoBeam(1); });
+    eighths.resize(4);
+    EXPECT_TRUE(Enter({3, 3, 3, 4}, eighths));
+    EXPECT_EQ(VoiceText(), " | 72/1 | r1 | 60/8 62/8 64/8 65/8 60/8 62/8 64/8 65/8 | r1 | r1 | 72/1");
+    std::vector<bool> beamed;
+    MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(DocumentMeasures(document)[2], staff);
+    for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+        for (BeamSymbol* symbol : VoiceBeamSymbols(voice))
+            beamed.push_back(FindBeamOfBeamSymbol(symbol) != nullptr);
+    EXPECT_EQ(beamed, (std::vector<bool>{false, false, false, false, true, true, true, true}))
+        << "the kept eighths keep their (absent) beams";
+}
+
+TEST_F(StepEntryTest, TheThruSoundsTheRecordedStaffOnlyWhileItPlays) {
+    RecordRange::Set({2, 1, 2, 4});
+    for (const int16_t playOn : {0, 1}) {
+        SCOPED_TRACE(playOn);
+        InStep([&] { staff->SetPlayOn(playOn); });
+        const int16_t voice = staff->GetActiveVoice();
+        {
+            TaskInput task(document, window->GetPort(), window->GetSheet(), TaskInput::Mode::StepTime);
+            ASSERT_EQ(task.Start(nullptr, nullptr), ZunaInput::Refusal::None);
+            EXPECT_EQ(WinMidiPort::GetThruPort(), playOn ? staff->GetPort(voice) : WinMidiPort::kNoPort);
+            EXPECT_EQ(WinMidiPort::GetThruChannel(),
+                      playOn ? staff->GetChannel(voice) : WinMidiPort::kNoPort);
+            task.End();
+        }
+        EXPECT_EQ(WinMidiPort::GetThruPort(), WinMidiPort::kNoPort) << "off when entry ends";
+    }
 }

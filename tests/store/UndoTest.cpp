@@ -213,3 +213,14 @@ TEST_F(UndoTest, TouchOfForeignAddressInAStepEndsTheProcess) {
     EXPECT_DEATH(MemoryManager::Touch(&foreign), "0, file NewMemoryPool, line 1186");
     Manager().EndEdit();
 }
+
+TEST_F(UndoTest, NoStepOpensInsideAnExclusiveStep) {
+    Manager().BeginExclusiveEdit();
+    EXPECT_DEATH(Manager().BeginEdit(), "!_exclusiveStep, file NewMemoryPool");
+    Manager().EndEdit();
+    // Once it is closed, steps open and close as before.
+    Step([] { MemoryManager::Allocate(kLinkSize, "Link"); });
+    Manager().BeginEdit();
+    Manager().BeginEdit();
+    Manager().EndEdit();
+}
