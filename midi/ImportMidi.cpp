@@ -9,7 +9,6 @@
 #include "edit/notes/PlaybackUpkeep.h"
 #include "edit/notes/TieInsertion.h"
 #include "edit/notes/TimeSignatureInsertion.h"
-#include "edit/notes/TupletInsertion.h"
 #include "edit/notes/VoiceRespacing.h"
 #include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/MeasureDeletion.h"
@@ -23,14 +22,16 @@
 #include "edit/structure/SystemStartSymbols.h"
 #include "midi/ImportTranscriber.h"
 #include "midi/InstrumentSets.h"
+#include "model/marks/Irregular.h"
+#include "model/marks/MarkIrreg.h"
 #include "model/marks/TieValue.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
+#include "model/notes/Dot.h"
 #include "model/notes/Note.h"
 #include "model/notes/Pause.h"
 #include "model/notes/StaticClaf.h"
 #include "model/notes/Stem.h"
-#include "model/structure/coordinates/VoiceSymbolCrd.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
@@ -43,13 +44,16 @@
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/MarkIrregIrregRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/SystemStaffRel.h"
+#include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/staves/AllStaff.h"
 #include "model/structure/staves/DocStaff.h"
 #include "model/structure/staves/MultiStaff.h"
@@ -63,7 +67,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 
 namespace {
 
@@ -80,6 +83,7 @@ constexpr int16_t kDefaultBeats = 4;
 constexpr int32_t kFirstPosition = 50;
 constexpr int32_t kPositionSpan = 900;
 constexpr int kFirstMidiProgram = 1;
+constexpr const char* kImportDotGlyph = "Punto";
 
 // The transcription writes only the values of the table; anything else is
 // written as a double whole, as before.
@@ -164,6 +168,7 @@ bool ImportMidi::Run(const MidiFileData& data, std::string& message) {
 
 bool ImportMidi::Transcribe(const MidiFileData& data, std::string& message) {
     ImportTranscriber transcriber(_settings, _measures);
+    transcriber.SetStageReporter([this](const char* text) { Stage(text); });
     int32_t measures = _measures.LaidOutCount();
     for (std::size_t i = 0; i < data.tracks.size(); ++i) {
         if (_progress.setTrack) _progress.setTrack(int(i) + 1);
@@ -193,6 +198,10 @@ bool ImportMidi::Transcribe(const MidiFileData& data, std::string& message) {
         return false;
     }
     _measureCount = std::max(measures, 1);
+    // Every voice holds rests up to the end of the score.
+    for (TranscribedTrack& track : _tracks)
+        for (TranscribedVoice& voice : track.voices)
+            transcriber.FillVoiceTo(voice, _measureCount);
     return true;
 }
 
@@ -333,6 +342,10 @@ void ImportMidi::WriteTrack(const StaffOfTrack& first, const StaffOfTrack* secon
 }
 
 void ImportMidi::WriteVoice(DocStaff* docStaff, uint8_t clefKind, const TranscribedVoice& voice) {
+    // The notation first, values, dots and tuplets as the transcription found
+    // them (the voice fills its measures only once all of them are there, so
+    // nothing is checked symbol by symbol); then the sound events in the
+    // voice's order, then the ties.
     std::vector<WrittenSymbol> written(voice.symbols.size());
     for (std::size_t i = 0; i < voice.symbols.size(); ++i) {
         const TranscribedSymbol& symbol = voice.symbols[i];
@@ -350,7 +363,6 @@ void ImportMidi::WriteVoice(DocStaff* docStaff, uint8_t clefKind, const Transcri
                                                    RestInsertion::MiddleOffset(kImportMidiStaffLines),
                                                    RestGlyphOfImported(symbol.value), symbol.value);
             out.symbol = AsVoiceSymbol(rest);
-            PlaybackUpkeep::InsertSymbolEvents(out.symbol);
         } else {
             const char* descriptor = DescriptorOfImported(symbol.value);
             const std::string head = HeadNameFromDescriptor(descriptor);
@@ -374,17 +386,44 @@ void ImportMidi::WriteVoice(DocStaff* docStaff, uint8_t clefKind, const Transcri
                 }
             }
             if (!stem) continue;
-            Chords* chord = ChordNoteRel::GetChord(stem->FirstNote());
-            out.symbol = AsVoiceSymbol(chord);
-            PlaybackUpkeep::InsertSymbolEvents(out.symbol);
-            for (const auto& [key, note] : out.notes) {
-                PlaybackUpkeep::UpdateNotePitch(_port, note);
-                NoteInsertion::ApplyInsertedNoteAccidental(_port, nullptr, note);
-            }
+            out.symbol = AsVoiceSymbol(ChordNoteRel::GetChord(stem->FirstNote()));
             NoteInsertion::SetDefaultStemLength(stem);
             ArrangeChordNoteHeads(stem);
         }
-        if (symbol.dots > 0) DotInsertion::ToggleDots(_port, nullptr, out.symbol, symbol.dots);
+        if (symbol.dots > 0) {
+            auto* dot = new Dot(DotInsertion::kDotSpacing, symbol.dots, 0, 0,
+                                AcquireFontSymbol(_port, _document, kImportDotGlyph));
+            VoiceSymbolAttributeRel::Link(out.symbol, dot);
+        }
+    }
+    // Tuplets: one per group of symbols.
+    for (std::size_t i = 0; i < voice.symbols.size();) {
+        const TranscribedSymbol& symbol = voice.symbols[i];
+        std::size_t end = i + 1;
+        if (symbol.tupletGroup < 0) {
+            i = end;
+            continue;
+        }
+        while (end < voice.symbols.size() && voice.symbols[end].tupletGroup == symbol.tupletGroup)
+            ++end;
+        if (Irregular* tuplet = Irregular::Create(symbol.tupletDen, symbol.tupletNum))
+            for (std::size_t k = i; k < end; ++k) {
+                if (!written[k].symbol) continue;
+                auto* mark = new MarkIrreg(written[k].symbol, written[k].measure);
+                MarkIrregIrregRel::Link(tuplet, mark);
+                VoiceSymbolAttributeRel::Link(written[k].symbol, mark);
+            }
+        i = end;
+    }
+    // Sound events, in the voice's order: each symbol's time follows from
+    // those before it, dots and tuplets included.
+    for (const WrittenSymbol& out : written) {
+        if (!out.symbol) continue;
+        PlaybackUpkeep::InsertSymbolEvents(out.symbol);
+        for (const auto& [key, note] : out.notes) {
+            PlaybackUpkeep::UpdateNotePitch(_port, note);
+            NoteInsertion::ApplyInsertedNoteAccidental(_port, nullptr, note);
+        }
     }
     // Ties between the written parts of one sounding note.
     const int32_t curvature = [&] {
@@ -404,36 +443,6 @@ void ImportMidi::WriteVoice(DocStaff* docStaff, uint8_t clefKind, const Transcri
             PlaybackUpkeep::JoinTiedNoteEvents(first, second);
         }
     }
-    // Tuplets: one per group of symbols.
-    std::set<Voice*> retimed;
-    for (std::size_t i = 0; i < voice.symbols.size();) {
-        const TranscribedSymbol& symbol = voice.symbols[i];
-        std::size_t end = i + 1;
-        if (symbol.tupletGroup >= 0) {
-            while (end < voice.symbols.size() && voice.symbols[end].tupletGroup == symbol.tupletGroup)
-                ++end;
-            std::vector<VoiceSymbolCrd> crds;
-            for (std::size_t k = i; k < end; ++k) {
-                const WrittenSymbol& w = written[k];
-                if (!w.symbol) continue;
-                System* system = SystemMeasureRel::GetSystem(w.measure);
-                crds.emplace_back(_document, system ? PageSystemRel::GetPage(system) : nullptr, system,
-                                  w.measure, docStaff, nullptr, w.measureStaff, w.voice, w.symbol);
-            }
-            std::vector<const VoiceSymbolCrd*> run;
-            for (const VoiceSymbolCrd& crd : crds)
-                run.push_back(&crd);
-            if (!run.empty()) MakeTuplet(_port, nullptr, run, symbol.tupletDen, symbol.tupletNum);
-            for (std::size_t k = i; k < end; ++k)
-                if (written[k].voice) retimed.insert(written[k].voice);
-        }
-        i = end;
-    }
-    // A tuplet moves the events of the symbols after it by its shortened
-    // time, rounded once; the voice's events are made again from its
-    // notation, so that they stand where the notation puts them.
-    for (Voice* v : retimed)
-        PlaybackUpkeep::UpdateVoiceGraceTiming(v);
 }
 
 // ---- spacing, beams and pages ----

@@ -264,7 +264,7 @@ TEST_F(ImportMidiTest, NotesChordsRestsDotsTiesAndTripletsInTheScore) {
     settings.tupletFinest = 16;
     Document* document = Import(File(Conductor34(), {notes}), settings);
     DocStaff* staff = DocStaves(document).at(0);
-    EXPECT_EQ(VoiceText(document, staff), " 60/4. 61/8 r4 | 72/8t3 73/8t3 74/8t3 64+67/2~ | 64+67/4");
+    EXPECT_EQ(VoiceText(document, staff), " 60/4. 61/8 r4 | 72/8t3 73/8t3 74/8t3 64+67/2~ | 64+67/4 r4 r4");
     EXPECT_EQ(staff->GetProgram(1), 41);
     EXPECT_EQ(staff->GetChannel(1), 1);
     EXPECT_EQ(Fault(), "");
@@ -293,9 +293,9 @@ TEST_F(ImportMidiTest, LowTracksTakeTheBassClefAndANinthChannelASecondStaff) {
     };
     EXPECT_EQ(clefKind(staves[0]), 2);
     EXPECT_EQ(clefKind(staves[1]), 1);
-    EXPECT_EQ(VoiceText(document, staves[0]), " 43/4 44/4 45/4 | 46/4");
-    EXPECT_EQ(VoiceText(document, staves[1], 8), " 79/2. |");
-    EXPECT_EQ(VoiceText(document, staves[2], 1), " 80/2. |");
+    EXPECT_EQ(VoiceText(document, staves[0]), " 43/4 44/4 45/4 | 46/4 r4 r4");
+    EXPECT_EQ(VoiceText(document, staves[1], 8), " 79/2. | r2.");
+    EXPECT_EQ(VoiceText(document, staves[2], 1), " 80/2. | r2.");
     EXPECT_EQ(Fault(), "");
 }
 
