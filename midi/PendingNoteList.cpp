@@ -83,10 +83,19 @@ bool PendingNoteList::EndSoundingNote(uint8_t status, int8_t key) {
     const int channel = status & 0x0F;
     for (PendingChord* c = _current; c; c = c->Next()) {
         if (c->GetChannel() != channel) continue;
-        if (c->EndNote(status, key)) {
-            MoveCurrentPastEnded();
-            return true;
+        PendingNote* note = c->FindSoundingNote(status, key);
+        if (!note) continue;
+        if (PendingNote* earlier = note->GetTiedFrom(); earlier && note->GetDuration() == 0) {
+            // A continuation that ends at the instant it began (its key let
+            // go, or struck again, where the chord holding it starts): the
+            // earlier part simply ends there.
+            earlier->SetTiedTo(nullptr);
+            c->RemoveNote(note);
+        } else {
+            note->SetEnded();
         }
+        MoveCurrentPastEnded();
+        return true;
     }
     return false;
 }

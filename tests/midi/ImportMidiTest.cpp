@@ -405,3 +405,76 @@ TEST_F(ImportMidiTest, PickupMeasuresAndKeySignatureEvents) {
     EXPECT_EQ(VoiceText(document, DocStaves(document).at(0)), " r2 66/4 | 70/2.");
     EXPECT_EQ(Fault(), "");
 }
+
+// Triplets played exactly, followed by dotted values, with tuplets allowed
+// and triplet eighths the shortest tuplet value: every triplet gets its
+// bracket and every dot is written, the measures hold their meter exactly
+// and the sound events follow the notation; the import shows its stages.
+TEST_F(ImportMidiTest, TripletsAndDotsAreWrittenAsTranscribed) {
+    const std::vector<smf::TimedNote> notes = {
+        // six triplet eighths, a dotted quarter and an eighth
+        {0, 60, 160},
+        {160, 62, 160},
+        {320, 64, 160},
+        {480, 65, 160},
+        {640, 67, 160},
+        {800, 69, 160},
+        {960, 71, 720},
+        {1680, 72, 240},
+        // three triplet eighths, a dotted eighth, a sixteenth and a quarter
+        {1920, 60, 160},
+        {2080, 62, 160},
+        {2240, 64, 160},
+        {2400, 65, 360},
+        {2760, 67, 120},
+        {2880, 69, 480}};
+    ImportSettings settings;
+    settings.tupletsOn = true;
+    settings.tupletFinest = 8;
+    std::vector<std::string> stages;
+    MidiFileData data;
+    ASSERT_EQ(MidiFileReader::Read(File(Meter(0, 4, 2), {smf::Performed(notes)}), data),
+              MidiFileReader::Error::None);
+    ImportMidi::Progress progress;
+    progress.setStage = [&](const char* text) { stages.emplace_back(text); };
+    importer = std::make_unique<ImportMidi>(window.get(), settings, progress);
+    std::string message;
+    ASSERT_TRUE(importer->Run(data, message)) << message;
+    Document* document = importer->GetDocument();
+    EXPECT_EQ(VoiceText(document, DocStaves(document).at(0)),
+              " 60/8t3 62/8t3 64/8t3 65/8t3 67/8t3 69/8t3 71/4. 72/8 |"
+              " 60/8t3 62/8t3 64/8t3 65/8. 67/16 69/4 r4");
+    std::set<Irregular*> tuplets;
+    for (Measure* measure : DocumentMeasures(document))
+        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                    for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(symbol))
+                        if (auto* mark = dynamic_cast<MarkIrreg*>(attribute))
+                            tuplets.insert(MarkIrregIrregRel::GetIrregular(mark));
+    EXPECT_EQ(tuplets.size(), 3u);
+    EXPECT_EQ(Fault(), "");
+    EXPECT_EQ(TimelineCheck::Faults(document), std::vector<std::string>{});
+    for (const char* stage : {"Quantification...", "Ordonnement...", "Générer notes..."})
+        EXPECT_NE(std::find(stages.begin(), stages.end(), std::string(stage)), stages.end()) << stage;
+}
+
+// A 6/8 that the conductor track starts an eighth into the file: the first
+// measure is the short one (1/8), the 6/8 measures follow it.
+TEST_F(ImportMidiTest, AMeterStartingInsideTheFirstMeasureMakesItShort) {
+    Bytes conductor = smf::Tempo(0, 500000);
+    Append(conductor, Meter(240, 6, 3));
+    Bytes notes = smf::Note(0, 67, 240);
+    Append(notes, smf::Note(0, 72, 720));
+    Append(notes, smf::Note(0, 74, 720));
+    Document* document = Import(File(conductor, {notes}));
+    const std::vector<Measure*> measures = DocumentMeasures(document);
+    ASSERT_EQ(measures.size(), 2u);
+    EXPECT_EQ(measures[0]->GetBeats(), 1);
+    EXPECT_EQ(measures[0]->GetBeatUnit(), 8);
+    EXPECT_EQ(measures[1]->GetBeats(), 6);
+    EXPECT_EQ(measures[1]->GetBeatUnit(), 8);
+    EXPECT_EQ(VoiceText(document, DocStaves(document).at(0)), " 67/8 | 72/4. 74/4.");
+    EXPECT_EQ(Fault(), "");
+    EXPECT_EQ(TimelineCheck::Faults(document), std::vector<std::string>{});
+}
