@@ -84,6 +84,13 @@ constexpr int32_t kFirstPosition = 50;
 constexpr int32_t kPositionSpan = 900;
 constexpr int kFirstMidiProgram = 1;
 constexpr const char* kImportDotGlyph = "Punto";
+// Staff steps of the outer lines of a five-line staff, and the air kept
+// between the ledger lines of two staves, in line spaces.
+constexpr int32_t kBottomLineStep = 1;
+constexpr int32_t kTopLineStep = 9;
+constexpr int32_t kLedgerAir = 2;
+// The line space of a new score's staves (page units) when none is found.
+constexpr int32_t kNominalLineSpace = 100;
 
 // The transcription writes only the values of the table; anything else is
 // written as a double whole, as before.
@@ -471,9 +478,91 @@ void ImportMidi::GroupNotes() {
     }
 }
 
+void ImportMidi::MeasureLedgerReach() {
+    for (StaffOfTrack& staff : _staves)
+        for (const TranscribedVoice& voice : _tracks[staff.track].voices) {
+            if (voice.staff != staff.staff) continue;
+            for (const TranscribedSymbol& symbol : voice.symbols)
+                for (const TranscribedNote& note : symbol.notes) {
+                    const int32_t step = StepOfKey(note.key, staff.clefKind);
+                    staff.above = std::max(staff.above, step - kTopLineStep);
+                    staff.below = std::max(staff.below, kBottomLineStep - step);
+                }
+        }
+}
+
+int32_t ImportMidi::RoomBetween(const StaffOfTrack& upper, const StaffOfTrack& lower,
+                                int32_t lineSpace) const {
+    // The ledger lines of both, and a line space of air between them.
+    return (upper.below + lower.above) * lineSpace / 2 + kLedgerAir * lineSpace;
+}
+
+int16_t ImportMidi::SystemsThatFit(int16_t perPage) const {
+    // A system as tall as its staves, the room their notes need between them
+    // and beyond the outer ones, and the room between systems.
+    System* first = PageSystemRel::FirstSystem(_document);
+    MultiStaff* entry = first ? Children<SystemStaffRel>(first).Next() : nullptr;
+    const int32_t lineSpace = entry && entry->GetLineSpace() > 0 ? entry->GetLineSpace() : kNominalLineSpace;
+    int32_t height = 0;
+    for (std::size_t i = 0; i < _staves.size(); ++i) {
+        height += (kImportMidiStaffLines - 1) * lineSpace;
+        if (i + 1 < _staves.size()) height += RoomBetween(_staves[i], _staves[i + 1], lineSpace);
+    }
+    height += RoomBetween(_staves.back(), _staves.front(), lineSpace);
+    const int32_t usable = kPageHeight - kTopMargin - kBottomMargin;
+    return int16_t(std::clamp<int32_t>(usable / std::max(height, 1), 1, perPage));
+}
+
+void ImportMidi::SpaceStavesForLedgerLines() {
+    // Staves whose notes reach far beyond their lines (a drum track on a
+    // treble staff, a low bass) get the room their ledger lines need between
+    // them and towards the next system; the other gaps of the system give it
+    // up, evenly, and the system grows only when they cannot.
+    for (Page* page : Children<DocumentPageRel>(_document)) {
+        std::vector<System*> systems;
+        for (System* system : Children<PageSystemRel>(page))
+            systems.push_back(system);
+        for (std::size_t k = 0; k < systems.size(); ++k) {
+            std::vector<MultiStaff*> entries;
+            for (MultiStaff* entry : Children<SystemStaffRel>(systems[k]))
+                entries.push_back(entry);
+            if (entries.size() < 2 || entries.size() > _staves.size()) continue;
+            const int32_t lineSpace = entries.front()->GetLineSpace();
+            int32_t span = entries.back()->GetBottom() - entries.front()->GetTop();
+            if (k + 1 < systems.size()) {
+                // Room towards the first staff of the next system.
+                MultiStaff* next = Children<SystemStaffRel>(systems[k + 1]).Next();
+                const int32_t gap = next ? systems[k + 1]->GetTop() + next->GetTop() - systems[k]->GetTop() -
+                                               entries.back()->GetBottom()
+                                         : 0;
+                const int32_t across = RoomBetween(_staves[entries.size() - 1], _staves.front(), lineSpace) -
+                                       kLedgerAir * lineSpace;
+                if (next && gap < across) span -= across - gap;
+            }
+            int32_t needed = 0;
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                needed += entries[i]->GetBottom() - entries[i]->GetTop();
+                if (i > 0) needed += RoomBetween(_staves[i - 1], _staves[i], lineSpace);
+            }
+            const int32_t spare = std::max(0, span - needed) / int32_t(entries.size() - 1);
+            int32_t y = entries.front()->GetBottom();
+            for (std::size_t i = 1; i < entries.size(); ++i) {
+                entries[i]->SetTop(y + RoomBetween(_staves[i - 1], _staves[i], lineSpace) + spare);
+                y = entries[i]->GetBottom();
+            }
+            systems[k]->SetHeight(entries.back()->GetBottom());
+        }
+    }
+}
+
 void ImportMidi::FinishLayout() {
     const auto staves = int32_t(_staves.size());
-    const int16_t perPage = staves <= 2 ? 5 : staves == 3 ? 4 : staves <= 6 ? 3 : staves <= 8 ? 2 : 1;
+    MeasureLedgerReach();
+    const int16_t perPage = SystemsThatFit(staves <= 2   ? 5
+                                           : staves == 3 ? 4
+                                           : staves <= 6 ? 3
+                                           : staves <= 8 ? 2
+                                                         : 1);
     SetMeasuresPerSystem(_port, nullptr, _document, _measureList.front()->GetNumber(),
                          _measureList.back()->GetNumber(), kMeasuresPerSystem);
     SetSystemsPerPage(_port, nullptr, _document, perPage);
@@ -484,6 +573,7 @@ void ImportMidi::FinishLayout() {
     RefreshSystemStartSymbols(_document);
     for (Page* page : Children<DocumentPageRel>(_document))
         SpreadSystemsOnPage(_document, page);
+    SpaceStavesForLedgerLines();
     FitSystemsToPageWidth(_document);
     ShiftSystemsToLeftMargin(_document);
     UpdateFirstSystemIndents(_port, _document);

@@ -35,6 +35,7 @@
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocStaffStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
@@ -42,10 +43,13 @@
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SystemStaffRel.h"
 #include "model/structure/relations/TieValueMarkValueRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/DocStaff.h"
+#include "model/structure/staves/MultiStaff.h"
 #include "port/WinPort.h"
 #include "store/MemoryManager.h"
 #include "support/PageInk.h"
@@ -58,6 +62,7 @@
 #include <QDirIterator>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -477,4 +482,63 @@ TEST_F(ImportMidiTest, AMeterStartingInsideTheFirstMeasureMakesItShort) {
     EXPECT_EQ(VoiceText(document, DocStaves(document).at(0)), " 67/8 | 72/4. 74/4.");
     EXPECT_EQ(Fault(), "");
     EXPECT_EQ(TimelineCheck::Faults(document), std::vector<std::string>{});
+}
+
+// A drum track (channel 10) comes in as the notes of its keys; played in a
+// track whose melody keeps it on a treble staff, its bass drum lies eight
+// line spaces below the staff, over a flute. Staves are set apart, and systems put on
+// fewer per page, so that no staff's notes reach into a neighbour's lines.
+TEST_F(ImportMidiTest, DrumsKeepTheStavesApart) {
+    std::vector<smf::TimedNote> band;
+    std::vector<smf::TimedNote> flute;
+    for (uint32_t beat = 0; beat < 24; ++beat) {
+        band.push_back({beat * 480, uint8_t(72 + beat % 5), 480, 0});
+        band.push_back({beat * 480, uint8_t(beat % 2 ? 38 : 36), 10, 9});
+        band.push_back({beat * 480 + 240, 42, 10, 9});
+        flute.push_back({beat * 480, uint8_t(84 + beat % 3), 480, 1});
+    }
+    for (uint32_t beat = 0; beat < 24; ++beat) // more melody than drums: a treble staff
+        band.push_back({beat * 480 + 240, uint8_t(79 + beat % 3), 240, 0});
+    std::vector<smf::TimedNote> oboe = flute;
+    for (smf::TimedNote& note : oboe)
+        note.key = uint8_t(note.key - 12);
+    // Seven staves: two systems a page in the new score's layout.
+    Document* document =
+        Import(File(Meter(0, 4, 2),
+                    {smf::Performed(flute), smf::Performed(band), smf::Performed(flute), smf::Performed(oboe),
+                     smf::Performed(flute), smf::Performed(oboe), smf::Performed(flute)}));
+    ASSERT_NE(document, nullptr);
+    // How far each document staff's notes reach beyond its outer lines, in steps.
+    std::map<DocStaff*, std::pair<int, int>> reach; // above the top line, below the bottom line
+    for (DocStaff* docStaff : DocStaves(document))
+        for (MeasureStaff* cell : Children<DocMeasureStaffRel>(docStaff))
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                    if (auto* chord = dynamic_cast<Chords*>(symbol))
+                        for (GenericNote* note : Children<ChordNoteRel>(chord))
+                            if (auto* plain = dynamic_cast<Note*>(note)) {
+                                auto& [above, below] = reach[docStaff];
+                                above = std::max(above, plain->GetStep() - 9);
+                                below = std::max(below, 1 - plain->GetStep());
+                            }
+    ASSERT_GE(reach[DocStaves(document).at(1)].second, 16); // the bass drum, under a treble staff
+    for (Page* page : Children<DocumentPageRel>(document)) {
+        MultiStaff* previous = nullptr;
+        int32_t previousBottom = 0;
+        for (System* system : Children<PageSystemRel>(page))
+            for (MultiStaff* entry : Children<SystemStaffRel>(system)) {
+                DocStaff* docStaff = DocStaffStaffRel::GetDocStaff(entry->FirstStaff());
+                const int32_t top = system->GetTop() + entry->GetTop();
+                if (previous) {
+                    DocStaff* above = DocStaffStaffRel::GetDocStaff(previous->FirstStaff());
+                    const int32_t needed =
+                        (reach[above].second + reach[docStaff].first) * entry->GetLineSpace() / 2;
+                    EXPECT_GE(top - previousBottom, needed);
+                }
+                previous = entry;
+                previousBottom = system->GetTop() + entry->GetBottom();
+            }
+    }
+    EXPECT_EQ(Fault(), "");
+    KeepPage(document, "import-drums-page.png");
 }
