@@ -129,9 +129,11 @@ ImportTranscriber::ValueReading ImportTranscriber::NoteValue(PendingChord* chord
     if (_settings.tupletsOn && TupletValue(duration, reading)) return reading;
     const bool tied = note->GetTiedFrom() || note->GetTiedTo();
     int64_t d = Rounded(duration, !tied);
-    // A note shorter than every value is written with the shortest one that
-    // fits: nothing the file plays is dropped.
-    if (d < 1 || d > duration || PlainValueOf(d) == 0) d = std::min<int64_t>(ShortestTicks(), duration);
+    // A tied part that the grid rounds past its end is rounded on a finer
+    // grid, or taken as it is; a note shorter than every value is written
+    // with the shortest one: nothing the file plays is dropped.
+    if (d < 1 || d > duration) d = Rounded(duration, true);
+    if (d < 1 || d > duration) d = duration;
     reading.value = PlainValueOf(d);
     if (reading.value == 0) reading.value = ShortestValue();
     int32_t t = TicksOfValue(reading.value);
@@ -309,11 +311,26 @@ void ImportTranscriber::Quantize() {
             instant.point = QuantizedTime(instant.time, instant.time, _division, _settings, g);
     }
     // A tuplet reading may land after the next instant's grid point: no
-    // event is put before the one that came before it.
+    // attack is put before the one that came before it, and a release stays
+    // between the instant before it and the next attack.
     int32_t previousPoint = 0;
     for (Instant& instant : instants) {
+        if (!instant.struck) continue;
         instant.point = std::max(instant.point, previousPoint);
         previousPoint = instant.point;
+    }
+    int32_t nextAttack = INT32_MAX;
+    std::vector<int32_t> attackAfter(instants.size(), INT32_MAX);
+    for (std::size_t k = instants.size(); k-- > 0;) {
+        attackAfter[k] = nextAttack;
+        if (instants[k].struck) nextAttack = instants[k].point;
+    }
+    previousPoint = 0;
+    for (std::size_t k = 0; k < instants.size(); ++k) {
+        if (!instants[k].struck)
+            instants[k].point =
+                std::clamp(instants[k].point, previousPoint, std::max(previousPoint, attackAfter[k]));
+        previousPoint = instants[k].point;
     }
     for (std::size_t i = 0; i < events.size(); ++i)
         events[i].time = instants[instantOf[i]].point;

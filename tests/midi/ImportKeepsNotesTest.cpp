@@ -90,6 +90,9 @@ ComparisonInImportKeepsNotes Compare(const std::vector<HeardNoteInImportKeepsNot
                 best = long(i);
         }
         if (best < 0) {
+            if (!near)
+                std::cout << "  lost: channel " << note.channel + 1 << ", key " << note.key << ", at tick "
+                          << note.onset << " of " << ExportMidi::kDivision << " a quarter\n";
             ++(near ? result.collapsed : result.lost);
             continue;
         }
@@ -126,36 +129,51 @@ TEST_F(ImportKeepsNotesTest, ImportedFilesKeepEveryNote) {
         MidiFileData data;
         ASSERT_EQ(MidiFileReader::Read(std::vector<uint8_t>(raw.begin(), raw.end()), data),
                   MidiFileReader::Error::None);
-        // The sixteenth grid of the dialog; triplet files with tuplets
-        // allowed down to triplet eighths.
-        ImportSettings settings;
-        if (name.contains("triplets")) {
-            settings.tupletsOn = true;
+        for (const bool tuplets : {false, true}) {
+            // The sixteenth grid of the dialog, and tuplets allowed down to
+            // triplet eighths; the triplet files only with tuplets.
+            if (name.contains("triplets") && !tuplets) continue;
+            ImportSettings settings;
+            settings.tupletsOn = tuplets;
             settings.tupletFinest = 8;
+            NewMemoryPool* pool = Manager().NewPool(0);
+            Manager().SetCurrentPool(pool);
+            auto window = std::make_unique<WindowZuna>(pool);
+            Surface surface(64, 64);
+            window->GetPort()->SetHDC(&surface.dc);
+            ImportMidi importer(window.get(), settings);
+            std::string message;
+            ASSERT_TRUE(importer.Run(data, message)) << message;
+            Document* document = importer.GetDocument();
+            EXPECT_EQ(Fault(), "");
+            EXPECT_EQ(TimelineCheck::Faults(document), std::vector<std::string>{});
+            ExportMidi writer(document, ExportMidi::kDivision);
+            writer.BeginFile();
+            ExportMidiClock(writer).Tick(0, 0);
+            MidiFileData exported;
+            ASSERT_EQ(MidiFileReader::Read(writer.Bytes(), exported), MidiFileReader::Error::None);
+            const double step = double(ExportMidi::kDivision * 4 >> settings.grid);
+            const ComparisonInImportKeepsNotes c = Compare(NotesOfFile(data), NotesOfFile(exported), step);
+            std::cout << name.toStdString() << (settings.tupletsOn ? " (tuplets)" : "") << ": " << c.notes
+                      << " notes, " << c.lost << " lost, " << c.collapsed << " collapsed on one grid point, "
+                      << c.lengthsOff << " lengths off the grid\n";
+            EXPECT_EQ(c.lost, 0);
+            // Every voice fills every measure of the score exactly.
+            const ImportMeasureMap& map = importer.Measures();
+            int underfull = 0;
+            for (const TranscribedTrack& track : importer.Tracks())
+                for (const TranscribedVoice& voice : track.voices) {
+                    std::map<int32_t, int32_t> filled;
+                    for (const TranscribedSymbol& symbol : voice.symbols)
+                        filled[symbol.measure] += symbol.ticks;
+                    const int32_t last = voice.symbols.empty() ? -1 : voice.symbols.back().measure;
+                    for (int32_t m = 0; m <= last; ++m)
+                        underfull += filled[m] != map.TicksOf(m) ? 1 : 0;
+                }
+            EXPECT_EQ(underfull, 0);
+            window->GetPort()->SetHDC(nullptr);
+            window.reset();
+            MemoryManager::ResumeRecording();
         }
-        NewMemoryPool* pool = Manager().NewPool(0);
-        Manager().SetCurrentPool(pool);
-        auto window = std::make_unique<WindowZuna>(pool);
-        Surface surface(64, 64);
-        window->GetPort()->SetHDC(&surface.dc);
-        ImportMidi importer(window.get(), settings);
-        std::string message;
-        ASSERT_TRUE(importer.Run(data, message)) << message;
-        Document* document = importer.GetDocument();
-        EXPECT_EQ(Fault(), "");
-        EXPECT_EQ(TimelineCheck::Faults(document), std::vector<std::string>{});
-        ExportMidi writer(document, ExportMidi::kDivision);
-        writer.BeginFile();
-        ExportMidiClock(writer).Tick(0, 0);
-        MidiFileData exported;
-        ASSERT_EQ(MidiFileReader::Read(writer.Bytes(), exported), MidiFileReader::Error::None);
-        const double step = double(ExportMidi::kDivision * 4 >> settings.grid);
-        const ComparisonInImportKeepsNotes c = Compare(NotesOfFile(data), NotesOfFile(exported), step);
-        std::cout << name.toStdString() << ": " << c.notes << " notes, " << c.lost << " lost, " << c.collapsed
-                  << " collapsed on one grid point, " << c.lengthsOff << " lengths off the grid\n";
-        EXPECT_EQ(c.lost, 0);
-        window->GetPort()->SetHDC(nullptr);
-        window.reset();
-        MemoryManager::ResumeRecording();
     }
 }
