@@ -22,10 +22,21 @@ ImportMeasureMap::ImportMeasureMap(const MidiFileTrack& conductor, int32_t divis
             const int nn = uint8_t(d[0]);
             const int dd = uint8_t(d[1]);
             if (nn < 1 || nn > kMaxBeats || dd > kMaxUnitPower) continue;
-            // The new meter starts at the first bar line at or after the event.
             const Stretch& last = _stretches.back();
             const int32_t length = MeasureTicks(last.meter);
             const int64_t since = event.tick - last.startTick;
+            // A meter that starts inside the first measure makes that measure
+            // the short one (an upbeat), when a meter can state its length.
+            if (last.firstMeasure == 0 && since > 0 && since < length && _stretches.size() == 1) {
+                const Meter upbeat = MeterOfTicks(since, 1 << dd);
+                if (upbeat.beats > 0) {
+                    _stretches.back() = Stretch{0, 0, upbeat, true};
+                    _stretches.push_back(Stretch{1, since, Meter{int16_t(nn), int16_t(1 << dd)}, true});
+                    lastEventMeasure = std::max(lastEventMeasure, 1);
+                    continue;
+                }
+            }
+            // The new meter starts at the first bar line at or after the event.
             const int64_t measures = (since + length - 1) / length;
             if (last.firstMeasure + measures > kMaxMeasures) continue;
             const Stretch next{int32_t(last.firstMeasure + measures), last.startTick + measures * length,
@@ -66,6 +77,18 @@ ImportMeasureMap::ImportMeasureMap(const std::vector<Meter>& meters, int32_t div
         tick += MeasureTicks(meter);
     }
     _laidOut = std::max<int32_t>(1, int32_t(meters.size()));
+}
+
+ImportMeasureMap::Meter ImportMeasureMap::MeterOfTicks(int64_t ticks, int unit) const {
+    // In the unit of the meter that follows, or in finer ones.
+    for (int u = std::max(unit, 1); u <= (1 << kMaxUnitPower); u *= 2) {
+        const int64_t scaled = ticks * u;
+        const int64_t quarterTicks = int64_t(_division) * 4;
+        if (scaled % quarterTicks != 0) continue;
+        const int64_t beats = scaled / quarterTicks;
+        if (beats >= 1 && beats <= kMaxBeats) return Meter{int16_t(beats), int16_t(u)};
+    }
+    return Meter{0, 0};
 }
 
 std::vector<ImportMeasureMap::MeterChange> ImportMeasureMap::StatedMeters() const {

@@ -9,7 +9,9 @@
 // each measure's meter and length in ticks, and the tempo marks. A meter
 // change takes effect at the first bar line at or after its tick, so measures
 // are always counted from the last meter change and never drift; meters
-// outside 1..99 over 1..128 and tempos of 0 are ignored. Past the last
+// outside 1..99 over 1..128 and tempos of 0 are ignored. A meter that
+// starts inside the first measure makes it a short measure (an upbeat) of
+// its own meter, when one states its length. Past the last
 // measure laid out, measures keep the last meter.
 class ImportMeasureMap {
 public:
@@ -51,6 +53,8 @@ public:
     std::vector<MeterChange> StatedMeters() const;
 
     int32_t MeasureTicks(Meter meter) const;
+    // A meter of exactly `ticks`, in `unit` or a finer unit; 0 beats when none.
+    Meter MeterOfTicks(int64_t ticks, int unit) const;
 
 private:
     struct Stretch {

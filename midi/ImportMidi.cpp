@@ -9,7 +9,6 @@
 #include "edit/notes/PlaybackUpkeep.h"
 #include "edit/notes/TieInsertion.h"
 #include "edit/notes/TimeSignatureInsertion.h"
-#include "edit/notes/TupletInsertion.h"
 #include "edit/notes/VoiceRespacing.h"
 #include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/MeasureDeletion.h"
@@ -23,14 +22,16 @@
 #include "edit/structure/SystemStartSymbols.h"
 #include "midi/ImportTranscriber.h"
 #include "midi/InstrumentSets.h"
+#include "model/marks/Irregular.h"
+#include "model/marks/MarkIrreg.h"
 #include "model/marks/TieValue.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
+#include "model/notes/Dot.h"
 #include "model/notes/Note.h"
 #include "model/notes/Pause.h"
 #include "model/notes/StaticClaf.h"
 #include "model/notes/Stem.h"
-#include "model/structure/coordinates/VoiceSymbolCrd.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
@@ -43,13 +44,16 @@
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/MarkIrregIrregRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/SystemStaffRel.h"
+#include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/staves/AllStaff.h"
 #include "model/structure/staves/DocStaff.h"
 #include "model/structure/staves/MultiStaff.h"
@@ -63,7 +67,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 
 namespace {
 
@@ -80,6 +83,14 @@ constexpr int16_t kDefaultBeats = 4;
 constexpr int32_t kFirstPosition = 50;
 constexpr int32_t kPositionSpan = 900;
 constexpr int kFirstMidiProgram = 1;
+constexpr const char* kImportDotGlyph = "Punto";
+// Staff steps of the outer lines of a five-line staff, and the air kept
+// between the ledger lines of two staves, in line spaces.
+constexpr int32_t kBottomLineStep = 1;
+constexpr int32_t kTopLineStep = 9;
+constexpr int32_t kLedgerAir = 2;
+// The line space of a new score's staves (page units) when none is found.
+constexpr int32_t kNominalLineSpace = 100;
 
 // The transcription writes only the values of the table; anything else is
 // written as a double whole, as before.
@@ -164,6 +175,7 @@ bool ImportMidi::Run(const MidiFileData& data, std::string& message) {
 
 bool ImportMidi::Transcribe(const MidiFileData& data, std::string& message) {
     ImportTranscriber transcriber(_settings, _measures);
+    transcriber.SetStageReporter([this](const char* text) { Stage(text); });
     int32_t measures = _measures.LaidOutCount();
     for (std::size_t i = 0; i < data.tracks.size(); ++i) {
         if (_progress.setTrack) _progress.setTrack(int(i) + 1);
@@ -193,6 +205,10 @@ bool ImportMidi::Transcribe(const MidiFileData& data, std::string& message) {
         return false;
     }
     _measureCount = std::max(measures, 1);
+    // Every voice holds rests up to the end of the score.
+    for (TranscribedTrack& track : _tracks)
+        for (TranscribedVoice& voice : track.voices)
+            transcriber.FillVoiceTo(voice, _measureCount);
     return true;
 }
 
@@ -333,6 +349,10 @@ void ImportMidi::WriteTrack(const StaffOfTrack& first, const StaffOfTrack* secon
 }
 
 void ImportMidi::WriteVoice(DocStaff* docStaff, uint8_t clefKind, const TranscribedVoice& voice) {
+    // The notation first, values, dots and tuplets as the transcription found
+    // them (the voice fills its measures only once all of them are there, so
+    // nothing is checked symbol by symbol); then the sound events in the
+    // voice's order, then the ties.
     std::vector<WrittenSymbol> written(voice.symbols.size());
     for (std::size_t i = 0; i < voice.symbols.size(); ++i) {
         const TranscribedSymbol& symbol = voice.symbols[i];
@@ -350,7 +370,6 @@ void ImportMidi::WriteVoice(DocStaff* docStaff, uint8_t clefKind, const Transcri
                                                    RestInsertion::MiddleOffset(kImportMidiStaffLines),
                                                    RestGlyphOfImported(symbol.value), symbol.value);
             out.symbol = AsVoiceSymbol(rest);
-            PlaybackUpkeep::InsertSymbolEvents(out.symbol);
         } else {
             const char* descriptor = DescriptorOfImported(symbol.value);
             const std::string head = HeadNameFromDescriptor(descriptor);
@@ -374,17 +393,44 @@ void ImportMidi::WriteVoice(DocStaff* docStaff, uint8_t clefKind, const Transcri
                 }
             }
             if (!stem) continue;
-            Chords* chord = ChordNoteRel::GetChord(stem->FirstNote());
-            out.symbol = AsVoiceSymbol(chord);
-            PlaybackUpkeep::InsertSymbolEvents(out.symbol);
-            for (const auto& [key, note] : out.notes) {
-                PlaybackUpkeep::UpdateNotePitch(_port, note);
-                NoteInsertion::ApplyInsertedNoteAccidental(_port, nullptr, note);
-            }
+            out.symbol = AsVoiceSymbol(ChordNoteRel::GetChord(stem->FirstNote()));
             NoteInsertion::SetDefaultStemLength(stem);
             ArrangeChordNoteHeads(stem);
         }
-        if (symbol.dots > 0) DotInsertion::ToggleDots(_port, nullptr, out.symbol, symbol.dots);
+        if (symbol.dots > 0) {
+            auto* dot = new Dot(DotInsertion::kDotSpacing, symbol.dots, 0, 0,
+                                AcquireFontSymbol(_port, _document, kImportDotGlyph));
+            VoiceSymbolAttributeRel::Link(out.symbol, dot);
+        }
+    }
+    // Tuplets: one per group of symbols.
+    for (std::size_t i = 0; i < voice.symbols.size();) {
+        const TranscribedSymbol& symbol = voice.symbols[i];
+        std::size_t end = i + 1;
+        if (symbol.tupletGroup < 0) {
+            i = end;
+            continue;
+        }
+        while (end < voice.symbols.size() && voice.symbols[end].tupletGroup == symbol.tupletGroup)
+            ++end;
+        if (Irregular* tuplet = Irregular::Create(symbol.tupletDen, symbol.tupletNum))
+            for (std::size_t k = i; k < end; ++k) {
+                if (!written[k].symbol) continue;
+                auto* mark = new MarkIrreg(written[k].symbol, written[k].measure);
+                MarkIrregIrregRel::Link(tuplet, mark);
+                VoiceSymbolAttributeRel::Link(written[k].symbol, mark);
+            }
+        i = end;
+    }
+    // Sound events, in the voice's order: each symbol's time follows from
+    // those before it, dots and tuplets included.
+    for (const WrittenSymbol& out : written) {
+        if (!out.symbol) continue;
+        PlaybackUpkeep::InsertSymbolEvents(out.symbol);
+        for (const auto& [key, note] : out.notes) {
+            PlaybackUpkeep::UpdateNotePitch(_port, note);
+            NoteInsertion::ApplyInsertedNoteAccidental(_port, nullptr, note);
+        }
     }
     // Ties between the written parts of one sounding note.
     const int32_t curvature = [&] {
@@ -404,36 +450,6 @@ void ImportMidi::WriteVoice(DocStaff* docStaff, uint8_t clefKind, const Transcri
             PlaybackUpkeep::JoinTiedNoteEvents(first, second);
         }
     }
-    // Tuplets: one per group of symbols.
-    std::set<Voice*> retimed;
-    for (std::size_t i = 0; i < voice.symbols.size();) {
-        const TranscribedSymbol& symbol = voice.symbols[i];
-        std::size_t end = i + 1;
-        if (symbol.tupletGroup >= 0) {
-            while (end < voice.symbols.size() && voice.symbols[end].tupletGroup == symbol.tupletGroup)
-                ++end;
-            std::vector<VoiceSymbolCrd> crds;
-            for (std::size_t k = i; k < end; ++k) {
-                const WrittenSymbol& w = written[k];
-                if (!w.symbol) continue;
-                System* system = SystemMeasureRel::GetSystem(w.measure);
-                crds.emplace_back(_document, system ? PageSystemRel::GetPage(system) : nullptr, system,
-                                  w.measure, docStaff, nullptr, w.measureStaff, w.voice, w.symbol);
-            }
-            std::vector<const VoiceSymbolCrd*> run;
-            for (const VoiceSymbolCrd& crd : crds)
-                run.push_back(&crd);
-            if (!run.empty()) MakeTuplet(_port, nullptr, run, symbol.tupletDen, symbol.tupletNum);
-            for (std::size_t k = i; k < end; ++k)
-                if (written[k].voice) retimed.insert(written[k].voice);
-        }
-        i = end;
-    }
-    // A tuplet moves the events of the symbols after it by its shortened
-    // time, rounded once; the voice's events are made again from its
-    // notation, so that they stand where the notation puts them.
-    for (Voice* v : retimed)
-        PlaybackUpkeep::UpdateVoiceGraceTiming(v);
 }
 
 // ---- spacing, beams and pages ----
@@ -462,9 +478,91 @@ void ImportMidi::GroupNotes() {
     }
 }
 
+void ImportMidi::MeasureLedgerReach() {
+    for (StaffOfTrack& staff : _staves)
+        for (const TranscribedVoice& voice : _tracks[staff.track].voices) {
+            if (voice.staff != staff.staff) continue;
+            for (const TranscribedSymbol& symbol : voice.symbols)
+                for (const TranscribedNote& note : symbol.notes) {
+                    const int32_t step = StepOfKey(note.key, staff.clefKind);
+                    staff.above = std::max(staff.above, step - kTopLineStep);
+                    staff.below = std::max(staff.below, kBottomLineStep - step);
+                }
+        }
+}
+
+int32_t ImportMidi::RoomBetween(const StaffOfTrack& upper, const StaffOfTrack& lower,
+                                int32_t lineSpace) const {
+    // The ledger lines of both, and a line space of air between them.
+    return (upper.below + lower.above) * lineSpace / 2 + kLedgerAir * lineSpace;
+}
+
+int16_t ImportMidi::SystemsThatFit(int16_t perPage) const {
+    // A system as tall as its staves, the room their notes need between them
+    // and beyond the outer ones, and the room between systems.
+    System* first = PageSystemRel::FirstSystem(_document);
+    MultiStaff* entry = first ? Children<SystemStaffRel>(first).Next() : nullptr;
+    const int32_t lineSpace = entry && entry->GetLineSpace() > 0 ? entry->GetLineSpace() : kNominalLineSpace;
+    int32_t height = 0;
+    for (std::size_t i = 0; i < _staves.size(); ++i) {
+        height += (kImportMidiStaffLines - 1) * lineSpace;
+        if (i + 1 < _staves.size()) height += RoomBetween(_staves[i], _staves[i + 1], lineSpace);
+    }
+    height += RoomBetween(_staves.back(), _staves.front(), lineSpace);
+    const int32_t usable = kPageHeight - kTopMargin - kBottomMargin;
+    return int16_t(std::clamp<int32_t>(usable / std::max(height, 1), 1, perPage));
+}
+
+void ImportMidi::SpaceStavesForLedgerLines() {
+    // Staves whose notes reach far beyond their lines (a drum track on a
+    // treble staff, a low bass) get the room their ledger lines need between
+    // them and towards the next system; the other gaps of the system give it
+    // up, evenly, and the system grows only when they cannot.
+    for (Page* page : Children<DocumentPageRel>(_document)) {
+        std::vector<System*> systems;
+        for (System* system : Children<PageSystemRel>(page))
+            systems.push_back(system);
+        for (std::size_t k = 0; k < systems.size(); ++k) {
+            std::vector<MultiStaff*> entries;
+            for (MultiStaff* entry : Children<SystemStaffRel>(systems[k]))
+                entries.push_back(entry);
+            if (entries.size() < 2 || entries.size() > _staves.size()) continue;
+            const int32_t lineSpace = entries.front()->GetLineSpace();
+            int32_t span = entries.back()->GetBottom() - entries.front()->GetTop();
+            if (k + 1 < systems.size()) {
+                // Room towards the first staff of the next system.
+                MultiStaff* next = Children<SystemStaffRel>(systems[k + 1]).Next();
+                const int32_t gap = next ? systems[k + 1]->GetTop() + next->GetTop() - systems[k]->GetTop() -
+                                               entries.back()->GetBottom()
+                                         : 0;
+                const int32_t across = RoomBetween(_staves[entries.size() - 1], _staves.front(), lineSpace) -
+                                       kLedgerAir * lineSpace;
+                if (next && gap < across) span -= across - gap;
+            }
+            int32_t needed = 0;
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                needed += entries[i]->GetBottom() - entries[i]->GetTop();
+                if (i > 0) needed += RoomBetween(_staves[i - 1], _staves[i], lineSpace);
+            }
+            const int32_t spare = std::max(0, span - needed) / int32_t(entries.size() - 1);
+            int32_t y = entries.front()->GetBottom();
+            for (std::size_t i = 1; i < entries.size(); ++i) {
+                entries[i]->SetTop(y + RoomBetween(_staves[i - 1], _staves[i], lineSpace) + spare);
+                y = entries[i]->GetBottom();
+            }
+            systems[k]->SetHeight(entries.back()->GetBottom());
+        }
+    }
+}
+
 void ImportMidi::FinishLayout() {
     const auto staves = int32_t(_staves.size());
-    const int16_t perPage = staves <= 2 ? 5 : staves == 3 ? 4 : staves <= 6 ? 3 : staves <= 8 ? 2 : 1;
+    MeasureLedgerReach();
+    const int16_t perPage = SystemsThatFit(staves <= 2   ? 5
+                                           : staves == 3 ? 4
+                                           : staves <= 6 ? 3
+                                           : staves <= 8 ? 2
+                                                         : 1);
     SetMeasuresPerSystem(_port, nullptr, _document, _measureList.front()->GetNumber(),
                          _measureList.back()->GetNumber(), kMeasuresPerSystem);
     SetSystemsPerPage(_port, nullptr, _document, perPage);
@@ -476,6 +574,7 @@ void ImportMidi::FinishLayout() {
     RefreshSystemStartSymbols(_document);
     for (Page* page : Children<DocumentPageRel>(_document))
         SpreadSystemsOnPage(_document, page);
+    SpaceStavesForLedgerLines();
     FitSystemsToPageWidth(_document);
     ShiftSystemsToLeftMargin(_document);
     UpdateFirstSystemIndents(_port, _document);

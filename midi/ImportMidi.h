@@ -63,6 +63,10 @@ private:
         int staff; // 0 or 1
         DocStaff* docStaff = nullptr;
         uint8_t clefKind = 1;
+        // How far its notes reach above the top line and below the bottom
+        // line, in staff steps (half line spaces).
+        int32_t above = 0;
+        int32_t below = 0;
     };
 
     void Stage(const char* text);
@@ -79,6 +83,11 @@ private:
     void GroupNotes();
     void FinishLayout();
     void JoinLoneLastMeasure();
+    void MeasureLedgerReach();
+    // The room between two staves whose notes reach towards each other, in page units.
+    int32_t RoomBetween(const StaffOfTrack& upper, const StaffOfTrack& lower, int32_t lineSpace) const;
+    int16_t SystemsThatFit(int16_t perPage) const;
+    void SpaceStavesForLedgerLines();
 
     WindowZuna* _window;
     GraphicPort* _port;

@@ -54,9 +54,12 @@ int ImportTranscriber::PlainValueOf(int64_t ticks) const {
     int64_t p = 1;
     while (p < ratio)
         p *= 2;
-    if (p > kShortestValue) return 0;
-    // A value of no ticks (a coarse division) is no value.
-    return TicksOfValue(int(p)) >= 1 ? int(p) : 0;
+    // With a coarse division the finest values have no whole tick, or round
+    // down to the ticks of a longer one: the longest value of at least one
+    // tick that fits.
+    while (p > 1 && (p > kShortestValue || TicksOfValue(int(p)) < 1))
+        p /= 2;
+    return TicksOfValue(int(p)) <= ticks ? int(p) : 0;
 }
 
 int ImportTranscriber::CountDots(int32_t remainder, int32_t base) {
@@ -97,8 +100,14 @@ ImportTranscriber::ValueReading ImportTranscriber::RestValue(int32_t t) const {
 bool ImportTranscriber::TupletValue(int32_t d, ValueReading& reading) const {
     const int maxCount = (_settings.tupletKind - 1) * 2 + 3;
     if (d <= 0) return false;
-    const int p = PlainValueOf(d);
-    if (p <= 1) return false;
+    // The plain value of d, one value finer than a hundred-twenty-eighth
+    // allowed: triplet hundred-twenty-eighths are written too.
+    const int64_t whole = int64_t(_division) * 4;
+    const int64_t ratio = (whole + d - 1) / d;
+    int p = 1;
+    while (p < ratio && p <= kShortestValue)
+        p *= 2;
+    if (p <= 1 || p > 2 * kShortestValue) return false;
     const int v = p / 2; // written one value longer than the plain value
     if (v > _settings.tupletFinest) return false;
     const int32_t base = TicksOfValue(v);
@@ -119,14 +128,18 @@ ImportTranscriber::ValueReading ImportTranscriber::NoteValue(PendingChord* chord
     const int32_t duration = note->GetDuration();
     if (_settings.tupletsOn && TupletValue(duration, reading)) return reading;
     const bool tied = note->GetTiedFrom() || note->GetTiedTo();
-    const int64_t d = Rounded(duration, !tied);
-    if (d < 1 || d > duration) return reading;
+    int64_t d = Rounded(duration, !tied);
+    // A tied part that the grid rounds past its end is rounded on a finer
+    // grid, or taken as it is; a note shorter than every value is written
+    // with the shortest one: nothing the file plays is dropped.
+    if (d < 1 || d > duration) d = Rounded(duration, true);
+    if (d < 1 || d > duration) d = duration;
     reading.value = PlainValueOf(d);
-    if (reading.value == 0) return reading;
+    if (reading.value == 0) reading.value = ShortestValue();
     int32_t t = TicksOfValue(reading.value);
     if (t > _ticksLeft) {
         reading.value = PlainValueOf(_ticksLeft);
-        if (reading.value == 0) return reading;
+        if (reading.value == 0) reading.value = ShortestValue();
         t = TicksOfValue(reading.value);
     }
     const int32_t r = duration - t;
@@ -135,6 +148,18 @@ ImportTranscriber::ValueReading ImportTranscriber::NoteValue(PendingChord* chord
         if (reading.dots == 0) SplitNoteRemainder(chord, note, t, r);
     }
     return reading;
+}
+
+int ImportTranscriber::ShortestValue() const {
+    for (int v = kShortestValue; v > 1; v /= 2)
+        if (TicksOfValue(v) >= 1) return v;
+    return 1;
+}
+
+int32_t ImportTranscriber::ShortestTicks() const {
+    const int32_t shortest = TicksOfValue(ShortestValue());
+    if (_settings.grid == 0) return shortest;
+    return std::max(shortest, TicksOfValue(1 << _settings.grid));
 }
 
 void ImportTranscriber::SplitNoteRemainder(PendingChord* chord, PendingNote* note, int32_t t, int32_t r) {
@@ -149,24 +174,50 @@ void ImportTranscriber::SplitNoteRemainder(PendingChord* chord, PendingNote* not
 }
 
 int32_t ImportTranscriber::QuantizedTime(int64_t t, int64_t gap, int32_t division, const ImportSettings& s) {
+    int grid = 0;
+    return QuantizedTime(t, gap, division, s, grid);
+}
+
+int64_t ImportTranscriber::TupletStep(int n, int32_t division, const ImportSettings& s) {
+    // Tuplets of the shortest value allowed inside them, and no finer than the
+    // grid: with a sixteenth grid and eighths as the shortest value, triplet
+    // eighths (a third of a quarter) are searched.
+    const int64_t step = std::max<int64_t>((int64_t(division) * 4 * kImportTranscriberThousand) >> s.grid, 1);
+    const int64_t finest =
+        int64_t(division) * 4 * kImportTranscriberThousand / std::max<int16_t>(s.tupletFinest, 1);
+    return std::max<int64_t>(LargestPowerOfTwoNotAbove(n) * std::max(step, finest) / n, 1);
+}
+
+int32_t ImportTranscriber::PointOnGrid(int64_t t, int32_t division, const ImportSettings& s, int grid) {
+    const int64_t step = std::max<int64_t>((int64_t(division) * 4 * kImportTranscriberThousand) >> s.grid, 1);
+    return int32_t(NearestOnStep(t, grid == 0 ? step : TupletStep(grid, division, s)));
+}
+
+int32_t ImportTranscriber::QuantizedTime(int64_t t, int64_t gap, int32_t division, const ImportSettings& s,
+                                         int& grid) {
     const int64_t step = std::max<int64_t>((int64_t(division) * 4 * kImportTranscriberThousand) >> s.grid, 1);
     const int64_t q = NearestOnStep(t, step);
-    const int64_t shortestGap = int64_t(division) * 4 / std::max<int16_t>(s.tupletFinest, 1);
-    if (!s.tupletsOn || (gap != 0 && gap < shortestGap)) return int32_t(q);
+    if (!s.tupletsOn) return int32_t(q);
+    // An event that follows the one before it closely (a rolled chord, a
+    // release just before the next attack) stays on the grid that one took.
+    const int64_t shortestGap = TupletStep(3, division, s) / kImportTranscriberThousand / 2;
+    if (gap < shortestGap) return PointOnGrid(t, division, s, grid);
     int64_t best = -1;
     int64_t bestDistance = 0;
+    int bestSize = 0;
     for (int k = 0; k < s.tupletKind; ++k) {
         const int n = 3 + 2 * k;
-        const int64_t tstep = std::max<int64_t>(LargestPowerOfTwoNotAbove(n) * step / n, 1);
-        const int64_t c = NearestOnStep(t, tstep);
+        const int64_t c = NearestOnStep(t, TupletStep(n, division, s));
         const int64_t distance = c > t ? c - t : t - c;
         if (best < 0 || distance < bestDistance) {
             best = c;
             bestDistance = distance;
+            bestSize = n;
         }
     }
     const int64_t gridDistance = q > t ? q - t : t - q;
-    return int32_t(bestDistance < gridDistance ? best : q);
+    grid = bestDistance < gridDistance ? bestSize : 0;
+    return int32_t(grid != 0 ? best : q);
 }
 
 // ---- reading ----
@@ -174,7 +225,7 @@ int32_t ImportTranscriber::QuantizedTime(int64_t t, int64_t gap, int32_t divisio
 TranscribedTrack ImportTranscriber::Transcribe(const MidiFileTrack& track) {
     TranscribedTrack out;
     std::fill(std::begin(_channelSlots), std::end(_channelSlots), int16_t(-1));
-    std::memset(_staleOffs, 0, sizeof _staleOffs);
+    std::memset(_unreleased, 0, sizeof _unreleased);
     _pending.Clear();
     _events.Clear();
     _seenAtThisTime = false;
@@ -198,10 +249,10 @@ void ImportTranscriber::ReadEvents(const MidiFileTrack& track, TranscribedTrack&
             _events.Append(event.status, event.data1, event.data2, time - previousTime, time);
             previousTime = time;
         } else if (kind == kProgramChange) {
-            AssignChannelSlot(channel);
+            // Instruments and volumes wait for their channel's voice, which
+            // its first note gives: the voices follow the order of the music.
             out.program[channel] = event.data1;
         } else if (kind == kControlChange && event.data1 == kVolumeController) {
-            AssignChannelSlot(channel);
             out.volume[channel] = event.data2;
         } else if (event.status == 0xFF && (event.data1 == kMetaTrackName || event.data1 == kMetaText)) {
             // The track name holds; a text names the staves only when no name came.
@@ -216,18 +267,74 @@ void ImportTranscriber::ReadEvents(const MidiFileTrack& track, TranscribedTrack&
 }
 
 void ImportTranscriber::Quantize() {
-    int64_t previous = 0; // the previous event's time before quantisation
-    int32_t lastQuantized = 0;
-    for (MidiEvent& event : _events.Events()) {
-        const int64_t t = event.time;
-        const int32_t q = QuantizedTime(t, t - previous, _division, _settings);
-        previous = t;
-        // A tuplet reading may land after the next event's grid point: no
-        // event is put before the one that came before it.
-        event.time = std::max(q, lastQuantized);
-        lastQuantized = event.time;
+    if (_stage) _stage("Quantification...");
+    std::vector<MidiEvent>& events = _events.Events();
+    // The instants of the track (its distinct times) and whether a note is
+    // struck at each: all events of one instant go to one grid point.
+    struct Instant {
+        int64_t time;
+        bool struck;
+        int32_t point = 0;
+        int grid = 0;
+    };
+    std::vector<Instant> instants;
+    std::vector<std::size_t> instantOf(events.size());
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (instants.empty() || instants.back().time != events[i].time)
+            instants.push_back(Instant{events[i].time, false});
+        instants.back().struck |= events[i].IsNoteOn();
+        instantOf[i] = instants.size() - 1;
     }
-    ReleasesFirst(_events.Events());
+    // Attacks choose their grid from their distance to the attack before.
+    int grid = 0;
+    int64_t previousAttack = -1;
+    for (Instant& instant : instants) {
+        if (!instant.struck) continue;
+        const int64_t gap = previousAttack < 0 ? instant.time : instant.time - previousAttack;
+        instant.point = QuantizedTime(instant.time, gap, _division, _settings, grid);
+        instant.grid = grid;
+        previousAttack = instant.time;
+    }
+    // A release shortly before an attack goes to that attack's grid (a
+    // triplet let go a little early stays a triplet); any other is searched.
+    const int64_t shortGap = TupletStep(3, _division, _settings) / kImportTranscriberThousand / 2;
+    for (std::size_t k = instants.size(); k-- > 0;) {
+        Instant& instant = instants[k];
+        if (instant.struck) continue;
+        std::size_t next = k + 1;
+        while (next < instants.size() && !instants[next].struck)
+            ++next;
+        int g = 0;
+        if (next < instants.size() && instants[next].time - instant.time < shortGap)
+            instant.point = PointOnGrid(instant.time, _division, _settings, instants[next].grid);
+        else
+            instant.point = QuantizedTime(instant.time, instant.time, _division, _settings, g);
+    }
+    // A tuplet reading may land after the next instant's grid point: no
+    // attack is put before the one that came before it, and a release stays
+    // between the instant before it and the next attack.
+    int32_t previousPoint = 0;
+    for (Instant& instant : instants) {
+        if (!instant.struck) continue;
+        instant.point = std::max(instant.point, previousPoint);
+        previousPoint = instant.point;
+    }
+    int32_t nextAttack = INT32_MAX;
+    std::vector<int32_t> attackAfter(instants.size(), INT32_MAX);
+    for (std::size_t k = instants.size(); k-- > 0;) {
+        attackAfter[k] = nextAttack;
+        if (instants[k].struck) nextAttack = instants[k].point;
+    }
+    previousPoint = 0;
+    for (std::size_t k = 0; k < instants.size(); ++k) {
+        if (!instants[k].struck)
+            instants[k].point =
+                std::clamp(instants[k].point, previousPoint, std::max(previousPoint, attackAfter[k]));
+        previousPoint = instants[k].point;
+    }
+    for (std::size_t i = 0; i < events.size(); ++i)
+        events[i].time = instants[instantOf[i]].point;
+    ReleasesFirst(events);
 }
 
 void ImportTranscriber::ReleasesFirst(std::vector<MidiEvent>& events) {
@@ -260,9 +367,31 @@ void ImportTranscriber::ReleasesFirst(std::vector<MidiEvent>& events) {
     }
 }
 
+std::vector<uint16_t> ImportTranscriber::ReleasesStillComing(const std::vector<MidiEvent>& events) {
+    // For each note-off: how many further note-offs of its channel and key
+    // come before that key is struck again.
+    std::vector<uint16_t> coming(events.size(), 0);
+    std::vector<uint16_t> count(16 * 128, 0);
+    for (std::size_t i = events.size(); i-- > 0;) {
+        const MidiEvent& e = events[i];
+        uint16_t& c = count[std::size_t((e.status & 0x0F) * 128 + (e.data1 & 0x7F))];
+        if (e.IsNoteOn()) {
+            c = 0;
+        } else if (e.IsNoteOff()) {
+            coming[i] = c;
+            if (c < UINT16_MAX) ++c;
+        }
+    }
+    return coming;
+}
+
 void ImportTranscriber::Dispatch(TranscribedTrack& out) {
+    if (_stage && _settings.grid != 0) _stage("Ordonnement...");
+    const std::vector<MidiEvent>& events = _events.Events();
+    const std::vector<uint16_t> coming = ReleasesStillComing(events);
     int32_t previous = 0;
-    for (const MidiEvent& event : _events.Events()) {
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const MidiEvent& event = events[i];
         const int32_t delta = event.time - previous;
         previous = event.time;
         if (delta != 0) _seenAtThisTime = false;
@@ -270,7 +399,7 @@ void ImportTranscriber::Dispatch(TranscribedTrack& out) {
         if (event.IsNoteOn())
             NoteOnReceived(event.status, int8_t(event.data1), int8_t(event.data2), delta, event.time, out);
         else if (event.IsNoteOff())
-            NoteOffReceived(event.status, int8_t(event.data1));
+            NoteOffReceived(event.status, int8_t(event.data1), coming[i]);
     }
     // Notes never released end with the track's last note event.
     for (PendingChord* c = _pending.First(); c; c = c->Next())
@@ -282,27 +411,40 @@ void ImportTranscriber::NoteOnReceived(uint8_t status, int8_t key, int8_t veloci
                                        int32_t time, TranscribedTrack& out) {
     const int channel = status & 0x0F;
     AssignChannelSlot(channel);
-    // A repeated note whose key still sounds: the sounding one ends here, and
-    // the note-off meant for it will be passed over.
-    if (_pending.EndSoundingNote(status, key)) ++_staleOffs[channel][uint8_t(key)];
-    const bool ended = delta != 0 || !_seenAtThisTime ? _pending.ChannelChordsEnded(channel)
-                                                      : _pending.ChannelChordsEndedButLast(channel);
-    if (ended)
-        _pending.AddNoteOn(status, key, velocity, delta != 0 || !_seenAtThisTime ? delta : 0, time);
-    else
-        _pending.ContinueInNewChord(status, key, velocity, time);
+    // A key struck again while it sounds: the sounding note ends here (one
+    // voice cannot hold a key twice); its own note-off comes later and is
+    // paired with it, first struck first released.
+    _pending.EndSoundingNote(status, key);
+    uint16_t& unreleased = _unreleased[channel][uint8_t(key) & 0x7F];
+    if (unreleased < UINT16_MAX) ++unreleased;
+    // Notes struck at one instant make one chord, even when some of them
+    // already ended at that instant (notes of no length).
+    PendingChord* last = _pending.LastChordOfChannelAnywhere(channel);
+    if (delta == 0 && last && last->GetTime() == time) {
+        _pending.JoinChord(last, new PendingNote(status, key, velocity));
+    } else {
+        const bool ended = delta != 0 || !_seenAtThisTime ? _pending.ChannelChordsEnded(channel)
+                                                          : _pending.ChannelChordsEndedButLast(channel);
+        if (ended)
+            _pending.AddNoteOn(status, key, velocity, delta != 0 || !_seenAtThisTime ? delta : 0, time);
+        else
+            _pending.ContinueInNewChord(status, key, velocity, time);
+    }
     _seenAtThisTime = true;
     (key >= kImportTranscriberMiddleC ? out.highCount : out.lowCount) += 1;
 }
 
-void ImportTranscriber::NoteOffReceived(uint8_t status, int8_t key) {
+void ImportTranscriber::NoteOffReceived(uint8_t status, int8_t key, uint16_t releasesComing) {
     const int channel = status & 0x0F;
-    AssignChannelSlot(channel);
-    uint8_t& stale = _staleOffs[channel][uint8_t(key)];
-    if (stale > 0) {
-        --stale;
-        return;
-    }
+    uint16_t& unreleased = _unreleased[channel][uint8_t(key) & 0x7F];
+    if (unreleased == 0) return; // a repeated note-off: nothing of that key was struck
+    --unreleased;
+    // First in, first out: this note-off belongs to the earliest note-on of
+    // the key that has none yet. When that one was already ended by a
+    // re-strike, the note now sounding waits for a later note-off, unless
+    // too few come before the key is struck again: then this one ends it.
+    if (unreleased > 0 && releasesComing >= unreleased) return;
+    unreleased = 0;
     _pending.EndSoundingNote(status, key);
 }
 
@@ -365,13 +507,48 @@ void ImportTranscriber::WriteChannel(int channel, TranscribedVoice& voice) {
             chord = chord->Next();
             continue;
         }
-        // A note whose note-off came at its onset lasts until the channel's next chord.
-        PendingChord* following = chord->NextOfChannel();
-        for (PendingNote* n = chord->FirstNote(); n; n = n->GetNext())
-            if (n->GetDuration() < 1) n->SetDuration(following ? following->GetTime() - chord->GetTime() : 0);
+        if (chord->GetTime() > expected) {
+            const int32_t unwritten = WriteRests(int32_t(chord->GetTime() - expected), voice);
+            expected = chord->GetTime() - unwritten;
+            // A silence too short for a rest is given to the chord after it.
+            if (unwritten > 0)
+                for (PendingNote* n = chord->FirstNote(); n; n = n->GetNext())
+                    n->SetDuration(n->GetDuration() + unwritten);
+        } else if (chord->GetTime() < expected) {
+            // The chord before was written longer than it sounded (a note
+            // shorter than every value): this one starts where that ends, and
+            // ends in its place.
+            const auto late = int32_t(expected - chord->GetTime());
+            for (PendingNote* n = chord->FirstNote(); n; n = n->GetNext())
+                n->SetDuration(std::max(n->GetDuration() - late, 0));
+        }
+        // A note whose note-off came at its onset lasts as long as the notes
+        // struck with it (a flam, a drum hit under a chord); alone, until the
+        // channel's next chord within its measure; the channel's last one, or
+        // one with no room at all, takes the shortest value the settings write.
+        bool noLength = false;
+        int32_t struckWith = 0;
+        for (PendingNote* n = chord->FirstNote(); n; n = n->GetNext()) {
+            noLength |= n->GetDuration() < 1;
+            if (n->GetDuration() >= 1 && (struckWith == 0 || n->GetDuration() < struckWith))
+                struckWith = n->GetDuration();
+        }
+        if (noLength) {
+            PendingChord* following = chord->NextOfChannel();
+            while (following && following->GetTime() <= chord->GetTime())
+                following = following->NextOfChannel();
+            int64_t length = struckWith > 0 ? struckWith : following ? following->GetTime() - expected : 0;
+            length = std::min<int64_t>(length, _ticksLeft);
+            if (length < 1) length = std::min<int32_t>(ShortestTicks(), _ticksLeft);
+            for (PendingNote* n = chord->FirstNote(); n; n = n->GetNext())
+                if (n->GetDuration() < 1) n->SetDuration(int32_t(length));
+        }
         chord->EqualiseDurations();
-        if (chord->GetTime() > expected) WriteRests(int32_t(chord->GetTime() - expected), voice);
-        expected = std::max<int64_t>(expected, chord->GetTime());
+        // Shorter than every value: it takes the shortest, and what follows moves.
+        ValueReading tuplet;
+        if (chord->FirstNote() && chord->HeadDuration() < TicksOfValue(ShortestValue()) &&
+            !(_settings.tupletsOn && TupletValue(chord->HeadDuration(), tuplet)))
+            chord->SetAllDurations(std::min(TicksOfValue(ShortestValue()), _ticksLeft));
         if (chord->HeadDuration() >= 1) {
             WriteChord(chord, voice);
             expected += chord->HeadDuration();
@@ -379,12 +556,29 @@ void ImportTranscriber::WriteChannel(int channel, TranscribedVoice& voice) {
         chord = chord->Next();
     }
     if (_silenceUntil > expected && !_tooLong) WriteRests(int32_t(_silenceUntil - expected), voice);
+    // The voice's last measure is filled with rests, as every measure before it.
+    if (_silenceUntil == 0 && !_tooLong && !voice.symbols.empty() && _ticksLeft < _measures.TicksOf(_measure))
+        WriteRests(_ticksLeft, voice);
     // The channel's chords are done with.
     for (PendingChord* c = _pending.First(); c;) {
         PendingChord* next = c->Next();
         if (c->GetChannel() == channel) _pending.Remove(c);
         c = next;
     }
+}
+
+void ImportTranscriber::FillVoiceTo(TranscribedVoice& voice, int32_t measures) {
+    if (voice.symbols.empty()) return;
+    const TranscribedSymbol& last = voice.symbols.back();
+    _measure = last.measure;
+    _ticksLeft = _measures.TicksOf(_measure) - last.offset - last.ticks;
+    _tupletGroup = -1;
+    _tooLong = false;
+    if (_ticksLeft <= 0) NextMeasure();
+    int64_t gap = _ticksLeft;
+    for (int32_t m = _measure + 1; m < measures; ++m)
+        gap += _measures.TicksOf(m);
+    if (_measure < measures && gap > 0) WriteRests(int32_t(std::min<int64_t>(gap, INT32_MAX)), voice);
 }
 
 void ImportTranscriber::NextMeasure() {
@@ -397,17 +591,37 @@ void ImportTranscriber::NextMeasure() {
     _tupletGroup = -1;
 }
 
-void ImportTranscriber::WriteRests(int32_t gap, TranscribedVoice& voice) {
+int32_t ImportTranscriber::WriteRests(int32_t gap, TranscribedVoice& voice) {
+    int32_t unwritten = 0;
     while (gap > 0 && !_tooLong) {
         const int32_t span = std::min(gap, _ticksLeft);
         // The span is filled with as many rests as it takes, longest first;
-        // a silence too short for any rest is dropped.
+        // with tuplets allowed, a silence of a tuplet value is a tuplet rest.
         int32_t left = span;
         while (left > 0) {
-            const ValueReading r = RestValue(left);
-            if (r.value == 0) break;
-            int32_t used = TicksOfValue(r.value);
-            if (r.dots) used = int32_t(Rounded(left, true));
+            ValueReading r;
+            int32_t used = 0;
+            if (_settings.tupletsOn && TupletValue(left, r)) {
+                used = left;
+            } else {
+                r = RestValue(left);
+                if (r.value == 0) break;
+                used = TicksOfValue(r.value);
+                if (r.dots) used = int32_t(Rounded(left, true));
+                // A rest off its own beat gives way to the longest one that
+                // starts on it: after a dotted quarter, an eighth and a half.
+                const int32_t at = _measures.TicksOf(_measure) - _ticksLeft + (span - left);
+                if (at % TicksOfValue(r.value) != 0) {
+                    int v = r.value;
+                    while (v < kShortestValue && (at % TicksOfValue(v) != 0 || TicksOfValue(v) > left))
+                        v *= 2;
+                    if (TicksOfValue(v) >= 1 && at % TicksOfValue(v) == 0 && TicksOfValue(v) <= left) {
+                        r = ValueReading{};
+                        r.value = v;
+                        used = TicksOfValue(v);
+                    }
+                }
+            }
             if (used < 1 || used > left) break;
             TranscribedSymbol rest;
             rest.rest = true;
@@ -416,14 +630,39 @@ void ImportTranscriber::WriteRests(int32_t gap, TranscribedVoice& voice) {
             rest.ticks = used;
             rest.value = uint8_t(r.value);
             rest.dots = r.dots;
+            rest.tupletNum = r.tupletNum;
+            rest.tupletDen = r.tupletDen;
+            JoinTupletGroup(rest, voice);
             voice.symbols.push_back(rest);
             _maxMeasure = std::max(_maxMeasure, _measure);
             left -= used;
         }
         _ticksLeft -= span;
         gap -= span;
+        unwritten = left;
         if (_ticksLeft == 0) NextMeasure();
     }
+    // What no rest could express before the chord that follows, in its measure.
+    return _ticksLeft == _measures.TicksOf(_measure) ? 0 : unwritten;
+}
+
+void ImportTranscriber::JoinTupletGroup(TranscribedSymbol& symbol, const TranscribedVoice& voice) {
+    if (symbol.tupletDen <= 1) {
+        _tupletGroup = -1;
+        return;
+    }
+    // Consecutive chords and rests of one ratio share a group of at most its count.
+    const bool joins = _tupletGroup >= 0 && !voice.symbols.empty() &&
+                       voice.symbols.back().tupletGroup == _tupletGroup &&
+                       voice.symbols.back().tupletDen == symbol.tupletDen &&
+                       voice.symbols.back().tupletNum == symbol.tupletNum &&
+                       voice.symbols.back().measure == symbol.measure && _tupletCount < symbol.tupletDen;
+    if (!joins) {
+        _tupletGroup = _nextTupletGroup++;
+        _tupletCount = 0;
+    }
+    symbol.tupletGroup = _tupletGroup;
+    ++_tupletCount;
 }
 
 void ImportTranscriber::WriteChord(PendingChord* chord, TranscribedVoice& voice) {
@@ -441,22 +680,7 @@ void ImportTranscriber::WriteChord(PendingChord* chord, TranscribedVoice& voice)
             symbol.dots = reading.dots;
             symbol.tupletNum = reading.tupletNum;
             symbol.tupletDen = reading.tupletDen;
-            if (reading.tupletDen > 1) {
-                // Consecutive chords of one ratio share a group of at most its count.
-                const bool joins = _tupletGroup >= 0 && !voice.symbols.empty() &&
-                                   voice.symbols.back().tupletGroup == _tupletGroup &&
-                                   voice.symbols.back().tupletDen == reading.tupletDen &&
-                                   voice.symbols.back().tupletNum == reading.tupletNum &&
-                                   _tupletCount < reading.tupletDen;
-                if (!joins) {
-                    _tupletGroup = _nextTupletGroup++;
-                    _tupletCount = 0;
-                }
-                symbol.tupletGroup = _tupletGroup;
-                ++_tupletCount;
-            } else {
-                _tupletGroup = -1;
-            }
+            JoinTupletGroup(symbol, voice);
             voice.symbols.push_back(symbol);
             symbolIndex = int32_t(voice.symbols.size()) - 1;
             _maxMeasure = std::max(_maxMeasure, _measure);

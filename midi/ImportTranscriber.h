@@ -7,6 +7,8 @@
 #include "midi/PendingNoteList.h"
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 class PendingChord;
 class PendingNote;
@@ -29,9 +31,23 @@ public:
         _firstMeasureUsed = firstMeasureUsed;
         _silenceUntil = silenceUntil;
     }
+    // Called with the stage texts of the quantisation and the ordering.
+    void SetStageReporter(std::function<void(const char*)> stage) { _stage = std::move(stage); }
+    // Rests after the voice's last symbol up to the end of measure `measures - 1`,
+    // as many as each measure needs.
+    void FillVoiceTo(TranscribedVoice& voice, int32_t measures);
 
     // Exposed for the tests of the arithmetic.
     static int32_t QuantizedTime(int64_t time, int64_t gap, int32_t division, const ImportSettings& settings);
+    // The same, for an instant `gap` ticks after the one before, which went
+    // to `grid` (0 the plain grid, n the grid of tuplets of n); `grid`
+    // receives the grid this instant goes to.
+    static int32_t QuantizedTime(int64_t time, int64_t gap, int32_t division, const ImportSettings& settings,
+                                 int& grid);
+    // The nearest point of the plain grid (0) or of the grid of tuplets of n.
+    static int32_t PointOnGrid(int64_t time, int32_t division, const ImportSettings& settings, int grid);
+    // The tuplet grid of size n, in thousandths of a tick.
+    static int64_t TupletStep(int n, int32_t division, const ImportSettings& settings);
     int32_t TicksOfValue(int value) const;
     int PlainValueOf(int64_t ticks) const;
     static int CountDots(int32_t remainder, int32_t base);
@@ -48,13 +64,22 @@ private:
     void Quantize();
     static void ReleasesFirst(std::vector<MidiEvent>& events);
     void Dispatch(TranscribedTrack& out);
+    static std::vector<uint16_t> ReleasesStillComing(const std::vector<MidiEvent>& events);
     void NoteOnReceived(uint8_t status, int8_t key, int8_t velocity, int32_t delta, int32_t time,
                         TranscribedTrack& out);
-    void NoteOffReceived(uint8_t status, int8_t key);
+    void NoteOffReceived(uint8_t status, int8_t key, uint16_t releasesComing);
     void WriteChannelNotes(TranscribedTrack& out);
     void WriteChannel(int channel, TranscribedVoice& voice);
-    void WriteRests(int32_t gap, TranscribedVoice& voice);
+    // Rests for the silence, across bar lines; returns the ticks left without
+    // a rest just before the place where the silence ends (0 at a bar line).
+    int32_t WriteRests(int32_t gap, TranscribedVoice& voice);
     void WriteChord(PendingChord* chord, TranscribedVoice& voice);
+    void JoinTupletGroup(TranscribedSymbol& symbol, const TranscribedVoice& voice);
+    // The shortest duration the settings write: the quantisation step, or a
+    // hundred-twenty-eighth (at least one tick) without quantisation.
+    int32_t ShortestTicks() const;
+    // The shortest value code with at least one tick.
+    int ShortestValue() const;
     ValueReading RestValue(int32_t ticks) const;
     ValueReading NoteValue(PendingChord* chord, PendingNote* note);
     bool TupletValue(int32_t ticks, ValueReading& reading) const;
@@ -73,7 +98,8 @@ private:
     EventList _events;
     PendingNoteList _pending;
     int16_t _channelSlots[kSlots];
-    uint8_t _staleOffs[16][128];
+    // Note-ons of each channel and key not yet paired with a note-off.
+    uint16_t _unreleased[16][128];
     bool _seenAtThisTime = false;
 
     // Writing state of the channel being written.
@@ -86,4 +112,5 @@ private:
     bool _tooLong = false;
     int32_t _firstMeasureUsed = 0;
     int32_t _silenceUntil = 0;
+    std::function<void(const char*)> _stage;
 };

@@ -54,6 +54,20 @@ bool PendingChord::EndNote(uint8_t status, int8_t key) {
     return true;
 }
 
+bool PendingChord::RemoveNote(PendingNote* note) {
+    PendingNote* before = nullptr;
+    for (PendingNote* n = _notes; n; before = n, n = n->GetNext()) {
+        if (n != note) continue;
+        if (before)
+            before->SetNext(n->GetNext());
+        else
+            _notes = n->GetNext();
+        delete n;
+        return true;
+    }
+    return false;
+}
+
 PendingChord* PendingChord::SplitAt(int32_t d) {
     auto* after = new PendingChord(_channel, _time + d);
     for (PendingNote* n = _notes; n; n = n->GetNext())

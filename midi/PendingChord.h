@@ -33,6 +33,8 @@ public:
     // Ends the sounding note of the key; true when one was found. A note-off
     // that matches nothing changes nothing (files often repeat note-offs).
     bool EndNote(uint8_t status, int8_t key);
+    // Unlinks the note from the chord and frees it; false when it is not there.
+    bool RemoveNote(PendingNote* note);
     // Cuts every note d ticks after the onset; the parts after the cut form a
     // new chord inserted directly after this one, tied back. Returns it.
     PendingChord* SplitAt(int32_t d);

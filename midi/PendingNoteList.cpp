@@ -11,6 +11,8 @@ void PendingNoteList::Clear() {
     }
     _last = nullptr;
     _current = nullptr;
+    for (PendingChord*& c : _lastOfChannel)
+        c = nullptr;
 }
 
 PendingChord* PendingNoteList::Append(PendingChord* chord) {
@@ -22,6 +24,7 @@ PendingChord* PendingNoteList::Append(PendingChord* chord) {
         _first = chord;
     _last = chord;
     if (!_current) _current = chord;
+    _lastOfChannel[chord->GetChannel() & 0x0F] = chord;
     return former;
 }
 
@@ -68,14 +71,31 @@ PendingChord* PendingNoteList::ContinueInNewChord(uint8_t status, int8_t key, in
     return former;
 }
 
+void PendingNoteList::JoinChord(PendingChord* chord, PendingNote* note) {
+    chord->AddNote(note);
+    // The current chord may have moved past it while its notes had all ended.
+    for (PendingChord* c = _current; c; c = c->Next())
+        if (c == chord) return;
+    _current = chord;
+}
+
 bool PendingNoteList::EndSoundingNote(uint8_t status, int8_t key) {
     const int channel = status & 0x0F;
     for (PendingChord* c = _current; c; c = c->Next()) {
         if (c->GetChannel() != channel) continue;
-        if (c->EndNote(status, key)) {
-            MoveCurrentPastEnded();
-            return true;
+        PendingNote* note = c->FindSoundingNote(status, key);
+        if (!note) continue;
+        if (PendingNote* earlier = note->GetTiedFrom(); earlier && note->GetDuration() == 0) {
+            // A continuation that ends at the instant it began (its key let
+            // go, or struck again, where the chord holding it starts): the
+            // earlier part simply ends there.
+            earlier->SetTiedTo(nullptr);
+            c->RemoveNote(note);
+        } else {
+            note->SetEnded();
         }
+        MoveCurrentPastEnded();
+        return true;
     }
     return false;
 }
@@ -90,6 +110,12 @@ void PendingNoteList::Remove(PendingChord* chord) {
             _first = c->Next();
         if (_last == c) _last = before;
         if (_current == c) _current = c->Next();
+        const int channel = c->GetChannel() & 0x0F;
+        if (_lastOfChannel[channel] == c) {
+            _lastOfChannel[channel] = nullptr;
+            for (PendingChord* k = _first; k; k = k->Next())
+                if (k != c && k->GetChannel() == c->GetChannel()) _lastOfChannel[channel] = k;
+        }
         delete c;
         return;
     }

@@ -27,6 +27,9 @@ public:
     // A note-on while notes of its channel sound: they are cut here and
     // continued, tied, in a new chord at time that also holds the new note.
     PendingChord* ContinueInNewChord(uint8_t status, int8_t key, int8_t velocity, int32_t time);
+    // A note struck at the onset of the chord (the channel's last), even when
+    // every note of it already ended there; the searches start there again.
+    void JoinChord(PendingChord* chord, PendingNote* note);
     // Ends the sounding note of the key on the status's channel; true when one was found.
     bool EndSoundingNote(uint8_t status, int8_t key);
     void Remove(PendingChord* chord);
@@ -35,6 +38,8 @@ public:
     PendingChord* Current() const { return _current; }
     // The last chord of the channel that may still sound (from the current chord on), or null.
     PendingChord* LastChordOfChannel(int channel) const;
+    // The last chord of the channel appended to the list, sounding or not, or null.
+    PendingChord* LastChordOfChannelAnywhere(int channel) const { return _lastOfChannel[channel & 0x0F]; }
     bool ChannelChordsEnded(int channel) const;
     bool ChannelChordsEndedButLast(int channel) const;
     // Adds delta to the duration of every sounding note.
@@ -46,4 +51,5 @@ private:
     PendingChord* _first = nullptr;
     PendingChord* _last = nullptr;
     PendingChord* _current = nullptr;
+    PendingChord* _lastOfChannel[16] = {};
 };

@@ -35,6 +35,7 @@
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocStaffStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
@@ -44,10 +45,12 @@
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/SystemStaffRel.h"
 #include "model/structure/relations/TieValueMarkValueRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/DocStaff.h"
+#include "model/structure/staves/MultiStaff.h"
 #include "port/WinPort.h"
 #include "store/MemoryManager.h"
 #include "support/PageInk.h"
@@ -60,6 +63,7 @@
 #include <QDirIterator>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -284,7 +288,7 @@ TEST_F(ImportMidiTest, NotesChordsRestsDotsTiesAndTripletsInTheScore) {
     settings.tupletFinest = 16;
     Document* document = Import(File(Conductor34(), {notes}), settings);
     DocStaff* staff = DocStaves(document).at(0);
-    EXPECT_EQ(VoiceText(document, staff), " 60/4. 61/8 r4 | 72/8t3 73/8t3 74/8t3 64+67/2~ | 64+67/4");
+    EXPECT_EQ(VoiceText(document, staff), " 60/4. 61/8 r4 | 72/8t3 73/8t3 74/8t3 64+67/2~ | 64+67/4 r4 r4");
     EXPECT_EQ(staff->GetProgram(1), 41);
     EXPECT_EQ(staff->GetChannel(1), 1);
     EXPECT_EQ(Fault(), "");
@@ -313,9 +317,9 @@ TEST_F(ImportMidiTest, LowTracksTakeTheBassClefAndANinthChannelASecondStaff) {
     };
     EXPECT_EQ(clefKind(staves[0]), 2);
     EXPECT_EQ(clefKind(staves[1]), 1);
-    EXPECT_EQ(VoiceText(document, staves[0]), " 43/4 44/4 45/4 | 46/4");
-    EXPECT_EQ(VoiceText(document, staves[1], 8), " 79/2. |");
-    EXPECT_EQ(VoiceText(document, staves[2], 1), " 80/2. |");
+    EXPECT_EQ(VoiceText(document, staves[0]), " 43/4 44/4 45/4 | 46/4 r4 r4");
+    EXPECT_EQ(VoiceText(document, staves[1], 8), " 79/2. | r2.");
+    EXPECT_EQ(VoiceText(document, staves[2], 1), " 80/2. | r2.");
     EXPECT_EQ(Fault(), "");
 }
 
@@ -424,4 +428,136 @@ TEST_F(ImportMidiTest, PickupMeasuresAndKeySignatureEvents) {
     EXPECT_EQ(measures[0]->GetBeats(), 3);
     EXPECT_EQ(VoiceText(document, DocStaves(document).at(0)), " r2 66/4 | 70/2.");
     EXPECT_EQ(Fault(), "");
+}
+
+// Triplets played exactly, followed by dotted values, with tuplets allowed
+// and triplet eighths the shortest tuplet value: every triplet gets its
+// bracket and every dot is written, the measures hold their meter exactly
+// and the sound events follow the notation; the import shows its stages.
+TEST_F(ImportMidiTest, TripletsAndDotsAreWrittenAsTranscribed) {
+    const std::vector<smf::TimedNote> notes = {
+        // six triplet eighths, a dotted quarter and an eighth
+        {0, 60, 160},
+        {160, 62, 160},
+        {320, 64, 160},
+        {480, 65, 160},
+        {640, 67, 160},
+        {800, 69, 160},
+        {960, 71, 720},
+        {1680, 72, 240},
+        // three triplet eighths, a dotted eighth, a sixteenth and a quarter
+        {1920, 60, 160},
+        {2080, 62, 160},
+        {2240, 64, 160},
+        {2400, 65, 360},
+        {2760, 67, 120},
+        {2880, 69, 480}};
+    ImportSettings settings;
+    settings.tupletsOn = true;
+    settings.tupletFinest = 8;
+    std::vector<std::string> stages;
+    MidiFileData data;
+    ASSERT_EQ(MidiFileReader::Read(File(Meter(0, 4, 2), {smf::Performed(notes)}), data),
+              MidiFileReader::Error::None);
+    ImportMidi::Progress progress;
+    progress.setStage = [&](const char* text) { stages.emplace_back(text); };
+    importer = std::make_unique<ImportMidi>(window.get(), settings, progress);
+    std::string message;
+    ASSERT_TRUE(importer->Run(data, message)) << message;
+    Document* document = importer->GetDocument();
+    EXPECT_EQ(VoiceText(document, DocStaves(document).at(0)),
+              " 60/8t3 62/8t3 64/8t3 65/8t3 67/8t3 69/8t3 71/4. 72/8 |"
+              " 60/8t3 62/8t3 64/8t3 65/8. 67/16 69/4 r4");
+    std::set<Irregular*> tuplets;
+    for (Measure* measure : DocumentMeasures(document))
+        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                    for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(symbol))
+                        if (auto* mark = dynamic_cast<MarkIrreg*>(attribute))
+                            tuplets.insert(MarkIrregIrregRel::GetIrregular(mark));
+    EXPECT_EQ(tuplets.size(), 3u);
+    EXPECT_EQ(Fault(), "");
+    EXPECT_EQ(TimelineCheck::Faults(document), std::vector<std::string>{});
+    for (const char* stage : {"Quantification...", "Ordonnement...", "Générer notes..."})
+        EXPECT_NE(std::find(stages.begin(), stages.end(), std::string(stage)), stages.end()) << stage;
+}
+
+// A 6/8 that the conductor track starts an eighth into the file: the first
+// measure is the short one (1/8), the 6/8 measures follow it.
+TEST_F(ImportMidiTest, AMeterStartingInsideTheFirstMeasureMakesItShort) {
+    Bytes conductor = smf::Tempo(0, 500000);
+    Append(conductor, Meter(240, 6, 3));
+    Bytes notes = smf::Note(0, 67, 240);
+    Append(notes, smf::Note(0, 72, 720));
+    Append(notes, smf::Note(0, 74, 720));
+    Document* document = Import(File(conductor, {notes}));
+    const std::vector<Measure*> measures = DocumentMeasures(document);
+    ASSERT_EQ(measures.size(), 2u);
+    EXPECT_EQ(measures[0]->GetBeats(), 1);
+    EXPECT_EQ(measures[0]->GetBeatUnit(), 8);
+    EXPECT_EQ(measures[1]->GetBeats(), 6);
+    EXPECT_EQ(measures[1]->GetBeatUnit(), 8);
+    EXPECT_EQ(VoiceText(document, DocStaves(document).at(0)), " 67/8 | 72/4. 74/4.");
+    EXPECT_EQ(Fault(), "");
+    EXPECT_EQ(TimelineCheck::Faults(document), std::vector<std::string>{});
+}
+
+// A drum track (channel 10) comes in as the notes of its keys; played in a
+// track whose melody keeps it on a treble staff, its bass drum lies eight
+// line spaces below the staff, over a flute. Staves are set apart, and systems put on
+// fewer per page, so that no staff's notes reach into a neighbour's lines.
+TEST_F(ImportMidiTest, DrumsKeepTheStavesApart) {
+    std::vector<smf::TimedNote> band;
+    std::vector<smf::TimedNote> flute;
+    for (uint32_t beat = 0; beat < 24; ++beat) {
+        band.push_back({beat * 480, uint8_t(72 + beat % 5), 480, 0});
+        band.push_back({beat * 480, uint8_t(beat % 2 ? 38 : 36), 10, 9});
+        band.push_back({beat * 480 + 240, 42, 10, 9});
+        flute.push_back({beat * 480, uint8_t(84 + beat % 3), 480, 1});
+    }
+    for (uint32_t beat = 0; beat < 24; ++beat) // more melody than drums: a treble staff
+        band.push_back({beat * 480 + 240, uint8_t(79 + beat % 3), 240, 0});
+    std::vector<smf::TimedNote> oboe = flute;
+    for (smf::TimedNote& note : oboe)
+        note.key = uint8_t(note.key - 12);
+    // Seven staves: two systems a page in the new score's layout.
+    Document* document =
+        Import(File(Meter(0, 4, 2),
+                    {smf::Performed(flute), smf::Performed(band), smf::Performed(flute), smf::Performed(oboe),
+                     smf::Performed(flute), smf::Performed(oboe), smf::Performed(flute)}));
+    ASSERT_NE(document, nullptr);
+    // How far each document staff's notes reach beyond its outer lines, in steps.
+    std::map<DocStaff*, std::pair<int, int>> reach; // above the top line, below the bottom line
+    for (DocStaff* docStaff : DocStaves(document))
+        for (MeasureStaff* cell : Children<DocMeasureStaffRel>(docStaff))
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                    if (auto* chord = dynamic_cast<Chords*>(symbol))
+                        for (GenericNote* note : Children<ChordNoteRel>(chord))
+                            if (auto* plain = dynamic_cast<Note*>(note)) {
+                                auto& [above, below] = reach[docStaff];
+                                above = std::max(above, plain->GetStep() - 9);
+                                below = std::max(below, 1 - plain->GetStep());
+                            }
+    ASSERT_GE(reach[DocStaves(document).at(1)].second, 16); // the bass drum, under a treble staff
+    for (Page* page : Children<DocumentPageRel>(document)) {
+        MultiStaff* previous = nullptr;
+        int32_t previousBottom = 0;
+        for (System* system : Children<PageSystemRel>(page))
+            for (MultiStaff* entry : Children<SystemStaffRel>(system)) {
+                DocStaff* docStaff = DocStaffStaffRel::GetDocStaff(entry->FirstStaff());
+                const int32_t top = system->GetTop() + entry->GetTop();
+                if (previous) {
+                    DocStaff* above = DocStaffStaffRel::GetDocStaff(previous->FirstStaff());
+                    const int32_t needed =
+                        (reach[above].second + reach[docStaff].first) * entry->GetLineSpace() / 2;
+                    EXPECT_GE(top - previousBottom, needed);
+                }
+                previous = entry;
+                previousBottom = system->GetTop() + entry->GetBottom();
+            }
+    }
+    EXPECT_EQ(Fault(), "");
+    KeepPage(document, "import-drums-page.png");
 }

@@ -63,15 +63,15 @@ TEST(ImportTranscriberTest, NotesRestsTiesAndDotsOverBarLines) {
         Bytes notes;
         const char* expected;
     } cases[] = {
-        {"dotted quarter", Note(0, 60, 720), "60/4."},
-        {"quarter and sixteenth tied", Note(0, 60, 600), "60/4~ 60/16"},
+        {"dotted quarter", Note(0, 60, 720), "60/4. r/8 r/2"},
+        {"quarter and sixteenth tied", Note(0, 60, 600), "60/4~ 60/16 r/16 r/8 r/2"},
         {"chord over the bar line",
          [] {
              Bytes b = Note(1440, 60, 960);
              return b;
          }(),
-         "r/2. 60/4~ | 60/4"},
-        {"long silence", Note(2400, 62, 480), "r/1 | r/4 62/4"},
+         "r/2. 60/4~ | 60/4 r/4 r/2"},
+        {"long silence", Note(2400, 62, 480), "r/1 | r/4 62/4 r/2"},
         {"running status chord",
          [] {
              Bytes b = At(0, {0x90, 60, 90});
@@ -82,7 +82,7 @@ TEST(ImportTranscriberTest, NotesRestsTiesAndDotsOverBarLines) {
              Append(b, At(0, {67, 0}));
              return b;
          }(),
-         "60+64+67/2"},
+         "60+64+67/2 r/2"},
         {"overlapping notes make tied chords",
          [] {
              Bytes b = At(0, {0x90, 60, 90});
@@ -93,7 +93,7 @@ TEST(ImportTranscriberTest, NotesRestsTiesAndDotsOverBarLines) {
              Append(b, At(0, {0x80, 67, 0}));
              return b;
          }(),
-         "60+64/8~ 60+64+67/8"},
+         "60+64/8~ 60+64+67/8 r/4 r/2"},
         {"repeated key while sounding",
          [] {
              Bytes b = At(0, {0x90, 60, 90});
@@ -102,14 +102,14 @@ TEST(ImportTranscriberTest, NotesRestsTiesAndDotsOverBarLines) {
              Append(b, At(470, {0x80, 60, 0}));
              return b;
          }(),
-         "60/4 60/4"},
+         "60/4 60/4 r/2"},
         {"note-off at its onset",
          [] {
              Bytes b = Note(0, 60, 0);
              Append(b, Note(480, 62, 480));
              return b;
          }(),
-         "60/4 62/4"},
+         "60/4 62/4 r/2"},
     };
     for (const auto& c : cases) {
         const Imported imported =
@@ -199,14 +199,15 @@ TEST(ImportTranscriberTest, ChannelsBecomeVoicesAndTheNinthGoesToTheSecondStaff)
 }
 
 TEST(ImportTranscriberTest, ACoarseDivisionNeverLoops) {
-    // Division 24: a one-tick silence and a one-tick note have no value of a
-    // whole tick, and are dropped; a remainder of one tick stays with its note.
+    // Division 24: a one-tick silence and a one-tick note take the shortest
+    // value of a whole tick (a sixty-fourth, truncated), and so does the
+    // remainder of a note a tick longer than a quarter; the measure is full.
     Bytes notes = Note(1, 60, 1);
     Append(notes, Note(1, 62, 25));
     const Imported imported =
         TranscribeInImportTranscriberTest(File(Meter(0, 4, 2), {notes}, 24), Unquantised());
     ASSERT_EQ(imported.track.voices.size(), 1u);
-    EXPECT_EQ(Describe(imported.track.voices[0]), "62/4");
+    EXPECT_EQ(Describe(imported.track.voices[0]), "r/64 60/64 r/64 62/4~ 62/64 r/64 r/64 r/16 r/8 r/2");
 }
 
 TEST(ImportTranscriberTest, MutatedFilesAreRefusedOrTranscribedWithinBounds) {
@@ -242,4 +243,102 @@ TEST(ImportTranscriberTest, MutatedFilesAreRefusedOrTranscribedWithinBounds) {
             }
         }
     }
+}
+
+// Files whose notes were once lost or misread: notes of no length, a flam, a
+// key struck again before its release, triplets played exactly and humanly,
+// triplets followed by dotted values, 128th-note triplets. Default settings
+// (a sixteenth grid) unless the case says otherwise.
+TEST(ImportTranscriberTest, EveryNoteTheFilePlaysIsWritten) {
+    ImportSettings triplets;
+    triplets.tupletsOn = true;
+    triplets.tupletFinest = 8; // "Croche": triplet eighths are searched
+    ImportSettings triplets128 = triplets;
+    triplets128.grid = 7;
+    triplets128.tupletFinest = 128;
+    ImportSettings tripletsOnEighthGrid = triplets;
+    tripletsOnEighthGrid.grid = 3;
+    // A scale with a triplet: quarter, three triplet eighths, quarter, quarter.
+    const std::vector<TimedNote> scale = {{0, 60, 480},   {480, 62, 160}, {640, 64, 160},
+                                          {800, 65, 160}, {960, 67, 480}, {1440, 69, 480}};
+    std::vector<TimedNote> humanScale = scale;
+    const int jitter[] = {3, -9, 12, -7, 10, -4};
+    for (std::size_t i = 0; i < humanScale.size(); ++i) {
+        humanScale[i].start = uint32_t(int(humanScale[i].start) + jitter[i] + (i == 0 ? 9 : 0));
+        humanScale[i].length -= 12;
+    }
+    const struct {
+        const char* name;
+        std::vector<TimedNote> notes;
+        ImportSettings settings;
+        const char* expected;
+    } cases[] = {
+        {"one-tick notes on one grid point, then a note",
+         {{480, 60, 1}, {482, 62, 1}, {960, 64, 480}},
+         {},
+         "r/4 60+62/4 64/4 r/4"},
+        {"three short notes struck together, the channel's last",
+         {{0, 60, 10}, {0, 64, 10}, {0, 67, 10}},
+         {},
+         "60+64+67/16 r/16 r/8 r/4 r/2"},
+        {"a flam", {{470, 60, 8}, {480, 62, 240}}, {}, "r/4 60+62/8 r/8 r/2"},
+        {"a key struck three times, released once", {}, {}, "60/4 60/4 60/4 r/4 | 62/4 r/4 r/2"},
+        {"exact triplets, shortest tuplet value an eighth", scale, triplets,
+         "60/4 62/8t3:2 64/8t3:2 65/8t3:2 67/4 69/4"},
+        {"exact triplets on an eighth grid", scale, tripletsOnEighthGrid,
+         "60/4 62/8t3:2 64/8t3:2 65/8t3:2 67/4 69/4"},
+        {"humanised triplets", humanScale, triplets, "60/4 62/8t3:2 64/8t3:2 65/8t3:2 67/4 69/4"},
+        {"triplets, a dotted quarter and an eighth",
+         {{0, 60, 160},
+          {160, 62, 160},
+          {320, 64, 160},
+          {480, 65, 160},
+          {640, 67, 160},
+          {800, 69, 160},
+          {960, 71, 720},
+          {1680, 72, 240}},
+         triplets,
+         "60/8t3:2 62/8t3:2 64/8t3:2 65/8t3:2 67/8t3:2 69/8t3:2 71/4. 72/8"},
+        {"triplets, a dotted eighth, a sixteenth and a quarter",
+         {{0, 60, 160}, {160, 62, 160}, {320, 64, 160}, {480, 65, 360}, {840, 67, 120}, {960, 69, 480}},
+         triplets,
+         "60/8t3:2 62/8t3:2 64/8t3:2 65/8. 67/16 69/4 r/4"},
+        {"hundred-twenty-eighth triplets",
+         {{0, 60, 10}, {10, 62, 10}, {20, 64, 10}, {30, 65, 450}},
+         triplets128,
+         "60/128t3:2 62/128t3:2 64/128t3:2 65/8... r/4 r/2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes track;
+        if (c.notes.empty()) { // the key struck three times and released once
+            track = At(0, {0x90, 60, 90});
+            Append(track, At(480, {0x90, 60, 90}));
+            Append(track, At(480, {0x90, 60, 90}));
+            Append(track, At(480, {0x80, 60, 0}));
+            Append(track, Note(480, 62, 480));
+        } else {
+            track = Performed(c.notes);
+        }
+        const Imported imported =
+            TranscribeInImportTranscriberTest(File(Meter(0, 4, 2), {track}), c.settings);
+        ASSERT_EQ(imported.track.voices.size(), 1u);
+        EXPECT_EQ(Describe(imported.track.voices[0]), c.expected);
+    }
+}
+
+// A channel's program change or volume, before its notes, does not take a
+// voice before a channel whose notes come first.
+TEST(ImportTranscriberTest, VoicesFollowTheFirstNotes) {
+    Bytes notes = At(0, {0xC1, 33});
+    Append(notes, At(0, {0xB1, 7, 100}));
+    Append(notes, Note(0, 60, 480, 0));
+    Append(notes, Note(0, 48, 480, 1));
+    const Imported imported = TranscribeInImportTranscriberTest(File(Meter(0, 4, 2), {notes}));
+    ASSERT_EQ(imported.track.voices.size(), 2u);
+    EXPECT_EQ(imported.track.voices[0].channel, 0);
+    EXPECT_EQ(imported.track.voices[0].voice, 1);
+    EXPECT_EQ(imported.track.voices[1].channel, 1);
+    EXPECT_EQ(imported.track.voices[1].voice, 2);
+    EXPECT_EQ(imported.track.program[1], 33);
 }

@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Writes the performed Standard MIDI Files that the import tests read back.
+
+Each file is a format-1 file (a conductor track, then note tracks) made from
+notes given by their times in ticks; the performed pieces get human timing
+from a fixed random seed, so the files come out the same on every run.
+Run it from this folder: ./generate.py
+"""
+import random
+import struct
+
+
+def vlq(value):
+    out = [value & 0x7F]
+    value >>= 7
+    while value:
+        out.insert(0, 0x80 | (value & 0x7F))
+        value >>= 7
+    return bytes(out)
+
+
+def track(events):
+    """events: (tick, bytes) pairs; stable order within a tick."""
+    body = b""
+    last = 0
+    for tick, data in sorted(events, key=lambda e: e[0]):
+        body += vlq(tick - last) + data
+        last = tick
+    body += b"\x00\xff\x2f\x00"
+    return b"MTrk" + struct.pack(">I", len(body)) + body
+
+
+def conductor(meters=((0, 4, 2),), tempo=500000):
+    events = [(0, b"\xff\x51\x03" + tempo.to_bytes(3, "big"))]
+    for tick, nn, dd in meters:
+        events.append((tick, bytes([0xFF, 0x58, 0x04, nn, dd, 24, 8])))
+    return track(events)
+
+
+def notes_track(notes, name=None, program=None, channel=0):
+    """notes: (start, key, length[, channel[, velocity]]); a note-off is a
+    note-on of velocity 0 when the note's length is odd, else 0x80."""
+    events = []
+    if name:
+        events.append((0, b"\xff\x03" + vlq(len(name)) + name.encode()))
+    if program is not None:
+        events.append((0, bytes([0xC0 | channel, program])))
+    for n in notes:
+        start, key, length = n[0], n[1], n[2]
+        ch = n[3] if len(n) > 3 else channel
+        vel = n[4] if len(n) > 4 else 90
+        events.append((start, bytes([0x90 | ch, key, vel])))
+    offs = []
+    for n in notes:
+        start, key, length = n[0], n[1], n[2]
+        ch = n[3] if len(n) > 3 else channel
+        status = 0x90 | ch if length % 2 else 0x80 | ch
+        offs.append((start + length, bytes([status, key, 0])))
+    # A release at the tick of another note's attack comes after it, as
+    # sequencers often write them.
+    return track(events + offs)
+
+
+def smf(tracks, division=480):
+    return b"MThd" + struct.pack(">IHHH", 6, 1, len(tracks), division) + b"".join(tracks)
+
+
+def write(name, data):
+    with open(name, "wb") as f:
+        f.write(data)
+
+
+def human(rng, notes, onset=12, release=(0.80, 1.02)):
+    out = []
+    for n in notes:
+        start = max(0, n[0] + int(rng.gauss(0, onset)))
+        length = max(1, int(n[2] * rng.uniform(*release)))
+        out.append((start, n[1], length, n[3] if len(n) > 3 else 0, rng.randint(50, 110)))
+    return out
+
+
+def piano(rng):
+    q = 480
+    rh, lh = [], []
+    melody = [
+        (72, 1), (74, 1), (76, 1.5), (77, 0.5), (79, 2), (77, 1), (76, 1), (74, 2), (72, 2),
+        (76, 0.5), (76, 0.5), (76, 0.5), (76, 0.5), (77, 1), (79, 1), (81, 2), (79, 2),
+        (77, 1), (76, 1), (74, 1), (72, 1), (71, 1), (72, 1), (74, 2),
+        (72, 1.5), (74, 0.5), (76, 1), (72, 1), (67, 4),
+    ]
+    t = 0
+    for key, beats in melody:
+        rh.append((t, key, int(beats * q)))
+        t += int(beats * q)
+    chords = [(48, 52, 55), (43, 50, 53), (45, 48, 52), (41, 45, 48)] * 2
+    for bar, chord in enumerate(chords):
+        start = bar * 4 * q
+        # a broken chord in eighths, the bass held
+        lh.append((start, chord[0], 4 * q))
+        for i in range(8):
+            lh.append((start + i * q // 2, chord[1 + i % 2], q // 2))
+    return smf([conductor(tempo=600000), notes_track(human(rng, rh), "Piano droite"),
+                notes_track(human(rng, lh), "Piano gauche")])
+
+
+def band(rng):
+    q = 96
+    bass, guitar, drums = [], [], []
+    roots = [40, 45, 43, 38] * 2
+    for bar, root in enumerate(roots):
+        start = bar * 4 * q
+        for beat in range(4):
+            bass.append((start + beat * q, root if beat % 2 == 0 else root + 7, q - 8, 1))
+        for beat in (0, 2):
+            for key in (root + 12, root + 16, root + 19):
+                guitar.append((start + beat * q, key, 2 * q - 10, 2))
+        for eighth in range(8):
+            drums.append((start + eighth * q // 2, 42, 2, 9))  # closed hat, very short
+        drums.append((start, 36, 1, 9))  # kick
+        drums.append((start + 2 * q, 36, 1, 9))
+        drums.append((start + q, 38, 3, 9))  # snare
+        drums.append((start + 3 * q - 4, 38, 2, 9))  # a flam before the snare
+        drums.append((start + 3 * q, 38, 3, 9))
+        if bar % 4 == 3:
+            drums.append((start + 4 * q - q // 2, 49, 1, 9))
+    return smf([conductor(tempo=500000),
+                notes_track(human(rng, bass, onset=3), "Basse", 33, 1),
+                notes_track(human(rng, guitar, onset=3), "Guitare", 25, 2),
+                notes_track(human(rng, drums, onset=2, release=(1.0, 1.0)), "Batterie", None, 9)],
+               division=q)
+
+
+def main():
+    rng = random.Random(73)
+    write("piano-human.mid", piano(rng))
+    write("band-drums.mid", band(rng))
+    # The small files of the faults once found.
+    write("zero-length.mid", smf([conductor(), notes_track(
+        [(480, 60, 1), (482, 62, 1), (960, 64, 480), (1440, 60, 10), (1440, 64, 10), (1440, 67, 10)])]))
+    write("flam.mid", smf([conductor(), notes_track([(470, 60, 8), (480, 62, 240), (1200, 64, 480)])]))
+    restruck = track([(0, b"\x90\x3c\x5a"), (480, b"\x90\x3c\x5a"), (960, b"\x90\x3c\x5a"),
+                      (1440, b"\x80\x3c\x00"), (1920, b"\x90\x3e\x5a"), (2400, b"\x80\x3e\x00")])
+    write("restruck.mid", smf([conductor(), restruck]))
+    scale = [(0, 60, 480), (480, 62, 160), (640, 64, 160), (800, 65, 160), (960, 67, 480),
+             (1440, 69, 480), (1920, 71, 480), (2400, 72, 1440)]
+    write("triplets-exact.mid", smf([conductor(), notes_track(scale)]))
+    write("triplets-human.mid", smf([conductor(), notes_track(human(rng, scale, onset=6))]))
+    write("triplets-dotted.mid", smf([conductor(), notes_track(
+        [(i * 160, 60 + 2 * i, 160) for i in range(6)] + [(960, 72, 720), (1680, 74, 240)] +
+        [(1920 + i * 160, 60 + 2 * i, 160) for i in range(3)] + [(2400, 67, 360), (2760, 69, 120), (2880, 71, 480)])]))
+    write("upbeat-68.mid", smf([conductor(((240, 6, 3),)), notes_track(
+        [(0, 67, 240), (240, 72, 720), (960, 74, 720), (1680, 76, 1440)])]))
+    write("drums.mid", smf([conductor(), notes_track(
+        [(i * 240, 42, 5, 9) for i in range(16)] + [(0, 36, 1, 9), (960, 36, 1, 9), (480, 38, 6, 9),
+                                                     (1430, 38, 4, 9), (1440, 38, 6, 9)], "Batterie", None, 9)]))
+
+
+main()
