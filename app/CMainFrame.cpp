@@ -144,12 +144,24 @@ QPoint FirstRunPlace(const PaletteInfo& info) {
     return place;
 }
 
+// The frame of a palette as it shows on the screen: a palette never shown
+// yet has no title bar in its frame, so its height is added.
+QRect ShownFrame(BasePalette* palette) {
+    QSize size = palette->frameGeometry().size().expandedTo(palette->sizeHint());
+    if (palette->frameGeometry().height() == palette->height())
+        size.rheight() += palette->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return QRect(palette->frameGeometry().topLeft(), size);
+}
+
 // The first-run places lie in a row over the top of the frame's client area,
 // where a score window shows the first system of its page. Palettes that
 // still stand there move beside the page a score window shows at the zoom a
-// new window opens with, when the screen has room for all of them there;
-// palettes the user placed keep their places.
-void PlaceUnplacedPalettes(const std::array<BasePalette*, CMainFrame::kPaletteCount>& palettes) {
+// new window opens with, when the screen has room for all of them there, the
+// graphics palette right under the switch palette; palettes the user placed
+// keep their places. Otherwise the graphics palette stands next to the switch
+// palette, inside the screen and over no other palette on it.
+void PlaceUnplacedPalettes(const std::array<BasePalette*, CMainFrame::kPaletteCount>& palettes,
+                           BasePalette* graphics) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     std::vector<BasePalette*> unplaced;
@@ -161,23 +173,33 @@ void PlaceUnplacedPalettes(const std::array<BasePalette*, CMainFrame::kPaletteCo
         if (!palette || info.showCommand == 0 || QPoint(info.left(), info.top()) != FirstRunPlace(info))
             continue;
         unplaced.push_back(palette);
-        // A palette never shown yet has no title bar in its frame: its height is added.
-        QSize size = palette->frameGeometry().size().expandedTo(palette->sizeHint());
-        if (palette->frameGeometry().height() == palette->height())
-            size.rheight() += palette->style()->pixelMetric(QStyle::PM_TitleBarHeight);
-        sizes.push_back(size);
+        sizes.push_back(ShownFrame(palette).size());
         top = std::min<int>(top, info.top());
+        if (index == CMainFrame::kGeneral && graphics) {
+            unplaced.push_back(graphics);
+            sizes.push_back(ShownFrame(graphics).size());
+        }
     }
-    if (unplaced.empty()) return;
     const QRect area = screen->availableGeometry();
-    const int page =
-        int(int64_t(Document::_pageWidth) * WindowZuna::kWindowPixels * GraphicPort::kNewPortZoom /
-            (int64_t(WindowZuna::kWindowPageUnits) * GraphicPort::kActualSize));
-    const int musicRight = area.left() + page + kPageFrameMargin;
-    const std::vector<QPoint> places =
-        PalettePlacement::BesideTheMusic(area, area.top() + top, musicRight, sizes);
-    for (size_t i = 0; i < places.size(); ++i)
-        unplaced[i]->move(places[i]);
+    if (!unplaced.empty()) {
+        const int page =
+            int(int64_t(Document::_pageWidth) * WindowZuna::kWindowPixels * GraphicPort::kNewPortZoom /
+                (int64_t(WindowZuna::kWindowPageUnits) * GraphicPort::kActualSize));
+        const int musicRight = area.left() + page + kPageFrameMargin;
+        const std::vector<QPoint> places =
+            PalettePlacement::BesideTheMusic(area, area.top() + top, musicRight, sizes);
+        for (size_t i = 0; i < places.size(); ++i)
+            unplaced[i]->move(places[i]);
+        if (!places.empty()) return;
+    }
+    BasePalette* general = palettes[size_t(CMainFrame::kGeneral)];
+    if (!graphics || !general) return;
+    // Only the palettes on the screen count: the hidden ones open where the
+    // user last left them.
+    std::vector<QRect> others;
+    for (BasePalette* palette : palettes)
+        if (palette && palette != general && palette->isVisible()) others.push_back(ShownFrame(palette));
+    graphics->move(PalettePlacement::NextTo(area, ShownFrame(general), ShownFrame(graphics).size(), others));
 }
 // The nine palettes of the editing tools are their facades, each both the
 // palette the program sees and the floating palette; the audio and counter
@@ -254,8 +276,7 @@ int CMainFrame::OnCreate() {
         _transportBar = PlaybackCommands::MakeTransportBar(audio);
     if (BasePalette* counter = _palettes[size_t(kCounter)])
         _counterBar = std::make_unique<CounterBar>(counter);
-    PlaceUnplacedPalettes(_palettes);
-    // The graphics palette keeps no place in the settings: it stands below the
+    // The graphics palette keeps no place in the settings: it stands with the
     // switch palette, which it follows in and out of view.
     auto* graphics = new SymbolPalette(this, kToolGraphics);
     const QPoint under =
@@ -266,6 +287,7 @@ int CMainFrame::OnCreate() {
     graphics->hide();
     gGraphicsPalette = graphics;
     AddCommandUiClient(graphics);
+    PlaceUnplacedPalettes(_palettes, graphics);
     return 0;
 }
 

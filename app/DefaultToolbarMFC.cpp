@@ -58,6 +58,13 @@ const ButtonText kButtonTexts[] = {
     {kCmdPaletteCounter, "Compteur", "Compteur"}, {kCmdToolbarGoToPage, "Aller à...", "Aller à la page..."},
 };
 
+// The boxes' names, shown as their tool tips.
+constexpr const char* kZoomTip = "Zoom";
+constexpr const char* kVoiceTip = "Voix affichées";
+constexpr const char* kPageTip = "Page affichée";
+// A user button whose code has no picture still names itself.
+constexpr const char* kUserButtonTip = "Bouton personnalisable %1";
+
 bool IsOwnCommand(int command) {
     if (command >= kCmdUserButtonFirst && command <= kCmdUserButtonLast) return true;
     for (int own : kOwnCommands)
@@ -88,9 +95,9 @@ int DefaultToolbarMFC::Create() {
             action->setToolTip(QString::fromUtf8(label.tip));
         }
 
-    m_zoomCombo = MakeCombo(kZoomPosition, kDefaultToolbarMFCListWidth);
-    m_voiceCombo = MakeCombo(kVoicePosition, kDefaultToolbarMFCListWidth);
-    m_pageCombo = MakeCombo(kPagePosition, kPageListWidth);
+    m_zoomCombo = MakeCombo(kZoomPosition, kDefaultToolbarMFCListWidth, kZoomTip);
+    m_voiceCombo = MakeCombo(kVoicePosition, kDefaultToolbarMFCListWidth, kVoiceTip);
+    m_pageCombo = MakeCombo(kPagePosition, kPageListWidth, kPageTip);
     m_pageCombo->addItem(QStringLiteral("1"));
     m_pageCombo->setCurrentIndex(0);
     connect(m_zoomCombo, &QComboBox::activated, this, &DefaultToolbarMFC::OnZoomSelected);
@@ -121,8 +128,9 @@ int DefaultToolbarMFC::Create() {
     return 0;
 }
 
-QComboBox* DefaultToolbarMFC::MakeCombo(int position, int width) {
+QComboBox* DefaultToolbarMFC::MakeCombo(int position, int width, const char* tip) {
     auto* combo = new QComboBox(this);
+    combo->setToolTip(QString::fromUtf8(tip));
     combo->setFont(m_font);
     combo->setFixedWidth(width);
     combo->setMaxVisibleItems(kListVisibleEntries);
@@ -138,7 +146,9 @@ void DefaultToolbarMFC::ReloadUserButtons() {
             const auto picture = ui::ButtonPictures::Find(m_userButtonCodes[size_t(i)]);
             button->setIcon(picture ? picture->icon : QIcon());
             button->setIconSize(QSize(kUserIconSize, kUserIconSize));
-            button->setToolTip(picture ? picture->toolTip : QString());
+            button->setToolTip(picture && !picture->toolTip.isEmpty()
+                                   ? picture->toolTip
+                                   : QString::fromUtf8(kUserButtonTip).arg(i + 1));
         }
     }
 }

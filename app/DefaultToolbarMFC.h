@@ -57,7 +57,7 @@ private:
     void OnVoiceSelected(int index);
     void OnPageSelected(int index);
     void SetControlsEnabled(bool enabled, bool zoomToo);
-    QComboBox* MakeCombo(int position, int width);
+    QComboBox* MakeCombo(int position, int width, const char* tip);
 
     QComboBox* m_zoomCombo = nullptr;
     QComboBox* m_voiceCombo = nullptr;

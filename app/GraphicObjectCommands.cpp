@@ -52,6 +52,14 @@ void RunOnSelection(const std::function<void(WindowZuna*)>& command) {
              [&command](const Run::Range& range) { command(range.window); });
 }
 
+// Runs a line attribute command: the marked area stays marked, so that the
+// user can give the same objects another attribute at once.
+void RunAttributeOnSelection(const std::function<void(WindowZuna*)>& command) {
+    using Run = PageRangeCommand;
+    Run::Run(Run::kWaitCursor | Run::kHideCaret | Run::kEditStep | Run::kUpdate | Run::kKeepMarkedArea,
+             [&command](const Run::Range& range) { command(range.window); });
+}
+
 // Where a symbol of the library is placed: the caret's measure staff when the
 // caret stands on the window's page, else the first measure staff of the page.
 MeasureStaffCrd LibraryPlacement(WindowZuna* window) {
@@ -129,19 +137,21 @@ void GraphicObjectCommands::Register(CMainFrame& frame) {
     for (int command = kCmdLineTypeFirst; command <= kCmdLineTypeLast; ++command) {
         const uint8_t type = LineTypeOf(command);
         frame.OnCommand(command, [type] {
-            RunOnSelection([type](WindowZuna* w) { GraphicCommands::ApplyLineTypeToSelection(w, type); });
+            RunAttributeOnSelection(
+                [type](WindowZuna* w) { GraphicCommands::ApplyLineTypeToSelection(w, type); });
         });
     }
     for (int command = kCmdSpecialLineFirst; command <= kCmdSpecialLineLast; ++command) {
         const uint8_t kind = SpecialKindOf(command);
         frame.OnCommand(command, [kind] {
-            RunOnSelection([kind](WindowZuna* w) { GraphicCommands::ApplySpecialLineToSelection(w, kind); });
+            RunAttributeOnSelection(
+                [kind](WindowZuna* w) { GraphicCommands::ApplySpecialLineToSelection(w, kind); });
         });
     }
     for (int command = kCmdLineThicknessFirst; command <= kCmdLineThicknessLast; ++command) {
         const uint8_t thickness = ThicknessOf(command);
         frame.OnCommand(command, [thickness] {
-            RunOnSelection(
+            RunAttributeOnSelection(
                 [thickness](WindowZuna* w) { GraphicCommands::ApplyLineThicknessToSelection(w, thickness); });
         });
     }

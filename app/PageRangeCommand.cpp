@@ -6,8 +6,11 @@
 #include "app/DefaultToolbar.h"
 #include "model/structure/iterators/ChildIterators.h"
 #include "platform/ui/WaitCursor.h"
+#include "port/GraphicPort.h"
+#include "port/WRegion.h"
 #include "store/MemoryManager.h"
 
+#include <memory>
 #include <optional>
 
 PageRangeCommand::Range PageRangeCommand::PageRange(CZunaWinView& window) {
@@ -34,9 +37,19 @@ void PageRangeCommand::Run(unsigned steps, const Operation& operation) {
     const Range range = PageRange(*window);
     MemoryManager* manager = MemoryManager::Instance();
     const bool step = (steps & kEditStep) != 0;
+    GraphicPort* port = window->GetPort();
+    WRegion* marked = port->GetSelection();
+    std::unique_ptr<WRegion> kept((steps & kKeepMarkedArea) && marked && !port->EmptyRegion(marked)
+                                      ? port->CopyRegion(marked)
+                                      : nullptr);
     if (step) manager->BeginEdit();
     operation(range);
     if (!step) return;
     manager->EndEdit();
     if (steps & kUpdate) window->Update();
+    // The update takes the marked area off the window: it is marked again.
+    if (kept && !port->GetSelection()) {
+        port->SetSelection(kept.get());
+        port->InvertRegion(kept.release());
+    }
 }

@@ -21,6 +21,9 @@ public:
         kHideCaret = 1u << 1,
         kEditStep = 1u << 2,
         kUpdate = 1u << 3, // after the edit step closes
+        // The marked area stays marked after the update, so that the next
+        // command can work on the same objects.
+        kKeepMarkedArea = 1u << 4,
     };
 
     struct Range {

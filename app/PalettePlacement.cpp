@@ -25,3 +25,38 @@ std::vector<QPoint> PalettePlacement::BesideTheMusic(const QRect& screen, int to
         if (places[i].x() < musicRight + kGap) return {};
     return places;
 }
+
+namespace {
+// The rectangle moved left and up, then right and down, until it lies inside
+// the screen (its top-left corner wins on a screen smaller than it).
+QRect InsideTheScreen(const QRect& screen, QRect r) {
+    const int gap = PalettePlacement::kGap;
+    r.moveLeft(std::max(screen.left() + gap, std::min(r.left(), screen.right() + 1 - gap - r.width())));
+    r.moveTop(std::max(screen.top() + gap, std::min(r.top(), screen.bottom() + 1 - gap - r.height())));
+    return r;
+}
+} // namespace
+
+QPoint PalettePlacement::NextTo(const QRect& screen, const QRect& owner, const QSize& size,
+                                const std::vector<QRect>& others) {
+    const QRect candidates[] = {
+        QRect(QPoint(owner.left(), owner.bottom() + 1 + kGap), size), // below
+        QRect(QPoint(owner.right() + 1 - size.width(), owner.bottom() + 1 + kGap),
+              size),                                                           // below, right-aligned
+        QRect(QPoint(owner.left() - kGap - size.width(), owner.top()), size),  // left of it
+        QRect(QPoint(owner.right() + 1 + kGap, owner.top()), size),            // right of it
+        QRect(QPoint(owner.left(), owner.top() - kGap - size.height()), size), // above
+    };
+    for (const QRect& candidate : candidates) {
+        const QRect r = InsideTheScreen(screen, candidate);
+        if (r.intersects(owner)) continue;
+        if (std::none_of(others.begin(), others.end(),
+                         [&r](const QRect& other) { return r.intersects(other); }))
+            return r.topLeft();
+    }
+    for (const QRect& candidate : candidates) {
+        const QRect r = InsideTheScreen(screen, candidate);
+        if (!r.intersects(owner)) return r.topLeft();
+    }
+    return InsideTheScreen(screen, candidates[0]).topLeft();
+}

@@ -20,4 +20,12 @@ public:
     // they do not all fit there.
     static std::vector<QPoint> BesideTheMusic(const QRect& screen, int top, int musicRight,
                                               const std::vector<QSize>& sizes);
+
+    // The top-left corner of a palette of the given size that belongs with
+    // the palette at `owner` (the graphics palette with the switch palette):
+    // below it, else beside it, else above it, each moved into the screen,
+    // the first place that covers neither the owner nor any of `others`;
+    // below it, moved into the screen, when every place covers one.
+    static QPoint NextTo(const QRect& screen, const QRect& owner, const QSize& size,
+                         const std::vector<QRect>& others);
 };

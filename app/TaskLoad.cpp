@@ -24,6 +24,7 @@
 #include "tools/insert/DynamicInsertion.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <cstring>
@@ -48,6 +49,39 @@ bool HasEveryPreferenceKind(Document* document) {
             if (std::strcmp(name, kPreferenceKinds[i]) == 0) found[i] = true;
     }
     return std::all_of(std::begin(found), std::end(found), [](bool f) { return f; });
+}
+
+// Why a file did not open as a document, said after "Fichier non valide":
+// no document of this program at all, or what in the document is damaged.
+constexpr const char* kEmptyFile = "Le fichier est vide.";
+constexpr const char* kNotADocument = "Ce n'est pas un document Zuna.";
+constexpr const char* kUnknownClass = "Le document contient des objets que ce programme ne connaît pas.";
+constexpr const char* kNoMemory = "La mémoire ne suffit pas pour lire le document.";
+constexpr const char* kDamagedDocument = "Le document est endommagé.";
+constexpr const char* kRefusedDocument =
+    "Le document est endommagé (valeurs hors limites ou réglages manquants).";
+
+// Whether the file begins as every document file of this program does.
+bool HasDocumentHeader(const QString& path, bool& empty) {
+    QFile file(path);
+    empty = false;
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = file.read(qint64(ObjectFile::kMagicBytes));
+    empty = head.isEmpty();
+    return head.startsWith(ObjectFile::kNativeMagic) || head.startsWith(ObjectFile::kInterchangeMagic);
+}
+
+QString ReasonOfFailedLoad(const QString& path, LoadResult result) {
+    bool empty = false;
+    if (!HasDocumentHeader(path, empty)) return QString::fromUtf8(empty ? kEmptyFile : kNotADocument);
+    switch (result) {
+    case LoadResult::UnknownClass:
+        return QString::fromUtf8(kUnknownClass);
+    case LoadResult::LoadFailed:
+        return QString::fromUtf8(kNoMemory);
+    default:
+        return QString::fromUtf8(kDamagedDocument);
+    }
 }
 
 } // namespace
@@ -76,9 +110,10 @@ bool TaskLoad::IsAcceptable(Document* document) {
            AllPreferencesValid(document);
 }
 
-void TaskLoad::ReportFileMessage(int stringId, const QString& path) {
-    ui::UserMessage::Show(ui::StringTable::Load(stringId) + QLatin1Char('\n') +
-                          QDir::toNativeSeparators(path));
+void TaskLoad::ReportFileMessage(int stringId, const QString& path, const QString& reason) {
+    QString text = ui::StringTable::Load(stringId);
+    if (!reason.isEmpty()) text += QLatin1Char('\n') + reason;
+    ui::UserMessage::Show(text + QLatin1Char('\n') + QDir::toNativeSeparators(path));
 }
 
 namespace {
@@ -109,15 +144,16 @@ bool TaskLoad::Load(const QString& path) {
         ReportFileMessage(kStrFileNotFound, path);
         return false;
     }
-    if (manager->Load(file) != LoadResult::Loaded) {
-        ReportFileMessage(kStrFileNotValid, path);
+    const LoadResult result = manager->Load(file);
+    if (result != LoadResult::Loaded) {
+        ReportFileMessage(kStrFileNotValid, path, ReasonOfFailedLoad(path, result));
         return false;
     }
     // A document the reader took but the checks refuse is dropped whole: no
     // part of it is drawn, edited or kept.
     if (!IsAcceptable(static_cast<Document*>(window->GetPool()->RootDocument()))) {
         window->GetPool()->ResetToEmpty();
-        ReportFileMessage(kStrFileNotValid, path);
+        ReportFileMessage(kStrFileNotValid, path, QString::fromUtf8(kRefusedDocument));
         return false;
     }
     auto* document = static_cast<Document*>(window->GetPool()->RootDocument());

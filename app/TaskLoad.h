@@ -11,11 +11,13 @@ class WindowZuna;
 class TaskLoad {
 public:
     // False when the file could not be read ("Fichier introuvable") or is no
-    // document this program accepts ("Fichier non valide"); the message is shown.
+    // document this program accepts ("Fichier non valide", then why: not a
+    // document of this program, or what in it is damaged); the message is shown.
     static bool Load(const QString& path);
-    // Says why a file did not open (a string-table text), naming the file on
-    // a line of its own, since the user may not have chosen it in a dialog.
-    static void ReportFileMessage(int stringId, const QString& path);
+    // Says why a file did not open (a string-table text, then the reason when
+    // one is given), naming the file on a line of its own, since the user may
+    // not have chosen it in a dialog.
+    static void ReportFileMessage(int stringId, const QString& path, const QString& reason = QString());
     // Whether the loaded document can be shown and edited: its stored values
     // are in bounds and it has every one of its nineteen preference records,
     // each valid.

@@ -96,7 +96,7 @@ public:
     static void OpenTimeSignatureOptions();
     static void ApplyTimeSignatureOptions();
 
-    // "Configuration des indications métronomique": placement, place and
+    // "Configuration des indications métronomiques": placement, place and
     // fonts of the metronome marks, and the note value new marks show.
     static void RunMetronomeOptions();
     static void OpenMetronomeOptions();

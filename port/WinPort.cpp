@@ -133,15 +133,21 @@ void WinPort::SetPenPattern(char kind) {
     case kSquarePen:
         ReplacePen(gdi::Pen::Geometric(_penColor, _penWidth, gdi::Pen::Cap::Square));
         break;
-    case kDashedPen:
-        ReplacePen(gdi::Pen::Cosmetic(_penColor, gdi::Pen::Style::Dash));
+    case kDashedPen: // dashed and dash-dotted pens keep the pen size's width
+        ReplacePen(PatternedPen(kind));
         break;
     case kDashDotPen:
-        ReplacePen(gdi::Pen::Cosmetic(_penColor, gdi::Pen::Style::DashDot));
+        ReplacePen(PatternedPen(kind));
         break;
     default:
         AssertFailed("0", "WinPort", __LINE__);
     }
+}
+
+gdi::Pen WinPort::PatternedPen(char kind) const {
+    const gdi::Pen::Style style = kind == kDashedPen ? gdi::Pen::Style::Dash : gdi::Pen::Style::DashDot;
+    if (_penWidth <= 1) return gdi::Pen::Cosmetic(_penColor, style);
+    return gdi::Pen(style, gdi::Pen::Cap::Flat, true, _penWidth, _penColor);
 }
 
 BrushHandle WinPort::GetBrush() {

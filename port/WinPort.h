@@ -111,6 +111,9 @@ private:
     // Page point to device pixels: origin subtracted, scaled, device offset added.
     void ToDevice(int32_t& h, int32_t& v) const;
     void ReplacePen(const gdi::Pen& pen);
+    // The dashed (kDashedPen) or dash-dotted pen of the pen size's width: a
+    // hairline when that is a pixel or less.
+    gdi::Pen PatternedPen(char kind) const;
     // Turns page coordinates of a frame or fill into device pixels, applying the
     // rule that keeps rectangles of unscaled size the same number of pixels.
     void DeviceRect(int& left, int& top, int& right, int& bottom, bool sizeScales) const;

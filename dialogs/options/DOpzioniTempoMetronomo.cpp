@@ -20,7 +20,7 @@ constexpr const char* kDotLabels[] = {"1 point", "2 points", "3 points", "4 poin
 
 ui::DialogTemplate MetronomeOptionsTemplate() {
     // clang-format off
-    return {.id = DInDOpzioniTempoMetronomo::kTemplate, .caption = "Configuration des indications métronomique", .controls = {
+    return {.id = DInDOpzioniTempoMetronomo::kTemplate, .caption = "Configuration des indications métronomiques", .controls = {
         {.id = DInDOpzioniTempoMetronomo::kTabs, .kind = ControlKind::Tab, .cell = {0, 0}},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
@@ -59,12 +59,12 @@ ui::DialogTemplate PageBTemplateInDOpzioniTempoMetronomo() {
 ui::DialogTemplate PageCTemplateInDOpzioniTempoMetronomo() {
     ui::DialogTemplate t{.id = 235, .child = true, .laidOut = true};
     t.controls.push_back(
-        {.kind = ControlKind::Static, .text = "Style des indications métronomique:", .cell = {0, 0, 1, 4}});
+        {.kind = ControlKind::Static, .text = "Style des indications métronomiques:", .cell = {0, 0, 1, 4}});
     t.controls.push_back({.kind = ControlKind::Static, .text = "note:", .cell = {1, 0}});
     FontChoiceGroup::AddControls(t, 2, DInDOpzioniTempoMetronomo::kNoteFontList,
                                  DInDOpzioniTempoMetronomo::kNoteStyleList,
                                  DInDOpzioniTempoMetronomo::kNoteSizeList);
-    t.controls.push_back({.kind = ControlKind::Static, .text = "digit", .cell = {4, 0}});
+    t.controls.push_back({.kind = ControlKind::Static, .text = "chiffres:", .cell = {4, 0}});
     FontChoiceGroup::AddControls(t, 5, DInDOpzioniTempoMetronomo::kDigitFontList,
                                  DInDOpzioniTempoMetronomo::kDigitStyleList,
                                  DInDOpzioniTempoMetronomo::kDigitSizeList);

@@ -8,7 +8,7 @@
 
 class Document;
 
-// "Configuration des indications métronomique": where metronome marks stand
+// "Configuration des indications métronomiques": where metronome marks stand
 // (above the first staff, above each staff, hidden), their distance from the
 // staff and horizontal position (0 to 5000 each), the fonts of their note and
 // of their digits, and the note value new marks show: the time signature's,

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-// The facade of "Configuration des indications métronomique", read by the
+// The facade of "Configuration des indications métronomiques", read by the
 // metronome-mark options command after OK.
 class OpzioniTempoMetronomo : public DialogWindow, public DOpzioniTempoMetronomo {
 public:

@@ -90,6 +90,34 @@ bool ShowsMeter(TimeSignature* signature, const std::string& glyphName) {
            signature->GetStyle() == gScoreSymbols.timeSignatureStyle;
 }
 
+// The meter a glyph name shows, without how it is drawn: common or cut time,
+// or the numerator and denominator, with the additive numerator's summands;
+// the font, the digits' offsets and the format (normal, in parentheses ..)
+// left out. Two signatures of one meter in two formats mark no change of meter.
+std::string MeterOfGlyphName(const std::string& name) {
+    const size_t star = name.find('*');
+    if (star == std::string::npos) return name;
+    const std::string head = name.substr(0, star);
+    std::string meter;
+    if (head.rfind("tsCs ", 0) == 0) {
+        meter = "tsCs";
+    } else if (head.rfind("tsC ", 0) == 0) {
+        meter = "tsC";
+    } else {
+        // "ts N su D su style su size": the first two numbers.
+        const size_t second = head.find(" su ", head.find(" su ") + 1);
+        meter = head.substr(0, second);
+    }
+    const size_t plus = name.find('+', star);
+    if (plus != std::string::npos) meter += name.substr(plus, name.find('\xA4', plus) - plus);
+    return meter;
+}
+
+bool ShowsSameMeter(TimeSignature* signature, const std::string& glyphName) {
+    return signature &&
+           MeterOfGlyphName(NameOfInTimeSignatureInsertion(signature)) == MeterOfGlyphName(glyphName);
+}
+
 // The y of every new time signature: the middle line, in hundredths of the
 // line space above the bottom line (the line count halved, truncated).
 int32_t MiddleLineY(MeasureStaff* cell) {
@@ -264,15 +292,20 @@ void RestoreTimeSignatureAfterRange(GraphicPort* port, WindowSheet* sheet, Docum
             RemoveTimeSignaturesOfMeasure(port, sheet, document, next);
         return;
     }
+    // The meter in force at the next measure is kept; a signature there that
+    // repeated the new meter (only in another format) would be redundant.
     if (lastInRange) {
-        CopyTimeSignatureToMeasure(port, sheet, document, next, lastInRange);
+        if (!ShowsSameMeter(lastInRange, glyphName))
+            CopyTimeSignatureToMeasure(port, sheet, document, next, lastInRange);
         return;
     }
     if (!before) {
-        InsertDefaultTimeSignature(port, sheet, document, next);
+        if (MeterOfGlyphName(kDefaultTimeSignatureGlyph) != MeterOfGlyphName(glyphName))
+            InsertDefaultTimeSignature(port, sheet, document, next);
         return;
     }
-    if (!ShowsMeter(before, glyphName)) CopyTimeSignatureToMeasure(port, sheet, document, next, before);
+    if (!ShowsMeter(before, glyphName) && !ShowsSameMeter(before, glyphName))
+        CopyTimeSignatureToMeasure(port, sheet, document, next, before);
 }
 
 bool InsertTimeSignature(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t fromNumber,

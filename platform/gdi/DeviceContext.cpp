@@ -39,6 +39,24 @@ QList<qreal> DashPattern(Pen::Style style) {
     return {9, 6, 3, 6};
 }
 
+// The dash pattern of a pen wider than a pixel, in pen widths as the painter
+// counts it. The dashes keep the screen pattern's length on the device (a
+// printer's pattern grows with its least line width, so that dashes print as
+// long as they show), and a thick pen's dashes and gaps grow with it, so that
+// a dash stays longer than the pen is wide and a gap stays open.
+QList<qreal> WideDashPattern(const Pen& pen, int leastLineWidth) {
+    constexpr qreal kDashWidths = 3, kGapWidths = 2, kDotWidths = 1;
+    const qreal width = std::max(1, pen.Width());
+    QList<qreal> pattern = DashPattern(pen.GetStyle());
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const bool gap = i % 2 == 1;
+        const bool dot = pattern.size() > 2 && i == 2;
+        const qreal least = (gap ? kGapWidths : dot ? kDotWidths : kDashWidths) * width;
+        pattern[i] = std::max(pattern[i] * std::max(1, leastLineWidth), least) / width;
+    }
+    return pattern;
+}
+
 // The pixels of a one-pixel line from `from` towards `to`, the end pixel left
 // out, in either direction; dashed styles keep the pixels of their pattern,
 // which starts `phase` steps in.
@@ -365,14 +383,7 @@ void DeviceContext::PreparePen(QPainter& painter, const Pen& pen) const {
                          : pen.GetCap() == Pen::Cap::Square ? Qt::SquareCap
                                                             : Qt::RoundCap);
         qpen.setJoinStyle(Qt::MiterJoin);
-        // A widened dashed pen keeps the dashes' length on the device: the
-        // pattern counts in pen widths.
-        if (pen.GetStyle() != Pen::Style::Solid) {
-            QList<qreal> pattern = DashPattern(pen.GetStyle());
-            for (qreal& length : pattern)
-                length /= pen.Width();
-            qpen.setDashPattern(pattern);
-        }
+        if (pen.GetStyle() != Pen::Style::Solid) qpen.setDashPattern(WideDashPattern(pen, _leastLineWidth));
     }
     painter.setPen(qpen);
 }
@@ -487,9 +498,16 @@ bool DeviceContext::DrawShape(const QRegion& inside, const QRegion& inner,
         drawWide(painter);
         return true;
     }
-    // Thin outlines as regions (one pixel, or the least line width for a
-    // frame): the shape's pixels stay inside its rectangle.
     bool noPen = _state.pen.GetStyle() == Pen::Style::Null;
+    if (!noPen && _state.pen.GetStyle() != Pen::Style::Solid) {
+        // A dashed outline is stroked along the shape, so that its gaps show.
+        PreparePen(painter, _state.brush.IsHollow() ? LinePen() : _state.pen);
+        PrepareBrush(painter, _state.brush);
+        drawWide(painter);
+        return true;
+    }
+    // Thin solid outlines as regions (one pixel, or the least line width for
+    // a frame): the shape's pixels stay inside its rectangle.
     if (!_state.brush.IsHollow()) {
         painter.save();
         painter.setClipRegion(noPen ? inside : inner, Qt::IntersectClip);

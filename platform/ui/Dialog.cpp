@@ -9,10 +9,12 @@
 #include "platform/ui/ResourceImages.h"
 #include "platform/ui/UserMessage.h"
 
+#include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,6 +25,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSlider>
+#include <QStyle>
 #include <QTabBar>
 
 #include <algorithm>
@@ -89,6 +92,44 @@ void Dialog::Build(const DialogTemplate& dialogTemplate) {
         widgets.push_back(widget);
     }
     if (dialogTemplate.laidOut) LayOutDialog(*this, dialogTemplate, widgets);
+    _page = dialogTemplate.child;
+    _built = true;
+    FitTitle();
+}
+
+int Dialog::TitleWidth(const QString& title) const {
+    // A title bar holds the window's icon and up to four buttons, each about
+    // as wide as the bar is high, and a margin at either end.
+    constexpr int kBarButtons = 5;
+    constexpr int kBarMargins = 24;
+    QFont bold = font();
+    bold.setBold(true);
+    const int barHeight =
+        std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight), QFontMetrics(bold).height());
+    return QFontMetrics(bold).horizontalAdvance(title) + kBarButtons * barHeight + kBarMargins;
+}
+
+void Dialog::FitTitle() {
+    if (!_built || _page || windowTitle().isEmpty()) return;
+    const int needed = TitleWidth(windowTitle());
+    if (auto* column = qobject_cast<QBoxLayout*>(layout())) {
+        // A laid-out dialog takes its layout's size: the column is kept at
+        // least as wide as the title needs.
+        const QMargins margins = column->contentsMargins();
+        column->addStrut(needed - margins.left() - margins.right());
+        return;
+    }
+    if (minimumWidth() == maximumWidth()) {
+        if (width() < needed) setFixedWidth(needed); // a fixed size keeps its controls where they are
+        return;
+    }
+    if (minimumWidth() < needed) setMinimumWidth(needed);
+}
+
+bool Dialog::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::WindowTitleChange) FitTitle();
+    return handled;
 }
 
 QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radioGroup) {

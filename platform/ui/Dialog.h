@@ -87,6 +87,10 @@ public:
 
     // Dialog units to pixels, from the dialog's font.
     QRect MapDialogRect(const QRect& rect) const;
+    // The width a window needs for its whole title to show in its title bar:
+    // the title in a bold face of the dialog's font, and the room of the
+    // bar's icon and buttons.
+    int TitleWidth(const QString& title) const;
 
     // Kept while the program changes a list, combo, slider, spin or tab.
     class ProgramChange {
@@ -106,6 +110,7 @@ protected:
     void accept() override { OnOK(); }
     void reject() override { OnCancel(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     struct Control {
@@ -120,6 +125,8 @@ private:
     void NotifyUser(int id, Notification notification);
     void ButtonClicked(int id);
     void Initialise();
+    // Widens a window (not a page inside another) that is narrower than its title.
+    void FitTitle();
 
     int _templateId = 0;
     std::map<int, Control> _controls;
@@ -129,6 +136,8 @@ private:
     bool _initialised = false;
     bool _deleteOnDestroy = false;
     bool _destroyed = false;
+    bool _built = false;
+    bool _page = false; // a page shown inside another window
 };
 
 } // namespace ui

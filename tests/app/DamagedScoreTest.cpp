@@ -16,6 +16,13 @@
 #include <string>
 #include <vector>
 
+namespace {
+// The reason said under "Fichier non valide" for a document that the reader
+// takes and the editor's checks refuse.
+constexpr const char* kRefusedScoreReason =
+    "Le document est endommagé (valeurs hors limites ou réglages manquants).";
+} // namespace
+
 // Every damaged score that the reader takes is refused by the editor's open
 // command with "Fichier non valide", and nothing opens. Set ZUNA_WRITE_DAMAGED
 // to a folder (the repository's tests/data/store/damaged-documents) to keep the
@@ -34,7 +41,9 @@ TEST_F(ShellFixture, EveryDamagedScoreIsRefusedAsAnInvalidFile) {
             << damage.what;
         messages.clear();
         EXPECT_EQ(app->OpenDocument(path), nullptr) << damage.what;
-        EXPECT_EQ(messages, std::vector<std::string>{"Fichier non valide\n" + path.toStdString()})
+        EXPECT_EQ(messages,
+                  std::vector<std::string>{"Fichier non valide\n" + std::string(kRefusedScoreReason) + "\n" +
+                                           path.toStdString()})
             << damage.what;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(app->m_pDocTemplate->Documents().empty()) << damage.what;
@@ -54,8 +63,11 @@ TEST_F(ShellFixture, EveryKeptDamagedDocumentOpensAndDrawsOrIsRefused) {
         messages.clear();
         auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
         if (!document) {
-            EXPECT_EQ(messages, std::vector<std::string>{"Fichier non valide\n" + path.toStdString()})
-                << path.toStdString();
+            // Refused with its reason: each of these files is a damaged document.
+            ASSERT_EQ(messages.size(), 1u) << path.toStdString();
+            EXPECT_TRUE(QString::fromStdString(messages[0]).startsWith("Fichier non valide\nLe document "))
+                << messages[0];
+            EXPECT_TRUE(QString::fromStdString(messages[0]).endsWith("\n" + path)) << messages[0];
             continue;
         }
         CZunaWinView* view = document->ScoreView();
@@ -104,7 +116,9 @@ TEST_F(ShellFixture, ABuiltScoreOpensWithEveryPreferenceRecordAndIsRefusedWithou
             view->UpdateNow();
             document->CloseDocument();
         } else {
-            EXPECT_EQ(messages, std::vector<std::string>{"Fichier non valide\n" + path.toStdString()})
+            EXPECT_EQ(messages,
+                      std::vector<std::string>{"Fichier non valide\n" + std::string(kRefusedScoreReason) +
+                                               "\n" + path.toStdString()})
                 << c.what;
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

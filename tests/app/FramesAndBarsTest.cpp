@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QWidgetAction>
 
 TEST(BasePaletteTest, ButtonsStandInTwoColumnsButTheLastTwoKeepTheirFlags) {
     const struct {
@@ -112,4 +113,28 @@ TEST_F(ShellFixture, WhilePlayingAChildFrameNeitherClosesNorGivesUpActivationNor
     second->close();
     EXPECT_EQ(frame->ChildFrames().size(), 1u);
     first->DestroyFrame();
+}
+
+// Every button and box of the main toolbar names itself in French when the
+// pointer rests on it, as the palettes' buttons do: none is silent, and none
+// shows its command's number.
+TEST_F(ShellFixture, EveryItemOfTheMainToolbarHasAFrenchToolTip) {
+    DefaultToolbarMFC* toolbar = frame->Toolbar();
+    ASSERT_NE(toolbar, nullptr);
+    int items = 0;
+    for (QAction* action : toolbar->actions()) {
+        if (action->isSeparator()) continue;
+        QWidget* control = toolbar->widgetForAction(action);
+        const QString tip =
+            qobject_cast<QWidgetAction*>(action) && control ? control->toolTip() : action->toolTip();
+        bool number = false;
+        tip.toInt(&number);
+        EXPECT_FALSE(tip.trimmed().isEmpty() || number)
+            << "item " << items << " (" << action->data().toInt() << "): \"" << tip.toStdString() << "\"";
+        ++items;
+    }
+    EXPECT_EQ(items, 21); // three boxes, three modes, eight user buttons, seven buttons
+    EXPECT_EQ(toolbar->ZoomCombo()->toolTip(), "Zoom");
+    EXPECT_EQ(toolbar->VoiceCombo()->toolTip(), "Voix affichées");
+    EXPECT_EQ(toolbar->PageCombo()->toolTip(), "Page affichée");
 }

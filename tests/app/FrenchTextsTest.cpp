@@ -6,12 +6,30 @@
 
 #include "app/BasePalette.h"
 #include "app/CZunaWinDoc.h"
+#include "app/CZunaWinView.h"
+#include "dialogs/commands/DBattutePerSistema.h"
+#include "dialogs/commands/DModificaPagina.h"
 #include "dialogs/commands/DNomiSize.h"
+#include "dialogs/commands/DOpzioniMostraNascondi.h"
 #include "dialogs/commands/DRimuoviBattuta.h"
 #include "dialogs/commands/DRimuoviPagina.h"
 #include "dialogs/commands/DRimuoviPentagramma.h"
+#include "dialogs/commands/DSettaggiPentagramma.h"
+#include "dialogs/commands/DSistemiPerPagina.h"
 #include "dialogs/commands/DSpazia.h"
+#include "dialogs/commands/DSymTable.h"
 #include "dialogs/commands/DTesto.h"
+#include "dialogs/options/DAcciaccature.h"
+#include "dialogs/options/DOpzNomiStrumenti.h"
+#include "dialogs/options/DOpzioniAlterazioni.h"
+#include "dialogs/options/DOpzioniLegature.h"
+#include "dialogs/options/DOpzioniSimboliRipet.h"
+#include "dialogs/options/DOpzioniSpaziatura.h"
+#include "dialogs/options/DOpzioniTempoBattuta.h"
+#include "dialogs/options/DOpzioniTempoMetronomo.h"
+#include "dialogs/options/DValoriDinamiche.h"
+#include "dialogs/options/OptionDialog.h"
+#include "dialogs/options/OptionPage.h"
 #include "platform/ui/DocumentTemplate.h"
 #include "platform/ui/StringTable.h"
 #include "resources/CommandIds.h"
@@ -34,6 +52,10 @@ QString TextsOf(QWidget* widget) {
         texts << label->text();
     for (QAbstractButton* button : widget->findChildren<QAbstractButton*>())
         texts << button->text();
+    // The tab pages of an option dialog, shown only once it runs.
+    if (auto* options = qobject_cast<OptionDialog*>(widget))
+        for (int page = 0; page < options->PageCount(); ++page)
+            texts << TextsOf(options->Page(page));
     return texts.join(QLatin1Char('\n'));
 }
 
@@ -66,6 +88,13 @@ TEST_F(ShellFixture, DialogsSpeakFrenchAsItIsWritten) {
         {"spacing", std::make_unique<DSpazia>(score), "à", "\na\n"},
         {"staff attributes", std::make_unique<DNomiSize>(NomiSizeValues{}, false), "inférieure",
          "inferieure"},
+        // The marks' plural in the title and in the style page; the digits' font named in French.
+        {"metronome marks", std::make_unique<DOpzioniTempoMetronomo>(score),
+         "\nConfiguration des indications métronomiques\n", "\ndigit\n"},
+        {"metronome styles", std::make_unique<DOpzioniTempoMetronomo>(score),
+         "\nStyle des indications métronomiques:\n", "indications métronomique:"},
+        {"metronome digits", std::make_unique<DOpzioniTempoMetronomo>(score), "\nchiffres:\n",
+         "\nConfiguration des indications métronomique\n"},
     };
     for (const auto& c : cases) {
         const QString texts = QLatin1Char('\n') + TextsOf(c.dialog.get()) + QLatin1Char('\n');
@@ -107,5 +136,40 @@ TEST_F(ShellFixture, MessagesFiltersAndPaletteTitlesAreFrench) {
     for (const auto& p : palettes) {
         EXPECT_EQ(frame->Palette(p.index)->windowTitle().toStdString(), p.title);
         EXPECT_EQ(MenuTextOf(frame->menuBar(), p.command).toStdString(), p.title);
+    }
+}
+
+// Every dialog shows its whole title: the dialogs whose titles are the
+// longest are at least as wide as their titles need.
+TEST_F(ShellFixture, DialogsAreWideEnoughForTheirTitles) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("score.zun");
+    ASSERT_TRUE(WriteBuilderScore(path, 2, 2, 2));
+    auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+    ASSERT_NE(document, nullptr);
+    CZunaWinView* view = document->ScoreView();
+    Document* score = view->WindowZuna::GetDocument();
+    std::vector<std::unique_ptr<ui::Dialog>> dialogs;
+    dialogs.push_back(std::make_unique<DOpzioniTempoMetronomo>(score));
+    dialogs.push_back(std::make_unique<DOpzioniTempoBattuta>(score));
+    dialogs.push_back(std::make_unique<DOpzNomiStrumenti>(score));
+    dialogs.push_back(std::make_unique<DOpzioniSimboliRipet>(score));
+    dialogs.push_back(std::make_unique<DOpzioniSpaziatura>(score));
+    dialogs.push_back(std::make_unique<DModificaPagina>(score, view->GetPage()));
+    dialogs.push_back(std::make_unique<DValoriDinamiche>(score));
+    dialogs.push_back(std::make_unique<DAcciaccature>(score));
+    dialogs.push_back(std::make_unique<DSettaggiPentagramma>(score, view));
+    dialogs.push_back(std::make_unique<DBattutePerSistema>(score));
+    dialogs.push_back(std::make_unique<DOpzioniAlterazioni>(score));
+    dialogs.push_back(std::make_unique<DOpzioniLegature>(score));
+    dialogs.push_back(std::make_unique<DSymTable>(nullptr));
+    dialogs.push_back(std::make_unique<DSistemiPerPagina>(view));
+    dialogs.push_back(std::make_unique<DOpzioniMostraNascondi>());
+    for (const auto& dialog : dialogs) {
+        dialog->show();
+        QCoreApplication::processEvents();
+        EXPECT_GE(dialog->width(), dialog->TitleWidth(dialog->windowTitle()))
+            << dialog->windowTitle().toStdString();
+        dialog->hide();
     }
 }

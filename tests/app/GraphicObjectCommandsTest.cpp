@@ -2,10 +2,12 @@
 // the tool buttons choose their tool in insertion mode, the handle toggles of
 // the graphic kinds are live, and the popup commands apply their items' values.
 #include "app/GraphicObjectCommands.h"
+#include "MarkedPage.h"
 #include "ShellFixture.h"
 #include "app/CZunaWinView.h"
 #include "app/CommandGates.h"
 #include "app/DefaultToolbar.h"
+#include "model/graphics/Cerchio.h"
 #include "model/graphics/QuadratoObj.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
@@ -94,6 +96,37 @@ TEST_F(GraphicObjectCommandsTest, TheGraphicButtonsChooseTheirToolAndTheHandleTo
     ASSERT_TRUE(RunCommand(kCmdHandlesRectangles));
     EXPECT_FALSE(ControlPointFlags::IsShown(HandleKind::Rectangles));
     EXPECT_TRUE(Rectangles().empty());
+}
+
+// The line attribute commands keep the marked area: a second attribute goes
+// to the same objects without marking them again.
+TEST_F(GraphicObjectCommandsTest, AttributeCommandsKeepTheMarkedArea) {
+    Cerchio* ellipse = nullptr;
+    {
+        BorrowedDeviceContext bracket(*view);
+        MemoryManager::Instance()->BeginEdit();
+        MeasureStaff* cell = nullptr;
+        for (System* system : Children<PageSystemRel>(view->GetPage()))
+            for (Measure* measure : Children<SystemMeasureRel>(system))
+                for (MeasureStaff* first : Children<MeasureMeasureStaffRel>(measure))
+                    if (!cell) cell = first;
+        ASSERT_NE(cell, nullptr);
+        ellipse = new Cerchio(100, -3000, 700, -1000);
+        MeasureStaffMeasStaffSymRel::InsertOrdered(cell, ellipse);
+        MemoryManager::Instance()->EndEdit();
+    }
+    MarkWholePage(*view);
+    ASSERT_TRUE(RunCommand(kCmdLineTypeFirst + 1)); // dashed
+    EXPECT_EQ(ellipse->GetLineType(), GraphicObj::kDashed);
+    WRegion* marked = view->GetPort()->GetSelection();
+    ASSERT_NE(marked, nullptr) << "the marked area is kept";
+    EXPECT_FALSE(view->GetPort()->EmptyRegion(marked));
+    ASSERT_TRUE(RunCommand(kCmdLineThicknessFirst + 2)); // 100
+    EXPECT_EQ(ellipse->GetThickness(), 100);
+    EXPECT_EQ(ellipse->GetLineType(), GraphicObj::kDashed);
+    EXPECT_NE(view->GetPort()->GetSelection(), nullptr);
+    ASSERT_TRUE(RunCommand(kCmdSpecialLineFirst + 2));
+    EXPECT_NE(view->GetPort()->GetSelection(), nullptr);
 }
 
 TEST(GraphicObjectCommandValues, ThePopupItemsApplyTheirValues) {

@@ -40,3 +40,43 @@ TEST(PalettePlacementTest, WithoutRoomBesideTheMusicNothingMoves) {
     for (const auto& c : cases)
         EXPECT_TRUE(PalettePlacement::BesideTheMusic(c.screen, 100, c.musicRight, c.sizes).empty());
 }
+
+// The graphics palette, wider than the switch palette it opens under, stands
+// in the switch palette's column on a large screen and stays inside it.
+TEST(PalettePlacementTest, AWiderPaletteUnderANarrowOneStaysInsideTheLargeScreen) {
+    const QRect screen(0, 0, 1920, 1080);
+    const std::vector<QSize> sizes = {{90, 250}, {190, 95}, {70, 300}};
+    const std::vector<QPoint> places = PalettePlacement::BesideTheMusic(screen, 100, 900, sizes);
+    ASSERT_EQ(places.size(), sizes.size());
+    for (size_t i = 0; i < places.size(); ++i) {
+        const QRect palette(places[i], sizes[i]);
+        EXPECT_TRUE(screen.contains(palette)) << i;
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(palette.intersects(QRect(places[j], sizes[j]))) << i << " over " << j;
+    }
+    EXPECT_GT(places[1].y(), places[0].y() + sizes[0].height()) << "under the switch palette";
+}
+
+// Where the palettes keep their first places (no room beside the music), the
+// graphics palette stands next to the switch palette, inside the screen and
+// over no other palette.
+TEST(PalettePlacementTest, NextToItsOwnerInsideASmallScreenAndOverNoOtherPalette) {
+    const struct {
+        QRect screen;
+        QRect owner;
+        std::vector<QRect> others;
+    } cases[] = {
+        {{0, 0, 800, 600}, {650, 100, 90, 250}, {{140, 100, 90, 300}}},  // near the right edge
+        {{0, 0, 800, 600}, {564, 300, 90, 250}, {}},                     // no room below
+        {{0, 0, 800, 600}, {564, 100, 90, 250}, {{500, 358, 300, 200}}}, // another palette below
+        {{0, 0, 1280, 1024}, {564, 100, 90, 250}, {{511, 100, 60, 200}, {300, 474, 200, 60}}},
+    };
+    const QSize size(190, 95);
+    for (const auto& c : cases) {
+        const QRect placed(PalettePlacement::NextTo(c.screen, c.owner, size, c.others), size);
+        EXPECT_TRUE(c.screen.contains(placed)) << placed.x() << "," << placed.y();
+        EXPECT_FALSE(placed.intersects(c.owner)) << placed.x() << "," << placed.y();
+        for (const QRect& other : c.others)
+            EXPECT_FALSE(placed.intersects(other)) << placed.x() << "," << placed.y();
+    }
+}

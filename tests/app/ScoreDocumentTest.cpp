@@ -133,17 +133,32 @@ TEST_F(ScoreDocumentTest, AFailedSaveKeepsTheOldFileAndTheModifiedMark) {
 }
 
 TEST_F(ScoreDocumentTest, FilesThatAreMissingOrNoDocumentsOpenNothing) {
-    const QString text = folder.filePath("text.zun");
-    QFile file(text);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not a score at all");
-    file.close();
+    // Files that are no document, and a document cut short after its header.
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"text.zun", "not a score at all", "Ce n'est pas un document Zuna."},
+        {"empty.zun", "", "Le fichier est vide."},
+        {"cut.zun", QByteArray("ZUNA_WIN_1.0", 12) + QByteArray(8, '\0') + QByteArray(6, '\x7f'),
+         "Le document est endommagé."},
+    };
+    std::vector<std::string> expected;
     EXPECT_EQ(Open(folder.filePath("absent.zun")), nullptr);
-    EXPECT_EQ(Open(text), nullptr);
-    // Each message names its file on a line of its own.
-    const std::string absent = QDir::toNativeSeparators(folder.filePath("absent.zun")).toStdString();
-    EXPECT_EQ(messages, (std::vector<std::string>{"Fichier introuvable\n" + absent,
-                                                  "Fichier non valide\n" + text.toStdString()}));
+    // Each message names its file on a line of its own, after the reason.
+    expected.push_back("Fichier introuvable\n" +
+                       QDir::toNativeSeparators(folder.filePath("absent.zun")).toStdString());
+    for (const auto& c : cases) {
+        const QString path = folder.filePath(c.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        EXPECT_EQ(Open(path), nullptr) << c.name;
+        expected.push_back("Fichier non valide\n" + std::string(c.reason) + "\n" + path.toStdString());
+    }
+    EXPECT_EQ(messages, expected);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(WindowZuna::instance, nullptr);
     EXPECT_TRUE(app->m_pDocTemplate->Documents().empty());

@@ -137,7 +137,8 @@ TEST_F(FileOnCommandLineTest, AFileThatCannotBeOpenedIsNamedAndTheProgramGoesOn)
     const struct {
         QString path;
         std::string message;
-    } cases[] = {{folder.filePath("absent.zun"), "Fichier introuvable"}, {damaged, "Fichier non valide"}};
+    } cases[] = {{folder.filePath("absent.zun"), "Fichier introuvable"},
+                 {damaged, "Fichier non valide\nCe n'est pas un document Zuna."}};
     for (const auto& c : cases) {
         messages.clear();
         app = std::make_unique<CZunaWinApp>();

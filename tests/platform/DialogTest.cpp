@@ -115,3 +115,38 @@ TEST(DialogTemplatesTest, DialogsAreMadeFromRegisteredTemplates) {
     EXPECT_TRUE(dialog.HasItem(kSlider));
     EXPECT_DEATH(Dialog(7999), "dialogTemplate, file Dialog");
 }
+
+// A dialog is never narrower than its title: the whole title shows in the
+// title bar, for a dialog of a fixed size and for one laid out from its
+// controls, and again after its title changes. A page inside another window
+// keeps its size.
+TEST(DialogTitleTest, ADialogIsAtLeastAsWideAsItsTitle) {
+    const char* title = "Configuration des indications métronomiques";
+    const DialogTemplate fixed{
+        7110, title, QSize(60, 40), {{kIdOk, ControlKind::DefaultButton, "OK", QRect(5, 20, 40, 14)}}};
+    const DialogTemplate laidOut{
+        .id = 7111,
+        .caption = title,
+        .controls = {{.kind = ControlKind::Static, .text = "note:", .cell = {0, 0}},
+                     {.id = kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"}},
+        .laidOut = true};
+    for (const DialogTemplate* t : {&fixed, &laidOut}) {
+        Dialog dialog(*t);
+        dialog.show();
+        QCoreApplication::processEvents();
+        const int needed = dialog.TitleWidth(QString::fromUtf8(title));
+        EXPECT_GE(dialog.width(), needed) << t->id;
+        EXPECT_GT(needed, dialog.fontMetrics().horizontalAdvance(QString::fromUtf8(title)))
+            << "room for the buttons";
+        const QString longer = QString::fromUtf8(title) + QStringLiteral(" et des indications de mesure");
+        dialog.setWindowTitle(longer);
+        dialog.hide();
+        dialog.show();
+        QCoreApplication::processEvents();
+        EXPECT_GE(dialog.width(), dialog.TitleWidth(longer)) << t->id;
+    }
+    DialogTemplate page = fixed;
+    page.child = true;
+    Dialog inside(page);
+    EXPECT_EQ(inside.width(), inside.MapDialogRect(QRect(0, 0, 60, 40)).width());
+}

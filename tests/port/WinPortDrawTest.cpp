@@ -1,6 +1,7 @@
 #include "port/GraphicPath.h"
 #include "port/WinPort.h"
 #include "support/StoreFixture.h"
+#include "support/StrokeProbe.h"
 #include "support/Surface.h"
 
 #include <gtest/gtest.h>
@@ -198,4 +199,50 @@ TEST(WinPortDrawDeathTest, ProgramErrors) {
     p.port.ClosePath();
     EXPECT_DEATH(p.port.DrawPathOutline(path), "p->Count\\(\\) == 2, file WinPort");
     p.port.DisposePath(path);
+}
+
+// Dashed and dash-dotted pens keep the pen size's width, and every outline,
+// ellipses and rounded rectangles included, shows its dashes.
+TEST(WinPortDraw, DashedOutlinesOfEveryShapeKeepTheirDashesAndThePenWidth) {
+    enum class Shape { Line, Frame, RoundFrame, Oval };
+    const Shape shapes[] = {Shape::Line, Shape::Frame, Shape::RoundFrame, Shape::Oval};
+    const char kinds[] = {GraphicPort::kSquarePen, GraphicPort::kDashedPen, GraphicPort::kDashDotPen};
+    for (Shape shape : shapes)
+        for (char kind : kinds)
+            for (int width : {1, 6}) {
+                SCOPED_TRACE(testing::Message()
+                             << "shape " << int(shape) << ", pattern " << int(kind) << ", width " << width);
+                Surface s(240, 140);
+                WinPort port(nullptr, 1, 1, 1, 1);
+                port._zoomRatio = 100;
+                port.SetHDC(&s.dc);
+                port.SetPenSize(width, width);
+                port.SetPenPattern(kind);
+                switch (shape) {
+                case Shape::Line:
+                    port.DrawLine(40, 30, 200, 30);
+                    break;
+                case Shape::Frame:
+                    port.FrameRect(40, 30, 200, 110, true);
+                    break;
+                case Shape::RoundFrame:
+                    port.FrameRoundRect(40, 30, 200, 110, 10, 10);
+                    break;
+                case Shape::Oval:
+                    port.FrameOval(40, 30, 200, 110);
+                    break;
+                }
+                const std::vector<QRect> found = StrokeProbe::Shapes(s.image, 30);
+                if (found.size() != 1u) {
+                    ADD_FAILURE() << found.size() << " shapes";
+                    continue;
+                }
+                const StrokeProbe::TopEdge edge = StrokeProbe::MeasureTopEdge(s.image, found.front());
+                if (kind == GraphicPort::kSquarePen)
+                    EXPECT_EQ(edge.segments, 1);
+                else
+                    EXPECT_GE(edge.segments, 3) << "dashes";
+                EXPECT_GE(edge.thickness, width);
+                EXPECT_LE(edge.thickness, width + 1);
+            }
 }

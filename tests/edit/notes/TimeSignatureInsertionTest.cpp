@@ -6,8 +6,10 @@
 #include "support/SignatureScore.h"
 
 #include "edit/notes/TimeSignatureInsertion.h"
+#include "model/marks/SignatureGlyphs.h"
 #include "model/notes/TimeSignature.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/ScoreSymbolSettings.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/RelationRoles.h"
@@ -234,4 +236,39 @@ TEST_F(TimeSignatureInsertionTest, PlacingAGlyphOnAMeasureWithTimeSignaturesRepl
     EXPECT_EQ(Counts().count(Name(4, 4)), 0u);
     ExpectOneReferencePerSignature();
     EXPECT_EQ(Fault(), "");
+}
+
+// A signature that restates the meter in force in another format (here in
+// parentheses, as the time-signature options may ask) is no change of meter:
+// the measure after it gets no copy of the old signature.
+TEST_F(TimeSignatureInsertionTest, TheMeterInForceRestatedInAnotherFormatIsNotRepeatedAfterIt) {
+    struct FormatInTimeSignatureInsertionTest {
+        explicit FormatInTimeSignatureInsertionTest(uint8_t style) { Set(style); }
+        ~FormatInTimeSignatureInsertionTest() { Set(TimeSignature::kFirstStyle); }
+        static void Set(uint8_t style) {
+            gScoreSymbols.timeSignatureStyle = style;
+            SetTimeSignatureGlyphSettings(
+                {style, gScoreSymbols.numeratorOffset, gScoreSymbols.denominatorOffset});
+        }
+    };
+    constexpr uint8_t kInParentheses = TimeSignature::kFirstStyle + 1;
+    ASSERT_TRUE(Meter(1, 8, 3, 4));
+    const std::string normal = Name(3, 4);
+    {
+        FormatInTimeSignatureInsertionTest format(kInParentheses);
+        const std::string parenthesised = Name(3, 4);
+        ASSERT_NE(parenthesised, normal);
+        ASSERT_TRUE(Meter(1, 1, 3, 4));
+        EXPECT_EQ(GlyphsAt(0), Everywhere(parenthesised));
+        EXPECT_EQ(GlyphsAt(1), Nowhere()) << "no 3/4 again in measure 2";
+    }
+    // The normal format again over 3..4: the parenthesised 3/4 of measure 1
+    // is not copied after the range either.
+    ASSERT_TRUE(Meter(3, 4, 3, 4));
+    EXPECT_EQ(GlyphsAt(2), Everywhere(normal));
+    EXPECT_EQ(GlyphsAt(4), Nowhere());
+    // A real change of meter still gives the old meter back after it.
+    ASSERT_TRUE(Meter(6, 6, 2, 4));
+    EXPECT_EQ(GlyphsAt(6), Everywhere(normal));
+    ExpectOneReferencePerSignature();
 }

@@ -45,10 +45,20 @@ GraphicCPDrag::GraphicCPDrag(int32_t x, int32_t y, WindowZuna* window, GraphicCP
 void GraphicCPDrag::AddGroupToDrag(CompositeObj* group) {
     AddDragged(group);
     for (GraphicObj* member : Children<CompositeObjGraphicObjRel>(group)) {
+        // The members' own handles move with them: they are redrawn too.
+        for (GraphicCP* handle : GraphicHandles::Find(GetWindow(), member).handles)
+            if (handle) AddDragged(handle);
         if (auto* nested = dynamic_cast<CompositeObj*>(member))
             AddGroupToDrag(nested);
         else
             AddDragged(member);
+    }
+}
+
+void GraphicCPDrag::FollowGroup(CompositeObj* group) {
+    for (GraphicObj* member : Children<CompositeObjGraphicObjRel>(group)) {
+        if (auto* nested = dynamic_cast<CompositeObj*>(member)) FollowGroup(nested);
+        GraphicHandles::Follow(GetWindow(), member);
     }
 }
 
@@ -72,6 +82,7 @@ void GraphicCPDrag::MoveElement(GraphicPort* port, void* element, int32_t dx, in
     if (auto* group = dynamic_cast<CompositeObj*>(object)) {
         handle->SetOffset(handle->GetX() + dx, handle->GetY() + dy);
         MoveGroup(port, group, dx, dy);
+        FollowGroup(group);
     } else {
         StaffSymbolPlace place(port, object);
         const Point delta = GraphicObj::StoredDelta(place, dx, dy, keyboard);

@@ -13,7 +13,8 @@ class GraphicCP;
 // end; a box's corner handle moves that corner and its centre handle both
 // corners; a group's handle moves every line, rectangle and ellipse of the
 // group, nested groups included, each by the same page distance. The
-// object's other handles follow.
+// object's other handles follow, and so do the shown handles of a moved
+// group's members.
 class GraphicCPDrag : public HandleDrag {
 public:
     GraphicCPDrag(int32_t x, int32_t y, WindowZuna* window, GraphicCP* pressed,
@@ -28,4 +29,7 @@ public:
 
 private:
     void AddGroupToDrag(CompositeObj* group);
+    // Puts the shown handles of the group's members, nested groups' included,
+    // on their moved points.
+    void FollowGroup(CompositeObj* group);
 };

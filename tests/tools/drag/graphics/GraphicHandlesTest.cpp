@@ -218,3 +218,72 @@ TEST_F(GraphicHandlesTest, TheDeleteKeyTakesTheObjectsOfSelectedHandles) {
 }
 
 } // namespace
+
+namespace {
+
+// A group moved by its handle takes the shown handles of its members with it,
+// a nested group's handle included: each stands where a rebuild of the
+// handles puts it, and Undo puts them all back.
+TEST_F(GraphicHandlesTest, TheMembersHandlesFollowAGroupMovedByItsHandle) {
+    Linea* line = MakeLine(AtMeasurePoint(0, 0, 0, 100, 0), AtMeasurePoint(0, 0, 0, 400, 2000));
+    Pull(3, AtMeasurePoint(0, 1, 0, 200, 0), 300, 300);
+    Cerchio* ellipse = On<Cerchio>(1, 0).back();
+    QuadratoObj* rect = MakeRectangle(500, 1000, 400, 300);
+    InStep([&] {
+        auto* nested = new CompositeObj();
+        nested->AddMember(rect);
+        MeasureStaffMeasStaffSymRel::InsertOrdered(MeasureStaffMeasStaffSymRel::GetMeasureStaff(rect),
+                                                   nested);
+        auto* top = new CompositeObj();
+        top->AddMember(line);
+        top->AddMember(ellipse);
+        top->AddMember(nested);
+        MeasureStaffMeasStaffSymRel::InsertOrdered(MeasureStaffMeasStaffSymRel::GetMeasureStaff(line), top);
+    });
+    for (HandleKind kind :
+         {HandleKind::Lines, HandleKind::Rectangles, HandleKind::Ellipses, HandleKind::Groups})
+        ShowControlPoints(kind, window.get(), Page0());
+    // Every handle's centre, in ring order.
+    auto centres = [this] {
+        std::vector<std::pair<GraphicObj*, Point>> found;
+        for (GraphicCP* handle : Shown<GraphicCP>())
+            found.emplace_back(handle->GetObject(), PageCentre(handle));
+        return found;
+    };
+    // The handles as a rebuild from the model places them, in the same order.
+    auto rebuilt = [&] {
+        for (HandleKind kind :
+             {HandleKind::Lines, HandleKind::Rectangles, HandleKind::Ellipses, HandleKind::Groups})
+            HideControlPoints(kind, window.get());
+        for (HandleKind kind :
+             {HandleKind::Lines, HandleKind::Rectangles, HandleKind::Ellipses, HandleKind::Groups})
+            ShowControlPoints(kind, window.get(), Page0());
+        return centres();
+    };
+    const auto before = centres();
+    ASSERT_EQ(before.size(), 2u + 3u + 3u + 2u);
+    CompositeObjCP* outer = nullptr;
+    for (CompositeObjCP* handle : Shown<CompositeObjCP>())
+        if (!handle->GetObject()->GetGroup()) outer = handle;
+    ASSERT_NE(outer, nullptr);
+    DragHandle(outer, 400, -200);
+    const auto moved = centres();
+    for (size_t i = 0; i < moved.size(); ++i)
+        EXPECT_FALSE(moved[i].second == before[i].second) << "handle " << i << " stayed at its old place";
+    const auto expected = rebuilt();
+    ASSERT_EQ(expected.size(), moved.size());
+    // Each handle stands on its object's points again; a group's handle at the
+    // centre of its members' bounds, within the rounding of their stored units.
+    for (size_t i = 0; i < moved.size(); ++i) {
+        EXPECT_EQ(moved[i].first, expected[i].first) << i;
+        ExpectNear(moved[i].second, expected[i].second, dynamic_cast<CompositeObj*>(moved[i].first) ? 15 : 0);
+    }
+
+    window->Undo();
+    const auto undone = centres();
+    ASSERT_EQ(undone.size(), before.size());
+    for (size_t i = 0; i < undone.size(); ++i)
+        ExpectNear(undone[i].second, before[i].second, 2);
+}
+
+} // namespace
