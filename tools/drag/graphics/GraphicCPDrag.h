@@ -28,4 +28,9 @@ public:
 
 private:
     void AddGroupToDrag(CompositeObj* group);
+    // Whether a group enclosing this one has its handle in the drag: its
+    // members then move with that group, once.
+    bool InsideDraggedGroup(CompositeObj* group) const;
+
+    std::vector<CompositeObj*> _handleGroups;
 };
