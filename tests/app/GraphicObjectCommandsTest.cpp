@@ -4,7 +4,6 @@
 #include "app/GraphicObjectCommands.h"
 #include "ShellFixture.h"
 #include "app/CZunaWinView.h"
-#include "app/CommandGates.h"
 #include "app/DefaultToolbar.h"
 #include "model/graphics/QuadratoObj.h"
 #include "model/structure/document/Measure.h"
@@ -83,7 +82,7 @@ TEST_F(GraphicObjectCommandsTest, TheGraphicButtonsChooseTheirToolAndTheHandleTo
          {kCmdGraphicsLine, kCmdGraphicsRoundRectangle, kCmdGraphicsLineTypeMenu, kCmdGroupGraphics,
           kCmdUngroupGraphics, kCmdLineTypeFirst, kCmdSpecialLineLast, kCmdLineThicknessLast,
           kCmdHandlesLines, kCmdHandlesRectangles, kCmdHandlesEllipses, kCmdHandlesGroups})
-        EXPECT_TRUE(CommandGates::IsReady(command)) << command;
+        EXPECT_TRUE(app->EvaluateCommand(command).handled) << command;
     ASSERT_TRUE(RunCommand(kCmdGraphicsRectangle));
     EXPECT_EQ(GetPaletteToolKind(), kToolGraphics);
     EXPECT_EQ(GetPaletteToolItem(kToolGraphics), 2);
