@@ -9,7 +9,6 @@
 #include "app/CAboutDlg.h"
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
-#include "app/CommandGates.h"
 #include "app/CounterBar.h"
 #include "app/CurrentScoreWindow.h"
 #include "app/DefaultToolbar.h"
@@ -256,6 +255,10 @@ CMainFrame::~CMainFrame() {
     if (m_toolbar) RemoveCommandUiClient(m_toolbar);
 }
 
+BasePalette* CMainFrame::GraphicsPalette() {
+    return gGraphicsPalette;
+}
+
 const char* CMainFrame::PaletteTitle(int index) {
     return index >= 0 && index < kPaletteCount ? kPalettes[index].title : "";
 }
@@ -317,20 +320,45 @@ void CMainFrame::ShowSwitchPalette() {
 }
 
 void CMainFrame::HideAllPalettes() {
+    _hiddenForPlayback.clear();
     for (int index = 0; index < kPaletteCount; ++index)
         ShowPalette(index, false);
     if (gGraphicsPalette) ShowControlBar(gGraphicsPalette, false);
 }
 
+void CMainFrame::HideForPlayback(BasePalette* palette) {
+    if (!palette || !palette->isVisible()) return;
+    if (std::find(_hiddenForPlayback.begin(), _hiddenForPlayback.end(), palette) == _hiddenForPlayback.end())
+        _hiddenForPlayback.push_back(palette);
+    ShowControlBar(palette, false);
+}
+
 void CMainFrame::HideSymbolPalettes() {
     for (int index : kSymbolPalettes)
-        ShowPalette(index, false);
-    if (gGraphicsPalette) ShowControlBar(gGraphicsPalette, false);
+        HideForPlayback(_palettes[size_t(index)]);
+    HideForPlayback(gGraphicsPalette);
 }
 
 void CMainFrame::HideSymbolPalettesExceptNotes() {
     for (int index : kSymbolPalettes)
-        if (index != kNotes) ShowPalette(index, false);
+        if (index != kNotes) HideForPlayback(_palettes[size_t(index)]);
+}
+
+void CMainFrame::ShowPalettesHiddenForPlayback() {
+    std::vector<BasePalette*> hidden;
+    hidden.swap(_hiddenForPlayback);
+    // Without a score window left the palettes have nothing to work on.
+    if (!HasCurrentScoreWindow()) return;
+    for (BasePalette* palette : hidden)
+        ShowControlBar(palette, true);
+}
+
+void CMainFrame::ShowAllPalettes() {
+    for (int index : kSymbolPalettes)
+        ShowPalette(index, true);
+    ShowTransportPalette();
+    ShowPalette(kCounter, true);
+    ShowSwitchPalette();
 }
 
 void CMainFrame::OnAppAbout() {
@@ -349,10 +377,6 @@ ShellState CMainFrame::CurrentState() {
 
 void CMainFrame::UpdateCommand(ui::CommandUpdate& update) {
     const int command = update.Command();
-    if (!CommandGates::IsReady(command)) {
-        update.Enable(false);
-        return;
-    }
     for (const OwnRule& own : _ownRules)
         if (command >= own.first && command <= own.last) {
             own.rule(update);
@@ -365,8 +389,6 @@ void CMainFrame::UpdateCommand(ui::CommandUpdate& update) {
 
 void CMainFrame::RegisterCommands() {
     auto rule = [this](ui::CommandUpdate& update) { UpdateCommand(update); };
-    for (const CommandGate& gate : CommandGates::Table())
-        OnUpdateRange(gate.first, gate.last, rule);
     for (int command : CommandRules::RuledCommands())
         OnUpdate(command, rule);
 
@@ -375,6 +397,7 @@ void CMainFrame::RegisterCommands() {
     for (int index = 0; index < kPaletteCount; ++index)
         if (kPalettes[index].showCommand)
             OnCommand(kPalettes[index].showCommand, [this, index] { ShowPalette(index, true); });
+    OnCommand(kCmdShowAllPalettes, [this] { ShowAllPalettes(); });
     OnCommand(kCmdHideAllPalettes, [this] {
         for (int index : kSymbolPalettes)
             ShowPalette(index, false);

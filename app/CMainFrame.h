@@ -18,8 +18,7 @@ class TransportBar;
 // The program's main frame: the main toolbar, the eleven floating palettes and
 // the whole command surface. Every menu item, accelerator and button reaches
 // its rules and handlers here unless a child frame, view or document serves it
-// first. A command whose subsystem is not built yet is shown and disabled
-// (CommandGates); the others follow the frame's enabling rules (CommandRules).
+// first; the frame's enabling rules (CommandRules) decide when it can run.
 // Closing is refused while the score plays or records; otherwise the palette
 // positions and the preferences are saved first.
 //
@@ -27,8 +26,8 @@ class TransportBar;
 // commands (EditCommands), the view commands (ViewCommands), the toolbar's
 // buttons (ToolbarCommands) and the symbol palettes' buttons
 // (PaletteCommands). A family installs its handlers with OnCommand and, where
-// its commands have rules of their own, SetOwnRule; a command built later
-// joins its family (or a new one registered here) and leaves CommandGates.
+// its commands have rules of their own, SetOwnRule; a new command joins its
+// family (or a new one registered here).
 class CMainFrame : public ui::MainFrame {
     Q_OBJECT
 public:
@@ -60,20 +59,28 @@ public:
 
     void ShowSwitchPalette();
     void HideAllPalettes();
+    // Playback and recording hide the symbol palettes (recording by step keeps
+    // the notes palette); each palette they hid is shown again when they stop.
     void HideSymbolPalettes();
     void HideSymbolPalettesExceptNotes();
+    void ShowPalettesHiddenForPlayback();
+    // The show-all command: every symbol palette, the transport and counter
+    // palettes refreshed, and the switch palette with the graphics palette.
+    void ShowAllPalettes();
     void OnAppAbout();
 
     DefaultToolbar* Toolbar() const { return m_toolbar; }
     BasePalette* Palette(int index) const { return _palettes[size_t(index)]; }
+    // The graphics palette, which follows the switch palette in and out of view.
+    static BasePalette* GraphicsPalette();
     static const char* PaletteTitle(int index);
 
     // What the enabling rules look at now.
     static ShellState CurrentState();
-    // The frame's update rule of a command: gate first, then its rule.
+    // The frame's update rule of a command: its own rule, else the frame's.
     void UpdateCommand(ui::CommandUpdate& update);
     // A rule of a command family of its own for the commands first .. last,
-    // in place of the shared rule; the gates still come first.
+    // in place of the shared rule.
     void SetOwnRule(int first, int last, ui::CommandTarget::UpdateRule rule);
 
     std::array<int16_t, 8> m_userButtonCodes{};
@@ -96,6 +103,8 @@ private:
     void CreatePalette(int index);
     void StorePalettePositions();
     void ShowPalette(int index, bool show);
+    // Hides a shown palette and remembers it for ShowPalettesHiddenForPlayback.
+    void HideForPlayback(BasePalette* palette);
 
     DefaultToolbar* m_toolbar = nullptr;
     std::array<BasePalette*, kPaletteCount> _palettes{};
@@ -105,6 +114,7 @@ private:
         ui::CommandTarget::UpdateRule rule;
     };
     std::vector<OwnRule> _ownRules;
+    std::vector<BasePalette*> _hiddenForPlayback;
     std::unique_ptr<TransportBar> _transportBar;
     std::unique_ptr<CounterBar> _counterBar;
 };

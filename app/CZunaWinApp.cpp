@@ -2,6 +2,7 @@
 
 #include "app/MultiMeasureRestScope.h"
 #include "edit/structure/MultiMeasureRests.h"
+#include "midi/MixerLiveOutput.h"
 #include "midi/TimelineHooks.h"
 #include "midi/WinMidiPort.h"
 #include "resources/FretFonts.h"
@@ -12,7 +13,6 @@
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
-#include "app/CommandGates.h"
 #include "app/CurrentScoreWindow.h"
 #include "app/DSplash.h"
 #include "app/DefaultToolbar.h"
@@ -39,6 +39,7 @@
 #include "edit/structure/SystemStartSymbols.h"
 #include "midi/DSettaggiMidi.h"
 #include "model/notes/NoteSymbolKeys.h"
+#include "model/structure/document/CurrentWindowPort.h"
 #include "model/structure/document/DocumentCheck.h"
 #include "platform/MusicFonts.h"
 #include "platform/ui/Document.h"
@@ -93,15 +94,6 @@ void SwitchWaitCursor(bool busy) {
         ui::WaitCursor::Begin();
     else
         ui::WaitCursor::End();
-}
-
-// Says on standard error why a command of the command line cannot be carried
-// out in this build.
-bool RefuseCommandLine(int command, const QString& fileName, const char* action) {
-    std::fprintf(stderr, "zuna: cannot %s \"%s\": this needs %s, which this build does not have yet\n",
-                 action, fileName.toLocal8Bit().constData(),
-                 CommandGates::Name(CommandGates::WaitingFor(command)));
-    return false;
 }
 
 // Keeps the flag of the File menu's first recent-file item in step with the list.
@@ -180,6 +172,10 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     InstallDocumentFonts();
     // The window sheet that the anchors of spanning symbols ask before filing their rectangles.
     InstallAnchorSheetQuery();
+    // The port of the current score window, for the model's layout that runs
+    // without a port of its own (beams refitted across staves, ordered marks).
+    CurrentWindowPort::Install(
+        []() -> GraphicPort* { return WindowZuna::instance ? WindowZuna::instance->GetPort() : nullptr; });
     // The keys by which the ordered relations sort notes and symbols.
     InstallNoteSymbolKeys();
     // The spacing's share of a voice symbol, read by tuplet brackets.
@@ -194,6 +190,9 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     InstallClipboardHooks();
     // The sound events of every edit follow the notation.
     TimelineHooks::Install();
+    // A change of a staff's instrument or of the document's mute flag is heard
+    // at once while the score plays.
+    MixerLiveOutput::Install();
     // The drags that a press with the arrow starts, and the edit handles
     // that every full redraw builds again for the kinds shown.
     InstallDragTools();
@@ -294,26 +293,21 @@ bool CZunaWinApp::ProcessShellCommand(const CommandLineInfo& info) {
         // A plain start opens no document: "Nouveau" runs the new-document wizard on request only.
         return true;
     case CommandLineInfo::ShellCommand::FileOpen:
-        if (!CommandGates::IsReady(kCmdFileOpen))
-            return RefuseCommandLine(kCmdFileOpen, info.fileName, "open");
         // A file that does not open has said why, naming itself; the program
         // goes on without it, as after opening through the dialog.
         OpenDocument(info.fileName);
         return true;
-    case CommandLineInfo::ShellCommand::FilePrint:
-        if (!CommandGates::IsReady(kCmdFilePrint))
-            return RefuseCommandLine(kCmdFilePrint, info.fileName, "print");
-        {
-            // Printing from the command line prints and ends: the status says
-            // whether the pages went to the printer.
-            bool printed = false;
-            if (OpenDocument(info.fileName)) {
-                CZunaWinView* view = CommandContext::CurrentView();
-                printed = view && EvaluateCommand(kCmdFilePrintDirect).enabled && view->PrintDocument(false);
-            }
-            _commandLineExitStatus = printed ? 0 : 1;
-            return true;
+    case CommandLineInfo::ShellCommand::FilePrint: {
+        // Printing from the command line prints and ends: the status says
+        // whether the pages went to the printer.
+        bool printed = false;
+        if (OpenDocument(info.fileName)) {
+            CZunaWinView* view = CommandContext::CurrentView();
+            printed = view && EvaluateCommand(kCmdFilePrintDirect).enabled && view->PrintDocument(false);
         }
+        _commandLineExitStatus = printed ? 0 : 1;
+        return true;
+    }
     }
     return false;
 }

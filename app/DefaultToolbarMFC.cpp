@@ -2,7 +2,6 @@
 
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
-#include "app/CommandGates.h"
 #include "app/DefaultToolbar.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/preferences/ProgramSettings.h"
@@ -161,8 +160,7 @@ void DefaultToolbarMFC::SetControlsEnabled(bool enabled, bool zoomToo) {
     if (m_pageCombo) m_pageCombo->setEnabled(enabled);
     for (int command : {kCmdCursorArrow, kCmdCursorInsert, kCmdCursorEraser, kCmdToolbarDisabled, kCmdRedraw,
                         kCmdBackToScore, kCmdMixer, kCmdPlay, kCmdPaletteCounter, kCmdToolbarGoToPage})
-        if (QAction* action = ActionFor(command))
-            action->setEnabled(enabled && CommandGates::IsReady(command));
+        if (QAction* action = ActionFor(command)) action->setEnabled(enabled);
 }
 
 void DefaultToolbarMFC::DisableControls() {
@@ -239,11 +237,11 @@ void DefaultToolbarMFC::UpdateCommandUi(ui::CommandRouter& router) {
         if (command == kCmdCursorArrow || command == kCmdCursorInsert || command == kCmdCursorEraser) {
             action->setCheckable(true);
             action->setChecked(m_cursorMode == command - kCmdCursorArrow + 1);
-            action->setEnabled(!m_controlsDisabled && CommandGates::IsReady(command));
+            action->setEnabled(!m_controlsDisabled);
         } else if (command == kCmdToolbarDisabled) {
             action->setEnabled(false);
         } else if (IsOwnCommand(command)) {
-            action->setEnabled(!m_controlsDisabled && CommandGates::IsReady(command));
+            action->setEnabled(!m_controlsDisabled);
         } else {
             action->setEnabled(router.Evaluate(command).enabled);
         }

@@ -108,6 +108,7 @@ void PlaybackCommands::StopBeforeChange() {
     gPlayTaskRunning = false;
     gPlaying = false;
     if (DefaultToolbar* toolbar = DefaultToolbar::Instance()) toolbar->EnableControls();
+    if (CMainFrame* frame = PlaybackFrame()) frame->ShowPalettesHiddenForPlayback();
 }
 
 void PlaybackCommands::Play() {
@@ -143,6 +144,9 @@ void PlaybackCommands::Stop() {
     if (DefaultToolbar* toolbar = DefaultToolbar::Instance()) toolbar->EnableControls();
     gPlaying = false;
     gRecording = false;
+    // A recording gives the palettes back once its task has ended.
+    if (!RecordCommands::Running())
+        if (CMainFrame* frame = PlaybackFrame()) frame->ShowPalettesHiddenForPlayback();
     if (CZunaWinView* view = CommandContext::CurrentView()) view->setFocus();
 }
 

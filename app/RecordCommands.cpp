@@ -69,6 +69,7 @@ void GiveInterfaceBack() {
     gRecording = false;
     gRecordTaskRunning = false;
     if (DefaultToolbar* toolbar = DefaultToolbar::Instance()) toolbar->EnableControls();
+    if (CMainFrame* frame = RecordFrame()) frame->ShowPalettesHiddenForPlayback();
 }
 
 } // namespace

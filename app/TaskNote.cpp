@@ -344,6 +344,15 @@ void TaskNote::ApplySpacingOptions() {
     // Notes placed by hand would move: the score is spaced again only when the user asks.
     const bool noteSpacesChanged = record->GetMeterNoteGap() != dialog.GetTimeSignatureToNoteSpace() ||
                                    record->GetNoteBarlineGap() != dialog.GetLastNoteToBarSpace();
+    const bool otherSpacesChanged = record->GetInstrumentNameGap() != dialog.GetInstrumentNameGap() ||
+                                    record->GetBarlineClefGap() != dialog.GetBarToClefSpace() ||
+                                    record->GetClefKeyGap() != dialog.GetClefToKeySpace() ||
+                                    record->GetKeyMeterGap() != dialog.GetKeyToTimeSignatureSpace();
+    // OK with nothing changed stores nothing and lays nothing out again.
+    if (!noteSpacesChanged && !otherSpacesChanged &&
+        (dialog.GetFontName().empty() || IsHeldFont(record->GetInstrumentNameFont(), dialog.GetFontName(),
+                                                    dialog.GetFontSize(), int8_t(dialog.GetFontStyle()))))
+        return;
     const bool respace =
         noteSpacesChanged &&
         ui::UserMessage::Show(QString::fromUtf8("Espacer à nouveau toutes les mesures de la "
@@ -357,12 +366,18 @@ void TaskNote::ApplySpacingOptions() {
             AcquireChangedFont(view->GetPort(), _document, record->GetInstrumentNameFont(),
                                dialog.GetFontName(), dialog.GetFontSize(), int8_t(dialog.GetFontStyle())))
         record->SetInstrumentNameFont(font);
-    record->SetInstrumentNameGap(dialog.GetInstrumentNameGap());
-    record->SetMeterNoteGap(dialog.GetTimeSignatureToNoteSpace());
-    record->SetNoteBarlineGap(dialog.GetLastNoteToBarSpace());
-    record->SetBarlineClefGap(dialog.GetBarToClefSpace());
-    record->SetClefKeyGap(dialog.GetClefToKeySpace());
-    record->SetKeyMeterGap(dialog.GetKeyToTimeSignatureSpace());
+    // Only what the user changed is stored: a value left alone stays as it
+    // was, even outside the dialog's bounds.
+    const auto store = [record](int32_t (PagePref::*get)() const, void (PagePref::*set)(int32_t),
+                                int32_t value) {
+        if ((record->*get)() != value) (record->*set)(value);
+    };
+    store(&PagePref::GetInstrumentNameGap, &PagePref::SetInstrumentNameGap, dialog.GetInstrumentNameGap());
+    store(&PagePref::GetMeterNoteGap, &PagePref::SetMeterNoteGap, dialog.GetTimeSignatureToNoteSpace());
+    store(&PagePref::GetNoteBarlineGap, &PagePref::SetNoteBarlineGap, dialog.GetLastNoteToBarSpace());
+    store(&PagePref::GetBarlineClefGap, &PagePref::SetBarlineClefGap, dialog.GetBarToClefSpace());
+    store(&PagePref::GetClefKeyGap, &PagePref::SetClefKeyGap, dialog.GetClefToKeySpace());
+    store(&PagePref::GetKeyMeterGap, &PagePref::SetKeyMeterGap, dialog.GetKeyToTimeSignatureSpace());
     record->Apply();
     // The names' font and gap decide the room the first systems leave them.
     UpdateFirstSystemIndents(view->GetPort(), _document);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/Window.h"
+#include "platform/HookSlots.h"
 #include "platform/gdi/GdiTypes.h"
 #include "store/EditStepListener.h"
 #include "store/SingleRingT.h"
@@ -245,6 +246,8 @@ private:
     bool UndoNeedsFullRedraw() const;
 
     static inline HandleRebuildHook _rebuildHandles = nullptr;
+    static inline const bool _hookSlot =
+        HookSlots::Register("WindowZuna handle rebuild", [] { return _rebuildHandles != nullptr; });
 
     std::unique_ptr<InsertionCaret> _cur;
     std::unique_ptr<WindowSheet> _sheet;

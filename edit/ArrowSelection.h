@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/HookSlots.h"
 #include <cstdint>
 
 class ControlPoint;
@@ -103,4 +104,6 @@ private:
     // selects it, as a click on a symbol without a drag does.
     static inline DrawPatch* _clickTarget = nullptr;
     static inline HandleDragHook _handleDragHook = nullptr;
+    static inline const bool _hookSlot =
+        HookSlots::Register("ArrowSelection drags", [] { return _dragHook && _handleDragHook; });
 };

@@ -1,4 +1,5 @@
 #include "edit/ClipboardLists.h"
+#include "platform/HookSlots.h"
 
 #include "display/WindowClosingHook.h"
 #include "display/WindowZuna.h"
@@ -13,6 +14,8 @@ namespace {
 constexpr const char* kClipboardListsModule = "ZunaClipboard";
 
 PendingCutDeleter gDeleter = nullptr;
+[[maybe_unused]] const bool kSlotInClipboardLists =
+    HookSlots::Register("pending-cut deleter", [] { return gDeleter != nullptr; });
 
 bool PoolAlive(NewMemoryPool* pool) {
     MemoryManager* manager = MemoryManager::_instance;

@@ -1,4 +1,5 @@
 #include "edit/SelectedMeasureRange.h"
+#include "platform/HookSlots.h"
 
 #include "display/CrdElement.h"
 #include "display/SelectionIterator.h"
@@ -15,6 +16,8 @@
 
 namespace {
 SelectedMeasuresSource gSource;
+[[maybe_unused]] const bool kSlotInSelectedMeasureRange =
+    HookSlots::Register("selected measures source", [] { return bool(gSource); });
 
 // How many measures a measure stands for: a multi-measure rest its count, any other 1.
 int64_t MeasuresIn(Measure* measure) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/marks/CursorModeQuery.h"
+#include "platform/HookSlots.h"
 
 #include <cstdint>
 
@@ -32,4 +33,7 @@ public:
 
 private:
     static inline Readers _readers{};
+    static inline const bool _hookSlot = HookSlots::Register("ToolbarState", [] {
+        return _readers.cursorMode && _readers.currentVoice && _readers.allVoicesShown;
+    });
 };

@@ -1,4 +1,5 @@
 #include "port/FontList.h"
+#include "platform/HookSlots.h"
 
 #include "platform/AssertFailed.h"
 #include "port/FontPair.h"
@@ -105,6 +106,8 @@ bool FontList::WriteMultiString(char* buffer, std::size_t size) const {
 
 namespace {
 FontList::DocumentFontsCollector gDocumentFontsCollector = nullptr;
+[[maybe_unused]] const bool kSlotInFontList = HookSlots::Register(
+    "FontList document fonts collector", [] { return gDocumentFontsCollector != nullptr; });
 } // namespace
 
 void FontList::InstallDocumentFontsCollector(DocumentFontsCollector collector) {

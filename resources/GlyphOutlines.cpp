@@ -1,4 +1,5 @@
 #include "resources/GlyphOutlines.h"
+#include "platform/HookSlots.h"
 
 #include "platform/gdi/Windows1252.h"
 
@@ -9,6 +10,8 @@ GlyphOutlines::Lookup& CurrentLookup() {
     static GlyphOutlines::Lookup lookup;
     return lookup;
 }
+[[maybe_unused]] const bool kSlotInGlyphOutlines =
+    HookSlots::Register("GlyphOutlines lookup", [] { return bool(CurrentLookup()); });
 } // namespace
 
 void GlyphOutlines::InstallLookup(Lookup lookup) {

@@ -1,4 +1,5 @@
 #include "store/Globals.h"
+#include "platform/HookSlots.h"
 
 uint32_t BlackColor = ColorValue(0, 0, 0);
 uint32_t WhiteColor = ColorValue(255, 255, 255);
@@ -8,6 +9,8 @@ uint32_t RedColor = ColorValue(255, 0, 0);
 namespace {
 int gWaitCursorLevel;
 WaitCursorHook gWaitCursorHook;
+[[maybe_unused]] const bool kSlotInGlobals =
+    HookSlots::Register("wait cursor", [] { return gWaitCursorHook != nullptr; });
 } // namespace
 
 void WaitCursorOn(int) {

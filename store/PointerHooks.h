@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/HookSlots.h"
 #include "store/PointerImplementation.h"
 
 #include <cstdint>
@@ -54,6 +55,8 @@ public:
 private:
     static constexpr int Index(PointerHook hook) { return static_cast<int>(hook); }
     static PointerImplementation* _slots[static_cast<int>(PointerHook::Count)];
+    static inline const bool _hookSlot =
+        HookSlots::Register("PointerHooks", [] { return _slots[Index(PointerHook::RingLink)] != nullptr; });
 };
 
 // Releases one cursor field through the ring-cursor hook and returns the field.

@@ -1,4 +1,5 @@
 #include "dialogs/commands/DSettaggiPentagramma.h"
+#include "platform/HookSlots.h"
 
 #include "dialogs/commands/ScoreDialogPictures.h"
 #include "model/structure/document/Document.h"
@@ -36,6 +37,8 @@ constexpr int kButtonPictures[kButtons] = {kPictureConnectLine, kPictureConnectB
 const char* const kDSettaggiPentagrammaUntitled = "Sans titre";
 
 DInDSettaggiPentagramma::StaffAttributesOpener gOpener = nullptr;
+[[maybe_unused]] const bool kSlotInDSettaggiPentagramma =
+    HookSlots::Register("staff attributes opener", [] { return gOpener != nullptr; });
 
 ui::DialogTemplate StaffSettingsTemplate() {
     RegisterConnectionPictures();

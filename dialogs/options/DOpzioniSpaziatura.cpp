@@ -3,8 +3,6 @@
 #include "model/structure/preferences/PagePref.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 
-#include <algorithm>
-
 namespace {
 
 using ui::ControlKind;
@@ -79,22 +77,25 @@ ui::DialogTemplate HeaderPage() {
 DOpzioniSpaziatura::DOpzioniSpaziatura(Document* document, QWidget* parent)
     : OptionDialog(SpacingTemplateInDOpzioniSpaziatura(), parent),
       _font(BuildPages(), kFontList, kStyleList, kSizeList) {
+    // The stored values are shown as they are; a field left alone keeps its
+    // value, so that OK with nothing touched changes nothing.
     if (auto* record = document ? DocumentPreferencesRel::Get<PagePref>(document) : nullptr) {
         _font.SetFont(record->GetInstrumentNameFont());
-        _nameGap = std::clamp<int32_t>(record->GetInstrumentNameGap(), 0, kMaxGap);
-        _startToNote = std::clamp<int32_t>(record->GetMeterNoteGap(), 0, kMaxNoteSpace);
-        _noteToBar = std::clamp<int32_t>(record->GetNoteBarlineGap(), 0, kMaxNoteSpace);
-        _barToClef = std::clamp<int32_t>(record->GetBarlineClefGap(), 0, kMaxGap);
-        _clefToKey = std::clamp<int32_t>(record->GetClefKeyGap(), 0, kMaxGap);
-        _keyToTime = std::clamp<int32_t>(record->GetKeyMeterGap(), 0, kMaxGap);
+        _nameGap = record->GetInstrumentNameGap();
+        _startToNote = record->GetMeterNoteGap();
+        _noteToBar = record->GetNoteBarlineGap();
+        _barToClef = record->GetBarlineClefGap();
+        _clefToKey = record->GetClefKeyGap();
+        _keyToTime = record->GetKeyMeterGap();
     }
+    KeepUnchangedFields();
     AddField(
         kPageNames,
         {kFirstField, "Position des noms d'instrument", 0, kMaxGap, kDefaultNameGap, kFirstReset, kFirstSave},
         &_nameGap);
     AddField(kPageNotes,
-             {kFirstField, "Ind. de mesure - première note", 0, kMaxNoteSpace, kDefaultStartToNote,
-              kFirstReset, kFirstSave},
+             {kFirstField, "Ind. de mesure - première note", 0, kMaxGap, kDefaultStartToNote, kFirstReset,
+              kFirstSave},
              &_startToNote);
     AddField(kPageNotes,
              {kSecondField, "Dernière note - barre de mesure", 0, kMaxNoteSpace, kDefaultNoteToBar,
@@ -121,11 +122,4 @@ OptionPage& DOpzioniSpaziatura::BuildPages() {
 
 void DOpzioniSpaziatura::InitControls() {
     _font.Fill();
-}
-
-QString DOpzioniSpaziatura::CheckTogether() {
-    if (_startToNote + _noteToBar < kWholeWidth) return QString();
-    ShowPage(kPageNotes);
-    return QString::fromUtf8("Les deux espaces de « Part. 1 » ensemble doivent rester inférieurs à %1.")
-        .arg(kWholeWidth);
 }

@@ -9,11 +9,14 @@ class Document;
 
 // "Configuration des espacements": the font of the instrument names and their
 // distance from the staff, and the horizontal spaces of the measures' layout,
-// on three tabs: from the time signature to the first note and from the last
-// note to the bar line (thousandths of the measure's usable width, 0 to 500
-// each and less than 1000 together, so that notes keep room), and the gaps
-// between bar line, clef, key signature and time signature (page units, 0 to
-// 2000, like the name gap). Read from the document's "PagePref" when built.
+// on three tabs: from the time signature to the first note (page units: the
+// last gap of the measure's header) and from the last note to the bar line
+// (thousandths of the measure's usable width, 0 to 500, so that the notes
+// keep at least half of it), and the gaps between bar line, clef, key
+// signature and time signature (page units, 0 to 2000, like the name gap and
+// the gap to the first note). Read from the document's "PagePref" when built
+// and shown as stored: a field the user leaves alone keeps its value, within
+// the bounds or not.
 class DOpzioniSpaziatura : public OptionDialog {
     Q_OBJECT
 public:
@@ -37,8 +40,6 @@ public:
 
     static constexpr int32_t kMaxGap = 2000;
     static constexpr int32_t kMaxNoteSpace = 500;
-    // The two note spaces together stay below the measure's whole usable width.
-    static constexpr int32_t kWholeWidth = 1000;
 
     static constexpr int32_t kDefaultNameGap = 50;
     static constexpr int32_t kDefaultStartToNote = 200;
@@ -49,7 +50,6 @@ public:
 
 protected:
     void InitControls() override;
-    QString CheckTogether() override;
 
     FontChoiceGroup _font;
     int32_t _nameGap = kDefaultNameGap;

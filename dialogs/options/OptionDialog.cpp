@@ -29,7 +29,7 @@ ui::Dialog& OptionDialog::Owner(int page) {
 }
 
 void OptionDialog::AddField(int page, const OptionField& field, int32_t* value) {
-    _fields.push_back({page, field, value});
+    _fields.push_back({page, field, value, QString()});
     ui::Dialog& owner = Owner(page);
     if (field.resetButton)
         owner.OnNotify(field.resetButton, ui::Notification::Clicked,
@@ -56,8 +56,10 @@ bool OptionDialog::OnInitDialog() {
             body->addWidget(_stack, 1, 0);
         ShowPage(0);
     }
-    for (const Field& field : _fields)
+    for (Field& field : _fields) {
         Owner(field.page).SetItemInt(field.field.id, *field.value);
+        field.shown = Owner(field.page).ItemText(field.field.id);
+    }
     InitControls();
     return true;
 }
@@ -82,6 +84,7 @@ void OptionDialog::Refuse(const QString& message) {
 bool OptionDialog::CheckField(const Field& field) {
     ui::Dialog& owner = Owner(field.page);
     int32_t value = 0;
+    if (_keepUnchanged && owner.ItemText(field.field.id) == field.shown) return true;
     if (field.field.Parse(owner.ItemText(field.field.id), value)) {
         *field.value = value;
         return true;

@@ -48,12 +48,17 @@ protected:
     // A check of several values together, after each field is within its
     // bounds: the refusal, or empty when the values go together.
     virtual QString CheckTogether() { return QString(); }
+    // A field whose text is still what the dialog showed keeps its value,
+    // even outside the bounds: a value stored before (by another version, or
+    // in a file) is left as it is unless the user edits it.
+    void KeepUnchangedFields() { _keepUnchanged = true; }
 
 private:
     struct Field {
         int page;
         OptionField field;
         int32_t* value;
+        QString shown; // the text the field was filled with
     };
 
     ui::Dialog& Owner(int page);
@@ -66,4 +71,5 @@ private:
     std::vector<Field> _fields;
     QStackedWidget* _stack = nullptr;
     QString _lastRefusal;
+    bool _keepUnchanged = false;
 };

@@ -1,4 +1,5 @@
 #include "edit/clipboard/CutVoiceSymbols.h"
+#include "platform/HookSlots.h"
 
 #include "display/SelectionIterator.h"
 #include "display/VoiceSymbolElement.h"
@@ -55,6 +56,8 @@ constexpr const char* kCutVoiceSymbolsModule = "ZunaClipboard";
 constexpr int16_t kScopeWholeMeasure = 1;
 
 VoiceAccidentalRefresh gRefresh = nullptr;
+[[maybe_unused]] const bool kSlotInCutVoiceSymbols =
+    HookSlots::Register("CutVoiceSymbols accidental refresh", [] { return gRefresh != nullptr; });
 
 // The chords and rests of the cut, for membership tests.
 using CutSet = std::unordered_set<VoiceSymbol*>;

@@ -1,5 +1,6 @@
 #include "edit/delete/EditClear.h"
 #include "edit/delete/GraphicObjectDeletion.h"
+#include "platform/HookSlots.h"
 
 #include "display/DrawPatchElement.h"
 #include "display/InsertionCaret.h"
@@ -45,6 +46,8 @@
 namespace {
 
 void (*gClearEditTargets)() = nullptr;
+[[maybe_unused]] const bool kSlotInEditClear =
+    HookSlots::Register("clear edit targets", [] { return gClearEditTargets != nullptr; });
 
 // The first handle set of a slur or tuplet with a selected handle; null when none.
 ControlPoint* FirstSelectedSet(WindowZuna* window) {

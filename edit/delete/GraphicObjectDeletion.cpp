@@ -1,4 +1,5 @@
 #include "edit/delete/GraphicObjectDeletion.h"
+#include "platform/HookSlots.h"
 
 #include "display/WindowSheet.h"
 #include "display/WindowZuna.h"
@@ -13,6 +14,8 @@
 
 namespace {
 SelectedGraphicsDeletion gSelectedGraphicsDeletion = nullptr;
+[[maybe_unused]] const bool kSlotInGraphicObjectDeletion =
+    HookSlots::Register("selected graphics deletion", [] { return gSelectedGraphicsDeletion != nullptr; });
 
 // Only an object that hangs in a measure staff can be drawn, so painted out:
 // one that a cut took off is out of the sheet already.

@@ -1,4 +1,5 @@
 #include "edit/notes/ArticulationCommand.h"
+#include "platform/HookSlots.h"
 
 #include "display/CrdElement.h"
 #include "display/ListElem.h"
@@ -52,6 +53,8 @@ constexpr uint8_t kValueOfChoice[] = {
 constexpr int32_t kNoTuplet = 1;
 
 NoteArticulationHook gArticulate = nullptr;
+[[maybe_unused]] const bool kSlotInArticulationCommand =
+    HookSlots::Register("note articulation", [] { return gArticulate != nullptr; });
 
 template <class Attribute> Attribute* LastOfChord(GenericNote* note) {
     Chords* chord = note ? ChordNoteRel::GetChord(note) : nullptr;

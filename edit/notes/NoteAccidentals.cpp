@@ -1,4 +1,5 @@
 #include "edit/notes/NoteAccidentals.h"
+#include "platform/HookSlots.h"
 
 #include "display/PageDrawContext.h"
 #include "display/WindowSheet.h"
@@ -47,6 +48,8 @@ constexpr int32_t kNoteAccidentalsThousandths = 1000;
 constexpr const char* kBracket = "(";
 
 SplitTiedNoteEventsHook gSplitTiedNoteEvents = nullptr;
+[[maybe_unused]] const bool kSlotInNoteAccidentals =
+    HookSlots::Register("split tied note events", [] { return gSplitTiedNoteEvents != nullptr; });
 
 struct DescriptorKind {
     const char* descriptor;

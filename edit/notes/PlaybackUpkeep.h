@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/HookSlots.h"
 #include <cstdint>
 
 class Chords;
@@ -70,4 +71,10 @@ public:
 
 private:
     static inline Timeline _timeline{};
+    static inline const bool _hookSlot = HookSlots::Register("PlaybackUpkeep", [] {
+        return _timeline.removeChordTime && _timeline.removeRestTime && _timeline.removeSymbolEvents &&
+               _timeline.insertSymbolEvents && _timeline.splitTiedNoteEvents &&
+               _timeline.removeGraceChordTime && _timeline.updateVoiceGraceTiming &&
+               _timeline.joinTiedNoteEvents && _timeline.addChordNoteEvents;
+    });
 };

@@ -1,4 +1,5 @@
 #include "edit/structure/StaffRemoval.h"
+#include "platform/HookSlots.h"
 
 #include "display/ErasingPause.h"
 #include "display/WindowSheet.h"
@@ -67,6 +68,8 @@ struct RemovalContext {
 };
 RemovalContext gRemoval;
 PendingCutFinisher gFinishPendingCut = nullptr;
+[[maybe_unused]] const bool kSlotInStaffRemoval =
+    HookSlots::Register("StaffRemoval pending-cut finisher", [] { return gFinishPendingCut != nullptr; });
 
 // Takes the object out of the sheet without drawing it away: a sub-staff has
 // left its group, and an entry its staves, before they go, and neither can

@@ -1,7 +1,10 @@
 #include "edit/structure/SystemStartSymbols.h"
+#include "platform/HookSlots.h"
 
 namespace {
 SystemStartSymbolsRefresher gRefresher = nullptr;
+[[maybe_unused]] const bool kSlotInSystemStartSymbols =
+    HookSlots::Register("SystemStartSymbols refresher", [] { return gRefresher != nullptr; });
 } // namespace
 
 void InstallSystemStartSymbolsRefresher(SystemStartSymbolsRefresher refresher) {

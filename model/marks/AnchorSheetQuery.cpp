@@ -1,7 +1,10 @@
 #include "model/marks/AnchorSheetQuery.h"
+#include "platform/HookSlots.h"
 
 namespace {
 AnchorSheetQuery::Holds gHolds = nullptr;
+[[maybe_unused]] const bool kSlotInAnchorSheetQuery =
+    HookSlots::Register("AnchorSheetQuery", [] { return gHolds != nullptr; });
 } // namespace
 
 void AnchorSheetQuery::Install(Holds holds) {

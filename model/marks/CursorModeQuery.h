@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/HookSlots.h"
+
 #include <cstdint>
 
 // The cursor mode of the main toolbar, which lives in the shell, as the model
@@ -16,4 +18,6 @@ public:
 
 private:
     static inline Reader _reader = nullptr;
+    static inline const bool _hookSlot =
+        HookSlots::Register("CursorModeQuery", [] { return _reader != nullptr; });
 };

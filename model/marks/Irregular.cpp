@@ -1,4 +1,5 @@
 #include "model/marks/Irregular.h"
+#include "platform/HookSlots.h"
 
 #include "model/marks/FontSymbol.h"
 #include "model/marks/MarkIrreg.h"
@@ -53,6 +54,8 @@ constexpr int32_t kNewThickness = 10;
 constexpr uint8_t kRatioFormat = 1;
 
 Irregular::SpaceReader gSpaceReader = nullptr;
+[[maybe_unused]] const bool kSlotInIrregular =
+    HookSlots::Register("Irregular space reader", [] { return gSpaceReader != nullptr; });
 
 using namespace DrawContextGeometry;
 

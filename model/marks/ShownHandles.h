@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/HookSlots.h"
+
 class Irregular;
 class Slur;
 class TieValue;
@@ -32,4 +34,6 @@ public:
 
 private:
     static inline Removers _removers{};
+    static inline const bool _hookSlot = HookSlots::Register(
+        "ShownHandles", [] { return _removers.tie && _removers.tuplet && _removers.slur; });
 };

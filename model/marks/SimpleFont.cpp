@@ -6,6 +6,7 @@
 #include "port/PageUnits.h"
 #include "port/SharedPortFonts.h"
 #include "port/WinFont.h"
+#include "port/WinPrinter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,15 +109,19 @@ void SimpleFont::Draw(GraphicPort* port, int x, int y, int unit, int percentage,
 
 void SimpleFont::GetBounds(Rect& out, GraphicPort* port, int unit, int percentage) {
     RunTimeFont(port);
+    Rect bounds = _bounds;
     if (_boundsStale) {
-        MemoryManager::Touch(this);
-        _boundsStale = 0;
-        Rect bounds;
         ComputeBounds(bounds, port);
-        _bounds = bounds;
+        // The printer's metrics round otherwise than the screen's: a printout
+        // uses what it measures and leaves the document as it was.
+        if (!dynamic_cast<WinPrinter*>(port)) {
+            MemoryManager::Touch(this);
+            _boundsStale = 0;
+            _bounds = bounds;
+        }
     }
-    out = Rect{ScaledBound(_bounds.left, unit, percentage), ScaledBound(_bounds.top, unit, percentage),
-               ScaledBound(_bounds.right, unit, percentage), ScaledBound(_bounds.bottom, unit, percentage)};
+    out = Rect{ScaledBound(bounds.left, unit, percentage), ScaledBound(bounds.top, unit, percentage),
+               ScaledBound(bounds.right, unit, percentage), ScaledBound(bounds.bottom, unit, percentage)};
 }
 
 void SimpleFont::ComputeBounds(Rect& out, GraphicPort* port) {

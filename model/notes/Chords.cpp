@@ -1,4 +1,5 @@
 #include "model/notes/Chords.h"
+#include "platform/HookSlots.h"
 
 #include "model/marks/Irregular.h"
 #include "model/marks/MarkIrreg.h"
@@ -17,6 +18,8 @@ constexpr FieldSwap kChordsSwaps[] = {Word32(4), Word32(8), Word32(12), Word32(2
 constexpr int kChordsNotADot = -1;
 
 Chords::DotCountReader gDotCountReader = nullptr;
+[[maybe_unused]] const bool kSlotInChords =
+    HookSlots::Register("Chords dot-count reader", [] { return gDotCountReader != nullptr; });
 
 using Attributes = TypedCursor<RelationWalk<VoiceSymbolAttributeRel>>;
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/ui/ButtonPictures.h"
+#include "platform/HookSlots.h"
 
 namespace ui {
 
@@ -7,6 +8,8 @@ ButtonPictures::Provider& CurrentProvider() {
     static ButtonPictures::Provider provider;
     return provider;
 }
+[[maybe_unused]] const bool kSlotInButtonPictures =
+    HookSlots::Register("ButtonPictures provider", [] { return bool(CurrentProvider()); });
 } // namespace
 
 void ButtonPictures::Install(Provider provider) {

@@ -1,4 +1,5 @@
 #include "platform/ui/Document.h"
+#include "platform/HookSlots.h"
 
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/DocumentTemplate.h"
@@ -22,6 +23,8 @@ Document::SavedPathListener& SavedPathListenerOfDocument() {
     static Document::SavedPathListener listener;
     return listener;
 }
+[[maybe_unused]] const bool kSlotInDocument =
+    HookSlots::Register("Document saved-path listener", [] { return bool(SavedPathListenerOfDocument()); });
 
 QString AskSavePath(Document& document) {
     QString filter;

@@ -4,7 +4,6 @@
 #include "ShellFixture.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
-#include "app/CommandGates.h"
 #include "display/WindowSheet.h"
 #include "display/handles/MeasureCP.h"
 #include "display/handles/StemCP.h"
@@ -120,7 +119,7 @@ TEST_F(DragCommandsTest, TheToolsMenuTogglesTheHandleKindsAndHidesThemAll) {
     for (int command :
          {kCmdHandlesStems, kCmdHandlesTies, kCmdHandlesStaves, kCmdHandlesTuplets, kCmdHandlesBarLine,
           kCmdHandlesSlurs, kCmdHideHandles, kCmdHandleLeft, kCmdHandleDown})
-        EXPECT_TRUE(CommandGates::IsReady(command)) << command;
+        EXPECT_TRUE(app->EvaluateCommand(command).handled) << command;
     ASSERT_TRUE(RunCommand(kCmdHandlesStems));
     EXPECT_TRUE(ControlPointFlags::IsShown(HandleKind::Stems));
     EXPECT_NE(view->GetControlPoints()->FirstObject(), nullptr);

@@ -174,3 +174,38 @@ TEST_F(ShellFixture, TheMinuetOpensWithItsFirstPageDrawnWithNotes) {
     EXPECT_TRUE(a.readAll() == b.readAll());
     EXPECT_TRUE(messages.empty());
 }
+
+// Every example opened, drawn, printed and saved is the file it was: the
+// printout measures glyphs with the printer's metrics, and nothing of that
+// reaches the document.
+TEST_F(ShellFixture, EveryExampleOpenedDrawnPrintedAndSavedGivesTheSameBytes) {
+    if (gdi::Printer::HasDefaultPrinter()) GTEST_SKIP() << "a printer is installed";
+    QTemporaryDir folder;
+    CZunaWinView::SetPrintPathChooser([&folder] { return folder.filePath("printed.pdf"); });
+    const QDir examples(QStringLiteral(ZUNA_SOURCE_DIR "/examples"));
+    const QStringList names = examples.entryList({QStringLiteral("*.zun")}, QDir::Files, QDir::Name);
+    EXPECT_GE(names.size(), 3);
+    for (const QString& name : names) {
+        const QString path = examples.filePath(name);
+        auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+        ASSERT_NE(document, nullptr) << name.toStdString();
+        CZunaWinView* view = document->ScoreView();
+        ASSERT_NE(view, nullptr) << name.toStdString();
+        view->resize(700, 900);
+        view->UpdateNow();
+        EXPECT_TRUE(view->PrintDocument(false)) << name.toStdString();
+        const QString saved = folder.filePath(name);
+        EXPECT_TRUE(document->DoSave(saved, true)) << name.toStdString();
+        QFile was(path), is(saved);
+        ASSERT_TRUE(was.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(is.open(QIODevice::ReadOnly));
+        const QByteArray before = was.readAll(), after = is.readAll();
+        ASSERT_EQ(before.size(), after.size()) << name.toStdString();
+        int changed = -1;
+        for (int offset = 0; offset < before.size() && changed < 0; ++offset)
+            if (before[offset] != after[offset]) changed = offset;
+        EXPECT_EQ(changed, -1) << name.toStdString() << ": byte " << changed << " changed";
+    }
+    CZunaWinView::SetPrintPathChooser(nullptr);
+    EXPECT_TRUE(messages.empty());
+}

@@ -5,7 +5,6 @@
 #include "MarkedPage.h"
 #include "ShellFixture.h"
 #include "app/CZunaWinView.h"
-#include "app/CommandGates.h"
 #include "app/DefaultToolbar.h"
 #include "model/graphics/Cerchio.h"
 #include "model/graphics/QuadratoObj.h"
@@ -85,7 +84,7 @@ TEST_F(GraphicObjectCommandsTest, TheGraphicButtonsChooseTheirToolAndTheHandleTo
          {kCmdGraphicsLine, kCmdGraphicsRoundRectangle, kCmdGraphicsLineTypeMenu, kCmdGroupGraphics,
           kCmdUngroupGraphics, kCmdLineTypeFirst, kCmdSpecialLineLast, kCmdLineThicknessLast,
           kCmdHandlesLines, kCmdHandlesRectangles, kCmdHandlesEllipses, kCmdHandlesGroups})
-        EXPECT_TRUE(CommandGates::IsReady(command)) << command;
+        EXPECT_TRUE(app->EvaluateCommand(command).handled) << command;
     ASSERT_TRUE(RunCommand(kCmdGraphicsRectangle));
     EXPECT_EQ(GetPaletteToolKind(), kToolGraphics);
     EXPECT_EQ(GetPaletteToolItem(kToolGraphics), 2);

@@ -234,3 +234,16 @@ TEST_F(HandBeamCommandsTest, TupletsFromTheDialogAreOneStepAndBecomeTheDefaults)
     for (Chords* chord : ChordsOf(kHandBeamCommandsTestTreble))
         EXPECT_EQ(TupletOf(chord), nullptr);
 }
+
+// "Centrage automatique" lays the staves and systems out again and refits the
+// stems of a beam across the staves, with the current window's port.
+TEST_F(HandBeamCommandsTest, CentringAPageWithABeamAcrossTheStavesRefitsItsStems) {
+    MarkWholePage(*view);
+    ASSERT_TRUE(RunCommand(kCmdCrossStaffBeams));
+    for (int command : {kCmdCenterStaves, kCmdCenterSystems}) {
+        ASSERT_TRUE(RunCommand(command)) << command;
+        Beam* beam = BeamOf(ChordsOf(kHandBeamCommandsTestTreble).front());
+        ASSERT_NE(beam, nullptr) << command;
+        EXPECT_TRUE(beam->IsCrossBeam()) << command;
+    }
+}

@@ -6,7 +6,6 @@
 
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
-#include "app/CommandGates.h"
 #include "app/TaskExport.h"
 #include "resources/CommandIds.h"
 #include "support/MinuetScore.h"
@@ -78,7 +77,6 @@ protected:
 } // namespace
 
 TEST_F(MidiExportCommandTest, TheCommandWritesTheCurrentScoreToTheChosenFile) {
-    EXPECT_EQ(CommandGates::WaitingFor(kCmdExportMidi), Subsystem::None);
     EXPECT_FALSE(app->EvaluateCommand(kCmdExportMidi).enabled) << "no score window";
     ASSERT_NE(OpenMinuet(), nullptr);
     EXPECT_TRUE(app->EvaluateCommand(kCmdExportMidi).enabled);

@@ -7,6 +7,7 @@
 
 #include "app/BasePalette.h"
 #include "app/PlaybackCommands.h"
+#include "app/RecordCommands.h"
 #include "app/ScoreViewKeys.h"
 #include "app/TransportBar.h"
 #include "midi/PlayCounter.h"
@@ -129,6 +130,70 @@ TEST_F(PlaybackCommandsTest, PlayAndStopFromTheMenuAndTheSpaceBar) {
         EXPECT_EQ(log->Count("reset"), ++resets) << source.name << ": stopping silences the port";
         EXPECT_TRUE(app->EvaluateCommand(kCmdPlay).enabled) << source.name;
     }
+}
+
+// Playback and recording hide the palettes of the editing tools; each one
+// they hid comes back when they stop, however they stop, and a palette that
+// was hidden before stays hidden.
+TEST_F(PlaybackCommandsTest, ThePalettesThatPlaybackOrRecordingHidComeBackWhenItStops) {
+    ASSERT_NE(OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")), nullptr);
+    BasePalette* graphics = CMainFrame::GraphicsPalette();
+    ASSERT_NE(graphics, nullptr);
+    const struct {
+        const char* name;
+        bool stepRecording;
+        std::function<void()> start;
+        std::function<void()> stop;
+    } runs[] = {
+        {"play and stop", false, [this] { RunCommand(kCmdPlay); }, [this] { RunCommand(kCmdStop); }},
+        {"play to the end", false, [this] { RunCommand(kCmdPlay); },
+         [this] {
+             gPlaying = false; // as the end of the score withdraws it
+             app->OnIdle(0);
+         }},
+        {"record and stop", false, [] { RecordCommands::Record(); },
+         [this] { frame->Transport()->StopButton()->click(); }},
+        {"record by step and stop", true, [] { RecordCommands::Record(); },
+         [this] { frame->Transport()->StopButton()->click(); }},
+    };
+    for (const auto& run : runs) {
+        SetPrefStepRecording(run.stepRecording ? 1 : 0);
+        RunCommand(kCmdPaletteNotes);
+        RunCommand(kCmdPaletteClefs);
+        RunCommand(kCmdPaletteText);
+        frame->Palette(CMainFrame::kDynamics)->hide();
+        ASSERT_TRUE(graphics->isVisible()) << run.name;
+        run.start();
+        ASSERT_TRUE(gPlaying || gRecording) << run.name;
+        EXPECT_FALSE(frame->Palette(CMainFrame::kClefs)->isVisible()) << run.name;
+        EXPECT_FALSE(frame->Palette(CMainFrame::kText)->isVisible()) << run.name;
+        EXPECT_EQ(frame->Palette(CMainFrame::kNotes)->isVisible(), run.stepRecording) << run.name;
+        EXPECT_EQ(graphics->isVisible(), run.stepRecording) << run.name;
+        run.stop();
+        ASSERT_FALSE(gPlaying || gRecording) << run.name;
+        for (int index : {CMainFrame::kNotes, CMainFrame::kClefs, CMainFrame::kText, CMainFrame::kGeneral})
+            EXPECT_TRUE(frame->Palette(index)->isVisible())
+                << run.name << ": " << CMainFrame::PaletteTitle(index);
+        EXPECT_TRUE(graphics->isVisible()) << run.name;
+        EXPECT_FALSE(frame->Palette(CMainFrame::kDynamics)->isVisible()) << run.name;
+    }
+    SetPrefStepRecording(0);
+}
+
+// The switch palette's show-all button brings back every palette, the
+// graphics palette too; its hide-all button hides the ten it names.
+TEST_F(PlaybackCommandsTest, TheShowAllButtonShowsEveryPalette) {
+    ASSERT_NE(OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")), nullptr);
+    RunCommand(kCmdPlay);
+    EXPECT_FALSE(app->EvaluateCommand(kCmdShowAllPalettes).enabled) << "not while playing";
+    RunCommand(kCmdStop);
+    ASSERT_TRUE(RunCommand(kCmdHideAllPalettes));
+    CMainFrame::GraphicsPalette()->hide();
+    frame->Palette(CMainFrame::kGeneral)->hide();
+    ASSERT_TRUE(RunCommand(kCmdShowAllPalettes));
+    for (int index = 0; index < CMainFrame::kPaletteCount; ++index)
+        EXPECT_TRUE(frame->Palette(index)->isVisible()) << CMainFrame::PaletteTitle(index);
+    EXPECT_TRUE(CMainFrame::GraphicsPalette()->isVisible());
 }
 
 TEST_F(PlaybackCommandsTest, TheIdlePassStopsAPlaybackWhoseRequestWasWithdrawn) {

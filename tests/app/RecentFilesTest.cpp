@@ -1,6 +1,5 @@
 #include "ShellFixture.h"
 
-#include "app/CommandGates.h"
 #include "platform/registry/RecentFileList.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/DocumentTemplate.h"
@@ -76,7 +75,6 @@ protected:
 } // namespace
 
 TEST_F(RecentFilesTest, TheFileMenuListsTheEntriesAndOpensThemNewestFirst) {
-    EXPECT_EQ(CommandGates::WaitingFor(kCmdRecentFileFirst), Subsystem::None);
     // With no document open only the newest entry may be chosen.
     EXPECT_EQ(RecentItems(),
               (std::vector<std::pair<std::string, bool>>{

@@ -9,7 +9,6 @@
 #include "ShellFixture.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
-#include "app/CommandGates.h"
 #include "dialogs/options/NumeriBattuta.h"
 #include "dialogs/options/OpzioniNomiStrumenti.h"
 #include "dialogs/options/OpzioniSimboliRipetizione.h"
@@ -215,6 +214,9 @@ TEST_F(ScoreLookDialogsTest, ValuesOutsideTheirBoundsAreRefusedAndNeverStored) {
          "entre 0 et 500"},
         {kCmdSpacingOptions, DOpzioniSpaziatura::kPageHeader, DOpzioniSpaziatura::kThirdField, "2001",
          "entre 0 et 2000"},
+        // The gap to the first note is the header's last gap, in page units.
+        {kCmdSpacingOptions, DOpzioniSpaziatura::kPageNotes, DOpzioniSpaziatura::kFirstField, "2001",
+         "entre 0 et 2000"},
     };
     const std::vector<uint8_t> before = SavedBytes();
     for (const Case& c : cases) {
@@ -230,18 +232,6 @@ TEST_F(ScoreLookDialogsTest, ValuesOutsideTheirBoundsAreRefusedAndNeverStored) {
         EXPECT_NE(messages[0].find(c.bounds), std::string::npos) << messages[0];
         EXPECT_EQ(SavedBytes(), before) << c.text;
     }
-    // The two note spaces together must leave the notes room.
-    messages.clear();
-    RunWithDialog<OptionDialog>(kCmdSpacingOptions, [](OptionDialog& dialog) {
-        dialog.Page(DOpzioniSpaziatura::kPageNotes)->SetItemText(DOpzioniSpaziatura::kFirstField, "500");
-        dialog.Page(DOpzioniSpaziatura::kPageNotes)->SetItemText(DOpzioniSpaziatura::kSecondField, "500");
-        ClickItem(dialog, ui::kIdOk);
-        EXPECT_TRUE(dialog.isVisible());
-        ClickItem(dialog, ui::kIdCancel);
-    });
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("inférieurs à 1000"), std::string::npos) << messages[0];
-    EXPECT_EQ(SavedBytes(), before);
 }
 
 TEST_F(ScoreLookDialogsTest, TimeSignatureOptionsAreOneUndoableStep) {
@@ -346,6 +336,43 @@ TEST_F(ScoreLookDialogsTest, SpacingOptionsAreStoredDrawnAndUndoneInOneStep) {
     EXPECT_EQ(SavedBytes(), before);
 }
 
+// Values stored outside the dialog's bounds (by hand, or by another version)
+// are shown as they are: OK with nothing touched stores nothing and asks
+// nothing, and an edited field stores that field alone.
+TEST_F(ScoreLookDialogsTest, SpacingOptionsLeaveUntouchedValuesAsStored) {
+    using T = DOpzioniSpaziatura;
+    auto* record = Record<PagePref>();
+    MemoryManager::Instance()->BeginEdit();
+    record->SetInstrumentNameGap(3000);
+    record->SetMeterNoteGap(700);
+    record->SetNoteBarlineGap(600);
+    record->SetKeyMeterGap(2500);
+    MemoryManager::Instance()->EndEdit();
+    const std::vector<uint8_t> before = SavedBytes();
+    messages.clear();
+    RunWithDialog<T>(kCmdSpacingOptions, [](T& dialog) {
+        EXPECT_EQ(dialog.Page(T::kPageNames)->ItemText(T::kFirstField), "3000");
+        EXPECT_EQ(dialog.Page(T::kPageNotes)->ItemText(T::kFirstField), "700");
+        EXPECT_EQ(dialog.Page(T::kPageNotes)->ItemText(T::kSecondField), "600");
+        ClickItem(dialog, ui::kIdOk);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(SavedBytes(), before);
+
+    RunWithDialog<T>(kCmdSpacingOptions, [](T& dialog) {
+        dialog.Page(T::kPageHeader)->SetItemText(T::kFirstField, "150");
+        ClickItem(dialog, ui::kIdOk);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(record->GetBarlineClefGap(), 150);
+    EXPECT_EQ(record->GetInstrumentNameGap(), 3000);
+    EXPECT_EQ(record->GetMeterNoteGap(), 700);
+    EXPECT_EQ(record->GetNoteBarlineGap(), 600);
+    EXPECT_EQ(record->GetKeyMeterGap(), 2500);
+}
+
 TEST_F(ScoreLookDialogsTest, RepeatFontsAreSharedAndAnUnchangedOkChangesNothing) {
     using T = DOpzioniSimboliRipet;
     auto* record = Record<RipetitionPref>();
@@ -420,7 +447,7 @@ TEST_F(ScoreLookDialogsTest, InstrumentNameOptionsAreOneUndoableStep) {
 TEST_F(ScoreLookDialogsTest, TheLookDialogsOfTheScoreMenuAreLive) {
     for (int command : {kCmdMeasureNumbers, kCmdTimeSignatureOptions, kCmdTempoMarkOptions, kCmdRepeatOptions,
                         kCmdSpacingOptions, kCmdInstrumentNameOptions}) {
-        EXPECT_TRUE(CommandGates::IsReady(command)) << command;
+        EXPECT_TRUE(app->EvaluateCommand(command).handled) << command;
         EXPECT_TRUE(app->EvaluateCommand(command).enabled) << command;
     }
 }

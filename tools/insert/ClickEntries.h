@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/HookSlots.h"
 #include "tools/insert/ClickArguments.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -82,4 +84,9 @@ private:
     static inline std::array<Operation, EntryCount> _operations{};
     static inline Helper _clearPointerHighlight = nullptr;
     static inline Helper _dropLineToolPoint = nullptr;
+    static inline const bool _hookSlot = HookSlots::Register("ClickEntries", [] {
+        return _clearPointerHighlight && _dropLineToolPoint &&
+               std::all_of(_operations.begin(), _operations.end(),
+                           [](Operation operation) { return operation != nullptr; });
+    });
 };

@@ -1,4 +1,5 @@
 #include "tools/insert/LineMarkInsertion.h"
+#include "platform/HookSlots.h"
 
 #include "display/WindowSheet.h"
 #include "display/ZunaClick.h"
@@ -41,6 +42,9 @@ constexpr double kLineMarkInsertionThousandths = 1000.0;
 constexpr int32_t kLineMarkInsertionThousandthsOfSpace = 1000;
 
 LineMarkDrags gDrags{};
+[[maybe_unused]] const bool kSlotInLineMarkInsertion = HookSlots::Register("line-mark drags", [] {
+    return gDrags.arpeggio && gDrags.hairpin && gDrags.ottava && gDrags.pedale && gDrags.trillo;
+});
 
 // The system, measure and staff of the coordinate must exist.
 void CheckStructure(const MeasureStaffCrd& crd, const char* file, int line) {

@@ -1,4 +1,5 @@
 #include "tools/insert/PaletteToolState.h"
+#include "platform/HookSlots.h"
 
 #include "resources/PictureIds.h"
 #include "tools/insert/ClickEntries.h"
@@ -26,6 +27,9 @@ ToolState& StateInPaletteToolState() {
     }();
     return state;
 }
+[[maybe_unused]] const bool kSlotInPaletteToolState = HookSlots::Register("palette tool hooks", [] {
+    return StateInPaletteToolState().playing && StateInPaletteToolState().cursor;
+});
 
 // Kinds 9 and 10 belong to no palette and keep no item.
 bool HasItemSlot(uint8_t kind) {

@@ -1,10 +1,13 @@
 #include "model/structure/document/CurrentWindowPort.h"
+#include "platform/HookSlots.h"
 
 #include "platform/AssertFailed.h"
 
 namespace {
 CurrentWindowPort::Source gSource = nullptr;
-}
+[[maybe_unused]] const bool kSlotInCurrentWindowPort =
+    HookSlots::Register("CurrentWindowPort", [] { return gSource != nullptr; });
+} // namespace
 
 void CurrentWindowPort::Install(Source source) {
     gSource = source;

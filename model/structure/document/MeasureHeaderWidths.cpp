@@ -1,10 +1,13 @@
 #include "model/structure/document/MeasureHeaderWidths.h"
+#include "platform/HookSlots.h"
 
 #include "platform/AssertFailed.h"
 
 namespace {
 MeasureHeaderWidths gWidths;
-}
+[[maybe_unused]] const bool kSlotInMeasureHeaderWidths =
+    HookSlots::Register("MeasureHeaderWidths", [] { return gWidths.header && gWidths.clefAndKey; });
+} // namespace
 
 void MeasureHeaderWidths::Install(const MeasureHeaderWidths& widths) {
     gWidths = widths;

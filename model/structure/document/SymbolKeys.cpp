@@ -1,9 +1,15 @@
 #include "model/structure/document/SymbolKeys.h"
+#include "platform/HookSlots.h"
 
 #include "platform/AssertFailed.h"
 
 namespace {
 SymbolKeys gKeys;
+[[maybe_unused]] const bool kSlotInSymbolKeys = HookSlots::Register("SymbolKeys", [] {
+    return gKeys.voiceSymbolX && gKeys.measureSymbolX && gKeys.staffSymbolOffset && gKeys.beamX &&
+           gKeys.stemPosition && gKeys.stemOriginX && gKeys.stemDirection && gKeys.restX && gKeys.noteStaff &&
+           gKeys.noteStep && gKeys.setNoteStemUp;
+});
 
 // The installed operation, or a consistency failure naming it.
 template <class F> F Need(F operation, const char* name) {

@@ -12,6 +12,8 @@
 #include "tools/drag/graphics/GraphicCP.h"
 #include "tools/drag/graphics/GraphicHandles.h"
 
+#include <algorithm>
+
 namespace {
 // The flags of the handles: a line's first point 1, its second 0; a box's
 // corners 0 and 1, its centre 2.
@@ -32,6 +34,7 @@ GraphicCPDrag::GraphicCPDrag(int32_t x, int32_t y, WindowZuna* window, GraphicCP
         AddDragged(handle);
         GraphicObj* object = handle->GetObject();
         if (auto* group = dynamic_cast<CompositeObj*>(object)) {
+            _handleGroups.push_back(group);
             AddGroupToDrag(group);
             continue;
         }
@@ -62,6 +65,13 @@ void GraphicCPDrag::FollowGroup(CompositeObj* group) {
     }
 }
 
+bool GraphicCPDrag::InsideDraggedGroup(CompositeObj* group) const {
+    for (CompositeObj* enclosing = group->GetGroup(); enclosing; enclosing = enclosing->GetGroup())
+        if (std::find(_handleGroups.begin(), _handleGroups.end(), enclosing) != _handleGroups.end())
+            return true;
+    return false;
+}
+
 void GraphicCPDrag::MoveGroup(GraphicPort* port, CompositeObj* group, int32_t dx, int32_t dy) {
     for (GraphicObj* member : Children<CompositeObjGraphicObjRel>(group)) {
         if (auto* nested = dynamic_cast<CompositeObj*>(member)) {
@@ -81,8 +91,10 @@ void GraphicCPDrag::MoveElement(GraphicPort* port, void* element, int32_t dx, in
     GraphicObj* object = handle->GetObject();
     if (auto* group = dynamic_cast<CompositeObj*>(object)) {
         handle->SetOffset(handle->GetX() + dx, handle->GetY() + dy);
-        MoveGroup(port, group, dx, dy);
-        FollowGroup(group);
+        if (!InsideDraggedGroup(group)) {
+            MoveGroup(port, group, dx, dy);
+            FollowGroup(group);
+        }
     } else {
         StaffSymbolPlace place(port, object);
         const Point delta = GraphicObj::StoredDelta(place, dx, dy, keyboard);

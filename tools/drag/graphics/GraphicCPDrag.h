@@ -32,4 +32,9 @@ private:
     // Puts the shown handles of the group's members, nested groups' included,
     // on their moved points.
     void FollowGroup(CompositeObj* group);
+    // Whether a group enclosing this one has its handle in the drag: its
+    // members then move with that group, once.
+    bool InsideDraggedGroup(CompositeObj* group) const;
+
+    std::vector<CompositeObj*> _handleGroups;
 };

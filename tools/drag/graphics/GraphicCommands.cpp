@@ -55,13 +55,13 @@ void ApplyToSelection(WindowZuna* window, const std::function<void(GraphicObj*)>
 
 namespace GraphicCommands {
 
-std::vector<GraphicObj*> CollectSelected(WindowZuna* window) {
+std::vector<GraphicObj*> CollectSelected(WindowZuna* window, HandleTarget handles) {
     std::vector<GraphicObj*> found;
     if (!window || !window->GetPage()) return found;
-    auto add = [&found](GraphicObj* object) {
+    auto add = [&found](GraphicObj* object, bool outermost) {
         // A grouped object is handled through its outermost group.
-        while (CompositeObj* group = object->GetGroup())
-            object = group;
+        while (outermost && object->GetGroup())
+            object = object->GetGroup();
         if (std::find(found.begin(), found.end(), object) == found.end()) found.push_back(object);
     };
     GraphicPort* port = window->GetPort();
@@ -74,12 +74,12 @@ std::vector<GraphicObj*> CollectSelected(WindowZuna* window) {
                         auto* object = dynamic_cast<GraphicObj*>(symbol);
                         if (object && !object->GetGroup() &&
                             object->IntersectsRegion(port, window->GetPage(), region))
-                            add(object);
+                            add(object, true);
                     }
     }
     WindowZuna::ControlPointRing::ForEach(window->GetControlPoints(), [&](ControlPoint* handle) {
         auto* typed = dynamic_cast<GraphicCP*>(handle);
-        if (typed && typed->IsSelected()) add(typed->GetObject());
+        if (typed && typed->IsSelected()) add(typed->GetObject(), handles == HandleTarget::OutermostGroup);
     });
     return found;
 }

@@ -12,7 +12,13 @@ class WindowZuna;
 // caller's edit step and redraws what it changes.
 namespace GraphicCommands {
 
-std::vector<GraphicObj*> CollectSelected(WindowZuna* window);
+// What a selected handle of a grouped object stands for.
+enum class HandleTarget : uint8_t {
+    OutermostGroup, // the group at the top of its nesting: the group commands
+    OwnObject,      // the handle's own line, box or group: deletion
+};
+std::vector<GraphicObj*> CollectSelected(WindowZuna* window,
+                                         HandleTarget handles = HandleTarget::OutermostGroup);
 
 // Makes one group of the selected objects, in the measure staff of the first;
 // nothing with fewer than one object.

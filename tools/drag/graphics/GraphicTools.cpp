@@ -8,6 +8,7 @@
 #include "edit/Eraser.h"
 #include "edit/delete/GraphicObjectDeletion.h"
 #include "model/graphics/Cerchio.h"
+#include "model/graphics/CompositeObj.h"
 #include "model/graphics/Linea.h"
 #include "model/graphics/QuadratoObj.h"
 #include "model/notes/StaffSymbolPlace.h"
@@ -17,8 +18,11 @@
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/CompositeObjGraphicObjRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/RelationRoles.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/ui/InputState.h"
 #include "port/WinPort.h"
@@ -198,10 +202,41 @@ bool EraseGraphicObject(GraphicPort*, WindowSheet* sheet, DrawPatch* object, int
     return true;
 }
 
+// Whether one of the object's enclosing groups is among the objects.
+bool InsideOneOf(GraphicObj* object, const std::vector<GraphicObj*>& objects) {
+    for (CompositeObj* group = object->GetGroup(); group; group = group->GetGroup())
+        if (std::find(objects.begin(), objects.end(), group) != objects.end()) return true;
+    return false;
+}
+
+bool IsEmptyGroup(CompositeObj* group) {
+    for (GraphicObj* member : Children<CompositeObjGraphicObjRel>(group)) {
+        (void)member;
+        return false;
+    }
+    return true;
+}
+
 // The Delete key: the selected graphic objects go, a group with its members.
+// A handle stands for its own object, so the handle of a group nested in
+// another, or of a grouped line or box, takes only that group or object; an
+// object inside another selected one goes with it. A group left without
+// members goes too, and so on outwards.
 void DeleteSelectedGraphicObjects(WindowZuna* window) {
-    for (GraphicObj* object : GraphicCommands::CollectSelected(window))
+    std::vector<GraphicObj*> objects =
+        GraphicCommands::CollectSelected(window, GraphicCommands::HandleTarget::OwnObject);
+    std::vector<GraphicObj*> outer;
+    for (GraphicObj* object : objects)
+        if (!InsideOneOf(object, objects)) outer.push_back(object);
+    for (GraphicObj* object : outer) {
+        CompositeObj* group = object->GetGroup();
         DeleteGraphicObject(window->GetSheet(), window->GetDocument(), object);
+        while (group && IsEmptyGroup(group)) {
+            CompositeObj* enclosing = group->GetGroup();
+            DeleteGraphicObject(window->GetSheet(), window->GetDocument(), group);
+            group = enclosing;
+        }
+    }
 }
 
 // The selected handles of the pressed handle's class, in ring order.

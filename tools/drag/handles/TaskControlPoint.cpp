@@ -1,4 +1,5 @@
 #include "tools/drag/handles/TaskControlPoint.h"
+#include "platform/HookSlots.h"
 
 #include "display/WindowClosingHook.h"
 #include "display/WindowSheet.h"
@@ -64,6 +65,8 @@ constexpr const char* kTaskControlPointFile = "TaskControlPoint";
 WindowZuna* gControlPointWindow = nullptr;
 GraphicHandleBuilder gGraphicHandleBuilder = nullptr;
 GraphicHandleTest gGraphicHandleTest = nullptr;
+[[maybe_unused]] const bool kSlotInTaskControlPoint =
+    HookSlots::Register("graphic handle kinds", [] { return gGraphicHandleBuilder && gGraphicHandleTest; });
 
 bool IsGraphicKind(HandleKind kind) {
     return kind == HandleKind::Lines || kind == HandleKind::Rectangles || kind == HandleKind::Ellipses ||

@@ -38,6 +38,37 @@ protected:
         const Point c = GraphicObj::PositionOf(place, stored);
         return Point{c.h - place.originH, c.v - place.originV};
     }
+    // A line and a rectangle in a group that, with a second line, forms the outer group.
+    struct Nest {
+        Linea* inner;
+        QuadratoObj* rect;
+        Linea* outer;
+        CompositeObj* nested;
+        CompositeObj* top;
+    };
+    Nest MakeNest() {
+        Nest n{};
+        n.inner = MakeLine(AtMeasurePoint(0, 0, 0, 100, 0), AtMeasurePoint(0, 0, 0, 400, 2000));
+        n.rect = MakeRectangle(500, 1000, 400, 300);
+        n.outer = MakeLine(AtMeasurePoint(0, 0, 0, 600, 0), AtMeasurePoint(0, 0, 0, 900, 2000));
+        InStep([&] {
+            MeasureStaff* cell = MeasureStaffMeasStaffSymRel::GetMeasureStaff(n.inner);
+            n.nested = new CompositeObj();
+            n.nested->AddMember(n.inner);
+            n.nested->AddMember(n.rect);
+            MeasureStaffMeasStaffSymRel::InsertOrdered(cell, n.nested);
+            n.top = new CompositeObj();
+            n.top->AddMember(n.nested);
+            n.top->AddMember(n.outer);
+            MeasureStaffMeasStaffSymRel::InsertOrdered(cell, n.top);
+        });
+        return n;
+    }
+    CompositeObjCP* HandleOf(CompositeObj* group) {
+        for (CompositeObjCP* handle : Shown<CompositeObjCP>())
+            if (handle->GetObject() == group) return handle;
+        return nullptr;
+    }
     static void ExpectNear(Point a, Point b, int32_t by) {
         EXPECT_LE(std::abs(a.h - b.h), by) << a.h << " " << b.h;
         EXPECT_LE(std::abs(a.v - b.v), by) << a.v << " " << b.v;
@@ -215,6 +246,65 @@ TEST_F(GraphicHandlesTest, TheDeleteKeyTakesTheObjectsOfSelectedHandles) {
     window->Undo();
     ASSERT_EQ(On<QuadratoObj>(0, 0).size(), 1u);
     EXPECT_EQ(On<QuadratoObj>(0, 0).front(), rect);
+}
+
+// The Delete key takes what the selected handle stands for: a nested group's
+// handle its members only, a grouped line's or rectangle's handle that object
+// only; the enclosing groups keep their other members.
+TEST_F(GraphicHandlesTest, TheDeleteKeyTakesOnlyWhatTheSelectedHandleOfANestedObjectStandsFor) {
+    const Nest n = MakeNest();
+    const struct {
+        const char* name;
+        HandleKind kind;
+        GraphicObj* selected;
+        std::vector<GraphicObj*> kept;
+    } cases[] = {
+        {"the nested group", HandleKind::Groups, n.nested, {n.outer, n.top}},
+        {"the outer group", HandleKind::Groups, n.top, {}},
+        {"a grouped line", HandleKind::Lines, n.inner, {n.rect, n.outer, n.nested, n.top}},
+        {"a grouped rectangle", HandleKind::Rectangles, n.rect, {n.inner, n.outer, n.nested, n.top}},
+    };
+    const std::vector<GraphicObj*> all = {n.inner, n.rect, n.outer, n.nested, n.top};
+    for (const auto& c : cases) {
+        ShowControlPoints(c.kind, window.get(), Page0());
+        bool found = false;
+        for (GraphicCP* handle : Shown<GraphicCP>())
+            if (handle->GetObject() == c.selected) {
+                handle->SetSelected(true, window.get());
+                found = true;
+            }
+        ASSERT_TRUE(found) << c.name;
+        InStep([&] { EditClear(window.get(), 1); });
+        const std::vector<GraphicObj*> left = On<GraphicObj>(0, 0);
+        for (GraphicObj* object : all) {
+            const bool kept = std::find(c.kept.begin(), c.kept.end(), object) != c.kept.end();
+            EXPECT_EQ(std::find(left.begin(), left.end(), object) != left.end(), kept) << c.name;
+        }
+        EXPECT_EQ(left.size(), c.kept.size()) << c.name;
+        HideControlPoints(c.kind, window.get());
+        window->Undo();
+        ASSERT_EQ(On<GraphicObj>(0, 0).size(), all.size()) << c.name;
+        EXPECT_EQ(n.nested->GetGroup(), n.top) << c.name;
+    }
+}
+
+// With the handles of an outer group and of a group nested in it both
+// selected, a drag moves every member once, by the drag's distance.
+TEST_F(GraphicHandlesTest, DraggingTheHandlesOfAGroupAndOfItsNestedGroupMovesEachMemberOnce) {
+    const Nest n = MakeNest();
+    ShowControlPoints(HandleKind::Groups, window.get(), Page0());
+    ASSERT_NE(HandleOf(n.nested), nullptr);
+    ASSERT_NE(HandleOf(n.top), nullptr);
+    HandleOf(n.nested)->SetSelected(true, window.get());
+    const Point inner = PageOf(n.inner, n.inner->GetStart()), rect = PageOf(n.rect, n.rect->GetCorner1()),
+                outer = PageOf(n.outer, n.outer->GetStart());
+    DragHandle(HandleOf(n.top), 300, 200);
+    const Point innerAfter = PageOf(n.inner, n.inner->GetStart()),
+                rectAfter = PageOf(n.rect, n.rect->GetCorner1()),
+                outerAfter = PageOf(n.outer, n.outer->GetStart());
+    for (const auto& [before, after] :
+         {std::pair{inner, innerAfter}, std::pair{rect, rectAfter}, std::pair{outer, outerAfter}})
+        ExpectNear(Point{after.h - before.h, after.v - before.v}, Point{300, 200}, 15);
 }
 
 } // namespace

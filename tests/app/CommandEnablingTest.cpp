@@ -1,6 +1,5 @@
 #include "ShellFixture.h"
 
-#include "app/CommandGates.h"
 #include "app/CommandRules.h"
 #include "platform/ui/CommandUpdate.h"
 #include "platform/ui/MenuResource.h"
@@ -67,24 +66,23 @@ TEST_F(ShellFixture, WithNoDocumentOnlyTheCommandsThatWorkWithoutOneAreEnabled) 
                                       kCmdViewToolbar, kCmdSlantedBeams, kCmdPanic, kCmdPaletteAudio,
                                       kCmdPaletteCounter}));
     EXPECT_TRUE(app->EvaluateCommand(kCmdImportMidi).handled);
-    for (int waiting : {kCmdShowAllPalettes})
-        EXPECT_NE(CommandGates::WaitingFor(waiting), Subsystem::None) << waiting;
 }
 
-TEST_F(ShellFixture, EveryReachableCommandEitherWorksOrWaitsForANamedSubsystem) {
-    for (int command : EveryCommand()) {
-        const bool waits = CommandGates::WaitingFor(command) != Subsystem::None;
-        const ui::CommandState state = app->EvaluateCommand(command);
-        if (waits) {
-            EXPECT_FALSE(state.enabled) << command;
-            EXPECT_STRNE(CommandGates::Name(CommandGates::WaitingFor(command)), "") << command;
+TEST_F(ShellFixture, EveryEnabledCommandHasAHandlerWithAndWithoutAScore) {
+    // A command that its rule enables runs something; the others are kept
+    // disabled by their rules (New Window, "Exporter Mac", ids no one serves).
+    for (bool withScore : {false, true}) {
+        if (withScore) {
+            ASSERT_NE(OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")), nullptr);
         }
-        // A command that waits for nothing has a handler, or a rule that
-        // keeps it disabled for good (New Window, "Exporter Mac", ids no one serves).
-        if (!waits && state.enabled) {
-            EXPECT_TRUE(state.handled) << command;
+        for (int command : EveryCommand()) {
+            const ui::CommandState state = app->EvaluateCommand(command);
+            if (state.enabled) {
+                EXPECT_TRUE(state.handled) << command << (withScore ? " with a score" : "");
+            }
         }
     }
+    EXPECT_TRUE(app->EvaluateCommand(kCmdShowAllPalettes).enabled);
 }
 
 TEST(CommandRulesTest, TheMenuWithoutDocumentOffersWhatTheRulesAllow) {
