@@ -7,6 +7,7 @@
 #include "store/PointerFieldList.h"
 #include "store/PoolReader.h"
 #include "store/PoolWriter.h"
+#include "store/RingEdits.h"
 #include "store/TrackedAllocation.h"
 
 #include <cstring>
@@ -270,15 +271,17 @@ void* NewMemoryPool::AllocateChunk(uint32_t chunk, int16_t header, bool raw) {
     // the blocks released by the previous step.
     StartPendingStep();
     BlockTrailer* block = _firstBlock;
-    if (auto start = _searchFrom.find(chunk); start != _searchFrom.end()) block = start->second;
+    Hole* from = nullptr;
+    if (auto start = _searchFrom.find(chunk); start != _searchFrom.end()) {
+        block = start->second.block;
+        from = start->second.after;
+    }
     if (block) {
         do {
             // A released block is freed at the next step: nothing new may go in it.
             if (!block->_released)
-                if (void* result = CarveFromBlock(block, chunk, header, raw)) {
-                    _searchFrom[chunk] = block;
-                    return result;
-                }
+                if (void* result = CarveFromBlock(block, chunk, header, raw, from)) return result;
+            from = nullptr;
             block = block->_next;
         } while (block != _firstBlock);
     }
@@ -288,9 +291,11 @@ void* NewMemoryPool::AllocateChunk(uint32_t chunk, int16_t header, bool raw) {
     return result;
 }
 
-void* NewMemoryPool::CarveFromBlock(BlockTrailer* block, uint32_t chunk, int16_t header, bool raw) {
+void* NewMemoryPool::CarveFromBlock(BlockTrailer* block, uint32_t chunk, int16_t header, bool raw,
+                                    Hole* from) {
     const AllocationLines& lines = raw ? kRawLines : kObjectLines;
-    Hole* previous = block->ListAnchor();
+    Hole* const anchor = block->ListAnchor();
+    Hole* previous = from ? from : anchor;
     for (Hole* hole = previous->_next; hole; previous = hole, hole = hole->_next) {
         if (hole->_size < chunk) continue;
         Check(hole != nullptr, "list", kNewMemoryPoolFile, lines.holeNull);
@@ -304,12 +309,16 @@ void* NewMemoryPool::CarveFromBlock(BlockTrailer* block, uint32_t chunk, int16_t
             rest->_size = restSize;
             Check(rest != nullptr, "newBuco", kNewMemoryPoolFile, lines.newHole);
             previous->_next = rest;
+            MoveSearchStartsOff(block, hole, rest, previous);
         } else if (hole->_size == chunk) {
             Check(previous != nullptr, "list", kNewMemoryPoolFile, lines.holeTaken);
             previous->_next = hole->_next;
+            MoveSearchStartsOff(block, hole, nullptr, previous);
         } else {
             AssertFailed("0", kNewMemoryPoolFile, lines.badHole);
         }
+        // Every hole up to `previous` is smaller than this chunk.
+        _searchFrom[chunk] = SearchStart{block, previous == anchor ? nullptr : previous};
         _freeBytes -= chunk;
         auto* at = reinterpret_cast<uint8_t*>(hole);
         std::memcpy(at, &header, sizeof header);
@@ -319,13 +328,23 @@ void* NewMemoryPool::CarveFromBlock(BlockTrailer* block, uint32_t chunk, int16_t
     return nullptr;
 }
 
+void NewMemoryPool::MoveSearchStartsOff(BlockTrailer* block, Hole* carved, Hole* rest, Hole* previous) {
+    Hole* const anchor = block->ListAnchor();
+    for (auto& [size, start] : _searchFrom)
+        if (start.block == block && start.after == carved)
+            start.after = rest ? rest : (previous == anchor ? nullptr : previous);
+}
+
 // ---- release ----
 
 void NewMemoryPool::Free(void* address) {
     // The freed room can only serve searches that start past its block.
-    if (BlockTrailer* freedIn = BlockOf(address))
-        std::erase_if(_searchFrom, [freedIn](const auto& start) { return start.second > freedIn; });
-    else
+    // In its block, the freed (and merged) hole goes to the list's head.
+    if (BlockTrailer* freedIn = BlockOf(address)) {
+        std::erase_if(_searchFrom, [freedIn](const auto& start) { return start.second.block > freedIn; });
+        for (auto& [size, start] : _searchFrom)
+            if (start.block == freedIn) start.after = nullptr;
+    } else
         ForgetSearchStarts();
     StartPendingStep();
     BlockTrailer* block = BlockOf(address);
@@ -546,11 +565,13 @@ void NewMemoryPool::ExchangeSavedBlocks(int bufferLine, int missingCopyLine, boo
 void NewMemoryPool::Undo() {
     // Undo or redo inside an open step acts on that step: it takes effect first.
     StartPendingStep();
+    RingEdits::Note(); // the exchanged blocks hold ring links
     ExchangeSavedBlocks(1203, 1213, true);
 }
 void NewMemoryPool::Redo() {
     // Undo or redo inside an open step acts on that step: it takes effect first.
     StartPendingStep();
+    RingEdits::Note();
     ExchangeSavedBlocks(1239, 1250, false);
 }
 

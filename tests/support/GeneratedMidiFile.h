@@ -59,8 +59,10 @@ inline Bytes TrackBody(std::vector<TimedEvent> events) {
     return body;
 }
 
-// `tracks` note tracks of `notesPerTrack` notes each.
-inline Bytes GeneratedMidiFile(int tracks, int notesPerTrack) {
+// `tracks` note tracks of `notesPerTrack` notes each; after every eight steps
+// of music (twelve notes, six and a half beats) a track rests `restBeats`
+// beats, as the parts of a long orchestral file do.
+inline Bytes GeneratedMidiFile(int tracks, int notesPerTrack, int restBeats = 0) {
     Bytes file{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, uint8_t(tracks + 1), kDivision >> 8, kDivision & 0xFF};
     Bytes conductor = {0x00, 0xFF, 0x58, 0x04, 4, 2, 24, 8};
     for (int i = 0; i < 40; ++i) {
@@ -85,6 +87,7 @@ inline Bytes GeneratedMidiFile(int tracks, int notesPerTrack) {
         int made = 0;
         for (int step = 0; made < notesPerTrack; ++step) {
             const int shape = step % 8;
+            if (shape == 0 && step > 0) tick += uint32_t(restBeats) * kDivision;
             auto note = [&](uint32_t at, uint32_t length, int key) {
                 const int jitter = int(random(9)) - 4;
                 const uint32_t start = uint32_t(std::max<int>(0, int(at) + jitter));
