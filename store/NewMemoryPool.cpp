@@ -100,7 +100,6 @@ uint8_t* NewMemoryPool::BlockStart(const BlockTrailer* trailer) const {
 }
 
 BlockTrailer* NewMemoryPool::InitializeBlock(uint8_t* start) {
-    ForgetSearchStarts();
     BlockTrailer* trailer = TrailerFromStart(start);
     trailer->_marker = kEndOfBlockMarker;
     Hole* hole = AsHole(start);
@@ -135,7 +134,9 @@ int NewMemoryPool::BlockCount() const {
 }
 
 void NewMemoryPool::LinkBlockByAddress(BlockTrailer* block) {
-    ForgetSearchStarts();
+    // The new block, empty, is where the searches that started past it start now.
+    for (auto& [size, start] : _searchFrom)
+        if (start.block > block) start = SearchStart{block, nullptr};
     if (!_firstBlock) {
         block->_next = block->_previous = block;
         _firstBlock = _lastBlock = block;
@@ -338,14 +339,8 @@ void NewMemoryPool::MoveSearchStartsOff(BlockTrailer* block, Hole* carved, Hole*
 // ---- release ----
 
 void NewMemoryPool::Free(void* address) {
-    // The freed room can only serve searches that start past its block.
-    // In its block, the freed (and merged) hole goes to the list's head.
-    if (BlockTrailer* freedIn = BlockOf(address)) {
-        std::erase_if(_searchFrom, [freedIn](const auto& start) { return start.second.block > freedIn; });
-        for (auto& [size, start] : _searchFrom)
-            if (start.block == freedIn) start.after = nullptr;
-    } else
-        ForgetSearchStarts();
+    // The searches that the freed room may serve are moved back to it below.
+    if (!BlockOf(address)) ForgetSearchStarts();
     StartPendingStep();
     BlockTrailer* block = BlockOf(address);
     Check(block != nullptr, "0", kNewMemoryPoolFile, 450);
@@ -382,10 +377,12 @@ void NewMemoryPool::Free(void* address) {
         Hole* next = hole->_next;
         if (at == start + length) {
             previous->_next = next;
+            MoveSearchStartsOff(block, hole, nullptr, previous);
             length += hole->_size;
             ++merges;
         } else if (at + hole->_size == start) {
             previous->_next = next;
+            MoveSearchStartsOff(block, hole, nullptr, previous);
             start = at;
             length += hole->_size;
             ++merges;
@@ -401,10 +398,16 @@ void NewMemoryPool::Free(void* address) {
     merged->_next = block->_firstHole;
     Check(merged != nullptr, "ptr", kNewMemoryPoolFile, 505);
     block->_firstHole = merged;
+    // The merged hole heads its block's list: the searches of the sizes it
+    // fits that started in this block or past it start at that head now; for
+    // the other sizes it is one more hole too small.
+    for (auto& [size, searchStart] : _searchFrom)
+        if (searchStart.block >= block && length >= size) searchStart = SearchStart{block, nullptr};
 
     previous = block->ListAnchor();
     for (Hole* hole = previous->_next; hole; previous = hole, hole = hole->_next) {
         if (hole->_size == _blockSize - kTrailerSize) {
+            MoveSearchStartsOff(block, hole, nullptr, previous);
             previous->_next = hole->_next;
             _capacity -= _blockSize - kTrailerSize;
             block->_released = 1;
