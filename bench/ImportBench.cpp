@@ -209,7 +209,10 @@ private:
 Bytes SparseFile(int pages, int& notes) {
     const int notesPerTrack = kSparseNotesPerTrack * pages / kSparsePages;
     notes = kTracks * notesPerTrack;
-    return GeneratedMidiFile(kTracks, notesPerTrack, kSparseRestBeats);
+    // Twelve notes take six and a half beats and the rest after them; the
+    // tempo changes every eight measures of that length.
+    const int measures = notesPerTrack * (13 + 2 * kSparseRestBeats) / (12 * 2 * 4);
+    return GeneratedMidiFile(kTracks, notesPerTrack, kSparseRestBeats, std::max(1, measures / 8));
 }
 
 // The import of a sparse file of 32, 64, 128 pages, and of the one like the

@@ -61,11 +61,12 @@ inline Bytes TrackBody(std::vector<TimedEvent> events) {
 
 // `tracks` note tracks of `notesPerTrack` notes each; after every eight steps
 // of music (twelve notes, six and a half beats) a track rests `restBeats`
-// beats, as the parts of a long orchestral file do.
-inline Bytes GeneratedMidiFile(int tracks, int notesPerTrack, int restBeats = 0) {
+// beats, as the parts of a long orchestral file do. The conductor track
+// changes the tempo `tempoChanges` times, every eight measures.
+inline Bytes GeneratedMidiFile(int tracks, int notesPerTrack, int restBeats = 0, int tempoChanges = 40) {
     Bytes file{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, uint8_t(tracks + 1), kDivision >> 8, kDivision & 0xFF};
     Bytes conductor = {0x00, 0xFF, 0x58, 0x04, 4, 2, 24, 8};
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < tempoChanges; ++i) {
         const uint32_t micro = 400000 + uint32_t(i % 5) * 50000;
         PutVlq(conductor, i == 0 ? 0 : 8 * 4 * kDivision);
         conductor.insert(conductor.end(),
