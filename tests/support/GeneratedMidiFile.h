@@ -64,7 +64,8 @@ inline Bytes TrackBody(std::vector<TimedEvent> events) {
 // beats, as the parts of a long orchestral file do. The conductor track
 // changes the tempo `tempoChanges` times, every eight measures.
 inline Bytes GeneratedMidiFile(int tracks, int notesPerTrack, int restBeats = 0, int tempoChanges = 40) {
-    Bytes file{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, uint8_t(tracks + 1), kDivision >> 8, kDivision & 0xFF};
+    Bytes file{
+        'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, uint8_t(tracks + 1), kDivision >> 8, kDivision & 0xFF};
     Bytes conductor = {0x00, 0xFF, 0x58, 0x04, 4, 2, 24, 8};
     for (int i = 0; i < tempoChanges; ++i) {
         const uint32_t micro = 400000 + uint32_t(i % 5) * 50000;
