@@ -1,9 +1,11 @@
-// The import of a generated Standard MIDI File of 16 tracks and about 45,000
-// notes (chords, triplets, humanised timings, tempo changes) through the
-// reader, the transcription, the score's layout and the drawing of its first
-// page; the resident memory after it is reported as a counter.
+// The import of generated Standard MIDI Files of 16 tracks (chords, triplets,
+// humanised timings, tempo changes) through the reader, the transcription and
+// the score's layout: a dense one of about 45,000 notes to its first page
+// drawn, sparse ones of 32 to 148 pages, and the printing of the sparse ones
+// to PDF. The resident memory after an import is reported as a counter.
 #include "display/PageDrawContext.h"
 #include "display/PageDrawing.h"
+#include "display/PrintPageDrawing.h"
 #include "display/WindowSheet.h"
 #include "display/WindowZuna.h"
 #include "edit/MeasureHeaderWidth.h"
@@ -22,12 +24,19 @@
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "platform/MusicFonts.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Printer.h"
+#include "platform/gdi/Region.h"
 #include "port/WinPort.h"
+#include "port/WinPrinter.h"
 #include "store/MemoryManager.h"
 #include "store/PersistentClasses.h"
 #include "store/PointerHooks.h"
+#include "support/GeneratedMidiFile.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <benchmark/benchmark.h>
 
@@ -41,116 +50,18 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using generated_midi::Bytes;
+using generated_midi::GeneratedMidiFile;
 
 constexpr int kTracks = 16;
+// The dense file: 45,120 notes, 128 pages.
 constexpr int kNotesPerTrack = 2820;
-constexpr uint16_t kDivision = 480;
-
-void Put32(Bytes& b, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        b.push_back(uint8_t(v >> shift));
-}
-
-void PutVlq(Bytes& b, uint32_t v) {
-    uint8_t tmp[5];
-    int n = 0;
-    tmp[n++] = uint8_t(v & 0x7F);
-    while (v >>= 7)
-        tmp[n++] = uint8_t(0x80 | (v & 0x7F));
-    while (n)
-        b.push_back(tmp[--n]);
-}
-
-void PutChunk(Bytes& file, const char* tag, const Bytes& body) {
-    file.insert(file.end(), tag, tag + 4);
-    Put32(file, uint32_t(body.size()));
-    file.insert(file.end(), body.begin(), body.end());
-}
-
-struct TimedEvent {
-    uint32_t tick;
-    uint8_t status, key, velocity;
-};
-
-Bytes TrackBody(std::vector<TimedEvent> events) {
-    std::stable_sort(events.begin(), events.end(),
-                     [](const TimedEvent& a, const TimedEvent& b) { return a.tick < b.tick; });
-    Bytes body;
-    uint32_t last = 0;
-    uint8_t running = 0;
-    for (const TimedEvent& e : events) {
-        PutVlq(body, e.tick - last);
-        last = e.tick;
-        if (e.status != running) body.push_back(e.status); // running status where it can
-        running = e.status;
-        body.push_back(e.key);
-        body.push_back(e.velocity);
-    }
-    body.insert(body.end(), {0x00, 0xFF, 0x2F, 0x00});
-    return body;
-}
-
-// Eighths, quarters, three-note chords and triplet eighths, a few ticks early
-// or late as a performer plays them, on one channel per track.
-Bytes GeneratedFile(int& notes) {
-    Bytes file{
-        'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, uint8_t(kTracks + 1), kDivision >> 8, kDivision & 0xFF};
-    Bytes conductor = {0x00, 0xFF, 0x58, 0x04, 4, 2, 24, 8};
-    uint32_t tempoTick = 0;
-    for (int i = 0; i < 40; ++i) {
-        const uint32_t micro = 400000 + uint32_t(i % 5) * 50000;
-        PutVlq(conductor, i == 0 ? 0 : 8 * 4 * kDivision);
-        conductor.insert(conductor.end(),
-                         {0xFF, 0x51, 0x03, uint8_t(micro >> 16), uint8_t(micro >> 8), uint8_t(micro)});
-        tempoTick += 8 * 4 * kDivision;
-    }
-    conductor.insert(conductor.end(), {0x00, 0xFF, 0x2F, 0x00});
-    PutChunk(file, "MTrk", conductor);
-    notes = 0;
-    uint32_t seed = 12345;
-    auto random = [&seed](uint32_t range) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % range;
-    };
-    for (int t = 0; t < kTracks; ++t) {
-        std::vector<TimedEvent> events;
-        const uint8_t channel = uint8_t(t % 16 == 9 ? 0 : t % 16);
-        const uint8_t on = uint8_t(0x90 | channel);
-        const int base = 36 + (t * 5) % 40;
-        uint32_t tick = 0;
-        int made = 0;
-        for (int step = 0; made < kNotesPerTrack; ++step) {
-            const int shape = step % 8;
-            auto note = [&](uint32_t at, uint32_t length, int key) {
-                const int jitter = int(random(9)) - 4;
-                const uint32_t start = uint32_t(std::max<int>(0, int(at) + jitter));
-                events.push_back({start, on, uint8_t(key), 90});
-                events.push_back({start + length - 10, on, uint8_t(key), 0});
-                ++made;
-            };
-            const int key = base + int(random(12));
-            if (shape < 3) { // eighths
-                note(tick, 240, key);
-                tick += 240;
-            } else if (shape == 3) { // a chord of three quarters
-                for (int k : {0, 4, 7})
-                    note(tick, 480, key + k);
-                tick += 480;
-            } else if (shape == 4) { // triplet eighths
-                for (int i = 0; i < 3; ++i)
-                    note(tick + uint32_t(i) * 160, 160, key + i);
-                tick += 480;
-            } else { // quarters
-                note(tick, 480, key);
-                tick += 480;
-            }
-        }
-        notes += made;
-        PutChunk(file, "MTrk", TrackBody(std::move(events)));
-    }
-    return file;
-}
+// Files like the largest real ones: 22,000 notes over 16 tracks, the parts
+// resting between their phrases, about 150 pages; the smaller ones keep the
+// same density, so that their pages and notes grow together.
+constexpr int kSparseNotesPerTrack = 1375;
+constexpr int kSparseRestBeats = 9;
+constexpr int kSparsePages = 148;
 
 void StartStore() {
     MemoryManager::Shutdown();
@@ -194,8 +105,8 @@ double ResidentMegabytes() {
 
 void BM_ImportGeneratedFileToFirstPage(benchmark::State& state) {
     Application();
-    int notes = 0;
-    const Bytes file = GeneratedFile(notes);
+    const int notes = kTracks * kNotesPerTrack;
+    const Bytes file = GeneratedMidiFile(kTracks, kNotesPerTrack);
     int pages = 0;
     for (auto _ : state) {
         StartStore();
@@ -252,6 +163,152 @@ void BM_ImportGeneratedFileToFirstPage(benchmark::State& state) {
     state.counters["pages"] = pages;
 }
 
+// A score imported into a store started afresh, held by its window; the
+// window's port measures text on a small image, as the import's does.
+class ImportedScore {
+public:
+    ImportedScore() : _measuring(64, 64, QImage::Format_RGB32), _measuringDc(&_measuring) {}
+    ~ImportedScore() {
+        if (_window) _window->GetPort()->SetHDC(nullptr);
+        _window.reset();
+        MemoryManager::ResumeRecording();
+    }
+    ImportedScore(const ImportedScore&) = delete;
+    ImportedScore& operator=(const ImportedScore&) = delete;
+
+    // Reads and imports the file, its every page laid out; answers the
+    // seconds it took, negative with `message` set when it failed.
+    double Import(const Bytes& file, std::string& message) {
+        StartStore();
+        NewMemoryPool* pool = MemoryManager::Instance()->NewPool(0);
+        MemoryManager::Instance()->SetCurrentPool(pool);
+        _window = std::make_unique<WindowZuna>(pool);
+        _window->GetPort()->SetHDC(&_measuringDc);
+        const auto started = std::chrono::steady_clock::now();
+        MidiFileData data;
+        if (MidiFileReader::Read(file, data) != MidiFileReader::Error::None) {
+            message = "the generated file was refused";
+            return -1;
+        }
+        ImportMidi importer(_window.get(), ImportSettings{});
+        if (!importer.Run(data, message)) return -1;
+        _document = importer.GetDocument();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    }
+
+    Document* GetDocument() const { return _document; }
+
+private:
+    QImage _measuring;
+    gdi::DeviceContext _measuringDc;
+    std::unique_ptr<WindowZuna> _window;
+    Document* _document = nullptr;
+};
+
+// The sparse file of about that many pages.
+Bytes SparseFile(int pages, int& notes) {
+    const int notesPerTrack = kSparseNotesPerTrack * pages / kSparsePages;
+    notes = kTracks * notesPerTrack;
+    // Twelve notes take six and a half beats and the rest after them; the
+    // tempo changes every eight measures of that length.
+    const int measures = notesPerTrack * (13 + 2 * kSparseRestBeats) / (12 * 2 * 4);
+    return GeneratedMidiFile(kTracks, notesPerTrack, kSparseRestBeats, std::max(1, measures / 8));
+}
+
+// The import of a sparse file of 32, 64, 128 pages, and of the one like the
+// largest real files (148 pages, 22,000 notes): the time per page shows
+// whether the cost grows with the pages and notes alone.
+void BM_ImportPages(benchmark::State& state) {
+    Application();
+    int notes = 0;
+    const Bytes file = SparseFile(int(state.range(0)), notes);
+    int pages = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        ImportedScore score;
+        std::string message;
+        seconds = score.Import(file, message);
+        if (seconds < 0) {
+            state.SkipWithError(message.c_str());
+            return;
+        }
+        state.SetIterationTime(seconds);
+        pages = score.GetDocument()->GetPageCount();
+        state.counters["resident_MB"] = ResidentMegabytes();
+    }
+    state.counters["notes"] = notes;
+    state.counters["pages"] = pages;
+    state.counters["ms_per_page"] = pages ? 1000 * seconds / pages : 0;
+}
+
+// Printing a whole imported score of 32, 64 and 128 pages to a PDF file, as
+// the print command does when no printer is installed: each page drawn on the
+// printer's port, then the file written.
+void BM_PrintToPdf(benchmark::State& state) {
+    Application();
+    int notes = 0;
+    const Bytes file = SparseFile(int(state.range(0)), notes);
+    const QString path = QDir::temp().filePath(QStringLiteral("zuna-print-bench.pdf"));
+    int pages = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        ImportedScore score;
+        std::string message;
+        if (score.Import(file, message) < 0) {
+            state.SkipWithError(message.c_str());
+            return;
+        }
+        Document* document = score.GetDocument();
+        const auto started = std::chrono::steady_clock::now();
+        std::unique_ptr<gdi::Printer> printer = gdi::Printer::ToPdf(path);
+        if (!printer->StartDoc(QStringLiteral("bench"))) {
+            state.SkipWithError("the PDF file could not be started");
+            return;
+        }
+        pages = 0;
+        for (Page* page : Children<DocumentPageRel>(document)) {
+            if (!printer->StartPage()) break;
+            gdi::DeviceContext* dc = printer->Context();
+            gdi::Region area(gdi::IntRect{0, 0, printer->HorzRes(), printer->VertRes()});
+            dc->SelectClipRegion(&area);
+            WinPrinter port(dc, WinPrinter::kPageUnitsPerInch, WinPrinter::kPageUnitsPerInch,
+                            printer->LogPixelsX(), printer->LogPixelsY());
+            port._zoomRatio = GraphicPort::kActualSize;
+            port.SetHDC(dc);
+            SetPrintPageContext(&port, document, page);
+            DrawPrintPage();
+            SetPrintPageContext(nullptr, nullptr, nullptr);
+            if (!printer->EndPage()) break;
+            ++pages;
+        }
+        if (!printer->EndDoc() || pages != document->GetPageCount()) {
+            state.SkipWithError("the pages were not all printed");
+            return;
+        }
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        state.SetIterationTime(seconds);
+        state.counters["pdf_MB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+    }
+    QFile::remove(path);
+    state.counters["pages"] = pages;
+    state.counters["ms_per_page"] = pages ? 1000 * seconds / pages : 0;
+}
+
 } // namespace
 
 BENCHMARK(BM_ImportGeneratedFileToFirstPage)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportPages)
+    ->Arg(32)
+    ->Arg(64)
+    ->Arg(128)
+    ->Arg(kSparsePages)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+BENCHMARK(BM_PrintToPdf)
+    ->Arg(32)
+    ->Arg(64)
+    ->Arg(128)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);

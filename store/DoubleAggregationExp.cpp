@@ -1,6 +1,7 @@
 #include "store/DoubleAggregationExp.h"
 
 #include "platform/AssertFailed.h"
+#include "store/RingEdits.h"
 #include "store/Unaligned.h"
 
 namespace {
@@ -12,10 +13,12 @@ using HeadInDoubleAggregationExp = DoubleAggregationExp::Head;
 // The link fields are members of packed records: written through their bytes.
 void SetNextInDoubleAggregationExp(void* field, LinkInDoubleAggregationExp* value) {
     PointerHooks::WillWrite(PointerHook::DoubleAggregationNext, field);
+    RingEdits::Note();
     StoreUnaligned(field, value);
 }
 void SetPrev(void* field, LinkInDoubleAggregationExp* value) {
     PointerHooks::WillWrite(PointerHook::DoubleAggregationPrevious, field);
+    RingEdits::Note();
     StoreUnaligned(field, value);
 }
 void SetSourceInDoubleAggregationExp(LinkInDoubleAggregationExp* t, HeadInDoubleAggregationExp* s) {

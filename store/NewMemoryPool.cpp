@@ -7,6 +7,7 @@
 #include "store/PointerFieldList.h"
 #include "store/PoolReader.h"
 #include "store/PoolWriter.h"
+#include "store/RingEdits.h"
 #include "store/TrackedAllocation.h"
 
 #include <cstring>
@@ -99,7 +100,6 @@ uint8_t* NewMemoryPool::BlockStart(const BlockTrailer* trailer) const {
 }
 
 BlockTrailer* NewMemoryPool::InitializeBlock(uint8_t* start) {
-    ForgetSearchStarts();
     BlockTrailer* trailer = TrailerFromStart(start);
     trailer->_marker = kEndOfBlockMarker;
     Hole* hole = AsHole(start);
@@ -134,7 +134,9 @@ int NewMemoryPool::BlockCount() const {
 }
 
 void NewMemoryPool::LinkBlockByAddress(BlockTrailer* block) {
-    ForgetSearchStarts();
+    // The new block, empty, is where the searches that started past it start now.
+    for (auto& [size, start] : _searchFrom)
+        if (start.block > block) start = SearchStart{block, nullptr};
     if (!_firstBlock) {
         block->_next = block->_previous = block;
         _firstBlock = _lastBlock = block;
@@ -270,15 +272,17 @@ void* NewMemoryPool::AllocateChunk(uint32_t chunk, int16_t header, bool raw) {
     // the blocks released by the previous step.
     StartPendingStep();
     BlockTrailer* block = _firstBlock;
-    if (auto start = _searchFrom.find(chunk); start != _searchFrom.end()) block = start->second;
+    Hole* from = nullptr;
+    if (auto start = _searchFrom.find(chunk); start != _searchFrom.end()) {
+        block = start->second.block;
+        from = start->second.after;
+    }
     if (block) {
         do {
             // A released block is freed at the next step: nothing new may go in it.
             if (!block->_released)
-                if (void* result = CarveFromBlock(block, chunk, header, raw)) {
-                    _searchFrom[chunk] = block;
-                    return result;
-                }
+                if (void* result = CarveFromBlock(block, chunk, header, raw, from)) return result;
+            from = nullptr;
             block = block->_next;
         } while (block != _firstBlock);
     }
@@ -288,9 +292,11 @@ void* NewMemoryPool::AllocateChunk(uint32_t chunk, int16_t header, bool raw) {
     return result;
 }
 
-void* NewMemoryPool::CarveFromBlock(BlockTrailer* block, uint32_t chunk, int16_t header, bool raw) {
+void* NewMemoryPool::CarveFromBlock(BlockTrailer* block, uint32_t chunk, int16_t header, bool raw,
+                                    Hole* from) {
     const AllocationLines& lines = raw ? kRawLines : kObjectLines;
-    Hole* previous = block->ListAnchor();
+    Hole* const anchor = block->ListAnchor();
+    Hole* previous = from ? from : anchor;
     for (Hole* hole = previous->_next; hole; previous = hole, hole = hole->_next) {
         if (hole->_size < chunk) continue;
         Check(hole != nullptr, "list", kNewMemoryPoolFile, lines.holeNull);
@@ -304,12 +310,16 @@ void* NewMemoryPool::CarveFromBlock(BlockTrailer* block, uint32_t chunk, int16_t
             rest->_size = restSize;
             Check(rest != nullptr, "newBuco", kNewMemoryPoolFile, lines.newHole);
             previous->_next = rest;
+            MoveSearchStartsOff(block, hole, rest, previous);
         } else if (hole->_size == chunk) {
             Check(previous != nullptr, "list", kNewMemoryPoolFile, lines.holeTaken);
             previous->_next = hole->_next;
+            MoveSearchStartsOff(block, hole, nullptr, previous);
         } else {
             AssertFailed("0", kNewMemoryPoolFile, lines.badHole);
         }
+        // Every hole up to `previous` is smaller than this chunk.
+        _searchFrom[chunk] = SearchStart{block, previous == anchor ? nullptr : previous};
         _freeBytes -= chunk;
         auto* at = reinterpret_cast<uint8_t*>(hole);
         std::memcpy(at, &header, sizeof header);
@@ -319,14 +329,18 @@ void* NewMemoryPool::CarveFromBlock(BlockTrailer* block, uint32_t chunk, int16_t
     return nullptr;
 }
 
+void NewMemoryPool::MoveSearchStartsOff(BlockTrailer* block, Hole* carved, Hole* rest, Hole* previous) {
+    Hole* const anchor = block->ListAnchor();
+    for (auto& [size, start] : _searchFrom)
+        if (start.block == block && start.after == carved)
+            start.after = rest ? rest : (previous == anchor ? nullptr : previous);
+}
+
 // ---- release ----
 
 void NewMemoryPool::Free(void* address) {
-    // The freed room can only serve searches that start past its block.
-    if (BlockTrailer* freedIn = BlockOf(address))
-        std::erase_if(_searchFrom, [freedIn](const auto& start) { return start.second > freedIn; });
-    else
-        ForgetSearchStarts();
+    // The searches that the freed room may serve are moved back to it below.
+    if (!BlockOf(address)) ForgetSearchStarts();
     StartPendingStep();
     BlockTrailer* block = BlockOf(address);
     Check(block != nullptr, "0", kNewMemoryPoolFile, 450);
@@ -363,10 +377,12 @@ void NewMemoryPool::Free(void* address) {
         Hole* next = hole->_next;
         if (at == start + length) {
             previous->_next = next;
+            MoveSearchStartsOff(block, hole, nullptr, previous);
             length += hole->_size;
             ++merges;
         } else if (at + hole->_size == start) {
             previous->_next = next;
+            MoveSearchStartsOff(block, hole, nullptr, previous);
             start = at;
             length += hole->_size;
             ++merges;
@@ -382,10 +398,16 @@ void NewMemoryPool::Free(void* address) {
     merged->_next = block->_firstHole;
     Check(merged != nullptr, "ptr", kNewMemoryPoolFile, 505);
     block->_firstHole = merged;
+    // The merged hole heads its block's list: the searches of the sizes it
+    // fits that started in this block or past it start at that head now; for
+    // the other sizes it is one more hole too small.
+    for (auto& [size, searchStart] : _searchFrom)
+        if (searchStart.block >= block && length >= size) searchStart = SearchStart{block, nullptr};
 
     previous = block->ListAnchor();
     for (Hole* hole = previous->_next; hole; previous = hole, hole = hole->_next) {
         if (hole->_size == _blockSize - kTrailerSize) {
+            MoveSearchStartsOff(block, hole, nullptr, previous);
             previous->_next = hole->_next;
             _capacity -= _blockSize - kTrailerSize;
             block->_released = 1;
@@ -548,11 +570,13 @@ void NewMemoryPool::ExchangeSavedBlocks(int bufferLine, int missingCopyLine, boo
 void NewMemoryPool::Undo() {
     // Undo or redo inside an open step acts on that step: it takes effect first.
     StartPendingStep();
+    RingEdits::Note(); // the exchanged blocks hold ring links
     ExchangeSavedBlocks(1203, 1213, true);
 }
 void NewMemoryPool::Redo() {
     // Undo or redo inside an open step acts on that step: it takes effect first.
     StartPendingStep();
+    RingEdits::Note();
     ExchangeSavedBlocks(1239, 1250, false);
 }
 

@@ -151,7 +151,14 @@ private:
     };
 
     void* AllocateChunk(uint32_t chunk, int16_t header, bool raw);
-    void* CarveFromBlock(BlockTrailer* block, uint32_t chunk, int16_t header, bool raw);
+    // The first fit in the block's hole list from the hole after `from` (the
+    // list's start when null); null when none fits. A fit is remembered as
+    // the search start of its size.
+    void* CarveFromBlock(BlockTrailer* block, uint32_t chunk, int16_t header, bool raw, Hole* from = nullptr);
+    // After the hole `carved` of a block was cut down to `rest` (null when it
+    // was taken whole; `previous` was before it in the list), the search
+    // starts that stood on it stand on what took its place.
+    void MoveSearchStartsOff(BlockTrailer* block, Hole* carved, Hole* rest, Hole* previous);
     BlockTrailer* AddBlockOrDie(bool raw);
     // Makes fresh zeroed memory an empty block flagged created, in the ring by address.
     BlockTrailer* AdoptNewBlock(uint8_t* start);
@@ -183,13 +190,20 @@ private:
     uint8_t _singleBlock = 0;
     std::vector<uint8_t*> _blockStarts;
     std::map<uint32_t, uint8_t*> _offsetMap;
-    // First fit walks the ring (in address order) from its first block; once a
-    // pool is large that walk passes every full block on each allocation. For
-    // each chunk size the block where the last search found room is
-    // remembered: no block before it has a hole that large, and carving only
-    // ever shrinks holes, so the next search of that size may start there and
-    // finds the very hole that a walk from the first block would find.
-    std::unordered_map<uint32_t, BlockTrailer*> _searchFrom;
+    // First fit walks the ring (in address order) from its first block, and
+    // each block's hole list from its head; once a pool is large (and its
+    // blocks fragmented) that walk passes every full block and every small
+    // hole on each allocation. For each chunk size the block where the last
+    // search found room is remembered, with the hole before the one it took:
+    // no block before it, and no hole up to that one, has room that large,
+    // and carving only ever shrinks holes, so the next search of that size
+    // may start there and finds the very hole that a walk from the first block
+    // would find. A release in a block sends its starts back to the list's head.
+    struct SearchStart {
+        BlockTrailer* block;
+        Hole* after; // null: the head of the block's hole list
+    };
+    std::unordered_map<uint32_t, SearchStart> _searchFrom;
     uint32_t _blockSize = 0;
     std::vector<NumberingEntry> _numbering;
     std::map<uint32_t, uint32_t> _countToEntry;

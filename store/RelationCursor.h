@@ -2,6 +2,9 @@
 
 #include "store/CursorWalk.h"
 #include "store/PointerHooks.h"
+#include "store/RingEdits.h"
+
+#include <cstdint>
 
 // The stepping shared by every relation cursor. A cursor holds four pointers
 // to member link parts: first, last (cached when the walk starts), forward
@@ -22,7 +25,8 @@ public:
 
     RelationCursor() { RegisterFields(); }
     RelationCursor(const RelationCursor& other)
-        : _first(other._first), _last(other._last), _forward(other._forward), _backward(other._backward) {
+        : _first(other._first), _last(other._last), _forward(other._forward), _backward(other._backward),
+          _yielded(other._yielded), _yieldedAt(other._yieldedAt) {
         RegisterFields();
     }
     RelationCursor& operator=(const RelationCursor& other) {
@@ -30,6 +34,8 @@ public:
         Set(&_last, other._last);
         Set(&_forward, other._forward);
         Set(&_backward, other._backward);
+        _yielded = other._yielded;
+        _yieldedAt = other._yieldedAt;
         return *this;
     }
     ~RelationCursor() { ReleaseFields(); }
@@ -43,12 +49,15 @@ public:
     // The integer argument is the shape of a postfix step; it is ignored.
     Link* Next(int = 0) {
         Link* r = _forward;
-        Set(&_backward, r ? PredecessorOf(r) : _last);
+        Set(&_backward, r ? PredecessorOfForward(r) : _last);
         Set(&_forward, r ? NextOf(r) : nullptr);
         if (r == _last) Set(&_forward, nullptr);
+        _yielded = r;
+        _yieldedAt = RingEdits::Count();
         return r;
     }
     Link* Previous(int = 0) {
+        _yielded = nullptr;
         Link* r = _backward;
         Set(&_forward, r ? NextOf(r) : _first);
         Set(&_backward, r ? PredecessorOf(r) : nullptr);
@@ -74,6 +83,7 @@ public:
 
 protected:
     void StartFromLast(Link* last) {
+        _yielded = nullptr;
         Set(&_last, last);
         Set(&_first, last ? NextOf(last) : nullptr);
         Set(&_forward, _first);
@@ -83,6 +93,7 @@ protected:
     // Places the started cursor on its child t: forward leads to the child
     // after t, backward to the child before it, null past either end.
     void StandOn(Link* t) {
+        _yielded = nullptr;
         bool isFirst = t == _first;
         bool isLast = t == _last;
         Set(&_forward, isLast ? nullptr : NextOf(t));
@@ -104,6 +115,14 @@ private:
         PointerHooks::CheckPointer(Traits::kHook, x);
         return Traits::Next(x);
     }
+    // The predecessor of r, which the cursor yields now. When the last step
+    // was a forward one that yielded p and set forward to p's next, and no
+    // ring has changed since, p is that predecessor: a forward walk then costs
+    // one ring walk in all rather than one per step.
+    Link* PredecessorOfForward(Link* r) {
+        if (_yielded && _yieldedAt == RingEdits::Count()) return _yielded;
+        return PredecessorOf(r);
+    }
     static Link* PredecessorOf(Link* x) {
         PointerHooks::CheckPointer(Traits::kHook, x);
         return Traits::Predecessor(x);
@@ -113,4 +132,8 @@ private:
     Link* _last = nullptr;
     Link* _forward = nullptr;
     Link* _backward = nullptr;
+    // The child the last forward step yielded (null after any other move), and
+    // the ring edit count then; a plain memo, not a link of the relation.
+    Link* _yielded = nullptr;
+    uint32_t _yieldedAt = 0;
 };

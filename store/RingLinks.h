@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/PointerHooks.h"
+#include "store/RingEdits.h"
 #include "store/Unaligned.h"
 
 // The ring moves that the single ring, the single aggregation and the single
@@ -13,6 +14,7 @@ public:
     // The field is a link member of a packed record: written through its bytes.
     static void Write(PointerHook hook, void* field, Link* value) {
         PointerHooks::WillWrite(hook, field);
+        RingEdits::Note();
         StoreUnaligned(field, value);
     }
     static Link* Follow(PointerHook hook, Link* element) {

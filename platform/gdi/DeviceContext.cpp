@@ -154,7 +154,15 @@ constexpr qint64 kMaxGlyphScratchPixels = 4096LL * 4096;
 // font and character.
 GlyphBox MeasureGlyph(const QFont& font, QChar glyph) {
     static QHash<QString, GlyphBox> cache;
-    QString key = font.key() + QChar(font.styleStrategy() & QFont::NoAntialias ? u'm' : u'a') + glyph;
+    // A font's key is written out afresh on each call: the last font's is kept,
+    // as a page measures run after run of glyphs of one font.
+    static QFont lastFont;
+    static QString lastFontKey = lastFont.key();
+    if (!(font == lastFont)) {
+        lastFont = font;
+        lastFontKey = font.key();
+    }
+    QString key = lastFontKey + QChar(font.styleStrategy() & QFont::NoAntialias ? u'm' : u'a') + glyph;
     auto found = cache.constFind(key);
     if (found != cache.constEnd()) return *found;
 

@@ -254,3 +254,47 @@ TEST_F(NewMemoryPoolTest, SingleBlockPoolHasItsOwnSize) {
     EXPECT_EQ(pool->Capacity(), 1000u);
     EXPECT_EQ(pool->FirstBlock(), pool->LastBlock());
 }
+
+// Where plain first fit puts a chunk: the first hole large enough, block by
+// block in address order from the first block, each block's holes in list
+// order; null when a new block is needed.
+uint8_t* FirstFitInNewMemoryPoolTest(NewMemoryPool& pool, uint32_t chunk) {
+    BlockTrailer* block = pool.FirstBlock();
+    do {
+        if (!block->_released)
+            for (Hole* hole = block->_firstHole; hole; hole = hole->_next)
+                if (hole->_size >= chunk) return reinterpret_cast<uint8_t*>(hole) + 2;
+        block = block->_next;
+    } while (block != pool.FirstBlock());
+    return nullptr;
+}
+
+// The remembered search starts make allocation faster, never different: over
+// a long mixed run of allocations and releases across many blocks, every
+// chunk goes where a walk from the first hole of the first block puts it.
+TEST_F(NewMemoryPoolTest, RememberedSearchStartsPlaceEveryChunkAsPlainFirstFit) {
+    NewMemoryPool* pool = MemoryManager::Instance()->NewPool(0);
+    MemoryManager::Instance()->SetCurrentPool(pool);
+    uint32_t seed = 7;
+    auto random = [&seed](uint32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    std::vector<void*> live;
+    for (int step = 0; step < 12000; ++step) {
+        if (!live.empty() && random(3) == 0) {
+            const size_t at = random(uint32_t(live.size()));
+            MemoryManager::Free(live[at]);
+            live[at] = live.back();
+            live.pop_back();
+            continue;
+        }
+        // Mostly small chunks of a few sizes, now and then a large one.
+        const uint32_t size = random(10) == 0 ? 500 + random(3000) : 8 + 10 * random(6);
+        uint8_t* expected = FirstFitInNewMemoryPoolTest(*pool, RawChunkSize(size));
+        void* object = MemoryManager::AllocateRaw(size);
+        if (expected) ASSERT_EQ(object, expected) << "step " << step;
+        live.push_back(object);
+    }
+    EXPECT_GE(pool->BlockCount(), 4);
+}

@@ -175,9 +175,11 @@ private:
         for (int ring = 0; ring < static_cast<int>(_rules.Rings().size()); ++ring) {
             if (!_rules.Rings()[ring].nests) continue;
             std::unordered_set<uintptr_t> ending;
+            std::unordered_set<uintptr_t> chain;
             for (const auto& [address, record] : _inOrder) {
-                if (!record) continue;
-                std::unordered_set<uintptr_t> chain;
+                // An object that is no member of the ring ends its own chain at once.
+                if (!record || MemberOffset(address, ring) < 0) continue;
+                chain.clear();
                 for (uintptr_t object = address; !ending.count(object);) {
                     if (!chain.insert(object).second) return "an owner nested in itself";
                     const int32_t offset = MemberOffset(object, ring);

@@ -16,7 +16,11 @@ Page* PageSystemRel::GetPage(System* system) {
 }
 
 Page* PageSystemRel::FindPage(Document* document, System* system) {
-    Page* page = FindHolder<DocumentPageRel, PageSystemRel>(document, system);
+    // A system lies in one page's ring, which its page link names: when that
+    // page is the document's, it is the page a walk of every page would find.
+    Page* page = system ? GetPage(system) : nullptr;
+    if (!page || DocumentPageRel::GetDocument(page) != document)
+        page = FindHolder<DocumentPageRel, PageSystemRel>(document, system);
     Check(page != nullptr, "0", "PageSystemRel", 19);
     return page;
 }

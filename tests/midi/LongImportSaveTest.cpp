@@ -1,0 +1,74 @@
+// A long imported score (16 tracks, many pages, thousands of notes placed in
+// many pool blocks) is saved byte for byte as it always was: the hash of its
+// document file is kept here, so that a change of how the import, the layout
+// or the pool place objects shows as a changed file.
+#include "display/WindowZuna.h"
+#include "midi/ImportMidi.h"
+#include "midi/MidiFileReader.h"
+#include "midi/TimelineHooks.h"
+#include "model/structure/document/Document.h"
+#include "port/WinPort.h"
+#include "store/DocumentFileSave.h"
+#include "store/MemoryManager.h"
+#include "store/ObjectFile.h"
+#include "support/GeneratedMidiFile.h"
+#include "support/ScoreFixture.h"
+#include "support/Surface.h"
+#include "support/TestApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace {
+
+uint64_t Fnv1aInLongImportSaveTest(const std::vector<uint8_t>& bytes) {
+    uint64_t hash = 1469598103934665603ull;
+    for (uint8_t b : bytes) {
+        hash ^= b;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+class LongImportSaveTest : public ScoreFixture {
+protected:
+    void SetUp() override {
+        ScoreFixture::SetUp();
+        TestApplication();
+        TimelineHooks::Install();
+    }
+    void TearDown() override {
+        MemoryManager::ResumeRecording();
+        ScoreFixture::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(LongImportSaveTest, ALongImportedScoreSavesTheKeptBytes) {
+    constexpr int kTracks = 16;
+    constexpr int kNotesPerTrack = 400;
+    MidiFileData data;
+    ASSERT_EQ(MidiFileReader::Read(generated_midi::GeneratedMidiFile(kTracks, kNotesPerTrack), data),
+              MidiFileReader::Error::None);
+    NewMemoryPool* pool = Manager().NewPool(0);
+    Manager().SetCurrentPool(pool);
+    auto window = std::make_unique<WindowZuna>(pool);
+    Surface surface(64, 64);
+    window->GetPort()->SetHDC(&surface.dc);
+    ImportMidi importer(window.get(), ImportSettings{});
+    std::string message;
+    ASSERT_TRUE(importer.Run(data, message)) << message;
+    ASSERT_NE(importer.GetDocument(), nullptr);
+    EXPECT_GE(importer.GetDocument()->GetPageCount(), 10);
+    EXPECT_GE(pool->BlockCount(), 10);
+    ObjectFile file;
+    ASSERT_EQ(SaveDocumentFile(file), SaveResult::Saved);
+    EXPECT_EQ(file.Bytes().size(), 2507436u);
+    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 165624297407920621ull);
+    window->GetPort()->SetHDC(nullptr);
+    window.reset();
+}
