@@ -77,7 +77,8 @@ TEST_F(FileDropTest, DroppedDocumentsOpenAsOuvrirOpensThemAndOtherFilesAreRefuse
     ASSERT_TRUE(Drops(*files));
 
     // Each document opened in a window of its own, the last one current, and
-    // both joined the recent files; the others said why, naming the file.
+    // both joined the recent files; the others said why, naming the file
+    // (the damaged document with the reason the reader gives).
     const auto& documents = app->m_pDocTemplate->Documents();
     ASSERT_EQ(documents.size(), 2u);
     EXPECT_EQ(documents[0]->PathName(), Path("sonata.zun"));
@@ -85,7 +86,7 @@ TEST_F(FileDropTest, DroppedDocumentsOpenAsOuvrirOpensThemAndOtherFilesAreRefuse
     EXPECT_EQ(app->RecentFiles().Path(0), Path("etude.ZUN").toStdString());
     EXPECT_EQ(app->RecentFiles().Path(1), Path("sonata.zun").toStdString());
     EXPECT_EQ(messages, (std::vector<std::string>{
-                            Named("Fichier non valide", "damaged.zun"),
+                            Named("Fichier non valide\nCe n'est pas un document Zuna.", "damaged.zun"),
                             Named("Ce fichier n'est pas un document Zuna (.zun) et ne peut pas être ouvert",
                                   "tune.mid")}));
 }

@@ -67,8 +67,10 @@ TEST_F(LongImportSaveTest, ALongImportedScoreSavesTheKeptBytes) {
     EXPECT_GE(pool->BlockCount(), 10);
     ObjectFile file;
     ASSERT_EQ(SaveDocumentFile(file), SaveResult::Saved);
-    EXPECT_EQ(file.Bytes().size(), 2507436u);
-    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 165624297407920621ull);
+    // Kept from the pool as it placed objects before its searches resumed
+    // where they stopped, with the import writing rests to the end of every voice.
+    EXPECT_EQ(file.Bytes().size(), 2838182u);
+    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 16294107945168749228ull);
     window->GetPort()->SetHDC(nullptr);
     window.reset();
 }
