@@ -40,8 +40,8 @@ struct LedgerZoom {
     const char* image;
 };
 const LedgerZoom kZooms[] = {
-    {"200 %", 6, 3, 40, "/ledger-lines.png"},
-    {"100 %", 4, 1, 20, "/ledger-lines-100.png"},
+    {"200 %", 6, 3, 30, "/ledger-lines.png"},
+    {"100 %", 4, 1, 15, "/ledger-lines-100.png"},
 };
 
 struct LedgerCase {
@@ -53,6 +53,7 @@ struct LedgerCase {
 const LedgerCase kCases[] = {
     {"whole, stem code 2", 1, 2, 150},
     {"whole, stem code 3", 1, 3, 400},
+    {"whole, stem code 1 (head left of x)", 1, 1, 525},
     {"quarter, stem down", 4, 0, 650},
     {"quarter, stem up", 4, 1, 850},
 };
@@ -114,7 +115,7 @@ void ExpectLedgerLinesCentred(CZunaWinView* view, const QImage& image, const Led
         std::pair<int, int> ink{INT_MAX, INT_MIN};
         for (int y = lineRow - halfSpace; y <= lineRow + halfSpace; ++y) {
             if (InkRun(image, middle, y) == line) continue;
-            for (int x = head.first - zoom.reach; x <= head.second + zoom.reach; ++x)
+            for (int x = line.first - zoom.reach / 4; x <= line.second + zoom.reach / 4; ++x)
                 if (InkInLedgerLinePixelsTest(image, x, y))
                     ink = {std::min(ink.first, x), std::max(ink.second, x)};
         }
