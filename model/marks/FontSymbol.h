@@ -33,6 +33,13 @@ public:
     virtual void GetBounds(Rect& out, GraphicPort* port, int unit, int percentage) = 0;
     // Slot 3: the point the port gives for the glyph drawn at (x, y).
     virtual void GetPoint(Point& out, GraphicPort* port, int x, int y, int percentage, int unit) = 0;
+    // Slot 4: the ink bounds as the port draws the glyph at its present zoom,
+    // in page units, measured afresh and stored nowhere. GetBounds scales the
+    // bounds measured once at a large size, which the whole pixels of a small
+    // zoom can outgrow by a pixel. Without a measure of its own: GetBounds.
+    virtual void GetDrawnBounds(Rect& out, GraphicPort* port, int unit, int percentage) {
+        GetBounds(out, port, unit, percentage);
+    }
 
     // The name, never read past the pool block that holds it.
     std::string_view GetName() const;

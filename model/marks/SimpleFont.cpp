@@ -124,6 +124,26 @@ void SimpleFont::GetBounds(Rect& out, GraphicPort* port, int unit, int percentag
                ScaledBound(bounds.right, unit, percentage), ScaledBound(bounds.bottom, unit, percentage)};
 }
 
+void SimpleFont::GetDrawnBounds(Rect& out, GraphicPort* port, int unit, int percentage) {
+    const int size = TextSize(percentage, _size, unit);
+    Rect box{0, 0, 0, 0};
+    if (size > 0) {
+        SelectFont(port, size);
+        port->GetCharBoundsDevice(box, GetGlyph());
+    }
+    if (box.right <= box.left) {
+        GetBounds(out, port, unit, percentage);
+        return;
+    }
+    port->ScaleFromDevice(box.left);
+    port->ScaleFromDevice(box.top);
+    port->ScaleFromDevice(box.right);
+    port->ScaleFromDevice(box.bottom);
+    const int32_t dx = ScaledOffset(unit, percentage, _xOffset);
+    const int32_t dy = ScaledOffset(unit, percentage, _yOffset);
+    out = Rect{box.left + dx, box.top + dy, box.right + dx, box.bottom + dy};
+}
+
 void SimpleFont::ComputeBounds(Rect& out, GraphicPort* port) {
     const int16_t zoom = port->_zoomRatio;
     port->_zoomRatio = kMeasuringZoom;

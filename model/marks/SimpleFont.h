@@ -30,6 +30,9 @@ public:
     void Draw(GraphicPort* port, int x, int y, int unit, int percentage, char alignment) override;
     void GetBounds(Rect& out, GraphicPort* port, int unit, int percentage) override;
     void GetPoint(Point& out, GraphicPort* port, int x, int y, int percentage, int unit) override;
+    // The glyph measured at the size Draw gives it on this port; the stored
+    // bounds when the port measures nothing.
+    void GetDrawnBounds(Rect& out, GraphicPort* port, int unit, int percentage) override;
 
     // The glyph's bounds at unit 100 and percentage 100, measured on the port at zoom 416.
     void ComputeBounds(Rect& out, GraphicPort* port);

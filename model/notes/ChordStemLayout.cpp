@@ -65,19 +65,26 @@ std::vector<Flag*> ChordStemLayout::Flags() const {
 
 int32_t ChordStemLayout::LedgerOffset(const PlacedNote& placed) const {
     // The lines are centred on the head as it is drawn, half its width from
-    // the x it is aligned on; the fixed shares of the line space below only
-    // stand in for a head without a glyph.
-    const Rect head =
-        placed.note->GetHeadBounds(_port, placed.draw.h, placed.draw.v, placed.staff->GetLineSpace(),
-                                   _measureLeft, _measureWidth, _headerWidth);
+    // the x it is aligned on. The width is the ink's at this port's zoom: at a
+    // small zoom the drawn glyph can be a pixel wider than its stored bounds
+    // scaled down, which would put the centre half a pixel left of the ink's.
+    // The fixed shares of the line space below only stand in for a head
+    // without a glyph.
     const int32_t e = placed.staff->GetLineSpace() / 2;
-    int32_t k = (head.right - head.left) / 2;
-    if (k <= 0) {
+    int32_t k = placed.note->GetDrawnHeadWidth(_port, placed.staff->GetLineSpace()) / 2;
+    const bool drawn = k > 0;
+    if (!drawn) {
         k = e;
         if (_valueCode == NoteValue::kWhole) k = e * 3 / 2;
         if (_valueCode == NoteValue::kDoubleWhole) k = e * 5 / 2;
     }
-    return placed.note->GetSide() == Note::kLeftOfStem ? -k : k;
+    if (placed.note->GetSide() != Note::kLeftOfStem) return k;
+    if (!drawn) return -k;
+    // A head left of x is drawn with its last column of ink on x's pixel, so
+    // its ink ends a device pixel right of x.
+    int32_t pixel = 1;
+    _port->ScaleFromDevice(pixel);
+    return pixel - k;
 }
 
 void ChordStemLayout::StrokeEnds(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) const {

@@ -91,6 +91,13 @@ Rect Note::GetHeadBounds(GraphicPort* port, int32_t x, int32_t y, int32_t lineSp
     return Rect{pageX, drawnY + r.top, pageX + width, drawnY + r.bottom};
 }
 
+int32_t Note::GetDrawnHeadWidth(GraphicPort* port, int32_t lineSpace) {
+    if (!_head) return 0;
+    Rect r;
+    _head->GetDrawnBounds(r, port, lineSpace, _size);
+    return r.right - r.left;
+}
+
 Point Note::GetHeadPosition(GraphicPort* port, Stem* stem, Staff* staff, int32_t measureLeft, bool drawing) {
     const int32_t h = staff->GetLineSpace() / 2;
     const int32_t s = _step;

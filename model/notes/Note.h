@@ -63,6 +63,9 @@ public:
     // The rectangle that DrawHead paints at the same arguments; empty without a head glyph.
     virtual Rect GetHeadBounds(GraphicPort* port, int32_t x, int32_t y, int32_t lineSpace,
                                int32_t measureLeft, int32_t measureWidth, int32_t headerWidth);
+    // The width of the head's ink as DrawHead paints it on this port now (see
+    // FontSymbol::GetDrawnBounds); 0 without a head glyph.
+    virtual int32_t GetDrawnHeadWidth(GraphicPort* port, int32_t lineSpace);
     // A copy for the destination document of the current symbol copy: head
     // acquired there by name; side, step, accidental code and hidden mark.
     virtual Note* Clone(GraphicPort* port);
