@@ -63,6 +63,12 @@ std::vector<Flag*> ChordStemLayout::Flags() const {
     return flags;
 }
 
+// The head's drawn width is measured on the port, so it is asked for only
+// where the note has lines to centre.
+bool ChordStemLayout::HasLedgerLines(const PlacedNote& placed) const {
+    return placed.staff->LedgerLineCount(placed.note->GetStep()) != 0;
+}
+
 int32_t ChordStemLayout::LedgerOffset(const PlacedNote& placed) const {
     // The lines are centred on the head as it is drawn, half its width from
     // the x it is aligned on. The width is the ink's at this port's zoom: at a
@@ -109,7 +115,7 @@ void ChordStemLayout::Draw(bool printing) {
         const int32_t ls = placed.staff->GetLineSpace();
         placed.note->DrawHead(_port, placed.draw.h, placed.draw.v, ls, _measureLeft, _measureWidth,
                               _headerWidth, printing);
-        if (!placed.note->IsHidden())
+        if (!placed.note->IsHidden() && HasLedgerLines(placed))
             placed.staff->DrawLedgerLines(_port, placed.note->GetStep(), placed.draw.h, _measureLeft,
                                           _measureWidth, _headerWidth, LedgerOffset(placed));
     }
@@ -154,9 +160,10 @@ Rect ChordStemLayout::Bounds() {
     Rect bounds = HeadBounds();
     if (_notes.empty()) return bounds;
     for (const PlacedNote& placed : _notes)
-        bounds = bounds.RectUnion(placed.staff->LedgerLinesRect(placed.note->GetStep(), placed.draw.h,
-                                                                _measureLeft, _measureWidth, _headerWidth,
-                                                                LedgerOffset(placed)));
+        if (HasLedgerLines(placed))
+            bounds = bounds.RectUnion(placed.staff->LedgerLinesRect(placed.note->GetStep(), placed.draw.h,
+                                                                    _measureLeft, _measureWidth, _headerWidth,
+                                                                    LedgerOffset(placed)));
     if (!NoteValue::HasStem(_valueCode)) return bounds;
     bounds =
         bounds.RectUnion(_stem->GetLineBounds(_port, _stemFrom->attach.h, _stemFrom->attach.v, _measureLeft,

@@ -45,6 +45,7 @@ private:
     // The horizontal move of the ledger lines' centre from the head's x: half
     // a line space, more for the wide whole and double-whole heads, to the
     // left for a head left of the stem.
+    bool HasLedgerLines(const PlacedNote& placed) const;
     int32_t LedgerOffset(const PlacedNote& placed) const;
     Rect StrokeBounds() const;
     // The two ends of the stroke through the flags, page units.
