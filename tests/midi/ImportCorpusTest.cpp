@@ -15,7 +15,7 @@
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "port/WinPort.h"
-#include "support/ScoreFixture.h"
+#include "support/ImportFixture.h"
 #include "support/Surface.h"
 #include "support/TestApplication.h"
 
@@ -41,18 +41,7 @@ ImportSettings CorpusSettings(const std::vector<uint8_t>& bytes) {
     return settings;
 }
 
-class ImportCorpusTest : public ScoreFixture {
-protected:
-    void SetUp() override {
-        ScoreFixture::SetUp();
-        TestApplication();
-        TimelineHooks::Install();
-    }
-    void TearDown() override {
-        MemoryManager::ResumeRecording();
-        ScoreFixture::TearDown();
-    }
-};
+class ImportCorpusTest : public ImportFixture {};
 
 } // namespace
 

@@ -14,7 +14,7 @@
 #include "midi/TimelineHooks.h"
 #include "port/WinPort.h"
 #include "store/MemoryManager.h"
-#include "support/ScoreFixture.h"
+#include "support/ImportFixture.h"
 #include "support/Surface.h"
 #include "support/TestApplication.h"
 
@@ -102,18 +102,7 @@ ComparisonInImportKeepsNotes Compare(const std::vector<HeardNoteInImportKeepsNot
     return result;
 }
 
-class ImportKeepsNotesTest : public ScoreFixture {
-protected:
-    void SetUp() override {
-        ScoreFixture::SetUp();
-        TestApplication();
-        TimelineHooks::Install();
-    }
-    void TearDown() override {
-        MemoryManager::ResumeRecording();
-        ScoreFixture::TearDown();
-    }
-};
+class ImportKeepsNotesTest : public ImportFixture {};
 
 } // namespace
 

@@ -12,7 +12,7 @@
 #include "store/MemoryManager.h"
 #include "store/ObjectFile.h"
 #include "support/GeneratedMidiFile.h"
-#include "support/ScoreFixture.h"
+#include "support/ImportFixture.h"
 #include "support/Surface.h"
 #include "support/TestApplication.h"
 
@@ -33,18 +33,7 @@ uint64_t Fnv1aInLongImportSaveTest(const std::vector<uint8_t>& bytes) {
     return hash;
 }
 
-class LongImportSaveTest : public ScoreFixture {
-protected:
-    void SetUp() override {
-        ScoreFixture::SetUp();
-        TestApplication();
-        TimelineHooks::Install();
-    }
-    void TearDown() override {
-        MemoryManager::ResumeRecording();
-        ScoreFixture::TearDown();
-    }
-};
+class LongImportSaveTest : public ImportFixture {};
 
 } // namespace
 
