@@ -307,10 +307,8 @@ bool MainFrame::AcceptsDroppedFiles(const QMimeData* data) const {
 }
 
 void MainFrame::dragEnterEvent(QDragEnterEvent* event) {
-    if (AcceptsDroppedFiles(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    // Entering is a first move: the same files, the same answer.
+    dragMoveEvent(event);
 }
 
 void MainFrame::dragMoveEvent(QDragMoveEvent* event) {
