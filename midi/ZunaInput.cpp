@@ -7,6 +7,7 @@
 #include "midi/ImportMeasureMap.h"
 #include "midi/ImportTranscriber.h"
 #include "midi/RecordCapture.h"
+#include "midi/RecordClockMap.h"
 #include "midi/RecordEntry.h"
 #include "midi/RecordedVoiceWriter.h"
 #include "midi/SoundClock.h"
@@ -25,6 +26,7 @@
 #include "platform/mm/SequencerInput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -236,13 +238,15 @@ bool ZunaInput::WriteRecording(GraphicPort* port, WindowSheet* sheet) {
     const std::vector<Measure*> measures(first, last + 1);
     const auto endIndex = int32_t(measures.size()) - 1;
 
-    // Clock units per quarter at the tempo of the start measure.
-    const auto division =
-        std::max(1, int32_t(kRecResolution * RecordEntry::SecondsPerQuarter(_document, measures.front())));
+    // Ticks per quarter: the clock units of a quarter at the tempo of the start
+    // measure; where the tempo changes in the range the clock map rescales.
+    const double startFactor = RecordEntry::SecondsPerQuarter(_document, measures.front());
+    const auto division = std::max(1, int32_t(kRecResolution * startFactor));
     std::vector<ImportMeasureMap::Meter> meters;
     for (Measure* m : measures)
         meters.push_back({std::max<int16_t>(1, m->GetBeats()), std::max<int16_t>(1, m->GetBeatUnit())});
     const ImportMeasureMap map(meters, division);
+    const RecordClockMap clocks(measures, map, startFactor);
     const auto beatOf = [&](int32_t i) {
         return map.TicksOf(i) / std::max<int16_t>(1, meters[size_t(i)].beats);
     };
@@ -260,20 +264,22 @@ bool ZunaInput::WriteRecording(GraphicPort* port, WindowSheet* sheet) {
     // Rests fill the start measure from what it keeps up to the start beat;
     // kept music reaching past the start beat moves the recording after it.
     const int32_t used = RecordEntry::EntryVoiceTicksKept(startCell, startPosition, startHi, division);
-    const int32_t shift = startPosition - used;
+    // The capture's clock starts at the start beat.
+    const double startClock = clocks.ClockAt(startPosition);
 
     if (!RecordCapture::Stopped() && HeldKeyCount() > 0) {
         // Keys held when the musician stopped last to the next beat of the measure's grid.
-        const int64_t at = int64_t(_lastTime) + startPosition;
+        const int64_t at = clocks.TicksAt(_lastTime + startClock);
         const int32_t m = MeasureIndexAt(map, endIndex + 1, at);
         const int64_t beat = std::max(1, beatOf(m));
         const int64_t next = map.StartOf(m) + ((at - map.StartOf(m)) / beat + 1) * beat;
-        EndHeldKeysAt(int32_t(next - startPosition));
+        EndHeldKeysAt(int32_t(std::llround(clocks.ClockAt(next) - startClock)));
     }
     // Relative times from where the recording is written in the start measure.
     EventList events;
     for (const MidiEvent& e : _events.Events())
-        events.Append(e.status, e.data1, e.data2, 0, std::max(0, e.time + shift));
+        events.Append(e.status, e.data1, e.data2, 0,
+                      int32_t(std::max<int64_t>(0, clocks.TicksAt(e.time + startClock) - used)));
     const int64_t rangeEnd = map.StartOf(endIndex) + endHi - used;
     const ImportSettings settings = RecordingSettings();
     if (settings.grid != 0) {

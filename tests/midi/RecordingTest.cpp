@@ -103,6 +103,7 @@ protected:
         // the last, whole rests between.
         smf::Bytes conductor = smf::Meter(0, 4, 2);
         smf::Append(conductor, smf::Tempo(0, 1000000));
+        if (laterTempo > 0) smf::Append(conductor, smf::Tempo(laterTempoAt, laterTempo));
         smf::Bytes notes = smf::Note(0, 72, 1920);
         smf::Append(notes, smf::Note(4 * 1920, 72, 1920));
         MidiFileData data;
@@ -226,6 +227,9 @@ protected:
         return -1;
     }
 
+    // A second tempo (microseconds a quarter) at a tick of the file, when set before SetUp.
+    uint32_t laterTempo = 0;
+    uint32_t laterTempoAt = 0;
     QTemporaryDir folder;
     Surface surface{64, 64};
     std::unique_ptr<WindowZuna> window;
@@ -341,6 +345,36 @@ TEST_F(RecordingTest, HumanisedPhrasesLandAsNotesRestsTiesAndTuplets) {
         EXPECT_EQ(VoiceText(), kUntouched);
         EXPECT_TRUE(SaveBytes() == before) << "undone byte for byte";
     }
+}
+
+// Measure 3 of the score (from its start) is at 120 quarters a minute: the
+// recorder follows the player, whose quarters last half as long from there.
+class RecordingTempoChangeTest : public RecordingTest {
+protected:
+    void SetUp() override {
+        laterTempo = 500000;
+        laterTempoAt = 2 * 1920;
+        RecordingTest::SetUp();
+    }
+};
+
+TEST_F(RecordingTempoChangeTest, ATempoChangeInsideTheRangeTakesEffectFromItsMeasure) {
+    // Measure 2 at 240 clock units a quarter, measures 3 and 4 at 120: a
+    // quarter and a half in measure 2, eighths and a half in measure 3, a
+    // whole note in measure 4, played with a little human timing.
+    RecordRange::Set({2, 1, 4, 4});
+    EXPECT_TRUE(RecordPhrase({{72, 3, 236},
+                              {74, 242, 712},
+                              {76, 961, 1018},
+                              {77, 1022, 1079},
+                              {79, 1082, 1139},
+                              {81, 1140, 1198},
+                              {72, 1199, 1438},
+                              {84, 1441, 1917}},
+                             1920));
+    EXPECT_EQ(VoiceText(), " | 72/1 | 72/4 74/2 r4 | 76/8 77/8 79/8 81/8 72/2 | 84/1 | r1 | 72/1");
+    EXPECT_EQ(Fault(), "");
+    EXPECT_EQ(TimelineCheck::Faults(document), std::vector<std::string>{});
 }
 
 TEST_F(RecordingTest, AFirstMessageOnAnotherChannelRecordsNothing) {
