@@ -68,6 +68,10 @@ bool RecordCapture::Capturing() {
     return gCaptureOpen.load(std::memory_order_acquire);
 }
 
+bool RecordCapture::Listening() {
+    return Armed() && !Stopped();
+}
+
 int32_t RecordCapture::StartTime() {
     return gCaptureStart.load(std::memory_order_acquire);
 }

@@ -24,6 +24,9 @@ public:
 
     // Any thread.
     static bool Capturing();
+    // Armed and not yet closed: the input queues messages, so that keys
+    // struck a little before the start point are known when it opens.
+    static bool Listening();
     static int32_t StartTime();
     static bool Stopped();
     static int32_t StopTime();

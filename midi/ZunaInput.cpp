@@ -125,6 +125,7 @@ void ZunaInput::Prepare(Document* document, WinMidiPort* port) {
     if (_port) _port->ClearInput();
     _events.Clear();
     _held.fill(0);
+    _early.fill(0);
     _lastTime = 0;
     _channel = kNoChannel;
     _wrongChannel = false;
@@ -138,7 +139,7 @@ ZunaInput::Refusal ZunaInput::Start(MeasureStaff* caretCell) {
     if (!armed) return Refusal::NoArmedStaff;
     if (!RecordRange::Bounded(_document, _range)) return Refusal::NoStartMeasure;
     auto callback = [](uint32_t message) {
-        WinMidiPort::MidiInputCallback(message, RecordCapture::Capturing(), false, SoundClock::ClockNow());
+        WinMidiPort::MidiInputCallback(message, RecordCapture::Listening(), false, SoundClock::ClockNow());
     };
     if (gInputOpener) {
         _inputOpen = gInputOpener(GetPrefMidiInDevice(), callback);
@@ -168,7 +169,37 @@ void ZunaInput::Poll() {
     if (IsNoteMessage(entry.status)) RecordEvent(entry);
 }
 
+void ZunaInput::KeepEarlyKey(const PortInputEntry& entry) {
+    const uint8_t key = entry.data1 & 0x7F;
+    const uint8_t velocity = entry.data2 & 0x7F;
+    if ((entry.status & kRecKindMask) == kRecNoteOn && velocity > 0)
+        _early[key] = velocity;
+    else
+        _early[key] = 0;
+}
+
+void ZunaInput::TakeEarlyKeys() {
+    // Keys still held when the capture opened were struck for its first beat
+    // (a musician is often a little early): they start at the start point
+    // with the velocity they were struck with.
+    const auto status = uint8_t(kRecNoteOn | (SetChannelInZunaInput() & kRecChannelMask));
+    for (std::size_t key = 0; key < _early.size(); ++key) {
+        if (_early[key] == 0) continue;
+        _events.Append(status, uint8_t(key), _early[key], 0, _lastTime);
+        ++_held[key];
+        _early[key] = 0;
+    }
+}
+
 void ZunaInput::RecordEvent(const PortInputEntry& entry) {
+    // Keys struck before the start point on the set channel wait for it;
+    // they do not choose the recording's channel.
+    const bool early =
+        !(RecordCapture::Capturing() || RecordCapture::Stopped()) || entry.time < RecordCapture::StartTime();
+    if (early) {
+        if ((entry.status & kRecChannelMask) == SetChannelInZunaInput() && !_stopTaken) KeepEarlyKey(entry);
+        return;
+    }
     if (_channel == kNoChannel) {
         _channel = entry.status & kRecChannelMask;
         _wrongChannel = _channel != SetChannelInZunaInput();
@@ -178,6 +209,7 @@ void ZunaInput::RecordEvent(const PortInputEntry& entry) {
     // A message that came after the end point (it raced the close) is dropped.
     if (RecordCapture::Stopped() && entry.time > RecordCapture::StopTime()) return;
     if (_stopTaken) return;
+    TakeEarlyKeys();
     // Times never go back: a message is never put before the one recorded last.
     const int32_t t = std::max({0, entry.time - RecordCapture::StartTime(), _lastTime});
     const int32_t delta = _events.Events().empty() ? 0 : t - _lastTime;
@@ -212,6 +244,7 @@ void ZunaInput::EndHeldKeysAt(int32_t time) {
 
 void ZunaInput::TakeStop() {
     if (_stopTaken || !RecordCapture::Stopped()) return;
+    TakeEarlyKeys();
     _stopTaken = true;
     // Every key still held at the end point ends there: nothing is written at or after it.
     EndHeldKeysAt(RecordCapture::StopTime() - RecordCapture::StartTime());
@@ -228,6 +261,7 @@ bool ZunaInput::WriteRecording(GraphicPort* port, WindowSheet* sheet) {
     while (_port && !_port->IsInputEmpty())
         Poll();
     TakeStop();
+    if (RecordCapture::Capturing()) TakeEarlyKeys();
     if (!_recordStaff || _events.Events().empty() || _wrongChannel) return false;
     std::vector<Measure*> all = DocumentMeasures(_document);
     auto first = std::find_if(all.begin(), all.end(),

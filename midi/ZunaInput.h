@@ -72,6 +72,8 @@ public:
 
 private:
     void RecordEvent(const PortInputEntry& entry);
+    void KeepEarlyKey(const PortInputEntry& entry);
+    void TakeEarlyKeys();
     void TakeStop();
     void EndHeldKeysAt(int32_t time);
     int HeldKeyCount() const;
@@ -88,6 +90,8 @@ private:
     int32_t _lastTime = 0;
     EventList _events;
     std::array<uint8_t, 128> _held{};
+    // The velocity of each key struck before the start point and still held (0: none).
+    std::array<uint8_t, 128> _early{};
 
     static constexpr uint8_t kNoChannel = 100;
 };

@@ -82,6 +82,7 @@ struct Played {
 };
 
 constexpr int32_t kCaptureStart = 5000; // the clock time of the record start point
+constexpr int32_t kHeldToTheEnd = -1;   // a key that is not let go
 
 uint32_t MessageInRecordingTest(uint8_t status, uint8_t key, uint8_t velocity) {
     return uint32_t(status) | (uint32_t(key) << 8) | (uint32_t(velocity) << 16);
@@ -145,20 +146,24 @@ protected:
         recorder->Prepare(document, port);
         EXPECT_EQ(recorder->Start(nullptr), ZunaInput::Refusal::None);
         RecordCapture::Arm(recorder->Range());
-        RecordCapture::OpenAt(kCaptureStart);
         std::vector<std::pair<int32_t, uint32_t>> messages;
         for (const Played& p : phrase) {
             messages.push_back({p.on, MessageInRecordingTest(uint8_t(0x90 | channel), p.key, p.velocity)});
-            if (p.off >= 0)
+            if (p.off != kHeldToTheEnd)
                 messages.push_back({p.off, MessageInRecordingTest(uint8_t(0x80 | channel), p.key, 64)});
         }
         std::stable_sort(messages.begin(), messages.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [time, message] : messages) {
+            // The player opens the capture at the start point; messages
+            // before it came early.
+            if (time >= 0 && !RecordCapture::Capturing() && !RecordCapture::Stopped())
+                RecordCapture::OpenAt(kCaptureStart);
             // The entry the sequencer's thread uses, with the clock time of arrival.
-            WinMidiPort::MidiInputCallback(message, RecordCapture::Capturing(), false, kCaptureStart + time);
+            WinMidiPort::MidiInputCallback(message, RecordCapture::Listening(), false, kCaptureStart + time);
             recorder->Poll();
         }
+        if (!RecordCapture::Capturing() && !RecordCapture::Stopped()) RecordCapture::OpenAt(kCaptureStart);
         if (stopAt > 0) RecordCapture::CloseAt(kCaptureStart + stopAt);
         recorder->Poll();
         recorder->Close();
@@ -374,6 +379,20 @@ TEST_F(RecordingTempoChangeTest, ATempoChangeInsideTheRangeTakesEffectFromItsMea
                              1920));
     EXPECT_EQ(VoiceText(), " | 72/1 | 72/4 74/2 r4 | 76/8 77/8 79/8 81/8 72/2 | 84/1 | r1 | 72/1");
     EXPECT_EQ(Fault(), "");
+    EXPECT_EQ(TimelineCheck::Faults(document), std::vector<std::string>{});
+}
+
+TEST_F(RecordingTest, AChordStruckJustBeforeTheStartPointStartsOnIt) {
+    // The musician is early on the downbeat: the chord's keys come 3 to 12
+    // clock units before the capture opens, a key struck and let go before
+    // it is not part of the recording.
+    RecordRange::Set({2, 1, 2, 4});
+    EXPECT_TRUE(RecordPhrase(
+        {{55, -200, -150}, {60, -12, 236, 70}, {64, -8, 238, 80}, {67, -3, 233, 95}, {72, 243, 950}}, 960));
+    EXPECT_EQ(VoiceText(), " | 72/1 | 60+64+67/4 72/2. | r1 | r1 | r1 | 72/1");
+    EXPECT_EQ(VelocityOf(2, 60), 70);
+    EXPECT_EQ(VelocityOf(2, 64), 80);
+    EXPECT_EQ(VelocityOf(2, 67), 95);
     EXPECT_EQ(TimelineCheck::Faults(document), std::vector<std::string>{});
 }
 
