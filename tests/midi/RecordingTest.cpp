@@ -393,6 +393,7 @@ TEST_F(RecordingTest, AChordStruckJustBeforeTheStartPointStartsOnIt) {
     EXPECT_EQ(VelocityOf(2, 60), 70);
     EXPECT_EQ(VelocityOf(2, 64), 80);
     EXPECT_EQ(VelocityOf(2, 67), 95);
+    EXPECT_EQ(VelocityOf(2, 72), 90) << "a dotted note keeps the velocity it was played with";
     EXPECT_EQ(TimelineCheck::Faults(document), std::vector<std::string>{});
 }
 
