@@ -1,18 +1,29 @@
 #include "app/TaskLoad.h"
 
 #include "display/WindowZuna.h"
-#include "midi/TimelineCheck.h"
+#include "midi/MIDIGrace.h"
+#include "midi/MIDIUtility.h"
+#include "midi/VoiceLeaving.h"
+#include "model/notes/Chords.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/CollectChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/GenericNoteSoundEventRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/MeasureTimeElementRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
 #include "port/FontList.h"
@@ -29,6 +40,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -117,6 +129,54 @@ void TaskLoad::ReportFileMessage(int stringId, const QString& path, const QStrin
 }
 
 namespace {
+// Whether the voice's events can be made by adding each note's own: no grace
+// chord (their runs move their neighbours' events), and every chord with
+// notes of which none has an event yet.
+bool TakesEventsNoteByNote(Voice* voice) {
+    if (VoiceHasGraceChords(voice)) return false;
+    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+        if (IsLeavingVoice(symbol)) continue;
+        auto* chord = dynamic_cast<Chords*>(symbol);
+        if (!chord) continue;
+        if (!Children<ChordNoteRel>(chord).Next()) return false;
+        for (GenericNote* note : Children<ChordNoteRel>(chord))
+            if (Children<GenericNoteSoundEventRel>(note).Next()) return false;
+    }
+    return true;
+}
+
+// The voice's events made in the order the full rebuild makes them, chord by
+// chord and note by note. In a voice without events that rebuild's removals
+// and its moves of the later chords find nothing to remove or move, so only
+// the notes' own events remain to be made: the same objects, in the same order.
+void MakeVoiceEventsNoteByNote(Voice* voice) {
+    std::vector<Chords*> chords;
+    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+        if (!IsLeavingVoice(symbol))
+            if (auto* chord = dynamic_cast<Chords*>(symbol)) chords.push_back(chord);
+    for (Chords* chord : chords) {
+        for (GenericNote* note : CollectChildren<ChordNoteRel>(chord))
+            AddChordNoteEvents(nullptr, note);
+        for (GenericNote* note : Children<ChordNoteRel>(chord))
+            UpdateNotePitch(nullptr, note);
+    }
+}
+
+// The sound events of a document that has none, measure by measure in the
+// pages' order and voice by voice, as the timeline's rebuild makes them.
+void MakeEveryVoiceEvents(Document* document) {
+    for (Page* page : Children<DocumentPageRel>(document))
+        for (System* system : Children<PageSystemRel>(page))
+            for (Measure* measure : CollectChildren<SystemMeasureRel>(system))
+                for (MeasureStaff* cell : CollectChildren<MeasureMeasureStaffRel>(measure))
+                    for (Voice* voice : CollectChildren<MeasureStaffVoiceRel>(cell)) {
+                        if (TakesEventsNoteByNote(voice))
+                            MakeVoiceEventsNoteByNote(voice);
+                        else
+                            UpdateVoiceGraceTiming(nullptr, voice);
+                    }
+}
+
 // A document written without sound events (an example, an older file) gets
 // them from its notation as it opens, so that it plays as it reads: each note
 // with the velocity of the dynamics mark that governs it, as placing the
@@ -127,7 +187,7 @@ void MakeMissingSoundEvents(Document* document) {
             for (Measure* measure : Children<SystemMeasureRel>(system))
                 if (Children<MeasureTimeElementRel>(measure).Next()) return;
     MemoryManager::Instance()->BeginEdit();
-    TimelineCheck::Rebuild(document);
+    MakeEveryVoiceEvents(document);
     ApplyEveryDynamicVelocity(document);
     MemoryManager::Instance()->EndEdit();
 }

@@ -7,6 +7,7 @@
 #include "display/WindowSheet.h"
 #include "model/marks/PageText.h"
 #include "model/structure/document/Document.h"
+#include "model/structure/document/MeasureHeaderWidths.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/iterators/ChildIterators.h"
 #include "model/structure/iterators/RelationCursors.h"
@@ -25,6 +26,7 @@ void FileDrawn(DrawPatch* object) {
 } // namespace
 
 void DrawPage() {
+    const MeasureHeaderWidths::DrawingPass pass;
     PageDrawContext& context = PageDrawContext::Current();
     DrawPageFrame();
     context.port->SetOrigin(0, 0);

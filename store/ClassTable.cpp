@@ -15,7 +15,8 @@ void ClassTable::Add(ClassRegistration* record) {
 }
 
 int16_t ClassTable::IndexOf(const char* name) const {
-    auto found = _firstIdOfName.find(name);
+    if (!name) return 0;
+    auto found = _firstIdOfName.find(std::string_view(name));
     return found == _firstIdOfName.end() ? 0 : found->second;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -27,7 +29,12 @@ private:
     int16_t _capacity;
     int16_t _next = 1;
     std::vector<ClassRegistration*> _records;
-    std::unordered_map<std::string, int16_t> _firstIdOfName;
+    // Looked up by a class name as it stands, without making a string of it.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, int16_t, NameHash, std::equal_to<>> _firstIdOfName;
 };
 
 // The program's class table (null until CreateClassTable).

@@ -16,6 +16,19 @@ bool ReadWholeFile(const char* name, std::vector<uint8_t>* bytes) {
     uint8_t buffer[65536];
     bool ok = true;
     try {
+        // A regular file is read at once into bytes of its size; what it may
+        // have grown by since, or a stream of unknown size, in pieces after.
+        struct stat status;
+        if (::fstat(::fileno(stream), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+            bytes->resize(static_cast<std::size_t>(status.st_size));
+            const std::size_t got = std::fread(bytes->data(), 1, bytes->size(), stream);
+            if (got < bytes->size()) {
+                bytes->resize(got);
+                ok = !std::ferror(stream);
+                std::fclose(stream);
+                return ok;
+            }
+        }
         for (;;) {
             std::size_t got = std::fread(buffer, 1, sizeof buffer, stream);
             bytes->insert(bytes->end(), buffer, buffer + got);

@@ -112,11 +112,11 @@ BlockTrailer* NewMemoryPool::InitializeBlock(uint8_t* start) {
 
 BlockTrailer* NewMemoryPool::BlockOf(const void* address) const {
     auto* at = static_cast<const uint8_t*>(address);
+    if (_lastBlockFound && Holds(_lastBlockFound, at)) return _lastBlockFound;
     BlockTrailer* block = _firstBlock;
     if (!block) return nullptr;
     do {
-        const uint8_t* start = BlockStart(block);
-        if (at >= start && at < reinterpret_cast<const uint8_t*>(block) + kTrailerSize) return block;
+        if (Holds(block, at)) return _lastBlockFound = block;
         block = block->_next;
     } while (block != _firstBlock);
     return nullptr;

@@ -174,7 +174,16 @@ private:
     void SetBlockLive(BlockTrailer* block, bool live);
     // Anything that may enlarge a hole or change the ring makes the remembered
     // search starts wrong: they are forgotten.
-    void ForgetSearchStarts() { _searchFrom.clear(); }
+    // The block found last by BlockOf is forgotten with them: every block
+    // leaves the ring through here.
+    void ForgetSearchStarts() {
+        _searchFrom.clear();
+        _lastBlockFound = nullptr;
+    }
+    bool Holds(const BlockTrailer* block, const uint8_t* address) const {
+        return address >= BlockStart(block) &&
+               address < reinterpret_cast<const uint8_t*>(block) + kTrailerSize;
+    }
 
     uint8_t _modified = 0;
     void* _rootDocument = nullptr;
@@ -204,6 +213,9 @@ private:
         Hole* after; // null: the head of the block's hole list
     };
     std::unordered_map<uint32_t, SearchStart> _searchFrom;
+    // The block that held the address BlockOf was asked last: an edit
+    // touches and frees objects of a few blocks, most often of the same one.
+    mutable BlockTrailer* _lastBlockFound = nullptr;
     uint32_t _blockSize = 0;
     std::vector<NumberingEntry> _numbering;
     std::map<uint32_t, uint32_t> _countToEntry;

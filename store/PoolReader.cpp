@@ -94,6 +94,7 @@ LoadResult PoolReader::ReadChecked() {
     if (!ReadLayout()) return Fail(LoadResult::FileUnreadable);
     LoadResult placed = PlaceRecords();
     if (placed != LoadResult::Loaded) return Fail(placed);
+    if (!_interchange) IndexFileOffsets();
     if (!(_interchange ? ConvertInterchange() : RelocateNative())) return Fail(LoadResult::FileUnreadable);
     FinishObjects();
     return LoadResult::Loaded;
@@ -119,6 +120,9 @@ bool PoolReader::Fits(const Record& record, uint32_t used) const {
 // are packed one after another, gaps take no room, and a record that does not
 // fit in the current block starts the next one.
 bool PoolReader::ReadLayout() {
+    // Room for the records of a file of small objects, so that the list seldom grows.
+    constexpr std::size_t kBytesPerRecordEstimate = 24;
+    _records.reserve(_file.Remaining() / kBytesPerRecordEstimate);
     uint32_t block = 0;
     uint32_t used = 0;
     int documents = 0;
@@ -196,10 +200,34 @@ LoadResult PoolReader::PlaceRecords() {
     return LoadResult::Loaded;
 }
 
+// The record area cut into stretches of equal length, each with the first
+// record whose file offset is not below its start: the search for the record
+// of a pointer looks only among the few records of the pointer's stretch.
+void PoolReader::IndexFileOffsets() {
+    const uint32_t end = _records.empty() ? 0 : _records.back().fileOffset;
+    _firstRecordOfStretch.assign((end >> kOffsetStretchShift) + 2, static_cast<uint32_t>(_records.size()));
+    uint32_t stretch = 0;
+    for (uint32_t i = 0; i < _records.size(); ++i)
+        while (stretch < _firstRecordOfStretch.size() &&
+               (stretch << kOffsetStretchShift) <= _records[i].fileOffset)
+            _firstRecordOfStretch[stretch++] = i;
+}
+
 const PoolReader::Record* PoolReader::RecordAtFileOffset(uint32_t offset) const {
-    auto after =
-        std::upper_bound(_records.begin(), _records.end(), offset,
-                         [](uint32_t value, const Record& record) { return value < record.fileOffset; });
+    // The record holding the offset is the last one that starts at or before
+    // it: at or after the first record of the offset's stretch, or the one
+    // before that, and before the first record of the next stretch.
+    const std::size_t stretch = offset >> kOffsetStretchShift;
+    auto from = _records.begin();
+    auto to = _records.end();
+    if (stretch + 1 < _firstRecordOfStretch.size()) {
+        const uint32_t first = _firstRecordOfStretch[stretch];
+        from = _records.begin() + (first > 0 ? first - 1 : 0);
+        to =
+            _records.begin() + std::min<std::size_t>(_firstRecordOfStretch[stretch + 1] + 1, _records.size());
+    }
+    auto after = std::upper_bound(
+        from, to, offset, [](uint32_t value, const Record& record) { return value < record.fileOffset; });
     if (after == _records.begin()) return nullptr;
     const Record& record = *(after - 1);
     uint32_t into = offset - record.fileOffset;

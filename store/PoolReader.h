@@ -44,6 +44,7 @@ private:
     bool ConvertInterchange();
     bool ConvertInterchangeObject(const Record& record);
     bool DecodeInterchangePointer(int16_t holdingClass, int32_t field, uint32_t* value) const;
+    void IndexFileOffsets();
     const Record* RecordAtFileOffset(uint32_t offset) const;
     const Record* RecordHolding(const uint8_t* address) const;
     void FinishObjects();
@@ -54,6 +55,11 @@ private:
     bool _interchange = false;
     std::size_t _recordArea = 0;
     std::vector<Record> _records; // in file order, which is also their order in memory
+    // For each stretch of kOffsetStretch bytes of the record area, the first
+    // record that ends after the stretch's start: a pointer's search among
+    // the records begins there.
+    static constexpr uint32_t kOffsetStretchShift = 6;
+    std::vector<uint32_t> _firstRecordOfStretch;
     std::vector<uint32_t> _blockUse;
     std::size_t _root = 0;
 };

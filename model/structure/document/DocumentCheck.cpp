@@ -46,6 +46,63 @@ uint32_t WordAtInDocumentCheck(uintptr_t address) {
     return value;
 }
 
+// A table from nonzero addresses to values, open addressing with linear
+// probing: the check looks up every pointer field and every ring member of
+// the pool, and a table of nodes would allocate one for each of them.
+template <typename Value> class AddressTableInDocumentCheck {
+public:
+    AddressTableInDocumentCheck() { Resize(kInitialSlots); }
+
+    // Adds the address with the value unless it is there; false when it was.
+    bool Insert(uintptr_t key, Value value) {
+        if ((_size + 1) * kLoadDivisor > _keys.size()) Resize(_keys.size() * 2);
+        for (std::size_t slot = SlotOf(key);; slot = (slot + 1) & _mask) {
+            if (_keys[slot] == key) return false;
+            if (_keys[slot] == 0) {
+                _keys[slot] = key;
+                _values[slot] = value;
+                ++_size;
+                return true;
+            }
+        }
+    }
+
+    // The value of the address, null when it has none.
+    const Value* Find(uintptr_t key) const {
+        if (key == 0) return nullptr;
+        for (std::size_t slot = SlotOf(key);; slot = (slot + 1) & _mask) {
+            if (_keys[slot] == key) return &_values[slot];
+            if (_keys[slot] == 0) return nullptr;
+        }
+    }
+
+    bool Contains(uintptr_t key) const { return Find(key) != nullptr; }
+
+private:
+    static constexpr std::size_t kInitialSlots = 1024;
+    static constexpr std::size_t kLoadDivisor = 2; // at most half the slots taken
+
+    std::size_t SlotOf(uintptr_t key) const {
+        return std::size_t((uint64_t(key) * 0x9E3779B97F4A7C15ull) >> 32) & _mask;
+    }
+
+    void Resize(std::size_t size) {
+        std::vector<uintptr_t> keys(size, 0);
+        std::vector<Value> values(size);
+        keys.swap(_keys);
+        values.swap(_values);
+        _mask = size - 1;
+        _size = 0;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] != 0) Insert(keys[i], values[i]);
+    }
+
+    std::vector<uintptr_t> _keys;
+    std::vector<Value> _values;
+    std::size_t _mask = 0;
+    std::size_t _size = 0;
+};
+
 // The three passes over a pool: the fields, the rings, then the shape of the
 // score that the drawing relies on. Each pass may rely on what the passes
 // before it found, so each reads only what is known to be safe to read.
@@ -55,19 +112,20 @@ public:
 
     const char* Run() {
         if (const char* fault = IndexObjects()) return fault;
-        for (const auto& [address, record] : _inOrder)
-            if (record)
-                if (const char* fault = CheckFields(address, record, *_rules.RulesOf(record))) return fault;
-        for (const auto& [address, record] : _inOrder)
-            if (record)
-                for (const Rules::Role& role : _rules.RulesOf(record)->owns)
+        for (const Entry& entry : _inOrder)
+            if (entry.record)
+                if (const char* fault = CheckFields(entry.address, entry.record, *entry.rules)) return fault;
+        for (const Entry& entry : _inOrder)
+            if (entry.record)
+                for (const Rules::Role& role : entry.rules->owns)
                     if (const char* fault =
-                            WalkRing(address, address + role.offset, _rules.Rings()[role.ring]))
+                            WalkRing(entry.address, entry.address + role.offset, _rules.Rings()[role.ring]))
                         return fault;
-        for (const auto& [address, record] : _inOrder)
-            if (record)
-                for (const Rules::Role& role : _rules.RulesOf(record)->belongs)
-                    if (const char* fault = CheckMembership(address + role.offset, _rules.Rings()[role.ring]))
+        for (const Entry& entry : _inOrder)
+            if (entry.record)
+                for (const Rules::Role& role : entry.rules->belongs)
+                    if (const char* fault =
+                            CheckMembership(entry.address + role.offset, _rules.Rings()[role.ring]))
                         return fault;
         if (const char* fault = CheckNesting()) return fault;
         if (const char* fault = CheckRatios()) return fault;
@@ -76,6 +134,27 @@ public:
     }
 
 private:
+    // An object of the pool: its address, its class record and the rules of
+    // its class (both null for a raw block).
+    struct Entry {
+        uintptr_t address;
+        const ClassRegistration* record;
+        const Rules::ClassRules* rules;
+    };
+
+    // The rules of the class of a chunk header, looked up once per class.
+    const Rules::ClassRules* RulesOfHeader(int16_t header, const ClassRegistration* record) {
+        if (static_cast<std::size_t>(header) >= _rulesOfHeader.size()) {
+            _rulesOfHeader.resize(static_cast<std::size_t>(header) + 1, nullptr);
+            _rulesKnown.resize(static_cast<std::size_t>(header) + 1, false);
+        }
+        if (!_rulesKnown[header]) {
+            _rulesOfHeader[header] = _rules.RulesOf(record);
+            _rulesKnown[header] = true;
+        }
+        return _rulesOfHeader[header];
+    }
+
     // Every object of the pool by its address, and in the pool's order (so that
     // the fault found first does not depend on where the pool's blocks lie):
     // its class record, null for a raw block.
@@ -88,10 +167,10 @@ private:
             if (header == kHoleHeader || header == kEndOfBlockMarker || header == 0) continue;
             const uintptr_t address = reinterpret_cast<uintptr_t>(chunk);
             const ClassRegistration* record = header < 0 ? nullptr : _pool.ClassRecordOf(chunk);
-            if (header > 0 && (!record || !_rules.RulesOf(record)))
-                fault = "an object of a class that no document holds";
-            _objects.emplace(address, record);
-            _inOrder.emplace_back(address, record);
+            const Rules::ClassRules* rules = record ? RulesOfHeader(header, record) : nullptr;
+            if (header > 0 && (!record || !rules)) fault = "an object of a class that no document holds";
+            _objects.Insert(address, static_cast<uint32_t>(_inOrder.size()));
+            _inOrder.push_back(Entry{address, record, rules});
         }
         _pool.SetCursor(savedCursor);
         if (fault) return fault;
@@ -101,8 +180,8 @@ private:
     }
 
     bool Holds(uintptr_t address, const ClassRegistration* record) const {
-        auto found = _objects.find(address);
-        return found != _objects.end() && found->second == record;
+        const uint32_t* found = _objects.Find(address);
+        return found && _inOrder[*found].record == record;
     }
 
     bool Allowed(uint32_t value, const Rules::Field& field) const {
@@ -142,8 +221,8 @@ private:
         if (last == 0) return nullptr;
         uintptr_t member = last;
         do {
-            if (!_inRing.insert(member).second) return "a ring that does not close on its owner";
-            if (ring.nests) _ownerOf.emplace(member, ownerObject);
+            if (!_inRing.Insert(member, 1)) return "a ring that does not close on its owner";
+            if (ring.nests) _ownerOf.Insert(member, ownerObject);
             if (ring.shape != Rules::Shape::kCollection && SourceOf(member, ring.shape) != owner)
                 return "a member whose back link does not name its owner";
             const uintptr_t next = WordAtInDocumentCheck(member);
@@ -156,7 +235,7 @@ private:
     }
 
     const char* CheckMembership(uintptr_t member, const Rules::Ring& ring) const {
-        if (_inRing.count(member)) return nullptr;
+        if (_inRing.Contains(member)) return nullptr;
         if (IsLinked(member, ring.shape)) return "a linked member outside its owner's ring";
         if (ring.memberRequired) return "a member without its owner";
         return nullptr;
@@ -164,7 +243,10 @@ private:
 
     // The place of an object's member part in a ring, -1 when it has none.
     int32_t MemberOffset(uintptr_t object, int ring) const {
-        for (const Rules::Role& role : _rules.RulesOf(_objects.at(object))->belongs)
+        const uint32_t* found = _objects.Find(object);
+        const Rules::ClassRules* rules = found ? _inOrder[*found].rules : nullptr;
+        if (!rules) return -1;
+        for (const Rules::Role& role : rules->belongs)
             if (role.ring == ring) return role.offset;
         return -1;
     }
@@ -176,16 +258,16 @@ private:
             if (!_rules.Rings()[ring].nests) continue;
             std::unordered_set<uintptr_t> ending;
             std::unordered_set<uintptr_t> chain;
-            for (const auto& [address, record] : _inOrder) {
+            for (const Entry& entry : _inOrder) {
                 // An object that is no member of the ring ends its own chain at once.
-                if (!record || MemberOffset(address, ring) < 0) continue;
+                if (!entry.record || MemberOffset(entry.address, ring) < 0) continue;
                 chain.clear();
-                for (uintptr_t object = address; !ending.count(object);) {
+                for (uintptr_t object = entry.address; !ending.count(object);) {
                     if (!chain.insert(object).second) return "an owner nested in itself";
                     const int32_t offset = MemberOffset(object, ring);
-                    auto owner = offset < 0 ? _ownerOf.end() : _ownerOf.find(object + offset);
-                    if (owner == _ownerOf.end()) break;
-                    object = owner->second;
+                    const uintptr_t* owner = offset < 0 ? nullptr : _ownerOf.Find(object + offset);
+                    if (!owner) break;
+                    object = *owner;
                 }
                 ending.insert(chain.begin(), chain.end());
             }
@@ -196,8 +278,9 @@ private:
     // What the drawing asserts of the score, walked from the root.
     // Every tuplet scales durations by m / n: both must be at least 1.
     const char* CheckRatios() const {
-        for (const auto& [address, record] : _inOrder)
-            if (record == &Irregular::Record && !reinterpret_cast<Irregular*>(address)->HasValidRatio())
+        for (const Entry& entry : _inOrder)
+            if (entry.record == &Irregular::Record &&
+                !reinterpret_cast<Irregular*>(entry.address)->HasValidRatio())
                 return "a tuplet whose ratio has a number below 1";
         return nullptr;
     }
@@ -207,9 +290,9 @@ private:
     // measure) reaches a staff through its chord, voice and measure staff.
     // Notes held aside, as a pending cut holds them, are not drawn or linked.
     const char* CheckNoteStaves() const {
-        for (const auto& [address, record] : _inOrder) {
-            if (record != &Note::Record && record != &Grace::Record) continue;
-            auto* note = reinterpret_cast<Note*>(address);
+        for (const Entry& entry : _inOrder) {
+            if (entry.record != &Note::Record && entry.record != &Grace::Record) continue;
+            auto* note = reinterpret_cast<Note*>(entry.address);
             Stem* stem = StemNoteRel::GetStem(note);
             ChordSymbol* chordSymbol = stem ? ChordSymbolStemRel::GetChordSymbol(stem) : nullptr;
             if (chordSymbol && MeasureMeasureSymbolRel::GetMeasure(chordSymbol) && !note->FindStaff())
@@ -281,10 +364,12 @@ private:
 
     NewMemoryPool& _pool;
     const Rules& _rules;
-    std::unordered_map<uintptr_t, const ClassRegistration*> _objects;
-    std::vector<std::pair<uintptr_t, const ClassRegistration*>> _inOrder;
-    std::unordered_set<uintptr_t> _inRing;
-    std::unordered_map<uintptr_t, uintptr_t> _ownerOf; // member part -> owner object, in nesting rings
+    AddressTableInDocumentCheck<uint32_t> _objects; // address -> place in _inOrder
+    std::vector<Entry> _inOrder;
+    std::vector<const Rules::ClassRules*> _rulesOfHeader; // by class id
+    std::vector<bool> _rulesKnown;
+    AddressTableInDocumentCheck<uint8_t> _inRing;
+    AddressTableInDocumentCheck<uintptr_t> _ownerOf; // member part -> owner object, in nesting rings
     std::unordered_map<Staff*, int> _staffIndex;
 };
 

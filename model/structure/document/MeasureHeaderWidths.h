@@ -23,4 +23,17 @@ struct MeasureHeaderWidths {
     // Whether the header width is installed (drawing without the layout, as
     // some tests do, has no header to leave room after).
     static bool HasHeader();
+
+    // While one lives, each header width asked is measured once per port,
+    // measure and line space and then kept: a page's drawing asks for its
+    // measure's header at every symbol it draws, and nothing changes the
+    // score while a page is drawn. Passes may nest; the widths are dropped
+    // when the outermost ends.
+    class DrawingPass {
+    public:
+        DrawingPass();
+        ~DrawingPass();
+        DrawingPass(const DrawingPass&) = delete;
+        DrawingPass& operator=(const DrawingPass&) = delete;
+    };
 };
