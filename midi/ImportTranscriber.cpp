@@ -209,7 +209,10 @@ TranscribedTrack ImportTranscriber::Transcribe(const MidiFileTrack& track) {
     for (std::vector<TupletSpan>& spans : _tupletSpans)
         spans.clear();
     ReadEvents(track, out);
-    if (_settings.grid != 0) Quantize();
+    if (_settings.grid != 0)
+        Quantize();
+    else if (_settings.tupletsOn)
+        FindExactTuplets();
     Dispatch(out);
     _events.Clear();
     WriteChannelNotes(out);
@@ -345,14 +348,29 @@ void ImportTranscriber::QuantizeWithTuplets() {
     ReleasesFirst(events);
 }
 
+void ImportTranscriber::FindExactTuplets() {
+    // Without quantisation a stretch is a tuplet group only when every note
+    // event of the channel in it lies exactly on its grid.
+    std::vector<int64_t> times[16];
+    for (const MidiEvent& event : _events.Events())
+        if (event.IsNoteOn() || event.IsNoteOff()) times[event.status & 0x0F].push_back(event.time);
+    for (int channel = 0; channel < 16; ++channel)
+        if (!times[channel].empty()) FindTupletSpans(times[channel], _tupletSpans[channel]);
+}
+
+int64_t ImportTranscriber::ShortestTupletUnit() const {
+    const int64_t finest =
+        int64_t(_division) * 4 * kImportTranscriberThousand / std::max<int16_t>(_settings.tupletFinest, 1);
+    return _settings.grid == 0 ? finest : std::max(GridStep(), finest);
+}
+
 void ImportTranscriber::FindTupletSpans(const std::vector<int64_t>& attacks,
                                         std::vector<TupletSpan>& spans) const {
     // Spans start at the measure's start and are halved down to the shortest
     // value a tuplet may hold; a measure whose start is off the plain grid
     // keeps plain values.
     const int64_t whole = int64_t(_division) * 4 * kImportTranscriberThousand;
-    const int64_t shortestUnit = std::max(GridStep(), whole / std::max<int16_t>(_settings.tupletFinest, 1));
-    int64_t largest = shortestUnit * 2;
+    int64_t largest = ShortestTupletUnit() * 2;
     if (largest > whole) return;
     while (largest * 2 <= whole)
         largest *= 2;
@@ -361,7 +379,7 @@ void ImportTranscriber::FindTupletSpans(const std::vector<int64_t>& attacks,
         if (start > attacks.back()) break;
         const int64_t end = start + _measures.TicksOf(m);
         if (end <= attacks.front() || start < 0) continue;
-        if (start * kImportTranscriberThousand % GridStep() != 0) continue;
+        if (_settings.grid != 0 && start * kImportTranscriberThousand % GridStep() != 0) continue;
         for (int64_t from = start * kImportTranscriberThousand; from < end * kImportTranscriberThousand;
              from += largest)
             DecideTupletSpan(attacks, from, largest, end * kImportTranscriberThousand, spans);
@@ -370,8 +388,7 @@ void ImportTranscriber::FindTupletSpans(const std::vector<int64_t>& attacks,
 
 void ImportTranscriber::DecideTupletSpan(const std::vector<int64_t>& attacks, int64_t from, int64_t size,
                                          int64_t end, std::vector<TupletSpan>& spans) const {
-    const int64_t whole = int64_t(_division) * 4 * kImportTranscriberThousand;
-    const int64_t shortestUnit = std::max(GridStep(), whole / std::max<int16_t>(_settings.tupletFinest, 1));
+    const int64_t shortestUnit = ShortestTupletUnit();
     if (from >= end || size < shortestUnit * 2) return;
     const int64_t half = size / 2;
     const bool wholeTicks = from % kImportTranscriberThousand == 0 && size % kImportTranscriberThousand == 0;
@@ -413,6 +430,16 @@ int ImportTranscriber::TupletSpanScore(const std::vector<int64_t>& attacks, int6
     if (size < 2 * n || !SpanReading(span, 1, reading)) return 0;
     unsigned struck = 0;
     int inner = 0;
+    if (_settings.grid == 0) {
+        for (auto it = std::lower_bound(attacks.begin(), attacks.end(), from);
+             it != attacks.end() && *it < from + size; ++it) {
+            const int k = StepOfSpan(span, *it);
+            if (PointOfSpan(span, k) != *it) return 0;
+            if (k >= 1 && k < n && !(struck & (1u << k))) ++inner;
+            struck |= 1u << k;
+        }
+        return inner;
+    }
     bool allClose = true;
     for (auto it = std::lower_bound(attacks.begin(), attacks.end(), from);
          it != attacks.end() && *it < from + size; ++it) {

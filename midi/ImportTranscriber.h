@@ -71,6 +71,9 @@ private:
     void ReadEvents(const MidiFileTrack& track, TranscribedTrack& out);
     void Quantize();
     void QuantizeWithTuplets();
+    void FindExactTuplets();
+    // The shortest plain value a tuplet step may stand for, in thousandths of a tick.
+    int64_t ShortestTupletUnit() const;
     void FindTupletSpans(const std::vector<int64_t>& attacks, std::vector<TupletSpan>& spans) const;
     void DecideTupletSpan(const std::vector<int64_t>& attacks, int64_t from, int64_t size, int64_t end,
                           std::vector<TupletSpan>& spans) const;

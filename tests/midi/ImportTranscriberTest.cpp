@@ -258,6 +258,8 @@ TEST(ImportTranscriberTest, EveryNoteTheFilePlaysIsWritten) {
     triplets128.tupletFinest = 128;
     ImportSettings tripletsOnEighthGrid = triplets;
     tripletsOnEighthGrid.grid = 3;
+    ImportSettings unquantisedTriplets = triplets;
+    unquantisedTriplets.grid = 0;
     ImportSettings quintuplets = triplets;
     quintuplets.tupletKind = 2; // tuplets of 3 and 5
     quintuplets.tupletFinest = 16;
@@ -289,6 +291,8 @@ TEST(ImportTranscriberTest, EveryNoteTheFilePlaysIsWritten) {
         {"exact triplets, shortest tuplet value an eighth", scale, triplets,
          "60/4 62/8t3:2 64/8t3:2 65/8t3:2 67/4 69/4"},
         {"exact triplets on an eighth grid", scale, tripletsOnEighthGrid,
+         "60/4 62/8t3:2 64/8t3:2 65/8t3:2 67/4 69/4"},
+        {"exact triplets without quantisation", scale, unquantisedTriplets,
          "60/4 62/8t3:2 64/8t3:2 65/8t3:2 67/4 69/4"},
         {"humanised triplets", humanScale, triplets, "60/4 62/8t3:2 64/8t3:2 65/8t3:2 67/4 69/4"},
         {"triplets, a dotted quarter and an eighth",
