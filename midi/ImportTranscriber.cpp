@@ -758,8 +758,12 @@ void ImportTranscriber::WriteChannel(int channel, TranscribedVoice& voice) {
             length = std::min<int64_t>(length, _ticksLeft);
             if (length < 1) {
                 // Inside a tuplet span the shortest is one of its steps.
-                const TupletSpan* span = TupletSpanAt(WriterTime());
-                length = std::min<int32_t>(span ? span->ticks / span->count : ShortestTicks(), _ticksLeft);
+                const int64_t at = WriterTime();
+                const TupletSpan* span = TupletSpanAt(at);
+                length = std::min<int64_t>(
+                    span ? PointOfSpan(*span, std::min<int>(StepOfSpan(*span, at) + 1, span->count)) - at
+                         : ShortestTicks(),
+                    _ticksLeft);
             }
             for (PendingNote* n = chord->FirstNote(); n; n = n->GetNext())
                 if (n->GetDuration() < 1) n->SetDuration(int32_t(length));

@@ -190,7 +190,10 @@ def sequencer_files():
         notes = [(i * d // 2, 60 + i % 8, d // 2) for i in range(8)]
         notes += [(4 * d + i * d // 3, 67 - i % 6, d // 3) for i in range(12)]
         notes += [(8 * d + i * d, 64 + i % 3, d) for i in range(4)]
-        write(name, smf([conductor(), notes_track(human(rng, notes, onset=max(1, d // 60)))], division=d))
+        # The bar after: a triplet eighth, then the channel's last note, of
+        # no length, on the next step.
+        exact = [(12 * d, 72, d // 3, 0, 90), (12 * d + d // 3, 74, 0, 0, 90)]
+        write(name, smf([conductor(), notes_track(human(rng, notes, onset=max(1, d // 60)) + exact)], division=d))
 
 
 def main():
