@@ -101,7 +101,7 @@ ImportTranscriber::ValueReading ImportTranscriber::RestValue(int32_t t) const {
 ImportTranscriber::ValueReading ImportTranscriber::NoteValue(PendingChord* chord, PendingNote* note) {
     ValueReading reading;
     const int32_t duration = note->GetDuration();
-    const TupletSpan* span = TupletSpanAt(WriterTime());
+    const TupletSpan* span = TupletSpanHere();
     if (span && duration < span->ticks && TupletPiece(WriterTime(), duration, *span, reading) == duration)
         return reading;
     const bool tied = note->GetTiedFrom() || note->GetTiedTo();
@@ -420,11 +420,12 @@ void ImportTranscriber::DecideTupletSpan(const std::vector<int64_t>& attacks, in
 int ImportTranscriber::TupletSpanScore(const std::vector<int64_t>& attacks, int64_t from, int32_t size,
                                        int n) const {
     // 0 when the attacks in the span do not read as a tuplet of n, else the
-    // number of its inner steps struck. A tuplet needs its steps written in
-    // whole ticks, no attack nearer a plain point that is not one of its own,
+    // number of its inner steps struck. A tuplet needs a written value for
+    // its step, no attack nearer a plain point that is not one of its own,
     // and either half or more of its inner steps struck, or every struck inner
     // step so close to it that the plain grid is out of the question (a
-    // triplet quarter and eighth that fill the group).
+    // triplet quarter and eighth that fill the group). Without quantisation
+    // every event in the span must lie exactly on one of its points.
     const TupletSpan span{from, size, int16_t(n)};
     ValueReading reading;
     if (size < 2 * n || !SpanReading(span, 1, reading)) return 0;
@@ -468,6 +469,11 @@ int32_t ImportTranscriber::SnappedTime(int64_t t, const std::vector<TupletSpan>&
         if (t < span.start + span.ticks) return int32_t(PointOfSpan(span, StepOfSpan(span, t)));
     }
     return int32_t(NearestOnStep(t, GridStep()));
+}
+
+const ImportTranscriber::TupletSpan* ImportTranscriber::TupletSpanHere() const {
+    if (_writingChannel < 0 || _tupletSpans[_writingChannel].empty()) return nullptr;
+    return TupletSpanAt(WriterTime());
 }
 
 const ImportTranscriber::TupletSpan* ImportTranscriber::TupletSpanAt(int64_t t) const {
@@ -540,6 +546,7 @@ int64_t ImportTranscriber::TimeOfSymbol(const TranscribedSymbol& symbol) const {
 }
 
 void ImportTranscriber::FitToTupletSpans(PendingChord* chord) {
+    if (_writingChannel < 0 || _tupletSpans[_writingChannel].empty()) return;
     // A chord that reaches into or out of a tuplet span is cut there (its
     // parts tied); inside one, a duration no single tuplet value writes is
     // cut into the longest that do.
@@ -758,8 +765,8 @@ void ImportTranscriber::WriteChannel(int channel, TranscribedVoice& voice) {
             length = std::min<int64_t>(length, _ticksLeft);
             if (length < 1) {
                 // Inside a tuplet span the shortest is one of its steps.
-                const int64_t at = WriterTime();
-                const TupletSpan* span = TupletSpanAt(at);
+                const TupletSpan* span = TupletSpanHere();
+                const int64_t at = span ? WriterTime() : 0;
                 length = std::min<int64_t>(
                     span ? PointOfSpan(*span, std::min<int>(StepOfSpan(*span, at) + 1, span->count)) - at
                          : ShortestTicks(),
@@ -772,9 +779,8 @@ void ImportTranscriber::WriteChannel(int channel, TranscribedVoice& voice) {
         // Shorter than every value: it takes the shortest, and what follows moves.
         ValueReading tuplet;
         if (chord->FirstNote() && chord->HeadDuration() < TicksOfValue(ShortestValue()) &&
-            !(TupletSpanAt(WriterTime()) &&
-              TupletPiece(WriterTime(), chord->HeadDuration(), *TupletSpanAt(WriterTime()), tuplet) ==
-                  chord->HeadDuration()))
+            !(TupletSpanHere() && TupletPiece(WriterTime(), chord->HeadDuration(), *TupletSpanHere(),
+                                              tuplet) == chord->HeadDuration()))
             chord->SetAllDurations(std::min(TicksOfValue(ShortestValue()), _ticksLeft));
         if (chord->HeadDuration() >= 1) {
             FitToTupletSpans(chord);
@@ -832,9 +838,11 @@ int32_t ImportTranscriber::WriteRests(int32_t gap, TranscribedVoice& voice) {
             int32_t used = 0;
             // Rests end at the start and the end of a tuplet span; inside
             // one they take its values, the whole span a plain one.
-            const int64_t here = WriterTime() + (span - left);
-            const int32_t room = int32_t(std::min<int64_t>(left, NextTupletBoundary(here) - here));
-            const TupletSpan* tuplet = TupletSpanAt(here);
+            const bool spans = _writingChannel >= 0 && !_tupletSpans[_writingChannel].empty();
+            const int64_t here = spans ? WriterTime() + (span - left) : 0;
+            const int32_t room =
+                spans ? int32_t(std::min<int64_t>(left, NextTupletBoundary(here) - here)) : left;
+            const TupletSpan* tuplet = spans ? TupletSpanAt(here) : nullptr;
             if (tuplet && room < tuplet->ticks) {
                 used = TupletPiece(here, room, *tuplet, r);
             } else {

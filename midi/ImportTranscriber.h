@@ -83,6 +83,8 @@ private:
     // The tuplet span of the channel being written that holds `time`, if any,
     // and the next start or end of one after `time`.
     const TupletSpan* TupletSpanAt(int64_t time) const;
+    // The one where the writer stands (none without spans).
+    const TupletSpan* TupletSpanHere() const;
     int64_t NextTupletBoundary(int64_t time) const;
     // The tick of a span's step, and the step nearest to a tick.
     static int64_t PointOfSpan(const TupletSpan& span, int step);
