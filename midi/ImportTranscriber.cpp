@@ -4,6 +4,7 @@
 #include "midi/PendingNote.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -97,36 +98,12 @@ ImportTranscriber::ValueReading ImportTranscriber::RestValue(int32_t t) const {
     return reading;
 }
 
-bool ImportTranscriber::TupletValue(int32_t d, ValueReading& reading) const {
-    const int maxCount = (_settings.tupletKind - 1) * 2 + 3;
-    if (d <= 0) return false;
-    // The plain value of d, one value finer than a hundred-twenty-eighth
-    // allowed: triplet hundred-twenty-eighths are written too.
-    const int64_t whole = int64_t(_division) * 4;
-    const int64_t ratio = (whole + d - 1) / d;
-    int p = 1;
-    while (p < ratio && p <= kShortestValue)
-        p *= 2;
-    if (p <= 1 || p > 2 * kShortestValue) return false;
-    const int v = p / 2; // written one value longer than the plain value
-    if (v > _settings.tupletFinest) return false;
-    const int32_t base = TicksOfValue(v);
-    for (int n = 3; n <= maxCount; n += 2) {
-        const int m = LargestPowerOfTwoNotAbove(n);
-        if (int64_t(m) * base / n == d) {
-            reading.value = v;
-            reading.tupletNum = int16_t(m);
-            reading.tupletDen = int16_t(n);
-            return true;
-        }
-    }
-    return false;
-}
-
 ImportTranscriber::ValueReading ImportTranscriber::NoteValue(PendingChord* chord, PendingNote* note) {
     ValueReading reading;
     const int32_t duration = note->GetDuration();
-    if (_settings.tupletsOn && TupletValue(duration, reading)) return reading;
+    const TupletSpan* span = TupletSpanHere();
+    if (span && duration < span->ticks && TupletPiece(WriterTime(), duration, *span, reading) == duration)
+        return reading;
     const bool tied = note->GetTiedFrom() || note->GetTiedTo();
     int64_t d = Rounded(duration, !tied);
     // A tied part that the grid rounds past its end is rounded on a finer
@@ -229,8 +206,13 @@ TranscribedTrack ImportTranscriber::Transcribe(const MidiFileTrack& track) {
     _pending.Clear();
     _events.Clear();
     _seenAtThisTime = false;
+    for (std::vector<TupletSpan>& spans : _tupletSpans)
+        spans.clear();
     ReadEvents(track, out);
-    if (_settings.grid != 0) Quantize();
+    if (_settings.grid != 0)
+        Quantize();
+    else if (_settings.tupletsOn)
+        FindExactTuplets();
     Dispatch(out);
     _events.Clear();
     WriteChannelNotes(out);
@@ -268,6 +250,10 @@ void ImportTranscriber::ReadEvents(const MidiFileTrack& track, TranscribedTrack&
 
 void ImportTranscriber::Quantize() {
     if (_stage) _stage("Quantification...");
+    if (_settings.tupletsOn) {
+        QuantizeWithTuplets();
+        return;
+    }
     std::vector<MidiEvent>& events = _events.Events();
     // The instants of the track (its distinct times) and whether a note is
     // struck at each: all events of one instant go to one grid point.
@@ -335,6 +321,243 @@ void ImportTranscriber::Quantize() {
     for (std::size_t i = 0; i < events.size(); ++i)
         events[i].time = instants[instantOf[i]].point;
     ReleasesFirst(events);
+}
+
+int64_t ImportTranscriber::GridStep() const {
+    return std::max<int64_t>((int64_t(_division) * 4 * kImportTranscriberThousand) >> _settings.grid, 1);
+}
+
+void ImportTranscriber::QuantizeWithTuplets() {
+    // Each channel's music is cut into stretches of the time of a plain
+    // value; a stretch whose attacks are plainly on a tuplet grid becomes a
+    // tuplet span, every other goes to the plain grid. All events of a span
+    // (attacks and releases) go to its grid, so that every duration in it is
+    // a whole number of its steps and the group always fills its time.
+    std::vector<MidiEvent>& events = _events.Events();
+    std::vector<int64_t> attacks[16];
+    for (const MidiEvent& event : events)
+        if (event.IsNoteOn()) attacks[event.status & 0x0F].push_back(event.time);
+    for (int channel = 0; channel < 16; ++channel)
+        if (!attacks[channel].empty()) FindTupletSpans(attacks[channel], _tupletSpans[channel]);
+    for (MidiEvent& event : events)
+        event.time = SnappedTime(event.time, _tupletSpans[event.status & 0x0F]);
+    // Channels on different grids may change places; within a channel the
+    // order stays.
+    std::stable_sort(events.begin(), events.end(),
+                     [](const MidiEvent& a, const MidiEvent& b) { return a.time < b.time; });
+    ReleasesFirst(events);
+}
+
+void ImportTranscriber::FindExactTuplets() {
+    // Without quantisation a stretch is a tuplet group only when every note
+    // event of the channel in it lies exactly on its grid.
+    std::vector<int64_t> times[16];
+    for (const MidiEvent& event : _events.Events())
+        if (event.IsNoteOn() || event.IsNoteOff()) times[event.status & 0x0F].push_back(event.time);
+    for (int channel = 0; channel < 16; ++channel)
+        if (!times[channel].empty()) FindTupletSpans(times[channel], _tupletSpans[channel]);
+}
+
+int64_t ImportTranscriber::ShortestTupletUnit() const {
+    const int64_t finest =
+        int64_t(_division) * 4 * kImportTranscriberThousand / std::max<int16_t>(_settings.tupletFinest, 1);
+    return _settings.grid == 0 ? finest : std::max(GridStep(), finest);
+}
+
+void ImportTranscriber::FindTupletSpans(const std::vector<int64_t>& attacks,
+                                        std::vector<TupletSpan>& spans) const {
+    // Spans start at the measure's start and are halved down to the shortest
+    // value a tuplet may hold; a measure whose start is off the plain grid
+    // keeps plain values.
+    const int64_t whole = int64_t(_division) * 4 * kImportTranscriberThousand;
+    int64_t largest = ShortestTupletUnit() * 2;
+    if (largest > whole) return;
+    while (largest * 2 <= whole)
+        largest *= 2;
+    for (int32_t m = 0; m < ImportMeasureMap::kMaxMeasures; ++m) {
+        const int64_t start = _measures.StartOf(m) - _firstMeasureUsed;
+        if (start > attacks.back()) break;
+        const int64_t end = start + _measures.TicksOf(m);
+        if (end <= attacks.front() || start < 0) continue;
+        if (_settings.grid != 0 && start * kImportTranscriberThousand % GridStep() != 0) continue;
+        for (int64_t from = start * kImportTranscriberThousand; from < end * kImportTranscriberThousand;
+             from += largest)
+            DecideTupletSpan(attacks, from, largest, end * kImportTranscriberThousand, spans);
+    }
+}
+
+void ImportTranscriber::DecideTupletSpan(const std::vector<int64_t>& attacks, int64_t from, int64_t size,
+                                         int64_t end, std::vector<TupletSpan>& spans) const {
+    const int64_t shortestUnit = ShortestTupletUnit();
+    if (from >= end || size < shortestUnit * 2) return;
+    const int64_t half = size / 2;
+    const bool wholeTicks = from % kImportTranscriberThousand == 0 && size % kImportTranscriberThousand == 0;
+    if (from + size <= end && wholeTicks) {
+        const int64_t first = from / kImportTranscriberThousand;
+        const auto ticks = int32_t(size / kImportTranscriberThousand);
+        const auto lo = std::lower_bound(attacks.begin(), attacks.end(), first);
+        if (lo == attacks.end() || *lo >= first + ticks) return; // nothing struck here
+        int bestCount = 0;
+        int bestScore = 0;
+        const int maxCount = (_settings.tupletKind - 1) * 2 + 3;
+        for (int n = 3; n <= maxCount; n += 2) {
+            if (size / LargestPowerOfTwoNotAbove(n) < shortestUnit) continue;
+            const int score = TupletSpanScore(attacks, first, ticks, n);
+            if (score > bestScore) {
+                bestScore = score;
+                bestCount = n;
+            }
+        }
+        if (bestCount != 0) {
+            spans.push_back(TupletSpan{first, ticks, int16_t(bestCount)});
+            return;
+        }
+    }
+    DecideTupletSpan(attacks, from, half, end, spans);
+    DecideTupletSpan(attacks, from + half, half, end, spans);
+}
+
+int ImportTranscriber::TupletSpanScore(const std::vector<int64_t>& attacks, int64_t from, int32_t size,
+                                       int n) const {
+    // 0 when the attacks in the span do not read as a tuplet of n, else the
+    // number of its inner steps struck. A tuplet needs a written value for
+    // its step, no attack nearer a plain point that is not one of its own,
+    // and either half or more of its inner steps struck, or every struck inner
+    // step so close to it that the plain grid is out of the question (a
+    // triplet quarter and eighth that fill the group). Without quantisation
+    // every event in the span must lie exactly on one of its points.
+    const TupletSpan span{from, size, int16_t(n)};
+    ValueReading reading;
+    if (size < 2 * n || !SpanReading(span, 1, reading)) return 0;
+    unsigned struck = 0;
+    int inner = 0;
+    if (_settings.grid == 0) {
+        for (auto it = std::lower_bound(attacks.begin(), attacks.end(), from);
+             it != attacks.end() && *it < from + size; ++it) {
+            const int k = StepOfSpan(span, *it);
+            if (PointOfSpan(span, k) != *it) return 0;
+            if (k >= 1 && k < n && !(struck & (1u << k))) ++inner;
+            struck |= 1u << k;
+        }
+        return inner;
+    }
+    bool allClose = true;
+    for (auto it = std::lower_bound(attacks.begin(), attacks.end(), from);
+         it != attacks.end() && *it < from + size; ++it) {
+        const int64_t t = *it;
+        const int k = StepOfSpan(span, t);
+        const int64_t tupletDistance = std::abs(t - PointOfSpan(span, k));
+        const int64_t plain = NearestOnStep(t, GridStep());
+        const int64_t plainDistance = std::abs(t - plain);
+        if (k >= 1 && k < n && tupletDistance < plainDistance) {
+            if (!(struck & (1u << k))) ++inner;
+            struck |= 1u << k;
+            allClose &= tupletDistance * 4 <= plainDistance;
+        } else if (plainDistance <= tupletDistance && PointOfSpan(span, StepOfSpan(span, plain)) != plain) {
+            return 0; // played on a plain point inside the span
+        }
+    }
+    if (inner == 0) return 0;
+    return inner >= (n + 1) / 2 || allClose ? inner : 0;
+}
+
+int32_t ImportTranscriber::SnappedTime(int64_t t, const std::vector<TupletSpan>& spans) const {
+    auto it = std::upper_bound(spans.begin(), spans.end(), t,
+                               [](int64_t time, const TupletSpan& s) { return time < s.start; });
+    if (it != spans.begin()) {
+        const TupletSpan& span = *(it - 1);
+        if (t < span.start + span.ticks) return int32_t(PointOfSpan(span, StepOfSpan(span, t)));
+    }
+    return int32_t(NearestOnStep(t, GridStep()));
+}
+
+const ImportTranscriber::TupletSpan* ImportTranscriber::TupletSpanHere() const {
+    if (_writingChannel < 0 || _tupletSpans[_writingChannel].empty()) return nullptr;
+    return TupletSpanAt(WriterTime());
+}
+
+const ImportTranscriber::TupletSpan* ImportTranscriber::TupletSpanAt(int64_t t) const {
+    if (_writingChannel < 0) return nullptr;
+    const std::vector<TupletSpan>& spans = _tupletSpans[_writingChannel];
+    auto it = std::upper_bound(spans.begin(), spans.end(), t,
+                               [](int64_t time, const TupletSpan& s) { return time < s.start; });
+    if (it == spans.begin()) return nullptr;
+    const TupletSpan& span = *(it - 1);
+    return t < span.start + span.ticks ? &span : nullptr;
+}
+
+int64_t ImportTranscriber::NextTupletBoundary(int64_t t) const {
+    if (_writingChannel < 0) return INT64_MAX;
+    if (const TupletSpan* span = TupletSpanAt(t)) return span->start + span->ticks;
+    const std::vector<TupletSpan>& spans = _tupletSpans[_writingChannel];
+    auto it = std::upper_bound(spans.begin(), spans.end(), t,
+                               [](int64_t time, const TupletSpan& s) { return time < s.start; });
+    return it != spans.end() ? it->start : INT64_MAX;
+}
+
+int64_t ImportTranscriber::PointOfSpan(const TupletSpan& span, int step) {
+    // Steps of a span whose ticks do not divide by its count differ by a
+    // tick; the points are the nearest ticks, and the group keeps its time.
+    return span.start + (int64_t(step) * span.ticks * 2 + span.count) / (2 * span.count);
+}
+
+int ImportTranscriber::StepOfSpan(const TupletSpan& span, int64_t t) {
+    const int64_t step = (std::clamp<int64_t>(t - span.start, 0, span.ticks) * span.count * 2 + span.ticks) /
+                         (2 * int64_t(span.ticks));
+    return int(std::min<int64_t>(step, span.count));
+}
+
+bool ImportTranscriber::SpanReading(const TupletSpan& span, int steps, ValueReading& reading) const {
+    // `steps` of n in the time of the plain value of the span: one step is
+    // written m times shorter than that value (m the largest power of two
+    // below n), a power of two of them that much longer.
+    const int m = LargestPowerOfTwoNotAbove(span.count);
+    if (steps < 1 || steps > m || (steps & (steps - 1)) != 0) return false;
+    const int64_t whole = int64_t(_division) * 4;
+    if (whole % span.ticks != 0) return false;
+    const int64_t value = whole / span.ticks * m / steps;
+    if ((value & (value - 1)) != 0 || value > std::min<int>(kShortestValue, _settings.tupletFinest))
+        return false;
+    reading = ValueReading{};
+    reading.value = int(value);
+    reading.tupletNum = int16_t(m);
+    reading.tupletDen = span.count;
+    return true;
+}
+
+int32_t ImportTranscriber::TupletPiece(int64_t at, int32_t room, const TupletSpan& span,
+                                       ValueReading& reading) const {
+    const int first = StepOfSpan(span, at);
+    if (PointOfSpan(span, first) != at) return 0;
+    for (int steps = LargestPowerOfTwoNotAbove(span.count); steps >= 1; steps /= 2) {
+        if (first + steps > span.count) continue;
+        const int64_t ticks = PointOfSpan(span, first + steps) - at;
+        if (ticks <= room && SpanReading(span, steps, reading)) return int32_t(ticks);
+    }
+    return 0;
+}
+
+int64_t ImportTranscriber::WriterTime() const {
+    return _measures.StartOf(_measure) - _firstMeasureUsed + _measures.TicksOf(_measure) - _ticksLeft;
+}
+
+int64_t ImportTranscriber::TimeOfSymbol(const TranscribedSymbol& symbol) const {
+    return _measures.StartOf(symbol.measure) - _firstMeasureUsed + symbol.offset;
+}
+
+void ImportTranscriber::FitToTupletSpans(PendingChord* chord) {
+    if (_writingChannel < 0 || _tupletSpans[_writingChannel].empty()) return;
+    // A chord that reaches into or out of a tuplet span is cut there (its
+    // parts tied); inside one, a duration no single tuplet value writes is
+    // cut into the longest that do.
+    const int64_t at = WriterTime();
+    const int64_t boundary = NextTupletBoundary(at);
+    if (at + chord->HeadDuration() > boundary) chord->SplitAt(int32_t(boundary - at));
+    const TupletSpan* span = TupletSpanAt(at);
+    if (!span || chord->HeadDuration() >= span->ticks) return;
+    ValueReading reading;
+    const int32_t piece = TupletPiece(at, chord->HeadDuration(), *span, reading);
+    if (piece > 0 && piece < chord->HeadDuration()) chord->SplitAt(piece);
 }
 
 void ImportTranscriber::ReleasesFirst(std::vector<MidiEvent>& events) {
@@ -500,6 +723,7 @@ void ImportTranscriber::WriteChannel(int channel, TranscribedVoice& voice) {
     _maxMeasure = 0;
     _ticksLeft = std::max(1, _measures.TicksOf(0) - _firstMeasureUsed);
     _tupletGroup = -1;
+    _writingChannel = channel;
     int64_t expected = 0;
     PendingChord* chord = _pending.First();
     while (chord && !_tooLong) {
@@ -539,7 +763,15 @@ void ImportTranscriber::WriteChannel(int channel, TranscribedVoice& voice) {
                 following = following->NextOfChannel();
             int64_t length = struckWith > 0 ? struckWith : following ? following->GetTime() - expected : 0;
             length = std::min<int64_t>(length, _ticksLeft);
-            if (length < 1) length = std::min<int32_t>(ShortestTicks(), _ticksLeft);
+            if (length < 1) {
+                // Inside a tuplet span the shortest is one of its steps.
+                const TupletSpan* span = TupletSpanHere();
+                const int64_t at = span ? WriterTime() : 0;
+                length = std::min<int64_t>(
+                    span ? PointOfSpan(*span, std::min<int>(StepOfSpan(*span, at) + 1, span->count)) - at
+                         : ShortestTicks(),
+                    _ticksLeft);
+            }
             for (PendingNote* n = chord->FirstNote(); n; n = n->GetNext())
                 if (n->GetDuration() < 1) n->SetDuration(int32_t(length));
         }
@@ -547,9 +779,11 @@ void ImportTranscriber::WriteChannel(int channel, TranscribedVoice& voice) {
         // Shorter than every value: it takes the shortest, and what follows moves.
         ValueReading tuplet;
         if (chord->FirstNote() && chord->HeadDuration() < TicksOfValue(ShortestValue()) &&
-            !(_settings.tupletsOn && TupletValue(chord->HeadDuration(), tuplet)))
+            !(TupletSpanHere() && TupletPiece(WriterTime(), chord->HeadDuration(), *TupletSpanHere(),
+                                              tuplet) == chord->HeadDuration()))
             chord->SetAllDurations(std::min(TicksOfValue(ShortestValue()), _ticksLeft));
         if (chord->HeadDuration() >= 1) {
+            FitToTupletSpans(chord);
             WriteChord(chord, voice);
             expected += chord->HeadDuration();
         }
@@ -559,6 +793,7 @@ void ImportTranscriber::WriteChannel(int channel, TranscribedVoice& voice) {
     // The voice's last measure is filled with rests, as every measure before it.
     if (_silenceUntil == 0 && !_tooLong && !voice.symbols.empty() && _ticksLeft < _measures.TicksOf(_measure))
         WriteRests(_ticksLeft, voice);
+    _writingChannel = -1;
     // The channel's chords are done with.
     for (PendingChord* c = _pending.First(); c;) {
         PendingChord* next = c->Next();
@@ -601,28 +836,35 @@ int32_t ImportTranscriber::WriteRests(int32_t gap, TranscribedVoice& voice) {
         while (left > 0) {
             ValueReading r;
             int32_t used = 0;
-            if (_settings.tupletsOn && TupletValue(left, r)) {
-                used = left;
+            // Rests end at the start and the end of a tuplet span; inside
+            // one they take its values, the whole span a plain one.
+            const bool spans = _writingChannel >= 0 && !_tupletSpans[_writingChannel].empty();
+            const int64_t here = spans ? WriterTime() + (span - left) : 0;
+            const int32_t room =
+                spans ? int32_t(std::min<int64_t>(left, NextTupletBoundary(here) - here)) : left;
+            const TupletSpan* tuplet = spans ? TupletSpanAt(here) : nullptr;
+            if (tuplet && room < tuplet->ticks) {
+                used = TupletPiece(here, room, *tuplet, r);
             } else {
-                r = RestValue(left);
+                r = RestValue(room);
                 if (r.value == 0) break;
                 used = TicksOfValue(r.value);
-                if (r.dots) used = int32_t(Rounded(left, true));
+                if (r.dots) used = int32_t(Rounded(room, true));
                 // A rest off its own beat gives way to the longest one that
                 // starts on it: after a dotted quarter, an eighth and a half.
                 const int32_t at = _measures.TicksOf(_measure) - _ticksLeft + (span - left);
                 if (at % TicksOfValue(r.value) != 0) {
                     int v = r.value;
-                    while (v < kShortestValue && (at % TicksOfValue(v) != 0 || TicksOfValue(v) > left))
+                    while (v < kShortestValue && (at % TicksOfValue(v) != 0 || TicksOfValue(v) > room))
                         v *= 2;
-                    if (TicksOfValue(v) >= 1 && at % TicksOfValue(v) == 0 && TicksOfValue(v) <= left) {
+                    if (TicksOfValue(v) >= 1 && at % TicksOfValue(v) == 0 && TicksOfValue(v) <= room) {
                         r = ValueReading{};
                         r.value = v;
                         used = TicksOfValue(v);
                     }
                 }
             }
-            if (used < 1 || used > left) break;
+            if (used < 1 || used > room) break;
             TranscribedSymbol rest;
             rest.rest = true;
             rest.measure = _measure;
@@ -651,18 +893,18 @@ void ImportTranscriber::JoinTupletGroup(TranscribedSymbol& symbol, const Transcr
         _tupletGroup = -1;
         return;
     }
-    // Consecutive chords and rests of one ratio share a group of at most its count.
+    // The chords and rests of one tuplet span make one group.
+    const int64_t at = TimeOfSymbol(symbol);
+    const TupletSpan* span = TupletSpanAt(at);
+    const int64_t spanStart = span ? span->start : at;
     const bool joins = _tupletGroup >= 0 && !voice.symbols.empty() &&
-                       voice.symbols.back().tupletGroup == _tupletGroup &&
-                       voice.symbols.back().tupletDen == symbol.tupletDen &&
-                       voice.symbols.back().tupletNum == symbol.tupletNum &&
-                       voice.symbols.back().measure == symbol.measure && _tupletCount < symbol.tupletDen;
+                       voice.symbols.back().tupletGroup == _tupletGroup && span &&
+                       spanStart == _tupletGroupStart;
     if (!joins) {
         _tupletGroup = _nextTupletGroup++;
-        _tupletCount = 0;
+        _tupletGroupStart = spanStart;
     }
     symbol.tupletGroup = _tupletGroup;
-    ++_tupletCount;
 }
 
 void ImportTranscriber::WriteChord(PendingChord* chord, TranscribedVoice& voice) {

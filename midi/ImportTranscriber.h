@@ -60,8 +60,44 @@ private:
         int16_t tupletDen = 1;
     };
 
+    // A stretch of one channel's music written as one tuplet group: `count`
+    // equal steps in `ticks`, which is the time of a plain value.
+    struct TupletSpan {
+        int64_t start;
+        int32_t ticks;
+        int16_t count;
+    };
+
     void ReadEvents(const MidiFileTrack& track, TranscribedTrack& out);
     void Quantize();
+    void QuantizeWithTuplets();
+    void FindExactTuplets();
+    // The shortest plain value a tuplet step may stand for, in thousandths of a tick.
+    int64_t ShortestTupletUnit() const;
+    void FindTupletSpans(const std::vector<int64_t>& attacks, std::vector<TupletSpan>& spans) const;
+    void DecideTupletSpan(const std::vector<int64_t>& attacks, int64_t from, int64_t size, int64_t end,
+                          std::vector<TupletSpan>& spans) const;
+    int TupletSpanScore(const std::vector<int64_t>& attacks, int64_t from, int32_t size, int n) const;
+    int32_t SnappedTime(int64_t time, const std::vector<TupletSpan>& spans) const;
+    int64_t GridStep() const;
+    // The tuplet span of the channel being written that holds `time`, if any,
+    // and the next start or end of one after `time`.
+    const TupletSpan* TupletSpanAt(int64_t time) const;
+    // The one where the writer stands (none without spans).
+    const TupletSpan* TupletSpanHere() const;
+    int64_t NextTupletBoundary(int64_t time) const;
+    // The tick of a span's step, and the step nearest to a tick.
+    static int64_t PointOfSpan(const TupletSpan& span, int step);
+    static int StepOfSpan(const TupletSpan& span, int64_t time);
+    // The written value of `steps` steps of the span.
+    bool SpanReading(const TupletSpan& span, int steps, ValueReading& reading) const;
+    // The longest tuplet value from `at` (a point of the span) that takes
+    // at most `room` ticks; its ticks, or 0 when none does.
+    int32_t TupletPiece(int64_t at, int32_t room, const TupletSpan& span, ValueReading& reading) const;
+    void FitToTupletSpans(PendingChord* chord);
+    // Where the writer stands, in the track's ticks.
+    int64_t WriterTime() const;
+    int64_t TimeOfSymbol(const TranscribedSymbol& symbol) const;
     static void ReleasesFirst(std::vector<MidiEvent>& events);
     void Dispatch(TranscribedTrack& out);
     static std::vector<uint16_t> ReleasesStillComing(const std::vector<MidiEvent>& events);
@@ -82,7 +118,6 @@ private:
     int ShortestValue() const;
     ValueReading RestValue(int32_t ticks) const;
     ValueReading NoteValue(PendingChord* chord, PendingNote* note);
-    bool TupletValue(int32_t ticks, ValueReading& reading) const;
     int64_t Rounded(int64_t ticks, bool retryFiner) const;
     void SplitNoteRemainder(PendingChord* chord, PendingNote* note, int32_t t, int32_t r);
     void NextMeasure();
@@ -101,13 +136,16 @@ private:
     // Note-ons of each channel and key not yet paired with a note-off.
     uint16_t _unreleased[16][128];
     bool _seenAtThisTime = false;
+    // Per channel, the stretches quantised to a tuplet grid, in time order.
+    std::vector<TupletSpan> _tupletSpans[16];
+    int _writingChannel = -1;
 
     // Writing state of the channel being written.
     int32_t _measure = 0;
     int32_t _ticksLeft = 0;
     int32_t _maxMeasure = 0;
     int32_t _tupletGroup = -1;
-    int32_t _tupletCount = 0;
+    int64_t _tupletGroupStart = 0;
     int32_t _nextTupletGroup = 0;
     bool _tooLong = false;
     int32_t _firstMeasureUsed = 0;

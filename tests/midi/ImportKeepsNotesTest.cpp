@@ -5,6 +5,8 @@
 // of the two files are compared by channel, key, onset and length within the
 // quantisation grid. A note of the file without a note of its key near its
 // onset in the export is lost; the count is reported per file and must be 0.
+// Both readings (without and with tuplets) must also keep every voice's
+// measures exactly full and write tuplets only as whole groups.
 #include "display/WindowZuna.h"
 #include "midi/ExportMidi.h"
 #include "midi/ExportMidiClock.h"
@@ -102,6 +104,17 @@ ComparisonInImportKeepsNotes Compare(const std::vector<HeardNoteInImportKeepsNot
     return result;
 }
 
+// A whole note's ticks halved or doubled any number of times.
+bool IsPlainLength(int64_t ticks, int32_t division) {
+    if (ticks < 1) return false;
+    int64_t plain = int64_t(division) * 4;
+    while (plain > ticks && plain % 2 == 0)
+        plain /= 2;
+    while (plain < ticks)
+        plain *= 2;
+    return plain == ticks;
+}
+
 class ImportKeepsNotesTest : public ImportFixture {};
 
 } // namespace
@@ -160,6 +173,34 @@ TEST_F(ImportKeepsNotesTest, ImportedFilesKeepEveryNote) {
                         underfull += filled[m] != map.TicksOf(m) ? 1 : 0;
                 }
             EXPECT_EQ(underfull, 0);
+            // Every tuplet group is whole: its symbols follow each other in
+            // one measure and together take the time of a plain value. Music
+            // played straight gets none; the triplet files get some.
+            int fragments = 0;
+            int tupletSymbols = 0;
+            for (const TranscribedTrack& track : importer.Tracks())
+                for (const TranscribedVoice& voice : track.voices)
+                    for (std::size_t i = 0; i < voice.symbols.size();) {
+                        const TranscribedSymbol& first = voice.symbols[i];
+                        if (first.tupletGroup < 0) {
+                            ++i;
+                            continue;
+                        }
+                        int64_t time = 0;
+                        std::size_t j = i;
+                        for (; j < voice.symbols.size() && voice.symbols[j].tupletGroup == first.tupletGroup;
+                             ++j) {
+                            time += voice.symbols[j].ticks;
+                            fragments += voice.symbols[j].measure != first.measure ? 1 : 0;
+                        }
+                        tupletSymbols += int(j - i);
+                        fragments += IsPlainLength(time, data.division) ? 0 : 1;
+                        i = j;
+                    }
+            if (tupletSymbols > 0) std::cout << "  " << tupletSymbols << " symbols in tuplets\n";
+            EXPECT_EQ(fragments, 0);
+            if (name.contains("triplets")) EXPECT_GT(tupletSymbols, 0);
+            if (name.contains("straight")) EXPECT_EQ(tupletSymbols, 0);
             window->GetPort()->SetHDC(nullptr);
             window.reset();
             MemoryManager::ResumeRecording();

@@ -258,6 +258,11 @@ TEST(ImportTranscriberTest, EveryNoteTheFilePlaysIsWritten) {
     triplets128.tupletFinest = 128;
     ImportSettings tripletsOnEighthGrid = triplets;
     tripletsOnEighthGrid.grid = 3;
+    ImportSettings unquantisedTriplets = triplets;
+    unquantisedTriplets.grid = 0;
+    ImportSettings quintuplets = triplets;
+    quintuplets.tupletKind = 2; // tuplets of 3 and 5
+    quintuplets.tupletFinest = 16;
     // A scale with a triplet: quarter, three triplet eighths, quarter, quarter.
     const std::vector<TimedNote> scale = {{0, 60, 480},   {480, 62, 160}, {640, 64, 160},
                                           {800, 65, 160}, {960, 67, 480}, {1440, 69, 480}};
@@ -287,6 +292,8 @@ TEST(ImportTranscriberTest, EveryNoteTheFilePlaysIsWritten) {
          "60/4 62/8t3:2 64/8t3:2 65/8t3:2 67/4 69/4"},
         {"exact triplets on an eighth grid", scale, tripletsOnEighthGrid,
          "60/4 62/8t3:2 64/8t3:2 65/8t3:2 67/4 69/4"},
+        {"exact triplets without quantisation", scale, unquantisedTriplets,
+         "60/4 62/8t3:2 64/8t3:2 65/8t3:2 67/4 69/4"},
         {"humanised triplets", humanScale, triplets, "60/4 62/8t3:2 64/8t3:2 65/8t3:2 67/4 69/4"},
         {"triplets, a dotted quarter and an eighth",
          {{0, 60, 160},
@@ -303,6 +310,24 @@ TEST(ImportTranscriberTest, EveryNoteTheFilePlaysIsWritten) {
          {{0, 60, 160}, {160, 62, 160}, {320, 64, 160}, {480, 65, 360}, {840, 67, 120}, {960, 69, 480}},
          triplets,
          "60/8t3:2 62/8t3:2 64/8t3:2 65/8. 67/16 69/4 r/4"},
+        {"eighths played early and late stay eighths with tuplets allowed",
+         {{0, 60, 200}, {290, 62, 200}, {470, 64, 200}, {770, 65, 200}, {960, 67, 480}, {1440, 69, 480}},
+         triplets,
+         "60/8 62/8 64/8 65/8 67/4 69/4"},
+        {"swung eighths: a triplet quarter and eighth fill each group",
+         {{0, 60, 320}, {320, 62, 160}, {480, 64, 320}, {800, 65, 160}, {960, 67, 960}},
+         triplets,
+         "60/4t3:2 62/8t3:2 64/4t3:2 65/8t3:2 67/2"},
+        {"quintuplet sixteenths",
+         {{0, 60, 96},
+          {96, 62, 96},
+          {192, 64, 96},
+          {288, 65, 96},
+          {384, 67, 96},
+          {480, 69, 480},
+          {960, 71, 960}},
+         quintuplets,
+         "60/16t5:4 62/16t5:4 64/16t5:4 65/16t5:4 67/16t5:4 69/4 71/2"},
         {"hundred-twenty-eighth triplets",
          {{0, 60, 10}, {10, 62, 10}, {20, 64, 10}, {30, 65, 450}},
          triplets128,

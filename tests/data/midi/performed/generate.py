@@ -130,6 +130,72 @@ def band(rng):
                division=q)
 
 
+def conductor_changes(tempos, meters):
+    """tempos: (tick, microseconds a quarter); meters: (tick, nn, dd)."""
+    events = [(tick, b"\xff\x51\x03" + us.to_bytes(3, "big")) for tick, us in tempos]
+    events += [(tick, bytes([0xFF, 0x58, 0x04, nn, dd, 24, 8])) for tick, nn, dd in meters]
+    return track(events)
+
+
+def sequencer_files():
+    """Files as sequencers write them: odd divisions, many tracks, meter and
+    tempo changes, timing off the grid by a few ticks, releases early."""
+    rng = random.Random(2026)
+    # 12/8 at division 120: a few tracks of eighths, each an eighth every
+    # dotted quarter, timing off by about two ticks; an unknown chunk
+    # between the tracks.
+    d = 120
+    tracks = [conductor(((0, 12, 3),), tempo=1000000)]
+    for i in range(4):
+        notes = [(j * d * 3 // 2 + (i % 3) * d // 2, 40 + 2 * i, d // 2) for j in range(16)]
+        tracks.append(notes_track(human(rng, notes, onset=2, release=(0.7, 1.05)), channel=i))
+    unknown = b"XFIH" + struct.pack(">I", 4) + b"abcd"
+    write("straight-128-div120.mid", b"MThd" + struct.pack(">IHHH", 6, 1, len(tracks), d) + tracks[0] +
+          unknown + b"".join(tracks[1:]))
+    # 2/2 at division 960, eighths, timing off by about 40 ticks.
+    d = 960
+    notes = [(i * d // 2, 55 + (i * 7) % 24, d // 2) for i in range(48)]
+    write("straight-eighths-div960.mid", smf([conductor(((0, 2, 1),), tempo=428571),
+                                              notes_track(human(rng, notes, onset=40, release=(0.7, 1.05)))],
+                                             division=d))
+    # Division 96: 4/4, 3/4, then 6/8, with tempo changes.
+    d = 96
+    notes, t = [], 0
+    for m in range(4):
+        notes += [(t + b * d, 60 + (m + b) % 12, d) for b in range(4)]
+        t += 4 * d
+    for m in range(3):
+        notes += [(t + b * d, 64 + b, d // 2) for b in range(3)]
+        t += 3 * d
+    for m in range(3):
+        notes += [(t + b * d // 2, 67 - b, d // 2) for b in range(6)]
+        t += 3 * d
+    write("straight-div96-meters.mid", smf([
+        conductor_changes([(0, 625000), (8 * d, 454545), (16 * d + 2 * d, 857142)],
+                          [(0, 4, 2), (16 * d, 3, 2), (25 * d, 6, 3)]),
+        notes_track(human(rng, notes, onset=3, release=(0.7, 1.05)))], division=d))
+    # A 6/8 jig at division 384.
+    d = 384
+    notes = []
+    for m in range(4):
+        for b in range(6):
+            notes.append((m * 3 * d + b * d // 2, 62 + (m * 6 + b * 5) % 12, d // 2))
+    write("straight-jig-68.mid", smf([conductor(((0, 6, 3),)), notes_track(
+        human(rng, notes, onset=10, release=(0.7, 1.0)))], division=d))
+    # A bar of triplets between plain eighths and quarters, humanly played,
+    # at a division where triplet eighths are whole ticks (192) and at ones
+    # where they are not (1024, 100).
+    for d, name in ((192, "triplets-bar-div192.mid"), (1024, "triplets-bar-div1024.mid"),
+                    (100, "triplets-bar-div100.mid")):
+        notes = [(i * d // 2, 60 + i % 8, d // 2) for i in range(8)]
+        notes += [(4 * d + i * d // 3, 67 - i % 6, d // 3) for i in range(12)]
+        notes += [(8 * d + i * d, 64 + i % 3, d) for i in range(4)]
+        # The bar after: a triplet eighth, then the channel's last note, of
+        # no length, on the next step.
+        exact = [(12 * d, 72, d // 3, 0, 90), (12 * d + d // 3, 74, 0, 0, 90)]
+        write(name, smf([conductor(), notes_track(human(rng, notes, onset=max(1, d // 60)) + exact)], division=d))
+
+
 def main():
     rng = random.Random(73)
     write("piano-human.mid", piano(rng))
@@ -153,6 +219,7 @@ def main():
     write("drums.mid", smf([conductor(), notes_track(
         [(i * 240, 42, 5, 9) for i in range(16)] + [(0, 36, 1, 9), (960, 36, 1, 9), (480, 38, 6, 9),
                                                      (1430, 38, 4, 9), (1440, 38, 6, 9)], "Batterie", None, 9)]))
+    sequencer_files()
 
 
 main()
