@@ -1,10 +1,11 @@
 // The ledger lines of notes above and below the staff, as the editor shows
-// them at every zoom of its menu and its zoom steps: each line sticks out on
-// both sides of the heads it crosses, as far on the left as on the right, for
-// whole, half and quarter notes on a ledger line and beside one, with the
-// head on either side of the x it is aligned on, after an accidental and in
-// a chord with a second. The views at 100 % and 200 % are kept as
-// build/artifacts/ledger-lines-100.png and ledger-lines.png.
+// them at the zooms of its menu and its zoom steps from 75 % up, and as it
+// prints them: each line sticks out on both sides of the heads it crosses,
+// as far on the left as on the right, for whole, half and quarter notes on a
+// ledger line and beside one, with the head on either side of the x it is
+// aligned on, after an accidental and in a chord with a second. The views at
+// 100 % and 200 % are kept as build/artifacts/ledger-lines-100.png and
+// ledger-lines.png, the printed page as printed-ledger-lines-300dpi.png.
 #include "ShellClicks.h"
 #include "ShellFixture.h"
 

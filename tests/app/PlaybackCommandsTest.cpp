@@ -371,9 +371,10 @@ TEST_F(PlaybackCommandsTest, PlayedToTheEndTheWindowShowsWhatAFullRedrawShows) {
     }));
     const QString minuet = QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun");
     SetPrefFollowPlayback(1);
-    // The minuet ends on its final double bar mid-page, on its second page;
-    // its last two measures are played. The zooms reach from a page smaller
-    // than the window to one the cursor scrolls across.
+    // The minuet ends on its final double bar mid-page, on its second page
+    // (the window turns to it); its last two measures are played. The zooms
+    // reach from a page smaller than the window to one the cursor scrolls
+    // across.
     const struct {
         const char* name;
         const QString& path;
