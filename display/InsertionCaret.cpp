@@ -93,8 +93,13 @@ void InsertionCaret::InvertLine(GraphicPort* port) {
     const int32_t header = MeasureHeaderWidths::Header(port, measure, kCaretHeaderSize);
     const int32_t top = staff->GetTop() - kOverhang;
     const int32_t bottom = staff->GetBottom() + kOverhang;
-    const int32_t x = measure->GetLeft() + header +
-                      int32_t(double(_position) * double(measure->GetWidth() - header) * 0.001);
+    const int32_t place = measure->GetLeft() + header +
+                          int32_t(double(_position) * double(measure->GetWidth() - header) * 0.001);
+    // At the end of the measure the line stands a line space before the bar
+    // line, never on it: inverted over a bar line (a final double bar's
+    // thick stroke) it would cut the bar line in two.
+    const int32_t last = measure->GetLeft() + measure->GetWidth() - staff->GetLineSpace();
+    const int32_t x = std::max(measure->GetLeft() + header, std::min(place, last));
 
     {
         gdi::SavedMixMode invert(DeviceContextOf(port), gdi::MixMode::Invert);

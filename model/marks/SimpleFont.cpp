@@ -124,13 +124,23 @@ void SimpleFont::GetBounds(Rect& out, GraphicPort* port, int unit, int percentag
                ScaledBound(bounds.right, unit, percentage), ScaledBound(bounds.bottom, unit, percentage)};
 }
 
-void SimpleFont::GetDrawnBounds(Rect& out, GraphicPort* port, int unit, int percentage) {
+Rect SimpleFont::DrawnDeviceBox(GraphicPort* port, int unit, int percentage) {
     const int size = TextSize(percentage, _size, unit);
     Rect box{0, 0, 0, 0};
     if (size > 0) {
         SelectFont(port, size);
         port->GetCharBoundsDevice(box, GetGlyph());
     }
+    return box;
+}
+
+int32_t SimpleFont::GetDrawnPixelWidth(GraphicPort* port, int unit, int percentage) {
+    const Rect box = DrawnDeviceBox(port, unit, percentage);
+    return std::max<int32_t>(0, box.right - box.left);
+}
+
+void SimpleFont::GetDrawnBounds(Rect& out, GraphicPort* port, int unit, int percentage) {
+    Rect box = DrawnDeviceBox(port, unit, percentage);
     if (box.right <= box.left) {
         GetBounds(out, port, unit, percentage);
         return;

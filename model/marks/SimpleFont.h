@@ -33,6 +33,9 @@ public:
     // The glyph measured at the size Draw gives it on this port; the stored
     // bounds when the port measures nothing.
     void GetDrawnBounds(Rect& out, GraphicPort* port, int unit, int percentage) override;
+    // The width in device pixels of the ink Draw paints on this port now; 0
+    // when the port measures nothing.
+    int32_t GetDrawnPixelWidth(GraphicPort* port, int unit, int percentage);
 
     // The glyph's bounds at unit 100 and percentage 100, measured on the port at zoom 416.
     void ComputeBounds(Rect& out, GraphicPort* port);
@@ -60,6 +63,9 @@ private:
     // The shared port font of the face, made on this port when there is none yet.
     WFont* RunTimeFont(GraphicPort* port);
     void SelectFont(GraphicPort* port, int size);
+    // The ink box in device pixels, relative to the drawing point, as Draw
+    // paints the glyph on this port now; empty when the port measures nothing.
+    Rect DrawnDeviceBox(GraphicPort* port, int unit, int percentage);
 
     Stringa* _face;       // 22: owned
     uint8_t _boundsStale; // 26: 1 when the cached bounds must be measured again

@@ -1,6 +1,7 @@
 #include "model/notes/Note.h"
 
 #include "model/marks/FontSymbol.h"
+#include "model/marks/SimpleFont.h"
 #include "model/notes/Chords.h"
 #include "model/notes/DrawPatch.h"
 #include "model/notes/NoteHead.h"
@@ -96,6 +97,11 @@ int32_t Note::GetDrawnHeadWidth(GraphicPort* port, int32_t lineSpace) {
     Rect r;
     _head->GetDrawnBounds(r, port, lineSpace, _size);
     return r.right - r.left;
+}
+
+int32_t Note::GetDrawnHeadPixels(GraphicPort* port, int32_t lineSpace) {
+    auto* glyph = dynamic_cast<SimpleFont*>(_head);
+    return glyph ? glyph->GetDrawnPixelWidth(port, lineSpace, _size) : 0;
 }
 
 Point Note::GetHeadPosition(GraphicPort* port, Stem* stem, Staff* staff, int32_t measureLeft, bool drawing) {

@@ -66,6 +66,9 @@ public:
     // The width of the head's ink as DrawHead paints it on this port now (see
     // FontSymbol::GetDrawnBounds); 0 without a head glyph.
     virtual int32_t GetDrawnHeadWidth(GraphicPort* port, int32_t lineSpace);
+    // The same in device pixels, as the port measures the ink; 0 without a
+    // head glyph or where the port measures nothing.
+    int32_t GetDrawnHeadPixels(GraphicPort* port, int32_t lineSpace);
     // A copy for the destination document of the current symbol copy: head
     // acquired there by name; side, step, accidental code and hidden mark.
     virtual Note* Clone(GraphicPort* port);

@@ -152,6 +152,16 @@ constexpr qint64 kMaxGlyphScratchPixels = 4096LL * 4096;
 // scratch image and its pixels scanned, so that aligning by the box puts the
 // ink exactly where asked (font metrics alone can be a pixel off). Kept per
 // font and character.
+// The segment a stroke of whole pixels follows, moved by `centre` onto the
+// pixels' centres across it. Along a line that follows an axis it keeps its
+// end points, where the hairline's pixels end (the end point's own is left
+// out), so that it ends as far beyond each of them as the hairline does.
+QLineF StrokeThroughCentres(IntPoint from, IntPoint to, qreal centre) {
+    const qreal acrossX = from.y == to.y && from.x != to.x ? 0.0 : centre;
+    const qreal acrossY = from.x == to.x && from.y != to.y ? 0.0 : centre;
+    return QLineF(from.x + acrossX, from.y + acrossY, to.x + acrossX, to.y + acrossY);
+}
+
 GlyphBox MeasureGlyph(const QFont& font, QChar glyph) {
     static QHash<QString, GlyphBox> cache;
     // A font's key is written out afresh on each call: the last font's is kept,
@@ -432,8 +442,7 @@ bool DeviceContext::LineTo(int x, int y) {
         // A stroke along the exact segment: the flat cap ends it at the end
         // point. A widened hairline runs through the pixels' centres, as the
         // hairline does, so that it covers whole pixels on both sides.
-        const qreal centre = _state.pen.IsThin() ? 0.5 : 0.0;
-        painter.drawLine(QPointF(from.x + centre, from.y + centre), QPointF(x + centre, y + centre));
+        painter.drawLine(StrokeThroughCentres(from, IntPoint{x, y}, _state.pen.IsThin() ? 0.5 : 0.0));
         return true;
     }
     if (_vector) {
@@ -441,7 +450,7 @@ bool DeviceContext::LineTo(int x, int y) {
         QPen line = painter.pen();
         line.setWidth(1);
         painter.setPen(line);
-        painter.drawLine(QPointF(from.x + 0.5, from.y + 0.5), QPointF(x + 0.5, y + 0.5));
+        painter.drawLine(StrokeThroughCentres(from, IntPoint{x, y}, 0.5));
         return true;
     }
     painter.setPen(QPen(ToQColor(_state.pen.GetColor()), 0));

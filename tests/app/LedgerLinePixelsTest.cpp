@@ -1,19 +1,25 @@
-// The ledger line of a note below the staff, as the editor shows it: centred
-// on the head it crosses, sticking out as far on the left as on the right,
-// for whole notes and quarter notes with the head on either side of the x
-// they are aligned on, at 200 % and at 100 %. The views are kept as
-// build/artifacts/ledger-lines.png and ledger-lines-100.png.
+// The ledger lines of notes above and below the staff, as the editor shows
+// them at the zooms of its menu and its zoom steps from 75 % up, and as it
+// prints them: each line sticks out on both sides of the heads it crosses,
+// as far on the left as on the right, for whole, half and quarter notes on a
+// ledger line and beside one, with the head on either side of the x it is
+// aligned on, after an accidental and in a chord with a second. The views at
+// 100 % and 200 % are kept as build/artifacts/ledger-lines-100.png and
+// ledger-lines.png, the printed page as printed-ledger-lines-300dpi.png.
 #include "ShellClicks.h"
 #include "ShellFixture.h"
 
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
+#include "app/ViewCommands.h"
 #include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureHeaderWidths.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
+#include "platform/gdi/Printer.h"
 #include "port/WinPort.h"
 #include "support/RecordingPort.h"
 #include "support/ScoreBuilder.h"
@@ -23,39 +29,60 @@
 #include <QTemporaryDir>
 
 #include <climits>
+#include <set>
 #include <utility>
 
 namespace {
 
 constexpr int16_t kFirstLedgerBelow = -1;
+constexpr int16_t kBelowTheFirstLedger = -2;
+constexpr int16_t kFirstLedgerAbove = 11;
+constexpr int16_t kAboveTheFirstLedger = 12;
+constexpr const char* kSharpGlyph = "#d";
+// Page units in an inch, and the darkest grey that still counts as paper in print.
+constexpr int kPageUnitsPerInch = 1500;
+constexpr int kPrintPaper = 250;
 
-// A zoom choice of the view, what the two overhangs may differ by there (in
-// device pixels: at 100 % one pixel, what rounding the centre may cost) and
-// how far from the note's place its head is looked for.
+// A zoom of the view in percent, what the two overhangs may differ by there
+// in device pixels, and the picture kept of it (none when null).
 struct LedgerZoom {
-    const char* name;
-    int16_t choice;
+    int16_t percent;
     int tolerance;
-    int reach;
     const char* image;
 };
+// Below 75 % a line space is under four pixels: a head is a blot of two or
+// three rows on its line, with no overhang to measure.
 const LedgerZoom kZooms[] = {
-    {"200 %", 6, 3, 30, "/ledger-lines.png"},
-    {"100 %", 4, 1, 15, "/ledger-lines-100.png"},
+    {75, 0, nullptr},  {100, 0, "/ledger-lines-100.png"}, {105, 0, nullptr}, {146, 0, nullptr},
+    {150, 0, nullptr}, {200, 0, "/ledger-lines.png"},     {208, 0, nullptr}, {400, 0, nullptr},
+    {416, 0, nullptr},
 };
 
 struct LedgerCase {
     const char* name;
+    int system; // 0 or 1: the cases stand in the one measure of two systems
     uint8_t value;
     uint8_t direction;
-    int32_t x; // thousandths of the first measure's usable width
+    int32_t x; // thousandths of the measure's usable width
+    std::vector<int16_t> steps;
+    bool sharp; // a sharp before the note nearest the staff (the line may run into it)
+    int slack;  // pixels more the sides may differ by: a stem along a head off the line sticks out of it
 };
 const LedgerCase kCases[] = {
-    {"whole, stem code 2", 1, 2, 150},
-    {"whole, stem code 3", 1, 3, 400},
-    {"whole, stem code 1 (head left of x)", 1, 1, 525},
-    {"quarter, stem down", 4, 0, 650},
-    {"quarter, stem up", 4, 1, 850},
+    {"whole on the line below, stem code 2", 0, 1, 2, 150, {kFirstLedgerBelow}, false, 0},
+    {"whole on the line below, stem code 3", 0, 1, 3, 300, {kFirstLedgerBelow}, false, 0},
+    {"whole on the line below, head left of x", 0, 1, 1, 450, {kFirstLedgerBelow}, false, 0},
+    {"whole under the line below", 0, 1, 2, 600, {kBelowTheFirstLedger}, false, 0},
+    {"whole on the line above", 0, 1, 2, 750, {kFirstLedgerAbove}, false, 0},
+    {"whole over the line above", 0, 1, 2, 900, {kAboveTheFirstLedger}, false, 0},
+    {"whole with a sharp", 1, 1, 2, 150, {kFirstLedgerBelow}, true, 0},
+    {"half on the line below, stem up", 1, 2, 1, 260, {kFirstLedgerBelow}, false, 0},
+    {"half over the line above, stem down", 1, 2, 0, 360, {kAboveTheFirstLedger}, false, 1},
+    {"quarter on the line below, stem down", 1, 4, 0, 460, {kFirstLedgerBelow}, false, 0},
+    {"quarter on the line above, stem up", 1, 4, 1, 560, {kFirstLedgerAbove}, false, 0},
+    {"quarter with a sharp", 1, 4, 1, 680, {kFirstLedgerAbove}, true, 0},
+    {"second below, stem up", 1, 4, 1, 800, {kBelowTheFirstLedger, kFirstLedgerBelow}, false, 0},
+    {"second above, stem down", 1, 4, 0, 920, {kFirstLedgerAbove, kAboveTheFirstLedger}, false, 0},
 };
 
 bool InkInLedgerLinePixelsTest(const QImage& image, int x, int y) {
@@ -73,57 +100,147 @@ std::pair<int, int> InkRun(const QImage& image, int x, int y) {
     return {left, right};
 }
 
-// Each case's ledger line sticks out on both sides of its head, as far on
-// the left as on the right within the zoom's tolerance.
-void ExpectLedgerLinesCentred(CZunaWinView* view, const QImage& image, const LedgerZoom& zoom) {
-    Page* page = view->GetPage();
-    System* system = Children<PageSystemRel>(page).Next();
-    Measure* measure = Children<SystemMeasureRel>(system).Next();
-    auto device = [view](int32_t h, int32_t v) { return PageToDevice(view, h, v); };
-    // The ledger line lies one line space under the bottom line; the row a
-    // third of a line space above it crosses the head only.
-    const int32_t bottom = system->GetTop() + ScoreBuilder::kViolinTop + 4 * ScoreBuilder::kLineSpace;
-    const int32_t ledgerY = bottom + ScoreBuilder::kLineSpace;
-    const int lineRow = device(0, ledgerY).y();
-    const int headRow = device(0, ledgerY - ScoreBuilder::kLineSpace / 3).y();
-    const int halfSpace = lineRow - device(0, ledgerY - ScoreBuilder::kLineSpace / 2).y();
-    const int32_t measureX = page->GetLeftMargin() + measure->GetLeft() - system->GetLeft();
-    for (const LedgerCase& c : kCases) {
-        SCOPED_TRACE(c.name);
-        // The head's ink along the head row near the note's place (a whole
-        // note's head is hollow: its outline's outer ends).
-        const int placeX = device(measureX + measure->GetWidth() * c.x / 1000, 0).x();
-        std::pair<int, int> head{INT_MAX, INT_MIN};
-        for (int x = placeX - zoom.reach; x <= placeX + zoom.reach; ++x)
-            if (InkInLedgerLinePixelsTest(image, x, headRow))
-                head = {std::min(head.first, x), std::max(head.second, x)};
-        ASSERT_LT(head.first, INT_MAX);
-        const int middle = (head.first + head.second) / 2;
-        // The line's row: the thicker of the two rows a line may round to.
-        auto line = InkRun(image, middle, lineRow);
-        const auto below = InkRun(image, middle, lineRow + 1);
-        if (below.second - below.first > line.second - line.first) line = below;
-        const int leftOut = head.first - line.first;
-        const int rightOut = line.second - head.second;
-        EXPECT_GE(leftOut, 1) << head.first << ".." << head.second << " line " << line.first << ".."
-                              << line.second;
-        EXPECT_GE(rightOut, 1) << head.first << ".." << head.second << " line " << line.first << ".."
-                               << line.second;
-        // Centred on the head's whole ink: every row within half a line space
-        // of the line but the line's own (a row through a tilted head alone
-        // leans to one side; a stem runs along the head's edge).
-        std::pair<int, int> ink{INT_MAX, INT_MIN};
-        for (int y = lineRow - halfSpace; y <= lineRow + halfSpace; ++y) {
-            if (InkRun(image, middle, y) == line) continue;
-            for (int x = line.first - zoom.reach / 4; x <= line.second + zoom.reach / 4; ++x)
+// How far the ledger line nearest the staff sticks out left and right of the
+// ink of the heads around it, in device pixels.
+struct Overhangs {
+    int left;
+    int right;
+};
+
+// The line's run is looked for in the rows a line may round to, near the
+// note's place; the heads' ink in the rows of the heads (their stems run
+// along their edges, and beyond them, where there is no head, they are left
+// out), inside the line's extent: an accidental stands left of it, and a
+// head wider than its line shows as no overhang.
+Overhangs MeasureOverhangs(const QImage& image, int placeX, int lineRow, const std::vector<int>& headRows,
+                           int halfSpace, int reach) {
+    std::pair<int, int> line{0, -1};
+    for (int y = lineRow - 1; y <= lineRow + 1; ++y)
+        for (int x = placeX - reach; x <= placeX + reach; ++x) {
+            const auto run = InkRun(image, x, y);
+            if (run.second - run.first > line.second - line.first) line = run;
+        }
+    std::pair<int, int> ink{INT_MAX, INT_MIN};
+    for (int headRow : headRows)
+        for (int y = headRow - halfSpace + 1; y <= headRow + halfSpace - 1; ++y) {
+            bool lineRowHere = false;
+            for (int x = line.first; x <= line.second && !lineRowHere; ++x)
+                lineRowHere = InkRun(image, x, y) == line;
+            if (lineRowHere) continue;
+            for (int x = line.first; x <= line.second; ++x)
                 if (InkInLedgerLinePixelsTest(image, x, y))
                     ink = {std::min(ink.first, x), std::max(ink.second, x)};
         }
-        const int inkLeftOut = ink.first - line.first;
-        const int inkRightOut = line.second - ink.second;
-        EXPECT_LE(std::abs(inkLeftOut - inkRightOut), zoom.tolerance)
-            << inkLeftOut << " left, " << inkRightOut << " right of " << ink.first << ".." << ink.second;
+    if (ink.first == INT_MAX) return {-1, -1};
+    return {ink.first - line.first, line.second - ink.second};
+}
+
+void ExpectLedgerLinesCentred(CZunaWinView* view, const QImage& image, const LedgerZoom& zoom) {
+    Page* page = view->GetPage();
+    auto device = [view](int32_t h, int32_t v) { return PageToDevice(view, h, v); };
+    std::vector<System*> systems;
+    for (System* system : Children<PageSystemRel>(page))
+        systems.push_back(system);
+    ASSERT_EQ(systems.size(), 2u);
+    for (const LedgerCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        System* system = systems.at(size_t(c.system));
+        Measure* measure = Children<SystemMeasureRel>(system).Next();
+        const int32_t top = system->GetTop() + ScoreBuilder::kViolinTop;
+        const int32_t bottom = top + 4 * ScoreBuilder::kLineSpace;
+        const int32_t half = ScoreBuilder::kLineSpace / 2;
+        const int halfSpace = device(0, bottom + half).y() - device(0, bottom).y();
+        const int32_t lineY =
+            c.steps.front() < 0 ? bottom + ScoreBuilder::kLineSpace : top - ScoreBuilder::kLineSpace;
+        // Step 1 is the bottom line: each step is half a line space.
+        std::vector<int> headRows;
+        for (int16_t step : c.steps)
+            headRows.push_back(device(0, bottom - (step - 1) * half).y());
+        const int32_t measureX = page->GetLeftMargin() + measure->GetLeft() - system->GetLeft();
+        const int32_t header =
+            MeasureHeaderWidths::Header(view->GetPort(), measure, ScoreBuilder::kLineSpace);
+        const int placeX = device(measureX + header + (measure->GetWidth() - header) * c.x / 1000, 0).x();
+        const Overhangs out =
+            MeasureOverhangs(image, placeX, device(0, lineY).y(), headRows, halfSpace, 2 * halfSpace);
+        EXPECT_GE(out.right, 1) << out.left << " left, " << out.right << " right";
+        if (c.sharp) continue;
+        EXPECT_GE(out.left, 1) << out.left << " left, " << out.right << " right";
+        EXPECT_LE(std::abs(out.left - out.right), zoom.tolerance + c.slack)
+            << out.left << " left, " << out.right << " right";
     }
+}
+
+// The cases written to a score of one page: two systems of one measure.
+bool WriteLedgerScore(const QString& path, bool withSharps) {
+    return WriteBuilderScore(path, 1, 2, 1, [withSharps](ScoreBuilder& score) {
+        RecordingPort port;
+        for (const LedgerCase& c : kCases) {
+            if (c.sharp && !withSharps) continue;
+            Measure* measure = score.MeasuresOf(c.system).at(0);
+            ChordSpec spec;
+            spec.x = c.x, spec.value = c.value, spec.direction = c.direction, spec.steps = c.steps;
+            ChordSymbol* chord = score.Chord(&port, measure, spec);
+            if (c.sharp)
+                score.Accidental(&port, chord, c.steps.front() < 0 ? c.steps.back() : c.steps.front(),
+                                 kSharpGlyph);
+        }
+    });
+}
+
+// The printed page: the staff lines are the rows of ink longer than ten line
+// spaces; a ledger line is a run of ink one line space beyond a staff's outer
+// line, longer than a line space and a half and shorter than four. Each one
+// sticks out of the ink of the heads in the rows within a line space of it
+// by as many dots on the left as on the right.
+void ExpectPrintedLedgerLinesCentred(const QImage& page, int space, int tolerance, int expectedLines) {
+    auto ink = [&page](int x, int y) { return page.valid(x, y) && qGray(page.pixel(x, y)) < kPrintPaper; };
+    auto run = [&](int x, int y) {
+        int left = x, right = x;
+        while (ink(left - 1, y))
+            --left;
+        while (ink(right + 1, y))
+            ++right;
+        return std::pair<int, int>{left, right};
+    };
+    std::vector<bool> staffRow(size_t(page.height()), false);
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width() && !staffRow[size_t(y)]; ++x)
+            if (ink(x, y)) {
+                const auto r = run(x, y);
+                staffRow[size_t(y)] = r.second - r.first > 10 * space;
+                x = r.second;
+            }
+    // The first row of each staff line, and the rows one line space beyond it.
+    std::set<int> ledgerRows;
+    for (int y = 1; y < page.height(); ++y)
+        if (staffRow[size_t(y)] && !staffRow[size_t(y - 1)])
+            for (int row : {y - space, y + space})
+                if (row > 0 && row < page.height() && !staffRow[size_t(row)]) ledgerRows.insert(row);
+    std::set<std::pair<int, int>> seen;
+    int lines = 0;
+    for (int row : ledgerRows)
+        for (int x = 0; x < page.width(); ++x) {
+            if (!ink(x, row)) continue;
+            const auto line = run(x, row);
+            x = line.second;
+            const int length = line.second - line.first;
+            if (length < space * 3 / 2 || length > 4 * space || !seen.insert(line).second) continue;
+            // The line's own rows (it is a few dots thick) hold the same run.
+            std::pair<int, int> heads{INT_MAX, INT_MIN};
+            for (int y = row - space + 1; y < row + space; ++y) {
+                if (staffRow[size_t(y)] || run(line.first, y) == line) continue;
+                for (int h = line.first; h <= line.second; ++h)
+                    if (ink(h, y)) heads = {std::min(heads.first, h), std::max(heads.second, h)};
+            }
+            ASSERT_LT(heads.first, INT_MAX) << "line at " << line.first << ", " << row;
+            const int left = heads.first - line.first, right = line.second - heads.second;
+            ++lines;
+            EXPECT_GE(left, 1) << "line at " << line.first << ", " << row;
+            EXPECT_GE(right, 1) << "line at " << line.first << ", " << row;
+            EXPECT_LE(std::abs(left - right), tolerance)
+                << "line at " << line.first << ", " << row << ": " << left << " left, " << right << " right";
+        }
+    EXPECT_EQ(lines, expectedLines);
 }
 
 } // namespace
@@ -132,27 +249,41 @@ TEST_F(ShellFixture, LedgerLinesAreCentredOnTheirHeads) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath("ledgers.zun");
-    ASSERT_TRUE(WriteBuilderScore(path, 1, 1, 1, [](ScoreBuilder& score) {
-        RecordingPort port;
-        Measure* measure = score.MeasuresOf(0).at(0);
-        for (const LedgerCase& c : kCases) {
-            ChordSpec spec;
-            spec.x = c.x, spec.value = c.value, spec.direction = c.direction,
-            spec.steps = {kFirstLedgerBelow};
-            score.Chord(&port, measure, spec);
-        }
-    }));
+    ASSERT_TRUE(WriteLedgerScore(path, true));
     auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
     ASSERT_NE(document, nullptr);
     CZunaWinView* view = document->ScoreView();
-    view->resize(1400, 500);
+    view->resize(2400, 1800);
     for (const LedgerZoom& zoom : kZooms) {
-        SCOPED_TRACE(zoom.name);
-        view->ApplyZoomChoice(zoom.choice);
+        SCOPED_TRACE(std::to_string(zoom.percent) + " %");
+        ViewCommands::ZoomTo(zoom.percent);
         view->UpdateNow();
         const QImage& image = view->GetSurface().Image();
         QDir().mkpath(ZUNA_TEST_ARTIFACTS);
-        image.save(QString(ZUNA_TEST_ARTIFACTS) + zoom.image);
+        if (zoom.image) image.save(QString(ZUNA_TEST_ARTIFACTS) + zoom.image);
         ExpectLedgerLinesCentred(view, image, zoom);
     }
+}
+
+TEST_F(ShellFixture, PrintedLedgerLinesAreCentredOnTheirHeads) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("ledgers.zun");
+    ASSERT_TRUE(WriteLedgerScore(path, false));
+    auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+    ASSERT_NE(document, nullptr);
+    constexpr int kDpi = 300;
+    QImage page(int(8.5 * kDpi), 11 * kDpi, QImage::Format_RGB32);
+    auto printer = gdi::Printer::OnImage(&page, kDpi);
+    ASSERT_TRUE(printer->StartDoc("ledgers"));
+    ASSERT_EQ(document->ScoreView()->PrintPages(*printer, 1, 1), 1);
+    ASSERT_TRUE(printer->EndDoc());
+    QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+    page.save(QString(ZUNA_TEST_ARTIFACTS) + "/printed-ledger-lines-300dpi.png");
+    // A line space of the builder's staves in printer dots.
+    const int space = ScoreBuilder::kLineSpace * kDpi / kPageUnitsPerInch;
+    int lines = 0;
+    for (const LedgerCase& c : kCases)
+        lines += c.sharp ? 0 : 1;
+    ExpectPrintedLedgerLinesCentred(page, space, 1, lines);
 }

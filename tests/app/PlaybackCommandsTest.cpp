@@ -10,6 +10,8 @@
 #include "app/RecordCommands.h"
 #include "app/ScoreViewKeys.h"
 #include "app/TransportBar.h"
+#include "app/ViewCommands.h"
+#include "display/InsertionCaret.h"
 #include "midi/PlayCounter.h"
 #include "midi/PlayCursor.h"
 #include "midi/SoundClock.h"
@@ -17,8 +19,14 @@
 #include "midi/ZunaPlay.h"
 #include "model/notes/ClafKinds.h"
 #include "model/notes/SoundPort.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/staves/DocStaff.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Document.h"
@@ -314,12 +322,45 @@ TEST_F(PlaybackCommandsTest, OpeningTheMinuetGivesEachNoteTheVelocityOfItsDynami
 // Played to its end with the play cursor following the music, the score
 // shows what a full redraw shows: the cursor leaves nothing behind, at the
 // final bar line least of all.
+namespace {
+
+// Plays the score of the view from the measure to its end, the idle pass
+// following the music as the program's does; true when the cursor was drawn.
+bool PlaybackCommandsPlayToTheEnd(CZunaWinApp& app, CZunaWinView* view, Measure* from) {
+    if (from) {
+        System* system = SystemMeasureRel::GetSystem(from);
+        Page* page = PageSystemRel::GetPage(system);
+        view->ShowPage(page->GetNumber());
+        const int32_t h =
+            page->GetLeftMargin() + (from->GetLeft() - system->GetLeft()) + 1 + from->GetWidth() / 2;
+        BorrowedDeviceContext borrowed(*view);
+        view->GetCaret()->MoveTo(view->GetPort(), view->WindowZuna::GetDocument(), page, h,
+                                 system->GetTop() + 200);
+        view->GetCaret()->Enable();
+    }
+    app.ExecuteCommand(kCmdPlay);
+    if (!TaskPlay::Instance().Active()) return false;
+    bool cursorShown = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((TaskPlay::Instance().Active() || PlayCursor::Existing()) &&
+           std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents();
+        app.OnIdle(0);
+        cursorShown = cursorShown || (PlayCursor::Existing() && PlayCursor::Existing()->Drawn());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return cursorShown && !TaskPlay::Instance().Active();
+}
+
+} // namespace
+
 TEST_F(PlaybackCommandsTest, PlayedToTheEndTheWindowShowsWhatAFullRedrawShows) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath("short.zun");
-    // A half note in each of the two measures of the violin.
-    ASSERT_TRUE(WriteBuilderScore(path, 1, 1, 2, [](ScoreBuilder& builder) {
+    const QString shortScore = folder.filePath("short.zun");
+    // A half note in each of the two measures of the violin: the score ends
+    // at the end of the page's only system.
+    ASSERT_TRUE(WriteBuilderScore(shortScore, 1, 1, 2, [](ScoreBuilder& builder) {
         RecordingPort port;
         builder.Clef(&port, builder.MeasuresOf(0).at(0), 0, ClafKinds::kTreble);
         for (Measure* measure : builder.MeasuresOf(0)) {
@@ -328,22 +369,39 @@ TEST_F(PlaybackCommandsTest, PlayedToTheEndTheWindowShowsWhatAFullRedrawShows) {
             builder.Chord(&port, measure, spec);
         }
     }));
+    const QString minuet = QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun");
     SetPrefFollowPlayback(1);
-    CZunaWinView* view = OpenShownScore(path);
-    ASSERT_NE(view, nullptr);
-    const QImage before = FullyRedrawnPage(view);
-    RunCommand(kCmdPlay);
-    ASSERT_TRUE(TaskPlay::Instance().Active());
-    bool cursorShown = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while ((TaskPlay::Instance().Active() || PlayCursor::Existing()) &&
-           std::chrono::steady_clock::now() < deadline) {
-        QCoreApplication::processEvents();
-        app->OnIdle(0);
-        cursorShown = cursorShown || (PlayCursor::Existing() && PlayCursor::Existing()->Drawn());
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_FALSE(TaskPlay::Instance().Active());
-    EXPECT_TRUE(cursorShown);
-    EXPECT_TRUE(SamePixels(ShownPage(view), before, "played-to-the-end"));
+    // The minuet ends on its final double bar mid-page, on its second page
+    // (the window turns to it); its last two measures are played. The zooms
+    // reach from a page smaller than the window to one the cursor scrolls
+    // across.
+    const struct {
+        const char* name;
+        const QString& path;
+        int lastMeasures;
+    } scores[] = {{"short", shortScore, 0}, {"minuet", minuet, 2}};
+    for (const auto& score : scores)
+        for (int16_t zoom :
+             {int16_t(21), int16_t(63), int16_t(100), int16_t(146), int16_t(208), int16_t(416)}) {
+            const std::string name = std::string(score.name) + "-" + std::to_string(zoom);
+            CZunaWinView* view = OpenShownScore(score.path);
+            ASSERT_NE(view, nullptr) << name;
+            ViewCommands::ZoomTo(zoom);
+            Measure* from = nullptr;
+            if (score.lastMeasures > 0) {
+                std::vector<Measure*> measures;
+                for (Page* page : Children<DocumentPageRel>(view->WindowZuna::GetDocument()))
+                    for (System* system : Children<PageSystemRel>(page))
+                        for (Measure* measure : Children<SystemMeasureRel>(system))
+                            measures.push_back(measure);
+                from = measures.at(measures.size() - size_t(score.lastMeasures));
+            }
+            view->UpdateNow();
+            EXPECT_TRUE(PlaybackCommandsPlayToTheEnd(*app, view, from)) << name;
+            const QImage shown = ShownPage(view);
+            EXPECT_TRUE(SamePixels(shown, FullyRedrawnPage(view), "played-to-the-end-" + name));
+            view->ScrollView::GetDocument()->SetModified(false);
+            view->Frame()->close();
+            QCoreApplication::processEvents();
+        }
 }

@@ -195,6 +195,27 @@ TEST_F(InsertionCaretTest, MovingAShownCaretErasesItAtItsOldPlace) {
     EXPECT_EQ(port.CallsNamed("DrawLine").at(0).ToString(), "DrawLine(4600,2800,4600,4200)");
 }
 
+TEST_F(InsertionCaretTest, AtTheEndOfAMeasureTheLineStandsALineSpaceBeforeItsBarLine) {
+    // Position 1000 of the last measure (3000..6000) and of the first
+    // (1000..3000); the line space is 250. Inside the measure it stays put.
+    const struct {
+        int32_t x, y;
+        const char* line;
+    } cases[] = {
+        {9000, 1500, "DrawLine(5750,800,5750,2200)"},
+        {3000, 1500, "DrawLine(2750,800,2750,2200)"},
+        {4600, 1500, "DrawLine(4600,800,4600,2200)"},
+    };
+    for (const auto& c : cases) {
+        InsertionCaret caret;
+        Click(caret, &port, c.x, c.y);
+        port.Clear();
+        caret.Show(&port);
+        ASSERT_EQ(port.CallsNamed("DrawLine").size(), 1u) << c.x;
+        EXPECT_EQ(port.CallsNamed("DrawLine").at(0).ToString(), c.line) << c.x;
+    }
+}
+
 TEST_F(InsertionCaretTest, HideErasesAShownCaretAndKeepsItInvisibleUntilEnabled) {
     InsertionCaret caret;
     Click(caret, &port, 2100, 1500);

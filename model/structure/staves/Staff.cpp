@@ -75,28 +75,37 @@ int32_t Staff::LedgerCentre(int32_t x, int32_t measureLeft, int32_t measureWidth
 
 void Staff::DrawLedgerLines(GraphicPort* port, int32_t step, int32_t x, int32_t measureLeft,
                             int32_t measureWidth, int32_t headerWidth, int32_t headOffset) const {
-    int32_t count = LedgerLineCount(step);
+    if (LedgerLineCount(step) == 0) return;
+    const int32_t centre = LedgerCentre(x, measureLeft, measureWidth, headerWidth, headOffset);
+    const int32_t half = _lineSpace * 200 / 200;
+    DrawLedgerLinesBetween(port, step, centre - half, centre + half);
+}
+
+void Staff::DrawLedgerLinesBetween(GraphicPort* port, int32_t step, int32_t left, int32_t right) const {
+    const int32_t count = LedgerLineCount(step);
     if (count == 0) return;
-    int32_t centre = LedgerCentre(x, measureLeft, measureWidth, headerWidth, headOffset);
-    int32_t half = _lineSpace * 200 / 200;
     port->SetPenSize(1, 1);
     int32_t y = count < 0 ? GetBottom() + _lineSpace : _top - _lineSpace;
-    int32_t advance = count < 0 ? _lineSpace : -_lineSpace;
+    const int32_t advance = count < 0 ? _lineSpace : -_lineSpace;
     for (int32_t i = 0; i < std::abs(count); ++i, y += advance)
-        port->DrawLine(centre - half, y, centre + half, y);
+        port->DrawLine(left, y, right, y);
 }
 
 Rect Staff::LedgerLinesRect(int32_t step, int32_t x, int32_t measureLeft, int32_t measureWidth,
                             int32_t headerWidth, int32_t headOffset) const {
-    int32_t count = LedgerLineCount(step);
+    const int32_t centre = LedgerCentre(x, measureLeft, measureWidth, headerWidth, headOffset);
+    const int32_t half = _lineSpace * 200 / 200;
+    return LedgerLinesRectBetween(step, centre - half, centre + half);
+}
+
+Rect Staff::LedgerLinesRectBetween(int32_t step, int32_t left, int32_t right) const {
+    const int32_t count = LedgerLineCount(step);
     if (count == 0) return Rect{0, 0, 0, 0};
-    int32_t centre = LedgerCentre(x, measureLeft, measureWidth, headerWidth, headOffset);
-    int32_t half = _lineSpace * 200 / 200;
     if (count < 0) {
-        int32_t top = GetBottom() + _lineSpace;
-        return Rect{centre - half, top, centre + half, top - count * _lineSpace};
+        const int32_t top = GetBottom() + _lineSpace;
+        return Rect{left, top, right, top - count * _lineSpace};
     }
-    return Rect{centre - half, _top - _lineSpace - count * _lineSpace, centre + half, _top - _lineSpace};
+    return Rect{left, _top - _lineSpace - count * _lineSpace, right, _top - _lineSpace};
 }
 
 // A step inside the staff has no pick area and answers the zero rectangle

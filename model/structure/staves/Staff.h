@@ -67,6 +67,10 @@ public:
     // The rectangle of those lines, (0, 0, 0, 0) without ledger lines.
     Rect LedgerLinesRect(int32_t step, int32_t x, int32_t measureLeft, int32_t measureWidth,
                          int32_t headerWidth, int32_t headOffset) const;
+    // The ledger lines of a step drawn from page x `left` to `right` (a
+    // chord's layout measures them on its head's ink), and their rectangle.
+    void DrawLedgerLinesBetween(GraphicPort* port, int32_t step, int32_t left, int32_t right) const;
+    Rect LedgerLinesRectBetween(int32_t step, int32_t left, int32_t right) const;
     // The pick area of the ledger lines of a step and the nearest staff line,
     // (0, 0, 0, 0) without ledger lines.
     Rect LedgerArea(int32_t step, int32_t centre, int32_t widthPercent) const;

@@ -234,7 +234,8 @@ TEST_F(ChordGeometryTest, FlagNamesTurnWithALengthCheckedCopy) {
 }
 
 TEST_F(ChordGeometryTest, LedgerLinesStandAboveAndBelowTheStaffOneSpaceApart) {
-    // Horizontal lines of the ledger length (two line spaces) at each y.
+    // Horizontal lines at each y, longer than a line space (the head's ink
+    // and an overhang on each side; LedgerLinePixelsTest measures them).
     struct LedgerCase {
         int16_t step;
         std::vector<int> ys;
@@ -254,7 +255,7 @@ TEST_F(ChordGeometryTest, LedgerLinesStandAboveAndBelowTheStaffOneSpaceApart) {
             DrawAlone(Chord(spec));
             std::vector<int> ys;
             for (const LoggedLine& line : port.lines)
-                if (line.y1 == line.y2 && line.x2 - line.x1 == 2 * kLineSpace) ys.push_back(line.y1);
+                if (line.y1 == line.y2 && line.x2 - line.x1 > kLineSpace) ys.push_back(line.y1);
             std::sort(ys.begin(), ys.end(), [](int a, int b) { return std::abs(a) < std::abs(b); });
             EXPECT_EQ(ys, c.ys) << "step " << c.step << ", value " << int(value);
         }
