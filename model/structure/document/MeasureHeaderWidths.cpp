@@ -3,8 +3,15 @@
 
 #include "platform/AssertFailed.h"
 
+#include <map>
+#include <tuple>
+
 namespace {
 MeasureHeaderWidths gWidths;
+// The headers measured while a Held lives, by port, measure and line space;
+// the count of Held alive.
+std::map<std::tuple<GraphicPort*, Measure*, int32_t>, int32_t> gHeldHeaders;
+int gHeldCount = 0;
 [[maybe_unused]] const bool kSlotInMeasureHeaderWidths =
     HookSlots::Register("MeasureHeaderWidths", [] { return gWidths.header && gWidths.clefAndKey; });
 } // namespace
@@ -15,7 +22,13 @@ void MeasureHeaderWidths::Install(const MeasureHeaderWidths& widths) {
 
 int32_t MeasureHeaderWidths::Header(GraphicPort* port, Measure* measure, int32_t lineSpace) {
     Check(gWidths.header != nullptr, "MeasureHeaderWidth", "MeasureHeaderWidths", 14);
-    return gWidths.header(port, measure, lineSpace);
+    if (gHeldCount == 0) return gWidths.header(port, measure, lineSpace);
+    const auto key = std::make_tuple(port, measure, lineSpace);
+    const auto found = gHeldHeaders.find(key);
+    if (found != gHeldHeaders.end()) return found->second;
+    const int32_t width = gWidths.header(port, measure, lineSpace);
+    gHeldHeaders.emplace(key, width);
+    return width;
 }
 
 int32_t MeasureHeaderWidths::ClefAndKey(GraphicPort* port, Measure* measure, int32_t lineSpace) {
@@ -25,4 +38,12 @@ int32_t MeasureHeaderWidths::ClefAndKey(GraphicPort* port, Measure* measure, int
 
 bool MeasureHeaderWidths::HasHeader() {
     return gWidths.header != nullptr;
+}
+
+MeasureHeaderWidths::Held::Held() {
+    ++gHeldCount;
+}
+
+MeasureHeaderWidths::Held::~Held() {
+    if (--gHeldCount == 0) gHeldHeaders.clear();
 }

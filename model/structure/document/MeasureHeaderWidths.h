@@ -23,4 +23,17 @@ struct MeasureHeaderWidths {
     // Whether the header width is installed (drawing without the layout, as
     // some tests do, has no header to leave room after).
     static bool HasHeader();
+
+    // While one lives, the header of a measure is measured once per port and
+    // line space and then remembered: its holder changes no header (no clef,
+    // key or time signature at a measure's start, no glyph of theirs, no
+    // barline, no measure deleted) while it holds. Writing the notes of a
+    // long score asks for the same headers again for every stem.
+    class Held {
+    public:
+        Held();
+        ~Held();
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+    };
 };
