@@ -26,7 +26,8 @@ void FileDrawn(DrawPatch* object) {
 } // namespace
 
 void DrawPage() {
-    const MeasureHeaderWidths::DrawingPass pass;
+    // Nothing changes a header while a page is drawn.
+    const MeasureHeaderWidths::Held headers;
     PageDrawContext& context = PageDrawContext::Current();
     DrawPageFrame();
     context.port->SetOrigin(0, 0);

@@ -34,6 +34,7 @@
 #include "model/notes/Stem.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureHeaderWidths.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/ScoreKinds.h"
@@ -159,16 +160,22 @@ bool ImportMidi::Run(const MidiFileData& data, std::string& message) {
     _measures = ImportMeasureMap(data.tracks[0], data.division);
     if (!Transcribe(data, message)) return false;
     BuildDocument();
-    Stage("Générer notes...");
-    for (std::size_t i = 0, s = 0; i < _tracks.size(); ++i) {
-        if (_progress.setTrack) _progress.setTrack(int(i) + 1);
-        const StaffOfTrack& first = _staves[s++];
-        const StaffOfTrack* second = nullptr;
-        if (s < _staves.size() && _staves[s].track == first.track) second = &_staves[s++];
-        WriteTrack(first, second, _tracks[i]);
+    {
+        // The notes, their spacing and their beams leave every measure's
+        // header as the frame made it.
+        const MeasureHeaderWidths::Held headers;
+        const DocumentFontSymbolRel::Held symbols;
+        Stage("Générer notes...");
+        for (std::size_t i = 0, s = 0; i < _tracks.size(); ++i) {
+            if (_progress.setTrack) _progress.setTrack(int(i) + 1);
+            const StaffOfTrack& first = _staves[s++];
+            const StaffOfTrack* second = nullptr;
+            if (s < _staves.size() && _staves[s].track == first.track) second = &_staves[s++];
+            WriteTrack(first, second, _tracks[i]);
+        }
+        SpaceNotes();
+        GroupNotes();
     }
-    SpaceNotes();
-    GroupNotes();
     FinishLayout();
     return true;
 }
@@ -426,11 +433,10 @@ void ImportMidi::WriteVoice(DocStaff* docStaff, uint8_t clefKind, const Transcri
     // those before it, dots and tuplets included.
     for (const WrittenSymbol& out : written) {
         if (!out.symbol) continue;
+        // Making the events gives them the notes' pitches.
         PlaybackUpkeep::InsertSymbolEvents(out.symbol);
-        for (const auto& [key, note] : out.notes) {
-            PlaybackUpkeep::UpdateNotePitch(_port, note);
+        for (const auto& [key, note] : out.notes)
             NoteInsertion::ApplyInsertedNoteAccidental(_port, nullptr, note);
-        }
     }
     // Ties between the written parts of one sounding note.
     const int32_t curvature = [&] {

@@ -177,11 +177,30 @@ std::vector<GenericNote*> SamePitchTiePartners(GenericNote* note) {
     return partners;
 }
 
+// Whether a chord after `symbol` in the voice (one not leaving it) has a sound event.
+bool HasLaterChordEvents(Voice* voice, VoiceSymbol* symbol) {
+    bool after = false;
+    for (VoiceSymbol* next : Children<VoiceVoiceSymbolRel>(voice)) {
+        if (next == symbol) {
+            after = true;
+            continue;
+        }
+        auto* chord = dynamic_cast<Chords*>(next);
+        if (!after || !chord || IsLeavingVoice(next)) continue;
+        for (GenericNote* note : Children<ChordNoteRel>(chord))
+            if (Children<GenericNoteSoundEventRel>(note).Next()) return true;
+    }
+    return false;
+}
+
 // Moves every event of the chords after `symbol` in the voice by the time that
 // `thousandths` make at their place: later when the symbol enters, earlier
 // when it leaves. Each chord moves by the difference between the times of its
 // two places, so that repeated moves never drift from the written times.
 void MoveLaterChords(Voice* voice, VoiceSymbol* symbol, Measure* measure, double thousandths, bool later) {
+    // Chords written in the voice's order (an import) have no events after
+    // the symbol yet: nothing moves, and their times need not be summed.
+    if (!HasLaterChordEvents(voice, symbol)) return;
     const int16_t unit = ReducedBeatUnit(measure);
     bool after = false;
     double position = 0.0;
@@ -209,17 +228,47 @@ void MoveLaterChords(Voice* voice, VoiceSymbol* symbol, Measure* measure, double
     }
 }
 
-void MakeNoteEvents(GraphicPort* port, GenericNote* note, bool moveLater, bool tieTests) {
-    Chords* chord = ChordOf(note);
-    VoiceSymbol* symbol = AsVoiceSymbol(chord);
-    Voice* voice = VoiceOfSymbol(symbol);
-    Measure* measure = voice ? MeasureOfVoice(voice) : nullptr;
-    DocStaff* docStaff = DocStaffOfVoice(voice);
-    if (!measure || !docStaff) return;
-    const int16_t unit = ReducedBeatUnit(measure);
-    const double duration = SymbolThousandths(symbol);
-    const SoundTime start = TimeAtPosition(SymbolStartThousandths(symbol), unit);
-    const SoundTime end = AddSoundTime(start, DurationOffset(duration, unit));
+// Where and when the notes of a chord sound: the same for each of its notes.
+struct ChordSoundPlace {
+    VoiceSymbol* symbol = nullptr;
+    Voice* voice = nullptr;
+    Measure* measure = nullptr;
+    DocStaff* docStaff = nullptr;
+    double duration = 0.0;
+    SoundTime start{};
+    SoundTime end{};
+};
+
+// The place of the chord of the note; false when the chord is in no measure
+// or staff.
+bool PlaceOfChordSound(GenericNote* note, ChordSoundPlace& place) {
+    place.symbol = AsVoiceSymbol(ChordOf(note));
+    place.voice = VoiceOfSymbol(place.symbol);
+    place.measure = place.voice ? MeasureOfVoice(place.voice) : nullptr;
+    place.docStaff = DocStaffOfVoice(place.voice);
+    if (!place.measure || !place.docStaff) return false;
+    const int16_t unit = ReducedBeatUnit(place.measure);
+    place.duration = SymbolThousandths(place.symbol);
+    place.start = TimeAtPosition(SymbolStartThousandths(place.symbol), unit);
+    place.end = AddSoundTime(place.start, DurationOffset(place.duration, unit));
+    return true;
+}
+
+// Makes the note's events at the place of its chord, found first when none is given.
+void MakeNoteEvents(GraphicPort* port, GenericNote* note, bool moveLater, bool tieTests,
+                    const ChordSoundPlace* chordPlace = nullptr) {
+    ChordSoundPlace found;
+    if (!chordPlace) {
+        if (!PlaceOfChordSound(note, found)) return;
+        chordPlace = &found;
+    }
+    VoiceSymbol* symbol = chordPlace->symbol;
+    Voice* voice = chordPlace->voice;
+    Measure* measure = chordPlace->measure;
+    DocStaff* docStaff = chordPlace->docStaff;
+    const double duration = chordPlace->duration;
+    const SoundTime start = chordPlace->start;
+    const SoundTime end = chordPlace->end;
     const bool tiedFrom = tieTests && IsTiedFromPrevious(note);
     const bool tiedTo = tieTests && IsTiedToNext(note);
     if (moveLater) MoveLaterChords(voice, symbol, measure, duration, true);
@@ -374,12 +423,18 @@ void RemoveSymbolEvents(VoiceSymbol* symbol) {
 
 void InsertChordEvents(GraphicPort* port, Chords* chord) {
     Check(chord != nullptr, "(Chords*)chordCrd", kUtilityFile, __LINE__);
+    // The chord's place and times are found once, for all its notes: the
+    // later chords that the first note's events move keep it as it is.
+    ChordSoundPlace place;
+    bool placed = false;
     bool first = true;
     for (GenericNote* note : CollectChildren<ChordNoteRel>(chord)) {
         if (first)
-            InsertNoteEvents(port, note);
+            RequireOrdinaryNote(note, "isNote", __LINE__);
         else
-            AddChordNoteEvents(port, note);
+            RequireOrdinaryNote(note, "dynamic_cast<Note*>((GenericNote*)noteCrd)", __LINE__);
+        if (first) placed = PlaceOfChordSound(note, place);
+        if (placed) MakeNoteEvents(port, note, first, true, &place);
         first = false;
     }
 }

@@ -83,7 +83,11 @@ public:
 
 protected:
     void StartFromLast(Link* last) {
-        _yielded = nullptr;
+        // The first child follows the last in the ring: until a ring changes,
+        // the last child is the predecessor of the first step's child, as if
+        // a forward step had just yielded it.
+        _yielded = last;
+        _yieldedAt = RingEdits::Count();
         Set(&_last, last);
         Set(&_first, last ? NextOf(last) : nullptr);
         Set(&_forward, _first);
@@ -132,8 +136,9 @@ private:
     Link* _last = nullptr;
     Link* _forward = nullptr;
     Link* _backward = nullptr;
-    // The child the last forward step yielded (null after any other move), and
-    // the ring edit count then; a plain memo, not a link of the relation.
+    // The child the last forward step yielded (the last child when a walk
+    // starts, null after any other move), and the ring edit count then; a
+    // plain memo, not a link of the relation.
     Link* _yielded = nullptr;
     uint32_t _yieldedAt = 0;
 };

@@ -38,6 +38,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -237,6 +239,46 @@ Voice* VoiceOfBeamSymbol(BeamSymbol* symbol) {
     return voiceSymbol ? VoiceVoiceSymbolRel::par(voiceSymbol) : nullptr;
 }
 
+namespace {
+
+// The start of a symbol in its voice: the sum of the durations before it
+// without the grace chords (for an ordinary symbol), and with them (for a
+// grace chord), added in the voice's order.
+struct HeldBeamSpanStart {
+    double withoutGrace = 0.0;
+    double withGrace = 0.0;
+};
+int gBeamSpansHeld = 0;
+std::unordered_map<VoiceSymbol*, HeldBeamSpanStart> gHeldBeamSpanStarts;
+std::unordered_set<Voice*> gHeldBeamSpanVoices;
+
+// The start of own remembered from one walk of its voice.
+double HeldBeamSpanStartOf(Voice* voice, VoiceSymbol* own, bool ownGrace) {
+    if (gHeldBeamSpanVoices.insert(voice).second) {
+        HeldBeamSpanStart sums;
+        for (VoiceSymbol* other : Children<VoiceVoiceSymbolRel>(voice)) {
+            gHeldBeamSpanStarts[other] = sums;
+            const double duration = DurationOf(other);
+            sums.withGrace += duration;
+            if (!dynamic_cast<GraceChord*>(other)) sums.withoutGrace += duration;
+        }
+    }
+    const HeldBeamSpanStart& found = gHeldBeamSpanStarts[own];
+    return ownGrace ? found.withGrace : found.withoutGrace;
+}
+
+} // namespace
+
+BeamSpansHeld::BeamSpansHeld() {
+    ++gBeamSpansHeld;
+}
+
+BeamSpansHeld::~BeamSpansHeld() {
+    if (--gBeamSpansHeld > 0) return;
+    gHeldBeamSpanStarts.clear();
+    gHeldBeamSpanVoices.clear();
+}
+
 void BeamSymbolSpan(BeamSymbol* symbol, double& start, double& end) {
     VoiceSymbol* own = VoiceSymbolOf(symbol);
     Check(own != nullptr, "beamSymbol", kBeamOperationsFile, __LINE__);
@@ -244,7 +286,9 @@ void BeamSymbolSpan(BeamSymbol* symbol, double& start, double& end) {
     // Grace chords take no time from the notes after them.
     const bool ownGrace = dynamic_cast<GraceChord*>(own) != nullptr;
     Voice* voice = VoiceVoiceSymbolRel::par(own);
-    if (voice)
+    if (voice && gBeamSpansHeld > 0)
+        start = HeldBeamSpanStartOf(voice, own, ownGrace);
+    else if (voice)
         for (VoiceSymbol* other : Children<VoiceVoiceSymbolRel>(voice)) {
             if (other == own) break;
             if (!ownGrace && dynamic_cast<GraceChord*>(other)) continue;

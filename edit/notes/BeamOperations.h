@@ -70,6 +70,17 @@ bool StemHasGraceNote(BeamSymbol* symbol);
 // The voice of the symbol: the rest's, or that of the chord of the stem's first note.
 Voice* VoiceOfBeamSymbol(BeamSymbol* symbol);
 void BeamSymbolSpan(BeamSymbol* symbol, double& start, double& end);
+// While one lives, the starts of the symbols of a voice are summed in one walk
+// of the voice and remembered, instead of a walk for every span asked: its
+// holder changes no voice's symbols, their order or their durations while it
+// holds (a pass that only beams them).
+class BeamSpansHeld {
+public:
+    BeamSpansHeld();
+    ~BeamSpansHeld();
+    BeamSpansHeld(const BeamSpansHeld&) = delete;
+    BeamSpansHeld& operator=(const BeamSpansHeld&) = delete;
+};
 int16_t BeatNumberOf(BeamSymbol* symbol);
 // The beam symbol of the voice symbol before: the rest, or the stem of the
 // chord's first note; null for none.

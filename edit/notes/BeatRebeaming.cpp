@@ -105,6 +105,8 @@ constexpr PassForm kRecordedPass{false, false};
 
 void PassInBeatRebeaming(GraphicPort* port, WindowSheet* sheet, const std::vector<BeamSymbol*>& symbols,
                          PassForm form) {
+    // Beaming changes no symbol's place or duration in its voice.
+    const BeamSpansHeld spans;
     for (BeamSymbol* symbol : symbols)
         Unbeam(port, sheet, symbol, false);
     Beam* r = nullptr;

@@ -95,27 +95,28 @@ Document* DocumentOfInNoteAccidentals(Note* note) {
     return stem ? stem->FindDocument() : nullptr;
 }
 
-// The notes of the note's voice in order, chord by chord.
-std::vector<Note*> VoiceNotes(Note* note) {
-    std::vector<Note*> notes;
+// The nearest note at the note's step before it (direction -1) or after it
+// (direction 1) in its voice, chord by chord; one walk of the voice, no list.
+Note* SamePositionNote(Note* note, int direction) {
     Chords* chord = ChordNoteRel::GetChord(note);
     Voice* voice = chord ? VoiceVoiceSymbolRel::par(chord) : nullptr;
-    if (!voice) return {note};
-    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
-        if (auto* each = dynamic_cast<Chords*>(symbol))
-            for (GenericNote* generic : Children<ChordNoteRel>(each))
-                notes.push_back(static_cast<Note*>(generic));
-    return notes;
-}
-
-Note* SamePositionNote(Note* note, int direction) {
-    const std::vector<Note*> notes = VoiceNotes(note);
-    int index = -1;
-    for (size_t i = 0; i < notes.size(); ++i)
-        if (notes[i] == note) index = static_cast<int>(i);
-    if (index < 0) return nullptr;
-    for (int i = index + direction; i >= 0 && i < static_cast<int>(notes.size()); i += direction)
-        if (notes[i] != note && notes[i]->GetStep() == note->GetStep()) return notes[i];
+    if (!voice) return nullptr;
+    Note* before = nullptr;
+    bool passed = false;
+    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+        auto* each = dynamic_cast<Chords*>(symbol);
+        if (!each) continue;
+        for (GenericNote* generic : Children<ChordNoteRel>(each)) {
+            auto* other = static_cast<Note*>(generic);
+            if (other == note) {
+                if (direction < 0) return before;
+                passed = true;
+            } else if (other->GetStep() == note->GetStep()) {
+                if (passed) return other;
+                before = other;
+            }
+        }
+    }
     return nullptr;
 }
 
@@ -184,10 +185,18 @@ bool NoMovingClefBetween(GraphicPort* port, MeasureStaff* measureStaff, Note* a,
     Stem* stemA = StemNoteRel::GetStem(a);
     Stem* stemB = StemNoteRel::GetStem(b);
     if (!stemA || !stemB) return true;
-    const int32_t xa = stemA->GetBeamX(port);
-    const int32_t xb = stemB->GetBeamX(port);
+    // The stems' places are measured only when the staff has a clef change:
+    // measuring them walks the header of every staff of the measure.
+    bool measured = false;
+    int32_t xa = 0;
+    int32_t xb = 0;
     for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff))
         if (auto* clef = dynamic_cast<MovingClaf*>(symbol)) {
+            if (!measured) {
+                xa = stemA->GetBeamX(port);
+                xb = stemB->GetBeamX(port);
+                measured = true;
+            }
             Point at;
             clef->GetOffset(at);
             if (xa < at.h && at.h < xb) return false;

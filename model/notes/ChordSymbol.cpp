@@ -25,8 +25,7 @@ ChordSymbol::~ChordSymbol() {
 }
 
 Stem* ChordSymbol::FirstStem() {
-    Stems stems(this);
-    return stems.Next();
+    return ChordSymbolStemRel::FirstChild(this);
 }
 
 int32_t ChordSymbol::GetX() {

@@ -87,13 +87,11 @@ Document* Stem::FindDocument() {
 }
 
 Note* Stem::FirstNote() {
-    StemNotesInStem notes(this);
-    return dynamic_cast<Note*>(notes.Next());
+    return dynamic_cast<Note*>(StemNoteRel::FirstChild(this));
 }
 
 Note* Stem::LastNote() {
-    StemNotesInStem notes(this);
-    return dynamic_cast<Note*>(notes.Previous());
+    return dynamic_cast<Note*>(StemNoteRel::LastChild(this));
 }
 
 Staff* Stem::GetEndStaff() {

@@ -106,6 +106,19 @@ INSTANTIATE_TEST_SUITE_P(
                       HeaderCase{{"T", "", ""}, 4, 200, 130},
                       HeaderCase{{"C", "CK", "C"}, 1, 200 + 200 + 100 + 120, 130 + 100 + 100 + 120 + 100}));
 
+TEST_F(MeasureHeaderWidthTest, WhileHeldAHeaderKeepsItsFirstMeasurementPerLineSpace) {
+    Give(0, "C");
+    {
+        const MeasureHeaderWidths::Held held;
+        EXPECT_EQ(MeasureHeaderWidths::Header(&port, measure, 200), 200 + 100 + 100);
+        // A change its holder does not make while it holds goes unseen.
+        Give(1, "CK");
+        EXPECT_EQ(MeasureHeaderWidths::Header(&port, measure, 200), 200 + 100 + 100);
+        EXPECT_EQ(MeasureHeaderWidths::Header(&port, measure, 100), 200 + 50 + 100 + 50 + 120);
+    }
+    EXPECT_EQ(MeasureHeaderWidths::Header(&port, measure, 200), 200 + 100 + 100 + 100 + 120);
+}
+
 TEST_F(MeasureHeaderWidthTest, AMeasureWithoutMeasureStavesTakesNoRoom) {
     auto* bare = new Measure(0);
     EXPECT_EQ(MeasureHeaderWidth(&port, bare, 100), 0);

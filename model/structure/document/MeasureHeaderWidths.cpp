@@ -8,18 +8,10 @@
 
 namespace {
 MeasureHeaderWidths gWidths;
-
-// The header widths kept during the drawing passes, and how many passes are open.
-struct KeptHeaderWidth {
-    GraphicPort* port;
-    Measure* measure;
-    int32_t lineSpace;
-    bool operator<(const KeptHeaderWidth& other) const {
-        return std::tie(port, measure, lineSpace) < std::tie(other.port, other.measure, other.lineSpace);
-    }
-};
-std::map<KeptHeaderWidth, int32_t> gKeptHeaderWidths;
-int gDrawingPasses = 0;
+// The headers measured while a Held lives, by port, measure and line space;
+// the count of Held alive.
+std::map<std::tuple<GraphicPort*, Measure*, int32_t>, int32_t> gHeldHeaders;
+int gHeldCount = 0;
 [[maybe_unused]] const bool kSlotInMeasureHeaderWidths =
     HookSlots::Register("MeasureHeaderWidths", [] { return gWidths.header && gWidths.clefAndKey; });
 } // namespace
@@ -30,12 +22,13 @@ void MeasureHeaderWidths::Install(const MeasureHeaderWidths& widths) {
 
 int32_t MeasureHeaderWidths::Header(GraphicPort* port, Measure* measure, int32_t lineSpace) {
     Check(gWidths.header != nullptr, "MeasureHeaderWidth", "MeasureHeaderWidths", 14);
-    if (gDrawingPasses == 0) return gWidths.header(port, measure, lineSpace);
-    const KeptHeaderWidth key{port, measure, lineSpace};
-    auto kept = gKeptHeaderWidths.find(key);
-    if (kept == gKeptHeaderWidths.end())
-        kept = gKeptHeaderWidths.emplace(key, gWidths.header(port, measure, lineSpace)).first;
-    return kept->second;
+    if (gHeldCount == 0) return gWidths.header(port, measure, lineSpace);
+    const auto key = std::make_tuple(port, measure, lineSpace);
+    const auto found = gHeldHeaders.find(key);
+    if (found != gHeldHeaders.end()) return found->second;
+    const int32_t width = gWidths.header(port, measure, lineSpace);
+    gHeldHeaders.emplace(key, width);
+    return width;
 }
 
 int32_t MeasureHeaderWidths::ClefAndKey(GraphicPort* port, Measure* measure, int32_t lineSpace) {
@@ -47,10 +40,10 @@ bool MeasureHeaderWidths::HasHeader() {
     return gWidths.header != nullptr;
 }
 
-MeasureHeaderWidths::DrawingPass::DrawingPass() {
-    ++gDrawingPasses;
+MeasureHeaderWidths::Held::Held() {
+    ++gHeldCount;
 }
 
-MeasureHeaderWidths::DrawingPass::~DrawingPass() {
-    if (--gDrawingPasses == 0) gKeptHeaderWidths.clear();
+MeasureHeaderWidths::Held::~Held() {
+    if (--gHeldCount == 0) gHeldHeaders.clear();
 }

@@ -24,16 +24,16 @@ struct MeasureHeaderWidths {
     // some tests do, has no header to leave room after).
     static bool HasHeader();
 
-    // While one lives, each header width asked is measured once per port,
-    // measure and line space and then kept: a page's drawing asks for its
-    // measure's header at every symbol it draws, and nothing changes the
-    // score while a page is drawn. Passes may nest; the widths are dropped
-    // when the outermost ends.
-    class DrawingPass {
+    // While one lives, the header of a measure is measured once per port and
+    // line space and then remembered: its holder changes no header (no clef,
+    // key or time signature at a measure's start, no glyph of theirs, no
+    // barline, no measure deleted) while it holds. Writing the notes of a
+    // long score asks for the same headers again for every stem.
+    class Held {
     public:
-        DrawingPass();
-        ~DrawingPass();
-        DrawingPass(const DrawingPass&) = delete;
-        DrawingPass& operator=(const DrawingPass&) = delete;
+        Held();
+        ~Held();
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
     };
 };

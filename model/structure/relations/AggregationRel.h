@@ -41,6 +41,10 @@ public:
     static void Unlink(C* child) { Container::Remove(Member::PartOf(child)); }
     // The child's parent, null when the child is unlinked.
     static P* Parent(C* child) { return Owner::ObjectOf(Container::Par(Member::PartOf(child))); }
+    // The parent's first and last children, null when it has none: read from
+    // the parent's link without a cursor (which would register its fields).
+    static C* FirstChild(P* parent) { return Member::ObjectOf(Owner::PartOf(parent)->First()); }
+    static C* LastChild(P* parent) { return Member::ObjectOf(Owner::PartOf(parent)->Last()); }
 };
 
 template <class P, class OwnerRole, class C, class MemberRole>

@@ -12,6 +12,7 @@ class ChordSymbolStemRel : private SingleAggregationRel<ChordSymbol, Top2T<Chord
                                                         RoleAt<Stem, Bot2<3>, offsetof(Stem, _chordSymbol)>> {
 public:
     using AggregationRel::Cursor;
+    using AggregationRel::FirstChild;
     using AggregationRel::Member;
     using AggregationRel::Owner;
 

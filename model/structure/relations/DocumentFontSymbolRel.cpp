@@ -10,11 +10,17 @@
 #include "platform/AssertFailed.h"
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 constexpr const char* kDocumentFontSymbolRelFile = "DocumentFontSymbolRel";
+
+// The symbols found while a Held lives, by document and name; the count of Held alive.
+std::map<std::pair<Document*, std::string>, FontSymbol*, std::less<>> gHeldSymbols;
+int gHeldSymbolCount = 0;
 
 Document* gCopySource = nullptr;
 Document* gCopyDestination = nullptr;
@@ -29,12 +35,30 @@ void DocumentFontSymbolRel::Link(Document* document, FontSymbol* symbol) {
 }
 void DocumentFontSymbolRel::Unlink(Document* document, FontSymbol* symbol) {
     SingleCollectionRel::Unlink(document, symbol);
+    for (auto held = gHeldSymbols.begin(); held != gHeldSymbols.end();)
+        held = held->second == symbol ? gHeldSymbols.erase(held) : std::next(held);
 }
 
 FontSymbol* DocumentFontSymbolRel::Find(Document* document, const char* name) {
+    if (gHeldSymbolCount > 0) {
+        const auto held = gHeldSymbols.find(std::make_pair(document, std::string(name)));
+        if (held != gHeldSymbols.end()) return held->second;
+    }
     for (FontSymbol* symbol : Children<DocumentFontSymbolRel>(document))
-        if (symbol->GetName() == std::string_view(name)) return symbol;
+        if (symbol->GetName() == std::string_view(name)) {
+            if (gHeldSymbolCount > 0)
+                gHeldSymbols.emplace(std::make_pair(document, std::string(name)), symbol);
+            return symbol;
+        }
     return nullptr;
+}
+
+DocumentFontSymbolRel::Held::Held() {
+    ++gHeldSymbolCount;
+}
+
+DocumentFontSymbolRel::Held::~Held() {
+    if (--gHeldSymbolCount == 0) gHeldSymbols.clear();
 }
 
 FontSymbol* AcquireFontSymbol(GraphicPort* port, Document* document, const char* name) {

@@ -24,6 +24,18 @@ public:
     using SingleCollectionRel::Next;
     // The first symbol of that name (compared byte for byte), null when there is none.
     static FontSymbol* Find(Document* document, const char* name);
+
+    // While one lives, Find remembers the symbol it found for each document and
+    // name, until the symbol is unlinked: writing the notes of a long score
+    // looks the same few names up for every note. Its holder changes the
+    // lists only through Link and Unlink, with no undo or redo, while it holds.
+    class Held {
+    public:
+        Held();
+        ~Held();
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+    };
 };
 
 // The document's symbol table. A symbol is shared by every holder in the

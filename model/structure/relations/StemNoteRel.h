@@ -16,6 +16,8 @@ class StemNoteRel
                                    RoleAt<GenericNote, Bot2<3>, offsetof(GenericNote, _stem)>> {
 public:
     using AggregationRel::Cursor;
+    using AggregationRel::FirstChild;
+    using AggregationRel::LastChild;
     using AggregationRel::Member;
     using AggregationRel::Owner;
 

@@ -34,6 +34,19 @@ TEST_F(SymbolTableTest, OneSymbolPerNameCountedByItsHoldersAndDestroyedAtTheLast
     EXPECT_EQ(PartsOf(again), (std::vector<GlyphPart>{{"Quarto", 207, "Brunatelo", 385, 0, 0}}));
 }
 
+TEST_F(SymbolTableTest, WhileHeldTheLookupForgetsASymbolAtItsLastRelease) {
+    const DocumentFontSymbolRel::Held held;
+    FontSymbol* quarto = Acquire("Quarto");
+    EXPECT_EQ(DocumentFontSymbolRel::Find(document, "Quarto"), quarto);
+    ReleaseFontSymbol(document, quarto);
+    EXPECT_EQ(DocumentFontSymbolRel::Find(document, "Quarto"), nullptr);
+    FontSymbol* croce = Acquire("Croce");
+    FontSymbol* again = Acquire("Quarto");
+    EXPECT_EQ(again->GetRefCount(), 1);
+    EXPECT_EQ(DocumentFontSymbolRel::Find(document, "Quarto"), again);
+    EXPECT_EQ(SymbolsOf(document), (std::vector<FontSymbol*>{croce, again}));
+}
+
 TEST_F(SymbolTableTest, ReleasingAnUncountedSymbolLeavesItWithCountMinusOne) {
     auto* symbol = new CompositeSymbol("extracted");
     LinkFontSymbol(document, symbol);
