@@ -789,11 +789,24 @@ bool DeviceContext::DrawSingleGlyph(QPainter& painter, const QFont& font, int x,
 namespace {
 // The measured extents of a font's texts: a page measures the same texts
 // (numbers, names) again and again, and each measurement lays the text out.
+// A number (its measures', its pages') takes the sum of its digits' advances
+// where the font's digits are shown to add up so, as they do in a font that
+// neither kerns nor joins them: a page holds many numbers, each laid out once.
 class TextExtentsOfFont {
 public:
-    explicit TextExtentsOfFont(const QFont& font) : _metrics(font) {}
+    explicit TextExtentsOfFont(const QFont& font) : _metrics(font) {
+        for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+            _digitAdvances[digit - u'0'] = _metrics.horizontalAdvance(QChar(digit));
+        const QString probes[] = {QStringLiteral("0123456789"), QStringLiteral("9876543210"),
+                                  QStringLiteral("1111"), QStringLiteral("1010"), QStringLiteral("7474")};
+        _digitsAddUp = true;
+        for (const QString& probe : probes)
+            _digitsAddUp = _digitsAddUp && _metrics.horizontalAdvance(probe) == DigitsAdvance(probe);
+    }
 
     TextExtent Of(const QString& string) {
+        if (_digitsAddUp && !string.isEmpty() && IsNumber(string))
+            return TextExtent{DigitsAdvance(string), _metrics.height()};
         constexpr qsizetype kMostTexts = 4096;
         auto found = _extents.constFind(string);
         if (found != _extents.constEnd()) return *found;
@@ -804,7 +817,19 @@ public:
     }
 
 private:
+    static bool IsNumber(const QString& string) {
+        return std::all_of(string.begin(), string.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    }
+    int DigitsAdvance(const QString& digits) const {
+        int advance = 0;
+        for (QChar digit : digits)
+            advance += _digitAdvances[digit.unicode() - u'0'];
+        return advance;
+    }
+
     QFontMetrics _metrics;
+    int _digitAdvances[10] = {};
+    bool _digitsAddUp = false;
     QHash<QString, TextExtent> _extents;
 };
 } // namespace

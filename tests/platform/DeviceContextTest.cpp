@@ -2,6 +2,7 @@
 #include "platform/gdi/Bitmap.h"
 #include "support/Surface.h"
 
+#include <QFontMetrics>
 #include <QPaintEngine>
 #include <QPainter>
 
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <climits>
+#include <cstring>
 #include <string>
 
 using gdi::IntPoint;
@@ -370,4 +372,20 @@ TEST(DeviceContext, TheSoleUserOfAHeldPainterSetsOnlyWhatChanges) {
     const std::array<int, 3> some = StateChangesInDeviceContextTest(kSymbols);
     EXPECT_EQ(StateChangesInDeviceContextTest(2 * kSymbols), some) << "clip, transform, pen";
     EXPECT_GT(some[0], 0);
+}
+
+// Numbers are measured as wide as their text is laid out, with and without
+// extra spacing between the characters.
+TEST(DeviceContext, NumbersMeasureAsWideAsTheirLaidOutText) {
+    Surface s;
+    gdi::Font font(gdi::FontDescription{-17, 0, 0, 0, 0, false, false, false, "DejaVu Sans"});
+    s.dc.SelectFont(font);
+    for (int extra : {0, 3}) {
+        s.dc.SetCharacterExtra(extra);
+        const QFontMetrics metrics(font.ForDrawing(false, extra));
+        for (const char* number : {"7", "12", "1111", "2048", "90817", "12a"})
+            EXPECT_EQ(s.dc.GetTextExtent(number, int(std::strlen(number))).width,
+                      metrics.horizontalAdvance(QString::fromLatin1(number)))
+                << number << " extra " << extra;
+    }
 }
