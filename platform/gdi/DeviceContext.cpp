@@ -703,6 +703,58 @@ bool DeviceContext::InvertRegion(const Region& region) {
     return true;
 }
 
+namespace {
+// The measured extents of a font's texts: a page measures the same texts
+// (numbers, names) again and again, and each measurement lays the text out.
+// A number (its measures', its pages') takes the sum of its digits' advances
+// where the font's digits are shown to add up so, as they do in a font that
+// neither kerns nor joins them: a page holds many numbers, each laid out once.
+class TextExtentsOfFont {
+public:
+    explicit TextExtentsOfFont(const QFont& font) : _metrics(font) {
+        for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+            _digitAdvances[digit - u'0'] = _metrics.horizontalAdvance(QChar(digit));
+        const QString probes[] = {QStringLiteral("0123456789"), QStringLiteral("9876543210"),
+                                  QStringLiteral("1111"), QStringLiteral("1010"), QStringLiteral("7474")};
+        _digitsAddUp = true;
+        for (const QString& probe : probes)
+            _digitsAddUp = _digitsAddUp && _metrics.horizontalAdvance(probe) == DigitsAdvance(probe);
+    }
+
+    TextExtent Of(const QString& string) {
+        if (_digitsAddUp && !string.isEmpty() && IsNumber(string))
+            return TextExtent{DigitsAdvance(string), _metrics.height()};
+        constexpr qsizetype kMostTexts = 4096;
+        auto found = _extents.constFind(string);
+        if (found != _extents.constEnd()) return *found;
+        if (_extents.size() >= kMostTexts) _extents.clear();
+        const TextExtent extent{string.isEmpty() ? 0 : _metrics.horizontalAdvance(string), _metrics.height()};
+        _extents.insert(string, extent);
+        return extent;
+    }
+
+    // Whether a number's advance is the sum of its digits' in this font.
+    bool DigitsAddUp() const { return _digitsAddUp; }
+    int DigitAdvance(QChar digit) const { return _digitAdvances[digit.unicode() - u'0']; }
+    static bool IsNumber(const QString& string) {
+        return std::all_of(string.begin(), string.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    }
+
+private:
+    int DigitsAdvance(const QString& digits) const {
+        int advance = 0;
+        for (QChar digit : digits)
+            advance += _digitAdvances[digit.unicode() - u'0'];
+        return advance;
+    }
+
+    QFontMetrics _metrics;
+    int _digitAdvances[10] = {};
+    bool _digitsAddUp = false;
+    QHash<QString, TextExtent> _extents;
+};
+} // namespace
+
 bool DeviceContext::TextOut(int x, int y, const char* text, int length) {
     QString string = TextFromWindows1252(text, length);
     Painting painting(*this, false);
@@ -726,7 +778,7 @@ bool DeviceContext::TextOut(int x, int y, const char* text, int length) {
     if (!DrawsAsSolePainterUser() || painter.pen().style() != Qt::SolidLine ||
         painter.pen().color() != textColor)
         painter.setPen(textColor);
-    if (string.size() != 1 || !DrawSingleGlyph(painter, font, x, y, string.front())) {
+    if (!DrawAsGlyphs(painter, font, x, y, string)) {
         painter.setFont(font);
         painter.drawText(QPoint(x, y), string);
     }
@@ -770,69 +822,39 @@ private:
 
 } // namespace
 
-bool DeviceContext::DrawSingleGlyph(QPainter& painter, const QFont& font, int x, int y,
-                                    QChar character) const {
+bool DeviceContext::DrawAsGlyphs(QPainter& painter, const QFont& font, int x, int y,
+                                 const QString& string) const {
     // A screen's pixels come from the text drawing they always have; lines
     // under or through a text are the text's.
-    if (!_vector || font.underline() || font.strikeOut() || font.overline()) return false;
-    GlyphsOfFont& glyphs = TableOfFont<GlyphsOfFont>(font);
-    const quint32 glyph = glyphs.Glyph(character);
-    if (glyph == 0) return false;
+    if (!_vector || string.isEmpty() || font.underline() || font.strikeOut() || font.overline()) return false;
+    // A number's digits stand one after another, each its advance and the
+    // extra spacing on from the one before, where the digits add up so.
+    const QFont unspaced = _state.font.ForDrawing(_state.antialias, 0);
+    if (string.size() > 1 &&
+        !(TextExtentsOfFont::IsNumber(string) && TableOfFont<TextExtentsOfFont>(unspaced).DigitsAddUp()))
+        return false;
+    GlyphsOfFont& glyphs = TableOfFont<GlyphsOfFont>(unspaced);
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    indexes.reserve(string.size());
+    positions.reserve(string.size());
+    int advance = 0;
+    for (QChar character : string) {
+        const quint32 glyph = glyphs.Glyph(character);
+        if (glyph == 0) return false;
+        indexes.append(glyph);
+        positions.append(QPointF(advance, 0));
+        if (string.size() > 1)
+            advance +=
+                TableOfFont<TextExtentsOfFont>(unspaced).DigitAdvance(character) + _state.characterExtra;
+    }
     QGlyphRun run;
     run.setRawFont(glyphs.Face());
-    run.setGlyphIndexes({glyph});
-    run.setPositions({QPointF(0, 0)});
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
     painter.drawGlyphRun(QPointF(x, y), run);
     return true;
 }
-
-namespace {
-// The measured extents of a font's texts: a page measures the same texts
-// (numbers, names) again and again, and each measurement lays the text out.
-// A number (its measures', its pages') takes the sum of its digits' advances
-// where the font's digits are shown to add up so, as they do in a font that
-// neither kerns nor joins them: a page holds many numbers, each laid out once.
-class TextExtentsOfFont {
-public:
-    explicit TextExtentsOfFont(const QFont& font) : _metrics(font) {
-        for (char16_t digit = u'0'; digit <= u'9'; ++digit)
-            _digitAdvances[digit - u'0'] = _metrics.horizontalAdvance(QChar(digit));
-        const QString probes[] = {QStringLiteral("0123456789"), QStringLiteral("9876543210"),
-                                  QStringLiteral("1111"), QStringLiteral("1010"), QStringLiteral("7474")};
-        _digitsAddUp = true;
-        for (const QString& probe : probes)
-            _digitsAddUp = _digitsAddUp && _metrics.horizontalAdvance(probe) == DigitsAdvance(probe);
-    }
-
-    TextExtent Of(const QString& string) {
-        if (_digitsAddUp && !string.isEmpty() && IsNumber(string))
-            return TextExtent{DigitsAdvance(string), _metrics.height()};
-        constexpr qsizetype kMostTexts = 4096;
-        auto found = _extents.constFind(string);
-        if (found != _extents.constEnd()) return *found;
-        if (_extents.size() >= kMostTexts) _extents.clear();
-        const TextExtent extent{string.isEmpty() ? 0 : _metrics.horizontalAdvance(string), _metrics.height()};
-        _extents.insert(string, extent);
-        return extent;
-    }
-
-private:
-    static bool IsNumber(const QString& string) {
-        return std::all_of(string.begin(), string.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    }
-    int DigitsAdvance(const QString& digits) const {
-        int advance = 0;
-        for (QChar digit : digits)
-            advance += _digitAdvances[digit.unicode() - u'0'];
-        return advance;
-    }
-
-    QFontMetrics _metrics;
-    int _digitAdvances[10] = {};
-    bool _digitsAddUp = false;
-    QHash<QString, TextExtent> _extents;
-};
-} // namespace
 
 TextExtent DeviceContext::GetTextExtent(const char* text, int length) const {
     const QFont font = _state.font.ForDrawing(_state.antialias, _state.characterExtra);

@@ -175,9 +175,10 @@ private:
     // Brings the sole user's painter to the context's state, setting only what differs.
     void ApplyToSolePainter(QPainter& painter, bool useMix) const;
     bool DrawsAsSolePainterUser() const { return _sharedPainter && _solePainterUser; }
-    // One character drawn as a glyph of the font, without laying out a text;
-    // false when the font or the device needs the text drawn as a text.
-    bool DrawSingleGlyph(QPainter& painter, const QFont& font, int x, int y, QChar character) const;
+    // A single character or a number drawn as glyphs of the font, without
+    // laying out a text; false when the font, the text or the device needs
+    // the text drawn as a text.
+    bool DrawAsGlyphs(QPainter& painter, const QFont& font, int x, int y, const QString& string) const;
     void PreparePen(QPainter& painter) const { PreparePen(painter, _state.pen); }
     // A hairline is stroked `hairlineWidth` device pixels wide (0: cosmetic, one pixel).
     void PreparePen(QPainter& painter, const Pen& pen, int hairlineWidth = 0) const;
