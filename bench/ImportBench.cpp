@@ -44,6 +44,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -251,6 +252,7 @@ void BM_PrintToPdf(benchmark::State& state) {
     const QString path = QDir::temp().filePath(QStringLiteral("zuna-print-bench.pdf"));
     int pages = 0;
     double seconds = 0;
+    double cpuSeconds = 0;
     for (auto _ : state) {
         ImportedScore score;
         std::string message;
@@ -260,6 +262,7 @@ void BM_PrintToPdf(benchmark::State& state) {
         }
         Document* document = score.GetDocument();
         const auto started = std::chrono::steady_clock::now();
+        const std::clock_t cpuStarted = std::clock();
         std::unique_ptr<gdi::Printer> printer = gdi::Printer::ToPdf(path);
         if (!printer->StartDoc(QStringLiteral("bench"))) {
             state.SkipWithError("the PDF file could not be started");
@@ -286,12 +289,15 @@ void BM_PrintToPdf(benchmark::State& state) {
             return;
         }
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        cpuSeconds = double(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
         state.SetIterationTime(seconds);
         state.counters["pdf_MB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
     }
     QFile::remove(path);
     state.counters["pages"] = pages;
     state.counters["ms_per_page"] = pages ? 1000 * seconds / pages : 0;
+    // The processor time, which a loaded machine's waits do not swell.
+    state.counters["cpu_ms_per_page"] = pages ? 1000 * cpuSeconds / pages : 0;
 }
 
 } // namespace

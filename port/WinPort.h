@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace gdi {
 class DeviceContext;
@@ -120,11 +121,30 @@ private:
     void SelectBlackPen();
     void DrawBezierNow(int h0, int v0, int h1, int v1, int h2, int v2, int h3, int v3);
 
+    // What a device font is made from: the font is made again only when
+    // this changes, as making one looks its face up afresh.
+    struct PortFontKey {
+        std::string face;
+        // What the font list substitutes for the face when the font is made.
+        std::string substitute;
+        int heightTenths = 0;
+        int styleBits = 0;
+        int escapement = 0;
+        bool operator==(const PortFontKey& other) const {
+            return heightTenths == other.heightTenths && styleBits == other.styleBits &&
+                   escapement == other.escapement && face == other.face && substitute == other.substitute;
+        }
+    };
+    // The font of `key`, made once and kept for every port while it is
+    // among the fonts used last.
+    static std::shared_ptr<const gdi::Font> PortFont(const PortFontKey& key);
+
     // Text.
     void MakePortFont();
     int StyleBits() const { return _bold | _italic; }
-    // The font at the unscaled size that texts are measured with, or null.
-    std::unique_ptr<gdi::Font> MeasuringFont() const;
+    // The font at the unscaled size that texts are measured with, or null;
+    // it stays the port's.
+    const gdi::Font* MeasuringFont() const;
     void SelectStockFont();
 
     // Regions.
@@ -133,7 +153,8 @@ private:
     WinRegion* Combined(WRegion* a, WRegion* b, int op);
 
     gdi::DeviceContext* _hdc = nullptr;
-    std::unique_ptr<gdi::Font> fontHandle;
+    std::shared_ptr<const gdi::Font> fontHandle;
+    mutable std::shared_ptr<const gdi::Font> _measuringFont;
     int32_t _textSize = 0;
     int32_t _textAngle = 0;
     int32_t _bold = 0;

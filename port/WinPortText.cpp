@@ -8,9 +8,12 @@
 #include "port/FontList.h"
 #include "port/WinFont.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 // Texts reach the device through a 256-byte buffer: at most 255 characters.
@@ -82,21 +85,50 @@ void WinPort::SelectStockFont() {
     if (_hdc) _hdc->SelectFont(gdi::Font::StockSystem());
 }
 
+namespace {
+// The face the font list has a port font made in for a face name.
+std::string SubstituteInWinPortText(const char* face) {
+    return FontList::Instance().Lookup(face ? face : "");
+}
+} // namespace
+
+std::shared_ptr<const gdi::Font> WinPort::PortFont(const PortFontKey& key) {
+    // The fonts used last, the last one first: a page draws in a few fonts,
+    // one run of symbols after another, on a new port for each printed page.
+    // Never destroyed: fonts must not outlive the font system torn down at exit.
+    constexpr std::size_t kMostFonts = 32;
+    static auto& fonts = *new std::vector<std::pair<PortFontKey, std::shared_ptr<const gdi::Font>>>;
+    auto found =
+        std::find_if(fonts.begin(), fonts.end(), [&](const auto& kept) { return kept.first == key; });
+    if (found == fonts.end()) {
+        if (fonts.size() >= kMostFonts) fonts.pop_back();
+        std::shared_ptr<const gdi::Font> font(
+            CreatePortFont(nullptr, key.face.c_str(), key.heightTenths, 0, key.styleBits, key.escapement));
+        found = fonts.insert(fonts.begin(), {key, std::move(font)});
+    } else if (found != fonts.begin()) {
+        std::rotate(fonts.begin(), found, found + 1);
+        found = fonts.begin();
+    }
+    return found->second;
+}
+
 void WinPort::MakePortFont() {
     if (_textSize == 0) return;
     Check(_currentFont != nullptr, "_currentFont", "WinPort", __LINE__);
     SelectStockFont();
-    fontHandle.reset();
     int32_t height = _textSize;
     ScaleToDevice(height);
-    fontHandle.reset(
-        CreatePortFont(_hdc, _currentFont->FaceName(), height * kTenths, 0, StyleBits(), _textAngle));
+    fontHandle =
+        PortFont(PortFontKey{_currentFont->FaceName(), SubstituteInWinPortText(_currentFont->FaceName()),
+                             height * kTenths, StyleBits(), _textAngle});
 }
 
-std::unique_ptr<gdi::Font> WinPort::MeasuringFont() const {
+const gdi::Font* WinPort::MeasuringFont() const {
     if (!_currentFont || _textSize == 0) return nullptr;
-    return std::unique_ptr<gdi::Font>(
-        CreatePortFont(_hdc, _currentFont->FaceName(), _textSize * kTenths, 0, StyleBits(), _textAngle));
+    _measuringFont =
+        PortFont(PortFontKey{_currentFont->FaceName(), SubstituteInWinPortText(_currentFont->FaceName()),
+                             _textSize * kTenths, StyleBits(), _textAngle});
+    return _measuringFont.get();
 }
 
 WFont* WinPort::NewFont(const char* faceName) {
@@ -105,7 +137,10 @@ WFont* WinPort::NewFont(const char* faceName) {
 
 void WinPort::SetFont(WFont* font) {
     auto* source = static_cast<WinFont*>(font);
-    _currentFont = std::make_unique<WinFont>(source ? source->FaceName() : "");
+    const char* face = source ? source->FaceName() : "";
+    // Symbols select their font before each glyph: the same face keeps its object.
+    if (_currentFont && std::strncmp(_currentFont->FaceName(), face, WinFont::kNameSize - 1) == 0) return;
+    _currentFont = std::make_unique<WinFont>(face);
 }
 
 void WinPort::SetFontName(const char* faceName) {
@@ -131,8 +166,8 @@ void WinPort::DrawString(const char* text, int h, int v) {
     MakePortFont();
     h -= _origin.h;
     v -= _origin.v;
-    std::unique_ptr<gdi::Font> measuring = MeasuringFont();
-    int endH = h + MeasureInWinPortText(*_hdc, measuring.get(), bounded).width;
+    const gdi::Font* measuring = MeasuringFont();
+    int endH = h + MeasureInWinPortText(*_hdc, measuring, bounded).width;
     if (_textSize != 0 && fontHandle) _hdc->SelectFont(*fontHandle);
     DrawTextSpread(bounded.c_str(), h, v, endH, v);
     SelectStockFont();
@@ -165,8 +200,8 @@ int WinPort::StringWidth(const char* text) {
     std::string bounded = BoundedInWinPortText(text);
     gdi::DeviceContext scratch;
     gdi::DeviceContext& dc = _hdc ? *_hdc : scratch;
-    std::unique_ptr<gdi::Font> measuring = MeasuringFont();
-    return int16_t(MeasureInWinPortText(dc, measuring.get(), bounded).width);
+    const gdi::Font* measuring = MeasuringFont();
+    return int16_t(MeasureInWinPortText(dc, measuring, bounded).width);
 }
 
 int WinPort::StringAscent(const char* text) {
@@ -174,7 +209,7 @@ int WinPort::StringAscent(const char* text) {
     gdi::DeviceContext scratch;
     gdi::DeviceContext& dc = _hdc ? *_hdc : scratch;
     MakePortFont();
-    std::unique_ptr<gdi::Font> measuring = MeasuringFont();
+    const gdi::Font* measuring = MeasuringFont();
     int ascent;
     {
         gdi::SavedState saved(&dc);

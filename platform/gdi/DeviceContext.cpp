@@ -4,15 +4,18 @@
 #include "platform/gdi/Windows1252.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
 #include <QPolygonF>
+#include <QRawFont>
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace gdi {
 
@@ -148,6 +151,38 @@ QRegion RoundedRegion(const QRect& r, double rx, double ry) {
 // The largest scratch image a glyph is measured in: 64 megabytes.
 constexpr qint64 kMaxGlyphScratchPixels = 4096LL * 4096;
 
+// A table kept for each font, made from the font on first use. The last
+// font's is found without hashing the font, as a page asks for run after run
+// of one font. A damaged document asking for thousands of sizes starts the
+// tables afresh rather than growing them without end.
+//
+// The tables hold the fonts' faces; they live until the program ends and are
+// never destroyed, as faces must not outlive the font system torn down at exit.
+template <typename Table> Table& TableOfFont(const QFont& font) {
+    struct Tables {
+        QHash<QFont, std::shared_ptr<Table>> byFont;
+        QFont lastFont;
+        std::shared_ptr<Table> last;
+    };
+    constexpr qsizetype kMostFonts = 256;
+    static Tables* const tables = new Tables;
+    if (tables->last && font == tables->lastFont) return *tables->last;
+    auto found = tables->byFont.constFind(font);
+    if (found == tables->byFont.constEnd()) {
+        if (tables->byFont.size() >= kMostFonts) tables->byFont.clear();
+        found = tables->byFont.insert(font, std::make_shared<Table>(font));
+    }
+    tables->lastFont = font;
+    tables->last = *found;
+    return *tables->last;
+}
+
+// The measured ink boxes of a font's glyphs.
+struct GlyphBoxesOfFont {
+    explicit GlyphBoxesOfFont(const QFont&) {}
+    QHash<char16_t, GlyphBox> boxes;
+};
+
 // The ink box of a glyph as it is drawn: the glyph is rendered once into a
 // scratch image and its pixels scanned, so that aligning by the box puts the
 // ink exactly where asked (font metrics alone can be a pixel off). Kept per
@@ -163,16 +198,8 @@ QLineF StrokeThroughCentres(IntPoint from, IntPoint to, qreal centre) {
 }
 
 GlyphBox MeasureGlyph(const QFont& font, QChar glyph) {
-    static QHash<QString, GlyphBox> cache;
-    // A font's key is written out afresh on each call: the last font's is kept,
-    // as a page measures run after run of glyphs of one font.
-    static QFont lastFont;
-    static QString lastFontKey = lastFont.key();
-    if (!(font == lastFont)) {
-        lastFont = font;
-        lastFontKey = font.key();
-    }
-    QString key = lastFontKey + QChar(font.styleStrategy() & QFont::NoAntialias ? u'm' : u'a') + glyph;
+    QHash<char16_t, GlyphBox>& cache = TableOfFont<GlyphBoxesOfFont>(font).boxes;
+    const char16_t key = glyph.unicode();
     auto found = cache.constFind(key);
     if (found != cache.constEnd()) return *found;
 
@@ -326,16 +353,18 @@ RegionKind DeviceContext::ClipBox(IntRect& out) const {
 }
 
 // One drawing call's painter: a painter of its own on the surface, or the
-// painter someone holds open on it, whose state it saves and puts back. It
-// reports what the call changed to the context's listener.
+// painter someone holds open on it, whose state it saves and puts back (or,
+// for the painter's sole user, leaves for the next call). It reports what the
+// call changed to the context's listener.
 class DeviceContext::Painting {
 public:
     Painting(const DeviceContext& dc, bool useMix)
         : _dc(dc), _painter(dc._sharedPainter ? dc._sharedPainter : &_own) {
         _active = dc.Begin(*_painter, useMix);
+        _restores = _active && _painter != &_own && !dc.DrawsAsSolePainterUser();
     }
     ~Painting() {
-        if (_active && _painter != &_own) _painter->restore();
+        if (_restores) _painter->restore();
     }
     Painting(const Painting&) = delete;
     Painting& operator=(const Painting&) = delete;
@@ -343,6 +372,14 @@ public:
     explicit operator bool() const { return _active; }
     QPainter& operator*() { return *_painter; }
     QPainter* operator->() { return _painter; }
+
+    // The call changes the painter's clip, transform or mix for itself
+    // alone: they are put back when it is done.
+    void Isolate() {
+        if (!_active || _restores || _painter == &_own) return;
+        _painter->save();
+        _restores = true;
+    }
 
     // Reports a rectangle in the painter's present coordinates, grown by `margin` pixels.
     void Touched(const QRectF& area, int margin) {
@@ -360,13 +397,18 @@ private:
     QPainter _own;
     QPainter* _painter;
     bool _active = false;
+    bool _restores = false;
 };
 
 bool DeviceContext::Begin(QPainter& painter, bool useMix) const {
     if (&painter != _sharedPainter && (!_surface || _surface->isNull())) return false;
     if (&painter == _sharedPainter) {
-        // The holder's clip stays in force; the context's own clip narrows it.
         if (!painter.isActive()) return false;
+        if (_solePainterUser) {
+            ApplyToSolePainter(painter, useMix);
+            return true;
+        }
+        // The holder's clip stays in force; the context's own clip narrows it.
         painter.save();
         painter.resetTransform();
         painter.setOpacity(1.0);
@@ -384,15 +426,63 @@ bool DeviceContext::Begin(QPainter& painter, bool useMix) const {
     return true;
 }
 
-void DeviceContext::PreparePen(QPainter& painter, const Pen& pen) const {
+void DeviceContext::ApplyToSolePainter(QPainter& painter, bool useMix) const {
+    const QPoint translation(_state.viewportOrigin.x - _state.windowOrigin.x,
+                             _state.viewportOrigin.y - _state.windowOrigin.y);
+    const int composition = useMix ? CompositionFor(_state.mix) : QPainter::CompositionMode_SourceOver;
+    const bool fresh = !_applied.valid;
+    if (fresh) painter.setOpacity(1.0);
+    if (fresh || _applied.clip != _state.clip) {
+        // The clip is in device pixels: it is set under no transform.
+        painter.resetTransform();
+        if (_state.clip)
+            painter.setClipRegion(*_state.clip, Qt::ReplaceClip);
+        else
+            painter.setClipping(false);
+        _applied.clip = _state.clip;
+        _applied.valid = false;
+    }
+    if (!_applied.valid || _applied.translation != translation) {
+        painter.setTransform(QTransform::fromTranslate(translation.x(), translation.y()));
+        _applied.translation = translation;
+    }
+    if (fresh || _applied.antialias != _state.antialias) {
+        painter.setRenderHint(QPainter::Antialiasing, _state.antialias);
+        painter.setRenderHint(QPainter::TextAntialiasing, _state.antialias);
+        _applied.antialias = _state.antialias;
+    }
+    if (fresh || _applied.composition != composition) {
+        painter.setCompositionMode(QPainter::CompositionMode(composition));
+        _applied.composition = composition;
+    }
+    _applied.valid = true;
+}
+
+void DeviceContext::PreparePen(QPainter& painter, const Pen& pen, int hairlineWidth) const {
     if (pen.GetStyle() == Pen::Style::Null) {
         painter.setPen(Qt::NoPen);
+        return;
+    }
+    // The last pen made is kept: most calls stroke with the pen of the one
+    // before, and the painter then finds it unchanged at once.
+    struct MadePen {
+        Pen pen = Pen::StockNull();
+        int hairlineWidth = -1;
+        int leastLineWidth = 0;
+        QPen made;
+    };
+    static MadePen& last = *new MadePen;
+    if (last.hairlineWidth == hairlineWidth && last.leastLineWidth == _leastLineWidth &&
+        last.pen.GetStyle() == pen.GetStyle() && last.pen.GetCap() == pen.GetCap() &&
+        last.pen.IsGeometric() == pen.IsGeometric() && last.pen.Width() == pen.Width() &&
+        last.pen.GetColor() == pen.GetColor()) {
+        painter.setPen(last.made);
         return;
     }
     QPen qpen(ToQColor(pen.GetColor()));
     if (pen.IsThin()) {
         // One-pixel stroke on pixel coordinates; the flat cap leaves out the end pixel.
-        qpen.setWidth(0);
+        qpen.setWidth(hairlineWidth);
         qpen.setCapStyle(Qt::FlatCap);
         if (pen.GetStyle() != Pen::Style::Solid) qpen.setDashPattern(DashPattern(pen.GetStyle()));
     } else {
@@ -403,6 +493,7 @@ void DeviceContext::PreparePen(QPainter& painter, const Pen& pen) const {
         qpen.setJoinStyle(Qt::MiterJoin);
         if (pen.GetStyle() != Pen::Style::Solid) qpen.setDashPattern(WideDashPattern(pen, _leastLineWidth));
     }
+    last = MadePen{pen, hairlineWidth, _leastLineWidth, qpen};
     painter.setPen(qpen);
 }
 
@@ -417,10 +508,10 @@ Pen DeviceContext::LinePen() const {
 }
 
 void DeviceContext::PrepareBrush(QPainter& painter, const Brush& brush) const {
-    if (brush.IsHollow())
-        painter.setBrush(Qt::NoBrush);
-    else
-        painter.setBrush(ToQColor(brush.GetColor()));
+    // Set only when it differs: a painter marks any brush it is given as a
+    // change, and a printer's engine writes it out again.
+    const QBrush wanted = brush.IsHollow() ? QBrush(Qt::NoBrush) : QBrush(ToQColor(brush.GetColor()));
+    if (painter.brush() != wanted) painter.setBrush(wanted);
 }
 
 bool DeviceContext::LineTo(int x, int y) {
@@ -435,8 +526,14 @@ bool DeviceContext::LineTo(int x, int y) {
     // short strokes of a flattened curve.
     if (_state.pen.IsThin() && !pen.IsThin() && (from.x == x || from.y == y))
         pen = Pen(pen.GetStyle(), Pen::Cap::Flat, true, pen.Width(), pen.GetColor());
-    PreparePen(painter, pen);
-    if (pen.GetStyle() == Pen::Style::Null) return true;
+    if (pen.GetStyle() == Pen::Style::Null) {
+        painter.setPen(Qt::NoPen);
+        return true;
+    }
+    // A hairline on a device of shapes is one device pixel wide: its pen is
+    // made so at once, as a printer writes out every pen it is given.
+    const bool vectorHairline = pen.IsThin() && _vector;
+    if (!vectorHairline) PreparePen(painter, pen);
     painting.Touched(QRectF(NormalizedInDeviceContext(from.x, from.y, x, y)), pen.Width() + 1);
     if (!pen.IsThin()) {
         // A stroke along the exact segment: the flat cap ends it at the end
@@ -445,11 +542,9 @@ bool DeviceContext::LineTo(int x, int y) {
         painter.drawLine(StrokeThroughCentres(from, IntPoint{x, y}, _state.pen.IsThin() ? 0.5 : 0.0));
         return true;
     }
-    if (_vector) {
+    if (vectorHairline) {
         // A line one device pixel wide; the flat cap leaves out the end pixel.
-        QPen line = painter.pen();
-        line.setWidth(1);
-        painter.setPen(line);
+        PreparePen(painter, pen, 1);
         painter.drawLine(StrokeThroughCentres(from, IntPoint{x, y}, 0.5));
         return true;
     }
@@ -525,6 +620,7 @@ bool DeviceContext::DrawShape(const QRegion& inside, const QRegion& inner,
     }
     // Thin solid outlines as regions (one pixel, or the least line width for
     // a frame): the shape's pixels stay inside its rectangle.
+    painting.Isolate();
     if (!_state.brush.IsHollow()) {
         painter.save();
         painter.setClipRegion(noPen ? inside : inner, Qt::IntersectClip);
@@ -577,7 +673,16 @@ bool DeviceContext::FillRect(const IntRect& rect, const Brush& brush) {
     Painting painting(*this, false);
     if (!painting) return false;
     QPainter& painter = *painting;
-    painter.fillRect(r, ToQColor(brush.GetColor()));
+    if (_vector && DrawsAsSolePainterUser()) {
+        // A printer's painter fills a rectangle by swapping its pen and brush
+        // out and back, which its engine writes out each time: the sole user
+        // sets the ones the fill needs and leaves them for the next call.
+        painter.setPen(Qt::NoPen);
+        PrepareBrush(painter, brush);
+        painter.drawRect(r);
+    } else {
+        painter.fillRect(r, ToQColor(brush.GetColor()));
+    }
     painting.Touched(QRectF(r), 0);
     return true;
 }
@@ -586,6 +691,7 @@ bool DeviceContext::FillRegion(const Region& region, const Brush& brush) {
     if (region.IsEmpty() || brush.IsHollow()) return true;
     Painting painting(*this, true);
     if (!painting) return false;
+    painting.Isolate();
     QPainter& painter = *painting;
     painter.setClipRegion(region.Area(), Qt::IntersectClip);
     painter.fillRect(region.Area().boundingRect(), ToQColor(brush.GetColor()));
@@ -597,6 +703,7 @@ bool DeviceContext::InvertRegion(const Region& region) {
     if (region.IsEmpty()) return true;
     Painting painting(*this, false);
     if (!painting) return false;
+    painting.Isolate();
     QPainter& painter = *painting;
     painter.setCompositionMode(QPainter::RasterOp_NotDestination);
     painter.setClipRegion(region.Area(), Qt::IntersectClip);
@@ -605,34 +712,162 @@ bool DeviceContext::InvertRegion(const Region& region) {
     return true;
 }
 
+namespace {
+// The measured extents of a font's texts: a page measures the same texts
+// (numbers, names) again and again, and each measurement lays the text out.
+// A number (its measures', its pages') takes the sum of its digits' advances
+// where the font's digits are shown to add up so, as they do in a font that
+// neither kerns nor joins them: a page holds many numbers, each laid out once.
+class TextExtentsOfFont {
+public:
+    explicit TextExtentsOfFont(const QFont& font) : _metrics(font) {
+        for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+            _digitAdvances[digit - u'0'] = _metrics.horizontalAdvance(QChar(digit));
+        const QString probes[] = {QStringLiteral("0123456789"), QStringLiteral("9876543210"),
+                                  QStringLiteral("1111"), QStringLiteral("1010"), QStringLiteral("7474")};
+        _digitsAddUp = true;
+        for (const QString& probe : probes)
+            _digitsAddUp = _digitsAddUp && _metrics.horizontalAdvance(probe) == DigitsAdvance(probe);
+    }
+
+    TextExtent Of(const QString& string) {
+        if (_digitsAddUp && !string.isEmpty() && IsNumber(string))
+            return TextExtent{DigitsAdvance(string), _metrics.height()};
+        constexpr qsizetype kMostTexts = 4096;
+        auto found = _extents.constFind(string);
+        if (found != _extents.constEnd()) return *found;
+        if (_extents.size() >= kMostTexts) _extents.clear();
+        const TextExtent extent{string.isEmpty() ? 0 : _metrics.horizontalAdvance(string), _metrics.height()};
+        _extents.insert(string, extent);
+        return extent;
+    }
+
+    // Whether a number's advance is the sum of its digits' in this font.
+    bool DigitsAddUp() const { return _digitsAddUp; }
+    int DigitAdvance(QChar digit) const { return _digitAdvances[digit.unicode() - u'0']; }
+    static bool IsNumber(const QString& string) {
+        return std::all_of(string.begin(), string.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    }
+
+private:
+    int DigitsAdvance(const QString& digits) const {
+        int advance = 0;
+        for (QChar digit : digits)
+            advance += _digitAdvances[digit.unicode() - u'0'];
+        return advance;
+    }
+
+    QFontMetrics _metrics;
+    int _digitAdvances[10] = {};
+    bool _digitsAddUp = false;
+    QHash<QString, TextExtent> _extents;
+};
+} // namespace
+
 bool DeviceContext::TextOut(int x, int y, const char* text, int length) {
     QString string = TextFromWindows1252(text, length);
     Painting painting(*this, false);
     if (!painting) return false;
     QPainter& painter = *painting;
-    QFont font = _state.font.ForDrawing(_state.antialias, _state.characterExtra);
-    painter.setFont(font);
-    painter.translate(x, y);
-    if (_state.font.Escapement() != 0) painter.rotate(-_state.font.Escapement() / 10.0);
+    const QFont font = _state.font.ForDrawing(_state.antialias, _state.characterExtra);
+    if (_state.font.Escapement() != 0) {
+        painting.Isolate();
+        painter.translate(x, y);
+        painter.rotate(-_state.font.Escapement() / 10.0);
+        x = y = 0;
+    }
     if (!_state.transparent) {
         QFontMetrics metrics(font);
-        painter.fillRect(QRect(0, -metrics.ascent(), metrics.horizontalAdvance(string), metrics.height()),
+        painter.fillRect(QRect(x, y - metrics.ascent(), metrics.horizontalAdvance(string), metrics.height()),
                          ToQColor(_state.backgroundColor));
     }
-    painter.setPen(ToQColor(_state.textColor));
-    painter.drawText(QPoint(0, 0), string);
-    // Ink may reach past the advance (overhangs, slanted and music glyphs).
-    QFontMetrics metrics(font);
-    QRect ink = metrics.boundingRect(string) |
-                QRect(0, -metrics.ascent(), metrics.horizontalAdvance(string), metrics.height());
-    painting.Touched(QRectF(ink), metrics.height() / 4 + 2);
+    const QColor textColor = ToQColor(_state.textColor);
+    // A text takes only its colour from the pen: the sole user's painter
+    // keeps a line's pen of that colour rather than having a new one written.
+    if (!DrawsAsSolePainterUser() || painter.pen().style() != Qt::SolidLine ||
+        painter.pen().color() != textColor)
+        painter.setPen(textColor);
+    if (!DrawAsGlyphs(painter, font, x, y, string)) {
+        painter.setFont(font);
+        painter.drawText(QPoint(x, y), string);
+    }
+    if (_changed) {
+        // Ink may reach past the advance (overhangs, slanted and music glyphs).
+        QFontMetrics metrics(font);
+        QRect ink = metrics.boundingRect(string) |
+                    QRect(0, -metrics.ascent(), metrics.horizontalAdvance(string), metrics.height());
+        painting.Touched(QRectF(ink.translated(x, y)), metrics.height() / 4 + 2);
+    }
+    return true;
+}
+
+namespace {
+// A font's glyphs as a printer draws them one by one: the font's own face
+// and the index of each character's glyph in it, so that a character is
+// drawn without laying out a text. Kept per font.
+class GlyphsOfFont {
+public:
+    explicit GlyphsOfFont(const QFont& font) : _face(QRawFont::fromFont(font)) {}
+
+    // The glyph of a character, or 0 when the face has none (another face
+    // would stand in for it in a text).
+    quint32 Glyph(QChar character) {
+        auto found = _glyphs.constFind(character.unicode());
+        if (found != _glyphs.constEnd()) return *found;
+        quint32 glyph = 0;
+        if (_face.isValid()) {
+            const QList<quint32> glyphs = _face.glyphIndexesForString(QString(character));
+            if (glyphs.size() == 1) glyph = glyphs.front();
+        }
+        _glyphs.insert(character.unicode(), glyph);
+        return glyph;
+    }
+    const QRawFont& Face() const { return _face; }
+
+private:
+    QRawFont _face;
+    QHash<char16_t, quint32> _glyphs;
+};
+
+} // namespace
+
+bool DeviceContext::DrawAsGlyphs(QPainter& painter, const QFont& font, int x, int y,
+                                 const QString& string) const {
+    // A screen's pixels come from the text drawing they always have; lines
+    // under or through a text are the text's.
+    if (!_vector || string.isEmpty() || font.underline() || font.strikeOut() || font.overline()) return false;
+    // A number's digits stand one after another, each its advance and the
+    // extra spacing on from the one before, where the digits add up so.
+    const QFont unspaced = _state.font.ForDrawing(_state.antialias, 0);
+    if (string.size() > 1 &&
+        !(TextExtentsOfFont::IsNumber(string) && TableOfFont<TextExtentsOfFont>(unspaced).DigitsAddUp()))
+        return false;
+    GlyphsOfFont& glyphs = TableOfFont<GlyphsOfFont>(unspaced);
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    indexes.reserve(string.size());
+    positions.reserve(string.size());
+    int advance = 0;
+    for (QChar character : string) {
+        const quint32 glyph = glyphs.Glyph(character);
+        if (glyph == 0) return false;
+        indexes.append(glyph);
+        positions.append(QPointF(advance, 0));
+        if (string.size() > 1)
+            advance +=
+                TableOfFont<TextExtentsOfFont>(unspaced).DigitAdvance(character) + _state.characterExtra;
+    }
+    QGlyphRun run;
+    run.setRawFont(glyphs.Face());
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
+    painter.drawGlyphRun(QPointF(x, y), run);
     return true;
 }
 
 TextExtent DeviceContext::GetTextExtent(const char* text, int length) const {
-    QString string = TextFromWindows1252(text, length);
-    QFontMetrics metrics(_state.font.ForDrawing(_state.antialias, _state.characterExtra));
-    return TextExtent{string.isEmpty() ? 0 : metrics.horizontalAdvance(string), metrics.height()};
+    const QFont font = _state.font.ForDrawing(_state.antialias, _state.characterExtra);
+    return TableOfFont<TextExtentsOfFont>(font).Of(TextFromWindows1252(text, length));
 }
 
 TextMetrics DeviceContext::GetTextMetrics() const {
@@ -654,6 +889,7 @@ bool DeviceContext::CopyBits(int x, int y, int width, int height, const DeviceCo
     QImage block = source._surface->copy(from.x, from.y, width, height);
     Painting painting(*this, false);
     if (!painting) return false;
+    painting.Isolate();
     QPainter& painter = *painting;
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPoint(x, y), block);

@@ -49,7 +49,20 @@ public:
     // Draws through a painter that someone else holds open on the surface; its
     // clip, when it has one, bounds every drawing as well. Null: a painter of
     // its own for each call.
-    void SetPainter(QPainter* painter) { _sharedPainter = painter; }
+    void SetPainter(QPainter* painter) {
+        _sharedPainter = painter;
+        _applied.valid = false;
+    }
+    // The context is the only one drawing through the shared painter, which
+    // has no clip of its own (a print job's): the painter keeps what one call
+    // set for the next, and a call sets only the clip, origin and hints that
+    // differ from what the painter holds. A printer's engine writes its whole
+    // graphics state again each time any of it changes, so that a page drawn
+    // call by call would repeat it thousands of times.
+    void SetSolePainterUser(bool sole) {
+        _solePainterUser = sole;
+        _applied.valid = false;
+    }
     // The device pixels of a device that is no image of the context's (a
     // printer's), drawn through the shared painter only.
     void SetDeviceBounds(const QRect& bounds) { _deviceBounds = bounds; }
@@ -147,10 +160,28 @@ private:
         IntPoint position;
     };
 
+    // What the shared painter holds of the context's state when the context
+    // is its sole user.
+    struct AppliedState {
+        bool valid = false;
+        std::optional<QRegion> clip;
+        QPoint translation;
+        bool antialias = false;
+        int composition = 0; // a QPainter::CompositionMode
+    };
+
     class Painting;
     bool Begin(QPainter& painter, bool useMix = true) const;
+    // Brings the sole user's painter to the context's state, setting only what differs.
+    void ApplyToSolePainter(QPainter& painter, bool useMix) const;
+    bool DrawsAsSolePainterUser() const { return _sharedPainter && _solePainterUser; }
+    // A single character or a number drawn as glyphs of the font, without
+    // laying out a text; false when the font, the text or the device needs
+    // the text drawn as a text.
+    bool DrawAsGlyphs(QPainter& painter, const QFont& font, int x, int y, const QString& string) const;
     void PreparePen(QPainter& painter) const { PreparePen(painter, _state.pen); }
-    void PreparePen(QPainter& painter, const Pen& pen) const;
+    // A hairline is stroked `hairlineWidth` device pixels wide (0: cosmetic, one pixel).
+    void PreparePen(QPainter& painter, const Pen& pen, int hairlineWidth = 0) const;
     // The selected pen, widened to the least line width of the device.
     Pen LinePen() const;
     void PrepareBrush(QPainter& painter, const Brush& brush) const;
@@ -169,6 +200,8 @@ private:
     Bitmap* _bitmap = nullptr;
     DeviceWindow* _window = nullptr;
     QPainter* _sharedPainter = nullptr;
+    bool _solePainterUser = false;
+    mutable AppliedState _applied;
     std::function<void(const IntRect&)> _changed;
     State _state;
     std::vector<State> _saved;

@@ -59,9 +59,14 @@ void Font::Delete(const Font* font) {
 }
 
 QFont Font::ForDrawing(bool antialias, int characterExtra) const {
+    if (_drawingValid && _drawingAntialias == antialias && _drawingExtra == characterExtra) return _drawing;
     QFont font = _font;
     font.setStyleStrategy(antialias ? QFont::PreferAntialias : QFont::NoAntialias);
     if (characterExtra != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, characterExtra);
+    _drawing = font;
+    _drawingValid = true;
+    _drawingAntialias = antialias;
+    _drawingExtra = characterExtra;
     return font;
 }
 

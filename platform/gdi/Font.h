@@ -43,6 +43,13 @@ public:
 private:
     QFont _font;
     int _escapement;
+    // The last font made to draw with, and what it was made for: a font made
+    // afresh looks its face up again on first use, and a page draws
+    // thousands of texts in few fonts.
+    mutable QFont _drawing;
+    mutable bool _drawingValid = false;
+    mutable bool _drawingAntialias = false;
+    mutable int _drawingExtra = 0;
 };
 
 } // namespace gdi

@@ -83,7 +83,11 @@ bool Printer::StartPage() {
     if (_pages > 0 && _printer && !_printer->newPage()) return false;
     if (_image) _painter->fillRect(QRect(QPoint(0, 0), _area), Qt::white);
     _dc = DeviceContext();
+    // The page's context is the painter's only user: what it sets stays for
+    // its next call, until the page ends and the painter is put back.
+    _painter->save();
     _dc.SetPainter(_painter.get());
+    _dc.SetSolePainterUser(true);
     _dc.SetDeviceBounds(QRect(QPoint(0, 0), _area));
     _dc.SetVectorDevice(_printer != nullptr);
     _dc.SetLeastLineWidth(int(std::lround(double(LogPixelsX()) / kScreenDotsPerInch)));
@@ -94,6 +98,7 @@ bool Printer::StartPage() {
 bool Printer::EndPage() {
     if (!_pageOpen) return false;
     _dc = DeviceContext();
+    _painter->restore();
     _pageOpen = false;
     ++_pages;
     return true;

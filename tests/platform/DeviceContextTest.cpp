@@ -2,11 +2,15 @@
 #include "platform/gdi/Bitmap.h"
 #include "support/Surface.h"
 
+#include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
+#include <cstring>
 #include <string>
 
 using gdi::IntPoint;
@@ -250,4 +254,138 @@ TEST(DeviceContext, DrawingThroughAHeldPainter) {
     clipped.dc.FillRect(IntRect{0, 0, 64, 64}, gdi::Brush::StockBlack());
     holder.end();
     EXPECT_EQ(clipped.InkBounds(), (IntRect{0, 20, 32, 64}));
+}
+
+namespace {
+// A paint device of shapes that counts how often a painter hands its engine a
+// changed clip, transform or pen, as a printer's engine writes each of them
+// out again.
+class StateCountingEngine : public QPaintEngine {
+public:
+    StateCountingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& state) override {
+        const QPaintEngine::DirtyFlags flags = state.state();
+        if (flags & (DirtyClipRegion | DirtyClipPath | DirtyClipEnabled)) ++clips;
+        if (flags & DirtyTransform) ++transforms;
+        if (flags & DirtyPen) ++pens;
+    }
+    // What is drawn is not looked at.
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawTextItem(const QPointF&, const QTextItem&) override {}
+    Type type() const override { return QPaintEngine::User; }
+
+    int clips = 0;
+    int transforms = 0;
+    int pens = 0;
+};
+
+class StateCountingDevice : public QPaintDevice {
+public:
+    QPaintEngine* paintEngine() const override { return &engine; }
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth:
+            return 600;
+        case PdmHeight:
+            return 800;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 300;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+    mutable StateCountingEngine engine;
+};
+
+// Lines and glyphs, with the origin changing once and fills and the clip
+// twice along the way, as a page's symbols draw themselves.
+void DrawManySymbolsInDeviceContextTest(gdi::DeviceContext& dc, int symbols) {
+    gdi::Font font(gdi::FontDescription{-12, 0, 0, 0, 0, false, false, false, "DejaVu Sans"});
+    gdi::Region page(IntRect{0, 0, 64, 64});
+    gdi::Region band(IntRect{0, 24, 64, 40});
+    dc.SelectClipRegion(&page);
+    dc.SetBackgroundTransparent(true);
+    for (int i = 0; i < symbols; ++i) {
+        const int x = i % 48, y = (i * 7) % 48;
+        dc.SetViewportOrigin(i < 10 ? 0 : 2, 1);
+        dc.SelectPen(gdi::Pen::StockBlack());
+        dc.MoveTo(x, y);
+        dc.LineTo(x + 9, y + 3);
+        dc.SelectFont(font);
+        dc.TextOut(x, y + 12, "x", 1);
+        if (i == 5 || i == 15) {
+            dc.FillRect(IntRect{y, x, y + 2, x + 3}, gdi::Brush::StockBlack());
+            dc.SelectClipRegion(&band);
+            dc.InvertRegion(gdi::Region(IntRect{x, 20, x + 4, 44}));
+            dc.SelectClipRegion(&page);
+        }
+    }
+}
+
+// How often the painter handed the device a changed clip, transform and pen
+// while the context drew that many symbols on a device of shapes.
+std::array<int, 3> StateChangesInDeviceContextTest(int symbols) {
+    StateCountingDevice device;
+    QPainter painter(&device);
+    gdi::DeviceContext dc;
+    dc.SetPainter(&painter);
+    dc.SetSolePainterUser(true);
+    dc.SetDeviceBounds(QRect(0, 0, 600, 800));
+    dc.SetVectorDevice(true);
+    DrawManySymbolsInDeviceContextTest(dc, symbols);
+    painter.end();
+    return {device.engine.clips, device.engine.transforms, device.engine.pens};
+}
+} // namespace
+
+// A context that alone draws through a held painter (a print job's) leaves
+// the painter its state from call to call: it draws the pixels a context with
+// painters of its own draws, and hands the device a clip, an origin or a pen
+// when they change, not once for each call.
+TEST(DeviceContext, TheSoleUserOfAHeldPainterSetsOnlyWhatChanges) {
+    constexpr int kSymbols = 40;
+    Surface own;
+    DrawManySymbolsInDeviceContextTest(own.dc, kSymbols);
+    ASSERT_GT(own.InkCount(), 300);
+    Surface sole;
+    {
+        QPainter painter(&sole.image);
+        sole.dc.SetPainter(&painter);
+        sole.dc.SetSolePainterUser(true);
+        DrawManySymbolsInDeviceContextTest(sole.dc, kSymbols);
+    }
+    EXPECT_EQ(sole.image, own.image);
+
+    const std::array<int, 3> some = StateChangesInDeviceContextTest(kSymbols);
+    EXPECT_EQ(StateChangesInDeviceContextTest(2 * kSymbols), some) << "clip, transform, pen";
+    EXPECT_GT(some[0], 0);
+}
+
+// Numbers are measured as wide as their text is laid out, with and without
+// extra spacing between the characters.
+TEST(DeviceContext, NumbersMeasureAsWideAsTheirLaidOutText) {
+    Surface s;
+    gdi::Font font(gdi::FontDescription{-17, 0, 0, 0, 0, false, false, false, "DejaVu Sans"});
+    s.dc.SelectFont(font);
+    for (int extra : {0, 3}) {
+        s.dc.SetCharacterExtra(extra);
+        const QFontMetrics metrics(font.ForDrawing(false, extra));
+        for (const char* number : {"7", "12", "1111", "2048", "90817", "12a"})
+            EXPECT_EQ(s.dc.GetTextExtent(number, int(std::strlen(number))).width,
+                      metrics.horizontalAdvance(QString::fromLatin1(number)))
+                << number << " extra " << extra;
+    }
 }
