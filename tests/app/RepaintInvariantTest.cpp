@@ -22,6 +22,7 @@
 #include "display/handles/IrregularCP.h"
 #include "display/handles/MeasureCP.h"
 #include "display/handles/SlurAllCP.h"
+#include "display/handles/SlurCP.h"
 #include "display/handles/StaffCP.h"
 #include "display/handles/StemCP.h"
 #include "display/handles/TieValueCP.h"
@@ -645,6 +646,15 @@ TEST_F(RepaintInvariantTest, EveryHandleDragRepaintsWhatAFullRedrawShows) {
          },
          [](ControlPoint* h) { return dynamic_cast<IrregCP*>(h) != nullptr; },
          QPoint(6, -8)},
+        {"slur-handle",
+         {kCmdHandlesSlurs},
+         [this] {
+             Choose(kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 2);
+             for (const Point& point : SlurPoints())
+                 Click(point);
+         },
+         [](ControlPoint* h) { return dynamic_cast<SlurCP*>(h) != nullptr; },
+         QPoint(4, -10)},
     };
     for (const HandleDragCase& c : cases) {
         SCOPED_TRACE(c.name);
