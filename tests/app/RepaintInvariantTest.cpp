@@ -568,9 +568,8 @@ TEST_F(RepaintInvariantTest, AQuickClickOnANoteEndsTheDragItStarted) {
 }
 
 // A new tuplet shows its whole bracket, marked by clicks or by a band (whose
-// inverted area goes before the bracket is drawn), and Undo takes it all
-// away. The page after the Redo is compared with the page after the edit
-// only: the Redo draws the bracket's slanted lines a pixel off in places.
+// inverted area goes before the bracket is drawn); Undo takes it all away,
+// and Redo brings it back as a full redraw draws it.
 TEST_F(RepaintInvariantTest, ANewTupletRepaintsWhatAFullRedrawShows) {
     const struct {
         const char* name;
@@ -593,7 +592,10 @@ TEST_F(RepaintInvariantTest, ANewTupletRepaintsWhatAFullRedrawShows) {
         ASSERT_TRUE(RunCommand(kCmdEditUndo));
         EXPECT_TRUE(SamePixels(ShownPage(view), before, std::string(marking.name) + "-undo"));
         ASSERT_TRUE(RunCommand(kCmdEditRedo));
-        EXPECT_TRUE(SamePixels(afterEdit, FullyRedrawnPage(view), marking.name));
+        const QImage afterRedo = ShownPage(view);
+        const QImage full = FullyRedrawnPage(view);
+        EXPECT_TRUE(SamePixels(afterEdit, full, marking.name));
+        EXPECT_TRUE(SamePixels(afterRedo, full, std::string(marking.name) + "-redo"));
         ASSERT_TRUE(RunCommand(kCmdEditUndo));
     }
 }
