@@ -220,6 +220,11 @@ void WindowSheet::BeginDrag(ObjList* objects, bool erase) {
     std::vector<DrawPatch*> dragged = ObjectsOfInWindowSheetRepaint(_objVector);
     for (DrawPatch* object : dragged)
         Remove(object, erase, true);
+    // The cells they left are drawn again without them before the pixels
+    // under them are saved: what an erase in white cut out of the objects
+    // beneath (a note head under a stem's handle, a staff line) comes back,
+    // instead of showing through the whole drag.
+    if (auto* window = dynamic_cast<WinPort*>(_gp); erase && window && window->GetHDC()) RedrawDirty();
 
     std::vector<Rect> rects;
     CollectDragRects(rects);

@@ -11,11 +11,14 @@
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/iterators/RelationCursors.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/staves/Connection.h"
+#include "model/structure/staves/MultiStaff.h"
 #include "model/structure/staves/Staff.h"
 #include "platform/AssertFailed.h"
 #include "port/WinPort.h"
@@ -140,9 +143,16 @@ void MeasureCPDrag::ShowRespaced(GraphicPort* port, System* system, const std::v
         for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
             RedrawMeasureStaff(measureStaff);
     }
-    if (staves)
+    if (staves) {
         for (Staff* staff : SystemStaves(system))
             refile(staff);
+        // The brace, the brackets and the instrument names stand beside the
+        // staves' left end: they leave their old place with it.
+        for (Connection* connection : SystemConnectionIterator(system))
+            refile(connection);
+        for (MultiStaff* entry : SystemMultiStaffIterator(system))
+            refile(entry);
+    }
     sheet->EndDrag();
     BeginSheetDrag();
 }
