@@ -34,9 +34,11 @@
 #include "edit/RegionSelections.h"
 #include "edit/VoiceSymbolSelections.h"
 #include "model/marks/MarkSlur.h"
+#include "model/marks/PageText.h"
 #include "model/marks/Slur.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
+#include "model/notes/Dinamiche.h"
 #include "model/notes/Note.h"
 #include "model/notes/Stem.h"
 #include "model/structure/coordinates/StemCrd.h"
@@ -44,6 +46,7 @@
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/iterators/RelationCursors.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
@@ -792,3 +795,57 @@ INSTANTIATE_TEST_SUITE_P(Zooms, RepaintInvariantZoomTest,
                          [](const ::testing::TestParamInfo<RepaintInvariantTestZoom>& info) {
                              return std::string(info.param.name);
                          });
+
+// Symbols dragged with the arrow as the user drags them (a note by its head,
+// a dynamic, a page text): after the release, its Undo and its Redo the
+// window shows what a full redraw shows.
+TEST_F(RepaintInvariantTest, EverySymbolDragRepaintsWhatAFullRedrawShows) {
+    // The middle of the object's drawn bounds, in page units.
+    const auto middleOf = [this](DrawPatch* object) {
+        BorrowedDeviceContext borrowed(*view);
+        RectList rects;
+        object->AddBoundsToRegion(view->GetPort(), view->GetPage(), rects, view->GetSheet());
+        EXPECT_FALSE(rects.empty());
+        return rects.empty()
+                   ? Point{0, 0}
+                   : Point{(rects[0].left + rects[0].right) / 2, (rects[0].top + rects[0].bottom) / 2};
+    };
+    const auto firstDynamic = [this]() -> DrawPatch* {
+        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(MeasureAt(0)))
+            for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+                if (auto* dynamic = dynamic_cast<Dinamiche*>(symbol)) return dynamic;
+        return nullptr;
+    };
+    const struct {
+        const char* name;
+        std::function<Point()> at;
+        QPoint by;
+    } drags[] = {
+        {"note", [this] { return HeadPoint(1, kRepaintInvariantTestTreble, 0); }, QPoint(0, -10)},
+        {"dynamic",
+         [&] {
+             DrawPatch* dynamic = firstDynamic();
+             EXPECT_NE(dynamic, nullptr);
+             return dynamic ? middleOf(dynamic) : Point{0, 0};
+         },
+         QPoint(9, 7)},
+        {"page-text",
+         [&] {
+             PagePageTextIterator texts(view->GetPage());
+             PageText* text = texts.Next();
+             EXPECT_NE(text, nullptr);
+             return text ? middleOf(text) : Point{0, 0};
+         },
+         QPoint(14, 6)},
+    };
+    for (const auto& d : drags) {
+        SCOPED_TRACE(d.name);
+        ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+        const Point at = d.at();
+        ExpectEditRepaintsAll(
+            view, std::string("symbol-drag-") + d.name,
+            [&] { DragFrom(PageToDevice(view, at.h, at.v), d.by); },
+            [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+        view->GetPort()->DeleteSelection();
+    }
+}
