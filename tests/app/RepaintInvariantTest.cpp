@@ -328,6 +328,15 @@ protected:
              [](ControlPoint* h) { return dynamic_cast<MeasureCP*>(h) != nullptr; },
              QPoint(18, 0),
              true},
+            {"middle-bar-line-handle-with-stems",
+             {kCmdHandlesBarLine, kCmdHandlesStems},
+             [] {},
+             [this](ControlPoint* h) {
+                 auto* bar = dynamic_cast<MeasureCP*>(h);
+                 return bar && !bar->IsRightEnd() && bar->GetMeasureStaffCrd()->GetMeasure() == MeasureAt(1);
+             },
+             QPoint(18, 0),
+             true},
             {"staff-handle",
              {kCmdHandlesStaves},
              [] {},
@@ -428,6 +437,7 @@ protected:
             if (c.shownLive) {
                 const QImage during = ShownPage(view);
                 EXPECT_TRUE(SamePixels(during, RedrawnDuringDrag(), name + "-during"));
+                ExpectStemHandlesAtTheirStems(name + "-during");
             }
             Mouse(QEvent::MouseButtonRelease, at + c.by, Qt::NoButton);
             deselected(true);
@@ -438,6 +448,16 @@ protected:
         ASSERT_TRUE(RunCommand(kCmdHideHandles));
         ClearShownHandleKinds();
         view->GetPort()->DeleteSelection();
+    }
+    // Every stem handle shown stands where a full redraw builds it, at its stem's end.
+    void ExpectStemHandlesAtTheirStems(const std::string& name) {
+        BorrowedDeviceContext borrowed(*view);
+        for (ControlPoint* handle : ShownHandles())
+            if (auto* stem = dynamic_cast<StemCP*>(handle)) {
+                const Point at = StemCP::PlaceFor(view->GetPort(), *stem->GetStemCrd());
+                EXPECT_EQ(stem->GetX(), at.h) << name;
+                EXPECT_EQ(stem->GetY(), at.v) << name;
+            }
     }
     // The first handle of the kind that the window shows with room around it for the drag.
     ControlPoint* VisibleHandle(const RepaintInvariantTestHandleDrag& c) {
