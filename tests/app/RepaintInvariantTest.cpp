@@ -806,12 +806,11 @@ TEST_P(RepaintInvariantZoomTest, EveryHandleDragRepaintsWhatAFullRedrawShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Zooms, RepaintInvariantZoomTest,
-                         ::testing::Values(
-
-                             RepaintInvariantTestZoom{"150", kCmdZoom150},
-                             RepaintInvariantTestZoom{"200", kCmdZoom200},
-
-                             RepaintInvariantTestZoom{"fit_width", kCmdZoomFitWidth}),
+                         ::testing::Values(RepaintInvariantTestZoom{"75", kCmdZoom75},
+                                           RepaintInvariantTestZoom{"150", kCmdZoom150},
+                                           RepaintInvariantTestZoom{"200", kCmdZoom200},
+                                           RepaintInvariantTestZoom{"fit_width", kCmdZoomFitWidth},
+                                           RepaintInvariantTestZoom{"fit_page", kCmdZoomFitPage}),
                          [](const ::testing::TestParamInfo<RepaintInvariantTestZoom>& info) {
                              return std::string(info.param.name);
                          });
