@@ -126,7 +126,7 @@ void LayoutConnections(GraphicPort* port, System* system, bool showNames, Window
         extent = std::max(extent, x + connection->GetWidth(port));
     }
     if (GetPrefShowInstrumentNames()) {
-        MultiStaff::SetNameIndent(drawnExtent);
+        MultiStaff::SetNameIndentOf(system, drawnExtent);
         PlaceStaffNames(port, sheet, system, extent, showNames);
     }
     port->SetOrigin(origin.h, origin.v);
@@ -138,7 +138,7 @@ void PlaceStaffNames(GraphicPort* port, WindowSheet* sheet, System* system, int3
     for (MultiStaff* entry : SystemMultiStaffIterator(system))
         TakeOut(sheet, entry);
     if (!showNames) return;
-    MultiStaff::SetNameIndent(extent);
+    MultiStaff::SetNameIndentOf(system, extent);
     for (MultiStaff* entry : SystemMultiStaffIterator(system)) {
         if (sheet)
             sheet->Insert(page, entry, true);

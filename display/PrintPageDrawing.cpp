@@ -60,7 +60,8 @@ struct KeptConnectionPlace {
 // indent, put back when the printed page is done.
 class KeptConnectionPlaces {
 public:
-    explicit KeptConnectionPlaces(Page* page) : _nameIndent(MultiStaff::GetNameIndent()) {
+    explicit KeptConnectionPlaces(Page* page)
+        : _nameIndent(MultiStaff::GetNameIndent()), _systemIndents(MultiStaff::SystemNameIndents()) {
         for (System* system : PageSystemIterator(page))
             for (Connection* connection : SystemConnectionIterator(system))
                 _places.push_back(
@@ -73,6 +74,7 @@ public:
             if (place.connection->GetBottom() != place.bottom) place.connection->SetBottom(place.bottom);
         }
         MultiStaff::SetNameIndent(_nameIndent);
+        MultiStaff::SystemNameIndents() = _systemIndents;
     }
     KeptConnectionPlaces(const KeptConnectionPlaces&) = delete;
     KeptConnectionPlaces& operator=(const KeptConnectionPlaces&) = delete;
@@ -80,6 +82,7 @@ public:
 private:
     std::vector<KeptConnectionPlace> _places;
     int32_t _nameIndent;
+    MultiStaff::NameIndents _systemIndents;
 };
 
 // The screen's page drawing context, given back when the printed page is done.

@@ -4,6 +4,7 @@
 #include "display/ObjList.h"
 #include "display/PageDrawing.h"
 #include "display/WindowSheet.h"
+#include "display/handles/ControlPoint.h"
 #include "model/notes/DrawPatch.h"
 #include "platform/AssertFailed.h"
 #include "platform/gdi/Bitmap.h"
@@ -56,6 +57,10 @@ std::vector<DrawPatch*> ObjectsOfInWindowSheetRepaint(ObjList* list) {
     while (DrawPatch* object = walk.PostIncrement())
         objects.push_back(object);
     return objects;
+}
+
+bool IsHandleInWindowSheetRepaint(DrawPatch* object) {
+    return dynamic_cast<ControlPoint*>(object) != nullptr;
 }
 
 Rect ScaledToDevice(GraphicPort* port, const Rect& page) {
@@ -118,10 +123,14 @@ void WindowSheet::RedrawCell(SheetCell& cell) {
         memory.SetViewportOrigin(0, 0);
         HandedDeviceContext handed(*window, &memory);
         _gp->SetPenColor(&BlackColor);
-        for (const SheetEntry& entry : cell.entries) {
-            _gp->SetPenColor(PenFor(entry.voice));
-            entry.object->Draw(_gp, _page, false);
-        }
+        // The handles over everything else, as a full redraw, which builds
+        // them after the page, draws them; whatever was filed again since.
+        for (const bool handles : {false, true})
+            for (const SheetEntry& entry : cell.entries) {
+                if (IsHandleInWindowSheetRepaint(entry.object) != handles) continue;
+                _gp->SetPenColor(PenFor(entry.voice));
+                entry.object->Draw(_gp, _page, false);
+            }
         _gp->SetPenColor(&BlackColor);
         memory.SetViewportOrigin(0, 0);
     }
@@ -153,12 +162,14 @@ void WindowSheet::Paint(const gdi::Region& updateRegion) {
         gdi::IntRect device{r.left + offset.h, r.top + offset.v, r.right + offset.h, r.bottom + offset.v};
         if (!updateRegion.IntersectsRect(device)) continue;
         _gp->SetPenColor(&BlackColor);
-        for (const SheetEntry& entry : cell.entries) {
-            if (drawn.count(entry.object) || !ShouldDrawInPass(entry.object)) continue;
-            _gp->SetPenColor(PenFor(entry.voice));
-            entry.object->Draw(_gp, _page, false);
-            drawn.insert(entry.object);
-        }
+        for (const bool handles : {false, true})
+            for (const SheetEntry& entry : cell.entries) {
+                if (IsHandleInWindowSheetRepaint(entry.object) != handles) continue;
+                if (drawn.count(entry.object) || !ShouldDrawInPass(entry.object)) continue;
+                _gp->SetPenColor(PenFor(entry.voice));
+                entry.object->Draw(_gp, _page, false);
+                drawn.insert(entry.object);
+            }
     }
     _gp->SetPenColor(&BlackColor);
     DrawPageFrame(_gp);
@@ -220,6 +231,11 @@ void WindowSheet::BeginDrag(ObjList* objects, bool erase) {
     std::vector<DrawPatch*> dragged = ObjectsOfInWindowSheetRepaint(_objVector);
     for (DrawPatch* object : dragged)
         Remove(object, erase, true);
+    // The cells they left are drawn again without them before the pixels
+    // under them are saved: what an erase in white cut out of the objects
+    // beneath (a note head under a stem's handle, a staff line) comes back,
+    // instead of showing through the whole drag.
+    if (auto* window = dynamic_cast<WinPort*>(_gp); erase && window && window->GetHDC()) RedrawDirty();
 
     std::vector<Rect> rects;
     CollectDragRects(rects);

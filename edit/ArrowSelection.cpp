@@ -250,6 +250,12 @@ void ArrowSelection::SelectOrDragAtPoint(GraphicPort* port, WindowZuna* window, 
     ClickAnchor = AnchorOf(port, x, y);
     const bool extend = ExtendsSelection();
     DrawPatch* hit = window->GetSheet()->HitTest(x, y, nullptr);
+    // The handles are drawn over the page: a press on one takes the handle,
+    // even where it stands on a slur's curve (a slur's end points do).
+    if (auto* handle = dynamic_cast<ControlPoint*>(hit)) {
+        PressHandle(port, window, handle);
+        return;
+    }
     const bool onSymbol = hit && IsSymbolTarget(port, crd, hit, x, y);
     // Off the symbols, a slur is taken by its curve or its start: it becomes
     // marked, as drawn.
@@ -268,10 +274,6 @@ void ArrowSelection::SelectOrDragAtPoint(GraphicPort* port, WindowZuna* window, 
             _clickTarget = nullptr;
         }
         if (SelectObjectAt(port, window, hit, x, y, extend)) return;
-    }
-    if (auto* handle = dynamic_cast<ControlPoint*>(hit)) {
-        PressHandle(port, window, handle);
-        return;
     }
     TrackRubberBand(port);
 }

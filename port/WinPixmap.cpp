@@ -46,11 +46,11 @@ Rect WinPixmap::Scaled(const Rect& pageRect) const {
     return scaled;
 }
 
-int32_t WinPixmap::Snap(int32_t pageValue) const {
-    _port->ScaleToDevice(pageValue);
-    _port->ScaleFromDevice(pageValue);
-    return pageValue;
-}
+// Lines, text and shapes are drawn in page coordinates, the inner port
+// shifting them by the copy's first pixel (InPixmapPixels, at the end): a
+// page point is scaled whole, as on the window, and not its distance from the
+// copy's edge, which can round to the pixel beside. Curves and polygons go
+// into the copy's own frame, where an open path of the copy holds them.
 
 // ---- Pixel copies.
 
@@ -116,13 +116,12 @@ void WinPixmap::SetTextAngle(int angle) {
 
 void WinPixmap::DrawTextSpread(const char* text, int startH, int startV, int endH, int endV) {
     if (!myOffGWorld) return;
-    int32_t left = SnappedLeft(), top = SnappedTop();
-    _port->DrawTextSpread(text, startH - left, startV - top, endH - left, endV - top);
+    InPixmapPixels([&] { _port->DrawTextSpread(text, startH, startV, endH, endV); });
 }
 
 void WinPixmap::DrawString(const char* text, int h, int v) {
     if (!myOffGWorld) return;
-    _port->DrawString(text, h - SnappedLeft(), v - SnappedTop());
+    InPixmapPixels([&] { _port->DrawString(text, h, v); });
 }
 
 int WinPixmap::StringWidth(const char* text) {
@@ -151,7 +150,7 @@ void WinPixmap::QueryPoint(Point& out, int, int, int) {
 
 void WinPixmap::DrawChar(unsigned char c, int h, int v, char alignment) {
     if (!myOffGWorld) return;
-    _port->DrawChar(c, h - SnappedLeft(), v - SnappedTop(), alignment);
+    InPixmapPixels([&] { _port->DrawChar(c, h, v, alignment); });
 }
 
 int WinPixmap::StringAscent(const char* text) {
@@ -234,48 +233,49 @@ void WinPixmap::SetBrushColor(const PortColor* color) {
     _port->SetBrushColor(color);
 }
 
-// ---- Lines (snapped) and shapes (plain).
+// ---- Lines and shapes on the window's pixels; curves in the copy's frame.
+//
+// A drag draws its objects into copies of the window's pixels that start
+// anywhere between two pixels. Each line, text and shape lands in the copy on
+// the very pixels a drawing on the window gives it, so that the objects being
+// dragged show as they show once dropped, and a handle's square keeps its
+// place and size. The origin set on the copy and the device offset of the
+// inner port count as they count on the window; the clip and the inversions
+// stay the window's business.
 
 void WinPixmap::DrawLine(int startH, int startV, int endH, int endV) {
     if (!myOffGWorld) return;
-    int32_t left = SnappedLeft(), top = SnappedTop();
-    _port->DrawLine(startH - left, startV - top, endH - left, endV - top);
+    InPixmapPixels([&] { _port->DrawLine(startH, startV, endH, endV); });
 }
 
 void WinPixmap::DrawDashedLine(int startH, int startV, int endH, int endV, int dash, int gap) {
     if (!myOffGWorld) return;
-    int32_t left = SnappedLeft(), top = SnappedTop();
-    _port->DrawDashedLine(startH - left, startV - top, endH - left, endV - top, dash, gap);
+    InPixmapPixels([&] { _port->DrawDashedLine(startH, startV, endH, endV, dash, gap); });
 }
 
 void WinPixmap::FrameOval(int left, int top, int right, int bottom) {
     if (!myOffGWorld) return;
-    _port->FrameOval(left - _pageRect.left, top - _pageRect.top, right - _pageRect.left,
-                     bottom - _pageRect.top);
+    InPixmapPixels([&] { _port->FrameOval(left, top, right, bottom); });
 }
 
 void WinPixmap::FillOval(int left, int top, int right, int bottom, const PortColor* color) {
     if (!myOffGWorld) return;
-    _port->FillOval(left - _pageRect.left, top - _pageRect.top, right - _pageRect.left,
-                    bottom - _pageRect.top, color);
+    InPixmapPixels([&] { _port->FillOval(left, top, right, bottom, color); });
 }
 
 void WinPixmap::FrameRect(int left, int top, int right, int bottom, bool sizeScales) {
     if (!myOffGWorld) return;
-    _port->FrameRect(left - _pageRect.left, top - _pageRect.top, right - _pageRect.left,
-                     bottom - _pageRect.top, sizeScales);
+    InPixmapPixels([&] { _port->FrameRect(left, top, right, bottom, sizeScales); });
 }
 
 void WinPixmap::FillRect(int left, int top, int right, int bottom, const PortColor* color, bool sizeScales) {
     if (!myOffGWorld) return;
-    _port->FillRect(left - _pageRect.left, top - _pageRect.top, right - _pageRect.left,
-                    bottom - _pageRect.top, color, sizeScales);
+    InPixmapPixels([&] { _port->FillRect(left, top, right, bottom, color, sizeScales); });
 }
 
 void WinPixmap::FrameRoundRect(int left, int top, int right, int bottom, int ovalWidth, int ovalHeight) {
     if (!myOffGWorld) return;
-    _port->FrameRoundRect(left - _pageRect.left, top - _pageRect.top, right - _pageRect.left,
-                          bottom - _pageRect.top, ovalWidth, ovalHeight);
+    InPixmapPixels([&] { _port->FrameRoundRect(left, top, right, bottom, ovalWidth, ovalHeight); });
 }
 
 void WinPixmap::DrawBezier(int h0, int v0, int h1, int v1, int h2, int v2, int h3, int v3) {
@@ -398,4 +398,12 @@ void WinPixmap::Unsupported71(int, int) {
 
 void WinPixmap::RescaleRegion(WRegion*) {
     AssertFailed("0", "WinPixmap", __LINE__);
+}
+
+void WinPixmap::InPixmapPixels(const std::function<void()>& draw) const {
+    const Rect scaled = Scaled(_pageRect);
+    const Point saved = _port->GetDeviceOffset();
+    _port->SetDeviceOffset(saved.h - scaled.left, saved.v - scaled.top);
+    draw();
+    _port->SetDeviceOffset(saved.h, saved.v);
 }

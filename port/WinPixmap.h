@@ -6,6 +6,7 @@
 #include "port/Rect.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace gdi {
@@ -114,10 +115,10 @@ public:
     void GetCharBoundsDevice(Rect& out, unsigned char c) override;
 
 private:
-    // The page value of the pixel column or row that a page value falls in.
-    int32_t Snap(int32_t pageValue) const;
-    int32_t SnappedLeft() const { return Snap(_pageRect.left); }
-    int32_t SnappedTop() const { return Snap(_pageRect.top); }
+    // Runs the drawing with the inner port shifting page coordinates by the
+    // copy's first pixel: a point lands on the pixel it takes on the window,
+    // as the page point is scaled whole, not its distance from the copy's edge.
+    void InPixmapPixels(const std::function<void()>& draw) const;
     // The rectangle in the inner port's device pixels (no origin, no offset).
     Rect Scaled(const Rect& pageRect) const;
 

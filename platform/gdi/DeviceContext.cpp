@@ -62,8 +62,11 @@ QList<qreal> WideDashPattern(const Pen& pen, int leastLineWidth) {
 
 // The pixels of a one-pixel line from `from` towards `to`, the end pixel left
 // out, in either direction; dashed styles keep the pixels of their pattern,
-// which starts `phase` steps in.
-QPolygon BresenhamPixels(IntPoint from, IntPoint to, Pen::Style style, long long phase) {
+// which starts `phase` steps in. Only the pixels of the steps from `keepFrom`
+// to before `keepTo` are kept: the walk itself always starts at `from`, so
+// that a part of the line has exactly the pixels of the whole line there.
+QPolygon BresenhamPixels(IntPoint from, IntPoint to, Pen::Style style, long long phase, long long keepFrom,
+                         long long keepTo) {
     QPolygon pixels;
     int dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
     int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
@@ -76,9 +79,10 @@ QPolygon BresenhamPixels(IntPoint from, IntPoint to, Pen::Style style, long long
             period += int(length);
     }
     int x = from.x, y = from.y, error = dx - dy;
-    for (int i = 0; i < steps; ++i) {
-        bool on = true;
-        if (period > 0) {
+    const int stop = int(std::min<long long>(steps, keepTo));
+    for (int i = 0; i < stop; ++i) {
+        bool on = i >= keepFrom;
+        if (on && period > 0) {
             int step = int((phase + i) % period), index = 0;
             while (step >= int(pattern[index]))
                 step -= int(pattern[index++]);
@@ -118,6 +122,7 @@ void VisibleSteps(long long from, long long to, long long low, long long high, l
 // walked, so that its cost follows the surface, not the coordinates.
 QPolygon ThinLinePixels(IntPoint from, IntPoint to, Pen::Style style, const QRect& visible) {
     constexpr long long kMargin = 4;
+    constexpr long long kExactWalkSteps = 1 << 16;
     const long long steps =
         std::max(std::llabs((long long)to.x - from.x), std::llabs((long long)to.y - from.y));
     double first = 0, last = double(steps);
@@ -126,13 +131,17 @@ QPolygon ThinLinePixels(IntPoint from, IntPoint to, Pen::Style style, const QRec
     if (first > last) return {};
     const long long begin = std::max(0LL, (long long)first - kMargin);
     const long long end = std::min(steps, (long long)last + kMargin);
-    if (begin == 0 && end == steps) return BresenhamPixels(from, to, style, 0);
+    // A line of a real page is walked from its start, its hidden steps
+    // skipped: a part of it repainted in a tile then has the very pixels a
+    // whole-window drawing gives it. Only a line far longer than any page
+    // (a damaged document's) is walked from near the surface.
+    if (steps <= kExactWalkSteps) return BresenhamPixels(from, to, style, 0, begin, end);
     auto at = [&](long long step) {
         const double share = double(step) / double(steps);
         return IntPoint{int(from.x + std::llround(double((long long)to.x - from.x) * share)),
                         int(from.y + std::llround(double((long long)to.y - from.y) * share))};
     };
-    return BresenhamPixels(at(begin), at(end), style, begin);
+    return BresenhamPixels(at(begin), at(end), style, begin, 0, end - begin);
 }
 
 // How many pixels wide the outline of an ellipse or a rounded rectangle drawn

@@ -14,14 +14,17 @@
 #include "app/PaletteCommands.h"
 #include "app/SymbolPalette.h"
 #include "dialogs/commands/DGruppiIrregolari.h"
+#include "display/ObjList.h"
 #include "display/RecordElement.h"
 #include "display/SelectionIterator.h"
 #include "display/VoiceSymbolElement.h"
+#include "display/WindowSheet.h"
 #include "display/handles/ControlPoint.h"
 #include "display/handles/IrregCP.h"
 #include "display/handles/IrregularCP.h"
 #include "display/handles/MeasureCP.h"
 #include "display/handles/SlurAllCP.h"
+#include "display/handles/SlurCP.h"
 #include "display/handles/StaffCP.h"
 #include "display/handles/StemCP.h"
 #include "display/handles/TieValueCP.h"
@@ -31,9 +34,11 @@
 #include "edit/RegionSelections.h"
 #include "edit/VoiceSymbolSelections.h"
 #include "model/marks/MarkSlur.h"
+#include "model/marks/PageText.h"
 #include "model/marks/Slur.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
+#include "model/notes/Dinamiche.h"
 #include "model/notes/Note.h"
 #include "model/notes/Stem.h"
 #include "model/structure/coordinates/StemCrd.h"
@@ -41,6 +46,7 @@
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/iterators/RelationCursors.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
@@ -69,6 +75,17 @@
 #include <vector>
 
 namespace {
+
+struct RepaintInvariantTestHandleDrag {
+    std::string name;
+    std::vector<int> shown; // the handle kinds shown, the dragged one first
+    std::function<void()> prepare;
+    std::function<bool(ControlPoint*)> wanted;
+    QPoint by;
+    // Whether the page is shown as it changes during the drag (the others
+    // move their handle or outline only, and redraw the page at the release).
+    bool shownLive;
+};
 
 class RepaintInvariantTest : public ShellFixture {
 protected:
@@ -288,6 +305,170 @@ protected:
             }));
         EXPECT_TRUE(done);
     }
+
+    // The kinds of handle drag: the handle kinds shown (the dragged one
+    // first), what the page needs first, the handle taken and the motion.
+    std::vector<RepaintInvariantTestHandleDrag> HandleDrags() {
+        return {
+            {"stem-handle",
+             {kCmdHandlesStems},
+             [] {},
+             [](ControlPoint* h) { return dynamic_cast<StemCP*>(h) != nullptr; },
+             QPoint(0, -12),
+             true},
+            {"bar-line-handle",
+             {kCmdHandlesBarLine},
+             [] {},
+             [](ControlPoint* h) { return dynamic_cast<MeasureCP*>(h) != nullptr; },
+             QPoint(18, 0),
+             true},
+            {"bar-line-handle-with-stems",
+             {kCmdHandlesBarLine, kCmdHandlesStems},
+             [] {},
+             [](ControlPoint* h) { return dynamic_cast<MeasureCP*>(h) != nullptr; },
+             QPoint(18, 0),
+             true},
+            {"middle-bar-line-handle-with-stems",
+             {kCmdHandlesBarLine, kCmdHandlesStems},
+             [] {},
+             [this](ControlPoint* h) {
+                 auto* bar = dynamic_cast<MeasureCP*>(h);
+                 return bar && !bar->IsRightEnd() && bar->GetMeasureStaffCrd()->GetMeasure() == MeasureAt(1);
+             },
+             QPoint(18, 0),
+             true},
+            {"staff-handle",
+             {kCmdHandlesStaves},
+             [] {},
+             [](ControlPoint* h) { return dynamic_cast<StaffCP*>(h) != nullptr; },
+             QPoint(0, 9),
+             false},
+            {"tie-handle",
+             {kCmdHandlesTies},
+             [this] {
+                 MarkWholePage(*view);
+                 ASSERT_TRUE(RunCommand(kCmdTies));
+                 view->GetPort()->DeleteSelection();
+             },
+             [](ControlPoint* h) { return dynamic_cast<TieValueCP*>(h) != nullptr; },
+             QPoint(0, 6),
+             false},
+            {"tuplet-handle",
+             {kCmdHandlesTuplets},
+             [this] {
+                 MarkChords({1, 2, 3});
+                 InsertTuplet("3", "2");
+             },
+             [](ControlPoint* h) { return dynamic_cast<IrregCP*>(h) != nullptr; },
+             QPoint(6, -8),
+             false},
+            {"slur-handle",
+             {kCmdHandlesSlurs},
+             [this] {
+                 Choose(kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 2);
+                 for (const Point& point : SlurPoints())
+                     Click(point);
+             },
+             [](ControlPoint* h) { return dynamic_cast<SlurCP*>(h) != nullptr; },
+             QPoint(4, -10),
+             false},
+        };
+    }
+
+    // What the window should show in the middle of a drag: every cell of the
+    // sheet drawn afresh (the dragged objects have left theirs), and the
+    // dragged objects drawn over them where they now are.
+    QImage RedrawnDuringDrag() {
+        {
+            BorrowedDeviceContext borrowed(*view);
+            WindowSheet* sheet = view->GetSheet();
+            for (int32_t i = 0; i < sheet->CellCount(); ++i)
+                sheet->Cell(i).dirty = 1;
+            sheet->RedrawDirty();
+            if (ObjList* dragged = sheet->DraggedObjects()) {
+                ObjListIterator walk = dragged->Begin();
+                while (DrawPatch* object = walk.PostIncrement())
+                    object->Draw(view->GetPort(), sheet->GetPage(), false);
+            }
+        }
+        view->UpdateNow();
+        return view->GetSurface().Image().copy();
+    }
+
+    // The handle drag as the user makes it (the handle taken where the window
+    // shows it, away from its edges), with the checks: in the middle of the
+    // drag, after the release, its Undo and its Redo.
+    void ExpectHandleDragRepaintsAll(const RepaintInvariantTestHandleDrag& c, const std::string& name) {
+        SCOPED_TRACE(name);
+        c.prepare();
+        ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+        for (int command : c.shown)
+            ASSERT_TRUE(RunCommand(command));
+        ControlPoint* handle = VisibleHandle(c);
+        if (!handle) {
+            // At a large zoom the window is scrolled to the first such handle.
+            for (ControlPoint* each : ShownHandles())
+                if (!handle && c.wanted(each)) handle = each;
+            ASSERT_NE(handle, nullptr) << name;
+            const QPoint page =
+                HandlePixel(handle) + QPoint(view->HorizontalPosition() * view->HorizontalStep(),
+                                             view->VerticalPosition() * view->VerticalStep());
+            const QSize client = view->viewport()->size();
+            view->ScrollHorizontalTo(std::max(0, (page.x() - client.width() / 2) / view->HorizontalStep()));
+            view->ScrollVerticalTo(std::max(0, (page.y() - client.height() / 2) / view->VerticalStep()));
+            view->UpdateNow();
+            QCoreApplication::processEvents();
+            handle = VisibleHandle(c);
+        }
+        ASSERT_NE(handle, nullptr) << name;
+        const QPoint at = HandlePixel(handle);
+        // A full redraw builds the handles anew, none selected: the dragged
+        // handle is let go before each picture, as a click on the paper does.
+        const auto deselected = [this](bool ran) {
+            BorrowedDeviceContext borrowed(*view);
+            ArrowSelection::DeselectAllHandles(view, view->GetPort());
+            return ran;
+        };
+        const auto drag = [&] {
+            Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+            constexpr int kSteps = 4;
+            for (int i = 1; i <= kSteps; ++i)
+                Mouse(QEvent::MouseMove, at + c.by * i / kSteps, Qt::LeftButton);
+            if (c.shownLive) {
+                const QImage during = ShownPage(view);
+                EXPECT_TRUE(SamePixels(during, RedrawnDuringDrag(), name + "-during"));
+                ExpectStemHandlesAtTheirStems(name + "-during");
+            }
+            Mouse(QEvent::MouseButtonRelease, at + c.by, Qt::NoButton);
+            deselected(true);
+        };
+        ExpectEditRepaintsAll(
+            view, name, drag, [&] { return deselected(RunCommand(kCmdEditUndo)); },
+            [&] { return deselected(RunCommand(kCmdEditRedo)); });
+        ASSERT_TRUE(RunCommand(kCmdHideHandles));
+        ClearShownHandleKinds();
+        view->GetPort()->DeleteSelection();
+    }
+    // Every stem handle shown stands where a full redraw builds it, at its stem's end.
+    void ExpectStemHandlesAtTheirStems(const std::string& name) {
+        BorrowedDeviceContext borrowed(*view);
+        for (ControlPoint* handle : ShownHandles())
+            if (auto* stem = dynamic_cast<StemCP*>(handle)) {
+                const Point at = StemCP::PlaceFor(view->GetPort(), *stem->GetStemCrd());
+                EXPECT_EQ(stem->GetX(), at.h) << name;
+                EXPECT_EQ(stem->GetY(), at.v) << name;
+            }
+    }
+    // The first handle of the kind that the window shows with room around it for the drag.
+    ControlPoint* VisibleHandle(const RepaintInvariantTestHandleDrag& c) {
+        const QRect inside = view->viewport()->rect().adjusted(kEdgeRoom, kEdgeRoom, -kEdgeRoom, -kEdgeRoom);
+        for (ControlPoint* each : ShownHandles())
+            if (c.wanted(each) && inside.contains(HandlePixel(each)) &&
+                inside.contains(HandlePixel(each) + c.by))
+                return each;
+        return nullptr;
+    }
+    static constexpr int kEdgeRoom = 12;
 
     CZunaWinView* view = nullptr;
     System* system = nullptr;
@@ -567,9 +748,8 @@ TEST_F(RepaintInvariantTest, AQuickClickOnANoteEndsTheDragItStarted) {
 }
 
 // A new tuplet shows its whole bracket, marked by clicks or by a band (whose
-// inverted area goes before the bracket is drawn), and Undo takes it all
-// away. The page after the Redo is compared with the page after the edit
-// only: the Redo draws the bracket's slanted lines a pixel off in places.
+// inverted area goes before the bracket is drawn); Undo takes it all away,
+// and Redo brings it back as a full redraw draws it.
 TEST_F(RepaintInvariantTest, ANewTupletRepaintsWhatAFullRedrawShows) {
     const struct {
         const char* name;
@@ -592,84 +772,99 @@ TEST_F(RepaintInvariantTest, ANewTupletRepaintsWhatAFullRedrawShows) {
         ASSERT_TRUE(RunCommand(kCmdEditUndo));
         EXPECT_TRUE(SamePixels(ShownPage(view), before, std::string(marking.name) + "-undo"));
         ASSERT_TRUE(RunCommand(kCmdEditRedo));
-        EXPECT_TRUE(SamePixels(afterEdit, FullyRedrawnPage(view), marking.name));
+        const QImage afterRedo = ShownPage(view);
+        const QImage full = FullyRedrawnPage(view);
+        EXPECT_TRUE(SamePixels(afterEdit, full, marking.name));
+        EXPECT_TRUE(SamePixels(afterRedo, full, std::string(marking.name) + "-redo"));
         ASSERT_TRUE(RunCommand(kCmdEditUndo));
     }
 }
 
-// Every kind of handle dragged with the mouse as the user drags it: after the
-// release, its Undo and its Redo the window shows what a full redraw shows.
+// Every kind of handle dragged with the mouse as the user drags it: in the
+// middle of the drag, after the release, its Undo and its Redo the window
+// shows what a full redraw shows.
 TEST_F(RepaintInvariantTest, EveryHandleDragRepaintsWhatAFullRedrawShows) {
-    struct HandleDragCase {
-        std::string name;
-        std::vector<int> shown; // the handle kinds shown, the dragged one first
-        std::function<void()> prepare;
-        std::function<bool(ControlPoint*)> wanted;
+    for (const RepaintInvariantTestHandleDrag& c : HandleDrags())
+        ExpectHandleDragRepaintsAll(c, c.name);
+}
+
+// The same at each other zoom the View menu offers, on a page opened afresh.
+struct RepaintInvariantTestZoom {
+    const char* name;
+    int command;
+};
+
+class RepaintInvariantZoomTest : public RepaintInvariantTest,
+                                 public ::testing::WithParamInterface<RepaintInvariantTestZoom> {};
+
+TEST_P(RepaintInvariantZoomTest, EveryHandleDragRepaintsWhatAFullRedrawShows) {
+    ASSERT_TRUE(RunCommand(GetParam().command));
+    view->UpdateNow();
+    QCoreApplication::processEvents();
+    for (const RepaintInvariantTestHandleDrag& c : HandleDrags())
+        ExpectHandleDragRepaintsAll(c, c.name + "-at-" + GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, RepaintInvariantZoomTest,
+                         ::testing::Values(RepaintInvariantTestZoom{"75", kCmdZoom75},
+                                           RepaintInvariantTestZoom{"150", kCmdZoom150},
+                                           RepaintInvariantTestZoom{"200", kCmdZoom200},
+                                           RepaintInvariantTestZoom{"fit_width", kCmdZoomFitWidth},
+                                           RepaintInvariantTestZoom{"fit_page", kCmdZoomFitPage}),
+                         [](const ::testing::TestParamInfo<RepaintInvariantTestZoom>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Symbols dragged with the arrow as the user drags them (a note by its head,
+// a dynamic, a page text): after the release, its Undo and its Redo the
+// window shows what a full redraw shows.
+TEST_F(RepaintInvariantTest, EverySymbolDragRepaintsWhatAFullRedrawShows) {
+    // The middle of the object's drawn bounds, in page units.
+    const auto middleOf = [this](DrawPatch* object) {
+        BorrowedDeviceContext borrowed(*view);
+        RectList rects;
+        object->AddBoundsToRegion(view->GetPort(), view->GetPage(), rects, view->GetSheet());
+        EXPECT_FALSE(rects.empty());
+        return rects.empty()
+                   ? Point{0, 0}
+                   : Point{(rects[0].left + rects[0].right) / 2, (rects[0].top + rects[0].bottom) / 2};
+    };
+    const auto firstDynamic = [this]() -> DrawPatch* {
+        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(MeasureAt(0)))
+            for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+                if (auto* dynamic = dynamic_cast<Dinamiche*>(symbol)) return dynamic;
+        return nullptr;
+    };
+    const struct {
+        const char* name;
+        std::function<Point()> at;
         QPoint by;
-    };
-    const std::vector<HandleDragCase> cases = {
-        {"stem-handle",
-         {kCmdHandlesStems},
-         [] {},
-         [](ControlPoint* h) { return dynamic_cast<StemCP*>(h) != nullptr; },
-         QPoint(0, -12)},
-        {"bar-line-handle",
-         {kCmdHandlesBarLine},
-         [] {},
-         [](ControlPoint* h) { return dynamic_cast<MeasureCP*>(h) != nullptr; },
-         QPoint(18, 0)},
-        {"bar-line-handle-with-stems",
-         {kCmdHandlesBarLine, kCmdHandlesStems},
-         [] {},
-         [](ControlPoint* h) { return dynamic_cast<MeasureCP*>(h) != nullptr; },
-         QPoint(18, 0)},
-        {"staff-handle",
-         {kCmdHandlesStaves},
-         [] {},
-         [](ControlPoint* h) { return dynamic_cast<StaffCP*>(h) != nullptr; },
-         QPoint(0, 9)},
-        {"tie-handle",
-         {kCmdHandlesTies},
-         [this] {
-             MarkWholePage(*view);
-             ASSERT_TRUE(RunCommand(kCmdTies));
-             view->GetPort()->DeleteSelection();
+    } drags[] = {
+        {"note", [this] { return HeadPoint(1, kRepaintInvariantTestTreble, 0); }, QPoint(0, -10)},
+        {"dynamic",
+         [&] {
+             DrawPatch* dynamic = firstDynamic();
+             EXPECT_NE(dynamic, nullptr);
+             return dynamic ? middleOf(dynamic) : Point{0, 0};
          },
-         [](ControlPoint* h) { return dynamic_cast<TieValueCP*>(h) != nullptr; },
-         QPoint(0, 6)},
-        {"tuplet-handle",
-         {kCmdHandlesTuplets},
-         [this] {
-             MarkChords({1, 2, 3});
-             InsertTuplet("3", "2");
+         QPoint(9, 7)},
+        {"page-text",
+         [&] {
+             PagePageTextIterator texts(view->GetPage());
+             PageText* text = texts.Next();
+             EXPECT_NE(text, nullptr);
+             return text ? middleOf(text) : Point{0, 0};
          },
-         [](ControlPoint* h) { return dynamic_cast<IrregCP*>(h) != nullptr; },
-         QPoint(6, -8)},
+         QPoint(14, 6)},
     };
-    for (const HandleDragCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        c.prepare();
+    for (const auto& d : drags) {
+        SCOPED_TRACE(d.name);
         ASSERT_TRUE(RunCommand(kCmdCursorArrow));
-        for (int command : c.shown)
-            ASSERT_TRUE(RunCommand(command));
-        ControlPoint* handle = nullptr;
-        for (ControlPoint* each : ShownHandles())
-            if (!handle && c.wanted(each)) handle = each;
-        ASSERT_NE(handle, nullptr);
-        const QPoint at = HandlePixel(handle);
-        // A full redraw builds the handles anew, none selected: the dragged
-        // handle is let go before each picture, as a click on the paper does.
-        const auto deselected = [this](bool ran) {
-            BorrowedDeviceContext borrowed(*view);
-            ArrowSelection::DeselectAllHandles(view, view->GetPort());
-            return ran;
-        };
+        const Point at = d.at();
         ExpectEditRepaintsAll(
-            view, c.name, [&] { deselected((DragFrom(at, c.by), true)); },
-            [&] { return deselected(RunCommand(kCmdEditUndo)); },
-            [&] { return deselected(RunCommand(kCmdEditRedo)); });
-        ASSERT_TRUE(RunCommand(kCmdHideHandles));
-        ClearShownHandleKinds();
+            view, std::string("symbol-drag-") + d.name,
+            [&] { DragFrom(PageToDevice(view, at.h, at.v), d.by); },
+            [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
         view->GetPort()->DeleteSelection();
     }
 }

@@ -44,6 +44,30 @@ TEST(DeviceContext, ThinLinesFarBeyondTheSurfaceDrawOnlyTheirVisiblePart) {
     EXPECT_LT(s.InkCount(), 64) << "dashed";
 }
 
+// A window repaints a part of its page in a small tile: a slanted line that
+// runs beyond the tile has there the very pixels the whole line has.
+TEST(DeviceContext, APartOfAThinLineDrawnInATileHasThePixelsOfTheWholeLine) {
+    const IntPoint from{-37, 61}, to{113, 2};
+    for (const gdi::Pen::Style style : {gdi::Pen::Style::Solid, gdi::Pen::Style::Dash}) {
+        Surface whole(160, 80);
+        whole.dc.SetViewportOrigin(40, 0);
+        whole.dc.SelectPen(gdi::Pen::Cosmetic(gdi::kBlack, style));
+        whole.dc.MoveTo(from.x, from.y);
+        whole.dc.LineTo(to.x, to.y);
+        for (const int tileLeft : {0, 17, 48}) {
+            Surface tile(20, 80);
+            tile.dc.SetViewportOrigin(-tileLeft, 0);
+            tile.dc.SelectPen(gdi::Pen::Cosmetic(gdi::kBlack, style));
+            tile.dc.MoveTo(from.x, from.y);
+            tile.dc.LineTo(to.x, to.y);
+            for (int y = 0; y < 80; ++y)
+                for (int x = 0; x < 20; ++x)
+                    ASSERT_EQ(tile.Ink(x, y), whole.Ink(x + tileLeft + 40, y))
+                        << "tile at " << tileLeft << ", pixel " << x << ", " << y;
+        }
+    }
+}
+
 TEST(DeviceContext, ThickFlatPenCoversItsWidthAroundThePixel) {
     Surface s;
     s.dc.SelectPen(gdi::Pen::Geometric(gdi::kBlack, 3, gdi::Pen::Cap::Flat));

@@ -94,11 +94,11 @@ TEST(WinPixmap, RestoreMovesByTheOriginButSaveDoesNot) {
     EXPECT_FALSE(w.Ink(23, 60));
 }
 
-// Lines and text drawn into a copy that starts between two pixels fall on the
-// pixels they take on the window.
+// Lines, text and shapes drawn into a copy that starts between two pixels
+// fall on the pixels they take on the window.
 TEST(WinPixmap, DrawingLandsOnTheWindowsPixels) {
     for (int16_t zoom : {100, 105, 133, 47}) {
-        for (int left : {1013, 1000, 77}) {
+        for (int left : {1013, 1000, 77, 1036}) {
             SCOPED_TRACE(testing::Message() << "zoom " << zoom << " left " << left);
             WindowInWinPixmapTest direct(zoom, {-5, 0});
             auto draw = [](GraphicPort& port) {
@@ -112,6 +112,11 @@ TEST(WinPixmap, DrawingLandsOnTheWindowsPixels) {
                 port.SetTextSize(300);
                 port.DrawString("Ab", 1700, 1400);
                 port.DrawChar('x', 2300, 1400, 'l');
+                // A handle's square, framed and filled at its unscaled size, and a head.
+                port.FrameRect(1637, 1501, 1637 + 100, 1501 + 100, false);
+                port.FillRect(2219, 1619, 2219 + 100, 1619 + 100, &black, false);
+                port.FrameRect(1841, 413, 2462, 1029, true);
+                port.FillOval(2511, 1811, 2847, 2013, &black);
             };
             draw(direct.port);
             ASSERT_GT(direct.InkCount(), 50);

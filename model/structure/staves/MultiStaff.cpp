@@ -78,7 +78,8 @@ void MultiStaff::Draw(GraphicPort* port, Page* page, bool) {
     port->SetOrigin(OriginH(context.system, context.page), OriginV(context.system));
     NamePlacement name;
     if (PlaceName(port, name))
-        port->DrawString(name.text.c_str(), GetLeft() - _nameIndent - name.width - name.gap, name.baseline);
+        port->DrawString(name.text.c_str(), GetLeft() - NameIndentOf(context.system) - name.width - name.gap,
+                         name.baseline);
     port->SetOrigin(0, 0);
 }
 
@@ -91,7 +92,7 @@ void MultiStaff::AddBoundsToRegion(GraphicPort* port, Page* page, RectList& rect
     NamePlacement name;
     if (!PlaceName(port, name)) return;
     int32_t l = MeasureLeft(first) - SystemLeft(context.system);
-    int32_t right = l - _nameIndent - name.gap;
+    int32_t right = l - NameIndentOf(context.system) - name.gap;
     Rect r{right - name.width, name.baseline - name.ascent, right, name.baseline};
     int32_t dh = PageLeftMargin(context.page);
     int32_t dv = SystemTop(context.system);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 class AllStaff;
 class Staff;
@@ -58,10 +59,30 @@ public:
     // Makes the entry's system the current one of the staff-entry context.
     void SetDrawContext(GraphicPort* port, Page* page);
 
-    // The room the connection signs take at the left of every system, set by
-    // the connection layout before the entries are drawn.
-    static void SetNameIndent(int32_t indent) { _nameIndent = indent; }
+    // The room the connection signs take at the left of a system, set by the
+    // connection layout before the system's entries are drawn. Each system
+    // keeps its own (a brace is as wide as the staves it spans are high), so
+    // that a repaint of one system's name, later, puts it where the layout
+    // did; a system not laid out yet takes the last one set. Setting the
+    // indent for every system forgets those of the systems.
+    static void SetNameIndent(int32_t indent) {
+        _nameIndent = indent;
+        SystemNameIndents().clear();
+    }
     static int32_t GetNameIndent() { return _nameIndent; }
+    static void SetNameIndentOf(const System* system, int32_t indent) {
+        _nameIndent = indent;
+        SystemNameIndents()[system] = indent;
+    }
+    static int32_t NameIndentOf(const System* system) {
+        const auto found = SystemNameIndents().find(system);
+        return found != SystemNameIndents().end() ? found->second : _nameIndent;
+    }
+    using NameIndents = std::unordered_map<const System*, int32_t>;
+    static NameIndents& SystemNameIndents() {
+        static NameIndents indents;
+        return indents;
+    }
 
     // The removal of one staff from a system with its measure staves and
     // relations, which the structure editing installs; removing staves before

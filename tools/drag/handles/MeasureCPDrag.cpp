@@ -5,20 +5,34 @@
 #include "display/WindowSheet.h"
 #include "display/WindowZuna.h"
 #include "display/handles/MeasureCP.h"
+#include "display/handles/StemCP.h"
 #include "edit/MeasureHeaderWidth.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/Stem.h"
+#include "model/structure/coordinates/StemCrd.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/RelationCursors.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
+#include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/Connection.h"
+#include "model/structure/staves/MultiStaff.h"
 #include "model/structure/staves/Staff.h"
 #include "platform/AssertFailed.h"
 #include "port/WinPort.h"
+#include "tools/drag/handles/TaskControlPoint.h"
 
 #include <algorithm>
 #include <vector>
@@ -139,12 +153,45 @@ void MeasureCPDrag::ShowRespaced(GraphicPort* port, System* system, const std::v
         refile(measure);
         for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
             RedrawMeasureStaff(measureStaff);
+        MoveStemHandles(port, window, system, measure);
     }
-    if (staves)
+    if (staves) {
         for (Staff* staff : SystemStaves(system))
             refile(staff);
+        // The brace, the brackets and the instrument names stand beside the
+        // staves' left end: they leave their old place with it.
+        for (Connection* connection : SystemConnectionIterator(system))
+            refile(connection);
+        for (MultiStaff* entry : SystemMultiStaffIterator(system))
+            refile(entry);
+    }
     sheet->EndDrag();
     BeginSheetDrag();
+}
+
+// The shown stem handles of the measure's chords go with their stems, which
+// the respacing moved: each leaves its old cells and is filed at its new place.
+void MeasureCPDrag::MoveStemHandles(GraphicPort* port, WindowZuna* window, System* system, Measure* measure) {
+    WindowSheet* sheet = GetSheet();
+    for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+                auto* chord = dynamic_cast<Chords*>(symbol);
+                ChordSymbol* chordSymbol = chord ? ChordSymbolChordRel::GetChordSymbol(chord) : nullptr;
+                if (!chordSymbol) continue;
+                for (Stem* stem : Children<ChordSymbolStemRel>(chordSymbol)) {
+                    StemCP* handle = FindStemCP(window, stem);
+                    if (!handle) continue;
+                    const StemCrd crd(window->GetDocument(), sheet->GetPage(), system, measure, chordSymbol,
+                                      stem);
+                    const Point at = StemCP::PlaceFor(port, crd);
+                    if (at.h == handle->GetX() && at.v == handle->GetY()) continue;
+                    const bool filed = sheet->Contains(handle);
+                    if (filed) sheet->Remove(handle, false, true);
+                    handle->SetOffset(at.h, at.v);
+                    if (filed) sheet->Insert(sheet->GetPage(), handle, false);
+                }
+            }
 }
 
 void MeasureCPDrag::FinishElement(GraphicPort*, void*) {

@@ -32,4 +32,6 @@ public:
 private:
     // Shows the system respaced: what the move reshaped is filed again and repainted.
     void ShowRespaced(GraphicPort* port, System* system, const std::vector<Measure*>& measures, bool staves);
+    // Puts the shown stem handles of the measure's chords at their stems' ends again.
+    void MoveStemHandles(GraphicPort* port, WindowZuna* window, System* system, Measure* measure);
 };
