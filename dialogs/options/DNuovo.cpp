@@ -234,7 +234,7 @@ void DNuovo::DrawPreview() {
     int32_t height = Document::_pageHeight;
     port->ScaleToDevice(width);
     port->ScaleToDevice(height);
-    SpreadSystemsOnPage(_document, _previewPage);
+    PlaceSystemsOnPage(_document, _previewPage);
     port->SetOrigin(0, 0);
     port->SetDeviceOffset(0, 0);
     // The window takes its new size before its device context is taken, so

@@ -289,7 +289,7 @@ bool AddStaves(GraphicPort* port, Document* document, const std::vector<StaffReq
         for (DocStaff* docStaff : docStaves)
             DocumentDocStaffRel::Link(document, docStaff);
         for (Page* page : Children<DocumentPageRel>(document))
-            SpreadSystemsOnPage(document, page);
+            PlaceSystemsOnPage(document, page);
     }
     RenumberSystemStaves(document);
     return true;

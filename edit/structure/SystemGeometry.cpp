@@ -26,8 +26,10 @@
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/SystemStaffRel.h"
+#include "model/structure/staves/Staff.h"
 #include "platform/AssertFailed.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -68,6 +70,15 @@ void RefitCrossBeams(System* system) {
         }
 }
 
+// Where the system's lowest staff line lies: the height its staves take as
+// they stand.
+int32_t OwnHeightOfSystem(System* system) {
+    int32_t bottom = 0;
+    for (Staff* staff : SystemStaffIterator(system))
+        bottom = std::max(bottom, staff->GetBottom());
+    return bottom;
+}
+
 } // namespace
 
 int32_t UsablePageWidth(Page* page) {
@@ -88,6 +99,28 @@ void SpreadSystemsOnPage(Document* document, Page* page) {
         system->SetTop(y);
         system->SetHeight(TruncInSystemGeometry(usable / n - kRoomBetweenSystems / n));
         SystemStaffRel::SpreadStaves(system);
+        y += TruncInSystemGeometry(usable / n);
+    }
+    for (System* system : Children<PageSystemRel>(page))
+        RefitCrossBeams(system);
+}
+
+void PlaceSystemsOnPage(Document* document, Page* page) {
+    Check(document && page, "d && p", kSystemGeometryModule, __LINE__);
+    const int32_t n = CountSystemsInSystemGeometry(page);
+    if (n == 0) return;
+    const double usable = UsablePageHeight(page);
+    const int32_t share = TruncInSystemGeometry(usable / n - kRoomBetweenSystems / n);
+    int32_t y = page->GetTopMargin();
+    for (System* system : Children<PageSystemRel>(page)) {
+        system->SetTop(y);
+        const int32_t own = OwnHeightOfSystem(system);
+        if (own > share) {
+            system->SetHeight(share);
+            SystemStaffRel::SpreadStaves(system);
+        } else {
+            system->SetHeight(own);
+        }
         y += TruncInSystemGeometry(usable / n);
     }
     for (System* system : Children<PageSystemRel>(page))

@@ -21,6 +21,14 @@ class System;
 // refitted. A page without systems is left alone. Null arguments fail with
 // "d && p".
 void SpreadSystemsOnPage(Document* document, Page* page);
+// The systems' tops with the same step, each system keeping the spacing of
+// its staves as they stand (a double staff its gap, each staff group its
+// distance) and as high as its lowest staff line: staves added to a page of
+// one system stay a staff's distance apart instead of spreading over the
+// page. Only a system taller than its share of the page (U / n - 500 / n)
+// has its staves spread over that share, as above. Cross-staff beams are
+// refitted; null arguments fail with "d && p".
+void PlaceSystemsOnPage(Document* document, Page* page);
 // The tops only, with the same step.
 void SpreadSystemTops(Document* document, Page* page);
 // Every system and staff of the document scaled vertically by the ratio of

@@ -9,9 +9,13 @@
 #include "edit/structure/SystemGeometry.h"
 #include "model/notes/ClafKinds.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
+#include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/staves/Staff.h"
 
 #include <QDir>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -52,6 +56,28 @@ protected:
                 ink += surface.Ink(x, y) ? 1 : 0;
         return ink;
     }
+    // The widest run of rows without a staff line between the top line of
+    // `upper` and the bottom line of `lower`, in device pixels: a row holds a
+    // staff line when ink covers more than half the staff's width.
+    int WidestGapBetweenLines(System* system, Staff* upper, Staff* lower) {
+        int32_t top = system->GetTop() + upper->GetTop();
+        int32_t bottom = system->GetTop() + lower->GetBottom();
+        int32_t width = upper->GetRight() - upper->GetLeft();
+        port.ScaleToDevice(top);
+        port.ScaleToDevice(bottom);
+        port.ScaleToDevice(width);
+        int widest = 0;
+        int lastLine = top;
+        for (int y = top; y <= bottom && y < surface.image.height(); ++y) {
+            int ink = 0;
+            for (int x = 0; x < surface.image.width(); ++x)
+                ink += surface.Ink(x, y) ? 1 : 0;
+            if (ink * 2 <= width) continue;
+            widest = std::max(widest, y - lastLine);
+            lastLine = y;
+        }
+        return widest;
+    }
 };
 
 TEST_F(StaffAdditionPageTest, AScoreAfterAddingStavesOfEachKindIsKeptAsAnArtifact) {
@@ -77,6 +103,16 @@ TEST_F(StaffAdditionPageTest, AScoreAfterAddingStavesOfEachKindIsKeptAsAnArtifac
         for (System* system : score->Systems())
             for (Staff* staff : SystemStaffIterator(system))
                 EXPECT_GT(InkOnStaff(system, staff), 0) << staff->GetNumber();
+        // The two staves of a new double staff are drawn the double-staff gap apart.
+        if (request.kind == StaffRequest::kDouble)
+            for (System* system : score->Systems()) {
+                std::vector<Staff*> staves;
+                for (Staff* staff : SystemStaffIterator(system))
+                    staves.push_back(staff);
+                int32_t gap = GetPrefDoubleStaffSpacing();
+                port.ScaleToDevice(gap);
+                EXPECT_NEAR(WidestGapBetweenLines(system, staves[staves.size() - 2], staves.back()), gap, 2);
+            }
         ExpectWholeDocument();
     }
 }

@@ -178,6 +178,43 @@ TEST_F(StaffAdditionTest, EachArrangementAddsItsStavesClefsSignaturesAndSignsToE
     }
 }
 
+// New staves keep a musician's spacing whatever room the page leaves: the two
+// staves of a double staff the double-staff gap apart, a new group the staff
+// distance below the one above; the staves already there stay where they
+// were, and the system ends at its lowest line.
+TEST_F(StaffAdditionTest, NewStavesStandTheirGapsApartAndTheOldOnesStay) {
+    const int32_t pair = GetPrefDoubleStaffSpacing();
+    const int32_t group = GetPrefStaffDistance();
+    const struct {
+        const char* name;
+        StaffRequest request;
+        // From the bottom line of each new staff to the top line of the next.
+        std::vector<int32_t> gaps;
+    } cases[] = {
+        {"double", DoubleStaffRequest(), {pair}},
+        {"voix", VoiceStaffRequest(), {group, pair}},
+        {"orgue", OrganStaffRequest(), {pair, group}},
+    };
+    System* lone = SystemsOf(Pages().back()).front();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int32_t> oldTops;
+        for (Staff* staff : StavesOf(lone))
+            oldTops.push_back(staff->GetTop());
+        ASSERT_TRUE(Add({c.request}));
+        const std::vector<Staff*> staves = StavesOf(lone);
+        ASSERT_EQ(staves.size(), oldTops.size() + c.gaps.size() + 1);
+        for (size_t i = 0; i < oldTops.size(); ++i)
+            EXPECT_EQ(staves[i]->GetTop(), oldTops[i]) << i;
+        std::vector<int32_t> gaps;
+        for (size_t i = oldTops.size() + 1; i < staves.size(); ++i)
+            gaps.push_back(staves[i]->GetTop() - staves[i - 1]->GetBottom());
+        EXPECT_EQ(gaps, c.gaps);
+        EXPECT_EQ(lone->GetHeight(), staves.back()->GetBottom());
+        Manager().Undo();
+    }
+}
+
 TEST_F(StaffAdditionTest, AKeyOnANewBassStaffIsNamedForItsClef) {
     ASSERT_TRUE(Add({DoubleStaffRequest()}));
     Measure* first = DocumentMeasures(Doc()).front();
