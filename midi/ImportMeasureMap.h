@@ -40,7 +40,12 @@ public:
     // The measures of a score given meter by meter (a recording's range), at the division.
     ImportMeasureMap(const std::vector<Meter>& meters, int32_t division);
 
+    // The ticks a quarter takes in the map and in the transcription: the
+    // file's division times Scale(), so that every value down to a
+    // hundred-twenty-eighth, and so every measure, is a whole number of ticks.
     int32_t Division() const { return _division; }
+    // The map's ticks to one tick of the file (1 for the measures of a recording).
+    int32_t Scale() const { return _scale; }
     // The meter and length of measure i (i >= 0), and the tick where it starts.
     Meter MeterOf(int32_t i) const;
     int32_t TicksOf(int32_t i) const;
@@ -67,6 +72,7 @@ private:
     int32_t MeasureAt(int64_t tick) const;
 
     int32_t _division = 480;
+    int32_t _scale = 1;
     std::vector<Stretch> _stretches{Stretch{0, 0, Meter{}}};
     std::vector<TempoMark> _tempos;
     int32_t _laidOut = 1;

@@ -72,6 +72,7 @@ private:
     void Quantize();
     void QuantizeWithTuplets();
     void FindExactTuplets();
+    void SnapToShortestValue();
     // The shortest plain value a tuplet step may stand for, in thousandths of a tick.
     int64_t ShortestTupletUnit() const;
     void FindTupletSpans(const std::vector<int64_t>& attacks, std::vector<TupletSpan>& spans) const;
