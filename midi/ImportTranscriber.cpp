@@ -218,7 +218,7 @@ TranscribedTrack ImportTranscriber::Transcribe(const MidiFileTrack& track) {
     std::memset(_unreleased, 0, sizeof _unreleased);
     _pending.Clear();
     _events.Clear();
-    _seenAtThisTime = false;
+    _channelsAtThisTime = 0;
     for (std::vector<TupletSpan>& spans : _tupletSpans)
         spans.clear();
     ReadEvents(track, out);
@@ -652,7 +652,7 @@ void ImportTranscriber::Dispatch(TranscribedTrack& out) {
         const MidiEvent& event = events[i];
         const int32_t delta = event.time - previous;
         previous = event.time;
-        if (delta != 0) _seenAtThisTime = false;
+        if (delta != 0) _channelsAtThisTime = 0;
         _pending.AdvanceSounding(delta);
         if (event.IsNoteOn())
             NoteOnReceived(event.status, int8_t(event.data1), int8_t(event.data2), delta, event.time, out);
@@ -681,14 +681,17 @@ void ImportTranscriber::NoteOnReceived(uint8_t status, int8_t key, int8_t veloci
     if (delta == 0 && last && last->GetTime() == time) {
         _pending.JoinChord(last, new PendingNote(status, key, velocity));
     } else {
-        const bool ended = delta != 0 || !_seenAtThisTime ? _pending.ChannelChordsEnded(channel)
-                                                          : _pending.ChannelChordsEndedButLast(channel);
+        // The instant is new to this channel even when another channel
+        // struck at it first: its sounding chord is then continued, not joined.
+        const bool seen = (_channelsAtThisTime & (1u << channel)) != 0;
+        const bool ended = delta != 0 || !seen ? _pending.ChannelChordsEnded(channel)
+                                               : _pending.ChannelChordsEndedButLast(channel);
         if (ended)
-            _pending.AddNoteOn(status, key, velocity, delta != 0 || !_seenAtThisTime ? delta : 0, time);
+            _pending.AddNoteOn(status, key, velocity, delta != 0 || !seen ? delta : 0, time);
         else
             _pending.ContinueInNewChord(status, key, velocity, time);
     }
-    _seenAtThisTime = true;
+    _channelsAtThisTime |= 1u << channel;
     (key >= kImportTranscriberMiddleC ? out.highCount : out.lowCount) += 1;
 }
 

@@ -429,3 +429,13 @@ TEST(ImportTranscriberTest, EveryMeasureIsFilledAtAnyDivisionGridAndMeter) {
         }
     }
 }
+
+// Another channel strikes first at the instant a note joins a channel's
+// sounding chord: the note starts there, the sounding one is tied over.
+TEST(ImportTranscriberTest, ANoteStruckAfterAnotherChannelsAtOneInstantStartsThere) {
+    const std::vector<TimedNote> notes = {{0, 60, 960, 0}, {480, 48, 480, 1}, {480, 64, 480, 0}};
+    const Imported imported = TranscribeInImportTranscriberTest(File(Meter(0, 4, 2), {Performed(notes)}));
+    ASSERT_EQ(imported.track.voices.size(), 2u);
+    EXPECT_EQ(Describe(imported.track.voices[0]), "60/4~ 60+64/4 r/2");
+    EXPECT_EQ(Describe(imported.track.voices[1]), "r/4 48/4 r/2");
+}
