@@ -1,6 +1,7 @@
 #include "midi/ImportMeasureMap.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 
 namespace {
@@ -12,15 +13,21 @@ constexpr int kMaxUnitPower = 7; // denominators up to 128
 constexpr int64_t kMicrosecondsPerMinute = 60000000;
 // A whole note of 4 x 32 ticks per quarter divides by 128.
 constexpr int32_t kTicksPerQuarterForEveryValue = 32;
+// Times of the transcription, with room for a measure's arithmetic past them.
+constexpr int64_t kMaxScaledTick = INT32_MAX / 2;
 
 } // namespace
 
-ImportMeasureMap::ImportMeasureMap(const MidiFileTrack& conductor, int32_t division)
+ImportMeasureMap::ImportMeasureMap(const MidiFileTrack& conductor, int32_t division, int64_t lastTick)
     : _division(std::max<int32_t>(division, 1)) {
     // A division such as 100 or 7 gives a hundred-twenty-eighth (or an
     // eighth) no whole number of ticks: the map counts in finer ticks, a
     // whole multiple of the file's, in which every value is exact.
     _scale = kTicksPerQuarterForEveryValue / std::gcd(_division, kTicksPerQuarterForEveryValue);
+    // A very long file at a very fine division keeps coarser ticks rather
+    // than times past 32 bits.
+    while (_scale > 1 && lastTick * _scale > kMaxScaledTick)
+        _scale /= 2;
     _division *= _scale;
     int32_t lastEventMeasure = 0;
     for (const MidiFileEvent& event : conductor.events) {

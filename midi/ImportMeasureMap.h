@@ -35,8 +35,9 @@ public:
 
     ImportMeasureMap() = default;
     // Reads the meter and tempo events of the track (any track: meta events
-    // are taken, everything else ignored).
-    ImportMeasureMap(const MidiFileTrack& conductor, int32_t division);
+    // are taken, everything else ignored). `lastTick`, the file's last tick
+    // when known, keeps the map's finer ticks within 32 bits.
+    ImportMeasureMap(const MidiFileTrack& conductor, int32_t division, int64_t lastTick = 0);
     // The measures of a score given meter by meter (a recording's range), at the division.
     ImportMeasureMap(const std::vector<Meter>& meters, int32_t division);
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -374,9 +376,10 @@ TEST(ImportTranscriberTest, VoicesFollowTheFirstNotes) {
 // Performed phrases at divisions that give the finest values no whole tick
 // (7, 100, 455, 32767), every grid of the dialog, meters whose bar lines lie
 // off the grid and upbeats of odd lengths: every voice fills every measure
-// exactly, in ticks and in written values, and each symbol takes the ticks
-// of its written value. These once left measures short or long, and ran for
-// seconds.
+// exactly, in ticks and in written values, each symbol takes the ticks of
+// its written value, and no note is lost. These once left measures short or
+// long, wrote notes of one channel struck with another's measures early, and
+// ran for seconds.
 TEST(ImportTranscriberTest, EveryMeasureIsFilledAtAnyDivisionGridAndMeter) {
     uint32_t seed = 12345;
     const auto random = [&seed](uint32_t n) {
@@ -427,6 +430,25 @@ TEST(ImportTranscriberTest, EveryMeasureIsFilledAtAnyDivisionGridAndMeter) {
                 EXPECT_EQ(written[m] * signature.unit, whole * signature.beats) << "measure " << m;
             }
         }
+        // Every note is written within a grid step of its onset, unless its
+        // key is struck again that close (the two fall on one point).
+        const int64_t near = (whole >> (settings.grid != 0 ? settings.grid : 7)) + 2 * map.Scale();
+        for (const TimedNote& n : notes) {
+            const auto close = [&](int64_t at) {
+                return std::abs(at - int64_t(n.start) * map.Scale()) <= near;
+            };
+            const bool again = std::any_of(notes.begin(), notes.end(), [&](const TimedNote& o) {
+                return &o != &n && o.key == n.key && o.channel == n.channel &&
+                       close(int64_t(o.start) * map.Scale());
+            });
+            bool written = false;
+            for (const TranscribedVoice& voice : imported.track.voices)
+                for (const TranscribedSymbol& s : voice.symbols)
+                    written |= voice.channel == n.channel && close(map.StartOf(s.measure) + s.offset) &&
+                               std::any_of(s.notes.begin(), s.notes.end(),
+                                           [&](const TranscribedNote& t) { return t.key == n.key; });
+            EXPECT_TRUE(written || again) << "key " << int(n.key) << " at " << n.start;
+        }
     }
 }
 
@@ -438,4 +460,27 @@ TEST(ImportTranscriberTest, ANoteStruckAfterAnotherChannelsAtOneInstantStartsThe
     ASSERT_EQ(imported.track.voices.size(), 2u);
     EXPECT_EQ(Describe(imported.track.voices[0]), "60/4~ 60+64/4 r/2");
     EXPECT_EQ(Describe(imported.track.voices[1]), "r/4 48/4 r/2");
+}
+
+// The map counts in ticks in which every value down to a hundred-twenty-
+// eighth is whole, a multiple of the file's; a very long file at a fine odd
+// division keeps ticks whose times stay within 32 bits.
+TEST(ImportTranscriberTest, TheMapCountsInTicksWhereEveryValueIsWhole) {
+    MidiFileTrack conductor;
+    const struct {
+        int32_t division;
+        int64_t lastTick;
+        int32_t scale;
+    } cases[] = {{480, 0, 1},
+                 {100, 0, 8},
+                 {7, 0, 32},
+                 {120, 0, 4},
+                 {32767, 0, 32},
+                 {32767, 100000000, 8},
+                 {32767, int64_t(1) << 40, 1}};
+    for (const auto& c : cases) {
+        const ImportMeasureMap map(conductor, c.division, c.lastTick);
+        EXPECT_EQ(map.Scale(), c.scale) << c.division << " " << c.lastTick;
+        EXPECT_EQ(map.Division(), c.division * c.scale) << c.division << " " << c.lastTick;
+    }
 }
