@@ -1,6 +1,8 @@
 #include "midi/ImportMeasureMap.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <numeric>
 
 namespace {
 
@@ -9,11 +11,24 @@ constexpr uint8_t kMetaMeter = 0x58;
 constexpr int kMaxBeats = 99;
 constexpr int kMaxUnitPower = 7; // denominators up to 128
 constexpr int64_t kMicrosecondsPerMinute = 60000000;
+// A whole note of 4 x 32 ticks per quarter divides by 128.
+constexpr int32_t kTicksPerQuarterForEveryValue = 32;
+// Times of the transcription, with room for a measure's arithmetic past them.
+constexpr int64_t kMaxScaledTick = INT32_MAX / 2;
 
 } // namespace
 
-ImportMeasureMap::ImportMeasureMap(const MidiFileTrack& conductor, int32_t division)
+ImportMeasureMap::ImportMeasureMap(const MidiFileTrack& conductor, int32_t division, int64_t lastTick)
     : _division(std::max<int32_t>(division, 1)) {
+    // A division such as 100 or 7 gives a hundred-twenty-eighth (or an
+    // eighth) no whole number of ticks: the map counts in finer ticks, a
+    // whole multiple of the file's, in which every value is exact.
+    _scale = kTicksPerQuarterForEveryValue / std::gcd(_division, kTicksPerQuarterForEveryValue);
+    // A very long file at a very fine division keeps coarser ticks rather
+    // than times past 32 bits.
+    while (_scale > 1 && lastTick * _scale > kMaxScaledTick)
+        _scale /= 2;
+    _division *= _scale;
     int32_t lastEventMeasure = 0;
     for (const MidiFileEvent& event : conductor.events) {
         if (event.status != 0xFF) continue;
@@ -24,7 +39,7 @@ ImportMeasureMap::ImportMeasureMap(const MidiFileTrack& conductor, int32_t divis
             if (nn < 1 || nn > kMaxBeats || dd > kMaxUnitPower) continue;
             const Stretch& last = _stretches.back();
             const int32_t length = MeasureTicks(last.meter);
-            const int64_t since = event.tick - last.startTick;
+            const int64_t since = event.tick * _scale - last.startTick;
             // A meter that starts inside the first measure makes that measure
             // the short one (an upbeat), when a meter can state its length.
             if (last.firstMeasure == 0 && since > 0 && since < length && _stretches.size() == 1) {
@@ -51,7 +66,7 @@ ImportMeasureMap::ImportMeasureMap(const MidiFileTrack& conductor, int32_t divis
             if (t == 0) continue;
             const int64_t bpm =
                 std::clamp<int64_t>((kMicrosecondsPerMinute + t / 2) / t, kMinTempo, kMaxTempo);
-            const int32_t measure = MeasureAt(event.tick);
+            const int32_t measure = MeasureAt(event.tick * _scale);
             if (measure >= kMaxMeasures) continue;
             if (!_tempos.empty() && _tempos.back().measure == measure)
                 _tempos.back().quarterPerMin = int16_t(bpm); // the last tempo of a measure holds

@@ -35,12 +35,18 @@ public:
 
     ImportMeasureMap() = default;
     // Reads the meter and tempo events of the track (any track: meta events
-    // are taken, everything else ignored).
-    ImportMeasureMap(const MidiFileTrack& conductor, int32_t division);
+    // are taken, everything else ignored). `lastTick`, the file's last tick
+    // when known, keeps the map's finer ticks within 32 bits.
+    ImportMeasureMap(const MidiFileTrack& conductor, int32_t division, int64_t lastTick = 0);
     // The measures of a score given meter by meter (a recording's range), at the division.
     ImportMeasureMap(const std::vector<Meter>& meters, int32_t division);
 
+    // The ticks a quarter takes in the map and in the transcription: the
+    // file's division times Scale(), so that every value down to a
+    // hundred-twenty-eighth, and so every measure, is a whole number of ticks.
     int32_t Division() const { return _division; }
+    // The map's ticks to one tick of the file (1 for the measures of a recording).
+    int32_t Scale() const { return _scale; }
     // The meter and length of measure i (i >= 0), and the tick where it starts.
     Meter MeterOf(int32_t i) const;
     int32_t TicksOf(int32_t i) const;
@@ -67,6 +73,7 @@ private:
     int32_t MeasureAt(int64_t tick) const;
 
     int32_t _division = 480;
+    int32_t _scale = 1;
     std::vector<Stretch> _stretches{Stretch{0, 0, Meter{}}};
     std::vector<TempoMark> _tempos;
     int32_t _laidOut = 1;

@@ -157,7 +157,10 @@ bool ImportMidi::Run(const MidiFileData& data, std::string& message) {
         return false;
     }
     Stage("Générer mesures...");
-    _measures = ImportMeasureMap(data.tracks[0], data.division);
+    int64_t lastTick = 0;
+    for (const MidiFileTrack& track : data.tracks)
+        lastTick = std::max(lastTick, track.endTick);
+    _measures = ImportMeasureMap(data.tracks[0], data.division, lastTick);
     if (!Transcribe(data, message)) return false;
     BuildDocument();
     {

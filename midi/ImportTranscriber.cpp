@@ -40,6 +40,19 @@ ImportTranscriber::ImportTranscriber(const ImportSettings& settings, const Impor
     _settings.grid = std::clamp<int16_t>(_settings.grid, 0, kMaxGrid);
     _settings.tupletKind = std::clamp<int16_t>(_settings.tupletKind, 1, 5);
     _settings.tupletFinest = std::clamp<int16_t>(_settings.tupletFinest, 2, kShortestValue);
+    // Bar lines off the grid (a 7/8 measure on a half-note grid, an upbeat
+    // of a sixteenth): the grid is made as fine as it takes for every
+    // measure to be a whole number of its steps, so that rests and notes
+    // can fill each one exactly.
+    if (_settings.grid != 0) {
+        std::vector<int32_t> lengths{_measures.MeasureTicks(ImportMeasureMap::Meter{})};
+        for (const ImportMeasureMap::MeterChange& change : _measures.StatedMeters())
+            lengths.push_back(_measures.MeasureTicks(change.meter));
+        while (_settings.grid < kMaxGrid && std::any_of(lengths.begin(), lengths.end(), [&](int32_t ticks) {
+                   return (int64_t(ticks) * kImportTranscriberThousand) % GridStep() != 0;
+               }))
+            ++_settings.grid;
+    }
 }
 
 // ---- values ----
@@ -205,14 +218,16 @@ TranscribedTrack ImportTranscriber::Transcribe(const MidiFileTrack& track) {
     std::memset(_unreleased, 0, sizeof _unreleased);
     _pending.Clear();
     _events.Clear();
-    _seenAtThisTime = false;
+    _channelsAtThisTime = 0;
     for (std::vector<TupletSpan>& spans : _tupletSpans)
         spans.clear();
     ReadEvents(track, out);
-    if (_settings.grid != 0)
+    if (_settings.grid != 0) {
         Quantize();
-    else if (_settings.tupletsOn)
-        FindExactTuplets();
+    } else {
+        if (_settings.tupletsOn) FindExactTuplets();
+        SnapToShortestValue();
+    }
     Dispatch(out);
     _events.Clear();
     WriteChannelNotes(out);
@@ -224,7 +239,8 @@ void ImportTranscriber::ReadEvents(const MidiFileTrack& track, TranscribedTrack&
     bool named = false;
     int32_t previousTime = 0;
     for (const MidiFileEvent& event : track.events) {
-        const auto time = int32_t(event.tick);
+        // In the map's ticks, which may be finer than the file's.
+        const auto time = int32_t(std::min<int64_t>(event.tick * _measures.Scale(), INT32_MAX));
         const uint8_t kind = event.status & 0xF0;
         const int channel = event.status & 0x0F;
         if (kind == kNoteOn || kind == kNoteOff) {
@@ -320,6 +336,25 @@ void ImportTranscriber::Quantize() {
     }
     for (std::size_t i = 0; i < events.size(); ++i)
         events[i].time = instants[instantOf[i]].point;
+    ReleasesFirst(events);
+}
+
+void ImportTranscriber::SnapToShortestValue() {
+    // Without quantisation the events still go to the nearest point of the
+    // shortest value (outside exact tuplet spans): every silence and every
+    // duration is then a sum of written values, and no tick is left over
+    // that no rest or note could take.
+    std::vector<MidiEvent>& events = _events.Events();
+    const int64_t step = std::max<int64_t>(TicksOfValue(ShortestValue()), 1) * kImportTranscriberThousand;
+    for (MidiEvent& event : events) {
+        const std::vector<TupletSpan>& spans = _tupletSpans[event.status & 0x0F];
+        auto it = std::upper_bound(spans.begin(), spans.end(), int64_t(event.time),
+                                   [](int64_t time, const TupletSpan& s) { return time < s.start; });
+        if (it != spans.begin() && event.time <= (it - 1)->start + (it - 1)->ticks) continue;
+        event.time = int32_t(NearestOnStep(event.time, step));
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const MidiEvent& a, const MidiEvent& b) { return a.time < b.time; });
     ReleasesFirst(events);
 }
 
@@ -617,7 +652,7 @@ void ImportTranscriber::Dispatch(TranscribedTrack& out) {
         const MidiEvent& event = events[i];
         const int32_t delta = event.time - previous;
         previous = event.time;
-        if (delta != 0) _seenAtThisTime = false;
+        if (delta != 0) _channelsAtThisTime = 0;
         _pending.AdvanceSounding(delta);
         if (event.IsNoteOn())
             NoteOnReceived(event.status, int8_t(event.data1), int8_t(event.data2), delta, event.time, out);
@@ -646,14 +681,17 @@ void ImportTranscriber::NoteOnReceived(uint8_t status, int8_t key, int8_t veloci
     if (delta == 0 && last && last->GetTime() == time) {
         _pending.JoinChord(last, new PendingNote(status, key, velocity));
     } else {
-        const bool ended = delta != 0 || !_seenAtThisTime ? _pending.ChannelChordsEnded(channel)
-                                                          : _pending.ChannelChordsEndedButLast(channel);
+        // The instant is new to this channel even when another channel
+        // struck at it first: its sounding chord is then continued, not joined.
+        const bool seen = (_channelsAtThisTime & (1u << channel)) != 0;
+        const bool ended = delta != 0 || !seen ? _pending.ChannelChordsEnded(channel)
+                                               : _pending.ChannelChordsEndedButLast(channel);
         if (ended)
-            _pending.AddNoteOn(status, key, velocity, delta != 0 || !_seenAtThisTime ? delta : 0, time);
+            _pending.AddNoteOn(status, key, velocity, delta != 0 || !seen ? delta : 0, time);
         else
             _pending.ContinueInNewChord(status, key, velocity, time);
     }
-    _seenAtThisTime = true;
+    _channelsAtThisTime |= 1u << channel;
     (key >= kImportTranscriberMiddleC ? out.highCount : out.lowCount) += 1;
 }
 

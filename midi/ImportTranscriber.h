@@ -72,6 +72,7 @@ private:
     void Quantize();
     void QuantizeWithTuplets();
     void FindExactTuplets();
+    void SnapToShortestValue();
     // The shortest plain value a tuplet step may stand for, in thousandths of a tick.
     int64_t ShortestTupletUnit() const;
     void FindTupletSpans(const std::vector<int64_t>& attacks, std::vector<TupletSpan>& spans) const;
@@ -135,7 +136,8 @@ private:
     int16_t _channelSlots[kSlots];
     // Note-ons of each channel and key not yet paired with a note-off.
     uint16_t _unreleased[16][128];
-    bool _seenAtThisTime = false;
+    // The channels that struck a note at the instant being read (bit per channel).
+    uint32_t _channelsAtThisTime = 0;
     // Per channel, the stretches quantised to a tuplet grid, in time order.
     std::vector<TupletSpan> _tupletSpans[16];
     int _writingChannel = -1;

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <string>
 
 using namespace smf;
@@ -199,15 +202,17 @@ TEST(ImportTranscriberTest, ChannelsBecomeVoicesAndTheNinthGoesToTheSecondStaff)
 }
 
 TEST(ImportTranscriberTest, ACoarseDivisionNeverLoops) {
-    // Division 24: a one-tick silence and a one-tick note take the shortest
-    // value of a whole tick (a sixty-fourth, truncated), and so does the
-    // remainder of a note a tick longer than a quarter; the measure is full.
+    // Division 24: a tick is a ninety-sixth of a whole note, finer than no
+    // value; times go to the nearest hundred-twenty-eighth, so a one-tick
+    // silence and note, and the tick a note lasts past a quarter, take
+    // hundred-twenty-eighths and sixty-fourths, and the written values fill
+    // the measure exactly.
     Bytes notes = Note(1, 60, 1);
     Append(notes, Note(1, 62, 25));
     const Imported imported =
         TranscribeInImportTranscriberTest(File(Meter(0, 4, 2), {notes}, 24), Unquantised());
     ASSERT_EQ(imported.track.voices.size(), 1u);
-    EXPECT_EQ(Describe(imported.track.voices[0]), "r/64 60/64 r/64 62/4~ 62/64 r/64 r/64 r/16 r/8 r/2");
+    EXPECT_EQ(Describe(imported.track.voices[0]), "r/128 60/64 r/128 62/4~ 62/128 r/128 r/64 r/16 r/8 r/2");
 }
 
 TEST(ImportTranscriberTest, MutatedFilesAreRefusedOrTranscribedWithinBounds) {
@@ -366,4 +371,116 @@ TEST(ImportTranscriberTest, VoicesFollowTheFirstNotes) {
     EXPECT_EQ(imported.track.voices[1].channel, 1);
     EXPECT_EQ(imported.track.voices[1].voice, 2);
     EXPECT_EQ(imported.track.program[1], 33);
+}
+
+// Performed phrases at divisions that give the finest values no whole tick
+// (7, 100, 455, 32767), every grid of the dialog, meters whose bar lines lie
+// off the grid and upbeats of odd lengths: every voice fills every measure
+// exactly, in ticks and in written values, each symbol takes the ticks of
+// its written value, and no note is lost. These once left measures short or
+// long, wrote notes of one channel struck with another's measures early, and
+// ran for seconds.
+TEST(ImportTranscriberTest, EveryMeasureIsFilledAtAnyDivisionGridAndMeter) {
+    uint32_t seed = 12345;
+    const auto random = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    const int divisions[] = {1, 3, 7, 24, 25, 96, 100, 120, 192, 455, 480, 960, 1024, 32767};
+    const int meters[][2] = {{4, 2}, {3, 2}, {6, 3}, {5, 3}, {7, 3}, {12, 3}, {3, 1}, {2, 2}, {9, 3}, {5, 2}};
+    for (int round = 0; round < 300; ++round) {
+        const int division = divisions[random(std::size(divisions))];
+        const auto& meter = meters[random(std::size(meters))];
+        const int upbeat = random(3) == 0 ? int(random(uint32_t(division * 3)) + 1) : 0;
+        const Bytes conductor = Meter(uint32_t(upbeat), uint8_t(meter[0]), uint8_t(meter[1]));
+        std::vector<TimedNote> notes;
+        int64_t time = 0;
+        const int count = 5 + int(random(30));
+        for (int i = 0; i < count; ++i) {
+            const auto unit = uint32_t(std::max(1, division * 4 >> random(6)));
+            time +=
+                random(3) == 0 ? 0 : int64_t(unit) * random(3) + random(uint32_t(std::max(1, division / 8)));
+            notes.push_back({uint32_t(time), uint8_t(40 + random(40)), uint32_t(random(unit * 2) + 1),
+                             uint8_t(random(4) == 0 ? 1 : 0)});
+        }
+        ImportSettings settings;
+        settings.grid = int16_t(random(8));
+        SCOPED_TRACE("round " + std::to_string(round) + ", division " + std::to_string(division) + ", grid " +
+                     std::to_string(settings.grid));
+        const Imported imported = TranscribeInImportTranscriberTest(
+            File(conductor, {Performed(notes)}, uint16_t(division)), settings);
+        const ImportMeasureMap& map = imported.map;
+        const int64_t whole = int64_t(map.Division()) * 4;
+        ASSERT_FALSE(imported.track.voices.empty());
+        for (const TranscribedVoice& voice : imported.track.voices) {
+            std::map<int32_t, int64_t> ticks;
+            std::map<int32_t, int64_t> written; // in 256ths of a whole note times the value's dots
+            for (const TranscribedSymbol& s : voice.symbols) {
+                ASSERT_EQ(s.tupletDen, 1);
+                const int64_t plain = whole / s.value;
+                const int64_t dotted = plain * 2 - (plain >> s.dots);
+                EXPECT_EQ(plain * s.value, whole);
+                EXPECT_EQ(s.ticks, dotted) << "measure " << s.measure << " offset " << s.offset;
+                ticks[s.measure] += s.ticks;
+                written[s.measure] += dotted;
+            }
+            for (int32_t m = 0; m <= voice.symbols.back().measure; ++m) {
+                EXPECT_EQ(ticks[m], map.TicksOf(m)) << "measure " << m;
+                const ImportMeasureMap::Meter signature = map.MeterOf(m);
+                EXPECT_EQ(written[m] * signature.unit, whole * signature.beats) << "measure " << m;
+            }
+        }
+        // Every note is written within a grid step of its onset, unless its
+        // key is struck again that close (the two fall on one point).
+        const int64_t near = (whole >> (settings.grid != 0 ? settings.grid : 7)) + 2 * map.Scale();
+        for (const TimedNote& n : notes) {
+            const auto close = [&](int64_t at) {
+                return std::abs(at - int64_t(n.start) * map.Scale()) <= near;
+            };
+            const bool again = std::any_of(notes.begin(), notes.end(), [&](const TimedNote& o) {
+                return &o != &n && o.key == n.key && o.channel == n.channel &&
+                       close(int64_t(o.start) * map.Scale());
+            });
+            bool written = false;
+            for (const TranscribedVoice& voice : imported.track.voices)
+                for (const TranscribedSymbol& s : voice.symbols)
+                    written |= voice.channel == n.channel && close(map.StartOf(s.measure) + s.offset) &&
+                               std::any_of(s.notes.begin(), s.notes.end(),
+                                           [&](const TranscribedNote& t) { return t.key == n.key; });
+            EXPECT_TRUE(written || again) << "key " << int(n.key) << " at " << n.start;
+        }
+    }
+}
+
+// Another channel strikes first at the instant a note joins a channel's
+// sounding chord: the note starts there, the sounding one is tied over.
+TEST(ImportTranscriberTest, ANoteStruckAfterAnotherChannelsAtOneInstantStartsThere) {
+    const std::vector<TimedNote> notes = {{0, 60, 960, 0}, {480, 48, 480, 1}, {480, 64, 480, 0}};
+    const Imported imported = TranscribeInImportTranscriberTest(File(Meter(0, 4, 2), {Performed(notes)}));
+    ASSERT_EQ(imported.track.voices.size(), 2u);
+    EXPECT_EQ(Describe(imported.track.voices[0]), "60/4~ 60+64/4 r/2");
+    EXPECT_EQ(Describe(imported.track.voices[1]), "r/4 48/4 r/2");
+}
+
+// The map counts in ticks in which every value down to a hundred-twenty-
+// eighth is whole, a multiple of the file's; a very long file at a fine odd
+// division keeps ticks whose times stay within 32 bits.
+TEST(ImportTranscriberTest, TheMapCountsInTicksWhereEveryValueIsWhole) {
+    MidiFileTrack conductor;
+    const struct {
+        int32_t division;
+        int64_t lastTick;
+        int32_t scale;
+    } cases[] = {{480, 0, 1},
+                 {100, 0, 8},
+                 {7, 0, 32},
+                 {120, 0, 4},
+                 {32767, 0, 32},
+                 {32767, 100000000, 8},
+                 {32767, int64_t(1) << 40, 1}};
+    for (const auto& c : cases) {
+        const ImportMeasureMap map(conductor, c.division, c.lastTick);
+        EXPECT_EQ(map.Scale(), c.scale) << c.division << " " << c.lastTick;
+        EXPECT_EQ(map.Division(), c.division * c.scale) << c.division << " " << c.lastTick;
+    }
 }

@@ -194,6 +194,13 @@ def sequencer_files():
         # no length, on the next step.
         exact = [(12 * d, 72, d // 3, 0, 90), (12 * d + d // 3, 74, 0, 0, 90)]
         write(name, smf([conductor(), notes_track(human(rng, notes, onset=max(1, d // 60)) + exact)], division=d))
+    # Eighths in 5/8 at division 100 and in 7/8 at division 7 (an eighth of
+    # three and a half ticks), each after an upbeat, on two channels.
+    for d, nn, upbeat, name in ((100, 5, 50, "odd-meter-58-div100.mid"), (7, 7, 7, "odd-meter-78-div7.mid")):
+        notes = [(upbeat + i * d // 2, 60 + (i * 5) % 12, d // 2) for i in range(4 * nn)]
+        notes += [(upbeat + i * nn * d // 2, 43 + i % 5, nn * d // 2 - 1, 1) for i in range(4)]
+        write(name, smf([conductor(((upbeat, nn, 3),)),
+                         notes_track(human(rng, notes, onset=max(1, d // 30), release=(0.7, 1.0)))], division=d))
 
 
 def main():
