@@ -150,16 +150,7 @@ bool TakesEventsNoteByNote(Voice* voice) {
 // and its moves of the later chords find nothing to remove or move, so only
 // the notes' own events remain to be made: the same objects, in the same order.
 void MakeVoiceEventsNoteByNote(Voice* voice) {
-    std::vector<Chords*> chords;
-    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
-        if (!IsLeavingVoice(symbol))
-            if (auto* chord = dynamic_cast<Chords*>(symbol)) chords.push_back(chord);
-    for (Chords* chord : chords) {
-        for (GenericNote* note : CollectChildren<ChordNoteRel>(chord))
-            AddChordNoteEvents(nullptr, note);
-        for (GenericNote* note : Children<ChordNoteRel>(chord))
-            UpdateNotePitch(nullptr, note);
-    }
+    AddVoiceChordEvents(nullptr, voice);
 }
 
 // The sound events of a document that has none, measure by measure in the

@@ -471,6 +471,37 @@ void AddChordNoteEventsUntied(GraphicPort* port, GenericNote* note) {
     MakeNoteEvents(port, note, false, false);
 }
 
+void AddVoiceChordEvents(GraphicPort* port, Voice* voice) {
+    ChordSoundPlace place;
+    place.voice = voice;
+    place.measure = voice ? MeasureOfVoice(voice) : nullptr;
+    place.docStaff = DocStaffOfVoice(voice);
+    const bool placed = place.measure && place.docStaff;
+    const int16_t unit = placed ? ReducedBeatUnit(place.measure) : kMIDIUtilityQuarterUnit;
+    // Summed in the voice's order, as SymbolStartThousandths sums, so that
+    // each chord starts at the very same time.
+    double position = 0.0;
+    for (VoiceSymbol* symbol : CollectChildren<VoiceVoiceSymbolRel>(voice)) {
+        if (IsLeavingVoice(symbol)) continue;
+        const double start = position;
+        if (!dynamic_cast<GraceChord*>(symbol)) position += SymbolThousandths(symbol);
+        auto* chord = dynamic_cast<Chords*>(symbol);
+        if (!chord) continue;
+        if (placed) {
+            place.symbol = symbol;
+            place.duration = SymbolThousandths(symbol);
+            place.start = TimeAtPosition(start, unit);
+            place.end = AddSoundTime(place.start, DurationOffset(place.duration, unit));
+        }
+        for (GenericNote* note : CollectChildren<ChordNoteRel>(chord)) {
+            RequireOrdinaryNote(note, "dynamic_cast<Note*>((GenericNote*)noteCrd)", __LINE__);
+            if (placed) MakeNoteEvents(port, note, false, true, &place);
+        }
+        for (GenericNote* note : Children<ChordNoteRel>(chord))
+            UpdateNotePitch(port, note);
+    }
+}
+
 void DeleteNoteEvents(GenericNote* note) {
     if (!note) return;
     for (SoundEvent* event : CollectChildren<GenericNoteSoundEventRel>(note)) {

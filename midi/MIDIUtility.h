@@ -81,6 +81,11 @@ void InsertNoteEventsUntied(GraphicPort* port, GenericNote* note);
 // The events of a note added to a chord whose time is in place.
 void AddChordNoteEvents(GraphicPort* port, GenericNote* note);
 void AddChordNoteEventsUntied(GraphicPort* port, GenericNote* note);
+// The events of every chord of a voice that has none, chord by chord in the
+// voice's order: each note's as AddChordNoteEvents makes them, then the
+// chord's pitches written. The chords' start times are summed in one walk of
+// the voice instead of one walk per note.
+void AddVoiceChordEvents(GraphicPort* port, Voice* voice);
 // Deletes the note's events and releases their marks; nothing else moves.
 void DeleteNoteEvents(GenericNote* note);
 // The events of the chord's last note go, then the chord's time leaves the voice.

@@ -15,9 +15,10 @@ bool Later(const TimeElement* element, int16_t beat, int16_t clock) {
 
 template <class Kind> Kind* MeasureTimeElementRel::Find(Measure* measure, int16_t beat, int16_t clock) {
     for (TimeElement* element : MeasureTimeElementIterator(measure))
-        if (auto* found = dynamic_cast<Kind*>(element);
-            found && AtInMeasureTimeElementRel(found, beat, clock))
-            return found;
+        // The moment first: most elements are at another, and comparing it
+        // costs far less than the kind test.
+        if (AtInMeasureTimeElementRel(element, beat, clock))
+            if (auto* found = dynamic_cast<Kind*>(element)) return found;
     return nullptr;
 }
 
