@@ -254,12 +254,13 @@ bool PlaceOfChordSound(GenericNote* note, ChordSoundPlace& place) {
     return true;
 }
 
-// Makes the note's events at the place of its chord, found first when none is given.
-void MakeNoteEvents(GraphicPort* port, GenericNote* note, bool moveLater, bool tieTests,
-                    const ChordSoundPlace* chordPlace = nullptr) {
+// Makes the note's events at the place of its chord, found first when none is
+// given; gives the pitch they sound at, or -1 when the chord has no place.
+int32_t MakeNoteEvents(GraphicPort* port, GenericNote* note, bool moveLater, bool tieTests,
+                       const ChordSoundPlace* chordPlace = nullptr) {
     ChordSoundPlace found;
     if (!chordPlace) {
-        if (!PlaceOfChordSound(note, found)) return;
+        if (!PlaceOfChordSound(note, found)) return -1;
         chordPlace = &found;
     }
     VoiceSymbol* symbol = chordPlace->symbol;
@@ -290,6 +291,7 @@ void MakeNoteEvents(GraphicPort* port, GenericNote* note, bool moveLater, bool t
         GenericNoteSoundEventRel::Link(note, off);
         HangEvent(measure, off, end.beat, end.clock);
     }
+    return pitch;
 }
 
 void RequireOrdinaryNote(GenericNote* note, const char* expression, int line) {
@@ -481,24 +483,37 @@ void AddVoiceChordEvents(GraphicPort* port, Voice* voice) {
     // Summed in the voice's order, as SymbolStartThousandths sums, so that
     // each chord starts at the very same time.
     double position = 0.0;
+    std::vector<int32_t> naturals;
     for (VoiceSymbol* symbol : CollectChildren<VoiceVoiceSymbolRel>(voice)) {
         if (IsLeavingVoice(symbol)) continue;
         const double start = position;
-        if (!dynamic_cast<GraceChord*>(symbol)) position += SymbolThousandths(symbol);
+        const double thousandths = SymbolThousandths(symbol);
+        if (!dynamic_cast<GraceChord*>(symbol)) position += thousandths;
         auto* chord = dynamic_cast<Chords*>(symbol);
         if (!chord) continue;
         if (placed) {
             place.symbol = symbol;
-            place.duration = SymbolThousandths(symbol);
+            place.duration = thousandths;
             place.start = TimeAtPosition(start, unit);
             place.end = AddSoundTime(place.start, DurationOffset(place.duration, unit));
         }
-        for (GenericNote* note : CollectChildren<ChordNoteRel>(chord)) {
+        // Each note's natural pitch, found once for its events and for the
+        // sounding pitch written into them when the whole chord has its own.
+        const std::vector<GenericNote*> notes = CollectChildren<ChordNoteRel>(chord);
+        naturals.clear();
+        for (GenericNote* note : notes) {
             RequireOrdinaryNote(note, "dynamic_cast<Note*>((GenericNote*)noteCrd)", __LINE__);
-            if (placed) MakeNoteEvents(port, note, false, true, &place);
+            if (placed) naturals.push_back(MakeNoteEvents(port, note, false, true, &place));
         }
-        for (GenericNote* note : Children<ChordNoteRel>(chord))
-            UpdateNotePitch(port, note);
+        // Without a place the notes have no events to write a pitch into.
+        if (!placed) continue;
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            auto* plain = dynamic_cast<Note*>(notes[i]);
+            if (!plain) continue;
+            const int32_t pitch = SoundingPitchOfNatural(plain, naturals[i]);
+            for (SoundEvent* event : Children<GenericNoteSoundEventRel>(notes[i]))
+                event->SetPitch(pitch);
+        }
     }
 }
 

@@ -158,7 +158,10 @@ int32_t KeyPitch(GraphicPort* port, Note* note) {
 }
 
 int32_t SoundingPitch(GraphicPort* port, Note* note) {
-    const int32_t natural = NaturalPitch(port, note);
+    return SoundingPitchOfNatural(note, NaturalPitch(port, note));
+}
+
+int32_t SoundingPitchOfNatural(Note* note, int32_t natural) {
     switch (note->GetAccidentalCode()) {
     case kSharp:
         return natural + 1;

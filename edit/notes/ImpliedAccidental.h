@@ -50,3 +50,5 @@ int32_t NaturalPitch(GraphicPort* port, Note* note);
 int32_t KeyPitch(GraphicPort* port, Note* note);
 // The natural pitch moved by the note's own alteration.
 int32_t SoundingPitch(GraphicPort* port, Note* note);
+// The same, from the note's natural pitch already found.
+int32_t SoundingPitchOfNatural(Note* note, int32_t natural);
