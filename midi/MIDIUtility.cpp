@@ -270,8 +270,16 @@ int32_t MakeNoteEvents(GraphicPort* port, GenericNote* note, bool moveLater, boo
     const double duration = chordPlace->duration;
     const SoundTime start = chordPlace->start;
     const SoundTime end = chordPlace->end;
-    const bool tiedFrom = tieTests && IsTiedFromPrevious(note);
-    const bool tiedTo = tieTests && IsTiedToNext(note);
+    // Tied from an earlier note and to a later one, as IsTiedFromPrevious and
+    // IsTiedToNext tell, from one look at the note's ties.
+    bool tiedFrom = false;
+    bool tiedTo = false;
+    if (tieTests)
+        for (GenericNote* partner : SamePitchTiePartners(note)) {
+            const int order = CompareNotePlaces(partner, note);
+            tiedFrom = tiedFrom || order < 0;
+            tiedTo = tiedTo || order > 0;
+        }
     if (moveLater) MoveLaterChords(voice, symbol, measure, duration, true);
     const int32_t pitch = GetNoteMidiPitch(port, note);
     DocStaffVoiceSlot* record = VoiceRecord(docStaff, voice);
