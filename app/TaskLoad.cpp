@@ -145,14 +145,6 @@ bool TakesEventsNoteByNote(Voice* voice) {
     return true;
 }
 
-// The voice's events made in the order the full rebuild makes them, chord by
-// chord and note by note. In a voice without events that rebuild's removals
-// and its moves of the later chords find nothing to remove or move, so only
-// the notes' own events remain to be made: the same objects, in the same order.
-void MakeVoiceEventsNoteByNote(Voice* voice) {
-    AddVoiceChordEvents(nullptr, voice);
-}
-
 // The sound events of a document that has none, measure by measure in the
 // pages' order and voice by voice, as the timeline's rebuild makes them.
 void MakeEveryVoiceEvents(Document* document) {
@@ -161,8 +153,11 @@ void MakeEveryVoiceEvents(Document* document) {
             for (Measure* measure : CollectChildren<SystemMeasureRel>(system))
                 for (MeasureStaff* cell : CollectChildren<MeasureMeasureStaffRel>(measure))
                     for (Voice* voice : CollectChildren<MeasureStaffVoiceRel>(cell)) {
+                        // In a voice without events the rebuild's removals and
+                        // moves of later chords find nothing: only the notes' own
+                        // events remain, made chord by chord in the same order.
                         if (TakesEventsNoteByNote(voice))
-                            MakeVoiceEventsNoteByNote(voice);
+                            AddVoiceChordEvents(nullptr, voice);
                         else
                             UpdateVoiceGraceTiming(nullptr, voice);
                     }

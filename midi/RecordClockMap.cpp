@@ -10,14 +10,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// Clock units of a quarter at a tempo factor of 1.0 (one second a quarter).
-constexpr double kClockUnitsPerQuarter = 240.0;
-constexpr int kQuartersInWhole = 4;
-
-} // namespace
-
 RecordClockMap::RecordClockMap(const std::vector<Measure*>& measures, const ImportMeasureMap& map,
                                double startFactor) {
     double clock = 0.0;
@@ -28,7 +20,10 @@ RecordClockMap::RecordClockMap(const std::vector<Measure*>& measures, const Impo
         const ImportMeasureMap::Meter meter = map.MeterOf(index);
         const int32_t beats = std::max<int32_t>(1, meter.beats);
         const double beatTicks = double(map.TicksOf(index)) / beats;
-        const double beatClock = kClockUnitsPerQuarter * kQuartersInWhole / std::max<int32_t>(1, meter.unit);
+        // A beat's clock units at a tempo factor of 1.0, as the player counts them.
+        int32_t noCarry = 0;
+        const double beatClock =
+            ZunaPlay::BeatLength(ZunaPlay::kResolution, std::max<int32_t>(1, meter.unit), noCarry);
         const int64_t measureEnd = tick + map.TicksOf(index);
         // As the player does: a mark counts from its beat to the next mark or the bar line.
         int32_t fromBeat = 1;

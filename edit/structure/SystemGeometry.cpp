@@ -79,6 +79,31 @@ int32_t OwnHeightOfSystem(System* system) {
     return bottom;
 }
 
+// The page's systems at even steps down the page, each given its share of
+// the height. Spread: every system's staves are spread over its share. Kept:
+// a system keeps its staves where they stand and is as tall as they are,
+// unless they reach past its share, when they are spread over it.
+void DealSystemsOnPage(Page* page, bool keepStaves) {
+    const int32_t n = CountSystemsInSystemGeometry(page);
+    if (n == 0) return;
+    const double usable = UsablePageHeight(page);
+    const int32_t share = TruncInSystemGeometry(usable / n - kRoomBetweenSystems / n);
+    int32_t y = page->GetTopMargin();
+    for (System* system : Children<PageSystemRel>(page)) {
+        system->SetTop(y);
+        const int32_t own = keepStaves ? OwnHeightOfSystem(system) : 0;
+        if (!keepStaves || own > share) {
+            system->SetHeight(share);
+            SystemStaffRel::SpreadStaves(system);
+        } else {
+            system->SetHeight(own);
+        }
+        y += TruncInSystemGeometry(usable / n);
+    }
+    for (System* system : Children<PageSystemRel>(page))
+        RefitCrossBeams(system);
+}
+
 } // namespace
 
 int32_t UsablePageWidth(Page* page) {
@@ -91,40 +116,12 @@ int32_t UsablePageHeight(Page* page) {
 
 void SpreadSystemsOnPage(Document* document, Page* page) {
     Check(document && page, "d && p", kSystemGeometryModule, __LINE__);
-    const int32_t n = CountSystemsInSystemGeometry(page);
-    if (n == 0) return;
-    const double usable = UsablePageHeight(page);
-    int32_t y = page->GetTopMargin();
-    for (System* system : Children<PageSystemRel>(page)) {
-        system->SetTop(y);
-        system->SetHeight(TruncInSystemGeometry(usable / n - kRoomBetweenSystems / n));
-        SystemStaffRel::SpreadStaves(system);
-        y += TruncInSystemGeometry(usable / n);
-    }
-    for (System* system : Children<PageSystemRel>(page))
-        RefitCrossBeams(system);
+    DealSystemsOnPage(page, false);
 }
 
 void PlaceSystemsOnPage(Document* document, Page* page) {
     Check(document && page, "d && p", kSystemGeometryModule, __LINE__);
-    const int32_t n = CountSystemsInSystemGeometry(page);
-    if (n == 0) return;
-    const double usable = UsablePageHeight(page);
-    const int32_t share = TruncInSystemGeometry(usable / n - kRoomBetweenSystems / n);
-    int32_t y = page->GetTopMargin();
-    for (System* system : Children<PageSystemRel>(page)) {
-        system->SetTop(y);
-        const int32_t own = OwnHeightOfSystem(system);
-        if (own > share) {
-            system->SetHeight(share);
-            SystemStaffRel::SpreadStaves(system);
-        } else {
-            system->SetHeight(own);
-        }
-        y += TruncInSystemGeometry(usable / n);
-    }
-    for (System* system : Children<PageSystemRel>(page))
-        RefitCrossBeams(system);
+    DealSystemsOnPage(page, true);
 }
 
 void SpreadSystemTops(Document* document, Page* page) {
