@@ -270,73 +270,13 @@ void ImportTranscriber::Quantize() {
         QuantizeWithTuplets();
         return;
     }
-    std::vector<MidiEvent>& events = _events.Events();
-    // The instants of the track (its distinct times) and whether a note is
-    // struck at each: all events of one instant go to one grid point.
-    struct Instant {
-        int64_t time;
-        bool struck;
-        int32_t point = 0;
-        int grid = 0;
-    };
-    std::vector<Instant> instants;
-    std::vector<std::size_t> instantOf(events.size());
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        if (instants.empty() || instants.back().time != events[i].time)
-            instants.push_back(Instant{events[i].time, false});
-        instants.back().struck |= events[i].IsNoteOn();
-        instantOf[i] = instants.size() - 1;
-    }
-    // Attacks choose their grid from their distance to the attack before.
-    int grid = 0;
-    int64_t previousAttack = -1;
-    for (Instant& instant : instants) {
-        if (!instant.struck) continue;
-        const int64_t gap = previousAttack < 0 ? instant.time : instant.time - previousAttack;
-        instant.point = QuantizedTime(instant.time, gap, _division, _settings, grid);
-        instant.grid = grid;
-        previousAttack = instant.time;
-    }
-    // A release shortly before an attack goes to that attack's grid (a
-    // triplet let go a little early stays a triplet); any other is searched.
-    const int64_t shortGap = TupletStep(3, _division, _settings) / kImportTranscriberThousand / 2;
-    for (std::size_t k = instants.size(); k-- > 0;) {
-        Instant& instant = instants[k];
-        if (instant.struck) continue;
-        std::size_t next = k + 1;
-        while (next < instants.size() && !instants[next].struck)
-            ++next;
-        int g = 0;
-        if (next < instants.size() && instants[next].time - instant.time < shortGap)
-            instant.point = PointOnGrid(instant.time, _division, _settings, instants[next].grid);
-        else
-            instant.point = QuantizedTime(instant.time, instant.time, _division, _settings, g);
-    }
-    // A tuplet reading may land after the next instant's grid point: no
-    // attack is put before the one that came before it, and a release stays
-    // between the instant before it and the next attack.
-    int32_t previousPoint = 0;
-    for (Instant& instant : instants) {
-        if (!instant.struck) continue;
-        instant.point = std::max(instant.point, previousPoint);
-        previousPoint = instant.point;
-    }
-    int32_t nextAttack = INT32_MAX;
-    std::vector<int32_t> attackAfter(instants.size(), INT32_MAX);
-    for (std::size_t k = instants.size(); k-- > 0;) {
-        attackAfter[k] = nextAttack;
-        if (instants[k].struck) nextAttack = instants[k].point;
-    }
-    previousPoint = 0;
-    for (std::size_t k = 0; k < instants.size(); ++k) {
-        if (!instants[k].struck)
-            instants[k].point =
-                std::clamp(instants[k].point, previousPoint, std::max(previousPoint, attackAfter[k]));
-        previousPoint = instants[k].point;
-    }
-    for (std::size_t i = 0; i < events.size(); ++i)
-        events[i].time = instants[instantOf[i]].point;
-    ReleasesFirst(events);
+    // Every event goes to the nearest point of the plain grid: the rounding
+    // keeps the events' order, so no attack lands before the one before it
+    // and every release stays between its neighbours.
+    const int64_t step = GridStep();
+    for (MidiEvent& event : _events.Events())
+        event.time = int32_t(NearestOnStep(event.time, step));
+    ReleasesFirst(_events.Events());
 }
 
 void ImportTranscriber::SnapToShortestValue() {
