@@ -14,6 +14,7 @@
 #include "model/notes/Time.h"
 #include "model/structure/contexts/MeasureSymbolContext.h"
 #include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureHeaderWidths.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
@@ -178,6 +179,8 @@ void SetPrintPageContext(GraphicPort* port, Document* document, Page* page) {
 void DrawPrintPage() {
     const PrintPageContext context = PrintContext();
     if (!context.port || !context.page) return;
+    // Printing changes no header: each measure's is measured once for the page.
+    const MeasureHeaderWidths::Held headers;
     KeptPageDrawContext keptContext;
     KeptConnectionPlaces keptPlaces(context.page);
     SetDrawContext(context.port, context.document, context.page, nullptr);

@@ -369,6 +369,9 @@ class DeviceContext::Painting {
 public:
     Painting(const DeviceContext& dc, bool useMix)
         : _dc(dc), _painter(dc._sharedPainter ? dc._sharedPainter : &_own) {
+        // Glyphs held back for one run are drawn before anything else is,
+        // under the painter's state they were gathered in.
+        dc.FlushGlyphs();
         _active = dc.Begin(*_painter, useMix);
         _restores = _active && _painter != &_own && !dc.DrawsAsSolePainterUser();
     }
@@ -775,6 +778,8 @@ private:
 
 bool DeviceContext::TextOut(int x, int y, const char* text, int length) {
     QString string = TextFromWindows1252(text, length);
+    const bool gathers = GathersGlyphs();
+    if (gathers && GatherGlyphs(x, y, string)) return true;
     Painting painting(*this, false);
     if (!painting) return false;
     QPainter& painter = *painting;
@@ -796,7 +801,7 @@ bool DeviceContext::TextOut(int x, int y, const char* text, int length) {
     if (!DrawsAsSolePainterUser() || painter.pen().style() != Qt::SolidLine ||
         painter.pen().color() != textColor)
         painter.setPen(textColor);
-    if (!DrawAsGlyphs(painter, font, x, y, string)) {
+    if (!DrawAsGlyphs(painter, font, x, y, string, gathers)) {
         painter.setFont(font);
         painter.drawText(QPoint(x, y), string);
     }
@@ -840,8 +845,8 @@ private:
 
 } // namespace
 
-bool DeviceContext::DrawAsGlyphs(QPainter& painter, const QFont& font, int x, int y,
-                                 const QString& string) const {
+bool DeviceContext::GlyphsOfText(const QFont& font, int x, int y, const QString& string, QRawFont& face,
+                                 QList<quint32>& indexes, QList<QPointF>& positions) const {
     // A screen's pixels come from the text drawing they always have; lines
     // under or through a text are the text's.
     if (!_vector || string.isEmpty() || font.underline() || font.strikeOut() || font.overline()) return false;
@@ -852,26 +857,78 @@ bool DeviceContext::DrawAsGlyphs(QPainter& painter, const QFont& font, int x, in
         !(TextExtentsOfFont::IsNumber(string) && TableOfFont<TextExtentsOfFont>(unspaced).DigitsAddUp()))
         return false;
     GlyphsOfFont& glyphs = TableOfFont<GlyphsOfFont>(unspaced);
-    QList<quint32> indexes;
-    QList<QPointF> positions;
-    indexes.reserve(string.size());
-    positions.reserve(string.size());
+    const qsizetype first = indexes.size();
     int advance = 0;
     for (QChar character : string) {
         const quint32 glyph = glyphs.Glyph(character);
-        if (glyph == 0) return false;
+        if (glyph == 0) {
+            indexes.resize(first);
+            positions.resize(first);
+            return false;
+        }
         indexes.append(glyph);
-        positions.append(QPointF(advance, 0));
+        positions.append(QPointF(x + advance, y));
         if (string.size() > 1)
             advance +=
                 TableOfFont<TextExtentsOfFont>(unspaced).DigitAdvance(character) + _state.characterExtra;
     }
+    face = glyphs.Face();
+    return true;
+}
+
+bool DeviceContext::DrawAsGlyphs(QPainter& painter, const QFont& font, int x, int y, const QString& string,
+                                 bool gather) const {
+    QRawFont face;
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    if (!GlyphsOfText(font, x, y, string, face, indexes, positions)) return false;
+    if (gather) {
+        // The painter now holds the state the glyphs are drawn in: they wait
+        // for the glyphs that follow in that state.
+        _gathered.face = face;
+        _gathered.font = _state.font.ForDrawing(_state.antialias, 0);
+        _gathered.color = _state.textColor;
+        _gathered.indexes = std::move(indexes);
+        _gathered.positions = std::move(positions);
+        return true;
+    }
     QGlyphRun run;
-    run.setRawFont(glyphs.Face());
+    run.setRawFont(face);
     run.setGlyphIndexes(indexes);
     run.setPositions(positions);
-    painter.drawGlyphRun(QPointF(x, y), run);
+    painter.drawGlyphRun(QPointF(0, 0), run);
     return true;
+}
+
+bool DeviceContext::GathersGlyphs() const {
+    return _vector && DrawsAsSolePainterUser() && !_changed && _state.transparent &&
+           _state.font.Escapement() == 0;
+}
+
+bool DeviceContext::GatherGlyphs(int x, int y, const QString& string) {
+    if (_gathered.indexes.isEmpty() || !_applied.valid || _gathered.color != _state.textColor) return false;
+    // The painter must hold what this text would set: its clip, origin,
+    // hints and plain composition.
+    const QPoint translation(_state.viewportOrigin.x - _state.windowOrigin.x,
+                             _state.viewportOrigin.y - _state.windowOrigin.y);
+    if (_applied.translation != translation || _applied.antialias != _state.antialias ||
+        _applied.composition != QPainter::CompositionMode_SourceOver || _applied.clip != _state.clip)
+        return false;
+    const QFont font = _state.font.ForDrawing(_state.antialias, _state.characterExtra);
+    if (_state.font.ForDrawing(_state.antialias, 0) != _gathered.font) return false;
+    QRawFont face;
+    return GlyphsOfText(font, x, y, string, face, _gathered.indexes, _gathered.positions);
+}
+
+void DeviceContext::FlushGlyphs() const {
+    if (_gathered.indexes.isEmpty()) return;
+    QGlyphRun run;
+    run.setRawFont(_gathered.face);
+    run.setGlyphIndexes(_gathered.indexes);
+    run.setPositions(_gathered.positions);
+    _gathered.indexes.clear();
+    _gathered.positions.clear();
+    if (_sharedPainter && _sharedPainter->isActive()) _sharedPainter->drawGlyphRun(QPointF(0, 0), run);
 }
 
 TextExtent DeviceContext::GetTextExtent(const char* text, int length) const {

@@ -6,7 +6,11 @@
 #include "platform/gdi/Pen.h"
 #include "platform/gdi/Region.h"
 
+#include <QFont>
 #include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QRawFont>
 #include <QRegion>
 #include <functional>
 #include <optional>
@@ -50,6 +54,7 @@ public:
     // clip, when it has one, bounds every drawing as well. Null: a painter of
     // its own for each call.
     void SetPainter(QPainter* painter) {
+        FlushGlyphs();
         _sharedPainter = painter;
         _applied.valid = false;
     }
@@ -60,9 +65,16 @@ public:
     // graphics state again each time any of it changes, so that a page drawn
     // call by call would repeat it thousands of times.
     void SetSolePainterUser(bool sole) {
+        FlushGlyphs();
         _solePainterUser = sole;
         _applied.valid = false;
     }
+    // The sole user of a printer's painter gathers the glyphs of texts drawn
+    // one after another in one font, colour and state into a single run, as
+    // the printer's engine writes each run as a text object of its own: they
+    // are drawn before any other drawing, and must be drawn with this before
+    // the painter's page ends.
+    void FlushGlyphs() const;
     // The device pixels of a device that is no image of the context's (a
     // printer's), drawn through the shared painter only.
     void SetDeviceBounds(const QRect& bounds) { _deviceBounds = bounds; }
@@ -176,9 +188,20 @@ private:
     void ApplyToSolePainter(QPainter& painter, bool useMix) const;
     bool DrawsAsSolePainterUser() const { return _sharedPainter && _solePainterUser; }
     // A single character or a number drawn as glyphs of the font, without
-    // laying out a text; false when the font, the text or the device needs
-    // the text drawn as a text.
-    bool DrawAsGlyphs(QPainter& painter, const QFont& font, int x, int y, const QString& string) const;
+    // laying out a text, or gathered to be drawn so; false when the font,
+    // the text or the device needs the text drawn as a text.
+    bool DrawAsGlyphs(QPainter& painter, const QFont& font, int x, int y, const QString& string,
+                      bool gather) const;
+    // Appends the glyphs of a text at (x, y) and their places to the lists,
+    // with the face they are of; false (the lists as they were) when the
+    // text must be drawn as a text.
+    bool GlyphsOfText(const QFont& font, int x, int y, const QString& string, QRawFont& face,
+                      QList<quint32>& indexes, QList<QPointF>& positions) const;
+    // Whether a text drawn now may join the gathered glyphs.
+    bool GathersGlyphs() const;
+    // Adds a text to the gathered glyphs when the painter holds its state
+    // and font; false when it must start a run of its own.
+    bool GatherGlyphs(int x, int y, const QString& string);
     void PreparePen(QPainter& painter) const { PreparePen(painter, _state.pen); }
     // A hairline is stroked `hairlineWidth` device pixels wide (0: cosmetic, one pixel).
     void PreparePen(QPainter& painter, const Pen& pen, int hairlineWidth = 0) const;
@@ -202,6 +225,15 @@ private:
     QPainter* _sharedPainter = nullptr;
     bool _solePainterUser = false;
     mutable AppliedState _applied;
+    // The glyphs gathered into one run, not drawn yet.
+    struct GatheredGlyphs {
+        QRawFont face;
+        QFont font;
+        Color color = kBlack;
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+    };
+    mutable GatheredGlyphs _gathered;
     std::function<void(const IntRect&)> _changed;
     State _state;
     std::vector<State> _saved;

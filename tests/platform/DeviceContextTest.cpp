@@ -295,16 +295,18 @@ public:
         if (flags & DirtyTransform) ++transforms;
         if (flags & DirtyPen) ++pens;
     }
-    // What is drawn is not looked at.
+    // What is drawn is written down by kind: S a shape, T a text item.
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawTextItem(const QPointF&, const QTextItem&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { drawn += 'S'; }
+    void drawPath(const QPainterPath&) override { drawn += 'S'; }
+    void drawLines(const QLineF*, int) override { drawn += 'S'; }
+    void drawTextItem(const QPointF&, const QTextItem&) override { drawn += 'T'; }
     Type type() const override { return QPaintEngine::User; }
 
     int clips = 0;
     int transforms = 0;
     int pens = 0;
+    std::string drawn;
 };
 
 class StateCountingDevice : public QPaintDevice {
@@ -396,6 +398,41 @@ TEST(DeviceContext, TheSoleUserOfAHeldPainterSetsOnlyWhatChanges) {
     const std::array<int, 3> some = StateChangesInDeviceContextTest(kSymbols);
     EXPECT_EQ(StateChangesInDeviceContextTest(2 * kSymbols), some) << "clip, transform, pen";
     EXPECT_GT(some[0], 0);
+}
+
+// A print job's glyphs drawn one after another in one font and colour reach
+// the printer as one run (its engine writes each run as a text object of its
+// own); any other drawing, a change of font, colour or clip, and the end of
+// the page draw the glyphs gathered so far first, so that the order stays.
+TEST(DeviceContext, GlyphsInARowReachAPrinterAsOneRun) {
+    StateCountingDevice device;
+    QPainter painter(&device);
+    gdi::DeviceContext dc;
+    dc.SetPainter(&painter);
+    dc.SetSolePainterUser(true);
+    dc.SetDeviceBounds(QRect(0, 0, 600, 800));
+    dc.SetVectorDevice(true);
+    dc.SetBackgroundTransparent(true);
+    gdi::Font font(gdi::FontDescription{-40, 0, 0, 0, 0, false, false, false, "DejaVu Sans"});
+    gdi::Font larger(gdi::FontDescription{-60, 0, 0, 0, 0, false, false, false, "DejaVu Sans"});
+    dc.SelectFont(font);
+    dc.TextOut(10, 50, "x", 1);
+    dc.TextOut(40, 50, "y", 1);
+    dc.TextOut(70, 50, "12", 2);
+    EXPECT_EQ(device.engine.drawn, "") << "gathered, not drawn yet";
+    dc.MoveTo(0, 0);
+    dc.LineTo(100, 0);
+    dc.TextOut(10, 90, "x", 1);
+    dc.SelectFont(larger);
+    dc.TextOut(40, 90, "x", 1);
+    dc.SetTextColor(gdi::MakeColor(255, 0, 0));
+    dc.TextOut(80, 90, "x", 1);
+    gdi::Region band(IntRect{0, 0, 600, 400});
+    dc.SelectClipRegion(&band);
+    dc.TextOut(120, 90, "x", 1);
+    dc.FlushGlyphs();
+    painter.end();
+    EXPECT_EQ(device.engine.drawn, "TSTTTT");
 }
 
 // Numbers are measured as wide as their text is laid out, with and without
