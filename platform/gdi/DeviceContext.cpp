@@ -445,14 +445,18 @@ void DeviceContext::ApplyToSolePainter(QPainter& painter, bool useMix) const {
     const bool fresh = !_applied.valid;
     if (fresh) painter.setOpacity(1.0);
     if (fresh || _applied.clip != _state.clip) {
-        // The clip is in device pixels: it is set under no transform.
-        painter.resetTransform();
+        // The clip is in device pixels: it is set under no transform. A
+        // painter without one (a page drawn at its origin) keeps it, as a
+        // printer's engine writes its graphics state out again for every
+        // transform it is handed.
+        const bool moved = fresh || !_applied.translation.isNull();
+        if (moved) painter.resetTransform();
         if (_state.clip)
             painter.setClipRegion(*_state.clip, Qt::ReplaceClip);
         else
             painter.setClipping(false);
         _applied.clip = _state.clip;
-        _applied.valid = false;
+        if (moved) _applied.valid = false;
     }
     if (!_applied.valid || _applied.translation != translation) {
         painter.setTransform(QTransform::fromTranslate(translation.x(), translation.y()));

@@ -400,6 +400,32 @@ TEST(DeviceContext, TheSoleUserOfAHeldPainterSetsOnlyWhatChanges) {
     EXPECT_GT(some[0], 0);
 }
 
+// A printed page's origin stays where it is: clips changing from line to line
+// (a clipped beam's, then the page's) reach the printer without a transform,
+// which its engine would write out with its whole graphics state again.
+TEST(DeviceContext, ClipsChangingAtThePageOriginHandThePrinterNoTransform) {
+    StateCountingDevice device;
+    QPainter painter(&device);
+    gdi::DeviceContext dc;
+    dc.SetPainter(&painter);
+    dc.SetSolePainterUser(true);
+    dc.SetDeviceBounds(QRect(0, 0, 600, 800));
+    dc.SetVectorDevice(true);
+    gdi::Region page(IntRect{0, 0, 600, 800});
+    for (int i = 0; i < 10; ++i) {
+        gdi::Region beam(IntRect{10 * i, 0, 10 * i + 8, 50});
+        dc.SelectClipRegion(&beam);
+        dc.MoveTo(10 * i, 20);
+        dc.LineTo(10 * i + 20, 25);
+        dc.SelectClipRegion(&page);
+        dc.MoveTo(10 * i, 60);
+        dc.LineTo(10 * i, 90);
+    }
+    painter.end();
+    EXPECT_EQ(device.engine.clips, 20);
+    EXPECT_LE(device.engine.transforms, 2) << "the first drawing's only";
+}
+
 // A print job's glyphs drawn one after another in one font and colour reach
 // the printer as one run (its engine writes each run as a text object of its
 // own); any other drawing, a change of font, colour or clip, and the end of
