@@ -13,6 +13,8 @@ constexpr int32_t kGraphicThousandths = 1000;
 // A box narrower than this is widened so that it can be seen and pointed at.
 constexpr int32_t kSmallestSpan = 20;
 constexpr int32_t kSpanWidening = 10;
+// Device pixels the bounds reach past the stroke's half width.
+constexpr int32_t kPenRoundingPixels = 2;
 } // namespace
 
 GraphicObj::~GraphicObj() {
@@ -79,9 +81,15 @@ Rect GraphicObj::PageSpan(GraphicPort* port) {
     return place.ToPage(SpanOf(PositionOf(place, GetFirst()), PositionOf(place, GetSecond())));
 }
 
+// The pen is centred on the outline: half its width lies outside the box, and
+// a device pixel more on each side takes the rounding of the stroke.
 void GraphicObj::AddSpanToRegion(GraphicPort* port, RectList& rects) {
-    const Rect r = PageSpan(port);
-    if (!r.EmptyRect()) rects.push_back(r);
+    Rect r = PageSpan(port);
+    if (r.EmptyRect()) return;
+    int32_t pixels = kPenRoundingPixels;
+    port->ScaleFromDevice(pixels);
+    const int32_t margin = _thickness / 2 + pixels;
+    rects.push_back(Rect{r.left - margin, r.top - margin, r.right + margin, r.bottom + margin});
 }
 
 void GraphicObj::SetPenOf(GraphicPort* port) const {

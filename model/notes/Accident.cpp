@@ -4,8 +4,13 @@
 #include "model/marks/GlyphNameBuilders.h"
 #include "model/notes/Note.h"
 #include "model/notes/Stem.h"
+#include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/NoteLayoutSettings.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/staves/Staff.h"
+#include "port/GraphicPort.h"
 
 #include <algorithm>
 
@@ -16,6 +21,29 @@ constexpr int32_t kAccidentHundredths = 100;
 constexpr int32_t kAccidentFullScale = 100;
 // The least room between an accidental and its head: a fifth of the line space.
 constexpr int32_t kClearanceFraction = 5;
+// Device pixels more between an accidental and a ledger line: the head's and
+// the accidental's ink may each round a pixel toward the other.
+constexpr int32_t kLedgerRoundingPixels = 2;
+
+// Whether a ledger line of the stem's heads on the note's staff runs through
+// the accidental's height (top and bottom, system coordinates): the lines
+// above the staff reach from its top line out to the highest head's, those
+// below out to the lowest head's.
+bool LedgerLinesCrossAccident(Note* note, Stem* stem, int32_t top, int32_t bottom) {
+    Staff* staff = note->FindStaff();
+    if (!staff) return false;
+    int32_t above = 0, below = 0;
+    for (GenericNote* generic : Children<StemNoteRel>(stem)) {
+        auto* other = dynamic_cast<Note*>(generic);
+        if (!other || other->IsHidden() || other->FindStaff() != staff) continue;
+        const int32_t count = staff->LedgerLineCount(other->GetStep());
+        above = std::max(above, count);
+        below = std::max(below, -count);
+    }
+    const int32_t s = staff->GetLineSpace();
+    if (above > 0 && top <= staff->GetTop() - s && bottom >= staff->GetTop() - above * s) return true;
+    return below > 0 && bottom >= staff->GetBottom() + s && top <= staff->GetBottom() + below * s;
+}
 } // namespace
 
 PERSISTENT_CLASS(Accident, "Accident", AccidentCreator, kAccidentPointers, kAccidentSwaps);
@@ -25,7 +53,11 @@ PERSISTENT_CLASS(Accident, "Accident", AccidentCreator, kAccidentPointers, kAcci
 // width too. A glyph wider than the gap would then reach over the head: such an
 // accidental moves left until its right edge stands a fifth of a line space
 // before the head. The x offset moves both the same way, so the columns of a
-// chord keep their spacing.
+// chord keep their spacing. Where a ledger line of the chord runs through
+// the accidental's height, the line reaches past the head's ink: the
+// accidental then keeps that least room from the line's end instead, as
+// engravers set an accidental left of the ledger line. Only the drawing moves:
+// the stored offset stays as it was.
 Point Accident::DrawingPoint(GraphicPort* port, int32_t, int32_t size, Point at, Stem* stem) {
     const int32_t gap = gNoteLayout.accidentalNoteGap * size / kAccidentHundredths;
     Rect head{0, 0, 0, 0};
@@ -36,7 +68,13 @@ Point Accident::DrawingPoint(GraphicPort* port, int32_t, int32_t size, Point at,
     const int32_t headLeft = up ? at.h - (head.right - head.left) : at.h;
     Rect glyph;
     GetGlyph()->GetBounds(glyph, port, size, kAccidentFullScale);
-    return Point{std::min(x, headLeft - size / kClearanceFraction - glyph.right), at.v};
+    int32_t clearance = size / kClearanceFraction;
+    if (note && LedgerLinesCrossAccident(note, stem, at.v + glyph.top, at.v + glyph.bottom)) {
+        int32_t rounding = kLedgerRoundingPixels;
+        port->ScaleFromDevice(rounding);
+        clearance += note->FindStaff()->LedgerOverhang(port) + rounding;
+    }
+    return Point{std::min(x, headLeft - clearance - glyph.right), at.v};
 }
 
 GlyphNoteAttribute* Accident::MakeCopy(FontSymbol* glyph) const {

@@ -16,7 +16,6 @@
 #include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
-#include "port/WinPort.h"
 
 #include <algorithm>
 
@@ -24,35 +23,11 @@ namespace {
 // The stroke of a slashed grace chord: half a line space each way.
 constexpr int32_t kStrokePercent = 50;
 
-// A ledger line reaches beyond its head's ink by this share of the line
-// space on each side (hundredths), the same number of device pixels on both.
-constexpr int32_t kLedgerOverhangPercent = 35;
-// How far from the port's own conversion the page x of a device column is
-// looked for, in page units.
-constexpr int32_t kColumnSearchLimit = 64;
-
 bool InAVoice(Note* note) {
     Chords* chord = ChordNoteRel::GetChord(note);
     return chord && VoiceVoiceSymbolRel::par(AsVoiceSymbol(chord)) != nullptr;
 }
 
-int32_t DeviceLengthInChordStemLayout(const GraphicPort* port, int32_t length) {
-    port->ScaleToDevice(length);
-    return length;
-}
-
-// A page length (before the port's origin is added) that the port scales to
-// the device length: the port truncates, so its way back may land a unit short.
-int32_t PageLengthOfColumnInChordStemLayout(const GraphicPort* port, int32_t column) {
-    int32_t length = column;
-    port->ScaleFromDevice(length);
-    for (int32_t tries = 0; tries < kColumnSearchLimit; ++tries) {
-        const int32_t scaled = DeviceLengthInChordStemLayout(port, length);
-        if (scaled == column) break;
-        length += scaled < column ? 1 : -1;
-    }
-    return length;
-}
 } // namespace
 
 ChordStemLayout::ChordStemLayout(GraphicPort* port, Stem* stem, uint8_t valueCode)
@@ -89,61 +64,6 @@ std::vector<Flag*> ChordStemLayout::Flags() const {
     return flags;
 }
 
-// The head's drawn width is measured on the port, so it is asked for only
-// where the note has lines to centre.
-bool ChordStemLayout::HasLedgerLines(const PlacedNote& placed) const {
-    return placed.staff->LedgerLineCount(placed.note->GetStep()) != 0;
-}
-
-int32_t ChordStemLayout::LedgerOffset(const PlacedNote& placed) const {
-    // The lines are centred on the head as it is drawn, half its width from
-    // the x it is aligned on. The width is the ink's at this port's zoom: at a
-    // small zoom the drawn glyph can be a pixel wider than its stored bounds
-    // scaled down, which would put the centre half a pixel left of the ink's.
-    // The fixed shares of the line space below only stand in for a head
-    // without a glyph.
-    const int32_t e = placed.staff->GetLineSpace() / 2;
-    int32_t k = placed.note->GetDrawnHeadWidth(_port, placed.staff->GetLineSpace()) / 2;
-    const bool drawn = k > 0;
-    if (!drawn) {
-        k = e;
-        if (_valueCode == NoteValue::kWhole) k = e * 3 / 2;
-        if (_valueCode == NoteValue::kDoubleWhole) k = e * 5 / 2;
-    }
-    if (placed.note->GetSide() != Note::kLeftOfStem) return k;
-    if (!drawn) return -k;
-    // A head left of x is drawn with its last column of ink on x's pixel, so
-    // its ink ends a device pixel right of x.
-    int32_t pixel = 1;
-    _port->ScaleFromDevice(pixel);
-    return pixel - k;
-}
-
-bool ChordStemLayout::LedgerSpan(const PlacedNote& placed, int32_t& left, int32_t& right) const {
-    // Only a port that paints pixels has ink to measure.
-    auto* pixels = dynamic_cast<WinPort*>(_port);
-    if (!pixels || !pixels->GetHDC()) return false;
-    const int32_t lineSpace = placed.staff->GetLineSpace();
-    const int32_t ink = placed.note->GetDrawnHeadPixels(_port, lineSpace);
-    if (ink <= 0) return false;
-    // The head's ink in device columns, as DrawChar lays the glyph: its left
-    // ink column on x's column, or its right one for a head left of x.
-    const int32_t origin = _port->GetOrigin().h;
-    const int32_t x = DrawPatch::MeasurePageX(_measureLeft, _measureWidth, _headerWidth, placed.draw.h);
-    const int32_t column = DeviceLengthInChordStemLayout(_port, x - origin);
-    const bool leftOfX = placed.note->GetSide() == Note::kLeftOfStem;
-    const int32_t inkLeft = leftOfX ? column - ink + 1 : column;
-    const int32_t inkRight = leftOfX ? column : column + ink - 1;
-    // The overhang rounded to whole pixels, at least one.
-    const int32_t overhangTwice =
-        DeviceLengthInChordStemLayout(_port, 2 * lineSpace * kLedgerOverhangPercent / 100);
-    const int32_t overhang = std::max<int32_t>(1, (overhangTwice + 1) / 2);
-    // A line leaves out its end point's pixel.
-    left = origin + PageLengthOfColumnInChordStemLayout(_port, inkLeft - overhang);
-    right = origin + PageLengthOfColumnInChordStemLayout(_port, inkRight + overhang + 1);
-    return true;
-}
-
 void ChordStemLayout::StrokeEnds(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) const {
     const int32_t d = _endStaff->GetLineSpace() * kStrokePercent / 100;
     const int32_t x = DrawPatch::MeasurePageX(_measureLeft, _measureWidth, _headerWidth, _flagAt.h);
@@ -166,13 +86,9 @@ void ChordStemLayout::Draw(bool printing) {
         const int32_t ls = placed.staff->GetLineSpace();
         placed.note->DrawHead(_port, placed.draw.h, placed.draw.v, ls, _measureLeft, _measureWidth,
                               _headerWidth, printing);
-        if (placed.note->IsHidden() || !HasLedgerLines(placed)) continue;
-        int32_t left = 0, right = 0;
-        if (LedgerSpan(placed, left, right))
-            placed.staff->DrawLedgerLinesBetween(_port, placed.note->GetStep(), left, right);
-        else
-            placed.staff->DrawLedgerLines(_port, placed.note->GetStep(), placed.draw.h, _measureLeft,
-                                          _measureWidth, _headerWidth, LedgerOffset(placed));
+        if (placed.note->IsHidden()) continue;
+        placed.note->DrawLedgerLines(_port, placed.staff, placed.note->GetStep(), placed.draw.h, _measureLeft,
+                                     _measureWidth, _headerWidth, _valueCode);
     }
     if (!NoteValue::HasStem(_valueCode)) return;
     _stem->Draw(_port, _stemFrom->attach.h, _stemFrom->attach.v, _measureLeft, _endStaff->GetTop(),
@@ -215,20 +131,10 @@ Rect ChordStemLayout::Bounds() {
     Rect bounds = HeadBounds();
     if (_notes.empty()) return bounds;
     for (const PlacedNote& placed : _notes) {
-        if (!HasLedgerLines(placed)) continue;
-        int32_t left = 0, right = 0;
-        if (LedgerSpan(placed, left, right)) {
-            // A device pixel more on each side: the span was measured on the
-            // port's origin of the moment, which may differ from drawing's.
-            int32_t pixel = 1;
-            _port->ScaleFromDevice(pixel);
-            bounds = bounds.RectUnion(placed.staff->LedgerLinesRectBetween(
-                placed.note->GetStep(), left - pixel - 1, right + pixel + 1));
-        } else {
-            bounds = bounds.RectUnion(placed.staff->LedgerLinesRect(placed.note->GetStep(), placed.draw.h,
-                                                                    _measureLeft, _measureWidth, _headerWidth,
-                                                                    LedgerOffset(placed)));
-        }
+        const Rect ledger =
+            placed.note->GetLedgerLinesBounds(_port, placed.staff, placed.note->GetStep(), placed.draw.h,
+                                              _measureLeft, _measureWidth, _headerWidth, _valueCode);
+        if (!ledger.EmptyRect()) bounds = bounds.RectUnion(ledger);
     }
     if (!NoteValue::HasStem(_valueCode)) return bounds;
     bounds =

@@ -42,17 +42,6 @@ public:
     Rect NoteHeadBounds(const Note* note);
 
 private:
-    // The horizontal move of the ledger lines' centre from the head's x: half
-    // a line space, more for the wide whole and double-whole heads, to the
-    // left for a head left of the stem.
-    bool HasLedgerLines(const PlacedNote& placed) const;
-    int32_t LedgerOffset(const PlacedNote& placed) const;
-    // Where the port measures the head's ink: the page x from which and to
-    // which its ledger lines are drawn, the ink with the same number of device
-    // pixels added on each side, so that a line sticks out as far left as
-    // right at any zoom and in print. False where the port paints no pixels
-    // or measures nothing (the lines are then centred by LedgerOffset).
-    bool LedgerSpan(const PlacedNote& placed, int32_t& left, int32_t& right) const;
     Rect StrokeBounds() const;
     // The two ends of the stroke through the flags, page units.
     void StrokeEnds(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) const;

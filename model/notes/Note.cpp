@@ -5,6 +5,7 @@
 #include "model/notes/Chords.h"
 #include "model/notes/DrawPatch.h"
 #include "model/notes/NoteHead.h"
+#include "model/notes/NoteValue.h"
 #include "model/notes/Stem.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/ScoreKinds.h"
@@ -102,6 +103,60 @@ int32_t Note::GetDrawnHeadWidth(GraphicPort* port, int32_t lineSpace) {
 int32_t Note::GetDrawnHeadPixels(GraphicPort* port, int32_t lineSpace) {
     auto* glyph = dynamic_cast<SimpleFont*>(_head);
     return glyph ? glyph->GetDrawnPixelWidth(port, lineSpace, _size) : 0;
+}
+
+int32_t Note::LedgerOffset(GraphicPort* port, Staff* staff, uint8_t valueCode) {
+    // The lines are centred on the head as it is drawn, half its width from
+    // the x it is aligned on. The width is the ink's at this port's zoom: at a
+    // small zoom the drawn glyph can be a pixel wider than its stored bounds
+    // scaled down, which would put the centre half a pixel left of the ink's.
+    // The fixed shares of the line space below only stand in for a head
+    // without a glyph.
+    const int32_t e = staff->GetLineSpace() / 2;
+    int32_t k = GetDrawnHeadWidth(port, staff->GetLineSpace()) / 2;
+    const bool drawn = k > 0;
+    if (!drawn) {
+        k = e;
+        if (valueCode == NoteValue::kWhole) k = e * 3 / 2;
+        if (valueCode == NoteValue::kDoubleWhole) k = e * 5 / 2;
+    }
+    if (_side != kLeftOfStem) return k;
+    if (!drawn) return -k;
+    // A head left of x is drawn with its last column of ink on x's pixel, so
+    // its ink ends a device pixel right of x.
+    int32_t pixel = 1;
+    port->ScaleFromDevice(pixel);
+    return pixel - k;
+}
+
+bool Note::LedgerSpan(GraphicPort* port, Staff* staff, int32_t x, int32_t measureLeft, int32_t measureWidth,
+                      int32_t headerWidth, int32_t& left, int32_t& right) {
+    const int32_t pageX = DrawPatch::MeasurePageX(measureLeft, measureWidth, headerWidth, x);
+    return staff->LedgerSpanOverInk(port, pageX, GetDrawnHeadPixels(port, staff->GetLineSpace()),
+                                    _side == kLeftOfStem, left, right);
+}
+
+void Note::DrawLedgerLines(GraphicPort* port, Staff* staff, int32_t step, int32_t x, int32_t measureLeft,
+                           int32_t measureWidth, int32_t headerWidth, uint8_t valueCode) {
+    // The head's drawn width is measured on the port, so it is asked for only
+    // where there are lines to draw.
+    if (staff->LedgerLineCount(step) == 0) return;
+    int32_t left = 0, right = 0;
+    if (LedgerSpan(port, staff, x, measureLeft, measureWidth, headerWidth, left, right))
+        staff->DrawLedgerLinesBetween(port, step, left, right);
+    else
+        staff->DrawLedgerLines(port, step, x, measureLeft, measureWidth, headerWidth,
+                               LedgerOffset(port, staff, valueCode));
+}
+
+Rect Note::GetLedgerLinesBounds(GraphicPort* port, Staff* staff, int32_t step, int32_t x, int32_t measureLeft,
+                                int32_t measureWidth, int32_t headerWidth, uint8_t valueCode) {
+    if (staff->LedgerLineCount(step) == 0) return Rect{0, 0, 0, 0};
+    int32_t left = 0, right = 0;
+    if (LedgerSpan(port, staff, x, measureLeft, measureWidth, headerWidth, left, right))
+        return staff->LedgerSpanRect(port, step, left, right);
+    return staff->LedgerLinesRect(step, x, measureLeft, measureWidth, headerWidth,
+                                  LedgerOffset(port, staff, valueCode));
 }
 
 Point Note::GetHeadPosition(GraphicPort* port, Stem* stem, Staff* staff, int32_t measureLeft, bool drawing) {

@@ -69,6 +69,18 @@ public:
     // The same in device pixels, as the port measures the ink; 0 without a
     // head glyph or where the port measures nothing.
     int32_t GetDrawnHeadPixels(GraphicPort* port, int32_t lineSpace);
+    // The ledger lines the head needs at `step` (any step, so that a dragged
+    // head's ghost shows them where the released note will), x in thousandths
+    // of the measure's usable width as DrawHead takes it: drawn from the
+    // head's ink as this port paints it, the same number of device pixels
+    // added on each side (Staff::LedgerSpanOverInk); centred on the head where
+    // the port measures no ink. The value code sizes the stand-in width of a
+    // head without a glyph.
+    void DrawLedgerLines(GraphicPort* port, Staff* staff, int32_t step, int32_t x, int32_t measureLeft,
+                         int32_t measureWidth, int32_t headerWidth, uint8_t valueCode);
+    // The rectangle of those lines; (0, 0, 0, 0) when the step needs none.
+    Rect GetLedgerLinesBounds(GraphicPort* port, Staff* staff, int32_t step, int32_t x, int32_t measureLeft,
+                              int32_t measureWidth, int32_t headerWidth, uint8_t valueCode);
     // A copy for the destination document of the current symbol copy: head
     // acquired there by name; side, step, accidental code and hidden mark.
     virtual Note* Clone(GraphicPort* port);
@@ -97,6 +109,11 @@ protected:
 
 private:
     friend struct RecordLayout<Note>;
+    // The span of the ledger lines over the head's ink (false: not measured)
+    // and, where it is not measured, the move of their centre from x.
+    bool LedgerSpan(GraphicPort* port, Staff* staff, int32_t x, int32_t measureLeft, int32_t measureWidth,
+                    int32_t headerWidth, int32_t& left, int32_t& right);
+    int32_t LedgerOffset(GraphicPort* port, Staff* staff, uint8_t valueCode);
 
     uint8_t _reserved28[4];  // 28: zero
     FontSymbol* _head;       // 32: head glyph

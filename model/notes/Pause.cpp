@@ -1,6 +1,7 @@
 #include "model/notes/Pause.h"
 
 #include "model/marks/FontSymbol.h"
+#include "model/marks/SimpleFont.h"
 #include "model/notes/Beam.h"
 #include "model/notes/BeamMarker.h"
 #include "model/notes/Dot.h"
@@ -151,7 +152,7 @@ Point Pause::Place() const {
 }
 
 // Ledger lines are centred under the glyph's ink (half a line space right of
-// the rest's x when it has no glyph).
+// the rest's x when it has no glyph) where the port measures no ink.
 int32_t Pause::LedgerOffset(GraphicPort* port, int32_t lineSpace) const {
     if (!_glyph) return lineSpace / 2;
     Rect glyph;
@@ -159,16 +160,43 @@ int32_t Pause::LedgerOffset(GraphicPort* port, int32_t lineSpace) const {
     return glyph.EmptyRect() ? lineSpace / 2 : (glyph.left + glyph.right) / 2;
 }
 
+// The lines run over the glyph's ink as the port paints it (its left ink
+// column on the rest's x), reaching past it as far as a note head's do.
+bool Pause::LedgerSpan(GraphicPort* port, Staff* staff, int32_t x, int32_t lineSpace, int32_t& left,
+                       int32_t& right) const {
+    auto* glyph = dynamic_cast<SimpleFont*>(_glyph);
+    if (!glyph) return false;
+    return staff->LedgerSpanOverInk(port, x, glyph->GetDrawnPixelWidth(port, lineSpace, kPauseGlyphSize),
+                                    false, left, right);
+}
+
+void Pause::DrawLedgerLinesAt(GraphicPort* port, Staff* staff, int32_t step, int32_t measureLeft,
+                              int32_t measureWidth, int32_t headerWidth, int32_t lineSpace) const {
+    if (staff->LedgerLineCount(step) == 0) return;
+    int32_t left = 0, right = 0;
+    if (LedgerSpan(port, staff, MeasurePageX(measureLeft, measureWidth, headerWidth, _xOffset), lineSpace,
+                   left, right))
+        staff->DrawLedgerLinesBetween(port, step, left, right);
+    else
+        staff->DrawLedgerLines(port, step, _xOffset, measureLeft, measureWidth, headerWidth,
+                               LedgerOffset(port, lineSpace));
+}
+
 Rect Pause::LedgerRect(GraphicPort* port, int32_t step, int32_t lineSpace) const {
     const VoiceSymbolContext& context = VoiceSymbolContext::Current();
-    return context.staff->LedgerLinesRect(step, _xOffset, context.measureLeft, context.measureWidth,
-                                          context.headerWidth, LedgerOffset(port, lineSpace));
+    Staff* staff = context.staff;
+    if (staff->LedgerLineCount(step) == 0) return Rect{0, 0, 0, 0};
+    int32_t left = 0, right = 0;
+    if (LedgerSpan(port, staff, context.PageX(_xOffset), lineSpace, left, right))
+        return staff->LedgerSpanRect(port, step, left, right);
+    return staff->LedgerLinesRect(step, _xOffset, context.measureLeft, context.measureWidth,
+                                  context.headerWidth, LedgerOffset(port, lineSpace));
 }
 
 void Pause::DrawLedgers(GraphicPort* port, int32_t step, int32_t lineSpace) const {
     const VoiceSymbolContext& context = VoiceSymbolContext::Current();
-    context.staff->DrawLedgerLines(port, step, _xOffset, context.measureLeft, context.measureWidth,
-                                   context.headerWidth, LedgerOffset(port, lineSpace));
+    DrawLedgerLinesAt(port, context.staff, step, context.measureLeft, context.measureWidth,
+                      context.headerWidth, lineSpace);
 }
 
 void Pause::DrawInContext(GraphicPort* port, bool printing) {
@@ -265,6 +293,5 @@ void Pause::DrawAt(GraphicPort* port, int32_t measureLeft, int32_t measureWidth,
     Staff* staff = GetStaff();
     const int32_t step = LedgerStep(y, staffBottom, lineSpace);
     if (staff && step != 0)
-        staff->DrawLedgerLines(port, step, _xOffset, measureLeft, measureWidth, headerWidth,
-                               LedgerOffset(port, lineSpace));
+        DrawLedgerLinesAt(port, staff, step, measureLeft, measureWidth, headerWidth, lineSpace);
 }

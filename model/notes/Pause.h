@@ -109,6 +109,12 @@ private:
     // The glyph's drawing point in system coordinates, from the context.
     Point Place() const;
     int32_t LedgerOffset(GraphicPort* port, int32_t lineSpace) const;
+    bool LedgerSpan(GraphicPort* port, Staff* staff, int32_t x, int32_t lineSpace, int32_t& left,
+                    int32_t& right) const;
+    // The ledger lines of the step drawn as a note head's are: over the
+    // glyph's ink with the same overhang (Staff::LedgerSpanOverInk).
+    void DrawLedgerLinesAt(GraphicPort* port, Staff* staff, int32_t step, int32_t measureLeft,
+                           int32_t measureWidth, int32_t headerWidth, int32_t lineSpace) const;
     Rect LedgerRect(GraphicPort* port, int32_t step, int32_t lineSpace) const;
     void DrawLedgers(GraphicPort* port, int32_t step, int32_t lineSpace) const;
 

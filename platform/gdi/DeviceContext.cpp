@@ -144,6 +144,41 @@ QPolygon ThinLinePixels(IntPoint from, IntPoint to, Pen::Style style, const QRec
     return BresenhamPixels(at(begin), at(end), style, begin, 0, end - begin);
 }
 
+// The largest outline, in device pixels each way, whose dashes are laid out
+// here; a larger one (only a damaged document holds one) is left to the painter.
+constexpr qreal kLaidOutDashesLimit = 1 << 14;
+
+// The pixels of a dashed one-pixel outline along the path: each subpath
+// flattened and walked edge by edge as one-pixel lines, its pattern running
+// on from edge to edge from the subpath's own start.
+QPolygon DashedOutlinePixels(const QPainterPath& path, Pen::Style style) {
+    QPolygon pixels;
+    for (const QPolygonF& polygon : path.toSubpathPolygons()) {
+        long long phase = 0;
+        for (qsizetype i = 1; i < polygon.size(); ++i) {
+            const IntPoint from{int(std::lround(polygon[i - 1].x())), int(std::lround(polygon[i - 1].y()))};
+            const IntPoint to{int(std::lround(polygon[i].x())), int(std::lround(polygon[i].y()))};
+            const long long steps = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
+            pixels += BresenhamPixels(from, to, style, phase, 0, steps);
+            phase += steps;
+        }
+    }
+    return pixels;
+}
+
+// The area a dashed pen wider than a pixel covers along the path, its pattern
+// starting at the path's start.
+QPainterPath DashedOutlineArea(const QPainterPath& path, const Pen& pen, int leastLineWidth) {
+    QPainterPathStroker stroker;
+    stroker.setWidth(pen.Width());
+    stroker.setCapStyle(pen.GetCap() == Pen::Cap::Flat     ? Qt::FlatCap
+                        : pen.GetCap() == Pen::Cap::Square ? Qt::SquareCap
+                                                           : Qt::RoundCap);
+    stroker.setJoinStyle(Qt::MiterJoin);
+    stroker.setDashPattern(WideDashPattern(pen, leastLineWidth));
+    return stroker.createStroke(path);
+}
+
 // How many pixels wide the outline of an ellipse or a rounded rectangle drawn
 // with a thin pen is. A frame is a line: with a hollow brush it is as wide as
 // the device's least line width; a filled shape keeps its one-pixel edge.
@@ -513,6 +548,28 @@ void DeviceContext::PreparePen(QPainter& painter, const Pen& pen, int hairlineWi
     painter.setPen(qpen);
 }
 
+// The painter's own dasher starts the pattern where the clip lets the path
+// in, so a repaint of one tile would put the dashes elsewhere than a drawing
+// of the whole window does. On a surface of pixels the dashes are laid out
+// here along the whole path from its start, and only then clipped.
+bool DeviceContext::LaysOutDashes(const Pen& pen, const QPainterPath& outline) const {
+    if (_vector || pen.GetStyle() == Pen::Style::Solid || pen.GetStyle() == Pen::Style::Null) return false;
+    const QRectF bounds = outline.controlPointRect();
+    return bounds.width() <= kLaidOutDashesLimit && bounds.height() <= kLaidOutDashesLimit;
+}
+
+bool DeviceContext::StrokeLaidOutDashes(QPainter& painter, const QPainterPath& path, const Pen& pen) const {
+    if (!LaysOutDashes(pen, path)) return false;
+    const QColor color = ToQColor(pen.GetColor());
+    if (pen.IsThin()) {
+        painter.setPen(QPen(color, 0));
+        painter.drawPoints(DashedOutlinePixels(path, pen.GetStyle()));
+    } else {
+        painter.fillPath(DashedOutlineArea(path, pen, _leastLineWidth), color);
+    }
+    return true;
+}
+
 Pen DeviceContext::LinePen() const {
     const Pen& pen = _state.pen;
     if (_leastLineWidth <= 1 || pen.GetStyle() == Pen::Style::Null) return pen;
@@ -555,7 +612,10 @@ bool DeviceContext::LineTo(int x, int y) {
         // A stroke along the exact segment: the flat cap ends it at the end
         // point. A widened hairline runs through the pixels' centres, as the
         // hairline does, so that it covers whole pixels on both sides.
-        painter.drawLine(StrokeThroughCentres(from, IntPoint{x, y}, _state.pen.IsThin() ? 0.5 : 0.0));
+        const QLineF line = StrokeThroughCentres(from, IntPoint{x, y}, _state.pen.IsThin() ? 0.5 : 0.0);
+        QPainterPath path(line.p1());
+        path.lineTo(line.p2());
+        if (!StrokeLaidOutDashes(painter, path, pen)) painter.drawLine(line);
         return true;
     }
     if (vectorHairline) {
@@ -579,10 +639,22 @@ bool DeviceContext::Rectangle(int left, int top, int right, int bottom) {
     QPainter& painter = *painting;
     // A frame is a line; a filled rectangle keeps its edge where it is.
     const Pen pen = _state.brush.IsHollow() ? LinePen() : _state.pen;
+    painting.Touched(QRectF(r), pen.Width() + 1);
+    const QRect frame(r.left(), r.top(), r.width() - 1, r.height() - 1);
+    QPainterPath outline;
+    outline.addRect(QRectF(frame));
+    if (LaysOutDashes(pen, outline)) {
+        if (!_state.brush.IsHollow()) {
+            painter.setPen(Qt::NoPen);
+            PrepareBrush(painter, _state.brush);
+            painter.drawRect(frame);
+        }
+        StrokeLaidOutDashes(painter, outline, pen);
+        return true;
+    }
     PreparePen(painter, pen);
     PrepareBrush(painter, _state.brush);
-    painter.drawRect(QRect(r.left(), r.top(), r.width() - 1, r.height() - 1));
-    painting.Touched(QRectF(r), pen.Width() + 1);
+    painter.drawRect(frame);
     return true;
 }
 
@@ -594,9 +666,10 @@ bool DeviceContext::Ellipse(int left, int top, int right, int bottom) {
     QRegion inner = r.width() > 2 * ring && r.height() > 2 * ring
                         ? QRegion(r.adjusted(ring, ring, -ring, -ring), QRegion::Ellipse)
                         : QRegion();
-    return DrawShape(inside, inner, [&](QPainter& painter) {
-        painter.drawEllipse(QRect(r.left(), r.top(), r.width() - 1, r.height() - 1));
-    });
+    const QRect frame(r.left(), r.top(), r.width() - 1, r.height() - 1);
+    QPainterPath outline;
+    outline.addEllipse(QRectF(frame));
+    return DrawShape(inside, inner, outline, [&](QPainter& painter) { painter.drawEllipse(frame); });
 }
 
 bool DeviceContext::RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
@@ -609,17 +682,29 @@ bool DeviceContext::RoundRect(int left, int top, int right, int bottom, int elli
                         ? RoundedRegion(r.adjusted(ring, ring, -ring, -ring), std::max(0.0, rx - ring),
                                         std::max(0.0, ry - ring))
                         : QRegion();
-    return DrawShape(inside, inner, [&](QPainter& painter) {
-        painter.drawRoundedRect(QRect(r.left(), r.top(), r.width() - 1, r.height() - 1), rx, ry);
-    });
+    const QRect frame(r.left(), r.top(), r.width() - 1, r.height() - 1);
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(frame), rx, ry);
+    return DrawShape(inside, inner, outline,
+                     [&](QPainter& painter) { painter.drawRoundedRect(frame, rx, ry); });
 }
 
-bool DeviceContext::DrawShape(const QRegion& inside, const QRegion& inner,
+bool DeviceContext::DrawShape(const QRegion& inside, const QRegion& inner, const QPainterPath& outline,
                               const std::function<void(QPainter&)>& drawWide) {
     Painting painting(*this, true);
     if (!painting) return false;
     QPainter& painter = *painting;
     painting.Touched(QRectF(inside.boundingRect()), _state.pen.Width() + 1);
+    const Pen pen = _state.brush.IsHollow() ? LinePen() : _state.pen;
+    if (LaysOutDashes(pen, outline)) {
+        if (!_state.brush.IsHollow()) {
+            painter.setPen(Qt::NoPen);
+            PrepareBrush(painter, _state.brush);
+            drawWide(painter);
+        }
+        StrokeLaidOutDashes(painter, outline, pen);
+        return true;
+    }
     if (!_state.pen.IsThin()) {
         PreparePen(painter, _state.brush.IsHollow() ? LinePen() : _state.pen);
         PrepareBrush(painter, _state.brush);

@@ -17,6 +17,7 @@
 #include <vector>
 
 class QPainter;
+class QPainterPath;
 
 namespace gdi {
 
@@ -210,8 +211,15 @@ private:
     void PrepareBrush(QPainter& painter, const Brush& brush) const;
     // Fills `inside` less `inner` with a one-pixel pen and the rest with the
     // brush; wider pens stroke the shape as `drawWide` draws it.
-    bool DrawShape(const QRegion& inside, const QRegion& inner,
+    bool DrawShape(const QRegion& inside, const QRegion& inner, const QPainterPath& outline,
                    const std::function<void(QPainter&)>& drawWide);
+    // Whether the pen's dashes along the outline are laid out by
+    // StrokeLaidOutDashes (a dashed pen on a surface of pixels).
+    bool LaysOutDashes(const Pen& pen, const QPainterPath& outline) const;
+    // Strokes the path with the dashed pen, its pattern starting at the
+    // path's start whatever the clip; false (nothing drawn) where the painter
+    // strokes it itself.
+    bool StrokeLaidOutDashes(QPainter& painter, const QPainterPath& path, const Pen& pen) const;
 
     // The surface's pixels, or the bounds of a device without a surface.
     QRect DeviceBounds() const { return _surface ? _surface->rect() : _deviceBounds; }

@@ -29,6 +29,8 @@
 #include <QTemporaryDir>
 
 #include <climits>
+#include <cstdlib>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -286,4 +288,227 @@ TEST_F(ShellFixture, PrintedLedgerLinesAreCentredOnTheirHeads) {
     for (const LedgerCase& c : kCases)
         lines += c.sharp ? 0 : 1;
     ExpectPrintedLedgerLinesCentred(page, space, 1, lines);
+}
+
+// An accidental before a note with ledger lines stands left of the ledger
+// line, with paper between them, on screen at every zoom and in print: sharp,
+// flat, natural and double sharp, on the first ledger line and beside it,
+// above and below the staff. Each page is compared with the same page
+// without the accidentals: the line is measured there, the accidental is the
+// ink that only the page with them has.
+namespace {
+
+struct AccidentalLedgerCase {
+    const char* name;
+    const char* glyph;
+    int16_t step;
+    uint8_t direction;
+};
+const char* const kAccidentalLedgerGlyphs[][2] = {
+    {"sharp", "#d"}, {"flat", "#b"}, {"natural", "#A"}, {"double sharp", "#D"}};
+const int16_t kAccidentalLedgerSteps[] = {kFirstLedgerBelow, kBelowTheFirstLedger, kFirstLedgerAbove,
+                                          kAboveTheFirstLedger};
+constexpr int kAccidentalLedgerPerSystem = 8;
+
+std::vector<AccidentalLedgerCase> AccidentalLedgerCases() {
+    std::vector<AccidentalLedgerCase> cases;
+    for (const auto& glyph : kAccidentalLedgerGlyphs)
+        for (int16_t step : kAccidentalLedgerSteps)
+            cases.push_back({glyph[0], glyph[1], step, uint8_t(step < 0 ? 1 : 0)});
+    return cases;
+}
+
+// The case's x in thousandths of its measure's usable width, and its system.
+int32_t AccidentalLedgerX(size_t index) {
+    return 100 + int32_t(index % kAccidentalLedgerPerSystem) * 110;
+}
+int AccidentalLedgerSystem(size_t index) {
+    return int(index / kAccidentalLedgerPerSystem);
+}
+
+bool WriteAccidentalLedgerScore(const QString& path, bool withAccidentals) {
+    return WriteBuilderScore(path, 1, 2, 1, [withAccidentals](ScoreBuilder& score) {
+        RecordingPort port;
+        const std::vector<AccidentalLedgerCase> cases = AccidentalLedgerCases();
+        for (size_t i = 0; i < cases.size(); ++i) {
+            ChordSpec spec;
+            spec.x = AccidentalLedgerX(i), spec.value = 4, spec.direction = cases[i].direction;
+            spec.steps = {cases[i].step};
+            ChordSymbol* chord = score.Chord(&port, score.MeasuresOf(AccidentalLedgerSystem(i)).at(0), spec);
+            if (withAccidentals) score.Accidental(&port, chord, cases[i].step, cases[i].glyph);
+        }
+    });
+}
+
+// The paper between the accidental's ink and the ledger line's, in pixels:
+// the line is the longest run of ink in the rows around `lineRow` near
+// `placeX` on the page without accidentals; the accidental is the ink within
+// two line spaces of the note's row that only the page with them has. Fails
+// when either is not found.
+::testing::AssertionResult AccidentalLedgerGap(const std::function<bool(const QImage&, int, int)>& ink,
+                                               const QImage& with, const QImage& without, int placeX,
+                                               int lineRow, int noteRow, int space, int& gap) {
+    auto run = [&](int x, int y) {
+        if (!ink(without, x, y)) return std::pair<int, int>{x, x - 1};
+        int left = x, right = x;
+        while (ink(without, left - 1, y))
+            --left;
+        while (ink(without, right + 1, y))
+            ++right;
+        return std::pair<int, int>{left, right};
+    };
+    std::pair<int, int> line{0, -1};
+    for (int y = lineRow - 1; y <= lineRow + 1; ++y)
+        for (int x = placeX - space; x <= placeX + space; ++x) {
+            const auto r = run(x, y);
+            if (r.second - r.first > line.second - line.first) line = r;
+        }
+    if (line.second - line.first < space)
+        return ::testing::AssertionFailure() << "no ledger line near " << placeX << ", " << lineRow;
+    int accidental = INT_MIN;
+    for (int y = noteRow - 2 * space; y <= noteRow + 2 * space; ++y)
+        for (int x = line.first - 4 * space; x <= line.second; ++x)
+            if (ink(with, x, y) && !ink(without, x, y)) accidental = std::max(accidental, x);
+    if (accidental == INT_MIN)
+        return ::testing::AssertionFailure() << "no accidental left of the line at " << line.first;
+    gap = line.first - accidental - 1;
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST_F(ShellFixture, AnAccidentalStandsClearOfTheLedgerLineOnScreen) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    CZunaWinView* views[2] = {};
+    for (bool withAccidentals : {true, false}) {
+        const QString path = folder.filePath(withAccidentals ? "with.zun" : "without.zun");
+        ASSERT_TRUE(WriteAccidentalLedgerScore(path, withAccidentals));
+        auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+        ASSERT_NE(document, nullptr);
+        views[withAccidentals ? 0 : 1] = document->ScoreView();
+        views[withAccidentals ? 0 : 1]->resize(2400, 1800);
+    }
+    const auto ink = [](const QImage& image, int x, int y) { return InkInLedgerLinePixelsTest(image, x, y); };
+    const std::vector<AccidentalLedgerCase> cases = AccidentalLedgerCases();
+    for (const LedgerZoom& zoom : kZooms) {
+        SCOPED_TRACE(std::to_string(zoom.percent) + " %");
+        QImage images[2];
+        for (int i = 0; i < 2; ++i) {
+            views[i]->MakeCurrent();
+            ViewCommands::ZoomTo(zoom.percent);
+            views[i]->UpdateNow();
+            images[i] = views[i]->GetSurface().Image().copy();
+        }
+        if (zoom.image) {
+            QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+            images[0].save(QString(ZUNA_TEST_ARTIFACTS) + "/accidentals-" + (zoom.image + 1));
+        }
+        CZunaWinView* view = views[0];
+        Page* page = view->GetPage();
+        auto device = [view](int32_t h, int32_t v) { return PageToDevice(view, h, v); };
+        std::vector<System*> systems;
+        for (System* system : Children<PageSystemRel>(page))
+            systems.push_back(system);
+        ASSERT_EQ(systems.size(), 2u);
+        const int space = device(0, ScoreBuilder::kLineSpace).y() - device(0, 0).y();
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const AccidentalLedgerCase& c = cases[i];
+            SCOPED_TRACE(std::string(c.name) + " at step " + std::to_string(c.step));
+            System* system = systems.at(size_t(AccidentalLedgerSystem(i)));
+            Measure* measure = Children<SystemMeasureRel>(system).Next();
+            const int32_t top = system->GetTop() + ScoreBuilder::kViolinTop;
+            const int32_t bottom = top + 4 * ScoreBuilder::kLineSpace;
+            const int32_t lineY =
+                c.step < 0 ? bottom + ScoreBuilder::kLineSpace : top - ScoreBuilder::kLineSpace;
+            const int32_t noteY = bottom - (c.step - 1) * ScoreBuilder::kLineSpace / 2;
+            const int32_t measureX = page->GetLeftMargin() + measure->GetLeft() - system->GetLeft();
+            const int32_t header =
+                MeasureHeaderWidths::Header(view->GetPort(), measure, ScoreBuilder::kLineSpace);
+            const int placeX =
+                device(measureX + header + (measure->GetWidth() - header) * AccidentalLedgerX(i) / 1000, 0)
+                    .x();
+            int gap = 0;
+            ASSERT_TRUE(AccidentalLedgerGap(ink, images[0], images[1], placeX, device(0, lineY).y(),
+                                            device(0, noteY).y(), space, gap));
+            EXPECT_GE(gap, 1);
+        }
+    }
+}
+
+TEST_F(ShellFixture, AnAccidentalStandsClearOfTheLedgerLineInPrint) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const int dpi = gdi::Printer::kDotsPerInch;
+    QImage pages[2];
+    for (bool withAccidentals : {true, false}) {
+        const QString name = withAccidentals ? "with" : "without";
+        const QString path = folder.filePath(name + ".zun");
+        ASSERT_TRUE(WriteAccidentalLedgerScore(path, withAccidentals));
+        auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+        ASSERT_NE(document, nullptr);
+        const QString pdf = folder.filePath(name + ".pdf");
+        {
+            auto printer = gdi::Printer::ToPdf(pdf);
+            ASSERT_TRUE(printer->StartDoc("accidentals"));
+            ASSERT_EQ(document->ScoreView()->PrintPages(*printer, 1, 1), 1);
+            ASSERT_TRUE(printer->EndDoc());
+        }
+        // Rasterised by pdftoppm, a reader of PDF files independent of the program.
+        const std::string command = "pdftoppm -r " + std::to_string(dpi) + " -png -singlefile '" +
+                                    pdf.toStdString() + "' '" + folder.filePath(name).toStdString() +
+                                    "' 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << "pdftoppm (poppler-utils) reads the PDF";
+        pages[withAccidentals ? 0 : 1] = QImage(folder.filePath(name + ".png"));
+        ASSERT_FALSE(pages[withAccidentals ? 0 : 1].isNull());
+    }
+    QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+    pages[0].save(QString(ZUNA_TEST_ARTIFACTS) + "/printed-accidentals-300dpi.png");
+    const auto ink = [](const QImage& page, int x, int y) {
+        return page.valid(x, y) && qGray(page.pixel(x, y)) < kPrintPaper;
+    };
+    // The ledger lines of the page without accidentals: runs of ink one line
+    // space beyond a staff's outer line, longer than a line space and a half
+    // and shorter than four (the staff lines are the rows of ink longer than
+    // ten line spaces).
+    const QImage& without = pages[1];
+    const int space = ScoreBuilder::kLineSpace * dpi / kPageUnitsPerInch;
+    auto runRight = [&](int x, int y) {
+        while (ink(without, x + 1, y))
+            ++x;
+        return x;
+    };
+    std::vector<bool> staffRow(size_t(without.height()), false);
+    for (int y = 0; y < without.height(); ++y)
+        for (int x = 0; x < without.width() && !staffRow[size_t(y)]; ++x)
+            if (ink(without, x, y)) {
+                const int right = runRight(x, y);
+                staffRow[size_t(y)] = right - x > 10 * space;
+                x = right;
+            }
+    std::set<int> ledgerRows;
+    for (int y = 1; y < without.height(); ++y)
+        if (staffRow[size_t(y)] && !staffRow[size_t(y - 1)])
+            for (int row : {y - space, y + space})
+                if (row > 0 && row < without.height() && !staffRow[size_t(row)]) ledgerRows.insert(row);
+    std::set<std::pair<int, int>> seen;
+    int lines = 0;
+    for (int row : ledgerRows)
+        for (int x = 0; x < without.width(); ++x) {
+            if (!ink(without, x, row)) continue;
+            int left = x;
+            while (ink(without, left - 1, row))
+                --left;
+            const int right = runRight(x, row);
+            x = right;
+            if (right - left < space * 3 / 2 || right - left > 4 * space ||
+                !seen.insert({left, right}).second)
+                continue;
+            ++lines;
+            int gap = 0;
+            ASSERT_TRUE(
+                AccidentalLedgerGap(ink, pages[0], without, (left + right) / 2, row, row, space, gap));
+            EXPECT_GE(gap, 1) << "line at " << left << ", " << row;
+        }
+    EXPECT_EQ(lines, int(AccidentalLedgerCases().size()));
 }

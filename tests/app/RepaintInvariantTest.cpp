@@ -11,6 +11,7 @@
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "app/DefaultToolbar.h"
+#include "app/GraphicObjectCommands.h"
 #include "app/PaletteCommands.h"
 #include "app/SymbolPalette.h"
 #include "dialogs/commands/DGruppiIrregolari.h"
@@ -33,6 +34,8 @@
 #include "edit/EditRange.h"
 #include "edit/RegionSelections.h"
 #include "edit/VoiceSymbolSelections.h"
+#include "edit/delete/GraphicObjectDeletion.h"
+#include "model/graphics/GraphicObj.h"
 #include "model/marks/MarkSlur.h"
 #include "model/marks/PageText.h"
 #include "model/marks/Slur.h"
@@ -470,6 +473,16 @@ protected:
     }
     static constexpr int kEdgeRoom = 12;
 
+    std::vector<GraphicObj*> GraphicObjectsOnPage() {
+        std::vector<GraphicObj*> found;
+        for (System* each : Children<PageSystemRel>(view->GetPage()))
+            for (Measure* measure : Children<SystemMeasureRel>(each))
+                for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+                    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+                        if (auto* object = dynamic_cast<GraphicObj*>(symbol)) found.push_back(object);
+        return found;
+    }
+
     CZunaWinView* view = nullptr;
     System* system = nullptr;
 };
@@ -867,4 +880,71 @@ TEST_F(RepaintInvariantTest, EverySymbolDragRepaintsWhatAFullRedrawShows) {
             [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
         view->GetPort()->DeleteSelection();
     }
+}
+
+// A line attribute given to the graphic objects of a marked area (each kind:
+// line, rectangle, ellipse, rounded rectangle; each broken line style, thin
+// and thick): the area stays marked, and with its highlight taken off the
+// window shows what a full redraw shows.
+TEST_F(RepaintInvariantTest, ALineAttributeOnAMarkedAreaRepaintsWhatAFullRedrawShows) {
+    const struct {
+        const char* name;
+        int tool;
+    } kinds[] = {{"line", kCmdGraphicsLine},
+                 {"rectangle", kCmdGraphicsRectangle},
+                 {"ellipse", kCmdGraphicsEllipse},
+                 {"rounded-rectangle", kCmdGraphicsRoundRectangle}};
+    const struct {
+        const char* name;
+        int command;
+    } styles[] = {{"dashed", kCmdLineTypeFirst + 1}, {"dash-dot", kCmdLineTypeFirst + 2}};
+    const struct {
+        const char* name;
+        int command; // 0: the thinnest line the tool draws
+    } thicknesses[] = {{"thin", 0}, {"thick", kCmdLineThicknessFirst + 2}};
+    // Over the second and third measures of the treble staff, and the band
+    // marked around it.
+    const Point from = StaffPoint(1, kTrebleStaff, 150, 14), to = StaffPoint(2, kTrebleStaff, 600, -2);
+    const Point bandFrom{from.h - 150, from.v - 150}, bandTo{to.h + 150, to.v + 150};
+    for (const auto& kind : kinds)
+        for (const auto& thickness : thicknesses)
+            for (const auto& style : styles) {
+                const std::string name =
+                    std::string("line-attribute-") + kind.name + "-" + thickness.name + "-" + style.name;
+                SCOPED_TRACE(name);
+                ASSERT_TRUE(RunCommand(kind.tool));
+                const QPoint a = PageToDevice(view, from.h, from.v), b = PageToDevice(view, to.h, to.v);
+                if (kind.tool == kCmdGraphicsLine) {
+                    Click(from);
+                    Click(to);
+                } else {
+                    DragFrom(a, b - a);
+                }
+                ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+                MarkBand(bandFrom, bandTo);
+                if (thickness.command) {
+                    ASSERT_TRUE(RunCommand(thickness.command));
+                }
+                ASSERT_TRUE(RunCommand(style.command));
+                ASSERT_NE(view->GetPort()->GetSelection(), nullptr) << "the area stays marked";
+                const std::vector<GraphicObj*> made = GraphicObjectsOnPage();
+                ASSERT_EQ(made.size(), 1u);
+                EXPECT_EQ(made[0]->GetLineType(), GraphicObjectCommands::LineTypeOf(style.command));
+                {
+                    BorrowedDeviceContext borrowed(*view);
+                    view->LiftMarkedArea();
+                    view->GetPort()->DeleteSelection();
+                }
+                const QImage shown = ShownPage(view);
+                EXPECT_TRUE(SamePixels(shown, FullyRedrawnPage(view), name));
+                // The next case starts on a page without the object.
+                {
+                    BorrowedDeviceContext borrowed(*view);
+                    MemoryManager::Instance()->BeginEdit();
+                    for (GraphicObj* object : GraphicObjectsOnPage())
+                        DeleteGraphicObject(view->GetSheet(), view->WindowZuna::GetDocument(), object);
+                    MemoryManager::Instance()->EndEdit();
+                }
+                FullyRedrawnPage(view);
+            }
 }

@@ -2,7 +2,6 @@
 
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Note.h"
-#include "model/notes/NoteValue.h"
 #include "model/notes/Stem.h"
 #include "model/structure/contexts/DrawContextGeometry.h"
 #include "model/structure/contexts/MeasureSymbolContext.h"
@@ -12,14 +11,13 @@
 namespace {
 
 // Where the ghost's head is drawn, system coordinates (x in thousandths of the
-// usable width), with the ledger lines' offset, for the context already set.
+// usable width), for the context already set.
 struct GhostPlace {
     Staff* staff = nullptr;
     Point draw{0, 0};
-    int32_t ledgerOffset = 0;
 };
 
-GhostPlace PlaceGhost(GraphicPort* port, Note* note, Stem* stem, ChordSymbol* chordSymbol, int16_t step) {
+GhostPlace PlaceGhost(GraphicPort* port, Note* note, Stem* stem, int16_t step) {
     GhostPlace place;
     place.staff = note->FindStaff();
     if (!place.staff) return place;
@@ -28,10 +26,6 @@ GhostPlace PlaceGhost(GraphicPort* port, Note* note, Stem* stem, ChordSymbol* ch
     // A head's y follows its step linearly: half a line space a step.
     const int32_t half = place.staff->GetLineSpace() / 2;
     place.draw.v -= (step - note->GetStep()) * half;
-    int32_t offset = half;
-    if (chordSymbol->GetValue() == NoteValue::kWhole) offset = half * 3 / 2;
-    if (chordSymbol->GetValue() == NoteValue::kDoubleWhole) offset = half * 5 / 2;
-    place.ledgerOffset = note->GetSide() == Note::kLeftOfStem ? -offset : offset;
     return place;
 }
 
@@ -49,14 +43,14 @@ NoteGhost::~NoteGhost() {
 Rect NoteGhost::Bounds(GraphicPort* port) {
     MeasureSymbol::SetDrawContext(_chordSymbol, port);
     const MeasureSymbolContext& context = MeasureSymbolContext::Current();
-    const GhostPlace place = PlaceGhost(port, _note, _stem, _chordSymbol, _step);
+    const GhostPlace place = PlaceGhost(port, _note, _stem, _step);
     if (!place.staff) return Rect{0, 0, 0, 0};
     const int32_t ls = place.staff->GetLineSpace();
     Rect r = _note->GetHeadBounds(port, place.draw.h, place.draw.v, ls, context.measureLeft,
                                   context.measureWidth, context.headerWidth);
     const Rect ledger =
-        place.staff->LedgerLinesRect(_step, place.draw.h, context.measureLeft, context.measureWidth,
-                                     context.headerWidth, place.ledgerOffset);
+        _note->GetLedgerLinesBounds(port, place.staff, _step, place.draw.h, context.measureLeft,
+                                    context.measureWidth, context.headerWidth, _chordSymbol->GetValue());
     if (!ledger.EmptyRect()) r = r.EmptyRect() ? ledger : r.RectUnion(ledger);
     if (r.EmptyRect()) return r;
     const int32_t dx = DrawContextGeometry::OriginH(context.system, context.page);
@@ -72,14 +66,15 @@ void NoteGhost::AddBoundsToRegion(GraphicPort* port, Page*, RectList& rects, Win
 void NoteGhost::Draw(GraphicPort* port, Page*, bool) {
     MeasureSymbol::SetDrawContext(_chordSymbol, port);
     const MeasureSymbolContext& context = MeasureSymbolContext::Current();
-    const GhostPlace place = PlaceGhost(port, _note, _stem, _chordSymbol, _step);
+    const GhostPlace place = PlaceGhost(port, _note, _stem, _step);
     if (!place.staff) return;
     port->SetOrigin(DrawContextGeometry::OriginH(context.system, context.page),
                     DrawContextGeometry::OriginV(context.system));
     // The note's own head, shown even when the note is hidden: it is what the user drags.
     _note->DrawHead(port, place.draw.h, place.draw.v, place.staff->GetLineSpace(), context.measureLeft,
                     context.measureWidth, context.headerWidth, false);
-    place.staff->DrawLedgerLines(port, _step, place.draw.h, context.measureLeft, context.measureWidth,
-                                 context.headerWidth, place.ledgerOffset);
+    // The ledger lines the released note will have, drawn as its own are.
+    _note->DrawLedgerLines(port, place.staff, _step, place.draw.h, context.measureLeft, context.measureWidth,
+                           context.headerWidth, _chordSymbol->GetValue());
     port->SetOrigin(0, 0);
 }

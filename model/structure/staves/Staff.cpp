@@ -8,11 +8,34 @@
 #include "model/structure/staves/SimpleStaff.h"
 #include "model/structure/staves/StaffBot.h"
 #include "platform/AssertFailed.h"
+#include "port/WinPort.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
 constexpr const char* kStaffFile = "Staff";
+// How far from the port's own conversion the page x of a device column is
+// looked for, in page units.
+constexpr int32_t kStaffColumnSearchLimit = 64;
+
+int32_t DeviceLengthInStaff(const GraphicPort* port, int32_t length) {
+    port->ScaleToDevice(length);
+    return length;
+}
+
+// A page length (before the port's origin is added) that the port scales to
+// the device length: the port truncates, so its way back may land a unit short.
+int32_t PageLengthOfColumnInStaff(const GraphicPort* port, int32_t column) {
+    int32_t length = column;
+    port->ScaleFromDevice(length);
+    for (int32_t tries = 0; tries < kStaffColumnSearchLimit; ++tries) {
+        const int32_t scaled = DeviceLengthInStaff(port, length);
+        if (scaled == column) break;
+        length += scaled < column ? 1 : -1;
+    }
+    return length;
+}
 
 // No plain Staff is ever made, so its Creator restores nothing and keeps the
 // byte-order operation of the base, which refuses: the subclasses convert.
@@ -106,6 +129,42 @@ Rect Staff::LedgerLinesRectBetween(int32_t step, int32_t left, int32_t right) co
         return Rect{left, top, right, top - count * _lineSpace};
     }
     return Rect{left, _top - _lineSpace - count * _lineSpace, right, _top - _lineSpace};
+}
+
+int32_t Staff::LedgerOverhangPixels(GraphicPort* port) const {
+    // Rounded to whole pixels, at least one.
+    const int32_t twice = DeviceLengthInStaff(port, 2 * _lineSpace * kLedgerOverhangPercent / 100);
+    return std::max<int32_t>(1, (twice + 1) / 2);
+}
+
+int32_t Staff::LedgerOverhang(GraphicPort* port) const {
+    auto* pixels = dynamic_cast<WinPort*>(port);
+    if (!pixels || !pixels->GetHDC()) return _lineSpace * kLedgerOverhangPercent / 100;
+    return PageLengthOfColumnInStaff(port, LedgerOverhangPixels(port));
+}
+
+bool Staff::LedgerSpanOverInk(GraphicPort* port, int32_t x, int32_t inkPixels, bool inkEndsAtX, int32_t& left,
+                              int32_t& right) const {
+    // Only a port that paints pixels has ink to measure.
+    auto* pixels = dynamic_cast<WinPort*>(port);
+    if (!pixels || !pixels->GetHDC() || inkPixels <= 0) return false;
+    // The glyph's ink in device columns, as DrawChar lays the glyph: its left
+    // ink column on x's column, or its right one for a glyph left of x.
+    const int32_t origin = port->GetOrigin().h;
+    const int32_t column = DeviceLengthInStaff(port, x - origin);
+    const int32_t inkLeft = inkEndsAtX ? column - inkPixels + 1 : column;
+    const int32_t inkRight = inkEndsAtX ? column : column + inkPixels - 1;
+    const int32_t overhang = LedgerOverhangPixels(port);
+    // A line leaves out its end point's pixel.
+    left = origin + PageLengthOfColumnInStaff(port, inkLeft - overhang);
+    right = origin + PageLengthOfColumnInStaff(port, inkRight + overhang + 1);
+    return true;
+}
+
+Rect Staff::LedgerSpanRect(GraphicPort* port, int32_t step, int32_t left, int32_t right) const {
+    int32_t pixel = 1;
+    port->ScaleFromDevice(pixel);
+    return LedgerLinesRectBetween(step, left - pixel - 1, right + pixel + 1);
 }
 
 // A step inside the staff has no pick area and answers the zero rectangle

@@ -71,6 +71,23 @@ public:
     // chord's layout measures them on its head's ink), and their rectangle.
     void DrawLedgerLinesBetween(GraphicPort* port, int32_t step, int32_t left, int32_t right) const;
     Rect LedgerLinesRectBetween(int32_t step, int32_t left, int32_t right) const;
+    // How far a ledger line reaches past the ink of the glyph it runs
+    // through (a note head, a whole or half rest), hundredths of the line space.
+    static constexpr int32_t kLedgerOverhangPercent = 35;
+    // Where the ledger lines of a glyph drawn at page x are drawn from and to:
+    // the glyph's ink (`inkPixels` device columns starting at x's column, or
+    // ending at it when `inkEndsAtX`), with the overhang rounded to the same
+    // whole number of device pixels on each side, so that a line sticks out
+    // as far left as right at any zoom and in print. False where the port
+    // paints no pixels or there is no ink (the caller then centres the lines).
+    bool LedgerSpanOverInk(GraphicPort* port, int32_t x, int32_t inkPixels, bool inkEndsAtX, int32_t& left,
+                           int32_t& right) const;
+    // The rectangle of lines drawn over such a span, a device pixel wider on
+    // each side: the span was measured at the port's origin of the moment,
+    // which may differ from drawing's.
+    Rect LedgerSpanRect(GraphicPort* port, int32_t step, int32_t left, int32_t right) const;
+    // The overhang in page units as LedgerSpanOverInk rounds it on this port.
+    int32_t LedgerOverhang(GraphicPort* port) const;
     // The pick area of the ledger lines of a step and the nearest staff line,
     // (0, 0, 0, 0) without ledger lines.
     Rect LedgerArea(int32_t step, int32_t centre, int32_t widthPercent) const;
@@ -89,6 +106,8 @@ protected:
 
 private:
     friend struct RecordLayout<Staff>;
+    // The overhang in whole device pixels, at least one.
+    int32_t LedgerOverhangPixels(GraphicPort* port) const;
     // The centre x of a note head and the half length of its ledger lines.
     int32_t LedgerCentre(int32_t x, int32_t measureLeft, int32_t measureWidth, int32_t headerWidth,
                          int32_t headOffset) const;

@@ -6,6 +6,7 @@
 #include "edit/MeasureHeaderWidth.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Note.h"
+#include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
 #include "model/structure/coordinates/SystemCrd.h"
 #include "model/structure/document/Measure.h"
@@ -22,8 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -180,3 +184,106 @@ TEST_F(NoteDragTest, AClickOnANoteChangesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// The ledger line (the longest row of ink, first and last column) and the
+// ink of the head in the space above it, in the rows up to half the line's
+// length above it, but for a stem's columns, which go on below the line.
+struct LedgerInkInNoteDragTest {
+    int first = 0, last = -1;            // the line
+    int left = INT_MAX, right = INT_MIN; // the head
+    std::pair<int, int> Overhangs() const {
+        return left == INT_MAX || last < first ? std::pair{-1, -1} : std::pair{left - first, last - right};
+    }
+};
+
+LedgerInkInNoteDragTest LedgerInkOfAHead(const QImage& image) {
+    auto ink = [&image](int x, int y) {
+        return image.valid(x, y) && image.pixel(x, y) != qRgb(255, 255, 255);
+    };
+    LedgerInkInNoteDragTest found;
+    int row = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (!ink(x, y)) continue;
+            int right = x;
+            while (ink(right + 1, y))
+                ++right;
+            if (right - x > found.last - found.first) row = y, found.first = x, found.last = right;
+            x = right;
+        }
+    if (row < 0) return found;
+    for (int y = row - (found.last - found.first) / 2; y < row; ++y)
+        for (int x = found.first; x <= found.last; ++x)
+            if (ink(x, y) && !ink(x, row + 2))
+                found.left = std::min(found.left, x), found.right = std::max(found.right, x);
+    return found;
+}
+
+// The same for a rest drawn alone: its glyph's ink is the ink of the rows
+// that hold no ledger line.
+std::pair<int, int> RestLedgerOverhangsInNoteDragTest(const QImage& image) {
+    auto ink = [&image](int x, int y) {
+        return image.valid(x, y) && image.pixel(x, y) != qRgb(255, 255, 255);
+    };
+    std::vector<std::pair<int, int>> rows(size_t(image.height()), {0, -1});
+    int first = 0, last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (!ink(x, y)) continue;
+            int right = x;
+            while (ink(right + 1, y))
+                ++right;
+            if (right - x > rows[size_t(y)].second - rows[size_t(y)].first) rows[size_t(y)] = {x, right};
+            if (right - x > last - first) first = x, last = right;
+            x = right;
+        }
+    int left = INT_MAX, right = INT_MIN;
+    for (int y = 0; y < image.height(); ++y)
+        if (rows[size_t(y)] != std::pair<int, int>{first, last})
+            for (int x = first; x <= last; ++x)
+                if (ink(x, y)) left = std::min(left, x), right = std::max(right, x);
+    if (last < first || left == INT_MAX) return {-1, -1};
+    return {left - first, last - right};
+}
+
+} // namespace
+
+// The ghost of a head dragged above the staff shows its ledger line as the
+// released note draws it, reaching as far past the head's ink on each side;
+// and so do a whole rest's lines past its glyph's ink.
+TEST_F(NoteDragTest, TheGhostAndRestsShowTheLedgerLinesAsNotesHaveThem) {
+    constexpr int16_t kZoom = 400;
+    window->GetPort()->_zoomRatio = kZoom;
+    window->Redraw();
+    Note* note = Press(7);
+    // Five steps up: the space above the first ledger line.
+    MoveBy(0, -12 * Half() / 10);
+    MoveBy(0, -50 * Half() / 10);
+    ASSERT_NE(NoteGhost::Current(), nullptr);
+    ASSERT_EQ(NoteGhost::Current()->GetStep(), 12);
+    surface.Clear();
+    NoteGhost::Current()->Draw(window->GetPort(), window->GetPage(), false);
+    const LedgerInkInNoteDragTest ghost = LedgerInkOfAHead(surface.image);
+    DragSession::Release();
+    ASSERT_EQ(note->GetStep(), 12);
+    surface.Clear();
+    violinChord->Draw(window->GetPort(), window->GetPage(), false);
+    const LedgerInkInNoteDragTest released = LedgerInkOfAHead(surface.image);
+    const std::pair<int, int> head = ghost.Overhangs();
+    EXPECT_GE(head.first, 1);
+    EXPECT_EQ(head.first, head.second);
+    EXPECT_EQ(ghost.first, released.first) << "the ghost's line starts where the note's does";
+    EXPECT_EQ(ghost.last, released.last) << "the ghost's line ends where the note's does";
+
+    // A whole rest two line spaces above the staff: its lines reach as far
+    // past its ink as a head's lines past the head's.
+    RestSpec spec;
+    spec.x = 450, spec.value = 1, spec.y = -2000;
+    Pause* rest = score->Rest(window->GetPort(), score->MeasuresOf(0).at(0), spec);
+    window->Redraw();
+    surface.Clear();
+    rest->Draw(window->GetPort(), window->GetPage(), false);
+    EXPECT_EQ(RestLedgerOverhangsInNoteDragTest(surface.image), head) << "rest";
+}

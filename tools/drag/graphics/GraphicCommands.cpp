@@ -33,16 +33,21 @@ void RedrawInGraphicCommands(WindowZuna* window, GraphicObj* object) {
     sheet->Insert(window->GetPage(), object, false);
 }
 
-// The value goes to every member that takes it, through nested groups.
+// The value goes to every member that takes it, through nested groups. Each
+// object is erased before it changes: the sheet erases an object by drawing
+// it in white, which must cover what it showed, not what it will show (a
+// solid line made dashed would keep its old pixels in the new gaps).
 void ApplyDeep(WindowZuna* window, GraphicObj* object, const std::function<void(GraphicObj*)>& apply) {
+    WindowSheet* sheet = window->GetSheet();
+    const bool shown = sheet && window->GetPage();
+    if (shown) sheet->Remove(object, true, true);
     if (auto* group = dynamic_cast<CompositeObj*>(object)) {
         for (GraphicObj* member : Children<CompositeObjGraphicObjRel>(group))
             ApplyDeep(window, member, apply);
-        RedrawInGraphicCommands(window, group);
-        return;
+    } else {
+        apply(object);
     }
-    apply(object);
-    RedrawInGraphicCommands(window, object);
+    if (shown) sheet->Insert(window->GetPage(), object, false);
 }
 
 void ApplyToSelection(WindowZuna* window, const std::function<void(GraphicObj*)>& apply) {

@@ -179,3 +179,34 @@ TEST_F(GraphicPrintTest, ThePrintedPdfShowsTheDashesAndTheThicknessOfEveryKind) 
 }
 
 } // namespace
+
+// Every kind paints only inside the bounds the window files it by, dashed or
+// dash-dotted, thin and thick: a repaint of the cells it is filed in covers
+// all it showed (the pen's half width lies outside its box).
+TEST_F(GraphicPrintTest, EachKindPaintsOnlyInsideItsBounds) {
+    const std::vector<GraphicObj*> made = MakeAll();
+    constexpr uint8_t kThick = 150;
+    for (size_t i = 0; i < made.size(); ++i)
+        for (bool thick : {false, true}) {
+            GraphicObj* object = made[i];
+            SCOPED_TRACE(std::string(GraphicPrintStroke(kGraphicPrintCases[i].kind)) +
+                         (thick ? " thick" : ""));
+            if (thick) InStep([&] { object->SetThickness(kThick); });
+            surface.Clear();
+            object->Draw(window->GetPort(), window->GetPage(), false);
+            ASSERT_GT(surface.InkCount(), 0);
+            const gdi::IntRect drawn = surface.InkBounds();
+            RectList rects;
+            object->AddBoundsToRegion(window->GetPort(), window->GetPage(), rects, window->GetSheet());
+            ASSERT_EQ(rects.size(), 1u);
+            // The bounds on the device, as the window's cells hold them.
+            GraphicPort* port = window->GetPort();
+            int left = rects[0].left, top = rects[0].top, right = rects[0].right, bottom = rects[0].bottom;
+            for (int* edge : {&left, &top, &right, &bottom})
+                port->ScaleToDevice(*edge);
+            EXPECT_LE(left, drawn.left);
+            EXPECT_LE(top, drawn.top);
+            EXPECT_GE(right, drawn.right);
+            EXPECT_GE(bottom, drawn.bottom);
+        }
+}
