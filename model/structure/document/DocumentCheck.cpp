@@ -78,13 +78,21 @@ public:
 
     bool Contains(uintptr_t key) const { return Find(key) != nullptr; }
 
+    // Room for `count` addresses without growing on the way.
+    void Reserve(std::size_t count) {
+        std::size_t wanted = _keys.size();
+        while ((count + 1) * kLoadDivisor > wanted)
+            wanted *= 2;
+        if (wanted != _keys.size()) Resize(wanted);
+    }
+
 private:
     static constexpr std::size_t kInitialSlots = 1024;
     static constexpr std::size_t kLoadDivisor = 2; // at most half the slots taken
+    static constexpr uint32_t kGoldenRatio = 0x9E3779B9u;
 
-    std::size_t SlotOf(uintptr_t key) const {
-        return std::size_t((uint64_t(key) * 0x9E3779B97F4A7C15ull) >> 32) & _mask;
-    }
+    // Multiplicative hashing: the top bits of the 32-bit product.
+    std::size_t SlotOf(uintptr_t key) const { return std::size_t((uint32_t(key) * kGoldenRatio) >> _shift); }
 
     void Resize(std::size_t size) {
         std::vector<uintptr_t> keys(size, 0);
@@ -92,6 +100,9 @@ private:
         keys.swap(_keys);
         values.swap(_values);
         _mask = size - 1;
+        _shift = 32;
+        for (std::size_t half = size; half > 1; half >>= 1)
+            --_shift;
         _size = 0;
         for (std::size_t i = 0; i < keys.size(); ++i)
             if (keys[i] != 0) Insert(keys[i], values[i]);
@@ -100,6 +111,7 @@ private:
     std::vector<uintptr_t> _keys;
     std::vector<Value> _values;
     std::size_t _mask = 0;
+    int _shift = 32;
     std::size_t _size = 0;
 };
 
@@ -161,6 +173,13 @@ private:
     const char* IndexObjects() {
         void* savedCursor = _pool.Cursor();
         _pool.SetIterationEnd();
+        // The tables are sized once for the pool's objects and their ring members.
+        std::size_t count = 0;
+        for (void* chunk = _pool.FirstChunk(); chunk; chunk = _pool.NextChunk(chunk))
+            ++count;
+        _objects.Reserve(count);
+        _inRing.Reserve(count);
+        _inOrder.reserve(count);
         const char* fault = nullptr;
         for (void* chunk = _pool.FirstChunk(); chunk && !fault; chunk = _pool.NextChunk(chunk)) {
             const int16_t header = NewMemoryPool::HeaderOf(chunk);
