@@ -213,7 +213,8 @@ void PoolReader::IndexFileOffsets() {
             _firstRecordOfStretch[stretch++] = i;
 }
 
-const PoolReader::Record* PoolReader::RecordAtFileOffset(uint32_t offset) const {
+// Inline: relocation asks it for every pointer of the file.
+inline const PoolReader::Record* PoolReader::RecordAtFileOffset(uint32_t offset) const {
     // The record holding the offset is the last one that starts at or before
     // it: at or after the first record of the offset's stretch, or the one
     // before that, and before the first record of the next stretch.

@@ -192,9 +192,10 @@ private:
         }
         _pool.SetCursor(savedCursor);
         if (fault) return fault;
-        // The tables are sized once for the pool's objects and their ring members.
+        // The tables are sized once for the pool's objects and their ring
+        // members (most objects are members of a ring or two).
         _objects.Reserve(_inOrder.size());
-        _inRing.Reserve(_inOrder.size());
+        _inRing.Reserve(2 * _inOrder.size());
         for (std::size_t i = 0; i < _inOrder.size(); ++i)
             _objects.Insert(_inOrder[i].address, static_cast<uint32_t>(i));
         if (!_pool.RootDocument() || _pool.ClassRecordOf(_pool.RootDocument()) != &Document::Record)
@@ -283,8 +284,13 @@ private:
     const char* CheckNesting() const {
         for (int ring = 0; ring < static_cast<int>(_rules.Rings().size()); ++ring) {
             if (!_rules.Rings()[ring].nests) continue;
+            std::size_t members = 0;
+            for (const Entry& entry : _inOrder)
+                members += entry.record && MemberOffsetIn(entry.rules, ring) >= 0;
             AddressTableInDocumentCheck<uint8_t> ending;
             AddressTableInDocumentCheck<uint32_t> walkOf; // object -> the last walk that passed it
+            ending.Reserve(members);
+            walkOf.Reserve(members);
             std::vector<uintptr_t> chain;
             uint32_t walk = 0;
             for (const Entry& entry : _inOrder) {
