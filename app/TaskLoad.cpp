@@ -5,6 +5,7 @@
 #include "midi/MIDIUtility.h"
 #include "midi/VoiceLeaving.h"
 #include "model/notes/Chords.h"
+#include "model/notes/GraceChord.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
@@ -132,10 +133,11 @@ namespace {
 // Whether the voice's events can be made by adding each note's own: no grace
 // chord (their runs move their neighbours' events), and every chord with
 // notes of which none has an event yet.
+// One walk over the voice answers both.
 bool TakesEventsNoteByNote(Voice* voice) {
-    if (VoiceHasGraceChords(voice)) return false;
     for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
         if (IsLeavingVoice(symbol)) continue;
+        if (dynamic_cast<GraceChord*>(symbol)) return false;
         auto* chord = dynamic_cast<Chords*>(symbol);
         if (!chord) continue;
         if (!Children<ChordNoteRel>(chord).Next()) return false;

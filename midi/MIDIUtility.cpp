@@ -104,16 +104,28 @@ void UnhangEvent(SoundEvent* event) {
     MeasureTimeElementRel::Release(nullptr, mark);
 }
 
-// Hangs the event on the mark of its kind at the time.
+// Hangs the event on the mark of its kind at the time; the note's own
+// events, whose kind is known where they are made, need no kind test.
+void HangEvent(Measure* measure, NoteOn* on, int32_t beat, int32_t clock) {
+    MarkUpSoundEventRel::Link(
+        MeasureTimeElementRel::AcquireTimeOn(measure, MarkBeat(beat), static_cast<int16_t>(clock)), on);
+}
+
+// Every event but a note-on hangs on a time-off mark.
+void HangOnTimeOff(Measure* measure, SoundEvent* event, int32_t beat, int32_t clock) {
+    MarkUpSoundEventRel::Link(
+        MeasureTimeElementRel::AcquireTimeOff(measure, MarkBeat(beat), static_cast<int16_t>(clock)), event);
+}
+
+void HangEvent(Measure* measure, NoteOff* off, int32_t beat, int32_t clock) {
+    HangOnTimeOff(measure, off, beat, clock);
+}
+
 void HangEvent(Measure* measure, SoundEvent* event, int32_t beat, int32_t clock) {
-    const int16_t markBeat = MarkBeat(beat);
-    const auto markClock = static_cast<int16_t>(clock);
-    MarkUp* mark = nullptr;
-    if (dynamic_cast<NoteOn*>(event))
-        mark = MeasureTimeElementRel::AcquireTimeOn(measure, markBeat, markClock);
+    if (auto* on = dynamic_cast<NoteOn*>(event))
+        HangEvent(measure, on, beat, clock);
     else
-        mark = MeasureTimeElementRel::AcquireTimeOff(measure, markBeat, markClock);
-    MarkUpSoundEventRel::Link(mark, event);
+        HangOnTimeOff(measure, event, beat, clock);
 }
 
 void DestroyEvent(GenericNote* note, SoundEvent* event) {
@@ -492,6 +504,7 @@ void AddVoiceChordEvents(GraphicPort* port, Voice* voice) {
     // each chord starts at the very same time.
     double position = 0.0;
     std::vector<int32_t> naturals;
+    std::vector<Note*> plains;
     for (VoiceSymbol* symbol : CollectChildren<VoiceVoiceSymbolRel>(voice)) {
         if (IsLeavingVoice(symbol)) continue;
         const double start = position;
@@ -509,15 +522,18 @@ void AddVoiceChordEvents(GraphicPort* port, Voice* voice) {
         // sounding pitch written into them when the whole chord has its own.
         const std::vector<GenericNote*> notes = CollectChildren<ChordNoteRel>(chord);
         naturals.clear();
+        plains.clear();
         for (GenericNote* note : notes) {
-            RequireOrdinaryNote(note, "dynamic_cast<Note*>((GenericNote*)noteCrd)", __LINE__);
+            auto* plain = dynamic_cast<Note*>(note);
+            Check(plain && !plain->IsGrace(), "dynamic_cast<Note*>((GenericNote*)noteCrd)", kUtilityFile,
+                  __LINE__);
+            plains.push_back(plain);
             if (placed) naturals.push_back(MakeNoteEvents(port, note, false, true, &place));
         }
         // Without a place the notes have no events to write a pitch into.
         if (!placed) continue;
         for (std::size_t i = 0; i < notes.size(); ++i) {
-            auto* plain = dynamic_cast<Note*>(notes[i]);
-            if (!plain) continue;
+            Note* plain = plains[i];
             const int32_t pitch = SoundingPitchOfNatural(plain, naturals[i]);
             for (SoundEvent* event : Children<GenericNoteSoundEventRel>(notes[i]))
                 event->SetPitch(pitch);

@@ -20,12 +20,6 @@ int16_t ClassTable::IndexOf(const char* name) const {
     return found == _firstIdOfName.end() ? 0 : found->second;
 }
 
-ClassRegistration* ClassTable::RecordAt(int id) const {
-    if (id >= _capacity) AssertFailed("0", "Persistency", 40);
-    if (id < 1 || id >= _next) return nullptr;
-    return _records[id - 1];
-}
-
 void CreateClassTable(int16_t capacity) {
     delete _infoArray;
     _infoArray = new ClassTable(capacity);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AssertFailed.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,7 +22,12 @@ public:
     // The id of the first record with the name, 0 when none.
     int16_t IndexOf(const char* name) const;
     // The record of an id, null when the id is not yet used.
-    ClassRegistration* RecordAt(int id) const;
+    // Inline: every object read, checked or allocated looks up its record.
+    ClassRegistration* RecordAt(int id) const {
+        if (id >= _capacity) AssertFailed("0", "Persistency", 40);
+        if (id < 1 || id >= _next) return nullptr;
+        return _records[id - 1];
+    }
 
     int16_t Capacity() const { return _capacity; }
     int16_t Next() const { return _next; }

@@ -52,7 +52,8 @@ void* MemoryManager::AllocateRaw(uint32_t size) {
 void* MemoryManager::Allocate(uint32_t size, const char* className) {
     NewMemoryPool* pool = CheckedPool(85, 86);
     void* object = pool->Allocate(size, className);
-    if (object && _infoArray && _infoArray->IndexOf(className) == 1) pool->SetRootDocument(object);
+    // The chunk's header is the class id the pool found for the name: 1 is the document's.
+    if (object && NewMemoryPool::HeaderOf(object) == 1) pool->SetRootDocument(object);
     return object;
 }
 

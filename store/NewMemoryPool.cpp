@@ -474,8 +474,7 @@ void* NewMemoryPool::NextChunk(void* address) const {
 
 // ---- undo ----
 
-void NewMemoryPool::Touch(const void* address) {
-    if (!_inStep) return;
+void NewMemoryPool::TouchInStep(const void* address) {
     StartPendingStep();
     if (!_undoEnabled) return;
     BlockTrailer* block = BlockOf(address);
@@ -494,8 +493,7 @@ void NewMemoryPool::BeginEdit() {
     if (EditStepListener* listener = CurrentEditStepListener()) listener->StepOpening();
 }
 
-void NewMemoryPool::StartPendingStep() {
-    if (!_inStep || _stepStarted) return;
+void NewMemoryPool::StartStep() {
     _stepStarted = 1;
     _modified = 1;
     if (EditStepListener* listener = CurrentEditStepListener()) listener->StepOpened();

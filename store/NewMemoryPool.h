@@ -50,7 +50,11 @@ public:
     // step's copies dropped and the pool marked modified. A step that changes
     // nothing leaves the previous step undoable; EndEdit answers whether the
     // step changed anything.
-    void Touch(const void* address);
+    // Inline up to the first change of a step: an edit touches its objects many times.
+    void Touch(const void* address) {
+        if (!_inStep || (_stepStarted && !_undoEnabled)) return;
+        TouchInStep(address);
+    }
     // An open step may not hold another: BeginEdit inside an exclusive step
     // (a whole recording, which one Undo must take back as it was) ends the
     // process, for a nested step would close the outer one and drop its copies.
@@ -60,7 +64,9 @@ public:
     bool InExclusiveStep() const { return _inStep != 0 && _exclusiveStep != 0; }
     bool EndEdit();
     // Makes the open step take effect now, as its first change would.
-    void StartPendingStep();
+    void StartPendingStep() {
+        if (_inStep && !_stepStarted) StartStep();
+    }
     // Opens the last closed step again, keeping the copies it took, so that
     // what follows is undone with it. That step has taken effect already.
     void ResumeEdit() {
@@ -151,6 +157,8 @@ private:
     };
 
     void* AllocateChunk(uint32_t chunk, int16_t header, bool raw);
+    void TouchInStep(const void* address);
+    void StartStep();
     // The first fit in the block's hole list from the hole after `from` (the
     // list's start when null); null when none fits. A fit is remembered as
     // the search start of its size.

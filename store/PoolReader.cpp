@@ -213,23 +213,27 @@ void PoolReader::IndexFileOffsets() {
             _firstRecordOfStretch[stretch++] = i;
 }
 
-const PoolReader::Record* PoolReader::RecordAtFileOffset(uint32_t offset) const {
+// Inline: relocation asks it for every pointer of the file.
+inline const PoolReader::Record* PoolReader::RecordAtFileOffset(uint32_t offset) const {
     // The record holding the offset is the last one that starts at or before
     // it: at or after the first record of the offset's stretch, or the one
     // before that, and before the first record of the next stretch.
+    // A stretch holds a record or two: they are stepped over one by one.
     const std::size_t stretch = offset >> kOffsetStretchShift;
-    auto from = _records.begin();
-    auto to = _records.end();
+    const std::size_t count = _records.size();
+    // Past the last stretch only the last record can hold the offset.
+    std::size_t at = count > 0 ? count - 1 : 0;
+    std::size_t end = count;
     if (stretch + 1 < _firstRecordOfStretch.size()) {
         const uint32_t first = _firstRecordOfStretch[stretch];
-        from = _records.begin() + (first > 0 ? first - 1 : 0);
-        to =
-            _records.begin() + std::min<std::size_t>(_firstRecordOfStretch[stretch + 1] + 1, _records.size());
+        at = first > 0 ? first - 1 : 0;
+        end = std::min<std::size_t>(_firstRecordOfStretch[stretch + 1] + 1, count);
     }
-    auto after = std::upper_bound(
-        from, to, offset, [](uint32_t value, const Record& record) { return value < record.fileOffset; });
-    if (after == _records.begin()) return nullptr;
-    const Record& record = *(after - 1);
+    const Record* records = _records.data();
+    if (at >= end || records[at].fileOffset > offset) return nullptr;
+    while (at + 1 < end && records[at + 1].fileOffset <= offset)
+        ++at;
+    const Record& record = records[at];
     uint32_t into = offset - record.fileOffset;
     return into >= 2 && into - 2 < record.extent ? &record : nullptr;
 }
@@ -246,10 +250,16 @@ const PoolReader::Record* PoolReader::RecordHolding(const uint8_t* address) cons
 // A native pointer is the offset of the byte it addresses in the record area
 // of the file; it becomes the address of that byte in the record's new place.
 bool PoolReader::RelocateNative() {
+    // Whether a class's fields lie inside its objects, found once per class id.
+    enum : uint8_t { kFieldsUnknown, kFieldsInside, kFieldsOutside };
+    std::vector<uint8_t> fieldsOfClass(static_cast<std::size_t>(_infoArray->Capacity()), kFieldsUnknown);
     for (const Record& record : _records) {
         if (record.header < 0) continue;
         const ClassRegistration& registration = RecordOfInPoolReader(record.header);
-        if (!FieldsInside(registration)) return false;
+        uint8_t& fieldsInside = fieldsOfClass[static_cast<std::size_t>(record.header)];
+        if (fieldsInside == kFieldsUnknown)
+            fieldsInside = FieldsInside(registration) ? kFieldsInside : kFieldsOutside;
+        if (fieldsInside == kFieldsOutside) return false;
         const PointerFieldList* fields = registration.PointerFields();
         for (int i = 0; fields && i < fields->Size(); ++i) {
             uint8_t* field = record.object + fields->At(i);

@@ -204,6 +204,8 @@ void ApplyEveryDynamicVelocity(Document* document) {
                     const auto found = carried.find(staff);
                     const std::optional<int16_t> before =
                         found == carried.end() ? std::nullopt : std::optional<int16_t>(found->second);
+                    // Without a mark here or earlier on the staff no chord's velocity changes.
+                    if (marks.empty() && !before) continue;
                     // A chord is governed by the last mark at or before it, else by the staff's earlier one.
                     SetVelocitiesInDynamicInsertion(measureStaff, [&](int32_t x) {
                         std::optional<int16_t> governing = before;

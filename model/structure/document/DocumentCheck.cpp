@@ -78,13 +78,28 @@ public:
 
     bool Contains(uintptr_t key) const { return Find(key) != nullptr; }
 
+    // The value of a nonzero address, added as Value{} when it is not there.
+    Value& At(uintptr_t key) {
+        Insert(key, Value{});
+        for (std::size_t slot = SlotOf(key);; slot = (slot + 1) & _mask)
+            if (_keys[slot] == key) return _values[slot];
+    }
+
+    // Room for `count` addresses without growing on the way.
+    void Reserve(std::size_t count) {
+        std::size_t wanted = _keys.size();
+        while ((count + 1) * kLoadDivisor > wanted)
+            wanted *= 2;
+        if (wanted != _keys.size()) Resize(wanted);
+    }
+
 private:
     static constexpr std::size_t kInitialSlots = 1024;
     static constexpr std::size_t kLoadDivisor = 2; // at most half the slots taken
+    static constexpr uint32_t kGoldenRatio = 0x9E3779B9u;
 
-    std::size_t SlotOf(uintptr_t key) const {
-        return std::size_t((uint64_t(key) * 0x9E3779B97F4A7C15ull) >> 32) & _mask;
-    }
+    // Multiplicative hashing: the top bits of the 32-bit product.
+    std::size_t SlotOf(uintptr_t key) const { return std::size_t((uint32_t(key) * kGoldenRatio) >> _shift); }
 
     void Resize(std::size_t size) {
         std::vector<uintptr_t> keys(size, 0);
@@ -92,6 +107,9 @@ private:
         keys.swap(_keys);
         values.swap(_values);
         _mask = size - 1;
+        _shift = 32;
+        for (std::size_t half = size; half > 1; half >>= 1)
+            --_shift;
         _size = 0;
         for (std::size_t i = 0; i < keys.size(); ++i)
             if (keys[i] != 0) Insert(keys[i], values[i]);
@@ -100,6 +118,7 @@ private:
     std::vector<uintptr_t> _keys;
     std::vector<Value> _values;
     std::size_t _mask = 0;
+    int _shift = 32;
     std::size_t _size = 0;
 };
 
@@ -169,11 +188,16 @@ private:
             const ClassRegistration* record = header < 0 ? nullptr : _pool.ClassRecordOf(chunk);
             const Rules::ClassRules* rules = record ? RulesOfHeader(header, record) : nullptr;
             if (header > 0 && (!record || !rules)) fault = "an object of a class that no document holds";
-            _objects.Insert(address, static_cast<uint32_t>(_inOrder.size()));
             _inOrder.push_back(Entry{address, record, rules});
         }
         _pool.SetCursor(savedCursor);
         if (fault) return fault;
+        // The tables are sized once for the pool's objects and their ring
+        // members (most objects are members of a ring or two).
+        _objects.Reserve(_inOrder.size());
+        _inRing.Reserve(2 * _inOrder.size());
+        for (std::size_t i = 0; i < _inOrder.size(); ++i)
+            _objects.Insert(_inOrder[i].address, static_cast<uint32_t>(i));
         if (!_pool.RootDocument() || _pool.ClassRecordOf(_pool.RootDocument()) != &Document::Record)
             return "no document at the root";
         return nullptr;
@@ -242,34 +266,50 @@ private:
     }
 
     // The place of an object's member part in a ring, -1 when it has none.
-    int32_t MemberOffset(uintptr_t object, int ring) const {
-        const uint32_t* found = _objects.Find(object);
-        const Rules::ClassRules* rules = found ? _inOrder[*found].rules : nullptr;
+    static int32_t MemberOffsetIn(const Rules::ClassRules* rules, int ring) {
         if (!rules) return -1;
         for (const Rules::Role& role : rules->belongs)
             if (role.ring == ring) return role.offset;
         return -1;
     }
+    int32_t MemberOffset(uintptr_t object, int ring) const {
+        const uint32_t* found = _objects.Find(object);
+        return MemberOffsetIn(found ? _inOrder[*found].rules : nullptr, ring);
+    }
 
     // Where an owner can be a member of its own relation, the chain of owners
     // above each object ends: drawing and font collection descend through it.
+    // Each walk up a chain is numbered; meeting an object the same walk passed
+    // is a loop. Objects of ended chains end every later walk that meets them.
     const char* CheckNesting() const {
         for (int ring = 0; ring < static_cast<int>(_rules.Rings().size()); ++ring) {
             if (!_rules.Rings()[ring].nests) continue;
-            std::unordered_set<uintptr_t> ending;
-            std::unordered_set<uintptr_t> chain;
+            std::size_t members = 0;
+            for (const Entry& entry : _inOrder)
+                members += entry.record && MemberOffsetIn(entry.rules, ring) >= 0;
+            AddressTableInDocumentCheck<uint8_t> ending;
+            AddressTableInDocumentCheck<uint32_t> walkOf; // object -> the last walk that passed it
+            ending.Reserve(members);
+            walkOf.Reserve(members);
+            std::vector<uintptr_t> chain;
+            uint32_t walk = 0;
             for (const Entry& entry : _inOrder) {
                 // An object that is no member of the ring ends its own chain at once.
-                if (!entry.record || MemberOffset(entry.address, ring) < 0) continue;
+                if (!entry.record || MemberOffsetIn(entry.rules, ring) < 0) continue;
+                ++walk;
                 chain.clear();
-                for (uintptr_t object = entry.address; !ending.count(object);) {
-                    if (!chain.insert(object).second) return "an owner nested in itself";
+                for (uintptr_t object = entry.address; !ending.Contains(object);) {
+                    uint32_t& passed = walkOf.At(object);
+                    if (passed == walk) return "an owner nested in itself";
+                    passed = walk;
+                    chain.push_back(object);
                     const int32_t offset = MemberOffset(object, ring);
                     const uintptr_t* owner = offset < 0 ? nullptr : _ownerOf.Find(object + offset);
                     if (!owner) break;
                     object = *owner;
                 }
-                ending.insert(chain.begin(), chain.end());
+                for (uintptr_t object : chain)
+                    ending.Insert(object, 1);
             }
         }
         return nullptr;
