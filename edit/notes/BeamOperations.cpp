@@ -253,11 +253,15 @@ struct HeldBeamSpanStart {
 int gBeamSpansHeld = 0;
 std::unordered_map<VoiceSymbol*, HeldBeamSpanStart> gHeldBeamSpanStarts;
 std::unordered_set<Voice*> gHeldBeamSpanVoices;
+Voice* gLastHeldBeamSpanVoice = nullptr;
 // Whether each beam symbol asked is unbeamable.
 std::unordered_map<BeamSymbol*, bool> gHeldUnbeamable;
 
 // The starts and predecessors of the voice's symbols, from one walk of it.
 void HoldBeamSpansOf(Voice* voice) {
+    // A pass asks about the symbols of one voice after another.
+    if (voice == gLastHeldBeamSpanVoice) return;
+    gLastHeldBeamSpanVoice = voice;
     if (!gHeldBeamSpanVoices.insert(voice).second) return;
     HeldBeamSpanStart sums;
     for (VoiceSymbol* other : Children<VoiceVoiceSymbolRel>(voice)) {
@@ -288,6 +292,7 @@ BeamSpansHeld::~BeamSpansHeld() {
     if (--gBeamSpansHeld > 0) return;
     gHeldBeamSpanStarts.clear();
     gHeldBeamSpanVoices.clear();
+    gLastHeldBeamSpanVoice = nullptr;
     gHeldUnbeamable.clear();
 }
 
