@@ -510,6 +510,7 @@ void RemoveFlags(BeamSymbol* symbol) {
     std::vector<Flag*> flags;
     for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(symbol))
         if (auto* flag = dynamic_cast<Flag*>(attribute)) flags.push_back(flag);
+    if (flags.empty()) return;
     Document* document = DocumentFor(symbol);
     for (Flag* flag : flags) {
         BeamSymbolAttributeRel::Unlink(symbol, flag);
