@@ -5,6 +5,7 @@
 #include "edit/notes/BeatRebeaming.h"
 #include "edit/notes/ClefChange.h"
 #include "edit/notes/ImpliedAccidental.h"
+#include "edit/notes/NoteAccidentals.h"
 #include "edit/notes/NoteGlyphNames.h"
 #include "edit/notes/PlaybackUpkeep.h"
 #include "edit/notes/TieInsertion.h"
@@ -22,6 +23,7 @@
 #include "edit/structure/SystemStartSymbols.h"
 #include "midi/ImportTranscriber.h"
 #include "midi/InstrumentSets.h"
+#include "midi/MIDIUtility.h"
 #include "model/marks/Irregular.h"
 #include "model/marks/MarkIrreg.h"
 #include "model/marks/TieValue.h"
@@ -43,6 +45,7 @@
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/TiePref.h"
 #include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
@@ -55,6 +58,7 @@
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/SystemStaffRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/AllStaff.h"
 #include "model/structure/staves/DocStaff.h"
 #include "model/structure/staves/MultiStaff.h"
@@ -123,6 +127,15 @@ struct WrittenSymbol {
     std::vector<std::pair<int8_t, Note*>> notes;
 };
 
+// Whether `second` stands right after `first` in the voice of both.
+bool FollowsInItsVoice(VoiceSymbol* first, VoiceSymbol* second) {
+    using Member = VoiceVoiceSymbolRel::Member;
+    Voice* voice = VoiceVoiceSymbolRel::par(first);
+    if (!voice || VoiceVoiceSymbolRel::par(second) != voice) return false;
+    if (VoiceVoiceSymbolRel::Owner::PartOf(voice)->Last() == Member::PartOf(first)) return false;
+    return Member::ObjectOf(Member::PartOf(first)->Next()) == second;
+}
+
 Note* NoteOfKey(const WrittenSymbol& written, int8_t key) {
     for (const auto& [k, note] : written.notes)
         if (k == key) return note;
@@ -169,12 +182,16 @@ bool ImportMidi::Run(const MidiFileData& data, std::string& message) {
         const MeasureHeaderWidths::Held headers;
         const DocumentFontSymbolRel::Held symbols;
         Stage("Générer notes...");
-        for (std::size_t i = 0, s = 0; i < _tracks.size(); ++i) {
-            if (_progress.setTrack) _progress.setTrack(int(i) + 1);
-            const StaffOfTrack& first = _staves[s++];
-            const StaffOfTrack* second = nullptr;
-            if (s < _staves.size() && _staves[s].track == first.track) second = &_staves[s++];
-            WriteTrack(first, second, _tracks[i]);
+        {
+            // Writing the notes changes no clef, key, measure or staff.
+            const ClefsAndKeysHeld clefsAndKeys;
+            for (std::size_t i = 0, s = 0; i < _tracks.size(); ++i) {
+                if (_progress.setTrack) _progress.setTrack(int(i) + 1);
+                const StaffOfTrack& first = _staves[s++];
+                const StaffOfTrack* second = nullptr;
+                if (s < _staves.size() && _staves[s].track == first.track) second = &_staves[s++];
+                WriteTrack(first, second, _tracks[i]);
+            }
         }
         SpaceNotes();
         GroupNotes();
@@ -364,6 +381,10 @@ void ImportMidi::WriteVoice(DocStaff* docStaff, uint8_t clefKind, const Transcri
     // nothing is checked symbol by symbol); then the sound events in the
     // voice's order, then the ties.
     std::vector<WrittenSymbol> written(voice.symbols.size());
+    // The chord symbol made last and its measure: the voice's chords come in
+    // their order, so the next one of the measure goes after it.
+    Measure* lastChordMeasure = nullptr;
+    MeasureSymbol* lastChord = nullptr;
     for (std::size_t i = 0; i < voice.symbols.size(); ++i) {
         const TranscribedSymbol& symbol = voice.symbols[i];
         if (symbol.measure >= int32_t(_measureList.size())) break;
@@ -389,7 +410,10 @@ void ImportMidi::WriteVoice(DocStaff* docStaff, uint8_t clefKind, const Transcri
                 GenericNote* note = nullptr;
                 if (!stem) {
                     stem = NoteInsertion::NewChordAt(_port, _document, out.measureStaff, out.voice,
-                                                     symbol.value, position, step, head.c_str(), false);
+                                                     symbol.value, position, step, head.c_str(), false,
+                                                     lastChordMeasure == out.measure ? lastChord : nullptr);
+                    lastChordMeasure = out.measure;
+                    lastChord = AsMeasureSymbol(ChordSymbolStemRel::GetChordSymbol(stem));
                     AttachFlag(_port, _document, stem, FlagNameFromDescriptor(descriptor));
                     note = stem->FirstNote();
                 } else {
@@ -433,11 +457,24 @@ void ImportMidi::WriteVoice(DocStaff* docStaff, uint8_t clefKind, const Transcri
         i = end;
     }
     // Sound events, in the voice's order: each symbol's time follows from
-    // those before it, dots and tuplets included.
+    // those before it, dots and tuplets included. The notes stay as they are
+    // while their signs are set.
+    const NoteAccidentalsHeld accidentals;
+    // The start of each symbol in its voice follows from the one before it
+    // when that one stands right before it in the voice. The import writes no
+    // grace chord, so no grace run needs its times again.
+    const WrittenSymbol* before = nullptr;
+    double beforeStart = 0.0;
     for (const WrittenSymbol& out : written) {
         if (!out.symbol) continue;
+        const double start =
+            before && before->voice == out.voice && FollowsInItsVoice(before->symbol, out.symbol)
+                ? beforeStart + SymbolThousandthsInVoice(before->symbol)
+                : SymbolStartThousandths(out.symbol);
+        before = &out;
+        beforeStart = start;
         // Making the events gives them the notes' pitches.
-        PlaybackUpkeep::InsertSymbolEvents(out.symbol);
+        InsertSymbolEventsAt(nullptr, out.symbol, start);
         for (const auto& [key, note] : out.notes)
             NoteInsertion::ApplyInsertedNoteAccidental(_port, nullptr, note);
     }

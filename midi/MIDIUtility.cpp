@@ -251,9 +251,9 @@ struct ChordSoundPlace {
     SoundTime end{};
 };
 
-// The place of the chord of the note; false when the chord is in no measure
-// or staff.
-bool PlaceOfChordSound(GenericNote* note, ChordSoundPlace& place) {
+// The place of the chord of the note, its start in its voice given or summed;
+// false when the chord is in no measure or staff.
+bool PlaceOfChordSound(GenericNote* note, ChordSoundPlace& place, const double* startThousandths = nullptr) {
     place.symbol = AsVoiceSymbol(ChordOf(note));
     place.voice = VoiceOfSymbol(place.symbol);
     place.measure = place.voice ? MeasureOfVoice(place.voice) : nullptr;
@@ -261,7 +261,8 @@ bool PlaceOfChordSound(GenericNote* note, ChordSoundPlace& place) {
     if (!place.measure || !place.docStaff) return false;
     const int16_t unit = ReducedBeatUnit(place.measure);
     place.duration = SymbolThousandths(place.symbol);
-    place.start = TimeAtPosition(SymbolStartThousandths(place.symbol), unit);
+    place.start =
+        TimeAtPosition(startThousandths ? *startThousandths : SymbolStartThousandths(place.symbol), unit);
     place.end = AddSoundTime(place.start, DurationOffset(place.duration, unit));
     return true;
 }
@@ -321,6 +322,9 @@ void RequireOrdinaryNote(GenericNote* note, const char* expression, int line) {
 
 } // namespace
 
+// InsertChordEvents with the chord's start in its voice given, or summed when null.
+void InsertChordEventsAt(GraphicPort* port, Chords* chord, const double* startThousandths);
+
 int16_t ReducedBeatUnit(Measure* measure) {
     const int16_t unit = measure ? measure->GetBeatUnit() : kMIDIUtilityQuarterUnit;
     if (unit < 1) return kMIDIUtilityQuarterUnit;
@@ -368,6 +372,11 @@ double SymbolStartThousandths(VoiceSymbol* symbol) {
         sum += SymbolThousandths(earlier);
     }
     return sum;
+}
+
+double SymbolThousandthsInVoice(VoiceSymbol* symbol) {
+    if (!symbol || IsLeavingVoice(symbol) || dynamic_cast<GraceChord*>(symbol)) return 0.0;
+    return SymbolThousandths(symbol);
 }
 
 Voice* VoiceOfNote(GenericNote* note) {
@@ -433,6 +442,17 @@ void InsertSymbolEvents(GraphicPort* port, VoiceSymbol* symbol) {
     }
 }
 
+void InsertSymbolEventsAt(GraphicPort* port, VoiceSymbol* symbol, double startThousandths) {
+    if (dynamic_cast<GraceChord*>(symbol)) return;
+    if (auto* chord = dynamic_cast<Chords*>(symbol)) {
+        InsertChordEventsAt(port, chord, &startThousandths);
+        for (GenericNote* note : Children<ChordNoteRel>(chord))
+            UpdateNotePitch(port, note);
+    } else if (auto* rest = dynamic_cast<Pause*>(symbol)) {
+        InsertSymbolTime(rest);
+    }
+}
+
 void RemoveSymbolEvents(VoiceSymbol* symbol) {
     if (auto* chord = dynamic_cast<Chords*>(symbol)) {
         gKeepVelocities = true;
@@ -444,6 +464,10 @@ void RemoveSymbolEvents(VoiceSymbol* symbol) {
 }
 
 void InsertChordEvents(GraphicPort* port, Chords* chord) {
+    InsertChordEventsAt(port, chord, nullptr);
+}
+
+void InsertChordEventsAt(GraphicPort* port, Chords* chord, const double* startThousandths) {
     Check(chord != nullptr, "(Chords*)chordCrd", kUtilityFile, __LINE__);
     // The chord's place and times are found once, for all its notes: the
     // later chords that the first note's events move keep it as it is.
@@ -455,7 +479,7 @@ void InsertChordEvents(GraphicPort* port, Chords* chord) {
             RequireOrdinaryNote(note, "isNote", __LINE__);
         else
             RequireOrdinaryNote(note, "dynamic_cast<Note*>((GenericNote*)noteCrd)", __LINE__);
-        if (first) placed = PlaceOfChordSound(note, place);
+        if (first) placed = PlaceOfChordSound(note, place, startThousandths);
         if (placed) MakeNoteEvents(port, note, first, true, &place);
         first = false;
     }

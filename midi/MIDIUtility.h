@@ -54,6 +54,9 @@ double SymbolThousandths(VoiceSymbol* symbol);
 // The sum of the durations of the voice's symbols before the symbol, grace
 // chords left out (the whole voice when it is not in it).
 double SymbolStartThousandths(VoiceSymbol* symbol);
+// What the symbol adds to the start of the symbols after it in its voice: its
+// duration, nothing for a grace chord or a symbol leaving its voice.
+double SymbolThousandthsInVoice(VoiceSymbol* symbol);
 // The measure that holds the voice of the note's chord; null when none.
 Measure* MeasureOfNote(GenericNote* note);
 Voice* VoiceOfNote(GenericNote* note);
@@ -74,6 +77,9 @@ NoteOff* FindNoteOff(GenericNote* note);
 void InsertSymbolEvents(GraphicPort* port, VoiceSymbol* symbol);
 void RemoveSymbolEvents(VoiceSymbol* symbol);
 void InsertChordEvents(GraphicPort* port, Chords* chord);
+// InsertSymbolEvents for a symbol whose start in its voice the caller knows
+// (SymbolStartThousandths, summed as the caller writes the voice in order).
+void InsertSymbolEventsAt(GraphicPort* port, VoiceSymbol* symbol, double startThousandths);
 void RemoveChordEvents(Chords* chord);
 // The events of a chord's first note, after moving the later chords.
 void InsertNoteEvents(GraphicPort* port, GenericNote* note);

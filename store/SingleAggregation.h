@@ -114,6 +114,10 @@ template <int k> struct SingleAggregation {
         return static_cast<Bot2<k>*>(SingleAggregationExp::Predecessor(t, SingleAggregationFamily<k>::Get()));
     }
     static void Remove(Bot2<k>* t) { SingleAggregationExp::Remove(t, SingleAggregationFamily<k>::Get()); }
+    // pred is t's predecessor: no walk of the ring.
+    static void RemoveAfter(Bot2<k>* t, Bot2<k>* pred) {
+        SingleAggregationExp::RemoveAfter(t, pred, SingleAggregationFamily<k>::Get());
+    }
 };
 
 static_assert(sizeof(Top2<3>) == 4 && sizeof(Bot2<3>) == 8 && sizeof(Top2<1>) == 4 && sizeof(Bot2<1>) == 8);

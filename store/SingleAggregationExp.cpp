@@ -82,6 +82,17 @@ void SingleAggregationExp::Remove(Link* t, const Family& family) {
     RingInSingleAggregationExp::Write(family.next, &t->next, nullptr);
 }
 
+void SingleAggregationExp::RemoveAfter(Link* t, Link* pred, const Family& family) {
+    Check(t != nullptr, "t", kSingleAggregationExpFile, family.removeLine);
+    Head* s = t->source;
+    Check(t && s, "t && t && s", kSingleAggregationExpFile, family.removeOwnerLine);
+    Check(pred != nullptr && pred->next == t, "tprev", kSingleAggregationExpFile,
+          family.removePredecessorLine);
+    RingInSingleAggregationExp::Bypass(family.next, s, t, pred);
+    WriteSource(family, t, nullptr);
+    RingInSingleAggregationExp::Write(family.next, &t->next, nullptr);
+}
+
 void SingleAggregationExp::CheckParent(const Head* s, const Family& family) {
     Check(s != nullptr, "s", kSingleAggregationExpFile, family.setParentLine);
 }

@@ -36,6 +36,9 @@ public:
     // A child alone in its ring is its own predecessor.
     static Link* Predecessor(Link* t, const Family& family);
     static void Remove(Link* t, const Family& family);
+    // The same when the caller knows t's predecessor (pred->next is t): no
+    // walk of the ring; the links written are the same.
+    static void RemoveAfter(Link* t, Link* pred, const Family& family);
 
     // The checks of the cursor cores: a walk starts on an owner, and a cursor
     // is placed on a linked child only.

@@ -247,25 +247,40 @@ namespace {
 struct HeldBeamSpanStart {
     double withoutGrace = 0.0;
     double withGrace = 0.0;
+    // The symbol before it in the voice, null for the first.
+    VoiceSymbol* previous = nullptr;
 };
 int gBeamSpansHeld = 0;
 std::unordered_map<VoiceSymbol*, HeldBeamSpanStart> gHeldBeamSpanStarts;
 std::unordered_set<Voice*> gHeldBeamSpanVoices;
+Voice* gLastHeldBeamSpanVoice = nullptr;
+// Whether each beam symbol asked is unbeamable.
+std::unordered_map<BeamSymbol*, bool> gHeldUnbeamable;
+
+// The starts and predecessors of the voice's symbols, from one walk of it.
+void HoldBeamSpansOf(Voice* voice) {
+    // A pass asks about the symbols of one voice after another.
+    if (voice == gLastHeldBeamSpanVoice) return;
+    gLastHeldBeamSpanVoice = voice;
+    if (!gHeldBeamSpanVoices.insert(voice).second) return;
+    HeldBeamSpanStart sums;
+    for (VoiceSymbol* other : Children<VoiceVoiceSymbolRel>(voice)) {
+        gHeldBeamSpanStarts[other] = sums;
+        const double duration = DurationOf(other);
+        sums.withGrace += duration;
+        if (!dynamic_cast<GraceChord*>(other)) sums.withoutGrace += duration;
+        sums.previous = other;
+    }
+}
 
 // The start of own remembered from one walk of its voice.
 double HeldBeamSpanStartOf(Voice* voice, VoiceSymbol* own, bool ownGrace) {
-    if (gHeldBeamSpanVoices.insert(voice).second) {
-        HeldBeamSpanStart sums;
-        for (VoiceSymbol* other : Children<VoiceVoiceSymbolRel>(voice)) {
-            gHeldBeamSpanStarts[other] = sums;
-            const double duration = DurationOf(other);
-            sums.withGrace += duration;
-            if (!dynamic_cast<GraceChord*>(other)) sums.withoutGrace += duration;
-        }
-    }
+    HoldBeamSpansOf(voice);
     const HeldBeamSpanStart& found = gHeldBeamSpanStarts[own];
     return ownGrace ? found.withGrace : found.withoutGrace;
 }
+
+bool IsUnbeamableUnheld(BeamSymbol* symbol);
 
 } // namespace
 
@@ -277,6 +292,8 @@ BeamSpansHeld::~BeamSpansHeld() {
     if (--gBeamSpansHeld > 0) return;
     gHeldBeamSpanStarts.clear();
     gHeldBeamSpanVoices.clear();
+    gLastHeldBeamSpanVoice = nullptr;
+    gHeldUnbeamable.clear();
 }
 
 void BeamSymbolSpan(BeamSymbol* symbol, double& start, double& end) {
@@ -306,12 +323,22 @@ int16_t BeatNumberOf(BeamSymbol* symbol) {
 }
 
 bool IsUnbeamable(BeamSymbol* symbol) {
+    if (gBeamSpansHeld == 0) return IsUnbeamableUnheld(symbol);
+    auto found = gHeldUnbeamable.find(symbol);
+    if (found == gHeldUnbeamable.end())
+        found = gHeldUnbeamable.emplace(symbol, IsUnbeamableUnheld(symbol)).first;
+    return found->second;
+}
+
+namespace {
+bool IsUnbeamableUnheld(BeamSymbol* symbol) {
     if (!IsBeamableValue(ValueCodeOfInBeamOperations(symbol))) return true;
     double start = 0.0, end = 0.0;
     BeamSymbolSpan(symbol, start, end);
     const double unit = BeatUnitOf(symbol);
     return std::floor(unit * end) > std::floor(unit * start + kBeamOperationsThousandths);
 }
+} // namespace
 
 bool StemHasGraceNote(BeamSymbol* symbol) {
     auto* stem = dynamic_cast<Stem*>(symbol);
@@ -326,9 +353,14 @@ BeamSymbol* PreviousBeamSymbol(BeamSymbol* symbol) {
     Voice* voice = own ? VoiceVoiceSymbolRel::par(own) : nullptr;
     if (!voice) return nullptr;
     VoiceSymbol* previous = nullptr;
-    for (VoiceSymbol* other : Children<VoiceVoiceSymbolRel>(voice)) {
-        if (other == own) break;
-        previous = other;
+    if (gBeamSpansHeld > 0) {
+        HoldBeamSpansOf(voice);
+        previous = gHeldBeamSpanStarts[own].previous;
+    } else {
+        for (VoiceSymbol* other : Children<VoiceVoiceSymbolRel>(voice)) {
+            if (other == own) break;
+            previous = other;
+        }
     }
     return previous ? BeamSymbolOfInBeamOperations(previous) : nullptr;
 }
@@ -478,6 +510,7 @@ void RemoveFlags(BeamSymbol* symbol) {
     std::vector<Flag*> flags;
     for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(symbol))
         if (auto* flag = dynamic_cast<Flag*>(attribute)) flags.push_back(flag);
+    if (flags.empty()) return;
     Document* document = DocumentFor(symbol);
     for (Flag* flag : flags) {
         BeamSymbolAttributeRel::Unlink(symbol, flag);

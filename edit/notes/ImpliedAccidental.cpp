@@ -25,6 +25,9 @@
 #include "platform/AssertFailed.h"
 
 #include <algorithm>
+#include <map>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -91,7 +94,54 @@ const Claf* LastClefInImpliedAccidental(MeasureStaff* measureStaff, const int32_
     return found;
 }
 
+// While a ClefsAndKeysHeld lives: the clef kind in force on each measure
+// staff asked (none kept for one with in-measure clef changes), and the key in
+// force of each measure and document staff asked.
+struct HeldClefsAndKeys {
+    int depth = 0;
+    std::unordered_map<MeasureStaff*, int16_t> clef; // -1: the staff has clef changes
+    std::map<std::pair<Measure*, DocStaff*>, int8_t> key;
+};
+HeldClefsAndKeys gHeldClefsAndKeys;
+
+constexpr int16_t kClefChangesInMeasure = -1;
+
+uint8_t ClefInForceAtUnheld(MeasureStaff* measureStaff, int32_t x) {
+    if (const Claf* clef = LastClefInImpliedAccidental(measureStaff, &x))
+        return ClafKinds::Sound(clef->GetKind());
+    for (MeasureStaff* earlier = DocMeasureStaffRel::PreviousMeasureStaff(measureStaff); earlier;
+         earlier = DocMeasureStaffRel::PreviousMeasureStaff(earlier))
+        if (const Claf* clef = LastClefInImpliedAccidental(earlier, nullptr))
+            return ClafKinds::Sound(clef->GetKind());
+    return ClafKinds::kTreble;
+}
+
+int8_t KeyInForceUnheld(Measure* measure, DocStaff* docStaff) {
+    System* system = SystemMeasureRel::GetSystem(measure);
+    if (!system) {
+        ClafSignature* own = FindKeySignature(measure, docStaff);
+        return own ? own->GetKey() : 0;
+    }
+    // The system's measures up to this one, searched from this one back.
+    int8_t key = 0;
+    for (Measure* earlier : Children<SystemMeasureRel>(system)) {
+        if (ClafSignature* signature = FindKeySignature(earlier, docStaff)) key = signature->GetKey();
+        if (earlier == measure) break;
+    }
+    return key;
+}
+
 } // namespace
+
+ClefsAndKeysHeld::ClefsAndKeysHeld() {
+    ++gHeldClefsAndKeys.depth;
+}
+
+ClefsAndKeysHeld::~ClefsAndKeysHeld() {
+    if (--gHeldClefsAndKeys.depth > 0) return;
+    gHeldClefsAndKeys.clef.clear();
+    gHeldClefsAndKeys.key.clear();
+}
 
 int8_t KeyDegreeSemitones(int32_t degree, int32_t key) {
     key = std::clamp(key, kLowestKey, kImpliedAccidentalHighestKey);
@@ -114,13 +164,18 @@ uint8_t FindClefInForce(GraphicPort*, MeasureStaff* measureStaff, Note* note) {
 
 uint8_t FindClefInForceAt(MeasureStaff* measureStaff, int32_t x) {
     if (!measureStaff) return ClafKinds::kTreble;
-    if (const Claf* clef = LastClefInImpliedAccidental(measureStaff, &x))
-        return ClafKinds::Sound(clef->GetKind());
-    for (MeasureStaff* earlier = DocMeasureStaffRel::PreviousMeasureStaff(measureStaff); earlier;
-         earlier = DocMeasureStaffRel::PreviousMeasureStaff(earlier))
-        if (const Claf* clef = LastClefInImpliedAccidental(earlier, nullptr))
-            return ClafKinds::Sound(clef->GetKind());
-    return ClafKinds::kTreble;
+    if (gHeldClefsAndKeys.depth == 0) return ClefInForceAtUnheld(measureStaff, x);
+    auto found = gHeldClefsAndKeys.clef.find(measureStaff);
+    if (found == gHeldClefsAndKeys.clef.end()) {
+        // Without clef changes in the measure, the clef in force is the same at every x.
+        bool changes = false;
+        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff))
+            changes = changes || dynamic_cast<MovingClaf*>(symbol) != nullptr;
+        const int16_t kind = changes ? kClefChangesInMeasure : ClefInForceAtUnheld(measureStaff, x);
+        found = gHeldClefsAndKeys.clef.emplace(measureStaff, kind).first;
+    }
+    if (found->second == kClefChangesInMeasure) return ClefInForceAtUnheld(measureStaff, x);
+    return static_cast<uint8_t>(found->second);
 }
 
 ClafSignature* FindKeySignature(Measure* measure, DocStaff* docStaff) {
@@ -129,18 +184,12 @@ ClafSignature* FindKeySignature(Measure* measure, DocStaff* docStaff) {
 }
 
 int8_t KeyInForce(Measure* measure, DocStaff* docStaff) {
-    System* system = SystemMeasureRel::GetSystem(measure);
-    if (!system) {
-        ClafSignature* own = FindKeySignature(measure, docStaff);
-        return own ? own->GetKey() : 0;
-    }
-    // The system's measures up to this one, searched from this one back.
-    int8_t key = 0;
-    for (Measure* earlier : Children<SystemMeasureRel>(system)) {
-        if (ClafSignature* signature = FindKeySignature(earlier, docStaff)) key = signature->GetKey();
-        if (earlier == measure) break;
-    }
-    return key;
+    if (gHeldClefsAndKeys.depth == 0) return KeyInForceUnheld(measure, docStaff);
+    const auto place = std::make_pair(measure, docStaff);
+    auto found = gHeldClefsAndKeys.key.find(place);
+    if (found == gHeldClefsAndKeys.key.end())
+        found = gHeldClefsAndKeys.key.emplace(place, KeyInForceUnheld(measure, docStaff)).first;
+    return found->second;
 }
 
 int32_t NaturalPitch(GraphicPort* port, Note* note) {

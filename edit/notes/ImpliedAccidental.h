@@ -41,6 +41,18 @@ ClafSignature* FindKeySignature(Measure* measure, DocStaff* docStaff);
 // earlier measure of the same system; 0 when the system has none up to there.
 int8_t KeyInForce(Measure* measure, DocStaff* docStaff);
 
+// While one lives, no clef, key signature, measure or staff of the score
+// changes (an import writing its notes): the clef in force on a measure staff
+// without in-measure clef changes, and the key in force of a measure on a
+// document staff, are each worked out once.
+class ClefsAndKeysHeld {
+public:
+    ClefsAndKeysHeld();
+    ~ClefsAndKeysHeld();
+    ClefsAndKeysHeld(const ClefsAndKeysHeld&) = delete;
+    ClefsAndKeysHeld& operator=(const ClefsAndKeysHeld&) = delete;
+};
+
 // 0 when the key in force leaves the note's degree natural, 1 when it
 // sharpens it, 2 when it flattens it.
 uint8_t ImpliedAccidental(GraphicPort* port, Note* note);

@@ -35,6 +35,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -95,12 +96,67 @@ Document* DocumentOfInNoteAccidentals(Note* note) {
     return stem ? stem->FindDocument() : nullptr;
 }
 
+// While a NoteAccidentalsHeld lives: the notes of the voice asked last with
+// their neighbours at their steps, the implied kinds worked out, and whether
+// each measure staff asked has an in-measure clef.
+struct HeldNeighbours {
+    Note* previous = nullptr;
+    Note* next = nullptr;
+};
+struct HeldAccidentals {
+    int depth = 0;
+    Voice* voice = nullptr;
+    std::unordered_map<Note*, HeldNeighbours> neighbours;
+    std::unordered_map<Note*, uint8_t> implied;
+    std::unordered_map<MeasureStaff*, bool> movingClef;
+};
+HeldAccidentals gHeldAccidentals;
+
+// The voice's notes chord by chord, each with the nearest notes at its step
+// before and after it, in one walk.
+void HoldVoiceNeighbours(Voice* voice) {
+    gHeldAccidentals.voice = voice;
+    gHeldAccidentals.neighbours.clear();
+    gHeldAccidentals.implied.clear();
+    std::unordered_map<int16_t, Note*> lastAtStep;
+    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+        auto* each = dynamic_cast<Chords*>(symbol);
+        if (!each) continue;
+        for (GenericNote* generic : Children<ChordNoteRel>(each)) {
+            auto* other = static_cast<Note*>(generic);
+            HeldNeighbours& entry = gHeldAccidentals.neighbours[other];
+            Note*& before = lastAtStep[other->GetStep()];
+            if (before) {
+                entry.previous = before;
+                HeldNeighbours& earlier = gHeldAccidentals.neighbours[before];
+                if (!earlier.next) earlier.next = other;
+            }
+            before = other;
+        }
+    }
+}
+
+uint8_t ImpliedInNoteAccidentals(GraphicPort* port, Note* note) {
+    if (gHeldAccidentals.depth == 0) return ImpliedAccidental(port, note);
+    auto found = gHeldAccidentals.implied.find(note);
+    if (found != gHeldAccidentals.implied.end()) return found->second;
+    const uint8_t implied = ImpliedAccidental(port, note);
+    gHeldAccidentals.implied.emplace(note, implied);
+    return implied;
+}
+
 // The nearest note at the note's step before it (direction -1) or after it
 // (direction 1) in its voice, chord by chord; one walk of the voice, no list.
 Note* SamePositionNote(Note* note, int direction) {
     Chords* chord = ChordNoteRel::GetChord(note);
     Voice* voice = chord ? VoiceVoiceSymbolRel::par(chord) : nullptr;
     if (!voice) return nullptr;
+    if (gHeldAccidentals.depth > 0) {
+        if (voice != gHeldAccidentals.voice) HoldVoiceNeighbours(voice);
+        auto found = gHeldAccidentals.neighbours.find(note);
+        if (found == gHeldAccidentals.neighbours.end()) return nullptr;
+        return direction < 0 ? found->second.previous : found->second.next;
+    }
     Note* before = nullptr;
     bool passed = false;
     for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
@@ -127,7 +183,18 @@ MeasureStaff* MeasureStaffOfInNoteAccidentals(Note* note) {
 }
 
 bool NoClefBetween(GraphicPort* port, Note* a, Note* b) {
-    return NoMovingClefBetween(port, MeasureStaffOfInNoteAccidentals(b), a, b);
+    MeasureStaff* measureStaff = MeasureStaffOfInNoteAccidentals(b);
+    if (gHeldAccidentals.depth > 0 && measureStaff) {
+        auto found = gHeldAccidentals.movingClef.find(measureStaff);
+        if (found == gHeldAccidentals.movingClef.end()) {
+            bool any = false;
+            for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff))
+                any = any || dynamic_cast<MovingClaf*>(symbol) != nullptr;
+            found = gHeldAccidentals.movingClef.emplace(measureStaff, any).first;
+        }
+        if (!found->second) return true;
+    }
+    return NoMovingClefBetween(port, measureStaff, a, b);
 }
 
 // Links a sign with the glyph (the kind's when none is given) and files it.
@@ -156,10 +223,23 @@ Accident* FindNoteAccidental(GenericNote* note) {
     return nullptr;
 }
 
+NoteAccidentalsHeld::NoteAccidentalsHeld() {
+    ++gHeldAccidentals.depth;
+}
+
+NoteAccidentalsHeld::~NoteAccidentalsHeld() {
+    if (--gHeldAccidentals.depth > 0) return;
+    gHeldAccidentals.voice = nullptr;
+    gHeldAccidentals.neighbours.clear();
+    gHeldAccidentals.implied.clear();
+    gHeldAccidentals.movingClef.clear();
+}
+
 void RemoveNoteAccidentals(WindowSheet* sheet, Note* note) {
     std::vector<Accident*> signs;
     for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note))
         if (auto* sign = dynamic_cast<Accident*>(attribute)) signs.push_back(sign);
+    if (signs.empty()) return;
     Document* document = DocumentOfInNoteAccidentals(note);
     for (Accident* sign : signs) {
         if (sheet) sheet->Remove(sign, false, true);
@@ -271,12 +351,12 @@ void SignNextNote(GraphicPort* port, WindowSheet* sheet, Note* note) {
     RemoveNoteAccidentals(sheet, next);
     const uint8_t kind = note->GetAccidentalCode();
     const uint8_t nextKind = next->GetAccidentalCode();
-    const uint8_t nextImplied = ImpliedAccidental(port, next);
+    const uint8_t nextImplied = ImpliedInNoteAccidentals(port, next);
     if (!NoClefBetween(port, note, next)) {
         if (nextKind != nextImplied) AddSignInNoteAccidentals(port, sheet, next);
         return;
     }
-    const uint8_t implied = ImpliedAccidental(port, note);
+    const uint8_t implied = ImpliedInNoteAccidentals(port, note);
     if ((nextKind != kind && nextKind != nextImplied) || (nextKind == nextImplied && kind != implied))
         AddSignInNoteAccidentals(port, sheet, next);
 }
@@ -326,7 +406,7 @@ void PropagateAccidental(GraphicPort* port, WindowSheet* sheet, Note* note) {
     const uint8_t kind = note->GetAccidentalCode();
     if (previous && NoClefBetween(port, previous, note)) {
         if (kind != previous->GetAccidentalCode()) AddSignInNoteAccidentals(port, sheet, note);
-    } else if (kind != ImpliedAccidental(port, note)) {
+    } else if (kind != ImpliedInNoteAccidentals(port, note)) {
         AddSignInNoteAccidentals(port, sheet, note);
     }
     SignNextNote(port, sheet, note);

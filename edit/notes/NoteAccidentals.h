@@ -55,6 +55,20 @@ std::string AccidentalGlyphNameFromDescriptor(const char* descriptor, uint8_t& k
 // The kind a sign's glyph name stands for, by its long name or its letter.
 uint8_t AccidentalKindOfGlyph(Accident* accident);
 
+// While one lives, the signs are set for notes of voices whose notes, steps,
+// clefs and keys do not change meanwhile (an import setting the signs of the
+// notes it wrote): each voice's notes are walked once for the neighbours at
+// every step, each note's implied kind is worked out once, and each measure
+// staff is looked at once for in-measure clefs. The signs come and go as they
+// do without it.
+class NoteAccidentalsHeld {
+public:
+    NoteAccidentalsHeld();
+    ~NoteAccidentalsHeld();
+    NoteAccidentalsHeld(const NoteAccidentalsHeld&) = delete;
+    NoteAccidentalsHeld& operator=(const NoteAccidentalsHeld&) = delete;
+};
+
 // Gives the note, and the next note at its step in its voice, the signs that
 // the accidental scope in force requires; the caller has removed the note's
 // own signs.

@@ -151,7 +151,7 @@ bool NoteInsertion::PositionInMeasure(GraphicPort* port, Measure* measure, int32
 
 Stem* NoteInsertion::NewChordAt(GraphicPort* port, Document* document, MeasureStaff* measureStaff,
                                 Voice* voice, uint8_t valueCode, int32_t position, int16_t step,
-                                const char* headName, bool grace) {
+                                const char* headName, bool grace, MeasureSymbol* after) {
     auto* gracePref = DocumentPreferencesRel::Get<GracePref>(document);
     const bool smallNotes = gracePref && gracePref->GetKind() == kSmallNotesKind;
     Measure* measure = DocMeasureStaffRel::GetMeasure(measureStaff);
@@ -170,8 +170,8 @@ Stem* NoteInsertion::NewChordAt(GraphicPort* port, Document* document, MeasureSt
     StemNoteRel::Link(document, measure, staff, stem, note);
     ChordNoteRel::Link(document, measure, staff, chord, note);
     VoiceVoiceSymbolRel::Link(voice, AsVoiceSymbol(chord));
-    MeasureMeasureSymbolRel::Insert(
-        port, MeasureCrd(document, PageSystemRel::GetPage(system), system, measure), chordSymbol);
+    MeasureMeasureSymbolRel::InsertFrom(
+        port, MeasureCrd(document, PageSystemRel::GetPage(system), system, measure), chordSymbol, after);
     VoiceVoiceSymbolRel::Reorder(port, staff, voice, AsVoiceSymbol(chord), measure, document);
     return stem;
 }

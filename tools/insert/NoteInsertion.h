@@ -8,6 +8,7 @@ class GenericNote;
 class GraphicPort;
 class Measure;
 class MeasureStaff;
+class MeasureSymbol;
 class Stem;
 class SystemCrd;
 class Voice;
@@ -57,10 +58,13 @@ public:
     // A new chord (a grace chord when grace) of one note at the staff step in
     // the voice, with its stem at the position (thousandths) and the head
     // glyph; inserted into the measure and the voice at their ordered places.
-    // Returns the note's stem.
+    // Returns the note's stem. A caller that makes chords in their order may
+    // name the chord symbol it made last in the measure (`after`): the
+    // measure's symbols are then searched from it on (see
+    // MeasureMeasureSymbolRel::InsertFrom).
     static Stem* NewChordAt(GraphicPort* port, Document* document, MeasureStaff* measureStaff, Voice* voice,
                             uint8_t valueCode, int32_t position, int16_t step, const char* headName,
-                            bool grace);
+                            bool grace, MeasureSymbol* after = nullptr);
     // Adds a head at the step to the chord and its stem; with the single-voice
     // switch set and no other voice of the measure staff in use, the stem's
     // direction is chosen again from its outer notes. Returns the new note.

@@ -39,6 +39,10 @@ public:
     }
     // Takes the child out of its parent's children; its links become null.
     static void Unlink(C* child) { Container::Remove(Member::PartOf(child)); }
+    // The same when the child before it is known (single aggregation): no walk of the ring.
+    static void UnlinkAfter(C* child, C* before) {
+        Container::RemoveAfter(Member::PartOf(child), Member::PartOf(before));
+    }
     // The child's parent, null when the child is unlinked.
     static P* Parent(C* child) { return Owner::ObjectOf(Container::Par(Member::PartOf(child))); }
     // The parent's first and last children, null when it has none: read from

@@ -20,21 +20,36 @@ Measure* MeasureMeasureSymbolRel::GetMeasure(MeasureSymbol* symbol) {
 }
 
 // The new symbol is appended first and then moved in front of the first older symbol with a greater x; the
-// cursor is started before the append, so its walk covers only the symbols that were there before.
+// walk covers only the symbols that were there before, and the appended symbol's predecessor is the old last
+// symbol, so that moving it walks no ring.
 void MeasureMeasureSymbolRel::Insert(GraphicPort* port, const MeasureCrd& coordinate, MeasureSymbol* symbol) {
+    InsertFrom(port, coordinate, symbol, nullptr);
+}
+
+void MeasureMeasureSymbolRel::InsertFrom(GraphicPort* port, const MeasureCrd& coordinate,
+                                         MeasureSymbol* symbol, MeasureSymbol* from) {
     MeasureCrd measureCrd(coordinate);
     Measure* measure = measureCrd.GetMeasure();
-    TypedCursor<RelationWalk<MeasureMeasureSymbolRel>> older(measure);
+    MeasureSymbol* oldLast = LastChild(measure);
     AggregationRel::Link(measure, symbol);
     const int32_t key = SymbolKeys::MeasureSymbolX(symbol, port, measureCrd);
-    MeasureSymbol* previous = nullptr;
-    for (MeasureSymbol* current : older) {
-        Check(current != symbol, "!meassym", "MeasureMeasureSymbolRel", __LINE__);
+    if (!oldLast) return;
+    // A start that is no older symbol of the measure at an x not greater than the key walks from the first.
+    if (from && (from == symbol || Parent(from) != measure ||
+                 SymbolKeys::MeasureSymbolX(from, port, measureCrd) > key))
+        from = nullptr;
+    MeasureSymbol* previous = from;
+    for (MeasureSymbol* current = from ? NextInRing(from) : FirstChild(measure); current != symbol;
+         current = NextInRing(current)) {
         if (SymbolKeys::MeasureSymbolX(current, port, measureCrd) > key) {
-            AggregationRel::Unlink(symbol);
+            AggregationRel::UnlinkAfter(symbol, oldLast);
             AggregationRel::InsertAfter(measure, symbol, previous);
             return;
         }
         previous = current;
     }
+}
+
+MeasureSymbol* MeasureMeasureSymbolRel::NextInRing(MeasureSymbol* symbol) {
+    return Member::ObjectOf(Member::PartOf(symbol)->Next());
 }

@@ -24,7 +24,16 @@ public:
     // Inserts the unlinked symbol into the measure that the coordinate names, before the first symbol whose
     // x is greater, so after every symbol of equal x; each x is GetX (port, a copy of the coordinate).
     static void Insert(GraphicPort* port, const MeasureCrd& coordinate, MeasureSymbol* symbol);
+    // The same for a caller that inserts symbols in x order: the walk starts after `from`, a symbol of the
+    // measure that every symbol before it does not exceed in x (the one it inserted last, while no symbol's x
+    // changed). A `from` of another measure or of a greater x than the symbol's is ignored.
+    static void InsertFrom(GraphicPort* port, const MeasureCrd& coordinate, MeasureSymbol* symbol,
+                           MeasureSymbol* from);
     static void Unlink(MeasureSymbol* symbol);
     // The measure of the symbol, null when it is unlinked.
     static Measure* GetMeasure(MeasureSymbol* symbol);
+
+private:
+    // The symbol after it in the ring (the first after the last).
+    static MeasureSymbol* NextInRing(MeasureSymbol* symbol);
 };

@@ -218,6 +218,23 @@ struct MeasureSymbolsInOrderedInsertionTest {
     }
 };
 
+// The same through the insertion that starts after the symbol inserted last,
+// which it takes only when that symbol's x is not greater than the new one's.
+struct MeasureSymbolsFromTheLastInOrderedInsertionTest {
+    using Rel = MeasureMeasureSymbolRel;
+    Measure* parent = New<Measure>();
+    MeasureSymbol* last = nullptr;
+    MeasureSymbol* Child(int32_t key) {
+        auto* symbol = New<MeasureSymbol>();
+        gKey[symbol] = key;
+        return symbol;
+    }
+    void Insert(MeasureSymbol* child) {
+        Rel::InsertFrom(gPort, MeasureCrd(nullptr, nullptr, nullptr, parent), child, last);
+        last = child;
+    }
+};
+
 struct StaffSymbols {
     using Rel = MeasureStaffMeasStaffSymRel;
     MeasureStaff* parent = New<MeasureStaff>();
@@ -248,7 +265,8 @@ struct VoiceSymbolsInOrderedInsertionTest {
 
 template <class Adapter> class KeyOrderTest : public OrderedInsertionWorld {};
 using Adapters = ::testing::Types<BeamByX, BeamByPosition, TupletMarks, MeasureSymbolsInOrderedInsertionTest,
-                                  StaffSymbols, VoiceSymbolsInOrderedInsertionTest>;
+                                  MeasureSymbolsFromTheLastInOrderedInsertionTest, StaffSymbols,
+                                  VoiceSymbolsInOrderedInsertionTest>;
 TYPED_TEST_SUITE(KeyOrderTest, Adapters);
 
 struct KeyCase {
