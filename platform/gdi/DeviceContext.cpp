@@ -241,6 +241,13 @@ QLineF StrokeThroughCentres(IntPoint from, IntPoint to, qreal centre) {
     return QLineF(from.x + acrossX, from.y + acrossY, to.x + acrossX, to.y + acrossY);
 }
 
+// The area a stroke of the line may shade, with two pixels to spare.
+QRectF StrokeArea(const QLineF& line, const Pen& pen, int hairlineWidth) {
+    constexpr qreal kSpare = 2.0;
+    const qreal reach = (pen.IsThin() ? hairlineWidth : pen.Width()) / 2.0 + kSpare;
+    return QRectF(line.p1(), line.p2()).normalized().adjusted(-reach, -reach, reach, reach);
+}
+
 GlyphBox MeasureGlyph(const QFont& font, QChar glyph) {
     QHash<char16_t, GlyphBox>& cache = TableOfFont<GlyphBoxesOfFont>(font).boxes;
     const char16_t key = glyph.unicode();
@@ -404,9 +411,9 @@ class DeviceContext::Painting {
 public:
     Painting(const DeviceContext& dc, bool useMix)
         : _dc(dc), _painter(dc._sharedPainter ? dc._sharedPainter : &_own) {
-        // Glyphs held back for one run are drawn before anything else is,
-        // under the painter's state they were gathered in.
-        dc.FlushGlyphs();
+        // Glyphs and lines held back for one run or path are drawn before
+        // anything else is, under the painter's state they were gathered in.
+        dc.FlushGathered();
         _active = dc.Begin(*_painter, useMix);
         _restores = _active && _painter != &_own && !dc.DrawsAsSolePainterUser();
     }
@@ -590,6 +597,17 @@ void DeviceContext::PrepareBrush(QPainter& painter, const Brush& brush) const {
 bool DeviceContext::LineTo(int x, int y) {
     IntPoint from = _state.position;
     _state.position = IntPoint{x, y};
+    if (!_gatheredLines.lines.empty()) {
+        // Joins the lines gathered before it when the painter holds its pen.
+        Pen pen = LinePen();
+        if (_state.pen.IsThin() && !pen.IsThin() && (from.x == x || from.y == y))
+            pen = Pen(pen.GetStyle(), Pen::Cap::Flat, true, pen.Width(), pen.GetColor());
+        if (!pen.IsThin() &&
+            GatherLine(StrokeThroughCentres(from, IntPoint{x, y}, _state.pen.IsThin() ? 0.5 : 0.0), pen, 0))
+            return true;
+        if (pen.IsThin() && _vector && GatherLine(StrokeThroughCentres(from, IntPoint{x, y}, 0.5), pen, 1))
+            return true;
+    }
     Painting painting(*this, true);
     if (!painting) return false;
     QPainter& painter = *painting;
@@ -615,13 +633,13 @@ bool DeviceContext::LineTo(int x, int y) {
         const QLineF line = StrokeThroughCentres(from, IntPoint{x, y}, _state.pen.IsThin() ? 0.5 : 0.0);
         QPainterPath path(line.p1());
         path.lineTo(line.p2());
-        if (!StrokeLaidOutDashes(painter, path, pen)) painter.drawLine(line);
+        if (!StrokeLaidOutDashes(painter, path, pen)) DrawStroke(painter, line, pen, 0);
         return true;
     }
     if (vectorHairline) {
         // A line one device pixel wide; the flat cap leaves out the end pixel.
         PreparePen(painter, pen, 1);
-        painter.drawLine(StrokeThroughCentres(from, IntPoint{x, y}, 0.5));
+        DrawStroke(painter, StrokeThroughCentres(from, IntPoint{x, y}, 0.5), pen, 1);
         return true;
     }
     painter.setPen(QPen(ToQColor(_state.pen.GetColor()), 0));
@@ -1009,7 +1027,56 @@ bool DeviceContext::GatherGlyphs(int x, int y, const QString& string) {
     return GlyphsOfText(font, x, y, string, face, _gathered.indexes, _gathered.positions);
 }
 
-void DeviceContext::FlushGlyphs() const {
+void DeviceContext::DrawStroke(QPainter& painter, const QLineF& line, const Pen& pen, int hairlineWidth) {
+    if (!GathersLines()) {
+        painter.drawLine(line);
+        return;
+    }
+    // The painter holds the state and pen the line is drawn with: it waits
+    // for the lines that follow with them.
+    _gatheredLines.pen = pen;
+    _gatheredLines.hairlineWidth = hairlineWidth;
+    _gatheredLines.lines.assign(1, line);
+    _gatheredLines.areas.assign(1, StrokeArea(line, pen, hairlineWidth));
+}
+
+bool DeviceContext::GathersLines() const {
+    return _vector && DrawsAsSolePainterUser() && !_changed && _state.pen.GetStyle() == Pen::Style::Solid;
+}
+
+bool DeviceContext::GatherLine(const QLineF& line, const Pen& pen, int hairlineWidth) {
+    if (_gatheredLines.lines.size() >= kMostGatheredLines || !GathersLines() || !_applied.valid) return false;
+    if (_gatheredLines.hairlineWidth != hairlineWidth || _gatheredLines.pen.GetStyle() != pen.GetStyle() ||
+        _gatheredLines.pen.GetCap() != pen.GetCap() ||
+        _gatheredLines.pen.IsGeometric() != pen.IsGeometric() || _gatheredLines.pen.Width() != pen.Width() ||
+        _gatheredLines.pen.GetColor() != pen.GetColor())
+        return false;
+    // The painter must hold what this line would set: its clip, origin,
+    // hints and composition.
+    const QPoint translation(_state.viewportOrigin.x - _state.windowOrigin.x,
+                             _state.viewportOrigin.y - _state.windowOrigin.y);
+    if (_applied.translation != translation || _applied.antialias != _state.antialias ||
+        _applied.composition != CompositionFor(_state.mix) || _applied.clip != _state.clip)
+        return false;
+    // Strokes of one path that touch the same pixels would be shaded as one
+    // shape there, not one over the other: a line near any gathered starts
+    // a path of its own.
+    const QRectF area = StrokeArea(line, pen, hairlineWidth);
+    for (const QRectF& other : _gatheredLines.areas)
+        if (other.intersects(area)) return false;
+    _gatheredLines.lines.push_back(line);
+    _gatheredLines.areas.push_back(area);
+    return true;
+}
+
+void DeviceContext::FlushGathered() const {
+    if (!_gatheredLines.lines.empty()) {
+        std::vector<QLineF> lines;
+        lines.swap(_gatheredLines.lines);
+        _gatheredLines.areas.clear();
+        if (_sharedPainter && _sharedPainter->isActive())
+            _sharedPainter->drawLines(lines.data(), int(lines.size()));
+    }
     if (_gathered.indexes.isEmpty()) return;
     QGlyphRun run;
     run.setRawFont(_gathered.face);

@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QLineF>
 #include <QList>
 #include <QPointF>
 #include <QRawFont>
@@ -55,7 +56,7 @@ public:
     // clip, when it has one, bounds every drawing as well. Null: a painter of
     // its own for each call.
     void SetPainter(QPainter* painter) {
-        FlushGlyphs();
+        FlushGathered();
         _sharedPainter = painter;
         _applied.valid = false;
     }
@@ -66,16 +67,17 @@ public:
     // graphics state again each time any of it changes, so that a page drawn
     // call by call would repeat it thousands of times.
     void SetSolePainterUser(bool sole) {
-        FlushGlyphs();
+        FlushGathered();
         _solePainterUser = sole;
         _applied.valid = false;
     }
     // The sole user of a printer's painter gathers the glyphs of texts drawn
     // one after another in one font, colour and state into a single run, as
-    // the printer's engine writes each run as a text object of its own: they
-    // are drawn before any other drawing, and must be drawn with this before
-    // the painter's page ends.
-    void FlushGlyphs() const;
+    // the printer's engine writes each run as a text object of its own, and
+    // likewise lines drawn one after another with one pen apart from each
+    // other into a single path: they are drawn before any other drawing, and
+    // must be drawn with this before the painter's page ends.
+    void FlushGathered() const;
     // The device pixels of a device that is no image of the context's (a
     // printer's), drawn through the shared painter only.
     void SetDeviceBounds(const QRect& bounds) { _deviceBounds = bounds; }
@@ -242,6 +244,25 @@ private:
         QList<QPointF> positions;
     };
     mutable GatheredGlyphs _gathered;
+    // Strokes the line with the pen the painter holds (made from `pen`), or
+    // gathers it to be stroked with the lines that follow.
+    void DrawStroke(QPainter& painter, const QLineF& line, const Pen& pen, int hairlineWidth);
+    // Whether a line drawn now may be gathered with the lines before it.
+    bool GathersLines() const;
+    // Adds a line stroked with `pen` to the gathered lines when the painter
+    // holds its state and pen and it keeps apart from them; false when it
+    // must be drawn by itself or start a gathering of its own.
+    bool GatherLine(const QLineF& line, const Pen& pen, int hairlineWidth);
+    // The lines gathered into one path, not drawn yet, with the pen the
+    // painter holds for them and the device area each covers.
+    static constexpr std::size_t kMostGatheredLines = 64;
+    struct GatheredLines {
+        Pen pen = Pen::StockNull();
+        int hairlineWidth = 0;
+        std::vector<QLineF> lines;
+        std::vector<QRectF> areas;
+    };
+    mutable GatheredLines _gatheredLines;
     std::function<void(const IntRect&)> _changed;
     State _state;
     std::vector<State> _saved;

@@ -97,7 +97,7 @@ bool Printer::StartPage() {
 
 bool Printer::EndPage() {
     if (!_pageOpen) return false;
-    _dc.FlushGlyphs();
+    _dc.FlushGathered();
     _dc = DeviceContext();
     _painter->restore();
     _pageOpen = false;

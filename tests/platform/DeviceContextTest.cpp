@@ -299,7 +299,10 @@ public:
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override { drawn += 'S'; }
     void drawPath(const QPainterPath&) override { drawn += 'S'; }
-    void drawLines(const QLineF*, int) override { drawn += 'S'; }
+    void drawLines(const QLineF*, int count) override {
+        drawn += 'S';
+        lineCounts.push_back(count);
+    }
     void drawTextItem(const QPointF&, const QTextItem&) override { drawn += 'T'; }
     Type type() const override { return QPaintEngine::User; }
 
@@ -307,6 +310,7 @@ public:
     int transforms = 0;
     int pens = 0;
     std::string drawn;
+    std::vector<int> lineCounts;
 };
 
 class StateCountingDevice : public QPaintDevice {
@@ -456,9 +460,48 @@ TEST(DeviceContext, GlyphsInARowReachAPrinterAsOneRun) {
     gdi::Region band(IntRect{0, 0, 600, 400});
     dc.SelectClipRegion(&band);
     dc.TextOut(120, 90, "x", 1);
-    dc.FlushGlyphs();
+    dc.FlushGathered();
     painter.end();
     EXPECT_EQ(device.engine.drawn, "TSTTTT");
+}
+
+// A print job's lines drawn one after another with one pen reach the printer
+// as one path while they keep apart (strokes of one path touching the same
+// pixels would be shaded as one shape there); a line near one gathered, a
+// change of pen or clip, other drawing and the end of the page draw the
+// lines gathered so far first.
+TEST(DeviceContext, LinesApartInARowReachAPrinterAsOnePath) {
+    StateCountingDevice device;
+    QPainter painter(&device);
+    gdi::DeviceContext dc;
+    dc.SetPainter(&painter);
+    dc.SetSolePainterUser(true);
+    dc.SetDeviceBounds(QRect(0, 0, 600, 800));
+    dc.SetVectorDevice(true);
+    dc.SetLeastLineWidth(3);
+    for (int y : {10, 30, 50}) {
+        dc.MoveTo(0, y);
+        dc.LineTo(100, y);
+    }
+    EXPECT_EQ(device.engine.drawn, "") << "gathered, not drawn yet";
+    dc.MoveTo(50, 0);
+    dc.LineTo(50, 60);
+    dc.SelectPen(gdi::Pen(gdi::Pen::Style::Solid, gdi::Pen::Cap::Flat, true, 5, gdi::kBlack));
+    dc.MoveTo(200, 0);
+    dc.LineTo(200, 60);
+    dc.MoveTo(300, 0);
+    dc.LineTo(300, 60);
+    gdi::Region band(IntRect{0, 0, 600, 400});
+    dc.SelectClipRegion(&band);
+    dc.MoveTo(400, 0);
+    dc.LineTo(400, 60);
+    dc.Rectangle(500, 0, 520, 20);
+    dc.MoveTo(400, 100);
+    dc.LineTo(400, 160);
+    dc.FlushGathered();
+    painter.end();
+    EXPECT_EQ(device.engine.drawn, "SSSSSS");
+    EXPECT_EQ(device.engine.lineCounts, (std::vector<int>{3, 1, 2, 1, 1}));
 }
 
 // Numbers are measured as wide as their text is laid out, with and without
