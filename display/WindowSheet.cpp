@@ -216,13 +216,21 @@ int16_t WindowSheet::GetVoiceNumber(DrawPatch* object) {
 // ---- pointing ----
 
 DrawPatch* WindowSheet::HitTest(int32_t h, int32_t v, DrawPatch* exclude) {
+    return FirstHit(h, v, [exclude](DrawPatch* object) { return object != exclude; });
+}
+
+DrawPatch* WindowSheet::HitTestHandle(int32_t h, int32_t v) {
+    return FirstHit(h, v, &SheetObjectKinds::IsHandle);
+}
+
+DrawPatch* WindowSheet::FirstHit(int32_t h, int32_t v, const std::function<bool(DrawPatch*)>& wanted) {
     for (SheetCell& cell : _cells) {
         const Rect& r = cell.rectangle;
         if (!(r.left < h && h < r.right && r.top < v && v < r.bottom)) continue;
         for (const SheetEntry& entry : cell.entries) {
             int16_t voice = GetVoiceNumber(entry.object);
             if (voice != 0 && _currentVoice != 0 && voice != _currentVoice) continue;
-            if (entry.object->HitTest(_gp, _page, h, v) && entry.object != exclude) return entry.object;
+            if (wanted(entry.object) && entry.object->HitTest(_gp, _page, h, v)) return entry.object;
         }
     }
     return nullptr;

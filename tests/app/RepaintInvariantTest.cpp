@@ -431,6 +431,12 @@ protected:
         };
         const auto drag = [&] {
             Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+            // The press takes a handle of the kind (the handles are new
+            // since the full redraw), whatever symbol lies under it.
+            const std::vector<ControlPoint*> shown = ShownHandles();
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&c](ControlPoint* h) {
+                return h->IsSelected() && c.wanted(h);
+            })) << name;
             constexpr int kSteps = 4;
             for (int i = 1; i <= kSteps; ++i)
                 Mouse(QEvent::MouseMove, at + c.by * i / kSteps, Qt::LeftButton);
@@ -459,14 +465,28 @@ protected:
                 EXPECT_EQ(stem->GetY(), at.v) << name;
             }
     }
-    // The first handle of the kind that the window shows with room around it for the drag.
+    // The first handle of the kind that the window shows with room around it
+    // for the drag, its middle pixel where a press takes no other handle (at
+    // a small zoom neighbouring handles overlap).
     ControlPoint* VisibleHandle(const RepaintInvariantTestHandleDrag& c) {
         const QRect inside = view->viewport()->rect().adjusted(kEdgeRoom, kEdgeRoom, -kEdgeRoom, -kEdgeRoom);
         for (ControlPoint* each : ShownHandles())
             if (c.wanted(each) && inside.contains(HandlePixel(each)) &&
-                inside.contains(HandlePixel(each) + c.by))
+                inside.contains(HandlePixel(each) + c.by) && !UnderAnotherHandle(each))
                 return each;
         return nullptr;
+    }
+    bool UnderAnotherHandle(ControlPoint* handle) {
+        const QPoint middle = HandlePixel(handle);
+        for (ControlPoint* other : ShownHandles()) {
+            if (other == handle) continue;
+            // Where a press takes the other handle: its square and the margin round it.
+            const Rect bounds = other->GetBounds(view->GetPort());
+            const QPoint from = PageToDevice(view, bounds.left, bounds.top);
+            const QPoint to = PageToDevice(view, bounds.right, bounds.bottom);
+            if (QRect(from, to).contains(middle)) return true;
+        }
+        return false;
     }
     static constexpr int kEdgeRoom = 12;
 
@@ -809,6 +829,7 @@ INSTANTIATE_TEST_SUITE_P(Zooms, RepaintInvariantZoomTest,
                          ::testing::Values(RepaintInvariantTestZoom{"75", kCmdZoom75},
                                            RepaintInvariantTestZoom{"150", kCmdZoom150},
                                            RepaintInvariantTestZoom{"200", kCmdZoom200},
+                                           RepaintInvariantTestZoom{"400", kCmdZoom400},
                                            RepaintInvariantTestZoom{"fit_width", kCmdZoomFitWidth},
                                            RepaintInvariantTestZoom{"fit_page", kCmdZoomFitPage}),
                          [](const ::testing::TestParamInfo<RepaintInvariantTestZoom>& info) {
