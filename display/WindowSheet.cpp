@@ -220,6 +220,14 @@ DrawPatch* WindowSheet::HitTest(int32_t h, int32_t v, DrawPatch* exclude) {
 }
 
 DrawPatch* WindowSheet::HitTestHandle(int32_t h, int32_t v) {
+    // Where the margins round neighbouring handles overlap (at a small
+    // zoom), the handle whose drawn square holds the point goes first.
+    auto onSquare = [this, h, v](DrawPatch* object) {
+        auto* handle = dynamic_cast<ControlPoint*>(object);
+        return handle && SheetObjectKinds::IsHandle(object) &&
+               handle->HitTestPoint(_gp, Point{h - handle->OriginX(), v - handle->OriginY()}) != nullptr;
+    };
+    if (DrawPatch* hit = FirstHit(h, v, onSquare)) return hit;
     return FirstHit(h, v, &SheetObjectKinds::IsHandle);
 }
 

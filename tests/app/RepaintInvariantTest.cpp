@@ -480,10 +480,12 @@ protected:
         const QPoint middle = HandlePixel(handle);
         for (ControlPoint* other : ShownHandles()) {
             if (other == handle) continue;
-            // Where a press takes the other handle: its square and the margin round it.
-            const Rect bounds = other->GetBounds(view->GetPort());
-            const QPoint from = PageToDevice(view, bounds.left, bounds.top);
-            const QPoint to = PageToDevice(view, bounds.right, bounds.bottom);
+            // Where a press takes the other handle before this one: its square.
+            const Rect square = other->DrawnSquare(view->GetPort());
+            const QPoint from =
+                PageToDevice(view, other->OriginX() + square.left, other->OriginY() + square.top);
+            const QPoint to =
+                PageToDevice(view, other->OriginX() + square.right, other->OriginY() + square.bottom);
             if (QRect(from, to).contains(middle)) return true;
         }
         return false;
@@ -835,6 +837,17 @@ INSTANTIATE_TEST_SUITE_P(Zooms, RepaintInvariantZoomTest,
                          [](const ::testing::TestParamInfo<RepaintInvariantTestZoom>& info) {
                              return std::string(info.param.name);
                          });
+
+// At 50 % the squares of a bar line's handle and of a stem's handle beside it
+// lie within each other's margins: a press on the bar line's square takes
+// the bar line's handle.
+TEST_F(RepaintInvariantTest, ABarLineHandleBesideAStemHandleIsTakenByItsSquareAt50) {
+    ASSERT_TRUE(RunCommand(kCmdZoom50));
+    view->UpdateNow();
+    QCoreApplication::processEvents();
+    for (const RepaintInvariantTestHandleDrag& c : HandleDrags())
+        if (c.name == "middle-bar-line-handle-with-stems") ExpectHandleDragRepaintsAll(c, c.name + "-at-50");
+}
 
 // Symbols dragged with the arrow as the user drags them (a note by its head,
 // a dynamic, a page text): after the release, its Undo and its Redo the
