@@ -31,11 +31,14 @@
 #include "edit/ArrowSelection.h"
 #include "edit/DrawnObjectCache.h"
 #include "edit/EditRange.h"
+#include "edit/MeasureHeaderWidth.h"
 #include "edit/RegionSelections.h"
 #include "edit/VoiceSymbolSelections.h"
 #include "model/marks/MarkSlur.h"
 #include "model/marks/PageText.h"
 #include "model/marks/Slur.h"
+#include "model/notes/Beam.h"
+#include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Dinamiche.h"
@@ -48,6 +51,8 @@
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/RelationCursors.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/BeamBeamMarkerRel.h"
+#include "model/structure/relations/BeamSymbolAttributeRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
@@ -127,6 +132,27 @@ protected:
                 for (Stem* stem : Children<ChordSymbolStemRel>(chord))
                     if (stem->FirstNote() && stem->FirstNote()->FindStaff() == staff && k-- == 0) return stem;
         return nullptr;
+    }
+    // The beam through the stem; none when it has none.
+    static Beam* BeamOf(Stem* stem) {
+        if (!stem) return nullptr;
+        for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(stem))
+            if (auto* marker = dynamic_cast<BeamMarker*>(attribute))
+                return BeamBeamMarkerRel::GetBeam(marker);
+        return nullptr;
+    }
+    // The page point on the line of the measure's beam halfway along it.
+    Point BeamMiddle(int measureIndex, Beam* beam) {
+        BorrowedDeviceContext borrowed(*view);
+        GraphicPort* port = view->GetPort();
+        Measure* measure = MeasureAt(measureIndex);
+        const int32_t header = MeasureHeaderWidth(port, measure, beam->GetStaff()->GetLineSpace());
+        const int32_t usable = measure->GetWidth() - header;
+        const int32_t left =
+            view->GetPage()->GetLeftMargin() + measure->GetLeft() - system->GetLeft() + header;
+        const Point start = beam->GetStartPoint(port);
+        const Point end = beam->GetEndPoint(port);
+        return Point{left + usable * (start.h + end.h) / 2000, system->GetTop() + (start.v + end.v) / 2};
     }
     // The page point in the middle of the stem's head area, steps above its first note.
     Point HeadPoint(int measureIndex, int staffIndex, int k, int steps = 0) {
@@ -847,6 +873,30 @@ TEST_F(RepaintInvariantTest, ABarLineHandleBesideAStemHandleIsTakenByItsSquareAt
     QCoreApplication::processEvents();
     for (const RepaintInvariantTestHandleDrag& c : HandleDrags())
         if (c.name == "middle-bar-line-handle-with-stems") ExpectHandleDragRepaintsAll(c, c.name + "-at-50");
+}
+
+// A beam under a tuplet dragged by its middle while the tuplet handles show:
+// the handles stand at the bracket's new place after the release, its Undo
+// and its Redo, where a full redraw builds them.
+TEST_F(RepaintInvariantTest, ABeamDragMovesTheShownTupletHandles) {
+    MarkChords({1, 2, 3});
+    InsertTuplet("3", "2");
+    view->GetPort()->DeleteSelection();
+    Beam* beam = BeamOf(StemAt(0, kTrebleStaff, 1));
+    ASSERT_NE(beam, nullptr);
+    ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+    ASSERT_TRUE(RunCommand(kCmdHandlesTuplets));
+    const Point at = BeamMiddle(0, beam);
+    const int32_t before = beam->GetStartPoint(view->GetPort()).v;
+    ExpectEditRepaintsAll(
+        view, "beam-drag-with-tuplet-handles",
+        [&] {
+            DragFrom(PageToDevice(view, at.h, at.v), QPoint(0, -10));
+            EXPECT_NE(beam->GetStartPoint(view->GetPort()).v, before);
+        },
+        [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+    ASSERT_TRUE(RunCommand(kCmdHideHandles));
+    ClearShownHandleKinds();
 }
 
 // Symbols dragged with the arrow as the user drags them (a note by its head,
