@@ -854,7 +854,8 @@ TEST_P(RepaintInvariantZoomTest, EveryHandleDragRepaintsWhatAFullRedrawShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Zooms, RepaintInvariantZoomTest,
-                         ::testing::Values(RepaintInvariantTestZoom{"75", kCmdZoom75},
+                         ::testing::Values(RepaintInvariantTestZoom{"50", kCmdZoom50},
+                                           RepaintInvariantTestZoom{"75", kCmdZoom75},
                                            RepaintInvariantTestZoom{"150", kCmdZoom150},
                                            RepaintInvariantTestZoom{"200", kCmdZoom200},
                                            RepaintInvariantTestZoom{"400", kCmdZoom400},
