@@ -216,13 +216,29 @@ int16_t WindowSheet::GetVoiceNumber(DrawPatch* object) {
 // ---- pointing ----
 
 DrawPatch* WindowSheet::HitTest(int32_t h, int32_t v, DrawPatch* exclude) {
+    return FirstHit(h, v, [exclude](DrawPatch* object) { return object != exclude; });
+}
+
+DrawPatch* WindowSheet::HitTestHandle(int32_t h, int32_t v) {
+    // Where the margins round neighbouring handles overlap (at a small
+    // zoom), the handle whose drawn square holds the point goes first.
+    auto onSquare = [this, h, v](DrawPatch* object) {
+        auto* handle = dynamic_cast<ControlPoint*>(object);
+        return handle && SheetObjectKinds::IsHandle(object) &&
+               handle->HitTestPoint(_gp, Point{h - handle->OriginX(), v - handle->OriginY()}) != nullptr;
+    };
+    if (DrawPatch* hit = FirstHit(h, v, onSquare)) return hit;
+    return FirstHit(h, v, &SheetObjectKinds::IsHandle);
+}
+
+DrawPatch* WindowSheet::FirstHit(int32_t h, int32_t v, const std::function<bool(DrawPatch*)>& wanted) {
     for (SheetCell& cell : _cells) {
         const Rect& r = cell.rectangle;
         if (!(r.left < h && h < r.right && r.top < v && v < r.bottom)) continue;
         for (const SheetEntry& entry : cell.entries) {
             int16_t voice = GetVoiceNumber(entry.object);
             if (voice != 0 && _currentVoice != 0 && voice != _currentVoice) continue;
-            if (entry.object->HitTest(_gp, _page, h, v) && entry.object != exclude) return entry.object;
+            if (wanted(entry.object) && entry.object->HitTest(_gp, _page, h, v)) return entry.object;
         }
     }
     return nullptr;

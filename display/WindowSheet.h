@@ -6,6 +6,7 @@
 #include "platform/gdi/Region.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class DrawPatch;
@@ -68,6 +69,10 @@ public:
     // null when none; a point on a cell border hits nothing. Objects of a
     // voice other than the current one (when one is set) cannot be hit.
     DrawPatch* HitTest(int32_t h, int32_t v, DrawPatch* exclude);
+    // The first listed edit handle hit by the page point, null when none. The
+    // handles are drawn over the page: a press on one takes it before
+    // whatever symbol lies beneath.
+    DrawPatch* HitTestHandle(int32_t h, int32_t v);
     // The objects that meet the region (device pixels less the port's device
     // offset), each once, in cell order then filing order; no voice filter.
     Selection SelectInRegion(WRegion* region);
@@ -146,6 +151,8 @@ public:
     ObjList* DraggedObjects() const { return _objVector; }
 
 private:
+    // The first listed object hit by the page point that is wanted.
+    DrawPatch* FirstHit(int32_t h, int32_t v, const std::function<bool(DrawPatch*)>& wanted);
     // The command list of an object: accidentals apart, handles none.
     std::vector<WindowCommand*>* CommandListOf(DrawPatch* object);
     void Replay(bool undo, bool fullRedraw);

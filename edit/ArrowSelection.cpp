@@ -249,9 +249,11 @@ void ArrowSelection::SelectOrDragAtPoint(GraphicPort* port, WindowZuna* window, 
     if (!window || !window->GetSheet()) return;
     ClickAnchor = AnchorOf(port, x, y);
     const bool extend = ExtendsSelection();
-    DrawPatch* hit = window->GetSheet()->HitTest(x, y, nullptr);
     // The handles are drawn over the page: a press on one takes the handle,
-    // even where it stands on a slur's curve (a slur's end points do).
+    // even where it stands on a symbol (a tuplet's hook end on a beam) or on
+    // a slur's curve (a slur's end points do).
+    DrawPatch* hit = window->GetSheet()->HitTestHandle(x, y);
+    if (!hit) hit = window->GetSheet()->HitTest(x, y, nullptr);
     if (auto* handle = dynamic_cast<ControlPoint*>(hit)) {
         PressHandle(port, window, handle);
         return;

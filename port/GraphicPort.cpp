@@ -11,6 +11,11 @@ GraphicPort::GraphicPort(int32_t denomH, int32_t denomV, int32_t numerH, int32_t
 
 GraphicPort::~GraphicPort() = default;
 
+void GraphicPort::StringInkExtent(const char* text, int32_t& left, int32_t& right) {
+    left = 0;
+    right = StringWidth(text);
+}
+
 void GraphicPort::ScaleToDevice(int32_t& v) const {
     // A port without a denominator has no page-to-device ratio: everything lands on 0.
     if (_denomH == 0) {

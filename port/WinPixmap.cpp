@@ -144,6 +144,14 @@ void WinPixmap::GetCharBoundsDevice(Rect& out, unsigned char c) {
     _port->GetCharBoundsDevice(out, c);
 }
 
+void WinPixmap::StringInkExtent(const char* text, int32_t& left, int32_t& right) {
+    if (!myOffGWorld) {
+        GraphicPort::StringInkExtent(text, left, right);
+        return;
+    }
+    _port->StringInkExtent(text, left, right);
+}
+
 void WinPixmap::QueryPoint(Point& out, int, int, int) {
     out = Point{0, 0};
 }

@@ -107,6 +107,11 @@ public:
     void Unsupported71(int a, int b) override;
     void RescaleRegion(WRegion* region) override;
     void GetCharBoundsDevice(Rect& out, unsigned char c) override;
+    // DrawString spreads the glyphs of the device-sized font over the measured
+    // width by a whole number of pixels per character, truncated; where they
+    // are wider, the run overshoots by up to a pixel per character, and a
+    // slanted glyph's ink reaches past its advance.
+    void StringInkExtent(const char* text, int32_t& left, int32_t& right) override;
 
 private:
     // Page point to device pixels: origin subtracted, scaled, device offset added.

@@ -220,6 +220,51 @@ int WinPort::StringAscent(const char* text) {
     return ascent;
 }
 
+void WinPort::StringInkExtent(const char* text, int32_t& left, int32_t& right) {
+    GraphicPort::StringInkExtent(text, left, right);
+    const std::string bounded = BoundedInWinPortText(text);
+    MakePortFont();
+    if (bounded.empty() || _textSize == 0 || !fontHandle) {
+        SelectStockFont();
+        return;
+    }
+    // The span DrawString spreads over, give or take the pixel of rounding its ends.
+    int32_t span = right;
+    ScaleToDevice(span);
+    gdi::DeviceContext scratch;
+    gdi::DeviceContext& dc = _hdc ? *_hdc : scratch;
+    int inkLeft = 0;
+    int inkRight = span;
+    {
+        gdi::SavedState saved(&dc);
+        dc.SelectFont(*fontHandle);
+        const int n = int(bounded.size());
+        const int width = MeasureInWinPortText(dc, nullptr, bounded).width;
+        gdi::GlyphBox first;
+        gdi::GlyphBox last;
+        dc.GetGlyphBox(static_cast<unsigned char>(bounded.front()), first);
+        dc.GetGlyphBox(static_cast<unsigned char>(bounded.back()), last);
+        inkLeft = std::min(0, first.originX);
+        for (int spread = span - 1; spread <= span + 1; ++spread) {
+            const int extra = int16_t(int16_t(spread) - int16_t(width)) / n;
+            const int run = width + n * extra;
+            inkRight = std::max({inkRight, run, run - extra - last.advanceX + last.originX + last.blackBoxX});
+        }
+    }
+    SelectStockFont();
+    // One pixel more on each side, for the truncations of the conversions.
+    if (inkLeft < 0) {
+        int32_t before = 1 - inkLeft;
+        ScaleFromDevice(before);
+        left = -(before + 1);
+    }
+    if (inkRight > span) {
+        int32_t reach = inkRight + 1;
+        ScaleFromDevice(reach);
+        right = std::max(right, reach + 1);
+    }
+}
+
 void WinPort::GetCharBoundsDevice(Rect& out, unsigned char c) {
     out = Rect{0, 0, 0, 0};
     if (!_hdc) return;

@@ -3,6 +3,8 @@
 #include "display/handles/ControlPointSet.h"
 #include "display/handles/IrregCP.h"
 
+#include <array>
+
 class Irregular;
 
 // The handle set of a tuplet: the number handle, and while the tuplet style
@@ -12,6 +14,9 @@ class IrregularCP : public ControlPointSet<IrregularCP, IrregCP, 200> {
 public:
     // How far the end handles stand above the bracket's ends.
     static constexpr int32_t kAboveEnd = 100;
+
+    // The places of the points 0 to 4, in the frame of the offsets.
+    using Places = std::array<Point, IrregCP::kNumber + 1>;
 
     IrregularCP();
     ~IrregularCP() override;
@@ -23,6 +28,13 @@ public:
     // hooks, 4 midway between 2 and 3 at the height of the right end. The
     // voice is that of the tuplet's notes. Null when the tuplet cannot be laid out.
     static IrregularCP* Make(GraphicPort* port, Irregular* tuplet, const VoiceCrd& voice);
+    // Where Make puts the points of the tuplet as it stands now; false when
+    // it cannot be laid out.
+    static bool PlacesFor(GraphicPort* port, Irregular* tuplet, Places& places);
+    // Every point moved to where Make would put it now: a drag changes the
+    // tuplet, and the points follow what the tuplet became (a full redraw
+    // builds them there), not the mouse.
+    void FollowTuplet(GraphicPort* port);
     // The set of the tuplet in the window's ring, null when it shows none.
     static IrregularCP* FindIn(WindowZuna* window, Irregular* tuplet);
 

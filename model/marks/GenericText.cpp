@@ -77,8 +77,14 @@ Rect GenericText::Bounds(GraphicPort* port, int32_t x, int32_t y, int32_t percen
     const int32_t h = port->StringAscent(words.c_str());
     const std::vector<std::string> lines = Lines(words);
     int32_t width = 0;
-    for (const std::string& line : lines)
-        width = std::max<int32_t>(width, port->StringWidth(line.c_str()));
+    int32_t before = 0;
+    for (const std::string& line : lines) {
+        int32_t left = 0;
+        int32_t right = 0;
+        port->StringInkExtent(line.c_str(), left, right);
+        width = std::max(width, right);
+        before = std::max(before, -left);
+    }
     const auto breaks = static_cast<int32_t>(lines.size()) - 1;
-    return Rect{x, y - h, x + width, y + h + breaks * (h + kLineGap)};
+    return Rect{x - before, y - h, x + width, y + h + breaks * (h + kLineGap)};
 }

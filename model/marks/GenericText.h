@@ -52,9 +52,10 @@ public:
     // text's height above the baseline plus 100 lower, in the font at
     // `percentage` of its size.
     void DrawAt(GraphicPort* port, int32_t x, int32_t y, int32_t percentage);
-    // The rectangle of DrawAt: from x to x + the widest line, from the text's
-    // height above the first baseline to that height below the last one. Empty
-    // without a font.
+    // The rectangle of DrawAt: from x to x + the widest line's ink (at least
+    // its measured width; a small or italic font may ink past it, and left of
+    // x), from the text's height above the first baseline to that height below
+    // the last one. Empty without a font.
     Rect Bounds(GraphicPort* port, int32_t x, int32_t y, int32_t percentage);
 
     static constexpr int32_t kScale = 100;

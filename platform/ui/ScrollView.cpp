@@ -52,6 +52,7 @@ QPoint ScrollView::ToDevice(QPointF logical) const {
 }
 
 QPoint ScrollView::CursorPosition() const {
+    if (_pressPointer) return *_pressPointer;
     return ToDevice(viewport()->mapFromGlobal(QCursor::pos()));
 }
 
@@ -238,11 +239,15 @@ void ScrollView::OnScroll(Qt::Orientation orientation, ScrollCode code, int posi
 }
 
 void ScrollView::mousePressEvent(QMouseEvent* event) {
-    OnMouseDown(ToDevice(event->position()), event->button(), event->modifiers());
+    _pressPointer = ToDevice(event->position());
+    OnMouseDown(*_pressPointer, event->button(), event->modifiers());
 }
 
 void ScrollView::mouseReleaseEvent(QMouseEvent* event) {
-    OnMouseUp(ToDevice(event->position()), event->button(), event->modifiers());
+    const QPoint at = ToDevice(event->position());
+    _pressPointer = at;
+    OnMouseUp(at, event->button(), event->modifiers());
+    if (event->buttons() == Qt::NoButton) _pressPointer.reset();
 }
 
 void ScrollView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -250,7 +255,12 @@ void ScrollView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ScrollView::mouseMoveEvent(QMouseEvent* event) {
-    OnMouseMove(ToDevice(event->position()), event->buttons(), event->modifiers());
+    const QPoint at = ToDevice(event->position());
+    if (event->buttons() != Qt::NoButton)
+        _pressPointer = at;
+    else
+        _pressPointer.reset();
+    OnMouseMove(at, event->buttons(), event->modifiers());
 }
 
 void ScrollView::keyPressEvent(QKeyEvent* event) {
@@ -261,6 +271,8 @@ void ScrollView::keyPressEvent(QKeyEvent* event) {
 
 void ScrollView::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
+    // A dialog opened by the press may take its release.
+    _pressPointer.reset();
     OnFocusLost();
 }
 

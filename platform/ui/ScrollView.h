@@ -5,6 +5,8 @@
 
 #include <QAbstractScrollArea>
 
+#include <optional>
+
 namespace ui {
 
 class ChildFrame;
@@ -45,7 +47,10 @@ public:
     QRect ClientRect() const { return QRect(QPoint(0, 0), _surface.Size()); }
     qreal PixelRatio() const;
     QPoint ToDevice(QPointF logical) const;
-    // The mouse pointer in the view's device pixels, read now.
+    // The mouse pointer in the view's device pixels: while a button is held
+    // over the view, where its last mouse event put it (the press, a move,
+    // the release being handled), so that a drag starts and goes on from the
+    // points the handlers receive; otherwise read now.
     QPoint CursorPosition() const;
 
     struct ScrollInfo {
@@ -111,6 +116,8 @@ private:
     Surface _surface;
     QRegion _invalid;
     bool _drawing = false;
+    // The pointer of the mouse event of a press being handled, in device pixels.
+    std::optional<QPoint> _pressPointer;
     int _stepH = 1;
     int _stepV = 1;
 };

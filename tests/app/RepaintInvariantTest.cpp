@@ -32,6 +32,7 @@
 #include "edit/ArrowSelection.h"
 #include "edit/DrawnObjectCache.h"
 #include "edit/EditRange.h"
+#include "edit/MeasureHeaderWidth.h"
 #include "edit/RegionSelections.h"
 #include "edit/VoiceSymbolSelections.h"
 #include "edit/delete/GraphicObjectDeletion.h"
@@ -39,6 +40,8 @@
 #include "model/marks/MarkSlur.h"
 #include "model/marks/PageText.h"
 #include "model/marks/Slur.h"
+#include "model/notes/Beam.h"
+#include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Dinamiche.h"
@@ -51,6 +54,8 @@
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/RelationCursors.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/BeamBeamMarkerRel.h"
+#include "model/structure/relations/BeamSymbolAttributeRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
@@ -130,6 +135,27 @@ protected:
                 for (Stem* stem : Children<ChordSymbolStemRel>(chord))
                     if (stem->FirstNote() && stem->FirstNote()->FindStaff() == staff && k-- == 0) return stem;
         return nullptr;
+    }
+    // The beam through the stem; none when it has none.
+    static Beam* BeamOf(Stem* stem) {
+        if (!stem) return nullptr;
+        for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(stem))
+            if (auto* marker = dynamic_cast<BeamMarker*>(attribute))
+                return BeamBeamMarkerRel::GetBeam(marker);
+        return nullptr;
+    }
+    // The page point on the line of the measure's beam halfway along it.
+    Point BeamMiddle(int measureIndex, Beam* beam) {
+        BorrowedDeviceContext borrowed(*view);
+        GraphicPort* port = view->GetPort();
+        Measure* measure = MeasureAt(measureIndex);
+        const int32_t header = MeasureHeaderWidth(port, measure, beam->GetStaff()->GetLineSpace());
+        const int32_t usable = measure->GetWidth() - header;
+        const int32_t left =
+            view->GetPage()->GetLeftMargin() + measure->GetLeft() - system->GetLeft() + header;
+        const Point start = beam->GetStartPoint(port);
+        const Point end = beam->GetEndPoint(port);
+        return Point{left + usable * (start.h + end.h) / 2000, system->GetTop() + (start.v + end.v) / 2};
     }
     // The page point in the middle of the stem's head area, steps above its first note.
     Point HeadPoint(int measureIndex, int staffIndex, int k, int steps = 0) {
@@ -434,6 +460,12 @@ protected:
         };
         const auto drag = [&] {
             Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+            // The press takes a handle of the kind (the handles are new
+            // since the full redraw), whatever symbol lies under it.
+            const std::vector<ControlPoint*> shown = ShownHandles();
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&c](ControlPoint* h) {
+                return h->IsSelected() && c.wanted(h);
+            })) << name;
             constexpr int kSteps = 4;
             for (int i = 1; i <= kSteps; ++i)
                 Mouse(QEvent::MouseMove, at + c.by * i / kSteps, Qt::LeftButton);
@@ -462,14 +494,30 @@ protected:
                 EXPECT_EQ(stem->GetY(), at.v) << name;
             }
     }
-    // The first handle of the kind that the window shows with room around it for the drag.
+    // The first handle of the kind that the window shows with room around it
+    // for the drag, its middle pixel where a press takes no other handle (at
+    // a small zoom neighbouring handles overlap).
     ControlPoint* VisibleHandle(const RepaintInvariantTestHandleDrag& c) {
         const QRect inside = view->viewport()->rect().adjusted(kEdgeRoom, kEdgeRoom, -kEdgeRoom, -kEdgeRoom);
         for (ControlPoint* each : ShownHandles())
             if (c.wanted(each) && inside.contains(HandlePixel(each)) &&
-                inside.contains(HandlePixel(each) + c.by))
+                inside.contains(HandlePixel(each) + c.by) && !UnderAnotherHandle(each))
                 return each;
         return nullptr;
+    }
+    bool UnderAnotherHandle(ControlPoint* handle) {
+        const QPoint middle = HandlePixel(handle);
+        for (ControlPoint* other : ShownHandles()) {
+            if (other == handle) continue;
+            // Where a press takes the other handle before this one: its square.
+            const Rect square = other->DrawnSquare(view->GetPort());
+            const QPoint from =
+                PageToDevice(view, other->OriginX() + square.left, other->OriginY() + square.top);
+            const QPoint to =
+                PageToDevice(view, other->OriginX() + square.right, other->OriginY() + square.bottom);
+            if (QRect(from, to).contains(middle)) return true;
+        }
+        return false;
     }
     static constexpr int kEdgeRoom = 12;
 
@@ -819,14 +867,51 @@ TEST_P(RepaintInvariantZoomTest, EveryHandleDragRepaintsWhatAFullRedrawShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Zooms, RepaintInvariantZoomTest,
-                         ::testing::Values(RepaintInvariantTestZoom{"75", kCmdZoom75},
+                         ::testing::Values(RepaintInvariantTestZoom{"50", kCmdZoom50},
+                                           RepaintInvariantTestZoom{"75", kCmdZoom75},
                                            RepaintInvariantTestZoom{"150", kCmdZoom150},
                                            RepaintInvariantTestZoom{"200", kCmdZoom200},
+                                           RepaintInvariantTestZoom{"400", kCmdZoom400},
                                            RepaintInvariantTestZoom{"fit_width", kCmdZoomFitWidth},
                                            RepaintInvariantTestZoom{"fit_page", kCmdZoomFitPage}),
                          [](const ::testing::TestParamInfo<RepaintInvariantTestZoom>& info) {
                              return std::string(info.param.name);
                          });
+
+// At 50 % the squares of a bar line's handle and of a stem's handle beside it
+// lie within each other's margins: a press on the bar line's square takes
+// the bar line's handle.
+TEST_F(RepaintInvariantTest, ABarLineHandleBesideAStemHandleIsTakenByItsSquareAt50) {
+    ASSERT_TRUE(RunCommand(kCmdZoom50));
+    view->UpdateNow();
+    QCoreApplication::processEvents();
+    for (const RepaintInvariantTestHandleDrag& c : HandleDrags())
+        if (c.name == "middle-bar-line-handle-with-stems") ExpectHandleDragRepaintsAll(c, c.name + "-at-50");
+}
+
+// A beam under a tuplet dragged by its middle while the tuplet handles show:
+// the handles stand at the bracket's new place after the release, its Undo
+// and its Redo, where a full redraw builds them.
+TEST_F(RepaintInvariantTest, ABeamDragMovesTheShownTupletHandles) {
+    MarkChords({1, 2, 3});
+    InsertTuplet("3", "2");
+    view->GetPort()->DeleteSelection();
+    Beam* beam = BeamOf(StemAt(0, kTrebleStaff, 1));
+    ASSERT_NE(beam, nullptr);
+    ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+    ASSERT_TRUE(RunCommand(kCmdHandlesTuplets));
+    const Point at = BeamMiddle(0, beam);
+    const int32_t before = beam->GetStartPoint(view->GetPort()).v;
+    ExpectEditRepaintsAll(
+        view, "beam-drag-with-tuplet-handles",
+        [&] {
+            DragFrom(PageToDevice(view, at.h, at.v), QPoint(0, -10));
+            EXPECT_NE(beam->GetStartPoint(view->GetPort()).v, before);
+        },
+        [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+    ASSERT_TRUE(RunCommand(kCmdHideHandles));
+    ClearShownHandleKinds();
+}
 
 // Symbols dragged with the arrow as the user drags them (a note by its head,
 // a dynamic, a page text): after the release, its Undo and its Redo the

@@ -1,19 +1,30 @@
 #include "tools/drag/BeamDrag.h"
 
 #include "display/WindowSheet.h"
+#include "display/WindowZuna.h"
 #include "edit/MeasureHeaderWidth.h"
 #include "edit/notes/BeamFitting.h"
+#include "model/marks/MarkIrreg.h"
 #include "model/notes/Beam.h"
 #include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
+#include "model/notes/VoiceSymbolAttribute.h"
 #include "model/structure/document/Measure.h"
+#include "model/structure/document/ScoreKinds.h"
 #include "model/structure/document/System.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
+#include "model/structure/relations/MarkIrregIrregRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/staves/Staff.h"
 #include "tools/drag/MeasureUnits.h"
+#include "tools/drag/TupletHandleRebuild.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -29,6 +40,16 @@ std::vector<DrawPatch*> BeamMembers(Beam* beam) {
             if (ChordSymbol* chord = ChordSymbolStemRel::GetChordSymbol(stem)) members.push_back(chord);
     }
     return members;
+}
+
+// The tuplets of the voice symbol, each once, added to the list.
+void BeamDragAddTuplets(VoiceSymbol* symbol, std::vector<Irregular*>& tuplets) {
+    if (!symbol) return;
+    for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(symbol))
+        if (auto* mark = dynamic_cast<MarkIrreg*>(attribute))
+            if (Irregular* tuplet = MarkIrregIrregRel::GetIrregular(mark))
+                if (std::find(tuplets.begin(), tuplets.end(), tuplet) == tuplets.end())
+                    tuplets.push_back(tuplet);
 }
 } // namespace
 
@@ -65,11 +86,11 @@ void BeamDrag::LevelBeam(GraphicPort* port, Beam* beam) {
     if (auto* stem = dynamic_cast<Stem*>(holder)) stem->SetLengthToY(port, end.h, start.v);
 }
 
-BeamDrag::BeamDrag(Grip grip, int32_t x, int32_t y, WindowSheet* sheet, Beam* beam, System* system)
-    : Dragger(x, y, sheet), _grip(grip), _beam(beam), _system(system) {
+BeamDrag::BeamDrag(Grip grip, int32_t x, int32_t y, WindowZuna* window, Beam* beam, System* system)
+    : Dragger(x, y, window->GetSheet()), _window(window), _grip(grip), _beam(beam), _system(system) {
     const std::vector<BeamMarker*> markers = beam->Markers();
     if (!markers.empty()) _dragged.Add(markers.front());
-    if (!_dragged.IsEmpty()) sheet->BeginDrag(&_dragged, false);
+    if (!_dragged.IsEmpty()) GetSheet()->BeginDrag(&_dragged, false);
 }
 
 BeamDrag::~BeamDrag() {
@@ -94,4 +115,20 @@ void BeamDrag::FinishElement(GraphicPort* port, void*) {
     for (DrawPatch* member : members)
         sheet->Insert(sheet->GetPage(), member, false);
     EndSheetDrag();
+    RebuildMemberTupletHandles();
+}
+
+// The stems under the beam moved, and with them the brackets of their tuplets.
+void BeamDrag::RebuildMemberTupletHandles() {
+    std::vector<Irregular*> tuplets;
+    for (BeamMarker* marker : _beam->Markers()) {
+        BeamSymbol* holder = marker->GetHolder();
+        if (auto* rest = dynamic_cast<Pause*>(holder)) BeamDragAddTuplets(AsVoiceSymbol(rest), tuplets);
+        if (auto* stem = dynamic_cast<Stem*>(holder))
+            if (ChordSymbol* chordSymbol = ChordSymbolStemRel::GetChordSymbol(stem))
+                for (Chords* chord : Children<ChordSymbolChordRel>(chordSymbol))
+                    BeamDragAddTuplets(AsVoiceSymbol(chord), tuplets);
+    }
+    for (Irregular* tuplet : tuplets)
+        RebuildTupletHandles(_window, tuplet);
 }

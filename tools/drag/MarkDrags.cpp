@@ -230,8 +230,8 @@ bool StartBeamDrag(GraphicPort* port, WindowZuna* window, Beam* beam, int32_t x,
     const BeamDrag::Grip grip =
         BeamDrag::GripAt(port, beam, crd.GetSystem(), window->GetPage()->GetLeftMargin(), x);
     if (grip == BeamDrag::Grip::kNone) return false;
-    RunInMarkDrags(window, std::make_unique<BeamDrag>(grip, x, y, window->GetSheet(), beam, crd.GetSystem()),
-                   beam, false);
+    RunInMarkDrags(window, std::make_unique<BeamDrag>(grip, x, y, window, beam, crd.GetSystem()), beam,
+                   false);
     return true;
 }
 

@@ -304,23 +304,21 @@ TEST_F(ShapeHandleDragTest, TupletHandlesReshapeTheBracket) {
     ASSERT_NE(TupletPoint(tuplet, IrregCP::kLeftHook), nullptr) << "the bracket is drawn";
     const int32_t space = TupletPoint(tuplet, IrregCP::kNumber)->GetVoiceCrd()->GetStaff()->GetLineSpace();
     const int32_t t = 10 * 1000 / space;
-    struct Delta {
-        int32_t dx, dy;
-    };
     struct Case {
         uint8_t grabbed;
         int32_t dx, dy;
         Point start, end; // changes of the stored ends
         int32_t hooks;    // change of both hooks
-        Delta handles[5]; // of handles 0 to 4
     };
+    // The last, small step moves the tuplet by whole thousandths of the line space.
     const Case cases[] = {
-        {0, 7, space, {0, 0}, {0, 0}, 1000, {{0, space}, {0, space}, {0, 0}, {0, 0}, {0, 0}}},
-        {1, 0, -space, {0, 0}, {0, 0}, -1000, {{0, -space}, {0, -space}, {0, 0}, {0, 0}, {0, 0}}},
-        {2, 30, 10, {30, t}, {0, -t}, 0, {{30, 10}, {0, -10}, {30, 10}, {0, -10}, {15, 0}}},
-        {2, -3, 0, {-3, 0}, {0, 0}, 0, {{-3, 0}, {0, 0}, {-3, 0}, {0, 0}, {-1, 0}}},
-        {3, 40, 10, {0, -t}, {40, t}, 0, {{0, -10}, {40, 10}, {0, -10}, {40, 10}, {20, 0}}},
-        {4, 25, 10, {25, t}, {25, t}, 0, {{25, 10}, {25, 10}, {25, 10}, {25, 10}, {25, 10}}},
+        {0, 7, space, {0, 0}, {0, 0}, 1000},
+        {1, 0, -space, {0, 0}, {0, 0}, -1000},
+        {2, 30, 10, {30, t}, {0, -t}, 0},
+        {2, -3, 0, {-3, 0}, {0, 0}, 0},
+        {3, 40, 10, {0, -t}, {40, t}, 0},
+        {4, 25, 10, {25, t}, {25, t}, 0},
+        {4, 0, 3, {0, 3 * 1000 / space}, {0, 3 * 1000 / space}, 0},
     };
     const std::vector<uint8_t> original = SaveBytes();
     for (const Case& c : cases) {
@@ -328,9 +326,6 @@ TEST_F(ShapeHandleDragTest, TupletHandlesReshapeTheBracket) {
         const Point end = tuplet->GetEndOffset();
         const int32_t left = tuplet->GetStartHook();
         const int32_t right = tuplet->GetEndHook();
-        std::vector<Point> places;
-        for (uint8_t n = 0; n < 5; ++n)
-            places.push_back(Point{TupletPoint(tuplet, n)->GetX(), TupletPoint(tuplet, n)->GetY()});
         DragHandle(TupletPoint(tuplet, c.grabbed), c.dx, c.dy, false);
         SCOPED_TRACE(int(c.grabbed));
         EXPECT_EQ(tuplet->GetStartOffset().h, start.h + c.start.h);
@@ -339,9 +334,13 @@ TEST_F(ShapeHandleDragTest, TupletHandlesReshapeTheBracket) {
         EXPECT_EQ(tuplet->GetEndOffset().v, end.v + c.end.v);
         EXPECT_EQ(tuplet->GetStartHook(), left + c.hooks);
         EXPECT_EQ(tuplet->GetEndHook(), right + c.hooks);
+        // Every handle follows the tuplet, not the mouse: it stands where a
+        // full redraw builds it.
+        IrregularCP::Places places;
+        ASSERT_TRUE(IrregularCP::PlacesFor(window->GetPort(), tuplet, places));
         for (uint8_t n = 0; n < 5; ++n) {
-            EXPECT_EQ(TupletPoint(tuplet, n)->GetX(), places[n].h + c.handles[n].dx) << int(n);
-            EXPECT_EQ(TupletPoint(tuplet, n)->GetY(), places[n].v + c.handles[n].dy) << int(n);
+            EXPECT_EQ(TupletPoint(tuplet, n)->GetX(), places[n].h) << int(n);
+            EXPECT_EQ(TupletPoint(tuplet, n)->GetY(), places[n].v) << int(n);
         }
         DragSession::Release();
         window->Undo();

@@ -15,10 +15,6 @@ constexpr int kUnknownIndexLine = 223;
 constexpr int32_t kTupletPerMille = 1000;
 constexpr int32_t kTupletSmallestSpace = 2;
 
-void Shift(IrregCP* handle, int32_t dx, int32_t dy) {
-    if (handle) handle->SetOffset(handle->GetX() + dx, handle->GetY() + dy);
-}
-
 } // namespace
 
 IrregCPDrag::IrregCPDrag(int32_t x, int32_t y, WindowZuna* window, IrregCP* pressed,
@@ -45,56 +41,44 @@ IrregCP* IrregCPDrag::FindTupletHandle(IrregularCP* set, uint8_t n) {
     return nullptr;
 }
 
-void IrregCPDrag::MoveElement(GraphicPort*, void* element, int32_t dx, int32_t dy, bool) {
+void IrregCPDrag::MoveElement(GraphicPort* port, void* element, int32_t dx, int32_t dy, bool) {
     auto* handle = static_cast<IrregCP*>(element);
     Irregular* tuplet = handle->GetIrregularCrd()->GetIrregular();
-    IrregularCP* set = IrregCP::GetSet(handle);
     Staff* staff = handle->GetVoiceCrd()->GetStaff();
     if (!tuplet || !staff || staff->GetLineSpace() < kTupletSmallestSpace) return;
+    // The vertical step in thousandths of the line space, truncated: the
+    // tuplet may move less than the mouse.
     const int32_t t = dy * kTupletPerMille / staff->GetLineSpace();
     const Point left = tuplet->GetStartOffset();
     const Point right = tuplet->GetEndOffset();
-    auto other = [set](uint8_t n) { return FindTupletHandle(set, n); };
     switch (handle->GetIndex()) {
     case IrregCP::kLeftHook:
     case IrregCP::kRightHook:
-        // Both hooks by the same amount; both hook handles follow vertically.
+        // Both hooks by the same amount.
         tuplet->SetStartHook(tuplet->GetStartHook() + t);
         tuplet->SetEndHook(tuplet->GetEndHook() + t);
-        Shift(handle, 0, dy);
-        Shift(other(handle->GetIndex() == IrregCP::kLeftHook ? IrregCP::kRightHook : IrregCP::kLeftHook), 0,
-              dy);
         break;
     case IrregCP::kLeftEnd:
         // The left end moves, the right end the other way: the middle keeps its height.
         tuplet->SetStartOffset(left.h + dx, left.v + t);
         tuplet->SetEndOffset(right.h, right.v - t);
-        Shift(handle, dx, dy);
-        Shift(other(IrregCP::kLeftHook), dx, dy);
-        Shift(other(IrregCP::kRightHook), 0, -dy);
-        Shift(other(IrregCP::kRightEnd), 0, -dy);
-        Shift(other(IrregCP::kNumber), dx / 2, 0);
         break;
     case IrregCP::kRightEnd:
         tuplet->SetStartOffset(left.h, left.v - t);
         tuplet->SetEndOffset(right.h + dx, right.v + t);
-        Shift(handle, dx, dy);
-        Shift(other(IrregCP::kRightHook), dx, dy);
-        Shift(other(IrregCP::kLeftHook), 0, -dy);
-        Shift(other(IrregCP::kLeftEnd), 0, -dy);
-        Shift(other(IrregCP::kNumber), dx / 2, 0);
         break;
     case IrregCP::kNumber:
-        // The whole bracket, with every handle of the set.
+        // The whole bracket.
         tuplet->SetStartOffset(left.h + dx, left.v + t);
         tuplet->SetEndOffset(right.h + dx, right.v + t);
-        for (uint8_t n = IrregCP::kLeftHook; n < IrregCP::kNumber; ++n)
-            Shift(other(n), dx, dy);
-        Shift(handle, dx, dy);
         break;
     default:
         Check(false, "0", kIrregCPDragFile, kUnknownIndexLine);
     }
+    // Every handle of the set stands where the tuplet now puts it, as a full
+    // redraw builds it: a step the tuplet took only in part moves the handles
+    // only as far.
+    if (IrregularCP* set = IrregCP::GetSet(handle)) set->FollowTuplet(port);
     GetSheet()->DragUpdate();
 }
 
