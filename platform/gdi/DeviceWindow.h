@@ -12,6 +12,10 @@ public:
     virtual ~DeviceWindow() = default;
     virtual IntRect ClientRect() const = 0;
     virtual IntPoint CursorPosition() const = 0;
+    // Where the primary button was last pressed, in client coordinates: a
+    // press handled after the pointer moved on starts from there. Without a
+    // press of its own, where the cursor is.
+    virtual IntPoint PressPosition() const { return CursorPosition(); }
 };
 
 } // namespace gdi

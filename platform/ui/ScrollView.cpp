@@ -238,6 +238,10 @@ void ScrollView::OnScroll(Qt::Orientation orientation, ScrollCode code, int posi
 }
 
 void ScrollView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        _pressed = true;
+        _pressPosition = ToDevice(event->position());
+    }
     OnMouseDown(ToDevice(event->position()), event->button(), event->modifiers());
 }
 

@@ -47,6 +47,10 @@ public:
     QPoint ToDevice(QPointF logical) const;
     // The mouse pointer in the view's device pixels, read now.
     QPoint CursorPosition() const;
+    // Where the left button was last pressed in the view, in its device
+    // pixels (the pointer may have moved on before the press is handled);
+    // the pointer now before any press.
+    QPoint PressPosition() const { return _pressed ? _pressPosition : CursorPosition(); }
 
     struct ScrollInfo {
         int minimum = 0;
@@ -113,6 +117,8 @@ private:
     bool _drawing = false;
     int _stepH = 1;
     int _stepV = 1;
+    bool _pressed = false;
+    QPoint _pressPosition;
 };
 
 } // namespace ui
