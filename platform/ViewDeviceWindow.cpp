@@ -41,6 +41,11 @@ gdi::IntPoint ViewDeviceWindow::PressPosition() const {
     return gdi::IntPoint{press.x(), press.y()};
 }
 
+gdi::IntPoint ViewDeviceWindow::ReleasePosition() const {
+    const QPoint release = _view.ReleasePosition();
+    return gdi::IntPoint{release.x(), release.y()};
+}
+
 gdi::DeviceContext* ViewDeviceWindow::GetDC() {
     Surface& surface = _view.GetSurface();
     const bool first = !surface.IsAcquired();

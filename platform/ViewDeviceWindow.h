@@ -31,6 +31,7 @@ public:
     gdi::IntRect ClientRect() const override;
     gdi::IntPoint CursorPosition() const override;
     gdi::IntPoint PressPosition() const override;
+    gdi::IntPoint ReleasePosition() const override;
 
     // A new context in its default state; each one needs its ReleaseDC.
     gdi::DeviceContext* GetDC();

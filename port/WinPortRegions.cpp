@@ -214,8 +214,8 @@ void WinPort::TrackSelection() {
     while (StillDown())
         follow(window->CursorPosition());
     // A quick drag's last move can come with the release, after the last
-    // poll: the band ends where the pointer was let go.
-    follow(window->CursorPosition());
+    // poll: the band ends where the button was let go.
+    follow(window->ReleasePosition());
 
     gdi::Region final(band);
     if (!final.IsEmpty()) {

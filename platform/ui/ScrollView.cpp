@@ -241,11 +241,16 @@ void ScrollView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         _pressed = true;
         _pressPosition = ToDevice(event->position());
+        _released = false;
     }
     OnMouseDown(ToDevice(event->position()), event->button(), event->modifiers());
 }
 
 void ScrollView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        _released = true;
+        _releasePosition = ToDevice(event->position());
+    }
     OnMouseUp(ToDevice(event->position()), event->button(), event->modifiers());
 }
 

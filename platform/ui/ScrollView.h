@@ -51,6 +51,9 @@ public:
     // pixels (the pointer may have moved on before the press is handled);
     // the pointer now before any press.
     QPoint PressPosition() const { return _pressed ? _pressPosition : CursorPosition(); }
+    // Where the left button was let go after its last press in the view; the
+    // pointer now while it is held.
+    QPoint ReleasePosition() const { return _released ? _releasePosition : CursorPosition(); }
 
     struct ScrollInfo {
         int minimum = 0;
@@ -119,6 +122,8 @@ private:
     int _stepV = 1;
     bool _pressed = false;
     QPoint _pressPosition;
+    bool _released = false;
+    QPoint _releasePosition;
 };
 
 } // namespace ui

@@ -148,8 +148,8 @@ struct ScriptedMouse : PortInput, gdi::DeviceWindow {
 } // namespace
 
 namespace {
-// A quick drag: the pointer is polled once at a middle point, and the last
-// move comes with the release, after the last poll.
+// A quick drag: the pointer is polled once at a middle point, the last move
+// comes with the release (after the last poll), and the pointer moves on.
 struct QuickReleaseMouse : PortInput, gdi::DeviceWindow {
     gdi::IntPoint held{20, 20};
     gdi::IntPoint released{40, 30};
@@ -157,7 +157,9 @@ struct QuickReleaseMouse : PortInput, gdi::DeviceWindow {
     bool PrimaryButtonDown() const override { return polls++ < 2; }
     bool KeyDown(Key) const override { return false; }
     gdi::IntRect ClientRect() const override { return gdi::IntRect{0, 0, 64, 64}; }
-    gdi::IntPoint CursorPosition() const override { return polls <= 2 ? held : released; }
+    gdi::IntPoint CursorPosition() const override { return polls <= 2 ? held : gdi::IntPoint{60, 60}; }
+    // The pointer has moved on since the release.
+    gdi::IntPoint ReleasePosition() const override { return released; }
 };
 } // namespace
 
