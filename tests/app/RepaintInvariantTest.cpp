@@ -62,7 +62,9 @@
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
 #include "tools/drag/DragSession.h"
+#include "tools/drag/graphics/CerchioCP.h"
 #include "tools/drag/graphics/CompositeObjCP.h"
+#include "tools/drag/graphics/QuadratoCP.h"
 #include "tools/drag/handles/TaskControlPoint.h"
 #include "tools/insert/PaletteToolState.h"
 #include "tools/insert/SlurInsertion.h"
@@ -824,9 +826,9 @@ INSTANTIATE_TEST_SUITE_P(Zooms, RepaintInvariantZoomTest,
 
 // Symbols dragged with the arrow as the user drags them (a note by its head,
 // a chord by a head, a rest, an accidental, a dynamic, a page text, a note of
-// a marked area, a line, a group of graphic objects by its handle): after
-// the release, its Undo and its Redo the window shows what a full redraw
-// shows. What a case needs on the page is made first, as the user makes it;
+// a marked area, a line, a rectangle and an ellipse by their centre handles,
+// a group of graphic objects by its handle): after the release, its Undo and
+// its Redo the window shows what a full redraw shows. What a case needs on the page is made first, as the user makes it;
 // the handles a case shows are hidden again after it.
 TEST_F(RepaintInvariantTest, EverySymbolDragRepaintsWhatAFullRedrawShows) {
     // The middle of the object's drawn bounds, in page units.
@@ -967,6 +969,29 @@ TEST_F(RepaintInvariantTest, EverySymbolDragRepaintsWhatAFullRedrawShows) {
          },
          [this] { return HeadPoint(0, kRepaintInvariantTestTreble, 2); }, QPoint(0, -10)},
         {"line", [&] { drawLine(1); }, [&] { return lineMiddle(1); }, QPoint(10, 8)},
+        // A rectangle and an ellipse dragged by their centre handles.
+        {"rectangle",
+         [&] {
+             drawBox(kCmdGraphicsRectangle, 2);
+             ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+             ASSERT_TRUE(RunCommand(kCmdHandlesRectangles));
+         },
+         [&] {
+             return handleNear([](ControlPoint* h) { return dynamic_cast<QuadratoCP*>(h) != nullptr; },
+                               boxMiddle(2));
+         },
+         QPoint(-8, 7)},
+        {"ellipse",
+         [&] {
+             drawBox(kCmdGraphicsEllipse, 3);
+             ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+             ASSERT_TRUE(RunCommand(kCmdHandlesEllipses));
+         },
+         [&] {
+             return handleNear([](ControlPoint* h) { return dynamic_cast<CerchioCP*>(h) != nullptr; },
+                               boxMiddle(3));
+         },
+         QPoint(9, -5)},
         // A line and a rectangle marked by a band and grouped, dragged by the group's handle.
         {"group",
          [&] {
