@@ -828,8 +828,9 @@ INSTANTIATE_TEST_SUITE_P(Zooms, RepaintInvariantZoomTest,
 // a chord by a head, a rest, an accidental, a dynamic, a page text, a note of
 // a marked area, a line, a rectangle and an ellipse by their centre handles,
 // a group of graphic objects by its handle): after the release, its Undo and
-// its Redo the window shows what a full redraw shows. What a case needs on the page is made first, as the user makes it;
-// the handles a case shows are hidden again after it.
+// its Redo the window shows what a full redraw shows. What a case needs on
+// the page is made first, as the user makes it; the handles a case shows are
+// hidden again after it.
 TEST_F(RepaintInvariantTest, EverySymbolDragRepaintsWhatAFullRedrawShows) {
     // The middle of the object's drawn bounds, in page units.
     const auto middleOf = [this](DrawPatch* object) {
