@@ -24,6 +24,11 @@ namespace {
 constexpr const char* kWindowSheetRepaintFile = "NewWindowSheet";
 // Device pixels added on each side of the rectangles of dragged objects.
 constexpr int32_t kDragRectMargin = 3;
+// Device pixels drawn around a cell in its off-screen copy and left out of
+// what is copied to the window: a line or shape cut at the copy's edge is
+// rasterised a pixel off where it crosses the edge, so the edge lies in this
+// margin and the cell's own pixels are those a drawing of the whole page gives.
+constexpr int kWindowSheetRepaintCellMargin = 8;
 
 // The pixels under the dragged objects, one copy per merged rectangle.
 std::vector<Pixmap*>& SaveUnder() {
@@ -110,15 +115,16 @@ void WindowSheet::RedrawCell(SheetCell& cell) {
     if (width <= 0 || height <= 0) return;
 
     gdi::DeviceContext memory = gdi::DeviceContext::CreateCompatible(*windowDc);
-    gdi::Bitmap bitmap(width, height);
+    const int margin = kWindowSheetRepaintCellMargin;
+    gdi::Bitmap bitmap(width + 2 * margin, height + 2 * margin);
     memory.SelectBitmap(&bitmap);
     gdi::Region open(kOpenClipRect);
     memory.SelectClipRegion(&open);
-    memory.FillRect(gdi::IntRect{0, 0, width, height}, gdi::Brush::StockWhite());
+    memory.FillRect(gdi::IntRect{0, 0, width + 2 * margin, height + 2 * margin}, gdi::Brush::StockWhite());
 
     {
         SavedDeviceOffset savedOffset(*_gp);
-        _gp->SetDeviceOffset(-device.left, -device.top);
+        _gp->SetDeviceOffset(margin - device.left, margin - device.top);
         memory.SetWindowOrigin(0, 0);
         memory.SetViewportOrigin(0, 0);
         HandedDeviceContext handed(*window, &memory);
@@ -140,7 +146,8 @@ void WindowSheet::RedrawCell(SheetCell& cell) {
     to.right += offset.h;
     to.top += offset.v;
     to.bottom += offset.v;
-    bool copied = windowDc->CopyBits(to.left, to.top, to.right - to.left, to.bottom - to.top, memory, 0, 0);
+    bool copied =
+        windowDc->CopyBits(to.left, to.top, to.right - to.left, to.bottom - to.top, memory, margin, margin);
     Check(copied,
           "BitBlt(hdc, rect.left, rect.top, rect.right-rect.left, rect.bottom-rect.top, myOffGWorld, "
           "dOffBounds.left, dOffBounds.top, SRCCOPY )!=0",

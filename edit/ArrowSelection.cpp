@@ -74,14 +74,16 @@ private:
     Point _offset;
 };
 
-// The client point of the press: the cursor where the window knows it, else
-// the page point scaled to the device.
+// The client point of the press: where the window saw the button go down,
+// else the page point scaled to the device.
 Point AnchorOf(GraphicPort* port, int32_t x, int32_t y) {
     if (auto* winPort = dynamic_cast<WinPort*>(port))
         if (gdi::DeviceContext* dc = winPort->GetHDC())
             if (gdi::DeviceWindow* window = dc->Window()) {
-                const gdi::IntPoint cursor = window->CursorPosition();
-                return Point{cursor.x, cursor.y};
+                // Where the button went down, not where the pointer is now:
+                // a quick band is handled after the pointer has moved on.
+                const gdi::IntPoint press = window->PressPosition();
+                return Point{press.x, press.y};
             }
     port->ScaleToDevice(x);
     port->ScaleToDevice(y);

@@ -36,6 +36,16 @@ gdi::IntPoint ViewDeviceWindow::CursorPosition() const {
     return gdi::IntPoint{cursor.x(), cursor.y()};
 }
 
+gdi::IntPoint ViewDeviceWindow::PressPosition() const {
+    const QPoint press = _view.PressPosition();
+    return gdi::IntPoint{press.x(), press.y()};
+}
+
+gdi::IntPoint ViewDeviceWindow::ReleasePosition() const {
+    const QPoint release = _view.ReleasePosition();
+    return gdi::IntPoint{release.x(), release.y()};
+}
+
 gdi::DeviceContext* ViewDeviceWindow::GetDC() {
     Surface& surface = _view.GetSurface();
     const bool first = !surface.IsAcquired();

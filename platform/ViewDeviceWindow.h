@@ -30,6 +30,8 @@ public:
     ui::ScrollView& View() const { return _view; }
     gdi::IntRect ClientRect() const override;
     gdi::IntPoint CursorPosition() const override;
+    gdi::IntPoint PressPosition() const override;
+    gdi::IntPoint ReleasePosition() const override;
 
     // A new context in its default state; each one needs its ReleaseDC.
     gdi::DeviceContext* GetDC();

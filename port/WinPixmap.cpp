@@ -49,8 +49,8 @@ Rect WinPixmap::Scaled(const Rect& pageRect) const {
 // Lines, text and shapes are drawn in page coordinates, the inner port
 // shifting them by the copy's first pixel (InPixmapPixels, at the end): a
 // page point is scaled whole, as on the window, and not its distance from the
-// copy's edge, which can round to the pixel beside. Curves and polygons go
-// into the copy's own frame, where an open path of the copy holds them.
+// copy's edge, which can round to the pixel beside. Curves, polygons and clip
+// regions as well: an open path holds page coordinates, as the window's does.
 
 // ---- Pixel copies.
 
@@ -165,11 +165,15 @@ int WinPixmap::StringAscent(const char* text) {
     return myOffGWorld ? _port->StringAscent(text) : 0;
 }
 
-// ---- Regions: in the inner port's coordinates; the clip and inversion are the window's business.
+// ---- Regions: on the copy's pixels, as on the window; the inversions are the window's business.
 
 void WinPixmap::InvertRegion(WRegion*) {}
 
-void WinPixmap::SetClip(WRegion*) {}
+// A clip narrows the drawing in the copy as on the window (a tuplet's bracket
+// leaves room for its number): its region is made on the copy's pixels.
+void WinPixmap::SetClip(WRegion* region) {
+    if (myOffGWorld) _port->SetClip(region);
+}
 
 void WinPixmap::XorRegion(WRegion* region) {
     if (myOffGWorld) _port->XorRegion(region);
@@ -192,15 +196,15 @@ void WinPixmap::SetEmptyRegion(WRegion* region) {
 }
 
 void WinPixmap::RectRegion(WRegion* region, Point* topLeft, Point* bottomRight) {
-    _port->RectRegion(region, topLeft, bottomRight);
+    InPixmapPixels([&] { _port->RectRegion(region, topLeft, bottomRight); });
 }
 
 void WinPixmap::OvalRegion(WRegion* region, Point* topLeft, Point* bottomRight) {
-    _port->OvalRegion(region, topLeft, bottomRight);
+    InPixmapPixels([&] { _port->OvalRegion(region, topLeft, bottomRight); });
 }
 
 void WinPixmap::EllipseRegion(WRegion* region, Point* topLeft, Point* bottomRight) {
-    _port->EllipseRegion(region, topLeft, bottomRight);
+    InPixmapPixels([&] { _port->EllipseRegion(region, topLeft, bottomRight); });
 }
 
 void WinPixmap::GetClip(WRegion* region) {
@@ -212,7 +216,7 @@ WRegion* WinPixmap::CopyRegion(WRegion*) {
 }
 
 void WinPixmap::PolygonRegion(WRegion* region, Point* vertices, int16_t count) {
-    _port->PolygonRegion(region, vertices, count);
+    InPixmapPixels([&] { _port->PolygonRegion(region, vertices, count); });
 }
 
 // ---- Pens and brushes.
@@ -241,15 +245,15 @@ void WinPixmap::SetBrushColor(const PortColor* color) {
     _port->SetBrushColor(color);
 }
 
-// ---- Lines and shapes on the window's pixels; curves in the copy's frame.
+// ---- Lines, shapes and curves on the window's pixels.
 //
 // A drag draws its objects into copies of the window's pixels that start
-// anywhere between two pixels. Each line, text and shape lands in the copy on
-// the very pixels a drawing on the window gives it, so that the objects being
-// dragged show as they show once dropped, and a handle's square keeps its
-// place and size. The origin set on the copy and the device offset of the
-// inner port count as they count on the window; the clip and the inversions
-// stay the window's business.
+// anywhere between two pixels. Each line, curve, text and shape lands in the
+// copy on the very pixels a drawing on the window gives it, so that the
+// objects being dragged show as they show once dropped, and a handle's square
+// keeps its place and size. The origin set on the copy and the device offset of the
+// inner port count as they count on the window, and so does a clip; the
+// inversions stay the window's business.
 
 void WinPixmap::DrawLine(int startH, int startV, int endH, int endV) {
     if (!myOffGWorld) return;
@@ -287,25 +291,21 @@ void WinPixmap::FrameRoundRect(int left, int top, int right, int bottom, int ova
 }
 
 void WinPixmap::DrawBezier(int h0, int v0, int h1, int v1, int h2, int v2, int h3, int v3) {
-    // An open path of this pixmap receives the curve in the pixmap's own frame.
+    // An open path of this pixmap receives the curve as the window's would.
     _port->SetCurrentPath(_currentPath);
-    int32_t l = _pageRect.left, t = _pageRect.top;
-    _port->DrawBezier(h0 - l, v0 - t, h1 - l, v1 - t, h2 - l, v2 - t, h3 - l, v3 - t);
+    InPixmapPixels([&] { _port->DrawBezier(h0, v0, h1, v1, h2, v2, h3, v3); });
 }
 
+// The vertices come back in the copy's pixels, as the window's port hands
+// them back in its own.
 void WinPixmap::PaintPolygon(Point* vertices, int16_t count) {
-    if (vertices)
-        for (int i = 0; i < count; ++i) {
-            vertices[i].h -= _pageRect.left;
-            vertices[i].v -= _pageRect.top;
-        }
-    _port->PaintPolygon(vertices, count);
+    InPixmapPixels([&] { _port->PaintPolygon(vertices, count); });
 }
 
 void WinPixmap::DrawPathOutline(GraphicPath* path) {
     _port->SetCurrentPath(_currentPath);
     Check(!_currentPath, "!_currentPath", "WinPixmap", __LINE__);
-    _port->DrawPathOutline(path);
+    InPixmapPixels([&] { _port->DrawPathOutline(path); });
 }
 
 // ---- Origin and device offset live in the inner port.

@@ -19,10 +19,10 @@ class WinPort;
 // An off-screen copy of part of a page: a memory device context with a bitmap
 // exactly as large as the page rectangle at the zoom it was made at, drawn
 // through a window port of its own. It saves the pixels under something that
-// moves or vanishes and puts them back; it can also be drawn on in page units,
-// which it moves into its own frame first. Lines and text are moved by the page
-// value of its first pixel column and row, so that they fall on the same pixels
-// as on the window; shapes by the rectangle's own corner.
+// moves or vanishes and puts them back; it can also be drawn on in page units:
+// lines, shapes, curves, text and the regions that clip them are moved by its
+// first pixel column and row, so that they fall on the same pixels as on the
+// window.
 // Pixmaps come from the tracked allocator: one a caller forgets to delete stays
 // listed among the live allocations.
 class WinPixmap : public Pixmap, public PortHeapObject {

@@ -200,9 +200,8 @@ void WinPort::TrackSelection() {
     Point last = anchor;
     gdi::Region selected = AsWin(_selection)->Handle();
     selected.Offset(_deviceOffset.h, _deviceOffset.v);
-    while (StillDown()) {
-        gdi::IntPoint cursor = window->CursorPosition();
-        if (cursor.x == last.h && cursor.y == last.v) continue;
+    const auto follow = [&](gdi::IntPoint cursor) {
+        if (cursor.x == last.h && cursor.y == last.v) return;
         gdi::IntRect next{int16_t(std::min(cursor.x, anchor.h)), int16_t(std::min(cursor.y, anchor.v)),
                           int16_t(std::max(cursor.x, anchor.h)), int16_t(std::max(cursor.y, anchor.v))};
         gdi::Region before(band), after(next), changed;
@@ -211,7 +210,12 @@ void WinPort::TrackSelection() {
         _hdc->InvertRegion(changed);
         band = next;
         last = Point{cursor.x, cursor.y};
-    }
+    };
+    while (StillDown())
+        follow(window->CursorPosition());
+    // A quick drag's last move can come with the release, after the last
+    // poll: the band ends where the button was let go.
+    follow(window->ReleasePosition());
 
     gdi::Region final(band);
     if (!final.IsEmpty()) {

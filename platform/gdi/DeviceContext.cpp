@@ -657,6 +657,17 @@ bool DeviceContext::Rectangle(int left, int top, int right, int bottom) {
     QPainter& painter = *painting;
     // A frame is a line; a filled rectangle keeps its edge where it is.
     const Pen pen = _state.brush.IsHollow() ? LinePen() : _state.pen;
+    if (_state.brush.IsHollow() && pen.IsThin() && pen.GetStyle() == Pen::Style::Solid && !_vector &&
+        !_state.antialias) {
+        // A one-pixel frame is filled as the pixels of its four edges: a
+        // stroke cut by the surface's edge (a cell of the page repainted
+        // alone) loses the pixel of its last corner, which the whole frame has.
+        const QRegion ring = QRegion(r).subtracted(QRegion(r.adjusted(1, 1, -1, -1)));
+        for (const QRect& edge : ring)
+            painter.fillRect(edge, ToQColor(pen.GetColor()));
+        painting.Touched(QRectF(r), pen.Width() + 1);
+        return true;
+    }
     painting.Touched(QRectF(r), pen.Width() + 1);
     const QRect frame(r.left(), r.top(), r.width() - 1, r.height() - 1);
     QPainterPath outline;

@@ -12,6 +12,13 @@ public:
     virtual ~DeviceWindow() = default;
     virtual IntRect ClientRect() const = 0;
     virtual IntPoint CursorPosition() const = 0;
+    // Where the primary button was last pressed, in client coordinates: a
+    // press handled after the pointer moved on starts from there. Without a
+    // press of its own, where the cursor is.
+    virtual IntPoint PressPosition() const { return CursorPosition(); }
+    // Where the primary button was let go after that press, in client
+    // coordinates; where the cursor is while it has not been let go.
+    virtual IntPoint ReleasePosition() const { return CursorPosition(); }
 };
 
 } // namespace gdi

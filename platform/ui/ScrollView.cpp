@@ -239,12 +239,22 @@ void ScrollView::OnScroll(Qt::Orientation orientation, ScrollCode code, int posi
 }
 
 void ScrollView::mousePressEvent(QMouseEvent* event) {
-    _pressPointer = ToDevice(event->position());
-    OnMouseDown(*_pressPointer, event->button(), event->modifiers());
+    const QPoint at = ToDevice(event->position());
+    if (event->button() == Qt::LeftButton) {
+        _pressed = true;
+        _pressPosition = at;
+        _released = false;
+    }
+    _pressPointer = at;
+    OnMouseDown(at, event->button(), event->modifiers());
 }
 
 void ScrollView::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint at = ToDevice(event->position());
+    if (event->button() == Qt::LeftButton) {
+        _released = true;
+        _releasePosition = at;
+    }
     _pressPointer = at;
     OnMouseUp(at, event->button(), event->modifiers());
     if (event->buttons() == Qt::NoButton) _pressPointer.reset();

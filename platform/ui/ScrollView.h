@@ -52,6 +52,13 @@ public:
     // the release being handled), so that a drag starts and goes on from the
     // points the handlers receive; otherwise read now.
     QPoint CursorPosition() const;
+    // Where the left button was last pressed in the view, in its device
+    // pixels (the pointer may have moved on before the press is handled);
+    // the pointer now before any press.
+    QPoint PressPosition() const { return _pressed ? _pressPosition : CursorPosition(); }
+    // Where the left button was let go after its last press in the view; the
+    // pointer now while it is held.
+    QPoint ReleasePosition() const { return _released ? _releasePosition : CursorPosition(); }
 
     struct ScrollInfo {
         int minimum = 0;
@@ -120,6 +127,10 @@ private:
     std::optional<QPoint> _pressPointer;
     int _stepH = 1;
     int _stepV = 1;
+    bool _pressed = false;
+    QPoint _pressPosition;
+    bool _released = false;
+    QPoint _releasePosition;
 };
 
 } // namespace ui

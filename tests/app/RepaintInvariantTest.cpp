@@ -18,6 +18,7 @@
 #include "display/ObjList.h"
 #include "display/RecordElement.h"
 #include "display/SelectionIterator.h"
+#include "display/SheetCell.h"
 #include "display/VoiceSymbolElement.h"
 #include "display/WindowSheet.h"
 #include "display/handles/ControlPoint.h"
@@ -40,12 +41,14 @@
 #include "model/marks/MarkSlur.h"
 #include "model/marks/PageText.h"
 #include "model/marks/Slur.h"
+#include "model/notes/Accident.h"
 #include "model/notes/Beam.h"
 #include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Dinamiche.h"
 #include "model/notes/Note.h"
+#include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
 #include "model/structure/coordinates/StemCrd.h"
 #include "model/structure/document/Measure.h"
@@ -67,6 +70,9 @@
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
 #include "tools/drag/DragSession.h"
+#include "tools/drag/graphics/CerchioCP.h"
+#include "tools/drag/graphics/CompositeObjCP.h"
+#include "tools/drag/graphics/QuadratoCP.h"
 #include "tools/drag/handles/TaskControlPoint.h"
 #include "tools/insert/PaletteToolState.h"
 #include "tools/insert/SlurInsertion.h"
@@ -78,8 +84,11 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -381,7 +390,7 @@ protected:
              },
              [](ControlPoint* h) { return dynamic_cast<TieValueCP*>(h) != nullptr; },
              QPoint(0, 6),
-             false},
+             true},
             {"tuplet-handle",
              {kCmdHandlesTuplets},
              [this] {
@@ -390,7 +399,7 @@ protected:
              },
              [](ControlPoint* h) { return dynamic_cast<IrregCP*>(h) != nullptr; },
              QPoint(6, -8),
-             false},
+             true},
             {"slur-handle",
              {kCmdHandlesSlurs},
              [this] {
@@ -400,7 +409,7 @@ protected:
              },
              [](ControlPoint* h) { return dynamic_cast<SlurCP*>(h) != nullptr; },
              QPoint(4, -10),
-             false},
+             true},
         };
     }
 
@@ -914,8 +923,12 @@ TEST_F(RepaintInvariantTest, ABeamDragMovesTheShownTupletHandles) {
 }
 
 // Symbols dragged with the arrow as the user drags them (a note by its head,
-// a dynamic, a page text): after the release, its Undo and its Redo the
-// window shows what a full redraw shows.
+// a chord by a head, a rest, an accidental, a dynamic, a page text, a note of
+// a marked area, a line, a rectangle and an ellipse by their centre handles,
+// a group of graphic objects by its handle): after the release, its Undo and
+// its Redo the window shows what a full redraw shows. What a case needs on
+// the page is made first, as the user makes it; the handles a case shows are
+// hidden again after it.
 TEST_F(RepaintInvariantTest, EverySymbolDragRepaintsWhatAFullRedrawShows) {
     // The middle of the object's drawn bounds, in page units.
     const auto middleOf = [this](DrawPatch* object) {
@@ -933,20 +946,82 @@ TEST_F(RepaintInvariantTest, EverySymbolDragRepaintsWhatAFullRedrawShows) {
                 if (auto* dynamic = dynamic_cast<Dinamiche*>(symbol)) return dynamic;
         return nullptr;
     };
+    // The middle of the filed object of the kind nearest to the page point.
+    const auto nearest = [&](auto kind, Point to) {
+        using Kind = std::remove_pointer_t<decltype(kind)>;
+        std::vector<DrawPatch*> found;
+        WindowSheet* sheet = view->GetSheet();
+        for (int32_t i = 0; i < sheet->CellCount(); ++i)
+            for (const SheetEntry& entry : sheet->Cell(i).entries)
+                if (dynamic_cast<Kind*>(entry.object) &&
+                    std::find(found.begin(), found.end(), entry.object) == found.end())
+                    found.push_back(entry.object);
+        Point best{0, 0};
+        int64_t bestDistance = INT64_MAX;
+        for (DrawPatch* object : found) {
+            const Point at = middleOf(object);
+            const int64_t d = std::abs(int64_t(at.h) - to.h) + std::abs(int64_t(at.v) - to.v);
+            if (d < bestDistance) bestDistance = d, best = at;
+        }
+        EXPECT_FALSE(found.empty());
+        return best;
+    };
+    // The middle of the shown handle that the test accepts, nearest to the page point.
+    const auto handleNear = [this](const std::function<bool(ControlPoint*)>& wanted, Point to) {
+        BorrowedDeviceContext borrowed(*view);
+        Point best{0, 0};
+        int64_t bestDistance = INT64_MAX;
+        for (ControlPoint* handle : ShownHandles()) {
+            if (!wanted(handle)) continue;
+            const Rect square = handle->DrawnSquare(view->GetPort());
+            const Point at{handle->OriginX() + (square.left + square.right) / 2,
+                           handle->OriginY() + (square.top + square.bottom) / 2};
+            const int64_t d = std::abs(int64_t(at.h) - to.h) + std::abs(int64_t(at.v) - to.v);
+            if (d < bestDistance) bestDistance = d, best = at;
+        }
+        EXPECT_NE(bestDistance, INT64_MAX);
+        return best;
+    };
+    const auto toDevice = [this](Point at) { return PageToDevice(view, at.h, at.v); };
+    // Graphic objects on the paper between the staves of a measure, drawn with their tools.
+    const auto drawLine = [&](int measure) {
+        ASSERT_TRUE(RunCommand(kCmdGraphicsLine));
+        Click(StaffPoint(measure, kRepaintInvariantTestBass, 150, 12));
+        Click(StaffPoint(measure, kRepaintInvariantTestBass, 650, 14));
+    };
+    const auto drawBox = [&](int command, int measure) {
+        ASSERT_TRUE(RunCommand(command));
+        const QPoint from = toDevice(StaffPoint(measure, kRepaintInvariantTestBass, 300, 15));
+        DragFrom(from, toDevice(StaffPoint(measure, kRepaintInvariantTestBass, 800, 11)) - from);
+    };
+    const auto lineMiddle = [&](int measure) {
+        const Point a = StaffPoint(measure, kRepaintInvariantTestBass, 150, 12);
+        const Point b = StaffPoint(measure, kRepaintInvariantTestBass, 650, 14);
+        return Point{(a.h + b.h) / 2, (a.v + b.v) / 2};
+    };
+    const auto boxMiddle = [&](int measure) {
+        const Point a = StaffPoint(measure, kRepaintInvariantTestBass, 300, 15);
+        const Point b = StaffPoint(measure, kRepaintInvariantTestBass, 800, 11);
+        return Point{(a.h + b.h) / 2, (a.v + b.v) / 2};
+    };
+    // The heads of the chord made of the first chord and a head added two steps above it.
+    Point chordLow{0, 0}, chordHigh{0, 0};
+    Point restAt{0, 0};
     const struct {
         const char* name;
+        std::function<void()> prepare;
         std::function<Point()> at;
         QPoint by;
     } drags[] = {
-        {"note", [this] { return HeadPoint(1, kRepaintInvariantTestTreble, 0); }, QPoint(0, -10)},
-        {"dynamic",
+        {"note", [] {}, [this] { return HeadPoint(1, kRepaintInvariantTestTreble, 0); }, QPoint(0, -10)},
+        {"dynamic", [] {},
          [&] {
              DrawPatch* dynamic = firstDynamic();
              EXPECT_NE(dynamic, nullptr);
              return dynamic ? middleOf(dynamic) : Point{0, 0};
          },
          QPoint(9, 7)},
-        {"page-text",
+        {"page-text", [] {},
          [&] {
              PagePageTextIterator texts(view->GetPage());
              PageText* text = texts.Next();
@@ -954,16 +1029,110 @@ TEST_F(RepaintInvariantTest, EverySymbolDragRepaintsWhatAFullRedrawShows) {
              return text ? middleOf(text) : Point{0, 0};
          },
          QPoint(14, 6)},
+        // A head added to a chord, dragged up alone; then the chord taken by
+        // its lower head and dragged sideways whole.
+        {"chord-head",
+         [&] {
+             chordLow = HeadPoint(0, kRepaintInvariantTestTreble, 0);
+             chordHigh = HeadPoint(0, kRepaintInvariantTestTreble, 0, 2);
+             Choose(kCmdPaletteNotes, CMainFrame::kNotes, kToolNotes, 7);
+             Click(chordHigh);
+         },
+         [&] { return chordHigh; }, QPoint(0, -10)},
+        {"chord-sideways", [] {}, [&] { return chordLow; }, QPoint(14, 0)},
+        // A rest of the second voice (the minuet's measures are full in the
+        // first), dragged with the second voice chosen, as the user takes it
+        // where the first voice's chord stands over it.
+        {"rest",
+         [&] {
+             restAt = StaffPoint(2, kRepaintInvariantTestTreble, 900, 5);
+             ASSERT_TRUE(RunCommand(kCmdCursorInsert));
+             Choose(kCmdPaletteNotes, CMainFrame::kNotes, kToolNotes, 8);
+             DefaultToolbar::Instance()->VoiceCombo()->activated(2);
+             Click(restAt);
+         },
+         [&] { return nearest(static_cast<Pause*>(nullptr), restAt); }, QPoint(12, 0)},
+        {"accidental",
+         [this] {
+             Choose(kCmdPaletteNotes, CMainFrame::kNotes, kToolNotes, 23);
+             Click(HeadPoint(1, kRepaintInvariantTestTreble, 1));
+         },
+         [&] {
+             return nearest(static_cast<Accident*>(nullptr), HeadPoint(1, kRepaintInvariantTestTreble, 1));
+         },
+         QPoint(-9, 5)},
+        // A note of a marked area of three chords: the press drags it alone.
+        {"note-of-a-marked-area",
+         [this] {
+             MarkChords({1, 2, 3});
+         },
+         [this] { return HeadPoint(0, kRepaintInvariantTestTreble, 2); }, QPoint(0, -10)},
+        {"line", [&] { drawLine(1); }, [&] { return lineMiddle(1); }, QPoint(10, 8)},
+        // A rectangle and an ellipse dragged by their centre handles.
+        {"rectangle",
+         [&] {
+             drawBox(kCmdGraphicsRectangle, 2);
+             ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+             ASSERT_TRUE(RunCommand(kCmdHandlesRectangles));
+         },
+         [&] {
+             return handleNear([](ControlPoint* h) { return dynamic_cast<QuadratoCP*>(h) != nullptr; },
+                               boxMiddle(2));
+         },
+         QPoint(-8, 7)},
+        {"ellipse",
+         [&] {
+             drawBox(kCmdGraphicsEllipse, 3);
+             ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+             ASSERT_TRUE(RunCommand(kCmdHandlesEllipses));
+         },
+         [&] {
+             return handleNear([](ControlPoint* h) { return dynamic_cast<CerchioCP*>(h) != nullptr; },
+                               boxMiddle(3));
+         },
+         QPoint(9, -5)},
+        // A line and a rectangle marked by a band and grouped, dragged by the group's handle.
+        {"group",
+         [&] {
+             drawLine(0);
+             drawBox(kCmdGraphicsRectangle, 0);
+             ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+             MarkBand(StaffPoint(0, kRepaintInvariantTestBass, 100, 16),
+                      StaffPoint(0, kRepaintInvariantTestBass, 900, 10));
+             ASSERT_TRUE(RunCommand(kCmdGroupGraphics));
+             view->GetPort()->DeleteSelection();
+             ASSERT_TRUE(RunCommand(kCmdHandlesGroups));
+         },
+         [&] {
+             return handleNear([](ControlPoint* h) { return dynamic_cast<CompositeObjCP*>(h) != nullptr; },
+                               boxMiddle(0));
+         },
+         QPoint(11, -6)},
     };
     for (const auto& d : drags) {
         SCOPED_TRACE(d.name);
+        d.prepare();
         ASSERT_TRUE(RunCommand(kCmdCursorArrow));
         const Point at = d.at();
+        // A full redraw builds the handles anew, none selected: the dragged
+        // handle is let go before each picture, as a click on the paper does.
+        const auto deselected = [this](bool ran) {
+            BorrowedDeviceContext borrowed(*view);
+            ArrowSelection::DeselectAllHandles(view, view->GetPort());
+            return ran;
+        };
         ExpectEditRepaintsAll(
             view, std::string("symbol-drag-") + d.name,
-            [&] { DragFrom(PageToDevice(view, at.h, at.v), d.by); },
-            [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+            [&] {
+                DragFrom(toDevice(at), d.by);
+                deselected(true);
+            },
+            [&] { return deselected(RunCommand(kCmdEditUndo)); },
+            [&] { return deselected(RunCommand(kCmdEditRedo)); });
+        ASSERT_TRUE(RunCommand(kCmdHideHandles));
+        ClearShownHandleKinds();
         view->GetPort()->DeleteSelection();
+        DefaultToolbar::Instance()->VoiceCombo()->activated(0);
     }
 }
 
@@ -1032,4 +1201,18 @@ TEST_F(RepaintInvariantTest, ALineAttributeOnAMarkedAreaRepaintsWhatAFullRedrawS
                 }
                 FullyRedrawnPage(view);
             }
+}
+
+// The cells of the page redrawn one by one show what a drawing of the whole
+// page shows, also where a sloped line (a beam's edge) crosses a cell's edge.
+TEST_F(RepaintInvariantTest, EveryCellRedrawnShowsWhatAFullRedrawShows) {
+    const QImage full = FullyRedrawnPage(view);
+    {
+        BorrowedDeviceContext borrowed(*view);
+        WindowSheet* sheet = view->GetSheet();
+        for (int32_t i = 0; i < sheet->CellCount(); ++i)
+            sheet->Cell(i).dirty = 1;
+        sheet->RedrawDirty();
+    }
+    EXPECT_TRUE(SamePixels(ShownPage(view), full, "every-cell-redrawn"));
 }

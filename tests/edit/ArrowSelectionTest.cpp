@@ -269,3 +269,38 @@ TEST_F(ArrowSelectionTest, ThePressThatMovesMarksTheRubberBandOrDragsTheHandle) 
     EXPECT_EQ(drags[0].handle, static_cast<SelectableObj*>(handles[0]));
     EXPECT_FALSE(drags[0].keyboard);
 }
+
+// A quick band: the pointer is already at the band's end when the press is
+// handled. The band starts where the button went down.
+TEST_F(ArrowSelectionTest, AQuickBandStartsWhereTheButtonWentDown) {
+    struct QuickMouse : ScriptedMouse {
+        gdi::IntPoint press{0, 0};
+        gdi::IntPoint PressPosition() const override { return press; }
+    } mouse;
+    surface.dc.SetWindow(&mouse);
+    PortInput::Install(&mouse);
+    struct Uninstall {
+        gdi::DeviceContext* dc;
+        ~Uninstall() {
+            PortInput::Install(nullptr);
+            dc->SetWindow(nullptr);
+        }
+    } uninstall{&surface.dc};
+    GraphicPort* port = window->GetPort();
+    auto device = [&](Point page) {
+        port->ScaleToDevice(page.h);
+        port->ScaleToDevice(page.v);
+        const Point offset = port->GetDeviceOffset();
+        return gdi::IntPoint{page.h + offset.h, page.v + offset.v};
+    };
+    const Point chord = MiddleOf(violinChord);
+    const Point rest = MiddleOf(violinRest);
+    const Point from{std::min(chord.h, rest.h) - 60, std::min(chord.v, rest.v) - 250};
+    const Point to{std::max(chord.h, rest.h) + 60, std::max(chord.v, rest.v) + 250};
+    ASSERT_EQ(window->GetSheet()->HitTest(from.h, from.v, nullptr), nullptr);
+    mouse.press = device(from);
+    mouse.path = {device(to)};
+    Click(from);
+    ASSERT_NE(port->GetSelection(), nullptr);
+    EXPECT_EQ(Marked(), (std::vector<VoiceSymbol*>{ScoreBuilder::ChordOf(violinChord), violinRest}));
+}

@@ -89,6 +89,31 @@ TEST(DeviceContext, RectangleAndEllipseLeaveOutRightAndBottomEdge) {
     EXPECT_TRUE(s.Ink(30, 25));
 }
 
+// A window repaints a part of its page in a small tile: a frame that runs
+// beyond the tile has there the very pixels the whole frame has, its corners
+// included.
+TEST(DeviceContext, APartOfAFrameDrawnInATileHasThePixelsOfTheWholeFrame) {
+    const auto frame = [](gdi::DeviceContext& dc) {
+        dc.SelectBrush(gdi::Brush::StockHollow());
+        dc.SelectPen(gdi::Pen::Geometric(gdi::kBlack, 0, gdi::Pen::Cap::Square));
+        dc.Rectangle(5, 4, 60, 30);
+    };
+    Surface whole;
+    frame(whole.dc);
+    for (const IntPoint tile :
+         {IntPoint{50, 20}, IntPoint{59, 29}, IntPoint{0, 0}, IntPoint{52, 0}, IntPoint{0, 25}}) {
+        Surface part(12, 12);
+        part.dc.SetViewportOrigin(-tile.x, -tile.y);
+        frame(part.dc);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 12; ++x) {
+                const int wx = tile.x + x, wy = tile.y + y;
+                EXPECT_EQ(part.Ink(x, y), whole.Ink(wx, wy)) << wx << "," << wy;
+            }
+    }
+    EXPECT_TRUE(whole.Ink(59, 29)) << "the frame's last corner";
+}
+
 TEST(DeviceContext, PolygonFillsByTheEvenOddRule) {
     Surface s;
     s.dc.SelectBrush(gdi::Brush::StockBlack());

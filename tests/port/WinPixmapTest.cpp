@@ -2,6 +2,7 @@
 #include "platform/gdi/Bitmap.h"
 #include "port/BezierObject.h"
 #include "port/GraphicPath.h"
+#include "port/WRegion.h"
 #include "port/WinPort.h"
 #include "support/StoreFixture.h"
 #include "support/Surface.h"
@@ -117,6 +118,26 @@ TEST(WinPixmap, DrawingLandsOnTheWindowsPixels) {
                 port.FillRect(2219, 1619, 2219 + 100, 1619 + 100, &black, false);
                 port.FrameRect(1841, 413, 2462, 1029, true);
                 port.FillOval(2511, 1811, 2847, 2013, &black);
+                // A curve, a closed path of two curves filled, a polygon, and
+                // a line clipped to a rectangle, as slurs, ties and tuplets draw.
+                port.DrawBezier(1510, 2250, 1900, 1950, 2400, 1950, 2950, 2230);
+                GraphicPath* path = port.OpenPath();
+                port.DrawBezier(1530, 380, 1900, 240, 2500, 240, 2980, 380);
+                port.DrawBezier(2980, 380, 2500, 320, 1900, 320, 1530, 380);
+                port.ClosePath();
+                port.FillPath(path);
+                port.DisposePath(path);
+                Point corners[] = {{2050, 500}, {2990, 610}, {2600, 1150}};
+                port.PaintPolygon(corners, 3);
+                WRegion* clip = port.NewRegion();
+                Point topLeft{1543, 1013}, bottomRight{2017, 1333};
+                port.RectRegion(clip, &topLeft, &bottomRight);
+                port.SetClip(clip);
+                port.DrawLine(1450, 1050, 2900, 1300);
+                Point far{-100000, -100000}, farther{100000, 100000};
+                port.RectRegion(clip, &far, &farther);
+                port.SetClip(clip);
+                delete clip;
             };
             draw(direct.port);
             ASSERT_GT(direct.InkCount(), 50);
@@ -172,14 +193,16 @@ TEST(WinPixmap, CopiesBetweenPixmaps) {
     EXPECT_EQ(far->GetBitmap()->Image(), farBefore);
 }
 
-TEST(WinPixmap, OpenPathReceivesCurvesInThePixmapsFrame) {
+// An open path holds its curves in page units, as the window's does: the copy
+// moves them onto its pixels only when the path is drawn.
+TEST(WinPixmap, OpenPathReceivesCurvesAsTheWindowsWould) {
     WindowInWinPixmapTest w(100);
     auto pixmap = SaveInWinPixmapTest(w.port, Rect{100, 200, 1600, 1700});
     GraphicPath* path = pixmap->OpenPath();
     pixmap->DrawBezier(100, 200, 300, 400, 500, 600, 700, 800);
     ASSERT_EQ(path->Count(), 1);
     auto* curve = static_cast<BezierObject*>(path->First());
-    EXPECT_EQ((Rect{curve->_h0, curve->_v0, curve->_h3, curve->_v3}), (Rect{0, 0, 600, 600}));
+    EXPECT_EQ((Rect{curve->_h0, curve->_v0, curve->_h3, curve->_v3}), (Rect{100, 200, 700, 800}));
     EXPECT_DEATH(pixmap->DrawPathOutline(path), "!_currentPath, file WinPixmap");
     pixmap->ClosePath();
     pixmap->DisposePath(path);

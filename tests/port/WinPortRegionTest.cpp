@@ -147,6 +147,36 @@ struct ScriptedMouse : PortInput, gdi::DeviceWindow {
 };
 } // namespace
 
+namespace {
+// A quick drag: the pointer is polled once at a middle point, the last move
+// comes with the release (after the last poll), and the pointer moves on.
+struct QuickReleaseMouse : PortInput, gdi::DeviceWindow {
+    gdi::IntPoint held{20, 20};
+    gdi::IntPoint released{40, 30};
+    mutable int polls = 0;
+    bool PrimaryButtonDown() const override { return polls++ < 2; }
+    bool KeyDown(Key) const override { return false; }
+    gdi::IntRect ClientRect() const override { return gdi::IntRect{0, 0, 64, 64}; }
+    gdi::IntPoint CursorPosition() const override { return polls <= 2 ? held : gdi::IntPoint{60, 60}; }
+    // The pointer has moved on since the release.
+    gdi::IntPoint ReleasePosition() const override { return released; }
+};
+} // namespace
+
+// The marked band ends where the button was let go, not at the last point polled.
+TEST(WinPortRegion, RubberBandEndsWhereTheButtonIsReleased) {
+    RegionPort p;
+    QuickReleaseMouse mouse;
+    p.dc.SetWindow(&mouse);
+    PortInput::Install(&mouse);
+    ClickAnchor = Point{10, 10};
+    p.port.TrackSelection();
+    EXPECT_EQ(p.InkBounds(), (gdi::IntRect{10, 10, 40, 30}));
+    auto expected = p.Rect(10, 10, 40, 30);
+    EXPECT_TRUE(p.port.EqualRegions(p.port.GetSelection(), expected.get()));
+    PortInput::Install(nullptr);
+}
+
 TEST(WinPortRegion, RubberBandSelection) {
     RegionPort p;
     ScriptedMouse mouse;
