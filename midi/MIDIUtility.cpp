@@ -38,6 +38,7 @@
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/DocStaff.h"
 #include "platform/AssertFailed.h"
+#include "platform/KindCast.h"
 
 #include <algorithm>
 #include <cmath>
@@ -185,7 +186,7 @@ bool HasLaterChordEvents(Voice* voice, VoiceSymbol* symbol) {
             after = true;
             continue;
         }
-        auto* chord = dynamic_cast<Chords*>(next);
+        auto* chord = KindCast<Chords>(next);
         if (!after || !chord || IsLeavingVoice(next)) continue;
         for (GenericNote* note : Children<ChordNoteRel>(chord))
             if (Children<GenericNoteSoundEventRel>(note).Next()) return true;
@@ -211,7 +212,7 @@ void MoveLaterChords(Voice* voice, VoiceSymbol* symbol, Measure* measure, double
             continue;
         }
         if (IsLeavingVoice(next)) continue;
-        auto* chord = dynamic_cast<Chords*>(next);
+        auto* chord = KindCast<Chords>(next);
         if (after && chord) {
             const int64_t delta =
                 Clocks(TimeAtPosition(position, unit)) - Clocks(TimeAtPosition(position - thousandths, unit));
@@ -224,7 +225,9 @@ void MoveLaterChords(Voice* voice, VoiceSymbol* symbol, Measure* measure, double
                         ShiftSoundEventEarlier(measure, event, offset.beat, offset.clock);
                 }
         }
-        if (!dynamic_cast<GraceChord*>(next)) position += SymbolThousandths(next);
+        // A plain chord is no grace chord, known without a cast.
+        const bool grace = chord && typeid(*chord) != typeid(Chords) && dynamic_cast<GraceChord*>(chord);
+        if (!grace) position += SymbolThousandths(next);
     }
 }
 
