@@ -110,7 +110,7 @@ void HangEvent(Measure* measure, SoundEvent* event, int32_t beat, int32_t clock)
     const int16_t markBeat = MarkBeat(beat);
     const auto markClock = static_cast<int16_t>(clock);
     MarkUp* mark = nullptr;
-    if (dynamic_cast<NoteOn*>(event))
+    if (KindCast<NoteOn>(event))
         mark = MeasureTimeElementRel::AcquireTimeOn(measure, markBeat, markClock);
     else
         mark = MeasureTimeElementRel::AcquireTimeOff(measure, markBeat, markClock);

@@ -122,7 +122,7 @@ Document* DocumentFor(BeamSymbol* symbol) {
 
 BeamMarker* FindMarker(BeamSymbol* symbol) {
     for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(symbol))
-        if (auto* marker = dynamic_cast<BeamMarker*>(attribute)) return marker;
+        if (auto* marker = KindCast<BeamMarker>(attribute)) return marker;
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/AssertFailed.h"
 
 #include <type_traits>
+#include <typeinfo>
 
 namespace {
 bool AtInMeasureTimeElementRel(const TimeElement* element, int16_t beat, int16_t clock) {
@@ -47,9 +48,20 @@ MeasureTimeElementScan ScanMeasureTimeElements(Measure* measure, int16_t beat, i
         pastMoment = pastMoment || Later(next, beat, clock);
         if (!pastMoment) scan.lastNotLater = next;
         if (AtInMeasureTimeElementRel(next, beat, clock)) {
-            if (!scan.on)
-                if ((scan.on = dynamic_cast<TimeOn*>(next))) scan.beforeOn = previous;
-            if (!scan.off) scan.off = dynamic_cast<TimeOff*>(next);
+            // The marks are exactly of their kinds: a comparison of types
+            // answers for them without the casts' search.
+            const std::type_info& kind = typeid(*next);
+            TimeOn* on = kind == typeid(TimeOn)    ? static_cast<TimeOn*>(next)
+                         : kind == typeid(TimeOff) ? nullptr
+                                                   : dynamic_cast<TimeOn*>(next);
+            TimeOff* off = kind == typeid(TimeOff)  ? static_cast<TimeOff*>(next)
+                           : kind == typeid(TimeOn) ? nullptr
+                                                    : dynamic_cast<TimeOff*>(next);
+            if (!scan.on && on) {
+                scan.on = on;
+                scan.beforeOn = previous;
+            }
+            if (!scan.off) scan.off = off;
             if (std::is_same_v<Kind, TimeOn> ? scan.on != nullptr : scan.off != nullptr) break;
         }
         previous = next;
