@@ -307,7 +307,7 @@ int32_t MakeNoteEvents(GraphicPort* port, GenericNote* note, bool moveLater, boo
 }
 
 void RequireOrdinaryNote(GenericNote* note, const char* expression, int line) {
-    auto* plain = dynamic_cast<Note*>(note);
+    auto* plain = KindCast<Note>(note);
     Check(plain && !plain->IsGrace(), expression, kUtilityFile, line);
 }
 
