@@ -62,6 +62,7 @@
 #include "model/structure/staves/AllStaff.h"
 #include "model/structure/staves/DocStaff.h"
 #include "model/structure/staves/MultiStaff.h"
+#include "platform/KindCast.h"
 #include "port/WinPort.h"
 #include "store/MemoryManager.h"
 #include "tools/insert/ClefInsertion.h"
@@ -421,7 +422,7 @@ void ImportMidi::WriteVoice(DocStaff* docStaff, uint8_t clefKind, const Transcri
                                                          ChordNoteRel::GetChord(stem->FirstNote()), stem,
                                                          step, head.c_str(), false);
                 }
-                if (auto* plain = dynamic_cast<Note*>(note)) {
+                if (auto* plain = KindCast<Note>(note)) {
                     plain->SetAccidentalCode(IsBlackKey(n.key) ? 1 : 0);
                     out.notes.emplace_back(n.key, plain);
                 }

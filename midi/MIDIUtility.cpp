@@ -38,6 +38,7 @@
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/DocStaff.h"
 #include "platform/AssertFailed.h"
+#include "platform/KindCast.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,7 +123,7 @@ void HangEvent(Measure* measure, NoteOff* off, int32_t beat, int32_t clock) {
 }
 
 void HangEvent(Measure* measure, SoundEvent* event, int32_t beat, int32_t clock) {
-    if (auto* on = dynamic_cast<NoteOn*>(event))
+    if (auto* on = KindCast<NoteOn>(event))
         HangEvent(measure, on, beat, clock);
     else
         HangOnTimeOff(measure, event, beat, clock);
@@ -197,7 +198,7 @@ bool HasLaterChordEvents(Voice* voice, VoiceSymbol* symbol) {
             after = true;
             continue;
         }
-        auto* chord = dynamic_cast<Chords*>(next);
+        auto* chord = KindCast<Chords>(next);
         if (!after || !chord || IsLeavingVoice(next)) continue;
         for (GenericNote* note : Children<ChordNoteRel>(chord))
             if (Children<GenericNoteSoundEventRel>(note).Next()) return true;
@@ -223,7 +224,7 @@ void MoveLaterChords(Voice* voice, VoiceSymbol* symbol, Measure* measure, double
             continue;
         }
         if (IsLeavingVoice(next)) continue;
-        auto* chord = dynamic_cast<Chords*>(next);
+        auto* chord = KindCast<Chords>(next);
         if (after && chord) {
             const int64_t delta =
                 Clocks(TimeAtPosition(position, unit)) - Clocks(TimeAtPosition(position - thousandths, unit));
@@ -236,7 +237,9 @@ void MoveLaterChords(Voice* voice, VoiceSymbol* symbol, Measure* measure, double
                         ShiftSoundEventEarlier(measure, event, offset.beat, offset.clock);
                 }
         }
-        if (!dynamic_cast<GraceChord*>(next)) position += SymbolThousandths(next);
+        // A plain chord is no grace chord, known without a cast.
+        const bool grace = chord && typeid(*chord) != typeid(Chords) && dynamic_cast<GraceChord*>(chord);
+        if (!grace) position += SymbolThousandths(next);
     }
 }
 
@@ -316,7 +319,7 @@ int32_t MakeNoteEvents(GraphicPort* port, GenericNote* note, bool moveLater, boo
 }
 
 void RequireOrdinaryNote(GenericNote* note, const char* expression, int line) {
-    auto* plain = dynamic_cast<Note*>(note);
+    auto* plain = KindCast<Note>(note);
     Check(plain && !plain->IsGrace(), expression, kUtilityFile, line);
 }
 

@@ -3,6 +3,8 @@
 #include "platform/AssertFailed.h"
 #include "store/ClassRegistration.h"
 
+#include <cstdint>
+
 ClassTable* _infoArray = nullptr;
 
 ClassTable::ClassTable(int16_t capacity) : _capacity(capacity), _records(capacity, nullptr) {}
@@ -16,8 +18,13 @@ void ClassTable::Add(ClassRegistration* record) {
 
 int16_t ClassTable::IndexOf(const char* name) const {
     if (!name) return 0;
+    const auto address = reinterpret_cast<std::uintptr_t>(name);
+    KnownName& known = _knownNames[(address ^ (address >> 9)) % kKnownNameSlots];
+    if (known.name == name) return known.id;
     auto found = _firstIdOfName.find(std::string_view(name));
-    return found == _firstIdOfName.end() ? 0 : found->second;
+    if (found == _firstIdOfName.end()) return 0;
+    if (_records[found->second - 1]->Name() == name) known = {name, found->second};
+    return found->second;
 }
 
 void CreateClassTable(int16_t capacity) {

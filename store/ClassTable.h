@@ -2,6 +2,7 @@
 
 #include "platform/AssertFailed.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -42,6 +43,17 @@ private:
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
     std::unordered_map<std::string, int16_t, NameHash, std::equal_to<>> _firstIdOfName;
+    // Every allocation asks for the id of its class under the class's own name
+    // text; the ids of such texts are kept by the text's address, so that the
+    // common question needs no hashing of the name. Only a record's own name
+    // text is kept: its contents are the record's name for as long as the
+    // record is registered.
+    struct KnownName {
+        const char* name = nullptr;
+        int16_t id = 0;
+    };
+    static constexpr std::size_t kKnownNameSlots = 256;
+    mutable std::array<KnownName, kKnownNameSlots> _knownNames{};
 };
 
 // The program's class table (null until CreateClassTable).

@@ -35,6 +35,7 @@
 #include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "platform/AssertFailed.h"
+#include "platform/KindCast.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,13 +59,14 @@ GraphicPort* gPort = nullptr;
 BeamGrouping gGrouping;
 
 uint8_t ValueCodeOfInBeamOperations(BeamSymbol* symbol) {
-    if (auto* rest = dynamic_cast<Pause*>(symbol)) return rest->GetValueCode();
-    if (auto* stem = dynamic_cast<Stem*>(symbol)) {
+    // A symbol is a rest or a stem, most often a stem: asked first.
+    if (auto* stem = KindCast<Stem>(symbol)) {
         Note* note = stem->FirstNote();
         Chords* chord = note ? ChordNoteRel::GetChord(note) : nullptr;
         if (chord) return chord->GetValueCode();
         return stem->GetOwnerValue();
     }
+    if (auto* rest = dynamic_cast<Pause*>(symbol)) return rest->GetValueCode();
     return 0;
 }
 
@@ -74,16 +76,17 @@ Chords* ChordOfStem(Stem* stem) {
 }
 
 VoiceSymbol* VoiceSymbolOf(BeamSymbol* symbol) {
-    if (auto* rest = dynamic_cast<Pause*>(symbol)) return AsVoiceSymbol(rest);
-    if (auto* stem = dynamic_cast<Stem*>(symbol)) {
+    // A symbol is a rest or a stem, most often a stem: asked first.
+    if (auto* stem = KindCast<Stem>(symbol)) {
         Chords* chord = ChordOfStem(stem);
         return chord ? AsVoiceSymbol(chord) : nullptr;
     }
+    if (auto* rest = dynamic_cast<Pause*>(symbol)) return AsVoiceSymbol(rest);
     return nullptr;
 }
 
 double DurationOf(VoiceSymbol* symbol) {
-    if (auto* chord = dynamic_cast<Chords*>(symbol)) return chord->GetDuration();
+    if (auto* chord = KindCast<Chords>(symbol)) return chord->GetDuration();
     if (auto* rest = dynamic_cast<Pause*>(symbol)) return rest->GetDuration();
     return 0.0;
 }
@@ -119,7 +122,7 @@ Document* DocumentFor(BeamSymbol* symbol) {
 
 BeamMarker* FindMarker(BeamSymbol* symbol) {
     for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(symbol))
-        if (auto* marker = dynamic_cast<BeamMarker*>(attribute)) return marker;
+        if (auto* marker = KindCast<BeamMarker>(attribute)) return marker;
     return nullptr;
 }
 

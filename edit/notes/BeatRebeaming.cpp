@@ -27,6 +27,7 @@
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "platform/KindCast.h"
 #include "port/GraphicPort.h"
 
 #include <algorithm>
@@ -46,10 +47,13 @@ bool InCrossBeam(BeamSymbol* symbol) {
 
 // A rest itself, or the stem of the chord's first note; null for other symbols.
 BeamSymbol* BeamSymbolOfVoiceSymbol(VoiceSymbol* symbol) {
-    if (auto* rest = dynamic_cast<Pause*>(symbol)) return rest;
-    if (auto* chord = dynamic_cast<Chords*>(symbol))
+    // A symbol is a chord or a rest, most often a chord: asked first.
+    if (auto* chord = KindCast<Chords>(symbol)) {
         for (GenericNote* note : Children<ChordNoteRel>(chord))
             return StemNoteRel::GetStem(note);
+        return nullptr;
+    }
+    if (auto* rest = dynamic_cast<Pause*>(symbol)) return rest;
     return nullptr;
 }
 

@@ -16,6 +16,7 @@
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "platform/KindCast.h"
 
 #include <cmath>
 
@@ -27,7 +28,7 @@ constexpr int32_t kWholeWidth = 1000;
 constexpr int16_t kDefaultBeatUnit = 4;
 
 uint8_t ValueCodeOfInVoiceDuration(VoiceSymbol* symbol) {
-    if (auto* chord = dynamic_cast<Chords*>(symbol)) return chord->GetValueCode();
+    if (auto* chord = KindCast<Chords>(symbol)) return chord->GetValueCode();
     if (auto* rest = dynamic_cast<Pause*>(symbol)) return rest->GetValueCode();
     return 0;
 }

@@ -37,6 +37,7 @@
 #include "platform/AssertFailed.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -114,15 +115,19 @@ bool LayOutInVoiceRespacing(GraphicPort* port, Voice* voice, bool crossStaffShif
     const double length = VoiceExceedsMeter(voice, total) ? total : MeterLength(measure);
     const int32_t usable = UsableThousandths();
     VoiceSymbol* last = symbols.back();
+    // Most symbols are plain chords, which are no grace chords: known without a cast.
+    const auto isGraceChord = [](VoiceSymbol* symbol) {
+        return typeid(*symbol) != typeid(Chords) && dynamic_cast<GraceChord*>(symbol) != nullptr;
+    };
 
     int32_t next = 0, previous = 0, previousWidth = 0;
     VoiceSymbol* previousSymbol = nullptr;
     bool moved = false;
     for (size_t i = 0; i < symbols.size();) {
         VoiceSymbol* symbol = symbols[i];
-        if (dynamic_cast<GraceChord*>(symbol)) {
+        if (isGraceChord(symbol)) {
             size_t end = i;
-            while (end < symbols.size() && dynamic_cast<GraceChord*>(symbols[end]))
+            while (end < symbols.size() && isGraceChord(symbols[end]))
                 ++end;
             const int32_t count = static_cast<int32_t>(end - i);
             MeasureStaff* measureStaff = MeasureStaffVoiceRel::GetMeasureStaff(voice);

@@ -9,11 +9,12 @@
 #include "model/structure/coordinates/VoiceCrd.h"
 #include "model/structure/document/SymbolKeys.h"
 #include "platform/AssertFailed.h"
+#include "platform/KindCast.h"
 
 namespace {
 // Every note of a score is a Note or a Grace.
 Note* AsNote(GenericNote* note) {
-    auto* full = dynamic_cast<Note*>(note);
+    auto* full = KindCast<Note>(note);
     Check(full != nullptr, "note", "NoteSymbolKeys", __LINE__);
     return full;
 }

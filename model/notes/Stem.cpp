@@ -22,6 +22,7 @@
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/staves/Staff.h"
 #include "platform/AssertFailed.h"
+#include "platform/KindCast.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,11 +88,11 @@ Document* Stem::FindDocument() {
 }
 
 Note* Stem::FirstNote() {
-    return dynamic_cast<Note*>(StemNoteRel::FirstChild(this));
+    return KindCast<Note>(StemNoteRel::FirstChild(this));
 }
 
 Note* Stem::LastNote() {
-    return dynamic_cast<Note*>(StemNoteRel::LastChild(this));
+    return KindCast<Note>(StemNoteRel::LastChild(this));
 }
 
 Staff* Stem::GetEndStaff() {

@@ -3,15 +3,17 @@
 #include "model/structure/staves/SimpleStaff.h"
 #include "model/structure/staves/StaffBot.h"
 #include "model/structure/staves/StaffCustom.h"
+#include "platform/KindCast.h"
 
 namespace {
-// The group of a custom entry, null for a simple one.
+// The group of a custom entry, null for a simple one. Only groups say they
+// are custom, which costs far less than a cast for every staff walked.
 StaffCustom* CustomOf(MultiStaff* entry) {
-    return dynamic_cast<StaffCustom*>(entry);
+    return entry && entry->IsCustom() ? static_cast<StaffCustom*>(entry) : nullptr;
 }
 // The staff of a simple entry: a simple staff is both a Staff and a MultiStaff.
 Staff* StaffOfInSystemStaffIterator(MultiStaff* entry) {
-    return dynamic_cast<SimpleStaff*>(entry);
+    return KindCast<SimpleStaff>(entry);
 }
 } // namespace
 

@@ -1,0 +1,29 @@
+#include "platform/KindCast.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+struct KindCastBase {
+    virtual ~KindCastBase() = default;
+};
+struct KindCastPlain : KindCastBase {};
+struct KindCastDerived : KindCastPlain {};
+struct KindCastOther : KindCastBase {};
+} // namespace
+
+// The exact kind, a kind derived from it, another kind and no object at all:
+// each answers as a dynamic_cast would.
+TEST(KindCastTest, AnswersAsACastForEveryKindOfObject) {
+    KindCastPlain plain;
+    KindCastDerived derived;
+    KindCastOther other;
+    struct Case {
+        KindCastBase* object;
+        KindCastPlain* expected;
+    };
+    const Case cases[] = {{&plain, &plain}, {&derived, &derived}, {&other, nullptr}, {nullptr, nullptr}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(KindCast<KindCastPlain>(c.object), c.expected);
+        EXPECT_EQ(KindCast<KindCastPlain>(c.object), dynamic_cast<KindCastPlain*>(c.object));
+    }
+}
