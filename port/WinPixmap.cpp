@@ -144,14 +144,6 @@ void WinPixmap::GetCharBoundsDevice(Rect& out, unsigned char c) {
     _port->GetCharBoundsDevice(out, c);
 }
 
-void WinPixmap::StringInkExtent(const char* text, int32_t& left, int32_t& right) {
-    if (!myOffGWorld) {
-        GraphicPort::StringInkExtent(text, left, right);
-        return;
-    }
-    _port->StringInkExtent(text, left, right);
-}
-
 void WinPixmap::QueryPoint(Point& out, int, int, int) {
     out = Point{0, 0};
 }
@@ -414,4 +406,12 @@ void WinPixmap::InPixmapPixels(const std::function<void()>& draw) const {
     _port->SetDeviceOffset(saved.h - scaled.left, saved.v - scaled.top);
     draw();
     _port->SetDeviceOffset(saved.h, saved.v);
+}
+
+void WinPixmap::StringInkExtent(const char* text, int32_t& left, int32_t& right) {
+    if (!myOffGWorld) {
+        GraphicPort::StringInkExtent(text, left, right);
+        return;
+    }
+    _port->StringInkExtent(text, left, right);
 }
