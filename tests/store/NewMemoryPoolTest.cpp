@@ -293,7 +293,9 @@ TEST_F(NewMemoryPoolTest, RememberedSearchStartsPlaceEveryChunkAsPlainFirstFit) 
         const uint32_t size = random(10) == 0 ? 500 + random(3000) : 8 + 10 * random(6);
         uint8_t* expected = FirstFitInNewMemoryPoolTest(*pool, RawChunkSize(size));
         void* object = MemoryManager::AllocateRaw(size);
-        if (expected) ASSERT_EQ(object, expected) << "step " << step;
+        if (expected) {
+            ASSERT_EQ(object, expected) << "step " << step;
+        }
         live.push_back(object);
     }
     EXPECT_GE(pool->BlockCount(), 4);

@@ -928,8 +928,6 @@ TEST_F(MarkDragTest, ABeamDraggedThroughItsNotesTurnsItsStemsAndItsSide) {
 
 TEST_F(MarkDragTest, AFittedBeamTakesTheSideOfMostStemsAndRunsAgainstItChangeSide) {
     constexpr int kBeamStaff = 2;
-    constexpr uint8_t kUpStem = Stem::kUp;
-    constexpr uint8_t kDownStem = Stem::kDown;
     constexpr uint8_t kNone = BeamMarker::kNoFlip;
     struct Case {
         std::string what;
