@@ -434,26 +434,26 @@ NoteOff* FindNoteOff(GenericNote* note) {
     return nullptr;
 }
 
-void InsertSymbolEvents(GraphicPort* port, VoiceSymbol* symbol) {
+namespace {
+// A symbol's events or time, its chord's start in its voice given, or summed when null.
+void InsertSymbolEventsFrom(GraphicPort* port, VoiceSymbol* symbol, const double* startThousandths) {
     if (dynamic_cast<GraceChord*>(symbol)) return; // grace chords are timed by their runs
     if (auto* chord = dynamic_cast<Chords*>(symbol)) {
-        InsertChordEvents(port, chord);
+        InsertChordEventsAt(port, chord, startThousandths);
         for (GenericNote* note : Children<ChordNoteRel>(chord))
             UpdateNotePitch(port, note);
     } else if (auto* rest = dynamic_cast<Pause*>(symbol)) {
         InsertSymbolTime(rest);
     }
 }
+} // namespace
+
+void InsertSymbolEvents(GraphicPort* port, VoiceSymbol* symbol) {
+    InsertSymbolEventsFrom(port, symbol, nullptr);
+}
 
 void InsertSymbolEventsAt(GraphicPort* port, VoiceSymbol* symbol, double startThousandths) {
-    if (dynamic_cast<GraceChord*>(symbol)) return;
-    if (auto* chord = dynamic_cast<Chords*>(symbol)) {
-        InsertChordEventsAt(port, chord, &startThousandths);
-        for (GenericNote* note : Children<ChordNoteRel>(chord))
-            UpdateNotePitch(port, note);
-    } else if (auto* rest = dynamic_cast<Pause*>(symbol)) {
-        InsertSymbolTime(rest);
-    }
+    InsertSymbolEventsFrom(port, symbol, &startThousandths);
 }
 
 void RemoveSymbolEvents(VoiceSymbol* symbol) {
@@ -531,7 +531,6 @@ void AddVoiceChordEvents(GraphicPort* port, Voice* voice) {
     // each chord starts at the very same time.
     double position = 0.0;
     std::vector<int32_t> naturals;
-    std::vector<Note*> plains;
     for (VoiceSymbol* symbol : CollectChildren<VoiceVoiceSymbolRel>(voice)) {
         if (IsLeavingVoice(symbol)) continue;
         const double start = position;
@@ -549,19 +548,14 @@ void AddVoiceChordEvents(GraphicPort* port, Voice* voice) {
         // sounding pitch written into them when the whole chord has its own.
         const std::vector<GenericNote*> notes = CollectChildren<ChordNoteRel>(chord);
         naturals.clear();
-        plains.clear();
         for (GenericNote* note : notes) {
-            auto* plain = dynamic_cast<Note*>(note);
-            Check(plain && !plain->IsGrace(), "dynamic_cast<Note*>((GenericNote*)noteCrd)", kUtilityFile,
-                  __LINE__);
-            plains.push_back(plain);
+            RequireOrdinaryNote(note, "dynamic_cast<Note*>((GenericNote*)noteCrd)", __LINE__);
             if (placed) naturals.push_back(MakeNoteEvents(port, note, false, true, &place));
         }
         // Without a place the notes have no events to write a pitch into.
         if (!placed) continue;
         for (std::size_t i = 0; i < notes.size(); ++i) {
-            Note* plain = plains[i];
-            const int32_t pitch = SoundingPitchOfNatural(plain, naturals[i]);
+            const int32_t pitch = SoundingPitchOfNatural(static_cast<Note*>(notes[i]), naturals[i]);
             for (SoundEvent* event : Children<GenericNoteSoundEventRel>(notes[i]))
                 event->SetPitch(pitch);
         }

@@ -25,12 +25,11 @@ constexpr int32_t kClearanceFraction = 5;
 // the accidental's ink may each round a pixel toward the other.
 constexpr int32_t kLedgerRoundingPixels = 2;
 
-// Whether a ledger line of the stem's heads on the note's staff runs through
+// Whether a ledger line of the stem's heads on the staff runs through
 // the accidental's height (top and bottom, system coordinates): the lines
 // above the staff reach from its top line out to the highest head's, those
 // below out to the lowest head's.
-bool LedgerLinesCrossAccident(Note* note, Stem* stem, int32_t top, int32_t bottom) {
-    Staff* staff = note->FindStaff();
+bool LedgerLinesCrossAccident(Staff* staff, Stem* stem, int32_t top, int32_t bottom) {
     if (!staff) return false;
     int32_t above = 0, below = 0;
     for (GenericNote* generic : Children<StemNoteRel>(stem)) {
@@ -69,10 +68,11 @@ Point Accident::DrawingPoint(GraphicPort* port, int32_t, int32_t size, Point at,
     Rect glyph;
     GetGlyph()->GetBounds(glyph, port, size, kAccidentFullScale);
     int32_t clearance = size / kClearanceFraction;
-    if (note && LedgerLinesCrossAccident(note, stem, at.v + glyph.top, at.v + glyph.bottom)) {
+    Staff* staff = note ? note->FindStaff() : nullptr;
+    if (LedgerLinesCrossAccident(staff, stem, at.v + glyph.top, at.v + glyph.bottom)) {
         int32_t rounding = kLedgerRoundingPixels;
         port->ScaleFromDevice(rounding);
-        clearance += note->FindStaff()->LedgerOverhang(port) + rounding;
+        clearance += staff->LedgerOverhang(port) + rounding;
     }
     return Point{std::min(x, headLeft - clearance - glyph.right), at.v};
 }

@@ -597,26 +597,23 @@ void DeviceContext::PrepareBrush(QPainter& painter, const Brush& brush) const {
 bool DeviceContext::LineTo(int x, int y) {
     IntPoint from = _state.position;
     _state.position = IntPoint{x, y};
-    if (!_gatheredLines.lines.empty()) {
-        // Joins the lines gathered before it when the painter holds its pen.
-        Pen pen = LinePen();
-        if (_state.pen.IsThin() && !pen.IsThin() && (from.x == x || from.y == y))
-            pen = Pen(pen.GetStyle(), Pen::Cap::Flat, true, pen.Width(), pen.GetColor());
-        if (!pen.IsThin() &&
-            GatherLine(StrokeThroughCentres(from, IntPoint{x, y}, _state.pen.IsThin() ? 0.5 : 0.0), pen, 0))
-            return true;
-        if (pen.IsThin() && _vector && GatherLine(StrokeThroughCentres(from, IntPoint{x, y}, 0.5), pen, 1))
-            return true;
-    }
-    Painting painting(*this, true);
-    if (!painting) return false;
-    QPainter& painter = *painting;
     Pen pen = LinePen();
     // A widened hairline along an axis (a stem, a staff or bar line) ends
     // square at its end points, as the hairline does; round ends are for the
     // short strokes of a flattened curve.
     if (_state.pen.IsThin() && !pen.IsThin() && (from.x == x || from.y == y))
         pen = Pen(pen.GetStyle(), Pen::Cap::Flat, true, pen.Width(), pen.GetColor());
+    // A widened hairline runs through the pixels' centres, as the hairline
+    // does, so that it covers whole pixels on both sides.
+    const QLineF stroke = StrokeThroughCentres(from, IntPoint{x, y}, _state.pen.IsThin() ? 0.5 : 0.0);
+    if (!_gatheredLines.lines.empty()) {
+        // Joins the lines gathered before it when the painter holds its pen.
+        if (!pen.IsThin() && GatherLine(stroke, pen, 0)) return true;
+        if (pen.IsThin() && _vector && GatherLine(stroke, pen, 1)) return true;
+    }
+    Painting painting(*this, true);
+    if (!painting) return false;
+    QPainter& painter = *painting;
     if (pen.GetStyle() == Pen::Style::Null) {
         painter.setPen(Qt::NoPen);
         return true;
@@ -627,19 +624,16 @@ bool DeviceContext::LineTo(int x, int y) {
     if (!vectorHairline) PreparePen(painter, pen);
     painting.Touched(QRectF(NormalizedInDeviceContext(from.x, from.y, x, y)), pen.Width() + 1);
     if (!pen.IsThin()) {
-        // A stroke along the exact segment: the flat cap ends it at the end
-        // point. A widened hairline runs through the pixels' centres, as the
-        // hairline does, so that it covers whole pixels on both sides.
-        const QLineF line = StrokeThroughCentres(from, IntPoint{x, y}, _state.pen.IsThin() ? 0.5 : 0.0);
-        QPainterPath path(line.p1());
-        path.lineTo(line.p2());
-        if (!StrokeLaidOutDashes(painter, path, pen)) DrawStroke(painter, line, pen, 0);
+        // A stroke along the exact segment: the flat cap ends it at the end point.
+        QPainterPath path(stroke.p1());
+        path.lineTo(stroke.p2());
+        if (!StrokeLaidOutDashes(painter, path, pen)) DrawStroke(painter, stroke, pen, 0);
         return true;
     }
     if (vectorHairline) {
         // A line one device pixel wide; the flat cap leaves out the end pixel.
         PreparePen(painter, pen, 1);
-        DrawStroke(painter, StrokeThroughCentres(from, IntPoint{x, y}, 0.5), pen, 1);
+        DrawStroke(painter, stroke, pen, 1);
         return true;
     }
     painter.setPen(QPen(ToQColor(_state.pen.GetColor()), 0));
