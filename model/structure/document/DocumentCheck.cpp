@@ -280,36 +280,31 @@ private:
     // Where an owner can be a member of its own relation, the chain of owners
     // above each object ends: drawing and font collection descend through it.
     // Each walk up a chain is numbered; meeting an object the same walk passed
-    // is a loop. Objects of ended chains end every later walk that meets them.
+    // is a loop. Objects an earlier walk passed end every later walk that meets them.
     const char* CheckNesting() const {
         for (int ring = 0; ring < static_cast<int>(_rules.Rings().size()); ++ring) {
             if (!_rules.Rings()[ring].nests) continue;
             std::size_t members = 0;
             for (const Entry& entry : _inOrder)
                 members += entry.record && MemberOffsetIn(entry.rules, ring) >= 0;
-            AddressTableInDocumentCheck<uint8_t> ending;
-            AddressTableInDocumentCheck<uint32_t> walkOf; // object -> the last walk that passed it
-            ending.Reserve(members);
+            AddressTableInDocumentCheck<uint32_t> walkOf; // object -> the walk that passed it, 0: none yet
             walkOf.Reserve(members);
-            std::vector<uintptr_t> chain;
             uint32_t walk = 0;
             for (const Entry& entry : _inOrder) {
                 // An object that is no member of the ring ends its own chain at once.
                 if (!entry.record || MemberOffsetIn(entry.rules, ring) < 0) continue;
                 ++walk;
-                chain.clear();
-                for (uintptr_t object = entry.address; !ending.Contains(object);) {
+                for (uintptr_t object = entry.address;;) {
                     uint32_t& passed = walkOf.At(object);
                     if (passed == walk) return "an owner nested in itself";
+                    // An earlier walk passed it: the chain above it ends.
+                    if (passed != 0) break;
                     passed = walk;
-                    chain.push_back(object);
                     const int32_t offset = MemberOffset(object, ring);
                     const uintptr_t* owner = offset < 0 ? nullptr : _ownerOf.Find(object + offset);
                     if (!owner) break;
                     object = *owner;
                 }
-                for (uintptr_t object : chain)
-                    ending.Insert(object, 1);
             }
         }
         return nullptr;
