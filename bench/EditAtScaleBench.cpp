@@ -208,6 +208,9 @@ struct Bench {
     std::string path;
     Surface surface{700, 900};
     std::unique_ptr<ClickWindowTest::Window> window;
+    // Resident memory once the application and its fonts are up, before any
+    // score: what the program and its libraries cost without a document.
+    double residentAtStart = 0;
 
     Bench() {
         store.SetUp();
@@ -216,6 +219,7 @@ struct Bench {
         InstallDocumentFonts();
         InstallAnchorSheetQuery();
         TestApplication();
+        residentAtStart = ResidentBytes();
         Document::_pageWidth = 12180;
         Document::_pageHeight = 17850;
         MemoryManager* manager = MemoryManager::Instance();
@@ -361,6 +365,7 @@ void OpenAndDrawFirstPage(benchmark::State& state) {
         }
     }
     state.counters["resident_MiB"] = ResidentBytes() / kBytesPerMebibyte;
+    state.counters["resident_at_start_MiB"] = bench.residentAtStart / kBytesPerMebibyte;
     state.counters["file_MiB"] = double(QFile(QString::fromStdString(bench.path)).size()) / kBytesPerMebibyte;
     state.SetLabel("100 pages, 2000 measures");
 }
