@@ -152,8 +152,12 @@ bool NoteInsertion::PositionInMeasure(GraphicPort* port, Measure* measure, int32
 Stem* NoteInsertion::NewChordAt(GraphicPort* port, Document* document, MeasureStaff* measureStaff,
                                 Voice* voice, uint8_t valueCode, int32_t position, int16_t step,
                                 const char* headName, bool grace, MeasureSymbol* after) {
-    auto* gracePref = DocumentPreferencesRel::Get<GracePref>(document);
-    const bool smallNotes = gracePref && gracePref->GetKind() == kSmallNotesKind;
+    // Only a grace chord reads the grace notes' record, for its size.
+    bool smallNotes = false;
+    if (grace) {
+        auto* gracePref = DocumentPreferencesRel::Get<GracePref>(document);
+        smallNotes = gracePref && gracePref->GetKind() == kSmallNotesKind;
+    }
     Measure* measure = DocMeasureStaffRel::GetMeasure(measureStaff);
     Staff* staff = measureStaff->GetStaff();
     System* system = SystemMeasureRel::GetSystem(measure);
