@@ -29,7 +29,7 @@ constexpr int16_t kDefaultBeatUnit = 4;
 
 uint8_t ValueCodeOfInVoiceDuration(VoiceSymbol* symbol) {
     if (auto* chord = KindCast<Chords>(symbol)) return chord->GetValueCode();
-    if (auto* rest = dynamic_cast<Pause*>(symbol)) return rest->GetValueCode();
+    if (auto* rest = KindCast<Pause>(symbol)) return rest->GetValueCode();
     return 0;
 }
 
@@ -88,7 +88,7 @@ Measure* MeasureOfVoice(Voice* voice) {
 bool VoiceExceedsMeter(Voice* voice, double& total) {
     total = 0.0;
     for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
-        if (!dynamic_cast<GraceChord*>(symbol)) total += SymbolDuration(symbol);
+        if (!KindCastUnless<GraceChord, Chords, Pause>(symbol)) total += SymbolDuration(symbol);
     Measure* measure = MeasureOfVoice(voice);
     if (!measure) return false;
     return total - MeterLength(measure) > kOverfillTolerance;

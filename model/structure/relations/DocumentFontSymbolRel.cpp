@@ -70,7 +70,8 @@ FontSymbol* DocumentFontSymbolRel::Find(Document* document, const char* name) {
     }
     for (FontSymbol* symbol : Children<DocumentFontSymbolRel>(document))
         if (symbol->GetName() == wanted) {
-            if (gHeldSymbolCount > 0) gHeldSymbols.emplace(HeldSymbolKey(document, std::string(wanted)), symbol);
+            if (gHeldSymbolCount > 0)
+                gHeldSymbols.emplace(HeldSymbolKey(document, std::string(wanted)), symbol);
             return symbol;
         }
     return nullptr;

@@ -58,7 +58,8 @@ ClassPreferences* DocumentPreferencesRel::FindPreferences(Document* document, co
     ClassPreferences* record = first;
     while (record) {
         const char* name = record->GetClassName();
-        if (name == className || (name[0] == className[0] && std::strcmp(name, className) == 0)) return record;
+        if (name == className || (name[0] == className[0] && std::strcmp(name, className) == 0))
+            return record;
         record = Member::ObjectOf(Member::PartOf(record)->Next());
         if (record == first) break;
     }
