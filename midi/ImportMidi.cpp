@@ -411,7 +411,12 @@ void ImportMidi::WriteVoice(DocStaff* docStaff, uint8_t clefKind, const Transcri
         if (symbol.measure >= int32_t(_measureList.size())) break;
         WrittenSymbol& out = written[i];
         out.measure = _measureList[std::size_t(symbol.measure)];
-        out.measureStaff = DocMeasureStaffRel::FindMeasureStaff(out.measure, docStaff);
+        // The symbols of a measure come one after another: its staff is
+        // looked up once for them.
+        if (i == 0 || out.measure != written[i - 1].measure)
+            out.measureStaff = DocMeasureStaffRel::FindMeasureStaff(out.measure, docStaff);
+        else
+            out.measureStaff = written[i - 1].measureStaff;
         if (!out.measureStaff) continue;
         if (_progress.setMeasure && i % 64 == 0) _progress.setMeasure(out.measure->GetNumber());
         out.voice = NoteInsertion::FindOrCreateVoice(out.measureStaff, uint16_t(voice.voice));
