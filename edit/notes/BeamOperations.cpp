@@ -19,6 +19,7 @@
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/ScoreKinds.h"
 #include "model/structure/document/Voice.h"
+#include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/NotePref.h"
 #include "model/structure/preferences/ProgramSettings.h"
@@ -121,7 +122,7 @@ Document* DocumentFor(BeamSymbol* symbol) {
 }
 
 BeamMarker* FindMarker(BeamSymbol* symbol) {
-    for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(symbol))
+    for (BeamSymbolAttribute* attribute : LinkedChildrenOf<BeamSymbolAttributeRel>(symbol))
         if (auto* marker = KindCastUnless<BeamMarker, Flag>(attribute)) return marker;
     return nullptr;
 }
@@ -346,7 +347,7 @@ bool IsUnbeamableUnheld(BeamSymbol* symbol) {
 bool StemHasGraceNote(BeamSymbol* symbol) {
     auto* stem = KindCast<Stem>(symbol);
     if (!stem) return false;
-    for (GenericNote* note : Children<StemNoteRel>(stem))
+    for (GenericNote* note : LinkedChildrenOf<StemNoteRel>(stem))
         if (static_cast<Note*>(note)->IsGrace()) return true;
     return false;
 }
@@ -511,7 +512,7 @@ bool Unbeam(GraphicPort* port, WindowSheet* sheet, BeamSymbol* symbol, bool incl
 
 void RemoveFlags(BeamSymbol* symbol) {
     std::vector<Flag*> flags;
-    for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(symbol))
+    for (BeamSymbolAttribute* attribute : LinkedChildrenOf<BeamSymbolAttributeRel>(symbol))
         if (auto* flag = KindCastUnless<Flag, BeamMarker>(attribute)) flags.push_back(flag);
     if (flags.empty()) return;
     Document* document = DocumentFor(symbol);

@@ -19,6 +19,7 @@
 #include "model/notes/Stem.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Voice.h"
+#include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/NoteLayoutSettings.h"
 #include "model/structure/relations/ChordNoteRel.h"
@@ -219,7 +220,7 @@ void UpdatePitch(GraphicPort* port, Note* note) {
 } // namespace
 
 Accident* FindNoteAccidental(GenericNote* note) {
-    for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note))
+    for (NoteAttribute* attribute : LinkedChildrenOf<GenericNoteAttributeRel>(note))
         if (auto* sign = KindCast<Accident>(attribute)) return sign;
     return nullptr;
 }
@@ -238,7 +239,7 @@ NoteAccidentalsHeld::~NoteAccidentalsHeld() {
 
 void RemoveNoteAccidentals(WindowSheet* sheet, Note* note) {
     std::vector<Accident*> signs;
-    for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note))
+    for (NoteAttribute* attribute : LinkedChildrenOf<GenericNoteAttributeRel>(note))
         if (auto* sign = KindCast<Accident>(attribute)) signs.push_back(sign);
     if (signs.empty()) return;
     Document* document = DocumentOfInNoteAccidentals(note);

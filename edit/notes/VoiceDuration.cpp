@@ -9,6 +9,7 @@
 #include "model/notes/Pause.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/Voice.h"
+#include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/PageLayoutSettings.h"
 #include "model/structure/relations/MarkIrregIrregRel.h"
@@ -51,7 +52,7 @@ double IntPower(double x, int32_t n) {
 double SymbolDuration(VoiceSymbol* symbol) {
     const double base = BaseDuration(ValueCodeOfInVoiceDuration(symbol));
     double grouped = 1.0, written = 1.0, dots = 1.0;
-    for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(symbol)) {
+    for (VoiceSymbolAttribute* attribute : LinkedChildrenOf<VoiceSymbolAttributeRel>(symbol)) {
         if (auto* mark = dynamic_cast<MarkIrreg*>(attribute)) {
             Irregular* tuplet = MarkIrregIrregRel::GetIrregular(mark);
             if (!tuplet) continue;

@@ -11,6 +11,7 @@
 #include "model/structure/coordinates/MeasureCrd.h"
 #include "model/structure/document/CurrentWindowPort.h"
 #include "model/structure/document/MeasureHeaderWidths.h"
+#include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/BeamSymbolAttributeRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
@@ -108,7 +109,7 @@ int32_t Stem::GetEndPageY(GraphicPort* port) {
 
 bool Stem::IsCrossStaff() {
     Staff* first = nullptr;
-    for (GenericNote* generic : StemNotesInStem(this)) {
+    for (GenericNote* generic : LinkedChildrenOf<StemNoteRel>(this)) {
         auto* note = KindCast<Note>(generic);
         Staff* staff = note ? note->FindStaff() : nullptr;
         if (!first) first = staff;

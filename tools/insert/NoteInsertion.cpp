@@ -34,6 +34,7 @@
 #include "model/structure/document/ScoreKinds.h"
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
+#include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/GracePref.h"
 #include "model/structure/preferences/NotePref.h"
@@ -125,7 +126,7 @@ bool ChordHasUnisonAt(Chords* chord, int16_t step) {
 } // namespace
 
 Voice* NoteInsertion::FindVoice(MeasureStaff* measureStaff, uint16_t number) {
-    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
+    for (Voice* voice : LinkedChildrenOf<MeasureStaffVoiceRel>(measureStaff))
         if (voice->GetNumber() == number) return voice;
     return nullptr;
 }
