@@ -487,7 +487,10 @@ void InsertChordEvents(GraphicPort* port, Chords* chord) {
 void InsertChordEventsAt(GraphicPort* port, Chords* chord, const double* startThousandths) {
     Check(chord != nullptr, "(Chords*)chordCrd", kUtilityFile, __LINE__);
     // The chord's place and times are found once, for all its notes: the
-    // later chords that the first note's events move keep it as it is.
+    // later chords that the first note's events move keep it as it is. A
+    // caller that gives the start writes its voice's events in order, so the
+    // later chords have none yet and nothing is moved.
+    const bool moveLater = startThousandths == nullptr;
     ChordSoundPlace place;
     bool placed = false;
     bool first = true;
@@ -497,7 +500,7 @@ void InsertChordEventsAt(GraphicPort* port, Chords* chord, const double* startTh
         else
             RequireOrdinaryNote(note, "dynamic_cast<Note*>((GenericNote*)noteCrd)", __LINE__);
         if (first) placed = PlaceOfChordSound(note, place, startThousandths);
-        if (placed) MakeNoteEvents(port, note, first, true, &place);
+        if (placed) MakeNoteEvents(port, note, first && moveLater, true, &place);
         first = false;
     }
 }
