@@ -104,6 +104,25 @@ const char* DescriptorOfImported(int value) {
     const char* descriptor = DescriptorFromValueCode(uint8_t(value));
     return descriptor ? descriptor : "_DoppioIntero_";
 }
+// The head and flag glyph names of the chords of one value, worked out once
+// per voice rather than for every chord.
+struct ImportedValueGlyphNames {
+    std::string head;
+    std::string flag;
+};
+using ImportedGlyphNamesByValue = std::map<int, ImportedValueGlyphNames>;
+const ImportedValueGlyphNames& GlyphNamesOfImported(ImportedGlyphNamesByValue& known, int value) {
+    auto found = known.find(value);
+    if (found == known.end()) {
+        const char* descriptor = DescriptorOfImported(value);
+        found = known
+                    .emplace(value, ImportedValueGlyphNames{HeadNameFromDescriptor(descriptor),
+                                                            FlagNameFromDescriptor(descriptor)})
+                    .first;
+    }
+    return found->second;
+}
+
 const char* RestGlyphOfImported(int value) {
     const char* glyph = Pause::GlyphName(uint8_t(value));
     return glyph ? glyph : "PausaDoppioIntero";
@@ -386,12 +405,18 @@ void ImportMidi::WriteVoice(DocStaff* docStaff, uint8_t clefKind, const Transcri
     // their order, so the next one of the measure goes after it.
     Measure* lastChordMeasure = nullptr;
     MeasureSymbol* lastChord = nullptr;
+    ImportedGlyphNamesByValue glyphNames;
     for (std::size_t i = 0; i < voice.symbols.size(); ++i) {
         const TranscribedSymbol& symbol = voice.symbols[i];
         if (symbol.measure >= int32_t(_measureList.size())) break;
         WrittenSymbol& out = written[i];
         out.measure = _measureList[std::size_t(symbol.measure)];
-        out.measureStaff = DocMeasureStaffRel::FindMeasureStaff(out.measure, docStaff);
+        // The symbols of a measure come one after another: its staff is
+        // looked up once for them.
+        if (i == 0 || out.measure != written[i - 1].measure)
+            out.measureStaff = DocMeasureStaffRel::FindMeasureStaff(out.measure, docStaff);
+        else
+            out.measureStaff = written[i - 1].measureStaff;
         if (!out.measureStaff) continue;
         if (_progress.setMeasure && i % 64 == 0) _progress.setMeasure(out.measure->GetNumber());
         out.voice = NoteInsertion::FindOrCreateVoice(out.measureStaff, uint16_t(voice.voice));
@@ -403,8 +428,8 @@ void ImportMidi::WriteVoice(DocStaff* docStaff, uint8_t clefKind, const Transcri
                                                    RestGlyphOfImported(symbol.value), symbol.value);
             out.symbol = AsVoiceSymbol(rest);
         } else {
-            const char* descriptor = DescriptorOfImported(symbol.value);
-            const std::string head = HeadNameFromDescriptor(descriptor);
+            const ImportedValueGlyphNames& names = GlyphNamesOfImported(glyphNames, symbol.value);
+            const std::string& head = names.head;
             Stem* stem = nullptr;
             for (const TranscribedNote& n : symbol.notes) {
                 const int16_t step = StepOfKey(n.key, clefKind);
@@ -415,7 +440,7 @@ void ImportMidi::WriteVoice(DocStaff* docStaff, uint8_t clefKind, const Transcri
                                                      lastChordMeasure == out.measure ? lastChord : nullptr);
                     lastChordMeasure = out.measure;
                     lastChord = AsMeasureSymbol(ChordSymbolStemRel::GetChordSymbol(stem));
-                    AttachFlag(_port, _document, stem, FlagNameFromDescriptor(descriptor));
+                    AttachFlag(_port, _document, stem, names.flag);
                     note = stem->FirstNote();
                 } else {
                     note = NoteInsertion::AddNoteToChord(_port, _document, out.measureStaff,

@@ -190,18 +190,32 @@ std::vector<GenericNote*> SamePitchTiePartners(GenericNote* note) {
     return partners;
 }
 
-// Whether a chord after `symbol` in the voice (one not leaving it) has a sound event.
+// Whether a note of the chord has a sound event, read from the links without
+// cursors: the walk below asks it of every chord after the one it starts at.
+bool ChordHasSoundEvents(Chords* chord) {
+    auto* const last = ChordNoteRel::Owner::PartOf(chord)->Last();
+    if (!last) return false;
+    auto* link = last;
+    do {
+        link = link->Next();
+        GenericNote* note = ChordNoteRel::Member::ObjectOf(link);
+        if (GenericNoteSoundEventRel::Owner::PartOf(note)->Last()) return true;
+    } while (link != last);
+    return false;
+}
+
+// Whether a chord after `symbol` in the voice (one not leaving it) has a sound
+// event. The walk starts at the symbol and follows the voice's ring to its
+// last symbol: the symbols before it are not read.
 bool HasLaterChordEvents(Voice* voice, VoiceSymbol* symbol) {
-    bool after = false;
-    for (VoiceSymbol* next : Children<VoiceVoiceSymbolRel>(voice)) {
-        if (next == symbol) {
-            after = true;
-            continue;
-        }
+    using Symbols = VoiceVoiceSymbolRel;
+    if (!voice || !symbol || Symbols::par(symbol) != voice) return false;
+    const auto* last = Symbols::Owner::PartOf(voice)->Last();
+    for (auto* link = Symbols::Member::PartOf(symbol); link != last;) {
+        link = link->Next();
+        VoiceSymbol* next = Symbols::Member::ObjectOf(link);
         auto* chord = KindCast<Chords>(next);
-        if (!after || !chord || IsLeavingVoice(next)) continue;
-        for (GenericNote* note : Children<ChordNoteRel>(chord))
-            if (Children<GenericNoteSoundEventRel>(note).Next()) return true;
+        if (chord && !IsLeavingVoice(next) && ChordHasSoundEvents(chord)) return true;
     }
     return false;
 }
@@ -371,14 +385,14 @@ double SymbolStartThousandths(VoiceSymbol* symbol) {
     if (!voice) return sum;
     for (VoiceSymbol* earlier : Children<VoiceVoiceSymbolRel>(voice)) {
         if (earlier == symbol) break;
-        if (IsLeavingVoice(earlier) || dynamic_cast<GraceChord*>(earlier)) continue;
+        if (IsLeavingVoice(earlier) || KindCastUnless<GraceChord, Chords, Pause>(earlier)) continue;
         sum += SymbolThousandths(earlier);
     }
     return sum;
 }
 
 double SymbolThousandthsInVoice(VoiceSymbol* symbol) {
-    if (!symbol || IsLeavingVoice(symbol) || dynamic_cast<GraceChord*>(symbol)) return 0.0;
+    if (!symbol || IsLeavingVoice(symbol) || KindCastUnless<GraceChord, Chords, Pause>(symbol)) return 0.0;
     return SymbolThousandths(symbol);
 }
 
@@ -437,12 +451,12 @@ NoteOff* FindNoteOff(GenericNote* note) {
 namespace {
 // A symbol's events or time, its chord's start in its voice given, or summed when null.
 void InsertSymbolEventsFrom(GraphicPort* port, VoiceSymbol* symbol, const double* startThousandths) {
-    if (dynamic_cast<GraceChord*>(symbol)) return; // grace chords are timed by their runs
-    if (auto* chord = dynamic_cast<Chords*>(symbol)) {
+    if (KindCastUnless<GraceChord, Chords, Pause>(symbol)) return; // grace chords are timed by their runs
+    if (auto* chord = KindCast<Chords>(symbol)) {
         InsertChordEventsAt(port, chord, startThousandths);
         for (GenericNote* note : Children<ChordNoteRel>(chord))
             UpdateNotePitch(port, note);
-    } else if (auto* rest = dynamic_cast<Pause*>(symbol)) {
+    } else if (auto* rest = KindCast<Pause>(symbol)) {
         InsertSymbolTime(rest);
     }
 }
@@ -473,7 +487,10 @@ void InsertChordEvents(GraphicPort* port, Chords* chord) {
 void InsertChordEventsAt(GraphicPort* port, Chords* chord, const double* startThousandths) {
     Check(chord != nullptr, "(Chords*)chordCrd", kUtilityFile, __LINE__);
     // The chord's place and times are found once, for all its notes: the
-    // later chords that the first note's events move keep it as it is.
+    // later chords that the first note's events move keep it as it is. A
+    // caller that gives the start writes its voice's events in order, so the
+    // later chords have none yet and nothing is moved.
+    const bool moveLater = startThousandths == nullptr;
     ChordSoundPlace place;
     bool placed = false;
     bool first = true;
@@ -483,7 +500,7 @@ void InsertChordEventsAt(GraphicPort* port, Chords* chord, const double* startTh
         else
             RequireOrdinaryNote(note, "dynamic_cast<Note*>((GenericNote*)noteCrd)", __LINE__);
         if (first) placed = PlaceOfChordSound(note, place, startThousandths);
-        if (placed) MakeNoteEvents(port, note, first, true, &place);
+        if (placed) MakeNoteEvents(port, note, first && moveLater, true, &place);
         first = false;
     }
 }
@@ -640,12 +657,12 @@ void ShiftSoundEventEarlier(Measure* measure, SoundEvent* event, int32_t dBeats,
 }
 
 int32_t GetNoteMidiPitch(GraphicPort* port, GenericNote* note) {
-    auto* plain = dynamic_cast<Note*>(note);
+    auto* plain = KindCast<Note>(note);
     return plain ? NaturalPitch(port, plain) : kMiddleCKey;
 }
 
 void UpdateNotePitch(GraphicPort* port, GenericNote* note) {
-    auto* plain = dynamic_cast<Note*>(note);
+    auto* plain = KindCast<Note>(note);
     if (!plain) return;
     const int32_t pitch = SoundingPitch(port, plain);
     for (SoundEvent* event : Children<GenericNoteSoundEventRel>(note))

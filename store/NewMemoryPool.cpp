@@ -404,15 +404,14 @@ void NewMemoryPool::Free(void* address) {
     for (auto& [size, searchStart] : _searchFrom)
         if (searchStart.block >= block && length >= size) searchStart = SearchStart{block, nullptr};
 
-    previous = block->ListAnchor();
-    for (Hole* hole = previous->_next; hole; previous = hole, hole = hole->_next) {
-        if (hole->_size == _blockSize - kTrailerSize) {
-            MoveSearchStartsOff(block, hole, nullptr, previous);
-            previous->_next = hole->_next;
-            _capacity -= _blockSize - kTrailerSize;
-            block->_released = 1;
-            break;
-        }
+    // A block that held the released object had no hole as large as the
+    // block: only the merged hole, at the head of the list, can be one now.
+    if (merged->_size == _blockSize - kTrailerSize) {
+        previous = block->ListAnchor();
+        MoveSearchStartsOff(block, merged, nullptr, previous);
+        previous->_next = merged->_next;
+        _capacity -= _blockSize - kTrailerSize;
+        block->_released = 1;
     }
 }
 

@@ -24,6 +24,7 @@
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
 #include "platform/AssertFailed.h"
+#include "platform/KindCast.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,7 +63,7 @@ Staff* StaffOfNoteInBeamLayout(Note* note) {
 // The voice of the beam's first stem: the chord of that stem's first note.
 Voice* BeamVoice(Beam* beam) {
     for (BeamMarker* marker : beam->Markers())
-        if (auto* stem = dynamic_cast<Stem*>(marker->GetHolder())) {
+        if (auto* stem = KindCast<Stem>(marker->GetHolder())) {
             Note* note = stem->FirstNote();
             Chords* chord = note ? ChordNoteRel::GetChord(note) : nullptr;
             return chord ? VoiceVoiceSymbolRel::par(chord) : nullptr;
@@ -148,7 +149,7 @@ void FinishSingleMarkerBeam(Beam* beam) {
     const std::vector<BeamMarker*> markers = beam->Markers();
     Check(!markers.empty(), "counter>=1", kBeamLayoutFile, __LINE__);
     BeamMarker* marker = markers.front();
-    auto* stem = dynamic_cast<Stem*>(marker->GetHolder());
+    auto* stem = KindCast<Stem>(marker->GetHolder());
     Check(stem != nullptr, "stem", kBeamLayoutFile, __LINE__);
     marker->SetSide(BeamMarker::kRight);
     marker->SetNoteValue(HolderValue(marker));
@@ -186,7 +187,7 @@ BeamLine ComputeBeamLine(GraphicPort* port, Beam* beam) {
     int16_t firstStep = 0, lastStep = 0;
     bool seen = false;
     for (BeamMarker* marker : markers) {
-        auto* stem = dynamic_cast<Stem*>(marker->GetHolder());
+        auto* stem = KindCast<Stem>(marker->GetHolder());
         if (!stem) continue;
         for (GenericNote* generic : Children<StemNoteRel>(stem)) {
             auto* note = static_cast<Note*>(generic);
@@ -206,7 +207,7 @@ BeamLine ComputeBeamLine(GraphicPort* port, Beam* beam) {
     Stem* highStem = nullptr;
     Stem* lowStem = nullptr;
     for (BeamMarker* marker : markers) {
-        auto* stem = dynamic_cast<Stem*>(marker->GetHolder());
+        auto* stem = KindCast<Stem>(marker->GetHolder());
         if (!stem) continue;
         for (GenericNote* generic : Children<StemNoteRel>(stem)) {
             auto* note = static_cast<Note*>(generic);
@@ -265,7 +266,7 @@ void FitBeamSymbolsToLine(GraphicPort* port, Beam* beam, System*, const BeamLine
         if (!holder) continue;
         const int32_t x = holder->GetBeamX(port);
         const int32_t y = TruncInBeamLayout(static_cast<double>((x - x1) * slope) + y1);
-        if (auto* stem = dynamic_cast<Stem*>(holder))
+        if (auto* stem = KindCast<Stem>(holder))
             stem->SetEndPoint(port, y);
         else if (auto* rest = dynamic_cast<Pause*>(holder))
             rest->SetStaffY(y);

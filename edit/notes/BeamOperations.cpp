@@ -19,6 +19,7 @@
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/ScoreKinds.h"
 #include "model/structure/document/Voice.h"
+#include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/NotePref.h"
 #include "model/structure/preferences/ProgramSettings.h"
@@ -93,8 +94,8 @@ double DurationOf(VoiceSymbol* symbol) {
 
 // The beam symbol of a voice symbol: the rest, or the stem of the chord's first note.
 BeamSymbol* BeamSymbolOfInBeamOperations(VoiceSymbol* symbol) {
-    if (auto* rest = dynamic_cast<Pause*>(symbol)) return rest;
-    if (auto* chord = dynamic_cast<Chords*>(symbol)) {
+    if (auto* rest = KindCastUnless<Pause, Chords>(symbol)) return rest;
+    if (auto* chord = KindCast<Chords>(symbol)) {
         for (GenericNote* note : Children<ChordNoteRel>(chord))
             return StemNoteRel::GetStem(note);
     }
@@ -115,14 +116,14 @@ int16_t BeatUnitOf(BeamSymbol* symbol) {
 // The symbol's own document before the context's, so that a context left
 // from another document never receives its glyphs.
 Document* DocumentFor(BeamSymbol* symbol) {
-    auto* stem = dynamic_cast<Stem*>(symbol);
+    auto* stem = KindCast<Stem>(symbol);
     Document* own = stem ? stem->FindDocument() : nullptr;
     return own ? own : gDocument;
 }
 
 BeamMarker* FindMarker(BeamSymbol* symbol) {
-    for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(symbol))
-        if (auto* marker = KindCast<BeamMarker>(attribute)) return marker;
+    for (BeamSymbolAttribute* attribute : LinkedChildrenOf<BeamSymbolAttributeRel>(symbol))
+        if (auto* marker = KindCastUnless<BeamMarker, Flag>(attribute)) return marker;
     return nullptr;
 }
 
@@ -271,7 +272,7 @@ void HoldBeamSpansOf(Voice* voice) {
         gHeldBeamSpanStarts[other] = sums;
         const double duration = DurationOf(other);
         sums.withGrace += duration;
-        if (!dynamic_cast<GraceChord*>(other)) sums.withoutGrace += duration;
+        if (!KindCastUnless<GraceChord, Chords, Pause>(other)) sums.withoutGrace += duration;
         sums.previous = other;
     }
 }
@@ -304,14 +305,14 @@ void BeamSymbolSpan(BeamSymbol* symbol, double& start, double& end) {
     Check(own != nullptr, "beamSymbol", kBeamOperationsFile, __LINE__);
     start = 0.0;
     // Grace chords take no time from the notes after them.
-    const bool ownGrace = dynamic_cast<GraceChord*>(own) != nullptr;
+    const bool ownGrace = KindCastUnless<GraceChord, Chords, Pause>(own) != nullptr;
     Voice* voice = VoiceVoiceSymbolRel::par(own);
     if (voice && gBeamSpansHeld > 0)
         start = HeldBeamSpanStartOf(voice, own, ownGrace);
     else if (voice)
         for (VoiceSymbol* other : Children<VoiceVoiceSymbolRel>(voice)) {
             if (other == own) break;
-            if (!ownGrace && dynamic_cast<GraceChord*>(other)) continue;
+            if (!ownGrace && KindCastUnless<GraceChord, Chords, Pause>(other)) continue;
             start += DurationOf(other);
         }
     end = start + DurationOf(own);
@@ -344,9 +345,9 @@ bool IsUnbeamableUnheld(BeamSymbol* symbol) {
 } // namespace
 
 bool StemHasGraceNote(BeamSymbol* symbol) {
-    auto* stem = dynamic_cast<Stem*>(symbol);
+    auto* stem = KindCast<Stem>(symbol);
     if (!stem) return false;
-    for (GenericNote* note : Children<StemNoteRel>(stem))
+    for (GenericNote* note : LinkedChildrenOf<StemNoteRel>(stem))
         if (static_cast<Note*>(note)->IsGrace()) return true;
     return false;
 }
@@ -372,7 +373,7 @@ BeamSymbol* PreviousBeamableSymbol(BeamSymbol* symbol) {
     BeamSymbol* p = PreviousBeamSymbol(symbol);
     while (p) {
         if (!IsBeamableValue(ValueCodeOfInBeamOperations(p))) return nullptr;
-        const bool rest = dynamic_cast<Pause*>(p) != nullptr;
+        const bool rest = KindCastUnless<Pause, Stem>(p) != nullptr;
         if (!rest && !StemHasGraceNote(p)) return p;
         if (rest &&
             (gGrouping.subgroupCompletion == BeamChoice::kCompleteSubgroups || FindBeamOfBeamSymbol(p)))
@@ -453,7 +454,7 @@ Beam* BeamSingleNote(BeamSymbol* symbol) {
 
 Beam* AttachToPreviousBeam(BeamSymbol* symbol) {
     Check(gDocument != nullptr, "_doc", kBeamOperationsFile, __LINE__);
-    const bool rest = dynamic_cast<Pause*>(symbol) != nullptr;
+    const bool rest = KindCastUnless<Pause, Stem>(symbol) != nullptr;
     if (rest && gGrouping.subgroupCompletion != BeamChoice::kCompleteSubgroups) return nullptr;
     if (StemHasGraceNote(symbol) || IsUnbeamable(symbol)) return nullptr;
     const bool single = gGrouping.singleNoteBeam == BeamChoice::kSingleNoteBeamed && !rest;
@@ -511,8 +512,8 @@ bool Unbeam(GraphicPort* port, WindowSheet* sheet, BeamSymbol* symbol, bool incl
 
 void RemoveFlags(BeamSymbol* symbol) {
     std::vector<Flag*> flags;
-    for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(symbol))
-        if (auto* flag = dynamic_cast<Flag*>(attribute)) flags.push_back(flag);
+    for (BeamSymbolAttribute* attribute : LinkedChildrenOf<BeamSymbolAttributeRel>(symbol))
+        if (auto* flag = KindCastUnless<Flag, BeamMarker>(attribute)) flags.push_back(flag);
     if (flags.empty()) return;
     Document* document = DocumentFor(symbol);
     for (Flag* flag : flags) {
@@ -538,7 +539,7 @@ void RestoreFlag(BeamSymbol* symbol) {
 namespace {
 
 void RestoreFlagOn(GraphicPort* port, BeamSymbol* symbol) {
-    auto* stem = dynamic_cast<Stem*>(symbol);
+    auto* stem = KindCast<Stem>(symbol);
     if (!stem) return;
     const uint8_t value = ValueCodeOfInBeamOperations(stem);
     if (!IsBeamableValue(value)) return;

@@ -19,6 +19,7 @@
 #include "model/notes/Stem.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Voice.h"
+#include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/NoteLayoutSettings.h"
 #include "model/structure/relations/ChordNoteRel.h"
@@ -32,6 +33,7 @@
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
 #include "platform/AssertFailed.h"
+#include "platform/KindCast.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -120,7 +122,7 @@ void HoldVoiceNeighbours(Voice* voice) {
     gHeldAccidentals.implied.clear();
     std::unordered_map<int16_t, Note*> lastAtStep;
     for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
-        auto* each = dynamic_cast<Chords*>(symbol);
+        auto* each = KindCast<Chords>(symbol);
         if (!each) continue;
         for (GenericNote* generic : Children<ChordNoteRel>(each)) {
             auto* other = static_cast<Note*>(generic);
@@ -160,7 +162,7 @@ Note* SamePositionNote(Note* note, int direction) {
     Note* before = nullptr;
     bool passed = false;
     for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
-        auto* each = dynamic_cast<Chords*>(symbol);
+        auto* each = KindCast<Chords>(symbol);
         if (!each) continue;
         for (GenericNote* generic : Children<ChordNoteRel>(each)) {
             auto* other = static_cast<Note*>(generic);
@@ -218,8 +220,8 @@ void UpdatePitch(GraphicPort* port, Note* note) {
 } // namespace
 
 Accident* FindNoteAccidental(GenericNote* note) {
-    for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note))
-        if (auto* sign = dynamic_cast<Accident*>(attribute)) return sign;
+    for (NoteAttribute* attribute : LinkedChildrenOf<GenericNoteAttributeRel>(note))
+        if (auto* sign = KindCast<Accident>(attribute)) return sign;
     return nullptr;
 }
 
@@ -237,8 +239,8 @@ NoteAccidentalsHeld::~NoteAccidentalsHeld() {
 
 void RemoveNoteAccidentals(WindowSheet* sheet, Note* note) {
     std::vector<Accident*> signs;
-    for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note))
-        if (auto* sign = dynamic_cast<Accident*>(attribute)) signs.push_back(sign);
+    for (NoteAttribute* attribute : LinkedChildrenOf<GenericNoteAttributeRel>(note))
+        if (auto* sign = KindCast<Accident>(attribute)) signs.push_back(sign);
     if (signs.empty()) return;
     Document* document = DocumentOfInNoteAccidentals(note);
     for (Accident* sign : signs) {

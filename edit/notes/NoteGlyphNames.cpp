@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -44,16 +45,37 @@ constexpr ValueWord kValueWords[] = {
     {"_Centoventottesimo_", 128},
 };
 
+// True when the text at `at` begins with `word`.
+bool StartsWithInNoteGlyphNames(const char* at, const char* word) {
+    while (*word && *at == *word) {
+        ++at;
+        ++word;
+    }
+    return *word == 0;
+}
+
+// Every word begins with "_", so one pass over the descriptor's "_" finds
+// them all; of the words found, the one first in the table answers, as a
+// search for each word in the table's order would.
 uint8_t ValueOfInNoteGlyphNames(const char* descriptor, int line) {
     Check(descriptor != nullptr, "descriptor", kNoteGlyphNamesFile, line);
-    for (const ValueWord& word : kValueWords)
-        if (std::strstr(descriptor, word.descriptor)) return word.code;
+    constexpr std::size_t kNone = std::size(kValueWords);
+    std::size_t found = kNone;
+    for (const char* at = std::strchr(descriptor, '_'); at && found > 0; at = std::strchr(at + 1, '_'))
+        for (std::size_t i = 0; i < found; ++i)
+            if (StartsWithInNoteGlyphNames(at, kValueWords[i].descriptor)) {
+                found = i;
+                break;
+            }
+    if (found != kNone) return kValueWords[found].code;
     AssertFailed("0", kNoteGlyphNamesFile, line);
     return 0;
 }
 
 std::string GracePrefix(const char* descriptor) {
-    return std::strstr(descriptor, kGraceWord) ? kNoteGlyphNamesGracePrefix : "";
+    for (const char* at = std::strchr(descriptor, '_'); at; at = std::strchr(at + 1, '_'))
+        if (StartsWithInNoteGlyphNames(at, kGraceWord)) return kNoteGlyphNamesGracePrefix;
+    return "";
 }
 
 constexpr int kHeadLine = 649;

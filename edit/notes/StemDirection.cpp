@@ -18,6 +18,7 @@
 #include "model/structure/document/Document.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Voice.h"
+#include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/VoicePref.h"
 #include "model/structure/relations/BeamBeamMarkerRel.h"
@@ -79,7 +80,7 @@ std::vector<VoiceSymbol*> SymbolsOfInStemDirection(Voice* voice) {
 bool OtherVoiceInUse(MeasureStaff* measureStaff, uint16_t number) {
     bool inUse = false;
     if (!measureStaff) return false;
-    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
+    for (Voice* voice : LinkedChildrenOf<MeasureStaffVoiceRel>(measureStaff))
         if (voice->GetNumber() != number && !voice->IsEmpty()) inUse = true;
     return inUse;
 }

@@ -9,6 +9,7 @@
 #include "model/notes/Pause.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/Voice.h"
+#include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/PageLayoutSettings.h"
 #include "model/structure/relations/MarkIrregIrregRel.h"
@@ -29,7 +30,7 @@ constexpr int16_t kDefaultBeatUnit = 4;
 
 uint8_t ValueCodeOfInVoiceDuration(VoiceSymbol* symbol) {
     if (auto* chord = KindCast<Chords>(symbol)) return chord->GetValueCode();
-    if (auto* rest = dynamic_cast<Pause*>(symbol)) return rest->GetValueCode();
+    if (auto* rest = KindCast<Pause>(symbol)) return rest->GetValueCode();
     return 0;
 }
 
@@ -51,7 +52,7 @@ double IntPower(double x, int32_t n) {
 double SymbolDuration(VoiceSymbol* symbol) {
     const double base = BaseDuration(ValueCodeOfInVoiceDuration(symbol));
     double grouped = 1.0, written = 1.0, dots = 1.0;
-    for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(symbol)) {
+    for (VoiceSymbolAttribute* attribute : LinkedChildrenOf<VoiceSymbolAttributeRel>(symbol)) {
         if (auto* mark = dynamic_cast<MarkIrreg*>(attribute)) {
             Irregular* tuplet = MarkIrregIrregRel::GetIrregular(mark);
             if (!tuplet) continue;
@@ -88,7 +89,7 @@ Measure* MeasureOfVoice(Voice* voice) {
 bool VoiceExceedsMeter(Voice* voice, double& total) {
     total = 0.0;
     for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
-        if (!dynamic_cast<GraceChord*>(symbol)) total += SymbolDuration(symbol);
+        if (!KindCastUnless<GraceChord, Chords, Pause>(symbol)) total += SymbolDuration(symbol);
     Measure* measure = MeasureOfVoice(voice);
     if (!measure) return false;
     return total - MeterLength(measure) > kOverfillTolerance;

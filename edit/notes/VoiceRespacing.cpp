@@ -35,9 +35,9 @@
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
 #include "platform/AssertFailed.h"
+#include "platform/KindCast.h"
 
 #include <algorithm>
-#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -58,7 +58,7 @@ std::vector<VoiceSymbol*> SymbolsOfInVoiceRespacing(Voice* voice) {
 }
 
 ChordSymbol* ChordSymbolOfInVoiceRespacing(VoiceSymbol* symbol) {
-    auto* chord = dynamic_cast<Chords*>(symbol);
+    auto* chord = KindCast<Chords>(symbol);
     return chord ? ChordSymbolChordRel::GetChordSymbol(chord) : nullptr;
 }
 
@@ -78,8 +78,8 @@ bool PlaceStems(ChordSymbol* chordSymbol, int32_t position) {
 // The stored position of a voice symbol: a chord's through the stem of its
 // first note, a rest's own.
 int32_t StoredPositionInVoiceRespacing(VoiceSymbol* symbol) {
-    if (auto* rest = dynamic_cast<Pause*>(symbol)) return rest->GetOffset().h;
-    if (auto* chord = dynamic_cast<Chords*>(symbol))
+    if (auto* rest = KindCastUnless<Pause, Chords>(symbol)) return rest->GetOffset().h;
+    if (auto* chord = KindCast<Chords>(symbol))
         for (GenericNote* note : Children<ChordNoteRel>(chord))
             if (Stem* stem = StemNoteRel::GetStem(note)) return stem->GetPlacement().x;
     return 0;
@@ -99,9 +99,9 @@ int32_t BodyWidth(GraphicPort* port, VoiceSymbol* symbol, Measure* measure, Staf
     Rect bounds{};
     // A rest's glyph is measured at its own staff's line space: its drawing
     // bounds read a drawing context that respacing does not set up.
-    if (auto* rest = dynamic_cast<Pause*>(symbol))
+    if (auto* rest = KindCastUnless<Pause, Chords>(symbol))
         bounds = rest->GetGlyphRect(port, measure->GetLeft(), measure->GetWidth(), 0);
-    else if (auto* chord = dynamic_cast<Chords*>(symbol))
+    else if (auto* chord = KindCast<Chords>(symbol))
         bounds = chord->GetBounds(port);
     return static_cast<int32_t>((bounds.right - bounds.left) * kVoiceRespacingThousandths / room);
 }
@@ -115,9 +115,9 @@ bool LayOutInVoiceRespacing(GraphicPort* port, Voice* voice, bool crossStaffShif
     const double length = VoiceExceedsMeter(voice, total) ? total : MeterLength(measure);
     const int32_t usable = UsableThousandths();
     VoiceSymbol* last = symbols.back();
-    // Most symbols are plain chords, which are no grace chords: known without a cast.
+    // Most symbols are plain chords or rests, which are no grace chords: known without a cast.
     const auto isGraceChord = [](VoiceSymbol* symbol) {
-        return typeid(*symbol) != typeid(Chords) && dynamic_cast<GraceChord*>(symbol) != nullptr;
+        return KindCastUnless<GraceChord, Chords, Pause>(symbol) != nullptr;
     };
 
     int32_t next = 0, previous = 0, previousWidth = 0;
@@ -153,12 +153,12 @@ bool LayOutInVoiceRespacing(GraphicPort* port, Voice* voice, bool crossStaffShif
 
         previousSymbol = symbol;
         const double duration = SymbolDuration(symbol);
-        if (auto* rest = dynamic_cast<Pause*>(symbol)) {
+        if (auto* rest = KindCastUnless<Pause, Chords>(symbol)) {
             const Point offset = rest->GetOffset();
             const int32_t position = rest->GetValueCode() == NoteValue::kWhole ? kCentre : next;
             if (position != offset.h && symbol != last) moved = true;
             rest->SetOffset(position, offset.v);
-        } else if (auto* chord = dynamic_cast<Chords*>(symbol)) {
+        } else if (auto* chord = KindCast<Chords>(symbol)) {
             if (gNoteLayout.spacingGuard) {
                 const int32_t room = ChordAccidentalRoom(chord);
                 if (next - previous < room) next = previous + room;

@@ -5,6 +5,7 @@
 #include "model/notes/BeamMarker.h"
 #include "model/notes/BeamSymbolAttribute.h"
 #include "model/notes/ChordSymbol.h"
+#include "model/notes/Flag.h"
 #include "model/notes/MeasureSymbol.h"
 #include "model/notes/Stem.h"
 #include "model/structure/document/CurrentWindowPort.h"
@@ -28,6 +29,7 @@
 #include "model/structure/relations/SystemStaffRel.h"
 #include "model/structure/staves/Staff.h"
 #include "platform/AssertFailed.h"
+#include "platform/KindCast.h"
 
 #include <algorithm>
 #include <set>
@@ -58,11 +60,11 @@ void RefitCrossBeams(System* system) {
     std::set<Beam*> done;
     for (Measure* measure : Children<SystemMeasureRel>(system))
         for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure)) {
-            auto* chordSymbol = dynamic_cast<ChordSymbol*>(symbol);
+            auto* chordSymbol = KindCast<ChordSymbol>(symbol);
             if (!chordSymbol) continue;
             for (Stem* stem : Children<ChordSymbolStemRel>(chordSymbol))
                 for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(stem)) {
-                    auto* marker = dynamic_cast<BeamMarker*>(attribute);
+                    auto* marker = KindCastUnless<BeamMarker, Flag>(attribute);
                     Beam* beam = marker ? BeamBeamMarkerRel::GetBeam(marker) : nullptr;
                     if (!beam || !beam->IsCrossBeam() || !done.insert(beam).second) continue;
                     FitStemsToBeam(CurrentWindowPort::Get(), beam, system);

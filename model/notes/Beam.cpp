@@ -28,6 +28,8 @@ constexpr const char* kBeamFile = "Beam";
 
 // The least padding of a beam's bounds, page units.
 constexpr int32_t kPadding = 400;
+// The markers of most beams: room made for them at once.
+constexpr std::size_t kUsualBeamMarkers = 4;
 // Fractional beams: the one of a lone marker on the main line is four
 // thickness units long, every other one three.
 constexpr int32_t kLoneMainLength = 4;
@@ -82,6 +84,7 @@ int32_t Beam::GetBeamSpacing() {
 
 std::vector<BeamMarker*> Beam::Markers() {
     std::vector<BeamMarker*> markers;
+    markers.reserve(kUsualBeamMarkers);
     for (BeamMarker* marker : Children<BeamBeamMarkerRel>(this))
         markers.push_back(marker);
     return markers;

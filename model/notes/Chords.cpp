@@ -5,7 +5,7 @@
 #include "model/marks/MarkIrreg.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/NoteValue.h"
-#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/MarkIrregIrregRel.h"
 #include "model/structure/relations/RelationRoles.h"
@@ -21,7 +21,6 @@ Chords::DotCountReader gDotCountReader = nullptr;
 [[maybe_unused]] const bool kSlotInChords =
     HookSlots::Register("Chords dot-count reader", [] { return gDotCountReader != nullptr; });
 
-using Attributes = TypedCursor<RelationWalk<VoiceSymbolAttributeRel>>;
 } // namespace
 
 PERSISTENT_CLASS(Chords, "Chord", ChordCreator, kChordsPointers, kChordsSwaps);
@@ -70,7 +69,7 @@ double Chords::GetDuration() {
 
 int Chords::GetDotCount() {
     if (!gDotCountReader) return 0;
-    for (VoiceSymbolAttribute* attribute : Attributes(this)) {
+    for (VoiceSymbolAttribute* attribute : LinkedChildrenOf<VoiceSymbolAttributeRel>(this)) {
         const int count = gDotCountReader(attribute);
         if (count != kChordsNotADot) return count;
     }

@@ -11,6 +11,7 @@
 #include "model/structure/coordinates/MeasureCrd.h"
 #include "model/structure/document/CurrentWindowPort.h"
 #include "model/structure/document/MeasureHeaderWidths.h"
+#include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/BeamSymbolAttributeRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
@@ -108,8 +109,8 @@ int32_t Stem::GetEndPageY(GraphicPort* port) {
 
 bool Stem::IsCrossStaff() {
     Staff* first = nullptr;
-    for (GenericNote* generic : StemNotesInStem(this)) {
-        auto* note = dynamic_cast<Note*>(generic);
+    for (GenericNote* generic : LinkedChildrenOf<StemNoteRel>(this)) {
+        auto* note = KindCast<Note>(generic);
         Staff* staff = note ? note->FindStaff() : nullptr;
         if (!first) first = staff;
         if (staff != first) return true;
@@ -119,7 +120,7 @@ bool Stem::IsCrossStaff() {
 
 bool Stem::HasBeamMarker() {
     for (BeamSymbolAttribute* attribute : StemAttributes(this))
-        if (dynamic_cast<BeamMarker*>(attribute)) return true;
+        if (KindCastUnless<BeamMarker, Flag>(attribute)) return true;
     return false;
 }
 
@@ -222,7 +223,7 @@ void Stem::ReSide() {
     Note* previous = nullptr;
     uint8_t previousSide = normal;
     while (GenericNote* generic = up ? notes.Previous() : notes.Next()) {
-        auto* note = dynamic_cast<Note*>(generic);
+        auto* note = KindCast<Note>(generic);
         if (!note) continue;
         uint8_t side = normal;
         if (previous && note->FindStaff() == previous->FindStaff()) {
@@ -239,7 +240,7 @@ void Stem::ReSide() {
 void Stem::MatchFlags(GraphicPort* port) {
     Document* document = nullptr;
     for (BeamSymbolAttribute* attribute : StemAttributes(this)) {
-        auto* flag = dynamic_cast<Flag*>(attribute);
+        auto* flag = KindCastUnless<Flag, BeamMarker>(attribute);
         if (!flag || !flag->GetGlyph()) continue;
         const std::string name(flag->GetGlyph()->GetName());
         if (Flag::NameForDirection(name, IsUp()) == name) continue;
@@ -268,7 +269,7 @@ Rect Stem::GetBounds(GraphicPort* port, const MeasureCrd& coordinate) {
     const int32_t ls = endStaff->GetLineSpace();
     int32_t left = x, right = x;
     for (GenericNote* generic : StemNotesInStem(this)) {
-        auto* note = dynamic_cast<Note*>(generic);
+        auto* note = KindCast<Note>(generic);
         if (!note) continue;
         int32_t width = ls;
         if (note->GetHead()) {

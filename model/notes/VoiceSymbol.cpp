@@ -3,6 +3,7 @@
 #include "model/marks/Irregular.h"
 #include "model/marks/MarkIrreg.h"
 #include "model/notes/NoteValue.h"
+#include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/MarkIrregIrregRel.h"
 #include "model/structure/relations/RelationRoles.h"
@@ -21,7 +22,7 @@ int32_t VoiceSymbol::GetX(GraphicPort*, const MeasureCrd&) {
 
 double VoiceSymbol::TupletFactorOf(VoiceSymbol* symbol) {
     double factor = NoteValue::kWholeThousandths;
-    for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(symbol)) {
+    for (VoiceSymbolAttribute* attribute : LinkedChildrenOf<VoiceSymbolAttributeRel>(symbol)) {
         auto* mark = dynamic_cast<MarkIrreg*>(attribute);
         Irregular* tuplet = mark ? MarkIrregIrregRel::GetIrregular(mark) : nullptr;
         if (!tuplet || tuplet->_n < 1 || tuplet->_m < 1) continue;

@@ -27,3 +27,20 @@ TEST(KindCastTest, AnswersAsACastForEveryKindOfObject) {
         EXPECT_EQ(KindCast<KindCastPlain>(c.object), dynamic_cast<KindCastPlain*>(c.object));
     }
 }
+
+// The same for the cast that first sets aside the kinds that are no Kind: for
+// an object of one of them, of the kind itself, of a kind derived from it, of
+// a kind that none of them names, and for no object at all.
+TEST(KindCastTest, TheCastUnlessOtherKindsAnswersAsACast) {
+    KindCastPlain plain;
+    KindCastDerived derived;
+    KindCastOther other;
+    KindCastBase base;
+    KindCastBase* const objects[] = {&plain, &derived, &other, &base, nullptr};
+    for (KindCastBase* object : objects) {
+        EXPECT_EQ((KindCastUnless<KindCastPlain, KindCastOther>(object)),
+                  dynamic_cast<KindCastPlain*>(object));
+        EXPECT_EQ((KindCastUnless<KindCastDerived, KindCastOther, KindCastBase>(object)),
+                  dynamic_cast<KindCastDerived*>(object));
+    }
+}

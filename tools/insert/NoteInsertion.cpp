@@ -19,6 +19,7 @@
 #include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
+#include "model/notes/Flag.h"
 #include "model/notes/Grace.h"
 #include "model/notes/GraceChord.h"
 #include "model/notes/Note.h"
@@ -33,6 +34,7 @@
 #include "model/structure/document/ScoreKinds.h"
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
+#include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/GracePref.h"
 #include "model/structure/preferences/NotePref.h"
@@ -54,6 +56,7 @@
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/DocStaff.h"
 #include "model/structure/staves/Staff.h"
+#include "platform/KindCast.h"
 
 #include <cmath>
 #include <cstring>
@@ -86,7 +89,7 @@ bool AutoBeam(Document* document) {
 
 bool StemIsBeamed(Stem* stem) {
     BeamSymbolAttribute* first = Children<BeamSymbolAttributeRel>(stem).Next();
-    return dynamic_cast<BeamMarker*>(first) != nullptr;
+    return KindCastUnless<BeamMarker, Flag>(first) != nullptr;
 }
 
 double ValueDuration(uint8_t valueCode) {
@@ -112,7 +115,7 @@ Chords* ChordOfVoiceOnStem(Stem* stem, MeasureStaff* measureStaff, int16_t voice
 bool ChordHasUnisonAt(Chords* chord, int16_t step) {
     Note* previous = nullptr;
     for (GenericNote* generic : Children<ChordNoteRel>(chord)) {
-        auto* note = dynamic_cast<Note*>(generic);
+        auto* note = KindCast<Note>(generic);
         if (!note) continue;
         if (previous && previous->GetStep() == step && note->GetStep() == step) return true;
         previous = note;
@@ -123,7 +126,7 @@ bool ChordHasUnisonAt(Chords* chord, int16_t step) {
 } // namespace
 
 Voice* NoteInsertion::FindVoice(MeasureStaff* measureStaff, uint16_t number) {
-    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
+    for (Voice* voice : LinkedChildrenOf<MeasureStaffVoiceRel>(measureStaff))
         if (voice->GetNumber() == number) return voice;
     return nullptr;
 }
@@ -152,8 +155,12 @@ bool NoteInsertion::PositionInMeasure(GraphicPort* port, Measure* measure, int32
 Stem* NoteInsertion::NewChordAt(GraphicPort* port, Document* document, MeasureStaff* measureStaff,
                                 Voice* voice, uint8_t valueCode, int32_t position, int16_t step,
                                 const char* headName, bool grace, MeasureSymbol* after) {
-    auto* gracePref = DocumentPreferencesRel::Get<GracePref>(document);
-    const bool smallNotes = gracePref && gracePref->GetKind() == kSmallNotesKind;
+    // Only a grace chord reads the grace notes' record, for its size.
+    bool smallNotes = false;
+    if (grace) {
+        auto* gracePref = DocumentPreferencesRel::Get<GracePref>(document);
+        smallNotes = gracePref && gracePref->GetKind() == kSmallNotesKind;
+    }
     Measure* measure = DocMeasureStaffRel::GetMeasure(measureStaff);
     Staff* staff = measureStaff->GetStaff();
     System* system = SystemMeasureRel::GetSystem(measure);
@@ -205,7 +212,7 @@ GenericNote* NoteInsertion::AddNoteToChord(GraphicPort* port, Document* document
         direction = t > 0 ? Stem::kDown : Stem::kUp;
     if (direction != stem->GetDirection()) {
         for (GenericNote* generic : Children<StemNoteRel>(stem)) {
-            auto* each = dynamic_cast<Note*>(generic);
+            auto* each = KindCast<Note>(generic);
             if (!each) continue;
             const uint8_t side = each->GetSide();
             if (side <= 1) each->SetSide(side == 0 ? 1 : 0);
@@ -222,7 +229,7 @@ void NoteInsertion::SetDefaultStemLength(Stem* stem) {
 }
 
 void NoteInsertion::ApplyInsertedNoteAccidental(GraphicPort* port, WindowSheet* sheet, GenericNote* generic) {
-    auto* note = dynamic_cast<Note*>(generic);
+    auto* note = KindCast<Note>(generic);
     if (!note) return;
     RemoveNoteAccidentals(sheet, note);
     PropagateAccidental(port, sheet, note);
@@ -233,10 +240,10 @@ void NoteInsertion::ApplyInsertedNoteAccidental(GraphicPort* port, WindowSheet* 
 }
 
 void NoteInsertion::AttachNoteSound(GraphicPort* port, GenericNote* generic) {
-    auto* note = dynamic_cast<Note*>(generic);
+    auto* note = KindCast<Note>(generic);
     Chords* chord = note ? ChordNoteRel::GetChord(note) : nullptr;
     Voice* voice = chord ? VoiceVoiceSymbolRel::par(AsVoiceSymbol(chord)) : nullptr;
-    if (!voice || dynamic_cast<GraceChord*>(chord)) return;
+    if (!voice || KindCastUnless<GraceChord, Chords>(chord)) return;
     AttachUntiedNoteEvents(port, voice, chord, note);
 }
 
@@ -273,7 +280,7 @@ bool NoteInsertion::InsertNoteAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
         // Joining: the same value and the same kind only, and no third head on a unison.
         if (ChordHasUnisonAt(chord, step)) return false;
         if (ChordSymbolChordRel::GetChordSymbol(chord)->GetValue() != value) return false;
-        if ((dynamic_cast<GraceChord*>(chord) != nullptr) != grace) return false;
+        if ((KindCastUnless<GraceChord, Chords>(chord) != nullptr) != grace) return false;
         if (sheet) sheet->Remove(ChordSymbolChordRel::GetChordSymbol(chord), false, true);
         beamed = StemIsBeamed(stem);
         // The reference point's y is kept from the top of the system, as the
@@ -312,7 +319,7 @@ bool NoteInsertion::InsertNoteAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
             AttachNoteSound(port, note);
     }
 
-    if (auto* plain = dynamic_cast<Note*>(note)) {
+    if (auto* plain = KindCast<Note>(note)) {
         plain->SetAccidentalCode(ImpliedAccidental(port, plain));
         PlaybackUpkeep::UpdateNotePitch(port, plain);
     }

@@ -10,16 +10,39 @@
 #include "platform/AssertFailed.h"
 
 #include <cstring>
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace {
 constexpr const char* kDocumentFontSymbolRelFile = "DocumentFontSymbolRel";
 
+// A held symbol's document and name; looked up by a name that is not copied.
+using HeldSymbolKey = std::pair<Document*, std::string>;
+using HeldSymbolLookup = std::pair<Document*, std::string_view>;
+
+struct HeldSymbolHash {
+    using is_transparent = void;
+    std::size_t operator()(const HeldSymbolLookup& key) const {
+        return std::hash<std::string_view>()(key.second) ^ std::hash<Document*>()(key.first);
+    }
+    std::size_t operator()(const HeldSymbolKey& key) const {
+        return (*this)(HeldSymbolLookup(key.first, key.second));
+    }
+};
+
+struct HeldSymbolEqual {
+    using is_transparent = void;
+    static HeldSymbolLookup Viewed(const HeldSymbolKey& key) { return {key.first, key.second}; }
+    static const HeldSymbolLookup& Viewed(const HeldSymbolLookup& key) { return key; }
+    template <class A, class B> bool operator()(const A& a, const B& b) const {
+        return Viewed(a) == Viewed(b);
+    }
+};
+
 // The symbols found while a Held lives, by document and name; the count of Held alive.
-std::map<std::pair<Document*, std::string>, FontSymbol*, std::less<>> gHeldSymbols;
+std::unordered_map<HeldSymbolKey, FontSymbol*, HeldSymbolHash, HeldSymbolEqual> gHeldSymbols;
 int gHeldSymbolCount = 0;
 
 Document* gCopySource = nullptr;
@@ -40,14 +63,15 @@ void DocumentFontSymbolRel::Unlink(Document* document, FontSymbol* symbol) {
 }
 
 FontSymbol* DocumentFontSymbolRel::Find(Document* document, const char* name) {
+    const std::string_view wanted(name);
     if (gHeldSymbolCount > 0) {
-        const auto held = gHeldSymbols.find(std::make_pair(document, std::string(name)));
+        const auto held = gHeldSymbols.find(HeldSymbolLookup(document, wanted));
         if (held != gHeldSymbols.end()) return held->second;
     }
     for (FontSymbol* symbol : Children<DocumentFontSymbolRel>(document))
-        if (symbol->GetName() == std::string_view(name)) {
+        if (symbol->GetName() == wanted) {
             if (gHeldSymbolCount > 0)
-                gHeldSymbols.emplace(std::make_pair(document, std::string(name)), symbol);
+                gHeldSymbols.emplace(HeldSymbolKey(document, std::string(wanted)), symbol);
             return symbol;
         }
     return nullptr;

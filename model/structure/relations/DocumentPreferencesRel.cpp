@@ -49,9 +49,20 @@ ClassPreferences* DocumentPreferencesRel::GetPreferences(Document* document, con
     return record;
 }
 
+// The records are walked along their ring without a cursor, which would
+// register its fields: the notes of an import look their voice's and grace
+// notes' records up for every chord. The kinds' names mostly differ in their
+// first letter, which is compared before the whole name.
 ClassPreferences* DocumentPreferencesRel::FindPreferences(Document* document, const char* className) {
-    for (ClassPreferences* record : Children<DocumentPreferencesRel>(document))
-        if (std::strcmp(record->GetClassName(), className) == 0) return record;
+    ClassPreferences* const first = FirstChild(document);
+    ClassPreferences* record = first;
+    while (record) {
+        const char* name = record->GetClassName();
+        if (name == className || (name[0] == className[0] && std::strcmp(name, className) == 0))
+            return record;
+        record = Member::ObjectOf(Member::PartOf(record)->Next());
+        if (record == first) break;
+    }
     return nullptr;
 }
 

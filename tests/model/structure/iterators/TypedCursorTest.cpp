@@ -1,6 +1,7 @@
 // The typed relation cursor over each container kind: walks, ends and turns,
 // placing on a child in both forms, and the checks of the container cores.
 #include "model/structure/iterators/IteratorWorld.h"
+#include "model/structure/iterators/LinkedChildren.h"
 #include "support/KeptTypes.h"
 
 #include <cstring>
@@ -102,6 +103,25 @@ TYPED_TEST(TypedCursorTest, ConstructedOnAParentYieldsItsFirstChild) {
     EXPECT_EQ(this->Steps(cursor, "nnn"), "A B -");
     cursor.SetParent(this->Family(1));
     EXPECT_EQ(this->Steps(cursor, "n"), "A");
+}
+
+// The walk along the links yields what a cursor's range walk yields, for
+// none, one and several children, and after a child has been unlinked.
+TYPED_TEST(TypedCursorTest, TheWalkAlongTheLinksYieldsTheCursorsChildren) {
+    const auto names = [this](auto&& walk) {
+        std::string yielded;
+        for (auto* child : walk)
+            yielded += this->Name(child);
+        return yielded;
+    };
+    for (int n : {0, 1, 3}) {
+        auto* owner = this->Family(n);
+        EXPECT_EQ(names(LinkedChildren<TypeParam>(owner)), names(TypedCursor<TypeParam>(owner))) << n;
+        EXPECT_EQ(names(LinkedChildren<TypeParam>(owner)).size(), std::size_t(n));
+    }
+    auto* owner = this->Family(3);
+    this->Unlink(owner, this->children[2]);
+    EXPECT_EQ(names(LinkedChildren<TypeParam>(owner)), "AB");
 }
 
 TYPED_TEST(PlacedTypedCursorTest, PlacedOnAChildContinuesAroundIt) {
