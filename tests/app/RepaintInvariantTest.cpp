@@ -38,6 +38,7 @@
 #include "edit/VoiceSymbolSelections.h"
 #include "edit/delete/GraphicObjectDeletion.h"
 #include "model/graphics/GraphicObj.h"
+#include "model/graphics/Linea.h"
 #include "model/marks/MarkSlur.h"
 #include "model/marks/PageText.h"
 #include "model/marks/Slur.h"
@@ -1215,4 +1216,76 @@ TEST_F(RepaintInvariantTest, EveryCellRedrawnShowsWhatAFullRedrawShows) {
         sheet->RedrawDirty();
     }
     EXPECT_TRUE(SamePixels(ShownPage(view), full, "every-cell-redrawn"));
+}
+
+// A line with each kind of end (arrowheads, dots, the trill line): drawn
+// with its tool, given its ends with the line marked, moved by its body and
+// erased, each undone and redone. The line lies just inside a corner of the
+// window's cells, so that its ends reach cells its straight line does not:
+// the window shows what a full redraw shows after each step.
+TEST_F(RepaintInvariantTest, ALineWithEachEndKindRepaintsWhatAFullRedrawShows) {
+    FullyRedrawnPage(view);
+    // The cell borders nearest to the middle of the first system's staves.
+    const Point middle{
+        StaffPoint(1, kTrebleStaff, 500, 1).h,
+        (StaffPoint(1, kTrebleStaff, 0, 1).v + StaffPoint(1, kRepaintInvariantTestBass, 0, 9).v) / 2};
+    Point border{INT32_MAX, INT32_MAX};
+    for (int32_t i = 0; i < view->GetSheet()->CellCount(); ++i) {
+        const Rect& cell = view->GetSheet()->Cell(i).rectangle;
+        if (std::abs(cell.left - middle.h) < std::abs(border.h - middle.h)) border.h = cell.left;
+        if (std::abs(cell.top - middle.v) < std::abs(border.v - middle.v)) border.v = cell.top;
+    }
+    // The straight line's own box, with its pen's margin, stays a pixel or
+    // two short of the borders; its arrowheads and dots reach past them.
+    constexpr int32_t kInside = 60;
+    const Point from{border.h - 700, border.v - kInside}, to{border.h - kInside, border.v - kInside};
+    const Point lineMiddle{(from.h + to.h) / 2, from.v};
+    const QPoint moveBy(0, 8);
+    for (int command = kCmdSpecialLineFirst; command <= kCmdSpecialLineLast; ++command) {
+        const uint8_t kind = GraphicObjectCommands::SpecialKindOf(command);
+        const std::string name = "line-end-" + std::to_string(kind);
+        SCOPED_TRACE(name);
+        ExpectEditRepaintsAll(
+            view, name + "-drawn",
+            [&] {
+                ASSERT_TRUE(RunCommand(kCmdGraphicsLine));
+                Click(from);
+                Click(to);
+                ASSERT_EQ(GraphicObjectsOnPage().size(), 1u);
+            },
+            [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+        ExpectEditRepaintsAll(
+            view, name + "-given",
+            [&] {
+                ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+                MarkBand(Point{from.h - 150, from.v - 150}, Point{to.h + 150, to.v + 150});
+                ASSERT_TRUE(RunCommand(command));
+                BorrowedDeviceContext borrowed(*view);
+                view->LiftMarkedArea();
+                view->GetPort()->DeleteSelection();
+            },
+            [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+        const std::vector<GraphicObj*> made = GraphicObjectsOnPage();
+        ASSERT_EQ(made.size(), 1u);
+        ASSERT_EQ(static_cast<Linea*>(made[0])->GetSpecialKind(), kind);
+        const Point stored = made[0]->GetFirst();
+        ExpectEditRepaintsAll(
+            view, name + "-moved",
+            [&] {
+                ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+                DragFrom(PageToDevice(view, lineMiddle.h, lineMiddle.v), moveBy);
+            },
+            [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+        ASSERT_NE(made[0]->GetFirst().v, stored.v);
+        const QPoint movedMiddle = PageToDevice(view, lineMiddle.h, lineMiddle.v) + moveBy;
+        ExpectEditRepaintsAll(
+            view, name + "-erased",
+            [&] {
+                ASSERT_TRUE(RunCommand(kCmdCursorEraser));
+                PressAndRelease(view->viewport(), QPointF(movedMiddle));
+                ASSERT_TRUE(GraphicObjectsOnPage().empty());
+            },
+            [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+        ASSERT_TRUE(RunCommand(kCmdCursorInsert));
+    }
 }
