@@ -58,16 +58,22 @@
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/RelationCursors.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/TextPref.h"
 #include "model/structure/relations/BeamBeamMarkerRel.h"
 #include "model/structure/relations/BeamSymbolAttributeRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/staves/Staff.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/DeviceContext.h"
+#include "port/HandedDeviceContext.h"
+#include "port/OpenClip.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
 #include "tools/drag/DragSession.h"
@@ -82,11 +88,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QRegion>
 #include <QToolButton>
+#include <typeinfo>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -530,6 +539,117 @@ protected:
         return false;
     }
     static constexpr int kEdgeRoom = 12;
+
+    // Every kind of handle shown over a page that holds each (a tuplet,
+    // ties, a slur, a line, a rectangle and an ellipse made first): each
+    // handle paints only inside the cells of the window's sheet it is filed
+    // in, so that a repaint of those cells covers all it shows.
+    void ExpectEveryHandlePaintsInsideItsCells(const std::string& name) {
+        MarkChords({1, 2, 3});
+        InsertTuplet("3", "2");
+        view->GetPort()->DeleteSelection();
+        MarkWholePage(*view);
+        ASSERT_TRUE(RunCommand(kCmdTies));
+        view->GetPort()->DeleteSelection();
+        Choose(kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 2);
+        for (const Point& point : SlurPoints())
+            Click(point);
+        ASSERT_TRUE(RunCommand(kCmdGraphicsLine));
+        Click(StaffPoint(1, kTrebleStaff + 1, 150, 12));
+        Click(StaffPoint(1, kTrebleStaff + 1, 650, 14));
+        for (const auto& [tool, measure] :
+             {std::pair{kCmdGraphicsRectangle, 2}, std::pair{kCmdGraphicsEllipse, 3}}) {
+            ASSERT_TRUE(RunCommand(tool));
+            const Point from = StaffPoint(measure, kTrebleStaff + 1, 300, 15);
+            const Point to = StaffPoint(measure, kTrebleStaff + 1, 800, 11);
+            Mouse(QEvent::MouseButtonPress, PageToDevice(view, from.h, from.v), Qt::LeftButton);
+            Mouse(QEvent::MouseMove, PageToDevice(view, to.h, to.v), Qt::LeftButton);
+            Mouse(QEvent::MouseButtonRelease, PageToDevice(view, to.h, to.v), Qt::NoButton);
+        }
+        ASSERT_EQ(GraphicObjectsOnPage().size(), 3u);
+        for (int command :
+             {kCmdHandlesStems, kCmdHandlesTies, kCmdHandlesStaves, kCmdHandlesBarLine, kCmdHandlesSlurs,
+              kCmdHandlesTuplets, kCmdHandlesLines, kCmdHandlesRectangles, kCmdHandlesEllipses}) {
+            SCOPED_TRACE(name + ", handles of command " + std::to_string(command));
+            ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+            ASSERT_TRUE(RunCommand(command));
+            FullyRedrawnPage(view);
+            const std::vector<ControlPoint*> shown = ShownHandles();
+            EXPECT_FALSE(shown.empty());
+            for (ControlPoint* handle : shown)
+                ExpectPaintedInsideItsCells(handle);
+            ASSERT_TRUE(RunCommand(kCmdHideHandles));
+            ClearShownHandleKinds();
+        }
+    }
+    // The object drawn alone on a white copy of the window: every pixel it
+    // paints lies in a cell that files it. Answers the pixels outside.
+    int ExpectPaintedInsideItsCells(DrawPatch* object, const std::string& what = "a handle") {
+        BorrowedDeviceContext borrowed(*view);
+        auto* port = static_cast<WinPort*>(view->GetPort());
+        WindowSheet* sheet = view->GetSheet();
+        QRegion filed;
+        const Point offset = port->GetDeviceOffset();
+        for (int32_t i = 0; i < sheet->CellCount(); ++i) {
+            if (!sheet->Cell(i).Lists(object)) continue;
+            Rect r = sheet->Cell(i).rectangle;
+            for (int32_t* edge : {&r.left, &r.top, &r.right, &r.bottom})
+                port->ScaleToDevice(*edge);
+            filed += QRect(QPoint(r.left + offset.h, r.top + offset.v),
+                           QPoint(r.right + offset.h - 1, r.bottom + offset.v - 1));
+        }
+        const QSize size = view->GetSurface().Image().size();
+        gdi::DeviceContext memory = gdi::DeviceContext::CreateCompatible(*port->GetHDC());
+        gdi::Bitmap bitmap(size.width(), size.height());
+        memory.SelectBitmap(&bitmap);
+        gdi::Region open(kOpenClipRect);
+        memory.SelectClipRegion(&open);
+        {
+            HandedDeviceContext handed(*port, &memory);
+            object->Draw(port, view->GetPage(), false);
+        }
+        const QImage painted = bitmap.Image().convertToFormat(QImage::Format_RGB32);
+        const std::vector<QRgb> white(size_t(painted.width()), QColor(Qt::white).rgb());
+        const size_t rowBytes = sizeof(QRgb) * white.size();
+        int outside = 0, inked = 0;
+        QPoint first;
+        for (int y = 0; y < painted.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(painted.constScanLine(y));
+            if (std::memcmp(row, white.data(), rowBytes) == 0) continue;
+            for (int x = 0; x < painted.width(); ++x) {
+                if (row[x] == white[0]) continue;
+                ++inked;
+                if (!filed.contains(QPoint(x, y)) && outside++ == 0) first = QPoint(x, y);
+            }
+        }
+        EXPECT_EQ(outside, 0) << what << " of " << inked << " pixels paints " << outside
+                              << " outside its cells, the first at (" << first.x() << ", " << first.y()
+                              << ")";
+        return outside;
+    }
+
+    // Every object the window's sheet files paints only inside its cells.
+    void ExpectEveryFiledObjectPaintsInsideItsCells() {
+        std::vector<DrawPatch*> filed;
+        WindowSheet* sheet = view->GetSheet();
+        for (int32_t i = 0; i < sheet->CellCount(); ++i)
+            for (const SheetEntry& entry : sheet->Cell(i).entries)
+                if (std::find(filed.begin(), filed.end(), entry.object) == filed.end())
+                    filed.push_back(entry.object);
+        for (DrawPatch* object : filed)
+            ExpectPaintedInsideItsCells(object, typeid(*object).name());
+    }
+
+    // A text of the kind clicked at the point with the text tool, its words
+    // those the text dialog leaves as the tool's text.
+    void InsertTextOfKind(int16_t kind, Point at) {
+        auto* preferences = DocumentPreferencesRel::Get<TextPref>(view->WindowZuna::GetDocument());
+        ASSERT_NE(preferences, nullptr);
+        preferences->SetDefaultText("Dolce e legato");
+        preferences->SetTextKind(kind);
+        Choose(kCmdPaletteText, CMainFrame::kText, kToolText, 1);
+        Click(at);
+    }
 
     std::vector<GraphicObj*> GraphicObjectsOnPage() {
         std::vector<GraphicObj*> found;
@@ -1287,5 +1407,70 @@ TEST_F(RepaintInvariantTest, ALineWithEachEndKindRepaintsWhatAFullRedrawShows) {
             },
             [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
         ASSERT_TRUE(RunCommand(kCmdCursorInsert));
+    }
+}
+
+// Each handle paints only inside the cells it is filed in, at 50 %, where the
+// squares of neighbouring handles crowd together.
+TEST_F(RepaintInvariantTest, EveryHandlePaintsOnlyInsideTheCellsItIsFiledInAt50) {
+    ASSERT_TRUE(RunCommand(kCmdZoom50));
+    view->UpdateNow();
+    QCoreApplication::processEvents();
+    ExpectEveryHandlePaintsInsideItsCells("50");
+}
+
+// Texts of each kind put on the page with their tools (a text, a lyric, a
+// chord diagram, a fingering, a dynamic, a tuplet's number; the minuet has
+// its title, its composer and its staff names): each insertion, its Undo and
+// its Redo repaint what a full redraw shows; then at every zoom of the View
+// menu every text, as every other object, paints only inside the cells it is
+// filed in, which are what its erasing and its repainting cover.
+TEST_F(RepaintInvariantTest, EveryKindOfTextPaintsOnlyInsideTheCellsItIsFiledIn) {
+    const struct {
+        const char* name;
+        std::function<void()> insert;
+    } texts[] = {
+        {"staff-text",
+         [this] { InsertTextOfKind(TextPref::kSelectedStaff, StaffPoint(1, kTrebleStaff, 300, 14)); }},
+        {"all-staves-text",
+         [this] { InsertTextOfKind(TextPref::kAllStaves, StaffPoint(2, kTrebleStaff, 300, 14)); }},
+        {"page-text", [this] { InsertTextOfKind(TextPref::kPage, StaffPoint(3, kTrebleStaff, 200, 16)); }},
+        {"lyric",
+         [this] {
+             Choose(kCmdPaletteText, CMainFrame::kText, kToolText, 2);
+             Click(HeadPoint(1, kTrebleStaff, 0));
+         }},
+        {"fingering",
+         [this] {
+             Choose(kCmdPaletteSymbols1, CMainFrame::kSymbols1, kToolSymbols1, 16);
+             Click(HeadPoint(2, kTrebleStaff, 0));
+         }},
+        {"dynamic",
+         [this] {
+             Choose(kCmdPaletteDynamics, CMainFrame::kDynamics, kToolDynamics, 4);
+             Click(StaffPoint(3, kTrebleStaff, 300, -3));
+         }},
+        {"tuplet",
+         [this] {
+             MarkChords({1, 2, 3});
+             InsertTuplet("3", "2");
+             view->GetPort()->DeleteSelection();
+         }},
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.name);
+        ExpectEditRepaintsAll(
+            view, std::string("text-inserted-") + text.name, text.insert,
+            [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+        ASSERT_TRUE(RunCommand(kCmdCursorInsert));
+    }
+    for (int zoom : {kCmdZoom100, kCmdZoom50, kCmdZoom75, kCmdZoom150, kCmdZoom200, kCmdZoom400,
+                     kCmdZoomFitWidth, kCmdZoomFitPage}) {
+        SCOPED_TRACE(zoom);
+        ASSERT_TRUE(RunCommand(zoom));
+        view->UpdateNow();
+        QCoreApplication::processEvents();
+        FullyRedrawnPage(view);
+        ExpectEveryFiledObjectPaintsInsideItsCells();
     }
 }
