@@ -15,6 +15,7 @@
 #include "app/PaletteCommands.h"
 #include "app/SymbolPalette.h"
 #include "dialogs/commands/DGruppiIrregolari.h"
+#include "dialogs/commands/TempoMetronomo.h"
 #include "display/ObjList.h"
 #include "display/RecordElement.h"
 #include "display/SelectionIterator.h"
@@ -39,7 +40,9 @@
 #include "edit/delete/GraphicObjectDeletion.h"
 #include "model/graphics/GraphicObj.h"
 #include "model/graphics/Linea.h"
+#include "model/marks/Liriche.h"
 #include "model/marks/MarkSlur.h"
+#include "model/marks/MeasureStaffText.h"
 #include "model/marks/PageText.h"
 #include "model/marks/Slur.h"
 #include "model/notes/Accident.h"
@@ -1450,6 +1453,22 @@ TEST_F(RepaintInvariantTest, EveryKindOfTextPaintsOnlyInsideTheCellsItIsFiledIn)
              Choose(kCmdPaletteDynamics, CMainFrame::kDynamics, kToolDynamics, 4);
              Click(StaffPoint(3, kTrebleStaff, 300, -3));
          }},
+        {"tempo",
+         [this] {
+             bool done = false;
+             EXPECT_TRUE(DriveModalDialog<DTempoMetronomo>(
+                 [&] { done = RunCommand(kCmdTempo); },
+                 [](DTempoMetronomo& dialog) {
+                     using D = DTempoMetronomo;
+                     dialog.SetItemText(MeasureRangeFields::kFromField, "2");
+                     dialog.SetItemText(MeasureRangeFields::kToField, "2");
+                     dialog.SetItemText(D::kFromBeatField, "1");
+                     dialog.SetItemText(D::kToBeatField, "3");
+                     dialog.SetItemText(D::kMetronomeField, "132");
+                     ClickItem(dialog, ui::kIdOk);
+                 }));
+             EXPECT_TRUE(done);
+         }},
         {"tuplet",
          [this] {
              MarkChords({1, 2, 3});
@@ -1464,6 +1483,43 @@ TEST_F(RepaintInvariantTest, EveryKindOfTextPaintsOnlyInsideTheCellsItIsFiledIn)
             [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
         ASSERT_TRUE(RunCommand(kCmdCursorInsert));
     }
+    // A staff text moved with the arrow, then erased, each undone and redone.
+    const auto filedOfKind = [this](auto kind) {
+        using Kind = std::remove_pointer_t<decltype(kind)>;
+        std::vector<DrawPatch*> found;
+        WindowSheet* sheet = view->GetSheet();
+        for (int32_t i = 0; i < sheet->CellCount(); ++i)
+            for (const SheetEntry& entry : sheet->Cell(i).entries)
+                if (dynamic_cast<Kind*>(entry.object) &&
+                    std::find(found.begin(), found.end(), entry.object) == found.end())
+                    found.push_back(entry.object);
+        return found;
+    };
+    const auto middleOf = [this](DrawPatch* object) {
+        BorrowedDeviceContext borrowed(*view);
+        RectList rects;
+        object->AddBoundsToRegion(view->GetPort(), view->GetPage(), rects, view->GetSheet());
+        EXPECT_FALSE(rects.empty());
+        return rects.empty() ? QPoint()
+                             : PageToDevice(view, (rects[0].left + rects[0].right) / 2,
+                                            (rects[0].top + rects[0].bottom) / 2);
+    };
+    const std::vector<DrawPatch*> staffTexts = filedOfKind(static_cast<MeasureStaffText*>(nullptr));
+    ASSERT_EQ(staffTexts.size(), 2u);
+    ASSERT_FALSE(filedOfKind(static_cast<Liriche*>(nullptr)).empty());
+    ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+    ExpectEditRepaintsAll(
+        view, "text-moved", [&] { DragFrom(middleOf(staffTexts[0]), QPoint(9, 7)); },
+        [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+    ExpectEditRepaintsAll(
+        view, "text-erased",
+        [&] {
+            ASSERT_TRUE(RunCommand(kCmdCursorEraser));
+            PressAndRelease(view->viewport(), QPointF(middleOf(staffTexts[0])));
+            EXPECT_EQ(filedOfKind(static_cast<MeasureStaffText*>(nullptr)).size(), 1u);
+        },
+        [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+    ASSERT_TRUE(RunCommand(kCmdCursorInsert));
     for (int zoom : {kCmdZoom100, kCmdZoom50, kCmdZoom75, kCmdZoom150, kCmdZoom200, kCmdZoom400,
                      kCmdZoomFitWidth, kCmdZoomFitPage}) {
         SCOPED_TRACE(zoom);
