@@ -93,7 +93,6 @@
 #include <QMouseEvent>
 #include <QRegion>
 #include <QToolButton>
-#include <typeinfo>
 
 #include <algorithm>
 #include <climits>
@@ -102,6 +101,7 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -586,8 +586,8 @@ protected:
         }
     }
     // The object drawn alone on a white copy of the window: every pixel it
-    // paints lies in a cell that files it. Answers the pixels outside.
-    int ExpectPaintedInsideItsCells(DrawPatch* object, const std::string& what = "a handle") {
+    // paints lies in a cell that files it.
+    void ExpectPaintedInsideItsCells(DrawPatch* object, const std::string& what = "a handle") {
         BorrowedDeviceContext borrowed(*view);
         auto* port = static_cast<WinPort*>(view->GetPort());
         WindowSheet* sheet = view->GetSheet();
@@ -628,7 +628,6 @@ protected:
         EXPECT_EQ(outside, 0) << what << " of " << inked << " pixels paints " << outside
                               << " outside its cells, the first at (" << first.x() << ", " << first.y()
                               << ")";
-        return outside;
     }
 
     // Every object the window's sheet files paints only inside its cells.
