@@ -84,8 +84,12 @@ Rect GraphicObj::PageSpan(GraphicPort* port) {
 // The pen is centred on the outline: half its width lies outside the box, and
 // a device pixel more on each side takes the rounding of the stroke.
 void GraphicObj::AddSpanToRegion(GraphicPort* port, RectList& rects) {
-    Rect r = PageSpan(port);
+    const Rect r = PageSpan(port);
     if (r.EmptyRect()) return;
+    AddPenBoxToRegion(port, r, rects);
+}
+
+void GraphicObj::AddPenBoxToRegion(GraphicPort* port, const Rect& r, RectList& rects) const {
     int32_t pixels = kPenRoundingPixels;
     port->ScaleFromDevice(pixels);
     const int32_t margin = _thickness / 2 + pixels;

@@ -84,6 +84,9 @@ protected:
     // stands on the page (or no page is asked) and its staff can place anything.
     static bool StandsOn(Page* page, const StaffSymbolPlace& place);
     void AddSpanToRegion(GraphicPort* port, RectList& rects);
+    // Adds the page box with the pen's margin around it: half the pen's
+    // width and the pixels that the rounding of the stroke may take.
+    void AddPenBoxToRegion(GraphicPort* port, const Rect& pageBox, RectList& rects) const;
     // Sets pen size and pattern, and the origin of the context frame, then
     // calls DrawAt with the context's geometry, and puts the origin back.
     void DrawOnPage(GraphicPort* port, Page* page);

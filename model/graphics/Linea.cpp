@@ -25,6 +25,9 @@ constexpr int32_t kVerticalBarbSide = 100;
 constexpr int32_t kVerticalBarbBack = 300;
 constexpr double kPointedBack = 600.0;
 constexpr int32_t kDotRadius = 150;
+// How many pen widths a head's outline may reach past its points: a mitred
+// corner is cut at twice the pen's width.
+constexpr int32_t kHeadPenReach = 2;
 // Hit tests: a line less than 100 units wide is steep; a slanted one is hit
 // within 50 units above or below.
 constexpr int32_t kSteepWidth = 100;
@@ -107,6 +110,55 @@ Linea::Arrowhead Linea::ArrowheadAt(Point tip, Point base) {
     return head;
 }
 
+const Linea::End* Linea::EndsOf(uint8_t specialKind) {
+    // The end at the first point, then the one at the second, by special kind.
+    static constexpr End kEnds[][2] = {
+        {End::None, End::None},     {End::Open, End::None},      {End::None, End::Open},
+        {End::Open, End::Open},     {End::Filled, End::None},    {End::None, End::Filled},
+        {End::Filled, End::Filled}, {End::Pointed, End::Filled}, {End::Filled, End::Pointed},
+        {End::Filled, End::Dot},    {End::Dot, End::Filled},     {End::Pointed, End::Pointed},
+        {End::Dot, End::Dot},
+    };
+    return specialKind < std::size(kEnds) ? kEnds[specialKind] : nullptr;
+}
+
+Rect Linea::EndBox(End end, Point tip, Point base, int32_t thickness) {
+    if (end == End::Dot)
+        return Rect{tip.h - kDotRadius, tip.v - kDotRadius, tip.h + kDotRadius, tip.v + kDotRadius};
+    Rect box{tip.h, tip.v, tip.h, tip.v};
+    if (end == End::None) return box;
+    const Arrowhead head = ArrowheadAt(tip, base);
+    // An open head is its two barbs; a pointed one also closes at the back point.
+    for (const Point& p : {head.barb1, head.barb2, end == End::Pointed ? head.back : tip})
+        box = Rect{std::min(box.left, p.h), std::min(box.top, p.v), std::max(box.right, p.h),
+                   std::max(box.bottom, p.v)};
+    // A thick pen's mitred corners and squared barb ends stand out past the points.
+    const int32_t reach = kHeadPenReach * thickness;
+    return Rect{box.left - reach, box.top - reach, box.right + reach, box.bottom + reach};
+}
+
+Rect Linea::DrawnSpan(GraphicPort* port, Point a, Point b, int32_t lineSpace) {
+    Rect box = SpanOf(a, b);
+    if (_specialKind == kGlyphLine) {
+        if (!_glyph) return box;
+        // Each copy stands with its left ink edge and baseline on the line,
+        // turned about that point: it reaches no farther from the line than
+        // the farthest corner of its ink.
+        Rect ink, drawn;
+        _glyph->GetBounds(ink, port, lineSpace, kGlyphScale);
+        _glyph->GetDrawnBounds(drawn, port, lineSpace, kGlyphScale);
+        const double width = std::max(ink.right - ink.left, drawn.right - drawn.left);
+        const double above = std::max(std::abs(ink.top), std::abs(drawn.top));
+        const double below = std::max(std::abs(ink.bottom), std::abs(drawn.bottom));
+        const auto reach = static_cast<int32_t>(std::ceil(std::hypot(width, std::max(above, below))));
+        return Rect{box.left - reach, box.top - reach, box.right + reach, box.bottom + reach};
+    }
+    const End* ends = EndsOf(_specialKind);
+    if (!ends) return box;
+    const int32_t thickness = GetThickness();
+    return box.RectUnion(EndBox(ends[0], a, b, thickness)).RectUnion(EndBox(ends[1], b, a, thickness));
+}
+
 void Linea::DrawEnd(GraphicPort* port, End end, Point tip, Point base) {
     if (end == End::None) return;
     if (end == End::Dot) {
@@ -173,16 +225,8 @@ void Linea::DrawAt(GraphicPort* port, int32_t measureLeft, int32_t measureWidth,
         return;
     }
     port->DrawLine(a.h, a.v, b.h, b.v);
-    // The end at the first point, then the one at the second, by special kind.
-    static constexpr End kEnds[][2] = {
-        {End::None, End::None},     {End::Open, End::None},      {End::None, End::Open},
-        {End::Open, End::Open},     {End::Filled, End::None},    {End::None, End::Filled},
-        {End::Filled, End::Filled}, {End::Pointed, End::Filled}, {End::Filled, End::Pointed},
-        {End::Filled, End::Dot},    {End::Dot, End::Filled},     {End::Pointed, End::Pointed},
-        {End::Dot, End::Dot},
-    };
-    if (_specialKind >= std::size(kEnds)) return;
-    const End* ends = kEnds[_specialKind];
+    const End* ends = EndsOf(_specialKind);
+    if (!ends) return;
     // Arrowheads before dots, the first point's first.
     for (bool dots : {false, true}) {
         if ((ends[0] == End::Dot) == dots) DrawEnd(port, ends[0], a, b);
@@ -200,8 +244,13 @@ void Linea::Draw(GraphicPort* port, Page* page, bool) {
     DrawOnPage(port, page);
 }
 
+// The bounds take in all the line draws: its arrowheads and dots, or the
+// copies of the glyph of a trill line, reach past the box of its two points.
 void Linea::AddBoundsToRegion(GraphicPort* port, Page*, RectList& rects, WindowSheet*) {
-    AddSpanToRegion(port, rects);
+    StaffSymbolPlace place(port, this);
+    if (!place.IsUsable()) return;
+    const Point a = PositionOf(place, GetStart()), b = PositionOf(place, GetEnd());
+    AddPenBoxToRegion(port, place.ToPage(DrawnSpan(port, a, b, place.lineSpace)), rects);
 }
 
 bool Linea::HitTest(GraphicPort* port, Page*, int32_t h, int32_t v) {

@@ -74,6 +74,14 @@ private:
     friend struct RecordLayout<Linea>;
 
     enum class End : uint8_t { None, Open, Filled, Pointed, Dot };
+    // The ends at the first and the second point of a special kind; null
+    // for the trill line and the kinds that draw the plain line.
+    static const End* EndsOf(uint8_t specialKind);
+    // The box of an end drawn at `tip` on the line from `base` (context
+    // units) with a pen `thickness` wide.
+    static Rect EndBox(End end, Point tip, Point base, int32_t thickness);
+    // The box of all the line draws in context units, its ends or glyphs included.
+    Rect DrawnSpan(GraphicPort* port, Point a, Point b, int32_t lineSpace);
     void DrawEnd(GraphicPort* port, End end, Point tip, Point base);
     void DrawGlyphLine(GraphicPort* port, Point a, Point b, int32_t lineSpace);
 

@@ -15,6 +15,7 @@
 #include "app/PaletteCommands.h"
 #include "app/SymbolPalette.h"
 #include "dialogs/commands/DGruppiIrregolari.h"
+#include "dialogs/commands/TempoMetronomo.h"
 #include "display/ObjList.h"
 #include "display/RecordElement.h"
 #include "display/SelectionIterator.h"
@@ -38,7 +39,10 @@
 #include "edit/VoiceSymbolSelections.h"
 #include "edit/delete/GraphicObjectDeletion.h"
 #include "model/graphics/GraphicObj.h"
+#include "model/graphics/Linea.h"
+#include "model/marks/Liriche.h"
 #include "model/marks/MarkSlur.h"
+#include "model/marks/MeasureStaffText.h"
 #include "model/marks/PageText.h"
 #include "model/marks/Slur.h"
 #include "model/notes/Accident.h"
@@ -57,16 +61,22 @@
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/RelationCursors.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/TextPref.h"
 #include "model/structure/relations/BeamBeamMarkerRel.h"
 #include "model/structure/relations/BeamSymbolAttributeRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/staves/Staff.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/DeviceContext.h"
+#include "port/HandedDeviceContext.h"
+#include "port/OpenClip.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
 #include "tools/drag/DragSession.h"
@@ -81,14 +91,17 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QRegion>
 #include <QToolButton>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -529,6 +542,116 @@ protected:
         return false;
     }
     static constexpr int kEdgeRoom = 12;
+
+    // Every kind of handle shown over a page that holds each (a tuplet,
+    // ties, a slur, a line, a rectangle and an ellipse made first): each
+    // handle paints only inside the cells of the window's sheet it is filed
+    // in, so that a repaint of those cells covers all it shows.
+    void ExpectEveryHandlePaintsInsideItsCells(const std::string& name) {
+        MarkChords({1, 2, 3});
+        InsertTuplet("3", "2");
+        view->GetPort()->DeleteSelection();
+        MarkWholePage(*view);
+        ASSERT_TRUE(RunCommand(kCmdTies));
+        view->GetPort()->DeleteSelection();
+        Choose(kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 2);
+        for (const Point& point : SlurPoints())
+            Click(point);
+        ASSERT_TRUE(RunCommand(kCmdGraphicsLine));
+        Click(StaffPoint(1, kTrebleStaff + 1, 150, 12));
+        Click(StaffPoint(1, kTrebleStaff + 1, 650, 14));
+        for (const auto& [tool, measure] :
+             {std::pair{kCmdGraphicsRectangle, 2}, std::pair{kCmdGraphicsEllipse, 3}}) {
+            ASSERT_TRUE(RunCommand(tool));
+            const Point from = StaffPoint(measure, kTrebleStaff + 1, 300, 15);
+            const Point to = StaffPoint(measure, kTrebleStaff + 1, 800, 11);
+            Mouse(QEvent::MouseButtonPress, PageToDevice(view, from.h, from.v), Qt::LeftButton);
+            Mouse(QEvent::MouseMove, PageToDevice(view, to.h, to.v), Qt::LeftButton);
+            Mouse(QEvent::MouseButtonRelease, PageToDevice(view, to.h, to.v), Qt::NoButton);
+        }
+        ASSERT_EQ(GraphicObjectsOnPage().size(), 3u);
+        for (int command :
+             {kCmdHandlesStems, kCmdHandlesTies, kCmdHandlesStaves, kCmdHandlesBarLine, kCmdHandlesSlurs,
+              kCmdHandlesTuplets, kCmdHandlesLines, kCmdHandlesRectangles, kCmdHandlesEllipses}) {
+            SCOPED_TRACE(name + ", handles of command " + std::to_string(command));
+            ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+            ASSERT_TRUE(RunCommand(command));
+            FullyRedrawnPage(view);
+            const std::vector<ControlPoint*> shown = ShownHandles();
+            EXPECT_FALSE(shown.empty());
+            for (ControlPoint* handle : shown)
+                ExpectPaintedInsideItsCells(handle);
+            ASSERT_TRUE(RunCommand(kCmdHideHandles));
+            ClearShownHandleKinds();
+        }
+    }
+    // The object drawn alone on a white copy of the window: every pixel it
+    // paints lies in a cell that files it.
+    void ExpectPaintedInsideItsCells(DrawPatch* object, const std::string& what = "a handle") {
+        BorrowedDeviceContext borrowed(*view);
+        auto* port = static_cast<WinPort*>(view->GetPort());
+        WindowSheet* sheet = view->GetSheet();
+        QRegion filed;
+        const Point offset = port->GetDeviceOffset();
+        for (int32_t i = 0; i < sheet->CellCount(); ++i) {
+            if (!sheet->Cell(i).Lists(object)) continue;
+            Rect r = sheet->Cell(i).rectangle;
+            for (int32_t* edge : {&r.left, &r.top, &r.right, &r.bottom})
+                port->ScaleToDevice(*edge);
+            filed += QRect(QPoint(r.left + offset.h, r.top + offset.v),
+                           QPoint(r.right + offset.h - 1, r.bottom + offset.v - 1));
+        }
+        const QSize size = view->GetSurface().Image().size();
+        gdi::DeviceContext memory = gdi::DeviceContext::CreateCompatible(*port->GetHDC());
+        gdi::Bitmap bitmap(size.width(), size.height());
+        memory.SelectBitmap(&bitmap);
+        gdi::Region open(kOpenClipRect);
+        memory.SelectClipRegion(&open);
+        {
+            HandedDeviceContext handed(*port, &memory);
+            object->Draw(port, view->GetPage(), false);
+        }
+        const QImage painted = bitmap.Image().convertToFormat(QImage::Format_RGB32);
+        const std::vector<QRgb> white(size_t(painted.width()), QColor(Qt::white).rgb());
+        const size_t rowBytes = sizeof(QRgb) * white.size();
+        int outside = 0, inked = 0;
+        QPoint first;
+        for (int y = 0; y < painted.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(painted.constScanLine(y));
+            if (std::memcmp(row, white.data(), rowBytes) == 0) continue;
+            for (int x = 0; x < painted.width(); ++x) {
+                if (row[x] == white[0]) continue;
+                ++inked;
+                if (!filed.contains(QPoint(x, y)) && outside++ == 0) first = QPoint(x, y);
+            }
+        }
+        EXPECT_EQ(outside, 0) << what << " of " << inked << " pixels paints " << outside
+                              << " outside its cells, the first at (" << first.x() << ", " << first.y()
+                              << ")";
+    }
+
+    // Every object the window's sheet files paints only inside its cells.
+    void ExpectEveryFiledObjectPaintsInsideItsCells() {
+        std::vector<DrawPatch*> filed;
+        WindowSheet* sheet = view->GetSheet();
+        for (int32_t i = 0; i < sheet->CellCount(); ++i)
+            for (const SheetEntry& entry : sheet->Cell(i).entries)
+                if (std::find(filed.begin(), filed.end(), entry.object) == filed.end())
+                    filed.push_back(entry.object);
+        for (DrawPatch* object : filed)
+            ExpectPaintedInsideItsCells(object, typeid(*object).name());
+    }
+
+    // A text of the kind clicked at the point with the text tool, its words
+    // those the text dialog leaves as the tool's text.
+    void InsertTextOfKind(int16_t kind, Point at) {
+        auto* preferences = DocumentPreferencesRel::Get<TextPref>(view->WindowZuna::GetDocument());
+        ASSERT_NE(preferences, nullptr);
+        preferences->SetDefaultText("Dolce e legato");
+        preferences->SetTextKind(kind);
+        Choose(kCmdPaletteText, CMainFrame::kText, kToolText, 1);
+        Click(at);
+    }
 
     std::vector<GraphicObj*> GraphicObjectsOnPage() {
         std::vector<GraphicObj*> found;
@@ -1215,4 +1338,194 @@ TEST_F(RepaintInvariantTest, EveryCellRedrawnShowsWhatAFullRedrawShows) {
         sheet->RedrawDirty();
     }
     EXPECT_TRUE(SamePixels(ShownPage(view), full, "every-cell-redrawn"));
+}
+
+// A line with each kind of end (arrowheads, dots, the trill line): drawn
+// with its tool, given its ends with the line marked, moved by its body and
+// erased, each undone and redone. The line lies just inside a corner of the
+// window's cells, so that its ends reach cells its straight line does not:
+// the window shows what a full redraw shows after each step.
+TEST_F(RepaintInvariantTest, ALineWithEachEndKindRepaintsWhatAFullRedrawShows) {
+    FullyRedrawnPage(view);
+    // The cell borders nearest to the middle of the first system's staves.
+    const Point middle{
+        StaffPoint(1, kTrebleStaff, 500, 1).h,
+        (StaffPoint(1, kTrebleStaff, 0, 1).v + StaffPoint(1, kRepaintInvariantTestBass, 0, 9).v) / 2};
+    Point border{INT32_MAX, INT32_MAX};
+    for (int32_t i = 0; i < view->GetSheet()->CellCount(); ++i) {
+        const Rect& cell = view->GetSheet()->Cell(i).rectangle;
+        if (std::abs(cell.left - middle.h) < std::abs(border.h - middle.h)) border.h = cell.left;
+        if (std::abs(cell.top - middle.v) < std::abs(border.v - middle.v)) border.v = cell.top;
+    }
+    // The straight line's own box, with its pen's margin, stays a pixel or
+    // two short of the borders; its arrowheads and dots reach past them.
+    constexpr int32_t kInside = 60;
+    const Point from{border.h - 700, border.v - kInside}, to{border.h - kInside, border.v - kInside};
+    const Point lineMiddle{(from.h + to.h) / 2, from.v};
+    const QPoint moveBy(0, 8);
+    for (int command = kCmdSpecialLineFirst; command <= kCmdSpecialLineLast; ++command) {
+        const uint8_t kind = GraphicObjectCommands::SpecialKindOf(command);
+        const std::string name = "line-end-" + std::to_string(kind);
+        SCOPED_TRACE(name);
+        ExpectEditRepaintsAll(
+            view, name + "-drawn",
+            [&] {
+                ASSERT_TRUE(RunCommand(kCmdGraphicsLine));
+                Click(from);
+                Click(to);
+                ASSERT_EQ(GraphicObjectsOnPage().size(), 1u);
+            },
+            [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+        ExpectEditRepaintsAll(
+            view, name + "-given",
+            [&] {
+                ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+                MarkBand(Point{from.h - 150, from.v - 150}, Point{to.h + 150, to.v + 150});
+                ASSERT_TRUE(RunCommand(command));
+                BorrowedDeviceContext borrowed(*view);
+                view->LiftMarkedArea();
+                view->GetPort()->DeleteSelection();
+            },
+            [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+        const std::vector<GraphicObj*> made = GraphicObjectsOnPage();
+        ASSERT_EQ(made.size(), 1u);
+        ASSERT_EQ(static_cast<Linea*>(made[0])->GetSpecialKind(), kind);
+        const Point stored = made[0]->GetFirst();
+        ExpectEditRepaintsAll(
+            view, name + "-moved",
+            [&] {
+                ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+                DragFrom(PageToDevice(view, lineMiddle.h, lineMiddle.v), moveBy);
+            },
+            [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+        ASSERT_NE(made[0]->GetFirst().v, stored.v);
+        const QPoint movedMiddle = PageToDevice(view, lineMiddle.h, lineMiddle.v) + moveBy;
+        ExpectEditRepaintsAll(
+            view, name + "-erased",
+            [&] {
+                ASSERT_TRUE(RunCommand(kCmdCursorEraser));
+                PressAndRelease(view->viewport(), QPointF(movedMiddle));
+                ASSERT_TRUE(GraphicObjectsOnPage().empty());
+            },
+            [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+        ASSERT_TRUE(RunCommand(kCmdCursorInsert));
+    }
+}
+
+// Each handle paints only inside the cells it is filed in, at 50 %, where the
+// squares of neighbouring handles crowd together.
+TEST_F(RepaintInvariantTest, EveryHandlePaintsOnlyInsideTheCellsItIsFiledInAt50) {
+    ASSERT_TRUE(RunCommand(kCmdZoom50));
+    view->UpdateNow();
+    QCoreApplication::processEvents();
+    ExpectEveryHandlePaintsInsideItsCells("50");
+}
+
+// Texts of each kind put on the page with their tools (a text, a lyric, a
+// chord diagram, a fingering, a dynamic, a tuplet's number; the minuet has
+// its title, its composer and its staff names): each insertion, its Undo and
+// its Redo repaint what a full redraw shows; then at every zoom of the View
+// menu every text, as every other object, paints only inside the cells it is
+// filed in, which are what its erasing and its repainting cover.
+TEST_F(RepaintInvariantTest, EveryKindOfTextPaintsOnlyInsideTheCellsItIsFiledIn) {
+    const struct {
+        const char* name;
+        std::function<void()> insert;
+    } texts[] = {
+        {"staff-text",
+         [this] { InsertTextOfKind(TextPref::kSelectedStaff, StaffPoint(1, kTrebleStaff, 300, 14)); }},
+        {"all-staves-text",
+         [this] { InsertTextOfKind(TextPref::kAllStaves, StaffPoint(2, kTrebleStaff, 300, 14)); }},
+        {"page-text", [this] { InsertTextOfKind(TextPref::kPage, StaffPoint(3, kTrebleStaff, 200, 16)); }},
+        {"lyric",
+         [this] {
+             Choose(kCmdPaletteText, CMainFrame::kText, kToolText, 2);
+             Click(HeadPoint(1, kTrebleStaff, 0));
+         }},
+        {"fingering",
+         [this] {
+             Choose(kCmdPaletteSymbols1, CMainFrame::kSymbols1, kToolSymbols1, 16);
+             Click(HeadPoint(2, kTrebleStaff, 0));
+         }},
+        {"dynamic",
+         [this] {
+             Choose(kCmdPaletteDynamics, CMainFrame::kDynamics, kToolDynamics, 4);
+             Click(StaffPoint(3, kTrebleStaff, 300, -3));
+         }},
+        {"tempo",
+         [this] {
+             bool done = false;
+             EXPECT_TRUE(DriveModalDialog<DTempoMetronomo>(
+                 [&] { done = RunCommand(kCmdTempo); },
+                 [](DTempoMetronomo& dialog) {
+                     using D = DTempoMetronomo;
+                     dialog.SetItemText(MeasureRangeFields::kFromField, "2");
+                     dialog.SetItemText(MeasureRangeFields::kToField, "2");
+                     dialog.SetItemText(D::kFromBeatField, "1");
+                     dialog.SetItemText(D::kToBeatField, "3");
+                     dialog.SetItemText(D::kMetronomeField, "132");
+                     ClickItem(dialog, ui::kIdOk);
+                 }));
+             EXPECT_TRUE(done);
+         }},
+        {"tuplet",
+         [this] {
+             MarkChords({1, 2, 3});
+             InsertTuplet("3", "2");
+             view->GetPort()->DeleteSelection();
+         }},
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.name);
+        ExpectEditRepaintsAll(
+            view, std::string("text-inserted-") + text.name, text.insert,
+            [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+        ASSERT_TRUE(RunCommand(kCmdCursorInsert));
+    }
+    // A staff text moved with the arrow, then erased, each undone and redone.
+    const auto filedOfKind = [this](auto kind) {
+        using Kind = std::remove_pointer_t<decltype(kind)>;
+        std::vector<DrawPatch*> found;
+        WindowSheet* sheet = view->GetSheet();
+        for (int32_t i = 0; i < sheet->CellCount(); ++i)
+            for (const SheetEntry& entry : sheet->Cell(i).entries)
+                if (dynamic_cast<Kind*>(entry.object) &&
+                    std::find(found.begin(), found.end(), entry.object) == found.end())
+                    found.push_back(entry.object);
+        return found;
+    };
+    const auto middleOf = [this](DrawPatch* object) {
+        BorrowedDeviceContext borrowed(*view);
+        RectList rects;
+        object->AddBoundsToRegion(view->GetPort(), view->GetPage(), rects, view->GetSheet());
+        EXPECT_FALSE(rects.empty());
+        return rects.empty() ? QPoint()
+                             : PageToDevice(view, (rects[0].left + rects[0].right) / 2,
+                                            (rects[0].top + rects[0].bottom) / 2);
+    };
+    const std::vector<DrawPatch*> staffTexts = filedOfKind(static_cast<MeasureStaffText*>(nullptr));
+    ASSERT_EQ(staffTexts.size(), 2u);
+    ASSERT_FALSE(filedOfKind(static_cast<Liriche*>(nullptr)).empty());
+    ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+    ExpectEditRepaintsAll(
+        view, "text-moved", [&] { DragFrom(middleOf(staffTexts[0]), QPoint(9, 7)); },
+        [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+    ExpectEditRepaintsAll(
+        view, "text-erased",
+        [&] {
+            ASSERT_TRUE(RunCommand(kCmdCursorEraser));
+            PressAndRelease(view->viewport(), QPointF(middleOf(staffTexts[0])));
+            EXPECT_EQ(filedOfKind(static_cast<MeasureStaffText*>(nullptr)).size(), 1u);
+        },
+        [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+    ASSERT_TRUE(RunCommand(kCmdCursorInsert));
+    for (int zoom : {kCmdZoom100, kCmdZoom50, kCmdZoom75, kCmdZoom150, kCmdZoom200, kCmdZoom400,
+                     kCmdZoomFitWidth, kCmdZoomFitPage}) {
+        SCOPED_TRACE(zoom);
+        ASSERT_TRUE(RunCommand(zoom));
+        view->UpdateNow();
+        QCoreApplication::processEvents();
+        FullyRedrawnPage(view);
+        ExpectEveryFiledObjectPaintsInsideItsCells();
+    }
 }

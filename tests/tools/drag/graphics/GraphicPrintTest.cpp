@@ -210,3 +210,48 @@ TEST_F(GraphicPrintTest, EachKindPaintsOnlyInsideItsBounds) {
             EXPECT_GE(bottom, drawn.bottom);
         }
 }
+
+// A line paints only inside its bounds with each kind of end (arrowheads of
+// each kind, dots, the trill line's glyphs), lying flat, slanted or upright,
+// thin and thick, at small and large zooms: its ends reach past the box of
+// its two points, and its bounds take them in.
+TEST_F(GraphicPrintTest, ALineOfEachEndKindPaintsOnlyInsideItsBounds) {
+    GraphicObj* line = MakeAll().front();
+    const struct {
+        const char* name;
+        Point to; // from the first point, in page units
+    } slants[] = {{"flat", {3000, 0}}, {"slanted", {2500, -1500}}, {"upright", {0, 2000}}};
+    constexpr uint8_t kLastSpecialKind = 13;
+    for (int zoom : {50, 400})
+        for (const auto& slant : slants)
+            for (uint8_t kind = 0; kind <= kLastSpecialKind; ++kind)
+                for (uint8_t thickness : {uint8_t(1), uint8_t(80)}) {
+                    SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", " << slant.name << ", kind "
+                                                    << int(kind) << ", thickness " << int(thickness));
+                    window->SetZoom(zoom);
+                    InStep([&] {
+                        line->SetFirst(Stored(line, Point{kGraphicPrintLeft, kGraphicPrintTop}));
+                        line->SetSecond(Stored(
+                            line, Point{kGraphicPrintLeft + slant.to.h, kGraphicPrintTop + slant.to.v}));
+                        line->SetLineType(GraphicObj::kSolid);
+                        line->SetThickness(thickness);
+                        static_cast<Linea*>(line)->SetSpecialKind(kind);
+                    });
+                    surface.Clear();
+                    line->Draw(window->GetPort(), window->GetPage(), false);
+                    ASSERT_GT(surface.InkCount(), 0);
+                    const gdi::IntRect drawn = surface.InkBounds();
+                    RectList rects;
+                    line->AddBoundsToRegion(window->GetPort(), window->GetPage(), rects, window->GetSheet());
+                    ASSERT_EQ(rects.size(), 1u);
+                    GraphicPort* port = window->GetPort();
+                    int left = rects[0].left, top = rects[0].top, right = rects[0].right,
+                        bottom = rects[0].bottom;
+                    for (int* edge : {&left, &top, &right, &bottom})
+                        port->ScaleToDevice(*edge);
+                    EXPECT_LE(left, drawn.left);
+                    EXPECT_LE(top, drawn.top);
+                    EXPECT_GE(right, drawn.right);
+                    EXPECT_GE(bottom, drawn.bottom);
+                }
+}
