@@ -279,16 +279,25 @@ GlyphBox MeasureGlyph(const QFont& font, QChar glyph) {
         painter.setPen(Qt::black);
         painter.drawText(QPoint(-area.left(), -area.top()), QString(glyph));
     }
+    // Each line is searched from its ends for its first and last inked pixel,
+    // as a printer's glyphs are measured in scratch images of thousands of
+    // pixels, nearly all of them blank.
+    const int width = scratch.width();
+    const int height = scratch.height();
+    const auto inked = [](QRgb pixel) { return (pixel & 0xFFFFFF) != 0xFFFFFF; };
     int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-    for (int y = 0; y < scratch.height(); ++y) {
+    for (int y = 0; y < height; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
-        for (int x = 0; x < scratch.width(); ++x)
-            if ((line[x] & 0xFFFFFF) != 0xFFFFFF) {
-                left = std::min(left, x);
-                right = std::max(right, x + 1);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y + 1);
-            }
+        const QRgb* end = line + width;
+        const QRgb* first = std::find_if(line, end, inked);
+        if (first == end) continue;
+        const QRgb* last = end;
+        while (!inked(*(last - 1)))
+            --last;
+        left = std::min(left, int(first - line));
+        right = std::max(right, int(last - line));
+        top = std::min(top, y);
+        bottom = y + 1;
     }
     if (left == INT_MAX) {
         // A blank glyph: a one-pixel box at the origin.
@@ -301,6 +310,17 @@ GlyphBox MeasureGlyph(const QFont& font, QChar glyph) {
     }
     cache.insert(key, box);
     return box;
+}
+
+// Whether `middle` lies strictly between its neighbours on one level or
+// upright line, so that an outline through the three is the same without it.
+bool InsideStraightRunInDeviceContext(const QPoint& before, const QPoint& middle, const QPoint& after) {
+    const auto between = [](int a, int b, int c) { return (a < b && b < c) || (a > b && b > c); };
+    if (before.y() == middle.y() && middle.y() == after.y())
+        return between(before.x(), middle.x(), after.x());
+    if (before.x() == middle.x() && middle.x() == after.x())
+        return between(before.y(), middle.y(), after.y());
+    return false;
 }
 
 QRect NormalizedInDeviceContext(int left, int top, int right, int bottom) {
@@ -766,9 +786,18 @@ bool DeviceContext::Polygon(const IntPoint* points, int count) {
     const Pen pen = LinePen();
     PreparePen(painter, pen);
     PrepareBrush(painter, _state.brush);
+    // A printer's engine writes out every point as text: the points inside a
+    // level or upright run (a flattened curve running level for a few steps)
+    // are left out of the outline, which is the same without them.
     QPolygon polygon;
-    for (int i = 0; i < count; ++i)
-        polygon << QPoint(points[i].x, points[i].y);
+    polygon.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QPoint point(points[i].x, points[i].y);
+        if (_vector && !polygon.isEmpty() && i + 1 < count &&
+            InsideStraightRunInDeviceContext(polygon.back(), point, QPoint(points[i + 1].x, points[i + 1].y)))
+            continue;
+        polygon << point;
+    }
     painter.drawPolygon(polygon, Qt::OddEvenFill);
     painting.Touched(QRectF(polygon.boundingRect()), pen.Width() + 1);
     return true;

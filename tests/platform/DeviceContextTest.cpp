@@ -11,7 +11,9 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 using gdi::IntPoint;
 using gdi::IntRect;
@@ -322,7 +324,10 @@ public:
     }
     // What is drawn is written down by kind: S a shape, T a text item.
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { drawn += 'S'; }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode) override {
+        drawn += 'S';
+        polygon.assign(points, points + count);
+    }
     void drawPath(const QPainterPath&) override { drawn += 'S'; }
     void drawLines(const QLineF*, int count) override {
         drawn += 'S';
@@ -336,6 +341,7 @@ public:
     int pens = 0;
     std::string drawn;
     std::vector<int> lineCounts;
+    std::vector<QPointF> polygon; // the last one drawn
 };
 
 class StateCountingDevice : public QPaintDevice {
@@ -527,6 +533,28 @@ TEST(DeviceContext, LinesApartInARowReachAPrinterAsOnePath) {
     painter.end();
     EXPECT_EQ(device.engine.drawn, "SSSSSS");
     EXPECT_EQ(device.engine.lineCounts, (std::vector<int>{3, 1, 2, 1, 1}));
+}
+
+// A printer is handed a polygon without the points inside its level and
+// upright runs (a flattened curve's steps along one row), which its engine
+// would write out one by one: the outline is the same. Corners, turns back
+// and the closing point stay.
+TEST(DeviceContext, APrintersPolygonLeavesOutThePointsInsideStraightRuns) {
+    StateCountingDevice device;
+    QPainter painter(&device);
+    gdi::DeviceContext dc;
+    dc.SetPainter(&painter);
+    dc.SetSolePainterUser(true);
+    dc.SetDeviceBounds(QRect(0, 0, 600, 800));
+    dc.SetVectorDevice(true);
+    const IntPoint outline[] = {{0, 0},   {10, 0},  {20, 0},  {30, 0},  {30, 10}, {30, 20}, {30, 15},
+                                {20, 25}, {21, 26}, {22, 27}, {10, 20}, {0, 20},  {0, 0}};
+    dc.Polygon(outline, int(std::size(outline)));
+    painter.end();
+    EXPECT_EQ(
+        device.engine.polygon,
+        (std::vector<QPointF>{
+            {0, 0}, {30, 0}, {30, 20}, {30, 15}, {20, 25}, {21, 26}, {22, 27}, {10, 20}, {0, 20}, {0, 0}}));
 }
 
 // Numbers are measured as wide as their text is laid out, with and without
