@@ -11,6 +11,7 @@
 #include <QPolygon>
 #include <QPolygonF>
 #include <QRawFont>
+#include <QTextLayout>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -895,6 +896,8 @@ public:
         return extent;
     }
 
+    // The font's metrics, made once for its texts.
+    const QFontMetrics& Metrics() const { return _metrics; }
     // Whether a number's advance is the sum of its digits' in this font.
     bool DigitsAddUp() const { return _digitsAddUp; }
     int DigitAdvance(QChar digit) const { return _digitAdvances[digit.unicode() - u'0']; }
@@ -984,6 +987,57 @@ private:
     QHash<char16_t, quint32> _glyphs;
 };
 
+// A font's texts as a printer draws them: each text laid out once, as a text
+// drawn on a printer is, and kept as its glyphs and their places from the
+// start of its baseline, so that a text drawn again (a staff's name on every
+// system) is not laid out again. Only a text laid out as one left-to-right
+// run of glyphs of one face is kept so; any other is drawn as a text.
+class LaidOutTextsOfFont {
+public:
+    struct Text {
+        bool kept = false;
+        QRawFont face;
+        QList<quint32> indexes;
+        QList<QPointF> places;
+    };
+
+    explicit LaidOutTextsOfFont(const QFont& font) : _font(font) {}
+
+    const Text& Of(const QString& string) {
+        constexpr qsizetype kMostTexts = 4096;
+        auto found = _texts.constFind(string);
+        if (found != _texts.constEnd()) return *found;
+        if (_texts.size() >= kMostTexts) _texts.clear();
+        return *_texts.insert(string, LayOut(string));
+    }
+
+private:
+    Text LayOut(const QString& string) const {
+        Text text;
+        QTextLayout layout(string, _font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (!line.isValid()) return text;
+        const QList<QGlyphRun> runs = line.glyphRuns();
+        if (runs.size() != 1) return text;
+        const QGlyphRun& run = runs.front();
+        if (run.isRightToLeft() || run.overline() || run.underline() || run.strikeOut() ||
+            run.glyphIndexes().size() != run.positions().size())
+            return text;
+        text.face = run.rawFont();
+        text.indexes = run.glyphIndexes();
+        const QPointF baseline(line.x(), line.y() + line.ascent());
+        for (const QPointF& place : run.positions())
+            text.places.append(place - baseline);
+        text.kept = true;
+        return text;
+    }
+
+    QFont _font;
+    QHash<QString, Text> _texts;
+};
+
 } // namespace
 
 bool DeviceContext::GlyphsOfText(const QFont& font, int x, int y, const QString& string, QRawFont& face,
@@ -994,10 +1048,19 @@ bool DeviceContext::GlyphsOfText(const QFont& font, int x, int y, const QString&
     // A number's digits stand one after another, each its advance and the
     // extra spacing on from the one before, where the digits add up so.
     const QFont unspaced = _state.font.ForDrawing(_state.antialias, 0);
-    if (string.size() > 1 &&
-        !(TextExtentsOfFont::IsNumber(string) && TableOfFont<TextExtentsOfFont>(unspaced).DigitsAddUp()))
-        return false;
     GlyphsOfFont& glyphs = TableOfFont<GlyphsOfFont>(unspaced);
+    if (string.size() > 1 &&
+        !(TextExtentsOfFont::IsNumber(string) && TableOfFont<TextExtentsOfFont>(unspaced).DigitsAddUp())) {
+        // Any other text: its glyphs where its layout puts them, when they
+        // are of the font's own face.
+        const LaidOutTextsOfFont::Text& text = TableOfFont<LaidOutTextsOfFont>(font).Of(string);
+        if (!text.kept || text.face != glyphs.Face()) return false;
+        indexes.append(text.indexes);
+        for (const QPointF& place : text.places)
+            positions.append(QPointF(x + place.x(), y + place.y()));
+        face = glyphs.Face();
+        return true;
+    }
     const qsizetype first = indexes.size();
     int advance = 0;
     for (QChar character : string) {
@@ -1127,7 +1190,8 @@ TextExtent DeviceContext::GetTextExtent(const char* text, int length) const {
 }
 
 TextMetrics DeviceContext::GetTextMetrics() const {
-    QFontMetrics metrics(_state.font.ForDrawing(_state.antialias, 0));
+    const QFontMetrics& metrics =
+        TableOfFont<TextExtentsOfFont>(_state.font.ForDrawing(_state.antialias, 0)).Metrics();
     return TextMetrics{metrics.ascent(), metrics.descent(), metrics.ascent() + metrics.descent()};
 }
 

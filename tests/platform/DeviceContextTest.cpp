@@ -496,6 +496,50 @@ TEST(DeviceContext, GlyphsInARowReachAPrinterAsOneRun) {
     EXPECT_EQ(device.engine.drawn, "TSTTTT");
 }
 
+// A print job's texts are laid out once for each font and then reach the
+// printer as glyphs where the layout puts them, gathered with the glyphs
+// around them: a staff's name drawn on every system is not laid out again,
+// and its ink is the text's.
+TEST(DeviceContext, TextsReachAPrinterAsGlyphsWhereTheirLayoutPutsThem) {
+    gdi::Font font(gdi::FontDescription{-40, 0, 0, 0, 0, false, false, false, "DejaVu Sans"});
+    StateCountingDevice device;
+    QPainter painter(&device);
+    gdi::DeviceContext dc;
+    dc.SetPainter(&painter);
+    dc.SetSolePainterUser(true);
+    dc.SetDeviceBounds(QRect(0, 0, 600, 800));
+    dc.SetVectorDevice(true);
+    dc.SetBackgroundTransparent(true);
+    dc.SelectFont(font);
+    for (int y : {50, 150}) {
+        dc.TextOut(10, y, "AVAWAY Violin", 13);
+        dc.TextOut(300, y, "x", 1);
+    }
+    dc.FlushGathered();
+    painter.end();
+    EXPECT_EQ(device.engine.drawn, "T");
+
+    Surface asText(400, 64), asGlyphs(400, 64);
+    {
+        QPainter text(&asText.image);
+        text.setFont(font.ForDrawing(false, 0));
+        text.setPen(Qt::black);
+        text.drawText(QPoint(10, 50), QStringLiteral("AVAWAY Violin"));
+    }
+    {
+        QPainter glyphs(&asGlyphs.image);
+        asGlyphs.dc.SetPainter(&glyphs);
+        asGlyphs.dc.SetSolePainterUser(true);
+        asGlyphs.dc.SetVectorDevice(true);
+        asGlyphs.dc.SetBackgroundTransparent(true);
+        asGlyphs.dc.SelectFont(font);
+        asGlyphs.dc.TextOut(10, 50, "AVAWAY Violin", 13);
+        asGlyphs.dc.FlushGathered();
+    }
+    ASSERT_GT(asText.InkCount(), 500);
+    EXPECT_EQ(asGlyphs.image, asText.image);
+}
+
 // A print job's lines drawn one after another with one pen reach the printer
 // as one path while they keep apart (strokes of one path touching the same
 // pixels would be shaded as one shape there); a line near one gathered, a
