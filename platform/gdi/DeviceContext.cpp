@@ -631,6 +631,10 @@ bool DeviceContext::LineTo(int x, int y) {
         // Joins the lines gathered before it when the painter holds its pen.
         if (!pen.IsThin() && GatherLine(stroke, pen, 0)) return true;
         if (pen.IsThin() && _vector && GatherLine(stroke, pen, 1)) return true;
+    } else if (!_gathered.indexes.isEmpty()) {
+        // Waits behind the glyphs gathered before it, for the lines after it.
+        if (!pen.IsThin() && StartLinesAfterGlyphs(stroke, pen, 0)) return true;
+        if (pen.IsThin() && _vector && StartLinesAfterGlyphs(stroke, pen, 1)) return true;
     }
     Painting painting(*this, true);
     if (!painting) return false;
@@ -1109,19 +1113,83 @@ bool DeviceContext::GathersGlyphs() const {
            _state.font.Escapement() == 0;
 }
 
-bool DeviceContext::GatherGlyphs(int x, int y, const QString& string) {
-    if (_gathered.indexes.isEmpty() || !_applied.valid || _gathered.color != _state.textColor) return false;
-    // The painter must hold what this text would set: its clip, origin,
-    // hints and plain composition.
+bool DeviceContext::PainterHoldsTextState() const {
+    if (!_applied.valid) return false;
     const QPoint translation(_state.viewportOrigin.x - _state.windowOrigin.x,
                              _state.viewportOrigin.y - _state.windowOrigin.y);
     if (_applied.translation != translation || _applied.antialias != _state.antialias ||
         _applied.composition != QPainter::CompositionMode_SourceOver || _applied.clip != _state.clip)
         return false;
+    // The glyphs are drawn in the colour of the pen the painter holds, which
+    // the gathered lines set.
+    return _gatheredLines.lines.empty() || _gatheredLines.pen.GetColor() == _state.textColor;
+}
+
+bool DeviceContext::GlyphsApartFromLines(const QString& string, const QList<QPointF>& positions) const {
+    if (_gatheredLines.lines.empty()) return true;
+    // Only glyphs of one character each (single characters and numbers) have
+    // their ink measured.
+    if (positions.size() != string.size()) return false;
+    constexpr qreal kSpare = 2.0;
+    const QFont unspaced = _state.font.ForDrawing(_state.antialias, 0);
+    for (qsizetype i = 0; i < string.size(); ++i) {
+        const GlyphBox box = MeasureGlyph(unspaced, string[i]);
+        const QRectF ink = QRectF(positions[i].x() + box.originX, positions[i].y() - box.originY,
+                                  box.blackBoxX, box.blackBoxY)
+                               .adjusted(-kSpare, -kSpare, kSpare, kSpare);
+        for (const QRectF& area : _gatheredLines.areas)
+            if (area.intersects(ink)) return false;
+    }
+    return true;
+}
+
+bool DeviceContext::GatherGlyphs(int x, int y, const QString& string) {
+    if (_gathered.indexes.isEmpty() && _gatheredLines.lines.empty()) return false;
+    if (!_gathered.indexes.isEmpty() && _gathered.color != _state.textColor) return false;
+    // The painter must hold what this text would set.
+    if (!PainterHoldsTextState()) return false;
     const QFont font = _state.font.ForDrawing(_state.antialias, _state.characterExtra);
-    if (_state.font.ForDrawing(_state.antialias, 0) != _gathered.font) return false;
+    const QFont unspaced = _state.font.ForDrawing(_state.antialias, 0);
+    if (!_gathered.indexes.isEmpty() && unspaced != _gathered.font) return false;
+    if (_gathered.indexes.isEmpty()) {
+        // The first glyphs, before the gathered lines: the painter's pen
+        // must be one the text would keep.
+        const QPen held = _sharedPainter->pen();
+        if (held.style() != Qt::SolidLine || held.color() != ToQColor(_state.textColor)) return false;
+    }
     QRawFont face;
-    return GlyphsOfText(font, x, y, string, face, _gathered.indexes, _gathered.positions);
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    if (!GlyphsOfText(font, x, y, string, face, indexes, positions) ||
+        !GlyphsApartFromLines(string, positions))
+        return false;
+    if (_gathered.indexes.isEmpty()) {
+        _gathered.face = face;
+        _gathered.font = unspaced;
+        _gathered.color = _state.textColor;
+    }
+    _gathered.indexes.append(indexes);
+    _gathered.positions.append(positions);
+    return true;
+}
+
+bool DeviceContext::StartLinesAfterGlyphs(const QLineF& line, const Pen& pen, int hairlineWidth) {
+    if (!GathersLines() || !_applied.valid || !_sharedPainter || !_sharedPainter->isActive() ||
+        pen.GetColor() != _gathered.color)
+        return false;
+    // The painter must hold what this line would set: its clip, origin,
+    // hints and composition.
+    const QPoint translation(_state.viewportOrigin.x - _state.windowOrigin.x,
+                             _state.viewportOrigin.y - _state.windowOrigin.y);
+    if (_applied.translation != translation || _applied.antialias != _state.antialias ||
+        _applied.composition != CompositionFor(_state.mix) || _applied.clip != _state.clip)
+        return false;
+    PreparePen(*_sharedPainter, pen, hairlineWidth);
+    _gatheredLines.pen = pen;
+    _gatheredLines.hairlineWidth = hairlineWidth;
+    _gatheredLines.lines.assign(1, line);
+    _gatheredLines.areas.assign(1, StrokeArea(line, pen, hairlineWidth));
+    return true;
 }
 
 void DeviceContext::DrawStroke(QPainter& painter, const QLineF& line, const Pen& pen, int hairlineWidth) {
@@ -1167,21 +1235,23 @@ bool DeviceContext::GatherLine(const QLineF& line, const Pen& pen, int hairlineW
 }
 
 void DeviceContext::FlushGathered() const {
-    if (!_gatheredLines.lines.empty()) {
-        std::vector<QLineF> lines;
-        lines.swap(_gatheredLines.lines);
-        _gatheredLines.areas.clear();
-        if (_sharedPainter && _sharedPainter->isActive())
-            _sharedPainter->drawLines(lines.data(), int(lines.size()));
+    // The glyphs first: the lines gathered with them keep apart from every
+    // glyph drawn after them.
+    if (!_gathered.indexes.isEmpty()) {
+        QGlyphRun run;
+        run.setRawFont(_gathered.face);
+        run.setGlyphIndexes(_gathered.indexes);
+        run.setPositions(_gathered.positions);
+        _gathered.indexes.clear();
+        _gathered.positions.clear();
+        if (_sharedPainter && _sharedPainter->isActive()) _sharedPainter->drawGlyphRun(QPointF(0, 0), run);
     }
-    if (_gathered.indexes.isEmpty()) return;
-    QGlyphRun run;
-    run.setRawFont(_gathered.face);
-    run.setGlyphIndexes(_gathered.indexes);
-    run.setPositions(_gathered.positions);
-    _gathered.indexes.clear();
-    _gathered.positions.clear();
-    if (_sharedPainter && _sharedPainter->isActive()) _sharedPainter->drawGlyphRun(QPointF(0, 0), run);
+    if (_gatheredLines.lines.empty()) return;
+    std::vector<QLineF> lines;
+    lines.swap(_gatheredLines.lines);
+    _gatheredLines.areas.clear();
+    if (_sharedPainter && _sharedPainter->isActive())
+        _sharedPainter->drawLines(lines.data(), int(lines.size()));
 }
 
 TextExtent DeviceContext::GetTextExtent(const char* text, int length) const {

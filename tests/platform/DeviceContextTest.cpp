@@ -463,8 +463,9 @@ TEST(DeviceContext, ClipsChangingAtThePageOriginHandThePrinterNoTransform) {
 
 // A print job's glyphs drawn one after another in one font and colour reach
 // the printer as one run (its engine writes each run as a text object of its
-// own); any other drawing, a change of font, colour or clip, and the end of
-// the page draw the glyphs gathered so far first, so that the order stays.
+// own); any other drawing (a line only when a glyph is drawn over it, see
+// below), a change of font, colour or clip, and the end of the page draw the
+// glyphs gathered so far first, so that the order stays.
 TEST(DeviceContext, GlyphsInARowReachAPrinterAsOneRun) {
     StateCountingDevice device;
     QPainter painter(&device);
@@ -481,8 +482,7 @@ TEST(DeviceContext, GlyphsInARowReachAPrinterAsOneRun) {
     dc.TextOut(40, 50, "y", 1);
     dc.TextOut(70, 50, "12", 2);
     EXPECT_EQ(device.engine.drawn, "") << "gathered, not drawn yet";
-    dc.MoveTo(0, 0);
-    dc.LineTo(100, 0);
+    dc.Rectangle(0, 0, 100, 4);
     dc.TextOut(10, 90, "x", 1);
     dc.SelectFont(larger);
     dc.TextOut(40, 90, "x", 1);
@@ -577,6 +577,35 @@ TEST(DeviceContext, LinesApartInARowReachAPrinterAsOnePath) {
     painter.end();
     EXPECT_EQ(device.engine.drawn, "SSSSSS");
     EXPECT_EQ(device.engine.lineCounts, (std::vector<int>{3, 1, 2, 1, 1}));
+}
+
+// A print job's glyphs and lines drawn in turn (noteheads and their stems)
+// reach the printer as one run and one path, the glyphs first, while each
+// glyph keeps apart from the lines drawn before it: a glyph drawn over a
+// gathered line draws the run and the path first, so that it shades over it.
+TEST(DeviceContext, GlyphsAndLinesInTurnReachAPrinterAsOneRunAndOnePath) {
+    StateCountingDevice device;
+    QPainter painter(&device);
+    gdi::DeviceContext dc;
+    dc.SetPainter(&painter);
+    dc.SetSolePainterUser(true);
+    dc.SetDeviceBounds(QRect(0, 0, 600, 800));
+    dc.SetVectorDevice(true);
+    dc.SetLeastLineWidth(3);
+    dc.SetBackgroundTransparent(true);
+    dc.SelectFont(gdi::Font(gdi::FontDescription{-40, 0, 0, 0, 0, false, false, false, "DejaVu Sans"}));
+    for (int x : {10, 110, 210}) {
+        dc.TextOut(x, 50, "o", 1);
+        dc.MoveTo(x + 22, 40);
+        dc.LineTo(x + 22, 0);
+    }
+    EXPECT_EQ(device.engine.drawn, "") << "gathered, not drawn yet";
+    dc.TextOut(225, 30, "o", 1);
+    EXPECT_EQ(device.engine.drawn, "TS") << "a glyph over a gathered line";
+    dc.FlushGathered();
+    painter.end();
+    EXPECT_EQ(device.engine.drawn, "TST");
+    EXPECT_EQ(device.engine.lineCounts, (std::vector<int>{3}));
 }
 
 // A printer is handed a polygon without the points inside its level and
