@@ -430,11 +430,18 @@ RegionKind DeviceContext::ClipBox(IntRect& out) const {
 // call changed to the context's listener.
 class DeviceContext::Painting {
 public:
-    Painting(const DeviceContext& dc, bool useMix)
+    // `pen`, when given, is the pen the call strokes with (`hairlineWidth` as
+    // PreparePen takes it).
+    Painting(const DeviceContext& dc, bool useMix, const Pen* pen = nullptr, int hairlineWidth = 0)
         : _dc(dc), _painter(dc._sharedPainter ? dc._sharedPainter : &_own) {
         // Glyphs and lines held back for one run or path are drawn before
         // anything else is, under the painter's state they were gathered in.
         dc.FlushGathered();
+        // A printer's engine writes its pen out again with each clip change:
+        // the sole user hands the painter the call's pen before its clip, so
+        // that the pen is written once, not the old one and then the new.
+        if (pen && dc.DrawsAsSolePainterUser() && _painter->isActive())
+            dc.PreparePen(*_painter, *pen, hairlineWidth);
         _active = dc.Begin(*_painter, useMix);
         _restores = _active && _painter != &_own && !dc.DrawsAsSolePainterUser();
     }
@@ -636,16 +643,17 @@ bool DeviceContext::LineTo(int x, int y) {
         if (!pen.IsThin() && StartLinesAfterGlyphs(stroke, pen, 0)) return true;
         if (pen.IsThin() && _vector && StartLinesAfterGlyphs(stroke, pen, 1)) return true;
     }
-    Painting painting(*this, true);
+    // A hairline on a device of shapes is one device pixel wide: its pen is
+    // made so at once, as a printer writes out every pen it is given.
+    const bool vectorHairline = pen.IsThin() && _vector;
+    const bool prepared = pen.GetStyle() != Pen::Style::Null && (!pen.IsThin() || vectorHairline);
+    Painting painting(*this, true, prepared ? &pen : nullptr, vectorHairline ? 1 : 0);
     if (!painting) return false;
     QPainter& painter = *painting;
     if (pen.GetStyle() == Pen::Style::Null) {
         painter.setPen(Qt::NoPen);
         return true;
     }
-    // A hairline on a device of shapes is one device pixel wide: its pen is
-    // made so at once, as a printer writes out every pen it is given.
-    const bool vectorHairline = pen.IsThin() && _vector;
     if (!vectorHairline) PreparePen(painter, pen);
     painting.Touched(QRectF(NormalizedInDeviceContext(from.x, from.y, x, y)), pen.Width() + 1);
     if (!pen.IsThin()) {
@@ -785,10 +793,10 @@ bool DeviceContext::DrawShape(const QRegion& inside, const QRegion& inner, const
 
 bool DeviceContext::Polygon(const IntPoint* points, int count) {
     if (!points || count < 2) return false;
-    Painting painting(*this, true);
+    const Pen pen = LinePen();
+    Painting painting(*this, true, &pen);
     if (!painting) return false;
     QPainter& painter = *painting;
-    const Pen pen = LinePen();
     PreparePen(painter, pen);
     PrepareBrush(painter, _state.brush);
     // A printer's engine writes out every point as text: the points inside a
