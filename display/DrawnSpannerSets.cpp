@@ -22,6 +22,9 @@
 
 #include <array>
 #include <set>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -36,7 +39,12 @@ template <class Anchor, auto GetOwner> bool OwnerInDrawnSpannerSets(DrawPatch* o
     return true;
 }
 
+template <class Anchor> bool IsAnchorInDrawnSpannerSets(DrawPatch* object) {
+    return dynamic_cast<Anchor*>(object) != nullptr;
+}
+
 using OwnerTest = bool (*)(DrawPatch*, const void*&);
+using AnchorTest = bool (*)(DrawPatch*);
 
 const OwnerTest kAnchorRows[9] = {
     OwnerInDrawnSpannerSets<BeamMarker, &BeamBeamMarkerRel::GetBeam>,
@@ -50,14 +58,40 @@ const OwnerTest kAnchorRows[9] = {
     OwnerInDrawnSpannerSets<MarkPedale, &PedaleMarkPedaleRel::GetPedale>,
 };
 
+const AnchorTest kAnchorTests[9] = {
+    IsAnchorInDrawnSpannerSets<BeamMarker>,  IsAnchorInDrawnSpannerSets<MarkIrreg>,
+    IsAnchorInDrawnSpannerSets<MarkValue>,   IsAnchorInDrawnSpannerSets<MarkSlur>,
+    IsAnchorInDrawnSpannerSets<MarkHairpin>, IsAnchorInDrawnSpannerSets<MarkEndings>,
+    IsAnchorInDrawnSpannerSets<MarkOttava>,  IsAnchorInDrawnSpannerSets<MarkTrillo>,
+    IsAnchorInDrawnSpannerSets<MarkPedale>,
+};
+
+constexpr int kNoAnchorRow = -1;
+
+// The first row whose anchor class the object is of, or kNoAnchorRow. The row
+// follows from the object's class alone, so it is found by the casts once per
+// class and looked up after that: a page's drawing asks for every object,
+// nearly none of them anchors.
+int AnchorRowInDrawnSpannerSets(DrawPatch* object) {
+    static std::vector<std::pair<const std::type_info*, int>> rowOfClass;
+    const std::type_info* type = &typeid(*object);
+    for (const auto& [known, row] : rowOfClass)
+        if (known == type) return row;
+    int row = kNoAnchorRow;
+    for (int test = 0; test < 9 && row == kNoAnchorRow; ++test)
+        if (kAnchorTests[test](object)) row = test;
+    rowOfClass.emplace_back(type, row);
+    return row;
+}
+
 } // namespace
 
 bool ShouldDrawInPass(DrawPatch* object) {
-    for (int row = 0; row < 9; ++row) {
-        const void* owner = nullptr;
-        if (kAnchorRows[row](object, owner)) return gDrawn[row].insert(owner).second;
-    }
-    return true;
+    const int row = AnchorRowInDrawnSpannerSets(object);
+    if (row == kNoAnchorRow) return true;
+    const void* owner = nullptr;
+    kAnchorRows[row](object, owner);
+    return gDrawn[row].insert(owner).second;
 }
 
 void ClearMarkSets() {

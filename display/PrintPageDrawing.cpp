@@ -106,7 +106,8 @@ private:
 class PrintPageWalk {
 public:
     PrintPageWalk(GraphicPort* port, Page* page)
-        : _port(port), _page(page), _walker([this](DrawPatch* object) { Draw(object); }) {}
+        : _port(port), _deviceContext(DeviceContextOfPrintPageWalk(port)), _page(page),
+          _walker([this](DrawPatch* object) { Draw(object); }) {}
 
     void Texts() {
         for (PageText* text : PagePageTextIterator(_page))
@@ -131,8 +132,7 @@ private:
     // the black pen, whatever the one before it left.
     void Draw(DrawPatch* object) {
         if (!ShouldDrawInPass(object)) return;
-        auto* winPort = dynamic_cast<WinPort*>(_port);
-        gdi::SavedClip clip(winPort ? winPort->GetHDC() : nullptr);
+        gdi::SavedClip clip(_deviceContext);
         SavedDeviceOffset offset(*_port);
         _port->SetPenColor(&BlackColor);
         object->Draw(_port, _page, true);
@@ -164,7 +164,14 @@ private:
         }
     }
 
+    static gdi::DeviceContext* DeviceContextOfPrintPageWalk(GraphicPort* port) {
+        auto* winPort = dynamic_cast<WinPort*>(port);
+        return winPort ? winPort->GetHDC() : nullptr;
+    }
+
     GraphicPort* _port;
+    // The context the port draws on, the same for the whole page.
+    gdi::DeviceContext* _deviceContext;
     Page* _page;
     PageWalker _walker;
     std::set<ChordSymbol*> _chordSymbolsDone;

@@ -11,6 +11,7 @@
 #include <QPolygon>
 #include <QPolygonF>
 #include <QRawFont>
+#include <QTextLayout>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -279,16 +280,25 @@ GlyphBox MeasureGlyph(const QFont& font, QChar glyph) {
         painter.setPen(Qt::black);
         painter.drawText(QPoint(-area.left(), -area.top()), QString(glyph));
     }
+    // Each line is searched from its ends for its first and last inked pixel,
+    // as a printer's glyphs are measured in scratch images of thousands of
+    // pixels, nearly all of them blank.
+    const int width = scratch.width();
+    const int height = scratch.height();
+    const auto inked = [](QRgb pixel) { return (pixel & 0xFFFFFF) != 0xFFFFFF; };
     int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-    for (int y = 0; y < scratch.height(); ++y) {
+    for (int y = 0; y < height; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
-        for (int x = 0; x < scratch.width(); ++x)
-            if ((line[x] & 0xFFFFFF) != 0xFFFFFF) {
-                left = std::min(left, x);
-                right = std::max(right, x + 1);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y + 1);
-            }
+        const QRgb* end = line + width;
+        const QRgb* first = std::find_if(line, end, inked);
+        if (first == end) continue;
+        const QRgb* last = end;
+        while (!inked(*(last - 1)))
+            --last;
+        left = std::min(left, int(first - line));
+        right = std::max(right, int(last - line));
+        top = std::min(top, y);
+        bottom = y + 1;
     }
     if (left == INT_MAX) {
         // A blank glyph: a one-pixel box at the origin.
@@ -301,6 +311,17 @@ GlyphBox MeasureGlyph(const QFont& font, QChar glyph) {
     }
     cache.insert(key, box);
     return box;
+}
+
+// Whether `middle` lies strictly between its neighbours on one level or
+// upright line, so that an outline through the three is the same without it.
+bool InsideStraightRunInDeviceContext(const QPoint& before, const QPoint& middle, const QPoint& after) {
+    const auto between = [](int a, int b, int c) { return (a < b && b < c) || (a > b && b > c); };
+    if (before.y() == middle.y() && middle.y() == after.y())
+        return between(before.x(), middle.x(), after.x());
+    if (before.x() == middle.x() && middle.x() == after.x())
+        return between(before.y(), middle.y(), after.y());
+    return false;
 }
 
 QRect NormalizedInDeviceContext(int left, int top, int right, int bottom) {
@@ -409,11 +430,18 @@ RegionKind DeviceContext::ClipBox(IntRect& out) const {
 // call changed to the context's listener.
 class DeviceContext::Painting {
 public:
-    Painting(const DeviceContext& dc, bool useMix)
+    // `pen`, when given, is the pen the call strokes with (`hairlineWidth` as
+    // PreparePen takes it).
+    Painting(const DeviceContext& dc, bool useMix, const Pen* pen = nullptr, int hairlineWidth = 0)
         : _dc(dc), _painter(dc._sharedPainter ? dc._sharedPainter : &_own) {
         // Glyphs and lines held back for one run or path are drawn before
         // anything else is, under the painter's state they were gathered in.
         dc.FlushGathered();
+        // A printer's engine writes its pen out again with each clip change:
+        // the sole user hands the painter the call's pen before its clip, so
+        // that the pen is written once, not the old one and then the new.
+        if (pen && dc.DrawsAsSolePainterUser() && _painter->isActive())
+            dc.PreparePen(*_painter, *pen, hairlineWidth);
         _active = dc.Begin(*_painter, useMix);
         _restores = _active && _painter != &_own && !dc.DrawsAsSolePainterUser();
     }
@@ -610,17 +638,22 @@ bool DeviceContext::LineTo(int x, int y) {
         // Joins the lines gathered before it when the painter holds its pen.
         if (!pen.IsThin() && GatherLine(stroke, pen, 0)) return true;
         if (pen.IsThin() && _vector && GatherLine(stroke, pen, 1)) return true;
+    } else if (!_gathered.indexes.isEmpty()) {
+        // Waits behind the glyphs gathered before it, for the lines after it.
+        if (!pen.IsThin() && StartLinesAfterGlyphs(stroke, pen, 0)) return true;
+        if (pen.IsThin() && _vector && StartLinesAfterGlyphs(stroke, pen, 1)) return true;
     }
-    Painting painting(*this, true);
+    // A hairline on a device of shapes is one device pixel wide: its pen is
+    // made so at once, as a printer writes out every pen it is given.
+    const bool vectorHairline = pen.IsThin() && _vector;
+    const bool prepared = pen.GetStyle() != Pen::Style::Null && (!pen.IsThin() || vectorHairline);
+    Painting painting(*this, true, prepared ? &pen : nullptr, vectorHairline ? 1 : 0);
     if (!painting) return false;
     QPainter& painter = *painting;
     if (pen.GetStyle() == Pen::Style::Null) {
         painter.setPen(Qt::NoPen);
         return true;
     }
-    // A hairline on a device of shapes is one device pixel wide: its pen is
-    // made so at once, as a printer writes out every pen it is given.
-    const bool vectorHairline = pen.IsThin() && _vector;
     if (!vectorHairline) PreparePen(painter, pen);
     painting.Touched(QRectF(NormalizedInDeviceContext(from.x, from.y, x, y)), pen.Width() + 1);
     if (!pen.IsThin()) {
@@ -760,15 +793,24 @@ bool DeviceContext::DrawShape(const QRegion& inside, const QRegion& inner, const
 
 bool DeviceContext::Polygon(const IntPoint* points, int count) {
     if (!points || count < 2) return false;
-    Painting painting(*this, true);
+    const Pen pen = LinePen();
+    Painting painting(*this, true, &pen);
     if (!painting) return false;
     QPainter& painter = *painting;
-    const Pen pen = LinePen();
     PreparePen(painter, pen);
     PrepareBrush(painter, _state.brush);
+    // A printer's engine writes out every point as text: the points inside a
+    // level or upright run (a flattened curve running level for a few steps)
+    // are left out of the outline, which is the same without them.
     QPolygon polygon;
-    for (int i = 0; i < count; ++i)
-        polygon << QPoint(points[i].x, points[i].y);
+    polygon.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QPoint point(points[i].x, points[i].y);
+        if (_vector && !polygon.isEmpty() && i + 1 < count &&
+            InsideStraightRunInDeviceContext(polygon.back(), point, QPoint(points[i + 1].x, points[i + 1].y)))
+            continue;
+        polygon << point;
+    }
     painter.drawPolygon(polygon, Qt::OddEvenFill);
     painting.Touched(QRectF(polygon.boundingRect()), pen.Width() + 1);
     return true;
@@ -866,6 +908,8 @@ public:
         return extent;
     }
 
+    // The font's metrics, made once for its texts.
+    const QFontMetrics& Metrics() const { return _metrics; }
     // Whether a number's advance is the sum of its digits' in this font.
     bool DigitsAddUp() const { return _digitsAddUp; }
     int DigitAdvance(QChar digit) const { return _digitAdvances[digit.unicode() - u'0']; }
@@ -955,6 +999,57 @@ private:
     QHash<char16_t, quint32> _glyphs;
 };
 
+// A font's texts as a printer draws them: each text laid out once, as a text
+// drawn on a printer is, and kept as its glyphs and their places from the
+// start of its baseline, so that a text drawn again (a staff's name on every
+// system) is not laid out again. Only a text laid out as one left-to-right
+// run of glyphs of one face is kept so; any other is drawn as a text.
+class LaidOutTextsOfFont {
+public:
+    struct Text {
+        bool kept = false;
+        QRawFont face;
+        QList<quint32> indexes;
+        QList<QPointF> places;
+    };
+
+    explicit LaidOutTextsOfFont(const QFont& font) : _font(font) {}
+
+    const Text& Of(const QString& string) {
+        constexpr qsizetype kMostTexts = 4096;
+        auto found = _texts.constFind(string);
+        if (found != _texts.constEnd()) return *found;
+        if (_texts.size() >= kMostTexts) _texts.clear();
+        return *_texts.insert(string, LayOut(string));
+    }
+
+private:
+    Text LayOut(const QString& string) const {
+        Text text;
+        QTextLayout layout(string, _font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (!line.isValid()) return text;
+        const QList<QGlyphRun> runs = line.glyphRuns();
+        if (runs.size() != 1) return text;
+        const QGlyphRun& run = runs.front();
+        if (run.isRightToLeft() || run.overline() || run.underline() || run.strikeOut() ||
+            run.glyphIndexes().size() != run.positions().size())
+            return text;
+        text.face = run.rawFont();
+        text.indexes = run.glyphIndexes();
+        const QPointF baseline(line.x(), line.y() + line.ascent());
+        for (const QPointF& place : run.positions())
+            text.places.append(place - baseline);
+        text.kept = true;
+        return text;
+    }
+
+    QFont _font;
+    QHash<QString, Text> _texts;
+};
+
 } // namespace
 
 bool DeviceContext::GlyphsOfText(const QFont& font, int x, int y, const QString& string, QRawFont& face,
@@ -965,10 +1060,19 @@ bool DeviceContext::GlyphsOfText(const QFont& font, int x, int y, const QString&
     // A number's digits stand one after another, each its advance and the
     // extra spacing on from the one before, where the digits add up so.
     const QFont unspaced = _state.font.ForDrawing(_state.antialias, 0);
-    if (string.size() > 1 &&
-        !(TextExtentsOfFont::IsNumber(string) && TableOfFont<TextExtentsOfFont>(unspaced).DigitsAddUp()))
-        return false;
     GlyphsOfFont& glyphs = TableOfFont<GlyphsOfFont>(unspaced);
+    if (string.size() > 1 &&
+        !(TextExtentsOfFont::IsNumber(string) && TableOfFont<TextExtentsOfFont>(unspaced).DigitsAddUp())) {
+        // Any other text: its glyphs where its layout puts them, when they
+        // are of the font's own face.
+        const LaidOutTextsOfFont::Text& text = TableOfFont<LaidOutTextsOfFont>(font).Of(string);
+        if (!text.kept || text.face != glyphs.Face()) return false;
+        indexes.append(text.indexes);
+        for (const QPointF& place : text.places)
+            positions.append(QPointF(x + place.x(), y + place.y()));
+        face = glyphs.Face();
+        return true;
+    }
     const qsizetype first = indexes.size();
     int advance = 0;
     for (QChar character : string) {
@@ -1017,19 +1121,83 @@ bool DeviceContext::GathersGlyphs() const {
            _state.font.Escapement() == 0;
 }
 
-bool DeviceContext::GatherGlyphs(int x, int y, const QString& string) {
-    if (_gathered.indexes.isEmpty() || !_applied.valid || _gathered.color != _state.textColor) return false;
-    // The painter must hold what this text would set: its clip, origin,
-    // hints and plain composition.
+bool DeviceContext::PainterHoldsTextState() const {
+    if (!_applied.valid) return false;
     const QPoint translation(_state.viewportOrigin.x - _state.windowOrigin.x,
                              _state.viewportOrigin.y - _state.windowOrigin.y);
     if (_applied.translation != translation || _applied.antialias != _state.antialias ||
         _applied.composition != QPainter::CompositionMode_SourceOver || _applied.clip != _state.clip)
         return false;
+    // The glyphs are drawn in the colour of the pen the painter holds, which
+    // the gathered lines set.
+    return _gatheredLines.lines.empty() || _gatheredLines.pen.GetColor() == _state.textColor;
+}
+
+bool DeviceContext::GlyphsApartFromLines(const QString& string, const QList<QPointF>& positions) const {
+    if (_gatheredLines.lines.empty()) return true;
+    // Only glyphs of one character each (single characters and numbers) have
+    // their ink measured.
+    if (positions.size() != string.size()) return false;
+    constexpr qreal kSpare = 2.0;
+    const QFont unspaced = _state.font.ForDrawing(_state.antialias, 0);
+    for (qsizetype i = 0; i < string.size(); ++i) {
+        const GlyphBox box = MeasureGlyph(unspaced, string[i]);
+        const QRectF ink = QRectF(positions[i].x() + box.originX, positions[i].y() - box.originY,
+                                  box.blackBoxX, box.blackBoxY)
+                               .adjusted(-kSpare, -kSpare, kSpare, kSpare);
+        for (const QRectF& area : _gatheredLines.areas)
+            if (area.intersects(ink)) return false;
+    }
+    return true;
+}
+
+bool DeviceContext::GatherGlyphs(int x, int y, const QString& string) {
+    if (_gathered.indexes.isEmpty() && _gatheredLines.lines.empty()) return false;
+    if (!_gathered.indexes.isEmpty() && _gathered.color != _state.textColor) return false;
+    // The painter must hold what this text would set.
+    if (!PainterHoldsTextState()) return false;
     const QFont font = _state.font.ForDrawing(_state.antialias, _state.characterExtra);
-    if (_state.font.ForDrawing(_state.antialias, 0) != _gathered.font) return false;
+    const QFont unspaced = _state.font.ForDrawing(_state.antialias, 0);
+    if (!_gathered.indexes.isEmpty() && unspaced != _gathered.font) return false;
+    if (_gathered.indexes.isEmpty()) {
+        // The first glyphs, before the gathered lines: the painter's pen
+        // must be one the text would keep.
+        const QPen held = _sharedPainter->pen();
+        if (held.style() != Qt::SolidLine || held.color() != ToQColor(_state.textColor)) return false;
+    }
     QRawFont face;
-    return GlyphsOfText(font, x, y, string, face, _gathered.indexes, _gathered.positions);
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    if (!GlyphsOfText(font, x, y, string, face, indexes, positions) ||
+        !GlyphsApartFromLines(string, positions))
+        return false;
+    if (_gathered.indexes.isEmpty()) {
+        _gathered.face = face;
+        _gathered.font = unspaced;
+        _gathered.color = _state.textColor;
+    }
+    _gathered.indexes.append(indexes);
+    _gathered.positions.append(positions);
+    return true;
+}
+
+bool DeviceContext::StartLinesAfterGlyphs(const QLineF& line, const Pen& pen, int hairlineWidth) {
+    if (!GathersLines() || !_applied.valid || !_sharedPainter || !_sharedPainter->isActive() ||
+        pen.GetColor() != _gathered.color)
+        return false;
+    // The painter must hold what this line would set: its clip, origin,
+    // hints and composition.
+    const QPoint translation(_state.viewportOrigin.x - _state.windowOrigin.x,
+                             _state.viewportOrigin.y - _state.windowOrigin.y);
+    if (_applied.translation != translation || _applied.antialias != _state.antialias ||
+        _applied.composition != CompositionFor(_state.mix) || _applied.clip != _state.clip)
+        return false;
+    PreparePen(*_sharedPainter, pen, hairlineWidth);
+    _gatheredLines.pen = pen;
+    _gatheredLines.hairlineWidth = hairlineWidth;
+    _gatheredLines.lines.assign(1, line);
+    _gatheredLines.areas.assign(1, StrokeArea(line, pen, hairlineWidth));
+    return true;
 }
 
 void DeviceContext::DrawStroke(QPainter& painter, const QLineF& line, const Pen& pen, int hairlineWidth) {
@@ -1075,21 +1243,23 @@ bool DeviceContext::GatherLine(const QLineF& line, const Pen& pen, int hairlineW
 }
 
 void DeviceContext::FlushGathered() const {
-    if (!_gatheredLines.lines.empty()) {
-        std::vector<QLineF> lines;
-        lines.swap(_gatheredLines.lines);
-        _gatheredLines.areas.clear();
-        if (_sharedPainter && _sharedPainter->isActive())
-            _sharedPainter->drawLines(lines.data(), int(lines.size()));
+    // The glyphs first: the lines gathered with them keep apart from every
+    // glyph drawn after them.
+    if (!_gathered.indexes.isEmpty()) {
+        QGlyphRun run;
+        run.setRawFont(_gathered.face);
+        run.setGlyphIndexes(_gathered.indexes);
+        run.setPositions(_gathered.positions);
+        _gathered.indexes.clear();
+        _gathered.positions.clear();
+        if (_sharedPainter && _sharedPainter->isActive()) _sharedPainter->drawGlyphRun(QPointF(0, 0), run);
     }
-    if (_gathered.indexes.isEmpty()) return;
-    QGlyphRun run;
-    run.setRawFont(_gathered.face);
-    run.setGlyphIndexes(_gathered.indexes);
-    run.setPositions(_gathered.positions);
-    _gathered.indexes.clear();
-    _gathered.positions.clear();
-    if (_sharedPainter && _sharedPainter->isActive()) _sharedPainter->drawGlyphRun(QPointF(0, 0), run);
+    if (_gatheredLines.lines.empty()) return;
+    std::vector<QLineF> lines;
+    lines.swap(_gatheredLines.lines);
+    _gatheredLines.areas.clear();
+    if (_sharedPainter && _sharedPainter->isActive())
+        _sharedPainter->drawLines(lines.data(), int(lines.size()));
 }
 
 TextExtent DeviceContext::GetTextExtent(const char* text, int length) const {
@@ -1098,7 +1268,8 @@ TextExtent DeviceContext::GetTextExtent(const char* text, int length) const {
 }
 
 TextMetrics DeviceContext::GetTextMetrics() const {
-    QFontMetrics metrics(_state.font.ForDrawing(_state.antialias, 0));
+    const QFontMetrics& metrics =
+        TableOfFont<TextExtentsOfFont>(_state.font.ForDrawing(_state.antialias, 0)).Metrics();
     return TextMetrics{metrics.ascent(), metrics.descent(), metrics.ascent() + metrics.descent()};
 }
 

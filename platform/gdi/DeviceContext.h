@@ -76,7 +76,11 @@ public:
     // the printer's engine writes each run as a text object of its own, and
     // likewise lines drawn one after another with one pen apart from each
     // other into a single path: they are drawn before any other drawing, and
-    // must be drawn with this before the painter's page ends.
+    // must be drawn with this before the painter's page ends. The glyphs are
+    // drawn first, then the lines: a glyph drawn after a gathered line joins
+    // the run only when it keeps apart from every gathered line, so that
+    // what one drawing shades over another stays in the order drawn (a stem
+    // after its notehead, the next notehead beside both).
     void FlushGathered() const;
     // The device pixels of a device that is no image of the context's (a
     // printer's), drawn through the shared painter only.
@@ -203,8 +207,16 @@ private:
     // Whether a text drawn now may join the gathered glyphs.
     bool GathersGlyphs() const;
     // Adds a text to the gathered glyphs when the painter holds its state
-    // and font; false when it must start a run of its own.
+    // and font and it keeps apart from the gathered lines, or starts the
+    // glyphs gathered before those lines; false when it must start a run of
+    // its own after them.
     bool GatherGlyphs(int x, int y, const QString& string);
+    // Whether none of the glyphs at the places keeps less than a pixel or
+    // two from a gathered line, so that they may be drawn before it.
+    bool GlyphsApartFromLines(const QString& string, const QList<QPointF>& positions) const;
+    // Whether the painter holds what a text drawn now sets: its clip, origin,
+    // hints, plain composition and, with lines gathered, their colour.
+    bool PainterHoldsTextState() const;
     void PreparePen(QPainter& painter) const { PreparePen(painter, _state.pen); }
     // A hairline is stroked `hairlineWidth` device pixels wide (0: cosmetic, one pixel).
     void PreparePen(QPainter& painter, const Pen& pen, int hairlineWidth = 0) const;
@@ -253,6 +265,10 @@ private:
     // holds its state and pen and it keeps apart from them; false when it
     // must be drawn by itself or start a gathering of its own.
     bool GatherLine(const QLineF& line, const Pen& pen, int hairlineWidth);
+    // Starts the lines gathered after the gathered glyphs, drawn after them,
+    // with the line's pen, when the painter holds the line's state and the
+    // glyphs are of the pen's colour; false when it must be drawn otherwise.
+    bool StartLinesAfterGlyphs(const QLineF& line, const Pen& pen, int hairlineWidth);
     // The lines gathered into one path, not drawn yet, with the pen the
     // painter holds for them and the device area each covers.
     static constexpr std::size_t kMostGatheredLines = 64;

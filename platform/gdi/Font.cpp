@@ -41,6 +41,10 @@ Font::Font(const FontDescription& description) : _escapement(description.escapem
     _font.setItalic(description.italic);
     _font.setUnderline(description.underline);
     _font.setStrikeOut(description.strikeOut);
+    // Texts are drawn without anti-aliasing or extra spacing unless asked:
+    // the font they are drawn in is made now, so that every copy of this one
+    // selected into a context has it instead of making its own.
+    ForDrawing(false, 0);
 }
 
 const Font& Font::StockSystem() {

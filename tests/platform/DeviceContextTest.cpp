@@ -11,7 +11,9 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 using gdi::IntPoint;
 using gdi::IntRect;
@@ -322,7 +324,10 @@ public:
     }
     // What is drawn is written down by kind: S a shape, T a text item.
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { drawn += 'S'; }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode) override {
+        drawn += 'S';
+        polygon.assign(points, points + count);
+    }
     void drawPath(const QPainterPath&) override { drawn += 'S'; }
     void drawLines(const QLineF*, int count) override {
         drawn += 'S';
@@ -336,6 +341,7 @@ public:
     int pens = 0;
     std::string drawn;
     std::vector<int> lineCounts;
+    std::vector<QPointF> polygon; // the last one drawn
 };
 
 class StateCountingDevice : public QPaintDevice {
@@ -457,8 +463,9 @@ TEST(DeviceContext, ClipsChangingAtThePageOriginHandThePrinterNoTransform) {
 
 // A print job's glyphs drawn one after another in one font and colour reach
 // the printer as one run (its engine writes each run as a text object of its
-// own); any other drawing, a change of font, colour or clip, and the end of
-// the page draw the glyphs gathered so far first, so that the order stays.
+// own); any other drawing (a line only when a glyph is drawn over it, see
+// below), a change of font, colour or clip, and the end of the page draw the
+// glyphs gathered so far first, so that the order stays.
 TEST(DeviceContext, GlyphsInARowReachAPrinterAsOneRun) {
     StateCountingDevice device;
     QPainter painter(&device);
@@ -475,8 +482,7 @@ TEST(DeviceContext, GlyphsInARowReachAPrinterAsOneRun) {
     dc.TextOut(40, 50, "y", 1);
     dc.TextOut(70, 50, "12", 2);
     EXPECT_EQ(device.engine.drawn, "") << "gathered, not drawn yet";
-    dc.MoveTo(0, 0);
-    dc.LineTo(100, 0);
+    dc.Rectangle(0, 0, 100, 4);
     dc.TextOut(10, 90, "x", 1);
     dc.SelectFont(larger);
     dc.TextOut(40, 90, "x", 1);
@@ -488,6 +494,50 @@ TEST(DeviceContext, GlyphsInARowReachAPrinterAsOneRun) {
     dc.FlushGathered();
     painter.end();
     EXPECT_EQ(device.engine.drawn, "TSTTTT");
+}
+
+// A print job's texts are laid out once for each font and then reach the
+// printer as glyphs where the layout puts them, gathered with the glyphs
+// around them: a staff's name drawn on every system is not laid out again,
+// and its ink is the text's.
+TEST(DeviceContext, TextsReachAPrinterAsGlyphsWhereTheirLayoutPutsThem) {
+    gdi::Font font(gdi::FontDescription{-40, 0, 0, 0, 0, false, false, false, "DejaVu Sans"});
+    StateCountingDevice device;
+    QPainter painter(&device);
+    gdi::DeviceContext dc;
+    dc.SetPainter(&painter);
+    dc.SetSolePainterUser(true);
+    dc.SetDeviceBounds(QRect(0, 0, 600, 800));
+    dc.SetVectorDevice(true);
+    dc.SetBackgroundTransparent(true);
+    dc.SelectFont(font);
+    for (int y : {50, 150}) {
+        dc.TextOut(10, y, "AVAWAY Violin", 13);
+        dc.TextOut(300, y, "x", 1);
+    }
+    dc.FlushGathered();
+    painter.end();
+    EXPECT_EQ(device.engine.drawn, "T");
+
+    Surface asText(400, 64), asGlyphs(400, 64);
+    {
+        QPainter text(&asText.image);
+        text.setFont(font.ForDrawing(false, 0));
+        text.setPen(Qt::black);
+        text.drawText(QPoint(10, 50), QStringLiteral("AVAWAY Violin"));
+    }
+    {
+        QPainter glyphs(&asGlyphs.image);
+        asGlyphs.dc.SetPainter(&glyphs);
+        asGlyphs.dc.SetSolePainterUser(true);
+        asGlyphs.dc.SetVectorDevice(true);
+        asGlyphs.dc.SetBackgroundTransparent(true);
+        asGlyphs.dc.SelectFont(font);
+        asGlyphs.dc.TextOut(10, 50, "AVAWAY Violin", 13);
+        asGlyphs.dc.FlushGathered();
+    }
+    ASSERT_GT(asText.InkCount(), 500);
+    EXPECT_EQ(asGlyphs.image, asText.image);
 }
 
 // A print job's lines drawn one after another with one pen reach the printer
@@ -527,6 +577,57 @@ TEST(DeviceContext, LinesApartInARowReachAPrinterAsOnePath) {
     painter.end();
     EXPECT_EQ(device.engine.drawn, "SSSSSS");
     EXPECT_EQ(device.engine.lineCounts, (std::vector<int>{3, 1, 2, 1, 1}));
+}
+
+// A print job's glyphs and lines drawn in turn (noteheads and their stems)
+// reach the printer as one run and one path, the glyphs first, while each
+// glyph keeps apart from the lines drawn before it: a glyph drawn over a
+// gathered line draws the run and the path first, so that it shades over it.
+TEST(DeviceContext, GlyphsAndLinesInTurnReachAPrinterAsOneRunAndOnePath) {
+    StateCountingDevice device;
+    QPainter painter(&device);
+    gdi::DeviceContext dc;
+    dc.SetPainter(&painter);
+    dc.SetSolePainterUser(true);
+    dc.SetDeviceBounds(QRect(0, 0, 600, 800));
+    dc.SetVectorDevice(true);
+    dc.SetLeastLineWidth(3);
+    dc.SetBackgroundTransparent(true);
+    dc.SelectFont(gdi::Font(gdi::FontDescription{-40, 0, 0, 0, 0, false, false, false, "DejaVu Sans"}));
+    for (int x : {10, 110, 210}) {
+        dc.TextOut(x, 50, "o", 1);
+        dc.MoveTo(x + 22, 40);
+        dc.LineTo(x + 22, 0);
+    }
+    EXPECT_EQ(device.engine.drawn, "") << "gathered, not drawn yet";
+    dc.TextOut(225, 30, "o", 1);
+    EXPECT_EQ(device.engine.drawn, "TS") << "a glyph over a gathered line";
+    dc.FlushGathered();
+    painter.end();
+    EXPECT_EQ(device.engine.drawn, "TST");
+    EXPECT_EQ(device.engine.lineCounts, (std::vector<int>{3}));
+}
+
+// A printer is handed a polygon without the points inside its level and
+// upright runs (a flattened curve's steps along one row), which its engine
+// would write out one by one: the outline is the same. Corners, turns back
+// and the closing point stay.
+TEST(DeviceContext, APrintersPolygonLeavesOutThePointsInsideStraightRuns) {
+    StateCountingDevice device;
+    QPainter painter(&device);
+    gdi::DeviceContext dc;
+    dc.SetPainter(&painter);
+    dc.SetSolePainterUser(true);
+    dc.SetDeviceBounds(QRect(0, 0, 600, 800));
+    dc.SetVectorDevice(true);
+    const IntPoint outline[] = {{0, 0},   {10, 0},  {20, 0},  {30, 0},  {30, 10}, {30, 20}, {30, 15},
+                                {20, 25}, {21, 26}, {22, 27}, {10, 20}, {0, 20},  {0, 0}};
+    dc.Polygon(outline, int(std::size(outline)));
+    painter.end();
+    EXPECT_EQ(
+        device.engine.polygon,
+        (std::vector<QPointF>{
+            {0, 0}, {30, 0}, {30, 20}, {30, 15}, {20, 25}, {21, 26}, {22, 27}, {10, 20}, {0, 20}, {0, 0}}));
 }
 
 // Numbers are measured as wide as their text is laid out, with and without
