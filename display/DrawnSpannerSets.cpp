@@ -39,12 +39,7 @@ template <class Anchor, auto GetOwner> bool OwnerInDrawnSpannerSets(DrawPatch* o
     return true;
 }
 
-template <class Anchor> bool IsAnchorInDrawnSpannerSets(DrawPatch* object) {
-    return dynamic_cast<Anchor*>(object) != nullptr;
-}
-
 using OwnerTest = bool (*)(DrawPatch*, const void*&);
-using AnchorTest = bool (*)(DrawPatch*);
 
 const OwnerTest kAnchorRows[9] = {
     OwnerInDrawnSpannerSets<BeamMarker, &BeamBeamMarkerRel::GetBeam>,
@@ -56,14 +51,6 @@ const OwnerTest kAnchorRows[9] = {
     OwnerInDrawnSpannerSets<MarkOttava, &OttavaMarkOttavaRel::GetOttava>,
     OwnerInDrawnSpannerSets<MarkTrillo, &TrilloMarkTrilloRel::GetTrillo>,
     OwnerInDrawnSpannerSets<MarkPedale, &PedaleMarkPedaleRel::GetPedale>,
-};
-
-const AnchorTest kAnchorTests[9] = {
-    IsAnchorInDrawnSpannerSets<BeamMarker>,  IsAnchorInDrawnSpannerSets<MarkIrreg>,
-    IsAnchorInDrawnSpannerSets<MarkValue>,   IsAnchorInDrawnSpannerSets<MarkSlur>,
-    IsAnchorInDrawnSpannerSets<MarkHairpin>, IsAnchorInDrawnSpannerSets<MarkEndings>,
-    IsAnchorInDrawnSpannerSets<MarkOttava>,  IsAnchorInDrawnSpannerSets<MarkTrillo>,
-    IsAnchorInDrawnSpannerSets<MarkPedale>,
 };
 
 constexpr int kNoAnchorRow = -1;
@@ -78,8 +65,9 @@ int AnchorRowInDrawnSpannerSets(DrawPatch* object) {
     for (const auto& [known, row] : rowOfClass)
         if (known == type) return row;
     int row = kNoAnchorRow;
+    const void* owner = nullptr;
     for (int test = 0; test < 9 && row == kNoAnchorRow; ++test)
-        if (kAnchorTests[test](object)) row = test;
+        if (kAnchorRows[test](object, owner)) row = test;
     rowOfClass.emplace_back(type, row);
     return row;
 }

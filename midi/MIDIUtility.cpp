@@ -23,6 +23,7 @@
 #include "model/structure/document/ScoreKinds.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/CollectChildren.h"
+#include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
@@ -193,14 +194,8 @@ std::vector<GenericNote*> SamePitchTiePartners(GenericNote* note) {
 // Whether a note of the chord has a sound event, read from the links without
 // cursors: the walk below asks it of every chord after the one it starts at.
 bool ChordHasSoundEvents(Chords* chord) {
-    auto* const last = ChordNoteRel::Owner::PartOf(chord)->Last();
-    if (!last) return false;
-    auto* link = last;
-    do {
-        link = link->Next();
-        GenericNote* note = ChordNoteRel::Member::ObjectOf(link);
+    for (GenericNote* note : LinkedChildrenOf<ChordNoteRel>(chord))
         if (GenericNoteSoundEventRel::Owner::PartOf(note)->Last()) return true;
-    } while (link != last);
     return false;
 }
 
@@ -252,7 +247,7 @@ void MoveLaterChords(Voice* voice, VoiceSymbol* symbol, Measure* measure, double
                 }
         }
         // A plain chord is no grace chord, known without a cast.
-        const bool grace = chord && typeid(*chord) != typeid(Chords) && dynamic_cast<GraceChord*>(chord);
+        const bool grace = KindCastUnless<GraceChord, Chords>(chord) != nullptr;
         if (!grace) position += SymbolThousandths(next);
     }
 }

@@ -1,5 +1,6 @@
 #include "model/structure/relations/DocumentPreferencesRel.h"
 
+#include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/AuxNotePref.h"
 #include "model/structure/preferences/ConnectionPref.h"
@@ -51,18 +52,10 @@ ClassPreferences* DocumentPreferencesRel::GetPreferences(Document* document, con
 
 // The records are walked along their ring without a cursor, which would
 // register its fields: the notes of an import look their voice's and grace
-// notes' records up for every chord. The kinds' names mostly differ in their
-// first letter, which is compared before the whole name.
+// notes' records up for every chord.
 ClassPreferences* DocumentPreferencesRel::FindPreferences(Document* document, const char* className) {
-    ClassPreferences* const first = FirstChild(document);
-    ClassPreferences* record = first;
-    while (record) {
-        const char* name = record->GetClassName();
-        if (name == className || (name[0] == className[0] && std::strcmp(name, className) == 0))
-            return record;
-        record = Member::ObjectOf(Member::PartOf(record)->Next());
-        if (record == first) break;
-    }
+    for (ClassPreferences* record : LinkedChildrenOf<DocumentPreferencesRel>(document))
+        if (std::strcmp(record->GetClassName(), className) == 0) return record;
     return nullptr;
 }
 
