@@ -521,7 +521,11 @@ void DeviceContext::ApplyToSolePainter(QPainter& painter, bool useMix) const {
         // transform it is handed.
         const bool moved = fresh || !_applied.translation.isNull();
         if (moved) painter.resetTransform();
-        if (_state.clip)
+        // A clip that holds the whole device (a page's printable area) cuts
+        // nothing the device would keep: the painter goes unclipped, which a
+        // printer's engine writes as no clip path at all rather than the
+        // page's outline again after every narrower clip.
+        if (_state.clip && !ClipHoldsDevice(*_state.clip))
             painter.setClipRegion(*_state.clip, Qt::ReplaceClip);
         else
             painter.setClipping(false);
@@ -542,6 +546,10 @@ void DeviceContext::ApplyToSolePainter(QPainter& painter, bool useMix) const {
         _applied.composition = composition;
     }
     _applied.valid = true;
+}
+
+bool DeviceContext::ClipHoldsDevice(const QRegion& clip) const {
+    return clip.rectCount() == 1 && clip.boundingRect().contains(DeviceBounds());
 }
 
 void DeviceContext::PreparePen(QPainter& painter, const Pen& pen, int hairlineWidth) const {

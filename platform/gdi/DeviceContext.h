@@ -193,6 +193,8 @@ private:
     bool Begin(QPainter& painter, bool useMix = true) const;
     // Brings the sole user's painter to the context's state, setting only what differs.
     void ApplyToSolePainter(QPainter& painter, bool useMix) const;
+    // Whether `clip` is one rectangle that holds the whole device.
+    bool ClipHoldsDevice(const QRegion& clip) const;
     bool DrawsAsSolePainterUser() const { return _sharedPainter && _solePainterUser; }
     // A single character or a number drawn as glyphs of the font, without
     // laying out a text, or gathered to be drawn so; false when the font,

@@ -319,6 +319,7 @@ public:
     void updateState(const QPaintEngineState& state) override {
         const QPaintEngine::DirtyFlags flags = state.state();
         if (flags & (DirtyClipRegion | DirtyClipPath | DirtyClipEnabled)) ++clips;
+        if ((flags & (DirtyClipRegion | DirtyClipPath)) && state.clipOperation() != Qt::NoClip) ++clipOutlines;
         if (flags & DirtyTransform) ++transforms;
         if (flags & DirtyPen) ++pens;
     }
@@ -337,6 +338,7 @@ public:
     Type type() const override { return QPaintEngine::User; }
 
     int clips = 0;
+    int clipOutlines = 0; // the clip changes that hand over a region or path
     int transforms = 0;
     int pens = 0;
     std::string drawn;
@@ -437,7 +439,9 @@ TEST(DeviceContext, TheSoleUserOfAHeldPainterSetsOnlyWhatChanges) {
 
 // A printed page's origin stays where it is: clips changing from line to line
 // (a clipped beam's, then the page's) reach the printer without a transform,
-// which its engine would write out with its whole graphics state again.
+// which its engine would write out with its whole graphics state again. The
+// page's clip holds the whole device: it reaches the printer as no clip, not
+// as the page's outline written again after every beam.
 TEST(DeviceContext, ClipsChangingAtThePageOriginHandThePrinterNoTransform) {
     StateCountingDevice device;
     QPainter painter(&device);
@@ -458,6 +462,7 @@ TEST(DeviceContext, ClipsChangingAtThePageOriginHandThePrinterNoTransform) {
     }
     painter.end();
     EXPECT_EQ(device.engine.clips, 20);
+    EXPECT_EQ(device.engine.clipOutlines, 10) << "the beams' alone";
     EXPECT_LE(device.engine.transforms, 2) << "the first drawing's only";
 }
 
