@@ -432,7 +432,10 @@ class DeviceContext::Painting {
 public:
     // `pen`, when given, is the pen the call strokes with (`hairlineWidth` as
     // PreparePen takes it).
-    Painting(const DeviceContext& dc, bool useMix, const Pen* pen = nullptr, int hairlineWidth = 0)
+    // `deferClip`: the call only gathers glyphs, so that the sole user's
+    // clip may wait until they are drawn.
+    Painting(const DeviceContext& dc, bool useMix, const Pen* pen = nullptr, int hairlineWidth = 0,
+             bool deferClip = false)
         : _dc(dc), _painter(dc._sharedPainter ? dc._sharedPainter : &_own) {
         // Glyphs and lines held back for one run or path are drawn before
         // anything else is, under the painter's state they were gathered in.
@@ -442,7 +445,7 @@ public:
         // that the pen is written once, not the old one and then the new.
         if (pen && dc.DrawsAsSolePainterUser() && _painter->isActive())
             dc.PreparePen(*_painter, *pen, hairlineWidth);
-        _active = dc.Begin(*_painter, useMix);
+        _active = dc.Begin(*_painter, useMix, deferClip);
         _restores = _active && _painter != &_own && !dc.DrawsAsSolePainterUser();
     }
     ~Painting() {
@@ -482,12 +485,12 @@ private:
     bool _restores = false;
 };
 
-bool DeviceContext::Begin(QPainter& painter, bool useMix) const {
+bool DeviceContext::Begin(QPainter& painter, bool useMix, bool deferClip) const {
     if (&painter != _sharedPainter && (!_surface || _surface->isNull())) return false;
     if (&painter == _sharedPainter) {
         if (!painter.isActive()) return false;
         if (_solePainterUser) {
-            ApplyToSolePainter(painter, useMix);
+            ApplyToSolePainter(painter, useMix, deferClip);
             return true;
         }
         // The holder's clip stays in force; the context's own clip narrows it.
@@ -508,7 +511,7 @@ bool DeviceContext::Begin(QPainter& painter, bool useMix) const {
     return true;
 }
 
-void DeviceContext::ApplyToSolePainter(QPainter& painter, bool useMix) const {
+void DeviceContext::ApplyToSolePainter(QPainter& painter, bool useMix, bool deferClip) const {
     const QPoint translation(_state.viewportOrigin.x - _state.windowOrigin.x,
                              _state.viewportOrigin.y - _state.windowOrigin.y);
     const int composition = useMix ? CompositionFor(_state.mix) : QPainter::CompositionMode_SourceOver;
@@ -520,17 +523,21 @@ void DeviceContext::ApplyToSolePainter(QPainter& painter, bool useMix) const {
         // printer's engine writes its graphics state out again for every
         // transform it is handed.
         const bool moved = fresh || !_applied.translation.isNull();
-        if (moved) painter.resetTransform();
-        // A clip that holds the whole device (a page's printable area) cuts
-        // nothing the device would keep: the painter goes unclipped, which a
-        // printer's engine writes as no clip path at all rather than the
-        // page's outline again after every narrower clip.
-        if (_state.clip && !ClipHoldsDevice(*_state.clip))
-            painter.setClipRegion(*_state.clip, Qt::ReplaceClip);
-        else
-            painter.setClipping(false);
         _applied.clip = _state.clip;
-        if (moved) _applied.valid = false;
+        if (deferClip && !moved) {
+            // The printer's engine writes the clip at once, with the pen the
+            // painter holds then, and the pen again when the lines drawn
+            // after the glyphs change it: the clip waits for the glyphs to
+            // be drawn, after the pen of the lines gathered with them.
+            _applied.clipPending = true;
+        } else {
+            if (moved) painter.resetTransform();
+            SetPainterClip(painter, _state.clip);
+            _applied.clipPending = false;
+            if (moved) _applied.valid = false;
+        }
+    } else if (!deferClip) {
+        ApplyPendingClip(painter);
     }
     if (!_applied.valid || _applied.translation != translation) {
         painter.setTransform(QTransform::fromTranslate(translation.x(), translation.y()));
@@ -546,6 +553,28 @@ void DeviceContext::ApplyToSolePainter(QPainter& painter, bool useMix) const {
         _applied.composition = composition;
     }
     _applied.valid = true;
+}
+
+void DeviceContext::SetPainterClip(QPainter& painter, const std::optional<QRegion>& clip) const {
+    // A clip that holds the whole device (a page's printable area) cuts
+    // nothing the device would keep: the painter goes unclipped, which a
+    // printer's engine writes as no clip path at all rather than the page's
+    // outline again after every narrower clip.
+    if (clip && !ClipHoldsDevice(*clip))
+        painter.setClipRegion(*clip, Qt::ReplaceClip);
+    else
+        painter.setClipping(false);
+}
+
+void DeviceContext::ApplyPendingClip(QPainter& painter) const {
+    if (!_applied.clipPending || !_applied.valid) return;
+    _applied.clipPending = false;
+    // The clip is in device pixels.
+    const QTransform held = painter.transform();
+    const bool moved = !held.isIdentity();
+    if (moved) painter.resetTransform();
+    SetPainterClip(painter, _applied.clip);
+    if (moved) painter.setTransform(held);
 }
 
 bool DeviceContext::ClipHoldsDevice(const QRegion& clip) const {
@@ -944,7 +973,7 @@ bool DeviceContext::TextOut(int x, int y, const char* text, int length) {
     QString string = TextFromWindows1252(text, length);
     const bool gathers = GathersGlyphs();
     if (gathers && GatherGlyphs(x, y, string)) return true;
-    Painting painting(*this, false);
+    Painting painting(*this, false, nullptr, 0, gathers);
     if (!painting) return false;
     QPainter& painter = *painting;
     const QFont font = _state.font.ForDrawing(_state.antialias, _state.characterExtra);
@@ -966,6 +995,7 @@ bool DeviceContext::TextOut(int x, int y, const char* text, int length) {
         painter.pen().color() != textColor)
         painter.setPen(textColor);
     if (!DrawAsGlyphs(painter, font, x, y, string, gathers)) {
+        ApplyPendingClip(painter);
         painter.setFont(font);
         painter.drawText(QPoint(x, y), string);
     }
@@ -1253,6 +1283,8 @@ bool DeviceContext::GatherLine(const QLineF& line, const Pen& pen, int hairlineW
 void DeviceContext::FlushGathered() const {
     // The glyphs first: the lines gathered with them keep apart from every
     // glyph drawn after them.
+    if (_sharedPainter && (!_gathered.indexes.isEmpty() || !_gatheredLines.lines.empty()))
+        ApplyPendingClip(*_sharedPainter);
     if (!_gathered.indexes.isEmpty()) {
         QGlyphRun run;
         run.setRawFont(_gathered.face);

@@ -320,6 +320,7 @@ public:
         const QPaintEngine::DirtyFlags flags = state.state();
         if (flags & (DirtyClipRegion | DirtyClipPath | DirtyClipEnabled)) ++clips;
         if ((flags & (DirtyClipRegion | DirtyClipPath)) && state.clipOperation() != Qt::NoClip) ++clipOutlines;
+        if (flags & (DirtyClipRegion | DirtyClipPath | DirtyClipEnabled)) clipPenWidths.push_back(state.pen().widthF());
         if (flags & DirtyTransform) ++transforms;
         if (flags & DirtyPen) ++pens;
     }
@@ -339,6 +340,7 @@ public:
 
     int clips = 0;
     int clipOutlines = 0; // the clip changes that hand over a region or path
+    std::vector<qreal> clipPenWidths; // the pen held at each clip change
     int transforms = 0;
     int pens = 0;
     std::string drawn;
@@ -464,6 +466,39 @@ TEST(DeviceContext, ClipsChangingAtThePageOriginHandThePrinterNoTransform) {
     EXPECT_EQ(device.engine.clips, 20);
     EXPECT_EQ(device.engine.clipOutlines, 10) << "the beams' alone";
     EXPECT_LE(device.engine.transforms, 2) << "the first drawing's only";
+}
+
+// A printer's engine writes the pen it holds with each clip change: a glyph
+// drawn after a clipped beam, and the thin stem after it, hand the printer the
+// page's clip with the stem's pen, not the beam's pen first and then the stem's.
+TEST(DeviceContext, AClipChangedForGlyphsReachesThePrinterWithThePenOfTheLinesAfterThem) {
+    StateCountingDevice device;
+    QPainter painter(&device);
+    gdi::DeviceContext dc;
+    dc.SetPainter(&painter);
+    dc.SetSolePainterUser(true);
+    dc.SetDeviceBounds(QRect(0, 0, 600, 800));
+    dc.SetVectorDevice(true);
+    dc.SetBackgroundTransparent(true);
+    gdi::Font font(gdi::FontDescription{-40, 0, 0, 0, 0, false, false, false, "DejaVu Sans"});
+    dc.SelectFont(font);
+    gdi::Region page(IntRect{0, 0, 600, 800});
+    gdi::Region beam(IntRect{100, 0, 140, 40});
+    dc.SelectClipRegion(&beam);
+    dc.SelectPen(gdi::Pen::Geometric(gdi::MakeColor(0, 0, 0), 9, gdi::Pen::Cap::Square));
+    dc.MoveTo(100, 20);
+    dc.LineTo(140, 25);
+    dc.SelectClipRegion(&page);
+    dc.SelectPen(gdi::Pen::StockBlack());
+    dc.TextOut(10, 300, "x", 1);
+    dc.MoveTo(100, 20);
+    dc.LineTo(100, 200);
+    dc.FlushGathered();
+    painter.end();
+    ASSERT_EQ(device.engine.clipPenWidths.size(), 2u);
+    EXPECT_EQ(device.engine.clipPenWidths[0], 9) << "the beam's";
+    EXPECT_LE(device.engine.clipPenWidths[1], 1) << "the stem's";
+    EXPECT_EQ(device.engine.drawn, "STS");
 }
 
 // A print job's glyphs drawn one after another in one font and colour reach
