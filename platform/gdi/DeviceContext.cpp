@@ -148,6 +148,8 @@ QPolygon ThinLinePixels(IntPoint from, IntPoint to, Pen::Style style, const QRec
 // The largest outline, in device pixels each way, whose dashes are laid out
 // here; a larger one (only a damaged document holds one) is left to the painter.
 constexpr qreal kLaidOutDashesLimit = 1 << 14;
+// How far beyond the reach of its stroke a clipped outline keeps its points.
+constexpr int kClippedOutlineSpare = 2;
 
 // The pixels of a dashed one-pixel outline along the path: each subpath
 // flattened and walked edge by edge as one-pixel lines, its pattern running
@@ -322,6 +324,32 @@ bool InsideStraightRunInDeviceContext(const QPoint& before, const QPoint& middle
     if (before.x() == middle.x() && middle.x() == after.x())
         return between(before.y(), middle.y(), after.y());
     return false;
+}
+
+// The sides of `area` a point lies beyond: a bit for each of left, right,
+// above and below.
+int SidesBeyondInDeviceContext(const QRect& area, const IntPoint& point) {
+    return (point.x < area.left() ? 1 : 0) | (point.x > area.right() ? 2 : 0) | (point.y < area.top() ? 4 : 0) |
+           (point.y > area.bottom() ? 8 : 0);
+}
+
+// The points of an outline drawn within `area`, but of each run of points
+// beyond one side of it only the first and last: the part of the outline
+// between them, and the straight side that stands for it, lie beyond that
+// side, so that the outline's fill and stroke within the area stay the same.
+std::vector<IntPoint> WithinAreaInDeviceContext(const QRect& area, const IntPoint* points, int count) {
+    std::vector<IntPoint> kept;
+    kept.reserve(std::size_t(count));
+    for (int i = 0; i < count;) {
+        int sides = SidesBeyondInDeviceContext(area, points[i]);
+        int end = i + 1;
+        while (sides != 0 && end < count && (sides & SidesBeyondInDeviceContext(area, points[end])) != 0)
+            sides &= SidesBeyondInDeviceContext(area, points[end++]);
+        kept.push_back(points[i]);
+        if (end - 1 > i) kept.push_back(points[end - 1]);
+        i = end;
+    }
+    return kept;
 }
 
 QRect NormalizedInDeviceContext(int left, int top, int right, int bottom) {
@@ -836,9 +864,22 @@ bool DeviceContext::Polygon(const IntPoint* points, int count) {
     QPainter& painter = *painting;
     PreparePen(painter, pen);
     PrepareBrush(painter, _state.brush);
-    // A printer's engine writes out every point as text: the points inside a
-    // level or upright run (a flattened curve running level for a few steps)
-    // are left out of the outline, which is the same without them.
+    // A printer's engine writes out every point as text. The part of the
+    // outline the clip cuts off (a tie's that runs on into the next system)
+    // is left out beyond the reach of its stroke.
+    std::vector<IntPoint> clipped;
+    if (_vector && _state.clip && _state.clip->rectCount() == 1) {
+        const int reach = std::max(pen.Width(), _leastLineWidth) + kClippedOutlineSpare;
+        const QPoint translation(_state.viewportOrigin.x - _state.windowOrigin.x,
+                                 _state.viewportOrigin.y - _state.windowOrigin.y);
+        const QRect area = _state.clip->boundingRect().translated(-translation).adjusted(-reach, -reach, reach, reach);
+        clipped = WithinAreaInDeviceContext(area, points, count);
+        points = clipped.data();
+        count = int(clipped.size());
+    }
+    // The points inside a level or upright run (a flattened curve running
+    // level for a few steps) are left out of the outline, which is the same
+    // without them.
     QPolygon polygon;
     polygon.reserve(count);
     for (int i = 0; i < count; ++i) {

@@ -670,6 +670,28 @@ TEST(DeviceContext, APrintersPolygonLeavesOutThePointsInsideStraightRuns) {
             {0, 0}, {30, 0}, {30, 20}, {30, 15}, {20, 25}, {21, 26}, {22, 27}, {10, 20}, {0, 20}, {0, 0}}));
 }
 
+// A printer's polygon under a rectangular clip (a tie running on into the next
+// system) keeps of each run of points beyond one side of the clip, past the
+// reach of its stroke, only the first and the last: what the clip lets
+// through stays the same, without the points the engine would write out.
+TEST(DeviceContext, APrintersClippedPolygonLeavesOutThePointsItsClipCutsOff) {
+    StateCountingDevice device;
+    QPainter painter(&device);
+    gdi::DeviceContext dc;
+    dc.SetPainter(&painter);
+    dc.SetSolePainterUser(true);
+    dc.SetDeviceBounds(QRect(0, 0, 600, 800));
+    dc.SetVectorDevice(true);
+    gdi::Region clip(IntRect{0, 0, 100, 100});
+    dc.SelectClipRegion(&clip);
+    const IntPoint outline[] = {{10, 10},  {150, 10}, {160, 20}, {170, 30}, {101, 50},
+                                {170, 60}, {160, 70}, {150, 90}, {10, 90}};
+    dc.Polygon(outline, int(std::size(outline)));
+    painter.end();
+    EXPECT_EQ(device.engine.polygon,
+              (std::vector<QPointF>{{10, 10}, {150, 10}, {170, 30}, {101, 50}, {170, 60}, {150, 90}, {10, 90}}));
+}
+
 // Numbers are measured as wide as their text is laid out, with and without
 // extra spacing between the characters.
 TEST(DeviceContext, NumbersMeasureAsWideAsTheirLaidOutText) {
