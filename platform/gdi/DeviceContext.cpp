@@ -148,6 +148,8 @@ QPolygon ThinLinePixels(IntPoint from, IntPoint to, Pen::Style style, const QRec
 // The largest outline, in device pixels each way, whose dashes are laid out
 // here; a larger one (only a damaged document holds one) is left to the painter.
 constexpr qreal kLaidOutDashesLimit = 1 << 14;
+// How far beyond the reach of its stroke a clipped outline keeps its points.
+constexpr int kClippedOutlineSpare = 2;
 
 // The pixels of a dashed one-pixel outline along the path: each subpath
 // flattened and walked edge by edge as one-pixel lines, its pattern running
@@ -324,6 +326,32 @@ bool InsideStraightRunInDeviceContext(const QPoint& before, const QPoint& middle
     return false;
 }
 
+// The sides of `area` a point lies beyond: a bit for each of left, right,
+// above and below.
+int SidesBeyondInDeviceContext(const QRect& area, const IntPoint& point) {
+    return (point.x < area.left() ? 1 : 0) | (point.x > area.right() ? 2 : 0) | (point.y < area.top() ? 4 : 0) |
+           (point.y > area.bottom() ? 8 : 0);
+}
+
+// The points of an outline drawn within `area`, but of each run of points
+// beyond one side of it only the first and last: the part of the outline
+// between them, and the straight side that stands for it, lie beyond that
+// side, so that the outline's fill and stroke within the area stay the same.
+std::vector<IntPoint> WithinAreaInDeviceContext(const QRect& area, const IntPoint* points, int count) {
+    std::vector<IntPoint> kept;
+    kept.reserve(std::size_t(count));
+    for (int i = 0; i < count;) {
+        int sides = SidesBeyondInDeviceContext(area, points[i]);
+        int end = i + 1;
+        while (sides != 0 && end < count && (sides & SidesBeyondInDeviceContext(area, points[end])) != 0)
+            sides &= SidesBeyondInDeviceContext(area, points[end++]);
+        kept.push_back(points[i]);
+        if (end - 1 > i) kept.push_back(points[end - 1]);
+        i = end;
+    }
+    return kept;
+}
+
 QRect NormalizedInDeviceContext(int left, int top, int right, int bottom) {
     if (right < left) std::swap(left, right);
     if (bottom < top) std::swap(top, bottom);
@@ -432,7 +460,10 @@ class DeviceContext::Painting {
 public:
     // `pen`, when given, is the pen the call strokes with (`hairlineWidth` as
     // PreparePen takes it).
-    Painting(const DeviceContext& dc, bool useMix, const Pen* pen = nullptr, int hairlineWidth = 0)
+    // `deferClip`: the call only gathers glyphs, so that the sole user's
+    // clip may wait until they are drawn.
+    Painting(const DeviceContext& dc, bool useMix, const Pen* pen = nullptr, int hairlineWidth = 0,
+             bool deferClip = false)
         : _dc(dc), _painter(dc._sharedPainter ? dc._sharedPainter : &_own) {
         // Glyphs and lines held back for one run or path are drawn before
         // anything else is, under the painter's state they were gathered in.
@@ -442,7 +473,7 @@ public:
         // that the pen is written once, not the old one and then the new.
         if (pen && dc.DrawsAsSolePainterUser() && _painter->isActive())
             dc.PreparePen(*_painter, *pen, hairlineWidth);
-        _active = dc.Begin(*_painter, useMix);
+        _active = dc.Begin(*_painter, useMix, deferClip);
         _restores = _active && _painter != &_own && !dc.DrawsAsSolePainterUser();
     }
     ~Painting() {
@@ -482,12 +513,12 @@ private:
     bool _restores = false;
 };
 
-bool DeviceContext::Begin(QPainter& painter, bool useMix) const {
+bool DeviceContext::Begin(QPainter& painter, bool useMix, bool deferClip) const {
     if (&painter != _sharedPainter && (!_surface || _surface->isNull())) return false;
     if (&painter == _sharedPainter) {
         if (!painter.isActive()) return false;
         if (_solePainterUser) {
-            ApplyToSolePainter(painter, useMix);
+            ApplyToSolePainter(painter, useMix, deferClip);
             return true;
         }
         // The holder's clip stays in force; the context's own clip narrows it.
@@ -508,7 +539,7 @@ bool DeviceContext::Begin(QPainter& painter, bool useMix) const {
     return true;
 }
 
-void DeviceContext::ApplyToSolePainter(QPainter& painter, bool useMix) const {
+void DeviceContext::ApplyToSolePainter(QPainter& painter, bool useMix, bool deferClip) const {
     const QPoint translation(_state.viewportOrigin.x - _state.windowOrigin.x,
                              _state.viewportOrigin.y - _state.windowOrigin.y);
     const int composition = useMix ? CompositionFor(_state.mix) : QPainter::CompositionMode_SourceOver;
@@ -520,13 +551,21 @@ void DeviceContext::ApplyToSolePainter(QPainter& painter, bool useMix) const {
         // printer's engine writes its graphics state out again for every
         // transform it is handed.
         const bool moved = fresh || !_applied.translation.isNull();
-        if (moved) painter.resetTransform();
-        if (_state.clip)
-            painter.setClipRegion(*_state.clip, Qt::ReplaceClip);
-        else
-            painter.setClipping(false);
         _applied.clip = _state.clip;
-        if (moved) _applied.valid = false;
+        if (deferClip && !moved) {
+            // The printer's engine writes the clip at once, with the pen the
+            // painter holds then, and the pen again when the lines drawn
+            // after the glyphs change it: the clip waits for the glyphs to
+            // be drawn, after the pen of the lines gathered with them.
+            _applied.clipPending = true;
+        } else {
+            if (moved) painter.resetTransform();
+            SetPainterClip(painter, _state.clip);
+            _applied.clipPending = false;
+            if (moved) _applied.valid = false;
+        }
+    } else if (!deferClip) {
+        ApplyPendingClip(painter);
     }
     if (!_applied.valid || _applied.translation != translation) {
         painter.setTransform(QTransform::fromTranslate(translation.x(), translation.y()));
@@ -542,6 +581,32 @@ void DeviceContext::ApplyToSolePainter(QPainter& painter, bool useMix) const {
         _applied.composition = composition;
     }
     _applied.valid = true;
+}
+
+void DeviceContext::SetPainterClip(QPainter& painter, const std::optional<QRegion>& clip) const {
+    // A clip that holds the whole device (a page's printable area) cuts
+    // nothing the device would keep: the painter goes unclipped, which a
+    // printer's engine writes as no clip path at all rather than the page's
+    // outline again after every narrower clip.
+    if (clip && !ClipHoldsDevice(*clip))
+        painter.setClipRegion(*clip, Qt::ReplaceClip);
+    else
+        painter.setClipping(false);
+}
+
+void DeviceContext::ApplyPendingClip(QPainter& painter) const {
+    if (!_applied.clipPending || !_applied.valid) return;
+    _applied.clipPending = false;
+    // The clip is in device pixels.
+    const QTransform held = painter.transform();
+    const bool moved = !held.isIdentity();
+    if (moved) painter.resetTransform();
+    SetPainterClip(painter, _applied.clip);
+    if (moved) painter.setTransform(held);
+}
+
+bool DeviceContext::ClipHoldsDevice(const QRegion& clip) const {
+    return clip.rectCount() == 1 && clip.boundingRect().contains(DeviceBounds());
 }
 
 void DeviceContext::PreparePen(QPainter& painter, const Pen& pen, int hairlineWidth) const {
@@ -799,9 +864,22 @@ bool DeviceContext::Polygon(const IntPoint* points, int count) {
     QPainter& painter = *painting;
     PreparePen(painter, pen);
     PrepareBrush(painter, _state.brush);
-    // A printer's engine writes out every point as text: the points inside a
-    // level or upright run (a flattened curve running level for a few steps)
-    // are left out of the outline, which is the same without them.
+    // A printer's engine writes out every point as text. The part of the
+    // outline the clip cuts off (a tie's that runs on into the next system)
+    // is left out beyond the reach of its stroke.
+    std::vector<IntPoint> clipped;
+    if (_vector && _state.clip && _state.clip->rectCount() == 1) {
+        const int reach = std::max(pen.Width(), _leastLineWidth) + kClippedOutlineSpare;
+        const QPoint translation(_state.viewportOrigin.x - _state.windowOrigin.x,
+                                 _state.viewportOrigin.y - _state.windowOrigin.y);
+        const QRect area = _state.clip->boundingRect().translated(-translation).adjusted(-reach, -reach, reach, reach);
+        clipped = WithinAreaInDeviceContext(area, points, count);
+        points = clipped.data();
+        count = int(clipped.size());
+    }
+    // The points inside a level or upright run (a flattened curve running
+    // level for a few steps) are left out of the outline, which is the same
+    // without them.
     QPolygon polygon;
     polygon.reserve(count);
     for (int i = 0; i < count; ++i) {
@@ -936,7 +1014,7 @@ bool DeviceContext::TextOut(int x, int y, const char* text, int length) {
     QString string = TextFromWindows1252(text, length);
     const bool gathers = GathersGlyphs();
     if (gathers && GatherGlyphs(x, y, string)) return true;
-    Painting painting(*this, false);
+    Painting painting(*this, false, nullptr, 0, gathers);
     if (!painting) return false;
     QPainter& painter = *painting;
     const QFont font = _state.font.ForDrawing(_state.antialias, _state.characterExtra);
@@ -958,6 +1036,7 @@ bool DeviceContext::TextOut(int x, int y, const char* text, int length) {
         painter.pen().color() != textColor)
         painter.setPen(textColor);
     if (!DrawAsGlyphs(painter, font, x, y, string, gathers)) {
+        ApplyPendingClip(painter);
         painter.setFont(font);
         painter.drawText(QPoint(x, y), string);
     }
@@ -1245,6 +1324,8 @@ bool DeviceContext::GatherLine(const QLineF& line, const Pen& pen, int hairlineW
 void DeviceContext::FlushGathered() const {
     // The glyphs first: the lines gathered with them keep apart from every
     // glyph drawn after them.
+    if (_sharedPainter && (!_gathered.indexes.isEmpty() || !_gatheredLines.lines.empty()))
+        ApplyPendingClip(*_sharedPainter);
     if (!_gathered.indexes.isEmpty()) {
         QGlyphRun run;
         run.setRawFont(_gathered.face);

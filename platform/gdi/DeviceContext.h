@@ -184,15 +184,25 @@ private:
     struct AppliedState {
         bool valid = false;
         std::optional<QRegion> clip;
+        // `clip` is yet to reach the painter: a text's glyphs are gathered,
+        // and the clip is set when they are drawn, after the pen of the
+        // lines gathered with them (see ApplyToSolePainter).
+        bool clipPending = false;
         QPoint translation;
         bool antialias = false;
         int composition = 0; // a QPainter::CompositionMode
     };
 
     class Painting;
-    bool Begin(QPainter& painter, bool useMix = true) const;
+    bool Begin(QPainter& painter, bool useMix = true, bool deferClip = false) const;
     // Brings the sole user's painter to the context's state, setting only what differs.
-    void ApplyToSolePainter(QPainter& painter, bool useMix) const;
+    void ApplyToSolePainter(QPainter& painter, bool useMix, bool deferClip = false) const;
+    // Hands the painter the clip a text's call left pending.
+    void ApplyPendingClip(QPainter& painter) const;
+    // Sets `clip` on the painter, under the transform it holds.
+    void SetPainterClip(QPainter& painter, const std::optional<QRegion>& clip) const;
+    // Whether `clip` is one rectangle that holds the whole device.
+    bool ClipHoldsDevice(const QRegion& clip) const;
     bool DrawsAsSolePainterUser() const { return _sharedPainter && _solePainterUser; }
     // A single character or a number drawn as glyphs of the font, without
     // laying out a text, or gathered to be drawn so; false when the font,

@@ -319,6 +319,8 @@ public:
     void updateState(const QPaintEngineState& state) override {
         const QPaintEngine::DirtyFlags flags = state.state();
         if (flags & (DirtyClipRegion | DirtyClipPath | DirtyClipEnabled)) ++clips;
+        if ((flags & (DirtyClipRegion | DirtyClipPath)) && state.clipOperation() != Qt::NoClip) ++clipOutlines;
+        if (flags & (DirtyClipRegion | DirtyClipPath | DirtyClipEnabled)) clipPenWidths.push_back(state.pen().widthF());
         if (flags & DirtyTransform) ++transforms;
         if (flags & DirtyPen) ++pens;
     }
@@ -337,6 +339,8 @@ public:
     Type type() const override { return QPaintEngine::User; }
 
     int clips = 0;
+    int clipOutlines = 0; // the clip changes that hand over a region or path
+    std::vector<qreal> clipPenWidths; // the pen held at each clip change
     int transforms = 0;
     int pens = 0;
     std::string drawn;
@@ -437,7 +441,9 @@ TEST(DeviceContext, TheSoleUserOfAHeldPainterSetsOnlyWhatChanges) {
 
 // A printed page's origin stays where it is: clips changing from line to line
 // (a clipped beam's, then the page's) reach the printer without a transform,
-// which its engine would write out with its whole graphics state again.
+// which its engine would write out with its whole graphics state again. The
+// page's clip holds the whole device: it reaches the printer as no clip, not
+// as the page's outline written again after every beam.
 TEST(DeviceContext, ClipsChangingAtThePageOriginHandThePrinterNoTransform) {
     StateCountingDevice device;
     QPainter painter(&device);
@@ -458,7 +464,41 @@ TEST(DeviceContext, ClipsChangingAtThePageOriginHandThePrinterNoTransform) {
     }
     painter.end();
     EXPECT_EQ(device.engine.clips, 20);
+    EXPECT_EQ(device.engine.clipOutlines, 10) << "the beams' alone";
     EXPECT_LE(device.engine.transforms, 2) << "the first drawing's only";
+}
+
+// A printer's engine writes the pen it holds with each clip change: a glyph
+// drawn after a clipped beam, and the thin stem after it, hand the printer the
+// page's clip with the stem's pen, not the beam's pen first and then the stem's.
+TEST(DeviceContext, AClipChangedForGlyphsReachesThePrinterWithThePenOfTheLinesAfterThem) {
+    StateCountingDevice device;
+    QPainter painter(&device);
+    gdi::DeviceContext dc;
+    dc.SetPainter(&painter);
+    dc.SetSolePainterUser(true);
+    dc.SetDeviceBounds(QRect(0, 0, 600, 800));
+    dc.SetVectorDevice(true);
+    dc.SetBackgroundTransparent(true);
+    gdi::Font font(gdi::FontDescription{-40, 0, 0, 0, 0, false, false, false, "DejaVu Sans"});
+    dc.SelectFont(font);
+    gdi::Region page(IntRect{0, 0, 600, 800});
+    gdi::Region beam(IntRect{100, 0, 140, 40});
+    dc.SelectClipRegion(&beam);
+    dc.SelectPen(gdi::Pen::Geometric(gdi::MakeColor(0, 0, 0), 9, gdi::Pen::Cap::Square));
+    dc.MoveTo(100, 20);
+    dc.LineTo(140, 25);
+    dc.SelectClipRegion(&page);
+    dc.SelectPen(gdi::Pen::StockBlack());
+    dc.TextOut(10, 300, "x", 1);
+    dc.MoveTo(100, 20);
+    dc.LineTo(100, 200);
+    dc.FlushGathered();
+    painter.end();
+    ASSERT_EQ(device.engine.clipPenWidths.size(), 2u);
+    EXPECT_EQ(device.engine.clipPenWidths[0], 9) << "the beam's";
+    EXPECT_LE(device.engine.clipPenWidths[1], 1) << "the stem's";
+    EXPECT_EQ(device.engine.drawn, "STS");
 }
 
 // A print job's glyphs drawn one after another in one font and colour reach
@@ -628,6 +668,28 @@ TEST(DeviceContext, APrintersPolygonLeavesOutThePointsInsideStraightRuns) {
         device.engine.polygon,
         (std::vector<QPointF>{
             {0, 0}, {30, 0}, {30, 20}, {30, 15}, {20, 25}, {21, 26}, {22, 27}, {10, 20}, {0, 20}, {0, 0}}));
+}
+
+// A printer's polygon under a rectangular clip (a tie running on into the next
+// system) keeps of each run of points beyond one side of the clip, past the
+// reach of its stroke, only the first and the last: what the clip lets
+// through stays the same, without the points the engine would write out.
+TEST(DeviceContext, APrintersClippedPolygonLeavesOutThePointsItsClipCutsOff) {
+    StateCountingDevice device;
+    QPainter painter(&device);
+    gdi::DeviceContext dc;
+    dc.SetPainter(&painter);
+    dc.SetSolePainterUser(true);
+    dc.SetDeviceBounds(QRect(0, 0, 600, 800));
+    dc.SetVectorDevice(true);
+    gdi::Region clip(IntRect{0, 0, 100, 100});
+    dc.SelectClipRegion(&clip);
+    const IntPoint outline[] = {{10, 10},  {150, 10}, {160, 20}, {170, 30}, {101, 50},
+                                {170, 60}, {160, 70}, {150, 90}, {10, 90}};
+    dc.Polygon(outline, int(std::size(outline)));
+    painter.end();
+    EXPECT_EQ(device.engine.polygon,
+              (std::vector<QPointF>{{10, 10}, {150, 10}, {170, 30}, {101, 50}, {170, 60}, {150, 90}, {10, 90}}));
 }
 
 // Numbers are measured as wide as their text is laid out, with and without
