@@ -329,8 +329,8 @@ bool InsideStraightRunInDeviceContext(const QPoint& before, const QPoint& middle
 // The sides of `area` a point lies beyond: a bit for each of left, right,
 // above and below.
 int SidesBeyondInDeviceContext(const QRect& area, const IntPoint& point) {
-    return (point.x < area.left() ? 1 : 0) | (point.x > area.right() ? 2 : 0) | (point.y < area.top() ? 4 : 0) |
-           (point.y > area.bottom() ? 8 : 0);
+    return (point.x < area.left() ? 1 : 0) | (point.x > area.right() ? 2 : 0) |
+           (point.y < area.top() ? 4 : 0) | (point.y > area.bottom() ? 8 : 0);
 }
 
 // The points of an outline drawn within `area`, but of each run of points
@@ -872,7 +872,8 @@ bool DeviceContext::Polygon(const IntPoint* points, int count) {
         const int reach = std::max(pen.Width(), _leastLineWidth) + kClippedOutlineSpare;
         const QPoint translation(_state.viewportOrigin.x - _state.windowOrigin.x,
                                  _state.viewportOrigin.y - _state.windowOrigin.y);
-        const QRect area = _state.clip->boundingRect().translated(-translation).adjusted(-reach, -reach, reach, reach);
+        const QRect area =
+            _state.clip->boundingRect().translated(-translation).adjusted(-reach, -reach, reach, reach);
         clipped = WithinAreaInDeviceContext(area, points, count);
         points = clipped.data();
         count = int(clipped.size());
@@ -1214,8 +1215,9 @@ bool DeviceContext::PainterHoldsTextState() const {
 
 bool DeviceContext::GlyphsApartFromLines(const QString& string, const QList<QPointF>& positions) const {
     if (_gatheredLines.lines.empty()) return true;
-    // Only glyphs of one character each (single characters and numbers) have
-    // their ink measured.
+    // Glyphs that stand one for each character (single characters, numbers,
+    // texts laid out without ligatures) are measured character by character;
+    // any other text is not gathered over lines.
     if (positions.size() != string.size()) return false;
     constexpr qreal kSpare = 2.0;
     const QFont unspaced = _state.font.ForDrawing(_state.antialias, 0);

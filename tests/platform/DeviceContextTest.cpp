@@ -319,8 +319,10 @@ public:
     void updateState(const QPaintEngineState& state) override {
         const QPaintEngine::DirtyFlags flags = state.state();
         if (flags & (DirtyClipRegion | DirtyClipPath | DirtyClipEnabled)) ++clips;
-        if ((flags & (DirtyClipRegion | DirtyClipPath)) && state.clipOperation() != Qt::NoClip) ++clipOutlines;
-        if (flags & (DirtyClipRegion | DirtyClipPath | DirtyClipEnabled)) clipPenWidths.push_back(state.pen().widthF());
+        if ((flags & (DirtyClipRegion | DirtyClipPath)) && state.clipOperation() != Qt::NoClip)
+            ++clipOutlines;
+        if (flags & (DirtyClipRegion | DirtyClipPath | DirtyClipEnabled))
+            clipPenWidths.push_back(state.pen().widthF());
         if (flags & DirtyTransform) ++transforms;
         if (flags & DirtyPen) ++pens;
     }
@@ -339,7 +341,7 @@ public:
     Type type() const override { return QPaintEngine::User; }
 
     int clips = 0;
-    int clipOutlines = 0; // the clip changes that hand over a region or path
+    int clipOutlines = 0;             // the clip changes that hand over a region or path
     std::vector<qreal> clipPenWidths; // the pen held at each clip change
     int transforms = 0;
     int pens = 0;
@@ -688,8 +690,9 @@ TEST(DeviceContext, APrintersClippedPolygonLeavesOutThePointsItsClipCutsOff) {
                                 {170, 60}, {160, 70}, {150, 90}, {10, 90}};
     dc.Polygon(outline, int(std::size(outline)));
     painter.end();
-    EXPECT_EQ(device.engine.polygon,
-              (std::vector<QPointF>{{10, 10}, {150, 10}, {170, 30}, {101, 50}, {170, 60}, {150, 90}, {10, 90}}));
+    EXPECT_EQ(
+        device.engine.polygon,
+        (std::vector<QPointF>{{10, 10}, {150, 10}, {170, 30}, {101, 50}, {170, 60}, {150, 90}, {10, 90}}));
 }
 
 // Numbers are measured as wide as their text is laid out, with and without
