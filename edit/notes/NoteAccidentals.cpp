@@ -121,10 +121,10 @@ void HoldVoiceNeighbours(Voice* voice) {
     gHeldAccidentals.neighbours.clear();
     gHeldAccidentals.implied.clear();
     std::unordered_map<int16_t, Note*> lastAtStep;
-    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+    for (VoiceSymbol* symbol : LinkedChildrenOf<VoiceVoiceSymbolRel>(voice)) {
         auto* each = KindCast<Chords>(symbol);
         if (!each) continue;
-        for (GenericNote* generic : Children<ChordNoteRel>(each)) {
+        for (GenericNote* generic : LinkedChildrenOf<ChordNoteRel>(each)) {
             auto* other = static_cast<Note*>(generic);
             HeldNeighbours& entry = gHeldAccidentals.neighbours[other];
             Note*& before = lastAtStep[other->GetStep()];
