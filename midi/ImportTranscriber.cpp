@@ -4,6 +4,7 @@
 #include "midi/PendingNote.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,6 +19,8 @@ constexpr uint8_t kMetaText = 0x01;
 constexpr uint8_t kMetaTrackName = 0x03;
 constexpr int kImportTranscriberMiddleC = 60;
 constexpr int kShortestValue = 128;
+// The largest division whose whole note's ticks (four beats) fit in 32 bits.
+constexpr int32_t kLargestDivisionFor32Bits = INT32_MAX / 4;
 constexpr int kMaxGrid = 7;
 constexpr int64_t kImportTranscriberThousand = 1000;
 
@@ -58,7 +61,11 @@ ImportTranscriber::ImportTranscriber(const ImportSettings& settings, const Impor
 // ---- values ----
 
 int32_t ImportTranscriber::TicksOfValue(int value) const {
-    return value >= 1 ? int32_t(int64_t(_division) * 4 / value) : 0;
+    if (value < 1) return 0;
+    // A file's division has 15 bits: asked for every note, its ticks are
+    // divided in 32 bits (a 64-bit division is a library call here).
+    if (_division >= 0 && _division <= kLargestDivisionFor32Bits) return _division * 4 / value;
+    return int32_t(int64_t(_division) * 4 / value);
 }
 
 int ImportTranscriber::PlainValueOf(int64_t ticks) const {

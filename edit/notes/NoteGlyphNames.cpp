@@ -134,7 +134,10 @@ void AttachFlag(GraphicPort* port, Document* document, Stem* stem, const std::st
 }
 
 void ArrangeChordNoteHeads(Stem* stem) {
-    std::vector<GenericNote*> notes;
+    // One list kept for every call: the import arranges the heads of every
+    // stem it makes, and nothing here arranges another stem's.
+    static std::vector<GenericNote*> notes;
+    notes.clear();
     for (GenericNote* note : LinkedChildrenOf<StemNoteRel>(stem))
         notes.push_back(note);
     const bool up = stem->IsUp();
