@@ -24,9 +24,17 @@ constexpr int32_t kLargestDivisionFor32Bits = INT32_MAX / 4;
 constexpr int kMaxGrid = 7;
 constexpr int64_t kImportTranscriberThousand = 1000;
 
+// a / b for b > 0: in 32 bits when both fit, as the ticks of a file mostly
+// do (a 64-bit division is a library call here); the quotient is the same.
+int64_t DivideInImportTranscriber(int64_t a, int64_t b) {
+    if (a >= 0 && a <= INT32_MAX && b > 0 && b <= INT32_MAX) return int32_t(a) / int32_t(b);
+    return a / b;
+}
+
 // The nearest multiple of step (thousandths of a tick) to t ticks, halves rounding up.
 int64_t NearestOnStep(int64_t t, int64_t step) {
-    return ((t * kImportTranscriberThousand + step / 2) / step) * step / kImportTranscriberThousand;
+    const int64_t steps = DivideInImportTranscriber(t * kImportTranscriberThousand + step / 2, step);
+    return DivideInImportTranscriber(steps * step, kImportTranscriberThousand);
 }
 
 int LargestPowerOfTwoNotAbove(int n) {
@@ -71,7 +79,7 @@ int32_t ImportTranscriber::TicksOfValue(int value) const {
 int ImportTranscriber::PlainValueOf(int64_t ticks) const {
     if (ticks < 1) return 0;
     const int64_t whole = int64_t(_division) * 4;
-    const int64_t ratio = (whole + ticks - 1) / ticks; // ceil
+    const int64_t ratio = DivideInImportTranscriber(whole + ticks - 1, ticks); // ceil
     int64_t p = 1;
     while (p < ratio)
         p *= 2;
