@@ -346,7 +346,7 @@ void NewMemoryPool::SetSearchStart(uint32_t chunk, BlockTrailer* block, Hole* af
 void NewMemoryPool::MoveSearchStartsOff(BlockTrailer* block, Hole* carved, Hole* rest, Hole* previous) {
     Hole* const anchor = block->ListAnchor();
     for (SearchStart& start : _searchStarts)
-        if (start.block == block && start.after == carved)
+        if (start.after == carved && start.block == block)
             start.after = rest ? rest : (previous == anchor ? nullptr : previous);
 }
 
