@@ -114,7 +114,12 @@ std::vector<ImportMeasureMap::MeterChange> ImportMeasureMap::StatedMeters() cons
 }
 
 int32_t ImportMeasureMap::MeasureTicks(Meter meter) const {
-    return std::max<int32_t>(1, int32_t(int64_t(meter.beats) * _division * 4 / meter.unit));
+    const int64_t ticks = int64_t(meter.beats) * _division * 4;
+    // In 32 bits when the ticks fit, as they do for a file's meters (a 64-bit
+    // division is a library call here); the quotient is the same.
+    if (ticks >= 0 && ticks <= INT32_MAX && meter.unit > 0)
+        return std::max<int32_t>(1, int32_t(ticks) / int32_t(meter.unit));
+    return std::max<int32_t>(1, int32_t(ticks / meter.unit));
 }
 
 const ImportMeasureMap::Stretch& ImportMeasureMap::StretchOf(int32_t i) const {

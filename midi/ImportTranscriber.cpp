@@ -4,6 +4,7 @@
 #include "midi/PendingNote.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,12 +19,22 @@ constexpr uint8_t kMetaText = 0x01;
 constexpr uint8_t kMetaTrackName = 0x03;
 constexpr int kImportTranscriberMiddleC = 60;
 constexpr int kShortestValue = 128;
+// The largest division whose whole note's ticks (four beats) fit in 32 bits.
+constexpr int32_t kLargestDivisionFor32Bits = INT32_MAX / 4;
 constexpr int kMaxGrid = 7;
 constexpr int64_t kImportTranscriberThousand = 1000;
 
+// a / b for b > 0: in 32 bits when both fit, as the ticks of a file mostly
+// do (a 64-bit division is a library call here); the quotient is the same.
+int64_t DivideInImportTranscriber(int64_t a, int64_t b) {
+    if (a >= 0 && a <= INT32_MAX && b > 0 && b <= INT32_MAX) return int32_t(a) / int32_t(b);
+    return a / b;
+}
+
 // The nearest multiple of step (thousandths of a tick) to t ticks, halves rounding up.
 int64_t NearestOnStep(int64_t t, int64_t step) {
-    return ((t * kImportTranscriberThousand + step / 2) / step) * step / kImportTranscriberThousand;
+    const int64_t steps = DivideInImportTranscriber(t * kImportTranscriberThousand + step / 2, step);
+    return DivideInImportTranscriber(steps * step, kImportTranscriberThousand);
 }
 
 int LargestPowerOfTwoNotAbove(int n) {
@@ -58,13 +69,17 @@ ImportTranscriber::ImportTranscriber(const ImportSettings& settings, const Impor
 // ---- values ----
 
 int32_t ImportTranscriber::TicksOfValue(int value) const {
-    return value >= 1 ? int32_t(int64_t(_division) * 4 / value) : 0;
+    if (value < 1) return 0;
+    // A file's division has 15 bits: asked for every note, its ticks are
+    // divided in 32 bits (a 64-bit division is a library call here).
+    if (_division >= 0 && _division <= kLargestDivisionFor32Bits) return _division * 4 / value;
+    return int32_t(int64_t(_division) * 4 / value);
 }
 
 int ImportTranscriber::PlainValueOf(int64_t ticks) const {
     if (ticks < 1) return 0;
     const int64_t whole = int64_t(_division) * 4;
-    const int64_t ratio = (whole + ticks - 1) / ticks; // ceil
+    const int64_t ratio = DivideInImportTranscriber(whole + ticks - 1, ticks); // ceil
     int64_t p = 1;
     while (p < ratio)
         p *= 2;

@@ -173,12 +173,12 @@ int CompareNotePlaces(GenericNote* a, GenericNote* b) {
 // The partner note of every tie end of the note whose pitch is the note's.
 std::vector<GenericNote*> SamePitchTiePartners(GenericNote* note) {
     std::vector<GenericNote*> partners;
-    for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note)) {
+    for (NoteAttribute* attribute : LinkedChildrenOf<GenericNoteAttributeRel>(note)) {
         auto* mark = dynamic_cast<MarkValue*>(attribute);
         TieValue* tie = mark ? TieValueMarkValueRel::GetTieValue(mark) : nullptr;
         if (!tie) continue;
         MarkValue* other = nullptr;
-        for (MarkValue* end : Children<TieValueMarkValueRel>(tie))
+        for (MarkValue* end : LinkedChildrenOf<TieValueMarkValueRel>(tie))
             if (end != mark) {
                 other = end;
                 break;
@@ -449,7 +449,7 @@ void InsertSymbolEventsFrom(GraphicPort* port, VoiceSymbol* symbol, const double
     if (KindCastUnless<GraceChord, Chords, Pause>(symbol)) return; // grace chords are timed by their runs
     if (auto* chord = KindCast<Chords>(symbol)) {
         InsertChordEventsAt(port, chord, startThousandths);
-        for (GenericNote* note : Children<ChordNoteRel>(chord))
+        for (GenericNote* note : LinkedChildrenOf<ChordNoteRel>(chord))
             UpdateNotePitch(port, note);
     } else if (auto* rest = KindCast<Pause>(symbol)) {
         InsertSymbolTime(rest);
@@ -660,7 +660,8 @@ void UpdateNotePitch(GraphicPort* port, GenericNote* note) {
     auto* plain = KindCast<Note>(note);
     if (!plain) return;
     const int32_t pitch = SoundingPitch(port, plain);
-    for (SoundEvent* event : Children<GenericNoteSoundEventRel>(note))
+    // Setting a pitch links and unlinks nothing: the events are read from the links.
+    for (SoundEvent* event : LinkedChildrenOf<GenericNoteSoundEventRel>(note))
         event->SetPitch(pitch);
 }
 

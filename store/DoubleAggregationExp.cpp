@@ -32,11 +32,6 @@ LinkInDoubleAggregationExp* NextOfInDoubleAggregationExp(LinkInDoubleAggregation
 
 } // namespace
 
-HeadInDoubleAggregationExp* DoubleAggregationExp::Par(LinkInDoubleAggregationExp* t) {
-    Check(t != nullptr, "b", kDoubleAggregationExpFile, 169);
-    return t->source;
-}
-
 void DoubleAggregationExp::AddLast(HeadInDoubleAggregationExp* s, LinkInDoubleAggregationExp* b) {
     Check(s && b && !b->source, "s && b && !(b -> source)", kDoubleAggregationExpFile, 176);
     SetSourceInDoubleAggregationExp(b, s);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AssertFailed.h"
 #include "store/PointerHooks.h"
 
 // The untyped core of the double aggregation, used between pool objects: the
@@ -21,7 +22,11 @@ public:
     };
 #pragma pack(pop)
 
-    static Head* Par(Link* t);
+    // Inline: the walks of a score ask every symbol for its owner.
+    static Head* Par(Link* t) {
+        Check(t != nullptr, "b", "DoubleAggregationExp", 169);
+        return t->source;
+    }
     static void AddLast(Head* s, Link* b);
     // after null: t becomes the first child.
     static void InsertAfter(Head* s, Link* t, Link* after);

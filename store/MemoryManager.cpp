@@ -21,7 +21,8 @@ MemoryManager* MemoryManager::Instance() {
     return _instance;
 }
 
-NewMemoryPool* MemoryManager::CheckedPool(int instanceLine, int poolLine) {
+// Inline: only this file asks, on every allocation, release and touch.
+inline NewMemoryPool* MemoryManager::CheckedPool(int instanceLine, int poolLine) {
     Check(_instance != nullptr, "_instance", kMemoryManagerFile, instanceLine);
     Check(_instance->_currentPool != nullptr, "_instance->_currentPool", kMemoryManagerFile, poolLine);
     return _instance->_currentPool;

@@ -135,8 +135,11 @@ int NewMemoryPool::BlockCount() const {
 
 void NewMemoryPool::LinkBlockByAddress(BlockTrailer* block) {
     // The new block, empty, is where the searches that started past it start now.
-    for (auto& [size, start] : _searchFrom)
-        if (start.block > block) start = SearchStart{block, nullptr};
+    for (SearchStart& start : _searchStarts)
+        if (start.block > block) {
+            start.block = block;
+            start.after = nullptr;
+        }
     if (!_firstBlock) {
         block->_next = block->_previous = block;
         _firstBlock = _lastBlock = block;
@@ -273,9 +276,9 @@ void* NewMemoryPool::AllocateChunk(uint32_t chunk, int16_t header, bool raw) {
     StartPendingStep();
     BlockTrailer* block = _firstBlock;
     Hole* from = nullptr;
-    if (auto start = _searchFrom.find(chunk); start != _searchFrom.end()) {
-        block = start->second.block;
-        from = start->second.after;
+    if (uint16_t slot = _searchStartSlot[chunk / kChunkGranule]) {
+        block = _searchStarts[slot - 1].block;
+        from = _searchStarts[slot - 1].after;
     }
     if (block) {
         do {
@@ -319,7 +322,7 @@ void* NewMemoryPool::CarveFromBlock(BlockTrailer* block, uint32_t chunk, int16_t
             AssertFailed("0", kNewMemoryPoolFile, lines.badHole);
         }
         // Every hole up to `previous` is smaller than this chunk.
-        _searchFrom[chunk] = SearchStart{block, previous == anchor ? nullptr : previous};
+        SetSearchStart(chunk, block, previous == anchor ? nullptr : previous);
         _freeBytes -= chunk;
         auto* at = reinterpret_cast<uint8_t*>(hole);
         std::memcpy(at, &header, sizeof header);
@@ -329,10 +332,21 @@ void* NewMemoryPool::CarveFromBlock(BlockTrailer* block, uint32_t chunk, int16_t
     return nullptr;
 }
 
+void NewMemoryPool::SetSearchStart(uint32_t chunk, BlockTrailer* block, Hole* after) {
+    uint16_t& slot = _searchStartSlot[chunk / kChunkGranule];
+    if (!slot) {
+        _searchStarts.push_back(SearchStart{chunk, block, after});
+        slot = static_cast<uint16_t>(_searchStarts.size());
+        return;
+    }
+    _searchStarts[slot - 1].block = block;
+    _searchStarts[slot - 1].after = after;
+}
+
 void NewMemoryPool::MoveSearchStartsOff(BlockTrailer* block, Hole* carved, Hole* rest, Hole* previous) {
     Hole* const anchor = block->ListAnchor();
-    for (auto& [size, start] : _searchFrom)
-        if (start.block == block && start.after == carved)
+    for (SearchStart& start : _searchStarts)
+        if (start.after == carved && start.block == block)
             start.after = rest ? rest : (previous == anchor ? nullptr : previous);
 }
 
@@ -401,8 +415,11 @@ void NewMemoryPool::Free(void* address) {
     // The merged hole heads its block's list: the searches of the sizes it
     // fits that started in this block or past it start at that head now; for
     // the other sizes it is one more hole too small.
-    for (auto& [size, searchStart] : _searchFrom)
-        if (searchStart.block >= block && length >= size) searchStart = SearchStart{block, nullptr};
+    for (SearchStart& searchStart : _searchStarts)
+        if (searchStart.block >= block && length >= searchStart.chunk) {
+            searchStart.block = block;
+            searchStart.after = nullptr;
+        }
 
     // A block that held the released object had no hole as large as the
     // block: only the merged hole, at the head of the list, can be one now.

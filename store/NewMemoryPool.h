@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <map>
-#include <unordered_map>
 #include <vector>
 
 class ClassRegistration;
@@ -185,9 +184,13 @@ private:
     // The block found last by BlockOf is forgotten with them: every block
     // leaves the ring through here.
     void ForgetSearchStarts() {
-        _searchFrom.clear();
+        for (const SearchStart& start : _searchStarts)
+            _searchStartSlot[start.chunk / kChunkGranule] = 0;
+        _searchStarts.clear();
         _lastBlockFound = nullptr;
     }
+    // Remembers where the next search for `chunk` bytes starts.
+    void SetSearchStart(uint32_t chunk, BlockTrailer* block, Hole* after);
     bool Holds(const BlockTrailer* block, const uint8_t* address) const {
         return address >= BlockStart(block) &&
                address < reinterpret_cast<const uint8_t*>(block) + kTrailerSize;
@@ -216,11 +219,18 @@ private:
     // and carving only ever shrinks holes, so the next search of that size
     // may start there and finds the very hole that a walk from the first block
     // would find. A release in a block sends its starts back to the list's head.
+    // The starts are few (one per chunk size in use) and every carve and
+    // release looks at all of them: they lie side by side, and a table by
+    // chunk size (in granules) gives the place of a size's start, plus one
+    // (0: none).
     struct SearchStart {
+        uint32_t chunk;
         BlockTrailer* block;
         Hole* after; // null: the head of the block's hole list
     };
-    std::unordered_map<uint32_t, SearchStart> _searchFrom;
+    std::vector<SearchStart> _searchStarts;
+    std::vector<uint16_t> _searchStartSlot =
+        std::vector<uint16_t>(ObjectChunkSize(kMaxRequest) / kChunkGranule + 1, 0);
     // The block that held the address BlockOf was asked last: an edit
     // touches and frees objects of a few blocks, most often of the same one.
     mutable BlockTrailer* _lastBlockFound = nullptr;

@@ -43,11 +43,6 @@ const SingleAggregationExp::Family SingleAggregationExp::kTransient = {
     118,
     289};
 
-SingleAggregationExp::Head* SingleAggregationExp::Par(Link* t, const Family& family) {
-    Check(t != nullptr, "b", kSingleAggregationExpFile, family.parLine);
-    return t->source;
-}
-
 void SingleAggregationExp::AddLast(Head* s, Link* b, const Family& family) {
     Check(s && b && !b->source, "s && b && !(b -> source)", kSingleAggregationExpFile, family.addLastLine);
     WriteSource(family, b, s);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AssertFailed.h"
 #include "store/PointerHooks.h"
 
 // The untyped core of the single aggregation: the owner part holds the LAST
@@ -29,7 +30,11 @@ public:
     static const Family kPool;
     static const Family kTransient;
 
-    static Head* Par(Link* t, const Family& family);
+    // Inline: the walks of a score ask every symbol for its owner.
+    static Head* Par(Link* t, const Family& family) {
+        Check(t != nullptr, "b", "SingleAggregationExp", family.parLine);
+        return t->source;
+    }
     static void AddLast(Head* s, Link* b, const Family& family);
     // after null: t becomes the first child.
     static void InsertAfter(Head* s, Link* t, Link* after, const Family& family);

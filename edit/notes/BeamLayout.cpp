@@ -10,6 +10,7 @@
 #include "model/structure/document/Document.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Voice.h"
+#include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/NoteSymbolSettings.h"
 #include "model/structure/preferences/ProgramSettings.h"
@@ -189,7 +190,7 @@ BeamLine ComputeBeamLine(GraphicPort* port, Beam* beam) {
     for (BeamMarker* marker : markers) {
         auto* stem = KindCast<Stem>(marker->GetHolder());
         if (!stem) continue;
-        for (GenericNote* generic : Children<StemNoteRel>(stem)) {
+        for (GenericNote* generic : LinkedChildrenOf<StemNoteRel>(stem)) {
             auto* note = static_cast<Note*>(generic);
             Staff* staff = StaffOfNoteInBeamLayout(note);
             const int32_t bottom = staff ? staff->GetBottom() : 0;
@@ -209,7 +210,7 @@ BeamLine ComputeBeamLine(GraphicPort* port, Beam* beam) {
     for (BeamMarker* marker : markers) {
         auto* stem = KindCast<Stem>(marker->GetHolder());
         if (!stem) continue;
-        for (GenericNote* generic : Children<StemNoteRel>(stem)) {
+        for (GenericNote* generic : LinkedChildrenOf<StemNoteRel>(stem)) {
             auto* note = static_cast<Note*>(generic);
             Staff* staff = StaffOfNoteInBeamLayout(note);
             const int16_t step = note->GetStep();

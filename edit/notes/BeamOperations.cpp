@@ -361,7 +361,7 @@ BeamSymbol* PreviousBeamSymbol(BeamSymbol* symbol) {
         HoldBeamSpansOf(voice);
         previous = gHeldBeamSpanStarts[own].previous;
     } else {
-        for (VoiceSymbol* other : Children<VoiceVoiceSymbolRel>(voice)) {
+        for (VoiceSymbol* other : LinkedChildrenOf<VoiceVoiceSymbolRel>(voice)) {
             if (other == own) break;
             previous = other;
         }

@@ -19,6 +19,7 @@
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/ScoreKinds.h"
 #include "model/structure/document/Voice.h"
+#include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
@@ -49,7 +50,7 @@ bool InCrossBeam(BeamSymbol* symbol) {
 BeamSymbol* BeamSymbolOfVoiceSymbol(VoiceSymbol* symbol) {
     // A symbol is a chord or a rest, most often a chord: asked first.
     if (auto* chord = KindCast<Chords>(symbol)) {
-        for (GenericNote* note : Children<ChordNoteRel>(chord))
+        for (GenericNote* note : LinkedChildrenOf<ChordNoteRel>(chord))
             return StemNoteRel::GetStem(note);
         return nullptr;
     }

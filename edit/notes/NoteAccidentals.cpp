@@ -121,10 +121,10 @@ void HoldVoiceNeighbours(Voice* voice) {
     gHeldAccidentals.neighbours.clear();
     gHeldAccidentals.implied.clear();
     std::unordered_map<int16_t, Note*> lastAtStep;
-    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+    for (VoiceSymbol* symbol : LinkedChildrenOf<VoiceVoiceSymbolRel>(voice)) {
         auto* each = KindCast<Chords>(symbol);
         if (!each) continue;
-        for (GenericNote* generic : Children<ChordNoteRel>(each)) {
+        for (GenericNote* generic : LinkedChildrenOf<ChordNoteRel>(each)) {
             auto* other = static_cast<Note*>(generic);
             HeldNeighbours& entry = gHeldAccidentals.neighbours[other];
             Note*& before = lastAtStep[other->GetStep()];
@@ -161,10 +161,10 @@ Note* SamePositionNote(Note* note, int direction) {
     }
     Note* before = nullptr;
     bool passed = false;
-    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+    for (VoiceSymbol* symbol : LinkedChildrenOf<VoiceVoiceSymbolRel>(voice)) {
         auto* each = KindCast<Chords>(symbol);
         if (!each) continue;
-        for (GenericNote* generic : Children<ChordNoteRel>(each)) {
+        for (GenericNote* generic : LinkedChildrenOf<ChordNoteRel>(each)) {
             auto* other = static_cast<Note*>(generic);
             if (other == note) {
                 if (direction < 0) return before;
@@ -300,7 +300,7 @@ uint8_t AccidentalInForce(GraphicPort* port, Note* note) {
 int32_t ComputeAccidentalOffset(GraphicPort*, Stem* stem, Note* note, int32_t gap) {
     int32_t count = 0;
     if (stem)
-        for (GenericNote* generic : Children<StemNoteRel>(stem)) {
+        for (GenericNote* generic : LinkedChildrenOf<StemNoteRel>(stem)) {
             auto* other = static_cast<Note*>(generic);
             if (other == note || !FindNoteAccidental(other)) continue;
             if (std::abs(other->GetStep() - note->GetStep()) < kColumnReach) ++count;

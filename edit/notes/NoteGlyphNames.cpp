@@ -7,6 +7,7 @@
 #include "model/notes/Note.h"
 #include "model/notes/NoteValue.h"
 #include "model/notes/Stem.h"
+#include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/BeamSymbolAttributeRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
@@ -133,8 +134,11 @@ void AttachFlag(GraphicPort* port, Document* document, Stem* stem, const std::st
 }
 
 void ArrangeChordNoteHeads(Stem* stem) {
-    std::vector<GenericNote*> notes;
-    for (GenericNote* note : Children<StemNoteRel>(stem))
+    // One list kept for every call: the import arranges the heads of every
+    // stem it makes, and nothing here arranges another stem's.
+    static std::vector<GenericNote*> notes;
+    notes.clear();
+    for (GenericNote* note : LinkedChildrenOf<StemNoteRel>(stem))
         notes.push_back(note);
     const bool up = stem->IsUp();
     // Up: from the lowest (the list's last) toward the highest, starting left.

@@ -88,7 +88,7 @@ Measure* MeasureOfVoice(Voice* voice) {
 
 bool VoiceExceedsMeter(Voice* voice, double& total) {
     total = 0.0;
-    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+    for (VoiceSymbol* symbol : LinkedChildrenOf<VoiceVoiceSymbolRel>(voice))
         if (!KindCastUnless<GraceChord, Chords, Pause>(symbol)) total += SymbolDuration(symbol);
     Measure* measure = MeasureOfVoice(voice);
     if (!measure) return false;

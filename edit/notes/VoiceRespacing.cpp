@@ -18,6 +18,7 @@
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Voice.h"
+#include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/NoteLayoutSettings.h"
 #include "model/structure/preferences/PageLayoutSettings.h"
@@ -52,7 +53,7 @@ constexpr double kVoiceRespacingThousandths = 1000.0;
 
 std::vector<VoiceSymbol*> SymbolsOfInVoiceRespacing(Voice* voice) {
     std::vector<VoiceSymbol*> symbols;
-    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+    for (VoiceSymbol* symbol : LinkedChildrenOf<VoiceVoiceSymbolRel>(voice))
         symbols.push_back(symbol);
     return symbols;
 }
@@ -67,7 +68,8 @@ ChordSymbol* ChordSymbolOfInVoiceRespacing(VoiceSymbol* symbol) {
 bool PlaceStems(ChordSymbol* chordSymbol, int32_t position) {
     bool moved = false;
     if (!chordSymbol) return false;
-    for (Stem* stem : Children<ChordSymbolStemRel>(chordSymbol)) {
+    // Placing a stem links nothing: the stems are read from the links.
+    for (Stem* stem : LinkedChildrenOf<ChordSymbolStemRel>(chordSymbol)) {
         const Stem::Placement placement = stem->GetPlacement();
         if (placement.x != position) moved = true;
         stem->SetPlacement(position, placement.length);
@@ -80,7 +82,7 @@ bool PlaceStems(ChordSymbol* chordSymbol, int32_t position) {
 int32_t StoredPositionInVoiceRespacing(VoiceSymbol* symbol) {
     if (auto* rest = KindCastUnless<Pause, Chords>(symbol)) return rest->GetOffset().h;
     if (auto* chord = KindCast<Chords>(symbol))
-        for (GenericNote* note : Children<ChordNoteRel>(chord))
+        for (GenericNote* note : LinkedChildrenOf<ChordNoteRel>(chord))
             if (Stem* stem = StemNoteRel::GetStem(note)) return stem->GetPlacement().x;
     return 0;
 }
@@ -164,7 +166,7 @@ bool LayOutInVoiceRespacing(GraphicPort* port, Voice* voice, bool crossStaffShif
                 if (next - previous < room) next = previous + room;
             }
             if (ChordSymbol* chordSymbol = ChordSymbolOfInVoiceRespacing(chord))
-                for (Stem* stem : Children<ChordSymbolStemRel>(chordSymbol)) {
+                for (Stem* stem : LinkedChildrenOf<ChordSymbolStemRel>(chordSymbol)) {
                     const Stem::Placement placement = stem->GetPlacement();
                     if (next != placement.x && symbol != last) moved = true;
                     int32_t position = next;
@@ -185,8 +187,8 @@ bool LayOutInVoiceRespacing(GraphicPort* port, Voice* voice, bool crossStaffShif
 
 int32_t ChordAccidentalRoom(Chords* chord) {
     int32_t room = 0;
-    for (GenericNote* note : Children<ChordNoteRel>(chord))
-        for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note))
+    for (GenericNote* note : LinkedChildrenOf<ChordNoteRel>(chord))
+        for (NoteAttribute* attribute : LinkedChildrenOf<GenericNoteAttributeRel>(note))
             if (auto* accidental = dynamic_cast<Accident*>(attribute)) {
                 const int32_t offset = accidental->GetOffset().h;
                 room = offset == 0 ? kDefaultAccidentalRoom : -offset;

@@ -5,6 +5,7 @@
 #include "model/structure/document/MultiMeasure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/MeasureDrawingSettings.h"
 #include "model/structure/preferences/MeasurePreferences.h"
@@ -44,9 +45,9 @@ void ApplyRecord(Document* document) {
 
 std::vector<Measure*> DocumentMeasures(Document* document) {
     std::vector<Measure*> measures;
-    for (Page* page : Children<DocumentPageRel>(document))
-        for (System* system : Children<PageSystemRel>(page))
-            for (Measure* measure : Children<SystemMeasureRel>(system))
+    for (Page* page : LinkedChildrenOf<DocumentPageRel>(document))
+        for (System* system : LinkedChildrenOf<PageSystemRel>(page))
+            for (Measure* measure : LinkedChildrenOf<SystemMeasureRel>(system))
                 measures.push_back(measure);
     return measures;
 }

@@ -14,6 +14,7 @@
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/BeamBeamMarkerRel.h"
@@ -55,21 +56,24 @@ int32_t CountSystemsInSystemGeometry(Page* page) {
 }
 
 // The cross-staff beams of the system's chords, each once: their stems
-// follow the staves they join.
+// follow the staves they join. The beams are gathered first, by a walk that
+// only reads the links (most systems have none), and fitted after it.
 void RefitCrossBeams(System* system) {
     std::set<Beam*> done;
-    for (Measure* measure : Children<SystemMeasureRel>(system))
-        for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure)) {
+    std::vector<Beam*> crossBeams;
+    for (Measure* measure : LinkedChildrenOf<SystemMeasureRel>(system))
+        for (MeasureSymbol* symbol : LinkedChildrenOf<MeasureMeasureSymbolRel>(measure)) {
             auto* chordSymbol = KindCast<ChordSymbol>(symbol);
             if (!chordSymbol) continue;
-            for (Stem* stem : Children<ChordSymbolStemRel>(chordSymbol))
-                for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(stem)) {
+            for (Stem* stem : LinkedChildrenOf<ChordSymbolStemRel>(chordSymbol))
+                for (BeamSymbolAttribute* attribute : LinkedChildrenOf<BeamSymbolAttributeRel>(stem)) {
                     auto* marker = KindCastUnless<BeamMarker, Flag>(attribute);
                     Beam* beam = marker ? BeamBeamMarkerRel::GetBeam(marker) : nullptr;
-                    if (!beam || !beam->IsCrossBeam() || !done.insert(beam).second) continue;
-                    FitStemsToBeam(CurrentWindowPort::Get(), beam, system);
+                    if (beam && beam->IsCrossBeam() && done.insert(beam).second) crossBeams.push_back(beam);
                 }
         }
+    for (Beam* beam : crossBeams)
+        FitStemsToBeam(CurrentWindowPort::Get(), beam, system);
 }
 
 // Where the system's lowest staff line lies: the height its staves take as

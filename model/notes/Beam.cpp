@@ -8,6 +8,7 @@
 #include "model/notes/Note.h"
 #include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
+#include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/NoteSymbolSettings.h"
 #include "model/structure/relations/BeamBeamMarkerRel.h"
@@ -85,7 +86,7 @@ int32_t Beam::GetBeamSpacing() {
 std::vector<BeamMarker*> Beam::Markers() {
     std::vector<BeamMarker*> markers;
     markers.reserve(kUsualBeamMarkers);
-    for (BeamMarker* marker : Children<BeamBeamMarkerRel>(this))
+    for (BeamMarker* marker : LinkedChildrenOf<BeamBeamMarkerRel>(this))
         markers.push_back(marker);
     return markers;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/RelationRoles.h"
 
@@ -18,14 +19,15 @@ template <class Child> struct OrderedPlace {
 // Walks the children of `parent` in relation Rel (a score relation class) from
 // the first, computing each child's key afresh with keyOf(child), and returns
 // the place of a child with key `key`. A child equal to `skip` (the child
-// itself when it is linked already) is left out of the walk.
+// itself when it is linked already) is left out of the walk. The walk only
+// reads the links: a key is a position, worked out without linking anything.
 template <class Rel, class KeyOf>
 OrderedPlace<typename RelationWalk<Rel>::Child>
 FindOrderedPlace(typename RelationWalk<Rel>::Parent* parent, int32_t key, KeyOf keyOf,
                  typename RelationWalk<Rel>::Child* skip = nullptr) {
     using Child = typename RelationWalk<Rel>::Child;
     Child* previous = nullptr;
-    for (Child* child : Children<Rel>(parent)) {
+    for (Child* child : LinkedChildrenOf<Rel>(parent)) {
         if (child == skip) continue;
         if (keyOf(child) > key) return {false, previous};
         previous = child;

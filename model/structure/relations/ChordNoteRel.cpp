@@ -1,7 +1,7 @@
 #include "model/structure/relations/ChordNoteRel.h"
 
 #include "model/structure/document/SymbolKeys.h"
-#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/staves/Staff.h"
 #include "platform/AssertFailed.h"
@@ -27,7 +27,8 @@ void ChordNoteRel::Link(Document* document, Measure* measure, Staff* staff, Chor
     const int32_t top = staff->GetTop();
     const int16_t step = SymbolKeys::NoteStep(note);
     GenericNote* previous = nullptr;
-    for (GenericNote* current : Children<ChordNoteRel>(chord)) {
+    // The walk reads the links; it ends where the note is linked.
+    for (GenericNote* current : LinkedChildrenOf<ChordNoteRel>(chord)) {
         // The stem's order: notes on a staff further down, or on the same staff
         // with a lower step, come after the new note.
         Staff* currentStaff = SymbolKeys::NoteStaff(current);

@@ -1,5 +1,6 @@
 #include "model/structure/relations/MeasureTimeElementRel.h"
 
+#include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/iterators/RelationCursors.h"
 #include "platform/AssertFailed.h"
 
@@ -38,13 +39,14 @@ struct MeasureTimeElementScan {
 };
 
 // Walks the measure's elements once, stopping at the first element of the
-// kind at the moment (the one to hand out) when there is one.
+// kind at the moment (the one to hand out) when there is one. The walk only
+// reads: it follows the links.
 template <class Kind>
 MeasureTimeElementScan ScanMeasureTimeElements(Measure* measure, int16_t beat, int16_t clock) {
     MeasureTimeElementScan scan;
     TimeElement* previous = nullptr;
     bool pastMoment = false;
-    for (TimeElement* next : MeasureTimeElementIterator(measure)) {
+    for (TimeElement* next : LinkedChildrenOf<MeasureTimeElementRel>(measure)) {
         pastMoment = pastMoment || Later(next, beat, clock);
         if (!pastMoment) scan.lastNotLater = next;
         if (AtInMeasureTimeElementRel(next, beat, clock)) {

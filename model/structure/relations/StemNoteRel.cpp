@@ -1,7 +1,7 @@
 #include "model/structure/relations/StemNoteRel.h"
 
 #include "model/structure/document/SymbolKeys.h"
-#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/staves/Staff.h"
 #include "platform/AssertFailed.h"
@@ -26,7 +26,8 @@ bool StemNoteRel::Link(Document* document, Measure* measure, Staff* staff, Stem*
     const int32_t top = staff->GetTop();
     const int16_t step = SymbolKeys::NoteStep(note);
     GenericNote* previous = nullptr;
-    for (GenericNote* current : Children<StemNoteRel>(stem)) {
+    // The walk reads the links; it ends where the note is linked.
+    for (GenericNote* current : LinkedChildrenOf<StemNoteRel>(stem)) {
         Staff* currentStaff = SymbolKeys::NoteStaff(current);
         if (currentStaff->GetTop() > top || (currentStaff == staff && SymbolKeys::NoteStep(current) < step)) {
             AggregationRel::InsertAfter(stem, note, previous);
