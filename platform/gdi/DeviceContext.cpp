@@ -584,10 +584,11 @@ void DeviceContext::ApplyToSolePainter(QPainter& painter, bool useMix, bool defe
 }
 
 void DeviceContext::SetPainterClip(QPainter& painter, const std::optional<QRegion>& clip) const {
-    // A clip that holds the whole device (a page's printable area) cuts
-    // nothing the device would keep: the painter goes unclipped, which a
-    // printer's engine writes as no clip path at all rather than the page's
-    // outline again after every narrower clip.
+    // A clip that holds the whole sheet the device can mark cuts nothing: the
+    // painter goes unclipped, which a printer's engine writes as no clip path
+    // at all rather than the page's outline again after every narrower clip.
+    // A printable area within the paper's margins is kept as a clip: the
+    // engine would paint past it.
     if (clip && !ClipHoldsDevice(*clip))
         painter.setClipRegion(*clip, Qt::ReplaceClip);
     else
@@ -606,7 +607,7 @@ void DeviceContext::ApplyPendingClip(QPainter& painter) const {
 }
 
 bool DeviceContext::ClipHoldsDevice(const QRegion& clip) const {
-    return clip.rectCount() == 1 && clip.boundingRect().contains(DeviceBounds());
+    return clip.rectCount() == 1 && clip.boundingRect().contains(SheetBounds());
 }
 
 void DeviceContext::PreparePen(QPainter& painter, const Pen& pen, int hairlineWidth) const {

@@ -85,6 +85,11 @@ public:
     // The device pixels of a device that is no image of the context's (a
     // printer's), drawn through the shared painter only.
     void SetDeviceBounds(const QRect& bounds) { _deviceBounds = bounds; }
+    // The whole sheet such a device can mark, in device pixels from its
+    // origin: a printer paints past its printable area up to the paper's
+    // edge, so only a clip holding the sheet cuts nothing. By default the
+    // device's bounds.
+    void SetSheetBounds(const QRect& bounds) { _sheetBounds = bounds; }
     // A device of shapes rather than pixels (a printer): one-pixel lines go to
     // it as lines one device pixel wide instead of as the pixels that make them.
     void SetVectorDevice(bool vector) { _vector = vector; }
@@ -247,9 +252,11 @@ private:
 
     // The surface's pixels, or the bounds of a device without a surface.
     QRect DeviceBounds() const { return _surface ? _surface->rect() : _deviceBounds; }
+    QRect SheetBounds() const { return _sheetBounds.isNull() ? DeviceBounds() : _sheetBounds; }
 
     QImage* _surface = nullptr;
     QRect _deviceBounds;
+    QRect _sheetBounds;
     bool _vector = false;
     int _leastLineWidth = 1;
     Bitmap* _bitmap = nullptr;

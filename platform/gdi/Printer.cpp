@@ -89,6 +89,13 @@ bool Printer::StartPage() {
     _dc.SetPainter(_painter.get());
     _dc.SetSolePainterUser(true);
     _dc.SetDeviceBounds(QRect(QPoint(0, 0), _area));
+    if (_printer) {
+        // The painter's origin is the printable area's corner; the paper reaches past it.
+        const QPageLayout layout = _printer->pageLayout();
+        const int resolution = _printer->resolution();
+        _dc.SetSheetBounds(
+            layout.fullRectPixels(resolution).translated(-layout.paintRectPixels(resolution).topLeft()));
+    }
     _dc.SetVectorDevice(_printer != nullptr);
     _dc.SetLeastLineWidth(int(std::lround(double(LogPixelsX()) / kScreenDotsPerInch)));
     _pageOpen = true;

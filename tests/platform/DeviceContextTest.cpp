@@ -441,6 +441,35 @@ TEST(DeviceContext, TheSoleUserOfAHeldPainterSetsOnlyWhatChanges) {
     EXPECT_GT(some[0], 0);
 }
 
+// A printer paints past its printable area, up to the paper's edge: a clip
+// holding only the printable area still cuts what reaches past it (ink in
+// the paper's margin), while a clip holding the whole sheet cuts nothing.
+TEST(DeviceContext, APrintersPageClipCutsWhatReachesPastItsPrintableArea) {
+    // The printable area lies within the paper's margins.
+    const QRect sheet(0, 0, 700, 900);
+    const QRect printable(50, 50, 600, 800);
+    for (bool sheetClipped : {false, true}) {
+        SCOPED_TRACE(sheetClipped ? "clip holding the sheet" : "clip holding the printable area");
+        QImage paper(sheet.size(), QImage::Format_ARGB32);
+        paper.fill(Qt::white);
+        {
+            QPainter painter(&paper);
+            gdi::DeviceContext dc;
+            dc.SetPainter(&painter);
+            dc.SetSolePainterUser(true);
+            dc.SetDeviceBounds(printable);
+            dc.SetSheetBounds(sheet);
+            dc.SetVectorDevice(true);
+            const gdi::Region clip(sheetClipped ? IntRect{0, 0, 700, 900} : IntRect{50, 50, 650, 850});
+            dc.SelectClipRegion(&clip);
+            dc.FillRect(IntRect{10, 10, 70, 70}, gdi::Brush::StockBlack());
+            dc.FlushGathered();
+        }
+        EXPECT_EQ(paper.pixelColor(60, 60), QColor(Qt::black));
+        EXPECT_EQ(paper.pixelColor(30, 30) == QColor(Qt::white), !sheetClipped);
+    }
+}
+
 // A printed page's origin stays where it is: clips changing from line to line
 // (a clipped beam's, then the page's) reach the printer without a transform,
 // which its engine would write out with its whole graphics state again. The
