@@ -1263,22 +1263,28 @@ bool DeviceContext::GatherGlyphs(int x, int y, const QString& string) {
     return true;
 }
 
-bool DeviceContext::StartLinesAfterGlyphs(const QLineF& line, const Pen& pen, int hairlineWidth) {
-    if (!GathersLines() || !_applied.valid || !_sharedPainter || !_sharedPainter->isActive() ||
-        pen.GetColor() != _gathered.color)
-        return false;
-    // The painter must hold what this line would set: its clip, origin,
-    // hints and composition.
+// The painter holds what a line would set: its clip, origin, hints and composition.
+bool DeviceContext::PainterHoldsLineState() const {
     const QPoint translation(_state.viewportOrigin.x - _state.windowOrigin.x,
                              _state.viewportOrigin.y - _state.windowOrigin.y);
-    if (_applied.translation != translation || _applied.antialias != _state.antialias ||
-        _applied.composition != CompositionFor(_state.mix) || _applied.clip != _state.clip)
-        return false;
-    PreparePen(*_sharedPainter, pen, hairlineWidth);
+    return _applied.translation == translation && _applied.antialias == _state.antialias &&
+           _applied.composition == CompositionFor(_state.mix) && _applied.clip == _state.clip;
+}
+
+void DeviceContext::StartGatheredLines(const QLineF& line, const Pen& pen, int hairlineWidth) {
     _gatheredLines.pen = pen;
     _gatheredLines.hairlineWidth = hairlineWidth;
     _gatheredLines.lines.assign(1, line);
     _gatheredLines.areas.assign(1, StrokeArea(line, pen, hairlineWidth));
+}
+
+bool DeviceContext::StartLinesAfterGlyphs(const QLineF& line, const Pen& pen, int hairlineWidth) {
+    if (!GathersLines() || !_applied.valid || !_sharedPainter || !_sharedPainter->isActive() ||
+        pen.GetColor() != _gathered.color)
+        return false;
+    if (!PainterHoldsLineState()) return false;
+    PreparePen(*_sharedPainter, pen, hairlineWidth);
+    StartGatheredLines(line, pen, hairlineWidth);
     return true;
 }
 
@@ -1289,10 +1295,7 @@ void DeviceContext::DrawStroke(QPainter& painter, const QLineF& line, const Pen&
     }
     // The painter holds the state and pen the line is drawn with: it waits
     // for the lines that follow with them.
-    _gatheredLines.pen = pen;
-    _gatheredLines.hairlineWidth = hairlineWidth;
-    _gatheredLines.lines.assign(1, line);
-    _gatheredLines.areas.assign(1, StrokeArea(line, pen, hairlineWidth));
+    StartGatheredLines(line, pen, hairlineWidth);
 }
 
 bool DeviceContext::GathersLines() const {
@@ -1306,13 +1309,7 @@ bool DeviceContext::GatherLine(const QLineF& line, const Pen& pen, int hairlineW
         _gatheredLines.pen.IsGeometric() != pen.IsGeometric() || _gatheredLines.pen.Width() != pen.Width() ||
         _gatheredLines.pen.GetColor() != pen.GetColor())
         return false;
-    // The painter must hold what this line would set: its clip, origin,
-    // hints and composition.
-    const QPoint translation(_state.viewportOrigin.x - _state.windowOrigin.x,
-                             _state.viewportOrigin.y - _state.windowOrigin.y);
-    if (_applied.translation != translation || _applied.antialias != _state.antialias ||
-        _applied.composition != CompositionFor(_state.mix) || _applied.clip != _state.clip)
-        return false;
+    if (!PainterHoldsLineState()) return false;
     // Strokes of one path that touch the same pixels would be shaded as one
     // shape there, not one over the other: a line near any gathered starts
     // a path of its own.

@@ -60,6 +60,26 @@ const char* GraphicPrintStroke(GraphicPrintKind kind) {
 
 class GraphicPrintTest : public GraphicWindowTest {
 protected:
+    // Draws the object alone and expects every pixel it paints inside the
+    // bounds the window files it by, scaled to the device as the cells hold them.
+    void ExpectInkInsideBounds(GraphicObj* object) {
+        surface.Clear();
+        object->Draw(window->GetPort(), window->GetPage(), false);
+        ASSERT_GT(surface.InkCount(), 0);
+        const gdi::IntRect drawn = surface.InkBounds();
+        RectList rects;
+        object->AddBoundsToRegion(window->GetPort(), window->GetPage(), rects, window->GetSheet());
+        ASSERT_EQ(rects.size(), 1u);
+        GraphicPort* port = window->GetPort();
+        int left = rects[0].left, top = rects[0].top, right = rects[0].right, bottom = rects[0].bottom;
+        for (int* edge : {&left, &top, &right, &bottom})
+            port->ScaleToDevice(*edge);
+        EXPECT_LE(left, drawn.left);
+        EXPECT_LE(top, drawn.top);
+        EXPECT_GE(right, drawn.right);
+        EXPECT_GE(bottom, drawn.bottom);
+    }
+
     // The objects of kGraphicPrintCases, made with their tools in the first measure and
     // then given their places, line types and thicknesses.
     std::vector<GraphicObj*> MakeAll() {
@@ -192,22 +212,7 @@ TEST_F(GraphicPrintTest, EachKindPaintsOnlyInsideItsBounds) {
             SCOPED_TRACE(std::string(GraphicPrintStroke(kGraphicPrintCases[i].kind)) +
                          (thick ? " thick" : ""));
             if (thick) InStep([&] { object->SetThickness(kThick); });
-            surface.Clear();
-            object->Draw(window->GetPort(), window->GetPage(), false);
-            ASSERT_GT(surface.InkCount(), 0);
-            const gdi::IntRect drawn = surface.InkBounds();
-            RectList rects;
-            object->AddBoundsToRegion(window->GetPort(), window->GetPage(), rects, window->GetSheet());
-            ASSERT_EQ(rects.size(), 1u);
-            // The bounds on the device, as the window's cells hold them.
-            GraphicPort* port = window->GetPort();
-            int left = rects[0].left, top = rects[0].top, right = rects[0].right, bottom = rects[0].bottom;
-            for (int* edge : {&left, &top, &right, &bottom})
-                port->ScaleToDevice(*edge);
-            EXPECT_LE(left, drawn.left);
-            EXPECT_LE(top, drawn.top);
-            EXPECT_GE(right, drawn.right);
-            EXPECT_GE(bottom, drawn.bottom);
+            ExpectInkInsideBounds(object);
         }
 }
 
@@ -237,21 +242,6 @@ TEST_F(GraphicPrintTest, ALineOfEachEndKindPaintsOnlyInsideItsBounds) {
                         line->SetThickness(thickness);
                         static_cast<Linea*>(line)->SetSpecialKind(kind);
                     });
-                    surface.Clear();
-                    line->Draw(window->GetPort(), window->GetPage(), false);
-                    ASSERT_GT(surface.InkCount(), 0);
-                    const gdi::IntRect drawn = surface.InkBounds();
-                    RectList rects;
-                    line->AddBoundsToRegion(window->GetPort(), window->GetPage(), rects, window->GetSheet());
-                    ASSERT_EQ(rects.size(), 1u);
-                    GraphicPort* port = window->GetPort();
-                    int left = rects[0].left, top = rects[0].top, right = rects[0].right,
-                        bottom = rects[0].bottom;
-                    for (int* edge : {&left, &top, &right, &bottom})
-                        port->ScaleToDevice(*edge);
-                    EXPECT_LE(left, drawn.left);
-                    EXPECT_LE(top, drawn.top);
-                    EXPECT_GE(right, drawn.right);
-                    EXPECT_GE(bottom, drawn.bottom);
+                    ExpectInkInsideBounds(line);
                 }
 }
