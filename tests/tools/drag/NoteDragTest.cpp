@@ -198,10 +198,13 @@ struct LedgerInkInNoteDragTest {
     }
 };
 
+// Whether the pixel lies on the image and is not white paper.
+bool InkInNoteDragTest(const QImage& image, int x, int y) {
+    return image.valid(x, y) && image.pixel(x, y) != qRgb(255, 255, 255);
+}
+
 LedgerInkInNoteDragTest LedgerInkOfAHead(const QImage& image) {
-    auto ink = [&image](int x, int y) {
-        return image.valid(x, y) && image.pixel(x, y) != qRgb(255, 255, 255);
-    };
+    auto ink = [&image](int x, int y) { return InkInNoteDragTest(image, x, y); };
     LedgerInkInNoteDragTest found;
     int row = -1;
     for (int y = 0; y < image.height(); ++y)
@@ -224,9 +227,7 @@ LedgerInkInNoteDragTest LedgerInkOfAHead(const QImage& image) {
 // The same for a rest drawn alone: its glyph's ink is the ink of the rows
 // that hold no ledger line.
 std::pair<int, int> RestLedgerOverhangsInNoteDragTest(const QImage& image) {
-    auto ink = [&image](int x, int y) {
-        return image.valid(x, y) && image.pixel(x, y) != qRgb(255, 255, 255);
-    };
+    auto ink = [&image](int x, int y) { return InkInNoteDragTest(image, x, y); };
     std::vector<std::pair<int, int>> rows(size_t(image.height()), {0, -1});
     int first = 0, last = -1;
     for (int y = 0; y < image.height(); ++y)
