@@ -414,6 +414,7 @@ const std::vector<CZunaWinApp::IdleStep>& CZunaWinApp::IdleSteps() {
         {"PollMidiInput", true, &CZunaWinApp::PollMidiInput},
         {"StartRecordTask", true, &CZunaWinApp::StartRecordTask},
         {"EndRecordTask", true, &CZunaWinApp::EndRecordTask},
+        {"SendWaitingMixerChanges", true, &CZunaWinApp::SendWaitingMixerChanges},
         {"StopFinishedPlayback", true, &CZunaWinApp::StopFinishedPlayback},
         {"FollowPlayback", true, &CZunaWinApp::FollowPlayback},
         {"StartFollowing", true, &CZunaWinApp::StartFollowing},
@@ -504,6 +505,10 @@ void CZunaWinApp::StartRecordTask() {
 
 void CZunaWinApp::EndRecordTask() {
     RecordCommands::EndRecordTask();
+}
+
+void CZunaWinApp::SendWaitingMixerChanges() {
+    MixerLiveOutput::SendWaitingChanges();
 }
 
 void CZunaWinApp::StopFinishedPlayback() {

@@ -113,6 +113,7 @@ private:
     void PollMidiInput();
     void StartRecordTask();
     void EndRecordTask();
+    void SendWaitingMixerChanges();
     void StopFinishedPlayback();
     void FollowPlayback();
     void StartFollowing();

@@ -6,6 +6,7 @@
 #include "dialogs/commands/MeasureRangeFields.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "midi/RecordRange.h"
+#include "midi/ZunaPlay.h"
 #include "model/structure/preferences/ProgramSettings.h"
 
 #include <QFont>
@@ -186,7 +187,7 @@ void TransportBar::BuildButtons(QWidget* palette) {
     _metronome = make("\u2669", "Métronome", kMetronomeRect);
     _metronome->setCheckable(true);
     ShowMetronome();
-    QObject::connect(_metronome, &QToolButton::toggled, [](bool on) { SetPrefMetronomeOn(on ? 1 : 0); });
+    QObject::connect(_metronome, &QToolButton::toggled, [](bool on) { ZunaPlay::SwitchMetronome(on); });
 }
 
 void TransportBar::BuildRangeBoxes(QWidget* palette) {

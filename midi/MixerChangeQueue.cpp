@@ -23,12 +23,31 @@ MixerChangeQueue::StaffValues MixerChangeQueue::Of(DocStaff* staff, const Docume
 }
 
 bool MixerChangeQueue::Push(const StaffValues& values) {
+    if (Flush() && PushToRing(values)) return true;
+    Wait(values);
+    return false;
+}
+
+bool MixerChangeQueue::Flush() {
+    size_t sent = 0;
+    while (sent < _waiting.size() && PushToRing(_waiting[sent]))
+        ++sent;
+    _waiting.erase(_waiting.begin(), _waiting.begin() + ptrdiff_t(sent));
+    return _waiting.empty();
+}
+
+void MixerChangeQueue::Wait(const StaffValues& values) {
+    // The staff's earlier waiting change is replaced, and the latest change
+    // goes last, so that the clock thread takes the document's solo mode from
+    // the newest copy.
+    std::erase_if(_waiting, [&](const StaffValues& waiting) { return waiting.staff == values.staff; });
+    _waiting.push_back(values);
+}
+
+bool MixerChangeQueue::PushToRing(const StaffValues& values) {
     const size_t write = _write.load(std::memory_order_relaxed);
     const size_t next = (write + 1) % kCapacity;
-    if (next == _read.load(std::memory_order_acquire)) {
-        _dropped.fetch_add(1, std::memory_order_relaxed);
-        return false;
-    }
+    if (next == _read.load(std::memory_order_acquire)) return false;
     _ring[write] = values;
     _write.store(next, std::memory_order_release);
     return true;

@@ -47,3 +47,7 @@ void MixerLiveOutput::Install() {
 void MixerLiveOutput::StaffChanged(DocStaff* staff) {
     if (ZunaPlay* player = ZunaPlay::Playing()) player->StaffChanged(staff);
 }
+
+void MixerLiveOutput::SendWaitingChanges() {
+    if (ZunaPlay* player = ZunaPlay::Playing()) player->SendWaitingChanges();
+}

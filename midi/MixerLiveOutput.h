@@ -44,6 +44,9 @@ public:
     // The staff records' playback settings changed: the playing player, if
     // any, takes their new values (every record of a staff made of several).
     static void StaffChanged(DocStaff* staff);
+    // Each idle pass: the changes that found the playing player's queue full
+    // (its clock thread held up) go to it now, so that none is lost.
+    static void SendWaitingChanges();
 
 private:
     static inline int _depth = 0;

@@ -147,7 +147,13 @@ void ZunaPlay::Prepare(Document* document, SoundPort* port, SoundClock* clock, i
     TakeStaves();
     if (_port) StartChannels();
     _metronomePort = GetPrefMetronomePort();
+    _metronomeOn.store(GetPrefMetronomeOn() != 0, std::memory_order_relaxed);
     _metronomeWithoutPort = MetronomeLacksPort();
+}
+
+void ZunaPlay::SwitchMetronome(bool on) {
+    SetPrefMetronomeOn(on ? 1 : 0);
+    if (ZunaPlay* player = Playing()) player->_metronomeOn.store(on, std::memory_order_relaxed);
 }
 
 bool ZunaPlay::MetronomeLacksPort() {
@@ -374,7 +380,8 @@ void ZunaPlay::PrepareClick() {
     EnterClickMeasure();
     _clickBase = _click.measureStart;
     const int32_t countIn = GetPrefCountInMeasures();
-    if (GetPrefMetronomeOn() != 0 && countIn >= 1 && _metronomePort != kPlayerNoPort && HasClickMeasure()) {
+    if (_metronomeOn.load(std::memory_order_relaxed) && countIn >= 1 && _metronomePort != kPlayerNoPort &&
+        HasClickMeasure()) {
         _countInOffset = NearestUnit(countIn * _click.measureDuration);
         _countInMeasure = double(_countInOffset) / countIn;
         _clickBase = _click.measureStart - _countInOffset;
@@ -532,8 +539,8 @@ void ZunaPlay::Tick(int32_t time) {
 
 void ZunaPlay::Click(bool noteOn, bool ordinaryBeat) {
     const int channel = GetPrefMetronomeChannel();
-    if (_metronomePort != kPlayerNoPort && GetPrefMetronomeOn() != 0 && HasClickMeasure() &&
-        InRangeInZunaPlay(channel, kLowestChannel, kHighestChannel)) {
+    if (_metronomePort != kPlayerNoPort && _metronomeOn.load(std::memory_order_relaxed) &&
+        HasClickMeasure() && InRangeInZunaPlay(channel, kLowestChannel, kHighestChannel)) {
         _port->SetProgram(_metronomePort, uint8_t(channel), kMetronomeProgram);
         const int key = ordinaryBeat ? GetPrefBeatNote() : GetPrefBarNote();
         const int velocity = noteOn ? (ordinaryBeat ? GetPrefBeatVelocity() : GetPrefBarVelocity()) : 0;

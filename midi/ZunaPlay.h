@@ -67,6 +67,13 @@ public:
     // takes the new values at its next tick, silencing first what the change
     // would leave sounding, and sending a new program or pan.
     void StaffChanged(DocStaff* staff);
+    // Main thread: hands the clock thread the mixer's changes that waited for
+    // room in the queue (each idle pass while it plays); true when none waits.
+    bool SendWaitingChanges() { return _changes.Flush(); }
+    // Main thread: the metronome switch, which the clock thread reads at every
+    // click; the playing player, if any, clicks or stays silent from its next
+    // click. The preference keeps the switch for the next playbacks.
+    static void SwitchMetronome(bool on);
     void Stop() {}
 
     bool Running() const { return _running.load(std::memory_order_acquire); }
@@ -165,6 +172,9 @@ private:
     bool _ordinaryBeat = false;
     std::atomic<bool> _clickReady{false};
     int16_t _metronomePort = -10;
+    // The metronome switch as the clock thread reads it: taken from the
+    // preference at the preparation, then set by SwitchMetronome.
+    std::atomic<bool> _metronomeOn{false};
 
     int32_t _currentTime = 0;
     bool _elapsedOriginPending = false;

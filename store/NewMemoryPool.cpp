@@ -301,17 +301,17 @@ void* NewMemoryPool::CarveFromBlock(BlockTrailer* block, uint32_t chunk, int16_t
     Hole* const anchor = block->ListAnchor();
     Hole* previous = from ? from : anchor;
     for (Hole* hole = previous->_next; hole; previous = hole, hole = hole->_next) {
-        if (hole->_size < chunk) continue;
         Check(hole != nullptr, "list", kNewMemoryPoolFile, lines.holeNull);
+        if (hole->_size < chunk) continue;
         Touch(hole);
         if (hole->_size >= chunk + kChunkGranule) {
             Hole* rest = AsHole(reinterpret_cast<uint8_t*>(hole) + chunk);
+            Check(rest != nullptr, "newBuco", kNewMemoryPoolFile, lines.newHole);
             Hole* next = hole->_next;
             uint32_t restSize = hole->_size - chunk;
             rest->_header = kHoleHeader;
             rest->_next = next;
             rest->_size = restSize;
-            Check(rest != nullptr, "newBuco", kNewMemoryPoolFile, lines.newHole);
             previous->_next = rest;
             MoveSearchStartsOff(block, hole, rest, previous);
         } else if (hole->_size == chunk) {
@@ -407,10 +407,10 @@ void NewMemoryPool::Free(void* address) {
     }
 
     Hole* merged = AsHole(start);
+    Check(merged != nullptr, "ptr", kNewMemoryPoolFile, 505);
     merged->_header = kHoleHeader;
     merged->_size = length;
     merged->_next = block->_firstHole;
-    Check(merged != nullptr, "ptr", kNewMemoryPoolFile, 505);
     block->_firstHole = merged;
     // The merged hole heads its block's list: the searches of the sizes it
     // fits that started in this block or past it start at that head now; for

@@ -282,13 +282,13 @@ private:
     // holds its state and pen and it keeps apart from them; false when it
     // must be drawn by itself or start a gathering of its own.
     bool GatherLine(const QLineF& line, const Pen& pen, int hairlineWidth);
-    // Starts the lines gathered after the gathered glyphs, drawn after them,
-    // with the line's pen, when the painter holds the line's state and the
-    // glyphs are of the pen's colour; false when it must be drawn otherwise.
     // Whether the painter holds the clip, origin, hints and composition a line would set.
     bool PainterHoldsLineState() const;
     // Starts a new batch of gathered lines with this one.
     void StartGatheredLines(const QLineF& line, const Pen& pen, int hairlineWidth);
+    // Starts the lines gathered after the gathered glyphs, drawn after them,
+    // with the line's pen, when the painter holds the line's state and the
+    // glyphs are of the pen's colour; false when it must be drawn otherwise.
     bool StartLinesAfterGlyphs(const QLineF& line, const Pen& pen, int hairlineWidth);
     // The lines gathered into one path, not drawn yet, with the pen the
     // painter holds for them and the device area each covers.

@@ -17,14 +17,15 @@ TEST(IdleStepsTest, TheIdlePassRunsItsStepsInTheirOrder) {
         names.push_back(step.name);
         if (step.needsScoreWindow) windowSteps.push_back(step.name);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{
-                         "RaiseSplash", "ReportMidiOutError", "LendDeviceContext", "UpdateInsertionHighlight",
-                         "BlinkCaret", "PollMidiInput", "StartRecordTask", "EndRecordTask",
-                         "StopFinishedPlayback", "FollowPlayback", "StartFollowing", "DestroyPlayCursor",
-                         "RefreshPlayCursor", "RefreshCounter", "ReturnDeviceContext", "FrameworkIdle"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"RaiseSplash", "ReportMidiOutError", "LendDeviceContext",
+                                               "UpdateInsertionHighlight", "BlinkCaret", "PollMidiInput",
+                                               "StartRecordTask", "EndRecordTask", "SendWaitingMixerChanges",
+                                               "StopFinishedPlayback", "FollowPlayback", "StartFollowing",
+                                               "DestroyPlayCursor", "RefreshPlayCursor", "RefreshCounter",
+                                               "ReturnDeviceContext", "FrameworkIdle"}));
     EXPECT_EQ(windowSteps.front(), "LendDeviceContext");
     EXPECT_EQ(windowSteps.back(), "ReturnDeviceContext");
-    EXPECT_EQ(windowSteps.size(), 13u);
+    EXPECT_EQ(windowSteps.size(), 14u);
 }
 
 TEST_F(ShellFixture, WithNoScoreWindowTheIdlePassOnlyServesTheSplashAndTheMidiMessage) {

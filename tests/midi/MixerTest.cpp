@@ -353,6 +353,33 @@ TEST_F(MixerTest, ChangesDuringPlaybackReachThePortOnlyFromTheClocksTick) {
     EXPECT_EQ(at("program -1 2 41"), 1);
 }
 
+// While the clock thread is held up, the mixer makes more changes than the
+// queue holds: none is lost. The tick after the next idle pass plays the
+// latest values.
+TEST_F(MixerTest, ChangesBeyondTheQueuesRoomWaitAndTheLatestReachesThePort) {
+    // Each change of the piano's row is handed over for both its staves.
+    constexpr int kChanges = int(MixerChangeQueue::kCapacity);
+    constexpr int kLastPan = 5;
+    playing = true;
+    Play(port, 40 * kMixerMeasure, [&](int32_t time) {
+        port.now = time;
+        if (time == kMixerChange) {
+            for (int i = 0; i < kChanges; ++i)
+                mixer->Row(0)->_pan->setValue(i % 2 == 0 ? -3 : 3);
+            mixer->Row(0)->_pan->setValue(kLastPan);
+            EXPECT_FALSE(player->SendWaitingChanges()) << "the queue is full before the clock ticks";
+        }
+        if (time == kMixerChange + 1) MixerLiveOutput::SendWaitingChanges(); // as each idle pass does
+    });
+    playing = false;
+    EXPECT_TRUE(player->SendWaitingChanges()) << "nothing waits any more";
+    TimedMessage last{};
+    for (const TimedMessage& message : port.messages)
+        if (message.text.rfind("pan -1 1 ", 0) == 0) last = message;
+    EXPECT_EQ(last.text, "pan -1 1 " + std::to_string(MixerLiveOutput::PanValue(kLastPan)));
+    EXPECT_EQ(last.time, kMixerChange + 1) << "at the tick after the idle pass";
+}
+
 // The mixer mutes, transposes and moves the piano while the clock thread
 // plays it, as fast as the main thread can: when the music has ended no note
 // is left sounding (every strike had its release or a silence after it).

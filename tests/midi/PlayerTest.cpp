@@ -269,6 +269,33 @@ TEST_F(PlayerTest, TheMetronomeCountsInAMeasureAndClicksEveryBeat) {
     EXPECT_EQ(FirstStrikeAfter(music, 0), kStart + kMinuetMeasure);
 }
 
+// The transport bar's metronome switch, turned while the music plays, takes
+// effect from the next click: the clock thread reads the player's own switch.
+TEST_F(PlayerTest, TheMetronomeSwitchedWhilePlayingClicksFromTheNextBeat) {
+    SetPrefMetronomeOn(1);
+    SetPrefMetronomePort(-1);
+    SetPrefCountInMeasures(0);
+    const int32_t off = kStart + 2 * kMinuetMeasure;
+    const int32_t on = kStart + 4 * kMinuetMeasure;
+    RecordingPort port;
+    Play(port, kStart + 6 * kMinuetMeasure, [&](int32_t time) {
+        port.now = time;
+        if (time == off) ZunaPlay::SwitchMetronome(false);
+        if (time == on) ZunaPlay::SwitchMetronome(true);
+    });
+    std::vector<int32_t> clicks;
+    for (const TimedMessage& message : port.messages)
+        if (message.text.rfind("note -1 10 ", 0) == 0 && message.text.substr(message.text.rfind(' ')) != " 0")
+            clicks.push_back(message.time);
+    const auto within = [&](int32_t from, int32_t to) {
+        return std::count_if(clicks.begin(), clicks.end(), [&](int32_t t) { return t >= from && t < to; });
+    };
+    EXPECT_EQ(within(kStart, off), 6) << "two measures of three beats";
+    EXPECT_EQ(within(off, on), 0) << "switched off";
+    EXPECT_EQ(within(on, on + 2 * kMinuetMeasure), 6) << "switched on again";
+    EXPECT_EQ(GetPrefMetronomeOn(), 1) << "the setting keeps the switch";
+}
+
 TEST_F(PlayerTest, TheCursorFollowsTheBeatsFromTheStartMeasure) {
     const std::vector<Measure*> measures = Measures();
     RecordingPort port;
