@@ -4,6 +4,7 @@
 #include "store/ClassRegistration.h"
 #include "store/ClassTable.h"
 #include "store/EditStepListener.h"
+#include "store/HeldMemos.h"
 #include "store/PointerFieldList.h"
 #include "store/PoolReader.h"
 #include "store/PoolWriter.h"
@@ -582,12 +583,14 @@ void NewMemoryPool::ExchangeSavedBlocks(int bufferLine, int missingCopyLine, boo
 }
 
 void NewMemoryPool::Undo() {
+    HeldMemos::CheckNoneHeld(__LINE__);
     // Undo or redo inside an open step acts on that step: it takes effect first.
     StartPendingStep();
     RingEdits::Note(); // the exchanged blocks hold ring links
     ExchangeSavedBlocks(1203, 1213, true);
 }
 void NewMemoryPool::Redo() {
+    HeldMemos::CheckNoneHeld(__LINE__);
     // Undo or redo inside an open step acts on that step: it takes effect first.
     StartPendingStep();
     RingEdits::Note();

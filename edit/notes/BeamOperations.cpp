@@ -1,4 +1,6 @@
 #include "edit/notes/BeamOperations.h"
+#include "platform/DebugChecks.h"
+#include "store/HeldMemos.h"
 
 #include "display/PageDrawContext.h"
 #include "display/WindowSheet.h"
@@ -289,16 +291,31 @@ bool IsUnbeamableUnheld(BeamSymbol* symbol);
 } // namespace
 
 BeamSpansHeld::BeamSpansHeld() {
+    HeldMemos::Enter();
     ++gBeamSpansHeld;
 }
 
 BeamSpansHeld::~BeamSpansHeld() {
+    HeldMemos::Leave();
     if (--gBeamSpansHeld > 0) return;
     gHeldBeamSpanStarts.clear();
     gHeldBeamSpanVoices.clear();
     gLastHeldBeamSpanVoice = nullptr;
     gHeldUnbeamable.clear();
 }
+
+namespace {
+// The start of own in its voice, summed along the voice.
+double BeamSpanStartAlongTheVoice(Voice* voice, VoiceSymbol* own, bool ownGrace) {
+    double start = 0.0;
+    for (VoiceSymbol* other : Children<VoiceVoiceSymbolRel>(voice)) {
+        if (other == own) break;
+        if (!ownGrace && KindCastUnless<GraceChord, Chords, Pause>(other)) continue;
+        start += DurationOf(other);
+    }
+    return start;
+}
+} // namespace
 
 void BeamSymbolSpan(BeamSymbol* symbol, double& start, double& end) {
     VoiceSymbol* own = VoiceSymbolOf(symbol);
@@ -307,14 +324,14 @@ void BeamSymbolSpan(BeamSymbol* symbol, double& start, double& end) {
     // Grace chords take no time from the notes after them.
     const bool ownGrace = KindCastUnless<GraceChord, Chords, Pause>(own) != nullptr;
     Voice* voice = VoiceVoiceSymbolRel::par(own);
-    if (voice && gBeamSpansHeld > 0)
+    if (voice && gBeamSpansHeld > 0) {
         start = HeldBeamSpanStartOf(voice, own, ownGrace);
-    else if (voice)
-        for (VoiceSymbol* other : Children<VoiceVoiceSymbolRel>(voice)) {
-            if (other == own) break;
-            if (!ownGrace && KindCastUnless<GraceChord, Chords, Pause>(other)) continue;
-            start += DurationOf(other);
-        }
+        CheckHeldAnswer(
+            start, [&] { return BeamSpanStartAlongTheVoice(voice, own, ownGrace); },
+            "BeamSpansHeld: a held start changed", __LINE__);
+    } else if (voice) {
+        start = BeamSpanStartAlongTheVoice(voice, own, ownGrace);
+    }
     end = start + DurationOf(own);
     Check(end > start, "end > start", kBeamOperationsFile, __LINE__);
 }
@@ -331,6 +348,10 @@ bool IsUnbeamable(BeamSymbol* symbol) {
     auto found = gHeldUnbeamable.find(symbol);
     if (found == gHeldUnbeamable.end())
         found = gHeldUnbeamable.emplace(symbol, IsUnbeamableUnheld(symbol)).first;
+    else
+        CheckHeldAnswer(
+            found->second, [&] { return IsUnbeamableUnheld(symbol); }, "BeamSpansHeld: a held value changed",
+            __LINE__);
     return found->second;
 }
 
@@ -356,15 +377,21 @@ BeamSymbol* PreviousBeamSymbol(BeamSymbol* symbol) {
     VoiceSymbol* own = VoiceSymbolOf(symbol);
     Voice* voice = own ? VoiceVoiceSymbolRel::par(own) : nullptr;
     if (!voice) return nullptr;
+    const auto along = [&] {
+        VoiceSymbol* before = nullptr;
+        for (VoiceSymbol* other : LinkedChildrenOf<VoiceVoiceSymbolRel>(voice)) {
+            if (other == own) break;
+            before = other;
+        }
+        return before;
+    };
     VoiceSymbol* previous = nullptr;
     if (gBeamSpansHeld > 0) {
         HoldBeamSpansOf(voice);
         previous = gHeldBeamSpanStarts[own].previous;
+        CheckHeldAnswer(previous, along, "BeamSpansHeld: a held neighbour changed", __LINE__);
     } else {
-        for (VoiceSymbol* other : LinkedChildrenOf<VoiceVoiceSymbolRel>(voice)) {
-            if (other == own) break;
-            previous = other;
-        }
+        previous = along();
     }
     return previous ? BeamSymbolOfInBeamOperations(previous) : nullptr;
 }

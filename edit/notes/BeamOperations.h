@@ -73,7 +73,8 @@ void BeamSymbolSpan(BeamSymbol* symbol, double& start, double& end);
 // While one lives, the starts of the symbols of a voice are summed in one walk
 // of the voice and remembered, instead of a walk for every span asked: its
 // holder changes no voice's symbols, their order or their durations while it
-// holds (a pass that only beams them).
+// holds (a pass that only beams them). Builds with debug checks sum again at
+// every remembered answer and fail when the two differ.
 class BeamSpansHeld {
 public:
     BeamSpansHeld();

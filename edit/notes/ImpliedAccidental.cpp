@@ -1,4 +1,6 @@
 #include "edit/notes/ImpliedAccidental.h"
+#include "platform/DebugChecks.h"
+#include "store/HeldMemos.h"
 
 #include "model/notes/Chords.h"
 #include "model/notes/ClafKinds.h"
@@ -134,10 +136,12 @@ int8_t KeyInForceUnheld(Measure* measure, DocStaff* docStaff) {
 } // namespace
 
 ClefsAndKeysHeld::ClefsAndKeysHeld() {
+    HeldMemos::Enter();
     ++gHeldClefsAndKeys.depth;
 }
 
 ClefsAndKeysHeld::~ClefsAndKeysHeld() {
+    HeldMemos::Leave();
     if (--gHeldClefsAndKeys.depth > 0) return;
     gHeldClefsAndKeys.clef.clear();
     gHeldClefsAndKeys.key.clear();
@@ -175,7 +179,11 @@ uint8_t FindClefInForceAt(MeasureStaff* measureStaff, int32_t x) {
         found = gHeldClefsAndKeys.clef.emplace(measureStaff, kind).first;
     }
     if (found->second == kClefChangesInMeasure) return ClefInForceAtUnheld(measureStaff, x);
-    return static_cast<uint8_t>(found->second);
+    const auto kind = static_cast<uint8_t>(found->second);
+    CheckHeldAnswer(
+        kind, [&] { return ClefInForceAtUnheld(measureStaff, x); }, "ClefsAndKeysHeld: a held clef changed",
+        __LINE__);
+    return kind;
 }
 
 ClafSignature* FindKeySignature(Measure* measure, DocStaff* docStaff) {
@@ -189,6 +197,10 @@ int8_t KeyInForce(Measure* measure, DocStaff* docStaff) {
     auto found = gHeldClefsAndKeys.key.find(place);
     if (found == gHeldClefsAndKeys.key.end())
         found = gHeldClefsAndKeys.key.emplace(place, KeyInForceUnheld(measure, docStaff)).first;
+    else
+        CheckHeldAnswer(
+            found->second, [&] { return KeyInForceUnheld(measure, docStaff); },
+            "ClefsAndKeysHeld: a held key changed", __LINE__);
     return found->second;
 }
 

@@ -44,7 +44,8 @@ int8_t KeyInForce(Measure* measure, DocStaff* docStaff);
 // While one lives, no clef, key signature, measure or staff of the score
 // changes (an import writing its notes): the clef in force on a measure staff
 // without in-measure clef changes, and the key in force of a measure on a
-// document staff, are each worked out once.
+// document staff, are each worked out once. Builds with debug checks work
+// them out again at every remembered answer and fail when the two differ.
 class ClefsAndKeysHeld {
 public:
     ClefsAndKeysHeld();

@@ -1,5 +1,7 @@
 #include "edit/notes/NoteAccidentals.h"
+#include "platform/DebugChecks.h"
 #include "platform/HookSlots.h"
+#include "store/HeldMemos.h"
 
 #include "display/PageDrawContext.h"
 #include "display/WindowSheet.h"
@@ -141,11 +143,18 @@ void HoldVoiceNeighbours(Voice* voice) {
 uint8_t ImpliedInNoteAccidentals(GraphicPort* port, Note* note) {
     if (gHeldAccidentals.depth == 0) return ImpliedAccidental(port, note);
     auto found = gHeldAccidentals.implied.find(note);
-    if (found != gHeldAccidentals.implied.end()) return found->second;
+    if (found != gHeldAccidentals.implied.end()) {
+        CheckHeldAnswer(
+            found->second, [&] { return ImpliedAccidental(port, note); },
+            "NoteAccidentalsHeld: a held implied sign changed", __LINE__);
+        return found->second;
+    }
     const uint8_t implied = ImpliedAccidental(port, note);
     gHeldAccidentals.implied.emplace(note, implied);
     return implied;
 }
+
+Note* SamePositionNoteAlongTheVoice(Voice* voice, Note* note, int direction);
 
 // The nearest note at the note's step before it (direction -1) or after it
 // (direction 1) in its voice, chord by chord; one walk of the voice, no list.
@@ -153,12 +162,19 @@ Note* SamePositionNote(Note* note, int direction) {
     Chords* chord = ChordNoteRel::GetChord(note);
     Voice* voice = chord ? VoiceVoiceSymbolRel::par(chord) : nullptr;
     if (!voice) return nullptr;
-    if (gHeldAccidentals.depth > 0) {
-        if (voice != gHeldAccidentals.voice) HoldVoiceNeighbours(voice);
-        auto found = gHeldAccidentals.neighbours.find(note);
-        if (found == gHeldAccidentals.neighbours.end()) return nullptr;
-        return direction < 0 ? found->second.previous : found->second.next;
-    }
+    if (gHeldAccidentals.depth == 0) return SamePositionNoteAlongTheVoice(voice, note, direction);
+    if (voice != gHeldAccidentals.voice) HoldVoiceNeighbours(voice);
+    auto found = gHeldAccidentals.neighbours.find(note);
+    Note* held = found == gHeldAccidentals.neighbours.end() ? nullptr
+                 : direction < 0                            ? found->second.previous
+                                                            : found->second.next;
+    CheckHeldAnswer(
+        held, [&] { return SamePositionNoteAlongTheVoice(voice, note, direction); },
+        "NoteAccidentalsHeld: a held neighbour changed", __LINE__);
+    return held;
+}
+
+Note* SamePositionNoteAlongTheVoice(Voice* voice, Note* note, int direction) {
     Note* before = nullptr;
     bool passed = false;
     for (VoiceSymbol* symbol : LinkedChildrenOf<VoiceVoiceSymbolRel>(voice)) {
@@ -184,16 +200,25 @@ MeasureStaff* MeasureStaffOfInNoteAccidentals(Note* note) {
     return voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
 }
 
+bool HasClefChangeInNoteAccidentals(MeasureStaff* measureStaff) {
+    bool any = false;
+    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff))
+        any = any || dynamic_cast<MovingClaf*>(symbol) != nullptr;
+    return any;
+}
+
 bool NoClefBetween(GraphicPort* port, Note* a, Note* b) {
     MeasureStaff* measureStaff = MeasureStaffOfInNoteAccidentals(b);
     if (gHeldAccidentals.depth > 0 && measureStaff) {
         auto found = gHeldAccidentals.movingClef.find(measureStaff);
-        if (found == gHeldAccidentals.movingClef.end()) {
-            bool any = false;
-            for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff))
-                any = any || dynamic_cast<MovingClaf*>(symbol) != nullptr;
-            found = gHeldAccidentals.movingClef.emplace(measureStaff, any).first;
-        }
+        if (found == gHeldAccidentals.movingClef.end())
+            found = gHeldAccidentals.movingClef
+                        .emplace(measureStaff, HasClefChangeInNoteAccidentals(measureStaff))
+                        .first;
+        else
+            CheckHeldAnswer(
+                found->second, [&] { return HasClefChangeInNoteAccidentals(measureStaff); },
+                "NoteAccidentalsHeld: a held clef change changed", __LINE__);
         if (!found->second) return true;
     }
     return NoMovingClefBetween(port, measureStaff, a, b);
@@ -226,10 +251,12 @@ Accident* FindNoteAccidental(GenericNote* note) {
 }
 
 NoteAccidentalsHeld::NoteAccidentalsHeld() {
+    HeldMemos::Enter();
     ++gHeldAccidentals.depth;
 }
 
 NoteAccidentalsHeld::~NoteAccidentalsHeld() {
+    HeldMemos::Leave();
     if (--gHeldAccidentals.depth > 0) return;
     gHeldAccidentals.voice = nullptr;
     gHeldAccidentals.neighbours.clear();

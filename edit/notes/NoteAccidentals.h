@@ -60,7 +60,8 @@ uint8_t AccidentalKindOfGlyph(Accident* accident);
 // notes it wrote): each voice's notes are walked once for the neighbours at
 // every step, each note's implied kind is worked out once, and each measure
 // staff is looked at once for in-measure clefs. The signs come and go as they
-// do without it.
+// do without it. Builds with debug checks work each remembered answer out
+// again and fail when the two differ.
 class NoteAccidentalsHeld {
 public:
     NoteAccidentalsHeld();

@@ -11,6 +11,7 @@
 #include "model/structure/preferences/PageLayoutSettings.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/RelationObjects.h"
+#include "platform/DebugChecks.h"
 #include "support/RecordingPort.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFixture.h"
@@ -111,9 +112,14 @@ TEST_F(MeasureHeaderWidthTest, WhileHeldAHeaderKeepsItsFirstMeasurementPerLineSp
     {
         const MeasureHeaderWidths::Held held;
         EXPECT_EQ(MeasureHeaderWidths::Header(&port, measure, 200), 200 + 100 + 100);
-        // A change its holder does not make while it holds goes unseen.
+        // A holder that changes a header breaks its promise: builds with debug
+        // checks stop at the next remembered answer; others do not see it.
         Give(1, "CK");
-        EXPECT_EQ(MeasureHeaderWidths::Header(&port, measure, 200), 200 + 100 + 100);
+        if constexpr (kDebugChecks)
+            EXPECT_DEATH(MeasureHeaderWidths::Header(&port, measure, 200),
+                         "MeasureHeaderWidths::Held: a held header changed");
+        else
+            EXPECT_EQ(MeasureHeaderWidths::Header(&port, measure, 200), 200 + 100 + 100);
         EXPECT_EQ(MeasureHeaderWidths::Header(&port, measure, 100), 200 + 50 + 100 + 50 + 120);
     }
     EXPECT_EQ(MeasureHeaderWidths::Header(&port, measure, 200), 200 + 100 + 100 + 100 + 120);

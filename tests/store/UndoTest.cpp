@@ -1,6 +1,7 @@
 #include "support/StoreFixture.h"
 
 #include "store/EditStepListener.h"
+#include "store/HeldMemos.h"
 #include "store/Unaligned.h"
 #include "support/PackedValue.h"
 
@@ -46,6 +47,24 @@ TEST_F(UndoTest, UndoAndRedoExchangeTouchedBlocks) {
     EXPECT_EQ(Field(link, 3), 1);
     Manager().Redo();
     EXPECT_EQ(Field(link, 3), 2);
+    Manager().Undo();
+    EXPECT_EQ(Field(link, 3), 1);
+}
+
+// An undo exchanges whole blocks, which changes whatever a memo scope
+// remembers: builds with debug checks refuse one while a scope is held.
+TEST_F(UndoTest, UndoAndRedoWhileAMemoScopeIsHeldStop) {
+    if constexpr (!kDebugChecks) GTEST_SKIP() << "built without the debug checks";
+    void* link = MemoryManager::Allocate(kLinkSize, "Link");
+    Field(link, 3) = 1;
+    Step([&] {
+        MemoryManager::Touch(link);
+        Field(link, 3) = 2;
+    });
+    HeldMemos::Enter();
+    EXPECT_DEATH(Manager().Undo(), "no memo scope held across undo or redo");
+    EXPECT_DEATH(Manager().Redo(), "no memo scope held across undo or redo");
+    HeldMemos::Leave();
     Manager().Undo();
     EXPECT_EQ(Field(link, 3), 1);
 }

@@ -2,6 +2,8 @@
 #include "platform/HookSlots.h"
 
 #include "platform/AssertFailed.h"
+#include "platform/DebugChecks.h"
+#include "store/HeldMemos.h"
 
 #include <map>
 #include <tuple>
@@ -25,7 +27,12 @@ int32_t MeasureHeaderWidths::Header(GraphicPort* port, Measure* measure, int32_t
     if (gHeldCount == 0) return gWidths.header(port, measure, lineSpace);
     const auto key = std::make_tuple(port, measure, lineSpace);
     const auto found = gHeldHeaders.find(key);
-    if (found != gHeldHeaders.end()) return found->second;
+    if (found != gHeldHeaders.end()) {
+        CheckHeldAnswer(
+            found->second, [&] { return gWidths.header(port, measure, lineSpace); },
+            "MeasureHeaderWidths::Held: a held header changed", __LINE__);
+        return found->second;
+    }
     const int32_t width = gWidths.header(port, measure, lineSpace);
     gHeldHeaders.emplace(key, width);
     return width;
@@ -41,9 +48,11 @@ bool MeasureHeaderWidths::HasHeader() {
 }
 
 MeasureHeaderWidths::Held::Held() {
+    HeldMemos::Enter();
     ++gHeldCount;
 }
 
 MeasureHeaderWidths::Held::~Held() {
+    HeldMemos::Leave();
     if (--gHeldCount == 0) gHeldHeaders.clear();
 }

@@ -28,7 +28,9 @@ struct MeasureHeaderWidths {
     // line space and then remembered: its holder changes no header (no clef,
     // key or time signature at a measure's start, no glyph of theirs, no
     // barline, no measure deleted) while it holds. Writing the notes of a
-    // long score asks for the same headers again for every stem.
+    // long score asks for the same headers again for every stem. Builds with
+    // debug checks measure again at every remembered answer and fail when
+    // the two differ.
     class Held {
     public:
         Held();

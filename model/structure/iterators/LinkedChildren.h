@@ -1,7 +1,10 @@
 #pragma once
 
 #include "model/structure/relations/RelationRoles.h"
+#include "platform/DebugChecks.h"
+#include "store/RingEdits.h"
 
+#include <cstdint>
 #include <utility>
 
 // The children of a parent in a relation type R (see TypedCursor.h), first to
@@ -12,6 +15,21 @@
 // this walk does neither, so nothing may be linked to or unlinked from the
 // parent while it runs. The links of pool objects are followed as a cursor
 // follows them: their pointer hook checks nothing.
+//
+// The rule (TypedCursor.h says it too): a walk whose body links or unlinks
+// anything, in any ring, takes the cursor, Children<Rel>. Builds with debug
+// checks hold every raw walk to it: a step fails when the count of ring edits
+// (store/RingEdits.h) moved since the walk began.
+// The count of ring edits when a walk began, and whether it has moved since;
+// nothing at all in builds without debug checks.
+template <bool kCounted> struct RingEditMark {
+    bool Unedited() const { return true; }
+};
+template <> struct RingEditMark<true> {
+    uint32_t start = RingEdits::Count();
+    bool Unedited() const { return RingEdits::Count() == start; }
+};
+
 template <class R> class LinkedChildren {
 public:
     using Parent = typename R::Parent;
@@ -26,6 +44,9 @@ public:
         Child* operator*() const { return R::MemberObjectOf(_at); }
         // The ring goes on from the last child to the first: the walk ends there.
         Iterator& operator++() {
+            if constexpr (kDebugChecks)
+                Check(_mark.Unedited(), "ring edited during a walk along its links", "LinkedChildren.h",
+                      __LINE__);
             _at = _at == _last ? nullptr : _at->Next();
             return *this;
         }
@@ -34,6 +55,8 @@ public:
     private:
         Link* _at;
         Link* _last;
+        // The ring edits counted when the walk began (debug checks only).
+        [[no_unique_address]] RingEditMark<kDebugChecks> _mark;
     };
 
     Iterator begin() const { return Iterator(_last ? _last->Next() : nullptr, _last); }

@@ -41,6 +41,14 @@ template <int k> SingleCollectionCursor<k> CursorKindOf(Top3<k>*);
 template <class R>
 using CursorOf = decltype(CursorKindOf(R::OwnerPartOf(std::declval<typename R::Parent*>())));
 
+// Two ways to walk a parent's children, one rule:
+//   for (Note* note : Children<ChordNoteRel>(chord)) ...         the cursor
+//   for (Note* note : LinkedChildrenOf<ChordNoteRel>(chord)) ... the raw links
+// The cursor is the default: it keeps its place while children are linked
+// and unlinked. The raw links (LinkedChildren.h) are cheaper and serve only
+// walks whose bodies link and unlink nothing, in any ring; builds with debug
+// checks fail a raw walk during which a ring was edited.
+//
 // A cursor over the children of one relation, typed with its parent and child
 // classes: the store cursor of the relation's container (first, last, forward,
 // backward) with conversions at its boundary. It starts on a parent, yields

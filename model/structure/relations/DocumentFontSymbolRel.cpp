@@ -8,6 +8,8 @@
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/CompositeSymbolFontSymbolRel.h"
 #include "platform/AssertFailed.h"
+#include "platform/DebugChecks.h"
+#include "store/HeldMemos.h"
 
 #include <cstring>
 #include <string>
@@ -62,26 +64,39 @@ void DocumentFontSymbolRel::Unlink(Document* document, FontSymbol* symbol) {
         held = held->second == symbol ? gHeldSymbols.erase(held) : std::next(held);
 }
 
+namespace {
+// The first symbol of the name along the document's list.
+FontSymbol* FindInDocumentFontSymbolRel(Document* document, std::string_view wanted) {
+    for (FontSymbol* symbol : Children<DocumentFontSymbolRel>(document))
+        if (symbol->GetName() == wanted) return symbol;
+    return nullptr;
+}
+} // namespace
+
 FontSymbol* DocumentFontSymbolRel::Find(Document* document, const char* name) {
     const std::string_view wanted(name);
     if (gHeldSymbolCount > 0) {
         const auto held = gHeldSymbols.find(HeldSymbolLookup(document, wanted));
-        if (held != gHeldSymbols.end()) return held->second;
-    }
-    for (FontSymbol* symbol : Children<DocumentFontSymbolRel>(document))
-        if (symbol->GetName() == wanted) {
-            if (gHeldSymbolCount > 0)
-                gHeldSymbols.emplace(HeldSymbolKey(document, std::string(wanted)), symbol);
-            return symbol;
+        if (held != gHeldSymbols.end()) {
+            CheckHeldAnswer(
+                held->second, [&] { return FindInDocumentFontSymbolRel(document, wanted); },
+                "DocumentFontSymbolRel::Held: a held symbol changed", __LINE__);
+            return held->second;
         }
-    return nullptr;
+    }
+    FontSymbol* symbol = FindInDocumentFontSymbolRel(document, wanted);
+    if (symbol && gHeldSymbolCount > 0)
+        gHeldSymbols.emplace(HeldSymbolKey(document, std::string(wanted)), symbol);
+    return symbol;
 }
 
 DocumentFontSymbolRel::Held::Held() {
+    HeldMemos::Enter();
     ++gHeldSymbolCount;
 }
 
 DocumentFontSymbolRel::Held::~Held() {
+    HeldMemos::Leave();
     if (--gHeldSymbolCount == 0) gHeldSymbols.clear();
 }
 

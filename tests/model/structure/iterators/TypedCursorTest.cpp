@@ -2,6 +2,7 @@
 // placing on a child in both forms, and the checks of the container cores.
 #include "model/structure/iterators/IteratorWorld.h"
 #include "model/structure/iterators/LinkedChildren.h"
+#include "platform/DebugChecks.h"
 #include "support/KeptTypes.h"
 
 #include <cstring>
@@ -122,6 +123,20 @@ TYPED_TEST(TypedCursorTest, TheWalkAlongTheLinksYieldsTheCursorsChildren) {
     auto* owner = this->Family(3);
     this->Unlink(owner, this->children[2]);
     EXPECT_EQ(names(LinkedChildren<TypeParam>(owner)), "AB");
+}
+
+// A walk along the links whose body unlinks a child breaks the rule of
+// LinkedChildren.h: builds with debug checks stop it at its next step, before
+// it follows the unlinked child's link.
+TYPED_TEST(TypedCursorTest, AWalkAlongTheLinksDuringWhichARingIsEditedStops) {
+    if constexpr (!kDebugChecks) GTEST_SKIP() << "built without the debug checks";
+    auto* owner = this->Family(3);
+    EXPECT_DEATH(
+        {
+            for (auto* child : LinkedChildren<TypeParam>(owner))
+                this->Unlink(owner, child);
+        },
+        "ring edited during a walk along its links");
 }
 
 TYPED_TEST(PlacedTypedCursorTest, PlacedOnAChildContinuesAroundIt) {
