@@ -256,7 +256,7 @@ TEST_F(NewMemoryPoolTest, SingleBlockPoolHasItsOwnSize) {
 }
 
 // Where plain first fit puts a chunk: the first hole large enough, block by
-// block in address order from the first block, each block's holes in list
+// block in the ring's order (the order of making) from the first block, each block's holes in list
 // order; null when a new block is needed.
 uint8_t* FirstFitInNewMemoryPoolTest(NewMemoryPool& pool, uint32_t chunk) {
     BlockTrailer* block = pool.FirstBlock();
