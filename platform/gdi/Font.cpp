@@ -18,15 +18,12 @@ constexpr int kDefaultPixelSize = 16;
 constexpr QFont::StyleStrategy kOwnGlyphsOnly = QFont::NoFontMerging;
 
 // The face a font is made in: one of the program's own, whatever the name
-// asked (platform/ProgramFaces.h). The program's fonts are registered on the
-// first font made, so that no font is made before they are there.
+// asked (platform/ProgramFaces.h). The program's fonts are registered by the
+// first font made with the application object there (later calls only report
+// the first outcome), so that no font is made before they are there.
 QString OwnFaceInFont(const QString& asked) {
-    static const bool loaded = [] {
-        LoadTextFonts();
-        LoadMusicFonts();
-        return true;
-    }();
-    static_cast<void>(loaded);
+    LoadTextFonts();
+    LoadMusicFonts();
     return ProgramFaces::Resolve(asked);
 }
 
