@@ -129,7 +129,7 @@ TEST_F(ProgramFacesTest, TheLettersHaveTheAdvancesOfTheFacesDocumentsName) {
 
 // A document face and the program's face it resolves to measure a text alike.
 TEST_F(ProgramFacesTest, ADocumentFaceMeasuresAsTheProgramsFace) {
-    Surface surface;
+    ::Surface surface;
     const std::string text = "Allegro ma non troppo";
     for (const auto& [document, own] :
          {std::pair{"Times New Roman", ProgramFaces::kSerif}, std::pair{"Arial", ProgramFaces::kSans},
