@@ -1,7 +1,6 @@
 // The drags and the edit-handle commands in the running shell: a note dragged
 // on the view by the mouse events the view receives, undone by Undo and put
 // back by Escape, and the Tools menu's handle toggles.
-#include "ShellClicks.h"
 #include "ShellFixture.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
@@ -95,7 +94,7 @@ TEST_F(DragCommandsTest, ANoteDraggedUpOnTheViewIsOneStepThatUndoAndEscapeTakeBa
     const int16_t step = note->GetStep();
     const QPoint up(head.x(), head.y() - 20);
 
-    ASSERT_TRUE(PressToDrag(view->viewport(), head));
+    Mouse(QEvent::MouseButtonPress, head, Qt::LeftButton);
     ASSERT_NE(DragSession::Active(), nullptr);
     Mouse(QEvent::MouseMove, up, Qt::LeftButton);
     Mouse(QEvent::MouseButtonRelease, up, Qt::NoButton);
@@ -105,7 +104,7 @@ TEST_F(DragCommandsTest, ANoteDraggedUpOnTheViewIsOneStepThatUndoAndEscapeTakeBa
     EXPECT_EQ(note->GetStep(), step);
 
     // Escape in the middle of the drag: as it was, and nothing to undo.
-    ASSERT_TRUE(PressToDrag(view->viewport(), head));
+    Mouse(QEvent::MouseButtonPress, head, Qt::LeftButton);
     Mouse(QEvent::MouseMove, up, Qt::LeftButton);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &escape);

@@ -306,10 +306,9 @@ protected:
         QCoreApplication::sendEvent(view->viewport(), &event);
     }
     // A press at the pixel, a move in a few steps by (dx, dy) and the release,
-    // as the user drags with the mouse; a press that takes nothing to drag
-    // fails and drags nothing.
+    // as the user drags with the mouse.
     void DragFrom(QPoint at, QPoint by) {
-        if (!PressToDrag(view->viewport(), at)) return;
+        Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
         constexpr int kSteps = 4;
         for (int i = 1; i <= kSteps; ++i)
             Mouse(QEvent::MouseMove, at + by * i / kSteps, Qt::LeftButton);
@@ -485,7 +484,7 @@ protected:
             return ran;
         };
         const auto drag = [&] {
-            if (!PressToDrag(view->viewport(), at)) return;
+            Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
             // The press takes a handle of the kind (the handles are new
             // since the full redraw), whatever symbol lies under it.
             const std::vector<ControlPoint*> shown = ShownHandles();

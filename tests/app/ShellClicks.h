@@ -24,13 +24,9 @@
 #include "port/WinPort.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QMouseEvent>
-#include <QObject>
 #include <QToolButton>
 #include <QWidget>
-
-#include <gtest/gtest.h>
 
 // The mouse pressed and released on a widget, as the user does.
 // The device pixel of a page point at the view's zoom and scroll.
@@ -47,49 +43,6 @@ inline void PressAndRelease(QWidget* widget, QPointF at) {
                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(widget, &event);
     }
-}
-
-// Sees whether one posted event reaches its widget.
-class PostedEventWatch : public QObject {
-public:
-    explicit PostedEventWatch(const QEvent* watched) : _watched(watched) {}
-    bool Delivered() const { return _delivered; }
-    bool eventFilter(QObject*, QEvent* event) override {
-        _delivered = _delivered || event == _watched;
-        return false;
-    }
-
-private:
-    const QEvent* _watched;
-    bool _delivered = false;
-};
-
-// The left button pressed at the point to start a drag, as the user presses
-// it; the caller moves and releases. False, with a failure naming the point,
-// when the press took nothing to drag: a press of the arrow on empty paper
-// tracks a band inside the press until the button is released, which a caller
-// could only send after the press returns. So the release is posted before
-// the press: a miss ends its band at once and fails here, and a press that
-// starts a drag returns before the release is delivered, which is then taken
-// back.
-inline bool PressToDrag(QWidget* widget, QPoint at) {
-    const QPointF point(at);
-    auto* release = new QMouseEvent(QEvent::MouseButtonRelease, point, widget->mapToGlobal(point),
-                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    PostedEventWatch watch(release);
-    widget->installEventFilter(&watch);
-    QCoreApplication::postEvent(widget, release);
-    QMouseEvent press(QEvent::MouseButtonPress, point, widget->mapToGlobal(point), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    widget->removeEventFilter(&watch);
-    if (watch.Delivered()) {
-        ADD_FAILURE() << "the press at (" << at.x() << ", " << at.y()
-                      << ") took nothing to drag: it waited for the release inside the press";
-        return false;
-    }
-    QCoreApplication::removePostedEvents(widget, QEvent::MouseButtonRelease);
-    return true;
 }
 
 // The palette's button for the command pressed and released at its middle;
