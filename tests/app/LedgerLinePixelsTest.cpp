@@ -30,9 +30,9 @@
 #include <QTemporaryDir>
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <cmath>
 #include <set>
 #include <utility>
 
