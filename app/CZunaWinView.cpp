@@ -414,9 +414,9 @@ int CZunaWinView::PrintPages(gdi::Printer& printer, int from, int to) {
         gdi::DeviceContext* dc = printer.Context();
         gdi::Region area(gdi::IntRect{0, 0, printer.HorzRes(), printer.VertRes()});
         dc->SelectClipRegion(&area);
-        WinPrinter port(dc, WinPrinter::kPageUnitsPerInch, WinPrinter::kPageUnitsPerInch,
+        // At the printer port's own zoom, a page of the document's paper size fills that paper.
+        WinPrinter port(dc, WinPrinter::kRatioDenominator, WinPrinter::kRatioDenominator,
                         printer.LogPixelsX(), printer.LogPixelsY());
-        port._zoomRatio = GraphicPort::kActualSize;
         port.SetHDC(dc);
         SetPrintPageContext(&port, document, page);
         DrawPrintPage();

@@ -102,10 +102,18 @@ bool TaskImport::ImportPath(const QString& path, const ImportSettings& settings)
         const QString title = QFileInfo(path).completeBaseName() + kTaskImportExtension;
         if (NewUntitledWindow(hidden.get(), pool, title)) {
             hidden.release(); // NewUntitledWindow deleted it, keeping its pool
+            // The score holds what the damaged tracks gave up to their faults:
+            // the user learns which tracks those are.
+            const std::string damage = MidiFileReader::DamageMessage(data);
+            if (!damage.empty())
+                ui::UserMessage::Show(QString::fromStdString(damage), ui::MessageButtons::Ok,
+                                      ui::MessageIcon::Warning);
             return true;
         }
         message = MidiFileReader::Message(MidiFileReader::Error::CannotOpen);
     }
+    if (const std::string faults = MidiFileReader::TrackFaults(data); !faults.empty())
+        message += "\n" + faults;
     // Nothing is left behind: the hidden window goes with its pool, and the
     // window that was current before is current again.
     hidden.reset();

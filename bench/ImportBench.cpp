@@ -274,9 +274,8 @@ void BM_PrintToPdf(benchmark::State& state) {
             gdi::DeviceContext* dc = printer->Context();
             gdi::Region area(gdi::IntRect{0, 0, printer->HorzRes(), printer->VertRes()});
             dc->SelectClipRegion(&area);
-            WinPrinter port(dc, WinPrinter::kPageUnitsPerInch, WinPrinter::kPageUnitsPerInch,
+            WinPrinter port(dc, WinPrinter::kRatioDenominator, WinPrinter::kRatioDenominator,
                             printer->LogPixelsX(), printer->LogPixelsY());
-            port._zoomRatio = GraphicPort::kActualSize;
             port.SetHDC(dc);
             SetPrintPageContext(&port, document, page);
             DrawPrintPage();

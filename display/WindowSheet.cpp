@@ -233,8 +233,7 @@ DrawPatch* WindowSheet::HitTestHandle(int32_t h, int32_t v) {
 
 DrawPatch* WindowSheet::FirstHit(int32_t h, int32_t v, const std::function<bool(DrawPatch*)>& wanted) {
     for (SheetCell& cell : _cells) {
-        const Rect& r = cell.rectangle;
-        if (!(r.left < h && h < r.right && r.top < v && v < r.bottom)) continue;
+        if (!cell.Owns(h, v)) continue;
         for (const SheetEntry& entry : cell.entries) {
             int16_t voice = GetVoiceNumber(entry.object);
             if (voice != 0 && _currentVoice != 0 && voice != _currentVoice) continue;

@@ -8,6 +8,7 @@
 #include "model/structure/document/MeasureHeaderWidths.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/PageLayoutSettings.h"
+#include "model/structure/preferences/ScoreSymbolSettings.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "platform/AssertFailed.h"
@@ -44,7 +45,9 @@ int32_t StaffHeaderWidth(GraphicPort* port, MeasureStaff* measureStaff, int32_t 
             key = true;
         } else if (auto* meter = dynamic_cast<TimeSignature*>(symbol)) {
             if (!meter->_glyph) continue;
-            if (gHeaderTimeSignaturePlacement == 1) {
+            // The placement that the time-signature preferences publish: only time
+            // signatures on every staff take room of their own in the header.
+            if (gScoreSymbols.timeSignaturePlacement == TimeSignature::kOnStaff) {
                 width += GlyphRight(port, meter->_glyph, size);
                 time = true;
             } else if (meter->GetKind() == TimeSignature::kBetweenStaves) {

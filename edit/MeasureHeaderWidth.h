@@ -26,9 +26,3 @@ int32_t TimeSignatureOffset(GraphicPort* port, Measure* measure, int32_t size);
 // Makes the two the header widths that the model's drawing contexts read
 // (MeasureHeaderWidths); run at start-up.
 void InstallMeasureHeaderWidth();
-
-// The time-signature placement of the document's time-signature preferences:
-// 1 on every staff, 2 between staves, 4 at the top and bottom of systems.
-// Time signatures take room in the header only at 1. Starts at a new
-// document's 1; the time-signature preferences set it when they are applied.
-inline uint8_t gHeaderTimeSignaturePlacement = 1;

@@ -152,8 +152,7 @@ void Print(Document* document) {
     QImage image(kSurfaceWidth, kSurfaceHeight, QImage::Format_RGB32);
     image.fill(0xFFFFFFFF);
     gdi::DeviceContext dc(&image);
-    WinPrinter port(&dc, WinPrinter::kPageUnitsPerInch, WinPrinter::kPageUnitsPerInch, 72, 72);
-    port._zoomRatio = GraphicPort::kActualSize;
+    WinPrinter port(&dc, WinPrinter::kRatioDenominator, WinPrinter::kRatioDenominator, 72, 72);
     port.SetHDC(&dc);
     DrawPages(document, port);
 }

@@ -93,6 +93,9 @@ ErrorInMidiFileReader ReadTrack(const uint8_t* bytes, std::size_t size, MidiFile
     int64_t tick = 0;
     uint8_t runningStatus = 0; // the last channel status; meta and sysex leave it
     while (!cursor.AtEnd()) {
+        // The time of the last event read whole: where the track ends when
+        // its next event is faulty.
+        track.endTick = tick;
         uint32_t delta = 0;
         if (ErrorInMidiFileReader e = cursor.Quantity(delta); e != ErrorInMidiFileReader::None) return e;
         tick += delta;
@@ -182,19 +185,27 @@ ErrorInMidiFileReader ReadAll(const uint8_t* bytes, std::size_t size, MidiFileDa
         const uint8_t* head = file.Here();
         file.Skip(kChunkHeadSize);
         const uint32_t length = BigEndian32(head + 4);
-        if (length > file.Left()) {
-            failedTrack = int(data.tracks.size()) + 1;
+        // A chunk longer than the rest of the file: the file ends inside it.
+        const bool cut = length > file.Left();
+        const std::size_t present = cut ? file.Left() : length;
+        const uint8_t* body = file.Here();
+        file.Skip(present);
+        const int number = int(data.tracks.size()) + 1;
+        if (!ChunkIs(head, "MTrk")) { // chunks of other kinds are skipped by their length
+            if (!cut) continue;
+            failedTrack = number;
             return ErrorInMidiFileReader::ChunkOverrun;
         }
-        const uint8_t* body = file.Here();
-        file.Skip(length);
-        if (!ChunkIs(head, "MTrk")) continue; // chunks of other kinds are skipped by their length
+        // A fault inside the track stops that track only: what was read
+        // before it stays, and the next track starts at its own chunk.
         MidiFileTrack track;
-        if (ErrorInMidiFileReader e = ReadTrack(body, length, track); e != ErrorInMidiFileReader::None) {
-            failedTrack = int(data.tracks.size()) + 1;
-            return e;
-        }
+        const ErrorInMidiFileReader e = ReadTrack(body, present, track);
+        if (cut)
+            data.damaged.push_back({number, ErrorInMidiFileReader::ChunkOverrun});
+        else if (e != ErrorInMidiFileReader::None)
+            data.damaged.push_back({number, e});
         data.tracks.push_back(std::move(track));
+        if (cut) break; // nothing follows the end of the file
     }
     out = std::move(data);
     return ErrorInMidiFileReader::None;
@@ -232,10 +243,58 @@ MidiFileReader::Error MidiFileReader::ReadFile(const std::string& path, MidiFile
     return Read(bytes, out, failedTrack);
 }
 
+namespace {
+
+const std::string kInvalidMidiFile = "Fichier MIDI non valide!";
+
+// What is wrong with a file (or with one of its tracks when `track` names it,
+// as " (piste n)"), after the line that says the file is not valid.
+std::string FaultOfMidiFile(ErrorInMidiFileReader error, const std::string& track) {
+    switch (error) {
+    case ErrorInMidiFileReader::None:
+    case ErrorInMidiFileReader::Format0:
+    case ErrorInMidiFileReader::Format2:
+    case ErrorInMidiFileReader::CannotOpen:
+        break;
+    case ErrorInMidiFileReader::Empty:
+        return "Le fichier est vide.";
+    case ErrorInMidiFileReader::TooLarge:
+        return "Le fichier dépasse 64 Mo.";
+    case ErrorInMidiFileReader::NotMidi:
+        return "Ce n'est pas un fichier MIDI standard.";
+    case ErrorInMidiFileReader::BadFormat:
+        return "Format de fichier inconnu.";
+    case ErrorInMidiFileReader::ZeroDivision:
+        return "La résolution (divisions par noire) vaut 0.";
+    case ErrorInMidiFileReader::SmpteDivision:
+        return "Les fichiers à temps SMPTE ne peuvent pas être importés.";
+    case ErrorInMidiFileReader::NoTracks:
+        return "Le fichier ne contient aucune piste.";
+    case ErrorInMidiFileReader::TooManyTracks:
+        return "Le fichier annonce plus de " + std::to_string(MidiFileReader::kMaxTracks) + " pistes.";
+    case ErrorInMidiFileReader::MissingTracks:
+        return "Le fichier contient moins de pistes qu'il n'en annonce.";
+    case ErrorInMidiFileReader::ChunkOverrun:
+        return "Un bloc dépasse la fin du fichier" + track + ".";
+    case ErrorInMidiFileReader::TruncatedEvent:
+        return "Un événement est coupé par la fin de sa piste" + track + ".";
+    case ErrorInMidiFileReader::LongQuantity:
+        return "Un nombre de longueur variable dépasse quatre octets" + track + ".";
+    case ErrorInMidiFileReader::NoRunningStatus:
+        return "Une donnée arrive sans octet d'état" + track + ".";
+    case ErrorInMidiFileReader::BadDataByte:
+        return "Une donnée dépasse 127" + track + ".";
+    case ErrorInMidiFileReader::BadStatus:
+        return "Octet d'état inconnu" + track + ".";
+    case ErrorInMidiFileReader::TooLong:
+        return "La piste est trop longue" + track + ".";
+    }
+    return std::string();
+}
+
+} // namespace
+
 std::string MidiFileReader::Message(ErrorInMidiFileReader error, int failedTrack) {
-    const std::string invalid = "Fichier MIDI non valide!";
-    const std::string track =
-        failedTrack > 0 ? " (piste " + std::to_string(failedTrack) + ")" : std::string();
     switch (error) {
     case ErrorInMidiFileReader::None:
         return std::string();
@@ -245,38 +304,31 @@ std::string MidiFileReader::Message(ErrorInMidiFileReader error, int failedTrack
         return "Impossible d'importer des fichiers MIDI de format 2";
     case ErrorInMidiFileReader::CannotOpen:
         return "Impossible d'ouvrir le fichier MIDI.";
-    case ErrorInMidiFileReader::Empty:
-        return invalid + "\nLe fichier est vide.";
-    case ErrorInMidiFileReader::TooLarge:
-        return invalid + "\nLe fichier dépasse 64 Mo.";
-    case ErrorInMidiFileReader::NotMidi:
-        return invalid + "\nCe n'est pas un fichier MIDI standard.";
-    case ErrorInMidiFileReader::BadFormat:
-        return invalid + "\nFormat de fichier inconnu.";
-    case ErrorInMidiFileReader::ZeroDivision:
-        return invalid + "\nLa résolution (divisions par noire) vaut 0.";
-    case ErrorInMidiFileReader::SmpteDivision:
-        return invalid + "\nLes fichiers à temps SMPTE ne peuvent pas être importés.";
-    case ErrorInMidiFileReader::NoTracks:
-        return invalid + "\nLe fichier ne contient aucune piste.";
-    case ErrorInMidiFileReader::TooManyTracks:
-        return invalid + "\nLe fichier annonce plus de " + std::to_string(kMaxTracks) + " pistes.";
-    case ErrorInMidiFileReader::MissingTracks:
-        return invalid + "\nLe fichier contient moins de pistes qu'il n'en annonce.";
-    case ErrorInMidiFileReader::ChunkOverrun:
-        return invalid + "\nUn bloc dépasse la fin du fichier" + track + ".";
-    case ErrorInMidiFileReader::TruncatedEvent:
-        return invalid + "\nUn événement est coupé par la fin de sa piste" + track + ".";
-    case ErrorInMidiFileReader::LongQuantity:
-        return invalid + "\nUn nombre de longueur variable dépasse quatre octets" + track + ".";
-    case ErrorInMidiFileReader::NoRunningStatus:
-        return invalid + "\nUne donnée arrive sans octet d'état" + track + ".";
-    case ErrorInMidiFileReader::BadDataByte:
-        return invalid + "\nUne donnée dépasse 127" + track + ".";
-    case ErrorInMidiFileReader::BadStatus:
-        return invalid + "\nOctet d'état inconnu" + track + ".";
-    case ErrorInMidiFileReader::TooLong:
-        return invalid + "\nLa piste est trop longue" + track + ".";
+    default:
+        break;
     }
-    return invalid;
+    const std::string track =
+        failedTrack > 0 ? " (piste " + std::to_string(failedTrack) + ")" : std::string();
+    const std::string fault = FaultOfMidiFile(error, track);
+    return fault.empty() ? kInvalidMidiFile : kInvalidMidiFile + "\n" + fault;
+}
+
+std::string MidiFileReader::DamageMessage(const MidiFileData& data) {
+    if (data.damaged.empty()) return std::string();
+    std::string text = kInvalidMidiFile;
+    for (const MidiTrackDamage& damage : data.damaged) {
+        const std::string number = std::to_string(damage.track);
+        text += "\n" + FaultOfMidiFile(damage.error, " (piste " + number + ")") + " La piste " + number +
+                " est importée jusqu'à cet endroit.";
+    }
+    return text + "\nLes autres pistes sont importées entières.";
+}
+
+std::string MidiFileReader::TrackFaults(const MidiFileData& data) {
+    std::string text;
+    for (const MidiTrackDamage& damage : data.damaged) {
+        if (!text.empty()) text += "\n";
+        text += FaultOfMidiFile(damage.error, " (piste " + std::to_string(damage.track) + ")");
+    }
+    return text;
 }

@@ -18,7 +18,38 @@ struct MidiFileEvent {
 
 struct MidiFileTrack {
     std::vector<MidiFileEvent> events;
-    int64_t endTick = 0; // the time of the end-of-track event (or of the last event)
+    int64_t endTick = 0; // the time of the end-of-track event (or of the last event read)
+};
+
+// What is wrong with a file, or with one of its tracks.
+enum class MidiFileError {
+    None,
+    CannotOpen,
+    Empty,
+    TooLarge,
+    NotMidi,
+    Format0,
+    Format2,
+    BadFormat,
+    ZeroDivision,
+    SmpteDivision,
+    NoTracks,
+    TooManyTracks,
+    MissingTracks,
+    ChunkOverrun,
+    TruncatedEvent,
+    LongQuantity,
+    NoRunningStatus,
+    BadDataByte,
+    BadStatus,
+    TooLong,
+};
+
+// A track whose reading stopped at a fault: its number in the file (from 1)
+// and what was wrong. Its events before the fault are kept.
+struct MidiTrackDamage {
+    int track = 0;
+    MidiFileError error = MidiFileError::None;
 };
 
 // A whole Standard MIDI File as read.
@@ -26,38 +57,24 @@ struct MidiFileData {
     int16_t format = 0;
     int32_t division = 0; // ticks per quarter note
     std::vector<MidiFileTrack> tracks;
+    // The tracks read only up to a fault, in file order.
+    std::vector<MidiTrackDamage> damaged;
 };
 
 // Reads a Standard MIDI File from memory. Every read is bounded by the bytes
 // present and by the chunk it belongs to: chunk and meta lengths, variable-
 // length quantities (four bytes at most), running status (only after a
 // channel status), data bytes (0..127), the track count against the chunks
-// actually present, the division (SMPTE timing and 0 refused). A damaged file
-// yields an error and no data; nothing is trusted before it is checked.
+// actually present, the division (SMPTE timing and 0 refused); nothing is
+// trusted before it is checked. A fault of the file as a whole (its header,
+// its track count, a chunk head) yields an error and no data. A fault inside
+// a track (an unknown status byte, a bad data byte, an event or a chunk cut
+// short by the end of its chunk or of the file) stops that track only: the
+// events read before it are kept, the track is listed as damaged, and the
+// later tracks are read from their own chunks.
 class MidiFileReader {
 public:
-    enum class Error {
-        None,
-        CannotOpen,
-        Empty,
-        TooLarge,
-        NotMidi,
-        Format0,
-        Format2,
-        BadFormat,
-        ZeroDivision,
-        SmpteDivision,
-        NoTracks,
-        TooManyTracks,
-        MissingTracks,
-        ChunkOverrun,
-        TruncatedEvent,
-        LongQuantity,
-        NoRunningStatus,
-        BadDataByte,
-        BadStatus,
-        TooLong,
-    };
+    using Error = MidiFileError;
 
     static constexpr std::size_t kMaxFileSize = 64u * 1024u * 1024u;
     static constexpr int kMaxTracks = 129; // the conductor track and 128 note tracks
@@ -74,4 +91,10 @@ public:
 
     // The French message shown to the user for an error, as UTF-8.
     static std::string Message(Error error, int failedTrack = 0);
+    // The French message naming every damaged track of a file read, and that
+    // each was imported up to its fault; empty when no track is damaged.
+    static std::string DamageMessage(const MidiFileData& data);
+    // The faults of the damaged tracks alone, one line each (to follow a
+    // refusal); empty when no track is damaged.
+    static std::string TrackFaults(const MidiFileData& data);
 };

@@ -3,9 +3,8 @@
 WinPrinter::WinPrinter(gdi::DeviceContext* printerContext, int32_t denomH, int32_t denomV, int32_t numerH,
                        int32_t numerV)
     : WinPort(nullptr, denomH, denomV, numerH, numerV), _printerContext(printerContext) {
-    // A page prints at its own size: the zoom of a new port would make an
-    // inch's worth of page units more than an inch on paper.
-    _zoomRatio = kActualSize;
+    static_assert(kPageUnitsPerInch * kNewPortZoom == kRatioDenominator * kActualSize,
+                  "a whole number of page units to the printed inch");
 }
 
 WinPrinter::~WinPrinter() = default;

@@ -1,6 +1,7 @@
 // The drags and the edit-handle commands in the running shell: a note dragged
 // on the view by the mouse events the view receives, undone by Undo and put
 // back by Escape, and the Tools menu's handle toggles.
+#include "ShellClicks.h"
 #include "ShellFixture.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
@@ -8,6 +9,7 @@
 #include "display/handles/MeasureCP.h"
 #include "display/handles/StemCP.h"
 #include "edit/SymbolAtPoint.h"
+#include "model/marks/PageText.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Note.h"
@@ -19,6 +21,7 @@
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/PagePageTextRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/SystemMeasureRel.h"
@@ -31,6 +34,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +76,24 @@ protected:
                     return QPoint(px, py);
             }
         return QPoint(-1, -1);
+    }
+    // The page's title, "Menuet".
+    PageText* Title() const {
+        for (PageText* text : Children<PagePageTextRel>(view->GetPage()))
+            if (text->GetText() == "Menuet") return text;
+        return nullptr;
+    }
+    // The page positions of the borders between the window sheet's cells:
+    // across (the left edges of all columns but the first) or down.
+    std::set<int32_t> CellBorders(bool across) const {
+        std::set<int32_t> borders;
+        WindowSheet* sheet = view->GetSheet();
+        for (int i = 0; i < sheet->CellCount(); ++i) {
+            const Rect& cell = sheet->Cell(i).rectangle;
+            const int32_t edge = across ? cell.left : cell.top;
+            if (edge > 0) borders.insert(edge);
+        }
+        return borders;
     }
     void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
         QMouseEvent event(type, QPointF(at), view->viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton,
@@ -138,3 +161,73 @@ TEST_F(DragCommandsTest, TheToolsMenuTogglesTheHandleKindsAndHidesThemAll) {
 }
 
 } // namespace
+
+// At the zoom a window opens at, the arrow pressed on the title where the
+// pixel falls on the border between two cells of the window sheet (device
+// column 299 here) takes the title and drags it.
+TEST_F(DragCommandsTest, TheTitlePressedOnACellBorderIsDragged) {
+    ASSERT_EQ(view->GetPort()->_zoomRatio, GraphicPort::kNewPortZoom);
+    PageText* title = Title();
+    ASSERT_NE(title, nullptr);
+    const Rect bounds = title->PageRect(view->GetPort());
+    const std::set<int32_t> borders = CellBorders(true);
+    const int top = PageToDevice(view, bounds.left, bounds.top).y();
+    const int bottom = PageToDevice(view, bounds.left, bounds.bottom).y();
+    QPoint at(-1, -1);
+    for (int py = top; py <= bottom && at.x() < 0; ++py)
+        for (int px = 0; px < view->viewport()->width(); ++px) {
+            const Point page = view->PagePointOf(QPoint(px, py));
+            if (borders.count(page.h) && title->HitTest(view->GetPort(), view->GetPage(), page.h, page.v)) {
+                at = QPoint(px, py);
+                break;
+            }
+        }
+    ASSERT_GE(at.x(), 0) << "no pixel of the title on a cell border";
+    EXPECT_EQ(at.x(), 299);
+    Point before{}, after{};
+    title->GetPosition(before);
+    const QPoint to = at + QPoint(30, 20);
+    Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    ASSERT_NE(DragSession::Active(), nullptr);
+    Mouse(QEvent::MouseMove, to, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    title->GetPosition(after);
+    EXPECT_GT(after.h, before.h);
+    EXPECT_GT(after.v, before.v);
+}
+
+// At any zoom, a pixel whose page point falls on a border between two cells
+// of the window sheet hits something wherever the points just either side
+// of it hit the same object, which holds it too.
+TEST_F(DragCommandsTest, APixelOnACellBorderHitsWhatLiesAcrossItAtEveryZoom) {
+    // Every other pixel along a border line is enough to meet every object across it.
+    constexpr int kAlong = 2;
+    // Not every zoom puts a pixel exactly on a border; those that do are checked.
+    int checked = 0;
+    for (int zoom : {kCmdZoom50, kCmdZoom75, kCmdZoom100, kCmdZoom150, kCmdZoom200, kCmdZoomIn, kCmdZoomIn}) {
+        ASSERT_TRUE(RunCommand(zoom));
+        view->UpdateNow();
+        WindowSheet* sheet = view->GetSheet();
+        auto check = [&](QPoint pixel, int32_t stepH, int32_t stepV) {
+            const Point p = view->PagePointOf(pixel);
+            DrawPatch* before = sheet->HitTest(p.h - stepH, p.v - stepV, nullptr);
+            if (!before || sheet->HitTest(p.h + stepH, p.v + stepV, nullptr) != before ||
+                !before->HitTest(view->GetPort(), view->GetPage(), p.h, p.v))
+                return;
+            ++checked;
+            EXPECT_NE(sheet->HitTest(p.h, p.v, nullptr), nullptr)
+                << "zoom " << view->GetPort()->_zoomRatio << " at " << p.h << "," << p.v;
+        };
+        const std::set<int32_t> columns = CellBorders(true), rows = CellBorders(false);
+        const int width = view->viewport()->width(), height = view->viewport()->height();
+        for (int px = 0; px < width; ++px)
+            if (columns.count(view->PagePointOf(QPoint(px, 0)).h))
+                for (int py = 0; py < height; py += kAlong)
+                    check(QPoint(px, py), 1, 0);
+        for (int py = 0; py < height; ++py)
+            if (rows.count(view->PagePointOf(QPoint(0, py)).v))
+                for (int px = 0; px < width; px += kAlong)
+                    check(QPoint(px, py), 0, 1);
+    }
+    EXPECT_GT(checked, 0);
+}

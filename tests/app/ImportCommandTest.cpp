@@ -11,6 +11,9 @@
 #include "display/WindowZuna.h"
 #include "midi/SmfBytes.h"
 #include "model/structure/document/Document.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/RelationRoles.h"
 #include "platform/ui/ChildFrame.h"
 #include "resources/CommandIds.h"
 
@@ -73,8 +76,6 @@ TEST_F(ImportCommandTest, TheCommandAsksForSettingsThenAFileAndOpensTheScore) {
 }
 
 TEST_F(ImportCommandTest, DamagedAndRefusedFilesLeaveNoWindowAndSayWhy) {
-    Bytes truncated = Melody();
-    truncated.resize(truncated.size() - 5);
     Bytes format0 = Header(0, 1, 480);
     Append(format0, Track(Note(0, 60, 480)));
     const struct {
@@ -83,7 +84,9 @@ TEST_F(ImportCommandTest, DamagedAndRefusedFilesLeaveNoWindowAndSayWhy) {
         const char* message;
     } cases[] = {
         {"vide.mid", {}, "Fichier MIDI non valide!"},
-        {"coupe.mid", truncated, "Fichier MIDI non valide!"},
+        // The only note track holds nothing before its fault: no note to import.
+        {"faute.mid", File(Meter(0, 4, 2), {At(0, {0xF4})}),
+         "Fichier MIDI non valide!\nLe fichier ne contient aucune note.\nOctet d'état inconnu (piste 2)."},
         {"format0.mid", format0, "Impossible d'importer des fichiers MIDI de format 0"},
         {"muet.mid", File(Meter(0, 4, 2), {Tempo(0, 500000)}), "Fichier MIDI non valide!"},
     };
@@ -98,4 +101,48 @@ TEST_F(ImportCommandTest, DamagedAndRefusedFilesLeaveNoWindowAndSayWhy) {
     // A good file still imports afterwards.
     EXPECT_TRUE(TaskImport::ImportPath(Write("bon.mid", Melody()), ImportSettings{}));
     EXPECT_EQ(Windows(), 1u);
+}
+
+// A track damaged inside (an undefined status byte, or the file ending in it)
+// stops at its fault: the score holds its notes up to there and every other
+// track whole, and the user is told which track it was.
+TEST_F(ImportCommandTest, ADamagedTrackIsImportedUpToItsFaultAndNamed) {
+    Bytes third = Note(0, 64, 480);
+    Append(third, At(0, {0xF4}));
+    Append(third, Note(0, 65, 480));
+    Bytes truncated = Melody();
+    truncated.resize(truncated.size() - 5); // the end of the last note-off and of the track
+    const struct {
+        const char* name;
+        Bytes bytes;
+        std::size_t staves;
+        const char* fault;
+    } cases[] = {
+        {"quatre.mid", File(Meter(0, 4, 2), {Note(0, 60, 960), third, Note(0, 48, 960)}), 3,
+         "Octet d'état inconnu (piste 3). La piste 3 est importée jusqu'à cet endroit."},
+        {"coupe.mid", truncated, 1, "Un bloc dépasse la fin du fichier (piste 2)."},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        const std::size_t windows = Windows();
+        const QString path = Write(c.name, c.bytes);
+        TaskImport::SetOpenPathChooser([&] { return path; });
+        bool ran = false;
+        DriveModalDialog<DQuantizzazione>([&] { ran = RunCommand(kCmdImportMidi); },
+                                          [](DQuantizzazione& dialog) { dialog.OnOK(); });
+        ASSERT_TRUE(ran) << c.name;
+        EXPECT_EQ(Windows(), windows + 1) << c.name;
+        ASSERT_NE(WindowZuna::instance, nullptr) << c.name;
+        Document* score = WindowZuna::instance->GetDocument();
+        ASSERT_NE(score, nullptr) << c.name;
+        std::size_t staves = 0;
+        for (DocStaff* staff : Children<DocumentDocStaffRel>(score)) {
+            (void)staff;
+            ++staves;
+        }
+        EXPECT_EQ(staves, c.staves) << c.name;
+        ASSERT_EQ(messages.size(), 1u) << c.name;
+        EXPECT_EQ(messages[0].rfind("Fichier MIDI non valide!", 0), 0u) << messages[0];
+        EXPECT_NE(messages[0].find(c.fault), std::string::npos) << messages[0];
+    }
 }

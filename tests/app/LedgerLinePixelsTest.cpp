@@ -21,6 +21,7 @@
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "platform/gdi/Printer.h"
 #include "port/WinPort.h"
+#include "port/WinPrinter.h"
 #include "support/RecordingPort.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
@@ -29,6 +30,7 @@
 #include <QTemporaryDir>
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -41,8 +43,8 @@ constexpr int16_t kBelowTheFirstLedger = -2;
 constexpr int16_t kFirstLedgerAbove = 11;
 constexpr int16_t kAboveTheFirstLedger = 12;
 constexpr const char* kSharpGlyph = "#d";
-// Page units in an inch, and the darkest grey that still counts as paper in print.
-constexpr int kPageUnitsPerInch = 1500;
+// Page units in a printed inch, and the darkest grey that still counts as paper in print.
+constexpr int kPageUnitsPerInch = WinPrinter::kPageUnitsPerInch;
 constexpr int kPrintPaper = 250;
 
 // A zoom of the view in percent, what the two overhangs may differ by there
@@ -283,7 +285,7 @@ TEST_F(ShellFixture, PrintedLedgerLinesAreCentredOnTheirHeads) {
     QDir().mkpath(ZUNA_TEST_ARTIFACTS);
     page.save(QString(ZUNA_TEST_ARTIFACTS) + "/printed-ledger-lines-300dpi.png");
     // A line space of the builder's staves in printer dots.
-    const int space = ScoreBuilder::kLineSpace * kDpi / kPageUnitsPerInch;
+    const int space = int(std::lround(double(ScoreBuilder::kLineSpace) * kDpi / kPageUnitsPerInch));
     int lines = 0;
     for (const LedgerCase& c : kCases)
         lines += c.sharp ? 0 : 1;
@@ -472,7 +474,7 @@ TEST_F(ShellFixture, AnAccidentalStandsClearOfTheLedgerLineInPrint) {
     // and shorter than four (the staff lines are the rows of ink longer than
     // ten line spaces).
     const QImage& without = pages[1];
-    const int space = ScoreBuilder::kLineSpace * dpi / kPageUnitsPerInch;
+    const int space = int(std::lround(double(ScoreBuilder::kLineSpace) * dpi / kPageUnitsPerInch));
     auto runRight = [&](int x, int y) {
         while (ink(without, x + 1, y))
             ++x;

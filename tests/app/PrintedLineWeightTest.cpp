@@ -153,7 +153,9 @@ TEST_F(PrintedLineWeightTest, CircledBarNumbersPrintAtLeastAScreenPixelWide) {
             if (Ink(circled, x, y) && !Ink(plain, x, y)) circles.setPixel(x, y, qRgb(0, 0, 0));
     const Runs runs = RunsOf(circles);
     // A curve as wide as a screen pixel is at least that wide across or down
-    // at each of its pixels; a hairline is one dot wide at nearly all of them.
+    // at each of its pixels but where ink of the plain page cuts it (about
+    // one in seventeen at the printed scale); a hairline is one dot wide at
+    // nearly all of them.
     size_t inked = 0, thin = 0;
     for (size_t y = 0; y < runs.across.size(); ++y)
         for (size_t x = 0; x < runs.across[y].size(); ++x) {
@@ -162,6 +164,6 @@ TEST_F(PrintedLineWeightTest, CircledBarNumbersPrintAtLeastAScreenPixelWide) {
             if (std::min(runs.across[y][x], runs.down[y][x]) < least) ++thin;
         }
     ASSERT_GT(inked, 1000u); // the page has circles at all
-    EXPECT_LT(thin * 20, inked) << thin << " of " << inked << " pixels of the circles are thinner than "
+    EXPECT_LT(thin * 10, inked) << thin << " of " << inked << " pixels of the circles are thinner than "
                                 << least;
 }

@@ -19,6 +19,7 @@
 #include "model/marks/ZunaFont.h"
 #include "model/notes/ClafKinds.h"
 #include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureHeaderWidths.h"
 #include "model/structure/preferences/MeasurePreferences.h"
 #include "model/structure/preferences/PagePref.h"
 #include "model/structure/preferences/RipetitionPref.h"
@@ -268,6 +269,35 @@ TEST_F(ScoreLookDialogsTest, TimeSignatureOptionsAreOneUndoableStep) {
     });
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(SavedBytes(), before);
+}
+
+// The placement chosen in the options reaches the room the time signatures
+// take at the start of the minuet's first measure: on every staff they stand
+// in the header; between the staves or above and below the systems they
+// leave it as if the measure had none.
+TEST_F(ScoreLookDialogsTest, TheTimeSignaturePlacementDecidesTheHeaderOfTheFirstMeasure) {
+    using T = DOpzioniTempoBattuta;
+    view = OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"));
+    ASSERT_NE(view, nullptr);
+    score = view->WindowZuna::GetDocument();
+    Measure* first = FindMeasureByNumber(score, 1);
+    ASSERT_NE(first, nullptr);
+    // Looked at as the page's measure layout looks at it: at line space 100.
+    constexpr int32_t kLineSpace = 100;
+    // Less than a time signature's glyph with the key-to-time gap.
+    constexpr int32_t kTimeSignatureRoom = 160;
+    int32_t header[T::kChoiceButtons.size()] = {};
+    for (size_t i = 0; i < T::kChoiceButtons.size(); ++i) {
+        RunWithDialog<T>(kCmdTimeSignatureOptions, [i](T& dialog) {
+            ClickItem(*dialog.Page(T::kPageA), T::kChoiceButtons[i]);
+            ClickItem(dialog, ui::kIdOk);
+        });
+        ASSERT_EQ(Record<TimeMeasurePref>()->GetPlacement(), T::kPlacements[i]);
+        header[i] = MeasureHeaderWidths::Header(view->GetPort(), first, kLineSpace);
+    }
+    EXPECT_LE(header[1], header[0] - kTimeSignatureRoom) << "between the staves";
+    EXPECT_LE(header[2], header[0] - kTimeSignatureRoom) << "above and below the systems";
+    EXPECT_EQ(header[1], header[2]);
 }
 
 TEST_F(ScoreLookDialogsTest, MetronomeOptionsAreStoredAndUndoneInOneStep) {

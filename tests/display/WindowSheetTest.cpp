@@ -123,8 +123,8 @@ TEST_F(WindowSheetTest, HitTestTakesTheFirstObjectOfAnAllowedVoice) {
         {0, 20, 20, 0, 1},  {1, 20, 20, 0, 1}, {2, 20, 20, 0, 2}, // another voice cannot be hit
         {0, 20, 20, 1, 2},                                        // excluded
         {0, 120, 20, 0, 1},                                       // in the second cell of the object
-        {0, 100, 20, 0, 0},                                       // on a column border
-        {0, 20, 100, 0, 0},                                       // on a row border
+        {0, 100, 20, 0, 1},                                       // on a column border
+        {0, 20, 100, 0, 0},                                       // on a row border, outside it
         {1, 20, 70, 0, 0},  {2, 20, 70, 0, 3},                    // voice 2 only for voice 0 or 2
         {0, 60, 70, 0, 0},                                        // nothing there
     };
@@ -132,6 +132,33 @@ TEST_F(WindowSheetTest, HitTestTakesTheFirstObjectOfAnAllowedVoice) {
         sheet.SetCurrentVoice(c.currentVoice);
         EXPECT_EQ(sheet.HitTest(c.h, c.v, byId[c.exclude]), byId[c.expected])
             << "voice " << c.currentVoice << " at " << c.h << "," << c.v;
+    }
+}
+
+// One cell owns each point of the page: a point on the border between two
+// cells, or where four meet, hits what lies across it, on grids whose cell
+// edges fall on whole units and on grids whose edges are truncated (the
+// minuet's A4 page).
+TEST_F(WindowSheetTest, APointOnEveryCellBorderHitsTheObjectAcrossIt) {
+    const struct { int32_t width, height; } pages[] = {{1000, 1000}, {1005, 997}, {11865, 16791}};
+    for (const auto& page : pages) {
+        WindowSheet grid(&port, page.width, page.height, 10, 10);
+        SheetPatch all(1, {{-1, -1, page.width + 1, page.height + 1}});
+        grid.Insert(nullptr, &all, false);
+        for (int i = 0; i < grid.CellCount(); ++i) {
+            const Rect& cell = grid.Cell(i).rectangle;
+            const int32_t middleH = (cell.left + cell.right) / 2, middleV = (cell.top + cell.bottom) / 2;
+            for (Point at : {Point{cell.left, middleV}, Point{middleH, cell.top}, Point{cell.left, cell.top},
+                             Point{cell.right - 1, middleV}, Point{middleH, cell.bottom - 1}}) {
+                EXPECT_EQ(grid.HitTest(at.h, at.v, nullptr), &all)
+                    << page.width << " by " << page.height << ", cell " << i << " at " << at.h << "," << at.v;
+                int owners = 0;
+                for (int j = 0; j < grid.CellCount(); ++j)
+                    owners += grid.Cell(j).Owns(at.h, at.v);
+                EXPECT_EQ(owners, 1) << "at " << at.h << "," << at.v;
+            }
+        }
+        grid.Remove(&all, false, false);
     }
 }
 

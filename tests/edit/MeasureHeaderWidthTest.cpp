@@ -9,6 +9,7 @@
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureHeaderWidths.h"
 #include "model/structure/preferences/PageLayoutSettings.h"
+#include "model/structure/preferences/ScoreSymbolSettings.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/RelationObjects.h"
 #include "platform/DebugChecks.h"
@@ -40,7 +41,7 @@ protected:
     }
     void TearDown() override {
         gPageLayout = saved;
-        gHeaderTimeSignaturePlacement = 1;
+        gScoreSymbols.timeSignaturePlacement = TimeSignature::kOnStaff;
         ScoreFixture::TearDown();
     }
     // Stands symbols on a staff of the measure, in order: C a start clef, K a
@@ -84,7 +85,7 @@ class HeaderCases : public MeasureHeaderWidthTest, public ::testing::WithParamIn
 
 TEST_P(HeaderCases, TheWidestStaffWithItsGapsSetsTheHeader) {
     const HeaderCase& c = GetParam();
-    gHeaderTimeSignaturePlacement = c.placement;
+    gScoreSymbols.timeSignaturePlacement = c.placement;
     for (int staff = 0; staff < 3; ++staff)
         Give(staff, c.staves[staff]);
     EXPECT_EQ(MeasureHeaderWidth(&port, measure, 200), c.header);

@@ -1,5 +1,6 @@
-// The Standard MIDI File reader: a good file read whole, and damaged or
-// hostile files refused with the error that names what is wrong.
+// The Standard MIDI File reader: a good file read whole, damaged or hostile
+// files refused with the error that names what is wrong, and a damaged track
+// read up to its fault while the other tracks are read whole.
 #include "SmfBytes.h"
 
 #include "midi/MidiFileReader.h"
@@ -62,17 +63,18 @@ TEST(MidiFileReaderTest, ALongerHeaderAndForeignChunksAreSkippedByTheirLengths) 
     EXPECT_EQ(data.tracks.size(), 2u);
 }
 
+namespace {
+
+Bytes WithTracks(const Bytes& header, std::initializer_list<Bytes> chunks) {
+    Bytes out = header;
+    for (const Bytes& c : chunks)
+        Append(out, c);
+    return out;
+}
+
+} // namespace
+
 TEST(MidiFileReaderTest, DamagedFilesAreRefusedWithTheirReason) {
-    auto withTracks = [](const Bytes& header, std::initializer_list<Bytes> chunks) {
-        Bytes out = header;
-        for (const Bytes& c : chunks)
-            Append(out, c);
-        return out;
-    };
-    Bytes chunkPastEnd = Header(1, 1, 480);
-    Append(chunkPastEnd, {'M', 'T', 'r', 'k', 0, 0, 0x10, 0, 0, 0xFF, 0x2F, 0});
-    Bytes hugeMeta = Header(1, 1, 480);
-    Append(hugeMeta, Track(At(0, {0xFF, 0x01, 0x8F, 0xFF, 0xFF, 0x7F}), false));
     const struct {
         const char* name;
         Bytes bytes;
@@ -82,39 +84,18 @@ TEST(MidiFileReaderTest, DamagedFilesAreRefusedWithTheirReason) {
         {"not a MIDI file", {'R', 'I', 'F', 'F', 0, 0, 0, 6, 0, 1, 0, 1, 1, 0xE0}, Error::NotMidi},
         {"header cut short", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1}, Error::NotMidi},
         {"header length 5", {'M', 'T', 'h', 'd', 0, 0, 0, 5, 0, 1, 0, 1, 1, 0xE0}, Error::NotMidi},
-        {"format 0", withTracks(Header(0, 1, 480), {Track({})}), Error::Format0},
-        {"format 2", withTracks(Header(2, 1, 480), {Track({})}), Error::Format2},
-        {"format 7", withTracks(Header(7, 1, 480), {Track({})}), Error::BadFormat},
-        {"division 0", withTracks(Header(1, 1, 0), {Track({})}), Error::ZeroDivision},
-        {"SMPTE timing", withTracks(Header(1, 1, 0xE728), {Track({})}), Error::SmpteDivision},
+        {"format 0", WithTracks(Header(0, 1, 480), {Track({})}), Error::Format0},
+        {"format 2", WithTracks(Header(2, 1, 480), {Track({})}), Error::Format2},
+        {"format 7", WithTracks(Header(7, 1, 480), {Track({})}), Error::BadFormat},
+        {"division 0", WithTracks(Header(1, 1, 0), {Track({})}), Error::ZeroDivision},
+        {"SMPTE timing", WithTracks(Header(1, 1, 0xE728), {Track({})}), Error::SmpteDivision},
         {"no track", Header(1, 0, 480), Error::NoTracks},
-        {"thousands of tracks", withTracks(Header(1, 5000, 480), {Track({})}), Error::TooManyTracks},
-        {"fewer tracks than claimed", withTracks(Header(1, 3, 480), {Track({})}), Error::MissingTracks},
-        {"chunk length past the end", chunkPastEnd, Error::ChunkOverrun},
-        {"quantity of five bytes",
-         withTracks(Header(1, 1, 480), {Track({0x81, 0x81, 0x81, 0x81, 0x01, 0xFF})}), Error::LongQuantity},
-        {"quantity cut by the chunk", withTracks(Header(1, 1, 480), {Track({0x81, 0x81}, false)}),
-         Error::TruncatedEvent},
-        {"running status at the start", withTracks(Header(1, 1, 480), {Track(At(0, {60, 100}))}),
-         Error::NoRunningStatus},
-        {"running status after a meta event only",
-         withTracks(Header(1, 1, 480), {Track(At(0, {0xFF, 0x01, 0x00, 0x00, 60, 100}))}),
-         Error::NoRunningStatus},
-        {"data byte of 200", withTracks(Header(1, 1, 480), {Track(At(0, {0x90, 200, 100}))}),
-         Error::BadDataByte},
-        {"note cut by the chunk", withTracks(Header(1, 1, 480), {Track(At(0, {0x90, 60}), false)}),
-         Error::TruncatedEvent},
-        {"meta length past the chunk", hugeMeta, Error::TruncatedEvent},
-        {"system common status", withTracks(Header(1, 1, 480), {Track(At(0, {0xF3, 1}))}), Error::BadStatus},
-        {"sysex length past the chunk", withTracks(Header(1, 1, 480), {Track(At(0, {0xF0, 0x7F, 1}), false)}),
-         Error::TruncatedEvent},
-        {"ticks beyond range", withTracks(Header(1, 1, 480), {Track([] {
-                                              Bytes b;
-                                              for (int i = 0; i < 9; ++i)
-                                                  Append(b, At(0x0FFFFFFF, {0xFF, 0x01, 0x00}));
-                                              return b;
-                                          }())}),
-         Error::TooLong},
+        {"thousands of tracks", WithTracks(Header(1, 5000, 480), {Track({})}), Error::TooManyTracks},
+        {"fewer tracks than claimed", WithTracks(Header(1, 3, 480), {Track({})}), Error::MissingTracks},
+        {"chunk head cut short", WithTracks(Header(1, 1, 480), {{'M', 'T', 'r', 'k', 0, 0}}),
+         Error::ChunkOverrun},
+        {"foreign chunk past the end",
+         WithTracks(Header(1, 1, 480), {{'X', 'Y', 'Z', 'W', 0, 0, 0x10, 0, 1}}), Error::ChunkOverrun},
     };
     for (const auto& c : cases) {
         MidiFileData data;
@@ -124,13 +105,103 @@ TEST(MidiFileReaderTest, DamagedFilesAreRefusedWithTheirReason) {
     }
 }
 
-TEST(MidiFileReaderTest, EveryTruncationOfAGoodFileIsRefusedOrReadWithoutOverrun) {
+// A fault inside a track stops that track: the file is read, the events
+// before the fault are kept and the track is named as damaged.
+TEST(MidiFileReaderTest, AFaultInsideATrackStopsThatTrackOnly) {
+    Bytes chunkPastEnd = Header(1, 1, 480);
+    Append(chunkPastEnd, {'M', 'T', 'r', 'k', 0, 0, 0x10, 0, 0, 0x90, 60, 100, 0, 0xFF, 0x2F, 0});
+    Bytes hugeMeta = Header(1, 1, 480);
+    Append(hugeMeta, Track(At(0, {0xFF, 0x01, 0x8F, 0xFF, 0xFF, 0x7F}), false));
+    const struct {
+        const char* name;
+        Bytes bytes;
+        Error error;
+        std::size_t eventsKept;
+    } cases[] = {
+        {"chunk length past the end of the file", chunkPastEnd, Error::ChunkOverrun, 1},
+        {"quantity of five bytes",
+         WithTracks(Header(1, 1, 480), {Track({0x81, 0x81, 0x81, 0x81, 0x01, 0xFF})}), Error::LongQuantity,
+         0},
+        {"quantity cut by the chunk", WithTracks(Header(1, 1, 480), {Track({0x81, 0x81}, false)}),
+         Error::TruncatedEvent, 0},
+        {"running status at the start", WithTracks(Header(1, 1, 480), {Track(At(0, {60, 100}))}),
+         Error::NoRunningStatus, 0},
+        {"running status after a meta event only",
+         WithTracks(Header(1, 1, 480), {Track(At(0, {0xFF, 0x01, 0x00, 0x00, 60, 100}))}),
+         Error::NoRunningStatus, 1},
+        {"data byte of 200", WithTracks(Header(1, 1, 480), {Track(At(0, {0x90, 200, 100}))}),
+         Error::BadDataByte, 0},
+        {"note cut by the chunk", WithTracks(Header(1, 1, 480), {Track(At(0, {0x90, 60}), false)}),
+         Error::TruncatedEvent, 0},
+        {"meta length past the chunk", hugeMeta, Error::TruncatedEvent, 0},
+        {"system common status after a note", WithTracks(Header(1, 1, 480), {Track([] {
+                                                             Bytes b = Note(0, 60, 480);
+                                                             Append(b, At(0, {0xF3, 1}));
+                                                             Append(b, Note(0, 62, 480));
+                                                             return b;
+                                                         }())}),
+         Error::BadStatus, 2},
+        {"sysex length past the chunk", WithTracks(Header(1, 1, 480), {Track(At(0, {0xF0, 0x7F, 1}), false)}),
+         Error::TruncatedEvent, 0},
+        {"ticks beyond range", WithTracks(Header(1, 1, 480), {Track([] {
+                                              Bytes b;
+                                              for (int i = 0; i < 9; ++i)
+                                                  Append(b, At(0x0FFFFFFF, {0xFF, 0x01, 0x00}));
+                                              return b;
+                                          }())}),
+         Error::TooLong, 4},
+    };
+    for (const auto& c : cases) {
+        MidiFileData data;
+        ASSERT_EQ(MidiFileReader::Read(c.bytes, data), Error::None) << c.name;
+        ASSERT_EQ(data.tracks.size(), 1u) << c.name;
+        EXPECT_EQ(data.tracks[0].events.size(), c.eventsKept) << c.name;
+        ASSERT_EQ(data.damaged.size(), 1u) << c.name;
+        EXPECT_EQ(data.damaged[0].track, 1) << c.name;
+        EXPECT_EQ(data.damaged[0].error, c.error) << c.name;
+        const std::string message = MidiFileReader::DamageMessage(data);
+        EXPECT_EQ(message.rfind("Fichier MIDI non valide!", 0), 0u) << c.name;
+        EXPECT_NE(message.find("(piste 1)"), std::string::npos) << c.name << ": " << message;
+    }
+}
+
+// Four tracks, the third with the undefined status byte F4 after its first
+// note: the third track keeps that note, the fourth is read whole.
+TEST(MidiFileReaderTest, TheTracksAfterADamagedOneAreReadFromTheirOwnChunks) {
+    Bytes third = Note(0, 64, 480);
+    Append(third, At(0, {0xF4}));
+    Append(third, Note(0, 65, 480));
+    Bytes fourth = Note(0, 48, 480);
+    Append(fourth, Note(0, 50, 480));
+    MidiFileData data;
+    ASSERT_EQ(MidiFileReader::Read(File(Meter(0, 4, 2), {Note(0, 60, 960), third, fourth}), data),
+              Error::None);
+    ASSERT_EQ(data.tracks.size(), 4u);
+    EXPECT_EQ(data.tracks[1].events.size(), 2u);
+    ASSERT_EQ(data.tracks[2].events.size(), 2u);
+    EXPECT_EQ(data.tracks[2].events[0].data1, 64);
+    EXPECT_EQ(data.tracks[2].endTick, 480);
+    EXPECT_EQ(data.tracks[3].events.size(), 4u);
+    ASSERT_EQ(data.damaged.size(), 1u);
+    EXPECT_EQ(data.damaged[0].track, 3);
+    EXPECT_EQ(data.damaged[0].error, Error::BadStatus);
+    EXPECT_EQ(MidiFileReader::DamageMessage(data),
+              "Fichier MIDI non valide!\nOctet d'état inconnu (piste 3). "
+              "La piste 3 est importée jusqu'à cet endroit.\n"
+              "Les autres pistes sont importées entières.");
+    EXPECT_EQ(MidiFileReader::TrackFaults(data), "Octet d'état inconnu (piste 3).");
+}
+
+TEST(MidiFileReaderTest, EveryTruncationOfAGoodFileIsRefusedOrReadAsDamagedWithoutOverrun) {
     const Bytes good = GoodFile();
     for (std::size_t size = 0; size < good.size(); ++size) {
         // A copy of exactly `size` bytes, so that a read past it is seen by the sanitizers.
         std::vector<uint8_t> cut(good.begin(), good.begin() + std::ptrdiff_t(size));
         MidiFileData data;
-        EXPECT_NE(MidiFileReader::Read(cut, data), Error::None) << size;
+        if (MidiFileReader::Read(cut, data) != Error::None) continue;
+        ASSERT_FALSE(data.damaged.empty()) << size;
+        EXPECT_EQ(data.damaged.back().track, int(data.tracks.size())) << size;
+        EXPECT_EQ(data.damaged.back().error, Error::ChunkOverrun) << size;
     }
 }
 

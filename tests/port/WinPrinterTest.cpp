@@ -21,9 +21,10 @@ int PdfPageCount(const QByteArray& pdf) {
 }
 } // namespace
 
-// 1512 page units make one inch at the printer's resolution, whatever that is;
-// with no printer the pages go to a PDF file.
-TEST(WinPrinter, PrintsPagesAtOneInchPer1512UnitsIntoAPdfFile) {
+// At the printer port's own zoom, 1440 page units make one inch at the
+// printer's resolution, whatever that is; with no printer the pages go to a
+// PDF file.
+TEST(WinPrinter, PrintsPagesAtOneInchPer1440UnitsIntoAPdfFile) {
     TestApplication();
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -38,14 +39,17 @@ TEST(WinPrinter, PrintsPagesAtOneInchPer1512UnitsIntoAPdfFile) {
 
     for (int page = 0; page < 2; ++page) {
         ASSERT_TRUE(printer->StartPage());
-        WinPrinter port(printer->Context(), 1512, 1512, printer->LogPixelsX(), printer->LogPixelsY());
+        WinPrinter port(printer->Context(), WinPrinter::kRatioDenominator, WinPrinter::kRatioDenominator,
+                        printer->LogPixelsX(), printer->LogPixelsY());
         EXPECT_EQ(port.PrinterContext(), printer->Context());
         port.SetHDC(printer->Context());
-        int32_t inch = 1512;
+        EXPECT_EQ(port._zoomRatio, GraphicPort::kNewPortZoom);
+        int32_t inch = WinPrinter::kPageUnitsPerInch;
         port.ScaleToDevice(inch);
         EXPECT_EQ(inch, dpi);
         PortColor black = 0;
-        port.FillRect(1512, 1512, 2 * 1512, 1512 + 151, &black, true);
+        constexpr int32_t kInch = WinPrinter::kPageUnitsPerInch;
+        port.FillRect(kInch, kInch, 2 * kInch, kInch + kInch / 10, &black, true);
         ASSERT_TRUE(printer->EndPage());
     }
     ASSERT_TRUE(printer->EndDoc());
@@ -58,8 +62,8 @@ TEST(WinPrinter, PrintsPagesAtOneInchPer1512UnitsIntoAPdfFile) {
 }
 
 // What a printer receives, drawn on an image at the printer's resolution: the
-// page units fall on the printer's pixels at 1512 to the inch.
-TEST(WinPrinter, PageUnitsFallOnThePrintersPixelsAt1512ToTheInch) {
+// page units fall on the printer's pixels at 1440 to the inch.
+TEST(WinPrinter, PageUnitsFallOnThePrintersPixelsAt1440ToTheInch) {
     TestApplication();
     const int dpi = gdi::Printer::kDotsPerInch;
     QImage page(3 * dpi, 3 * dpi, QImage::Format_RGB32);
@@ -69,10 +73,12 @@ TEST(WinPrinter, PageUnitsFallOnThePrintersPixelsAt1512ToTheInch) {
     ASSERT_TRUE(printer->StartDoc("Partition"));
     ASSERT_TRUE(printer->StartPage());
     {
-        WinPrinter port(printer->Context(), 1512, 1512, printer->LogPixelsX(), printer->LogPixelsY());
+        WinPrinter port(printer->Context(), WinPrinter::kRatioDenominator, WinPrinter::kRatioDenominator,
+                        printer->LogPixelsX(), printer->LogPixelsY());
         port.SetHDC(printer->Context());
         PortColor black = 0;
-        port.FillRect(1512, 1512, 2 * 1512, 1512 + 151, &black, true);
+        constexpr int32_t kInch = WinPrinter::kPageUnitsPerInch;
+        port.FillRect(kInch, kInch, 2 * kInch, kInch + kInch / 10, &black, true);
     }
     ASSERT_TRUE(printer->EndPage());
     ASSERT_TRUE(printer->EndDoc());

@@ -161,7 +161,7 @@ TEST_F(GraphicPrintTest, ThePrintedPdfShowsTheDashesAndTheThicknessOfEveryKind) 
         ASSERT_TRUE(printer->StartDoc("Graphiques"));
         ASSERT_TRUE(printer->StartPage());
         {
-            WinPrinter port(printer->Context(), WinPrinter::kPageUnitsPerInch, WinPrinter::kPageUnitsPerInch,
+            WinPrinter port(printer->Context(), WinPrinter::kRatioDenominator, WinPrinter::kRatioDenominator,
                             printer->LogPixelsX(), printer->LogPixelsY());
             port.SetHDC(printer->Context());
             for (GraphicObj* object : made)
