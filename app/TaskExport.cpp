@@ -5,12 +5,10 @@
 #include "app/CommandContext.h"
 #include "midi/ExportMidi.h"
 #include "midi/ExportMidiClock.h"
-#include "midi/TimelineCheck.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/UserMessage.h"
 #include "platform/ui/WaitCursor.h"
 #include "resources/CommandIds.h"
-#include "store/MemoryManager.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -41,16 +39,6 @@ QString ProposedMidiName(WindowZuna* window) {
     return title + "." + kExportSuffix;
 }
 
-// A score written without its sound events (or with events that no longer
-// match its notes) gets them made from its notation first, in one edit step
-// that Undo takes back, so that the file holds every note the score shows.
-void GiveNotesTheirSound(Document* document) {
-    if (TimelineCheck::Faults(document).empty()) return;
-    MemoryManager::Instance()->BeginEdit();
-    TimelineCheck::Rebuild(document);
-    MemoryManager::Instance()->EndEdit();
-}
-
 void ReportExportFailure(const QString& path) {
     ui::UserMessage::Show(
         QStringLiteral(
@@ -67,7 +55,6 @@ TaskExport::TaskExport(Document* document, WindowZuna* window) : _window(window)
     _dealer = std::make_unique<ExportMidiClock>(*_writer);
     _path = ChooseFile();
     if (_path.isEmpty()) return;
-    GiveNotesTheirSound(_document);
     _writer->BeginFile();
 }
 

@@ -13,10 +13,11 @@ class WindowZuna;
 
 // The "Exporter MIDI" command: writes the current score to a Standard MIDI
 // File that the user chooses. Built by the command handler, run once and
-// destroyed. The constructor asks for the file, gives a score whose notes lack
-// their sound events those events (one edit step, which Undo takes back), and
-// writes the header and the conductor track into memory; Run writes the part tracks and puts the file
-// on disk whole, through a temporary file renamed over the target, so that a
+// destroyed. The export reads the score and never changes it: it writes the
+// sound events that every edit keeps in step with the notes (no edit step, the
+// document not marked changed). The constructor asks for the file and writes
+// the header and the conductor track into memory; Run writes the part tracks
+// and puts the file on disk whole, through a temporary file renamed over the target, so that a
 // failed export leaves an existing file as it was; the failure is reported.
 // Cancelling the file dialog ends the command without a file or a message.
 class TaskExport {

@@ -57,6 +57,11 @@ constexpr int kFirstVoiceRecord = 1;
 constexpr int kLastVoiceRecord = 8;
 constexpr int16_t kMarkBeatLimit = INT16_MAX;
 constexpr int32_t kMiddleCKey = 60;
+// Sums of tuplet durations fall short of a whole clock by a rounding error of
+// the doubles (six triplet eighths sum to 499.99999999999994 thousandths): a
+// time this close below a whole clock counts as that clock, far below the
+// 1/32000 beat that a clock is.
+constexpr double kClockRoundingTolerance = 1e-6;
 
 // NoteOn velocities kept between the removal and the insertion of one rebuild.
 std::map<GenericNote*, int16_t>& KeptVelocities() {
@@ -92,6 +97,13 @@ int16_t MarkBeat(int32_t beat) {
 
 SoundTime Normalised(int64_t clocks) {
     return SoundTime{static_cast<int32_t>(clocks / kClocks), static_cast<int32_t>(clocks % kClocks)};
+}
+
+// The whole clocks of a time counted in clocks, truncated toward zero once the
+// rounding error of the sum that gave it is allowed for.
+int64_t WholeClocks(double clocks) {
+    return static_cast<int64_t>(
+        std::trunc(clocks + (clocks < 0 ? -kClockRoundingTolerance : kClockRoundingTolerance)));
 }
 
 int64_t Clocks(SoundTime time) {
@@ -347,16 +359,12 @@ int16_t ReducedBeatUnit(Measure* measure) {
 }
 
 SoundTime DurationOffset(double thousandths, int16_t unit) {
-    const double x = unit * thousandths * 0.001;
-    return SoundTime{static_cast<int32_t>(std::trunc(x)),
-                     static_cast<int32_t>((x - std::trunc(x)) * kClocks)};
+    return Normalised(WholeClocks(unit * thousandths * (kClocks / kMIDIUtilityThousandthsPerWhole)));
 }
 
 SoundTime TimeAtPosition(double thousandths, int16_t unit) {
-    const auto beat = static_cast<int32_t>(std::trunc(thousandths * 0.001 * unit)) + 1;
-    const auto clock =
-        static_cast<int64_t>(std::trunc(unit * thousandths * (kClocks / kMIDIUtilityThousandthsPerWhole)));
-    return SoundTime{beat, static_cast<int32_t>(clock % kClocks)};
+    const SoundTime offset = DurationOffset(thousandths, unit);
+    return SoundTime{offset.beat + 1, offset.clock};
 }
 
 SoundTime AddSoundTime(SoundTime start, SoundTime offset) {

@@ -1,6 +1,7 @@
 #include "edit/delete/ClefDeletion.h"
 
 #include "display/WindowSheet.h"
+#include "edit/notes/PlaybackUpkeep.h"
 #include "model/marks/FontSymbol.h"
 #include "model/notes/MovingClaf.h"
 #include "model/structure/document/MeasureStaff.h"
@@ -24,7 +25,11 @@ void DeleteClaf(GraphicPort* port, WindowSheet* sheet, Document* document, Movin
     if (FontSymbol* glyph = clef->GetGlyph()) ReleaseFontSymbol(document, glyph);
     MeasureStaffMeasStaffSymRel::Unlink(clef);
     delete clef;
-    if (!inForce) return;
+    if (!inForce) {
+        // Nothing moves for a staff without a clef before: its notes read the treble clef.
+        PlaybackUpkeep::RefreshStaffPitches(home, nullptr);
+        return;
+    }
 
     // The reach is found before the line-start clefs follow the clef in force.
     Claf* next = FindNextClef(inForce);

@@ -4,6 +4,7 @@
 #include "edit/DrawnObjectCache.h"
 #include "edit/notes/ImpliedAccidental.h"
 #include "edit/notes/KeySignatureNames.h"
+#include "edit/notes/PlaybackUpkeep.h"
 #include "edit/notes/TieBreaking.h"
 #include "model/marks/FontSymbol.h"
 #include "model/marks/MarkValue.h"
@@ -292,8 +293,12 @@ void ShiftNotesInReach(GraphicPort* port, WindowSheet* sheet, MeasureStaff* firs
     for (MeasureStaff* cell = first; cell; cell = DocMeasureStaffRel::NextMeasureStaff(cell)) {
         ShiftStaffPositionsInRange(port, sheet, cell, shift, cell == first ? from : kBeforeEverything,
                                    cell == last ? to : kPastTheEnd);
-        if (cell == last) return;
+        if (cell == last) break;
     }
+    // Moved by the steps the clefs differ in, a note sounds as before; one
+    // that the move does not reach exactly (a clef kind read with another
+    // octave, a stem on the clef's very place) sounds what it now reads.
+    PlaybackUpkeep::RefreshStaffPitches(first, last);
 }
 
 void ShiftNotesForClefChange(GraphicPort* port, WindowSheet* sheet, Claf* changed, Claf* next,

@@ -6,6 +6,7 @@
 class Chords;
 class GenericNote;
 class GraphicPort;
+class MeasureStaff;
 class Note;
 class Pause;
 class Voice;
@@ -68,6 +69,17 @@ public:
     static bool SetNoteVelocity(GenericNote* note, int16_t velocity);
     // Writes the note's sounding pitch into each of its events.
     static void UpdateNotePitch(GraphicPort* port, Note* note);
+    // After an edit that may have changed the clef in force at the note (its
+    // chord moved, a clef came, went or changed before it): when an event
+    // carries another key than the note now reads, every event takes the key,
+    // and the ties of the note join the sounds of the notes of one pitch and
+    // part those of two.
+    static void RefreshNotePitch(Note* note);
+    // The same for every note of the voice, and of the measure staves of one
+    // document staff from `first` through `last` (to the end of the staff
+    // when `last` is null).
+    static void RefreshVoicePitches(Voice* voice);
+    static void RefreshStaffPitches(MeasureStaff* first, MeasureStaff* last);
 
 private:
     static inline Timeline _timeline{};

@@ -4,6 +4,7 @@
 #include "display/PageRefiling.h"
 #include "edit/MeasureHeaderWidth.h"
 #include "edit/SelectionBuilders.h"
+#include "edit/notes/PlaybackUpkeep.h"
 #include "edit/notes/VoiceDuration.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "model/notes/Accident.h"
@@ -11,6 +12,7 @@
 #include "model/notes/Chords.h"
 #include "model/notes/GenericNote.h"
 #include "model/notes/GraceChord.h"
+#include "model/notes/MovingClaf.h"
 #include "model/notes/NoteValue.h"
 #include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
@@ -28,6 +30,7 @@
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
@@ -87,6 +90,23 @@ int32_t StoredPositionInVoiceRespacing(VoiceSymbol* symbol) {
     return 0;
 }
 
+// The places of the clef changes of the voice's measure staff, in increasing order.
+std::vector<int32_t> ClefChangePlaces(Voice* voice) {
+    std::vector<int32_t> places;
+    MeasureStaff* measureStaff = MeasureStaffVoiceRel::GetMeasureStaff(voice);
+    if (!measureStaff) return places;
+    for (StaffMeasureSymbol* symbol : LinkedChildrenOf<MeasureStaffMeasStaffSymRel>(measureStaff))
+        if (auto* clef = dynamic_cast<MovingClaf*>(symbol)) places.push_back(clef->_x);
+    std::sort(places.begin(), places.end());
+    return places;
+}
+
+// How many of the clef changes stand at or before the position: a chord reads
+// the last clef change at or before its stem.
+size_t ClefsBefore(const std::vector<int32_t>& places, int32_t position) {
+    return size_t(std::upper_bound(places.begin(), places.end(), position) - places.begin());
+}
+
 // The width on the page of the measure's room for notes, 0 for a measure no
 // wider than its header.
 int32_t NoteRoom(GraphicPort* port, Measure* measure, Staff* staff) {
@@ -122,11 +142,22 @@ bool LayOutInVoiceRespacing(GraphicPort* port, Voice* voice, bool crossStaffShif
         return KindCastUnless<GraceChord, Chords, Pause>(symbol) != nullptr;
     };
 
+    // A symbol that stood after a clef change stays after it, where it stood
+    // when spacing would put it before (a note clicked after a clef reads
+    // that clef); the symbols after it follow on from there.
+    const std::vector<int32_t> clefPlaces = ClefChangePlaces(voice);
+    std::vector<size_t> clefsBefore;
+    if (!clefPlaces.empty())
+        for (VoiceSymbol* symbol : symbols)
+            clefsBefore.push_back(ClefsBefore(clefPlaces, StoredPositionInVoiceRespacing(symbol)));
+
     int32_t next = 0, previous = 0, previousWidth = 0;
     VoiceSymbol* previousSymbol = nullptr;
     bool moved = false;
     for (size_t i = 0; i < symbols.size();) {
         VoiceSymbol* symbol = symbols[i];
+        if (!clefsBefore.empty() && !isGraceChord(symbol) && ClefsBefore(clefPlaces, next) < clefsBefore[i])
+            next = StoredPositionInVoiceRespacing(symbol);
         if (isGraceChord(symbol)) {
             size_t end = i;
             while (end < symbols.size() && isGraceChord(symbols[end]))
@@ -214,8 +245,25 @@ void ShiftCrossStaffStem(Stem* stem, int32_t& position, int32_t previous) {
     }
 }
 
+namespace {
+
+// Chords moved across a clef change read another clef: their sound follows.
+void FollowClefChanges(Voice* voice) {
+    MeasureStaff* measureStaff = MeasureStaffVoiceRel::GetMeasureStaff(voice);
+    if (!measureStaff) return;
+    for (StaffMeasureSymbol* symbol : LinkedChildrenOf<MeasureStaffMeasStaffSymRel>(measureStaff))
+        if (dynamic_cast<MovingClaf*>(symbol)) {
+            PlaybackUpkeep::RefreshVoicePitches(voice);
+            return;
+        }
+}
+
+} // namespace
+
 void RespaceVoice(GraphicPort* port, Voice* voice) {
-    if (!LayOutInVoiceRespacing(port, voice, true)) return;
+    const bool moved = LayOutInVoiceRespacing(port, voice, true);
+    FollowClefChanges(voice);
+    if (!moved) return;
     MeasureStaff* measureStaff = MeasureStaffVoiceRel::GetMeasureStaff(voice);
     Measure* measure = MeasureOfVoice(voice);
     System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
@@ -226,6 +274,7 @@ void RespaceVoice(GraphicPort* port, Voice* voice) {
 
 void RespacePastedVoice(GraphicPort* port, Voice* voice) {
     LayOutInVoiceRespacing(port, voice, false);
+    FollowClefChanges(voice);
 }
 
 void RespaceMeasureRange(Document* document, GraphicPort* port, WindowSheet* sheet, uint8_t allStaves,

@@ -45,6 +45,12 @@ TEST(SoundTimeTest, DurationsBecomeBeatsAndClocksOfTheReducedBeatUnit) {
         EXPECT_EQ(DurationOffset(c.thousandths, c.unit), c.offset) << c.unit << " " << c.thousandths;
     EXPECT_EQ(TimeAtPosition(2000.0 / 12, 4), (SoundTime{1, 21333}));
     EXPECT_EQ(TimeAtPosition(250.0, 4), (SoundTime{2, 0}));
+    // Six triplet eighths sum to a hair below a half: the next chord starts on beat 3.
+    double sixTripletEighths = 0.0;
+    for (int i = 0; i < 6; ++i)
+        sixTripletEighths += 1000.0 / 12;
+    EXPECT_EQ(TimeAtPosition(sixTripletEighths, 4), (SoundTime{3, 0}));
+    EXPECT_EQ(DurationOffset(sixTripletEighths, 4), (SoundTime{2, 0}));
     EXPECT_EQ(AddSoundTime({1, 21333}, {0, 10666}), (SoundTime{1, 31999}));
     EXPECT_EQ(TimeAtWholes(0.375, 4), (SoundTime{2, 16000}));
 }

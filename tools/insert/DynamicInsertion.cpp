@@ -15,6 +15,7 @@
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
+#include "model/structure/document/ScoreKinds.h"
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
@@ -215,6 +216,19 @@ void ApplyEveryDynamicVelocity(Document* document) {
                     });
                     if (!marks.empty()) carried[staff] = marks.back().second;
                 }
+}
+
+void ApplyGoverningDynamicVelocity(Document* document, GenericNote* note) {
+    auto* preferences = document ? DocumentPreferencesRel::Get<AuxNotePref>(document) : nullptr;
+    Chords* chord = note ? ChordNoteRel::GetChord(note) : nullptr;
+    ChordSymbol* chordSymbol = chord ? chord->GetChordSymbol() : nullptr;
+    Voice* voice = chord ? VoiceVoiceSymbolRel::par(AsVoiceSymbol(chord)) : nullptr;
+    MeasureStaff* measureStaff = voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
+    if (!preferences || !chordSymbol || !measureStaff) return;
+    // A mark written under the chord governs it: the marks before the next place count.
+    const std::optional<int16_t> velocity =
+        GoverningDynamicVelocity(preferences, measureStaff, chordSymbol->GetX() + 1);
+    if (velocity) PlaybackUpkeep::SetNoteVelocity(note, *velocity);
 }
 
 Dinamiche* PlaceDynamic(GraphicPort* port, const MeasureStaffCrd& crd, int32_t x, int32_t y, int16_t kind,

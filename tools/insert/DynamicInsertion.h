@@ -6,6 +6,7 @@
 class Dinamiche;
 class Document;
 class FontSymbol;
+class GenericNote;
 class GraphicPort;
 class MeasureStaff;
 class MeasureStaffCrd;
@@ -53,6 +54,12 @@ void ReapplyMovedDynamic(Document* document, Dinamiche* mark, MeasureStaff* from
 // events were just made from its notation. Notes before the first mark of
 // their staff keep theirs. Runs inside the caller's edit step.
 void ApplyEveryDynamicVelocity(Document* document);
+
+// Gives a note just entered the velocity of the dynamics mark that governs
+// it, as ApplyEveryDynamicVelocity gives it when a score opens: the last mark
+// with a velocity of its staff at or before its chord. A note before the
+// first such mark, or without a NoteOn, keeps its own.
+void ApplyGoverningDynamicVelocity(Document* document, GenericNote* note);
 
 // Fills the dynamics tool's click slot when it is empty.
 void InstallDynamicEntry();

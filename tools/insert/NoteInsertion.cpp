@@ -57,6 +57,7 @@
 #include "model/structure/staves/DocStaff.h"
 #include "model/structure/staves/Staff.h"
 #include "platform/KindCast.h"
+#include "tools/insert/DynamicInsertion.h"
 
 #include <cmath>
 #include <cstring>
@@ -323,6 +324,9 @@ bool NoteInsertion::InsertNoteAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
         plain->SetAccidentalCode(ImpliedAccidental(port, plain));
         PlaybackUpkeep::UpdateNotePitch(port, plain);
     }
+    // The new note plays as loud as the dynamic before it says, as the notes
+    // there already do and as opening the score gives it.
+    ApplyGoverningDynamicVelocity(document, note);
     if (!beamed) SetDefaultStemLength(stem);
     ArrangeChordNoteHeads(stem);
     if (spacing && made) RespaceVoice(port, voice);
