@@ -152,6 +152,15 @@ QRect ShownFrame(BasePalette* palette) {
     return QRect(palette->frameGeometry().topLeft(), size);
 }
 
+// The right edge of the page a score window shows at the left of the screen
+// at the zoom a new window opens with.
+int MusicRight(const QRect& area) {
+    const int page =
+        int(int64_t(Document::_pageWidth) * WindowZuna::kWindowPixels * GraphicPort::kNewPortZoom /
+            (int64_t(WindowZuna::kWindowPageUnits) * GraphicPort::kActualSize));
+    return area.left() + page + kPageFrameMargin;
+}
+
 // The first-run places lie in a row over the top of the frame's client area,
 // where a score window shows the first system of its page. Palettes that
 // still stand there move beside the page a score window shows at the zoom a
@@ -181,12 +190,8 @@ void PlaceUnplacedPalettes(const std::array<BasePalette*, CMainFrame::kPaletteCo
     }
     const QRect area = screen->availableGeometry();
     if (!unplaced.empty()) {
-        const int page =
-            int(int64_t(Document::_pageWidth) * WindowZuna::kWindowPixels * GraphicPort::kNewPortZoom /
-                (int64_t(WindowZuna::kWindowPageUnits) * GraphicPort::kActualSize));
-        const int musicRight = area.left() + page + kPageFrameMargin;
         const std::vector<QPoint> places =
-            PalettePlacement::BesideTheMusic(area, area.top() + top, musicRight, sizes);
+            PalettePlacement::BesideTheMusic(area, area.top() + top, MusicRight(area), sizes);
         for (size_t i = 0; i < places.size(); ++i)
             unplaced[i]->move(places[i]);
         if (!places.empty()) return;
@@ -200,6 +205,36 @@ void PlaceUnplacedPalettes(const std::array<BasePalette*, CMainFrame::kPaletteCo
         if (palette && palette != general && palette->isVisible()) others.push_back(ShownFrame(palette));
     graphics->move(PalettePlacement::NextTo(area, ShownFrame(general), ShownFrame(graphics).size(), others));
 }
+// The first-run places of the transport and counter palettes lie over the
+// page's first systems: while they still stand there, they open in the
+// screen's bottom right corner, clear of the other palettes where there is
+// room.
+void PlacePlaybackPalettes(const std::array<BasePalette*, CMainFrame::kPaletteCount>& palettes,
+                           BasePalette* graphics) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    std::vector<BasePalette*> unplaced;
+    std::vector<QSize> sizes;
+    std::vector<QRect> others;
+    if (graphics) others.push_back(ShownFrame(graphics));
+    for (int index = 0; index < CMainFrame::kPaletteCount; ++index) {
+        BasePalette* palette = palettes[size_t(index)];
+        if (!palette) continue;
+        const PaletteInfo& info = kPalettes[index];
+        if (info.showCommand != 0) {
+            others.push_back(ShownFrame(palette));
+        } else if (QPoint(info.left(), info.top()) == FirstRunPlace(info)) {
+            unplaced.push_back(palette);
+            sizes.push_back(ShownFrame(palette).size());
+        }
+    }
+    const QRect area = screen->availableGeometry();
+    const std::vector<QPoint> places =
+        PalettePlacement::InTheBottomCorner(area, MusicRight(area), sizes, others);
+    for (size_t i = 0; i < places.size(); ++i)
+        unplaced[i]->move(places[i]);
+}
+
 // The nine palettes of the editing tools are their facades, each both the
 // palette the program sees and the floating palette; the audio and counter
 // palettes are plain floating palettes.
@@ -291,6 +326,7 @@ int CMainFrame::OnCreate() {
     gGraphicsPalette = graphics;
     AddCommandUiClient(graphics);
     PlaceUnplacedPalettes(_palettes, graphics);
+    PlacePlaybackPalettes(_palettes, graphics);
     return 0;
 }
 
@@ -317,13 +353,24 @@ void CMainFrame::ShowPalette(int index, bool show) {
 void CMainFrame::ShowSwitchPalette() {
     ShowPalette(kGeneral, true);
     if (gGraphicsPalette) ShowControlBar(gGraphicsPalette, true);
+    // The palettes that stood on the screen when the last document closed
+    // come back with the next one.
+    std::vector<BasePalette*> shown;
+    shown.swap(_shownWhenLastClosed);
+    for (BasePalette* palette : shown)
+        ShowControlBar(palette, true);
 }
 
 void CMainFrame::HideAllPalettes() {
     _hiddenForPlayback.clear();
-    for (int index = 0; index < kPaletteCount; ++index)
-        ShowPalette(index, false);
-    if (gGraphicsPalette) ShowControlBar(gGraphicsPalette, false);
+    _shownWhenLastClosed.clear();
+    std::vector<BasePalette*> palettes(_palettes.begin(), _palettes.end());
+    palettes.push_back(gGraphicsPalette);
+    for (BasePalette* palette : palettes) {
+        if (!palette || !palette->isVisible()) continue;
+        _shownWhenLastClosed.push_back(palette);
+        ShowControlBar(palette, false);
+    }
 }
 
 void CMainFrame::HideForPlayback(BasePalette* palette) {

@@ -57,7 +57,10 @@ public:
     // Without a document the palettes have nothing to work on: they go.
     void OnLastChildFrameGone() override { HideAllPalettes(); }
 
+    // Shows the switch palette with the graphics palette, and every palette
+    // that HideAllPalettes took away.
     void ShowSwitchPalette();
+    // Hides every palette and remembers the ones that were shown.
     void HideAllPalettes();
     // Playback and recording hide the symbol palettes (recording by step keeps
     // the notes palette); each palette they hid is shown again when they stop.
@@ -115,6 +118,7 @@ private:
     };
     std::vector<OwnRule> _ownRules;
     std::vector<BasePalette*> _hiddenForPlayback;
+    std::vector<BasePalette*> _shownWhenLastClosed;
     std::unique_ptr<TransportBar> _transportBar;
     std::unique_ptr<CounterBar> _counterBar;
 };

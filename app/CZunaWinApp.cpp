@@ -247,8 +247,10 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     // Every window carries the program's emblem, the picture the desktop shows for it.
     QApplication::setWindowIcon(DesktopIcons::ApplicationIcon());
 
+    // Shown once the start-up work is done: a window put on the screen now
+    // would stand there unpainted until the event loop runs.
     gSplashWindow = new DSplash();
-    gSplashWindow->CreateModeless();
+    gSplashWindow->CreateModeless(false);
 
     m_pDocTemplate = AddDocumentTemplate(std::make_unique<ui::DocumentTemplate>(
         kDocumentTemplate, [] { return std::make_unique<CZunaWinDoc>(); }, [] { return new CChildFrame(); },

@@ -26,6 +26,36 @@ std::vector<QPoint> PalettePlacement::BesideTheMusic(const QRect& screen, int to
     return places;
 }
 
+std::vector<QPoint> PalettePlacement::InTheBottomCorner(const QRect& screen, int musicRight,
+                                                        const std::vector<QSize>& sizes,
+                                                        const std::vector<QRect>& others) {
+    int width = 0;
+    int height = 0;
+    for (const QSize& size : sizes) {
+        width = std::max(width, size.width());
+        height += size.height() + (height > 0 ? kGap : 0);
+    }
+    const QRect corner(screen.right() + 1 - kGap - width, screen.bottom() + 1 - kGap - height, width, height);
+    QRect stack = corner;
+    for (;;) {
+        auto covered = std::find_if(others.begin(), others.end(),
+                                    [&stack](const QRect& other) { return stack.intersects(other); });
+        if (covered == others.end()) break;
+        stack.moveRight(covered->left() - 1 - kGap);
+        if (stack.left() < musicRight + kGap) {
+            stack = corner;
+            break;
+        }
+    }
+    std::vector<QPoint> places;
+    int y = stack.top();
+    for (const QSize& size : sizes) {
+        places.push_back(QPoint(stack.right() + 1 - size.width(), y));
+        y += size.height() + kGap;
+    }
+    return places;
+}
+
 namespace {
 // The rectangle moved left and up, then right and down, until it lies inside
 // the screen (its top-left corner wins on a screen smaller than it).

@@ -9,7 +9,8 @@
 // Where palettes open that the user has not placed yet: in columns along the
 // right edge of the screen, from the top of the area below the main frame's
 // menus down, the next column left of the previous one, so that they hide
-// none of the page that a score window shows at the left of the frame.
+// none of the page that a score window shows at the left of the frame; the
+// playback palettes in the bottom right corner.
 class PalettePlacement {
 public:
     // Pixels between two palettes, and between the palettes and the screen's edge.
@@ -20,6 +21,15 @@ public:
     // they do not all fit there.
     static std::vector<QPoint> BesideTheMusic(const QRect& screen, int top, int musicRight,
                                               const std::vector<QSize>& sizes);
+
+    // The top-left corners of palettes of the given sizes stacked in order,
+    // right-aligned, in the bottom right corner of the screen, far from the
+    // first systems at the top of the page; moved left, not past musicRight,
+    // to the first place that covers none of `others`, or left in the corner
+    // when there is none.
+    static std::vector<QPoint> InTheBottomCorner(const QRect& screen, int musicRight,
+                                                 const std::vector<QSize>& sizes,
+                                                 const std::vector<QRect>& others);
 
     // The top-left corner of a palette of the given size that belongs with
     // the palette at `owner` (the graphics palette with the switch palette):

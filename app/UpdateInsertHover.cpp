@@ -8,7 +8,8 @@
 
 void UpdateInsertHover(CZunaWinView& view) {
     const QPoint at = view.viewport()->mapFromGlobal(QCursor::pos());
-    const bool visible = view.viewport()->isVisible() && view.viewport()->rect().contains(at);
+    const bool visible =
+        view.PointerInside() && view.viewport()->isVisible() && view.viewport()->rect().contains(at);
     if (!visible && !InsertionHighlightShown()) return; // nothing to take away: no drawing
     BorrowedDeviceContext borrowed(view);
     if (!visible) {

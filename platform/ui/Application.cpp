@@ -24,6 +24,10 @@ Application::Application() : _router([this] { return CommandChain(); }) {
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &Application::LoopAboutToBlock);
     qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            ShowToolTipsWhileActive(window);
+    });
 }
 
 Application::~Application() {
@@ -71,7 +75,19 @@ void Application::LeaveModal() {
     if (gModalDepth > 0) --gModalDepth;
 }
 
+void Application::ShowToolTipsWhileActive(QWidget* window) {
+    // The framework shows a tooltip only over the active window and its
+    // children unless the window under the pointer always allows them.
+    window->setAttribute(Qt::WA_AlwaysShowToolTips,
+                         QGuiApplication::applicationState() == Qt::ApplicationActive);
+}
+
 bool Application::eventFilter(QObject* watched, QEvent* event) {
+    // A window shown while the program is active follows the rule at once.
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow()) ShowToolTipsWhileActive(widget);
+    }
     // Any event but the idle timer's own is work: after it, idle passes resume.
     if (!(watched == &_idleTimer && event->type() == QEvent::Timer)) _otherWork = true;
     return QObject::eventFilter(watched, event);

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+class QWidget;
+
 namespace ui {
 
 class DocumentTemplate;
@@ -20,6 +22,9 @@ class MainFrame;
 // a modal dialog, a message box or an open menu. While OnIdle asks for more,
 // passes keep coming, one per idle interval; once it asks for none, the next
 // pass waits until the loop has handled some other event.
+// Tooltips show over every window of the program while any of its windows
+// is active (a click on a floating palette leaves the main frame's tooltips
+// working), and over none while another program is active.
 // Needs a QApplication; one Application exists at a time.
 class Application : public QObject, public CommandTarget {
     Q_OBJECT
@@ -62,6 +67,7 @@ protected:
 private:
     void LoopAboutToBlock();
     void RunIdlePass();
+    static void ShowToolTipsWhileActive(QWidget* window);
 
     MainFrame* _mainFrame = nullptr;
     std::vector<std::unique_ptr<DocumentTemplate>> _templates;

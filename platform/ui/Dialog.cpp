@@ -326,9 +326,9 @@ int Dialog::DoModal() {
     return code;
 }
 
-void Dialog::CreateModeless() {
+void Dialog::CreateModeless(bool show) {
     Initialise();
-    show();
+    if (show) QDialog::show();
 }
 
 void Dialog::CreateChild(QWidget* parent) {

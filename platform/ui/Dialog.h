@@ -46,7 +46,9 @@ public:
     int TemplateId() const { return _templateId; }
 
     int DoModal();
-    void CreateModeless();
+    // Made and initialised as a modeless window; shown at once unless the
+    // caller shows it later itself.
+    void CreateModeless(bool show = true);
     void CreateChild(QWidget* parent);
     void EndDialog(int code);
     // Closes a modeless dialog or a page; OnDestroy runs, then the object is

@@ -273,6 +273,27 @@ void ScrollView::mouseMoveEvent(QMouseEvent* event) {
     OnMouseMove(at, event->buttons(), event->modifiers());
 }
 
+bool ScrollView::viewportEvent(QEvent* event) {
+    // The window system tells where the pointer is: a window standing over
+    // the view (a floating palette) takes it away although it lies within
+    // the view's rectangle.
+    switch (event->type()) {
+    case QEvent::Enter:
+        _pointerInside = true;
+        break;
+    case QEvent::Leave:
+        _pointerInside = false;
+        break;
+    case QEvent::MouseMove:
+        if (viewport()->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            _pointerInside = true;
+        break;
+    default:
+        break;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
 void ScrollView::keyPressEvent(QKeyEvent* event) {
     OnKeyDown(event->key(), event->modifiers());
     for (char32_t character : event->text().toUcs4())

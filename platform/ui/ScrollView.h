@@ -52,6 +52,9 @@ public:
     // the release being handled), so that a drag starts and goes on from the
     // points the handlers receive; otherwise read now.
     QPoint CursorPosition() const;
+    // False once the pointer has left the view's client area for another
+    // widget or window, even one standing over it, until it comes back.
+    bool PointerInside() const { return _pointerInside; }
     // Where the left button was last pressed in the view, in its device
     // pixels (the pointer may have moved on before the press is handled);
     // the pointer now before any press.
@@ -109,6 +112,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void scrollContentsBy(int, int) override {}
+    bool viewportEvent(QEvent* event) override;
 
 private:
     friend class Document;
@@ -128,6 +132,7 @@ private:
     int _stepH = 1;
     int _stepV = 1;
     bool _pressed = false;
+    bool _pointerInside = true;
     QPoint _pressPosition;
     bool _released = false;
     QPoint _releasePosition;

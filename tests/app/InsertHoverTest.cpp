@@ -3,17 +3,21 @@
 // on the view's pixels, and the pixels exactly as before once it goes.
 #include "ShellFixture.h"
 
+#include "app/BasePalette.h"
 #include "app/CZunaWinView.h"
 #include "app/DefaultToolbar.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/staves/Staff.h"
 #include "platform/ui/Surface.h"
+#include "resources/CommandIds.h"
 #include "tools/drag/InsertionHighlight.h"
 #include "tools/insert/PaletteToolState.h"
 
 #include <QCursor>
 #include <QDir>
+#include <QEnterEvent>
+#include <QEvent>
 
 #include <optional>
 
@@ -154,4 +158,29 @@ TEST_F(InsertHoverTest, NoLinesForARestOrAnotherToolAndTheyGoWhenTheToolChanges)
         EXPECT_FALSE(InsertionHighlightShown()) << c.what;
         EXPECT_EQ(Pixels(), before) << c.what;
     }
+}
+
+// The transport palette stands over the view where the pointer shows lines:
+// the pointer moving onto it leaves the view although it stays within the
+// view's rectangle, and the lines go until it comes back.
+TEST_F(InsertHoverTest, TheLinesGoWhileThePointerIsOverAPaletteStandingOnTheView) {
+    const QPoint at(kColumn, *ledgerRow);
+    BasePalette* audio = frame->Palette(CMainFrame::kAudio);
+    audio->move(view->viewport()->mapToGlobal(at) - QPoint(20, 10));
+    ASSERT_TRUE(RunCommand(kCmdShowTransport));
+    ASSERT_TRUE(audio->isVisible());
+    Idle(at);
+    ASSERT_TRUE(InsertionHighlightShown());
+
+    // What the window system tells the view as the pointer crosses onto the palette.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(view->viewport(), &leave);
+    Idle(at + QPoint(1, 0));
+    EXPECT_FALSE(InsertionHighlightShown());
+    EXPECT_EQ(Pixels(), before);
+
+    QEnterEvent enter(at, at, view->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view->viewport(), &enter);
+    Idle(at);
+    EXPECT_TRUE(InsertionHighlightShown());
 }

@@ -80,3 +80,28 @@ TEST(PalettePlacementTest, NextToItsOwnerInsideASmallScreenAndOverNoOtherPalette
             EXPECT_FALSE(placed.intersects(other)) << placed.x() << "," << placed.y();
     }
 }
+
+// The playback palettes stack in the bottom right corner, moved left past
+// palettes standing there, but never over the music.
+TEST(PalettePlacementTest, ThePlaybackPalettesStackInTheBottomRightCorner) {
+    const QRect screen(0, 0, 1600, 1000);
+    const std::vector<QSize> sizes = {{308, 49}, {273, 40}};
+    const int gap = PalettePlacement::kGap;
+    const QPoint corner(1600 - gap - 308, 1000 - gap - 40 - gap - 49);
+    const struct {
+        int musicRight;
+        std::vector<QRect> others;
+        QPoint audio; // the counter right-aligned under it
+    } cases[] = {
+        {700, {}, corner},
+        {700, {{1434, 368, 158, 700}}, QPoint(1434 - gap - 308, corner.y())},
+        {1200, {{1434, 368, 158, 700}}, corner}, // no room left of it
+    };
+    for (const auto& c : cases) {
+        const std::vector<QPoint> places =
+            PalettePlacement::InTheBottomCorner(screen, c.musicRight, sizes, c.others);
+        ASSERT_EQ(places.size(), 2u);
+        EXPECT_EQ(places[0], c.audio);
+        EXPECT_EQ(places[1], QPoint(c.audio.x() + 308 - 273, c.audio.y() + 49 + gap));
+    }
+}

@@ -1,15 +1,26 @@
 // The floating palettes as windows: tool windows of the main frame, brought
-// forward by their menu items, and gone once no document is open.
+// forward by their menu items, gone once no document is open and back with
+// the next one, and no bar to the tooltips of the main frame when active.
 #include "ShellFixture.h"
 
 #include "app/BasePalette.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
+#include "app/DefaultToolbar.h"
+#include "display/ZunaClick.h"
+#include "model/structure/coordinates/SystemCrd.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
 #include "platform/ui/ChildFrame.h"
 #include "resources/CommandIds.h"
 #include "support/ScoreFile.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QToolTip>
 
 namespace {
 // A started shell with a one-page score written to a file.
@@ -29,6 +40,44 @@ protected:
     QTemporaryDir folder;
     QString scorePath;
 };
+
+// Where the view shows the page's first systems, in screen coordinates: the
+// systems met from the view's top down, each clipped to the view.
+std::vector<QRect> FirstSystemsOnScreen(CZunaWinView* view, size_t count) {
+    Document* document = view->WindowZuna::GetDocument();
+    Page* page = view->GetPage();
+    const QSize size = view->viewport()->size();
+    std::vector<System*> systems;
+    for (int y = 0; y < size.height() && systems.size() < count; ++y) {
+        const Point at = view->PagePointOf(QPoint(size.width() / 2, y));
+        SystemCrd crd(document, page, nullptr);
+        System* system = FindSystemAtY(crd, at.h, at.v);
+        if (system && std::find(systems.begin(), systems.end(), system) == systems.end())
+            systems.push_back(system);
+    }
+    // The first and last client pixel whose page coordinate lies in [low, high], along one axis.
+    auto pixels = [view](int length, bool across, int32_t low, int32_t high) {
+        std::pair<int, int> range(-1, -1);
+        for (int i = 0; i < length; ++i) {
+            const Point at = view->PagePointOf(across ? QPoint(i, 0) : QPoint(0, i));
+            const int32_t value = across ? at.h : at.v;
+            if (value < low || value > high) continue;
+            if (range.first < 0) range.first = i;
+            range.second = i;
+        }
+        return range;
+    };
+    std::vector<QRect> shown;
+    for (System* system : systems) {
+        const int32_t left = page->GetLeftMargin() + system->GetLeft();
+        const auto columns = pixels(size.width(), true, left, left + system->GetWidth());
+        const auto rows = pixels(size.height(), false, system->GetTop(), system->GetBottom());
+        if (columns.first < 0 || rows.first < 0) continue;
+        shown.push_back(QRect(view->viewport()->mapToGlobal(QPoint(columns.first, rows.first)),
+                              view->viewport()->mapToGlobal(QPoint(columns.second, rows.second))));
+    }
+    return shown;
+}
 } // namespace
 
 TEST_F(ShellFixture, PalettesAreToolWindowsOfTheMainFrame) {
@@ -62,4 +111,77 @@ TEST_F(PaletteWindowsTest, ThePalettesGoWhenTheLastDocumentWindowCloses) {
     second->DestroyFrame();
     for (int index = 0; index < CMainFrame::kPaletteCount; ++index)
         EXPECT_FALSE(frame->Palette(index)->isVisible()) << CMainFrame::PaletteTitle(index);
+}
+
+TEST_F(PaletteWindowsTest, ThePalettesShownWhenTheLastDocumentClosedComeBackWithTheNext) {
+    ui::ChildFrame* first = Open();
+    ASSERT_NE(first, nullptr);
+    for (int command : {kCmdPaletteNotes, kCmdPaletteDynamics, kCmdShowTransport, kCmdShowCounter})
+        EXPECT_TRUE(RunCommand(command)) << command;
+    std::vector<bool> shown;
+    for (int index = 0; index < CMainFrame::kPaletteCount; ++index)
+        shown.push_back(frame->Palette(index)->isVisible());
+    ASSERT_TRUE(shown[CMainFrame::kNotes] && shown[CMainFrame::kAudio] && !shown[CMainFrame::kClefs]);
+    first->DestroyFrame();
+    ASSERT_FALSE(frame->Palette(CMainFrame::kNotes)->isVisible());
+
+    ui::ChildFrame* second = Open();
+    ASSERT_NE(second, nullptr);
+    for (int index = 0; index < CMainFrame::kPaletteCount; ++index)
+        EXPECT_EQ(frame->Palette(index)->isVisible(), shown[size_t(index)])
+            << CMainFrame::PaletteTitle(index);
+    EXPECT_TRUE(CMainFrame::GraphicsPalette()->isVisible());
+    second->DestroyFrame();
+}
+
+// After a click on a palette, the palette is the active window; the pointer
+// resting on a button of the main tool bar still shows its tooltip.
+TEST_F(PaletteWindowsTest, TheToolBarsTooltipsShowWhileAPaletteIsTheActiveWindow) {
+    ui::ChildFrame* child = Open();
+    ASSERT_NE(child, nullptr);
+    if (gSplashWindow) gSplashWindow->OnOK(); // it would take the activation back
+    QCoreApplication::processEvents();
+    QToolButton* button = nullptr;
+    for (QToolButton* candidate : frame->Toolbar()->findChildren<QToolButton*>())
+        if (!button && candidate->isVisible() && candidate->isEnabled() && !candidate->toolTip().isEmpty())
+            button = candidate;
+    ASSERT_NE(button, nullptr);
+    BasePalette* palette = frame->Palette(CMainFrame::kGeneral);
+    palette->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), palette);
+
+    const QPoint pointerBefore = QCursor::pos();
+    QCursor::setPos(button->mapToGlobal(button->rect().center()));
+    // The tooltip comes after the framework's wake-up delay.
+    QElapsedTimer clock;
+    clock.start();
+    while (!QToolTip::isVisible() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), button->toolTip());
+    QToolTip::hideText();
+    QCursor::setPos(pointerBefore);
+    child->DestroyFrame();
+}
+
+// Opened at their first places, the playback palettes leave the page's first
+// two systems in sight.
+TEST_F(ShellFixture, TheAudioAndCounterPalettesOpenClearOfTheFirstSystems) {
+    auto* document = static_cast<CZunaWinDoc*>(
+        app->OpenDocument(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")));
+    ASSERT_TRUE(document && document->ScoreView());
+    CZunaWinView* view = document->ScoreView();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(RunCommand(kCmdShowTransport));
+    ASSERT_TRUE(RunCommand(kCmdShowCounter));
+    const std::vector<QRect> systems = FirstSystemsOnScreen(view, 2);
+    ASSERT_EQ(systems.size(), 2u);
+    for (int index : {CMainFrame::kAudio, CMainFrame::kCounter}) {
+        const QRect palette = frame->Palette(index)->frameGeometry();
+        ASSERT_TRUE(frame->Palette(index)->isVisible());
+        for (const QRect& system : systems)
+            EXPECT_FALSE(palette.intersects(system)) << CMainFrame::PaletteTitle(index);
+    }
+    view->Frame()->DestroyFrame();
 }

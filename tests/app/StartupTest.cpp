@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QTemporaryDir>
 
@@ -179,6 +180,41 @@ TEST_F(FileOnCommandLineTest, PrintingFromTheCommandLinePrintsAndEndsWithItsStat
     }
     EXPECT_GT(QFileInfo(pdf).size(), 0);
     CZunaWinView::SetPrintPathChooser(nullptr);
+}
+
+namespace {
+// Notes, when the splash window first shows, whether the start-up had shown
+// the main frame by then and whether the splash had its picture.
+class SplashShowWatch : public QObject {
+public:
+    bool shown = false;
+    bool frameUp = false;
+    bool picture = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* splash = qobject_cast<DSplash*>(watched);
+        if (!splash || event->type() != QEvent::Show || shown) return false;
+        shown = true;
+        CZunaWinApp* app = CZunaWinApp::Instance();
+        frameUp = app && app->m_pMainFrame && app->m_pMainFrame->isVisible();
+        for (const QLabel* label : splash->findChildren<QLabel*>())
+            picture = picture || !label->pixmap().isNull();
+        return false;
+    }
+};
+} // namespace
+
+// The splash shows once the start-up work is done, the event loop about to
+// run: no window stands on the screen unpainted while the frame is built.
+TEST_F(FileOnCommandLineTest, TheSplashShowsWithItsPictureOnceTheFrameIsUp) {
+    SplashShowWatch watch;
+    qApp->installEventFilter(&watch);
+    ASSERT_TRUE(app->InitInstance({}));
+    qApp->removeEventFilter(&watch);
+    EXPECT_TRUE(watch.shown);
+    EXPECT_TRUE(watch.frameUp);
+    EXPECT_TRUE(watch.picture);
 }
 
 TEST_F(FileOnCommandLineTest, TheSplashGoesByItselfOnceTheFrameIsUp) {
