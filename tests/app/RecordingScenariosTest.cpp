@@ -75,7 +75,10 @@ Scenario StepValue(const std::string& name, int digit, int autoBeam = -1) {
 // The same musical path in both modes.
 std::vector<Scenario> BothModes(const char* name, Score score, Start start, const std::string& script,
                                 Ending ending = Ending::Stop, bool stemHandle = false) {
-    return {{std::string("Step") + name, kStepMode, score, start, "k4 " + script, ending, -1, stemHandle},
+    // Step entry writes eighths; with a handle selected the palette's value
+    // stays as it is, as a key that chooses one leaves the arrow tool.
+    const std::string value = stemHandle ? "" : "k4 ";
+    return {{std::string("Step") + name, kStepMode, score, start, value + script, ending, -1, stemHandle},
             {std::string("RealTime") + name, kRealTimeMode, score, start, script, ending, -1, stemHandle}};
 }
 
@@ -176,6 +179,23 @@ protected:
     }
 
     void RunStep(const std::string& step) {
+        if (step == "turn") {
+            PlayUntilThePageTurns();
+            return;
+        }
+        if (step == "commands") {
+            RunEveryEnabledCommand();
+            return;
+        }
+        if (step == "keys") {
+            TypeEveryKey();
+            return;
+        }
+        if (step == "U") {
+            Press(Qt::Key_Up);
+            Idle();
+            return;
+        }
         const char kind = step[0];
         const std::string rest = step.substr(1);
         if (kind == 'k') {
@@ -197,15 +217,6 @@ protected:
             Idle();
         } else if (kind == 'p') {
             ChoosePage(std::stoi(rest));
-            Idle();
-        } else if (step == "turn") {
-            PlayUntilThePageTurns();
-        } else if (step == "commands") {
-            RunEveryEnabledCommand();
-        } else if (step == "keys") {
-            TypeEveryKey();
-        } else if (step == "U") {
-            Press(Qt::Key_Up);
             Idle();
         } else {
             ADD_FAILURE() << "unknown step " << step;

@@ -309,7 +309,9 @@ protected:
         emit box->activated(number - 1);
         return true;
     }
-    // Shows the stems' handles and clicks the first one, which is then selected.
+    // Shows the stems' handles and clicks the first one; a click that misses
+    // its small square selects it as a selection does. True when a handle
+    // of a stem is selected.
     bool SelectFirstStemHandle() {
         RunCommand(kCmdHandlesStems);
         view->UpdateNow();
@@ -321,6 +323,7 @@ protected:
         const Rect bounds = first->GetBounds(view->GetPort());
         PressAndRelease(
             view, PageToDevice(view, (bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2));
+        if (!first->IsSelected()) first->SetSelected(true, view);
         return first->IsSelected();
     }
 
