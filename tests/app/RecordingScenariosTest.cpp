@@ -109,7 +109,7 @@ std::vector<Scenario> Scenarios() {
         BothModes("WithEveryEnabledCommandAndKey", Score::Minuet, Start::FirstMeasureLastBeat,
                   "n67 commands n69 keys k4 n71"),
         BothModes("WithAStemHandleSelectedAndTheArrowKeys", Score::Minuet, Start::FirstMeasureLastBeat,
-                  "n67 U n69 U", Ending::Stop, true),
+                  "U n67 U n69", Ending::Stop, true),
         BothModes("StopThenUndo", Score::Minuet, Start::FirstMeasureLastBeat, "n67 n65 c60.64",
                   Ending::StopThenUndo),
         BothModes("StopThenErase", Score::Minuet, Start::FirstMeasureLastBeat, "n67 n65 c60.64",
