@@ -10,6 +10,7 @@
 #include "app/TransportBar.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "midi/DMixer.h"
+#include "midi/MIDIUtility.h"
 #include "midi/Mixer.h"
 #include "midi/MixerRow.h"
 #include "midi/PlayCursor.h"
@@ -20,14 +21,24 @@
 #include "midi/WinMidiPort.h"
 #include "midi/ZunaInput.h"
 #include "midi/ZunaPlay.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/Pause.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/DocStaff.h"
 #include "platform/mm/SynthOutput.h"
 #include "resources/CommandIds.h"
@@ -50,6 +61,33 @@ protected:
                                                                                           : nullptr;
     }
     Document* OpenArmed(const QString& path) { return OpenArmedCopy(path) ? document : nullptr; }
+    // The first voice of the armed staff in a measure: "key+key/value" per
+    // chord, "r"value per rest.
+    std::string VoiceText(int measureNumber) {
+        std::string text;
+        DocStaff* staff = Children<DocumentDocStaffRel>(document).Next();
+        for (Measure* measure : DocumentMeasures(document)) {
+            if (measure->GetNumber() != measureNumber) continue;
+            MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(measure, staff);
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+                if (voice->GetNumber() == 1)
+                    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                        text += (text.empty() ? "" : " ") + SymbolText(symbol);
+        }
+        return text;
+    }
+    std::string SymbolText(VoiceSymbol* symbol) {
+        if (auto* rest = dynamic_cast<Pause*>(symbol)) return "r" + std::to_string(rest->GetValueCode());
+        auto* chord = dynamic_cast<Chords*>(symbol);
+        if (!chord) return "?";
+        std::set<int> keys;
+        for (GenericNote* note : Children<ChordNoteRel>(chord))
+            keys.insert(GetNoteMidiPitch(view->GetPort(), note));
+        std::string text;
+        for (int key : keys)
+            text += (text.empty() ? "" : "+") + std::to_string(key);
+        return text + "/" + std::to_string(ChordSymbolChordRel::GetChordSymbol(chord)->GetValue());
+    }
 };
 
 TEST_F(RecordCommandsTest, AnInputThatCannotBeOpenedIsToldOnceAndNothingChanges) {
@@ -217,4 +255,47 @@ TEST_F(RecordCommandsTest, StepEntryAcrossAPageBreakTurnsTheWindow) {
     EXPECT_TRUE(RunCommand(kCmdStop));
     app->OnIdle(0);
     EXPECT_FALSE(RecordCommands::Running());
+}
+
+TEST_F(RecordCommandsTest, StepEntryWritesWhatIsPlayedUpToTheRangeEndAndOneUndoTakesItBack) {
+    ASSERT_NE(OpenMinuetArmed(), nullptr);
+    TypeRange(2, 1, 3, 3);
+    SetPrefStepRecording(1);
+    const std::vector<uint8_t> before = ScoreFixture::SaveBytes();
+    const std::string second = VoiceText(2);
+    const std::string third = VoiceText(3);
+    PressRecord();
+    ASSERT_TRUE(RecordCommands::Running());
+    // The value keys of the view choose what each release writes; "r" swaps
+    // the note for its rest. The keys of a chord are let go in another order.
+    Type('3');
+    for (uint8_t key : {60, 64, 67})
+        EXPECT_TRUE(Send(0x90, key));
+    for (uint8_t key : {67, 60, 64})
+        EXPECT_TRUE(Send(0x80, key, 0));
+    Type('4');
+    Type('r');
+    Play({50}); // any key: an eighth rest
+    Type('r');
+    Play({62});
+    Type('3');
+    Play({65, 69}); // the measure is full
+    Type('2');
+    Play({72});
+    Type('3');
+    Play({74}); // the end of the range
+    EXPECT_TRUE(messages.empty());
+    Play({76}); // past it: not written, said once
+    Play({77});
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(RunCommand(kCmdStop));
+    Idle();
+    EXPECT_FALSE(RecordCommands::Running());
+    EXPECT_EQ(VoiceText(2), "60+64+67/4 r8 62/8 65+69/4");
+    EXPECT_EQ(VoiceText(3), "72/2 74/4");
+    EXPECT_EQ(Fault(), nullptr);
+    EXPECT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(VoiceText(2), second);
+    EXPECT_EQ(VoiceText(3), third);
+    EXPECT_TRUE(ScoreFixture::SaveBytes() == before) << "one Undo takes the whole entry back";
 }
