@@ -10,7 +10,6 @@
 #include <cstring>
 #include <iostream>
 #include <random>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -89,6 +88,7 @@ protected:
             Idle(Pick(1, 20));
             break;
         }
+        log.flush();
         Idle();
     }
 
@@ -107,7 +107,8 @@ TEST_F(RecordingSoakTest, RandomRecordingsNeverEndTheProgramAndOneUndoGivesBackT
                               QStringLiteral(ZUNA_SOURCE_DIR "/examples/duo-four-pages.zun")};
     int recordings = 0;
     while (std::chrono::steady_clock::now() < limit) {
-        std::ostringstream log;
+        // Each step is printed as it is taken, so that a crash shows where it came.
+        std::ostream& log = std::cout;
         const int score = Pick(0, 1);
         ASSERT_TRUE(OpenArmedCopy(scores[score], QStringLiteral("soak%1.zun").arg(recordings)));
         const int last = LastMeasureOfPage(view->PageCount());
@@ -126,11 +127,11 @@ TEST_F(RecordingSoakTest, RandomRecordingsNeverEndTheProgramAndOneUndoGivesBackT
         for (int i = 0; i < actions && RecordCommands::Running(); ++i)
             RandomAction(log);
         const auto ending = Ending(Pick(0, int(Ending::StopThenClose)));
-        log << " end " << int(ending);
+        log << " end " << int(ending) << std::endl;
         End(ending);
         if (child) frame->ActivateChild(child);
         Idle();
-        SCOPED_TRACE(log.str());
+        SCOPED_TRACE("recording " + std::to_string(recordings) + ", seed " + std::to_string(seed));
         ASSERT_FALSE(RecordCommands::Running());
         EXPECT_TRUE(Bytes() == before) << "one Undo gives back the file";
         ASSERT_EQ(Fault(), nullptr);
