@@ -260,12 +260,15 @@ protected:
     }
     // A chord played: every key down, then every key up. In real time the
     // keys are held for an eighth.
-    void Play(const std::vector<uint8_t>& keys) {
+    // True when the program took every message.
+    bool Play(const std::vector<uint8_t>& keys) {
+        bool taken = true;
         for (uint8_t key : keys)
-            Send(recording_shell::kNoteOn, key);
+            taken &= Send(recording_shell::kNoteOn, key);
         if (GetPrefStepRecording() != recording_shell::kStepMode) HoldKeys();
         for (uint8_t key : keys)
-            Send(recording_shell::kNoteOff, key, 0);
+            taken &= Send(recording_shell::kNoteOff, key, 0);
+        return taken;
     }
     void HoldKeys() {
         const auto until = std::chrono::steady_clock::now() + recording_shell::kHeld;

@@ -123,6 +123,10 @@ TEST_F(RecordingSoakTest, RandomRecordingsNeverEndTheProgramAndOneUndoGivesBackT
 
         PressRecord();
         if (mode == kRealTimeMode) IdleUntilCapturing();
+        // A first note, so that the recording changes the file and its Undo is
+        // the one that gives it back (a recording that writes nothing leaves
+        // no step to undo).
+        const bool wrote = Play({uint8_t(Pick(kLowestKey, kHighestKey))});
         const int actions = Pick(1, kMostActions);
         for (int i = 0; i < actions && RecordCommands::Running(); ++i)
             RandomAction(log);
@@ -133,7 +137,7 @@ TEST_F(RecordingSoakTest, RandomRecordingsNeverEndTheProgramAndOneUndoGivesBackT
         Idle();
         SCOPED_TRACE("recording " + std::to_string(recordings) + ", seed " + std::to_string(seed));
         ASSERT_FALSE(RecordCommands::Running());
-        EXPECT_TRUE(Bytes() == before) << "one Undo gives back the file";
+        if (wrote) EXPECT_TRUE(Bytes() == before) << "one Undo gives back the file";
         ASSERT_EQ(Fault(), nullptr);
         if (HasFailure()) break;
         // The windows go, their changes given up, before the next recording.
