@@ -13,6 +13,7 @@
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
+#include "app/CommandRules.h"
 #include "app/CurrentScoreWindow.h"
 #include "app/DSplash.h"
 #include "app/DefaultToolbar.h"
@@ -204,6 +205,9 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     InstallSystemStartSymbolsRefresher(&TaskMeasure::RefreshSystemStartSymbols);
     // Step entry turns the recording window to the page it writes on.
     RecordCommands::InstallHooks();
+    // While a recording holds its edit step, the commands that could open
+    // one are disabled on every route.
+    Router().SetVeto(&CommandRules::RefusedWhileStepHeld);
 #ifndef NDEBUG
     // Debug builds check the whole document after every Undo and Redo.
     MemoryManager::SetAfterUndoCheck(DocumentCheck::Assert);

@@ -57,7 +57,7 @@ constexpr int kPreviewScreenShare = 85;
 constexpr int kPreviewWidthShare = 90;
 
 bool Busy() {
-    return gPlaying || gRecording;
+    return ShellBusy();
 }
 
 CZunaWinView::PrintPathChooser& PrintChooser() {
@@ -158,6 +158,12 @@ void CZunaWinView::ScrollClient(int dx, int dy) {
 
 void CZunaWinView::SetDocumentModified(bool modified) {
     if (ui::Document* document = ScrollView::GetDocument()) document->SetModified(modified);
+}
+
+void CZunaWinView::PagesChanged() {
+    if (WindowZuna::instance != this || !GetPage()) return;
+    DefaultToolbar::FillPageCombo(PageCount());
+    DefaultToolbar::SelectPage(GetPage()->GetNumber());
 }
 
 // ---- painting, size, scrolling ----

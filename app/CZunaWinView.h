@@ -102,6 +102,9 @@ protected:
     void ScrollClient(int dx, int dy) override;
     void InvalidateClient() override { Invalidate(); }
     void SetDocumentModified(bool modified) override;
+    // After an undo or a redo, which may take pages away or bring them back:
+    // the tool bar's page list shows the pages of the current view.
+    void PagesChanged() override;
     // An edit step opening while the score plays stops the playback first.
     void StepOpening() override;
 

@@ -1,7 +1,9 @@
 #include "app/CommandRules.h"
 
+#include "app/PaletteCommands.h"
 #include "platform/ui/CommandUpdate.h"
 #include "resources/CommandIds.h"
+#include "store/MemoryManager.h"
 
 #include <algorithm>
 #include <iterator>
@@ -48,6 +50,9 @@ constexpr int kWithoutWindow[] = {kCmdAppAbout, kCmdHandlesGroups, kCmdAppExit,
 
 const int kRuled[] = {kCmdViewToolbar,     kCmdPlay,         kCmdStop,         kCmdPanic,
                       kCmdRecentFileFirst, kCmdSlantedBeams, kCmdHandlesGroups};
+
+// Besides the zooms and the palettes' buttons, what serves while a recording holds its step.
+const int kServingWhileStepHeld[] = {kCmdStop, kCmdPanic, kCmdZoomBox, kCmdInertA, kCmdInertB};
 
 template <typename Array> bool ContainsInCommandRules(const Array& array, int command) {
     return std::find(std::begin(array), std::end(array), command) != std::end(array);
@@ -104,4 +109,16 @@ const std::vector<int>& CommandRules::RuledCommands() {
         return commands;
     }();
     return all;
+}
+
+bool CommandRules::ServesWhileStepHeld(int command) {
+    if (ContainsInCommandRules(kServingWhileStepHeld, command)) return true;
+    if (command >= kCmdZoom50 && command <= kCmdZoomOut) return true;
+    if (command >= kCmdInertFirst && command <= kCmdInertLast) return true;
+    return PaletteCommands::Find(command).has_value();
+}
+
+bool CommandRules::RefusedWhileStepHeld(int command) {
+    MemoryManager* manager = MemoryManager::_instance;
+    return manager && manager->ExclusiveStepHeld() && !ServesWhileStepHeld(command);
 }

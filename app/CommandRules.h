@@ -31,4 +31,15 @@ public:
     static bool SharedRule(int command, const ShellState& state);
     // Every command that Apply has a rule for.
     static const std::vector<int>& RuledCommands();
+
+    // While a recording holds its edit step, which admits no other, a command
+    // is enabled only when it never opens an edit step: Stop and the MIDI
+    // reset, the zooms, the symbol palettes' buttons (they choose a tool;
+    // step entry reads the chosen value) and the commands that do nothing.
+    // Every other command is disabled, whatever its own rule, on every route
+    // (menus, keys, tool bars, palettes): a command that is not named here
+    // cannot run inside the recording's step. The program installs this as
+    // the command route's veto at start-up.
+    static bool ServesWhileStepHeld(int command);
+    static bool RefusedWhileStepHeld(int command);
 };

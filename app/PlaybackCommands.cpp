@@ -139,14 +139,18 @@ void PlaybackCommands::Play() {
 
 void PlaybackCommands::Stop() {
     if (TransportBar* transport = TransportBar::Instance()) transport->ReleaseButtons();
-    if (!gRecording && TaskPlay::Instance().Prepared()) TaskPlay::Instance().Stop();
+    const bool recording = gRecording || RecordCommands::Running();
+    if (!recording && TaskPlay::Instance().Prepared()) TaskPlay::Instance().Stop();
     gPlayTaskRunning = false;
     if (DefaultToolbar* toolbar = DefaultToolbar::Instance()) toolbar->EnableControls();
     gPlaying = false;
     gRecording = false;
-    // A recording gives the palettes back once its task has ended.
-    if (!RecordCommands::Running())
-        if (CMainFrame* frame = PlaybackFrame()) frame->ShowPalettesHiddenForPlayback();
+    // A recording ends here, not at the next idle pass: what was played is
+    // written and the recording's edit step is closed before any other input
+    // (a Delete, an Undo, an Open, a close in the same batch of events) is
+    // handled. Ending gives the palettes back.
+    if (recording) RecordCommands::EndNow();
+    if (CMainFrame* frame = PlaybackFrame()) frame->ShowPalettesHiddenForPlayback();
     if (CZunaWinView* view = CommandContext::CurrentView()) view->setFocus();
 }
 

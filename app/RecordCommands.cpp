@@ -119,8 +119,7 @@ void RecordCommands::StartRecordTask() {
     BorrowedDeviceContext borrowed(*view);
     const auto mode =
         GetPrefStepRecording() == kStepRecordingMode ? TaskInput::Mode::StepTime : TaskInput::Mode::RealTime;
-    gRecordTask =
-        std::make_unique<TaskInput>(view->WindowZuna::GetDocument(), view->GetPort(), view->GetSheet(), mode);
+    gRecordTask = std::make_unique<TaskInput>(view->WindowZuna::GetDocument(), view, mode);
     gRecordTaskRunning = true;
     InsertionCaret* caret = view->GetCaret();
     const bool onCaret = caret && caret->IsEnabled();

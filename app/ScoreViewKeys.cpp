@@ -7,6 +7,8 @@
 #include "app/DefaultToolbar.h"
 #include "app/ShellFlags.h"
 #include "edit/ToolbarState.h"
+#include "platform/ui/Application.h"
+#include "resources/CommandIds.h"
 #include "tools/insert/ClickEntries.h"
 #include "tools/insert/PaletteToolState.h"
 #include "tools/insert/SlurInsertion.h"
@@ -25,6 +27,15 @@ constexpr char kEscapeKey = 0x1b;
 void ChooseModeInScoreViewKeys(int32_t mode) {
     DefaultToolbar::SetCursorMode(mode);
     DefaultToolbar::ApplyCursorMode();
+}
+
+// A key that does the work of a tool bar's cursor button follows that
+// button's command: disabled (while a recording holds its edit step, for
+// one), the key does nothing.
+void ChooseModeByCommand(int32_t mode, int command) {
+    ui::Application* app = ui::Application::Instance();
+    if (app && !app->EvaluateCommand(command).enabled) return;
+    ChooseModeInScoreViewKeys(mode);
 }
 
 // Shows the notes palette, puts the tool bar in insertion mode and chooses the item.
@@ -47,7 +58,10 @@ void TogglePlayback() {
         gPlayback.start();
         gPlaying = true;
     } else {
+        // The space bar ends a recording as Stop does: at once, before the
+        // next key is handled.
         gRecording = false;
+        if (gPlayback.stop) gPlayback.stop();
     }
 }
 
@@ -85,13 +99,13 @@ void ScoreViewKeys::Press(char character) {
         TogglePlayback();
         break;
     case 'A':
-        ChooseModeInScoreViewKeys(ToolbarState::kArrowMode);
+        ChooseModeByCommand(ToolbarState::kArrowMode, kCmdCursorArrow);
         break;
     case 'E':
-        ChooseModeInScoreViewKeys(ToolbarState::kEraserMode);
+        ChooseModeByCommand(ToolbarState::kEraserMode, kCmdCursorEraser);
         break;
     case 'P':
-        ChooseModeInScoreViewKeys(ToolbarState::kInsertMode);
+        ChooseModeByCommand(ToolbarState::kInsertMode, kCmdCursorInsert);
         break;
     case 'S':
         ChooseNotesItem(kSharpItem);

@@ -25,6 +25,8 @@ extern std::atomic<bool> gPlayCursorMoved;
 extern std::atomic<bool> gCounterChanged;
 
 // Playback or recording runs: the shell then freezes its window structure.
+// A recording counts until its task has ended, also when the flag that asked
+// for it was cleared by another thread (the player at the end of the score).
 inline bool ShellBusy() {
-    return gPlaying || gRecording;
+    return gPlaying || gRecording || gRecordTaskRunning;
 }

@@ -89,7 +89,25 @@ int16_t VoiceOfBeamMarker(BeamMarker* marker) {
 } // namespace
 
 WindowSheet::WindowSheet(GraphicPort* port, int32_t width, int32_t height, int32_t columns, int32_t rows)
-    : _columns(columns), _rows(rows), _gp(port), _clipRgn(kOpenClipRect) {
+    : _gp(port), _clipRgn(kOpenClipRect) {
+    LayCells(width, height, columns, rows);
+}
+
+WindowSheet::~WindowSheet() {
+    ClearCommands();
+}
+
+void WindowSheet::Reset(int32_t width, int32_t height, int32_t columns, int32_t rows) {
+    ClearCommands();
+    LayCells(width, height, columns, rows);
+    _clipRgn = gdi::Region(kOpenClipRect);
+    ++_generation;
+}
+
+void WindowSheet::LayCells(int32_t width, int32_t height, int32_t columns, int32_t rows) {
+    _columns = columns;
+    _rows = rows;
+    _cells.clear();
     _cells.resize(std::max(0, columns) * std::max(0, rows));
     for (int32_t i = 1; i <= columns; ++i) {
         for (int32_t j = 1; j <= rows; ++j) {
@@ -98,10 +116,6 @@ WindowSheet::WindowSheet(GraphicPort* port, int32_t width, int32_t height, int32
                      height * j / rows};
         }
     }
-}
-
-WindowSheet::~WindowSheet() {
-    ClearCommands();
 }
 
 // ---- filing and drawing ----

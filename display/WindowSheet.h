@@ -34,6 +34,13 @@ class WindowSheet {
 public:
     WindowSheet(GraphicPort* port, int32_t width, int32_t height, int32_t columns, int32_t rows);
     ~WindowSheet();
+    // Empties the sheet for a new drawing of the page over a grid of the
+    // given size: no object listed, no cell dirty, no record of the edit
+    // step, the erasing clip open. The sheet itself stays, with its port, its
+    // current voice, its recording switch, a drag in progress and a pause of
+    // erasing: whoever was given the sheet (a drag, a recording, a pause)
+    // keeps a valid one for as long as its window lives.
+    void Reset(int32_t width, int32_t height, int32_t columns, int32_t rows);
     WindowSheet(const WindowSheet&) = delete;
     WindowSheet& operator=(const WindowSheet&) = delete;
 
@@ -135,6 +142,10 @@ public:
 
     Page* GetPage() const { return _page; }
     void SetPage(Page* page) { _page = page; }
+    // Grows by one each time Reset empties the sheet: what was saved from
+    // the window or drawn over it before (pixels under a highlight, the
+    // squares of pending clicks) is gone once it has changed.
+    uint32_t Generation() const { return _generation; }
     GraphicPort* GetPort() const { return _gp; }
     int32_t Columns() const { return _columns; }
     int32_t Rows() const { return _rows; }
@@ -159,6 +170,8 @@ private:
     // The pen of an object of that voice: grey for another voice than the current one.
     const uint32_t* PenFor(int16_t voice) const;
     void OpenClipRegion();
+    // Empty cells tiling (0, 0, width, height), column by column.
+    void LayCells(int32_t width, int32_t height, int32_t columns, int32_t rows);
     // Draws the cell's entries into an off-screen bitmap and copies it onto the window.
     void RedrawCell(SheetCell& cell);
 
@@ -168,8 +181,8 @@ private:
     std::size_t _stepMark = 0;
     std::size_t _accidentStepMark = 0;
     Page* _page = nullptr;
-    int32_t _columns;
-    int32_t _rows;
+    int32_t _columns = 0;
+    int32_t _rows = 0;
     std::vector<SheetCell> _cells;
     GraphicPort* _gp;
     ObjList* _objVector = nullptr;
@@ -178,4 +191,5 @@ private:
     uint8_t _replaying = 0;
     uint8_t _recording = 0;
     int _erasingPaused = 0;
+    uint32_t _generation = 0;
 };

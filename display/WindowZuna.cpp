@@ -218,21 +218,14 @@ void WindowZuna::Redraw() {
     // A full redraw clears the marked area, which the port owns.
     _graphicPort->DeleteSelection();
     if (_cur) _cur->Hide(_graphicPort.get());
-    const int16_t voice = _sheet->CurrentVoice();
-    // The drawing context of the page names the sheet it files into: a
-    // context that named the old sheet names the new one (also when nothing
-    // is drawn now), so that no later step files into a freed sheet.
-    const bool namedOldSheet = PageDrawContext::Current().sheet == _sheet.get();
-    ForgetDrawContext();
-    _sheet.reset();
+    // The sheet is emptied and filled again in place, never replaced: the
+    // recording, a drag, the drawing context and every other holder of it
+    // keep a valid sheet for as long as the window lives.
+    _sheet->Reset(Document::_pageWidth, Document::_pageHeight, kSheetCells, kSheetCells);
     _fullRedraw = 1;
     if (gdi::DeviceContext* dc = _graphicPort->GetHDC()) dc->FillRect(ClientRect(), gdi::Brush::StockWhite());
-    _sheet = std::make_unique<WindowSheet>(_graphicPort.get(), Document::_pageWidth, Document::_pageHeight,
-                                           kSheetCells, kSheetCells);
     _sheet->ResumeRecording();
     _sheet->SetPage(_page);
-    _sheet->SetCurrentVoice(voice);
-    if (namedOldSheet) SetDrawContext(_graphicPort.get(), _document, _page, _sheet.get());
     if (_document && _page && _graphicPort->GetHDC()) {
         SetDrawContext(_graphicPort.get(), _document, _page, _sheet.get());
         DrawPage();

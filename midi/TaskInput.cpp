@@ -1,5 +1,6 @@
 #include "midi/TaskInput.h"
 
+#include "display/WindowZuna.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "midi/RecordCapture.h"
 #include "midi/RecordRange.h"
@@ -8,6 +9,7 @@
 #include "midi/WinMidiPort.h"
 #include "midi/ZunaPlay.h"
 #include "model/structure/document/Measure.h"
+#include "port/WinPort.h"
 #include "store/MemoryManager.h"
 
 namespace {
@@ -24,8 +26,8 @@ Measure* PlayStart(Document* document, Measure* playFrom) {
 }
 } // namespace
 
-TaskInput::TaskInput(Document* document, GraphicPort* port, WindowSheet* sheet, Mode mode)
-    : _document(document), _graphicPort(port), _sheet(sheet), _mode(mode) {
+TaskInput::TaskInput(Document* document, WindowZuna* window, Mode mode)
+    : _document(document), _window(window), _mode(mode) {
     if (gRecordPortMaker) WinMidiPort::Install(gRecordPortMaker());
     _port = WinMidiPort::Instance();
     if (_mode == Mode::RealTime) {
@@ -34,6 +36,7 @@ TaskInput::TaskInput(Document* document, GraphicPort* port, WindowSheet* sheet, 
         _clock = std::make_unique<WinClock>(ZunaPlay::kResolution, 1, _playDealer.get(), _inputDealer.get());
         ZunaPlay::Instance()->Prepare(document, _port, _clock.get(), ZunaPlay::kResolution);
     }
+    _window->MakeCurrent();
     MemoryManager::Instance()->BeginExclusiveEdit();
 }
 
@@ -50,7 +53,8 @@ ZunaInput::Refusal TaskInput::Start(MeasureStaff* caretCell, Measure* playFrom) 
     if (_mode == Mode::StepTime) {
         _step = std::make_unique<StepInput>();
         _step->SetPort(_document, _port);
-        const auto refusal = ZunaInput::Refusal(_step->Start(caretCell, _graphicPort, _sheet));
+        const auto refusal =
+            ZunaInput::Refusal(_step->Start(caretCell, _window->GetPort(), _window->GetSheet()));
         _started = refusal == ZunaInput::Refusal::None;
         if (!_started) _step.reset();
         return refusal;
@@ -71,7 +75,7 @@ ZunaInput::Refusal TaskInput::Start(MeasureStaff* caretCell, Measure* playFrom) 
 bool TaskInput::Poll() {
     if (!_started || _ended) return false;
     if (_step) {
-        const bool wrote = _step->Poll(_graphicPort, _sheet);
+        const bool wrote = _step->Poll(_window->GetPort(), _window->GetSheet());
         _changed |= wrote;
         return wrote;
     }
@@ -98,8 +102,12 @@ bool TaskInput::WantsEnd() const {
 bool TaskInput::End() {
     if (_ended) return _changed;
     _ended = true;
+    // The recording is written, and its step closed, in its own window and
+    // its document's pool, also when another window has become current.
+    WindowZuna* current = WindowZuna::instance;
+    if (current != _window) _window->MakeCurrent();
     if (_step) {
-        _step->Finish(_graphicPort, _sheet);
+        _step->Finish(_window->GetPort(), _window->GetSheet());
         _step.reset();
     } else if (_mode == Mode::RealTime) {
         if (ZunaInput::Exists()) ZunaInput::Instance()->Close();
@@ -112,7 +120,7 @@ bool TaskInput::End() {
         }
         if (_port) _port->Reset();
         if (_started && ZunaInput::Exists())
-            _changed = ZunaInput::Instance()->WriteRecording(_graphicPort, _sheet);
+            _changed = ZunaInput::Instance()->WriteRecording(_window->GetPort(), _window->GetSheet());
         ZunaInput::Destroy();
         RecordCapture::Disarm();
         _clock.reset();
@@ -123,5 +131,6 @@ bool TaskInput::End() {
     WinMidiPort::Destroy();
     _port = nullptr;
     MemoryManager::Instance()->EndEdit();
+    if (current && current != _window) current->MakeCurrent();
     return _changed;
 }

@@ -6,13 +6,12 @@
 #include <memory>
 
 class Document;
-class GraphicPort;
 class Measure;
 class MeasureStaff;
 class StepInput;
 class WinClock;
 class WinMidiPort;
-class WindowSheet;
+class WindowZuna;
 class ZunaClock;
 
 // One MIDI recording from start to end, in the mode chosen when it is made
@@ -24,13 +23,17 @@ class ZunaClock;
 // a recording that writes nothing leaves the score as it was. Ending stops
 // the input thread and the clock's thread and waits for both before the
 // port, the clock and the player go and before the recording is written.
-// Main thread only.
+// The task keeps the window, not its port or sheet, and reads them at each
+// use; its step is opened and closed in the pool of the window's document,
+// with the window current, whichever window is current when it ends. Main
+// thread only.
 class TaskInput {
 public:
     enum class Mode { RealTime, StepTime };
     using PortMaker = std::function<WinMidiPort*()>;
 
-    TaskInput(Document* document, GraphicPort* port, WindowSheet* sheet, Mode mode);
+    // The window must outlive the task.
+    TaskInput(Document* document, WindowZuna* window, Mode mode);
     ~TaskInput();
     TaskInput(const TaskInput&) = delete;
     TaskInput& operator=(const TaskInput&) = delete;
@@ -61,8 +64,7 @@ public:
 
 private:
     Document* _document;
-    GraphicPort* _graphicPort;
-    WindowSheet* _sheet;
+    WindowZuna* _window;
     Mode _mode;
     WinMidiPort* _port = nullptr;
     std::unique_ptr<ZunaClock> _playDealer;

@@ -84,6 +84,11 @@ void MemoryManager::BeginExclusiveEdit() {
     _currentPool->MakeStepExclusive();
 }
 
+bool MemoryManager::ExclusiveStepHeld() const {
+    return std::any_of(_pools.begin(), _pools.end(),
+                       [](const NewMemoryPool* pool) { return pool && pool->InExclusiveStep(); });
+}
+
 bool MemoryManager::EndEdit() {
     Check(_currentPool != nullptr, "_instance->_currentPool", kMemoryManagerFile, 118);
     const bool changed = _currentPool->EndEdit();

@@ -29,6 +29,8 @@ public:
     // A step that admits no step inside it (a whole recording): BeginEdit
     // while it is open ends the process. EndEdit closes it.
     void BeginExclusiveEdit();
+    // Some pool holds a step that admits no step inside it.
+    bool ExclusiveStepHeld() const;
     // Closes the step; false when it changed nothing (see NewMemoryPool).
     bool EndEdit();
     void Undo();

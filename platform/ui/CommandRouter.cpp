@@ -18,7 +18,7 @@ CommandState CommandRouter::Evaluate(int command) const {
         if (!target || !target->RunUpdateRule(update)) continue;
         if (!update.TakeContinueRouting()) break;
     }
-    state.enabled = update.Enabled().value_or(state.handled);
+    state.enabled = update.Enabled().value_or(state.handled) && !(_veto && _veto(command));
     state.checked = update.Checked();
     state.text = update.Text();
     return state;

@@ -15,12 +15,18 @@ class CommandTarget;
 // the rule continues the routing; with no decision the command is enabled
 // exactly when some target handles it. Execute evaluates first and runs the
 // first handler only when the command is enabled, so a disabled command is
-// never entered.
+// never entered. A veto, when one is set, comes before every target: a
+// command it refuses is disabled whatever the targets' rules say.
 class CommandRouter {
 public:
     using ChainProvider = std::function<std::vector<CommandTarget*>()>;
 
+    // True when the command may not run now.
+    using Veto = std::function<bool(int command)>;
+
     explicit CommandRouter(ChainProvider chain) : _chain(std::move(chain)) {}
+
+    void SetVeto(Veto veto) { _veto = std::move(veto); }
 
     CommandState Evaluate(int command) const;
     // True when a handler ran.
@@ -30,6 +36,7 @@ public:
 
 private:
     ChainProvider _chain;
+    Veto _veto;
 };
 
 } // namespace ui

@@ -407,7 +407,7 @@ TEST_F(RecordingTest, AFirstMessageOnAnotherChannelRecordsNothing) {
 
 TEST_F(RecordingTest, ARangeStartingPastTheLastMeasureIsRefused) {
     RecordRange::Set({9, 1, 9, 4});
-    TaskInput task(document, window->GetPort(), window->GetSheet(), TaskInput::Mode::StepTime);
+    TaskInput task(document, window.get(), TaskInput::Mode::StepTime);
     EXPECT_EQ(task.Start(nullptr, nullptr), ZunaInput::Refusal::NoStartMeasure);
     EXPECT_FALSE(task.End());
     EXPECT_EQ(VoiceText(), kUntouched);
@@ -430,7 +430,7 @@ TEST_F(RecordingTest, StepTimeChordsAndRestsAreOneUndoableStep) {
     int16_t item = 0;
     StepInput::SetItemSource([&] { return item; });
     {
-        TaskInput task(document, window->GetPort(), window->GetSheet(), TaskInput::Mode::StepTime);
+        TaskInput task(document, window.get(), TaskInput::Mode::StepTime);
         ASSERT_EQ(task.Start(nullptr, nullptr), ZunaInput::Refusal::None);
         for (const Step& step : steps) {
             item = step.item;
@@ -490,7 +490,7 @@ TEST_F(RecordingTest, ARealTimeTaskRecordsWhileTheScorePlaysAndIsOneUndoableStep
     RecordRange::Set({1, 1, 2, 4});
     const std::vector<uint8_t> before = SaveBytes();
     {
-        TaskInput task(document, window->GetPort(), window->GetSheet(), TaskInput::Mode::RealTime);
+        TaskInput task(document, window.get(), TaskInput::Mode::RealTime);
         ASSERT_EQ(task.Start(nullptr, nullptr), ZunaInput::Refusal::None);
         // The player opens the capture at the first beat of measure 1.
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -537,7 +537,7 @@ protected:
         RecordRange::Set(range);
         int16_t item = 0;
         StepInput::SetItemSource([&] { return item; });
-        TaskInput task(document, window->GetPort(), window->GetSheet(), TaskInput::Mode::StepTime);
+        TaskInput task(document, window.get(), TaskInput::Mode::StepTime);
         EXPECT_EQ(task.Start(nullptr, nullptr), ZunaInput::Refusal::None);
         for (const EntryStep& step : steps) {
             item = step.item;
@@ -662,7 +662,7 @@ TEST_F(StepEntryTest, EntryPastTheLastMeasureAddsAPageAndTurnsTheWindowToIt) {
     StepInput::SetItemSource([&] { return item; });
     bool dropped = false;
     {
-        TaskInput task(document, window->GetPort(), window->GetSheet(), TaskInput::Mode::StepTime);
+        TaskInput task(document, window.get(), TaskInput::Mode::StepTime);
         ASSERT_EQ(task.Start(nullptr, nullptr), ZunaInput::Refusal::None);
         for (uint8_t key : {60, 62, 64, 65}) {
             WinMidiPort::MidiInputCallback(MessageInRecordingTest(0x90, key, 70), false, true, 0);
@@ -738,7 +738,7 @@ TEST_F(StepEntryTest, TheThruSoundsTheRecordedStaffOnlyWhileItPlays) {
         InStep([&] { staff->SetPlayOn(playOn); });
         const int16_t voice = staff->GetActiveVoice();
         {
-            TaskInput task(document, window->GetPort(), window->GetSheet(), TaskInput::Mode::StepTime);
+            TaskInput task(document, window.get(), TaskInput::Mode::StepTime);
             ASSERT_EQ(task.Start(nullptr, nullptr), ZunaInput::Refusal::None);
             EXPECT_EQ(WinMidiPort::GetThruPort(), playOn ? staff->GetPort(voice) : WinMidiPort::kNoPort);
             EXPECT_EQ(WinMidiPort::GetThruChannel(),

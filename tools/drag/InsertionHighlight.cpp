@@ -1,5 +1,6 @@
 #include "tools/drag/InsertionHighlight.h"
 
+#include "display/WindowSheet.h"
 #include "display/WindowZuna.h"
 #include "display/ZunaClick.h"
 #include "model/structure/coordinates/StaffCrd.h"
@@ -21,14 +22,14 @@ namespace {
 constexpr int32_t kHighlightLineSpaces = 2;
 constexpr int32_t kHighlightMargin = 100;
 
-// What the saved piece was taken from: the window, its sheet (a new one after
-// every full redraw), its scroll and zoom.
+// What the saved piece was taken from: the window, the generation of its
+// sheet (a new one after every full redraw), its scroll and zoom.
 struct HighlightState {
     int32_t x = 0;
     int32_t y = 0;
     std::unique_ptr<Pixmap> saved;
     WindowZuna* window = nullptr;
-    const void* sheet = nullptr;
+    uint32_t sheetGeneration = 0;
     int16_t hPos = 0;
     int16_t vPos = 0;
     int16_t zoom = 0;
@@ -41,8 +42,9 @@ HighlightState& Highlight() {
 
 bool StillShowsSavedScreen(WindowZuna* window) {
     const HighlightState& h = Highlight();
-    return h.window == window && h.sheet == window->GetSheet() && h.hPos == window->HorizontalPosition() &&
-           h.vPos == window->VerticalPosition() && h.zoom == window->GetPort()->_zoomRatio;
+    return h.window == window && h.sheetGeneration == window->GetSheet()->Generation() &&
+           h.hPos == window->HorizontalPosition() && h.vPos == window->VerticalPosition() &&
+           h.zoom == window->GetPort()->_zoomRatio;
 }
 
 void PutBack(WindowZuna* window) {
@@ -105,7 +107,7 @@ void ShowInsertionHighlight(WindowZuna* window, int32_t x, int32_t y) {
     PutBack(window);
     h.saved.reset(port->SaveBits(&r, 1));
     h.window = window;
-    h.sheet = window->GetSheet();
+    h.sheetGeneration = window->GetSheet()->Generation();
     h.hPos = window->HorizontalPosition();
     h.vPos = window->VerticalPosition();
     h.zoom = port->_zoomRatio;
