@@ -2,8 +2,7 @@
 // device that cannot be opened is told so once in French and nothing changes;
 // step entry runs through the idle pass and is taken back by one Undo byte
 // for byte; closing the window while recording ends the recording first.
-#include "ShellClicks.h"
-#include "ShellFixture.h"
+#include "RecordingShell.h"
 
 #include "app/CChildFrame.h"
 #include "app/CommandContext.h"
@@ -11,6 +10,7 @@
 #include "app/TransportBar.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "midi/DMixer.h"
+#include "midi/MIDIUtility.h"
 #include "midi/Mixer.h"
 #include "midi/MixerRow.h"
 #include "midi/PlayCursor.h"
@@ -21,14 +21,24 @@
 #include "midi/WinMidiPort.h"
 #include "midi/ZunaInput.h"
 #include "midi/ZunaPlay.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/Pause.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/DocStaff.h"
 #include "platform/mm/SynthOutput.h"
 #include "resources/CommandIds.h"
@@ -42,66 +52,56 @@
 #include <chrono>
 #include <thread>
 
-namespace {
-
-uint32_t KeyMessage(uint8_t status, uint8_t key, uint8_t velocity) {
-    return uint32_t(status) | (uint32_t(key) << 8) | (uint32_t(velocity) << 16);
-}
-
-} // namespace
-
-class RecordCommandsTest : public ShellFixture {
+// Notes reach the program through the MIDI input thread: the pipe that
+// ZUNA_DEBUG_MIDI_INPUT names stands for the sequencer.
+class RecordCommandsTest : public RecordingShell {
 protected:
-    void SetUp() override {
-        ShellFixture::SetUp();
-        synth = SynthOutput::ToFile((folder.path() + "/r.wav").toStdString(), 24000, 100);
-        TaskInput::SetPortMaker([this] { return new WinMidiPort(*synth); });
-        Open(true);
-    }
-    void TearDown() override {
-        RecordCommands::EndNow();
-        ShellFixture::TearDown();
-        ZunaInput::SetInputOpener({});
-        StepInput::SetInputOpener({});
-        StepInput::SetItemSource({});
-        TaskInput::SetPortMaker({});
-        RecordRange::Reset();
-        synth.reset();
-    }
-    // The MIDI input opens (or the machine has no sequencer).
-    static void Open(bool opens) {
-        auto opener = [opens](int, std::function<void(uint32_t)>) { return opens; };
-        ZunaInput::SetInputOpener(opener);
-        StepInput::SetInputOpener(opener);
-    }
     Document* OpenMinuetArmed() {
-        return OpenArmed(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"));
+        return OpenArmedCopy(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")) ? document
+                                                                                          : nullptr;
     }
-    Document* OpenArmed(const QString& path) {
-        CZunaWinView* view = OpenShownScore(path);
-        if (!view) return nullptr;
-        Document* document = view->WindowZuna::GetDocument();
-        MemoryManager::Instance()->BeginEdit();
-        Children<DocumentDocStaffRel>(document).Next()->SetRecordOn(1);
-        MemoryManager::Instance()->EndEdit();
-        return document;
+    Document* OpenArmed(const QString& path) { return OpenArmedCopy(path) ? document : nullptr; }
+    // The first voice of the armed staff in a measure: "key+key/value" per
+    // chord, "r"value per rest.
+    std::string VoiceText(int measureNumber) {
+        std::string text;
+        DocStaff* staff = Children<DocumentDocStaffRel>(document).Next();
+        for (Measure* measure : DocumentMeasures(document)) {
+            if (measure->GetNumber() != measureNumber) continue;
+            MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(measure, staff);
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+                if (voice->GetNumber() == 1)
+                    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                        text += (text.empty() ? "" : " ") + SymbolText(symbol);
+        }
+        return text;
     }
-
-    QTemporaryDir folder;
-    std::unique_ptr<SynthOutput> synth;
+    std::string SymbolText(VoiceSymbol* symbol) {
+        if (auto* rest = dynamic_cast<Pause*>(symbol)) return "r" + std::to_string(rest->GetValueCode());
+        auto* chord = dynamic_cast<Chords*>(symbol);
+        if (!chord) return "?";
+        std::set<int> keys;
+        for (GenericNote* note : Children<ChordNoteRel>(chord))
+            keys.insert(GetNoteMidiPitch(view->GetPort(), note));
+        std::string text;
+        for (int key : keys)
+            text += (text.empty() ? "" : "+") + std::to_string(key);
+        return text + "/" + std::to_string(ChordSymbolChordRel::GetChordSymbol(chord)->GetValue());
+    }
 };
 
 TEST_F(RecordCommandsTest, AnInputThatCannotBeOpenedIsToldOnceAndNothingChanges) {
-    Open(false);
+    // The input named is not there.
+    setenv("ZUNA_DEBUG_MIDI_INPUT", QFile::encodeName(folder.filePath("absent")).constData(), 1);
     ASSERT_NE(OpenMinuetArmed(), nullptr);
     const std::vector<uint8_t> before = ScoreFixture::SaveBytes();
     for (int16_t mode : {0, 1}) {
         SetPrefStepRecording(mode);
         messages.clear();
-        RecordCommands::Record();
+        if (!frame->Transport()) RunCommand(kCmdShowTransport);
+        frame->Transport()->RecordButton()->click();
         EXPECT_TRUE(gRecording);
-        app->OnIdle(0);
-        app->OnIdle(0);
+        Idle(2);
         ASSERT_EQ(messages.size(), 1u) << mode;
         EXPECT_EQ(messages[0], ZunaInput::RefusalText(ZunaInput::Refusal::BadInputPort));
         EXPECT_FALSE(gRecording);
@@ -113,18 +113,16 @@ TEST_F(RecordCommandsTest, AnInputThatCannotBeOpenedIsToldOnceAndNothingChanges)
 TEST_F(RecordCommandsTest, StepEntryRunsInTheIdlePassAndOneUndoTakesItBack) {
     ASSERT_NE(OpenMinuetArmed(), nullptr);
     SetPrefStepRecording(1);
-    StepInput::SetItemSource([] { return int16_t(7); }); // quarter notes
     const std::vector<uint8_t> before = ScoreFixture::SaveBytes();
-    RecordCommands::Record();
-    app->OnIdle(0);
+    PressRecord();
     ASSERT_TRUE(RecordCommands::Running());
     EXPECT_TRUE(messages.empty());
+    Type('3'); // quarter notes
     for (uint8_t key : {67, 71, 74})
-        WinMidiPort::MidiInputCallback(KeyMessage(0x90, key, 80), false, true, 0);
+        EXPECT_TRUE(Send(0x90, key));
     for (uint8_t key : {74, 67, 71})
-        WinMidiPort::MidiInputCallback(KeyMessage(0x80, key, 0), false, true, 0);
-    for (int i = 0; i < 8; ++i)
-        app->OnIdle(0);
+        EXPECT_TRUE(Send(0x80, key, 0));
+    Idle(8);
     EXPECT_TRUE(RunCommand(kCmdStop));
     app->OnIdle(0);
     EXPECT_FALSE(RecordCommands::Running());
@@ -136,34 +134,19 @@ TEST_F(RecordCommandsTest, StepEntryRunsInTheIdlePassAndOneUndoTakesItBack) {
 TEST_F(RecordCommandsTest, ClosingTheWindowEndsTheRecordingFirst) {
     ASSERT_NE(OpenMinuetArmed(), nullptr);
     SetPrefStepRecording(1);
-    RecordCommands::Record();
-    app->OnIdle(0);
+    PressRecord();
     ASSERT_TRUE(RecordCommands::Running());
-    ui::ChildFrame* child = frame->ActiveChild();
     ASSERT_NE(child, nullptr);
     child->close();
     EXPECT_FALSE(RecordCommands::Running());
     EXPECT_FALSE(gRecording);
 }
 
-namespace {
-// Idle passes until the player opens the capture (at most 20 s of the clock).
-bool IdleUntilCapturing(CZunaWinApp& app) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!RecordCapture::Capturing() && std::chrono::steady_clock::now() < limit) {
-        app.OnIdle(0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return RecordCapture::Capturing();
-}
-} // namespace
-
 TEST_F(RecordCommandsTest, ARealTimeRecordingStaysOneStepWhateverTheMixerAndTheOtherWindowsDo) {
     CZunaWinView* other = OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/duo-one-page.zun"));
     ASSERT_NE(other, nullptr);
     ui::ChildFrame* otherFrame = frame->ActiveChild();
     ASSERT_NE(OpenMinuetArmed(), nullptr);
-    CZunaWinView* view = CommandContext::CurrentView();
     SetPrefStepRecording(0);
     SetPrefMetronomeOn(0);
     SetPrefCountInMeasures(0);
@@ -174,8 +157,7 @@ TEST_F(RecordCommandsTest, ARealTimeRecordingStaysOneStepWhateverTheMixerAndTheO
     const int volume = Mixer::Dialog()->Row(0)->_volume->value();
     const std::vector<uint8_t> before = ScoreFixture::SaveBytes();
 
-    RecordCommands::Record();
-    app->OnIdle(0);
+    PressRecord();
     ASSERT_TRUE(RecordCommands::Running());
     EXPECT_FALSE(Mixer::IsVisible()) << "the mixer goes out of the way";
     // A change that reaches the mixer all the same is refused, shown back.
@@ -187,14 +169,12 @@ TEST_F(RecordCommandsTest, ARealTimeRecordingStaysOneStepWhateverTheMixerAndTheO
     EXPECT_TRUE(otherFrame->isVisible());
     PressAndRelease(other, QPointF(200, 200));
 
-    ASSERT_TRUE(IdleUntilCapturing(*app));
-    const int32_t start = RecordCapture::StartTime();
-    for (const auto& [key, on, off] :
-         std::vector<std::tuple<uint8_t, int32_t, int32_t>>{{67, 4, 230}, {69, 243, 470}, {71, 483, 700}}) {
-        WinMidiPort::MidiInputCallback(KeyMessage(0x90, key, 80), true, false, start + on);
-        WinMidiPort::MidiInputCallback(KeyMessage(0x80, key, 0), true, false, start + off);
-    }
+    ASSERT_TRUE(IdleUntilCapturing());
     bool cursorSeen = false;
+    for (uint8_t key : {67, 69, 71}) {
+        Play({key});
+        cursorSeen |= PlayCursor::Existing() != nullptr;
+    }
     for (int i = 0; i < 40; ++i) {
         app->OnIdle(0);
         cursorSeen |= PlayCursor::Existing() != nullptr;
@@ -223,12 +203,10 @@ TEST_F(RecordCommandsTest, TheWrongChannelIsSaidOnceEverythingHasStopped) {
         stoppedWhenSaid = !RecordCommands::Running() && !ZunaPlay::Exists() && !gRecording;
         return ui::MessageResult::Ok;
     });
-    RecordCommands::Record();
-    app->OnIdle(0);
-    ASSERT_TRUE(IdleUntilCapturing(*app));
-    WinMidiPort::MidiInputCallback(KeyMessage(0x92, 60, 80), true, false, RecordCapture::StartTime() + 10);
-    for (int i = 0; i < 4; ++i)
-        app->OnIdle(0);
+    PressRecord();
+    ASSERT_TRUE(IdleUntilCapturing());
+    Send(0x92, 60); // channel 3
+    Idle(4);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(stoppedWhenSaid) << "the clock and the counter stop before the message";
     EXPECT_FALSE(RecordCommands::Running());
@@ -239,8 +217,7 @@ TEST_F(RecordCommandsTest, AMetronomeWithoutPortIsSaidWhenRecordingStarts) {
     SetPrefStepRecording(0);
     SetPrefMetronomeOn(1);
     SetPrefMetronomePort(-10);
-    RecordCommands::Record();
-    app->OnIdle(0);
+    PressRecord();
     EXPECT_TRUE(RecordCommands::Running());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0],
@@ -251,11 +228,7 @@ TEST_F(RecordCommandsTest, AMetronomeWithoutPortIsSaidWhenRecordingStarts) {
 TEST_F(RecordCommandsTest, StepEntryAcrossAPageBreakTurnsTheWindow) {
     Document* document = OpenArmed(QStringLiteral(ZUNA_SOURCE_DIR "/examples/duo-four-pages.zun"));
     ASSERT_NE(document, nullptr);
-    CZunaWinView* view = CommandContext::CurrentView();
-    int16_t lastOfFirstPage = 0;
-    for (Measure* measure : DocumentMeasures(document))
-        if (PageSystemRel::GetPage(SystemMeasureRel::GetSystem(measure))->GetNumber() == 1)
-            lastOfFirstPage = measure->GetNumber();
+    const int lastOfFirstPage = LastMeasureOfPage(1);
     ASSERT_GT(lastOfFirstPage, 0);
     // The range as the user types it in the transport bar.
     RunCommand(kCmdShowTransport);
@@ -270,19 +243,59 @@ TEST_F(RecordCommandsTest, StepEntryAcrossAPageBreakTurnsTheWindow) {
         bar->Validate(box, true);
     }
     SetPrefStepRecording(1);
-    StepInput::SetItemSource([] { return int16_t(3); }); // whole notes
-    RecordCommands::Record();
-    app->OnIdle(0);
+    PressRecord();
     ASSERT_TRUE(RecordCommands::Running());
+    Type('1'); // whole notes
     EXPECT_EQ(view->GetPage()->GetNumber(), 1);
     for (uint8_t key : {67, 69}) {
-        WinMidiPort::MidiInputCallback(KeyMessage(0x90, key, 80), false, true, 0);
-        WinMidiPort::MidiInputCallback(KeyMessage(0x80, key, 0), false, true, 0);
-        for (int i = 0; i < 3; ++i)
-            app->OnIdle(0);
+        Play({key});
+        Idle(3);
     }
     EXPECT_EQ(view->GetPage()->GetNumber(), 2) << "the window shows the page being written";
     EXPECT_TRUE(RunCommand(kCmdStop));
     app->OnIdle(0);
     EXPECT_FALSE(RecordCommands::Running());
+}
+
+TEST_F(RecordCommandsTest, StepEntryWritesWhatIsPlayedUpToTheRangeEndAndOneUndoTakesItBack) {
+    ASSERT_NE(OpenMinuetArmed(), nullptr);
+    TypeRange(2, 1, 3, 3);
+    SetPrefStepRecording(1);
+    const std::vector<uint8_t> before = ScoreFixture::SaveBytes();
+    const std::string second = VoiceText(2);
+    const std::string third = VoiceText(3);
+    PressRecord();
+    ASSERT_TRUE(RecordCommands::Running());
+    // The value keys of the view choose what each release writes; "r" swaps
+    // the note for its rest. The keys of a chord are let go in another order.
+    Type('3');
+    for (uint8_t key : {60, 64, 67})
+        EXPECT_TRUE(Send(0x90, key));
+    for (uint8_t key : {67, 60, 64})
+        EXPECT_TRUE(Send(0x80, key, 0));
+    Type('4');
+    Type('r');
+    Play({50}); // any key: an eighth rest
+    Type('r');
+    Play({62});
+    Type('3');
+    Play({65, 69}); // the measure is full
+    Type('2');
+    Play({72});
+    Type('3');
+    Play({74}); // the end of the range
+    EXPECT_TRUE(messages.empty());
+    Play({76}); // past it: not written, said once
+    Play({77});
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(RunCommand(kCmdStop));
+    Idle();
+    EXPECT_FALSE(RecordCommands::Running());
+    EXPECT_EQ(VoiceText(2), "60+64+67/4 r8 62/8 65+69/4");
+    EXPECT_EQ(VoiceText(3), "72/2 74/4");
+    EXPECT_EQ(Fault(), nullptr);
+    EXPECT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(VoiceText(2), second);
+    EXPECT_EQ(VoiceText(3), third);
+    EXPECT_TRUE(ScoreFixture::SaveBytes() == before) << "one Undo takes the whole entry back";
 }

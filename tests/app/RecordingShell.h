@@ -1,0 +1,434 @@
+#pragma once
+
+// A recording as the musician makes it in the started program: a copy of a
+// score opened in a window, its first staff armed, the transport bar's range
+// typed in, "enr" pressed, notes played on a keyboard that reaches the
+// program through the MIDI input thread (the pipe that ZUNA_DEBUG_MIDI_INPUT
+// names stands for the sequencer), keys typed into the score view, the
+// tool bar's boxes chosen, and the idle passes run in between, as the
+// program's event loop runs them.
+#include "ShellClicks.h"
+#include "ShellFixture.h"
+
+#include "app/CMainFrame.h"
+#include "app/CZunaWinDoc.h"
+#include "app/CommandContext.h"
+#include "app/DefaultToolbar.h"
+#include "app/RecordCommands.h"
+#include "app/TransportBar.h"
+#include "display/handles/ControlPoint.h"
+#include "edit/structure/MeasureNumbering.h"
+#include "midi/RecordCapture.h"
+#include "midi/RecordRange.h"
+#include "midi/StepInput.h"
+#include "midi/TaskInput.h"
+#include "midi/WinMidiPort.h"
+#include "midi/ZunaInput.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/DocumentCheck.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/preferences/NotePref.h"
+#include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/staves/DocStaff.h"
+#include "platform/mm/SynthOutput.h"
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/MenuResource.h"
+#include "resources/CommandIds.h"
+#include "resources/ShellMenus.h"
+#include "resources/ToolbarResource.h"
+#include "store/MemoryManager.h"
+#include "support/ScoreFixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace recording_shell {
+
+constexpr uint8_t kNoteOn = 0x90;
+constexpr uint8_t kNoteOff = 0x80;
+constexpr uint8_t kVelocity = 80;
+constexpr int16_t kStepMode = 1;
+constexpr int16_t kRealTimeMode = 0;
+// How long a message may take through the input thread, and a recording to
+// reach its start point, before the run is counted as stuck.
+constexpr auto kMessageBound = std::chrono::seconds(10);
+constexpr auto kCaptureBound = std::chrono::seconds(30);
+constexpr auto kIdlePause = std::chrono::milliseconds(2);
+// How long a key is held in a real-time recording: an eighth at the
+// minuet's tempo, so that it is written as a note.
+constexpr auto kHeld = std::chrono::milliseconds(250);
+
+inline void CollectMenu(const std::vector<ui::MenuItem>& items, std::set<int>& commands) {
+    for (const ui::MenuItem& item : items) {
+        if (item.kind == ui::MenuItem::Kind::Command) commands.insert(item.command);
+        if (item.kind == ui::MenuItem::Kind::Popup) CollectMenu(item.items, commands);
+    }
+}
+
+// Every command a user can reach: both menus, the main toolbar, the palettes.
+inline std::set<int> EveryCommand() {
+    std::set<int> commands;
+    RegisterShellMenus();
+    for (int menu : {128, 129})
+        CollectMenu(ui::MenuResource::Find(menu)->Popups(), commands);
+    for (int bar : {128, 326, 330, 334, 336, 338, 340, 342, 344, 346})
+        for (int command : ToolbarResource::Find(bar)->Buttons())
+            if (command) commands.insert(command);
+    for (int placeholder : {kCmdZoomBox, kCmdVoiceBox, kCmdPageBox})
+        commands.erase(placeholder);
+    return commands;
+}
+
+// How a recording ends: Stop alone, or followed in the same batch of events
+// by Undo, "Effacer" (the Delete key), "Ouvrir" or closing the window; or
+// the space bar followed by Delete.
+enum class Ending { Stop, StopThenUndo, StopThenErase, SpaceThenErase, StopThenOpen, StopThenClose };
+
+} // namespace recording_shell
+
+class RecordingShell : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        synth = SynthOutput::ToFile((folder.path() + "/r.wav").toStdString(), 24000, 100);
+        TaskInput::SetPortMaker([this] { return new WinMidiPort(*synth); });
+        // The keyboard's pipe, kept open for writing (and reading, so that the
+        // input thread never sees its writer go) for the whole test.
+        const QByteArray pipe = (folder.path() + "/keyboard").toLocal8Bit();
+        ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
+        keyboard = open(pipe.constData(), O_RDWR | O_NONBLOCK);
+        ASSERT_GE(keyboard, 0);
+        setenv("ZUNA_DEBUG_MIDI_INPUT", pipe.constData(), 1);
+        ZunaInput::SetInputOpener({});
+        StepInput::SetInputOpener({});
+        SetPrefMidiInChannel(1);
+        SetPrefMetronomeOn(0);
+        SetPrefCountInMeasures(0);
+        SetPrefFollowPlayback(1);
+        // A dialog that a command opens is cancelled as soon as it shows.
+        dialogCloser.setInterval(5);
+        QObject::connect(&dialogCloser, &QTimer::timeout, [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = dynamic_cast<ui::Dialog*>(modal))
+                dialog->OnCancel();
+            else if (auto* plain = qobject_cast<QDialog*>(modal))
+                plain->reject();
+            else if (modal)
+                modal->close();
+        });
+        dialogCloser.start();
+    }
+    void TearDown() override {
+        dialogCloser.stop();
+        RecordCommands::EndNow();
+        if (view) view->GetPort()->DeleteSelection();
+        ShellFixture::TearDown();
+        CZunaWinApp::SetOpenPathChooser({});
+        unsetenv("ZUNA_DEBUG_MIDI_INPUT");
+        if (keyboard >= 0) close(keyboard);
+        TaskInput::SetPortMaker({});
+        RecordRange::Reset();
+        synth.reset();
+    }
+
+    // A copy of the file opened in a shown window, its first staff armed (the
+    // copy, as closing may save it).
+    bool OpenArmedCopy(const QString& source, const QString& name = QStringLiteral("score.zun")) {
+        const QString path = folder.filePath(name);
+        QFile::remove(path);
+        if (!QFile::copy(source, path)) return false;
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        view = OpenShownScore(path);
+        if (!view) return false;
+        child = frame->ActiveChild();
+        document = view->WindowZuna::GetDocument();
+        ScoreFixture::InStep([&] { Children<DocumentDocStaffRel>(document).Next()->SetRecordOn(1); });
+        return true;
+    }
+    void SetAutoBeam(bool on) {
+        ScoreFixture::InStep(
+            [&] { DocumentPreferencesRel::Get<NotePref>(document)->SetAutoBeam(on ? 1 : 0); });
+    }
+    // The record range as the user types it in the transport bar.
+    void TypeRange(int startMeasure, int startBeat, int endMeasure, int endBeat) {
+        if (!frame->Transport()) RunCommand(kCmdShowTransport);
+        TransportBar* bar = frame->Transport();
+        ASSERT_NE(bar, nullptr);
+        const std::pair<TransportBar::Box, int> range[] = {
+            {TransportBar::kEndMeasure, endMeasure},     {TransportBar::kEndBeat, endBeat},
+            {TransportBar::kStartMeasure, startMeasure}, {TransportBar::kStartBeat, startBeat},
+            {TransportBar::kEndMeasure, endMeasure},     {TransportBar::kEndBeat, endBeat}};
+        for (const auto& [box, value] : range) {
+            bar->Edit(box)->setText(QString::number(value));
+            bar->Validate(box, true);
+        }
+    }
+    // The last measure of a page, by number.
+    int LastMeasureOfPage(int page) {
+        int last = 0;
+        for (Measure* measure : DocumentMeasures(document))
+            if (PageSystemRel::GetPage(SystemMeasureRel::GetSystem(measure))->GetNumber() == page)
+                last = measure->GetNumber();
+        return last;
+    }
+
+    // "enr" pressed; the next idle pass starts the recording.
+    void PressRecord() {
+        if (!frame->Transport()) RunCommand(kCmdShowTransport);
+        frame->Transport()->RecordButton()->click();
+        Idle();
+    }
+    void PressStop() {
+        if (!frame->Transport()) RunCommand(kCmdShowTransport);
+        frame->Transport()->StopButton()->click();
+    }
+    void Idle(int passes = 1) {
+        for (int i = 0; i < passes; ++i)
+            app->OnIdle(0);
+    }
+    // Idle passes until the condition holds; false when it does not within the bound.
+    bool IdleUntil(const std::function<bool()>& condition, std::chrono::seconds bound) {
+        const auto limit = std::chrono::steady_clock::now() + bound;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > limit) return false;
+            app->OnIdle(0);
+            std::this_thread::sleep_for(recording_shell::kIdlePause);
+        }
+        return true;
+    }
+    // A real-time recording: idle passes while the score plays up to the record start.
+    bool IdleUntilCapturing() {
+        return IdleUntil([] { return RecordCapture::Capturing() || !RecordCommands::Running(); },
+                         std::chrono::duration_cast<std::chrono::seconds>(recording_shell::kCaptureBound)) &&
+               RecordCapture::Capturing();
+    }
+
+    // One message through the pipe: the input thread reads it and queues it;
+    // then the idle passes take it. False when the program took none (no
+    // recording, or a real-time recording that does not capture).
+    bool Send(uint8_t status, uint8_t key, uint8_t velocity = recording_shell::kVelocity) {
+        if (!RecordCommands::Running() || !WinMidiPort::Exists()) return false;
+        if (GetPrefStepRecording() != recording_shell::kStepMode && !RecordCapture::Capturing()) return false;
+        const uint8_t bytes[3] = {status, key, velocity};
+        if (write(keyboard, bytes, sizeof bytes) != ssize_t(sizeof bytes)) return false;
+        const auto limit = std::chrono::steady_clock::now() + recording_shell::kMessageBound;
+        // The thread has read the bytes and the message stands in the queue.
+        for (;;) {
+            int unread = 0;
+            ioctl(keyboard, FIONREAD, &unread);
+            if (unread == 0 && WinMidiPort::Exists() && !WinMidiPort::Instance()->IsInputEmpty()) break;
+            if (unread == 0 && RecordCapture::Stopped()) return false;
+            if (std::chrono::steady_clock::now() > limit) {
+                Drain();
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return IdleUntil([] { return !WinMidiPort::Exists() || WinMidiPort::Instance()->IsInputEmpty(); },
+                         std::chrono::duration_cast<std::chrono::seconds>(recording_shell::kMessageBound));
+    }
+    // Bytes the input thread has not read are dropped.
+    void Drain() {
+        uint8_t bytes[64];
+        while (read(keyboard, bytes, sizeof bytes) > 0) {
+        }
+    }
+    // A chord played: every key down, then every key up. In real time the
+    // keys are held for an eighth.
+    // True when the program took every message.
+    bool Play(const std::vector<uint8_t>& keys) {
+        bool taken = true;
+        for (uint8_t key : keys)
+            taken &= Send(recording_shell::kNoteOn, key);
+        if (GetPrefStepRecording() != recording_shell::kStepMode) HoldKeys();
+        for (uint8_t key : keys)
+            taken &= Send(recording_shell::kNoteOff, key, 0);
+        return taken;
+    }
+    void HoldKeys() {
+        const auto until = std::chrono::steady_clock::now() + recording_shell::kHeld;
+        while (std::chrono::steady_clock::now() < until) {
+            Idle();
+            std::this_thread::sleep_for(recording_shell::kIdlePause);
+        }
+    }
+
+    // A character typed in the score view (digits choose the note value, "r"
+    // swaps note and rest, "s", "f", "n" the accidentals, "a", "e", "p" the
+    // tools, the space bar the playback toggle).
+    void Type(char key) {
+        QKeyEvent event(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(key)));
+        QApplication::sendEvent(view, &event);
+    }
+    // A key pressed in the score view, accelerators included (the frame's
+    // filter turns them into commands).
+    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(view, &event);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+        QApplication::sendEvent(view, &release);
+    }
+    // A zoom chosen in the tool bar's box, as the user does, when it is enabled.
+    bool ChooseZoom(int index) {
+        QComboBox* box = DefaultToolbar::Instance()->ZoomCombo();
+        if (!box->isEnabled()) return false;
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+        return true;
+    }
+    // A page chosen in the tool bar's page box when it is enabled; the view
+    // is scrolled to its bottom either way (the scroll bar always works).
+    bool ChoosePage(int number) {
+        QScrollBar* bar = view->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QComboBox* box = DefaultToolbar::Instance()->PageCombo();
+        if (!box->isEnabled() || number > box->count()) return false;
+        box->setCurrentIndex(number - 1);
+        emit box->activated(number - 1);
+        return true;
+    }
+    // Shows the stems' handles and clicks the first one; a click that misses
+    // its small square selects it as a selection does. True when a handle
+    // of a stem is selected.
+    bool SelectFirstStemHandle() {
+        RunCommand(kCmdHandlesStems);
+        view->UpdateNow();
+        ControlPoint* first = nullptr;
+        WindowZuna::ControlPointRing::ForEach(view->GetControlPoints(), [&](ControlPoint* handle) {
+            if (!first) first = handle;
+        });
+        if (!first) return false;
+        const Rect bounds = first->GetBounds(view->GetPort());
+        PressAndRelease(
+            view, PageToDevice(view, (bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2));
+        if (!first->IsSelected()) first->SetSelected(true, view);
+        return first->IsSelected();
+    }
+
+    // Every command a menu, the tool bar or a palette offers and that its
+    // rule enables while the recording runs, but the stop, play and quit
+    // commands, which end the recording or the program.
+    void RunEveryEnabledCommand() {
+        const std::set<int> ending = {kCmdStop, kCmdPlay, kCmdAppExit, kCmdFileClose};
+        std::ostringstream ran;
+        for (int command : recording_shell::EveryCommand()) {
+            if (ending.count(command) || !app->EvaluateCommand(command).enabled) continue;
+            ran << command << " ";
+            RunCommand(command);
+            Idle();
+            if (child) frame->ActivateChild(child);
+        }
+        std::cout << "enabled while recording: " << ran.str() << "\n";
+        EXPECT_TRUE(RecordCommands::Running());
+    }
+
+    // The view's character keys but the space bar (which stops), and the
+    // keys that the frame turns into commands.
+    void TypeEveryKey() {
+        for (char key : std::string("12345678rRsfnaep\x1b"))
+            Type(key);
+        const std::pair<int, Qt::KeyboardModifiers> keys[] = {
+            {Qt::Key_Left, Qt::NoModifier},   {Qt::Key_Right, Qt::NoModifier},
+            {Qt::Key_Up, Qt::NoModifier},     {Qt::Key_Down, Qt::NoModifier},
+            {Qt::Key_Delete, Qt::NoModifier}, {Qt::Key_Backspace, Qt::NoModifier},
+            {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Backspace, Qt::AltModifier},
+            {Qt::Key_X, Qt::ControlModifier}, {Qt::Key_V, Qt::ControlModifier},
+            {Qt::Key_T, Qt::ControlModifier}, {Qt::Key_I, Qt::ControlModifier},
+            {Qt::Key_B, Qt::ControlModifier}, {Qt::Key_J, Qt::ControlModifier},
+            {Qt::Key_U, Qt::ControlModifier}, {Qt::Key_D, Qt::ControlModifier},
+            {Qt::Key_G, Qt::ControlModifier}, {Qt::Key_F, Qt::ControlModifier}};
+        for (const auto& [key, modifiers] : keys) {
+            Press(key, modifiers);
+            Idle();
+        }
+        EXPECT_TRUE(RecordCommands::Running());
+    }
+
+    void End(recording_shell::Ending ending) {
+        switch (ending) {
+        case recording_shell::Ending::Stop:
+            PressStop();
+            Idle();
+            break;
+        case recording_shell::Ending::StopThenUndo:
+            PressStop();
+            RunCommand(kCmdEditUndo);
+            Idle();
+            return;
+        case recording_shell::Ending::StopThenErase:
+            PressStop();
+            Press(Qt::Key_Delete);
+            Idle();
+            break;
+        case recording_shell::Ending::SpaceThenErase:
+            Type(' ');
+            Press(Qt::Key_Delete);
+            Idle();
+            break;
+        case recording_shell::Ending::StopThenOpen: {
+            const QString other = folder.filePath("other.zun");
+            QFile::remove(other);
+            ASSERT_TRUE(QFile::copy(QStringLiteral(ZUNA_SOURCE_DIR "/examples/duo-one-page.zun"), other));
+            CZunaWinApp::SetOpenPathChooser([other] { return other; });
+            PressStop();
+            RunCommand(kCmdFileOpen);
+            Idle();
+            EXPECT_NE(frame->ActiveChild(), child.data()) << "the other score opened";
+            opened = frame->ActiveChild();
+            EXPECT_EQ(Fault(), nullptr) << "the other score";
+            ASSERT_TRUE(child);
+            frame->ActivateChild(child);
+            Idle();
+            break;
+        }
+        case recording_shell::Ending::StopThenClose:
+            PressStop();
+            child->close();
+            Idle();
+            ASSERT_TRUE(child) << "the score is not closed without its changes kept or given up";
+            break;
+        }
+        EXPECT_TRUE(RunCommand(kCmdEditUndo));
+        Idle();
+    }
+
+    int PageBoxCount() { return DefaultToolbar::Instance()->PageCombo()->count(); }
+    int ShownPage() { return view->GetPage() ? view->GetPage()->GetNumber() : 0; }
+    // Saved bytes of the current document.
+    std::vector<uint8_t> Bytes() { return ScoreFixture::SaveBytes(); }
+    const char* Fault() { return DocumentCheck::FirstFault(*MemoryManager::Instance()->CurrentPool()); }
+
+    QTemporaryDir folder;
+    std::unique_ptr<SynthOutput> synth;
+    int keyboard = -1;
+    QTimer dialogCloser;
+    QPointer<CZunaWinView> view;
+    QPointer<ui::ChildFrame> child;
+    QPointer<ui::ChildFrame> opened; // the score "Ouvrir" opened
+    Document* document = nullptr;
+};

@@ -1,0 +1,160 @@
+// A long run of random recordings against the started program, in both
+// modes: notes and chords through the MIDI input, the view's keys, every
+// enabled command, zooms, pages and the ways a recording stops. After every
+// recording one Undo must give back the file and the document must keep
+// every structural rule. It runs only when ZUNA_SOAK_SECONDS names how long;
+// the seed it prints (or ZUNA_SOAK_SEED) replays a run.
+#include "RecordingShell.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <random>
+#include <string>
+
+namespace {
+
+using namespace recording_shell;
+
+constexpr const char* kSecondsVariable = "ZUNA_SOAK_SECONDS";
+constexpr const char* kSeedVariable = "ZUNA_SOAK_SEED";
+constexpr int kMostActions = 40;
+constexpr int kLowestKey = 48;
+constexpr int kHighestKey = 84;
+constexpr int kZoomEntries = 9; // the fixed zooms and "Page", not "Autre"
+constexpr const char* kTypedKeys = "12345678rRsfnaep\x1b";
+
+class RecordingSoakTest : public RecordingShell {
+protected:
+    int Pick(int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); }
+
+    void RandomAction(std::ostream& log) {
+        switch (Pick(0, 9)) {
+        case 0:
+        case 1:
+        case 2: {
+            const auto key = uint8_t(Pick(kLowestKey, kHighestKey));
+            log << " n" << int(key);
+            Play({key});
+            break;
+        }
+        case 3: {
+            const auto key = uint8_t(Pick(kLowestKey, kHighestKey - 7));
+            log << " c" << int(key);
+            Play({key, uint8_t(key + 4), uint8_t(key + 7)});
+            break;
+        }
+        case 4: {
+            const char key = kTypedKeys[Pick(0, int(std::strlen(kTypedKeys)) - 1)];
+            log << " k" << int(key);
+            Type(key);
+            break;
+        }
+        case 5: {
+            const int keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Delete};
+            const int key = keys[Pick(0, 4)];
+            log << " K" << key;
+            Press(key);
+            break;
+        }
+        case 6: {
+            const std::set<int> commands = EveryCommand();
+            std::vector<int> enabled;
+            for (int command : commands)
+                if (command != kCmdStop && command != kCmdPlay && command != kCmdAppExit &&
+                    command != kCmdFileClose && app->EvaluateCommand(command).enabled)
+                    enabled.push_back(command);
+            if (enabled.empty()) break;
+            const int command = enabled[size_t(Pick(0, int(enabled.size()) - 1))];
+            log << " C" << command;
+            RunCommand(command);
+            if (child) frame->ActivateChild(child);
+            break;
+        }
+        case 7: {
+            const int zoom = Pick(0, kZoomEntries - 1);
+            log << " z" << zoom;
+            ChooseZoom(zoom);
+            break;
+        }
+        case 8: {
+            const int page = Pick(1, view->PageCount());
+            log << " p" << page;
+            ChoosePage(page);
+            break;
+        }
+        default:
+            log << " i";
+            Idle(Pick(1, 20));
+            break;
+        }
+        log.flush();
+        Idle();
+    }
+
+    std::mt19937 random;
+};
+
+TEST_F(RecordingSoakTest, RandomRecordingsNeverEndTheProgramAndOneUndoGivesBackTheFile) {
+    const char* seconds = std::getenv(kSecondsVariable);
+    if (!seconds || std::atoi(seconds) <= 0) GTEST_SKIP() << kSecondsVariable << " is not set";
+    const char* given = std::getenv(kSeedVariable);
+    const unsigned seed = given ? unsigned(std::strtoul(given, nullptr, 10)) : std::random_device{}();
+    std::cout << "soak seed " << seed << " (" << kSeedVariable << "=" << seed << " replays it)" << std::endl;
+    random.seed(seed);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(seconds));
+    const QString scores[] = {QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"),
+                              QStringLiteral(ZUNA_SOURCE_DIR "/examples/duo-four-pages.zun")};
+    int recordings = 0;
+    while (std::chrono::steady_clock::now() < limit) {
+        // Each step is printed as it is taken, so that a crash shows where it came.
+        std::ostream& log = std::cout;
+        const int score = Pick(0, 1);
+        ASSERT_TRUE(OpenArmedCopy(scores[score], QStringLiteral("soak%1.zun").arg(recordings)));
+        const int last = LastMeasureOfPage(view->PageCount());
+        const int start = Pick(1, last);
+        TypeRange(start, Pick(1, 3), Pick(start, last + 2), Pick(1, 3));
+        const int16_t mode = int16_t(Pick(0, 1));
+        SetPrefStepRecording(mode);
+        if (Pick(0, 3) == 0) SetAutoBeam(Pick(0, 1) == 1);
+        const std::vector<uint8_t> before = Bytes();
+        log << "recording " << recordings << " score " << score << " mode " << mode << " from " << start
+            << ":";
+
+        PressRecord();
+        if (mode == kRealTimeMode) IdleUntilCapturing();
+        // A first note, so that the recording changes the file and its Undo is
+        // the one that gives it back (a recording that writes nothing leaves
+        // no step to undo).
+        const bool wrote = Play({uint8_t(Pick(kLowestKey, kHighestKey))});
+        const int actions = Pick(1, kMostActions);
+        for (int i = 0; i < actions && RecordCommands::Running(); ++i)
+            RandomAction(log);
+        const auto ending = Ending(Pick(0, int(Ending::StopThenClose)));
+        log << " end " << int(ending) << std::endl;
+        End(ending);
+        if (child) frame->ActivateChild(child);
+        Idle();
+        SCOPED_TRACE("recording " + std::to_string(recordings) + ", seed " + std::to_string(seed));
+        ASSERT_FALSE(RecordCommands::Running());
+        if (wrote) EXPECT_TRUE(Bytes() == before) << "one Undo gives back the file";
+        ASSERT_EQ(Fault(), nullptr);
+        if (HasFailure()) break;
+        // The windows go, their changes given up, before the next recording.
+        ui::UserMessage::SetResponder([this](const ui::UserMessage::Request& request) {
+            messages.push_back(request.text.toStdString());
+            return ui::MessageResult::No;
+        });
+        for (QPointer<ui::ChildFrame> window : {opened, child})
+            if (window) window->close();
+        Idle();
+        ui::UserMessage::SetResponder([this](const ui::UserMessage::Request& request) {
+            messages.push_back(request.text.toStdString());
+            return ui::MessageResult::Ok;
+        });
+        ++recordings;
+    }
+    std::cout << "soak: " << recordings << " recordings, seed " << seed << std::endl;
+}
+
+} // namespace
