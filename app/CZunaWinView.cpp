@@ -20,17 +20,22 @@
 #include "platform/AssertFailed.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Printer.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/CommandUpdate.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/MainFrame.h"
 #include "platform/ui/ResourceImages.h"
+#include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
 #include "port/LentDeviceContext.h"
 #include "port/WinPort.h"
 #include "port/WinPrinter.h"
 #include "resources/CommandIds.h"
+#include "resources/StringIds.h"
 #include "store/MemoryManager.h"
 #include "tools/drag/DragSession.h"
 #include "tools/insert/ClickDispatcher.h"
+#include "tools/insert/InsertionRefusal.h"
 #include "tools/insert/PaletteToolState.h"
 
 #include <QFileDialog>
@@ -42,6 +47,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
+#include <QStatusBar>
 
 #include <algorithm>
 #include <optional>
@@ -56,8 +62,20 @@ constexpr int kEraserCursor = 539;
 constexpr int kPreviewScreenShare = 85;
 constexpr int kPreviewWidthShare = 90;
 
+// How long the status bar says why a click inserted nothing.
+constexpr int kRefusalNoticeMs = 6000;
+
 bool Busy() {
     return ShellBusy();
+}
+
+// A palette click that inserted nothing for a reason the user can act on
+// says so in the status bar: the symbol did not just vanish.
+void SayWhyTheClickInsertedNothing() {
+    if (InsertionRefusal::Last() != InsertionRefusal::MeasureFull) return;
+    ui::Application* app = ui::Application::Instance();
+    if (ui::MainFrame* frame = app ? app->GetMainFrame() : nullptr)
+        frame->statusBar()->showMessage(ui::StringTable::Load(kStrInsertMeasureFull), kRefusalNoticeMs);
 }
 
 CZunaWinView::PrintPathChooser& PrintChooser() {
@@ -330,8 +348,10 @@ void CZunaWinView::OnMouseDown(QPoint point, Qt::MouseButton button, Qt::Keyboar
     if (GetCaret()) GetCaret()->MoveTo(GetPort(), WindowZuna::GetDocument(), GetPage(), x, y);
     _pressing = true;
     _releasedWhilePressing = false;
-    if (ClickDispatcher* dispatcher = ClickDispatcher::Instance())
+    if (ClickDispatcher* dispatcher = ClickDispatcher::Instance()) {
         dispatcher->DispatchPageClick(x, y, GetPort());
+        SayWhyTheClickInsertedNothing();
+    }
     _pressing = false;
     // A quick click can be released while the press is still being handled
     // (the handling lets input in; its release then finds no drag yet): the

@@ -1,5 +1,6 @@
 #include "app/TaskImport.h"
 
+#include "app/CZunaWinApp.h"
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
 #include "app/NewUntitledWindow.h"
@@ -10,6 +11,8 @@
 #include "midi/MidiFileReader.h"
 #include "model/structure/document/Document.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/DocumentTemplate.h"
 #include "platform/ui/UserMessage.h"
 #include "platform/ui/WaitCursor.h"
 #include "port/WinPort.h"
@@ -25,13 +28,30 @@
 namespace {
 
 constexpr const char* kTaskImportFilter = "Fichiers MIDI (*.mid *.midi);;Tous les fichiers (*)";
-constexpr const char* kTaskImportExtension = ".zun";
+// The number of the second window named after one MIDI file.
+constexpr int kFirstRepeatNumber = 2;
 // The surface the hidden window's port measures text on while it builds.
 constexpr int kMeasuringSurface = 64;
 
 TaskImport::PathChooser& OpenChooserInTaskImport() {
     static TaskImport::PathChooser chooser;
     return chooser;
+}
+
+// An imported score has no file of its own yet: it is named after the MIDI
+// file without an extension, as an untitled window is named, so that it is
+// not taken for the score file of that name (whose window may be open); a
+// name that an open window already has gets a number.
+QString ImportedTitle(const QString& path) {
+    const QString base = QFileInfo(path).completeBaseName();
+    QStringList taken;
+    if (auto* app = dynamic_cast<CZunaWinApp*>(ui::Application::Instance()); app && app->m_pDocTemplate)
+        for (const auto& document : app->m_pDocTemplate->Documents())
+            taken.push_back(document->Title());
+    QString title = base;
+    for (int number = kFirstRepeatNumber; taken.contains(title, Qt::CaseInsensitive); ++number)
+        title = QStringLiteral("%1 (%2)").arg(base).arg(number);
+    return title;
 }
 
 void RefuseInTaskImport(const std::string& message) {
@@ -99,8 +119,7 @@ bool TaskImport::ImportPath(const QString& path, const ImportSettings& settings)
     }
     hidden->GetPort()->SetHDC(nullptr);
     if (built) {
-        const QString title = QFileInfo(path).completeBaseName() + kTaskImportExtension;
-        if (NewUntitledWindow(hidden.get(), pool, title)) {
+        if (NewUntitledWindow(hidden.get(), pool, ImportedTitle(path))) {
             hidden.release(); // NewUntitledWindow deleted it, keeping its pool
             // The score holds what the damaged tracks gave up to their faults:
             // the user learns which tracks those are.

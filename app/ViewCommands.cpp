@@ -14,6 +14,9 @@
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr int16_t kPreviewChoice = 1;
@@ -46,7 +49,8 @@ void FocusView() {
 void StepInViewCommands(int16_t (*next)(int16_t)) {
     CZunaWinView* view = CommandContext::CurrentView();
     if (!view) return;
-    ViewCommands::ZoomTo(next(view->GetPort()->_zoomRatio));
+    const int16_t zoom = next(view->GetPort()->_zoomRatio);
+    ViewCommands::ZoomTo(zoom, ViewCommands::ChoiceOfStep(zoom));
     FocusView();
 }
 
@@ -88,13 +92,23 @@ int16_t ViewCommands::ChoiceOfZoom(int16_t zoom) {
     return WindowZuna::kChoiceCustom;
 }
 
+int16_t ViewCommands::ChoiceOfStep(int16_t zoom) {
+    const auto step = std::find(std::begin(kZoomSteps), std::end(kZoomSteps), zoom);
+    if (step == std::end(kZoomSteps)) return ChoiceOfZoom(zoom);
+    return int16_t(kPreviewChoice + (step - std::begin(kZoomSteps)));
+}
+
 void ViewCommands::ZoomTo(int16_t zoom) {
+    ZoomTo(zoom, ChoiceOfZoom(zoom));
+}
+
+void ViewCommands::ZoomTo(int16_t zoom, int16_t choice) {
     CZunaWinView* view = CommandContext::CurrentView();
     if (!view) return;
     BorrowedDeviceContext bracket(*view);
     view->HideCaret();
     view->SetZoom(zoom);
-    view->SetZoomChoice(ChoiceOfZoom(zoom));
+    view->SetZoomChoice(choice);
     SyncZoomList();
 }
 

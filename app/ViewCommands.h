@@ -22,6 +22,14 @@ public:
     // The zoom list's entry for an on-screen percentage: the fixed entry that
     // has it, else "Autre".
     static int16_t ChoiceOfZoom(int16_t zoom);
+    // The zoom list's entry for a zoom that "Zoom +" or "Zoom -" reached: the
+    // steps walk the entries from "Aperçu" to "400", one step for each, so a
+    // step's entry is its place among the steps (the smallest step, below the
+    // "Aperçu" entry's own percentage, is "Aperçu" too); any other zoom's
+    // entry is ChoiceOfZoom's.
+    static int16_t ChoiceOfStep(int16_t zoom);
     // Sets the current window's zoom to an on-screen percentage and its choice by value.
     static void ZoomTo(int16_t zoom);
+    // Sets the current window's zoom to an on-screen percentage and its choice.
+    static void ZoomTo(int16_t zoom, int16_t choice);
 };

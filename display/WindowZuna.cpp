@@ -16,6 +16,7 @@
 #include "platform/gdi/SavedClip.h"
 #include "port/OpenClip.h"
 #include "port/SavedDeviceOffset.h"
+#include "port/ScreenMeasuringPort.h"
 #include "port/WinPort.h"
 #include "port/WinRegion.h"
 #include "store/MemoryManager.h"
@@ -47,6 +48,9 @@ WindowZuna::WindowZuna(NewMemoryPool* pool) {
 }
 
 void WindowZuna::Construct(NewMemoryPool* pool, int32_t width, int32_t height, int32_t columns) {
+    // The printer measures glyphs on a port of the window's scale, as the window measures them.
+    static_assert(kWindowPageUnits == ScreenMeasuringPort::kPageUnits &&
+                  kWindowPixels == ScreenMeasuringPort::kPixels);
     _graphicPort =
         std::make_unique<WinPort>(nullptr, kWindowPageUnits, kWindowPageUnits, kWindowPixels, kWindowPixels);
     _sheet = std::make_unique<WindowSheet>(_graphicPort.get(), width, height, columns, kSheetCells);

@@ -1,6 +1,7 @@
 #include "midi/MixerRow.h"
 
 #include "midi/MidiDevices.h"
+#include "midi/MixerNumberCell.h"
 #include "model/structure/staves/DocStaff.h"
 #include "platform/gdi/Windows1252.h"
 
@@ -15,19 +16,12 @@
 
 namespace {
 
+// A MIDI data byte: a note sounds at its velocity × the volume / 127, which
+// must itself stay a data byte, and the port refuses a volume above it.
 constexpr int kRowVolumeMax = 127;
 constexpr int kRowPanLimit = 7;
 constexpr int kRowChannelMax = 16;
 constexpr int kRowTransLimit = 24;
-
-QSpinBox* NumericCell(QWidget* parent, int low, int high) {
-    auto* spin = new QSpinBox(parent);
-    spin->setRange(low, high);
-    spin->setAlignment(Qt::AlignRight);
-    // A value counts once typing is done (Enter, leaving the cell) or at each arrow step.
-    spin->setKeyboardTracking(false);
-    return spin;
-}
 
 QPushButton* TextCell(QWidget* parent) {
     auto* cell = new QPushButton(parent);
@@ -61,20 +55,20 @@ MixerRow::MixerRow(int index, std::vector<DocStaff*> records, const QString& sta
 }
 
 void MixerRow::Build(QWidget* parent, QGridLayout* grid, int line) {
-    _volume = NumericCell(parent, 0, kRowVolumeMax);
+    _volume = new MixerNumberCell(parent, 0, kRowVolumeMax);
     _on = new QCheckBox(parent);
     _soloBox = new QCheckBox(parent);
     _recordBox = new QCheckBox(parent);
-    _pan = NumericCell(parent, -kRowPanLimit, kRowPanLimit);
+    _pan = new MixerNumberCell(parent, -kRowPanLimit, kRowPanLimit);
     _program = TextCell(parent);
     _instrument = TextCell(parent);
     _instrument->setMinimumWidth(110);
-    _voice = NumericCell(parent, 1, DocStaff::kSlotCount);
-    _channel = NumericCell(parent, 1, kRowChannelMax);
+    _voice = new MixerNumberCell(parent, 1, DocStaff::kSlotCount);
+    _channel = new MixerNumberCell(parent, 1, kRowChannelMax);
     _port = TextCell(parent);
     _port->setMinimumWidth(140);
     _port->setToolTip(QStringLiteral("Ctrl + clic : tous les ports"));
-    _trans = NumericCell(parent, -kRowTransLimit, kRowTransLimit);
+    _trans = new MixerNumberCell(parent, -kRowTransLimit, kRowTransLimit);
     _staff = new QLabel(_staffName, parent);
     _number = new QLabel(QString::number(_index + 1), parent);
     _number->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));

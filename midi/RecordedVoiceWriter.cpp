@@ -16,6 +16,7 @@
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/ScoreKinds.h"
 #include "model/structure/document/System.h"
+#include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/TiePref.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"

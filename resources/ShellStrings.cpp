@@ -41,5 +41,6 @@ void RegisterShellStrings() {
         {kStrMidiPortBusy, "Port MIDI en cours d'utilisation par une autre application"},
         {kStrFileNotValid, "Fichier non valide"},
         {kStrFileNotDocument, "Ce fichier n'est pas un document Zuna (.zun) et ne peut pas être ouvert"},
+        {kStrInsertMeasureFull, "La mesure est pleine : cette durée dépasserait l'indication de mesure."},
     });
 }

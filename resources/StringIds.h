@@ -31,3 +31,4 @@ constexpr int kStrFileNotFound = 57381;
 constexpr int kStrMidiPortBusy = 57382;
 constexpr int kStrFileNotValid = 57383;
 constexpr int kStrFileNotDocument = 57388;
+constexpr int kStrInsertMeasureFull = 57389;

@@ -4,6 +4,7 @@
 #include "model/marks/ZunaFont.h"
 #include "port/GraphicPort.h"
 #include "port/PageUnits.h"
+#include "port/ScreenMeasuringPort.h"
 #include "port/SharedPortFonts.h"
 #include "port/WinFont.h"
 #include "port/WinPrinter.h"
@@ -111,10 +112,15 @@ void SimpleFont::GetBounds(Rect& out, GraphicPort* port, int unit, int percentag
     RunTimeFont(port);
     Rect bounds = _bounds;
     if (_boundsStale) {
-        ComputeBounds(bounds, port);
-        // The printer's metrics round otherwise than the screen's: a printout
-        // uses what it measures and leaves the document as it was.
-        if (!dynamic_cast<WinPrinter*>(port)) {
+        if (dynamic_cast<WinPrinter*>(port)) {
+            // The printer's metrics round otherwise than the screen's: a
+            // printout uses what the screen would measure, so that it does not
+            // depend on whether the page was drawn on the screen before, and
+            // leaves the document as it was.
+            ScreenMeasuringPort screen;
+            ComputeBounds(bounds, &screen);
+        } else {
+            ComputeBounds(bounds, port);
             MemoryManager::Touch(this);
             _boundsStale = 0;
             _bounds = bounds;

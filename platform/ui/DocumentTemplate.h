@@ -32,7 +32,7 @@ public:
 
     int ResourceId() const { return _resourceId; }
     QString DescriptionField(int index) const;
-    // The file dialog filter: "zuna files(*.zun)" and everything.
+    // The file dialog filter: the document type's filter ("Fichiers Zuna (*.zun)") and every file.
     QString FileFilter() const;
 
     // An empty path makes a new untitled document. Null when it fails.

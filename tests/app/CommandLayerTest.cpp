@@ -265,12 +265,20 @@ TEST_F(CommandLayerTest, TheZoomStepsAndChoicesFollowTheOnScreenPercentages) {
     EXPECT_EQ(view->GetPort()->_zoomRatio, 146);
     EXPECT_EQ(Checked(kCmdZoom150), true);
     EXPECT_EQ(toolbar->ZoomCombo()->currentText(), "150");
-    // The zoom list's "Aperçu" entry: the page at 30 %.
+    // The zoom list's "Aperçu" entry: the page at 30 %. "Zoom -" goes to the
+    // smallest step, which is the steps' "Aperçu": the entry stays, and the
+    // custom zoom's "Autres" takes no check mark; "Zoom +" goes on to "50".
     emit toolbar->ZoomCombo()->activated(1);
     ASSERT_EQ(view->GetPort()->_zoomRatio, 30);
-    ASSERT_TRUE(RunCommand(kCmdZoomOut));
-    EXPECT_EQ(view->GetPort()->_zoomRatio, 21);
-    EXPECT_EQ(toolbar->ZoomCombo()->currentText(), "Autre"); // 21 is no entry of the list
+    for (int press = 0; press < 2; ++press) {
+        ASSERT_TRUE(RunCommand(kCmdZoomOut));
+        EXPECT_EQ(view->GetPort()->_zoomRatio, 21);
+        EXPECT_EQ(toolbar->ZoomCombo()->currentText().toStdString(), "Aperçu");
+        EXPECT_EQ(Checked(kCmdZoomOther), false);
+    }
+    ASSERT_TRUE(RunCommand(kCmdZoomIn));
+    EXPECT_EQ(view->GetPort()->_zoomRatio, 42);
+    EXPECT_EQ(Checked(kCmdZoom50), true);
 }
 
 TEST_F(CommandLayerTest, TheMarginsSwitchTogglesAndKeepsTheZoom) {

@@ -38,9 +38,12 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -107,6 +110,18 @@ TEST_F(ShellFixture, MessagesFiltersAndPaletteTitlesAreFrench) {
     EXPECT_EQ(ui::StringTable::Load(kStrAppTitle), QStringLiteral("Zuna"));
     EXPECT_EQ(app->m_pDocTemplate->FileFilter(),
               QStringLiteral("Fichiers Zuna (*.zun);;Tous les fichiers (*)"));
+    // The "Ouvrir" dialog offers them, the documents' first.
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            offered = dialog->nameFilters();
+            offered.push_front(dialog->selectedNameFilter());
+            dialog->reject();
+        }
+    });
+    ASSERT_TRUE(RunCommand(kCmdFileOpen));
+    EXPECT_EQ(offered.join(QLatin1Char('|')),
+              QStringLiteral("Fichiers Zuna (*.zun)|Fichiers Zuna (*.zun)|Tous les fichiers (*)"));
     // Closing a changed score asks in French, under the program's name.
     QTemporaryDir folder;
     const QString path = folder.filePath("piano.zun");

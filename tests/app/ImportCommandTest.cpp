@@ -1,5 +1,6 @@
 // "Importer MIDI" through the shell: the settings dialog, the file chosen,
-// a new window named after the file, and damaged files that leave no window.
+// a new window named after the file apart from the windows already open,
+// and damaged files that leave no window.
 #include "ModalDialog.h"
 #include "ShellFixture.h"
 
@@ -15,11 +16,17 @@
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "platform/ui/ChildFrame.h"
+#include "platform/ui/Document.h"
 #include "resources/CommandIds.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QMenu>
 #include <QTemporaryDir>
+
+#include <string>
+#include <vector>
 
 using namespace smf;
 
@@ -69,7 +76,7 @@ TEST_F(ImportCommandTest, TheCommandAsksForSettingsThenAFileAndOpensTheScore) {
     ASSERT_EQ(Windows(), 1u);
     auto* view = dynamic_cast<CZunaWinView*>(frame->ChildFrames().front()->View());
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->Frame()->windowTitle(), "chanson.zun");
+    EXPECT_EQ(view->Frame()->windowTitle(), "chanson");
     EXPECT_EQ(WindowZuna::instance, view);
     EXPECT_NE(view->WindowZuna::GetDocument(), nullptr);
     EXPECT_TRUE(messages.empty());
@@ -145,4 +152,35 @@ TEST_F(ImportCommandTest, ADamagedTrackIsImportedUpToItsFaultAndNamed) {
         EXPECT_EQ(messages[0].rfind("Fichier MIDI non valide!", 0), 0u) << messages[0];
         EXPECT_NE(messages[0].find(c.fault), std::string::npos) << messages[0];
     }
+}
+
+// A score imported from "piece.mid" while "piece.zun" is open, twice: each
+// window has a name of its own in the window menu, and an imported score has
+// no file yet, so that saving it asks where to write it.
+TEST_F(ImportCommandTest, AnImportedScoreIsNamedApartFromTheOpenScoresAndSavingItAsks) {
+    const QString score = folder.filePath("piece.zun");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"), score));
+    ASSERT_NE(OpenShownScore(score), nullptr);
+    const QString midi = Write("piece.mid", Melody());
+    TaskImport::SetOpenPathChooser([&] { return midi; });
+    for (int import = 0; import < 2; ++import)
+        ASSERT_TRUE(DriveModalDialog<DQuantizzazione>([&] { RunCommand(kCmdImportMidi); },
+                                                      [](DQuantizzazione& dialog) { dialog.OnOK(); }));
+    QAction* cascade = frame->FindMenuAction(kCmdWindowCascade);
+    ASSERT_NE(cascade, nullptr);
+    emit qobject_cast<QMenu*>(cascade->parent())->aboutToShow();
+    std::vector<std::string> entries;
+    for (int command = kCmdWindowListFirst; QAction* entry = frame->FindMenuAction(command); ++command)
+        entries.push_back(entry->text().toStdString());
+    EXPECT_EQ(entries, (std::vector<std::string>{"&1 piece.zun", "&2 piece", "&3 piece (2)"}));
+
+    int asked = 0;
+    ui::Document::SetSavePathChooser([&](ui::Document&) {
+        ++asked;
+        return QString(); // the user cancels
+    });
+    RunCommand(kCmdFileSave);
+    ui::Document::SetSavePathChooser(nullptr);
+    EXPECT_EQ(asked, 1) << "saving an imported score asks for its file";
+    EXPECT_TRUE(messages.empty());
 }

@@ -1,7 +1,8 @@
 // The playback set-up commands in the started shell: the mixer opens on the
 // current score, also while it plays (where muting silences the port at
 // the clock's next tick), keeps its place, and closes with its score window; the recording
-// settings reach the registry file as soon as OK is pressed.
+// settings reach the registry file as soon as OK is pressed; a number typed
+// past a mixer cell's range is stored as the range's end.
 #include "ModalDialog.h"
 #include "ShellFixture.h"
 
@@ -9,15 +10,23 @@
 #include "midi/DMixer.h"
 #include "midi/DSettaggiMidi.h"
 #include "midi/Mixer.h"
+#include "midi/MixerRow.h"
 #include "midi/TaskPlay.h"
 #include "model/notes/SoundPort.h"
+#include "model/structure/staves/DocStaff.h"
 #include "resources/CommandIds.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSpinBox>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace {
@@ -107,4 +116,39 @@ TEST_F(MidiSetupCommandsTest, RecordingSettingsReachTheRegistryFileOnOK) {
     ASSERT_TRUE(LoadPreferences());
     EXPECT_EQ(GetPrefMetronomeChannel(), 5);
     EXPECT_EQ(GetPrefCountInMeasures(), 2);
+}
+
+// A number typed past a cell's range becomes the end of the range as it is
+// typed, and Return stores that end.
+TEST_F(MidiSetupCommandsTest, ANumberTypedPastAMixerCellsRangeStoresItsEnd) {
+    ASSERT_NE(OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")), nullptr);
+    ASSERT_TRUE(RunCommand(kCmdMixer));
+    MixerRow& row = *Mixer::Dialog()->Row(0);
+    DocStaff* staff = row.First();
+    const struct {
+        QSpinBox* cell;
+        const char* typed;
+        const char* shown;
+        int16_t (DocStaff::*read)(int) const;
+    } cases[] = {
+        {row._volume, "200", "127", &DocStaff::GetVolume},
+        {row._pan, "75", "7", &DocStaff::GetPan},
+        {row._channel, "40", "16", &DocStaff::GetChannel},
+        {row._trans, "-99", "-24", &DocStaff::GetTransposition},
+    };
+    for (const auto& c : cases) {
+        QLineEdit* text = c.cell->findChild<QLineEdit*>();
+        ASSERT_NE(text, nullptr);
+        text->setFocus();
+        text->selectAll();
+        for (const char key : std::string(c.typed)) {
+            QKeyEvent press(QEvent::KeyPress, key == '-' ? Qt::Key_Minus : Qt::Key_0 + (key - '0'),
+                            Qt::NoModifier, QString(QChar(key)));
+            QApplication::sendEvent(text, &press);
+        }
+        EXPECT_EQ(text->text().toStdString(), c.shown) << c.typed;
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(text, &enter);
+        EXPECT_EQ((staff->*c.read)(row.ShownSlot()), std::atoi(c.shown)) << c.typed;
+    }
 }

@@ -1,7 +1,8 @@
 // The main road of note entry as the user takes it: a value chosen on the note
 // palette by its button, then clicks on a staff in the editor's view; each
 // click draws its note, respaced after the ones before. The view is kept as
-// build/artifacts/note-entry-clicks.png for a musician to look at.
+// build/artifacts/note-entry-clicks.png for a musician to look at. A click
+// that would overfill the measure inserts nothing and the status bar says why.
 #include "ShellClicks.h"
 #include "ShellFixture.h"
 #include "app/CZunaWinDoc.h"
@@ -37,6 +38,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -163,20 +165,26 @@ TEST_F(NotePaletteClickTest, NotesClickedOnTheStaffAreMadeDrawnAndRespaced) {
     }
     EXPECT_TRUE(view->viewport()->grab().save(QString(ZUNA_TEST_ARTIFACTS) + "/note-entry-clicks.png"));
 
-    // A rest clicked into the full measure is refused. The refusal is no
-    // edit: the saved score is not marked modified, and Undo still takes the
-    // last note back.
+    // A rest or a note clicked into the full measure is refused, and the
+    // status bar says why. The refusal is no edit: the saved score is not
+    // marked modified, and Undo still takes the last note back.
     ASSERT_TRUE(document->DoSave(folder.filePath("full.zun"), true));
     ASSERT_FALSE(document->IsModified());
-    PressTool(kCmdToolQuarterRest);
     const int32_t middle = system->GetTop() + staff->GetBottom() - 2 * staff->GetLineSpace();
-    Press(view->viewport(), QPointF(PixelAt(view, Point{x, middle})));
-    view->UpdateNow();
-    QCoreApplication::processEvents();
-    int symbols = 0;
-    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
-        symbols += symbol != nullptr;
-    EXPECT_EQ(symbols, 4);
+    for (CommandId tool : {kCmdToolQuarterRest, kCmdToolQuarterNote}) {
+        frame->statusBar()->clearMessage();
+        PressTool(tool);
+        Press(view->viewport(), QPointF(PixelAt(view, Point{x, middle})));
+        view->UpdateNow();
+        QCoreApplication::processEvents();
+        int symbols = 0;
+        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+            symbols += symbol != nullptr;
+        EXPECT_EQ(symbols, 4) << tool;
+        EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(),
+                  "La mesure est pleine\u00a0: cette durée dépasserait l'indication de mesure.")
+            << tool;
+    }
     EXPECT_FALSE(document->IsModified());
     EXPECT_TRUE(view->CanUndo());
 

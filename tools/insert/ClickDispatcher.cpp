@@ -17,6 +17,7 @@
 #include "tools/insert/ClickEntries.h"
 #include "tools/insert/DotInsertion.h"
 #include "tools/insert/DynamicInsertion.h"
+#include "tools/insert/InsertionRefusal.h"
 #include "tools/insert/LineMarkInsertion.h"
 #include "tools/insert/LyricInsertion.h"
 #include "tools/insert/NoteInsertion.h"
@@ -320,6 +321,7 @@ std::string ClickDispatcher::Descriptor(uint8_t kind, int16_t item) {
 
 void ClickDispatcher::DispatchPageClick(int32_t x, int32_t y, GraphicPort* port) {
     WindowZuna* window = WindowZuna::instance;
+    InsertionRefusal::Clear();
     if (!window || !window->GetDocument() || !window->GetPage()) return;
 
     SystemCrd crd(window->GetDocument(), window->GetPage(), nullptr);

@@ -38,6 +38,7 @@
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "tools/insert/InsertionRefusal.h"
 #include "tools/insert/NoteInsertion.h"
 
 namespace {
@@ -76,6 +77,7 @@ void DotInsertion::ToggleDots(GraphicPort* port, WindowSheet* sheet, VoiceSymbol
         const double plain = SymbolDuration(symbol);
         const double dotted = plain * (2.0 - IntPower(0.5, count));
         if (spacing && NoteInsertion::WouldOverfill(voice, MeasureOfVoice(voice), dotted - plain)) {
+            InsertionRefusal::Set(InsertionRefusal::MeasureFull);
             PlaybackUpkeep::InsertSymbolEvents(symbol);
             return;
         }

@@ -58,6 +58,7 @@
 #include "model/structure/staves/Staff.h"
 #include "platform/KindCast.h"
 #include "tools/insert/DynamicInsertion.h"
+#include "tools/insert/InsertionRefusal.h"
 
 #include <cmath>
 #include <cstring>
@@ -300,8 +301,10 @@ bool NoteInsertion::InsertNoteAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
         // The refusal comes before anything is made: a chord that would make
         // the voice outlast its meter is never created.
         if (spacing && !grace &&
-            WouldOverfill(FindVoice(measureStaff, uint16_t(voiceNumber)), measure, ValueDuration(value)))
+            WouldOverfill(FindVoice(measureStaff, uint16_t(voiceNumber)), measure, ValueDuration(value))) {
+            InsertionRefusal::Set(InsertionRefusal::MeasureFull);
             return false;
+        }
         int32_t position = 0;
         if (!PositionInMeasure(port, measure, kVoiceSymbolHeaderSize,
                                x - (measure->GetLeft() - system->GetLeft()), position))

@@ -23,6 +23,7 @@
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
 #include "platform/AssertFailed.h"
+#include "tools/insert/InsertionRefusal.h"
 #include "tools/insert/NoteInsertion.h"
 
 #include <cstring>
@@ -114,8 +115,10 @@ bool RestInsertion::InsertRestAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
     const bool wasEmpty = !existing || VoiceIsEmpty(existing);
     // Refused before anything is made, so that the click changes nothing.
     if (spacing && !(value == kRestInsertionWholeCode && wasEmpty) &&
-        NoteInsertion::WouldOverfill(existing, measure, RestDuration(value)))
+        NoteInsertion::WouldOverfill(existing, measure, RestDuration(value))) {
+        InsertionRefusal::Set(InsertionRefusal::MeasureFull);
         return false;
+    }
     int32_t position = 0;
     if (!NoteInsertion::PositionInMeasure(port, measure, NoteInsertion::kVoiceSymbolHeaderSize,
                                           x - (measure->GetLeft() - system->GetLeft()), position))
