@@ -101,7 +101,6 @@ void WindowSheet::RedrawDirty() {
     }
 
     ClearMarkSets();
-    DrawPageFrame(_gp);
 }
 
 void WindowSheet::RedrawCell(SheetCell& cell) {
@@ -128,6 +127,9 @@ void WindowSheet::RedrawCell(SheetCell& cell) {
         memory.SetWindowOrigin(0, 0);
         memory.SetViewportOrigin(0, 0);
         HandedDeviceContext handed(*window, &memory);
+        // The frame under the objects, as the full drawing of a page lays it:
+        // an object across the margin keeps its ink over the frame.
+        DrawPageFrame(_gp);
         _gp->SetPenColor(&BlackColor);
         // The handles over everything else, as a full redraw, which builds
         // them after the page, draws them; whatever was filed again since.
@@ -163,6 +165,8 @@ void WindowSheet::Paint(const gdi::Region& updateRegion) {
         window->GetHDC()->SetViewportOrigin(0, 0);
     }
     Point offset = _gp->GetDeviceOffset();
+    // The frame first, under the objects, as in the full drawing of a page.
+    DrawPageFrame(_gp);
     std::set<DrawPatch*> drawn;
     for (SheetCell& cell : _cells) {
         Rect r = ScaledToDevice(_gp, cell.rectangle);
@@ -179,7 +183,6 @@ void WindowSheet::Paint(const gdi::Region& updateRegion) {
             }
     }
     _gp->SetPenColor(&BlackColor);
-    DrawPageFrame(_gp);
     ClearMarkSets();
 }
 
