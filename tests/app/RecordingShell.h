@@ -62,6 +62,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -316,7 +317,10 @@ protected:
     // its small square selects it as a selection does. True when a handle
     // of a stem is selected.
     bool SelectFirstStemHandle() {
-        RunCommand(kCmdHandlesStems);
+        // The command shows or hides the stems' handles: an earlier test may
+        // have left them shown.
+        if (app->EvaluateCommand(kCmdHandlesStems).checked != std::optional<bool>(true))
+            RunCommand(kCmdHandlesStems);
         view->UpdateNow();
         ControlPoint* first = nullptr;
         WindowZuna::ControlPointRing::ForEach(view->GetControlPoints(), [&](ControlPoint* handle) {
