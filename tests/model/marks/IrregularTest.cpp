@@ -137,7 +137,9 @@ TEST_F(IrregularTest, TheGappedBracketLeavesRoomForTheNumber) {
     EXPECT_GT(figure.numberWidth, 0);
     surface.Clear();
     tuplet->Draw(&port, ThePage(), false);
-    // No ink on the bracket's line inside the gap, ink on both sides of it.
+    // No ink on the bracket's line inside the gap, between the number and
+    // the gap's ends (the number's own strokes may cross the line's height),
+    // ink on both sides of it.
     const Irregular::Context& context = Irregular::Context::Current();
     const int32_t dh = DrawContextGeometry::OriginH(context.system, context.page);
     const int32_t dv = DrawContextGeometry::OriginV(context.system);
@@ -147,7 +149,8 @@ TEST_F(IrregularTest, TheGappedBracketLeavesRoomForTheNumber) {
         port.ScaleToDevice(v);
         return surface.Ink(h, v) || surface.Ink(h, v + 1) || surface.Ink(h, v - 1);
     };
-    EXPECT_FALSE(inked(figure.numberX + figure.numberWidth / 2));
+    EXPECT_FALSE(inked(figure.numberX - 25));
+    EXPECT_FALSE(inked(figure.numberX + figure.numberWidth + 25));
     EXPECT_TRUE(inked((figure.p1.h + figure.numberX - 50) / 2));
     EXPECT_TRUE(inked((figure.numberX + figure.numberWidth + 50 + figure.p2.h) / 2));
 }

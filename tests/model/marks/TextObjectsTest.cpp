@@ -22,6 +22,12 @@ namespace {
 
 class TextObjectsTest : public TextScoreFixture {
 protected:
+    void SetUp() override {
+        TextScoreFixture::SetUp();
+        // The recording port draws no glyph: its texts are laid out from
+        // their ascent alone, with no ink beyond it.
+        port.charBounds = Rect{0, 0, 0, 0};
+    }
     int32_t Ox() const { return ThePage()->GetLeftMargin(); }
     int32_t Oy() const { return ThePage()->GetTopMargin(); }
     std::vector<MarkText*> Anchors(MeasureStaffText* text) {
