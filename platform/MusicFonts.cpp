@@ -1,7 +1,5 @@
 #include "platform/MusicFonts.h"
 
-#include "platform/ProgramFaces.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -32,9 +30,7 @@ bool HoldsBothFonts(const QString& directory) {
            QFileInfo::exists(FontFile(directory, kSecondMusicFace));
 }
 
-} // namespace
-
-QStringList ProgramFontFolders() {
+QStringList CandidateDirectories() {
     QStringList candidates;
     const QString fromEnvironment = qEnvironmentVariable("ZUNA_MUSIC_FONTS");
     if (!fromEnvironment.isEmpty()) candidates << fromEnvironment;
@@ -46,8 +42,6 @@ QStringList ProgramFontFolders() {
 #endif
     return candidates;
 }
-
-namespace {
 
 // Adds one font file and checks that it brings the family it is named after.
 bool AddFont(const QString& directory, const char* face, QString& error) {
@@ -62,7 +56,6 @@ bool AddFont(const QString& directory, const char* face, QString& error) {
         QFontDatabase::removeApplicationFont(id);
         return false;
     }
-    ProgramFaces::Add(QString::fromLatin1(face));
     return true;
 }
 
@@ -71,7 +64,7 @@ void LoadInMusicFonts(LoadState& state) {
         state.error = QStringLiteral("the music fonts need the application object");
         return;
     }
-    const QStringList candidates = ProgramFontFolders();
+    const QStringList candidates = CandidateDirectories();
     for (const QString& directory : candidates) {
         if (!HoldsBothFonts(directory)) continue;
         if (!AddFont(directory, kMainMusicFace, state.error) ||

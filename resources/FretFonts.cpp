@@ -1,6 +1,5 @@
 #include "resources/FretFonts.h"
 
-#include "platform/ProgramFaces.h"
 #include "resources/FretFontData.h"
 
 #include <QByteArray>
@@ -28,7 +27,6 @@ bool AddFretFont(const FretFontData::Face& face, QString& error) {
         QFontDatabase::removeApplicationFont(id);
         return false;
     }
-    ProgramFaces::Add(QString::fromLatin1(face.name));
     return true;
 }
 

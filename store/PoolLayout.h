@@ -36,13 +36,9 @@ struct BlockTrailer {
     int16_t _reserved2;
     Hole* _firstHole; // free-list head; trailer + 2 can be walked as a hole whose next is the head
     uint8_t _reserved8[12];
-    // Blocks form a ring in the order the pool made them (ascending
-    // _ordinal), never in the order of their addresses: which object goes
-    // into which block, and so the document file, must not depend on where
-    // the allocator places the blocks.
-    BlockTrailer* _next;
+    BlockTrailer* _next; // blocks form a ring in ascending address order
     BlockTrailer* _previous;
-    uint32_t _ordinal;  // the block's place in the order the pool made its blocks
+    uint8_t _reserved28[4];
     uint8_t* _undoCopy; // copy of the block's first S - 28 bytes taken in this step
     uint8_t _saved;     // copied in this step
     uint8_t _created;   // made during the step (or, after an undo, live again on redo)
@@ -57,7 +53,6 @@ static_assert(sizeof(BlockTrailer) == kTrailerSize);
 static_assert(__builtin_offsetof(BlockTrailer, _firstHole) == 4);
 static_assert(__builtin_offsetof(BlockTrailer, _next) == 20);
 static_assert(__builtin_offsetof(BlockTrailer, _previous) == 24);
-static_assert(__builtin_offsetof(BlockTrailer, _ordinal) == 28);
 static_assert(__builtin_offsetof(BlockTrailer, _undoCopy) == 32);
 static_assert(__builtin_offsetof(BlockTrailer, _saved) == 36);
 static_assert(__builtin_offsetof(BlockTrailer, _created) == 37);

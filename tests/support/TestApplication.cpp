@@ -1,7 +1,6 @@
 #include "support/TestApplication.h"
 
 #include "platform/MusicFonts.h"
-#include "platform/TextFonts.h"
 #include "resources/FretFonts.h"
 
 #include <QApplication>
@@ -25,7 +24,6 @@ QGuiApplication& TestApplication() {
         QString error;
         fontsLoaded = LoadMusicFonts(&error);
         EXPECT_TRUE(fontsLoaded) << error.toStdString();
-        EXPECT_TRUE(LoadTextFonts(&error)) << error.toStdString();
         EXPECT_TRUE(LoadFretFonts(&error)) << error.toStdString();
     }
     return application;
