@@ -43,6 +43,7 @@
 #include "model/structure/document/CurrentWindowPort.h"
 #include "model/structure/document/DocumentCheck.h"
 #include "platform/MusicFonts.h"
+#include "platform/TextFonts.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/DocumentTemplate.h"
 #include "platform/ui/RecentFileMenu.h"
@@ -229,6 +230,9 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     });
 
     QString fontError;
+    // Every text is drawn with the program's own faces, whatever the host has.
+    if (!LoadTextFonts(&fontError))
+        std::fprintf(stderr, "zuna: the text fonts are missing: %s\n", fontError.toLocal8Bit().constData());
     if (!LoadMusicFonts(&fontError))
         std::fprintf(stderr, "zuna: the music fonts are missing: %s\n", fontError.toLocal8Bit().constData());
     // Without them a guitar chord diagram draws as a letter of another face.

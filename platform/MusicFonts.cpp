@@ -1,5 +1,7 @@
 #include "platform/MusicFonts.h"
 
+#include "platform/ProgramFaces.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -30,7 +32,9 @@ bool HoldsBothFonts(const QString& directory) {
            QFileInfo::exists(FontFile(directory, kSecondMusicFace));
 }
 
-QStringList CandidateDirectories() {
+} // namespace
+
+QStringList ProgramFontFolders() {
     QStringList candidates;
     const QString fromEnvironment = qEnvironmentVariable("ZUNA_MUSIC_FONTS");
     if (!fromEnvironment.isEmpty()) candidates << fromEnvironment;
@@ -42,6 +46,8 @@ QStringList CandidateDirectories() {
 #endif
     return candidates;
 }
+
+namespace {
 
 // Adds one font file and checks that it brings the family it is named after.
 bool AddFont(const QString& directory, const char* face, QString& error) {
@@ -56,6 +62,7 @@ bool AddFont(const QString& directory, const char* face, QString& error) {
         QFontDatabase::removeApplicationFont(id);
         return false;
     }
+    ProgramFaces::Add(QString::fromLatin1(face));
     return true;
 }
 
@@ -64,7 +71,7 @@ void LoadInMusicFonts(LoadState& state) {
         state.error = QStringLiteral("the music fonts need the application object");
         return;
     }
-    const QStringList candidates = CandidateDirectories();
+    const QStringList candidates = ProgramFontFolders();
     for (const QString& directory : candidates) {
         if (!HoldsBothFonts(directory)) continue;
         if (!AddFont(directory, kMainMusicFace, state.error) ||

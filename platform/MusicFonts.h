@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The program's two music fonts, "Brunatelo" (main) and "Varentolo" (second).
 // The build generates them (scripts/make-music-fonts) as Brunatelo.otf and
@@ -16,7 +17,12 @@
 inline constexpr const char* kMainMusicFace = "Brunatelo";
 inline constexpr const char* kSecondMusicFace = "Varentolo";
 
-// Registers both fonts once per process; later calls only report the first
+// The folders searched, in this order, for the fonts the build makes (the
+// music fonts here, the text fonts of platform/TextFonts.h).
+QStringList ProgramFontFolders();
+
+// Registers both fonts once per process, and with the program's font table
+// (platform/ProgramFaces.h); later calls only report the first
 // outcome. Needs the application object (QGuiApplication). On failure returns
 // false and, when error is given, says why (no folder holds the files, or a
 // file is not a font of the expected family).

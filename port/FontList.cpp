@@ -2,10 +2,9 @@
 #include "platform/HookSlots.h"
 
 #include "platform/AssertFailed.h"
+#include "platform/ProgramFaces.h"
+#include "platform/gdi/Windows1252.h"
 #include "port/FontPair.h"
-
-#include <QFontDatabase>
-#include <QStringList>
 
 #include <cstring>
 #include <string>
@@ -125,9 +124,8 @@ void FontList::AddFace(std::string_view face) {
     const std::string name(face);
     if (Contains(name.c_str())) return;
     FontPair* pair = Add(name.c_str(), "?");
-    // Outline families only, as the drawing port's fonts are: exactly that name, case and all.
-    const QString family = QString::fromLocal8Bit(name.c_str());
-    if (QFontDatabase::families().contains(family, Qt::CaseSensitive) &&
-        QFontDatabase::isSmoothlyScalable(family))
+    // The faces the program brings, exactly that name, case and all: what the
+    // host has installed decides nothing.
+    if (ProgramFaces::Contains(gdi::TextFromWindows1252(name.c_str(), int(name.size()))))
         pair->SetSystemName(name.c_str());
 }

@@ -6,8 +6,11 @@
 class FontPair;
 
 // The program's font substitution table: document face names mapped to the
-// installed faces that draw them, kept in ascending byte order of the document
-// name. Every font the drawing port makes takes its face through Lookup first.
+// faces of the program's own (platform/ProgramFaces.h) that draw them, kept in
+// ascending byte order of the document name. Every font the drawing port makes
+// takes its face through Lookup first; a face the table leaves as it is draws
+// with the program's face for that name (ProgramFaces::Resolve), never with a
+// face of the host.
 // One table exists for the run of the program (Instance); it is stored in the
 // registry between runs as a multi-string of name pairs.
 class FontList {
@@ -31,8 +34,8 @@ public:
 
     // Adds the faces of the current score window's document that the table
     // lacks: its text fonts and the faces of its music-font symbols (composites
-    // member by member). A new face maps to itself when an installed TrueType
-    // family of exactly that name exists, else to "?". Faces already present
+    // member by member). A new face maps to itself when the program brings a
+    // face of exactly that name, else to "?". Faces already present
     // are left alone. The walk over the document belongs to the window layer,
     // which installs it at start-up; collecting before that is a consistency
     // failure.

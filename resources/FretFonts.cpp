@@ -1,5 +1,6 @@
 #include "resources/FretFonts.h"
 
+#include "platform/ProgramFaces.h"
 #include "resources/FretFontData.h"
 
 #include <QByteArray>
@@ -27,6 +28,7 @@ bool AddFretFont(const FretFontData::Face& face, QString& error) {
         QFontDatabase::removeApplicationFont(id);
         return false;
     }
+    ProgramFaces::Add(QString::fromLatin1(face.name));
     return true;
 }
 

@@ -103,6 +103,7 @@ uint8_t* NewMemoryPool::BlockStart(const BlockTrailer* trailer) const {
 BlockTrailer* NewMemoryPool::InitializeBlock(uint8_t* start) {
     BlockTrailer* trailer = TrailerFromStart(start);
     trailer->_marker = kEndOfBlockMarker;
+    trailer->_ordinal = _blocksMade++;
     Hole* hole = AsHole(start);
     hole->_header = kHoleHeader;
     hole->_next = nullptr;
@@ -134,17 +135,17 @@ int NewMemoryPool::BlockCount() const {
     return count;
 }
 
-void NewMemoryPool::LinkBlockByAddress(BlockTrailer* block) {
+void NewMemoryPool::LinkBlockInOrder(BlockTrailer* block) {
     // The new block, empty, is where the searches that started past it start now.
     for (SearchStart& start : _searchStarts)
-        if (start.block > block) {
+        if (start.block->_ordinal > block->_ordinal) {
             start.block = block;
             start.after = nullptr;
         }
     if (!_firstBlock) {
         block->_next = block->_previous = block;
         _firstBlock = _lastBlock = block;
-    } else if (block > _lastBlock) {
+    } else if (block->_ordinal > _lastBlock->_ordinal) {
         block->_previous = _lastBlock;
         block->_next = _firstBlock;
         _lastBlock->_next = block;
@@ -152,7 +153,7 @@ void NewMemoryPool::LinkBlockByAddress(BlockTrailer* block) {
         _lastBlock = block;
     } else {
         BlockTrailer* higher = _firstBlock;
-        while (higher < block)
+        while (higher->_ordinal < block->_ordinal)
             higher = higher->_next;
         block->_next = higher;
         block->_previous = higher->_previous;
@@ -247,7 +248,7 @@ BlockTrailer* NewMemoryPool::AddBlockOrDie(bool raw) {
 BlockTrailer* NewMemoryPool::AdoptNewBlock(uint8_t* start) {
     BlockTrailer* block = InitializeBlock(start);
     block->_created = 1;
-    LinkBlockByAddress(block);
+    LinkBlockInOrder(block);
     _capacity += _blockSize - kTrailerSize;
     _freeBytes += _blockSize - kTrailerSize;
     return block;
@@ -417,7 +418,7 @@ void NewMemoryPool::Free(void* address) {
     // fits that started in this block or past it start at that head now; for
     // the other sizes it is one more hole too small.
     for (SearchStart& searchStart : _searchStarts)
-        if (searchStart.block >= block && length >= searchStart.chunk) {
+        if (searchStart.block->_ordinal >= block->_ordinal && length >= searchStart.chunk) {
             searchStart.block = block;
             searchStart.after = nullptr;
         }
@@ -461,32 +462,41 @@ void NewMemoryPool::SetIterationEnd() {
     _cursor = reinterpret_cast<uint8_t*>(_lastBlock);
 }
 
+bool NewMemoryPool::BeforeWalkEnd(const BlockTrailer* block, const uint8_t* at) const {
+    // The walk ends at a block's trailer: the blocks made before its block
+    // lie wholly before it, whatever their addresses.
+    const auto* end =
+        reinterpret_cast<const BlockTrailer*>(_cursor ? _cursor : reinterpret_cast<uint8_t*>(_lastBlock));
+    if (block != end) return block->_ordinal < end->_ordinal;
+    return at < reinterpret_cast<const uint8_t*>(end);
+}
+
 void* NewMemoryPool::FirstChunk() const {
     if (!_firstBlock) return nullptr;
-    const uint8_t* limit = _cursor ? _cursor : reinterpret_cast<uint8_t*>(_lastBlock);
     uint8_t* at = BlockStart(_firstBlock);
-    while (at < limit && ReadWordInNewMemoryPool(at) == 0)
+    while (BeforeWalkEnd(_firstBlock, at) && ReadWordInNewMemoryPool(at) == 0)
         at += 2;
-    return at < limit ? at + 2 : nullptr;
+    return BeforeWalkEnd(_firstBlock, at) ? at + 2 : nullptr;
 }
 
 void* NewMemoryPool::NextChunk(void* address) const {
     auto* header = static_cast<uint8_t*>(address) - 2;
     int16_t word = ReadWordInNewMemoryPool(header);
     uint8_t* next;
+    const BlockTrailer* block;
     if (word == kEndOfBlockMarker) {
         auto* trailer = reinterpret_cast<BlockTrailer*>(header);
         if (trailer == _lastBlock) return nullptr;
-        next = BlockStart(trailer->_next);
-    } else if (word == 0) {
-        next = header + 2;
+        block = trailer->_next;
+        next = BlockStart(block);
     } else {
-        next = header + ChunkSizeAt(header);
+        block = BlockOf(header);
+        if (!block) return nullptr;
+        next = word == 0 ? header + 2 : header + ChunkSizeAt(header);
     }
-    const uint8_t* limit = _cursor ? _cursor : reinterpret_cast<uint8_t*>(_lastBlock);
-    while (next < limit && ReadWordInNewMemoryPool(next) == 0)
+    while (BeforeWalkEnd(block, next) && ReadWordInNewMemoryPool(next) == 0)
         next += 2;
-    return next < limit ? next + 2 : nullptr;
+    return BeforeWalkEnd(block, next) ? next + 2 : nullptr;
 }
 
 // ---- undo ----

@@ -12,7 +12,7 @@ class ObjectFile;
 
 // The memory of one document: every persistent object lives in a chunk of a
 // block of this pool, behind a 16-bit header naming its class. Blocks are kept
-// in a ring in address order; free space is a first-fit list of holes per
+// in a ring in the order the pool made them; free space is a first-fit list of holes per
 // block. The pool also gives one level of undo: the first change to a block in
 // an edit step copies the block, and Undo and Redo exchange block and copy.
 // Only the memory manager reaches a pool.
@@ -167,9 +167,10 @@ private:
     // starts that stood on it stand on what took its place.
     void MoveSearchStartsOff(BlockTrailer* block, Hole* carved, Hole* rest, Hole* previous);
     BlockTrailer* AddBlockOrDie(bool raw);
-    // Makes fresh zeroed memory an empty block flagged created, in the ring by address.
+    // Makes fresh zeroed memory an empty block flagged created, last in the ring.
     BlockTrailer* AdoptNewBlock(uint8_t* start);
-    void LinkBlockByAddress(BlockTrailer* block);
+    // Puts the block into the ring at its place in the order of making.
+    void LinkBlockInOrder(BlockTrailer* block);
     void UnlinkBlock(BlockTrailer* block);
     void FreeBlockMemory(BlockTrailer* block);
     BlockTrailer* InitializeBlock(uint8_t* start);
@@ -191,6 +192,9 @@ private:
     }
     // Remembers where the next search for `chunk` bytes starts.
     void SetSearchStart(uint32_t chunk, BlockTrailer* block, Hole* after);
+    // Whether the chunk-area address of the block lies before the end of a
+    // walk of the chunks (the cursor, or the last block's end).
+    bool BeforeWalkEnd(const BlockTrailer* block, const uint8_t* at) const;
     bool Holds(const BlockTrailer* block, const uint8_t* address) const {
         return address >= BlockStart(block) &&
                address < reinterpret_cast<const uint8_t*>(block) + kTrailerSize;
@@ -210,7 +214,9 @@ private:
     uint8_t _singleBlock = 0;
     std::vector<uint8_t*> _blockStarts;
     std::map<uint32_t, uint8_t*> _offsetMap;
-    // First fit walks the ring (in address order) from its first block, and
+    // The blocks made so far: the ordinal of the next block.
+    uint32_t _blocksMade = 0;
+    // First fit walks the ring (in the order of making) from its first block, and
     // each block's hole list from its head; once a pool is large (and its
     // blocks fragmented) that walk passes every full block and every small
     // hole on each allocation. For each chunk size the block where the last

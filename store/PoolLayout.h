@@ -36,9 +36,13 @@ struct BlockTrailer {
     int16_t _reserved2;
     Hole* _firstHole; // free-list head; trailer + 2 can be walked as a hole whose next is the head
     uint8_t _reserved8[12];
-    BlockTrailer* _next; // blocks form a ring in ascending address order
+    // Blocks form a ring in the order the pool made them (ascending
+    // _ordinal), never in the order of their addresses: which object goes
+    // into which block, and so the document file, must not depend on where
+    // the allocator places the blocks.
+    BlockTrailer* _next;
     BlockTrailer* _previous;
-    uint8_t _reserved28[4];
+    uint32_t _ordinal;  // the block's place in the order the pool made its blocks
     uint8_t* _undoCopy; // copy of the block's first S - 28 bytes taken in this step
     uint8_t _saved;     // copied in this step
     uint8_t _created;   // made during the step (or, after an undo, live again on redo)
@@ -53,6 +57,7 @@ static_assert(sizeof(BlockTrailer) == kTrailerSize);
 static_assert(__builtin_offsetof(BlockTrailer, _firstHole) == 4);
 static_assert(__builtin_offsetof(BlockTrailer, _next) == 20);
 static_assert(__builtin_offsetof(BlockTrailer, _previous) == 24);
+static_assert(__builtin_offsetof(BlockTrailer, _ordinal) == 28);
 static_assert(__builtin_offsetof(BlockTrailer, _undoCopy) == 32);
 static_assert(__builtin_offsetof(BlockTrailer, _saved) == 36);
 static_assert(__builtin_offsetof(BlockTrailer, _created) == 37);

@@ -172,8 +172,8 @@ bool PoolReader::ReadLayout() {
 }
 
 // Takes the blocks the records need and copies the records into them. The
-// blocks are filled in ascending address order, the order of the pool's ring,
-// so that the pool's linear order is the file's whatever addresses the
+// blocks are filled in the order of the pool's ring, the order the pool made
+// them, so that the pool's linear order is the file's whatever addresses the
 // allocator hands out.
 LoadResult PoolReader::PlaceRecords() {
     for (std::size_t i = 1; i < _blockUse.size(); ++i)
@@ -182,6 +182,7 @@ LoadResult PoolReader::PlaceRecords() {
     BlockTrailer* block = _pool.FirstBlock();
     do {
         blocks.push_back(block);
+        _placedBlockStarts.push_back(_pool.BlockStart(block));
         std::memset(_pool.BlockStart(block), 0, _pool.BlockSize() - kTrailerSize);
         block = block->_next;
     } while (block != _pool.FirstBlock());
@@ -239,12 +240,24 @@ inline const PoolReader::Record* PoolReader::RecordAtFileOffset(uint32_t offset)
 }
 
 const PoolReader::Record* PoolReader::RecordHolding(const uint8_t* address) const {
-    auto after =
-        std::upper_bound(_records.begin(), _records.end(), address,
-                         [](const uint8_t* value, const Record& record) { return value < record.object; });
-    if (after == _records.begin()) return nullptr;
-    const Record& record = *(after - 1);
-    return static_cast<uint32_t>(address - record.object) < record.extent ? &record : nullptr;
+    // The records lie in their blocks' filling order, each block's by place:
+    // ordered by (block, place), whatever the blocks' addresses.
+    const uint32_t blockSize = _pool.BlockSize();
+    for (uint32_t block = 0; block < _placedBlockStarts.size(); ++block) {
+        const uint8_t* start = _placedBlockStarts[block];
+        if (address < start || address >= start + blockSize) continue;
+        const uint32_t linear = block * blockSize + static_cast<uint32_t>(address - start);
+        const auto objectLinear = [blockSize](const Record& record) {
+            return record.block * blockSize + record.place + 2;
+        };
+        auto after = std::upper_bound(
+            _records.begin(), _records.end(), linear,
+            [&](uint32_t value, const Record& record) { return value < objectLinear(record); });
+        if (after == _records.begin()) return nullptr;
+        const Record& record = *(after - 1);
+        return linear - objectLinear(record) < record.extent ? &record : nullptr;
+    }
+    return nullptr;
 }
 
 // A native pointer is the offset of the byte it addresses in the record area

@@ -54,7 +54,9 @@ private:
     ObjectFile& _file;
     bool _interchange = false;
     std::size_t _recordArea = 0;
-    std::vector<Record> _records; // in file order, which is also their order in memory
+    std::vector<Record> _records; // in file order, which is also their order in the pool's blocks
+    // The starts of the blocks the records were placed in, in filling order.
+    std::vector<uint8_t*> _placedBlockStarts;
     // For each stretch of kOffsetStretch bytes of the record area, the first
     // record that ends after the stretch's start: a pointer's search among
     // the records begins there.

@@ -1,10 +1,9 @@
 #include "dialogs/commands/DFont.h"
 
+#include "platform/ProgramFaces.h"
 #include "platform/gdi/Windows1252.h"
 #include "port/FontList.h"
 #include "port/FontPair.h"
-
-#include <QFontDatabase>
 
 #include <algorithm>
 #include <cstring>
@@ -53,12 +52,8 @@ bool DFont::OnInitDialog() {
     ui::DialogControl system = Item(kSystemFonts);
     system.ResetContent();
     system.AddString(QString::fromUtf8(kSystemFontRow));
-    QStringList families;
-    for (const QString& family : QFontDatabase::families())
-        if (QFontDatabase::isSmoothlyScalable(family) && !QFontDatabase::isPrivateFamily(family))
-            families << family;
-    families.sort(Qt::CaseInsensitive);
-    for (const QString& family : families)
+    // The faces the program brings are the faces it can draw with.
+    for (const QString& family : ProgramFaces::Families())
         system.AddString(family);
     CheckItem(kOnlyMissing, false);
     CheckItem(kAll, true);

@@ -9,8 +9,9 @@ class FontPair;
 
 // "Table des polices": the font substitution table of the program. The left
 // list shows the faces documents have named (all of them, or only those the
-// table leaves to the system, "?"), the right list the installed scalable
-// families and "Police de système", which leaves a face to the system. Choosing a
+// table leaves to the system, "?"), the right list the faces the program
+// brings (platform/ProgramFaces.h) and "Police de système", which leaves a face
+// to the program's own choice of face. Choosing a
 // system font for the selected document face changes a pending choice; OK
 // writes every pending choice into the table, Cancel leaves the table as it
 // was. Each row of the left list stands for its own pair, so faces that

@@ -1,8 +1,8 @@
 #include "dialogs/commands/FontChoiceLists.h"
 
 #include "platform/MusicFonts.h"
+#include "platform/ProgramFaces.h"
 
-#include <QFontDatabase>
 #include <QStringList>
 
 namespace {
@@ -15,25 +15,16 @@ constexpr int kItalicRow = 1;
 constexpr int kBoldRow = 2;
 constexpr int kFontChoiceListsPoints[FontChoiceLists::kSizeRows] = {7, 9, 10, 12, 14, 18, 24, 36, 72};
 
-// The face alone: a family that several foundries make is listed as
-// "Family [Foundry]", and a document font names the face only.
-QString FamilyName(const QString& listed) {
-    const qsizetype foundry = listed.indexOf(QStringLiteral(" ["));
-    return foundry < 0 ? listed : listed.left(foundry);
-}
-
 } // namespace
 
 void FontChoiceLists::FillFonts(ui::DialogControl list, bool musicFonts) {
     list.ResetContent();
-    QStringList families;
+    // The faces the program draws, whatever the host has installed: a list of
+    // the host's families would offer faces that draw as others and, with a
+    // document's face missing from it, choose another face for the document.
+    QStringList families = ProgramFaces::DocumentFaces();
     // The program's own music fonts draw symbols, not letters: no text takes them.
-    const QStringList music{QString::fromLatin1(kMainMusicFace), QString::fromLatin1(kSecondMusicFace)};
-    for (const QString& family : QFontDatabase::families())
-        if (QFontDatabase::isSmoothlyScalable(family) && !QFontDatabase::isPrivateFamily(family) &&
-            (musicFonts || !music.contains(family)))
-            families.append(FamilyName(family));
-    families.removeDuplicates();
+    if (musicFonts) families << QString::fromLatin1(kMainMusicFace) << QString::fromLatin1(kSecondMusicFace);
     families.sort(Qt::CaseInsensitive);
     for (const QString& family : families)
         list.AddString(family);

@@ -6,8 +6,9 @@
 
 #include <cstdint>
 
-// The three lists by which a dialog chooses a text font: the installed
-// scalable font families (sorted) but the program's music fonts, the styles "Normal", "Italique", "Gras"
+// The three lists by which a dialog chooses a text font: the face names the
+// program draws with faces of its own (platform/ProgramFaces.h, sorted), the
+// styles "Normal", "Italique", "Gras"
 // (style codes 0, 2, 1 of a document font) and the sizes 7 to 72 points
 // (font-size units of 21 to the point). Rows and values convert both ways;
 // a value off a list gives its default row ("Normal", "9").

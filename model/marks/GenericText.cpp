@@ -6,6 +6,7 @@
 #include "port/GraphicPort.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 constexpr int32_t kGenericTextPointers[] = {4, 8};
@@ -70,6 +71,33 @@ void GenericText::DrawAt(GraphicPort* port, int32_t x, int32_t y, int32_t percen
     }
 }
 
+namespace {
+// Page units that cover a run of device pixels, and the pixel by which the
+// baseline's place may round: the conversion back truncates.
+int32_t PageUnitsCovering(GraphicPort* port, int32_t pixels) {
+    int32_t units = pixels + 1;
+    port->ScaleFromDevice(units);
+    return units + 1;
+}
+} // namespace
+
+GenericText::GlyphInk GenericText::InkAboveAndBelow(GraphicPort* port, const std::string& words) {
+    // The glyphs' boxes as the port draws them (in its device font, measured
+    // from their drawn pixels): what the text inks above and below its baseline.
+    int32_t above = 0;
+    int32_t below = 0;
+    for (const char c : words) {
+        if (c == kCarriageReturn || c == kLineFeed) continue;
+        Rect box{0, 0, 0, 0};
+        port->GetCharBoundsDevice(box, static_cast<unsigned char>(c));
+        if (box.right <= box.left || box.bottom <= box.top) continue;
+        above = std::max(above, -box.top);
+        below = std::max(below, box.bottom);
+    }
+    return GlyphInk{above > 0 ? PageUnitsCovering(port, above) : 0,
+                    below > 0 ? PageUnitsCovering(port, below) : 0};
+}
+
 Rect GenericText::Bounds(GraphicPort* port, int32_t x, int32_t y, int32_t percentage) {
     if (!_font) return Rect{0, 0, 0, 0};
     const std::string words(GetText());
@@ -85,6 +113,10 @@ Rect GenericText::Bounds(GraphicPort* port, int32_t x, int32_t y, int32_t percen
         width = std::max(width, right);
         before = std::max(before, -left);
     }
+    // The text's height above the first baseline and below the last, or
+    // further where the glyphs drawn ink further.
+    const GlyphInk ink = InkAboveAndBelow(port, words);
     const auto breaks = static_cast<int32_t>(lines.size()) - 1;
-    return Rect{x - before, y - h, x + width, y + h + breaks * (h + kLineGap)};
+    return Rect{x - before, y - std::max(h, ink.above), x + width,
+                y + std::max(h, ink.below) + breaks * (h + kLineGap)};
 }

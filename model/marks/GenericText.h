@@ -55,7 +55,8 @@ public:
     // The rectangle of DrawAt: from x to x + the widest line's ink (at least
     // its measured width; a small or italic font may ink past it, and left of
     // x), from the text's height above the first baseline to that height below
-    // the last one. Empty without a font.
+    // the last one, or as far as the glyphs drawn ink, measured in the port's
+    // device font as the drawing draws them. Empty without a font.
     Rect Bounds(GraphicPort* port, int32_t x, int32_t y, int32_t percentage);
 
     static constexpr int32_t kScale = 100;
@@ -64,6 +65,14 @@ public:
 
 private:
     friend struct RecordLayout<GenericText>;
+
+    // Page units the glyphs of the words ink above and below the baseline,
+    // in the font the port has selected; 0 where the port measures none.
+    struct GlyphInk {
+        int32_t above;
+        int32_t below;
+    };
+    static GlyphInk InkAboveAndBelow(GraphicPort* port, const std::string& words);
 
     ZunaFont* _font;        // 4: one reference
     Stringa* _text;         // 8: owned

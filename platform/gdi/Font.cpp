@@ -1,5 +1,8 @@
 #include "platform/gdi/Font.h"
 
+#include "platform/MusicFonts.h"
+#include "platform/ProgramFaces.h"
+#include "platform/TextFonts.h"
 #include "platform/gdi/Windows1252.h"
 
 #include <QFontMetrics>
@@ -10,9 +13,23 @@ namespace gdi {
 
 namespace {
 constexpr int kDefaultPixelSize = 16;
+// A glyph the face lacks draws as the face's own missing-glyph box, never as a
+// glyph of a face the host happens to have.
+constexpr QFont::StyleStrategy kOwnGlyphsOnly = QFont::NoFontMerging;
+
+// The face a font is made in: one of the program's own, whatever the name
+// asked (platform/ProgramFaces.h). The program's fonts are registered by the
+// first font made with the application object there (later calls only report
+// the first outcome), so that no font is made before they are there.
+QString OwnFaceInFont(const QString& asked) {
+    LoadTextFonts();
+    LoadMusicFonts();
+    return ProgramFaces::Resolve(asked);
+}
 
 QFont BaseFont(const QString& family, int pixelSize) {
     QFont font(family);
+    font.setStyleStrategy(kOwnGlyphsOnly);
     font.setPixelSize(std::max(1, pixelSize));
     font.setHintingPreference(QFont::PreferFullHinting);
     font.setKerning(false);
@@ -30,7 +47,8 @@ int PixelSizeForCell(const QString& family, int cellHeight) {
 } // namespace
 
 Font::Font(const FontDescription& description) : _escapement(description.escapement) {
-    QString family = TextFromWindows1252(description.faceName.c_str(), int(description.faceName.size()));
+    const QString family =
+        OwnFaceInFont(TextFromWindows1252(description.faceName.c_str(), int(description.faceName.size())));
     int pixelSize = kDefaultPixelSize;
     if (description.height < 0)
         pixelSize = -description.height;
@@ -52,7 +70,7 @@ const Font& Font::StockSystem() {
         FontDescription description;
         description.height = -kDefaultPixelSize;
         description.weight = 700;
-        description.faceName = "DejaVu Sans";
+        description.faceName = ProgramFaces::kSans;
         return description;
     }());
     return font;
@@ -65,7 +83,8 @@ void Font::Delete(const Font* font) {
 QFont Font::ForDrawing(bool antialias, int characterExtra) const {
     if (_drawingValid && _drawingAntialias == antialias && _drawingExtra == characterExtra) return _drawing;
     QFont font = _font;
-    font.setStyleStrategy(antialias ? QFont::PreferAntialias : QFont::NoAntialias);
+    font.setStyleStrategy(
+        QFont::StyleStrategy((antialias ? QFont::PreferAntialias : QFont::NoAntialias) | kOwnGlyphsOnly));
     if (characterExtra != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, characterExtra);
     _drawing = font;
     _drawingValid = true;

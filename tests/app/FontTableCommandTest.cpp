@@ -27,8 +27,8 @@ protected:
         ShellFixture::SetUp();
         FontList::Instance().Clear();
         FontList::Instance().Add(kMissingFace, "?");
-        FontList::Instance().Add("DejaVu Serif", "DejaVu Serif");
-        FontList::Instance().Add("dejavu serif", "?");
+        FontList::Instance().Add("Zuna Serif", "Zuna Serif");
+        FontList::Instance().Add("zuna serif", "?");
     }
     void TearDown() override {
         FontList::Instance().Clear();
@@ -77,52 +77,52 @@ TEST_F(FontTableCommandTest, AChosenFaceDrawsTheMissingFaceAndOutlivesTheRun) {
         Choose(dialog, DFont::kDocumentFonts, kMissingFace);
         EXPECT_EQ(dialog.Item(DFont::kSystemFonts).CurSel(),
                   RowOf(dialog, DFont::kSystemFonts, DFont::kSystemFontRow));
-        Choose(dialog, DFont::kSystemFonts, "DejaVu Sans");
+        Choose(dialog, DFont::kSystemFonts, "Zuna Sans");
         dialog.OnOK();
     }));
-    EXPECT_STREQ(FontList::Instance().Lookup(kMissingFace), "DejaVu Sans");
-    EXPECT_EQ(SystemNameOf("dejavu serif"), "?");
+    EXPECT_STREQ(FontList::Instance().Lookup(kMissingFace), "Zuna Sans");
+    EXPECT_EQ(SystemNameOf("zuna serif"), "?");
     // Text in the missing face now draws as the chosen face does.
-    EXPECT_EQ(WidthIn(*view, kMissingFace), WidthIn(*view, "DejaVu Sans"));
-    EXPECT_NE(WidthIn(*view, kMissingFace), WidthIn(*view, "DejaVu Serif"));
+    EXPECT_EQ(WidthIn(*view, kMissingFace), WidthIn(*view, "Zuna Sans"));
+    EXPECT_NE(WidthIn(*view, kMissingFace), WidthIn(*view, "Zuna Serif"));
 
     ASSERT_TRUE(SavePreferences());
     FontList::Instance().Clear();
     ASSERT_TRUE(LoadPreferences());
-    EXPECT_STREQ(FontList::Instance().Lookup(kMissingFace), "DejaVu Sans");
-    EXPECT_EQ(SystemNameOf("DejaVu Serif"), "DejaVu Serif");
+    EXPECT_STREQ(FontList::Instance().Lookup(kMissingFace), "Zuna Sans");
+    EXPECT_EQ(SystemNameOf("Zuna Serif"), "Zuna Serif");
 }
 
 TEST_F(FontTableCommandTest, TheFilterShowsTheFacesLeftToTheSystemAndCancelKeepsTheTable) {
     ASSERT_NE(OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")), nullptr);
     ASSERT_TRUE(RunTable([](DFont& dialog) {
         ClickItem(dialog, DFont::kOnlyMissing);
-        EXPECT_EQ(RowOf(dialog, DFont::kDocumentFonts, "DejaVu Serif"), -1);
-        EXPECT_GE(RowOf(dialog, DFont::kDocumentFonts, "dejavu serif"), 0);
+        EXPECT_EQ(RowOf(dialog, DFont::kDocumentFonts, "Zuna Serif"), -1);
+        EXPECT_GE(RowOf(dialog, DFont::kDocumentFonts, "zuna serif"), 0);
         EXPECT_EQ(dialog.Item(DFont::kDocumentFonts).CurSel(), -1);
         // With no face selected a system font changes nothing.
-        Choose(dialog, DFont::kSystemFonts, "DejaVu Sans");
-        Choose(dialog, DFont::kDocumentFonts, "dejavu serif");
-        Choose(dialog, DFont::kSystemFonts, "DejaVu Serif");
+        Choose(dialog, DFont::kSystemFonts, "Zuna Sans");
+        Choose(dialog, DFont::kDocumentFonts, "zuna serif");
+        Choose(dialog, DFont::kSystemFonts, "Zuna Serif");
         dialog.OnCancel();
     }));
-    EXPECT_EQ(SystemNameOf("dejavu serif"), "?");
+    EXPECT_EQ(SystemNameOf("zuna serif"), "?");
     EXPECT_EQ(SystemNameOf(kMissingFace), "?");
     ASSERT_TRUE(RunTable([](DFont& dialog) {
         ClickItem(dialog, DFont::kOnlyMissing);
-        Choose(dialog, DFont::kDocumentFonts, "dejavu serif");
-        Choose(dialog, DFont::kSystemFonts, "DejaVu Serif");
+        Choose(dialog, DFont::kDocumentFonts, "zuna serif");
+        Choose(dialog, DFont::kSystemFonts, "Zuna Serif");
         dialog.OnOK();
     }));
-    EXPECT_EQ(SystemNameOf("dejavu serif"), "DejaVu Serif");
+    EXPECT_EQ(SystemNameOf("zuna serif"), "Zuna Serif");
     EXPECT_EQ(SystemNameOf(kMissingFace), "?");
     // "Police de système" gives the face back to the system.
     ASSERT_TRUE(RunTable([](DFont& dialog) {
-        Choose(dialog, DFont::kDocumentFonts, "dejavu serif");
+        Choose(dialog, DFont::kDocumentFonts, "zuna serif");
         EXPECT_EQ(dialog.Item(DFont::kSystemFonts).CurSel(),
-                  RowOf(dialog, DFont::kSystemFonts, "DejaVu Serif"));
+                  RowOf(dialog, DFont::kSystemFonts, "Zuna Serif"));
         Choose(dialog, DFont::kSystemFonts, DFont::kSystemFontRow);
         dialog.OnOK();
     }));
-    EXPECT_EQ(SystemNameOf("dejavu serif"), "?");
+    EXPECT_EQ(SystemNameOf("zuna serif"), "?");
 }

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -162,13 +163,14 @@ TEST_F(PrintingTest, ApercuShowsWholePagesAsTheyPrint) {
 TEST_F(PrintingTest, OpeningADocumentCollectsItsFacesOnce) {
     ASSERT_NE(OpenView(), nullptr);
     FontList& fonts = FontList::Instance();
-    for (const char* face : {"Courier New", "Brunatelo"}) {
+    // A face the program brings maps to itself, any other is left to the
+    // program's own choice ("?"), whatever the host has installed.
+    for (const auto& [face, system] : {std::pair{"Courier New", "?"}, std::pair{"Brunatelo", "Brunatelo"}}) {
         ASSERT_TRUE(fonts.Contains(face)) << face;
-        const bool installed = QFontDatabase::families().contains(face, Qt::CaseSensitive);
         EXPECT_STREQ(fonts.Lookup(face), face) << face; // itself, or passed on unchanged
         for (FontPair* pair = fonts.First(); pair; pair = pair->next)
             if (std::strcmp(pair->docFontName, face) == 0) {
-                EXPECT_STREQ(pair->sysFontName, installed ? face : "?") << face;
+                EXPECT_STREQ(pair->sysFontName, system) << face;
             }
     }
     EXPECT_TRUE(QFontDatabase::families().contains("Brunatelo")); // the program's music font

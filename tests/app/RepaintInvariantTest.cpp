@@ -73,8 +73,11 @@
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/staves/Staff.h"
+#include "platform/ProgramFaces.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/DeviceContext.h"
+#include "port/FontList.h"
+#include "port/FontPair.h"
 #include "port/HandedDeviceContext.h"
 #include "port/OpenClip.h"
 #include "port/WinPort.h"
@@ -644,6 +647,11 @@ protected:
 
     // A text of the kind clicked at the point with the text tool, its words
     // those the text dialog leaves as the tool's text.
+    // Texts of each kind inserted, moved and erased, each repainting what a
+    // full redraw shows, and at every zoom every object painting only inside
+    // its cells.
+    void ExpectEveryKindOfTextPaintsOnlyInsideItsCells();
+
     void InsertTextOfKind(int16_t kind, Point at) {
         auto* preferences = DocumentPreferencesRel::Get<TextPref>(view->WindowZuna::GetDocument());
         ASSERT_NE(preferences, nullptr);
@@ -1428,6 +1436,37 @@ TEST_F(RepaintInvariantTest, EveryHandlePaintsOnlyInsideTheCellsItIsFiledInAt50)
 // menu every text, as every other object, paints only inside the cells it is
 // filed in, which are what its erasing and its repainting cover.
 TEST_F(RepaintInvariantTest, EveryKindOfTextPaintsOnlyInsideTheCellsItIsFiledIn) {
+    ExpectEveryKindOfTextPaintsOnlyInsideItsCells();
+}
+
+// The same texts drawn in a second font: the font table draws each face the
+// document names with another of the program's faces (its serif texts sans
+// serif, its monospaced numbers serif), as the user sets it in "Table des
+// polices", so that the texts' filed bounds and their ink come from other glyphs.
+TEST_F(RepaintInvariantTest, EveryKindOfTextPaintsOnlyInsideTheCellsItIsFiledInInASecondFont) {
+    struct Substitution {
+        const char* face;
+        const char* drawnWith;
+    };
+    const Substitution substitutions[] = {{"Times New Roman", ProgramFaces::kSans},
+                                          {"Courier New", ProgramFaces::kSerif}};
+    for (const Substitution& substitution : substitutions) {
+        if (!FontList::Instance().Contains(substitution.face))
+            FontList::Instance().Add(substitution.face, "?");
+        for (FontPair* pair = FontList::Instance().First(); pair; pair = pair->next)
+            if (std::strcmp(pair->docFontName, substitution.face) == 0)
+                pair->SetSystemName(substitution.drawnWith);
+    }
+    view->UpdateNow();
+    FullyRedrawnPage(view);
+    ExpectEveryKindOfTextPaintsOnlyInsideItsCells();
+    // The table as the other tests find it: each face drawn as it is named.
+    for (const Substitution& substitution : substitutions)
+        for (FontPair* pair = FontList::Instance().First(); pair; pair = pair->next)
+            if (std::strcmp(pair->docFontName, substitution.face) == 0) pair->SetSystemName("?");
+}
+
+void RepaintInvariantTest::ExpectEveryKindOfTextPaintsOnlyInsideItsCells() {
     const struct {
         const char* name;
         std::function<void()> insert;

@@ -198,7 +198,7 @@ TEST_F(FileReaderTest, FileOnDiskIsReadThroughItsName) {
 
 TEST_F(FileReaderTest, FileOrderSurvivesBlocksThatTheAllocatorPlacesDownwards) {
     // Large blocks come from the system in any address order; the reader fills
-    // them in address order so that the pool's linear order is the file's.
+    // them in the pool's order of making so that the pool's linear order is the file's.
     uint8_t* doc = New(1);
     uint8_t* previous = doc;
     for (int i = 0; i < 9000; ++i) {

@@ -145,14 +145,24 @@ TEST_F(NewMemoryPoolTest, ReleasingForeignOrFreedAddressEndsTheProcess) {
     EXPECT_DEATH(MemoryManager::Free(a), "mi, file NewMemoryPool, line 475");
 }
 
-TEST_F(NewMemoryPoolTest, BlocksStayInAscendingAddressOrder) {
+// The ring follows the order in which the pool made its blocks, whatever
+// addresses the allocator gave them (CTest runs the store's tests once more
+// with blocks handed out downwards): the first objects fill the first block
+// made, the last ones the last block.
+TEST_F(NewMemoryPoolTest, BlocksStayInTheOrderOfMaking) {
     RegisterSized("Big", 30000);
+    std::vector<uint8_t*> objects;
     for (int i = 0; i < 12; ++i)
-        MemoryManager::Allocate(30000, "Big");
+        objects.push_back(static_cast<uint8_t*>(MemoryManager::Allocate(30000, "Big")));
     EXPECT_GE(Pool().BlockCount(), 3);
+    const auto holds = [this](BlockTrailer* block, const uint8_t* object) {
+        return object >= Pool().BlockStart(block) && object < reinterpret_cast<uint8_t*>(block);
+    };
+    EXPECT_TRUE(holds(Pool().FirstBlock(), objects.front()));
+    EXPECT_TRUE(holds(Pool().LastBlock(), objects.back()));
     BlockTrailer* block = Pool().FirstBlock();
     for (int i = 1; i < Pool().BlockCount(); ++i) {
-        EXPECT_LT(block, block->_next);
+        EXPECT_LT(block->_ordinal, block->_next->_ordinal);
         EXPECT_EQ(block->_next->_previous, block);
         block = block->_next;
     }
@@ -256,7 +266,7 @@ TEST_F(NewMemoryPoolTest, SingleBlockPoolHasItsOwnSize) {
 }
 
 // Where plain first fit puts a chunk: the first hole large enough, block by
-// block in address order from the first block, each block's holes in list
+// block in the ring's order (the order of making) from the first block, each block's holes in list
 // order; null when a new block is needed.
 uint8_t* FirstFitInNewMemoryPoolTest(NewMemoryPool& pool, uint32_t chunk) {
     BlockTrailer* block = pool.FirstBlock();

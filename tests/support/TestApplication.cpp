@@ -1,6 +1,7 @@
 #include "support/TestApplication.h"
 
 #include "platform/MusicFonts.h"
+#include "platform/TextFonts.h"
 #include "resources/FretFonts.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ QGuiApplication& TestApplication() {
         QString error;
         fontsLoaded = LoadMusicFonts(&error);
         EXPECT_TRUE(fontsLoaded) << error.toStdString();
+        EXPECT_TRUE(LoadTextFonts(&error)) << error.toStdString();
         EXPECT_TRUE(LoadFretFonts(&error)) << error.toStdString();
     }
     return application;
