@@ -59,8 +59,14 @@ bool Coda::AlignRight(GraphicPort* port) {
     Place place;
     if (!LayOut(port, place)) return false;
     const MeasureSymbolContext& context = MeasureSymbolContext::Current();
+    // The ink, not the pen's advance, ends at the edge: a face drawn wider than
+    // it measures, or a last letter past its advance, stays inside the measure.
+    int32_t inkLeft = 0;
+    int32_t inkRight = 0;
+    port->StringInkExtent(place.text.c_str(), inkLeft, inkRight);
     int32_t x = 0;
-    if (!RightAlignedX(context.measureLeft, context.measureWidth, context.headerWidth, place.width, x))
+    if (!RightAlignedX(context.measureLeft, context.measureWidth, context.headerWidth,
+                       std::max(place.width, inkRight), x))
         return false;
     SetOffset(x, _y);
     return true;

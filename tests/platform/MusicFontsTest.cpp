@@ -82,6 +82,23 @@ TEST_F(MusicFontsTest, EveryCodeOfTheMapHasInkWithItsLeftEdgeAtTheOrigin) {
     }
 }
 
+// A blank between symbols of a music text (a metronome mark's ". ") is an
+// empty glyph a line space wide in both faces, not the missing-glyph box.
+TEST_F(MusicFontsTest, TheBlankIsAnEmptyGlyphALineSpaceWide) {
+    for (const char* face : {kMainMusicFace, kSecondMusicFace}) {
+        QFont font(QString::fromLatin1(face));
+        font.setPixelSize(int(kEm));
+        const QRawFont raw = QRawFont::fromFont(font);
+        ASSERT_EQ(raw.familyName(), QLatin1String(face));
+        const QList<quint32> indexes = raw.glyphIndexesForString(QStringLiteral(" "));
+        ASSERT_EQ(indexes.size(), 1);
+        EXPECT_NE(indexes[0], 0u) << face;
+        EXPECT_TRUE(raw.pathForGlyph(indexes[0]).isEmpty()) << face;
+        const QList<QPointF> advances = raw.advancesForGlyphIndexes(indexes);
+        EXPECT_NEAR(advances.at(0).x(), kEm / 4, 1.0) << face;
+    }
+}
+
 // Extents and places in line spaces at the size the glyph table draws each glyph
 // with; "middle" is the middle of the ink above the baseline.
 struct KeyGlyph {
