@@ -73,16 +73,39 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QStyleHints>
+#include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 
 namespace {
+// How often the start-up looks whether the window system shows a window yet,
+// and how long it waits at most (a display that never shows it does not hold
+// the start-up).
+constexpr int kExposurePollMilliseconds = 5;
+constexpr int kExposureBoundMilliseconds = 2000;
+
+// Handles the window system's events, not the user's, until it shows the
+// window, then paints the window at once: a window that the window system
+// shows stands black until it is painted.
+void PaintOnceShown(QWidget* window) {
+    if (!window || !window->isVisible()) return;
+    const auto shown = [window] { return window->windowHandle() && window->windowHandle()->isExposed(); };
+    QElapsedTimer clock;
+    clock.start();
+    while (!shown() && clock.elapsed() < kExposureBoundMilliseconds) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(kExposurePollMilliseconds);
+    }
+    if (shown()) window->repaint();
+}
 
 constexpr int kDocumentTemplate = 129;
 constexpr int kMainMenu = 128;
@@ -285,16 +308,23 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
         if (gSplashWindow) gSplashWindow->OnOK();
         return true;
     }
-    if (gSplashWindow) {
-        gSplashWindow->show();
-        gSplashWindow->raise();
-        gSplashWindow->activateWindow();
-        // Once the main frame is up the splash goes by itself too.
-        QTimer::singleShot(kSplashMilliseconds, gSplashWindow, [] {
-            if (gSplashWindow) gSplashWindow->OnOK();
-        });
-    }
+    ShowSplash();
     return true;
+}
+
+void CZunaWinApp::ShowSplash() {
+    if (!gSplashWindow) return;
+    // The frame is painted first, so that its first paint, which the event
+    // loop would run before the splash's, does not keep the splash black.
+    PaintOnceShown(m_pMainFrame);
+    gSplashWindow->show();
+    gSplashWindow->raise();
+    gSplashWindow->activateWindow();
+    PaintOnceShown(gSplashWindow);
+    // Once the main frame is up the splash goes by itself too.
+    QTimer::singleShot(kSplashMilliseconds, gSplashWindow, [] {
+        if (gSplashWindow) gSplashWindow->OnOK();
+    });
 }
 
 bool CZunaWinApp::ProcessShellCommand(const CommandLineInfo& info) {

@@ -100,6 +100,9 @@ public:
 private:
     bool ProcessShellCommand(const CommandLineInfo& info);
     void SizeFrameToScreen();
+    // Shows the splash over the painted frame, painted as soon as the window
+    // system shows it, and lets it go by itself a while later.
+    void ShowSplash();
     // The framework's own French texts, for its standard dialogs (open, save,
     // page set-up, printer) in a French interface.
     void LoadFrameworkTranslations();

@@ -126,7 +126,12 @@ void RecordCommands::StartRecordTask() {
     const ZunaInput::Refusal refusal =
         gRecordTask->Start(onCaret ? caret->GetCoordinate()->GetMeasureStaff() : nullptr,
                            onCaret ? caret->GetCoordinate()->GetMeasure() : nullptr);
-    if (refusal == ZunaInput::Refusal::None) return;
+    if (refusal == ZunaInput::Refusal::None) {
+        // Step entry has emptied its start measure, erasing its notes over the
+        // staff lines: the window shows the measure as it now stands.
+        if (mode == TaskInput::Mode::StepTime) view->Redraw();
+        return;
+    }
     // Said once, after the task, which changed nothing, has ended: nothing
     // runs behind the message.
     EndNow();

@@ -3,6 +3,7 @@
 // step entry runs through the idle pass and is taken back by one Undo byte
 // for byte; closing the window while recording ends the recording first.
 #include "RecordingShell.h"
+#include "RepaintCheck.h"
 
 #include "app/CChildFrame.h"
 #include "app/CommandContext.h"
@@ -129,6 +130,19 @@ TEST_F(RecordCommandsTest, StepEntryRunsInTheIdlePassAndOneUndoTakesItBack) {
     EXPECT_FALSE(ScoreFixture::SaveBytes() == before) << "the chord was written";
     EXPECT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_TRUE(ScoreFixture::SaveBytes() == before);
+}
+
+// "enr" in step entry empties the start measure, which holds music: the
+// window shows it as a full redraw draws it, its staff lines whole where
+// the notes were erased.
+TEST_F(RecordCommandsTest, TheEmptiedStartMeasureShowsAsAFullRedrawDrawsIt) {
+    ASSERT_NE(OpenMinuetArmed(), nullptr);
+    SetPrefStepRecording(1);
+    TypeRange(2, 1, 32, 1);
+    PressRecord();
+    ASSERT_TRUE(RecordCommands::Running());
+    const QImage shown = ::ShownPage(view.data());
+    EXPECT_TRUE(SamePixels(shown, ::FullyRedrawnPage(view.data()), "step-entry-start"));
 }
 
 TEST_F(RecordCommandsTest, ClosingTheWindowEndsTheRecordingFirst) {

@@ -217,6 +217,43 @@ TEST_F(FileOnCommandLineTest, TheSplashShowsWithItsPictureOnceTheFrameIsUp) {
     EXPECT_TRUE(watch.picture);
 }
 
+namespace {
+// Notes the paints of the start-up: whether the frame had been painted when
+// the splash showed, and whether the splash was painted.
+class SplashPaintWatch : public QObject {
+public:
+    bool framePainted = false;
+    bool frameWasPaintedAtSplashShow = false;
+    bool splashPainted = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        CZunaWinApp* app = CZunaWinApp::Instance();
+        if (event->type() == QEvent::Paint && app && watched == app->m_pMainFrame.data()) framePainted = true;
+        if (!qobject_cast<DSplash*>(watched)) return false;
+        if (event->type() == QEvent::Show) frameWasPaintedAtSplashShow = framePainted;
+        if (event->type() == QEvent::Paint) splashPainted = true;
+        return false;
+    }
+};
+} // namespace
+
+// The splash stands painted, over a painted frame, before the start-up hands
+// over to the event loop: a window left for the loop to paint would stand
+// black while the loop paints the frame and the score first.
+TEST_F(FileOnCommandLineTest, TheSplashIsPaintedOverAPaintedFrameBeforeTheEventLoopRuns) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString score = folder.filePath("minuet.zun");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"), score));
+    SplashPaintWatch watch;
+    qApp->installEventFilter(&watch);
+    ASSERT_TRUE(app->InitInstance({score}));
+    qApp->removeEventFilter(&watch);
+    EXPECT_TRUE(watch.frameWasPaintedAtSplashShow);
+    EXPECT_TRUE(watch.splashPainted);
+}
+
 TEST_F(FileOnCommandLineTest, TheSplashGoesByItselfOnceTheFrameIsUp) {
     ASSERT_TRUE(app->InitInstance({}));
     ASSERT_NE(gSplashWindow, nullptr);
