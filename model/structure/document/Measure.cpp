@@ -310,6 +310,20 @@ Rect Measure::NumberEllipse(const NumberText& number) {
                 static_cast<int32_t>(cy + r)};
 }
 
+Rect Measure::NumberBounds(GraphicPort* port, const NumberText& number) {
+    // The ellipse, the rectangle of the boxed frame with its pen, and the
+    // digits' ink as drawn in the number font that LayOutNumber selected: a
+    // long number reaches past the ellipse.
+    const int32_t h = gMeasureDrawing.digitHeight;
+    Rect ink{0, 0, 0, 0};
+    port->StringInk(number.text, ink);
+    const Rect e = NumberEllipse(number);
+    return Rect{std::min({e.left, number.x + ink.left, number.x - h / 2 - kBarlineMargin}),
+                std::min({e.top, number.y + ink.top, number.y - (3 * h) / 2 - kBarlineMargin}),
+                std::max({e.right, number.x + ink.right, number.x + number.width + h / 2 + kBarlineMargin}),
+                std::max({e.bottom, number.y + ink.bottom, number.y + h / 2 + kBarlineMargin})};
+}
+
 void Measure::DrawNumber(GraphicPort* port, int32_t referenceY) {
     NumberText number = LayOutNumber(port, referenceY);
     port->DrawString(number.text, number.x, number.y);
@@ -387,7 +401,7 @@ void Measure::AddBoundsToRegion(GraphicPort* port, Page*, RectList& rects, Windo
         port->SetOrigin(0, 0);
     }
     if (p.numberShown) {
-        Rect e = NumberEllipse(LayOutNumber(port, p.top));
+        const Rect e = NumberBounds(port, LayOutNumber(port, p.top));
         rects.push_back(Rect{e.left - p.dx, e.top - p.dy, e.right - p.dx, e.bottom - p.dy});
         port->SetOrigin(0, 0);
     }
