@@ -29,7 +29,6 @@
 #include <QToolButton>
 #include <QWidget>
 
-// The mouse pressed and released on a widget, as the user does.
 // The device pixel of a page point at the view's zoom and scroll.
 inline QPoint PageToDevice(CZunaWinView* view, int32_t h, int32_t v) {
     view->GetPort()->ScaleToDevice(h);
@@ -38,8 +37,9 @@ inline QPoint PageToDevice(CZunaWinView* view, int32_t h, int32_t v) {
                   v - view->VerticalPosition() * view->VerticalStep());
 }
 
-// A press that waits for its release (the arrow's rubber band on empty
-// paper) finds the button let go, as a click's does.
+// The mouse pressed and released on a widget, as the user does. A press
+// that waits for its release (the arrow's rubber band on empty paper) finds
+// the button let go, as a click's does.
 inline void PressAndRelease(QWidget* widget, QPointF at) {
     SendPress(widget, at);
     SendMouse(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
