@@ -11,9 +11,8 @@ GraphicPort::GraphicPort(int32_t denomH, int32_t denomV, int32_t numerH, int32_t
 
 GraphicPort::~GraphicPort() = default;
 
-void GraphicPort::StringInkExtent(const char* text, int32_t& left, int32_t& right) {
-    left = 0;
-    right = StringWidth(text);
+void GraphicPort::StringInk(const char* text, Rect& out) {
+    out = Rect{0, 0, StringWidth(text), 0};
 }
 
 void GraphicPort::ScaleToDevice(int32_t& v) const {

@@ -144,10 +144,11 @@ public:
     virtual void RescaleRegion(WRegion* region) = 0;                  // 72
     virtual void GetCharBoundsDevice(Rect& out, unsigned char c) = 0; // 73
     // Where the ink of the text drawn with DrawString lies, in page units from
-    // its pen position: left (0 or less) and right (at least StringWidth). A
-    // port that draws glyphs of another size than it measures may ink past
-    // the measured width; this port's answer is the measured width.
-    virtual void StringInkExtent(const char* text, int32_t& left, int32_t& right); // 74
+    // its pen position on the baseline: left and top 0 or less, right at
+    // least StringWidth, bottom 0 or more. A port that draws glyphs of
+    // another size than it measures may ink past the measured width, above
+    // the ascent and below the descent; this port answers the measured width.
+    virtual void StringInk(const char* text, Rect& out); // 74
 
     // Fills a closed path of two recorded curves, the first forward and the
     // second backward (from the first one's end to its start), in the pen's colour.

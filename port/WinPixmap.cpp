@@ -408,10 +408,10 @@ void WinPixmap::InPixmapPixels(const std::function<void()>& draw) const {
     _port->SetDeviceOffset(saved.h, saved.v);
 }
 
-void WinPixmap::StringInkExtent(const char* text, int32_t& left, int32_t& right) {
+void WinPixmap::StringInk(const char* text, Rect& out) {
     if (!myOffGWorld) {
-        GraphicPort::StringInkExtent(text, left, right);
+        GraphicPort::StringInk(text, out);
         return;
     }
-    _port->StringInkExtent(text, left, right);
+    _port->StringInk(text, out);
 }

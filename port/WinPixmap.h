@@ -113,7 +113,7 @@ public:
     void Unsupported71(int a, int b) override;
     void RescaleRegion(WRegion* region) override;
     void GetCharBoundsDevice(Rect& out, unsigned char c) override;
-    void StringInkExtent(const char* text, int32_t& left, int32_t& right) override;
+    void StringInk(const char* text, Rect& out) override;
 
 private:
     // Runs the drawing with the inner port shifting page coordinates by the

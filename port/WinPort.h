@@ -109,9 +109,11 @@ public:
     void GetCharBoundsDevice(Rect& out, unsigned char c) override;
     // DrawString spreads the glyphs of the device-sized font over the measured
     // width by a whole number of pixels per character, truncated; where they
-    // are wider, the run overshoots by up to a pixel per character, and a
-    // slanted glyph's ink reaches past its advance.
-    void StringInkExtent(const char* text, int32_t& left, int32_t& right) override;
+    // are wider, the run overshoots by up to a pixel per character, a slanted
+    // glyph's ink reaches past its advance and an accent or a tail past the
+    // font's ascent or descent. The answer is the ink of the text drawn as
+    // DrawString draws it, at each spacing the pen's rounding can give.
+    void StringInk(const char* text, Rect& out) override;
 
 private:
     // Page point to device pixels: origin subtracted, scaled, device offset added.

@@ -220,49 +220,51 @@ int WinPort::StringAscent(const char* text) {
     return ascent;
 }
 
-void WinPort::StringInkExtent(const char* text, int32_t& left, int32_t& right) {
-    GraphicPort::StringInkExtent(text, left, right);
+namespace {
+// Page units that reach over a run of device pixels from a point, with a
+// pixel and a unit to spare for the truncations of both conversions.
+int32_t UnitsCoveringInWinPortText(const GraphicPort& port, int32_t pixels) {
+    int32_t units = pixels + 1;
+    port.ScaleFromDevice(units);
+    return units + 1;
+}
+} // namespace
+
+void WinPort::StringInk(const char* text, Rect& out) {
+    GraphicPort::StringInk(text, out);
     const std::string bounded = BoundedInWinPortText(text);
     MakePortFont();
     if (bounded.empty() || _textSize == 0 || !fontHandle) {
         SelectStockFont();
         return;
     }
-    // The span DrawString spreads over, give or take the pixel of rounding its ends.
-    int32_t span = right;
+    // The span DrawString spreads over, give or take the pixel by which the
+    // rounding of its two ends can differ.
+    int32_t span = out.right;
     ScaleToDevice(span);
     gdi::DeviceContext scratch;
     gdi::DeviceContext& dc = _hdc ? *_hdc : scratch;
-    int inkLeft = 0;
-    int inkRight = span;
+    gdi::IntRect ink{0, 0, span, 0};
     {
         gdi::SavedState saved(&dc);
         dc.SelectFont(*fontHandle);
         const int n = int(bounded.size());
         const int width = MeasureInWinPortText(dc, nullptr, bounded).width;
-        gdi::GlyphBox first;
-        gdi::GlyphBox last;
-        dc.GetGlyphBox(static_cast<unsigned char>(bounded.front()), first);
-        dc.GetGlyphBox(static_cast<unsigned char>(bounded.back()), last);
-        inkLeft = std::min(0, first.originX);
         for (int spread = span - 1; spread <= span + 1; ++spread) {
-            const int extra = int16_t(int16_t(spread) - int16_t(width)) / n;
-            const int run = width + n * extra;
-            inkRight = std::max({inkRight, run, run - extra - last.advanceX + last.originX + last.blackBoxX});
+            // The spacing DrawTextSpread sets for that span.
+            dc.SetCharacterExtra(int16_t(int16_t(spread) - int16_t(width)) / n);
+            const gdi::IntRect drawn = dc.GetTextInkBox(bounded.data(), n);
+            if (drawn.IsEmpty()) continue;
+            ink = gdi::IntRect{std::min(ink.left, drawn.left), std::min(ink.top, drawn.top),
+                               std::max(ink.right, drawn.right), std::max(ink.bottom, drawn.bottom)};
         }
+        dc.SetCharacterExtra(0);
     }
     SelectStockFont();
-    // One pixel more on each side, for the truncations of the conversions.
-    if (inkLeft < 0) {
-        int32_t before = 1 - inkLeft;
-        ScaleFromDevice(before);
-        left = -(before + 1);
-    }
-    if (inkRight > span) {
-        int32_t reach = inkRight + 1;
-        ScaleFromDevice(reach);
-        right = std::max(right, reach + 1);
-    }
+    if (ink.left < 0) out.left = -UnitsCoveringInWinPortText(*this, -ink.left);
+    if (ink.top < 0) out.top = -UnitsCoveringInWinPortText(*this, -ink.top);
+    if (ink.right > span) out.right = std::max(out.right, UnitsCoveringInWinPortText(*this, ink.right));
+    if (ink.bottom > 0) out.bottom = UnitsCoveringInWinPortText(*this, ink.bottom);
 }
 
 void WinPort::GetCharBoundsDevice(Rect& out, unsigned char c) {

@@ -71,31 +71,11 @@ void GenericText::DrawAt(GraphicPort* port, int32_t x, int32_t y, int32_t percen
     }
 }
 
-namespace {
-// Page units that cover a run of device pixels, and the pixel by which the
-// baseline's place may round: the conversion back truncates.
-int32_t PageUnitsCovering(GraphicPort* port, int32_t pixels) {
-    int32_t units = pixels + 1;
-    port->ScaleFromDevice(units);
-    return units + 1;
-}
-} // namespace
-
-GenericText::GlyphInk GenericText::InkAboveAndBelow(GraphicPort* port, const std::string& words) {
-    // The glyphs' boxes as the port draws them (in its device font, measured
-    // from their drawn pixels): what the text inks above and below its baseline.
-    int32_t above = 0;
-    int32_t below = 0;
-    for (const char c : words) {
-        if (c == kCarriageReturn || c == kLineFeed) continue;
-        Rect box{0, 0, 0, 0};
-        port->GetCharBoundsDevice(box, static_cast<unsigned char>(c));
-        if (box.right <= box.left || box.bottom <= box.top) continue;
-        above = std::max(above, -box.top);
-        below = std::max(below, box.bottom);
-    }
-    return GlyphInk{above > 0 ? PageUnitsCovering(port, above) : 0,
-                    below > 0 ? PageUnitsCovering(port, below) : 0};
+Rect GenericText::LineInk(GraphicPort* port, const std::string& line, int32_t x, int32_t y) {
+    if (line.empty()) return Rect{0, 0, 0, 0};
+    Rect ink{0, 0, 0, 0};
+    port->StringInk(line.c_str(), ink);
+    return Rect{x + ink.left, y + ink.top, x + ink.right, y + ink.bottom};
 }
 
 Rect GenericText::Bounds(GraphicPort* port, int32_t x, int32_t y, int32_t percentage) {
@@ -104,19 +84,17 @@ Rect GenericText::Bounds(GraphicPort* port, int32_t x, int32_t y, int32_t percen
     _font->SelectInPort(port, percentage);
     const int32_t h = port->StringAscent(words.c_str());
     const std::vector<std::string> lines = Lines(words);
-    int32_t width = 0;
-    int32_t before = 0;
-    for (const std::string& line : lines) {
-        int32_t left = 0;
-        int32_t right = 0;
-        port->StringInkExtent(line.c_str(), left, right);
-        width = std::max(width, right);
-        before = std::max(before, -left);
-    }
-    // The text's height above the first baseline and below the last, or
-    // further where the glyphs drawn ink further.
-    const GlyphInk ink = InkAboveAndBelow(port, words);
     const auto breaks = static_cast<int32_t>(lines.size()) - 1;
-    return Rect{x - before, y - std::max(h, ink.above), x + width,
-                y + std::max(h, ink.below) + breaks * (h + kLineGap)};
+    // The text's height above the first baseline and below the last, and
+    // the ink of each line where DrawAt draws it, which may reach further.
+    Rect bounds{x, y - h, x, y + h + breaks * (h + kLineGap)};
+    int32_t baseline = y;
+    for (const std::string& line : lines) {
+        const Rect ink = LineInk(port, line, x, baseline);
+        if (ink.right > ink.left)
+            bounds = Rect{std::min(bounds.left, ink.left), std::min(bounds.top, ink.top),
+                          std::max(bounds.right, ink.right), std::max(bounds.bottom, ink.bottom)};
+        baseline += h + kLineGap;
+    }
+    return bounds;
 }

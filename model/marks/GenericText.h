@@ -52,12 +52,15 @@ public:
     // text's height above the baseline plus 100 lower, in the font at
     // `percentage` of its size.
     void DrawAt(GraphicPort* port, int32_t x, int32_t y, int32_t percentage);
-    // The rectangle of DrawAt: from x to x + the widest line's ink (at least
-    // its measured width; a small or italic font may ink past it, and left of
-    // x), from the text's height above the first baseline to that height below
-    // the last one, or as far as the glyphs drawn ink, measured in the port's
-    // device font as the drawing draws them. Empty without a font.
+    // The rectangle of DrawAt: from x to x + the widest line's width, from
+    // the text's height above the first baseline to that height below the
+    // last one, and wherever the lines' glyphs ink beyond (a small or italic
+    // font may ink past the width and left of x, an accent or a tail above
+    // or below), as the port measures the lines drawn. Empty without a font.
     Rect Bounds(GraphicPort* port, int32_t x, int32_t y, int32_t percentage);
+    // The ink of one line drawn with its pen at (x, y) in the font the port
+    // has selected, in page units; empty for an empty line.
+    static Rect LineInk(GraphicPort* port, const std::string& line, int32_t x, int32_t y);
 
     static constexpr int32_t kScale = 100;
     // Added to the text's height above the baseline between two baselines.
@@ -65,14 +68,6 @@ public:
 
 private:
     friend struct RecordLayout<GenericText>;
-
-    // Page units the glyphs of the words ink above and below the baseline,
-    // in the font the port has selected; 0 where the port measures none.
-    struct GlyphInk {
-        int32_t above;
-        int32_t below;
-    };
-    static GlyphInk InkAboveAndBelow(GraphicPort* port, const std::string& words);
 
     ZunaFont* _font;        // 4: one reference
     Stringa* _text;         // 8: owned

@@ -141,6 +141,15 @@ Rect Liriche::GetBoundsInContext(GraphicPort* port) {
     for (const Anchor& anchor : BoundsAnchors(port)) {
         const int32_t x0 = LineStart(anchor.x + _x, anchor.centred, widest);
         bounds = Union(bounds, Rect{x0 - ls, top, x0 + widest + ls / 2, bottom});
+        // The lines' ink where DrawInContext draws them, which may reach further.
+        int32_t y = _y;
+        int32_t widestSoFar = 0;
+        for (const std::string& line : lines) {
+            widestSoFar = std::max<int32_t>(widestSoFar, port->StringWidth(line.c_str()));
+            bounds = Union(bounds, GenericText::LineInk(
+                                       port, line, LineStart(anchor.x + _x, anchor.centred, widestSoFar), y));
+            y += h + GenericText::kLineGap;
+        }
     }
     return bounds;
 }

@@ -61,12 +61,11 @@ bool Coda::AlignRight(GraphicPort* port) {
     const MeasureSymbolContext& context = MeasureSymbolContext::Current();
     // The ink, not the pen's advance, ends at the edge: a face drawn wider than
     // it measures, or a last letter past its advance, stays inside the measure.
-    int32_t inkLeft = 0;
-    int32_t inkRight = 0;
-    port->StringInkExtent(place.text.c_str(), inkLeft, inkRight);
+    Rect ink;
+    port->StringInk(place.text.c_str(), ink);
     int32_t x = 0;
     if (!RightAlignedX(context.measureLeft, context.measureWidth, context.headerWidth,
-                       std::max(place.width, inkRight), x))
+                       std::max(place.width, ink.right), x))
         return false;
     SetOffset(x, _y);
     return true;

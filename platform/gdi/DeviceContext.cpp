@@ -251,6 +251,32 @@ QRectF StrokeArea(const QLineF& line, const Pen& pen, int hairlineWidth) {
     return QRectF(line.p1(), line.p2()).normalized().adjusted(-reach, -reach, reach, reach);
 }
 
+// The pixels of a white scratch image that a drawing inked; empty when none.
+// Each line is searched from its ends for its first and last inked pixel, as
+// a printer's glyphs are measured in scratch images of thousands of pixels,
+// nearly all of them blank.
+QRect InkedPixels(const QImage& scratch) {
+    const int width = scratch.width();
+    const int height = scratch.height();
+    const auto inked = [](QRgb pixel) { return (pixel & 0xFFFFFF) != 0xFFFFFF; };
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (int y = 0; y < height; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        const QRgb* end = line + width;
+        const QRgb* first = std::find_if(line, end, inked);
+        if (first == end) continue;
+        const QRgb* last = end;
+        while (!inked(*(last - 1)))
+            --last;
+        left = std::min(left, int(first - line));
+        right = std::max(right, int(last - line));
+        top = std::min(top, y);
+        bottom = y + 1;
+    }
+    if (left == INT_MAX) return QRect();
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
 GlyphBox MeasureGlyph(const QFont& font, QChar glyph) {
     QHash<char16_t, GlyphBox>& cache = TableOfFont<GlyphBoxesOfFont>(font).boxes;
     const char16_t key = glyph.unicode();
@@ -282,34 +308,68 @@ GlyphBox MeasureGlyph(const QFont& font, QChar glyph) {
         painter.setPen(Qt::black);
         painter.drawText(QPoint(-area.left(), -area.top()), QString(glyph));
     }
-    // Each line is searched from its ends for its first and last inked pixel,
-    // as a printer's glyphs are measured in scratch images of thousands of
-    // pixels, nearly all of them blank.
-    const int width = scratch.width();
-    const int height = scratch.height();
-    const auto inked = [](QRgb pixel) { return (pixel & 0xFFFFFF) != 0xFFFFFF; };
-    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-    for (int y = 0; y < height; ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
-        const QRgb* end = line + width;
-        const QRgb* first = std::find_if(line, end, inked);
-        if (first == end) continue;
-        const QRgb* last = end;
-        while (!inked(*(last - 1)))
-            --last;
-        left = std::min(left, int(first - line));
-        right = std::max(right, int(last - line));
-        top = std::min(top, y);
-        bottom = y + 1;
-    }
-    if (left == INT_MAX) {
+    const QRect inked = InkedPixels(scratch);
+    if (inked.isEmpty()) {
         // A blank glyph: a one-pixel box at the origin.
         box.blackBoxX = box.blackBoxY = 1;
     } else {
-        box.blackBoxX = right - left;
-        box.blackBoxY = bottom - top;
-        box.originX = left + area.left();
-        box.originY = -(top + area.top());
+        box.blackBoxX = inked.width();
+        box.blackBoxY = inked.height();
+        box.originX = inked.left() + area.left();
+        box.originY = -(inked.top() + area.top());
+    }
+    cache.insert(key, box);
+    return box;
+}
+
+// The ink boxes of a font's texts as TextOut draws them, by text and escapement.
+struct TextInksOfFont {
+    explicit TextInksOfFont(const QFont&) {}
+    QHash<QPair<QString, int>, IntRect> boxes;
+};
+
+// The ink box of a text drawn as TextOut draws it (the same font, spacing
+// and rotation, its pen at the origin on the baseline): the text is drawn
+// once into a scratch image and its pixels scanned. Kept per font and text.
+IntRect MeasureTextInk(const QFont& font, const QString& string, int escapement) {
+    constexpr qsizetype kMostTexts = 4096;
+    QHash<QPair<QString, int>, IntRect>& cache = TableOfFont<TextInksOfFont>(font).boxes;
+    const QPair<QString, int> key(string, escapement);
+    auto found = cache.constFind(key);
+    if (found != cache.constEnd()) return *found;
+    if (cache.size() >= kMostTexts) cache.clear();
+
+    QFontMetrics metrics(font);
+    const QRect guess = metrics.boundingRect(string) |
+                        QRect(0, -metrics.ascent(), metrics.horizontalAdvance(string), metrics.height());
+    const int margin = 4 + metrics.height() / 4;
+    // Turned about the pen, the text stays within its reach of it.
+    const int reach = std::max({std::abs(guess.left()), std::abs(guess.right()), std::abs(guess.top()),
+                                std::abs(guess.bottom())}) +
+                      margin;
+    const QRect area = escapement == 0 ? guess.adjusted(-margin, -margin, margin, margin)
+                                       : QRect(-reach, -reach, 2 * reach + 1, 2 * reach + 1);
+    IntRect box;
+    if (qint64(area.width()) * area.height() > kMaxGlyphScratchPixels) {
+        // Far larger than any surface (a damaged document's sizes): the area
+        // the font's own boxes give.
+        box = IntRect{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+    } else {
+        QImage scratch(std::max(1, area.width()), std::max(1, area.height()), QImage::Format_RGB32);
+        scratch.fill(0xFFFFFFFF);
+        {
+            QPainter painter(&scratch);
+            painter.setRenderHint(QPainter::TextAntialiasing, !(font.styleStrategy() & QFont::NoAntialias));
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.translate(-area.left(), -area.top());
+            if (escapement != 0) painter.rotate(-escapement / 10.0);
+            painter.drawText(QPoint(0, 0), string);
+        }
+        const QRect inked = InkedPixels(scratch);
+        if (!inked.isEmpty())
+            box = IntRect{inked.left() + area.left(), inked.top() + area.top(),
+                          inked.right() + 1 + area.left(), inked.bottom() + 1 + area.top()};
     }
     cache.insert(key, box);
     return box;
@@ -1346,6 +1406,13 @@ void DeviceContext::FlushGathered() const {
 TextExtent DeviceContext::GetTextExtent(const char* text, int length) const {
     const QFont font = _state.font.ForDrawing(_state.antialias, _state.characterExtra);
     return TableOfFont<TextExtentsOfFont>(font).Of(TextFromWindows1252(text, length));
+}
+
+IntRect DeviceContext::GetTextInkBox(const char* text, int length) const {
+    const QString string = TextFromWindows1252(text, length);
+    if (string.isEmpty()) return IntRect{};
+    return MeasureTextInk(_state.font.ForDrawing(_state.antialias, _state.characterExtra), string,
+                          _state.font.Escapement());
 }
 
 TextMetrics DeviceContext::GetTextMetrics() const {

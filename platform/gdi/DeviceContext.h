@@ -163,6 +163,10 @@ public:
     TextMetrics GetTextMetrics() const;
     // The ink box of one character of the selected font, unrotated.
     bool GetGlyphBox(unsigned char character, GlyphBox& out) const;
+    // The pixels TextOut inks for the text with the selected font, spacing
+    // and escapement, relative to its pen on the baseline, as measured from
+    // the text drawn; empty when it inks none.
+    IntRect GetTextInkBox(const char* text, int length) const;
 
     // Copies a block of pixels from a source context; both positions are logical.
     bool CopyBits(int x, int y, int width, int height, const DeviceContext& source, int sourceX, int sourceY);

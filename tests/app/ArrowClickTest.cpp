@@ -2,6 +2,7 @@
 // the marked area of the window becomes the symbol's drawing, which the
 // commands on the marked area then read.
 #include "ShellFixture.h"
+#include "ShellPress.h"
 #include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
@@ -104,13 +105,9 @@ TEST_F(ArrowClickTest, AClickWithTheArrowSelectsTheRestUnderIt) {
             }
         }
     ASSERT_GE(at.x(), 0);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), view->viewport()->mapToGlobal(QPointF(at)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(view->viewport(), &press);
     // The press starts the rest's drag; the release, nothing moved, makes it a click.
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), view->viewport()->mapToGlobal(QPointF(at)),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(view->viewport(), &release);
+    ASSERT_TRUE(PressToDrag(view->viewport(), QPointF(at), "the rest"));
+    SendMouse(view->viewport(), QEvent::MouseButtonRelease, QPointF(at), Qt::NoButton);
 
     ASSERT_NE(view->GetPort()->GetSelection(), nullptr);
     // A command on the marked area draws on the view's device context, as the commands do.

@@ -3,6 +3,7 @@
 // back by Escape, and the Tools menu's handle toggles.
 #include "ShellClicks.h"
 #include "ShellFixture.h"
+#include "ShellPress.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "display/WindowSheet.h"
@@ -117,7 +118,7 @@ TEST_F(DragCommandsTest, ANoteDraggedUpOnTheViewIsOneStepThatUndoAndEscapeTakeBa
     const int16_t step = note->GetStep();
     const QPoint up(head.x(), head.y() - 20);
 
-    Mouse(QEvent::MouseButtonPress, head, Qt::LeftButton);
+    ASSERT_TRUE(PressToDrag(view->viewport(), QPointF(head), "the first chord's head"));
     ASSERT_NE(DragSession::Active(), nullptr);
     Mouse(QEvent::MouseMove, up, Qt::LeftButton);
     Mouse(QEvent::MouseButtonRelease, up, Qt::NoButton);
@@ -127,7 +128,7 @@ TEST_F(DragCommandsTest, ANoteDraggedUpOnTheViewIsOneStepThatUndoAndEscapeTakeBa
     EXPECT_EQ(note->GetStep(), step);
 
     // Escape in the middle of the drag: as it was, and nothing to undo.
-    Mouse(QEvent::MouseButtonPress, head, Qt::LeftButton);
+    ASSERT_TRUE(PressToDrag(view->viewport(), QPointF(head), "the first chord's head"));
     Mouse(QEvent::MouseMove, up, Qt::LeftButton);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &escape);
@@ -187,7 +188,7 @@ TEST_F(DragCommandsTest, TheTitlePressedOnACellBorderIsDragged) {
     Point before{}, after{};
     title->GetPosition(before);
     const QPoint to = at + QPoint(30, 20);
-    Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    ASSERT_TRUE(PressToDrag(view->viewport(), QPointF(at), "the title"));
     ASSERT_NE(DragSession::Active(), nullptr);
     Mouse(QEvent::MouseMove, to, Qt::LeftButton);
     Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);

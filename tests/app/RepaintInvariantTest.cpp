@@ -6,6 +6,7 @@
 #include "RepaintCheck.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
+#include "ShellPress.h"
 
 #include "ModalDialog.h"
 #include "app/CZunaWinDoc.h"
@@ -208,12 +209,8 @@ protected:
     // A click with Shift held, as the user makes it.
     void ShiftClick(Point at) {
         const QPointF device(PageToDevice(view, at.h, at.v));
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, device, view->viewport()->mapToGlobal(device), Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                              Qt::ShiftModifier);
-            QApplication::sendEvent(view->viewport(), &event);
-        }
+        SendPress(view->viewport(), device, Qt::ShiftModifier);
+        SendMouse(view->viewport(), QEvent::MouseButtonRelease, device, Qt::NoButton, Qt::ShiftModifier);
     }
     // What the commands on the marked area would take: the chords and rests,
     // and the slurs.
@@ -305,14 +302,10 @@ protected:
                           buttons, Qt::NoModifier);
         QCoreApplication::sendEvent(view->viewport(), &event);
     }
-    // A press at the pixel, a move in a few steps by (dx, dy) and the release,
-    // as the user drags with the mouse.
-    void DragFrom(QPoint at, QPoint by) {
-        Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
-        constexpr int kSteps = 4;
-        for (int i = 1; i <= kSteps; ++i)
-            Mouse(QEvent::MouseMove, at + by * i / kSteps, Qt::LeftButton);
-        Mouse(QEvent::MouseButtonRelease, at + by, Qt::NoButton);
+    // A press on `what` at the pixel, a move in a few steps by (dx, dy) and
+    // the release, as the user drags with the mouse; a press that misses it fails.
+    void DragFrom(QPoint at, QPoint by, const std::string& what) {
+        EXPECT_TRUE(DragBy(view->viewport(), at, by, what));
     }
     // Marks the chords k of the first measure's treble staff by clicks with the arrow.
     void MarkChords(std::initializer_list<int> chords) {
@@ -484,7 +477,7 @@ protected:
             return ran;
         };
         const auto drag = [&] {
-            Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+            ASSERT_TRUE(PressToDrag(view->viewport(), QPointF(at), "the " + name));
             // The press takes a handle of the kind (the handles are new
             // since the full redraw), whatever symbol lies under it.
             const std::vector<ControlPoint*> shown = ShownHandles();
@@ -568,9 +561,9 @@ protected:
             ASSERT_TRUE(RunCommand(tool));
             const Point from = StaffPoint(measure, kTrebleStaff + 1, 300, 15);
             const Point to = StaffPoint(measure, kTrebleStaff + 1, 800, 11);
-            Mouse(QEvent::MouseButtonPress, PageToDevice(view, from.h, from.v), Qt::LeftButton);
-            Mouse(QEvent::MouseMove, PageToDevice(view, to.h, to.v), Qt::LeftButton);
-            Mouse(QEvent::MouseButtonRelease, PageToDevice(view, to.h, to.v), Qt::NoButton);
+            const QPoint start = PageToDevice(view, from.h, from.v);
+            ASSERT_TRUE(DragBy(view->viewport(), start, PageToDevice(view, to.h, to.v) - start,
+                               "the paper, drawing a box", 1));
         }
         ASSERT_EQ(GraphicObjectsOnPage().size(), 3u);
         for (int command :
@@ -1045,7 +1038,7 @@ TEST_F(RepaintInvariantTest, ABeamDragMovesTheShownTupletHandles) {
     ExpectEditRepaintsAll(
         view, "beam-drag-with-tuplet-handles",
         [&] {
-            DragFrom(PageToDevice(view, at.h, at.v), QPoint(0, -10));
+            DragFrom(PageToDevice(view, at.h, at.v), QPoint(0, -10), "the beam");
             EXPECT_NE(beam->GetStartPoint(view->GetPort()).v, before);
         },
         [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
@@ -1123,7 +1116,8 @@ TEST_F(RepaintInvariantTest, EverySymbolDragRepaintsWhatAFullRedrawShows) {
     const auto drawBox = [&](int command, int measure) {
         ASSERT_TRUE(RunCommand(command));
         const QPoint from = toDevice(StaffPoint(measure, kRepaintInvariantTestBass, 300, 15));
-        DragFrom(from, toDevice(StaffPoint(measure, kRepaintInvariantTestBass, 800, 11)) - from);
+        DragFrom(from, toDevice(StaffPoint(measure, kRepaintInvariantTestBass, 800, 11)) - from,
+                 "the paper, drawing a box");
     };
     const auto lineMiddle = [&](int measure) {
         const Point a = StaffPoint(measure, kRepaintInvariantTestBass, 150, 12);
@@ -1255,7 +1249,7 @@ TEST_F(RepaintInvariantTest, EverySymbolDragRepaintsWhatAFullRedrawShows) {
         ExpectEditRepaintsAll(
             view, std::string("symbol-drag-") + d.name,
             [&] {
-                DragFrom(toDevice(at), d.by);
+                DragFrom(toDevice(at), d.by, std::string("the ") + d.name);
                 deselected(true);
             },
             [&] { return deselected(RunCommand(kCmdEditUndo)); },
@@ -1303,7 +1297,7 @@ TEST_F(RepaintInvariantTest, ALineAttributeOnAMarkedAreaRepaintsWhatAFullRedrawS
                     Click(from);
                     Click(to);
                 } else {
-                    DragFrom(a, b - a);
+                    DragFrom(a, b - a, "the paper, drawing a box");
                 }
                 ASSERT_TRUE(RunCommand(kCmdCursorArrow));
                 MarkBand(bandFrom, bandTo);
@@ -1403,7 +1397,7 @@ TEST_F(RepaintInvariantTest, ALineWithEachEndKindRepaintsWhatAFullRedrawShows) {
             view, name + "-moved",
             [&] {
                 ASSERT_TRUE(RunCommand(kCmdCursorArrow));
-                DragFrom(PageToDevice(view, lineMiddle.h, lineMiddle.v), moveBy);
+                DragFrom(PageToDevice(view, lineMiddle.h, lineMiddle.v), moveBy, "the " + name + " line");
             },
             [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
         ASSERT_NE(made[0]->GetFirst().v, stored.v);
@@ -1547,7 +1541,7 @@ void RepaintInvariantTest::ExpectEveryKindOfTextPaintsOnlyInsideItsCells() {
     ASSERT_FALSE(filedOfKind(static_cast<Liriche*>(nullptr)).empty());
     ASSERT_TRUE(RunCommand(kCmdCursorArrow));
     ExpectEditRepaintsAll(
-        view, "text-moved", [&] { DragFrom(middleOf(staffTexts[0]), QPoint(9, 7)); },
+        view, "text-moved", [&] { DragFrom(middleOf(staffTexts[0]), QPoint(9, 7), "the staff text"); },
         [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
     ExpectEditRepaintsAll(
         view, "text-erased",

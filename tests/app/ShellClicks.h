@@ -3,6 +3,7 @@
 // What the shell's click tests share: a mouse click on a widget as the user
 // makes it, a palette button pressed by its command, and the chord symbol of
 // an opened score's first measure.
+#include "ShellPress.h"
 #include "app/CZunaWinView.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
@@ -28,7 +29,6 @@
 #include <QToolButton>
 #include <QWidget>
 
-// The mouse pressed and released on a widget, as the user does.
 // The device pixel of a page point at the view's zoom and scroll.
 inline QPoint PageToDevice(CZunaWinView* view, int32_t h, int32_t v) {
     view->GetPort()->ScaleToDevice(h);
@@ -37,12 +37,12 @@ inline QPoint PageToDevice(CZunaWinView* view, int32_t h, int32_t v) {
                   v - view->VerticalPosition() * view->VerticalStep());
 }
 
+// The mouse pressed and released on a widget, as the user does. A press
+// that waits for its release (the arrow's rubber band on empty paper) finds
+// the button let go, as a click's does.
 inline void PressAndRelease(QWidget* widget, QPointF at) {
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &event);
-    }
+    SendPress(widget, at);
+    SendMouse(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
 }
 
 // The palette's button for the command pressed and released at its middle;

@@ -1,11 +1,15 @@
+#include "platform/ProgramFaces.h"
 #include "platform/gdi/DeviceContext.h"
 #include "port/FontList.h"
 #include "port/WinPort.h"
 #include "support/Surface.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 namespace {
 // A window port (1500 page units are 72 pixels at zoom 100) on a surface.
@@ -140,6 +144,62 @@ TEST(WinPortText, FacesGoThroughTheSubstitutionTable) {
     EXPECT_NE(serif.port.StringWidth("Wide text"), sans.port.StringWidth("Wide text"));
     EXPECT_EQ(substituted.port.StringWidth("Wide text"), serif.port.StringWidth("Wide text"));
     FontList::Instance().Clear();
+}
+
+// The ink StringInk reports around the pen holds every pixel DrawString
+// inks, and reaches at most a few pixels further than that ink or the pen
+// and the measured width (the spacing the pen's rounding can give adds up to
+// one pixel a character on the right): slanted overhangs left and right,
+// accents above the ascent, tails below the baseline, in each of the
+// program's faces, spread or squeezed at each zoom.
+TEST(WinPortText, StringInkHoldsEveryPixelTheTextInks) {
+    struct Case {
+        const char* face;
+        int16_t style;
+        const char* text; // Windows-1252
+    };
+    const Case cases[] = {
+        {ProgramFaces::kSerif, GraphicPort::kItalicText, "fjord ff"},
+        {ProgramFaces::kSans, 0, "\xC9gypte \xC7\xE0 qj"},
+        {ProgramFaces::kMono, GraphicPort::kBoldText, "Wj_"},
+        {ProgramFaces::kSans, GraphicPort::kItalicText, "D.S. al coda"},
+    };
+    // Page units: the pen leaves room on its left and above it at every zoom.
+    constexpr int32_t kPenH = 200, kBaseline = 420, kSize = 240;
+    // Pixels the reported ink may reach past the drawn ink, beyond the spacing's.
+    constexpr int kSpare = 3;
+    for (int16_t zoom : {50, 75, 100, 150, 200, 400})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.face) + " " + c.text + " at zoom " + std::to_string(zoom));
+            TextPort t(zoom, c.face, kSize);
+            t.port.SetTextStyle(c.style);
+            Rect ink{0, 0, 0, 0};
+            t.port.StringInk(c.text, ink);
+            EXPECT_LE(ink.left, 0);
+            EXPECT_LE(ink.top, 0);
+            EXPECT_GE(ink.right, t.port.StringWidth(c.text));
+            EXPECT_GE(ink.bottom, 0);
+            t.port.DrawString(c.text, kPenH, kBaseline);
+            const gdi::IntRect drawn = t.InkBounds();
+            ASSERT_FALSE(drawn.IsEmpty());
+            const gdi::IntRect reported{t.Device(kPenH + ink.left), t.Device(kBaseline + ink.top),
+                                        t.Device(kPenH + ink.right) + 1,
+                                        t.Device(kBaseline + ink.bottom) + 1};
+            EXPECT_LE(reported.left, drawn.left);
+            EXPECT_LE(reported.top, drawn.top);
+            EXPECT_GE(reported.right, drawn.right);
+            EXPECT_GE(reported.bottom, drawn.bottom);
+            // Tight: no further than the ink drawn, or the pen and the
+            // measured width on the baseline where the ink stays within them.
+            const int characters = int(std::strlen(c.text));
+            const int pen = t.Device(kPenH), baseline = t.Device(kBaseline);
+            EXPECT_LE(std::min(drawn.left, pen) - reported.left, kSpare);
+            EXPECT_LE(std::min(drawn.top, baseline) - reported.top, kSpare);
+            EXPECT_LE(reported.right -
+                          std::max(drawn.right, t.Device(kPenH + t.port.StringWidth(c.text)) + 1),
+                      kSpare + characters);
+            EXPECT_LE(reported.bottom - std::max(drawn.bottom, baseline + 1), kSpare);
+        }
 }
 
 TEST(WinPortText, TextOfSizeZeroUsesTheDevicesFont) {

@@ -39,6 +39,8 @@ constexpr const char* kMusicFace = "Brunatelo";
 constexpr int kDash = 60;
 // Room given to a barline on each side in the bounds.
 constexpr int32_t kBarlineMargin = 100;
+// The number frame drawn as a rectangle around the number (frame 3 of the drawing).
+constexpr int16_t kBoxedNumber = 3;
 // The measure header of the notes' layout is measured at this line space.
 constexpr int32_t kHeaderLineSpace = 100;
 
@@ -310,6 +312,25 @@ Rect Measure::NumberEllipse(const NumberText& number) {
                 static_cast<int32_t>(cy + r)};
 }
 
+Rect Measure::NumberBounds(GraphicPort* port, const NumberText& number) {
+    // The ellipse, the digits' ink as drawn in the number font that
+    // LayOutNumber selected (a long number reaches past the ellipse), and
+    // the boxed frame's rectangle with its pen where the number is boxed.
+    Rect ink{0, 0, 0, 0};
+    port->StringInk(number.text, ink);
+    const Rect e = NumberEllipse(number);
+    Rect bounds{std::min(e.left, number.x + ink.left), std::min(e.top, number.y + ink.top),
+                std::max(e.right, number.x + ink.right), std::max(e.bottom, number.y + ink.bottom)};
+    if (gMeasureDrawing.frame == kBoxedNumber) {
+        const int32_t h = gMeasureDrawing.digitHeight;
+        bounds = Rect{std::min(bounds.left, number.x - h / 2 - kBarlineMargin),
+                      std::min(bounds.top, number.y - (3 * h) / 2 - kBarlineMargin),
+                      std::max(bounds.right, number.x + number.width + h / 2 + kBarlineMargin),
+                      std::max(bounds.bottom, number.y + h / 2 + kBarlineMargin)};
+    }
+    return bounds;
+}
+
 void Measure::DrawNumber(GraphicPort* port, int32_t referenceY) {
     NumberText number = LayOutNumber(port, referenceY);
     port->DrawString(number.text, number.x, number.y);
@@ -387,7 +408,7 @@ void Measure::AddBoundsToRegion(GraphicPort* port, Page*, RectList& rects, Windo
         port->SetOrigin(0, 0);
     }
     if (p.numberShown) {
-        Rect e = NumberEllipse(LayOutNumber(port, p.top));
+        const Rect e = NumberBounds(port, LayOutNumber(port, p.top));
         rects.push_back(Rect{e.left - p.dx, e.top - p.dy, e.right - p.dx, e.bottom - p.dy});
         port->SetOrigin(0, 0);
     }

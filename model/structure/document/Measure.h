@@ -130,6 +130,8 @@ private:
     NumberText LayOutNumber(GraphicPort* port, int32_t referenceY);
     // The ellipse around the number, as drawing and bounds compute it.
     static Rect NumberEllipse(const NumberText& text);
+    // Where the number and any frame of it paint, its font selected.
+    static Rect NumberBounds(GraphicPort* port, const NumberText& number);
     void DrawNumber(GraphicPort* port, int32_t referenceY);
     // A start repeat of a measure that opens with a clef, key or time
     // signature stands after them, where the music begins, so that the clef

@@ -14,6 +14,8 @@
 #include "model/structure/staves/StaffCustom.h"
 #include "platform/AssertFailed.h"
 
+#include <algorithm>
+
 namespace {
 constexpr const char* kMultiStaffFile = "MultiStaff";
 }
@@ -93,7 +95,13 @@ void MultiStaff::AddBoundsToRegion(GraphicPort* port, Page* page, RectList& rect
     if (!PlaceName(port, name)) return;
     int32_t l = MeasureLeft(first) - SystemLeft(context.system);
     int32_t right = l - NameIndentOf(context.system) - name.gap;
-    Rect r{right - name.width, name.baseline - name.ascent, right, name.baseline};
+    // The name's ascent above its baseline and its width, and wherever its
+    // glyphs as drawn ink beyond (a tail below the baseline, an accent, a slant).
+    const int32_t pen = right - name.width;
+    Rect ink{0, 0, 0, 0};
+    port->StringInk(name.text.c_str(), ink);
+    Rect r{std::min(pen, pen + ink.left), std::min(name.baseline - name.ascent, name.baseline + ink.top),
+           std::max(right, pen + ink.right), std::max(name.baseline, name.baseline + ink.bottom)};
     int32_t dh = PageLeftMargin(context.page);
     int32_t dv = SystemTop(context.system);
     rects.push_back(Rect{r.left + dh, r.top + dv, r.right + dh, r.bottom + dv});
