@@ -98,7 +98,7 @@ TEST_F(RecordCommandsTest, AnInputThatCannotBeOpenedIsToldOnceAndNothingChanges)
     for (int16_t mode : {0, 1}) {
         SetPrefStepRecording(mode);
         messages.clear();
-        if (!frame->Transport()) RunCommand(kCmdShowTransport);
+        ShowTransport();
         frame->Transport()->RecordButton()->click();
         EXPECT_TRUE(gRecording);
         Idle(2);
@@ -255,4 +255,54 @@ TEST_F(RecordCommandsTest, StepEntryAcrossAPageBreakTurnsTheWindow) {
     EXPECT_TRUE(RunCommand(kCmdStop));
     app->OnIdle(0);
     EXPECT_FALSE(RecordCommands::Running());
+}
+
+TEST_F(RecordCommandsTest, StepEntryWritesWhatIsPlayedUpToTheRangeEndAndOneUndoTakesItBack) {
+    ASSERT_NE(OpenMinuetArmed(), nullptr);
+    // Measures 2 and 3 of the minuet (3/4, numbered from 1, no upbeat), whole.
+    TypeRange(2, 1, 3, 3);
+    SetPrefStepRecording(1);
+    const std::vector<uint8_t> before = ScoreFixture::SaveBytes();
+    const std::string first = VoiceText(1);
+    const std::string second = VoiceText(2);
+    const std::string third = VoiceText(3);
+    const std::string fourth = VoiceText(4);
+    PressRecord();
+    ASSERT_TRUE(RecordCommands::Running());
+    // The value keys of the view choose what each release writes; "r" swaps
+    // the note for its rest. The keys of a chord are let go in another order.
+    Type('3');
+    for (uint8_t key : {60, 64, 67})
+        EXPECT_TRUE(Send(0x90, key));
+    for (uint8_t key : {67, 60, 64})
+        EXPECT_TRUE(Send(0x80, key, 0));
+    Type('4');
+    Type('r');
+    Play({50}); // any key: an eighth rest
+    Type('r');
+    Play({62});
+    Type('3');
+    Play({65, 69}); // the measure is full
+    Type('2');
+    Play({72});
+    Type('3');
+    Play({74}); // the end of the range
+    EXPECT_TRUE(messages.empty());
+    Play({76}); // past it: not written, said once
+    Play({77});
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0],
+              "La fin de la plage d'enregistrement est atteinte : les notes jouées ne sont plus écrites.");
+    EXPECT_TRUE(RunCommand(kCmdStop));
+    Idle();
+    EXPECT_FALSE(RecordCommands::Running());
+    EXPECT_EQ(VoiceText(1), first) << "before the range";
+    EXPECT_EQ(VoiceText(2), "60+64+67/4 r8 62/8 65+69/4");
+    EXPECT_EQ(VoiceText(3), "72/2 74/4");
+    EXPECT_EQ(VoiceText(4), fourth) << "after the range";
+    EXPECT_EQ(Fault(), nullptr);
+    EXPECT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(VoiceText(2), second);
+    EXPECT_EQ(VoiceText(3), third);
+    EXPECT_TRUE(ScoreFixture::SaveBytes() == before) << "one Undo takes the whole entry back";
 }

@@ -3,7 +3,8 @@
 // enabled command, zooms, pages and the ways a recording stops. After every
 // recording one Undo must give back the file and the document must keep
 // every structural rule. It runs only when ZUNA_SOAK_SECONDS names how long;
-// the seed it prints (or ZUNA_SOAK_SEED) replays a run.
+// the seed it prints (or ZUNA_SOAK_SEED) replays a run; ZUNA_SOAK_MODE keeps
+// it to one mode ("step" or "realtime"; both when it is not set).
 #include "RecordingShell.h"
 
 #include <cstdio>
@@ -18,6 +19,7 @@ using namespace recording_shell;
 
 constexpr const char* kSecondsVariable = "ZUNA_SOAK_SECONDS";
 constexpr const char* kSeedVariable = "ZUNA_SOAK_SEED";
+constexpr const char* kModeVariable = "ZUNA_SOAK_MODE";
 constexpr int kMostActions = 40;
 constexpr int kLowestKey = 48;
 constexpr int kHighestKey = 84;
@@ -92,6 +94,17 @@ protected:
         Idle();
     }
 
+    // The mode of the next recording: the one ZUNA_SOAK_MODE names, else
+    // either. The draw is made in every case, so that a seed takes the same
+    // steps whatever the variable says.
+    int16_t PickMode() {
+        const auto drawn = int16_t(Pick(0, 1));
+        const char* only = std::getenv(kModeVariable);
+        if (only && std::string(only) == "step") return kStepMode;
+        if (only && std::string(only) == "realtime") return kRealTimeMode;
+        return drawn;
+    }
+
     std::mt19937 random;
 };
 
@@ -106,6 +119,8 @@ TEST_F(RecordingSoakTest, RandomRecordingsNeverEndTheProgramAndOneUndoGivesBackT
     const QString scores[] = {QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"),
                               QStringLiteral(ZUNA_SOURCE_DIR "/examples/duo-four-pages.zun")};
     int recordings = 0;
+    int perMode[2] = {0, 0};
+    int endedByThemselves = 0;
     while (std::chrono::steady_clock::now() < limit) {
         // Each step is printed as it is taken, so that a crash shows where it came.
         std::ostream& log = std::cout;
@@ -114,7 +129,7 @@ TEST_F(RecordingSoakTest, RandomRecordingsNeverEndTheProgramAndOneUndoGivesBackT
         const int last = LastMeasureOfPage(view->PageCount());
         const int start = Pick(1, last);
         TypeRange(start, Pick(1, 3), Pick(start, last + 2), Pick(1, 3));
-        const int16_t mode = int16_t(Pick(0, 1));
+        const int16_t mode = PickMode();
         SetPrefStepRecording(mode);
         if (Pick(0, 3) == 0) SetAutoBeam(Pick(0, 1) == 1);
         const std::vector<uint8_t> before = Bytes();
@@ -131,6 +146,14 @@ TEST_F(RecordingSoakTest, RandomRecordingsNeverEndTheProgramAndOneUndoGivesBackT
         for (int i = 0; i < actions && RecordCommands::Running(); ++i)
             RandomAction(log);
         const auto ending = Ending(Pick(0, int(Ending::StopThenClose)));
+        // A recording may have ended before the harness ends it: the score
+        // played out, or a command (the audio palette's play) stopped it.
+        // Playback that a command then started is stopped as the user does.
+        if (!Recording()) {
+            ++endedByThemselves;
+            log << " ended";
+        }
+        if (StopPlayback()) log << " playback-stopped";
         log << " end " << int(ending) << std::endl;
         End(ending);
         if (child) frame->ActivateChild(child);
@@ -153,8 +176,11 @@ TEST_F(RecordingSoakTest, RandomRecordingsNeverEndTheProgramAndOneUndoGivesBackT
             return ui::MessageResult::Ok;
         });
         ++recordings;
+        ++perMode[mode == kStepMode ? 1 : 0];
     }
-    std::cout << "soak: " << recordings << " recordings, seed " << seed << std::endl;
+    std::cout << "soak: " << recordings << " recordings (" << perMode[1] << " step entry, " << perMode[0]
+              << " real time; " << endedByThemselves << " ended before the harness stopped them), seed "
+              << seed << std::endl;
 }
 
 } // namespace
