@@ -306,3 +306,23 @@ TEST_F(RecordCommandsTest, StepEntryWritesWhatIsPlayedUpToTheRangeEndAndOneUndoT
     EXPECT_EQ(VoiceText(3), third);
     EXPECT_TRUE(ScoreFixture::SaveBytes() == before) << "one Undo takes the whole entry back";
 }
+
+TEST_F(RecordCommandsTest, StepEntryOfARunOfHundredTwentyEighthsKeepsTheOrderPlayed) {
+    ASSERT_NE(OpenMinuetArmed(), nullptr);
+    TypeRange(2, 1, 2, 3);
+    SetPrefStepRecording(1);
+    PressRecord();
+    ASSERT_TRUE(RecordCommands::Running());
+    Type('8');
+    // A 128th counts 7 ticks: from the ninth on, the time that the written
+    // 128ths add up to falls short of their exact length.
+    std::string played;
+    for (uint8_t key : {60, 62, 64, 65, 67, 69, 71, 72, 74, 76, 77, 79, 81, 83, 84, 86}) {
+        Play({key});
+        played += (played.empty() ? "" : " ") + std::to_string(key) + "/128";
+    }
+    EXPECT_TRUE(RunCommand(kCmdStop));
+    Idle();
+    EXPECT_EQ(VoiceText(2).substr(0, played.size()), played);
+    EXPECT_EQ(Fault(), nullptr);
+}
