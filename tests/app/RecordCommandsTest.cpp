@@ -326,3 +326,32 @@ TEST_F(RecordCommandsTest, StepEntryOfARunOfHundredTwentyEighthsKeepsTheOrderPla
     EXPECT_EQ(VoiceText(2).substr(0, played.size()), played);
     EXPECT_EQ(Fault(), nullptr);
 }
+
+TEST_F(RecordCommandsTest, AStepThatChangesNothingAfterAnEntryOntoAddedPagesLeavesItsUndoWhole) {
+    ASSERT_NE(OpenMinuetArmed(), nullptr);
+    const int last = LastMeasureOfPage(view->PageCount());
+    const int pages = view->PageCount();
+    TypeRange(last, 1, last + 3, 3);
+    SetPrefStepRecording(1);
+    const std::vector<uint8_t> before = ScoreFixture::SaveBytes();
+    PressRecord();
+    ASSERT_TRUE(RecordCommands::Running());
+    Type('1');
+    for (uint8_t key : {60, 62, 64})
+        Play({key});
+    ASSERT_GT(view->PageCount(), pages);
+    EXPECT_GT(ShownPage(), pages) << "the window shows a page the entry added";
+    PressStop();
+    // Delete with nothing selected: a step opens and changes nothing. The
+    // entry's Undo, which takes the shown page away, still redraws the window
+    // in full rather than replaying the sheet on that page.
+    Press(Qt::Key_Delete);
+    Idle();
+    EXPECT_TRUE(view->NeedsFullRedraw());
+    EXPECT_TRUE(RunCommand(kCmdEditUndo));
+    Idle();
+    EXPECT_EQ(view->PageCount(), pages);
+    EXPECT_LE(ShownPage(), pages);
+    EXPECT_TRUE(ScoreFixture::SaveBytes() == before);
+    EXPECT_EQ(Fault(), nullptr);
+}

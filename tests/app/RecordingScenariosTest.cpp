@@ -99,6 +99,10 @@ std::vector<Scenario> Scenarios() {
         {"StepAcrossPageTurnsOfALongScore", kStepMode, Score::Long, Start::EndOfFirstPage,
          "k1 n60 c62.65 n67 kr n60"},
         {"StepPastTheLastPageAddsPages", kStepMode, Score::Long, Start::EndOfScore, "k1 n60 n62 n64 n65"},
+        // The window shows a page the entry added, which the Undo takes away;
+        // the Delete between opens a step that changes nothing.
+        {"StepPastTheLastPageThenErase", kStepMode, Score::Long, Start::EndOfScore, "k1 n60 n62 n64 n65",
+         Ending::StopThenErase},
         {"RealTimeAcrossPageTurnsFollowing", kRealTimeMode, Score::Long, Start::EndOfFirstPage,
          "n60 c64.67 turn n62"},
         {"StepWithAPageChosen", kStepMode, Score::Long, Start::EndOfFirstPage,
