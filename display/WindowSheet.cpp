@@ -381,12 +381,14 @@ void WindowSheet::Replay(bool undo, bool fullRedraw) {
             for (WindowCommand* command : *list)
                 if (leaving(command)) Remove(command->Object(), false, true);
     }
+    // The document is read from the page before the pool is rolled: the page
+    // may be one that the rolled step made, which is gone afterwards.
+    Document* document = _page ? DocumentPageRel::GetDocument(_page) : nullptr;
     if (undo)
         MemoryManager::Instance()->Undo();
     else
         MemoryManager::Instance()->Redo();
-    if (Document* document = _page ? DocumentPageRel::GetDocument(_page) : nullptr)
-        ApplyAllPreferences(document);
+    if (document) ApplyAllPreferences(document);
     if (!fullRedraw) {
         for (auto* list : {&_commands, &_accidentCommands})
             for (WindowCommand* command : *list)

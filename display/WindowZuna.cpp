@@ -436,6 +436,7 @@ void WindowZuna::StepOpening() {
     // The edit draws and erases objects at once: the caret's line leaves the
     // window first, and comes back at its next blink.
     LiftCaretLine(_cur.get(), _graphicPort.get());
+    _fullRedrawBeforeStep = _fullRedraw;
     _fullRedraw = 0;
     _sheet->MarkStepStart();
 }
@@ -446,6 +447,10 @@ void WindowZuna::StepOpened() {
 }
 
 void WindowZuna::StepDiscarded() {
+    // The previous step stays the one that Undo takes back, and so does its
+    // need of a full redraw (a recording that turned to pages it added, which
+    // its undo takes away): a step that changed nothing does not forget it.
+    if (_fullRedrawBeforeStep) _fullRedraw = 1;
     _sheet->DropCommandsAfterMark();
 }
 

@@ -265,6 +265,7 @@ private:
     Document* _document = nullptr;
     std::unique_ptr<WinPort> _graphicPort;
     uint8_t _fullRedraw = 0;
+    uint8_t _fullRedrawBeforeStep = 0; // the request the step being opened found
     uint8_t _cut = 0;
     int16_t _zoomChoice = 0;
     bool _preview = false;

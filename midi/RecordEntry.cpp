@@ -43,6 +43,7 @@ constexpr int16_t kSharpCode = 1;
 constexpr int16_t kFlatCode = 2;
 constexpr int kQuarterPerWhole = 4;
 constexpr double kRecordEntryThousandthsPerWhole = 1000.0;
+constexpr double kTickAllowance = 1e-6;
 
 // The staff group of the staff that draws a measure staff, or null.
 AllStaff* GroupOfCell(MeasureStaff* cell) {
@@ -54,10 +55,17 @@ AllStaff* GroupOfCell(MeasureStaff* cell) {
     return nullptr;
 }
 
+// A symbol's length in ticks, truncated as the recorders count the values
+// they write (a 128th at 240 ticks a quarter counts 7, not 7.5): the time at
+// which a symbol is written is then the time the voice's symbols before it
+// add up to, and a run of 128ths stays in the order it was played. The small
+// allowance keeps a length that the floating point puts just below a whole
+// tick (a triplet's) at that tick.
 int32_t SymbolTicks(VoiceSymbol* symbol, int32_t division) {
     if (dynamic_cast<GraceChord*>(symbol)) return 0;
-    return int32_t(std::lround(SymbolThousandths(symbol) * kQuarterPerWhole * division /
-                               kRecordEntryThousandthsPerWhole));
+    return int32_t(
+        std::floor(SymbolThousandths(symbol) * kQuarterPerWhole * division / kRecordEntryThousandthsPerWhole +
+                   kTickAllowance));
 }
 } // namespace
 

@@ -7,8 +7,8 @@ class EditStepListener {
 public:
     virtual ~EditStepListener() = default;
 
-    // A step begins: the window forgets any full-redraw request and the sheet
-    // marks where the step's commands start. The previous step stays undoable
+    // A step begins: the window sets aside any full-redraw request and the
+    // sheet marks where the step's commands start. The previous step stays undoable
     // until the new one changes the pool.
     virtual void StepOpening() = 0;
     // The step made its first change: the pool is marked modified and the
@@ -19,7 +19,8 @@ public:
     // it ended on and makes undo available.
     virtual void StepClosed() = 0;
     // A step closed without changing anything (a refused click or command):
-    // the previous step is still the one that Undo takes back.
+    // the previous step is still the one that Undo takes back, with the
+    // full-redraw request it left.
     virtual void StepDiscarded() {}
     // Undo recording of the pool is switched off or on; the sheet follows.
     virtual void RecordingSuspended() = 0;

@@ -99,7 +99,7 @@ TEST_F(RecordCommandsTest, AnInputThatCannotBeOpenedIsToldOnceAndNothingChanges)
     for (int16_t mode : {0, 1}) {
         SetPrefStepRecording(mode);
         messages.clear();
-        if (!frame->Transport()) RunCommand(kCmdShowTransport);
+        ShowTransport();
         frame->Transport()->RecordButton()->click();
         EXPECT_TRUE(gRecording);
         Idle(2);
@@ -269,4 +269,103 @@ TEST_F(RecordCommandsTest, StepEntryAcrossAPageBreakTurnsTheWindow) {
     EXPECT_TRUE(RunCommand(kCmdStop));
     app->OnIdle(0);
     EXPECT_FALSE(RecordCommands::Running());
+}
+
+TEST_F(RecordCommandsTest, StepEntryWritesWhatIsPlayedUpToTheRangeEndAndOneUndoTakesItBack) {
+    ASSERT_NE(OpenMinuetArmed(), nullptr);
+    // Measures 2 and 3 of the minuet (3/4, numbered from 1, no upbeat), whole.
+    TypeRange(2, 1, 3, 3);
+    SetPrefStepRecording(1);
+    const std::vector<uint8_t> before = ScoreFixture::SaveBytes();
+    const std::string first = VoiceText(1);
+    const std::string second = VoiceText(2);
+    const std::string third = VoiceText(3);
+    const std::string fourth = VoiceText(4);
+    PressRecord();
+    ASSERT_TRUE(RecordCommands::Running());
+    // The value keys of the view choose what each release writes; "r" swaps
+    // the note for its rest. The keys of a chord are let go in another order.
+    Type('3');
+    for (uint8_t key : {60, 64, 67})
+        EXPECT_TRUE(Send(0x90, key));
+    for (uint8_t key : {67, 60, 64})
+        EXPECT_TRUE(Send(0x80, key, 0));
+    Type('4');
+    Type('r');
+    Play({50}); // any key: an eighth rest
+    Type('r');
+    Play({62});
+    Type('3');
+    Play({65, 69}); // the measure is full
+    Type('2');
+    Play({72});
+    Type('3');
+    Play({74}); // the end of the range
+    EXPECT_TRUE(messages.empty());
+    Play({76}); // past it: not written, said once
+    Play({77});
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0],
+              "La fin de la plage d'enregistrement est atteinte : les notes jouées ne sont plus écrites.");
+    EXPECT_TRUE(RunCommand(kCmdStop));
+    Idle();
+    EXPECT_FALSE(RecordCommands::Running());
+    EXPECT_EQ(VoiceText(1), first) << "before the range";
+    EXPECT_EQ(VoiceText(2), "60+64+67/4 r8 62/8 65+69/4");
+    EXPECT_EQ(VoiceText(3), "72/2 74/4");
+    EXPECT_EQ(VoiceText(4), fourth) << "after the range";
+    EXPECT_EQ(Fault(), nullptr);
+    EXPECT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(VoiceText(2), second);
+    EXPECT_EQ(VoiceText(3), third);
+    EXPECT_TRUE(ScoreFixture::SaveBytes() == before) << "one Undo takes the whole entry back";
+}
+
+TEST_F(RecordCommandsTest, StepEntryOfARunOfHundredTwentyEighthsKeepsTheOrderPlayed) {
+    ASSERT_NE(OpenMinuetArmed(), nullptr);
+    TypeRange(2, 1, 2, 3);
+    SetPrefStepRecording(1);
+    PressRecord();
+    ASSERT_TRUE(RecordCommands::Running());
+    Type('8');
+    // A 128th counts 7 ticks: from the ninth on, the time that the written
+    // 128ths add up to falls short of their exact length.
+    std::string played;
+    for (uint8_t key : {60, 62, 64, 65, 67, 69, 71, 72, 74, 76, 77, 79, 81, 83, 84, 86}) {
+        Play({key});
+        played += (played.empty() ? "" : " ") + std::to_string(key) + "/128";
+    }
+    EXPECT_TRUE(RunCommand(kCmdStop));
+    Idle();
+    EXPECT_EQ(VoiceText(2).substr(0, played.size()), played);
+    EXPECT_EQ(Fault(), nullptr);
+}
+
+TEST_F(RecordCommandsTest, AStepThatChangesNothingAfterAnEntryOntoAddedPagesLeavesItsUndoWhole) {
+    ASSERT_NE(OpenMinuetArmed(), nullptr);
+    const int last = LastMeasureOfPage(view->PageCount());
+    const int pages = view->PageCount();
+    TypeRange(last, 1, last + 3, 3);
+    SetPrefStepRecording(1);
+    const std::vector<uint8_t> before = ScoreFixture::SaveBytes();
+    PressRecord();
+    ASSERT_TRUE(RecordCommands::Running());
+    Type('1');
+    for (uint8_t key : {60, 62, 64})
+        Play({key});
+    ASSERT_GT(view->PageCount(), pages);
+    EXPECT_GT(ShownPage(), pages) << "the window shows a page the entry added";
+    PressStop();
+    // Delete with nothing selected: a step opens and changes nothing. The
+    // entry's Undo, which takes the shown page away, still redraws the window
+    // in full rather than replaying the sheet on that page.
+    Press(Qt::Key_Delete);
+    Idle();
+    EXPECT_TRUE(view->NeedsFullRedraw());
+    EXPECT_TRUE(RunCommand(kCmdEditUndo));
+    Idle();
+    EXPECT_EQ(view->PageCount(), pages);
+    EXPECT_LE(ShownPage(), pages);
+    EXPECT_TRUE(ScoreFixture::SaveBytes() == before);
+    EXPECT_EQ(Fault(), nullptr);
 }

@@ -94,9 +94,15 @@ std::vector<Scenario> Scenarios() {
         StepValue("StepThirtySeconds", 6),
         StepValue("StepSixtyFourths", 7),
         StepValue("StepHundredTwentyEighths", 8),
+        // A run of 128ths, which count 7 ticks and not 7.5, beamed at the end.
+        StepValue("StepHundredTwentyEighthsBeamedAutomatically", 8, 1),
         {"StepAcrossPageTurnsOfALongScore", kStepMode, Score::Long, Start::EndOfFirstPage,
          "k1 n60 c62.65 n67 kr n60"},
         {"StepPastTheLastPageAddsPages", kStepMode, Score::Long, Start::EndOfScore, "k1 n60 n62 n64 n65"},
+        // The window shows a page the entry added, which the Undo takes away;
+        // the Delete between opens a step that changes nothing.
+        {"StepPastTheLastPageThenErase", kStepMode, Score::Long, Start::EndOfScore, "k1 n60 n62 n64 n65",
+         Ending::StopThenErase},
         {"RealTimeAcrossPageTurnsFollowing", kRealTimeMode, Score::Long, Start::EndOfFirstPage,
          "n60 c64.67 turn n62"},
         {"StepWithAPageChosen", kStepMode, Score::Long, Start::EndOfFirstPage,

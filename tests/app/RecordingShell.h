@@ -10,6 +10,7 @@
 #include "ShellClicks.h"
 #include "ShellFixture.h"
 
+#include "app/BasePalette.h"
 #include "app/CMainFrame.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CommandContext.h"
@@ -22,6 +23,7 @@
 #include "midi/RecordRange.h"
 #include "midi/StepInput.h"
 #include "midi/TaskInput.h"
+#include "midi/TaskPlay.h"
 #include "midi/WinMidiPort.h"
 #include "midi/ZunaInput.h"
 #include "model/structure/document/Document.h"
@@ -175,9 +177,16 @@ protected:
         ScoreFixture::InStep(
             [&] { DocumentPreferencesRel::Get<NotePref>(document)->SetAutoBeam(on ? 1 : 0); });
     }
-    // The record range as the user types it in the transport bar.
+    // The transport palette as the user shows it ("Audio" in the palette
+    // menu), when it is not on the screen; showing it fills its range from
+    // the score the first time.
+    void ShowTransport() {
+        if (!frame->Palette(CMainFrame::kAudio)->isVisible()) RunCommand(kCmdShowTransport);
+    }
+    // The record range as the user types it in the transport bar, which the
+    // user can only type into once it is shown.
     void TypeRange(int startMeasure, int startBeat, int endMeasure, int endBeat) {
-        if (!frame->Transport()) RunCommand(kCmdShowTransport);
+        ShowTransport();
         TransportBar* bar = frame->Transport();
         ASSERT_NE(bar, nullptr);
         const std::pair<TransportBar::Box, int> range[] = {
@@ -200,12 +209,12 @@ protected:
 
     // "enr" pressed; the next idle pass starts the recording.
     void PressRecord() {
-        if (!frame->Transport()) RunCommand(kCmdShowTransport);
+        ShowTransport();
         frame->Transport()->RecordButton()->click();
         Idle();
     }
     void PressStop() {
-        if (!frame->Transport()) RunCommand(kCmdShowTransport);
+        ShowTransport();
         frame->Transport()->StopButton()->click();
     }
     void Idle(int passes = 1) {
@@ -373,24 +382,40 @@ protected:
         EXPECT_TRUE(RecordCommands::Running());
     }
 
+    // Whether a recording runs: a recording that has ended by itself (a
+    // real-time recording whose score played out, a first note on the wrong
+    // channel) or that a command ended is not stopped again: the stop button
+    // would do nothing and the space bar would start playback.
+    static bool Recording() { return RecordCommands::Running() || gRecording; }
+    // Playback that runs though the test did not start it (the space bar or
+    // the audio palette's command after the recording had ended) is stopped
+    // with the stop button, as the user does; true when there was some.
+    bool StopPlayback() {
+        if (!gPlaying && !TaskPlay::Instance().Active()) return false;
+        PressStop();
+        Idle();
+        return true;
+    }
+
     void End(recording_shell::Ending ending) {
+        const bool recording = Recording();
         switch (ending) {
         case recording_shell::Ending::Stop:
-            PressStop();
+            if (recording) PressStop();
             Idle();
             break;
         case recording_shell::Ending::StopThenUndo:
-            PressStop();
+            if (recording) PressStop();
             RunCommand(kCmdEditUndo);
             Idle();
             return;
         case recording_shell::Ending::StopThenErase:
-            PressStop();
+            if (recording) PressStop();
             Press(Qt::Key_Delete);
             Idle();
             break;
         case recording_shell::Ending::SpaceThenErase:
-            Type(' ');
+            if (recording) Type(' ');
             Press(Qt::Key_Delete);
             Idle();
             break;
@@ -399,7 +424,7 @@ protected:
             QFile::remove(other);
             ASSERT_TRUE(QFile::copy(QStringLiteral(ZUNA_SOURCE_DIR "/examples/duo-one-page.zun"), other));
             CZunaWinApp::SetOpenPathChooser([other] { return other; });
-            PressStop();
+            if (recording) PressStop();
             RunCommand(kCmdFileOpen);
             Idle();
             EXPECT_NE(frame->ActiveChild(), child.data()) << "the other score opened";
@@ -411,7 +436,7 @@ protected:
             break;
         }
         case recording_shell::Ending::StopThenClose:
-            PressStop();
+            if (recording) PressStop();
             child->close();
             Idle();
             ASSERT_TRUE(child) << "the score is not closed without its changes kept or given up";

@@ -3,9 +3,13 @@
 // enabled command, zooms, pages and the ways a recording stops. After every
 // recording one Undo must give back the file and the document must keep
 // every structural rule. It runs only when ZUNA_SOAK_SECONDS names how long;
-// the seed it prints (or ZUNA_SOAK_SEED) replays a run.
+// the seed it prints (or ZUNA_SOAK_SEED) replays a run; ZUNA_SOAK_MODE keeps
+// it to one mode ("step" or "realtime"; both when it is not set). Each
+// recording draws from its own generator, made from the seed and its number,
+// so that ZUNA_SOAK_FROM replays a run from that recording on at once.
 #include "RecordingShell.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -18,6 +22,8 @@ using namespace recording_shell;
 
 constexpr const char* kSecondsVariable = "ZUNA_SOAK_SECONDS";
 constexpr const char* kSeedVariable = "ZUNA_SOAK_SEED";
+constexpr const char* kModeVariable = "ZUNA_SOAK_MODE";
+constexpr const char* kFromVariable = "ZUNA_SOAK_FROM";
 constexpr int kMostActions = 40;
 constexpr int kLowestKey = 48;
 constexpr int kHighestKey = 84;
@@ -92,6 +98,17 @@ protected:
         Idle();
     }
 
+    // The mode of the next recording: the one ZUNA_SOAK_MODE names, else
+    // either. The draw is made in every case, so that a seed takes the same
+    // steps whatever the variable says.
+    int16_t PickMode() {
+        const auto drawn = int16_t(Pick(0, 1));
+        const char* only = std::getenv(kModeVariable);
+        if (only && std::string(only) == "step") return kStepMode;
+        if (only && std::string(only) == "realtime") return kRealTimeMode;
+        return drawn;
+    }
+
     std::mt19937 random;
 };
 
@@ -101,36 +118,64 @@ TEST_F(RecordingSoakTest, RandomRecordingsNeverEndTheProgramAndOneUndoGivesBackT
     const char* given = std::getenv(kSeedVariable);
     const unsigned seed = given ? unsigned(std::strtoul(given, nullptr, 10)) : std::random_device{}();
     std::cout << "soak seed " << seed << " (" << kSeedVariable << "=" << seed << " replays it)" << std::endl;
-    random.seed(seed);
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(seconds));
     const QString scores[] = {QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"),
                               QStringLiteral(ZUNA_SOURCE_DIR "/examples/duo-four-pages.zun")};
-    int recordings = 0;
+    const char* from = std::getenv(kFromVariable);
+    int recordings = from ? std::max(0, std::atoi(from)) : 0;
+    int perMode[2] = {0, 0};
+    int endedByThemselves = 0;
     while (std::chrono::steady_clock::now() < limit) {
         // Each step is printed as it is taken, so that a crash shows where it came.
         std::ostream& log = std::cout;
+        std::seed_seq recordingSeed{seed, unsigned(recordings)};
+        random.seed(recordingSeed);
         const int score = Pick(0, 1);
         ASSERT_TRUE(OpenArmedCopy(scores[score], QStringLiteral("soak%1.zun").arg(recordings)));
         const int last = LastMeasureOfPage(view->PageCount());
         const int start = Pick(1, last);
-        TypeRange(start, Pick(1, 3), Pick(start, last + 2), Pick(1, 3));
-        const int16_t mode = int16_t(Pick(0, 1));
+        const int startBeat = Pick(1, 3);
+        const int end = Pick(start, last + 2);
+        const int endBeat = Pick(1, 3);
+        TypeRange(start, startBeat, end, endBeat);
+        const int16_t mode = PickMode();
         SetPrefStepRecording(mode);
-        if (Pick(0, 3) == 0) SetAutoBeam(Pick(0, 1) == 1);
+        int autoBeam = -1;
+        if (Pick(0, 3) == 0) {
+            autoBeam = Pick(0, 1);
+            SetAutoBeam(autoBeam == 1);
+        }
         const std::vector<uint8_t> before = Bytes();
-        log << "recording " << recordings << " score " << score << " mode " << mode << " from " << start
-            << ":";
+        log << "recording " << recordings << " score " << score << " mode " << mode << " range " << start
+            << "." << startBeat << "-" << end << "." << endBeat << " beams " << autoBeam << ":";
 
         PressRecord();
         if (mode == kRealTimeMode) IdleUntilCapturing();
         // A first note, so that the recording changes the file and its Undo is
         // the one that gives it back (a recording that writes nothing leaves
         // no step to undo).
-        const bool wrote = Play({uint8_t(Pick(kLowestKey, kHighestKey))});
+        // In step entry a value is chosen first: the palette's item may be
+        // one that writes nothing (the double whole note, an accidental).
+        if (mode == kStepMode) {
+            const char value = char('1' + Pick(0, 7));
+            log << " k" << int(value);
+            Type(value);
+        }
+        const auto first = uint8_t(Pick(kLowestKey, kHighestKey));
+        const bool wrote = Play({first});
+        log << " first " << int(first) << (wrote ? "" : " (not taken)");
         const int actions = Pick(1, kMostActions);
         for (int i = 0; i < actions && RecordCommands::Running(); ++i)
             RandomAction(log);
         const auto ending = Ending(Pick(0, int(Ending::StopThenClose)));
+        // A recording may have ended before the harness ends it: the score
+        // played out, or a command (the audio palette's play) stopped it.
+        // Playback that a command then started is stopped as the user does.
+        if (!Recording()) {
+            ++endedByThemselves;
+            log << " ended";
+        }
+        if (StopPlayback()) log << " playback-stopped";
         log << " end " << int(ending) << std::endl;
         End(ending);
         if (child) frame->ActivateChild(child);
@@ -153,8 +198,11 @@ TEST_F(RecordingSoakTest, RandomRecordingsNeverEndTheProgramAndOneUndoGivesBackT
             return ui::MessageResult::Ok;
         });
         ++recordings;
+        ++perMode[mode == kStepMode ? 1 : 0];
     }
-    std::cout << "soak: " << recordings << " recordings, seed " << seed << std::endl;
+    std::cout << "soak: " << recordings << " recordings (" << perMode[1] << " step entry, " << perMode[0]
+              << " real time; " << endedByThemselves << " ended before the harness stopped them), seed "
+              << seed << std::endl;
 }
 
 } // namespace
