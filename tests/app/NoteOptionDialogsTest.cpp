@@ -647,13 +647,9 @@ protected:
         ASSERT_TRUE(folder.isValid());
         const QString path = folder.filePath("empty.zun");
         ASSERT_TRUE(WriteBuilderScore(path, 1, 1, 3, nullptr));
-        document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
-        ASSERT_NE(document, nullptr);
-        view = document->ScoreView();
+        view = OpenShownScore(path, QSize(900, 700));
         ASSERT_NE(view, nullptr);
-        view->resize(900, 700);
-        view->UpdateNow();
-        QCoreApplication::processEvents();
+        document = static_cast<CZunaWinDoc*>(view->ScrollView::GetDocument());
         ASSERT_TRUE(RunCommand(kCmdPaletteNotes));
         ASSERT_TRUE(RunCommand(kCmdZoom200));
         view->UpdateNow();

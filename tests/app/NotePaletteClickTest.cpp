@@ -94,13 +94,9 @@ protected:
 } // namespace
 
 TEST_F(NotePaletteClickTest, NotesClickedOnTheStaffAreMadeDrawnAndRespaced) {
-    auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
-    ASSERT_NE(document, nullptr);
-    CZunaWinView* view = document->ScoreView();
+    CZunaWinView* view = OpenShownScore(path, QSize(900, 700));
     ASSERT_NE(view, nullptr);
-    view->resize(900, 700);
-    view->UpdateNow();
-    QCoreApplication::processEvents();
+    auto* document = static_cast<CZunaWinDoc*>(view->ScrollView::GetDocument());
     ASSERT_TRUE(RunCommand(kCmdPaletteNotes));
     // Large enough for a musician to read the notes in the kept picture.
     ASSERT_TRUE(RunCommand(kCmdZoom200));

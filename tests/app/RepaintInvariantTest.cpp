@@ -126,14 +126,8 @@ protected:
     void SetUp() override {
         ShellFixture::SetUp();
         ResetPaletteToolState();
-        auto* document = static_cast<CZunaWinDoc*>(
-            app->OpenDocument(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")));
-        ASSERT_NE(document, nullptr);
-        view = document->ScoreView();
+        view = OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"), QSize(900, 700));
         ASSERT_NE(view, nullptr);
-        view->resize(900, 700);
-        view->UpdateNow();
-        QCoreApplication::processEvents();
         system = Children<PageSystemRel>(view->GetPage()).Next();
     }
     void TearDown() override {

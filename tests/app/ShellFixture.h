@@ -52,13 +52,13 @@ protected:
     // route, its update rule first; true when a handler ran.
     bool RunCommand(int command) { return app->ExecuteCommand(command); }
 
-    // The file opened in a new score window of 700 by 900 pixels, drawn and
-    // its events handled; null when it does not open.
-    CZunaWinView* OpenShownScore(const QString& path) {
+    // The file opened in a new score window of the given size (700 by 900
+    // pixels unless told), drawn and its events handled; null when it does not open.
+    CZunaWinView* OpenShownScore(const QString& path, QSize size = QSize(700, 900)) {
         auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
         CZunaWinView* view = document ? document->ScoreView() : nullptr;
         if (!view) return nullptr;
-        view->resize(700, 900);
+        view->resize(size);
         view->UpdateNow();
         QCoreApplication::processEvents();
         return view;

@@ -111,13 +111,9 @@ protected:
     }
 
     void Open() {
-        document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
-        ASSERT_NE(document, nullptr);
-        view = document->ScoreView();
+        view = OpenShownScore(path, QSize(900, 700));
         ASSERT_NE(view, nullptr);
-        view->resize(900, 700);
-        view->UpdateNow();
-        QCoreApplication::processEvents();
+        document = static_cast<CZunaWinDoc*>(view->ScrollView::GetDocument());
         score = view->WindowZuna::GetDocument();
         page = view->GetPage();
         system = Children<PageSystemRel>(page).Next();

@@ -183,20 +183,28 @@ TEST_F(FileOnCommandLineTest, PrintingFromTheCommandLinePrintsAndEndsWithItsStat
 }
 
 namespace {
-// Notes, when the splash window first shows, whether the start-up had shown
-// the main frame by then and whether the splash had its picture.
-class SplashShowWatch : public QObject {
+// Watches the start-up's windows: when the splash first shows, whether the
+// main frame stood (and had been painted) by then and whether the splash had
+// its picture; and whether the splash was painted.
+class SplashWatch : public QObject {
 public:
     bool shown = false;
     bool frameUp = false;
     bool picture = false;
+    bool framePainted = false;
+    bool frameWasPaintedAtSplashShow = false;
+    bool splashPainted = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* splash = qobject_cast<DSplash*>(watched);
-        if (!splash || event->type() != QEvent::Show || shown) return false;
-        shown = true;
         CZunaWinApp* app = CZunaWinApp::Instance();
+        if (event->type() == QEvent::Paint && app && watched == app->m_pMainFrame.data()) framePainted = true;
+        auto* splash = qobject_cast<DSplash*>(watched);
+        if (!splash) return false;
+        if (event->type() == QEvent::Paint) splashPainted = true;
+        if (event->type() != QEvent::Show || shown) return false;
+        shown = true;
+        frameWasPaintedAtSplashShow = framePainted;
         frameUp = app && app->m_pMainFrame && app->m_pMainFrame->isVisible();
         for (const QLabel* label : splash->findChildren<QLabel*>())
             picture = picture || !label->pixmap().isNull();
@@ -208,7 +216,7 @@ protected:
 // The splash shows once the start-up work is done, the event loop about to
 // run: no window stands on the screen unpainted while the frame is built.
 TEST_F(FileOnCommandLineTest, TheSplashShowsWithItsPictureOnceTheFrameIsUp) {
-    SplashShowWatch watch;
+    SplashWatch watch;
     qApp->installEventFilter(&watch);
     ASSERT_TRUE(app->InitInstance({}));
     qApp->removeEventFilter(&watch);
@@ -216,27 +224,6 @@ TEST_F(FileOnCommandLineTest, TheSplashShowsWithItsPictureOnceTheFrameIsUp) {
     EXPECT_TRUE(watch.frameUp);
     EXPECT_TRUE(watch.picture);
 }
-
-namespace {
-// Notes the paints of the start-up: whether the frame had been painted when
-// the splash showed, and whether the splash was painted.
-class SplashPaintWatch : public QObject {
-public:
-    bool framePainted = false;
-    bool frameWasPaintedAtSplashShow = false;
-    bool splashPainted = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        CZunaWinApp* app = CZunaWinApp::Instance();
-        if (event->type() == QEvent::Paint && app && watched == app->m_pMainFrame.data()) framePainted = true;
-        if (!qobject_cast<DSplash*>(watched)) return false;
-        if (event->type() == QEvent::Show) frameWasPaintedAtSplashShow = framePainted;
-        if (event->type() == QEvent::Paint) splashPainted = true;
-        return false;
-    }
-};
-} // namespace
 
 // The splash stands painted, over a painted frame, before the start-up hands
 // over to the event loop: a window left for the loop to paint would stand
@@ -246,7 +233,7 @@ TEST_F(FileOnCommandLineTest, TheSplashIsPaintedOverAPaintedFrameBeforeTheEventL
     ASSERT_TRUE(folder.isValid());
     const QString score = folder.filePath("minuet.zun");
     ASSERT_TRUE(QFile::copy(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"), score));
-    SplashPaintWatch watch;
+    SplashWatch watch;
     qApp->installEventFilter(&watch);
     ASSERT_TRUE(app->InitInstance({score}));
     qApp->removeEventFilter(&watch);
