@@ -96,7 +96,8 @@ std::vector<int32_t> ClefChangePlaces(Voice* voice) {
     MeasureStaff* measureStaff = MeasureStaffVoiceRel::GetMeasureStaff(voice);
     if (!measureStaff) return places;
     for (StaffMeasureSymbol* symbol : LinkedChildrenOf<MeasureStaffMeasStaffSymRel>(measureStaff))
-        if (auto* clef = dynamic_cast<MovingClaf*>(symbol)) places.push_back(clef->_x);
+        // The packed member is copied: a reference to it may be misaligned.
+        if (auto* clef = dynamic_cast<MovingClaf*>(symbol)) places.push_back(int32_t{clef->_x});
     std::sort(places.begin(), places.end());
     return places;
 }
