@@ -3,28 +3,48 @@
 #include "edit/ToolbarState.h"
 #include "edit/delete/NoteDeletion.h"
 #include "edit/delete/RestDeletion.h"
+#include "edit/delete/SpannerDeletion.h"
 #include "edit/notes/ImpliedAccidental.h"
+#include "edit/notes/ModifyNoteDuration.h"
+#include "edit/notes/PlaybackUpkeep.h"
+#include "edit/notes/TieInsertion.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "midi/ImportMidi.h"
 #include "midi/MIDIUtility.h"
+#include "midi/RecordedVoiceWriter.h"
 #include "midi/ZunaPlay.h"
+#include "model/marks/MarkIrreg.h"
+#include "model/marks/MarkSlur.h"
+#include "model/marks/MarkValue.h"
+#include "model/marks/Slur.h"
+#include "model/marks/TieValue.h"
+#include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/GraceChord.h"
 #include "model/notes/Note.h"
 #include "model/notes/Pause.h"
+#include "model/notes/Stem.h"
 #include "model/notes/Tempo.h"
 #include "model/notes/TimeElement.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/ScoreKinds.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/TiePref.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/GenericNoteAttributeRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/MeasureTimeElementRel.h"
+#include "model/structure/relations/SlurMarkSlurRel.h"
 #include "model/structure/relations/StaffCustomStaffBotRel.h"
+#include "model/structure/relations/TieValueMarkValueRel.h"
+#include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/DocStaff.h"
 #include "model/structure/staves/MultiStaff.h"
@@ -137,38 +157,165 @@ int32_t MeasureTicks(Measure* measure, int32_t division) {
 }
 
 namespace {
-// Whether ClearSpan takes a symbol that starts at p and lasts len.
+// Whether ClearSpan takes a symbol that starts at p and lasts len: a chord
+// that starts inside the span, a rest that reaches into it. A chord that
+// starts before the span is kept (shortened when it sounds into it).
 bool GoesInSpan(VoiceSymbol* symbol, int32_t p, int32_t len, int32_t lo, int32_t hi) {
     if (dynamic_cast<Pause*>(symbol)) return p < hi && p + len > lo;
-    return (lo <= p && p < hi) || (lo < p + len && p + len < hi);
+    return lo <= p && p < hi;
 }
-} // namespace
 
-int32_t EntryVoiceTicksKept(MeasureStaff* measureStaff, int32_t lo, int32_t hi, int32_t division) {
-    int32_t held = 0;
+// The entry voice of a measure staff as ClearSpan reads it before it changes anything.
+struct SpanInRecordEntry {
+    Voice* voice = nullptr;
+    std::vector<VoiceSymbol*> going;
+    Chords* crossing = nullptr; // kept, but sounding past the span's start
+    int32_t crossingStart = 0;
+    VoiceSymbol* firstAfter = nullptr; // the first symbol kept after the span
+    int32_t firstAfterStart = 0;
+};
+
+SpanInRecordEntry ReadSpan(MeasureStaff* measureStaff, int32_t lo, int32_t hi, int32_t division) {
+    SpanInRecordEntry span;
     const int16_t entry = EntryVoiceNumber();
     for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff)) {
         if (voice->GetNumber() != uint16_t(entry)) continue;
+        span.voice = voice;
         int32_t p = 0;
         for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
             const int32_t len = SymbolTicks(symbol, division);
-            if (!GoesInSpan(symbol, p, len, lo, hi)) held += len;
+            auto* chord = dynamic_cast<Chords*>(symbol);
+            if (GoesInSpan(symbol, p, len, lo, hi)) {
+                span.going.push_back(symbol);
+            } else if (chord && p < lo && p + len > lo) {
+                span.crossing = chord;
+                span.crossingStart = p;
+            } else if (p >= hi && !span.firstAfter) {
+                span.firstAfter = symbol;
+                span.firstAfterStart = p;
+            }
             p += len;
         }
     }
-    return held;
+    return span;
 }
 
-VoiceSymbol* SymbolStartingBefore(Voice* voice, int32_t t, int32_t division) {
-    VoiceSymbol* before = nullptr;
-    int32_t p = 0;
-    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
-        if (p >= t) break;
-        before = symbol;
-        p += SymbolTicks(symbol, division);
-    }
-    return before;
+bool InTuplet(VoiceSymbol* symbol) {
+    for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(symbol))
+        if (dynamic_cast<MarkIrreg*>(attribute)) return true;
+    return false;
 }
+
+// The longest value with at most two dots that lasts at most `ticks`; false when not even a 128th does.
+bool LongestValueWithin(int32_t ticks, int32_t division, int16_t& value, int16_t& dots) {
+    constexpr int kShortestValue = 128;
+    constexpr int16_t kMostDots = 2;
+    int32_t best = 0;
+    for (int v = 1; v <= kShortestValue; v *= 2)
+        for (int16_t d = 0; d <= kMostDots; ++d) {
+            const double wholes = (2.0 - std::ldexp(1.0, -d)) / v;
+            const auto length = int32_t(std::floor(wholes * kQuarterPerWhole * division + kTickAllowance));
+            if (length <= ticks && length > best) {
+                best = length;
+                value = int16_t(v);
+                dots = d;
+            }
+        }
+    return best > 0;
+}
+
+int32_t ChordX(Chords* chord) {
+    ChordSymbol* chordSymbol = chord->GetChordSymbol();
+    Stem* stem = chordSymbol ? chordSymbol->FirstStem() : nullptr;
+    return stem ? stem->GetPlacement().x : 0;
+}
+
+// The chord of any voice of the measure staff whose stem stands nearest x.
+Chords* ChordNearest(MeasureStaff* measureStaff, int32_t x) {
+    Chords* nearest = nullptr;
+    int32_t distance = 0;
+    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
+        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+            auto* chord = dynamic_cast<Chords*>(symbol);
+            if (!chord || dynamic_cast<GraceChord*>(chord)) continue;
+            const int32_t d = std::abs(ChordX(chord) - x);
+            if (!nearest || d < distance) {
+                nearest = chord;
+                distance = d;
+            }
+        }
+    return nearest;
+}
+
+// The slurs of the measure staff that begin or end over a chord that goes.
+std::vector<Slur*> SlursOfGoingChords(MeasureStaff* measureStaff, const std::vector<VoiceSymbol*>& going) {
+    constexpr int kSlurEnds[] = {0, Slur::kPoints - 1};
+    std::vector<Slur*> slurs;
+    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff)) {
+        auto* mark = dynamic_cast<MarkSlur*>(symbol);
+        Slur* slur = mark ? SlurMarkSlurRel::GetSlur(mark) : nullptr;
+        if (!slur || std::find(slurs.begin(), slurs.end(), slur) != slurs.end()) continue;
+        for (int k : kSlurEnds) {
+            if (slur->GetAnchor(k) != measureStaff) continue;
+            Chords* chord = ChordNearest(measureStaff, slur->GetOffset(k).h);
+            if (chord && std::find(going.begin(), going.end(), AsVoiceSymbol(chord)) != going.end()) {
+                slurs.push_back(slur);
+                break;
+            }
+        }
+    }
+    return slurs;
+}
+
+// The kept chord that sounds past the span's start ends there: it takes the
+// longest value that fits (the rests after fill the remainder). The ties that
+// lead on from it go, as the recording now comes between; those into it stay.
+// A chord in a tuplet, or one too short to shorten, goes instead.
+bool ShortenCrossingChord(GraphicPort* port, WindowSheet* sheet, Document* document, Chords* chord,
+                          int32_t ticks, int32_t division) {
+    int16_t value = 0;
+    int16_t dots = 0;
+    if (InTuplet(AsVoiceSymbol(chord)) || !LongestValueWithin(ticks, division, value, dots)) return false;
+    std::vector<std::pair<Note*, Note*>> incoming;
+    std::vector<GenericNote*> notes;
+    for (GenericNote* generic : Children<ChordNoteRel>(chord)) {
+        notes.push_back(generic);
+        auto* note = dynamic_cast<Note*>(generic);
+        if (!note) continue;
+        for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note)) {
+            auto* mark = dynamic_cast<MarkValue*>(attribute);
+            TieValue* tie = mark ? TieValueMarkValueRel::GetTieValue(mark) : nullptr;
+            if (tie && tie->LastNote() == note && tie->FirstNote())
+                incoming.emplace_back(tie->FirstNote(), note);
+        }
+    }
+    ModifyNoteDuration(port, sheet, document, value, dots).Execute(notes);
+    auto* tiePref = DocumentPreferencesRel::Get<TiePref>(document);
+    const int32_t curvature = tiePref ? tiePref->GetCurvature() : 0;
+    for (const auto& [first, second] : incoming) {
+        MarkValue* firstMark = nullptr;
+        MarkValue* secondMark = nullptr;
+        CreateTie(first, second, firstMark, secondMark, TieValue::kAutomatic);
+        SetTieShape(firstMark, secondMark, curvature);
+        PlaybackUpkeep::JoinTiedNoteEvents(first, second);
+    }
+    return true;
+}
+
+// Clock units of the voice's symbols before `stop` (all of them when null),
+// and the last of them.
+int32_t TicksBefore(Voice* voice, VoiceSymbol* stop, int32_t division, VoiceSymbol*& last) {
+    int32_t p = 0;
+    last = nullptr;
+    if (!voice) return p;
+    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+        if (symbol == stop) break;
+        p += SymbolTicks(symbol, division);
+        last = symbol;
+    }
+    return p;
+}
+} // namespace
 
 bool EntryChordFrom(MeasureStaff* measureStaff, int32_t t, int32_t division) {
     const int16_t entry = EntryVoiceNumber();
@@ -183,31 +330,56 @@ bool EntryChordFrom(MeasureStaff* measureStaff, int32_t t, int32_t division) {
     return false;
 }
 
+VoiceSymbol* SymbolStartingBefore(Voice* voice, int32_t t, int32_t division) {
+    VoiceSymbol* before = nullptr;
+    int32_t p = 0;
+    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+        if (p >= t) break;
+        before = symbol;
+        p += SymbolTicks(symbol, division);
+    }
+    return before;
+}
+
 void ClearSpan(GraphicPort* port, WindowSheet* sheet, Document* document, MeasureStaff* measureStaff,
                int32_t lo, int32_t hi, int32_t division) {
     const int16_t entry = EntryVoiceNumber();
+    SpanInRecordEntry span = ReadSpan(measureStaff, lo, hi, division);
+    for (Slur* slur : SlursOfGoingChords(measureStaff, span.going))
+        DeleteSlur(sheet, slur);
+    if (span.crossing &&
+        !ShortenCrossingChord(port, sheet, document, span.crossing, lo - span.crossingStart, division))
+        span.going.push_back(AsVoiceSymbol(span.crossing));
     std::vector<Pause*> rests;
     std::vector<Note*> notes;
-    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff)) {
-        if (voice->GetNumber() != uint16_t(entry)) continue;
-        int32_t p = 0;
-        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
-            const int32_t len = SymbolTicks(symbol, division);
-            const bool goes = GoesInSpan(symbol, p, len, lo, hi);
-            p += len;
-            if (!goes) continue;
-            if (auto* rest = dynamic_cast<Pause*>(symbol)) {
-                rests.push_back(rest);
-            } else if (auto* chord = dynamic_cast<Chords*>(symbol)) {
-                for (GenericNote* note : Children<ChordNoteRel>(chord))
-                    if (auto* plain = dynamic_cast<Note*>(note)) notes.push_back(plain);
-            }
+    for (VoiceSymbol* symbol : span.going) {
+        if (auto* rest = dynamic_cast<Pause*>(symbol)) {
+            rests.push_back(rest);
+        } else if (auto* chord = dynamic_cast<Chords*>(symbol)) {
+            for (GenericNote* note : Children<ChordNoteRel>(chord))
+                if (auto* plain = dynamic_cast<Note*>(note)) notes.push_back(plain);
         }
     }
     for (Note* note : notes)
         DeleteNote(port, sheet, document, note, entry, true);
     for (Pause* rest : rests)
         DeleteVoiceSymbol(port, sheet, document, rest, entry, true);
+    // Rests make up what the voice lacks before the span, so that the
+    // recording is written where it was played, and the time between the
+    // span's end and the music kept after it, so that this stays in its place.
+    Voice* voice = nullptr;
+    for (Voice* each : Children<MeasureStaffVoiceRel>(measureStaff))
+        if (each->GetNumber() == uint16_t(entry)) voice = each;
+    VoiceSymbol* last = nullptr;
+    const int32_t kept = TicksBefore(voice, span.firstAfter, division, last);
+    if (kept < lo) {
+        const std::vector<VoiceSymbol*> filled =
+            RecordedVoiceWriter::FillWithRests(port, document, measureStaff, last, kept, lo, division);
+        if (!filled.empty()) last = filled.back();
+    }
+    if (span.firstAfter && span.firstAfterStart > hi)
+        RecordedVoiceWriter::FillWithRests(port, document, measureStaff, last, hi, span.firstAfterStart,
+                                           division);
 }
 
 } // namespace RecordEntry

@@ -47,14 +47,15 @@ int32_t MeasureTicks(Measure* measure, int32_t division);
 VoiceSymbol* SymbolStartingBefore(Voice* voice, int32_t t, int32_t division);
 // Whether a chord of the entry voice of the measure staff starts at or after t.
 bool EntryChordFrom(MeasureStaff* measureStaff, int32_t t, int32_t division);
-// Clock units that the entry voice of the measure staff would still hold
-// after ClearSpan with the same span (dots and tuplets counted, grace chords not).
-int32_t EntryVoiceTicksKept(MeasureStaff* measureStaff, int32_t lo, int32_t hi, int32_t division);
-// Empties the entry voice of the measure staff from lo to hi (clock units
-// from the measure's start): every chord that starts inside, or ends inside,
-// and every rest that reaches into the span goes, with its sound events (the
-// recording writes its own rests). What is to go is gathered before anything
-// is deleted. A chord that starts before lo and reaches to hi or beyond stays.
+// Makes room for a recording in the entry voice of the measure staff from lo
+// to hi (clock units from the measure's start), keeping what lies outside:
+// every chord that starts inside and every rest that reaches into the span
+// goes, with its sound events, its ties and the slurs that begin or end on
+// it; a chord that starts before lo and sounds past it is shortened to end
+// by lo (a chord in a tuplet goes instead). Rests then fill what the voice
+// lacks before lo, so that the recording is written where it was played, and
+// the time between hi and the music kept after the span, which so keeps its
+// place. What is to go is gathered before anything is deleted.
 void ClearSpan(GraphicPort* port, WindowSheet* sheet, Document* document, MeasureStaff* measureStaff,
                int32_t lo, int32_t hi, int32_t division);
 

@@ -23,6 +23,7 @@
 #include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
@@ -42,6 +43,7 @@ namespace {
 constexpr int32_t kRecordedFirstPosition = 50;
 constexpr int32_t kRecordedPositionSpan = 900;
 constexpr int16_t kRecordedStaffLines = 5;
+constexpr int32_t kRecordedQuartersPerWhole = 4;
 
 // Recorded values are those of the quantisation grid; anything else is
 // written as a 128th, the shortest.
@@ -111,6 +113,36 @@ Note* RecordedNoteOfKey(const RecordedSymbol& written, int8_t key) {
     for (const auto& [n, note] : written.notes)
         if (n->key == key) return note;
     return nullptr;
+}
+
+// A rest of the value at the position, linked after `after` with its sound events.
+Pause* WriteRecordedRest(GraphicPort* port, Document* document, MeasureStaff* measureStaff, Voice* voice,
+                         VoiceSymbol* after, int32_t position, int value) {
+    const int16_t lines =
+        measureStaff->GetStaff() ? measureStaff->GetStaff()->GetLineCount() : kRecordedStaffLines;
+    Pause* rest =
+        RestInsertion::NewRestAt(port, document, measureStaff, voice, position,
+                                 RestInsertion::MiddleOffset(lines), RecordedRestGlyph(value), value);
+    VoiceSymbol* symbol = AsVoiceSymbol(rest);
+    if (!symbol) return rest;
+    PlaceAfter(voice, symbol, after);
+    PlaybackUpkeep::InsertSymbolEvents(symbol);
+    return rest;
+}
+
+// The longest plain value (1 whole .. 128) of at most `room` clock units that
+// starts on a multiple of its own length at `at`; without one, the longest
+// that fits; 0 when not even a 128th fits.
+int RestValueAt(int32_t at, int32_t room, int32_t division) {
+    constexpr int kShortestValue = 128;
+    int fitting = 0;
+    for (int value = 1; value <= kShortestValue; value *= 2) {
+        const int32_t ticks = kRecordedQuartersPerWhole * division / value;
+        if (ticks < 1 || ticks > room) continue;
+        if (at % ticks == 0) return value;
+        if (fitting == 0) fitting = value;
+    }
+    return fitting;
 }
 
 // The chord of one transcribed symbol; null when no note could be made.
@@ -187,14 +219,8 @@ std::vector<VoiceSymbol*> RecordedVoiceWriter::Write(GraphicPort* port, WindowSh
                              kRecordedFirstPosition + int32_t(int64_t(symbol.offset) * kRecordedPositionSpan /
                                                               map.TicksOf(symbol.measure)));
         if (symbol.rest) {
-            const int16_t lines = out.measureStaff->GetStaff() ? out.measureStaff->GetStaff()->GetLineCount()
-                                                               : kRecordedStaffLines;
-            Pause* rest = RestInsertion::NewRestAt(port, document, out.measureStaff, out.voice, position,
-                                                   RestInsertion::MiddleOffset(lines),
-                                                   RecordedRestGlyph(symbol.value), symbol.value);
-            out.symbol = AsVoiceSymbol(rest);
-            if (out.symbol) PlaceAfter(out.voice, out.symbol, after);
-            if (out.symbol) PlaybackUpkeep::InsertSymbolEvents(out.symbol);
+            out.symbol = AsVoiceSymbol(WriteRecordedRest(port, document, out.measureStaff, out.voice, after,
+                                                         position, symbol.value));
         } else {
             Stem* stem = WriteRecordedChord(port, document, out, symbol, position);
             if (!stem) continue;
@@ -240,4 +266,27 @@ std::vector<VoiceSymbol*> RecordedVoiceWriter::Write(GraphicPort* port, WindowSh
             PlaybackUpkeep::SetNoteVelocity(note, n->velocity);
     }
     return symbols;
+}
+
+std::vector<VoiceSymbol*> RecordedVoiceWriter::FillWithRests(GraphicPort* port, Document* document,
+                                                             MeasureStaff* measureStaff, VoiceSymbol* after,
+                                                             int32_t from, int32_t to, int32_t division) {
+    std::vector<VoiceSymbol*> rests;
+    Measure* measure = MeasureMeasureStaffRel::GetMeasure(measureStaff);
+    const int32_t measureTicks = std::max(1, RecordEntry::MeasureTicks(measure, division));
+    Voice* voice = NoteInsertion::FindOrCreateVoice(measureStaff, uint16_t(RecordEntry::EntryVoiceNumber()));
+    for (int32_t at = from; at < to;) {
+        const int value = RestValueAt(at, to - at, division);
+        if (value == 0) break;
+        const int32_t position = RecordedPosition(
+            voice, after,
+            kRecordedFirstPosition + int32_t(int64_t(at) * kRecordedPositionSpan / measureTicks));
+        VoiceSymbol* rest =
+            AsVoiceSymbol(WriteRecordedRest(port, document, measureStaff, voice, after, position, value));
+        if (!rest) break;
+        rests.push_back(rest);
+        after = rest;
+        at += kRecordedQuartersPerWhole * division / value;
+    }
+    return rests;
 }

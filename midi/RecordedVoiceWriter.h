@@ -9,6 +9,7 @@ class DocStaff;
 class Document;
 class GraphicPort;
 class Measure;
+class MeasureStaff;
 class VoiceSymbol;
 class WindowSheet;
 
@@ -24,4 +25,13 @@ public:
     static std::vector<VoiceSymbol*> Write(GraphicPort* port, WindowSheet* sheet, Document* document,
                                            DocStaff* docStaff, const std::vector<Measure*>& measures,
                                            const ImportMeasureMap& map, const TranscribedVoice& voice);
+    // Rests that fill [from, to) of the entry voice of the measure staff
+    // (clock units from the measure's start at the division), linked in time
+    // order after `after` (first in the voice when null): each the longest
+    // plain value that fits and starts on a multiple of its own length, so
+    // that the rests fall on the beats. What is shorter than a 128th stays
+    // unfilled. Returns the rests written, with their sound events.
+    static std::vector<VoiceSymbol*> FillWithRests(GraphicPort* port, Document* document,
+                                                   MeasureStaff* measureStaff, VoiceSymbol* after,
+                                                   int32_t from, int32_t to, int32_t division);
 };

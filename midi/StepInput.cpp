@@ -16,6 +16,7 @@
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
 #include "model/structure/preferences/NotePref.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
@@ -25,6 +26,7 @@
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/DocStaff.h"
 #include "platform/mm/SequencerInput.h"
+#include "tools/insert/NoteInsertion.h"
 #include "tools/insert/PaletteToolState.h"
 
 #include <algorithm>
@@ -120,7 +122,7 @@ int StepInput::Start(MeasureStaff* caretCell, GraphicPort* port, WindowSheet* sh
             _measures.push_back(m);
     BuildMeasureMap();
     _index = 0;
-    PrepareMeasure(0, port, sheet);
+    PrepareMeasure(0);
     FollowPage(false);
     return int(Refusal::None);
 }
@@ -162,16 +164,30 @@ void StepInput::FollowPage(bool pagesAdded) const {
     if (Page* page = system ? PageSystemRel::GetPage(system) : nullptr) gStepPageFollower(page, pagesAdded);
 }
 
-void StepInput::PrepareMeasure(int32_t index, GraphicPort* port, WindowSheet* sheet) {
+void StepInput::SpanOf(int32_t index, int32_t& lo, int32_t& hi) const {
     const int32_t ticks = _map->TicksOf(index);
     const int32_t beat = ticks / std::max<int16_t>(1, _measures[size_t(index)]->GetBeats());
-    const int32_t lo = index == 0 ? beat * (_range.startBeat - 1) : 0;
-    const bool last = IsEndMeasure(index);
-    // A start on beat 1 empties the whole start measure, also when the range ends inside it.
-    const bool wholeStart = index == 0 && _range.startBeat == 1;
-    const int32_t hi = last && !wholeStart ? beat * _range.endBeat : ticks;
-    _ticksLeft = ticks - lo;
-    if (MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(_measures[size_t(index)], _docStaff))
+    lo = index == 0 ? beat * (_range.startBeat - 1) : 0;
+    hi = IsEndMeasure(index) ? std::min(ticks, beat * _range.endBeat) : ticks;
+}
+
+void StepInput::PrepareMeasure(int32_t index) {
+    int32_t lo = 0;
+    int32_t hi = 0;
+    SpanOf(index, lo, hi);
+    _ticksLeft = _map->TicksOf(index) - lo;
+    // The measure is emptied when the first symbol is entered into it: a
+    // measure that entry only reached keeps its music.
+    _cleared = false;
+}
+
+void StepInput::ClearCurrentMeasure(GraphicPort* port, WindowSheet* sheet) {
+    if (_cleared) return;
+    _cleared = true;
+    int32_t lo = 0;
+    int32_t hi = 0;
+    SpanOf(_index, lo, hi);
+    if (MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(_measures[size_t(_index)], _docStaff))
         RecordEntry::ClearSpan(port, sheet, _document, cell, lo, hi, kStepTicksPerQuarter);
 }
 
@@ -235,6 +251,7 @@ bool StepInput::EnterPending(GraphicPort* port, WindowSheet* sheet) {
                              [&](const TranscribedNote& n) { return n.key == int8_t(h.key); }))
                 symbol.notes.push_back(TranscribedNote{int8_t(h.key), int8_t(h.velocity), false});
     }
+    ClearCurrentMeasure(port, sheet);
     TranscribedVoice voice;
     voice.symbols.push_back(symbol);
     const std::vector<VoiceSymbol*> written =
@@ -263,13 +280,33 @@ void StepInput::Advance(int32_t ticks, GraphicPort* port, WindowSheet* sheet) {
         }
     }
     ++_index;
-    PrepareMeasure(_index, port, sheet);
+    PrepareMeasure(_index);
     FollowPage(added);
+}
+
+void StepInput::FillRestOfMeasure(GraphicPort* port, WindowSheet* sheet) {
+    if (!_cleared || _ended || !_map || _index >= int32_t(_measures.size())) return;
+    int32_t lo = 0;
+    int32_t hi = 0;
+    SpanOf(_index, lo, hi);
+    const int32_t at = _map->TicksOf(_index) - _ticksLeft;
+    MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(_measures[size_t(_index)], _docStaff);
+    if (!cell || at >= hi) return;
+    Voice* voice = NoteInsertion::FindOrCreateVoice(cell, uint16_t(RecordEntry::EntryVoiceNumber()));
+    VoiceSymbol* after = RecordEntry::SymbolStartingBefore(voice, at, kStepTicksPerQuarter);
+    const std::vector<VoiceSymbol*> rests =
+        RecordedVoiceWriter::FillWithRests(port, _document, cell, after, at, hi, kStepTicksPerQuarter);
+    _entered.insert(_entered.end(), rests.begin(), rests.end());
+    const int16_t number = _measures[size_t(_index)]->GetNumber();
+    RespaceMeasureRange(_document, port, sheet, 1, number, number);
 }
 
 void StepInput::Finish(GraphicPort* port, WindowSheet* sheet) {
     if (_input) _input->Close();
     _input.reset();
+    // The measure entry stopped in is filled up to the end of its part of the range.
+    FillRestOfMeasure(port, sheet);
+    _ended = true;
     auto* notePref = _document ? DocumentPreferencesRel::Get<NotePref>(_document) : nullptr;
     if (!notePref || notePref->GetAutoBeam() == 0 || _entered.empty()) return;
     SetCurrentNotePref(_document, port);

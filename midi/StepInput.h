@@ -25,8 +25,11 @@ struct PortInputEntry;
 // the keys of a chord and lets them go; when the last held key is released,
 // the chord is written at the entry position with that value and the
 // position moves on by it (a rest item writes a rest whatever keys were
-// pressed). A full measure moves entry to the next one; nothing more is
-// written past the end of the record range. All of it runs on the main
+// pressed). A full measure moves entry to the next one, which is emptied in
+// its part of the range only when the first symbol is entered into it;
+// nothing more is written past the end of the record range. When entry
+// stops, rests fill the measure it stopped in up to the end of its part of
+// the range. All of it runs on the main
 // thread: the input thread only queues the messages, the idle pass hands one
 // per call to Poll.
 class StepInput {
@@ -58,7 +61,8 @@ public:
     // Keys were played and dropped because entry had passed the end of the
     // record range; true once for each such entry (the caller says so).
     bool TakeDroppedAfterEnd();
-    // Beams what was entered (automatic beaming on) and closes the input.
+    // Fills the measure entry stopped in with rests, beams what was entered
+    // (automatic beaming on) and closes the input.
     void Finish(GraphicPort* port, WindowSheet* sheet);
 
     // Clock units of a value code at 240 a quarter (a 128th counts 7).
@@ -74,7 +78,12 @@ private:
     void HandleMessage(const PortInputEntry& entry, GraphicPort* port, WindowSheet* sheet);
     bool EnterPending(GraphicPort* port, WindowSheet* sheet);
     void Advance(int32_t ticks, GraphicPort* port, WindowSheet* sheet);
-    void PrepareMeasure(int32_t index, GraphicPort* port, WindowSheet* sheet);
+    // The part of measure `index` that entry writes: from the start beat in
+    // the first measure, up to the end of the end beat in the last.
+    void SpanOf(int32_t index, int32_t& lo, int32_t& hi) const;
+    void PrepareMeasure(int32_t index);
+    void ClearCurrentMeasure(GraphicPort* port, WindowSheet* sheet);
+    void FillRestOfMeasure(GraphicPort* port, WindowSheet* sheet);
     bool IsEndMeasure(int32_t index) const;
     void BuildMeasureMap();
     bool AddPage(GraphicPort* port, WindowSheet* sheet);
@@ -88,6 +97,7 @@ private:
     std::unique_ptr<ImportMeasureMap> _map;
     int32_t _index = 0;
     int32_t _ticksLeft = 0;
+    bool _cleared = false; // the current measure has been emptied for entry
     bool _ended = false;
     bool _wrongChannel = false;
     uint8_t _channel = kNoChannel;

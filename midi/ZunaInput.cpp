@@ -295,9 +295,10 @@ bool ZunaInput::WriteRecording(GraphicPort* port, WindowSheet* sheet) {
     if (!endCell || !RecordEntry::EntryChordFrom(endCell, endHi, division)) endHi = map.TicksOf(endIndex);
     const int32_t startPosition = beatOf(0) * (_range.startBeat - 1);
     const int32_t startHi = endIndex == 0 ? endHi : map.TicksOf(0);
-    // Rests fill the start measure from what it keeps up to the start beat;
-    // kept music reaching past the start beat moves the recording after it.
-    const int32_t used = RecordEntry::EntryVoiceTicksKept(startCell, startPosition, startHi, division);
+    // The start measure is made to hold exactly its time up to the start
+    // beat (ClearSpan shortens kept music that sounds past it and fills what
+    // is missing with rests): the recording is written from the start beat.
+    const int32_t used = startPosition;
     // The capture's clock starts at the start beat.
     const double startClock = clocks.ClockAt(startPosition);
 

@@ -4,19 +4,37 @@
 // accidentals and rests, automatic beaming on and off; entry and playback
 // across page turns; a zoom and a page chosen while recording; every command
 // and key that stays enabled; Stop followed in the same batch of events by
-// Undo, "Effacer", "Ouvrir" or closing the window. Each ends with one Undo
+// Undo, "Effacer", "Ouvrir" or closing the window; recordings that start
+// inside a kept note, past beat 1 of an empty voice, or end inside a measure
+// or stop early, and what they leave in the measures they touch (the music
+// where it was played, the kept music in its place, every measure as long as
+// its meter, no slur left over notes that went). Each ends with one Undo
 // that gives back the file byte for byte and a document that keeps every
 // structural rule.
 #include "RecordingShell.h"
 
+#include "edit/notes/PlaybackUpkeep.h"
+#include "edit/notes/TieInsertion.h"
+#include "midi/MIDIUtility.h"
+#include "midi/WrittenVoice.h"
+#include "model/marks/MarkSlur.h"
+#include "model/marks/TieValue.h"
 #include "model/notes/ChordSymbol.h"
+#include "model/notes/Note.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 
 #include <QPointer>
 
+#include <array>
 #include <cmath>
 #include <iostream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -24,11 +42,25 @@ namespace {
 
 using namespace recording_shell;
 
-enum class Score { Minuet, Long };
+enum class Score { Minuet, Long, Duo };
 // Where the record range starts: beat 3 of the first measure (entry first
 // fills the end of a measure, then goes on into measures that hold music),
-// the last measure of the first page, or the last measure of the score.
-enum class Start { FirstMeasureLastBeat, EndOfFirstPage, EndOfScore };
+// the last measure of the first page, the last measure of the score, or the
+// range the row gives.
+enum class Start { FirstMeasureLastBeat, EndOfFirstPage, EndOfScore, Given };
+
+// What a measure of the recorded staff holds after Stop, before the Undo:
+// its entry voice as WrittenVoice writes it ("keys/value", "r" and the value
+// for a rest, dots, "~" for a tie), searched with the pattern; the voice
+// lasts the measure's meter; and, unless -1, the number of slurs anchored in
+// the measure staff.
+struct Expect {
+    Expect(int measure, std::string pattern, int slurs = -1)
+        : measure(measure), pattern(std::move(pattern)), slurs(slurs) {}
+    int measure;
+    std::string pattern;
+    int slurs;
+};
 
 struct Scenario {
     std::string name;
@@ -44,6 +76,13 @@ struct Scenario {
     Ending ending = Ending::Stop;
     int autoBeam = -1;       // 0 off, 1 on, -1 as the score has it
     bool stemHandle = false; // a stem's handle selected before "enr"
+    // Start::Given: start measure and beat, end measure and beat.
+    std::array<int, 4> range{};
+    int armed = 0; // the document staff armed (0 the first)
+    std::vector<Expect> expects{};
+    // Unless 0: the last note of this measure of the recorded staff is tied
+    // to the first of the next measure before the recording.
+    int tieAcrossBarFrom = 0;
 };
 
 std::ostream& operator<<(std::ostream& out, const Scenario& scenario) {
@@ -80,6 +119,67 @@ std::vector<Scenario> BothModes(const char* name, Score score, Start start, cons
     const std::string value = stemHandle ? "" : "k4 ";
     return {{std::string("Step") + name, kStepMode, score, start, value + script, ending, -1, stemHandle},
             {std::string("RealTime") + name, kRealTimeMode, score, start, script, ending, -1, stemHandle}};
+}
+
+// A row with its own range and what it leaves in the measures.
+Scenario Ranged(const std::string& name, int16_t mode, Score score, std::array<int, 4> range, int armed,
+                const std::string& script, std::vector<Expect> expects) {
+    Scenario row{name, mode, score, Start::Given, script};
+    row.range = range;
+    row.armed = armed;
+    row.expects = std::move(expects);
+    return row;
+}
+
+// Recordings that start inside a kept note, past beat 1 of an empty voice,
+// end inside a measure or stop early. The minuet's measure 32 is a dotted
+// half G4 (67), its bass measure 2 a dotted half B3 (59); measure 1 is
+// D5 (74) and a slurred run of eighths G4 A4 B4 C5, measure 2 D5 G4 G4,
+// measure 3 E5 (76) and eighths C5 D5 E5 F#5. The duo's first staff has
+// nothing in measure 5.
+std::vector<Scenario> RangedRows() {
+    return {
+        // The kept note ends at the start beat; the notes follow it in the order played.
+        Ranged("StepInsideAKeptNote", kStepMode, Score::Minuet, {32, 2, 32, 3}, 0, "k4 n60 n62 n64",
+               {{32, "^ 67/4 60/8 62/8 64/8 r8$"}}),
+        Ranged("RealTimeInsideAKeptNote", kRealTimeMode, Score::Minuet, {32, 2, 32, 3}, 0, "n60 n62 n64",
+               {{32, "^ 67/4 (.* )?60/"}}),
+        Ranged("StepInsideAKeptNoteOfTheBass", kStepMode, Score::Minuet, {2, 2, 3, 3}, 1,
+               "k3 n43 n45 n47 n48", {{2, "^ 59/4 43/4 45/4$"}, {3, "^ 47/4 48/4 r4$"}}),
+        // Into the next measure too.
+        Ranged("RealTimeInsideAKeptNoteOfTheBass", kRealTimeMode, Score::Minuet, {2, 2, 3, 3}, 1,
+               "n43 n45 n47 n48 n50 n52 n53 n55",
+               {{2, "^ 59/4 (.* )?43/"}, {3, " (43|45|47|48|50|52|53|55)/"}}),
+        // An empty voice is filled with rests up to the start beat.
+        Ranged("StepPastBeatOneOfAnEmptyVoice", kStepMode, Score::Duo, {5, 3, 5, 4}, 0, "k4 n60 n62",
+               {{5, "^ r2 60/8 62/8 r4$"}}),
+        Ranged("RealTimePastBeatOneOfAnEmptyVoice", kRealTimeMode, Score::Duo, {5, 3, 5, 4}, 0, "n60",
+               {{5, "^ r2 (.* )?60/"}}),
+        // A range that ends inside the start measure keeps the rest of it.
+        Ranged("StepOnBeatOneEndingInsideTheMeasure", kStepMode, Score::Minuet, {3, 1, 3, 1}, 0, "k3 n60",
+               {{3, "^ 60/4 72/8 74/8 76/8 78/8$"}}),
+        // Stop fills the measure entry stopped in; the slur over the run whose
+        // end went goes with it.
+        Ranged("StepStoppedInsideAMeasure", kStepMode, Score::Minuet, {1, 3, 4, 3}, 0, "k4 n67 n65 n60",
+               {{1, "^ 74/4 67/8 69/8 67/8 65/8$", 0},
+                {2, "^ 60/8 r8 r4 r4$"},
+                {3, "^ 76/4 72/8 74/8 76/8 78/8$"}}),
+        // A measure that entry only reached keeps its music.
+        Ranged("StepStoppedAtTheStartOfAMeasure", kStepMode, Score::Minuet, {1, 3, 4, 3}, 0, "k4 n67 n65",
+               {{1, "^ 74/4 67/8 69/8 67/8 65/8$"}, {2, "^ 74/4 67/4 67/4$"}}),
+        // A tie that led out of the range goes with the note it came from:
+        // the note it led to, A4 (69) at the start of measure 21, sounds again.
+        [] {
+            Scenario row =
+                Ranged("StepOverATieLeadingOutOfTheRange", kStepMode, Score::Minuet, {20, 3, 20, 3}, 0,
+                       "k3 n60", {{20, "^ 73/4 71/8 73/8 60/4$"}, {21, "^ 69/8 "}});
+            row.tieAcrossBarFrom = 20;
+            return row;
+        }(),
+        // The slur over the recorded measure's run goes with its notes.
+        Ranged("RealTimeOverASlurredRun", kRealTimeMode, Score::Minuet, {1, 1, 1, 3}, 0, "n60",
+               {{1, " 60/", 0}}),
+    };
 }
 
 std::vector<Scenario> Scenarios() {
@@ -129,6 +229,8 @@ std::vector<Scenario> Scenarios() {
         rows.insert(rows.end(), pair.begin(), pair.end());
     rows.push_back({"StepSpaceThenErase", kStepMode, Score::Minuet, Start::FirstMeasureLastBeat,
                     "k4 n67 n65 c60.64", Ending::SpaceThenErase});
+    for (const Scenario& row : RangedRows())
+        rows.push_back(row);
     return rows;
 }
 
@@ -161,11 +263,12 @@ const QString& LongScorePath() {
 class RecordingScenariosTest : public RecordingShell, public ::testing::WithParamInterface<Scenario> {
 protected:
     void Open(const Scenario& scenario) {
-        const QString source = scenario.score == Score::Minuet
-                                   ? QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")
-                                   : LongScorePath();
+        const QString source =
+            scenario.score == Score::Minuet ? QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")
+            : scenario.score == Score::Duo  ? QStringLiteral(ZUNA_SOURCE_DIR "/examples/duo-one-page.zun")
+                                            : LongScorePath();
         ASSERT_FALSE(source.isEmpty());
-        ASSERT_TRUE(OpenArmedCopy(source));
+        ASSERT_TRUE(OpenArmedCopy(source, QStringLiteral("score.zun"), scenario.armed));
         if (scenario.autoBeam >= 0) SetAutoBeam(scenario.autoBeam == 1);
         const int last = LastMeasureOfPage(view->PageCount());
         switch (scenario.start) {
@@ -180,8 +283,37 @@ protected:
         case Start::EndOfScore:
             TypeRange(last, 1, last + 3, 4);
             break;
+        case Start::Given:
+            TypeRange(scenario.range[0], scenario.range[1], scenario.range[2], scenario.range[3]);
+            break;
         }
         SetPrefStepRecording(scenario.mode);
+        if (scenario.tieAcrossBarFrom != 0) TieAcrossTheBar(scenario);
+    }
+
+    // The tie the "Liaisons" command makes across the bar line.
+    void TieAcrossTheBar(const Scenario& scenario) {
+        const auto firstNotes = [](MeasureStaff* cell) {
+            std::vector<Note*> notes;
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                    if (auto* chord = dynamic_cast<Chords*>(symbol))
+                        notes.push_back(static_cast<Note*>(Children<ChordNoteRel>(chord).Next()));
+            return notes;
+        };
+        MeasureStaff* from = RecordedCell(scenario, scenario.tieAcrossBarFrom);
+        MeasureStaff* to = RecordedCell(scenario, scenario.tieAcrossBarFrom + 1);
+        ASSERT_TRUE(from && to);
+        const std::vector<Note*> before = firstNotes(from);
+        const std::vector<Note*> after = firstNotes(to);
+        ASSERT_TRUE(!before.empty() && !after.empty());
+        ScoreFixture::InStep([&] {
+            MarkValue* first = nullptr;
+            MarkValue* second = nullptr;
+            CreateTie(before.back(), after.front(), first, second, TieValue::kAutomatic);
+            SetTieShape(first, second, 0);
+            PlaybackUpkeep::JoinTiedNoteEvents(before.back(), after.front());
+        });
     }
 
     void RunStep(const std::string& step) {
@@ -229,6 +361,57 @@ protected:
         }
     }
 
+    MeasureStaff* RecordedCell(const Scenario& scenario, int number) {
+        for (Measure* measure : DocumentMeasures(document))
+            if (measure->GetNumber() == number)
+                return DocMeasureStaffRel::FindMeasureStaff(measure, ArmedStaff(scenario.armed));
+        return nullptr;
+    }
+    // The entry voice of a measure of the recorded staff, as WrittenVoice writes it.
+    std::string MeasureText(const Scenario& scenario, int number) {
+        const std::string all = WrittenVoice(document, ArmedStaff(scenario.armed));
+        std::string text;
+        int measure = 1;
+        for (std::size_t at = 0; at < all.size();) {
+            const std::size_t bar = all.find(" |", at);
+            if (measure == number) return all.substr(at, bar == std::string::npos ? bar : bar - at);
+            if (bar == std::string::npos) break;
+            at = bar + 2;
+            ++measure;
+        }
+        return text;
+    }
+    // Whether the entry voice of the measure lasts its meter (thousandths of a whole).
+    bool LastsItsMeter(MeasureStaff* cell) {
+        Measure* measure = MeasureMeasureStaffRel::GetMeasure(cell);
+        const double meter = 1000.0 * measure->GetBeats() / measure->GetBeatUnit();
+        double sum = 0;
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+            if (voice->GetNumber() == 1)
+                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                    sum += SymbolThousandthsInVoice(symbol);
+        return std::abs(sum - meter) < 1;
+    }
+    int SlursOn(MeasureStaff* cell) {
+        int count = 0;
+        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+            count += dynamic_cast<MarkSlur*>(symbol) != nullptr;
+        return count;
+    }
+    void CheckWritten(const Scenario& scenario) {
+        for (const Expect& expect : scenario.expects) {
+            SCOPED_TRACE("measure " + std::to_string(expect.measure));
+            MeasureStaff* cell = RecordedCell(scenario, expect.measure);
+            ASSERT_NE(cell, nullptr);
+            const std::string text = MeasureText(scenario, expect.measure);
+            EXPECT_TRUE(std::regex_search(text, std::regex(expect.pattern))) << "\"" << text << "\"";
+            EXPECT_TRUE(LastsItsMeter(cell)) << "\"" << text << "\" lasts its meter";
+            if (expect.slurs >= 0) {
+                EXPECT_EQ(SlursOn(cell), expect.slurs);
+            }
+        }
+    }
+
     // Real time: notes played while the score plays on, until the window
     // follows the playback to the next page.
     void PlayUntilThePageTurns() {
@@ -256,7 +439,7 @@ TEST_P(RecordingScenariosTest, OneUndoGivesBackTheFileAndTheProgramGoesOn) {
     std::stringstream steps(scenario.script);
     for (std::string step; steps >> step;)
         RunStep(step);
-    End(scenario.ending);
+    End(scenario.ending, [&] { CheckWritten(scenario); });
 
     if (child) frame->ActivateChild(child);
     EXPECT_FALSE(RecordCommands::Running());

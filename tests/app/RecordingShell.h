@@ -161,7 +161,8 @@ protected:
 
     // A copy of the file opened in a shown window, its first staff armed (the
     // copy, as closing may save it).
-    bool OpenArmedCopy(const QString& source, const QString& name = QStringLiteral("score.zun")) {
+    bool OpenArmedCopy(const QString& source, const QString& name = QStringLiteral("score.zun"),
+                       int armed = 0) {
         const QString path = folder.filePath(name);
         QFile::remove(path);
         if (!QFile::copy(source, path)) return false;
@@ -170,8 +171,16 @@ protected:
         if (!view) return false;
         child = frame->ActiveChild();
         document = view->WindowZuna::GetDocument();
-        ScoreFixture::InStep([&] { Children<DocumentDocStaffRel>(document).Next()->SetRecordOn(1); });
+        ScoreFixture::InStep([&] { ArmedStaff(armed)->SetRecordOn(1); });
         return true;
+    }
+    // The document staff of that number (0 the first).
+    DocStaff* ArmedStaff(int number) {
+        auto staves = Children<DocumentDocStaffRel>(document);
+        DocStaff* staff = staves.Next();
+        for (int i = 0; i < number && staff; ++i)
+            staff = staves.Next();
+        return staff;
     }
     void SetAutoBeam(bool on) {
         ScoreFixture::InStep(
@@ -397,12 +406,15 @@ protected:
         return true;
     }
 
-    void End(recording_shell::Ending ending) {
+    // Ends the recording; with Ending::Stop, afterStop looks at what was
+    // written before the Undo.
+    void End(recording_shell::Ending ending, const std::function<void()>& afterStop = {}) {
         const bool recording = Recording();
         switch (ending) {
         case recording_shell::Ending::Stop:
             if (recording) PressStop();
             Idle();
+            if (afterStop) afterStop();
             break;
         case recording_shell::Ending::StopThenUndo:
             if (recording) PressStop();
