@@ -6,8 +6,18 @@
 // the seed it prints (or ZUNA_SOAK_SEED) replays a run; ZUNA_SOAK_MODE keeps
 // it to one mode ("step" or "realtime"; both when it is not set). Each
 // recording draws from its own generator, made from the seed and its number,
-// so that ZUNA_SOAK_FROM replays a run from that recording on at once.
+// so that ZUNA_SOAK_FROM replays a run from that recording on at once. Half
+// of the ranges start where recordings are hardest to lay in: inside a note
+// of the first staff that sounds past a beat, or past beat 1 of a measure
+// whose first voice is empty.
 #include "RecordingShell.h"
+
+#include "midi/MIDIUtility.h"
+#include "model/notes/Chords.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +25,8 @@
 #include <iostream>
 #include <random>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -98,6 +110,38 @@ protected:
         Idle();
     }
 
+    // The starts (measure, beat) inside a note of the first staff's first
+    // voice that sounds past a beat, and past beat 1 of its empty measures.
+    std::vector<std::pair<int, int>> HardStarts() {
+        constexpr double kThousandthsPerWhole = 1000.0;
+        constexpr double kAllowance = 1e-6;
+        std::vector<std::pair<int, int>> starts;
+        DocStaff* first = ArmedStaff(0);
+        for (Measure* measure : DocumentMeasures(document)) {
+            MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(measure, first);
+            const int beats = std::max<int>(1, measure->GetBeats());
+            const double beat = kThousandthsPerWhole / std::max<int>(1, measure->GetBeatUnit());
+            bool empty = true;
+            double at = 0;
+            if (!cell) continue;
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+                if (voice->GetNumber() == 1)
+                    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+                        const double length = SymbolThousandthsInVoice(symbol);
+                        empty = false;
+                        if (dynamic_cast<Chords*>(symbol))
+                            for (int b = 1; b < beats; ++b)
+                                if (at + kAllowance < b * beat && b * beat + kAllowance < at + length)
+                                    starts.emplace_back(measure->GetNumber(), b + 1);
+                        at += length;
+                    }
+            if (empty)
+                for (int b = 2; b <= beats; ++b)
+                    starts.emplace_back(measure->GetNumber(), b);
+        }
+        return starts;
+    }
+
     // The mode of the next recording: the one ZUNA_SOAK_MODE names, else
     // either. The draw is made in every case, so that a seed takes the same
     // steps whatever the variable says.
@@ -133,8 +177,11 @@ TEST_F(RecordingSoakTest, RandomRecordingsNeverEndTheProgramAndOneUndoGivesBackT
         const int score = Pick(0, 1);
         ASSERT_TRUE(OpenArmedCopy(scores[score], QStringLiteral("soak%1.zun").arg(recordings)));
         const int last = LastMeasureOfPage(view->PageCount());
-        const int start = Pick(1, last);
-        const int startBeat = Pick(1, 3);
+        int start = Pick(1, last);
+        int startBeat = Pick(1, 3);
+        const std::vector<std::pair<int, int>> hard = HardStarts();
+        const int hardPick = Pick(0, 2 * std::max<int>(1, int(hard.size())) - 1);
+        if (hardPick < int(hard.size())) std::tie(start, startBeat) = hard[size_t(hardPick)];
         const int end = Pick(start, last + 2);
         const int endBeat = Pick(1, 3);
         TypeRange(start, startBeat, end, endBeat);
