@@ -399,6 +399,8 @@ protected:
         return count;
     }
     void CheckWritten(const Scenario& scenario) {
+        if (scenario.expects.empty()) return;
+        EXPECT_EQ(Fault(), nullptr) << "the recorded document keeps every structural rule";
         for (const Expect& expect : scenario.expects) {
             SCOPED_TRACE("measure " + std::to_string(expect.measure));
             MeasureStaff* cell = RecordedCell(scenario, expect.measure);
