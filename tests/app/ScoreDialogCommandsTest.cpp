@@ -485,6 +485,31 @@ TEST_F(ScoreDialogCommandsTest, ThePageLayoutSetsTheMarginsOfEveryPageAndTheForm
     EXPECT_EQ(SavedBytes(), before);
 }
 
+// A click on a format's radio button chooses it: of the three, only the
+// clicked one shows checked, and OK gives the document that format's size.
+TEST_F(ScoreDialogCommandsTest, ThePageLayoutsFormatIsTheRadioButtonClicked) {
+    using D = DModificaPagina;
+    const struct {
+        int radio;
+        int32_t height, width;
+    } cases[] = {{D::kSeriesB, 29102, 20598}, {D::kCustom, 20000, 15000}, {D::kSeriesA, 16791, 11865}};
+    Open(1);
+    for (const auto& c : cases) {
+        RunWithDialog<D>(kCmdPageLayout, [&](D& dialog) {
+            Type(dialog, D::kHeightField, 20000);
+            Type(dialog, D::kWidthField, 15000);
+            ClickItem(dialog, c.radio);
+            for (int radio : {D::kSeriesA, D::kSeriesB, D::kCustom})
+                EXPECT_EQ(dialog.IsItemChecked(radio), radio == c.radio) << "clicked " << c.radio;
+            ClickItem(dialog, ui::kIdOk);
+        });
+        PagePref* record = DocumentPreferencesRel::Get<PagePref>(score);
+        EXPECT_EQ(record->GetPageHeight(), c.height) << "clicked " << c.radio;
+        EXPECT_EQ(record->GetPageWidth(), c.width) << "clicked " << c.radio;
+        ExpectSound();
+    }
+}
+
 TEST_F(ScoreDialogCommandsTest, ThePageLayoutFitsAFittedZoomToTheNewPage) {
     Open(1);
     view->resize(600, 400);
