@@ -233,7 +233,9 @@ void TaskPages::ApplyPageLayout() {
     Page* page = view->GetPage();
     SetPageMargins(page, dialog.GetTopMargin(), dialog.GetLeftMargin(), dialog.GetBottomMargin(),
                    dialog.GetRightMargin());
-    SpreadSystemsOnPage(_document, page);
+    // The systems of the page move to even steps down its new height and keep
+    // their heights and staves: what nothing changed stays where it stands.
+    SpreadSystemTops(_document, page);
     FitSystemsToPageWidth(_document);
     ShiftSystemsToLeftMargin(_document);
     UpdateFirstSystemIndents(view->GetPort(), _document);

@@ -8,7 +8,6 @@
 #include "model/structure/document/MeasureHeaderWidths.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/PageLayoutSettings.h"
-#include "model/structure/preferences/ScoreSymbolSettings.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "platform/AssertFailed.h"
@@ -45,9 +44,10 @@ int32_t StaffHeaderWidth(GraphicPort* port, MeasureStaff* measureStaff, int32_t 
             key = true;
         } else if (auto* meter = dynamic_cast<TimeSignature*>(symbol)) {
             if (!meter->_glyph) continue;
-            // The placement that the time-signature preferences publish: only time
-            // signatures on every staff take room of their own in the header.
-            if (gScoreSymbols.timeSignaturePlacement == TimeSignature::kOnStaff) {
+            // Each signature takes the room of the place it is drawn at, its own
+            // kind: one on the staff takes room of its own in the header. The
+            // placement of the preferences is only what new signatures get.
+            if (meter->GetKind() == TimeSignature::kOnStaff) {
                 width += GlyphRight(port, meter->_glyph, size);
                 time = true;
             } else if (meter->GetKind() == TimeSignature::kBetweenStaves) {

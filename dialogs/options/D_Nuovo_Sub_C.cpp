@@ -8,6 +8,7 @@
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Page.h"
 #include "platform/ui/ResourceImages.h"
+#include "platform/ui/UserMessage.h"
 #include "port/WinPort.h"
 
 namespace {
@@ -19,6 +20,9 @@ constexpr int kDNuovoSubCMarginsBox = 2001;
 constexpr int kDNuovoSubCFormatBox = 2002;
 constexpr int kDNuovoSubCFieldWidth = 30;
 constexpr int kDNuovoSubCNumberWidth = 16;
+// Why a size is refused: the page's margins would leave it no room.
+constexpr const char* kDNuovoSubCNoRoom =
+    "Ce format de page ne laisse pas de place à l'intérieur des marges.";
 
 ui::DialogTemplate FormatTemplate() {
     const QRect field(0, 0, kDNuovoSubCFieldWidth, 0);
@@ -95,8 +99,9 @@ bool D_Nuovo_Sub_C::OnInitDialog() {
     _initialising = true;
     _format = kFormatA;
     _orientation = kOrientUpright;
-    _aNumber = 4;
-    _bNumber = 4;
+    _aNumber = kStartSizeNumber;
+    _bNumber = kStartSizeNumber;
+    _inForce = {};
     _customHeight = Document::_pageHeight;
     _customWidth = Document::_pageWidth;
     if (Page* page = CurrentPage()) {
@@ -217,10 +222,13 @@ bool D_Nuovo_Sub_C::UseSize(int32_t height, int32_t width, int32_t orientation) 
     const int32_t newHeight = orientation == kOrientAcross ? width : height;
     const int32_t newWidth = orientation == kOrientAcross ? height : width;
     const int32_t usable = Document::_pageHeight - page->GetTopMargin() - page->GetBottomMargin();
-    // A size that leaves the page no room inside its margins is refused.
+    // A size that leaves the page no room inside its margins is refused, and
+    // the user is told why.
     if (newHeight - page->GetTopMargin() - page->GetBottomMargin() <= 0 ||
-        newWidth - page->GetLeftMargin() - page->GetRightMargin() <= 0)
+        newWidth - page->GetLeftMargin() - page->GetRightMargin() <= 0) {
+        ui::UserMessage::Show(QString::fromUtf8(kDNuovoSubCNoRoom));
         return false;
+    }
     Document::_pageHeight = newHeight;
     Document::_pageWidth = newWidth;
     ScaleSystemsToPageHeight(_parent->GetDocument(), usable);
@@ -248,8 +256,27 @@ void D_Nuovo_Sub_C::ApplyPageFormat() {
         height = sizes[number][0];
         width = sizes[number][1];
     }
-    UseSize(height, width, _orientation);
+    if (UseSize(height, width, _orientation))
+        _inForce = {_format, _aNumber, _bNumber};
+    else
+        ShowFormatInForce();
     _parent->DrawPreview();
+}
+
+void D_Nuovo_Sub_C::ShowFormatInForce() {
+    // Written with the change handlers kept quiet: nothing is applied again.
+    _initialising = true;
+    _format = _inForce.format;
+    _aNumber = _inForce.aNumber;
+    _bNumber = _inForce.bNumber;
+    SetItemInt(kANumber, _aNumber);
+    SetItemInt(kBNumber, _bNumber);
+    Item(kASpin).SetPos(_aNumber);
+    Item(kBSpin).SetPos(_bNumber);
+    CheckItem(kASeries, _format == kFormatA);
+    CheckItem(kBSeries, _format == kFormatB);
+    CheckItem(kCustomSize, _format == kFormatCustom);
+    _initialising = false;
 }
 
 void D_Nuovo_Sub_C::SetOrientation(int32_t orientation) {

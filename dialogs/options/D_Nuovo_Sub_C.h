@@ -13,7 +13,8 @@ class Page;
 // (numbers 0 to 5) or a custom height and width, upright or across. Every
 // accepted change is applied to the wizard's document at once and redrawn in
 // the preview. A margin or a size that would leave the page no usable height
-// or width is refused (the fields show what is in force).
+// or width is refused (the fields show what is in force); a refused size is
+// reported in a message.
 class D_Nuovo_Sub_C : public ui::Dialog {
     Q_OBJECT
 public:
@@ -40,6 +41,7 @@ public:
     static constexpr int32_t kOrientUpright = 13;
     static constexpr int32_t kOrientAcross = 14;
     static constexpr int32_t kSizeNumbers = 6;
+    static constexpr int32_t kStartSizeNumber = 4; // A4 and B4
     static constexpr int32_t kMinCustomHeight = 5950;
     static constexpr int32_t kMinCustomWidth = 4060;
     static constexpr int32_t kMaxCustomSize = PagePref::kMostPageSize;
@@ -73,13 +75,23 @@ private:
     // Makes the size (upright h × w) the page size under the orientation,
     // when the current margins leave room; scales the systems to it.
     bool UseSize(int32_t height, int32_t width, int32_t orientation);
+    // The radio buttons, numbers and spins show the format in force again.
+    void ShowFormatInForce();
 
     DNuovo* _parent;
     int32_t _format = kFormatA;
     int32_t _orientation = kOrientUpright;
-    int32_t _aNumber = 4;
-    int32_t _bNumber = 4;
+    int32_t _aNumber = kStartSizeNumber;
+    int32_t _bNumber = kStartSizeNumber;
     int32_t _customHeight;
     int32_t _customWidth;
     bool _initialising = false;
+    // The format of the page size in force: what the controls show after a
+    // refused size.
+    struct FormatInForce {
+        int32_t format = kFormatA;
+        int32_t aNumber = kStartSizeNumber;
+        int32_t bNumber = kStartSizeNumber;
+    };
+    FormatInForce _inForce;
 };

@@ -134,7 +134,10 @@ bool Dialog::event(QEvent* event) {
 
 QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radioGroup) {
     const QString text = QString::fromUtf8(control.text);
-    if (control.kind != ControlKind::RadioButton || (control.style & kGroup)) radioGroup = nullptr;
+    // A group of radio buttons runs from a control marked kGroup to the next
+    // one: the labels, fields and spins that stand between its buttons (a
+    // size number beside its series, a count beside its choice) do not end it.
+    if (control.style & kGroup) radioGroup = nullptr;
     switch (control.kind) {
     case ControlKind::Static:
         return new QLabel(text, this);

@@ -31,6 +31,18 @@ QString AskSavePath(Document& document) {
     if (DocumentTemplate* owner = document.Template()) filter = owner->FileFilter();
     return QFileDialog::getSaveFileName(nullptr, QString(), document.PathName(), filter);
 }
+
+// The field of a document template's description that holds the suffix of its files.
+constexpr int kSuffixFieldInDocument = 4;
+
+// A name chosen without a suffix gets the suffix of the document's type, so
+// that "Ouvrir", which lists the files of that type, shows the file saved.
+QString WithSuffixOfType(const Document& document, const QString& path) {
+    DocumentTemplate* owner = document.Template();
+    const QString suffix = owner ? owner->DescriptionField(kSuffixFieldInDocument) : QString();
+    if (suffix.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
+    return path + suffix;
+}
 } // namespace
 
 Document::Document() = default;
@@ -87,6 +99,7 @@ bool Document::DoSave(const QString& path, bool replacePath) {
     if (target.isEmpty()) {
         target = Chooser() ? Chooser()(*this) : AskSavePath(*this);
         if (target.isEmpty()) return false;
+        target = WithSuffixOfType(*this, target);
     }
     if (!OnSaveDocument(target)) return false;
     if (replacePath) {

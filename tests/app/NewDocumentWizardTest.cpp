@@ -57,6 +57,7 @@ using CInNewDocumentWizardTest = D_Nuovo_Sub_C;
 
 const char* const kNoStaffMessage = "Insérez au moins une portée avant de cliquer sur OK";
 const char* const kCannotDeleteAll = "Impossible de supprimer toutes les portées!";
+const char* const kNoRoomInFormat = "Ce format de page ne laisse pas de place à l'intérieur des marges.";
 
 // The name of every common-time glyph begins so.
 const char* const kCommonTimeGlyphStart = "tsC ";
@@ -457,7 +458,45 @@ TEST_F(NewDocumentWizardTest, APageThatCannotTurnKeepsItsOrientationButtonPresse
         EXPECT_TRUE(format.Item(CInNewDocumentWizardTest::kAcross).GetState());
         ClickInNewDocumentWizardTest(wizard, ui::kIdCancel);
     });
-    EXPECT_TRUE(messages.empty());
+    // The refused turn said why.
+    EXPECT_EQ(messages, std::vector<std::string>{kNoRoomInFormat});
+}
+
+// A size that leaves the page no room inside its margins is refused with a
+// message saying why, and the page shows the format in force again: its
+// radio button and its number.
+TEST_F(NewDocumentWizardTest, ARefusedFormatIsToldAndThePageShowsTheFormatInForce) {
+    using C = CInNewDocumentWizardTest;
+    RunWizard([&](Nuovo& wizard) {
+        ClickInNewDocumentWizardTest(wizard.StavesPage(), AInNewDocumentWizardTest::kSimple);
+        D_Nuovo_Sub_C& format = wizard.FormatPage();
+        // On A4 a top margin of 16000 leaves 391 units: A5, B5 and a small
+        // custom page have none.
+        PasteInNewDocumentWizardTest(format, C::kTop, "16000");
+        const auto expectA4Shown = [&](const char* refused) {
+            EXPECT_EQ(Document::_pageHeight, 16791) << refused;
+            EXPECT_EQ(format.Format(), C::kFormatA) << refused;
+            EXPECT_TRUE(format.IsItemChecked(C::kASeries)) << refused;
+            EXPECT_FALSE(format.IsItemChecked(C::kBSeries)) << refused;
+            EXPECT_FALSE(format.IsItemChecked(C::kCustomSize)) << refused;
+            EXPECT_EQ(format.Item(C::kANumber).Text(), "4") << refused;
+            EXPECT_EQ(format.Item(C::kBNumber).Text(), "4") << refused;
+        };
+        Type(format, C::kANumber, "5");
+        expectA4Shown("A5");
+        Type(format, C::kBNumber, "5");
+        expectA4Shown("B5");
+        PasteInNewDocumentWizardTest(format, C::kCustomHeight, "8000");
+        ClickInNewDocumentWizardTest(format, C::kCustomSize);
+        expectA4Shown("8000 high");
+        // A format with room is taken.
+        ClickInNewDocumentWizardTest(format, C::kBSeries);
+        EXPECT_EQ(Document::_pageHeight, 29102);
+        EXPECT_TRUE(format.IsItemChecked(C::kBSeries));
+        EXPECT_FALSE(format.IsItemChecked(C::kASeries));
+        ClickInNewDocumentWizardTest(wizard, ui::kIdCancel);
+    });
+    EXPECT_EQ(messages, std::vector<std::string>(3, kNoRoomInFormat));
 }
 
 TEST_F(NewDocumentWizardTest, ADoubleClickRenamesTheStaffOfItsLine) {
@@ -546,8 +585,8 @@ TEST_F(NewDocumentWizardTest, CountsAndSizesKeepToTheirBounds) {
         ClickInNewDocumentWizardTest(wizard, ui::kIdCancel);
     });
     const std::string ask = "Êtes-vous sûr(e) de vouloir insérer plus de 15 mesures?";
-    EXPECT_EQ(messages,
-              (std::vector<std::string>{"Le nombre de mesures doit être superieur à 0!", ask, ask}));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Le nombre de mesures doit être superieur à 0!", ask, ask,
+                                                  kNoRoomInFormat}));
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "model/structure/document/MultiMeasure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/PagePref.h"
 #include "model/structure/preferences/ProgramSettings.h"
@@ -43,6 +44,7 @@
 #include "model/structure/staves/AllStaff.h"
 #include "model/structure/staves/ConnStaff.h"
 #include "model/structure/staves/Connection.h"
+#include "model/structure/staves/Staff.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
 #include "store/NewMemoryPool.h"
@@ -483,6 +485,68 @@ TEST_F(ScoreDialogCommandsTest, ThePageLayoutSetsTheMarginsOfEveryPageAndTheForm
     }
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(SavedBytes(), before);
+}
+
+// A click on a format's radio button chooses it: of the three, only the
+// clicked one shows checked, and OK gives the document that format's size.
+TEST_F(ScoreDialogCommandsTest, ThePageLayoutsFormatIsTheRadioButtonClicked) {
+    using D = DModificaPagina;
+    const struct {
+        int radio;
+        int32_t height, width;
+    } cases[] = {{D::kSeriesB, 29102, 20598}, {D::kCustom, 20000, 15000}, {D::kSeriesA, 16791, 11865}};
+    Open(1);
+    for (const auto& c : cases) {
+        RunWithDialog<D>(kCmdPageLayout, [&](D& dialog) {
+            Type(dialog, D::kHeightField, 20000);
+            Type(dialog, D::kWidthField, 15000);
+            ClickItem(dialog, c.radio);
+            for (int radio : {D::kSeriesA, D::kSeriesB, D::kCustom})
+                EXPECT_EQ(dialog.IsItemChecked(radio), radio == c.radio) << "clicked " << c.radio;
+            ClickItem(dialog, ui::kIdOk);
+        });
+        PagePref* record = DocumentPreferencesRel::Get<PagePref>(score);
+        EXPECT_EQ(record->GetPageHeight(), c.height) << "clicked " << c.radio;
+        EXPECT_EQ(record->GetPageWidth(), c.width) << "clicked " << c.radio;
+        ExpectSound();
+    }
+}
+
+// OK on the page layout as it opens spaces the systems of every page at
+// even steps down its height and leaves them as they are: each keeps its
+// height and its staves where they stand, on the page shown as on the others.
+TEST_F(ScoreDialogCommandsTest, ThePageLayoutLeftAsItOpensKeepsEveryStaffWhereItStands) {
+    document = static_cast<CZunaWinDoc*>(
+        app->OpenDocument(QStringLiteral(ZUNA_SOURCE_DIR "/examples/duo-four-pages.zun")));
+    ASSERT_NE(document, nullptr);
+    view = document->ScoreView();
+    score = view->WindowZuna::GetDocument();
+    ASSERT_GE(Pages().size(), 2u);
+    view->ShowPage(2);
+    // Per page, system by system: its top (when asked), its height and its staves' tops.
+    const auto places = [this](bool tops) {
+        std::vector<std::vector<int32_t>> pages;
+        for (Page* page : Pages()) {
+            std::vector<int32_t> values;
+            for (System* system : Children<PageSystemRel>(page)) {
+                if (tops) values.push_back(system->GetTop());
+                values.push_back(system->GetHeight());
+                for (Staff* staff : SystemStaffIterator(system))
+                    values.push_back(staff->GetTop());
+            }
+            pages.push_back(values);
+        }
+        return pages;
+    };
+    const auto before = places(false);
+    RunWithDialog<DModificaPagina>(kCmdPageLayout,
+                                   [](DModificaPagina& dialog) { ClickItem(dialog, ui::kIdOk); });
+    EXPECT_EQ(places(false), before);
+    // Every page's systems stand at the same even steps.
+    const auto after = places(true);
+    for (size_t page = 1; page < after.size(); ++page)
+        EXPECT_EQ(after[page], after[0]) << "page " << page + 1;
+    ExpectSound();
 }
 
 TEST_F(ScoreDialogCommandsTest, ThePageLayoutFitsAFittedZoomToTheNewPage) {

@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QStyleHints>
@@ -114,6 +115,31 @@ TEST_F(ScoreDocumentTest, SavingAnOpenedDocumentWritesTheSameBytesAndClearsTheMo
     EXPECT_TRUE(messages.empty());
     // Saved under a new name, the window bears it.
     EXPECT_EQ(ViewOf(document)->Frame()->windowTitle(), "copy.zun");
+}
+
+// "Enregistrer sous..." with a name typed without a suffix saves the score
+// under the documents' suffix, so that "Ouvrir", which lists the score files,
+// shows it; a name typed with the suffix is kept as typed.
+TEST_F(ScoreDocumentTest, ANameTypedWithoutTheSuffixIsSavedAsAScoreFile) {
+    CZunaWinDoc* document = Open(scorePath);
+    ASSERT_NE(document, nullptr);
+    const struct {
+        const char* typed;
+        const char* saved;
+    } cases[] = {{"etude", "etude.zun"}, {"sonate.zun", "sonate.zun"}};
+    for (const auto& c : cases) {
+        ui::Document::SetSavePathChooser([&](ui::Document&) { return folder.filePath(c.typed); });
+        EXPECT_TRUE(RunCommand(kCmdFileSaveAs));
+        ui::Document::SetSavePathChooser(nullptr);
+        EXPECT_EQ(document->PathName(), folder.filePath(c.saved));
+        EXPECT_EQ(ViewOf(document)->Frame()->windowTitle(), c.saved);
+        EXPECT_EQ(Contents(folder.filePath(c.saved)), Contents(scorePath)) << c.typed;
+    }
+    // The files "Ouvrir" lists: its filter's names.
+    EXPECT_EQ(QDir(folder.path()).entryList({"*.zun"}, QDir::Files),
+              (QStringList{"etude.zun", "piano.zun", "sonate.zun"}));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("etude")));
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(ScoreDocumentTest, AFailedSaveKeepsTheOldFileAndTheModifiedMark) {

@@ -17,15 +17,23 @@
 #include "dialogs/options/OpzioniTempoMetronomo.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "model/marks/ZunaFont.h"
+#include "model/notes/ChordSymbol.h"
 #include "model/notes/ClafKinds.h"
+#include "model/notes/TimeSignature.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureHeaderWidths.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/MeasurePreferences.h"
 #include "model/structure/preferences/PagePref.h"
 #include "model/structure/preferences/RipetitionPref.h"
 #include "model/structure/preferences/TimeMeasurePref.h"
 #include "model/structure/relations/DocumentFontRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureMeasureSymbolRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/RelationRoles.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
 #include "store/NewMemoryPool.h"
@@ -97,6 +105,41 @@ protected:
     }
 
     template <typename R> R* Record() { return DocumentPreferencesRel::Get<R>(score); }
+
+    // The drawn bounds of the object on the shown page.
+    RectList DrawnBounds(DrawPatch* object) {
+        BorrowedDeviceContext bracket(*view);
+        RectList rects;
+        object->AddBoundsToRegion(view->GetPort(), view->GetPage(), rects, view->GetSheet());
+        return rects;
+    }
+    // The page drawn afresh, no chord of the first measure meets a time
+    // signature drawn at the measure's start.
+    void ExpectChordsClearOfTimeSignatures() {
+        Page();
+        Measure* first = FindMeasureByNumber(score, 1);
+        ASSERT_NE(first, nullptr);
+        RectList signatures;
+        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(first))
+            for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+                if (auto* signature = dynamic_cast<TimeSignature*>(symbol))
+                    for (const Rect& drawn : DrawnBounds(signature))
+                        signatures.push_back(drawn);
+        ASSERT_FALSE(signatures.empty());
+        int chords = 0;
+        for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(first)) {
+            auto* chordSymbol = dynamic_cast<ChordSymbol*>(symbol);
+            if (!chordSymbol) continue;
+            ++chords;
+            for (const Rect& chord : DrawnBounds(chordSymbol))
+                for (const Rect& signature : signatures)
+                    EXPECT_FALSE(chord.left < signature.right && signature.left < chord.right &&
+                                 chord.top < signature.bottom && signature.top < chord.bottom)
+                        << "chord " << chord.left << ".." << chord.right << ", time signature "
+                        << signature.left << ".." << signature.right;
+        }
+        EXPECT_GT(chords, 0);
+    }
 
     // The document unchanged by a dialog that the action leaves with Cancel.
     template <typename DInScoreLookDialogsTest>
@@ -271,33 +314,38 @@ TEST_F(ScoreLookDialogsTest, TimeSignatureOptionsAreOneUndoableStep) {
     EXPECT_EQ(SavedBytes(), before);
 }
 
-// The placement chosen in the options reaches the room the time signatures
-// take at the start of the minuet's first measure: on every staff they stand
-// in the header; between the staves or above and below the systems they
-// leave it as if the measure had none.
-TEST_F(ScoreLookDialogsTest, TheTimeSignaturePlacementDecidesTheHeaderOfTheFirstMeasure) {
+// Where each time signature is drawn, its own kind, decides the room it
+// takes: the placement chosen in the options is what new signatures get. The
+// minuet's signatures stay on the staves whatever placement is chosen, and
+// the first measure's header keeps room for them: the chords stand clear of
+// the signatures as the page draws both, also once saved and opened again.
+TEST_F(ScoreLookDialogsTest, AnotherTimeSignaturePlacementKeepsTheChordsClearOfTheSignatures) {
     using T = DOpzioniTempoBattuta;
     view = OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"));
     ASSERT_NE(view, nullptr);
     score = view->WindowZuna::GetDocument();
-    Measure* first = FindMeasureByNumber(score, 1);
-    ASSERT_NE(first, nullptr);
     // Looked at as the page's measure layout looks at it: at line space 100.
     constexpr int32_t kLineSpace = 100;
-    // Less than a time signature's glyph with the key-to-time gap.
-    constexpr int32_t kTimeSignatureRoom = 160;
-    int32_t header[T::kChoiceButtons.size()] = {};
-    for (size_t i = 0; i < T::kChoiceButtons.size(); ++i) {
+    const int32_t header =
+        MeasureHeaderWidths::Header(view->GetPort(), FindMeasureByNumber(score, 1), kLineSpace);
+    ExpectChordsClearOfTimeSignatures();
+    for (size_t i = 1; i < T::kChoiceButtons.size(); ++i) {
         RunWithDialog<T>(kCmdTimeSignatureOptions, [i](T& dialog) {
             ClickItem(*dialog.Page(T::kPageA), T::kChoiceButtons[i]);
             ClickItem(dialog, ui::kIdOk);
         });
         ASSERT_EQ(Record<TimeMeasurePref>()->GetPlacement(), T::kPlacements[i]);
-        header[i] = MeasureHeaderWidths::Header(view->GetPort(), first, kLineSpace);
+        EXPECT_EQ(MeasureHeaderWidths::Header(view->GetPort(), FindMeasureByNumber(score, 1), kLineSpace),
+                  header)
+            << "placement " << int(T::kPlacements[i]);
+        ExpectChordsClearOfTimeSignatures();
     }
-    EXPECT_LE(header[1], header[0] - kTimeSignatureRoom) << "between the staves";
-    EXPECT_LE(header[2], header[0] - kTimeSignatureRoom) << "above and below the systems";
-    EXPECT_EQ(header[1], header[2]);
+    const QString copy = folder.filePath("minuet.zun");
+    ASSERT_TRUE(view->ui::ScrollView::GetDocument()->DoSave(copy, true));
+    view = OpenShownScore(copy);
+    ASSERT_NE(view, nullptr);
+    score = view->WindowZuna::GetDocument();
+    ExpectChordsClearOfTimeSignatures();
 }
 
 TEST_F(ScoreLookDialogsTest, MetronomeOptionsAreStoredAndUndoneInOneStep) {

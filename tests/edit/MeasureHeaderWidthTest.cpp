@@ -45,7 +45,8 @@ protected:
         ScoreFixture::TearDown();
     }
     // Stands symbols on a staff of the measure, in order: C a start clef, K a
-    // key signature, k one without a glyph, T a time signature.
+    // key signature, k one without a glyph, T a time signature of the kind
+    // `meterKind`.
     void Give(int staff, const std::string& symbols) {
         for (char c : symbols) {
             StaffMeasureSymbol* symbol = nullptr;
@@ -60,6 +61,7 @@ protected:
             } else {
                 auto* meter = New<TimeSignature>();
                 meter->_glyph = New<FakeSymbol>();
+                meter->_placement = meterKind;
                 symbol = meter;
             }
             MeasureStaffMeasStaffSymRel::Link(score->MeasureStaffAt(measure, staff), symbol);
@@ -70,13 +72,14 @@ protected:
     RecordingPort port;
     std::optional<ScoreBuilder> score;
     Measure* measure = nullptr;
+    uint8_t meterKind = TimeSignature::kOnStaff;
 };
 
-// Symbols of the three staves, the time-signature placement, and the header
-// and time-signature start at size 200.
+// Symbols of the three staves, the kind of their time signatures (where they
+// are drawn), and the header and time-signature start at size 200.
 struct HeaderCase {
     const char* staves[3];
-    uint8_t placement;
+    uint8_t kind;
     int32_t header;
     int32_t timeStart;
 };
@@ -85,7 +88,10 @@ class HeaderCases : public MeasureHeaderWidthTest, public ::testing::WithParamIn
 
 TEST_P(HeaderCases, TheWidestStaffWithItsGapsSetsTheHeader) {
     const HeaderCase& c = GetParam();
-    gScoreSymbols.timeSignaturePlacement = c.placement;
+    meterKind = c.kind;
+    // The placement that new signatures get does not move the ones there are.
+    gScoreSymbols.timeSignaturePlacement =
+        c.kind == TimeSignature::kOnStaff ? TimeSignature::kBetweenStaves : TimeSignature::kOnStaff;
     for (int staff = 0; staff < 3; ++staff)
         Give(staff, c.staves[staff]);
     EXPECT_EQ(MeasureHeaderWidth(&port, measure, 200), c.header);
@@ -97,16 +103,19 @@ TEST_P(HeaderCases, TheWidestStaffWithItsGapsSetsTheHeader) {
 
 INSTANTIATE_TEST_SUITE_P(
     Staves, HeaderCases,
-    ::testing::Values(HeaderCase{{"", "", ""}, 1, 200, 130},
-                      HeaderCase{{"CK", "", ""}, 1, 200 + 100 + 100 + 100 + 120, 130 + 100 + 100 + 120 + 100},
-                      // A key signature without a glyph adds neither width nor gap.
-                      HeaderCase{{"Ck", "", ""}, 1, 200 + 100 + 100, 130 + 100 + 100},
-                      HeaderCase{
-                          {"CKT", "", ""}, 1, 200 + 300 + 100 + 120 + 130, 130 + 100 + 100 + 120 + 100},
-                      // Time signatures between staves or at the system's ends take no room.
-                      HeaderCase{{"CKT", "", ""}, 2, 200 + 200 + 100 + 120, 130 + 100 + 100 + 120 + 100},
-                      HeaderCase{{"T", "", ""}, 4, 200, 130},
-                      HeaderCase{{"C", "CK", "C"}, 1, 200 + 200 + 100 + 120, 130 + 100 + 100 + 120 + 100}));
+    ::testing::Values(
+        HeaderCase{{"", "", ""}, 1, 200, 130},
+        HeaderCase{{"CK", "", ""}, 1, 200 + 100 + 100 + 100 + 120, 130 + 100 + 100 + 120 + 100},
+        // A key signature without a glyph adds neither width nor gap.
+        HeaderCase{{"Ck", "", ""}, 1, 200 + 100 + 100, 130 + 100 + 100},
+        HeaderCase{{"CKT", "", ""}, 1, 200 + 300 + 100 + 120 + 130, 130 + 100 + 100 + 120 + 100},
+        // A time signature between the staves stands after the clef and key
+        // that open the measure; one at the system's ends takes no room.
+        HeaderCase{{"CKT", "", ""}, 2, 200 + 300 + 100 + 120 + 130, 130 + 100 + 100 + 120 + 100},
+        HeaderCase{{"T", "", ""}, 2, 200, 130},
+        HeaderCase{{"CKT", "", ""}, 4, 200 + 200 + 100 + 120, 130 + 100 + 100 + 120 + 100},
+        HeaderCase{{"T", "", ""}, 4, 200, 130},
+        HeaderCase{{"C", "CK", "C"}, 1, 200 + 200 + 100 + 120, 130 + 100 + 100 + 120 + 100}));
 
 TEST_F(MeasureHeaderWidthTest, WhileHeldAHeaderKeepsItsFirstMeasurementPerLineSpace) {
     Give(0, "C");
