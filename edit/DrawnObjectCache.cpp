@@ -3,6 +3,8 @@
 #include "display/ListElem.h"
 #include "display/Selection.h"
 #include "display/SelectionIterator.h"
+#include "display/WindowSheet.h"
+#include "port/GraphicPort.h"
 #include "store/MemoryManager.h"
 #include "store/TrackedAllocation.h"
 
@@ -17,6 +19,19 @@ Selection& DrawnObjectCache::Get() {
         MemoryManager::AddAfterStepHook(&DrawnObjectCache::Flush);
     }
     return *_cache;
+}
+
+Selection& DrawnObjectCache::InSelectionArea(GraphicPort* port, WindowSheet* sheet) {
+    Selection& cache = Get();
+    if (!IsValid()) {
+        WRegion* area = port ? port->GetSelection() : nullptr;
+        if (sheet && area) {
+            Selection drawn = sheet->SelectInRegion(area);
+            cache.MoveAllFrom(drawn);
+        }
+        SetValid();
+    }
+    return cache;
 }
 
 void DrawnObjectCache::Flush() {

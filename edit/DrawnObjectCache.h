@@ -1,6 +1,8 @@
 #pragma once
 
+class GraphicPort;
 class Selection;
+class WindowSheet;
 
 // The objects drawn in the current window's sheet, as the selection builders
 // read them: filled on the first build after it was invalidated and reused by
@@ -12,6 +14,10 @@ class DrawnObjectCache {
 public:
     // The cache's selection, made empty on first use.
     static Selection& Get();
+    // The cache, filled on its first use after it was invalidated with the
+    // objects that the sheet has drawn in the port's selection area (none
+    // without a sheet or an area).
+    static Selection& InSelectionArea(GraphicPort* port, WindowSheet* sheet);
     static bool IsValid() { return _valid != 0; }
     static void SetValid() { _valid = 1; }
     // Frees every element and clears the valid byte.

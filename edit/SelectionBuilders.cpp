@@ -30,20 +30,6 @@ namespace {
 
 constexpr const char* kSelectionBuildersFile = "SelectionBuilders";
 
-// The drawn objects of the area, collected on the first call of a command.
-Selection& DrawnObjectsInSelectionBuilders(GraphicPort* port, WindowSheet* sheet) {
-    Selection& cache = DrawnObjectCache::Get();
-    if (!DrawnObjectCache::IsValid()) {
-        WRegion* area = port ? port->GetSelection() : nullptr;
-        if (sheet && area) {
-            Selection drawn = sheet->SelectInRegion(area);
-            cache.MoveAllFrom(drawn);
-        }
-        DrawnObjectCache::SetValid();
-    }
-    return cache;
-}
-
 // The document staff of a voice symbol's voice, null when it hangs in none.
 DocStaff* DocStaffOf(VoiceSymbol* symbol, Voice** voiceOut) {
     Voice* voice = VoiceVoiceSymbolRel::par(symbol);
@@ -60,7 +46,7 @@ bool Wanted(VoiceSymbol* symbol, DocStaff* docStaff, int16_t voiceNumber) {
 }
 
 template <class Visit> void ForEachDrawn(GraphicPort* port, WindowSheet* sheet, Visit visit) {
-    SelectionIterator cursor(DrawnObjectsInSelectionBuilders(port, sheet));
+    SelectionIterator cursor(DrawnObjectCache::InSelectionArea(port, sheet));
     for (ListElem* element : cursor)
         visit(static_cast<DrawPatchElement*>(element)->GetDrawPatch());
 }

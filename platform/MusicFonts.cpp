@@ -2,9 +2,7 @@
 
 #include "platform/ProgramFontSet.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QStringList>
+#include <QString>
 
 namespace {
 
@@ -20,19 +18,6 @@ ProgramFontSet& MusicFontSet() {
 }
 
 } // namespace
-
-QStringList ProgramFontFolders() {
-    QStringList candidates;
-    const QString fromEnvironment = qEnvironmentVariable("ZUNA_MUSIC_FONTS");
-    if (!fromEnvironment.isEmpty()) candidates << fromEnvironment;
-    const QDir executableDir(QCoreApplication::applicationDirPath());
-    candidates << executableDir.filePath(QStringLiteral("fonts"))
-               << executableDir.filePath(QStringLiteral("../fonts"));
-#ifdef ZUNA_MUSIC_FONTS_BUILD_DIR
-    candidates << QStringLiteral(ZUNA_MUSIC_FONTS_BUILD_DIR);
-#endif
-    return candidates;
-}
 
 bool LoadMusicFonts(QString* error) {
     return MusicFontSet().Load(error);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 // The program's two music fonts, "Brunatelo" (main) and "Varentolo" (second).
 // The build generates them (scripts/make-music-fonts) as Brunatelo.otf and
@@ -9,17 +8,11 @@
 // with the application's font database at start-up, after which the drawing
 // port makes fonts of these faces like of any installed face.
 //
-// The folder is the first of these that holds both files: the folder named by
-// the environment variable ZUNA_MUSIC_FONTS, "fonts" next to the executable,
-// "fonts" beside the executable's folder (the test programs of a build tree),
-// and the fonts folder of the build tree the program was built in.
+// The folder is the first of ProgramFontSet::Folders (platform/ProgramFontSet.h)
+// that holds both files.
 
 inline constexpr const char* kMainMusicFace = "Brunatelo";
 inline constexpr const char* kSecondMusicFace = "Varentolo";
-
-// The folders searched, in this order, for the fonts the build makes (the
-// music fonts here, the text fonts of platform/TextFonts.h).
-QStringList ProgramFontFolders();
 
 // Registers both fonts once per process, and with the program's font table
 // (platform/ProgramFaces.h); later calls only report the first

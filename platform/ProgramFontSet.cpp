@@ -1,8 +1,8 @@
 #include "platform/ProgramFontSet.h"
 
-#include "platform/MusicFonts.h"
 #include "platform/ProgramFaces.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -12,6 +12,19 @@
 
 ProgramFontSet::ProgramFontSet(QString what, std::vector<File> files)
     : _what(std::move(what)), _files(std::move(files)) {}
+
+QStringList ProgramFontSet::Folders() {
+    QStringList candidates;
+    const QString fromEnvironment = qEnvironmentVariable("ZUNA_MUSIC_FONTS");
+    if (!fromEnvironment.isEmpty()) candidates << fromEnvironment;
+    const QDir executableDir(QCoreApplication::applicationDirPath());
+    candidates << executableDir.filePath(QStringLiteral("fonts"))
+               << executableDir.filePath(QStringLiteral("../fonts"));
+#ifdef ZUNA_MUSIC_FONTS_BUILD_DIR
+    candidates << QStringLiteral(ZUNA_MUSIC_FONTS_BUILD_DIR);
+#endif
+    return candidates;
+}
 
 bool ProgramFontSet::Load(QString* error) {
     if (!_done) {
@@ -50,7 +63,7 @@ void ProgramFontSet::LoadFromFirstFolder() {
         _error = QStringLiteral("the %1 fonts need the application object").arg(_what);
         return;
     }
-    const QStringList candidates = ProgramFontFolders();
+    const QStringList candidates = Folders();
     for (const QString& directory : candidates) {
         if (!HoldsEveryFile(directory)) continue;
         for (const File& file : _files)

@@ -19,6 +19,13 @@ public:
     // `what` names the set in messages ("music", "text").
     ProgramFontSet(QString what, std::vector<File> files);
 
+    // The folders searched, in this order, for the fonts the build makes: the
+    // folder named by the environment variable ZUNA_MUSIC_FONTS, "fonts" next
+    // to the executable, "fonts" beside the executable's folder (the test
+    // programs of a build tree), and the fonts folder of the build tree the
+    // program was built in.
+    static QStringList Folders();
+
     // True once every file is registered; otherwise *error (when given) says why.
     // Without an application object nothing is tried, and a later call may succeed.
     bool Load(QString* error);

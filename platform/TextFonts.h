@@ -5,8 +5,8 @@
 // The program's text fonts "Zuna Serif", "Zuna Sans" and "Zuna Mono"
 // (platform/ProgramFaces.h), each in regular, bold, italic and bold italic.
 // The build makes them (scripts/make-text-fonts) as Zuna<Kind>-<Style>.ttf in
-// the fonts folder of the music fonts, the first of ProgramFontFolders
-// (platform/MusicFonts.h) that holds all twelve files; the program registers
+// the fonts folder of the music fonts, the first of ProgramFontSet::Folders
+// (platform/ProgramFontSet.h) that holds all twelve files; the program registers
 // them with the application's font database and its font table at start-up.
 
 // Registers the twelve fonts once per process; later calls only report the

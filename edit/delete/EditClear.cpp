@@ -137,15 +137,7 @@ bool DeleteSelectionByKind(GraphicPort* port, WindowSheet* sheet, Document* docu
 
 ClearSelectionLists CollectClearSelection(GraphicPort* port, WindowSheet* sheet, int16_t voice) {
     ClearSelectionLists lists;
-    Selection& drawn = DrawnObjectCache::Get();
-    if (!DrawnObjectCache::IsValid()) {
-        WRegion* area = port ? port->GetSelection() : nullptr;
-        if (sheet && area) {
-            Selection found = sheet->SelectInRegion(area);
-            drawn.MoveAllFrom(found);
-        }
-        DrawnObjectCache::SetValid();
-    }
+    Selection& drawn = DrawnObjectCache::InSelectionArea(port, sheet);
     const bool allVoices = ToolbarState::AllVoicesShown();
     WRegion* area = port ? port->GetSelection() : nullptr;
     SelectionIterator cursor(drawn);

@@ -40,8 +40,9 @@ void RemoveChordFromVoice(WindowSheet* sheet, Document* document, Chords* chord)
 // RemoveTupletMark, any other erased, its glyph or font given back, unlinked
 // and destroyed.
 void DeleteChordAttributes(WindowSheet* sheet, Document* document, Chords* chord);
-// A tuplet mark of a symbol that goes: the tuplet goes with its last mark,
-// else its other marks are drawn again and the window redrawn in full.
+// A tuplet mark of a chord or rest that goes, for the deletion of either: the
+// tuplet goes with its last mark, else its other marks are drawn again and
+// the step's Undo and Redo redraw the window in full.
 void RemoveTupletMark(WindowSheet* sheet, MarkIrreg* mark);
 // A stem that holds no note any more: its beam dissolved, its flag given back,
 // then out of its chord symbol and destroyed.

@@ -3,8 +3,8 @@
 #include "display/WindowSheet.h"
 #include "edit/delete/BeamDissolution.h"
 #include "edit/delete/MarkDeletion.h"
+#include "edit/delete/NoteDeletion.h"
 #include "edit/notes/PlaybackUpkeep.h"
-#include "model/marks/Irregular.h"
 #include "model/marks/MarkIrreg.h"
 #include "model/notes/BeamMarker.h"
 #include "model/notes/Pause.h"
@@ -14,7 +14,6 @@
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/BeamSymbolAttributeRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
-#include "model/structure/relations/MarkIrregIrregRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
@@ -25,26 +24,6 @@
 namespace {
 
 constexpr const char* kRestDeletionFile = "DeletePause";
-
-// The tuplet keeps its other marks, and the first of them is drawn again.
-void RemoveRestTupletMark(WindowSheet* sheet, MarkIrreg* mark) {
-    Irregular* tuplet = MarkIrregIrregRel::GetIrregular(mark);
-    std::vector<MarkIrreg*> marks;
-    if (tuplet)
-        for (MarkIrreg* each : Children<MarkIrregIrregRel>(tuplet))
-            marks.push_back(each);
-    if (sheet)
-        for (MarkIrreg* each : marks)
-            sheet->Remove(each, true, true);
-    if (tuplet) MarkIrregIrregRel::Unlink(mark);
-    if (VoiceSymbolAttributeRel::GetVoiceSymbol(mark)) VoiceSymbolAttributeRel::Unlink(mark);
-    delete mark;
-    if (!tuplet) return;
-    if (tuplet->HasNoMarks())
-        delete tuplet;
-    else if (sheet)
-        sheet->Insert(sheet->GetPage(), tuplet->FirstMark(), true);
-}
 
 // The rest's beam goes first, while the rest is whole and still stands in its
 // voice, so that the beam can be erased at its place.
@@ -66,7 +45,7 @@ void DeletePause(GraphicPort* port, WindowSheet* sheet, Document* document, Paus
         attributes.push_back(attribute);
     for (VoiceSymbolAttribute* attribute : attributes) {
         if (auto* mark = dynamic_cast<MarkIrreg*>(attribute))
-            RemoveRestTupletMark(sheet, mark);
+            RemoveTupletMark(sheet, mark);
         else
             DeleteVoiceSymbolAttribute(sheet, document, attribute);
     }

@@ -58,21 +58,6 @@ BeamSymbol* BeamSymbolOfVoiceSymbol(VoiceSymbol* symbol) {
     return nullptr;
 }
 
-// The objects drawn in the selection area, read from the window sheet on the
-// first build of the command and kept in the drawn-object cache.
-Selection& DrawnObjectsInBeatRebeaming(GraphicPort* port, WindowSheet* sheet) {
-    Selection& cache = DrawnObjectCache::Get();
-    if (!DrawnObjectCache::IsValid()) {
-        WRegion* area = port ? port->GetSelection() : nullptr;
-        if (sheet && area) {
-            Selection drawn = sheet->SelectInRegion(area);
-            cache.MoveAllFrom(drawn);
-        }
-        DrawnObjectCache::SetValid();
-    }
-    return cache;
-}
-
 bool VoiceWanted(Voice* voice, DocStaff* docStaff, int16_t number, bool followToolbar) {
     MeasureStaff* measureStaff = voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
     if (!measureStaff || DocMeasureStaffRel::GetDocStaff(measureStaff) != docStaff) return false;
@@ -161,7 +146,7 @@ namespace {
 std::vector<BeamSymbol*> CollectBeamSymbols(GraphicPort* port, WindowSheet* sheet, DocStaff* docStaff,
                                             int16_t voice, bool followToolbar) {
     std::vector<VoiceSymbol*> selected;
-    SelectionIterator cursor(DrawnObjectsInBeatRebeaming(port, sheet));
+    SelectionIterator cursor(DrawnObjectCache::InSelectionArea(port, sheet));
     for (ListElem* element : cursor) {
         DrawPatch* patch = static_cast<DrawPatchElement*>(element)->GetDrawPatch();
         if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(patch)) {

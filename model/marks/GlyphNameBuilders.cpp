@@ -58,6 +58,40 @@ const AccidentalKind* KindOfWord(const char* word) {
     return nullptr;
 }
 
+// An accidental's glyph name read after its "#": "G" for the grace size,
+// "O" for an ornament's, the kind's letter, then "(" when it stands in
+// parentheses.
+struct AccidentalName {
+    const AccidentalKind* kind = nullptr; // null for an unknown letter
+    int16_t size = kAccidentalSize;
+    bool ornament = false;
+    bool inParentheses = false;
+
+    // Where the closing parenthesis stands.
+    int16_t RightX() const { return ornament ? kind->rightXOrnament : kind->rightX; }
+
+    static constexpr int16_t kAccidentalSize = 400;
+    static constexpr int16_t kGraceSize = 300;
+    static constexpr int16_t kOrnamentReduction = 200;
+};
+
+AccidentalName ParseAccidentalName(const char* name) {
+    AccidentalName parsed;
+    const char* p = name + 1; // after "#"
+    if (*p == 'G') {
+        parsed.size = AccidentalName::kGraceSize;
+        ++p;
+    }
+    parsed.ornament = *p == 'O';
+    if (parsed.ornament) {
+        parsed.size -= AccidentalName::kOrnamentReduction;
+        ++p;
+    }
+    parsed.kind = *p ? KindOfLetter(*p) : nullptr;
+    parsed.inParentheses = parsed.kind && p[1] == '(';
+    return parsed;
+}
+
 SimpleFont* MainFontGlyph(const char* name, unsigned char glyph, int32_t size, int32_t x, int32_t y,
                           GraphicPort* port) {
     return new SimpleFont(name, glyph, kMainFace, size, 0, x, y, port);
@@ -70,49 +104,30 @@ CompositeSymbol* BuildEmptySymbol(const char* name) {
 }
 
 FontSymbol* BuildAccidentalSymbol(GraphicPort* port, Document*, const char* name) {
-    const char* p = name + 1; // after "#"
-    int32_t size = 400;
-    if (*p == 'G') {
-        size = 300;
-        ++p;
-    }
-    const bool ornament = *p == 'O';
-    if (ornament) {
-        size -= 200;
-        ++p;
-    }
-    const AccidentalKind* kind = *p ? KindOfLetter(*p) : nullptr;
+    const AccidentalName parsed = ParseAccidentalName(name);
+    const AccidentalKind* kind = parsed.kind;
     if (!kind) return BuildEmptySymbol(name);
     const char* face = GlyphFaceName(kind->face);
-    if (p[1] != '(') return new SimpleFont(name, kind->glyph, face, size, 0, kind->plainX, 0, port);
+    const int32_t size = parsed.size;
+    if (!parsed.inParentheses) return new SimpleFont(name, kind->glyph, face, size, 0, kind->plainX, 0, port);
 
     auto* composite = new CompositeSymbol(name);
     composite->Append(MainFontGlyph("ParLeft", 40, size, kind->leftX, 50, port));
     composite->Append(new SimpleFont(kind->word, kind->glyph, face, size, 0, kind->glyphX, 0, port));
-    composite->Append(
-        MainFontGlyph("ParRight", 41, size, ornament ? kind->rightXOrnament : kind->rightX, 50, port));
+    composite->Append(MainFontGlyph("ParRight", 41, size, parsed.RightX(), 50, port));
     return composite;
 }
 
 std::vector<GlyphMember> AccidentalGlyphMembers(const char* name) {
     if (name[0] != '#') return {};
-    const char* p = name + 1;
-    int16_t size = 400;
-    if (*p == 'G') {
-        size = 300;
-        ++p;
-    }
-    const bool ornament = *p == 'O';
-    if (ornament) {
-        size -= 200;
-        ++p;
-    }
-    const AccidentalKind* kind = *p ? KindOfLetter(*p) : nullptr;
+    const AccidentalName parsed = ParseAccidentalName(name);
+    const AccidentalKind* kind = parsed.kind;
     if (!kind) return {};
-    if (p[1] != '(') return {{kind->glyph, kind->face, size, kind->plainX, 0}};
+    const int16_t size = parsed.size;
+    if (!parsed.inParentheses) return {{kind->glyph, kind->face, size, kind->plainX, 0}};
     return {{40, GlyphFace::Main, size, kind->leftX, 50},
             {kind->glyph, kind->face, size, kind->glyphX, 0},
-            {41, GlyphFace::Main, size, ornament ? kind->rightXOrnament : kind->rightX, 50}};
+            {41, GlyphFace::Main, size, parsed.RightX(), 50}};
 }
 
 FontSymbol* BuildGlyphRowSymbol(GraphicPort* port, Document*, const char* name) {

@@ -1,5 +1,7 @@
 #include "platform/mm/SequencerInput.h"
 
+#include "platform/mm/SequencerPortNames.h"
+
 #include <alsa/asoundlib.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -10,7 +12,6 @@
 #include <memory>
 
 namespace {
-constexpr unsigned kInputReadableCaps = SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ;
 constexpr int kInputPollMs = 20;
 constexpr uint32_t kInputNoteOff = 0x80;
 constexpr uint32_t kInputNoteOn = 0x90;
@@ -29,36 +30,6 @@ const char* DebugInputPath() {
 }
 
 void SilentInputErrors(const char*, int, const char*, int, const char*, ...) {}
-
-struct InputPortAddress {
-    int client;
-    int port;
-};
-
-// The readable ports of the other clients, in client and port order.
-std::vector<std::pair<InputPortAddress, std::string>> ListReadablePorts(snd_seq_t* seq) {
-    std::vector<std::pair<InputPortAddress, std::string>> ports;
-    const int self = snd_seq_client_id(seq);
-    snd_seq_client_info_t* client = nullptr;
-    snd_seq_port_info_t* port = nullptr;
-    snd_seq_client_info_alloca(&client);
-    snd_seq_port_info_alloca(&port);
-    snd_seq_client_info_set_client(client, -1);
-    while (snd_seq_query_next_client(seq, client) >= 0) {
-        const int id = snd_seq_client_info_get_client(client);
-        if (id == self || id == SND_SEQ_CLIENT_SYSTEM) continue;
-        snd_seq_port_info_set_client(port, id);
-        snd_seq_port_info_set_port(port, -1);
-        while (snd_seq_query_next_port(seq, port) >= 0) {
-            if ((snd_seq_port_info_get_capability(port) & kInputReadableCaps) != kInputReadableCaps) continue;
-            if (snd_seq_port_info_get_capability(port) & SND_SEQ_PORT_CAP_NO_EXPORT) continue;
-            ports.push_back({{id, snd_seq_port_info_get_port(port)},
-                             std::string(snd_seq_client_info_get_name(client)) + ": " +
-                                 snd_seq_port_info_get_name(port)});
-        }
-    }
-    return ports;
-}
 } // namespace
 
 bool SequencerInput::Available() {
@@ -71,14 +42,7 @@ bool SequencerInput::Available() {
 }
 
 std::vector<std::string> SequencerInput::ReadableDevices() {
-    std::vector<std::string> names;
-    snd_lib_error_set_handler(&SilentInputErrors);
-    snd_seq_t* seq = nullptr;
-    if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK) < 0) return names;
-    for (const auto& [address, name] : ListReadablePorts(seq))
-        names.push_back(name);
-    snd_seq_close(seq);
-    return names;
+    return SequencerPortNames::Readable();
 }
 
 bool SequencerInput::Open(int device, Callback callback) {
@@ -105,10 +69,9 @@ bool SequencerInput::Open(int device, Callback callback) {
         _seq = nullptr;
         return false;
     }
-    const auto ports = ListReadablePorts(_seq);
+    const auto ports = SequencerPortNames::ReadablePorts(_seq);
     if (device >= 0 && device < int(ports.size()))
-        snd_seq_connect_from(_seq, _port, ports[size_t(device)].first.client,
-                             ports[size_t(device)].first.port);
+        snd_seq_connect_from(_seq, _port, ports[size_t(device)].client, ports[size_t(device)].port);
     _callback = std::move(callback);
     _stop = false;
     _thread = std::thread([this] { Run(); });

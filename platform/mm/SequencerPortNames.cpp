@@ -9,20 +9,11 @@ namespace {
 constexpr unsigned kReadableCaps = SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ;
 
 void SilentAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
-
-struct ReadablePort {
-    int client;
-    int port;
-    std::string name;
-};
 } // namespace
 
-std::vector<std::string> SequencerPortNames::Readable() {
-    snd_lib_error_set_handler(&SilentAlsaErrors);
-    snd_seq_t* seq = nullptr;
-    if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_INPUT, 0) < 0) return {};
+std::vector<SequencerPortNames::Port> SequencerPortNames::ReadablePorts(snd_seq_t* seq) {
     const int self = snd_seq_client_id(seq);
-    std::vector<ReadablePort> ports;
+    std::vector<Port> ports;
     snd_seq_client_info_t* client = nullptr;
     snd_seq_port_info_t* port = nullptr;
     snd_seq_client_info_alloca(&client);
@@ -41,12 +32,19 @@ std::vector<std::string> SequencerPortNames::Readable() {
                                  snd_seq_port_info_get_name(port)});
         }
     }
-    snd_seq_close(seq);
-    std::sort(ports.begin(), ports.end(), [](const ReadablePort& a, const ReadablePort& b) {
+    std::sort(ports.begin(), ports.end(), [](const Port& a, const Port& b) {
         return std::tie(a.client, a.port) < std::tie(b.client, b.port);
     });
+    return ports;
+}
+
+std::vector<std::string> SequencerPortNames::Readable() {
+    snd_lib_error_set_handler(&SilentAlsaErrors);
+    snd_seq_t* seq = nullptr;
+    if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_INPUT, 0) < 0) return {};
     std::vector<std::string> names;
-    for (const ReadablePort& entry : ports)
+    for (const Port& entry : ReadablePorts(seq))
         names.push_back(entry.name);
+    snd_seq_close(seq);
     return names;
 }

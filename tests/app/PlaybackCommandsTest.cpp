@@ -32,6 +32,7 @@
 #include "platform/ui/Document.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
+#include "support/ClockTicks.h"
 #include "support/RecordingPort.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
@@ -47,6 +48,9 @@
 #include <thread>
 
 namespace {
+
+// The ticks of a millisecond clock that pass after a stop while nothing may be sent.
+constexpr int kPlaybackCommandsTestTicksAfterStop = 20;
 
 struct PortLog {
     std::mutex lock;
@@ -264,7 +268,7 @@ TEST_F(PlaybackCommandsTest, AnEditAClosedWindowOrDocumentOrQuittingStopsThePlay
         EXPECT_EQ(SoundClock::Current(), nullptr) << change.name << ": the clock's thread is gone";
         EXPECT_EQ(log->Count("reset"), ++resets) << change.name;
         const size_t sent = log->Size();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(WaitForClockTicks(kPlaybackCommandsTestTicksAfterStop)) << change.name;
         EXPECT_EQ(log->Size(), sent) << change.name << ": nothing after the stop";
     }
     // The program has ended its run; nothing is left to tear down.

@@ -6,12 +6,16 @@
 #include "midi/PlayPosition.h"
 #include "midi/SoundClock.h"
 #include "midi/TaskPlay.h"
+#include "support/ClockTicks.h"
 
 #include <chrono>
 #include <mutex>
 #include <thread>
 
 namespace {
+
+// The ticks of a millisecond clock that pass after a stop while nothing may be sent.
+constexpr int kTaskPlayTestTicksAfterStop = 30;
 
 // What the ports of the playbacks were sent, shared by the ports and the test.
 struct SharedLog {
@@ -88,8 +92,8 @@ TEST_F(TaskPlayTest, StopSilencesEverythingAfterTheLastTick) {
     EXPECT_EQ(SoundClock::Current(), nullptr);
     EXPECT_FALSE(ZunaPlay::Exists());
     EXPECT_EQ(PlayPosition::GetMeasure(), nullptr);
-    // Nothing comes after the stop.
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // Nothing comes after the stop, while a clock of the player's kind ticks on.
+    ASSERT_TRUE(WaitForClockTicks(kTaskPlayTestTicksAfterStop));
     EXPECT_EQ(log->Copy().size(), lines.size());
 }
 

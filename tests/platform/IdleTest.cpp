@@ -4,19 +4,47 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace ui;
 
 namespace {
+// Milliseconds between idle passes, and how long a wait may take before it fails.
+constexpr int kIdleTestInterval = 5;
+constexpr int kIdleTestDeadline = 20000;
+// Inside the dialog: a tick every four idle intervals, time enough for a pass
+// to come between two, and how many ticks the dialog stays open for.
+constexpr int kIdleTestTick = 4 * kIdleTestInterval;
+constexpr int kIdleTestTicks = 10;
+
 class CountingApplication : public Application {
 public:
     int passes = 0;
+    std::function<void()> afterPass;
     bool OnIdle(int) override {
         ++passes;
+        if (afterPass) afterPass();
         return true;
     }
 };
+
+// Runs the event loop until the application's passes reach the count, or the
+// deadline passes; the count of passes then.
+int RunUntilPassesInIdleTest(CountingApplication& app, int count) {
+    QEventLoop loop;
+    app.afterPass = [&] {
+        if (app.passes >= count) loop.quit();
+    };
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    deadline.start(kIdleTestDeadline);
+    if (app.passes < count) loop.exec();
+    app.afterPass = nullptr;
+    return app.passes;
+}
 
 DialogTemplate SmallDialog() {
     return {
@@ -26,35 +54,31 @@ DialogTemplate SmallDialog() {
 
 TEST(IdleTest, PassesRunWhileTheLoopHasNoWork) {
     CountingApplication app;
-    app.SetIdleInterval(5);
-    QEventLoop loop;
-    QTimer::singleShot(100, &loop, &QEventLoop::quit);
-    loop.exec();
-    EXPECT_GT(app.passes, 3);
+    app.SetIdleInterval(kIdleTestInterval);
+    EXPECT_GE(RunUntilPassesInIdleTest(app, 4), 4);
 }
 
 TEST(IdleTest, NoPassRunsInsideAModalDialog) {
     CountingApplication app;
-    app.SetIdleInterval(5);
+    app.SetIdleInterval(kIdleTestInterval);
+    const int before = RunUntilPassesInIdleTest(app, 1);
+    ASSERT_GT(before, 0);
+
+    // The dialog's loop wakes at every tick and goes idle again; outside a
+    // dialog a pass would come before the next tick.
     Dialog dialog(SmallDialog());
-    QEventLoop loop;
-    int before = -1;
+    int ticks = 0;
     int during = -1;
-    int after = -1;
-    QTimer::singleShot(50, &loop, [&] {
-        before = app.passes;
-        QTimer::singleShot(100, &dialog, [&] {
-            during = app.passes;
-            dialog.EndDialog(kIdCancel);
-        });
-        dialog.DoModal();
-        QTimer::singleShot(60, &loop, [&] {
-            after = app.passes;
-            loop.quit();
-        });
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &dialog, [&] {
+        if (++ticks < kIdleTestTicks) return;
+        during = app.passes;
+        dialog.EndDialog(kIdCancel);
     });
-    loop.exec();
-    EXPECT_GT(before, 0);
+    tick.start(kIdleTestTick);
+    dialog.DoModal();
+    tick.stop();
     EXPECT_EQ(during, before);
-    EXPECT_GT(after, during);
+
+    EXPECT_GT(RunUntilPassesInIdleTest(app, during + 1), during);
 }

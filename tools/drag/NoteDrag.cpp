@@ -12,7 +12,6 @@
 #include "edit/notes/NoteGlyphNames.h"
 #include "edit/notes/PlaybackUpkeep.h"
 #include "edit/notes/StemDirection.h"
-#include "model/marks/MarkIrreg.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Note.h"
@@ -20,7 +19,6 @@
 #include "model/notes/NoteValue.h"
 #include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
-#include "model/notes/VoiceSymbolAttribute.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
@@ -33,11 +31,9 @@
 #include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
-#include "model/structure/relations/MarkIrregIrregRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/StemNoteRel.h"
-#include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
 #include "port/WinPort.h"
@@ -292,10 +288,7 @@ void NoteDrag::RefileAndRedraw(GraphicPort*) {
     if (symbol) {
         RedrawVoiceSymbolAttributes(symbol);
         // The handles of the chord's tuplets are built again at the new place.
-        for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(symbol))
-            if (auto* mark = dynamic_cast<MarkIrreg*>(attribute))
-                if (Irregular* tuplet = MarkIrregIrregRel::GetIrregular(mark))
-                    RebuildTupletHandles(_window, tuplet);
+        RebuildTupletHandlesOf(_window, symbol);
     }
     _window->Update();
 }

@@ -6,13 +6,11 @@
 #include "display/WindowSheet.h"
 #include "display/WindowZuna.h"
 #include "edit/notes/BeamFitting.h"
-#include "model/marks/MarkIrreg.h"
 #include "model/notes/Beam.h"
 #include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Pause.h"
-#include "model/notes/VoiceSymbolAttribute.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/ScoreKinds.h"
@@ -21,11 +19,9 @@
 #include "model/structure/relations/BeamBeamMarkerRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
-#include "model/structure/relations/MarkIrregIrregRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/SystemMeasureRel.h"
-#include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
 #include "port/WinPort.h"
@@ -119,10 +115,7 @@ void PauseDrag::Refile(GraphicPort*) {
     VoiceSymbol* symbol = AsVoiceSymbol(_rest);
     if (symbol) {
         RedrawVoiceSymbolAttributes(symbol);
-        for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(symbol))
-            if (auto* mark = dynamic_cast<MarkIrreg*>(attribute))
-                if (Irregular* tuplet = MarkIrregIrregRel::GetIrregular(mark))
-                    RebuildTupletHandles(_window, tuplet);
+        RebuildTupletHandlesOf(_window, symbol);
     }
     if (BeamMarker* marker = _rest->GetBeamMarker())
         if (Beam* beam = BeamBeamMarkerRel::GetBeam(marker))
