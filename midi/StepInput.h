@@ -73,6 +73,8 @@ private:
 
     void HandleMessage(const PortInputEntry& entry, GraphicPort* port, WindowSheet* sheet);
     bool EnterPending(GraphicPort* port, WindowSheet* sheet);
+    // Every held key let go: the chord they make is written.
+    void ReleaseHeldKeys(GraphicPort* port, WindowSheet* sheet);
     void Advance(int32_t ticks, GraphicPort* port, WindowSheet* sheet);
     void PrepareMeasure(int32_t index, GraphicPort* port, WindowSheet* sheet);
     bool IsEndMeasure(int32_t index) const;
