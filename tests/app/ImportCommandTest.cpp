@@ -4,7 +4,9 @@
 #include "ModalDialog.h"
 #include "ShellFixture.h"
 
+#include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
+#include "app/TaskExport.h"
 #include "app/TaskImport.h"
 #include "dialogs/commands/DQuantizzazione.h"
 #include "dialogs/commands/DQuantizzazione_Sub_A.h"
@@ -12,9 +14,16 @@
 #include "display/WindowZuna.h"
 #include "midi/SmfBytes.h"
 #include "model/structure/document/Document.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SystemStaffRel.h"
+#include "model/structure/staves/MultiStaff.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Document.h"
 #include "resources/CommandIds.h"
@@ -182,5 +191,39 @@ TEST_F(ImportCommandTest, AnImportedScoreIsNamedApartFromTheOpenScoresAndSavingI
     RunCommand(kCmdFileSave);
     ui::Document::SetSavePathChooser(nullptr);
     EXPECT_EQ(asked, 1) << "saving an imported score asks for its file";
+    EXPECT_TRUE(messages.empty());
+}
+
+// The minuet exported and imported again: its two staves hold no note that
+// needs room between them beyond their staff lines' reach, and every system
+// keeps them the page layout's staff distance apart, as a new score has them,
+// not spread over the system's share of the page.
+TEST_F(ImportCommandTest, TheMinuetImportedAgainKeepsItsStavesTheStaffDistanceApart) {
+    auto* minuet = static_cast<CZunaWinDoc*>(
+        app->OpenDocument(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")));
+    ASSERT_NE(minuet, nullptr);
+    const QString midi = folder.filePath("menuet.mid");
+    TaskExport::SetPathChooser([&](const QString&) { return midi; });
+    EXPECT_TRUE(RunCommand(kCmdExportMidi));
+    TaskExport::SetPathChooser(nullptr);
+    TaskImport::SetOpenPathChooser([&] { return midi; });
+    ASSERT_TRUE(DriveModalDialog<DQuantizzazione>([&] { RunCommand(kCmdImportMidi); },
+                                                  [](DQuantizzazione& dialog) { dialog.OnOK(); }));
+    ASSERT_EQ(Windows(), 2u);
+    Document* score = WindowZuna::instance->GetDocument();
+    ASSERT_NE(score, nullptr);
+    int systems = 0;
+    for (Page* page : Children<DocumentPageRel>(score))
+        for (System* system : Children<PageSystemRel>(page)) {
+            ++systems;
+            MultiStaff* upper = nullptr;
+            for (MultiStaff* staff : Children<SystemStaffRel>(system)) {
+                if (upper)
+                    EXPECT_LE(staff->GetTop() - upper->GetBottom(), GetPrefStaffDistance())
+                        << "system " << systems << ": " << upper->GetBottom() << " to " << staff->GetTop();
+                upper = staff;
+            }
+        }
+    EXPECT_GT(systems, 1);
     EXPECT_TRUE(messages.empty());
 }
