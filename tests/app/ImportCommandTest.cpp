@@ -102,7 +102,7 @@ TEST_F(ImportCommandTest, DamagedAndRefusedFilesLeaveNoWindowAndSayWhy) {
         {"vide.mid", {}, "Fichier MIDI non valide!"},
         // The only note track holds nothing before its fault: no note to import.
         {"faute.mid", File(Meter(0, 4, 2), {At(0, {0xF4})}),
-         "Fichier MIDI non valide!\nLe fichier ne contient aucune note.\nOctet d'état inconnu (piste 2)."},
+         "Fichier MIDI non valide!\nLe fichier ne contient aucune note.\nOctet d'état inconnu (piste 1)."},
         {"format0.mid", format0, "Impossible d'importer des fichiers MIDI de format 0"},
         {"muet.mid", File(Meter(0, 4, 2), {Tempo(0, 500000)}), "Fichier MIDI non valide!"},
     };
@@ -121,7 +121,9 @@ TEST_F(ImportCommandTest, DamagedAndRefusedFilesLeaveNoWindowAndSayWhy) {
 
 // A track damaged inside (an undefined status byte, or the file ending in it)
 // stops at its fault: the score holds its notes up to there and every other
-// track whole, and the user is told which track it was.
+// track whole, and the user is told that the file was imported and which
+// track was damaged, counted as the music's tracks (the tempo track apart):
+// the file's third track, imported as the second staff, is "piste 2".
 TEST_F(ImportCommandTest, ADamagedTrackIsImportedUpToItsFaultAndNamed) {
     Bytes third = Note(0, 64, 480);
     Append(third, At(0, {0xF4}));
@@ -135,8 +137,8 @@ TEST_F(ImportCommandTest, ADamagedTrackIsImportedUpToItsFaultAndNamed) {
         const char* fault;
     } cases[] = {
         {"quatre.mid", File(Meter(0, 4, 2), {Note(0, 60, 960), third, Note(0, 48, 960)}), 3,
-         "Octet d'état inconnu (piste 3). La piste 3 est importée jusqu'à cet endroit."},
-        {"coupe.mid", truncated, 1, "Un bloc dépasse la fin du fichier (piste 2)."},
+         "Octet d'état inconnu (piste 2). La piste 2 est importée jusqu'à cet endroit."},
+        {"coupe.mid", truncated, 1, "Un bloc dépasse la fin du fichier (piste 1)."},
     };
     for (const auto& c : cases) {
         messages.clear();
@@ -158,7 +160,9 @@ TEST_F(ImportCommandTest, ADamagedTrackIsImportedUpToItsFaultAndNamed) {
         }
         EXPECT_EQ(staves, c.staves) << c.name;
         ASSERT_EQ(messages.size(), 1u) << c.name;
-        EXPECT_EQ(messages[0].rfind("Fichier MIDI non valide!", 0), 0u) << messages[0];
+        EXPECT_EQ(
+            messages[0].rfind("Le fichier MIDI est importé, mais une de ses pistes est endommagée :", 0), 0u)
+            << messages[0];
         EXPECT_NE(messages[0].find(c.fault), std::string::npos) << messages[0];
     }
 }
