@@ -17,11 +17,13 @@
 #include "model/structure/coordinates/MeasureStaffCrd.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/preferences/ProgramSettings.h"
+#include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
 #include "port/WinPort.h"
 #include "resources/StringIds.h"
 
 #include <QPointer>
+#include <QStatusBar>
 
 #include <memory>
 
@@ -31,10 +33,24 @@ constexpr int16_t kStepRecordingMode = 1;
 
 std::unique_ptr<TaskInput> gRecordTask;
 QPointer<CZunaWinView> gRecordView;
+// The keyboard's dropped messages the status bar has told of, in this recording.
+int32_t gDroppedInputSaid = 0;
+// How long the status bar shows that keyboard messages were lost.
+constexpr int kDroppedInputNoticeMs = 10000;
 
 CMainFrame* RecordFrame() {
     CZunaWinApp* app = CZunaWinApp::Instance();
     return app ? app->m_pMainFrame.data() : nullptr;
+}
+
+// Said in the status bar, without stopping the recording, whenever the full
+// input queue has dropped messages since it was last said.
+void SayDroppedInput() {
+    const int32_t dropped = gRecordTask ? gRecordTask->DroppedInput() : 0;
+    if (dropped <= gDroppedInputSaid) return;
+    gDroppedInputSaid = dropped;
+    if (CMainFrame* frame = RecordFrame())
+        frame->statusBar()->showMessage(ui::StringTable::Load(kStrMidiInputDropped), kDroppedInputNoticeMs);
 }
 
 void SayRefusal(ZunaInput::Refusal refusal) {
@@ -120,6 +136,7 @@ void RecordCommands::StartRecordTask() {
     const auto mode =
         GetPrefStepRecording() == kStepRecordingMode ? TaskInput::Mode::StepTime : TaskInput::Mode::RealTime;
     gRecordTask = std::make_unique<TaskInput>(view->WindowZuna::GetDocument(), view, mode);
+    gDroppedInputSaid = 0;
     gRecordTaskRunning = true;
     InsertionCaret* caret = view->GetCaret();
     const bool onCaret = caret && caret->IsEnabled();
@@ -146,6 +163,7 @@ void RecordCommands::PollMidiInput() {
         BorrowedDeviceContext borrowed(*view);
         if (gRecordTask->Poll()) view->Redraw();
     }
+    SayDroppedInput();
     if (gRecordTask->TakeDroppedAfterEnd()) ui::UserMessage::Show(QString::fromUtf8(kRangeEndReached));
     if (!gRecordTask->WantsEnd()) return;
     // The recording ends first (the clock, the player and the counter stop),

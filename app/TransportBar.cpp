@@ -1,5 +1,7 @@
 #include "app/TransportBar.h"
 
+#include "app/CMainFrame.h"
+#include "app/CZunaWinApp.h"
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
 #include "app/ShellFlags.h"
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QStatusBar>
 #include <QToolButton>
 
 #include <algorithm>
@@ -26,6 +29,8 @@ namespace {
 TransportBar* gTransportBar = nullptr;
 
 constexpr int kFallbackBeatsPerMeasure = 4;
+// How long the status bar says why a typed value of the range was corrected.
+constexpr int kCorrectionNoticeMs = 8000;
 constexpr int kBarWidth = 308;
 constexpr int kBarHeight = 49;
 constexpr int kTransportBarArrowWidth = 9;
@@ -233,51 +238,117 @@ TransportBar::Bounds TransportBar::BoundsOf(Document* document) {
     return bounds;
 }
 
-void TransportBar::Check(Box box, Range& range, const Bounds& bounds, bool final) {
+TransportBar::Correction TransportBar::Check(Box box, Range& range, const Bounds& bounds, bool final) {
     const auto beatsOf = [&bounds](int32_t number) {
         return bounds.beats ? bounds.beats(number) : int32_t(kFallbackBeatsPerMeasure);
     };
     const bool oneMeasure = range.startMeasure == range.endMeasure;
     int32_t value = ValueOfInTransportBar(range, box);
+    Correction correction = Correction::None;
+    const auto correct = [&](int32_t kept, Correction why) {
+        value = kept;
+        correction = why;
+    };
     switch (box) {
     case kStartMeasure:
         if (value < bounds.first)
-            value = bounds.first;
+            correct(bounds.first, Correction::BelowFirstMeasure);
+        else if (final && value > bounds.last)
+            correction = Correction::StartPastLastMeasure; // nothing there to record over
         else if (final && value > range.endMeasure)
-            value = range.endMeasure;
+            correct(range.endMeasure, Correction::StartAfterEnd);
         break;
     case kStartBeat:
         if (value < 1)
-            value = 1;
+            correct(1, Correction::BeatBelowOne);
         else if (final && value > beatsOf(range.startMeasure))
-            value = beatsOf(range.startMeasure);
+            correct(beatsOf(range.startMeasure), Correction::BeatPastMeter);
         else if (oneMeasure && value > range.endBeat)
-            value = range.endBeat;
+            correct(range.endBeat, Correction::StartBeatAfterEndBeat);
         break;
     case kEndMeasure:
         // The end may lie after the last measure: step entry adds pages up to it.
-        if (final && value < range.startMeasure) value = range.startMeasure;
+        if (final && value < range.startMeasure) correct(range.startMeasure, Correction::EndBeforeStart);
         break;
     default:
         if (value < 1)
-            value = 1;
+            correct(1, Correction::BeatBelowOne);
         else if (final && value > beatsOf(range.endMeasure))
-            value = beatsOf(range.endMeasure);
+            correct(beatsOf(range.endMeasure), Correction::BeatPastMeter);
         else if (oneMeasure && value < range.startBeat)
-            value = range.startBeat;
+            correct(range.startBeat, Correction::EndBeatBeforeStartBeat);
         break;
     }
     ValueOfInTransportBar(range, box) = int16_t(value);
+    return correction;
+}
+
+QString TransportBar::CorrectionText(Box box, Correction correction, int typed, int kept, int limit) {
+    static const char* const kBoxNames[kBoxCount] = {"la mesure de début", "le temps de début",
+                                                     "la mesure de fin", "le temps de fin"};
+    QString reason;
+    switch (correction) {
+    case Correction::None:
+        return QString();
+    case Correction::StartPastLastMeasure:
+        return QStringLiteral("Plage d'enregistrement : la mesure de début %1 est refusée, car la partition "
+                              "finit à la mesure %2.")
+            .arg(typed)
+            .arg(limit);
+    case Correction::BelowFirstMeasure:
+        reason = QStringLiteral("la partition commence à la mesure %1").arg(limit);
+        break;
+    case Correction::StartAfterEnd:
+        reason = QStringLiteral("le début ne peut pas suivre la fin");
+        break;
+    case Correction::EndBeforeStart:
+        reason = QStringLiteral("la fin ne peut pas précéder le début");
+        break;
+    case Correction::BeatBelowOne:
+        reason = QStringLiteral("les temps se comptent à partir de 1");
+        break;
+    case Correction::BeatPastMeter:
+        reason = QStringLiteral("la mesure n'a que %1 temps").arg(limit);
+        break;
+    case Correction::StartBeatAfterEndBeat:
+    case Correction::EndBeatBeforeStartBeat:
+        reason = QStringLiteral("dans une même mesure, le début ne peut pas suivre la fin");
+        break;
+    }
+    return QStringLiteral("Plage d'enregistrement : %1 %2 devient %3, car %4.")
+        .arg(QString::fromUtf8(kBoxNames[box]))
+        .arg(typed)
+        .arg(kept)
+        .arg(reason);
 }
 
 void TransportBar::Validate(Box box, bool final) {
     Document* document = CurrentDocument();
     if (!document) return;
     const int highest = IsMeasureBox(box) ? kHighestMeasure : kHighestBeat;
-    ValueOfInTransportBar(_range, box) = int16_t(std::clamp(Edit(box)->text().toInt(), 0, highest));
-    Check(box, _range, BoundsOf(document), final);
+    const int typed = std::clamp(Edit(box)->text().toInt(), 0, highest);
+    ValueOfInTransportBar(_range, box) = int16_t(typed);
+    const Bounds bounds = BoundsOf(document);
+    const Correction correction = Check(box, _range, bounds, final);
+    // A refused start gives the box back the start last accepted there.
+    if (correction == Correction::StartPastLastMeasure)
+        _range.startMeasure = int16_t(std::clamp<int32_t>(_acceptedStart, bounds.first, bounds.last));
+    else if (final && box == kStartMeasure)
+        _acceptedStart = _range.startMeasure;
+    const int kept = ValueOfInTransportBar(_range, box);
+    int limit = 0;
+    if (correction == Correction::BelowFirstMeasure) limit = bounds.first;
+    if (correction == Correction::StartPastLastMeasure) limit = bounds.last;
+    if (correction == Correction::BeatPastMeter) limit = kept;
+    if (correction != Correction::None) SayCorrection(CorrectionText(box, correction, typed, kept, limit));
     Write(box);
     Publish();
+}
+
+void TransportBar::SayCorrection(const QString& text) const {
+    CZunaWinApp* app = CZunaWinApp::Instance();
+    CMainFrame* frame = app ? app->m_pMainFrame.data() : nullptr;
+    if (frame) frame->statusBar()->showMessage(text, kCorrectionNoticeMs);
 }
 
 void TransportBar::Step(Box box, int direction) {
@@ -303,11 +374,14 @@ void TransportBar::Refresh(Document* document) {
         const Bounds bounds = BoundsOf(document);
         if (!_filled) {
             _range = {int16_t(bounds.first), 1, int16_t(bounds.last), 1};
+            _acceptedStart = _range.startMeasure;
             _filled = true;
         }
-        // Held to this document: the measures within its numbers, the end
-        // not before the start, the beats within their meters.
-        _range.startMeasure = int16_t(std::clamp<int32_t>(_range.startMeasure, bounds.first, bounds.last));
+        // Held to this document: the start not before its first measure, the
+        // end not before the start, the beats within their meters. A start
+        // after its last measure stays as it is: recording refuses it rather
+        // than write over the last measure.
+        _range.startMeasure = int16_t(std::max<int32_t>(_range.startMeasure, bounds.first));
         _range.endMeasure =
             int16_t(std::clamp<int32_t>(_range.endMeasure, _range.startMeasure, kHighestMeasure));
         Check(kStartBeat, _range, bounds, true);

@@ -7,6 +7,7 @@
 class Document;
 class QLabel;
 class QLineEdit;
+class QString;
 class QToolButton;
 class QWidget;
 
@@ -23,12 +24,28 @@ class QWidget;
 // loses the focus or an arrow is released: the start measure within the
 // document's first and last numbers, the end not before the start (it may lie
 // after the last measure: step entry adds pages up to it; real-time recording
-// ends with the score), beats within their measure's meter. It is filled from
-// the first document it meets, and its start is held to the current document
-// again at every refresh (each playback start).
+// ends with the score), beats within their measure's meter. Every value the
+// checks correct or refuse is said in the status bar with the reason; a start
+// measure after the document's last is refused (the box gets its former value
+// back). It is filled from the first document it meets; a refresh (each
+// playback start) holds the start to the document's first measure but never
+// moves it back from after the last (kept from a longer score): the record
+// command then refuses that start instead of recording over the last measure.
 class TransportBar {
 public:
     enum Box { kStartMeasure, kStartBeat, kEndMeasure, kEndBeat, kBoxCount };
+    // Why a check changed a value.
+    enum class Correction {
+        None,
+        BelowFirstMeasure,      // the start before the document's first measure
+        StartPastLastMeasure,   // the start after its last measure: refused
+        StartAfterEnd,          // the start measure after the end measure
+        EndBeforeStart,         // the end measure before the start measure
+        BeatBelowOne,           // a beat below 1
+        BeatPastMeter,          // a beat past its measure's meter
+        StartBeatAfterEndBeat,  // within one measure
+        EndBeatBeforeStartBeat, // within one measure
+    };
     struct Range {
         int16_t startMeasure = 1;
         int16_t startBeat = 1;
@@ -78,8 +95,12 @@ public:
     QToolButton* RecordButton() const { return _record; }
     QToolButton* MetronomeButton() const { return _metronome; }
 
-    // The checks on values alone: corrects the box's value in the range.
-    static void Check(Box box, Range& range, const Bounds& bounds, bool final);
+    // The checks on values alone: corrects the box's value in the range and
+    // says why (a refused start measure is left for the caller to undo).
+    static Correction Check(Box box, Range& range, const Bounds& bounds, bool final);
+    // The status bar's sentence for a correction of a box from `typed` to
+    // `kept`; `limit` is the bound that the reason names.
+    static QString CorrectionText(Box box, Correction correction, int typed, int kept, int limit);
     static Bounds BoundsOf(Document* document);
 
 private:
@@ -89,10 +110,13 @@ private:
     void BuildSeparators(QWidget* palette);
     void Write(Box box);
     void Publish() const;
+    void SayCorrection(const QString& text) const;
     void ShowMetronome();
 
     Handlers _handlers;
     Range _range;
+    // The start measure that the last full check of its box accepted.
+    int16_t _acceptedStart = 1;
     bool _filled = false;
     std::array<QLineEdit*, kBoxCount> _edits{};
     QToolButton* _play = nullptr;

@@ -283,7 +283,10 @@ void ImportMidi::BuildDocument() {
     std::size_t i = 0;
     for (DocStaff* docStaff : Children<DocumentDocStaffRel>(_document))
         if (i < _staves.size()) _staves[i++].docStaff = docStaff;
-    SpreadSystemsOnPage(_document, page);
+    // The staves stay the page layout's staff distance apart, as added: spread
+    // over a page of one system they would keep a page's height between them
+    // in every system dealt from it.
+    PlaceSystemsOnPage(_document, page);
     BuildMeasures(_measureCount);
     SetMeters();
     SetTempos();
@@ -644,8 +647,10 @@ void ImportMidi::FinishLayout() {
     JoinLoneLastMeasure();
     ShiftSystemsToLeftMargin(_document);
     RefreshSystemStartSymbols(_document);
+    // Each system keeps its staves' distance; only one taller than its share
+    // of the page is spread over it. Staves that need room for ledger lines get it next.
     for (Page* page : Children<DocumentPageRel>(_document))
-        SpreadSystemsOnPage(_document, page);
+        PlaceSystemsOnPage(_document, page);
     SpaceStavesForLedgerLines();
     FitSystemsToPageWidth(_document);
     ShiftSystemsToLeftMargin(_document);

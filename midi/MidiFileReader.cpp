@@ -246,6 +246,23 @@ MidiFileReader::Error MidiFileReader::ReadFile(const std::string& path, MidiFile
 namespace {
 
 const std::string kInvalidMidiFile = "Fichier MIDI non valide!";
+const std::string kImportedWithDamage =
+    "Le fichier MIDI est importé, mais une de ses pistes est endommagée :";
+const std::string kImportedWithDamages =
+    "Le fichier MIDI est importé, mais certaines de ses pistes sont endommagées :";
+// How many tracks a file has when the caller does not know (the file was refused).
+constexpr int kTrackCountUnknown = 0;
+
+// A track as the user counts them: the first track of a file of several
+// holds the tempo and the meters and is no part of the music, the music's
+// tracks count from 1 after it (the third track of the file is the one
+// imported as the second staff when each track gives one). `number` is the
+// track's place in the file, from 1.
+std::string TrackNameInMidiFileReader(int number, int trackCount) {
+    if (trackCount == 1) return "piste 1";
+    if (number == 1) return "piste de tempo";
+    return "piste " + std::to_string(number - 1);
+}
 
 // What is wrong with a file (or with one of its tracks when `track` names it,
 // as " (piste n)"), after the line that says the file is not valid.
@@ -307,18 +324,20 @@ std::string MidiFileReader::Message(ErrorInMidiFileReader error, int failedTrack
     default:
         break;
     }
-    const std::string track =
-        failedTrack > 0 ? " (piste " + std::to_string(failedTrack) + ")" : std::string();
+    const std::string track = failedTrack > 0
+                                  ? " (" + TrackNameInMidiFileReader(failedTrack, kTrackCountUnknown) + ")"
+                                  : std::string();
     const std::string fault = FaultOfMidiFile(error, track);
     return fault.empty() ? kInvalidMidiFile : kInvalidMidiFile + "\n" + fault;
 }
 
 std::string MidiFileReader::DamageMessage(const MidiFileData& data) {
     if (data.damaged.empty()) return std::string();
-    std::string text = kInvalidMidiFile;
+    std::string text = data.damaged.size() == 1 ? kImportedWithDamage : kImportedWithDamages;
+    const int count = int(data.tracks.size());
     for (const MidiTrackDamage& damage : data.damaged) {
-        const std::string number = std::to_string(damage.track);
-        text += "\n" + FaultOfMidiFile(damage.error, " (piste " + number + ")") + " La piste " + number +
+        const std::string name = TrackNameInMidiFileReader(damage.track, count);
+        text += "\n" + FaultOfMidiFile(damage.error, " (" + name + ")") + " La " + name +
                 " est importée jusqu'à cet endroit.";
     }
     return text + "\nLes autres pistes sont importées entières.";
@@ -326,9 +345,10 @@ std::string MidiFileReader::DamageMessage(const MidiFileData& data) {
 
 std::string MidiFileReader::TrackFaults(const MidiFileData& data) {
     std::string text;
+    const int count = int(data.tracks.size());
     for (const MidiTrackDamage& damage : data.damaged) {
         if (!text.empty()) text += "\n";
-        text += FaultOfMidiFile(damage.error, " (piste " + std::to_string(damage.track) + ")");
+        text += FaultOfMidiFile(damage.error, " (" + TrackNameInMidiFileReader(damage.track, count) + ")");
     }
     return text;
 }

@@ -89,10 +89,14 @@ public:
     // Loads a file (at most kMaxFileSize bytes) and reads it.
     static Error ReadFile(const std::string& path, MidiFileData& out, int* failedTrack = nullptr);
 
+    // The messages name tracks as the user counts them: the first track of a
+    // file of several is the tempo track ("piste de tempo"), the music's
+    // tracks count from 1 after it.
     // The French message shown to the user for an error, as UTF-8.
     static std::string Message(Error error, int failedTrack = 0);
-    // The French message naming every damaged track of a file read, and that
-    // each was imported up to its fault; empty when no track is damaged.
+    // The French message saying that the file was imported although some of
+    // its tracks are damaged, naming each and that it was imported up to its
+    // fault; empty when no track is damaged.
     static std::string DamageMessage(const MidiFileData& data);
     // The faults of the damaged tracks alone, one line each (to follow a
     // refusal); empty when no track is damaged.

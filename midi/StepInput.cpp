@@ -195,7 +195,12 @@ bool StepInput::Poll(GraphicPort* port, WindowSheet* sheet) {
     _written = false;
     if (!_docStaff || !_port) return false;
     PortInputEntry entry;
-    if (_port->getNextElement(entry)) return false;
+    if (_port->getNextElement(entry)) {
+        if (_port->TakeDropsAfterLast()) ReleaseHeldKeys(port, sheet);
+        return _written;
+    }
+    // A key-up may have been lost with the dropped messages: no key stays held by it.
+    if (entry.afterDrop) ReleaseHeldKeys(port, sheet);
     const uint8_t kind = entry.status & kStepKindMask;
     if (kind == kStepNoteOff || kind == kStepNoteOn) HandleMessage(entry, port, sheet);
     return _written;
@@ -221,10 +226,14 @@ void StepInput::HandleMessage(const PortInputEntry& entry, GraphicPort* port, Wi
     else
         for (HeldKey& h : _held)
             h.ended = true;
-    if (std::all_of(_held.begin(), _held.end(), [](const HeldKey& h) { return h.ended; })) {
-        _written = EnterPending(port, sheet);
-        _held.clear();
-    }
+    if (std::all_of(_held.begin(), _held.end(), [](const HeldKey& h) { return h.ended; }))
+        ReleaseHeldKeys(port, sheet);
+}
+
+void StepInput::ReleaseHeldKeys(GraphicPort* port, WindowSheet* sheet) {
+    if (_held.empty()) return;
+    _written |= EnterPending(port, sheet);
+    _held.clear();
 }
 
 bool StepInput::EnterPending(GraphicPort* port, WindowSheet* sheet) {

@@ -77,6 +77,8 @@ private:
 
     void HandleMessage(const PortInputEntry& entry, GraphicPort* port, WindowSheet* sheet);
     bool EnterPending(GraphicPort* port, WindowSheet* sheet);
+    // Every held key let go: the chord they make is written.
+    void ReleaseHeldKeys(GraphicPort* port, WindowSheet* sheet);
     void Advance(int32_t ticks, GraphicPort* port, WindowSheet* sheet);
     // The part of measure `index` that entry writes: from the start beat in
     // the first measure, up to the end of the end beat in the last.

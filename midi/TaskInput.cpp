@@ -92,6 +92,10 @@ bool TaskInput::TakeDroppedAfterEnd() {
     return _step && _step->TakeDroppedAfterEnd();
 }
 
+int32_t TaskInput::DroppedInput() const {
+    return _port ? _port->DroppedInput() : 0;
+}
+
 bool TaskInput::WantsEnd() const {
     if (!_started || _ended) return false;
     if (WrongChannel()) return true;

@@ -2,6 +2,7 @@
 
 #include "midi/ZunaInput.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -52,6 +53,8 @@ public:
     // Step time: keys were played after entry passed the range end and were
     // dropped; true once per recording.
     bool TakeDroppedAfterEnd();
+    // Messages of the keyboard that the full input queue dropped so far.
+    int32_t DroppedInput() const;
     // Ends everything and writes a real-time recording; true when the score
     // changed. Runs once (the destructor calls it too).
     bool End();

@@ -132,7 +132,9 @@ bool WinMidiPort::PushInput(const uint8_t message[3], int32_t time) {
         _dropped.fetch_add(1, std::memory_order_relaxed);
         return true;
     }
-    _queue[size_t(write)] = {message[0], message[1], message[2], time};
+    // Only this thread counts drops: the count read here is exact.
+    _queue[size_t(write)] = {{message[0], message[1], message[2], time, false},
+                             _dropped.load(std::memory_order_relaxed)};
     _write.store(next, std::memory_order_release);
     return false;
 }
@@ -140,9 +142,20 @@ bool WinMidiPort::PushInput(const uint8_t message[3], int32_t time) {
 bool WinMidiPort::getNextElement(PortInputEntry& entry) {
     const int16_t read = _read.load(std::memory_order_relaxed);
     if (read == _write.load(std::memory_order_acquire)) return true;
-    entry = _queue[size_t(read)];
+    const QueuedInput& queued = _queue[size_t(read)];
+    entry = queued.entry;
+    entry.afterDrop = queued.droppedBefore != _droppedSeen;
+    _droppedSeen = queued.droppedBefore;
     _read.store(int16_t((read + 1) % kQueueSize), std::memory_order_release);
     return false;
+}
+
+bool WinMidiPort::TakeDropsAfterLast() {
+    if (!IsInputEmpty()) return false;
+    const int32_t dropped = DroppedInput();
+    if (dropped == _droppedSeen) return false;
+    _droppedSeen = dropped;
+    return true;
 }
 
 bool WinMidiPort::IsInputEmpty() const {
@@ -154,6 +167,7 @@ void WinMidiPort::ClearInput() {
     _read = 0;
     _write = 0;
     _dropped = 0;
+    _droppedSeen = 0;
 }
 
 void WinMidiPort::MidiInputCallback(uint32_t message, bool capturing, bool stepTime, int32_t time) {

@@ -11,11 +11,14 @@ class SequencerOutputs;
 class SynthOutput;
 
 // One incoming short MIDI message with the clock time it came at.
+// afterDrop: messages that came just before it were dropped (the queue was
+// full), so the keys that the reader holds down may have been let go.
 struct PortInputEntry {
     uint8_t status = 0;
     uint8_t data1 = 0;
     uint8_t data2 = 0;
     int32_t time = 0;
+    bool afterDrop = false;
 };
 
 // The program's MIDI output: device -1 is the built-in synthesiser, devices 0
@@ -37,7 +40,11 @@ class WinMidiPort : public SoundPort {
 public:
     static constexpr int16_t kMapper = -1;
     static constexpr int16_t kNoPort = -10;
-    static constexpr int kQueueSize = 20;
+    // Room for a keyboard's bursts: every key of an 88-key keyboard pressed
+    // and let go at once (176 messages) several times over, or some seconds
+    // of fast playing while step entry writes on the main thread, which takes
+    // one message per idle pass.
+    static constexpr int kQueueSize = 1024;
 
     // The devices of the machine: the live synthesiser and the sequencer's ports.
     WinMidiPort();
@@ -81,13 +88,17 @@ public:
 
     // The input queue: Push on the input thread (true when full: the newest
     // message is dropped and counted, nothing unread is overwritten),
-    // getNextElement on the main thread (true when empty).
+    // getNextElement on the main thread (true when empty; the entry taken
+    // says whether messages were dropped just before it).
     bool PushInput(const uint8_t message[3], int32_t time);
     bool getNextElement(PortInputEntry& entry);
     bool IsInputEmpty() const;
     void ClearInput();
     // Messages dropped because the queue was full, since the last ClearInput.
     int32_t DroppedInput() const { return _dropped.load(std::memory_order_relaxed); }
+    // Main thread, with the queue found empty: messages were dropped after the
+    // last entry taken (no later message carries the news); true once.
+    bool TakeDropsAfterLast();
 
     // The MIDI input's callback: queues the message stamped with the clock
     // time while capturing (or with 0 in step time) and echoes notes to the
@@ -100,10 +111,19 @@ private:
 
     SynthOutput* _synth = nullptr;
     std::unique_ptr<SequencerOutputs> _sequencer;
-    std::array<PortInputEntry, kQueueSize> _queue{};
+    // An entry as queued: the message, and the count of messages dropped
+    // before it was pushed.
+    struct QueuedInput {
+        PortInputEntry entry;
+        int32_t droppedBefore = 0;
+    };
+
+    std::array<QueuedInput, kQueueSize> _queue{};
     std::atomic<int16_t> _read{0};
     std::atomic<int16_t> _write{0};
     std::atomic<int32_t> _dropped{0};
+    // The drops the reader has been told of (main thread only).
+    int32_t _droppedSeen = 0;
 
     static std::atomic<int16_t> gThruPort;
     static std::atomic<int16_t> gThruChannel;

@@ -42,5 +42,8 @@ void RegisterShellStrings() {
         {kStrFileNotValid, "Fichier non valide"},
         {kStrFileNotDocument, "Ce fichier n'est pas un document Zuna (.zun) et ne peut pas être ouvert"},
         {kStrInsertMeasureFull, "La mesure est pleine : cette durée dépasserait l'indication de mesure."},
+        {kStrMidiInputDropped,
+         "Entrée MIDI saturée : des notes jouées trop vite ont été perdues. Les touches restées "
+         "enfoncées sont relâchées ; vérifiez les dernières notes écrites."},
     });
 }

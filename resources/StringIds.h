@@ -32,3 +32,4 @@ constexpr int kStrMidiPortBusy = 57382;
 constexpr int kStrFileNotValid = 57383;
 constexpr int kStrFileNotDocument = 57388;
 constexpr int kStrInsertMeasureFull = 57389;
+constexpr int kStrMidiInputDropped = 57395;

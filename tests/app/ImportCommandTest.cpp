@@ -4,7 +4,9 @@
 #include "ModalDialog.h"
 #include "ShellFixture.h"
 
+#include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
+#include "app/TaskExport.h"
 #include "app/TaskImport.h"
 #include "dialogs/commands/DQuantizzazione.h"
 #include "dialogs/commands/DQuantizzazione_Sub_A.h"
@@ -12,9 +14,16 @@
 #include "display/WindowZuna.h"
 #include "midi/SmfBytes.h"
 #include "model/structure/document/Document.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SystemStaffRel.h"
+#include "model/structure/staves/MultiStaff.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Document.h"
 #include "resources/CommandIds.h"
@@ -93,7 +102,7 @@ TEST_F(ImportCommandTest, DamagedAndRefusedFilesLeaveNoWindowAndSayWhy) {
         {"vide.mid", {}, "Fichier MIDI non valide!"},
         // The only note track holds nothing before its fault: no note to import.
         {"faute.mid", File(Meter(0, 4, 2), {At(0, {0xF4})}),
-         "Fichier MIDI non valide!\nLe fichier ne contient aucune note.\nOctet d'état inconnu (piste 2)."},
+         "Fichier MIDI non valide!\nLe fichier ne contient aucune note.\nOctet d'état inconnu (piste 1)."},
         {"format0.mid", format0, "Impossible d'importer des fichiers MIDI de format 0"},
         {"muet.mid", File(Meter(0, 4, 2), {Tempo(0, 500000)}), "Fichier MIDI non valide!"},
     };
@@ -112,7 +121,9 @@ TEST_F(ImportCommandTest, DamagedAndRefusedFilesLeaveNoWindowAndSayWhy) {
 
 // A track damaged inside (an undefined status byte, or the file ending in it)
 // stops at its fault: the score holds its notes up to there and every other
-// track whole, and the user is told which track it was.
+// track whole, and the user is told that the file was imported and which
+// track was damaged, counted as the music's tracks (the tempo track apart):
+// the file's third track, imported as the second staff, is "piste 2".
 TEST_F(ImportCommandTest, ADamagedTrackIsImportedUpToItsFaultAndNamed) {
     Bytes third = Note(0, 64, 480);
     Append(third, At(0, {0xF4}));
@@ -126,8 +137,8 @@ TEST_F(ImportCommandTest, ADamagedTrackIsImportedUpToItsFaultAndNamed) {
         const char* fault;
     } cases[] = {
         {"quatre.mid", File(Meter(0, 4, 2), {Note(0, 60, 960), third, Note(0, 48, 960)}), 3,
-         "Octet d'état inconnu (piste 3). La piste 3 est importée jusqu'à cet endroit."},
-        {"coupe.mid", truncated, 1, "Un bloc dépasse la fin du fichier (piste 2)."},
+         "Octet d'état inconnu (piste 2). La piste 2 est importée jusqu'à cet endroit."},
+        {"coupe.mid", truncated, 1, "Un bloc dépasse la fin du fichier (piste 1)."},
     };
     for (const auto& c : cases) {
         messages.clear();
@@ -149,7 +160,9 @@ TEST_F(ImportCommandTest, ADamagedTrackIsImportedUpToItsFaultAndNamed) {
         }
         EXPECT_EQ(staves, c.staves) << c.name;
         ASSERT_EQ(messages.size(), 1u) << c.name;
-        EXPECT_EQ(messages[0].rfind("Fichier MIDI non valide!", 0), 0u) << messages[0];
+        EXPECT_EQ(
+            messages[0].rfind("Le fichier MIDI est importé, mais une de ses pistes est endommagée :", 0), 0u)
+            << messages[0];
         EXPECT_NE(messages[0].find(c.fault), std::string::npos) << messages[0];
     }
 }
@@ -182,5 +195,39 @@ TEST_F(ImportCommandTest, AnImportedScoreIsNamedApartFromTheOpenScoresAndSavingI
     RunCommand(kCmdFileSave);
     ui::Document::SetSavePathChooser(nullptr);
     EXPECT_EQ(asked, 1) << "saving an imported score asks for its file";
+    EXPECT_TRUE(messages.empty());
+}
+
+// The minuet exported and imported again: its two staves hold no note that
+// needs room between them beyond their staff lines' reach, and every system
+// keeps them the page layout's staff distance apart, as a new score has them,
+// not spread over the system's share of the page.
+TEST_F(ImportCommandTest, TheMinuetImportedAgainKeepsItsStavesTheStaffDistanceApart) {
+    auto* minuet = static_cast<CZunaWinDoc*>(
+        app->OpenDocument(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")));
+    ASSERT_NE(minuet, nullptr);
+    const QString midi = folder.filePath("menuet.mid");
+    TaskExport::SetPathChooser([&](const QString&) { return midi; });
+    EXPECT_TRUE(RunCommand(kCmdExportMidi));
+    TaskExport::SetPathChooser(nullptr);
+    TaskImport::SetOpenPathChooser([&] { return midi; });
+    ASSERT_TRUE(DriveModalDialog<DQuantizzazione>([&] { RunCommand(kCmdImportMidi); },
+                                                  [](DQuantizzazione& dialog) { dialog.OnOK(); }));
+    ASSERT_EQ(Windows(), 2u);
+    Document* score = WindowZuna::instance->GetDocument();
+    ASSERT_NE(score, nullptr);
+    int systems = 0;
+    for (Page* page : Children<DocumentPageRel>(score))
+        for (System* system : Children<PageSystemRel>(page)) {
+            ++systems;
+            MultiStaff* upper = nullptr;
+            for (MultiStaff* staff : Children<SystemStaffRel>(system)) {
+                if (upper)
+                    EXPECT_LE(staff->GetTop() - upper->GetBottom(), GetPrefStaffDistance())
+                        << "system " << systems << ": " << upper->GetBottom() << " to " << staff->GetTop();
+                upper = staff;
+            }
+        }
+    EXPECT_GT(systems, 1);
     EXPECT_TRUE(messages.empty());
 }

@@ -54,6 +54,8 @@ TEST(TransportRangeChecks, TypingChecksLowerBoundsAndFinalChecksAll) {
         {"start beat past the meter, when left", {5, 5, 9, 1}, TransportBar::kStartBeat, true, 3},
         {"end beat past the meter, when left", {5, 1, 9, 7}, TransportBar::kEndBeat, true, 3},
         {"end measure before the start, when left", {10, 1, 5, 1}, TransportBar::kEndMeasure, true, 10},
+        // Refused, not moved: the box gives back the start it had (TransportBar::Validate).
+        {"start measure after the last, when left", {45, 1, 50, 1}, TransportBar::kStartMeasure, true, 45},
     };
     for (const auto& c : cases) {
         TransportBar::Range range = c.range;
@@ -102,13 +104,17 @@ TEST_F(TransportBarTest, TheRangeComesFromTheScoreAndIsCheckedInItsBoxes) {
     EXPECT_EQ(Shown(TransportBar::kStartMeasure), "2");
     EXPECT_EQ(bar->GetRange().startMeasure, 2);
 
-    // A start beyond the score (kept from a longer one) is held to it again;
-    // the end may stay after it.
+    // A start beyond the score (kept from a longer one) is not moved back
+    // onto the last measure, which a recording would then write over: the
+    // record command refuses it. The end may stay after it.
     Type(TransportBar::kStartMeasure, "500");
     Type(TransportBar::kEndMeasure, "900");
     RunCommand(kCmdShowTransport);
-    EXPECT_EQ(Shown(TransportBar::kStartMeasure), last);
+    EXPECT_EQ(Shown(TransportBar::kStartMeasure), "500");
     EXPECT_EQ(Shown(TransportBar::kEndMeasure), "900");
+    // Left, its box refuses it and gives back the start accepted there before.
+    bar->Validate(TransportBar::kStartMeasure, true);
+    EXPECT_EQ(Shown(TransportBar::kStartMeasure), "2");
 
     // Kept to be looked at: both palettes as they are drawn.
     RunCommand(kCmdShowCounter);

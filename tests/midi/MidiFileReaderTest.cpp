@@ -160,7 +160,9 @@ TEST(MidiFileReaderTest, AFaultInsideATrackStopsThatTrackOnly) {
         EXPECT_EQ(data.damaged[0].track, 1) << c.name;
         EXPECT_EQ(data.damaged[0].error, c.error) << c.name;
         const std::string message = MidiFileReader::DamageMessage(data);
-        EXPECT_EQ(message.rfind("Fichier MIDI non valide!", 0), 0u) << c.name;
+        EXPECT_EQ(message.rfind("Le fichier MIDI est importé, mais une de ses pistes est endommagée :", 0),
+                  0u)
+            << c.name;
         EXPECT_NE(message.find("(piste 1)"), std::string::npos) << c.name << ": " << message;
     }
 }
@@ -185,11 +187,12 @@ TEST(MidiFileReaderTest, TheTracksAfterADamagedOneAreReadFromTheirOwnChunks) {
     ASSERT_EQ(data.damaged.size(), 1u);
     EXPECT_EQ(data.damaged[0].track, 3);
     EXPECT_EQ(data.damaged[0].error, Error::BadStatus);
+    // Named as the user counts the tracks: the second of the music, after the tempo track.
     EXPECT_EQ(MidiFileReader::DamageMessage(data),
-              "Fichier MIDI non valide!\nOctet d'état inconnu (piste 3). "
-              "La piste 3 est importée jusqu'à cet endroit.\n"
+              "Le fichier MIDI est importé, mais une de ses pistes est endommagée :\n"
+              "Octet d'état inconnu (piste 2). La piste 2 est importée jusqu'à cet endroit.\n"
               "Les autres pistes sont importées entières.");
-    EXPECT_EQ(MidiFileReader::TrackFaults(data), "Octet d'état inconnu (piste 3).");
+    EXPECT_EQ(MidiFileReader::TrackFaults(data), "Octet d'état inconnu (piste 2).");
 }
 
 TEST(MidiFileReaderTest, EveryTruncationOfAGoodFileIsRefusedOrReadAsDamagedWithoutOverrun) {
@@ -209,5 +212,6 @@ TEST(MidiFileReaderTest, MessagesAreFrenchAndNameTheTrack) {
     EXPECT_EQ(MidiFileReader::Message(Error::Format0), "Impossible d'importer des fichiers MIDI de format 0");
     const std::string text = MidiFileReader::Message(Error::TruncatedEvent, 3);
     EXPECT_EQ(text.rfind("Fichier MIDI non valide!", 0), 0u);
-    EXPECT_NE(text.find("piste 3"), std::string::npos);
+    EXPECT_NE(text.find("(piste 2)"), std::string::npos) << "the third track, the music's second";
+    EXPECT_NE(MidiFileReader::Message(Error::TruncatedEvent, 1).find("(piste de tempo)"), std::string::npos);
 }

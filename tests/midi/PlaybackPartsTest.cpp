@@ -24,7 +24,7 @@
 #include <functional>
 #include <thread>
 
-TEST(PortInputQueue, HoldsNineteenMessagesAndDropsTheTwentieth) {
+TEST(PortInputQueue, HoldsOneMessageLessThanItsSizeAndMarksWhatFollowsADrop) {
     QTemporaryDir folder;
     std::unique_ptr<SynthOutput> synth =
         SynthOutput::ToFile((folder.path() + "/q.wav").toStdString(), 24000, 100);
@@ -47,7 +47,16 @@ TEST(PortInputQueue, HoldsNineteenMessagesAndDropsTheTwentieth) {
     ASSERT_FALSE(port.getNextElement(entry));
     EXPECT_EQ(entry.status, 0x80);
     EXPECT_EQ(entry.time, 99);
+    EXPECT_TRUE(entry.afterDrop) << "the message that came after the dropped one";
     EXPECT_TRUE(port.IsInputEmpty());
+    EXPECT_FALSE(port.TakeDropsAfterLast()) << "the drop was told with the entry";
+    // A drop that no message follows is told once the queue is empty.
+    for (int i = 0; i < WinMidiPort::kQueueSize; ++i)
+        port.PushInput(last, i);
+    while (!port.getNextElement(entry))
+        EXPECT_FALSE(entry.afterDrop);
+    EXPECT_TRUE(port.TakeDropsAfterLast());
+    EXPECT_FALSE(port.TakeDropsAfterLast());
 }
 
 TEST(PlayerTiming, BeatLengthsOfPowerOfTwoUnits) {

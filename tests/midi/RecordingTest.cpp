@@ -453,14 +453,16 @@ TEST_F(RecordingTest, StepTimeChordsAndRestsAreOneUndoableStep) {
 }
 
 TEST_F(RecordingTest, TheInputThreadFeedsTheQueueWhichDropsAndCountsTheNewest) {
-    // The input thread of a real device, replaced by one that plays 25 notes
-    // at once: the queue keeps 19 unread messages and counts the rest.
+    // The input thread of a real device, replaced by one that plays five
+    // notes more than the queue holds, at once: the queue keeps its unread
+    // messages and counts the rest.
+    constexpr int kPlayed = WinMidiPort::kQueueSize + 5;
     std::thread player;
     std::atomic<bool> played{false};
     ZunaInput::SetInputOpener([&](int, std::function<void(uint32_t)> callback) {
         player = std::thread([callback, &played] {
-            for (int i = 0; i < 25; ++i)
-                callback(MessageInRecordingTest(0x90, uint8_t(60 + i), 80));
+            for (int i = 0; i < kPlayed; ++i)
+                callback(MessageInRecordingTest(0x90, uint8_t(60 + i % 60), 80));
             played = true;
         });
         return true;
@@ -477,8 +479,8 @@ TEST_F(RecordingTest, TheInputThreadFeedsTheQueueWhichDropsAndCountsTheNewest) {
     while (!played && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     player.join();
-    EXPECT_EQ(port->DroppedInput(), 25 - (WinMidiPort::kQueueSize - 1));
-    for (int i = 0; i < 30; ++i)
+    EXPECT_EQ(port->DroppedInput(), kPlayed - (WinMidiPort::kQueueSize - 1));
+    for (int i = 0; i < kPlayed; ++i)
         recorder->Poll();
     ASSERT_EQ(recorder->Events().Events().size(), std::size_t(WinMidiPort::kQueueSize - 1));
     EXPECT_EQ(recorder->Events().Events().front().data1, 60) << "the oldest kept, the newest dropped";

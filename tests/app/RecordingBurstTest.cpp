@@ -1,0 +1,127 @@
+// Bursts of keyboard messages in step entry, through the started program: a
+// wide chord pressed and let go at once reaches the score whole, and when
+// even the input queue overflows, no key stays held by a lost key-up: entry
+// goes on, and the status bar says that notes were lost.
+#include "RecordingShell.h"
+
+#include "model/notes/Chords.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "platform/ui/StringTable.h"
+#include "resources/StringIds.h"
+
+#include <QStatusBar>
+
+#include <array>
+
+namespace {
+
+using namespace recording_shell;
+using Message = std::array<uint8_t, 3>;
+
+constexpr uint8_t kSecondChannel = 1; // the status's channel bits: channel 2
+constexpr uint8_t kWideChordLowest = 48;
+constexpr int kWideChordKeys = 15;
+constexpr uint8_t kLoneKey = 67;
+constexpr uint8_t kNextKey = 72;
+
+class RecordingBurstTest : public RecordingShell {
+protected:
+    // Step entry of quarters from the first beat of the minuet's first measure.
+    void StartStepEntry() {
+        ASSERT_TRUE(OpenArmedCopy(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")));
+        TypeRange(1, 1, 4, 3);
+        SetPrefStepRecording(kStepMode);
+        PressRecord();
+        ASSERT_TRUE(RecordCommands::Running());
+        Type('3');
+    }
+    // The messages written into the keyboard's pipe at once, as a burst
+    // reaches the input thread; no idle pass takes any meanwhile.
+    bool Burst(const std::vector<Message>& burst) {
+        std::vector<uint8_t> bytes;
+        for (const Message& message : burst)
+            bytes.insert(bytes.end(), message.begin(), message.end());
+        return write(keyboard, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+    }
+    // The number of keys of each chord written in the recorded staff's first
+    // measure, in the voice's order (rests left out).
+    std::vector<int> ChordSizes() {
+        std::vector<int> sizes;
+        Measure* first = DocumentMeasures(document).front();
+        DocStaff* armed = Children<DocumentDocStaffRel>(document).Next();
+        MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(first, armed);
+        if (!cell) return sizes;
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                if (auto* chord = dynamic_cast<Chords*>(symbol)) {
+                    int keys = 0;
+                    for (GenericNote* note : Children<ChordNoteRel>(chord)) {
+                        (void)note;
+                        ++keys;
+                    }
+                    if (keys > 0) sizes.push_back(keys);
+                }
+        return sizes;
+    }
+    bool IdleUntilChords(const std::vector<int>& sizes) {
+        return IdleUntil([&] { return ChordSizes() == sizes; }, std::chrono::seconds(kMessageBound));
+    }
+    QString StatusText() const { return frame->statusBar()->currentMessage(); }
+};
+
+} // namespace
+
+// Fifteen keys pressed and let go at once: thirty messages reach the queue
+// before an idle pass takes one, and the chord is written whole; the next key
+// is a note of its own.
+TEST_F(RecordingBurstTest, AWideChordPressedAndLetGoAtOnceIsWrittenWhole) {
+    StartStepEntry();
+    std::vector<Message> chord;
+    for (int i = 0; i < kWideChordKeys; ++i)
+        chord.push_back({kNoteOn, uint8_t(kWideChordLowest + 2 * i), kVelocity});
+    for (int i = 0; i < kWideChordKeys; ++i)
+        chord.push_back({kNoteOff, uint8_t(kWideChordLowest + 2 * i), 0});
+    ASSERT_TRUE(Burst(chord));
+    EXPECT_TRUE(IdleUntilChords({kWideChordKeys})) << "the chord, written whole";
+    ASSERT_TRUE(Play({kLoneKey}));
+    EXPECT_EQ(ChordSizes(), (std::vector<int>{kWideChordKeys, 1})) << "the next key, a note of its own";
+    EXPECT_EQ(WinMidiPort::Instance()->DroppedInput(), 0);
+    EXPECT_NE(StatusText(), ui::StringTable::Load(kStrMidiInputDropped));
+    End(Ending::Stop);
+    EXPECT_EQ(Fault(), nullptr);
+}
+
+// A key held while another instrument floods the input with more messages
+// than the queue holds: the key-up is dropped with the flood's end. The key
+// is let go all the same, its note is written, the status bar says that
+// notes were lost, and the next key is a note of its own.
+TEST_F(RecordingBurstTest, AKeyUpLostInAFullQueueLeavesNoKeyHeldAndIsSaid) {
+    StartStepEntry();
+    // Entry takes channel 1 from the first message; the flood on channel 2
+    // fills the queue without writing anything.
+    std::vector<Message> burst = {{kNoteOn, kLoneKey, kVelocity}};
+    const int flood = WinMidiPort::kQueueSize;
+    for (int i = 0; i < flood / 2; ++i) {
+        burst.push_back({uint8_t(kNoteOn | kSecondChannel), kWideChordLowest, kVelocity});
+        burst.push_back({uint8_t(kNoteOff | kSecondChannel), kWideChordLowest, 0});
+    }
+    burst.push_back({kNoteOff, kLoneKey, 0});
+    ASSERT_TRUE(Burst(burst));
+    // Every message has reached the queue or been dropped before any idle pass.
+    const int32_t dropped = int32_t(burst.size()) - (WinMidiPort::kQueueSize - 1);
+    const auto limit = std::chrono::steady_clock::now() + kMessageBound;
+    while (WinMidiPort::Instance()->DroppedInput() < dropped && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(WinMidiPort::Instance()->DroppedInput(), dropped);
+
+    EXPECT_TRUE(IdleUntilChords({1})) << "the held key, let go and written";
+    ASSERT_FALSE(ui::StringTable::Load(kStrMidiInputDropped).isEmpty());
+    EXPECT_EQ(StatusText(), ui::StringTable::Load(kStrMidiInputDropped));
+    ASSERT_TRUE(Play({kNextKey}));
+    EXPECT_EQ(ChordSizes(), (std::vector<int>{1, 1})) << "the next key, a note of its own";
+    End(Ending::Stop);
+    EXPECT_EQ(Fault(), nullptr);
+}
