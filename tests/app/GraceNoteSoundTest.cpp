@@ -280,3 +280,42 @@ TEST_F(GraceNoteSoundTiesTest, TheTimelineCheckFindsAWrittenNoteUnheardOrAKeyStr
         EXPECT_EQ(Faults(), std::vector<std::string>{}) << c.name;
     }
 }
+
+// Measure 1: E4, F4 quarters and a G4 half; measure 2 opens with a grace G4
+// before an A4 quarter, an F4 quarter and an E4 half. With a new document's
+// preferences the grace note takes 80 % of its eighth from the A4.
+TEST_F(GraceNoteSoundTest, AGraceRunKeepsItsTimingWhenItsVoiceChangesAroundIt) {
+    Open(Write("grace.zun", [](ScoreBuilder& score, GraphicPort* port, Measure* first) {
+        Measure* second = score.MeasuresOf(0).at(1);
+        NoteInGraceSound(score, port, first, 150, kE4StepInGraceSound);
+        NoteInGraceSound(score, port, first, 400, kF4StepInGraceSound);
+        NoteInGraceSound(score, port, first, 700, kG4StepInGraceSound, 2);
+        NoteInGraceSound(score, port, second, 100, kG4StepInGraceSound, 8, true);
+        NoteInGraceSound(score, port, second, 300, kA4StepInGraceSound);
+        NoteInGraceSound(score, port, second, 500, kF4StepInGraceSound);
+        NoteInGraceSound(score, port, second, 750, kE4StepInGraceSound, 2);
+    }));
+    EXPECT_EQ(Heard(kG4KeyInGraceSound),
+              (std::vector<std::string>{"on 480", "off 960", "on 960", "off 1056"}));
+
+    // Grace notes borrow from the note before from now on: the run at the
+    // start of measure 2 has none, but it was timed before and keeps its timing.
+    EXPECT_TRUE(DriveModalDialog<DAcciaccature>([&] { ASSERT_TRUE(RunCommand(kCmdGraceNotes)); },
+                                                [](DAcciaccature& dialog) {
+                                                    ClickItem(dialog, DAcciaccature::kPrevious);
+                                                    ClickItem(dialog, ui::kIdOk);
+                                                }));
+    EXPECT_EQ(Heard(kG4KeyInGraceSound),
+              (std::vector<std::string>{"on 480", "off 960", "on 960", "off 1056"}));
+
+    // Every other note becomes an eighth: the grace note still takes its time
+    // from the A4 after it, half of that eighth now.
+    ChangeEverythingToEighths();
+    EXPECT_EQ(Heard(kG4KeyInGraceSound),
+              (std::vector<std::string>{"on 240", "off 360", "on 960", "off 1020"}));
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(Heard(kG4KeyInGraceSound),
+              (std::vector<std::string>{"on 480", "off 960", "on 960", "off 1056"}));
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
