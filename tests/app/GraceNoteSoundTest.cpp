@@ -319,3 +319,20 @@ TEST_F(GraceNoteSoundTest, AGraceRunKeepsItsTimingWhenItsVoiceChangesAroundIt) {
               (std::vector<std::string>{"on 480", "off 960", "on 960", "off 1056"}));
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
+
+// A bass clef change placed exactly at the stem of an E4 quarter: that note
+// still reads the treble clef, the E4 after the change reads the bass clef.
+TEST_F(GraceNoteSoundTest, AClefChangeAtAStemsPlaceComesAfterThatNote) {
+    Open(Write("clef.zun", [](ScoreBuilder& score, GraphicPort* port, Measure* first) {
+        ChordSymbol* at = NoteInGraceSound(score, port, first, 300, kE4StepInGraceSound);
+        NoteInGraceSound(score, port, first, 700, kE4StepInGraceSound);
+        const int32_t x = at->FirstStem()->GetPlacement().x;
+        MeasureStaffMeasStaffSymRel::NewMovingClaf(
+            score.MeasureStaffAt(first, 0),
+            AcquireFontSymbol(port, score.GetDocument(), ClafKinds::GlyphName(kBassClefInGraceSound)),
+            kBassClefInGraceSound, 0, ClefInsertion::kClefChangeSize, x, ClafKinds::Y(kBassClefInGraceSound));
+    }));
+    EXPECT_EQ(Heard(kE4KeyInGraceSound), (std::vector<std::string>{"on 0", "off 240"}));
+    EXPECT_EQ(Heard(kBassE4KeyInGraceSound), (std::vector<std::string>{"on 240", "off 480"}));
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
