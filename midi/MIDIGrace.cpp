@@ -151,21 +151,36 @@ void PlaceGraceEvents(GraphicPort* port, const std::vector<GraceChord*>& run, do
     }
 }
 
-// Times the run with the document's preferences, keeping them in its chords.
-void TimeGraceRun(GraphicPort* port, const std::vector<GraceChord*>& run) {
-    Voice* voice = VoiceOfRun(run);
-    const GraceTiming timing = DocumentGraceTiming(DocumentOfVoice(voice));
+// Keeps the document's current grace preferences in every chord of the run:
+// the run is timed with them from now on.
+void KeepDocumentTiming(const std::vector<GraceChord*>& run) {
+    if (run.empty()) return;
+    const GraceTiming timing = DocumentGraceTiming(DocumentOfVoice(VoiceOfRun(run)));
     for (GraceChord* chord : run) {
         chord->SetTiming(timing.fromPrevious ? 1 : 0);
         chord->SetMainNotePercent(timing.cutPercent);
         chord->SetGracePercent(timing.gracePercent);
     }
+}
+
+// A chord that was never timed (a new or copied one) keeps no percentages yet.
+bool RunWasTimed(const std::vector<GraceChord*>& run) {
+    return std::all_of(run.begin(), run.end(), [](GraceChord* chord) {
+        return chord->GetMainNotePercent() >= kLowestPercent && chord->GetGracePercent() >= kLowestPercent;
+    });
+}
+
+// Times the run with the values kept in its chords: a run keeps its timing
+// when its voice changes around it, until a grace chord joins or leaves it.
+void TimeGraceRun(GraphicPort* port, const std::vector<GraceChord*>& run) {
+    Voice* voice = VoiceOfRun(run);
+    if (!RunWasTimed(run)) KeepDocumentTiming(run);
     Measure* measure = MeasureOfVoice(voice);
     if (!measure) return;
     const double total = SumGraceDurations(run);
     const double taken = RunTakenTime(run);
     if (taken <= 0.0) return;
-    if (timing.fromPrevious) {
+    if (run.front()->GetTiming() != 0) {
         VoiceSymbol* previous = RunPreviousSymbol(run);
         const double end = StartWholes(previous) + Wholes(previous);
         ShortenPreviousChord(previous, measure, taken);
@@ -248,6 +263,7 @@ double RunTakenTime(const std::vector<GraceChord*>& run) {
 void UpdateGraceGroupTiming(GraphicPort* port, GenericNote* graceNote) {
     auto* note = dynamic_cast<Note*>(graceNote);
     Check(note && note->IsGrace(), "dynamic_cast<Grace*>((GenericNote*)noteCrd)", kGraceFile, __LINE__);
+    KeepDocumentTiming(CollectGraceRun(AsVoiceSymbol(ChordNoteRel::GetChord(graceNote))));
     UpdateVoiceGraceTiming(port, VoiceOfNote(graceNote));
 }
 
@@ -257,7 +273,13 @@ void RemoveGraceFromRun(GraphicPort* port, GenericNote* graceNote) {
     Chords* chord = ChordNoteRel::GetChord(graceNote);
     Voice* voice = VoiceOfNote(graceNote);
     if (!chord || !voice) return;
-    if (auto* grace = dynamic_cast<GraceChord*>(chord)) RemoveChordNoteEvents(grace);
+    std::vector<GraceChord*> rest = CollectGraceRun(AsVoiceSymbol(chord));
+    if (auto* grace = dynamic_cast<GraceChord*>(chord)) {
+        RemoveChordNoteEvents(grace);
+        rest.erase(std::remove(rest.begin(), rest.end(), grace), rest.end());
+    }
+    // The rest of the run is timed anew, with the document's preferences.
+    KeepDocumentTiming(rest);
     // The chord stays linked until its caller unlinks it: the voice is timed as without it.
     VoiceLeaving leaving(AsVoiceSymbol(chord));
     UpdateVoiceGraceTiming(port, voice);

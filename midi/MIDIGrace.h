@@ -18,8 +18,10 @@ class VoiceSymbol;
 // percentage of its own written duration and the cut percentage of the
 // lender's duration, and its chords share that time in proportion to their
 // written durations. A run with no symbol on the lending side stays silent.
-// The values a run was timed with are kept in its chords, so that the
-// timeline check (and a later re-timing of a neighbour) can read them.
+// The values a run was timed with are kept in its chords: the run keeps its
+// timing when its voice changes around it (and the timeline check reads it),
+// until a grace note enters or leaves the run, which times it anew with the
+// document's values.
 // Main thread, inside the caller's edit step.
 
 // The document's grace preferences as timing uses them: percentages held to
@@ -42,16 +44,18 @@ VoiceSymbol* RunNextSymbol(const std::vector<GraceChord*>& run);
 // The whole notes that the run takes from its lender with the values kept in its first chord.
 double RunTakenTime(const std::vector<GraceChord*>& run);
 
-// After a grace note was inserted (or its chord made): the run and its
-// neighbours are timed again with the document's preferences.
+// After a grace note was inserted (or its chord made): the run keeps the
+// document's preferences, and it and its neighbours are timed again.
 void UpdateGraceGroupTiming(GraphicPort* port, GenericNote* graceNote);
 // Before the grace chord of the note leaves its voice with its last note: the
-// rest of the run is timed without it and the neighbours get their time back.
+// rest of the run is timed without it, with the document's preferences, and
+// the neighbours get their time back.
 void RemoveGraceFromRun(GraphicPort* port, GenericNote* graceNote);
 // Deletes the events of every note of the note's run; nothing else changes.
 void DropGraceRunEvents(GenericNote* graceNote);
 // Rebuilds the events of the whole voice: every chord from the notation
-// (keeping its velocities), then every run timed from the preferences.
+// (keeping its velocities), then every run timed with the values its chords
+// keep (a run never timed takes the document's preferences).
 void UpdateVoiceGraceTiming(GraphicPort* port, Voice* voice);
 // Whether the voice holds a grace chord.
 bool VoiceHasGraceChords(Voice* voice);

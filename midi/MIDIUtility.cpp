@@ -182,9 +182,18 @@ int CompareNotePlaces(GenericNote* a, GenericNote* b) {
     return oa < ob ? -1 : (oa > ob ? 1 : 0);
 }
 
-// The partner note of every tie end of the note whose pitch is the note's.
+// Whether the note is a grace note: it sounds on its own, timed by its run.
+bool IsGraceNoteInMIDIUtility(GenericNote* note) {
+    auto* plain = KindCast<Note>(note);
+    return plain && plain->IsGrace();
+}
+
+// The partner note of every tie end of the note whose pitch is the note's. A
+// grace note has both its events always, so a tie to or from one joins no
+// sounds: neither it nor its partner counts as tied for the sound.
 std::vector<GenericNote*> SamePitchTiePartners(GenericNote* note) {
     std::vector<GenericNote*> partners;
+    if (IsGraceNoteInMIDIUtility(note)) return partners;
     for (NoteAttribute* attribute : LinkedChildrenOf<GenericNoteAttributeRel>(note)) {
         auto* mark = dynamic_cast<MarkValue*>(attribute);
         TieValue* tie = mark ? TieValueMarkValueRel::GetTieValue(mark) : nullptr;
@@ -196,7 +205,7 @@ std::vector<GenericNote*> SamePitchTiePartners(GenericNote* note) {
                 break;
             }
         GenericNote* partner = other ? GenericNoteAttributeRel::GetGenericNote(other) : nullptr;
-        if (!partner || partner == note) continue;
+        if (!partner || partner == note || IsGraceNoteInMIDIUtility(partner)) continue;
         if (GetNoteMidiPitch(nullptr, partner) != GetNoteMidiPitch(nullptr, note)) continue;
         partners.push_back(partner);
     }
@@ -679,6 +688,8 @@ bool AreTiedEventsJoined(GenericNote* first, GenericNote* second) {
 
 void JoinTiedNoteEvents(GraphicPort* port, GenericNote* first, GenericNote* second) {
     if (!first || !second) return;
+    // A grace note keeps both its events: a tie to or from it joins no sounds.
+    if (IsGraceNoteInMIDIUtility(first) || IsGraceNoteInMIDIUtility(second)) return;
     // A tie between two pitches joins no sounds: each note keeps its own.
     if (GetNoteMidiPitch(port, first) != GetNoteMidiPitch(port, second)) return;
     // The earlier note keeps its note-on, whichever order the caller gives.
@@ -706,8 +717,9 @@ void SplitTiedNoteEvents(GraphicPort* port, GenericNote*& first, GenericNote*& s
     Measure* m2 = MeasureOfVoice(v2);
     Check(m1 && m2, "measure1 && measure2", kUtilityFile, __LINE__);
     if (CompareNotePlaces(first, second) > 0) std::swap(first, second);
+    // A grace note is never joined: its events are its run's.
+    if (IsGraceNoteInMIDIUtility(first) || IsGraceNoteInMIDIUtility(second)) return;
     if (!AreTiedEventsJoined(first, second)) return;
-    if (dynamic_cast<GraceChord*>(ChordOf(first)) || dynamic_cast<GraceChord*>(ChordOf(second))) return;
     // Each note sounds on its own voice and staff (a tie may join two voices).
     for (GenericNote* note : {first, second}) {
         Voice* voice = VoiceOfNote(note);

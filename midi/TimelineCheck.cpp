@@ -37,6 +37,7 @@
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/DocStaff.h"
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -172,6 +173,52 @@ void CheckNote(GenericNote* note, const ExpectedSound& expected, Measure* measur
                          (expected.hasOff ? "1" : "0"));
 }
 
+// One sound event of a voice as the walk over its keys reads it.
+struct KeyEventInTimelineCheck {
+    SoundTime at;
+    bool on;
+    int32_t key;
+    Chords* chord;
+};
+
+bool BeforeInTimelineCheck(const KeyEventInTimelineCheck& a, const KeyEventInTimelineCheck& b) {
+    if (a.at.beat != b.at.beat) return a.at.beat < b.at.beat;
+    if (a.at.clock != b.at.clock) return a.at.clock < b.at.clock;
+    // At one instant the note-offs come first, as the marks stand.
+    return !a.on && b.on;
+}
+
+// Every key struck in the voice is released before it is struck again: a
+// note-on of a key that a note of another chord still sounds (no note-off of
+// that key between them) strikes it twice, and one of the two note-offs is
+// missing. A key still sounding at the measure's end (a tie into the next
+// measure) is no fault here.
+void CheckKeysInTimelineCheck(Voice* voice, const std::string& where, std::vector<std::string>& faults) {
+    std::vector<KeyEventInTimelineCheck> events;
+    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+        auto* chord = dynamic_cast<Chords*>(symbol);
+        if (!chord) continue;
+        for (GenericNote* note : Children<ChordNoteRel>(chord))
+            for (SoundEvent* event : Children<GenericNoteSoundEventRel>(note))
+                if (MarkUp* mark = MarkUpSoundEventRel::GetMarkUp(event))
+                    events.push_back({SoundTime{mark->GetBeat(), mark->GetClock()},
+                                      dynamic_cast<NoteOn*>(event) != nullptr, event->GetPitch(), chord});
+    }
+    std::stable_sort(events.begin(), events.end(), BeforeInTimelineCheck);
+    std::map<int32_t, Chords*> sounding;
+    for (const KeyEventInTimelineCheck& event : events) {
+        auto found = sounding.find(event.key);
+        if (!event.on) {
+            if (found != sounding.end()) sounding.erase(found);
+            continue;
+        }
+        if (found != sounding.end() && found->second != event.chord)
+            faults.push_back(where + ": key " + std::to_string(event.key) + " struck again at " +
+                             TimeText(event.at) + " before its note-off");
+        sounding[event.key] = event.chord;
+    }
+}
+
 void CheckMarks(Measure* measure, const std::string& where, std::vector<std::string>& faults) {
     bool first = true;
     SoundTime last{0, 0};
@@ -211,6 +258,7 @@ std::vector<std::string> TimelineCheck::Faults(Document* document) {
         for (Voice* voice : MeasureVoices(measure)) {
             std::map<GenericNote*, ExpectedSound> expected;
             ExpectVoice(voice, expected);
+            CheckKeysInTimelineCheck(voice, place + " voice " + std::to_string(voice->GetNumber()), faults);
             int index = 0;
             for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
                 ++index;

@@ -79,7 +79,8 @@ void TimelineAddChordNoteEvents(GenericNote* note) {
     auto* plain = dynamic_cast<Note*>(note);
     if (!plain || !ChordNoteRel::GetChord(note)) return;
     if (plain->IsGrace()) {
-        UpdateVoiceGraceTiming(kNoPort, VoiceOfNote(note));
+        // The note's run is timed anew with the document's preferences.
+        UpdateGraceGroupTiming(kNoPort, note);
         return;
     }
     AddChordNoteEvents(kNoPort, note);

@@ -83,14 +83,15 @@ PlaceInImpliedAccidental NotePlace(GraphicPort* port, Note* note) {
 }
 
 // The last clef among the measure staff's symbols; with a limit, only clef
-// changes standing at or before it count.
+// changes standing strictly before it count: a clef change at a stem's very
+// place comes after that note.
 const Claf* LastClefInImpliedAccidental(MeasureStaff* measureStaff, const int32_t* limit) {
     const Claf* found = nullptr;
     for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff)) {
         auto* clef = dynamic_cast<Claf*>(symbol);
         if (!clef) continue;
         const int32_t x = clef->_x;
-        if (limit && dynamic_cast<MovingClaf*>(clef) && x > *limit) continue;
+        if (limit && dynamic_cast<MovingClaf*>(clef) && x >= *limit) continue;
         found = clef;
     }
     return found;

@@ -31,7 +31,7 @@ int32_t ClefPitchOffset(int32_t step, uint8_t clefKind);
 // earlier measure staves (its own start clef first); treble without any.
 uint8_t FindClefInForce(GraphicPort* port, MeasureStaff* measureStaff, Note* note);
 // The same at a horizontal position x of the measure staff (a stem's
-// position): clef changes of the measure after x do not count.
+// position): clef changes of the measure at or after x do not count.
 uint8_t FindClefInForceAt(MeasureStaff* measureStaff, int32_t x);
 
 // The key signature of the measure on the document staff: the first one among

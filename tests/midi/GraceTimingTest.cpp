@@ -1,7 +1,7 @@
 // Grace notes borrow their sound from a neighbour: before the beat from the
 // note before, on the beat from the note after, by the document's
-// percentages; a run without a lender is silent, and a grace chord that goes
-// gives its lender its time back.
+// percentages when the run is timed anew; a run without a lender is silent,
+// and a grace chord that goes gives its lender its time back.
 #include "TimelineScore.h"
 #include "midi/MIDIGrace.h"
 
@@ -46,8 +46,8 @@ TEST_F(GraceTimingTest, ARunBorrowsFromTheNoteThePreferencesName) {
     Chords* second = Note(0, kTreble, 600, 5, 4);
     for (const Case& c : cases) {
         Prefer(c.gracePercent, c.cutPercent, c.from);
-        InStep(
-            [&] { PlaybackUpkeep::UpdateVoiceGraceTiming(VoiceVoiceSymbolRel::par(AsVoiceSymbol(grace))); });
+        // The run is timed anew, as when a grace note enters it.
+        InStep([&] { UpdateGraceGroupTiming(nullptr, FirstNote(grace)); });
         EXPECT_EQ(Sound(FirstNote(first)), c.first) << c.from;
         EXPECT_EQ(Sound(FirstNote(grace)), c.grace) << c.from;
         EXPECT_EQ(Sound(FirstNote(second)), c.second) << c.from;

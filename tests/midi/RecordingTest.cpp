@@ -692,12 +692,13 @@ TEST_F(StepEntryTest, EntryPastTheLastMeasureAddsAPageAndTurnsTheWindowToIt) {
 }
 
 TEST_F(StepEntryTest, NotesAfterAClefChangeAreWrittenUnderIt) {
-    // A bass clef from the middle of measure 3 on.
+    // A bass clef from the middle of measure 3 on, just before the place of
+    // its third beat: a clef change governs the notes strictly after it.
     Measure* third = DocumentMeasures(document)[2];
     MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(third, staff);
     InStep([&] {
         MeasureStaffMeasStaffSymRel::NewMovingClaf(
-            cell, AcquireFontSymbol(window->GetPort(), document, ClafKinds::GlyphName(2)), 2, 8, 80, 500,
+            cell, AcquireFontSymbol(window->GetPort(), document, ClafKinds::GlyphName(2)), 2, 8, 80, 450,
             -300);
     });
     EXPECT_TRUE(Enter({3, 1, 3, 4}, Quarters({60, 62, 48, 50})));

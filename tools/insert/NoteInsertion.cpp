@@ -292,10 +292,8 @@ bool NoteInsertion::InsertNoteAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
         origin.v = stem->GetEndPageY(port);
         voice = VoiceVoiceSymbolRel::par(AsVoiceSymbol(chord));
         note = AddNoteToChord(port, document, measureStaff, chord, stem, step, head.c_str(), grace);
-        if (grace)
-            PlaybackUpkeep::UpdateVoiceGraceTiming(voice);
-        else if (!PlaybackUpkeep::AddChordNoteEvents(note))
-            AttachNoteSound(port, note);
+        // A grace note's run is timed anew through the timeline.
+        if (!PlaybackUpkeep::AddChordNoteEvents(note)) AttachNoteSound(port, note);
     } else {
         if (FindSymbolAtPoint(msc, x, y)) return false;
         // The refusal comes before anything is made: a chord that would make

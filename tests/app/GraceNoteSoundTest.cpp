@@ -1,0 +1,338 @@
+// What is heard follows the page around grace notes and clef changes, as the
+// user edits in the started shell and exports: a tie to or from a grace note
+// of the same pitch leaves every written note struck once and released once,
+// also after an edit that makes the voice's events again, after Undo, Redo
+// and a save; the timeline check finds a written note left silent or a key
+// struck twice; a grace run keeps its timing when its voice changes around it
+// after the grace preferences changed; a clef change at a note's very place
+// comes after that note.
+#include "MarkedPage.h"
+#include "ModalDialog.h"
+#include "ShellFixture.h"
+
+#include "app/CZunaWinDoc.h"
+#include "app/CZunaWinView.h"
+#include "app/TaskExport.h"
+#include "dialogs/commands/DCambiaDurate.h"
+#include "dialogs/options/DAcciaccature.h"
+#include "midi/TimelineCheck.h"
+#include "model/marks/MarkValue.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/ClafKinds.h"
+#include "model/notes/MarkUp.h"
+#include "model/notes/Note.h"
+#include "model/notes/NoteOff.h"
+#include "model/notes/NoteOn.h"
+#include "model/notes/SoundEvent.h"
+#include "model/notes/Stem.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/DocumentFontSymbolRel.h"
+#include "model/structure/relations/GenericNoteAttributeRel.h"
+#include "model/structure/relations/GenericNoteSoundEventRel.h"
+#include "model/structure/relations/MarkUpSoundEventRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/MeasureTimeElementRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "resources/CommandIds.h"
+#include "store/MemoryManager.h"
+#include "support/RecordingPort.h"
+#include "support/ScoreBuilder.h"
+#include "support/ScoreFile.h"
+#include "tools/insert/ClefInsertion.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int16_t kE4StepInGraceSound = 1;
+constexpr int16_t kF4StepInGraceSound = 2;
+constexpr int16_t kG4StepInGraceSound = 3;
+constexpr int16_t kA4StepInGraceSound = 4;
+constexpr int kE4KeyInGraceSound = 64;
+constexpr int kG4KeyInGraceSound = 67;
+constexpr int kBassE4KeyInGraceSound = 43; // the treble's E4 line read under a bass clef
+constexpr uint8_t kBassClefInGraceSound = 2;
+constexpr size_t kEighthButtonInGraceSound = 4;
+
+// A note of the violin's voice at x (thousandths of the measure), a quarter
+// unless told, an eighth grace note when asked.
+ChordSymbol* NoteInGraceSound(ScoreBuilder& score, GraphicPort* port, Measure* measure, int32_t x,
+                              int16_t step, uint8_t value = 4, bool grace = false) {
+    ChordSpec spec;
+    spec.x = x, spec.steps = {step}, spec.value = grace ? 8 : value, spec.grace = grace;
+    return score.Chord(port, measure, spec);
+}
+
+class GraceNoteSoundTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        TaskExport::SetPathChooser([this](const QString&) { return folder.filePath("heard.mid"); });
+    }
+    void TearDown() override {
+        TaskExport::SetPathChooser(nullptr);
+        if (view) view->GetPort()->DeleteSelection();
+        ShellFixture::TearDown();
+    }
+
+    // A violin score of two measures under a treble clef, its first measure
+    // made by the change.
+    QString Write(const char* name,
+                  const std::function<void(ScoreBuilder&, GraphicPort*, Measure*)>& change) {
+        const QString path = folder.filePath(name);
+        EXPECT_TRUE(WriteBuilderScoreOnPort(path, 1, 1, 2, [&](ScoreBuilder& score, GraphicPort* port) {
+            Measure* first = score.MeasuresOf(0).at(0);
+            score.Clef(port, first, 0, ClafKinds::kTreble);
+            change(score, port, first);
+        }));
+        return path;
+    }
+    void Open(const QString& path) {
+        view = OpenShownScore(path, QSize(900, 700));
+        ASSERT_NE(view, nullptr);
+        document = static_cast<CZunaWinDoc*>(view->ScrollView::GetDocument());
+    }
+
+    // The notes of the page in score order, grace notes included.
+    std::vector<Note*> Notes() {
+        std::vector<Note*> notes;
+        for (System* system : Children<PageSystemRel>(view->GetPage()))
+            for (Measure* measure : Children<SystemMeasureRel>(system))
+                for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
+                    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
+                        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                            if (auto* chord = dynamic_cast<Chords*>(symbol))
+                                for (GenericNote* note : Children<ChordNoteRel>(chord))
+                                    notes.push_back(static_cast<Note*>(note));
+        return notes;
+    }
+    // The tie ends of each note.
+    std::vector<size_t> TieEnds() {
+        std::vector<size_t> ends;
+        for (Note* note : Notes()) {
+            size_t count = 0;
+            for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note))
+                count += dynamic_cast<MarkValue*>(attribute) != nullptr;
+            ends.push_back(count);
+        }
+        return ends;
+    }
+
+    // The strikes ("on 240") and releases ("off 336") of the key in the file
+    // that "Exporter MIDI" writes, in the file's order, as midicsv reads it.
+    std::vector<std::string> Heard(int key) {
+        const QString path = folder.filePath("heard.mid");
+        QFile::remove(path);
+        EXPECT_TRUE(RunCommand(kCmdExportMidi));
+        std::vector<std::string> heard;
+        FILE* pipe = ::popen(("midicsv '" + path.toStdString() + "'").c_str(), "r");
+        if (!pipe) {
+            ADD_FAILURE() << "midicsv does not start";
+            return heard;
+        }
+        char line[512];
+        while (std::fgets(line, sizeof line, pipe)) {
+            int track = 0, channel = 0, note = 0, velocity = 0;
+            long time = 0;
+            char type[32] = {};
+            if (std::sscanf(line, "%d, %ld, %31[^,], %d, %d, %d", &track, &time, type, &channel, &note,
+                            &velocity) != 6 ||
+                note != key)
+                continue;
+            const std::string kind = type;
+            if (kind == "Note_on_c" || kind == "Note_off_c")
+                heard.push_back((kind == "Note_on_c" && velocity > 0 ? "on " : "off ") +
+                                std::to_string(time));
+        }
+        EXPECT_EQ(::pclose(pipe), 0) << "midicsv refused the export";
+        return heard;
+    }
+    std::vector<std::string> Faults() { return TimelineCheck::Faults(view->WindowZuna::GetDocument()); }
+
+    // "Changer les durées" on the marked page: every note an eighth.
+    void ChangeEverythingToEighths() {
+        MarkWholePage(*view);
+        EXPECT_TRUE(DriveModalDialog<DCambiaDurate>(
+            [&] { ASSERT_TRUE(RunCommand(kCmdChangeDurations)); },
+            [](DCambiaDurate& dialog) {
+                ClickItem(dialog, DCambiaDurate::kValueButtons[kEighthButtonInGraceSound]);
+                ClickItem(dialog, ui::kIdOk);
+            }));
+    }
+
+    QTemporaryDir folder;
+    CZunaWinDoc* document = nullptr;
+    CZunaWinView* view = nullptr;
+};
+
+// Takes one event off its note and its mark, as an older program left it.
+void DropEventInGraceSound(SoundEvent* event) {
+    MarkUp* mark = MarkUpSoundEventRel::GetMarkUp(event);
+    MarkUpSoundEventRel::Unlink(mark, event);
+    MeasureTimeElementRel::Release(nullptr, mark);
+    GenericNoteSoundEventRel::Unlink(GenericNoteSoundEventRel::GetGenericNote(event), event);
+    delete event;
+}
+
+template <typename Event> Event* EventOfInGraceSound(Note* note) {
+    for (SoundEvent* event : Children<GenericNoteSoundEventRel>(note))
+        if (auto* found = dynamic_cast<Event*>(event)) return found;
+    return nullptr;
+}
+
+// E4 quarter, grace E4, E4 quarter, F4 and G4 quarters: the ties command
+// ties the first quarter to the grace note and the grace note to the second.
+class GraceNoteSoundTiesTest : public GraceNoteSoundTest {
+protected:
+    void OpenTied() {
+        Open(Write("tied.zun", [](ScoreBuilder& score, GraphicPort* port, Measure* first) {
+            NoteInGraceSound(score, port, first, 150, kE4StepInGraceSound);
+            NoteInGraceSound(score, port, first, 300, kE4StepInGraceSound, 8, true);
+            NoteInGraceSound(score, port, first, 450, kE4StepInGraceSound);
+            NoteInGraceSound(score, port, first, 650, kF4StepInGraceSound);
+            NoteInGraceSound(score, port, first, 850, kG4StepInGraceSound);
+        }));
+        MarkWholePage(*view);
+        ASSERT_TRUE(RunCommand(kCmdTies));
+        ASSERT_EQ(TieEnds(), (std::vector<size_t>{1, 2, 1, 0, 0}));
+    }
+};
+
+} // namespace
+
+// The grace note sounds on the second beat for 80 % of its eighth, taken
+// from the start of the quarter after it: each of the three E4 is struck and
+// released once.
+TEST_F(GraceNoteSoundTiesTest, ATieToOrFromAGraceNoteLeavesEveryWrittenNoteHeard) {
+    OpenTied();
+    const std::vector<std::string> quarters = {"on 0", "off 240", "on 240", "off 336", "on 336", "off 480"};
+    EXPECT_EQ(Heard(kE4KeyInGraceSound), quarters);
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+
+    // Every note's value changed: the voice's events are made again. The
+    // grace note now takes half the eighth after it.
+    ChangeEverythingToEighths();
+    const std::vector<std::string> eighths = {"on 0", "off 120", "on 120", "off 180", "on 180", "off 240"};
+    EXPECT_EQ(Heard(kE4KeyInGraceSound), eighths);
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(Heard(kE4KeyInGraceSound), quarters);
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+    ASSERT_TRUE(RunCommand(kCmdEditRedo));
+    EXPECT_EQ(Heard(kE4KeyInGraceSound), eighths);
+
+    const QString saved = folder.filePath("saved.zun");
+    ASSERT_TRUE(document->DoSave(saved, true));
+    Open(saved);
+    EXPECT_EQ(Heard(kE4KeyInGraceSound), eighths);
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
+// The timelines an older program left for these ties: the quarter after the
+// grace note without its note-on, the quarter before it without its note-off
+// (its key struck again by the grace note).
+TEST_F(GraceNoteSoundTiesTest, TheTimelineCheckFindsAWrittenNoteUnheardOrAKeyStruckTwice) {
+    OpenTied();
+    const struct {
+        const char* name;
+        size_t note;
+        bool noteOn;
+        std::string fault;
+    } cases[] = {
+        {"the quarter after the grace note, silent", 2, true, "voice 1 symbol 3: 0 note-ons, expected 1"},
+        {"the quarter before the grace note, held", 0, false, "voice 1: key 64 struck again at (2, 0)"},
+    };
+    for (const auto& c : cases) {
+        Note* note = Notes().at(c.note);
+        SoundEvent* event = c.noteOn ? static_cast<SoundEvent*>(EventOfInGraceSound<NoteOn>(note))
+                                     : static_cast<SoundEvent*>(EventOfInGraceSound<NoteOff>(note));
+        ASSERT_NE(event, nullptr) << c.name;
+        MemoryManager::Instance()->BeginEdit();
+        DropEventInGraceSound(event);
+        MemoryManager::Instance()->EndEdit();
+        const std::vector<std::string> faults = Faults();
+        bool found = false;
+        for (const std::string& fault : faults)
+            found = found || fault.find(c.fault) != std::string::npos;
+        EXPECT_TRUE(found) << c.name << ": " << ::testing::PrintToString(faults);
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_EQ(Faults(), std::vector<std::string>{}) << c.name;
+    }
+}
+
+// Measure 1: E4, F4 quarters and a G4 half; measure 2 opens with a grace G4
+// before an A4 quarter, an F4 quarter and an E4 half. With a new document's
+// preferences the grace note takes 80 % of its eighth from the A4.
+TEST_F(GraceNoteSoundTest, AGraceRunKeepsItsTimingWhenItsVoiceChangesAroundIt) {
+    Open(Write("grace.zun", [](ScoreBuilder& score, GraphicPort* port, Measure* first) {
+        Measure* second = score.MeasuresOf(0).at(1);
+        NoteInGraceSound(score, port, first, 150, kE4StepInGraceSound);
+        NoteInGraceSound(score, port, first, 400, kF4StepInGraceSound);
+        NoteInGraceSound(score, port, first, 700, kG4StepInGraceSound, 2);
+        NoteInGraceSound(score, port, second, 100, kG4StepInGraceSound, 8, true);
+        NoteInGraceSound(score, port, second, 300, kA4StepInGraceSound);
+        NoteInGraceSound(score, port, second, 500, kF4StepInGraceSound);
+        NoteInGraceSound(score, port, second, 750, kE4StepInGraceSound, 2);
+    }));
+    EXPECT_EQ(Heard(kG4KeyInGraceSound),
+              (std::vector<std::string>{"on 480", "off 960", "on 960", "off 1056"}));
+
+    // Grace notes borrow from the note before from now on: the run at the
+    // start of measure 2 has none, but it was timed before and keeps its timing.
+    EXPECT_TRUE(DriveModalDialog<DAcciaccature>([&] { ASSERT_TRUE(RunCommand(kCmdGraceNotes)); },
+                                                [](DAcciaccature& dialog) {
+                                                    ClickItem(dialog, DAcciaccature::kPrevious);
+                                                    ClickItem(dialog, ui::kIdOk);
+                                                }));
+    EXPECT_EQ(Heard(kG4KeyInGraceSound),
+              (std::vector<std::string>{"on 480", "off 960", "on 960", "off 1056"}));
+
+    // Every other note becomes an eighth: the grace note still takes its time
+    // from the A4 after it, half of that eighth now.
+    ChangeEverythingToEighths();
+    EXPECT_EQ(Heard(kG4KeyInGraceSound),
+              (std::vector<std::string>{"on 240", "off 360", "on 960", "off 1020"}));
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(Heard(kG4KeyInGraceSound),
+              (std::vector<std::string>{"on 480", "off 960", "on 960", "off 1056"}));
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
+// A bass clef change placed exactly at the stem of an E4 quarter: that note
+// still reads the treble clef, the E4 after the change reads the bass clef.
+TEST_F(GraceNoteSoundTest, AClefChangeAtAStemsPlaceComesAfterThatNote) {
+    Open(Write("clef.zun", [](ScoreBuilder& score, GraphicPort* port, Measure* first) {
+        ChordSymbol* at = NoteInGraceSound(score, port, first, 300, kE4StepInGraceSound);
+        NoteInGraceSound(score, port, first, 700, kE4StepInGraceSound);
+        const int32_t x = at->FirstStem()->GetPlacement().x;
+        MeasureStaffMeasStaffSymRel::NewMovingClaf(
+            score.MeasureStaffAt(first, 0),
+            AcquireFontSymbol(port, score.GetDocument(), ClafKinds::GlyphName(kBassClefInGraceSound)),
+            kBassClefInGraceSound, 0, ClefInsertion::kClefChangeSize, x, ClafKinds::Y(kBassClefInGraceSound));
+    }));
+    EXPECT_EQ(Heard(kE4KeyInGraceSound), (std::vector<std::string>{"on 0", "off 240"}));
+    EXPECT_EQ(Heard(kBassE4KeyInGraceSound), (std::vector<std::string>{"on 240", "off 480"}));
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
