@@ -43,6 +43,7 @@
 #include "model/structure/preferences/NotePref.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "platform/ui/CommandUpdate.h"
+#include "platform/ui/UserMessage.h"
 #include "platform/ui/WaitCursor.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
@@ -55,6 +56,15 @@ namespace {
 // How the note settings keep the articulation and the filter's dots.
 constexpr int16_t kArticulationCodeBase = 10;
 constexpr int16_t kDotFilterBase = 105;
+
+// What "Liaisons" says when it ties and unties nothing.
+constexpr int32_t kNotesOfATie = 2;
+constexpr const char* kTieNeedsTwoNotes =
+    "Aucune liaison : choisissez les notes à lier avec la flèche (un clic sur la première, "
+    "Maj+clic sur la suivante).";
+constexpr const char* kTieNeedsEqualNeighbours =
+    "Aucune liaison : une liaison joint deux notes de même hauteur et de même altération qui se "
+    "suivent dans une voix, sans silence ni note d'ornement entre elles.";
 
 void BindDrawContext(CZunaWinView& view) {
     SetDrawContext(view.GetPort(), view.WindowZuna::GetDocument(), view.GetPage(), view.GetSheet());
@@ -201,11 +211,21 @@ void NoteCommands::ChangeVelocity(VelocityChoice choice) {
 
 void NoteCommands::ToggleTies() {
     using Run = PageRangeCommand;
-    Run::Run(Run::kWaitCursor | Run::kHideCaret | Run::kEditStep | Run::kUpdate, [](const Run::Range& range) {
-        CZunaWinView& view = *range.window;
-        BindMarkedRange(view, range);
-        ::ToggleTies(view.GetPort(), view.GetSheet(), view.WindowZuna::GetDocument(), range.voice);
-    });
+    bool ran = false;
+    TieInsertion::Outcome outcome;
+    Run::Run(
+        Run::kWaitCursor | Run::kHideCaret | Run::kEditStep | Run::kUpdate, [&](const Run::Range& range) {
+            CZunaWinView& view = *range.window;
+            BindMarkedRange(view, range);
+            outcome =
+                ::ToggleTies(view.GetPort(), view.GetSheet(), view.WindowZuna::GetDocument(), range.voice);
+            ran = true;
+        });
+    // A command that changed nothing says why, once the window is drawn again.
+    if (!ran || outcome.toggled > 0) return;
+    ui::UserMessage::Show(
+        QString::fromUtf8(outcome.chosenNotes < kNotesOfATie ? kTieNeedsTwoNotes : kTieNeedsEqualNeighbours),
+        ui::MessageButtons::Ok, ui::MessageIcon::Information);
 }
 
 void NoteCommands::ChangeDurations(int16_t value, int16_t dots) {

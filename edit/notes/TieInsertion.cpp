@@ -120,9 +120,11 @@ void AddTie(WindowSheet* sheet, VoicePref* settings, int32_t curvature, Note* fi
     PlaybackUpkeep::JoinTiedNoteEvents(first, second);
 }
 
-// Ties and unties the selected notes of one staff, in the selection's order.
-void ToggleTiesOfStaff(WindowSheet* sheet, GraphicPort* port, VoicePref* settings, int32_t curvature,
-                       const std::vector<Note*>& notes) {
+// Ties and unties the selected notes of one staff, in the selection's
+// order; the count of ties made and taken away.
+int32_t ToggleTiesOfStaff(WindowSheet* sheet, GraphicPort* port, VoicePref* settings, int32_t curvature,
+                          const std::vector<Note*>& notes) {
+    int32_t toggled = 0;
     for (std::size_t a = 0; a < notes.size(); ++a) {
         Note* first = notes[a];
         for (std::size_t b = a + 1; b < notes.size(); ++b) {
@@ -140,11 +142,13 @@ void ToggleTiesOfStaff(WindowSheet* sheet, GraphicPort* port, VoicePref* setting
             } else {
                 continue;
             }
+            ++toggled;
             if (!ForcedDirection(settings, first, second))
                 ArrangeChordTies(sheet, StemNoteRel::GetStem(first), StemNoteRel::GetStem(second));
             if (created) break;
         }
     }
+    return toggled;
 }
 
 } // namespace
@@ -222,17 +226,21 @@ void SetTieShape(MarkValue* firstMark, MarkValue*, int32_t curvature) {
     tie->SetEnd(0, height);
 }
 
-void ToggleTies(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t voice) {
+TieInsertion::Outcome ToggleTies(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t voice) {
     auto* ties = DocumentPreferencesRel::Get<TiePref>(document);
     auto* settings = DocumentPreferencesRel::Get<VoicePref>(document);
     Check(settings != nullptr, "vp", kTieInsertionFile, __LINE__);
     const int32_t curvature = ties ? ties->GetCurvature() : 0;
+    TieInsertion::Outcome outcome;
     Selection staves = SelectAllDocStaves();
     for (ListElem* staffElement : SelectionIterator(staves)) {
         const DocStaffCrd& staff = *static_cast<DocStaffElement*>(staffElement)->GetCrd();
         // Tie marks are about to be destroyed: the next staff's selection
         // reads the sheet afresh, never a freed mark from the cache.
-        ToggleTiesOfStaff(sheet, port, settings, curvature, SelectedNotesOf(port, staff, voice));
+        const std::vector<Note*> notes = SelectedNotesOf(port, staff, voice);
+        outcome.chosenNotes += static_cast<int32_t>(notes.size());
+        outcome.toggled += ToggleTiesOfStaff(sheet, port, settings, curvature, notes);
     }
     ClearRegionObjectCache();
+    return outcome;
 }

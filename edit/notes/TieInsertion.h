@@ -18,6 +18,12 @@ class WindowSheet;
 namespace TieInsertion {
 // The thickness of a new tie, thousandths of the line space.
 constexpr int32_t kThickness = 10;
+// What the command found and did: the notes it was given, over every staff,
+// and the ties it made and took away.
+struct Outcome {
+    int32_t chosenNotes = 0;
+    int32_t toggled = 0;
+};
 } // namespace TieInsertion
 
 // The command over the marked area of the edit range (set by the caller),
@@ -25,8 +31,9 @@ constexpr int32_t kThickness = 10;
 // all). Each selected note is tied to the first later selected note on
 // another stem with its step and alteration code that stands in the next
 // chord of its voice; a selected pair already tied is untied instead. Fails
-// with "vp" without voice preferences.
-void ToggleTies(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t voice);
+// with "vp" without voice preferences. Notes that cannot be tied are
+// skipped; the outcome lets the caller say why nothing changed.
+TieInsertion::Outcome ToggleTies(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t voice);
 // True when the chord of the second note is the next chord or rest of the
 // first note's voice, in its measure or at the start of the next measure's
 // voice of that number (false when that voice does not exist).

@@ -199,9 +199,8 @@ void TransposeNote(GraphicPort* port, Note* note, int16_t semitones, int16_t ste
 void TransposeNoteDiatonically(GraphicPort* port, Note* note, int16_t steps, bool ownSign) {
     note->SetStep(static_cast<int16_t>(note->GetStep() + steps));
     if (ownSign) return;
-    // Under an earlier note of the measure altered otherwise than the key
-    // (a natural included) the note keeps its alteration, and its sign is
-    // decided afresh; elsewhere it takes the key's.
-    const uint8_t implied = ImpliedAccidental(port, note);
-    if (AccidentalInForce(port, note) == implied) note->SetAccidentalCode(implied);
+    // The key decides the pitch of a note without a sharp or flat of its
+    // own, also under an earlier note of the measure altered otherwise: the
+    // signs of its step are decided afresh, so it then shows the key's.
+    note->SetAccidentalCode(ImpliedAccidental(port, note));
 }

@@ -4,8 +4,10 @@
 // double click on the text palette. Each click and each confirmed dialog is
 // one step that Undo takes back byte for byte.
 #include "MarkedPage.h"
+#include "RepaintCheck.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
+#include "ViewPixels.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "app/PaletteCommands.h"
@@ -15,6 +17,7 @@
 #include "dialogs/commands/FontChoiceLists.h"
 #include "dialogs/commands/Testo.h"
 #include "edit/MeasureHeaderWidth.h"
+#include "model/marks/Hairpin.h"
 #include "model/marks/MarkHairpin.h"
 #include "model/marks/MarkOttava.h"
 #include "model/marks/MarkPedale.h"
@@ -28,6 +31,7 @@
 #include "model/structure/preferences/LirichePref.h"
 #include "model/structure/preferences/TextPref.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/HairpinMarkHairpinRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/staves/Staff.h"
 #include "resources/CommandIds.h"
@@ -95,23 +99,28 @@ protected:
     // staff at the fraction (thousandths) of the first measure's usable width,
     // one line space below the top line.
     void ClickOnStaff(int32_t thousandths) {
+        const QPoint at = StaffPixel(thousandths);
+        if (at.x() < 0) return;
+        PressAndRelease(view->viewport(), QPointF(at));
+    }
+    // The first device pixel right of and below that point of the staff.
+    QPoint StaffPixel(int32_t thousandths) {
         Staff* staff = cell->GetStaff();
         const int32_t header = MeasureHeaderWidth(view->GetPort(), measure, staff->GetLineSpace());
         const int32_t x = view->GetPage()->GetLeftMargin() + measure->GetLeft() - system->GetLeft() + header +
                           (measure->GetWidth() - header) * thousandths / 1000;
         const int32_t y = system->GetTop() + staff->GetTop() + staff->GetLineSpace();
-        for (int py = 0; py < view->viewport()->height(); ++py)
-            for (int px = 0; px < view->viewport()->width(); ++px) {
-                int32_t h = px + view->HorizontalPosition() * view->HorizontalStep();
-                int32_t v = py + view->VerticalPosition() * view->VerticalStep();
-                view->GetPort()->ScaleFromDevice(h);
-                view->GetPort()->ScaleFromDevice(v);
-                if (h >= x && v >= y) {
-                    PressAndRelease(view->viewport(), QPointF(px, py));
-                    return;
-                }
-            }
-        ADD_FAILURE() << "no pixel on the staff";
+        const QPoint at = FirstPixelWhere(view, [&](int32_t h, int32_t v) { return h >= x && v >= y; });
+        if (at.x() < 0) ADD_FAILURE() << "no pixel on the staff";
+        return at;
+    }
+    // The hairpin of the first measure staff's last hairpin anchor; null when it has none.
+    Hairpin* LastHairpin() {
+        Hairpin* found = nullptr;
+        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+            if (auto* mark = dynamic_cast<MarkHairpin*>(symbol))
+                found = HairpinMarkHairpinRel::GetHairpin(mark);
+        return found;
     }
     // The symbols of the first measure staff of the kinds named.
     int Count(const std::type_info& kind) {
@@ -332,4 +341,28 @@ TEST_F(MarkPaletteClickTest, AGuitarChordChosenInItsDialogIsPlacedSavedAndOpened
     EXPECT_EQ(chords, 2);
     EXPECT_NE(again, score);
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MarkPaletteClickTest, AHairpinPlacedByAClickOrDraggedSidewaysShowsAsAnOpenWedge) {
+    Choose(kCmdPaletteDynamics, CMainFrame::kDynamics, kToolDynamics, 18);
+    // A click alone: a crescendo of some length, open at its end.
+    ClickOnStaff(200);
+    Hairpin* clicked = LastHairpin();
+    ASSERT_NE(clicked, nullptr);
+    EXPECT_EQ(clicked->GetKind(), Hairpin::kCrescendo);
+    EXPECT_GT(clicked->GetOpening(), 0);
+    EXPECT_GT(clicked->GetLength(), 0);
+    // A drag straight to the right: the wedge ends under the pointer, open.
+    const QPoint from = StaffPixel(500);
+    const QPoint to = StaffPixel(800);
+    ASSERT_TRUE(DragBy(view->viewport(), from, QPoint(to.x() - from.x(), 0), "the new hairpin"));
+    Hairpin* dragged = LastHairpin();
+    ASSERT_NE(dragged, nullptr);
+    ASSERT_NE(dragged, clicked);
+    EXPECT_GT(dragged->GetOpening(), 0);
+    EXPECT_NEAR(dragged->GetEndOffset().h, 800, 20);
+    EXPECT_NEAR(dragged->GetOffset().h, 500, 20);
+    // Kept for a person to look at.
+    QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+    ShownPage(view).save(QString(ZUNA_TEST_ARTIFACTS) + "/hairpins.png");
 }

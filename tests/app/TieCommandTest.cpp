@@ -2,6 +2,7 @@
 // consecutive chords of a voice are tied, a second run unties them with the
 // handles the window shows for them, and one Undo restores every byte.
 #include "MarkedPage.h"
+#include "NoteHeadClicks.h"
 #include "ShellFixture.h"
 
 #include "app/CZunaWinDoc.h"
@@ -188,5 +189,47 @@ TEST_F(TieCommandTest, WithTheSingleVoiceSwitchOffATieTakesItsVoicesForcedDirect
         ASSERT_NE(tie, nullptr) << int(up);
         EXPECT_EQ(tie->GetDirection(), up ? TieValue::kAbove : TieValue::kBelow);
         ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    }
+}
+
+TEST_F(TieCommandTest, NotesChosenByClicksAreTiedOrTheCommandSaysWhyNot) {
+    view->resize(700, 900);
+    view->UpdateNow();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+    const std::vector<Note*> notes = Notes();
+    // Notes: E E | E (rest before it) ; E | grace G | E | E#.
+    const struct {
+        const char* what;
+        std::vector<size_t> clicked; // the first clicked, the others with Shift
+        bool tied;
+        const char* says; // the start of the message, none when tied
+    } cases[] = {
+        {"two equal neighbours", {0, 1}, true, nullptr},
+        {"one note", {1}, false, "Aucune liaison\u00a0: choisissez les notes"},
+        {"a rest between", {1, 2}, false, "Aucune liaison\u00a0: une liaison joint deux notes"},
+        {"another alteration", {5, 6}, false, "Aucune liaison\u00a0: une liaison joint deux notes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool shift = false;
+        for (size_t k : c.clicked) {
+            ClickNoteHead(view, notes[k], shift);
+            shift = true;
+        }
+        messages.clear();
+        const std::vector<uint8_t> before = SavedBytes();
+        ASSERT_TRUE(RunCommand(kCmdTies));
+        const size_t last = c.clicked.back();
+        EXPECT_EQ(TieOf(notes[c.clicked.front()], notes[last]) != nullptr, c.tied);
+        if (c.tied) {
+            EXPECT_TRUE(messages.empty());
+            ASSERT_TRUE(RunCommand(kCmdEditUndo));
+            EXPECT_EQ(SavedBytes(), before);
+            continue;
+        }
+        EXPECT_EQ(SavedBytes(), before);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind(c.says, 0), 0u) << messages[0];
     }
 }

@@ -3,12 +3,14 @@
 // follows the staff and the key; signs and alterations always agree, and one
 // Undo restores the score byte for byte.
 #include "MarkedPage.h"
+#include "NoteHeadClicks.h"
 #include "ShellFixture.h"
 
 #include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "app/NoteCommands.h"
+#include "edit/notes/ImpliedAccidental.h"
 #include "edit/notes/NoteAccidentals.h"
 #include "edit/notes/Transposition.h"
 #include "model/marks/FontSymbol.h"
@@ -108,6 +110,19 @@ protected:
     }
     void SelectThePage() { MarkWholePage(*view); }
     static std::vector<uint8_t> Bytes() { return SavedBytes(); }
+    // The notes of the page in score order.
+    std::vector<Note*> PageNotes() {
+        std::vector<Note*> out;
+        for (System* system : Children<PageSystemRel>(view->GetPage()))
+            for (Measure* measure : Children<SystemMeasureRel>(system))
+                for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
+                    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
+                        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                            if (auto* chord = dynamic_cast<Chords*>(symbol))
+                                for (GenericNote* generic : Children<ChordNoteRel>(chord))
+                                    out.push_back(static_cast<Note*>(generic));
+        return out;
+    }
     std::vector<Spelled> Notes() {
         std::vector<Spelled> out;
         for (System* system : Children<PageSystemRel>(view->GetPage()))
@@ -279,4 +294,23 @@ TEST_F(TranspositionCommandTest, ANoteWhosePitchWouldLeaveTheMidiRangeStaysWhere
     SelectThePage();
     Chromatic(1, false, 6);
     EXPECT_EQ(Notes(), (std::vector<Spelled>{{kC4, kNatural, ""}, {kC6 - 6 * 7, kNatural, ""}}));
+}
+
+TEST_F(TranspositionCommandTest, ANoteMovedDiatonicallyUnderAnEarlierNaturalTakesTheKeysAlteration) {
+    // D major: a C5 with its natural sign, then a D5 alone chosen by a click
+    // and moved down a second: the key gives C#5 (73), which shows its sharp
+    // against the natural before it.
+    Open({Given{6, kNatural, "#A"}, Given{7}}, 2);
+    view->GetPort()->DeleteSelection();
+    ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+    ClickNoteHead(view, PageNotes().at(1));
+    const std::vector<uint8_t> before = Bytes();
+    Diatonic(2, false);
+    EXPECT_EQ(Notes(), (std::vector<Spelled>{{6, kNatural, "#A"}, {6, kSharp, "#d"}}));
+    {
+        BorrowedDeviceContext borrowed(*view);
+        EXPECT_EQ(SoundingPitch(view->GetPort(), PageNotes().at(1)), 73);
+    }
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(Bytes(), before);
 }

@@ -11,6 +11,7 @@
 #include "tools/drag/AnchorChain.h"
 #include "tools/drag/MeasureUnits.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -37,6 +38,20 @@ HairpinDrag::Grip HairpinDrag::GripAt(GraphicPort* port, Hairpin* hairpin, Syste
     return Grip::kAll;
 }
 
+bool HairpinDrag::OpenNewWedge(GraphicPort* port, Hairpin* hairpin, int32_t lineSpace) {
+    const Point apex = hairpin->GetOffset();
+    if (!(apex == hairpin->GetEndOffset())) return false;
+    Measure* measure =
+        HairpinChain::MeasureOf(HairpinChain::CellOf(HairpinChain::First(hairpin, kHairpinDragFile)));
+    const int32_t usable = measure ? MeasureUnits::Usable(port, measure, lineSpace) : 0;
+    int32_t length = 0;
+    if (usable > 0)
+        length = static_cast<int32_t>(static_cast<double>(kNewLength) * lineSpace * kHairpinMeasure / usable);
+    length = std::clamp(length, 0, std::max(0, kHairpinMeasure - apex.h));
+    hairpin->SetEndOffset(Point{apex.h + length, apex.v - kNewHalfOpening});
+    return true;
+}
+
 HairpinDrag::HairpinDrag(Grip grip, const MeasureStaffCrd& grabbed, Hairpin* hairpin, int32_t x, int32_t y,
                          WindowSheet* sheet, GraphicPort* port)
     : Dragger(x, y, sheet), _grip(grip), _grabbed(grabbed), _hairpin(hairpin), _port(port), _lineSpace(0) {
@@ -51,6 +66,20 @@ HairpinDrag::HairpinDrag(Grip grip, const MeasureStaffCrd& grabbed, Hairpin* hai
     if (!shown) AssertFailed("mrk", kHairpinDragFile, __LINE__);
     _dragged.Add(shown);
     sheet->BeginDrag(&_dragged, true);
+}
+
+void HairpinDrag::SizeFromPress(int32_t fromPress) {
+    _fromPress = fromPress;
+    _atPress = true;
+}
+
+bool HairpinDrag::CanMove(int32_t dx, int32_t dy) {
+    if (_atPress) {
+        // The pointer measured from the press, not from the open end.
+        if (std::abs(dx + _fromPress) <= kClickSlop && std::abs(dy) <= kClickSlop) return false;
+        _atPress = false;
+    }
+    return dx != 0 || dy != 0;
 }
 
 HairpinDrag::~HairpinDrag() {

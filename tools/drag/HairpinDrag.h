@@ -32,12 +32,28 @@ public:
     // The grip under the point (x from the left edge of the clicked system, y
     // from its top); a grip counts only on the system where it stands.
     static Grip GripAt(GraphicPort* port, Hairpin* hairpin, System* clicked, Point at);
+    // A wedge just placed stands closed at the click, where nothing of it
+    // shows: it opens by one line space at its end and reaches a few line
+    // spaces to the right, short of its measure's end, so that a click alone
+    // shows a crescendo and a sideways pull keeps it open. A wedge that is
+    // already open or long is left as it is; true when it was opened.
+    static bool OpenNewWedge(GraphicPort* port, Hairpin* hairpin, int32_t lineSpace);
+    // The new wedge's half opening (thousandths of the line space) and length (line spaces).
+    static constexpr int32_t kNewHalfOpening = 500;
+    static constexpr int32_t kNewLength = 5;
+    // How far (page units, each coordinate) the pointer may stray from the
+    // press of a new wedge and still make a click.
+    static constexpr int32_t kClickSlop = 20;
 
     HairpinDrag(Grip grip, const MeasureStaffCrd& grabbed, Hairpin* hairpin, int32_t x, int32_t y,
                 WindowSheet* sheet, GraphicPort* port);
     ~HairpinDrag() override;
 
-    bool CanMove(int32_t dx, int32_t dy) override { return dx != 0 || dy != 0; }
+    // A new wedge sized from the press: the drag starts at its open end,
+    // `fromPress` page units right of the press, so that the end follows the
+    // pointer; while the pointer stays at the press (a click), nothing moves.
+    void SizeFromPress(int32_t fromPress);
+    bool CanMove(int32_t dx, int32_t dy) override;
     void MoveElement(GraphicPort* port, void* element, int32_t dx, int32_t dy, bool keyboard) override;
     void FinishElement(GraphicPort* port, void* element) override;
 
@@ -78,4 +94,8 @@ private:
     GraphicPort* _port;
     int32_t _lineSpace;
     ObjList _dragged;
+    // The sizing drag's distance from the press to the open end, and whether
+    // the pointer is still at the press.
+    int32_t _fromPress = 0;
+    bool _atPress = false;
 };

@@ -50,6 +50,7 @@
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/TrilloMarkTrilloRel.h"
+#include "model/structure/staves/Staff.h"
 #include "store/TrackedAllocation.h"
 #include "tools/drag/CodaDrag.h"
 #include "tools/drag/DragSession.h"
@@ -129,10 +130,17 @@ MeasureStaffCrd AnchorCrd(const SystemCrd& crd) {
 void StartHairpinDrag(GraphicPort* port, WindowZuna* window, Hairpin* hairpin, const MeasureStaffCrd& grabbed,
                       int32_t x, int32_t y, bool sizing) {
     if (!window || !hairpin || !window->GetSheet()) return;
-    const auto grip = HairpinDrag::GripAt(port, hairpin, SystemOf(grabbed), GrabPoint(window, grabbed, x, y));
-    RunInMarkDrags(window,
-                   std::make_unique<HairpinDrag>(grip, grabbed, hairpin, x, y, window->GetSheet(), port),
-                   hairpin, sizing);
+    auto grip = HairpinDrag::GripAt(port, hairpin, SystemOf(grabbed), GrabPoint(window, grabbed, x, y));
+    Staff* staff = grabbed.GetStaff();
+    const bool opened = sizing && staff && HairpinDrag::OpenNewWedge(port, hairpin, staff->GetLineSpace());
+    // A new wedge is sized by its open end, which now stands right of the
+    // press: the drag starts there, so that the end follows the pointer.
+    const int32_t fromPress = opened ? hairpin->LegEndPoint(port).h - hairpin->ApexPoint(port).h : 0;
+    if (opened) grip = HairpinDrag::Grip::kUpperEnd;
+    auto drag =
+        std::make_unique<HairpinDrag>(grip, grabbed, hairpin, x + fromPress, y, window->GetSheet(), port);
+    if (opened) drag->SizeFromPress(fromPress);
+    RunInMarkDrags(window, std::move(drag), hairpin, sizing);
 }
 
 void StartOttavaDrag(GraphicPort* port, WindowZuna* window, Ottava* ottava, const MeasureStaffCrd& grabbed,

@@ -266,7 +266,7 @@ TEST_F(MarkDragTest, HairpinDragsAndTheirResults) {
         ASSERT_NE(hairpin, nullptr);
         const Point apex = hairpin->GetOffset();
         const Point leg = hairpin->GetEndOffset();
-        EXPECT_EQ(apex.v - leg.v, 500) << "the sizing drag opened the wedge";
+        EXPECT_EQ(apex.v - leg.v, HairpinDrag::kNewHalfOpening + 500) << "the sizing drag opened the wedge";
         window->ClearUndo();
         const std::vector<uint8_t> before = SaveBytes();
         Point grab = hairpin->LegEndPoint(window->GetPort());
