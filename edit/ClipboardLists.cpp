@@ -5,6 +5,7 @@
 #include "display/WindowZuna.h"
 #include "platform/AssertFailed.h"
 #include "store/MemoryManager.h"
+#include "store/NewMemoryPool.h"
 #include "store/StepHooks.h"
 
 #include <algorithm>
@@ -36,44 +37,41 @@ void ClosingWindow(WindowZuna* window) {
 
 } // namespace
 
-// A step is about to open: a cut pending in that document ends first (a
-// paste aside), so that no step of the source document can reach the objects
-// the clipboard owns. The step opening replaces the cut's own step, which can
-// no longer be undone.
+// A step is about to open in the source document: from now on the cut's own
+// step, replaced by this one, can no longer be undone. A pending cut stays:
+// its objects are out of the score, where no other edit reaches them, and it
+// ends only at the next copy or cut, a structure edit, a part extraction or
+// the closing of its window.
 void ClipboardBeforeStep() {
     if (!ClipboardLists::Exists()) return;
     ClipboardLists& lists = ClipboardLists::Instance();
     if (!SourcePoolIsCurrent(lists)) return;
     lists._cutIsLastStep = false;
-    if (lists.pendingCut && !lists.Keeping() && !lists._cutStepOpen) EndPendingCut();
 }
 
-// A closed step, undo or redo of the source document.
+// A closed step, undo or redo of the source document. The lists stay: a
+// paste takes from them only what still stands where it was copied
+// (ClipboardReferencesAreLive), so that an edit of other music leaves the
+// copy to paste as often as wanted.
 void ClipboardAfterStep() {
     if (!ClipboardLists::Exists()) return;
     ClipboardLists& lists = ClipboardLists::Instance();
     if (!SourcePoolIsCurrent(lists)) return;
-    using Event = StepEvent;
-    const Event event = LastStepEvent();
+    const StepEvent event = LastStepEvent();
     if (lists._cutStepOpen) {
         // The cut's own step: the lists now name what it took out.
         lists._cutStepOpen = false;
-        lists._cutIsLastStep = event == Event::Closed;
+        lists._cutIsLastStep = event == StepEvent::Closed;
         return;
     }
-    if (lists.pendingCut) {
-        if (event == Event::Undone && lists._cutIsLastStep) {
-            // The cut is undone: its objects are back in the score. A redo
-            // would take them out again with nothing to own them: it goes.
-            lists._cutIsLastStep = false;
-            ClearClipboardLists();
-            lists.pendingCut = false;
-            if (lists.sourceWindow) lists.sourceWindow->ClearUndo();
-        }
-        // A paste undone or redone leaves the cut objects as they were.
-        return;
+    if (lists.pendingCut && event == StepEvent::Undone && lists._cutIsLastStep) {
+        // The cut is undone: its objects are back in the score. A redo
+        // would take them out again with nothing to own them: it goes.
+        lists._cutIsLastStep = false;
+        ClearClipboardLists();
+        lists.pendingCut = false;
+        if (lists.sourceWindow) lists.sourceWindow->ClearUndo();
     }
-    if (!lists.Keeping()) ClearClipboardLists();
 }
 
 ClipboardLists::ClipboardLists() {
@@ -192,6 +190,23 @@ void EndPendingCut() {
     lists._cutIsLastStep = false;
     lists._cutStepOpen = false;
     ClearClipboardLists();
+}
+
+void EndClipboardForStructureEdit(Document* document) {
+    if (!ClipboardLists::Exists()) return;
+    ClipboardLists& lists = ClipboardLists::Instance();
+    WindowZuna* source = lists.sourceWindow;
+    MemoryManager* manager = MemoryManager::_instance;
+    NewMemoryPool* current = manager ? manager->CurrentPoolOrNull() : nullptr;
+    const bool ownOpenStep = lists.pendingCut && source && source->GetDocument() == document && gDeleter &&
+                             current && current == source->GetPool() && current->InStep();
+    if (ownOpenStep) {
+        // The structure edit's step takes the cut objects with it: its Undo
+        // stays, and gives back the score as it stood before the edit.
+        lists.pendingCut = false;
+        gDeleter(source);
+    }
+    EndPendingCut();
 }
 
 void ForgetClipboardSource() {

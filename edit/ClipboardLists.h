@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+class Document;
 class MeasureStaff;
 class NewMemoryPool;
 class StaffMeasureSymbol;
@@ -24,15 +25,16 @@ class WindowZuna;
 // States: empty; copied (the lists name objects that stay in the source
 // score); cut pending (the lists name objects that a cut took out of the
 // score and that the clipboard owns until the cut is finished, which deletes
-// them). The lists never name freed memory:
-// - copied: every closed step, undo or redo of the source document empties
-//   them (an eraser click, a deletion, a drag may free what they name),
-//   unless a paste keeps them (KeepDuringPaste);
-// - cut pending: before any edit step of the source document opens (a paste
-//   aside), the cut is finished; undoing the cut itself puts its objects back
-//   into the score, empties the lists and switches off the redo that would
-//   take them out again with no owner; undoing or redoing a paste keeps them;
-// - closing the source window ends a pending cut in its pool and forgets it.
+// them).
+// - copied: the lists stay through the steps, undos and redos of the source
+//   document; a paste takes from them only what still stands in the score
+//   where it was copied, and refuses when some of it is gone;
+// - cut pending: the cut objects stay out of the score through other edits
+//   and their undos, and can be pasted again and again; the cut ends at the
+//   next copy or cut, a structure edit (EndClipboardForStructureEdit), a
+//   part extraction, or the closing of the source window. Undoing the cut
+//   itself puts its objects back into the score, empties the lists and
+//   switches off the redo that would take them out again with no owner.
 class ClipboardLists {
 public:
     // Made on first use; the program destroys it once, at exit, before the
@@ -98,9 +100,8 @@ public:
     // emptied. Copy and cut set it with the source window.
     void SetSource(NewMemoryPool* pool) { _source = pool; }
     NewMemoryPool* Source() const { return _source; }
-    // While set, the steps of the source document keep the lists and a
-    // pending cut (a paste). Set it before the paste's step opens and clear it
-    // once the step has closed.
+    // Set while a paste runs, from before its step opens until after it has
+    // closed (the lists and a pending cut stay through every step anyway).
     void KeepDuringPaste(bool keep) { _keep = keep; }
     bool Keeping() const { return _keep; }
     // Whether any list or ring holds something.
@@ -126,10 +127,8 @@ private:
     bool _cutIsLastStep = false;
 };
 
-// Keeps the clipboard (its lists and a pending cut) through a paste's edit
-// step: make it before the step opens (BeginEdit) and let it go after the
-// step has closed (EndEdit), so that neither the opening nor the closing of
-// the paste's step ends the cut or empties the lists.
+// Marks a paste in progress: make it before the paste's step opens
+// (BeginEdit) and let it go after the step has closed (EndEdit).
 class KeepClipboardForPaste {
 public:
     KeepClipboardForPaste() { ClipboardLists::Instance().KeepDuringPaste(true); }
@@ -151,6 +150,13 @@ void ClearClipboardLists();
 // emptied and pendingCut cleared. The source window stays. Nothing pending:
 // only the lists are emptied.
 void EndPendingCut();
+
+// Before a structure edit of the document (measures, staves, pages or
+// systems deleted) frees what the lists may name: a cut pending in that
+// document is finished inside the edit's open step (recorded with it, so the
+// edit stays undoable); one pending elsewhere ends as EndPendingCut ends it.
+// The lists are emptied in any case.
+void EndClipboardForStructureEdit(Document* document);
 
 // Forgets the source window (its document is going): a pending cut is ended
 // first, then sourceWindow becomes null.

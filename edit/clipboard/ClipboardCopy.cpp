@@ -55,8 +55,8 @@ Staff* FirstStaffOfInClipboardCopy(DocStaff* docStaff) {
     return docStaff ? Children<DocStaffStaffRel>(docStaff).Next() : nullptr;
 }
 
-void EndClipboardBeforeStructureEdit(Document*) {
-    if (ClipboardLists::Exists()) EndPendingCut();
+void EndClipboardBeforeStructureEdit(Document* document) {
+    EndClipboardForStructureEdit(document);
 }
 
 } // namespace

@@ -346,8 +346,10 @@ bool ClipboardHoldsContent() {
 
 PasteResult PasteClipboard(GraphicPort* port, WindowZuna* window, const PasteRequest& request) {
     if (!request.source.document || !window) return PasteResult::Nothing;
-    // A copy whose lists an edit of its document emptied can no longer be pasted.
-    if (!ClipboardHoldsContent() || !ClipboardReferencesAreLive(request.source)) return PasteResult::Invalid;
+    // Nothing copied (an empty area, a cut taken back by Undo): nothing to do.
+    if (!ClipboardHoldsContent()) return PasteResult::Nothing;
+    // Copied music that an edit has since taken out of the score is no longer there to paste.
+    if (!ClipboardReferencesAreLive(request.source)) return PasteResult::Invalid;
     PasteContext context;
     context.port = port;
     context.window = window;

@@ -20,7 +20,8 @@ enum class PasteResult {
     Pasted,
     Nothing,     // no clipboard content, or no caret on a measure staff
     MeasureFull, // a symbol would overfill a measure where it does not stand last
-    Invalid,     // the clipboard names what no longer exists, or a cross-staff stem would span two measures
+    Invalid,     // copied music that an edit took out of the score since, or a cross-staff stem
+                 // that would span two measures
 };
 
 struct PasteRequest {

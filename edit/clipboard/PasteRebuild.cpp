@@ -204,12 +204,15 @@ GenericNote* FindTieContinuation(GenericNote* newNote) {
     auto* note = dynamic_cast<Note*>(newNote);
     DocStaff* docStaff = DocStaffOfNote(newNote);
     if (!note || !docStaff) return nullptr;
+    // The first later note of the same height on the staff is the only
+    // candidate: a tie never passes over a note of its height. When that note
+    // already ends a tie, the pasted note stays untied.
     GenericNote* found = nullptr;
     WalkLaterNotes(newNote, [&](GenericNote* candidate) {
         auto* other = dynamic_cast<Note*>(candidate);
         if (!other || other == note || other->GetStep() != note->GetStep()) return false;
-        if (DocStaffOfNote(other) != docStaff || EndsATie(other)) return false;
-        found = other;
+        if (DocStaffOfNote(other) != docStaff) return false;
+        if (!EndsATie(other)) found = other;
         return true;
     });
     return found;

@@ -10,6 +10,7 @@
 #include "display/handles/SlurAllCP.h"
 #include "display/handles/SlurCP.h"
 #include "edit/ClipboardLists.h"
+#include "edit/clipboard/PasteClipboard.h"
 #include "model/marks/GenericText.h"
 #include "model/marks/Hairpin.h"
 #include "model/marks/MarkHairpin.h"
@@ -293,7 +294,7 @@ TEST_F(DeletionCommandsTest, CouperTakesTheSelectionOutInOneStepThatUndoBringsBa
     EXPECT_FALSE(app->EvaluateCommand(kCmdEditRedo).enabled);
 }
 
-TEST_F(DeletionCommandsTest, CopierChangesNothingAndEffacerAfterCopierOrCouperLeavesNoReferenceBehind) {
+TEST_F(DeletionCommandsTest, CopierChangesNothingAndEffacerAfterCopierOrCouperLeavesNothingStaleToPaste) {
     EXPECT_TRUE(app->EvaluateCommand(kCmdEditCopy).enabled);
     SelectThePage();
     const std::vector<uint8_t> before = Bytes();
@@ -303,20 +304,31 @@ TEST_F(DeletionCommandsTest, CopierChangesNothingAndEffacerAfterCopierOrCouperLe
     EXPECT_FALSE(lists.pendingCut);
     EXPECT_EQ(Bytes(), before);
     EXPECT_FALSE(app->EvaluateCommand(kCmdEditUndo).enabled) << "no edit step";
-    // The erased music is no longer named by the clipboard.
+    PasteSource source;
+    source.document = view->WindowZuna::GetDocument();
+    source.firstMeasure = lists.firstCopiedMeasure.measure;
+    source.firstDocStaff = lists.firstCopiedDocStaff.docStaff;
+    EXPECT_TRUE(ClipboardReferencesAreLive(source));
+    // The erased music is no longer there to paste; its Undo brings it back.
     ASSERT_TRUE(RunCommand(kCmdEditErase));
-    EXPECT_FALSE(lists.IsNotEmpty());
+    EXPECT_FALSE(ClipboardReferencesAreLive(source));
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(Bytes(), before);
+    EXPECT_TRUE(ClipboardReferencesAreLive(source));
 
-    // A cut left pending is finished before the erasing step begins.
+    // A cut left pending stays through the erasure of what the page still
+    // holds: its music, out of the score, waits to be pasted.
     SelectThePage();
     ASSERT_TRUE(RunCommand(kCmdEditCut));
     ASSERT_TRUE(lists.pendingCut);
     SelectThePage();
     ASSERT_TRUE(RunCommand(kCmdEditErase));
-    EXPECT_FALSE(lists.pendingCut);
-    EXPECT_FALSE(lists.IsNotEmpty());
+    EXPECT_TRUE(lists.pendingCut);
+    EXPECT_TRUE(lists.voiceSymbols.IsNotEmpty());
+    source.pendingCut = true;
+    source.firstMeasure = lists.firstCopiedMeasure.measure;
+    source.firstDocStaff = lists.firstCopiedDocStaff.docStaff;
+    EXPECT_TRUE(ClipboardReferencesAreLive(source));
     EXPECT_EQ(Left(), 0);
     EXPECT_EQ(DocumentCheck::FirstFault(*MemoryManager::Instance()->CurrentPool()), nullptr);
 }

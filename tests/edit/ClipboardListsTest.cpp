@@ -53,7 +53,7 @@ TEST_F(ClipboardListsTest, TheVelocityRingIsSearchedByNoteAndClearedWithTheOther
     EXPECT_FALSE(lists.velocities.IsNotEmpty());
 }
 
-TEST_F(ClipboardListsTest, AnEditOfTheSourceDocumentEmptiesTheListsButAPasteKeepsThem) {
+TEST_F(ClipboardListsTest, StepsUndosAndRedosOfAnyDocumentKeepTheLists) {
     ClipboardLists& lists = ClipboardLists::Instance();
     lists.dynamics.Add(Plain());
     lists.SetSource(&Pool());
@@ -74,10 +74,14 @@ TEST_F(ClipboardListsTest, AnEditOfTheSourceDocumentEmptiesTheListsButAPasteKeep
     lists.KeepDuringPaste(false);
     EXPECT_TRUE(lists.IsNotEmpty());
 
-    // Any other step of the source document may have freed what they name.
+    // So do the other steps of the source document, their undos and redos:
+    // a paste takes only what still stands where it was copied.
     Manager().BeginEdit();
+    ASSERT_NE(MemoryManager::AllocateRaw(16), nullptr);
     Manager().EndEdit();
-    EXPECT_FALSE(lists.IsNotEmpty());
-    EXPECT_EQ(lists.Source(), nullptr);
+    Manager().Undo();
+    Manager().Redo();
+    EXPECT_TRUE(lists.IsNotEmpty());
+    EXPECT_EQ(lists.Source(), source);
     Manager().DeletePool(other);
 }

@@ -8,7 +8,9 @@
 #include "display/PageTextElement.h"
 #include "display/RecordElement.h"
 #include "edit/clipboard/ClipboardCopy.h"
+#include "edit/clipboard/PasteClipboard.h"
 #include "edit/delete/NoteDeletion.h"
+#include "edit/delete/RestDeletion.h"
 #include "model/marks/PageText.h"
 #include "model/marks/Slur.h"
 #include "model/structure/document/Page.h"
@@ -100,38 +102,46 @@ TEST_F(ClipboardCopyTest, ACopyOfNothingLeavesTheListsEmptyWithTheSourceSet) {
     EXPECT_FALSE(lists.severalStaves);
 }
 
-TEST_F(ClipboardCopyTest, AnEditUndoOrCloseOfTheSourceDropsTheReferences) {
+TEST_F(ClipboardCopyTest, EditsUndosAndRedosKeepTheReferencesThatStillStandAndClosingDropsThem) {
     struct Case {
         const char* what;
         std::function<void()> act;
+        bool stands; // what was copied still stands where it was copied
     };
     const Case cases[] = {
-        {"a note deleted",
+        {"a note of a copied chord deleted",
          [this] {
              InStep(
                  [&] { DeleteNote(Port(), Sheet(), Doc(), violinChord->FirstStem()->FirstNote(), 1, true); });
-         }},
-        {"an undo", [this] { window->Undo(); }},
-        {"a redo", [this] { window->Redo(); }},
+         },
+         true},
+        {"an undo", [this] { window->Undo(); }, true},
+        {"a redo", [this] { window->Redo(); }, true},
+        {"a copied rest deleted",
+         [this] { InStep([&] { DeleteVoiceSymbol(Port(), Sheet(), Doc(), violinRest, 1, true); }); }, false},
     };
     // A step to undo and redo.
     InStep([&] { violinRest->SetHidden(1); });
+    PasteSource source;
+    source.document = Doc();
     for (const Case& c : cases) {
         MarkAll();
         Copy();
         ASSERT_TRUE(Lists().IsNotEmpty()) << c.what;
+        ASSERT_TRUE(ClipboardReferencesAreLive(source)) << c.what;
         c.act();
-        EXPECT_FALSE(Lists().IsNotEmpty()) << c.what;
+        EXPECT_TRUE(Lists().IsNotEmpty()) << c.what;
+        EXPECT_EQ(ClipboardReferencesAreLive(source), c.stands) << c.what;
         Show();
     }
     // A step of another document leaves them.
     MarkAll();
     Copy();
     NewMemoryPool* other = Manager().NewPool(0);
-    NewMemoryPool* source = &Pool();
+    NewMemoryPool* sourcePool = &Pool();
     Manager().SetCurrentPool(other);
     InStep([] {});
-    Manager().SetCurrentPool(source);
+    Manager().SetCurrentPool(sourcePool);
     EXPECT_TRUE(Lists().IsNotEmpty());
     Manager().DeletePool(other);
     // Closing the source window forgets it.

@@ -142,7 +142,7 @@ TEST_F(ClipboardCutTest, FinishingFreesExactlyWhatEffacerDeletes) {
     EXPECT_EQ(WithoutVoices(LiveObjects()), clearedObjects);
 }
 
-TEST_F(ClipboardCutTest, AnyStepOfTheSourceFinishesAPendingCutFirst) {
+TEST_F(ClipboardCutTest, AnotherStepOfTheSourceAndItsUndoLeaveThePendingCut) {
     MarkAround(violinChord);
     const int notes = LiveObjects()["Note"];
     Cut();
@@ -150,13 +150,19 @@ TEST_F(ClipboardCutTest, AnyStepOfTheSourceFinishesAPendingCutFirst) {
     EXPECT_EQ(LiveObjects()["Note"], notes) << "alive while pending";
     Note* other = voice2Chord->FirstStem()->FirstNote();
     InStep([&] { DeleteNote(Port(), Sheet(), Doc(), other, 2, false); });
-    EXPECT_FALSE(Lists().pendingCut);
-    EXPECT_FALSE(Lists().IsNotEmpty());
-    EXPECT_EQ(LiveObjects()["Note"], notes - 3);
-    // The undo takes back the deletion only; the cut music is gone for good.
+    EXPECT_TRUE(Lists().pendingCut);
+    EXPECT_EQ(Size(Lists().voiceSymbols), 1);
+    EXPECT_EQ(LiveObjects()["Note"], notes - 1) << "only the other note went";
+    // The undo takes back the deletion only; the cut music still waits.
     window->Undo();
-    EXPECT_EQ(LiveObjects()["Note"], notes - 2);
+    EXPECT_EQ(LiveObjects()["Note"], notes);
     EXPECT_TRUE(InVoice(voice2Chord));
+    EXPECT_TRUE(Lists().pendingCut);
+    EXPECT_EQ(Size(Lists().voiceSymbols), 1);
+    EXPECT_EQ(Fault(), "");
+    // The next copy finishes it.
+    EndPendingCut();
+    EXPECT_EQ(LiveObjects()["Note"], notes - 2);
     EXPECT_EQ(Fault(), "");
 }
 
@@ -525,10 +531,10 @@ TEST_F(ClipboardCutTest, APasteStepInTheSourceKeepsThePendingCutAndItsUndoToo) {
     EXPECT_TRUE(Lists().pendingCut) << "the paste was undone, not the cut";
     EXPECT_EQ(Size(Lists().voiceSymbols), 1);
     EXPECT_EQ(LiveObjects(), objects);
-    // The next step of the source finishes it.
+    // The next step of the source keeps it as well.
     InStep([] {});
-    EXPECT_FALSE(Lists().pendingCut);
-    EXPECT_LT(LiveObjects()["Note"], objects.at("Note"));
+    EXPECT_TRUE(Lists().pendingCut);
+    EXPECT_EQ(LiveObjects(), objects);
 }
 
 TEST_F(ClipboardCutTest, AStaffRemovalEndsAPendingCutBeforeTheStavesGo) {
@@ -541,6 +547,10 @@ TEST_F(ClipboardCutTest, AStaffRemovalEndsAPendingCutBeforeTheStavesGo) {
     EXPECT_FALSE(Lists().IsNotEmpty());
     EXPECT_EQ(LiveObjects()["Note"], 0);
     EXPECT_EQ(Fault(), "");
+    // The cut music went inside the removal's step, which stays undoable.
+    EXPECT_TRUE(window->CanUndo());
+    window->Undo();
+    EXPECT_EQ(Fault(), "");
 }
 
 TEST_F(ClipboardCutTest, AMeasureDeletionEndsAPendingCutBeforeTheMeasuresGoButARefusalKeepsIt) {
@@ -549,9 +559,8 @@ TEST_F(ClipboardCutTest, AMeasureDeletionEndsAPendingCutBeforeTheMeasuresGoButAR
     Cut();
     ASSERT_TRUE(Lists().pendingCut);
     ASSERT_GT(LiveObjects()["Note"], 0);
-    // Called outside an edit step, whose opening would end the cut by itself:
-    // what is seen is the deletion's own doing. Every measure at once is
-    // refused, and the cut stays pending with its music alive.
+    // Called outside an edit step. Every measure at once is refused, and the
+    // cut stays pending with its music alive.
     const auto all = int16_t(DocumentMeasures(Doc()).size());
     EXPECT_EQ(DeleteMeasures(Port(), nullptr, Doc(), all, 1), MeasureDeletionResult::RefusedEveryMeasure);
     EXPECT_TRUE(Lists().pendingCut);

@@ -453,7 +453,7 @@ TEST_F(PasteClipboardTest, ACopiedTieJoinsTheNewNotesOrTheNextNoteAtItsHeight) {
     EXPECT_NE(tie, TieAt(FirstNoteInPasteClipboardTest(a), true));
 
     // Only its first note copied: the tie reaches the next note of that
-    // height on the staff that no tie ends at yet.
+    // height on the staff.
     VoiceSymbol* later = s.Quarter(1, 700, 4);
     Copy(s, {a});
     ASSERT_EQ(Paste(s, 1, 0, 0), PasteResult::Pasted);
@@ -463,8 +463,9 @@ TEST_F(PasteClipboardTest, ACopiedTieJoinsTheNewNotesOrTheNextNoteAtItsHeight) {
     ASSERT_NE(reaching, nullptr);
     EXPECT_EQ(reaching->LastNote(), FirstNoteInPasteClipboardTest(later));
 
-    // A note that a tie already ends is passed over: pasted between the two
-    // tied notes, the new note reaches past the second one to the next measure.
+    // A tie never passes over a note of its height: pasted between the two
+    // tied notes, the new note meets the second one, which a tie ends
+    // already, and stays untied.
     Copy(s, {a});
     ASSERT_EQ(Paste(s, 0, 0, StemOfInPasteClipboardTest(whole[0])->GetPlacement().x + 1),
               PasteResult::Pasted);
@@ -472,10 +473,11 @@ TEST_F(PasteClipboardTest, ACopiedTieJoinsTheNewNotesOrTheNextNoteAtItsHeight) {
     ASSERT_EQ(three.size(), 3u);
     EXPECT_EQ(three[0], whole[0]);
     EXPECT_EQ(three[2], whole[1]);
-    TieValue* passing = TieAt(FirstNoteInPasteClipboardTest(three[1]), true);
-    ASSERT_NE(passing, nullptr);
-    EXPECT_EQ(passing->LastNote(), FirstNoteInPasteClipboardTest(part[0]));
+    EXPECT_EQ(TieAt(FirstNoteInPasteClipboardTest(three[1]), true), nullptr);
+    EXPECT_EQ(TieAt(FirstNoteInPasteClipboardTest(three[1]), false), nullptr);
     EXPECT_EQ(TieAt(FirstNoteInPasteClipboardTest(whole[1]), false), tie);
+    EXPECT_EQ(TieAt(FirstNoteInPasteClipboardTest(part[0]), false), nullptr)
+        << "no tie over the note between";
 
     // Only its last note copied: no tie.
     Copy(s, {b});
