@@ -43,6 +43,7 @@
 #include "edit/ClipboardLists.h"
 #include "edit/DrawnObjectCache.h"
 #include "edit/SelectedMeasureRange.h"
+#include "midi/Mixer.h"
 #include "model/marks/SpannerSegments.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/preferences/ProgramSettings.h"
@@ -105,6 +106,21 @@ const PaletteInfo kPalettes[CMainFrame::kPaletteCount] = {
 constexpr int kSymbolPalettes[] = {CMainFrame::kClefs,         CMainFrame::kDynamics, CMainFrame::kNotes,
                                    CMainFrame::kArticulations, CMainFrame::kSymbols1, CMainFrame::kSymbols2,
                                    CMainFrame::kSymbols3,      CMainFrame::kText};
+
+// The palettes of the symbols used now and then: their commands show them
+// when hidden and hide them when shown, checked while they are shown, and
+// where the user has not placed them they open in a row along the bottom of
+// the screen, below the page's first systems.
+constexpr int kOccasionalPalettes[] = {CMainFrame::kSymbols1, CMainFrame::kSymbols2, CMainFrame::kSymbols3};
+
+bool Shown(const QWidget* palette) {
+    return palette && palette->isVisible();
+}
+
+bool IsOccasional(int index) {
+    return std::find(std::begin(kOccasionalPalettes), std::end(kOccasionalPalettes), index) !=
+           std::end(kOccasionalPalettes);
+}
 
 // The gap between the switch palette and the graphics palette below it, pixels.
 constexpr int kGraphicsPaletteGap = 8;
@@ -178,7 +194,8 @@ void PlaceUnplacedPalettes(const std::array<BasePalette*, CMainFrame::kPaletteCo
     for (int index = 0; index < CMainFrame::kPaletteCount; ++index) {
         BasePalette* palette = palettes[size_t(index)];
         const PaletteInfo& info = kPalettes[index];
-        if (!palette || info.showCommand == 0 || QPoint(info.left(), info.top()) != FirstRunPlace(info))
+        if (!palette || info.showCommand == 0 || IsOccasional(index) ||
+            QPoint(info.left(), info.top()) != FirstRunPlace(info))
             continue;
         unplaced.push_back(palette);
         sizes.push_back(ShownFrame(palette).size());
@@ -205,6 +222,32 @@ void PlaceUnplacedPalettes(const std::array<BasePalette*, CMainFrame::kPaletteCo
         if (palette && palette != general && palette->isVisible()) others.push_back(ShownFrame(palette));
     graphics->move(PalettePlacement::NextTo(area, ShownFrame(general), ShownFrame(graphics).size(), others));
 }
+// The first-run places of the occasional palettes stand side by side over
+// the page's first systems: while they still stand there, they open in a row
+// along the bottom of the screen, from its right edge leftward, clear of the
+// switch and graphics palettes, which show with every document.
+void PlaceOccasionalPalettes(const std::array<BasePalette*, CMainFrame::kPaletteCount>& palettes,
+                             BasePalette* graphics) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    std::vector<BasePalette*> unplaced;
+    std::vector<QSize> sizes;
+    for (int index : kOccasionalPalettes) {
+        BasePalette* palette = palettes[size_t(index)];
+        const PaletteInfo& info = kPalettes[index];
+        if (!palette || QPoint(info.left(), info.top()) != FirstRunPlace(info)) continue;
+        unplaced.push_back(palette);
+        sizes.push_back(ShownFrame(palette).size());
+    }
+    std::vector<QRect> others;
+    for (BasePalette* palette : {palettes[size_t(CMainFrame::kGeneral)], graphics})
+        if (palette) others.push_back(ShownFrame(palette));
+    const std::vector<QPoint> places =
+        PalettePlacement::AlongTheBottom(screen->availableGeometry(), sizes, others);
+    for (size_t i = 0; i < places.size(); ++i)
+        unplaced[i]->move(places[i]);
+}
+
 // The first-run places of the transport and counter palettes lie over the
 // page's first systems: while they still stand there, they open in the
 // screen's bottom right corner, clear of the other palettes where there is
@@ -326,6 +369,7 @@ int CMainFrame::OnCreate() {
     gGraphicsPalette = graphics;
     AddCommandUiClient(graphics);
     PlaceUnplacedPalettes(_palettes, graphics);
+    PlaceOccasionalPalettes(_palettes, graphics);
     PlacePlaybackPalettes(_palettes, graphics);
     return 0;
 }
@@ -432,6 +476,9 @@ void CMainFrame::UpdateCommand(ui::CommandUpdate& update) {
     CommandRules::Apply(command, CurrentState(), update);
     if (command == kCmdViewToolbar) update.SetCheck(m_toolbar && m_toolbar->isVisible());
     if (command == kCmdSlantedBeams) update.SetCheck(GetPrefSlantedBeams() == 1);
+    if (command == kCmdMixer) update.SetCheck(Mixer::IsVisible());
+    for (int index : kOccasionalPalettes)
+        if (command == kPalettes[index].showCommand) update.SetCheck(Shown(Palette(index)));
 }
 
 void CMainFrame::RegisterCommands() {
@@ -443,7 +490,8 @@ void CMainFrame::RegisterCommands() {
     OnCommand(kCmdFileNew, &TaskPages::OpenNewDocument);
     for (int index = 0; index < kPaletteCount; ++index)
         if (kPalettes[index].showCommand)
-            OnCommand(kPalettes[index].showCommand, [this, index] { ShowPalette(index, true); });
+            OnCommand(kPalettes[index].showCommand,
+                      [this, index] { ShowPalette(index, !IsOccasional(index) || !Shown(Palette(index))); });
     OnCommand(kCmdShowAllPalettes, [this] { ShowAllPalettes(); });
     OnCommand(kCmdHideAllPalettes, [this] {
         for (int index : kSymbolPalettes)
@@ -481,6 +529,19 @@ void CMainFrame::ShowTransportPalette() {
         _transportBar->Refresh(view ? view->WindowZuna::GetDocument() : nullptr);
     }
     ShowPalette(kAudio, true);
+}
+
+void CMainFrame::PlaceInTheBottomCorner(QWidget* window) const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!window || !screen) return;
+    std::vector<QRect> others;
+    for (BasePalette* palette : _palettes)
+        if (Shown(palette)) others.push_back(ShownFrame(palette));
+    if (Shown(gGraphicsPalette)) others.push_back(ShownFrame(gGraphicsPalette));
+    const QRect area = screen->availableGeometry();
+    const std::vector<QPoint> places =
+        PalettePlacement::InTheBottomCorner(area, MusicRight(area), {window->frameGeometry().size()}, others);
+    if (!places.empty()) window->move(places.front());
 }
 
 void CMainFrame::ShowCounter(const PlayCounter::Values& values) {

@@ -100,6 +100,10 @@ public:
     CounterBar* Counter() const { return _counterBar.get(); }
     // What it shows on one line: "q = 60   mes. 1   batt. 1   0:00:00".
     QString CounterText() const;
+    // Moves a window that opened at its first-run place over the page's
+    // first systems (the mixer) to the bottom right corner of the screen,
+    // clear of the palettes shown, as the playback palettes open.
+    void PlaceInTheBottomCorner(QWidget* window) const;
 
 private:
     void RegisterCommands();

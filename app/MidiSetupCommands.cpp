@@ -4,18 +4,50 @@
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
 #include "app/RegistryPreferences.h"
+#include "midi/DMixer.h"
 #include "midi/DSettaggiMidi.h"
 #include "midi/Mixer.h"
+#include "model/structure/preferences/ProgramSettings.h"
 #include "resources/CommandIds.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+namespace {
+
+// Whether the mixer would open where the program's first-run settings put it.
+bool MixerAtItsFirstRunPlace() {
+    const int16_t left = GetPrefMixerX();
+    const int16_t top = GetPrefMixerY();
+    std::array<int16_t, kProgramSettingCount> kept{};
+    std::copy(std::begin(gProgramSettings), std::end(gProgramSettings), kept.begin());
+    SetProgramSettingsDefaults();
+    const bool firstRun = left == GetPrefMixerX() && top == GetPrefMixerY();
+    std::copy(kept.begin(), kept.end(), std::begin(gProgramSettings));
+    return firstRun;
+}
+
+} // namespace
+
 void MidiSetupCommands::Register(CMainFrame& frame) {
-    frame.OnCommand(kCmdMixer, &OpenMixer);
+    frame.OnCommand(kCmdMixer, [&frame] { ToggleMixer(frame); });
     frame.OnCommand(kCmdBackToScore, &BackToScore);
     frame.OnCommand(kCmdRecordingSetup, &RunRecordingSetup);
 }
 
-void MidiSetupCommands::OpenMixer() {
-    if (CZunaWinView* view = CommandContext::CurrentView()) Mixer::Open(view);
+void MidiSetupCommands::ToggleMixer(CMainFrame& frame) {
+    if (Mixer::IsVisible()) {
+        Mixer::Close();
+        return;
+    }
+    CZunaWinView* view = CommandContext::CurrentView();
+    if (!view) return;
+    // Its first-run place lies over the page's first systems: a mixer the
+    // user never moved opens beside them, as the playback palettes do.
+    const bool firstPlace = !Mixer::IsOpen() && MixerAtItsFirstRunPlace();
+    Mixer::Open(view);
+    if (firstPlace && Mixer::Dialog()) frame.PlaceInTheBottomCorner(Mixer::Dialog());
 }
 
 void MidiSetupCommands::BackToScore() {

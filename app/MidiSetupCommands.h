@@ -4,7 +4,7 @@ class CMainFrame;
 
 // The commands that open the playback set-up: "Table de mixage" shows the
 // mixer of the current score (also while the score plays, so that changes
-// are heard at once), "Retour à la partition" hides it, and "Configuration de
+// are heard at once) and closes it when shown, "Retour à la partition" hides it, and "Configuration de
 // l'enregistrement" runs the recording and metronome settings, whose OK
 // writes the settings to the registry at once and refreshes the transport
 // palette's metronome switch.
@@ -12,7 +12,7 @@ class MidiSetupCommands {
 public:
     static void Register(CMainFrame& frame);
 
-    static void OpenMixer();
+    static void ToggleMixer(CMainFrame& frame);
     static void BackToScore();
     static void RunRecordingSetup();
 };

@@ -56,6 +56,25 @@ std::vector<QPoint> PalettePlacement::InTheBottomCorner(const QRect& screen, int
     return places;
 }
 
+std::vector<QPoint> PalettePlacement::AlongTheBottom(const QRect& screen, const std::vector<QSize>& sizes,
+                                                     const std::vector<QRect>& others) {
+    std::vector<QPoint> places;
+    int right = screen.right() + 1 - kGap;
+    for (const QSize& size : sizes) {
+        QRect palette(QPoint(right - size.width(), screen.bottom() + 1 - kGap - size.height()), size);
+        for (;;) {
+            auto covered = std::find_if(others.begin(), others.end(),
+                                        [&palette](const QRect& other) { return palette.intersects(other); });
+            if (covered == others.end()) break;
+            palette.moveRight(covered->left() - 1 - kGap);
+        }
+        if (palette.left() < screen.left() + kGap || palette.top() < screen.top() + kGap) return {};
+        places.push_back(palette.topLeft());
+        right = palette.left() - kGap;
+    }
+    return places;
+}
+
 namespace {
 // The rectangle moved left and up, then right and down, until it lies inside
 // the screen (its top-left corner wins on a screen smaller than it).

@@ -31,6 +31,14 @@ public:
                                                  const std::vector<QSize>& sizes,
                                                  const std::vector<QRect>& others);
 
+    // The top-left corners of palettes of the given sizes side by side along
+    // the bottom edge of the screen, from its right edge leftward in order,
+    // each moved left past any of `others` it would cover: below the first
+    // systems at the top of the page when the screen has no room beside the
+    // music. Empty when they do not all fit.
+    static std::vector<QPoint> AlongTheBottom(const QRect& screen, const std::vector<QSize>& sizes,
+                                              const std::vector<QRect>& others);
+
     // The top-left corner of a palette of the given size that belongs with
     // the palette at `owner` (the graphics palette with the switch palette):
     // below it, else beside it, else above it, each moved into the screen,

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kExportFilter = "Midi Files (*.mid)";
+constexpr const char* kExportFilter = "Fichiers MIDI (*.mid)";
 constexpr const char* kExportSuffix = "mid";
 constexpr const char* kScoreExtension = ".zun";
 // The longest window title taken as the proposed file name.

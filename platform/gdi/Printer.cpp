@@ -19,7 +19,7 @@ Printer::Printer(QImage* page, int dotsPerInch) : _image(page), _imageDotsPerInc
 }
 
 void Printer::MeasureArea() {
-    _area = _printer ? _printer->pageLayout().paintRectPixels(_printer->resolution()).size() : _image->size();
+    _area = _printer ? _printer->pageLayout().fullRectPixels(_printer->resolution()).size() : _image->size();
 }
 
 std::unique_ptr<Printer> Printer::OnImage(QImage* page, int dotsPerInch) {
@@ -69,7 +69,13 @@ int Printer::LogPixelsY() const {
 
 bool Printer::StartDoc(const QString& title) {
     if (_painter) return false;
-    if (_printer) _printer->setDocName(title);
+    if (_printer) {
+        _printer->setDocName(title);
+        // The page is drawn in the paper's own coordinates: its origin the
+        // paper's corner, not the corner of the area the printer can reach,
+        // so that the margins print where the page puts them.
+        _printer->setFullPage(true);
+    }
     MeasureArea();
     _painter = std::make_unique<QPainter>();
     const bool begun = _printer ? _painter->begin(_printer) : _painter->begin(_image);
@@ -88,14 +94,8 @@ bool Printer::StartPage() {
     _painter->save();
     _dc.SetPainter(_painter.get());
     _dc.SetSolePainterUser(true);
+    // The painter's origin is the paper's corner (StartDoc): the device is the whole sheet.
     _dc.SetDeviceBounds(QRect(QPoint(0, 0), _area));
-    if (_printer) {
-        // The painter's origin is the printable area's corner; the paper reaches past it.
-        const QPageLayout layout = _printer->pageLayout();
-        const int resolution = _printer->resolution();
-        _dc.SetSheetBounds(
-            layout.fullRectPixels(resolution).translated(-layout.paintRectPixels(resolution).topLeft()));
-    }
     _dc.SetVectorDevice(_printer != nullptr);
     _dc.SetLeastLineWidth(int(std::lround(double(LogPixelsX()) / kScreenDotsPerInch)));
     _pageOpen = true;

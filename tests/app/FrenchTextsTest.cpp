@@ -154,6 +154,28 @@ TEST_F(ShellFixture, MessagesFiltersAndPaletteTitlesAreFrench) {
     }
 }
 
+// The MIDI export's file dialog offers MIDI files in French, and the
+// questions about systems are spelt right.
+TEST_F(ShellFixture, TheMidiExportFilterAndTheSystemMessagesAreFrench) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("piano.zun");
+    ASSERT_TRUE(WriteBuilderScore(path, 1, 1, 1));
+    ASSERT_NE(app->OpenDocument(path), nullptr);
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            offered = dialog->nameFilters();
+            dialog->reject();
+        }
+    });
+    ASSERT_TRUE(RunCommand(kCmdExportMidi));
+    EXPECT_EQ(offered, QStringList{QStringLiteral("Fichiers MIDI (*.mid)")});
+    EXPECT_EQ(ui::StringTable::Load(kStrAskManySystems),
+              QStringLiteral("Êtes-vous sûr(e) de vouloir insérer plus de 15 systèmes?"));
+    EXPECT_EQ(ui::StringTable::Load(kStrSystemsTooFew),
+              QStringLiteral("Le nombre de systèmes doit être supérieur à 0!"));
+}
+
 // Every dialog shows its whole title: the dialogs whose titles are the
 // longest are at least as wide as their titles need.
 TEST_F(ShellFixture, DialogsAreWideEnoughForTheirTitles) {

@@ -8,6 +8,8 @@
 #include "app/CZunaWinView.h"
 #include "app/DefaultToolbar.h"
 #include "display/ZunaClick.h"
+#include "midi/DMixer.h"
+#include "midi/Mixer.h"
 #include "model/structure/coordinates/SystemCrd.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
@@ -21,6 +23,9 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QToolTip>
+
+#include <functional>
+#include <optional>
 
 namespace {
 // A started shell with a one-page score written to a file.
@@ -182,6 +187,49 @@ TEST_F(ShellFixture, TheAudioAndCounterPalettesOpenClearOfTheFirstSystems) {
         ASSERT_TRUE(frame->Palette(index)->isVisible());
         for (const QRect& system : systems)
             EXPECT_FALSE(palette.intersects(system)) << CMainFrame::PaletteTitle(index);
+    }
+    view->Frame()->DestroyFrame();
+}
+
+// "Symboles 1", "2" and "3" and the mixer open clear of the page's first
+// system, the three palettes side by side, each command checked while its
+// window is open; run again, the command closes the window and is no longer
+// checked. (The test's 800 by 600 screen has no room for the mixer beside
+// the palettes as well.)
+TEST_F(ShellFixture, TheSymbolPalettesAndTheMixerOpenBesideTheMusicAndCloseOnTheirCommands) {
+    CZunaWinView* view = OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"));
+    ASSERT_NE(view, nullptr);
+    const struct {
+        int command;
+        std::function<QWidget*()> window;
+        const char* name;
+    } windows[] = {
+        {kCmdPaletteSymbols1, [this] { return frame->Palette(CMainFrame::kSymbols1); }, "Symboles 1"},
+        {kCmdPaletteSymbols2, [this] { return frame->Palette(CMainFrame::kSymbols2); }, "Symboles 2"},
+        {kCmdPaletteSymbols3, [this] { return frame->Palette(CMainFrame::kSymbols3); }, "Symboles 3"},
+        {kCmdMixer, [] { return static_cast<QWidget*>(Mixer::Dialog()); }, "Table de mixage"},
+    };
+    for (const auto& w : windows) {
+        ASSERT_TRUE(RunCommand(w.command)) << w.name;
+        ASSERT_TRUE(w.window() && w.window()->isVisible()) << w.name;
+        EXPECT_EQ(app->EvaluateCommand(w.command).checked, std::optional<bool>(true)) << w.name;
+    }
+    QCoreApplication::processEvents();
+    const std::vector<QRect> systems = FirstSystemsOnScreen(view, 1);
+    ASSERT_EQ(systems.size(), 1u);
+    std::vector<QRect> placed;
+    for (const auto& w : windows) {
+        const QRect shown = w.window()->frameGeometry();
+        EXPECT_FALSE(shown.intersects(systems.front())) << w.name << " over the first system";
+        if (w.command == kCmdMixer) continue;
+        for (const QRect& other : placed)
+            EXPECT_FALSE(shown.intersects(other)) << w.name << " over another palette";
+        placed.push_back(shown);
+    }
+    for (const auto& w : windows) {
+        ASSERT_TRUE(RunCommand(w.command)) << w.name;
+        EXPECT_FALSE(w.window() && w.window()->isVisible()) << w.name;
+        EXPECT_EQ(app->EvaluateCommand(w.command).checked, std::optional<bool>(false)) << w.name;
     }
     view->Frame()->DestroyFrame();
 }

@@ -66,6 +66,26 @@ int LongestRunAcross(const QImage& image) {
     return longest;
 }
 
+// The smallest rectangle around the ink of the picture.
+QRect InkBounds(const QImage& image) {
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < kPaperGrey) bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+// The first page of the PDF file read back as a picture at kReadDotsPerInch.
+QImage ReadPrintedPage(const QString& pdf, const QString& folder) {
+    const QString picture = QDir(folder).filePath("page");
+    EXPECT_TRUE(RunTool(QString("pdftoppm -r %1 -png -singlefile -f 1 -l 1 '%2' '%3'")
+                            .arg(kReadDotsPerInch)
+                            .arg(pdf, picture),
+                        folder))
+        << "pdftoppm (poppler-utils) reads the PDF";
+    return QImage(picture + ".png");
+}
+
 } // namespace
 
 namespace {
@@ -137,18 +157,45 @@ TEST_F(ShellFixture, APrintedPageOfTheDocumentsPaperSizeFillsThatPaper) {
     EXPECT_NEAR(size.captured(1).toDouble() / kPointsPerInch, pageWidth, kPaperTolerance);
     EXPECT_NEAR(size.captured(2).toDouble() / kPointsPerInch, pageHeight, kPaperTolerance);
 
-    const QString picture = folder.filePath("page");
-    ASSERT_TRUE(RunTool(QString("pdftoppm -r %1 -png -singlefile -f 1 -l 1 '%2' '%3'")
-                            .arg(kReadDotsPerInch)
-                            .arg(pdf, picture),
-                        folder.path()))
-        << "pdftoppm (poppler-utils) reads the PDF";
-    const QImage page(picture + ".png");
+    const QImage page = ReadPrintedPage(pdf, folder.path());
     ASSERT_FALSE(page.isNull());
     const System* first = Children<PageSystemRel>(view->GetPage()).Next();
     ASSERT_NE(first, nullptr);
     const int expected = first->GetWidth() * kReadDotsPerInch / WinPrinter::kPageUnitsPerInch;
     EXPECT_NEAR(LongestRunAcross(page), expected, kDotTolerance);
+}
+
+// Printed by "Imprimer" into a PDF file, the page stands on the paper where
+// its margins put it: the ink's edges lie where they lie on a page drawn with
+// its corner at the paper's corner, not moved by the margins of the area a
+// printer reaches, and nothing near the paper's edges is cut.
+TEST_F(ShellFixture, ThePrintedPageStandsOnThePaperWhereItsMarginsPutIt) {
+    if (gdi::Printer::HasDefaultPrinter()) GTEST_SKIP() << "a printer is installed";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = folder.filePath("minuet.pdf");
+    CZunaWinView* view = OpenShownScore(QString::fromUtf8(kPrintedMinuet));
+    ASSERT_NE(view, nullptr);
+    CZunaWinView::SetPrintPathChooser([pdf] { return pdf; });
+    EXPECT_TRUE(RunCommand(kCmdFilePrintDirect));
+    CZunaWinView::SetPrintPathChooser(nullptr);
+    const QImage printed = ReadPrintedPage(pdf, folder.path());
+    ASSERT_FALSE(printed.isNull());
+
+    QImage paper(printed.size(), QImage::Format_RGB32);
+    {
+        auto printer = gdi::Printer::OnImage(&paper, kReadDotsPerInch);
+        ASSERT_TRUE(printer->StartDoc("Menuet"));
+        ASSERT_EQ(view->PrintPages(*printer, 1, 1), 1);
+        ASSERT_TRUE(printer->EndDoc());
+    }
+    const QRect expected = InkBounds(paper);
+    const QRect ink = InkBounds(printed);
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_NEAR(ink.left(), expected.left(), kDotTolerance) << "the left margin";
+    EXPECT_NEAR(ink.top(), expected.top(), kDotTolerance) << "the top margin";
+    EXPECT_NEAR(ink.right(), expected.right(), kDotTolerance) << "the right margin";
+    EXPECT_NEAR(ink.bottom(), expected.bottom(), kDotTolerance) << "the bottom margin";
 }
 
 // Printed straight after opening (as "zuna -p" prints), and again once the
