@@ -256,10 +256,9 @@ VoicePasteResult PasteVoiceSymbols(PasteContext& context, MeasureStaffCrd target
             position = savedPosition;
         }
         lastDocStaff = source.docStaff;
-        Voice* sourceVoice = element->GetVoice();
         VoiceSymbol* symbol = source.voiceSymbol;
-        const uint16_t number =
-            context.allVoices && sourceVoice ? sourceVoice->GetNumber() : uint16_t(context.voice);
+        const uint16_t copiedNumber = element->GetVoiceNumber();
+        const uint16_t number = context.allVoices && copiedNumber ? copiedNumber : uint16_t(context.voice);
         for (;;) {
             if (!target.measure) return VoicePasteResult::Pasted; // the measures ran out
             MeasureStaffCrd mapped = target;

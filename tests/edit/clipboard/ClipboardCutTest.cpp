@@ -9,6 +9,7 @@
 #include "display/RecordElement.h"
 #include "edit/clipboard/ClipboardCopy.h"
 #include "edit/clipboard/ClipboardCut.h"
+#include "edit/clipboard/PasteClipboard.h"
 #include "edit/clipboard/PendingCut.h"
 #include "edit/delete/EditClear.h"
 #include "edit/delete/NoteDeletion.h"
@@ -26,18 +27,22 @@
 #include "model/notes/Dinamiche.h"
 #include "model/notes/Flag.h"
 #include "model/notes/NoteOn.h"
+#include "model/structure/coordinates/MeasureStaffCrd.h"
 #include "model/structure/document/ScoreKinds.h"
 #include "model/structure/iterators/CollectChildren.h"
 #include "model/structure/relations/BeamBeamMarkerRel.h"
 #include "model/structure/relations/BeamSymbolAttributeRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/GenericNoteSoundEventRel.h"
 #include "model/structure/relations/MarkIrregIrregRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PagePageTextRel.h"
+#include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SlurMarkSlurRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 
@@ -613,5 +618,42 @@ TEST_F(ClipboardCutTest, AfterACutTheNotesLeftShowTheSignsTheirMeasureAsks) {
     MarkAround(sharp);
     Cut();
     EXPECT_EQ(FindNoteAccidental(second), nullptr);
+    EXPECT_EQ(Fault(), "");
+}
+
+TEST_F(ClipboardCutTest, ACutGoesBackIntoItsVoiceNumberAfterAnEditTookTheVoiceItEmptied) {
+    Voice* emptied = VoiceVoiceSymbolRel::par(ScoreBuilder::ChordOf(voice2Chord));
+    ASSERT_NE(emptied, nullptr);
+    ASSERT_EQ(emptied->GetNumber(), 2);
+    MeasureStaff* home = MeasureStaffVoiceRel::GetMeasureStaff(emptied);
+    MarkAround(voice2Chord);
+    Cut();
+    ASSERT_TRUE(Lists().pendingCut);
+    // An edit takes the emptied voice away; a voice of another number is made
+    // where it stood in memory.
+    InStep([&] {
+        MeasureStaffVoiceRel::Unlink(home, emptied);
+        delete emptied;
+        MeasureStaffVoiceRel::NewVoice(home, 3);
+    });
+    ASSERT_TRUE(Lists().pendingCut);
+
+    MeasureStaff* target = Cell(0, 0);
+    Measure* measure = At(0);
+    System* system = SystemMeasureRel::GetSystem(measure);
+    const MeasureStaffCrd caret(Doc(), DocMeasureStaffRel::GetDocStaff(target),
+                                PageSystemRel::GetPage(system), system, measure, target->GetStaff(), target);
+    PasteRequest request;
+    request.source.document = Doc();
+    request.source.pendingCut = true;
+    request.source.firstDocStaff = Lists().firstCopiedDocStaff.docStaff;
+    request.source.firstMeasure = Lists().firstCopiedMeasure.measure;
+    request.caret = &caret;
+    request.caretPosition = 0;
+    InStep([&] { EXPECT_EQ(PasteClipboard(Port(), window.get(), request), PasteResult::Pasted); });
+    std::vector<uint16_t> numbers;
+    for (Voice* voice : Children<MeasureStaffVoiceRel>(target))
+        if (!voice->IsEmpty()) numbers.push_back(voice->GetNumber());
+    EXPECT_EQ(numbers, (std::vector<uint16_t>{1, 2})) << "the cut chord goes back into voice 2";
     EXPECT_EQ(Fault(), "");
 }
