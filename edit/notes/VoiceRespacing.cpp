@@ -42,6 +42,8 @@
 #include "platform/KindCast.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -53,6 +55,10 @@ constexpr int32_t kCentre = 500;
 constexpr int32_t kDefaultAccidentalRoom = 1000;
 constexpr int32_t kRoomDivisor = 10;
 constexpr double kVoiceRespacingThousandths = 1000.0;
+// The room left between a chord's drawing and what is drawn before it (a
+// chord or a clef change): thousandths of the line space.
+constexpr int32_t kClearance = 100;
+constexpr int32_t kPerLineSpace = 1000;
 
 std::vector<VoiceSymbol*> SymbolsOfInVoiceRespacing(Voice* voice) {
     std::vector<VoiceSymbol*> symbols;
@@ -90,16 +96,47 @@ int32_t StoredPositionInVoiceRespacing(VoiceSymbol* symbol) {
     return 0;
 }
 
-// The places of the clef changes of the voice's measure staff, in increasing order.
-std::vector<int32_t> ClefChangePlaces(Voice* voice) {
-    std::vector<int32_t> places;
+// The clef changes of the voice's measure staff, in increasing order of place.
+std::vector<MovingClaf*> ClefChanges(Voice* voice) {
+    std::vector<MovingClaf*> clefs;
     MeasureStaff* measureStaff = MeasureStaffVoiceRel::GetMeasureStaff(voice);
-    if (!measureStaff) return places;
+    if (!measureStaff) return clefs;
     for (StaffMeasureSymbol* symbol : LinkedChildrenOf<MeasureStaffMeasStaffSymRel>(measureStaff))
-        // The packed member is copied: a reference to it may be misaligned.
-        if (auto* clef = dynamic_cast<MovingClaf*>(symbol)) places.push_back(int32_t{clef->_x});
-    std::sort(places.begin(), places.end());
+        if (auto* clef = dynamic_cast<MovingClaf*>(symbol)) clefs.push_back(clef);
+    // The packed members are copied: a reference to one may be misaligned.
+    std::sort(clefs.begin(), clefs.end(),
+              [](MovingClaf* a, MovingClaf* b) { return int32_t{a->_x} < int32_t{b->_x}; });
+    return clefs;
+}
+
+std::vector<int32_t> PlacesOfInVoiceRespacing(const std::vector<MovingClaf*>& clefs) {
+    std::vector<int32_t> places;
+    for (MovingClaf* clef : clefs)
+        places.push_back(int32_t{clef->_x});
     return places;
+}
+
+// The right edge on the page of what the clef change draws; none (INT32_MIN)
+// when it draws nothing.
+int32_t ClefRightEdge(GraphicPort* port, MovingClaf* clef) {
+    RectList rects;
+    clef->AddBoundsToRegion(port, nullptr, rects, nullptr);
+    int32_t right = INT32_MIN;
+    for (const Rect& rect : rects)
+        right = std::max(right, rect.right);
+    return right;
+}
+
+// The least place (thousandths of the note room) at which the chord's drawing
+// starts a clearance right of a page x, found from where the chord is drawn
+// now; INT32_MIN when the chord draws nothing or the measure has no room.
+int32_t LeastPlaceRightOf(GraphicPort* port, Chords* chord, int32_t edge, int32_t room, int32_t lineSpace) {
+    if (room <= 0 || edge == INT32_MIN) return INT32_MIN;
+    const Rect bounds = chord->GetBounds(port);
+    if (bounds.EmptyRect()) return INT32_MIN;
+    const int64_t wanted = int64_t(edge) + lineSpace * kClearance / kPerLineSpace - bounds.left;
+    const auto shift = static_cast<int32_t>(std::ceil(double(wanted) * kVoiceRespacingThousandths / room));
+    return StoredPositionInVoiceRespacing(chord) + shift;
 }
 
 // How many of the clef changes stand at or before the position: a chord reads
@@ -129,6 +166,28 @@ int32_t BodyWidth(GraphicPort* port, VoiceSymbol* symbol, Measure* measure, Staf
     return static_cast<int32_t>((bounds.right - bounds.left) * kVoiceRespacingThousandths / room);
 }
 
+// Keeps a chord's drawing clear of the chord before it and of the clef
+// change it follows, where the measure has room for that: spacing by
+// durations alone lets short notes and a note clicked just after a clef
+// change be drawn over what precedes them.
+struct ClearingInVoiceRespacing {
+    GraphicPort* port;
+    int32_t room;      // the measure's room for notes, page units
+    int32_t lineSpace; // of the voice's staff
+    int32_t usable;    // the last place durations reach, thousandths
+
+    int32_t PlaceClear(Chords* chord, VoiceSymbol* before, MovingClaf* clef, int32_t place) const {
+        int32_t edge = INT32_MIN;
+        if (auto* previousChord = before ? KindCast<Chords>(before) : nullptr) {
+            const Rect bounds = previousChord->GetBounds(port);
+            if (!bounds.EmptyRect()) edge = bounds.right;
+        }
+        if (clef) edge = std::max(edge, ClefRightEdge(port, clef));
+        const int32_t least = LeastPlaceRightOf(port, chord, edge, room, lineSpace);
+        return least > place && least <= usable ? least : place;
+    }
+};
+
 // Lays the voice out; true when a symbol other than the last one moved.
 bool LayOutInVoiceRespacing(GraphicPort* port, Voice* voice, bool crossStaffShift) {
     Measure* measure = MeasureOfVoice(voice);
@@ -146,11 +205,17 @@ bool LayOutInVoiceRespacing(GraphicPort* port, Voice* voice, bool crossStaffShif
     // A symbol that stood after a clef change stays after it, where it stood
     // when spacing would put it before (a note clicked after a clef reads
     // that clef); the symbols after it follow on from there.
-    const std::vector<int32_t> clefPlaces = ClefChangePlaces(voice);
+    const std::vector<MovingClaf*> clefs = ClefChanges(voice);
+    const std::vector<int32_t> clefPlaces = PlacesOfInVoiceRespacing(clefs);
     std::vector<size_t> clefsBefore;
     if (!clefPlaces.empty())
         for (VoiceSymbol* symbol : symbols)
             clefsBefore.push_back(ClefsBefore(clefPlaces, StoredPositionInVoiceRespacing(symbol)));
+
+    MeasureStaff* voiceCell = MeasureStaffVoiceRel::GetMeasureStaff(voice);
+    Staff* voiceStaff = voiceCell ? voiceCell->GetStaff() : nullptr;
+    const ClearingInVoiceRespacing clearing{port, voiceStaff ? NoteRoom(port, measure, voiceStaff) : 0,
+                                            voiceStaff ? voiceStaff->GetLineSpace() : 0, usable};
 
     int32_t next = 0, previous = 0, previousWidth = 0;
     VoiceSymbol* previousSymbol = nullptr;
@@ -185,6 +250,7 @@ bool LayOutInVoiceRespacing(GraphicPort* port, Voice* voice, bool crossStaffShif
             continue;
         }
 
+        VoiceSymbol* before = previousSymbol;
         previousSymbol = symbol;
         const double duration = SymbolDuration(symbol);
         if (auto* rest = KindCastUnless<Pause, Chords>(symbol)) {
@@ -197,6 +263,9 @@ bool LayOutInVoiceRespacing(GraphicPort* port, Voice* voice, bool crossStaffShif
                 const int32_t room = ChordAccidentalRoom(chord);
                 if (next - previous < room) next = previous + room;
             }
+            MovingClaf* clefBefore =
+                clefsBefore.empty() || clefsBefore[i] == 0 ? nullptr : clefs[clefsBefore[i] - 1];
+            next = clearing.PlaceClear(chord, before, clefBefore, next);
             if (ChordSymbol* chordSymbol = ChordSymbolOfInVoiceRespacing(chord))
                 for (Stem* stem : LinkedChildrenOf<ChordSymbolStemRel>(chordSymbol)) {
                     const Stem::Placement placement = stem->GetPlacement();

@@ -9,8 +9,10 @@
 #include "app/CZunaWinView.h"
 #include "app/SymbolPalette.h"
 #include "display/WindowSheet.h"
+#include "edit/notes/ImpliedAccidental.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
+#include "model/notes/MovingClaf.h"
 #include "model/notes/Note.h"
 #include "model/notes/Stem.h"
 #include "model/structure/document/Document.h"
@@ -23,6 +25,7 @@
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
@@ -37,6 +40,7 @@
 #include "tools/insert/PaletteToolState.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -190,4 +194,86 @@ TEST_F(NotePaletteClickTest, NotesClickedOnTheStaffAreMadeDrawnAndRespaced) {
     for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
         left.push_back(symbol);
     EXPECT_EQ(left.size(), 3u);
+}
+
+TEST_F(NotePaletteClickTest, NotesClickedOneAfterAnotherOrAfterAClefChangeAreNotDrawnOverIt) {
+    CZunaWinView* view = OpenShownScore(path, QSize(900, 700));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(RunCommand(kCmdPaletteNotes));
+    ASSERT_TRUE(RunCommand(kCmdZoom200));
+    view->UpdateNow();
+    QCoreApplication::processEvents();
+    Page* page = view->GetPage();
+    System* system = Children<PageSystemRel>(page).Next();
+    Staff* staff = nullptr;
+    for (Staff* each : SystemStaffIterator(system)) {
+        staff = each; // the violin's staff, the system's first
+        break;
+    }
+    ASSERT_NE(staff, nullptr);
+    TypedCursor<RelationWalk<SystemMeasureRel>> measures(system);
+    Measure* first = measures.Next();
+    Measure* second = measures.Next();
+    // The pixel of the point that far from the measure's left, on the step.
+    auto pixel = [&](Measure* measure, int32_t fromLeft, int16_t step) {
+        const int32_t x = page->GetLeftMargin() + measure->GetLeft() - system->GetLeft() + fromLeft;
+        const int32_t y = system->GetTop() + staff->GetBottom() - (step - 1) * staff->GetLineSpace() / 2;
+        return QPointF(PixelAt(view, Point{x, y}));
+    };
+    auto click = [&](QPointF at) {
+        Press(view->viewport(), at);
+        view->UpdateNow();
+        QCoreApplication::processEvents();
+    };
+    auto chordsOf = [&](Measure* measure) {
+        std::vector<ChordSymbol*> chords;
+        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+            if (cell->GetStaff() == staff)
+                for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+                    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                        if (auto* chord = dynamic_cast<Chords*>(symbol))
+                            chords.push_back(ChordSymbolChordRel::GetChordSymbol(chord));
+        return chords;
+    };
+    auto drawn = [&](ChordSymbol* chord) {
+        RectList rects;
+        chord->AddBoundsToRegion(view->GetPort(), page, rects, view->GetSheet());
+        return rects.empty() ? Rect{0, 0, 0, 0} : rects.front();
+    };
+    // B4 and C5 eighths, each clicked near the measure's end.
+    for (int16_t step : {5, 6}) {
+        PressTool(kCmdToolEighthNote);
+        click(pixel(first, first->GetWidth() - 60, step));
+    }
+    // A bass clef in the middle of the second measure, a quarter clicked just after it.
+    ASSERT_TRUE(RunCommand(kCmdPaletteClefs));
+    ASSERT_TRUE(PressPaletteButton(static_cast<SymbolPalette*>(frame->Palette(CMainFrame::kClefs)),
+                                   kCmdToolBassClef));
+    click(pixel(second, second->GetWidth() / 2, 5));
+    MovingClaf* clef = nullptr;
+    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(second))
+        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+            if (auto* change = dynamic_cast<MovingClaf*>(symbol)) clef = change;
+    ASSERT_NE(clef, nullptr);
+    ASSERT_TRUE(RunCommand(kCmdPaletteNotes));
+    PressTool(kCmdToolQuarterNote);
+    click(pixel(second, second->GetWidth() / 2 + 40, 5));
+
+    QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+    EXPECT_TRUE(view->viewport()->grab().save(QString(ZUNA_TEST_ARTIFACTS) + "/notes-kept-apart.png"));
+    const std::vector<ChordSymbol*> eighths = chordsOf(first);
+    ASSERT_EQ(eighths.size(), 2u);
+    EXPECT_LE(drawn(eighths[0]).right, drawn(eighths[1]).left);
+    const std::vector<ChordSymbol*> afterClef = chordsOf(second);
+    ASSERT_EQ(afterClef.size(), 1u);
+    RectList clefRects;
+    clef->AddBoundsToRegion(view->GetPort(), page, clefRects, view->GetSheet());
+    ASSERT_FALSE(clefRects.empty());
+    EXPECT_LE(clefRects.front().right, drawn(afterClef[0]).left);
+    // Under the bass clef: the clicked B4 position is D3.
+    Stem* stem = Children<ChordSymbolStemRel>(afterClef[0]).Next();
+    ASSERT_NE(stem, nullptr);
+    auto* note = static_cast<Note*>(stem->FirstNote());
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(SoundingPitch(view->GetPort(), note), 50);
 }

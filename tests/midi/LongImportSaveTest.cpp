@@ -57,9 +57,10 @@ TEST_F(LongImportSaveTest, ALongImportedScoreSavesTheKeptBytes) {
     ObjectFile file;
     ASSERT_EQ(SaveDocumentFile(file), SaveResult::Saved);
     // Kept from the pool as it placed objects before its searches resumed
-    // where they stopped, with the import writing rests to the end of every voice.
+    // where they stopped, with the import writing rests to the end of every
+    // voice and its respacing keeping each chord clear of the one before it.
     EXPECT_EQ(file.Bytes().size(), 2838182u);
-    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 16294107945168749228ull);
+    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 8346999657006087187ull);
     window->GetPort()->SetHDC(nullptr);
     window.reset();
 }
