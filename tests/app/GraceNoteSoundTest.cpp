@@ -46,6 +46,9 @@
 #include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/Staff.h"
+#include "port/WRegion.h"
+#include "port/WinPort.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
 #include "support/RecordingPort.h"
@@ -63,6 +66,7 @@
 
 namespace {
 
+constexpr int16_t kA3StepInGraceSound = -3;
 constexpr int16_t kE4StepInGraceSound = 1;
 constexpr int16_t kF4StepInGraceSound = 2;
 constexpr int16_t kG4StepInGraceSound = 3;
@@ -169,9 +173,21 @@ protected:
     }
     std::vector<std::string> Faults() { return TimelineCheck::Faults(view->WindowZuna::GetDocument()); }
 
-    // "Changer les durées" on the marked page: every note an eighth.
-    void ChangeEverythingToEighths() {
+    // Marks a band across the page around the staff step: it holds the heads
+    // on that step and none a step or more away.
+    void MarkStep(int16_t step) {
         MarkWholePage(*view);
+        System* system = Children<PageSystemRel>(view->GetPage()).Next();
+        Staff* staff = Notes().front()->GetStaff();
+        const int32_t half = staff->GetLineSpace() / 2;
+        const int32_t y = staff->GetBottom() + system->GetTop() - (step - 1) * half;
+        WRegion* area = view->GetPort()->NewRegion();
+        Point topLeft{-30000, y - half * 9 / 10}, bottomRight{30000, y + half * 4 / 10};
+        view->GetPort()->RectRegion(area, &topLeft, &bottomRight);
+        view->GetPort()->SetSelection(area);
+    }
+    // "Changer les durées" on the marked notes: each an eighth.
+    void ChangeMarkedToEighths() {
         EXPECT_TRUE(DriveModalDialog<DCambiaDurate>(
             [&] { ASSERT_TRUE(RunCommand(kCmdChangeDurations)); },
             [](DCambiaDurate& dialog) {
@@ -200,7 +216,7 @@ template <typename Event> Event* EventOfInGraceSound(Note* note) {
     return nullptr;
 }
 
-// E4 quarter, grace E4, E4 quarter, F4 and G4 quarters: the ties command
+// E4 quarter, grace E4, E4 quarter, A3 and G4 quarters: the ties command
 // ties the first quarter to the grace note and the grace note to the second.
 class GraceNoteSoundTiesTest : public GraceNoteSoundTest {
 protected:
@@ -209,7 +225,7 @@ protected:
             NoteInGraceSound(score, port, first, 150, kE4StepInGraceSound);
             NoteInGraceSound(score, port, first, 300, kE4StepInGraceSound, 8, true);
             NoteInGraceSound(score, port, first, 450, kE4StepInGraceSound);
-            NoteInGraceSound(score, port, first, 650, kF4StepInGraceSound);
+            NoteInGraceSound(score, port, first, 650, kA3StepInGraceSound);
             NoteInGraceSound(score, port, first, 850, kG4StepInGraceSound);
         }));
         MarkWholePage(*view);
@@ -229,23 +245,28 @@ TEST_F(GraceNoteSoundTiesTest, ATieToOrFromAGraceNoteLeavesEveryWrittenNoteHeard
     EXPECT_EQ(Heard(kE4KeyInGraceSound), quarters);
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 
-    // Every note's value changed: the voice's events are made again. The
-    // grace note now takes half the eighth after it.
-    ChangeEverythingToEighths();
-    const std::vector<std::string> eighths = {"on 0", "off 120", "on 120", "off 180", "on 180", "off 240"};
-    EXPECT_EQ(Heard(kE4KeyInGraceSound), eighths);
-    EXPECT_EQ(Faults(), std::vector<std::string>{});
-
-    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    // The A3 becomes an eighth: the voice's events are made again, the ties
+    // stay, and the E4 sound as before.
+    const std::vector<uint8_t> before = SavedBytes();
+    MarkStep(kA3StepInGraceSound);
+    ChangeMarkedToEighths();
+    ASSERT_EQ(ChordNoteRel::GetChord(Notes().at(3))->GetChordSymbol()->GetValue(), 8);
+    ASSERT_EQ(TieEnds(), (std::vector<size_t>{1, 2, 1, 0, 0}));
     EXPECT_EQ(Heard(kE4KeyInGraceSound), quarters);
     EXPECT_EQ(Faults(), std::vector<std::string>{});
+    const std::vector<uint8_t> after = SavedBytes();
+
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
     ASSERT_TRUE(RunCommand(kCmdEditRedo));
-    EXPECT_EQ(Heard(kE4KeyInGraceSound), eighths);
+    EXPECT_EQ(SavedBytes(), after);
+    EXPECT_EQ(Heard(kE4KeyInGraceSound), quarters);
 
     const QString saved = folder.filePath("saved.zun");
     ASSERT_TRUE(document->DoSave(saved, true));
     Open(saved);
-    EXPECT_EQ(Heard(kE4KeyInGraceSound), eighths);
+    EXPECT_EQ(Heard(kE4KeyInGraceSound), quarters);
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
 
@@ -310,7 +331,8 @@ TEST_F(GraceNoteSoundTest, AGraceRunKeepsItsTimingWhenItsVoiceChangesAroundIt) {
 
     // Every other note becomes an eighth: the grace note still takes its time
     // from the A4 after it, half of that eighth now.
-    ChangeEverythingToEighths();
+    MarkWholePage(*view);
+    ChangeMarkedToEighths();
     EXPECT_EQ(Heard(kG4KeyInGraceSound),
               (std::vector<std::string>{"on 240", "off 360", "on 960", "off 1020"}));
     EXPECT_EQ(Faults(), std::vector<std::string>{});
