@@ -223,6 +223,7 @@ TEST_F(ImportCommandTest, TheScorePlaysAtTheTempiOfTheFile) {
     } cases[] = {
         {"sans-tempo", Meter(0, 4, 2), "0:120"},
         {"tempo-tardif", conductor({Meter(0, 4, 2), Tempo(2 * 1920, 400000)}), "0:120 8:150"},
+        {"deux-rondes", conductor({Meter(0, 2, 0), Tempo(0, 500000)}), "0:120"},
         {"six-huit", conductor({Meter(0, 6, 3), Tempo(0, 750000)}), "0:80"},
     };
     Bytes notes;
