@@ -75,6 +75,11 @@ ImportMeasureMap::ImportMeasureMap(const MidiFileTrack& conductor, int32_t divis
             lastEventMeasure = std::max(lastEventMeasure, measure);
         }
     }
+    // Until its first tempo event a file plays at 120 quarters a minute, as
+    // every MIDI player plays it: without a mark there the score would play
+    // at its own default of a quarter a second, half as fast.
+    if (_tempos.empty() || _tempos.front().measure > 0)
+        _tempos.insert(_tempos.begin(), TempoMark{0, kFileDefaultTempo});
     _laidOut = lastEventMeasure + 1;
 }
 

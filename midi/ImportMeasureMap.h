@@ -9,7 +9,9 @@
 // each measure's meter and length in ticks, and the tempo marks. A meter
 // change takes effect at the first bar line at or after its tick, so measures
 // are always counted from the last meter change and never drift; meters
-// outside 1..99 over 1..128 and tempos of 0 are ignored. A meter that
+// outside 1..99 over 1..128 and tempos of 0 are ignored; the first measure
+// has a tempo mark even when the file states no tempo there (120 quarters a
+// minute, the file's default). A meter that
 // starts inside the first measure makes it a short measure (an upbeat) of
 // its own meter, when one states its length. Past the last
 // measure laid out, measures keep the last meter.
@@ -32,6 +34,8 @@ public:
     static constexpr int32_t kMaxMeasures = 9999;
     static constexpr int16_t kMinTempo = 10;
     static constexpr int16_t kMaxTempo = 999;
+    // The tempo of a Standard MIDI File before its first tempo event.
+    static constexpr int16_t kFileDefaultTempo = 120;
 
     ImportMeasureMap() = default;
     // Reads the meter and tempo events of the track (any track: meta events

@@ -34,6 +34,7 @@
 #include "model/notes/Pause.h"
 #include "model/notes/StaticClaf.h"
 #include "model/notes/Stem.h"
+#include "model/notes/Tempo.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureHeaderWidths.h"
@@ -72,6 +73,7 @@
 #include "tools/insert/TimeInsertion.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -97,6 +99,7 @@ constexpr int32_t kTopLineStep = 9;
 constexpr int32_t kLedgerAir = 2;
 // The line space of a new score's staves (page units) when none is found.
 constexpr int32_t kNominalLineSpace = 100;
+constexpr double kImportQuartersPerWhole = 4.0;
 
 // The transcription writes only the values of the table; anything else is
 // written as a double whole, as before.
@@ -126,6 +129,19 @@ const ImportedValueGlyphNames& GlyphNamesOfImported(ImportedGlyphNamesByValue& k
 const char* RestGlyphOfImported(int value) {
     const char* glyph = Pause::GlyphName(uint8_t(value));
     return glyph ? glyph : "PausaDoppioIntero";
+}
+
+// The beats a minute that a new tempo mark of the measure shows for a tempo
+// of `quarters` quarters a minute: its beat is the note value, dots and
+// ratio the mark is made with (an eighth in 6/8; a quarter in 2/1, which has
+// no whole-note mark).
+double MarkBeatsPerMinute(Measure* measure, int quarters) {
+    int16_t dots = 0, ratioLeft = 1, ratioRight = 1;
+    TimeInsertion::TempoMarkDotsAndRatio(dots, ratioLeft, ratioRight);
+    const double dotFactor = 2.0 - std::pow(0.5, dots);
+    const double wholesPerBeat = dotFactor * ratioRight / std::max<int16_t>(ratioLeft, 1) /
+                                 Tempo::BeatUnitOfKind(TimeInsertion::TempoMarkNoteValue(measure));
+    return quarters / (kImportQuartersPerWhole * wholesPerBeat);
 }
 
 int FloorDivInImportMidi(int a, int b) {
@@ -349,10 +365,10 @@ void ImportMidi::SetTempos() {
         // Each tempo holds up to the next mark, so that no mark restoring an
         // older tempo is put after it.
         const int32_t last = i + 1 < marks.size() ? std::min(marks[i + 1].measure - 1, count - 1) : count - 1;
-        // The mark counts in the measure's own beat unit, as its note value shows it.
-        const int unit = _measures.MeterOf(mark.measure).unit;
-        const auto bpm = int16_t(std::clamp<int>(mark.quarterPerMin * unit / 4, ImportMeasureMap::kMinTempo,
-                                                 ImportMeasureMap::kMaxTempo));
+        // The mark counts in the note value it shows.
+        const auto bpm = int16_t(std::clamp<long>(
+            std::lround(MarkBeatsPerMinute(_measureList[std::size_t(mark.measure)], mark.quarterPerMin)),
+            ImportMeasureMap::kMinTempo, ImportMeasureMap::kMaxTempo));
         const int32_t to = std::max(last, mark.measure);
         TimeInsertion::InsertMeasureTime(
             _port, nullptr, _document, _measureList[std::size_t(mark.measure)]->GetNumber(),

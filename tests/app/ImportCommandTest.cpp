@@ -12,6 +12,7 @@
 #include "dialogs/commands/DQuantizzazione_Sub_A.h"
 #include "dialogs/commands/DQuantizzazione_Sub_B.h"
 #include "display/WindowZuna.h"
+#include "midi/MidiFileReader.h"
 #include "midi/SmfBytes.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Page.h"
@@ -34,6 +35,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,7 @@ class ImportCommandTest : public ShellFixture {
 protected:
     void TearDown() override {
         TaskImport::SetOpenPathChooser({});
+        TaskExport::SetPathChooser(nullptr);
         ShellFixture::TearDown();
     }
     QString Write(const char* name, const Bytes& bytes) {
@@ -64,6 +67,23 @@ Bytes Melody() {
     for (int i = 0; i < 16; ++i)
         Append(notes, Note(0, uint8_t(60 + (i * 5) % 14), 240));
     return File(Meter(0, 4, 2), {notes});
+}
+
+// The tempo events of a file's first track as "quarter:bpm", the bpm rounded.
+std::string TemposOf(const QByteArray& bytes) {
+    MidiFileData data;
+    if (MidiFileReader::Read(std::vector<uint8_t>(bytes.begin(), bytes.end()), data) !=
+        MidiFileReader::Error::None)
+        return "unreadable";
+    std::string text;
+    for (const MidiFileEvent& e : data.tracks.at(0).events) {
+        if (e.status != 0xFF || e.data1 != 0x51 || e.data.size() < 3) continue;
+        const long micros =
+            (long(uint8_t(e.data[0])) << 16) | (long(uint8_t(e.data[1])) << 8) | uint8_t(e.data[2]);
+        text += (text.empty() ? "" : " ") + std::to_string(e.tick / data.division) + ":" +
+                std::to_string(std::lround(60000000.0 / double(micros)));
+    }
+    return text;
 }
 
 } // namespace
@@ -230,4 +250,41 @@ TEST_F(ImportCommandTest, TheMinuetImportedAgainKeepsItsStavesTheStaffDistanceAp
         }
     EXPECT_GT(systems, 1);
     EXPECT_TRUE(messages.empty());
+}
+
+// An imported score plays at the file's tempi, as its export shows: before its
+// first tempo event a file plays at 120 quarters a minute, and a tempo mark
+// counts in the note value it shows, in any meter.
+TEST_F(ImportCommandTest, TheScorePlaysAtTheTempiOfTheFile) {
+    auto conductor = [](std::initializer_list<Bytes> events) {
+        Bytes all;
+        for (const Bytes& e : events)
+            Append(all, e);
+        return all;
+    };
+    const struct {
+        const char* name;
+        Bytes conductor;
+        const char* tempi; // quarter:bpm
+    } cases[] = {
+        {"sans-tempo", Meter(0, 4, 2), "0:120"},
+        {"tempo-tardif", conductor({Meter(0, 4, 2), Tempo(2 * 1920, 400000)}), "0:120 8:150"},
+        {"deux-rondes", conductor({Meter(0, 2, 0), Tempo(0, 500000)}), "0:120"},
+        {"six-huit", conductor({Meter(0, 6, 3), Tempo(0, 750000)}), "0:80"},
+    };
+    Bytes notes;
+    for (int i = 0; i < 24; ++i)
+        Append(notes, Note(0, uint8_t(60 + i % 7), 480));
+    for (const auto& c : cases) {
+        messages.clear();
+        ASSERT_TRUE(TaskImport::ImportPath(Write(c.name, File(c.conductor, {notes})), ImportSettings{}))
+            << c.name;
+        const QString exported = folder.filePath(QString(c.name) + "-export.mid");
+        TaskExport::SetPathChooser([&](const QString&) { return exported; });
+        ASSERT_TRUE(RunCommand(kCmdExportMidi)) << c.name;
+        QFile file(exported);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.name;
+        EXPECT_EQ(TemposOf(file.readAll()), c.tempi) << c.name;
+        EXPECT_TRUE(messages.empty()) << c.name;
+    }
 }
