@@ -597,11 +597,11 @@ TEST_F(StepEntryTest, SymbolsLandInTheOrderTheyWereEntered) {
          {3, 2, 3, 3},
          Quarters({67, 69, 71}),
          " | 72/1 | r1 | 72/4 67/4 69/4 77/4 | r1 | r1 | 72/1"},
-        {"start beat 1 empties the whole start measure, though the range ends inside it",
+        {"a range from beat 1 ending inside the measure keeps the rest of it",
          true,
          {3, 1, 3, 2},
          Quarters({67, 69, 71}),
-         " | 72/1 | r1 | 67/4 69/4 | r1 | r1 | 72/1"},
+         " | 72/1 | r1 | 67/4 69/4 76/4 77/4 | r1 | r1 | 72/1"},
     };
     bool prepared = false;
     for (const Case& c : cases) {
