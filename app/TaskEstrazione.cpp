@@ -47,8 +47,9 @@ void ReportUnsaved(const QString& path) {
 }
 
 // Opens the part's file in a new score window, shows its runs of empty
-// measures as multi-measure rests and writes it so. A file that does not
-// open leaves no window (the load says why).
+// measures as multi-measure rests, draws it and writes it so: what drawing
+// stores (a brace's extent) is in the file as a reopened and saved part
+// has it. A file that does not open leaves no window (the load says why).
 void OpenPart(const QString& path) {
     CZunaWinApp* app = CZunaWinApp::Instance();
     if (!app || !app->m_pDocTemplate) return;
@@ -59,12 +60,12 @@ void OpenPart(const QString& path) {
         BorrowedDeviceContext bracket(*view);
         // Multi-measure rests already in the part neither start nor join a run.
         CollapseMultiMeasureRests(view->GetPort(), view->GetSheet(), view->WindowZuna::GetDocument());
+        view->Redraw();
     }
     if (TaskSave::Save(view, path) != SaveResult::Saved) ReportUnsaved(path);
     view->ClearUndo();
     view->ClearModified();
     opened->SetModified(false);
-    view->Redraw();
     view->SetNeedsFullRedraw(true);
 }
 

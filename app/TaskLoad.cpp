@@ -74,14 +74,21 @@ constexpr const char* kDamagedDocument = "Le document est endommagé.";
 constexpr const char* kRefusedDocument =
     "Le document est endommagé (valeurs hors limites ou réglages manquants).";
 
-// Whether the file begins as every document file of this program does.
+// What every document file of this program begins with, whatever its form.
+constexpr const char* kDocumentFamily = "ZUNA_";
+
+// Whether the file begins as a document file of this program does: with a
+// whole header, or with the start of one that a damage or a cut left
+// unfinished (then it is a damaged document, not some other file).
 bool HasDocumentHeader(const QString& path, bool& empty) {
     QFile file(path);
     empty = false;
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray head = file.read(qint64(ObjectFile::kMagicBytes));
     empty = head.isEmpty();
-    return head.startsWith(ObjectFile::kNativeMagic) || head.startsWith(ObjectFile::kInterchangeMagic);
+    if (empty) return false;
+    const QByteArray family(kDocumentFamily);
+    return head.startsWith(family) || family.startsWith(head);
 }
 
 QString ReasonOfFailedLoad(const QString& path, LoadResult result) {

@@ -39,7 +39,7 @@ MainFrame::MainFrame() : _mdiArea(new QMdiArea(this)) {
 
 void MainFrame::ServeWindowCommands(const WindowCommands& ids) {
     _windowCommands = ids;
-    DefaultCommand(ids.cascade, ids.cascade, [this](int) { _mdiArea->cascadeSubWindows(); });
+    DefaultCommand(ids.cascade, ids.cascade, [this](int) { CascadeChildFrames(); });
     DefaultCommand(ids.tile, ids.tile, [this](int) { _mdiArea->tileSubWindows(); });
     DefaultCommand(ids.firstWindow, ids.lastWindow, [this](int command) {
         const std::vector<ChildFrame*> frames = ChildFrames();
@@ -191,10 +191,31 @@ void MainFrame::AddChildFrame(ChildFrame* frame) {
     const int before = int(_mdiArea->subWindowList().size());
     _mdiArea->addSubWindow(frame);
     const QSize area = _mdiArea->viewport()->size();
-    const QSize wanted(std::max(area.width() * 3 / 4, 320), std::max(area.height() * 3 / 4, 240));
-    frame->resize(frame->size().expandedTo(wanted).boundedTo(area));
+    frame->resize(frame->size().expandedTo(ChildFrameSize(area)).boundedTo(area));
     frame->move(CascadePlace(before, frame->size(), area));
     RefreshMenuForChildren();
+}
+
+QSize MainFrame::ChildFrameSize(QSize area) {
+    constexpr int kLeastWidth = 320;
+    constexpr int kLeastHeight = 240;
+    return QSize(std::max(area.width() * 3 / 4, kLeastWidth), std::max(area.height() * 3 / 4, kLeastHeight))
+        .boundedTo(area);
+}
+
+// "En cascade": every child frame takes the size a new one opens with and
+// the place a new one would have in turn, the active one on top; the
+// framework's own cascade would shrink them to their contents' least size.
+void MainFrame::CascadeChildFrames() {
+    const QSize area = _mdiArea->viewport()->size();
+    const QSize size = ChildFrameSize(area);
+    int index = 0;
+    for (QMdiSubWindow* window : _mdiArea->subWindowList(QMdiArea::StackingOrder)) {
+        if (window->isMinimized() || window->isMaximized()) window->showNormal();
+        window->resize(size);
+        window->move(CascadePlace(index++, size, area));
+        window->raise();
+    }
 }
 
 QPoint MainFrame::CascadePlace(int index, QSize size, QSize area) const {

@@ -70,6 +70,9 @@ public:
     // Where the index-th child frame of the given size stands in a client
     // area of the given size: cascading, and always wholly inside the area.
     QPoint CascadePlace(int index, QSize size, QSize area) const;
+    // The size a child frame opens with in a client area of the given size.
+    static QSize ChildFrameSize(QSize area);
+    void CascadeChildFrames();
     void RemoveChildFrame(ChildFrame* frame);
     void ActivateChild(ChildFrame* frame);
 

@@ -2,15 +2,22 @@
 
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
+#include "dialogs/options/DNuovo.h"
+#include "edit/structure/SystemGeometry.h"
+#include "model/notes/Claf.h"
+#include "model/notes/ClafKinds.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/staves/Staff.h"
 #include "platform/gdi/Printer.h"
 #include "port/WinPort.h"
 #include "support/MinuetScore.h"
+#include "support/PageInk.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 
@@ -18,6 +25,8 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -48,6 +57,98 @@ int InkBetweenLines(const QImage& image, const std::vector<int>& lines, int left
             count += InkInExamplesTest(image, x, y);
     }
     return count;
+}
+
+// The kind of the bass clef (ClafKinds).
+constexpr uint8_t kBassClefInExamplesTest = 2;
+// The document staves of the duo: the violin, the piano's right and left hand.
+constexpr int kViolin = 0;
+constexpr int kPianoRight = 1;
+constexpr int kPianoLeft = 2;
+// The duo's systems are as wide as a new document's page between the builder's margins.
+constexpr int32_t kDuoSystemWidth = DNuovo::kNewPageWidth - 2 * ScoreBuilder::kMargin;
+
+// A duo as the new-document wizard makes one: systems as wide as the page's
+// usable width, placed down each page as the wizard places them, every system
+// opening with its clefs and the first measure with the time signature 4/4.
+void BuildDuo(ScoreBuilder& score, GraphicPort* port, int pages, int systemsPerPage, int measuresPerSystem) {
+    score.SystemWidth(kDuoSystemWidth).Pages({}).AllPreferences(port);
+    for (int page = 0; page < pages; ++page)
+        score.Pages({systemsPerPage});
+    score.Staves(port).Measures(measuresPerSystem);
+    for (size_t system = 0; system < score.Systems().size(); ++system) {
+        Measure* first = score.MeasuresOf(int(system)).front();
+        score.Clef(port, first, kViolin, ClafKinds::kTreble);
+        score.Clef(port, first, kPianoRight, ClafKinds::kTreble);
+        score.Clef(port, first, kPianoLeft, kBassClefInExamplesTest);
+    }
+    score.IndentFirstSystems(port);
+    constexpr int16_t kFour = 4;
+    for (int staff : {kViolin, kPianoRight, kPianoLeft})
+        score.Time(port, score.MeasuresOf(0).front(), staff, kFour, kFour);
+    for (int page = 0; page < pages; ++page)
+        PlaceSystemsOnPage(score.GetDocument(), score.PageAt(page));
+}
+
+// The fewest pixels of ink that a clef puts between the lines of its staff
+// at 100 %: the bass clef's dots and curve (an empty staff puts none there).
+constexpr int kClefInk = 20;
+
+// The longest run of ink across a row of the image, in pixels.
+int LongestInkRun(const QImage& image) {
+    int longest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0, run = 0; x < image.width(); ++x) {
+            run = InkInExamplesTest(image, x, y) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    return longest;
+}
+
+// The duo's first page as its window draws it: every system opens with a
+// clef on each staff, drawn there; the staff lines run across the page's
+// usable width; and the systems stand apart by more than the gap between
+// two staves of one system.
+void ExpectADuoPage(CZunaWinView* view, const char* name) {
+    Page* page = view->GetPage();
+    ASSERT_NE(page, nullptr) << name;
+    view->resize(800, 1200);
+    constexpr int16_t kHundred = 4;
+    view->ApplyZoomChoice(kHundred);
+    view->SetScrollState(0, 0);
+    view->UpdateNow();
+    const QImage& image = view->GetSurface().Image();
+    int clefs = 0;
+    for (const NamedObject& object : GlyphStaffSymbolsOf(page))
+        clefs += dynamic_cast<Claf*>(object.second) != nullptr;
+    int systems = 0;
+    System* previous = nullptr;
+    for (System* system : Children<PageSystemRel>(page)) {
+        ++systems;
+        EXPECT_GE(system->GetWidth() * 10, UsablePageWidth(page) * 9) << name << ": system " << systems;
+        if (previous) EXPECT_GT(system->GetTop() - previous->GetBottom(), ScoreBuilder::kTrebleTop) << name;
+        previous = system;
+        Measure* first = Children<SystemMeasureRel>(system).Next();
+        ASSERT_NE(first, nullptr) << name;
+        // The ink between the lines of each staff where its clef stands.
+        const int32_t left = page->GetLeftMargin() + first->GetLeft() - system->GetLeft();
+        for (Staff* staff : SystemStaffIterator(system)) {
+            const int32_t staffTop = staff->GetTop();
+            std::vector<int> lines;
+            for (int line = 0; line < 5; ++line)
+                lines.push_back(
+                    DevicePoint(view, left, system->GetTop() + staffTop + line * staff->GetLineSpace()).y());
+            const int from = DevicePoint(view, left, 0).x() + 2;
+            const int to = DevicePoint(view, left + 4 * ScoreBuilder::kLineSpace, 0).x();
+            ASSERT_LT(lines.back(), image.height()) << name;
+            EXPECT_GT(InkBetweenLines(image, lines, from, to), kClefInk)
+                << name << ": no clef drawn on the staff at " << staffTop << " of system " << systems;
+        }
+    }
+    EXPECT_EQ(clefs, 3 * systems) << name;
+    int32_t width = kDuoSystemWidth;
+    view->GetPort()->ScaleToDevice(width);
+    EXPECT_GE(LongestInkRun(image) * 10, width * 8) << name << ": the staff lines use the page's width";
 }
 
 } // namespace
@@ -82,10 +183,14 @@ TEST_F(ShellFixture, TheExampleDocumentsAreWrittenAndOpen) {
     };
     for (const Example& example : examples) {
         const QString built = temporary.filePath(QString("built-") + example.name);
-        ASSERT_TRUE(
-            WriteBuilderScore(built, example.pages, example.systemsPerPage, example.measuresPerSystem))
-            << example.name;
-        saveByTheEditor(built, QDir(target).filePath(example.name));
+        ASSERT_TRUE(WriteBuiltScore(built, [&](ScoreBuilder& score, GraphicPort* port) {
+            BuildDuo(score, port, example.pages, example.systemsPerPage, example.measuresPerSystem);
+        })) << example.name;
+        const QString path = QDir(target).filePath(example.name);
+        saveByTheEditor(built, path);
+        auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+        ASSERT_TRUE(document && document->ScoreView()) << example.name;
+        ExpectADuoPage(document->ScoreView(), example.name);
     }
     const QString built = temporary.filePath("built-minuet-in-g.zun");
     ASSERT_TRUE(WriteMinuetScore(built));

@@ -3,11 +3,15 @@
 #include "app/BasePalette.h"
 #include "app/CChildFrame.h"
 #include "app/DefaultToolbar.h"
+#include "platform/ui/ChildFrame.h"
 #include "platform/ui/ScrollView.h"
 #include "resources/CommandIds.h"
+#include "support/ScoreFile.h"
 
 #include <QComboBox>
+#include <QMdiArea>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QWidgetAction>
 
 TEST(BasePaletteTest, ButtonsStandInTwoColumnsButTheLastTwoKeepTheirFlags) {
@@ -137,4 +141,24 @@ TEST_F(ShellFixture, EveryItemOfTheMainToolbarHasAFrenchToolTip) {
     EXPECT_EQ(toolbar->ZoomCombo()->toolTip(), "Zoom");
     EXPECT_EQ(toolbar->VoiceCombo()->toolTip(), "Voix affichées");
     EXPECT_EQ(toolbar->PageCombo()->toolTip(), "Page affichée");
+}
+
+// "En cascade" keeps the score windows at the size a new window opens with,
+// each a step lower and to the right of the one under it.
+TEST_F(ShellFixture, CascadeKeepsTheWindowsAtTheSizeANewWindowOpensWith) {
+    QTemporaryDir folder;
+    for (const char* name : {"first.zun", "second.zun"}) {
+        ASSERT_TRUE(WriteBuilderScore(folder.filePath(name), 1, 1, 2));
+        ASSERT_NE(OpenShownScore(folder.filePath(name)), nullptr) << name;
+    }
+    ASSERT_TRUE(RunCommand(kCmdWindowCascade));
+    const std::vector<ui::ChildFrame*> frames = frame->ChildFrames();
+    ASSERT_EQ(frames.size(), 2u);
+    const QSize area = frames.front()->mdiArea()->viewport()->size();
+    for (ui::ChildFrame* child : frames) {
+        EXPECT_GE(child->width() * 4, area.width() * 3);
+        EXPECT_GE(child->height() * 4, area.height() * 3);
+        EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(child->geometry()));
+    }
+    EXPECT_NE(frames[0]->pos(), frames[1]->pos());
 }

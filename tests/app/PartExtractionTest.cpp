@@ -237,6 +237,23 @@ TEST_F(PartExtractionTest, TheWrittenPartIsWhatAReloadSaves) {
     EXPECT_EQ(written, FileBytes(again));
 }
 
+// The piano's part, written by the command, is the file that a copy of it,
+// opened in a window of its own, drawn there and saved, gives: its brace
+// was drawn before the part was written.
+TEST_F(PartExtractionTest, APianoPartIsWrittenAsItsOpenedAndDrawnCopySaves) {
+    const QString path = folder.filePath("piano.zun");
+    ASSERT_TRUE(ExtractThroughDialog({kPianoLine}, path));
+    const QString copy = folder.filePath("piano-copy.zun");
+    ASSERT_TRUE(QFile::copy(path, copy));
+    CZunaWinView* copyView = OpenShownScore(copy);
+    ASSERT_NE(copyView, nullptr);
+    const QString again = folder.filePath("piano-again.zun");
+    auto* copied = static_cast<CZunaWinDoc*>(copyView->ui::ScrollView::GetDocument());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_TRUE(copied->DoSave(again, true));
+    EXPECT_EQ(FileBytes(path), FileBytes(again));
+}
+
 TEST_F(PartExtractionTest, APartThatCannotBeWrittenIsReportedAndChangesNothing) {
     const std::vector<uint8_t> sourceBefore = PoolBytes(view->GetPool());
     const size_t pools = MemoryManager::Instance()->Pools().size();

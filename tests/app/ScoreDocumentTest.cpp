@@ -159,7 +159,8 @@ TEST_F(ScoreDocumentTest, AFailedSaveKeepsTheOldFileAndTheModifiedMark) {
 }
 
 TEST_F(ScoreDocumentTest, FilesThatAreMissingOrNoDocumentsOpenNothing) {
-    // Files that are no document, and a document cut short after its header.
+    // Files that are no document, a document cut short after its header, one
+    // cut inside its header and one whose header was damaged.
     const struct {
         const char* name;
         QByteArray bytes;
@@ -168,6 +169,9 @@ TEST_F(ScoreDocumentTest, FilesThatAreMissingOrNoDocumentsOpenNothing) {
         {"text.zun", "not a score at all", "Ce n'est pas un document Zuna."},
         {"empty.zun", "", "Le fichier est vide."},
         {"cut.zun", QByteArray("ZUNA_WIN_1.0", 12) + QByteArray(8, '\0') + QByteArray(6, '\x7f'),
+         "Le document est endommagé."},
+        {"cut-header.zun", QByteArray("ZUNA_WI", 7), "Le document est endommagé."},
+        {"damaged-header.zun", QByteArray("ZUNA_W#N_1.0", 12) + QByteArray(40, '\0'),
          "Le document est endommagé."},
     };
     std::vector<std::string> expected;
