@@ -10,6 +10,7 @@
 #include "ViewPixels.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
+#include "app/DefaultToolbar.h"
 #include "app/SymbolPalette.h"
 #include "edit/MeasureHeaderWidth.h"
 #include "edit/SymbolAtPoint.h"
@@ -36,6 +37,7 @@
 #include "tools/insert/NoteInsertion.h"
 #include "tools/insert/PaletteToolState.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -158,27 +160,36 @@ TEST_F(PaletteClickRoundTripTest, EveryClickChecksOutUndoesToTheByteAndSurvivesS
         int measure;
         double fraction;
         int16_t step;
+        int voice;  // the tool bar's voice (0: as it stands)
+        bool grace; // the grace-note switch on for the click
     };
     const Click clicks[] = {
-        // A note on the key's sharp (F), another beside it, a rest.
-        {CMainFrame::kNotes, kCmdPaletteNotes, kCmdToolQuarterNote, 0, 0.3, 4},
-        {CMainFrame::kNotes, kCmdPaletteNotes, kCmdToolEighthNote, 0, 0.6, 8},
-        {CMainFrame::kNotes, kCmdPaletteNotes, kCmdToolQuarterRest, 0, 0.8, 5},
-        // A clef change among the quarters of the page's last measure, a
+        // A note on the key's sharp (F), another beside it, a rest, a grace note.
+        {CMainFrame::kNotes, kCmdPaletteNotes, kCmdToolQuarterNote, 0, 0.3, 4, 0, false},
+        {CMainFrame::kNotes, kCmdPaletteNotes, kCmdToolEighthNote, 0, 0.6, 8, 0, false},
+        {CMainFrame::kNotes, kCmdPaletteNotes, kCmdToolQuarterRest, 0, 0.8, 5, 0, false},
+        {CMainFrame::kNotes, kCmdPaletteNotes, kCmdToolEighthNote, 0, 0.5, 6, 0, true},
+        // A second voice in the page's last measure, which voice 1 fills.
+        {CMainFrame::kNotes, kCmdPaletteNotes, kCmdToolHalfNote, 1, 0.3, 2, 2, false},
+        {CMainFrame::kNotes, kCmdPaletteNotes, kCmdToolQuarterRest, 1, 0.7, 5, 2, false},
+        // A clef change among the chords of both voices of that measure, a
         // note after it, and the opening clef changed.
-        {CMainFrame::kClefs, kCmdPaletteClefs, kCmdToolBassClef, 1, 0.45, 5},
-        {CMainFrame::kClefs, kCmdPaletteClefs, kCmdToolAltoClef, 0, kRoundTripOnTheClef, 5},
-        {CMainFrame::kClefs, kCmdPaletteClefs, kCmdToolTrebleClef, 1, 0.8, 5},
+        {CMainFrame::kClefs, kCmdPaletteClefs, kCmdToolBassClef, 1, 0.45, 5, 1, false},
+        {CMainFrame::kClefs, kCmdPaletteClefs, kCmdToolAltoClef, 0, kRoundTripOnTheClef, 5, 0, false},
+        {CMainFrame::kClefs, kCmdPaletteClefs, kCmdToolTrebleClef, 1, 0.8, 5, 0, false},
     };
     for (const Click& click : clicks) {
         SCOPED_TRACE(testing::Message()
                      << "tool " << click.tool << " measure " << click.measure << " at " << click.fraction);
+        if (click.voice) frame->Toolbar()->VoiceCombo()->activated(click.voice);
         ChooseTool(click.palette, click.show, click.tool);
+        if (click.grace) ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
         const QPoint at = PixelFor(click.measure, click.fraction, click.step);
         ASSERT_GE(at.x(), 0);
         const std::vector<uint8_t> before = SavedBytes();
         PressAndRelease(view->viewport(), QPointF(at));
         view->UpdateNow();
+        if (click.grace) ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
         EXPECT_EQ(Fault(), "");
         const std::vector<uint8_t> after = SavedBytes();
         EXPECT_NE(after, before);
