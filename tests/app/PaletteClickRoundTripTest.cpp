@@ -5,6 +5,7 @@
 // gives back the saved bytes exactly and Redo the click's, and the score
 // saved and opened again saves the same bytes.
 #include "MarkedPage.h"
+#include "ModalDialog.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
 #include "ViewPixels.h"
@@ -12,11 +13,14 @@
 #include "app/CZunaWinView.h"
 #include "app/DefaultToolbar.h"
 #include "app/SymbolPalette.h"
+#include "dialogs/commands/GruppiIrregolari.h"
 #include "edit/MeasureHeaderWidth.h"
 #include "edit/SymbolAtPoint.h"
 #include "edit/notes/ImpliedAccidental.h"
 #include "midi/TimelineCheck.h"
+#include "model/marks/MarkIrreg.h"
 #include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
 #include "model/notes/ClafKinds.h"
 #include "model/notes/MovingClaf.h"
 #include "model/notes/Note.h"
@@ -30,6 +34,7 @@
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/staves/Staff.h"
 #include "resources/CommandIds.h"
 #include "support/ScoreBuilder.h"
@@ -276,4 +281,48 @@ TEST_F(PaletteClickRoundTripTest, AClefChangeAtAChordsVeryPlaceLeavesThatChordAs
         EXPECT_EQ(SoundingPitch(view->GetPort(), notes[i]), pitches[i]) << i;
     }
     EXPECT_EQ(Fault(), "");
+}
+
+// The tuplet command over the whole page (the four quarters of the last
+// measure): 3:2 makes a tuplet, 3:2 again takes it away, 2:3 would overfill
+// the measure and is taken back; each run checks out and undoes to the byte.
+TEST_F(PaletteClickRoundTripTest, TupletsMadeRemovedAndRefusedCheckOutAndUndoToTheByte) {
+    Open();
+    struct Ratio {
+        const char *first, *second;
+        int marks; // tuplet marks on the last measure's quarters after the command
+    };
+    const Ratio ratios[] = {{"3", "2", 4}, {"3", "2", 0}, {"2", "3", 0}};
+    auto marks = [&] {
+        int count = 0;
+        for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(MeasureAt(1)))
+            if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(symbol))
+                for (Chords* chord : Children<ChordSymbolChordRel>(chordSymbol))
+                    for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(chord))
+                        count += dynamic_cast<MarkIrreg*>(attribute) != nullptr;
+        return count;
+    };
+    for (const Ratio& ratio : ratios) {
+        SCOPED_TRACE(testing::Message() << ratio.first << ":" << ratio.second);
+        MarkWholePage(*view);
+        const std::vector<uint8_t> before = SavedBytes();
+        EXPECT_TRUE(DriveModalDialog<DGruppiIrregolari>(
+            [&] { RunCommand(kCmdTuplets); },
+            [&](DGruppiIrregolari& dialog) {
+                dialog.SetItemText(DGruppiIrregolari::kFirstField, ratio.first);
+                dialog.SetItemText(DGruppiIrregolari::kSecondField, ratio.second);
+                ClickItem(dialog, ui::kIdOk);
+            }));
+        view->UpdateNow();
+        EXPECT_EQ(Fault(), "");
+        EXPECT_EQ(marks(), ratio.marks);
+        const std::vector<uint8_t> after = SavedBytes();
+        ASSERT_TRUE(view->CanUndo());
+        view->Undo();
+        EXPECT_EQ(Fault(), "");
+        EXPECT_TRUE(SavedBytes() == before);
+        view->Redo();
+        EXPECT_EQ(Fault(), "");
+        EXPECT_TRUE(SavedBytes() == after);
+    }
 }
