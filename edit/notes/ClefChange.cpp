@@ -274,7 +274,9 @@ void ShiftStaffPositionsInRange(GraphicPort*, WindowSheet* sheet, MeasureStaff* 
         for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
             int32_t place = 0;
             if (!PlaceOfSymbol(symbol, place)) continue;
-            const bool inReach = from <= place && place < to && shift != 0;
+            // A clef change comes after a stem at its very place (the clef in
+            // force reads so): the reach starts after `from` and takes `to` in.
+            const bool inReach = from < place && place <= to && shift != 0;
             if (auto* chord = dynamic_cast<Chords*>(symbol)) {
                 if (inReach) ShiftChord(sheet, measureStaff, chord, shift);
                 RefileTieEnds(sheet, measureStaff, chord);
@@ -297,7 +299,7 @@ void ShiftNotesInReach(GraphicPort* port, WindowSheet* sheet, MeasureStaff* firs
     }
     // Moved by the steps the clefs differ in, a note sounds as before; one
     // that the move does not reach exactly (a clef kind read with another
-    // octave, a stem on the clef's very place) sounds what it now reads.
+    // octave) sounds what it now reads.
     PlaybackUpkeep::RefreshStaffPitches(first, last);
 }
 
@@ -317,7 +319,7 @@ Note* LastNoteAtOrBefore(Voice* voice, int32_t place) {
     for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
         auto* chord = dynamic_cast<Chords*>(symbol);
         int32_t at = 0;
-        if (!chord || !PlaceOfSymbol(symbol, at) || at >= place) continue;
+        if (!chord || !PlaceOfSymbol(symbol, at) || at > place) continue;
         for (GenericNote* generic : Children<ChordNoteRel>(chord))
             if (auto* note = dynamic_cast<Note*>(generic)) last = note;
     }

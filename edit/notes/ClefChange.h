@@ -74,17 +74,19 @@ void ShiftNotesForClefChange(GraphicPort* port, WindowSheet* sheet, Claf* change
 void ShiftNotesInReach(GraphicPort* port, WindowSheet* sheet, MeasureStaff* first, int32_t from, Claf* next,
                        int16_t shift);
 // Moves the notes and rests of the measure staff whose place lies in
-// [from, to) by the shift: a note's staff step rises by the shift, a rest's
+// (from, to] by the shift (a clef change stands after a stem at its very
+// place, as the clef in force reads it): a note's staff step rises by the shift, a rest's
 // offset by half a line space per step (and its beam point with it); the tie
 // ends of every note are filed again in the sheet.
 void ShiftStaffPositionsInRange(GraphicPort* port, WindowSheet* sheet, MeasureStaff* measureStaff,
                                 int16_t shift, int32_t from, int32_t to);
 // Breaks, in each voice of the measure staff, the ties that leave the chord
-// of the last note before the place; when the voice has none there, those of
+// of the last note at or before the place; when the voice has none there, those of
 // the last note of the voice of that number in the previous measure, if the
 // staff has one and it has such a voice.
 void BreakTiesAtClef(WindowSheet* sheet, MeasureStaff* measureStaff, int32_t place);
-// The last note of the voice whose chord lies before the place; null when none does.
+// The last note of the voice whose chord lies at or before the place (a
+// clef change at a chord's very place comes after it); null when none does.
 Note* LastNoteAtOrBefore(Voice* voice, int32_t place);
 // Deletes the ties whose first note is the note, as tie removal does (both
 // marks, the tie and its handle), and empties the cache of drawn objects so
