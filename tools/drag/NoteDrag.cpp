@@ -12,6 +12,10 @@
 #include "edit/notes/NoteGlyphNames.h"
 #include "edit/notes/PlaybackUpkeep.h"
 #include "edit/notes/StemDirection.h"
+#include "model/marks/MarkValue.h"
+#include "model/marks/TieValue.h"
+#include "model/notes/Beam.h"
+#include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Note.h"
@@ -26,6 +30,8 @@
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/VoicePref.h"
+#include "model/structure/relations/BeamBeamMarkerRel.h"
+#include "model/structure/relations/BeamSymbolAttributeRel.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
@@ -34,6 +40,7 @@
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/relations/TieValueMarkValueRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
 #include "port/WinPort.h"
@@ -212,6 +219,10 @@ void NoteDrag::FinishElement(GraphicPort* port, void*) {
     const int16_t target = GhostStep();
     DropGhost();
     if (target != _startStep) CommitStep(port, target);
+    // A beamed chord moved sideways changes the beam's line: every stem under
+    // the beam is fitted to it again.
+    if (_horizontal && _stem->GetPlacement().x != _startStemX && _stem->HasBeamMarker())
+        RefitStemBeams(port, _stem);
     EndSheetDrag();
     RefileAndRedraw(port);
 }
@@ -277,12 +288,48 @@ void NoteDrag::ChooseStemDirection(GraphicPort* port) {
     if (code != _stem->GetDirection()) _stem->SetDirection(code, port);
 }
 
+void NoteDrag::RefileTiesAndBeam() {
+    WindowSheet* sheet = GetSheet();
+    Page* page = sheet->GetPage();
+    // A tie is drawn through whichever of its marks the sheet holds, often the
+    // partner note's: it is filed again so that its curve follows the chord.
+    for (Note* each : NotesOfChord(ChordNoteRel::GetChord(_note)))
+        for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(each)) {
+            auto* own = dynamic_cast<MarkValue*>(attribute);
+            TieValue* tie = own ? TieValueMarkValueRel::GetTieValue(own) : nullptr;
+            if (!tie) continue;
+            std::vector<MarkValue*> marks;
+            for (MarkValue* mark : Children<TieValueMarkValueRel>(tie))
+                marks.push_back(mark);
+            for (MarkValue* mark : marks)
+                sheet->Remove(mark, false, true);
+            for (MarkValue* mark : marks)
+                sheet->Insert(page, mark, false);
+        }
+    // The beam and the chords whose stems it fitted are drawn at their new places.
+    for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(_stem)) {
+        auto* marker = dynamic_cast<BeamMarker*>(attribute);
+        Beam* beam = marker ? BeamBeamMarkerRel::GetBeam(marker) : nullptr;
+        if (!beam) continue;
+        for (BeamMarker* each : beam->Markers()) {
+            sheet->Remove(each, false, true);
+            sheet->Insert(page, each, false);
+            auto* stem = dynamic_cast<Stem*>(each->GetHolder());
+            ChordSymbol* member = stem ? ChordSymbolStemRel::GetChordSymbol(stem) : nullptr;
+            if (!member || member == _chordSymbol) continue;
+            sheet->Remove(member, false, true);
+            sheet->Insert(page, member, false);
+        }
+    }
+}
+
 void NoteDrag::RefileAndRedraw(GraphicPort*) {
     if (!_window || !_chordSymbol) return;
     SetDrawContext(_window->GetPort(), _window->GetDocument(), _window->GetPage(), GetSheet());
     PutAttributesBack();
     RedrawChordNoteAttributes(_chordSymbol);
     RedrawChordBeamMarkers(_chordSymbol);
+    RefileTiesAndBeam();
     Chords* chord = ChordNoteRel::GetChord(_note);
     VoiceSymbol* symbol = AsVoiceSymbol(chord);
     if (symbol) {

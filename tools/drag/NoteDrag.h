@@ -64,6 +64,9 @@ private:
     // Files the note attributes of the chord and the chord's voice-symbol
     // attributes again, rebuilds the tuplet handles, repaints the dirty cells.
     void RefileAndRedraw(GraphicPort* port);
+    // Files again the ties of the chord's notes and the beam through its stem
+    // with the chords of the beam's other stems.
+    void RefileTiesAndBeam();
     void DropGhost();
     void PutAttributesBack();
 
