@@ -42,8 +42,10 @@
 #include "model/structure/relations/BeamBeamMarkerRel.h"
 #include "model/structure/relations/BeamSymbolAttributeRel.h"
 #include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
@@ -68,6 +70,8 @@
 #include <vector>
 
 namespace {
+
+constexpr uint8_t kBassClefInScoreDragsTest = 2;
 
 class ScoreDragsTest : public ShellFixture {
 protected:
@@ -123,6 +127,11 @@ protected:
             score.BeamOver(port, {r, f1->FirstStem(), f2->FirstStem()}, up);
             chord(2, 880, 3);
             chord(3, 300, 4, 1);
+            chord(3, 800, 6);
+            MeasureStaffMeasStaffSymRel::NewMovingClaf(
+                score.MeasureStaffAt(m[3], 0),
+                AcquireFontSymbol(port, score.GetDocument(), ClafKinds::GlyphName(kBassClefInScoreDragsTest)),
+                kBassClefInScoreDragsTest, 0, 100, 600, 0);
             rest(0, 200, 4, 1);
             Pause* r2 = rest(0, 500, 4, 1);
             Voice* voice2 = MeasureStaffVoiceRel::NewVoice(score.MeasureStaffAt(m[0], 1), 2);
@@ -306,6 +315,7 @@ TEST_F(ScoreDragsTest, EachDragRepaintsAllAndUndoesToTheByte) {
          {0, 110}},
         {"tied-note-sideways", 0, [&] { return Device(HeadPoint(NoteAt(1, 0))); }, {150, 0}},
         {"beamed-note-sideways", 0, [&] { return Device(HeadPoint(NoteAt(0, 3))); }, {300, 0}},
+        {"note-sideways-before-a-clef-change", 0, [&] { return Device(HeadPoint(NoteAt(3, 1))); }, {-700, 0}},
         {"beamed-note-up", 0, [&] { return Device(HeadPoint(NoteAt(0, 3))); }, {0, -110}},
         {"beam-by-its-start", 0, [&] { return Device(BeamPoint(ofNotes, 0, 150)); }, {0, -100}},
         {"beam-whole", 0, [&] { return Device(BeamPoint(ofNotes, 0, 500)); }, {0, -100}},

@@ -18,6 +18,7 @@
 #include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
+#include "model/notes/MovingClaf.h"
 #include "model/notes/Note.h"
 #include "model/notes/NoteAttribute.h"
 #include "model/notes/NoteValue.h"
@@ -37,6 +38,7 @@
 #include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/StemNoteRel.h"
@@ -163,6 +165,16 @@ void NoteDrag::SidewaysLimits(int32_t& low, int32_t& high) const {
     high = kNoteDragWidthThousandths;
     Chords* chord = ChordNoteRel::GetChord(_note);
     BoundByVoiceNeighbours(AsVoiceSymbol(chord), &StoredXOf, low, high);
+    // Nor past a clef change of its measure staff, which would give its notes
+    // another pitch than they sound.
+    if (MeasureStaff* cell = MeasureStaffOfNote(_note))
+        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+            if (auto* clef = dynamic_cast<MovingClaf*>(symbol)) {
+                Point at{0, 0};
+                clef->GetOffset(at);
+                if (at.h < _startStemX) low = std::max(low, at.h + 1);
+                if (at.h > _startStemX) high = std::min(high, at.h - 1);
+            }
     // A chord that already stands outside its neighbours is not pulled back.
     low = std::min(low, _startStemX);
     high = std::max(high, _startStemX);
