@@ -58,8 +58,8 @@ BeamDrag::Grip BeamDrag::GripAt(GraphicPort* port, Beam* beam, System* system, i
     const std::vector<BeamMarker*> markers = beam->Markers();
     Staff* staff = beam->GetStaff();
     if (markers.empty() || !staff || !system) return Grip::kNone;
-    Stem* stem = dynamic_cast<Stem*>(markers.front()->GetHolder());
-    Measure* measure = stem ? stem->GetMeasure() : nullptr;
+    // The measure of the first marker, a stem's or a rest's: a beam may start on a rest.
+    Measure* measure = markers.front()->GetMeasure();
     if (!measure) return Grip::kNone;
     const int32_t header = MeasureHeaderWidth(port, measure, staff->GetLineSpace());
     const int32_t usable = measure->GetWidth() - header;

@@ -12,8 +12,13 @@
 #include "edit/notes/NoteGlyphNames.h"
 #include "edit/notes/PlaybackUpkeep.h"
 #include "edit/notes/StemDirection.h"
+#include "model/marks/MarkValue.h"
+#include "model/marks/TieValue.h"
+#include "model/notes/Beam.h"
+#include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
+#include "model/notes/MovingClaf.h"
 #include "model/notes/Note.h"
 #include "model/notes/NoteAttribute.h"
 #include "model/notes/NoteValue.h"
@@ -26,14 +31,18 @@
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/VoicePref.h"
+#include "model/structure/relations/BeamBeamMarkerRel.h"
+#include "model/structure/relations/BeamSymbolAttributeRel.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/relations/TieValueMarkValueRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
 #include "port/WinPort.h"
@@ -156,6 +165,16 @@ void NoteDrag::SidewaysLimits(int32_t& low, int32_t& high) const {
     high = kNoteDragWidthThousandths;
     Chords* chord = ChordNoteRel::GetChord(_note);
     BoundByVoiceNeighbours(AsVoiceSymbol(chord), &StoredXOf, low, high);
+    // Nor past a clef change of its measure staff, which would give its notes
+    // another pitch than they sound.
+    if (MeasureStaff* cell = MeasureStaffOfNote(_note))
+        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+            if (auto* clef = dynamic_cast<MovingClaf*>(symbol)) {
+                Point at{0, 0};
+                clef->GetOffset(at);
+                if (at.h < _startStemX) low = std::max(low, at.h + 1);
+                if (at.h > _startStemX) high = std::min(high, at.h - 1);
+            }
     // A chord that already stands outside its neighbours is not pulled back.
     low = std::min(low, _startStemX);
     high = std::max(high, _startStemX);
@@ -212,6 +231,10 @@ void NoteDrag::FinishElement(GraphicPort* port, void*) {
     const int16_t target = GhostStep();
     DropGhost();
     if (target != _startStep) CommitStep(port, target);
+    // A beamed chord moved sideways changes the beam's line: every stem under
+    // the beam is fitted to it again.
+    if (_horizontal && _stem->GetPlacement().x != _startStemX && _stem->HasBeamMarker())
+        RefitStemBeams(port, _stem);
     EndSheetDrag();
     RefileAndRedraw(port);
 }
@@ -277,12 +300,48 @@ void NoteDrag::ChooseStemDirection(GraphicPort* port) {
     if (code != _stem->GetDirection()) _stem->SetDirection(code, port);
 }
 
+void NoteDrag::RefileTiesAndBeam() {
+    WindowSheet* sheet = GetSheet();
+    Page* page = sheet->GetPage();
+    // A tie is drawn through whichever of its marks the sheet holds, often the
+    // partner note's: it is filed again so that its curve follows the chord.
+    for (Note* each : NotesOfChord(ChordNoteRel::GetChord(_note)))
+        for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(each)) {
+            auto* own = dynamic_cast<MarkValue*>(attribute);
+            TieValue* tie = own ? TieValueMarkValueRel::GetTieValue(own) : nullptr;
+            if (!tie) continue;
+            std::vector<MarkValue*> marks;
+            for (MarkValue* mark : Children<TieValueMarkValueRel>(tie))
+                marks.push_back(mark);
+            for (MarkValue* mark : marks)
+                sheet->Remove(mark, false, true);
+            for (MarkValue* mark : marks)
+                sheet->Insert(page, mark, false);
+        }
+    // The beam and the chords whose stems it fitted are drawn at their new places.
+    for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(_stem)) {
+        auto* marker = dynamic_cast<BeamMarker*>(attribute);
+        Beam* beam = marker ? BeamBeamMarkerRel::GetBeam(marker) : nullptr;
+        if (!beam) continue;
+        for (BeamMarker* each : beam->Markers()) {
+            sheet->Remove(each, false, true);
+            sheet->Insert(page, each, false);
+            auto* stem = dynamic_cast<Stem*>(each->GetHolder());
+            ChordSymbol* member = stem ? ChordSymbolStemRel::GetChordSymbol(stem) : nullptr;
+            if (!member || member == _chordSymbol) continue;
+            sheet->Remove(member, false, true);
+            sheet->Insert(page, member, false);
+        }
+    }
+}
+
 void NoteDrag::RefileAndRedraw(GraphicPort*) {
     if (!_window || !_chordSymbol) return;
     SetDrawContext(_window->GetPort(), _window->GetDocument(), _window->GetPage(), GetSheet());
     PutAttributesBack();
     RedrawChordNoteAttributes(_chordSymbol);
     RedrawChordBeamMarkers(_chordSymbol);
+    RefileTiesAndBeam();
     Chords* chord = ChordNoteRel::GetChord(_note);
     VoiceSymbol* symbol = AsVoiceSymbol(chord);
     if (symbol) {

@@ -18,7 +18,8 @@ class WindowZuna;
 // The drag of a note with the arrow. The first axis along which the pointer
 // moves more than kLockDistance page units decides, for the whole drag:
 // sideways the note's chord moves within its measure at once (the stem
-// carries the chord's place, kept between its neighbours in the voice);
+// carries the chord's place, kept between its neighbours in the voice and
+// on its side of the clef changes of its measure staff);
 // up or down an outline of the head, the note ghost, follows the pointer from
 // staff step to staff step, and the release moves the note to the ghost's
 // step and brings into line what follows from it: its ties (removed), its
@@ -57,13 +58,17 @@ private:
     // The usable width of the measure (its width less the header); 0 or less
     // means the chord cannot move sideways.
     int32_t UsableWidth(GraphicPort* port) const;
-    // The stored x range the chord may take: strictly between its neighbours.
+    // The stored x range the chord may take: strictly between its neighbours
+    // and the clef changes around it.
     void SidewaysLimits(int32_t& low, int32_t& high) const;
     void CommitStep(GraphicPort* port, int16_t newStep);
     void ChooseStemDirection(GraphicPort* port);
     // Files the note attributes of the chord and the chord's voice-symbol
     // attributes again, rebuilds the tuplet handles, repaints the dirty cells.
     void RefileAndRedraw(GraphicPort* port);
+    // Files again the ties of the chord's notes and the beam through its stem
+    // with the chords of the beam's other stems.
+    void RefileTiesAndBeam();
     void DropGhost();
     void PutAttributesBack();
 

@@ -1,0 +1,363 @@
+// Drags of notes, beams, rests and of the handles of ties and slurs on the
+// view of the running program, on a score with ties over a bar line and over
+// a system break, a slur, a beam of notes, a beam that starts on a rest and
+// rests in two voices.
+#include "MarkedPage.h"
+#include "NoteHeadClicks.h"
+#include "RepaintCheck.h"
+#include "ShellClicks.h"
+#include "ShellFixture.h"
+#include "ShellPress.h"
+#include "app/BorrowedDeviceContext.h"
+#include "app/CZunaWinDoc.h"
+#include "app/CZunaWinView.h"
+#include "display/WindowSheet.h"
+#include "display/handles/ControlPoint.h"
+#include "display/handles/SlurAllCP.h"
+#include "display/handles/SlurCP.h"
+#include "display/handles/TieValueCP.h"
+#include "edit/ArrowSelection.h"
+#include "edit/MeasureHeaderWidth.h"
+#include "midi/TimelineCheck.h"
+#include "model/marks/MarkSlur.h"
+#include "model/marks/MarkValue.h"
+#include "model/marks/Slur.h"
+#include "model/marks/TieValue.h"
+#include "model/notes/Beam.h"
+#include "model/notes/BeamMarker.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/ClafKinds.h"
+#include "model/notes/Note.h"
+#include "model/notes/Pause.h"
+#include "model/notes/Stem.h"
+#include "model/structure/coordinates/StemCrd.h"
+#include "model/structure/document/DocumentCheck.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/ScoreKinds.h"
+#include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/BeamBeamMarkerRel.h"
+#include "model/structure/relations/BeamSymbolAttributeRel.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/DocumentFontSymbolRel.h"
+#include "model/structure/relations/GenericNoteAttributeRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SlurMarkSlurRel.h"
+#include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/Staff.h"
+#include "resources/CommandIds.h"
+#include "store/MemoryManager.h"
+#include "store/NewMemoryPool.h"
+#include "store/ObjectFile.h"
+#include "support/ScoreBuilder.h"
+#include "support/ScoreFile.h"
+#include "tools/drag/DragSession.h"
+#include "tools/drag/handles/TaskControlPoint.h"
+
+#include <QTemporaryDir>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint8_t kBassClefInScoreDragsTest = 2;
+
+class ScoreDragsTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        const QString path = folder.filePath("drags.zun");
+        ASSERT_TRUE(WriteBuiltScore(path, [](ScoreBuilder& score, GraphicPort* port) {
+            score.Pages({2}).AllPreferences(port).PianoStaves(port).Measures(2);
+            std::vector<Measure*> m = score.MeasuresOf(0);
+            for (Measure* measure : score.MeasuresOf(1))
+                m.push_back(measure);
+            score.Clef(port, m[0], 0, ClafKinds::kTreble);
+            score.Clef(port, m[0], 1, ClafKinds::kTreble);
+            score.Clef(port, m[2], 0, ClafKinds::kTreble);
+            score.Clef(port, m[2], 1, ClafKinds::kTreble);
+            auto chord = [&](int measure, int32_t x, int16_t step, uint8_t value = 4, int staff = 0) {
+                ChordSpec spec;
+                spec.docStaff = staff;
+                spec.x = x;
+                spec.value = value;
+                spec.steps = {step};
+                spec.direction = step > 5 ? 0 : 1;
+                return score.Chord(port, m[size_t(measure)], spec);
+            };
+            auto rest = [&](int measure, int32_t x, uint8_t value = 4, int staff = 0) {
+                RestSpec spec;
+                spec.docStaff = staff;
+                spec.x = x;
+                spec.value = value;
+                return score.Rest(port, m[size_t(measure)], spec);
+            };
+            chord(0, 150, 3);
+            ChordSymbol* e1 = chord(0, 350, 2, 8);
+            ChordSymbol* e2 = chord(0, 500, 4, 8);
+            ChordSymbol* e3 = chord(0, 650, 5, 8);
+            for (ChordSymbol* e : {e1, e2, e3})
+                e->FirstStem()->SetDirection(Stem::kUp, port);
+            score.BeamOver(port, {e1->FirstStem(), e2->FirstStem(), e3->FirstStem()}, BeamSpec{});
+            chord(0, 850, 2);
+            chord(1, 150, 2);
+            chord(1, 400, 4);
+            chord(1, 850, 6);
+            score.SlurIn(m[1], 0, {{100, -500}, {300, -1500}, {700, -1500}, {900, -500}}, 10);
+            chord(2, 150, 6);
+            Pause* r = rest(2, 400, 8);
+            ChordSymbol* f1 = chord(2, 550, 3, 8);
+            ChordSymbol* f2 = chord(2, 700, 4, 8);
+            for (ChordSymbol* f : {f1, f2})
+                f->FirstStem()->SetDirection(Stem::kUp, port);
+            BeamSpec up;
+            up.direction = 'U';
+            score.BeamOver(port, {r, f1->FirstStem(), f2->FirstStem()}, up);
+            chord(2, 880, 3);
+            chord(3, 300, 4, 1);
+            chord(3, 800, 6);
+            MeasureStaffMeasStaffSymRel::NewMovingClaf(
+                score.MeasureStaffAt(m[3], 0),
+                AcquireFontSymbol(port, score.GetDocument(), ClafKinds::GlyphName(kBassClefInScoreDragsTest)),
+                kBassClefInScoreDragsTest, 0, 100, 600, 0);
+            rest(0, 200, 4, 1);
+            Pause* r2 = rest(0, 500, 4, 1);
+            Voice* voice2 = MeasureStaffVoiceRel::NewVoice(score.MeasureStaffAt(m[0], 1), 2);
+            VoiceVoiceSymbolRel::Unlink(AsVoiceSymbol(r2));
+            VoiceVoiceSymbolRel::Link(voice2, AsVoiceSymbol(r2));
+            chord(0, 800, 5, 4, 1);
+            rest(1, 500, 1, 1);
+            rest(2, 500, 2, 1);
+        }));
+        document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+        ASSERT_NE(document, nullptr);
+        view = document->ScoreView();
+        ASSERT_NE(view, nullptr);
+        view->resize(1000, 900);
+        view->UpdateNow();
+        QCoreApplication::processEvents();
+        // Ties through the command.
+        MarkWholePage(*view);
+        ASSERT_TRUE(RunCommand(kCmdTies));
+        view->GetPort()->DeleteSelection();
+        ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+        {
+            BorrowedDeviceContext borrowed(*view);
+            view->Redraw();
+        }
+        view->ClearUndo();
+    }
+    void TearDown() override {
+        ClearShownHandleKinds();
+        if (view) view->GetPort()->DeleteSelection();
+        ShellFixture::TearDown();
+    }
+
+    Measure* MeasureAt(int index) {
+        int i = 0;
+        for (System* system : Children<PageSystemRel>(view->GetPage()))
+            for (Measure* measure : Children<SystemMeasureRel>(system))
+                if (i++ == index) return measure;
+        return nullptr;
+    }
+    // The k-th voice symbol of the voice of the staff in the measure.
+    VoiceSymbol* SymbolAt(int measure, int staff, int k, int voiceNumber = 1) {
+        int s = 0;
+        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(MeasureAt(measure)))
+            if (s++ == staff)
+                for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+                    if (voice->GetNumber() == voiceNumber)
+                        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                            if (k-- == 0) return symbol;
+        return nullptr;
+    }
+    Note* NoteAt(int measure, int k) {
+        auto* chord = dynamic_cast<Chords*>(SymbolAt(measure, 0, k));
+        return chord ? dynamic_cast<Note*>(Children<ChordNoteRel>(chord).Next()) : nullptr;
+    }
+    QPoint Device(Point at) { return PageToDevice(view, at.h, at.v); }
+    // Device delta of a page delta.
+    QPoint DeviceBy(int32_t dx, int32_t dy) {
+        return Device(Point{1000 + dx, 1000 + dy}) - Device(Point{1000, 1000});
+    }
+
+    static std::vector<uint8_t> ReopenedBytes(const std::vector<uint8_t>& bytes) {
+        MemoryManager* manager = MemoryManager::Instance();
+        NewMemoryPool* current = manager->CurrentPool();
+        NewMemoryPool* pool = manager->NewPool(0);
+        ObjectFile file{std::vector<uint8_t>(bytes)};
+        EXPECT_EQ(manager->Load(file), LoadResult::Loaded);
+        std::vector<uint8_t> again = SavedBytes();
+        manager->DeletePool(pool);
+        manager->SetCurrentPool(current);
+        return again;
+    }
+
+    // Runs the drag and reports what the checks find.
+    void RunDragChecks(const std::string& name, const std::function<void()>& drag) {
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> before = SavedBytes();
+        drag();
+        {
+            BorrowedDeviceContext borrowed(*view);
+            ArrowSelection::DeselectAllHandles(view, view->GetPort());
+        }
+        const QImage shown = ShownPage(view);
+        const std::vector<uint8_t> after = SavedBytes();
+        EXPECT_TRUE(after != before) << "nothing changed";
+        const char* fault = DocumentCheck::FirstFault(*MemoryManager::Instance()->CurrentPool());
+        EXPECT_EQ(fault ? std::string(fault) : std::string(), "");
+        for (const std::string& f : TimelineCheck::Faults(view->WindowZuna::GetDocument()))
+            ADD_FAILURE() << "timeline: " << f;
+        EXPECT_TRUE(ReopenedBytes(after) == after) << "reopened";
+        const QImage full = FullyRedrawnPage(view);
+        EXPECT_TRUE(SamePixels(shown, full, "drag-" + name));
+        ASSERT_TRUE(view->CanUndo());
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_TRUE(SavedBytes() == before) << "undo";
+        ASSERT_TRUE(RunCommand(kCmdEditRedo));
+        EXPECT_TRUE(SavedBytes() == after) << "redo";
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        {
+            BorrowedDeviceContext borrowed(*view);
+            view->Redraw();
+        }
+        view->ClearUndo();
+    }
+
+    Point HeadPoint(Note* note) { return NoteHeadPoint(view, note); }
+    static Beam* BeamOf(BeamSymbol* holder) {
+        for (BeamSymbolAttribute* a : Children<BeamSymbolAttributeRel>(holder))
+            if (auto* marker = dynamic_cast<BeamMarker*>(a)) return BeamBeamMarkerRel::GetBeam(marker);
+        return nullptr;
+    }
+    // The page point on the beam's line at the fraction (thousandths) of its length.
+    Point BeamPoint(Beam* beam, int measureIndex, int32_t f) {
+        BorrowedDeviceContext borrowed(*view);
+        GraphicPort* port = view->GetPort();
+        Measure* measure = MeasureAt(measureIndex);
+        System* system = SystemMeasureRel::GetSystem(measure);
+        const int32_t header = MeasureHeaderWidth(port, measure, beam->GetStaff()->GetLineSpace());
+        const int32_t usable = measure->GetWidth() - header;
+        const int32_t left =
+            view->GetPage()->GetLeftMargin() + measure->GetLeft() - system->GetLeft() + header;
+        const Point s = beam->GetStartPoint(port);
+        const Point e = beam->GetEndPoint(port);
+        return Point{left + usable * (s.h + (e.h - s.h) * f / 1000) / 1000,
+                     system->GetTop() + s.v + (e.v - s.v) * f / 1000};
+    }
+    Point MiddleOf(DrawPatch* object) {
+        BorrowedDeviceContext borrowed(*view);
+        RectList rects;
+        object->AddBoundsToRegion(view->GetPort(), view->GetPage(), rects, view->GetSheet());
+        if (rects.empty()) return Point{0, 0};
+        return Point{(rects[0].left + rects[0].right) / 2, (rects[0].top + rects[0].bottom) / 2};
+    }
+    QPoint HandlePixel(ControlPoint* handle) {
+        BorrowedDeviceContext borrowed(*view);
+        const Rect square = handle->DrawnSquare(view->GetPort());
+        return PageToDevice(view, handle->OriginX() + (square.left + square.right) / 2,
+                            handle->OriginY() + (square.top + square.bottom) / 2);
+    }
+    template <class Handle> std::vector<Handle*> Shown() {
+        std::vector<Handle*> found;
+        WindowZuna::ControlPointRing::ForEach(view->GetControlPoints(), [&found](ControlPoint* handle) {
+            if (auto* own = dynamic_cast<Handle*>(handle)) found.push_back(own);
+            if (auto* set = dynamic_cast<SlurAllCP*>(handle))
+                for (SlurCP* point : set->Points())
+                    if (auto* own = dynamic_cast<Handle*>(static_cast<ControlPoint*>(point)))
+                        found.push_back(own);
+        });
+        return found;
+    }
+
+    CZunaWinDoc* document = nullptr;
+    CZunaWinView* view = nullptr;
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+// Each drag as the user makes it on the view, on a score holding what it
+// moves: the page shows what a full redraw shows, the document and its sound
+// events are sound, one Undo gives back the bytes, Redo the drag's, and the
+// saved document reopens the same.
+TEST_F(ScoreDragsTest, EachDragRepaintsAllAndUndoesToTheByte) {
+    Pause* beamedRest = dynamic_cast<Pause*>(SymbolAt(2, 0, 1));
+    Pause* secondVoiceRest = dynamic_cast<Pause*>(SymbolAt(0, 1, 0, 2));
+    Pause* wholeRest = dynamic_cast<Pause*>(SymbolAt(1, 1, 0));
+    ASSERT_TRUE(beamedRest && secondVoiceRest && wholeRest);
+    Beam* fromRest = BeamOf(beamedRest);
+    Beam* ofNotes = BeamOf(StemNoteRel::GetStem(NoteAt(0, 1)));
+    ASSERT_TRUE(fromRest && ofNotes);
+    const struct {
+        const char* name;
+        int handles; // the handle kind shown, 0 for none
+        std::function<QPoint()> at;
+        QPoint by; // page units
+    } cases[] = {
+        {"tied-note-up", 0, [&] { return Device(HeadPoint(NoteAt(0, 4))); }, {0, -110}},
+        {"tied-note-over-the-system-break-down",
+         0,
+         [&] { return Device(HeadPoint(NoteAt(1, 2))); },
+         {0, 110}},
+        {"tied-note-sideways", 0, [&] { return Device(HeadPoint(NoteAt(1, 0))); }, {150, 0}},
+        {"beamed-note-sideways", 0, [&] { return Device(HeadPoint(NoteAt(0, 3))); }, {300, 0}},
+        {"note-sideways-before-a-clef-change", 0, [&] { return Device(HeadPoint(NoteAt(3, 1))); }, {-700, 0}},
+        {"beamed-note-up", 0, [&] { return Device(HeadPoint(NoteAt(0, 3))); }, {0, -110}},
+        {"beam-by-its-start", 0, [&] { return Device(BeamPoint(ofNotes, 0, 150)); }, {0, -100}},
+        {"beam-whole", 0, [&] { return Device(BeamPoint(ofNotes, 0, 500)); }, {0, -100}},
+        {"beam-from-a-rest-by-its-start", 0, [&] { return Device(BeamPoint(fromRest, 2, 150)); }, {0, -100}},
+        {"beam-from-a-rest-whole", 0, [&] { return Device(BeamPoint(fromRest, 2, 500)); }, {0, -100}},
+        {"beam-from-a-rest-by-its-end", 0, [&] { return Device(BeamPoint(fromRest, 2, 850)); }, {0, -100}},
+        {"beamed-rest-sideways", 0, [&] { return Device(MiddleOf(beamedRest)); }, {-100, 0}},
+        {"second-voice-rest-down", 0, [&] { return Device(MiddleOf(secondVoiceRest)); }, {0, 150}},
+        {"whole-rest-up", 0, [&] { return Device(MiddleOf(wholeRest)); }, {0, -150}},
+        {"tie-handle", kCmdHandlesTies, [&] { return HandlePixel(Shown<TieValueCP>().at(0)); }, {30, 100}},
+        {"tie-handle-over-the-system-break",
+         kCmdHandlesTies,
+         [&] { return HandlePixel(Shown<TieValueCP>().at(1)); },
+         {30, 100}},
+        {"slur-end-onto-the-next-system",
+         kCmdHandlesSlurs,
+         [&] { return HandlePixel(Shown<SlurCP>().at(3)); },
+         {400, 0}},
+    };
+    for (const auto& c : cases) {
+        if (c.handles) ASSERT_TRUE(RunCommand(c.handles));
+        RunDragChecks(c.name, [&] {
+            EXPECT_TRUE(DragBy(view->viewport(), c.at(), DeviceBy(c.by.x(), c.by.y()), c.name, 8));
+        });
+        if (c.handles) ASSERT_TRUE(RunCommand(kCmdHideHandles));
+        ClearShownHandleKinds();
+    }
+}
+
+// A beamed note moved sideways leaves every stem of its beam ending on the
+// line between the beam's ends.
+TEST_F(ScoreDragsTest, ABeamedNoteMovedSidewaysRefitsTheStemsOfItsBeam) {
+    Stem* middle = StemNoteRel::GetStem(NoteAt(0, 2));
+    ASSERT_TRUE(
+        DragBy(view->viewport(), Device(HeadPoint(NoteAt(0, 3))), DeviceBy(300, 0), "the last eighth"));
+    Beam* beam = BeamOf(middle);
+    ASSERT_NE(beam, nullptr);
+    BorrowedDeviceContext borrowed(*view);
+    GraphicPort* port = view->GetPort();
+    const Point s = beam->GetStartPoint(port);
+    const Point e = beam->GetEndPoint(port);
+    ASSERT_NE(e.h, s.h);
+    const int32_t x = middle->GetBeamX(port);
+    EXPECT_EQ(middle->GetEndPageY(port), s.v + (e.v - s.v) * (x - s.h) / (e.h - s.h));
+}
