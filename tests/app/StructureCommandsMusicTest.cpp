@@ -14,6 +14,7 @@
 #include "dialogs/commands/DRimuoviPentagramma.h"
 #include "dialogs/commands/RimuoviBattuta.h"
 #include "dialogs/commands/RimuoviPagina.h"
+#include "edit/structure/MeasureNumbering.h"
 #include "midi/TimelineCheck.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/MovingClaf.h"
@@ -27,6 +28,7 @@
 #include "store/MemoryManager.h"
 #include "store/NewMemoryPool.h"
 #include "store/ObjectFile.h"
+#include "support/TempoMarks.h"
 #include "support/TieLinks.h"
 
 #include <QListWidget>
@@ -226,6 +228,23 @@ TEST_F(StructureCommandsMusicTest, StaffCommandsKeepTheMusicSound) {
         {"the violin removed", [](T& t) { t.RemoveGroup(0); }},
         {"the piano removed", [](T& t) { t.RemoveGroup(1); }},
     });
+}
+
+// A tempo change on the last beat of a deleted measure stays in force from
+// the first beat of the measure after it.
+TEST_F(StructureCommandsMusicTest, ATempoChangeOfDeletedMeasuresHoldsFromTheNextMeasuresFirstBeat) {
+    constexpr int16_t kFirstTempo = 120, kChangedTempo = 90, kLastBeat = 3;
+    {
+        GraphicPort* port = view->GetPort();
+        AddTempoMark(port, score, FindMeasureByNumber(score, 1), kFirstTempo);
+        AddTempoMark(port, score, FindMeasureByNumber(score, 2), kChangedTempo, kLastBeat);
+    }
+    RemoveMeasures(2, 2);
+    const std::vector<Time*> marks = TempoMarksOf(FindMeasureByNumber(score, 2));
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks.front()->GetTempo(), kChangedTempo);
+    EXPECT_EQ(marks.front()->GetBeat(), 1);
+    ExpectSoundMusic("measure 2 removed after a tempo change");
 }
 
 } // namespace
