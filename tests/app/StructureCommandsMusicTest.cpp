@@ -14,6 +14,7 @@
 #include "dialogs/commands/DRimuoviPentagramma.h"
 #include "dialogs/commands/RimuoviBattuta.h"
 #include "dialogs/commands/RimuoviPagina.h"
+#include "edit/notes/KeySignatureNames.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "midi/TimelineCheck.h"
 #include "model/notes/ChordSymbol.h"
@@ -22,6 +23,7 @@
 #include "model/notes/Stem.h"
 #include "model/structure/document/DocumentCheck.h"
 #include "model/structure/document/Measure.h"
+#include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "resources/CommandIds.h"
@@ -245,6 +247,29 @@ TEST_F(StructureCommandsMusicTest, ATempoChangeOfDeletedMeasuresHoldsFromTheNext
     EXPECT_EQ(marks.front()->GetTempo(), kChangedTempo);
     EXPECT_EQ(marks.front()->GetBeat(), 1);
     ExpectSoundMusic("measure 2 removed after a tempo change");
+}
+
+// Pages added after a page keep the key in force on every staff, on the new
+// pages and on the music after them, though the system before them shows no
+// key signature of its own.
+TEST_F(StructureCommandsMusicTest, PagesAddedAfterAPageKeepTheKeyInForce) {
+    const auto keyAt = [this](int number, DocStaff* staff) {
+        std::string name;
+        int8_t key = 0;
+        uint8_t mode = 0;
+        FindKeySignatureInForce(name, FindMeasureByNumber(score, int16_t(number)), staff, key, mode);
+        return key;
+    };
+    const struct { int page, count; } cases[] = {{1, 2}, {1, 1}, {2, 1}};
+    for (const auto& c : cases) {
+        AddPages(true, c.page, c.count);
+        ExpectSoundMusic("pages added");
+        const int measures = int(DocumentMeasures(score).size());
+        for (DocStaff* staff : Children<DocumentDocStaffRel>(score))
+            for (int number = 1; number <= measures; ++number)
+                EXPECT_EQ(keyAt(number, staff), kTwoSharps) << c.page << " " << c.count << " m" << number;
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    }
 }
 
 } // namespace
