@@ -242,7 +242,7 @@ void RebuildTieNeighbourEvents(const TieNeighbours& neighbours) {
 }
 
 void DeleteNote(GraphicPort* port, WindowSheet* sheet, Document* document, Note* note, int16_t voiceNumber,
-                bool allVoices) {
+                bool allVoices, bool redraw) {
     Chords* chord = ChordNoteRel::GetChord(note);
     Stem* stem = StemNoteRel::GetStem(note);
     ChordSymbol* chordSymbol = chord ? chord->GetChordSymbol() : nullptr;
@@ -289,10 +289,10 @@ void DeleteNote(GraphicPort* port, WindowSheet* sheet, Document* document, Note*
     const int16_t step = note->GetStep();
     delete note;
 
-    if (next) {
+    if (next && redraw) {
         RemoveNoteAccidentals(sheet, document, next);
         PropagateAccidental(port, sheet, document, MeasureStaffOfNote(next), step);
     }
     RebuildTieNeighbourEvents(neighbours);
-    if (!chordSymbolGone && sheet) sheet->Insert(sheet->GetPage(), chordSymbol, true);
+    if (!chordSymbolGone && sheet && redraw) sheet->Insert(sheet->GetPage(), chordSymbol, true);
 }

@@ -23,9 +23,12 @@ class WindowSheet;
 // that no window shows the score.
 
 // Acts only when the note's voice has the given number or allVoices is set;
-// otherwise it does nothing at all.
+// otherwise it does nothing at all. Without `redraw` nothing is drawn again
+// and the accidentals of the next note are left as they are: the caller
+// takes the whole staff or page away (its objects may no longer be drawable)
+// and redraws the window.
 void DeleteNote(GraphicPort* port, WindowSheet* sheet, Document* document, Note* note, int16_t voice,
-                bool allVoices);
+                bool allVoices, bool redraw = true);
 
 // Deletes every attribute of the note, a tie with both its marks.
 void DeleteNoteAttributes(WindowSheet* sheet, Document* document, GenericNote* note);

@@ -2,6 +2,7 @@
 
 #include "display/WindowSheet.h"
 #include "edit/notes/ImpliedAccidental.h"
+#include "edit/notes/KeySignatureNames.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/PageDeletion.h"
 #include "edit/structure/PageList.h"
@@ -192,10 +193,21 @@ void CarryKeySignaturesOntoNewPages(Document* document, int16_t after, int16_t c
 
     for (DocStaff* docStaff : Children<DocumentDocStaffRel>(document)) {
         ClafSignature* key = FindKeySignatureBefore(document, first, docStaff);
-        const std::string name = key && key->GetGlyph() ? std::string(key->GetGlyph()->GetName())
-                                                        : std::string(kPageInsertionNoAccidentals);
-        SetSystemStartKeySignatures(port, sheet, document, first, last, docStaff, name,
-                                    key ? key->GetKey() : 0, key ? key->GetMode() : 0);
+        if (!key) {
+            // A system before without a key signature of its own still has a
+            // key in force: the new systems repeat it rather than cancel it,
+            // which would change the key of the music after them.
+            std::string name;
+            int8_t inForce = 0;
+            uint8_t mode = 0;
+            FindKeySignatureInForce(name, MeasureBefore(document, first), docStaff, inForce, mode);
+            SetSystemStartKeySignatures(port, sheet, document, first, last, docStaff, name, inForce, mode);
+            continue;
+        }
+        const std::string name = key->GetGlyph() ? std::string(key->GetGlyph()->GetName())
+                                                 : std::string(kPageInsertionNoAccidentals);
+        SetSystemStartKeySignatures(port, sheet, document, first, last, docStaff, name, key->GetKey(),
+                                    key->GetMode());
     }
 }
 

@@ -95,7 +95,8 @@ int16_t VoiceNumberOf(Note* note) {
 
 void DeleteNoteQuietly(GraphicPort* port, WindowSheet* sheet, Document* document, Note* note, int16_t voice) {
     if (VoiceNumberOf(note) != voice) return;
-    DeleteNote(port, sheet, document, note, voice, false);
+    // Its staff or page goes with it: nothing is drawn again, the caller redraws.
+    DeleteNote(port, sheet, document, note, voice, false, false);
 }
 
 void DeleteSlursOnMeasureStaff(WindowSheet* sheet, Measure* measure, MeasureStaff* measureStaff) {

@@ -32,7 +32,9 @@ void RemoveStaffContents(GraphicPort* port, WindowSheet* sheet, Document* docume
 // deleted once.
 void DeleteSlursOnMeasureStaff(WindowSheet* sheet, Measure* measure, MeasureStaff* measureStaff);
 // Deletes the note when its voice has that number, as the note deletion does
-// (its tied partners sounding on their own again); otherwise nothing.
+// (its tied partners sounding on their own again) but without drawing
+// anything again or re-deriving later accidentals: its staff or page is
+// going, and may already be out of the document; otherwise nothing.
 void DeleteNoteQuietly(GraphicPort* port, WindowSheet* sheet, Document* document, Note* note, int16_t voice);
 // The clipboard finishes a cut left pending and empties its lists before
 // structure goes (it may name objects of the staves removed); it installs

@@ -28,6 +28,8 @@ void RestoreTempoInForce(GraphicPort* port, WindowSheet* sheet, Document* docume
         delete copy;
         return;
     }
+    // It was in force from the measure's first beat, wherever it stood before.
+    copy->SetBeat(1);
     System* system = SystemMeasureRel::GetSystem(measure);
     Page* page = PageSystemRel::GetPage(system);
     MeasureMeasureSymbolRel::Insert(port, MeasureCrd(document, page, system, measure), copy);

@@ -13,7 +13,7 @@ class WindowSheet;
 // The first tempo mark of the measure itself, or null.
 Time* FindMeasureTime(Measure* measure);
 // The copy (made by Time::Clone, not linked; null: nothing to do) goes into
-// the measure at its ordered place, attached to the measure's tempo element
+// the measure on its first beat at its ordered place, attached to the measure's tempo element
 // and filed in the sheet on the measure's page, when the measure has no mark
 // of its own and the tempo in force there is no longer the copy's; otherwise
 // the copy is deleted.

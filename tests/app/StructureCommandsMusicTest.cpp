@@ -1,0 +1,275 @@
+// The measure, page and staff commands run from their menu items on a score
+// that holds music across the places they change: ties over a bar line, a
+// system break and a page break, a key of two sharps, 3/4, a clef change
+// inside a measure, on the violin and the piano's two staves. After every
+// command the document check and the sound-timeline check find no fault, the
+// document saved and opened again is the same, one Undo gives back the bytes
+// of before and Redo those of the command.
+#include "MarkedPage.h"
+#include "ModalDialog.h"
+#include "StaffDialogShell.h"
+#include "dialogs/commands/AggiungiBattuta.h"
+#include "dialogs/commands/AggiungiPagina.h"
+#include "dialogs/commands/DAggiungiPentagrammo.h"
+#include "dialogs/commands/DRimuoviPentagramma.h"
+#include "dialogs/commands/RimuoviBattuta.h"
+#include "dialogs/commands/RimuoviPagina.h"
+#include "edit/notes/KeySignatureNames.h"
+#include "edit/structure/MeasureNumbering.h"
+#include "midi/TimelineCheck.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/MovingClaf.h"
+#include "model/notes/Note.h"
+#include "model/notes/Stem.h"
+#include "model/structure/document/DocumentCheck.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/DocumentFontSymbolRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "resources/CommandIds.h"
+#include "store/MemoryManager.h"
+#include "store/NewMemoryPool.h"
+#include "store/ObjectFile.h"
+#include "support/TempoMarks.h"
+#include "support/TieLinks.h"
+
+#include <QListWidget>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMusicPages = 2;
+// The violin's notes: a step that the key of two sharps raises.
+constexpr int16_t kMusicStep = 2;
+constexpr int8_t kTwoSharps = 2;
+constexpr int16_t kThreeBeats = 3;
+constexpr int16_t kQuarterUnit = 4;
+// The measures (from 0) whose last violin note is tied to the next measure's
+// first: over a bar line, a system break and a page break.
+constexpr int kTiedOver[] = {0, 2, 5};
+// The violin measure with a bass clef between its first and second note;
+// the next one has the treble clef back there.
+constexpr int kClefChangeMeasure = 4;
+constexpr int32_t kClefChangeX = 300;
+constexpr uint8_t kClefChangeSize = 80;
+
+class StructureCommandsMusicTest : public StaffDialogShell {
+protected:
+    int PageCount() const override { return kMusicPages; }
+
+    void Change(ScoreBuilder& built, GraphicPort* port) override {
+        std::vector<Measure*> measures;
+        for (size_t system = 0; system < built.Systems().size(); ++system)
+            for (Measure* measure : built.MeasuresOf(int(system)))
+                measures.push_back(measure);
+        for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff) {
+            built.Key(port, measures.front(), staff, staff == 2 ? kBassClef : ClafKinds::kTreble, kTwoSharps);
+            built.Time(port, measures.front(), staff, kThreeBeats, kQuarterUnit);
+        }
+        std::vector<std::vector<Note*>> violin;
+        for (Measure* measure : measures) {
+            violin.emplace_back();
+            for (int32_t x : {200, 500, 800}) {
+                ChordSpec spec;
+                spec.x = x;
+                spec.steps = {kMusicStep};
+                violin.back().push_back(built.Chord(port, measure, spec)->FirstStem()->FirstNote());
+            }
+            ChordSpec lower;
+            lower.docStaff = 2;
+            lower.value = 2;
+            lower.x = 300;
+            built.Chord(port, measure, lower);
+        }
+        for (int measure : kTiedOver)
+            LinkTie(violin.at(size_t(measure)).back(), violin.at(size_t(measure) + 1).front());
+        // A bass clef between the first and second note, and the treble clef
+        // back between the first and second note of the next measure, as
+        // clef insertion puts clef changes.
+        for (auto [measure, kind] : {std::pair{kClefChangeMeasure, kBassClef},
+                                     std::pair{kClefChangeMeasure + 1, ClafKinds::kTreble}})
+            MeasureStaffMeasStaffSymRel::NewMovingClaf(
+                built.MeasureStaffAt(measures.at(size_t(measure)), 0),
+                AcquireFontSymbol(port, built.GetDocument(), ClafKinds::GlyphName(kind)), kind, 0,
+                kClefChangeSize, kClefChangeX, ClafKinds::Y(kind));
+        TimelineCheck::Rebuild(built.GetDocument());
+    }
+
+    // The bytes a document saved as these bytes and opened again saves.
+    static std::vector<uint8_t> ReopenedBytes(const std::vector<uint8_t>& bytes) {
+        MemoryManager* manager = MemoryManager::Instance();
+        NewMemoryPool* current = manager->CurrentPool();
+        NewMemoryPool* pool = manager->NewPool(0);
+        ObjectFile file{std::vector<uint8_t>(bytes)};
+        EXPECT_EQ(manager->Load(file), LoadResult::Loaded);
+        std::vector<uint8_t> again = SavedBytes();
+        manager->DeletePool(pool);
+        manager->SetCurrentPool(current);
+        return again;
+    }
+
+    void ExpectSoundMusic(const std::string& after) {
+        const char* fault = DocumentCheck::FirstFault(*MemoryManager::Instance()->CurrentPool());
+        EXPECT_EQ(fault ? std::string(fault) : std::string(), "") << after;
+        EXPECT_EQ(TimelineCheck::Faults(score), std::vector<std::string>{}) << after;
+        const std::vector<uint8_t> bytes = SavedBytes();
+        EXPECT_TRUE(ReopenedBytes(bytes) == bytes) << "reopened " << after;
+    }
+
+    struct Case {
+        const char* name;
+        std::function<void(StructureCommandsMusicTest&)> run;
+    };
+
+    // Runs each case on the score as opened: the command, its Undo, its Redo
+    // and the Undo that sets the score back for the next case.
+    void RunCases(const std::vector<Case>& cases) {
+        ExpectSoundMusic("opening");
+        for (const Case& c : cases) {
+            const std::vector<uint8_t> before = SavedBytes();
+            c.run(*this);
+            EXPECT_TRUE(messages.empty()) << c.name;
+            ExpectSoundMusic(c.name);
+            const std::vector<uint8_t> after = SavedBytes();
+            EXPECT_FALSE(after == before) << c.name;
+            ASSERT_TRUE(RunCommand(kCmdEditUndo)) << c.name;
+            EXPECT_TRUE(SavedBytes() == before) << "Undo of " << c.name;
+            ExpectSoundMusic(std::string("Undo of ") + c.name);
+            ASSERT_TRUE(RunCommand(kCmdEditRedo)) << c.name;
+            EXPECT_TRUE(SavedBytes() == after) << "Redo of " << c.name;
+            ASSERT_TRUE(RunCommand(kCmdEditUndo)) << c.name;
+            messages.clear();
+        }
+    }
+
+public:
+    // The commands, their dialogs driven through their controls.
+    void AddMeasures(bool before, int measure, int count) {
+        RunWithDialog<DAggiungiBattuta>(kCmdAddMeasures, [&](DAggiungiBattuta& dialog) {
+            dialog.SetItemInt(DAggiungiBattuta::kCountField, count);
+            dialog.SetItemInt(DAggiungiBattuta::kMeasureField, measure);
+            if (!before) ClickItem(dialog, DAggiungiBattuta::kAfter);
+            ClickItem(dialog, ui::kIdOk);
+        });
+    }
+    void RemoveMeasures(int from, int to) {
+        RunWithDialog<DRimuoviBattuta>(kCmdRemoveMeasures, [&](DRimuoviBattuta& dialog) {
+            dialog.SetItemInt(MeasureRangeFields::kFromField, from);
+            dialog.SetItemInt(MeasureRangeFields::kToField, to);
+            ClickItem(dialog, ui::kIdOk);
+        });
+    }
+    void AddPages(bool after, int page, int count) {
+        RunWithDialog<DAggiungiPagina>(kCmdAddPages, [&](DAggiungiPagina& dialog) {
+            dialog.SetItemInt(DAggiungiPagina::kCountField, count);
+            dialog.SetItemInt(DAggiungiPagina::kPageField, page);
+            if (after) ClickItem(dialog, DAggiungiPagina::kAfter);
+            ClickItem(dialog, ui::kIdOk);
+        });
+    }
+    void RemovePages(int from, int to) {
+        RunWithDialog<DRimuoviPagina>(kCmdRemovePages, [&](DRimuoviPagina& dialog) {
+            dialog.SetItemInt(DRimuoviPagina::kFromField, from);
+            dialog.SetItemInt(DRimuoviPagina::kToField, to);
+            ClickItem(dialog, ui::kIdOk);
+        });
+    }
+    void AddStaff(int button) {
+        RunWithDialog<DAggiungiPentagrammo>(kCmdAddStaves, [&](DAggiungiPentagrammo& dialog) {
+            Click(dialog, button);
+            Click(dialog, ui::kIdOk);
+        });
+    }
+    void RemoveGroup(int line) {
+        RunWithDialog<DRimuoviPentagramma>(kCmdRemoveStaves, [&](DRimuoviPentagramma& dialog) {
+            auto* list = static_cast<QListWidget*>(dialog.Item(DRimuoviPentagramma::kStaffList).Widget());
+            list->clearSelection();
+            list->item(line)->setSelected(true);
+            Click(dialog, DRimuoviPentagramma::kRemove);
+            Click(dialog, ui::kIdOk);
+        });
+    }
+};
+
+TEST_F(StructureCommandsMusicTest, MeasureCommandsKeepTheMusicSound) {
+    using T = StructureCommandsMusicTest;
+    RunCases({
+        {"2 measures after 1", [](T& t) { t.AddMeasures(false, 1, 2); }},
+        {"1 measure before 4", [](T& t) { t.AddMeasures(true, 4, 1); }},
+        {"2 measures before 2", [](T& t) { t.AddMeasures(true, 2, 2); }},
+        {"3 measures after 12", [](T& t) { t.AddMeasures(false, 12, 3); }},
+        {"4 measures after 6", [](T& t) { t.AddMeasures(false, 6, 4); }},
+        {"measure 2 removed", [](T& t) { t.RemoveMeasures(2, 2); }},
+        {"measures 1 to 2 removed", [](T& t) { t.RemoveMeasures(1, 2); }},
+        {"measures 4 to 6 removed", [](T& t) { t.RemoveMeasures(4, 6); }},
+        {"measure 5 removed", [](T& t) { t.RemoveMeasures(5, 5); }},
+        {"measures 3 to 8 removed", [](T& t) { t.RemoveMeasures(3, 8); }},
+        {"measures 10 to 12 removed", [](T& t) { t.RemoveMeasures(10, 12); }},
+    });
+}
+
+TEST_F(StructureCommandsMusicTest, PageCommandsKeepTheMusicSound) {
+    using T = StructureCommandsMusicTest;
+    RunCases({
+        {"a page before 1", [](T& t) { t.AddPages(false, 1, 1); }},
+        {"2 pages after 1", [](T& t) { t.AddPages(true, 1, 2); }},
+        {"a page after 2", [](T& t) { t.AddPages(true, 2, 1); }},
+        {"page 1 removed", [](T& t) { t.RemovePages(1, 1); }},
+        {"page 2 removed", [](T& t) { t.RemovePages(2, 2); }},
+    });
+}
+
+TEST_F(StructureCommandsMusicTest, StaffCommandsKeepTheMusicSound) {
+    using T = StructureCommandsMusicTest;
+    RunCases({
+        {"a single staff", [](T& t) { t.AddStaff(DAggiungiPentagrammo::kSimple); }},
+        {"a double staff", [](T& t) { t.AddStaff(DAggiungiPentagrammo::kDouble); }},
+        {"an organ staff", [](T& t) { t.AddStaff(DAggiungiPentagrammo::kOrgan); }},
+        {"the violin removed", [](T& t) { t.RemoveGroup(0); }},
+        {"the piano removed", [](T& t) { t.RemoveGroup(1); }},
+    });
+}
+
+// A tempo change on the last beat of a deleted measure stays in force from
+// the first beat of the measure after it.
+TEST_F(StructureCommandsMusicTest, ATempoChangeOfDeletedMeasuresHoldsFromTheNextMeasuresFirstBeat) {
+    constexpr int16_t kFirstTempo = 120, kChangedTempo = 90, kLastBeat = 3;
+    {
+        GraphicPort* port = view->GetPort();
+        AddTempoMark(port, score, FindMeasureByNumber(score, 1), kFirstTempo);
+        AddTempoMark(port, score, FindMeasureByNumber(score, 2), kChangedTempo, kLastBeat);
+    }
+    RemoveMeasures(2, 2);
+    const std::vector<Time*> marks = TempoMarksOf(FindMeasureByNumber(score, 2));
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks.front()->GetTempo(), kChangedTempo);
+    EXPECT_EQ(marks.front()->GetBeat(), 1);
+    ExpectSoundMusic("measure 2 removed after a tempo change");
+}
+
+// Pages added after a page keep the key in force on every staff, on the new
+// pages and on the music after them, though the system before them shows no
+// key signature of its own.
+TEST_F(StructureCommandsMusicTest, PagesAddedAfterAPageKeepTheKeyInForce) {
+    const auto keyAt = [this](int number, DocStaff* staff) {
+        std::string name;
+        int8_t key = 0;
+        uint8_t mode = 0;
+        FindKeySignatureInForce(name, FindMeasureByNumber(score, int16_t(number)), staff, key, mode);
+        return key;
+    };
+    const struct { int page, count; } cases[] = {{1, 2}, {1, 1}, {2, 1}};
+    for (const auto& c : cases) {
+        AddPages(true, c.page, c.count);
+        ExpectSoundMusic("pages added");
+        const int measures = int(DocumentMeasures(score).size());
+        for (DocStaff* staff : Children<DocumentDocStaffRel>(score))
+            for (int number = 1; number <= measures; ++number)
+                EXPECT_EQ(keyAt(number, staff), kTwoSharps) << c.page << " " << c.count << " m" << number;
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    }
+}
+
+} // namespace
