@@ -259,7 +259,7 @@ TEST_F(SoundFollowsNotationTest, AWholeNoteClickedAfterAClefChangeStaysAfterItAn
     Open();
     EnterClefThenNote();
     Note* note = NotesOf(0).front();
-    EXPECT_GE(StemX(note), ClefChange(0)->_x) << "the note stays after the clef";
+    EXPECT_GE(StemX(note), int32_t{ClefChange(0)->_x}) << "the note stays after the clef";
     EXPECT_EQ(SoundingPitch(view->GetPort(), note), kMiddleC);
     EXPECT_EQ(Keys(note), (std::vector<int>{kMiddleC, kMiddleC}));
     EXPECT_EQ(Faults(), std::vector<std::string>{});
