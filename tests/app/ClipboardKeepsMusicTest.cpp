@@ -78,19 +78,6 @@ protected:
         return dynamic_cast<Note*>(*Children<StemNoteRel>(stem).begin());
     }
 
-    // The bytes a document saved as these bytes and opened again saves.
-    static std::vector<uint8_t> ReopenedBytes(const std::vector<uint8_t>& bytes) {
-        MemoryManager* manager = MemoryManager::Instance();
-        NewMemoryPool* current = manager->CurrentPool();
-        NewMemoryPool* pool = manager->NewPool(0);
-        ObjectFile file{std::vector<uint8_t>(bytes)};
-        EXPECT_EQ(manager->Load(file), LoadResult::Loaded);
-        std::vector<uint8_t> again = SavedBytes();
-        manager->DeletePool(pool);
-        manager->SetCurrentPool(current);
-        return again;
-    }
-
     void TearDown() override {
         if (view) view->GetPort()->DeleteSelection();
         ShellFixture::TearDown();

@@ -34,3 +34,17 @@ inline std::vector<uint8_t> SavedBytes() {
     EXPECT_EQ(MemoryManager::Instance()->Save(file), SaveResult::Saved);
     return file.Bytes();
 }
+
+// The bytes that a document saved as these bytes, opened again in a pool of
+// its own, saves: equal to them when saving and reopening keeps the document.
+inline std::vector<uint8_t> ReopenedBytes(const std::vector<uint8_t>& bytes) {
+    MemoryManager* manager = MemoryManager::Instance();
+    NewMemoryPool* current = manager->CurrentPool();
+    NewMemoryPool* pool = manager->NewPool(0);
+    ObjectFile file{std::vector<uint8_t>(bytes)};
+    EXPECT_EQ(manager->Load(file), LoadResult::Loaded);
+    std::vector<uint8_t> again = SavedBytes();
+    manager->DeletePool(pool);
+    manager->SetCurrentPool(current);
+    return again;
+}

@@ -193,18 +193,6 @@ protected:
         return Device(Point{1000 + dx, 1000 + dy}) - Device(Point{1000, 1000});
     }
 
-    static std::vector<uint8_t> ReopenedBytes(const std::vector<uint8_t>& bytes) {
-        MemoryManager* manager = MemoryManager::Instance();
-        NewMemoryPool* current = manager->CurrentPool();
-        NewMemoryPool* pool = manager->NewPool(0);
-        ObjectFile file{std::vector<uint8_t>(bytes)};
-        EXPECT_EQ(manager->Load(file), LoadResult::Loaded);
-        std::vector<uint8_t> again = SavedBytes();
-        manager->DeletePool(pool);
-        manager->SetCurrentPool(current);
-        return again;
-    }
-
     // Runs the drag and reports what the checks find.
     void RunDragChecks(const std::string& name, const std::function<void()>& drag) {
         SCOPED_TRACE(name);

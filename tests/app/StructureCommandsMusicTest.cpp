@@ -97,19 +97,6 @@ protected:
         TimelineCheck::Rebuild(built.GetDocument());
     }
 
-    // The bytes a document saved as these bytes and opened again saves.
-    static std::vector<uint8_t> ReopenedBytes(const std::vector<uint8_t>& bytes) {
-        MemoryManager* manager = MemoryManager::Instance();
-        NewMemoryPool* current = manager->CurrentPool();
-        NewMemoryPool* pool = manager->NewPool(0);
-        ObjectFile file{std::vector<uint8_t>(bytes)};
-        EXPECT_EQ(manager->Load(file), LoadResult::Loaded);
-        std::vector<uint8_t> again = SavedBytes();
-        manager->DeletePool(pool);
-        manager->SetCurrentPool(current);
-        return again;
-    }
-
     void ExpectSoundMusic(const std::string& after) {
         const char* fault = DocumentCheck::FirstFault(*MemoryManager::Instance()->CurrentPool());
         EXPECT_EQ(fault ? std::string(fault) : std::string(), "") << after;
