@@ -119,8 +119,12 @@ bool TaskImport::ImportPath(const QString& path, const ImportSettings& settings)
     }
     hidden->GetPort()->SetHDC(nullptr);
     if (built) {
-        if (NewUntitledWindow(hidden.get(), pool, ImportedTitle(path))) {
+        if (WindowZuna* window = NewUntitledWindow(hidden.get(), pool, ImportedTitle(path))) {
             hidden.release(); // NewUntitledWindow deleted it, keeping its pool
+            // The score exists nowhere but in this window: closing it or
+            // quitting asks whether to keep it, as after an edit.
+            if (auto* view = dynamic_cast<CZunaWinView*>(window))
+                if (ui::Document* document = view->ui::ScrollView::GetDocument()) document->SetModified(true);
             // The score holds what the damaged tracks gave up to their faults:
             // the user learns which tracks those are.
             const std::string damage = MidiFileReader::DamageMessage(data);

@@ -218,6 +218,26 @@ TEST_F(ImportCommandTest, AnImportedScoreIsNamedApartFromTheOpenScoresAndSavingI
     EXPECT_TRUE(messages.empty());
 }
 
+// An imported score exists only in its window: quitting asks whether to
+// keep it instead of dropping it, and the window stays when the question is
+// not answered yes or no.
+TEST_F(ImportCommandTest, QuittingAsksToKeepAnImportedScore) {
+    const QString midi = Write("chanson.mid", Melody());
+    TaskImport::SetOpenPathChooser([&] { return midi; });
+    ASSERT_TRUE(DriveModalDialog<DQuantizzazione>([&] { RunCommand(kCmdImportMidi); },
+                                                  [](DQuantizzazione& dialog) { dialog.OnOK(); }));
+    ASSERT_EQ(Windows(), 1u);
+    messages.clear();
+    RunCommand(kCmdAppExit);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(messages[0]),
+              QStringLiteral("Garder les changements à 'chanson'\u00a0?"));
+    EXPECT_EQ(Windows(), 1u) << "the score stays when the question is dismissed";
+    for (ui::ChildFrame* child : frame->ChildFrames())
+        if (auto* view = dynamic_cast<CZunaWinView*>(child->View()))
+            view->ui::ScrollView::GetDocument()->SetModified(false);
+}
+
 // The minuet exported and imported again: its two staves hold no note that
 // needs room between them beyond their staff lines' reach, and every system
 // keeps them the page layout's staff distance apart, as a new score has them,
@@ -242,9 +262,10 @@ TEST_F(ImportCommandTest, TheMinuetImportedAgainKeepsItsStavesTheStaffDistanceAp
             ++systems;
             MultiStaff* upper = nullptr;
             for (MultiStaff* staff : Children<SystemStaffRel>(system)) {
-                if (upper)
+                if (upper) {
                     EXPECT_LE(staff->GetTop() - upper->GetBottom(), GetPrefStaffDistance())
                         << "system " << systems << ": " << upper->GetBottom() << " to " << staff->GetTop();
+                }
                 upper = staff;
             }
         }
