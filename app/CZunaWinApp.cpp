@@ -269,15 +269,20 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     SetWaitCursorHook(&SwitchWaitCursor);
     RegisterShellDialogTemplates();
     RegisterProductPictures();
+    // The splash stands on the screen, painted, while the rest of the
+    // start-up runs (seconds on a slow machine, with nothing else shown); it
+    // is raised and painted again over the frame once that is up. A run that
+    // only prints shows nothing.
+    gSplashWindow = new DSplash();
+    gSplashWindow->CreateModeless(false);
+    if (CommandLineInfo::Parse(arguments).command != CommandLineInfo::ShellCommand::FilePrint) {
+        gSplashWindow->show();
+        PaintOnceShown(gSplashWindow);
+    }
     InstallGlyphOutlineLookup();
     RegisterShellPictures();
     // Every window carries the program's emblem, the picture the desktop shows for it.
     QApplication::setWindowIcon(DesktopIcons::ApplicationIcon());
-
-    // Shown once the start-up work is done: a window put on the screen now
-    // would stand there unpainted until the event loop runs.
-    gSplashWindow = new DSplash();
-    gSplashWindow->CreateModeless(false);
 
     m_pDocTemplate = AddDocumentTemplate(std::make_unique<ui::DocumentTemplate>(
         kDocumentTemplate, [] { return std::make_unique<CZunaWinDoc>(); }, [] { return new CChildFrame(); },

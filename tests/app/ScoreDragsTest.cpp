@@ -324,11 +324,15 @@ TEST_F(ScoreDragsTest, EachDragRepaintsAllAndUndoesToTheByte) {
          {400, 0}},
     };
     for (const auto& c : cases) {
-        if (c.handles) ASSERT_TRUE(RunCommand(c.handles));
+        if (c.handles) {
+            ASSERT_TRUE(RunCommand(c.handles));
+        }
         RunDragChecks(c.name, [&] {
             EXPECT_TRUE(DragBy(view->viewport(), c.at(), DeviceBy(c.by.x(), c.by.y()), c.name, 8));
         });
-        if (c.handles) ASSERT_TRUE(RunCommand(kCmdHideHandles));
+        if (c.handles) {
+            ASSERT_TRUE(RunCommand(kCmdHideHandles));
+        }
         ClearShownHandleKinds();
     }
 }

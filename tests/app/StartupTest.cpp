@@ -184,28 +184,32 @@ TEST_F(FileOnCommandLineTest, PrintingFromTheCommandLinePrintsAndEndsWithItsStat
 
 namespace {
 // Watches the start-up's windows: when the splash first shows, whether the
-// main frame stood (and had been painted) by then and whether the splash had
-// its picture; and whether the splash was painted.
+// main frame stood by then and whether the splash had its picture; whether
+// the splash was painted before the frame was shown, and again after the
+// frame's first paint.
 class SplashWatch : public QObject {
 public:
     bool shown = false;
     bool frameUp = false;
     bool picture = false;
     bool framePainted = false;
-    bool frameWasPaintedAtSplashShow = false;
-    bool splashPainted = false;
+    bool splashPaintedBeforeTheFrame = false;
+    bool splashPaintedOverThePaintedFrame = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         CZunaWinApp* app = CZunaWinApp::Instance();
+        const bool frameVisible = app && app->m_pMainFrame && app->m_pMainFrame->isVisible();
         if (event->type() == QEvent::Paint && app && watched == app->m_pMainFrame.data()) framePainted = true;
         auto* splash = qobject_cast<DSplash*>(watched);
         if (!splash) return false;
-        if (event->type() == QEvent::Paint) splashPainted = true;
+        if (event->type() == QEvent::Paint) {
+            splashPaintedBeforeTheFrame = splashPaintedBeforeTheFrame || !frameVisible;
+            splashPaintedOverThePaintedFrame = splashPaintedOverThePaintedFrame || framePainted;
+        }
         if (event->type() != QEvent::Show || shown) return false;
         shown = true;
-        frameWasPaintedAtSplashShow = framePainted;
-        frameUp = app && app->m_pMainFrame && app->m_pMainFrame->isVisible();
+        frameUp = frameVisible;
         for (const QLabel* label : splash->findChildren<QLabel*>())
             picture = picture || !label->pixmap().isNull();
         return false;
@@ -213,16 +217,18 @@ protected:
 };
 } // namespace
 
-// The splash shows once the start-up work is done, the event loop about to
-// run: no window stands on the screen unpainted while the frame is built.
-TEST_F(FileOnCommandLineTest, TheSplashShowsWithItsPictureOnceTheFrameIsUp) {
+// The splash shows, with its picture and painted, before the frame is built:
+// on a slow machine the start-up takes seconds, and the screen is not left
+// empty meanwhile.
+TEST_F(FileOnCommandLineTest, TheSplashShowsPaintedWithItsPictureBeforeTheFrameIsBuilt) {
     SplashWatch watch;
     qApp->installEventFilter(&watch);
     ASSERT_TRUE(app->InitInstance({}));
     qApp->removeEventFilter(&watch);
     EXPECT_TRUE(watch.shown);
-    EXPECT_TRUE(watch.frameUp);
+    EXPECT_FALSE(watch.frameUp);
     EXPECT_TRUE(watch.picture);
+    EXPECT_TRUE(watch.splashPaintedBeforeTheFrame);
 }
 
 // The splash stands painted, over a painted frame, before the start-up hands
@@ -237,8 +243,9 @@ TEST_F(FileOnCommandLineTest, TheSplashIsPaintedOverAPaintedFrameBeforeTheEventL
     qApp->installEventFilter(&watch);
     ASSERT_TRUE(app->InitInstance({score}));
     qApp->removeEventFilter(&watch);
-    EXPECT_TRUE(watch.frameWasPaintedAtSplashShow);
-    EXPECT_TRUE(watch.splashPainted);
+    EXPECT_TRUE(watch.splashPaintedOverThePaintedFrame);
+    ASSERT_NE(gSplashWindow, nullptr);
+    EXPECT_TRUE(gSplashWindow->isVisible());
 }
 
 TEST_F(FileOnCommandLineTest, TheSplashGoesByItselfOnceTheFrameIsUp) {
