@@ -34,6 +34,7 @@
 #include "resources/StringIds.h"
 #include "store/MemoryManager.h"
 #include "tools/drag/DragSession.h"
+#include "tools/drag/InsertionHighlight.h"
 #include "tools/insert/ClickDispatcher.h"
 #include "tools/insert/InsertionRefusal.h"
 #include "tools/insert/PaletteToolState.h"
@@ -110,6 +111,7 @@ CZunaWinView::~CZunaWinView() {
     // The last score window takes the tool bar's controls with it.
     if (--_views == 0)
         if (DefaultToolbar* toolbar = DefaultToolbar::Instance()) toolbar->DisableForNoDocument();
+    ForgetInsertionHighlight(this);
     GetPort()->SetHDC(nullptr);
     GetPort()->SetWindow(nullptr);
 }

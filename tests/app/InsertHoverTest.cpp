@@ -184,3 +184,14 @@ TEST_F(InsertHoverTest, TheLinesGoWhileThePointerIsOverAPaletteStandingOnTheView
     Idle(at);
     EXPECT_TRUE(InsertionHighlightShown());
 }
+
+// A window closed while it shows the lines takes the screen saved under them
+// with it: nothing of it is left for a later window to be given.
+TEST_F(InsertHoverTest, ClosingTheWindowWhileTheLinesShowLeavesNothingOfItsScreen) {
+    Idle({kColumn, *ledgerRow});
+    ASSERT_TRUE(InsertionHighlightShown());
+    ASSERT_TRUE(RunCommand(kCmdFileClose));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(frame->ChildFrames().empty());
+    EXPECT_FALSE(InsertionHighlightShown());
+}

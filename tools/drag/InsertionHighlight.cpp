@@ -78,6 +78,14 @@ void EraseInsertionHighlight(WindowZuna* window) {
     PutBack(window);
 }
 
+void ForgetInsertionHighlight(WindowZuna* window) {
+    HighlightState& h = Highlight();
+    if (h.window != window) return;
+    h.saved.reset();
+    h.window = nullptr;
+    h.x = h.y = 0;
+}
+
 void ShowInsertionHighlight(WindowZuna* window, int32_t x, int32_t y) {
     HighlightState& h = Highlight();
     if (!window || !window->GetPort()->GetHDC()) return;

@@ -24,5 +24,9 @@ Staff* FindStaffAtPoint(Document* document, Page* page, int32_t x, int32_t y, Sy
 void ShowInsertionHighlight(WindowZuna* window, int32_t x, int32_t y);
 // Takes the lines away (when the window still shows what they were drawn over).
 void EraseInsertionHighlight(WindowZuna* window);
+// The window goes: the saved piece, which belongs to its screen, goes with
+// it, so that no later window (perhaps made at the same address) is given
+// pixels of a closed one.
+void ForgetInsertionHighlight(WindowZuna* window);
 // Whether lines are shown.
 bool InsertionHighlightShown();
