@@ -16,16 +16,19 @@
 #include "edit/notes/PlaybackUpkeep.h"
 #include "edit/notes/TieInsertion.h"
 #include "midi/MIDIUtility.h"
+#include "midi/PlayCounter.h"
 #include "midi/WrittenVoice.h"
 #include "model/marks/MarkSlur.h"
 #include "model/marks/TieValue.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Note.h"
+#include "model/notes/Tempo.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/MeasureTimeElementRel.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 
@@ -71,7 +74,8 @@ struct Scenario {
     // key; "c<key>.<key>..." a chord; "x<count>" that many notes; "z<index>"
     // chooses a zoom; "p<page>" chooses a page; "turn" plays on until the
     // window shows the next page; "commands" runs every enabled command;
-    // "keys" types every key of the view; "U" presses the Up arrow.
+    // "keys" types every key of the view; "U" presses the Up arrow;
+    // "b<measure>" waits until the playback reaches that measure.
     std::string script;
     Ending ending = Ending::Stop;
     int autoBeam = -1;       // 0 off, 1 on, -1 as the score has it
@@ -148,8 +152,7 @@ std::vector<Scenario> RangedRows() {
                "k3 n43 n45 n47 n48", {{2, "^ 59/4 43/4 45/4$"}, {3, "^ 47/4 48/4 r4$"}}),
         // Into the next measure too.
         Ranged("RealTimeInsideAKeptNoteOfTheBass", kRealTimeMode, Score::Minuet, {2, 2, 3, 3}, 1,
-               "n43 n45 n47 n48 n50 n52 n53 n55",
-               {{2, "^ 59/4 (.* )?43/"}, {3, " (43|45|47|48|50|52|53|55)/"}}),
+               "n43 n45 b3 n47 n48", {{2, "^ 59/4 (.* )?43/"}, {3, " (47|48)/"}}),
         // An empty voice is filled with rests up to the start beat.
         Ranged("StepPastBeatOneOfAnEmptyVoice", kStepMode, Score::Duo, {5, 3, 5, 4}, 0, "k4 n60 n62",
                {{5, "^ r2 60/8 62/8 r4$"}}),
@@ -289,6 +292,29 @@ protected:
         }
         SetPrefStepRecording(scenario.mode);
         if (scenario.tieAcrossBarFrom != 0) TieAcrossTheBar(scenario);
+        if (scenario.mode == kRealTimeMode && scenario.start == Start::Given) SlowDownFrom(scenario.range[0]);
+    }
+
+    // A real-time range of a beat or two lasts a second at the score's
+    // tempo, less than a loaded machine may take between two idle passes:
+    // from the measure the range starts in, the score plays slowly enough
+    // that the notes land where the script plays them, however fast the
+    // machine runs the program.
+    void SlowDownFrom(int number) {
+        constexpr int16_t kSlowBeatsPerMinute = 30;
+        for (Measure* measure : DocumentMeasures(document))
+            if (measure->GetNumber() == number)
+                ScoreFixture::InStep([&] {
+                    MeasureTimeElementRel::AcquireTempo(measure, 1, 0)->SetTempo(kSlowBeatsPerMinute);
+                });
+    }
+    // Idle passes until the playback has reached the measure.
+    void WaitForMeasure(int number) {
+        EXPECT_TRUE(
+            IdleUntil([&] { return PlayCounter::Read().measure >= number || !RecordCommands::Running(); },
+                      std::chrono::duration_cast<std::chrono::seconds>(kCaptureBound)) &&
+            RecordCommands::Running())
+            << "the playback reaches measure " << number;
     }
 
     // The tie the "Liaisons" command makes across the bar line.
@@ -350,6 +376,8 @@ protected:
             const int count = std::stoi(rest);
             for (int i = 0; i < count; ++i)
                 Play({uint8_t(i % 2 ? 64 : 62)});
+        } else if (kind == 'b') {
+            WaitForMeasure(std::stoi(rest));
         } else if (kind == 'z') {
             EXPECT_TRUE(ChooseZoom(std::stoi(rest))) << "the zoom box stays usable";
             Idle();
