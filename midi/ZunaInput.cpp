@@ -163,10 +163,22 @@ void ZunaInput::Poll() {
     if (!_recordStaff || !_port) return;
     PortInputEntry entry;
     if (_port->getNextElement(entry)) {
+        // Messages dropped after the last one taken may have held a key-up:
+        // the keys held end where the last message came.
+        if (_port->TakeDropsAfterLast()) EndHeldKeysAfterDrop(_lastEntryTime);
         TakeStop();
         return;
     }
+    // A key-up may have been lost with the messages dropped just before this
+    // one: no key stays held by it, each ends where this message came.
+    if (entry.afterDrop) EndHeldKeysAfterDrop(entry.time);
+    _lastEntryTime = entry.time;
     if (IsNoteMessage(entry.status)) RecordEvent(entry);
+}
+
+void ZunaInput::EndHeldKeysAfterDrop(int32_t entryTime) {
+    if (_stopTaken || !(RecordCapture::Capturing() || RecordCapture::Stopped())) return;
+    EndHeldKeysAt(entryTime - RecordCapture::StartTime());
 }
 
 void ZunaInput::KeepEarlyKey(const PortInputEntry& entry) {

@@ -76,6 +76,8 @@ private:
     void TakeEarlyKeys();
     void TakeStop();
     void EndHeldKeysAt(int32_t time);
+    // Messages were dropped: every key held ends at that input time.
+    void EndHeldKeysAfterDrop(int32_t entryTime);
     int HeldKeyCount() const;
 
     Document* _document = nullptr;
@@ -88,6 +90,8 @@ private:
     bool _wrongChannel = false;
     bool _stopTaken = false;
     int32_t _lastTime = 0;
+    // The input time of the last message taken from the queue, of any channel.
+    int32_t _lastEntryTime = 0;
     EventList _events;
     std::array<uint8_t, 128> _held{};
     // The velocity of each key struck before the start point and still held (0: none).

@@ -4,6 +4,8 @@
 // goes on, and the status bar says that notes were lost.
 #include "RecordingShell.h"
 
+#include "midi/RecordCapture.h"
+#include "midi/WrittenVoice.h"
 #include "model/notes/Chords.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
@@ -15,6 +17,8 @@
 #include <QStatusBar>
 
 #include <array>
+#include <regex>
+#include <string>
 
 namespace {
 
@@ -70,6 +74,24 @@ protected:
         return IdleUntil([&] { return ChordSizes() == sizes; }, std::chrono::seconds(kMessageBound));
     }
     QString StatusText() const { return frame->statusBar()->currentMessage(); }
+    // A key held while another instrument floods the input with more
+    // messages than the queue holds; the key-up is dropped with the flood's end.
+    void FloodWhileAKeyIsHeld() {
+        std::vector<Message> burst = {{kNoteOn, kLoneKey, kVelocity}};
+        const int flood = WinMidiPort::kQueueSize;
+        for (int i = 0; i < flood / 2; ++i) {
+            burst.push_back({uint8_t(kNoteOn | kSecondChannel), kWideChordLowest, kVelocity});
+            burst.push_back({uint8_t(kNoteOff | kSecondChannel), kWideChordLowest, 0});
+        }
+        burst.push_back({kNoteOff, kLoneKey, 0});
+        ASSERT_TRUE(Burst(burst));
+        // Every message has reached the queue or been dropped before any idle pass.
+        const int32_t dropped = int32_t(burst.size()) - (WinMidiPort::kQueueSize - 1);
+        const auto limit = std::chrono::steady_clock::now() + kMessageBound;
+        while (WinMidiPort::Instance()->DroppedInput() < dropped && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(WinMidiPort::Instance()->DroppedInput(), dropped);
+    }
 };
 
 } // namespace
@@ -102,20 +124,7 @@ TEST_F(RecordingBurstTest, AKeyUpLostInAFullQueueLeavesNoKeyHeldAndIsSaid) {
     StartStepEntry();
     // Entry takes channel 1 from the first message; the flood on channel 2
     // fills the queue without writing anything.
-    std::vector<Message> burst = {{kNoteOn, kLoneKey, kVelocity}};
-    const int flood = WinMidiPort::kQueueSize;
-    for (int i = 0; i < flood / 2; ++i) {
-        burst.push_back({uint8_t(kNoteOn | kSecondChannel), kWideChordLowest, kVelocity});
-        burst.push_back({uint8_t(kNoteOff | kSecondChannel), kWideChordLowest, 0});
-    }
-    burst.push_back({kNoteOff, kLoneKey, 0});
-    ASSERT_TRUE(Burst(burst));
-    // Every message has reached the queue or been dropped before any idle pass.
-    const int32_t dropped = int32_t(burst.size()) - (WinMidiPort::kQueueSize - 1);
-    const auto limit = std::chrono::steady_clock::now() + kMessageBound;
-    while (WinMidiPort::Instance()->DroppedInput() < dropped && std::chrono::steady_clock::now() < limit)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_EQ(WinMidiPort::Instance()->DroppedInput(), dropped);
+    FloodWhileAKeyIsHeld();
 
     EXPECT_TRUE(IdleUntilChords({1})) << "the held key, let go and written";
     ASSERT_FALSE(ui::StringTable::Load(kStrMidiInputDropped).isEmpty());
@@ -124,4 +133,32 @@ TEST_F(RecordingBurstTest, AKeyUpLostInAFullQueueLeavesNoKeyHeldAndIsSaid) {
     EXPECT_EQ(ChordSizes(), (std::vector<int>{1, 1})) << "the next key, a note of its own";
     End(Ending::Stop);
     EXPECT_EQ(Fault(), nullptr);
+}
+
+// The same flood in a real-time recording: the key whose key-up was lost
+// ends where the flood ended, not at the end of the recording, and the next
+// key played is a note of its own after it.
+TEST_F(RecordingBurstTest, InRealTimeAKeyUpLostInAFullQueueEndsTheNoteWhereTheFloodEnded) {
+    ASSERT_TRUE(OpenArmedCopy(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")));
+    TypeRange(1, 1, 4, 3);
+    SetPrefStepRecording(kRealTimeMode);
+    PressRecord();
+    ASSERT_TRUE(RecordCommands::Running());
+    ASSERT_TRUE(IdleUntilCapturing());
+    FloodWhileAKeyIsHeld();
+    ASSERT_TRUE(IdleUntil([] { return WinMidiPort::Instance()->IsInputEmpty(); },
+                          std::chrono::duration_cast<std::chrono::seconds>(kMessageBound)));
+    HoldKeys();
+    ASSERT_TRUE(Play({kNextKey}));
+    std::string written;
+    End(Ending::Stop, [&] { written = WrittenVoice(document, ArmedStaff(0)); });
+    const std::size_t lone = written.find(std::to_string(kLoneKey) + "/");
+    const std::size_t next = written.find(std::to_string(kNextKey) + "/");
+    ASSERT_NE(next, std::string::npos) << written;
+    EXPECT_TRUE(lone == std::string::npos || lone < next) << written;
+    // Before the mend the key sounded on to the stop: "67/2.~ | 67+72/16~ ...".
+    EXPECT_EQ(written.find(std::to_string(kLoneKey) + "+" + std::to_string(kNextKey)), std::string::npos)
+        << "the lost key-up's note does not sound on under the next one: " << written;
+    EXPECT_FALSE(std::regex_search(written, std::regex("(^| )" + std::to_string(kLoneKey) + "/[^ ]*~")))
+        << "nor is it tied on: " << written;
 }
