@@ -183,6 +183,23 @@ TEST_F(TempoAndRepeatCommandsTest, ARallentandoPlaysOneTempoPerBeat) {
     EXPECT_EQ(SymbolsOf<Time>(6).size(), 1u); // the tempo before, given back
 }
 
+// A change of fewer tempo units than it has beats still moves beat by beat
+// from the start value towards the end value.
+TEST_F(TempoAndRepeatCommandsTest, ASmallAccelerandoStillQuickensBeatByBeat) {
+    RunWithDialog<DTempoMetronomo>(kCmdTempo, [](DTempoMetronomo& dialog) {
+        dialog.SetItemText(MeasureRangeFields::kFromField, "4");
+        dialog.SetItemText(MeasureRangeFields::kToField, "5");
+        dialog.SetItemText(DTempoMetronomo::kStartField, "60");
+        dialog.SetItemText(DTempoMetronomo::kEndField, "64");
+        ClickItem(dialog, ui::kIdOk);
+    });
+    std::vector<int> played;
+    for (int number : {4, 5})
+        for (int16_t beat = 1; beat <= 4; ++beat)
+            played.push_back(Plays(number, beat));
+    EXPECT_EQ(played, (std::vector<int>{60, 60, 61, 61, 62, 62, 63, 63}));
+}
+
 TEST_F(TempoAndRepeatCommandsTest, EndingsAreMadeShownRelabelledAndRemoved) {
     const std::vector<uint8_t> before = SavedBytes();
     RunWithDialog<DFinali>(kCmdEndings, [](DFinali& dialog) {

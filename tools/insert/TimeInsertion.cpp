@@ -134,16 +134,19 @@ void RestoreTempoAfterRange(GraphicPort* port, WindowSheet* sheet, Document* doc
     PlaceMark(port, sheet, document, measure, copy);
 }
 
-// One tempo element per beat, the tempo moving by equal steps from the start
-// value. An element already there is reused, so that the mark holding it
-// keeps a live element.
+// One tempo element per beat, the tempo moving from the start value by the
+// difference over the count of beats at each beat. Each beat's value is
+// worked out from its place in the stretch, not by adding a rounded step, so
+// that a difference smaller than the count of beats still changes the tempo
+// gradually instead of never. An element already there is reused, so that
+// the mark holding it keeps a live element.
 void BuildAccelerandoElements(const std::vector<Measure*>& stretch, int16_t fromBeat, int16_t toBeat,
                               int16_t startTempo, int16_t endTempo, Time* mark) {
     const int32_t beats = CountBeatsInRange(stretch, fromBeat, toBeat);
     if (beats <= 0) return;
-    const int32_t step = (endTempo - startTempo) / beats;
-    int32_t value = startTempo;
+    int32_t index = 0;
     ForEachBeat(stretch, fromBeat, toBeat, [&](Measure* measure, int16_t beat) {
+        const int32_t value = startTempo + (endTempo - startTempo) * index++ / beats;
         Tempo* element = MeasureTimeElementRel::FindTempo(measure, beat, kOnTheBeat);
         if (!element) element = MeasureTimeElementRel::AcquireTempo(measure, beat, kOnTheBeat);
         // The mark's own element plays the mark, whose tempo is the start value.
@@ -151,7 +154,6 @@ void BuildAccelerandoElements(const std::vector<Measure*>& stretch, int16_t from
             element->SetTempo(int16_t(value));
             element->SetTime(mark);
         }
-        value += step;
     });
 }
 
