@@ -4,11 +4,14 @@
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
 #include "app/RegistryPreferences.h"
+#include "app/TransportBar.h"
 #include "midi/DMixer.h"
 #include "midi/DSettaggiMidi.h"
 #include "midi/Mixer.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "resources/CommandIds.h"
+
+#include <QToolButton>
 
 #include <algorithm>
 #include <array>
@@ -58,6 +61,9 @@ void MidiSetupCommands::BackToScore() {
 void MidiSetupCommands::RunRecordingSetup() {
     DSettaggiMidi dialog;
     if (dialog.DoModal() != ui::kIdOk) return;
+    // The transport palette's metronome button shows the switch now in force.
+    if (TransportBar* transport = TransportBar::Instance())
+        transport->MetronomeButton()->setChecked(GetPrefMetronomeOn() != 0);
     // Kept at once, not only when the program ends.
     SavePreferences();
 }

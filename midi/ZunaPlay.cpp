@@ -75,6 +75,22 @@ bool InRangeInZunaPlay(int value, int low, int high) {
     return value >= low && value <= high;
 }
 
+// The beats of a measure before its beat `beat` (1 the first), each weighed
+// by the tempo factor in force on it: `factor` where the measure starts, then
+// each tempo change from its beat on, as the measure's duration counts them.
+double FactoredBeatsBefore(const std::vector<TimeElement*>& elements, double factor, int32_t beat) {
+    double beats = 0.0;
+    int32_t fromBeat = 1;
+    for (TimeElement* element : elements) {
+        const auto* tempo = dynamic_cast<const Tempo*>(element);
+        if (!tempo || tempo->GetBeat() > beat) continue;
+        beats += (tempo->GetBeat() - fromBeat) * factor;
+        fromBeat = tempo->GetBeat();
+        factor = ZunaPlay::TempoFactor(tempo);
+    }
+    return beats + (beat - fromBeat) * factor;
+}
+
 } // namespace
 
 ZunaPlay::ZunaPlay() {
@@ -279,11 +295,17 @@ void ZunaPlay::TakeMeasures(Measure* startMeasure) {
 }
 
 const Tempo* ZunaPlay::FindTempoInForce(size_t index) const {
+    // The tempo in force where the measure starts: a change at its very
+    // start, else the last change before it. A change later in the measure
+    // itself is not yet in force there.
     if (_measures.empty()) return nullptr;
-    for (size_t i = std::min(index, _measures.size() - 1) + 1; i-- > 0;) {
+    const size_t start = std::min(index, _measures.size() - 1);
+    for (size_t i = start + 1; i-- > 0;) {
         const std::vector<TimeElement*>& elements = _measures[i].elements;
-        for (auto it = elements.rbegin(); it != elements.rend(); ++it)
-            if (const auto* tempo = dynamic_cast<const Tempo*>(*it)) return tempo;
+        for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+            const auto* tempo = dynamic_cast<const Tempo*>(*it);
+            if (tempo && (i < start || (tempo->GetBeat() <= 1 && tempo->GetClock() == 0))) return tempo;
+        }
     }
     return nullptr;
 }
@@ -588,8 +610,16 @@ int32_t ZunaPlay::NextClickTime() {
     }
     ++_beatIndex;
     _ordinaryBeat = true;
-    const double beatLength = _countInLeft != 0 ? _countInMeasure / beats : _click.measureDuration / beats;
-    return NearestUnit(_clickBase + _beatIndex * beatLength);
+    if (_countInLeft != 0) return NearestUnit(_clickBase + _beatIndex * _countInMeasure / beats);
+    const std::vector<TimeElement*>& elements = _measures[_clickIndex].elements;
+    if (std::none_of(elements.begin(), elements.end(),
+                     [](TimeElement* element) { return dynamic_cast<Tempo*>(element) != nullptr; }))
+        return NearestUnit(_clickBase + _beatIndex * _click.measureDuration / beats);
+    // A measure whose tempo changes: each beat lasts as the tempo in force on it makes it.
+    const Tempo* atStart = FindTempoInForce(_clickIndex);
+    const double beatsBefore =
+        FactoredBeatsBefore(elements, atStart ? TempoFactor(atStart) : 1.0, _beatIndex + 1);
+    return NearestUnit(_clickBase + beatsBefore * _click.measureTicks / beats);
 }
 
 int32_t ZunaPlay::ClickChannelProgram(int channel) const {

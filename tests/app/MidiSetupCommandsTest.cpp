@@ -7,6 +7,7 @@
 #include "ShellFixture.h"
 
 #include "app/PlaybackCommands.h"
+#include "app/TransportBar.h"
 #include "midi/DMixer.h"
 #include "midi/DSettaggiMidi.h"
 #include "midi/Mixer.h"
@@ -22,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QToolButton>
 
 #include <atomic>
 #include <chrono>
@@ -116,6 +118,25 @@ TEST_F(MidiSetupCommandsTest, RecordingSettingsReachTheRegistryFileOnOK) {
     ASSERT_TRUE(LoadPreferences());
     EXPECT_EQ(GetPrefMetronomeChannel(), 5);
     EXPECT_EQ(GetPrefCountInMeasures(), 2);
+}
+
+// The transport palette's metronome button shows the switch that the
+// recording settings' OK puts in force, on or off.
+TEST_F(MidiSetupCommandsTest, TheTransportPalettesMetronomeShowsTheSwitchTheSettingsPutInForce) {
+    ASSERT_NE(OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")), nullptr);
+    QToolButton* metronome = frame->Transport()->MetronomeButton();
+    for (bool on : {true, false}) {
+        ASSERT_NE(metronome->isChecked(), on);
+        ASSERT_TRUE(DriveModalDialog<DSettaggiMidi>([&] { RunCommand(kCmdRecordingSetup); },
+                                                    [](DSettaggiMidi& dialog) {
+                                                        dialog.ShowPage(1);
+                                                        ClickItem(dialog.MetronomePage(),
+                                                                  DSettaggiMidi_Sub_B::kSwitch);
+                                                        ClickItem(dialog, ui::kIdOk);
+                                                    }));
+        EXPECT_EQ(GetPrefMetronomeOn(), on ? 1 : 0);
+        EXPECT_EQ(metronome->isChecked(), on);
+    }
 }
 
 // A number typed past a cell's range becomes the end of the range as it is

@@ -2,7 +2,9 @@
 // port that logs what it is sent: Play, the space bar and Stop start and end
 // a playback that freezes editing meanwhile; the counter palette follows the
 // music; the idle pass ends a playback whose request was withdrawn.
+#include "ModalDialog.h"
 #include "RepaintCheck.h"
+#include "ShellClicks.h"
 #include "ShellFixture.h"
 
 #include "app/BasePalette.h"
@@ -11,7 +13,10 @@
 #include "app/ScoreViewKeys.h"
 #include "app/TransportBar.h"
 #include "app/ViewCommands.h"
+#include "dialogs/commands/DTempoMetronomo.h"
+#include "dialogs/commands/MeasureRangeFields.h"
 #include "display/InsertionCaret.h"
+#include "edit/structure/MeasureNumbering.h"
 #include "midi/PlayCounter.h"
 #include "midi/PlayCursor.h"
 #include "midi/SoundClock.h"
@@ -45,6 +50,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -410,4 +416,74 @@ TEST_F(PlaybackCommandsTest, PlayedToTheEndTheWindowShowsWhatAFullRedrawShows) {
             view->Frame()->close();
             QCoreApplication::processEvents();
         }
+}
+
+// A tempo stretch that starts and ends inside measures, as "Tempo" makes it
+// (120 to the quarter from beat 3 of measure 2 to beat 2 of measure 3, 60
+// before and after), played from a measure where the user clicked: every
+// beat sounds at the tempo in force on it, those before the measure's own
+// change included, and the metronome clicks (the cursor moving with it) on
+// the beats the notes sound on.
+TEST_F(PlaybackCommandsTest, PlayedFromAClickedMeasureEveryBeatKeepsTheTempoInForceOnIt) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("quarters.zun");
+    ASSERT_TRUE(WriteBuilderScoreOnPort(path, 1, 1, 3, [](ScoreBuilder& builder, GraphicPort* port) {
+        builder.Clef(port, builder.MeasuresOf(0).at(0), 0, ClafKinds::kTreble);
+        for (Measure* measure : builder.MeasuresOf(0)) {
+            measure->SetBeats(4);
+            measure->SetBeatUnit(4);
+            for (int32_t x : {100, 300, 500, 700}) {
+                ChordSpec spec;
+                spec.x = x;
+                builder.Chord(port, measure, spec);
+            }
+        }
+    }));
+    CZunaWinView* view = OpenShownScore(path);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(
+        DriveModalDialog<DTempoMetronomo>([this] { RunCommand(kCmdTempo); },
+                                          [](DTempoMetronomo& dialog) {
+                                              dialog.SetItemText(MeasureRangeFields::kFromField, "2");
+                                              dialog.SetItemText(MeasureRangeFields::kToField, "3");
+                                              dialog.SetItemText(DTempoMetronomo::kFromBeatField, "3");
+                                              dialog.SetItemText(DTempoMetronomo::kToBeatField, "2");
+                                              dialog.SetItemText(DTempoMetronomo::kMetronomeField, "120");
+                                              ClickItem(dialog, ui::kIdOk);
+                                          }));
+    SetPrefMetronomeOn(1);
+    SetPrefMetronomePort(-1);
+    SetPrefCountInMeasures(0);
+    ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+    Document* document = view->WindowZuna::GetDocument();
+    const struct {
+        int16_t measure;
+        std::vector<int32_t> beats; // clock units after the lead-in
+    } starts[] = {{2, {0, 240, 480, 600, 720, 840, 960, 1200}}, {3, {0, 120, 240, 480}}};
+    for (const auto& start : starts) {
+        Measure* measure = FindMeasureByNumber(document, start.measure);
+        System* system = SystemMeasureRel::GetSystem(measure);
+        PressAndRelease(view->viewport(),
+                        QPointF(PageToDevice(view,
+                                             view->GetPage()->GetLeftMargin() + measure->GetLeft() -
+                                                 system->GetLeft() + measure->GetWidth() * 9 / 10,
+                                             system->GetTop() + 200)));
+        ASSERT_EQ(view->GetCaret()->GetCoordinate()->measure, measure) << start.measure;
+        // The player as the play command starts it, from the caret's measure, ticked by hand.
+        StrikePort port;
+        ZunaPlay player;
+        player.Prepare(document, &port, nullptr, ZunaPlay::kResolution);
+        player.Start(0, measure);
+        for (int32_t time = 1; time < 10000 && !player.Finished(); ++time) {
+            port.now = time;
+            player.Tick(time);
+        }
+        std::map<int, std::vector<int32_t>> heard; // strike times by channel
+        for (const StrikePort::Strike& strike : port.strikes)
+            heard[strike.channel].push_back(strike.time - ZunaPlay::kLeadIn);
+        EXPECT_EQ(heard[1], start.beats) << "the notes from measure " << start.measure;
+        EXPECT_EQ(heard[GetPrefMetronomeChannel()], start.beats)
+            << "the clicks from measure " << start.measure;
+    }
 }
