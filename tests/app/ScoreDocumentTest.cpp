@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QWheelEvent>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray Contents(const QString& path) {
@@ -156,6 +158,34 @@ TEST_F(ScoreDocumentTest, AFailedSaveKeepsTheOldFileAndTheModifiedMark) {
     ui::UserMessage::SetResponder([](const ui::UserMessage::Request&) { return ui::MessageResult::Yes; });
     document->SetPathName(folder.filePath("missing/piano.zun"));
     EXPECT_FALSE(document->SaveModified());
+}
+
+// A score file marked read-only opens, but "Enregistrer" does not replace it:
+// the save says so, the file is the same file with the same bytes and the
+// score stays marked changed; "Enregistrer sous..." under another name saves it.
+TEST_F(ScoreDocumentTest, AReadOnlyFileIsNotReplacedBySave) {
+    ASSERT_TRUE(QFile::setPermissions(scorePath, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QByteArray bytes = Contents(scorePath);
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(scorePath).constData(), &before), 0);
+    CZunaWinDoc* document = Open(scorePath);
+    ASSERT_NE(document, nullptr);
+    document->SetModified(true);
+    EXPECT_TRUE(RunCommand(kCmdFileSave));
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(scorePath).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(Contents(scorePath), bytes);
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(messages,
+              std::vector<std::string>{"Impossible d'enregistrer « " + scorePath.toStdString() + " »."});
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"piano.zun"});
+    const QString copy = folder.filePath("copie.zun");
+    ui::Document::SetSavePathChooser([&](ui::Document&) { return copy; });
+    EXPECT_TRUE(RunCommand(kCmdFileSaveAs));
+    ui::Document::SetSavePathChooser(nullptr);
+    EXPECT_EQ(Contents(copy), bytes);
+    EXPECT_FALSE(document->IsModified());
 }
 
 TEST_F(ScoreDocumentTest, FilesThatAreMissingOrNoDocumentsOpenNothing) {
