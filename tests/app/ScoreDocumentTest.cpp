@@ -203,6 +203,9 @@ TEST_F(ScoreDocumentTest, FilesThatAreMissingOrNoDocumentsOpenNothing) {
         {"cut-header.zun", QByteArray("ZUNA_WI", 7), "Le document est endommagé."},
         {"damaged-header.zun", QByteArray("ZUNA_W#N_1.0", 12) + QByteArray(40, '\0'),
          "Le document est endommagé."},
+        // A saved score cut short, and one cut inside its header.
+        {"cut-score.zun", Contents(scorePath).chopped(3), "Le document est endommagé."},
+        {"cut-score-header.zun", Contents(scorePath).left(9), "Le document est endommagé."},
     };
     std::vector<std::string> expected;
     EXPECT_EQ(Open(folder.filePath("absent.zun")), nullptr);
