@@ -74,8 +74,11 @@ constexpr const char* kDamagedDocument = "Le document est endommagé.";
 constexpr const char* kRefusedDocument =
     "Le document est endommagé (valeurs hors limites ou réglages manquants).";
 
-// What every document file of this program begins with, whatever its form.
+// What every document file of this program begins with, whatever its form:
+// the word -1, then a magic that starts so. A head that has the magic without
+// the word is taken as a damaged document too.
 constexpr const char* kDocumentFamily = "ZUNA_";
+constexpr char kHeaderWordInTaskLoad[] = {'\xFF', '\xFF'};
 
 // Whether the file begins as a document file of this program does: with a
 // whole header, or with the start of one that a damage or a cut left
@@ -84,9 +87,12 @@ bool HasDocumentHeader(const QString& path, bool& empty) {
     QFile file(path);
     empty = false;
     if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray head = file.read(qint64(ObjectFile::kMagicBytes));
+    QByteArray head = file.read(qint64(sizeof kHeaderWordInTaskLoad + ObjectFile::kMagicBytes));
     empty = head.isEmpty();
     if (empty) return false;
+    const QByteArray word(kHeaderWordInTaskLoad, sizeof kHeaderWordInTaskLoad);
+    if (word.startsWith(head)) return true;
+    if (head.startsWith(word)) head.remove(0, word.size());
     const QByteArray family(kDocumentFamily);
     return head.startsWith(family) || family.startsWith(head);
 }

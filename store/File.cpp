@@ -54,6 +54,16 @@ bool WriteAll(int descriptor, const std::vector<uint8_t>& bytes) {
     return true;
 }
 
+// Whether the named file exists and is marked read-only: no write permission
+// for anyone, or none for this process. Renaming a new file over it would go
+// around the mark, so such a file is not replaced.
+bool IsReadOnlyTarget(const std::string& name) {
+    struct stat existing;
+    if (::stat(name.c_str(), &existing) != 0) return false; // a new file
+    constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+    return (existing.st_mode & kAnyWrite) == 0 || ::access(name.c_str(), W_OK) != 0;
+}
+
 // The permissions the committed file gets: those of the file it replaces, or
 // what a newly created file would get.
 mode_t TargetMode(const std::string& name) {
@@ -131,6 +141,7 @@ void File::WriteString(const char* text) {
 
 bool File::Commit() {
     if (!_writesToDisk) return true;
+    if (IsReadOnlyTarget(_name)) return false;
     // Write beside the target and rename over it, so that a failure at any
     // point leaves the old file whole.
     std::string temporary = _name + ".XXXXXX";

@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QWheelEvent>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray Contents(const QString& path) {
@@ -158,6 +160,34 @@ TEST_F(ScoreDocumentTest, AFailedSaveKeepsTheOldFileAndTheModifiedMark) {
     EXPECT_FALSE(document->SaveModified());
 }
 
+// A score file marked read-only opens, but "Enregistrer" does not replace it:
+// the save says so, the file is the same file with the same bytes and the
+// score stays marked changed; "Enregistrer sous..." under another name saves it.
+TEST_F(ScoreDocumentTest, AReadOnlyFileIsNotReplacedBySave) {
+    ASSERT_TRUE(QFile::setPermissions(scorePath, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QByteArray bytes = Contents(scorePath);
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(scorePath).constData(), &before), 0);
+    CZunaWinDoc* document = Open(scorePath);
+    ASSERT_NE(document, nullptr);
+    document->SetModified(true);
+    EXPECT_TRUE(RunCommand(kCmdFileSave));
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(scorePath).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(Contents(scorePath), bytes);
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(messages,
+              std::vector<std::string>{"Impossible d'enregistrer « " + scorePath.toStdString() + " »."});
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"piano.zun"});
+    const QString copy = folder.filePath("copie.zun");
+    ui::Document::SetSavePathChooser([&](ui::Document&) { return copy; });
+    EXPECT_TRUE(RunCommand(kCmdFileSaveAs));
+    ui::Document::SetSavePathChooser(nullptr);
+    EXPECT_EQ(Contents(copy), bytes);
+    EXPECT_FALSE(document->IsModified());
+}
+
 TEST_F(ScoreDocumentTest, FilesThatAreMissingOrNoDocumentsOpenNothing) {
     // Files that are no document, a document cut short after its header, one
     // cut inside its header and one whose header was damaged.
@@ -173,6 +203,9 @@ TEST_F(ScoreDocumentTest, FilesThatAreMissingOrNoDocumentsOpenNothing) {
         {"cut-header.zun", QByteArray("ZUNA_WI", 7), "Le document est endommagé."},
         {"damaged-header.zun", QByteArray("ZUNA_W#N_1.0", 12) + QByteArray(40, '\0'),
          "Le document est endommagé."},
+        // A saved score cut short, and one cut inside its header.
+        {"cut-score.zun", Contents(scorePath).chopped(3), "Le document est endommagé."},
+        {"cut-score-header.zun", Contents(scorePath).left(9), "Le document est endommagé."},
     };
     std::vector<std::string> expected;
     EXPECT_EQ(Open(folder.filePath("absent.zun")), nullptr);
