@@ -10,6 +10,7 @@
 #include "edit/structure/SystemGeometry.h"
 #include "edit/structure/SystemStartSymbols.h"
 #include "model/notes/ChordSymbol.h"
+#include "model/notes/Claf.h"
 #include "model/notes/ClafSignature.h"
 #include "model/notes/MovingClaf.h"
 #include "model/notes/MultiPause.h"
@@ -17,6 +18,7 @@
 #include "model/notes/Time.h"
 #include "model/notes/TimeOff.h"
 #include "model/notes/TimeOn.h"
+#include "model/notes/TimeSignature.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
@@ -158,6 +160,20 @@ bool KeyInForceDiffers(Measure* first, Measure* candidate) {
     return false;
 }
 
+// Whether the measure holds something a merge would delete: a measure symbol
+// (an ending's anchor, a coda) or, on a staff, anything but the clef, key and
+// time signatures that a system start shows again (a text, a dynamic, a
+// spanner's anchor, a graphic object).
+bool HoldsMarkings(Measure* measure) {
+    if (Children<MeasureMeasureSymbolRel>(measure).Next()) return true;
+    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+            if (!dynamic_cast<Claf*>(symbol) && !dynamic_cast<ClafSignature*>(symbol) &&
+                !dynamic_cast<TimeSignature*>(symbol))
+                return true;
+    return false;
+}
+
 bool MeterDiffers(Measure* first, Measure* candidate) {
     return first->GetBeats() != candidate->GetBeats() || first->GetBeatUnit() != candidate->GetBeatUnit();
 }
@@ -169,8 +185,7 @@ bool BarlineBlocksRestRun(Document* document, Measure* candidate) {
 }
 
 bool CanJoinRestRun(Document* document, Measure* first, Measure* candidate) {
-    return !IsMultiMeasure(candidate) && !HoldsMeasureSymbol<ChordSymbol>(candidate) &&
-           !HoldsMeasureSymbol<Time>(candidate) && !HasClefChange(candidate) &&
+    return !IsMultiMeasure(candidate) && !HoldsMarkings(candidate) && !HasClefChange(candidate) &&
            !KeyInForceDiffers(first, candidate) && !MeterDiffers(first, candidate) &&
            !BarlineBlocksRestRun(document, candidate);
 }

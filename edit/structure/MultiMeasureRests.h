@@ -18,7 +18,8 @@ class WindowSheet;
 // score.
 
 // Every run of two or more empty measures that nothing sets apart (a note, a
-// tempo mark, a clef change, another key or meter, a barline) becomes a
+// tempo mark, a clef change, another key or meter, a barline, a text, a
+// dynamic, a spanner's or an ending's anchor: a merge would delete them) becomes a
 // multi-measure rest standing for them; the numbers are renewed after each.
 void CollapseMultiMeasureRests(GraphicPort* port, WindowSheet* sheet, Document* document);
 // Collapses when the last expansion expanded any.
@@ -37,6 +38,9 @@ bool IsRestRunStart(Measure* measure);
 bool CanJoinRestRun(Document* document, Measure* first, Measure* candidate);
 bool KeyInForceDiffers(Measure* first, Measure* candidate);
 bool MeterDiffers(Measure* first, Measure* candidate);
+// Whether the measure holds a measure symbol or a staff symbol other than a
+// clef, key or time signature.
+bool HoldsMarkings(Measure* measure);
 bool BarlineBlocksRestRun(Document* document, Measure* candidate);
 bool HasClefChange(Measure* measure);
 // The measure stands for `count` measures from now on: a multi-measure rest

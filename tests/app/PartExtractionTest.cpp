@@ -11,19 +11,30 @@
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "app/TaskEstrazione.h"
+#include "app/TaskImport.h"
 #include "dialogs/commands/Estrai.h"
 #include "dialogs/commands/StaffListLines.h"
 #include "edit/ClipboardLists.h"
 #include "edit/structure/MeasureNumbering.h"
+#include "midi/ImportTranscription.h"
+#include "midi/TimelineCheck.h"
 #include "model/graphics/Linea.h"
 #include "model/graphics/QuadratoObj.h"
+#include "model/marks/Endings.h"
+#include "model/marks/GenericText.h"
+#include "model/marks/Hairpin.h"
+#include "model/marks/MarkEndings.h"
+#include "model/marks/MarkHairpin.h"
+#include "model/marks/MeasureStaffText.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
+#include "model/notes/ClafKinds.h"
 #include "model/notes/GenericNote.h"
 #include "model/notes/Note.h"
 #include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
 #include "model/structure/document/Document.h"
+#include "model/structure/document/DocumentCheck.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/MultiMeasure.h"
@@ -35,8 +46,10 @@
 #include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/DocumentFontRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/HairpinMarkHairpinRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
@@ -50,9 +63,12 @@
 #include "resources/CommandIds.h"
 #include "store/CurrentPoolScope.h"
 #include "store/MemoryManager.h"
+#include "support/GeneratedMidiFile.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 #include "support/StaffMusic.h"
+#include "support/TieLinks.h"
+#include <algorithm>
 
 #include <QDir>
 #include <QFile>
@@ -484,3 +500,212 @@ TEST_F(PartExtractionTest, APartOpensWhileHandlesAreShown) {
     EXPECT_EQ(WindowZuna::instance, opened->ScoreView());
     ASSERT_TRUE(RunCommand(kCmdHideHandles));
 }
+
+namespace {
+
+class PartExtractionSoundTest : public ShellFixture {
+protected:
+    void TearDown() override {
+        TaskEstrazione::SetSavePathChooser(nullptr);
+        ShellFixture::TearDown();
+    }
+    bool Extract(int line, const QString& path) {
+        TaskEstrazione::SetSavePathChooser([path] { return path; });
+        return DriveModalDialog<DEstrai>([this] { ASSERT_TRUE(RunCommand(kCmdPartExtraction)); },
+                                         [&](DEstrai& dialog) {
+                                             auto* list = qobject_cast<QListWidget*>(
+                                                 dialog.Item(DEstrai::kStaffList).Widget());
+                                             ASSERT_NE(list, nullptr);
+                                             list->item(line)->setSelected(true);
+                                             ClickItem(dialog, ui::kIdOk);
+                                         });
+    }
+    QTemporaryDir folder;
+};
+
+// The timeline of one staff, as the part numbers it (staff 1), sorted.
+std::vector<std::string> StaffSound(const std::vector<std::string>& dump, int staff) {
+    std::vector<std::string> lines;
+    const std::string tag = " staff " + std::to_string(staff) + " ";
+    for (std::string line : dump) {
+        const size_t at = line.find(tag);
+        if (at == std::string::npos) continue;
+        line.replace(at, tag.size(), " staff 1 ");
+        lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+TEST_F(PartExtractionSoundTest, EachStaffOfAnImportedPerformanceSoundsAsInTheScore) {
+    const generated_midi::Bytes bytes = generated_midi::GeneratedMidiFile(3, 90, 3, 4);
+    const QString midi = folder.filePath("jeu.mid");
+    {
+        QFile file(midi);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+    ImportSettings settings;
+    settings.tupletsOn = true;
+    ASSERT_TRUE(TaskImport::ImportPath(midi, settings));
+    auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+    ASSERT_NE(view, nullptr);
+    Document* score = view->WindowZuna::GetDocument();
+    const std::vector<std::string> sound = TimelineCheck::Dump(score);
+    ASSERT_TRUE(TimelineCheck::Faults(score).empty());
+    const std::vector<uint8_t> before = [&] {
+        CurrentPoolScope scope(view->GetPool());
+        return SavedBytes();
+    }();
+    for (int line = 0; line < 3; ++line) {
+        SCOPED_TRACE(line);
+        view->MakeCurrent();
+        const QString path = folder.filePath(QString("part%1.zun").arg(line));
+        ASSERT_TRUE(Extract(line, path));
+        {
+            CurrentPoolScope scope(view->GetPool());
+            EXPECT_EQ(SavedBytes(), before);
+        }
+        auto* opened = static_cast<CZunaWinDoc*>(app->m_pDocTemplate->Documents().back().get());
+        CZunaWinView* partView = opened->ScoreView();
+        ASSERT_NE(partView, nullptr);
+        Document* part = partView->WindowZuna::GetDocument();
+        EXPECT_EQ(DocumentCheck::FirstFault(*partView->GetPool()), nullptr);
+        const std::vector<std::string> faults = TimelineCheck::Faults(part);
+        EXPECT_TRUE(faults.empty()) << (faults.empty() ? "" : faults.front());
+        ASSERT_FALSE(StaffSound(sound, line + 1).empty());
+        EXPECT_EQ(StaffSound(TimelineCheck::Dump(part), 1), StaffSound(sound, line + 1));
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// A violin and a piano over two systems: clefs, a key change and a clef
+// change of the violin, ties across the bar line and across the system
+// break, a hairpin and an ending over the break. Each part sounds as its
+// staves did in the score.
+TEST_F(PartExtractionSoundTest, KeysClefsAndTiesOverTheBreakSoundAsInTheScore) {
+    constexpr uint8_t kBassClef = 2;
+    const QString path = folder.filePath("duo.zun");
+    ASSERT_TRUE(WriteBuilderScoreOnPort(path, 1, 2, 2, [&](ScoreBuilder& built, GraphicPort* port) {
+        std::vector<Measure*> at = built.MeasuresOf(0);
+        for (Measure* m : built.MeasuresOf(1))
+            at.push_back(m);
+        for (int staff = 0; staff < 3; ++staff)
+            for (int system = 0; system < 2; ++system)
+                built.Clef(port, built.MeasuresOf(system).front(), staff,
+                           staff == 2 ? kBassClef : ClafKinds::kTreble);
+        built.Key(port, at[0], 0, ClafKinds::kTreble, 2);
+        built.Key(port, at[2], 0, ClafKinds::kTreble, -3);
+        built.Clef(port, at[3], 0, kBassClef);
+        auto chord = [&](int m, int staff, int32_t x, uint8_t value, int16_t step) {
+            ChordSpec spec;
+            spec.docStaff = staff;
+            spec.x = x;
+            spec.value = value;
+            spec.steps = {step};
+            return built.Chord(port, at[size_t(m)], spec);
+        };
+        auto first = [](ChordSymbol* symbol) { return symbol->FirstStem()->FirstNote(); };
+        for (int staff = 0; staff < 3; ++staff) {
+            chord(0, staff, 100, 4, 4);
+            chord(0, staff, 350, 4, 5);
+            chord(0, staff, 600, 4, 6);
+            ChordSymbol* over = chord(0, staff, 850, 4, 3);
+            LinkTie(first(over), first(chord(1, staff, 100, 2, 3)));
+            ChordSymbol* beforeBreak = chord(1, staff, 600, 2, 5);
+            LinkTie(first(beforeBreak), first(chord(2, staff, 100, 2, 5)));
+            chord(2, staff, 600, 2, 6);
+            chord(3, staff, 100, 2, 5);
+            chord(3, staff, 600, 2, 2);
+        }
+        auto* hairpin = new Hairpin(Hairpin::kCrescendo, 300, 6500, 700, 5500);
+        for (int m : {1, 2}) {
+            auto* mark = new MarkHairpin();
+            MeasureStaffMeasStaffSymRel::Link(built.MeasureStaffAt(at[size_t(m)], 0), mark);
+            HairpinMarkHairpinRel::Link(hairpin, mark);
+        }
+        Endings* ending = nullptr;
+        Endings::ApplyText(port, at[1], at[2], "1.", &ending);
+        TimelineCheck::Rebuild(built.GetDocument());
+    }));
+    auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+    ASSERT_NE(document, nullptr);
+    CZunaWinView* view = document->ScoreView();
+    Document* score = view->WindowZuna::GetDocument();
+    ASSERT_TRUE(TimelineCheck::Faults(score).empty()) << TimelineCheck::Faults(score).front();
+    const std::vector<std::string> sound = TimelineCheck::Dump(score);
+    const std::vector<uint8_t> before = [&] {
+        CurrentPoolScope scope(view->GetPool());
+        return SavedBytes();
+    }();
+    const struct {
+        int line;
+        std::vector<int> staves;
+    } parts[] = {{0, {1}}, {1, {2, 3}}};
+    for (const auto& part : parts) {
+        SCOPED_TRACE(part.line);
+        view->MakeCurrent();
+        const QString partPath = folder.filePath(QString("part%1.zun").arg(part.line));
+        ASSERT_TRUE(Extract(part.line, partPath));
+        {
+            CurrentPoolScope scope(view->GetPool());
+            EXPECT_EQ(SavedBytes(), before);
+        }
+        auto* opened = static_cast<CZunaWinDoc*>(app->m_pDocTemplate->Documents().back().get());
+        CZunaWinView* partView = opened->ScoreView();
+        ASSERT_NE(partView, nullptr);
+        Document* extracted = partView->WindowZuna::GetDocument();
+        EXPECT_EQ(DocumentCheck::FirstFault(*partView->GetPool()), nullptr);
+        const std::vector<std::string> faults = TimelineCheck::Faults(extracted);
+        EXPECT_TRUE(faults.empty()) << (faults.empty() ? "" : faults.front());
+        const std::vector<std::string> heard = TimelineCheck::Dump(extracted);
+        for (size_t i = 0; i < part.staves.size(); ++i)
+            EXPECT_EQ(StaffSound(heard, int(i) + 1), StaffSound(sound, part.staves[i]));
+        CurrentPoolScope scope(partView->GetPool());
+        const std::vector<uint8_t> bytes = SavedBytes();
+        EXPECT_EQ(ReopenedBytes(bytes), bytes);
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// The violin rests from its second measure on, a text standing in its third
+// and an ending over its fourth: showing the rests as multi-measure rests
+// keeps the text and the ending in the part.
+TEST_F(PartExtractionSoundTest, RestsShownTogetherKeepTheTextAndTheEndingAmongThem) {
+    const QString path = folder.filePath("tacet.zun");
+    ASSERT_TRUE(WriteBuilderScoreOnPort(path, 1, 1, 4, [](ScoreBuilder& built, GraphicPort* port) {
+        const std::vector<Measure*>& at = built.MeasuresOf(0);
+        ChordSpec piano;
+        piano.docStaff = 1;
+        for (Measure* measure : at)
+            built.Chord(port, measure, piano);
+        built.Chord(port, at[0], ChordSpec{});
+        MeasureStaffMeasStaffSymRel::InsertOrdered(
+            built.MeasureStaffAt(at[2], 0),
+            new MeasureStaffText(
+                new GenericText(
+                    DocumentFontRel::AcquireFont(port, built.GetDocument(), "Courier New", 120, 0), "tacet"),
+                100, 7000));
+        Endings::ApplyText(port, at[3], at[3], "1.");
+    }));
+    auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+    ASSERT_NE(document, nullptr);
+    document->ScoreView()->MakeCurrent();
+    ASSERT_TRUE(Extract(0, folder.filePath("violon.zun")));
+    auto* opened = static_cast<CZunaWinDoc*>(app->m_pDocTemplate->Documents().back().get());
+    Document* part = opened->ScoreView()->WindowZuna::GetDocument();
+    int texts = 0;
+    int endings = 0;
+    for (Measure* measure : DocumentMeasures(part)) {
+        for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure))
+            endings += dynamic_cast<MarkEndings*>(symbol) != nullptr;
+        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+            for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+                texts += dynamic_cast<MeasureStaffText*>(symbol) != nullptr;
+    }
+    EXPECT_EQ(texts, 1);
+    EXPECT_EQ(endings, 1);
+    EXPECT_EQ(DocumentCheck::FirstFault(*opened->ScoreView()->GetPool()), nullptr);
+}
+
+} // namespace
