@@ -4,6 +4,8 @@
 #include "display/WindowZuna.h"
 #include "edit/notes/TieBreaking.h"
 #include "edit/structure/BarlineRanges.h"
+#include "edit/structure/KeySignaturePatch.h"
+#include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/PageList.h"
 #include "edit/structure/StaffRemoval.h"
 #include "edit/structure/StructureDestruction.h"
@@ -25,6 +27,7 @@
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
@@ -127,6 +130,35 @@ void CarryMeter(GraphicPort* port, WindowSheet* sheet, Document* document, Measu
     }
 }
 
+// Two keys are the same when they have as many sharps or flats and the same
+// mode; no key signature counts as C major.
+bool SameKeyInPageDeletion(ClafSignature* key, ClafSignature* other) {
+    const int8_t keyValue = key ? key->GetKey() : 0, otherValue = other ? other->GetKey() : 0;
+    const uint8_t keyMode = key ? key->GetMode() : 0, otherMode = other ? other->GetMode() : 0;
+    return keyValue == otherValue && keyMode == otherMode;
+}
+
+// The music after the pages keeps its key. Staff by staff, where the key in
+// force before the pages and the one in force after them differ, the first
+// measure after them shows the latter, unless it shows a key signature of its
+// own. Run while the pages still stand, since the key may be set on them.
+void KeepKeyAfterPages(GraphicPort* port, WindowSheet* sheet, Document* document, Measure* first,
+                       Measure* after) {
+    Measure* before = first ? MeasureBefore(document, first) : nullptr;
+    Page* page = PageOfMeasureInPageDeletion(after);
+    for (DocStaff* docStaff : Children<DocumentDocStaffRel>(document)) {
+        MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(after, docStaff);
+        if (!cell || FindKeySignatureOfMeasureStaff(cell)) continue;
+        ClafSignature* inForce = KeySignatureInForceAt(cell);
+        ClafSignature* previous =
+            before ? KeySignatureInForceAt(DocMeasureStaffRel::FindMeasureStaff(before, docStaff)) : nullptr;
+        if (!inForce || SameKeyInPageDeletion(inForce, previous)) continue;
+        ClafSignature* shown = RebuildKeySignature(port, document, cell, inForce, previous,
+                                                   FindStaticClafBefore(after, docStaff));
+        if (sheet && page && sheet->GetPage() == page) sheet->Insert(page, shown, true);
+    }
+}
+
 // The copy of the tempo mark in force stands at the measure's start unless
 // the tempo now in force there is the same; otherwise it goes.
 void CarryTempo(GraphicPort* port, WindowSheet* sheet, Document* document, Measure* measure, Time* copy) {
@@ -179,6 +211,8 @@ PageDeletion DeletePages(GraphicPort* port, WindowSheet* sheet, Document* docume
         meter = MeterOnPages(document, after, going);
         if (Time* inForce = FindTimeInForce(document, after)) tempoCopy = inForce->Clone();
     }
+
+    if (after) KeepKeyAfterPages(port, sheet, document, FirstMeasureOfInPageDeletion(going.front()), after);
 
     // Ties out of the pages go first, with their events split in order.
     BreakTiesToUnselectedNotes(sheet, NotesOn(going));

@@ -97,6 +97,22 @@ protected:
         TimelineCheck::Rebuild(built.GetDocument());
     }
 
+    // The key in force at the measure of that number on the document staff.
+    int8_t KeyAt(int number, DocStaff* staff) const {
+        std::string name;
+        int8_t key = 0;
+        uint8_t mode = 0;
+        FindKeySignatureInForce(name, FindMeasureByNumber(score, int16_t(number)), staff, key, mode);
+        return key;
+    }
+    // Every measure of every staff is in the key of two sharps.
+    void ExpectTwoSharpsThroughout(const std::string& after) const {
+        const int measures = int(DocumentMeasures(score).size());
+        for (DocStaff* staff : Children<DocumentDocStaffRel>(score))
+            for (int number = 1; number <= measures; ++number)
+                EXPECT_EQ(KeyAt(number, staff), kTwoSharps) << after << ", measure " << number;
+    }
+
     void ExpectSoundMusic(const std::string& after) {
         const char* fault = DocumentCheck::FirstFault(*MemoryManager::Instance()->CurrentPool());
         EXPECT_EQ(fault ? std::string(fault) : std::string(), "") << after;
@@ -240,23 +256,24 @@ TEST_F(StructureCommandsMusicTest, ATempoChangeOfDeletedMeasuresHoldsFromTheNext
 // pages and on the music after them, though the system before them shows no
 // key signature of its own.
 TEST_F(StructureCommandsMusicTest, PagesAddedAfterAPageKeepTheKeyInForce) {
-    const auto keyAt = [this](int number, DocStaff* staff) {
-        std::string name;
-        int8_t key = 0;
-        uint8_t mode = 0;
-        FindKeySignatureInForce(name, FindMeasureByNumber(score, int16_t(number)), staff, key, mode);
-        return key;
-    };
     const struct { int page, count; } cases[] = {{1, 2}, {1, 1}, {2, 1}};
     for (const auto& c : cases) {
         AddPages(true, c.page, c.count);
         ExpectSoundMusic("pages added");
-        const int measures = int(DocumentMeasures(score).size());
-        for (DocStaff* staff : Children<DocumentDocStaffRel>(score))
-            for (int number = 1; number <= measures; ++number)
-                EXPECT_EQ(keyAt(number, staff), kTwoSharps) << c.page << " " << c.count << " m" << number;
+        ExpectTwoSharpsThroughout(std::to_string(c.count) + " pages after " + std::to_string(c.page));
         ASSERT_TRUE(RunCommand(kCmdEditUndo));
     }
+}
+
+// The page that set the key goes, and the music after it stays in its key:
+// its first measure shows the key signature on every staff.
+TEST_F(StructureCommandsMusicTest, RemovingThePageThatSetTheKeyKeepsTheKeyAfterIt) {
+    const std::vector<uint8_t> before = SavedBytes();
+    RemovePages(1, 1);
+    ExpectSoundMusic("page 1 removed");
+    ExpectTwoSharpsThroughout("page 1 removed");
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_TRUE(SavedBytes() == before);
 }
 
 } // namespace
