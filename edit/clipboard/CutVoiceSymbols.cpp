@@ -286,17 +286,20 @@ void DetachCutVoiceSymbols(GraphicPort* port, WindowSheet* sheet) {
         if (!firstVoice) firstVoice = VoiceVoiceSymbolRel::par(symbol);
         EraseVoiceSymbolAttributes(pass, symbol);
     }
+    // Each symbol leaves its voice as soon as its time has left the timeline,
+    // so that the time of the next one is taken out at the place it stands
+    // now: the chords after it move by the times of their real places, and
+    // the rounding of a tuplet's durations is never counted twice.
     for (VoiceSymbol* symbol : pass.symbols) {
         if (auto* chord = dynamic_cast<Chords*>(symbol))
             RemoveCutChordEvents(chord);
         else if (auto* rest = dynamic_cast<Pause*>(symbol))
             PlaybackUpkeep::RemoveRestTime(rest);
-    }
-    for (VoiceSymbol* symbol : pass.symbols) {
-        if (auto* chord = dynamic_cast<Chords*>(symbol))
-            if (chord->GetChordSymbol()) SeparateSharedChordSymbol(pass, chord);
         if (VoiceVoiceSymbolRel::par(symbol)) VoiceVoiceSymbolRel::Unlink(symbol);
     }
+    for (VoiceSymbol* symbol : pass.symbols)
+        if (auto* chord = dynamic_cast<Chords*>(symbol))
+            if (chord->GetChordSymbol()) SeparateSharedChordSymbol(pass, chord);
     if (gRefresh && firstVoice && gNoteLayout.accidentalScope == kScopeWholeMeasure)
         gRefresh(port, firstVoice, sheet);
 }

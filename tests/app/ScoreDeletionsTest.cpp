@@ -27,6 +27,7 @@
 #include "model/marks/MarkSlur.h"
 #include "model/marks/Slur.h"
 #include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
 #include "model/notes/ClafKinds.h"
 #include "model/notes/MovingClaf.h"
 #include "model/notes/Note.h"
@@ -257,16 +258,22 @@ protected:
     // The area of the measure's treble staff from the thousandth `from` of its
     // width to its end marked, as the arrow's rubber band leaves it, then Delete.
     void MarkMeasureAndDelete(int measureIndex, int32_t from) {
+        Measure* measure = MeasureAt(measureIndex);
+        MarkSpan(measureIndex, measure->GetWidth() * from / 1000, measure->GetWidth());
+        PressDelete();
+    }
+    // The area of the measure's treble staff between two places of the
+    // measure marked, as the arrow's rubber band leaves it.
+    void MarkSpan(int measureIndex, int32_t from, int32_t to) {
         ASSERT_TRUE(RunCommand(kCmdCursorArrow));
         Measure* measure = MeasureAt(measureIndex);
         System* system = SystemMeasureRel::GetSystem(measure);
         const int32_t left = view->GetPage()->GetLeftMargin() + measure->GetLeft() - system->GetLeft();
-        Point topLeft{left + measure->GetWidth() * from / 1000, system->GetTop() - 300};
-        Point bottomRight{left + measure->GetWidth(), system->GetTop() + 700};
+        Point topLeft{left + from, system->GetTop() - 300};
+        Point bottomRight{left + to, system->GetTop() + 700};
         WRegion* area = view->GetPort()->NewRegion();
         view->GetPort()->RectRegion(area, &topLeft, &bottomRight);
         view->GetPort()->SetSelection(area);
-        PressDelete();
     }
 
     // Runs the deletion and reports what the checks find: the page shows what
@@ -347,4 +354,24 @@ TEST_F(ScoreDeletionsTest, EachDeletionRepaintsAllKeepsTheScoreSoundAndUndoesToT
     };
     for (const auto& c : cases)
         RunDeletionChecks(c.name, c.run);
+}
+
+// A whole triplet cut ("Couper"): the time it leaves is taken out once, at
+// the places its notes stand, so the note after it still starts on its beat
+// in the sound events (it came one clock early: (1, 31999) for (2, 0)). The
+// marked band runs from before the triplet's first note to after its last,
+// as laid out on the page.
+TEST_F(ScoreDeletionsTest, CuttingAWholeTupletLeavesTheNextNoteOnItsBeat) {
+    constexpr int32_t kBeforeTheTriplet = 800;
+    constexpr int32_t kAfterTheTriplet = 2250;
+    MarkSpan(1, kBeforeTheTriplet, kAfterTheTriplet);
+    ASSERT_TRUE(RunCommand(kCmdEditCut));
+    view->GetPort()->DeleteSelection();
+    const char* fault = DocumentCheck::FirstFault(*MemoryManager::Instance()->CurrentPool());
+    EXPECT_EQ(fault ? std::string(fault) : std::string(), "");
+    EXPECT_EQ(TimelineCheck::Faults(view->WindowZuna::GetDocument()), std::vector<std::string>{});
+    int chords = 0;
+    for (int k = 0; SymbolAt(1, k); ++k)
+        chords += dynamic_cast<Chords*>(SymbolAt(1, k)) != nullptr;
+    EXPECT_EQ(chords, 2) << "the triplet is cut, the notes around it stay";
 }
