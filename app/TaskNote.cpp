@@ -55,6 +55,10 @@ int16_t TaskNote::_voice = 1;
 
 namespace {
 
+// What the tuplet command says when a ratio would overfill a measure.
+constexpr const char* kTupletOverfillsMeasure =
+    "Tuplet %1:%2 refusé : les notes marquées dépasseraient la durée de leur mesure.";
+
 // The facade of each command whose dialog runs, valid while it runs.
 CambiaDurata* gDurations = nullptr;
 Trasponi* gTranspose = nullptr;
@@ -322,10 +326,14 @@ void TaskNote::ApplyTuplets() {
     // off the screen first, and stays marked for the selection builders.
     view->LiftMarkedArea();
     SetDrawContext(view->GetPort(), document, view->GetPage(), view->GetSheet());
-    InsertTuplets(view->GetPort(), view->GetSheet(), document, GetVoice(), n, m);
+    const TupletTally tally = InsertTuplets(view->GetPort(), view->GetSheet(), document, GetVoice(), n, m);
     manager->EndEdit();
     view->GetPort()->DeleteSelection();
     view->Update();
+    // A refused run would otherwise look like a command that did nothing.
+    if (tally.refused > 0)
+        ui::UserMessage::Show(QString::fromUtf8(kTupletOverfillsMeasure).arg(n).arg(m),
+                              ui::MessageButtons::Ok, ui::MessageIcon::Information);
 }
 
 void TaskNote::RunSpacingOptions() {

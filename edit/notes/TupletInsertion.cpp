@@ -148,15 +148,29 @@ void RemoveSelectedBeams(GraphicPort* port, WindowSheet* sheet, int16_t voice) {
     ClearRegionObjectCache();
 }
 
-void InsertTuplets(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t voice, int16_t n,
-                   int16_t m) {
+TupletTally InsertTuplets(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t voice, int16_t n,
+                          int16_t m) {
     SetCurrentNotePref(document, port);
     RemoveSelectedBeams(port, sheet, voice);
+    TupletTally tally;
     std::vector<Selection> staves;
     for (DocStaff* docStaff : SelectAllDocStaves(document))
         staves.push_back(SelectVoiceSymbols(DocStaffCrd(document, docStaff), voice));
     for (Selection& selection : staves)
         for (const std::vector<const VoiceSymbolCrd*>& run : VoiceSymbolRuns(selection))
-            MakeTuplet(port, sheet, run, n, m);
+            switch (MakeTuplet(port, sheet, run, n, m)) {
+            case TupletOutcome::kMade:
+                ++tally.made;
+                break;
+            case TupletOutcome::kRemoved:
+                ++tally.removed;
+                break;
+            case TupletOutcome::kRefused:
+                ++tally.refused;
+                break;
+            case TupletOutcome::kNothing:
+                break;
+            }
     ClearRegionObjectCache();
+    return tally;
 }

@@ -17,12 +17,20 @@ class WindowSheet;
 // split back per staff). Grace chords are never members. Inside the caller's
 // edit step.
 
+// How many runs the command made into tuplets, freed of their tuplet, and
+// left alone because the tuplet would have overfilled their measure.
+struct TupletTally {
+    int32_t made = 0;
+    int32_t removed = 0;
+    int32_t refused = 0;
+};
+
 // The command's work over every document staff (every voice when the tool
 // bar shows them all): runs are cut per staff and voice number, so that
 // interleaved voices give one tuplet per voice. Every selection is gathered
 // before any tuplet changes; the drawn-object cache is emptied at the end.
-void InsertTuplets(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t voice, int16_t n,
-                   int16_t m);
+TupletTally InsertTuplets(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t voice, int16_t n,
+                          int16_t m);
 // Dissolves every cross-staff beam of the marked chords and rests of the
 // voice, splitting its cross-staff stems into one chord and stem per staff.
 void RemoveSelectedBeams(GraphicPort* port, WindowSheet* sheet, int16_t voice);

@@ -409,3 +409,21 @@ TEST_F(SoundFollowsNotationTest, AQuarterAfterSixTripletEighthsStartsOnTheThirdB
     EXPECT_EQ(mark->GetClock(), 0);
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
+
+// A ratio that lengthens the marked notes past their 3/4 is refused, and the
+// user is told why instead of seeing nothing happen.
+TEST_F(SoundFollowsNotationTest, ATupletThatWouldOverfillTheMeasureIsRefusedWithAMessage) {
+    Open();
+    MarkWholePage(*view);
+    const std::vector<std::string> heard = TimelineCheck::Dump(score);
+    EXPECT_TRUE(
+        DriveModalDialog<DGruppiIrregolari>([&] { RunCommand(kCmdTuplets); },
+                                            [](DGruppiIrregolari& dialog) {
+                                                dialog.SetItemText(DGruppiIrregolari::kFirstField, "2");
+                                                dialog.SetItemText(DGruppiIrregolari::kSecondField, "3");
+                                                ClickItem(dialog, ui::kIdOk);
+                                            }));
+    EXPECT_EQ(TimelineCheck::Dump(score), heard);
+    EXPECT_EQ(messages, std::vector<std::string>{"Tuplet 2:3 refusé : les notes marquées dépasseraient la "
+                                                 "durée de leur mesure."});
+}
