@@ -29,6 +29,7 @@
 #include "model/structure/document/Measure.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "platform/ui/DialogUpDown.h"
 #include "resources/CommandIds.h"
@@ -323,6 +324,25 @@ TEST_F(StructureCommandsMusicTest, AKeySignatureFollowsTheClefAtItsMeasuresStart
     EXPECT_EQ(clefOfKey(kClefChangeMeasure + 2, 0), "cs2"); // the bass clef is in force at the start
     EXPECT_EQ(clefOfKey(kClefChangeMeasure + 1, 2), "cs2");
     ExpectSoundMusic("a key beside clef changes");
+}
+
+// The measure after deleted measures that held a key change keeps one key
+// signature on each staff, in the key it had, with the naturals against the
+// key before the deleted ones; the silent one it held gives way.
+TEST_F(StructureCommandsMusicTest, TheMeasureAfterADeletedKeyChangeKeepsOneKeySignature) {
+    SetKey(5, 5, -3);
+    SetKey(6, 6, -3); // measure 6 repeats the key: a silent key signature
+    RemoveMeasures(5, 5);
+    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(FindMeasureByNumber(score, 5))) {
+        std::vector<ClafSignature*> keys;
+        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+            if (auto* key = dynamic_cast<ClafSignature*>(symbol)) keys.push_back(key);
+        ASSERT_EQ(keys.size(), 1u);
+        EXPECT_EQ(keys.front()->GetKey(), -3);
+        ASSERT_NE(keys.front()->GetGlyph(), nullptr);
+        EXPECT_NE(std::string(keys.front()->GetGlyph()->GetName()).find("$bbBBB"), std::string::npos);
+    }
+    ExpectSoundMusic("a key change removed before a silent key signature");
 }
 
 } // namespace
