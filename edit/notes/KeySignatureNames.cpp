@@ -122,7 +122,10 @@ Claf* FindMeasureStaffClef(Measure* measure, DocStaff* docStaff) {
 }
 
 Claf* FindClefAtMeasure(Measure* measure, DocStaff* docStaff) {
-    for (Measure* m = measure; m; m = PreviousMeasureOnStaff(m, docStaff))
+    // A clef change inside the measure comes after its start, where the key
+    // signature stands: of the measure itself only its line-start clef counts.
+    if (Claf* lineStart = FirstSymbolOfKind<StaticClaf>(MeasureStaffOn(measure, docStaff))) return lineStart;
+    for (Measure* m = PreviousMeasureOnStaff(measure, docStaff); m; m = PreviousMeasureOnStaff(m, docStaff))
         if (Claf* clef = FindMeasureStaffClef(m, docStaff)) return clef;
     return nullptr;
 }

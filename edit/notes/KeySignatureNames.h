@@ -66,9 +66,10 @@ ClafSignature* FindMeasureStaffKeySignature(Measure* measure, MeasureStaff* meas
 // clef change with the greatest offset, else its first line-start clef, else
 // none ("m && ds").
 Claf* FindMeasureStaffClef(Measure* measure, DocStaff* docStaff);
-// The clef in force at the measure: the FindMeasureStaffClef of the nearest
-// measure at or before it that has one; null when none has (a staff made
-// without a clef, as imported or damaged scores can be).
+// The clef in force at the start of the measure: its line-start clef, else
+// the FindMeasureStaffClef of the nearest earlier measure that has one; null
+// when none has (a staff made without a clef, as imported or damaged scores
+// can be). A clef change inside the measure does not count.
 Claf* FindClefAtMeasure(Measure* measure, DocStaff* docStaff);
 // The measure before (after) the measure on the document staff, in score
 // order; null at either end.

@@ -136,6 +136,14 @@ void PatchKeySignaturesAfterDeletion(GraphicPort* port, WindowSheet* sheet, Docu
             ReleaseFontSymbol(document, own->GetGlyph());
             delete own;
         } else if (keyAtEnd) {
+            // A silent key signature of the measure only repeated the key at the
+            // end of the run; the rebuilt one takes its place, so that the
+            // measure keeps one key signature per staff.
+            if (own) {
+                if (sheet) sheet->Remove(own, false, true);
+                MeasureStaffMeasStaffSymRel::Unlink(own);
+                delete own;
+            }
             RebuildKeySignature(port, document, cell, keyAtEnd, keyBefore, clef);
         }
     }

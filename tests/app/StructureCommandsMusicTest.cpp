@@ -1,4 +1,4 @@
-// The measure, page and staff commands run from their menu items on a score
+// The measure, page, staff and key commands run from their menu items on a score
 // that holds music across the places they change: ties over a bar line, a
 // system break and a page break, a key of two sharps, 3/4, a clef change
 // inside a measure, on the violin and the piano's two staves. After every
@@ -11,13 +11,17 @@
 #include "dialogs/commands/AggiungiBattuta.h"
 #include "dialogs/commands/AggiungiPagina.h"
 #include "dialogs/commands/DAggiungiPentagrammo.h"
+#include "dialogs/commands/DAlterazioniChiave.h"
 #include "dialogs/commands/DRimuoviPentagramma.h"
+#include "dialogs/commands/DTempoBattuta.h"
 #include "dialogs/commands/RimuoviBattuta.h"
 #include "dialogs/commands/RimuoviPagina.h"
+#include "edit/notes/ImpliedAccidental.h"
 #include "edit/notes/KeySignatureNames.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "midi/TimelineCheck.h"
 #include "model/notes/ChordSymbol.h"
+#include "model/notes/ClafSignature.h"
 #include "model/notes/MovingClaf.h"
 #include "model/notes/Note.h"
 #include "model/notes/Stem.h"
@@ -25,7 +29,9 @@
 #include "model/structure/document/Measure.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "platform/ui/DialogUpDown.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
 #include "store/NewMemoryPool.h"
@@ -164,6 +170,31 @@ public:
             ClickItem(dialog, ui::kIdOk);
         });
     }
+    // The "Armure" dialog: the key of `key` sharps (flats when negative) over
+    // the measures, the notes transposed upwards or downwards when asked.
+    void SetKey(int from, int to, int key, int transpose = 0) {
+        RunWithDialog<DAlterazioniChiave>(kCmdKeySignature, [&](DAlterazioniChiave& dialog) {
+            dialog.SetItemInt(MeasureRangeFields::kFromField, from);
+            dialog.SetItemInt(MeasureRangeFields::kToField, to);
+            auto* arrows =
+                static_cast<ui::DialogUpDown*>(dialog.Item(DAlterazioniChiave::kKeyArrows).Widget());
+            for (int step = 0; step < std::abs(key); ++step)
+                (key > 0 ? arrows->UpArrow() : arrows->DownArrow())->click();
+            if (transpose != 0) {
+                Click(dialog, DAlterazioniChiave::kTranspose);
+                Click(dialog, transpose > 0 ? DAlterazioniChiave::kUp : DAlterazioniChiave::kDown);
+            }
+            Click(dialog, ui::kIdOk);
+        });
+    }
+    void SetMeter(int from, int to, int button) {
+        RunWithDialog<DTempoBattuta>(kCmdTimeSignature, [&](DTempoBattuta& dialog) {
+            dialog.SetItemInt(MeasureRangeFields::kFromField, from);
+            dialog.SetItemInt(MeasureRangeFields::kToField, to);
+            Click(dialog, DTempoBattuta::kMeterButtons[button]);
+            Click(dialog, ui::kIdOk);
+        });
+    }
     void AddPages(bool after, int page, int count) {
         RunWithDialog<DAggiungiPagina>(kCmdAddPages, [&](DAggiungiPagina& dialog) {
             dialog.SetItemInt(DAggiungiPagina::kCountField, count);
@@ -274,6 +305,61 @@ TEST_F(StructureCommandsMusicTest, RemovingThePageThatSetTheKeyKeepsTheKeyAfterI
     ExpectTwoSharpsThroughout("page 1 removed");
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_TRUE(SavedBytes() == before);
+}
+
+TEST_F(StructureCommandsMusicTest, KeyCommandsKeepTheMusicSound) {
+    using T = StructureCommandsMusicTest;
+    RunCases({
+        {"3 sharps in 5", [](T& t) { t.SetKey(5, 5, 3); }},
+        {"2 flats in 4 to 7, up", [](T& t) { t.SetKey(4, 7, -2, 1); }},
+        {"no key in 2, down", [](T& t) { t.SetKey(2, 2, 0, -1); }},
+        {"the key in force in 3", [](T& t) { t.SetKey(3, 3, kTwoSharps); }},
+    });
+    SetKey(5, 5, -3);
+    SetKey(8, 8, 4);
+    RunCases({
+        {"the key change removed", [](T& t) { t.RemoveMeasures(5, 5); }},
+        {"up to the key change removed", [](T& t) { t.RemoveMeasures(3, 5); }},
+        {"both key changes removed", [](T& t) { t.RemoveMeasures(5, 9); }},
+    });
+}
+
+// A key signature shows its accidentals at the places of the clef in force
+// where it stands, at the measure's start: a clef change inside the measure
+// comes after it and counts from the next measure on.
+TEST_F(StructureCommandsMusicTest, AKeySignatureFollowsTheClefAtItsMeasuresStart) {
+    SetKey(kClefChangeMeasure + 1, kClefChangeMeasure + 1, -3);
+    const auto clefOfKey = [this](int number, int staff) {
+        std::vector<DocStaff*> staves;
+        for (DocStaff* each : Children<DocumentDocStaffRel>(score))
+            staves.push_back(each);
+        ClafSignature* key =
+            FindKeySignature(FindMeasureByNumber(score, int16_t(number)), staves.at(size_t(staff)));
+        return key && key->GetGlyph() ? std::string(key->GetGlyph()->GetName()).substr(0, 3) : std::string();
+    };
+    EXPECT_EQ(clefOfKey(kClefChangeMeasure + 1, 0), "cs1"); // treble before the bass clef of the measure
+    EXPECT_EQ(clefOfKey(kClefChangeMeasure + 2, 0), "cs2"); // the bass clef is in force at the start
+    EXPECT_EQ(clefOfKey(kClefChangeMeasure + 1, 2), "cs2");
+    ExpectSoundMusic("a key beside clef changes");
+}
+
+// The measure after deleted measures that held a key change keeps one key
+// signature on each staff, in the key it had, with the naturals against the
+// key before the deleted ones; the silent one it held gives way.
+TEST_F(StructureCommandsMusicTest, TheMeasureAfterADeletedKeyChangeKeepsOneKeySignature) {
+    SetKey(5, 5, -3);
+    SetKey(6, 6, -3); // measure 6 repeats the key: a silent key signature
+    RemoveMeasures(5, 5);
+    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(FindMeasureByNumber(score, 5))) {
+        std::vector<ClafSignature*> keys;
+        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+            if (auto* key = dynamic_cast<ClafSignature*>(symbol)) keys.push_back(key);
+        ASSERT_EQ(keys.size(), 1u);
+        EXPECT_EQ(keys.front()->GetKey(), -3);
+        ASSERT_NE(keys.front()->GetGlyph(), nullptr);
+        EXPECT_NE(std::string(keys.front()->GetGlyph()->GetName()).find("$bbBBB"), std::string::npos);
+    }
+    ExpectSoundMusic("a key change removed before a silent key signature");
 }
 
 } // namespace

@@ -65,6 +65,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <set>
@@ -482,8 +483,14 @@ TEST_F(RecordingTest, TheInputThreadFeedsTheQueueWhichDropsAndCountsTheNewest) {
     EXPECT_EQ(port->DroppedInput(), kPlayed - (WinMidiPort::kQueueSize - 1));
     for (int i = 0; i < kPlayed; ++i)
         recorder->Poll();
-    ASSERT_EQ(recorder->Events().Events().size(), std::size_t(WinMidiPort::kQueueSize - 1));
-    EXPECT_EQ(recorder->Events().Events().front().data1, 60) << "the oldest kept, the newest dropped";
+    const std::vector<MidiEvent>& events = recorder->Events().Events();
+    const auto struck =
+        std::count_if(events.begin(), events.end(), [](const MidiEvent& e) { return e.IsNoteOn(); });
+    ASSERT_EQ(struck, WinMidiPort::kQueueSize - 1);
+    EXPECT_EQ(events.front().data1, 60) << "the oldest kept, the newest dropped";
+    // A key-up may have been among the dropped messages: no key stays held,
+    // each key kept ends where the loss was found.
+    EXPECT_EQ(events.size(), std::size_t(2 * (WinMidiPort::kQueueSize - 1)));
     RecordCapture::Disarm();
 }
 
