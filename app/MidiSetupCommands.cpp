@@ -13,22 +13,12 @@
 
 #include <QToolButton>
 
-#include <algorithm>
-#include <array>
-#include <iterator>
-
 namespace {
 
 // Whether the mixer would open where the program's first-run settings put it.
 bool MixerAtItsFirstRunPlace() {
-    const int16_t left = GetPrefMixerX();
-    const int16_t top = GetPrefMixerY();
-    std::array<int16_t, kProgramSettingCount> kept{};
-    std::copy(std::begin(gProgramSettings), std::end(gProgramSettings), kept.begin());
-    SetProgramSettingsDefaults();
-    const bool firstRun = left == GetPrefMixerX() && top == GetPrefMixerY();
-    std::copy(kept.begin(), kept.end(), std::begin(gProgramSettings));
-    return firstRun;
+    return GetPrefMixerX() == ProgramSettingDefault(kPrefFieldMixerX) &&
+           GetPrefMixerY() == ProgramSettingDefault(kPrefFieldMixerY);
 }
 
 } // namespace

@@ -328,19 +328,7 @@ void ZunaPlay::EnterMeasure(size_t index, StreamClock& stream) {
     const double beatLength = BeatLength(_resolution, slot.unit, noCarry);
     stream.measureTicks = slot.beats * beatLength;
     // The tempo changes inside the measure: each counts from its beat on.
-    double factor = stream.factor;
-    double before = 0.0;
-    int32_t fromBeat = 1;
-    bool changes = false;
-    for (TimeElement* element : slot.elements)
-        if (const auto* tempo = dynamic_cast<const Tempo*>(element)) {
-            before += (tempo->GetBeat() - fromBeat) * factor;
-            fromBeat = tempo->GetBeat();
-            factor = TempoFactor(tempo);
-            changes = true;
-        }
-    const double duration = changes ? ((slot.beats + 1 - fromBeat) * factor + before) * beatLength
-                                    : slot.beats * stream.factor * beatLength;
+    const double duration = FactoredBeatsBefore(slot.elements, stream.factor, slot.beats + 1) * beatLength;
     // Never a measure without time, whatever the tempo.
     stream.measureDuration = std::max(kShortestMeasure, duration);
 }

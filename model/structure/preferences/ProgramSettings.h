@@ -20,7 +20,8 @@ static_assert(sizeof gProgramSettings == kProgramSettingsSize);
 int16_t ProgramSettingDefault(int field);
 void SetProgramSettingsDefaults();
 
-// Named fields with a getter and a setter: X(Name, field index).
+// Named fields with a getter and a setter: X(Name, field index). Each also
+// names its index (kPrefFieldName), for ProgramSettingDefault.
 #define ZUNA_PROGRAM_SETTINGS(X)                                                                             \
     X(ShowMargins, 0)                                                                                        \
     X(AutoBackup, 1)                                                                                         \
@@ -97,6 +98,7 @@ void SetProgramSettingsDefaults();
     X(GraphicsPaletteY, 78)
 
 #define ZUNA_PROGRAM_SETTING_ACCESSORS(Name, field)                                                          \
+    constexpr int kPrefField##Name = field;                                                                  \
     inline int16_t GetPref##Name() {                                                                         \
         return gProgramSettings[field];                                                                      \
     }                                                                                                        \
@@ -104,6 +106,7 @@ void SetProgramSettingsDefaults();
         gProgramSettings[field] = static_cast<int16_t>(value);                                               \
     }
 #define ZUNA_PROGRAM_SETTING_GETTER(Name, field)                                                             \
+    constexpr int kPrefField##Name = field;                                                                  \
     inline int16_t GetPref##Name() {                                                                         \
         return gProgramSettings[field];                                                                      \
     }
