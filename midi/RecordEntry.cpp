@@ -136,12 +136,20 @@ double SecondsPerQuarter(Document* document, Measure* measure) {
     const std::vector<Measure*> measures = DocumentMeasures(document);
     auto at = std::find(measures.begin(), measures.end(), measure);
     if (at == measures.end()) return 1.0;
+    // The tempo in force where the measure starts, as the player takes it: a
+    // change at its very start, else the last change before it. A change later
+    // in the measure is not yet in force there; the clock map applies it from
+    // its beat.
     for (auto it = std::make_reverse_iterator(at + 1); it != measures.rend(); ++it) {
+        const bool startMeasure = *it == measure;
         std::vector<TimeElement*> elements;
         for (TimeElement* element : Children<MeasureTimeElementRel>(*it))
             elements.push_back(element);
-        for (auto e = elements.rbegin(); e != elements.rend(); ++e)
-            if (const auto* tempo = dynamic_cast<const Tempo*>(*e)) return ZunaPlay::TempoFactor(tempo);
+        for (auto e = elements.rbegin(); e != elements.rend(); ++e) {
+            const auto* tempo = dynamic_cast<const Tempo*>(*e);
+            if (tempo && (!startMeasure || (tempo->GetBeat() <= 1 && tempo->GetClock() == 0)))
+                return ZunaPlay::TempoFactor(tempo);
+        }
     }
     return 1.0;
 }

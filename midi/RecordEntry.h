@@ -35,8 +35,8 @@ uint8_t ClefKindInForce(MeasureStaff* measureStaff, int32_t x);
 // note above.
 void SpellPlayedKey(MeasureStaff* measureStaff, int32_t x, int key, int16_t& step, uint8_t& accidental);
 
-// Seconds per quarter note of the tempo in force at the measure (the last
-// tempo mark at or before it); 1.0 without any.
+// Seconds per quarter note of the tempo in force where the measure starts (a
+// mark at its very start, else the last mark before it); 1.0 without any.
 double SecondsPerQuarter(Document* document, Measure* measure);
 // Clock units of the measure at the division (units per quarter): beats x
 // division x 4 / beat unit; a meter that cannot be counted counts as 4/4.

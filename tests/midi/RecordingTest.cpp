@@ -51,6 +51,7 @@
 #include "model/structure/relations/MarkIrregIrregRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/MeasureTimeElementRel.h"
 #include "model/structure/relations/TieValueMarkValueRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
@@ -380,6 +381,24 @@ TEST_F(RecordingTempoChangeTest, ATempoChangeInsideTheRangeTakesEffectFromItsMea
                              1920));
     EXPECT_EQ(VoiceText(), " | 72/1 | 72/4 74/2 r4 | 76/8 77/8 79/8 81/8 72/2 | 84/1 | r1 | 72/1");
     EXPECT_EQ(Fault(), "");
+    EXPECT_EQ(TimelineCheck::Faults(document), std::vector<std::string>{});
+}
+
+TEST_F(RecordingTest, TheBeatsBeforeATempoChangeInTheStartMeasureKeepTheTempoInForceAtItsStart) {
+    // Measure 2 turns to 120 quarters a minute on its third beat: its first
+    // two beats still sound at 60, 240 clock units a quarter, the last two at
+    // 120 units.
+    constexpr int16_t kChangeBeat = 3;
+    constexpr int16_t kFasterQuartersPerMinute = 120;
+    for (Measure* measure : DocumentMeasures(document))
+        if (measure->GetNumber() == 2)
+            InStep([&] {
+                MeasureTimeElementRel::AcquireTempo(measure, kChangeBeat, 0)
+                    ->SetTempo(kFasterQuartersPerMinute);
+            });
+    RecordRange::Set({2, 1, 2, 4});
+    EXPECT_TRUE(RecordPhrase({{72, 2, 236}, {74, 241, 477}, {76, 481, 597}, {77, 601, 717}}, 720));
+    EXPECT_EQ(VoiceText(), " | 72/1 | 72/4 74/4 76/4 77/4 | r1 | r1 | r1 | 72/1");
     EXPECT_EQ(TimelineCheck::Faults(document), std::vector<std::string>{});
 }
 
