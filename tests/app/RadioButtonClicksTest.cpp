@@ -138,7 +138,9 @@ TEST_F(RadioButtonClicksTest, AClickChecksTheClickedButtonAndOnlyItInItsGroup) {
                     ++cleared;
                 }
                 EXPECT_LE(cleared, 1) << what;
-                if (round == 1) EXPECT_EQ(CountChecked(after), d.groups) << what;
+                if (round == 1) {
+                    EXPECT_EQ(CountChecked(after), d.groups) << what;
+                }
             }
         dialog->hide();
     }

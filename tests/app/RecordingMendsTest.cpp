@@ -299,7 +299,9 @@ TEST_F(RecordingMendsTest, NoCommandThatEditsRunsWhileTheRecordingHoldsItsStep) 
         Type(view, '3');
         Record();
         ASSERT_TRUE(RecordCommands::Running());
-        if (mode == Mode::RealTime) ASSERT_TRUE(IdleUntil([] { return RecordCapture::Capturing(); }));
+        if (mode == Mode::RealTime) {
+            ASSERT_TRUE(IdleUntil([] { return RecordCapture::Capturing(); }));
+        }
         for (int command : {kCmdHandleLeft, kCmdHandleRight, kCmdHandleUp, kCmdHandleDown, kCmdEditUndo,
                             kCmdEditErase, kCmdHandlesStems, kCmdHideHandles})
             EXPECT_FALSE(app->EvaluateCommand(command).enabled) << command;
@@ -332,7 +334,9 @@ TEST_F(RecordingMendsTest, StopEndsTheRecordingBeforeTheNextInputIsHandled) {
             Type(view, '3');
             Record();
             ASSERT_TRUE(RecordCommands::Running());
-            if (mode == Mode::RealTime) ASSERT_TRUE(IdleUntil([] { return RecordCapture::Capturing(); }));
+            if (mode == Mode::RealTime) {
+                ASSERT_TRUE(IdleUntil([] { return RecordCapture::Capturing(); }));
+            }
             ASSERT_TRUE(Strike(67));
             ASSERT_TRUE(Strike(71));
             if (then == Then::Space)
