@@ -154,8 +154,11 @@ template <class Line> bool LineMarkDrag<Line>::MoveStart(Ends& e, int32_t dx) {
         }
     } else if (e.x1 > kLineMeasure) {
         if (MeasureStaff* next = Chain::Next(S1()); next && !Chain::Single(_line, kLineMarkDragFile)) {
+            const int32_t x1 = e.x1 - (kLineMeasure + H(Chain::MeasureOf(next)));
+            // A start that passes into the end's measure stays left of the end.
+            if (next == S2() && x1 >= e.x2) return false;
             Chain::DropFirst(_line, GetSheet(), _dragged, kLineMarkDragFile);
-            e.x1 -= kLineMeasure + H(Chain::MeasureOf(next));
+            e.x1 = x1;
         }
     }
     return true;
@@ -168,10 +171,14 @@ template <class Line> bool LineMarkDrag<Line>::MoveEnd(Ends& e, int32_t dx) {
     if (e.x2 > kLineMeasure && (!Chain::Next(S2()) || e.x2 > kLineTwoMeasures)) return false;
     if (e.x2 <= e.x1 && M1() == M2()) return false;
     if (const int32_t h2 = H(M2()); e.x2 < -h2) {
-        if (Chain::Previous(S2()) && !Chain::Single(_line, kLineMarkDragFile)) {
+        if (MeasureStaff* previous = Chain::Previous(S2());
+            previous && !Chain::Single(_line, kLineMarkDragFile)) {
             // Every line lands in the preceding measure at its x there, header included.
+            const int32_t x2 = e.x2 + kLineMeasure + h2;
+            // An end that passes back into the start's measure stays right of the start.
+            if (previous == S1() && x2 <= e.x1) return false;
             Chain::DropLast(_line, GetSheet(), _dragged, kLineMarkDragFile);
-            e.x2 += kLineMeasure + h2;
+            e.x2 = x2;
         } else {
             e.x2 = -h2;
         }

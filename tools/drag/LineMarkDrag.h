@@ -19,9 +19,9 @@ class System;
 // breaks. A step that would carry an end more than one measure or past the
 // score's last measure, a whole-line step that would carry the start before
 // the first measure or onto the end inside one measure staff, and an end
-// step that would cross the other end inside one measure, are refused as a
-// whole (the motion adds up until a step is accepted); a dragged start
-// stops at the staff's first bar line.
+// step that would cross the other end inside one measure or carry it over a
+// bar line past the other end, are refused as a whole (the motion adds up until a step is accepted); a
+// dragged start stops at the staff's first bar line.
 template <class Line> class LineMarkDrag : public Dragger {
 public:
     enum class Grip : uint8_t { kAll, kStart, kEnd };
