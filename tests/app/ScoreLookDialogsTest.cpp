@@ -215,6 +215,40 @@ TEST_F(ScoreLookDialogsTest, BarNumbersAreStoredRenumberedDrawnAndUndoneInOneSte
     EXPECT_EQ(SavedBytes(), before);
 }
 
+// "à partir de la première mesure" is kept with the numbering: the dialog
+// opens with it chosen again, and a new first number then numbers from the
+// first measure without asking for a start measure.
+TEST_F(ScoreLookDialogsTest, NumberingFromTheFirstMeasureStaysChosen) {
+    using D = DInScoreLookDialogsTest;
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<DNumeriBattuta>(kCmdMeasureNumbers, [](DNumeriBattuta& dialog) {
+        ui::Dialog& c = *dialog.Page(D::kPageC);
+        EXPECT_TRUE(c.IsItemChecked(D::kFromMeasure));
+        ClickItem(c, D::kFromFirst);
+        ClickItem(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(Record<MeasurePreferences>()->GetStartChoice(), D::kStartFromFirst);
+    const std::vector<uint8_t> chosen = SavedBytes();
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+    ASSERT_TRUE(RunCommand(kCmdEditRedo));
+    EXPECT_EQ(SavedBytes(), chosen);
+
+    messages.clear();
+    RunWithDialog<DNumeriBattuta>(kCmdMeasureNumbers, [](DNumeriBattuta& dialog) {
+        ui::Dialog& c = *dialog.Page(D::kPageC);
+        EXPECT_TRUE(c.IsItemChecked(D::kFromFirst));
+        EXPECT_FALSE(c.IsItemChecked(D::kFromMeasure));
+        c.SetItemText(D::kFirstNumberField, "5");
+        ClickItem(dialog, ui::kIdOk);
+        if (dialog.isVisible()) ClickItem(dialog, ui::kIdCancel);
+    });
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(DocumentMeasures(score).front()->GetNumber(), 5);
+    EXPECT_EQ(Record<MeasurePreferences>()->GetFirstNumbered(), 5);
+    EXPECT_EQ(Record<MeasurePreferences>()->GetStartChoice(), D::kStartFromFirst);
+}
+
 TEST_F(ScoreLookDialogsTest, TheBarNumberFontChosenAgainKeepsItsReferences) {
     ZunaFont* font = Record<MeasurePreferences>()->GetFont();
     const int32_t references = font->GetRefCount();
