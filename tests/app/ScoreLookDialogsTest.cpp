@@ -268,6 +268,8 @@ TEST_F(ScoreLookDialogsTest, ValuesOutsideTheirBoundsAreRefusedAndNeverStored) {
         int field;
         const char* text;
         const char* bounds;
+        // The words that name the field in the refusal, where two fields share a box.
+        const char* name = nullptr;
     };
     const Case cases[] = {
         {kCmdMeasureNumbers, DInScoreLookDialogsTest::kPageA, DInScoreLookDialogsTest::kFrequencyField, "0",
@@ -285,7 +287,9 @@ TEST_F(ScoreLookDialogsTest, ValuesOutsideTheirBoundsAreRefusedAndNeverStored) {
         {kCmdTimeSignatureOptions, DOpzioniTempoBattuta::kPageB, DOpzioniTempoBattuta::kNumeratorField,
          "9000", "entre 0 et 5000"},
         {kCmdTempoMarkOptions, DOpzioniTempoMetronomo::kPageD, DOpzioniTempoMetronomo::kNumeratorField, "0",
-         "entre 1 et 99"},
+         "entre 1 et 99", "Tuplet, premier nombre"},
+        {kCmdTempoMarkOptions, DOpzioniTempoMetronomo::kPageD, DOpzioniTempoMetronomo::kDenominatorField,
+         "100", "entre 1 et 99", "Tuplet, second nombre"},
         {kCmdTempoMarkOptions, DOpzioniTempoMetronomo::kPageB, DOpzioniTempoMetronomo::kDistanceField, "-5",
          "entre 0 et 5000"},
         {kCmdSpacingOptions, DOpzioniSpaziatura::kPageNotes, DOpzioniSpaziatura::kSecondField, "1000",
@@ -308,6 +312,7 @@ TEST_F(ScoreLookDialogsTest, ValuesOutsideTheirBoundsAreRefusedAndNeverStored) {
         });
         ASSERT_EQ(messages.size(), 1u) << c.text;
         EXPECT_NE(messages[0].find(c.bounds), std::string::npos) << messages[0];
+        if (c.name) EXPECT_NE(messages[0].find(c.name), std::string::npos) << messages[0];
         EXPECT_EQ(SavedBytes(), before) << c.text;
     }
 }
