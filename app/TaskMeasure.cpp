@@ -507,6 +507,10 @@ void TaskMeasure::ApplyMeasureNumbers() {
     // The place of the numbers as the dialog holds it; their alignment stays.
     record->SetNumberDistance(dialog.GetDistance());
     record->SetNumberXOffset(dialog.GetHorizontalPosition());
+    // The start choice is kept, so that the dialog shows it again and a new
+    // first number keeps numbering from the first measure.
+    record->SetStartChoice(dialog.IsFromFirstMeasure() ? DNumeriBattuta::kStartFromFirst
+                                                       : DNumeriBattuta::kStartFromMeasure);
     record->Apply();
     if (!face.empty() && !IsHeldFont(record->GetFont(), face, dialog.GetSize(), int8_t(dialog.GetStyle())))
         SetBarNumberFont(view->GetPort(), _document, face.c_str(), dialog.GetSize(),

@@ -137,8 +137,9 @@ DOpzioniTempoMetronomo::DOpzioniTempoMetronomo(Document* document, QWidget* pare
              {kHorizontalField, "Position horizontale", 0, kMaxPosition, kDefaultPosition, kHorizontalReset,
               kHorizontalSave},
              &_horizontal);
-    AddField(kPageD, {kNumeratorField, "Tuplet", 1, kMaxTuplet, 1}, &_tupletNumerator);
-    AddField(kPageD, {kDenominatorField, "Tuplet", 1, kMaxTuplet, 1}, &_tupletDenominator);
+    // The two numbers share the box "Tuplet": a refusal says which one it is.
+    AddField(kPageD, {kNumeratorField, "Tuplet, premier nombre", 1, kMaxTuplet, 1}, &_tupletNumerator);
+    AddField(kPageD, {kDenominatorField, "Tuplet, second nombre", 1, kMaxTuplet, 1}, &_tupletDenominator);
 
     Page(kPageA)->OnRadioChoice(kAboveFirst, kHidden, [this](int checked) {
         _placement = checked == kAboveFirst  ? kPlacementAboveFirst

@@ -215,6 +215,40 @@ TEST_F(ScoreLookDialogsTest, BarNumbersAreStoredRenumberedDrawnAndUndoneInOneSte
     EXPECT_EQ(SavedBytes(), before);
 }
 
+// "à partir de la première mesure" is kept with the numbering: the dialog
+// opens with it chosen again, and a new first number then numbers from the
+// first measure without asking for a start measure.
+TEST_F(ScoreLookDialogsTest, NumberingFromTheFirstMeasureStaysChosen) {
+    using D = DInScoreLookDialogsTest;
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<DNumeriBattuta>(kCmdMeasureNumbers, [](DNumeriBattuta& dialog) {
+        ui::Dialog& c = *dialog.Page(D::kPageC);
+        EXPECT_TRUE(c.IsItemChecked(D::kFromMeasure));
+        ClickItem(c, D::kFromFirst);
+        ClickItem(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(Record<MeasurePreferences>()->GetStartChoice(), D::kStartFromFirst);
+    const std::vector<uint8_t> chosen = SavedBytes();
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+    ASSERT_TRUE(RunCommand(kCmdEditRedo));
+    EXPECT_EQ(SavedBytes(), chosen);
+
+    messages.clear();
+    RunWithDialog<DNumeriBattuta>(kCmdMeasureNumbers, [](DNumeriBattuta& dialog) {
+        ui::Dialog& c = *dialog.Page(D::kPageC);
+        EXPECT_TRUE(c.IsItemChecked(D::kFromFirst));
+        EXPECT_FALSE(c.IsItemChecked(D::kFromMeasure));
+        c.SetItemText(D::kFirstNumberField, "5");
+        ClickItem(dialog, ui::kIdOk);
+        if (dialog.isVisible()) ClickItem(dialog, ui::kIdCancel);
+    });
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(DocumentMeasures(score).front()->GetNumber(), 5);
+    EXPECT_EQ(Record<MeasurePreferences>()->GetFirstNumbered(), 5);
+    EXPECT_EQ(Record<MeasurePreferences>()->GetStartChoice(), D::kStartFromFirst);
+}
+
 TEST_F(ScoreLookDialogsTest, TheBarNumberFontChosenAgainKeepsItsReferences) {
     ZunaFont* font = Record<MeasurePreferences>()->GetFont();
     const int32_t references = font->GetRefCount();
@@ -234,6 +268,8 @@ TEST_F(ScoreLookDialogsTest, ValuesOutsideTheirBoundsAreRefusedAndNeverStored) {
         int field;
         const char* text;
         const char* bounds;
+        // The words that name the field in the refusal, where two fields share a box.
+        const char* name = nullptr;
     };
     const Case cases[] = {
         {kCmdMeasureNumbers, DInScoreLookDialogsTest::kPageA, DInScoreLookDialogsTest::kFrequencyField, "0",
@@ -251,7 +287,9 @@ TEST_F(ScoreLookDialogsTest, ValuesOutsideTheirBoundsAreRefusedAndNeverStored) {
         {kCmdTimeSignatureOptions, DOpzioniTempoBattuta::kPageB, DOpzioniTempoBattuta::kNumeratorField,
          "9000", "entre 0 et 5000"},
         {kCmdTempoMarkOptions, DOpzioniTempoMetronomo::kPageD, DOpzioniTempoMetronomo::kNumeratorField, "0",
-         "entre 1 et 99"},
+         "entre 1 et 99", "Tuplet, premier nombre"},
+        {kCmdTempoMarkOptions, DOpzioniTempoMetronomo::kPageD, DOpzioniTempoMetronomo::kDenominatorField,
+         "100", "entre 1 et 99", "Tuplet, second nombre"},
         {kCmdTempoMarkOptions, DOpzioniTempoMetronomo::kPageB, DOpzioniTempoMetronomo::kDistanceField, "-5",
          "entre 0 et 5000"},
         {kCmdSpacingOptions, DOpzioniSpaziatura::kPageNotes, DOpzioniSpaziatura::kSecondField, "1000",
@@ -274,6 +312,7 @@ TEST_F(ScoreLookDialogsTest, ValuesOutsideTheirBoundsAreRefusedAndNeverStored) {
         });
         ASSERT_EQ(messages.size(), 1u) << c.text;
         EXPECT_NE(messages[0].find(c.bounds), std::string::npos) << messages[0];
+        if (c.name) EXPECT_NE(messages[0].find(c.name), std::string::npos) << messages[0];
         EXPECT_EQ(SavedBytes(), before) << c.text;
     }
 }
