@@ -190,13 +190,19 @@ Point Note::GetHeadPosition(GraphicPort* port, Stem* stem, Staff* staff, int32_t
     return Point{x, staff->GetBottom() - offset};
 }
 
+// A copy keeps the head's size: cue-size notes pasted or extracted stay
+// cue-size. The copy is new, so no edit step needs to hear of the size.
 Note* Note::Clone(GraphicPort* port) {
-    return new Note(_head ? AcquireInCopyDestination(port, _head) : nullptr, _side, _step, 0, _accidentalCode,
-                    _hidden);
+    auto* copy = new Note(_head ? AcquireInCopyDestination(port, _head) : nullptr, _side, _step, 0,
+                          _accidentalCode, _hidden);
+    copy->_size = _size;
+    return copy;
 }
 
 Note* Note::CloneToDocument(GraphicPort* port, Document* document) {
     FontSymbol* head =
         _head ? AcquireFontSymbol(port, document, std::string(_head->GetName()).c_str()) : nullptr;
-    return new Note(head, _side, _step, 0, _accidentalCode, _hidden);
+    auto* copy = new Note(head, _side, _step, 0, _accidentalCode, _hidden);
+    copy->_size = _size;
+    return copy;
 }

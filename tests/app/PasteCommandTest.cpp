@@ -43,6 +43,9 @@
 
 namespace {
 
+// The head size of the first measure's notes, percent of a normal head.
+constexpr int32_t kCueSize = 70;
+
 class PasteCommandTest : public ShellFixture {
 protected:
     void SetUp() override {
@@ -50,8 +53,8 @@ protected:
         ASSERT_TRUE(folder.isValid());
         const QString path = folder.filePath("paste.zun");
         // Two chords of a second on the violin staff of the first measure
-        // (their heads on both sides of the stem); the second measure holds
-        // four quarters, the third nothing.
+        // (their heads on both sides of the stem), the heads at cue size; the
+        // second measure holds four quarters, the third nothing.
         ASSERT_TRUE(WriteBuilderScore(path, 1, 1, 3, [](ScoreBuilder& score) {
             RecordingPort port;
             score.Time(&port, score.MeasuresOf(0).at(0), 0, 4, 4);
@@ -59,7 +62,10 @@ protected:
                 ChordSpec spec;
                 spec.x = x;
                 spec.steps = {int16_t(x / 100), int16_t(x / 100 + 1)};
-                score.Chord(&port, score.MeasuresOf(0).at(0), spec);
+                VoiceSymbol* chord =
+                    ScoreBuilder::ChordOf(score.Chord(&port, score.MeasuresOf(0).at(0), spec));
+                for (GenericNote* note : Children<ChordNoteRel>(static_cast<Chords*>(chord)))
+                    static_cast<Note*>(note)->SetSize(kCueSize);
             }
             for (int32_t x : {100, 300, 500, 700}) {
                 ChordSpec spec;
@@ -94,6 +100,17 @@ protected:
                     for (GenericNote* note : Children<ChordNoteRel>(chord))
                         if (auto* head = dynamic_cast<Note*>(note)) sides.push_back(head->GetSide());
         return sides;
+    }
+    // The head sizes of the notes of the violin staff's chords in the measure, in order.
+    std::vector<int32_t> HeadSizesIn(int index) {
+        MeasureStaff* violin = *Children<MeasureMeasureStaffRel>(MeasureAt(index)).begin();
+        std::vector<int32_t> sizes;
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(violin))
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                if (auto* chord = dynamic_cast<Chords*>(symbol))
+                    for (GenericNote* note : Children<ChordNoteRel>(chord))
+                        if (auto* head = dynamic_cast<Note*>(note)) sizes.push_back(head->GetSize());
+        return sizes;
     }
     int SymbolsIn(int index) {
         MeasureStaff* violin = *Children<MeasureMeasureStaffRel>(MeasureAt(index)).begin();
@@ -252,5 +269,21 @@ TEST_F(PasteCommandTest, PastedChordsWithSecondsKeepTheirHeadsOnBothSidesOfTheSt
         ASSERT_TRUE(RunCommand(kCmdEditPaste));
         EXPECT_EQ(HeadSidesIn(2), source) << command;
         ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    }
+}
+
+// Cue-size heads pasted from a copy or a cut keep their size, in the file too.
+TEST_F(PasteCommandTest, PastedHeadsKeepTheirSize) {
+    const std::vector<int32_t> cue(4, kCueSize);
+    ASSERT_EQ(HeadSizesIn(0), cue);
+    for (int command : {kCmdEditCopy, kCmdEditCut}) {
+        TakeTheFirstMeasure(command);
+        CaretAt(2, 0);
+        ASSERT_TRUE(RunCommand(kCmdEditPaste));
+        EXPECT_EQ(HeadSizesIn(2), cue) << command;
+        const std::vector<uint8_t> after = SavedBytes();
+        EXPECT_TRUE(ReopenedBytes(after) == after) << command;
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_TRUE(HeadSizesIn(2).empty()) << command;
     }
 }

@@ -136,13 +136,15 @@ TEST_F(NoteRecordsTest, ClonesKeepTheirValuesAndTakeTheGlyphInTheTarget) {
     EXPECT_EQ(head->GetRefCount(), 2);
     EXPECT_EQ(std::vector<int>({copy->GetSide(), copy->GetStep(), copy->GetAccidentalCode(), copy->IsHidden(),
                                 copy->GetSize(), copy->GetAuxLong()}),
-              std::vector<int>({1, 7, 3, 1, 100, 0}));
+              std::vector<int>({1, 7, 3, 1, 80, 0})); // a cue-size head stays cue-size
     auto* grace = new Grace(head, 0, 4, 0, 2);
     grace->SetHidden(1);
+    grace->SetSize(70);
     Note* graceCopy = grace->CloneToDocument(&port, score->GetDocument());
     EXPECT_NE(dynamic_cast<Grace*>(graceCopy), nullptr);
     EXPECT_FALSE(graceCopy->IsHidden()); // a grace note's copy drops the hidden mark
     EXPECT_EQ(graceCopy->GetStep(), 4);
+    EXPECT_EQ(graceCopy->GetSize(), 70);
 
     auto* stem = new Stem(250, 400, Stem::kDownHidden, 7);
     EXPECT_EQ(stem->Clone(stem)->GetSlope(), Stem::kSlopeUnset);
