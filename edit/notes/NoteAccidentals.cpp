@@ -418,11 +418,41 @@ uint8_t AlterationForDifference(int32_t difference) {
     }
 }
 
-void PropagateAccidentalSingleNote(GraphicPort* port, WindowSheet* sheet, Note* note) {
+namespace {
+
+// The note, without a sign, gets the one the single-note scope requires: for
+// an alteration, or after an altered note at its step.
+void SignNoteSingle(GraphicPort* port, WindowSheet* sheet, Note* note) {
+    Note* previous = FindPreviousSamePositionNote(note);
+    if (note->GetAccidentalCode() != 0 || (previous && previous->GetAccidentalCode() != 0))
+        AddSignInNoteAccidentals(port, sheet, note);
+}
+
+// The note, without a sign, gets the one the whole-measure scope requires:
+// when its kind differs from the one in force before it (the earlier note
+// at its step, else its key's).
+void SignNote(GraphicPort* port, WindowSheet* sheet, Note* note) {
     Note* previous = FindPreviousSamePositionNote(note);
     const uint8_t kind = note->GetAccidentalCode();
-    if (kind != 0 || (previous && previous->GetAccidentalCode() != 0))
+    if (previous && NoClefBetween(port, previous, note)) {
+        if (kind != previous->GetAccidentalCode()) AddSignInNoteAccidentals(port, sheet, note);
+    } else if (kind != ImpliedInNoteAccidentals(port, note)) {
         AddSignInNoteAccidentals(port, sheet, note);
+    }
+}
+
+// The sign the scope in force requires of the note itself.
+void SignNoteInScope(GraphicPort* port, WindowSheet* sheet, Note* note) {
+    if (gNoteLayout.accidentalScope == kNoteAccidentalsWholeMeasureScope)
+        SignNote(port, sheet, note);
+    else
+        SignNoteSingle(port, sheet, note);
+}
+
+} // namespace
+
+void PropagateAccidentalSingleNote(GraphicPort* port, WindowSheet* sheet, Note* note) {
+    SignNoteSingle(port, sheet, note);
     SignNextNoteSingle(port, sheet, note);
 }
 
@@ -431,13 +461,7 @@ void PropagateAccidental(GraphicPort* port, WindowSheet* sheet, Note* note) {
         PropagateAccidentalSingleNote(port, sheet, note);
         return;
     }
-    Note* previous = FindPreviousSamePositionNote(note);
-    const uint8_t kind = note->GetAccidentalCode();
-    if (previous && NoClefBetween(port, previous, note)) {
-        if (kind != previous->GetAccidentalCode()) AddSignInNoteAccidentals(port, sheet, note);
-    } else if (kind != ImpliedInNoteAccidentals(port, note)) {
-        AddSignInNoteAccidentals(port, sheet, note);
-    }
+    SignNote(port, sheet, note);
     SignNextNote(port, sheet, note);
 }
 
@@ -455,6 +479,9 @@ bool SetNoteAccidental(GraphicPort* port, WindowSheet* sheet, Note* note, const 
             RemoveNoteAccidentals(sheet, note);
             if (same) {
                 ReleaseFontSymbol(document, glyph);
+                // The brackets go; a sign the note needs for the alteration
+                // it sounds stays, plain, so that the page shows what is heard.
+                SignNoteInScope(port, sheet, note);
             } else {
                 AddSignInNoteAccidentals(port, sheet, note, glyph);
                 // A bracketed sign of the kind the note has keeps the kind.

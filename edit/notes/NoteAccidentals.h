@@ -78,7 +78,9 @@ void PropagateAccidentalSingleNote(GraphicPort* port, WindowSheet* sheet, Note* 
 // Sets the note's kind and sign from a descriptor: a click with the kind the
 // note already has takes the alteration off (back to the key's); a bracketed
 // sign is toggled on its own and not propagated, and a bracketed sign of the
-// kind the note already has keeps that kind. Recomputes the note's pitch.
+// kind the note already has keeps that kind; a bracketed sign clicked off
+// leaves the plain sign when the note's alteration still needs one.
+// Recomputes the note's pitch.
 // Writes the descriptor's kind.
 bool SetNoteAccidental(GraphicPort* port, WindowSheet* sheet, Note* note, const char* descriptor,
                        uint8_t& kind);

@@ -1,6 +1,8 @@
 // The accidental palette as the user reaches it: the note palette's sharp
 // chosen by its button, then a click on a note head in the editor's view
 // gives that note its sharp, as one step that Undo takes back.
+#include "MarkedPage.h"
+#include "NoteHeadClicks.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
 #include "ViewPixels.h"
@@ -22,6 +24,7 @@
 #include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
@@ -41,6 +44,7 @@
 #include <QToolButton>
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -117,4 +121,62 @@ TEST_F(AccidentalPaletteClickTest, TheSharpChosenOnThePaletteGoesOnTheClickedNot
     EXPECT_TRUE(view->CanUndo());
     view->Undo();
     EXPECT_EQ(FindNoteAccidental(note), nullptr);
+}
+
+// Two F quarters in one measure: the first flat, the second sharp after it.
+// The bracketed sharp clicked onto the second puts its sharp in brackets;
+// clicked again it takes the brackets off but leaves the sharp, which the
+// note still sounds after the flat: the page keeps showing what is heard.
+// Each click is one step that Undo takes back to the byte.
+TEST_F(AccidentalPaletteClickTest, ABracketedSignClickedOffLeavesTheSignTheNoteNeeds) {
+    const QString twoNotes = folder.filePath("two.zun");
+    ASSERT_TRUE(WriteBuilderScore(twoNotes, 1, 2, 2, [](ScoreBuilder& score) {
+        Surface surface(64, 64);
+        WinPort port(nullptr, 1500, 1500, 72, 72);
+        port._zoomRatio = 100;
+        port.SetHDC(&surface.dc);
+        for (int32_t x : {300, 700}) {
+            ChordSpec chord;
+            chord.x = x;
+            chord.steps = {2};
+            score.Chord(&port, score.MeasuresOf(0).at(0), chord);
+        }
+    }));
+    CZunaWinView* view = OpenShownScore(twoNotes);
+    ASSERT_NE(view, nullptr);
+    std::vector<Note*> notes;
+    for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(
+             Children<SystemMeasureRel>(Children<PageSystemRel>(view->GetPage()).Next()).Next()))
+        if (auto* chord = dynamic_cast<ChordSymbol*>(symbol))
+            notes.push_back(
+                static_cast<Note*>(Children<StemNoteRel>(Children<ChordSymbolStemRel>(chord).Next()).Next()));
+    ASSERT_EQ(notes.size(), 2u);
+    auto sign = [](Note* note) {
+        Accident* accident = FindNoteAccidental(note);
+        return accident ? std::string(accident->GetGlyph()->GetName()) : std::string();
+    };
+    ASSERT_TRUE(RunCommand(kCmdPaletteNotes));
+    auto* palette = static_cast<SymbolPalette*>(frame->Palette(CMainFrame::kNotes));
+    auto clickWith = [&](int tool, Note* note) {
+        ASSERT_TRUE(PressPaletteButton(palette, tool));
+        const std::vector<uint8_t> before = SavedBytes();
+        ClickNoteHead(view, note);
+        const std::vector<uint8_t> after = SavedBytes();
+        EXPECT_NE(after, before);
+        view->Undo();
+        EXPECT_TRUE(SavedBytes() == before);
+        view->Redo();
+        EXPECT_TRUE(SavedBytes() == after);
+    };
+    clickWith(kCmdToolFlat, notes[0]);
+    clickWith(kCmdToolSharp, notes[1]);
+    ASSERT_EQ(sign(notes[1]), "#d");
+
+    ASSERT_TRUE(RunCommand(kCmdToolAccidentalParenthesesSwitch));
+    clickWith(kCmdToolSharp, notes[1]);
+    EXPECT_EQ(sign(notes[1]), "#d(");
+    clickWith(kCmdToolSharp, notes[1]);
+    EXPECT_EQ(notes[1]->GetAccidentalCode(), 1);
+    EXPECT_EQ(sign(notes[1]), "#d");
+    EXPECT_EQ(sign(notes[0]), "#b");
 }

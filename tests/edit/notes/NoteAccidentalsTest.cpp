@@ -147,8 +147,9 @@ TEST_F(NoteAccidentalsTest, ABracketedSignTogglesOnItsOwnAndKeepsTheKindItShows)
     SetNoteAccidental(&port, nullptr, note, "_Diesis_(", kind);
     EXPECT_EQ(Sign(note), "#d(");
     EXPECT_EQ(note->GetAccidentalCode(), 1);
+    // The brackets go; the sharp that the note still sounds shows, plain.
     SetNoteAccidental(&port, nullptr, note, "_Diesis_(", kind);
-    EXPECT_EQ(Sign(note), "");
+    EXPECT_EQ(Sign(note), "#d");
     EXPECT_EQ(note->GetAccidentalCode(), 1);
     EXPECT_EQ(Holders("#d("), 0);
 }
