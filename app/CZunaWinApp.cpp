@@ -373,6 +373,14 @@ ui::Document* CZunaWinApp::OpenDocument(const QString& path) {
     // file that is refused takes that window with it, and the window that
     // was current before becomes current again with its commands.
     QPointer<CZunaWinView> previous = CommandContext::CurrentView();
+    // A file that is open already is not read a second time: its window
+    // comes forward, so that its edits stay in one document and one save.
+    if (ui::Document* open = m_pDocTemplate->FindOpenDocument(path)) {
+        m_pDocTemplate->ActivateDocument(open);
+        _recentFiles.Add(open->PathName().toStdString());
+        NoteRecentFiles(_recentFiles);
+        return open;
+    }
     ui::Document* document = m_pDocTemplate->OpenDocumentFile(path);
     if (document) {
         _recentFiles.Add(path.toStdString());

@@ -289,11 +289,20 @@ void TaskMeasure::ApplySystemsPerPage() {
     CZunaWinView* view = CommandViewInTaskMeasure();
     if (!view || !gSystemsPerPage || !view->GetPage() || !_document) return;
     const SistemiPagina& dialog = *gSystemsPerPage;
-    BorrowedDeviceContext bracket(*view);
     // The dialog keeps the count within 1 .. 100 and the pages within the document's.
     const int16_t count = std::max<int16_t>(dialog.GetSystemsPerPage(), 1);
-    const int16_t shown = view->GetPage()->GetNumber();
     const auto [from, to] = Ordered(dialog.GetFromPage(), dialog.GetToPage());
+    // The systems are placed a page's usable height / count apart: a count
+    // whose systems would run into each other and off the page is refused.
+    const int16_t fitting = dialog.IsAllPages()
+                                ? SystemsThatFitOnPages(_document, 1, _document->GetPageCount())
+                                : SystemsThatFitOnPages(_document, from, to);
+    if (count > fitting) {
+        ui::UserMessage::Show(ui::StringTable::Load(kStrSystemsDoNotFit).arg(count).arg(fitting));
+        return;
+    }
+    BorrowedDeviceContext bracket(*view);
+    const int16_t shown = view->GetPage()->GetNumber();
     ui::WaitCursor wait;
     MemoryManager* manager = MemoryManager::Instance();
     manager->BeginEdit();

@@ -45,5 +45,7 @@ void RegisterShellStrings() {
         {kStrMidiInputDropped,
          "Entrée MIDI saturée : des notes jouées trop vite ont été perdues. Les touches restées "
          "enfoncées sont relâchées ; vérifiez les dernières notes écrites."},
+        {kStrSystemsDoNotFit,
+         "Impossible de placer %1 systèmes sur une page : au plus %2 tiennent dans sa hauteur."},
     });
 }

@@ -33,3 +33,4 @@ constexpr int kStrFileNotValid = 57383;
 constexpr int kStrFileNotDocument = 57388;
 constexpr int kStrInsertMeasureFull = 57389;
 constexpr int kStrMidiInputDropped = 57395;
+constexpr int kStrSystemsDoNotFit = 57396;

@@ -33,6 +33,7 @@
 #include "platform/KindCast.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -140,6 +141,22 @@ void SpreadSystemTops(Document* document, Page* page) {
         system->SetTop(y);
         y += TruncInSystemGeometry(usable / n);
     }
+}
+
+int16_t SystemsThatFitOnPages(Document* document, int16_t fromPage, int16_t toPage) {
+    int32_t tallest = 0;
+    int32_t smallestUsable = std::numeric_limits<int32_t>::max();
+    int16_t number = 0;
+    for (Page* page : Children<DocumentPageRel>(document)) {
+        if (++number < fromPage) continue;
+        for (System* system : Children<PageSystemRel>(page))
+            tallest = std::max(tallest, system->GetHeight());
+        if (number <= toPage) smallestUsable = std::min(smallestUsable, UsablePageHeight(page));
+    }
+    if (tallest <= 0 || smallestUsable == std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int16_t>::max();
+    const int32_t fitting = smallestUsable / tallest;
+    return static_cast<int16_t>(std::clamp<int32_t>(fitting, 1, std::numeric_limits<int16_t>::max()));
 }
 
 void ScaleSystemsToPageHeight(Document* document, int32_t previousUsableHeight) {

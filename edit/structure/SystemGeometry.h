@@ -31,6 +31,13 @@ void SpreadSystemsOnPage(Document* document, Page* page);
 void PlaceSystemsOnPage(Document* document, Page* page);
 // The tops only, with the same step.
 void SpreadSystemTops(Document* document, Page* page);
+// How many systems as tall as the tallest one on pages `fromPage` to the
+// last (numbered from 1) fit one below the other in the usable height of
+// each page from `fromPage` to `toPage`: the most that a page can be given
+// without its systems running into each other or off the page. At least 1,
+// as a system taller than its page still takes one; a score without systems
+// fits any number (INT16_MAX).
+int16_t SystemsThatFitOnPages(Document* document, int16_t fromPage, int16_t toPage);
 // Every system and staff of the document scaled vertically by the ratio of
 // its page's usable height to the previous one. A previous height of 0 or
 // less changes nothing.

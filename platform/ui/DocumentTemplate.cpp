@@ -7,6 +7,8 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/StringTable.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace ui {
@@ -67,6 +69,24 @@ Document* DocumentTemplate::OpenDocumentFile(const QString& path) {
     frame->ShowFrame();
     if (ScrollView* view = frame->View()) view->OnInitialUpdate();
     return document;
+}
+
+Document* DocumentTemplate::FindOpenDocument(const QString& path) const {
+    const QString wanted = QFileInfo(path).canonicalFilePath();
+    if (wanted.isEmpty()) return nullptr;
+    for (const std::unique_ptr<Document>& document : _documents)
+        if (!document->PathName().isEmpty() && QFileInfo(document->PathName()).canonicalFilePath() == wanted)
+            return document.get();
+    return nullptr;
+}
+
+void DocumentTemplate::ActivateDocument(Document* document) {
+    ScrollView* view = document ? document->FirstView() : nullptr;
+    ChildFrame* frame = view ? view->Frame() : nullptr;
+    if (!frame) return;
+    if (frame->isMinimized()) frame->showNormal();
+    if (MainFrame* main = Application::Instance() ? Application::Instance()->GetMainFrame() : nullptr)
+        main->ActivateChild(frame);
 }
 
 void DocumentTemplate::ReleaseDocument(Document* document) {

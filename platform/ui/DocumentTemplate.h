@@ -37,6 +37,12 @@ public:
 
     // An empty path makes a new untitled document. Null when it fails.
     Document* OpenDocumentFile(const QString& path);
+    // The open document of the file at `path`, however the path spells it
+    // (a relative step, a symbolic link): paths are compared canonically.
+    // Null when the file is not open or does not exist.
+    Document* FindOpenDocument(const QString& path) const;
+    // Brings the document's first frame forward as the active one.
+    void ActivateDocument(Document* document);
     // Another frame and view on an open document.
     ChildFrame* CreateFrame(Document* document);
     // Destroys a document that has no views left.

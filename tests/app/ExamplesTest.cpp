@@ -178,7 +178,8 @@ TEST_F(ShellFixture, TheExampleDocumentsAreWrittenAndOpen) {
     const auto saveByTheEditor = [&](const QString& built, const QString& path) {
         auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(built));
         ASSERT_NE(document, nullptr) << path.toStdString();
-        EXPECT_TRUE(document->DoSave(path, true)) << path.toStdString();
+        // Saved as a copy, so that opening it reads the file into a window of its own.
+        EXPECT_TRUE(document->DoSave(path, false)) << path.toStdString();
         EXPECT_NE(app->OpenDocument(path), nullptr) << path.toStdString();
     };
     for (const Example& example : examples) {
@@ -260,7 +261,8 @@ TEST_F(ShellFixture, TheMinuetOpensWithItsFirstPageDrawnWithNotes) {
     }
     const QString first = folder.filePath("first.zun");
     const QString second = folder.filePath("second.zun");
-    EXPECT_TRUE(document->DoSave(first, true));
+    // Saved as a copy, so that opening it reads the file into a window of its own.
+    EXPECT_TRUE(document->DoSave(first, false));
     {
         QFile drawn(first);
         ASSERT_TRUE(drawn.open(QIODevice::ReadOnly));

@@ -264,7 +264,8 @@ TEST_F(GraceNoteSoundTiesTest, ATieToOrFromAGraceNoteLeavesEveryWrittenNoteHeard
     EXPECT_EQ(Heard(kE4KeyInGraceSound), quarters);
 
     const QString saved = folder.filePath("saved.zun");
-    ASSERT_TRUE(document->DoSave(saved, true));
+    // Saved as a copy, so that opening it reads the file into a window of its own.
+    ASSERT_TRUE(document->DoSave(saved, false));
     Open(saved);
     EXPECT_EQ(Heard(kE4KeyInGraceSound), quarters);
     EXPECT_EQ(Faults(), std::vector<std::string>{});

@@ -6,6 +6,7 @@
 #include "StaffDialogShell.h"
 #include "dialogs/commands/BattutePerSistema.h"
 #include "dialogs/commands/SistemiPagina.h"
+#include "edit/structure/SystemGeometry.h"
 #include "model/notes/ClafSignature.h"
 #include "model/notes/StaticClaf.h"
 #include "model/structure/document/Measure.h"
@@ -18,6 +19,7 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -201,6 +203,52 @@ TEST_F(LayoutCountCommandsTest, FewerPagesThanThePageShownShowTheLastPage) {
     EXPECT_EQ(score->GetPageCount(), 1);
     ASSERT_NE(view->GetPage(), nullptr);
     EXPECT_EQ(view->GetPage()->GetNumber(), 1);
+}
+
+TEST_F(LayoutCountCommandsTest, SystemsThatDoNotFitOnThePageAreRefusedAndTheMostThatFitAreTaken) {
+    int32_t tallest = 0;
+    for (System* system : Systems())
+        tallest = std::max(tallest, system->GetHeight());
+    Page* first = Children<DocumentPageRel>(score).Next();
+    ASSERT_GT(tallest, 0);
+    const int fitting = UsablePageHeight(first) / tallest;
+    ASSERT_GE(fitting, 2);
+    ASSERT_LT(fitting, 15);
+    const std::vector<uint8_t> before = SavedBytes();
+    const struct {
+        int count;
+        bool allPages;
+    } refused[] = {{fitting + 1, true}, {15, true}, {fitting + 1, false}};
+    for (const auto& c : refused) {
+        messages.clear();
+        const std::string typed = std::to_string(c.count);
+        RunWithDialog<DSistemiPerPagina>(kCmdSystemsPerPage, [&](DSistemiPerPagina& dialog) {
+            Type(dialog, FInLayoutCountCommandsTest::kCountField, typed.c_str());
+            Click(dialog, c.allPages ? FInLayoutCountCommandsTest::kAll : FInLayoutCountCommandsTest::kRange);
+            Click(dialog, ui::kIdOk);
+        });
+        EXPECT_EQ(messages, (std::vector<std::string>{
+                                "Impossible de placer " + typed + " systèmes sur une page : au plus " +
+                                std::to_string(fitting) + " tiennent dans sa hauteur."}))
+            << typed;
+        EXPECT_EQ(SavedBytes(), before) << typed;
+        EXPECT_FALSE(view->CanUndo()) << typed;
+    }
+    messages.clear();
+    RunWithDialog<DSistemiPerPagina>(kCmdSystemsPerPage, [&](DSistemiPerPagina& dialog) {
+        Type(dialog, FInLayoutCountCommandsTest::kCountField, std::to_string(fitting).c_str());
+        Click(dialog, FInLayoutCountCommandsTest::kAll);
+        Click(dialog, ui::kIdOk);
+    });
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(score->GetPageCount(), 1);
+    // Every system lies above the next one and inside the page's usable height.
+    const int32_t end = first->GetTopMargin() + UsablePageHeight(first);
+    const std::vector<System*> systems = Systems();
+    for (size_t i = 0; i < systems.size(); ++i) {
+        const int32_t bottom = systems[i]->GetTop() + systems[i]->GetHeight();
+        EXPECT_LE(bottom, i + 1 < systems.size() ? systems[i + 1]->GetTop() : end) << i;
+    }
 }
 
 } // namespace

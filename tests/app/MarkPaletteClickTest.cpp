@@ -278,7 +278,8 @@ TEST_F(MarkPaletteClickTest, AScoreWithEveryPlacedMarkSavesAndOpensAgain) {
         at += 100;
     }
     const QString saved = folder.filePath("placed.zun");
-    ASSERT_TRUE(document->DoSave(saved, true));
+    // Saved as a copy, so that opening it reads the file into a window of its own.
+    ASSERT_TRUE(document->DoSave(saved, false));
     auto* reopened = static_cast<CZunaWinDoc*>(app->OpenDocument(saved));
     ASSERT_NE(reopened, nullptr);
     EXPECT_TRUE(messages.empty());
@@ -324,7 +325,8 @@ TEST_F(MarkPaletteClickTest, AGuitarChordChosenInItsDialogIsPlacedSavedAndOpened
     CZunaWinView::SetPrintPathChooser(nullptr);
 
     const QString saved = folder.filePath("chords.zun");
-    ASSERT_TRUE(document->DoSave(saved, true));
+    // Saved as a copy, so that opening it reads the file into a window of its own.
+    ASSERT_TRUE(document->DoSave(saved, false));
     auto* reopened = static_cast<CZunaWinDoc*>(app->OpenDocument(saved));
     ASSERT_NE(reopened, nullptr);
     Document* again = reopened->ScoreView()->WindowZuna::GetDocument();

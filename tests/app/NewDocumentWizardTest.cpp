@@ -186,11 +186,12 @@ protected:
         const QString first = folder.filePath(name + ".zun");
         const QString second = folder.filePath(name + "-again.zun");
         const QString third = folder.filePath(name + "-third.zun");
-        ASSERT_TRUE(document->DoSave(first, true));
+        // Each saved as a copy, so that opening it reads the file into a window of its own.
+        ASSERT_TRUE(document->DoSave(first, false));
         auto* reopened = static_cast<CZunaWinDoc*>(app->OpenDocument(first));
         ASSERT_NE(reopened, nullptr);
         ExpectScore(expected);
-        ASSERT_TRUE(reopened->DoSave(second, true));
+        ASSERT_TRUE(reopened->DoSave(second, false));
         auto* again = static_cast<CZunaWinDoc*>(app->OpenDocument(second));
         ASSERT_NE(again, nullptr);
         ExpectScore(expected);

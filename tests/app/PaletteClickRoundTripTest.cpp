@@ -210,7 +210,8 @@ TEST_F(PaletteClickRoundTripTest, EveryClickChecksOutUndoesToTheByteAndSurvivesS
     // Saved and opened again, the score saves the same bytes.
     auto* document = static_cast<CZunaWinDoc*>(view->ScrollView::GetDocument());
     const QString saved = folder.filePath("saved.zun");
-    ASSERT_TRUE(document->DoSave(saved, true));
+    // Saved as a copy, so that opening it reads the file into a window of its own.
+    ASSERT_TRUE(document->DoSave(saved, false));
     QFile first(saved);
     ASSERT_TRUE(first.open(QIODevice::ReadOnly));
     const QByteArray firstBytes = first.readAll();

@@ -213,7 +213,10 @@ TEST_F(PartExtractionTest, EachInstrumentIsExtractedWithExactlyItsMusicReopensAn
         EXPECT_EQ(FileBytes(path),
                   QByteArray(reinterpret_cast<const char*>(shown.data()), int(shown.size())));
         const QString again = folder.filePath(QString(part.name) + "-again.zun");
-        auto* reopened = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+        // The part's window holds its file: a copy of the file is read into a window of its own.
+        const QString copy = folder.filePath(QString(part.name) + "-copy.zun");
+        ASSERT_TRUE(QFile::copy(path, copy));
+        auto* reopened = static_cast<CZunaWinDoc*>(app->OpenDocument(copy));
         ASSERT_NE(reopened, nullptr);
         EXPECT_TRUE(reopened->DoSave(again, true));
         EXPECT_EQ(FileBytes(path), FileBytes(again));

@@ -226,7 +226,8 @@ TEST_F(PasteCommandTest, ASaveWhileACutIsPendingStoresOnlyTheScore) {
     ASSERT_TRUE(ClipboardLists::Instance().pendingCut);
     ASSERT_EQ(ChordObjectsInThePool(), 6) << "the two cut chords wait in the pool for a paste";
     const QString path = folder.filePath("saved-during-a-cut.zun");
-    ASSERT_TRUE(document->DoSave(path, true));
+    // Saved as a copy: the window keeps its file, and opening the copy reads it.
+    ASSERT_TRUE(document->DoSave(path, false));
     // The save leaves the cut music to paste.
     CaretAt(2, 0);
     ASSERT_TRUE(RunCommand(kCmdEditPaste));

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMdiArea>
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QTemporaryDir>
@@ -361,8 +362,11 @@ TEST_F(ScoreDocumentTest, WheelScrollingShowsWhatAFullRedrawShows) {
 
 TEST_F(ScoreDocumentTest, NewScoreWindowsCascadeWhollyInsideTheClientArea) {
     std::vector<QPoint> places;
+    // Twelve files, as each file opens in one window.
     for (int i = 0; i < 12; ++i) {
-        CZunaWinView* view = ViewOf(Open(scorePath));
+        const QString copy = folder.filePath(QStringLiteral("piano%1.zun").arg(i));
+        ASSERT_TRUE(QFile::copy(scorePath, copy)) << i;
+        CZunaWinView* view = ViewOf(Open(copy));
         ASSERT_NE(view, nullptr);
         QWidget* window = view->Frame();
         const QRect area = window->parentWidget()->rect();
@@ -371,6 +375,39 @@ TEST_F(ScoreDocumentTest, NewScoreWindowsCascadeWhollyInsideTheClientArea) {
     }
     EXPECT_NE(places[0], places[1]);
     EXPECT_EQ(places[1] - places[0], places[2] - places[1]);
+}
+
+TEST_F(ScoreDocumentTest, OpeningAFileThatIsOpenBringsItsWindowForwardAndOpensNoOther) {
+    CZunaWinDoc* score = Open(scorePath);
+    ASSERT_NE(score, nullptr);
+    const QString otherPath = folder.filePath("other.zun");
+    ASSERT_TRUE(QFile::copy(scorePath, otherPath));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("parts"));
+    const QString link = folder.filePath("parts/link.zun");
+    ASSERT_TRUE(QFile::link(scorePath, link));
+    CZunaWinDoc* other = Open(otherPath);
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other, score);
+    ui::DocumentTemplate& documents = *app->m_pDocTemplate;
+    // The same file by its own name, through a roundabout folder and through a link.
+    const QString spellings[] = {scorePath, folder.filePath("parts/../piano.zun"), link};
+    for (const QString& spelling : spellings) {
+        frame->ActivateChild(ViewOf(other)->Frame());
+        ASSERT_EQ(WindowZuna::instance, ViewOf(other));
+        CZunaWinApp::SetOpenPathChooser([&] { return spelling; });
+        EXPECT_TRUE(RunCommand(kCmdFileOpen)); // File > "Ouvrir..."
+        CZunaWinApp::SetOpenPathChooser({});
+        EXPECT_EQ(documents.Documents().size(), 2u) << spelling.toStdString();
+        EXPECT_EQ(WindowZuna::instance, ViewOf(score)) << spelling.toStdString();
+        EXPECT_EQ(frame->MdiArea()->activeSubWindow(), ViewOf(score)->Frame()) << spelling.toStdString();
+    }
+    // The recent-file list's newest entry is now the score: choosing it from the other window does the same.
+    frame->ActivateChild(ViewOf(other)->Frame());
+    ASSERT_EQ(app->RecentFiles().Path(0), scorePath.toStdString());
+    EXPECT_TRUE(RunCommand(kCmdRecentFileFirst));
+    EXPECT_EQ(documents.Documents().size(), 2u);
+    EXPECT_EQ(WindowZuna::instance, ViewOf(score));
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(ScoreDocumentTest, ScrollingToTheEndsShowsThePageFramesFarEdges) {

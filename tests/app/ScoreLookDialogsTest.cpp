@@ -380,7 +380,8 @@ TEST_F(ScoreLookDialogsTest, AnotherTimeSignaturePlacementKeepsTheChordsClearOfT
         ExpectChordsClearOfTimeSignatures();
     }
     const QString copy = folder.filePath("minuet.zun");
-    ASSERT_TRUE(view->ui::ScrollView::GetDocument()->DoSave(copy, true));
+    // Saved as a copy, so that opening it reads the file into a window of its own.
+    ASSERT_TRUE(view->ui::ScrollView::GetDocument()->DoSave(copy, false));
     view = OpenShownScore(copy);
     ASSERT_NE(view, nullptr);
     score = view->WindowZuna::GetDocument();
