@@ -130,6 +130,41 @@ TEST_F(StaffAttributesCommandTest, SameSizeReachesEveryStaffAndTheChoicesAreKept
     EXPECT_EQ(std::string(piano->GetName()), "");
 }
 
+// Either box ticked alone: the other value still reaches the edited group,
+// and every system stacks its staves again, each the distance of its group
+// below the staff above.
+TEST_F(StaffAttributesCommandTest, EachBoxAloneKeepsTheOtherValueForTheGroupAndRestacksTheStaves) {
+    const struct { bool sameSize, sameDistance; } cases[] = {{true, false}, {false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sameSize) + " " + std::to_string(c.sameDistance));
+        AllStaff* violin = Groups()[0];
+        AllStaff* piano = Groups()[1];
+        const std::vector<int32_t> pianoSizes = Sizes(piano);
+        const int32_t pianoDistance = piano->GetLowerDistance();
+        const std::vector<uint8_t> before = SavedBytes();
+        EXPECT_TRUE(Open(violin, [&](DNomiSize& dialog) {
+            dialog.SetItemText(DNomiSize::kSizeField, "150");
+            dialog.SetItemText(DNomiSize::kDistanceField, "900");
+            if (c.sameSize) Click(dialog, DNomiSize::kSameSize);
+            if (c.sameDistance) Click(dialog, DNomiSize::kSameDistance);
+            Click(dialog, ui::kIdOk);
+        }));
+        EXPECT_EQ(Sizes(violin), std::vector<int32_t>(pianoSizes.size(), 150));
+        EXPECT_EQ(Sizes(piano), c.sameSize ? std::vector<int32_t>(pianoSizes.size(), 150) : pianoSizes);
+        EXPECT_EQ(violin->GetLowerDistance(), 900);
+        EXPECT_EQ(piano->GetLowerDistance(), c.sameDistance ? 900 : pianoDistance);
+        for (System* system : Systems()) {
+            MultiStaff* upper = Children<SystemStaffRel>(system).Next();
+            MultiStaff* lower = Children<SystemStaffRel>(system).Previous();
+            ASSERT_NE(upper, lower);
+            EXPECT_EQ(lower->GetTop(), upper->GetBottom() + 900);
+            EXPECT_EQ(system->GetHeight(), lower->GetBottom());
+        }
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_EQ(SavedBytes(), before);
+    }
+}
+
 TEST_F(StaffAttributesCommandTest, CancelChangesNothing) {
     const std::vector<uint8_t> before = SavedBytes();
     EXPECT_FALSE(Open(Groups()[0], [&](DNomiSize& dialog) {
