@@ -32,6 +32,24 @@ std::vector<MultiStaff*> EntriesOf(System* system) {
     return CollectChildren<SystemStaffRel>(system);
 }
 
+// Gives the entry's staves the line spacing; the staves of a double staff
+// keep the gaps between them, each moving with the new height of the one
+// above it.
+void SetEntryLineSpace(MultiStaff* entry, int32_t size) {
+    auto* custom = dynamic_cast<StaffCustom*>(entry);
+    if (!custom) {
+        entry->SetLineSpace(size);
+        return;
+    }
+    const std::vector<StaffBot*> staves = CollectChildren<StaffCustomStaffBotRel>(custom);
+    std::vector<int32_t> gaps(staves.size(), 0);
+    for (size_t i = 1; i < staves.size(); ++i)
+        gaps[i] = staves[i]->GetTop() - staves[i - 1]->GetTop() - staves[i - 1]->GetHeight();
+    custom->SetLineSpace(size);
+    for (size_t i = 1; i < staves.size(); ++i)
+        staves[i]->SetTop(staves[i - 1]->GetTop() + staves[i - 1]->GetHeight() + gaps[i]);
+}
+
 // The entry's staves take the size when they are the edited group's or every
 // staff takes it; the entries from the first one whose size or distance
 // changed down are stacked again, each its upper neighbour's group distance
@@ -43,7 +61,7 @@ void ApplyGroupAttributesToSystem(System* system, AllStaff* group, int32_t size,
     size_t firstChanged = entries.size();
     for (size_t i = 0; i < entries.size(); ++i) {
         const bool own = entries[i]->GetAllStaff() == group;
-        if (own || sizeForAll) entries[i]->SetLineSpace(size);
+        if (own || sizeForAll) SetEntryLineSpace(entries[i], size);
         if ((own || sizeForAll || distanceForAll) && firstChanged == entries.size()) firstChanged = i;
     }
     if (firstChanged == entries.size()) return;

@@ -9,8 +9,11 @@
 #include "dialogs/commands/NomiSize.h"
 #include "model/structure/preferences/StaffPref.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/StaffCustomStaffBotRel.h"
 #include "model/structure/staves/AllStaff.h"
 #include "model/structure/staves/MultiStaff.h"
+#include "model/structure/staves/StaffBot.h"
+#include "model/structure/staves/StaffCustom.h"
 #include "resources/CommandIds.h"
 
 #include <string>
@@ -162,6 +165,39 @@ TEST_F(StaffAttributesCommandTest, EachBoxAloneKeepsTheOtherValueForTheGroupAndR
         }
         ASSERT_TRUE(RunCommand(kCmdEditUndo));
         EXPECT_EQ(SavedBytes(), before);
+    }
+}
+
+// A double staff whose size changes keeps the gap between its two staves:
+// the lower one moves with the upper one's new height instead of lying
+// across it.
+TEST_F(StaffAttributesCommandTest, ADoubleStaffKeepsTheGapBetweenItsStavesAtANewSize) {
+    AllStaff* piano = Groups()[1];
+    const auto gaps = [piano] {
+        std::vector<int32_t> all;
+        for (MultiStaff* entry : Children<AllMultiStaffRel>(piano)) {
+            std::vector<StaffBot*> staves;
+            if (auto* custom = dynamic_cast<StaffCustom*>(entry))
+                for (StaffBot* staff : Children<StaffCustomStaffBotRel>(custom))
+                    staves.push_back(staff);
+            for (size_t i = 1; i < staves.size(); ++i)
+                all.push_back(staves[i]->GetTop() - staves[i - 1]->GetTop() - staves[i - 1]->GetHeight());
+        }
+        return all;
+    };
+    const std::vector<int32_t> before = gaps();
+    ASSERT_EQ(before.size(), Systems().size());
+    const std::vector<uint8_t> bytes = SavedBytes();
+    for (const char* size : {"300", "40"}) {
+        EXPECT_TRUE(Open(piano, [&](DNomiSize& dialog) {
+            dialog.SetItemText(DNomiSize::kSizeField, size);
+            Click(dialog, ui::kIdOk);
+        }));
+        EXPECT_EQ(gaps(), before) << size;
+        for (System* system : Systems())
+            EXPECT_EQ(system->GetHeight(), Children<SystemStaffRel>(system).Previous()->GetBottom()) << size;
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_EQ(SavedBytes(), bytes) << size;
     }
 }
 
