@@ -1,5 +1,6 @@
 #include "dialogs/commands/FontChoiceLists.h"
 
+#include "dialogs/commands/GuitarChordTable.h"
 #include "platform/MusicFonts.h"
 #include "platform/ProgramFaces.h"
 
@@ -28,6 +29,11 @@ void FontChoiceLists::FillFonts(ui::DialogControl list, bool musicFonts) {
     families.sort(Qt::CaseInsensitive);
     for (const QString& family : families)
         list.AddString(family);
+}
+
+void FontChoiceLists::AddFretFaces(ui::DialogControl list) {
+    for (int face = 1; face <= GuitarChordTable::kFaces; ++face)
+        list.AddString(QString::fromLatin1(GuitarChordTable::FaceName(face)));
 }
 
 void FontChoiceLists::FillStyles(ui::DialogControl list) {

@@ -23,6 +23,9 @@ public:
     // Empties and fills the lists; the music fonts are listed only for a
     // choice of glyphs, as the note heads are.
     static void FillFonts(ui::DialogControl list, bool musicFonts = false);
+    // Adds the fret faces of the guitar chord diagrams, which a text takes
+    // when the guitar chord dialog leaves a diagram in the text record.
+    static void AddFretFaces(ui::DialogControl list);
     static void FillStyles(ui::DialogControl list);
     static void FillSizes(ui::DialogControl list);
     // The row whose text is the face, whole and without regard to case; 0 when none is.

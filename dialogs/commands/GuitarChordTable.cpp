@@ -471,7 +471,8 @@ const ChordInGuitarChordTable kGuitarChords[] = {
 };
 // clang-format on
 
-constexpr std::array<const char*, 3> kFretFaces = {"ZunaFrets1", "ZunaFrets2", "ZunaFrets3"};
+constexpr std::array<const char*, GuitarChordTable::kFaces> kFretFaces = {"ZunaFrets1", "ZunaFrets2",
+                                                                          "ZunaFrets3"};
 
 } // namespace
 

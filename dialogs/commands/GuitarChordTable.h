@@ -14,6 +14,8 @@ class GuitarChordTable {
 public:
     static constexpr int kRoots = 12;
     static constexpr int kModes = 2;
+    // The fret fonts, numbered 1 to kFaces.
+    static constexpr int kFaces = 3;
 
     struct Chord {
         int16_t root;

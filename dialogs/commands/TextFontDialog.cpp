@@ -64,6 +64,9 @@ bool TextFontDialog::OnInitDialog() {
     shown.replace(QString::fromLatin1(kLineBreak), QStringLiteral("\n"));
     SetItemText(kTextField, shown);
     FInTextFontDialog::FillFonts(Item(FInTextFontDialog::kFontList));
+    // The fret faces are installed faces like the others: a guitar chord left
+    // in the record shows its face and keeps it when the dialog is confirmed.
+    FInTextFontDialog::AddFretFaces(Item(FInTextFontDialog::kFontList));
     FInTextFontDialog::FillStyles(Item(FInTextFontDialog::kStyleList));
     FInTextFontDialog::FillSizes(Item(FInTextFontDialog::kSizeList));
     _fontRow = FInTextFontDialog::FontRow(Item(FInTextFontDialog::kFontList), _face);

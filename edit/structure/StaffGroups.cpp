@@ -8,7 +8,6 @@
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/ProgramSettings.h"
-#include "model/structure/relations/AllMultiStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
@@ -33,36 +32,52 @@ std::vector<MultiStaff*> EntriesOf(System* system) {
     return CollectChildren<SystemStaffRel>(system);
 }
 
+// Gives the entry's staves the line spacing; the staves of a double staff
+// keep the gaps between them, each moving with the new height of the one
+// above it.
+void SetEntryLineSpace(MultiStaff* entry, int32_t size) {
+    auto* custom = dynamic_cast<StaffCustom*>(entry);
+    if (!custom) {
+        entry->SetLineSpace(size);
+        return;
+    }
+    const std::vector<StaffBot*> staves = CollectChildren<StaffCustomStaffBotRel>(custom);
+    std::vector<int32_t> gaps(staves.size(), 0);
+    for (size_t i = 1; i < staves.size(); ++i)
+        gaps[i] = staves[i]->GetTop() - staves[i - 1]->GetTop() - staves[i - 1]->GetHeight();
+    custom->SetLineSpace(size);
+    for (size_t i = 1; i < staves.size(); ++i)
+        staves[i]->SetTop(staves[i - 1]->GetTop() + staves[i - 1]->GetHeight() + gaps[i]);
+}
+
+// The entry's staves take the size when they are the edited group's or every
+// staff takes it; the entries from the first one whose size or distance
+// changed down are stacked again, each its upper neighbour's group distance
+// below that neighbour, and the system ends where its last entry ends. The
+// entries above the first change stay where they stand.
+void ApplyGroupAttributesToSystem(System* system, AllStaff* group, int32_t size, bool sizeForAll,
+                                  bool distanceForAll) {
+    const std::vector<MultiStaff*> entries = EntriesOf(system);
+    size_t firstChanged = entries.size();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const bool own = entries[i]->GetAllStaff() == group;
+        if (own || sizeForAll) SetEntryLineSpace(entries[i], size);
+        if ((own || sizeForAll || distanceForAll) && firstChanged == entries.size()) firstChanged = i;
+    }
+    if (firstChanged == entries.size()) return;
+    for (size_t i = firstChanged + 1; i < entries.size(); ++i) {
+        AllStaff* above = entries[i - 1]->GetAllStaff();
+        const int32_t gap = above ? above->GetLowerDistance() : 0;
+        entries[i]->SetTop(entries[i - 1]->GetBottom() + gap);
+    }
+    system->SetHeight(entries.back()->GetBottom());
+}
+
 } // namespace
 
 void SetStaffGroupAttributes(Document* document, AllStaff* group, const char* name, int32_t size,
                              int32_t distance, int16_t sizeForAll, int16_t distanceForAll) {
     group->SetName(name);
-    if (sizeForAll != kForAll && distanceForAll != kForAll) {
-        std::vector<MultiStaff*> ownEntries;
-        for (MultiStaff* entry : Children<AllMultiStaffRel>(group))
-            ownEntries.push_back(entry);
-        for (MultiStaff* entry : ownEntries) {
-            System* system = SystemStaffRel::GetSystem(entry);
-            entry->SetLineSpace(size);
-            int32_t bottom = entry->GetBottom();
-            int32_t gap = distance;
-            bool after = false;
-            for (MultiStaff* other : EntriesOf(system)) {
-                if (other == entry) {
-                    after = true;
-                    continue;
-                }
-                if (!after) continue;
-                other->SetTop(bottom + gap);
-                bottom = other->GetBottom();
-                gap = other->GetLowerDistance();
-            }
-            if (system) system->SetHeight(bottom);
-        }
-        group->SetLowerDistance(distance);
-        return;
-    }
     if (distanceForAll == kForAll) {
         if (System* first = PageSystemRel::FirstSystem(document))
             for (MultiStaff* entry : EntriesOf(first))
@@ -70,15 +85,8 @@ void SetStaffGroupAttributes(Document* document, AllStaff* group, const char* na
     } else {
         group->SetLowerDistance(distance);
     }
-    for (System* system : DocumentSystems(document)) {
-        std::vector<MultiStaff*> entries = EntriesOf(system);
-        for (size_t i = 0; i < entries.size(); ++i) {
-            if (sizeForAll == kForAll) entries[i]->SetLineSpace(size);
-            if (distanceForAll == kForAll && i + 1 < entries.size())
-                entries[i + 1]->SetTop(entries[i]->GetBottom() + distance);
-        }
-        if (!entries.empty()) system->SetHeight(entries.back()->GetBottom());
-    }
+    for (System* system : DocumentSystems(document))
+        ApplyGroupAttributesToSystem(system, group, size, sizeForAll == kForAll, distanceForAll == kForAll);
 }
 
 void RenumberSystemStaves(Document* document) {

@@ -12,12 +12,12 @@ class System;
 // of every system's staves, the gap between the two staves of a double staff
 // and the count of groups. They run inside the caller's edit step.
 
-// Gives the group its new name. With neither for-all switch at 1, only this
-// group's entries take the size and every system is re-stacked below them
-// with the new distance; otherwise the size goes to every entry (size for
-// all) and the distance to every group (distance for all), each system
-// re-stacked from the top down. Each system's height becomes the bottom of
-// its last entry.
+// Gives the group its new name, the size to this group's entries or, with
+// the size for all at 1, to every entry, and the distance to this group or,
+// with the distance for all at 1, to every group. Each system is re-stacked
+// from its first changed entry down, every entry its upper neighbour's group
+// distance below that neighbour, and its height becomes the bottom of its
+// last entry.
 void SetStaffGroupAttributes(Document* document, AllStaff* group, const char* name, int32_t size,
                              int32_t distance, int16_t sizeForAll, int16_t distanceForAll);
 // Numbers the staves of every system 1, 2, 3 ... top down, sub-staves included.

@@ -4,6 +4,7 @@
 // double click on the text palette. Each click and each confirmed dialog is
 // one step that Undo takes back byte for byte.
 #include "MarkedPage.h"
+#include "ModalDialog.h"
 #include "RepaintCheck.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
@@ -343,6 +344,35 @@ TEST_F(MarkPaletteClickTest, AGuitarChordChosenInItsDialogIsPlacedSavedAndOpened
     EXPECT_EQ(chords, 2);
     EXPECT_NE(again, score);
     EXPECT_TRUE(messages.empty());
+}
+
+// The text dialog opened on a guitar chord shows the chord's fret face, and
+// confirming it with another choice of what the text is tied to keeps the
+// face: the next click places the diagram, not the character in a letter face.
+TEST_F(MarkPaletteClickTest, TheTextDialogConfirmedOnAGuitarChordKeepsItsFretFace) {
+    SymbolPalette* palette = Choose(kCmdPaletteText, CMainFrame::kText, kToolText, 3);
+    DoubleClickWith<DFrets>(palette, [](DFrets& dialog) { dialog.OnOK(); }); // "C" major, 36 points
+    palette = Choose(kCmdPaletteText, CMainFrame::kText, kToolText, 1);
+    view->ClearUndo();
+    const std::vector<uint8_t> before = SavedBytes();
+    DoubleClickWith<Testo>(palette, [](Testo& dialog) {
+        EXPECT_EQ(dialog.ItemText(Testo::kTextField), "C");
+        ui::DialogControl fonts = dialog.Item(FontChoiceLists::kFontList);
+        EXPECT_EQ(fonts.ItemText(fonts.CurSel()), "ZunaFrets1");
+        EXPECT_EQ(dialog.Item(FontChoiceLists::kStyleList).CurSel(), 0);
+        static_cast<QAbstractButton*>(dialog.Item(DTesto::kPage).Widget())->click();
+        ClickItem(dialog, ui::kIdOk);
+    });
+    auto* record = DocumentPreferencesRel::Get<TextPref>(score);
+    ASSERT_NE(record->GetFont(), nullptr);
+    EXPECT_EQ(record->GetFont()->GetFace(), "ZunaFrets1");
+    EXPECT_EQ(record->GetFont()->GetStyle(), 0);
+    EXPECT_EQ(record->GetFont()->GetSize(), 756);
+    EXPECT_EQ(record->GetDefaultText(), "C");
+    EXPECT_EQ(record->GetTextKind(), TextPref::kPage);
+    ASSERT_TRUE(view->CanUndo());
+    view->Undo();
+    EXPECT_EQ(SavedBytes(), before);
 }
 
 TEST_F(MarkPaletteClickTest, AHairpinPlacedByAClickOrDraggedSidewaysShowsAsAnOpenWedge) {

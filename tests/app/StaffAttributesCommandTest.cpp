@@ -9,8 +9,11 @@
 #include "dialogs/commands/NomiSize.h"
 #include "model/structure/preferences/StaffPref.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/StaffCustomStaffBotRel.h"
 #include "model/structure/staves/AllStaff.h"
 #include "model/structure/staves/MultiStaff.h"
+#include "model/structure/staves/StaffBot.h"
+#include "model/structure/staves/StaffCustom.h"
 #include "resources/CommandIds.h"
 
 #include <string>
@@ -128,6 +131,74 @@ TEST_F(StaffAttributesCommandTest, SameSizeReachesEveryStaffAndTheChoicesAreKept
         Click(dialog, ui::kIdOk);
     }));
     EXPECT_EQ(std::string(piano->GetName()), "");
+}
+
+// Either box ticked alone: the other value still reaches the edited group,
+// and every system stacks its staves again, each the distance of its group
+// below the staff above.
+TEST_F(StaffAttributesCommandTest, EachBoxAloneKeepsTheOtherValueForTheGroupAndRestacksTheStaves) {
+    const struct { bool sameSize, sameDistance; } cases[] = {{true, false}, {false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sameSize) + " " + std::to_string(c.sameDistance));
+        AllStaff* violin = Groups()[0];
+        AllStaff* piano = Groups()[1];
+        const std::vector<int32_t> pianoSizes = Sizes(piano);
+        const int32_t pianoDistance = piano->GetLowerDistance();
+        const std::vector<uint8_t> before = SavedBytes();
+        EXPECT_TRUE(Open(violin, [&](DNomiSize& dialog) {
+            dialog.SetItemText(DNomiSize::kSizeField, "150");
+            dialog.SetItemText(DNomiSize::kDistanceField, "900");
+            if (c.sameSize) Click(dialog, DNomiSize::kSameSize);
+            if (c.sameDistance) Click(dialog, DNomiSize::kSameDistance);
+            Click(dialog, ui::kIdOk);
+        }));
+        EXPECT_EQ(Sizes(violin), std::vector<int32_t>(pianoSizes.size(), 150));
+        EXPECT_EQ(Sizes(piano), c.sameSize ? std::vector<int32_t>(pianoSizes.size(), 150) : pianoSizes);
+        EXPECT_EQ(violin->GetLowerDistance(), 900);
+        EXPECT_EQ(piano->GetLowerDistance(), c.sameDistance ? 900 : pianoDistance);
+        for (System* system : Systems()) {
+            MultiStaff* upper = Children<SystemStaffRel>(system).Next();
+            MultiStaff* lower = Children<SystemStaffRel>(system).Previous();
+            ASSERT_NE(upper, lower);
+            EXPECT_EQ(lower->GetTop(), upper->GetBottom() + 900);
+            EXPECT_EQ(system->GetHeight(), lower->GetBottom());
+        }
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_EQ(SavedBytes(), before);
+    }
+}
+
+// A double staff whose size changes keeps the gap between its two staves:
+// the lower one moves with the upper one's new height instead of lying
+// across it.
+TEST_F(StaffAttributesCommandTest, ADoubleStaffKeepsTheGapBetweenItsStavesAtANewSize) {
+    AllStaff* piano = Groups()[1];
+    const auto gaps = [piano] {
+        std::vector<int32_t> all;
+        for (MultiStaff* entry : Children<AllMultiStaffRel>(piano)) {
+            std::vector<StaffBot*> staves;
+            if (auto* custom = dynamic_cast<StaffCustom*>(entry))
+                for (StaffBot* staff : Children<StaffCustomStaffBotRel>(custom))
+                    staves.push_back(staff);
+            for (size_t i = 1; i < staves.size(); ++i)
+                all.push_back(staves[i]->GetTop() - staves[i - 1]->GetTop() - staves[i - 1]->GetHeight());
+        }
+        return all;
+    };
+    const std::vector<int32_t> before = gaps();
+    ASSERT_EQ(before.size(), Systems().size());
+    const std::vector<uint8_t> bytes = SavedBytes();
+    for (const char* size : {"300", "40"}) {
+        EXPECT_TRUE(Open(piano, [&](DNomiSize& dialog) {
+            dialog.SetItemText(DNomiSize::kSizeField, size);
+            Click(dialog, ui::kIdOk);
+        }));
+        EXPECT_EQ(gaps(), before) << size;
+        for (System* system : Systems())
+            EXPECT_EQ(system->GetHeight(), Children<SystemStaffRel>(system).Previous()->GetBottom()) << size;
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_EQ(SavedBytes(), bytes) << size;
+    }
 }
 
 TEST_F(StaffAttributesCommandTest, CancelChangesNothing) {

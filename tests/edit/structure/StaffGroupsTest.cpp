@@ -56,7 +56,6 @@ TEST_F(StaffGroupsTest, SizeAndDistanceForAllReachEveryGroupOfEverySystem) {
         int16_t distanceForAll;
     } cases[] = {{1, 0}, {0, 1}, {1, 1}};
     for (const Case& c : cases) {
-        const int32_t pianoTop = score->EntryAt(0, 1)->GetTop();
         SetStaffGroupAttributes(document, score->PianoGroup(), "Piano", 90, 700, c.sizeForAll,
                                 c.distanceForAll);
         for (size_t s = 0; s < score->Systems().size(); ++s) {
@@ -65,8 +64,9 @@ TEST_F(StaffGroupsTest, SizeAndDistanceForAllReachEveryGroupOfEverySystem) {
             if (c.sizeForAll == 1) {
                 EXPECT_EQ(violin->GetLineSpace(), 90);
             }
-            const int32_t expectedTop = c.distanceForAll == 1 ? violin->GetBottom() + 700 : pianoTop;
-            EXPECT_EQ(piano->GetTop(), expectedTop); // without distance for all no staff moves
+            // The staves are stacked again: the piano stands the violin's distance below it.
+            const int32_t expectedTop = violin->GetBottom() + (c.distanceForAll == 1 ? 700 : 500);
+            EXPECT_EQ(piano->GetTop(), expectedTop);
             EXPECT_EQ(score->Systems()[s]->GetHeight(), piano->GetBottom());
         }
         EXPECT_EQ(score->PianoGroup()->GetLowerDistance(), 700);
