@@ -40,6 +40,7 @@
 #include "support/TieLinks.h"
 
 #include <QListWidget>
+#include <QToolButton>
 
 #include <string>
 #include <vector>
