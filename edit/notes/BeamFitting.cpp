@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,7 +56,36 @@ void FitBeamMember(GraphicPort* port, BeamMarker* marker, const Point& at, int32
     }
 }
 
+// The first and the last marker whose holder is a stem; null when there is none.
+std::pair<BeamMarker*, BeamMarker*> OuterStemMarkers(const std::vector<BeamMarker*>& markers) {
+    BeamMarker* first = nullptr;
+    BeamMarker* last = nullptr;
+    for (BeamMarker* marker : markers) {
+        if (!dynamic_cast<Stem*>(marker->GetHolder())) continue;
+        if (!first) first = marker;
+        last = marker;
+    }
+    return {first, last};
+}
+
+void PutRestOnLine(GraphicPort* port, BeamMarker* marker, const Point& first, const Point& last) {
+    auto* rest = dynamic_cast<Pause*>(marker->GetHolder());
+    if (!rest) return;
+    const int32_t y = BeamLineY(first, last, marker->GetPoint(port).h);
+    if (rest->GetStaffY() != y) rest->SetStaffY(y);
+}
+
 } // namespace
+
+void PutRestEndsOnStemLine(GraphicPort* port, Beam* beam) {
+    const std::vector<BeamMarker*> markers = beam->Markers();
+    const auto [firstStem, lastStem] = OuterStemMarkers(markers);
+    if (!firstStem) return;
+    const Point first = firstStem->GetPoint(port);
+    const Point last = lastStem->GetPoint(port);
+    PutRestOnLine(port, markers.front(), first, last);
+    PutRestOnLine(port, markers.back(), first, last);
+}
 
 void FitStemsToBeam(GraphicPort* port, Beam* beam, System*) {
     const std::vector<BeamMarker*> markers = beam->Markers();

@@ -15,6 +15,12 @@ class System;
 // of it changed (a beam drag, a stem's direction, its staff, a paste).
 void FitStemsToBeam(GraphicPort* port, Beam* beam, System* system);
 
+// Puts a beam's rest ends (a first or last member that is a rest) on the
+// line through the ends of its outer stems, extended to the rests: after its
+// stems turned, the beam goes over to their side with them instead of the
+// rests holding it where it was. A beam without stems is left alone.
+void PutRestEndsOnStemLine(GraphicPort* port, Beam* beam);
+
 // The beam goes above the heads ('U') when more of its stems point up than
 // down, else below them ('D', also on a tie); rests do not vote.
 void VoteBeamDirection(Beam* beam);

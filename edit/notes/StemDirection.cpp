@@ -34,6 +34,7 @@
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "platform/AssertFailed.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -73,6 +74,17 @@ std::vector<VoiceSymbol*> SymbolsOfInStemDirection(Voice* voice) {
     for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
         symbols.push_back(symbol);
     return symbols;
+}
+
+// The beams the stem's markers belong to.
+std::vector<Beam*> BeamsOfStemInStemDirection(Stem* stem) {
+    std::vector<Beam*> beams;
+    for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(stem)) {
+        auto* marker = dynamic_cast<BeamMarker*>(attribute);
+        Beam* beam = marker ? BeamBeamMarkerRel::GetBeam(marker) : nullptr;
+        if (beam) beams.push_back(beam);
+    }
+    return beams;
 }
 
 } // namespace
@@ -125,15 +137,12 @@ bool ChooseTieAbove(Note* first, Note* second) {
 }
 
 void RefitStemBeams(GraphicPort* port, Stem* stem) {
-    for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(stem)) {
-        auto* marker = dynamic_cast<BeamMarker*>(attribute);
-        if (!marker) continue;
-        Beam* beam = BeamBeamMarkerRel::GetBeam(marker);
-        if (beam) FitStemsToBeam(port, beam, SystemMeasureRel::GetSystem(stem->GetMeasure()));
-    }
+    for (Beam* beam : BeamsOfStemInStemDirection(stem))
+        FitStemsToBeam(port, beam, SystemMeasureRel::GetSystem(stem->GetMeasure()));
 }
 
 void SetStemsDirection(GraphicPort* port, WindowSheet* sheet, Selection& stems, uint8_t up) {
+    std::vector<Beam*> turnedBeams;
     SelectionIterator first(stems);
     for (ListElem* element : first) {
         auto* stem = static_cast<Stem*>(element->GetObject());
@@ -141,9 +150,16 @@ void SetStemsDirection(GraphicPort* port, WindowSheet* sheet, Selection& stems, 
         const uint8_t value = chordSymbol ? chordSymbol->GetValue() : 0;
         const bool hidden = !NoteValue::HasStem(value) || !stem->IsVisible();
         const uint8_t code = StemCode(up != 0, hidden);
+        if (code == stem->GetDirection()) continue;
         // Setting the direction also re-sides the heads of notes a second apart.
-        if (code != stem->GetDirection()) stem->SetDirection(code, port);
+        stem->SetDirection(code, port);
+        for (Beam* beam : BeamsOfStemInStemDirection(stem))
+            if (std::find(turnedBeams.begin(), turnedBeams.end(), beam) == turnedBeams.end())
+                turnedBeams.push_back(beam);
     }
+    // A beam whose stems turned goes over to their side, rest ends included.
+    for (Beam* beam : turnedBeams)
+        PutRestEndsOnStemLine(port, beam);
     SelectionIterator second(stems);
     for (ListElem* element : second) {
         auto* stem = static_cast<Stem*>(element->GetObject());

@@ -101,12 +101,26 @@ bool Document::DoSave(const QString& path, bool replacePath) {
         if (target.isEmpty()) return false;
         target = WithSuffixOfType(*this, target);
     }
+    if (IsOpenElsewhere(target)) {
+        // Two windows on one file would overwrite each other's saves; the file
+        // and both documents stay as they are.
+        UserMessage::Show(
+            QStringLiteral("Impossible d'enregistrer « %1 » : ce fichier est ouvert dans une autre fenêtre.")
+                .arg(target),
+            MessageButtons::Ok, MessageIcon::Warning);
+        return false;
+    }
     if (!OnSaveDocument(target)) return false;
     if (replacePath) {
         SetPathName(target);
         if (SavedPathListenerOfDocument()) SavedPathListenerOfDocument()(target);
     }
     return true;
+}
+
+bool Document::IsOpenElsewhere(const QString& path) const {
+    Document* open = _template ? _template->FindOpenDocument(path) : nullptr;
+    return open && open != this;
 }
 
 bool Document::CloseDocument() {

@@ -41,6 +41,8 @@ public:
     // Save: to the document's path, or to a chosen one when it has none.
     bool DoFileSave();
     // Save under a chosen path; false when the user cancels or the save fails.
+    // A path that another open document has as its file is refused with a
+    // message: saving there would leave two documents on one file.
     bool DoSave(const QString& path, bool replacePath);
     // Closes every frame of the document after asking (File > Close).
     bool CloseDocument();
@@ -72,6 +74,9 @@ public:
 
 private:
     friend class DocumentTemplate;
+
+    // True when another document of the template has the file at `path` open.
+    bool IsOpenElsewhere(const QString& path) const;
 
     QString _title;
     QString _path;

@@ -410,6 +410,58 @@ TEST_F(ScoreDocumentTest, OpeningAFileThatIsOpenBringsItsWindowForwardAndOpensNo
     EXPECT_TRUE(messages.empty());
 }
 
+// "Enregistrer sous..." onto the file of a score open in another window,
+// however the name is spelled, is refused with a message: neither score nor
+// the file changes. Onto its own file it saves.
+TEST_F(ScoreDocumentTest, SavingAsTheFileOfAnotherOpenScoreIsRefused) {
+    CZunaWinDoc* score = Open(scorePath);
+    ASSERT_NE(score, nullptr);
+    const QString otherPath = folder.filePath("other.zun");
+    ASSERT_TRUE(QFile::copy(scorePath, otherPath));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("parts"));
+    const QString link = folder.filePath("parts/link.zun");
+    ASSERT_TRUE(QFile::link(scorePath, link));
+    CZunaWinDoc* other = Open(otherPath);
+    ASSERT_NE(other, nullptr);
+    other->SetModified(true);
+    const QByteArray bytes = Contents(scorePath);
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(scorePath).constData(), &before), 0);
+    const QString spellings[] = {scorePath, folder.filePath("parts/../piano.zun"), link,
+                                 folder.filePath("piano")};
+    for (const QString& spelling : spellings) {
+        SCOPED_TRACE(spelling.toStdString());
+        messages.clear();
+        frame->ActivateChild(ViewOf(other)->Frame());
+        ui::Document::SetSavePathChooser([&](ui::Document&) { return spelling; });
+        EXPECT_TRUE(RunCommand(kCmdFileSaveAs));
+        ui::Document::SetSavePathChooser(nullptr);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages.front().find("ouvert dans une autre fenêtre"), std::string::npos)
+            << messages.front();
+        EXPECT_EQ(other->PathName(), otherPath);
+        EXPECT_EQ(ViewOf(other)->Frame()->windowTitle(), "other.zun");
+        EXPECT_TRUE(other->IsModified());
+        EXPECT_EQ(score->PathName(), scorePath);
+        EXPECT_FALSE(score->IsModified());
+        struct stat after {};
+        ASSERT_EQ(::stat(QFile::encodeName(scorePath).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(Contents(scorePath), bytes);
+    }
+    EXPECT_EQ(app->m_pDocTemplate->Documents().size(), 2u);
+    // Its own file it may save as.
+    messages.clear();
+    ui::Document::SetSavePathChooser([&](ui::Document&) { return otherPath; });
+    EXPECT_TRUE(RunCommand(kCmdFileSaveAs));
+    ui::Document::SetSavePathChooser(nullptr);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(other->IsModified());
+    EXPECT_EQ(other->PathName(), otherPath);
+}
+
 TEST_F(ScoreDocumentTest, ScrollingToTheEndsShowsThePageFramesFarEdges) {
     CZunaWinView* view = ViewOf(Open(scorePath));
     ASSERT_NE(view, nullptr);
