@@ -13,6 +13,7 @@
 #include "app/CZunaWinView.h"
 #include "display/WindowSheet.h"
 #include "display/handles/ControlPoint.h"
+#include "display/handles/MeasureCP.h"
 #include "display/handles/SlurAllCP.h"
 #include "display/handles/SlurCP.h"
 #include "display/handles/TieValueCP.h"
@@ -284,6 +285,13 @@ protected:
                     if (auto* mark = dynamic_cast<Dinamiche*>(symbol)) return mark;
         return nullptr;
     }
+    // The shown handle of the measure's start bar line.
+    MeasureCP* StartBarHandle(Measure* measure) {
+        for (MeasureCP* handle : Shown<MeasureCP>())
+            if (handle->GetMeasureStaffCrd()->GetMeasure() == measure && !handle->IsRightEnd()) return handle;
+        return nullptr;
+    }
+
     CZunaWinDoc* document = nullptr;
     CZunaWinView* view = nullptr;
     QTemporaryDir folder;
@@ -385,4 +393,25 @@ TEST_F(ScoreDragsTest, ADynamicFlungOverTwoBarLinesLandsInTheMeasureItIsDroppedI
     MeasureStaff* cell = MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark);
     EXPECT_GE(offset.h,
               -MeasureUnits::HeaderShare(view->GetPort(), MeasureAt(2), cell->GetStaff()->GetLineSpace()));
+}
+
+// The first bar line of a system moved right in small steps, as a slow drag
+// makes them, and back: the measure's start follows the pointer both ways,
+// back to the system's start.
+TEST_F(ScoreDragsTest, TheFirstBarLineFollowsASlowDragAndComesBackToTheSystemsStart) {
+    ASSERT_TRUE(RunCommand(kCmdHandlesBarLine));
+    Measure* first = MeasureAt(0);
+    System* system = SystemMeasureRel::GetSystem(first);
+    ASSERT_EQ(first->GetLeft(), system->GetLeft());
+    RunDragChecks("first-bar-line-slowly", [&] {
+        EXPECT_TRUE(DragBy(view->viewport(), HandlePixel(StartBarHandle(first)), DeviceBy(200, 0),
+                           "the bar line", 8));
+    });
+    EXPECT_TRUE(
+        DragBy(view->viewport(), HandlePixel(StartBarHandle(first)), DeviceBy(200, 0), "the bar line", 8));
+    EXPECT_NEAR(first->GetLeft(), system->GetLeft() + 200, 20);
+    EXPECT_TRUE(
+        DragBy(view->viewport(), HandlePixel(StartBarHandle(first)), DeviceBy(-300, 0), "the bar line", 8));
+    EXPECT_EQ(first->GetLeft(), system->GetLeft()) << "back at the system's start, not before it";
+    ASSERT_TRUE(RunCommand(kCmdHideHandles));
 }
