@@ -13,6 +13,7 @@
 #include "app/CZunaWinView.h"
 #include "display/WindowSheet.h"
 #include "display/handles/ControlPoint.h"
+#include "display/handles/MeasureCP.h"
 #include "display/handles/SlurAllCP.h"
 #include "display/handles/SlurCP.h"
 #include "display/handles/TieValueCP.h"
@@ -27,6 +28,7 @@
 #include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/ClafKinds.h"
+#include "model/notes/Dinamiche.h"
 #include "model/notes/Note.h"
 #include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
@@ -61,6 +63,7 @@
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 #include "tools/drag/DragSession.h"
+#include "tools/drag/MeasureUnits.h"
 #include "tools/drag/handles/TaskControlPoint.h"
 
 #include <QTemporaryDir>
@@ -72,6 +75,7 @@
 namespace {
 
 constexpr uint8_t kBassClefInScoreDragsTest = 2;
+constexpr int kForteInScoreDragsTest = 3;
 
 class ScoreDragsTest : public ShellFixture {
 protected:
@@ -132,6 +136,7 @@ protected:
                 score.MeasureStaffAt(m[3], 0),
                 AcquireFontSymbol(port, score.GetDocument(), ClafKinds::GlyphName(kBassClefInScoreDragsTest)),
                 kBassClefInScoreDragsTest, 0, 100, 600, 0);
+            score.Dynamics(port, m[0], 0, kForteInScoreDragsTest, 700, 5000);
             rest(0, 200, 4, 1);
             Pause* r2 = rest(0, 500, 4, 1);
             Voice* voice2 = MeasureStaffVoiceRel::NewVoice(score.MeasureStaffAt(m[0], 1), 2);
@@ -271,6 +276,22 @@ protected:
         return found;
     }
 
+    // The dynamics mark of the staff in the measure; null when it holds none.
+    Dinamiche* DynamicIn(int measure, int staff) {
+        int s = 0;
+        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(MeasureAt(measure)))
+            if (s++ == staff)
+                for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+                    if (auto* mark = dynamic_cast<Dinamiche*>(symbol)) return mark;
+        return nullptr;
+    }
+    // The shown handle of the measure's start bar line.
+    MeasureCP* StartBarHandle(Measure* measure) {
+        for (MeasureCP* handle : Shown<MeasureCP>())
+            if (handle->GetMeasureStaffCrd()->GetMeasure() == measure && !handle->IsRightEnd()) return handle;
+        return nullptr;
+    }
+
     CZunaWinDoc* document = nullptr;
     CZunaWinView* view = nullptr;
     QTemporaryDir folder;
@@ -352,4 +373,45 @@ TEST_F(ScoreDragsTest, ABeamedNoteMovedSidewaysRefitsTheStemsOfItsBeam) {
     ASSERT_NE(e.h, s.h);
     const int32_t x = middle->GetBeamX(port);
     EXPECT_EQ(middle->GetEndPageY(port), s.v + (e.v - s.v) * (x - s.h) / (e.h - s.h));
+}
+
+// A dynamics mark carried over two bar lines in one motion of the mouse (the
+// events of a quick drag come far apart) lands in the measure it is dropped
+// in, within that measure's bar lines, as a slow drag does.
+TEST_F(ScoreDragsTest, ADynamicFlungOverTwoBarLinesLandsInTheMeasureItIsDroppedIn) {
+    Dinamiche* mark = DynamicIn(0, 0);
+    ASSERT_NE(mark, nullptr);
+    const QPoint at = Device(MiddleOf(mark));
+    RunDragChecks("dynamic-over-two-bar-lines",
+                  [&] { EXPECT_TRUE(DragBy(view->viewport(), at, DeviceBy(4000, 0), "the dynamic", 1)); });
+    EXPECT_TRUE(DragBy(view->viewport(), at, DeviceBy(4000, 0), "the dynamic", 1));
+    EXPECT_EQ(DynamicIn(2, 0), mark) << "the measure it was dropped in";
+    Point offset{0, 0};
+    mark->GetOffset(offset);
+    EXPECT_LE(offset.h, 1000);
+    BorrowedDeviceContext borrowed(*view);
+    MeasureStaff* cell = MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark);
+    EXPECT_GE(offset.h,
+              -MeasureUnits::HeaderShare(view->GetPort(), MeasureAt(2), cell->GetStaff()->GetLineSpace()));
+}
+
+// The first bar line of a system moved right in small steps, as a slow drag
+// makes them, and back: the measure's start follows the pointer both ways,
+// back to the system's start.
+TEST_F(ScoreDragsTest, TheFirstBarLineFollowsASlowDragAndComesBackToTheSystemsStart) {
+    ASSERT_TRUE(RunCommand(kCmdHandlesBarLine));
+    Measure* first = MeasureAt(0);
+    System* system = SystemMeasureRel::GetSystem(first);
+    ASSERT_EQ(first->GetLeft(), system->GetLeft());
+    RunDragChecks("first-bar-line-slowly", [&] {
+        EXPECT_TRUE(DragBy(view->viewport(), HandlePixel(StartBarHandle(first)), DeviceBy(200, 0),
+                           "the bar line", 8));
+    });
+    EXPECT_TRUE(
+        DragBy(view->viewport(), HandlePixel(StartBarHandle(first)), DeviceBy(200, 0), "the bar line", 8));
+    EXPECT_NEAR(first->GetLeft(), system->GetLeft() + 200, 20);
+    EXPECT_TRUE(
+        DragBy(view->viewport(), HandlePixel(StartBarHandle(first)), DeviceBy(-300, 0), "the bar line", 8));
+    EXPECT_EQ(first->GetLeft(), system->GetLeft()) << "back at the system's start, not before it";
+    ASSERT_TRUE(RunCommand(kCmdHideHandles));
 }

@@ -46,12 +46,12 @@ void Relink(StaffMeasureSymbol* symbol, MeasureStaff* to) {
     MeasureStaffMeasStaffSymRel::Unlink(symbol);
     MeasureStaffMeasStaffSymRel::Link(to, symbol);
 }
-} // namespace
 
-template <class Symbol>
-int32_t StaffSymbolDrag<Symbol>::MoveAcrossMeasures(GraphicPort* port, StaffMeasureSymbol* symbol,
-                                                    MeasureStaff*& cell, int32_t x, int32_t lineSpace,
-                                                    Page* page) {
+// Over one bar line at most: the symbol at x (thousandths of the usable width
+// of the measure of `cell`) past a bar line passes into the neighbouring
+// measure staff, or stops at the bar line where there is none it may enter.
+int32_t CrossOneBarLine(GraphicPort* port, StaffMeasureSymbol* symbol, MeasureStaff*& cell, int32_t x,
+                        int32_t lineSpace, Page* page) {
     const int32_t header = MeasureUnits::HeaderShare(port, DocMeasureStaffRel::GetMeasure(cell), lineSpace);
     if (x < -header) {
         MeasureStaff* previous = Enterable(DocMeasureStaffRel::PreviousMeasureStaff(cell), page);
@@ -67,6 +67,21 @@ int32_t StaffSymbolDrag<Symbol>::MoveAcrossMeasures(GraphicPort* port, StaffMeas
         cell = next;
         return x - kStaffSymbolMeasure -
                MeasureUnits::HeaderShare(port, DocMeasureStaffRel::GetMeasure(next), lineSpace);
+    }
+    return x;
+}
+} // namespace
+
+template <class Symbol>
+int32_t StaffSymbolDrag<Symbol>::MoveAcrossMeasures(GraphicPort* port, StaffMeasureSymbol* symbol,
+                                                    MeasureStaff*& cell, int32_t x, int32_t lineSpace,
+                                                    Page* page) {
+    // The events of a quick drag come far apart: one step may pass several
+    // bar lines, and the symbol goes on until it stands inside a measure.
+    MeasureStaff* before = nullptr;
+    while (cell && cell != before) {
+        before = cell;
+        x = CrossOneBarLine(port, symbol, cell, x, lineSpace, page);
     }
     return x;
 }

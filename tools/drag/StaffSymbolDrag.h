@@ -37,8 +37,8 @@ public:
     // measure of `cell`) past a bar line: it is linked into the neighbouring
     // measure staff of the same staff, `cell` follows, and the new x counts
     // from there; at the staff's ends, or where the neighbour lies on another
-    // page than `page`, it stops at the bar line. One call passes at most one
-    // bar line.
+    // page than `page`, it stops at the bar line. One call passes as many bar
+    // lines as the step crosses, one measure at a time.
     static int32_t MoveAcrossMeasures(GraphicPort* port, StaffMeasureSymbol* symbol, MeasureStaff*& cell,
                                       int32_t x, int32_t lineSpace, Page* page);
 

@@ -102,7 +102,10 @@ void MeasureCPDrag::MoveElement(GraphicPort* port, void* element, int32_t dx, in
             stavesReshaped = true;
         }
     } else if (IsFirstOfSystem(system, measure)) {
-        accepted = hx + dx >= 0 && measure->GetWidth() - dx >= NarrowestWidth(port, measure);
+        // The bar line itself (its handle stands left of it) stops at the
+        // system's start: a step past it brings the bar line back there.
+        if (dx < 0) dx = std::max(dx, std::min(0, system->GetLeft() - measure->GetLeft()));
+        accepted = dx != 0 && measure->GetWidth() - dx >= NarrowestWidth(port, measure);
         if (accepted) {
             measure->SetLeft(measure->GetLeft() + dx);
             measure->SetNaturalWidth(measure->GetWidth());

@@ -14,9 +14,9 @@ class System;
 // between its two measures, the right-edge handle moves the end of the last
 // measure and of every staff (sub-staves of custom staves included). A move
 // that would leave a measure no room after its header of clef, key and time
-// signature, put the first handle left of the system or the right one past the
-// page's edge is refused for that handle alone. The window is redrawn whole
-// after the release.
+// signature or put the right one past the page's edge is refused for that
+// handle alone; the first bar line stops at the system's start. The window is
+// redrawn whole after the release.
 class MeasureCPDrag : public HandleDrag {
 public:
     MeasureCPDrag(int32_t x, int32_t y, WindowZuna* window, MeasureCP* pressed,
