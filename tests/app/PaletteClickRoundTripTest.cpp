@@ -18,23 +18,32 @@
 #include "edit/SymbolAtPoint.h"
 #include "edit/notes/ImpliedAccidental.h"
 #include "midi/TimelineCheck.h"
+#include "model/marks/Liriche.h"
 #include "model/marks/MarkIrreg.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/ClafKinds.h"
+#include "model/notes/Dot.h"
 #include "model/notes/MovingClaf.h"
 #include "model/notes/Note.h"
 #include "model/notes/StaticClaf.h"
 #include "model/notes/Stem.h"
 #include "model/structure/coordinates/ClafCrd.h"
+#include "model/structure/coordinates/GenericNoteCrd.h"
 #include "model/structure/coordinates/SystemCrd.h"
 #include "model/structure/document/DocumentCheck.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
+#include "model/structure/preferences/LirichePref.h"
+#include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
 #include "resources/CommandIds.h"
 #include "support/ScoreBuilder.h"
@@ -138,6 +147,32 @@ protected:
                         return QPoint(near.x() + dx, near.y() + dy);
                 }
         return QPoint(-1, -1);
+    }
+    // The chords and rests of the violin's voices in the measure, in voice order.
+    std::vector<VoiceSymbol*> SymbolsOf(int index) {
+        std::vector<VoiceSymbol*> symbols;
+        MeasureStaff* measureStaff = Children<MeasureMeasureStaffRel>(MeasureAt(index)).Next();
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                symbols.push_back(symbol);
+        return symbols;
+    }
+    // The pixel of a click on the first note of the measure's chord.
+    QPoint PixelOnChord(int index, size_t ordinal) {
+        auto* chord = dynamic_cast<Chords*>(SymbolsOf(index).at(ordinal));
+        GenericNote* note = chord ? Children<ChordNoteRel>(chord).Next() : nullptr;
+        return FirstPixelWhere(view, [&](int32_t h, int32_t v) {
+            GenericNoteCrd found(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 nullptr, nullptr, nullptr, nullptr);
+            FindNoteAt(view->GetSheet(), h, v, found);
+            return note && found.GetGenericNote() == note;
+        });
+    }
+    template <class T> static std::vector<T*> AttributesOf(VoiceSymbol* symbol) {
+        std::vector<T*> found;
+        for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(symbol))
+            if (auto* each = dynamic_cast<T*>(attribute)) found.push_back(each);
+        return found;
     }
     std::string Fault() {
         const char* fault = DocumentCheck::FirstFault(*view->GetPool());
@@ -326,4 +361,65 @@ TEST_F(PaletteClickRoundTripTest, TupletsMadeRemovedAndRefusedCheckOutAndUndoToT
         EXPECT_EQ(Fault(), "");
         EXPECT_TRUE(SavedBytes() == after);
     }
+}
+
+// The dot, lyric and note-mark tools clicked on the notes of a score: each
+// click toggles what the tool puts on the clicked chord or note, the
+// document and its timeline check out, Undo gives back the bytes and Redo
+// the click's; a dot that would overfill its measure changes nothing.
+TEST_F(PaletteClickRoundTripTest, DotsLyricsAndNoteMarksClickedOnNotesCheckOutAndUndoToTheByte) {
+    Open();
+    DocumentPreferencesRel::Get<LirichePref>(score)->SetText("a/b/c/d/e/f");
+    // Undo puts the tool bar back to the arrow: every click chooses its tool again.
+    auto click = [&](int palette, int show, int tool, int index, size_t ordinal, bool changes) {
+        SCOPED_TRACE(testing::Message() << "tool " << tool << " measure " << index << " chord " << ordinal);
+        ChooseTool(palette, show, tool);
+        const QPoint at = PixelOnChord(index, ordinal);
+        ASSERT_GE(at.x(), 0);
+        const std::vector<uint8_t> before = SavedBytes();
+        PressAndRelease(view->viewport(), QPointF(at));
+        view->UpdateNow();
+        EXPECT_EQ(Fault(), "");
+        const std::vector<uint8_t> after = SavedBytes();
+        if (!changes) {
+            EXPECT_TRUE(after == before);
+            return;
+        }
+        ASSERT_NE(after, before);
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_EQ(Fault(), "");
+        EXPECT_TRUE(SavedBytes() == before);
+        ASSERT_TRUE(RunCommand(kCmdEditRedo));
+        EXPECT_EQ(Fault(), "");
+        EXPECT_TRUE(SavedBytes() == after);
+    };
+    ChooseTool(CMainFrame::kNotes, kCmdPaletteNotes, kCmdToolQuarterNote);
+    PressAndRelease(view->viewport(), QPointF(PixelFor(0, 0.3, 4)));
+    view->UpdateNow();
+    ASSERT_EQ(SymbolsOf(0).size(), 1u);
+
+    const int notes = CMainFrame::kNotes;
+    click(notes, kCmdPaletteNotes, kCmdToolDot, 0, 0, true);
+    ASSERT_EQ(AttributesOf<Dot>(SymbolsOf(0).at(0)).size(), 1u);
+    EXPECT_EQ(AttributesOf<Dot>(SymbolsOf(0).at(0)).front()->GetCount(), 1);
+    click(notes, kCmdPaletteNotes, kCmdToolTripleDot, 0, 0, true); // a dotted chord loses its dot
+    EXPECT_TRUE(AttributesOf<Dot>(SymbolsOf(0).at(0)).empty());
+    click(notes, kCmdPaletteNotes, kCmdToolTripleDot, 0, 0, true);
+    ASSERT_EQ(AttributesOf<Dot>(SymbolsOf(0).at(0)).size(), 1u);
+    EXPECT_EQ(AttributesOf<Dot>(SymbolsOf(0).at(0)).front()->GetCount(), 3);
+    click(notes, kCmdPaletteNotes, kCmdToolDot, 1, 3, false); // the full measure takes no dot
+    EXPECT_TRUE(AttributesOf<Dot>(SymbolsOf(1).at(3)).empty());
+
+    // The syllables run on into the next measure; a second click stacks a verse.
+    click(CMainFrame::kText, kCmdPaletteText, kCmdToolLyrics, 0, 0, true);
+    click(CMainFrame::kText, kCmdPaletteText, kCmdToolLyrics, 1, 1, true);
+    EXPECT_EQ(AttributesOf<Liriche>(SymbolsOf(0).at(0)).size(), 1u);
+    const std::vector<size_t> verses{1, 2, 2, 2};
+    for (size_t i = 0; i < verses.size(); ++i)
+        EXPECT_EQ(AttributesOf<Liriche>(SymbolsOf(1).at(i)).size(), verses[i]) << "chord " << i;
+
+    click(CMainFrame::kArticulations, kCmdPaletteArticulations, kCmdToolStaccato, 1, 2, true);
+    click(CMainFrame::kArticulations, kCmdPaletteArticulations, kCmdToolStaccato, 1, 2, true);
+    click(CMainFrame::kSymbols1, kCmdPaletteSymbols1, kCmdToolSymbols1First + 8, 1, 2, true);
+    click(CMainFrame::kSymbols3, kCmdPaletteSymbols3, kCmdToolSymbols3First + 8, 1, 3, true);
 }
