@@ -85,6 +85,28 @@ CZunaWinView* CursorView() {
     return view && view == WindowZuna::instance ? view : nullptr;
 }
 
+// Around a zoom change of the window: the play cursor's bar is taken off the
+// window at the old zoom and kept off; afterwards it may show again, and the
+// next idle pass draws it at the player's position at the new zoom.
+void HideOrShowPlayCursor(WindowZuna* window, bool hide) {
+    PlayCursor* cursor = PlayCursor::Existing();
+    if (!cursor || !cursor->DrawsIn(window)) return;
+    if (hide) {
+        // The bar is inverted off on the window itself, which a zoom from
+        // the tool bar's list has not lent its device context yet.
+        if (auto* view = dynamic_cast<CZunaWinView*>(window)) {
+            BorrowedDeviceContext borrowed(*view);
+            cursor->Hide();
+        } else {
+            cursor->Hide();
+        }
+        return;
+    }
+    cursor->MarkVisible();
+    if (Measure* measure = PlayPosition::GetMeasure())
+        PlayPosition::MoveTo(measure, PlayPosition::GetBeatIndex());
+}
+
 } // namespace
 
 void PlaybackCommands::Register(CMainFrame& frame) {
@@ -97,6 +119,7 @@ void PlaybackCommands::Register(CMainFrame& frame) {
         StopBeforeChange();
         PlayCursor::ForgetWindow(window);
     });
+    WindowZuna::SetPlayCursorHook(&HideOrShowPlayCursor);
 }
 
 void PlaybackCommands::StopBeforeChange() {

@@ -109,6 +109,11 @@ void ViewCommands::ZoomTo(int16_t zoom, int16_t choice) {
     view->HideCaret();
     view->SetZoom(zoom);
     view->SetZoomChoice(choice);
+    // What an object covers on the page may change with the zoom (text and
+    // handles are measured in pixels): the page is filed anew at the new
+    // zoom, as the zoom list's entries do, so that the cells an edit
+    // repaints later hold all that reaches into them.
+    view->Redraw();
     SyncZoomList();
 }
 

@@ -397,7 +397,9 @@ void WindowZuna::ResetScroll() {
 
 void WindowZuna::SetZoom(int percent) {
     _graphicPort->DeleteSelection();
-    // The play cursor is hidden and shown again here once playback exists.
+    // The play cursor leaves the window at the old zoom; it is drawn again,
+    // at the new one, once the page has been drawn.
+    if (_playCursorHook) _playCursorHook(this, true);
     ClearMarkSets();
     const int width = ClientWidth(), height = ClientHeight();
     if (percent == kFitPage || percent == kFitWidth) {
@@ -418,6 +420,7 @@ void WindowZuna::SetZoom(int percent) {
     SetScrollBar(false, ScrollBar{0, hMax, _hPos});
     SetScrollBar(true, ScrollBar{0, vMax, _vPos});
     _graphicPort->SetDeviceOffset(-_hPos * _hStep, -_vPos * _vStep);
+    if (_playCursorHook) _playCursorHook(this, false);
 }
 
 // ---- edit steps ----

@@ -139,6 +139,11 @@ public:
     // the ring again.
     using HandleRebuildHook = void (*)(WindowZuna* window);
     static void SetHandleRebuildHook(HandleRebuildHook hook) { _rebuildHandles = hook; }
+    // Takes off (hide true) and lets come back (hide false) what the
+    // playback draws over the window's page, the play cursor: drawn at the
+    // old zoom, it would stay behind a zoom change. Installed by the playback.
+    using PlayCursorHook = void (*)(WindowZuna* window, bool hide);
+    static void SetPlayCursorHook(PlayCursorHook hook) { _playCursorHook = hook; }
 
     // ---- drawing ----
     // Repaints what lies in the clip box of the port's device context (a paint context).
@@ -246,6 +251,9 @@ private:
     bool UndoNeedsFullRedraw() const;
 
     static inline HandleRebuildHook _rebuildHandles = nullptr;
+    static inline PlayCursorHook _playCursorHook = nullptr;
+    static inline const bool _playCursorSlot =
+        HookSlots::Register("WindowZuna play cursor", [] { return _playCursorHook != nullptr; });
     static inline const bool _hookSlot =
         HookSlots::Register("WindowZuna handle rebuild", [] { return _rebuildHandles != nullptr; });
 

@@ -29,6 +29,7 @@ public:
     static void Destroy();
     // Forgets the cursor that draws in the window without drawing: the window is going.
     static void ForgetWindow(WindowZuna* window);
+    bool DrawsIn(const WindowZuna* window) const { return _window == window; }
 
     // The page of the player's position when the window shows another page; else null.
     Page* PageToShow() const;

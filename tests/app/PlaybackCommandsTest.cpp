@@ -8,6 +8,7 @@
 #include "ShellFixture.h"
 
 #include "app/BasePalette.h"
+#include "app/DefaultToolbar.h"
 #include "app/PlaybackCommands.h"
 #include "app/RecordCommands.h"
 #include "app/ScoreViewKeys.h"
@@ -19,6 +20,7 @@
 #include "edit/structure/MeasureNumbering.h"
 #include "midi/PlayCounter.h"
 #include "midi/PlayCursor.h"
+#include "midi/PlayPosition.h"
 #include "midi/SoundClock.h"
 #include "midi/TaskPlay.h"
 #include "midi/ZunaPlay.h"
@@ -45,6 +47,7 @@
 #include "support/ScoreFile.h"
 #include "tools/insert/DynamicInsertion.h"
 
+#include <QComboBox>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -416,6 +419,41 @@ TEST_F(PlaybackCommandsTest, PlayedToTheEndTheWindowShowsWhatAFullRedrawShows) {
             view->Frame()->close();
             QCoreApplication::processEvents();
         }
+}
+
+// A zoom chosen in the tool bar's list while the cursor follows the music:
+// the bar drawn at the old zoom goes with the page, the cursor is drawn
+// afresh at the new one, and once the playback stops nothing is left of it.
+TEST_F(PlaybackCommandsTest, AZoomChosenWhileTheCursorFollowsTheMusicLeavesNoBarBehind) {
+    SetPrefFollowPlayback(1);
+    CZunaWinView* view = OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(RunCommand(kCmdPlay));
+    ASSERT_TRUE(TaskPlay::Instance().Active());
+    // Idle passes, as the program's, until the condition holds or a generous deadline.
+    const auto idleUntil = [this](const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            QCoreApplication::processEvents();
+            app->OnIdle(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    };
+    ASSERT_TRUE(idleUntil([] { return PlayCursor::Existing() && PlayCursor::Existing()->Drawn(); }));
+    const int16_t zoom = view->GetPort()->_zoomRatio;
+    emit DefaultToolbar::Instance()->ZoomCombo()->activated(5);
+    ASSERT_NE(view->GetPort()->_zoomRatio, zoom);
+    // The cursor moves on to another beat at the new zoom.
+    const Measure* measure = PlayPosition::GetMeasure();
+    const int16_t beat = PlayPosition::GetBeatIndex();
+    ASSERT_TRUE(idleUntil(
+        [&] { return PlayPosition::GetMeasure() != measure || PlayPosition::GetBeatIndex() != beat; }));
+    ASSERT_TRUE(idleUntil([] { return PlayCursor::Existing() && PlayCursor::Existing()->Drawn(); }));
+    PlaybackCommands::Stop();
+    ASSERT_TRUE(idleUntil([] { return !TaskPlay::Instance().Active() && !PlayCursor::Existing(); }));
+    const QImage shown = ShownPage(view);
+    EXPECT_TRUE(SamePixels(shown, FullyRedrawnPage(view), "zoom-while-following-the-music"));
 }
 
 // A tempo stretch that starts and ends inside measures, as "Tempo" makes it

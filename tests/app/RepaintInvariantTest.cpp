@@ -1336,6 +1336,28 @@ TEST_F(RepaintInvariantTest, EveryCellRedrawnShowsWhatAFullRedrawShows) {
     EXPECT_TRUE(SamePixels(ShownPage(view), full, "every-cell-redrawn"));
 }
 
+// "Zoom +" and "Zoom -" file the page anew at the new zoom, as the zoom list
+// does: a cell that an edit repaints afterwards shows what a full redraw
+// shows, also where what an object covers changes with the zoom.
+TEST_F(RepaintInvariantTest, EveryCellRedrawnAfterAZoomStepShowsWhatAFullRedrawShows) {
+    ASSERT_TRUE(RunCommand(kCmdZoom100));
+    ShownPage(view);
+    for (int command : {kCmdZoomOut, kCmdZoomOut, kCmdZoomIn, kCmdZoomIn, kCmdZoomIn}) {
+        ASSERT_TRUE(RunCommand(command));
+        ShownPage(view);
+        {
+            BorrowedDeviceContext borrowed(*view);
+            WindowSheet* sheet = view->GetSheet();
+            for (int32_t i = 0; i < sheet->CellCount(); ++i)
+                sheet->Cell(i).dirty = 1;
+            view->Update();
+        }
+        const QImage shown = ShownPage(view);
+        const std::string name = "zoom-step-" + std::to_string(view->GetPort()->_zoomRatio);
+        EXPECT_TRUE(SamePixels(shown, FullyRedrawnPage(view), name));
+    }
+}
+
 // A line with each kind of end (arrowheads, dots, the trill line): drawn
 // with its tool, given its ends with the line marked, moved by its body and
 // erased, each undone and redone. The line lies just inside a corner of the
