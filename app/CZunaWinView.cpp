@@ -66,6 +66,9 @@ constexpr int kPreviewWidthShare = 90;
 // How long the status bar says why a click inserted nothing.
 constexpr int kRefusalNoticeMs = 6000;
 
+// The last character code that fits in one byte (Latin-1).
+constexpr char32_t kLastOneByteCharacter = 0xff;
+
 bool Busy() {
     return ShellBusy();
 }
@@ -410,8 +413,10 @@ void CZunaWinView::OnKeyDown(int key, Qt::KeyboardModifiers) {
 void CZunaWinView::OnChar(char32_t character) {
     // A running drag takes no keys but Escape.
     if (DragSession::IsActiveIn(this)) return;
-    // The keys act on the low byte of the character code.
-    ScoreViewKeys::Press(static_cast<char>(character & 0xff));
+    // The keys are one-byte characters; a wider one ("œ", "Ł") would pass
+    // its low byte off as another key ("S", "A"), so it is no key at all.
+    if (character > kLastOneByteCharacter) return;
+    ScoreViewKeys::Press(static_cast<char>(character));
 }
 
 void CZunaWinView::OnFocusLost() {

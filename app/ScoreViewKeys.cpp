@@ -94,10 +94,15 @@ void ScoreViewKeys::Press(char character) {
         ClickEntries::DropLineToolPoint();
         break;
     }
-    case ' ':
-        ChooseModeInScoreViewKeys(ToolbarState::kArrowMode);
+    case ' ': {
+        // The tool bar keeps its mode while the score plays, so the arrow
+        // is chosen before the music starts or after it stops.
+        const bool wasPlaying = gPlaying;
+        if (!wasPlaying) ChooseModeInScoreViewKeys(ToolbarState::kArrowMode);
         TogglePlayback();
+        if (wasPlaying) ChooseModeInScoreViewKeys(ToolbarState::kArrowMode);
         break;
+    }
     case 'A':
         ChooseModeByCommand(ToolbarState::kArrowMode, kCmdCursorArrow);
         break;

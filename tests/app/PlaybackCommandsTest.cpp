@@ -17,6 +17,7 @@
 #include "dialogs/commands/DTempoMetronomo.h"
 #include "dialogs/commands/MeasureRangeFields.h"
 #include "display/InsertionCaret.h"
+#include "edit/ToolbarState.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "midi/PlayCounter.h"
 #include "midi/PlayCursor.h"
@@ -47,7 +48,9 @@
 #include "support/ScoreFile.h"
 #include "tools/insert/DynamicInsertion.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -152,6 +155,35 @@ TEST_F(PlaybackCommandsTest, PlayAndStopFromTheMenuAndTheSpaceBar) {
         EXPECT_FALSE(TaskPlay::Instance().Active()) << source.name;
         EXPECT_EQ(log->Count("reset"), ++resets) << source.name << ": stopping silences the port";
         EXPECT_TRUE(app->EvaluateCommand(kCmdPlay).enabled) << source.name;
+    }
+}
+
+// The space bar stops the music however it was started, and leaves the arrow
+// on: a note value chosen before the music does not stay the tool.
+TEST_F(PlaybackCommandsTest, TheSpaceBarStopsThePlaybackAndLeavesTheArrowOn) {
+    CZunaWinView* view = OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"));
+    ASSERT_NE(view, nullptr);
+    const auto type = [view](char key) {
+        QKeyEvent event(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(key)));
+        QApplication::sendEvent(view, &event);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> play;
+    } sources[] = {
+        {"menu", [this] { RunCommand(kCmdPlay); }},
+        {"transport palette", [this] { frame->Transport()->PlayButton()->click(); }},
+        {"space bar", [&type] { type(' '); }},
+    };
+    for (const auto& source : sources) {
+        type('4');
+        ASSERT_EQ(DefaultToolbar::GetCursorMode(), ToolbarState::kInsertMode) << source.name;
+        source.play();
+        ASSERT_TRUE(gPlaying) << source.name;
+        type(' ');
+        EXPECT_FALSE(gPlaying) << source.name;
+        EXPECT_FALSE(TaskPlay::Instance().Active()) << source.name;
+        EXPECT_EQ(DefaultToolbar::GetCursorMode(), ToolbarState::kArrowMode) << source.name;
     }
 }
 

@@ -89,6 +89,21 @@ TEST_F(ScoreViewKeysTest, DigitsLettersAndRestsChooseTheToolOfTheNotesPalette) {
     EXPECT_EQ(ScoreViewKeys::SwappedItem(18), 17);
 }
 
+// A character beyond the first 256 is no key of the view, whatever its low
+// byte: the French "œ" (low byte "S") chooses no sharp, "Ġ" (low byte a
+// space) plays nothing.
+TEST_F(ScoreViewKeysTest, CharactersBeyondLatin1ChooseNothing) {
+    Type("4");
+    for (char16_t character : {u'\u0153', u'\u0152', u'\u0120', u'\u0131', u'\u0141'}) {
+        QKeyEvent event(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(character)));
+        QApplication::sendEvent(view, &event);
+        EXPECT_EQ(Item(), 9) << int(character);
+        EXPECT_EQ(DefaultToolbar::GetCursorMode(), ToolbarState::kInsertMode) << int(character);
+    }
+    EXPECT_EQ(starts, 0);
+    EXPECT_FALSE(gPlaying);
+}
+
 TEST_F(ScoreViewKeysTest, TheSpaceBarStartsAndStopsPlaybackAndOnlyItActsMeanwhile) {
     Type("4");
     Type(" ");
