@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QToolTip>
@@ -37,13 +38,18 @@ protected:
         scorePath = folder.filePath("score.zun");
         ASSERT_TRUE(WriteBuilderScore(scorePath, 1, 2, 4));
     }
+    // Each call opens a copy of the score under a name of its own: opening a
+    // file that is already open only brings its window forward.
     ui::ChildFrame* Open() {
-        auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(scorePath));
+        const QString copy = folder.filePath(QStringLiteral("score-%1.zun").arg(++opened));
+        if (!QFile::copy(scorePath, copy)) return nullptr;
+        auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(copy));
         return document && document->ScoreView() ? document->ScoreView()->Frame() : nullptr;
     }
 
     QTemporaryDir folder;
     QString scorePath;
+    int opened = 0;
 };
 
 // Where the view shows the page's first systems, in screen coordinates: the

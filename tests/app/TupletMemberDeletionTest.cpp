@@ -58,7 +58,9 @@ protected:
     // A score whose first measure holds, on the violin staff, the three
     // members with the rest at the given place; the rest of the score is empty.
     CZunaWinView* OpenScore(int restIndex) {
-        const QString path = folder.filePath(QStringLiteral("tuplet-%1.zun").arg(restIndex));
+        // A file of its own each time: opening a file that is still open only
+        // brings its window forward.
+        const QString path = folder.filePath(QStringLiteral("tuplet-%1-%2.zun").arg(restIndex).arg(++opened));
         EXPECT_TRUE(WriteBuilderScore(path, 1, 1, 2, [restIndex](ScoreBuilder& score) {
             Surface surface(64, 64);
             WinPort port(nullptr, 1500, 1500, 72, 72);
@@ -138,6 +140,7 @@ protected:
     }
 
     QTemporaryDir folder;
+    int opened = 0;
 };
 
 } // namespace
