@@ -244,7 +244,11 @@ Selection SelectPageTexts() {
         const int32_t left = at.h + page->GetLeftMargin();
         const Rect box{left, at.v + page->GetTopMargin() - kReach, left + block.right,
                        at.v + page->GetTopMargin() + block.bottom + kReach};
-        if (RectInEditRange(box)) result.Add(New<PageTextElement>(text));
+        // The text is drawn with its first baseline at its y, so its letters
+        // rise above that box: what the page shows of the text is taken too,
+        // as the delete command and the eraser take it.
+        if (RectInEditRange(box.RectUnion(text->PageRect(EditRange::Port()))))
+            result.Add(New<PageTextElement>(text));
     }
     return result;
 }

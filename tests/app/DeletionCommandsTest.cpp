@@ -332,3 +332,32 @@ TEST_F(DeletionCommandsTest, CopierChangesNothingAndEffacerAfterCopierOrCouperLe
     EXPECT_EQ(Left(), 0);
     EXPECT_EQ(DocumentCheck::FirstFault(*MemoryManager::Instance()->CurrentPool()), nullptr);
 }
+
+// A band over the upper half of the page text's letters, as the arrow's
+// rubber band leaves it: "Couper" takes the text it shows, as "Effacer"
+// does, in one step that Undo gives back byte for byte.
+TEST_F(DeletionCommandsTest, CouperTakesAPageTextMarkedOverTheUpperHalfOfItsLetters) {
+    {
+        BorrowedDeviceContext bracket(*view);
+        view->Redraw();
+    }
+    PageText* text = *Children<PagePageTextRel>(view->GetPage()).begin();
+    ASSERT_NE(text, nullptr);
+    const Rect drawn = text->PageRect(view->GetPort());
+    Point at{0, 0};
+    text->GetPosition(at);
+    const int32_t baseline = at.v + view->GetPage()->GetTopMargin();
+    ASSERT_LE(drawn.top, baseline - 200) << "letters tall enough to mark their upper half alone";
+    WRegion* area = view->GetPort()->NewRegion();
+    Point topLeft{drawn.left, drawn.top + 20}, bottomRight{drawn.right, drawn.top + 60};
+    view->GetPort()->RectRegion(area, &topLeft, &bottomRight);
+    view->GetPort()->SetSelection(area);
+    const std::vector<uint8_t> before = Bytes();
+
+    ASSERT_TRUE(RunCommand(kCmdEditCut));
+    EXPECT_TRUE(ClipboardLists::Instance().pageTexts.IsNotEmpty());
+    EXPECT_EQ(PagePageTextRel::GetPage(text), nullptr) << "the marked text left the page";
+    EXPECT_EQ(DocumentCheck::FirstFault(*MemoryManager::Instance()->CurrentPool()), nullptr);
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(Bytes(), before);
+}
