@@ -39,6 +39,20 @@ uint8_t AlterationOf(AccidentalCommandKind kind) {
     }
 }
 
+// A respelled note moves a step: its stem and its chord keep their notes from
+// the highest step down, which the stem's end and the sides of its heads read.
+void RelinkAtItsStepInAccidentalCommand(Document* document, Note* note) {
+    Stem* stem = StemNoteRel::GetStem(note);
+    Chords* chord = ChordNoteRel::GetChord(note);
+    Measure* measure = stem ? stem->GetMeasure() : nullptr;
+    Staff* staff = note->FindStaff();
+    if (!stem || !chord || !measure || !staff) return;
+    StemNoteRel::Unlink(note);
+    StemNoteRel::Link(document, measure, staff, stem, note);
+    ChordNoteRel::Unlink(note);
+    ChordNoteRel::Link(document, measure, staff, chord, note);
+}
+
 } // namespace
 
 int16_t StepForEnharmonic(GraphicPort* port, Note* note) {
@@ -80,6 +94,7 @@ void ApplyAccidental(GraphicPort* port, WindowSheet* sheet, Document* document, 
             EnharmonicSpelling(port, note);
         else
             note->SetAccidentalCode(AlterationOf(kind));
+        if (oldStep != note->GetStep()) RelinkAtItsStepInAccidentalCommand(document, note);
         RemoveNoteAccidentals(sheet, document, note);
         MeasureStaff* measureStaff = MeasureStaffOfNote(note);
         PropagateAccidental(port, sheet, document, measureStaff, note->GetStep());
