@@ -9,6 +9,7 @@
 #include "edit/notes/AccidentalUpkeep.h"
 #include "edit/notes/ImpliedAccidental.h"
 #include "edit/notes/NoteAccidentals.h"
+#include "edit/notes/NoteGlyphNames.h"
 #include "edit/notes/NoteSymbolQueries.h"
 #include "edit/notes/PlaybackUpkeep.h"
 #include "edit/notes/TieBreaking.h"
@@ -47,10 +48,7 @@ void RelinkAtItsStepInAccidentalCommand(Document* document, Note* note) {
     Measure* measure = stem ? stem->GetMeasure() : nullptr;
     Staff* staff = note->FindStaff();
     if (!stem || !chord || !measure || !staff) return;
-    StemNoteRel::Unlink(note);
-    StemNoteRel::Link(document, measure, staff, stem, note);
-    ChordNoteRel::Unlink(note);
-    ChordNoteRel::Link(document, measure, staff, chord, note);
+    RelinkNoteAtItsStep(document, measure, staff, stem, chord, note);
 }
 
 } // namespace

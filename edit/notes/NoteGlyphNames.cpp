@@ -10,6 +10,7 @@
 #include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/BeamSymbolAttributeRel.h"
+#include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/StemNoteRel.h"
@@ -157,4 +158,12 @@ void ArrangeChordNoteHeads(Stem* stem) {
         }
         before = note;
     }
+}
+
+void RelinkNoteAtItsStep(Document* document, Measure* measure, Staff* staff, Stem* stem, Chords* chord,
+                         GenericNote* note) {
+    StemNoteRel::Unlink(note);
+    StemNoteRel::Link(document, measure, staff, stem, note);
+    ChordNoteRel::Unlink(note);
+    ChordNoteRel::Link(document, measure, staff, chord, note);
 }

@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <string>
 
+class Chords;
 class Document;
 class FontSymbol;
 class GenericNote;
 class GraphicPort;
+class Measure;
+class Staff;
 class Stem;
 
 // The vocabulary of note building: the palette's note descriptors ("_Quarto_",
@@ -44,3 +47,9 @@ void AttachFlag(GraphicPort* port, Document* document, Stem* stem, const std::st
 // when it takes the other side; with the stem down the same from the highest
 // note downward, starting on the right.
 void ArrangeChordNoteHeads(Stem* stem);
+
+// Links a note whose step changed again into its stem and its chord, which
+// keep their notes from the highest step down: the stem's end and the sides of
+// its heads are read from that order.
+void RelinkNoteAtItsStep(Document* document, Measure* measure, Staff* staff, Stem* stem, Chords* chord,
+                         GenericNote* note);

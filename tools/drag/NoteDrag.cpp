@@ -256,11 +256,7 @@ void NoteDrag::CommitStep(GraphicPort* port, int16_t newStep) {
     _note->SetAccidentalCode(ImpliedAccidental(port, _note));
 
     // The ordered lists of the stem and the chord follow the step.
-    Chords* chord = ChordNoteRel::GetChord(_note);
-    StemNoteRel::Unlink(_note);
-    StemNoteRel::Link(_document, _measure, _staff, _stem, _note);
-    ChordNoteRel::Unlink(_note);
-    ChordNoteRel::Link(_document, _measure, _staff, chord, _note);
+    RelinkNoteAtItsStep(_document, _measure, _staff, _stem, ChordNoteRel::GetChord(_note), _note);
 
     ChooseStemDirection(port);
     ArrangeChordNoteHeads(_stem);
