@@ -34,8 +34,8 @@ int GraphicPath::Count() const {
 }
 
 void GraphicPath::DrawAll(GraphicPort& port) const {
-    // An element drawn on a port with this path open appends a copy of itself:
-    // the walk ends at the element that was last when it began.
+    // The walk ends at the element that was last when it began, even should
+    // a port that has this path open record each drawn element into it.
     GraphicObject* end = _last;
     for (GraphicObject* e = First(); e; e = e->_next) {
         e->Draw(port);

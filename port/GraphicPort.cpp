@@ -64,7 +64,13 @@ void GraphicPort::ClosePath() {
 }
 
 void GraphicPort::DrawPath(GraphicPath* path) {
-    if (path) path->DrawAll(*this);
+    if (!path) return;
+    // The open path's own curves are drawn, not recorded into it again: while
+    // it draws itself the port records nothing, and it stays open afterwards.
+    GraphicPath* open = _currentPath;
+    if (open == path) _currentPath = nullptr;
+    path->DrawAll(*this);
+    _currentPath = open;
 }
 
 void GraphicPort::DisposePath(GraphicPath* path) {

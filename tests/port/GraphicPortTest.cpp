@@ -136,14 +136,22 @@ TEST(GraphicPort, OpenPathRecordsCurvesUnconverted) {
     port.DisposePath(path);
 }
 
-TEST(GraphicPort, DrawingTheOpenPathAppendsInsteadOfDrawing) {
+// Drawing the path that is still open draws its curves: they are not
+// recorded into it a second time, and the path stays open and keeps
+// recording what comes after.
+TEST(GraphicPort, DrawingTheOpenPathDrawsItsCurvesAndKeepsThePath) {
     RecordingPort port;
     GraphicPath* path = port.OpenPath();
     port.DrawBezier(0, 0, 1, 1, 2, 2, 3, 3);
     port.DrawBezier(4, 4, 5, 5, 6, 6, 7, 7);
     port.DrawPath(path);
-    EXPECT_EQ(path->Count(), 4);
-    EXPECT_TRUE(port.CallsNamed("DrawBezier").empty());
+    EXPECT_EQ(path->Count(), 2);
+    ASSERT_EQ(port.CallsNamed("DrawBezier").size(), 2u);
+    EXPECT_EQ(port.CallsNamed("DrawBezier")[1].ToString(), "DrawBezier(4,4,5,5,6,6,7,7)");
+    EXPECT_EQ(port.CurrentPath(), path);
+    port.DrawBezier(8, 8, 9, 9, 10, 10, 11, 11);
+    EXPECT_EQ(path->Count(), 3);
+    EXPECT_EQ(port.CallsNamed("DrawBezier").size(), 2u);
     port.ClosePath();
     port.DisposePath(path);
 }
