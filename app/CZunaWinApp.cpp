@@ -519,6 +519,16 @@ namespace {
 CZunaWinView* CurrentScoreView() {
     return dynamic_cast<CZunaWinView*>(WindowZuna::instance);
 }
+
+// Lines left on a window that is no longer the current one (another was
+// opened or chosen from the Window menu while the pointer stayed over it)
+// are taken off its own screen, which only it can put back.
+void EraseHighlightOfOtherView(CZunaWinView* current) {
+    auto* shownOn = dynamic_cast<CZunaWinView*>(InsertionHighlightWindow());
+    if (!shownOn || shownOn == current) return;
+    BorrowedDeviceContext borrowed(*shownOn);
+    EraseInsertionHighlight(shownOn);
+}
 } // namespace
 
 void CZunaWinApp::LendDeviceContext() {
@@ -529,6 +539,7 @@ void CZunaWinApp::UpdateInsertionHighlight() {
     // The ledger lines a note would need at the pointer, while a note value is
     // chosen in insert mode and no drag runs; taken away otherwise.
     CZunaWinView* view = CommandContext::CurrentView();
+    EraseHighlightOfOtherView(view);
     if (!view || !view->WindowZuna::GetDocument() || !view->GetPage()) return;
     const int16_t item = GetPaletteToolItem(kToolNotes);
     const bool insertingNotes = DefaultToolbar::GetCursorMode() == DefaultToolbar::kInsertMode &&

@@ -6,6 +6,7 @@
 #include "app/BasePalette.h"
 #include "app/CZunaWinView.h"
 #include "app/DefaultToolbar.h"
+#include "display/WindowZuna.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/staves/Staff.h"
@@ -18,6 +19,8 @@
 #include <QDir>
 #include <QEnterEvent>
 #include <QEvent>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -194,4 +197,29 @@ TEST_F(InsertHoverTest, ClosingTheWindowWhileTheLinesShowLeavesNothingOfItsScree
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(frame->ChildFrames().empty());
     EXPECT_FALSE(InsertionHighlightShown());
+}
+
+// Another window opened, and then the first chosen again from the Window
+// menu, while the pointer stays where the first window showed the lines: the
+// lines go from the first window's page, which shows no trace of them.
+TEST_F(InsertHoverTest, AnotherWindowMadeCurrentTakesTheLinesOffTheFirst) {
+    const QPoint at(kColumn, *ledgerRow);
+    Idle(at);
+    ASSERT_TRUE(InsertionHighlightShown());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString copy = folder.filePath("other.zun");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZUNA_SOURCE_DIR "/examples/duo-one-page.zun"), copy));
+    CZunaWinView* other = OpenShownScore(copy);
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(WindowZuna::instance, other);
+    Idle(at);
+    EXPECT_EQ(Pixels(), before) << "the lines stay on the window that is no longer current";
+
+    ASSERT_TRUE(RunCommand(kCmdWindowListFirst));
+    ASSERT_EQ(WindowZuna::instance, view);
+    Idle(at);
+    EXPECT_TRUE(InsertionHighlightShown());
+    Idle(kOutside);
+    EXPECT_EQ(Pixels(), before);
 }

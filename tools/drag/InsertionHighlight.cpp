@@ -73,6 +73,10 @@ bool InsertionHighlightShown() {
     return Highlight().saved != nullptr;
 }
 
+WindowZuna* InsertionHighlightWindow() {
+    return Highlight().saved ? Highlight().window : nullptr;
+}
+
 void EraseInsertionHighlight(WindowZuna* window) {
     Highlight().x = Highlight().y = 0;
     PutBack(window);

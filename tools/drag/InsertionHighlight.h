@@ -30,3 +30,5 @@ void EraseInsertionHighlight(WindowZuna* window);
 void ForgetInsertionHighlight(WindowZuna* window);
 // Whether lines are shown.
 bool InsertionHighlightShown();
+// The window on whose screen the lines are shown; null when none are.
+WindowZuna* InsertionHighlightWindow();
