@@ -29,6 +29,7 @@
 #include "app/TaskStaff.h"
 #include "app/UpdateInsertHover.h"
 #include "dialogs/commands/DSettaggiPentagramma.h"
+#include "dialogs/options/DPreferenze.h"
 #include "display/AnchorSheetHook.h"
 #include "display/DocumentFonts.h"
 #include "display/InsertionCaret.h"
@@ -240,8 +241,10 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     // The recent-file list, then the preferences (which also note whether the list has a first entry).
     _recentFiles.Load();
     LoadPreferences();
-    // The recording and metronome values come from a file anyone can edit.
+    // The recording and metronome values, and those of the preferences
+    // dialog, come from a file anyone can edit.
     DSettaggiMidi::BoundPreferences();
+    DPreferenze::BoundPreferences();
     // The flag follows the entries that can be used: a damaged first entry is dropped on reading.
     NoteRecentFiles(_recentFiles);
     // A score saved under a name (Save, Save As) becomes the newest recent file, as an opened one does.

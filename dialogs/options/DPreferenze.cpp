@@ -75,6 +75,11 @@ int32_t DPreferenze::Bounded(const Field& field, int32_t value) {
     return std::clamp(value, int32_t(field.lower), int32_t(field.upper));
 }
 
+void DPreferenze::BoundPreferences() {
+    for (const Field& field : kFieldTable)
+        field.set(Bounded(field, field.get()));
+}
+
 DPreferenze::DPreferenze(QWidget* parent) : ui::Dialog(PreferencesTemplate(), parent) {
     _pages[kGeneral] = std::make_unique<DPref_Gen>(this);
     _pages[kDocument] = std::make_unique<DPref_Doc>(this);

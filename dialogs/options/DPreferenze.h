@@ -50,6 +50,10 @@ public:
     void SetValue(int field, int32_t value) { _values[size_t(field)] = value; }
     // The field's value brought to its range.
     static int32_t Bounded(const Field& field, int32_t value);
+    // Brings every setting the dialog shows into its range. The settings are
+    // read at start-up from a file anyone can edit, and a staff size or
+    // distance out of range would lay out staves that no score may hold.
+    static void BoundPreferences();
     // The page shown (0 .. 3).
     int CurrentPage() const;
     DPrefPage* Page(int index) { return _pages[size_t(index)].get(); }

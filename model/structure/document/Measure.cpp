@@ -221,8 +221,12 @@ private:
     void Pen(int32_t width) { _port->SetPenSize(width, 1); }
 
     void Segment(int32_t x, int32_t top, int32_t bottom, bool dashed) {
+        // The port dashes a vertical line only downward. Between staves that
+        // overlap (a staff whose wide line spacing reaches below the next
+        // one's top line) the segment runs upward: dashed, it covers the same
+        // span as the solid line would.
         if (dashed)
-            _port->DrawDashedLine(x, top, x, bottom, kDash, kDash);
+            _port->DrawDashedLine(x, std::min(top, bottom), x, std::max(top, bottom), kDash, kDash);
         else
             _port->DrawLine(x, top, x, bottom);
     }
