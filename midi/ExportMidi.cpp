@@ -10,6 +10,7 @@
 #include "model/notes/TimeOn.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
+#include "model/structure/document/MultiMeasure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/TypedCursor.h"
@@ -161,10 +162,19 @@ void ExportMidi::SizeMeasures() {
         const bool countable = measure->GetBeats() >= 1 && measure->GetBeatUnit() >= 1;
         const int beats = countable ? measure->GetBeats() : kSmfFallbackBeats;
         const int unit = countable ? ReducedBeatUnit(measure) : kSmfQuartersPerWhole;
-        const double perBeat = double(kSmfQuartersPerWhole * _division + remainder) / unit;
-        remainder = static_cast<int>(std::trunc((perBeat - std::trunc(perBeat)) * unit));
-        const auto length = static_cast<int64_t>(std::trunc(beats * perBeat));
-        _measures.push_back(MeasureSpan{measure, start, length, beats, unit});
+        // A multi-measure rest lasts as long as the measures it stands for,
+        // each sized as an ordinary measure of its meter.
+        const int32_t stoodFor = MultiMeasure::MeasuresStoodFor(measure);
+        int64_t length = 0;
+        int64_t barLength = 0;
+        for (int32_t bar = 0; bar < stoodFor; ++bar) {
+            const double perBeat = double(kSmfQuartersPerWhole * _division + remainder) / unit;
+            remainder = static_cast<int>(std::trunc((perBeat - std::trunc(perBeat)) * unit));
+            const auto one = static_cast<int64_t>(std::trunc(beats * perBeat));
+            if (bar == 0) barLength = one;
+            length += one;
+        }
+        _measures.push_back(MeasureSpan{measure, start, length, barLength, beats, unit});
         start += length;
     }
 }
@@ -173,7 +183,7 @@ int64_t ExportMidi::ElementTime(const MeasureSpan& span, const TimeElement* elem
     const int64_t position = std::max<int64_t>(
         0, int64_t(element->GetBeat() - 1) * TimeElement::kClocksPerBeat + element->GetClock());
     const int64_t whole = int64_t(span.beats) * TimeElement::kClocksPerBeat;
-    const int64_t offset = (span.length * position + whole / 2) / whole;
+    const int64_t offset = (span.barLength * position + whole / 2) / whole;
     return span.start + std::min(offset, span.length);
 }
 

@@ -66,10 +66,11 @@ private:
     // A measure in score order with its place on the time line.
     struct MeasureSpan {
         Measure* measure;
-        int64_t start;  // ticks
-        int64_t length; // ticks
-        int beats;      // numerator used for the sizing
-        int unit;       // the denominator taken down to a power of two
+        int64_t start;     // ticks
+        int64_t length;    // ticks, of all the measures a multi-measure rest stands for
+        int64_t barLength; // ticks of its first measure, which its elements are placed in
+        int beats;         // numerator used for the sizing
+        int unit;          // the denominator taken down to a power of two
     };
     // One note event of a part track, in score order.
     struct TrackEvent {

@@ -5,6 +5,7 @@
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureHeaderWidths.h"
+#include "model/structure/document/MultiMeasure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/TypedCursor.h"
@@ -81,7 +82,8 @@ PlayCursor::Bar PlayCursor::BarAt(Measure* measure, int16_t beatIndex) {
     Page* page = system ? PageSystemRel::GetPage(system) : nullptr;
     if (!system || !page) return {};
     const int32_t header = MeasureHeaderWidths::Header(_window->GetPort(), measure, _size);
-    const int32_t beats = std::max<int32_t>(1, measure->GetBeats());
+    // The beats of a multi-measure rest are those of every measure it stands for.
+    const int32_t beats = std::max<int32_t>(1, measure->GetBeats()) * MultiMeasure::MeasuresStoodFor(measure);
     const int32_t step = (measure->GetWidth() - header) / beats;
     const int32_t x =
         measure->GetLeft() - system->GetLeft() + page->GetLeftMargin() + beatIndex * step + header;

@@ -15,6 +15,7 @@
 #include "model/notes/TimeOn.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
+#include "model/structure/document/MultiMeasure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/TypedCursor.h"
@@ -287,6 +288,8 @@ void ZunaPlay::TakeMeasures(Measure* startMeasure) {
                     slot.beats = kFallbackBeats;
                     slot.unit = kFallbackUnit;
                 }
+                // A multi-measure rest plays every beat of the measures it stands for.
+                slot.beats *= MultiMeasure::MeasuresStoodFor(measure);
                 for (TimeElement* element : Children<MeasureTimeElementRel>(measure))
                     slot.elements.push_back(element);
                 if (measure == startMeasure) _startIndex = _measures.size();

@@ -94,7 +94,7 @@ public:
 private:
     struct MeasureSlot {
         Measure* measure;
-        int16_t beats;
+        int32_t beats;
         int16_t unit;
         std::vector<TimeElement*> elements;
     };

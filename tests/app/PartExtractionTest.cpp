@@ -16,8 +16,11 @@
 #include "dialogs/commands/StaffListLines.h"
 #include "edit/ClipboardLists.h"
 #include "edit/structure/MeasureNumbering.h"
+#include "midi/ExportMidi.h"
 #include "midi/ImportTranscription.h"
+#include "midi/MidiFileReader.h"
 #include "midi/TimelineCheck.h"
+#include "midi/ZunaPlay.h"
 #include "model/graphics/Linea.h"
 #include "model/graphics/QuadratoObj.h"
 #include "model/marks/Endings.h"
@@ -32,6 +35,7 @@
 #include "model/notes/GenericNote.h"
 #include "model/notes/Note.h"
 #include "model/notes/Pause.h"
+#include "model/notes/SoundPort.h"
 #include "model/notes/Stem.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/DocumentCheck.h"
@@ -42,6 +46,7 @@
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
@@ -69,6 +74,7 @@
 #include "support/StaffMusic.h"
 #include "support/TieLinks.h"
 #include <algorithm>
+#include <map>
 
 #include <QDir>
 #include <QFile>
@@ -709,6 +715,81 @@ TEST_F(PartExtractionSoundTest, RestsShownTogetherKeepTheTextAndTheEndingAmongTh
     EXPECT_EQ(texts, 1);
     EXPECT_EQ(endings, 1);
     EXPECT_EQ(DocumentCheck::FirstFault(*opened->ScoreView()->GetPool()), nullptr);
+}
+
+// The strikes a port is sent: clock unit and channel.
+class StrikesInPartExtractionTest : public SoundPort {
+public:
+    void SendNote(int16_t, uint8_t channel, uint8_t, uint8_t velocity) override {
+        if (velocity != 0) strikes[channel].push_back(now);
+    }
+    int32_t now = 0;
+    std::map<int, std::vector<int32_t>> strikes;
+};
+
+// A violin that rests from measure 2 to 5 gets a part with one multi-measure
+// rest there; played and exported, the part's note of measure 6 still comes
+// five measures after its first note, and the metronome beats every beat of
+// the rest.
+TEST_F(PartExtractionSoundTest, AMultiMeasureRestLastsAsLongAsTheMeasuresItStandsFor) {
+    const QString path = folder.filePath("pause.zun");
+    ASSERT_TRUE(WriteBuilderScoreOnPort(path, 1, 1, 6, [](ScoreBuilder& built, GraphicPort* port) {
+        const std::vector<Measure*>& at = built.MeasuresOf(0);
+        ChordSpec piano;
+        piano.docStaff = 1;
+        for (Measure* measure : at)
+            built.Chord(port, measure, piano);
+        built.Chord(port, at.front(), ChordSpec{});
+        built.Chord(port, at.back(), ChordSpec{});
+    }));
+    auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+    ASSERT_NE(document, nullptr);
+    document->ScoreView()->MakeCurrent();
+    ASSERT_TRUE(Extract(0, folder.filePath("violon.zun")));
+    auto* opened = static_cast<CZunaWinDoc*>(app->m_pDocTemplate->Documents().back().get());
+    Document* part = opened->ScoreView()->WindowZuna::GetDocument();
+    std::vector<int32_t> counts;
+    for (Measure* measure : DocumentMeasures(part)) {
+        auto* rest = dynamic_cast<MultiMeasure*>(measure);
+        counts.push_back(rest ? rest->GetMeasureCount() : 1);
+    }
+    ASSERT_EQ(counts, (std::vector<int32_t>{1, 4, 1}));
+    constexpr int32_t kBeat = ZunaPlay::kResolution;
+    constexpr int32_t kBeatsInPart = 6 * 4;
+    constexpr int32_t kBeatOfLastNote = 5 * 4;
+
+    ExportMidi exported(part, ExportMidi::kDivision);
+    exported.BeginFile();
+    exported.WritePartTracks();
+    MidiFileData file;
+    ASSERT_EQ(MidiFileReader::Read(exported.Bytes(), file), MidiFileError::None);
+    std::vector<int64_t> onsets;
+    for (const MidiFileTrack& track : file.tracks)
+        for (const MidiFileEvent& event : track.events)
+            if ((event.status & 0xF0) == 0x90 && event.data2 > 0) onsets.push_back(event.tick);
+    EXPECT_EQ(onsets, (std::vector<int64_t>{0, kBeatOfLastNote * ExportMidi::kDivision}));
+
+    SetPrefMetronomeOn(1);
+    SetPrefMetronomePort(-1);
+    SetPrefCountInMeasures(0);
+    StrikesInPartExtractionTest port;
+    ZunaPlay player;
+    player.Prepare(part, &port, nullptr, ZunaPlay::kResolution);
+    player.Start(0, DocumentMeasures(part).front());
+    for (int32_t time = 1; time < 2 * kBeatsInPart * kBeat && !player.Finished(); ++time) {
+        port.now = time;
+        player.Tick(time);
+    }
+    EXPECT_TRUE(player.Finished());
+    // Every beat clicks up to the last note, where the playback ends.
+    std::vector<int32_t> clicks;
+    for (int32_t beat = 0; beat <= kBeatOfLastNote; ++beat)
+        clicks.push_back(ZunaPlay::kLeadIn + beat * kBeat);
+    EXPECT_EQ(port.strikes[GetPrefMetronomeChannel()], clicks);
+    std::vector<int32_t> notes;
+    for (const auto& [channel, times] : port.strikes)
+        if (channel != GetPrefMetronomeChannel()) notes.insert(notes.end(), times.begin(), times.end());
+    EXPECT_EQ(notes, (std::vector<int32_t>{ZunaPlay::kLeadIn, ZunaPlay::kLeadIn + kBeatOfLastNote * kBeat}));
 }
 
 } // namespace

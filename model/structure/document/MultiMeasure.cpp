@@ -27,6 +27,11 @@ MultiMeasure::MultiMeasure(Measure* measure, int32_t count) : Measure(0) {
 
 MultiMeasure::~MultiMeasure() = default;
 
+int32_t MultiMeasure::MeasuresStoodFor(const Measure* measure) {
+    const auto* rest = dynamic_cast<const MultiMeasure*>(measure);
+    return rest ? rest->GetMeasureCount() : 1;
+}
+
 void MultiMeasure::Draw(GraphicPort* port, Page* page, bool printing) {
     Measure::Draw(port, page, printing);
 }

@@ -24,6 +24,9 @@ public:
     // The stored count, 1 when none is stored.
     int32_t GetMeasureCount() const { return _measureCount == 0 ? 1 : _measureCount; }
     void SetMeasureCount(int32_t count) { SetField(this, _measureCount, count); }
+    // The measures a measure stands for in time: a multi-measure rest's count,
+    // 1 for any other measure.
+    static int32_t MeasuresStoodFor(const Measure* measure);
 
     int32_t _measureCount; // 60: measures it stands for
 };
