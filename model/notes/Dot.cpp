@@ -14,6 +14,7 @@
 #include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -76,7 +77,7 @@ void Dot::Row(Point at, int32_t lineSpace, std::vector<Point>& points) const {
 }
 
 // Right of the rest's glyph, at the glyph's height.
-void Dot::RestDotPoints(GraphicPort* port, std::vector<Point>& points) {
+void Dot::RestDotPoints(GraphicPort* port, std::vector<Point>& points, std::vector<bool>* hidden) {
     const VoiceSymbolContext& context = VoiceSymbolContext::Attribute();
     auto* rest = static_cast<Pause*>(VoiceSymbolAttributeRel::GetVoiceSymbol(this));
     const int32_t ls = context.lineSpace;
@@ -88,12 +89,13 @@ void Dot::RestDotPoints(GraphicPort* port, std::vector<Point>& points) {
     // A rest whose glyph stands on a line has its dots in the space above it.
     if ((context.staffBottom - at.v) % ls == 0) at.v -= ls / 2;
     Row(at, ls, points);
+    if (hidden) hidden->resize(points.size(), rest->IsHidden());
 }
 
 // One row per note, in the chord's order (highest first): in the note's
 // space, or the space above a note on a line; a row that would share a space
 // with the row above moves a space down.
-void Dot::ChordDotPoints(GraphicPort* port, std::vector<Point>& points) {
+void Dot::ChordDotPoints(GraphicPort* port, std::vector<Point>& points, std::vector<bool>* hidden) {
     const VoiceSymbolContext& context = VoiceSymbolContext::Attribute();
     auto* chord = static_cast<Chords*>(VoiceSymbolAttributeRel::GetVoiceSymbol(this));
     const int32_t ls = context.lineSpace;
@@ -110,6 +112,7 @@ void Dot::ChordDotPoints(GraphicPort* port, std::vector<Point>& points) {
         first = false;
         previous = y;
         Row(Point{DotColumn(port, chord, stem) + _xOffset, y + _yOffset}, ls, points);
+        if (hidden) hidden->resize(points.size(), note->IsHidden());
     }
 }
 
@@ -131,28 +134,32 @@ int32_t Dot::DotColumn(GraphicPort* port, Chords* chord, Stem* stem) {
     return x;
 }
 
-std::vector<Point> Dot::DotPoints(GraphicPort* port) {
+std::vector<Point> Dot::DotPoints(GraphicPort* port, std::vector<bool>* hidden) {
     std::vector<Point> points;
     VoiceSymbol* symbol = VoiceSymbolAttributeRel::GetVoiceSymbol(this);
     if (!_glyph || _count < 1 || !symbol) return points;
     if (dynamic_cast<Pause*>(symbol))
-        RestDotPoints(port, points);
+        RestDotPoints(port, points, hidden);
     else if (dynamic_cast<Chords*>(symbol))
-        ChordDotPoints(port, points);
+        ChordDotPoints(port, points, hidden);
     return points;
 }
 
+// The dots of a hidden note or rest go with it: drawn by the show/hide
+// switches of its kind, not left alone on the page beside an absent head.
 void Dot::DrawDots(GraphicPort* port, bool printing) {
     const int32_t ls = VoiceSymbolContext::Attribute().lineSpace;
-    auto draw = [&] {
-        for (const Point& at : DotPoints(port))
-            _glyph->Draw(port, at.h, at.v, ls, kDotGlyphSize, kDotAlignLeftEdge);
+    std::vector<bool> hidden;
+    const std::vector<Point> points = DotPoints(port, &hidden);
+    auto draw = [&](bool ofHidden) {
+        for (size_t i = 0; i < points.size(); ++i)
+            if (hidden[i] == ofHidden)
+                _glyph->Draw(port, points[i].h, points[i].v, ls, kDotGlyphSize, kDotAlignLeftEdge);
     };
-    auto* rest = dynamic_cast<Pause*>(VoiceSymbolAttributeRel::GetVoiceSymbol(this));
-    if (rest && rest->IsHidden())
-        DrawHidden(port, HiddenKind::Rests, printing, draw);
-    else
-        draw();
+    draw(false);
+    if (std::find(hidden.begin(), hidden.end(), true) == hidden.end()) return;
+    const bool ofRest = dynamic_cast<Pause*>(VoiceSymbolAttributeRel::GetVoiceSymbol(this)) != nullptr;
+    DrawHidden(port, ofRest ? HiddenKind::Rests : HiddenKind::Notes, printing, [&] { draw(true); });
 }
 
 void Dot::Draw(GraphicPort* port, Page*, bool printing) {

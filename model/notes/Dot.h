@@ -48,10 +48,11 @@ public:
 
     // The drawing points of every dot, in system coordinates, with the
     // attribute context set. None without a glyph, for a count below 1, or
-    // for a chord note without a stem.
-    std::vector<Point> DotPoints(GraphicPort* port);
-    // Draws the dots with the context set; a hidden rest's dots follow the
-    // show/hide switches of rests.
+    // for a chord note without a stem. `hidden`, when given, receives for
+    // each point whether its note or rest is hidden.
+    std::vector<Point> DotPoints(GraphicPort* port, std::vector<bool>* hidden = nullptr);
+    // Draws the dots with the context set; the dots of a hidden rest or note
+    // follow the show/hide switches of rests or notes.
     void DrawDots(GraphicPort* port, bool printing);
 
     // Drawing operations: dots are not picked by a click.
@@ -63,8 +64,8 @@ public:
 private:
     friend struct RecordLayout<Dot>;
 
-    void RestDotPoints(GraphicPort* port, std::vector<Point>& points);
-    void ChordDotPoints(GraphicPort* port, std::vector<Point>& points);
+    void RestDotPoints(GraphicPort* port, std::vector<Point>& points, std::vector<bool>* hidden);
+    void ChordDotPoints(GraphicPort* port, std::vector<Point>& points, std::vector<bool>* hidden);
     int32_t DotColumn(GraphicPort* port, Chords* chord, Stem* stem);
     // count dots from the first at `at`, spacing apart.
     void Row(Point at, int32_t lineSpace, std::vector<Point>& points) const;

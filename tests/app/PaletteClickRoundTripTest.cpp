@@ -423,3 +423,24 @@ TEST_F(PaletteClickRoundTripTest, DotsLyricsAndNoteMarksClickedOnNotesCheckOutAn
     click(CMainFrame::kSymbols1, kCmdPaletteSymbols1, kCmdToolSymbols1First + 8, 1, 2, true);
     click(CMainFrame::kSymbols3, kCmdPaletteSymbols3, kCmdToolSymbols3First + 8, 1, 3, true);
 }
+
+TEST_F(PaletteClickRoundTripTest, ADotRefusedByAFullMeasureLeavesTheEditBeforeItToUndo) {
+    Open();
+    ChooseTool(CMainFrame::kArticulations, kCmdPaletteArticulations, kCmdToolStaccato);
+    PressAndRelease(view->viewport(), QPointF(PixelOnChord(1, 2)));
+    view->UpdateNow();
+    const std::vector<uint8_t> staccato = SavedBytes();
+
+    ChooseTool(CMainFrame::kNotes, kCmdPaletteNotes, kCmdToolDot);
+    PressAndRelease(view->viewport(), QPointF(PixelOnChord(1, 3)));
+    view->UpdateNow();
+    EXPECT_TRUE(AttributesOf<Dot>(SymbolsOf(1).at(3)).empty());
+    EXPECT_TRUE(SavedBytes() == staccato);
+
+    // The refused click made no step: Undo takes the staccato back.
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(Fault(), "");
+    EXPECT_FALSE(SavedBytes() == staccato);
+    ASSERT_TRUE(RunCommand(kCmdEditRedo));
+    EXPECT_TRUE(SavedBytes() == staccato);
+}

@@ -4,12 +4,15 @@
 #include "MarkedPage.h"
 #include "ShellFixture.h"
 
+#include "RepaintCheck.h"
+#include "ShellClicks.h"
 #include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "model/marks/Irregular.h"
 #include "model/marks/MarkIrreg.h"
 #include "model/notes/ChordSymbol.h"
+#include "model/notes/Dot.h"
 #include "model/notes/Note.h"
 #include "model/notes/NoteValue.h"
 #include "model/notes/Pause.h"
@@ -20,6 +23,7 @@
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/MarkIrregIrregRel.h"
@@ -52,7 +56,7 @@ protected:
         ShellFixture::SetUp();
         ASSERT_TRUE(folder.isValid());
         const QString path = folder.filePath("hidden.zun");
-        // On the violin staff: a shown stem, a hidden stem, a whole note, a
+        // On the violin staff: a shown dotted stem, a hidden stem, a whole note, a
         // grace chord and a hidden rest in the first measure; three eighths
         // under a triplet in the second.
         ASSERT_TRUE(WriteBuilderScore(path, 1, 1, 2, [](ScoreBuilder& score) {
@@ -72,7 +76,9 @@ protected:
                 ChordSpec spec;
                 spec.x = c.x, spec.value = c.value, spec.direction = c.direction, spec.grace = c.grace;
                 spec.steps = {4};
-                score.Chord(&port, first, spec);
+                ChordSymbol* chord = score.Chord(&port, first, spec);
+                // The first note is dotted.
+                if (c.x == chords[0].x) score.Dots(&port, ScoreBuilder::ChordOf(chord), 1);
             }
             RestSpec rest;
             rest.x = 800, rest.hidden = true;
@@ -178,4 +184,58 @@ TEST_F(ShowHideCommandsTest, WithoutAMarkedAreaNothingChanges) {
     for (int command : {kCmdShowHideStems, kCmdShowHideNotes, kCmdShowHideRests, kCmdShowHideTuplets})
         ASSERT_TRUE(RunCommand(command));
     EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(ShowHideCommandsTest, TheDotsOfAHiddenNoteFollowTheSwitchesOfNotes) {
+    view->resize(900, 700);
+    view->UpdateNow();
+    QCoreApplication::processEvents();
+    Dot* dot = nullptr;
+    for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(Symbols().at(0)))
+        if (auto* each = dynamic_cast<Dot*>(attribute)) dot = each;
+    ASSERT_NE(dot, nullptr);
+    // The device pixels of the dot's rectangles that are not white.
+    auto inked = [&](const QImage& image) {
+        RectList rects;
+        {
+            BorrowedDeviceContext borrowed(*view);
+            dot->AddBoundsToRegion(view->GetPort(), view->GetPage(), rects, view->GetSheet());
+        }
+        int count = 0;
+        for (const Rect& rect : rects) {
+            const QPoint from = PageToDevice(view, rect.left, rect.top);
+            const QPoint to = PageToDevice(view, rect.right, rect.bottom);
+            for (int y = from.y(); y < to.y(); ++y)
+                for (int x = from.x(); x < to.x(); ++x)
+                    if (image.valid(x, y) && QColor(image.pixel(x, y)) != QColor(Qt::white)) ++count;
+        }
+        return count;
+    };
+    ASSERT_GT(inked(FullyRedrawnPage(view)), 0);
+
+    // Hidden with the grey switch off: the note and its dot are gone from the screen.
+    SelectThePage();
+    ASSERT_TRUE(RunCommand(kCmdShowHideNotes));
+    view->GetPort()->DeleteSelection();
+    ASSERT_EQ(States(kCmdShowHideNotes).front(), 'h');
+    SetPrefGreyNotes(0);
+    EXPECT_EQ(inked(FullyRedrawnPage(view)), 0);
+    // With the grey switch on both are drawn grey.
+    SetPrefGreyNotes(1);
+    const QImage grey = FullyRedrawnPage(view);
+    EXPECT_GT(inked(grey), 0);
+    RectList rects;
+    {
+        BorrowedDeviceContext borrowed(*view);
+        dot->AddBoundsToRegion(view->GetPort(), view->GetPage(), rects, view->GetSheet());
+    }
+    ASSERT_FALSE(rects.empty());
+    for (const Rect& rect : rects) {
+        const QPoint from = PageToDevice(view, rect.left, rect.top);
+        const QPoint to = PageToDevice(view, rect.right, rect.bottom);
+        for (int y = from.y(); y < to.y(); ++y)
+            for (int x = from.x(); x < to.x(); ++x)
+                if (grey.valid(x, y)) EXPECT_NE(QColor(grey.pixel(x, y)), QColor(Qt::black)) << x << "," << y;
+    }
+    SetPrefGreyNotes(0);
 }

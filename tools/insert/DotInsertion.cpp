@@ -59,28 +59,30 @@ void RedrawSymbolMeasureStaff(VoiceSymbol* symbol) {
 
 } // namespace
 
-void DotInsertion::ToggleDots(GraphicPort* port, WindowSheet* sheet, VoiceSymbol* symbol, int16_t count) {
+bool DotInsertion::ToggleDots(GraphicPort* port, WindowSheet* sheet, VoiceSymbol* symbol, int16_t count) {
     Voice* voice = VoiceVoiceSymbolRel::par(symbol);
     Document* document = DocumentOfInDotInsertion(voice);
-    if (!document) return;
-    PlaybackUpkeep::RemoveSymbolEvents(symbol);
+    if (!document) return false;
     Dot* dot = nullptr;
     for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(symbol))
         if (auto* each = dynamic_cast<Dot*>(attribute)) dot = each; // the last one counts
-    if (dot) {
-        DeleteVoiceSymbolAttribute(sheet, document, dot);
-    } else {
-        auto* pref = DocumentPreferencesRel::Get<NotePref>(document);
-        const bool spacing = pref ? pref->GetAutoSpacing() != 0 : true;
-        // The dotted duration is tested before the dot is made: a refused dot
-        // leaves the document exactly as it was.
+    auto* pref = DocumentPreferencesRel::Get<NotePref>(document);
+    const bool spacing = pref ? pref->GetAutoSpacing() != 0 : true;
+    if (!dot) {
+        // The dotted duration is tested before anything is touched, the
+        // symbol's sound events included: a refused dot leaves the document
+        // exactly as it was, and the step before it can still be undone.
         const double plain = SymbolDuration(symbol);
         const double dotted = plain * (2.0 - IntPower(0.5, count));
         if (spacing && NoteInsertion::WouldOverfill(voice, MeasureOfVoice(voice), dotted - plain)) {
             InsertionRefusal::Set(InsertionRefusal::MeasureFull);
-            PlaybackUpkeep::InsertSymbolEvents(symbol);
-            return;
+            return false;
         }
+    }
+    PlaybackUpkeep::RemoveSymbolEvents(symbol);
+    if (dot) {
+        DeleteVoiceSymbolAttribute(sheet, document, dot);
+    } else {
         dot = new Dot(kDotSpacing, count, 0, 0, AcquireFontSymbol(port, document, kDotInsertionDotGlyph));
         VoiceSymbolAttributeRel::Link(symbol, dot);
         Measure* measure = MeasureOfVoice(voice);
@@ -89,6 +91,7 @@ void DotInsertion::ToggleDots(GraphicPort* port, WindowSheet* sheet, VoiceSymbol
         if (spacing) RespaceVoice(port, voice);
     }
     PlaybackUpkeep::InsertSymbolEvents(symbol);
+    return true;
 }
 
 bool DotInsertion::InsertDotsAtPoint(WindowSheet* sheet, GraphicPort* port, Page* page, System* system,
@@ -109,14 +112,14 @@ bool DotInsertion::InsertDotsAtPoint(WindowSheet* sheet, GraphicPort* port, Page
             Chords* chord = ChordNoteRel::GetChord(each);
             if (!chord || chord == previous) continue;
             previous = chord;
-            ToggleDots(port, sheet, AsVoiceSymbol(chord), count);
-            RedrawSymbolMeasureStaff(AsVoiceSymbol(chord));
+            if (ToggleDots(port, sheet, AsVoiceSymbol(chord), count))
+                RedrawSymbolMeasureStaff(AsVoiceSymbol(chord));
         }
         return true;
     }
     if (Pause* rest = restCrd.GetPause()) {
-        ToggleDots(port, sheet, AsVoiceSymbol(rest), count);
-        RedrawSymbolMeasureStaff(AsVoiceSymbol(rest));
+        if (ToggleDots(port, sheet, AsVoiceSymbol(rest), count))
+            RedrawSymbolMeasureStaff(AsVoiceSymbol(rest));
         return true;
     }
     return false;

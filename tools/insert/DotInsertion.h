@@ -25,6 +25,6 @@ public:
                                   int32_t x, int32_t y, int16_t count);
     // Takes the symbol's dots away, or gives it `count` dots. With automatic
     // spacing on, dots that would make the voice outlast its meter are not
-    // given: the symbol and the document stay as they were.
-    static void ToggleDots(GraphicPort* port, WindowSheet* sheet, VoiceSymbol* symbol, int16_t count);
+    // given: the symbol and the document stay as they were, and false says so.
+    static bool ToggleDots(GraphicPort* port, WindowSheet* sheet, VoiceSymbol* symbol, int16_t count);
 };
