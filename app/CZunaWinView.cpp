@@ -208,9 +208,13 @@ void CZunaWinView::LayoutScrollBars(int cx, int cy) {
     WinPort* port = GetPort();
     if (GetZoomChoice() == kChoiceFitPage || GetZoomChoice() == kChoiceFitWidth) {
         // The view fits the page into its client area less the scroll margin.
+        const int16_t before = port->_zoomRatio;
         port->_zoomRatio = GraphicPort::kActualSize;
         port->_zoomRatio = FitZoom(GetZoomChoice() == kChoiceFitPage ? kFitPage : kFitWidth,
                                    cx - kScrollMargin, cy - kScrollMargin, DevicePageSize(*port));
+        // The marked area is kept in pixels of the zoom it was marked at: a
+        // new zoom drops it, as the zoom commands do.
+        if (port->_zoomRatio != before) port->DeleteSelection();
     }
     const PageSize page = DevicePageSize(*port);
     const int16_t hStep = ScrollStep(page.width);
