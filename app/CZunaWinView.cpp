@@ -206,11 +206,19 @@ void CZunaWinView::OnDraw(QPainter&, const QRect&) {
 
 void CZunaWinView::LayoutScrollBars(int cx, int cy) {
     WinPort* port = GetPort();
+    bool zoomChanged = false;
     if (GetZoomChoice() == kChoiceFitPage || GetZoomChoice() == kChoiceFitWidth) {
         // The view fits the page into its client area less the scroll margin.
+        const int16_t before = port->_zoomRatio;
         port->_zoomRatio = GraphicPort::kActualSize;
-        port->_zoomRatio = FitZoom(GetZoomChoice() == kChoiceFitPage ? kFitPage : kFitWidth,
-                                   cx - kScrollMargin, cy - kScrollMargin, DevicePageSize(*port));
+        const int16_t fitted = FitZoom(GetZoomChoice() == kChoiceFitPage ? kFitPage : kFitWidth,
+                                       cx - kScrollMargin, cy - kScrollMargin, DevicePageSize(*port));
+        port->_zoomRatio = before;
+        // What is kept in pixels of the old zoom (the marked area, the play
+        // cursor) leaves before the new zoom, as with the zoom commands.
+        zoomChanged = fitted != before;
+        if (zoomChanged) LeaveZoom();
+        port->_zoomRatio = fitted;
     }
     const PageSize page = DevicePageSize(*port);
     const int16_t hStep = ScrollStep(page.width);
@@ -227,6 +235,7 @@ void CZunaWinView::LayoutScrollBars(int cx, int cy) {
     port->SetDeviceOffset(-hPos * hStep, -vPos * vStep);
     SetScrollInfo(Qt::Horizontal, ScrollInfo{0, hMax, 0, hPos});
     SetScrollInfo(Qt::Vertical, ScrollInfo{0, vMax, 0, vPos});
+    if (zoomChanged) ZoomInForce();
     if (moved && WindowZuna::GetDocument()) {
         HideCaret();
         SetZoom(port->_zoomRatio);

@@ -395,12 +395,20 @@ void WindowZuna::ResetScroll() {
     _hPos = _vPos = 0;
 }
 
-void WindowZuna::SetZoom(int percent) {
+void WindowZuna::LeaveZoom() {
     _graphicPort->DeleteSelection();
     // The play cursor leaves the window at the old zoom; it is drawn again,
     // at the new one, once the page has been drawn.
     if (_playCursorHook) _playCursorHook(this, true);
     ClearMarkSets();
+}
+
+void WindowZuna::ZoomInForce() {
+    if (_playCursorHook) _playCursorHook(this, false);
+}
+
+void WindowZuna::SetZoom(int percent) {
+    LeaveZoom();
     const int width = ClientWidth(), height = ClientHeight();
     if (percent == kFitPage || percent == kFitWidth) {
         _graphicPort->_zoomRatio = GraphicPort::kActualSize;
@@ -420,7 +428,7 @@ void WindowZuna::SetZoom(int percent) {
     SetScrollBar(false, ScrollBar{0, hMax, _hPos});
     SetScrollBar(true, ScrollBar{0, vMax, _vPos});
     _graphicPort->SetDeviceOffset(-_hPos * _hStep, -_vPos * _vStep);
-    if (_playCursorHook) _playCursorHook(this, false);
+    ZoomInForce();
 }
 
 // ---- edit steps ----

@@ -226,6 +226,12 @@ protected:
     virtual gdi::IntRect ClientRect() const;
     virtual ScrollBar GetScrollBar(bool vertical) const;
     virtual void SetScrollBar(bool vertical, const ScrollBar& bar);
+    // A change of the port's zoom: before it, what is kept in device pixels
+    // of the old zoom goes (the marked area, the play cursor, the sets of the
+    // drawing pass); once the new zoom and scroll offset are in force, the
+    // play cursor may be drawn again.
+    void LeaveZoom();
+    void ZoomInForce();
     // Moves the shown pixels by (dx, dy) and has the uncovered strip painted.
     virtual void ScrollClient(int dx, int dy) {}
     virtual void InvalidateClient() {}

@@ -488,6 +488,42 @@ TEST_F(PlaybackCommandsTest, AZoomChosenWhileTheCursorFollowsTheMusicLeavesNoBar
     EXPECT_TRUE(SamePixels(shown, FullyRedrawnPage(view), "zoom-while-following-the-music"));
 }
 
+// With the zoom fitted to the window, resizing the window while the cursor
+// follows the music zooms the page anew: the cursor drawn at the old zoom
+// goes with it, and no bar is left behind on the page.
+TEST_F(PlaybackCommandsTest, AFittedWindowResizedWhileTheCursorFollowsTheMusicLeavesNoBarBehind) {
+    SetPrefFollowPlayback(1);
+    CZunaWinView* view = OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"));
+    ASSERT_NE(view, nullptr);
+    view->ApplyZoomChoice(WindowZuna::kChoiceFitPage);
+    view->UpdateNow();
+    ASSERT_TRUE(RunCommand(kCmdPlay));
+    ASSERT_TRUE(TaskPlay::Instance().Active());
+    const auto idleUntil = [this](const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            QCoreApplication::processEvents();
+            app->OnIdle(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    };
+    ASSERT_TRUE(idleUntil([] { return PlayCursor::Existing() && PlayCursor::Existing()->Drawn(); }));
+    const int16_t zoom = view->GetPort()->_zoomRatio;
+    view->resize(500, 650);
+    QCoreApplication::processEvents();
+    ASSERT_NE(view->GetPort()->_zoomRatio, zoom);
+    const Measure* measure = PlayPosition::GetMeasure();
+    const int16_t beat = PlayPosition::GetBeatIndex();
+    ASSERT_TRUE(idleUntil(
+        [&] { return PlayPosition::GetMeasure() != measure || PlayPosition::GetBeatIndex() != beat; }));
+    ASSERT_TRUE(idleUntil([] { return PlayCursor::Existing() && PlayCursor::Existing()->Drawn(); }));
+    PlaybackCommands::Stop();
+    ASSERT_TRUE(idleUntil([] { return !TaskPlay::Instance().Active() && !PlayCursor::Existing(); }));
+    const QImage shown = ShownPage(view);
+    EXPECT_TRUE(SamePixels(shown, FullyRedrawnPage(view), "fitted-window-resized-while-following-the-music"));
+}
+
 // A tempo stretch that starts and ends inside measures, as "Tempo" makes it
 // (120 to the quarter from beat 3 of measure 2 to beat 2 of measure 3, 60
 // before and after), played from a measure where the user clicked: every
