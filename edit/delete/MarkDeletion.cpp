@@ -1,6 +1,7 @@
 #include "edit/delete/MarkDeletion.h"
 
 #include "display/WindowSheet.h"
+#include "edit/notes/DynamicMarkVelocities.h"
 #include "model/marks/FontSymbol.h"
 #include "model/marks/GenericText.h"
 #include "model/marks/Liriche.h"
@@ -12,6 +13,7 @@
 #include "model/notes/Dinamiche.h"
 #include "model/notes/NoteAttribute.h"
 #include "model/notes/VoiceSymbolAttribute.h"
+#include "model/structure/preferences/AuxNotePref.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
@@ -43,8 +45,18 @@ void DeleteGlyphStaffSymbol(WindowSheet* sheet, Document* document, StaffMeasure
 
 } // namespace
 
+// The notes the mark governed sound as the page now shows them: at the
+// dynamic before it. Its velocity is read while it still holds its glyph.
 void DeleteDinamiche(WindowSheet* sheet, Document* document, Dinamiche* dynamics) {
+    MeasureStaff* home = MeasureStaffMeasStaffSymRel::GetMeasureStaff(dynamics);
+    AuxNotePref* preferences = DynamicMarkVelocities::PreferencesOf(document);
+    const bool governed =
+        home && preferences &&
+        DynamicMarkVelocities::OfMark(preferences, dynamics) != DynamicMarkVelocities::kNoVelocity;
+    Point at;
+    dynamics->GetOffset(at);
     DeleteGlyphStaffSymbol(sheet, document, dynamics);
+    if (governed) DynamicMarkVelocities::RestoreAfterRemoval(document, home, at.h);
 }
 
 void DeleteArpeggio(WindowSheet* sheet, Document* document, Arpeggio* arpeggio) {

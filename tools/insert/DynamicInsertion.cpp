@@ -2,6 +2,7 @@
 
 #include "display/WindowSheet.h"
 #include "display/ZunaClick.h"
+#include "edit/notes/DynamicMarkVelocities.h"
 #include "edit/notes/PlaybackUpkeep.h"
 #include "model/marks/FontSymbol.h"
 #include "model/notes/ChordSymbol.h"
@@ -49,79 +50,11 @@ constexpr const char* kDynamicInsertionFile = "DynamicInsertion";
 constexpr int kStructureLine = 61;
 constexpr int kDocumentLine = 89;
 constexpr int kPreferencesLine = 91;
-constexpr int16_t kNoVelocity = -1;
-
-// The end of a mark's range: the measure staff of the next dynamics mark and
-// its x; none when the staff has no later mark.
-struct RangeEnd {
-    MeasureStaff* measureStaff = nullptr;
-    int32_t x = 0;
-};
-
-// The nearest x of a dynamics mark after `after` (any when none is given);
-// a mark dragged in may stand anywhere in the staff's ring, so all are looked at.
-std::optional<int32_t> FirstDynamicX(MeasureStaff* measureStaff, std::optional<int32_t> after) {
-    std::optional<int32_t> nearest;
-    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff))
-        if (auto* mark = dynamic_cast<Dinamiche*>(symbol)) {
-            Point at;
-            mark->GetOffset(at);
-            if ((!after || at.h > *after) && (!nearest || at.h < *nearest)) nearest = at.h;
-        }
-    return nearest;
-}
-
-// The velocity of a mark's kind in the document's table; kNoVelocity for a
-// kind without one.
-int16_t DynamicMarkVelocity(AuxNotePref* preferences, Dinamiche* mark) {
-    FontSymbol* glyph = mark->GetGlyph();
-    const int kind = glyph ? DynamicsKinds::KindOfGlyph(glyph->GetName()) : 0;
-    const int entry = DynamicsKinds::VelocityEntry(kind);
-    return entry ? preferences->GetVelocityEntry(entry) : kNoVelocity;
-}
-
-// The velocity of the nearest mark with one before x of the measure staff,
-// looking back over the earlier measure staves of the staff.
-std::optional<int16_t> GoverningDynamicVelocity(AuxNotePref* preferences, MeasureStaff* from, int32_t x) {
-    for (MeasureStaff* each = from; each; each = DocMeasureStaffRel::PreviousMeasureStaff(each)) {
-        std::optional<int32_t> bestX;
-        int16_t best = kNoVelocity;
-        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(each)) {
-            auto* mark = dynamic_cast<Dinamiche*>(symbol);
-            if (!mark) continue;
-            Point at;
-            mark->GetOffset(at);
-            const int16_t velocity = DynamicMarkVelocity(preferences, mark);
-            if (velocity == kNoVelocity || (each == from && at.h >= x) || (bestX && at.h <= *bestX)) continue;
-            bestX = at.h;
-            best = velocity;
-        }
-        if (bestX) return best;
-    }
-    return std::nullopt;
-}
-
-RangeEnd FindRangeEnd(MeasureStaff* from, int32_t x) {
-    for (MeasureStaff* each = from; each; each = DocMeasureStaffRel::NextMeasureStaff(each))
-        if (const auto found = FirstDynamicX(each, each == from ? std::optional<int32_t>(x) : std::nullopt))
-            return RangeEnd{each, *found};
-    return RangeEnd{};
-}
+constexpr int16_t kNoVelocity = DynamicMarkVelocities::kNoVelocity;
 
 void SetChordVelocity(Chords* chord, int16_t velocity) {
     for (GenericNote* note : Children<ChordNoteRel>(chord))
         PlaybackUpkeep::SetNoteVelocity(note, velocity);
-}
-
-// Every chord of the measure staff whose stem x passes the test.
-template <typename Test>
-void SetVelocitiesInDynamicInsertion(MeasureStaff* measureStaff, int16_t velocity, Test inRange) {
-    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
-        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
-            auto* chord = dynamic_cast<Chords*>(symbol);
-            ChordSymbol* chordSymbol = chord ? chord->GetChordSymbol() : nullptr;
-            if (chordSymbol && inRange(chordSymbol->GetX())) SetChordVelocity(chord, velocity);
-        }
 }
 
 // Every chord of the measure staff gets the velocity that the function gives
@@ -154,15 +87,7 @@ int16_t DynamicVelocity(Document* document, int16_t kind) {
 }
 
 void ApplyDynamicVelocity(const MeasureStaffCrd& crd, int32_t x, int16_t velocity) {
-    MeasureStaff* from = crd.GetMeasureStaff();
-    const RangeEnd end = FindRangeEnd(from, x);
-    for (MeasureStaff* each = from; each; each = DocMeasureStaffRel::NextMeasureStaff(each)) {
-        const bool first = each == from;
-        const bool last = each == end.measureStaff;
-        SetVelocitiesInDynamicInsertion(
-            each, velocity, [&](int32_t at) { return (!first || at > x) && (!last || at < end.x); });
-        if (last) break;
-    }
+    DynamicMarkVelocities::ApplyAfter(crd.GetMeasureStaff(), x, velocity);
 }
 
 void ReapplyMovedDynamic(Document* document, Dinamiche* mark, MeasureStaff* from, int32_t fromX) {
@@ -173,13 +98,10 @@ void ReapplyMovedDynamic(Document* document, Dinamiche* mark, MeasureStaff* from
     if (!from || !to || !preferences || (to == from && at.h == fromX)) return;
     // The old place first: its notes go back to the dynamic before it (which
     // may be this mark again, moved to the left over them).
-    const std::optional<int16_t> before = GoverningDynamicVelocity(preferences, from, fromX);
-    MeasureStaffCrd old(document, nullptr, nullptr, nullptr, nullptr, nullptr, from);
-    ApplyDynamicVelocity(old, fromX, before.value_or(NoteOn::kScoreVelocity));
-    const int16_t own = DynamicMarkVelocity(preferences, mark);
+    DynamicMarkVelocities::RestoreAfterRemoval(document, from, fromX);
+    const int16_t own = DynamicMarkVelocities::OfMark(preferences, mark);
     if (own == kNoVelocity) return;
-    MeasureStaffCrd now(document, nullptr, nullptr, nullptr, nullptr, nullptr, to);
-    ApplyDynamicVelocity(now, at.h, own);
+    DynamicMarkVelocities::ApplyAfter(to, at.h, own);
 }
 
 void ApplyEveryDynamicVelocity(Document* document) {
@@ -195,7 +117,7 @@ void ApplyEveryDynamicVelocity(Document* document) {
                     std::vector<std::pair<int32_t, int16_t>> marks; // (x, velocity)
                     for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff))
                         if (auto* mark = dynamic_cast<Dinamiche*>(symbol)) {
-                            const int16_t velocity = DynamicMarkVelocity(preferences, mark);
+                            const int16_t velocity = DynamicMarkVelocities::OfMark(preferences, mark);
                             if (velocity == kNoVelocity) continue;
                             Point at;
                             mark->GetOffset(at);
@@ -227,7 +149,7 @@ void ApplyGoverningDynamicVelocity(Document* document, GenericNote* note) {
     if (!preferences || !chordSymbol || !measureStaff) return;
     // A mark written under the chord governs it: the marks before the next place count.
     const std::optional<int16_t> velocity =
-        GoverningDynamicVelocity(preferences, measureStaff, chordSymbol->GetX() + 1);
+        DynamicMarkVelocities::GoverningBefore(preferences, measureStaff, chordSymbol->GetX() + 1);
     if (velocity) PlaybackUpkeep::SetNoteVelocity(note, *velocity);
 }
 
