@@ -183,8 +183,9 @@ bool ArrowSelection::IsSymbolTarget(GraphicPort* port, const SystemCrd& crd, Dra
         return FindPedaleMarkAt(port, anchor, PedaleMarkPedaleRel::GetPedale(mark), x, y) != nullptr;
     if (auto* mark = dynamic_cast<MarkTrillo*>(hit))
         return FindTrilloMarkAt(port, anchor, TrilloMarkTrilloRel::GetTrillo(mark), x, y) != nullptr;
-    // A free line is dragged whole when its stroke is hit.
-    if (dynamic_cast<Linea*>(hit)) return true;
+    // A free line is dragged whole when its stroke is hit, but only while the
+    // handles of the lines are shown.
+    if (dynamic_cast<Linea*>(hit)) return _lineTargetCheck && _lineTargetCheck();
     return IsOneOf<NoteAttribute, Pause, VoiceSymbolAttribute, Dinamiche, SimboliVari, Arpeggio, Coda,
                    MarkEndings, MeasureStaffText, PageText, Claf, BeamMarker>(hit);
 }

@@ -47,6 +47,11 @@ public:
     using HandleDragHook = void (*)(GraphicPort* port, WindowZuna* window, SelectableObj* handle,
                                     int16_t arrowKey, bool clickDeselects);
     static void SetHandleDragHook(HandleDragHook hook) { _handleDragHook = hook; }
+    // Whether the free graphic lines are edit targets: set while their
+    // handles are shown. Only then does the arrow take a line under the
+    // pointer; otherwise a press on it is a press on empty paper.
+    using LineTargetCheck = bool (*)();
+    static void SetLineTargetCheck(LineTargetCheck check) { _lineTargetCheck = check; }
 
     // The page point (x, y) of the window's current page.
     static void SelectOrDragAtPoint(GraphicPort* port, WindowZuna* window, SystemCrd& crd, int32_t x,
@@ -55,7 +60,8 @@ public:
     // the symbols that the arrow drags, a chord only within half a line space
     // of one of its heads, the anchor of a hairpin, octave, pedal or trill
     // line only within the band of one of its spanner's anchors; staves, bar
-    // lines and the marks of ties and tuplets are empty paper to the arrow.
+    // lines, the marks of ties and tuplets, and free lines while their handles
+    // are hidden are empty paper to the arrow.
     // The coordinate names the document and the page.
     static bool IsSymbolTarget(GraphicPort* port, const SystemCrd& crd, DrawPatch* hit, int32_t x, int32_t y);
 
@@ -104,6 +110,7 @@ private:
     // selects it, as a click on a symbol without a drag does.
     static inline DrawPatch* _clickTarget = nullptr;
     static inline HandleDragHook _handleDragHook = nullptr;
+    static inline LineTargetCheck _lineTargetCheck = nullptr;
     static inline const bool _hookSlot =
         HookSlots::Register("ArrowSelection drags", [] { return _dragHook && _handleDragHook; });
 };

@@ -4,9 +4,14 @@
 #include "app/GraphicObjectCommands.h"
 #include "MarkedPage.h"
 #include "ShellFixture.h"
+#include "ShellPress.h"
+#include "ViewPixels.h"
+#include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinView.h"
 #include "app/DefaultToolbar.h"
+#include "display/WindowSheet.h"
 #include "model/graphics/Cerchio.h"
+#include "model/graphics/Linea.h"
 #include "model/graphics/QuadratoObj.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
@@ -20,6 +25,7 @@
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/staves/Staff.h"
 #include "resources/CommandIds.h"
+#include "store/MemoryManager.h"
 #include "tools/drag/DragSession.h"
 #include "tools/drag/handles/TaskControlPoint.h"
 #include "tools/insert/PaletteToolState.h"
@@ -126,6 +132,55 @@ TEST_F(GraphicObjectCommandsTest, AttributeCommandsKeepTheMarkedArea) {
     EXPECT_NE(view->GetPort()->GetSelection(), nullptr);
     ASSERT_TRUE(RunCommand(kCmdSpecialLineFirst + 2));
     EXPECT_NE(view->GetPort()->GetSelection(), nullptr);
+}
+
+// A free line moves with the arrow only while the handles of the lines are
+// shown; otherwise a press on it is a press on empty paper, and the line stays.
+TEST_F(GraphicObjectCommandsTest, TheArrowDragsAFreeLineOnlyWhileTheLineHandlesAreShown) {
+    Linea* line = nullptr;
+    {
+        BorrowedDeviceContext bracket(*view);
+        MemoryManager::Instance()->BeginEdit();
+        MeasureStaff* cell = nullptr;
+        for (System* system : Children<PageSystemRel>(view->GetPage()))
+            for (Measure* measure : Children<SystemMeasureRel>(system))
+                for (MeasureStaff* first : Children<MeasureMeasureStaffRel>(measure))
+                    if (!cell) cell = first;
+        ASSERT_NE(cell, nullptr);
+        line = new Linea(100, -3000, 700, -3000, nullptr, 0);
+        MeasureStaffMeasStaffSymRel::InsertOrdered(cell, line);
+        MemoryManager::Instance()->EndEdit();
+        view->Redraw();
+    }
+    const Point start = line->GetStart();
+    ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+    auto linePixel = [&] {
+        BorrowedDeviceContext bracket(*view);
+        return FirstPixelWhere(view, [&](int32_t h, int32_t v) {
+            return view->GetSheet()->HitTestHandle(h, v) == nullptr &&
+                   view->GetSheet()->HitTest(h, v, nullptr) == line;
+        });
+    };
+    const QPoint at = linePixel();
+    ASSERT_GE(at.x(), 0);
+    const std::vector<uint8_t> before = SavedBytes();
+    SendPress(view->viewport(), QPointF(at));
+    for (int i = 1; i <= 4; ++i)
+        SendMouse(view->viewport(), QEvent::MouseMove, QPointF(at + QPoint(0, 10 * i)), Qt::LeftButton);
+    SendMouse(view->viewport(), QEvent::MouseButtonRelease, QPointF(at + QPoint(0, 40)), Qt::NoButton);
+    EXPECT_EQ(line->GetStart().v, start.v) << "moved with its handles hidden";
+    EXPECT_TRUE(SavedBytes() == before);
+
+    ASSERT_TRUE(RunCommand(kCmdHandlesLines));
+    ASSERT_TRUE(ControlPointFlags::IsShown(HandleKind::Lines));
+    ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+    const QPoint again = linePixel();
+    ASSERT_GE(again.x(), 0);
+    EXPECT_TRUE(DragBy(view->viewport(), again, QPoint(0, 40), "the line"));
+    EXPECT_GT(line->GetStart().v, start.v) << "stayed with its handles shown";
+    ASSERT_TRUE(view->CanUndo());
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(line->GetStart().v, start.v);
 }
 
 TEST(GraphicObjectCommandValues, ThePopupItemsApplyTheirValues) {

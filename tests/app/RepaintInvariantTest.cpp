@@ -1186,7 +1186,15 @@ TEST_F(RepaintInvariantTest, EverySymbolDragRepaintsWhatAFullRedrawShows) {
              MarkChords({1, 2, 3});
          },
          [this] { return HeadPoint(0, kRepaintInvariantTestTreble, 2); }, QPoint(0, -10)},
-        {"line", [&] { drawLine(1); }, [&] { return lineMiddle(1); }, QPoint(10, 8)},
+        // A line dragged by its stroke, which the arrow takes while the
+        // handles of the lines are shown.
+        {"line",
+         [&] {
+             drawLine(1);
+             ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+             ASSERT_TRUE(RunCommand(kCmdHandlesLines));
+         },
+         [&] { return lineMiddle(1); }, QPoint(10, 8)},
         // A rectangle and an ellipse dragged by their centre handles.
         {"rectangle",
          [&] {
@@ -1412,8 +1420,12 @@ TEST_F(RepaintInvariantTest, ALineWithEachEndKindRepaintsWhatAFullRedrawShows) {
         ExpectEditRepaintsAll(
             view, name + "-moved",
             [&] {
+                // The arrow takes a line by its stroke while the handles of
+                // the lines are shown.
                 ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+                ASSERT_TRUE(RunCommand(kCmdHandlesLines));
                 DragFrom(PageToDevice(view, lineMiddle.h, lineMiddle.v), moveBy, "the " + name + " line");
+                ASSERT_TRUE(RunCommand(kCmdHandlesLines));
             },
             [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
         ASSERT_NE(made[0]->GetFirst().v, stored.v);

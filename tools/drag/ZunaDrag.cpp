@@ -33,6 +33,7 @@
 #include "tools/drag/handles/SlurCPDrag.h"
 #include "tools/drag/handles/StaffCPDrag.h"
 #include "tools/drag/handles/StemCPDrag.h"
+#include "tools/drag/handles/TaskControlPoint.h"
 #include "tools/drag/handles/TieValueCPDrag.h"
 #include "tools/insert/ClickEntries.h"
 
@@ -185,6 +186,7 @@ void StartSymbolDrag(GraphicPort* port, WindowZuna* window, SelectableObj* grabb
 void InstallDragTools() {
     ArrowSelection::SetSymbolDragHook(&StartSymbolDragAtPoint);
     ArrowSelection::SetHandleDragHook(&StartSymbolDrag);
+    ArrowSelection::SetLineTargetCheck([] { return ControlPointFlags::IsShown(HandleKind::Lines); });
     // A note or an accidental placed by a click takes the ledger-line preview away first.
     ClickEntries::InstallClearPointerHighlight([] { EraseInsertionHighlight(WindowZuna::instance); });
     AddWindowClosingListener(&DragSession::WindowClosing);
