@@ -67,8 +67,11 @@ public:
     void Enable() { _enabled = 1; }
 
     int32_t GetPosition() const { return _position; }
-    // Where pasted and step-time music goes.
-    const MeasureStaffCrd* GetCoordinate() const { return &_coordinate; }
+    // Where pasted and step-time music goes: the measure staff the caret was
+    // placed on, with the system and page that hold its measure now. One that
+    // an edit or an Undo has taken out of the document leaves the caret
+    // unplaced (no measure staff), so that nothing goes to a place that is gone.
+    const MeasureStaffCrd* GetCoordinate();
     bool IsDrawn() const { return _drawn != 0; }
     bool IsEnabled() const { return _enabled != 0; }
 
@@ -77,6 +80,11 @@ private:
     void InvertLine(GraphicPort* port);
     // Flips the line onto or off the screen and notes when.
     void Toggle(GraphicPort* port);
+    // True when the measure staff of the coordinate is still in its document;
+    // the coordinate then names the page and system that hold its measure now.
+    // Otherwise the coordinate is emptied. Only pointers are compared: one
+    // that is gone is never read.
+    bool KeepPlace();
 
     uint8_t _drawn;
     uint8_t _enabled;
