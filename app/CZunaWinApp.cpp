@@ -545,7 +545,8 @@ void CZunaWinApp::UpdateInsertionHighlight() {
 
 void CZunaWinApp::BlinkCaret() {
     WindowZuna* window = WindowZuna::instance;
-    if (window->GetCaret() && window->GetPort()->GetHDC()) window->GetCaret()->Blink(window->GetPort());
+    if (window->GetCaret() && window->GetPort()->GetHDC())
+        window->GetCaret()->Blink(window->GetPort(), window->GetPage());
 }
 
 void CZunaWinApp::PollMidiInput() {

@@ -69,12 +69,12 @@ void InsertionCaret::SetClock(Clock clock) {
     ClockInUse() = std::move(clock);
 }
 
-void InsertionCaret::Blink(GraphicPort* port) {
+void InsertionCaret::Blink(GraphicPort* port, const Page* shown) {
     if (!_coordinate.GetMeasureStaff() || !_enabled) return;
     const bool steady = IntervalInInsertionCaret() <= 0;
     if (steady && _drawn) return;
     if (!steady && Now() - _lastToggle < IntervalInInsertionCaret()) return;
-    Toggle(port);
+    Toggle(port, shown);
 }
 
 void InsertionCaret::Show(GraphicPort* port) {
@@ -82,11 +82,12 @@ void InsertionCaret::Show(GraphicPort* port) {
     Toggle(port);
 }
 
-void InsertionCaret::Toggle(GraphicPort* port) {
-    // A line goes onto the screen only where the caret's place still is.
-    if (!_drawn && !KeepPlace()) return;
-    _drawn = !_drawn;
+void InsertionCaret::Toggle(GraphicPort* port, const Page* shown) {
+    // A refused toggle counts as one too: the place is looked for again at
+    // the next toggle, not at every idle pass.
     _lastToggle = Now();
+    if (!_drawn && (!KeepPlace() || (shown && _coordinate.GetPage() != shown))) return;
+    _drawn = !_drawn;
     InvertLine(port);
 }
 

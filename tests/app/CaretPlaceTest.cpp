@@ -35,17 +35,19 @@ namespace {
 constexpr int kCaretPlaceSystems = 2;
 constexpr int kCaretPlaceMeasuresPerSystem = 3;
 
-// A one-page score of two systems of three measures, a note in the first
+// A score of pages of two systems of three measures, a note in the first
 // measure, open in a score window; the blink clock is the test's.
 class CaretPlaceTest : public ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
         InsertionCaret::SetClock([this] { return now; });
+    }
+    void Open(int pages) {
         ASSERT_TRUE(folder.isValid());
         const QString path = folder.filePath("caret.zun");
         ASSERT_TRUE(WriteBuilderScoreOnPort(
-            path, 1, kCaretPlaceSystems, kCaretPlaceMeasuresPerSystem,
+            path, pages, kCaretPlaceSystems, kCaretPlaceMeasuresPerSystem,
             [](ScoreBuilder& built, GraphicPort* port) {
                 for (int system = 0; system < kCaretPlaceSystems; ++system)
                     for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff)
@@ -79,12 +81,15 @@ protected:
                           measure->GetWidth() / 2;
         PressAndRelease(view->viewport(), QPointF(PageToDevice(view, h, system->GetTop() + 200)));
     }
-    // Idle passes over two blink intervals.
-    void BlinkTwice() {
+    // Idle passes over two blink intervals; false when the caret showed at either.
+    bool StaysOffOverTwoBlinks() {
+        bool off = true;
         for (int i = 0; i < 2; ++i) {
             now += InsertionCaret::BlinkInterval();
             app->OnIdle(0);
+            off = off && !view->GetCaret()->IsDrawn();
         }
+        return off;
     }
 
     int64_t now = 0;
@@ -94,6 +99,7 @@ protected:
 };
 
 TEST_F(CaretPlaceTest, ACaretWhoseMeasureIsGoneNamesNoPlaceBlinksNowhereAndTakesNoPaste) {
+    Open(1);
     const struct {
         const char* name;
         int caretMeasure; // 0-based, after the set-up (the new measure is the sixth)
@@ -136,8 +142,7 @@ TEST_F(CaretPlaceTest, ACaretWhoseMeasureIsGoneNamesNoPlaceBlinksNowhereAndTakes
         EXPECT_EQ(view->GetCaret()->GetCoordinate()->GetMeasureStaff(), nullptr);
         // An arrow key lets the caret blink again: there is no place to blink at.
         ASSERT_TRUE(RunCommand(kCmdHandleLeft));
-        BlinkTwice();
-        EXPECT_FALSE(view->GetCaret()->IsDrawn());
+        EXPECT_TRUE(StaysOffOverTwoBlinks());
         const std::vector<uint8_t> afterRemoval = SavedBytes();
         RunCommand(kCmdEditPaste);
         EXPECT_EQ(SavedBytes(), afterRemoval);
@@ -148,6 +153,21 @@ TEST_F(CaretPlaceTest, ACaretWhoseMeasureIsGoneNamesNoPlaceBlinksNowhereAndTakes
         // Back to the score of the set-up for the next case.
         if (SavedBytes() != start) RunCommand(kCmdEditUndo);
     }
+}
+
+TEST_F(CaretPlaceTest, ACaretOnAnotherPageThanTheShownOneDoesNotBlinkOnTheShownPage) {
+    Open(2);
+    Measure* first = DocumentMeasures(score).front();
+    ClickIn(first);
+    ASSERT_EQ(view->GetCaret()->GetCoordinate()->GetMeasure(), first);
+    view->ShowPage(2);
+    ASSERT_TRUE(RunCommand(kCmdHandleLeft));
+    EXPECT_TRUE(StaysOffOverTwoBlinks());
+    // Back on its page, the caret blinks again once let.
+    view->ShowPage(1);
+    ASSERT_TRUE(RunCommand(kCmdHandleLeft));
+    EXPECT_FALSE(StaysOffOverTwoBlinks());
+    EXPECT_EQ(view->GetCaret()->GetCoordinate()->GetMeasure(), first);
 }
 
 } // namespace
