@@ -9,8 +9,10 @@
 #include "ShellFixture.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
+#include "dialogs/commands/BattutePerSistema.h"
 #include "dialogs/commands/DAggiungiBattuta.h"
 #include "dialogs/commands/DRimuoviBattuta.h"
+#include "dialogs/commands/LayoutCountFields.h"
 #include "dialogs/commands/MeasureRangeFields.h"
 #include "display/InsertionCaret.h"
 #include "edit/structure/MeasureNumbering.h"
@@ -168,6 +170,25 @@ TEST_F(CaretPlaceTest, ACaretOnAnotherPageThanTheShownOneDoesNotBlinkOnTheShownP
     ASSERT_TRUE(RunCommand(kCmdHandleLeft));
     EXPECT_FALSE(StaysOffOverTwoBlinks());
     EXPECT_EQ(view->GetCaret()->GetCoordinate()->GetMeasure(), first);
+}
+
+TEST_F(CaretPlaceTest, ACaretWhoseMeasureMovesToAnotherSystemFollowsIt) {
+    Open(1);
+    Measure* fifth = DocumentMeasures(score).at(4);
+    ClickIn(fifth);
+    System* before = view->GetCaret()->GetCoordinate()->GetSystem();
+    ASSERT_EQ(before, SystemMeasureRel::GetSystem(fifth));
+    RunWithDialog<DBattutePerSistema>(kCmdMeasuresPerSystem, [](DBattutePerSistema& dialog) {
+        dialog.SetItemText(LayoutCountFields::kCountField, "6");
+        ClickItem(dialog, LayoutCountFields::kAll);
+        ClickItem(dialog, ui::kIdOk);
+    });
+    System* now = SystemMeasureRel::GetSystem(fifth);
+    ASSERT_NE(now, before);
+    ASSERT_TRUE(RunCommand(kCmdHandleLeft));
+    EXPECT_FALSE(StaysOffOverTwoBlinks());
+    EXPECT_EQ(view->GetCaret()->GetCoordinate()->GetMeasure(), fifth);
+    EXPECT_EQ(view->GetCaret()->GetCoordinate()->GetSystem(), now);
 }
 
 } // namespace
