@@ -208,9 +208,14 @@ void CZunaWinView::LayoutScrollBars(int cx, int cy) {
     WinPort* port = GetPort();
     if (GetZoomChoice() == kChoiceFitPage || GetZoomChoice() == kChoiceFitWidth) {
         // The view fits the page into its client area less the scroll margin.
+        const int16_t before = port->_zoomRatio;
         port->_zoomRatio = GraphicPort::kActualSize;
         port->_zoomRatio = FitZoom(GetZoomChoice() == kChoiceFitPage ? kFitPage : kFitWidth,
                                    cx - kScrollMargin, cy - kScrollMargin, DevicePageSize(*port));
+        // The marked area is kept in pixels of the zoom it was made at and is
+        // valid at no other: a new fit drops it, as a chosen zoom does. The
+        // page is painted again at the new zoom, without it.
+        if (port->_zoomRatio != before) port->DeleteSelection();
     }
     const PageSize page = DevicePageSize(*port);
     const int16_t hStep = ScrollStep(page.width);
