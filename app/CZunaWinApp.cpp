@@ -559,7 +559,8 @@ void CZunaWinApp::UpdateInsertionHighlight() {
 
 void CZunaWinApp::BlinkCaret() {
     WindowZuna* window = WindowZuna::instance;
-    if (window->GetCaret() && window->GetPort()->GetHDC()) window->GetCaret()->Blink(window->GetPort());
+    if (window->GetCaret() && window->GetPort()->GetHDC())
+        window->GetCaret()->Blink(window->GetPort(), window->GetPage());
 }
 
 void CZunaWinApp::PollMidiInput() {

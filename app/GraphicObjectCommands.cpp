@@ -63,7 +63,7 @@ void RunAttributeOnSelection(const std::function<void(WindowZuna*)>& command) {
 // Where a symbol of the library is placed: the caret's measure staff when the
 // caret stands on the window's page, else the first measure staff of the page.
 MeasureStaffCrd LibraryPlacement(WindowZuna* window) {
-    if (const InsertionCaret* caret = window->GetCaret()) {
+    if (InsertionCaret* caret = window->GetCaret()) {
         const MeasureStaffCrd& at = *caret->GetCoordinate();
         if (at.GetMeasureStaff() && at.GetPage() == window->GetPage()) return at;
     }

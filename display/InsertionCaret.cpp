@@ -7,7 +7,13 @@
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/ParentAccessors.h"
+#include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/staves/Staff.h"
 #include "platform/gdi/SavedMixMode.h"
 #include "port/GraphicPort.h"
@@ -63,12 +69,12 @@ void InsertionCaret::SetClock(Clock clock) {
     ClockInUse() = std::move(clock);
 }
 
-void InsertionCaret::Blink(GraphicPort* port) {
+void InsertionCaret::Blink(GraphicPort* port, const Page* shown) {
     if (!_coordinate.GetMeasureStaff() || !_enabled) return;
     const bool steady = IntervalInInsertionCaret() <= 0;
     if (steady && _drawn) return;
     if (!steady && Now() - _lastToggle < IntervalInInsertionCaret()) return;
-    Toggle(port);
+    Toggle(port, shown);
 }
 
 void InsertionCaret::Show(GraphicPort* port) {
@@ -76,9 +82,12 @@ void InsertionCaret::Show(GraphicPort* port) {
     Toggle(port);
 }
 
-void InsertionCaret::Toggle(GraphicPort* port) {
-    _drawn = !_drawn;
+void InsertionCaret::Toggle(GraphicPort* port, const Page* shown) {
+    // A refused toggle counts as one too: the place is looked for again at
+    // the next toggle, not at every idle pass.
     _lastToggle = Now();
+    if (!_drawn && (!KeepPlace() || (shown && _coordinate.GetPage() != shown))) return;
+    _drawn = !_drawn;
     InvertLine(port);
 }
 
@@ -132,6 +141,32 @@ void InsertionCaret::MoveTo(GraphicPort* port, Document* document, Page* page, i
     // A measure without usable width puts the caret at its start.
     const double position = usable > 0 ? double(h - header) * (1000.0 / usable) : 0.0;
     _position = int32_t(std::clamp(position, 0.0, 1000.0));
+}
+
+const MeasureStaffCrd* InsertionCaret::GetCoordinate() {
+    KeepPlace();
+    return &_coordinate;
+}
+
+bool InsertionCaret::KeepPlace() {
+    MeasureStaff* placed = _coordinate.GetMeasureStaff();
+    Measure* measure = _coordinate.GetMeasure();
+    Document* document = _coordinate.document;
+    if (!placed || !measure || !document) return false;
+    for (Page* page : Children<DocumentPageRel>(document))
+        for (System* system : Children<PageSystemRel>(page))
+            for (Measure* each : Children<SystemMeasureRel>(system)) {
+                if (each != measure) continue;
+                for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+                    if (cell == placed) {
+                        _coordinate = MeasureStaffCrd(document, DocMeasureStaffRel::GetDocStaff(cell), page,
+                                                      system, measure, cell->GetStaff(), cell);
+                        return true;
+                    }
+            }
+    _coordinate = MeasureStaffCrd(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    _position = 0;
+    return false;
 }
 
 bool InsertionCaret::Lift(GraphicPort* port) {

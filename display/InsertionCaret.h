@@ -45,8 +45,10 @@ public:
 
     // One idle tick: nothing while the caret is disabled or names no measure
     // staff; otherwise, once the blink interval has passed since the last
-    // toggle, inverts the line onto or off the screen.
-    void Blink(GraphicPort* port);
+    // toggle, inverts the line onto or off the screen. With the page that the
+    // window shows, the line goes onto the screen only when the caret stands
+    // on that page: elsewhere it would cross whatever the shown page holds there.
+    void Blink(GraphicPort* port, const Page* shown = nullptr);
     // Draws a placed and enabled caret that is not on the screen now, and
     // starts its blink interval anew.
     void Show(GraphicPort* port);
@@ -67,16 +69,25 @@ public:
     void Enable() { _enabled = 1; }
 
     int32_t GetPosition() const { return _position; }
-    // Where pasted and step-time music goes.
-    const MeasureStaffCrd* GetCoordinate() const { return &_coordinate; }
+    // Where pasted and step-time music goes: the measure staff the caret was
+    // placed on, with the system and page that hold its measure now. One that
+    // an edit or an Undo has taken out of the document leaves the caret
+    // unplaced (no measure staff), so that nothing goes to a place that is gone.
+    const MeasureStaffCrd* GetCoordinate();
     bool IsDrawn() const { return _drawn != 0; }
     bool IsEnabled() const { return _enabled != 0; }
 
 private:
     // Inverts the caret line at its place, in the frame of the system's content.
     void InvertLine(GraphicPort* port);
-    // Flips the line onto or off the screen and notes when.
-    void Toggle(GraphicPort* port);
+    // Flips the line onto or off the screen and notes when; a line goes onto
+    // the screen only at a place that still is, on the shown page when given.
+    void Toggle(GraphicPort* port, const Page* shown = nullptr);
+    // True when the measure staff of the coordinate is still in its document;
+    // the coordinate then names the page and system that hold its measure now.
+    // Otherwise the coordinate is emptied. Only pointers are compared: one
+    // that is gone is never read.
+    bool KeepPlace();
 
     uint8_t _drawn;
     uint8_t _enabled;
