@@ -18,6 +18,8 @@
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Note.h"
 #include "model/structure/coordinates/GenericNoteCrd.h"
+#include "model/structure/coordinates/MeasureStaffCrd.h"
+#include "model/structure/coordinates/StaffCrd.h"
 #include "model/structure/document/Document.h"
 #include "platform/gdi/DeviceContext.h"
 #include "port/GraphicPort.h"
@@ -119,6 +121,44 @@ void RedrawWholeWindow(WindowZuna* window) {
     window->Redraw();
 }
 
+// A staff or bar-line handle named by what it stands on, not by its address:
+// the redraw after its drag builds the handles anew.
+struct HandlePlaceInZunaDrag {
+    const void* symbol;
+    bool rightEnd;
+};
+
+bool PlaceOfInZunaDrag(ControlPoint* handle, HandlePlaceInZunaDrag& place) {
+    if (auto* staff = dynamic_cast<StaffCP*>(handle)) {
+        place = {staff->GetStaffCrd()->GetStaff(), false};
+        return true;
+    }
+    if (auto* bar = dynamic_cast<MeasureCP*>(handle)) {
+        place = {bar->GetMeasureStaffCrd()->GetMeasure(), bar->IsRightEnd()};
+        return true;
+    }
+    return false;
+}
+
+// After a step of the arrow keys: the whole window is redrawn, and the handles
+// that were selected are selected again among the new ones, so that the next
+// press of the key (or its repeat) moves them on.
+void RedrawKeepingSelectedHandles(WindowZuna* window) {
+    std::vector<HandlePlaceInZunaDrag> selected;
+    WindowZuna::ControlPointRing::ForEach(window->GetControlPoints(), [&selected](ControlPoint* handle) {
+        HandlePlaceInZunaDrag place{};
+        if (handle->IsSelected() && PlaceOfInZunaDrag(handle, place)) selected.push_back(place);
+    });
+    window->Redraw();
+    WindowZuna::ControlPointRing::ForEach(window->GetControlPoints(), [&](ControlPoint* handle) {
+        HandlePlaceInZunaDrag place{};
+        if (!PlaceOfInZunaDrag(handle, place)) return;
+        for (const HandlePlaceInZunaDrag& was : selected)
+            if (was.symbol == place.symbol && was.rightEnd == place.rightEnd)
+                handle->SetSelected(true, window);
+    });
+}
+
 // The start point of a handle drag: where the pointer is, or the handle's
 // own place when the port knows no pointer on the page.
 Point PointerOf(GraphicPort* port, ControlPoint* handle) {
@@ -143,6 +183,8 @@ void StartSymbolDrag(GraphicPort* port, WindowZuna* window, SelectableObj* grabb
     std::unique_ptr<Dragger> dragger;
     Selection selection;
     DragSession::AfterDrag after = nullptr;
+    const DragSession::AfterDrag redraw =
+        arrowKey == GraphicPort::kNoArrow ? &RedrawWholeWindow : &RedrawKeepingSelectedHandles;
     if (auto* stemHandle = dynamic_cast<StemCP*>(handle)) {
         const std::vector<StemCP*> selected = SelectedHandlesInZunaDrag<StemCP>(window);
         selection = SelectionOf(selected);
@@ -151,12 +193,12 @@ void StartSymbolDrag(GraphicPort* port, WindowZuna* window, SelectableObj* grabb
         const std::vector<MeasureCP*> selected = SelectedHandlesInZunaDrag<MeasureCP>(window);
         selection = SelectionOf(selected);
         dragger = std::make_unique<MeasureCPDrag>(at.h, at.v, window, barHandle, selected, clickDeselects);
-        after = &RedrawWholeWindow;
+        after = redraw;
     } else if (auto* staffHandle = dynamic_cast<StaffCP*>(handle)) {
         const std::vector<StaffCP*> selected = SelectedHandlesInZunaDrag<StaffCP>(window);
         selection = SelectionOf(selected);
         dragger = std::make_unique<StaffCPDrag>(at.h, at.v, window, staffHandle, selected, clickDeselects);
-        after = &RedrawWholeWindow;
+        after = redraw;
     } else if (auto* tieHandle = dynamic_cast<TieValueCP*>(handle)) {
         const std::vector<TieValueCP*> selected = SelectedHandlesInZunaDrag<TieValueCP>(window);
         selection = SelectionOf(selected);
