@@ -90,11 +90,14 @@ void SetStaffGroupAttributes(Document* document, AllStaff* group, const char* na
 }
 
 void RenumberSystemStaves(Document* document) {
-    for (System* system : DocumentSystems(document)) {
-        int16_t number = 0;
-        for (Staff* staff : SystemStaffIterator(system))
-            staff->SetNumber(++number);
-    }
+    for (System* system : DocumentSystems(document))
+        NumberStavesOfSystem(system);
+}
+
+void NumberStavesOfSystem(System* system) {
+    int16_t number = 0;
+    for (Staff* staff : SystemStaffIterator(system))
+        staff->SetNumber(++number);
 }
 
 void ShiftStavesBelow(System* system, MultiStaff* entry, int32_t amount) {

@@ -22,6 +22,8 @@ void SetStaffGroupAttributes(Document* document, AllStaff* group, const char* na
                              int32_t distance, int16_t sizeForAll, int16_t distanceForAll);
 // Numbers the staves of every system 1, 2, 3 ... top down, sub-staves included.
 void RenumberSystemStaves(Document* document);
+// Numbers the staves of one system so, as a newly built system needs.
+void NumberStavesOfSystem(System* system);
 // Moves every staff of the entries after `entry` up by `amount`.
 void ShiftStavesBelow(System* system, MultiStaff* entry, int32_t amount);
 // Gives every double staff (two five-line sub-staves) the double-staff gap of

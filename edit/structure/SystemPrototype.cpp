@@ -1,5 +1,6 @@
 #include "edit/structure/SystemPrototype.h"
 #include "edit/structure/PageList.h"
+#include "edit/structure/StaffGroups.h"
 
 #include "model/marks/FontSymbol.h"
 #include "model/notes/StaffMeasureSymbol.h"
@@ -65,6 +66,9 @@ void CopyStaffGroups(System* system, System* prototype, int32_t dx) {
         SystemStaffRel::Link(system, copy);
         AllMultiStaffRel::Link(group, copy);
     }
+    // The copies are made without a place in their system: they take theirs
+    // from the top, as the staves of every other system have.
+    NumberStavesOfSystem(system);
 }
 
 void PairWithDocumentStaves(Document* document, System* system) {

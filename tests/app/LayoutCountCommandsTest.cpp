@@ -11,6 +11,7 @@
 #include "model/notes/StaticClaf.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
+#include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
@@ -113,6 +114,28 @@ TEST_F(LayoutCountCommandsTest, ARangeOfMeasuresReDealsOnlyItsSystems) {
     // The system of measures 4 and 5 holds one measure; the later ones keep three.
     EXPECT_EQ(Layout(), (std::vector<int>{3, 1, 3, 3, 2}));
     ExpectSystemStarts();
+}
+
+// The systems that the command makes number their staves from the top, as
+// every other system does, and keep the numbers through a save.
+TEST_F(LayoutCountCommandsTest, NewSystemsNumberTheirStavesFromTheTop) {
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<DBattutePerSistema>(kCmdMeasuresPerSystem, [](DBattutePerSistema& dialog) {
+        Type(dialog, FInLayoutCountCommandsTest::kCountField, "1");
+        Click(dialog, FInLayoutCountCommandsTest::kAll);
+        Click(dialog, ui::kIdOk);
+    });
+    ASSERT_EQ(Systems().size(), 12u);
+    for (System* system : Systems()) {
+        std::vector<int16_t> numbers;
+        for (Staff* staff : SystemStaffIterator(system))
+            numbers.push_back(staff->GetNumber());
+        EXPECT_EQ(numbers, (std::vector<int16_t>{1, 2, 3})) << "system at " << system->GetLeft();
+    }
+    const std::vector<uint8_t> after = SavedBytes();
+    EXPECT_EQ(ReopenedBytes(after), after);
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
 }
 
 TEST_F(LayoutCountCommandsTest, CountsKeepTheirBoundsAndAskAboveFifteen) {
