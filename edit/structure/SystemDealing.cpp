@@ -8,6 +8,7 @@
 #include "edit/structure/StructureDestruction.h"
 #include "edit/structure/SystemGeometry.h"
 #include "edit/structure/SystemPrototype.h"
+#include "edit/structure/SystemStartSymbols.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/Page.h"
@@ -105,12 +106,16 @@ System* AddSystemAfter(Document* document, Page* page, System* last, bool freeze
 }
 
 // The first page, when the systems ran out on it, is filled up to `count`.
+// The new systems start with the clef and the key in force, as every system
+// does.
 void FillFirstPage(Document* document, Page* page, int16_t count, bool freezeWidths) {
+    const bool building = page->GetSystemCount() < count;
     while (page->GetSystemCount() < count) {
         AddSystemAfter(document, page, Children<PageSystemRel>(page).Previous(), freezeWidths);
         page->SetSystemCount(static_cast<int16_t>(page->GetSystemCount() + 1));
     }
     RenumberMeasures(document);
+    if (building) RefreshSystemStartSymbols(document);
 }
 
 // The systems left over go onto new pages at the end, `perPage` on each, the
@@ -222,6 +227,8 @@ void SetPageSystemCount(GraphicPort* port, WindowSheet* sheet, Document* documen
             }
         for (int i = static_cast<int>(systems.size()); last && i < count; ++i)
             last = AddSystemAfter(document, page, last, true);
+        // The new systems start with the clef and the key in force.
+        if (last) RefreshSystemStartSymbols(document);
     }
     RenumberMeasures(document);
     page->SetSystemCount(count);

@@ -211,6 +211,32 @@ TEST_F(LayoutCountCommandsTest, OneSystemAPageForAllPagesIsOneUndoableStep) {
     EXPECT_EQ(SavedBytes(), before);
 }
 
+TEST_F(LayoutCountCommandsTest, SystemsBuiltToFillTheFirstPageStartWithTheirClefsAndKeys) {
+    int32_t tallest = 0;
+    for (System* system : Systems())
+        tallest = std::max(tallest, system->GetHeight());
+    ASSERT_GT(tallest, 0);
+    const int fitting = UsablePageHeight(Children<DocumentPageRel>(score).Next()) / tallest;
+    const int held = static_cast<int>(Systems().size());
+    ASSERT_GT(fitting, held);
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<DSistemiPerPagina>(kCmdSystemsPerPage, [&](DSistemiPerPagina& dialog) {
+        Type(dialog, FInLayoutCountCommandsTest::kCountField, std::to_string(fitting).c_str());
+        Click(dialog, FInLayoutCountCommandsTest::kAll);
+        Click(dialog, ui::kIdOk);
+    });
+    // The score's systems and new empty ones modelled on its last fill page 1.
+    EXPECT_EQ(score->GetPageCount(), 1);
+    EXPECT_EQ(Layout(), std::vector<int>(fitting, 3));
+    ExpectSystemStarts();
+    const std::vector<uint8_t> after = SavedBytes();
+    EXPECT_EQ(ReopenedBytes(after), after);
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+    ASSERT_TRUE(RunCommand(kCmdEditRedo));
+    EXPECT_EQ(SavedBytes(), after);
+}
+
 TEST_F(LayoutCountCommandsTest, FewerPagesThanThePageShownShowTheLastPage) {
     view->ShowPage(2);
     MarkWholePage(*view);
