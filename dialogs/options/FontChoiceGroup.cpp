@@ -81,7 +81,12 @@ std::string FontChoiceGroup::FontName() const {
     if (fonts.Count() == 0) return std::string();
     if (_fontIndex >= 0 && _fontIndex == _unlistedFaceRow) return _face;
     const int index = _fontIndex >= 0 && _fontIndex < fonts.Count() ? _fontIndex : 0;
-    return gdi::TextToWindows1252(fonts.ItemText(index));
+    const QString chosen = fonts.ItemText(index);
+    // The document's own family, spelled in another case, keeps the
+    // document's spelling: choosing it again is no change of font.
+    if (!_face.empty() && chosen.compare(gdi::TextFromWindows1252(_face.c_str()), Qt::CaseInsensitive) == 0)
+        return _face;
+    return gdi::TextToWindows1252(chosen);
 }
 
 int16_t FontChoiceGroup::Style() const {

@@ -541,6 +541,29 @@ TEST_F(ScoreLookDialogsTest, AFontTheListsCannotOfferIsKeptOnOk) {
     EXPECT_EQ(odd->GetSize(), 231);
 }
 
+// A face the document spells otherwise than the list (the same family) is
+// shown under the list's entry and left as the document spells it: an OK
+// that chooses nothing changes nothing.
+TEST_F(ScoreLookDialogsTest, AFaceSpelledInAnotherCaseIsKeptOnOk) {
+    using T = DOpzioniSimboliRipet;
+    auto* record = Record<RipetitionPref>();
+    MemoryManager::Instance()->BeginEdit();
+    {
+        BorrowedDeviceContext bracket(*view);
+        record->SetCodaFont(DocumentFontRel::AcquireFont(view->GetPort(), score, "courier new", 189, 0));
+    }
+    MemoryManager::Instance()->EndEdit();
+    ZunaFont* coda = record->GetCodaFont();
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<T>(kCmdRepeatOptions, [](T& dialog) {
+        ui::DialogControl fonts = dialog.Item(T::kCodaFontList);
+        EXPECT_EQ(fonts.ItemText(fonts.CurSel()), "Courier New");
+        ClickItem(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(record->GetCodaFont(), coda);
+    EXPECT_EQ(SavedBytes(), before);
+}
+
 TEST_F(ScoreLookDialogsTest, InstrumentNameOptionsAreOneUndoableStep) {
     using T = DOpzNomiStrumenti;
     const std::vector<uint8_t> before = SavedBytes();
