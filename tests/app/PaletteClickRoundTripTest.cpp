@@ -223,13 +223,17 @@ TEST_F(PaletteClickRoundTripTest, EveryClickChecksOutUndoesToTheByteAndSurvivesS
                      << "tool " << click.tool << " measure " << click.measure << " at " << click.fraction);
         if (click.voice) frame->Toolbar()->VoiceCombo()->activated(click.voice);
         ChooseTool(click.palette, click.show, click.tool);
-        if (click.grace) ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
+        if (click.grace) {
+            ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
+        }
         const QPoint at = PixelFor(click.measure, click.fraction, click.step);
         ASSERT_GE(at.x(), 0);
         const std::vector<uint8_t> before = SavedBytes();
         PressAndRelease(view->viewport(), QPointF(at));
         view->UpdateNow();
-        if (click.grace) ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
+        if (click.grace) {
+            ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
+        }
         EXPECT_EQ(Fault(), "");
         const std::vector<uint8_t> after = SavedBytes();
         EXPECT_NE(after, before);
