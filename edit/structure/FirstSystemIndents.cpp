@@ -136,7 +136,11 @@ void IndentFirstSystem(GraphicPort* port, Document* document, Page* page) {
     System* previous = PreviousSystem(document, system);
     const int32_t left = previous ? previous->GetRight() : 0;
     int32_t indent = left;
-    if (GetPrefShowInstrumentNames()) indent += MeasureSystemIndent(port, document, system);
+    // Room is made when the names are shown, and also when the document asks
+    // for its first systems to be shifted right with the names hidden.
+    PagePref* prefs = DocumentPreferencesRel::Get<PagePref>(document);
+    const bool shifted = prefs && prefs->GetShiftFirstSystem() != 0;
+    if (GetPrefShowInstrumentNames() || shifted) indent += MeasureSystemIndent(port, document, system);
     for (Staff* staff : SystemStaffIterator(system)) {
         staff->SetLeft(indent);
         staff->SetRight(system->GetRight());

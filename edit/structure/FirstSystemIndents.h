@@ -13,7 +13,8 @@ class System;
 // at the indent. Which pages are indented follows the page mode of the
 // document's "PagePref" (1 all pages, 2 odd, 3 even, 4 the first only); room
 // is made when the program shows instrument names, the same switch that has
-// them drawn. They run inside the calling command's edit step.
+// them drawn, or when the document's "PagePref" asks for its first systems to
+// be shifted right (the same room, the names hidden). They run inside the calling command's edit step.
 
 // The room of the system's signs plus the name gap and its widest name in the
 // instrument-name font; 0 when neither signs nor names need room. Places the
