@@ -3,8 +3,6 @@
 #include "model/marks/FontSymbol.h"
 #include "model/notes/StaffSymbolPlace.h"
 #include "model/structure/contexts/StaffMeasureSymbolContext.h"
-#include "model/structure/preferences/ExtractionPref.h"
-#include "model/structure/preferences/ScoreSymbolSettings.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/staves/Staff.h"
 
@@ -88,7 +86,9 @@ bool MovingClaf::IntersectsRegion(GraphicPort* port, Page*, WRegion* region) {
 
 StaffMeasureSymbol* MovingClaf::CloneToDocument(GraphicPort* port, Document* document,
                                                 const MeasureStaffCrd&) {
-    if (!gScoreSymbols.extractionFlags[ExtractionPref::kSymbolFlag]) return nullptr;
+    // Always copied, whatever the symbol flag of part extraction: the notes
+    // after a clef change are read under it, and a part without it would
+    // sound them under the clef before.
     FontSymbol* glyph =
         _glyph ? AcquireFontSymbol(port, document, std::string(_glyph->GetName()).c_str()) : nullptr;
     return new MovingClaf(glyph, _kind, _secondByte, _size, _x, _y);

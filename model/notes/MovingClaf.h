@@ -38,7 +38,8 @@ public:
     // staff's bottom line), at its own size.
     void DrawAt(GraphicPort* port, int32_t measureLeft, int32_t measureWidth, int32_t headerWidth,
                 int32_t reference, int32_t lineSpace) override;
-    // Null unless part extraction copies symbols.
+    // Always copied, the glyph acquired by name in the target document: the
+    // notes after it are read under it.
     StaffMeasureSymbol* CloneToDocument(GraphicPort* port, Document* document,
                                         const MeasureStaffCrd& target) override;
     void DrawInContext(GraphicPort* port) override;

@@ -33,6 +33,7 @@
 #include "model/notes/Chords.h"
 #include "model/notes/ClafKinds.h"
 #include "model/notes/GenericNote.h"
+#include "model/notes/MovingClaf.h"
 #include "model/notes/Note.h"
 #include "model/notes/Pause.h"
 #include "model/notes/SoundPort.h"
@@ -46,6 +47,7 @@
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/ExtractionPref.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
@@ -54,6 +56,7 @@
 #include "model/structure/relations/DocumentFontRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/HairpinMarkHairpinRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
@@ -674,6 +677,53 @@ TEST_F(PartExtractionSoundTest, KeysClefsAndTiesOverTheBreakSoundAsInTheScore) {
         const std::vector<uint8_t> bytes = SavedBytes();
         EXPECT_EQ(ReopenedBytes(bytes), bytes);
     }
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// A score from a file whose extraction preferences leave the miscellaneous
+// symbols out of parts: a clef change of the violin still reaches the part,
+// since without it the notes after it would sound under the opening clef.
+TEST_F(PartExtractionSoundTest, AClefChangeReachesThePartWhenSymbolsAreLeftOut) {
+    constexpr uint8_t kBassClef = 2;
+    constexpr int32_t kClefChangeX = 500;
+    constexpr int32_t kClefChangeSize = 80;
+    // The ten flags of the extraction record start at byte 24 of its record.
+    constexpr size_t kExtractionFlagsOffset = 24;
+    const QString path = folder.filePath("clefchange.zun");
+    ASSERT_TRUE(WriteBuilderScoreOnPort(path, 1, 1, 2, [&](ScoreBuilder& built, GraphicPort* port) {
+        const std::vector<Measure*>& at = built.MeasuresOf(0);
+        built.Clef(port, at[0], 0, ClafKinds::kTreble);
+        MeasureStaffMeasStaffSymRel::NewMovingClaf(
+            built.MeasureStaffAt(at[0], 0),
+            AcquireFontSymbol(port, built.GetDocument(), ClafKinds::GlyphName(kBassClef)), kBassClef, 0,
+            kClefChangeSize, kClefChangeX, ClafKinds::Y(kBassClef));
+        for (int32_t x : {200, 700}) {
+            ChordSpec spec;
+            spec.x = x;
+            spec.steps = {3};
+            built.Chord(port, at[0], spec);
+        }
+        ChordSpec later;
+        later.steps = {4};
+        built.Chord(port, at[1], later);
+        auto* record = DocumentPreferencesRel::Get<ExtractionPref>(built.GetDocument());
+        reinterpret_cast<uint8_t*>(record)[kExtractionFlagsOffset + ExtractionPref::kSymbolFlag] = 0;
+        TimelineCheck::Rebuild(built.GetDocument());
+    }));
+    auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+    ASSERT_NE(document, nullptr);
+    CZunaWinView* view = document->ScoreView();
+    Document* score = view->WindowZuna::GetDocument();
+    ASSERT_TRUE(TimelineCheck::Faults(score).empty()) << TimelineCheck::Faults(score).front();
+    const std::vector<std::string> sound = TimelineCheck::Dump(score);
+    view->MakeCurrent();
+    ASSERT_TRUE(Extract(0, folder.filePath("violon.zun")));
+    auto* opened = static_cast<CZunaWinDoc*>(app->m_pDocTemplate->Documents().back().get());
+    CZunaWinView* partView = opened->ScoreView();
+    Document* part = partView->WindowZuna::GetDocument();
+    EXPECT_EQ(DocumentCheck::FirstFault(*partView->GetPool()), nullptr);
+    ASSERT_FALSE(StaffSound(sound, 1).empty());
+    EXPECT_EQ(StaffSound(TimelineCheck::Dump(part), 1), StaffSound(sound, 1));
     EXPECT_TRUE(messages.empty()) << messages.front();
 }
 

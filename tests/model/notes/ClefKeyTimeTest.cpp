@@ -328,12 +328,15 @@ TEST_F(ClefKeyTimeTest, AKeyChangeHoldsTheGlyphsItShowsAndReleasesTheOthers) {
     EXPECT_EQ(signatures, 1);
 }
 
-TEST_F(ClefKeyTimeTest, CopiesKeepTheirValuesAndAClefChangeFollowsTheSymbolFlag) {
+// A clef change is copied whatever the symbol flag: the notes after it are read under it.
+TEST_F(ClefKeyTimeTest, CopiesKeepTheirValuesWhateverTheSymbolFlag) {
     StaticClaf* clef = NewClef(5);
     MovingClaf* change = NewChange(9, 300);
     TimeSignature* time = NewTime(TimeSignature::kBetweenStaves, 1);
     gScoreSymbols.extractionFlags[ExtractionPref::kSymbolFlag] = 0;
-    EXPECT_EQ(change->CloneToDocument(&port, score->GetDocument(), Target()), nullptr);
+    std::unique_ptr<StaffMeasureSymbol> changeWithoutSymbols(
+        change->CloneToDocument(&port, score->GetDocument(), Target()));
+    EXPECT_NE(dynamic_cast<MovingClaf*>(changeWithoutSymbols.get()), nullptr);
     std::unique_ptr<StaffMeasureSymbol> clefCopy(
         clef->CloneToDocument(&port, score->GetDocument(), Target()));
     std::unique_ptr<StaffMeasureSymbol> timeCopy(
