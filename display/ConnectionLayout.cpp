@@ -14,6 +14,7 @@
 #include "port/PageUnits.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace {
@@ -53,14 +54,16 @@ int32_t StackedWidth(GraphicPort* port, Connection* other) {
 
 // The offset of `connection`: beyond every sign already placed that shares its staves.
 int32_t StackedOffset(GraphicPort* port, System* system, Connection* connection,
-                      const std::vector<Connection*>& connections) {
+                      const std::vector<Connection*>& connections,
+                      const std::map<Connection*, int32_t>& placed) {
     Staff* first = FirstStaffOfInConnectionLayout(connection);
     Staff* last = LastStaffOf(connection);
     int32_t x = 0;
     for (Connection* other : connections) {
         if (other == connection || !ConnectionSpansStaves(other, system, first, last)) continue;
-        if (other->GetXPos() < x) continue; // signs not placed yet hold -1
-        x = other->GetXPos() + StackedWidth(port, other) + 100;
+        const auto offset = placed.find(other);
+        if (offset == placed.end() || offset->second < x) continue; // not placed yet, or nearer
+        x = offset->second + StackedWidth(port, other) + 100;
     }
     return x;
 }
@@ -110,15 +113,20 @@ void LayoutConnections(GraphicPort* port, System* system, bool showNames, Window
     const int32_t drawnExtent = ExtentOf(port, connections);
     for (Connection* connection : connections)
         TakeOut(sheet, connection);
-    for (Connection* connection : connections)
-        connection->SetXPos(-1);
 
+    // The offsets are worked out apart from the stored ones and stored only
+    // where they change, so that a redraw of an unchanged system changes
+    // nothing in the document.
+    std::map<Connection*, int32_t> placed;
     int32_t extent = 0;
     for (Connection* connection : connections) {
-        int32_t x = StackedOffset(port, system, connection, connections);
+        const int32_t x = StackedOffset(port, system, connection, connections, placed);
+        placed[connection] = x;
         connection->SetXPos(x);
-        connection->SetTop(FirstStaffOfInConnectionLayout(connection)->GetTop());
-        connection->SetBottom(LastStaffOf(connection)->GetBottom());
+        const int32_t top = FirstStaffOfInConnectionLayout(connection)->GetTop();
+        const int32_t bottom = LastStaffOf(connection)->GetBottom();
+        if (connection->GetTop() != top) connection->SetTop(top);
+        if (connection->GetBottom() != bottom) connection->SetBottom(bottom);
         if (sheet)
             sheet->Insert(page, connection, true);
         else
@@ -149,11 +157,11 @@ void PlaceStaffNames(GraphicPort* port, WindowSheet* sheet, System* system, int3
 
 int32_t PlaceConnectionOffsets(GraphicPort* port, System* system) {
     std::vector<Connection*> connections = ConnectionsOfInConnectionLayout(system);
-    for (Connection* connection : connections)
-        connection->SetXPos(-1);
+    std::map<Connection*, int32_t> placed;
     int32_t extent = 0;
     for (Connection* connection : connections) {
-        const int32_t x = StackedOffset(port, system, connection, connections);
+        const int32_t x = StackedOffset(port, system, connection, connections, placed);
+        placed[connection] = x;
         connection->SetXPos(x);
         extent = std::max(extent, x + connection->GetWidth(port));
     }

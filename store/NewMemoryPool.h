@@ -146,6 +146,10 @@ public:
     void SetUnknownClass(bool unknown) { _unknownClass = unknown; }
     bool UndoEnabled() const { return _undoEnabled != 0; }
     bool InStep() const { return _inStep != 0; }
+    // A step is open but has changed nothing yet: a value that drawing
+    // measures and keeps (a layout cache) is not stored now, for storing it
+    // would make a step of a command that changed nothing.
+    bool StepPending() const { return _inStep != 0 && _stepStarted == 0; }
     std::map<uint32_t, uint8_t*>& OffsetMap() { return _offsetMap; }
 
 private:

@@ -8,6 +8,8 @@
 #include "port/SharedPortFonts.h"
 #include "port/WinFont.h"
 #include "port/WinPrinter.h"
+#include "store/MemoryManager.h"
+#include "store/NewMemoryPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -121,9 +123,14 @@ void SimpleFont::GetBounds(Rect& out, GraphicPort* port, int unit, int percentag
             ComputeBounds(bounds, &screen);
         } else {
             ComputeBounds(bounds, port);
-            MemoryManager::Touch(this);
-            _boundsStale = 0;
-            _bounds = bounds;
+            // Measured inside a step that has changed nothing, the bounds are
+            // used and not kept: keeping them would make a step of it.
+            NewMemoryPool* pool = MemoryManager::Instance()->CurrentPoolOrNull();
+            if (!pool || !pool->StepPending()) {
+                MemoryManager::Touch(this);
+                _boundsStale = 0;
+                _bounds = bounds;
+            }
         }
     }
     out = Rect{ScaledBound(bounds.left, unit, percentage), ScaledBound(bounds.top, unit, percentage),

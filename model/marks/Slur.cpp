@@ -165,14 +165,16 @@ int32_t Slur::GetBottom() const {
     return bottom;
 }
 
-// The stored copy of the extent is written only inside an edit step, with an
-// undo copy: drawing a document that was just opened must not change what a
-// save writes of it.
+// The stored copy of the extent is written only inside an edit step that has
+// changed the document, with an undo copy: drawing a document that was just
+// opened must not change what a save writes of it, nor may drawing make a
+// step of a command that changed nothing. The extent is measured afresh
+// wherever it is read, so a copy left stale costs nothing.
 void Slur::ComputeVerticalExtent(GraphicPort*) {
     int32_t top = _top, bottom = _bottom;
     if (!MeasureVerticalExtent(top, bottom) || (top == _top && bottom == _bottom)) return;
     NewMemoryPool* pool = MemoryManager::Instance()->CurrentPoolOrNull();
-    if (!pool || !pool->InStep()) return;
+    if (!pool || !pool->InStep() || pool->StepPending()) return;
     MemoryManager::Touch(this);
     _top = top;
     _bottom = bottom;

@@ -13,8 +13,10 @@
 #include "ViewPixels.h"
 
 #include "app/BorrowedDeviceContext.h"
+#include "app/CMainFrame.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
+#include "app/DefaultToolbar.h"
 #include "display/WindowSheet.h"
 #include "display/ZunaClick.h"
 #include "edit/ArrowSelection.h"
@@ -374,4 +376,20 @@ TEST_F(ScoreDeletionsTest, CuttingAWholeTupletLeavesTheNextNoteOnItsBeat) {
     for (int k = 0; SymbolAt(1, k); ++k)
         chords += dynamic_cast<Chords*>(SymbolAt(1, k)) != nullptr;
     EXPECT_EQ(chords, 2) << "the triplet is cut, the notes around it stay";
+}
+
+// With voice 2 chosen, the eraser refuses the beamed rest of voice 1: the
+// click changes nothing and makes no step, though the staff is drawn again.
+TEST_F(ScoreDeletionsTest, AnEraserClickOnAnotherVoicesBeamedRestMakesNoStep) {
+    Pause* rest = nullptr;
+    for (int k = 0; !rest && SymbolAt(2, k); ++k)
+        rest = dynamic_cast<Pause*>(SymbolAt(2, k));
+    ASSERT_NE(rest, nullptr);
+    const QPoint at = PixelOf(rest);
+    const std::vector<uint8_t> before = SavedBytes();
+    frame->Toolbar()->VoiceCombo()->activated(2);
+    Erase(at);
+    view->UpdateNow();
+    EXPECT_TRUE(SavedBytes() == before);
+    EXPECT_FALSE(view->CanUndo());
 }
