@@ -78,6 +78,9 @@ size_t UnderscoreSpaces(std::string& text) {
 }
 
 std::string CustomHeadDescription(const ZunaFont* font, uint8_t character, bool grace) {
+    // Character 0 would end the name right after "Custom": a glyph of no
+    // character and no size, which draws nothing.
+    if (character == 0) return {};
     std::string name = grace ? kNoteLayoutOptionsGracePrefix : "";
     name += "Custom";
     name += static_cast<char>(character);

@@ -30,7 +30,8 @@ std::string HeadShapeGlyphName(int16_t shape, uint8_t value, bool grace);
 // The glyph description of the custom head: the name ("Custom" and the
 // character, "Grace" before it for a grace note), the font's face with every
 // blank turned into "_", its size, its style and two zeros, one per line.
-// Works on a copy: the font keeps its own name.
+// Works on a copy: the font keeps its own name. Empty without a character
+// (0): no head is given a glyph that names none.
 std::string CustomHeadDescription(const ZunaFont* font, uint8_t character, bool grace);
 // The text with every blank turned into "_"; answers its length.
 size_t UnderscoreSpaces(std::string& text);

@@ -366,6 +366,36 @@ TEST_F(NoteOptionDialogsTest, TheCustomShapeRunsTheNoteHeadInsideTheDialogsStep)
     EXPECT_EQ(SavedBytes(), before);
 }
 
+// A character field left empty names no glyph: the heads keep their shape
+// instead of becoming glyphs of no character, which draw nothing.
+TEST_F(NoteOptionDialogsTest, TheCustomShapeWithoutACharacterLeavesTheHeadsAsTheyAre) {
+    // The glyph names of the heads (OK engraves the stems anew all the same).
+    auto heads = [this] {
+        std::vector<std::string> names;
+        for (const std::string& look : Looks())
+            names.push_back(look.substr(0, look.find(' ')));
+        return names;
+    };
+    const std::vector<std::string> before = heads();
+    const TaskNote publish(score, view, 1);
+    (void)publish;
+    RunWithDialog<NotesInNoteOptionDialogsTest>(kCmdNoteOptions, [](NotesInNoteOptionDialogsTest& dialog) {
+        bool headRan = false;
+        QTimer::singleShot(0, [&headRan] {
+            auto* head = qobject_cast<DTestaNota*>(QApplication::activeModalWidget());
+            if (!head) return;
+            headRan = true;
+            head->SetItemText(DTestaNota::kCharacterField, "");
+            ClickItem(*head, ui::kIdOk);
+        });
+        ClickItem(dialog.Page(0), NotesInNoteOptionDialogsTest::kShapeButtons[5]);
+        EXPECT_TRUE(headRan);
+        ClickItem(dialog, ui::kIdOk);
+    });
+    EXPECT_FALSE(StepOpen());
+    EXPECT_EQ(heads(), before);
+}
+
 TEST_F(NoteOptionDialogsTest, AutomaticBeamingChoicesAreStoredByOkOnly) {
     using D = DOpzioniAutoraggruppa;
     const std::vector<uint8_t> before = SavedBytes();
