@@ -163,6 +163,9 @@ void ApplyNoteOptions(GraphicPort* port, WindowSheet* sheet, int16_t shape, uint
             sheet->Insert(sheet->GetPage(), chordSymbol, true);
             if (Chords* chord = ChordNoteRel::GetChord(first)) RedrawVoiceSymbolAttributes(chord);
             RedrawChordNoteAttributes(chordSymbol);
+            // The refitted beam moved with the stem ends: every marker of it
+            // is filed again, those of unmarked stems it carries included.
+            RedrawBeamOfChord(chordSymbol);
         }
     }
     ClearRegionObjectCache();

@@ -17,6 +17,7 @@
 #include "app/SymbolPalette.h"
 #include "dialogs/commands/DGruppiIrregolari.h"
 #include "dialogs/commands/TempoMetronomo.h"
+#include "dialogs/options/OpzioniNote.h"
 #include "display/ObjList.h"
 #include "display/RecordElement.h"
 #include "display/SelectionIterator.h"
@@ -1588,5 +1589,41 @@ void RepaintInvariantTest::ExpectEveryKindOfTextPaintsOnlyInsideItsCells() {
         QCoreApplication::processEvents();
         FullyRedrawnPage(view);
         ExpectEveryFiledObjectPaintsInsideItsCells();
+    }
+}
+
+// Values saved in the notes dialog and a chosen head shape reach the notes
+// of the page (nothing marked); the screen then shows what a full redraw
+// shows, beams over lengthened stems and moved accidentals included.
+TEST_F(RepaintInvariantTest, EveryNoteLayoutChangeFromTheNotesDialogRepaintsWhatAFullRedrawShows) {
+    using Notes = DOpzioniNote;
+    struct Change {
+        std::string name;
+        Notes::Value value;
+        const char* text; // saved in the value's field
+        int shape;        // the shape button pressed (1 to 6), 0 none
+    };
+    const std::vector<Change> changes = {
+        {"stem-height", Notes::kStemHeight, "450", 0},       {"head-size", Notes::kHeadSize, "150", 0},
+        {"accidental-gap", Notes::kAccidentalGap, "300", 0}, {"diamond-heads", Notes::kStemHeight, "300", 3},
+        {"line-heads", Notes::kHeadSize, "60", 5},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        ExpectEditRepaintsAll(
+            view, change.name,
+            [this, &change] {
+                EXPECT_TRUE(DriveModalDialog<Notes>(
+                    [this] { ASSERT_TRUE(RunCommand(kCmdNoteOptions)); },
+                    [&change](Notes& dialog) {
+                        ui::Dialog& page = dialog.Page(Notes::PageOf(change.value));
+                        const auto& row = Notes::Row(change.value);
+                        page.SetItemText(row.field, QString::fromLatin1(change.text));
+                        ClickItem(page, row.saveButton);
+                        if (change.shape) ClickItem(dialog.Page(0), Notes::kShapeButtons[change.shape - 1]);
+                        ClickItem(dialog, ui::kIdOk);
+                    }));
+            },
+            [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
     }
 }
