@@ -9,6 +9,8 @@
 #include "display/handles/SlurAllCP.h"
 #include "display/handles/SlurCP.h"
 #include "display/handles/TieValueCP.h"
+#include "model/graphics/CompositeObj.h"
+#include "model/graphics/QuadratoObj.h"
 #include "model/marks/MarkSlur.h"
 #include "model/marks/Slur.h"
 #include "model/notes/ChordSymbol.h"
@@ -20,6 +22,8 @@
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 #include "support/TieLinks.h"
+#include "tools/drag/graphics/CompositeObjCP.h"
+#include "tools/drag/graphics/QuadratoCP.h"
 #include "tools/drag/handles/TaskControlPoint.h"
 
 #include <QTemporaryDir>
@@ -110,6 +114,43 @@ TEST_F(ShownHandlesTest, ASlurOverThePageBreakHasOneSetWhosePointsAreDrawnOnThei
     view->ShowPage(2);
     QCoreApplication::processEvents();
     EXPECT_EQ(SlurPointsFiled(), (std::vector<bool>{false, false, true, true}));
+}
+
+// A rectangle alone in a group: the group's centre handle and the
+// rectangle's stand on one spot. With groups shown before rectangles, a
+// press there takes the group, and still does after the page is redrawn.
+TEST_F(ShownHandlesTest, TheGroupHandleOverARectangleCentreIsStillTheOneTakenAfterARedraw) {
+    const QString path = folder.filePath("grouped-rectangle.zun");
+    ASSERT_TRUE(WriteBuilderScoreOnPort(path, 1, 1, 2, [](ScoreBuilder& score, GraphicPort*) {
+        MeasureStaff* cell = score.MeasureStaffAt(score.MeasuresOf(0).at(0), 0);
+        auto* rectangle = new QuadratoObj(200, 1000, 600, 3000, 0);
+        MeasureStaffMeasStaffSymRel::InsertOrdered(cell, rectangle);
+        auto* group = new CompositeObj();
+        group->AddMember(rectangle);
+        MeasureStaffMeasStaffSymRel::InsertOrdered(cell, group);
+    }));
+    auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+    ASSERT_NE(document, nullptr);
+    CZunaWinView* grouped = document->ScoreView();
+    ASSERT_NE(grouped, nullptr);
+    grouped->resize(QSize(1000, 1400));
+    grouped->UpdateNow();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(RunCommand(kCmdHandlesGroups));
+    ASSERT_TRUE(RunCommand(kCmdHandlesRectangles));
+    auto takenAtTheCentre = [grouped]() -> DrawPatch* {
+        Rect square{0, 0, 0, 0};
+        WindowZuna::ControlPointRing::ForEach(grouped->GetControlPoints(), [&](ControlPoint* handle) {
+            if (auto* centre = dynamic_cast<QuadratoCP*>(handle); centre && centre->GetFlag() == 2)
+                square = centre->GetBounds(grouped->GetPort());
+        });
+        return grouped->GetSheet()->HitTestHandle((square.left + square.right) / 2,
+                                                  (square.top + square.bottom) / 2);
+    };
+    EXPECT_NE(dynamic_cast<CompositeObjCP*>(takenAtTheCentre()), nullptr);
+    grouped->ShowPage(1);
+    QCoreApplication::processEvents();
+    EXPECT_NE(dynamic_cast<CompositeObjCP*>(takenAtTheCentre()), nullptr);
 }
 
 } // namespace
