@@ -1,5 +1,6 @@
 #include "display/handles/TieValueCP.h"
 
+#include "display/WindowSheet.h"
 #include "display/WindowZuna.h"
 #include "model/marks/FontSymbol.h"
 #include "model/marks/TieValue.h"
@@ -8,6 +9,7 @@
 #include "model/structure/contexts/DrawContextGeometry.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/preferences/NoteSymbolSettings.h"
+#include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/staves/Staff.h"
 
@@ -24,6 +26,14 @@ int32_t HeadRight(GraphicPort* port, Note* note, int32_t lineSpace) {
     Rect head{0, 0, 0, 0};
     if (note && note->GetHead()) note->GetHead()->GetBounds(head, port, lineSpace, note->GetSize());
     return head.right;
+}
+
+// The page of the system that holds the tie's last note; null when unknown.
+Page* EndPageInTieValueCP(TieValue* tie) {
+    Stem* last = tie ? tie->LastStem() : nullptr;
+    Measure* measure = last ? last->GetMeasure() : nullptr;
+    System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
+    return system ? PageSystemRel::GetPage(system) : nullptr;
 }
 } // namespace
 
@@ -78,6 +88,12 @@ TieValueCP* TieValueCP::FindIn(WindowZuna* window, TieValue* tie) {
 
 void TieValueCP::SetSelected(bool flag, WindowZuna* window) {
     SelectAndRedraw(flag, window);
+}
+
+void TieValueCP::InsertHandles(GraphicPort* port, WindowSheet* sheet, bool draw) {
+    Page* endPage = EndPageInTieValueCP(_tieValueCrd.GetTieValue());
+    if (endPage && endPage != sheet->GetPage()) return;
+    ControlPoint::InsertHandles(port, sheet, draw);
 }
 
 bool TieValueCP::IsBoundTo(const void* object) const {

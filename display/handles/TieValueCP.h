@@ -25,6 +25,10 @@ public:
     static TieValueCP* FindIn(WindowZuna* window, TieValue* tie);
 
     void SetSelected(bool flag, WindowZuna* window) override;
+    // Filed (and so drawn) only when the tie ends on the sheet's page: the
+    // handle of a tie that runs on to the next page stays in the ring
+    // undrawn, and is drawn there once that page is shown.
+    void InsertHandles(GraphicPort* port, WindowSheet* sheet, bool draw = false) override;
     bool IsBoundTo(const void* object) const override;
 
     TieValueCrd* GetTieValueCrd() { return &_tieValueCrd; }

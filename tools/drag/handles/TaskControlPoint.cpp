@@ -374,9 +374,11 @@ void RebuildControlPoints(WindowZuna* window) {
     // window's next full redraw.
     if (!window->GetPort()->GetHDC()) return;
     const PageCrd page(window->GetDocument(), window->GetPage());
+    // Groups before rectangles and ellipses: where a group's centre handle
+    // stands on a member's, the group's is filed first and taken by a press.
     for (HandleKind kind : {HandleKind::Stems, HandleKind::BarLines, HandleKind::Staves, HandleKind::Tuplets,
-                            HandleKind::Slurs, HandleKind::Ties, HandleKind::Lines, HandleKind::Rectangles,
-                            HandleKind::Ellipses, HandleKind::Groups})
+                            HandleKind::Slurs, HandleKind::Ties, HandleKind::Lines, HandleKind::Groups,
+                            HandleKind::Rectangles, HandleKind::Ellipses})
         if (ControlPointFlags::IsShown(kind)) ShowControlPoints(kind, window, page);
 }
 

@@ -80,7 +80,8 @@ void RemoveAllControlPoints(WindowZuna* window);
 // No kind is shown any more.
 void ClearShownHandleKinds();
 // After a full redraw: the shown kinds are built again, stems, bar lines,
-// staves, tuplets, slurs, ties in that order; nothing when none is shown.
+// staves, tuplets, slurs, ties, lines, groups, rectangles, ellipses in that
+// order; nothing when none is shown.
 void RebuildControlPoints(WindowZuna* window);
 
 // ---- lookups in the window's ring ----

@@ -330,8 +330,9 @@ TEST_F(GraphicHandlesTest, TheMembersHandlesFollowAGroupMovedByItsHandle) {
         top->AddMember(nested);
         MeasureStaffMeasStaffSymRel::InsertOrdered(MeasureStaffMeasStaffSymRel::GetMeasureStaff(line), top);
     });
+    // Shown in the order of a rebuild, which the Undo below runs.
     for (HandleKind kind :
-         {HandleKind::Lines, HandleKind::Rectangles, HandleKind::Ellipses, HandleKind::Groups})
+         {HandleKind::Lines, HandleKind::Groups, HandleKind::Rectangles, HandleKind::Ellipses})
         ShowControlPoints(kind, window.get(), Page0());
     // Every handle's centre, in ring order.
     auto centres = [this] {
@@ -343,10 +344,10 @@ TEST_F(GraphicHandlesTest, TheMembersHandlesFollowAGroupMovedByItsHandle) {
     // The handles as a rebuild from the model places them, in the same order.
     auto rebuilt = [&] {
         for (HandleKind kind :
-             {HandleKind::Lines, HandleKind::Rectangles, HandleKind::Ellipses, HandleKind::Groups})
+             {HandleKind::Lines, HandleKind::Groups, HandleKind::Rectangles, HandleKind::Ellipses})
             HideControlPoints(kind, window.get());
         for (HandleKind kind :
-             {HandleKind::Lines, HandleKind::Rectangles, HandleKind::Ellipses, HandleKind::Groups})
+             {HandleKind::Lines, HandleKind::Groups, HandleKind::Rectangles, HandleKind::Ellipses})
             ShowControlPoints(kind, window.get(), Page0());
         return centres();
     };
