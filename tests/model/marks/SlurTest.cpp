@@ -127,9 +127,10 @@ TEST_F(SlurTest, ASlurInsideAMeasureHasOnePieceFromItsFirstPointToItsLast) {
     }
 }
 
-// The extent a layout takes is stored in the slur only inside an edit step,
-// with an undo copy: a drawing outside a step (the first draw of an opened
-// document) leaves the bytes a save writes as they were.
+// The extent a layout takes is stored in the slur only inside an edit step
+// that has changed the document, with an undo copy: a drawing outside a step
+// (the first draw of an opened document), or in a step that has changed
+// nothing yet (a refused click), leaves the bytes a save writes as they were.
 TEST_F(SlurTest, TheExtentIsStoredOnlyInsideAnEditStep) {
     constexpr size_t kStoredTop = 28, kStoredBottom = 32;
     auto stored = [](Slur* slur) {
@@ -147,6 +148,12 @@ TEST_F(SlurTest, TheExtentIsStoredOnlyInsideAnEditStep) {
     EXPECT_EQ(slur->GetBottom(), -50);
 
     InStep([&] { EXPECT_EQ(Bounds(slur), outside); });
+    EXPECT_EQ(stored(slur), (std::vector<int32_t>{0, 0}));
+
+    InStep([&] {
+        Manager().CurrentPool()->StartPendingStep();
+        EXPECT_EQ(Bounds(slur), outside);
+    });
     EXPECT_EQ(stored(slur), (std::vector<int32_t>{-150, -50}));
     Manager().Undo();
     EXPECT_EQ(stored(slur), (std::vector<int32_t>{0, 0}));
