@@ -194,14 +194,6 @@ void BoxClick(const ClickArguments& a, PendingPointInGraphicTools& start, int ki
     DragSession::Begin(a.window, std::make_unique<GraphicBoxDrag>(pageX, pageY, a.window, box), selection);
 }
 
-bool EraseGraphicObject(GraphicPort*, WindowSheet* sheet, DrawPatch* object, int32_t, int32_t) {
-    auto* graphic = dynamic_cast<GraphicObj*>(object);
-    if (!graphic) return false;
-    WindowZuna* window = WindowZuna::instance;
-    DeleteGraphicObject(sheet, window ? window->GetDocument() : nullptr, graphic);
-    return true;
-}
-
 // Whether one of the object's enclosing groups is among the objects.
 bool InsideOneOf(GraphicObj* object, const std::vector<GraphicObj*>& objects) {
     for (CompositeObj* group = object->GetGroup(); group; group = group->GetGroup())
@@ -217,6 +209,27 @@ bool IsEmptyGroup(CompositeObj* group) {
     return true;
 }
 
+// Deletes the object; a group that it leaves without members goes too, and
+// so on outwards: an empty group shows nothing and no handle reaches it.
+void DeleteWithEmptiedGroups(WindowSheet* sheet, Document* document, GraphicObj* object) {
+    CompositeObj* group = object->GetGroup();
+    DeleteGraphicObject(sheet, document, object);
+    while (group && IsEmptyGroup(group)) {
+        CompositeObj* enclosing = group->GetGroup();
+        DeleteGraphicObject(sheet, document, group);
+        group = enclosing;
+    }
+}
+
+// The eraser takes the clicked object, a grouped line by itself.
+bool EraseGraphicObject(GraphicPort*, WindowSheet* sheet, DrawPatch* object, int32_t, int32_t) {
+    auto* graphic = dynamic_cast<GraphicObj*>(object);
+    if (!graphic) return false;
+    WindowZuna* window = WindowZuna::instance;
+    DeleteWithEmptiedGroups(sheet, window ? window->GetDocument() : nullptr, graphic);
+    return true;
+}
+
 // The Delete key: the selected graphic objects go, a group with its members.
 // A handle stands for its own object, so the handle of a group nested in
 // another, or of a grouped line or box, takes only that group or object; an
@@ -228,15 +241,8 @@ void DeleteSelectedGraphicObjects(WindowZuna* window) {
     std::vector<GraphicObj*> outer;
     for (GraphicObj* object : objects)
         if (!InsideOneOf(object, objects)) outer.push_back(object);
-    for (GraphicObj* object : outer) {
-        CompositeObj* group = object->GetGroup();
-        DeleteGraphicObject(window->GetSheet(), window->GetDocument(), object);
-        while (group && IsEmptyGroup(group)) {
-            CompositeObj* enclosing = group->GetGroup();
-            DeleteGraphicObject(window->GetSheet(), window->GetDocument(), group);
-            group = enclosing;
-        }
-    }
+    for (GraphicObj* object : outer)
+        DeleteWithEmptiedGroups(window->GetSheet(), window->GetDocument(), object);
 }
 
 // The selected handles of the pressed handle's class, in ring order.
