@@ -1,5 +1,6 @@
 #include "dialogs/options/DOpzioniLegature.h"
 
+#include "dialogs/options/NoteOptionPictures.h"
 #include "model/structure/preferences/TiePref.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 
@@ -11,6 +12,8 @@ using ui::ControlKind;
 using DInDOpzioniLegature = DOpzioniLegature;
 
 constexpr int kTieValuesBox = 2001;
+// The column after a row's "Rétablir" and "Enregistrer".
+constexpr int kTiePictureColumn = 4;
 // Offsets and curvature in thousandths of a line space, never negative.
 constexpr int32_t kTieValueHighest = 5000;
 
@@ -41,6 +44,20 @@ ui::DialogTemplate TiesTemplate() {
         control.box = kTieValuesBox;
         t.controls.push_back(control);
     }
+    RegisterTiePictures();
+    const struct {
+        int control;
+        int image;
+    } pictures[] = {{DInDOpzioniLegature::kVerticalPicture, kPictureTieVerticalOffset},
+                    {DInDOpzioniLegature::kHorizontalPicture, kPictureTieHorizontalOffset},
+                    {DInDOpzioniLegature::kCurvaturePicture, kPictureTieCurvature}};
+    int row = 0;
+    for (const auto& picture : pictures)
+        t.controls.push_back({.id = picture.control,
+                              .kind = ControlKind::Picture,
+                              .image = picture.image,
+                              .cell = {row++, kTiePictureColumn},
+                              .box = kTieValuesBox});
     t.controls.push_back({.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"});
     t.controls.push_back({.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"});
     return t;

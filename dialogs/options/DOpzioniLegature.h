@@ -18,6 +18,10 @@ class DOpzioniLegature : public ui::Dialog {
 public:
     static constexpr int kTemplate = 284;
     enum Value { kVerticalOffset, kHorizontalOffset, kCurvature, kValues };
+    // The pictures beside the three rows.
+    static constexpr int kVerticalPicture = 1043;
+    static constexpr int kHorizontalPicture = 1044;
+    static constexpr int kCurvaturePicture = 1045;
     static const SavedValue& Row(Value value);
 
     explicit DOpzioniLegature(Document* document, QWidget* parent = nullptr);

@@ -13,6 +13,7 @@ namespace {
 
 constexpr QSize kHeadCell(32, 32);
 constexpr QSize kBeamCell(150, 56);
+constexpr QSize kTieCell(64, 36);
 
 // A head's middle at y = 0; hundredths of a line space.
 const std::string kHeadFrame = "b -60 -120 300 240; ";
@@ -116,6 +117,20 @@ void RegisterHeadShapePictures() {
     // The custom head: the character the user chooses, shown as a question mark.
     const int custom = kPictureHeadShapeFirst + kPictureHeadShapes - 1;
     RegisterRecipePicture(custom, kHeadFrame + "t 20 80 220 ?", kHeadCell, custom + kPressedPicture);
+}
+
+void RegisterTiePictures() {
+    // Two heads a whole tone apart in time, the tie arched over them.
+    const std::string heads = "b -120 -260 640 420; f E 0 0 60 45; f E 400 0 60 45; ";
+    const std::string tie = "s M 20 -70 C 120 -190 280 -190 380 -70; ";
+    RegisterRecipePicture(kPictureTieVerticalOffset,
+                          heads + tie + "w 8; s M 200 -10 L 200 -140; s M 170 -110 L 200 -140 L 230 -110",
+                          kTieCell);
+    RegisterRecipePicture(kPictureTieHorizontalOffset,
+                          heads + tie + "w 8; s M 20 100 L 380 100; s M 50 70 L 20 100 L 50 130", kTieCell);
+    RegisterRecipePicture(kPictureTieCurvature,
+                          heads + "s M 20 -70 C 120 -250 280 -250 380 -70; w 8; s M 200 -90 L 200 -200",
+                          kTieCell);
 }
 
 void RegisterBeamingPictures() {

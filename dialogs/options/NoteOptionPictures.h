@@ -23,5 +23,12 @@ constexpr int kPictureNotCompleted = 608;
 constexpr int kPictureLoneNoteBeamed = 609;
 constexpr int kPictureLoneNoteFlag = 610;
 
+// Ties: the vertical offset, the horizontal offset and the curvature, each
+// marked on a tie between two note heads.
+constexpr int kPictureTieVerticalOffset = 257;
+constexpr int kPictureTieHorizontalOffset = 292;
+constexpr int kPictureTieCurvature = 293;
+
 void RegisterHeadShapePictures();
+void RegisterTiePictures();
 void RegisterBeamingPictures();

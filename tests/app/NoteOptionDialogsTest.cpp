@@ -69,6 +69,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -475,6 +476,12 @@ TEST_F(NoteOptionDialogsTest, TieValuesAreSavedInTheDialogsStepAndRedrawnWhenCha
     RunWithDialog<D>(kCmdTieOptions, [](D& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Configuration des liaisons");
         EXPECT_EQ(dialog.ItemText(D::Row(D::kVerticalOffset).field), "750");
+        // Each value shows beside its field what it moves or bends on a tie.
+        for (int picture : {D::kVerticalPicture, D::kHorizontalPicture, D::kCurvaturePicture}) {
+            auto* label = qobject_cast<QLabel*>(dialog.Item(picture).Widget());
+            ASSERT_NE(label, nullptr) << picture;
+            EXPECT_FALSE(label->pixmap().isNull()) << picture;
+        }
         dialog.SetItemText(D::Row(D::kVerticalOffset).field, "900");
         ClickItem(dialog, ui::kIdOk);
     });
