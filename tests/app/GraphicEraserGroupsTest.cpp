@@ -1,6 +1,7 @@
 // The eraser in the running shell on lines that stand in a group: each click
 // takes the line under it, and the group goes with its last member instead
 // of staying in the score empty, unseen and out of reach.
+#include "MarkedPage.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
 
@@ -60,21 +61,7 @@ protected:
         Click(StaffPoint(650, step));
     }
     // The area between two page points marked, as the arrow's band leaves it.
-    void MarkBand(Point from, Point to) {
-        BorrowedDeviceContext borrowed(*view);
-        GraphicPort* port = view->GetPort();
-        view->GetPort()->DeleteSelection();
-        WRegion* area = port->NewRegion();
-        const Point origin = port->GetOrigin();
-        const Point offset = port->GetDeviceOffset();
-        port->SetOrigin(0, 0);
-        port->SetDeviceOffset(0, 0);
-        port->RectRegion(area, &from, &to);
-        port->SetOrigin(origin.h, origin.v);
-        port->SetDeviceOffset(offset.h, offset.v);
-        port->SetSelection(area);
-        port->InvertRegion(area);
-    }
+    void MarkBand(Point from, Point to) { MarkPageBand(*view, from, to); }
     template <class T> size_t CountInCell() const {
         size_t count = 0;
         for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))

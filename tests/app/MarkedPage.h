@@ -29,6 +29,24 @@ inline void MarkWholePage(CZunaWinView& view) {
     view.GetPort()->SetSelection(area);
 }
 
+// The area between two page points marked, its band shown inverted, as the
+// arrow's rubber band leaves it.
+inline void MarkPageBand(CZunaWinView& view, Point from, Point to) {
+    BorrowedDeviceContext borrowed(view);
+    WinPort* port = view.GetPort();
+    port->DeleteSelection();
+    WRegion* area = port->NewRegion();
+    const Point origin = port->GetOrigin();
+    const Point offset = port->GetDeviceOffset();
+    port->SetOrigin(0, 0);
+    port->SetDeviceOffset(0, 0);
+    port->RectRegion(area, &from, &to);
+    port->SetOrigin(origin.h, origin.v);
+    port->SetDeviceOffset(offset.h, offset.v);
+    port->SetSelection(area);
+    port->InvertRegion(area);
+}
+
 inline std::vector<uint8_t> SavedBytes() {
     ObjectFile file;
     EXPECT_EQ(MemoryManager::Instance()->Save(file), SaveResult::Saved);

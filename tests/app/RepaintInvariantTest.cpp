@@ -316,21 +316,7 @@ protected:
     }
     // The area between two page points marked, its band shown inverted, as
     // the arrow's band leaves it.
-    void MarkBand(Point from, Point to) {
-        BorrowedDeviceContext borrowed(*view);
-        GraphicPort* port = view->GetPort();
-        view->GetPort()->DeleteSelection();
-        WRegion* area = port->NewRegion();
-        const Point origin = port->GetOrigin();
-        const Point offset = port->GetDeviceOffset();
-        port->SetOrigin(0, 0);
-        port->SetDeviceOffset(0, 0);
-        port->RectRegion(area, &from, &to);
-        port->SetOrigin(origin.h, origin.v);
-        port->SetDeviceOffset(offset.h, offset.v);
-        port->SetSelection(area);
-        port->InvertRegion(area);
-    }
+    void MarkBand(Point from, Point to) { MarkPageBand(*view, from, to); }
     // The tuplet command's dialog answered with n in the time of m.
     void InsertTuplet(const char* n, const char* m) {
         bool done = false;

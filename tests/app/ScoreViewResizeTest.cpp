@@ -27,21 +27,7 @@ protected:
 
     // The area between two page points marked and shown inverted, as the
     // arrow's band leaves it.
-    void MarkBand(Point from, Point to) {
-        BorrowedDeviceContext borrowed(*view);
-        WinPort* port = view->GetPort();
-        port->DeleteSelection();
-        WRegion* area = port->NewRegion();
-        const Point origin = port->GetOrigin();
-        const Point offset = port->GetDeviceOffset();
-        port->SetOrigin(0, 0);
-        port->SetDeviceOffset(0, 0);
-        port->RectRegion(area, &from, &to);
-        port->SetOrigin(origin.h, origin.v);
-        port->SetDeviceOffset(offset.h, offset.v);
-        port->SetSelection(area);
-        port->InvertRegion(area);
-    }
+    void MarkBand(Point from, Point to) { MarkPageBand(*view, from, to); }
 
     QTemporaryDir folder;
     CZunaWinView* view = nullptr;
