@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <new>
 #include <type_traits>
@@ -47,10 +48,14 @@ template <class C> struct RecordLayout;
 // here, so that the pool copies the object's block once per edit step before
 // the first change. The field is named as an lvalue (`SetField(this, _size,
 // size)`) and written through its bytes: a member of a packed record may lie
-// off its natural alignment.
+// off its natural alignment. Writing the value a field already holds changes
+// nothing and so touches nothing: a command that only confirms what is stored
+// (a dialog's OK with nothing changed) opens no step and leaves the previous
+// one to Undo.
 template <class Field, class Value> void SetFieldAt(const void* object, void* field, const Value& value) {
-    MemoryManager::Touch(object);
     const Field stored = value;
+    if (std::memcmp(field, &stored, sizeof stored) == 0) return;
+    MemoryManager::Touch(object);
     StoreUnaligned(field, stored);
 }
 #define SetField(object, field, value)                                                                       \

@@ -113,12 +113,11 @@ void SetTupletStyle(GraphicPort* port, Document* document, const char* face, int
                     int16_t styleCode, int16_t bracketCode) {
     auto* record = DocumentPreferencesRel::Get<IrregPref>(document);
     if (!record) return;
-    ZunaFont* font = DocumentFontRel::AcquireFont(port, document, face, size, static_cast<int8_t>(style));
-    // The record holds one reference: the font it already holds keeps its own.
-    if (font == record->GetFont())
-        DocumentFontRel::ReleaseFont(font);
-    else
-        record->SetFont(font);
+    // The record holds one reference: the font it already holds keeps its
+    // own, untouched, so that confirming the same look changes nothing.
+    ZunaFont* held = record->GetFont();
+    if (!held || held != DocumentFontRel::FindFont(document, face, size, static_cast<int8_t>(style)))
+        record->SetFont(DocumentFontRel::AcquireFont(port, document, face, size, static_cast<int8_t>(style)));
     for (const TupletStyleRow& row : kTupletStyles)
         if (row.code == styleCode) {
             record->SetBracketShape(row.shape);

@@ -52,10 +52,7 @@ void StartStavesAt(System* system, int32_t from) {
         staff->SetLeft(from);
         staff->SetRight(system->GetRight());
     }
-    const int32_t left = system->GetLeft();
-    system->SetLeft(from);
-    SystemMeasureRel::Justify(system);
-    system->SetLeft(left);
+    SystemMeasureRel::Justify(system, from, system->GetRight());
 }
 
 // Where the system's first staff starts (its left edge when it has none).
@@ -145,8 +142,7 @@ void IndentFirstSystem(GraphicPort* port, Document* document, Page* page) {
         staff->SetLeft(indent);
         staff->SetRight(system->GetRight());
     }
-    system->SetLeft(indent);
-    SystemMeasureRel::Justify(system);
+    SystemMeasureRel::Justify(system, indent, system->GetRight());
     system->SetLeft(left);
 }
 

@@ -147,6 +147,9 @@ TEST_F(BeamLineCommandsTest, TheCommandsChangeEveryMarkedBeamInOneStepUndoneAndR
             EXPECT_EQ(Sides(), inverted);
         }
         const std::vector<uint8_t> after = Bytes();
+        // A command that finds nothing to change makes no step: the Undo
+        // offered is still the one before it.
+        if (after == before) continue;
         ASSERT_TRUE(RunCommand(kCmdEditUndo));
         EXPECT_EQ(Bytes(), before);
         ASSERT_TRUE(RunCommand(kCmdEditRedo));

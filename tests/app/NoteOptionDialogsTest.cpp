@@ -786,3 +786,27 @@ TEST_F(AutomaticBeamingClickTest, ClickedEighthsFollowTheSwitchAndTheBinaryGroup
     EXPECT_EQ(ClickFourEighths(2), "aaaa");
     EXPECT_TRUE(view->viewport()->grab().save(QString(ZUNA_TEST_ARTIFACTS) + "/auto-beaming-clicks.png"));
 }
+
+// A dialog confirmed with nothing changed opens no step, so the edit made
+// before it is still the one Undo takes back.
+TEST_F(NoteOptionDialogsTest, OkWithNothingChangedLeavesThePreviousEditToUndo) {
+    const int dialogs[] = {kCmdShowHideOptions, kCmdMeasureNumbers,        kCmdVoiceOptions,
+                           kCmdSpacingOptions,  kCmdInstrumentNameOptions, kCmdTimeSignatureOptions,
+                           kCmdRepeatOptions,   kCmdTempoMarkOptions,      kCmdAutoBeamingOptions,
+                           kCmdSubgroupOptions, kCmdAccidentalOptions,     kCmdNoteOptions,
+                           kCmdTieOptions,      kCmdTupletOptions,         kCmdGraceNotes,
+                           kCmdDynamicsOptions};
+    for (int command : dialogs) {
+        const std::vector<uint8_t> before = SavedBytes();
+        ASSERT_TRUE(RunCommand(kCmdAutoBeaming));
+        const std::vector<uint8_t> edited = SavedBytes();
+        EXPECT_TRUE(DriveModalDialog<ui::Dialog>([&] { ASSERT_TRUE(RunCommand(command)); },
+                                                 [](ui::Dialog& dialog) { ClickItem(dialog, ui::kIdOk); }))
+            << command;
+        EXPECT_FALSE(StepOpen()) << command;
+        EXPECT_TRUE(SavedBytes() == edited) << command;
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_TRUE(SavedBytes() == before) << command;
+        // A failure above leaves the switch on: the next row starts from where the document is.
+    }
+}

@@ -1389,17 +1389,22 @@ TEST_F(RepaintInvariantTest, ALineWithEachEndKindRepaintsWhatAFullRedrawShows) {
                 ASSERT_EQ(GraphicObjectsOnPage().size(), 1u);
             },
             [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
-        ExpectEditRepaintsAll(
-            view, name + "-given",
-            [&] {
-                ASSERT_TRUE(RunCommand(kCmdCursorArrow));
-                MarkBand(Point{from.h - 150, from.v - 150}, Point{to.h + 150, to.v + 150});
-                ASSERT_TRUE(RunCommand(command));
-                BorrowedDeviceContext borrowed(*view);
-                view->LiftMarkedArea();
-                view->GetPort()->DeleteSelection();
-            },
-            [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+        const auto give = [&] {
+            ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+            MarkBand(Point{from.h - 150, from.v - 150}, Point{to.h + 150, to.v + 150});
+            ASSERT_TRUE(RunCommand(command));
+            BorrowedDeviceContext borrowed(*view);
+            view->LiftMarkedArea();
+            view->GetPort()->DeleteSelection();
+        };
+        // A drawn line already has plain ends: giving them again changes
+        // nothing and makes no step to undo.
+        if (kind == Linea::kPlain)
+            give();
+        else
+            ExpectEditRepaintsAll(
+                view, name + "-given", give, [this] { return RunCommand(kCmdEditUndo); },
+                [this] { return RunCommand(kCmdEditRedo); });
         const std::vector<GraphicObj*> made = GraphicObjectsOnPage();
         ASSERT_EQ(made.size(), 1u);
         ASSERT_EQ(static_cast<Linea*>(made[0])->GetSpecialKind(), kind);

@@ -48,6 +48,7 @@ void VoicePref::SetTieFlags(const uint8_t flags[kVoices]) {
 }
 
 void VoicePref::StoreFlags(uint8_t (&field)[kVoices], const uint8_t flags[kVoices]) {
+    if (std::memcmp(field, flags, kVoices) == 0) return; // the same flags change nothing
     MemoryManager::Touch(this);
     std::memcpy(field, flags, kVoices);
 }

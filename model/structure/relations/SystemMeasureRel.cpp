@@ -82,10 +82,13 @@ int16_t SystemMeasureRel::CountMeasures(System* system) {
 
 void SystemMeasureRel::SpreadEvenly(System* system) {
     Check(system != nullptr, "s", kSystemMeasureRelFile, 89);
+    SpreadEvenly(system, system->GetLeft(), system->GetRight());
+}
+
+void SystemMeasureRel::SpreadEvenly(System* system, int32_t x0, int32_t right) {
     const int16_t n = CountMeasures(system);
     if (n <= 0) return; // no measures, or more than the count holds
-    const int32_t width = system->GetWidth();
-    const int32_t x0 = system->GetLeft();
+    const int32_t width = right - x0;
     int32_t k = 0;
     for (Measure* measure : Children<SystemMeasureRel>(system)) {
         SetXRange(measure, x0 + width * k / n, x0 + width * (k + 1) / n);
@@ -95,13 +98,16 @@ void SystemMeasureRel::SpreadEvenly(System* system) {
 
 void SystemMeasureRel::Justify(System* system) {
     Check(system != nullptr, "s", kSystemMeasureRelFile, 102);
+    Justify(system, system->GetLeft(), system->GetRight());
+}
+
+void SystemMeasureRel::Justify(System* system, int32_t x0, int32_t right) {
     int32_t natural = 0;
     for (Measure* measure : Children<SystemMeasureRel>(system))
         natural += measure->GetNaturalWidth();
     // Nothing to share in proportion to: every measure gets the same share.
-    if (natural <= 0) return SpreadEvenly(system);
-    const int32_t width = system->GetWidth();
-    const int32_t x0 = system->GetLeft();
+    if (natural <= 0) return SpreadEvenly(system, x0, right);
+    const int32_t width = right - x0;
     int32_t acc = 0;
     for (Measure* measure : Children<SystemMeasureRel>(system)) {
         const float share =

@@ -31,12 +31,18 @@ public:
 
     // Tiles the system's width with equal measures; the last ends at the system's right x.
     static void SpreadEvenly(System* system);
+    // The same over left..right of the system's row, which may start past
+    // the system's own left (a first system indented for its names).
+    static void SpreadEvenly(System* system, int32_t left, int32_t right);
     // Shares the system's width in proportion to the natural widths, each
     // share rounded to single precision and the positions truncated; the last
     // measure may end a few units short of the system's right x. Measures
     // whose natural widths add up to nothing or less (a damaged document) are
     // spread evenly instead.
     static void Justify(System* system);
+    // The same over left..right, without rewriting the system's own edges:
+    // justifying what is already justified then changes nothing.
+    static void Justify(System* system, int32_t left, int32_t right);
     // Records every measure's current width as its natural width.
     static void KeepNaturalWidths(System* system);
     // left..right, or left..left + 1 when right is not greater than left.

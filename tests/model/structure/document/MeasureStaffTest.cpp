@@ -150,13 +150,17 @@ TEST_F(MeasureGridTest, ChangingTheBeatUnitKeepsTimeElementsInPlace) {
             SingleAggregation<3>::AddLast(&measure->_timeElements, &element->_measure);
             elements.push_back(element);
         }
-        Step([&] { measure->SetBeatUnit(c.to); });
+        MemoryManager::Instance()->BeginEdit();
+        measure->SetBeatUnit(c.to);
+        // The same unit again changes nothing and so makes no step to undo.
+        const bool changed = MemoryManager::Instance()->EndEdit();
+        EXPECT_EQ(changed, c.from != c.to) << c.from << "->" << c.to;
         EXPECT_EQ(measure->GetBeatUnit(), c.to);
         for (size_t i = 0; i < elements.size(); ++i) {
             EXPECT_EQ(elements[i]->_beat, c.after[i].first) << c.from << "->" << c.to;
             EXPECT_EQ(elements[i]->_clock, c.after[i].second) << c.from << "->" << c.to;
         }
-        MemoryManager::Instance()->Undo();
+        if (changed) MemoryManager::Instance()->Undo();
         EXPECT_EQ(measure->GetBeatUnit(), c.from);
         EXPECT_EQ(elements[0]->_beat, c.before[0].first);
         EXPECT_EQ(elements[0]->_clock, c.before[0].second);
