@@ -4,9 +4,11 @@
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/System.h"
+#include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/CompositeSymbolFontSymbolRel.h"
 #include "model/structure/relations/ConnSystemRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/staves/ConnStaff.h"
@@ -15,6 +17,7 @@
 #include "support/ScoreBuilder.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -104,6 +107,22 @@ std::vector<ScoreDamage> ScoreDamages::All() {
              MeasureStaff* cell = CellInScoreDamages(s, 2);
              DocMeasureStaffRel::Unlink(cell);
              DocMeasureStaffRel::Link(s.DocStaffAt(1), FirstMeasure(s), cell);
+         }},
+        {"a document staff's measure staves out of score order",
+         "a document staff's measure staves out of score order",
+         [](ScoreBuilder& s) {
+             // The violin's measure staff of the second measure put before that of
+             // the first in its document staff's list; each measure keeps its own.
+             Measure* second = s.MeasuresOf(0).at(1);
+             std::vector<MeasureStaff*> cells;
+             for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(second))
+                 cells.push_back(cell);
+             DocMeasureStaffRel::Unlink(cells.front());
+             for (std::size_t i = 1; i < cells.size(); ++i)
+                 DocMeasureStaffRel::UnlinkFromMeasure(cells[i]);
+             DocMeasureStaffRel::InsertAfter(s.DocStaffAt(0), cells.front(), nullptr);
+             for (MeasureStaff* cell : cells)
+                 DocMeasureStaffRel::LinkToMeasure(second, cell);
          }},
         {"a system with measures but no staves", "a system without staves",
          [](ScoreBuilder& s) {

@@ -13,6 +13,7 @@
 #include "model/structure/relations/ConnSystemRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocStaffStaffRel.h"
+#include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
@@ -340,6 +341,29 @@ private:
         for (Page* page : Children<DocumentPageRel>(document))
             for (System* system : Children<PageSystemRel>(page))
                 if (const char* fault = CheckSystem(system)) return fault;
+        return CheckDocStaffOrder(document);
+    }
+
+    // A document staff lists its measure staves in score order, one for each
+    // measure: the commands step from a staff's music in one measure to the
+    // same staff in the next or the previous measure along this list (clef,
+    // key and accidental upkeep, ties, dynamics, the pitches heard).
+    static const char* CheckDocStaffOrder(Document* document) {
+        std::unordered_map<Measure*, int> placeInScore;
+        for (Page* page : Children<DocumentPageRel>(document))
+            for (System* system : Children<PageSystemRel>(page))
+                for (Measure* measure : Children<SystemMeasureRel>(system))
+                    placeInScore.emplace(measure, static_cast<int>(placeInScore.size()));
+        for (DocStaff* docStaff : Children<DocumentDocStaffRel>(document)) {
+            int previous = -1;
+            for (MeasureStaff* cell : Children<DocMeasureStaffRel>(docStaff)) {
+                // The rings already hold every measure staff in a measure of the score.
+                const auto place = placeInScore.find(MeasureMeasureStaffRel::GetMeasure(cell));
+                const int at = place == placeInScore.end() ? -1 : place->second;
+                if (at <= previous) return "a document staff's measure staves out of score order";
+                previous = at;
+            }
+        }
         return nullptr;
     }
 

@@ -15,7 +15,9 @@ class NewMemoryPool;
 // - what the drawing takes for granted holds: every system has staves, ordered
 //   top to bottom, and measures; every custom staff has sub-staves; every
 //   connection has both ends on staves of its system, the first above the
-//   last; the staff that draws a measure staff belongs to its measure's system.
+//   last; the staff that draws a measure staff belongs to its measure's system;
+//   every document staff lists its measure staves in score order, one for
+//   each measure of the score.
 // The open command refuses a document that fails it, as a damaged file.
 class DocumentCheck {
 public:
