@@ -58,13 +58,15 @@ WindowZuna* NewUntitledWindow(WindowZuna* preview, NewMemoryPool* pool, const QS
     view->SetPool(pool);
     view->SetDocument(document);
     view->SetPage(page);
-    view->MakeCurrent();
-    if (own && own != pool) manager->DeletePool(own);
-
+    // The page size the score was built with is its record's before the
+    // window becomes current and applies the record.
     if (auto* pagePref = DocumentPreferencesRel::Get<PagePref>(document)) {
         pagePref->SetPageHeight(Document::_pageHeight);
         pagePref->SetPageWidth(Document::_pageWidth);
     }
+    view->MakeCurrent();
+    if (own && own != pool) manager->DeletePool(own);
+
     frameworkDocument->SetTitle(title);
     if (ui::ChildFrame* frame = view->Frame()) frame->setWindowTitle(title);
 

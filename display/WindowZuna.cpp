@@ -37,6 +37,26 @@ std::vector<WindowZuna*>& LiveWindows() {
     static std::vector<WindowZuna*> windows;
     return windows;
 }
+
+// A window drawn while another is current publishes its own document's
+// preference values for its drawing only: afterwards the current window's
+// are published again, so that the commands of the current window never act
+// with the values, or the fonts, of another document. The wizard's preview
+// keeps the page size it sets and is left alone.
+class CurrentPreferencesInWindowZuna {
+public:
+    explicit CurrentPreferencesInWindowZuna(const WindowZuna* drawn) : _drawn(drawn) {}
+    CurrentPreferencesInWindowZuna(const CurrentPreferencesInWindowZuna&) = delete;
+    CurrentPreferencesInWindowZuna& operator=(const CurrentPreferencesInWindowZuna&) = delete;
+    ~CurrentPreferencesInWindowZuna() {
+        const WindowZuna* current = WindowZuna::instance;
+        if (current && current != _drawn && !current->IsPreview() && current->GetDocument())
+            ApplyAllPreferences(current->GetDocument());
+    }
+
+private:
+    const WindowZuna* _drawn;
+};
 } // namespace
 
 WindowZuna::WindowZuna() {
@@ -93,6 +113,9 @@ void WindowZuna::MakeCurrent() {
     instance = this;
     if (_pool) MemoryManager::Instance()->SetCurrentPool(_pool);
     SetCurrentEditStepListener(this);
+    // The commands that follow act on this window's document: its values are
+    // the published ones, whatever window drew last or was current before.
+    if (!_preview) ApplyPreferences();
 }
 
 void WindowZuna::SetPage(Page* page) {
@@ -175,6 +198,7 @@ bool LiftCaretLine(InsertionCaret* caret, WinPort* port) {
 } // namespace
 
 void WindowZuna::Paint() {
+    const CurrentPreferencesInWindowZuna keepCurrent(this);
     ComputeScrollSteps();
     ApplyPreferences();
     gdi::DeviceContext* dc = _graphicPort->GetHDC();
@@ -218,6 +242,7 @@ void WindowZuna::ForgetDrawContext() {
 }
 
 void WindowZuna::Redraw() {
+    const CurrentPreferencesInWindowZuna keepCurrent(this);
     if (!_preview) ApplyPreferences();
     // A full redraw clears the marked area, which the port owns.
     _graphicPort->DeleteSelection();
@@ -253,6 +278,7 @@ void WindowZuna::Redraw() {
 void WindowZuna::Update() {
     gdi::DeviceContext* dc = _graphicPort->GetHDC();
     if (!dc || !_document || !_page) return;
+    const CurrentPreferencesInWindowZuna keepCurrent(this);
     ApplyPreferences();
     gdi::SavedClip savedClip(dc, gdi::Region(ClientRect()));
     gdi::Region open(kOpenClipRect);

@@ -87,8 +87,9 @@ public:
 
     virtual void Notify() {}
 
-    // Makes this window the current one: its pool becomes the current pool and
-    // it hears the pool's edit steps.
+    // Makes this window the current one: its pool becomes the current pool,
+    // it hears the pool's edit steps, and its document's preference records
+    // are applied (not a preview's).
     void MakeCurrent();
 
     WinPort* GetPort() const { return _graphicPort.get(); }
