@@ -512,8 +512,10 @@ void WindowZuna::Undo() {
     _undo = 0;
     _redo = 1;
     if (UndoNeedsFullRedraw()) _fullRedraw = 1;
+    const int32_t width = Document::_pageWidth, height = Document::_pageHeight;
     _sheet->Undo(_fullRedraw != 0);
     SetDocumentModified(true);
+    FollowPageFormat(width, height);
     ShowStepPage(_undoPage);
 }
 
@@ -523,9 +525,22 @@ void WindowZuna::Redo() {
     _undo = 1;
     _redo = 0;
     if (UndoNeedsFullRedraw()) _fullRedraw = 1;
+    const int32_t width = Document::_pageWidth, height = Document::_pageHeight;
     _sheet->Redo(_fullRedraw != 0);
     SetDocumentModified(true);
+    FollowPageFormat(width, height);
     ShowStepPage(_redoPage);
+}
+
+void WindowZuna::FollowPageFormat(int32_t widthBefore, int32_t heightBefore) {
+    if (widthBefore == Document::_pageWidth && heightBefore == Document::_pageHeight) return;
+    if (_zoomChoice == kChoiceFitPage)
+        SetZoom(kFitPage);
+    else if (_zoomChoice == kChoiceFitWidth)
+        SetZoom(kFitWidth);
+    else
+        SetZoom(_graphicPort->_zoomRatio);
+    _fullRedraw = 1;
 }
 
 void WindowZuna::ShowStepPage(Page* stepPage) {

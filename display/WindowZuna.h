@@ -248,6 +248,10 @@ private:
     // After an undo or a redo: redraw only the dirty cells when the step's page
     // is shown and no full redraw is asked for, else show that page in full.
     void ShowStepPage(Page* stepPage);
+    // After an undo or a redo that brought back another page format (the page
+    // preferences applied again with the pool): a fitted zoom fits the page in
+    // force again and the scroll ranges span it, and the page is drawn whole.
+    void FollowPageFormat(int32_t widthBefore, int32_t heightBefore);
     void Scroll(bool vertical, int16_t position);
 
     // Unlinks and destroys every handle without touching the sheet (a full

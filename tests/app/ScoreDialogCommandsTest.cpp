@@ -56,6 +56,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -562,6 +563,34 @@ TEST_F(ScoreDialogCommandsTest, ThePageLayoutFitsAFittedZoomToTheNewPage) {
     EXPECT_EQ(view->GetZoomChoice(), WindowZuna::kChoiceFitPage);
     EXPECT_LT(view->GetPort()->_zoomRatio, fitted);
     EXPECT_GE(view->GetPort()->_zoomRatio, WindowZuna::kMinZoom);
+}
+
+// Undo and Redo of a new format give the window the page in force: the
+// fitted zoom fits it and the scroll bars span it, so that fitting the page
+// once more changes nothing.
+TEST_F(ScoreDialogCommandsTest, UndoAndRedoOfAFormatFitTheZoomAndScrollToThePageInForce) {
+    Open(1);
+    view->resize(600, 400);
+    ASSERT_TRUE(RunCommand(kCmdZoomFitPage));
+    auto shown = [this] {
+        QCoreApplication::processEvents();
+        return std::vector<int>{Document::_pageHeight, view->GetPort()->_zoomRatio,
+                                view->horizontalScrollBar()->maximum(), view->verticalScrollBar()->maximum()};
+    };
+    const int32_t formerHeight = Document::_pageHeight;
+    RunWithDialog<DModificaPagina>(kCmdPageLayout, [](DModificaPagina& dialog) {
+        Type(dialog, DModificaPagina::kSeriesBField, 1);
+        ClickItem(dialog, ui::kIdOk);
+    });
+    const int32_t newHeight = Document::_pageHeight;
+    ASSERT_NE(newHeight, formerHeight);
+    for (const auto& [command, height] : {std::pair{kCmdEditUndo, formerHeight}, {kCmdEditRedo, newHeight}}) {
+        ASSERT_TRUE(RunCommand(command));
+        const std::vector<int> rolled = shown();
+        EXPECT_EQ(rolled[0], height);
+        ASSERT_TRUE(RunCommand(kCmdZoomFitPage));
+        EXPECT_EQ(shown(), rolled) << (command == kCmdEditUndo ? "undo" : "redo");
+    }
 }
 
 TEST_F(ScoreDialogCommandsTest, ThePageLayoutSetsOnlyTheCurrentPageWhenTheSettingIsOff) {
