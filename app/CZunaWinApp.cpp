@@ -43,6 +43,7 @@
 #include "model/notes/NoteSymbolKeys.h"
 #include "model/structure/document/CurrentWindowPort.h"
 #include "model/structure/document/DocumentCheck.h"
+#include "model/structure/preferences/ProgramSettings.h"
 #include "platform/MusicFonts.h"
 #include "platform/TextFonts.h"
 #include "platform/ui/Document.h"
@@ -245,6 +246,8 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     // dialog, come from a file anyone can edit.
     DSettaggiMidi::BoundPreferences();
     DPreferenze::BoundPreferences();
+    // The drawing takes the values as brought into their ranges, as the dialog shows them.
+    ApplyPreferenceGlobals();
     // The flag follows the entries that can be used: a damaged first entry is dropped on reading.
     NoteRecentFiles(_recentFiles);
     // A score saved under a name (Save, Save As) becomes the newest recent file, as an opened one does.

@@ -1,13 +1,18 @@
 // Settings read back from a registry file that was edited by hand or damaged:
 // the values that lay out new staves are brought into the ranges of the
 // preferences dialog at start-up, so that a staff added afterwards has a
-// line spacing a score may hold, and the score saved with it opens again.
+// line spacing a score may hold, and the score saved with it opens again;
+// the staff connections are drawn with the brought values from the start.
 #include "StaffDialogShell.h"
 #include "app/RegistryPreferences.h"
 #include "dialogs/commands/AggiungiPentagramma.h"
+#include "dialogs/options/DPreferenze.h"
 #include "model/structure/document/DocumentCheck.h"
+#include "model/structure/iterators/RelationCursors.h"
 #include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/staves/Connection.h"
 #include "model/structure/staves/MultiStaff.h"
+#include "port/WinPort.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
 
@@ -52,6 +57,43 @@ TEST_F(DamagedSettingsTest, AStaffAddedAfterADamagedStartIsSavedAndOpensAgain) {
     EXPECT_TRUE(document->DoSave(copy, false));
     EXPECT_NE(app->OpenDocument(copy), nullptr);
     EXPECT_TRUE(messages.empty());
+}
+
+// A stored block whose connection spacings and thickness no dialog would give.
+class DamagedConnectionSettingsTest : public StaffDialogShell {
+protected:
+    void SeedSettings() override {
+        SetProgramSettingsDefaults();
+        SetPrefBracketSpacing(20000);
+        SetPrefBraceSpacing(30000);
+        SetPrefBracketThickness(-40);
+        ASSERT_TRUE(SavePreferences());
+        SetProgramSettingsDefaults(); // the program must read them back itself
+    }
+
+    // The room each sign of the first system takes beside the staves.
+    std::vector<int32_t> SignWidths() const {
+        std::vector<int32_t> widths;
+        for (Connection* connection : SystemConnectionIterator(Systems().front()))
+            widths.push_back(connection->GetWidth(view->GetPort()));
+        return widths;
+    }
+};
+
+TEST_F(DamagedConnectionSettingsTest, SignsAreDrawnWithTheValuesThePreferencesShow) {
+    EXPECT_EQ(GetPrefBracketSpacing(), 10000);
+    EXPECT_EQ(GetPrefBraceSpacing(), 10000);
+    EXPECT_EQ(GetPrefBracketThickness(), 0);
+    const std::vector<int32_t> atStart = SignWidths();
+    ASSERT_FALSE(atStart.empty());
+    // The preferences confirmed as they show, and the score's own change
+    // (the double staff's gap) taken back: the page keeps its signs.
+    RunWithDialog<DPreferenze>(kCmdPreferences, [](DPreferenze& dialog) { Click(dialog, ui::kIdOk); });
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SignWidths(), atStart);
+    EXPECT_EQ(gBracketSpacing, 10000);
+    EXPECT_EQ(gBraceSpacing, 10000);
+    EXPECT_EQ(gBracketThickness, 0);
 }
 
 } // namespace
