@@ -1,5 +1,5 @@
-// The arrow keys on the staff and bar-line handles of a piano score of two
-// systems, in the running program.
+// The arrow keys on the staff, bar-line and slur handles of a piano score of
+// two systems, in the running program.
 #include "MarkedPage.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
@@ -9,7 +9,10 @@
 #include "app/CZunaWinView.h"
 #include "display/handles/ControlPoint.h"
 #include "display/handles/MeasureCP.h"
+#include "display/handles/SlurAllCP.h"
+#include "display/handles/SlurCP.h"
 #include "display/handles/StaffCP.h"
+#include "model/marks/Slur.h"
 #include "model/notes/ClafKinds.h"
 #include "model/structure/coordinates/MeasureStaffCrd.h"
 #include "model/structure/document/DocumentCheck.h"
@@ -48,6 +51,7 @@ protected:
             score.Clef(port, m[0], 1, ClafKinds::kTreble);
             score.Clef(port, m[2], 0, ClafKinds::kTreble);
             score.Clef(port, m[2], 1, ClafKinds::kTreble);
+            score.SlurIn(m[1], 0, {{100, -500}, {300, -1500}, {700, -1500}, {900, -500}}, 10);
         }));
         document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
         ASSERT_NE(document, nullptr);
@@ -89,6 +93,21 @@ protected:
         });
         return n < found.size() ? found[n] : nullptr;
     }
+    // The point k of the shown slur handle set; null when none is shown.
+    SlurCP* SlurPoint(size_t k) {
+        SlurCP* point = nullptr;
+        WindowZuna::ControlPointRing::ForEach(view->GetControlPoints(), [&point, k](ControlPoint* handle) {
+            if (auto* set = dynamic_cast<SlurAllCP*>(handle); set && k < set->Points().size())
+                point = set->Points()[k];
+        });
+        return point;
+    }
+    // The height of the slur's point k below its staff's top line, in page units.
+    int32_t SlurPointDepth(size_t k) {
+        SlurCP* point = SlurPoint(k);
+        Slur* slur = point ? point->GetSlur() : nullptr;
+        return slur ? slur->GetOffset(int(k)).v * ScoreBuilder::kLineSpace / 1000 : 0;
+    }
     CZunaWinDoc* document = nullptr;
     CZunaWinView* view = nullptr;
     QTemporaryDir folder;
@@ -96,8 +115,8 @@ protected:
 
 } // namespace
 
-// The arrow keys move a selected staff or bar-line handle one page unit for
-// each press: the redraw after each step builds the handles anew, and the
+// The arrow keys move a selected staff, bar-line or slur handle one page unit
+// for each press: the redraw after each step builds the handles anew, and the
 // pressed one is still selected for the next press. Each press is an
 // undoable step.
 TEST_F(StaffHandleKeysTest, EachPressOfAnArrowKeyMovesTheSelectedHandleOnce) {
@@ -116,6 +135,8 @@ TEST_F(StaffHandleKeysTest, EachPressOfAnArrowKeyMovesTheSelectedHandleOnce) {
         {"middle-bar-line-right", kCmdHandlesBarLine, [this] { return ShownHandle<MeasureCP>(0); },
          kCmdHandleRight,
          [this] { return ShownHandle<MeasureCP>(0)->GetMeasureStaffCrd()->GetMeasure()->GetLeft(); }},
+        {"slur-point-down", kCmdHandlesSlurs, [this] { return SlurPoint(1); }, kCmdHandleDown,
+         [this] { return SlurPointDepth(1); }},
     };
     constexpr int kPresses = 3;
     for (const auto& c : cases) {

@@ -121,23 +121,41 @@ void RedrawWholeWindow(WindowZuna* window) {
     window->Redraw();
 }
 
-// A staff or bar-line handle named by what it stands on, not by its address:
-// the redraw after its drag builds the handles anew.
+// A staff, bar-line or slur handle named by what it stands on, not by its
+// address: the redraw after its step builds the handles anew. The part tells
+// the handles of one symbol apart: a bar line's right end (1) from its start
+// (0), a slur's point by its index.
 struct HandlePlaceInZunaDrag {
     const void* symbol;
-    bool rightEnd;
+    int part;
 };
 
 bool PlaceOfInZunaDrag(ControlPoint* handle, HandlePlaceInZunaDrag& place) {
     if (auto* staff = dynamic_cast<StaffCP*>(handle)) {
-        place = {staff->GetStaffCrd()->GetStaff(), false};
+        place = {staff->GetStaffCrd()->GetStaff(), 0};
         return true;
     }
     if (auto* bar = dynamic_cast<MeasureCP*>(handle)) {
-        place = {bar->GetMeasureStaffCrd()->GetMeasure(), bar->IsRightEnd()};
+        place = {bar->GetMeasureStaffCrd()->GetMeasure(), bar->IsRightEnd() ? 1 : 0};
+        return true;
+    }
+    if (auto* point = dynamic_cast<SlurCP*>(handle)) {
+        place = {point->GetSlur(), point->GetIndex()};
         return true;
     }
     return false;
+}
+
+// The handles of an entry of the window's ring: the points of a slur's handle
+// set, else the entry itself.
+std::vector<ControlPoint*> HandlesOfEntryInZunaDrag(ControlPoint* entry) {
+    std::vector<ControlPoint*> handles;
+    if (auto* set = dynamic_cast<SlurAllCP*>(entry))
+        for (SlurCP* point : set->Points())
+            handles.push_back(point);
+    else
+        handles.push_back(entry);
+    return handles;
 }
 
 // After a step of the arrow keys: the whole window is redrawn, and the handles
@@ -145,17 +163,20 @@ bool PlaceOfInZunaDrag(ControlPoint* handle, HandlePlaceInZunaDrag& place) {
 // press of the key (or its repeat) moves them on.
 void RedrawKeepingSelectedHandles(WindowZuna* window) {
     std::vector<HandlePlaceInZunaDrag> selected;
-    WindowZuna::ControlPointRing::ForEach(window->GetControlPoints(), [&selected](ControlPoint* handle) {
-        HandlePlaceInZunaDrag place{};
-        if (handle->IsSelected() && PlaceOfInZunaDrag(handle, place)) selected.push_back(place);
+    WindowZuna::ControlPointRing::ForEach(window->GetControlPoints(), [&selected](ControlPoint* entry) {
+        for (ControlPoint* handle : HandlesOfEntryInZunaDrag(entry)) {
+            HandlePlaceInZunaDrag place{};
+            if (handle->IsSelected() && PlaceOfInZunaDrag(handle, place)) selected.push_back(place);
+        }
     });
     window->Redraw();
-    WindowZuna::ControlPointRing::ForEach(window->GetControlPoints(), [&](ControlPoint* handle) {
-        HandlePlaceInZunaDrag place{};
-        if (!PlaceOfInZunaDrag(handle, place)) return;
-        for (const HandlePlaceInZunaDrag& was : selected)
-            if (was.symbol == place.symbol && was.rightEnd == place.rightEnd)
-                handle->SetSelected(true, window);
+    WindowZuna::ControlPointRing::ForEach(window->GetControlPoints(), [&](ControlPoint* entry) {
+        for (ControlPoint* handle : HandlesOfEntryInZunaDrag(entry)) {
+            HandlePlaceInZunaDrag place{};
+            if (!PlaceOfInZunaDrag(handle, place)) continue;
+            for (const HandlePlaceInZunaDrag& was : selected)
+                if (was.symbol == place.symbol && was.part == place.part) handle->SetSelected(true, window);
+        }
     });
 }
 
@@ -211,8 +232,9 @@ void StartSymbolDrag(GraphicPort* port, WindowZuna* window, SelectableObj* grabb
         const std::vector<SlurCP*> selected = SelectedPointsInZunaDrag<SlurAllCP, SlurCP>(window);
         selection = SelectionOf(selected);
         dragger = std::make_unique<SlurCPDrag>(at.h, at.v, window, slurHandle, selected, clickDeselects);
-        // Marks made and destroyed on the way: the page is filed again whole.
-        after = &RedrawWholeWindow;
+        // Marks made and destroyed on the way: the page is filed again whole,
+        // the pressed point kept selected after a step of the arrow keys.
+        after = redraw;
     } else {
         // The drags of the other kinds of handle are not built: the press only selects.
         if (clickDeselects) handle->SetSelected(false, window);
