@@ -2,13 +2,16 @@
 // as the user drags it on the view: the point stays on the bar line and
 // still follows the vertical move, in one step that Undo takes back.
 #include "MarkedPage.h"
+#include "RepaintCheck.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
 #include "ShellPress.h"
+#include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "display/handles/SlurAllCP.h"
 #include "display/handles/SlurCP.h"
+#include "edit/ArrowSelection.h"
 #include "model/marks/Slur.h"
 #include "model/notes/ClafKinds.h"
 #include "model/structure/document/DocumentCheck.h"
@@ -108,6 +111,11 @@ TEST_F(SlurHandleEdgeTest, AnEndDraggedPastTheStaffsEdgeStaysOnItsBarLineAndFoll
         EXPECT_EQ(slur->GetAnchor(c.point), anchor);
         // Each step's vertical move in whole thousandths of the line space.
         EXPECT_NEAR(slur->GetOffset(c.point).v, y + down * 1000 / space, kSteps * 10);
+        {
+            BorrowedDeviceContext borrowed(*view);
+            ArrowSelection::DeselectAllHandles(view, view->GetPort());
+        }
+        EXPECT_TRUE(SamePixels(ShownPage(view), FullyRedrawnPage(view), "slur-end-at-the-edge"));
         EXPECT_EQ(DocumentCheck::FirstFault(*MemoryManager::Instance()->CurrentPool()), nullptr);
         const std::vector<uint8_t> after = SavedBytes();
         EXPECT_TRUE(ReopenedBytes(after) == after);
