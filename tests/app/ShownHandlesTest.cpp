@@ -1,23 +1,30 @@
-// The edit handles of ties and slurs shown in the running shell over a score
-// whose tie and slur run over the page break: a handle is drawn only on the
-// page where its symbol ends up being shown.
+// The edit handles of ties, slurs and tuplets shown in the running shell over
+// a score whose tie, slur and tuplet run over the page break: a handle is
+// drawn only on the page where its symbol ends up being shown.
 #include "ShellFixture.h"
 
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "display/WindowSheet.h"
+#include "display/handles/IrregularCP.h"
 #include "display/handles/SlurAllCP.h"
 #include "display/handles/SlurCP.h"
 #include "display/handles/TieValueCP.h"
 #include "model/graphics/CompositeObj.h"
 #include "model/graphics/QuadratoObj.h"
+#include "model/marks/Irregular.h"
+#include "model/marks/MarkIrreg.h"
 #include "model/marks/MarkSlur.h"
 #include "model/marks/Slur.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/ScoreKinds.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/MarkIrregIrregRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/SlurMarkSlurRel.h"
+#include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "resources/CommandIds.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
@@ -57,6 +64,16 @@ protected:
                 auto* mark = new MarkSlur();
                 MeasureStaffMeasStaffSymRel::Link(cell, mark);
                 SlurMarkSlurRel::Link(slur, mark);
+            }
+            // A tuplet of the two tied chords, drawn from its first on the first page.
+            Irregular* tuplet = Irregular::Create(3, 2);
+            const std::pair<ChordSymbol*, Measure*> members[] = {{before, score.MeasuresOf(0).at(1)},
+                                                                 {after, score.MeasuresOf(1).at(0)}};
+            for (const auto& [member, measure] : members) {
+                VoiceSymbol* symbol = AsVoiceSymbol(ChordNoteRel::GetChord(member->FirstStem()->FirstNote()));
+                auto* mark = new MarkIrreg(symbol, measure);
+                MarkIrregIrregRel::Link(tuplet, mark);
+                VoiceSymbolAttributeRel::Link(symbol, mark);
             }
         }));
         auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
@@ -114,6 +131,27 @@ TEST_F(ShownHandlesTest, ASlurOverThePageBreakHasOneSetWhosePointsAreDrawnOnThei
     view->ShowPage(2);
     QCoreApplication::processEvents();
     EXPECT_EQ(SlurPointsFiled(), (std::vector<bool>{false, false, true, true}));
+}
+
+// The tuplet's handles stand where it is drawn, on the page of its first
+// chord; the page after the break shows none of them.
+TEST_F(ShownHandlesTest, ATupletOverThePageBreakHasHandlesOnlyOnThePageItIsDrawnOn) {
+    const auto tupletPointsFiled = [this] {
+        int filed = 0, sets = 0;
+        WindowZuna::ControlPointRing::ForEach(view->GetControlPoints(), [&](ControlPoint* handle) {
+            if (auto* set = dynamic_cast<IrregularCP*>(handle)) {
+                ++sets;
+                for (IrregCP* point : set->Points())
+                    filed += view->GetSheet()->Contains(point);
+            }
+        });
+        return std::pair{sets, filed};
+    };
+    ASSERT_TRUE(RunCommand(kCmdHandlesTuplets));
+    EXPECT_EQ(tupletPointsFiled(), std::pair(1, IrregCP::kNumber + 1));
+    view->ShowPage(2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tupletPointsFiled(), std::pair(0, 0));
 }
 
 // A rectangle alone in a group: the group's centre handle and the

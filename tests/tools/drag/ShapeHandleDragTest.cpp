@@ -195,13 +195,15 @@ TEST_F(ShapeHandleDragTest, SlurPointLimitsAndOrder) {
     // More than a whole measure past a bar line in one step: refused.
     DragHandle(SlurPoint(slur, 3), UnitsFor(home, 1200), 0);
     EXPECT_EQ(SaveBytes(), original);
-    // The start into the staff's first measure, then past its left edge: refused.
+    // The start into the staff's first measure, then past its left edge: it
+    // stays on that edge, in the first measure.
     DragHandle(SlurPoint(slur, 0), -UnitsFor(home, 300), 0);
     EXPECT_EQ(slur->GetAnchor(0), first);
     EXPECT_EQ(MarkCells(slur), (std::vector<MeasureStaff*>{first, home}));
-    const std::vector<uint8_t> inFirst = SaveBytes();
     DragHandle(SlurPoint(slur, 0), -UnitsFor(first, slur->GetOffset(0).h + 50), 0);
-    EXPECT_EQ(SaveBytes(), inFirst);
+    EXPECT_EQ(slur->GetOffset(0).h, 0);
+    EXPECT_EQ(slur->GetAnchor(0), first);
+    EXPECT_EQ(MarkCells(slur), (std::vector<MeasureStaff*>{first, home}));
 }
 
 TEST_F(ShapeHandleDragTest, ASlurWhoseInnerPointsLeadKeepsAMarkInEveryMeasureItSpans) {

@@ -83,11 +83,16 @@ SlurCPDrag::~SlurCPDrag() {
     Refile();
 }
 
-bool SlurCPDrag::IsValidSlurPosition(int32_t x, MeasureStaff* m, Page* page) {
-    if (x >= 0 && x <= kSlurPerMille) return true;
+MeasureStaff* SlurCPDrag::NeighbourPassedInto(int32_t x, MeasureStaff* m, Page* page) {
+    if (x >= 0 && x <= kSlurPerMille) return nullptr;
     MeasureStaff* neighbour = x > kSlurPerMille ? DocMeasureStaffRel::NextMeasureStaff(m)
                                                 : DocMeasureStaffRel::PreviousMeasureStaff(m);
-    if (!neighbour || (page && PageOfCell(neighbour) != page)) return false;
+    return neighbour && (!page || PageOfCell(neighbour) == page) ? neighbour : nullptr;
+}
+
+bool SlurCPDrag::IsValidSlurPosition(int32_t x, MeasureStaff* m, Page* page) {
+    if (x >= 0 && x <= kSlurPerMille) return true;
+    if (!NeighbourPassedInto(x, m, page)) return false;
     return x > kSlurPerMille ? x - kSlurPerMille <= kSlurPerMille : x + kSlurPerMille >= 0;
 }
 
@@ -177,6 +182,10 @@ void SlurCPDrag::MoveElement(GraphicPort* port, void* element, int32_t dx, int32
     if (usable > 0) x += static_cast<int32_t>(dx * (double(kSlurPerMille) / usable));
     if (space >= kSlurSmallestSpace) y += dy * kSlurPerMille / space;
     Page* page = GetWindow() ? GetWindow()->GetPage() : nullptr;
+    // Past a bar line beyond which the staff has no measure on the shown page
+    // the point stays on that bar line, and still follows the vertical move.
+    const bool stopped = (x < 0 || x > kSlurPerMille) && !NeighbourPassedInto(x, m, page);
+    if (stopped) x = std::clamp<int32_t>(x, 0, kSlurPerMille);
     if (!IsValidSlurPosition(x, m, page)) return;
     MeasureStaff* anchor = m;
     if (x > kSlurPerMille) {
@@ -194,6 +203,10 @@ void SlurCPDrag::MoveElement(GraphicPort* port, void* element, int32_t dx, int32
     if (System* system = SystemOfCell(anchor); system && system != SystemOfCell(m)) {
         // Onto another system: the handle is placed from its point there.
         handle->MoveToSystem(SystemCrd(handle->GetSystemCrd()->document, PageOfCell(anchor), system));
+        const Point at = SlurCP::PlaceFor(port, slur, handle->GetIndex());
+        handle->SetOffset(at.h, at.v);
+    } else if (stopped) {
+        // The handle stays on its point, which moved less than the mouse.
         const Point at = SlurCP::PlaceFor(port, slur, handle->GetIndex());
         handle->SetOffset(at.h, at.v);
     } else {

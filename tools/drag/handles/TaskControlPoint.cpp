@@ -271,7 +271,11 @@ void AddTupletControlPoints(WindowZuna* window, const PageCrd& page) {
                         for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(symbol)) {
                             auto* mark = dynamic_cast<MarkIrreg*>(attribute);
                             Irregular* tuplet = mark ? MarkIrregIrregRel::GetIrregular(mark) : nullptr;
-                            if (!tuplet || FindIrregCP(window, tuplet)) continue;
+                            // The set is made at the tuplet's first mark, in whose system
+                            // and page the tuplet is drawn: a tuplet that starts on another
+                            // page shows no handles on this one.
+                            if (!tuplet || mark != tuplet->FirstMark() || FindIrregCP(window, tuplet))
+                                continue;
                             const VoiceCrd crd(page.document, page.GetPage(), system, measure,
                                                DocMeasureStaffRel::GetDocStaff(measureStaff),
                                                measureStaff->GetStaff(), measureStaff, voice);
