@@ -48,6 +48,7 @@
 #include "platform/TextFonts.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/DocumentTemplate.h"
+#include "platform/ui/InputState.h"
 #include "platform/ui/RecentFileMenu.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
@@ -268,6 +269,10 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     if (!LoadFretFonts(&fontError))
         std::fprintf(stderr, "zuna: the fret fonts are missing: %s\n", fontError.toLocal8Bit().constData());
     PlatformPortInput::Install();
+    // The state of the keys and buttons follows the input from start-up on,
+    // so that a Shift held on the very first click of the session is seen
+    // (the graphic tools read it for a shape made by two clicks).
+    ui::InputState::Instance();
     // The caret blinks at the desktop's cursor rate: the flash time is one whole on-and-off cycle.
     InsertionCaret::SetBlinkInterval(QGuiApplication::styleHints()->cursorFlashTime() / 2);
     connect(QGuiApplication::styleHints(), &QStyleHints::cursorFlashTimeChanged, this,

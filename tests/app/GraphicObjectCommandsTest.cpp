@@ -3,6 +3,7 @@
 // the graphic kinds are live, and the popup commands apply their items' values.
 #include "app/GraphicObjectCommands.h"
 #include "MarkedPage.h"
+#include "ShellClicks.h"
 #include "ShellFixture.h"
 #include "ShellPress.h"
 #include "ViewPixels.h"
@@ -181,6 +182,35 @@ TEST_F(GraphicObjectCommandsTest, TheArrowDragsAFreeLineOnlyWhileTheLineHandlesA
     ASSERT_TRUE(view->CanUndo());
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(line->GetStart().v, start.v);
+}
+
+// A click of the rectangle or ellipse tool without moving makes nothing and
+// leaves the last edit to Undo: the shape pulled out before it is taken back.
+TEST_F(GraphicObjectCommandsTest, AClickOfTheShapeToolsWithoutMovingKeepsTheLastEditUndoable) {
+    System* system = Children<PageSystemRel>(view->GetPage()).Next();
+    Measure* measure = Children<SystemMeasureRel>(system).Next();
+    Staff* staff = Children<MeasureMeasureStaffRel>(measure).Next()->GetStaff();
+    // A page point on the first staff at a fraction of the first measure's width.
+    auto onStaff = [&](int32_t percent, int32_t lines) {
+        return PixelAt(Point{view->GetPage()->GetLeftMargin() + measure->GetLeft() - system->GetLeft() +
+                                 measure->GetWidth() * percent / 100,
+                             system->GetTop() + staff->GetTop() + lines * staff->GetLineSpace()});
+    };
+    for (int tool : {kCmdGraphicsRectangle, kCmdGraphicsEllipse}) {
+        SCOPED_TRACE(tool);
+        ASSERT_TRUE(RunCommand(tool));
+        const std::vector<uint8_t> before = SavedBytes();
+        EXPECT_TRUE(DragBy(view->viewport(), onStaff(30, 0), onStaff(70, 3) - onStaff(30, 0), "the paper"));
+        const std::vector<uint8_t> pulled = SavedBytes();
+        ASSERT_FALSE(pulled == before) << "the band made a shape";
+
+        PressAndRelease(view->viewport(), onStaff(50, 1));
+        EXPECT_EQ(DragSession::Active(), nullptr);
+        EXPECT_TRUE(SavedBytes() == pulled) << "the click made nothing";
+        ASSERT_TRUE(app->EvaluateCommand(kCmdEditUndo).enabled);
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_TRUE(SavedBytes() == before) << "Undo takes the pulled shape back";
+    }
 }
 
 TEST(GraphicObjectCommandValues, ThePopupItemsApplyTheirValues) {

@@ -8,19 +8,23 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
-GraphicBoxDrag::GraphicBoxDrag(int32_t x, int32_t y, WindowZuna* window, BoxGraphicObj* box)
-    : Dragger(x, y, window ? window->GetSheet() : nullptr), _window(window), _box(box) {
-    AdoptOpenStep();
-    _drawList.Add(box);
-    GetSheet()->BeginDrag(&_drawList, true);
-}
+GraphicBoxDrag::GraphicBoxDrag(int32_t x, int32_t y, WindowZuna* window, BoxMaker make)
+    : Dragger(x, y, window ? window->GetSheet() : nullptr), _window(window), _make(std::move(make)) {}
 
 GraphicBoxDrag::~GraphicBoxDrag() {
     EndSheetDrag();
 }
 
 void GraphicBoxDrag::MoveElement(GraphicPort* port, void*, int32_t dx, int32_t dy, bool keyboard) {
+    if (!_box) {
+        // The first motion: the shape is made now, inside the drag's step.
+        _box = _make ? _make(port) : nullptr;
+        if (!_box) return;
+        _drawList.Add(_box);
+        GetSheet()->BeginDrag(&_drawList, true);
+    }
     StaffSymbolPlace place(port, _box);
     const Point delta = GraphicObj::StoredDelta(place, dx, dy, keyboard);
     const Point second = _box->GetCorner2();
@@ -29,6 +33,7 @@ void GraphicBoxDrag::MoveElement(GraphicPort* port, void*, int32_t dx, int32_t d
 }
 
 void GraphicBoxDrag::FinishElement(GraphicPort*, void*) {
+    if (!_box) return;
     const Point a = _box->GetCorner1(), b = _box->GetCorner2();
     if (std::abs(b.h - a.h) < kSmallestSize && std::abs(b.v - a.v) < kSmallestSize) {
         DeleteBox();
@@ -37,11 +42,6 @@ void GraphicBoxDrag::FinishElement(GraphicPort*, void*) {
     // Pulled up or to the left: the corners are stored in order, as two clicks make them.
     _box->SetCorner1(std::min(a.h, b.h), std::min(a.v, b.v));
     _box->SetCorner2(std::max(a.h, b.h), std::max(a.v, b.v));
-}
-
-void GraphicBoxDrag::Abandon(GraphicPort*) {
-    // After a motion the cancel rolls the whole step back, the shape with it.
-    if (!HasMoved()) DeleteBox();
 }
 
 void GraphicBoxDrag::DeleteBox() {

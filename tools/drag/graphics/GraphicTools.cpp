@@ -149,14 +149,15 @@ BoxGraphicObj* NewBox(int kind) {
     return new QuadratoObj(0, 0, 0, 0, kind == GraphicTools::kRoundedRectangle ? 1 : 0);
 }
 
+// The shape between the pending point and a system-relative point of the
+// end system.
 BoxGraphicObj* BoxBetween(GraphicPort* port, WindowZuna* window, const PendingPointInGraphicTools& start,
-                          const ClickArguments& a, int kind) {
+                          System* endSystem, Point end, int kind) {
     MeasureStaffCrd msc(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     const SystemCrd startCrd(start.document, start.page, start.system);
     if (!LocateMeasureStaff(startCrd, start.x, start.y, msc)) return nullptr;
     auto* box = static_cast<BoxGraphicObj*>(MakeIn(port, window, msc, start.system, Point{start.x, start.y},
-                                                   a.crd->GetSystem(), Point{a.x, a.y},
-                                                   [kind] { return NewBox(kind); }));
+                                                   endSystem, end, [kind] { return NewBox(kind); }));
     if (!box) return nullptr;
     const Point p = box->GetCorner1(), q = box->GetCorner2();
     box->SetCorner1(std::min(p.h, q.h), std::min(p.v, q.v));
@@ -170,28 +171,31 @@ void BoxClick(const ClickArguments& a, PendingPointInGraphicTools& start, int ki
     if (start.pending) {
         start.pending = false;
         MemoryManager::Instance()->BeginEdit();
-        BoxBetween(a.port, a.window, start, a, kind);
+        BoxBetween(a.port, a.window, start, a.crd->GetSystem(), Point{a.x, a.y}, kind);
         MemoryManager::Instance()->EndEdit();
         return;
     }
+    MeasureStaffCrd msc(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (!LocateMeasureStaff(*a.crd, a.x, a.y, msc)) return;
     if (ShiftHeld()) {
-        MeasureStaffCrd msc(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-        if (LocateMeasureStaff(*a.crd, a.x, a.y, msc)) RecordInGraphicTools(start, a);
+        RecordInGraphicTools(start, a);
         return;
     }
-    // A press: the shape is made at the point and pulled out while the button is held.
+    // A press: the shape is made at the point once the band moves, and
+    // pulled out while the button is held; a click without motion makes nothing.
+    if (!a.window->GetSheet()) return;
     PendingPointInGraphicTools press;
     RecordInGraphicTools(press, a);
-    MemoryManager::Instance()->BeginEdit();
-    BoxGraphicObj* box = BoxBetween(a.port, a.window, press, a, kind);
-    if (!box || !a.window->GetSheet()) {
-        MemoryManager::Instance()->EndEdit();
-        return;
-    }
+    WindowZuna* window = a.window;
+    const Point at{a.x, a.y};
+    auto make = [window, press, at, kind](GraphicPort* port) {
+        return BoxBetween(port, window, press, press.system, at, kind);
+    };
     const int32_t pageX = a.x + PageLeftMargin(a.crd->GetPage()), pageY = a.y + SystemTop(a.crd->GetSystem());
     Selection selection;
-    selection.Add(TrackedCreate<ListElem>(kGraphicToolsFile, __LINE__, static_cast<void*>(box)));
-    DragSession::Begin(a.window, std::make_unique<GraphicBoxDrag>(pageX, pageY, a.window, box), selection);
+    // The band has one element, the shape that its first motion makes.
+    selection.Add(TrackedCreate<ListElem>(kGraphicToolsFile, __LINE__, nullptr));
+    DragSession::Begin(window, std::make_unique<GraphicBoxDrag>(pageX, pageY, window, make), selection);
 }
 
 // Whether one of the object's enclosing groups is among the objects.
