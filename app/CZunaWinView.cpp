@@ -325,6 +325,15 @@ void CZunaWinView::ShowPage(int16_t number) {
     Redraw();
 }
 
+void CZunaWinView::SetVoiceFilter(int16_t filter) {
+    _voiceFilter = filter;
+    WindowSheet* sheet = GetSheet();
+    if (!sheet || sheet->CurrentVoice() == filter) return;
+    BorrowedDeviceContext borrowed(*this);
+    HideCaret();
+    sheet->SetCurrentVoice(filter);
+}
+
 void CZunaWinView::SetModeCursor(ModeCursor cursor) {
     switch (cursor) {
     case ModeCursor::Arrow:

@@ -57,7 +57,10 @@ public:
     // The voice filter of the tool bar's voice list that this window keeps
     // (0 all voices), so that the list is set back when it becomes current.
     int16_t VoiceFilter() const { return _voiceFilter; }
-    void SetVoiceFilter(int16_t filter) { _voiceFilter = filter; }
+    // Keeps the filter and hands it to the window sheet, which draws the
+    // other voices grey and passes them over when the pointer looks for an
+    // object; a full redraw keeps it.
+    void SetVoiceFilter(int16_t filter);
     int PageCount() const;
 
     // File > print ("Imprimer...", with the print dialog when a printer is
