@@ -17,6 +17,7 @@
 #include "resources/CommandIds.h"
 #include "tools/drag/DragSession.h"
 #include "tools/drag/InsertionHighlight.h"
+#include "tools/drag/handles/TaskControlPoint.h"
 
 namespace {
 
@@ -33,6 +34,10 @@ void RollStep(bool backToArrow, void (WindowZuna::*roll)()) {
     // A drag still running is put back first: undo and redo act on whole steps.
     DragSession::Cancel();
     EraseInsertionHighlight(view);
+    // With handles of some kind shown, the page is drawn again whole, which
+    // builds their handles from the music the step gives back: an object that
+    // comes back (a group, a line) shows its handle, one that goes takes it along.
+    if (ControlPointFlags::AnyShown()) view->SetNeedsFullRedraw(true);
     (view->*roll)();
 }
 

@@ -1,5 +1,6 @@
 #include "app/GraphicObjectCommands.h"
 
+#include "app/BorrowedDeviceContext.h"
 #include "app/CMainFrame.h"
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
@@ -13,6 +14,7 @@
 #include "display/InsertionCaret.h"
 #include "display/WindowZuna.h"
 #include "model/structure/coordinates/MeasureStaffCrd.h"
+#include "model/structure/coordinates/PageCrd.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
@@ -27,6 +29,7 @@
 #include "resources/CommandIds.h"
 #include "tools/drag/graphics/GraphicCommands.h"
 #include "tools/drag/graphics/SymbolLibrary.h"
+#include "tools/drag/handles/TaskControlPoint.h"
 #include "tools/insert/PaletteToolState.h"
 
 #include <functional>
@@ -91,6 +94,16 @@ void OpenSymbolLibrary() {
     });
 }
 
+// Groups the marked objects; with the group handles shown, the new group
+// shows its handle at once, as the groups already there do.
+void GroupMarkedObjects() {
+    RunOnSelection(&GraphicCommands::GroupSelection);
+    CZunaWinView* view = CommandContext::CurrentView();
+    if (!view || !ControlPointFlags::IsShown(HandleKind::Groups)) return;
+    BorrowedDeviceContext bracket(*view);
+    ShowControlPoints(HandleKind::Groups, view, PageCrd(view->WindowZuna::GetDocument(), view->GetPage()));
+}
+
 void EnableWithWindow(ui::CommandUpdate& update) {
     update.Enable(!ShellBusy() && WindowZuna::instance != nullptr);
 }
@@ -132,7 +145,7 @@ void GraphicObjectCommands::Register(CMainFrame& frame) {
 
     frame.OnCommand(kCmdSymbolLibrary, &OpenSymbolLibrary);
     frame.SetOwnRule(kCmdSymbolLibrary, kCmdSymbolLibrary, &EnableWithWindow);
-    frame.OnCommand(kCmdGroupGraphics, [] { RunOnSelection(&GraphicCommands::GroupSelection); });
+    frame.OnCommand(kCmdGroupGraphics, &GroupMarkedObjects);
     frame.OnCommand(kCmdUngroupGraphics, [] { RunOnSelection(&GraphicCommands::UngroupSelection); });
     for (int command = kCmdLineTypeFirst; command <= kCmdLineTypeLast; ++command) {
         const uint8_t type = LineTypeOf(command);

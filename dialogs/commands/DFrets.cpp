@@ -34,7 +34,7 @@ ui::DialogTemplate FretsTemplate() {
         {.id = DInDFrets::kRootList, .kind = ControlKind::ComboBox, .cell = {3, 0}},
         {.id = DInDFrets::kModeList, .kind = ControlKind::ComboBox, .cell = {3, 1}},
         {.id = DInDFrets::kSizeList, .kind = ControlKind::ComboBox, .cell = {3, 2}},
-        {.id = DInDFrets::kChordList, .kind = ControlKind::ListBox, .rect = {0, 0, 0, kChordListHeight}, .cell = {4, 0, 1, 3}},
+        {.id = DInDFrets::kChordList, .kind = ControlKind::ListBox, .rect = {0, 0, 0, kChordListHeight}, .style = ui::kMultiColumn, .cell = {4, 0, 1, 3}},
         {.id = ui::kIdOk, .kind = ControlKind::DefaultButton, .text = "OK"},
         {.id = ui::kIdCancel, .kind = ControlKind::Button, .text = "Annuler"},
     }, .laidOut = true};

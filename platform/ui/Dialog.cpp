@@ -189,6 +189,13 @@ QWidget* Dialog::MakeControl(const ControlTemplate& control, QButtonGroup*& radi
         if (control.style & kMultiSelect) list->setSelectionMode(QAbstractItemView::MultiSelection);
         if (control.style & kExtendedSelect) list->setSelectionMode(QAbstractItemView::ExtendedSelection);
         list->setSortingEnabled(control.style & kSorted);
+        if (control.style & kMultiColumn) {
+            // Columns as high as the list, side by side, scrolled sideways.
+            list->setFlow(QListView::TopToBottom);
+            list->setWrapping(true);
+            list->setResizeMode(QListView::Adjust);
+            list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        }
         return list;
     }
     case ControlKind::ComboBox:

@@ -36,6 +36,7 @@ enum ControlStyle : unsigned {
     kDigitsOnly = 1u << 6,
     kReadOnly = 1u << 7,
     kSorted = 1u << 8,
+    kMultiColumn = 1u << 9, // list: the entries fill a column, then the next one to its right
 };
 
 // A control's place in the grid of the box that holds it (laid-out templates).

@@ -12,6 +12,7 @@
 #include "app/DefaultToolbar.h"
 #include "display/WindowSheet.h"
 #include "model/graphics/Cerchio.h"
+#include "model/graphics/CompositeObj.h"
 #include "model/graphics/Linea.h"
 #include "model/graphics/QuadratoObj.h"
 #include "model/structure/document/Measure.h"
@@ -28,6 +29,7 @@
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
 #include "tools/drag/DragSession.h"
+#include "tools/drag/graphics/CompositeObjCP.h"
 #include "tools/drag/handles/TaskControlPoint.h"
 #include "tools/insert/PaletteToolState.h"
 
@@ -81,6 +83,25 @@ protected:
         QMouseEvent event(type, QPointF(at), view->viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton,
                           buttons, Qt::NoModifier);
         QCoreApplication::sendEvent(view->viewport(), &event);
+    }
+
+    // The groups on the page, and the groups that the window's group handles
+    // stand for.
+    std::vector<CompositeObj*> Groups() const {
+        std::vector<CompositeObj*> found;
+        for (System* system : Children<PageSystemRel>(view->GetPage()))
+            for (Measure* measure : Children<SystemMeasureRel>(system))
+                for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+                    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+                        if (auto* group = dynamic_cast<CompositeObj*>(symbol)) found.push_back(group);
+        return found;
+    }
+    std::vector<CompositeObj*> GroupsWithHandles() const {
+        std::vector<CompositeObj*> found;
+        WindowZuna::ControlPointRing::ForEach(view->GetControlPoints(), [&found](ControlPoint* handle) {
+            if (auto* typed = dynamic_cast<CompositeObjCP*>(handle)) found.push_back(typed->GetGroup());
+        });
+        return found;
     }
 
     CZunaWinView* view = nullptr;
@@ -211,6 +232,47 @@ TEST_F(GraphicObjectCommandsTest, AClickOfTheShapeToolsWithoutMovingKeepsTheLast
         ASSERT_TRUE(RunCommand(kCmdEditUndo));
         EXPECT_TRUE(SavedBytes() == before) << "Undo takes the pulled shape back";
     }
+}
+
+// With the group handles shown, the group that Redo makes again and the group
+// that Undo of an ungrouping gives back each show their handle, as the group
+// that the command made does.
+TEST_F(GraphicObjectCommandsTest, AGroupGivenBackByUndoOrRedoShowsItsHandle) {
+    {
+        BorrowedDeviceContext bracket(*view);
+        MemoryManager::Instance()->BeginEdit();
+        MeasureStaff* cell = nullptr;
+        for (System* system : Children<PageSystemRel>(view->GetPage()))
+            for (Measure* measure : Children<SystemMeasureRel>(system))
+                for (MeasureStaff* first : Children<MeasureMeasureStaffRel>(measure))
+                    if (!cell) cell = first;
+        ASSERT_NE(cell, nullptr);
+        MeasureStaffMeasStaffSymRel::InsertOrdered(cell, new QuadratoObj(100, -3000, 700, -1000, 0));
+        MeasureStaffMeasStaffSymRel::InsertOrdered(cell, new QuadratoObj(900, -3000, 1500, -1000, 0));
+        MemoryManager::Instance()->EndEdit();
+    }
+    ASSERT_TRUE(RunCommand(kCmdHandlesGroups));
+    MarkWholePage(*view);
+    ASSERT_TRUE(RunCommand(kCmdGroupGraphics));
+    ASSERT_EQ(Groups().size(), 1u);
+    EXPECT_EQ(GroupsWithHandles(), Groups()) << "grouped";
+    const std::vector<uint8_t> grouped = SavedBytes();
+
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_TRUE(Groups().empty());
+    EXPECT_TRUE(GroupsWithHandles().empty()) << "undone";
+    ASSERT_TRUE(RunCommand(kCmdEditRedo));
+    ASSERT_EQ(Groups().size(), 1u);
+    EXPECT_EQ(GroupsWithHandles(), Groups()) << "redone";
+
+    MarkWholePage(*view);
+    ASSERT_TRUE(RunCommand(kCmdUngroupGraphics));
+    EXPECT_TRUE(Groups().empty());
+    EXPECT_TRUE(GroupsWithHandles().empty()) << "ungrouped";
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_TRUE(SavedBytes() == grouped);
+    ASSERT_EQ(Groups().size(), 1u);
+    EXPECT_EQ(GroupsWithHandles(), Groups()) << "ungrouping undone";
 }
 
 TEST(GraphicObjectCommandValues, ThePopupItemsApplyTheirValues) {

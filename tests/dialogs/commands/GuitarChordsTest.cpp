@@ -4,6 +4,7 @@
 #include "dialogs/commands/GuitarChordTable.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QListWidget>
 
 #include <gtest/gtest.h>
@@ -115,4 +116,24 @@ TEST(FretsDialogTest, AChosenChordIsShownAndANewRootShowsItsFirstChord) {
     ChooseRow(dialog, DFrets::kSizeList, 8);
     EXPECT_EQ(dialog.GetSize(), 1512);
     EXPECT_EQ(dialog.Item(DFrets::kPreview).Widget()->font().pointSize(), 72);
+}
+
+// A long chord list stands in several columns side by side, each as high as
+// the list, so that every chord of E major is reached without scrolling down.
+TEST(FretsDialogTest, ALongChordListStandsInSeveralColumns) {
+    DFrets dialog;
+    dialog.CreateModeless();
+    ChooseRow(dialog, DFrets::kRootList, 4); // E, majeur: 43 chords
+    auto* list = qobject_cast<QListWidget*>(dialog.Item(DFrets::kChordList).Widget());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 43);
+    QCoreApplication::processEvents();
+    std::set<int> columns;
+    for (int row = 0; row < list->count(); ++row) {
+        const QRect place = list->visualItemRect(list->item(row));
+        EXPECT_LE(place.bottom(), list->viewport()->height()) << list->item(row)->text().toStdString();
+        columns.insert(place.left());
+    }
+    EXPECT_GT(columns.size(), 1u);
+    EXPECT_EQ(list->item(0)->text(), "E6");
 }
