@@ -148,6 +148,26 @@ TEST_F(PreferencesCommandTest, TheConnectionValuesReachTheDocumentAndTheDrawing)
     EXPECT_EQ(connection->GetBracketThickness(), 70);
 }
 
+// Enter pressed in a field whose number is still out of range: the document
+// takes the bounded values, the same as the preferences and the drawing.
+TEST_F(PreferencesCommandTest, ConnectionValuesConfirmedWithEnterReachTheDocumentBounded) {
+    RunWithDialog<DPreferenze>(kCmdPreferences, [&](DPreferenze& dialog) {
+        ShowTab(dialog, DPref_Pent::kPage);
+        DPrefPage* page = dialog.Page(DPref_Pent::kPage);
+        page->SetItemText(kBracketThicknessField, "20000");
+        page->Item(kBracketGapField).SetFocus();
+        page->SetItemText(kBracketGapField, "99999");
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(page->Item(kBracketGapField).Widget(), &press);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_EQ(GetPrefBracketSpacing(), 10000);
+    EXPECT_EQ(gBracketSpacing, 10000);
+    auto* connection = DocumentPreferencesRel::Get<ConnectionPref>(score);
+    EXPECT_EQ(connection->GetBracketSpacing(), 10000);
+    EXPECT_EQ(connection->GetBracketThickness(), 10000);
+}
+
 TEST_F(PreferencesCommandTest, TheDefaultZoomGivesTheWindowItsZoom) {
     const struct {
         const char* typed;
