@@ -130,6 +130,27 @@ TEST_F(PreferencesCommandTest, OkKeepsBoundedValuesInTheRegistryAndTheDoubleStaf
     EXPECT_EQ(SavedBytes(), before);
 }
 
+// OK that changes only what the document does not hold (here the default
+// zoom) makes no step: Undo still takes back the edit before it.
+TEST_F(PreferencesCommandTest, OkThatLeavesTheDocumentAsItIsKeepsTheEditBeforeToUndo) {
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<DPreferenze>(kCmdPreferences, [&](DPreferenze& dialog) {
+        dialog.Page(DPref_Pent::kPage)->SetItemText(kDoubleStaffGapField, "600");
+        Click(dialog, ui::kIdOk);
+    });
+    const std::vector<uint8_t> changed = SavedBytes();
+    ASSERT_NE(changed, before);
+    RunWithDialog<DPreferenze>(kCmdPreferences, [&](DPreferenze& dialog) {
+        dialog.Page(DPref_Gen::kPage)->SetItemText(kZoomField, "150");
+        Click(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(SavedBytes(), changed);
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+    ASSERT_TRUE(RunCommand(kCmdEditRedo));
+    EXPECT_EQ(SavedBytes(), changed);
+}
+
 TEST_F(PreferencesCommandTest, TheConnectionValuesReachTheDocumentAndTheDrawing) {
     RunWithDialog<DPreferenze>(kCmdPreferences, [&](DPreferenze& dialog) {
         TypeAndLeave(dialog, DPref_Pent::kPage, kBracketGapField, "150");
