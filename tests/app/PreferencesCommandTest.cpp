@@ -19,6 +19,7 @@
 #include "resources/CommandIds.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTabBar>
 
 #include <string>
@@ -201,6 +202,26 @@ TEST_F(PreferencesCommandTest, TheDefaultZoomGivesTheWindowItsZoom) {
             Click(dialog, ui::kIdOk);
         });
         EXPECT_EQ(view->GetPort()->_zoomRatio, c.port) << c.typed;
+    }
+}
+
+// The window's scroll bars follow the zoom the preferences give it, as they
+// follow the zoom commands: the whole page can be scrolled to.
+TEST_F(PreferencesCommandTest, TheDefaultZoomGivesTheScrollBarsTheirRange) {
+    view->resize(600, 500);
+    view->UpdateNow();
+    QCoreApplication::processEvents();
+    for (const char* typed : {"200", "50"}) {
+        RunWithDialog<DPreferenze>(kCmdPreferences, [&](DPreferenze& dialog) {
+            dialog.Page(DPref_Gen::kPage)->SetItemText(kZoomField, typed);
+            Click(dialog, ui::kIdOk);
+        });
+        const int vertical = view->verticalScrollBar()->maximum();
+        const int horizontal = view->horizontalScrollBar()->maximum();
+        // The zoom command of the same zoom lays the scroll bars out anew.
+        ASSERT_TRUE(RunCommand(std::string(typed) == "200" ? kCmdZoom200 : kCmdZoom50));
+        EXPECT_EQ(vertical, view->verticalScrollBar()->maximum()) << typed;
+        EXPECT_EQ(horizontal, view->horizontalScrollBar()->maximum()) << typed;
     }
 }
 
