@@ -209,7 +209,14 @@ void TaskStaff::ApplyPreferences() {
                       gPreferences->GetBracketThickness());
     ResetDoubleStaffGaps(_document);
     manager->EndEdit();
+    // The default zoom comes into force as a zoom command's does: what is
+    // kept in pixels of the old zoom goes, and the scroll bars take the range
+    // of the page at the new zoom.
+    const int16_t before = view->GetPort()->_zoomRatio;
     RefreshWindowSettings(view);
+    const int16_t zoom = view->GetPort()->_zoomRatio;
+    view->GetPort()->_zoomRatio = before;
+    view->SetZoom(zoom);
     view->Redraw();
     view->SetNeedsFullRedraw(true);
 }

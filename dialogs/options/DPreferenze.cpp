@@ -117,9 +117,11 @@ bool DPreferenze::OnInitDialog() {
 
 void DPreferenze::OnOK() {
     // A number still being typed has not been bounded by leaving its field.
+    // The copy is bounded too: the facade's getters hand it to the document.
     for (int index = 0; index < kFields; ++index) {
         const Field& field = kFieldTable[size_t(index)];
-        field.set(Bounded(field, _values[size_t(index)]));
+        _values[size_t(index)] = Bounded(field, _values[size_t(index)]);
+        field.set(_values[size_t(index)]);
     }
     ui::Dialog::OnOK();
 }

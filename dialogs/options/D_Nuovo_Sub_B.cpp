@@ -142,11 +142,13 @@ void D_Nuovo_Sub_B::Connect(const std::vector<uint8_t>& kinds) {
     if (!selected.empty() && preview) {
         _parent->ForgetDrawing();
         CZunaWinPreview::DeviceContext dc(*preview);
-        // Each button toggles its connection over the selected staves; the
+        // Each button toggles its connections over the selected staves; the
         // preview is drawn again whole afterwards.
+        bool valid = true;
         for (uint8_t kind : kinds)
-            if (IsConnectableRun(_parent->GetDocument(), selected, kind))
-                ToggleStaffConnections(preview->GetPort(), nullptr, _parent->GetDocument(), selected, kind);
+            valid = valid && IsConnectableRun(_parent->GetDocument(), selected, kind);
+        if (valid)
+            ToggleStaffConnectionKinds(preview->GetPort(), nullptr, _parent->GetDocument(), selected, kinds);
     }
     _parent->DrawPreview();
 }

@@ -230,3 +230,22 @@ void ToggleStaffConnections(GraphicPort* port, WindowSheet* sheet, Document* doc
             ConnectStaves(port, sheet, document, system, top, bottom, kind);
         }
 }
+
+void ToggleStaffConnectionKinds(GraphicPort* port, WindowSheet* sheet, Document* document,
+                                const std::vector<AllStaff*>& groups, const std::vector<uint8_t>& kinds) {
+    if (groups.empty()) return;
+    for (Page* page : Children<DocumentPageRel>(document))
+        for (System* system : Children<PageSystemRel>(page)) {
+            Staff* top = nullptr;
+            Staff* bottom = nullptr;
+            Check(SpanOfRun(system, groups, top, bottom), "multi_staff", kStaffConnectionRunsModule,
+                  __LINE__);
+            bool all = true;
+            for (uint8_t kind : kinds)
+                all = all && ConnectionExists(document, system, top, bottom, kind);
+            // ConnectStaves takes away a connection that is there and makes one that is not.
+            for (uint8_t kind : kinds)
+                if (all || !ConnectionExists(document, system, top, bottom, kind))
+                    ConnectStaves(port, sheet, document, system, top, bottom, kind);
+        }
+}

@@ -56,6 +56,13 @@ bool IsConnectableRun(Document* document, const std::vector<AllStaff*>& groups, 
 // first; otherwise one is added. The caller redraws afterwards.
 void ToggleStaffConnections(GraphicPort* port, WindowSheet* sheet, Document* document,
                             const std::vector<AllStaff*>& groups, uint8_t kind);
+// A button that joins with several kinds at once (a bracket and a brace):
+// in every system, where every kind already joins exactly these staves they
+// all go; otherwise each kind that is missing is added, so that the staves
+// get what the button shows whichever of the signs they had. One kind alone
+// toggles as ToggleStaffConnections.
+void ToggleStaffConnectionKinds(GraphicPort* port, WindowSheet* sheet, Document* document,
+                                const std::vector<AllStaff*>& groups, const std::vector<uint8_t>& kinds);
 // Toggles the connection in one system; the top staff must not lie below the
 // bottom staff. A new one stands left of the connections over the same staves,
 // a line one line space further out.

@@ -45,6 +45,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -332,6 +334,45 @@ TEST_F(NewDocumentWizardTest, AVoiceAndPianoScoreWithBarLinesOnEachStaff) {
         EXPECT_EQ(measure->GetRightBarConnection(), 1);
     ExpectSavedAndReloaded("new-voice-and-piano", voiceAndPiano);
     KeepPageAsPicture(*view, "new-voice-and-piano");
+    EXPECT_TRUE(messages.empty());
+}
+
+// "Bracket and brace" gives the selected staves both signs, whichever of
+// them they had; a second click takes both away.
+TEST_F(NewDocumentWizardTest, BracketAndBraceGivesBothSignsWhicheverWasThere) {
+    RunWizard([&](Nuovo& wizard) {
+        // A piano (braced when added) and two single staves.
+        ClickInNewDocumentWizardTest(wizard.StavesPage(), AInNewDocumentWizardTest::kDouble);
+        ClickInNewDocumentWizardTest(wizard.StavesPage(), AInNewDocumentWizardTest::kSimple);
+        ClickInNewDocumentWizardTest(wizard.StavesPage(), AInNewDocumentWizardTest::kSimple);
+        Type(wizard.SystemsPage(), B::kSystems, "2");
+        SelectLines(wizard, {1, 2});
+        ClickInNewDocumentWizardTest(wizard.SystemsPage(), B::kJoinBracket);
+        const auto sortedKinds = [&] {
+            std::vector<std::vector<int>> kinds;
+            for (System* system : SystemsOf(wizard.PreviewPage())) {
+                kinds.push_back(ConnectionKinds(system));
+                std::sort(kinds.back().begin(), kinds.back().end());
+            }
+            return kinds;
+        };
+        const int brace = Connection::kBrace, bracket = Connection::kBracket;
+        const struct {
+            std::vector<int> lines;
+            std::vector<int> kinds;
+        } clicks[] = {
+            {{0}, {brace, bracket, bracket}},
+            {{1, 2}, {brace, brace, bracket, bracket}},
+            {{0}, {brace, bracket}},
+            {{1, 2}, {}},
+        };
+        for (const auto& click : clicks) {
+            SelectLines(wizard, click.lines);
+            ClickInNewDocumentWizardTest(wizard.SystemsPage(), B::kJoinBoth);
+            EXPECT_EQ(sortedKinds(), std::vector<std::vector<int>>(2, click.kinds)) << click.lines.front();
+        }
+        ClickInNewDocumentWizardTest(wizard, ui::kIdCancel);
+    });
     EXPECT_TRUE(messages.empty());
 }
 

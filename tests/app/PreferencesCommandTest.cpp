@@ -19,6 +19,7 @@
 #include "resources/CommandIds.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTabBar>
 
 #include <string>
@@ -130,6 +131,27 @@ TEST_F(PreferencesCommandTest, OkKeepsBoundedValuesInTheRegistryAndTheDoubleStaf
     EXPECT_EQ(SavedBytes(), before);
 }
 
+// OK that changes only what the document does not hold (here the default
+// zoom) makes no step: Undo still takes back the edit before it.
+TEST_F(PreferencesCommandTest, OkThatLeavesTheDocumentAsItIsKeepsTheEditBeforeToUndo) {
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<DPreferenze>(kCmdPreferences, [&](DPreferenze& dialog) {
+        dialog.Page(DPref_Pent::kPage)->SetItemText(kDoubleStaffGapField, "600");
+        Click(dialog, ui::kIdOk);
+    });
+    const std::vector<uint8_t> changed = SavedBytes();
+    ASSERT_NE(changed, before);
+    RunWithDialog<DPreferenze>(kCmdPreferences, [&](DPreferenze& dialog) {
+        dialog.Page(DPref_Gen::kPage)->SetItemText(kZoomField, "150");
+        Click(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(SavedBytes(), changed);
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+    ASSERT_TRUE(RunCommand(kCmdEditRedo));
+    EXPECT_EQ(SavedBytes(), changed);
+}
+
 TEST_F(PreferencesCommandTest, TheConnectionValuesReachTheDocumentAndTheDrawing) {
     RunWithDialog<DPreferenze>(kCmdPreferences, [&](DPreferenze& dialog) {
         TypeAndLeave(dialog, DPref_Pent::kPage, kBracketGapField, "150");
@@ -148,6 +170,26 @@ TEST_F(PreferencesCommandTest, TheConnectionValuesReachTheDocumentAndTheDrawing)
     EXPECT_EQ(connection->GetBracketThickness(), 70);
 }
 
+// Enter pressed in a field whose number is still out of range: the document
+// takes the bounded values, the same as the preferences and the drawing.
+TEST_F(PreferencesCommandTest, ConnectionValuesConfirmedWithEnterReachTheDocumentBounded) {
+    RunWithDialog<DPreferenze>(kCmdPreferences, [&](DPreferenze& dialog) {
+        ShowTab(dialog, DPref_Pent::kPage);
+        DPrefPage* page = dialog.Page(DPref_Pent::kPage);
+        page->SetItemText(kBracketThicknessField, "20000");
+        page->Item(kBracketGapField).SetFocus();
+        page->SetItemText(kBracketGapField, "99999");
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(page->Item(kBracketGapField).Widget(), &press);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_EQ(GetPrefBracketSpacing(), 10000);
+    EXPECT_EQ(gBracketSpacing, 10000);
+    auto* connection = DocumentPreferencesRel::Get<ConnectionPref>(score);
+    EXPECT_EQ(connection->GetBracketSpacing(), 10000);
+    EXPECT_EQ(connection->GetBracketThickness(), 10000);
+}
+
 TEST_F(PreferencesCommandTest, TheDefaultZoomGivesTheWindowItsZoom) {
     const struct {
         const char* typed;
@@ -160,6 +202,26 @@ TEST_F(PreferencesCommandTest, TheDefaultZoomGivesTheWindowItsZoom) {
             Click(dialog, ui::kIdOk);
         });
         EXPECT_EQ(view->GetPort()->_zoomRatio, c.port) << c.typed;
+    }
+}
+
+// The window's scroll bars follow the zoom the preferences give it, as they
+// follow the zoom commands: the whole page can be scrolled to.
+TEST_F(PreferencesCommandTest, TheDefaultZoomGivesTheScrollBarsTheirRange) {
+    view->resize(600, 500);
+    view->UpdateNow();
+    QCoreApplication::processEvents();
+    for (const char* typed : {"200", "50"}) {
+        RunWithDialog<DPreferenze>(kCmdPreferences, [&](DPreferenze& dialog) {
+            dialog.Page(DPref_Gen::kPage)->SetItemText(kZoomField, typed);
+            Click(dialog, ui::kIdOk);
+        });
+        const int vertical = view->verticalScrollBar()->maximum();
+        const int horizontal = view->horizontalScrollBar()->maximum();
+        // The zoom command of the same zoom lays the scroll bars out anew.
+        ASSERT_TRUE(RunCommand(std::string(typed) == "200" ? kCmdZoom200 : kCmdZoom50));
+        EXPECT_EQ(vertical, view->verticalScrollBar()->maximum()) << typed;
+        EXPECT_EQ(horizontal, view->horizontalScrollBar()->maximum()) << typed;
     }
 }
 
