@@ -82,13 +82,22 @@ Rect ChordStemLayout::StrokeBounds() const {
 
 void ChordStemLayout::Draw(bool printing) {
     if (_notes.empty()) return;
+    auto drawLedgerLines = [&](const PlacedNote& placed) {
+        placed.note->DrawLedgerLines(_port, placed.staff, placed.note->GetStep(), placed.draw.h, _measureLeft,
+                                     _measureWidth, _headerWidth, _valueCode);
+    };
+    // A hidden note shown in grey or printed keeps its ledger lines, as a
+    // hidden rest does. They go first, so that the black lines of the
+    // chord's shown notes cover the lines they share.
+    for (const PlacedNote& placed : _notes)
+        if (placed.note->IsHidden())
+            DrawPatch::DrawHidden(_port, DrawPatch::HiddenKind::Notes, printing,
+                                  [&] { drawLedgerLines(placed); });
     for (const PlacedNote& placed : _notes) {
         const int32_t ls = placed.staff->GetLineSpace();
         placed.note->DrawHead(_port, placed.draw.h, placed.draw.v, ls, _measureLeft, _measureWidth,
                               _headerWidth, printing);
-        if (placed.note->IsHidden()) continue;
-        placed.note->DrawLedgerLines(_port, placed.staff, placed.note->GetStep(), placed.draw.h, _measureLeft,
-                                     _measureWidth, _headerWidth, _valueCode);
+        if (!placed.note->IsHidden()) drawLedgerLines(placed);
     }
     if (!NoteValue::HasStem(_valueCode)) return;
     _stem->Draw(_port, _stemFrom->attach.h, _stemFrom->attach.v, _measureLeft, _endStaff->GetTop(),

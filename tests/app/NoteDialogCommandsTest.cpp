@@ -7,6 +7,7 @@
 // score. Each dialog is kept as a picture in the artifacts.
 #include "MarkedPage.h"
 #include "ModalDialog.h"
+#include "RepaintCheck.h"
 #include "ShellFixture.h"
 
 #include "app/BorrowedDeviceContext.h"
@@ -41,6 +42,8 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -408,6 +411,52 @@ TEST_F(NoteDialogCommandsTest, ShowHideOptionsSetTheProgramsSettingsAtOkOnly) {
         ClickItem(dialog, ui::kIdCancel);
     });
     EXPECT_EQ(GetPrefGreyTuplets(), 0);
+    SetProgramSettingsDefaults();
+}
+
+// Hidden notes shown in grey, or printed, are drawn whole: their ledger
+// lines come with their heads, as a hidden rest's do.
+TEST_F(NoteDialogCommandsTest, HiddenNotesShownGreyOrPrintedKeepTheirLedgerLines) {
+    view->GetPort()->DeleteSelection();
+    const auto printed = [this] {
+        EXPECT_TRUE(RunCommand(kCmdViewPreview));
+        QPrintPreviewDialog* preview = view->PrintPreview();
+        if (!preview) return QImage();
+        auto* pages = preview->findChild<QPrintPreviewWidget*>();
+        pages->updatePreview();
+        const QImage shot = pages->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        preview->close();
+        return shot;
+    };
+    const QImage shown = FullyRedrawnPage(view);
+    const QImage paper = printed();
+    ASSERT_FALSE(paper.isNull());
+    MarkWholePage(*view);
+    ASSERT_TRUE(RunCommand(kCmdShowHideNotes));
+    view->GetPort()->DeleteSelection();
+    ASSERT_TRUE(printed() != paper);
+
+    using D = DOpzioniMostraNascondi;
+    RunWithDialog<D>(kCmdShowHideOptions, [](D& dialog) {
+        Choose(dialog, D::kKindList, 2); // "notes"
+        ClickItem(dialog, D::kGrey);
+        ClickItem(dialog, D::kNoPrint);
+        ClickItem(dialog, ui::kIdOk);
+    });
+    ASSERT_EQ(GetPrefGreyNotes(), 1);
+    ASSERT_EQ(GetPrefNoPrintNotes(), 0);
+    // Printed, the hidden notes are the notes as they were.
+    EXPECT_TRUE(printed() == paper);
+    // On the screen, whatever the notes inked is still inked, in grey.
+    const QImage grey = ShownPage(view);
+    ASSERT_EQ(grey.size(), shown.size());
+    int blanked = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (QColor(shown.pixel(x, y)) != QColor(Qt::white) &&
+                QColor(grey.pixel(x, y)) == QColor(Qt::white))
+                ++blanked;
+    EXPECT_EQ(blanked, 0);
     SetProgramSettingsDefaults();
 }
 
