@@ -117,8 +117,11 @@ int DifferingPrintedDots(const QImage& a, const QImage& b) {
 TEST_F(ShellFixture, TheMinuetIsPrintedToAPdfKeptBesideItsScreenPage) {
     if (gdi::Printer::HasDefaultPrinter()) GTEST_SKIP() << "a printer is installed";
     QDir().mkpath(ZUNA_TEST_ARTIFACTS);
-    const QString pdf = QString(ZUNA_TEST_ARTIFACTS) + "/minuet-printed.pdf";
-    QFile::remove(pdf);
+    // Printed into a folder of its own: the same test run with other fonts at
+    // the same time keeps its own file; the artifact is a copy.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = folder.filePath("minuet-printed.pdf");
     CZunaWinView* view = OpenShownScore(QString::fromUtf8(kPrintedMinuet));
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->grab().save(QString(ZUNA_TEST_ARTIFACTS) + "/minuet-screen-page.png"));
@@ -127,6 +130,9 @@ TEST_F(ShellFixture, TheMinuetIsPrintedToAPdfKeptBesideItsScreenPage) {
     CZunaWinView::SetPrintPathChooser(nullptr);
     EXPECT_GT(QFile(pdf).size(), 1000);
     EXPECT_TRUE(messages.empty());
+    const QString kept = QString(ZUNA_TEST_ARTIFACTS) + "/minuet-printed.pdf";
+    QFile::remove(kept);
+    QFile::copy(pdf, kept);
 }
 
 // Printed by the "Imprimer" command into a PDF file: the paper is the
