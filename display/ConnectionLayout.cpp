@@ -123,10 +123,8 @@ void LayoutConnections(GraphicPort* port, System* system, bool showNames, Window
         const int32_t x = StackedOffset(port, system, connection, connections, placed);
         placed[connection] = x;
         connection->SetXPos(x);
-        const int32_t top = FirstStaffOfInConnectionLayout(connection)->GetTop();
-        const int32_t bottom = LastStaffOf(connection)->GetBottom();
-        if (connection->GetTop() != top) connection->SetTop(top);
-        if (connection->GetBottom() != bottom) connection->SetBottom(bottom);
+        connection->SetTop(FirstStaffOfInConnectionLayout(connection)->GetTop());
+        connection->SetBottom(LastStaffOf(connection)->GetBottom());
         if (sheet)
             sheet->Insert(page, connection, true);
         else

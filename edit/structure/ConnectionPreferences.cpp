@@ -10,11 +10,11 @@ bool SetConnectionPref(Document* document, int32_t bracketSpacing, int32_t brace
                                   document, ConnectionPref::Record.Name()))
                             : nullptr;
     if (!record) return false;
-    // Only a value that differs is stored: a step that stores nothing changes
-    // nothing, and leaves the edit before it to Undo.
-    if (record->GetBracketSpacing() != bracketSpacing) record->SetBracketSpacing(bracketSpacing);
-    if (record->GetBraceSpacing() != braceSpacing) record->SetBraceSpacing(braceSpacing);
-    if (record->GetBracketThickness() != bracketThickness) record->SetBracketThickness(bracketThickness);
+    // A value stored again unchanged touches nothing, so a step that changes
+    // none of them leaves the edit before it to Undo.
+    record->SetBracketSpacing(bracketSpacing);
+    record->SetBraceSpacing(braceSpacing);
+    record->SetBracketThickness(bracketThickness);
     // The record keeps the values for the document; applying it changes nothing else.
     record->Apply();
     return true;

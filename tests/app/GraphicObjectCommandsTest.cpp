@@ -58,15 +58,17 @@ protected:
         DefaultToolbar::SetCursorMode(DefaultToolbar::kArrowMode);
         ShellFixture::TearDown();
     }
-    std::vector<QuadratoObj*> Rectangles() const {
-        std::vector<QuadratoObj*> found;
+    // The staff symbols of kind T on the shown page.
+    template <class T> std::vector<T*> OnPage() const {
+        std::vector<T*> found;
         for (System* system : Children<PageSystemRel>(view->GetPage()))
             for (Measure* measure : Children<SystemMeasureRel>(system))
                 for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
                     for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
-                        if (auto* rect = dynamic_cast<QuadratoObj*>(symbol)) found.push_back(rect);
+                        if (auto* object = dynamic_cast<T*>(symbol)) found.push_back(object);
         return found;
     }
+    std::vector<QuadratoObj*> Rectangles() const { return OnPage<QuadratoObj>(); }
     // The viewport pixel nearest to the page point.
     QPoint PixelAt(Point target) const {
         QPoint best(-1, -1);
@@ -87,15 +89,7 @@ protected:
 
     // The groups on the page, and the groups that the window's group handles
     // stand for.
-    std::vector<CompositeObj*> Groups() const {
-        std::vector<CompositeObj*> found;
-        for (System* system : Children<PageSystemRel>(view->GetPage()))
-            for (Measure* measure : Children<SystemMeasureRel>(system))
-                for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
-                    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
-                        if (auto* group = dynamic_cast<CompositeObj*>(symbol)) found.push_back(group);
-        return found;
-    }
+    std::vector<CompositeObj*> Groups() const { return OnPage<CompositeObj>(); }
     std::vector<CompositeObj*> GroupsWithHandles() const {
         std::vector<CompositeObj*> found;
         WindowZuna::ControlPointRing::ForEach(view->GetControlPoints(), [&found](ControlPoint* handle) {

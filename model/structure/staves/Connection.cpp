@@ -38,7 +38,7 @@ Connection::~Connection() {
 }
 
 void Connection::SetXPos(int32_t x) {
-    if (x != _xPos) SetField(this, _xPos, x);
+    SetField(this, _xPos, x);
 }
 
 ConnStaff* Connection::GetFirstConnStaff() const {
