@@ -297,37 +297,46 @@ void TaskStaff::OpenStaffSettings() {
     auto* view = dynamic_cast<CZunaWinView*>(_window);
     if (!view) return;
     SettaggiPentagramma facade(_document, view, view);
-    facade.SetConnector(&ConnectStaves);
-    if (facade.DoModal() == ui::kIdOk) ApplyStaffSettings();
+    if (facade.DoModal() == ui::kIdOk) ApplyStaffSettings(facade.Presses());
 }
 
-void TaskStaff::ConnectStaves(const std::vector<AllStaff*>& groups, const std::vector<uint8_t>& kinds) {
-    auto* view = dynamic_cast<CZunaWinView*>(_window);
-    if (!view || groups.empty()) return;
-    // A click that can change nothing opens no step, which would end the
-    // previous click's Undo.
-    bool valid = true;
-    for (uint8_t kind : kinds)
-        valid = valid && IsConnectableRun(_document, groups, kind);
-    if (!valid) return;
-    BorrowedDeviceContext bracket(*view);
-    MemoryManager* manager = MemoryManager::Instance();
-    manager->BeginEdit();
-    // Each button toggles: a connection of its kind over exactly these staves
-    // goes, otherwise one is made.
-    for (uint8_t kind : kinds)
-        ToggleStaffConnections(view->GetPort(), view->GetSheet(), _document, groups, kind);
-    manager->EndEdit();
-    // The window is drawn again when the dialog ends.
-    view->SetNeedsFullRedraw(true);
+namespace {
+
+// Whether the press would change the document: a toggle always does over a
+// run every system holds; the unjoined staves' button only where there is a
+// connection to take away.
+bool PressChangesInTaskStaff(Document* document, const DSettaggiPentagramma::Press& press) {
+    if (press.kinds.empty()) return WouldUnjoinStaves(document, press.groups);
+    for (uint8_t kind : press.kinds)
+        if (!IsConnectableRun(document, press.groups, kind)) return false;
+    return true;
 }
 
-void TaskStaff::ApplyStaffSettings() {
+} // namespace
+
+void TaskStaff::ApplyStaffSettings(const std::vector<DSettaggiPentagramma::Press>& presses) {
     auto* view = dynamic_cast<CZunaWinView*>(_window);
     if (!view || !view->GetPage()) return;
     BorrowedDeviceContext bracket(*view);
-    // The names of the shown page are laid out again (the connections made
-    // in the dialog stand beside them), then the whole window is drawn.
+    // Presses that can change nothing open no step, which would end the
+    // previous command's Undo.
+    std::vector<const DSettaggiPentagramma::Press*> changing;
+    for (const DSettaggiPentagramma::Press& press : presses)
+        if (PressChangesInTaskStaff(_document, press)) changing.push_back(&press);
+    if (!changing.empty()) {
+        MemoryManager* manager = MemoryManager::Instance();
+        manager->BeginEdit();
+        // Each button toggles: a connection of its kind over exactly these
+        // staves goes, otherwise one is made.
+        for (const DSettaggiPentagramma::Press* press : changing) {
+            if (press->kinds.empty()) UnjoinStaves(view->GetSheet(), _document, press->groups);
+            for (uint8_t kind : press->kinds)
+                ToggleStaffConnections(view->GetPort(), view->GetSheet(), _document, press->groups, kind);
+        }
+        manager->EndEdit();
+    }
+    // The names of the shown page are laid out again (the connections stand
+    // beside them), then the whole window is drawn.
     SetDrawContext(view->GetPort(), _document, view->GetPage(), view->GetSheet());
     LayoutPageInstrumentNames();
     view->Redraw();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/commands/DSettaggiPentagramma.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -73,13 +75,12 @@ public:
     static void OpenShowHideOptions();
     static void ApplyShowHideOptions();
     // "Configuration de portées": the staff list, in which the staves are
-    // joined with connections and their attributes opened; OK redraws.
+    // joined with connections and their attributes opened. OK applies the
+    // presses of the connection buttons, in order, as one edit step and
+    // redraws; Cancel changes nothing.
     static void RunStaffSettings();
     static void OpenStaffSettings();
-    static void ApplyStaffSettings();
-    // Joins the staves of the groups (top down) with connections of the
-    // kinds in one edit step: a click of a connection button.
-    static void ConnectStaves(const std::vector<AllStaff*>& groups, const std::vector<uint8_t>& kinds);
+    static void ApplyStaffSettings(const std::vector<DSettaggiPentagramma::Press>& presses);
     // The staff attributes of a staff group, applied to the score when the
     // user confirms: what a double click on a staff list opens (installed
     // at start-up as the staff settings' opener).

@@ -76,7 +76,7 @@ DSettaggiPentagramma::DSettaggiPentagramma(Document* document, WindowZuna* windo
     OnNotify(kConnectBracketBrace, ui::Notification::Clicked, [this] {
         Connect({Connection::kBracket, Connection::kBrace});
     });
-    // The unjoined staves' button does nothing.
+    OnNotify(kConnectNone, ui::Notification::Clicked, [this] { Connect({}); });
     OnNotify(kStaffList, ui::Notification::DoubleClicked, [this] { OnDoubleClick(); });
 }
 
@@ -118,8 +118,9 @@ void DSettaggiPentagramma::Connect(const std::vector<uint8_t>& kinds) {
     std::vector<AllStaff*> groups;
     for (int line : Item(kStaffList).SelectedItems())
         if (line >= 0 && line < int(_staves.size())) groups.push_back(_staves[size_t(line)]);
-    // The lines come in list order, the staves' order top down.
-    if (!groups.empty() && _connector) _connector(groups, kinds);
+    // The lines come in list order, the staves' order top down; a press
+    // without a selected line does nothing.
+    if (!groups.empty()) _presses.push_back(Press{groups, kinds});
 }
 
 void DSettaggiPentagramma::OnDoubleClick() {

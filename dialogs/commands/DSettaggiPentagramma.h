@@ -3,7 +3,6 @@
 #include "platform/ui/Dialog.h"
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class AllStaff;
@@ -29,10 +28,13 @@ public:
     static constexpr int kConnectBracketBrace = 1010;
     static constexpr int kConnectNone = 1011;
 
-    // Joins the staves of the groups (top down) with connections of the
-    // kinds, in that order, in one edit step.
-    using Connector =
-        std::function<void(const std::vector<AllStaff*>& groups, const std::vector<uint8_t>& kinds)>;
+    // One press of a connection button: the staff groups of the lines then
+    // selected, in list order (top down), and the kinds it toggles, in that
+    // order; no kind for the unjoined staves' button.
+    struct Press {
+        std::vector<AllStaff*> groups;
+        std::vector<uint8_t> kinds;
+    };
     // The staff attributes dialog on a staff group of the window's document;
     // it changes the score and redraws the window when the user confirms.
     // The program installs it at start-up; without it a double click only
@@ -42,8 +44,6 @@ public:
 
     DSettaggiPentagramma(Document* document, WindowZuna* window, QWidget* parent = nullptr);
 
-    void SetConnector(Connector connector) { _connector = std::move(connector); }
-
     bool OnInitDialog() override;
 
     // Fills the list with the staves of the score.
@@ -52,6 +52,8 @@ public:
     QString GetStaffName(int line) const;
     // The staff groups of the lines, in list order.
     const std::vector<AllStaff*>& StaffGroups() const { return _staves; }
+    // The presses of the buttons with a selection, in the order they came.
+    const std::vector<Press>& Presses() const { return _presses; }
 
 private:
     void Connect(const std::vector<uint8_t>& kinds);
@@ -60,5 +62,5 @@ private:
     Document* _document;
     WindowZuna* _window;
     std::vector<AllStaff*> _staves;
-    Connector _connector;
+    std::vector<Press> _presses;
 };
