@@ -297,42 +297,49 @@ void TaskStaff::OpenStaffSettings() {
     auto* view = dynamic_cast<CZunaWinView*>(_window);
     if (!view) return;
     SettaggiPentagramma facade(_document, view, view);
-    if (facade.DoModal() == ui::kIdOk) ApplyStaffSettings(facade.Presses());
+    if (facade.DoModal() == ui::kIdOk) ApplyStaffSettings(facade.Changes());
 }
 
-namespace {
-
-// Whether the press would change the document: a toggle always does over a
-// run every system holds; the unjoined staves' button only where there is a
-// connection to take away.
-bool PressChangesInTaskStaff(Document* document, const DSettaggiPentagramma::Press& press) {
-    if (press.kinds.empty()) return WouldUnjoinStaves(document, press.groups);
-    for (uint8_t kind : press.kinds)
-        if (!IsConnectableRun(document, press.groups, kind)) return false;
-    return true;
+void TaskStaff::ApplyStaffSettingsChange(GraphicPort* port, WindowSheet* sheet,
+                                         const DSettaggiPentagramma::Change& change) {
+    using Kind = DSettaggiPentagramma::Change::Kind;
+    switch (change.kind) {
+    case Kind::kConnect:
+        // Each kind toggles: a connection of its kind over exactly these
+        // staves goes, otherwise one is made.
+        for (uint8_t kind : change.kinds)
+            if (IsConnectableRun(_document, change.groups, kind))
+                ToggleStaffConnections(port, sheet, _document, change.groups, kind);
+        break;
+    case Kind::kUnjoin:
+        UnjoinStaves(sheet, _document, change.groups);
+        break;
+    case Kind::kAttributes: {
+        const NomiSizeValues& values = change.values;
+        // The choices are kept inside the step, so that Undo takes them back too.
+        StaffPref* record = DocumentPreferencesRel::Get<StaffPref>(_document);
+        record->SetSameSize(values.sameSize);
+        record->SetSameDistance(values.sameDistance);
+        SetStaffGroupAttributes(_document, change.groups.front(), values.name.c_str(), values.size,
+                                values.distance, values.sameSize, values.sameDistance);
+        UpdateFirstSystemIndents(port, _document);
+        break;
+    }
+    }
 }
 
-} // namespace
-
-void TaskStaff::ApplyStaffSettings(const std::vector<DSettaggiPentagramma::Press>& presses) {
+void TaskStaff::ApplyStaffSettings(const std::vector<DSettaggiPentagramma::Change>& changes) {
     auto* view = dynamic_cast<CZunaWinView*>(_window);
     if (!view || !view->GetPage()) return;
     BorrowedDeviceContext bracket(*view);
-    // Presses that can change nothing open no step, which would end the
-    // previous command's Undo.
-    std::vector<const DSettaggiPentagramma::Press*> changing;
-    for (const DSettaggiPentagramma::Press& press : presses)
-        if (PressChangesInTaskStaff(_document, press)) changing.push_back(&press);
-    if (!changing.empty()) {
+    if (!changes.empty()) {
+        // One step for all the changes; one that changes nothing (a button
+        // pressed where it finds nothing to do) keeps the previous Undo.
+        ui::WaitCursor wait;
         MemoryManager* manager = MemoryManager::Instance();
         manager->BeginEdit();
-        // Each button toggles: a connection of its kind over exactly these
-        // staves goes, otherwise one is made.
-        for (const DSettaggiPentagramma::Press* press : changing) {
-            if (press->kinds.empty()) UnjoinStaves(view->GetSheet(), _document, press->groups);
-            for (uint8_t kind : press->kinds)
-                ToggleStaffConnections(view->GetPort(), view->GetSheet(), _document, press->groups, kind);
-        }
+        for (const DSettaggiPentagramma::Change& change : changes)
+            ApplyStaffSettingsChange(view->GetPort(), view->GetSheet(), change);
         manager->EndEdit();
     }
     // The names of the shown page are laid out again (the connections stand
@@ -343,7 +350,16 @@ void TaskStaff::ApplyStaffSettings(const std::vector<DSettaggiPentagramma::Press
     view->SetNeedsFullRedraw(true);
 }
 
-void TaskStaff::EditStaffAttributes(Document* document, WindowZuna* window, AllStaff* group) {
-    SetStaffDialogContext(document, window, group);
-    OpenStaffAttributesDialog(false);
+bool TaskStaff::AskGroupAttributes(Document* document, AllStaff* group, const NomiSizeValues* shown,
+                                   NomiSizeValues& values) {
+    MultiStaff* entry = FirstEntry(group);
+    if (!document || !entry) return false;
+    // Opened from the staff settings dialog, it stands above that one.
+    QWidget* parent = QApplication::activeModalWidget();
+    std::unique_ptr<NomiSize> facade =
+        shown ? std::make_unique<NomiSize>(*shown, false, parent)
+              : std::make_unique<NomiSize>(document, group, entry->FirstStaff(), false, parent);
+    if (facade->DoModal() != ui::kIdOk) return false;
+    values = facade->GetValues();
+    return true;
 }

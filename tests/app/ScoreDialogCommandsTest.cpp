@@ -733,6 +733,7 @@ std::vector<std::vector<std::string>> ConnectionsOf(Document* score) {
 }
 
 AllStaff* gOpened = nullptr;
+std::string gShown;
 
 // Whether a system holds a connection of the kind ("2:") over one staff.
 bool OverOneStaff(const std::vector<std::string>& system, const std::string& kind) {
@@ -868,12 +869,16 @@ TEST_F(ScoreDialogCommandsTest, TheUnjoinedStavesButtonTakesTheConnectionsOffThe
     EXPECT_EQ(ConnectionsOf(score), pianoless);
 }
 
-TEST_F(ScoreDialogCommandsTest, ADoubleClickOpensTheStaffAttributesAndShowsTheNewName) {
+TEST_F(ScoreDialogCommandsTest, ADoubleClickAsksTheStaffAttributesAndShowsTheNewName) {
     Open(1);
-    DSettaggiPentagramma::SetStaffAttributesOpener([](Document*, WindowZuna*, AllStaff* group) {
-        gOpened = group;
-        group->SetName("");
-    });
+    const std::vector<uint8_t> before = SavedBytes();
+    DSettaggiPentagramma::SetStaffAttributesOpener(
+        [](Document*, AllStaff* group, const NomiSizeValues* shown, NomiSizeValues& values) {
+            gOpened = group;
+            gShown = shown ? shown->name : std::string("(none)");
+            values = NomiSizeValues{};
+            return true;
+        });
     RunWithDialog<DSettaggiPentagramma>(kCmdStaffSetup, [&](DSettaggiPentagramma& dialog) {
         auto* list = qobject_cast<QListWidget*>(dialog.Item(DSettaggiPentagramma::kStaffList).Widget());
         ASSERT_NE(list, nullptr);
@@ -885,37 +890,56 @@ TEST_F(ScoreDialogCommandsTest, ADoubleClickOpensTheStaffAttributesAndShowsTheNe
         emit list->itemDoubleClicked(list->item(1));
         ASSERT_NE(gOpened, nullptr);
         EXPECT_EQ(gOpened, dialog.StaffGroups()[1]);
-        // The staff lost its name: the line reads "Sans titre".
+        EXPECT_EQ(gShown, "(none)");
+        // The staff is to lose its name: the line reads "Sans titre"; the
+        // score keeps it while the dialog runs.
         EXPECT_EQ(list->item(1)->text(), "Sans titre");
         EXPECT_EQ(list->item(0)->text(), "Violon");
+        EXPECT_EQ(SavedBytes(), before);
+        // A second double click starts from what the first one gave.
+        emit list->itemDoubleClicked(list->item(1));
+        EXPECT_EQ(gShown, "");
         ClickItem(dialog, ui::kIdCancel);
     });
-    DSettaggiPentagramma::SetStaffAttributesOpener(&TaskStaff::EditStaffAttributes);
+    EXPECT_EQ(SavedBytes(), before);
+    DSettaggiPentagramma::SetStaffAttributesOpener(&TaskStaff::AskGroupAttributes);
     gOpened = nullptr;
 }
 
-TEST_F(ScoreDialogCommandsTest, ADoubleClickRenamesTheStaffInTheStaffAttributesInOneUndoableStep) {
+// A staff renamed in "Attributs de portée" and joined by a brace: OK applies
+// both as one step that one Undo takes back; Cancel keeps the score as it was.
+TEST_F(ScoreDialogCommandsTest, ADoubleClickRenamesTheStaffWithTheDialogsOtherChangesInOneStep) {
     Open(1);
     const std::vector<uint8_t> before = SavedBytes();
-    RunWithDialog<DSettaggiPentagramma>(kCmdStaffSetup, [&](DSettaggiPentagramma& dialog) {
-        auto* list = qobject_cast<QListWidget*>(dialog.Item(DSettaggiPentagramma::kStaffList).Widget());
-        ASSERT_NE(list, nullptr);
-        bool renamed = false;
-        QTimer::singleShot(0, [&] {
-            auto* attributes = qobject_cast<DNomiSize*>(QApplication::activeModalWidget());
-            ASSERT_NE(attributes, nullptr);
-            attributes->SetItemText(DNomiSize::kNameField, QString::fromUtf8("Flûte"));
-            renamed = true;
-            ClickItem(*attributes, ui::kIdOk);
+    AllStaff* violin = nullptr;
+    for (int answer : {ui::kIdCancel, ui::kIdOk}) {
+        RunWithDialog<DSettaggiPentagramma>(kCmdStaffSetup, [&](DSettaggiPentagramma& dialog) {
+            violin = dialog.StaffGroups()[0];
+            auto* list = qobject_cast<QListWidget*>(dialog.Item(DSettaggiPentagramma::kStaffList).Widget());
+            ASSERT_NE(list, nullptr);
+            bool renamed = false;
+            QTimer::singleShot(0, [&] {
+                auto* attributes = qobject_cast<DNomiSize*>(QApplication::activeModalWidget());
+                ASSERT_NE(attributes, nullptr);
+                attributes->SetItemText(DNomiSize::kNameField, QString::fromUtf8("Flûte"));
+                renamed = true;
+                ClickItem(*attributes, ui::kIdOk);
+            });
+            list->setCurrentRow(0);
+            emit list->itemDoubleClicked(list->item(0));
+            EXPECT_TRUE(renamed);
+            EXPECT_EQ(list->item(0)->text(), QString::fromUtf8("Flûte"));
+            list->item(0)->setSelected(true);
+            list->item(1)->setSelected(true);
+            ClickItem(dialog, DSettaggiPentagramma::kConnectBrace);
+            EXPECT_EQ(SavedBytes(), before);
+            ClickItem(dialog, answer);
         });
-        list->setCurrentRow(0);
-        emit list->itemDoubleClicked(list->item(0));
-        EXPECT_TRUE(renamed);
-        EXPECT_EQ(list->item(0)->text(), QString::fromUtf8("Flûte"));
-        EXPECT_EQ(dialog.StaffGroups()[0]->GetName(), "Fl\xFBte"); // the 8-bit code page
-        ClickItem(dialog, ui::kIdOk);
-    });
-    ExpectSound();
+        ExpectSound();
+        if (answer == ui::kIdCancel) EXPECT_EQ(SavedBytes(), before);
+    }
+    ASSERT_NE(violin, nullptr);
+    EXPECT_EQ(violin->GetName(), "Fl\xFBte"); // the 8-bit code page
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(SavedBytes(), before);
 }
