@@ -30,12 +30,14 @@
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "resources/CommandIds.h"
+#include "store/NewMemoryPool.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -185,6 +187,51 @@ TEST_F(HandBeamCommandsTest, ChaisesMergesThePianoChordsUnderACrossBeamAndSplits
             EXPECT_EQ(BeamOf(upper[i]), nullptr);
         }
     });
+}
+
+// Each direct command of the notes menu on the marked page of the minuet
+// closes its step: no step is left open, and the command after it (on the
+// page marked again) is one step that one Undo takes back alone, Redo gives
+// again. Each case on a fresh copy of the minuet.
+TEST_F(HandBeamCommandsTest, EachNoteCommandClosesItsStepAndTheNextOneUndoesAlone) {
+    const int firsts[] = {kCmdCrossStaffBeams,
+                          kCmdBeamSelection,
+                          kCmdBeamOnBeat,
+                          kCmdStemsUp,
+                          kCmdStemsDown,
+                          kCmdTies,
+                          kCmdSharp,
+                          kCmdFlat,
+                          kCmdNatural,
+                          kCmdEnharmonic,
+                          kCmdSubgroupAddBeam,
+                          kCmdSubgroupRemoveBeam,
+                          kCmdSubgroupInvertBeams};
+    for (int first : firsts) {
+        SCOPED_TRACE(first);
+        const QString copy = folder.filePath(QString("minuet-%1.zun").arg(first));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"), copy));
+        document = static_cast<CZunaWinDoc*>(app->OpenDocument(copy));
+        ASSERT_NE(document, nullptr);
+        view = document->ScoreView();
+        score = view->WindowZuna::GetDocument();
+        MarkWholePage(*view);
+        ASSERT_TRUE(RunCommand(first));
+        EXPECT_FALSE(view->GetPool()->InStep()) << "the command left its step open";
+        const std::vector<uint8_t> between = SavedBytes();
+        // "Chaises" changes the minuet's page; after it, the stems turn.
+        const int next = first == kCmdCrossStaffBeams ? kCmdStemsDown : kCmdCrossStaffBeams;
+        MarkWholePage(*view);
+        ASSERT_TRUE(RunCommand(next));
+        EXPECT_FALSE(view->GetPool()->InStep());
+        const std::vector<uint8_t> after = SavedBytes();
+        ASSERT_FALSE(after == between) << next << " changed nothing";
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_TRUE(SavedBytes() == between) << "one Undo took back more than the command after " << first;
+        ASSERT_TRUE(RunCommand(kCmdEditRedo));
+        EXPECT_TRUE(SavedBytes() == after);
+        view->GetPort()->DeleteSelection();
+    }
 }
 
 TEST_F(HandBeamCommandsTest, TupletsFromTheDialogAreOneStepAndBecomeTheDefaults) {
