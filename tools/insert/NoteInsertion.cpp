@@ -331,8 +331,9 @@ bool NoteInsertion::InsertNoteAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
     ApplyGoverningDynamicVelocity(document, note);
     if (!beamed) SetDefaultStemLength(stem);
     ArrangeChordNoteHeads(stem);
-    if (spacing && made) RespaceVoice(port, voice);
     ApplyInsertedNoteAccidental(port, sheet, note);
+    // Laid out with its accidental, which asks for room before the note.
+    if (spacing && made) RespaceVoice(port, voice);
     ChordSymbol* chordSymbol = ChordSymbolStemRel::GetChordSymbol(stem);
     if (sheet) {
         sheet->Insert(nullptr, chordSymbol, false);
