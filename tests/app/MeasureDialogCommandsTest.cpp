@@ -198,7 +198,7 @@ TEST_F(MeasureDialogCommandsTest, MeasureFieldsKeepTheDocumentsNumbersWithABeep)
             const char* typed;
             const char* shown;
             int beeps;
-        } cases[] = {{"4", "4", 0}, {"99", "6", 1}, {"", "1", 1}, {"0", "1", 1}, {"6", "6", 0}};
+        } cases[] = {{"4", "4", 0}, {"99", "6", 1}, {"", "", 0}, {"0", "1", 1}, {"6", "6", 0}};
         for (const auto& c : cases) {
             const int beeps = dialog.BeepCount();
             dialog.SetItemText(MeasureRangeFields::kToField, c.typed);

@@ -208,10 +208,10 @@ TEST_F(ScoreDialogCommandsTest, TheAddPagesFieldsKeepTheirBoundsAndCancelChanges
         Type(dialog, DAggiungiPagina::kCountField, 31);
         EXPECT_EQ(dialog.ItemText(DAggiungiPagina::kCountField), "30");
         dialog.SetItemText(DAggiungiPagina::kCountField, "");
-        EXPECT_EQ(dialog.ItemText(DAggiungiPagina::kCountField), "1");
+        EXPECT_EQ(dialog.ItemText(DAggiungiPagina::kCountField), "");
         Type(dialog, DAggiungiPagina::kPageField, 9);
         EXPECT_EQ(dialog.ItemText(DAggiungiPagina::kPageField), "2");
-        EXPECT_EQ(dialog.BeepCount(), 3);
+        EXPECT_EQ(dialog.BeepCount(), 2);
         ClickItem(dialog, DAggiungiPagina::kAfter);
     });
 }
@@ -609,19 +609,23 @@ TEST_F(ScoreDialogCommandsTest, ThePageLayoutSetsOnlyTheCurrentPageWhenTheSettin
 TEST_F(ScoreDialogCommandsTest, ThePageLayoutRefusesMarginsThatLeaveNoRoom) {
     Open(1);
     const std::vector<uint8_t> before = SavedBytes();
-    RunWithDialog<DModificaPagina>(kCmdPageLayout, [](DModificaPagina& dialog) {
-        const QString top = dialog.ItemText(DModificaPagina::kTopField);
-        // Refused as typed: the field shows the margin it had, without a beep.
+    RunWithDialog<DModificaPagina>(kCmdPageLayout, [this](DModificaPagina& dialog) {
+        // Refused when confirmed, with a beep and the margin's bounds; the field keeps what was typed.
         Type(dialog, DModificaPagina::kTopField, 99999);
-        EXPECT_EQ(dialog.ItemText(DModificaPagina::kTopField), top);
+        EXPECT_EQ(dialog.ItemText(DModificaPagina::kTopField), "99999");
         EXPECT_EQ(dialog.BeepCount(), 0);
+        ClickItem(dialog, ui::kIdOk);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.BeepCount(), 1);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind("« haut » : entrez un nombre entier entre 0 et ", 0), 0u) << messages[0];
         // Margins that fit the page, then a size they no longer fit: OK beeps and stays.
         Type(dialog, DModificaPagina::kTopField, 4500);
         Type(dialog, DModificaPagina::kBottomField, 4500);
         Type(dialog, DModificaPagina::kSeriesAField, 5);
         ClickItem(dialog, ui::kIdOk);
         EXPECT_TRUE(dialog.isVisible());
-        EXPECT_EQ(dialog.BeepCount(), 1);
+        EXPECT_EQ(dialog.BeepCount(), 2);
         // A custom height below the minimum is raised when the field is left.
         ClickItem(dialog, DModificaPagina::kCustom);
         Type(dialog, DModificaPagina::kHeightField, 3000);
@@ -653,7 +657,7 @@ TEST_F(ScoreDialogCommandsTest, GoToPageShowsThePageAndCancelKeepsIt) {
         kCmdGoToPage, [](DvaiPagina& dialog) { Type(dialog, DvaiPagina::kPageField, 2); });
 }
 
-TEST_F(ScoreDialogCommandsTest, TheCustomZoomIsBoundedAtOkAndSetsTheChoiceByItsValue) {
+TEST_F(ScoreDialogCommandsTest, TheCustomZoomIsRefusedOutOfItsBoundsAndSetsTheChoiceByItsValue) {
     Open(1);
     const int16_t zoom = view->GetPort()->_zoomRatio;
     RunWithDialog<DZoom>(kCmdZoomOther, [&](DZoom& dialog) {
@@ -661,11 +665,14 @@ TEST_F(ScoreDialogCommandsTest, TheCustomZoomIsBoundedAtOkAndSetsTheChoiceByItsV
         EXPECT_EQ(dialog.ItemText(DZoom::kZoomField), QString::number(zoom));
         Type(dialog, DZoom::kZoomField, 10);
         EXPECT_EQ(dialog.ItemText(DZoom::kZoomField), "10");
+        // Refused with a beep and the bounds; the field keeps what was typed.
         ClickItem(dialog, ui::kIdOk);
         EXPECT_TRUE(dialog.isVisible());
-        EXPECT_EQ(dialog.ItemText(DZoom::kZoomField), "20");
+        EXPECT_EQ(dialog.ItemText(DZoom::kZoomField), "10");
         EXPECT_EQ(dialog.BeepCount(), 1);
+        EXPECT_EQ(messages, std::vector<std::string>{"« Zoom » : entrez un nombre entier entre 20 et 400."});
         KeepDialogPicture(dialog, "ScoreDialogZoom");
+        Type(dialog, DZoom::kZoomField, 20);
         ClickItem(dialog, ui::kIdOk);
     });
     EXPECT_EQ(view->GetPort()->_zoomRatio, 20);
@@ -686,14 +693,13 @@ TEST_F(ScoreDialogCommandsTest, TheCustomZoomIsBoundedAtOkAndSetsTheChoiceByItsV
     // (ZoomOfChoice): a percentage that is one of them selects its entry.
     const struct {
         int zoom, choice;
-    } cases[] = {{146, 5}, {42, 2}, {30, 1}, {416, 8}, {401, 8}, {77, WindowZuna::kChoiceCustom}};
+    } cases[] = {{146, 5}, {42, 2}, {30, 1}, {400, 8}, {77, WindowZuna::kChoiceCustom}};
     for (const auto& c : cases) {
         RunWithDialog<DZoom>(kCmdZoomOther, [&](DZoom& dialog) {
             Type(dialog, DZoom::kZoomField, c.zoom);
             ClickItem(dialog, ui::kIdOk);
-            if (dialog.isVisible()) ClickItem(dialog, ui::kIdOk);
         });
-        EXPECT_EQ(view->GetPort()->_zoomRatio, std::min(c.zoom, 400));
+        EXPECT_EQ(view->GetPort()->_zoomRatio, c.zoom);
         EXPECT_EQ(view->GetZoomChoice(), c.choice);
         EXPECT_EQ(DefaultToolbar::Instance()->ZoomCombo()->currentIndex(), c.choice);
     }
