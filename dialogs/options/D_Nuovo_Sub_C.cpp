@@ -69,7 +69,9 @@ D_Nuovo_Sub_C::D_Nuovo_Sub_C(DNuovo* parent)
     for (auto [field, label] : {std::pair{kTop, "haut"}, std::pair{kBottom, "bas"},
                                 std::pair{kLeft, "gauche"}, std::pair{kRight, "droite"}}) {
         SetNumberField(field, 0, INT16_MAX, QString::fromUtf8(label));
-        OnNotify(field, ui::Notification::Changed, [this, field] { MarginChanged(field); });
+        // A copy to capture: a structured binding cannot be captured by every compiler that builds this.
+        const int margin = field;
+        OnNotify(field, ui::Notification::Changed, [this, margin] { MarginChanged(margin); });
     }
     SetNumberField(kANumber, 0, kSizeNumbers - 1, QStringLiteral("A"));
     SetNumberField(kBNumber, 0, kSizeNumbers - 1, QStringLiteral("B"));
