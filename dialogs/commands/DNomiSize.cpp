@@ -80,9 +80,8 @@ DNomiSize::DNomiSize(const NomiSizeValues& values, bool preview, QWidget* parent
     : ui::Dialog(AttributesTemplate(), parent), _preview(preview),
       _groupName(values.name.data(), int(values.name.size())), _size(values.size), _distance(values.distance),
       _sameSize(values.sameSize != 0), _sameDistance(values.sameDistance != 0) {
-    // The numbers are checked when confirmed; a text beyond the range of int reads as its nearer end.
-    SetNumberField(kSizeField, kMinSize, kMaxSize, QString::fromUtf8("Taille de portée:"));
-    SetNumberField(kDistanceField, 0, kMaxDistance, QString::fromUtf8("Distance de la portée inférieure:"));
+    // The numbers are checked on OK, which tells their bounds in the dialog's own
+    // message; a text beyond the range of int reads as its nearer end.
     OnNotify(kSizeField, ui::Notification::Changed, [this] {
         _size = ui::DialogControl::LeadingInt(ItemText(kSizeField).left(kDNomiSizeNumberLength));
     });
@@ -111,7 +110,10 @@ bool DNomiSize::OnInitDialog() {
 
 void DNomiSize::OnOK() {
     // The distance 10000 itself is taken; a negative one is not a distance.
-    if (_size < kMinSize || _size > kMaxSize || _distance < 0 || _distance > kMaxDistance) {
+    // An emptied field is no number: it is refused like one out of bounds.
+    const bool emptied =
+        ItemText(kSizeField).trimmed().isEmpty() || ItemText(kDistanceField).trimmed().isEmpty();
+    if (emptied || _size < kMinSize || _size > kMaxSize || _distance < 0 || _distance > kMaxDistance) {
         Beep();
         ui::UserMessage::ShowString(kStrStaffSizeOrDistance);
         return;
