@@ -87,7 +87,9 @@ DModificaPagina::DModificaPagina(Document* document, Page* page, QWidget* parent
     for (auto [field, label] : {std::pair{kTopField, "haut"}, std::pair{kBottomField, "bas"},
                                 std::pair{kLeftField, "gauche"}, std::pair{kRightField, "droite"}}) {
         SetNumberField(field, 0, kMaxMargin, QString::fromUtf8(label));
-        OnNotify(field, ui::Notification::Changed, [this, field] { OnMarginChanged(field); });
+        // A copy to capture: a structured binding cannot be captured by every compiler that builds this.
+        const int margin = field;
+        OnNotify(field, ui::Notification::Changed, [this, margin] { OnMarginChanged(margin); });
     }
     SetNumberField(kSeriesAField, 0, kSizes - 1, QStringLiteral("A"));
     SetNumberField(kSeriesBField, 0, kSizes - 1, QStringLiteral("B"));
