@@ -304,7 +304,9 @@ class MeasureLayout {
 public:
     MeasureLayout(GraphicPort* port, Measure* measure) : _port(port), _measure(measure) {}
 
-    MeasureSpacing::Outcome Lay(VoiceSymbol* exempt, bool crossStaffShift, bool mayGrow) {
+    MeasureSpacing::Outcome Lay(VoiceSymbol* exempt, bool crossStaffShift, bool mayGrow,
+                                const std::vector<MeasureStaff*>* only) {
+        _only = only;
         _cells = CellsOf(_port, _measure);
         for (size_t cell = 0; cell < _cells.size(); ++cell)
             for (Voice* voice : Children<MeasureStaffVoiceRel>(_cells[cell].measureStaff))
@@ -338,6 +340,12 @@ private:
     std::vector<int32_t> _durationPlaces;              // per moment
     std::vector<std::vector<CellMoment>> _cellMoments; // per cell, in time order
     std::vector<Need> _needs;
+    const std::vector<MeasureStaff*>* _only = nullptr;
+
+    // Whether the symbols of the cell are to be moved.
+    bool Writes(size_t cell) const {
+        return !_only || std::find(_only->begin(), _only->end(), _cells[cell].measureStaff) != _only->end();
+    }
     std::vector<int32_t> _leads; // per moment, page units after place 0
     std::vector<int32_t> _tails; // per moment, page units before the bar line
     std::vector<size_t> _leadCell, _tailCell;
@@ -758,6 +766,7 @@ void MeasureLayout::Write(const std::vector<int32_t>& places, VoiceSymbol* exemp
     std::vector<bool> moved(_cells.size(), false);
     for (size_t i = 0; i < _regulars.size(); ++i) {
         const Regular& regular = _regulars[i];
+        if (!Writes(regular.cell)) continue;
         const int32_t place = PlaceOf(places, i);
         bool changed = false;
         if (auto* rest = KindCastUnless<Pause, Chords>(regular.symbol)) {
@@ -779,11 +788,13 @@ void MeasureLayout::Write(const std::vector<int32_t>& places, VoiceSymbol* exemp
         if (changed && regular.symbol != exempt) moved[regular.cell] = true;
     }
     for (const GraceRun& run : _runs) {
+        if (!Writes(run.cell)) continue;
         const std::vector<int32_t> graces = GracePlaces(run, places);
         for (size_t k = 0; k < run.chords.size(); ++k)
             if (PlaceStems(run.chords[k], graces[k]) && run.chords[k] != exempt) moved[run.cell] = true;
     }
     for (const ClefChange& clef : _clefs) {
+        if (!Writes(clef.cell)) continue;
         const int32_t place = ClefPlaceFor(clef, places);
         Point offset;
         clef.clef->GetOffset(offset);
@@ -799,7 +810,8 @@ void MeasureLayout::Write(const std::vector<int32_t>& places, VoiceSymbol* exemp
 } // namespace
 
 MeasureSpacing::Outcome MeasureSpacing::Lay(GraphicPort* port, Measure* measure, VoiceSymbol* exempt,
-                                            bool crossStaffShift, bool mayGrow) {
+                                            bool crossStaffShift, bool mayGrow,
+                                            const std::vector<MeasureStaff*>* only) {
     if (!measure) return {};
-    return in_measure_spacing::MeasureLayout(port, measure).Lay(exempt, crossStaffShift, mayGrow);
+    return in_measure_spacing::MeasureLayout(port, measure).Lay(exempt, crossStaffShift, mayGrow, only);
 }

@@ -36,7 +36,8 @@ public:
     // which its inserter draws) is not reported. With crossStaffShift a stem
     // whose notes lie in several voices keeps after each voice's previous
     // symbol the distance it has after its own. Without mayGrow a measure
-    // without room is squeezed at once.
+    // without room is squeezed at once. With `only`, the places are found
+    // from every staff but only the symbols of those measure staves move.
     static Outcome Lay(GraphicPort* port, Measure* measure, VoiceSymbol* exempt, bool crossStaffShift,
-                       bool mayGrow);
+                       bool mayGrow, const std::vector<MeasureStaff*>* only = nullptr);
 };

@@ -164,9 +164,26 @@ void RespaceMeasureRange(Document* document, GraphicPort* port, WindowSheet* she
             if (measure == to) break;
         }
     };
-    // The staves of a system share the places of its measures: a measure is
-    // laid out across all its staves, also when only some were asked for.
-    if (!allStaves && SelectRegionDocStaves(port, sheet, document).empty()) return;
+    // The places of a measure are shared by all its staves: they are found
+    // from every staff, and without allStaves only the symbols of the marked
+    // staves move (the measure then takes no room from its neighbours).
+    std::vector<DocStaff*> marked;
+    if (!allStaves) marked = SelectRegionDocStaves(port, sheet, document);
+    const auto onlyOf = [&](Measure* measure) {
+        std::vector<MeasureStaff*> only;
+        for (DocStaff* docStaff : marked)
+            if (MeasureStaff* measureStaff = DocMeasureStaffRel::FindMeasureStaff(measure, docStaff))
+                only.push_back(measureStaff);
+        return only;
+    };
+    if (!allStaves) {
+        walk([&](Measure* measure) {
+            const std::vector<MeasureStaff*> only = onlyOf(measure);
+            if (!only.empty()) MeasureSpacing::Lay(port, measure, nullptr, true, false, &only);
+            FollowClefChanges(measure);
+        });
+        return;
+    }
     // First every measure in the room it has; then those without room take
     // it from their neighbours, which by then hold their own places.
     std::vector<Measure*> cramped;

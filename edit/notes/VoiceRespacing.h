@@ -30,10 +30,10 @@ void RespaceVoice(GraphicPort* port, Voice* voice);
 // not shifted after the other voices.
 void RespacePastedVoice(GraphicPort* port, Voice* voice);
 // Re-spaces the measures numbered first through last (through the end of the
-// document when last lies before first), each across all its staves: they
-// share its places. Without allStaves nothing is done when the selection area
-// touches no staff. Redraws nothing. Measures that do not exist fail with
-// "(Measure*)measFrom && (Measure*)measTo".
+// document when last lies before first). Their places are found from all
+// their staves; with allStaves every staff's symbols move to them and a
+// measure without room takes it from its system, else only the symbols of the
+// document staves of the selection area move. Redraws nothing.
 void RespaceMeasureRange(Document* document, GraphicPort* port, WindowSheet* sheet, uint8_t allStaves,
                          int16_t first, int16_t last);
 
