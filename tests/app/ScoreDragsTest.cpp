@@ -332,6 +332,8 @@ TEST_F(ScoreDragsTest, EachDragRepaintsAllAndUndoesToTheByte) {
         {"beam-from-a-rest-whole", 0, [&] { return Device(BeamPoint(fromRest, 2, 500)); }, {0, -100}},
         {"beam-from-a-rest-by-its-end", 0, [&] { return Device(BeamPoint(fromRest, 2, 850)); }, {0, -100}},
         {"beamed-rest-sideways", 0, [&] { return Device(MiddleOf(beamedRest)); }, {-100, 0}},
+        {"beamed-rest-up", 0, [&] { return Device(MiddleOf(beamedRest)); }, {0, -130}},
+        {"beamed-rest-down", 0, [&] { return Device(MiddleOf(beamedRest)); }, {0, 170}},
         {"second-voice-rest-down", 0, [&] { return Device(MiddleOf(secondVoiceRest)); }, {0, 150}},
         {"whole-rest-up", 0, [&] { return Device(MiddleOf(wholeRest)); }, {0, -150}},
         {"tie-handle", kCmdHandlesTies, [&] { return HandlePixel(Shown<TieValueCP>().at(0)); }, {30, 100}},
