@@ -437,11 +437,8 @@ void WindowZuna::SetZoom(int percent) {
     LeaveZoom();
     const int width = ClientWidth(), height = ClientHeight();
     if (percent == kFitPage || percent == kFitWidth) {
-        // The fit of the client area less the scroll margin, as a resize of
-        // the view fits it: the page is drawn at once at the zoom it keeps.
         _graphicPort->_zoomRatio = GraphicPort::kActualSize;
-        percent =
-            FitZoom(percent, width - kScrollMargin, height - kScrollMargin, DevicePageSize(*_graphicPort));
+        percent = FitZoom(percent, width, height, DevicePageSize(*_graphicPort));
     }
     const ScrollBar oldH = GetScrollBar(false), oldV = GetScrollBar(true);
     InvalidateClient();
