@@ -8,6 +8,7 @@
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "dialogs/commands/GruppiIrregolari.h"
+#include "edit/BeamSelections.h"
 #include "edit/notes/BeamOperations.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "model/marks/Irregular.h"
@@ -20,6 +21,7 @@
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/IrregPref.h"
+#include "model/structure/preferences/NotePref.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/MarkIrregIrregRel.h"
@@ -30,6 +32,7 @@
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "resources/CommandIds.h"
+#include "store/MemoryManager.h"
 #include "store/NewMemoryPool.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
@@ -43,6 +46,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -164,6 +168,46 @@ TEST_F(HandBeamCommandsTest, GrouperLaSelectionBeamsEachStaffsEighthsAndTheSecon
     for (int staff : {kHandBeamCommandsTestTreble, kHandBeamCommandsTestBass})
         for (Chords* chord : ChordsOf(staff))
             EXPECT_EQ(BeamOf(chord), nullptr);
+}
+
+// With sub-groups completed and no stems on rests, a group that holds only a
+// rest's marker when its closing eighth is reached is no beam: rest, rest,
+// eighth, then a quarter, all marked, leave every symbol unbeamed.
+TEST_F(HandBeamCommandsTest, GrouperLaSelectionMakesNoBeamOfAGroupOnlyRestsBegin) {
+    constexpr uint8_t kEighth = 8;
+    constexpr uint8_t kQuarter = 4;
+    ASSERT_TRUE(WriteBuilderScoreOnPort(folder.filePath("rests.zun"), 1, 1, 2,
+                                        [&](ScoreBuilder& built, GraphicPort* port) {
+                                            Measure* first = built.MeasuresOf(0).front();
+                                            built.Rest(port, first, {.x = 100, .value = kEighth});
+                                            built.Rest(port, first, {.x = 300, .value = kEighth});
+                                            ChordSpec chord;
+                                            chord.x = 500;
+                                            chord.value = kEighth;
+                                            built.Chord(port, first, chord);
+                                            chord.x = 700;
+                                            chord.value = kQuarter;
+                                            built.Chord(port, first, chord);
+                                        }));
+    document = static_cast<CZunaWinDoc*>(app->OpenDocument(folder.filePath("rests.zun")));
+    ASSERT_NE(document, nullptr);
+    view = document->ScoreView();
+    score = view->WindowZuna::GetDocument();
+    auto* notes = DocumentPreferencesRel::Get<NotePref>(score);
+    MemoryManager::Instance()->BeginEdit();
+    notes->SetSubgroupCompletion(BeamChoice::kCompleteSubgroups);
+    notes->SetSubgroupStemsOnRests(0);
+    MemoryManager::Instance()->EndEdit();
+    MarkWholePage(*view);
+    ASSERT_TRUE(RunCommand(kCmdBeamSelection));
+    std::string beams;
+    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(FindMeasureByNumber(score, 1)))
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+                beams += dynamic_cast<Chords*>(symbol) ? 'c' : 'r';
+                if (FindBeamOfBeamSymbol(BeamSymbolOf(symbol))) beams += '=';
+            }
+    EXPECT_EQ(beams, "rrcc");
 }
 
 TEST_F(HandBeamCommandsTest, ChaisesMergesThePianoChordsUnderACrossBeamAndSplitsThemAgain) {
