@@ -12,16 +12,16 @@
 // not edit (open, save, print, play, zoom, show or hide) is known by what it
 // did: it left the bytes alone. Each state is a suite of its own, so that
 // the suite runs the states side by side.
+#include "ModalDialog.h"
 #include "SweptSession.h"
 
 #include "app/CZunaWinApp.h"
 #include "app/TaskImport.h"
+#include "dialogs/options/D_Nuovo_Sub_A.h"
+#include "dialogs/options/Nuovo.h"
 #include "midi/ImportTranscription.h"
 
-#include <QElapsedTimer>
-
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -74,6 +74,13 @@ protected:
         case SweepState::kExample:
             return OpenCopy(example);
         case SweepState::kWizardDefaults:
+            // The wizard's defaults with the one staff it asks for.
+            QTimer::singleShot(0, [] {
+                if (auto* wizard = dynamic_cast<Nuovo*>(QApplication::activeModalWidget())) {
+                    ClickItem(wizard->StavesPage(), D_Nuovo_Sub_A::kSimple);
+                    wizard->OnOK();
+                }
+            });
             Step([this] { RunCommand(kCmdFileNew); });
             return CurrentView();
         case SweepState::kEmptied: {
@@ -216,11 +223,7 @@ protected:
             Renew(view);
             const ui::CommandState state = app->EvaluateCommand(command);
             if (!state.enabled || !state.handled) continue;
-            QElapsedTimer clock;
-            clock.start();
             Sweep(view, command);
-            if (std::getenv("ZUNA_SWEEP_TIMES"))
-                std::fprintf(stderr, "TIME %d %lld\n", command, clock.elapsed());
             if (HasFatalFailure()) return;
         }
     }
@@ -246,9 +249,10 @@ TEST_P(CommandSweepTest, EveryCommandLeavesSoundScoresAndIsOneStep) {
         for (CZunaWinView* view : OpenViews())
             if (ui::ChildFrame* child = view->Frame()) child->DestroyFrame();
     }
-    // Every state leaves commands to run, and some of them edit.
+    // Every state leaves commands to run, and some of them edit but while
+    // the score plays, when editing waits.
     EXPECT_GT(runs, 0);
-    EXPECT_GT(edits, 0);
+    if (GetParam().state != SweepState::kPlaying) EXPECT_GT(edits, 0);
     std::printf("swept %d commands, %d of them edits, %d restarts\n", runs, edits, restarts);
 }
 

@@ -201,7 +201,7 @@ protected:
         case StepKind::kSwitch: {
             const std::vector<CZunaWinView*> views = OpenViews();
             CZunaWinView* other = views[Draw(unsigned(views.size()))];
-            Describe("switch to " + other->windowTitle().toStdString());
+            Describe("switch to " + Title(other));
             Step([&] { Activate(other); });
             break;
         }
@@ -221,12 +221,7 @@ protected:
             Describe(undo ? "Undo" : "Redo");
             if (!app->EvaluateCommand(command).enabled) break;
             Step([&] { RunCommand(command); });
-            if (current && current == CurrentView() && swept::DocumentBytes(current) != before) {
-                const auto kept = lastBefore.find(current.data());
-                if (undo && kept != lastBefore.end())
-                    EXPECT_TRUE(swept::DocumentBytes(current) == kept->second)
-                        << step << ": Undo did not give back the bytes before the window's last edit";
-            }
+            if (undo && current && current == CurrentView()) ExpectUndone(current, before);
             break;
         }
         }
@@ -238,7 +233,22 @@ protected:
                                                                                   : std::next(kept);
         EXPECT_EQ(Faults(), std::vector<std::string>{}) << step;
         if (kind == StepKind::kUndo || kind == StepKind::kRedo) return;
-        if (current && current == CurrentView() && !gPlaying && !gRecording) ExpectOneStep(current, before);
+        if (!current || current != CurrentView() || gPlaying || gRecording) return;
+        // A key, button or command that undid (Alt+Backspace, a user button
+        // set to Undo) is known by what it left: a step to redo, none to undo.
+        if (current->CanRedo() && !current->CanUndo())
+            ExpectUndone(current, before);
+        else
+            ExpectOneStep(current, before);
+    }
+
+    // An Undo that changed the window's bytes gave back those before its last edit.
+    void ExpectUndone(CZunaWinView* view, const std::vector<uint8_t>& before) {
+        const std::vector<uint8_t> now = swept::DocumentBytes(view);
+        const auto kept = lastBefore.find(view);
+        if (now != before && kept != lastBefore.end())
+            EXPECT_TRUE(now == kept->second)
+                << step << ": Undo did not give back the bytes before the window's last edit";
     }
 
     // A step that changed the window's bytes is one step: Undo gives them

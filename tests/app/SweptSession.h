@@ -89,7 +89,9 @@ inline std::vector<int> ReachableCommands() {
 }
 
 // The window's score as a save writes it.
+// Nothing for a window that holds no score (which Faults reports).
 inline std::vector<uint8_t> DocumentBytes(CZunaWinView* view) {
+    if (!view->WindowZuna::GetDocument()) return {};
     MemoryManager* manager = MemoryManager::Instance();
     NewMemoryPool* current = manager->CurrentPoolOrNull();
     manager->SetCurrentPool(view->GetPool());
@@ -189,6 +191,11 @@ protected:
         return views;
     }
 
+    // The title of the window's frame.
+    static std::string Title(CZunaWinView* view) {
+        return view->Frame() ? view->Frame()->windowTitle().toStdString() : std::string();
+    }
+
     // Makes the window the current one, as a click on its frame does.
     void Activate(CZunaWinView* view) {
         if (ui::ChildFrame* child = view->Frame()) frame->ActivateChild(child);
@@ -243,8 +250,11 @@ protected:
     std::vector<std::string> Faults() const {
         std::vector<std::string> all;
         for (CZunaWinView* view : OpenViews())
-            for (const std::string& fault : swept::DocumentFaults(view))
-                all.push_back(view->windowTitle().toStdString() + ": " + fault);
+            if (!view->WindowZuna::GetDocument())
+                all.push_back(Title(view) + ": a shown window holds no score");
+            else
+                for (const std::string& fault : swept::DocumentFaults(view))
+                    all.push_back(Title(view) + ": " + fault);
         return all;
     }
 
