@@ -105,13 +105,17 @@ protected:
         ASSERT_TRUE(RunCommand(kCmdPaletteNotes));
         ASSERT_TRUE(
             PressPaletteButton(static_cast<SymbolPalette*>(frame->Palette(CMainFrame::kNotes)), tool));
-        if (grace) ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
+        if (grace) {
+            ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
+        }
         const QPoint at = PixelFor(staff, measure, fraction, step);
         ASSERT_GE(at.x(), 0) << "no pixel on step " << step;
         PressAndRelease(view->viewport(), QPointF(at));
         view->UpdateNow();
         QCoreApplication::processEvents();
-        if (grace) ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
+        if (grace) {
+            ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
+        }
     }
     // The stems of the staff's chords in the measure, in voice order.
     std::vector<Stem*> StemsOf(Staff* staff, Measure* measure) {
