@@ -265,10 +265,12 @@ TEST_F(StemReachTest, ABeamOverNotesFarFromTheStaffLetsEveryStemReachItsMiddleLi
         {"below", false, 0, {kFarBelow, kFarBelow + 2, kFarBelow - 1, kFarBelow + 3}, true},
         {"above", true, 1, {kFarAbove, kFarAbove - 2, kFarAbove + 1, kFarAbove - 3}, false},
     };
+    // Each click near the measure's right end appends the next eighth after
+    // those already there, wherever their spacing has put them.
     for (const auto& c : cases)
         for (size_t i = 0; i < c.steps.size(); ++i)
-            Enter(kCmdToolEighthNote, c.top ? Top() : Bottom(), measures.at(size_t(c.measure)),
-                  0.1 + 0.2 * double(i), c.steps[i]);
+            Enter(kCmdToolEighthNote, c.top ? Top() : Bottom(), measures.at(size_t(c.measure)), 0.95,
+                  c.steps[i]);
     MarkWholePage(*view);
     ASSERT_TRUE(RunCommand(kCmdBeamSelection));
     for (const auto& c : cases) {
