@@ -86,12 +86,7 @@ class PendingCutFinisherTest : public ShellFixture, public ::testing::WithParamI
 public:
     void SetUp() override {
         ShellFixture::SetUp();
-        // Closing a changed score does not keep the changes: "Non".
-        ui::UserMessage::SetResponder([this](const ui::UserMessage::Request& request) {
-            messages.push_back(request.text.toStdString());
-            return request.buttons == ui::MessageButtons::YesNoCancel ? ui::MessageResult::No
-                                                                      : ui::MessageResult::Ok;
-        });
+        AnswerNoToKeepingChanges();
         ASSERT_TRUE(folder.isValid());
         sourcePath = folder.filePath("beamed.zun");
         otherPath = folder.filePath("other.zun");
