@@ -444,13 +444,8 @@ TEST_F(ScoreDragsTest, ARestInsideABeamDraggedRepaintsTheBeamWhole) {
         up.direction = 'U';
         score.BeamOver(port, beamed, up);
     }));
-    document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
-    ASSERT_NE(document, nullptr);
-    view = document->ScoreView();
+    view = OpenShownScore(path, QSize(1000, 900));
     ASSERT_NE(view, nullptr);
-    view->resize(1000, 900);
-    view->UpdateNow();
-    QCoreApplication::processEvents();
     ASSERT_TRUE(RunCommand(kCmdCursorArrow));
     Pause* rest = dynamic_cast<Pause*>(SymbolAt(0, 0, 2));
     ASSERT_NE(rest, nullptr);
