@@ -79,6 +79,11 @@ void MemoryManager::BeginEdit() {
         _currentPool->StartPendingStep();
 }
 
+void MemoryManager::BeginCommandEdit() {
+    BeginEdit();
+    _currentPool->StartPendingStep();
+}
+
 void MemoryManager::BeginExclusiveEdit() {
     BeginEdit();
     _currentPool->MakeStepExclusive();
