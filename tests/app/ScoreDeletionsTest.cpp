@@ -62,6 +62,7 @@
 #include "support/ScoreFile.h"
 #include "support/TieLinks.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 
