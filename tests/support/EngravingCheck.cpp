@@ -352,6 +352,16 @@ bool HasHead(const std::map<const void*, std::vector<std::pair<Staff*, int16_t>>
            found->second.end();
 }
 
+// Whether two chord symbols have a head on the same staff and step.
+bool ShareAHead(const std::map<const void*, std::vector<std::pair<Staff*, int16_t>>>& steps, const void* a,
+                const void* b) {
+    auto found = steps.find(a);
+    if (found == steps.end()) return false;
+    return std::any_of(
+        found->second.begin(), found->second.end(),
+        [&](const std::pair<Staff*, int16_t>& head) { return HasHead(steps, b, head.first, head.second); });
+}
+
 void PageWalk::CheckMeetings(const std::vector<Piece>& pieces) {
     for (size_t i = 0; i < pieces.size(); ++i)
         for (size_t j = i + 1; j < pieces.size(); ++j) {
@@ -371,6 +381,9 @@ void PageWalk::CheckMeetings(const std::vector<Piece>& pieces) {
                     continue;
                 if (b.kind == Kind::Head && HasHead(chordSteps, a.owner, b.staff, b.step) &&
                     a.kind == Kind::Stem)
+                    continue;
+                // The dots of a unison stand where the shared head's dot stands.
+                if (a.kind == Kind::Dot && b.kind == Kind::Dot && ShareAHead(chordSteps, a.owner, b.owner))
                     continue;
             }
             const int shared = Shared(a.ink, b.ink);
