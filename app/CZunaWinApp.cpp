@@ -226,7 +226,7 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     InstallDragTools();
     InstallControlPointTasks();
     // A double click on the staff settings' list opens the staff attributes.
-    DSettaggiPentagramma::SetStaffAttributesOpener(&TaskStaff::EditStaffAttributes);
+    DSettaggiPentagramma::SetStaffAttributesOpener(&TaskStaff::AskGroupAttributes);
     // The clef and key signature of every system start, made again after
     // measures moved between systems.
     InstallSystemStartSymbolsRefresher(&TaskMeasure::RefreshSystemStartSymbols);

@@ -248,10 +248,25 @@ void CZunaWinView::OnSize(int width, int height) {
     if (GetZoomChoice() == kChoiceFitPage || GetZoomChoice() == kChoiceFitWidth) Invalidate();
 }
 
+int16_t CZunaWinView::PageFitZoom() {
+    // The fitted page needs no scroll bar: it is fitted, as a resize fits it,
+    // to the area the view has without scroll bars, less the scroll margin,
+    // so that it is drawn at once at the zoom it keeps.
+    const QSize area = maximumViewportSize();
+    WinPort* port = GetPort();
+    const int16_t before = port->_zoomRatio;
+    port->_zoomRatio = GraphicPort::kActualSize;
+    const PageSize page = DevicePageSize(*port);
+    port->_zoomRatio = before;
+    return FitZoom(kFitPage, area.width() - kScrollMargin, area.height() - kScrollMargin, page);
+}
+
 void CZunaWinView::ApplyZoomChoice(int16_t choice) {
     SetZoomChoice(choice);
-    if (choice == kChoiceFitPage || choice == kChoiceFitWidth)
-        SetZoom(choice == kChoiceFitPage ? kFitPage : kFitWidth);
+    if (choice == kChoiceFitPage)
+        SetZoom(PageFitZoom());
+    else if (choice == kChoiceFitWidth)
+        SetZoom(kFitWidth);
     else
         SetZoom(ZoomOfChoice(choice));
     RunDrawing(&WindowZuna::Redraw);

@@ -112,6 +112,8 @@ protected:
     void StepOpening() override;
 
 private:
+    // The zoom that fits the page into the view without scroll bars, less the scroll margin.
+    int16_t PageFitZoom();
     void RegisterCommands();
     // The tool bar's controls come alive and show this window's zoom, voice and pages.
     void SyncToolbar();

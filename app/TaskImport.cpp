@@ -10,17 +10,14 @@
 #include "midi/ImportMidi.h"
 #include "midi/MidiFileReader.h"
 #include "model/structure/document/Document.h"
-#include "platform/gdi/DeviceContext.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/DocumentTemplate.h"
 #include "platform/ui/UserMessage.h"
 #include "platform/ui/WaitCursor.h"
-#include "port/WinPort.h"
 #include "store/MemoryManager.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImage>
 #include <QPointer>
 
 #include <memory>
@@ -30,8 +27,6 @@ namespace {
 constexpr const char* kTaskImportFilter = "Fichiers MIDI (*.mid *.midi);;Tous les fichiers (*)";
 // The number of the second window named after one MIDI file.
 constexpr int kFirstRepeatNumber = 2;
-// The surface the hidden window's port measures text on while it builds.
-constexpr int kMeasuringSurface = 64;
 
 TaskImport::PathChooser& OpenChooserInTaskImport() {
     static TaskImport::PathChooser chooser;
@@ -100,10 +95,9 @@ bool TaskImport::ImportPath(const QString& path, const ImportSettings& settings)
     const int32_t formerHeight = Document::_pageHeight;
     const int32_t formerWidth = Document::_pageWidth;
     NewMemoryPool* pool = manager->NewPool(0); // current from now on
+    // The score is built in a window that is not shown: its port measures
+    // what the import writes without a device, as it measures when drawing.
     auto hidden = std::make_unique<WindowZuna>(pool);
-    QImage surface(kMeasuringSurface, kMeasuringSurface, QImage::Format_RGB32);
-    gdi::DeviceContext dc(&surface);
-    hidden->GetPort()->SetHDC(&dc);
 
     std::string message;
     bool built = false;
@@ -117,7 +111,6 @@ bool TaskImport::ImportPath(const QString& path, const ImportSettings& settings)
         built = importer.Run(data, message);
         status->DestroyWindow();
     }
-    hidden->GetPort()->SetHDC(nullptr);
     if (built) {
         if (WindowZuna* window = NewUntitledWindow(hidden.get(), pool, ImportedTitle(path))) {
             hidden.release(); // NewUntitledWindow deleted it, keeping its pool

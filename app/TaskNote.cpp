@@ -457,7 +457,8 @@ void TaskNote::OpenTieOptions() {
     OpzioniNoteB facade(_document, view);
     gTieOptions = &facade;
     facade.DoModal();
-    // OK and Cancel alike: only "Enregistrer" wrote, so both end the same way.
+    // OK and Cancel alike: OK wrote what the fields show and "Enregistrer"
+    // what it saved, inside this step, so both end the same way.
     ApplyTieOptions();
     gTieOptions = nullptr;
 }

@@ -297,44 +297,69 @@ void TaskStaff::OpenStaffSettings() {
     auto* view = dynamic_cast<CZunaWinView*>(_window);
     if (!view) return;
     SettaggiPentagramma facade(_document, view, view);
-    facade.SetConnector(&ConnectStaves);
-    if (facade.DoModal() == ui::kIdOk) ApplyStaffSettings();
+    if (facade.DoModal() == ui::kIdOk) ApplyStaffSettings(facade.Changes());
 }
 
-void TaskStaff::ConnectStaves(const std::vector<AllStaff*>& groups, const std::vector<uint8_t>& kinds) {
-    auto* view = dynamic_cast<CZunaWinView*>(_window);
-    if (!view || groups.empty()) return;
-    // A click that can change nothing opens no step, which would end the
-    // previous click's Undo.
-    bool valid = true;
-    for (uint8_t kind : kinds)
-        valid = valid && IsConnectableRun(_document, groups, kind);
-    if (!valid) return;
-    BorrowedDeviceContext bracket(*view);
-    MemoryManager* manager = MemoryManager::Instance();
-    manager->BeginEdit();
-    // Each button toggles: a connection of its kind over exactly these staves
-    // goes, otherwise one is made.
-    for (uint8_t kind : kinds)
-        ToggleStaffConnections(view->GetPort(), view->GetSheet(), _document, groups, kind);
-    manager->EndEdit();
-    // The window is drawn again when the dialog ends.
-    view->SetNeedsFullRedraw(true);
+void TaskStaff::ApplyStaffSettingsChange(GraphicPort* port, WindowSheet* sheet,
+                                         const DSettaggiPentagramma::Change& change) {
+    using Kind = DSettaggiPentagramma::Change::Kind;
+    switch (change.kind) {
+    case Kind::kConnect:
+        // Each kind toggles: a connection of its kind over exactly these
+        // staves goes, otherwise one is made.
+        for (uint8_t kind : change.kinds)
+            if (IsConnectableRun(_document, change.groups, kind))
+                ToggleStaffConnections(port, sheet, _document, change.groups, kind);
+        break;
+    case Kind::kUnjoin:
+        UnjoinStaves(sheet, _document, change.groups);
+        break;
+    case Kind::kAttributes: {
+        const NomiSizeValues& values = change.values;
+        // The choices are kept inside the step, so that Undo takes them back too.
+        StaffPref* record = DocumentPreferencesRel::Get<StaffPref>(_document);
+        record->SetSameSize(values.sameSize);
+        record->SetSameDistance(values.sameDistance);
+        SetStaffGroupAttributes(_document, change.groups.front(), values.name.c_str(), values.size,
+                                values.distance, values.sameSize, values.sameDistance);
+        UpdateFirstSystemIndents(port, _document);
+        break;
+    }
+    }
 }
 
-void TaskStaff::ApplyStaffSettings() {
+void TaskStaff::ApplyStaffSettings(const std::vector<DSettaggiPentagramma::Change>& changes) {
     auto* view = dynamic_cast<CZunaWinView*>(_window);
     if (!view || !view->GetPage()) return;
     BorrowedDeviceContext bracket(*view);
-    // The names of the shown page are laid out again (the connections made
-    // in the dialog stand beside them), then the whole window is drawn.
+    if (!changes.empty()) {
+        // One step for all the changes; one that changes nothing (a button
+        // pressed where it finds nothing to do) keeps the previous Undo.
+        ui::WaitCursor wait;
+        MemoryManager* manager = MemoryManager::Instance();
+        manager->BeginEdit();
+        for (const DSettaggiPentagramma::Change& change : changes)
+            ApplyStaffSettingsChange(view->GetPort(), view->GetSheet(), change);
+        manager->EndEdit();
+    }
+    // The names of the shown page are laid out again (the connections stand
+    // beside them), then the whole window is drawn.
     SetDrawContext(view->GetPort(), _document, view->GetPage(), view->GetSheet());
     LayoutPageInstrumentNames();
     view->Redraw();
     view->SetNeedsFullRedraw(true);
 }
 
-void TaskStaff::EditStaffAttributes(Document* document, WindowZuna* window, AllStaff* group) {
-    SetStaffDialogContext(document, window, group);
-    OpenStaffAttributesDialog(false);
+bool TaskStaff::AskGroupAttributes(Document* document, AllStaff* group, const NomiSizeValues* shown,
+                                   NomiSizeValues& values) {
+    MultiStaff* entry = FirstEntry(group);
+    if (!document || !entry) return false;
+    // Opened from the staff settings dialog, it stands above that one.
+    QWidget* parent = QApplication::activeModalWidget();
+    std::unique_ptr<NomiSize> facade =
+        shown ? std::make_unique<NomiSize>(*shown, false, parent)
+              : std::make_unique<NomiSize>(document, group, entry->FirstStaff(), false, parent);
+    if (facade->DoModal() != ui::kIdOk) return false;
+    values = facade->GetValues();
+    return true;
 }

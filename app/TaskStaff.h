@@ -1,11 +1,15 @@
 #pragma once
 
+#include "dialogs/commands/DSettaggiPentagramma.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
 
 class AllStaff;
 class Document;
+class GraphicPort;
+class WindowSheet;
 class WindowZuna;
 struct NomiSizeValues;
 
@@ -73,19 +77,23 @@ public:
     static void OpenShowHideOptions();
     static void ApplyShowHideOptions();
     // "Configuration de portées": the staff list, in which the staves are
-    // joined with connections and their attributes opened; OK redraws.
+    // joined with connections and their attributes asked. OK applies the
+    // changes asked for, in order, as one edit step and redraws; Cancel
+    // changes nothing.
     static void RunStaffSettings();
     static void OpenStaffSettings();
-    static void ApplyStaffSettings();
-    // Joins the staves of the groups (top down) with connections of the
-    // kinds in one edit step: a click of a connection button.
-    static void ConnectStaves(const std::vector<AllStaff*>& groups, const std::vector<uint8_t>& kinds);
-    // The staff attributes of a staff group, applied to the score when the
-    // user confirms: what a double click on a staff list opens (installed
-    // at start-up as the staff settings' opener).
-    static void EditStaffAttributes(Document* document, WindowZuna* window, AllStaff* group);
+    static void ApplyStaffSettings(const std::vector<DSettaggiPentagramma::Change>& changes);
+    // The staff attributes of a staff group asked without changing the score:
+    // what a double click on a line of the staff settings opens (installed at
+    // start-up as their opener).
+    static bool AskGroupAttributes(Document* document, AllStaff* group, const NomiSizeValues* shown,
+                                   NomiSizeValues& values);
 
 private:
+    // One change of the staff settings, inside the caller's edit step.
+    static void ApplyStaffSettingsChange(GraphicPort* port, WindowSheet* sheet,
+                                         const DSettaggiPentagramma::Change& change);
+
     static Document* _document;
     static WindowZuna* _window;
     static AllStaff* _group;

@@ -1,11 +1,15 @@
 #include "app/CMainFrame.h"
 #include "app/CZunaWinApp.h"
+#include "platform/EmulatedProcessor.h"
 
 #include <QApplication>
 
 // The editor's entry: the widgets application, the application object's
 // start-up, the event loop until the main frame closes, and the shut-down.
 int main(int argc, char** argv) {
+    // Under an emulator whose AVX instructions fail, the program starts again
+    // on a processor without them before any library has chosen its paths.
+    EmulatedProcessor::RestartWithoutFaultyInstructions(argv);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zuna"));
     // The program ends when its main frame goes, whatever other windows (the

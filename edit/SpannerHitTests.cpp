@@ -41,6 +41,7 @@
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/TrilloMarkTrilloRel.h"
 #include "model/structure/staves/Staff.h"
+#include "port/GraphicPort.h"
 #include "port/Rect.h"
 
 #include <cmath>
@@ -61,6 +62,16 @@ bool DepthBelowTop(Staff* staff, System* system, int32_t y, int32_t& depth) {
     if (lineSpace <= 0) return false;
     depth = (y - system->GetTop() - staff->GetTop()) * kSpannerHitTestsThousand / lineSpace;
     return true;
+}
+
+// The page length of one device pixel of the port (0 without a port). A
+// press is given as the page point of its pixel's top, while the pixel
+// reaches that much further down: the leg of a hairpin drawn in the pixel row
+// that holds the edge of its band is hit though the row's top lies above it.
+int32_t DevicePixelLength(const GraphicPort* port) {
+    int32_t length = port ? 1 : 0;
+    if (port) port->ScaleFromDevice(length);
+    return length;
 }
 
 // The height of a glyph in thousandths of the line space.
@@ -101,19 +112,23 @@ Spanner* FindMarkAt(MeasureStaffCrd& crd, Spanner* spanner, int32_t y, Spanner* 
 
 } // namespace
 
-Hairpin* FindHairpinMarkAt(GraphicPort*, MeasureStaffCrd& crd, Hairpin* hairpin, int32_t, int32_t y) {
+Hairpin* FindHairpinMarkAt(GraphicPort* port, MeasureStaffCrd& crd, Hairpin* hairpin, int32_t, int32_t y) {
     if (!hairpin) return nullptr;
     const int32_t offset = hairpin->GetOffset().v;
     const int32_t opening = hairpin->GetOpening();
+    const int32_t pixel = DevicePixelLength(port);
     return FindMarkAt<MarkHairpin>(crd, hairpin, y, &HairpinMarkHairpinRel::GetHairpin,
-                                   [&](MarkHairpin* mark, Staff*, int32_t depth) {
+                                   [&](MarkHairpin* mark, Staff* staff, int32_t depth) {
                                        const int32_t length = hairpin->GetLength();
                                        const int32_t position = hairpin->GetDistanceToMark(mark);
                                        int32_t half = 0;
                                        if (length != 0 && position != 0 && position <= length)
                                            half = (opening * position / length) / 2;
                                        if (half < 0) half = -half;
-                                       return offset - half <= depth && depth <= offset + half;
+                                       // The pressed pixel reaches below its top.
+                                       const int32_t reach =
+                                           pixel * kSpannerHitTestsThousand / staff->GetLineSpace();
+                                       return offset - half <= depth + reach && depth <= offset + half;
                                    });
 }
 

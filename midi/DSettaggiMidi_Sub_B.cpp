@@ -9,6 +9,7 @@ using MetronomePageInDSettaggiMidiSubB = DSettaggiMidi_Sub_B;
 
 constexpr int kMetronomeChannels = 16;
 constexpr int kHighestClickValue = 127;
+constexpr int kLowestClickVelocity = 1;
 constexpr int kLongestClick = 999;
 constexpr int kMostCountInMeasures = 9;
 
@@ -50,19 +51,23 @@ DSettaggiMidi_Sub_B::DSettaggiMidi_Sub_B(DSettaggiMidi* parent)
     const struct {
         int id;
         int32_t DSettaggiMidi::*value;
+        int lower;
         int upper;
     } edits[] = {
-        {kBeatNote, &DSettaggiMidi::_beatNote, kHighestClickValue},
-        {kMeasureNote, &DSettaggiMidi::_measureNote, kHighestClickValue},
-        {kBeatVelocity, &DSettaggiMidi::_beatVelocity, kHighestClickValue},
-        {kMeasureVelocity, &DSettaggiMidi::_measureVelocity, kHighestClickValue},
-        {kBeatLength, &DSettaggiMidi::_beatLength, kLongestClick},
-        {kMeasureLength, &DSettaggiMidi::_measureLength, kLongestClick},
-        {kCountIn, &DSettaggiMidi::_countIn, kMostCountInMeasures},
+        {kBeatNote, &DSettaggiMidi::_beatNote, 0, kHighestClickValue},
+        {kMeasureNote, &DSettaggiMidi::_measureNote, 0, kHighestClickValue},
+        // A velocity of 0 would be no click: velocities keep 1 .. 127 everywhere.
+        {kBeatVelocity, &DSettaggiMidi::_beatVelocity, kLowestClickVelocity, kHighestClickValue},
+        {kMeasureVelocity, &DSettaggiMidi::_measureVelocity, kLowestClickVelocity, kHighestClickValue},
+        {kBeatLength, &DSettaggiMidi::_beatLength, 0, kLongestClick},
+        {kMeasureLength, &DSettaggiMidi::_measureLength, 0, kLongestClick},
+        {kCountIn, &DSettaggiMidi::_countIn, 0, kMostCountInMeasures},
     };
-    for (const auto& edit : edits)
+    for (const auto& edit : edits) {
+        SetNumberField(edit.id, edit.lower, edit.upper);
         OnNotify(edit.id, ui::Notification::Changed,
-                 [this, edit] { _parent->*edit.value = BoundItemInt(edit.id, 0, edit.upper); });
+                 [this, edit] { _parent->*edit.value = BoundItemInt(edit.id, edit.lower, edit.upper); });
+    }
 }
 
 bool DSettaggiMidi_Sub_B::OnInitDialog() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -9,6 +10,10 @@ namespace {
 using ErrorInMidiFileReader = MidiFileReader::Error;
 
 constexpr std::size_t kChunkHeadSize = 8;
+constexpr std::size_t kChunkTagSize = 4;
+constexpr const char kTrackTag[] = "MTrk";
+constexpr uint8_t kFirstTagCharacter = 0x20;
+constexpr uint8_t kLastTagCharacter = 0x7E;
 constexpr uint32_t kHeaderDataSize = 6;
 constexpr int kMaxQuantityBytes = 4;
 constexpr uint8_t kMetaStatus = 0xFF;
@@ -87,9 +92,9 @@ ErrorInMidiFileReader ReadMeta(MidiByteCursor& cursor, MidiFileEvent& event, boo
     return ErrorInMidiFileReader::None;
 }
 
-// The events of one track chunk, read inside the chunk's bytes.
-ErrorInMidiFileReader ReadTrack(const uint8_t* bytes, std::size_t size, MidiFileTrack& track) {
-    MidiByteCursor cursor(bytes, size);
+// The events of a track until its end-of-track event (`ended`), its fault or
+// the end of the cursor's bytes.
+ErrorInMidiFileReader ReadTrackEvents(MidiByteCursor& cursor, MidiFileTrack& track, bool& ended) {
     int64_t tick = 0;
     uint8_t runningStatus = 0; // the last channel status; meta and sysex leave it
     while (!cursor.AtEnd()) {
@@ -135,7 +140,6 @@ ErrorInMidiFileReader ReadTrack(const uint8_t* bytes, std::size_t size, MidiFile
             continue;
         }
         if (status != kMetaStatus) return ErrorInMidiFileReader::BadStatus;
-        bool ended = false;
         if (ErrorInMidiFileReader e = ReadMeta(cursor, event, ended); e != ErrorInMidiFileReader::None)
             return e;
         if (ended) {
@@ -149,8 +153,70 @@ ErrorInMidiFileReader ReadTrack(const uint8_t* bytes, std::size_t size, MidiFile
     return ErrorInMidiFileReader::None;
 }
 
+// How the reading of a track's bytes ended: its fault (None when there is
+// none), whether it met the end-of-track event, and how many bytes it took.
+struct TrackReading {
+    ErrorInMidiFileReader error = ErrorInMidiFileReader::None;
+    bool ended = false;
+    std::size_t used = 0;
+};
+
+// The events of one track, read inside the bytes given (the chunk, or the
+// rest of the file when the chunk's length cannot be trusted).
+TrackReading ReadTrack(const uint8_t* bytes, std::size_t size, MidiFileTrack& track) {
+    MidiByteCursor cursor(bytes, size);
+    TrackReading reading;
+    reading.error = ReadTrackEvents(cursor, track, reading.ended);
+    reading.used = std::size_t(cursor.Here() - bytes);
+    return reading;
+}
+
 bool ChunkIs(const uint8_t* head, const char* tag) {
-    return std::memcmp(head, tag, 4) == 0;
+    return std::memcmp(head, tag, kChunkTagSize) == 0;
+}
+
+// A chunk's tag is four printable characters.
+bool LooksLikeChunkTag(const uint8_t* head) {
+    return std::all_of(head, head + kChunkTagSize,
+                       [](uint8_t c) { return c >= kFirstTagCharacter && c <= kLastTagCharacter; });
+}
+
+// Whether a track chunk's stated length can be trusted: the chunk lies inside
+// the file, and where it ends the file ends or another chunk begins (fewer
+// bytes than a chunk head after it are left as they are).
+bool StatedLengthHolds(const uint8_t* body, uint32_t length, std::size_t left) {
+    if (length > left) return false;
+    const std::size_t after = left - length;
+    return after < kChunkHeadSize || LooksLikeChunkTag(body + length);
+}
+
+// Whether a track head begins here, inside the bytes left.
+bool TrackHeadAt(const uint8_t* at, std::size_t left) {
+    return left >= kChunkHeadSize && ChunkIs(at, kTrackTag);
+}
+
+// Moves the cursor to the next track head; false (the cursor at the end) when
+// none follows.
+bool SkipToNextTrackHead(MidiByteCursor& file) {
+    const uint8_t* end = file.Here() + file.Left();
+    const uint8_t* found = std::search(file.Here(), end, kTrackTag, kTrackTag + kChunkTagSize);
+    file.Skip(std::size_t(found - file.Here()));
+    return found != end;
+}
+
+// Reads a track whose stated length is wrong, as the track goes: up to its
+// end-of-track event, whatever the length said. True when the track ends
+// there cleanly and not where its length said; the track and the bytes it
+// took are then given.
+bool ReadTrackToItsEnd(const uint8_t* body, uint32_t length, std::size_t left, MidiFileTrack& track,
+                       std::size_t& used) {
+    MidiFileTrack read;
+    const TrackReading reading = ReadTrack(body, left, read);
+    if (reading.error != ErrorInMidiFileReader::None || !reading.ended || reading.used == length)
+        return false;
+    track = std::move(read);
+    used = reading.used;
+    return true;
 }
 
 ErrorInMidiFileReader ReadAll(const uint8_t* bytes, std::size_t size, MidiFileData& out, int& failedTrack) {
@@ -196,10 +262,33 @@ ErrorInMidiFileReader ReadAll(const uint8_t* bytes, std::size_t size, MidiFileDa
             failedTrack = number;
             return ErrorInMidiFileReader::ChunkOverrun;
         }
+        // A track whose length cannot be right (it runs past the file, or
+        // no chunk begins where it ends) is read to its end-of-track event,
+        // and the next track is the next track head after that event.
+        std::size_t used = 0;
+        MidiFileTrack track;
+        if (!StatedLengthHolds(body, length, present + file.Left()) &&
+            ReadTrackToItsEnd(body, length, present + file.Left(), track, used)) {
+            data.wrongLength.push_back(number);
+            data.tracks.push_back(std::move(track));
+            MidiByteCursor rest(body + used, present + file.Left() - used);
+            file = rest;
+            if (!SkipToNextTrackHead(file)) break;
+            continue;
+        }
         // A fault inside the track stops that track only: what was read
         // before it stays, and the next track starts at its own chunk.
-        MidiFileTrack track;
-        const ErrorInMidiFileReader e = ReadTrack(body, present, track);
+        const TrackReading reading = ReadTrack(body, present, track);
+        const ErrorInMidiFileReader e = reading.error;
+        // A length that runs past the track's end-of-track event over the
+        // next track head is wrong too: the next track starts at that head.
+        if (!cut && reading.ended && TrackHeadAt(body + reading.used, present - reading.used)) {
+            data.wrongLength.push_back(number);
+            data.tracks.push_back(std::move(track));
+            MidiByteCursor rest(body + reading.used, present - reading.used + file.Left());
+            file = rest;
+            continue;
+        }
         if (cut)
             data.damaged.push_back({number, ErrorInMidiFileReader::ChunkOverrun});
         else if (e != ErrorInMidiFileReader::None)
@@ -231,6 +320,11 @@ MidiFileReader::Error MidiFileReader::Read(const std::vector<uint8_t>& bytes, Mi
 MidiFileReader::Error MidiFileReader::ReadFile(const std::string& path, MidiFileData& out, int* failedTrack) {
     out = MidiFileData();
     if (failedTrack) *failedTrack = 0;
+    // A folder opens as a stream on some systems and tells a size that is no
+    // file's: it is named for what it is.
+    std::error_code fault;
+    if (std::filesystem::is_directory(path, fault)) return ErrorInMidiFileReader::Folder;
+    if (!std::filesystem::is_regular_file(path, fault)) return ErrorInMidiFileReader::CannotOpen;
     std::ifstream stream(path, std::ios::binary | std::ios::ate);
     if (!stream) return ErrorInMidiFileReader::CannotOpen;
     const std::streamoff size = stream.tellg();
@@ -250,6 +344,10 @@ const std::string kImportedWithDamage =
     "Le fichier MIDI est importé, mais une de ses pistes est endommagée :";
 const std::string kImportedWithDamages =
     "Le fichier MIDI est importé, mais certaines de ses pistes sont endommagées :";
+const std::string kImportedWithWrongLength =
+    "Le fichier MIDI est importé, mais une de ses pistes annonce une longueur fausse :";
+const std::string kImportedWithWrongLengths =
+    "Le fichier MIDI est importé, mais certaines de ses pistes annoncent une longueur fausse :";
 // How many tracks a file has when the caller does not know (the file was refused).
 constexpr int kTrackCountUnknown = 0;
 
@@ -272,6 +370,7 @@ std::string FaultOfMidiFile(ErrorInMidiFileReader error, const std::string& trac
     case ErrorInMidiFileReader::Format0:
     case ErrorInMidiFileReader::Format2:
     case ErrorInMidiFileReader::CannotOpen:
+    case ErrorInMidiFileReader::Folder:
         break;
     case ErrorInMidiFileReader::Empty:
         return "Le fichier est vide.";
@@ -309,6 +408,11 @@ std::string FaultOfMidiFile(ErrorInMidiFileReader error, const std::string& trac
     return std::string();
 }
 
+// The sentence that names a track whose chunk states a wrong length.
+std::string WrongLengthOf(const std::string& track) {
+    return "La longueur annoncée de la " + track + " est fausse.";
+}
+
 } // namespace
 
 std::string MidiFileReader::Message(ErrorInMidiFileReader error, int failedTrack) {
@@ -321,6 +425,8 @@ std::string MidiFileReader::Message(ErrorInMidiFileReader error, int failedTrack
         return "Impossible d'importer des fichiers MIDI de format 2";
     case ErrorInMidiFileReader::CannotOpen:
         return "Impossible d'ouvrir le fichier MIDI.";
+    case ErrorInMidiFileReader::Folder:
+        return "Impossible d'ouvrir le fichier MIDI : le chemin donné est un dossier.";
     default:
         break;
     }
@@ -332,23 +438,32 @@ std::string MidiFileReader::Message(ErrorInMidiFileReader error, int failedTrack
 }
 
 std::string MidiFileReader::DamageMessage(const MidiFileData& data) {
-    if (data.damaged.empty()) return std::string();
-    std::string text = data.damaged.size() == 1 ? kImportedWithDamage : kImportedWithDamages;
+    if (data.damaged.empty() && data.wrongLength.empty()) return std::string();
+    std::string text;
+    if (!data.damaged.empty())
+        text = data.damaged.size() == 1 ? kImportedWithDamage : kImportedWithDamages;
+    else
+        text = data.wrongLength.size() == 1 ? kImportedWithWrongLength : kImportedWithWrongLengths;
     const int count = int(data.tracks.size());
     for (const MidiTrackDamage& damage : data.damaged) {
         const std::string name = TrackNameInMidiFileReader(damage.track, count);
         text += "\n" + FaultOfMidiFile(damage.error, " (" + name + ")") + " La " + name +
                 " est importée jusqu'à cet endroit.";
     }
+    for (int track : data.wrongLength)
+        text += "\n" + WrongLengthOf(TrackNameInMidiFileReader(track, count)) +
+                " Elle est importée jusqu'à son événement de fin de piste.";
+    if (data.damaged.empty()) return text;
     return text + "\nLes autres pistes sont importées entières.";
 }
 
 std::string MidiFileReader::TrackFaults(const MidiFileData& data) {
     std::string text;
     const int count = int(data.tracks.size());
-    for (const MidiTrackDamage& damage : data.damaged) {
-        if (!text.empty()) text += "\n";
-        text += FaultOfMidiFile(damage.error, " (" + TrackNameInMidiFileReader(damage.track, count) + ")");
-    }
+    const auto line = [&text](const std::string& fault) { text += (text.empty() ? "" : "\n") + fault; };
+    for (const MidiTrackDamage& damage : data.damaged)
+        line(FaultOfMidiFile(damage.error, " (" + TrackNameInMidiFileReader(damage.track, count) + ")"));
+    for (int track : data.wrongLength)
+        line(WrongLengthOf(TrackNameInMidiFileReader(track, count)));
     return text;
 }

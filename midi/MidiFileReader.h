@@ -25,6 +25,7 @@ struct MidiFileTrack {
 enum class MidiFileError {
     None,
     CannotOpen,
+    Folder,
     Empty,
     TooLarge,
     NotMidi,
@@ -59,6 +60,9 @@ struct MidiFileData {
     std::vector<MidiFileTrack> tracks;
     // The tracks read only up to a fault, in file order.
     std::vector<MidiTrackDamage> damaged;
+    // The tracks (numbers from 1) whose chunk states a wrong length, read
+    // whole up to their end-of-track event, in file order.
+    std::vector<int> wrongLength;
 };
 
 // Reads a Standard MIDI File from memory. Every read is bounded by the bytes
@@ -71,7 +75,12 @@ struct MidiFileData {
 // a track (an unknown status byte, a bad data byte, an event or a chunk cut
 // short by the end of its chunk or of the file) stops that track only: the
 // events read before it are kept, the track is listed as damaged, and the
-// later tracks are read from their own chunks.
+// later tracks are read from their own chunks. A track chunk whose stated
+// length cannot be right (it runs past the file, no chunk begins where it
+// ends, or the track's end-of-track event is followed by the next track head
+// inside it) is read as the track goes, to its end-of-track event, and the
+// next track is the next track head after that event; such a track is listed
+// as one of wrong length.
 class MidiFileReader {
 public:
     using Error = MidiFileError;
@@ -86,7 +95,8 @@ public:
     // `failedTrack` receives the number (from 1) of the damaged track, or 0.
     static Error Read(const uint8_t* bytes, std::size_t size, MidiFileData& out, int* failedTrack = nullptr);
     static Error Read(const std::vector<uint8_t>& bytes, MidiFileData& out, int* failedTrack = nullptr);
-    // Loads a file (at most kMaxFileSize bytes) and reads it.
+    // Loads a file (at most kMaxFileSize bytes) and reads it; a folder or
+    // anything else that is not a plain file is refused before its size.
     static Error ReadFile(const std::string& path, MidiFileData& out, int* failedTrack = nullptr);
 
     // The messages name tracks as the user counts them: the first track of a
@@ -96,9 +106,10 @@ public:
     static std::string Message(Error error, int failedTrack = 0);
     // The French message saying that the file was imported although some of
     // its tracks are damaged, naming each and that it was imported up to its
-    // fault; empty when no track is damaged.
+    // fault, and naming each track whose stated length was wrong; empty when
+    // every track was whole and of the length it stated.
     static std::string DamageMessage(const MidiFileData& data);
-    // The faults of the damaged tracks alone, one line each (to follow a
-    // refusal); empty when no track is damaged.
+    // The faults of the damaged tracks and the wrong lengths, one line each
+    // (to follow a refusal); empty when there are none.
     static std::string TrackFaults(const MidiFileData& data);
 };

@@ -153,6 +153,12 @@ private:
     // it stays the port's.
     const gdi::Font* MeasuringFont() const;
     void SelectStockFont();
+    // The context texts and glyphs are measured on: the port's own, which
+    // draws nowhere, holding the font the device holds (the stock font while
+    // the port has no device). A measure depends only on the font and the
+    // spacing, never on the surface, so it is what drawing on any device
+    // gives, and an edit measures alike whether or not its window is drawing.
+    gdi::DeviceContext& MeasuringContext();
 
     // Regions.
     WinRegion* CheckedRegion(WRegion* region);
@@ -160,6 +166,7 @@ private:
     WinRegion* Combined(WRegion* a, WRegion* b, int op);
 
     gdi::DeviceContext* _hdc = nullptr;
+    std::unique_ptr<gdi::DeviceContext> _measuringContext;
     std::shared_ptr<const gdi::Font> fontHandle;
     mutable std::shared_ptr<const gdi::Font> _measuringFont;
     int32_t _textSize = 0;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -167,7 +168,7 @@ void WinPort::DrawString(const char* text, int h, int v) {
     h -= _origin.h;
     v -= _origin.v;
     const gdi::Font* measuring = MeasuringFont();
-    int endH = h + MeasureInWinPortText(*_hdc, measuring, bounded).width;
+    int endH = h + MeasureInWinPortText(MeasuringContext(), measuring, bounded).width;
     if (_textSize != 0 && fontHandle) _hdc->SelectFont(*fontHandle);
     DrawTextSpread(bounded.c_str(), h, v, endH, v);
     SelectStockFont();
@@ -196,26 +197,25 @@ void WinPort::DrawTextSpread(const char* text, int startH, int startV, int endH,
     SelectStockFont();
 }
 
+gdi::DeviceContext& WinPort::MeasuringContext() {
+    if (!_measuringContext) _measuringContext = std::make_unique<gdi::DeviceContext>();
+    _measuringContext->SelectFont(_hdc ? _hdc->CurrentFont() : gdi::Font::StockSystem());
+    _measuringContext->SetCharacterExtra(0);
+    return *_measuringContext;
+}
+
 int WinPort::StringWidth(const char* text) {
     std::string bounded = BoundedInWinPortText(text);
-    gdi::DeviceContext scratch;
-    gdi::DeviceContext& dc = _hdc ? *_hdc : scratch;
     const gdi::Font* measuring = MeasuringFont();
-    return int16_t(MeasureInWinPortText(dc, measuring, bounded).width);
+    return int16_t(MeasureInWinPortText(MeasuringContext(), measuring, bounded).width);
 }
 
 int WinPort::StringAscent(const char* text) {
     std::string bounded = BoundedInWinPortText(text);
-    gdi::DeviceContext scratch;
-    gdi::DeviceContext& dc = _hdc ? *_hdc : scratch;
     MakePortFont();
-    const gdi::Font* measuring = MeasuringFont();
-    int ascent;
-    {
-        gdi::SavedState saved(&dc);
-        if (measuring) dc.SelectFont(*measuring);
-        ascent = MeasureInWinPortText(dc, nullptr, bounded).height - dc.GetTextMetrics().descent;
-    }
+    gdi::DeviceContext& dc = MeasuringContext();
+    if (const gdi::Font* measuring = MeasuringFont()) dc.SelectFont(*measuring);
+    const int ascent = MeasureInWinPortText(dc, nullptr, bounded).height - dc.GetTextMetrics().descent;
     SelectStockFont();
     return ascent;
 }
@@ -242,24 +242,20 @@ void WinPort::StringInk(const char* text, Rect& out) {
     // rounding of its two ends can differ.
     int32_t span = out.right;
     ScaleToDevice(span);
-    gdi::DeviceContext scratch;
-    gdi::DeviceContext& dc = _hdc ? *_hdc : scratch;
+    gdi::DeviceContext& dc = MeasuringContext();
     gdi::IntRect ink{0, 0, span, 0};
-    {
-        gdi::SavedState saved(&dc);
-        dc.SelectFont(*fontHandle);
-        const int n = int(bounded.size());
-        const int width = MeasureInWinPortText(dc, nullptr, bounded).width;
-        for (int spread = span - 1; spread <= span + 1; ++spread) {
-            // The spacing DrawTextSpread sets for that span.
-            dc.SetCharacterExtra(int16_t(int16_t(spread) - int16_t(width)) / n);
-            const gdi::IntRect drawn = dc.GetTextInkBox(bounded.data(), n);
-            if (drawn.IsEmpty()) continue;
-            ink = gdi::IntRect{std::min(ink.left, drawn.left), std::min(ink.top, drawn.top),
-                               std::max(ink.right, drawn.right), std::max(ink.bottom, drawn.bottom)};
-        }
-        dc.SetCharacterExtra(0);
+    dc.SelectFont(*fontHandle);
+    const int n = int(bounded.size());
+    const int width = MeasureInWinPortText(dc, nullptr, bounded).width;
+    for (int spread = span - 1; spread <= span + 1; ++spread) {
+        // The spacing DrawTextSpread sets for that span.
+        dc.SetCharacterExtra(int16_t(int16_t(spread) - int16_t(width)) / n);
+        const gdi::IntRect drawn = dc.GetTextInkBox(bounded.data(), n);
+        if (drawn.IsEmpty()) continue;
+        ink = gdi::IntRect{std::min(ink.left, drawn.left), std::min(ink.top, drawn.top),
+                           std::max(ink.right, drawn.right), std::max(ink.bottom, drawn.bottom)};
     }
+    dc.SetCharacterExtra(0);
     SelectStockFont();
     if (ink.left < 0) out.left = -UnitsCoveringInWinPortText(*this, -ink.left);
     if (ink.top < 0) out.top = -UnitsCoveringInWinPortText(*this, -ink.top);
@@ -268,18 +264,16 @@ void WinPort::StringInk(const char* text, Rect& out) {
 }
 
 void WinPort::GetCharBoundsDevice(Rect& out, unsigned char c) {
-    out = Rect{0, 0, 0, 0};
-    if (!_hdc) return;
     MakePortFont();
-    if (_textSize != 0 && fontHandle) _hdc->SelectFont(*fontHandle);
+    gdi::DeviceContext& dc = MeasuringContext();
+    if (_textSize != 0 && fontHandle) dc.SelectFont(*fontHandle);
     gdi::GlyphBox box;
-    _hdc->GetGlyphBox(c, box);
+    dc.GetGlyphBox(c, box);
     out = Rect{box.originX, -box.originY, box.blackBoxX + box.originX, box.blackBoxY - box.originY};
     SelectStockFont();
 }
 
 void WinPort::GetCharBounds(Rect& out, unsigned char c) {
-    Check(_hdc != nullptr, "_hdc", "WinPort", __LINE__);
     GetCharBoundsDevice(out, c);
     ScaleFromDevice(out.left);
     ScaleFromDevice(out.top);

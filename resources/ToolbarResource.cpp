@@ -73,13 +73,17 @@ std::vector<ToolbarResource> Palettes() {
 
 } // namespace
 
-const ToolbarResource* ToolbarResource::Find(int id) {
+const std::vector<ToolbarResource>& ToolbarResource::All() {
     static const std::vector<ToolbarResource> bars = [] {
         std::vector<ToolbarResource> all = Palettes();
         all.insert(all.begin(), MainToolbarInToolbarResource());
         return all;
     }();
-    for (const ToolbarResource& bar : bars)
+    return bars;
+}
+
+const ToolbarResource* ToolbarResource::Find(int id) {
+    for (const ToolbarResource& bar : All())
         if (bar.Id() == id) return &bar;
     return nullptr;
 }

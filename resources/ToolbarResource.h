@@ -13,6 +13,8 @@ public:
 
     // The tool bar with this resource id, or null when the resources hold none.
     static const ToolbarResource* Find(int id);
+    // Every tool bar of the resources: the main toolbar, then the palettes.
+    static const std::vector<ToolbarResource>& All();
 
     int Id() const { return _id; }
     const std::vector<int>& Buttons() const { return _buttons; }

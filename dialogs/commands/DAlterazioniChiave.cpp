@@ -18,11 +18,11 @@ constexpr int kDAlterazioniChiaveStavesBox = 2004;
 // The names of the longest key fit without moving the controls.
 constexpr int kNamesWidth = 80;
 
-// The names of the keys -7 .. +7.
+// The names of the keys -7 .. +7, in French spelling ("Ré", with its accent).
 const char* const kKeyNames[2 * DInDAlterazioniChiave::kMaxAccidentals + 1] = {
-    "Utb maj./Lab min.", "Solb maj./Mib min.", "Reb maj./Sib min.", "Lab maj./Fa min.",  "Mib maj./Ut min.",
-    "Sib maj./Sol min.", "Fa maj./Re min.",    "Ut maj./La min.",   "Sol maj./Mi min.",  "Re maj./Si min.",
-    "La maj./Fa# min.",  "Mi maj./Ut# min.",   "Si maj./Sol# min.", "Fa# maj./Re# min.", "Ut# maj./La# min.",
+    "Utb maj./Lab min.", "Solb maj./Mib min.", "Réb maj./Sib min.", "Lab maj./Fa min.",  "Mib maj./Ut min.",
+    "Sib maj./Sol min.", "Fa maj./Ré min.",    "Ut maj./La min.",   "Sol maj./Mi min.",  "Ré maj./Si min.",
+    "La maj./Fa# min.",  "Mi maj./Ut# min.",   "Si maj./Sol# min.", "Fa# maj./Ré# min.", "Ut# maj./La# min.",
 };
 
 ui::DialogTemplate KeySignatureTemplate() {

@@ -18,7 +18,7 @@ ui::DialogTemplate LyricsTemplate() {
         DLiricheMFC::kTemplate, "Insertion de paroles",
         {{.kind = ui::ControlKind::Static,
           .text =
-              "Pour lier plusieurs syllabes ou mots à leur notes respectives,\nséparez-les par des barres "
+              "Pour lier plusieurs syllabes ou mots à leurs notes respectives,\nséparez-les par des barres "
               "obliques (/)",
           .cell = {kHintRow, 0, 1, kDLiricheMFCColumns}}});
 }

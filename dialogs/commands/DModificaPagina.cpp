@@ -84,19 +84,29 @@ DModificaPagina::DModificaPagina(Document* document, Page* page, QWidget* parent
     }
     IdentifyFormat(_recordHeight, _recordWidth);
 
-    for (int field : {kTopField, kBottomField, kLeftField, kRightField})
-        OnNotify(field, ui::Notification::Changed, [this, field] { OnMarginChanged(field); });
+    for (auto [field, label] : {std::pair{kTopField, "haut"}, std::pair{kBottomField, "bas"},
+                                std::pair{kLeftField, "gauche"}, std::pair{kRightField, "droite"}}) {
+        SetNumberField(field, 0, kMaxMargin, QString::fromUtf8(label));
+        // A copy to capture: a structured binding cannot be captured by every compiler that builds this.
+        const int margin = field;
+        OnNotify(field, ui::Notification::Changed, [this, margin] { OnMarginChanged(margin); });
+    }
+    SetNumberField(kSeriesAField, 0, kSizes - 1, QStringLiteral("A"));
+    SetNumberField(kSeriesBField, 0, kSizes - 1, QStringLiteral("B"));
+    SetNumberField(kHeightField, kMinCustomHeight, kMaxCustomSize, QStringLiteral("hauteur"));
+    SetNumberField(kWidthField, kMinCustomWidth, kMaxCustomSize, QStringLiteral("largeur"));
     for (int field : {kSeriesAField, kSeriesBField})
         OnNotify(field, ui::Notification::Changed, [this, field] { OnSeriesNumberChanged(field); });
     for (int radio : {kSeriesA, kSeriesB, kCustom})
         OnNotify(radio, ui::Notification::Clicked, [this] { OnFormatClicked(); });
     OnNotify(kHeightField, ui::Notification::Changed, [this] {
-        _customHeight = ItemText(kHeightField).isEmpty() ? 0 : Item(kHeightField).LeadingInt();
+        _customHeight = Item(kHeightField).LeadingInt();
+        ComputePageSize();
     });
-    OnNotify(kWidthField, ui::Notification::Changed,
-             [this] { _customWidth = ItemText(kWidthField).isEmpty() ? 0 : Item(kWidthField).LeadingInt(); });
-    for (int field : {kHeightField, kWidthField})
-        OnNotify(field, ui::Notification::FocusLost, [this, field] { OnCustomFocusLost(field); });
+    OnNotify(kWidthField, ui::Notification::Changed, [this] {
+        _customWidth = Item(kWidthField).LeadingInt();
+        ComputePageSize();
+    });
     OnNotify(kUpright, ui::Notification::Clicked, [this] { Orient(false); });
     OnNotify(kAcross, ui::Notification::Clicked, [this] { Orient(true); });
 }
@@ -131,14 +141,11 @@ bool DModificaPagina::OnInitDialog() {
 }
 
 void DModificaPagina::OnOK() {
-    // The custom size counts as the fields show it, raised to its minimums
-    // and lowered to the largest page a document holds.
-    _customHeight = std::clamp<int32_t>(_customHeight, kMinCustomHeight, kMaxCustomSize);
-    _customWidth = std::clamp<int32_t>(_customWidth, kMinCustomWidth, kMaxCustomSize);
+    // The custom size counts as the fields show it (a changed field is within
+    // its bounds); the margins must still fit the size chosen.
     ComputePageSize();
     if (!MarginsFit()) {
-        Beep();
-        Item(_top + _bottom + kMinRoom > _pageHeight ? kTopField : kLeftField).SetFocus();
+        RefuseNumberField(_top + _bottom + kMinRoom > _pageHeight ? kTopField : kLeftField);
         return;
     }
     ui::Dialog::OnOK();
@@ -169,6 +176,7 @@ void DModificaPagina::ComputePageSize() {
     if (_format == Format::B) size = kSeriesBSizes[std::clamp<int>(_seriesB, 0, kSizes - 1)];
     _pageHeight = _across ? size.width : size.height;
     _pageWidth = _across ? size.height : size.width;
+    UpdateMarginBounds();
 }
 
 void DModificaPagina::OnMarginChanged(int field) {
@@ -176,21 +184,20 @@ void DModificaPagina::OnMarginChanged(int field) {
                       : field == kBottomField ? &_bottom
                       : field == kLeftField   ? &_left
                                               : &_right;
-    const bool vertical = field == kTopField || field == kBottomField;
-    const int32_t other = field == kTopField      ? _bottom
-                          : field == kBottomField ? _top
-                          : field == kLeftField   ? _right
-                                                  : _left;
-    const int32_t typed = ItemText(field).isEmpty() ? 0 : Item(field).LeadingInt();
-    const int32_t extent = vertical ? _pageHeight : _pageWidth;
-    const bool fits = typed <= kMaxMargin && int64_t(extent) - typed - other >= kMinRoom;
-    if (!fits && typed != *margin) {
-        // Refused: the field shows the margin it had; that change reports
-        // again and keeps the margin as it was (OK checks it once more).
-        SetItemInt(field, *margin);
-        return;
-    }
-    *margin = typed;
+    // A margin that does not fit is refused when it is confirmed.
+    *margin = Item(field).LeadingInt();
+    UpdateMarginBounds();
+}
+
+void DModificaPagina::UpdateMarginBounds() {
+    // Each margin leaves the page its room beside the opposite one.
+    const auto upper = [](int32_t extent, int32_t other) {
+        return int(std::clamp<int64_t>(int64_t(extent) - other - kMinRoom, 0, kMaxMargin));
+    };
+    SetNumberField(kTopField, 0, upper(_pageHeight, _bottom));
+    SetNumberField(kBottomField, 0, upper(_pageHeight, _top));
+    SetNumberField(kLeftField, 0, upper(_pageWidth, _right));
+    SetNumberField(kRightField, 0, upper(_pageWidth, _left));
 }
 
 void DModificaPagina::OnSeriesNumberChanged(int field) {
@@ -213,21 +220,6 @@ void DModificaPagina::OnFormatClicked() {
     const int chosen = CheckedRadioButton(kSeriesA, kCustom);
     _format = chosen == kSeriesA ? Format::A : chosen == kSeriesB ? Format::B : Format::Custom;
     ComputePageSize();
-}
-
-void DModificaPagina::OnCustomFocusLost(int field) {
-    const bool height = field == kHeightField;
-    int32_t& value = height ? _customHeight : _customWidth;
-    const int32_t minimum = height ? kMinCustomHeight : kMinCustomWidth;
-    if (value > kMaxCustomSize) {
-        value = kMaxCustomSize;
-        SetItemInt(field, value);
-        return;
-    }
-    if (value >= minimum) return;
-    value = minimum;
-    ui::UserMessage::ShowString(kStrCustomPageMinimum);
-    SetItemInt(field, value);
 }
 
 void DModificaPagina::Orient(bool across) {

@@ -11,10 +11,11 @@ class Page;
 // "Modification de mise en page": the four margins of the page (or of every
 // page, as the program's margin setting says), and the document's page
 // format: a size of the A or B series (numbers 0 .. 5), or a custom size of
-// at least 5950 high and 4060 wide, upright or across. A margin that would
-// leave the page no room is refused as it is typed (the field shows the
-// margin it had, without a beep); OK checks the margins again against the
-// size chosen, since the size may have shrunk after them.
+// at least 5950 high and 4060 wide, upright or across. Each is a number field
+// (ui::Dialog::SetNumberField): a margin within 0 .. the room the page leaves
+// beside the opposite margin, a series number within 0 .. 5, a custom size
+// within its minimum .. the largest page. OK checks the margins again against
+// the size chosen, since the size may have shrunk after them.
 class DModificaPagina : public ui::Dialog {
     Q_OBJECT
 public:
@@ -75,9 +76,9 @@ private:
     void IdentifyFormat(int32_t height, int32_t width);
     void ComputePageSize();
     void OnMarginChanged(int field);
+    void UpdateMarginBounds();
     void OnSeriesNumberChanged(int field);
     void OnFormatClicked();
-    void OnCustomFocusLost(int field);
     void Orient(bool across);
     void ShowFormat();
     bool MarginsFit() const;

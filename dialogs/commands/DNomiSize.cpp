@@ -80,7 +80,8 @@ DNomiSize::DNomiSize(const NomiSizeValues& values, bool preview, QWidget* parent
     : ui::Dialog(AttributesTemplate(), parent), _preview(preview),
       _groupName(values.name.data(), int(values.name.size())), _size(values.size), _distance(values.distance),
       _sameSize(values.sameSize != 0), _sameDistance(values.sameDistance != 0) {
-    // The numbers are checked on OK only; a text beyond the range of int reads as its nearer end.
+    // The numbers are checked on OK, which tells their bounds in the dialog's own
+    // message; a text beyond the range of int reads as its nearer end.
     OnNotify(kSizeField, ui::Notification::Changed, [this] {
         _size = ui::DialogControl::LeadingInt(ItemText(kSizeField).left(kDNomiSizeNumberLength));
     });
@@ -109,7 +110,11 @@ bool DNomiSize::OnInitDialog() {
 
 void DNomiSize::OnOK() {
     // The distance 10000 itself is taken; a negative one is not a distance.
-    if (_size < kMinSize || _size > kMaxSize || _distance < 0 || _distance > kMaxDistance) {
+    // An emptied field is no number: it is refused like one out of bounds.
+    const bool emptied =
+        ItemText(kSizeField).trimmed().isEmpty() || ItemText(kDistanceField).trimmed().isEmpty();
+    if (emptied || _size < kMinSize || _size > kMaxSize || _distance < 0 || _distance > kMaxDistance) {
+        Beep();
         ui::UserMessage::ShowString(kStrStaffSizeOrDistance);
         return;
     }

@@ -20,6 +20,8 @@
 #include <QLayout>
 #include <QListWidget>
 
+#include <string_view>
+
 namespace {
 
 using ui::ControlKind;
@@ -65,18 +67,22 @@ void DSettaggiPentagramma::SetStaffAttributesOpener(StaffAttributesOpener opener
     gOpener = opener;
 }
 
-DSettaggiPentagramma::DSettaggiPentagramma(Document* document, WindowZuna* window, QWidget* parent)
-    : ui::Dialog(StaffSettingsTemplate(), parent), _document(document), _window(window) {
+DSettaggiPentagramma::DSettaggiPentagramma(Document* document, WindowZuna*, QWidget* parent)
+    : ui::Dialog(StaffSettingsTemplate(), parent), _document(document) {
     // The title stands centred over the list.
     for (QLayout* layout : findChildren<QLayout*>())
         layout->setAlignment(Item(kTitle).Widget(), Qt::AlignHCenter | Qt::AlignVCenter);
-    OnNotify(kConnectLine, ui::Notification::Clicked, [this] { Connect({Connection::kLine}); });
-    OnNotify(kConnectBrace, ui::Notification::Clicked, [this] { Connect({Connection::kBrace}); });
-    OnNotify(kConnectBracket, ui::Notification::Clicked, [this] { Connect({Connection::kBracket}); });
+    using Kind = Change::Kind;
+    OnNotify(kConnectLine, ui::Notification::Clicked,
+             [this] { Connect(Kind::kConnect, {Connection::kLine}); });
+    OnNotify(kConnectBrace, ui::Notification::Clicked,
+             [this] { Connect(Kind::kConnect, {Connection::kBrace}); });
+    OnNotify(kConnectBracket, ui::Notification::Clicked,
+             [this] { Connect(Kind::kConnect, {Connection::kBracket}); });
     OnNotify(kConnectBracketBrace, ui::Notification::Clicked, [this] {
-        Connect({Connection::kBracket, Connection::kBrace});
+        Connect(Kind::kConnect, {Connection::kBracket, Connection::kBrace});
     });
-    // The unjoined staves' button does nothing.
+    OnNotify(kConnectNone, ui::Notification::Clicked, [this] { Connect(Kind::kUnjoin, {}); });
     OnNotify(kStaffList, ui::Notification::DoubleClicked, [this] { OnDoubleClick(); });
 }
 
@@ -108,18 +114,27 @@ void DSettaggiPentagramma::FillStaffList() {
 
 QString DSettaggiPentagramma::GetStaffName(int line) const {
     if (line < 0 || line >= int(_staves.size())) return QString::fromUtf8(kDSettaggiPentagrammaUntitled);
-    const std::string_view name = _staves[size_t(line)]->GetName();
+    const NomiSizeValues* asked = AskedAttributes(_staves[size_t(line)]);
+    const std::string_view name = asked ? std::string_view(asked->name) : _staves[size_t(line)]->GetName();
     // Names are kept in the document's 8-bit code page.
     return name.empty() ? QString::fromUtf8(kDSettaggiPentagrammaUntitled)
                         : gdi::TextFromWindows1252(name.data(), int(name.size()));
 }
 
-void DSettaggiPentagramma::Connect(const std::vector<uint8_t>& kinds) {
+void DSettaggiPentagramma::Connect(Change::Kind kind, const std::vector<uint8_t>& kinds) {
     std::vector<AllStaff*> groups;
     for (int line : Item(kStaffList).SelectedItems())
         if (line >= 0 && line < int(_staves.size())) groups.push_back(_staves[size_t(line)]);
-    // The lines come in list order, the staves' order top down.
-    if (!groups.empty() && _connector) _connector(groups, kinds);
+    // The lines come in list order, the staves' order top down; a press
+    // without a selected line does nothing.
+    if (!groups.empty()) _changes.push_back(Change{kind, groups, kinds, {}});
+}
+
+const NomiSizeValues* DSettaggiPentagramma::AskedAttributes(AllStaff* group) const {
+    for (auto change = _changes.rbegin(); change != _changes.rend(); ++change)
+        if (change->kind == Change::Kind::kAttributes && change->groups.front() == group)
+            return &change->values;
+    return nullptr;
 }
 
 void DSettaggiPentagramma::OnDoubleClick() {
@@ -127,6 +142,9 @@ void DSettaggiPentagramma::OnDoubleClick() {
     const int line = list ? list->currentRow() : -1;
     // A double click that names no staff of the list is ignored.
     if (line < 0 || line >= int(_staves.size())) return;
-    if (gOpener) gOpener(_document, _window, _staves[size_t(line)]);
+    AllStaff* group = _staves[size_t(line)];
+    NomiSizeValues values;
+    if (gOpener && gOpener(_document, group, AskedAttributes(group), values))
+        _changes.push_back(Change{Change::Kind::kAttributes, {group}, {}, values});
     if (QListWidgetItem* item = list->item(line)) item->setText(GetStaffName(line));
 }

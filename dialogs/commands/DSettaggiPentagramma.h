@@ -1,9 +1,9 @@
 #pragma once
 
+#include "dialogs/commands/DNomiSize.h"
 #include "platform/ui/Dialog.h"
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class AllStaff;
@@ -13,11 +13,12 @@ class WindowZuna;
 // "Configurations des portées": the staves of the score, one line per staff
 // group of the last system of the first page, in system order. The user joins
 // the staves of the selected lines with a connection (a plain line, a brace,
-// a bracket, or a bracket and a brace) by its picture button, and edits a
-// staff's name, size and distance by a double click on its line, through the
-// staff attributes dialog. The buttons change the score at once, through the
-// connector the command gives the dialog, each click in an edit step of its
-// own; Cancel leaves the connections made.
+// a bracket, or a bracket and a brace) by its picture button, takes the
+// connections off them with the fifth button (two unjoined staves), and
+// edits a staff's name, size and distance by a double click on its line,
+// through the staff attributes dialog. Nothing changes the score while the
+// dialog runs: each change is kept, and the command applies them all, in the
+// order they came, as one edit step when the user confirms; Cancel drops them.
 class DSettaggiPentagramma : public ui::Dialog {
     Q_OBJECT
 public:
@@ -29,36 +30,53 @@ public:
     static constexpr int kConnectBracketBrace = 1010;
     static constexpr int kConnectNone = 1011;
 
-    // Joins the staves of the groups (top down) with connections of the
-    // kinds, in that order, in one edit step.
-    using Connector =
-        std::function<void(const std::vector<AllStaff*>& groups, const std::vector<uint8_t>& kinds)>;
-    // The staff attributes dialog on a staff group of the window's document;
-    // it changes the score and redraws the window when the user confirms.
+    // One change asked for while the dialog runs.
+    struct Change {
+        enum class Kind : uint8_t {
+            kConnect,    // a connection button: toggles its kinds over the groups
+            kUnjoin,     // the unjoined staves' button: the groups' connections go
+            kAttributes, // a double click: the attributes of the one group
+        };
+        Kind kind = Kind::kConnect;
+        // The staff groups of the lines then selected, in list order (top
+        // down); for kAttributes the group of the line double-clicked.
+        std::vector<AllStaff*> groups;
+        // kConnect: the kinds the button toggles, in that order.
+        std::vector<uint8_t> kinds;
+        // kAttributes: what the staff attributes dialog gave.
+        NomiSizeValues values;
+    };
+    // Asks the staff attributes of a staff group of the document, showing
+    // `shown` (what an earlier double click asked for) or, when null, what
+    // the document holds; true with the values given when the user confirms.
     // The program installs it at start-up; without it a double click only
     // shows the staff's name again.
-    using StaffAttributesOpener = void (*)(Document* document, WindowZuna* window, AllStaff* group);
+    using StaffAttributesOpener = bool (*)(Document* document, AllStaff* group, const NomiSizeValues* shown,
+                                           NomiSizeValues& values);
     static void SetStaffAttributesOpener(StaffAttributesOpener opener);
 
     DSettaggiPentagramma(Document* document, WindowZuna* window, QWidget* parent = nullptr);
-
-    void SetConnector(Connector connector) { _connector = std::move(connector); }
 
     bool OnInitDialog() override;
 
     // Fills the list with the staves of the score.
     void FillStaffList();
-    // The name of the staff of a line, "Sans titre" when it has none.
+    // The name of the staff of a line (the one a double click gave it, when
+    // one did), "Sans titre" when it has none.
     QString GetStaffName(int line) const;
     // The staff groups of the lines, in list order.
     const std::vector<AllStaff*>& StaffGroups() const { return _staves; }
+    // The changes asked for (the buttons pressed with a selection, the
+    // attributes confirmed), in the order they came.
+    const std::vector<Change>& Changes() const { return _changes; }
 
 private:
-    void Connect(const std::vector<uint8_t>& kinds);
+    void Connect(Change::Kind kind, const std::vector<uint8_t>& kinds);
     void OnDoubleClick();
+    // The attributes the last double click on the group's line gave, null when none did.
+    const NomiSizeValues* AskedAttributes(AllStaff* group) const;
 
     Document* _document;
-    WindowZuna* _window;
     std::vector<AllStaff*> _staves;
-    Connector _connector;
+    std::vector<Change> _changes;
 };

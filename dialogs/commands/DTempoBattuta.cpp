@@ -75,19 +75,36 @@ ui::DialogTemplate TimeSignatureTemplate() {
     return t;
 }
 
-// One integer as the platform's "%d" reads it: blanks, a sign, digits. Moves
-// past what it read; nothing when no digit follows. Saturates beyond int.
-std::optional<long long> ReadTerm(const QString& text, int& at) {
-    while (at < text.size() && text[at].isSpace())
-        ++at;
-    int digits = at;
-    if (digits < text.size() && (text[digits] == u'-' || text[digits] == u'+')) ++digits;
-    if (digits >= text.size() || !text[digits].isDigit()) return std::nullopt;
-    const long long value = ui::DialogControl::LeadingInt(text.mid(at));
-    at = digits;
-    while (at < text.size() && text[at].isDigit())
-        ++at;
-    return value;
+// The typed numerator: the sum and, when it is a sum, its two terms.
+struct NumeratorInDTempoBattuta {
+    long long sum;
+    long long first;
+    long long second;
+};
+
+// Digits only, at least one, blanks around.
+std::optional<long long> ReadTermInDTempoBattuta(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || !trimmed[0].isDigit()) return std::nullopt;
+    return ui::NumberField::ReadWhole(trimmed);
+}
+
+// One whole number, or two numbers of digits joined by "+" (the second may be
+// left out: "3+" is 3); none when the text is anything else.
+std::optional<NumeratorInDTempoBattuta> ReadNumeratorInDTempoBattuta(const QString& whole) {
+    const QString text = whole.left(kNumeratorLength);
+    const qsizetype plus = text.indexOf(u'+');
+    if (plus < 0) {
+        const std::optional<long long> number = ui::NumberField::ReadWhole(text);
+        if (!number) return std::nullopt;
+        return NumeratorInDTempoBattuta{*number, 0, 0};
+    }
+    const std::optional<long long> first = ReadTermInDTempoBattuta(text.left(plus));
+    const QString rest = text.mid(plus + 1);
+    const std::optional<long long> second =
+        rest.trimmed().isEmpty() ? std::optional<long long>(0) : ReadTermInDTempoBattuta(rest);
+    if (!first || !second) return std::nullopt;
+    return NumeratorInDTempoBattuta{*first + *second, *first, *second};
 }
 
 } // namespace
@@ -101,6 +118,13 @@ DTempoBattuta::DTempoBattuta(Document* document, QWidget* parent)
                   [this](int checked) { _form = checked == kRegular ? kFormRegular : kFormIrregular; });
     for (int field : {kIrregularNumeratorField, kIrregularDenominatorField})
         OnNotify(field, ui::Notification::FocusGained, [this] { ChooseForm(kFormIrregular); });
+    SetNumberField(kIrregularNumeratorField, 1, kMaxNumerator);
+    SetNumberReader(kIrregularNumeratorField, [](const QString& text) -> std::optional<long long> {
+        const std::optional<NumeratorInDTempoBattuta> numerator = ReadNumeratorInDTempoBattuta(text);
+        if (!numerator) return std::nullopt;
+        return numerator->sum;
+    });
+    SetNumberField(kIrregularDenominatorField, kMinDenominator, kMaxDenominator);
     OnNotify(kIrregularNumeratorField, ui::Notification::Changed, [this] { OnNumeratorChanged(); });
     OnNotify(kIrregularDenominatorField, ui::Notification::Changed, [this] { OnDenominatorChanged(); });
 }
@@ -151,34 +175,26 @@ void DTempoBattuta::ChooseForm(int16_t form) {
 
 void DTempoBattuta::OnNumeratorChanged() {
     ChooseForm(kFormIrregular);
-    const QString text = ItemText(kIrregularNumeratorField).left(kNumeratorLength);
-    long long first = 0, second = 0;
-    if (text.contains(u'+')) {
-        int at = 0;
-        const std::optional<long long> a = ReadTerm(text, at);
-        std::optional<long long> b;
-        if (a && at < text.size() && text[at] == u'+') b = ReadTerm(text, ++at);
-        first = a.value_or(0);
-        second = b.value_or(0);
-    } else {
-        first = ui::DialogControl::LeadingInt(text);
-    }
-    const long long sum = first + second;
-    // A numerator out of 1 .. 99, or a negative term, takes the bound it passes, without terms.
-    if (sum < 1 || sum > kMaxNumerator || first < 0 || second < 0) {
-        _irregularNumerator = int16_t(std::clamp<long long>(sum, 1, kMaxNumerator));
+    const QString text = ItemText(kIrregularNumeratorField);
+    const std::optional<NumeratorInDTempoBattuta> typed = ReadNumeratorInDTempoBattuta(text);
+    // An unreadable numerator is left as typed: confirming refuses it.
+    if (!typed) return;
+    // A number or sum out of 1 .. 99 takes the bound it passes, without terms.
+    if (typed->sum < 1 || typed->sum > kMaxNumerator) {
+        _irregularNumerator = int16_t(std::clamp<long long>(typed->sum, 1, kMaxNumerator));
         _firstTerm = _secondTerm = 0;
         Beep();
         SetItemInt(kIrregularNumeratorField, _irregularNumerator);
         return;
     }
-    _irregularNumerator = int16_t(sum);
-    _firstTerm = text.contains(u'+') ? int16_t(first) : 0;
-    _secondTerm = text.contains(u'+') ? int16_t(second) : 0;
+    _irregularNumerator = int16_t(typed->sum);
+    _firstTerm = int16_t(typed->first);
+    _secondTerm = int16_t(typed->second);
 }
 
 void DTempoBattuta::OnDenominatorChanged() {
     ChooseForm(kFormIrregular);
-    // Below 2 the command takes 2; above the shortest note value the field takes that.
-    _irregularDenominator = int16_t(BoundItemInt(kIrregularDenominatorField, INT16_MIN, kMaxDenominator));
+    // Above the shortest note value the field takes that; below 2 the command takes 2.
+    _irregularDenominator =
+        int16_t(BoundItemInt(kIrregularDenominatorField, kMinDenominator, kMaxDenominator));
 }

@@ -30,8 +30,11 @@ public:
     static constexpr int16_t kFirstKind = 6;
     static constexpr int16_t kFormRegular = 17;
     static constexpr int16_t kFormIrregular = 18;
-    // The typed meter's bounds: a numerator (or sum) of 1 .. 99, a denominator of at most 128.
+    // The typed meter's bounds: a numerator (or sum) of 1 .. 99, a denominator
+    // of 1 .. 128 (1 counts as 2). Both are number fields: an empty or
+    // unreadable one is refused when confirmed, with a beep and its bounds.
     static constexpr int kMaxNumerator = 99;
+    static constexpr int kMinDenominator = 1;
     static constexpr int kMaxDenominator = 128;
 
     explicit DTempoBattuta(Document* document, QWidget* parent = nullptr);

@@ -21,6 +21,7 @@ ui::DialogTemplate ZoomTemplate() {
 } // namespace
 
 DZoom::DZoom(int zoom, QWidget* parent) : ui::Dialog(ZoomTemplate(), parent), _zoom(zoom) {
+    SetNumberField(kZoomField, kMinZoom, kMaxZoom, QStringLiteral("Zoom:"));
     OnNotify(kZoomField, ui::Notification::Changed, [this] { _zoom = Item(kZoomField).LeadingInt(); });
 }
 

@@ -51,6 +51,8 @@ MeasureRangeFields::MeasureRangeFields(ui::Dialog& dialog, Document* document, I
     _last = limits.last;
     _from = limits.from;
     _to = limits.to;
+    dialog.SetNumberField(_ids.from, _first, _last, QString::fromUtf8("De la mesure"));
+    dialog.SetNumberField(_ids.to, _first, _last, QString::fromUtf8("à la mesure"));
     dialog.OnNotify(_ids.from, ui::Notification::Changed, [this] {
         _from = Check(_ids.from);
         if (_changed) _changed();

@@ -141,6 +141,11 @@ DOpzioniGruppiIrregolari::DOpzioniGruppiIrregolari(Document* document, QWidget* 
 
 DOpzioniGruppiIrregolari::~DOpzioniGruppiIrregolari() = default;
 
+void DOpzioniGruppiIrregolari::OnOK() {
+    _fields->SaveChanged();
+    OptionTabsDialog::OnOK();
+}
+
 DOpzioniGruppiIrregolari::FontChoice DOpzioniGruppiIrregolari::ChosenFont() const {
     const FontChoice now{_font->FontName(), _font->Style(), _font->Size()};
     // Without a stored font every list gives what it shows.

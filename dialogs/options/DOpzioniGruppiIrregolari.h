@@ -15,8 +15,9 @@ class Document;
 // document are drawn, from its "IrregPref" record: the line and the number
 // or ratio (tab "A", ten choices), the end of the bracket and the font of
 // the number (tab "B"), and the two offsets of the indication (tab "C",
-// fields with "Rétablir" and "Enregistrer"; only "Enregistrer" writes the
-// record, inside the edit step the command holds open). A line and number
+// fields with "Rétablir" and "Enregistrer": "Enregistrer" writes the record
+// at once and OK every value the fields show, inside the edit step the
+// command holds open). A line and number
 // pair or a bracket end that no button shows checks none and is kept.
 class DOpzioniGruppiIrregolari : public OptionTabsDialog {
     Q_OBJECT
@@ -42,6 +43,8 @@ public:
 
     explicit DOpzioniGruppiIrregolari(Document* document, QWidget* parent = nullptr);
     ~DOpzioniGruppiIrregolari() override;
+
+    void OnOK() override;
 
 protected:
     int16_t _appearance = kNoChoice;

@@ -81,3 +81,8 @@ bool DOpzioniLegature::OnInitDialog() {
     _fields->Initialise();
     return true;
 }
+
+void DOpzioniLegature::OnOK() {
+    _fields->SaveChanged();
+    ui::Dialog::OnOK();
+}

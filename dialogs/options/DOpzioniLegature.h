@@ -11,8 +11,9 @@ class Document;
 
 // "Configuration des liaisons": the vertical offset, horizontal offset and
 // curvature of ties in the document's "TiePref" record, each a field with
-// "Rétablir" and "Enregistrer" (SavedValueFields): only "Enregistrer"
-// writes the record, inside the edit step the command holds open.
+// "Rétablir" and "Enregistrer" (SavedValueFields): "Enregistrer" writes
+// the record at once and OK every value the fields show, inside the edit
+// step the command holds open.
 class DOpzioniLegature : public ui::Dialog {
     Q_OBJECT
 public:
@@ -28,6 +29,7 @@ public:
     ~DOpzioniLegature() override;
 
     bool OnInitDialog() override;
+    void OnOK() override;
 
 protected:
     std::array<int32_t, kValues> _values{};

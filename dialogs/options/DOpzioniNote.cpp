@@ -120,6 +120,12 @@ DOpzioniNote::DOpzioniNote(Document* document, QWidget* parent)
 
 DOpzioniNote::~DOpzioniNote() = default;
 
+void DOpzioniNote::OnOK() {
+    for (auto& fields : _fields)
+        fields->SaveChanged();
+    OptionTabsDialog::OnOK();
+}
+
 void DOpzioniNote::ChooseShape(int16_t shape) {
     _headShape = shape;
     OptionTabPage& notes = Page(0);

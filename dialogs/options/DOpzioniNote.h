@@ -14,8 +14,8 @@ class Document;
 // stems, beams, dots and accidentals of the document's "NotePref" and
 // "StangPref" records on three tab pages, "Notes", "Barres" and "Accidents",
 // and the head shape given to the notes of the current page. Each size has a
-// field with "Rétablir" and "Enregistrer" (SavedValueFields): only
-// "Enregistrer" writes the record. The dialog opens with no head shape
+// field with "Rétablir" and "Enregistrer" (SavedValueFields): "Enregistrer"
+// writes the record at once, OK every value the fields show. The dialog opens with no head shape
 // chosen, so that OK keeps the heads the notes have; a shape button chooses
 // one and shows itself pressed, the custom one also running the note-head
 // command given by the caller.
@@ -49,6 +49,8 @@ public:
 
     DOpzioniNote(Document* document, QWidget* parent = nullptr);
     ~DOpzioniNote() override;
+
+    void OnOK() override;
 
     // Run by the custom shape button after it is chosen: the note-head command.
     void SetCustomHeadCommand(std::function<void()> command) { _customHead = std::move(command); }

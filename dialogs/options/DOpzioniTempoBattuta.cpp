@@ -3,8 +3,6 @@
 #include "model/structure/preferences/TimeMeasurePref.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 
-#include <algorithm>
-
 namespace {
 
 using ui::ControlKind;
@@ -68,8 +66,10 @@ DOpzioniTempoBattuta::DOpzioniTempoBattuta(Document* document, QWidget* parent)
         _placement = record->GetPlacement();
         _format = record->GetStyle();
         _hidden = record->GetHide() == 1 ? 1 : 0;
-        _numeratorOffset = std::clamp<int32_t>(record->GetNumeratorOffset(), 0, kMaxOffset);
-        _denominatorOffset = std::clamp<int32_t>(record->GetDenominatorOffset(), 0, kMaxOffset);
+        // Shown as stored, a negative offset with its sign: an offset set
+        // elsewhere is kept unless its field is edited.
+        _numeratorOffset = record->GetNumeratorOffset();
+        _denominatorOffset = record->GetDenominatorOffset();
         _font.SetFont(record->GetFont());
     }
     AddField(kPageB,
@@ -79,6 +79,7 @@ DOpzioniTempoBattuta::DOpzioniTempoBattuta(Document* document, QWidget* parent)
         kPageB,
         {kDenominatorField, "décalage vert. du den.", 0, kMaxOffset, 0, kDenominatorReset, kDenominatorSave},
         &_denominatorOffset);
+    KeepUnchangedFields();
     for (size_t i = 0; i < kChoiceButtons.size(); ++i) {
         Page(kPageA)->OnNotify(kChoiceButtons[i], ui::Notification::Clicked, [this, i] {
             _placement = kPlacements[i];

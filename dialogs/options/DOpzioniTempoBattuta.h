@@ -11,7 +11,8 @@ class Document;
 // "Configuration des indications de mesure": where time signatures stand (on
 // each staff, between the staves, above and below each system), their font,
 // whether they are hidden, how far numerator and denominator move up and
-// down (0 to 5000 each), and their form, on four tabs. Read from the
+// down (0 to 5000 each as typed; a stored offset outside that is shown and
+// kept until its field is edited), and their form, on four tabs. Read from the
 // document's "TimeMeasurePref" when built. A choice is a button shown pressed.
 // The settings are those with which time signatures are inserted: the dialog
 // says so, and signatures already in the score keep their form.

@@ -46,14 +46,10 @@ DPrefPage::DPrefPage(DPreferenze* dialog, int page, int templateId)
                      [this, index, id = field.id] { _dialog->SetValue(index, IsItemChecked(id) ? 1 : 0); });
             continue;
         }
+        SetNumberField(field.id, field.lower, field.upper, QString::fromUtf8(field.label));
         OnNotify(field.id, ui::Notification::Changed, [this, index, id = field.id] {
             _dialog->SetValue(index,
                               ui::DialogControl::LeadingInt(ItemText(id).left(kDPrefPageNumberLength)));
-        });
-        OnNotify(field.id, ui::Notification::FocusLost, [this, index, &field] {
-            const int32_t bounded = DPreferenze::Bounded(field, _dialog->Value(index));
-            SetItemInt(field.id, bounded);
-            _dialog->SetValue(index, bounded);
         });
     }
 }

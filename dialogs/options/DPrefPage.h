@@ -7,8 +7,10 @@ class DPreferenze;
 // A tab page of "Préférences": its check boxes and numeric fields, filled
 // from the dialog's copy of the preferences when the page is made. A check
 // box sets its flag when clicked; a field stores its number as it is typed
-// and is brought to its range when it loses the focus. Enter and Escape on
-// the page act on the whole dialog.
+// and is a number field of its range (ui::Dialog::SetNumberField): a number
+// out of it is refused, with a beep and the bounds, when the focus leaves the
+// field and when the dialog is confirmed. Enter and Escape on the page act on
+// the whole dialog.
 class DPrefPage : public ui::Dialog {
     Q_OBJECT
 public:

@@ -136,3 +136,8 @@ void DPreferenze::ShowPage(int index) {
     ui::Dialog::ProgramChange change(this);
     Item(kTabs).SetCurSel(index);
 }
+
+void DPreferenze::RevealPage(ui::Dialog* page) {
+    for (int index = 0; index < kPages; ++index)
+        if (Page(index) == page) ShowPage(index);
+}

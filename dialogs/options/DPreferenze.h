@@ -59,6 +59,7 @@ public:
     DPrefPage* Page(int index) { return _pages[size_t(index)].get(); }
 
 protected:
+    void RevealPage(ui::Dialog* page) override;
     // The field of the preference the accessor reads.
     static int IndexOf(int16_t (*get)());
 

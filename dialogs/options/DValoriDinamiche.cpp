@@ -49,14 +49,17 @@ DValoriDinamiche::DValoriDinamiche(Document* document, QWidget* parent)
     if (const auto* record = DocumentPreferencesRel::Get<AuxNotePref>(document))
         for (int mark = 0; mark < kMarks; ++mark)
             _velocities[size_t(mark)] = record->GetVelocityEntry(mark + 1);
-    for (int mark = 0; mark < kMarks; ++mark)
+    for (int mark = 0; mark < kMarks; ++mark) {
+        SetNumberField(kFields[size_t(mark)], kLowestVelocity, kHighestVelocity, kMarkNames[mark]);
         OnNotify(kFields[size_t(mark)], ui::Notification::Changed, [this, mark] {
-            _velocities[size_t(mark)] = int16_t(BoundItemInt(kFields[size_t(mark)], 0, kHighestVelocity));
+            _velocities[size_t(mark)] =
+                int16_t(BoundItemInt(kFields[size_t(mark)], kLowestVelocity, kHighestVelocity));
         });
+    }
 }
 
 bool DValoriDinamiche::OnInitDialog() {
-    // A stored velocity out of range is brought back by the field's check.
+    // A stored velocity out of range is shown and kept while its field is not changed.
     const std::array<int16_t, kMarks> stored = _velocities;
     for (int mark = 0; mark < kMarks; ++mark)
         SetItemInt(kFields[size_t(mark)], stored[size_t(mark)]);

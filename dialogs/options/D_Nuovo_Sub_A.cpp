@@ -59,6 +59,8 @@ D_Nuovo_Sub_A::D_Nuovo_Sub_A(DNuovo* parent) : ui::Dialog(StavesTemplate()), _pa
     // An empty field or a number below 1 becomes 1, one above the bound the bound, with a beep.
     OnNotify(kLines, ui::Notification::Changed,
              [this] { _lines = int16_t(BoundItemInt(kLines, 1, kMaxLines)); });
+    SetNumberField(kLines, 1, kMaxLines, QStringLiteral("lignes"));
+    SetNumberField(kStaves, 1, kMaxStaves, QString::fromUtf8("portées"));
     OnNotify(kStaves, ui::Notification::Changed,
              [this] { _staves = int16_t(BoundItemInt(kStaves, 1, kMaxStaves)); });
 }

@@ -107,6 +107,8 @@ D_Nuovo_Sub_B::D_Nuovo_Sub_B(DNuovo* parent)
     OnNotify(kBarThrough, ui::Notification::Clicked, [this] { SetBarlineConnection(kThrough); });
     OnNotify(kBarBetween, ui::Notification::Clicked, [this] { SetBarlineConnection(kBetween); });
     OnNotify(kJoinNone, ui::Notification::Clicked, [this] { Item(kJoinNone).SetState(false); });
+    SetNumberField(kSystems, 1, kMaxCount, QString::fromUtf8("systèmes par page"));
+    SetNumberField(kMeasures, 1, kMaxCount, QString::fromUtf8("mesures par système"));
     OnNotify(kSystems, ui::Notification::Changed, [this] { SystemsChanged(); });
     OnNotify(kMeasures, ui::Notification::Changed, [this] { MeasuresChanged(); });
 }

@@ -66,8 +66,17 @@ D_Nuovo_Sub_C::D_Nuovo_Sub_C(DNuovo* parent)
     : ui::Dialog(FormatTemplate()), _parent(parent), _customHeight(Document::_pageHeight),
       _customWidth(Document::_pageWidth) {
     RegisterPageOrientationPictures();
-    for (int field : {kTop, kBottom, kLeft, kRight})
-        OnNotify(field, ui::Notification::Changed, [this, field] { MarginChanged(field); });
+    for (auto [field, label] : {std::pair{kTop, "haut"}, std::pair{kBottom, "bas"},
+                                std::pair{kLeft, "gauche"}, std::pair{kRight, "droite"}}) {
+        SetNumberField(field, 0, INT16_MAX, QString::fromUtf8(label));
+        // A copy to capture: a structured binding cannot be captured by every compiler that builds this.
+        const int margin = field;
+        OnNotify(field, ui::Notification::Changed, [this, margin] { MarginChanged(margin); });
+    }
+    SetNumberField(kANumber, 0, kSizeNumbers - 1, QStringLiteral("A"));
+    SetNumberField(kBNumber, 0, kSizeNumbers - 1, QStringLiteral("B"));
+    SetNumberField(kCustomHeight, kMinCustomHeight, kMaxCustomSize, QStringLiteral("hauteur"));
+    SetNumberField(kCustomWidth, kMinCustomWidth, kMaxCustomSize, QStringLiteral("largeur"));
     OnNotify(kANumber, ui::Notification::Changed, [this] { SizeNumberChanged(kANumber, kFormatA); });
     OnNotify(kBNumber, ui::Notification::Changed, [this] { SizeNumberChanged(kBNumber, kFormatB); });
     OnNotify(kCustomHeight, ui::Notification::Changed,
@@ -136,7 +145,9 @@ void D_Nuovo_Sub_C::OnCancel() {
 
 void D_Nuovo_Sub_C::MarginChanged(int field) {
     Page* page = CurrentPage();
-    if (_initialising || !page) return;
+    // An emptied margin stays empty, and the page as it was, for the
+    // confirmation to refuse.
+    if (_initialising || !page || ItemText(field).trimmed().isEmpty()) return;
     const int32_t value = Item(field).LeadingInt();
     const int32_t height = Document::_pageHeight;
     const int32_t width = Document::_pageWidth;
@@ -170,7 +181,9 @@ void D_Nuovo_Sub_C::MarginChanged(int field) {
         if (accepted) page->SetRightMargin(value);
         break;
     }
+    // A margin that leaves no room is refused as typed, with a beep.
     if (!accepted) {
+        Beep();
         SetItemInt(field, current);
         return;
     }

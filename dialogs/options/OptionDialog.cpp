@@ -31,6 +31,7 @@ ui::Dialog& OptionDialog::Owner(int page) {
 void OptionDialog::AddField(int page, const OptionField& field, int32_t* value) {
     _fields.push_back({page, field, value, QString()});
     ui::Dialog& owner = Owner(page);
+    owner.SetNumberField(field.id, field.lower, field.upper, QString::fromUtf8(field.label));
     if (field.resetButton)
         owner.OnNotify(field.resetButton, ui::Notification::Clicked,
                        [&owner, field] { owner.SetItemInt(field.id, field.reset); });
@@ -76,9 +77,8 @@ void OptionDialog::ShowPage(int index) {
 }
 
 void OptionDialog::Refuse(const QString& message) {
-    _lastRefusal = message;
     Beep();
-    ui::UserMessage::Show(message, ui::MessageButtons::Ok, ui::MessageIcon::Warning, windowTitle(), this);
+    ShowRefusal(message);
 }
 
 bool OptionDialog::CheckField(const Field& field) {
@@ -104,4 +104,9 @@ void OptionDialog::OnOK() {
         return;
     }
     ui::Dialog::OnOK();
+}
+
+void OptionDialog::RevealPage(ui::Dialog* page) {
+    for (int index = 0; index < PageCount(); ++index)
+        if (Page(index) == page) ShowPage(index);
 }

@@ -14,8 +14,10 @@ class QStackedWidget;
 // (or none) and checked numeric fields. Each field has its value in the dialog
 // and, where the page has them, a "Rétablir" button that puts the field's
 // fixed default back and an "Enregistrer" button that checks the value at
-// once. OK checks every field: a value outside its bounds is refused with a
-// message naming the field and its bounds, its page is shown and the field
+// once. Each is a number field of its page (ui::Dialog::SetNumberField): a
+// changed value outside its bounds, an empty field among them, is refused
+// with a beep and a message naming the field and its bounds when the focus
+// leaves it and when the dialog is confirmed; its page is shown and the field
 // takes the focus, and the dialog stays open; otherwise the values are kept
 // and the dialog ends. Nothing reaches the document before OK.
 class OptionDialog : public ui::Dialog {
@@ -35,10 +37,8 @@ public:
     int CurrentPage() const;
     void ShowPage(int index);
 
-    // The text of a refusal the dialog showed last (empty when none).
-    const QString& LastRefusal() const { return _lastRefusal; }
-
 protected:
+    void RevealPage(ui::Dialog* page) override;
     // Builds a page (in the constructor); its tab bears the label.
     OptionPage* AddPage(const char* label, const ui::DialogTemplate& pageTemplate);
     // A numeric field on a page (-1: on the dialog itself) for the value.
@@ -50,7 +50,9 @@ protected:
     virtual QString CheckTogether() { return QString(); }
     // A field whose text is still what the dialog showed keeps its value,
     // even outside the bounds: a value stored before (by another version, or
-    // in a file) is left as it is unless the user edits it.
+    // in a file) is left as it is unless the user edits it. Every option
+    // dialog does so, as every number field of a dialog does
+    // (ui::Dialog::SetNumberField); the call says it where a dialog relies on it.
     void KeepUnchangedFields() { _keepUnchanged = true; }
 
 private:
@@ -70,6 +72,5 @@ private:
     std::vector<const char*> _labels;
     std::vector<Field> _fields;
     QStackedWidget* _stack = nullptr;
-    QString _lastRefusal;
-    bool _keepUnchanged = false;
+    bool _keepUnchanged = true;
 };

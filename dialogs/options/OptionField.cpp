@@ -1,6 +1,6 @@
 #include "dialogs/options/OptionField.h"
 
-#include <QRegularExpression>
+#include "platform/ui/NumberField.h"
 
 namespace {
 
@@ -11,12 +11,7 @@ constexpr int kMaxFieldDigits = 9;
 
 bool OptionField::Parse(const QString& text, int32_t& value) const {
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) {
-        // An empty field counts as 0.
-        if (lower > 0 || upper < 0) return false;
-        value = 0;
-        return true;
-    }
+    if (trimmed.isEmpty()) return false;
     if (trimmed.size() > kMaxFieldDigits + 1) return false;
     bool ok = false;
     const qlonglong number = trimmed.toLongLong(&ok);
@@ -26,8 +21,5 @@ bool OptionField::Parse(const QString& text, int32_t& value) const {
 }
 
 QString OptionField::RangeMessage() const {
-    return QString::fromUtf8("« %1 » : entrez un nombre entier entre %2 et %3.")
-        .arg(QString::fromUtf8(label).remove(QRegularExpression(QStringLiteral("[\\s:-]+$"))))
-        .arg(lower)
-        .arg(upper);
+    return ui::NumberField(lower, upper, QString::fromUtf8(label)).RefusalMessage();
 }

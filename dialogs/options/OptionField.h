@@ -7,8 +7,8 @@
 // A numeric field of an option dialog: its control, the words that name it in
 // a refusal, the values the record and the layout can take, the value its
 // "Rétablir" button puts back, and its two buttons (0 for none). A value is
-// read whole from the field's text: an empty field is 0, anything else that is
-// not a number within the bounds is refused, so that no value outside them
+// read whole from the field's text: an empty field, or anything else that is
+// not a number within the bounds, is refused, so that no value outside them
 // ever reaches a record (no step of 0, no 16-bit wrap).
 struct OptionField {
     int id;

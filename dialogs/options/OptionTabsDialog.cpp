@@ -63,3 +63,8 @@ void OptionTabsDialog::ShowPage(int index) {
     }
     OnPageShown(index);
 }
+
+void OptionTabsDialog::RevealPage(ui::Dialog* page) {
+    for (int index = 0; index < PageCount(); ++index)
+        if (&Page(index) == page) ShowPage(index);
+}

@@ -29,6 +29,7 @@ public:
     void ShowPage(int index);
 
 protected:
+    void RevealPage(ui::Dialog* page) override;
     // Adds a page under its tab; before the dialog is shown.
     OptionTabPage& AddPage(const char* label, const ui::DialogTemplate& pageTemplate);
     // Called after a page has been shown.

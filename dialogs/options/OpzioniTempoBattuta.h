@@ -16,10 +16,8 @@ public:
     std::string GetFontName() const { return _font.FontName(); }
     int16_t GetFontStyle() const { return _font.Style(); }
     int16_t GetFontSize() const { return _font.Size(); }
-    // 1, 2 or 4 (a value without a button reads 1).
-    int GetPlacement() const {
-        return _placement == 1 || _placement == 2 || _placement == 4 ? _placement : 1;
-    }
+    // 1 to 4 (3, stored before and without a button, is kept; any other value reads 1).
+    int GetPlacement() const { return _placement >= 1 && _placement <= 4 ? _placement : 1; }
     // 5 to 10 (any other reads 5).
     int GetFormat() const { return _format >= 5 && _format <= 10 ? _format : 5; }
     int16_t GetHidden() const { return int16_t(_hidden); }

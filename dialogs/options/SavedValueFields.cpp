@@ -33,23 +33,27 @@ void SavedValueFields::AddRows(ui::DialogTemplate& pageTemplate, const std::vect
 
 SavedValueFields::SavedValueFields(ui::Dialog& page, Document* document, std::vector<SavedValue> rows,
                                    int32_t* values)
-    : _page(page), _document(document), _rows(std::move(rows)), _values(values) {
+    : _page(page), _document(document), _rows(std::move(rows)), _values(values),
+      _stored(values, values + _rows.size()) {
     for (size_t row = 0; row < _rows.size(); ++row) {
         const SavedValue& value = _rows[row];
+        _page.SetNumberField(value.field, value.lower, value.upper, QString::fromUtf8(value.label));
         _page.OnNotify(value.field, ui::Notification::Changed, [this, row] {
             const SavedValue& v = _rows[row];
             const int typed = ui::DialogControl::LeadingInt(_page.ItemText(v.field).left(kSavedNumberLength));
             _values[row] = typed;
             if (typed > v.upper) _values[row] = _page.BoundItemInt(v.field, v.lower, v.upper);
         });
-        _page.OnNotify(value.field, ui::Notification::FocusLost, [this, row] { BoundBelow(row); });
         _page.OnNotify(value.resetButton, ui::Notification::Clicked, [this, row] {
             _values[row] = _rows[row].resetValue;
             _page.SetItemInt(_rows[row].field, _rows[row].resetValue);
         });
         _page.OnNotify(value.saveButton, ui::Notification::Clicked, [this, row] {
-            BoundBelow(row);
-            if (_document) _rows[row].save(_document, _values[row]);
+            if (_page.IsRefused(_rows[row].field)) {
+                _page.RefuseNumberField(_rows[row].field);
+                return;
+            }
+            Save(row);
         });
     }
 }
@@ -59,15 +63,12 @@ void SavedValueFields::Initialise() {
         _page.SetItemInt(_rows[row].field, _values[row]);
 }
 
-void SavedValueFields::BoundAll() {
+void SavedValueFields::SaveChanged() {
     for (size_t row = 0; row < _rows.size(); ++row)
-        BoundBelow(row);
+        if (_values[row] != _stored[row]) Save(row);
 }
 
-void SavedValueFields::BoundBelow(size_t row) {
-    const SavedValue& value = _rows[row];
-    if (_values[row] >= value.lower && _values[row] <= value.upper) return;
-    _values[row] = std::clamp(_values[row], value.lower, value.upper);
-    _page.Beep();
-    _page.SetItemInt(value.field, _values[row]);
+void SavedValueFields::Save(size_t row) {
+    if (_document) _rows[row].save(_document, _values[row]);
+    _stored[row] = _values[row];
 }

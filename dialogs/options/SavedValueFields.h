@@ -11,7 +11,8 @@ class Document;
 // takes digits only, a "Rétablir" button that puts the value's fixed default
 // into the field, and an "Enregistrer" button that writes the value at once
 // into the document's preference record, inside the edit step that the
-// dialog's command holds open. Only "Enregistrer" changes the record.
+// dialog's command holds open. OK writes every value the fields show that the
+// record does not hold yet, in the same step.
 struct SavedValue {
     int field;
     int resetButton;
@@ -24,11 +25,13 @@ struct SavedValue {
     void (*save)(Document* document, int32_t value);
 };
 
-// The rows of SavedValue of one page, bound to the dialog's values. A number
-// above the range is brought back at once, with a beep; one below it (an
-// emptied field among them) when the field loses the focus, when the value is
-// saved and when the dialog ends with OK, with a beep too, so that a value
-// out of range never reaches the record.
+// The rows of SavedValue of one page, bound to the dialog's values. Each field
+// is a number field of the page (ui::Dialog::SetNumberField): a number above
+// the range is brought back at once, with a beep; an emptied field or one
+// below the range is refused with a beep and the field's bounds when the
+// focus leaves it, when it is saved and when the dialog is confirmed, so that
+// a value out of range never reaches the record. A value stored outside the
+// range is shown and kept while its field is not changed.
 class SavedValueFields {
 public:
     // The rows' controls in the page's template, from the given grid row on.
@@ -40,14 +43,17 @@ public:
 
     // Writes the values into the fields.
     void Initialise();
-    // Brings every value below its range up to it, in its field too.
-    void BoundAll();
+    // Writes into the record every value that differs from the one it holds
+    // (as read when the dialog opened, or saved since): what OK stores.
+    void SaveChanged();
 
 private:
-    void BoundBelow(size_t row);
+    void Save(size_t row);
 
     ui::Dialog& _page;
     Document* _document;
     std::vector<SavedValue> _rows;
     int32_t* _values;
+    // The value the record holds, row by row.
+    std::vector<int32_t> _stored;
 };

@@ -157,7 +157,7 @@ void AddStemFlag(GraphicPort* port, Document* document, Stem* stem) {
     if (!ValueNeedsFlag(value)) return;
     for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(stem))
         if (dynamic_cast<Flag*>(attribute) || dynamic_cast<BeamMarker*>(attribute)) return;
-    stem->SetLength(GetPrefStemLength());
+    stem->SetLength(stem->DefaultLength(GetPrefStemLength()));
     const bool grace = dynamic_cast<Grace*>(stem->FirstNote()) != nullptr;
     const std::string name = Flag::GlyphName(value, stem->IsUp(), grace);
     if (name.empty()) return;

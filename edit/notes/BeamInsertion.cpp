@@ -92,10 +92,11 @@ private:
 
     void Close(const VoiceSymbolCrd& s, BeamSymbol* bs) {
         Check(bs != nullptr, "beamSymbol", kBeamInsertionFile, __LINE__);
-        // The symbol that closes the group joins it first: a note that closes
-        // a group begun on rests keeps the beam, as one followed by a rest does.
-        AddIfBeamable(s, bs);
+        // A group is a beam when a stem already joined it: the closing symbol
+        // then joins it too. Markers on rests alone make no beam, whatever
+        // closes the group.
         if (HasNonRestMarker(_beam)) {
+            AddIfBeamable(s, bs);
             LayOutInsertedBeam(_port, _beam, _first->system);
             RedrawBeam(_port, _sheet, _beam);
         } else if (!_beam->Markers().empty()) {

@@ -122,6 +122,33 @@ void SetSides(Beam* beam, bool byBeamValue, bool loneAllowed) {
     }
 }
 
+bool IsGraceBeam(Beam* beam) {
+    for (BeamMarker* marker : beam->Markers())
+        if (auto* stem = KindCast<Stem>(marker->GetHolder())) {
+            Note* note = stem->FirstNote();
+            return note && note->IsGrace();
+        }
+    return false;
+}
+
+// The intercept of a beam line of the given slope moved, where needed, so
+// that the line reaches the staff at every stem: a stem of a beam above
+// (below) the notes ends at or above (below) what Stem::ReachedStaffY asks,
+// as an unbeamed stem does. Notes far outside the staff otherwise get a beam
+// at the note distance from them and stems that stop short of the staff.
+double InterceptReachingStaff(GraphicPort* port, Beam* beam, Staff* staff, bool above, double slope,
+                              double intercept) {
+    const int32_t reached = staff->GetTop() + Stem::ReachedStaffY(staff, above, IsGraceBeam(beam));
+    for (BeamMarker* marker : beam->Markers()) {
+        auto* stem = KindCast<Stem>(marker->GetHolder());
+        if (!stem) continue;
+        // One unit beyond, so that the truncated ends never fall short.
+        const double bound = reached - slope * stem->GetBeamX(port) + (above ? -1 : 1);
+        intercept = above ? std::min(intercept, bound) : std::max(intercept, bound);
+    }
+    return intercept;
+}
+
 } // namespace
 
 void PrepareBeamMarkers(Beam* beam) {
@@ -248,7 +275,10 @@ BeamLine ComputeBeamLine(GraphicPort* port, Beam* beam) {
         y0 = low.bottom - (ls / 2) * lowStep + ls / 2 + ls * distance / kBeamLayoutPercent;
         x0 = lowStem ? lowStem->GetBeamX(port) : 0;
     }
-    const double intercept = y0 - slope * x0;
+    double intercept = y0 - slope * x0;
+    // A beam over the notes of one staff lies where every stem reaches the staff.
+    if (top.staff && top.staff == low.staff)
+        intercept = InterceptReachingStaff(port, beam, top.staff, above, slope, intercept);
     BeamLine line;
     if (markers.empty()) return line;
     const int32_t x1 = markers.front()->GetHolder()->GetBeamX(port);

@@ -577,7 +577,7 @@ void RestoreFlagOn(GraphicPort* port, BeamSymbol* symbol) {
     // A stem keeps one flag: a flag already there stays.
     for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(symbol))
         if (dynamic_cast<Flag*>(attribute)) return;
-    stem->SetLength(GetPrefStemLength());
+    stem->SetLength(stem->DefaultLength(GetPrefStemLength()));
     const bool grace = dynamic_cast<GraceChord*>(chord) != nullptr;
     const std::string name =
         (grace ? std::string(kBeamOperationsGracePrefix) : std::string()) + FlagNameForValue(value);

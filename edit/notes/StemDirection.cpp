@@ -9,6 +9,8 @@
 #include "edit/DrawnObjectCache.h"
 #include "edit/SelectionBuilders.h"
 #include "edit/notes/BeamFitting.h"
+#include "edit/notes/BeamLayout.h"
+#include "model/notes/Beam.h"
 #include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
@@ -20,6 +22,7 @@
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/preferences/VoicePref.h"
 #include "model/structure/relations/BeamBeamMarkerRel.h"
 #include "model/structure/relations/BeamSymbolAttributeRel.h"
@@ -125,6 +128,23 @@ uint8_t ChooseStemDirection(Voice* voice, uint8_t valueCode, int16_t step) {
     return StemCode(up, hidden);
 }
 
+uint8_t ChooseChordStemDirection(Stem* stem) {
+    Note* first = stem->FirstNote();
+    Note* last = stem->LastNote();
+    Voice* voice = VoiceOfNoteInStemDirection(first);
+    VoicePref* settings = VoiceSettings(voice);
+    if (!first || !last || !voice || stem->IsCrossStaff()) return stem->GetDirection();
+    if (settings && !(settings->GetSingleVoiceOff() &&
+                      !OtherVoiceInUse(MeasureStaffOfInStemDirection(voice), voice->GetNumber())))
+        return stem->GetDirection();
+    ChordSymbol* chordSymbol = ChordSymbolStemRel::GetChordSymbol(stem);
+    const uint8_t value = chordSymbol ? chordSymbol->GetValue() : stem->GetOwnerValue();
+    const bool hidden = !NoteValue::HasStem(value) || !stem->IsVisible();
+    // The sum of both outer notes' steps against twice the middle line's.
+    const bool up = first->GetStep() + last->GetStep() <= 2 * kStemDirectionMiddleLineStep;
+    return StemCode(up, hidden);
+}
+
 bool ChooseTieAbove(Note* first, Note* second) {
     Voice* voice = VoiceOfNoteInStemDirection(first);
     VoicePref* settings = VoiceSettings(voice);
@@ -139,6 +159,33 @@ bool ChooseTieAbove(Note* first, Note* second) {
 void RefitStemBeams(GraphicPort* port, Stem* stem) {
     for (Beam* beam : BeamsOfStemInStemDirection(stem))
         FitStemsToBeam(port, beam, SystemMeasureRel::GetSystem(stem->GetMeasure()));
+}
+
+void StemsFollowMovedNotes(GraphicPort* port, const std::vector<Stem*>& stems) {
+    std::vector<Beam*> beams;
+    for (Stem* stem : stems) {
+        if (stem->HasBeamMarker()) {
+            for (Beam* beam : BeamsOfStemInStemDirection(stem))
+                if (std::find(beams.begin(), beams.end(), beam) == beams.end()) beams.push_back(beam);
+            continue;
+        }
+        // Setting the direction, changed or not, also re-sides the heads.
+        stem->SetDirection(ChooseChordStemDirection(stem), port);
+        stem->SetLength(stem->DefaultLength(GetPrefStemLength()));
+    }
+    for (Beam* beam : beams) {
+        const std::vector<BeamMarker*> markers = beam->Markers();
+        if (beam->IsCrossBeam() || markers.size() < 2) {
+            for (BeamMarker* marker : markers)
+                if (auto* stem = dynamic_cast<Stem*>(marker->GetHolder())) {
+                    RefitStemBeams(port, stem);
+                    break;
+                }
+            continue;
+        }
+        FitBeamSymbolsToLine(port, beam, nullptr, ComputeBeamLine(port, beam));
+        SetSideChangeLevels(beam);
+    }
 }
 
 void SetStemsDirection(GraphicPort* port, WindowSheet* sheet, Selection& stems, uint8_t up) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class Document;
 class GraphicPort;
@@ -28,6 +29,13 @@ class WindowSheet;
 // down above it; otherwise it follows the voice's flag. A voice number outside
 // 1 to 8 (a damaged file) reads as up.
 uint8_t ChooseStemDirection(Voice* voice, uint8_t valueCode, int16_t step);
+// The stem code a chord's stem takes from where its notes now stand, as at
+// entry: with the single-voice switch set and no other voice of the measure
+// staff in use, up when its highest and lowest notes lie on average at or
+// below the middle line, down above it; otherwise (the voice decides, or the
+// notes lie on two staves) the stem keeps its direction. A hidden stem stays
+// hidden, and a whole or double-whole chord's is always hidden.
+uint8_t ChooseChordStemDirection(Stem* stem);
 // True when the tie from the first note to the second bends above them: with
 // the single-voice switch set and neither note's measure staff holding
 // another voice in use, always; otherwise the first note's voice flag.
@@ -48,6 +56,14 @@ void SetStemsDirection(GraphicPort* port, WindowSheet* sheet, Selection& stems, 
 // Refits the stems of every beam the stem belongs to (FitStemsToBeam); flags
 // are left alone.
 void RefitStemBeams(GraphicPort* port, Stem* stem);
+// After their notes moved to other steps, the stems point and reach as they
+// would had the notes been entered where they now stand: an unbeamed stem
+// takes the direction its notes' place gives (ChooseChordStemDirection) and
+// the default length from its end note (Stem::DefaultLength); a beam over
+// moved notes takes its side and its line anew, as a new beam does, and its
+// stems end on it. A cross-staff beam or a partial beam on one stem, laid
+// out by hand, is only refitted to its stems.
+void StemsFollowMovedNotes(GraphicPort* port, const std::vector<Stem*>& stems);
 
 // The stem-up and stem-down commands over the drawing context's document: for
 // each document staff, the selected stems of the voice (all voices when the

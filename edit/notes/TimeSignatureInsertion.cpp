@@ -184,7 +184,6 @@ void SetMeasureMeters(Measure* fromMeasure, Measure* toMeasure, int16_t numerato
     const size_t last = IndexOfInTimeSignatureInsertion(measures, toMeasure);
     const uint8_t style = MeterStyleOf(presetKind, source);
     for (size_t i = first; i <= last && i < measures.size(); ++i) {
-        // The beats first: the style shares their undo copy.
         measures[i]->SetBeats(numerator);
         measures[i]->SetBeatUnit(denominator);
         measures[i]->SetMeterStyle(style);

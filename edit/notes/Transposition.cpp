@@ -2,6 +2,7 @@
 
 #include "display/CrdElement.h"
 #include "display/ListElem.h"
+#include "display/PageRefiling.h"
 #include "display/Selection.h"
 #include "display/SelectionIterator.h"
 #include "display/WindowSheet.h"
@@ -10,13 +11,17 @@
 #include "edit/RegionSelections.h"
 #include "edit/VoiceSymbolSelections.h"
 #include "edit/notes/AccidentalUpkeep.h"
+#include "edit/notes/BeamOperations.h"
 #include "edit/notes/ImpliedAccidental.h"
 #include "edit/notes/NoteAccidentals.h"
 #include "edit/notes/NoteSymbolQueries.h"
 #include "edit/notes/PlaybackUpkeep.h"
 #include "edit/notes/StemDirection.h"
 #include "edit/notes/TieBreaking.h"
+#include "edit/notes/TransposedSlurs.h"
 #include "model/notes/AccidentalKinds.h"
+#include "model/notes/Beam.h"
+#include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Note.h"
@@ -24,6 +29,7 @@
 #include "model/structure/coordinates/DocStaffCrd.h"
 #include "model/structure/coordinates/GenericNoteCrd.h"
 #include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/StemNoteRel.h"
 #include "platform/AssertFailed.h"
 
@@ -69,6 +75,21 @@ void AddPlace(std::vector<PlaceInTransposition>& places, Note* note) {
         places.push_back(place);
 }
 
+// Erases the chord, and the chords its beam joins (their stems follow the
+// beam's new line), while they still stand where they were drawn; each once.
+void EraseChordAndItsBeam(WindowSheet* sheet, std::vector<ChordSymbol*>& erased, ChordSymbol* chordSymbol) {
+    std::vector<ChordSymbol*> joined{chordSymbol};
+    if (Beam* beam = FindBeamOfBeamSymbol(chordSymbol->FirstStem()))
+        for (BeamMarker* marker : beam->Markers())
+            if (auto* stem = dynamic_cast<Stem*>(marker->GetHolder()))
+                joined.push_back(ChordSymbolStemRel::GetChordSymbol(stem));
+    for (ChordSymbol* each : joined) {
+        if (!each || std::find(erased.begin(), erased.end(), each) != erased.end()) continue;
+        if (sheet) sheet->Remove(each, true, true);
+        erased.push_back(each);
+    }
+}
+
 // The pitches a note's sound events can carry.
 constexpr int32_t kLowestPitch = 0;
 constexpr int32_t kHighestPitch = 127;
@@ -81,10 +102,11 @@ bool SoundsWithinRange(int32_t pitch) {
 // pitch stays within what a sound event carries (the others stay as they
 // are), with the ties to notes outside the staff's selection removed; the
 // move is applied to each note, then the signs of the steps the notes left
-// and reached are decided afresh, the stems re-side their heads, refit their
-// beams and the chords are filed again.
+// and reached are decided afresh, the stems, beams and slurs follow the
+// notes' new places (the slurs by the steps moved) and the chords are filed again.
 template <class Move, class Fits>
-void TransposeSelected(GraphicPort* port, WindowSheet* sheet, int16_t voice, Move&& move, Fits&& fits) {
+void TransposeSelected(GraphicPort* port, WindowSheet* sheet, int16_t voice, int16_t steps, Move&& move,
+                       Fits&& fits) {
     Document* document = EditRange::From().document;
     Selection staves = SelectAllDocStaves();
     for (ListElem* staffElement : SelectionIterator(staves)) {
@@ -96,12 +118,12 @@ void TransposeSelected(GraphicPort* port, WindowSheet* sheet, int16_t voice, Mov
         BreakTiesToUnselectedNotes(sheet, notes);
         std::vector<PlaceInTransposition> places;
         std::vector<ChordSymbol*> chords;
+        std::vector<ChordSymbol*> erased;
         for (Note* note : notes) {
             ChordSymbol* chordSymbol = ChordSymbolOf(note);
-            // The chord is erased while it still stands where it was drawn.
             if (chordSymbol && std::find(chords.begin(), chords.end(), chordSymbol) == chords.end()) {
-                if (sheet) sheet->Remove(chordSymbol, true, true);
                 chords.push_back(chordSymbol);
+                EraseChordAndItsBeam(sheet, erased, chordSymbol);
             }
             AddPlace(places, note);
             // Whether the note shows a sign of an alteration of its own.
@@ -112,16 +134,24 @@ void TransposeSelected(GraphicPort* port, WindowSheet* sheet, int16_t voice, Mov
         }
         for (const PlaceInTransposition& place : places)
             PropagateAccidental(port, sheet, document, place.first, place.second);
+        std::vector<Stem*> stems;
         for (Note* note : notes) {
             PlaybackUpkeep::UpdateNotePitch(port, note);
-            if (Stem* stem = StemNoteRel::GetStem(note)) {
-                stem->SetDirection(stem->GetDirection(), port);
-                RefitStemBeams(port, stem);
-            }
+            Stem* stem = StemNoteRel::GetStem(note);
+            if (stem && std::find(stems.begin(), stems.end(), stem) == stems.end()) stems.push_back(stem);
         }
+        StemsFollowMovedNotes(port, stems);
+        std::vector<MeasureStaff*> measureStaves;
+        for (const PlaceInTransposition& place : places)
+            if (std::find(measureStaves.begin(), measureStaves.end(), place.first) == measureStaves.end())
+                measureStaves.push_back(place.first);
+        MoveSlursWithChords(sheet, measureStaves, chords, steps);
         if (sheet)
-            for (ChordSymbol* chordSymbol : chords)
+            for (ChordSymbol* chordSymbol : erased) {
                 sheet->Insert(sheet->GetPage(), chordSymbol, true);
+                RedrawChordNoteAttributes(chordSymbol);
+                RedrawBeamOfChord(chordSymbol);
+            }
     }
     ClearRegionObjectCache();
 }
@@ -158,13 +188,13 @@ void TransposeSelection(GraphicPort* port, WindowSheet* sheet, int16_t direction
 void TransposeChromatically(GraphicPort* port, WindowSheet* sheet, int16_t semitones, int16_t steps,
                             int16_t voice) {
     TransposeSelected(
-        port, sheet, voice, [&](Note* note, bool) { TransposeNote(port, note, semitones, steps); },
+        port, sheet, voice, steps, [&](Note* note, bool) { TransposeNote(port, note, semitones, steps); },
         [&](Note* note) { return SoundsWithinRange(SoundingPitch(port, note) + semitones); });
 }
 
 void TransposeDiatonically(GraphicPort* port, WindowSheet* sheet, int16_t steps, int16_t voice) {
     TransposeSelected(
-        port, sheet, voice,
+        port, sheet, voice, steps,
         [&](Note* note, bool ownSign) { TransposeNoteDiatonically(port, note, steps, ownSign); },
         [&](Note* note) {
             // The pitch the note would take, tried and put back: the key and

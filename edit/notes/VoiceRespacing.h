@@ -9,26 +9,31 @@ class Stem;
 class Voice;
 class WindowSheet;
 
-// Lays a voice out again after its content changed: each chord and rest stands
-// after the one before it at a distance in proportion to that one's duration
-// (thousandths of the measure's usable width, 1000 less the last-note gap, for
-// the meter's length, or the voice's total when it overfills the measure).
-// Grace chords share the gap before the next regular symbol. A chord's
-// position is stored in its stems (their length kept, so their free ends stay
-// at the same height), a rest's in the rest.
+// Lays a voice out again after its content changed, with the other voices of
+// its measure (MeasureSpacing): chords and rests stand at the places of the
+// moments at which they start, shared by every staff of the measure; each
+// place is where the durations put it (thousandths of the measure's usable
+// width, 1000 less the last-note gap, for the meter's length, or the voice's
+// total when it overfills the measure), moved only as far as the drawn
+// symbols need to stay clear of each other and of the bar lines. Grace chords
+// stand before the symbol they lead to. A chord's position is stored in its
+// stems (their length kept, so their free ends stay at the same height), a
+// rest's in the rest.
 
-// Lays the voice out; when something other than its last symbol moved and the
-// drawing context shows the page of its measure, the measure staff is re-filed
-// in the context's sheet (RedrawMeasureStaff).
+// Lays the voice's measure out; when something other than the voice's last
+// symbol moved and the drawing context shows the page of its measure, the
+// measure staves that changed are re-filed in the context's sheet
+// (RedrawMeasureStaff), and the window is drawn afresh when the measure took
+// room from the others of its system.
 void RespaceVoice(GraphicPort* port, Voice* voice);
 // The same layout for pasted music: no re-filing, and a stem across staves is
-// not aligned with the other voices.
+// not shifted after the other voices.
 void RespacePastedVoice(GraphicPort* port, Voice* voice);
-// Re-spaces every voice of the measures numbered first through last (through
-// the end of the document when last lies before first): of every staff with
-// allStaves set, else of the document staves of the selection area. Redraws
-// nothing. Measures that do not exist fail with
-// "(Measure*)measFrom && (Measure*)measTo".
+// Re-spaces the measures numbered first through last (through the end of the
+// document when last lies before first). Their places are found from all
+// their staves; with allStaves every staff's symbols move to them and a
+// measure without room takes it from its system, else only the symbols of the
+// document staves of the selection area move. Redraws nothing.
 void RespaceMeasureRange(Document* document, GraphicPort* port, WindowSheet* sheet, uint8_t allStaves,
                          int16_t first, int16_t last);
 

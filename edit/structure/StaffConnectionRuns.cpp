@@ -111,6 +111,21 @@ bool NewRunOfSystem(System* system, const std::vector<AllStaff*>& groups, uint8_
     return SpanOfRun(system, groups, first, last) && !ConnectionExists(nullptr, system, first, last, kind);
 }
 
+// The connections of the system whose first and last ends lie on the staves
+// from `first` down to `last`.
+std::vector<Connection*> ConnectionsWithin(System* system, Staff* first, Staff* last) {
+    const int top = StaffIndex(system, first);
+    const int bottom = StaffIndex(system, last);
+    std::vector<Connection*> within;
+    for (Connection* connection : ConnectionsOfInStaffConnectionRuns(system)) {
+        const int from = StaffIndex(system, StaffOfEnd(connection->GetFirstConnStaff()));
+        const int to = StaffIndex(system, StaffOfEnd(connection->GetLastConnStaff()));
+        if (from != kNotInSystem && to != kNotInSystem && top <= from && to <= bottom)
+            within.push_back(connection);
+    }
+    return within;
+}
+
 bool IsValidRun(Document* document, const std::vector<AllStaff*>& groups, uint8_t kind) {
     return document && !groups.empty() && kind <= Connection::kBracket;
 }
@@ -178,6 +193,29 @@ void SetStaffConnections(GraphicPort* port, Document* document, const std::vecto
         for (System* system : Children<PageSystemRel>(page))
             if (NewRunOfSystem(system, groups, kind, first, last))
                 MakeConnection(system, kind, 0, symbol, first, last);
+}
+
+bool WouldUnjoinStaves(Document* document, const std::vector<AllStaff*>& groups) {
+    if (!document || groups.empty()) return false;
+    Staff* first = nullptr;
+    Staff* last = nullptr;
+    for (Page* page : Children<DocumentPageRel>(document))
+        for (System* system : Children<PageSystemRel>(page))
+            if (SpanOfRun(system, groups, first, last) && !ConnectionsWithin(system, first, last).empty())
+                return true;
+    return false;
+}
+
+void UnjoinStaves(WindowSheet* sheet, Document* document, const std::vector<AllStaff*>& groups) {
+    if (!document || groups.empty()) return;
+    for (Page* page : Children<DocumentPageRel>(document))
+        for (System* system : Children<PageSystemRel>(page)) {
+            Staff* first = nullptr;
+            Staff* last = nullptr;
+            if (!SpanOfRun(system, groups, first, last)) continue;
+            for (Connection* connection : ConnectionsWithin(system, first, last))
+                DestroyConnection(sheet, document, system, connection);
+        }
 }
 
 bool ConnectionExists(Document*, System* system, Staff* top, Staff* bottom, uint8_t kind) {

@@ -63,6 +63,14 @@ void ToggleStaffConnections(GraphicPort* port, WindowSheet* sheet, Document* doc
 // toggles as ToggleStaffConnections.
 void ToggleStaffConnectionKinds(GraphicPort* port, WindowSheet* sheet, Document* document,
                                 const std::vector<AllStaff*>& groups, const std::vector<uint8_t>& kinds);
+// The unjoined staves' button: in every system, every connection whose first
+// and last ends both lie on the run of the groups (from the first staff of
+// the first group's entry to the last staff of the last group's entry) goes,
+// taken out of the sheet first; connections that reach beyond the run stay.
+// A system that lacks either entry is left alone.
+void UnjoinStaves(WindowSheet* sheet, Document* document, const std::vector<AllStaff*>& groups);
+// Whether UnjoinStaves with the same arguments would take a connection away.
+bool WouldUnjoinStaves(Document* document, const std::vector<AllStaff*>& groups);
 // Toggles the connection in one system; the top staff must not lie below the
 // bottom staff. A new one stands left of the connections over the same staves,
 // a line one line space further out.

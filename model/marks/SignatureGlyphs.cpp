@@ -18,6 +18,14 @@ namespace {
 // ---- Key signatures ---------------------------------------------------------
 
 constexpr int kPositions = 7;
+// Horizontal steps of a key signature's signs, hundredths of the line space.
+// A sharp or flat of the key takes a line space. The naturals that cancel
+// the key before are set wider apart, so that their tall stems do not run
+// into each other, and the new key stands a little apart from them, as an
+// engraver sets a key change.
+constexpr int32_t kAccidentalAdvance = 100;
+constexpr int32_t kNaturalAdvance = 120;
+constexpr int32_t kCancellationGap = 30;
 
 // Per clef group, the sharp row and the flat row: vertical offsets of the k-th
 // accidental with the drawing point on the bottom staff line.
@@ -141,16 +149,19 @@ FontSymbol* BuildKeySignatureSymbol(GraphicPort* port, Document*, const char* na
 
     auto* composite = new CompositeSymbol(name);
     int32_t x = 0;
+    bool cancelled = false;
     for (size_t k = 0; k < read->cancellation.size(); ++k) {
         if (read->cancellation[k] != 'b') continue;
         composite->Append(KeyMember("bequadro", 110, x, naturalRow[k], port));
-        x += 100;
+        x += kNaturalAdvance;
+        cancelled = true;
     }
+    if (cancelled && !read->accidentals.empty()) x += kCancellationGap;
     for (size_t k = 0; k < read->accidentals.size(); ++k) {
         const bool sharp = read->accidentals[k] == 'D';
         composite->Append(
             KeyMember(sharp ? "diesis" : "bemolle", sharp ? 35 : 98, x, accidentalRow[k], port));
-        x += 100;
+        x += kAccidentalAdvance;
     }
     return composite;
 }

@@ -37,6 +37,8 @@ constexpr FieldSwap kStemSwaps[] = {Word32(4),  Word32(10), Word32(14), Word32(1
 constexpr int32_t kLineMargin = 100;
 // A line space too small to measure a length in (only a damaged file has one).
 constexpr int32_t kStemSmallestLineSpace = 2;
+// Lengths are stored in hundredths of the line space.
+constexpr int32_t kHundredths = 100;
 
 using StemNotesInStem = TypedCursor<RelationWalk<StemNoteRel>>;
 using StemAttributes = TypedCursor<RelationWalk<BeamSymbolAttributeRel>>;
@@ -160,6 +162,28 @@ int32_t Stem::HeadWidth(GraphicPort* port) {
     int32_t right = 0, usable = 0;
     if (!HeadExtent(port, right, usable) || usable <= 0) return 0;
     return right * 1000 / usable;
+}
+
+int32_t Stem::ReachedStaffY(Staff* staff, bool up, bool grace) {
+    if (!grace) return staff->GetHeight() / 2;
+    return up ? staff->GetHeight() : 0;
+}
+
+int32_t Stem::DefaultLength(int32_t preferred) {
+    Note* end = EndNote();
+    Staff* staff = end ? end->FindStaff() : nullptr;
+    if (!staff || !IsVisible() || IsCrossStaff()) return preferred;
+    const int32_t ls = staff->GetLineSpace();
+    if (ls < kStemSmallestLineSpace) return preferred;
+    // The head's y as GetEndY measures it, and how far the free end must go
+    // from there to reach the staff; nothing when the stem points away from it.
+    const int32_t head = staff->GetHeight() - (end->GetStep() - 1) * ls / 2;
+    const int32_t reached = ReachedStaffY(staff, IsUp(), end->IsGrace());
+    const int32_t distance = IsUp() ? head - reached : reached - head;
+    if (distance <= 0) return preferred;
+    // Rounded up, so that the end drawn from the stored length is never short.
+    const int32_t needed = (distance * kHundredths + ls - 1) / ls;
+    return std::max(preferred, needed);
 }
 
 Point Stem::ComputeOrigin(GraphicPort* port) {

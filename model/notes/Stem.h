@@ -86,6 +86,16 @@ public:
 
     // The free end's y relative to the top of the given staff (the end note's).
     int32_t GetEndY(Staff* staff);
+    // The length note entry gives the stem, in hundredths of the line space:
+    // the preferred length beyond the end note, longer where that would stop
+    // short of the staff. A stem pointing towards its staff reaches at least
+    // the middle line, a grace note's at least the staff's nearest line, as
+    // engravers draw them; a hidden or cross-staff stem keeps the preferred length.
+    int32_t DefaultLength(int32_t preferred);
+    // The y, from the top of the end note's staff, that a stem pointing
+    // towards the staff reaches at least (see DefaultLength).
+    static int32_t ReachedStaffY(Staff* staff, bool up, bool grace);
+
     // The stem line's x (thousandths) and the free end's y relative to the end
     // note's staff top. A stem without a note on a staff answers (x, 0).
     Point ComputeOrigin(GraphicPort* port);

@@ -9,11 +9,13 @@
 #include "platform/ui/ResourceImages.h"
 #include "platform/ui/UserMessage.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -44,6 +46,13 @@ bool ConfirmsPage(const QDialog& page, const QKeyEvent& key) {
     const QList<QPushButton*> buttons = page.findChildren<QPushButton*>();
     return std::none_of(buttons.begin(), buttons.end(),
                         [](const QPushButton* button) { return button->isDefault() && button->isVisible(); });
+}
+
+// True when the text starts with a number: blanks, a sign, a digit.
+bool StartsWithNumber(const QString& text) {
+    const QString trimmed = text.trimmed();
+    const int digit = !trimmed.isEmpty() && (trimmed[0] == u'-' || trimmed[0] == u'+') ? 1 : 0;
+    return digit < trimmed.size() && trimmed[digit].isDigit();
 }
 
 const DialogTemplate& TemplateOf(int id) {
@@ -248,16 +257,26 @@ void Dialog::Connect(const ControlTemplate& control, QWidget* widget) {
 bool Dialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == this && event->type() == QEvent::KeyPress &&
         ConfirmsPage(*this, *static_cast<QKeyEvent*>(event))) {
-        OnOK();
+        if (TopDialog().CheckNumberFields()) OnOK();
         return true;
     }
     if (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn) {
-        for (const auto& [id, control] : _controls)
-            if (control.widget == watched)
-                Notify(id, event->type() == QEvent::FocusOut ? Notification::FocusLost
-                                                             : Notification::FocusGained);
+        for (const auto& [id, control] : _controls) {
+            if (control.widget != watched) continue;
+            if (event->type() == QEvent::FocusOut) {
+                Notify(id, Notification::FocusLost);
+                OnFieldLeft(id, *event);
+            } else {
+                Notify(id, Notification::FocusGained);
+            }
+            break;
+        }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void Dialog::accept() {
+    if (CheckNumberFields()) OnOK();
 }
 
 void Dialog::OnNotify(int id, Notification notification, std::function<void()> handler) {
@@ -276,6 +295,7 @@ void Dialog::NotifyUser(int id, Notification notification) {
 }
 
 void Dialog::ButtonClicked(int id) {
+    if (id == kIdOk && !TopDialog().CheckNumberFields()) return;
     if (_handlers.count({id, Notification::Clicked})) {
         Notify(id, Notification::Clicked);
         return;
@@ -304,14 +324,103 @@ void Dialog::OnRadioChoice(int first, int last, std::function<void(int checked)>
 }
 
 int Dialog::BoundItemInt(int id, int lower, int upper) {
+    SetNumberField(id, lower, upper);
     DialogControl field = Item(id);
     const int typed = field.LeadingInt();
     const int value = std::clamp(typed, lower, std::max(lower, upper));
-    if (value != typed) {
+    if (Initialising()) return typed;
+    if (value != typed && StartsWithNumber(field.Text())) {
         Beep();
         field.SetInt(value);
     }
     return value;
+}
+
+void Dialog::SetNumberField(int id, int lower, int upper, const QString& label) {
+    auto [it, added] = _numberFields.try_emplace(id, lower, upper, label);
+    if (added) return;
+    it->second.SetBounds(lower, upper);
+    if (!label.isEmpty()) it->second.SetLabel(label);
+}
+
+void Dialog::SetNumberReader(int id, NumberField::Reader reader) {
+    _numberFields[id].SetReader(std::move(reader));
+}
+
+bool Dialog::IsEdited(int id) {
+    auto shown = _shownTexts.find(id);
+    return shown == _shownTexts.end() || shown->second != ItemText(id);
+}
+
+bool Dialog::IsRefused(int id) {
+    auto field = _numberFields.find(id);
+    if (field == _numberFields.end() || !Item(id).IsEnabled() || !IsEdited(id)) return false;
+    return !field->second.Accepts(ItemText(id));
+}
+
+bool Dialog::CheckNumberFields() {
+    std::vector<Dialog*> dialogs{this};
+    for (Dialog* page : findChildren<Dialog*>())
+        dialogs.push_back(page);
+    for (Dialog* dialog : dialogs)
+        for (const auto& [id, field] : dialog->_numberFields)
+            if (dialog->IsRefused(id)) {
+                if (dialog != this) RevealPage(dialog);
+                dialog->RefuseField(id, *this);
+                return false;
+            }
+    return true;
+}
+
+void Dialog::RefuseField(int id, Dialog& top) {
+    top._refusing = true;
+    _lastRefusal = _numberFields[id].RefusalMessage();
+    Beep();
+    top.ShowRefusal(_lastRefusal);
+    DialogControl field = Item(id);
+    field.SetFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(field.Widget())) edit->selectAll();
+    top._refusing = false;
+}
+
+void Dialog::ShowRefusal(const QString& message) {
+    _lastRefusal = message;
+    UserMessage::Show(message, MessageButtons::Ok, MessageIcon::Warning, windowTitle(), this);
+}
+
+void Dialog::OnFieldLeft(int id, const QEvent& event) {
+    // A field hidden with its page (another tab chosen) is checked when the dialog is confirmed.
+    if (!_numberFields.count(id) || !Item(id).IsVisible()) return;
+    Dialog& top = TopDialog();
+    const Qt::FocusReason reason = static_cast<const QFocusEvent&>(event).reason();
+    // Leaving the window, for a menu or for a message, is no confirmation.
+    if (top._refusing || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+    QWidget* next = QApplication::focusWidget();
+    if (!next || next->window() != window()) return;
+    // "Annuler" confirms nothing, and "OK" checks every field itself.
+    for (int button : {kIdOk, kIdCancel})
+        if (top.HasItem(button) && top.Item(button).Widget() == next) return;
+    if (IsRefused(id)) RefuseField(id, top);
+}
+
+Dialog& Dialog::TopDialog() {
+    auto* top = qobject_cast<Dialog*>(window());
+    return top ? *top : *this;
+}
+
+bool Dialog::Initialising() {
+    Dialog& top = TopDialog();
+    return _initialising || top._initialising;
+}
+
+void Dialog::TakeShownTexts() {
+    std::vector<Dialog*> dialogs{this};
+    for (Dialog* page : findChildren<Dialog*>())
+        dialogs.push_back(page);
+    for (Dialog* dialog : dialogs)
+        for (const auto& [id, control] : dialog->_controls)
+            if (control.kind == ControlKind::Edit || control.kind == ControlKind::EditComboBox)
+                dialog->_shownTexts[id] = dialog->ItemText(id);
 }
 
 void Dialog::Beep() {
@@ -322,7 +431,10 @@ void Dialog::Beep() {
 void Dialog::Initialise() {
     if (_initialised) return;
     _initialised = true;
+    _initialising = true;
     OnInitDialog();
+    _initialising = false;
+    TakeShownTexts();
 }
 
 int Dialog::DoModal() {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/DialogControl.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/NumberField.h"
 
 #include <QDialog>
 
@@ -78,11 +79,40 @@ public:
     // any of them, the handler hears which one is checked.
     void OnRadioChoice(int first, int last, std::function<void(int checked)> handler);
 
-    // The check of a numeric field as it changes: the number the field starts
-    // with (DialogControl::LeadingInt; an empty field counts as 0) when it lies
-    // within lower..upper; otherwise the bound it passes, written back into the
-    // field (which reports the change again, now in range) with a beep.
+    // The check of a numeric field as it changes, which also makes it a number
+    // field of these bounds (SetNumberField): the number the field starts with
+    // (DialogControl::LeadingInt) when it lies within lower..upper; otherwise
+    // the bound it passes, written back into the field (which reports the
+    // change again, now in range) with a beep. An empty field, or one that does
+    // not start with a number, is left as it is (it reads as 0 brought within
+    // the bounds) for the confirmation to refuse; and so is every value the
+    // dialog writes while it is being initialised, so that a value stored
+    // outside the bounds is shown as it is.
     int BoundItemInt(int id, int lower, int upper);
+
+    // Number fields. A field of a dialog or of a page inside it whose text
+    // changed since the dialog showed must hold a number within its bounds
+    // when the dialog is confirmed (OK, Enter) and when the focus leaves it for
+    // another control of the window than "OK" and "Annuler": otherwise the
+    // field is refused with a beep and a message giving its bounds, it takes
+    // the focus with its text selected, and the dialog stays open. A field the
+    // user did not change keeps its value, inside the bounds or not.
+    void SetNumberField(int id, int lower, int upper, const QString& label = QString());
+    void SetNumberReader(int id, NumberField::Reader reader);
+    const std::map<int, NumberField>& NumberFields() const { return _numberFields; }
+    // True when the field's text is no longer the one the dialog showed first.
+    bool IsEdited(int id);
+    // True when the field is a number field, changed, enabled, and its text
+    // not a number within its bounds.
+    bool IsRefused(int id);
+    // Checks the number fields of the dialog and of its pages; refuses the
+    // first that does not hold its number, and then answers false.
+    bool CheckNumberFields();
+    // Refuses a number field as a confirmation does: a beep, the message
+    // with its bounds, the focus on the field with its text selected.
+    void RefuseNumberField(int id) { RefuseField(id, TopDialog()); }
+    // The text of the refusal shown last (empty when none).
+    const QString& LastRefusal() const { return _lastRefusal; }
     // The warning beep of a refused input; the dialog counts its beeps.
     void Beep();
     int BeepCount() const { return _beeps; }
@@ -109,7 +139,11 @@ public:
     };
 
 protected:
-    void accept() override { OnOK(); }
+    void accept() override;
+    // The message of a refusal, over this dialog (the caller beeps).
+    void ShowRefusal(const QString& message);
+    // Shows the page (a dialog inside this one) that holds a refused field.
+    virtual void RevealPage(Dialog* page) { (void)page; }
     void reject() override { OnCancel(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
@@ -127,6 +161,14 @@ private:
     void NotifyUser(int id, Notification notification);
     void ButtonClicked(int id);
     void Initialise();
+    // The window's dialog: the one that holds this page, or this dialog.
+    Dialog& TopDialog();
+    // Remembers the texts the fields show, of this dialog and of its pages.
+    void TakeShownTexts();
+    bool Initialising();
+    void RefuseField(int id, Dialog& top);
+    // The focus left a field for another control.
+    void OnFieldLeft(int id, const QEvent& event);
     // Widens a window (not a page inside another) that is narrower than its title.
     void FitTitle();
 
@@ -135,6 +177,11 @@ private:
     std::map<std::pair<int, Notification>, std::function<void()>> _handlers;
     int _programChanges = 0;
     int _beeps = 0;
+    std::map<int, NumberField> _numberFields;
+    std::map<int, QString> _shownTexts;
+    QString _lastRefusal;
+    bool _refusing = false;
+    bool _initialising = false;
     bool _initialised = false;
     bool _deleteOnDestroy = false;
     bool _destroyed = false;

@@ -9,6 +9,16 @@
 zuna_i386_loader=/lib/ld-linux.so.2
 zuna_i386_emulator=/usr/bin/qemu-i386
 
+# qemu-i386 emulates some AVX instructions wrongly (the masked moves with which
+# Qt's raster engine draws images), which ends the program when it draws a
+# print preview. Every program started from the project's scripts runs on the
+# emulator's fullest processor less AVX and AVX2 (less AVX2 alone, some
+# libraries still take AVX paths that end in an illegal instruction); a program
+# that runs natively ignores the variable. The editor asks the same of the
+# emulator itself when it finds AVX on qemu's processor (EmulatedProcessor).
+zuna_i386_processor="max,-avx,-avx2"
+export QEMU_CPU="${QEMU_CPU:-$zuna_i386_processor}"
+
 # True when an i386 program runs here, natively or through a binfmt_misc handler.
 # The i386 dynamic loader is itself such a program and prints its version.
 zuna_i386_runs() {

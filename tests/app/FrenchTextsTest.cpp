@@ -8,6 +8,7 @@
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "dialogs/commands/DBattutePerSistema.h"
+#include "dialogs/commands/DLiricheMFC.h"
 #include "dialogs/commands/DModificaPagina.h"
 #include "dialogs/commands/DNomiSize.h"
 #include "dialogs/commands/DOpzioniMostraNascondi.h"
@@ -89,6 +90,8 @@ TEST_F(ShellFixture, DialogsSpeakFrenchAsItIsWritten) {
         {"remove staves", std::make_unique<DRimuoviPentagramma>(score), "Attention\u00a0!", "Attention!"},
         {"text", std::make_unique<DTesto>(score), "sélectionnée", "sélectionée"},
         {"spacing", std::make_unique<DSpazia>(score), "à", "\na\n"},
+        // The lyrics' notes agree with "leurs".
+        {"lyrics", std::make_unique<DLiricheMFC>(score), "à leurs notes", "à leur notes"},
         {"staff attributes", std::make_unique<DNomiSize>(NomiSizeValues{}, false), "inférieure",
          "inferieure"},
         // The marks' plural in the title and in the style page; the digits' font named in French.

@@ -8,6 +8,7 @@
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "dialogs/commands/GruppiIrregolari.h"
+#include "edit/BeamSelections.h"
 #include "edit/notes/BeamOperations.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "model/marks/Irregular.h"
@@ -20,6 +21,7 @@
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/IrregPref.h"
+#include "model/structure/preferences/NotePref.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/MarkIrregIrregRel.h"
@@ -30,17 +32,21 @@
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "resources/CommandIds.h"
+#include "store/MemoryManager.h"
+#include "store/NewMemoryPool.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -164,6 +170,46 @@ TEST_F(HandBeamCommandsTest, GrouperLaSelectionBeamsEachStaffsEighthsAndTheSecon
             EXPECT_EQ(BeamOf(chord), nullptr);
 }
 
+// With sub-groups completed and no stems on rests, a group that holds only a
+// rest's marker when its closing eighth is reached is no beam: rest, rest,
+// eighth, then a quarter, all marked, leave every symbol unbeamed.
+TEST_F(HandBeamCommandsTest, GrouperLaSelectionMakesNoBeamOfAGroupOnlyRestsBegin) {
+    constexpr uint8_t kEighth = 8;
+    constexpr uint8_t kQuarter = 4;
+    ASSERT_TRUE(WriteBuilderScoreOnPort(folder.filePath("rests.zun"), 1, 1, 2,
+                                        [&](ScoreBuilder& built, GraphicPort* port) {
+                                            Measure* first = built.MeasuresOf(0).front();
+                                            built.Rest(port, first, {.x = 100, .value = kEighth});
+                                            built.Rest(port, first, {.x = 300, .value = kEighth});
+                                            ChordSpec chord;
+                                            chord.x = 500;
+                                            chord.value = kEighth;
+                                            built.Chord(port, first, chord);
+                                            chord.x = 700;
+                                            chord.value = kQuarter;
+                                            built.Chord(port, first, chord);
+                                        }));
+    document = static_cast<CZunaWinDoc*>(app->OpenDocument(folder.filePath("rests.zun")));
+    ASSERT_NE(document, nullptr);
+    view = document->ScoreView();
+    score = view->WindowZuna::GetDocument();
+    auto* notes = DocumentPreferencesRel::Get<NotePref>(score);
+    MemoryManager::Instance()->BeginEdit();
+    notes->SetSubgroupCompletion(BeamChoice::kCompleteSubgroups);
+    notes->SetSubgroupStemsOnRests(0);
+    MemoryManager::Instance()->EndEdit();
+    MarkWholePage(*view);
+    ASSERT_TRUE(RunCommand(kCmdBeamSelection));
+    std::string beams;
+    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(FindMeasureByNumber(score, 1)))
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+                beams += dynamic_cast<Chords*>(symbol) ? 'c' : 'r';
+                if (FindBeamOfBeamSymbol(BeamSymbolOf(symbol))) beams += '=';
+            }
+    EXPECT_EQ(beams, "rrcc");
+}
+
 TEST_F(HandBeamCommandsTest, ChaisesMergesThePianoChordsUnderACrossBeamAndSplitsThemAgain) {
     RunMarkedAndUndo(kCmdCrossStaffBeams, [&] {
         const std::vector<Chords*> upper = ChordsOf(kHandBeamCommandsTestTreble);
@@ -185,6 +231,51 @@ TEST_F(HandBeamCommandsTest, ChaisesMergesThePianoChordsUnderACrossBeamAndSplits
             EXPECT_EQ(BeamOf(upper[i]), nullptr);
         }
     });
+}
+
+// Each direct command of the notes menu on the marked page of the minuet
+// closes its step: no step is left open, and the command after it (on the
+// page marked again) is one step that one Undo takes back alone, Redo gives
+// again. Each case on a fresh copy of the minuet.
+TEST_F(HandBeamCommandsTest, EachNoteCommandClosesItsStepAndTheNextOneUndoesAlone) {
+    const int firsts[] = {kCmdCrossStaffBeams,
+                          kCmdBeamSelection,
+                          kCmdBeamOnBeat,
+                          kCmdStemsUp,
+                          kCmdStemsDown,
+                          kCmdTies,
+                          kCmdSharp,
+                          kCmdFlat,
+                          kCmdNatural,
+                          kCmdEnharmonic,
+                          kCmdSubgroupAddBeam,
+                          kCmdSubgroupRemoveBeam,
+                          kCmdSubgroupInvertBeams};
+    for (int first : firsts) {
+        SCOPED_TRACE(first);
+        const QString copy = folder.filePath(QString("minuet-%1.zun").arg(first));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"), copy));
+        document = static_cast<CZunaWinDoc*>(app->OpenDocument(copy));
+        ASSERT_NE(document, nullptr);
+        view = document->ScoreView();
+        score = view->WindowZuna::GetDocument();
+        MarkWholePage(*view);
+        ASSERT_TRUE(RunCommand(first));
+        EXPECT_FALSE(view->GetPool()->InStep()) << "the command left its step open";
+        const std::vector<uint8_t> between = SavedBytes();
+        // "Chaises" changes the minuet's page; after it, the stems turn.
+        const int next = first == kCmdCrossStaffBeams ? kCmdStemsDown : kCmdCrossStaffBeams;
+        MarkWholePage(*view);
+        ASSERT_TRUE(RunCommand(next));
+        EXPECT_FALSE(view->GetPool()->InStep());
+        const std::vector<uint8_t> after = SavedBytes();
+        ASSERT_FALSE(after == between) << next << " changed nothing";
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_TRUE(SavedBytes() == between) << "one Undo took back more than the command after " << first;
+        ASSERT_TRUE(RunCommand(kCmdEditRedo));
+        EXPECT_TRUE(SavedBytes() == after);
+        view->GetPort()->DeleteSelection();
+    }
 }
 
 TEST_F(HandBeamCommandsTest, TupletsFromTheDialogAreOneStepAndBecomeTheDefaults) {

@@ -1,6 +1,7 @@
 // "Importer MIDI" through the shell: the settings dialog, the file chosen,
 // a new window named after the file apart from the windows already open,
 // and damaged files that leave no window.
+#include "MarkedPage.h"
 #include "ModalDialog.h"
 #include "ShellFixture.h"
 
@@ -58,6 +59,14 @@ protected:
         return path;
     }
     std::size_t Windows() const { return frame->ChildFrames().size(); }
+    // Runs "Importer MIDI" with the default settings on the file.
+    bool Import(const QString& path) {
+        TaskImport::SetOpenPathChooser([path] { return path; });
+        bool ran = false;
+        DriveModalDialog<DQuantizzazione>([&] { ran = RunCommand(kCmdImportMidi); },
+                                          [](DQuantizzazione& dialog) { dialog.OnOK(); });
+        return ran;
+    }
 
     QTemporaryDir folder;
 };
@@ -66,7 +75,7 @@ Bytes Melody() {
     Bytes notes;
     for (int i = 0; i < 16; ++i)
         Append(notes, Note(0, uint8_t(60 + (i * 5) % 14), 240));
-    return File(Meter(0, 4, 2), {notes});
+    return smf::File(Meter(0, 4, 2), {notes});
 }
 
 // The tempo events of a file's first track as "quarter:bpm", the bpm rounded.
@@ -121,10 +130,10 @@ TEST_F(ImportCommandTest, DamagedAndRefusedFilesLeaveNoWindowAndSayWhy) {
     } cases[] = {
         {"vide.mid", {}, "Fichier MIDI non valide!"},
         // The only note track holds nothing before its fault: no note to import.
-        {"faute.mid", File(Meter(0, 4, 2), {At(0, {0xF4})}),
+        {"faute.mid", smf::File(Meter(0, 4, 2), {At(0, {0xF4})}),
          "Fichier MIDI non valide!\nLe fichier ne contient aucune note.\nOctet d'état inconnu (piste 1)."},
         {"format0.mid", format0, "Impossible d'importer des fichiers MIDI de format 0"},
-        {"muet.mid", File(Meter(0, 4, 2), {Tempo(0, 500000)}), "Fichier MIDI non valide!"},
+        {"muet.mid", smf::File(Meter(0, 4, 2), {Tempo(0, 500000)}), "Fichier MIDI non valide!"},
     };
     for (const auto& c : cases) {
         messages.clear();
@@ -156,7 +165,7 @@ TEST_F(ImportCommandTest, ADamagedTrackIsImportedUpToItsFaultAndNamed) {
         std::size_t staves;
         const char* fault;
     } cases[] = {
-        {"quatre.mid", File(Meter(0, 4, 2), {Note(0, 60, 960), third, Note(0, 48, 960)}), 3,
+        {"quatre.mid", smf::File(Meter(0, 4, 2), {Note(0, 60, 960), third, Note(0, 48, 960)}), 3,
          "Octet d'état inconnu (piste 2). La piste 2 est importée jusqu'à cet endroit."},
         {"coupe.mid", truncated, 1, "Un bloc dépasse la fin du fichier (piste 1)."},
     };
@@ -185,6 +194,68 @@ TEST_F(ImportCommandTest, ADamagedTrackIsImportedUpToItsFaultAndNamed) {
             << messages[0];
         EXPECT_NE(messages[0].find(c.fault), std::string::npos) << messages[0];
     }
+}
+
+// A track chunk whose stated length is wrong is read to its end-of-track
+// event and the next track is found at the track head after it: the score is
+// the one the intact file gives, and the message names the track.
+TEST_F(ImportCommandTest, ATrackOfWrongStatedLengthIsReadToItsEndAndNamed) {
+    Bytes conductor = Meter(0, 3, 2);
+    Append(conductor, Tempo(0, 400000));
+    Append(conductor, At(0, {0xFF, 0x2F, 0x00}));
+    Bytes notes;
+    for (int i = 0; i < 6; ++i)
+        Append(notes, Note(0, uint8_t(60 + i), 480));
+    const Bytes low = Note(0, 48, 1440);
+    // The file with the conductor chunk stating the length given.
+    const auto withConductorLength = [&](uint32_t length) {
+        Bytes file = Header(1, 3, 480);
+        Append(file, {'M', 'T', 'r', 'k'});
+        Append(file, Be32(length));
+        Append(file, conductor);
+        Append(file, Track(notes));
+        Append(file, Track(low));
+        return file;
+    };
+    const std::vector<uint8_t> intact = [&] {
+        EXPECT_TRUE(Import(Write("entier.mid", withConductorLength(uint32_t(conductor.size())))));
+        return SavedBytes();
+    }();
+    EXPECT_TRUE(messages.empty());
+    const std::string tempoTrack = "La longueur annoncée de la piste de tempo est fausse.";
+    const struct {
+        const char* name;
+        Bytes bytes;
+        std::string named;
+    } cases[] = {
+        {"zero.mid", withConductorLength(0), tempoTrack},
+        {"quatre.mid", withConductorLength(4), tempoTrack},
+        {"long.mid", withConductorLength(0x10000), tempoTrack},
+        // Over the next track head, inside the file.
+        {"englobe.mid", withConductorLength(uint32_t(conductor.size() + Track(notes).size())), tempoTrack},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        const std::size_t windows = Windows();
+        ASSERT_TRUE(Import(Write(c.name, c.bytes))) << c.name;
+        ASSERT_EQ(Windows(), windows + 1) << c.name;
+        EXPECT_TRUE(SavedBytes() == intact) << c.name;
+        ASSERT_EQ(messages.size(), 1u) << c.name;
+        EXPECT_EQ(
+            messages[0].rfind("Le fichier MIDI est importé, mais une de ses pistes annonce une longueur "
+                              "fausse :",
+                              0),
+            0u)
+            << messages[0];
+        EXPECT_NE(messages[0].find(c.named), std::string::npos) << messages[0];
+    }
+    // A folder is no file.
+    messages.clear();
+    const std::size_t windows = Windows();
+    EXPECT_TRUE(Import(folder.path()));
+    EXPECT_EQ(Windows(), windows);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Impossible d'ouvrir le fichier MIDI : le chemin donné est un dossier.");
 }
 
 // A score imported from "piece.mid" while "piece.zun" is open, twice: each
@@ -298,7 +369,7 @@ TEST_F(ImportCommandTest, TheScorePlaysAtTheTempiOfTheFile) {
         Append(notes, Note(0, uint8_t(60 + i % 7), 480));
     for (const auto& c : cases) {
         messages.clear();
-        ASSERT_TRUE(TaskImport::ImportPath(Write(c.name, File(c.conductor, {notes})), ImportSettings{}))
+        ASSERT_TRUE(TaskImport::ImportPath(Write(c.name, smf::File(c.conductor, {notes})), ImportSettings{}))
             << c.name;
         const QString exported = folder.filePath(QString(c.name) + "-export.mid");
         TaskExport::SetPathChooser([&](const QString&) { return exported; });

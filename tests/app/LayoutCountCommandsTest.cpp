@@ -152,9 +152,9 @@ TEST_F(LayoutCountCommandsTest, CountsKeepTheirBoundsAndAskAboveFifteen) {
             int beeps;
             size_t questions;
         } cases[] = {
-            {"", ui::MessageResult::Ok, "1", 1, 0},        {"0", ui::MessageResult::Ok, "1", 1, 0},
-            {"15", ui::MessageResult::Ok, "15", 0, 0},     {"20", ui::MessageResult::Ok, "20", 0, 1},
-            {"30", ui::MessageResult::Cancel, "15", 0, 1}, {"70000", ui::MessageResult::Ok, "100", 1, 1},
+            {"0", ui::MessageResult::Ok, "1", 1, 0},       {"15", ui::MessageResult::Ok, "15", 0, 0},
+            {"20", ui::MessageResult::Ok, "20", 0, 1},     {"30", ui::MessageResult::Cancel, "15", 0, 1},
+            {"70000", ui::MessageResult::Ok, "100", 1, 1},
         };
         for (const auto& c : cases) {
             answer = c.answer;
@@ -169,6 +169,12 @@ TEST_F(LayoutCountCommandsTest, CountsKeepTheirBoundsAndAskAboveFifteen) {
         }
         ASSERT_FALSE(messages.empty());
         EXPECT_EQ(messages.front(), "Êtes-vous sûr(e) de vouloir insérer plus de 15 mesures?");
+        // An emptied count is left as it is, for the confirmation to refuse.
+        const int beeps = dialog.BeepCount();
+        Type(dialog, FInLayoutCountCommandsTest::kCountField, "");
+        EXPECT_EQ(dialog.ItemText(FInLayoutCountCommandsTest::kCountField), "");
+        EXPECT_EQ(dialog.BeepCount(), beeps);
+        EXPECT_EQ(dynamic_cast<BattutePerSistema&>(dialog).GetMeasuresPerSystem(), 100);
         // The measure fields keep the document's numbers.
         Type(dialog, FInLayoutCountCommandsTest::kToField, "99");
         EXPECT_EQ(dialog.ItemText(FInLayoutCountCommandsTest::kToField), "12");

@@ -198,7 +198,7 @@ TEST_F(MeasureDialogCommandsTest, MeasureFieldsKeepTheDocumentsNumbersWithABeep)
             const char* typed;
             const char* shown;
             int beeps;
-        } cases[] = {{"4", "4", 0}, {"99", "6", 1}, {"", "1", 1}, {"0", "1", 1}, {"6", "6", 0}};
+        } cases[] = {{"4", "4", 0}, {"99", "6", 1}, {"", "", 0}, {"0", "1", 1}, {"6", "6", 0}};
         for (const auto& c : cases) {
             const int beeps = dialog.BeepCount();
             dialog.SetItemText(MeasureRangeFields::kToField, c.typed);
@@ -324,6 +324,29 @@ TEST_F(MeasureDialogCommandsTest, APictureMeterAndCommonTimeUnchanged) {
     EXPECT_EQ(Numbered(1)->GetBeatUnit(), 4);
     EXPECT_EQ(Numbered(1)->GetMeterStyle(), 0);
     EXPECT_EQ(Numbered(2)->GetBeats(), 3);
+}
+
+// A meter of the same beats drawn another way (common time over a figured
+// 4/4) changes only the measures' style: one Undo gives it back too.
+TEST_F(MeasureDialogCommandsTest, AnotherLookOfTheSameMeterIsUndoneByOneUndo) {
+    const struct {
+        int button;
+        uint8_t style;
+    } looks[] = {{2, 2}, {0, 0}}; // figured 4/4, then common time
+    for (const auto& look : looks) {
+        const std::vector<uint8_t> before = SavedBytes();
+        RunWithDialog<DTempoBattuta>(kCmdTimeSignature, [&](DTempoBattuta& dialog) {
+            ClickItem(dialog, DTempoBattuta::kMeterButtons[look.button]);
+            ClickItem(dialog, ui::kIdOk);
+        });
+        ASSERT_EQ(Numbered(1)->GetMeterStyle(), look.style) << look.button;
+        const std::vector<uint8_t> after = SavedBytes();
+        ASSERT_NE(after, before) << look.button;
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_TRUE(SavedBytes() == before) << look.button;
+        ASSERT_TRUE(RunCommand(kCmdEditRedo));
+        EXPECT_TRUE(SavedBytes() == after) << look.button;
+    }
 }
 
 TEST_F(MeasureDialogCommandsTest, EachCommandWorksBetweenTheExpansionAndTheRebuildingOfMultiMeasureRests) {

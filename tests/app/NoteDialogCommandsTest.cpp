@@ -275,7 +275,7 @@ TEST_F(NoteDialogCommandsTest, ArticulationsGoOnTheNotesTheFilterLetsThrough) {
             EXPECT_TRUE(dialog.Item(D::kValueButtons[0]).Widget()->isEnabled());
             ClickItem(dialog, D::kValueButtons[3]); // quarter
             // Tuplet numbers stay within 1 to 99, with a beep.
-            dialog.SetItemText(D::kFirstNumberField, "");
+            dialog.SetItemText(D::kFirstNumberField, "0");
             EXPECT_EQ(dialog.ItemText(D::kFirstNumberField), "1");
             dialog.SetItemText(D::kSecondNumberField, "150");
             EXPECT_EQ(dialog.ItemText(D::kSecondNumberField), "99");
@@ -353,7 +353,7 @@ TEST_F(NoteDialogCommandsTest, SpacingSpacesTheRunOfMeasuresGivenBackwards) {
             // Numbers beyond the document's are brought back, with a beep.
             dialog.SetItemText(DSpazia::kFromField, "999");
             EXPECT_EQ(dialog.ItemInt(DSpazia::kFromField), last);
-            dialog.SetItemText(DSpazia::kToField, "");
+            dialog.SetItemText(DSpazia::kToField, "0");
             EXPECT_EQ(dialog.ItemText(DSpazia::kToField), "1");
             EXPECT_EQ(dialog.BeepCount(), 2);
             auto& facade = dynamic_cast<Spazia&>(dialog);

@@ -231,9 +231,6 @@ TEST_F(NoteOptionDialogsTest, OkWithoutAChoiceLeavesTheNotesAsTheyWere) {
             "110");
         for (int button : NotesInNoteOptionDialogsTest::kShapeButtons)
             EXPECT_FALSE(dialog.Page(0).Item(button).GetState()) << button;
-        // A typed number that is not saved stays out of the record.
-        dialog.Page(0).SetItemText(
-            NotesInNoteOptionDialogsTest::Row(NotesInNoteOptionDialogsTest::kHeadSize).field, "80");
         KeepDialogPicture(dialog, "dialog-note-options");
         ClickItem(dialog, ui::kIdOk);
     });
@@ -256,7 +253,7 @@ TEST_F(NoteOptionDialogsTest, SavedSizesAndAChosenShapeReachTheMarkedNotesInOneU
         for (size_t i = 0; i < NotesInNoteOptionDialogsTest::kShapeButtons.size(); ++i)
             EXPECT_EQ(notes.Item(NotesInNoteOptionDialogsTest::kShapeButtons[i]).GetState(), i == 1) << i;
         EXPECT_EQ(dynamic_cast<OpzioniNote&>(dialog).GetHeadShape(), 2);
-        // "Rétablir" shows the default; only "Enregistrer" would store it.
+        // "Rétablir" shows the default, which OK stores as the field shows it.
         ClickItem(notes,
                   NotesInNoteOptionDialogsTest::Row(NotesInNoteOptionDialogsTest::kStemHeight).resetButton);
         EXPECT_EQ(notes.ItemText(
@@ -266,9 +263,9 @@ TEST_F(NoteOptionDialogsTest, SavedSizesAndAChosenShapeReachTheMarkedNotesInOneU
     });
     EXPECT_FALSE(StepOpen());
     EXPECT_EQ(Get<NotePref>()->GetHeadSize(), 80);
-    EXPECT_EQ(Get<NotePref>()->GetStemHeight(), 420);
-    EXPECT_EQ(Looks(), (std::vector<std::string>{"Croce 80 420", "Croce 80 420", "Croce 80 420",
-                                                 "GraceCroce 80 420"}));
+    EXPECT_EQ(Get<NotePref>()->GetStemHeight(), 300);
+    EXPECT_EQ(Looks(), (std::vector<std::string>{"Croce 80 300", "Croce 80 300", "Croce 80 300",
+                                                 "GraceCroce 80 300"}));
     const std::vector<uint8_t> after = SavedBytes();
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(SavedBytes(), before);
@@ -317,7 +314,10 @@ TEST_F(NoteOptionDialogsTest, CancelKeepsWhatWasSavedInAClosedStepThatUndoTakesB
 }
 
 TEST_F(NoteOptionDialogsTest, SizesOutOfRangeAreRefusedInTheField) {
-    RunWithDialog<NotesInNoteOptionDialogsTest>(kCmdNoteOptions, [](NotesInNoteOptionDialogsTest& dialog) {
+    const int32_t headSize = Get<NotePref>()->GetHeadSize();
+    const int32_t stemHeight = Get<NotePref>()->GetStemHeight();
+    RunWithDialog<NotesInNoteOptionDialogsTest>(kCmdNoteOptions, [this](
+                                                                     NotesInNoteOptionDialogsTest& dialog) {
         ui::Dialog& notes = dialog.Page(0);
         const SavedValue& head = NotesInNoteOptionDialogsTest::Row(NotesInNoteOptionDialogsTest::kHeadSize);
         const SavedValue& stem = NotesInNoteOptionDialogsTest::Row(NotesInNoteOptionDialogsTest::kStemHeight);
@@ -325,16 +325,19 @@ TEST_F(NoteOptionDialogsTest, SizesOutOfRangeAreRefusedInTheField) {
         notes.SetItemText(head.field, "99999");
         EXPECT_EQ(notes.ItemText(head.field), "400");
         EXPECT_EQ(notes.BeepCount(), 1);
-        // Below it, an emptied field among them: back when saved.
+        // Below it, an emptied field among them: refused when saved, with a
+        // beep and the bounds; the field keeps what was typed.
         TypeAndPress(notes, head, "0", head.saveButton);
-        EXPECT_EQ(notes.ItemText(head.field), "25");
+        EXPECT_EQ(notes.ItemText(head.field), "0");
         TypeAndPress(notes, stem, "", stem.saveButton);
-        EXPECT_EQ(notes.ItemText(stem.field), "1");
+        EXPECT_EQ(notes.ItemText(stem.field), "");
         EXPECT_EQ(notes.BeepCount(), 3);
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_NE(messages[0].find("entre 25 et 400"), std::string::npos) << messages[0];
         ClickItem(dialog, ui::kIdCancel);
     });
-    EXPECT_EQ(Get<NotePref>()->GetHeadSize(), 25);
-    EXPECT_EQ(Get<NotePref>()->GetStemHeight(), 1);
+    EXPECT_EQ(Get<NotePref>()->GetHeadSize(), headSize);
+    EXPECT_EQ(Get<NotePref>()->GetStemHeight(), stemHeight);
 }
 
 TEST_F(NoteOptionDialogsTest, TheCustomShapeRunsTheNoteHeadInsideTheDialogsStep) {
@@ -472,7 +475,7 @@ TEST_F(NoteOptionDialogsTest, SubgroupChoicesFollowTheirPagesAndKeepTheOtherValu
 TEST_F(NoteOptionDialogsTest, TieValuesAreSavedInTheDialogsStepAndRedrawnWhenChanged) {
     using D = DOpzioniLegature;
     const std::vector<uint8_t> before = SavedBytes();
-    // Typed but not saved: nothing changes, and no step stays open.
+    // Typed and confirmed with OK: stored, and no step stays open.
     RunWithDialog<D>(kCmdTieOptions, [](D& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Configuration des liaisons");
         EXPECT_EQ(dialog.ItemText(D::Row(D::kVerticalOffset).field), "750");
@@ -486,6 +489,8 @@ TEST_F(NoteOptionDialogsTest, TieValuesAreSavedInTheDialogsStepAndRedrawnWhenCha
         ClickItem(dialog, ui::kIdOk);
     });
     EXPECT_FALSE(StepOpen());
+    EXPECT_EQ(Get<TiePref>()->GetVerticalOffset(), 900);
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(SavedBytes(), before);
     view->SetNeedsFullRedraw(false);
     RunWithDialog<D>(kCmdTieOptions, [](D& dialog) {
@@ -571,7 +576,7 @@ TEST_F(NoteOptionDialogsTest, AccidentalScopeAndGraceNotesAreEachStoredInOneStep
         EXPECT_TRUE(dialog.IsItemChecked(G::kSmallNotes));
         EXPECT_TRUE(dialog.IsItemChecked(G::kNext));
         EXPECT_EQ(dialog.ItemText(G::kGracePercentField), "80");
-        dialog.SetItemText(G::kGracePercentField, "");
+        dialog.SetItemText(G::kGracePercentField, "0");
         EXPECT_EQ(dialog.ItemText(G::kGracePercentField), "1");
         dialog.SetItemText(G::kCutPercentField, "150");
         EXPECT_EQ(dialog.ItemText(G::kCutPercentField), "100");
@@ -596,26 +601,31 @@ TEST_F(NoteOptionDialogsTest, AccidentalScopeAndGraceNotesAreEachStoredInOneStep
     EXPECT_EQ(SavedBytes(), before);
 }
 
-TEST_F(NoteOptionDialogsTest, DynamicsVelocitiesStayBetweenZeroAndTheMidiLimit) {
+TEST_F(NoteOptionDialogsTest, DynamicsVelocitiesStayBetweenOneAndTheMidiLimit) {
     using D = DValoriDinamiche;
     const std::vector<uint8_t> before = SavedBytes();
-    RunWithDialog<D>(kCmdDynamicsOptions, [](D& dialog) {
+    RunWithDialog<D>(kCmdDynamicsOptions, [this](D& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Configuration des dynamiques");
         EXPECT_EQ(dialog.ItemText(1015), "45"); // p
         EXPECT_EQ(dialog.ItemText(1016), "30"); // pp
         dialog.SetItemText(1018, "300");        // mf
         EXPECT_EQ(dialog.ItemText(1018), "127");
         dialog.SetItemText(1016, "-5"); // a pasted sign counts as a number below the range
-        EXPECT_EQ(dialog.ItemText(1016), "0");
+        EXPECT_EQ(dialog.ItemText(1016), "1");
         dialog.SetItemText(1016, "33");
+        // An emptied velocity is refused by OK, with its bounds.
         dialog.SetItemText(1013, "");
         KeepDialogPicture(dialog, "dialog-dynamics");
+        ClickItem(dialog, ui::kIdOk);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(messages, std::vector<std::string>{"« pppp » : entrez un nombre entier entre 1 et 127."});
+        dialog.SetItemText(1013, "1");
         ClickItem(dialog, ui::kIdOk);
     });
     const AuxNotePref* record = Get<AuxNotePref>();
     EXPECT_EQ(record->GetVelocityPP(), 33); // the third velocity, from field 1016
     EXPECT_EQ(record->GetVelocityMF(), 127);
-    EXPECT_EQ(record->GetVelocityPPPP(), 0);
+    EXPECT_EQ(record->GetVelocityPPPP(), 1);
     EXPECT_EQ(record->GetVelocityP(), 45);
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(SavedBytes(), before);

@@ -3,6 +3,7 @@
 // click draws its note, respaced after the ones before. The view is kept as
 // build/artifacts/note-entry-clicks.png for a musician to look at. A click
 // that would overfill the measure inserts nothing and the status bar says why.
+#include "EngravedMeasure.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
 #include "app/CZunaWinDoc.h"
@@ -276,4 +277,47 @@ TEST_F(NotePaletteClickTest, NotesClickedOneAfterAnotherOrAfterAClefChangeAreNot
     auto* note = static_cast<Note*>(stem->FirstNote());
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(SoundingPitch(view->GetPort(), note), 50);
+}
+
+TEST_F(NotePaletteClickTest, NotesClickedOnTwoStavesStandInLineInsideTheBarWithTheirGraceNotes) {
+    CZunaWinView* view = OpenShownScore(path, QSize(900, 700));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(RunCommand(kCmdPaletteNotes));
+    view->UpdateNow();
+    QCoreApplication::processEvents();
+    Page* page = view->GetPage();
+    System* system = Children<PageSystemRel>(page).Next();
+    std::vector<Staff*> staves;
+    for (Staff* each : SystemStaffIterator(system))
+        staves.push_back(each); // violin, treble, bass
+    ASSERT_GE(staves.size(), 2u);
+    Measure* measure = Children<SystemMeasureRel>(system).Next();
+    std::string faults;
+    // Clicks near the measure's right end, each checked as a reader would.
+    auto click = [&](CommandId tool, Staff* staff, int16_t step) {
+        PressTool(tool);
+        const int32_t x =
+            page->GetLeftMargin() + measure->GetLeft() - system->GetLeft() + measure->GetWidth() - 60;
+        const int32_t y = system->GetTop() + staff->GetBottom() - (step - 1) * staff->GetLineSpace() / 2;
+        Press(view->viewport(), QPointF(PixelAt(view, Point{x, y})));
+        view->UpdateNow();
+        QCoreApplication::processEvents();
+        faults += engraved::Faults(view->GetPort(), page, measure);
+    };
+    for (int i = 0; i < 4; ++i)
+        click(kCmdToolQuarterNote, staves[1], 5);
+    // Two grace notes, then eight eighths, on the violin's staff.
+    ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
+    for (int16_t step : {8, 7})
+        click(kCmdToolEighthNote, staves[0], step);
+    ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
+    for (int i = 0; i < 8; ++i)
+        click(kCmdToolEighthNote, staves[0], int16_t(3 + i % 4));
+    EXPECT_TRUE(view->viewport()->grab().save(QString(ZUNA_TEST_ARTIFACTS) + "/clicked-in-line.png"));
+    EXPECT_EQ(faults, "");
+    // Every click landed: two grace chords and eight eighths over four quarters.
+    size_t symbols = 0;
+    for (const engraved::Drawn& drawn : engraved::DrawnIn(view->GetPort(), measure))
+        symbols += drawn.what != "clef change";
+    EXPECT_EQ(symbols, 14u);
 }

@@ -41,14 +41,14 @@ protected:
         static_cast<QTabBar*>(dialog.Item(DPreferenze::kTabs).Widget())->setCurrentIndex(index);
         EXPECT_EQ(dialog.CurrentPage(), index);
     }
-    // Types into a field of a page and moves the focus on, as the user does.
+    // Types into a field of a page and moves the focus on to the tabs, as the user does.
     static void TypeAndLeave(DPreferenze& dialog, int page, int field, const char* text) {
         DPrefPage* shown = dialog.Page(page);
         dialog.activateWindow();
         shown->Item(field).SetFocus();
         QApplication::processEvents();
         shown->SetItemText(field, text);
-        dialog.Item(ui::kIdCancel).SetFocus();
+        dialog.Item(DPreferenze::kTabs).SetFocus();
         QApplication::processEvents();
     }
     // The gap inside the piano's double staff, system by system.
@@ -65,7 +65,7 @@ protected:
     }
 };
 
-TEST_F(PreferencesCommandTest, PagesShowThePreferencesAndBoundFieldsTheyLeave) {
+TEST_F(PreferencesCommandTest, PagesShowThePreferencesAndRefuseFieldsLeftOutOfRange) {
     SetPrefDefaultZoom(100);
     RunWithDialog<DPreferenze>(kCmdPreferences, [&](DPreferenze& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Préférences");
@@ -81,22 +81,32 @@ TEST_F(PreferencesCommandTest, PagesShowThePreferencesAndBoundFieldsTheyLeave) {
             ShowTab(dialog, page);
             KeepPicture(dialog, names[page]);
         }
+        // A number out of range is refused when the field is left: a beep,
+        // the bounds, the field keeps what was typed.
         const struct {
             int page;
             int field;
             const char* typed;
-            const char* shown;
-        } cases[] = {{DPref_Gen::kPage, kZoomField, "5", "20"},
-                     {DPref_Gen::kPage, kZoomField, "120", "120"},
-                     {DPref_Doc::kPage, kSystemsField, "0", "1"},
-                     {DPref_Doc::kPage, kSystemsField, "99", "15"},
-                     {DPref_Pent::kPage, kStaffSizeField, "5", "10"}};
+            const char* bounds; // null: taken
+        } cases[] = {{DPref_Gen::kPage, kZoomField, "5", "entre 20 et 400"},
+                     {DPref_Gen::kPage, kZoomField, "120", nullptr},
+                     {DPref_Doc::kPage, kSystemsField, "0", "entre 1 et 15"},
+                     {DPref_Doc::kPage, kSystemsField, "99", "entre 1 et 15"},
+                     {DPref_Doc::kPage, kSystemsField, "7", nullptr},
+                     {DPref_Pent::kPage, kStaffSizeField, "5", "entre 10 et 1000"}};
         for (const auto& c : cases) {
             ShowTab(dialog, c.page);
+            DPrefPage* page = dialog.Page(c.page);
+            const int beeps = page->BeepCount();
+            messages.clear();
             TypeAndLeave(dialog, c.page, c.field, c.typed);
-            EXPECT_EQ(dialog.Page(c.page)->ItemText(c.field), c.shown) << c.typed;
+            EXPECT_EQ(page->ItemText(c.field), c.typed);
+            EXPECT_EQ(page->BeepCount() - beeps, c.bounds ? 1 : 0) << c.typed;
+            ASSERT_EQ(messages.size(), c.bounds ? 1u : 0u) << c.typed;
+            if (c.bounds) {
+                EXPECT_NE(messages[0].find(c.bounds), std::string::npos) << messages[0];
+            }
         }
-        EXPECT_EQ(dialog.BeepCount(), 0);
         Click(dialog, ui::kIdCancel);
     });
     // Cancel kept nothing.
@@ -110,8 +120,12 @@ TEST_F(PreferencesCommandTest, OkKeepsBoundedValuesInTheRegistryAndTheDoubleStaf
         ShowTab(dialog, DPref_Pent::kPage);
         TypeAndLeave(dialog, DPref_Pent::kPage, kDoubleStaffGapField, "600");
         Click(*dialog.Page(DPref_Gen::kPage), kShowMargins);
-        // Still being typed, out of range: OK bounds it.
+        // Still being typed, out of range: OK refuses it and stays.
         dialog.Page(DPref_Doc::kPage)->SetItemText(kMeasuresField, "99");
+        Click(dialog, ui::kIdOk);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.CurrentPage(), DPref_Doc::kPage);
+        dialog.Page(DPref_Doc::kPage)->SetItemText(kMeasuresField, "15");
         Click(dialog, ui::kIdOk);
     });
     EXPECT_EQ(GetPrefDoubleStaffSpacing(), 600);
@@ -170,9 +184,10 @@ TEST_F(PreferencesCommandTest, TheConnectionValuesReachTheDocumentAndTheDrawing)
     EXPECT_EQ(connection->GetBracketThickness(), 70);
 }
 
-// Enter pressed in a field whose number is still out of range: the document
-// takes the bounded values, the same as the preferences and the drawing.
-TEST_F(PreferencesCommandTest, ConnectionValuesConfirmedWithEnterReachTheDocumentBounded) {
+// Enter pressed in a field whose number is still out of range is refused;
+// once the numbers are within their bounds the document takes them, the same
+// as the preferences and the drawing.
+TEST_F(PreferencesCommandTest, ConnectionValuesConfirmedWithEnterReachTheDocumentWithinTheirBounds) {
     RunWithDialog<DPreferenze>(kCmdPreferences, [&](DPreferenze& dialog) {
         ShowTab(dialog, DPref_Pent::kPage);
         DPrefPage* page = dialog.Page(DPref_Pent::kPage);
@@ -181,12 +196,18 @@ TEST_F(PreferencesCommandTest, ConnectionValuesConfirmedWithEnterReachTheDocumen
         page->SetItemText(kBracketGapField, "99999");
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(page->Item(kBracketGapField).Widget(), &press);
+        EXPECT_TRUE(dialog.isVisible());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("entre 0 et 10000"), std::string::npos) << messages[0];
+        page->SetItemText(kBracketThicknessField, "10000");
+        page->SetItemText(kBracketGapField, "9999");
+        QApplication::sendEvent(page->Item(kBracketGapField).Widget(), &press);
         EXPECT_FALSE(dialog.isVisible());
     });
-    EXPECT_EQ(GetPrefBracketSpacing(), 10000);
-    EXPECT_EQ(gBracketSpacing, 10000);
+    EXPECT_EQ(GetPrefBracketSpacing(), 9999);
+    EXPECT_EQ(gBracketSpacing, 9999);
     auto* connection = DocumentPreferencesRel::Get<ConnectionPref>(score);
-    EXPECT_EQ(connection->GetBracketSpacing(), 10000);
+    EXPECT_EQ(connection->GetBracketSpacing(), 9999);
     EXPECT_EQ(connection->GetBracketThickness(), 10000);
 }
 
@@ -194,10 +215,10 @@ TEST_F(PreferencesCommandTest, TheDefaultZoomGivesTheWindowItsZoom) {
     const struct {
         const char* typed;
         int16_t port;
-    } cases[] = {{"100", 105}, {"120", 120}, {"50", 42}, {"0", 20}};
+    } cases[] = {{"100", 105}, {"120", 120}, {"50", 42}, {"20", 20}};
     for (const auto& c : cases) {
         RunWithDialog<DPreferenze>(kCmdPreferences, [&](DPreferenze& dialog) {
-            // Confirmed while still typed: OK bounds it.
+            // Confirmed while still typed.
             dialog.Page(DPref_Gen::kPage)->SetItemText(kZoomField, c.typed);
             Click(dialog, ui::kIdOk);
         });

@@ -9,8 +9,11 @@
 #include "resources/CommandIds.h"
 #include "support/ScoreFile.h"
 
+#include <QAbstractScrollArea>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFontDatabase>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QRegularExpression>
@@ -120,6 +123,63 @@ TEST_F(PrintingTest, ThePreviewShowsEveryPage) {
     pages->updatePreview();
     EXPECT_EQ(pages->pageCount(), 2);
     preview->close();
+}
+
+// Runs the event loop until the condition holds or a generous limit passes;
+// true when it holds.
+template <typename Condition> bool EventLoopUntil(Condition condition) {
+    QDeadlineTimer limit(std::chrono::seconds(30));
+    while (!condition() && !limit.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    return condition();
+}
+
+// Counts the paint events a widget receives from the event loop.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST_F(PrintingTest, ThePreviewIsPaintedByTheEventLoopWhateverThePageCount) {
+    // The preview as a user sees it: shown at the size the command gives it and
+    // painted by the event loop, on scores of one, two and many pages, from
+    // both commands that open it.
+    for (const int pageCount : {1, 2, 7}) {
+        for (const int command : {kCmdFilePrintPreview, kCmdViewPreview}) {
+            SCOPED_TRACE(testing::Message() << pageCount << " pages, command " << command);
+            ASSERT_TRUE(WriteBuilderScore(scorePath, pageCount, 2, 4));
+            CZunaWinView* view = OpenView();
+            ASSERT_NE(view, nullptr);
+            EXPECT_TRUE(app->ExecuteCommand(command));
+            QPointer<QPrintPreviewDialog> preview = view->PrintPreview();
+            ASSERT_FALSE(preview.isNull());
+            auto* pages = preview->findChild<QPrintPreviewWidget*>();
+            ASSERT_NE(pages, nullptr);
+            auto* area = pages->findChild<QAbstractScrollArea*>();
+            ASSERT_NE(area, nullptr);
+            PaintCounter counter(area->viewport());
+            EXPECT_TRUE(preview->isVisible());
+            EXPECT_GT(preview->width(), 0);
+            EXPECT_TRUE(EventLoopUntil([&] { return counter.paints > 0; }));
+            EXPECT_EQ(pages->pageCount(), pageCount);
+            // Every further page scrolled into view and painted in turn.
+            for (int page = 2; page <= pageCount; ++page) {
+                pages->setCurrentPage(page);
+                const int before = counter.paints;
+                EXPECT_TRUE(EventLoopUntil([&] { return counter.paints > before; }));
+            }
+            preview->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(app->ExecuteCommand(kCmdFileClose));
+        }
+    }
 }
 
 TEST_F(PrintingTest, ApercuShowsWholePagesAsTheyPrint) {

@@ -78,12 +78,7 @@ class RecordingMendsTest : public ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        // Closing a changed score does not keep the changes.
-        ui::UserMessage::SetResponder([this](const ui::UserMessage::Request& request) {
-            messages.push_back(request.text.toStdString());
-            return request.buttons == ui::MessageButtons::YesNoCancel ? ui::MessageResult::No
-                                                                      : ui::MessageResult::Ok;
-        });
+        AnswerNoToKeepingChanges();
         ASSERT_TRUE(folder.isValid());
         const std::string pipe = folder.filePath("keyboard").toStdString();
         ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);

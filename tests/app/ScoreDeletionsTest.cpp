@@ -66,13 +66,17 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr uint8_t kBassClefInScoreDeletionsTest = 2;
+// Pixels darker than this grey are drawn ink.
+constexpr int kDarkGrey = 128;
 
 class ScoreDeletionsTest : public ShellFixture {
 protected:
@@ -393,4 +397,45 @@ TEST_F(ScoreDeletionsTest, AnEraserClickOnAnotherVoicesBeamedRestMakesNoStep) {
     view->UpdateNow();
     EXPECT_TRUE(SavedBytes() == before);
     EXPECT_FALSE(view->CanUndo());
+}
+
+// A press on a drawn pixel of either leg of the hairpin takes it, up to its
+// open end: the eraser takes the hairpin at the top and at the bottom pixel
+// of columns in the last fifth of its length.
+TEST_F(ScoreDeletionsTest, TheEraserTakesAHairpinPressedOnEitherLegUpToItsOpenEnd) {
+    const QImage shown = ShownPage(view);
+    // The hairpin's drawn pixels, column by column: dark, and where the
+    // sheet finds one of its anchors on top.
+    std::map<int, std::pair<int, int>> legs; // column: top and bottom pixel
+    {
+        BorrowedDeviceContext borrowed(*view);
+        for (int py = 0; py < std::min(shown.height(), view->viewport()->height()); ++py)
+            for (int px = 0; px < std::min(shown.width(), view->viewport()->width()); ++px) {
+                if (qGray(shown.pixel(px, py)) >= kDarkGrey) continue;
+                int32_t h = px + view->HorizontalPosition() * view->HorizontalStep();
+                int32_t v = py + view->VerticalPosition() * view->VerticalStep();
+                view->GetPort()->ScaleFromDevice(h);
+                view->GetPort()->ScaleFromDevice(v);
+                if (!dynamic_cast<MarkHairpin*>(view->GetSheet()->HitTest(h, v, nullptr))) continue;
+                auto [at, added] = legs.try_emplace(px, py, py);
+                at->second.first = std::min(at->second.first, py);
+                at->second.second = std::max(at->second.second, py);
+            }
+    }
+    ASSERT_GT(legs.size(), 10u);
+    const int first = legs.begin()->first;
+    const int last = legs.rbegin()->first;
+    for (int percent : {82, 90, 96, 100}) {
+        const auto column = legs.lower_bound(first + (last - first) * percent / 100);
+        ASSERT_NE(column, legs.end());
+        for (int py : {column->second.first, column->second.second}) {
+            SCOPED_TRACE(testing::Message()
+                         << percent << "% of the length, pixel (" << column->first << ", " << py << ")");
+            Erase(QPoint(column->first, py));
+            EXPECT_EQ(StaffSymbol<MarkHairpin>(0), nullptr);
+            if (StaffSymbol<MarkHairpin>(0)) continue;
+            ASSERT_TRUE(RunCommand(kCmdEditUndo));
+            ASSERT_NE(StaffSymbol<MarkHairpin>(0), nullptr);
+        }
+    }
 }

@@ -208,10 +208,10 @@ TEST_F(ScoreDialogCommandsTest, TheAddPagesFieldsKeepTheirBoundsAndCancelChanges
         Type(dialog, DAggiungiPagina::kCountField, 31);
         EXPECT_EQ(dialog.ItemText(DAggiungiPagina::kCountField), "30");
         dialog.SetItemText(DAggiungiPagina::kCountField, "");
-        EXPECT_EQ(dialog.ItemText(DAggiungiPagina::kCountField), "1");
+        EXPECT_EQ(dialog.ItemText(DAggiungiPagina::kCountField), "");
         Type(dialog, DAggiungiPagina::kPageField, 9);
         EXPECT_EQ(dialog.ItemText(DAggiungiPagina::kPageField), "2");
-        EXPECT_EQ(dialog.BeepCount(), 3);
+        EXPECT_EQ(dialog.BeepCount(), 2);
         ClickItem(dialog, DAggiungiPagina::kAfter);
     });
 }
@@ -609,19 +609,23 @@ TEST_F(ScoreDialogCommandsTest, ThePageLayoutSetsOnlyTheCurrentPageWhenTheSettin
 TEST_F(ScoreDialogCommandsTest, ThePageLayoutRefusesMarginsThatLeaveNoRoom) {
     Open(1);
     const std::vector<uint8_t> before = SavedBytes();
-    RunWithDialog<DModificaPagina>(kCmdPageLayout, [](DModificaPagina& dialog) {
-        const QString top = dialog.ItemText(DModificaPagina::kTopField);
-        // Refused as typed: the field shows the margin it had, without a beep.
+    RunWithDialog<DModificaPagina>(kCmdPageLayout, [this](DModificaPagina& dialog) {
+        // Refused when confirmed, with a beep and the margin's bounds; the field keeps what was typed.
         Type(dialog, DModificaPagina::kTopField, 99999);
-        EXPECT_EQ(dialog.ItemText(DModificaPagina::kTopField), top);
+        EXPECT_EQ(dialog.ItemText(DModificaPagina::kTopField), "99999");
         EXPECT_EQ(dialog.BeepCount(), 0);
+        ClickItem(dialog, ui::kIdOk);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.BeepCount(), 1);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind("« haut » : entrez un nombre entier entre 0 et ", 0), 0u) << messages[0];
         // Margins that fit the page, then a size they no longer fit: OK beeps and stays.
         Type(dialog, DModificaPagina::kTopField, 4500);
         Type(dialog, DModificaPagina::kBottomField, 4500);
         Type(dialog, DModificaPagina::kSeriesAField, 5);
         ClickItem(dialog, ui::kIdOk);
         EXPECT_TRUE(dialog.isVisible());
-        EXPECT_EQ(dialog.BeepCount(), 1);
+        EXPECT_EQ(dialog.BeepCount(), 2);
         // A custom height below the minimum is raised when the field is left.
         ClickItem(dialog, DModificaPagina::kCustom);
         Type(dialog, DModificaPagina::kHeightField, 3000);
@@ -653,7 +657,7 @@ TEST_F(ScoreDialogCommandsTest, GoToPageShowsThePageAndCancelKeepsIt) {
         kCmdGoToPage, [](DvaiPagina& dialog) { Type(dialog, DvaiPagina::kPageField, 2); });
 }
 
-TEST_F(ScoreDialogCommandsTest, TheCustomZoomIsBoundedAtOkAndSetsTheChoiceByItsValue) {
+TEST_F(ScoreDialogCommandsTest, TheCustomZoomIsRefusedOutOfItsBoundsAndSetsTheChoiceByItsValue) {
     Open(1);
     const int16_t zoom = view->GetPort()->_zoomRatio;
     RunWithDialog<DZoom>(kCmdZoomOther, [&](DZoom& dialog) {
@@ -661,11 +665,14 @@ TEST_F(ScoreDialogCommandsTest, TheCustomZoomIsBoundedAtOkAndSetsTheChoiceByItsV
         EXPECT_EQ(dialog.ItemText(DZoom::kZoomField), QString::number(zoom));
         Type(dialog, DZoom::kZoomField, 10);
         EXPECT_EQ(dialog.ItemText(DZoom::kZoomField), "10");
+        // Refused with a beep and the bounds; the field keeps what was typed.
         ClickItem(dialog, ui::kIdOk);
         EXPECT_TRUE(dialog.isVisible());
-        EXPECT_EQ(dialog.ItemText(DZoom::kZoomField), "20");
+        EXPECT_EQ(dialog.ItemText(DZoom::kZoomField), "10");
         EXPECT_EQ(dialog.BeepCount(), 1);
+        EXPECT_EQ(messages, std::vector<std::string>{"« Zoom » : entrez un nombre entier entre 20 et 400."});
         KeepDialogPicture(dialog, "ScoreDialogZoom");
+        Type(dialog, DZoom::kZoomField, 20);
         ClickItem(dialog, ui::kIdOk);
     });
     EXPECT_EQ(view->GetPort()->_zoomRatio, 20);
@@ -686,14 +693,13 @@ TEST_F(ScoreDialogCommandsTest, TheCustomZoomIsBoundedAtOkAndSetsTheChoiceByItsV
     // (ZoomOfChoice): a percentage that is one of them selects its entry.
     const struct {
         int zoom, choice;
-    } cases[] = {{146, 5}, {42, 2}, {30, 1}, {416, 8}, {401, 8}, {77, WindowZuna::kChoiceCustom}};
+    } cases[] = {{146, 5}, {42, 2}, {30, 1}, {400, 8}, {77, WindowZuna::kChoiceCustom}};
     for (const auto& c : cases) {
         RunWithDialog<DZoom>(kCmdZoomOther, [&](DZoom& dialog) {
             Type(dialog, DZoom::kZoomField, c.zoom);
             ClickItem(dialog, ui::kIdOk);
-            if (dialog.isVisible()) ClickItem(dialog, ui::kIdOk);
         });
-        EXPECT_EQ(view->GetPort()->_zoomRatio, std::min(c.zoom, 400));
+        EXPECT_EQ(view->GetPort()->_zoomRatio, c.zoom);
         EXPECT_EQ(view->GetZoomChoice(), c.choice);
         EXPECT_EQ(DefaultToolbar::Instance()->ZoomCombo()->currentIndex(), c.choice);
     }
@@ -733,28 +739,63 @@ std::vector<std::vector<std::string>> ConnectionsOf(Document* score) {
 }
 
 AllStaff* gOpened = nullptr;
+std::string gShown;
 
-TEST_F(ScoreDialogCommandsTest, TheStaffButtonsConnectTheSelectedStavesEachInOneUndoableStep) {
+// Whether a system holds a connection of the kind ("2:") over one staff.
+bool OverOneStaff(const std::vector<std::string>& system, const std::string& kind) {
+    return std::any_of(system.begin(), system.end(), [&kind](const std::string& sign) {
+        if (sign.rfind(kind, 0) != 0) return false;
+        const std::string span = sign.substr(kind.size());
+        const size_t dash = span.find('-');
+        return span.substr(0, dash) == span.substr(dash + 1);
+    });
+}
+
+// Every button with the violin, or both staves, selected, then Cancel: the
+// document is as it was, byte for byte; nothing changed while the dialog ran.
+TEST_F(ScoreDialogCommandsTest, CancelLeavesTheScoreAsItWasWhateverButtonsWerePressed) {
+    Open(2);
+    const std::vector<uint8_t> before = SavedBytes();
+    for (int button : {DSettaggiPentagramma::kConnectLine, DSettaggiPentagramma::kConnectBrace,
+                       DSettaggiPentagramma::kConnectBracket, DSettaggiPentagramma::kConnectBracketBrace,
+                       DSettaggiPentagramma::kConnectNone})
+        for (int lines : {1, 2}) {
+            RunWithDialog<DSettaggiPentagramma>(kCmdStaffSetup, [&](DSettaggiPentagramma& dialog) {
+                ui::DialogControl list = dialog.Item(DSettaggiPentagramma::kStaffList);
+                for (int line = 0; line < lines; ++line)
+                    list.SetSel(line, true);
+                ClickItem(dialog, button);
+                EXPECT_EQ(SavedBytes(), before) << button << " changed the score while the dialog ran";
+                ClickItem(dialog, button);
+                ClickItem(dialog, DSettaggiPentagramma::kConnectBrace);
+                ClickItem(dialog, ui::kIdCancel);
+            });
+            EXPECT_EQ(SavedBytes(), before)
+                << "Cancel after button " << button << " on " << lines << " lines";
+        }
+    ExpectSound();
+}
+
+TEST_F(ScoreDialogCommandsTest, OkAppliesEveryPressOfTheStaffButtonsAsOneUndoableStep) {
     Open(2);
     const std::vector<uint8_t> before = SavedBytes();
     const auto signsBefore = ConnectionsOf(score);
-    std::vector<uint8_t> braced;
     RunWithDialog<DSettaggiPentagramma>(kCmdStaffSetup, [&](DSettaggiPentagramma& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Configurations des portées");
         ui::DialogControl list = dialog.Item(DSettaggiPentagramma::kStaffList);
         ASSERT_EQ(list.Count(), 2);
         EXPECT_EQ(list.ItemText(0), "Violon");
         EXPECT_EQ(list.ItemText(1), "Piano");
-        // Without a selection the buttons do nothing; the unjoined staves' button never does.
+        // Without a selection the buttons do nothing.
         ClickItem(dialog, DSettaggiPentagramma::kConnectBrace);
-        EXPECT_EQ(ConnectionsOf(score), signsBefore);
         list.SetSel(0, true);
         list.SetSel(1, true);
-        ClickItem(dialog, DSettaggiPentagramma::kConnectNone);
-        EXPECT_EQ(ConnectionsOf(score), signsBefore);
         ClickItem(dialog, DSettaggiPentagramma::kConnectBrace);
-        braced = SavedBytes();
         KeepDialogPicture(dialog, "ScoreDialogStaffSettings");
+        // The bracket and the brace on the violin alone toggle each: the
+        // violin's own bracket goes, a brace comes.
+        list.SetSel(1, false);
+        ClickItem(dialog, DSettaggiPentagramma::kConnectBracketBrace);
         ClickItem(dialog, ui::kIdOk);
     });
     ExpectSound();
@@ -763,64 +804,87 @@ TEST_F(ScoreDialogCommandsTest, TheStaffButtonsConnectTheSelectedStavesEachInOne
     const auto signs = ConnectionsOf(score);
     ASSERT_EQ(signs.size(), signsBefore.size());
     for (size_t i = 0; i < signs.size(); ++i) {
+        // A brace over both staves came, and one over the violin; the violin's bracket went.
         ASSERT_EQ(signs[i].size(), signsBefore[i].size() + 1);
-        EXPECT_EQ(signs[i].back().substr(0, 2), "1:");
+        ASSERT_TRUE(OverOneStaff(signsBefore[i], "2:"));
+        EXPECT_FALSE(OverOneStaff(signs[i], "2:"));
+        EXPECT_TRUE(OverOneStaff(signs[i], "1:"));
+        for (const std::string& sign : signsBefore[i])
+            if (!OverOneStaff({sign}, "2:")) {
+                EXPECT_NE(std::find(signs[i].begin(), signs[i].end(), sign), signs[i].end());
+            }
     }
+    const std::vector<uint8_t> after = SavedBytes();
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(SavedBytes(), before);
+    ASSERT_TRUE(RunCommand(kCmdEditRedo));
+    EXPECT_EQ(SavedBytes(), after);
 
-    // A button toggles: the same click again takes its sign away.
+    // A button toggles: the same press twice leaves the connections as they were.
     RunWithDialog<DSettaggiPentagramma>(kCmdStaffSetup, [&](DSettaggiPentagramma& dialog) {
         ui::DialogControl list = dialog.Item(DSettaggiPentagramma::kStaffList);
         list.SetSel(0, true);
         list.SetSel(1, true);
-        ClickItem(dialog, DSettaggiPentagramma::kConnectBrace);
-        EXPECT_NE(ConnectionsOf(score), signsBefore);
-        ClickItem(dialog, DSettaggiPentagramma::kConnectBrace);
-        EXPECT_EQ(ConnectionsOf(score), signsBefore);
-        ClickItem(dialog, ui::kIdCancel);
+        ClickItem(dialog, DSettaggiPentagramma::kConnectLine);
+        ClickItem(dialog, DSettaggiPentagramma::kConnectLine);
+        ClickItem(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(ConnectionsOf(score), signs);
+}
+
+// The fifth button (two unjoined staves) takes away every connection lying
+// on the selected staves; a connection reaching beyond them stays.
+TEST_F(ScoreDialogCommandsTest, TheUnjoinedStavesButtonTakesTheConnectionsOffTheSelectedStaves) {
+    Open(2);
+    const auto signsBefore = ConnectionsOf(score);
+    // The piano alone: its own signs go, the violin's and those over both stay.
+    RunWithDialog<DSettaggiPentagramma>(kCmdStaffSetup, [&](DSettaggiPentagramma& dialog) {
+        dialog.Item(DSettaggiPentagramma::kStaffList).SetSel(1, true);
+        ClickItem(dialog, DSettaggiPentagramma::kConnectNone);
+        ClickItem(dialog, ui::kIdOk);
     });
     ExpectSound();
-
-    // The bracket and the brace (here on the violin alone) are toggled in one
-    // step: the violin's own bracket goes, a brace comes; Cancel keeps them.
+    const auto pianoless = ConnectionsOf(score);
+    ASSERT_EQ(pianoless.size(), signsBefore.size());
+    for (size_t i = 0; i < pianoless.size(); ++i) {
+        EXPECT_LT(pianoless[i].size(), signsBefore[i].size()) << "system " << i;
+        EXPECT_TRUE(OverOneStaff(pianoless[i], "2:")) << "the violin's bracket went too";
+    }
+    // Both staves: no connection is left.
     RunWithDialog<DSettaggiPentagramma>(kCmdStaffSetup, [&](DSettaggiPentagramma& dialog) {
         ui::DialogControl list = dialog.Item(DSettaggiPentagramma::kStaffList);
         list.SetSel(0, true);
-        ClickItem(dialog, DSettaggiPentagramma::kConnectBracketBrace);
-        ClickItem(dialog, ui::kIdCancel);
+        list.SetSel(1, true);
+        ClickItem(dialog, DSettaggiPentagramma::kConnectNone);
+        ClickItem(dialog, ui::kIdOk);
     });
     ExpectSound();
-    // Each system has a brace over one staff (the violin's) and no longer its
-    // bracket; the other connections it had stay.
-    const auto overOneStaff = [](const std::vector<std::string>& system, const std::string& kind) {
-        return std::any_of(system.begin(), system.end(), [&kind](const std::string& sign) {
-            if (sign.rfind(kind, 0) != 0) return false;
-            const std::string span = sign.substr(kind.size());
-            const size_t dash = span.find('-');
-            return span.substr(0, dash) == span.substr(dash + 1);
-        });
-    };
-    const auto cancelled = ConnectionsOf(score);
-    for (size_t i = 0; i < cancelled.size(); ++i) {
-        ASSERT_TRUE(overOneStaff(signsBefore[i], "2:"));
-        EXPECT_FALSE(overOneStaff(cancelled[i], "2:"));
-        EXPECT_TRUE(overOneStaff(cancelled[i], "1:"));
-        for (const std::string& sign : signsBefore[i])
-            if (!overOneStaff({sign}, "2:")) {
-                EXPECT_NE(std::find(cancelled[i].begin(), cancelled[i].end(), sign), cancelled[i].end());
-            }
-    }
+    for (const std::vector<std::string>& system : ConnectionsOf(score))
+        EXPECT_TRUE(system.empty());
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
-    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_EQ(ConnectionsOf(score), pianoless);
+    ASSERT_TRUE(RunCommand(kCmdEditRedo));
+    // Pressed again where nothing is joined, it changes nothing and opens no
+    // step: Undo still takes back the previous press.
+    RunWithDialog<DSettaggiPentagramma>(kCmdStaffSetup, [&](DSettaggiPentagramma& dialog) {
+        dialog.Item(DSettaggiPentagramma::kStaffList).SetSel(0, true);
+        ClickItem(dialog, DSettaggiPentagramma::kConnectNone);
+        ClickItem(dialog, ui::kIdOk);
+    });
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(ConnectionsOf(score), pianoless);
 }
 
-TEST_F(ScoreDialogCommandsTest, ADoubleClickOpensTheStaffAttributesAndShowsTheNewName) {
+TEST_F(ScoreDialogCommandsTest, ADoubleClickAsksTheStaffAttributesAndShowsTheNewName) {
     Open(1);
-    DSettaggiPentagramma::SetStaffAttributesOpener([](Document*, WindowZuna*, AllStaff* group) {
-        gOpened = group;
-        group->SetName("");
-    });
+    const std::vector<uint8_t> before = SavedBytes();
+    DSettaggiPentagramma::SetStaffAttributesOpener(
+        [](Document*, AllStaff* group, const NomiSizeValues* shown, NomiSizeValues& values) {
+            gOpened = group;
+            gShown = shown ? shown->name : std::string("(none)");
+            values = NomiSizeValues{};
+            return true;
+        });
     RunWithDialog<DSettaggiPentagramma>(kCmdStaffSetup, [&](DSettaggiPentagramma& dialog) {
         auto* list = qobject_cast<QListWidget*>(dialog.Item(DSettaggiPentagramma::kStaffList).Widget());
         ASSERT_NE(list, nullptr);
@@ -832,37 +896,56 @@ TEST_F(ScoreDialogCommandsTest, ADoubleClickOpensTheStaffAttributesAndShowsTheNe
         emit list->itemDoubleClicked(list->item(1));
         ASSERT_NE(gOpened, nullptr);
         EXPECT_EQ(gOpened, dialog.StaffGroups()[1]);
-        // The staff lost its name: the line reads "Sans titre".
+        EXPECT_EQ(gShown, "(none)");
+        // The staff is to lose its name: the line reads "Sans titre"; the
+        // score keeps it while the dialog runs.
         EXPECT_EQ(list->item(1)->text(), "Sans titre");
         EXPECT_EQ(list->item(0)->text(), "Violon");
+        EXPECT_EQ(SavedBytes(), before);
+        // A second double click starts from what the first one gave.
+        emit list->itemDoubleClicked(list->item(1));
+        EXPECT_EQ(gShown, "");
         ClickItem(dialog, ui::kIdCancel);
     });
-    DSettaggiPentagramma::SetStaffAttributesOpener(&TaskStaff::EditStaffAttributes);
+    EXPECT_EQ(SavedBytes(), before);
+    DSettaggiPentagramma::SetStaffAttributesOpener(&TaskStaff::AskGroupAttributes);
     gOpened = nullptr;
 }
 
-TEST_F(ScoreDialogCommandsTest, ADoubleClickRenamesTheStaffInTheStaffAttributesInOneUndoableStep) {
+// A staff renamed in "Attributs de portée" and joined by a brace: OK applies
+// both as one step that one Undo takes back; Cancel keeps the score as it was.
+TEST_F(ScoreDialogCommandsTest, ADoubleClickRenamesTheStaffWithTheDialogsOtherChangesInOneStep) {
     Open(1);
     const std::vector<uint8_t> before = SavedBytes();
-    RunWithDialog<DSettaggiPentagramma>(kCmdStaffSetup, [&](DSettaggiPentagramma& dialog) {
-        auto* list = qobject_cast<QListWidget*>(dialog.Item(DSettaggiPentagramma::kStaffList).Widget());
-        ASSERT_NE(list, nullptr);
-        bool renamed = false;
-        QTimer::singleShot(0, [&] {
-            auto* attributes = qobject_cast<DNomiSize*>(QApplication::activeModalWidget());
-            ASSERT_NE(attributes, nullptr);
-            attributes->SetItemText(DNomiSize::kNameField, QString::fromUtf8("Flûte"));
-            renamed = true;
-            ClickItem(*attributes, ui::kIdOk);
+    AllStaff* violin = nullptr;
+    for (int answer : {ui::kIdCancel, ui::kIdOk}) {
+        RunWithDialog<DSettaggiPentagramma>(kCmdStaffSetup, [&](DSettaggiPentagramma& dialog) {
+            violin = dialog.StaffGroups()[0];
+            auto* list = qobject_cast<QListWidget*>(dialog.Item(DSettaggiPentagramma::kStaffList).Widget());
+            ASSERT_NE(list, nullptr);
+            bool renamed = false;
+            QTimer::singleShot(0, [&] {
+                auto* attributes = qobject_cast<DNomiSize*>(QApplication::activeModalWidget());
+                ASSERT_NE(attributes, nullptr);
+                attributes->SetItemText(DNomiSize::kNameField, QString::fromUtf8("Flûte"));
+                renamed = true;
+                ClickItem(*attributes, ui::kIdOk);
+            });
+            list->setCurrentRow(0);
+            emit list->itemDoubleClicked(list->item(0));
+            EXPECT_TRUE(renamed);
+            EXPECT_EQ(list->item(0)->text(), QString::fromUtf8("Flûte"));
+            list->item(0)->setSelected(true);
+            list->item(1)->setSelected(true);
+            ClickItem(dialog, DSettaggiPentagramma::kConnectBrace);
+            EXPECT_EQ(SavedBytes(), before);
+            ClickItem(dialog, answer);
         });
-        list->setCurrentRow(0);
-        emit list->itemDoubleClicked(list->item(0));
-        EXPECT_TRUE(renamed);
-        EXPECT_EQ(list->item(0)->text(), QString::fromUtf8("Flûte"));
-        EXPECT_EQ(dialog.StaffGroups()[0]->GetName(), "Fl\xFBte"); // the 8-bit code page
-        ClickItem(dialog, ui::kIdOk);
-    });
-    ExpectSound();
+        ExpectSound();
+        if (answer == ui::kIdCancel) EXPECT_EQ(SavedBytes(), before);
+    }
+    ASSERT_NE(violin, nullptr);
+    EXPECT_EQ(violin->GetName(), "Fl\xFBte"); // the 8-bit code page
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(SavedBytes(), before);
 }

@@ -332,6 +332,8 @@ TEST_F(ScoreDragsTest, EachDragRepaintsAllAndUndoesToTheByte) {
         {"beam-from-a-rest-whole", 0, [&] { return Device(BeamPoint(fromRest, 2, 500)); }, {0, -100}},
         {"beam-from-a-rest-by-its-end", 0, [&] { return Device(BeamPoint(fromRest, 2, 850)); }, {0, -100}},
         {"beamed-rest-sideways", 0, [&] { return Device(MiddleOf(beamedRest)); }, {-100, 0}},
+        {"beamed-rest-up", 0, [&] { return Device(MiddleOf(beamedRest)); }, {0, -130}},
+        {"beamed-rest-down", 0, [&] { return Device(MiddleOf(beamedRest)); }, {0, 170}},
         {"second-voice-rest-down", 0, [&] { return Device(MiddleOf(secondVoiceRest)); }, {0, 150}},
         {"whole-rest-up", 0, [&] { return Device(MiddleOf(wholeRest)); }, {0, -150}},
         {"tie-handle", kCmdHandlesTies, [&] { return HandlePixel(Shown<TieValueCP>().at(0)); }, {30, 100}},
@@ -414,4 +416,44 @@ TEST_F(ScoreDragsTest, TheFirstBarLineFollowsASlowDragAndComesBackToTheSystemsSt
         DragBy(view->viewport(), HandlePixel(StartBarHandle(first)), DeviceBy(-300, 0), "the bar line", 8));
     EXPECT_EQ(first->GetLeft(), system->GetLeft()) << "back at the system's start, not before it";
     ASSERT_TRUE(RunCommand(kCmdHideHandles));
+}
+
+// A rest in the middle of a beam of eighths, dragged up, down and sideways:
+// the beam over it is repainted whole, as a full redraw shows it.
+TEST_F(ScoreDragsTest, ARestInsideABeamDraggedRepaintsTheBeamWhole) {
+    const QString path = folder.filePath("inside.zun");
+    ASSERT_TRUE(WriteBuiltScore(path, [](ScoreBuilder& score, GraphicPort* port) {
+        score.Pages({1}).AllPreferences(port).PianoStaves(port).Measures(2);
+        Measure* first = score.MeasuresOf(0).front();
+        score.Clef(port, first, 0, ClafKinds::kTreble);
+        std::vector<BeamSymbol*> beamed;
+        for (int32_t x : {150, 300, 600, 750}) {
+            ChordSpec spec;
+            spec.x = x;
+            spec.value = 8;
+            spec.steps = {int16_t(x / 150)};
+            ChordSymbol* chord = score.Chord(port, first, spec);
+            chord->FirstStem()->SetDirection(Stem::kUp, port);
+            beamed.push_back(chord->FirstStem());
+        }
+        RestSpec rest;
+        rest.x = 450;
+        rest.value = 8;
+        beamed.insert(beamed.begin() + 2, score.Rest(port, first, rest));
+        BeamSpec up;
+        up.direction = 'U';
+        score.BeamOver(port, beamed, up);
+    }));
+    view = OpenShownScore(path, QSize(1000, 900));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+    Pause* rest = dynamic_cast<Pause*>(SymbolAt(0, 0, 2));
+    ASSERT_NE(rest, nullptr);
+    ASSERT_NE(BeamOf(rest), nullptr);
+    for (const QPoint by : {QPoint(0, -130), QPoint(0, -60), QPoint(0, 170), QPoint(-40, 0), QPoint(60, 0)}) {
+        RunDragChecks("rest-inside-a-beam-by-" + std::to_string(by.x()) + "-" + std::to_string(by.y()), [&] {
+            EXPECT_TRUE(
+                DragBy(view->viewport(), Device(MiddleOf(rest)), DeviceBy(by.x(), by.y()), "the rest", 8));
+        });
+    }
 }

@@ -353,6 +353,41 @@ TEST_F(ScoreLookDialogsTest, TimeSignatureOptionsAreOneUndoableStep) {
     EXPECT_EQ(SavedBytes(), before);
 }
 
+// Offsets stored outside what the fields take (a negative one, one past 5000)
+// and the placement that has no button are shown as they are and kept by an
+// OK that changes something else; an edited field is checked and stored.
+TEST_F(ScoreLookDialogsTest, TimeSignatureOptionsKeepStoredValuesTheFieldsDoNotTake) {
+    using T = DOpzioniTempoBattuta;
+    constexpr int kPlacementWithoutButton = 3;
+    auto* record = Record<TimeMeasurePref>();
+    MemoryManager::Instance()->BeginEdit();
+    record->SetNumeratorOffset(-30);
+    record->SetDenominatorOffset(6000);
+    record->SetPlacement(kPlacementWithoutButton);
+    MemoryManager::Instance()->EndEdit();
+    RunWithDialog<T>(kCmdTimeSignatureOptions, [](T& dialog) {
+        ui::Dialog& b = *dialog.Page(T::kPageB);
+        EXPECT_EQ(b.ItemText(T::kNumeratorField), "-30");
+        EXPECT_EQ(b.ItemText(T::kDenominatorField), "6000");
+        for (int button : T::kChoiceButtons)
+            EXPECT_FALSE(dialog.Page(T::kPageA)->Item(button).GetState()) << button;
+        ClickItem(b, T::kHide);
+        ClickItem(dialog, ui::kIdOk);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(record->GetHide(), 1);
+    EXPECT_EQ(record->GetNumeratorOffset(), -30);
+    EXPECT_EQ(record->GetDenominatorOffset(), 6000);
+    EXPECT_EQ(record->GetPlacement(), kPlacementWithoutButton);
+    RunWithDialog<T>(kCmdTimeSignatureOptions, [](T& dialog) {
+        dialog.Page(T::kPageB)->SetItemText(T::kDenominatorField, "4000");
+        ClickItem(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(record->GetNumeratorOffset(), -30);
+    EXPECT_EQ(record->GetDenominatorOffset(), 4000);
+}
+
 // Where each time signature is drawn, its own kind, decides the room it
 // takes: the placement chosen in the options is what new signatures get. The
 // minuet's signatures stay on the staves whatever placement is chosen, and

@@ -4,11 +4,13 @@
 #include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
+#include "app/DefaultToolbar.h"
 #include "port/WRegion.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
 #include "support/ScoreFile.h"
 
+#include <QComboBox>
 #include <QTemporaryDir>
 
 namespace {
@@ -67,4 +69,25 @@ TEST_F(ScoreViewResizeTest, AResizeThatKeepsTheFitZoomKeepsTheMarkedArea) {
     QCoreApplication::processEvents();
     ASSERT_EQ(view->GetPort()->_zoomRatio, zoom);
     EXPECT_NE(view->GetPort()->GetSelection(), nullptr);
+}
+
+// "Page" chosen in the tool bar's zoom list draws the page at the zoom that
+// the window keeps: the fit of its client area less the scroll margin, as a
+// resize fits it, so the page does not draw at one zoom and then settle at
+// another (it drew at 111 % and settled at 109 %).
+TEST_F(ScoreViewResizeTest, ThePageFitChosenInTheZoomListIsTheZoomTheWindowKeeps) {
+    DefaultToolbar* toolbar = DefaultToolbar::Instance();
+    ASSERT_NE(toolbar, nullptr);
+    emit toolbar->ZoomCombo()->activated(WindowZuna::kChoiceFirstFixed);
+    QCoreApplication::processEvents();
+    emit toolbar->ZoomCombo()->activated(WindowZuna::kChoiceFitPage);
+    const int16_t drawn = view->GetPort()->_zoomRatio;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->GetPort()->_zoomRatio, drawn);
+    view->GetPort()->_zoomRatio = GraphicPort::kActualSize;
+    const WindowZuna::PageSize page = WindowZuna::DevicePageSize(*view->GetPort());
+    view->GetPort()->_zoomRatio = drawn;
+    EXPECT_EQ(drawn,
+              WindowZuna::FitZoom(WindowZuna::kFitPage, view->ClientWidth() - WindowZuna::kScrollMargin,
+                                  view->ClientHeight() - WindowZuna::kScrollMargin, page));
 }

@@ -48,6 +48,16 @@ protected:
         ui::UserMessage::SetResponder({});
     }
 
+    // Messages answered as a user who keeps nothing: "Non" where closing a
+    // changed score asks whether to keep its changes, OK to every other one.
+    void AnswerNoToKeepingChanges() {
+        ui::UserMessage::SetResponder([this](const ui::UserMessage::Request& request) {
+            messages.push_back(request.text.toStdString());
+            return request.buttons == ui::MessageButtons::YesNoCancel ? ui::MessageResult::No
+                                                                      : ui::MessageResult::Ok;
+        });
+    }
+
     // Runs a command as a menu item, key or button does: through the command
     // route, its update rule first; true when a handler ran.
     bool RunCommand(int command) { return app->ExecuteCommand(command); }

@@ -25,6 +25,7 @@
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/SlurMarkSlurRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
+#include "port/WinPort.h"
 #include "resources/CommandIds.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"

@@ -87,10 +87,8 @@ TEST_F(StaffAttributesCommandTest, SizeAndDistanceOutOfBoundsKeepTheDialogOpen) 
             const char* size;
             const char* distance;
             bool refused;
-        } cases[] = {{"9", "500", true},
-                     {"1001", "500", true},
-                     {"100", "10001", true},
-                     {"", "500", true},
+        } cases[] = {{"9", "500", true},    {"1001", "500", true}, {"100", "10001", true},
+                     {"", "500", true},     {"100", "", true}, // an emptied distance is no distance
                      {"10", "10000", false}};
         for (const auto& c : cases) {
             const size_t shown = messages.size();

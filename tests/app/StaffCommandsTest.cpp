@@ -102,13 +102,13 @@ TEST_F(StaffCommandsTest, EachArrangementAndACustomStaffAreAdded) {
     RunWithDialog<AInStaffCommandsTest>(kCmdAddStaves, [](AInStaffCommandsTest& dialog) {
         Click(dialog, AInStaffCommandsTest::kDouble);
         Click(dialog, AInStaffCommandsTest::kOrgan);
-        // The custom numbers keep 1 .. 10 with a beep.
+        // The custom numbers keep 1 .. 10 with a beep; an emptied field is left to the confirmation.
         const int beeps = dialog.BeepCount();
         dialog.SetItemText(AInStaffCommandsTest::kLinesField, "");
-        EXPECT_EQ(dialog.ItemText(AInStaffCommandsTest::kLinesField), "1");
+        EXPECT_EQ(dialog.ItemText(AInStaffCommandsTest::kLinesField), "");
         dialog.SetItemText(AInStaffCommandsTest::kLinesField, "70000");
         EXPECT_EQ(dialog.ItemText(AInStaffCommandsTest::kLinesField), "10");
-        EXPECT_EQ(dialog.BeepCount() - beeps, 2);
+        EXPECT_EQ(dialog.BeepCount() - beeps, 1);
         dialog.SetItemText(AInStaffCommandsTest::kLinesField, "3");
         dialog.SetItemText(AInStaffCommandsTest::kStavesField, "2");
         Click(dialog, AInStaffCommandsTest::kCustom);

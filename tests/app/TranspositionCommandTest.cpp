@@ -10,30 +10,40 @@
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "app/NoteCommands.h"
+#include "edit/notes/BeamOperations.h"
 #include "edit/notes/ImpliedAccidental.h"
 #include "edit/notes/NoteAccidentals.h"
 #include "edit/notes/Transposition.h"
 #include "model/marks/FontSymbol.h"
+#include "model/marks/MarkSlur.h"
+#include "model/marks/Slur.h"
 #include "model/notes/Accident.h"
 #include "model/notes/AccidentalKinds.h"
+#include "model/notes/Beam.h"
+#include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/ClafKinds.h"
 #include "model/notes/Note.h"
 #include "model/notes/NoteValue.h"
+#include "model/notes/Stem.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/Staff.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
@@ -169,8 +179,8 @@ TEST(TranspositionIntervals, EveryChoiceHasItsSemitonesAndStepsAndOthersFail) {
         EXPECT_EQ(t, steps[choice - 1]) << choice;
     }
     int16_t s = 0, t = 0;
-    EXPECT_DEATH(IntervalOfChoice(0, s, t), AssertionText("0", "ZunaNote", 133));
-    EXPECT_DEATH(IntervalOfChoice(27, s, t), AssertionText("0", "ZunaNote", 133));
+    EXPECT_DEATH(IntervalOfChoice(0, s, t), AssertionText("0", "ZunaNote", 163));
+    EXPECT_DEATH(IntervalOfChoice(27, s, t), AssertionText("0", "ZunaNote", 163));
 }
 
 TEST_F(TranspositionCommandTest, EveryChromaticIntervalUpFromMiddleCIsSpelledAndUndoneByteForByte) {
@@ -313,4 +323,125 @@ TEST_F(TranspositionCommandTest, ANoteMovedDiatonicallyUnderAnEarlierNaturalTake
     }
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(Bytes(), before);
+}
+
+// The passage, treble clef: an A4 half and an A4 quarter, then B4,
+// C#5 and D5 under a slur drawn above them, then four beamed eighths G4 A4
+// B4 A4, every stem as note entry turned it. Chromatically up a major third
+// the notes stand on C#5, D#5, E#5, F#5 and B4 C#5 D#5 C#5: every stem and
+// the beam turn down as at entry, the stems keep the entry length, and the
+// slur rises with the notes, still above their heads. Two octaves down the
+// notes lie far below the staff: the stems turn up and reach its middle line,
+// under the beam too.
+TEST_F(TranspositionCommandTest, StemsBeamsAndSlursFollowTheTransposedNotesAsAtEntry) {
+    constexpr int16_t kMajorThird = 8;
+    constexpr int16_t kUnison = 1;
+    constexpr int16_t kThirdSteps = 2;
+    constexpr int32_t kSlurUnitsPerStep = 500;
+    const std::vector<Point> slurPoints = {{200, 1000}, {400, 0}, {600, 0}, {800, 300}};
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("passage.zun");
+    ASSERT_TRUE(WriteBuilderScore(path, 1, 1, 3, [&](ScoreBuilder& score) {
+        RecordingPort port;
+        const std::vector<Measure*>& measures = score.MeasuresOf(0);
+        score.Clef(&port, measures.at(0), 0, ClafKinds::kTreble);
+        struct Entered {
+            int measure;
+            int32_t x;
+            uint8_t value;
+            int16_t step;
+        };
+        const Entered entered[] = {{0, 200, NoteValue::kHalf, 4},
+                                   {0, 700, NoteValue::kQuarter, 4},
+                                   {1, 200, NoteValue::kQuarter, 5},
+                                   {1, 500, NoteValue::kQuarter, 6},
+                                   {1, 800, NoteValue::kQuarter, 7}};
+        for (const Entered& e : entered) {
+            ChordSpec spec;
+            spec.x = e.x, spec.value = e.value, spec.steps = {e.step};
+            spec.direction = e.step <= 5 ? Stem::kUp : Stem::kDown;
+            spec.length = GetPrefStemLength();
+            ChordSymbol* chordSymbol = score.Chord(&port, measures.at(size_t(e.measure)), spec);
+            if (e.step == 6) {
+                for (Chords* chord : Children<ChordSymbolChordRel>(chordSymbol))
+                    for (GenericNote* generic : Children<ChordNoteRel>(chord))
+                        static_cast<Note*>(generic)->SetAccidentalCode(kSharp);
+                score.Accidental(&port, chordSymbol, 6, "#d");
+            }
+        }
+        score.SlurIn(measures.at(1), 0, slurPoints, 10);
+        std::vector<BeamSymbol*> eighths;
+        int32_t x = 100;
+        for (int16_t step : {3, 4, 5, 4}) {
+            ChordSpec spec;
+            spec.x = x, spec.value = NoteValue::kEighth, spec.steps = {step}, spec.direction = Stem::kUp;
+            x += 250;
+            eighths.push_back(score.Chord(&port, measures.at(2), spec)->FirstStem());
+        }
+        score.BeamOver(&port, eighths, BeamSpec{});
+    }));
+    document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+    ASSERT_NE(document, nullptr);
+    view = document->ScoreView();
+    ASSERT_NE(view, nullptr);
+    Slur* slur = nullptr;
+    for (System* system : Children<PageSystemRel>(view->GetPage()))
+        for (Measure* measure : Children<SystemMeasureRel>(system))
+            for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
+                for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff))
+                    if (auto* mark = dynamic_cast<MarkSlur*>(symbol))
+                        slur = static_cast<Slur*>(mark->GetSpanner());
+    ASSERT_NE(slur, nullptr);
+    auto stems = [&] {
+        std::vector<Stem*> out;
+        for (Note* note : PageNotes())
+            out.push_back(StemNoteRel::GetStem(note));
+        return out;
+    };
+    auto steps = [&] {
+        std::vector<int16_t> out;
+        for (Note* note : PageNotes())
+            out.push_back(note->GetStep());
+        return out;
+    };
+    SelectThePage();
+    const std::vector<uint8_t> before = Bytes();
+    Chromatic(kMajorThird);
+    EXPECT_EQ(steps(), (std::vector<int16_t>{6, 6, 7, 8, 9, 5, 6, 7, 6}));
+    const std::vector<Stem*> turned = stems();
+    for (size_t i = 0; i < turned.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(turned[i]->GetDirection(), Stem::kDown);
+        if (i < 5) {
+            EXPECT_EQ(turned[i]->GetLength(), GetPrefStemLength());
+        }
+    }
+    Beam* beam = FindBeamOfBeamSymbol(turned.back());
+    ASSERT_NE(beam, nullptr);
+    EXPECT_EQ(beam->GetDirection(), Beam::kDown);
+    // The slur rose by the notes' two steps, and its ends stay above the
+    // heads they lie over (a head reaches half a line space above its step).
+    for (int k = 0; k < Slur::kPoints; ++k) {
+        EXPECT_EQ(slur->GetOffset(k).h, slurPoints[size_t(k)].h) << k;
+        EXPECT_EQ(slur->GetOffset(k).v, slurPoints[size_t(k)].v - kThirdSteps * kSlurUnitsPerStep) << k;
+    }
+    const std::vector<int16_t> slurred = {7, 9}; // D#5 and F#5, under the ends
+    for (size_t end = 0; end < slurred.size(); ++end) {
+        const int32_t headTop = (9 - slurred[end]) * kSlurUnitsPerStep - kSlurUnitsPerStep;
+        EXPECT_LT(slur->GetOffset(end == 0 ? 0 : Slur::kPoints - 1).v, headTop) << end;
+    }
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(Bytes(), before);
+
+    // Two octaves down: every stem up, reaching the middle line.
+    SelectThePage();
+    Chromatic(kUnison, false, 2);
+    BorrowedDeviceContext borrowed(*view);
+    for (Stem* stem : stems()) {
+        EXPECT_TRUE(stem->IsUp());
+        Staff* staff = stem->GetEndStaff();
+        ASSERT_NE(staff, nullptr);
+        EXPECT_LE(stem->GetEndPageY(view->GetPort()), staff->GetTop() + staff->GetHeight() / 2);
+    }
+    EXPECT_EQ(FindBeamOfBeamSymbol(stems().back())->GetDirection(), Beam::kUp);
 }

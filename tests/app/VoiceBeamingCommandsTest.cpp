@@ -171,10 +171,10 @@ protected:
 
 } // namespace
 
-// With "Compléter les sous-groupes" chosen, a rest followed by an eighth is
-// beamed as an eighth followed by a rest is: a note closes the beam, so it is
-// kept, not dissolved as a beam of rests only.
-TEST_F(VoiceBeamingCommandsTest, WithCompletedSubgroupsARestThenAnEighthGetOneBeam) {
+// With "Compléter les sous-groupes" chosen, a subgroup that a rest opens and
+// an eighth closes gets no beam: the group is asked for a note before its
+// closing symbol joins it, so a beam is never begun on rests only.
+TEST_F(VoiceBeamingCommandsTest, WithCompletedSubgroupsARestThenAnEighthGetNoBeam) {
     using D = DOpzioniSottogruppi;
     EXPECT_TRUE(DriveModalDialog<D>([&] { ASSERT_TRUE(RunCommand(kCmdSubgroupOptions)); },
                                     [](D& dialog) {
@@ -186,9 +186,8 @@ TEST_F(VoiceBeamingCommandsTest, WithCompletedSubgroupsARestThenAnEighthGetOneBe
     // Measure 3: rest, grace, three eighths, a quarter, a rest and an eighth.
     const std::vector<VoiceSymbol*> third = SymbolsOf(2);
     ASSERT_EQ(third.size(), 8u);
-    Beam* last = FindBeamOfBeamSymbol(BeamSymbolOf(third[7]));
-    ASSERT_NE(last, nullptr);
-    EXPECT_EQ(FindBeamOfBeamSymbol(BeamSymbolOf(third[6])), last);
+    EXPECT_EQ(FindBeamOfBeamSymbol(BeamSymbolOf(third[7])), nullptr);
+    EXPECT_EQ(FindBeamOfBeamSymbol(BeamSymbolOf(third[6])), nullptr);
     EXPECT_NE(FindBeamOfBeamSymbol(BeamSymbolOf(third[0])), nullptr);
     EXPECT_EQ(FindBeamOfBeamSymbol(BeamSymbolOf(third[5])), nullptr);
 }

@@ -88,8 +88,12 @@ TEST_F(SpannerHitTestsTest, AHairpinsBandsFollowItsOpeningAtEachAnchor) {
         int32_t d;
         int measure; // of the anchor found, −1 for a miss
     };
-    for (const Case c : {Case{6500, 0}, Case{5750, 0}, Case{7250, 0}, Case{7260, 1}, Case{5740, 1},
-                         Case{8000, 1}, Case{5000, 1}, Case{8010, -1}, Case{4990, -1}}) {
+    // A point stands for the device pixel whose top it is: the pixel reaches
+    // 20 page units (200 thousandths) below it, so a band is met from 200
+    // above its upper edge.
+    for (const Case c :
+         {Case{6500, 0}, Case{5750, 0}, Case{7250, 0}, Case{7260, 1}, Case{5550, 0}, Case{5540, 1},
+          Case{8000, 1}, Case{5000, 1}, Case{4800, 1}, Case{8010, -1}, Case{4790, -1}}) {
         SCOPED_TRACE(c.d);
         MeasureStaffCrd crd = Crd();
         // The point's x plays no part: far to the right of both anchors.
@@ -105,13 +109,14 @@ TEST_F(SpannerHitTestsTest, AHairpinsBandsFollowItsOpeningAtEachAnchor) {
         EXPECT_EQ(crd.GetSystem(), score->SystemAt(0, 0));
     }
 
-    // A hairpin without length has a band of one value.
+    // A hairpin without length has a band of one value (and the pixel's reach).
     auto* flat = new Hairpin(Hairpin::kCrescendo, 500, 6500, 500, 5000);
     Anchor<HairpinMarkHairpinRel, MarkHairpin>(flat, {0});
     MeasureStaffCrd crd = Crd();
     EXPECT_EQ(FindHairpinMarkAt(&port, crd, flat, 0, Y(6500)), flat);
+    EXPECT_EQ(FindHairpinMarkAt(&port, crd, flat, 0, Y(6300)), flat);
     EXPECT_EQ(FindHairpinMarkAt(&port, crd, flat, 0, Y(6510)), nullptr);
-    EXPECT_EQ(FindHairpinMarkAt(&port, crd, flat, 0, Y(6490)), nullptr);
+    EXPECT_EQ(FindHairpinMarkAt(&port, crd, flat, 0, Y(6290)), nullptr);
 }
 
 TEST_F(SpannerHitTestsTest, PedalAndOctaveLinesAreFoundAboveTheirLines) {

@@ -58,10 +58,11 @@ TEST_F(LongImportSaveTest, ALongImportedScoreSavesTheKeptBytes) {
     ASSERT_EQ(SaveDocumentFile(file), SaveResult::Saved);
     // Kept from the pool as it placed objects before its searches resumed
     // where they stopped, with the import writing rests to the end of every
-    // voice and its respacing keeping each chord clear of the one before it,
-    // and the staves of every system it builds numbered from the top.
+    // voice and its respacing laying every measure out by time across the
+    // staves, its stems reaching the staff's middle line, and the staves of
+    // every system it builds numbered from the top.
     EXPECT_EQ(file.Bytes().size(), 2838182u);
-    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 14862506580818844699ull);
+    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 18244593061538082759ull);
     window->GetPort()->SetHDC(nullptr);
     window.reset();
 }

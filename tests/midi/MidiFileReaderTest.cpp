@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace smf;
 using Error = MidiFileReader::Error;
@@ -109,7 +111,8 @@ TEST(MidiFileReaderTest, DamagedFilesAreRefusedWithTheirReason) {
 // before the fault are kept and the track is named as damaged.
 TEST(MidiFileReaderTest, AFaultInsideATrackStopsThatTrackOnly) {
     Bytes chunkPastEnd = Header(1, 1, 480);
-    Append(chunkPastEnd, {'M', 'T', 'r', 'k', 0, 0, 0x10, 0, 0, 0x90, 60, 100, 0, 0xFF, 0x2F, 0});
+    // The file ends inside the track, before any end-of-track event.
+    Append(chunkPastEnd, {'M', 'T', 'r', 'k', 0, 0, 0x10, 0, 0, 0x90, 60, 100});
     Bytes hugeMeta = Header(1, 1, 480);
     Append(hugeMeta, Track(At(0, {0xFF, 0x01, 0x8F, 0xFF, 0xFF, 0x7F}), false));
     const struct {
@@ -214,4 +217,68 @@ TEST(MidiFileReaderTest, MessagesAreFrenchAndNameTheTrack) {
     EXPECT_EQ(text.rfind("Fichier MIDI non valide!", 0), 0u);
     EXPECT_NE(text.find("(piste 2)"), std::string::npos) << "the third track, the music's second";
     EXPECT_NE(MidiFileReader::Message(Error::TruncatedEvent, 1).find("(piste de tempo)"), std::string::npos);
+}
+
+// A track chunk whose stated length cannot be right is read to its
+// end-of-track event and the next track is read from the track head after
+// it; a length that can be right is trusted, with or without an end-of-track
+// event where it ends.
+TEST(MidiFileReaderTest, ATrackOfWrongStatedLengthIsReadToItsEndOfTrack) {
+    const Bytes conductor = [] {
+        Bytes b = Meter(0, 3, 2);
+        Append(b, Tempo(0, 500000));
+        return b;
+    }();
+    const Bytes notes = Note(0, 60, 480);
+    // Three tracks, the one at `index` (from 0) stating `length`.
+    const auto stating = [&](std::size_t index, uint32_t length) {
+        Bytes file = Header(1, 3, 480);
+        const Bytes bodies[] = {conductor, notes, Note(0, 48, 960)};
+        for (std::size_t i = 0; i < 3; ++i) {
+            Bytes track = Track(bodies[i]);
+            if (i == index) {
+                const Bytes stated = Be32(length);
+                std::copy(stated.begin(), stated.end(), track.begin() + 4);
+            }
+            Append(file, track);
+        }
+        return file;
+    };
+    Bytes foreignAfter = File(conductor, {notes});
+    Append(foreignAfter, {'X', 'F', 'I', 'L', 0, 0, 0, 2, 1, 2});
+    const struct {
+        const char* name;
+        Bytes bytes;
+        std::vector<int> wrongLength;
+        std::size_t tracks;
+    } cases[] = {
+        {"conductor of length 0", stating(0, 0), {1}, 3},
+        {"conductor of length 4", stating(0, 4), {1}, 3},
+        {"conductor of length 0x10000", stating(0, 0x10000), {1}, 3},
+        {"conductor over the next track",
+         stating(0, uint32_t(conductor.size() + 4 + Track(notes).size())),
+         {1},
+         3},
+        {"note track of length 3", stating(1, 3), {2}, 3},
+        {"last track past the end of the file", stating(2, 0x7FFFFFFF), {3}, 3},
+        {"lengths that hold", stating(3, 0), {}, 3},
+        {"a foreign chunk after the tracks", foreignAfter, {}, 2},
+    };
+    for (const auto& c : cases) {
+        MidiFileData data;
+        ASSERT_EQ(MidiFileReader::Read(c.bytes, data), Error::None) << c.name;
+        EXPECT_TRUE(data.damaged.empty()) << c.name;
+        EXPECT_EQ(data.wrongLength, c.wrongLength) << c.name;
+        ASSERT_EQ(data.tracks.size(), c.tracks) << c.name;
+        EXPECT_EQ(data.tracks[0].events.size(), 2u) << c.name;
+        EXPECT_EQ(data.tracks[1].events.size(), 2u) << c.name;
+        EXPECT_EQ(data.tracks[1].endTick, 480) << c.name;
+    }
+    MidiFileData data;
+    ASSERT_EQ(MidiFileReader::Read(stating(1, 3), data), Error::None);
+    EXPECT_EQ(MidiFileReader::DamageMessage(data),
+              "Le fichier MIDI est importé, mais une de ses pistes annonce une longueur fausse :\n"
+              "La longueur annoncée de la piste 1 est fausse. Elle est importée jusqu'à son événement de fin "
+              "de piste.");
+    EXPECT_EQ(MidiFileReader::TrackFaults(data), "La longueur annoncée de la piste 1 est fausse.");
 }

@@ -219,10 +219,11 @@ TEST_F(MidiSetupDialogsTest, TheRecordingSettingsShowTheFirstRunValuesAndBoundTh
                                                     {B::kMeasureLength, "2"},
                                                     {B::kCountIn, "1"}})
                                 EXPECT_EQ(b.ItemText(id), QString::fromUtf8(text)) << id;
-                            // Keys and velocities are MIDI data bytes; an empty edit is 0.
+                            // Keys and velocities are MIDI data bytes; a velocity is at least 1.
                             b.SetItemText(B::kBeatNote, QStringLiteral("300"));
                             EXPECT_EQ(b.ItemText(B::kBeatNote), QStringLiteral("127"));
-                            b.SetItemText(B::kMeasureVelocity, QString());
+                            b.SetItemText(B::kMeasureVelocity, QStringLiteral("0"));
+                            EXPECT_EQ(b.ItemText(B::kMeasureVelocity), QStringLiteral("1"));
                             b.SetItemText(B::kCountIn, QStringLiteral("40"));
                             ChooseCombo(a, A::kChannel, 2);
                             ChooseCombo(a, A::kQuantize, 3);
@@ -236,7 +237,7 @@ TEST_F(MidiSetupDialogsTest, TheRecordingSettingsShowTheFirstRunValuesAndBoundTh
                         }),
               ui::kIdOk);
     EXPECT_EQ(GetPrefBeatNote(), 127);
-    EXPECT_EQ(GetPrefBarVelocity(), 0);
+    EXPECT_EQ(GetPrefBarVelocity(), 1);
     EXPECT_EQ(GetPrefCountInMeasures(), 9);
     EXPECT_EQ(GetPrefMidiInChannel(), 3);
     EXPECT_EQ(GetPrefRecordQuantize(), 4);

@@ -153,16 +153,19 @@ TEST_F(DialogLayoutTest, ANumericFieldOutsideItsBoundsTakesTheBoundWithABeep) {
         const char* typed;
         const char* shown;
         int beeps;
-    } cases[] = {{"12", "12", 0}, {"41", "40", 1}, {"", "1", 1}, {"99999999999999999", "40", 1}};
+        int value;
+    } cases[] = {
+        {"12", "12", 0, 12}, {"41", "40", 1, 40}, {"", "", 0, 1}, {"99999999999999999", "40", 1, 40}};
     for (const auto& c : cases) {
         const int before = dialog.BeepCount();
         values.clear();
         dialog.SetItemText(kDialogLayoutTestField, QString::fromUtf8(c.typed));
         EXPECT_EQ(dialog.ItemText(kDialogLayoutTestField), c.shown) << c.typed;
         EXPECT_EQ(dialog.BeepCount() - before, c.beeps) << c.typed;
-        // The bound written back reports again and is kept as it stands.
+        // The bound written back reports again and is kept as it stands; an
+        // emptied field is left for the confirmation to refuse.
         ASSERT_FALSE(values.empty());
-        EXPECT_EQ(values.back(), QString::fromUtf8(c.shown).toInt()) << c.typed;
+        EXPECT_EQ(values.back(), c.value) << c.typed;
     }
 }
 

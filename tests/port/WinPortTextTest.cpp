@@ -208,8 +208,46 @@ TEST(WinPortText, TextOfSizeZeroUsesTheDevicesFont) {
     EXPECT_GT(t.InkCount(), 0);
 }
 
-TEST(WinPortTextDeathTest, CharBoundsNeedADevice) {
-    WinPort port(nullptr, 1500, 1500, 72, 72);
-    Rect r;
-    EXPECT_DEATH(port.GetCharBounds(r, 'H'), "_hdc, file WinPort");
+// An edit of a window that is not drawing measures through a port that holds
+// no device context: every measure is the one the port gives while it draws,
+// at every zoom, in a text face and in the music face, so that what the edit
+// files and keeps does not depend on whether the window was drawing.
+TEST(WinPortText, MeasuresWithoutADeviceAsWithOne) {
+    // The music face's glyphs: the G clef, a black head, the flags of an
+    // eighth with its stem up and down.
+    struct Face {
+        const char* name;
+        int size;
+        const char* characters;
+    };
+    const Face faces[] = {{"Times New Roman", 600, "Hg-/"}, {"Brunatelo", 1200, "\x26\xcf\x6a\x4a"}};
+    const char* const texts[] = {"Allegro", "ffp", "3", ""};
+    for (int16_t zoom : {50, 100, 150, 416})
+        for (const Face& face : faces) {
+            TextPort drawing(zoom, face.name, face.size);
+            WinPort bare(nullptr, 1500, 1500, 72, 72);
+            bare._zoomRatio = zoom;
+            bare.SetFontName(face.name);
+            bare.SetTextSize(face.size);
+            for (const char* c = face.characters; *c; ++c) {
+                const auto glyph = static_cast<unsigned char>(*c);
+                Rect withDevice, without;
+                drawing.port.GetCharBounds(withDevice, glyph);
+                bare.GetCharBounds(without, glyph);
+                EXPECT_EQ(without, withDevice) << face.name << " " << int(glyph) << " at " << zoom;
+                EXPECT_FALSE(without.EmptyRect()) << face.name << " " << int(glyph);
+                drawing.port.GetCharBoundsDevice(withDevice, glyph);
+                bare.GetCharBoundsDevice(without, glyph);
+                EXPECT_EQ(without, withDevice) << face.name << " " << int(glyph) << " at " << zoom;
+            }
+            for (const char* text : texts) {
+                EXPECT_EQ(bare.StringWidth(text), drawing.port.StringWidth(text)) << text;
+                EXPECT_EQ(bare.StringAscent(text), drawing.port.StringAscent(text)) << text;
+                Rect withDevice, without;
+                drawing.port.StringInk(text, withDevice);
+                bare.StringInk(text, without);
+                EXPECT_EQ(without, withDevice) << text << " at " << zoom;
+            }
+            EXPECT_EQ(drawing.port.GetHDC(), &drawing.dc) << "measuring leaves the port its device";
+        }
 }

@@ -4,6 +4,7 @@
 #include "display/WindowSheet.h"
 #include "model/marks/SpannerAnchors.h"
 #include "model/structure/document/MeasureStaff.h"
+#include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 
@@ -34,6 +35,23 @@ template <class Rel> struct AnchorChain {
         return cell ? DocMeasureStaffRel::PreviousMeasureStaff(cell) : nullptr;
     }
     static bool Single(Symbol* symbol, const char* file) { return First(symbol, file) == Last(symbol, file); }
+
+    // The anchor a drag of the symbol takes along: the first one the window
+    // sheet lists. A symbol that the sheet does not list at all, one just
+    // placed where no cell of the sheet reaches (below the page, where a
+    // click lands at a reduced zoom), is taken by its anchor in the grabbed
+    // measure staff, else by its first: the drag that sizes a new symbol
+    // finds it wherever it lies. Null only for a symbol without anchors.
+    static Anchor* Dragged(Symbol* symbol, WindowSheet* sheet, MeasureStaff* grabbed) {
+        Anchor* first = nullptr;
+        Anchor* inGrabbed = nullptr;
+        for (Anchor* anchor : Children<Rel>(symbol)) {
+            if (sheet && sheet->Contains(anchor)) return anchor;
+            if (!first) first = anchor;
+            if (!inGrabbed && grabbed && CellOf(anchor) == grabbed) inGrabbed = anchor;
+        }
+        return inGrabbed ? inGrabbed : first;
+    }
 
     // A new anchor after the last one, in the given measure staff.
     static void Append(Symbol* symbol, MeasureStaff* cell) {

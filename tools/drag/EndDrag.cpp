@@ -34,12 +34,18 @@ EndDrag::Grip EndDrag::GripAt(GraphicPort* port, Endings* endings, System* click
 
 EndDrag::EndDrag(Grip grip, Endings* endings, int32_t x, int32_t y, WindowSheet* sheet)
     : Dragger(x, y, sheet), _grip(grip), _endings(endings) {
+    // The first anchor the sheet lists; endings the sheet does not list at
+    // all (lying where no cell reaches) are taken by their first anchor.
     DrawPatch* shown = nullptr;
-    for (MarkEndings* mark : Children<EndingsMarkEndingsRel>(endings))
+    DrawPatch* first = nullptr;
+    for (MarkEndings* mark : Children<EndingsMarkEndingsRel>(endings)) {
+        if (!first) first = mark;
         if (sheet->Contains(mark)) {
             shown = mark;
             break;
         }
+    }
+    if (!shown) shown = first;
     if (!shown) AssertFailed("mrk", kEndDragFile, __LINE__);
     _dragged.Add(shown);
     sheet->BeginDrag(&_dragged, true);

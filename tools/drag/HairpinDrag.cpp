@@ -57,12 +57,7 @@ HairpinDrag::HairpinDrag(Grip grip, const MeasureStaffCrd& grabbed, Hairpin* hai
     : Dragger(x, y, sheet), _grip(grip), _grabbed(grabbed), _hairpin(hairpin), _port(port), _lineSpace(0) {
     MeasureStaff* cell = grabbed.GetMeasureStaff();
     if (cell && cell->GetStaff()) _lineSpace = cell->GetStaff()->GetLineSpace();
-    DrawPatch* shown = nullptr;
-    for (MarkHairpin* mark : Children<HairpinMarkHairpinRel>(hairpin))
-        if (sheet->Contains(mark)) {
-            shown = mark;
-            break;
-        }
+    DrawPatch* shown = HairpinChain::Dragged(hairpin, sheet, grabbed.GetMeasureStaff());
     if (!shown) AssertFailed("mrk", kHairpinDragFile, __LINE__);
     _dragged.Add(shown);
     sheet->BeginDrag(&_dragged, true);

@@ -73,12 +73,7 @@ LineMarkDrag<Line>::LineMarkDrag(Grip grip, const MeasureStaffCrd& grabbed, Line
     : Dragger(x, y, sheet), _grip(grip), _grabbed(grabbed), _line(line), _port(port), _lineSpace(0) {
     MeasureStaff* cell = grabbed.GetMeasureStaff();
     if (cell && cell->GetStaff()) _lineSpace = cell->GetStaff()->GetLineSpace();
-    DrawPatch* shown = nullptr;
-    for (auto* mark : Children<typename LineMarkKind<Line>::Rel>(line))
-        if (sheet->Contains(mark)) {
-            shown = mark;
-            break;
-        }
+    DrawPatch* shown = LineChain<Line>::Dragged(line, sheet, grabbed.GetMeasureStaff());
     if (!shown) AssertFailed("mrk", kLineMarkDragFile, __LINE__);
     _dragged.Add(shown);
     sheet->BeginDrag(&_dragged, true);

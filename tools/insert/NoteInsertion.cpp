@@ -226,8 +226,9 @@ GenericNote* NoteInsertion::AddNoteToChord(GraphicPort* port, Document* document
 
 void NoteInsertion::SetDefaultStemLength(Stem* stem) {
     // The stem's length counts from its outer note in hundredths of the line
-    // space, the unit of the preference's percentage.
-    stem->SetLength(GetPrefStemLength());
+    // space, the unit of the preference's percentage; a stem of a note far
+    // outside the staff is longer, so that it reaches the staff.
+    stem->SetLength(stem->DefaultLength(GetPrefStemLength()));
 }
 
 void NoteInsertion::ApplyInsertedNoteAccidental(GraphicPort* port, WindowSheet* sheet, GenericNote* generic) {
@@ -330,8 +331,9 @@ bool NoteInsertion::InsertNoteAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
     ApplyGoverningDynamicVelocity(document, note);
     if (!beamed) SetDefaultStemLength(stem);
     ArrangeChordNoteHeads(stem);
-    if (spacing && made) RespaceVoice(port, voice);
     ApplyInsertedNoteAccidental(port, sheet, note);
+    // Laid out with its accidental, which asks for room before the note.
+    if (spacing && made) RespaceVoice(port, voice);
     ChordSymbol* chordSymbol = ChordSymbolStemRel::GetChordSymbol(stem);
     if (sheet) {
         sheet->Insert(nullptr, chordSymbol, false);

@@ -72,7 +72,7 @@ public:
                                        Chords* chord, Stem* stem, int16_t step, const char* headName,
                                        bool grace);
     // The stem reaches the preference stem length (percent of the line space)
-    // beyond its outer note.
+    // beyond its outer note, and at least the staff (Stem::DefaultLength).
     static void SetDefaultStemLength(Stem* stem);
     // The note's drawn accidental made anew for its place in the measure, and
     // that of the next note of the measure on the same step.

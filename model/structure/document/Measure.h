@@ -86,9 +86,9 @@ public:
     // the next lower one for that).
     void SetBeatUnit(int16_t unit);
     uint8_t GetMeterStyle() const { return _meterStyle; }
-    // Without an undo copy of its own: every caller sets the beats of the same
-    // measure first in the same step.
-    void SetMeterStyle(uint8_t style) { _meterStyle = style; }
+    // With an undo copy of its own: a meter of the same beats drawn another
+    // way (common time over a figured 4/4) changes the style alone.
+    void SetMeterStyle(uint8_t style) { SetField(this, _meterStyle, style); }
 
     // The staff of the measure's first measure staff (null without one).
     Staff* GetFirstStaff();

@@ -138,16 +138,16 @@ int32_t Staff::LedgerOverhangPixels(GraphicPort* port) const {
 }
 
 int32_t Staff::LedgerOverhang(GraphicPort* port) const {
-    auto* pixels = dynamic_cast<WinPort*>(port);
-    if (!pixels || !pixels->GetHDC()) return _lineSpace * kLedgerOverhangPercent / 100;
+    // A port of pixels, drawing now or not, measures in its pixels.
+    if (!dynamic_cast<WinPort*>(port)) return _lineSpace * kLedgerOverhangPercent / 100;
     return PageLengthOfColumnInStaff(port, LedgerOverhangPixels(port));
 }
 
 bool Staff::LedgerSpanOverInk(GraphicPort* port, int32_t x, int32_t inkPixels, bool inkEndsAtX, int32_t& left,
                               int32_t& right) const {
-    // Only a port that paints pixels has ink to measure.
-    auto* pixels = dynamic_cast<WinPort*>(port);
-    if (!pixels || !pixels->GetHDC() || inkPixels <= 0) return false;
+    // Only a port that paints pixels has ink to measure, whether or not it
+    // holds its device now: an edit files what a later drawing paints.
+    if (!dynamic_cast<WinPort*>(port) || inkPixels <= 0) return false;
     // The glyph's ink in device columns, as DrawChar lays the glyph: its left
     // ink column on x's column, or its right one for a glyph left of x.
     const int32_t origin = port->GetOrigin().h;

@@ -89,7 +89,7 @@ TEST_F(AlterazioniInChiaveTest, TheArrowsStepTheKeyWithItsNamesAndPicture) {
         static_cast<ui::DialogUpDown*>(dialog.Item(DInAlterazioniInChiaveTest::kKeyArrows).Widget());
     arrows->DownArrow()->click();
     EXPECT_EQ(dialog.GetKey(), -1);
-    EXPECT_EQ(dialog.ItemText(DInAlterazioniInChiaveTest::kNames), "Fa maj./Re min.");
+    EXPECT_EQ(dialog.ItemText(DInAlterazioniInChiaveTest::kNames), "Fa maj./Ré min.");
     EXPECT_TRUE(ShowsPicture(dialog, 370));
     for (int i = 0; i < 10; ++i)
         arrows->UpArrow()->click();
@@ -101,8 +101,8 @@ TEST_F(AlterazioniInChiaveTest, TheArrowsStepTheKeyWithItsNamesAndPicture) {
         const char* names;
     } names[] = {{-7, "Utb maj./Lab min."},
                  {-3, "Mib maj./Ut min."},
-                 {2, "Re maj./Si min."},
-                 {6, "Fa# maj./Re# min."},
+                 {2, "Ré maj./Si min."},
+                 {6, "Fa# maj./Ré# min."},
                  {8, ""}};
     for (const auto& n : names)
         EXPECT_STREQ(DInAlterazioniInChiaveTest::KeyNames(n.key), n.names) << n.key;

@@ -86,7 +86,7 @@ TEST_F(GruppiIrregolariTest, TypedNumbersKeepWithinOneAndNinetyNineWithABeep) {
     } cases[] = {
         {DInGruppiIrregolariTest::kFirstField, "7", "7", 7, 0},
         {DInGruppiIrregolariTest::kSecondField, "4", "4", 4, 0},
-        {DInGruppiIrregolariTest::kFirstField, "", "1", 1, 1},
+        {DInGruppiIrregolariTest::kFirstField, "", "", 1, 0}, // left for the confirmation to refuse
         {DInGruppiIrregolariTest::kSecondField, "0", "1", 1, 1},
         {DInGruppiIrregolariTest::kFirstField, "150", "99", 99, 1},
         {DInGruppiIrregolariTest::kSecondField, "99", "99", 99, 0},

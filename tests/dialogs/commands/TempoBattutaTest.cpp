@@ -64,11 +64,19 @@ TEST_F(TempoBattutaTest, TheTypedNumeratorIsANumberOrASumWithinItsBounds) {
         int16_t total, first, second;
         int beeps;
     } cases[] = {
-        {"3+2", "3+2", 5, 3, 2, 0},   {"5", "5", 5, 0, 0, 0},
-        {"3+", "3+", 3, 3, 0, 0},     {"", "1", 1, 0, 0, 1},
-        {"abc", "1", 1, 0, 0, 1},     {"0", "1", 1, 0, 0, 1},
-        {"60+50", "99", 99, 0, 0, 1}, {"-1+5", "4", 4, 0, 0, 1},
-        {"70000", "99", 99, 0, 0, 1}, {"30000+30000", "99", 99, 0, 0, 1},
+        // An empty or unreadable numerator is left as typed, for the
+        // confirmation to refuse, and the meter keeps what it had.
+        {"3+2", "3+2", 5, 3, 2, 0},
+        {"5", "5", 5, 0, 0, 0},
+        {"3+", "3+", 3, 3, 0, 0},
+        {"", "", 3, 3, 0, 0},
+        {"abc", "abc", 3, 3, 0, 0},
+        {"x-1,5", "x-1,5", 3, 3, 0, 0},
+        {"0", "1", 1, 0, 0, 1},
+        {"60+50", "99", 99, 0, 0, 1},
+        {"-1+5", "-1+5", 99, 0, 0, 0},
+        {"70000", "99", 99, 0, 0, 1},
+        {"30000+30000", "99", 99, 0, 0, 1},
     };
     for (const auto& c : cases) {
         Click(dialog, DInTempoBattutaTest::kMeterButtons[2]);
@@ -93,7 +101,7 @@ TEST_F(TempoBattutaTest, TheTypedDenominatorIsAtLeastTwoAndAtMostTheShortestValu
         int16_t denominator;
         int beeps;
     } cases[] = {
-        {"8", "8", 8, 0}, {"1", "1", 2, 0}, {"0", "0", 2, 0}, {"", "", 2, 0}, {"500", "128", 128, 1}};
+        {"8", "8", 8, 0}, {"1", "1", 2, 0}, {"0", "1", 2, 1}, {"", "", 2, 0}, {"500", "128", 128, 1}};
     for (const auto& c : cases) {
         const int beeps = dialog.BeepCount();
         dialog.SetItemText(DInTempoBattutaTest::kIrregularDenominatorField, c.typed);

@@ -21,13 +21,13 @@ TEST(OptionField, TakesWholeNumbersWithinTheBoundsOnly) {
         {kFrequency, "1", true, 1},
         {kFrequency, " 999 ", true, 999},
         {kFrequency, "0", false, 0},
-        {kFrequency, "", false, 0}, // empty is 0, below the bound
+        {kFrequency, "", false, 0},
         {kFrequency, "1000", false, 0},
         {kFrequency, "65536", false, 0},
         {kFrequency, "99999999999999999999", false, 0},
         {kFrequency, "-1", false, 0},
         {kFrequency, "12a", false, 0},
-        {kDistance, "", true, 0},
+        {kDistance, "", false, 0}, // empty is no number, whatever the bounds
         {kDistance, "5000", true, 5000},
         {kDistance, "-5", false, 0},
     };

@@ -42,6 +42,22 @@ protected:
         score.emplace().Pages({2}).Preferences().Staves(&port).Measures(3);
         measure = score->MeasuresOf(0).at(0);
     }
+    // Measures four times as wide, in which grace notes laid out by the
+    // durations stand clear of the notes around them.
+    void Widen() {
+        score.emplace()
+            .SystemWidth(4 * ScoreBuilder::kSystemWidth)
+            .Pages({2})
+            .Preferences()
+            .Staves(&port)
+            .Measures(3);
+        measure = score->MeasuresOf(0).at(0);
+    }
+    Rect Drawn(ChordSymbol* chordSymbol) {
+        Rect bounds{0, 0, 0, 0};
+        chordSymbol->GetBounds(bounds, &port);
+        return bounds;
+    }
     void TearDown() override {
         gPageLayout = savedPage;
         gNoteLayout = savedNotes;
@@ -136,15 +152,22 @@ TEST_F(VoiceRespacingTest, AChordMovesRightForItsAccidentalsWhenTheSwitchIsSet) 
     }
 }
 
-TEST_F(VoiceRespacingTest, GraceNotesOpeningAMeasureShareTheFirstNoteGap) {
+TEST_F(VoiceRespacingTest, GraceNotesOpeningAMeasureStandBeforeTheFirstNote) {
+    Widen();
     gPageLayout.meterNoteGap = 80;
     ChordSymbol* first = Chord(8, 1, true);
     ChordSymbol* second = Chord(8, 2, true);
     ChordSymbol* main = Chord(4, 3);
+    ChordSymbol* next = Chord(4, 4);
     RespaceVoice(&port, VoiceOne());
-    EXPECT_EQ(X(first), 0);
-    EXPECT_EQ(X(second), 40);
-    EXPECT_EQ(X(main), 0);
+    // In order and clear of each other; the first note makes room for them,
+    // the next keeps its place.
+    EXPECT_GE(X(first), 0);
+    EXPECT_LT(X(first), X(second));
+    EXPECT_LT(X(second), X(main));
+    EXPECT_LE(Drawn(first).right, Drawn(second).left);
+    EXPECT_LE(Drawn(second).right, Drawn(main).left);
+    EXPECT_EQ(X(next), 250);
 }
 
 TEST_F(VoiceRespacingTest, AChordAccidentalRoomComesFromItsLastAccidental) {
@@ -191,6 +214,7 @@ TEST_F(VoiceRespacingTest, ARangeEndingBeforeItsStartRunsToTheEnd) {
 }
 
 TEST_F(VoiceRespacingTest, GraceNotesAfterANoteShareWhatItsBodyLeavesOfItsWidth) {
+    Widen();
     ChordSymbol* quarter = Chord(4, 1);
     ChordSymbol* first = Chord(8, 2, true);
     ChordSymbol* second = Chord(8, 3, true);
@@ -214,6 +238,7 @@ TEST_F(VoiceRespacingTest, GraceNotesAfterANoteShareWhatItsBodyLeavesOfItsWidth)
 }
 
 TEST_F(VoiceRespacingTest, GraceNotesAfterARestStandClearOfItsGlyph) {
+    Widen();
     Pause* rest = Rest(4, 1);
     ChordSymbol* first = Chord(8, 2, true);
     ChordSymbol* second = Chord(8, 3, true);

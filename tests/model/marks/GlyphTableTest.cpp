@@ -196,11 +196,12 @@ TEST_F(GlyphTableTest, KeySignatures) {
     ExpectBuilds({
         {"cs1%", true, {}},
         {"cs1%DD", true, {{"diesis", 35, B, 400, 0, -400}, {"diesis", 35, B, 400, 100, -250}}},
+        // The naturals 1.2 line spaces apart, the new key 0.3 further on.
         {"cs2$bb-B",
          true,
          {{"bequadro", 110, B, 400, 0, -300},
-          {"bequadro", 110, B, 400, 100, -150},
-          {"bemolle", 98, B, 400, 200, -100}}},
+          {"bequadro", 110, B, 400, 120, -150},
+          {"bemolle", 98, B, 400, 270, -100}}},
         {"cs9%BB", true, {{"bemolle", 98, B, 400, 0, -400}, {"bemolle", 98, B, 400, 100, -200}}},
         {"cs13$b", true, {{"bequadro", 110, B, 400, 0, -400}}},
     });

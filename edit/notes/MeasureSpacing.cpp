@@ -1,0 +1,817 @@
+#include "edit/notes/MeasureSpacing.h"
+
+#include "edit/notes/VoiceDuration.h"
+#include "edit/notes/VoiceRespacing.h"
+#include "model/notes/Accident.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/Dot.h"
+#include "model/notes/DrawPatch.h"
+#include "model/notes/GenericNote.h"
+#include "model/notes/GraceChord.h"
+#include "model/notes/MovingClaf.h"
+#include "model/notes/NoteValue.h"
+#include "model/notes/Pause.h"
+#include "model/notes/Stem.h"
+#include "model/structure/contexts/DrawContextGeometry.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureHeaderWidths.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/LinkedChildren.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/NoteLayoutSettings.h"
+#include "model/structure/preferences/PageLayoutSettings.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
+#include "model/structure/relations/ChordSymbolStemRel.h"
+#include "model/structure/relations/GenericNoteAttributeRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceSymbolAttributeRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/Staff.h"
+#include "platform/KindCast.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+// The names of this source, apart from those of the other sources that a
+// unity batch compiles with it.
+namespace in_measure_spacing {
+
+constexpr int32_t kPlacesPerMeasure = 1000;
+constexpr double kPlacesPerMeasureD = 1000.0;
+// Where a whole rest stands: the middle of the measure.
+constexpr int32_t kCentre = 500;
+// Two starts closer than this (whole notes) are one moment: sums of
+// triplets and dotted values carry rounding errors.
+constexpr double kSameMoment = 1e-7;
+// The room kept between two drawn symbols: thousandths of the line space.
+constexpr int32_t kClearance = 150;
+constexpr int32_t kPerLineSpace = 1000;
+// An empty measure keeps at least this many line spaces of room when a
+// neighbour takes room from it.
+constexpr int32_t kEmptyRoomLineSpaces = 4;
+constexpr size_t kNone = SIZE_MAX;
+// Chords and rests are drawn after the header measured at this line space.
+constexpr int32_t kVoiceSymbolHeaderScale = 100;
+
+// What a symbol draws left and right of its anchor (the page x of its
+// place), page units.
+struct Extent {
+    int32_t left = 0;
+    int32_t right = 0;
+};
+
+Extent ExtentAround(const Rect& box, int32_t anchor) {
+    if (box.EmptyRect()) return {};
+    return Extent{std::max(0, anchor - box.left), std::max(0, box.right - anchor)};
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+    if (a.EmptyRect()) return b;
+    if (b.EmptyRect()) return a;
+    return a.RectUnion(b);
+}
+
+// The dots of a chord or rest on the page.
+Rect DotBox(GraphicPort* port, VoiceSymbol* symbol) {
+    Rect box{0, 0, 0, 0};
+    for (VoiceSymbolAttribute* attribute : LinkedChildrenOf<VoiceSymbolAttributeRel>(symbol))
+        if (auto* dot = dynamic_cast<Dot*>(attribute)) {
+            RectList rects;
+            dot->AddBoundsToRegion(port, nullptr, rects, nullptr);
+            for (const Rect& rect : rects)
+                box = Union(box, rect);
+        }
+    return box;
+}
+
+// A chord on the page with its accidentals and dots.
+Rect ChordBox(GraphicPort* port, Chords* chord) {
+    Rect box = chord->GetBounds(port);
+    for (GenericNote* note : LinkedChildrenOf<ChordNoteRel>(chord))
+        for (NoteAttribute* attribute : LinkedChildrenOf<GenericNoteAttributeRel>(note))
+            if (auto* accidental = dynamic_cast<Accident*>(attribute))
+                box = Union(box, accidental->GetPageBounds(port));
+    return Union(box, DotBox(port, chord));
+}
+
+Rect SymbolBox(GraphicPort* port, VoiceSymbol* symbol) {
+    if (auto* rest = KindCastUnless<Pause, Chords>(symbol))
+        return Union(rest->GetPageBounds(port), DotBox(port, symbol));
+    if (auto* chord = KindCast<Chords>(symbol)) return ChordBox(port, chord);
+    return Rect{0, 0, 0, 0};
+}
+
+// The stored place of a voice symbol: a chord's through the stem of its first
+// note, a rest's own.
+int32_t StoredPlace(VoiceSymbol* symbol) {
+    if (auto* rest = KindCastUnless<Pause, Chords>(symbol)) return rest->GetOffset().h;
+    if (auto* chord = KindCast<Chords>(symbol))
+        for (GenericNote* note : LinkedChildrenOf<ChordNoteRel>(chord))
+            if (Stem* stem = StemNoteRel::GetStem(note)) return stem->GetPlacement().x;
+    return 0;
+}
+
+bool IsGraceChord(VoiceSymbol* symbol) {
+    return KindCastUnless<GraceChord, Chords, Pause>(symbol) != nullptr;
+}
+
+// Moves every stem of the chord to the place, keeping its length; true when
+// one of them stood elsewhere.
+bool PlaceStems(Chords* chord, int32_t place) {
+    ChordSymbol* chordSymbol = chord ? ChordSymbolChordRel::GetChordSymbol(chord) : nullptr;
+    if (!chordSymbol) return false;
+    bool moved = false;
+    for (Stem* stem : LinkedChildrenOf<ChordSymbolStemRel>(chordSymbol)) {
+        const Stem::Placement placement = stem->GetPlacement();
+        if (placement.x != place) moved = true;
+        stem->SetPlacement(place, placement.length);
+    }
+    return moved;
+}
+
+// A measure staff with what turns its places into page x.
+struct SpacingCell {
+    MeasureStaff* measureStaff = nullptr;
+    int32_t lineSpace = 0;
+    int32_t header = 0;
+    int32_t room = 0; // page units from place 0 to the bar line
+    int32_t left = 0;
+    int32_t width = 0;
+    int32_t originH = 0;
+    int32_t gap = 0; // the clearance between drawn symbols
+    bool drawn = false;
+
+    int32_t PageX(int32_t place) const { return PageXAfter(header, place); }
+    // A clef change is placed after the header measured at its staff's line space.
+    int32_t ClefPageX(int32_t place) const { return PageXAfter(clefHeader, place); }
+    // The places a distance on the page takes, rounded up.
+    int32_t Places(int64_t distance) const {
+        if (room <= 0 || distance <= 0) return 0;
+        return static_cast<int32_t>((distance * kPlacesPerMeasure + room - 1) / room);
+    }
+    // The greatest place whose page x is not beyond x.
+    int32_t PlaceAt(int32_t x) const { return PlaceAtAfter(header, x); }
+    int32_t ClefPlaceAt(int32_t x) const { return PlaceAtAfter(clefHeader, x); }
+
+    int32_t clefHeader = 0;
+
+private:
+    int32_t PageXAfter(int32_t before, int32_t place) const {
+        return DrawPatch::MeasurePageX(left, width, before, place) - originH;
+    }
+    int32_t PlaceAtAfter(int32_t before, int32_t x) const {
+        const int32_t span = width - before;
+        if (span <= 0) return 0;
+        auto place =
+            static_cast<int32_t>(std::floor((x - PageXAfter(before, 0)) * kPlacesPerMeasureD / span));
+        while (PageXAfter(before, place) > x)
+            --place;
+        while (PageXAfter(before, place + 1) <= x)
+            ++place;
+        return place;
+    }
+};
+
+void MeasureGeometry(GraphicPort* port, Measure* measure, SpacingCell& cell) {
+    Staff* staff = cell.measureStaff->GetStaff();
+    System* system = SystemMeasureRel::GetSystem(measure);
+    Page* page = system ? PageSystemRel::GetPage(system) : nullptr;
+    cell.drawn = staff && page;
+    if (!cell.drawn) return;
+    cell.lineSpace = staff->GetLineSpace();
+    cell.header = MeasureHeaderWidths::Header(port, measure, kVoiceSymbolHeaderScale);
+    cell.clefHeader = MeasureHeaderWidths::Header(port, measure, cell.lineSpace);
+    cell.left = measure->GetLeft();
+    cell.width = measure->GetWidth();
+    cell.room = std::max(0, cell.width - cell.header);
+    cell.originH = DrawContextGeometry::OriginH(system, page);
+    cell.gap = cell.lineSpace * kClearance / kPerLineSpace;
+}
+
+std::vector<SpacingCell> CellsOf(GraphicPort* port, Measure* measure) {
+    std::vector<SpacingCell> cells;
+    for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure)) {
+        SpacingCell cell;
+        cell.measureStaff = measureStaff;
+        MeasureGeometry(port, measure, cell);
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+Extent ExtentOf(GraphicPort* port, const SpacingCell& cell, VoiceSymbol* symbol) {
+    if (!cell.drawn) return {};
+    return ExtentAround(SymbolBox(port, symbol), cell.PageX(StoredPlace(symbol)));
+}
+
+// The clef changes of a measure staff.
+std::vector<MovingClaf*> ClefChangesOf(MeasureStaff* measureStaff) {
+    std::vector<MovingClaf*> clefs;
+    for (StaffMeasureSymbol* symbol : LinkedChildrenOf<MeasureStaffMeasStaffSymRel>(measureStaff))
+        if (auto* clef = dynamic_cast<MovingClaf*>(symbol)) clefs.push_back(clef);
+    return clefs;
+}
+
+int32_t ClefPlace(MovingClaf* clef) {
+    Point offset;
+    clef->GetOffset(offset);
+    return offset.h;
+}
+
+Extent ClefExtent(GraphicPort* port, const SpacingCell& cell, MovingClaf* clef) {
+    if (!cell.drawn) return {};
+    RectList rects;
+    clef->AddBoundsToRegion(port, nullptr, rects, nullptr);
+    Rect box{0, 0, 0, 0};
+    for (const Rect& rect : rects)
+        box = Union(box, rect);
+    return ExtentAround(box, cell.ClefPageX(ClefPlace(clef)));
+}
+
+// One chord or rest that is no grace chord.
+struct Regular {
+    VoiceSymbol* symbol = nullptr;
+    size_t cell = 0;
+    double time = 0.0;     // whole notes from the measure's start
+    int32_t durationPlace; // where the voice's durations alone put it
+    bool centred = false;  // a whole rest
+    size_t moment = kNone;
+    Extent extent;
+    int32_t ownLeft = 0;     // what its heads alone draw left of its place
+    size_t graceRun = kNone; // the grace chords right before it
+    size_t previous = kNone; // the regular symbol before it in its voice
+};
+
+// Consecutive grace chords of a voice.
+struct GraceRun {
+    std::vector<Chords*> chords;
+    std::vector<int32_t> durationPlaces;
+    std::vector<Extent> extents;
+    size_t cell = 0;
+    size_t previous = kNone;  // the regular symbol before the run
+    size_t following = kNone; // the one after it
+    int32_t width = 0;        // page units, the clearances between them included
+};
+
+struct ClefChange {
+    MovingClaf* clef = nullptr;
+    size_t cell = 0;
+    Extent extent;
+    size_t moment = kNone; // the first moment of its staff after it
+};
+
+// What one staff needs at one moment.
+struct CellMoment {
+    size_t moment = 0;
+    int32_t symbolsLeft = 0; // the moment's symbols with their grace runs
+    int32_t left = 0;        // the same with a clef change before them
+    int32_t right = 0;
+    int32_t leadLeft = 0; // what the first moment of a staff needs of the room after the header
+};
+
+struct Need {
+    size_t from = 0;
+    size_t to = 0;
+    int32_t distance = 0; // page units
+    size_t cell = 0;
+};
+
+// The width of a regular symbol's drawing in places, as the layout by
+// durations measures it for the grace notes after it.
+int32_t BodyPlaces(GraphicPort* port, const SpacingCell& cell, VoiceSymbol* symbol, Measure* measure) {
+    if (!cell.drawn || cell.room <= 0) return 0;
+    Rect bounds{0, 0, 0, 0};
+    if (auto* rest = KindCastUnless<Pause, Chords>(symbol))
+        bounds = rest->GetGlyphRect(port, measure->GetLeft(), measure->GetWidth(), 0);
+    else if (auto* chord = KindCast<Chords>(symbol))
+        bounds = chord->GetBounds(port);
+    return static_cast<int32_t>((bounds.right - bounds.left) * kPlacesPerMeasureD / cell.room);
+}
+
+class MeasureLayout {
+public:
+    MeasureLayout(GraphicPort* port, Measure* measure) : _port(port), _measure(measure) {}
+
+    MeasureSpacing::Outcome Lay(VoiceSymbol* exempt, bool crossStaffShift, bool mayGrow,
+                                const std::vector<MeasureStaff*>* only) {
+        _only = only;
+        _cells = CellsOf(_port, _measure);
+        for (size_t cell = 0; cell < _cells.size(); ++cell)
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(_cells[cell].measureStaff))
+                CollectVoice(cell, voice);
+        if (_regulars.empty() && _runs.empty()) return {};
+        FindMoments();
+        MeasureExtents();
+        BuildNeeds();
+        std::vector<int32_t> places;
+        MeasureSpacing::Outcome outcome;
+        outcome.fits = Solve(places);
+        if (!outcome.fits && mayGrow && Grow()) {
+            outcome.widthsChanged = true;
+            for (SpacingCell& cell : _cells)
+                MeasureGeometry(_port, _measure, cell);
+            outcome.fits = Solve(places);
+        }
+        if (!outcome.fits) places = Squeezed();
+        Write(places, exempt, crossStaffShift, outcome);
+        return outcome;
+    }
+
+private:
+    GraphicPort* _port;
+    Measure* _measure;
+    std::vector<SpacingCell> _cells;
+    std::vector<Regular> _regulars;
+    std::vector<GraceRun> _runs;
+    std::vector<ClefChange> _clefs;
+    std::vector<double> _moments;
+    std::vector<int32_t> _durationPlaces;              // per moment
+    std::vector<std::vector<CellMoment>> _cellMoments; // per cell, in time order
+    std::vector<Need> _needs;
+    const std::vector<MeasureStaff*>* _only = nullptr;
+
+    // Whether the symbols of the cell are to be moved.
+    bool Writes(size_t cell) const {
+        return !_only || std::find(_only->begin(), _only->end(), _cells[cell].measureStaff) != _only->end();
+    }
+    std::vector<int32_t> _leads; // per moment, page units after place 0
+    std::vector<int32_t> _tails; // per moment, page units before the bar line
+    std::vector<size_t> _leadCell, _tailCell;
+
+    // The voice's symbols with the places its durations alone give them.
+    void CollectVoice(size_t cell, Voice* voice) {
+        std::vector<VoiceSymbol*> symbols;
+        for (VoiceSymbol* symbol : LinkedChildrenOf<VoiceVoiceSymbolRel>(voice))
+            symbols.push_back(symbol);
+        if (symbols.empty()) return;
+        double total = 0.0;
+        const double length = VoiceExceedsMeter(voice, total) ? total : MeterLength(_measure);
+        const int32_t usable = UsableThousandths();
+        int32_t next = 0, previous = 0, previousWidth = 0;
+        double time = 0.0;
+        size_t previousRegular = kNone, pendingRun = kNone;
+        for (size_t i = 0; i < symbols.size();) {
+            if (IsGraceChord(symbols[i])) {
+                pendingRun = CollectGraceRun(cell, symbols, i, previousRegular, previous, previousWidth);
+                continue;
+            }
+            VoiceSymbol* symbol = symbols[i];
+            Regular regular;
+            regular.symbol = symbol;
+            regular.cell = cell;
+            regular.time = time;
+            regular.previous = previousRegular;
+            regular.graceRun = pendingRun;
+            if (auto* rest = KindCastUnless<Pause, Chords>(symbol)) {
+                regular.centred = rest->GetValueCode() == NoteValue::kWhole;
+            } else if (auto* chord = KindCast<Chords>(symbol); chord && gNoteLayout.spacingGuard) {
+                const int32_t room = ChordAccidentalRoom(chord);
+                if (next - previous < room) next = previous + room;
+            }
+            regular.durationPlace = next;
+            if (pendingRun != kNone) _runs[pendingRun].following = _regulars.size();
+            pendingRun = kNone;
+            previousRegular = _regulars.size();
+            _regulars.push_back(regular);
+            const double duration = SymbolDuration(symbol);
+            previous = next;
+            previousWidth = length > 0.0 ? static_cast<int32_t>(usable * duration / length) : 0;
+            next += previousWidth;
+            time += duration;
+            ++i;
+        }
+    }
+
+    // The run of grace chords from i on, placed as the layout by durations
+    // places it: in the room the symbol before leaves of its width, or in the
+    // first-note gap at the start. Returns the run's index; i passes it.
+    size_t CollectGraceRun(size_t cell, const std::vector<VoiceSymbol*>& symbols, size_t& i,
+                           size_t previousRegular, int32_t previous, int32_t previousWidth) {
+        GraceRun run;
+        run.cell = cell;
+        run.previous = previousRegular;
+        size_t end = i;
+        while (end < symbols.size() && IsGraceChord(symbols[end]))
+            ++end;
+        const auto count = static_cast<int32_t>(end - i);
+        int32_t place = 0, step = 0;
+        if (previousRegular != kNone) {
+            const int32_t body = std::min(
+                BodyPlaces(_port, _cells[cell], _regulars[previousRegular].symbol, _measure), previousWidth);
+            step = (previousWidth - body) / count;
+            place = previous + body;
+        } else {
+            step = gPageLayout.meterNoteGap / count;
+        }
+        for (; i < end; ++i) {
+            run.chords.push_back(KindCast<Chords>(symbols[i]));
+            run.durationPlaces.push_back(place);
+            place += step;
+        }
+        _runs.push_back(run);
+        return _runs.size() - 1;
+    }
+
+    void FindMoments() {
+        std::vector<double> times;
+        for (const Regular& regular : _regulars)
+            if (!regular.centred) times.push_back(regular.time);
+        std::sort(times.begin(), times.end());
+        for (double time : times)
+            if (_moments.empty() || time - _moments.back() > kSameMoment) _moments.push_back(time);
+        _durationPlaces.assign(_moments.size(), INT32_MIN);
+        for (Regular& regular : _regulars) {
+            if (regular.centred) continue;
+            regular.moment =
+                size_t(std::lower_bound(_moments.begin(), _moments.end(), regular.time - kSameMoment) -
+                       _moments.begin());
+            _durationPlaces[regular.moment] =
+                std::max(_durationPlaces[regular.moment], regular.durationPlace);
+        }
+    }
+
+    void MeasureExtents() {
+        for (Regular& regular : _regulars) {
+            const SpacingCell& cell = _cells[regular.cell];
+            regular.extent = ExtentOf(_port, cell, regular.symbol);
+            if (auto* chord = KindCast<Chords>(regular.symbol); chord && cell.drawn)
+                regular.ownLeft = ExtentAround(chord->GetBounds(_port), cell.PageX(StoredPlace(chord))).left;
+        }
+        for (GraceRun& run : _runs) {
+            const SpacingCell& cell = _cells[run.cell];
+            for (Chords* chord : run.chords) {
+                run.extents.push_back(ExtentOf(_port, cell, chord));
+                run.width += run.extents.back().left + run.extents.back().right;
+            }
+            run.width += cell.gap * static_cast<int32_t>(run.chords.size() - 1);
+        }
+        for (size_t cell = 0; cell < _cells.size(); ++cell)
+            for (MovingClaf* clef : ClefChangesOf(_cells[cell].measureStaff)) {
+                ClefChange change;
+                change.clef = clef;
+                change.cell = cell;
+                change.extent = ClefExtent(_port, _cells[cell], clef);
+                // The clef is read by the symbols that stand at or after it.
+                for (const Regular& regular : _regulars)
+                    if (regular.cell == cell && !regular.centred &&
+                        StoredPlace(regular.symbol) >= ClefPlace(clef))
+                        change.moment = std::min(change.moment, regular.moment);
+                _clefs.push_back(change);
+            }
+    }
+
+    // What each staff needs at each of its moments, and the distances that
+    // follow between moments, after the header and before the bar line.
+    void BuildNeeds() {
+        const size_t count = _moments.size();
+        _cellMoments.assign(_cells.size(), {});
+        _leads.assign(count, 0);
+        _tails.assign(count, 0);
+        _leadCell.assign(count, 0);
+        _tailCell.assign(count, 0);
+        for (size_t cell = 0; cell < _cells.size(); ++cell) {
+            std::vector<CellMoment>& moments = _cellMoments[cell];
+            for (const Regular& regular : _regulars) {
+                if (regular.cell != cell || regular.centred) continue;
+                auto at = std::find_if(moments.begin(), moments.end(),
+                                       [&](const CellMoment& each) { return each.moment == regular.moment; });
+                if (at == moments.end()) {
+                    moments.push_back(CellMoment{regular.moment});
+                    at = moments.end() - 1;
+                }
+                int32_t left = regular.extent.left;
+                // The header ends with the first-note gap, which accidentals may take.
+                int32_t lead = std::max(0, left - std::max(regular.ownLeft, gPageLayout.meterNoteGap));
+                if (regular.graceRun != kNone) {
+                    left += _runs[regular.graceRun].width + _cells[cell].gap;
+                    lead = left;
+                }
+                at->symbolsLeft = std::max(at->symbolsLeft, left);
+                at->leadLeft = std::max(at->leadLeft, lead);
+                at->right = std::max(at->right, regular.extent.right);
+            }
+            std::sort(moments.begin(), moments.end(),
+                      [](const CellMoment& a, const CellMoment& b) { return a.moment < b.moment; });
+            for (CellMoment& moment : moments) {
+                moment.left = moment.symbolsLeft;
+                for (const ClefChange& clef : _clefs)
+                    if (clef.cell == cell && clef.moment == moment.moment) {
+                        moment.left += clef.extent.left + clef.extent.right + _cells[cell].gap;
+                        moment.leadLeft = moment.left;
+                    }
+            }
+            if (moments.empty()) continue;
+            const CellMoment& first = moments.front();
+            if (first.leadLeft > _leads[first.moment]) {
+                _leads[first.moment] = first.leadLeft;
+                _leadCell[first.moment] = cell;
+            }
+            for (size_t i = 1; i < moments.size(); ++i)
+                _needs.push_back(Need{moments[i - 1].moment, moments[i].moment,
+                                      moments[i - 1].right + _cells[cell].gap + moments[i].left, cell});
+            const CellMoment& last = moments.back();
+            if (last.right + _cells[cell].gap > _tails[last.moment]) {
+                _tails[last.moment] = last.right + _cells[cell].gap;
+                _tailCell[last.moment] = cell;
+            }
+        }
+    }
+
+    // The earliest places that keep every need (from the durations' places
+    // when given), and the latest that do.
+    std::vector<int32_t> Earliest(const std::vector<int32_t>* from) const {
+        std::vector<int32_t> places(_moments.size(), 0);
+        for (size_t m = 0; m < places.size(); ++m) {
+            int32_t place = std::max(0, _cells[_leadCell[m]].Places(_leads[m]));
+            if (from) place = std::max(place, (*from)[m]);
+            if (m > 0) place = std::max(place, places[m - 1] + 1);
+            for (const Need& need : _needs)
+                if (need.to == m)
+                    place = std::max(place, places[need.from] + _cells[need.cell].Places(need.distance));
+            places[m] = place;
+        }
+        return places;
+    }
+    int32_t Upper(size_t m) const { return kPlacesPerMeasure - _cells[_tailCell[m]].Places(_tails[m]); }
+    std::vector<int32_t> Latest() const {
+        std::vector<int32_t> places(_moments.size(), 0);
+        for (size_t m = places.size(); m-- > 0;) {
+            int32_t place = Upper(m);
+            if (m + 1 < places.size()) place = std::min(place, places[m + 1] - 1);
+            for (const Need& need : _needs)
+                if (need.from == m)
+                    place = std::min(place, places[need.to] - _cells[need.cell].Places(need.distance));
+            places[m] = place;
+        }
+        return places;
+    }
+    bool Fits(const std::vector<int32_t>& places) const {
+        for (size_t m = 0; m < places.size(); ++m)
+            if (places[m] > Upper(m)) return false;
+        return true;
+    }
+
+    // The places where nothing meets; false (places empty) when the measure
+    // has no room for them.
+    bool Solve(std::vector<int32_t>& places) const {
+        places = Earliest(&_durationPlaces);
+        if (Fits(places)) return true;
+        if (!Fits(Earliest(nullptr))) {
+            places.clear();
+            return false;
+        }
+        const std::vector<int32_t> latest = Latest();
+        for (size_t m = 0; m < places.size(); ++m)
+            places[m] = std::min(places[m], latest[m]);
+        return true;
+    }
+
+    // The earliest places pressed alike into the measure.
+    std::vector<int32_t> Squeezed() const {
+        std::vector<int32_t> places = Earliest(nullptr);
+        int32_t over = 0;
+        for (size_t m = 0; m < places.size(); ++m)
+            over = std::max(over, places[m] - Upper(m));
+        if (over <= 0) return places;
+        for (int32_t& place : places)
+            place = static_cast<int32_t>(int64_t(place) * kPlacesPerMeasure / (kPlacesPerMeasure + over));
+        return places;
+    }
+
+    // The page width the measure's moments need after its header.
+    int32_t RoomNeeded() const {
+        std::vector<int64_t> at(_moments.size(), 0);
+        int64_t room = 0;
+        for (size_t m = 0; m < at.size(); ++m) {
+            int64_t x = _leads[m];
+            if (m > 0) x = std::max(x, at[m - 1] + 1);
+            for (const Need& need : _needs)
+                if (need.to == m) x = std::max(x, at[need.from] + need.distance);
+            at[m] = x;
+            room = std::max(room, x + _tails[m]);
+        }
+        // Each distance is rounded up to whole places once more when laid out.
+        const int64_t rounding = int64_t(_moments.size() + 2) * (room / kPlacesPerMeasure + 1);
+        return static_cast<int32_t>(room + rounding);
+    }
+
+    int32_t HeaderWidth() const {
+        int32_t header = 0;
+        for (const SpacingCell& cell : _cells)
+            header = std::max(header, cell.header);
+        return header;
+    }
+
+    // Widens the measure to what it needs, taking the room from the other
+    // measures of its system as far as their symbols leave it; true when its
+    // width changed.
+    bool Grow();
+
+    void Write(const std::vector<int32_t>& places, VoiceSymbol* exempt, bool crossStaffShift,
+               MeasureSpacing::Outcome& outcome);
+    int32_t PlaceOf(const std::vector<int32_t>& places, size_t regular) const {
+        return _regulars[regular].centred ? kCentre : places[_regulars[regular].moment];
+    }
+    std::vector<int32_t> GracePlaces(const GraceRun& run, const std::vector<int32_t>& places) const;
+    int32_t ClefPlaceFor(const ClefChange& clef, const std::vector<int32_t>& places) const;
+};
+
+// The least width at which the measure's symbols, at the places they hold,
+// are drawn clear of each other and of its bar lines.
+int32_t LeastWidth(GraphicPort* port, Measure* measure) {
+    int32_t least = 0;
+    for (SpacingCell& cell : CellsOf(port, measure)) {
+        if (!cell.drawn) continue;
+        struct Box {
+            int32_t place;
+            Extent extent;
+        };
+        std::vector<Box> boxes;
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(cell.measureStaff))
+            for (VoiceSymbol* symbol : LinkedChildrenOf<VoiceVoiceSymbolRel>(voice))
+                boxes.push_back(Box{StoredPlace(symbol), ExtentOf(port, cell, symbol)});
+        for (MovingClaf* clef : ClefChangesOf(cell.measureStaff))
+            boxes.push_back(Box{ClefPlace(clef), ClefExtent(port, cell, clef)});
+        std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.place < b.place; });
+        double room = kEmptyRoomLineSpaces * cell.lineSpace;
+        const auto enough = [&](int64_t distance, int32_t places) {
+            if (distance <= 0) return;
+            room = places > 0 ? std::max(room, distance * kPlacesPerMeasureD / places) : INT32_MAX / 2;
+        };
+        for (size_t i = 0; i < boxes.size();) {
+            size_t end = i;
+            Extent group;
+            while (end < boxes.size() && boxes[end].place == boxes[i].place) {
+                group.left = std::max(group.left, boxes[end].extent.left);
+                group.right = std::max(group.right, boxes[end].extent.right);
+                ++end;
+            }
+            if (i == 0) enough(group.left - gPageLayout.meterNoteGap, boxes[i].place);
+            if (end == boxes.size()) enough(group.right + cell.gap, kPlacesPerMeasure - boxes[i].place);
+            if (end < boxes.size()) {
+                int32_t nextLeft = 0;
+                for (size_t j = end; j < boxes.size() && boxes[j].place == boxes[end].place; ++j)
+                    nextLeft = std::max(nextLeft, boxes[j].extent.left);
+                enough(int64_t(group.right) + cell.gap + nextLeft, boxes[end].place - boxes[i].place);
+            }
+            i = end;
+        }
+        least = std::max(least, cell.header + static_cast<int32_t>(std::ceil(room)));
+    }
+    return least;
+}
+
+bool MeasureLayout::Grow() {
+    System* system = SystemMeasureRel::GetSystem(_measure);
+    if (!system) return false;
+    const int32_t wanted = HeaderWidth() + RoomNeeded();
+    const int32_t extra = wanted - _measure->GetWidth();
+    if (extra <= 0) return false;
+    std::vector<Measure*> measures;
+    std::vector<int64_t> spare;
+    int64_t spareTotal = 0;
+    for (Measure* measure : Children<SystemMeasureRel>(system)) {
+        measures.push_back(measure);
+        const int64_t each =
+            measure == _measure ? 0 : std::max(0, measure->GetWidth() - LeastWidth(_port, measure));
+        spare.push_back(each);
+        spareTotal += each;
+    }
+    const int64_t taken = std::min<int64_t>(extra, spareTotal);
+    if (taken <= 0) return false;
+    std::vector<int32_t> widths;
+    int32_t given = 0;
+    for (size_t i = 0; i < measures.size(); ++i) {
+        const auto share = static_cast<int32_t>(spare[i] * taken / spareTotal);
+        widths.push_back(measures[i]->GetWidth() - share);
+        given += share;
+    }
+    for (size_t i = 0; i < measures.size(); ++i)
+        if (measures[i] == _measure) widths[i] += given;
+    int32_t left = measures.front()->GetLeft();
+    for (size_t i = 0; i < measures.size(); ++i) {
+        SystemMeasureRel::SetXRange(measures[i], left, left + widths[i]);
+        left += widths[i];
+    }
+    // A later justification of the system keeps the shares.
+    SystemMeasureRel::KeepNaturalWidths(system);
+    return given > 0;
+}
+
+// The places of a run of grace chords: those the durations gave them, after
+// the symbol before, while they stand clear of it, of each other and of the
+// symbol they lead to; else packed right before that symbol.
+std::vector<int32_t> MeasureLayout::GracePlaces(const GraceRun& run,
+                                                const std::vector<int32_t>& places) const {
+    std::vector<int32_t> result = run.durationPlaces;
+    const int32_t shift =
+        run.previous == kNone ? 0 : PlaceOf(places, run.previous) - _regulars[run.previous].durationPlace;
+    for (int32_t& place : result)
+        place += shift;
+    const SpacingCell& cell = _cells[run.cell];
+    // A measure no wider than its header has no room to keep them apart in.
+    if (run.following == kNone || !cell.drawn || cell.room <= 0) return result;
+    const Regular& following = _regulars[run.following];
+    const int32_t end = cell.PageX(PlaceOf(places, run.following)) - following.extent.left - cell.gap;
+    int32_t start = cell.PageX(0);
+    if (run.previous != kNone)
+        start = cell.PageX(PlaceOf(places, run.previous)) + _regulars[run.previous].extent.right;
+    bool clear = true;
+    int32_t reached = start;
+    for (size_t k = 0; k < result.size(); ++k) {
+        const int32_t anchor = cell.PageX(result[k]);
+        if (anchor - run.extents[k].left < reached) clear = false;
+        reached = anchor + run.extents[k].right + cell.gap;
+    }
+    if (clear && reached - cell.gap <= end) return result;
+    int32_t x = end;
+    for (size_t k = result.size(); k-- > 0;) {
+        const int32_t anchor = x - run.extents[k].right;
+        result[k] = cell.PlaceAt(anchor);
+        x = anchor - run.extents[k].left - cell.gap;
+    }
+    return result;
+}
+
+// Where a clef change stands: where it is while it is clear of the moments
+// around it, else right before the moment it leads to.
+int32_t MeasureLayout::ClefPlaceFor(const ClefChange& clef, const std::vector<int32_t>& places) const {
+    const SpacingCell& cell = _cells[clef.cell];
+    const std::vector<CellMoment>& moments = _cellMoments[clef.cell];
+    auto at = std::find_if(moments.begin(), moments.end(),
+                           [&](const CellMoment& each) { return each.moment == clef.moment; });
+    if (at == moments.end() || !cell.drawn) return ClefPlace(clef.clef);
+    const int32_t end = cell.PageX(places[at->moment]) - at->symbolsLeft - cell.gap;
+    int32_t start = cell.PageX(0);
+    if (at != moments.begin()) start = cell.PageX(places[(at - 1)->moment]) + (at - 1)->right + cell.gap;
+    const int32_t anchor = cell.ClefPageX(ClefPlace(clef.clef));
+    if (anchor - clef.extent.left >= start && anchor + clef.extent.right <= end) return ClefPlace(clef.clef);
+    return cell.ClefPlaceAt(end - clef.extent.right);
+}
+
+void MeasureLayout::Write(const std::vector<int32_t>& places, VoiceSymbol* exempt, bool crossStaffShift,
+                          MeasureSpacing::Outcome& outcome) {
+    std::vector<bool> moved(_cells.size(), false);
+    for (size_t i = 0; i < _regulars.size(); ++i) {
+        const Regular& regular = _regulars[i];
+        if (!Writes(regular.cell)) continue;
+        const int32_t place = PlaceOf(places, i);
+        bool changed = false;
+        if (auto* rest = KindCastUnless<Pause, Chords>(regular.symbol)) {
+            const Point offset = rest->GetOffset();
+            changed = offset.h != place;
+            rest->SetOffset(place, offset.v);
+        } else if (auto* chord = KindCast<Chords>(regular.symbol)) {
+            const int32_t previous = regular.previous == kNone ? 0 : PlaceOf(places, regular.previous);
+            if (ChordSymbol* chordSymbol = ChordSymbolChordRel::GetChordSymbol(chord))
+                for (Stem* stem : LinkedChildrenOf<ChordSymbolStemRel>(chordSymbol)) {
+                    const Stem::Placement placement = stem->GetPlacement();
+                    int32_t position = place;
+                    if (crossStaffShift && stem->IsCrossStaff())
+                        ShiftCrossStaffStem(stem, position, previous);
+                    changed = changed || placement.x != position;
+                    stem->SetPlacement(position, placement.length);
+                }
+        }
+        if (changed && regular.symbol != exempt) moved[regular.cell] = true;
+    }
+    for (const GraceRun& run : _runs) {
+        if (!Writes(run.cell)) continue;
+        const std::vector<int32_t> graces = GracePlaces(run, places);
+        for (size_t k = 0; k < run.chords.size(); ++k)
+            if (PlaceStems(run.chords[k], graces[k]) && run.chords[k] != exempt) moved[run.cell] = true;
+    }
+    for (const ClefChange& clef : _clefs) {
+        if (!Writes(clef.cell)) continue;
+        const int32_t place = ClefPlaceFor(clef, places);
+        Point offset;
+        clef.clef->GetOffset(offset);
+        if (place == offset.h) continue;
+        clef.clef->SetOffset(Point{place, offset.v});
+        moved[clef.cell] = true;
+    }
+    for (size_t cell = 0; cell < _cells.size(); ++cell)
+        if (moved[cell]) outcome.moved.push_back(_cells[cell].measureStaff);
+}
+
+} // namespace in_measure_spacing
+} // namespace
+
+MeasureSpacing::Outcome MeasureSpacing::Lay(GraphicPort* port, Measure* measure, VoiceSymbol* exempt,
+                                            bool crossStaffShift, bool mayGrow,
+                                            const std::vector<MeasureStaff*>* only) {
+    if (!measure) return {};
+    return in_measure_spacing::MeasureLayout(port, measure).Lay(exempt, crossStaffShift, mayGrow, only);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+class GraphicPort;
+class Measure;
+class MeasureStaff;
+class VoiceSymbol;
+
+// Lays out the chords and rests of every voice of every staff of a measure by
+// time. The measure's places are the moments at which a voice of any of its
+// staves starts a chord or rest; every symbol that starts at a moment stands
+// at that moment's place, so chords sounding together stand in line across
+// the staves. A moment's place is where the durations put it (thousandths of
+// the usable width, as each voice's own layout by durations gives them, the
+// furthest right where the voices differ), moved right only as far as the
+// symbols of the moment before it (heads, flags, dots, rests) and its own
+// accidentals, grace notes and clef change need, and moved left again where
+// that would carry a symbol past the bar line. A measure that cannot hold
+// its moments takes the room from the other measures of its system, as far
+// as their own symbols leave it; when the system has too little, the
+// moments are squeezed alike and stay inside the bar lines. A whole rest
+// stays in the middle of its measure.
+class MeasureSpacing {
+public:
+    struct Outcome {
+        // The measure staves in which something other than the exempt symbol moved.
+        std::vector<MeasureStaff*> moved;
+        // The widths of the system's measures changed: the whole system moved.
+        bool widthsChanged = false;
+        // The measure holds its symbols clear of each other (else they are squeezed).
+        bool fits = true;
+    };
+
+    // Lays the measure out. The move of `exempt` (the symbol just inserted,
+    // which its inserter draws) is not reported. With crossStaffShift a stem
+    // whose notes lie in several voices keeps after each voice's previous
+    // symbol the distance it has after its own. Without mayGrow a measure
+    // without room is squeezed at once. With `only`, the places are found
+    // from every staff but only the symbols of those measure staves move.
+    static Outcome Lay(GraphicPort* port, Measure* measure, VoiceSymbol* exempt, bool crossStaffShift,
+                       bool mayGrow, const std::vector<MeasureStaff*>* only = nullptr);
+};

@@ -1,0 +1,280 @@
+// Every command a user can reach (every menu item, accelerator, tool-bar and
+// palette button the resources list) run through the started program over
+// each of several states of a score: each example, a one-page score from the
+// wizard's defaults, an emptied score, an imported performance, a marked
+// range, handles shown, a pending cut in another window, while playing, and
+// after another window was closed. A command that asks is cancelled first,
+// which leaves the score's bytes as they were, then confirmed with the
+// defaults. After each command every open score passes the document check
+// and the timeline check; a command that changed the score's bytes is one
+// step: Undo gives back the bytes before, Redo the bytes after, and a second
+// Undo leaves the state as the next command finds it. A command that does
+// not edit (open, save, print, play, zoom, show or hide) is known by what it
+// did: it left the bytes alone. Each state is a suite of its own, so that
+// the suite runs the states side by side.
+#include "ModalDialog.h"
+#include "SweptSession.h"
+
+#include "app/CZunaWinApp.h"
+#include "app/TaskImport.h"
+#include "dialogs/options/D_Nuovo_Sub_A.h"
+#include "dialogs/options/Nuovo.h"
+#include "midi/ImportTranscription.h"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace {
+
+enum class SweepState {
+    kExample,
+    kWizardDefaults,
+    kEmptied,
+    kImportedPerformance,
+    kMarkedRange,
+    kHandlesShown,
+    kPendingCutElsewhere,
+    kPlaying,
+    kAfterAnotherWindowClosed,
+};
+
+// A state, and for the examples the shard of them it sweeps: the examples of
+// the project are dealt round the example shards in name order, so that a
+// new example joins a shard by itself.
+struct SweepCase {
+    SweepState state;
+    int shard = 0;
+};
+
+constexpr int kExampleShards = 3;
+// The performance imported: a pianist's playing, with its uneven timing.
+const char* const kPerformance = "piano-human.mid";
+const char* const kMinuet = "minuet-in-g.zun";
+const char* const kDuo = "duo-one-page.zun";
+
+// The command's name for a failure: its id and the text of its menu item.
+std::string Named(int command) {
+    for (int menu : swept::kShellMenus)
+        if (const ui::MenuItem* item = ui::MenuResource::Find(menu)->FindCommand(command))
+            return std::to_string(command) + " \"" + item->text + "\"";
+    return std::to_string(command);
+}
+
+QString Example(const char* name) {
+    return QStringLiteral(ZUNA_SOURCE_DIR "/examples/") + name;
+}
+
+class CommandSweepTest : public SweptSession, public ::testing::WithParamInterface<SweepCase> {
+protected:
+    // Makes the state afresh; the window the commands run on, or null.
+    CZunaWinView* Prepare(const QString& example) {
+        answers = Answers::Confirm;
+        switch (GetParam().state) {
+        case SweepState::kExample:
+            return OpenCopy(example);
+        case SweepState::kWizardDefaults:
+            // The wizard's defaults with the one staff it asks for.
+            QTimer::singleShot(0, [] {
+                if (auto* wizard = dynamic_cast<Nuovo*>(QApplication::activeModalWidget())) {
+                    ClickItem(wizard->StavesPage(), D_Nuovo_Sub_A::kSimple);
+                    wizard->OnOK();
+                }
+            });
+            Step([this] { RunCommand(kCmdFileNew); });
+            return CurrentView();
+        case SweepState::kEmptied: {
+            CZunaWinView* view = OpenCopy(Example(kMinuet));
+            MarkWholePage(*view);
+            Step([this] { RunCommand(kCmdEditErase); });
+            return view;
+        }
+        case SweepState::kImportedPerformance:
+            TaskImport::ImportPath(QStringLiteral(ZUNA_TEST_DATA "/midi/performed/") + kPerformance,
+                                   ImportSettings{});
+            Settle();
+            return CurrentView();
+        case SweepState::kMarkedRange:
+        case SweepState::kPlaying:
+            return OpenCopy(Example(kMinuet));
+        case SweepState::kHandlesShown: {
+            CZunaWinView* view = OpenCopy(Example(kDuo));
+            for (int command : HandleCommands())
+                Step([this, command] { RunCommand(command); });
+            return view;
+        }
+        case SweepState::kPendingCutElsewhere: {
+            CZunaWinView* source = OpenCopy(Example(kDuo));
+            MarkWholePage(*source);
+            Step([this] { RunCommand(kCmdEditCut); });
+            return OpenCopy(Example(kMinuet));
+        }
+        case SweepState::kAfterAnotherWindowClosed: {
+            CZunaWinView* other = OpenCopy(Example(kDuo));
+            CZunaWinView* view = OpenCopy(Example(kMinuet));
+            Activate(other);
+            Step([this] { RunCommand(kCmdFileClose); });
+            return view;
+        }
+        }
+        return nullptr;
+    }
+
+    // What the state renews before every command: the marked range marked
+    // again, the playback started again.
+    void Renew(CZunaWinView* view) {
+        if (GetParam().state == SweepState::kMarkedRange) MarkWholePage(*view);
+        if (GetParam().state == SweepState::kPlaying && !gPlaying) Step([this] { RunCommand(kCmdPlay); });
+    }
+
+    // The commands that show the handles of a kind: the items of the menu
+    // popup that holds the handles of slurs, but the one that hides them all.
+    static std::vector<int> HandleCommands() {
+        std::vector<int> commands;
+        const std::function<bool(const std::vector<ui::MenuItem>&)> find =
+            [&](const std::vector<ui::MenuItem>& items) {
+                for (const ui::MenuItem& item : items)
+                    if (item.kind == ui::MenuItem::Kind::Command && item.command == kCmdHandlesSlurs) {
+                        for (const ui::MenuItem& other : items)
+                            if (other.kind == ui::MenuItem::Kind::Command && other.command != kCmdHideHandles)
+                                commands.push_back(other.command);
+                        return true;
+                    } else if (item.kind == ui::MenuItem::Kind::Popup && find(item.items)) {
+                        return true;
+                    }
+                return false;
+            };
+        for (int menu : swept::kShellMenus)
+            if (find(ui::MenuResource::Find(menu)->Popups())) break;
+        return commands;
+    }
+
+    // Runs the command with what it asks answered as `answers` says.
+    void RunAnswered(int command, Answers how) {
+        answers = how;
+        asked = cancelled = 0;
+        Step([this, command] { RunCommand(command); });
+    }
+
+    // Closes what the command opened: score windows without asking, other
+    // windows after they were painted; stops a playback or recording it started.
+    void CloseWhatOpened(const std::set<QWidget*>& shown, const std::vector<CZunaWinView*>& views) {
+        CloseOtherWindows(shown);
+        for (CZunaWinView* view : OpenViews())
+            if (std::find(views.begin(), views.end(), view) == views.end())
+                if (ui::ChildFrame* child = view->Frame()) child->DestroyFrame();
+        QCoreApplication::processEvents();
+        if (GetParam().state != SweepState::kPlaying && (gPlaying || gRecording))
+            Step([this] { RunCommand(kCmdStop); });
+    }
+
+    void ExpectNoFaults(const std::string& when) { EXPECT_EQ(Faults(), std::vector<std::string>{}) << when; }
+
+    // One command over the state of the window: cancelled, then confirmed,
+    // then its Undo and Redo.
+    void Sweep(QPointer<CZunaWinView> view, int command) {
+        SCOPED_TRACE(Named(command));
+        const std::set<QWidget*> shown = ShownWindows();
+        const std::vector<CZunaWinView*> views = OpenViews();
+        const std::vector<uint8_t> before = swept::DocumentBytes(view);
+        RunAnswered(command, Answers::Cancel);
+        ExpectNoFaults("cancelled");
+        if (cancelled > 0) {
+            if (view) EXPECT_TRUE(swept::DocumentBytes(view) == before) << "Cancel changed the score";
+            CloseWhatOpened(shown, views);
+            if (!view || !ProgramRunning()) return;
+            Activate(view);
+            Renew(view);
+            if (!app->EvaluateCommand(command).enabled) return;
+            RunAnswered(command, Answers::Confirm);
+            ExpectNoFaults("confirmed");
+        }
+        CloseWhatOpened(shown, views);
+        if (!view || !ProgramRunning()) return;
+        ++runs;
+        const std::vector<uint8_t> after = swept::DocumentBytes(view);
+        if (after == before) return;
+        ++edits;
+        Activate(view);
+        if (gPlaying) Step([this] { RunCommand(kCmdStop); });
+        ASSERT_TRUE(app->EvaluateCommand(kCmdEditUndo).enabled) << "an edit left nothing to undo";
+        Step([this] { RunCommand(kCmdEditUndo); });
+        EXPECT_TRUE(swept::DocumentBytes(view) == before) << "Undo did not give back the bytes before";
+        ExpectNoFaults("undone");
+        // The Undo of a cut gives up its Redo (the clipboard lets go of what
+        // it took out); every other Redo gives back the bytes after.
+        if (!app->EvaluateCommand(kCmdEditRedo).enabled) return;
+        Step([this] { RunCommand(kCmdEditRedo); });
+        EXPECT_TRUE(swept::DocumentBytes(view) == after) << "Redo did not give back the bytes after";
+        ExpectNoFaults("redone");
+        Step([this] { RunCommand(kCmdEditUndo); });
+        EXPECT_TRUE(swept::DocumentBytes(view) == before)
+            << "the second Undo did not give back the bytes before";
+    }
+
+    // Sweeps every reachable command over the state made from the example.
+    void SweepOver(const QString& example) {
+        QPointer<CZunaWinView> view;
+        for (int command : swept::ReachableCommands()) {
+            if (!ProgramRunning()) {
+                RestartProgram();
+                ++restarts;
+            }
+            if (!view) view = Prepare(example);
+            ASSERT_TRUE(view) << "the state could not be made";
+            Activate(view);
+            Renew(view);
+            const ui::CommandState state = app->EvaluateCommand(command);
+            if (!state.enabled || !state.handled) continue;
+            Sweep(view, command);
+            if (HasFatalFailure()) return;
+        }
+    }
+
+    int runs = 0;
+    int edits = 0;
+    int restarts = 0;
+};
+
+TEST_P(CommandSweepTest, EveryCommandLeavesSoundScoresAndIsOneStep) {
+    QStringList examples;
+    if (GetParam().state == SweepState::kExample) {
+        const QStringList all = Examples();
+        for (int index = GetParam().shard; index < all.size(); index += kExampleShards)
+            examples << all[index];
+    } else {
+        examples << QString();
+    }
+    for (const QString& example : examples) {
+        SCOPED_TRACE(example.toStdString());
+        SweepOver(example);
+        if (HasFatalFailure()) return;
+        for (CZunaWinView* view : OpenViews())
+            if (ui::ChildFrame* child = view->Frame()) child->DestroyFrame();
+    }
+    // Every state leaves commands to run, and some of them edit but while
+    // the score plays, when editing waits.
+    EXPECT_GT(runs, 0);
+    if (GetParam().state != SweepState::kPlaying) EXPECT_GT(edits, 0);
+    std::printf("swept %d commands, %d of them edits, %d restarts\n", runs, edits, restarts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Example0, CommandSweepTest, ::testing::Values(SweepCase{SweepState::kExample, 0}));
+INSTANTIATE_TEST_SUITE_P(Example1, CommandSweepTest, ::testing::Values(SweepCase{SweepState::kExample, 1}));
+INSTANTIATE_TEST_SUITE_P(Example2, CommandSweepTest, ::testing::Values(SweepCase{SweepState::kExample, 2}));
+INSTANTIATE_TEST_SUITE_P(WizardDefaults, CommandSweepTest,
+                         ::testing::Values(SweepCase{SweepState::kWizardDefaults}));
+INSTANTIATE_TEST_SUITE_P(Emptied, CommandSweepTest, ::testing::Values(SweepCase{SweepState::kEmptied}));
+INSTANTIATE_TEST_SUITE_P(ImportedPerformance, CommandSweepTest,
+                         ::testing::Values(SweepCase{SweepState::kImportedPerformance}));
+INSTANTIATE_TEST_SUITE_P(MarkedRange, CommandSweepTest,
+                         ::testing::Values(SweepCase{SweepState::kMarkedRange}));
+INSTANTIATE_TEST_SUITE_P(HandlesShown, CommandSweepTest,
+                         ::testing::Values(SweepCase{SweepState::kHandlesShown}));
+INSTANTIATE_TEST_SUITE_P(PendingCutElsewhere, CommandSweepTest,
+                         ::testing::Values(SweepCase{SweepState::kPendingCutElsewhere}));
+INSTANTIATE_TEST_SUITE_P(Playing, CommandSweepTest, ::testing::Values(SweepCase{SweepState::kPlaying}));
+INSTANTIATE_TEST_SUITE_P(AfterAnotherWindowClosed, CommandSweepTest,
+                         ::testing::Values(SweepCase{SweepState::kAfterAnotherWindowClosed}));
+
+} // namespace

@@ -1,0 +1,303 @@
+// A seeded random session through the started program: random commands with
+// their questions confirmed or cancelled, clicks at random points of the page
+// with random palette tools, keys, drags, window switches, scores opened and
+// closed, Undo and Redo. After every step every open score passes the
+// document check and the timeline check; a step that changed the current
+// score's bytes is one step: Undo gives back the bytes before it, Redo the
+// bytes after; an Undo of the session's own gives back the bytes before the
+// window's last edit. A seed's steps are drawn one after another from its
+// generator, so that a shorter run of a seed is the start of a longer one.
+//
+// The suite replays the seeds of tests/data/random-session-seeds.txt: a few
+// of bounded length, and every seed that once failed (scripts/random-sessions
+// runs many seeds long and adds the failing ones). ZUNA_RANDOM_SEED and
+// ZUNA_RANDOM_STEPS run one seed of the given length instead.
+#include "ShellClicks.h"
+#include "SweptSession.h"
+
+#include "app/CZunaWinApp.h"
+
+#include <QFile>
+#include <QTextStream>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <string>
+
+namespace {
+
+// The steps of a seed run when its line gives none, and the longest a line may ask.
+constexpr int kDefaultSteps = 40;
+constexpr int kMostSteps = 100000;
+// The scores open at once at most; beyond, an open step closes one instead.
+constexpr int kMostWindows = 4;
+// The move events of a drag, and how far it goes at most in pixels.
+constexpr int kDragMoves = 4;
+constexpr int kDragReach = 120;
+
+// The kinds of step, each with its weight among the draws.
+enum class StepKind { kCommand, kToolClick, kDrag, kKey, kCharacter, kSwitch, kOpen, kClose, kUndo, kRedo };
+const std::vector<std::pair<StepKind, int>> kWeights = {
+    {StepKind::kCommand, 30},  {StepKind::kToolClick, 30}, {StepKind::kDrag, 8}, {StepKind::kKey, 8},
+    {StepKind::kCharacter, 6}, {StepKind::kSwitch, 4},     {StepKind::kOpen, 2}, {StepKind::kClose, 2},
+    {StepKind::kUndo, 6},      {StepKind::kRedo, 4},
+};
+
+const int kKeys[] = {Qt::Key_Left,      Qt::Key_Right,  Qt::Key_Up,       Qt::Key_Down, Qt::Key_Delete,
+                     Qt::Key_Backspace, Qt::Key_Return, Qt::Key_Escape,   Qt::Key_Tab,  Qt::Key_Home,
+                     Qt::Key_End,       Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Space};
+const Qt::KeyboardModifiers kModifiers[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier,
+                                            Qt::AltModifier, Qt::ControlModifier | Qt::ShiftModifier};
+const char kCharacters[] = "0123456789abcdefghijklmnopqrstuvwxyz .,+-#=<>()/";
+
+// A seed of the list, with its length.
+struct Seed {
+    unsigned seed;
+    int steps;
+};
+
+// The seeds the suite replays: one per line, "SEED [STEPS]", "#" starts a comment.
+std::vector<Seed> ListedSeeds() {
+    std::vector<Seed> seeds;
+    QFile file(QStringLiteral(ZUNA_TEST_DATA "/random-session-seeds.txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return seeds;
+    QTextStream lines(&file);
+    while (!lines.atEnd()) {
+        const QString line = lines.readLine().section('#', 0, 0).trimmed();
+        if (line.isEmpty()) continue;
+        const QStringList fields = line.split(' ', Qt::SkipEmptyParts);
+        const int steps = fields.size() > 1 ? fields[1].toInt() : kDefaultSteps;
+        seeds.push_back({fields[0].toUInt(), std::clamp(steps, 1, kMostSteps)});
+    }
+    return seeds;
+}
+
+class RandomSessionTest : public SweptSession {
+protected:
+    // Runs the seed's steps, each described on standard error before it
+    // runs, so that a run that ends the program names its last step.
+    void RunSeed(Seed seed) {
+        generator.seed(seed.seed);
+        commands = swept::ReachableCommands();
+        for (const ToolbarResource& bar : ToolbarResource::All())
+            for (int command : bar.Buttons())
+                if (command && IsTool(command)) tools.push_back(command);
+        for (int index = 1; index <= seed.steps; ++index) {
+            if (!ProgramRunning()) {
+                RestartProgram();
+                lastBefore.clear();
+            }
+            if (OpenViews().empty()) OpenExample();
+            step = "seed " + std::to_string(seed.seed) + " step " + std::to_string(index) + ": ";
+            RandomStep();
+            if (HasFailure()) {
+                std::fprintf(stderr, "FAILED %s\n", step.c_str());
+                return;
+            }
+        }
+    }
+
+    unsigned Draw(unsigned count) { return unsigned(generator() % count); }
+
+    StepKind DrawKind() {
+        int total = 0;
+        for (const auto& weight : kWeights)
+            total += weight.second;
+        int drawn = int(Draw(unsigned(total)));
+        for (const auto& weight : kWeights)
+            if ((drawn -= weight.second) < 0) return weight.first;
+        return StepKind::kCommand;
+    }
+
+    // A palette button that chooses a tool: one whose command the tool bar
+    // state keeps (every palette's button but the switch palette's).
+    static bool IsTool(int command) {
+        const ToolbarResource* main = &ToolbarResource::All().front();
+        const ToolbarResource* switches = &ToolbarResource::All()[1];
+        return main->PositionOf(command) < 0 && switches->PositionOf(command) < 0;
+    }
+
+    QPointF RandomPoint(QWidget* widget) {
+        return QPointF(Draw(unsigned(std::max(1, widget->width()))),
+                       Draw(unsigned(std::max(1, widget->height()))));
+    }
+
+    void Describe(const std::string& what) {
+        step += what;
+        std::fprintf(stderr, "%s\n", step.c_str());
+        std::fflush(stderr);
+    }
+
+    void RandomStep() {
+        answers = Draw(2) ? Answers::Confirm : Answers::Cancel;
+        CZunaWinView* view = CurrentView();
+        const StepKind kind = DrawKind();
+        const QPointer<CZunaWinView> current = view;
+        const std::vector<uint8_t> before = view ? swept::DocumentBytes(view) : std::vector<uint8_t>{};
+        const std::set<QWidget*> shown = ShownWindows();
+        switch (kind) {
+        case StepKind::kCommand: {
+            const int command = commands[Draw(unsigned(commands.size()))];
+            const ui::CommandState state = app->EvaluateCommand(command);
+            Describe("command " + std::to_string(command) +
+                     (answers == Answers::Confirm ? " confirmed" : " cancelled") +
+                     (state.enabled && state.handled ? "" : " (disabled)"));
+            if (state.enabled && state.handled) Step([this, command] { RunCommand(command); });
+            break;
+        }
+        case StepKind::kToolClick: {
+            const int tool = tools[Draw(unsigned(tools.size()))];
+            if (!view) break;
+            const QPointF at = RandomPoint(view->viewport());
+            Describe("tool " + std::to_string(tool) + " click at (" + std::to_string(int(at.x())) + ", " +
+                     std::to_string(int(at.y())) + ") of " + std::to_string(view->viewport()->width()) + "x" +
+                     std::to_string(view->viewport()->height()));
+            Step([&] {
+                if (app->EvaluateCommand(tool).enabled) RunCommand(tool);
+                PressAndRelease(view->viewport(), at);
+            });
+            break;
+        }
+        case StepKind::kDrag: {
+            if (!view) break;
+            QWidget* target = view->viewport();
+            const QPointF from = RandomPoint(target);
+            const QPointF by(int(Draw(2 * kDragReach)) - kDragReach, int(Draw(2 * kDragReach)) - kDragReach);
+            Describe("drag from (" + std::to_string(int(from.x())) + ", " + std::to_string(int(from.y())) +
+                     ") by (" + std::to_string(int(by.x())) + ", " + std::to_string(int(by.y())) + ")");
+            Step([&] {
+                if (SendPress(target, from)) return; // the press ended at once: nothing to drag
+                for (int move = 1; move <= kDragMoves; ++move)
+                    SendMouse(target, QEvent::MouseMove, from + by * move / kDragMoves, Qt::LeftButton);
+                SendMouse(target, QEvent::MouseButtonRelease, from + by, Qt::NoButton);
+            });
+            break;
+        }
+        case StepKind::kKey: {
+            const int key = kKeys[Draw(std::size(kKeys))];
+            const Qt::KeyboardModifiers modifiers = kModifiers[Draw(std::size(kModifiers))];
+            Describe("key " + std::to_string(key) + " modifiers " + std::to_string(int(modifiers)));
+            if (!view) break;
+            Step([&] {
+                QKeyEvent press(QEvent::KeyPress, key, modifiers);
+                QApplication::sendEvent(view, &press);
+                QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+                QApplication::sendEvent(view, &release);
+            });
+            break;
+        }
+        case StepKind::kCharacter: {
+            const char character = kCharacters[Draw(sizeof kCharacters - 1)];
+            Describe(std::string("character '") + character + "'");
+            if (!view) break;
+            Step([&] {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(character)));
+                QApplication::sendEvent(view, &press);
+            });
+            break;
+        }
+        case StepKind::kSwitch: {
+            const std::vector<CZunaWinView*> views = OpenViews();
+            CZunaWinView* other = views[Draw(unsigned(views.size()))];
+            Describe("switch to " + Title(other));
+            Step([&] { Activate(other); });
+            break;
+        }
+        case StepKind::kOpen:
+            Describe("open an example");
+            if (OpenViews().size() < size_t(kMostWindows)) OpenExample();
+            break;
+        case StepKind::kClose:
+            Describe(std::string("close the window") +
+                     (answers == Answers::Confirm ? " confirmed" : " cancelled"));
+            if (view) Step([&] { view->Frame()->CloseFrame(); });
+            break;
+        case StepKind::kUndo:
+        case StepKind::kRedo: {
+            const bool undo = kind == StepKind::kUndo;
+            const int command = undo ? kCmdEditUndo : kCmdEditRedo;
+            Describe(undo ? "Undo" : "Redo");
+            if (!app->EvaluateCommand(command).enabled) break;
+            Step([&] { RunCommand(command); });
+            if (undo && current && current == CurrentView()) ExpectUndone(current, before);
+            break;
+        }
+        }
+        CloseOtherWindows(shown);
+        if (!ProgramRunning()) return;
+        const std::vector<CZunaWinView*> open = OpenViews();
+        for (auto kept = lastBefore.begin(); kept != lastBefore.end();)
+            kept = std::find(open.begin(), open.end(), kept->first) == open.end() ? lastBefore.erase(kept)
+                                                                                  : std::next(kept);
+        EXPECT_EQ(Faults(), std::vector<std::string>{}) << step;
+        if (kind == StepKind::kUndo || kind == StepKind::kRedo) return;
+        if (!current || current != CurrentView() || gPlaying || gRecording) return;
+        // A key, button or command that undid (Alt+Backspace, a user button
+        // set to Undo) is known by what it left: a step to redo, none to undo.
+        if (current->CanRedo() && !current->CanUndo())
+            ExpectUndone(current, before);
+        else
+            ExpectOneStep(current, before);
+    }
+
+    // An Undo that changed the window's bytes gave back those before its last edit.
+    void ExpectUndone(CZunaWinView* view, const std::vector<uint8_t>& before) {
+        const std::vector<uint8_t> now = swept::DocumentBytes(view);
+        const auto kept = lastBefore.find(view);
+        if (now != before && kept != lastBefore.end())
+            EXPECT_TRUE(now == kept->second)
+                << step << ": Undo did not give back the bytes before the window's last edit";
+    }
+
+    // A step that changed the window's bytes is one step: Undo gives them
+    // back, Redo the bytes after.
+    void ExpectOneStep(CZunaWinView* view, const std::vector<uint8_t>& before) {
+        const std::vector<uint8_t> after = swept::DocumentBytes(view);
+        if (after == before) return;
+        lastBefore[view] = before;
+        ASSERT_TRUE(app->EvaluateCommand(kCmdEditUndo).enabled) << step << ": an edit left nothing to undo";
+        Step([this] { RunCommand(kCmdEditUndo); });
+        EXPECT_TRUE(swept::DocumentBytes(view) == before)
+            << step << ": Undo did not give back the bytes before";
+        EXPECT_EQ(Faults(), std::vector<std::string>{}) << step << " undone";
+        // The Undo of a cut gives up its Redo (the clipboard lets go of what
+        // it took out); every other Redo gives back the bytes after.
+        if (!app->EvaluateCommand(kCmdEditRedo).enabled) return;
+        Step([this] { RunCommand(kCmdEditRedo); });
+        EXPECT_TRUE(swept::DocumentBytes(view) == after)
+            << step << ": Redo did not give back the bytes after";
+        EXPECT_EQ(Faults(), std::vector<std::string>{}) << step << " redone";
+    }
+
+    void OpenExample() {
+        const QStringList examples = Examples();
+        OpenCopy(examples[int(Draw(unsigned(examples.size())))]);
+    }
+
+    std::mt19937 generator;
+    std::vector<int> commands;
+    std::vector<int> tools;
+    std::map<const CZunaWinView*, std::vector<uint8_t>> lastBefore;
+    std::string step;
+};
+
+TEST_F(RandomSessionTest, TheListedSeedsLeaveSoundScoresAndEveryEditIsOneStep) {
+    if (const char* seed = std::getenv("ZUNA_RANDOM_SEED")) {
+        const char* steps = std::getenv("ZUNA_RANDOM_STEPS");
+        RunSeed({unsigned(std::strtoul(seed, nullptr, 10)), steps ? std::atoi(steps) : kDefaultSteps});
+        return;
+    }
+    const std::vector<Seed> seeds = ListedSeeds();
+    ASSERT_FALSE(seeds.empty());
+    for (const Seed& seed : seeds) {
+        RunSeed(seed);
+        if (HasFailure()) return;
+        for (CZunaWinView* view : OpenViews())
+            if (ui::ChildFrame* child = view->Frame()) child->DestroyFrame();
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace

@@ -1,0 +1,378 @@
+#pragma once
+
+// What the sweep of every command and the random session share: a started
+// shell whose every question is answered as a user answers it (dialogs and
+// popup menus confirmed with what they offer, or cancelled; every file
+// chooser given a fresh file of a temporary folder, or cancelled), every
+// window painted by the event loop after each step, and the checks that
+// follow every step: the document check and the timeline check of every open
+// score, the bytes of a score before and after a step, and its Undo and Redo.
+#include "MarkedPage.h"
+#include "ShellFixture.h"
+
+#include "app/CMainFrame.h"
+#include "app/CZunaWinDoc.h"
+#include "app/CZunaWinView.h"
+#include "app/TaskEstrazione.h"
+#include "app/TaskExport.h"
+#include "app/TaskImport.h"
+#include "midi/TimelineCheck.h"
+#include "model/structure/document/DocumentCheck.h"
+#include "platform/ui/AcceleratorTable.h"
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/MenuResource.h"
+#include "resources/CommandIds.h"
+#include "resources/ShellAccelerators.h"
+#include "resources/ShellMenus.h"
+#include "resources/ToolbarResource.h"
+#include "store/MemoryManager.h"
+#include "store/ObjectFile.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace swept {
+
+// The menus of the shell (the main frame's while no score is open, and the
+// score's) and its accelerator table, as ShellMenus.h and
+// ShellAccelerators.h name them.
+constexpr int kShellMenus[] = {128, 129};
+constexpr int kShellAccelerators = 128;
+// How often a dialog that stays open after its confirmation is confirmed
+// again before it is cancelled (a refused entry says why and stays).
+constexpr int kConfirmations = 2;
+// The milliseconds between two looks for a dialog or popup to answer.
+constexpr int kAnswerInterval = 5;
+// The idle passes run after every step.
+constexpr int kIdlePasses = 2;
+
+inline void CollectMenuCommands(const std::vector<ui::MenuItem>& items, std::set<int>& commands) {
+    for (const ui::MenuItem& item : items) {
+        if (item.kind == ui::MenuItem::Kind::Command) commands.insert(item.command);
+        if (item.kind == ui::MenuItem::Kind::Popup) CollectMenuCommands(item.items, commands);
+    }
+}
+
+// Every command a user can reach, as the resources list them: the items of
+// both menus, the accelerators, the buttons of every tool bar and palette.
+inline std::vector<int> ReachableCommands() {
+    RegisterShellMenus();
+    RegisterShellAccelerators();
+    std::set<int> commands;
+    for (int menu : kShellMenus)
+        CollectMenuCommands(ui::MenuResource::Find(menu)->Popups(), commands);
+    for (const ui::Accelerator& accelerator : ui::AcceleratorTable::Find(kShellAccelerators)->Entries())
+        commands.insert(accelerator.command);
+    for (const ToolbarResource& bar : ToolbarResource::All())
+        for (int command : bar.Buttons())
+            if (command) commands.insert(command);
+    return {commands.begin(), commands.end()};
+}
+
+// The window's score as a save writes it.
+// Nothing for a window that holds no score (which Faults reports).
+inline std::vector<uint8_t> DocumentBytes(CZunaWinView* view) {
+    if (!view->WindowZuna::GetDocument()) return {};
+    MemoryManager* manager = MemoryManager::Instance();
+    NewMemoryPool* current = manager->CurrentPoolOrNull();
+    manager->SetCurrentPool(view->GetPool());
+    ObjectFile file;
+    EXPECT_EQ(manager->Save(file), SaveResult::Saved);
+    if (current) manager->SetCurrentPool(current);
+    return file.Bytes();
+}
+
+// What the document check and the timeline check find in the window's score.
+inline std::vector<std::string> DocumentFaults(CZunaWinView* view) {
+    std::vector<std::string> faults;
+    MemoryManager* manager = MemoryManager::Instance();
+    NewMemoryPool* current = manager->CurrentPoolOrNull();
+    manager->SetCurrentPool(view->GetPool());
+    if (const char* fault = DocumentCheck::FirstFault(*view->GetPool()))
+        faults.emplace_back(fault);
+    else if (Document* document = view->WindowZuna::GetDocument())
+        faults = TimelineCheck::Faults(document);
+    if (current) manager->SetCurrentPool(current);
+    return faults;
+}
+
+} // namespace swept
+
+// How the session answers what asks.
+enum class Answers { Confirm, Cancel };
+
+class SweptSession : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        ui::UserMessage::SetResponder([this](const ui::UserMessage::Request& request) {
+            messages.push_back(request.text.toStdString());
+            return AnswerMessage(request.buttons);
+        });
+        CZunaWinApp::SetOpenPathChooser([this] { return Chosen(CopiedExample()); });
+        TaskImport::SetOpenPathChooser([this] { return Chosen(NextPerformance()); });
+        ui::Document::SetSavePathChooser([this](ui::Document&) { return Chosen(Fresh("saved", ".zun")); });
+        CZunaWinView::SetPrintPathChooser([this] { return Chosen(Fresh("printed", ".pdf")); });
+        TaskExport::SetPathChooser([this](const QString&) { return Chosen(Fresh("exported", ".mid")); });
+        TaskEstrazione::SetSavePathChooser([this] { return Chosen(Fresh("part", ".zun")); });
+    }
+
+    void TearDown() override {
+        answers = Answers::Cancel; // the scores are closed without saving
+        CZunaWinApp::SetOpenPathChooser({});
+        TaskImport::SetOpenPathChooser({});
+        ui::Document::SetSavePathChooser({});
+        CZunaWinView::SetPrintPathChooser({});
+        TaskExport::SetPathChooser({});
+        TaskEstrazione::SetSavePathChooser({});
+        ShellFixture::TearDown();
+    }
+
+    // The examples of the project, in name order.
+    static QStringList Examples() {
+        QStringList paths;
+        for (const QString& name :
+             QDir(ZUNA_SOURCE_DIR "/examples").entryList({"*.zun"}, QDir::Files, QDir::Name))
+            paths << QStringLiteral(ZUNA_SOURCE_DIR "/examples/") + name;
+        return paths;
+    }
+
+    // The performed MIDI files of the test data, in name order.
+    static QStringList Performances() {
+        const QString folderPath = QStringLiteral(ZUNA_TEST_DATA "/midi/performed/");
+        QStringList paths;
+        for (const QString& name : QDir(folderPath).entryList({"*.mid"}, QDir::Files, QDir::Name))
+            paths << folderPath + name;
+        return paths;
+    }
+
+    // A copy of the file in the session's folder under a name of its own, so
+    // that a save never writes into the project and two copies open apart.
+    QString Copy(const QString& path) {
+        const QString copy = Fresh(QFileInfo(path).completeBaseName(), ".zun");
+        EXPECT_TRUE(QFile::copy(path, copy)) << path.toStdString();
+        QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        return copy;
+    }
+
+    // A copy of the example opened in a shown window.
+    CZunaWinView* OpenCopy(const QString& path) { return OpenShownScore(Copy(path)); }
+
+    // The current score window, or null.
+    static CZunaWinView* CurrentView() { return dynamic_cast<CZunaWinView*>(WindowZuna::instance); }
+
+    // Every open score window.
+    std::vector<CZunaWinView*> OpenViews() const {
+        std::vector<CZunaWinView*> views;
+        if (!ProgramRunning()) return views;
+        for (ui::ChildFrame* child : frame->ChildFrames())
+            for (auto* view : child->findChildren<CZunaWinView*>())
+                views.push_back(view);
+        return views;
+    }
+
+    // The title of the window's frame.
+    static std::string Title(CZunaWinView* view) {
+        return view->Frame() ? view->Frame()->windowTitle().toStdString() : std::string();
+    }
+
+    // Makes the window the current one, as a click on its frame does.
+    void Activate(CZunaWinView* view) {
+        if (ui::ChildFrame* child = view->Frame()) frame->ActivateChild(child);
+        QCoreApplication::processEvents();
+    }
+
+    // Runs a step with its questions answered as `answers` says; then the
+    // idle passes run and every window is painted.
+    void Step(const std::function<void()>& action) {
+        _confirmed.clear();
+        QTimer answerer;
+        answerer.setInterval(swept::kAnswerInterval);
+        QObject::connect(&answerer, &QTimer::timeout, [this] { AnswerWhatAsks(); });
+        answerer.start();
+        action();
+        if (ProgramRunning()) Settle();
+        answerer.stop();
+    }
+
+    // The main frame still shows: no command ended the program.
+    bool ProgramRunning() const { return app && app->m_pMainFrame && app->m_pMainFrame->isVisible(); }
+
+    // The event loop's work done, the idle passes run and every window shown
+    // painted at its size.
+    void Settle() {
+        QCoreApplication::processEvents();
+        for (int pass = 0; pass < swept::kIdlePasses; ++pass)
+            app->OnIdle(pass);
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible()) window->update();
+        QCoreApplication::processEvents();
+    }
+
+    // Closes the windows that opened besides the main frame and the score
+    // windows (the preview, the mixer, modeless dialogs), after they were painted.
+    void CloseOtherWindows(const std::set<QWidget*>& kept) {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && !kept.count(window) && window != frame &&
+                qobject_cast<QDialog*>(window))
+                window->close();
+        QCoreApplication::processEvents();
+    }
+
+    static std::set<QWidget*> ShownWindows() {
+        std::set<QWidget*> shown;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible()) shown.insert(window);
+        return shown;
+    }
+
+    // The faults of every open score, each named with its window's title.
+    std::vector<std::string> Faults() const {
+        std::vector<std::string> all;
+        for (CZunaWinView* view : OpenViews())
+            if (!view->WindowZuna::GetDocument())
+                all.push_back(Title(view) + ": a shown window holds no score");
+            else
+                for (const std::string& fault : swept::DocumentFaults(view))
+                    all.push_back(Title(view) + ": " + fault);
+        return all;
+    }
+
+    // A program ended by a command ("Quitter") started again, with no score.
+    void RestartProgram() {
+        app->ExitInstance();
+        app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app = std::make_unique<CZunaWinApp>();
+        ASSERT_TRUE(app->InitInstance(arguments));
+        frame = app->m_pMainFrame.data();
+    }
+
+    Answers answers = Answers::Confirm;
+    // What asked during the steps since the count was last cleared: dialogs,
+    // popups, file choosers and questions that offer a Cancel; and how many
+    // of them were cancelled.
+    int asked = 0;
+    int cancelled = 0;
+    QTemporaryDir folder;
+
+private:
+    ui::MessageResult AnswerMessage(ui::MessageButtons buttons) {
+        if (buttons == ui::MessageButtons::Ok) return ui::MessageResult::Ok;
+        ++asked;
+        if (answers == Answers::Cancel) {
+            ++cancelled;
+            return buttons == ui::MessageButtons::YesNo ? ui::MessageResult::No : ui::MessageResult::Cancel;
+        }
+        switch (buttons) {
+        case ui::MessageButtons::OkCancel:
+            return ui::MessageResult::Ok;
+        case ui::MessageButtons::YesNo:
+        case ui::MessageButtons::YesNoCancel:
+            return ui::MessageResult::Yes;
+        default:
+            return ui::MessageResult::Cancel; // a retry that would fail again
+        }
+    }
+
+    // A chooser's answer: the path, or nothing when the session cancels.
+    QString Chosen(const QString& path) {
+        ++asked;
+        if (answers == Answers::Cancel) {
+            ++cancelled;
+            return {};
+        }
+        return path;
+    }
+
+    QString Fresh(const QString& stem, const QString& suffix) {
+        return folder.filePath(QStringLiteral("%1-%2%3").arg(stem).arg(++_files).arg(suffix));
+    }
+
+    QString CopiedExample() {
+        const QStringList examples = Examples();
+        return Copy(examples[_opened++ % examples.size()]);
+    }
+
+    QString NextPerformance() {
+        const QStringList performances = Performances();
+        return performances[_imported++ % performances.size()];
+    }
+
+    // Answers the innermost popup or modal dialog once the event loop has
+    // shown and painted it: confirmed with its defaults (a popup's first
+    // item), or cancelled; a dialog that stays after its confirmations is
+    // cancelled.
+    void AnswerWhatAsks() {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            if (!Seen(popup)) return;
+            ++asked;
+            if (answers == Answers::Cancel) {
+                ++cancelled;
+                popup->close();
+                return;
+            }
+            auto* menu = qobject_cast<QMenu*>(popup);
+            QAction* first = nullptr;
+            if (menu)
+                for (QAction* action : menu->actions())
+                    if (!first && action->isEnabled() && !action->isSeparator() && !action->menu())
+                        first = action;
+            if (first) {
+                menu->setActiveAction(first);
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(menu, &press);
+            } else {
+                popup->close();
+            }
+            return;
+        }
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        if (!dialog || !Seen(dialog)) return;
+        const int times = ++_confirmed[dialog];
+        if (times == 1) ++asked;
+        auto* own = qobject_cast<ui::Dialog*>(dialog);
+        if (answers == Answers::Cancel || times > swept::kConfirmations) {
+            if (times == 1 || times > swept::kConfirmations) ++cancelled;
+            own ? own->OnCancel() : dialog->reject();
+        } else {
+            own ? own->OnOK() : dialog->accept();
+        }
+    }
+
+    // True from the second look at a window on: it has been through one turn
+    // of the event loop that shows it, and its first paint.
+    bool Seen(QWidget* window) {
+        if (_seen == window) return true;
+        _seen = window;
+        window->repaint();
+        return false;
+    }
+
+    QPointer<QWidget> _seen;
+    std::map<QDialog*, int> _confirmed;
+    int _files = 0;
+    int _opened = 0;
+    int _imported = 0;
+};
