@@ -391,7 +391,21 @@ void CMainFrame::CreatePalette(int index) {
 }
 
 void CMainFrame::ShowPalette(int index, bool show) {
-    if (BasePalette* palette = _palettes[size_t(index)]) ShowControlBar(palette, show);
+    BasePalette* palette = _palettes[size_t(index)];
+    if (!palette) return;
+    // A palette that comes on the screen moves off the palettes already
+    // there, where the screen has room: over one, it would hide its buttons
+    // from the pointer, or they would hide its own.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (show && !palette->isVisible() && screen) {
+        std::vector<BasePalette*> palettes(_palettes.begin(), _palettes.end());
+        palettes.push_back(gGraphicsPalette);
+        std::vector<QRect> others;
+        for (BasePalette* other : palettes)
+            if (other && other != palette && other->isVisible()) others.push_back(ShownFrame(other));
+        palette->move(PalettePlacement::ClearOf(screen->availableGeometry(), ShownFrame(palette), others));
+    }
+    ShowControlBar(palette, show);
 }
 
 void CMainFrame::ShowSwitchPalette() {

@@ -109,3 +109,42 @@ QPoint PalettePlacement::NextTo(const QRect& screen, const QRect& owner, const Q
     }
     return InsideTheScreen(screen, candidates[0]).topLeft();
 }
+
+namespace {
+// Whether the rectangle meets one of the others.
+bool Covers(const QRect& r, const std::vector<QRect>& others) {
+    return std::any_of(others.begin(), others.end(),
+                       [&r](const QRect& other) { return r.intersects(other); });
+}
+} // namespace
+
+QPoint PalettePlacement::ClearOf(const QRect& screen, const QRect& palette,
+                                 const std::vector<QRect>& others) {
+    if (!Covers(palette, others)) return palette.topLeft();
+    // A free place, if there is one, has its edges at the screen's edges, at
+    // the palette's own place or against one of the others.
+    std::vector<int> lefts = {palette.left(), screen.left() + kGap,
+                              screen.right() + 1 - kGap - palette.width()};
+    std::vector<int> tops = {palette.top(), screen.top() + kGap,
+                             screen.bottom() + 1 - kGap - palette.height()};
+    for (const QRect& other : others) {
+        lefts.push_back(other.right() + 1 + kGap);
+        lefts.push_back(other.left() - kGap - palette.width());
+        tops.push_back(other.bottom() + 1 + kGap);
+        tops.push_back(other.top() - kGap - palette.height());
+    }
+    const QRect inside = screen.adjusted(kGap, kGap, -kGap, -kGap);
+    QPoint best = palette.topLeft();
+    int bestDistance = -1;
+    for (int left : lefts)
+        for (int top : tops) {
+            const QRect place(QPoint(left, top), palette.size());
+            if (!inside.contains(place) || Covers(place, others)) continue;
+            const int distance = (place.topLeft() - palette.topLeft()).manhattanLength();
+            if (bestDistance < 0 || distance < bestDistance) {
+                best = place.topLeft();
+                bestDistance = distance;
+            }
+        }
+    return best;
+}

@@ -46,4 +46,11 @@ public:
     // below it, moved into the screen, when every place covers one.
     static QPoint NextTo(const QRect& screen, const QRect& owner, const QSize& size,
                          const std::vector<QRect>& others);
+
+    // The top-left corner nearest to the palette's own of a place inside the
+    // screen that covers none of `others` (the palettes on the screen), so
+    // that a palette being shown lies over no button of another one and none
+    // lies over its own; its own corner when it covers none already or when
+    // the screen has no such place.
+    static QPoint ClearOf(const QRect& screen, const QRect& palette, const std::vector<QRect>& others);
 };

@@ -5,7 +5,9 @@
 // view's corners, edges and middle (near its bottom too), between the staves
 // of a system, at every zoom, on the first and the last page of the
 // examples. No click aborts; each leaves a sound document, and its Undo
-// gives back the bytes before it.
+// gives back the bytes before it. What a click places is drawn where it
+// lands, on the page: a click in the margin the view shows around the page
+// places nothing.
 #include "MarkedPage.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
@@ -13,6 +15,7 @@
 #include "app/SymbolPalette.h"
 #include "model/structure/document/DocumentCheck.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/staves/Staff.h"
 #include "resources/CommandIds.h"
 #include "store/NewMemoryPool.h"
@@ -68,9 +71,11 @@ protected:
         ShellFixture::TearDown();
     }
 
+    // The tool chosen on its palette, which its command opens unless it is
+    // shown already (Undo goes back to the arrow: every click chooses again).
     void ChooseTool() {
         const ToolInLineToolClicksTest& tool = GetParam();
-        ASSERT_TRUE(RunCommand(tool.paletteCommand));
+        if (!frame->Palette(tool.palette)->isVisible()) ASSERT_TRUE(RunCommand(tool.paletteCommand));
         ASSERT_TRUE(PressPaletteButton(frame->Palette(tool.palette), tool.button)) << tool.name;
     }
     // The pixel between the first two staves of each system shown.
@@ -87,16 +92,32 @@ protected:
         }
         return pixels;
     }
-    // A click at the pixel: the document stays sound, and a click that
-    // changed it is one step that Undo takes back byte for byte.
+    // The symbols of the shown page's measure staves that the window sheet
+    // does not list: drawn nowhere the user could see them.
+    int UnseenSymbols() {
+        int unseen = 0;
+        WindowSheet* sheet = view->GetSheet();
+        for (System* system : Children<PageSystemRel>(view->GetPage()))
+            for (Measure* measure : Children<SystemMeasureRel>(system))
+                for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+                    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+                        if (!sheet->Contains(symbol)) ++unseen;
+        return unseen;
+    }
+    // A click at the pixel: the document stays sound, what it placed is drawn
+    // on the page, and a click that changed the document is one step that
+    // Undo takes back byte for byte.
     void ClickAndUndo(QPoint at, const std::string& where) {
         SCOPED_TRACE(where);
         const std::vector<uint8_t> before = SavedBytes();
+        const int unseenBefore = UnseenSymbols();
+        ChooseTool();
         PressAndRelease(view->viewport(), QPointF(at));
         QCoreApplication::processEvents();
         const char* fault = DocumentCheck::FirstFault(*MemoryManager::Instance()->CurrentPool());
         ASSERT_EQ(fault ? std::string(fault) : std::string(), "");
         if (SavedBytes() == before) return;
+        EXPECT_EQ(UnseenSymbols(), unseenBefore) << "the click placed a mark that is drawn nowhere";
         ASSERT_TRUE(RunCommand(kCmdEditUndo));
         EXPECT_TRUE(SavedBytes() == before) << "Undo did not give back the bytes before the click";
     }
@@ -116,6 +137,22 @@ protected:
                 if (view->viewport()->rect().contains(at))
                     ClickAndUndo(at, score + " zoom " + std::to_string(zoom) + " between staves");
         }
+    }
+
+    // The device pixels of the view's margin around the page: below the
+    // page, right of it, and below and right of its corner, wherever the view
+    // shows that margin.
+    std::vector<QPoint> OffThePage() {
+        std::vector<QPoint> pixels;
+        const QRect shown = view->viewport()->rect();
+        const QPoint corner = PageToDevice(view, Document::_pageWidth, Document::_pageHeight);
+        const QPoint middle = PageToDevice(view, Document::_pageWidth / 2, Document::_pageHeight / 2);
+        const int below = (corner.y() + shown.bottom()) / 2;
+        const int right = (corner.x() + shown.right()) / 2;
+        for (const QPoint& at : {QPoint(middle.x(), below), QPoint(right, middle.y()), QPoint(right, below),
+                                 QPoint(middle.x(), corner.y() + 1)})
+            if (shown.contains(at) && (at.x() > corner.x() || at.y() > corner.y())) pixels.push_back(at);
+        return pixels;
     }
 
     CZunaWinView* view = nullptr;
@@ -139,6 +176,24 @@ TEST_P(LineToolClicksTest, AClickOnTheLastPageOfAScoreAtAnyZoomPlacesTheMarkOrNo
     ASSERT_EQ(view->GetPage()->GetNumber(), pages->count());
     ChooseTool();
     ClickEverywhere("duo-four-pages, last page");
+}
+
+TEST_P(LineToolClicksTest, AClickInTheMarginAroundThePagePlacesNothing) {
+    view = OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/duo-one-page.zun"));
+    ASSERT_NE(view, nullptr);
+    ChooseTool();
+    ASSERT_TRUE(RunCommand(kCmdZoom50));
+    QCoreApplication::processEvents();
+    const std::vector<QPoint> margin = OffThePage();
+    ASSERT_GE(margin.size(), 2u) << "the view shows no margin below and right of the page";
+    for (const QPoint& at : margin) {
+        SCOPED_TRACE(std::to_string(at.x()) + ", " + std::to_string(at.y()));
+        const std::vector<uint8_t> before = SavedBytes();
+        ChooseTool();
+        PressAndRelease(view->viewport(), QPointF(at));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(SavedBytes() == before) << "a click off the page changed the score";
+    }
 }
 
 const ToolInLineToolClicksTest kToolsInLineToolClicksTest[] = {

@@ -10,12 +10,19 @@
 //
 // The suite replays the seeds of tests/data/random-session-seeds.txt: a few
 // of bounded length, and every seed that once failed (scripts/random-sessions
-// runs many seeds long and adds the failing ones). ZUNA_RANDOM_SEED and
-// ZUNA_RANDOM_STEPS run one seed of the given length instead.
+// runs many seeds long and adds the failing ones). At the end of each of them
+// every page of every open score is engraved as it should be (the page check
+// of EngravedPagesTest): what the session's edits left, the program's own
+// layout included, prints without collisions. ZUNA_RANDOM_SEED and
+// ZUNA_RANDOM_STEPS run one seed of the given length instead, without the
+// page check: random clicks write notes on each other at random points, as a
+// user may, and long sessions leave such music behind.
 #include "ShellClicks.h"
 #include "SweptSession.h"
 
 #include "app/CZunaWinApp.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "support/EngravingCheck.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -97,6 +104,22 @@ protected:
                 return;
             }
         }
+    }
+
+    // The engraving faults of every page of every open score, each named
+    // with its window's title and page.
+    std::vector<std::string> EngravingFaultsOfOpenScores() {
+        std::vector<std::string> faults;
+        for (CZunaWinView* view : OpenViews()) {
+            Activate(view);
+            int number = 0;
+            for (Page* page : Children<DocumentPageRel>(view->WindowZuna::GetDocument())) {
+                ++number;
+                for (const std::string& fault : EngravingFaults(page))
+                    faults.push_back(Title(view) + ", page " + std::to_string(number) + ": " + fault);
+            }
+        }
+        return faults;
     }
 
     unsigned Draw(unsigned count) { return unsigned(generator() % count); }
@@ -294,6 +317,8 @@ TEST_F(RandomSessionTest, TheListedSeedsLeaveSoundScoresAndEveryEditIsOneStep) {
     for (const Seed& seed : seeds) {
         RunSeed(seed);
         if (HasFailure()) return;
+        EXPECT_EQ(EngravingFaultsOfOpenScores(), std::vector<std::string>{})
+            << "at the end of seed " << seed.seed;
         for (CZunaWinView* view : OpenViews())
             if (ui::ChildFrame* child = view->Frame()) child->DestroyFrame();
         QCoreApplication::processEvents();

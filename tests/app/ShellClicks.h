@@ -28,6 +28,11 @@
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 // The device pixel of a page point at the view's zoom and scroll.
 inline QPoint PageToDevice(CZunaWinView* view, int32_t h, int32_t v) {
@@ -45,16 +50,57 @@ inline void PressAndRelease(QWidget* widget, QPointF at) {
     SendMouse(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
 }
 
-// The palette's button for the command pressed and released at its middle;
-// false when the palette has no button for it.
-inline bool PressPaletteButton(ui::Palette* palette, int command) {
+// The mouse event of the left button sent to the window that shows the
+// widget at the pixel (widget coordinates), as the window system delivers a
+// pointer's: the window finds the widget under the pointer itself.
+inline void SendToWindow(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    QWidget* window = widget->window();
+    const QPoint global = widget->mapToGlobal(at);
+    const QPointF local(window->mapFromGlobal(global));
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, local, local, QPointF(global), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(window->windowHandle(), &event);
+}
+
+// Where a pointer on the middle of the palette's button for the command
+// lands: the widget the screen shows there (null when the palette is hidden or
+// has no such button) and the button itself.
+struct PointerOnPaletteButton {
+    QWidget* hit = nullptr;
+    QToolButton* button = nullptr;
+};
+inline PointerOnPaletteButton PointAtPaletteButton(ui::Palette* palette, int command) {
     for (int index = 0; index < palette->ButtonCount(); ++index)
         if (palette->CommandAt(index) == command) {
             QToolButton* button = palette->Button(index);
-            PressAndRelease(button, QPointF(button->width() / 2.0, button->height() / 2.0));
-            return true;
+            if (!palette->isVisible()) return {nullptr, button};
+            return {QApplication::widgetAt(button->mapToGlobal(button->rect().center())), button};
         }
-    return false;
+    return {};
+}
+
+// The palette's button for the command pressed and released by the pointer
+// on the shown palette: moved onto the middle of the drawn button, pressed
+// and released there, each event sent to the palette's window, which hands it
+// to the widget under the pointer. False (naming what is there instead) when
+// the palette is hidden, has no button for it, or another widget lies over
+// the button's middle.
+inline ::testing::AssertionResult PressPaletteButton(ui::Palette* palette, int command) {
+    const PointerOnPaletteButton pointer = PointAtPaletteButton(palette, command);
+    if (!pointer.button) return ::testing::AssertionFailure() << "no button for command " << command;
+    if (pointer.hit != pointer.button)
+        return ::testing::AssertionFailure()
+               << "the pointer on the button for command " << command << " of \""
+               << palette->windowTitle().toStdString() << "\" finds "
+               << (pointer.hit ? pointer.hit->metaObject()->className() : "nothing") << " "
+               << (pointer.hit ? pointer.hit->objectName().toStdString() + " of \"" +
+                                     pointer.hit->window()->windowTitle().toStdString() + "\""
+                               : std::string());
+    const QPoint middle = pointer.button->rect().center();
+    SendToWindow(pointer.button, QEvent::MouseMove, middle, Qt::NoButton);
+    SendToWindow(pointer.button, QEvent::MouseButtonPress, middle, Qt::LeftButton);
+    SendToWindow(pointer.button, QEvent::MouseButtonRelease, middle, Qt::NoButton);
+    return ::testing::AssertionSuccess();
 }
 
 // The chord symbol of the first chord in the first measure of the document.

@@ -8,6 +8,7 @@
 #include "edit/Eraser.h"
 #include "edit/ToolbarState.h"
 #include "model/structure/coordinates/SystemCrd.h"
+#include "model/structure/document/Document.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "store/MemoryManager.h"
@@ -49,6 +50,7 @@ enum RowFlag : uint16_t {
     kDotCount = 128,  // count := item − 19
     kItemCount = 256, // count := item
     kFilled = 512,    // count := 1
+    kOnPage = 1024,   // the mark lies where the click lands: a click off the page places none
 };
 
 // One row of the dispatch table: items first, first + step, ... last of a
@@ -112,7 +114,7 @@ const std::vector<RowInClickDispatcher>& RowsInClickDispatcher() {
          kStep | kRedraw},
         // Dynamics: the item is the dynamic's kind; no descriptor.
         {kToolDynamics, 1, 17, 1, {}, EInClickDispatcher::Dynamic, kStep | kItemCount},
-        {kToolDynamics, 18, 18, 1, {}, EInClickDispatcher::Hairpin, kStep | kFullRedraw},
+        {kToolDynamics, 18, 18, 1, {}, EInClickDispatcher::Hairpin, kStep | kFullRedraw | kOnPage},
         // Articulations.
         {kToolArticulations,
          1,
@@ -125,7 +127,7 @@ const std::vector<RowInClickDispatcher>& RowsInClickDispatcher() {
          kStep},
         // Symbols 1.
         {kToolSymbols1, 1, 1, 1, {"_Trillo_"}, EInClickDispatcher::SimboloVario, kStep},
-        {kToolSymbols1, 2, 2, 1, {"_Trillo_"}, EInClickDispatcher::Trillo, kStep | kFullRedraw},
+        {kToolSymbols1, 2, 2, 1, {"_Trillo_"}, EInClickDispatcher::Trillo, kStep | kFullRedraw | kOnPage},
         {kToolSymbols1,
          3,
          6,
@@ -150,7 +152,7 @@ const std::vector<RowInClickDispatcher>& RowsInClickDispatcher() {
          EInClickDispatcher::Diteggiatura,
          kStep},
         // Symbols 2.
-        {kToolSymbols2, 1, 1, 1, {}, EInClickDispatcher::Arpeggio, kStep | kFullRedraw},
+        {kToolSymbols2, 1, 1, 1, {}, EInClickDispatcher::Arpeggio, kStep | kFullRedraw | kOnPage},
         {kToolSymbols2, 2, 2, 1, {}, EInClickDispatcher::SlurClick, kStep},
         {kToolSymbols2,
          3,
@@ -158,7 +160,7 @@ const std::vector<RowInClickDispatcher>& RowsInClickDispatcher() {
          1,
          {"_8vaSu_", "_8vaGiu_", "_15maSu_", "_15maGiu_"},
          EInClickDispatcher::Ottava,
-         kStep | kFullRedraw},
+         kStep | kFullRedraw | kOnPage},
         {kToolSymbols2,
          7,
          10,
@@ -168,7 +170,7 @@ const std::vector<RowInClickDispatcher>& RowsInClickDispatcher() {
          kStep},
         {kToolSymbols2, 11, 11, 1, {"_SimboloCoda_"}, EInClickDispatcher::SimboloVario, kStep},
         {kToolSymbols2, 12, 12, 1, {"_Pedale_"}, EInClickDispatcher::SimboloVario, kStep},
-        {kToolSymbols2, 13, 13, 1, {}, EInClickDispatcher::Pedale, kStep | kFullRedraw},
+        {kToolSymbols2, 13, 13, 1, {}, EInClickDispatcher::Pedale, kStep | kFullRedraw | kOnPage},
         {kToolSymbols2, 14, 14, 1, {"_FinePedale_"}, EInClickDispatcher::SimboloVario, kStep},
         {kToolSymbols2, 15, 15, 1, {"_Tilde_"}, EInClickDispatcher::Tilde, kStep},
         {kToolSymbols2,
@@ -244,6 +246,12 @@ std::string DescriptorOf(const RowInClickDispatcher& row, int16_t item) {
     if ((row.flags & kBracket) && BracketedAccidental()) descriptor += kBracketSuffix;
     if ((row.flags & kOrnBracket) && BracketedOrnamentAccidental()) descriptor += kBracketSuffix;
     return descriptor;
+}
+
+// Whether the page point lies on the page, not in the margin the view shows
+// around it.
+bool OnPageInClickDispatcher(int32_t x, int32_t y) {
+    return x >= 0 && y >= 0 && x < Document::_pageWidth && y < Document::_pageHeight;
 }
 
 int16_t CountOfInClickDispatcher(const RowInClickDispatcher& row, int16_t item) {
@@ -370,6 +378,9 @@ void ClickDispatcher::InsertClick(int32_t x, int32_t y, GraphicPort*, ClickArgum
     const int16_t item = GetPaletteToolItem(kind);
     const RowInClickDispatcher* row = FindRow(kind, item);
     if (!row) return;
+    // The line marks take the system nearest to the click, however far from
+    // it the click lands; one placed off the page would be drawn nowhere.
+    if ((row->flags & kOnPage) && !OnPageInClickDispatcher(x, y)) return;
 
     const std::string descriptor = DescriptorOf(*row, item);
     arguments.descr = descriptor.c_str();

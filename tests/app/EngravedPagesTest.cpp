@@ -1,0 +1,248 @@
+// The pages a musician prints, checked as engraving (support/EngravingCheck):
+// every page of the examples, a score written by clicks with the note
+// palette, and every MIDI fixture imported with the default settings and
+// spaced again with "Espacement", as the import leaves spacing to the user.
+// A fault names the score, the page and the pieces that meet.
+#include "MarkedPage.h"
+#include "ModalDialog.h"
+#include "ShellClicks.h"
+#include "ShellFixture.h"
+#include "app/CZunaWinDoc.h"
+#include "app/CZunaWinView.h"
+#include "app/SymbolPalette.h"
+#include "app/TaskImport.h"
+#include "dialogs/commands/DSpazia.h"
+#include "edit/MeasureHeaderWidth.h"
+#include "midi/ImportTranscription.h"
+#include "model/notes/Stem.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/staves/Staff.h"
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/DialogControl.h"
+#include "resources/CommandIds.h"
+#include "support/EngravingCheck.h"
+#include "support/ScoreBuilder.h"
+#include "support/ScoreFile.h"
+#include "tools/insert/PaletteToolState.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EngravedPagesTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ResetPaletteToolState();
+        ASSERT_TRUE(folder.isValid());
+    }
+    void TearDown() override {
+        ResetPaletteToolState();
+        ShellFixture::TearDown();
+    }
+
+    // The faults of every page of the document, each line led by the score's name and the page.
+    static std::vector<std::string> FaultsOf(Document* document, const std::string& score) {
+        std::vector<std::string> faults;
+        int number = 0;
+        for (Page* page : Children<DocumentPageRel>(document)) {
+            ++number;
+            for (const std::string& fault : EngravingFaults(page))
+                faults.push_back(score + ", page " + std::to_string(number) + ": " + fault);
+        }
+        return faults;
+    }
+    static std::string Lines(const std::vector<std::string>& faults) {
+        std::string text;
+        for (const std::string& fault : faults)
+            text += "\n  " + fault;
+        return text;
+    }
+    static int MeasureCount(Document* document) {
+        int count = 0;
+        for (Page* page : Children<DocumentPageRel>(document))
+            for (System* system : Children<PageSystemRel>(page))
+                for ([[maybe_unused]] Measure* measure : Children<SystemMeasureRel>(system))
+                    ++count;
+        return count;
+    }
+    // "Espacement" over every measure of the score, all staves, as the user
+    // asks for it after an import: the page marked, the dialog filled in.
+    void SpaceEverything(CZunaWinView* view) {
+        const int last = MeasureCount(view->WindowZuna::GetDocument());
+        MarkWholePage(*view);
+        ASSERT_TRUE(DriveModalDialog<DSpazia>([&] { RunCommand(kCmdSpacing); },
+                                              [last](DSpazia& dialog) {
+                                                  dialog.SetItemText(DSpazia::kFromField, "1");
+                                                  dialog.SetItemText(DSpazia::kToField,
+                                                                     QString::number(last));
+                                                  dialog.OnOK();
+                                              }));
+        view->UpdateNow();
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_F(EngravedPagesTest, TheExamplesPrintAsEngravedMusic) {
+    const QDir examples(QStringLiteral(ZUNA_TEST_DATA "/../../examples"));
+    const QStringList names = examples.entryList({QStringLiteral("*.zun")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names) {
+        CZunaWinView* view = OpenShownScore(examples.filePath(name));
+        ASSERT_NE(view, nullptr) << name.toStdString();
+        const std::vector<std::string> faults = FaultsOf(view->WindowZuna::GetDocument(), name.toStdString());
+        EXPECT_TRUE(faults.empty()) << Lines(faults);
+    }
+}
+
+// Two staves as the user fills them with the note palette: eight eighths
+// clicked across the first measure of the upper staff, four quarters across
+// the lower one, then two halves and a quarter and two eighths in the second.
+TEST_F(EngravedPagesTest, AScoreWrittenByClicksPrintsAsEngravedMusic) {
+    const QString path = folder.filePath("clicked.zun");
+    ASSERT_TRUE(WriteBuilderScore(path, 1, 1, 2));
+    CZunaWinView* view = OpenShownScore(path, QSize(1100, 700));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(RunCommand(kCmdPaletteNotes));
+    ASSERT_TRUE(RunCommand(kCmdZoom200));
+    view->UpdateNow();
+    QCoreApplication::processEvents();
+    auto* palette = static_cast<SymbolPalette*>(frame->Palette(CMainFrame::kNotes));
+    Page* page = view->GetPage();
+    System* system = Children<PageSystemRel>(page).Next();
+    std::vector<Measure*> measures;
+    for (Measure* measure : Children<SystemMeasureRel>(system))
+        measures.push_back(measure);
+    ASSERT_EQ(measures.size(), 2u);
+    struct Run {
+        int measure;
+        int staff;
+        int tool;
+        std::vector<int> steps;
+    } runs[] = {
+        {0, 0, kCmdToolEighthNote, {3, 4, 5, 6, 7, 6, 5, 4}},
+        {0, 1, kCmdToolQuarterNote, {2, 4, 6, 8}},
+        {1, 0, kCmdToolHalfNote, {1, 9}},
+        {1, 1, kCmdToolQuarterNote, {5, 6}},
+        {1, 1, kCmdToolEighthNote, {7, 8}},
+    };
+    int placed[2][2] = {};
+    for (const Run& run : runs) {
+        Measure* measure = measures[size_t(run.measure)];
+        MeasureStaff* cell = nullptr;
+        int index = 0;
+        for (MeasureStaff* each : Children<MeasureMeasureStaffRel>(measure))
+            if (index++ == run.staff) cell = each;
+        ASSERT_NE(cell, nullptr);
+        Staff* staff = cell->GetStaff();
+        ASSERT_TRUE(PressPaletteButton(palette, run.tool));
+        const int32_t header = MeasureHeaderWidth(view->GetPort(), measure, staff->GetLineSpace());
+        const int32_t usable = measure->GetWidth() - header;
+        const int32_t left = page->GetLeftMargin() + measure->GetLeft() - system->GetLeft();
+        // The clicks go left to right where the measure still has room, a
+        // head's width apart at least.
+        int& count = placed[run.measure][run.staff];
+        for (int step : run.steps) {
+            const int32_t x = left + header + usable * (2 * count + 1) / 18;
+            ++count;
+            const int32_t y = system->GetTop() + staff->GetBottom() - (step - 1) * staff->GetLineSpace() / 2;
+            PressAndRelease(view->viewport(), QPointF(PageToDevice(view, x, y)));
+            view->UpdateNow();
+            QCoreApplication::processEvents();
+        }
+    }
+    const std::vector<std::string> faults = FaultsOf(view->WindowZuna::GetDocument(), "clicked.zun");
+    EXPECT_TRUE(faults.empty()) << Lines(faults);
+}
+
+TEST_F(EngravedPagesTest, EveryImportedMidiFixturePrintsAsEngravedMusic) {
+    QStringList files;
+    for (const char* folderName : {"import-corpus", "performed"}) {
+        const QDir fixtures(QStringLiteral(ZUNA_TEST_DATA "/midi/") + folderName);
+        for (const QString& name : fixtures.entryList({QStringLiteral("*.mid")}, QDir::Files, QDir::Name))
+            files.push_back(fixtures.filePath(name));
+    }
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files) {
+        const std::string name = QFileInfo(file).fileName().toStdString();
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(TaskImport::ImportPath(file, ImportSettings{}));
+        auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+        ASSERT_NE(view, nullptr);
+        view->resize(700, 900);
+        view->UpdateNow();
+        QCoreApplication::processEvents();
+        SpaceEverything(view);
+        const std::vector<std::string> faults = FaultsOf(view->WindowZuna::GetDocument(), name);
+        EXPECT_TRUE(faults.empty()) << Lines(faults);
+        view->Frame()->DestroyFrame();
+        QCoreApplication::processEvents();
+    }
+}
+
+// The check itself on a score built to show what it allows and what it
+// finds: a second and a triad on one stem and a rest after them in the first
+// measure stand as engraved; in the second a rest drawn on a quarter, a
+// quarter of the lower staff out of line with the upper staff's at the same
+// moment and a low note whose stem stops short of the middle line are found.
+TEST_F(EngravedPagesTest, TheCheckFindsCollisionsMisalignedMomentsAndShortStemsOnly) {
+    const QString path = folder.filePath("faults.zun");
+    ASSERT_TRUE(WriteBuilderScoreOnPort(path, 1, 1, 2, [](ScoreBuilder& score, GraphicPort* port) {
+        Measure* first = score.MeasuresOf(0).at(0);
+        Measure* second = score.MeasuresOf(0).at(1);
+        auto chord = [&](Measure* measure, int staff, int32_t x, std::vector<int16_t> steps,
+                         uint8_t direction) {
+            ChordSpec spec;
+            spec.docStaff = staff;
+            spec.x = x;
+            spec.steps = std::move(steps);
+            spec.direction = direction;
+            score.Chord(port, measure, spec);
+        };
+        auto rest = [&](Measure* measure, int32_t x) {
+            RestSpec spec;
+            spec.x = x;
+            score.Rest(port, measure, spec);
+        };
+        chord(first, 0, 100, {4, 5}, Stem::kUp);
+        chord(first, 0, 400, {1, 3, 5}, Stem::kDown);
+        rest(first, 700);
+        chord(second, 0, 100, {-8}, Stem::kUp);
+        chord(second, 0, 400, {5}, Stem::kUp);
+        rest(second, 400);
+        chord(second, 1, 100, {5}, Stem::kUp);
+        chord(second, 1, 700, {5}, Stem::kUp);
+    }));
+    CZunaWinView* view = OpenShownScore(path);
+    ASSERT_NE(view, nullptr);
+    const std::vector<std::string> faults = FaultsOf(view->WindowZuna::GetDocument(), "faults.zun");
+    const auto found = [&](const std::string& text) {
+        return std::any_of(faults.begin(), faults.end(),
+                           [&](const std::string& fault) { return fault.find(text) != std::string::npos; });
+    };
+    EXPECT_FALSE(found(" 1.1.")) << Lines(faults);
+    EXPECT_TRUE(found("rest 1.2.1 @400 meets") || found("meets rest 1.2.1 @400")) << Lines(faults);
+    EXPECT_TRUE(found("1.2.2 at 700")) << Lines(faults);
+    EXPECT_TRUE(found("stem 1.2.1 @100 stops short of the middle line")) << Lines(faults);
+}

@@ -1,0 +1,547 @@
+#include "support/EngravingCheck.h"
+
+#include "edit/notes/VoiceDuration.h"
+#include "model/notes/Accident.h"
+#include "model/notes/BeamMarker.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/Dot.h"
+#include "model/notes/GenericNote.h"
+#include "model/notes/GraceChord.h"
+#include "model/notes/MeasureSymbol.h"
+#include "model/notes/Note.h"
+#include "model/notes/NoteValue.h"
+#include "model/notes/Pause.h"
+#include "model/notes/StaffMeasureSymbol.h"
+#include "model/notes/Stem.h"
+#include "model/notes/VoiceSymbol.h"
+#include "model/notes/VoiceSymbolAttribute.h"
+#include "model/structure/contexts/DrawContextGeometry.h"
+#include "model/structure/contexts/MeasureSymbolContext.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/BeamBeamMarkerRel.h"
+#include "model/structure/relations/BeamSymbolAttributeRel.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
+#include "model/structure/relations/ChordSymbolStemRel.h"
+#include "model/structure/relations/GenericNoteAttributeRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceSymbolAttributeRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/Staff.h"
+#include "port/WinPort.h"
+#include "support/Surface.h"
+
+#include <QRect>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+// The zoom of the check's surface, percent: a line space of 100 page units
+// is some fourteen pixels.
+constexpr int16_t kCheckZoom = 300;
+// A pixel is ink where it is darker than mid-grey: the anti-aliased fringe of
+// a glyph does not make two symbols that only come near meet.
+constexpr int kMidGrey = 128;
+// Pixels scanned around an object's bounds for its ink.
+constexpr int kScanMargin = 6;
+// The fewest pixels of ink two pieces share where they meet.
+constexpr int kMeetingPixels = 3;
+// Two heads meet where they share more than this part of the smaller one's
+// ink; heads a third apart touch at their edges only.
+constexpr double kHeadMeetingShare = 0.08;
+// Places that differ by no more than this many thousandths of the usable width stand in line.
+constexpr int32_t kInLine = 2;
+// A stem may stop this many pixels short of the middle line (the line's own width).
+constexpr int kStemSlackPixels = 2;
+// Moments are compared in millionths of a whole note.
+constexpr double kMomentScale = 1e6;
+
+enum class Kind { Head, Stem, Rest, Accidental, Dot, Sign, BarLine };
+
+const char* KindName(Kind kind) {
+    switch (kind) {
+    case Kind::Head:
+        return "head";
+    case Kind::Stem:
+        return "stem";
+    case Kind::Rest:
+        return "rest";
+    case Kind::Accidental:
+        return "accidental";
+    case Kind::Dot:
+        return "dot";
+    case Kind::Sign:
+        return "clef, key or time signature";
+    case Kind::BarLine:
+        return "bar line";
+    }
+    return "";
+}
+
+// The ink of one piece: its box on the surface and a flag per pixel of it.
+struct Ink {
+    QRect box;
+    std::vector<uint8_t> bits;
+    int count = 0;
+
+    bool At(int x, int y) const {
+        return box.contains(x, y) && bits[size_t((y - box.top()) * box.width() + (x - box.left()))] != 0;
+    }
+};
+
+// Where a chord or rest stands in time: its voice, its measure staff's place
+// in the measure, and the moment it starts, in whole notes from the
+// measure's start.
+struct Timing {
+    Voice* voice = nullptr;
+    Staff* staff = nullptr;
+    int staffNumber = 0;
+    double moment = 0;
+    bool grace = false;
+    // A rest alone in its voice fills the measure and stands in its middle.
+    bool measureRest = false;
+};
+
+struct Piece {
+    Kind kind;
+    const void* owner; // the chord symbol, rest, staff symbol or measure that draws it
+    std::string name;
+    Ink ink;
+    Timing timing;
+    int16_t step = 0; // a head's step
+    Staff* staff = nullptr;
+};
+
+// A surface as large as the page at the check's zoom and a port drawing on it.
+struct Canvas {
+    explicit Canvas(Page* page)
+        : surface(Width(), Height()), port(nullptr, kDenominator, kDenominator, kNumerator, kNumerator),
+          page(page) {
+        port._zoomRatio = kCheckZoom;
+        port.SetHDC(&surface.dc);
+    }
+    static constexpr int32_t kDenominator = 1500;
+    static constexpr int32_t kNumerator = 72;
+    static int Device(int32_t units) {
+        return int(int64_t(units) * kNumerator * kCheckZoom / (kDenominator * 100));
+    }
+    static int Width() { return Device(Document::_pageWidth) + 1; }
+    static int Height() { return Device(Document::_pageHeight) + 1; }
+
+    // The device box of page rectangles, widened by the scan margin and kept on the surface.
+    QRect Box(const RectList& rects) const {
+        QRect box;
+        for (const Rect& rect : rects)
+            box |= QRect(QPoint(Device(rect.left), Device(rect.top)),
+                         QPoint(Device(rect.right), Device(rect.bottom)));
+        return box.adjusted(-kScanMargin, -kScanMargin, kScanMargin, kScanMargin) & surface.image.rect();
+    }
+    QRect BoxOf(DrawPatch* object) {
+        RectList rects;
+        object->AddBoundsToRegion(&port, page, rects, nullptr);
+        return rects.empty() ? QRect() : Box(rects);
+    }
+
+    // The ink drawn inside the box since the last take, as flags over the
+    // box; the box is white again afterwards.
+    std::vector<uint8_t> Take(const QRect& box) {
+        std::vector<uint8_t> bits(size_t(std::max(0, box.width() * box.height())), 0);
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(surface.image.scanLine(y));
+            for (int x = box.left(); x <= box.right(); ++x) {
+                if ((line[x] & 0xFFFFFF) == 0xFFFFFF) continue;
+                if (qGray(line[x]) < kMidGrey)
+                    bits[size_t((y - box.top()) * box.width() + (x - box.left()))] = 1;
+                line[x] = 0xFFFFFFFF;
+            }
+        }
+        return bits;
+    }
+
+    Surface surface;
+    WinPort port;
+    Page* page;
+};
+
+// The flags over `box` reduced to the smallest box holding the ink.
+Ink Tighten(const QRect& box, const std::vector<uint8_t>& bits) {
+    int left = box.right() + 1, top = box.bottom() + 1, right = box.left() - 1, bottom = box.top() - 1;
+    int count = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (bits[size_t((y - box.top()) * box.width() + (x - box.left()))]) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                ++count;
+            }
+    Ink ink;
+    if (count == 0) return ink;
+    ink.box = QRect(QPoint(left, top), QPoint(right, bottom));
+    ink.count = count;
+    ink.bits.assign(size_t(ink.box.width() * ink.box.height()), 0);
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            ink.bits[size_t((y - top) * ink.box.width() + (x - left))] =
+                bits[size_t((y - box.top()) * box.width() + (x - box.left()))];
+    return ink;
+}
+
+int Shared(const Ink& a, const Ink& b) {
+    const QRect both = a.box & b.box;
+    int shared = 0;
+    for (int y = both.top(); y <= both.bottom(); ++y)
+        for (int x = both.left(); x <= both.right(); ++x)
+            shared += a.At(x, y) && b.At(x, y);
+    return shared;
+}
+
+std::string Place(int system, int measure, int staff) {
+    return std::to_string(system) + "." + std::to_string(measure) + "." + std::to_string(staff);
+}
+
+// What the check gathers from one page.
+struct PageWalk {
+    explicit PageWalk(Page* page) : canvas(page), page(page) {}
+
+    Canvas canvas;
+    Page* page;
+    std::vector<std::vector<Piece>> systems; // the pieces of each system
+    std::vector<std::string> faults;
+    std::map<Chords*, Timing> chordTimings;
+    std::map<const void*, std::vector<std::pair<Staff*, int16_t>>>
+        chordSteps;                                      // the heads of each chord symbol
+    std::map<Beam*, std::set<std::string>> beamMeasures; // the measures of each beam's chords
+
+    void Walk();
+    void WalkMeasure(int systemNumber, int measureNumber, Measure* measure, System* system);
+    void AddChordSymbol(ChordSymbol* symbol, const std::string& at, std::vector<Piece>& pieces);
+    void AddObject(DrawPatch* object, Kind kind, const void* owner, const std::string& name,
+                   const Timing& timing, std::vector<Piece>& pieces);
+    void AddBarLines(Measure* measure, System* system, const std::string& at, std::vector<Piece>& pieces);
+    void CheckStem(ChordSymbol* symbol, const std::string& at, const std::vector<Piece>& pieces);
+    void CheckMeetings(const std::vector<Piece>& pieces);
+    void CheckOutside(Measure* measure, System* system, const std::vector<Piece>& pieces, size_t first);
+};
+
+void PageWalk::AddObject(DrawPatch* object, Kind kind, const void* owner, const std::string& name,
+                         const Timing& timing, std::vector<Piece>& pieces) {
+    const QRect box = canvas.BoxOf(object);
+    if (box.isEmpty()) return;
+    object->Draw(&canvas.port, page, true);
+    Ink ink = Tighten(box, canvas.Take(box));
+    if (ink.count == 0) return;
+    pieces.push_back(Piece{kind, owner, std::string(KindName(kind)) + " " + name, std::move(ink), timing});
+}
+
+// The chord's heads one by one, then the stem with its flags: the chord's
+// ink less its heads and ledger lines.
+void PageWalk::AddChordSymbol(ChordSymbol* symbol, const std::string& at, std::vector<Piece>& pieces) {
+    const QRect box = canvas.BoxOf(symbol);
+    if (box.isEmpty()) return;
+    GraphicPort* port = &canvas.port;
+    symbol->Draw(port, page, true);
+    std::vector<uint8_t> rest = canvas.Take(box);
+    MeasureSymbol::SetDrawContext(symbol, port);
+    const MeasureSymbolContext context = MeasureSymbolContext::Current();
+    port->SetOrigin(DrawContextGeometry::OriginH(context.system, context.page),
+                    DrawContextGeometry::OriginV(context.system));
+    Timing first;
+    bool timed = false;
+    for (Stem* stem : Children<ChordSymbolStemRel>(symbol))
+        for (GenericNote* generic : Children<StemNoteRel>(stem)) {
+            auto* note = dynamic_cast<Note*>(generic);
+            Chords* chord = note ? ChordNoteRel::GetChord(note) : nullptr;
+            Staff* staff = note ? note->FindStaff() : nullptr;
+            auto timing = chord ? chordTimings.find(chord) : chordTimings.end();
+            if (!staff || timing == chordTimings.end()) continue;
+            if (!timed) first = timing->second;
+            timed = true;
+            const Point draw = note->GetHeadPosition(port, stem, staff, context.measureLeft, true);
+            note->DrawHead(port, draw.h, draw.v, staff->GetLineSpace(), context.measureLeft,
+                           context.measureWidth, context.headerWidth, true);
+            std::vector<uint8_t> head = canvas.Take(box);
+            note->DrawLedgerLines(port, staff, note->GetStep(), draw.h, context.measureLeft,
+                                  context.measureWidth, context.headerWidth, symbol->GetValue());
+            const std::vector<uint8_t> ledgers = canvas.Take(box);
+            for (size_t i = 0; i < rest.size(); ++i)
+                if (head[i] || ledgers[i]) rest[i] = 0;
+            Ink ink = Tighten(box, head);
+            chordSteps[symbol].emplace_back(staff, note->GetStep());
+            if (ink.count == 0) continue;
+            Piece piece{Kind::Head, symbol, "head " + at + " (step " + std::to_string(note->GetStep()) + ")",
+                        std::move(ink), timing->second};
+            piece.step = note->GetStep();
+            piece.staff = staff;
+            pieces.push_back(std::move(piece));
+            // The accidentals of the note belong to its chord.
+            for (auto* attribute : Children<GenericNoteAttributeRel>(generic))
+                if (auto* accidental = dynamic_cast<Accident*>(attribute)) {
+                    port->SetOrigin(0, 0);
+                    AddObject(accidental, Kind::Accidental, symbol, at, timing->second, pieces);
+                    port->SetOrigin(DrawContextGeometry::OriginH(context.system, context.page),
+                                    DrawContextGeometry::OriginV(context.system));
+                }
+        }
+    port->SetOrigin(0, 0);
+    if (!timed) return;
+    Ink stem = Tighten(box, rest);
+    if (stem.count > 0) pieces.push_back(Piece{Kind::Stem, symbol, "stem " + at, std::move(stem), first});
+}
+
+// The measure's bar lines: its drawing over the height of the system's
+// staves, near its two edges (its number stands above them).
+void PageWalk::AddBarLines(Measure* measure, System* system, const std::string& at,
+                           std::vector<Piece>& pieces) {
+    const QRect box = canvas.BoxOf(measure);
+    if (box.isEmpty()) return;
+    measure->Draw(&canvas.port, page, true);
+    std::vector<uint8_t> bits = canvas.Take(box);
+    int32_t top = INT32_MAX, bottom = INT32_MIN, lineSpace = 0;
+    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+        if (Staff* staff = cell->GetStaff()) {
+            top = std::min(top, system->GetTop() + staff->GetTop());
+            bottom = std::max(bottom, system->GetTop() + staff->GetBottom());
+            lineSpace = std::max(lineSpace, staff->GetLineSpace());
+        }
+    if (top > bottom) return;
+    const int32_t left = page->GetLeftMargin() + measure->GetLeft() - system->GetLeft();
+    const int32_t right = page->GetLeftMargin() + measure->GetRight() - system->GetLeft();
+    const int near = Canvas::Device(lineSpace / 2);
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const bool onStaves = y >= Canvas::Device(top) && y <= Canvas::Device(bottom);
+            const bool atEdge =
+                std::abs(x - Canvas::Device(left)) <= near || std::abs(x - Canvas::Device(right)) <= near;
+            if (!onStaves || !atEdge) bits[size_t((y - box.top()) * box.width() + (x - box.left()))] = 0;
+        }
+    Ink ink = Tighten(box, bits);
+    if (ink.count > 0)
+        pieces.push_back(Piece{Kind::BarLine, measure, "bar lines of " + at, std::move(ink), {}});
+}
+
+bool IsMusic(Kind kind) {
+    return kind != Kind::Sign && kind != Kind::BarLine;
+}
+
+// Whether the chord symbol has a head on that staff and step.
+bool HasHead(const std::map<const void*, std::vector<std::pair<Staff*, int16_t>>>& steps, const void* owner,
+             Staff* staff, int16_t step) {
+    auto found = steps.find(owner);
+    if (found == steps.end()) return false;
+    return std::find(found->second.begin(), found->second.end(), std::make_pair(staff, step)) !=
+           found->second.end();
+}
+
+// Whether two chord symbols have a head on the same staff and step.
+bool ShareAHead(const std::map<const void*, std::vector<std::pair<Staff*, int16_t>>>& steps, const void* a,
+                const void* b) {
+    auto found = steps.find(a);
+    if (found == steps.end()) return false;
+    return std::any_of(
+        found->second.begin(), found->second.end(),
+        [&](const std::pair<Staff*, int16_t>& head) { return HasHead(steps, b, head.first, head.second); });
+}
+
+void PageWalk::CheckMeetings(const std::vector<Piece>& pieces) {
+    for (size_t i = 0; i < pieces.size(); ++i)
+        for (size_t j = i + 1; j < pieces.size(); ++j) {
+            const Piece& a = pieces[i];
+            const Piece& b = pieces[j];
+            if (a.owner == b.owner || !a.ink.box.intersects(b.ink.box)) continue;
+            if (!IsMusic(a.kind) && !IsMusic(b.kind)) continue;
+            if (a.kind == Kind::Stem && b.kind == Kind::Stem) continue;
+            const bool together = IsMusic(a.kind) && IsMusic(b.kind) && a.timing.voice != b.timing.voice &&
+                                  std::llround(a.timing.moment * kMomentScale) ==
+                                      std::llround(b.timing.moment * kMomentScale) &&
+                                  a.timing.grace == b.timing.grace;
+            // Two voices share the head of a unison, and the stem of one meets it.
+            if (together) {
+                if (a.kind == Kind::Head && HasHead(chordSteps, b.owner, a.staff, a.step) &&
+                    (b.kind == Kind::Head || b.kind == Kind::Stem))
+                    continue;
+                if (b.kind == Kind::Head && HasHead(chordSteps, a.owner, b.staff, b.step) &&
+                    a.kind == Kind::Stem)
+                    continue;
+                // The dots of a unison stand where the shared head's dot stands.
+                if (a.kind == Kind::Dot && b.kind == Kind::Dot && ShareAHead(chordSteps, a.owner, b.owner))
+                    continue;
+            }
+            const int shared = Shared(a.ink, b.ink);
+            int needed = kMeetingPixels;
+            if (a.kind == Kind::Head && b.kind == Kind::Head)
+                needed =
+                    std::max(needed, int(std::ceil(kHeadMeetingShare * std::min(a.ink.count, b.ink.count))));
+            if (shared >= needed)
+                faults.push_back(a.name + " meets " + b.name + " (" + std::to_string(shared) + " pixels)");
+        }
+}
+
+// Heads and rests stand inside their measure.
+void PageWalk::CheckOutside(Measure* measure, System* system, const std::vector<Piece>& pieces,
+                            size_t first) {
+    const int left = Canvas::Device(page->GetLeftMargin() + measure->GetLeft() - system->GetLeft());
+    const int right = Canvas::Device(page->GetLeftMargin() + measure->GetRight() - system->GetLeft());
+    for (size_t i = first; i < pieces.size(); ++i) {
+        const Piece& piece = pieces[i];
+        if (piece.kind != Kind::Head && piece.kind != Kind::Rest) continue;
+        const int middle = piece.ink.box.center().x();
+        if (middle < left || middle > right) faults.push_back(piece.name + " stands outside its measure");
+    }
+}
+
+// A stem from a note beyond the middle line reaches it.
+void PageWalk::CheckStem(ChordSymbol* symbol, const std::string& at, const std::vector<Piece>& pieces) {
+    Stem* stem = symbol->FirstStem();
+    if (!stem || !stem->IsVisible() || !NoteValue::HasStem(symbol->GetValue()) || stem->IsCrossStaff())
+        return;
+    Staff* staff = stem->GetEndStaff();
+    const Piece* line = nullptr;
+    int lowest = INT32_MIN, highest = INT32_MAX;
+    for (const Piece& piece : pieces) {
+        if (piece.owner != symbol) continue;
+        if (piece.timing.grace) return;
+        if (piece.kind == Kind::Stem) line = &piece;
+        if (piece.kind == Kind::Head) {
+            lowest = std::max(lowest, piece.ink.box.center().y());
+            highest = std::min(highest, piece.ink.box.center().y());
+        }
+    }
+    if (!staff || !line || lowest == INT32_MIN) return;
+    MeasureSymbol::SetDrawContext(symbol, &canvas.port);
+    const System* system = MeasureSymbolContext::Current().system;
+    const int middle = Canvas::Device(system->GetTop() + staff->GetTop() +
+                                      (staff->GetLineCount() - 1) * staff->GetLineSpace() / 2);
+    const bool up = stem->IsUp();
+    const bool beyond = up ? lowest > middle : highest < middle;
+    const bool short_ = up ? line->ink.box.top() > middle + kStemSlackPixels
+                           : line->ink.box.bottom() < middle - kStemSlackPixels;
+    if (beyond && short_) faults.push_back("stem " + at + " stops short of the middle line");
+}
+
+void PageWalk::WalkMeasure(int systemNumber, int measureNumber, Measure* measure, System* system) {
+    std::vector<Piece>& pieces = systems.back();
+    const size_t first = pieces.size();
+    const std::string measureAt = std::to_string(systemNumber) + "." + std::to_string(measureNumber);
+    // When each chord and rest starts, and the places of each moment on each staff.
+    std::map<long long, std::map<int, std::vector<std::pair<int32_t, std::string>>>> places;
+    std::vector<std::pair<VoiceSymbol*, std::string>> symbols;
+    int staffNumber = 0;
+    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure)) {
+        ++staffNumber;
+        const std::string at = Place(systemNumber, measureNumber, staffNumber);
+        for (StaffMeasureSymbol* sign : Children<MeasureStaffMeasStaffSymRel>(cell))
+            if (sign->GetGlyph()) AddObject(sign, Kind::Sign, sign, at, {}, pieces);
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(cell)) {
+            double moment = 0;
+            int count = 0;
+            for ([[maybe_unused]] VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                ++count;
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+                Timing timing{voice, cell->GetStaff(), staffNumber, moment, false, false};
+                if (auto* chord = dynamic_cast<Chords*>(symbol)) {
+                    timing.grace = dynamic_cast<GraceChord*>(chord) != nullptr;
+                    chordTimings[chord] = timing;
+                    if (ChordSymbol* holder = ChordSymbolChordRel::GetChordSymbol(chord)) {
+                        if (!timing.grace)
+                            places[std::llround(moment * kMomentScale)][staffNumber].emplace_back(
+                                holder->GetX(), "chord " + at);
+                        symbols.emplace_back(symbol, at + " @" + std::to_string(holder->GetX()));
+                    }
+                } else if (auto* rest = dynamic_cast<Pause*>(symbol)) {
+                    timing.measureRest = count == 1;
+                    if (!rest->IsHidden()) {
+                        AddObject(rest, Kind::Rest, rest, at + " @" + std::to_string(rest->GetOffset().h),
+                                  timing, pieces);
+                        if (!timing.measureRest)
+                            places[std::llround(moment * kMomentScale)][staffNumber].emplace_back(
+                                rest->GetOffset().h, "rest " + at);
+                    }
+                    for (auto* attribute : Children<VoiceSymbolAttributeRel>(symbol))
+                        if (auto* dot = dynamic_cast<Dot*>(attribute))
+                            AddObject(dot, Kind::Dot, rest, at, timing, pieces);
+                }
+                if (!timing.grace) moment += SymbolDuration(symbol);
+            }
+        }
+    }
+    // The chords, drawn once each, with their dots and beams.
+    std::set<ChordSymbol*> drawn;
+    for (const auto& [symbol, at] : symbols) {
+        ChordSymbol* holder = ChordSymbolChordRel::GetChordSymbol(static_cast<Chords*>(symbol));
+        if (drawn.insert(holder).second) {
+            AddChordSymbol(holder, at, pieces);
+            CheckStem(holder, at, pieces);
+            for (Stem* stem : Children<ChordSymbolStemRel>(holder))
+                for (auto* attribute : Children<BeamSymbolAttributeRel>(stem))
+                    if (auto* marker = dynamic_cast<BeamMarker*>(attribute))
+                        if (Beam* beam = BeamBeamMarkerRel::GetBeam(marker))
+                            beamMeasures[beam].insert(measureAt);
+        }
+        for (auto* attribute : Children<VoiceSymbolAttributeRel>(symbol))
+            if (auto* dot = dynamic_cast<Dot*>(attribute))
+                AddObject(dot, Kind::Dot, holder, at, chordTimings[static_cast<Chords*>(symbol)], pieces);
+    }
+    AddBarLines(measure, system, measureAt, pieces);
+    CheckOutside(measure, system, pieces, first);
+    // The chords and rests of one moment stand in line across the staves.
+    for (const auto& [moment, staves] : places)
+        for (auto a = staves.begin(); a != staves.end(); ++a)
+            for (auto b = std::next(a); b != staves.end(); ++b) {
+                int32_t nearest = INT32_MAX;
+                for (const auto& [x, nameA] : a->second)
+                    for (const auto& [y, nameB] : b->second)
+                        nearest = std::min(nearest, std::abs(x - y));
+                if (nearest > kInLine) {
+                    std::ostringstream fault;
+                    fault << a->second.front().second << " at " << a->second.front().first << " and "
+                          << b->second.front().second << " at " << b->second.front().first
+                          << " start together (" << double(moment) / kMomentScale
+                          << " of a whole into the measure) but do not stand in line";
+                    faults.push_back(fault.str());
+                }
+            }
+}
+
+void PageWalk::Walk() {
+    int systemNumber = 0;
+    for (System* system : Children<PageSystemRel>(page)) {
+        ++systemNumber;
+        systems.emplace_back();
+        int measureNumber = 0;
+        for (Measure* measure : Children<SystemMeasureRel>(system))
+            WalkMeasure(systemNumber, ++measureNumber, measure, system);
+        CheckMeetings(systems.back());
+    }
+    for (const auto& [beam, measures] : beamMeasures)
+        if (measures.size() > 1)
+            faults.push_back("a beam runs across a bar line, from measure " + *measures.begin() + " to " +
+                             *measures.rbegin());
+}
+
+} // namespace
+
+std::vector<std::string> EngravingFaults(Page* page) {
+    PageWalk walk(page);
+    walk.Walk();
+    return walk.faults;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class Page;
+
+// The engraving faults of a drawn page, as a musician reading the print
+// finds them. Every symbol of the page is drawn alone, piece by piece (each
+// head, the stem with its flags, each rest, accidental and dot, the clefs,
+// keys and time signatures, the bar lines), on a surface fine enough that a
+// line space is some fourteen pixels, and the ink of the pieces is compared:
+//
+// - the ink of two chords or rests meets: heads, stems with their flags,
+//   rests, accidentals and dots of different chords, except the head two
+//   voices share at a unison (and the stem of one voice at that head, and
+//   their dots), and heads that only touch, as heads a third apart do;
+// - a head, stem, flag, rest, accidental or dot meets a clef, key or time
+//   signature or a bar line, or stands outside its measure;
+// - a beam joins chords of different measures (it runs across a bar line);
+// - chords and rests that start at the same moment of a measure stand at
+//   different places on two staves of the system (grace notes and rests that
+//   fill a measure alone left out);
+// - the stem of a note beyond the middle line stops short of it (grace notes
+//   and chords across two staves left out).
+//
+// Each fault is one line naming the pieces by kind, system, measure and staff
+// ("head 1.2.3 (step 4)": the third staff of the second measure of the first
+// system). Empty when the page is engraved as it should be.
+std::vector<std::string> EngravingFaults(Page* page);
