@@ -8,6 +8,7 @@
 #include "edit/notes/NoteAccidentals.h"
 #include "edit/notes/NoteGlyphNames.h"
 #include "edit/notes/PlaybackUpkeep.h"
+#include "edit/notes/SharedStaffVoices.h"
 #include "edit/notes/TieInsertion.h"
 #include "edit/notes/TimeSignatureInsertion.h"
 #include "edit/notes/VoiceRespacing.h"
@@ -229,8 +230,13 @@ bool ImportMidi::Run(const MidiFileData& data, std::string& message) {
                 WriteTrack(first, second, _tracks[i]);
             }
         }
+        // Two voices that share a staff: the higher one's stems up, the lower one's down.
+        SharedStaffVoices::TurnStems(_port, _document);
         SpaceNotes();
         GroupNotes();
+        // Where voices share a staff, their rests make way for each other's
+        // notes, the beamed stems standing as they now do.
+        SharedStaffVoices::PlaceRests(_port, _document);
     }
     FinishLayout();
     return true;

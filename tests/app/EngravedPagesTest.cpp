@@ -203,7 +203,8 @@ TEST_F(EngravedPagesTest, EveryImportedMidiFixturePrintsAsEngravedMusic) {
 
 // The check itself on a score built to show what it allows and what it
 // finds: a second and a triad on one stem and a rest after them in the first
-// measure stand as engraved; in the second a rest drawn on a quarter, a
+// measure stand as engraved, with a rest that two voices take at once drawn
+// as one; in the second a rest drawn on a quarter and on another voice's, a
 // quarter of the lower staff out of line with the upper staff's at the same
 // moment and a low note whose stem stops short of the middle line are found.
 TEST_F(EngravedPagesTest, TheCheckFindsCollisionsMisalignedMomentsAndShortStemsOnly) {
@@ -220,17 +221,27 @@ TEST_F(EngravedPagesTest, TheCheckFindsCollisionsMisalignedMomentsAndShortStemsO
             spec.direction = direction;
             score.Chord(port, measure, spec);
         };
-        auto rest = [&](Measure* measure, int32_t x) {
+        auto rest = [&](Measure* measure, int32_t x, uint16_t voice = 1, uint8_t value = 4,
+                        int32_t y = 2000) {
             RestSpec spec;
             spec.x = x;
+            spec.voice = voice;
+            spec.value = value;
+            spec.y = y;
             score.Rest(port, measure, spec);
         };
         chord(first, 0, 100, {4, 5}, Stem::kUp);
         chord(first, 0, 400, {1, 3, 5}, Stem::kDown);
         rest(first, 700);
+        // A second voice rests through the first half, low, then takes the
+        // same rest at the same moment as the first voice: one rest to the eye.
+        rest(first, 100, 2, 2, 4000);
+        rest(first, 700, 2);
         chord(second, 0, 100, {-8}, Stem::kUp);
         chord(second, 0, 400, {5}, Stem::kUp);
         rest(second, 400);
+        // A rest of another value in a second voice on the first voice's rest.
+        rest(second, 400, 2, 8);
         chord(second, 1, 100, {5}, Stem::kUp);
         chord(second, 1, 700, {5}, Stem::kUp);
     }));
@@ -243,6 +254,7 @@ TEST_F(EngravedPagesTest, TheCheckFindsCollisionsMisalignedMomentsAndShortStemsO
     };
     EXPECT_FALSE(found(" 1.1.")) << Lines(faults);
     EXPECT_TRUE(found("rest 1.2.1 @400 meets") || found("meets rest 1.2.1 @400")) << Lines(faults);
+    EXPECT_TRUE(found("rest 1.2.1 @400 meets rest 1.2.1 @400")) << Lines(faults);
     EXPECT_TRUE(found("1.2.2 at 700")) << Lines(faults);
     EXPECT_TRUE(found("stem 1.2.1 @100 stops short of the middle line")) << Lines(faults);
 }

@@ -215,6 +215,12 @@ int Shared(const Ink& a, const Ink& b) {
     return shared;
 }
 
+// Whether two pieces have the same ink, pixel for pixel: drawn on each other
+// they print as one symbol.
+bool Identical(const Ink& a, const Ink& b) {
+    return a.box == b.box && a.bits == b.bits;
+}
+
 std::string Place(int system, int measure, int staff) {
     return std::to_string(system) + "." + std::to_string(measure) + "." + std::to_string(staff);
 }
@@ -384,6 +390,10 @@ void PageWalk::CheckMeetings(const std::vector<Piece>& pieces) {
                     continue;
                 // The dots of a unison stand where the shared head's dot stands.
                 if (a.kind == Kind::Dot && b.kind == Kind::Dot && ShareAHead(chordSteps, a.owner, b.owner))
+                    continue;
+                // Voices that rest alike at once share one rest (and its dots).
+                if (a.kind == b.kind && (a.kind == Kind::Rest || a.kind == Kind::Dot) &&
+                    a.timing.measureRest == b.timing.measureRest && Identical(a.ink, b.ink))
                     continue;
             }
             const int shared = Shared(a.ink, b.ink);

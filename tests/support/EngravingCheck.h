@@ -14,7 +14,9 @@ class Page;
 // - the ink of two chords or rests meets: heads, stems with their flags,
 //   rests, accidentals and dots of different chords, except the head two
 //   voices share at a unison (and the stem of one voice at that head, and
-//   their dots), and heads that only touch, as heads a third apart do;
+//   their dots), the rest that voices resting alike at once share (two rests
+//   and their dots drawn on each other, pixel for pixel), and heads that only
+//   touch, as heads a third apart do;
 // - a head, stem, flag, rest, accidental or dot meets a clef, key or time
 //   signature or a bar line, or stands outside its measure;
 // - a beam joins chords of different measures (it runs across a bar line);

@@ -303,6 +303,13 @@ Pause* ScoreBuilder::Rest(GraphicPort* port, Measure* measure, const RestSpec& s
     if (spec.hidden) rest->SetHidden(1);
     rest->SetStaffY(spec.beamY);
     Voice* voice = VoiceAt(measure, spec.docStaff);
+    if (spec.voice != voice->GetNumber()) {
+        MeasureStaff* cell = MeasureStaffAt(measure, spec.docStaff);
+        voice = nullptr;
+        for (Voice* each : Children<MeasureStaffVoiceRel>(cell))
+            if (each->GetNumber() == spec.voice) voice = each;
+        if (!voice) voice = MeasureStaffVoiceRel::NewVoice(cell, spec.voice);
+    }
     VoiceVoiceSymbolRel::Link(voice, AsVoiceSymbol(rest));
     VoiceVoiceSymbolRel::Reorder(port, MeasureStaffAt(measure, spec.docStaff)->GetStaff(), voice,
                                  AsVoiceSymbol(rest), measure, _document);

@@ -47,12 +47,13 @@ struct ChordSpec {
 
 // A rest to put into a voice of a measure (ScoreBuilder::Rest).
 struct RestSpec {
-    int docStaff = 0;    // the document staff whose voice 1 holds the rest
+    int docStaff = 0;    // the document staff whose voice holds the rest
     int32_t x = 500;     // thousandths of the measure's usable width
     uint8_t value = 4;   // note-value code
     int32_t y = 2000;    // thousandths of the line space below the top line
     bool hidden = false; // hidden by the show/hide command
     int32_t beamY = 0;   // where a beam meets it, page units below the top line
+    uint16_t voice = 1;  // the voice's number; a voice the measure staff lacks is made
 };
 
 // A beam over stems and rests (ScoreBuilder::BeamOver).
