@@ -475,6 +475,7 @@ void WindowZuna::StepOpening() {
     LiftCaretLine(_cur.get(), _graphicPort.get());
     _fullRedrawBeforeStep = _fullRedraw;
     _fullRedraw = 0;
+    _redrawAfterStep = false;
     _sheet->MarkStepStart();
 }
 

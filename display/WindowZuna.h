@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 class ControlPoint;
 class Document;
@@ -201,6 +202,12 @@ public:
     bool CanRedo() const { return _redo != 0; }
     void SetNeedsFullRedraw(bool flag) { _fullRedraw = flag; }
     bool NeedsFullRedraw() const { return _fullRedraw != 0; }
+    // The step being run moved more of the page than it re-files (a measure
+    // that took room from the others of its system): whoever closes the step
+    // draws the page afresh. The request lasts until the next step opens.
+    void RequestRedrawAfterStep() { _redrawAfterStep = true; }
+    // Whether a redraw was requested; the request is then dropped.
+    bool TakeRedrawAfterStep() { return std::exchange(_redrawAfterStep, false); }
     Page* UndoPage() const { return _undoPage; }
     Page* RedoPage() const { return _redoPage; }
     void Undo();
@@ -285,6 +292,7 @@ private:
     std::unique_ptr<WinPort> _graphicPort;
     uint8_t _fullRedraw = 0;
     uint8_t _fullRedrawBeforeStep = 0; // the request the step being opened found
+    bool _redrawAfterStep = false;
     uint8_t _cut = 0;
     int16_t _zoomChoice = 0;
     bool _preview = false;

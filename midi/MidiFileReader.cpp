@@ -219,6 +219,21 @@ bool ReadTrackToItsEnd(const uint8_t* body, uint32_t length, std::size_t left, M
     return true;
 }
 
+// Whether a stated length that seems to hold (printable bytes that are no
+// track head follow where it ends) cuts an event of the track in two, while
+// the track read on ends cleanly at its end-of-track event, right before a
+// track head or the end of the file: the bytes after the stated end are then
+// the rest of the track (the remainder of a track name), not a chunk.
+bool CutsAnEventInTwo(const uint8_t* body, uint32_t length, std::size_t left) {
+    if (length > left || TrackHeadAt(body + length, left - length)) return false;
+    MidiFileTrack within;
+    if (ReadTrack(body, length, within).error != ErrorInMidiFileReader::TruncatedEvent) return false;
+    MidiFileTrack whole;
+    std::size_t used = 0;
+    if (!ReadTrackToItsEnd(body, length, left, whole, used)) return false;
+    return used == left || TrackHeadAt(body + used, left - used);
+}
+
 ErrorInMidiFileReader ReadAll(const uint8_t* bytes, std::size_t size, MidiFileData& out, int& failedTrack) {
     if (size == 0) return ErrorInMidiFileReader::Empty;
     if (size > MidiFileReader::kMaxFileSize) return ErrorInMidiFileReader::TooLarge;
@@ -262,16 +277,18 @@ ErrorInMidiFileReader ReadAll(const uint8_t* bytes, std::size_t size, MidiFileDa
             failedTrack = number;
             return ErrorInMidiFileReader::ChunkOverrun;
         }
-        // A track whose length cannot be right (it runs past the file, or
-        // no chunk begins where it ends) is read to its end-of-track event,
-        // and the next track is the next track head after that event.
+        // A track whose length cannot be right (it runs past the file, no
+        // chunk begins where it ends, or it ends inside an event of the track)
+        // is read to its end-of-track event, and the next track is the next
+        // track head after that event.
         std::size_t used = 0;
         MidiFileTrack track;
-        if (!StatedLengthHolds(body, length, present + file.Left()) &&
-            ReadTrackToItsEnd(body, length, present + file.Left(), track, used)) {
+        const std::size_t left = present + file.Left();
+        if ((!StatedLengthHolds(body, length, left) || CutsAnEventInTwo(body, length, left)) &&
+            ReadTrackToItsEnd(body, length, left, track, used)) {
             data.wrongLength.push_back(number);
             data.tracks.push_back(std::move(track));
-            MidiByteCursor rest(body + used, present + file.Left() - used);
+            MidiByteCursor rest(body + used, left - used);
             file = rest;
             if (!SkipToNextTrackHead(file)) break;
             continue;

@@ -77,10 +77,11 @@ struct MidiFileData {
 // events read before it are kept, the track is listed as damaged, and the
 // later tracks are read from their own chunks. A track chunk whose stated
 // length cannot be right (it runs past the file, no chunk begins where it
-// ends, or the track's end-of-track event is followed by the next track head
-// inside it) is read as the track goes, to its end-of-track event, and the
-// next track is the next track head after that event; such a track is listed
-// as one of wrong length.
+// ends, the track's end-of-track event is followed by the next track head
+// inside it, or it ends inside an event whose rest, followed by the track's
+// end-of-track event, lies after it) is read as the track goes, to its
+// end-of-track event, and the next track is the next track head after that
+// event; such a track is listed as one of wrong length.
 class MidiFileReader {
 public:
     using Error = MidiFileError;

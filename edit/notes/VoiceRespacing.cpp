@@ -136,8 +136,12 @@ void RespaceVoice(GraphicPort* port, Voice* voice) {
     System* system = SystemMeasureRel::GetSystem(measure);
     const PageDrawContext& context = PageDrawContext::Current();
     if (!system || !context.sheet || !context.page || PageSystemRel::GetPage(system) != context.page) return;
-    // Measures of the system changed their widths: everything on it moved.
-    if (outcome.widthsChanged && WindowZuna::instance) WindowZuna::instance->SetNeedsFullRedraw(true);
+    // Measures of the system changed their widths: everything on it moved,
+    // and the page is drawn afresh after the step, as are its Undo and Redo.
+    if (outcome.widthsChanged && WindowZuna::instance) {
+        WindowZuna::instance->SetNeedsFullRedraw(true);
+        WindowZuna::instance->RequestRedrawAfterStep();
+    }
     for (MeasureStaff* measureStaff : outcome.moved)
         RedrawMeasureStaff(measureStaff);
 }

@@ -52,7 +52,8 @@ ChordStemLayout::ChordStemLayout(GraphicPort* port, Stem* stem, uint8_t valueCod
     _stemFrom = up ? &_notes.back() : &_notes.front();
     _endStaff = up ? _notes.front().staff : _notes.back().staff;
     const Point origin = stem->ComputeOrigin(port);
-    _flagAt = Point{origin.h, origin.v + _endStaff->GetTop()};
+    // The flags hang from the end as drawn.
+    _flagAt = Point{origin.h, stem->DrawnEndY(origin.v + _endStaff->GetTop())};
     auto* grace = dynamic_cast<GraceChord*>(ChordNoteRel::GetChord(_notes.back().note));
     _slash = grace && grace->GetSlash() != 0 && !Flags().empty();
 }

@@ -203,14 +203,16 @@ Stem::Line Stem::StemLine(GraphicPort* port, int32_t noteX, int32_t noteY, int32
     const Point origin = ComputeOrigin(port);
     Line line{DrawPatch::MeasurePageX(measureLeft, measureWidth, headerWidth, origin.h), origin.v + staffTop,
               DrawPatch::MeasurePageX(measureLeft, measureWidth, headerWidth, noteX), noteY};
-    // A free end stored between the notes is drawn to the outer note's head.
+    line.y1 = DrawnEndY(line.y1);
+    return line;
+}
+
+int32_t Stem::DrawnEndY(int32_t endY) {
     Note* outer = EndNote();
     Staff* outerStaff = outer ? outer->FindStaff() : nullptr;
-    if (outerStaff) {
-        const int32_t headY = HeadY(outerStaff, outer->GetStep());
-        line.y1 = IsUp() ? std::min(line.y1, headY) : std::max(line.y1, headY);
-    }
-    return line;
+    if (!outerStaff) return endY;
+    const int32_t headY = HeadY(outerStaff, outer->GetStep());
+    return IsUp() ? std::min(endY, headY) : std::max(endY, headY);
 }
 
 void Stem::Draw(GraphicPort* port, int32_t noteX, int32_t noteY, int32_t measureLeft, int32_t staffTop,

@@ -79,6 +79,10 @@ public:
     Staff* GetEndStaff();
     // The free end's y in system coordinates; 0 without notes.
     int32_t GetEndPageY(GraphicPort* port);
+    // Where the free end at the given y (system coordinates) is drawn: an end
+    // stored between the notes is drawn at the outer note's head, and so are
+    // the flags that hang from it.
+    int32_t DrawnEndY(int32_t endY);
     bool IsEmpty() const { return _notes.IsEmpty(); }
     // Whether its notes lie on more than one staff.
     bool IsCrossStaff();

@@ -258,6 +258,45 @@ TEST_F(ImportCommandTest, ATrackOfWrongStatedLengthIsReadToItsEndAndNamed) {
     EXPECT_EQ(messages[0], "Impossible d'ouvrir le fichier MIDI : le chemin donné est un dossier.");
 }
 
+// A conductor track that opens with its name, stating a length that ends
+// inside the name: the bytes after that end are the rest of the name, not a
+// chunk. The track is read to its end-of-track event, the score is the one
+// the intact file gives, and the message names the tempo track.
+TEST_F(ImportCommandTest, AConductorLengthEndingInsideItsNameIsReadToItsEnd) {
+    Bytes conductor = At(0, {0xFF, 0x03, 11, 'T', 'e', 'm', 'p', 'o', ' ', 'T', 'r', 'a', 'c', 'k'});
+    Append(conductor, Meter(0, 3, 2));
+    Append(conductor, Tempo(0, 400000));
+    Append(conductor, At(0, {0xFF, 0x2F, 0x00}));
+    Bytes notes;
+    for (int i = 0; i < 6; ++i)
+        Append(notes, Note(0, uint8_t(60 + i), 480));
+    const auto withConductorLength = [&](uint32_t length) {
+        Bytes file = Header(1, 2, 480);
+        Append(file, {'M', 'T', 'r', 'k'});
+        Append(file, Be32(length));
+        Append(file, conductor);
+        Append(file, Track(notes));
+        return file;
+    };
+    ASSERT_TRUE(Import(Write("entier.mid", withConductorLength(uint32_t(conductor.size())))));
+    const std::vector<uint8_t> intact = SavedBytes();
+    ASSERT_TRUE(messages.empty());
+    // Each length ends inside the name, before four of its letters.
+    constexpr uint32_t kInsideTheName[] = {4, 6, 10};
+    for (uint32_t length : kInsideTheName) {
+        SCOPED_TRACE(length);
+        messages.clear();
+        const std::size_t windows = Windows();
+        ASSERT_TRUE(Import(Write("nom.mid", withConductorLength(length))));
+        ASSERT_EQ(Windows(), windows + 1);
+        EXPECT_TRUE(SavedBytes() == intact);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("La longueur annoncée de la piste de tempo est fausse."),
+                  std::string::npos)
+            << messages[0];
+    }
+}
+
 // A score imported from "piece.mid" while "piece.zun" is open, twice: each
 // window has a name of its own in the window menu, and an imported score has
 // no file yet, so that saving it asks where to write it.

@@ -4,20 +4,25 @@
 // places are those the durations give.
 #include "EngravedMeasure.h"
 #include "ModalDialog.h"
+#include "RepaintCheck.h"
+#include "ShellClicks.h"
 #include "ShellFixture.h"
 
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
+#include "app/SymbolPalette.h"
 #include "dialogs/commands/DSpazia.h"
 #include "edit/notes/VoiceDuration.h"
 #include "model/notes/ClafKinds.h"
 #include "model/structure/document/Document.h"
+#include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "resources/CommandIds.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
+#include "tools/insert/PaletteToolState.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -178,4 +183,49 @@ TEST_F(SpacingByTimeTest, EspacementLinesMomentsUpInsideTheirBarsAndKeepsTheDura
     // The sixteenths took room from the eighths of their system.
     EXPECT_GT(measures[1]->GetWidth(), measures[0]->GetWidth());
     EXPECT_EQ(measures[2]->GetWidth(), measures[3]->GetWidth());
+}
+
+// Thirty-second notes clicked one after another at the end of the first of
+// four measures: once the measure has no room left for them it takes room
+// from the other measures of its system, which all move, bar lines and
+// measure numbers with them. After every click, its Undo and its Redo the
+// window shows what a full redraw shows.
+TEST_F(SpacingByTimeTest, ANoteThatWidensItsMeasureShowsTheWholeSystemMoved) {
+    constexpr int kMeasures = 4;
+    constexpr int kClicks = 7;
+    constexpr double kNearTheBarLine = 0.97;
+    constexpr int16_t kMiddleLine = 5;
+    const QString narrow = folder.filePath("narrow.zun");
+    ASSERT_TRUE(WriteBuilderScore(narrow, 1, 1, kMeasures));
+    ResetPaletteToolState();
+    CZunaWinView* view = OpenShownScore(narrow, QSize(1200, 900));
+    ASSERT_NE(view, nullptr);
+    Page* page = view->GetPage();
+    System* system = Children<PageSystemRel>(page).Next();
+    ASSERT_NE(system, nullptr);
+    Measure* first = Children<SystemMeasureRel>(system).Next();
+    SystemStaffIterator staves(system);
+    Staff* staff = staves.Next();
+    ASSERT_NE(staff, nullptr);
+    bool widened = false;
+    for (int i = 0; i < kClicks && !widened; ++i) {
+        SCOPED_TRACE(i);
+        const int32_t width = first->GetWidth();
+        ExpectEditRepaintsAll(
+            view, "widening-click",
+            [&] {
+                ASSERT_TRUE(RunCommand(kCmdPaletteNotes));
+                ASSERT_TRUE(PressPaletteButton(
+                    static_cast<SymbolPalette*>(frame->Palette(CMainFrame::kNotes)), kCmdTool32ndNote));
+                const int32_t h = page->GetLeftMargin() + first->GetLeft() - system->GetLeft() +
+                                  int32_t(first->GetWidth() * kNearTheBarLine);
+                const int32_t v =
+                    system->GetTop() + staff->GetBottom() - (kMiddleLine - 1) * staff->GetLineSpace() / 2;
+                PressAndRelease(view->viewport(), QPointF(PageToDevice(view, h, v)));
+            },
+            [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+        widened = first->GetWidth() > width;
+    }
+    EXPECT_TRUE(widened);
+    ResetPaletteToolState();
 }

@@ -5,6 +5,7 @@
 // grace note's reaches the staff's nearest line. Notes inside the staff keep
 // the preference length.
 #include "MarkedPage.h"
+#include "RepaintCheck.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
 #include "app/BorrowedDeviceContext.h"
@@ -37,6 +38,7 @@
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
 #include "resources/CommandIds.h"
+#include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 #include "tools/insert/PaletteToolState.h"
 
@@ -296,4 +298,33 @@ TEST_F(StemReachTest, ABeamOverNotesFarFromTheStaffLetsEveryStemReachItsMiddleLi
     }
     EXPECT_TRUE(
         view->viewport()->grab().save(QString(ZUNA_TEST_ARTIFACTS) + "/beams-far-from-the-staff.png"));
+}
+
+// A stem whose stored end lies between its notes (its handle dragged down
+// into the chord) is drawn to its outer note's head, and its flag hangs from
+// there: the page looks as it does when the end is stored at that head.
+TEST_F(StemReachTest, AFlagHangsFromTheDrawnEndOfAStemStoredBetweenItsNotes) {
+    constexpr int32_t kBetweenTheNotes = -200;
+    constexpr int32_t kAtTheOuterHead = 0;
+    constexpr uint8_t kEighth = 8;
+    const auto pageWithStemsOf = [this](const char* name, int32_t length) {
+        const QString path = folder.filePath(name);
+        EXPECT_TRUE(WriteBuilderScoreOnPort(path, 1, 1, 2, [length](ScoreBuilder& built, GraphicPort* port) {
+            for (uint8_t direction : {Stem::kUp, Stem::kDown}) {
+                ChordSpec spec;
+                spec.x = direction == Stem::kUp ? 200 : 600;
+                spec.value = kEighth;
+                spec.steps = {3, 11};
+                spec.direction = direction;
+                spec.length = length;
+                built.Chord(port, built.MeasuresOf(0).front(), spec);
+            }
+        }));
+        CZunaWinView* shown = OpenShownScore(path, QSize(1200, 900));
+        EXPECT_NE(shown, nullptr);
+        return shown ? ShownPage(shown) : QImage();
+    };
+    const QImage between = pageWithStemsOf("between.zun", kBetweenTheNotes);
+    const QImage atHead = pageWithStemsOf("at-head.zun", kAtTheOuterHead);
+    EXPECT_TRUE(SamePixels(between, atHead, "flag-of-a-stem-between-its-notes"));
 }

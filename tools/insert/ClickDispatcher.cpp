@@ -394,5 +394,6 @@ void ClickDispatcher::InsertClick(int32_t x, int32_t y, GraphicPort*, ClickArgum
     ClickEntries::Run(row->entry, arguments);
     if (row->flags & kStep) MemoryManager::Instance()->EndEdit();
     if (row->flags & kFullRedraw) arguments.window->SetNeedsFullRedraw(true);
-    if (row->flags & kRedraw) arguments.window->Redraw();
+    // An insertion whose spacing widened its measure moved the whole system.
+    if ((row->flags & kRedraw) || arguments.window->TakeRedrawAfterStep()) arguments.window->Redraw();
 }
