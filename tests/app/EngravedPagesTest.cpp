@@ -39,6 +39,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -202,22 +203,27 @@ TEST_F(EngravedPagesTest, EveryImportedMidiFixturePrintsAsEngravedMusic) {
 }
 
 // The check itself on a score built to show what it allows and what it
-// finds: a second and a triad on one stem and a rest after them in the first
-// measure stand as engraved; in the second a rest drawn on a quarter, a
-// quarter of the lower staff out of line with the upper staff's at the same
-// moment and a low note whose stem stops short of the middle line are found.
+// finds: a second and a triad on one stem, a rest after them and a low note
+// whose up stem runs on along the stem line of a note above it (two voices'
+// stems in one line) in the first measure stand as engraved; in the second a
+// rest drawn on a quarter, a quarter of the lower staff out of line with the
+// upper staff's at the same moment, a low note whose stem stops short of the
+// middle line and a stem through another chord's head are found.
 TEST_F(EngravedPagesTest, TheCheckFindsCollisionsMisalignedMomentsAndShortStemsOnly) {
+    // Hundredths of the line space: a stem reaching over the staff.
+    static constexpr int32_t kLongStem = 800;
     const QString path = folder.filePath("faults.zun");
     ASSERT_TRUE(WriteBuilderScoreOnPort(path, 1, 1, 2, [](ScoreBuilder& score, GraphicPort* port) {
         Measure* first = score.MeasuresOf(0).at(0);
         Measure* second = score.MeasuresOf(0).at(1);
         auto chord = [&](Measure* measure, int staff, int32_t x, std::vector<int16_t> steps,
-                         uint8_t direction) {
+                         uint8_t direction, std::optional<int32_t> length = std::nullopt) {
             ChordSpec spec;
             spec.docStaff = staff;
             spec.x = x;
             spec.steps = std::move(steps);
             spec.direction = direction;
+            spec.length = length;
             score.Chord(port, measure, spec);
         };
         auto rest = [&](Measure* measure, int32_t x) {
@@ -228,11 +234,18 @@ TEST_F(EngravedPagesTest, TheCheckFindsCollisionsMisalignedMomentsAndShortStemsO
         chord(first, 0, 100, {4, 5}, Stem::kUp);
         chord(first, 0, 400, {1, 3, 5}, Stem::kDown);
         rest(first, 700);
+        // A low note's long stem runs on along the stem line of a note
+        // above it, as two voices' up stems at one moment do.
+        chord(first, 0, 880, {5}, Stem::kUp);
+        chord(first, 0, 880, {-4}, Stem::kUp, kLongStem);
         chord(second, 0, 100, {-8}, Stem::kUp);
         chord(second, 0, 400, {5}, Stem::kUp);
         rest(second, 400);
         chord(second, 1, 100, {5}, Stem::kUp);
         chord(second, 1, 700, {5}, Stem::kUp);
+        // A down stem through the middle of another chord's head.
+        chord(second, 0, 800, {3}, Stem::kUp);
+        chord(second, 0, 819, {9}, Stem::kDown, kLongStem);
     }));
     CZunaWinView* view = OpenShownScore(path);
     ASSERT_NE(view, nullptr);
@@ -245,4 +258,7 @@ TEST_F(EngravedPagesTest, TheCheckFindsCollisionsMisalignedMomentsAndShortStemsO
     EXPECT_TRUE(found("rest 1.2.1 @400 meets") || found("meets rest 1.2.1 @400")) << Lines(faults);
     EXPECT_TRUE(found("1.2.2 at 700")) << Lines(faults);
     EXPECT_TRUE(found("stem 1.2.1 @100 stops short of the middle line")) << Lines(faults);
+    EXPECT_TRUE(found("stem 1.2.1 @819 meets head 1.2.1 @800") ||
+                found("head 1.2.1 @800 (step 3) meets stem 1.2.1 @819"))
+        << Lines(faults);
 }
