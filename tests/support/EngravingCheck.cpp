@@ -354,6 +354,15 @@ void PageWalk::AddBarLines(Measure* measure, System* system, const std::string& 
         pieces.push_back(Piece{Kind::BarLine, measure, "bar lines of " + at, std::move(ink), {}});
 }
 
+// The pieces of one chord symbol that stand apart: its accidentals, in their
+// columns, clear of each other and of its heads; the dots of the chords that
+// share it (voices on one stem), clear of each other.
+bool InsideOneChordApart(Kind a, Kind b) {
+    if (a == Kind::Accidental) return b == Kind::Accidental || b == Kind::Head;
+    if (b == Kind::Accidental) return a == Kind::Head;
+    return a == Kind::Dot && b == Kind::Dot;
+}
+
 bool IsMusic(Kind kind) {
     return kind != Kind::Sign && kind != Kind::BarLine;
 }
@@ -395,7 +404,8 @@ void PageWalk::CheckMeetings(const std::vector<Piece>& pieces) {
         for (size_t j = i + 1; j < pieces.size(); ++j) {
             const Piece& a = pieces[i];
             const Piece& b = pieces[j];
-            if (a.owner == b.owner || !a.ink.box.intersects(b.ink.box)) continue;
+            if (a.owner == b.owner && !InsideOneChordApart(a.kind, b.kind)) continue;
+            if (!a.ink.box.intersects(b.ink.box)) continue;
             if (!IsMusic(a.kind) && !IsMusic(b.kind)) continue;
             if (a.kind == Kind::Stem && b.kind == Kind::Stem) continue;
             const bool together = IsMusic(a.kind) && IsMusic(b.kind) && a.timing.voice != b.timing.voice &&
