@@ -11,6 +11,7 @@
 #include "edit/notes/SharedStaffVoices.h"
 #include "edit/notes/TieInsertion.h"
 #include "edit/notes/TimeSignatureInsertion.h"
+#include "edit/notes/VoiceChordJoining.h"
 #include "edit/notes/VoiceRespacing.h"
 #include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/MeasureDeletion.h"
@@ -57,6 +58,7 @@
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/SystemStaffRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
@@ -234,6 +236,7 @@ bool ImportMidi::Run(const MidiFileData& data, std::string& message) {
         SharedStaffVoices::TurnStems(_port, _document);
         SpaceNotes();
         GroupNotes();
+        JoinVoiceChords();
         // Where voices share a staff, their rests make way for each other's
         // notes, the beamed stems standing as they now do.
         SharedStaffVoices::PlaceRests(_port, _document);
@@ -573,6 +576,25 @@ void ImportMidi::GroupNotes() {
         for (const auto& [number, sequence] : sequences)
             if (!sequence.empty()) RebeamBeamSymbols(_port, nullptr, sequence);
     }
+}
+
+// Channels of one staff that sound a chord together in one rhythm print as
+// one chord on one stem; beamed chords keep their own stems, so this follows
+// the beaming. The signs of every chord then stand in columns, which the
+// note-by-note writing leaves to each note's order of arrival.
+void ImportMidi::JoinVoiceChords() {
+    for (DocStaff* docStaff : Children<DocumentDocStaffRel>(_document))
+        for (MeasureStaff* measureStaff : Children<DocMeasureStaffRel>(docStaff)) {
+            JoinVoiceChordsOfOneMoment(_port, measureStaff);
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
+                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                    if (auto* chord = dynamic_cast<Chords*>(symbol))
+                        for (GenericNote* note : Children<ChordNoteRel>(chord)) {
+                            if (Stem* stem = StemNoteRel::GetStem(note))
+                                SetChordAccidentalColumns(_port, stem);
+                            break;
+                        }
+        }
 }
 
 void ImportMidi::MeasureLedgerReach() {

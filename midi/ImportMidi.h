@@ -81,6 +81,7 @@ private:
     void WriteVoice(DocStaff* docStaff, uint8_t clefKind, const TranscribedVoice& voice);
     void SpaceNotes();
     void GroupNotes();
+    void JoinVoiceChords();
     void FinishLayout();
     void JoinLoneLastMeasure();
     void MeasureLedgerReach();

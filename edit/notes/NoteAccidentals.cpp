@@ -37,6 +37,7 @@
 #include "platform/AssertFailed.h"
 #include "platform/KindCast.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -49,6 +50,10 @@ constexpr const char* kAlterationFile = "ZunaNote";
 constexpr int16_t kNoteAccidentalsWholeMeasureScope = 1;
 // Signs of notes less than this many steps apart stand in separate columns.
 constexpr int kColumnReach = 6;
+// Glyphs measured at their full size, percent.
+constexpr int32_t kFullGlyphSize = 100;
+// The air between two columns of signs: this fraction of the line space.
+constexpr int32_t kColumnAirFraction = 5;
 constexpr int32_t kNoteAccidentalsThousandths = 1000;
 constexpr const char* kBracket = "(";
 
@@ -336,6 +341,41 @@ int32_t ComputeAccidentalOffset(GraphicPort*, Stem* stem, Note* note, int32_t ga
     const int32_t lineSpace = staff ? staff->GetLineSpace() : 0;
     if (lineSpace <= 0) return 0;
     return (-gap * count) * kNoteAccidentalsThousandths / lineSpace;
+}
+
+void SetChordAccidentalColumns(GraphicPort* port, Stem* stem) {
+    struct Placed {
+        Accident* sign;
+        Staff* staff;
+        int16_t step;
+        int32_t column;
+    };
+    std::vector<Placed> placed;
+    // The widest sign, and a fifth of a line space of air, make a column.
+    std::unordered_map<Staff*, int32_t> widest;
+    for (GenericNote* generic : Children<StemNoteRel>(stem)) {
+        auto* note = dynamic_cast<Note*>(generic);
+        Accident* sign = note ? FindNoteAccidental(note) : nullptr;
+        Staff* staff = note ? note->FindStaff() : nullptr;
+        if (!sign || !staff || staff->GetLineSpace() <= 0) continue;
+        int32_t column = 0;
+        for (bool taken = true; taken;) {
+            taken = std::any_of(placed.begin(), placed.end(), [&](const Placed& other) {
+                return other.staff == staff && other.column == column &&
+                       std::abs(other.step - note->GetStep()) < kColumnReach;
+            });
+            if (taken) ++column;
+        }
+        placed.push_back(Placed{sign, staff, note->GetStep(), column});
+        Rect glyph{0, 0, 0, 0};
+        if (sign->GetGlyph()) sign->GetGlyph()->GetBounds(glyph, port, staff->GetLineSpace(), kFullGlyphSize);
+        const int32_t width = glyph.right - glyph.left + staff->GetLineSpace() / kColumnAirFraction;
+        widest[staff] = std::max({widest[staff], width, gNoteLayout.accidentalGap});
+    }
+    for (const Placed& each : placed)
+        each.sign->SetOffset((-widest[each.staff] * each.column) * kNoteAccidentalsThousandths /
+                                 each.staff->GetLineSpace(),
+                             each.sign->GetOffset().v);
 }
 
 FontSymbol* AcquireAccidentalGlyph(GraphicPort* port, Document* document, uint8_t kind, Note* note) {

@@ -43,6 +43,12 @@ uint8_t AccidentalInForce(GraphicPort* port, Note* note);
 // gap further left for every other note of the stem within 5 steps that
 // already carries a sign.
 int32_t ComputeAccidentalOffset(GraphicPort* port, Stem* stem, Note* note, int32_t gap);
+// The signs of the stem's notes set in columns: walking from the highest note
+// down, each sign takes the column nearest the heads that no sign of a note
+// of its staff within 5 steps holds already. A column is as wide as the
+// widest sign and a fifth of a line space, and no narrower than the
+// accidental gap.
+void SetChordAccidentalColumns(GraphicPort* port, Stem* stem);
 // The document's glyph "#" ["G"] letter of the kind, acquired.
 FontSymbol* AcquireAccidentalGlyph(GraphicPort* port, Document* document, uint8_t kind, Note* note);
 // The kind that moves a natural degree by the difference in semitones (-2

@@ -43,14 +43,22 @@ bool LedgerLinesCrossAccident(Staff* staff, Stem* stem, int32_t top, int32_t bot
     if (above > 0 && top <= staff->GetTop() - s && bottom >= staff->GetTop() - above * s) return true;
     return below > 0 && bottom >= staff->GetBottom() + s && top <= staff->GetBottom() + below * s;
 }
+// Whether a note of the stem on the staff has its head left of the stem.
+bool HasHeadLeftOfStem(Stem* stem, Staff* staff) {
+    for (GenericNote* generic : Children<StemNoteRel>(stem)) {
+        auto* other = dynamic_cast<Note*>(generic);
+        if (other && other->FindStaff() == staff && other->GetSide() == Note::kLeftOfStem) return true;
+    }
+    return false;
+}
 } // namespace
 
 PERSISTENT_CLASS(Accident, "Accident", AccidentCreator, kAccidentPointers, kAccidentSwaps);
 
 // Measured from the head: left of the stem line by the accidental-to-note gap,
-// and for an up stem (whose stem line is the head's right edge) by the head's
-// width too. A glyph wider than the gap would then reach over the head: such an
-// accidental moves left until its right edge stands a fifth of a line space
+// and for an up stem (whose stem line is the head's right edge), or a down
+// stem with a head of a second left of it, by the head's width too. A glyph wider than the gap would then
+// reach over the head: such an accidental moves left until its right edge stands a fifth of a line space
 // before the head. The x offset moves both the same way, so the columns of a
 // chord keep their spacing. Where a ledger line of the chord runs through
 // the accidental's height, the line reaches past the head's ink: the
@@ -62,9 +70,11 @@ Point Accident::DrawingPoint(GraphicPort* port, int32_t, int32_t size, Point at,
     Rect head{0, 0, 0, 0};
     auto* note = dynamic_cast<Note*>(GenericNoteAttributeRel::GetGenericNote(this));
     if (note && note->GetHead()) note->GetHead()->GetBounds(head, port, size, note->GetSize());
-    const bool up = stem->IsUp();
-    const int32_t x = at.h - (gap + (up ? head.right : 0));
-    const int32_t headLeft = up ? at.h - (head.right - head.left) : at.h;
+    // The heads of a chord stand left of an up stem, and left of a down stem
+    // too where a second puts one there: the signs keep left of them all.
+    const bool leftHeads = stem->IsUp() || HasHeadLeftOfStem(stem, note ? note->FindStaff() : nullptr);
+    const int32_t x = at.h - (gap + (leftHeads ? head.right : 0));
+    const int32_t headLeft = leftHeads ? at.h - (head.right - head.left) : at.h;
     Rect glyph;
     GetGlyph()->GetBounds(glyph, port, size, kAccidentFullScale);
     int32_t clearance = size / kClearanceFraction;

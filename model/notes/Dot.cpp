@@ -13,9 +13,11 @@
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
+#include "model/structure/staves/Staff.h"
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 constexpr int32_t kDotPointers[] = {4, 8, 20};
@@ -92,40 +94,66 @@ void Dot::RestDotPoints(GraphicPort* port, std::vector<Point>& points, std::vect
     if (hidden) hidden->resize(points.size(), rest->IsHidden());
 }
 
-// One row per note, in the chord's order (highest first): in the note's
-// space, or the space above a note on a line; a row that would share a space
-// with the row above moves a space down.
+// Whether the note takes a row of dots beside the chord's: its own, or one of
+// a dotted chord of another voice on the same stem and staff (voices joined
+// on one stem share its column of dots).
+bool Dot::SharesDotColumn(Chords* chord, Note* note, Staff* staff) {
+    Chords* owner = ChordNoteRel::GetChord(note);
+    if (owner == chord) return true;
+    if (!owner || note->FindStaff() != staff) return false;
+    for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(owner))
+        if (auto* dot = dynamic_cast<Dot*>(attribute); dot && dot->GetCount() > 0) return true;
+    return false;
+}
+
+// One row per note, walking the notes of the chord's stem in their order
+// (highest first), with those of other dotted chords on that stem and staff:
+// in the note's space, or the space above a note on a line; a row that would
+// share a space with the row above moves a space down. Only the chord's own
+// rows are kept.
 void Dot::ChordDotPoints(GraphicPort* port, std::vector<Point>& points, std::vector<bool>* hidden) {
     const VoiceSymbolContext& context = VoiceSymbolContext::Attribute();
     auto* chord = static_cast<Chords*>(VoiceSymbolAttributeRel::GetVoiceSymbol(this));
     const int32_t ls = context.lineSpace;
-    bool first = true;
-    int32_t previous = 0;
+    // The stems of the chord's notes, each with the staff of its first note of the chord.
+    std::vector<std::pair<Stem*, Staff*>> stems;
     for (GenericNote* generic : Children<ChordNoteRel>(chord)) {
         auto* note = dynamic_cast<Note*>(generic);
         Stem* stem = note ? StemNoteRel::GetStem(note) : nullptr;
-        if (!stem) continue;
-        const int32_t s = note->GetStep();
-        int32_t y = context.staffBottom - (s - 1) * ls / 2;
-        if (s % 2 != 0) y -= ls / 2;
-        if (!first && previous >= y) y = previous + ls;
-        first = false;
-        previous = y;
-        Row(Point{DotColumn(port, chord, stem) + _xOffset, y + _yOffset}, ls, points);
-        if (hidden) hidden->resize(points.size(), note->IsHidden());
+        if (stem &&
+            std::none_of(stems.begin(), stems.end(), [&](const auto& seen) { return seen.first == stem; }))
+            stems.emplace_back(stem, note->FindStaff());
     }
+    bool started = false;
+    int32_t previous = 0;
+    for (const auto& [stem, staff] : stems)
+        for (GenericNote* generic : Children<StemNoteRel>(stem)) {
+            auto* note = dynamic_cast<Note*>(generic);
+            if (!note || !SharesDotColumn(chord, note, staff)) continue;
+            const int32_t s = note->GetStep();
+            int32_t y = context.staffBottom - (s - 1) * ls / 2;
+            if (s % 2 != 0) y -= ls / 2;
+            if (started && previous >= y) y = previous + ls;
+            started = true;
+            previous = y;
+            if (ChordNoteRel::GetChord(note) != chord) continue;
+            Row(Point{DotColumn(port, chord, stem, staff) + _xOffset, y + _yOffset}, ls, points);
+            if (hidden) hidden->resize(points.size(), note->IsHidden());
+        }
 }
 
 // The dots stand a dot gap right of the stem line of an up stem, and right of
-// the heads of a down stem; a head beside an up stem (of a second) moves
-// them on by its width, so that no dot touches a head.
-int32_t Dot::DotColumn(GraphicPort* port, Chords* chord, Stem* stem) {
+// the heads of a down stem; a head beside an up stem (of a second), of the
+// chord or of another chord on the stem and staff, moves them on by its
+// width, so that no dot touches a head.
+int32_t Dot::DotColumn(GraphicPort* port, Chords* chord, Stem* stem, Staff* staff) {
     const VoiceSymbolContext& context = VoiceSymbolContext::Attribute();
     const int32_t ls = context.lineSpace;
     int32_t x = context.PageX(stem->ComputeOrigin(port).h) + DotGap(ls);
-    for (GenericNote* generic : Children<ChordNoteRel>(chord)) {
+    for (GenericNote* generic : Children<StemNoteRel>(stem)) {
         auto* note = dynamic_cast<Note*>(generic);
         if (!note || !note->GetHead()) continue;
+        if (ChordNoteRel::GetChord(note) != chord && note->FindStaff() != staff) continue;
         if (stem->IsUp() && note->GetSide() != Note::kRightOfStem) continue;
         Rect head;
         note->GetHead()->GetBounds(head, port, ls, note->GetSize());

@@ -11,6 +11,8 @@
 
 class Chords;
 class Document;
+class Note;
+class Staff;
 class Stem;
 class FontSymbol;
 
@@ -66,7 +68,8 @@ private:
 
     void RestDotPoints(GraphicPort* port, std::vector<Point>& points, std::vector<bool>* hidden);
     void ChordDotPoints(GraphicPort* port, std::vector<Point>& points, std::vector<bool>* hidden);
-    int32_t DotColumn(GraphicPort* port, Chords* chord, Stem* stem);
+    int32_t DotColumn(GraphicPort* port, Chords* chord, Stem* stem, Staff* staff);
+    static bool SharesDotColumn(Chords* chord, Note* note, Staff* staff);
     // count dots from the first at `at`, spacing apart.
     void Row(Point at, int32_t lineSpace, std::vector<Point>& points) const;
 

@@ -14,6 +14,7 @@
 #include "dialogs/commands/DSpazia.h"
 #include "edit/MeasureHeaderWidth.h"
 #include "midi/ImportTranscription.h"
+#include "model/notes/ChordSymbol.h"
 #include "model/notes/Stem.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
@@ -35,10 +36,13 @@
 #include "tools/insert/PaletteToolState.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -201,25 +205,80 @@ TEST_F(EngravedPagesTest, EveryImportedMidiFixturePrintsAsEngravedMusic) {
     }
 }
 
+// Four channels of one track strike C4, D4, F#4 and G#4 together and hold
+// them for a dotted half, a whole 3/4 measure: four voices of one staff in
+// one rhythm, which a musician prints as one chord on one stem, the seconds'
+// heads on both sides of it, the two sharps in columns and the dots clear of
+// each other.
+TEST_F(EngravedPagesTest, ChannelsStrikingOneChordPrintAsOneChord) {
+    constexpr uint8_t kNoteOn = 0x90;
+    constexpr uint8_t kNoteOff = 0x80;
+    constexpr uint8_t kVelocity = 80;
+    const uint8_t keys[] = {60, 62, 66, 68};
+    auto track = [](std::vector<uint8_t> events) {
+        std::vector<uint8_t> chunk = {'M', 'T', 'r', 'k', 0, 0, 0, uint8_t(events.size() + 4)};
+        chunk.insert(chunk.end(), events.begin(), events.end());
+        chunk.insert(chunk.end(), {0, 0xFF, 0x2F, 0});
+        return chunk;
+    };
+    // A format-1 header of two tracks, 96 ticks to the quarter; a 3/4 conductor.
+    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2, 0, 96};
+    const std::vector<uint8_t> conductor = track({0, 0xFF, 0x58, 4, 3, 2, 24, 8});
+    std::vector<uint8_t> notes;
+    for (uint8_t channel = 0; channel < 4; ++channel)
+        notes.insert(notes.end(), {0, uint8_t(kNoteOn | channel), keys[channel], kVelocity});
+    // 288 ticks later (a dotted half), as a variable-length quantity.
+    notes.insert(notes.end(), {0x82, 0x20});
+    for (uint8_t channel = 0; channel < 4; ++channel) {
+        if (channel > 0) notes.push_back(0);
+        notes.insert(notes.end(), {uint8_t(kNoteOff | channel), keys[channel], 0});
+    }
+    file.insert(file.end(), conductor.begin(), conductor.end());
+    const std::vector<uint8_t> played = track(notes);
+    file.insert(file.end(), played.begin(), played.end());
+    const QString path = folder.filePath("chord.mid");
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(reinterpret_cast<const char*>(file.data()), qint64(file.size()));
+    out.close();
+
+    ASSERT_TRUE(TaskImport::ImportPath(path, ImportSettings{}));
+    auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+    ASSERT_NE(view, nullptr);
+    view->resize(700, 900);
+    view->UpdateNow();
+    QCoreApplication::processEvents();
+    SpaceEverything(view);
+    const std::vector<std::string> faults = FaultsOf(view->WindowZuna::GetDocument(), "chord.mid");
+    EXPECT_TRUE(faults.empty()) << Lines(faults);
+}
+
 // The check itself on a score built to show what it allows and what it
-// finds: a second and a triad on one stem and a rest after them in the first
-// measure stand as engraved, with a rest that two voices take at once drawn
-// as one; in the second a rest drawn on a quarter and on another voice's, a
-// quarter of the lower staff out of line with the upper staff's at the same
-// moment and a low note whose stem stops short of the middle line are found.
+// finds: a second and a triad on one stem, a sharp under a second set left of
+// a down stem, a rest after them that two voices take at once, drawn as one,
+// and a low note whose up stem runs on along the stem line of a note above it
+// (two voices' stems in one line) in the first measure stand as engraved; in
+// the second a rest drawn on a quarter and on another voice's rest, two sharps
+// of one chord in one column, a quarter of the lower staff out of line with
+// the upper staff's at the same moment, a low note whose stem stops short of
+// the middle line and a stem through another chord's head are found.
 TEST_F(EngravedPagesTest, TheCheckFindsCollisionsMisalignedMomentsAndShortStemsOnly) {
+    // Hundredths of the line space: a stem reaching over the staff.
+    static constexpr int32_t kLongStem = 800;
+    static constexpr const char* kSharp = "#d";
     const QString path = folder.filePath("faults.zun");
     ASSERT_TRUE(WriteBuilderScoreOnPort(path, 1, 1, 2, [](ScoreBuilder& score, GraphicPort* port) {
         Measure* first = score.MeasuresOf(0).at(0);
         Measure* second = score.MeasuresOf(0).at(1);
         auto chord = [&](Measure* measure, int staff, int32_t x, std::vector<int16_t> steps,
-                         uint8_t direction) {
+                         uint8_t direction, std::optional<int32_t> length = std::nullopt) {
             ChordSpec spec;
             spec.docStaff = staff;
             spec.x = x;
             spec.steps = std::move(steps);
             spec.direction = direction;
-            score.Chord(port, measure, spec);
+            spec.length = length;
+            return score.Chord(port, measure, spec);
         };
         auto rest = [&](Measure* measure, int32_t x, uint16_t voice = 1, uint8_t value = 4,
                         int32_t y = 2000) {
@@ -232,18 +291,31 @@ TEST_F(EngravedPagesTest, TheCheckFindsCollisionsMisalignedMomentsAndShortStemsO
         };
         chord(first, 0, 100, {4, 5}, Stem::kUp);
         chord(first, 0, 400, {1, 3, 5}, Stem::kDown);
-        rest(first, 700);
+        // A sharp under a second set left of a down stem keeps left of it.
+        score.Accidental(port, chord(first, 0, 600, {6, 8, 9}, Stem::kDown), 6, kSharp);
+        rest(first, 760);
         // A second voice rests through the first half, low, then takes the
         // same rest at the same moment as the first voice: one rest to the eye.
         rest(first, 100, 2, 2, 4000);
-        rest(first, 700, 2);
+        rest(first, 760, 2);
+        // A low note's long stem runs on along the stem line of a note
+        // above it, as two voices' up stems at one moment do.
+        chord(first, 0, 880, {5}, Stem::kUp);
+        chord(first, 0, 880, {-4}, Stem::kUp, kLongStem);
         chord(second, 0, 100, {-8}, Stem::kUp);
         chord(second, 0, 400, {5}, Stem::kUp);
         rest(second, 400);
         // A rest of another value in a second voice on the first voice's rest.
         rest(second, 400, 2, 8);
+        // Two sharps of one chord in one column.
+        ChordSymbol* third = chord(second, 0, 600, {3, 5}, Stem::kUp);
+        score.Accidental(port, third, 3, kSharp);
+        score.Accidental(port, third, 5, kSharp);
         chord(second, 1, 100, {5}, Stem::kUp);
         chord(second, 1, 700, {5}, Stem::kUp);
+        // A down stem through the middle of another chord's head.
+        chord(second, 0, 800, {3}, Stem::kUp);
+        chord(second, 0, 819, {9}, Stem::kDown, kLongStem);
     }));
     CZunaWinView* view = OpenShownScore(path);
     ASSERT_NE(view, nullptr);
@@ -257,4 +329,8 @@ TEST_F(EngravedPagesTest, TheCheckFindsCollisionsMisalignedMomentsAndShortStemsO
     EXPECT_TRUE(found("rest 1.2.1 @400 meets rest 1.2.1 @400")) << Lines(faults);
     EXPECT_TRUE(found("1.2.2 at 700")) << Lines(faults);
     EXPECT_TRUE(found("stem 1.2.1 @100 stops short of the middle line")) << Lines(faults);
+    EXPECT_TRUE(found("accidental 1.2.1 @600 meets accidental 1.2.1 @600")) << Lines(faults);
+    EXPECT_TRUE(found("stem 1.2.1 @819 meets head 1.2.1 @800") ||
+                found("head 1.2.1 @800 (step 3) meets stem 1.2.1 @819"))
+        << Lines(faults);
 }

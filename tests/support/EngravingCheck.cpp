@@ -206,12 +206,14 @@ Ink Tighten(const QRect& box, const std::vector<uint8_t>& bits) {
     return ink;
 }
 
-int Shared(const Ink& a, const Ink& b) {
+// The pixels both pieces ink, less those in the columns `line` spans (an
+// empty box leaves none out).
+int Shared(const Ink& a, const Ink& b, const QRect& line = QRect()) {
     const QRect both = a.box & b.box;
     int shared = 0;
     for (int y = both.top(); y <= both.bottom(); ++y)
         for (int x = both.left(); x <= both.right(); ++x)
-            shared += a.At(x, y) && b.At(x, y);
+            if (line.isEmpty() || x < line.left() || x > line.right()) shared += a.At(x, y) && b.At(x, y);
     return shared;
 }
 
@@ -219,6 +221,19 @@ int Shared(const Ink& a, const Ink& b) {
 // they print as one symbol.
 bool Identical(const Ink& a, const Ink& b) {
     return a.box == b.box && a.bits == b.bits;
+}
+
+// The columns of a chord's stem line beside one of its heads: the stem's ink
+// within a head's height of the head (its flags stand further off).
+QRect StemLineBeside(const Ink& stem, const QRect& head) {
+    int left = INT32_MAX, right = INT32_MIN;
+    for (int y = head.top() - head.height(); y <= head.bottom() + head.height(); ++y)
+        for (int x = stem.box.left(); x <= stem.box.right(); ++x)
+            if (stem.At(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return left > right ? QRect() : QRect(QPoint(left, head.top()), QPoint(right, head.bottom()));
 }
 
 std::string Place(int system, int measure, int staff) {
@@ -345,6 +360,15 @@ void PageWalk::AddBarLines(Measure* measure, System* system, const std::string& 
         pieces.push_back(Piece{Kind::BarLine, measure, "bar lines of " + at, std::move(ink), {}});
 }
 
+// The pieces of one chord symbol that stand apart: its accidentals, in their
+// columns, clear of each other and of its heads; the dots of the chords that
+// share it (voices on one stem), clear of each other.
+bool InsideOneChordApart(Kind a, Kind b) {
+    if (a == Kind::Accidental) return b == Kind::Accidental || b == Kind::Head;
+    if (b == Kind::Accidental) return a == Kind::Head;
+    return a == Kind::Dot && b == Kind::Dot;
+}
+
 bool IsMusic(Kind kind) {
     return kind != Kind::Sign && kind != Kind::BarLine;
 }
@@ -369,11 +393,25 @@ bool ShareAHead(const std::map<const void*, std::vector<std::pair<Staff*, int16_
 }
 
 void PageWalk::CheckMeetings(const std::vector<Piece>& pieces) {
+    // The stem line of each chord symbol: a stem of another chord that runs
+    // on along that line (two voices' stems in one line) meets the chord's
+    // heads only where its own stem does.
+    std::map<const void*, const Ink*> stems;
+    for (const Piece& piece : pieces)
+        if (piece.kind == Kind::Stem) stems[piece.owner] = &piece.ink;
+    const auto stemLineOf = [&](const Piece& a, const Piece& b) {
+        const Piece& head = a.kind == Kind::Head ? a : b;
+        const Piece& stem = a.kind == Kind::Stem ? a : b;
+        if (head.kind != Kind::Head || stem.kind != Kind::Stem) return QRect();
+        auto found = stems.find(head.owner);
+        return found == stems.end() ? QRect() : StemLineBeside(*found->second, head.ink.box);
+    };
     for (size_t i = 0; i < pieces.size(); ++i)
         for (size_t j = i + 1; j < pieces.size(); ++j) {
             const Piece& a = pieces[i];
             const Piece& b = pieces[j];
-            if (a.owner == b.owner || !a.ink.box.intersects(b.ink.box)) continue;
+            if (a.owner == b.owner && !InsideOneChordApart(a.kind, b.kind)) continue;
+            if (!a.ink.box.intersects(b.ink.box)) continue;
             if (!IsMusic(a.kind) && !IsMusic(b.kind)) continue;
             if (a.kind == Kind::Stem && b.kind == Kind::Stem) continue;
             const bool together = IsMusic(a.kind) && IsMusic(b.kind) && a.timing.voice != b.timing.voice &&
@@ -396,7 +434,7 @@ void PageWalk::CheckMeetings(const std::vector<Piece>& pieces) {
                     a.timing.measureRest == b.timing.measureRest && Identical(a.ink, b.ink))
                     continue;
             }
-            const int shared = Shared(a.ink, b.ink);
+            const int shared = Shared(a.ink, b.ink, stemLineOf(a, b));
             int needed = kMeetingPixels;
             if (a.kind == Kind::Head && b.kind == Kind::Head)
                 needed =

@@ -12,7 +12,9 @@ class Page;
 // line space is some fourteen pixels, and the ink of the pieces is compared:
 //
 // - the ink of two chords or rests meets: heads, stems with their flags,
-//   rests, accidentals and dots of different chords, except the head two
+//   rests, accidentals and dots of different chords; the accidentals of one
+//   chord with each other or with its heads, and the dots of chords that
+//   share a stem (voices set on one stem); except the head two
 //   voices share at a unison (and the stem of one voice at that head, and
 //   their dots), the rest that voices resting alike at once share (two rests
 //   and their dots drawn on each other, pixel for pixel), and heads that only
