@@ -43,6 +43,11 @@ uint8_t AccidentalInForce(GraphicPort* port, Note* note);
 // gap further left for every other note of the stem within 5 steps that
 // already carries a sign.
 int32_t ComputeAccidentalOffset(GraphicPort* port, Stem* stem, Note* note, int32_t gap);
+// The x offset for a new sign of the note, in the same units: the first
+// column, counted leftwards from the note one gap at a time, where no sign of
+// another note of the stem within 5 steps stands, so that the signs of a
+// chord never stand over each other.
+int32_t FreeAccidentalOffset(Stem* stem, Note* note, int32_t gap);
 // The document's glyph "#" ["G"] letter of the kind, acquired.
 FontSymbol* AcquireAccidentalGlyph(GraphicPort* port, Document* document, uint8_t kind, Note* note);
 // The kind that moves a natural degree by the difference in semitones (-2
