@@ -2,10 +2,12 @@
 #include "platform/ui/ResourceImages.h"
 #include "resources/PictureIds.h"
 
+#include "app/BasePalette.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "app/DefaultToolbar.h"
 #include "app/PageRangeCommand.h"
+#include "app/PalettePlacement.h"
 #include "app/SymbolPalette.h"
 #include "app/ToolbarCommands.h"
 #include "app/ViewCommands.h"
@@ -27,6 +29,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -310,11 +313,27 @@ protected:
 } // namespace
 
 TEST_F(PalettePlacesTest, PalettesAreKeptOnTheScreenAndTheirPlacesAreSavedAtClose) {
-    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    // Every palette alike, the articulations too: 50 pixels inside the right and bottom edges.
-    EXPECT_EQ(frame->Palette(CMainFrame::kNotes)->pos(), QPoint(screen.width() - 50, 0));
-    EXPECT_EQ(frame->Palette(CMainFrame::kArticulations)->pos(),
-              QPoint(screen.width() - 50, screen.height() - 50));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // Every palette alike, the articulations too: the whole palette, title
+    // bar and every button, comes inside the screen to the edges its saved
+    // place lay beyond, where the pointer reaches each of its buttons.
+    ASSERT_NE(OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")), nullptr);
+    for (int index : {CMainFrame::kNotes, CMainFrame::kArticulations}) {
+        SCOPED_TRACE(index);
+        ASSERT_TRUE(RunCommand(index == CMainFrame::kNotes ? kCmdPaletteNotes : kCmdPaletteArticulations));
+        BasePalette* palette = frame->Palette(index);
+        const QRect shown = palette->frameGeometry();
+        EXPECT_TRUE(screen.contains(shown)) << "the palette stands off the screen";
+        EXPECT_LE(screen.right() - shown.right(), 2 * PalettePlacement::kGap) << "not at the right edge";
+        for (int button = 0; button < palette->ButtonCount(); ++button)
+            EXPECT_TRUE(screen.contains(
+                palette->Button(button)->geometry().translated(palette->mapToGlobal(QPoint(0, 0)))))
+                << "button " << button << " lies off the screen";
+    }
+    EXPECT_EQ(frame->Palette(CMainFrame::kNotes)->frameGeometry().top(), screen.top());
+    EXPECT_LE(screen.bottom() - frame->Palette(CMainFrame::kArticulations)->frameGeometry().bottom(),
+              2 * PalettePlacement::kGap + QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight))
+        << "not at the bottom edge";
 
     frame->Palette(CMainFrame::kDynamics)->move(321, 234);
     frame->close();
