@@ -171,6 +171,40 @@ TEST_F(CommandLayerTest, ADoubleClickOpensTheSetUpDialogOfTheCurrentItem) {
     EXPECT_EQ(opened, 1);
 }
 
+// A double click on a button whose palette opens a set-up dialog: the
+// first click chooses the item, the second opens the dialog, which takes the
+// rest of the double click (its release comes while the dialog holds the
+// mouse), so the button is not left pressed behind it. Where no dialog opens,
+// the second click is a click on the button.
+TEST_F(CommandLayerTest, ADoubleClickThatOpensTheDialogLeavesTheButtonReleased) {
+    using Dialog = SymbolPalette::SetupDialog;
+    int opened = 0;
+    SymbolPalette::SetDialogOpener(Dialog::DynamicsValues, [&opened] { ++opened; });
+    const struct {
+        int palette;
+        int button;
+        int dialogs;
+    } cases[] = {{CMainFrame::kDynamics, 2, 1}, {CMainFrame::kNotes, 6, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.palette);
+        opened = 0;
+        ASSERT_TRUE(RunCommand(c.palette == CMainFrame::kDynamics ? kCmdPaletteDynamics : kCmdPaletteNotes));
+        QToolButton* button = Palette(c.palette)->Button(c.button);
+        Click(button);
+        const QPointF at(button->width() / 2.0, button->height() / 2.0);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, at, button->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &twice);
+        EXPECT_EQ(opened, c.dialogs);
+        EXPECT_EQ(button->isDown(), c.dialogs == 0) << "the button's state after the second press";
+        QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &release);
+        EXPECT_FALSE(button->isDown());
+    }
+    SymbolPalette::SetDialogOpener(Dialog::DynamicsValues, {});
+}
+
 TEST_F(CommandLayerTest, TheTextPaletteStandsInOneColumnAndTheOthersInTwo) {
     SymbolPalette* text = Palette(CMainFrame::kText);
     EXPECT_TRUE(text->IsWrapped(0));
