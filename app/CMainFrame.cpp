@@ -68,7 +68,6 @@
 
 namespace {
 
-constexpr int kScreenMargin = 50;
 // Pixels of the child frame, its scroll bar and the page's margin beside a page.
 constexpr int kPageFrameMargin = 60;
 
@@ -166,6 +165,18 @@ QRect ShownFrame(BasePalette* palette) {
     if (palette->frameGeometry().height() == palette->height())
         size.rheight() += palette->style()->pixelMetric(QStyle::PM_TitleBarHeight);
     return QRect(palette->frameGeometry().topLeft(), size);
+}
+
+// The place nearest to the frame's own where all of it lies on the screen,
+// the placement gap inside its edges (which also takes up what the frame of a
+// palette never shown yet is guessed short); on a screen smaller than the
+// frame, its top-left corner stays on it.
+QPoint KeptOnTheScreen(const QRect& screen, const QRect& frame) {
+    const QRect inside = screen.adjusted(PalettePlacement::kGap, PalettePlacement::kGap,
+                                         -PalettePlacement::kGap, -PalettePlacement::kGap);
+    const int left = std::max(screen.left(), std::min(frame.left(), inside.right() + 1 - frame.width()));
+    const int top = std::max(screen.top(), std::min(frame.top(), inside.bottom() + 1 - frame.height()));
+    return QPoint(left, top);
 }
 
 // The right edge of the page a score window shows at the left of the screen
@@ -377,14 +388,14 @@ int CMainFrame::OnCreate() {
 void CMainFrame::CreatePalette(int index) {
     const PaletteInfo& info = kPalettes[index];
     BasePalette* palette = MakePaletteOfFrame(index, this);
-    // A saved position is kept on the screen: at most 50 pixels short of its
-    // right and bottom edges and never left of or above it.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize size = screen ? screen->geometry().size() : QSize(800, 600);
-    const int left = std::clamp<int>(info.left(), 0, std::max(0, size.width() - kScreenMargin));
-    const int top = std::clamp<int>(info.top(), 0, std::max(0, size.height() - kScreenMargin));
     const char* caption = PaletteCaption(info.toolbarResource);
-    palette->ShowFloating(QString::fromUtf8(caption ? caption : info.title), left, top, info.toolbarResource);
+    palette->ShowFloating(QString::fromUtf8(caption ? caption : info.title), info.left(), info.top(),
+                          info.toolbarResource);
+    // A saved place is kept on the screen with the whole palette, its title
+    // bar and every button inside it, where the pointer reaches them all (a
+    // place saved on a larger screen or another monitor comes back to the edge).
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        palette->move(KeptOnTheScreen(screen->availableGeometry(), ShownFrame(palette)));
     palette->hide();
     _palettes[size_t(index)] = palette;
     AddCommandUiClient(palette);

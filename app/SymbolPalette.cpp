@@ -86,11 +86,13 @@ SymbolPalette::SetupDialog SymbolPalette::DoubleClickDialog() const {
     }
 }
 
-void SymbolPalette::OnPaletteDoubleClick() {
+bool SymbolPalette::OnPaletteDoubleClick() {
     const SetupDialog dialog = DoubleClickDialog();
-    if (dialog == SetupDialog::None) return;
+    if (dialog == SetupDialog::None) return false;
     const auto opener = Openers().find(dialog);
-    if (opener != Openers().end() && opener->second) opener->second();
+    if (opener == Openers().end() || !opener->second) return false;
+    opener->second();
+    return true;
 }
 
 void SymbolPalette::mousePressEvent(QMouseEvent* event) {
@@ -109,8 +111,10 @@ bool SymbolPalette::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
     if (!left) return BasePalette::eventFilter(watched, event);
     if (event->type() == QEvent::MouseButtonDblClick) {
-        OnPaletteDoubleClick();
-        return false;
+        // A dialog that opens takes the rest of the double click: its release
+        // comes while the dialog holds the mouse, so the button must not be
+        // pressed again behind it. Without a dialog it is a second click.
+        return OnPaletteDoubleClick();
     }
     // A refused press does not even press the button.
     return !Press();

@@ -29,7 +29,8 @@ public:
     void OnPalettePress();
     // The dialog a double click opens now, by the palette and its current item.
     SetupDialog DoubleClickDialog() const;
-    void OnPaletteDoubleClick();
+    // Opens that dialog; true when one opened.
+    bool OnPaletteDoubleClick();
 
     void WrapInTwoColumns() override;
     void ShowFloating(const QString& title, int left, int top, int toolbarResource) override;

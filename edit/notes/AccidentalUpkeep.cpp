@@ -2,6 +2,7 @@
 
 #include "display/WindowSheet.h"
 #include "edit/notes/ImpliedAccidental.h"
+#include "edit/notes/NoteAccidentals.h"
 #include "model/notes/Accident.h"
 #include "model/notes/AccidentalKinds.h"
 #include "model/notes/ChordSymbol.h"
@@ -13,6 +14,7 @@
 #include "model/structure/document/ScoreKinds.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/NoteLayoutSettings.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
@@ -20,6 +22,7 @@
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 
 #include <string>
@@ -98,7 +101,9 @@ void PropagateAccidental(GraphicPort* port, WindowSheet* sheet, Document* docume
                 DeleteSign(sheet, document, sign);
         }
         if (!shows || kept || name.empty()) continue;
-        auto* sign = new Accident(0, 0, AcquireFontSymbol(port, document, name.c_str()));
+        // A new sign takes a column of its own among the signs of its chord.
+        const int32_t x = FreeAccidentalOffset(StemNoteRel::GetStem(note), note, gNoteLayout.accidentalGap);
+        auto* sign = new Accident(x, 0, AcquireFontSymbol(port, document, name.c_str()));
         GenericNoteAttributeRel::Link(note, sign);
         if (sheet) sheet->Insert(sheet->GetPage(), sign, true);
     }

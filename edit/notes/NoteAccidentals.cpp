@@ -378,6 +378,24 @@ void SetChordAccidentalColumns(GraphicPort* port, Stem* stem) {
                              each.sign->GetOffset().v);
 }
 
+int32_t FreeAccidentalOffset(Stem* stem, Note* note, int32_t gap) {
+    Staff* staff = note->FindStaff();
+    const int32_t lineSpace = staff ? staff->GetLineSpace() : 0;
+    if (lineSpace <= 0) return 0;
+    std::vector<int32_t> taken;
+    if (stem)
+        for (GenericNote* generic : LinkedChildrenOf<StemNoteRel>(stem)) {
+            auto* other = static_cast<Note*>(generic);
+            if (other == note || std::abs(other->GetStep() - note->GetStep()) >= kColumnReach) continue;
+            if (Accident* sign = FindNoteAccidental(other)) taken.push_back(sign->GetOffset().h);
+        }
+    // One column more than the signs near it always leaves one free.
+    for (int32_t column = 0;; ++column) {
+        const int32_t offset = (-gap * column) * kNoteAccidentalsThousandths / lineSpace;
+        if (std::find(taken.begin(), taken.end(), offset) == taken.end()) return offset;
+    }
+}
+
 FontSymbol* AcquireAccidentalGlyph(GraphicPort* port, Document* document, uint8_t kind, Note* note) {
     if (!document) return nullptr;
     std::string name = "#";

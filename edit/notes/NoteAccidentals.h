@@ -49,6 +49,11 @@ int32_t ComputeAccidentalOffset(GraphicPort* port, Stem* stem, Note* note, int32
 // widest sign and a fifth of a line space, and no narrower than the
 // accidental gap.
 void SetChordAccidentalColumns(GraphicPort* port, Stem* stem);
+// The x offset for a new sign of the note, in the same units: the first
+// column, counted leftwards from the note one gap at a time, where no sign of
+// another note of the stem within 5 steps stands, so that the signs of a
+// chord never stand over each other.
+int32_t FreeAccidentalOffset(Stem* stem, Note* note, int32_t gap);
 // The document's glyph "#" ["G"] letter of the kind, acquired.
 FontSymbol* AcquireAccidentalGlyph(GraphicPort* port, Document* document, uint8_t kind, Note* note);
 // The kind that moves a natural degree by the difference in semitones (-2

@@ -2,10 +2,12 @@
 #include "platform/ui/ResourceImages.h"
 #include "resources/PictureIds.h"
 
+#include "app/BasePalette.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "app/DefaultToolbar.h"
 #include "app/PageRangeCommand.h"
+#include "app/PalettePlacement.h"
 #include "app/SymbolPalette.h"
 #include "app/ToolbarCommands.h"
 #include "app/ViewCommands.h"
@@ -27,6 +29,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -166,6 +169,40 @@ TEST_F(CommandLayerTest, ADoubleClickOpensTheSetUpDialogOfTheCurrentItem) {
     Palette(CMainFrame::kDynamics)->OnPaletteDoubleClick();
     SymbolPalette::SetDialogOpener(Dialog::DynamicsValues, {});
     EXPECT_EQ(opened, 1);
+}
+
+// A double click on a button whose palette opens a set-up dialog: the
+// first click chooses the item, the second opens the dialog, which takes the
+// rest of the double click (its release comes while the dialog holds the
+// mouse), so the button is not left pressed behind it. Where no dialog opens,
+// the second click is a click on the button.
+TEST_F(CommandLayerTest, ADoubleClickThatOpensTheDialogLeavesTheButtonReleased) {
+    using Dialog = SymbolPalette::SetupDialog;
+    int opened = 0;
+    SymbolPalette::SetDialogOpener(Dialog::DynamicsValues, [&opened] { ++opened; });
+    const struct {
+        int palette;
+        int button;
+        int dialogs;
+    } cases[] = {{CMainFrame::kDynamics, 2, 1}, {CMainFrame::kNotes, 6, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.palette);
+        opened = 0;
+        ASSERT_TRUE(RunCommand(c.palette == CMainFrame::kDynamics ? kCmdPaletteDynamics : kCmdPaletteNotes));
+        QToolButton* button = Palette(c.palette)->Button(c.button);
+        Click(button);
+        const QPointF at(button->width() / 2.0, button->height() / 2.0);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, at, button->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &twice);
+        EXPECT_EQ(opened, c.dialogs);
+        EXPECT_EQ(button->isDown(), c.dialogs == 0) << "the button's state after the second press";
+        QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &release);
+        EXPECT_FALSE(button->isDown());
+    }
+    SymbolPalette::SetDialogOpener(Dialog::DynamicsValues, {});
 }
 
 TEST_F(CommandLayerTest, TheTextPaletteStandsInOneColumnAndTheOthersInTwo) {
@@ -310,11 +347,27 @@ protected:
 } // namespace
 
 TEST_F(PalettePlacesTest, PalettesAreKeptOnTheScreenAndTheirPlacesAreSavedAtClose) {
-    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    // Every palette alike, the articulations too: 50 pixels inside the right and bottom edges.
-    EXPECT_EQ(frame->Palette(CMainFrame::kNotes)->pos(), QPoint(screen.width() - 50, 0));
-    EXPECT_EQ(frame->Palette(CMainFrame::kArticulations)->pos(),
-              QPoint(screen.width() - 50, screen.height() - 50));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // Every palette alike, the articulations too: the whole palette, title
+    // bar and every button, comes inside the screen to the edges its saved
+    // place lay beyond, where the pointer reaches each of its buttons.
+    ASSERT_NE(OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")), nullptr);
+    for (int index : {CMainFrame::kNotes, CMainFrame::kArticulations}) {
+        SCOPED_TRACE(index);
+        ASSERT_TRUE(RunCommand(index == CMainFrame::kNotes ? kCmdPaletteNotes : kCmdPaletteArticulations));
+        BasePalette* palette = frame->Palette(index);
+        const QRect shown = palette->frameGeometry();
+        EXPECT_TRUE(screen.contains(shown)) << "the palette stands off the screen";
+        EXPECT_LE(screen.right() - shown.right(), 2 * PalettePlacement::kGap) << "not at the right edge";
+        for (int button = 0; button < palette->ButtonCount(); ++button)
+            EXPECT_TRUE(screen.contains(
+                palette->Button(button)->geometry().translated(palette->mapToGlobal(QPoint(0, 0)))))
+                << "button " << button << " lies off the screen";
+    }
+    EXPECT_EQ(frame->Palette(CMainFrame::kNotes)->frameGeometry().top(), screen.top());
+    EXPECT_LE(screen.bottom() - frame->Palette(CMainFrame::kArticulations)->frameGeometry().bottom(),
+              2 * PalettePlacement::kGap + QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight))
+        << "not at the bottom edge";
 
     frame->Palette(CMainFrame::kDynamics)->move(321, 234);
     frame->close();

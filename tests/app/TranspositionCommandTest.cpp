@@ -4,6 +4,7 @@
 // Undo restores the score byte for byte.
 #include "MarkedPage.h"
 #include "NoteHeadClicks.h"
+#include "RepaintCheck.h"
 #include "ShellFixture.h"
 
 #include "app/BorrowedDeviceContext.h"
@@ -32,6 +33,7 @@
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/NoteLayoutSettings.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
@@ -55,6 +57,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -444,4 +447,61 @@ TEST_F(TranspositionCommandTest, StemsBeamsAndSlursFollowTheTransposedNotesAsAtE
         EXPECT_LE(stem->GetEndPageY(view->GetPort()), staff->GetTop() + staff->GetHeight() / 2);
     }
     EXPECT_EQ(FindBeamOfBeamSymbol(stems().back())->GetDirection(), Beam::kUp);
+}
+
+// The signs that a transposition gives the notes of one chord stand in
+// columns of their own, as note entry spaces them: a third or a triad up an
+// augmented fourth is F#4 A#4 (C#5), whose sharps would otherwise be drawn
+// over each other. Each later sign stands one accidental gap further left.
+TEST_F(TranspositionCommandTest, TheSignsOfAChordStandInColumnsOfTheirOwn) {
+    constexpr int16_t kAugmentedFourth = 12;
+    const struct {
+        const char* what;
+        std::vector<int16_t> steps;
+    } cases[] = {
+        {"third", {kC4, kC4 + 2}},
+        {"triad", {kC4, kC4 + 2, kC4 + 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = folder.filePath(QString("chord%1.zun").arg(++opened));
+        ASSERT_TRUE(WriteBuilderScore(path, 1, 1, 2, [&](ScoreBuilder& score) {
+            RecordingPort port;
+            Measure* first = score.MeasuresOf(0).at(0);
+            score.Clef(&port, first, 0, ClafKinds::kTreble);
+            ChordSpec spec;
+            spec.x = 300, spec.steps = c.steps, spec.value = NoteValue::kQuarter;
+            score.Chord(&port, first, spec);
+        }));
+        document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+        ASSERT_NE(document, nullptr);
+        view = document->ScoreView();
+        ASSERT_NE(view, nullptr);
+        view->UpdateNow();
+        QCoreApplication::processEvents();
+        SelectThePage();
+        const std::vector<uint8_t> before = Bytes();
+        Chromatic(kAugmentedFourth);
+        std::vector<int32_t> columns;
+        for (Note* note : PageNotes()) {
+            Accident* sign = FindNoteAccidental(note);
+            ASSERT_NE(sign, nullptr);
+            EXPECT_EQ(sign->GetGlyph()->GetName(), std::string("#d"));
+            columns.push_back(sign->GetOffset().h);
+        }
+        std::sort(columns.begin(), columns.end());
+        const int32_t gap = gNoteLayout.accidentalGap * 1000 / ScoreBuilder::kLineSpace;
+        for (size_t i = 0; i < columns.size(); ++i)
+            EXPECT_EQ(columns[i], -gap * int32_t(columns.size() - 1 - i)) << i;
+        EXPECT_TRUE(
+            SamePixels(ShownPage(view), FullyRedrawnPage(view), std::string("chord-signs-") + c.what));
+        const std::vector<uint8_t> after = Bytes();
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_EQ(Bytes(), before);
+        ASSERT_TRUE(RunCommand(kCmdEditRedo));
+        EXPECT_EQ(Bytes(), after);
+        view->GetPort()->DeleteSelection();
+        document->CloseDocument();
+        view = nullptr;
+    }
 }
