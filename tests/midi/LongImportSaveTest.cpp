@@ -59,10 +59,11 @@ TEST_F(LongImportSaveTest, ALongImportedScoreSavesTheKeptBytes) {
     // Kept from the pool as it placed objects before its searches resumed
     // where they stopped, with the import writing rests to the end of every
     // voice and its respacing laying every measure out by time across the
-    // staves, its stems reaching the staff's middle line, and the staves of
-    // every system it builds numbered from the top.
-    EXPECT_EQ(file.Bytes().size(), 2838182u);
-    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 18244593061538082759ull);
+    // staves, its stems reaching the staff's middle line, the staves of
+    // every system it builds numbered from the top, and each system holding
+    // no more measures than it has room for, shared by the room they need.
+    EXPECT_EQ(file.Bytes().size(), 2890822u);
+    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 17891136802413282087ull);
     window->GetPort()->SetHDC(nullptr);
     window.reset();
 }
