@@ -666,6 +666,11 @@ void ImportMidi::FinishLayout() {
     LayOutSystems();
     if (FitMeasuresToSystems()) LayOutSystems();
     ShareSystemsByRoom();
+    // The places the notes took before the measures were dealt to their
+    // systems were thousandths of other widths, after other headers: they
+    // are found again in the measures as they now stand.
+    RespaceMeasureRange(_document, _port, nullptr, 1, _measureList.front()->GetNumber(),
+                        _measureList.back()->GetNumber());
     _window->SetPage(Children<DocumentPageRel>(_document).Next());
 }
 

@@ -1,7 +1,7 @@
 // Measures whose notes need more room than their system gives them, as the
-// user meets them: a performance of running chromatic sixteenths imported
-// with the default settings and spaced with "Espacement", and a score whose
-// system holds more thirty-seconds than it can show clear of each other.
+// user meets them: performances imported with "Double-croche", a run of
+// chromatic sixteenths imported and spaced with "Espacement", and a score
+// whose system holds more thirty-seconds than it can show clear of each other.
 // The printed page is checked as engraving (support/EngravingCheck).
 #include "MarkedPage.h"
 #include "ModalDialog.h"
@@ -49,6 +49,8 @@ constexpr int kSixteenthsPerMeasure = 16;
 // A thirty-second note's value code, and how many fill a 4/4 measure.
 constexpr uint8_t kThirtySecond = 32;
 constexpr int kThirtySecondsPerMeasure = 32;
+// The import's quantisation to sixteenths ("Double-croche").
+constexpr int16_t kSixteenthGrid = 4;
 
 // A 4/4 file of one track: `measures` measures of sixteenths climbing by
 // semitones from middle C, every other one sharpened, each a few ticks late
@@ -137,6 +139,28 @@ TEST_F(CrowdedMeasuresEngravingTest, AnImportedRunOfSixteenthsWithAccidentalsPri
     SpaceEverything(view);
     const std::vector<std::string> faults = FaultsOf(view->WindowZuna::GetDocument());
     EXPECT_TRUE(faults.empty()) << Lines(faults);
+}
+
+// Performances imported with "Double-croche" quantisation print as they
+// come from the import, without "Espacement": the notes stand clear of each
+// other and of the bar lines in the measures as the systems hold them.
+TEST_F(CrowdedMeasuresEngravingTest, ImportedPerformancesPrintClearOfThemselvesAsImported) {
+    for (const char* name : {"piano-human.mid", "straight-jig-68.mid", "triplets-bar-div192.mid"}) {
+        SCOPED_TRACE(name);
+        ImportSettings settings;
+        settings.grid = kSixteenthGrid;
+        ASSERT_TRUE(
+            TaskImport::ImportPath(QStringLiteral(ZUNA_TEST_DATA "/midi/performed/") + name, settings));
+        auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+        ASSERT_NE(view, nullptr);
+        view->resize(700, 900);
+        view->UpdateNow();
+        QCoreApplication::processEvents();
+        const std::vector<std::string> faults = FaultsOf(view->WindowZuna::GetDocument());
+        EXPECT_TRUE(faults.empty()) << Lines(faults);
+        view->Frame()->DestroyFrame();
+        QCoreApplication::processEvents();
+    }
 }
 
 // Six measures of thirty-seconds on one system cannot stand clear of each

@@ -61,9 +61,10 @@ TEST_F(LongImportSaveTest, ALongImportedScoreSavesTheKeptBytes) {
     // voice and its respacing laying every measure out by time across the
     // staves, its stems reaching the staff's middle line, the staves of
     // every system it builds numbered from the top, and each system holding
-    // no more measures than it has room for, shared by the room they need.
+    // no more measures than it has room for, shared by the room they need,
+    // its notes spaced again in the measures as the systems hold them.
     EXPECT_EQ(file.Bytes().size(), 2890822u);
-    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 17891136802413282087ull);
+    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 9583478264284719891ull);
     window->GetPort()->SetHDC(nullptr);
     window.reset();
 }
