@@ -5,6 +5,7 @@
 #include "edit/notes/BeatRebeaming.h"
 #include "edit/notes/ClefChange.h"
 #include "edit/notes/ImpliedAccidental.h"
+#include "edit/notes/MeasureSpacing.h"
 #include "edit/notes/NoteAccidentals.h"
 #include "edit/notes/NoteGlyphNames.h"
 #include "edit/notes/PlaybackUpkeep.h"
@@ -19,6 +20,7 @@
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/MeasureReflow.h"
 #include "edit/structure/PageInsertion.h"
+#include "edit/structure/PageList.h"
 #include "edit/structure/StaffAddition.h"
 #include "edit/structure/SystemDealing.h"
 #include "edit/structure/SystemGeometry.h"
@@ -237,9 +239,6 @@ bool ImportMidi::Run(const MidiFileData& data, std::string& message) {
         SpaceNotes();
         GroupNotes();
         JoinVoiceChords();
-        // Where voices share a staff, their rests make way for each other's
-        // notes, the beamed stems standing as they now do.
-        SharedStaffVoices::PlaceRests(_port, _document);
     }
     FinishLayout();
     return true;
@@ -689,6 +688,47 @@ void ImportMidi::FinishLayout() {
     if (const int32_t last = LastMeasureNumber(_document); last > _measureCount)
         DeleteMeasures(_port, nullptr, _document, int16_t(last - _measureCount), int16_t(_measureCount + 1));
     JoinLoneLastMeasure();
+    LayOutSystems();
+    if (FitMeasuresToSystems()) LayOutSystems();
+    ShareSystemsByRoom();
+    // The places the notes took before the measures were dealt to their
+    // systems were thousandths of other widths, after other headers: they
+    // are found again in the measures as they now stand.
+    RespaceMeasureRange(_document, _port, nullptr, 1, _measureList.front()->GetNumber(),
+                        _measureList.back()->GetNumber());
+    // Where voices share a staff, their rests make way for each other's
+    // notes, standing as they now do in their measures.
+    SharedStaffVoices::PlaceRests(_port, _document);
+    _window->SetPage(Children<DocumentPageRel>(_document).Next());
+}
+
+void ImportMidi::ShareSystemsByRoom() {
+    // Each measure takes the width its symbols need and a share of what the
+    // system has beyond that, in proportion: a dense measure is wider than a
+    // sparse one. Later justifications keep the shares.
+    for (System* system : DocumentSystems(_document)) {
+        std::vector<Measure*> measures;
+        std::vector<int64_t> needs;
+        int64_t total = 0;
+        for (Measure* measure : Children<SystemMeasureRel>(system)) {
+            measures.push_back(measure);
+            needs.push_back(std::max<int64_t>(1, MeasureSpacing::WidthNeeded(_port, measure)));
+            total += needs.back();
+        }
+        if (measures.empty()) continue;
+        const int32_t left = measures.front()->GetLeft();
+        const int64_t span = measures.back()->GetRight() - left;
+        int64_t reached = 0;
+        for (std::size_t i = 0; i < measures.size(); ++i) {
+            const int64_t end = i + 1 == measures.size() ? span : reached + needs[i] * span / total;
+            SystemMeasureRel::SetXRange(measures[i], left + int32_t(reached), left + int32_t(end));
+            reached = end;
+        }
+        SystemMeasureRel::KeepNaturalWidths(system);
+    }
+}
+
+void ImportMidi::LayOutSystems() {
     ShiftSystemsToLeftMargin(_document);
     RefreshSystemStartSymbols(_document);
     // Each system keeps its staves' distance; only one taller than its share
@@ -699,7 +739,40 @@ void ImportMidi::FinishLayout() {
     FitSystemsToPageWidth(_document);
     ShiftSystemsToLeftMargin(_document);
     UpdateFirstSystemIndents(_port, _document);
-    _window->SetPage(Children<DocumentPageRel>(_document).Next());
+}
+
+bool ImportMidi::SystemHoldsItsMeasures(System* system) const {
+    int64_t needed = 0;
+    int64_t given = 0;
+    for (Measure* measure : Children<SystemMeasureRel>(system)) {
+        needed += MeasureSpacing::WidthNeeded(_port, measure);
+        given += measure->GetWidth();
+    }
+    return needed <= given;
+}
+
+bool ImportMidi::FitMeasuresToSystems() {
+    // Dense music (short values, accidentals) needs more room than three
+    // measures leave on a line: a system whose measures cannot stand clear of
+    // each other gives its last measure to the next system, until they can
+    // or it holds one measure.
+    bool changed = false;
+    for (std::size_t k = 0;; ++k) {
+        const std::vector<System*> systems = DocumentSystems(_document);
+        if (k >= systems.size()) break;
+        System* system = systems[k];
+        const int16_t count = SystemMeasureRel::CountMeasures(system);
+        if (count <= 1 || SystemHoldsItsMeasures(system)) continue;
+        const auto first = int16_t(Children<SystemMeasureRel>(system).Next()->GetNumber());
+        SetMeasuresPerSystem(_port, nullptr, _document, first, first, int16_t(count - 1));
+        // The next look at the same system sees its new headers and indent.
+        ShiftSystemsToLeftMargin(_document);
+        RefreshSystemStartSymbols(_document);
+        UpdateFirstSystemIndents(_port, _document);
+        changed = true;
+        --k;
+    }
+    return changed;
 }
 
 void ImportMidi::JoinLoneLastMeasure() {

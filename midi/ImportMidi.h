@@ -14,6 +14,7 @@ class Document;
 class GenericNote;
 class GraphicPort;
 class Measure;
+class System;
 class WindowZuna;
 
 // The Standard MIDI File import: from a file already read and checked, a new
@@ -84,6 +85,16 @@ private:
     void JoinVoiceChords();
     void FinishLayout();
     void JoinLoneLastMeasure();
+    // Places the systems on their pages, their clefs and keys at their
+    // starts, across the page's width, the first of a page indented.
+    void LayOutSystems();
+    // Whether the measures of the system have the room to hold their
+    // symbols clear of each other.
+    bool SystemHoldsItsMeasures(System* system) const;
+    // Deals fewer measures to the systems that lack room; true when any changed.
+    bool FitMeasuresToSystems();
+    // Shares every system's width among its measures by the room they need.
+    void ShareSystemsByRoom();
     void MeasureLedgerReach();
     // The room between two staves whose notes reach towards each other, in page units.
     int32_t RoomBetween(const StaffOfTrack& upper, const StaffOfTrack& lower, int32_t lineSpace) const;

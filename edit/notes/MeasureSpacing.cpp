@@ -307,14 +307,7 @@ public:
     MeasureSpacing::Outcome Lay(VoiceSymbol* exempt, bool crossStaffShift, bool mayGrow,
                                 const std::vector<MeasureStaff*>* only) {
         _only = only;
-        _cells = CellsOf(_port, _measure);
-        for (size_t cell = 0; cell < _cells.size(); ++cell)
-            for (Voice* voice : Children<MeasureStaffVoiceRel>(_cells[cell].measureStaff))
-                CollectVoice(cell, voice);
-        if (_regulars.empty() && _runs.empty()) return {};
-        FindMoments();
-        MeasureExtents();
-        BuildNeeds();
+        if (!Collect()) return {};
         std::vector<int32_t> places;
         MeasureSpacing::Outcome outcome;
         outcome.fits = Solve(places);
@@ -329,9 +322,33 @@ public:
         return outcome;
     }
 
+    // The page width the measure needs to hold its moments clear of each
+    // other and of its bar lines, its header included.
+    int32_t WidthNeeded() {
+        int32_t emptyRoom = 0;
+        for (const SpacingCell& cell : CellsOf(_port, _measure))
+            emptyRoom = std::max(emptyRoom, kEmptyRoomLineSpaces * cell.lineSpace);
+        if (!Collect()) return HeaderWidth() + emptyRoom;
+        return HeaderWidth() + std::max(emptyRoom, RoomNeeded());
+    }
+
 private:
     GraphicPort* _port;
     Measure* _measure;
+
+    // Collects the measure's symbols and what they need; false when it has none.
+    bool Collect() {
+        _cells = CellsOf(_port, _measure);
+        for (size_t cell = 0; cell < _cells.size(); ++cell)
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(_cells[cell].measureStaff))
+                CollectVoice(cell, voice);
+        if (_regulars.empty() && _runs.empty()) return false;
+        FindMoments();
+        MeasureExtents();
+        BuildNeeds();
+        return true;
+    }
+
     std::vector<SpacingCell> _cells;
     std::vector<Regular> _regulars;
     std::vector<GraceRun> _runs;
@@ -578,15 +595,17 @@ private:
         return true;
     }
 
-    // The earliest places pressed alike into the measure.
+    // The earliest places pressed alike into the measure, so far that every
+    // moment keeps the room its symbols need before the bar line.
     std::vector<int32_t> Squeezed() const {
         std::vector<int32_t> places = Earliest(nullptr);
-        int32_t over = 0;
+        double scale = 1.0;
         for (size_t m = 0; m < places.size(); ++m)
-            over = std::max(over, places[m] - Upper(m));
-        if (over <= 0) return places;
+            if (places[m] > Upper(m))
+                scale = std::min(scale, std::max(0, Upper(m)) / static_cast<double>(places[m]));
+        if (scale >= 1.0) return places;
         for (int32_t& place : places)
-            place = static_cast<int32_t>(int64_t(place) * kPlacesPerMeasure / (kPlacesPerMeasure + over));
+            place = static_cast<int32_t>(std::floor(place * scale));
         return places;
     }
 
@@ -814,4 +833,9 @@ MeasureSpacing::Outcome MeasureSpacing::Lay(GraphicPort* port, Measure* measure,
                                             const std::vector<MeasureStaff*>* only) {
     if (!measure) return {};
     return in_measure_spacing::MeasureLayout(port, measure).Lay(exempt, crossStaffShift, mayGrow, only);
+}
+
+int32_t MeasureSpacing::WidthNeeded(GraphicPort* port, Measure* measure) {
+    if (!measure) return 0;
+    return in_measure_spacing::MeasureLayout(port, measure).WidthNeeded();
 }

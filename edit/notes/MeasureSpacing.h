@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 class GraphicPort;
@@ -40,4 +41,9 @@ public:
     // from every staff but only the symbols of those measure staves move.
     static Outcome Lay(GraphicPort* port, Measure* measure, VoiceSymbol* exempt, bool crossStaffShift,
                        bool mayGrow, const std::vector<MeasureStaff*>* only = nullptr);
+
+    // The page width at which the measure holds its chords and rests clear of
+    // each other and of its bar lines, header included: what a system must
+    // give it for nothing to be squeezed.
+    static int32_t WidthNeeded(GraphicPort* port, Measure* measure);
 };

@@ -60,10 +60,12 @@ TEST_F(LongImportSaveTest, ALongImportedScoreSavesTheKeptBytes) {
     // where they stopped, with the import writing rests to the end of every
     // voice and its respacing laying every measure out by time across the
     // staves, its stems reaching the staff's middle line, the staves of
-    // every system it builds numbered from the top, and the signs of each
-    // chord set in columns as wide as the signs.
-    EXPECT_EQ(file.Bytes().size(), 2838182u);
-    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 2678766122561090796ull);
+    // every system it builds numbered from the top, the signs of each chord
+    // set in columns as wide as the signs, and each system holding no more
+    // measures than it has room for, shared by the room they need, its notes
+    // spaced again in the measures as the systems hold them.
+    EXPECT_EQ(file.Bytes().size(), 2890822u);
+    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 9583478264284719891ull);
     window->GetPort()->SetHDC(nullptr);
     window.reset();
 }
