@@ -13,6 +13,7 @@
 #include "ShellFixture.h"
 #include "app/DefaultToolbar.h"
 #include "app/SymbolPalette.h"
+#include "display/WindowSheet.h"
 #include "model/structure/document/DocumentCheck.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
