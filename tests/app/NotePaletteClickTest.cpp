@@ -10,11 +10,13 @@
 #include "app/CZunaWinView.h"
 #include "app/SymbolPalette.h"
 #include "display/WindowSheet.h"
+#include "edit/MeasureHeaderWidth.h"
 #include "edit/notes/ImpliedAccidental.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/MovingClaf.h"
 #include "model/notes/Note.h"
+#include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
@@ -36,12 +38,15 @@
 #include "model/structure/staves/Staff.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
+#include "support/EngravingCheck.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
+#include "tools/insert/NoteInsertion.h"
 #include "tools/insert/PaletteToolState.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -320,4 +325,77 @@ TEST_F(NotePaletteClickTest, NotesClickedOnTwoStavesStandInLineInsideTheBarWithT
     for (const engraved::Drawn& drawn : engraved::DrawnIn(view->GetPort(), measure))
         symbols += drawn.what != "clef change";
     EXPECT_EQ(symbols, 14u);
+}
+
+// Without automatic spacing a note or rest stays where it was clicked, but a
+// click in a measure's header (over the clef and key that open a system)
+// names no place inside the measure: the new symbol takes the measure's first
+// place, and the symbols after it in its voice move to the places of the
+// moments they now start at, in line with the other staff. Here the fifth
+// measure of the minuet, the first of its system, on the bass staff: before,
+// the new symbol stood over the key signature and the dotted half it pushed
+// to a later beat stayed at the measure's start.
+TEST_F(NotePaletteClickTest, ASymbolClickedInAMeasureHeaderWithoutAutomaticSpacingOpensTheMeasure) {
+    const QString minuet = folder.filePath("minuet.zun");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZUNA_TEST_DATA "/../../examples/minuet-in-g.zun"), minuet));
+    for (CommandId tool : {kCmdToolHalfNote, kCmdToolQuarterRest}) {
+        SCOPED_TRACE(tool);
+        CZunaWinView* view = OpenShownScore(minuet);
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(RunCommand(kCmdAutoSpacing));
+        ASSERT_TRUE(RunCommand(kCmdPaletteNotes));
+        view->UpdateNow();
+        QCoreApplication::processEvents();
+
+        Page* page = view->GetPage();
+        std::vector<std::pair<System*, Measure*>> measures;
+        for (System* system : Children<PageSystemRel>(page))
+            for (Measure* measure : Children<SystemMeasureRel>(system))
+                measures.emplace_back(system, measure);
+        ASSERT_GE(measures.size(), 5u);
+        auto [system, measure] = measures[4];
+        ASSERT_EQ(measure, Children<SystemMeasureRel>(system).Next()) << "the fifth measure opens a system";
+        std::vector<MeasureStaff*> cells;
+        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+            cells.push_back(cell);
+        ASSERT_EQ(cells.size(), 2u);
+        Staff* bass = cells[1]->GetStaff();
+        Voice* voice = NoteInsertion::FindVoice(cells[1], 1);
+        ASSERT_NE(voice, nullptr);
+        VoiceSymbol* opening = Children<VoiceVoiceSymbolRel>(voice).Next();
+        ASSERT_NE(opening, nullptr);
+
+        // Three quarters of the way through the header, on the bass staff's middle line.
+        const int32_t header =
+            MeasureHeaderWidth(view->GetPort(), measure, NoteInsertion::kVoiceSymbolHeaderSize);
+        const int32_t x = page->GetLeftMargin() + measure->GetLeft() - system->GetLeft() + header * 3 / 4;
+        const int32_t y = system->GetTop() + bass->GetBottom() - 2 * bass->GetLineSpace();
+        PressTool(tool);
+        Press(view->viewport(), QPointF(PixelAt(view, Point{x, y})));
+        view->UpdateNow();
+        QCoreApplication::processEvents();
+
+        // The new symbol opens the voice at the measure's first place, the old
+        // opening symbol stands after it.
+        std::vector<VoiceSymbol*> symbols;
+        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+            symbols.push_back(symbol);
+        ASSERT_GE(symbols.size(), 2u);
+        EXPECT_NE(symbols[0], opening);
+        EXPECT_EQ(symbols[1], opening);
+        const auto place = [](VoiceSymbol* symbol) {
+            if (auto* chord = dynamic_cast<Chords*>(symbol))
+                return Children<ChordSymbolStemRel>(ChordSymbolChordRel::GetChordSymbol(chord))
+                    .Next()
+                    ->GetPlacement()
+                    .x;
+            return dynamic_cast<Pause*>(symbol)->GetOffset().h;
+        };
+        EXPECT_EQ(place(symbols[0]), 0);
+        EXPECT_GT(place(symbols[1]), 0);
+        // Printed as engraved: nothing on the key signature, the moments in line.
+        EXPECT_EQ(EngravingFaults(page), std::vector<std::string>{});
+        view->Frame()->DestroyFrame();
+        QCoreApplication::processEvents();
+    }
 }

@@ -145,6 +145,10 @@ bool NoteInsertion::WouldOverfill(Voice* voice, Measure* measure, double added) 
     return total + added - MeterLength(measure) > kTolerance;
 }
 
+bool NoteInsertion::LaysOutClickedSymbol(bool autoSpacing, int32_t position) {
+    return autoSpacing || position < 0;
+}
+
 bool NoteInsertion::PositionInMeasure(GraphicPort* port, Measure* measure, int32_t headerSize, int32_t xm,
                                       int32_t& position) {
     const int32_t header = MeasureHeaderWidth(port, measure, headerSize);
@@ -276,6 +280,7 @@ bool NoteInsertion::InsertNoteAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
     Voice* voice = nullptr;
     bool beamed = false;
     bool made = false;
+    bool layOut = false;
     Point origin{0, 0};
     const bool spacing = AutoSpacing(document);
 
@@ -310,6 +315,7 @@ bool NoteInsertion::InsertNoteAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
             return false;
         voice = FindOrCreateVoice(measureStaff, uint16_t(voiceNumber));
         made = true;
+        layOut = LaysOutClickedSymbol(spacing, position);
         stem = NewChordAt(port, document, measureStaff, voice, value, position, step, head.c_str(), grace);
         AttachFlag(port, document, stem, flag);
         note = stem->FirstNote();
@@ -333,7 +339,7 @@ bool NoteInsertion::InsertNoteAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
     ArrangeChordNoteHeads(stem);
     ApplyInsertedNoteAccidental(port, sheet, note);
     // Laid out with its accidental, which asks for room before the note.
-    if (spacing && made) RespaceVoice(port, voice);
+    if (layOut) RespaceVoice(port, voice);
     ChordSymbol* chordSymbol = ChordSymbolStemRel::GetChordSymbol(stem);
     if (sheet) {
         sheet->Insert(nullptr, chordSymbol, false);

@@ -55,6 +55,13 @@ public:
     // there.
     static bool PositionInMeasure(GraphicPort* port, Measure* measure, int32_t headerSize, int32_t xm,
                                   int32_t& position);
+    // Whether a chord or rest newly clicked at the position is laid out with
+    // its measure: always with automatic spacing; without it, a symbol stays
+    // where it was clicked, unless the click fell in the measure's header
+    // (a negative position), which is no place inside the measure: the symbol
+    // then takes the measure's first place and the symbols after it in its
+    // voice the places of the moments they now start at.
+    static bool LaysOutClickedSymbol(bool autoSpacing, int32_t position);
     // A new chord (a grace chord when grace) of one note at the staff step in
     // the voice, with its stem at the position (thousandths) and the head
     // glyph; inserted into the measure and the voice at their ordered places.

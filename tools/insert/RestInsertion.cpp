@@ -132,7 +132,7 @@ bool RestInsertion::InsertRestAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
         RebeamVoice(port, sheet, voice);
         if (window) window->SetNeedsFullRedraw(true);
     }
-    if (spacing) RespaceVoice(port, voice);
+    if (NoteInsertion::LaysOutClickedSymbol(spacing, position)) RespaceVoice(port, voice);
     if (sheet) sheet->Insert(nullptr, rest, false);
     return true;
 }
