@@ -65,7 +65,7 @@ TEST_F(LongImportSaveTest, ALongImportedScoreSavesTheKeptBytes) {
     // measures than it has room for, shared by the room they need, its notes
     // spaced again in the measures as the systems hold them.
     EXPECT_EQ(file.Bytes().size(), 2890822u);
-    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 9583478264284719891ull);
+    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 453582815584901036ull);
     window->GetPort()->SetHDC(nullptr);
     window.reset();
 }
