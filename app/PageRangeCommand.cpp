@@ -42,7 +42,7 @@ void PageRangeCommand::Run(unsigned steps, const Operation& operation) {
     std::unique_ptr<WRegion> kept((steps & kKeepMarkedArea) && marked && !port->EmptyRegion(marked)
                                       ? port->CopyRegion(marked)
                                       : nullptr);
-    if (step) manager->BeginCommandEdit();
+    if (step) manager->BeginEdit();
     operation(range);
     if (!step) return;
     manager->EndEdit();

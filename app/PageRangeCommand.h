@@ -11,8 +11,7 @@ class CZunaWinView;
 // score window shows: in the view's device-context bracket, with the wait
 // cursor and the caret hidden where the command asks, it builds the range
 // from the page's first system to its last, opens an edit step where the
-// command asks (so the command is one undoable step, even when it finds
-// nothing to change: one Undo after it never takes back the command before), runs the operation with
+// command asks (so the command is one undoable step), runs the operation with
 // the range and the voice of the voice list, closes the step and updates the
 // window. A page without systems gives a range whose systems are null.
 class PageRangeCommand {

@@ -79,11 +79,6 @@ void MemoryManager::BeginEdit() {
         _currentPool->StartPendingStep();
 }
 
-void MemoryManager::BeginCommandEdit() {
-    BeginEdit();
-    _currentPool->StartPendingStep();
-}
-
 void MemoryManager::BeginExclusiveEdit() {
     BeginEdit();
     _currentPool->MakeStepExclusive();

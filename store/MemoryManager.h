@@ -26,10 +26,6 @@ public:
     static void Touch(const void* object);
 
     void BeginEdit();
-    // The step of a user's command: it takes effect at once, so that it is
-    // the step the next Undo takes back even when the command finds nothing
-    // to change, and Undo never reaches past it to the command before.
-    void BeginCommandEdit();
     // A step that admits no step inside it (a whole recording): BeginEdit
     // while it is open ends the process. EndEdit closes it.
     void BeginExclusiveEdit();

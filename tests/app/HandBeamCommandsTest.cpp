@@ -278,26 +278,6 @@ TEST_F(HandBeamCommandsTest, EachNoteCommandClosesItsStepAndTheNextOneUndoesAlon
     }
 }
 
-// A command of the notes menu after "Chaises", with nothing marked any more,
-// finds nothing to change; it is still the step that one Undo takes back, so
-// the cross-staff beams stay.
-TEST_F(HandBeamCommandsTest, ACommandThatFindsNothingIsTheStepTheNextUndoTakesBack) {
-    for (int next : {kCmdBeamSelection, kCmdStemsUp}) {
-        SCOPED_TRACE(next);
-        MarkWholePage(*view);
-        ASSERT_TRUE(RunCommand(kCmdCrossStaffBeams));
-        const std::vector<uint8_t> beamed = SavedBytes();
-        ASSERT_TRUE(BeamOf(ChordsOf(kHandBeamCommandsTestTreble).front()) != nullptr);
-        ASSERT_TRUE(RunCommand(next));
-        ASSERT_TRUE(RunCommand(kCmdEditUndo));
-        EXPECT_TRUE(SavedBytes() == beamed) << "Undo took back the command before";
-        // The beams go with "Chaises" on the page marked again.
-        MarkWholePage(*view);
-        ASSERT_TRUE(RunCommand(kCmdCrossStaffBeams));
-        ASSERT_EQ(BeamOf(ChordsOf(kHandBeamCommandsTestTreble).front()), nullptr);
-    }
-}
-
 TEST_F(HandBeamCommandsTest, TupletsFromTheDialogAreOneStepAndBecomeTheDefaults) {
     MarkWholePage(*view);
     const std::vector<uint8_t> before = SavedBytes();
