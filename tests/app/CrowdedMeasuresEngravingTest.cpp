@@ -3,6 +3,7 @@
 // chromatic sixteenths imported and spaced with "Espacement", and a score
 // whose system holds more thirty-seconds than it can show clear of each other.
 // The printed page is checked as engraving (support/EngravingCheck).
+#include "EngravedScore.h"
 #include "MarkedPage.h"
 #include "ModalDialog.h"
 #include "ShellFixture.h"
@@ -76,44 +77,6 @@ protected:
         ASSERT_TRUE(folder.isValid());
     }
 
-    static std::vector<std::string> FaultsOf(Document* document) {
-        std::vector<std::string> faults;
-        int number = 0;
-        for (Page* page : Children<DocumentPageRel>(document)) {
-            ++number;
-            for (const std::string& fault : EngravingFaults(page))
-                faults.push_back("page " + std::to_string(number) + ": " + fault);
-        }
-        return faults;
-    }
-    static std::string Lines(const std::vector<std::string>& faults) {
-        std::string text;
-        for (const std::string& fault : faults)
-            text += "\n  " + fault;
-        return text;
-    }
-    static int MeasureCount(Document* document) {
-        int count = 0;
-        for (Page* page : Children<DocumentPageRel>(document))
-            for (System* system : Children<PageSystemRel>(page))
-                count += SystemMeasureRel::CountMeasures(system);
-        return count;
-    }
-    // "Espacement" over every measure, all staves: the page marked, the dialog filled in.
-    void SpaceEverything(CZunaWinView* view) {
-        const int last = MeasureCount(view->WindowZuna::GetDocument());
-        MarkWholePage(*view);
-        ASSERT_TRUE(DriveModalDialog<DSpazia>([&] { RunCommand(kCmdSpacing); },
-                                              [last](DSpazia& dialog) {
-                                                  dialog.SetItemText(DSpazia::kFromField, "1");
-                                                  dialog.SetItemText(DSpazia::kToField,
-                                                                     QString::number(last));
-                                                  dialog.OnOK();
-                                              }));
-        view->UpdateNow();
-        QCoreApplication::processEvents();
-    }
-
     QTemporaryDir folder;
 };
 
@@ -136,9 +99,9 @@ TEST_F(CrowdedMeasuresEngravingTest, AnImportedRunOfSixteenthsWithAccidentalsPri
     view->resize(700, 900);
     view->UpdateNow();
     QCoreApplication::processEvents();
-    SpaceEverything(view);
-    const std::vector<std::string> faults = FaultsOf(view->WindowZuna::GetDocument());
-    EXPECT_TRUE(faults.empty()) << Lines(faults);
+    SpaceEveryMeasure(*app, *view);
+    const std::vector<std::string> faults = ScoreEngravingFaults(view->WindowZuna::GetDocument(), "");
+    EXPECT_TRUE(faults.empty()) << FaultLines(faults);
 }
 
 // Performances imported with "Double-croche" quantisation print as they
@@ -156,8 +119,8 @@ TEST_F(CrowdedMeasuresEngravingTest, ImportedPerformancesPrintClearOfThemselvesA
         view->resize(700, 900);
         view->UpdateNow();
         QCoreApplication::processEvents();
-        const std::vector<std::string> faults = FaultsOf(view->WindowZuna::GetDocument());
-        EXPECT_TRUE(faults.empty()) << Lines(faults);
+        const std::vector<std::string> faults = ScoreEngravingFaults(view->WindowZuna::GetDocument(), "");
+        EXPECT_TRUE(faults.empty()) << FaultLines(faults);
         view->Frame()->DestroyFrame();
         QCoreApplication::processEvents();
     }
@@ -181,10 +144,10 @@ TEST_F(CrowdedMeasuresEngravingTest, MeasuresPressedIntoTooNarrowASystemKeepThei
     }));
     CZunaWinView* view = OpenShownScore(path);
     ASSERT_NE(view, nullptr);
-    SpaceEverything(view);
+    SpaceEveryMeasure(*app, *view);
     std::vector<std::string> onBarLines;
-    for (const std::string& fault : FaultsOf(view->WindowZuna::GetDocument()))
+    for (const std::string& fault : ScoreEngravingFaults(view->WindowZuna::GetDocument(), ""))
         if (fault.find("bar lines") != std::string::npos || fault.find("outside") != std::string::npos)
             onBarLines.push_back(fault);
-    EXPECT_TRUE(onBarLines.empty()) << Lines(onBarLines);
+    EXPECT_TRUE(onBarLines.empty()) << FaultLines(onBarLines);
 }

@@ -3,6 +3,7 @@
 // palette, and every MIDI fixture imported with the default settings and
 // spaced again with "Espacement", as the import leaves spacing to the user.
 // A fault names the score, the page and the pieces that meet.
+#include "EngravedScore.h"
 #include "MarkedPage.h"
 #include "ModalDialog.h"
 #include "ShellClicks.h"
@@ -63,23 +64,6 @@ protected:
         ShellFixture::TearDown();
     }
 
-    // The faults of every page of the document, each line led by the score's name and the page.
-    static std::vector<std::string> FaultsOf(Document* document, const std::string& score) {
-        std::vector<std::string> faults;
-        int number = 0;
-        for (Page* page : Children<DocumentPageRel>(document)) {
-            ++number;
-            for (const std::string& fault : EngravingFaults(page))
-                faults.push_back(score + ", page " + std::to_string(number) + ": " + fault);
-        }
-        return faults;
-    }
-    static std::string Lines(const std::vector<std::string>& faults) {
-        std::string text;
-        for (const std::string& fault : faults)
-            text += "\n  " + fault;
-        return text;
-    }
     // The faults that are not among the open ones the project knows of
     // (tests/data/engraving-open-faults.txt: one fault a line, without its
     // pixel count). A fault mended leaves its line unused; a new one fails.
@@ -101,29 +85,6 @@ protected:
         }
         return left;
     }
-    static int MeasureCount(Document* document) {
-        int count = 0;
-        for (Page* page : Children<DocumentPageRel>(document))
-            for (System* system : Children<PageSystemRel>(page))
-                for ([[maybe_unused]] Measure* measure : Children<SystemMeasureRel>(system))
-                    ++count;
-        return count;
-    }
-    // "Espacement" over every measure of the score, all staves, as the user
-    // asks for it after an import: the page marked, the dialog filled in.
-    void SpaceEverything(CZunaWinView* view) {
-        const int last = MeasureCount(view->WindowZuna::GetDocument());
-        MarkWholePage(*view);
-        ASSERT_TRUE(DriveModalDialog<DSpazia>([&] { RunCommand(kCmdSpacing); },
-                                              [last](DSpazia& dialog) {
-                                                  dialog.SetItemText(DSpazia::kFromField, "1");
-                                                  dialog.SetItemText(DSpazia::kToField,
-                                                                     QString::number(last));
-                                                  dialog.OnOK();
-                                              }));
-        view->UpdateNow();
-        QCoreApplication::processEvents();
-    }
 
     QTemporaryDir folder;
 };
@@ -137,8 +98,9 @@ TEST_F(EngravedPagesTest, TheExamplesPrintAsEngravedMusic) {
     for (const QString& name : names) {
         CZunaWinView* view = OpenShownScore(examples.filePath(name));
         ASSERT_NE(view, nullptr) << name.toStdString();
-        const std::vector<std::string> faults = FaultsOf(view->WindowZuna::GetDocument(), name.toStdString());
-        EXPECT_TRUE(faults.empty()) << Lines(faults);
+        const std::vector<std::string> faults =
+            ScoreEngravingFaults(view->WindowZuna::GetDocument(), name.toStdString() + ", ");
+        EXPECT_TRUE(faults.empty()) << FaultLines(faults);
     }
 }
 
@@ -198,8 +160,9 @@ TEST_F(EngravedPagesTest, AScoreWrittenByClicksPrintsAsEngravedMusic) {
             QCoreApplication::processEvents();
         }
     }
-    const std::vector<std::string> faults = FaultsOf(view->WindowZuna::GetDocument(), "clicked.zun");
-    EXPECT_TRUE(faults.empty()) << Lines(faults);
+    const std::vector<std::string> faults =
+        ScoreEngravingFaults(view->WindowZuna::GetDocument(), "clicked.zun, ");
+    EXPECT_TRUE(faults.empty()) << FaultLines(faults);
 }
 
 TEST_F(EngravedPagesTest, EveryImportedMidiFixturePrintsAsEngravedMusic) {
@@ -219,9 +182,10 @@ TEST_F(EngravedPagesTest, EveryImportedMidiFixturePrintsAsEngravedMusic) {
         view->resize(700, 900);
         view->UpdateNow();
         QCoreApplication::processEvents();
-        SpaceEverything(view);
-        const std::vector<std::string> faults = NotKnownOpen(FaultsOf(view->WindowZuna::GetDocument(), name));
-        EXPECT_TRUE(faults.empty()) << Lines(faults);
+        SpaceEveryMeasure(*app, *view);
+        const std::vector<std::string> faults =
+            NotKnownOpen(ScoreEngravingFaults(view->WindowZuna::GetDocument(), name + ", "));
+        EXPECT_TRUE(faults.empty()) << FaultLines(faults);
         view->Frame()->DestroyFrame();
         QCoreApplication::processEvents();
     }
@@ -270,9 +234,10 @@ TEST_F(EngravedPagesTest, ChannelsStrikingOneChordPrintAsOneChord) {
     view->resize(700, 900);
     view->UpdateNow();
     QCoreApplication::processEvents();
-    SpaceEverything(view);
-    const std::vector<std::string> faults = FaultsOf(view->WindowZuna::GetDocument(), "chord.mid");
-    EXPECT_TRUE(faults.empty()) << Lines(faults);
+    SpaceEveryMeasure(*app, *view);
+    const std::vector<std::string> faults =
+        ScoreEngravingFaults(view->WindowZuna::GetDocument(), "chord.mid, ");
+    EXPECT_TRUE(faults.empty()) << FaultLines(faults);
 }
 
 // The check itself on a score built to show what it allows and what it
@@ -341,18 +306,19 @@ TEST_F(EngravedPagesTest, TheCheckFindsCollisionsMisalignedMomentsAndShortStemsO
     }));
     CZunaWinView* view = OpenShownScore(path);
     ASSERT_NE(view, nullptr);
-    const std::vector<std::string> faults = FaultsOf(view->WindowZuna::GetDocument(), "faults.zun");
+    const std::vector<std::string> faults =
+        ScoreEngravingFaults(view->WindowZuna::GetDocument(), "faults.zun, ");
     const auto found = [&](const std::string& text) {
         return std::any_of(faults.begin(), faults.end(),
                            [&](const std::string& fault) { return fault.find(text) != std::string::npos; });
     };
-    EXPECT_FALSE(found(" 1.1.")) << Lines(faults);
-    EXPECT_TRUE(found("rest 1.2.1 @400 meets") || found("meets rest 1.2.1 @400")) << Lines(faults);
-    EXPECT_TRUE(found("rest 1.2.1 @400 meets rest 1.2.1 @400")) << Lines(faults);
-    EXPECT_TRUE(found("1.2.2 at 700")) << Lines(faults);
-    EXPECT_TRUE(found("stem 1.2.1 @100 stops short of the middle line")) << Lines(faults);
-    EXPECT_TRUE(found("accidental 1.2.1 @600 meets accidental 1.2.1 @600")) << Lines(faults);
+    EXPECT_FALSE(found(" 1.1.")) << FaultLines(faults);
+    EXPECT_TRUE(found("rest 1.2.1 @400 meets") || found("meets rest 1.2.1 @400")) << FaultLines(faults);
+    EXPECT_TRUE(found("rest 1.2.1 @400 meets rest 1.2.1 @400")) << FaultLines(faults);
+    EXPECT_TRUE(found("1.2.2 at 700")) << FaultLines(faults);
+    EXPECT_TRUE(found("stem 1.2.1 @100 stops short of the middle line")) << FaultLines(faults);
+    EXPECT_TRUE(found("accidental 1.2.1 @600 meets accidental 1.2.1 @600")) << FaultLines(faults);
     EXPECT_TRUE(found("stem 1.2.1 @819 meets head 1.2.1 @800") ||
                 found("head 1.2.1 @800 (step 3) meets stem 1.2.1 @819"))
-        << Lines(faults);
+        << FaultLines(faults);
 }

@@ -17,6 +17,7 @@
 // ZUNA_RANDOM_STEPS run one seed of the given length instead, without the
 // page check: random clicks write notes on each other at random points, as a
 // user may, and long sessions leave such music behind.
+#include "EngravedScore.h"
 #include "ShellClicks.h"
 #include "SweptSession.h"
 
@@ -112,12 +113,9 @@ protected:
         std::vector<std::string> faults;
         for (CZunaWinView* view : OpenViews()) {
             Activate(view);
-            int number = 0;
-            for (Page* page : Children<DocumentPageRel>(view->WindowZuna::GetDocument())) {
-                ++number;
-                for (const std::string& fault : EngravingFaults(page))
-                    faults.push_back(Title(view) + ", page " + std::to_string(number) + ": " + fault);
-            }
+            for (const std::string& fault :
+                 ScoreEngravingFaults(view->WindowZuna::GetDocument(), Title(view) + ", "))
+                faults.push_back(fault);
         }
         return faults;
     }
