@@ -23,7 +23,8 @@ constexpr const char* kEmulatorBrand = "QEMU";
 constexpr const char* kOwnProgramLink = "/proc/self/exe";
 
 bool BrandIsEmulator() {
-    if (__get_cpuid_max(kExtendedLeaves, nullptr) < kBrandFirstLeaf + kBrandLeaves - 1) return false;
+    if (static_cast<unsigned>(__get_cpuid_max(kExtendedLeaves, nullptr)) < kBrandFirstLeaf + kBrandLeaves - 1)
+        return false;
     unsigned words[kBrandLeaves * 4] = {};
     for (unsigned i = 0; i < kBrandLeaves; ++i)
         __get_cpuid(kBrandFirstLeaf + i, &words[i * 4], &words[i * 4 + 1], &words[i * 4 + 2],

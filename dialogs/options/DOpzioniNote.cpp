@@ -100,7 +100,7 @@ DOpzioniNote::DOpzioniNote(Document* document, QWidget* parent)
         _fields[size_t(page)] = std::make_unique<SavedValueFields>(tab, document, PageRows(page),
                                                                    &_values[size_t(kPageFirst[page])]);
         SavedValueFields* fields = _fields[size_t(page)].get();
-        tab.SetInitialiser([this, &tab, fields, page] {
+        tab.SetInitialiser([&tab, fields, page] {
             fields->Initialise();
             if (page != 0) return;
             for (size_t i = 0; i < kShapeButtons.size(); ++i) {

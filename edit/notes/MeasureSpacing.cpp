@@ -509,8 +509,10 @@ private:
                     at = moments.end() - 1;
                 }
                 int32_t left = regular.extent.left;
-                // The header ends with the first-note gap, which accidentals may take.
-                int32_t lead = std::max(0, left - std::max(regular.ownLeft, gPageLayout.meterNoteGap));
+                // The header ends with the first-note gap, which accidentals may
+                // take up to the clearance that keeps them off the bar line.
+                const int32_t free = gPageLayout.meterNoteGap - _cells[cell].gap;
+                int32_t lead = std::max(0, left - std::max(regular.ownLeft, free));
                 if (regular.graceRun != kNone) {
                     left += _runs[regular.graceRun].width + _cells[cell].gap;
                     lead = left;
@@ -677,7 +679,7 @@ int32_t LeastWidth(GraphicPort* port, Measure* measure) {
                 group.right = std::max(group.right, boxes[end].extent.right);
                 ++end;
             }
-            if (i == 0) enough(group.left - gPageLayout.meterNoteGap, boxes[i].place);
+            if (i == 0) enough(group.left + cell.gap - gPageLayout.meterNoteGap, boxes[i].place);
             if (end == boxes.size()) enough(group.right + cell.gap, kPlacesPerMeasure - boxes[i].place);
             if (end < boxes.size()) {
                 int32_t nextLeft = 0;

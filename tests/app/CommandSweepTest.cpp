@@ -180,7 +180,9 @@ protected:
         RunAnswered(command, Answers::Cancel);
         ExpectNoFaults("cancelled");
         if (cancelled > 0) {
-            if (view) EXPECT_TRUE(swept::DocumentBytes(view) == before) << "Cancel changed the score";
+            if (view) {
+                EXPECT_TRUE(swept::DocumentBytes(view) == before) << "Cancel changed the score";
+            }
             CloseWhatOpened(shown, views);
             if (!view || !ProgramRunning()) return;
             Activate(view);
@@ -255,7 +257,9 @@ TEST_P(CommandSweepTest, EveryCommandLeavesSoundScoresAndIsOneStep) {
     // Every state leaves commands to run, and some of them edit but while
     // the score plays, when editing waits.
     EXPECT_GT(runs, 0);
-    if (GetParam().state != SweepState::kPlaying) EXPECT_GT(edits, 0);
+    if (GetParam().state != SweepState::kPlaying) {
+        EXPECT_GT(edits, 0);
+    }
     std::printf("swept %d commands, %d of them edits, %d restarts\n", runs, edits, restarts);
 }
 

@@ -126,7 +126,9 @@ void ExpectADuoPage(CZunaWinView* view, const char* name) {
     for (System* system : Children<PageSystemRel>(page)) {
         ++systems;
         EXPECT_GE(system->GetWidth() * 10, UsablePageWidth(page) * 9) << name << ": system " << systems;
-        if (previous) EXPECT_GT(system->GetTop() - previous->GetBottom(), ScoreBuilder::kTrebleTop) << name;
+        if (previous) {
+            EXPECT_GT(system->GetTop() - previous->GetBottom(), ScoreBuilder::kTrebleTop) << name;
+        }
         previous = system;
         Measure* first = Children<SystemMeasureRel>(system).Next();
         ASSERT_NE(first, nullptr) << name;

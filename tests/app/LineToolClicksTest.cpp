@@ -76,7 +76,9 @@ protected:
     // shown already (Undo goes back to the arrow: every click chooses again).
     void ChooseTool() {
         const ToolInLineToolClicksTest& tool = GetParam();
-        if (!frame->Palette(tool.palette)->isVisible()) ASSERT_TRUE(RunCommand(tool.paletteCommand));
+        if (!frame->Palette(tool.palette)->isVisible()) {
+            ASSERT_TRUE(RunCommand(tool.paletteCommand));
+        }
         ASSERT_TRUE(PressPaletteButton(frame->Palette(tool.palette), tool.button)) << tool.name;
     }
     // The pixel between the first two staves of each system shown.

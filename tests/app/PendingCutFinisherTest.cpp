@@ -337,9 +337,10 @@ TEST_P(PendingCutFinisherTest, EndsTheCutAndKeepsBothScoresSound) {
     const WindowZuna* cutSource = source;
     GetParam().finish(*this);
     // Ended: no cut of the source is pending (a cut in another window is that window's).
-    if (ClipboardLists::Exists())
+    if (ClipboardLists::Exists()) {
         EXPECT_FALSE(ClipboardLists::Instance().pendingCut &&
                      ClipboardLists::Instance().sourceWindow == cutSource);
+    }
     for (CZunaWinView* view : {source, other}) {
         if (!view) continue;
         const char* fault = DocumentCheck::FirstFault(*view->GetPool());

@@ -267,9 +267,10 @@ protected:
     void ExpectUndone(CZunaWinView* view, const std::vector<uint8_t>& before) {
         const std::vector<uint8_t> now = swept::DocumentBytes(view);
         const auto kept = lastBefore.find(view);
-        if (now != before && kept != lastBefore.end())
+        if (now != before && kept != lastBefore.end()) {
             EXPECT_TRUE(now == kept->second)
                 << step << ": Undo did not give back the bytes before the window's last edit";
+        }
     }
 
     // A step that changed the window's bytes is one step: Undo gives them

@@ -456,7 +456,9 @@ protected:
 TEST_P(RecordingScenariosTest, OneUndoGivesBackTheFileAndTheProgramGoesOn) {
     const Scenario& scenario = GetParam();
     Open(scenario);
-    if (scenario.stemHandle) ASSERT_TRUE(SelectFirstStemHandle());
+    if (scenario.stemHandle) {
+        ASSERT_TRUE(SelectFirstStemHandle());
+    }
     const std::vector<uint8_t> before = Bytes();
     const int pagesBefore = PageBoxCount();
 

@@ -229,7 +229,9 @@ TEST_F(RecordingSoakTest, RandomRecordingsNeverEndTheProgramAndOneUndoGivesBackT
         Idle();
         SCOPED_TRACE("recording " + std::to_string(recordings) + ", seed " + std::to_string(seed));
         ASSERT_FALSE(RecordCommands::Running());
-        if (wrote) EXPECT_TRUE(Bytes() == before) << "one Undo gives back the file";
+        if (wrote) {
+            EXPECT_TRUE(Bytes() == before) << "one Undo gives back the file";
+        }
         ASSERT_EQ(Fault(), nullptr);
         if (HasFailure()) break;
         // The windows go, their changes given up, before the next recording.

@@ -942,7 +942,9 @@ TEST_F(ScoreDialogCommandsTest, ADoubleClickRenamesTheStaffWithTheDialogsOtherCh
             ClickItem(dialog, answer);
         });
         ExpectSound();
-        if (answer == ui::kIdCancel) EXPECT_EQ(SavedBytes(), before);
+        if (answer == ui::kIdCancel) {
+            EXPECT_EQ(SavedBytes(), before);
+        }
     }
     ASSERT_NE(violin, nullptr);
     EXPECT_EQ(violin->GetName(), "Fl\xFBte"); // the 8-bit code page

@@ -312,7 +312,9 @@ TEST_F(ScoreLookDialogsTest, ValuesOutsideTheirBoundsAreRefusedAndNeverStored) {
         });
         ASSERT_EQ(messages.size(), 1u) << c.text;
         EXPECT_NE(messages[0].find(c.bounds), std::string::npos) << messages[0];
-        if (c.name) EXPECT_NE(messages[0].find(c.name), std::string::npos) << messages[0];
+        if (c.name) {
+            EXPECT_NE(messages[0].find(c.name), std::string::npos) << messages[0];
+        }
         EXPECT_EQ(SavedBytes(), before) << c.text;
     }
 }

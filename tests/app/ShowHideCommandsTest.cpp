@@ -235,7 +235,9 @@ TEST_F(ShowHideCommandsTest, TheDotsOfAHiddenNoteFollowTheSwitchesOfNotes) {
         const QPoint to = PageToDevice(view, rect.right, rect.bottom);
         for (int y = from.y(); y < to.y(); ++y)
             for (int x = from.x(); x < to.x(); ++x)
-                if (grey.valid(x, y)) EXPECT_NE(QColor(grey.pixel(x, y)), QColor(Qt::black)) << x << "," << y;
+                if (grey.valid(x, y)) {
+                    EXPECT_NE(QColor(grey.pixel(x, y)), QColor(Qt::black)) << x << "," << y;
+                }
     }
     SetPrefGreyNotes(0);
 }

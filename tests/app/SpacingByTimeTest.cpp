@@ -149,8 +149,8 @@ TEST_F(SpacingByTimeTest, EspacementLinesMomentsUpInsideTheirBarsAndKeepsTheDura
         // The measures still tile their system, end to end.
         Measure* previous = nullptr;
         for (Measure* measure : Children<SystemMeasureRel>(systems[s])) {
-            if (!previous) EXPECT_EQ(measure->GetLeft(), extents[2 * s]);
-            if (previous) EXPECT_EQ(measure->GetLeft(), previous->GetRight());
+            const int expectedLeft = previous ? previous->GetRight() : extents[2 * s];
+            EXPECT_EQ(measure->GetLeft(), expectedLeft);
             previous = measure;
             measures.push_back(measure);
         }

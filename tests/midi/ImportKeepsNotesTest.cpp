@@ -199,8 +199,12 @@ TEST_F(ImportKeepsNotesTest, ImportedFilesKeepEveryNote) {
                     }
             if (tupletSymbols > 0) std::cout << "  " << tupletSymbols << " symbols in tuplets\n";
             EXPECT_EQ(fragments, 0);
-            if (name.contains("triplets")) EXPECT_GT(tupletSymbols, 0);
-            if (name.contains("straight")) EXPECT_EQ(tupletSymbols, 0);
+            if (name.contains("triplets")) {
+                EXPECT_GT(tupletSymbols, 0);
+            }
+            if (name.contains("straight")) {
+                EXPECT_EQ(tupletSymbols, 0);
+            }
             window->GetPort()->SetHDC(nullptr);
             window.reset();
             MemoryManager::ResumeRecording();

@@ -36,7 +36,9 @@ TEST(InstrumentSetsTest, EachSetHasItsListEntryLabelAndNames) {
     for (const Case& c : cases) {
         EXPECT_STREQ(InstrumentSetListEntry(c.set), c.entry);
         EXPECT_STREQ(InstrumentSetLabel(c.set), c.label);
-        if (c.name) EXPECT_STREQ(InstrumentName(c.set, c.program), c.name) << c.set;
+        if (c.name) {
+            EXPECT_STREQ(InstrumentName(c.set, c.program), c.name) << c.set;
+        }
     }
     EXPECT_EQ(InstrumentSetListEntry(13), nullptr);
     EXPECT_EQ(InstrumentName(1, 0), nullptr);

@@ -63,9 +63,10 @@ TEST_F(LongImportSaveTest, ALongImportedScoreSavesTheKeptBytes) {
     // every system it builds numbered from the top, the signs of each chord
     // set in columns as wide as the signs, and each system holding no more
     // measures than it has room for, shared by the room they need, its notes
-    // spaced again in the measures as the systems hold them.
+    // spaced again in the measures as the systems hold them, accidentals kept
+    // clear of the bar line before them.
     EXPECT_EQ(file.Bytes().size(), 2890822u);
-    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 453582815584901036ull);
+    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 11419039416032720757ull);
     window->GetPort()->SetHDC(nullptr);
     window.reset();
 }

@@ -134,7 +134,9 @@ TEST_F(MidiSetupDialogsTest, APersonalNameIsKeptByTheNextClickAndStoredByOK) {
             c.ok ? dialog.OnOK() : dialog.OnCancel();
         });
         EXPECT_EQ(GetPersonalPatchName(0, 4), c.ok ? c.kept : "5") << c.typed;
-        if (c.ok) EXPECT_EQ(dialog.GetProgram(), 6);
+        if (c.ok) {
+            EXPECT_EQ(dialog.GetProgram(), 6);
+        }
     }
     // Typing followed directly by OK commits nothing and hands the old name over.
     SetPersonalPatchNamesDefaults();

@@ -347,7 +347,9 @@ TEST_F(RecordingTest, HumanisedPhrasesLandAsNotesRestsTiesAndTuplets) {
         EXPECT_EQ(VoiceText(), c.expected);
         EXPECT_EQ(Fault(), "");
         EXPECT_EQ(TimelineCheck::Faults(document), std::vector<std::string>{});
-        if (c.phrase.front().velocity == 100) EXPECT_EQ(VelocityOf(c.range.startMeasure, 72), 100);
+        if (c.phrase.front().velocity == 100) {
+            EXPECT_EQ(VelocityOf(c.range.startMeasure, 72), 100);
+        }
         Manager().Undo();
         EXPECT_EQ(VoiceText(), kUntouched);
         EXPECT_TRUE(SaveBytes() == before) << "undone byte for byte";

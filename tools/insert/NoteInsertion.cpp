@@ -279,7 +279,6 @@ bool NoteInsertion::InsertNoteAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
     GenericNote* note = nullptr;
     Voice* voice = nullptr;
     bool beamed = false;
-    bool made = false;
     bool layOut = false;
     Point origin{0, 0};
     const bool spacing = AutoSpacing(document);
@@ -314,7 +313,6 @@ bool NoteInsertion::InsertNoteAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
                                x - (measure->GetLeft() - system->GetLeft()), position))
             return false;
         voice = FindOrCreateVoice(measureStaff, uint16_t(voiceNumber));
-        made = true;
         layOut = LaysOutClickedSymbol(spacing, position);
         stem = NewChordAt(port, document, measureStaff, voice, value, position, step, head.c_str(), grace);
         AttachFlag(port, document, stem, flag);

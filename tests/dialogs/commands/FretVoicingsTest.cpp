@@ -178,11 +178,12 @@ TEST(FretVoicingsTest, EveryChordHasAPlayableVoicingOfItsOwnTones) {
         EXPECT_GE(std::count_if(std::begin(v.frets), std::end(v.frets), [](auto f) { return f.has_value(); }),
                   3)
             << v.label;
-        if (!fingered.empty())
+        if (!fingered.empty()) {
             EXPECT_LE(*std::max_element(fingered.begin(), fingered.end()) -
                           *std::min_element(fingered.begin(), fingered.end()),
                       3)
                 << v.label;
+        }
         const std::string shared = std::regex_replace(v.label, std::regex(" ?\\(\\d\\)$"), "");
         EXPECT_TRUE(byLabel[shared].insert(key).second) << "two rows of " << v.label << " share a voicing";
     }

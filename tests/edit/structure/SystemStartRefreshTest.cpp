@@ -95,10 +95,11 @@ TEST_F(SystemStartRefreshTest, SystemsStartWithTheClefAndKeyInForce) {
                 EXPECT_EQ(signatures[0]->GetKey(), i < 4 ? 2 : -3) << "measure " << i + 1;
                 // Measure 3 starts a system only now: its key is drawn for the
                 // bass clef in force there, not for the treble of measure 1.
-                if (i == 2)
+                if (i == 2) {
                     EXPECT_EQ(std::string(signatures[0]->GetGlyph()->GetName()),
                               ClafSignature::GlyphName(clef, 0, 2))
                         << "staff " << staff;
+                }
             }
         }
     }
