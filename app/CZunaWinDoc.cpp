@@ -4,6 +4,8 @@
 #include "app/ShellFlags.h"
 #include "app/TaskLoad.h"
 #include "app/TaskSave.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MainFrame.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
 #include "resources/CommandIds.h"
@@ -25,6 +27,22 @@ bool CZunaWinDoc::OnNewDocument() {
 }
 
 bool CZunaWinDoc::OnOpenDocument(const QString& path) {
+    if (OpenScore(path)) return true;
+    // The framework closes the new frame; its window, which made itself
+    // current when it was made, must not stay current meanwhile: the window
+    // that was active before takes the commands again.
+    CZunaWinView* view = ScoreView();
+    if (!view || WindowZuna::instance != view) return false;
+    WindowZuna::instance = nullptr;
+    if (CurrentEditStepListener() == view) SetCurrentEditStepListener(nullptr);
+    ui::Application* app = ui::Application::Instance();
+    ui::MainFrame* frame = app ? app->GetMainFrame() : nullptr;
+    auto* previous = frame ? dynamic_cast<CZunaWinView*>(frame->ActiveView()) : nullptr;
+    if (previous && previous != view && previous->WindowZuna::GetDocument()) previous->MakeCurrent();
+    return false;
+}
+
+bool CZunaWinDoc::OpenScore(const QString& path) {
     if (gPlaying || gRecording) return false;
     // Only reading is needed to open: a read-only file opens too.
     QFile probe(path);
@@ -33,16 +51,9 @@ bool CZunaWinDoc::OnOpenDocument(const QString& path) {
         return false;
     }
     probe.close();
-    if (TaskLoad::Load(path)) {
-        SetModified(false);
-        return true;
-    }
-    // The framework closes the new frame; its window must not stay current meanwhile.
-    if (CZunaWinView* view = ScoreView(); view && WindowZuna::instance == view) {
-        WindowZuna::instance = nullptr;
-        if (CurrentEditStepListener() == view) SetCurrentEditStepListener(nullptr);
-    }
-    return false;
+    if (!TaskLoad::Load(path)) return false;
+    SetModified(false);
+    return true;
 }
 
 bool CZunaWinDoc::OnSaveDocument(const QString& path) {

@@ -18,4 +18,9 @@ public:
     bool SaveModified() override;
 
     CZunaWinView* ScoreView() const;
+
+private:
+    // Reads the file into the new window; false when it cannot be opened now
+    // (during playback or recording), cannot be read, or is refused.
+    bool OpenScore(const QString& path);
 };

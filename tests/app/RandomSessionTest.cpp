@@ -221,6 +221,7 @@ protected:
         }
         case StepKind::kSwitch: {
             const std::vector<CZunaWinView*> views = OpenViews();
+            if (views.empty()) break;
             CZunaWinView* other = views[Draw(unsigned(views.size()))];
             Describe("switch to " + Title(other));
             Step([&] { Activate(other); });
