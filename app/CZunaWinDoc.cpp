@@ -1,11 +1,10 @@
 #include "app/CZunaWinDoc.h"
 
 #include "app/CZunaWinView.h"
+#include "app/CommandContext.h"
 #include "app/ShellFlags.h"
 #include "app/TaskLoad.h"
 #include "app/TaskSave.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/MainFrame.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
 #include "resources/CommandIds.h"
@@ -31,14 +30,8 @@ bool CZunaWinDoc::OnOpenDocument(const QString& path) {
     // The framework closes the new frame; its window, which made itself
     // current when it was made, must not stay current meanwhile: the window
     // that was active before takes the commands again.
-    CZunaWinView* view = ScoreView();
-    if (!view || WindowZuna::instance != view) return false;
-    WindowZuna::instance = nullptr;
-    if (CurrentEditStepListener() == view) SetCurrentEditStepListener(nullptr);
-    ui::Application* app = ui::Application::Instance();
-    ui::MainFrame* frame = app ? app->GetMainFrame() : nullptr;
-    auto* previous = frame ? dynamic_cast<CZunaWinView*>(frame->ActiveView()) : nullptr;
-    if (previous && previous != view && previous->WindowZuna::GetDocument()) previous->MakeCurrent();
+    if (CZunaWinView* view = ScoreView(); view && WindowZuna::instance == view)
+        CommandContext::RestoreCurrentView(view);
     return false;
 }
 

@@ -9,4 +9,10 @@ class CZunaWinView;
 class CommandContext {
 public:
     static CZunaWinView* CurrentView();
+
+    // Makes the score window of the main frame's active child current again,
+    // with its pool, or another child's when none is active; with no score
+    // window left, none is current. The leaving window (one the framework
+    // is closing) is never chosen, and stops being the edit step listener.
+    static void RestoreCurrentView(const CZunaWinView* leaving = nullptr);
 };

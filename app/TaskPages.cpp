@@ -1,8 +1,6 @@
 #include "app/TaskPages.h"
 
 #include "app/BorrowedDeviceContext.h"
-#include "app/CMainFrame.h"
-#include "app/CZunaWinApp.h"
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
 #include "app/DefaultToolbar.h"
@@ -28,7 +26,6 @@
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "platform/AssertFailed.h"
-#include "platform/ui/ChildFrame.h"
 #include "platform/ui/UserMessage.h"
 #include "platform/ui/WaitCursor.h"
 #include "port/WinPort.h"
@@ -267,31 +264,12 @@ void TaskPages::ApplyCustomZoom() {
     ViewCommands::ZoomTo(int16_t(gCustomZoom->GetZoom()));
 }
 
-namespace {
-
-// The score window of the frame's current child becomes current again, with
-// its pool; with no child, no score window is current.
-void RestoreCurrentWindow() {
-    auto* app = dynamic_cast<CZunaWinApp*>(ui::Application::Instance());
-    CMainFrame* frame = app ? app->m_pMainFrame.data() : nullptr;
-    auto* view = frame ? dynamic_cast<CZunaWinView*>(frame->ActiveView()) : nullptr;
-    if (!view && frame)
-        for (ui::ChildFrame* child : frame->ChildFrames())
-            if (auto* shown = dynamic_cast<CZunaWinView*>(child->View())) view = shown;
-    if (view)
-        view->MakeCurrent();
-    else
-        WindowZuna::instance = nullptr;
-}
-
-} // namespace
-
 void TaskPages::OpenNewDocument() {
     DNuovo::Shell shell;
     shell.handOver = [](WindowZuna* preview, NewMemoryPool* pool) {
         return NewUntitledWindow(preview, pool) != nullptr;
     };
-    shell.restoreCurrentWindow = &RestoreCurrentWindow;
+    shell.restoreCurrentWindow = [] { CommandContext::RestoreCurrentView(); };
     shell.editStaff = [](Document* document, WindowZuna* preview, AllStaff* group) {
         TaskStaff::SetStaffDialogContext(document, preview, group);
         return TaskStaff::OpenStaffAttributesDialog(true);
