@@ -186,7 +186,11 @@ Note* NoteOfKey(const WrittenSymbol& written, int8_t key) {
 } // namespace
 
 ImportMidi::ImportMidi(WindowZuna* window, const ImportSettings& settings, Progress progress)
-    : _window(window), _port(window->GetPort()), _settings(settings), _progress(std::move(progress)) {}
+    : _window(window), _port(window->GetPort()), _settings(settings), _progress(std::move(progress)) {
+    // A program change names its voice slot by the General MIDI table, which
+    // otherwise only the instrument dialog fills.
+    InitGeneralMidiNames();
+}
 
 int16_t ImportMidi::StepOfKey(int key, uint8_t clefKind) {
     static const int kLetter[12] = {0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6};

@@ -13,6 +13,7 @@
 #include "dialogs/commands/DQuantizzazione_Sub_A.h"
 #include "dialogs/commands/DQuantizzazione_Sub_B.h"
 #include "display/WindowZuna.h"
+#include "midi/InstrumentSets.h"
 #include "midi/MidiFileReader.h"
 #include "midi/SmfBytes.h"
 #include "model/structure/document/Document.h"
@@ -25,6 +26,7 @@
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/SystemStaffRel.h"
+#include "model/structure/staves/DocStaff.h"
 #include "model/structure/staves/MultiStaff.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Document.h"
@@ -118,6 +120,23 @@ TEST_F(ImportCommandTest, TheCommandAsksForSettingsThenAFileAndOpensTheScore) {
     EXPECT_EQ(WindowZuna::instance, view);
     EXPECT_NE(view->WindowZuna::GetDocument(), nullptr);
     EXPECT_TRUE(messages.empty());
+}
+
+// A program change of the file names the staff's voice by General MIDI, as
+// the mixer shows it, in a session where no instrument dialog ran before.
+TEST_F(ImportCommandTest, AProgramChangeNamesTheVoiceByGeneralMidi) {
+    constexpr uint8_t kViolinByte = 40;
+    Bytes track = At(0, {0xC0, kViolinByte});
+    for (int i = 0; i < 4; ++i)
+        Append(track, Note(0, uint8_t(67 + i), 480));
+    ASSERT_TRUE(Import(Write("violon.mid", smf::File(Meter(0, 4, 2), {track}))));
+    auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+    ASSERT_NE(view, nullptr);
+    DocStaff* staff = Children<DocumentDocStaffRel>(view->WindowZuna::GetDocument()).Next();
+    ASSERT_NE(staff, nullptr);
+    EXPECT_EQ(staff->GetProgram(1), kViolinByte + 1);
+    EXPECT_STREQ(staff->GetTimbreName(1), InstrumentName(kGeneralMidiSet, kViolinByte + 1));
+    EXPECT_STREQ(staff->GetTimbreName(1), "Violin");
 }
 
 TEST_F(ImportCommandTest, DamagedAndRefusedFilesLeaveNoWindowAndSayWhy) {
