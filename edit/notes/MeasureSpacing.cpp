@@ -1,5 +1,6 @@
 #include "edit/notes/MeasureSpacing.h"
 
+#include "edit/notes/SideBySideChords.h"
 #include "edit/notes/VoiceDuration.h"
 #include "edit/notes/VoiceRespacing.h"
 #include "model/notes/Accident.h"
@@ -167,6 +168,16 @@ struct SpacingCell {
 
     int32_t clefHeader = 0;
 
+    // The places a stem moves for a distance on the page: a stem's places
+    // count the width after the header measured at its staff's line space,
+    // as its heads' width does, so a stem moved by a head's width stands on
+    // the line of the stem beside it.
+    int32_t StemPlaces(int32_t distance) const {
+        const int32_t usable = width - clefHeader;
+        if (usable <= 0 || distance <= 0) return 0;
+        return static_cast<int32_t>(int64_t(distance) * kPlacesPerMeasure / usable);
+    }
+
 private:
     int32_t PageXAfter(int32_t before, int32_t place) const {
         return DrawPatch::MeasurePageX(left, width, before, place) - originH;
@@ -252,6 +263,7 @@ struct Regular {
     int32_t ownLeft = 0;     // what its heads alone draw left of its place
     size_t graceRun = kNone; // the grace chords right before it
     size_t previous = kNone; // the regular symbol before it in its voice
+    int32_t shift = 0;       // page units right of its moment's place: beside another voice's chord
 };
 
 // Consecutive grace chords of a voice.
@@ -344,6 +356,7 @@ private:
                 CollectVoice(cell, voice);
         if (_regulars.empty() && _runs.empty()) return false;
         FindMoments();
+        SetSideBySide();
         MeasureExtents();
         BuildNeeds();
         return true;
@@ -459,12 +472,51 @@ private:
         }
     }
 
+    // The chords of several voices that strike together on a staff, set
+    // beside each other where their heads would meet; each keeps its shift
+    // right of the moment's place.
+    void SetSideBySide() {
+        for (size_t cell = 0; cell < _cells.size(); ++cell) {
+            Staff* staff = _cells[cell].measureStaff->GetStaff();
+            if (!_cells[cell].drawn || !staff) continue;
+            for (size_t moment = 0; moment < _moments.size(); ++moment) {
+                std::vector<ChordSymbol*> chords;
+                std::vector<std::vector<size_t>> holders;
+                for (size_t i = 0; i < _regulars.size(); ++i) {
+                    const Regular& regular = _regulars[i];
+                    auto* chord = regular.cell == cell && regular.moment == moment
+                                      ? KindCast<Chords>(regular.symbol)
+                                      : nullptr;
+                    ChordSymbol* symbol = chord ? ChordSymbolChordRel::GetChordSymbol(chord) : nullptr;
+                    if (!symbol) continue;
+                    auto at = std::find(chords.begin(), chords.end(), symbol);
+                    if (at == chords.end()) {
+                        chords.push_back(symbol);
+                        holders.emplace_back();
+                        at = chords.end() - 1;
+                    }
+                    holders[size_t(at - chords.begin())].push_back(i);
+                }
+                if (chords.size() < 2) continue;
+                const std::vector<int32_t> shifts =
+                    SideBySideChords::Arrange(_port, staff, chords, _cells[cell].gap);
+                for (size_t k = 0; k < chords.size(); ++k)
+                    for (size_t i : holders[k])
+                        _regulars[i].shift = shifts[k];
+            }
+        }
+    }
+
+    // What each symbol draws left and right of its moment's place.
     void MeasureExtents() {
         for (Regular& regular : _regulars) {
             const SpacingCell& cell = _cells[regular.cell];
             regular.extent = ExtentOf(_port, cell, regular.symbol);
             if (auto* chord = KindCast<Chords>(regular.symbol); chord && cell.drawn)
                 regular.ownLeft = ExtentAround(chord->GetBounds(_port), cell.PageX(StoredPlace(chord))).left;
+            regular.extent.left -= regular.shift;
+            regular.extent.right += regular.shift;
+            regular.ownLeft -= regular.shift;
         }
         for (GraceRun& run : _runs) {
             const SpacingCell& cell = _cells[run.cell];
@@ -658,11 +710,28 @@ int32_t LeastWidth(GraphicPort* port, Measure* measure) {
         struct Box {
             int32_t place;
             Extent extent;
+            double time = -1.0; // a chord's start, whole notes; else negative
         };
         std::vector<Box> boxes;
-        for (Voice* voice : Children<MeasureStaffVoiceRel>(cell.measureStaff))
-            for (VoiceSymbol* symbol : LinkedChildrenOf<VoiceVoiceSymbolRel>(voice))
-                boxes.push_back(Box{StoredPlace(symbol), ExtentOf(port, cell, symbol)});
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(cell.measureStaff)) {
+            double time = 0.0;
+            for (VoiceSymbol* symbol : LinkedChildrenOf<VoiceVoiceSymbolRel>(voice)) {
+                const bool chord = KindCast<Chords>(symbol) && !IsGraceChord(symbol);
+                boxes.push_back(Box{StoredPlace(symbol), ExtentOf(port, cell, symbol), chord ? time : -1.0});
+                if (!IsGraceChord(symbol)) time += SymbolDuration(symbol);
+            }
+        }
+        // Chords that strike together stand at their moment's place, some
+        // of them beside the others: each counts from the leftmost.
+        for (Box& box : boxes)
+            for (const Box& other : boxes)
+                if (box.time >= 0.0 && other.time >= 0.0 && std::fabs(box.time - other.time) <= kSameMoment &&
+                    other.place < box.place) {
+                    const int32_t beside = cell.PageX(box.place) - cell.PageX(other.place);
+                    box.extent.left -= beside;
+                    box.extent.right += beside;
+                    box.place = other.place;
+                }
         for (MovingClaf* clef : ClefChangesOf(cell.measureStaff))
             boxes.push_back(Box{ClefPlace(clef), ClefExtent(port, cell, clef)});
         std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.place < b.place; });
@@ -799,7 +868,7 @@ void MeasureLayout::Write(const std::vector<int32_t>& places, VoiceSymbol* exemp
             if (ChordSymbol* chordSymbol = ChordSymbolChordRel::GetChordSymbol(chord))
                 for (Stem* stem : LinkedChildrenOf<ChordSymbolStemRel>(chordSymbol)) {
                     const Stem::Placement placement = stem->GetPlacement();
-                    int32_t position = place;
+                    int32_t position = place + _cells[regular.cell].StemPlaces(regular.shift);
                     if (crossStaffShift && stem->IsCrossStaff())
                         ShiftCrossStaffStem(stem, position, previous);
                     changed = changed || placement.x != position;

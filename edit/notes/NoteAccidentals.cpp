@@ -344,20 +344,42 @@ int32_t ComputeAccidentalOffset(GraphicPort*, Stem* stem, Note* note, int32_t ga
 }
 
 void SetChordAccidentalColumns(GraphicPort* port, Stem* stem) {
+    SetMomentAccidentalColumns(port, {{stem, 0}});
+}
+
+void SetMomentAccidentalColumns(GraphicPort* port, const std::vector<std::pair<Stem*, int32_t>>& stems) {
     struct Placed {
         Accident* sign;
         Staff* staff;
         int16_t step;
         int32_t column;
+        int32_t shift;
     };
+    struct Signed {
+        Note* note;
+        Accident* sign;
+        int32_t shift;
+    };
+    std::vector<Signed> signs;
+    for (const auto& [stem, shift] : stems)
+        for (GenericNote* generic : Children<StemNoteRel>(stem)) {
+            auto* note = dynamic_cast<Note*>(generic);
+            if (Accident* sign = note ? FindNoteAccidental(note) : nullptr)
+                signs.push_back(Signed{note, sign, shift});
+        }
+    // A stem lists its notes from the highest down; the notes of several
+    // stems are walked in that order too.
+    if (stems.size() > 1)
+        std::stable_sort(signs.begin(), signs.end(), [](const Signed& a, const Signed& b) {
+            return a.note->GetStep() > b.note->GetStep();
+        });
     std::vector<Placed> placed;
     // The widest sign, and a fifth of a line space of air, make a column.
     std::unordered_map<Staff*, int32_t> widest;
-    for (GenericNote* generic : Children<StemNoteRel>(stem)) {
-        auto* note = dynamic_cast<Note*>(generic);
-        Accident* sign = note ? FindNoteAccidental(note) : nullptr;
-        Staff* staff = note ? note->FindStaff() : nullptr;
-        if (!sign || !staff || staff->GetLineSpace() <= 0) continue;
+    for (const Signed& each : signs) {
+        Note* note = each.note;
+        Staff* staff = note->FindStaff();
+        if (!staff || staff->GetLineSpace() <= 0) continue;
         int32_t column = 0;
         for (bool taken = true; taken;) {
             taken = std::any_of(placed.begin(), placed.end(), [&](const Placed& other) {
@@ -366,14 +388,15 @@ void SetChordAccidentalColumns(GraphicPort* port, Stem* stem) {
             });
             if (taken) ++column;
         }
-        placed.push_back(Placed{sign, staff, note->GetStep(), column});
+        placed.push_back(Placed{each.sign, staff, note->GetStep(), column, each.shift});
         Rect glyph{0, 0, 0, 0};
-        if (sign->GetGlyph()) sign->GetGlyph()->GetBounds(glyph, port, staff->GetLineSpace(), kFullGlyphSize);
+        if (each.sign->GetGlyph())
+            each.sign->GetGlyph()->GetBounds(glyph, port, staff->GetLineSpace(), kFullGlyphSize);
         const int32_t width = glyph.right - glyph.left + staff->GetLineSpace() / kColumnAirFraction;
         widest[staff] = std::max({widest[staff], width, gNoteLayout.accidentalGap});
     }
     for (const Placed& each : placed)
-        each.sign->SetOffset((-widest[each.staff] * each.column) * kNoteAccidentalsThousandths /
+        each.sign->SetOffset((each.shift - widest[each.staff] * each.column) * kNoteAccidentalsThousandths /
                                  each.staff->GetLineSpace(),
                              each.sign->GetOffset().v);
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 class Accident;
 class Document;
@@ -49,6 +51,11 @@ int32_t ComputeAccidentalOffset(GraphicPort* port, Stem* stem, Note* note, int32
 // widest sign and a fifth of a line space, and no narrower than the
 // accidental gap.
 void SetChordAccidentalColumns(GraphicPort* port, Stem* stem);
+// The signs of the notes of several stems that strike together on one staff
+// set in one set of columns, the same way, all of them walked from the
+// highest note down; each stem's signs stand its distance further right
+// (page units, negative for left) of where its own heads would put them.
+void SetMomentAccidentalColumns(GraphicPort* port, const std::vector<std::pair<Stem*, int32_t>>& stems);
 // The x offset for a new sign of the note, in the same units: the first
 // column, counted leftwards from the note one gap at a time, where no sign of
 // another note of the stem within 5 steps stands, so that the signs of a

@@ -87,19 +87,10 @@ protected:
 // accidental and stem stands clear of the others and of the bar lines.
 TEST_F(CrowdedMeasuresEngravingTest, AnImportedRunOfSixteenthsWithAccidentalsPrintsClearOfItself) {
     const QString path = folder.filePath("chromatic.mid");
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        const Bytes bytes = ChromaticSixteenths(3);
-        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    }
-    ASSERT_TRUE(TaskImport::ImportPath(path, ImportSettings{}));
-    auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+    ASSERT_TRUE(WriteFileBytes(path, ChromaticSixteenths(3)));
+    CZunaWinView* view = nullptr;
+    ImportSpaced(*app, path, view);
     ASSERT_NE(view, nullptr);
-    view->resize(700, 900);
-    view->UpdateNow();
-    QCoreApplication::processEvents();
-    SpaceEveryMeasure(*app, *view);
     const std::vector<std::string> faults = ScoreEngravingFaults(view->WindowZuna::GetDocument(), "");
     EXPECT_TRUE(faults.empty()) << FaultLines(faults);
 }

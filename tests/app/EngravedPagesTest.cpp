@@ -16,22 +16,28 @@
 #include "edit/MeasureHeaderWidth.h"
 #include "midi/ImportTranscription.h"
 #include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
 #include "model/notes/Stem.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/DialogControl.h"
 #include "resources/CommandIds.h"
 #include "support/EngravingCheck.h"
+#include "support/GeneratedMidiFile.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 #include "tools/insert/PaletteToolState.h"
@@ -176,13 +182,9 @@ TEST_F(EngravedPagesTest, EveryImportedMidiFixturePrintsAsEngravedMusic) {
     for (const QString& file : files) {
         const std::string name = QFileInfo(file).fileName().toStdString();
         SCOPED_TRACE(name);
-        ASSERT_TRUE(TaskImport::ImportPath(file, ImportSettings{}));
-        auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+        CZunaWinView* view = nullptr;
+        ImportSpaced(*app, file, view);
         ASSERT_NE(view, nullptr);
-        view->resize(700, 900);
-        view->UpdateNow();
-        QCoreApplication::processEvents();
-        SpaceEveryMeasure(*app, *view);
         const std::vector<std::string> faults =
             NotKnownOpen(ScoreEngravingFaults(view->WindowZuna::GetDocument(), name + ", "));
         EXPECT_TRUE(faults.empty()) << FaultLines(faults);
@@ -200,44 +202,88 @@ TEST_F(EngravedPagesTest, ChannelsStrikingOneChordPrintAsOneChord) {
     constexpr uint8_t kNoteOn = 0x90;
     constexpr uint8_t kNoteOff = 0x80;
     constexpr uint8_t kVelocity = 80;
+    constexpr uint32_t kDottedHalf = 288; // ticks, 96 to the quarter
     const uint8_t keys[] = {60, 62, 66, 68};
-    auto track = [](std::vector<uint8_t> events) {
-        std::vector<uint8_t> chunk = {'M', 'T', 'r', 'k', 0, 0, 0, uint8_t(events.size() + 4)};
-        chunk.insert(chunk.end(), events.begin(), events.end());
-        chunk.insert(chunk.end(), {0, 0xFF, 0x2F, 0});
-        return chunk;
-    };
-    // A format-1 header of two tracks, 96 ticks to the quarter; a 3/4 conductor.
-    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2, 0, 96};
-    const std::vector<uint8_t> conductor = track({0, 0xFF, 0x58, 4, 3, 2, 24, 8});
-    std::vector<uint8_t> notes;
-    for (uint8_t channel = 0; channel < 4; ++channel)
-        notes.insert(notes.end(), {0, uint8_t(kNoteOn | channel), keys[channel], kVelocity});
-    // 288 ticks later (a dotted half), as a variable-length quantity.
-    notes.insert(notes.end(), {0x82, 0x20});
+    std::vector<generated_midi::TimedEvent> events;
     for (uint8_t channel = 0; channel < 4; ++channel) {
-        if (channel > 0) notes.push_back(0);
-        notes.insert(notes.end(), {uint8_t(kNoteOff | channel), keys[channel], 0});
+        events.push_back({0, uint8_t(kNoteOn | channel), keys[channel], kVelocity});
+        events.push_back({kDottedHalf, uint8_t(kNoteOff | channel), keys[channel], 0});
     }
-    file.insert(file.end(), conductor.begin(), conductor.end());
-    const std::vector<uint8_t> played = track(notes);
-    file.insert(file.end(), played.begin(), played.end());
+    // A format-1 header of two tracks, 96 ticks to the quarter; a 3/4 conductor.
+    generated_midi::Bytes file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2, 0, 96};
+    generated_midi::PutChunk(file, "MTrk", {0, 0xFF, 0x58, 4, 3, 2, 24, 8, 0, 0xFF, 0x2F, 0});
+    generated_midi::PutChunk(file, "MTrk", generated_midi::TrackBody(events));
     const QString path = folder.filePath("chord.mid");
-    QFile out(path);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(reinterpret_cast<const char*>(file.data()), qint64(file.size()));
-    out.close();
+    ASSERT_TRUE(WriteFileBytes(path, file));
 
-    ASSERT_TRUE(TaskImport::ImportPath(path, ImportSettings{}));
-    auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+    CZunaWinView* view = nullptr;
+    ImportSpaced(*app, path, view);
     ASSERT_NE(view, nullptr);
-    view->resize(700, 900);
-    view->UpdateNow();
-    QCoreApplication::processEvents();
-    SpaceEveryMeasure(*app, *view);
     const std::vector<std::string> faults =
         ScoreEngravingFaults(view->WindowZuna::GetDocument(), "chord.mid, ");
     EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+}
+
+// Two channels of one track play in different rhythms, a second apart or
+// crossing where they strike together: two voices of one staff with a stem
+// each. A musician prints the lower chord beside the upper, its heads clear
+// of the other's heads, stem and dots, its sharp left of both chords' heads.
+// Measure 1: D5 half over C#5 quarter, the stems in one line. Measure 2: G4
+// quarter of the upper voice under B4 half of the lower. Measure 3: a dotted
+// half E5 over D5 quarter.
+TEST_F(EngravedPagesTest, VoicesStrikingASecondApartStandSideBySide) {
+    struct Played {
+        uint8_t channel, key;
+        uint32_t start, length; // ticks, 96 to the quarter
+    };
+    constexpr uint32_t kQ = 96;
+    constexpr uint8_t kNoteOn = 0x90;
+    constexpr uint8_t kNoteOff = 0x80;
+    constexpr uint8_t kVelocity = 80;
+    const std::vector<Played> played = {
+        {0, 74, 0, 2 * kQ},      {0, 76, 2 * kQ, 2 * kQ}, {1, 73, 0, kQ},           {1, 71, kQ, kQ},
+        {1, 69, 2 * kQ, 2 * kQ}, {0, 67, 4 * kQ, kQ},     {0, 69, 5 * kQ, kQ},      {0, 71, 6 * kQ, 2 * kQ},
+        {1, 71, 4 * kQ, 2 * kQ}, {1, 67, 6 * kQ, 2 * kQ}, {0, 76, 8 * kQ, 3 * kQ},  {0, 76, 11 * kQ, kQ},
+        {1, 74, 8 * kQ, kQ},     {1, 72, 9 * kQ, kQ},     {1, 71, 10 * kQ, 2 * kQ},
+    };
+    std::vector<generated_midi::TimedEvent> events;
+    for (const Played& note : played) {
+        events.push_back({note.start, uint8_t(kNoteOn | note.channel), note.key, kVelocity});
+        events.push_back({note.start + note.length, uint8_t(kNoteOff | note.channel), note.key, 0});
+    }
+    // A format-1 header of two tracks, 96 ticks to the quarter; a 4/4 conductor.
+    generated_midi::Bytes file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2, 0, kQ};
+    generated_midi::PutChunk(file, "MTrk", {0, 0xFF, 0x58, 4, 4, 2, 24, 8, 0, 0xFF, 0x2F, 0});
+    generated_midi::PutChunk(file, "MTrk", generated_midi::TrackBody(events));
+    const QString path = folder.filePath("seconds.mid");
+    ASSERT_TRUE(WriteFileBytes(path, file));
+
+    CZunaWinView* view = nullptr;
+    ImportSpaced(*app, path, view);
+    ASSERT_NE(view, nullptr);
+    Document* document = view->WindowZuna::GetDocument();
+    const std::vector<std::string> faults = ScoreEngravingFaults(document, "seconds.mid, ");
+    EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+
+    // The first two chords of measure 1: the down stem stands on the up stem's line.
+    Measure* measure = nullptr;
+    for (Page* page : Children<DocumentPageRel>(document))
+        for (System* system : Children<PageSystemRel>(page))
+            for (Measure* each : Children<SystemMeasureRel>(system))
+                if (!measure) measure = each;
+    ASSERT_NE(measure, nullptr);
+    Stem* up = nullptr;
+    Stem* down = nullptr;
+    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+                auto* chord = dynamic_cast<Chords*>(symbol);
+                ChordSymbol* holder = chord ? ChordSymbolChordRel::GetChordSymbol(chord) : nullptr;
+                if (holder) (holder->FirstStem()->IsUp() ? up : down) = holder->FirstStem();
+                break;
+            }
+    ASSERT_TRUE(up && down);
+    EXPECT_EQ(down->GetPlacement().x, up->GetPlacement().x + up->HeadWidth(view->GetPort()));
 }
 
 // The check itself on a score built to show what it allows and what it

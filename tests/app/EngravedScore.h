@@ -7,7 +7,9 @@
 #include "ModalDialog.h"
 #include "app/CZunaWinApp.h"
 #include "app/CZunaWinView.h"
+#include "app/TaskImport.h"
 #include "dialogs/commands/DSpazia.h"
+#include "midi/ImportTranscription.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
@@ -19,8 +21,10 @@
 #include "support/EngravingCheck.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QString>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -65,4 +69,26 @@ inline void SpaceEveryMeasure(CZunaWinApp& app, CZunaWinView& view) {
                                           }));
     view.UpdateNow();
     QCoreApplication::processEvents();
+}
+
+// The bytes written as the file; false when it cannot be written.
+inline bool WriteFileBytes(const QString& path, const std::vector<uint8_t>& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    return file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) ==
+           qint64(bytes.size());
+}
+
+// The MIDI file imported with the default settings, its window shown at a
+// working size, and "Espacement" over every measure, as a user prints an
+// import; `view` is the import's window (null when it failed).
+inline void ImportSpaced(CZunaWinApp& app, const QString& path, CZunaWinView*& view) {
+    view = nullptr;
+    ASSERT_TRUE(TaskImport::ImportPath(path, ImportSettings{}));
+    view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+    ASSERT_NE(view, nullptr);
+    view->resize(700, 900);
+    view->UpdateNow();
+    QCoreApplication::processEvents();
+    SpaceEveryMeasure(app, *view);
 }
