@@ -43,6 +43,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <utility>
 
 namespace {
 // The names of this source, apart from those of the other sources that a
@@ -476,35 +478,29 @@ private:
     // beside each other where their heads would meet; each keeps its shift
     // right of the moment's place.
     void SetSideBySide() {
-        for (size_t cell = 0; cell < _cells.size(); ++cell) {
-            Staff* staff = _cells[cell].measureStaff->GetStaff();
-            if (!_cells[cell].drawn || !staff) continue;
-            for (size_t moment = 0; moment < _moments.size(); ++moment) {
-                std::vector<ChordSymbol*> chords;
-                std::vector<std::vector<size_t>> holders;
-                for (size_t i = 0; i < _regulars.size(); ++i) {
-                    const Regular& regular = _regulars[i];
-                    auto* chord = regular.cell == cell && regular.moment == moment
-                                      ? KindCast<Chords>(regular.symbol)
-                                      : nullptr;
-                    ChordSymbol* symbol = chord ? ChordSymbolChordRel::GetChordSymbol(chord) : nullptr;
-                    if (!symbol) continue;
-                    auto at = std::find(chords.begin(), chords.end(), symbol);
-                    if (at == chords.end()) {
-                        chords.push_back(symbol);
-                        holders.emplace_back();
-                        at = chords.end() - 1;
-                    }
-                    holders[size_t(at - chords.begin())].push_back(i);
-                }
-                if (chords.size() < 2) continue;
-                const std::vector<int32_t> shifts =
-                    SideBySideChords::Arrange(_port, staff, chords, _cells[cell].gap);
-                for (size_t k = 0; k < chords.size(); ++k)
-                    for (size_t i : holders[k])
-                        _regulars[i].shift = shifts[k];
+        // The chord symbols of each staff and moment, in the voices' order.
+        std::map<std::pair<size_t, size_t>, std::vector<ChordSymbol*>> striking;
+        for (const Regular& regular : _regulars)
+            if (ChordSymbol* symbol = ChordSymbolOf(regular)) {
+                std::vector<ChordSymbol*>& chords = striking[{regular.cell, regular.moment}];
+                if (std::find(chords.begin(), chords.end(), symbol) == chords.end()) chords.push_back(symbol);
             }
+        std::map<ChordSymbol*, int32_t> shifts;
+        for (const auto& [at, chords] : striking) {
+            const SpacingCell& cell = _cells[at.first];
+            Staff* staff = cell.measureStaff->GetStaff();
+            if (chords.size() < 2 || !cell.drawn || !staff) continue;
+            const std::vector<int32_t> each = SideBySideChords::Arrange(_port, staff, chords, cell.gap);
+            for (size_t k = 0; k < chords.size(); ++k)
+                shifts[chords[k]] = each[k];
         }
+        for (Regular& regular : _regulars)
+            if (auto found = shifts.find(ChordSymbolOf(regular)); found != shifts.end())
+                regular.shift = found->second;
+    }
+    static ChordSymbol* ChordSymbolOf(const Regular& regular) {
+        auto* chord = KindCast<Chords>(regular.symbol);
+        return chord ? ChordSymbolChordRel::GetChordSymbol(chord) : nullptr;
     }
 
     // What each symbol draws left and right of its moment's place.

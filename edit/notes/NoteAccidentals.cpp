@@ -48,8 +48,6 @@ namespace {
 constexpr const char* kNoteAccidentalsFile = "AccInsertion";
 constexpr const char* kAlterationFile = "ZunaNote";
 constexpr int16_t kNoteAccidentalsWholeMeasureScope = 1;
-// Signs of notes less than this many steps apart stand in separate columns.
-constexpr int kColumnReach = 6;
 // Glyphs measured at their full size, percent.
 constexpr int32_t kFullGlyphSize = 100;
 // The air between two columns of signs: this fraction of the line space.
@@ -335,7 +333,7 @@ int32_t ComputeAccidentalOffset(GraphicPort*, Stem* stem, Note* note, int32_t ga
         for (GenericNote* generic : LinkedChildrenOf<StemNoteRel>(stem)) {
             auto* other = static_cast<Note*>(generic);
             if (other == note || !FindNoteAccidental(other)) continue;
-            if (std::abs(other->GetStep() - note->GetStep()) < kColumnReach) ++count;
+            if (std::abs(other->GetStep() - note->GetStep()) < kAccidentalColumnReach) ++count;
         }
     Staff* staff = note->FindStaff();
     const int32_t lineSpace = staff ? staff->GetLineSpace() : 0;
@@ -384,7 +382,7 @@ void SetMomentAccidentalColumns(GraphicPort* port, const std::vector<std::pair<S
         for (bool taken = true; taken;) {
             taken = std::any_of(placed.begin(), placed.end(), [&](const Placed& other) {
                 return other.staff == staff && other.column == column &&
-                       std::abs(other.step - note->GetStep()) < kColumnReach;
+                       std::abs(other.step - note->GetStep()) < kAccidentalColumnReach;
             });
             if (taken) ++column;
         }
@@ -409,7 +407,8 @@ int32_t FreeAccidentalOffset(Stem* stem, Note* note, int32_t gap) {
     if (stem)
         for (GenericNote* generic : LinkedChildrenOf<StemNoteRel>(stem)) {
             auto* other = static_cast<Note*>(generic);
-            if (other == note || std::abs(other->GetStep() - note->GetStep()) >= kColumnReach) continue;
+            if (other == note || std::abs(other->GetStep() - note->GetStep()) >= kAccidentalColumnReach)
+                continue;
             if (Accident* sign = FindNoteAccidental(other)) taken.push_back(sign->GetOffset().h);
         }
     // One column more than the signs near it always leaves one free.

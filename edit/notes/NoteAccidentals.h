@@ -17,6 +17,10 @@ class Stem;
 class WindowSheet;
 class WindowZuna;
 
+// Signs of notes of one chord (or of chords striking together on a staff)
+// less than this many steps apart stand in separate columns.
+constexpr int kAccidentalColumnReach = 6;
+
 // A note's accidental is two things: its kind (the byte of the note that fixes
 // the alteration it sounds with, AccidentalKinds) and an optional drawn sign,
 // an Accident on the note. These services set the kind and the sign from a

@@ -9,7 +9,6 @@
 #include "model/notes/NoteValue.h"
 #include "model/notes/Stem.h"
 #include "model/structure/iterators/TypedCursor.h"
-#include "model/structure/preferences/NoteLayoutSettings.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
@@ -24,8 +23,6 @@
 
 namespace {
 
-// Signs of notes less than this many steps apart stand in separate columns.
-constexpr int kSignReach = 6;
 // Heads further apart than a second never meet.
 constexpr int kSecond = 1;
 // A stem's length is kept in hundredths of the line space; a step is half of one.
@@ -129,7 +126,7 @@ void GatherStem(Arranged& arranged, Stem* stem) {
 // space above a note on a line.
 void GatherDots(GraphicPort* port, Staff* staff, Arranged& arranged) {
     const int32_t lineSpace = staff->GetLineSpace();
-    arranged.dotGap = lineSpace * gNoteLayout.dotNoteGap / kHundredths;
+    arranged.dotGap = Dot::NoteGap(lineSpace);
     for (Chords* chord : Children<ChordSymbolChordRel>(arranged.chord))
         for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(chord)) {
             auto* dot = dynamic_cast<Dot*>(attribute);
@@ -140,9 +137,7 @@ void GatherDots(GraphicPort* port, Staff* staff, Arranged& arranged) {
                 (dot->GetCount() - 1) * dot->GetSpacing() * lineSpace / kHundredths + glyph.right;
             for (GenericNote* generic : Children<ChordNoteRel>(chord))
                 if (auto* note = dynamic_cast<Note*>(generic); note && note->FindStaff() == staff) {
-                    const int16_t step = note->GetStep();
-                    arranged.dots.push_back(
-                        DotRow{static_cast<int16_t>(step % 2 == 0 ? step : step + 1), width});
+                    arranged.dots.push_back(DotRow{Dot::RowStep(note->GetStep()), width});
                 }
         }
 }
@@ -254,7 +249,8 @@ bool SignsNeedSharing(const std::vector<Arranged>& all, int32_t base) {
         for (size_t j = i + 1; j < all.size(); ++j)
             for (const Head& a : all[i].heads)
                 for (const Head& b : all[j].heads)
-                    if (a.signed_ && b.signed_ && std::abs(a.step - b.step) < kSignReach) return true;
+                    if (a.signed_ && b.signed_ && std::abs(a.step - b.step) < kAccidentalColumnReach)
+                        return true;
     }
     return false;
 }

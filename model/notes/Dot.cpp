@@ -35,10 +35,11 @@ int DotCountOf(VoiceSymbolAttribute* attribute) {
 }
 const bool gDotCountInstalled = (Chords::SetDotCountReader(&DotCountOf), true);
 
-int32_t DotGap(int32_t lineSpace) {
+} // namespace
+
+int32_t Dot::NoteGap(int32_t lineSpace) {
     return lineSpace * gNoteLayout.dotNoteGap / 100;
 }
-} // namespace
 
 PERSISTENT_CLASS(Dot, "Dot", DotCreator, kDotPointers, kDotSwaps);
 
@@ -87,7 +88,7 @@ void Dot::RestDotPoints(GraphicPort* port, std::vector<Point>& points, std::vect
              context.staffTop + rest->GetOffset().v * ls / kDotThousandths};
     Rect glyph{0, 0, 0, 0};
     if (rest->GetGlyph()) rest->GetGlyph()->GetBounds(glyph, port, ls, kDotGlyphSize);
-    at.h += DotGap(ls) + glyph.right;
+    at.h += NoteGap(ls) + glyph.right;
     // A rest whose glyph stands on a line has its dots in the space above it.
     if ((context.staffBottom - at.v) % ls == 0) at.v -= ls / 2;
     Row(at, ls, points);
@@ -132,7 +133,7 @@ void Dot::ChordDotPoints(GraphicPort* port, std::vector<Point>& points, std::vec
             if (!note || !SharesDotColumn(chord, note, staff)) continue;
             const int32_t s = note->GetStep();
             int32_t y = context.staffBottom - (s - 1) * ls / 2;
-            if (s % 2 != 0) y -= ls / 2;
+            if (RowStep(s) != s) y -= ls / 2;
             if (started && previous >= y) y = previous + ls;
             started = true;
             previous = y;
@@ -149,7 +150,7 @@ void Dot::ChordDotPoints(GraphicPort* port, std::vector<Point>& points, std::vec
 int32_t Dot::DotColumn(GraphicPort* port, Chords* chord, Stem* stem, Staff* staff) {
     const VoiceSymbolContext& context = VoiceSymbolContext::Attribute();
     const int32_t ls = context.lineSpace;
-    int32_t x = context.PageX(stem->ComputeOrigin(port).h) + DotGap(ls);
+    int32_t x = context.PageX(stem->ComputeOrigin(port).h) + NoteGap(ls);
     for (GenericNote* generic : Children<StemNoteRel>(stem)) {
         auto* note = dynamic_cast<Note*>(generic);
         if (!note || !note->GetHead()) continue;

@@ -48,6 +48,12 @@ public:
     // The same with the glyph acquired in the given document.
     Dot* CloneToDocument(GraphicPort* port, Document* document);
 
+    // The room between a chord's heads (or a rest) and its dots, page units.
+    static int32_t NoteGap(int32_t lineSpace);
+    // The step of the space in which a note's dots stand: its own space, or
+    // the space above a note on a line (before a row is moved down).
+    static int16_t RowStep(int16_t step) { return step % 2 == 0 ? step : static_cast<int16_t>(step + 1); }
+
     // The drawing points of every dot, in system coordinates, with the
     // attribute context set. None without a glyph, for a count below 1, or
     // for a chord note without a stem. `hidden`, when given, receives for
