@@ -321,6 +321,7 @@ public:
     MeasureSpacing::Outcome Lay(VoiceSymbol* exempt, bool crossStaffShift, bool mayGrow,
                                 const std::vector<MeasureStaff*>* only) {
         _only = only;
+        _laying = true;
         if (!Collect()) return {};
         std::vector<int32_t> places;
         MeasureSpacing::Outcome outcome;
@@ -373,6 +374,10 @@ private:
     std::vector<std::vector<CellMoment>> _cellMoments; // per cell, in time order
     std::vector<Need> _needs;
     const std::vector<MeasureStaff*>* _only = nullptr;
+    // Laying out (not measuring what the measure needs): the signs of
+    // chords set side by side move with them.
+    bool _laying = false;
+    std::vector<bool> _signsMoved; // per cell
 
     // Whether the symbols of the cell are to be moved.
     bool Writes(size_t cell) const {
@@ -478,6 +483,7 @@ private:
     // beside each other where their heads would meet; each keeps its shift
     // right of the moment's place.
     void SetSideBySide() {
+        _signsMoved.assign(_cells.size(), false);
         // The chord symbols of each staff and moment, in the voices' order.
         std::map<std::pair<size_t, size_t>, std::vector<ChordSymbol*>> striking;
         for (const Regular& regular : _regulars)
@@ -490,7 +496,11 @@ private:
             const SpacingCell& cell = _cells[at.first];
             Staff* staff = cell.measureStaff->GetStaff();
             if (chords.size() < 2 || !cell.drawn || !staff) continue;
-            const std::vector<int32_t> each = SideBySideChords::Arrange(_port, staff, chords, cell.gap);
+            // The signs are set only where the layout moves the stems too.
+            bool signsMoved = false;
+            const std::vector<int32_t> each = SideBySideChords::Arrange(
+                _port, staff, chords, cell.gap, _laying && Writes(at.first) ? &signsMoved : nullptr);
+            if (signsMoved) _signsMoved[at.first] = true;
             for (size_t k = 0; k < chords.size(); ++k)
                 shifts[chords[k]] = each[k];
         }
@@ -889,7 +899,7 @@ void MeasureLayout::Write(const std::vector<int32_t>& places, VoiceSymbol* exemp
         moved[clef.cell] = true;
     }
     for (size_t cell = 0; cell < _cells.size(); ++cell)
-        if (moved[cell]) outcome.moved.push_back(_cells[cell].measureStaff);
+        if (moved[cell] || _signsMoved[cell]) outcome.moved.push_back(_cells[cell].measureStaff);
 }
 
 } // namespace in_measure_spacing

@@ -345,7 +345,7 @@ void SetChordAccidentalColumns(GraphicPort* port, Stem* stem) {
     SetMomentAccidentalColumns(port, {{stem, 0}});
 }
 
-void SetMomentAccidentalColumns(GraphicPort* port, const std::vector<std::pair<Stem*, int32_t>>& stems) {
+bool SetMomentAccidentalColumns(GraphicPort* port, const std::vector<std::pair<Stem*, int32_t>>& stems) {
     struct Placed {
         Accident* sign;
         Staff* staff;
@@ -393,10 +393,15 @@ void SetMomentAccidentalColumns(GraphicPort* port, const std::vector<std::pair<S
         const int32_t width = glyph.right - glyph.left + staff->GetLineSpace() / kColumnAirFraction;
         widest[staff] = std::max({widest[staff], width, gNoteLayout.accidentalGap});
     }
-    for (const Placed& each : placed)
-        each.sign->SetOffset((each.shift - widest[each.staff] * each.column) * kNoteAccidentalsThousandths /
-                                 each.staff->GetLineSpace(),
-                             each.sign->GetOffset().v);
+    bool moved = false;
+    for (const Placed& each : placed) {
+        const int32_t x = (each.shift - widest[each.staff] * each.column) * kNoteAccidentalsThousandths /
+                          each.staff->GetLineSpace();
+        if (x == each.sign->GetOffset().h) continue;
+        each.sign->SetOffset(x, each.sign->GetOffset().v);
+        moved = true;
+    }
+    return moved;
 }
 
 int32_t FreeAccidentalOffset(Stem* stem, Note* note, int32_t gap) {

@@ -59,7 +59,8 @@ void SetChordAccidentalColumns(GraphicPort* port, Stem* stem);
 // set in one set of columns, the same way, all of them walked from the
 // highest note down; each stem's signs stand its distance further right
 // (page units, negative for left) of where its own heads would put them.
-void SetMomentAccidentalColumns(GraphicPort* port, const std::vector<std::pair<Stem*, int32_t>>& stems);
+// True when a sign moved.
+bool SetMomentAccidentalColumns(GraphicPort* port, const std::vector<std::pair<Stem*, int32_t>>& stems);
 // The x offset for a new sign of the note, in the same units: the first
 // column, counted leftwards from the note one gap at a time, where no sign of
 // another note of the stem within 5 steps stands, so that the signs of a

@@ -258,7 +258,8 @@ bool SignsNeedSharing(const std::vector<Arranged>& all, int32_t base) {
 } // namespace
 
 std::vector<int32_t> SideBySideChords::Arrange(GraphicPort* port, Staff* staff,
-                                               const std::vector<ChordSymbol*>& chords, int32_t gap) {
+                                               const std::vector<ChordSymbol*>& chords, int32_t gap,
+                                               bool* signsMoved) {
     std::vector<int32_t> shifts(chords.size(), 0);
     if (chords.size() < 2 || !staff) return shifts;
     std::vector<Arranged> all;
@@ -276,13 +277,13 @@ std::vector<int32_t> SideBySideChords::Arrange(GraphicPort* port, Staff* staff,
     int32_t base = INT32_MAX;
     for (const Arranged& each : all)
         if (!each.heads.empty()) base = std::min(base, each.shift + each.Leftmost());
-    if (base != INT32_MAX && SignsNeedSharing(all, base)) {
+    if (signsMoved && base != INT32_MAX && SignsNeedSharing(all, base)) {
         std::vector<std::pair<Stem*, int32_t>> stems;
         for (const Arranged& each : all)
             if (!each.crossStaff)
                 for (Stem* stem : each.stems)
                     stems.emplace_back(stem, base - (each.shift + each.Leftmost()));
-        SetMomentAccidentalColumns(port, stems);
+        *signsMoved = SetMomentAccidentalColumns(port, stems);
     }
     for (size_t i = 0; i < all.size(); ++i)
         shifts[i] = all[i].shift;

@@ -19,7 +19,10 @@ class Staff;
 class SideBySideChords {
 public:
     // How far right of the place each chord stands, page units, in the
-    // order given; `gap` is the clearance kept between drawn symbols.
+    // order given; `gap` is the clearance kept between drawn symbols. With
+    // `signsMoved` the signs are set in their columns too, and it tells
+    // whether one moved; without it nothing of the score changes.
     static std::vector<int32_t> Arrange(GraphicPort* port, Staff* staff,
-                                        const std::vector<ChordSymbol*>& chords, int32_t gap);
+                                        const std::vector<ChordSymbol*>& chords, int32_t gap,
+                                        bool* signsMoved = nullptr);
 };

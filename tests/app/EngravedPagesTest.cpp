@@ -14,7 +14,9 @@
 #include "app/TaskImport.h"
 #include "dialogs/commands/DSpazia.h"
 #include "edit/MeasureHeaderWidth.h"
+#include "edit/notes/NoteAccidentals.h"
 #include "midi/ImportTranscription.h"
+#include "model/notes/Accident.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Stem.h"
@@ -25,6 +27,7 @@
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
@@ -90,6 +93,16 @@ protected:
             if (std::find(known.begin(), known.end(), bare) == known.end()) left.push_back(fault);
         }
         return left;
+    }
+
+    // The two-voice MIDI file of the side-by-side tests, written into the folder.
+    QString WriteSecondsFile();
+    // The first measure staff of the document's first measure.
+    static MeasureStaff* FirstMeasureStaff(Document* document) {
+        Page* page = Children<DocumentPageRel>(document).Next();
+        System* system = page ? Children<PageSystemRel>(page).Next() : nullptr;
+        Measure* measure = system ? Children<SystemMeasureRel>(system).Next() : nullptr;
+        return measure ? Children<MeasureMeasureStaffRel>(measure).Next() : nullptr;
     }
 
     QTemporaryDir folder;
@@ -226,12 +239,10 @@ TEST_F(EngravedPagesTest, ChannelsStrikingOneChordPrintAsOneChord) {
 
 // Two channels of one track play in different rhythms, a second apart or
 // crossing where they strike together: two voices of one staff with a stem
-// each. A musician prints the lower chord beside the upper, its heads clear
-// of the other's heads, stem and dots, its sharp left of both chords' heads.
-// Measure 1: D5 half over C#5 quarter, the stems in one line. Measure 2: G4
-// quarter of the upper voice under B4 half of the lower. Measure 3: a dotted
-// half E5 over D5 quarter.
-TEST_F(EngravedPagesTest, VoicesStrikingASecondApartStandSideBySide) {
+// each. Measure 1: D5 half over C#5 quarter. Measure 2: G4 quarter of the
+// upper voice under B4 half of the lower. Measure 3: a dotted half E5 over
+// D5 quarter. A second track plays whole notes on a staff of its own.
+QString EngravedPagesTest::WriteSecondsFile() {
     struct Played {
         uint8_t channel, key;
         uint32_t start, length; // ticks, 96 to the quarter
@@ -240,50 +251,90 @@ TEST_F(EngravedPagesTest, VoicesStrikingASecondApartStandSideBySide) {
     constexpr uint8_t kNoteOn = 0x90;
     constexpr uint8_t kNoteOff = 0x80;
     constexpr uint8_t kVelocity = 80;
-    const std::vector<Played> played = {
+    const std::vector<Played> voices = {
         {0, 74, 0, 2 * kQ},      {0, 76, 2 * kQ, 2 * kQ}, {1, 73, 0, kQ},           {1, 71, kQ, kQ},
         {1, 69, 2 * kQ, 2 * kQ}, {0, 67, 4 * kQ, kQ},     {0, 69, 5 * kQ, kQ},      {0, 71, 6 * kQ, 2 * kQ},
         {1, 71, 4 * kQ, 2 * kQ}, {1, 67, 6 * kQ, 2 * kQ}, {0, 76, 8 * kQ, 3 * kQ},  {0, 76, 11 * kQ, kQ},
         {1, 74, 8 * kQ, kQ},     {1, 72, 9 * kQ, kQ},     {1, 71, 10 * kQ, 2 * kQ},
     };
-    std::vector<generated_midi::TimedEvent> events;
-    for (const Played& note : played) {
-        events.push_back({note.start, uint8_t(kNoteOn | note.channel), note.key, kVelocity});
-        events.push_back({note.start + note.length, uint8_t(kNoteOff | note.channel), note.key, 0});
-    }
-    // A format-1 header of two tracks, 96 ticks to the quarter; a 4/4 conductor.
-    generated_midi::Bytes file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2, 0, kQ};
+    const std::vector<Played> wholes = {{2, 48, 0, 4 * kQ}, {2, 50, 4 * kQ, 4 * kQ}, {2, 52, 8 * kQ, 4 * kQ}};
+    const auto track = [&](const std::vector<Played>& played) {
+        std::vector<generated_midi::TimedEvent> events;
+        for (const Played& note : played) {
+            events.push_back({note.start, uint8_t(kNoteOn | note.channel), note.key, kVelocity});
+            events.push_back({note.start + note.length, uint8_t(kNoteOff | note.channel), note.key, 0});
+        }
+        return generated_midi::TrackBody(events);
+    };
+    // A format-1 header of three tracks, 96 ticks to the quarter; a 4/4 conductor.
+    generated_midi::Bytes file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 3, 0, kQ};
     generated_midi::PutChunk(file, "MTrk", {0, 0xFF, 0x58, 4, 4, 2, 24, 8, 0, 0xFF, 0x2F, 0});
-    generated_midi::PutChunk(file, "MTrk", generated_midi::TrackBody(events));
+    generated_midi::PutChunk(file, "MTrk", track(voices));
+    generated_midi::PutChunk(file, "MTrk", track(wholes));
     const QString path = folder.filePath("seconds.mid");
-    ASSERT_TRUE(WriteFileBytes(path, file));
+    return WriteFileBytes(path, file) ? path : QString();
+}
 
+// A musician prints the lower chord beside the upper, its heads clear of the
+// other's heads, stem and dots, its sharp left of both chords' heads, and in
+// measure 1 the down stem on the up stem's line.
+TEST_F(EngravedPagesTest, VoicesStrikingASecondApartStandSideBySide) {
     CZunaWinView* view = nullptr;
-    ImportSpaced(*app, path, view);
+    ImportSpaced(*app, WriteSecondsFile(), view);
     ASSERT_NE(view, nullptr);
     Document* document = view->WindowZuna::GetDocument();
     const std::vector<std::string> faults = ScoreEngravingFaults(document, "seconds.mid, ");
     EXPECT_TRUE(faults.empty()) << FaultLines(faults);
 
-    // The first two chords of measure 1: the down stem stands on the up stem's line.
-    Measure* measure = nullptr;
-    for (Page* page : Children<DocumentPageRel>(document))
-        for (System* system : Children<PageSystemRel>(page))
-            for (Measure* each : Children<SystemMeasureRel>(system))
-                if (!measure) measure = each;
-    ASSERT_NE(measure, nullptr);
     Stem* up = nullptr;
     Stem* down = nullptr;
-    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
-        for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
-            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
-                auto* chord = dynamic_cast<Chords*>(symbol);
-                ChordSymbol* holder = chord ? ChordSymbolChordRel::GetChordSymbol(chord) : nullptr;
-                if (holder) (holder->FirstStem()->IsUp() ? up : down) = holder->FirstStem();
-                break;
-            }
+    for (Voice* voice : Children<MeasureStaffVoiceRel>(FirstMeasureStaff(document)))
+        if (auto* chord = dynamic_cast<Chords*>(Children<VoiceVoiceSymbolRel>(voice).Next()))
+            if (ChordSymbol* holder = ChordSymbolChordRel::GetChordSymbol(chord))
+                (holder->FirstStem()->IsUp() ? up : down) = holder->FirstStem();
     ASSERT_TRUE(up && down);
     EXPECT_EQ(down->GetPlacement().x, up->GetPlacement().x + up->HeadWidth(view->GetPort()));
+}
+
+// "Espacement" of the lower staff alone, "all staves" unticked, leaves the
+// upper staff as it is: the sharp of its chord set beside another keeps the
+// place the user dragged it to.
+TEST_F(EngravedPagesTest, SpacingOneStaffLeavesTheSignsOfAnotherStaffAlone) {
+    CZunaWinView* view = nullptr;
+    ImportSpaced(*app, WriteSecondsFile(), view);
+    ASSERT_NE(view, nullptr);
+    Document* document = view->WindowZuna::GetDocument();
+    Accident* sharp = nullptr;
+    for (Voice* voice : Children<MeasureStaffVoiceRel>(FirstMeasureStaff(document)))
+        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+            if (auto* chord = dynamic_cast<Chords*>(symbol))
+                for (GenericNote* note : Children<ChordNoteRel>(chord))
+                    if (Accident* sign = FindNoteAccidental(note); sign && !sharp) sharp = sign;
+    ASSERT_NE(sharp, nullptr);
+    constexpr int32_t kDragged = -700; // thousandths of the line space
+    sharp->SetOffset(kDragged, sharp->GetOffset().v);
+
+    System* system = Children<PageSystemRel>(view->GetPage()).Next();
+    Measure* measure = Children<SystemMeasureRel>(system).Next();
+    MeasureStaff* lower = nullptr;
+    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+        lower = cell;
+    ASSERT_NE(lower, nullptr);
+    const int32_t left = view->GetPage()->GetLeftMargin() - system->GetLeft();
+    // The band over the middle of the lower staff, clear of the upper staff's stems.
+    const Staff* staff = lower->GetStaff();
+    const int32_t middle = system->GetTop() + (staff->GetTop() + staff->GetBottom()) / 2;
+    MarkPageBand(*view, Point{left, middle - staff->GetLineSpace()},
+                 Point{left + system->GetRight(), middle + staff->GetLineSpace()});
+    ASSERT_TRUE(DriveModalDialog<DSpazia>([&] { app->ExecuteCommand(kCmdSpacing); },
+                                          [](DSpazia& dialog) {
+                                              dialog.SetItemText(DSpazia::kFromField, "1");
+                                              dialog.SetItemText(DSpazia::kToField, "3");
+                                              if (dialog.IsItemChecked(DSpazia::kAllStaves))
+                                                  ClickItem(dialog, DSpazia::kAllStaves);
+                                              ClickItem(dialog, ui::kIdOk);
+                                          }));
+    EXPECT_EQ(sharp->GetOffset().h, kDragged);
 }
 
 // The check itself on a score built to show what it allows and what it
