@@ -6,6 +6,7 @@
 #include "edit/structure/KeySignaturePatch.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/MeasureReflow.h"
+#include "edit/structure/MeterCarryOver.h"
 #include "edit/structure/StaffRemoval.h"
 #include "edit/structure/StructureDestruction.h"
 #include "edit/structure/SystemGeometry.h"
@@ -47,6 +48,7 @@
 #include "port/WinPort.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -250,7 +252,11 @@ MeasureDeletionResult DeleteMeasures(GraphicPort* port, WindowSheet* sheet, Docu
             port, document, first, FindMeasureByNumber(document, static_cast<int16_t>(lastNumber + 1)));
     Measure* next = MeasureAfter(document, last);
     Time* tempo = nullptr;
+    std::optional<ShownMeter> meter;
     if (next) {
+        // The measure after the run keeps the meter it is played in shown,
+        // though the run held the change to it.
+        meter = MeterShownAt(document, next);
         if (Time* inForce = FindTimeInForce(document, next)) tempo = inForce->Clone();
         PatchKeySignaturesAfterDeletion(port, sheet, document, first, last);
     }
@@ -272,6 +278,7 @@ MeasureDeletionResult DeleteMeasures(GraphicPort* port, WindowSheet* sheet, Docu
     if (firstSystemKept) JustifySystemsFrom(document, firstSystem);
     RelinkMeasureStaffDocStaffs(document);
     RefreshSystemStartSymbols(document);
+    if (next && meter) KeepMeterShown(port, sheet, document, next, *meter);
     if (next) RestoreTempoInForce(port, sheet, document, next, tempo);
     return MeasureDeletionResult::Deleted;
 }

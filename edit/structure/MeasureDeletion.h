@@ -18,10 +18,11 @@ class WindowZuna;
 // through the systems, systems and pages left empty go. What the run carried
 // for the music after it is carried over: a new first measure of the document
 // gets the clef, key and time signature in force; the key signature after the
-// run is rebuilt against the key before it; the tempo in force after the run
-// stays in force; ties across the run's edges are removed first, each first
-// note getting its note-off and each last note its note-on. Inside the
-// caller's edit step; a null sheet means that no window shows the score.
+// run is rebuilt against the key before it; the measure after the run shows
+// the meter it is played in and the tempo in force there stays in force;
+// ties across the run's edges are removed first, each first note getting its
+// note-off and each last note its note-on. Inside the caller's edit step; a
+// null sheet means that no window shows the score.
 
 enum class MeasureDeletionResult {
     Deleted,

@@ -6,6 +6,7 @@
 #include "edit/structure/BarlineRanges.h"
 #include "edit/structure/KeySignaturePatch.h"
 #include "edit/structure/MeasureNumbering.h"
+#include "edit/structure/MeterCarryOver.h"
 #include "edit/structure/PageList.h"
 #include "edit/structure/StaffRemoval.h"
 #include "edit/structure/StructureDestruction.h"
@@ -55,7 +56,6 @@ constexpr int32_t kGapAfterKey = 100;
 constexpr int32_t kAfterStartClef = 500;
 constexpr int32_t kWithoutStartClef = 100;
 constexpr int kPageDeletionFullSize = 100;
-constexpr int32_t kPageDeletionFiveLines = 5;
 
 Measure* FirstMeasureOfInPageDeletion(Page* page) {
     System* system = Children<PageSystemRel>(page).Next();
@@ -65,12 +65,6 @@ Measure* FirstMeasureOfInPageDeletion(Page* page) {
 Page* PageOfMeasureInPageDeletion(Measure* measure) {
     System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
     return system ? PageSystemRel::GetPage(system) : nullptr;
-}
-
-bool Among(const std::vector<Page*>& pages, Page* page) {
-    for (Page* each : pages)
-        if (each == page) return true;
-    return false;
 }
 
 // Every note drawn on the pages, in score order.
@@ -85,49 +79,6 @@ std::vector<Note*> NotesOn(const std::vector<Page*>& pages) {
                             for (GenericNote* note : Children<StemNoteRel>(stem))
                                 if (auto* plain = dynamic_cast<Note*>(note)) notes.push_back(plain);
     return notes;
-}
-
-// The time signature that the deleted pages held last before the first
-// measure after them, kept by value: its glyph goes with its page.
-struct DeletedMeter {
-    std::string glyphName;
-    uint8_t hidden = 0;
-    uint8_t placement = 0;
-    uint8_t style = 0;
-};
-
-std::optional<DeletedMeter> MeterOnPages(Document* document, Measure* after,
-                                         const std::vector<Page*>& pages) {
-    TimeSignature* signature = FindPreviousTimeSignature(document, after);
-    if (!signature || !signature->GetGlyph()) return std::nullopt;
-    MeasureStaff* cell = MeasureStaffMeasStaffSymRel::GetMeasureStaff(signature);
-    if (!cell || !Among(pages, PageOfMeasureInPageDeletion(DocMeasureStaffRel::GetMeasure(cell))))
-        return std::nullopt;
-    DeletedMeter meter;
-    meter.glyphName = std::string(signature->GetGlyph()->GetName());
-    meter.hidden = signature->IsHidden() ? 1 : 0;
-    meter.placement = signature->GetKind();
-    meter.style = signature->GetStyle();
-    return meter;
-}
-
-// The measure shows the deleted meter again unless it shows a time signature
-// of its own or the signature now before it has the same glyph.
-void CarryMeter(GraphicPort* port, WindowSheet* sheet, Document* document, Measure* measure,
-                const DeletedMeter& meter) {
-    if (FindTimeSignature(measure)) return;
-    TimeSignature* now = FindPreviousTimeSignature(document, measure);
-    if (now && now->GetGlyph() && now->GetGlyph()->GetName() == meter.glyphName) return;
-    Page* page = PageOfMeasureInPageDeletion(measure);
-    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure)) {
-        Staff* staff = cell->GetStaff();
-        const int32_t lines = staff ? staff->GetLineCount() : kPageDeletionFiveLines;
-        FontSymbol* glyph = AcquireFontSymbol(port, document, meter.glyphName.c_str());
-        TimeSignature* signature = MeasureStaffMeasStaffSymRel::NewTimeSignature(
-            cell, glyph, SystemStartTimeSignatureX(port, cell, staff), TimeSignature::StaffY(lines),
-            meter.hidden, meter.placement, meter.style);
-        if (sheet && page && sheet->GetPage() == page) sheet->Insert(page, signature, true);
-    }
 }
 
 // Two keys are the same when they have as many sharps or flats and the same
@@ -205,10 +156,10 @@ PageDeletion DeletePages(GraphicPort* port, WindowSheet* sheet, Document* docume
 
     const std::vector<Page*> going(pages.begin() + (from - 1), pages.begin() + to);
     Measure* after = to < count ? FirstMeasureOfInPageDeletion(pages.at(to)) : nullptr;
-    std::optional<DeletedMeter> meter;
+    std::optional<ShownMeter> meter;
     Time* tempoCopy = nullptr;
     if (after) {
-        meter = MeterOnPages(document, after, going);
+        meter = MeterShownAt(document, after);
         if (Time* inForce = FindTimeInForce(document, after)) tempoCopy = inForce->Clone();
     }
 
@@ -228,7 +179,7 @@ PageDeletion DeletePages(GraphicPort* port, WindowSheet* sheet, Document* docume
     }
     document->SetPageCount(static_cast<int16_t>(document->GetPageCount() - n));
 
-    if (after && meter) CarryMeter(port, sheet, document, after, *meter);
+    if (after && meter) KeepMeterShown(port, sheet, document, after, *meter);
     if (after && tempoCopy) CarryTempo(port, sheet, document, after, tempoCopy);
     return PageDeletion::Deleted;
 }
