@@ -1,6 +1,7 @@
 #include "edit/structure/MultiMeasureRests.h"
 
 #include "display/WindowSheet.h"
+#include "edit/structure/BarlineRanges.h"
 #include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/KeySignaturePatch.h"
 #include "edit/structure/MeasureDeletion.h"
@@ -73,7 +74,7 @@ std::vector<RestRun> FindRestRuns(Document* document) {
     std::vector<RestRun> runs;
     size_t start = 0;
     while (start < measures.size()) {
-        if (!IsRestRunStart(measures[start])) {
+        if (!IsRestRunStart(document, measures[start])) {
             ++start;
             continue;
         }
@@ -137,9 +138,9 @@ bool MultiMeasureRestsWereExpanded() {
     return gExpanded;
 }
 
-bool IsRestRunStart(Measure* measure) {
-    return !IsMultiMeasure(measure) && !HoldsMeasureSymbol<ChordSymbol>(measure) &&
-           measure->GetLeftBarline() == 0 && measure->GetRightBarline() == 0;
+bool IsRestRunStart(Document* document, Measure* measure) {
+    return !IsMultiMeasure(measure) && !CarriesMarking(document, measure) && measure->GetLeftBarline() == 0 &&
+           measure->GetRightBarline() == 0;
 }
 
 bool HasClefChange(Measure* measure) {
@@ -184,8 +185,20 @@ bool BarlineBlocksRestRun(Document* document, Measure* candidate) {
     return candidate->GetRightBarline() != 0 && DocumentMeasures(document).back() != candidate;
 }
 
+bool ShowsKeyOrMeterChange(Document* document, Measure* measure) {
+    // The opening clef, key and time signature are no change.
+    Measure* previous = MeasureBefore(document, measure);
+    if (!previous) return false;
+    return FindTimeSignature(measure) || MeterDiffers(previous, measure) ||
+           KeyInForceDiffers(previous, measure);
+}
+
+bool CarriesMarking(Document* document, Measure* measure) {
+    return HoldsMarkings(measure) || HasClefChange(measure) || ShowsKeyOrMeterChange(document, measure);
+}
+
 bool CanJoinRestRun(Document* document, Measure* first, Measure* candidate) {
-    return !IsMultiMeasure(candidate) && !HoldsMarkings(candidate) && !HasClefChange(candidate) &&
+    return !IsMultiMeasure(candidate) && !CarriesMarking(document, candidate) &&
            !KeyInForceDiffers(first, candidate) && !MeterDiffers(first, candidate) &&
            !BarlineBlocksRestRun(document, candidate);
 }

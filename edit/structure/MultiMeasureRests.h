@@ -31,16 +31,27 @@ void ExpandMultiMeasureRests(GraphicPort* port, WindowSheet* sheet, Document* do
 // Whether the last expansion expanded a multi-measure rest.
 bool MultiMeasureRestsWereExpanded();
 
-// Whether the measure may start a run: an ordinary measure without chords
-// and with plain barlines on both sides.
-bool IsRestRunStart(Measure* measure);
-// Whether the candidate may join the run that starts at `first`.
+// Whether the measure may start a run: an ordinary measure that carries no
+// marking and has plain barlines on both sides. A run breaks at every
+// measure with a marking, at its start as at its end, so that the marking
+// keeps its own measure and never stands over the rests after it.
+bool IsRestRunStart(Document* document, Measure* measure);
+// Whether the candidate may join the run that starts at `first`: an ordinary
+// measure without marking in the key and meter of `first`, with a plain start
+// barline and a plain end barline unless it ends the score.
 bool CanJoinRestRun(Document* document, Measure* first, Measure* candidate);
 bool KeyInForceDiffers(Measure* first, Measure* candidate);
 bool MeterDiffers(Measure* first, Measure* candidate);
-// Whether the measure holds a measure symbol or a staff symbol other than a
-// clef, key or time signature.
+// Whether the measure holds a measure symbol (a chord, an ending's anchor, a
+// coda, a tempo mark) or a staff symbol other than a clef, key or time
+// signature (a text, a dynamic, a spanner's anchor, a graphic object).
 bool HoldsMarkings(Measure* measure);
+// Whether the measure shows a time signature or another meter or key than
+// the measure before it; the score's first measure shows no change.
+bool ShowsKeyOrMeterChange(Document* document, Measure* measure);
+// Whether the measure carries a marking: what HoldsMarkings finds, a clef
+// change, or a key or meter change.
+bool CarriesMarking(Document* document, Measure* measure);
 bool BarlineBlocksRestRun(Document* document, Measure* candidate);
 bool HasClefChange(Measure* measure);
 // The measure stands for `count` measures from now on: a multi-measure rest

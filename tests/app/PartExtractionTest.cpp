@@ -12,6 +12,7 @@
 #include "app/CZunaWinView.h"
 #include "app/TaskEstrazione.h"
 #include "app/TaskImport.h"
+#include "dialogs/commands/DFinali.h"
 #include "dialogs/commands/Estrai.h"
 #include "dialogs/commands/StaffListLines.h"
 #include "edit/ClipboardLists.h"
@@ -38,6 +39,7 @@
 #include "model/notes/Pause.h"
 #include "model/notes/SoundPort.h"
 #include "model/notes/Stem.h"
+#include "model/structure/coordinates/MeasureCrd.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/DocumentCheck.h"
 #include "model/structure/document/Measure.h"
@@ -57,11 +59,13 @@
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/EndingsMarkEndingsRel.h"
 #include "model/structure/relations/HairpinMarkHairpinRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
@@ -75,7 +79,9 @@
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 #include "support/StaffMusic.h"
+#include "support/TempoMarks.h"
 #include "support/TieLinks.h"
+#include "tools/insert/CodaInsertion.h"
 #include <algorithm>
 #include <map>
 
@@ -840,6 +846,161 @@ TEST_F(PartExtractionSoundTest, AMultiMeasureRestLastsAsLongAsTheMeasuresItStand
     for (const auto& [channel, times] : port.strikes)
         if (channel != GetPrefMetronomeChannel()) notes.insert(notes.end(), times.begin(), times.end());
     EXPECT_EQ(notes, (std::vector<int32_t>{ZunaPlay::kLeadIn, ZunaPlay::kLeadIn + kBeatOfLastNote * kBeat}));
+}
+
+// The part's measures as a musician reads them: each measure's number, "x"
+// and the count of a multi-measure rest, and the label of an ending over it
+// in brackets, as "1x2 3[1.] 4[1.] 5[2.] 6x6 12[3.]".
+std::string RestsAndEndings(Document* document) {
+    std::string reading;
+    for (Measure* measure : DocumentMeasures(document)) {
+        if (!reading.empty()) reading += ' ';
+        reading += std::to_string(measure->GetNumber());
+        if (auto* rest = dynamic_cast<MultiMeasure*>(measure))
+            reading += 'x' + std::to_string(rest->GetMeasureCount());
+        for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure))
+            if (auto* mark = dynamic_cast<MarkEndings*>(symbol))
+                if (Endings* ending = EndingsMarkEndingsRel::GetEndings(mark))
+                    reading += '[' + std::string(ending->GetTextView()) + ']';
+    }
+    return reading;
+}
+
+// A violin that plays in the first measure only, a piano that plays in every
+// one of eight, and one marking on the fourth measure: in the violin's part
+// the marked measure stands alone between the rests before and after it, so
+// that the marking keeps its own bar.
+TEST_F(PartExtractionSoundTest, AMarkedMeasureNeitherStartsNorJoinsAMultiMeasureRest) {
+    constexpr int kMeasures = 8;
+    constexpr uint8_t kBassClef = 2;
+    constexpr int16_t kCodaType = 1;
+    constexpr int16_t kChangedTempo = 90;
+    constexpr int32_t kClefChangeX = 500;
+    constexpr uint8_t kClefChangeSize = 80;
+    using Mark = std::function<void(ScoreBuilder&, GraphicPort*, Measure*)>;
+    const struct {
+        const char* name;
+        Mark mark;
+        const char* part;
+    } cases[] = {
+        {"an ending",
+         [](ScoreBuilder&, GraphicPort* port, Measure* m) { Endings::ApplyText(port, m, m, "1."); },
+         "1 2x2 4[1.] 5x4"},
+        {"a coda",
+         [](ScoreBuilder& built, GraphicPort* port, Measure* m) {
+             System* system = SystemMeasureRel::GetSystem(m);
+             CodaInsertion::PlaceCodaText(
+                 port, nullptr, MeasureCrd(built.GetDocument(), PageSystemRel::GetPage(system), system, m),
+                 kCodaType);
+         },
+         "1 2x2 4 5x4"},
+        {"a tempo mark",
+         [](ScoreBuilder& built, GraphicPort* port, Measure* m) {
+             AddTempoMark(port, built.GetDocument(), m, kChangedTempo);
+         },
+         "1 2x2 4 5x4"},
+        {"a text",
+         [](ScoreBuilder& built, GraphicPort* port, Measure* m) {
+             MeasureStaffMeasStaffSymRel::InsertOrdered(
+                 built.MeasureStaffAt(m, 0),
+                 new MeasureStaffText(new GenericText(DocumentFontRel::AcquireFont(port, built.GetDocument(),
+                                                                                   "Courier New", 120, 0),
+                                                      "solo"),
+                                      100, 7000));
+         },
+         "1 2x2 4 5x4"},
+        {"a key change",
+         [](ScoreBuilder& built, GraphicPort* port, Measure* m) {
+             built.Key(port, m, 0, ClafKinds::kTreble, 2);
+         },
+         "1 2x2 4 5x4"},
+        {"a time change",
+         [](ScoreBuilder& built, GraphicPort* port, Measure* m) {
+             for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff)
+                 built.Time(port, m, staff, 3, 4);
+         },
+         "1 2x2 4 5x4"},
+        {"a clef change",
+         [](ScoreBuilder& built, GraphicPort* port, Measure* m) {
+             MeasureStaffMeasStaffSymRel::NewMovingClaf(
+                 built.MeasureStaffAt(m, 0),
+                 AcquireFontSymbol(port, built.GetDocument(), ClafKinds::GlyphName(kBassClef)), kBassClef, 0,
+                 kClefChangeSize, kClefChangeX, ClafKinds::Y(kBassClef));
+         },
+         "1 2x2 4 5x4"},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(QString("marked%1.zun").arg(index));
+        const QString partPath = folder.filePath(QString("marked%1-violon.zun").arg(index++));
+        ASSERT_TRUE(
+            WriteBuilderScoreOnPort(path, 1, 1, kMeasures, [&](ScoreBuilder& built, GraphicPort* port) {
+                const std::vector<Measure*>& at = built.MeasuresOf(0);
+                ChordSpec piano;
+                piano.docStaff = 1;
+                for (Measure* measure : at)
+                    built.Chord(port, measure, piano);
+                built.Chord(port, at.front(), ChordSpec{});
+                c.mark(built, port, at.at(3));
+                TimelineCheck::Rebuild(built.GetDocument());
+            }));
+        auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+        ASSERT_NE(document, nullptr);
+        document->ScoreView()->MakeCurrent();
+        ASSERT_TRUE(Extract(0, partPath));
+        auto* opened = static_cast<CZunaWinDoc*>(app->m_pDocTemplate->Documents().back().get());
+        Document* part = opened->ScoreView()->WindowZuna::GetDocument();
+        EXPECT_EQ(RestsAndEndings(part), c.part);
+        EXPECT_EQ(DocumentCheck::FirstFault(*opened->ScoreView()->GetPool()), nullptr);
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// Endings "1." over measures 3 and 4, "2." over 5 and "3." over 12; the
+// violin plays in measure 3 only. Its part shows each ending over its own
+// bars, the rests between them counted out; "4." put over measure 9 of the
+// part with "Terminaisons" splits the rest around it.
+TEST_F(PartExtractionSoundTest, EachEndingOfAPartStandsOverItsOwnBars) {
+    constexpr int kSystems = 3;
+    constexpr int kMeasuresPerSystem = 4;
+    const QString path = folder.filePath("voltas.zun");
+    ASSERT_TRUE(WriteBuilderScoreOnPort(path, 1, kSystems, kMeasuresPerSystem,
+                                        [](ScoreBuilder& built, GraphicPort* port) {
+                                            std::vector<Measure*> at;
+                                            for (int system = 0; system < kSystems; ++system)
+                                                for (Measure* measure : built.MeasuresOf(system))
+                                                    at.push_back(measure);
+                                            ChordSpec piano;
+                                            piano.docStaff = 1;
+                                            for (Measure* measure : at)
+                                                built.Chord(port, measure, piano);
+                                            built.Chord(port, at.at(2), ChordSpec{});
+                                            Endings::ApplyText(port, at.at(2), at.at(3), "1.");
+                                            Endings::ApplyText(port, at.at(4), at.at(4), "2.");
+                                            Endings::ApplyText(port, at.at(11), at.at(11), "3.");
+                                            TimelineCheck::Rebuild(built.GetDocument());
+                                        }));
+    auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+    ASSERT_NE(document, nullptr);
+    document->ScoreView()->MakeCurrent();
+    ASSERT_TRUE(Extract(0, folder.filePath("voltas-violon.zun")));
+    auto* opened = static_cast<CZunaWinDoc*>(app->m_pDocTemplate->Documents().back().get());
+    CZunaWinView* partView = opened->ScoreView();
+    Document* part = partView->WindowZuna::GetDocument();
+    EXPECT_EQ(RestsAndEndings(part), "1x2 3[1.] 4[1.] 5[2.] 6x6 12[3.]");
+
+    ASSERT_EQ(WindowZuna::instance, partView);
+    ASSERT_TRUE(DriveModalDialog<DFinali>([this] { ASSERT_TRUE(RunCommand(kCmdEndings)); },
+                                          [](DFinali& dialog) {
+                                              dialog.SetItemText(MeasureRangeFields::kFromField, "9");
+                                              dialog.SetItemText(MeasureRangeFields::kToField, "9");
+                                              ClickItem(dialog, DFinali::kPassBoxes[3]);
+                                              ClickItem(dialog, ui::kIdOk);
+                                          }));
+    EXPECT_EQ(RestsAndEndings(part), "1x2 3[1.] 4[1.] 5[2.] 6x3 9[4.] 10x2 12[3.]");
+    EXPECT_EQ(DocumentCheck::FirstFault(*partView->GetPool()), nullptr);
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 } // namespace
