@@ -76,8 +76,20 @@ protected:
     QString StatusText() const { return frame->statusBar()->currentMessage(); }
     // A key held while another instrument floods the input with more
     // messages than the queue holds; the key-up is dropped with the flood's end.
+    // In real time the key is held for a while before the flood, as a player
+    // holds it: a key let go a few milliseconds after it was struck would be
+    // written by the rules for notes too short to be meant.
     void FloodWhileAKeyIsHeld() {
-        std::vector<Message> burst = {{kNoteOn, kLoneKey, kVelocity}};
+        const Message keyDown = {kNoteOn, kLoneKey, kVelocity};
+        std::vector<Message> burst;
+        if (GetPrefStepRecording() == kStepMode) {
+            burst.push_back(keyDown);
+        } else {
+            ASSERT_TRUE(Burst({keyDown}));
+            HoldKeys();
+            ASSERT_TRUE(WinMidiPort::Instance()->IsInputEmpty())
+                << "the key-down taken while the key is held";
+        }
         const int flood = WinMidiPort::kQueueSize;
         for (int i = 0; i < flood / 2; ++i) {
             burst.push_back({uint8_t(kNoteOn | kSecondChannel), kWideChordLowest, kVelocity});
