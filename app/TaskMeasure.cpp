@@ -590,7 +590,7 @@ void TaskMeasure::ApplyMetronomeOptions() {
     record->SetMetronomePosition({dialog.GetDistance(), dialog.GetHorizontalPosition()});
     record->SetReference(dialog.GetTimeReference());
     record->SetReferenceNote(dialog.GetNoteValue());
-    record->SetReferenceDots(dialog.GetDotCode());
+    record->SetReferenceDots(dialog.GetDots());
     record->SetTupletNumerator(dialog.GetTupletNumerator());
     record->SetTupletDenominator(dialog.GetTupletDenominator());
     record->Apply();

@@ -3,8 +3,6 @@
 #include "model/structure/preferences/TimeMeasurePref.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 
-#include <algorithm>
-
 namespace {
 
 using ui::ControlKind;
@@ -100,14 +98,10 @@ ui::DialogTemplate PageDTemplateInDOpzioniTempoMetronomo() {
     return t;
 }
 
-// The dot button of a stored value: a count of 1 to 4 or a button code 106 to 109.
+// The dot button of a stored value, a count of 0 to 4 or a button's code 106 to 109.
 int16_t DotCodeOf(int16_t stored) {
-    if (stored >= 1 && stored <= kDotCount)
-        return int16_t(DInDOpzioniTempoMetronomo::kFirstDotCode + stored - 1);
-    if (stored >= DInDOpzioniTempoMetronomo::kFirstDotCode &&
-        stored < DInDOpzioniTempoMetronomo::kFirstDotCode + kDotCount)
-        return stored;
-    return 0;
+    const int16_t count = TimeMeasurePref::DotCountOf(stored);
+    return count > 0 ? int16_t(DInDOpzioniTempoMetronomo::kFirstDotCode + count - 1) : int16_t(0);
 }
 
 } // namespace
@@ -117,15 +111,18 @@ DOpzioniTempoMetronomo::DOpzioniTempoMetronomo(Document* document, QWidget* pare
       _noteFont(BuildPages(), kNoteFontList, kNoteStyleList, kNoteSizeList),
       _digitFont(*Page(kPageC), kDigitFontList, kDigitStyleList, kDigitSizeList) {
     if (auto* record = document ? DocumentPreferencesRel::Get<TimeMeasurePref>(document) : nullptr) {
+        // Every value as stored, inside the fields' bounds or not: what the
+        // user does not change, OK writes back as it was.
         _placement = record->GetMetronomePlacement();
         const MetronomePosition position = record->GetMetronomePosition();
-        _distance = std::clamp<int32_t>(position.distance, 0, kMaxPosition);
-        _horizontal = std::clamp<int32_t>(position.horizontal, 0, kMaxPosition);
-        _reference = record->GetReference() == kReferenceCustom ? kReferenceCustom : kReferenceFromMeter;
-        _noteValue = record->GetReferenceNote();
-        _dotCode = DotCodeOf(record->GetReferenceDots());
-        _tupletNumerator = std::clamp<int32_t>(record->GetTupletNumerator(), 1, kMaxTuplet);
-        _tupletDenominator = std::clamp<int32_t>(record->GetTupletDenominator(), 1, kMaxTuplet);
+        _distance = position.distance;
+        _horizontal = position.horizontal;
+        _reference = record->GetReference();
+        _noteValue = _storedNoteValue = record->GetReferenceNote();
+        _storedDots = record->GetReferenceDots();
+        _dotCode = DotCodeOf(_storedDots);
+        _tupletNumerator = record->GetTupletNumerator();
+        _tupletDenominator = record->GetTupletDenominator();
         _noteFont.SetFont(record->GetNoteFont());
         _digitFont.SetFont(record->GetDigitFont());
     }
@@ -175,7 +172,7 @@ OptionPage& DOpzioniTempoMetronomo::BuildPages() {
 
 void DOpzioniTempoMetronomo::RefreshButtons() {
     OptionPage& d = *Page(kPageD);
-    const bool custom = _reference == kReferenceCustom;
+    const bool custom = _reference != kReferenceFromMeter;
     for (size_t i = 0; i < kNoteButtons.size(); ++i) {
         d.Item(kNoteButtons[i]).SetState(_noteValue == int(i) + 1);
         d.EnableItem(kNoteButtons[i], custom);
@@ -195,6 +192,6 @@ void DOpzioniTempoMetronomo::InitControls() {
     _digitFont.Fill();
     OptionPage& d = *Page(kPageD);
     d.CheckItem(kFromMeter, _reference == kReferenceFromMeter);
-    d.CheckItem(kCustom, _reference == kReferenceCustom);
+    d.CheckItem(kCustom, _reference != kReferenceFromMeter);
     RefreshButtons();
 }

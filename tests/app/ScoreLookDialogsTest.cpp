@@ -451,7 +451,7 @@ TEST_F(ScoreLookDialogsTest, MetronomeOptionsAreStoredAndUndoneInOneStep) {
     EXPECT_EQ(record->GetMetronomePosition().horizontal, 300);
     EXPECT_EQ(record->GetReference(), 39);
     EXPECT_EQ(record->GetReferenceNote(), 5);
-    EXPECT_EQ(record->GetReferenceDots(), 107);
+    EXPECT_EQ(record->GetReferenceDots(), 2); // stored as a count
     EXPECT_EQ(record->GetTupletNumerator(), 3);
     EXPECT_EQ(record->GetTupletDenominator(), 2);
     EXPECT_TRUE(record->IsValid());
@@ -461,6 +461,48 @@ TEST_F(ScoreLookDialogsTest, MetronomeOptionsAreStoredAndUndoneInOneStep) {
     });
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(SavedBytes(), before);
+}
+
+// A document whose metronome settings are what the options store: placement
+// 35 (no button of the dialog chooses it) and two dots as a count. It opens
+// and is drawn; the dialog shows two dots and no placement; an OK that changes
+// the distance keeps both as they were, and choosing one dot stores 1.
+TEST_F(ScoreLookDialogsTest, MetronomeSettingsStoredAsTheOptionsStoreThemOpenAndAreKept) {
+    using T = DOpzioniTempoMetronomo;
+    constexpr int kUnnamedPlacement = 35;
+    constexpr int kTwoDots = 2;
+    const QString path = folder.filePath("metronome.zun");
+    ASSERT_TRUE(WriteBuilderScore(path, 1, 1, 2, [](ScoreBuilder& built) {
+        auto* record = DocumentPreferencesRel::Get<TimeMeasurePref>(built.GetDocument());
+        MemoryManager::Instance()->BeginEdit();
+        record->SetMetronomePlacement(kUnnamedPlacement);
+        record->SetReference(T::kReferenceCustom);
+        record->SetReferenceDots(kTwoDots);
+        MemoryManager::Instance()->EndEdit();
+    }));
+    messages.clear();
+    view = OpenShownScore(path);
+    ASSERT_NE(view, nullptr) << (messages.empty() ? "" : messages.front());
+    score = view->WindowZuna::GetDocument();
+    RunWithDialog<T>(kCmdTempoMarkOptions, [](T& dialog) {
+        for (int button : {T::kAboveFirst, T::kAboveEach, T::kHidden})
+            EXPECT_FALSE(dialog.Page(T::kPageA)->IsItemChecked(button)) << button;
+        for (size_t i = 0; i < T::kDotButtons.size(); ++i)
+            EXPECT_EQ(dialog.Page(T::kPageD)->Item(T::kDotButtons[i]).GetState(), i == 1) << i;
+        dialog.Page(T::kPageB)->SetItemText(T::kDistanceField, "450");
+        ClickItem(dialog, ui::kIdOk);
+    });
+    auto* record = Record<TimeMeasurePref>();
+    EXPECT_EQ(record->GetMetronomePosition().distance, 450);
+    EXPECT_EQ(record->GetMetronomePlacement(), kUnnamedPlacement);
+    EXPECT_EQ(record->GetReferenceDots(), kTwoDots);
+    RunWithDialog<T>(kCmdTempoMarkOptions, [](T& dialog) {
+        ClickItem(*dialog.Page(T::kPageD), T::kDotButtons[0]);
+        ClickItem(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(record->GetReferenceDots(), 1);
+    EXPECT_EQ(record->GetMetronomePlacement(), kUnnamedPlacement);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(ScoreLookDialogsTest, SpacingOptionsAreStoredDrawnAndUndoneInOneStep) {

@@ -1,6 +1,6 @@
 #include "model/structure/preferences/AuxNotePref.h"
 
-#include "model/structure/preferences/PreferenceChecks.h"
+#include "model/structure/preferences/BoundedField.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 
 namespace {
@@ -62,11 +62,16 @@ AuxNotePrefValues AuxNotePref::NewDocumentValues() {
             1, 1, 15, 17, 0,  1,   1, {10, 20, 30, 45, 55, 127, 70, 85, 95, 110, 127, 105}};
 }
 
-bool AuxNotePref::IsValid() const {
-    if (!OneOf(_newDuration, {1, 2, 4, 8, 16, 32, 64, 11}) || !Within(_newDots, 0, 4)) return false;
-    for (int16_t velocity : _velocities)
-        if (!Within(velocity, 0, 127)) return false;
-    return true;
+std::span<const BoundedField> AuxNotePref::BoundedFields() const {
+    using R = AuxNotePref;
+    // The note values whole to sixty-fourth, and 11 the double whole.
+    static constexpr BoundedField kFields[] = {
+        BOUNDED_FIELD(R, _newDuration, "new duration", {1, 2}, {4, 4}, {8, 8}, {11, 11}, {16, 16}, {32, 32},
+                      {64, 64}),
+        BOUNDED_FIELD(R, _newDots, "new dots", {0, 4}),
+        BOUNDED_FIELD(R, _velocities, "dynamics velocity", {0, 127}),
+    };
+    return kFields;
 }
 
 void StoreDynamicsValues(Document* document, const std::array<int16_t, 12>& velocities) {

@@ -44,9 +44,10 @@ public:
 
     static AuxNotePrefValues NewDocumentValues();
 
-    // A duration code that is no note value (durations are divided by it), more
-    // than four dots, or a velocity outside MIDI's 0 to 127 is not valid.
-    bool IsValid() const override;
+    // The bounded fields: a duration code that is no note value (durations are
+    // divided by it), more than four dots, or a velocity outside MIDI's 0 to
+    // 127 is refused on loading.
+    std::span<const BoundedField> BoundedFields() const override;
 
     int16_t GetNewDuration() const { return _newDuration; }
     void SetNewDuration(int32_t code) { Store(PACKED_FIELD(_newDuration), code); }

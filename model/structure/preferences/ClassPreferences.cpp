@@ -1,5 +1,6 @@
 #include "model/structure/preferences/ClassPreferences.h"
 
+#include "model/structure/preferences/BoundedField.h"
 #include "model/structure/relations/DocumentFontRel.h"
 #include "platform/AssertFailed.h"
 #include "store/MemoryManager.h"
@@ -19,6 +20,10 @@ char* PoolCopyOf(const char* text) {
     return copy;
 }
 } // namespace
+
+bool ClassPreferences::IsValid() const {
+    return AllFieldsLegal(this, BoundedFields());
+}
 
 ClassPreferences::ClassPreferences(const char* className) {
     _className._text = PoolCopyOf(className);

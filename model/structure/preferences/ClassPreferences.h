@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
+struct BoundedField;
 class ZunaFont;
 
 #pragma pack(push, 2)
@@ -31,9 +33,13 @@ public:
     // Copies the record's values into the program-wide variables; nothing in
     // the base and in the kinds that their users read directly.
     virtual void Apply() {}
-    // After a load: true when the stored values are ones the program's drawing
-    // and editing accept (no step of 0 to divide by, no kind out of range).
-    virtual bool IsValid() const { return true; }
+    // The fields of the kind that a loaded document is checked against, each
+    // with the values its record table lists (BoundedField); none in the base.
+    virtual std::span<const BoundedField> BoundedFields() const { return {}; }
+    // After a load: true when every bounded field holds one of its values, so
+    // that the program's drawing and editing accept the record (no step of 0
+    // to divide by, no kind out of range).
+    bool IsValid() const;
 
     // The kind's registration name, as the record stores it.
     const char* GetClassName() const { return _className._text; }

@@ -1,6 +1,6 @@
 #include "model/structure/preferences/GracePref.h"
 
-#include "model/structure/preferences/PreferenceChecks.h"
+#include "model/structure/preferences/BoundedField.h"
 
 namespace {
 constexpr int32_t kGracePrefPointers[] = {CLASS_PREFERENCES_POINTERS};
@@ -32,6 +32,11 @@ GracePrefValues GracePref::NewDocumentValues() {
     return {20, 10, 3, 22, 80, 50, 19, 17};
 }
 
-bool GracePref::IsValid() const {
-    return Within(_graceDurationPercent, 1, 100) && Within(_cutNoteDurationPercent, 1, 100);
+std::span<const BoundedField> GracePref::BoundedFields() const {
+    using R = GracePref;
+    static constexpr BoundedField kFields[] = {
+        BOUNDED_FIELD(R, _graceDurationPercent, "grace duration percent", {1, 100}),
+        BOUNDED_FIELD(R, _cutNoteDurationPercent, "shortened note percent", {1, 100}),
+    };
+    return kFields;
 }

@@ -32,9 +32,9 @@ public:
 
     static GracePrefValues NewDocumentValues();
 
-    // A percent outside 1 to 100 (the dialog's bounds; the playback timing
-    // shares a duration by them) is not valid.
-    bool IsValid() const override;
+    // The bounded fields: a percent outside 1 to 100 (the playback timing shares
+    // a duration by them) is refused on loading.
+    std::span<const BoundedField> BoundedFields() const override;
 
     int16_t GetKind() const { return _kind; }
     void SetKind(int32_t kind) { Store(PACKED_FIELD(_kind), kind); }

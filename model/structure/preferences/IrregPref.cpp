@@ -1,7 +1,7 @@
 #include "model/structure/preferences/IrregPref.h"
 
+#include "model/structure/preferences/BoundedField.h"
 #include "model/structure/preferences/NoteSymbolSettings.h"
-#include "model/structure/preferences/PreferenceChecks.h"
 
 namespace {
 constexpr int32_t kIrregPrefPointers[] = {CLASS_PREFERENCES_POINTERS, 24};
@@ -36,7 +36,14 @@ void IrregPref::Apply() {
     gNoteSymbols.tupletBracketEnd = _bracketEnd;
 }
 
-bool IrregPref::IsValid() const {
-    return _bracketShape < kBracketShapes && _numberFormat <= 1 && Within(_bracketEnd, 1, 2) &&
-           _ratioNotes >= 1 && _ratioTime >= 1;
+std::span<const BoundedField> IrregPref::BoundedFields() const {
+    using R = IrregPref;
+    static constexpr BoundedField kFields[] = {
+        BOUNDED_FIELD(R, _bracketShape, "bracket shape", {0, kBracketShapes - 1}),
+        BOUNDED_FIELD(R, _numberFormat, "number format", {0, 1}),
+        BOUNDED_FIELD(R, _bracketEnd, "bracket end", {1, 2}),
+        BOUNDED_FIELD(R, _ratioNotes, "ratio notes", {1, INT16_MAX}),
+        BOUNDED_FIELD(R, _ratioTime, "ratio time", {1, INT16_MAX}),
+    };
+    return kFields;
 }

@@ -41,10 +41,10 @@ public:
     static IrregPrefValues NewDocumentValues(ZunaFont* font);
 
     void Apply() override;
-    // A bracket shape the drawing does not have, a number format other than 0
-    // or 1, a bracket end other than 1 or 2, or a ratio part below 1 (the
-    // tuplets command divides by it) is not valid.
-    bool IsValid() const override;
+    // The bounded fields: a bracket shape the drawing does not have, a number
+    // format other than 0 or 1, a bracket end other than 1 or 2, or a ratio
+    // part below 1 (the tuplets command divides by it) is refused on loading.
+    std::span<const BoundedField> BoundedFields() const override;
 
     ZunaFont* GetFont() const { return _font; }
     void SetFont(ZunaFont* font) { ReplaceFontGuarded(PACKED_FIELD(_font), font); }

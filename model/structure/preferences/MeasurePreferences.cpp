@@ -1,5 +1,6 @@
 #include "model/structure/preferences/MeasurePreferences.h"
 
+#include "model/structure/preferences/BoundedField.h"
 #include "model/structure/preferences/MeasureDrawingSettings.h"
 #include "model/structure/preferences/ProgramSettings.h"
 
@@ -71,6 +72,11 @@ void MeasurePreferences::Apply() {
     gFirstMeasureNumber = _firstMeasureNumber;
 }
 
-bool MeasurePreferences::IsValid() const {
-    return _numberingStep >= 1 && _frame >= 1 && _frame <= 3;
+std::span<const BoundedField> MeasurePreferences::BoundedFields() const {
+    using R = MeasurePreferences;
+    static constexpr BoundedField kFields[] = {
+        BOUNDED_FIELD(R, _frame, "frame", {1, 3}),
+        BOUNDED_FIELD(R, _numberingStep, "numbering step", {1, INT16_MAX}),
+    };
+    return kFields;
 }

@@ -57,9 +57,9 @@ public:
     static MeasurePreferencesValues NewDocumentValues(ZunaFont* font);
 
     void Apply() override;
-    // A step below 1 (the drawing divides by it) or a frame outside 1 to 3 (the
-    // drawing knows no other) is not valid.
-    bool IsValid() const override;
+    // The bounded fields: a step below 1 (the drawing divides by it) or a frame
+    // outside 1 to 3 (the drawing knows no other) is refused on loading.
+    std::span<const BoundedField> BoundedFields() const override;
 
     ZunaFont* GetFont() const { return _font; }
     void SetFont(ZunaFont* font) { ReplaceFontGuarded(PACKED_FIELD(_font), font); }

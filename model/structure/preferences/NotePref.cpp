@@ -1,7 +1,7 @@
 #include "model/structure/preferences/NotePref.h"
 
+#include "model/structure/preferences/BoundedField.h"
 #include "model/structure/preferences/NoteLayoutSettings.h"
-#include "model/structure/preferences/PreferenceChecks.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 
 namespace {
@@ -86,13 +86,18 @@ void NotePref::Apply() {
     gNoteLayout.spacingGuard = _spacingGuard;
 }
 
-bool NotePref::IsValid() const {
-    return Within(_binaryBeamGrouping, kBinaryFirst, kBinaryLast) &&
-           Within(_ternaryBeamGrouping, kTernaryFirst, kTernaryLast) &&
-           Within(_compoundBeamGrouping, kCompoundFirst, kCompoundLast) &&
-           Within(_fiveEightBeamGrouping, kFiveEightFirst, kFiveEightLast) &&
-           Within(_sevenEightBeamGrouping, kSevenEightFirst, kSevenEightLast) &&
-           Within(_accidentalScope, 1, 2);
+std::span<const BoundedField> NotePref::BoundedFields() const {
+    using R = NotePref;
+    static constexpr BoundedField kFields[] = {
+        BOUNDED_FIELD(R, _binaryBeamGrouping, "duple-meter grouping", {kBinaryFirst, kBinaryLast}),
+        BOUNDED_FIELD(R, _ternaryBeamGrouping, "ternary-meter grouping", {kTernaryFirst, kTernaryLast}),
+        BOUNDED_FIELD(R, _compoundBeamGrouping, "compound-meter grouping", {kCompoundFirst, kCompoundLast}),
+        BOUNDED_FIELD(R, _fiveEightBeamGrouping, "five-eight grouping", {kFiveEightFirst, kFiveEightLast}),
+        BOUNDED_FIELD(R, _sevenEightBeamGrouping, "seven-eight grouping",
+                      {kSevenEightFirst, kSevenEightLast}),
+        BOUNDED_FIELD(R, _accidentalScope, "accidental scope", {1, 2}),
+    };
+    return kFields;
 }
 
 void StoreSubgroupOptions(Document* document, const SubgroupOptions& options) {

@@ -72,9 +72,10 @@ public:
     static NotePrefValues NewDocumentValues(ZunaFont* headFont);
 
     void Apply() override;
-    // A grouping outside its meter's choices or an accidental scope other than
-    // 1 or 2 is not valid: the beaming and accidental code choose by them.
-    bool IsValid() const override;
+    // The bounded fields: a grouping outside its meter's choices or an
+    // accidental scope other than 1 or 2 is refused on loading (the beaming and
+    // accidental code choose by them).
+    std::span<const BoundedField> BoundedFields() const override;
 
     ZunaFont* GetHeadFont() const { return _headFont; }
     void SetHeadFont(ZunaFont* font) { StoreFont(PACKED_FIELD(_headFont), font); }

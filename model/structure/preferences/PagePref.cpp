@@ -1,6 +1,7 @@
 #include "model/structure/preferences/PagePref.h"
 
 #include "model/structure/document/Document.h"
+#include "model/structure/preferences/BoundedField.h"
 #include "model/structure/preferences/PageLayoutSettings.h"
 
 namespace {
@@ -42,9 +43,13 @@ PagePrefValues PagePref::NewDocumentValues(ZunaFont* instrumentNameFont) {
     return {16791, 11865, instrumentNameFont, 50, 200, 0, 50, 100, 100, 100, 1, 1, 0};
 }
 
-bool PagePref::IsValid() const {
-    auto bounded = [](int32_t size) { return size > 0 && size <= kMostPageSize; };
-    return bounded(_pageHeight) && bounded(_pageWidth);
+std::span<const BoundedField> PagePref::BoundedFields() const {
+    using R = PagePref;
+    static constexpr BoundedField kFields[] = {
+        BOUNDED_FIELD(R, _pageHeight, "page height", {1, kMostPageSize}),
+        BOUNDED_FIELD(R, _pageWidth, "page width", {1, kMostPageSize}),
+    };
+    return kFields;
 }
 
 void PagePref::Apply() {

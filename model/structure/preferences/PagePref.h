@@ -50,9 +50,9 @@ public:
     // entered in the page dialogs and the sizes a load brings are bounded by
     // it, so that page coordinates and their sums stay well inside 32 bits.
     static constexpr int32_t kMostPageSize = 160000;
-    // A loaded page is at least one unit and at most kMostPageSize high and
-    // wide.
-    bool IsValid() const override;
+    // The bounded fields: a page at least one unit and at most kMostPageSize
+    // high and wide.
+    std::span<const BoundedField> BoundedFields() const override;
 
     ZunaFont* GetInstrumentNameFont() const { return _instrumentNameFont; }
     void SetInstrumentNameFont(ZunaFont* font) { StoreFont(PACKED_FIELD(_instrumentNameFont), font); }

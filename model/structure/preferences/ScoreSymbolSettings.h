@@ -24,7 +24,7 @@ struct ScoreSymbolSettings {
     ZunaFont* metronomeDigitFont = nullptr; //
     int16_t metronomeReference = 38;        // 38 as the time signature, 39 custom
     int16_t metronomeReferenceNote = 1;     // note value button 1 to 8, 0 none
-    int16_t metronomeReferenceDots = 106;   // dot button 106 to 109, 0 none
+    int16_t metronomeReferenceDots = 106;   // a count 0 to 4, or dot button 106 to 109
     int32_t metronomeTupletNumerator = 1;   //
     int32_t metronomeTupletDenominator = 1; //
 

@@ -1,6 +1,6 @@
 #include "model/structure/preferences/TextPref.h"
 
-#include "model/structure/preferences/PreferenceChecks.h"
+#include "model/structure/preferences/BoundedField.h"
 #include "model/structure/preferences/PreferenceText.h"
 
 namespace {
@@ -21,8 +21,12 @@ TextPref::~TextPref() {
     ClearPointer(this, _font);
 }
 
-bool TextPref::IsValid() const {
-    return Within(_textKind, kAllStaves, kPage);
+std::span<const BoundedField> TextPref::BoundedFields() const {
+    using R = TextPref;
+    static constexpr BoundedField kFields[] = {
+        BOUNDED_FIELD(R, _textKind, "text kind", {kAllStaves, kPage}),
+    };
+    return kFields;
 }
 
 std::string_view TextPref::GetDefaultText() const {

@@ -33,8 +33,8 @@ public:
     // A new document's: "Times New Roman" 189, every staff.
     static TextPref* NewDocumentRecord(ZunaFont* font) { return new TextPref(font, kAllStaves); }
 
-    // A text kind other than 17 to 19 is not valid.
-    bool IsValid() const override;
+    // The bounded fields: a text kind other than 17 to 19 is refused on loading.
+    std::span<const BoundedField> BoundedFields() const override;
 
     ZunaFont* GetFont() const { return _font; }
     void SetFont(ZunaFont* font) { ReplaceFont(PACKED_FIELD(_font), font); }

@@ -1,7 +1,7 @@
 #include "model/structure/preferences/TimeMeasurePref.h"
 
 #include "model/marks/SignatureGlyphs.h"
-#include "model/structure/preferences/PreferenceChecks.h"
+#include "model/structure/preferences/BoundedField.h"
 #include "model/structure/preferences/ScoreSymbolSettings.h"
 
 namespace {
@@ -53,6 +53,12 @@ TimeMeasurePrefValues TimeMeasurePref::NewDocumentValues(ZunaFont* font, ZunaFon
     return {font, digitFont, noteFont, 1, 0, 5, 34, {300, 300}, 38, 1, 106, 1, 1};
 }
 
+int16_t TimeMeasurePref::DotCountOf(int16_t stored) {
+    if (stored >= 0 && stored <= kMostReferenceDots) return stored;
+    if (stored >= kFirstDotButton && stored <= kLastDotButton) return int16_t(stored - kFirstDotButton + 1);
+    return 0;
+}
+
 void TimeMeasurePref::SetMetronomePosition(const MetronomePosition& position) {
     Store(PACKED_FIELD(_metronomeDistance), position.distance);
     Store(PACKED_FIELD(_metronomeHorizontal), position.horizontal);
@@ -79,8 +85,18 @@ void TimeMeasurePref::Apply() {
     SetTimeSignatureGlyphSettings({_style, _numeratorOffset, _denominatorOffset});
 }
 
-bool TimeMeasurePref::IsValid() const {
-    return Within(_placement, 1, 4) && Within(_style, 5, 10) && OneOf(_metronomePlacement, {34, 36, 37}) &&
-           Within(_referenceNote, 0, 8) && (_referenceDots == 0 || Within(_referenceDots, 106, 109)) &&
-           _tupletNumerator >= 1 && _tupletDenominator >= 1;
+std::span<const BoundedField> TimeMeasurePref::BoundedFields() const {
+    using R = TimeMeasurePref;
+    static constexpr BoundedField kFields[] = {
+        BOUNDED_FIELD(R, _placement, "time-signature placement", {1, 4}),
+        BOUNDED_FIELD(R, _style, "time-signature style", {5, 10}),
+        BOUNDED_FIELD(R, _metronomePlacement, "metronome placement",
+                      {kMetronomeAboveFirst, kMetronomeHidden}),
+        BOUNDED_FIELD(R, _referenceNote, "reference note value", {0, 8}),
+        BOUNDED_FIELD(R, _referenceDots, "reference dots", {0, kMostReferenceDots},
+                      {kFirstDotButton, kLastDotButton}),
+        BOUNDED_FIELD(R, _tupletNumerator, "tuplet numerator", {1, INT16_MAX}),
+        BOUNDED_FIELD(R, _tupletDenominator, "tuplet denominator", {1, INT16_MAX}),
+    };
+    return kFields;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 class ZunaFont;
 
@@ -55,12 +56,28 @@ public:
     // the metronome note ("Brunatelo", 294).
     static TimeMeasurePrefValues NewDocumentValues(ZunaFont* font, ZunaFont* digitFont, ZunaFont* noteFont);
 
+    // The metronome placements: above the first staff, 35 (no button of the
+    // options chooses it; stored, it is kept), above each staff, hidden.
+    static constexpr uint8_t kMetronomeAboveFirst = 34;
+    static constexpr uint8_t kMetronomeUnnamed = 35;
+    static constexpr uint8_t kMetronomeAboveEach = 36;
+    static constexpr uint8_t kMetronomeHidden = 37;
+    // The dots of the reference note: a count of 0 to 4, which the options
+    // store, or the code of a dot button, 106 to 109 for one to four dots,
+    // which a new document holds.
+    static constexpr int16_t kMostReferenceDots = 4;
+    static constexpr int16_t kFirstDotButton = 106;
+    static constexpr int16_t kLastDotButton = kFirstDotButton + kMostReferenceDots - 1;
+    // The dots of a stored value in either form; 0 for any other value.
+    static int16_t DotCountOf(int16_t stored);
+
     void Apply() override;
-    // A placement outside 1 to 4, a style outside 5 to 10, a metronome
-    // placement other than 34, 36 or 37, a reference note outside 0 to 8, dots
-    // other than 0 or 106 to 109, or a tuplet part below 1 (the time reference
-    // divides by it) is not valid.
-    bool IsValid() const override;
+    // The bounded fields: the time-signature placement 1 to 4 and style 5 to
+    // 10, the metronome placement 34 to 37, the reference note 0 to 8 (0 none),
+    // the dots as a count 0 to 4 or as a dot button's code 106 to 109, and
+    // tuplet parts of 1 to 32767 (the time reference divides by them, and a new
+    // mark takes them as 16-bit numbers).
+    std::span<const BoundedField> BoundedFields() const override;
 
     ZunaFont* GetFont() const { return _font; }
     void SetFont(ZunaFont* font) { StoreFont(PACKED_FIELD(_font), font); }
@@ -101,12 +118,12 @@ private:
     uint8_t _reserved37;          // 37
     int16_t _hide;                // 38: 1 hides time signatures
     uint8_t _style;               // 40: 5 to 10
-    uint8_t _metronomePlacement;  // 41: 34 above the first staff, 36 above each, 37 hidden
+    uint8_t _metronomePlacement;  // 41: 34 above the first staff, 35, 36 above each, 37 hidden
     int32_t _metronomeDistance;   // 42: from the staff
     int32_t _metronomeHorizontal; // 46: horizontal position
     int16_t _reference;           // 50: 38 as the time signature, 39 custom
     int16_t _referenceNote;       // 52: note value button 1 to 8, 0 none
-    int16_t _referenceDots;       // 54: dot button 106 to 109, 0 none
+    int16_t _referenceDots;       // 54: a count 0 to 4, or dot button 106 to 109
     int32_t _tupletNumerator;     // 56
     int32_t _tupletDenominator;   // 60
     int32_t _numeratorOffset;     // 64

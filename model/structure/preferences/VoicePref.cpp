@@ -1,7 +1,7 @@
 #include "model/structure/preferences/VoicePref.h"
 
+#include "model/structure/preferences/BoundedField.h"
 #include "model/structure/preferences/NoteSymbolSettings.h"
-#include "model/structure/preferences/PreferenceChecks.h"
 
 #include <cstring>
 
@@ -27,8 +27,14 @@ void VoicePref::Apply() {
     gNoteSymbols.singleVoiceOff = _singleVoiceOff;
 }
 
-bool VoicePref::IsValid() const {
-    return Within(_voiceSelection, 1, kVoices) && Within(_stemDirection, 1, 2) && Within(_tieDirection, 1, 2);
+std::span<const BoundedField> VoicePref::BoundedFields() const {
+    using R = VoicePref;
+    static constexpr BoundedField kFields[] = {
+        BOUNDED_FIELD(R, _voiceSelection, "selected voice", {1, kVoices}),
+        BOUNDED_FIELD(R, _stemDirection, "stem choice", {1, 2}),
+        BOUNDED_FIELD(R, _tieDirection, "tie choice", {1, 2}),
+    };
+    return kFields;
 }
 
 void VoicePref::GetStemFlags(uint8_t flags[kVoices]) const {

@@ -26,9 +26,10 @@ public:
     static VoicePref* NewDocumentRecord() { return new VoicePref(1, 1, 1, 1); }
 
     void Apply() override;
-    // A selected voice outside 1 to 8 or a direction choice other than 1 (up)
-    // or 2 (down) is not valid: the voice dialog indexes and chooses by them.
-    bool IsValid() const override;
+    // The bounded fields: a selected voice outside 1 to 8 or a direction choice
+    // other than 1 (up) or 2 (down) is refused on loading (the voice dialog
+    // indexes and chooses by them).
+    std::span<const BoundedField> BoundedFields() const override;
 
     uint8_t GetSingleVoiceOff() const { return _singleVoiceOff; }
     void SetSingleVoiceOff(int32_t flag) { Store(PACKED_FIELD(_singleVoiceOff), flag); }
