@@ -407,7 +407,7 @@ void TaskNote::OpenNoteOptions() {
     CZunaWinView* view = CommandViewInTaskNote();
     if (!view) return;
     gNoteSnapshot = TakeNoteLayoutSnapshot(_document);
-    // Every value saved while the dialog runs belongs to this command's step.
+    // What OK stores, and the custom shape's note head, belong to this command's step.
     MemoryManager::Instance()->BeginEdit();
     OpzioniNote facade(_document, view);
     facade.SetCustomHeadCommand(&RunNoteHead);
@@ -415,7 +415,8 @@ void TaskNote::OpenNoteOptions() {
     if (facade.DoModal() == ui::kIdOk) {
         ApplyNoteOptions();
     } else {
-        // Cancel keeps what was saved, published, and closes the step.
+        // Cancel stores nothing of the fields ("Enregistrer" only checks them);
+        // the step closes with what the custom shape ran, published.
         BorrowedDeviceContext bracket(*view);
         PublishNoteLayout(_document);
         EndNoteLayoutStep(*view, gNoteSnapshot);
@@ -452,13 +453,13 @@ void TaskNote::OpenTieOptions() {
     CZunaWinView* view = CommandViewInTaskNote();
     if (!view) return;
     gTieSnapshot = TakeTieSnapshot(_document);
-    // The values saved while the dialog runs belong to this command's step.
+    // What OK stores belongs to this command's step.
     MemoryManager::Instance()->BeginEdit();
     OpzioniNoteB facade(_document, view);
     gTieOptions = &facade;
     facade.DoModal();
-    // OK and Cancel alike: OK wrote what the fields show and "Enregistrer"
-    // what it saved, inside this step, so both end the same way.
+    // OK and Cancel alike: OK wrote what the fields show inside this step and
+    // Cancel nothing ("Enregistrer" only checks a field), so both end the same way.
     ApplyTieOptions();
     gTieOptions = nullptr;
 }
@@ -469,7 +470,7 @@ void TaskNote::ApplyTieOptions() {
     BorrowedDeviceContext bracket(*view);
     if (auto* ties = DocumentPreferencesRel::Get<TiePref>(_document)) ties->Apply();
     MemoryManager::Instance()->EndEdit();
-    // The ties are drawn anew when a saved value changed their shape or place.
+    // The ties are drawn anew when a stored value changed their shape or place.
     if (TakeTieSnapshot(_document) == gTieSnapshot) return;
     ui::WaitCursor wait;
     view->Redraw();
@@ -484,7 +485,7 @@ void TaskNote::OpenTupletOptions() {
     CZunaWinView* view = CommandViewInTaskNote();
     if (!view) return;
     gTupletOffsets = TupletOffsets(_document);
-    // The offsets saved while the dialog runs belong to this command's step.
+    // The offsets OK stores belong to this command's step.
     MemoryManager::Instance()->BeginEdit();
     OpzioniGruppiIrregolari facade(_document, view);
     gTupletOptions = &facade;

@@ -35,11 +35,13 @@ void OptionDialog::AddField(int page, const OptionField& field, int32_t* value) 
     if (field.resetButton)
         owner.OnNotify(field.resetButton, ui::Notification::Clicked,
                        [&owner, field] { owner.SetItemInt(field.id, field.reset); });
-    if (field.saveButton) {
-        const size_t index = _fields.size() - 1;
-        owner.OnNotify(field.saveButton, ui::Notification::Clicked,
-                       [this, index] { CheckField(_fields[index]); });
-    }
+    if (field.saveButton) BindSaveButton(owner, field.saveButton, field.id);
+}
+
+void OptionDialog::BindSaveButton(ui::Dialog& page, int saveButton, int field) {
+    page.OnNotify(saveButton, ui::Notification::Clicked, [&page, field] {
+        if (page.IsRefused(field)) page.RefuseNumberField(field);
+    });
 }
 
 bool OptionDialog::OnInitDialog() {

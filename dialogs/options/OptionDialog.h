@@ -13,13 +13,13 @@ class QStackedWidget;
 // The frame of the option dialogs that set up how a document looks: tab pages
 // (or none) and checked numeric fields. Each field has its value in the dialog
 // and, where the page has them, a "Rétablir" button that puts the field's
-// fixed default back and an "Enregistrer" button that checks the value at
-// once. Each is a number field of its page (ui::Dialog::SetNumberField): a
-// changed value outside its bounds, an empty field among them, is refused
-// with a beep and a message naming the field and its bounds when the focus
-// leaves it and when the dialog is confirmed; its page is shown and the field
-// takes the focus, and the dialog stays open; otherwise the values are kept
-// and the dialog ends. Nothing reaches the document before OK.
+// fixed default back and an "Enregistrer" button (BindSaveButton). Each is a
+// number field of its page (ui::Dialog::SetNumberField): a changed value
+// outside its bounds, an empty field among them, is refused with a beep and a
+// message naming the field and its bounds when the focus leaves it and when
+// the dialog is confirmed; its page is shown and the field takes the focus,
+// and the dialog stays open; otherwise the values are kept and the dialog
+// ends. Nothing reaches the document before OK.
 class OptionDialog : public ui::Dialog {
     Q_OBJECT
 public:
@@ -30,6 +30,14 @@ public:
 
     bool OnInitDialog() override;
     void OnOK() override;
+
+    // The one rule of every "Enregistrer" button of every option dialog (these
+    // and the rows of SavedValueFields): the button checks its field at once as
+    // OK will, a changed value that is empty, unreadable or outside the bounds
+    // being refused with a beep and the field's bounds, and stores nothing. OK
+    // stores what the fields show, as one undoable step; Cancel leaves the
+    // document as it was, whatever was saved.
+    static void BindSaveButton(ui::Dialog& page, int saveButton, int field);
 
     int PageCount() const { return int(_pages.size()); }
     OptionPage* Page(int index) { return _pages[size_t(index)].get(); }

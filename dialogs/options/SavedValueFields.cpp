@@ -1,5 +1,7 @@
 #include "dialogs/options/SavedValueFields.h"
 
+#include "dialogs/options/OptionDialog.h"
+
 #include <algorithm>
 
 namespace {
@@ -48,13 +50,7 @@ SavedValueFields::SavedValueFields(ui::Dialog& page, Document* document, std::ve
             _values[row] = _rows[row].resetValue;
             _page.SetItemInt(_rows[row].field, _rows[row].resetValue);
         });
-        _page.OnNotify(value.saveButton, ui::Notification::Clicked, [this, row] {
-            if (_page.IsRefused(_rows[row].field)) {
-                _page.RefuseNumberField(_rows[row].field);
-                return;
-            }
-            Save(row);
-        });
+        OptionDialog::BindSaveButton(_page, value.saveButton, value.field);
     }
 }
 
@@ -65,10 +61,5 @@ void SavedValueFields::Initialise() {
 
 void SavedValueFields::SaveChanged() {
     for (size_t row = 0; row < _rows.size(); ++row)
-        if (_values[row] != _stored[row]) Save(row);
-}
-
-void SavedValueFields::Save(size_t row) {
-    if (_document) _rows[row].save(_document, _values[row]);
-    _stored[row] = _values[row];
+        if (_values[row] != _stored[row] && _document) _rows[row].save(_document, _values[row]);
 }

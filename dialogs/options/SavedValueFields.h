@@ -9,10 +9,10 @@ class Document;
 
 // One numeric value of an option dialog as a row: its label, a field that
 // takes digits only, a "Rétablir" button that puts the value's fixed default
-// into the field, and an "Enregistrer" button that writes the value at once
-// into the document's preference record, inside the edit step that the
-// dialog's command holds open. OK writes every value the fields show that the
-// record does not hold yet, in the same step.
+// into the field, and an "Enregistrer" button that checks the field as every
+// option dialog's does (OptionDialog::BindSaveButton). OK writes every value
+// the fields show that the record does not hold yet, inside the edit step that
+// the dialog's command holds open; Cancel writes nothing.
 struct SavedValue {
     int field;
     int resetButton;
@@ -29,9 +29,9 @@ struct SavedValue {
 // is a number field of the page (ui::Dialog::SetNumberField): a number above
 // the range is brought back at once, with a beep; an emptied field or one
 // below the range is refused with a beep and the field's bounds when the
-// focus leaves it, when it is saved and when the dialog is confirmed, so that
-// a value out of range never reaches the record. A value stored outside the
-// range is shown and kept while its field is not changed.
+// focus leaves it, when "Enregistrer" checks it and when the dialog is
+// confirmed, so that a value out of range never reaches the record. A value
+// stored outside the range is shown and kept while its field is not changed.
 class SavedValueFields {
 public:
     // The rows' controls in the page's template, from the given grid row on.
@@ -43,17 +43,15 @@ public:
 
     // Writes the values into the fields.
     void Initialise();
-    // Writes into the record every value that differs from the one it holds
-    // (as read when the dialog opened, or saved since): what OK stores.
+    // Writes into the record every value that differs from the one it held
+    // when the dialog opened: what OK stores.
     void SaveChanged();
 
 private:
-    void Save(size_t row);
-
     ui::Dialog& _page;
     Document* _document;
     std::vector<SavedValue> _rows;
     int32_t* _values;
-    // The value the record holds, row by row.
+    // The value the record held when the dialog opened, row by row.
     std::vector<int32_t> _stored;
 };

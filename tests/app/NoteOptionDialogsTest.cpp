@@ -292,24 +292,28 @@ TEST_F(NoteOptionDialogsTest, WithNothingMarkedOkEngravesTheWholePage) {
     EXPECT_EQ(SavedBytes(), before);
 }
 
-TEST_F(NoteOptionDialogsTest, CancelKeepsWhatWasSavedInAClosedStepThatUndoTakesBack) {
+// "Enregistrer" checks its field and stores nothing: Cancel after it leaves
+// the document as it was, with no step; OK stores what the field shows.
+TEST_F(NoteOptionDialogsTest, CancelAfterASaveLeavesTheDocumentAsItWas) {
+    using N = NotesInNoteOptionDialogsTest;
     const std::vector<uint8_t> before = SavedBytes();
-    RunWithDialog<NotesInNoteOptionDialogsTest>(kCmdNoteOptions, [](NotesInNoteOptionDialogsTest& dialog) {
-        dialog.ShowPage(1);
-        TypeAndPress(
-            dialog.Page(1), NotesInNoteOptionDialogsTest::Row(NotesInNoteOptionDialogsTest::kBeamThickness),
-            "70", NotesInNoteOptionDialogsTest::Row(NotesInNoteOptionDialogsTest::kBeamThickness).saveButton);
-        ClickItem(dialog, ui::kIdCancel);
-    });
+    const auto saveThenPress = [](int button) {
+        return [button](N& dialog) {
+            dialog.ShowPage(1);
+            TypeAndPress(dialog.Page(1), N::Row(N::kBeamThickness), "70",
+                         N::Row(N::kBeamThickness).saveButton);
+            ClickItem(dialog, button);
+        };
+    };
+    RunWithDialog<N>(kCmdNoteOptions, saveThenPress(ui::kIdCancel));
+    EXPECT_FALSE(StepOpen());
+    EXPECT_EQ(SavedBytes(), before);
+    view->SetNeedsFullRedraw(false);
+    RunWithDialog<N>(kCmdNoteOptions, saveThenPress(ui::kIdOk));
     EXPECT_FALSE(StepOpen());
     EXPECT_EQ(Get<StangPref>()->GetBeamThickness(), 70);
     EXPECT_TRUE(view->NeedsFullRedraw()); // the beams are drawn anew
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
-    EXPECT_EQ(SavedBytes(), before);
-    // Cancel without a save changes nothing.
-    RunWithDialog<NotesInNoteOptionDialogsTest>(
-        kCmdNoteOptions, [](NotesInNoteOptionDialogsTest& dialog) { ClickItem(dialog, ui::kIdCancel); });
-    EXPECT_FALSE(StepOpen());
     EXPECT_EQ(SavedBytes(), before);
 }
 
@@ -472,7 +476,7 @@ TEST_F(NoteOptionDialogsTest, SubgroupChoicesFollowTheirPagesAndKeepTheOtherValu
     EXPECT_EQ(SavedBytes(), before);
 }
 
-TEST_F(NoteOptionDialogsTest, TieValuesAreSavedInTheDialogsStepAndRedrawnWhenChanged) {
+TEST_F(NoteOptionDialogsTest, TieValuesAreStoredByOkInOneStepAndRedrawnWhenChanged) {
     using D = DOpzioniLegature;
     const std::vector<uint8_t> before = SavedBytes();
     // Typed and confirmed with OK: stored, and no step stays open.
@@ -500,9 +504,16 @@ TEST_F(NoteOptionDialogsTest, TieValuesAreSavedInTheDialogsStepAndRedrawnWhenCha
         KeepDialogPicture(dialog, "dialog-ties");
         ClickItem(dialog, ui::kIdCancel);
     });
+    // "Enregistrer" only checked the fields: Cancel leaves the ties as they were.
+    EXPECT_FALSE(StepOpen());
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_FALSE(view->NeedsFullRedraw());
+    RunWithDialog<D>(kCmdTieOptions, [](D& dialog) {
+        TypeAndPress(dialog, D::Row(D::kCurvature), "600", D::Row(D::kCurvature).saveButton);
+        ClickItem(dialog, ui::kIdOk);
+    });
     EXPECT_FALSE(StepOpen());
     EXPECT_EQ(Get<TiePref>()->GetCurvature(), 600);
-    EXPECT_EQ(Get<TiePref>()->GetHorizontalOffset(), 5000);
     EXPECT_TRUE(view->NeedsFullRedraw());
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(SavedBytes(), before);
@@ -649,8 +660,6 @@ TEST_F(NoteOptionDialogsTest, TupletLookIsSetForTheDocumentAndCancelLeavesNoStep
         ClickItem(dialog, ui::kIdCancel);
     });
     EXPECT_FALSE(StepOpen());
-    EXPECT_EQ(Get<IrregPref>()->GetVerticalOffset(), 120);
-    ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(SavedBytes(), before);
 
     // The record's font, whether the font lists can show it or not.
