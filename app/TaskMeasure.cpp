@@ -38,6 +38,7 @@
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/MeasurePreferences.h"
 #include "model/structure/preferences/PagePref.h"
@@ -45,7 +46,9 @@
 #include "model/structure/preferences/TimeMeasurePref.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SystemMeasureRel.h"
 #include "platform/ui/UserMessage.h"
 #include "platform/ui/WaitCursor.h"
 #include "port/WinPort.h"
@@ -115,6 +118,18 @@ void KeepShownPage(CZunaWinView& view, int16_t shown) {
         if (Page* last = DocumentPageRel::FindPage(document, document->GetPageCount())) view.SetPage(last);
     DefaultToolbar::FillPageCombo(document->GetPageCount());
     if (view.GetPage()) DefaultToolbar::SelectPage(view.GetPage()->GetNumber());
+}
+
+// The window shows the page that holds the measure of that number (or the
+// multi-measure rest that stands for it), so that measures added on a page
+// the window does not show, a new one at worst, are seen where they went.
+void ShowPageOfMeasure(CZunaWinView& view, int number) {
+    Measure* found = nullptr;
+    for (Measure* measure : DocumentMeasures(view.WindowZuna::GetDocument()))
+        if (measure->GetNumber() <= number) found = measure;
+    System* system = found ? SystemMeasureRel::GetSystem(found) : nullptr;
+    Page* page = system ? PageSystemRel::GetPage(system) : nullptr;
+    if (page && page != view.GetPage()) view.SetPage(page);
 }
 
 // The tool bar's page list after the number of pages may have changed.
@@ -354,6 +369,8 @@ void TaskMeasure::ApplyAddMeasures() {
         ::RefreshSystemStartSymbols(_document);
         UpdateFirstSystemIndents(view->GetPort(), _document);
     }
+    // The first new measure: the one numbered `measure` before it, the next after it.
+    ShowPageOfMeasure(*view, before ? measure : measure + 1);
     manager->EndEdit();
     RefreshPageListInTaskMeasure(*view);
     RedrawWholeInTaskMeasure(*view);

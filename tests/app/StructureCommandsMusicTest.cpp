@@ -31,6 +31,8 @@
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
 #include "platform/ui/DialogUpDown.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
@@ -361,6 +363,38 @@ TEST_F(StructureCommandsMusicTest, TheMeasureAfterADeletedKeyChangeKeepsOneKeySi
         EXPECT_NE(std::string(keys.front()->GetGlyph()->GetName()).find("$bbBBB"), std::string::npos);
     }
     ExpectSoundMusic("a key change removed before a silent key signature");
+}
+
+// One system a page: a measure added after the last one starts a page of its
+// own, and the window shows that page, so that the measure is seen where it
+// went; Undo shows the page of before again. A measure added on the page shown
+// leaves the window where it is.
+class OneSystemAPageTest : public StructureCommandsMusicTest {
+protected:
+    int SystemsPerPage() const override { return 1; }
+    int MeasuresPerSystem() const override { return 4; }
+};
+
+TEST_F(OneSystemAPageTest, AnAddedMeasureIsShownOnThePageItWentTo) {
+    constexpr int kLastMeasure = kMusicPages * 4;
+    ASSERT_EQ(view->GetPage()->GetNumber(), 1);
+    AddMeasures(false, kLastMeasure, 1);
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(score->GetPageCount(), kMusicPages + 1);
+    EXPECT_EQ(view->GetPage()->GetNumber(), kMusicPages + 1);
+    EXPECT_EQ(
+        PageSystemRel::GetPage(SystemMeasureRel::GetSystem(FindMeasureByNumber(score, kLastMeasure + 1))),
+        view->GetPage());
+    ExpectSoundMusic("a measure after the last");
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(score->GetPageCount(), kMusicPages);
+    EXPECT_EQ(view->GetPage()->GetNumber(), 1);
+    ASSERT_TRUE(RunCommand(kCmdEditRedo));
+    EXPECT_EQ(view->GetPage()->GetNumber(), kMusicPages + 1);
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+
+    AddMeasures(true, 2, 1);
+    EXPECT_EQ(view->GetPage()->GetNumber(), 1);
 }
 
 } // namespace
