@@ -20,6 +20,7 @@
 #include "platform/AssertFailed.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Printer.h"
+#include "platform/gdi/Windows1252.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CommandUpdate.h"
 #include "platform/ui/Document.h"
@@ -73,13 +74,20 @@ bool Busy() {
     return ShellBusy();
 }
 
-// A palette click that inserted nothing for a reason the user can act on
-// says so in the status bar: the symbol did not just vanish.
+// A palette click that inserted nothing, or not all it was given, for a
+// reason the user can act on says so in the status bar: the symbol or the
+// text did not just vanish.
 void SayWhyTheClickInsertedNothing() {
-    if (InsertionRefusal::Last() != InsertionRefusal::MeasureFull) return;
+    QString notice;
+    if (InsertionRefusal::Last() == InsertionRefusal::MeasureFull)
+        notice = ui::StringTable::Load(kStrInsertMeasureFull);
+    else if (InsertionRefusal::Last() == InsertionRefusal::TextLeftOver)
+        notice = ui::StringTable::Load(kStrLyricsLeftOver)
+                     .arg(gdi::TextFromWindows1252(InsertionRefusal::Detail().c_str()));
+    if (notice.isEmpty()) return;
     ui::Application* app = ui::Application::Instance();
     if (ui::MainFrame* frame = app ? app->GetMainFrame() : nullptr)
-        frame->statusBar()->showMessage(ui::StringTable::Load(kStrInsertMeasureFull), kRefusalNoticeMs);
+        frame->statusBar()->showMessage(notice, kRefusalNoticeMs);
 }
 
 CZunaWinView::PrintPathChooser& PrintChooser() {

@@ -42,6 +42,7 @@ void RegisterShellStrings() {
         {kStrFileNotValid, "Fichier non valide"},
         {kStrFileNotDocument, "Ce fichier n'est pas un document Zuna (.zun) et ne peut pas être ouvert"},
         {kStrInsertMeasureFull, "La mesure est pleine : cette durée dépasserait l'indication de mesure."},
+        {kStrLyricsLeftOver, "La voix s'arrête avant les paroles : « %1 » n'a pas trouvé de note."},
         {kStrMidiInputDropped,
          "Entrée MIDI saturée : des notes jouées trop vite ont été perdues. Les touches restées "
          "enfoncées sont relâchées ; vérifiez les dernières notes écrites."},

@@ -34,3 +34,4 @@ constexpr int kStrFileNotDocument = 57388;
 constexpr int kStrInsertMeasureFull = 57389;
 constexpr int kStrMidiInputDropped = 57395;
 constexpr int kStrSystemsDoNotFit = 57396;
+constexpr int kStrLyricsLeftOver = 57410;

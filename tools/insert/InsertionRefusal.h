@@ -1,20 +1,33 @@
 #pragma once
 
-// Why the last palette click inserted nothing, when the insertion refused it
-// for a reason the user should be told: the click dispatcher clears it before
-// each insertion, an insertion that refuses sets it, and the shell reads it
-// after the click to say why in its status bar.
+#include <string>
+#include <utility>
+
+// Why the last palette click inserted nothing, or not all it was given, when
+// the user should be told: the click dispatcher clears it before each
+// insertion, an insertion that refuses or falls short sets it, and the shell
+// reads it after the click to say why in its status bar.
 class InsertionRefusal {
 public:
     enum Reason {
         None,
-        MeasureFull, // the symbol would make its voice outlast the measure's meter
+        MeasureFull,  // the symbol would make its voice outlast the measure's meter
+        TextLeftOver, // the voice ended before the lyric text: Detail holds what found no note
     };
 
-    static void Clear() { _reason = None; }
-    static void Set(Reason reason) { _reason = reason; }
+    static void Clear() {
+        _reason = None;
+        _detail.clear();
+    }
+    // The detail: text of the document (Windows-1252 bytes), empty when the reason needs none.
+    static void Set(Reason reason, std::string detail = {}) {
+        _reason = reason;
+        _detail = std::move(detail);
+    }
     static Reason Last() { return _reason; }
+    static const std::string& Detail() { return _detail; }
 
 private:
     static inline Reason _reason = None;
+    static inline std::string _detail;
 };

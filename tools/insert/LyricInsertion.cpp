@@ -4,6 +4,8 @@
 #include "edit/SymbolAtPoint.h"
 #include "model/marks/GenericText.h"
 #include "model/marks/Liriche.h"
+#include "model/marks/MarkValue.h"
+#include "model/marks/TieValue.h"
 #include "model/notes/Chords.h"
 #include "model/notes/GraceChord.h"
 #include "model/notes/Pause.h"
@@ -20,17 +22,21 @@
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/LirichePref.h"
+#include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentFontRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/GenericNoteAttributeRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/TieValueMarkValueRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
 #include "platform/AssertFailed.h"
 #include "tools/insert/ClickArguments.h"
 #include "tools/insert/ClickEntries.h"
+#include "tools/insert/InsertionRefusal.h"
 
 #include <algorithm>
 
@@ -53,9 +59,37 @@ void Aim(VoiceSymbolCrd& crd, Voice* voice, VoiceSymbol* symbol) {
     crd.SetVoiceSymbol(symbol);
 }
 
-// The symbol after the given one in its voice that takes a syllable, null at
-// the voice's end. Grace chords are passed over: a syllable is sung on the
-// main note, not on its ornament.
+// Whether the note is tied to a note of the chord.
+bool TiedToChord(GenericNote* note, Chords* chord) {
+    for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note)) {
+        auto* mark = dynamic_cast<MarkValue*>(attribute);
+        TieValue* tie = mark ? TieValueMarkValueRel::GetTieValue(mark) : nullptr;
+        if (!tie) continue;
+        for (MarkValue* end : Children<TieValueMarkValueRel>(tie)) {
+            GenericNote* other = end != mark ? GenericNoteAttributeRel::GetGenericNote(end) : nullptr;
+            if (other && ChordNoteRel::GetChord(other) == chord) return true;
+        }
+    }
+    return false;
+}
+
+// Whether every note of the symbol is held on by a tie from the chord sung
+// before it: no new syllable starts there.
+bool HeldOnFrom(VoiceSymbol* symbol, VoiceSymbol* before) {
+    auto* chord = dynamic_cast<Chords*>(symbol);
+    auto* previous = dynamic_cast<Chords*>(before);
+    if (!chord || !previous || dynamic_cast<GraceChord*>(symbol)) return false;
+    bool held = false;
+    for (GenericNote* note : Children<ChordNoteRel>(chord)) {
+        if (!TiedToChord(note, previous)) return false;
+        held = true;
+    }
+    return held;
+}
+
+// The symbol after the given one in its voice, null at the voice's end.
+// Grace chords are passed over: a syllable is sung on the main note, not on
+// its ornament.
 VoiceSymbol* FollowingSymbol(Voice* voice, VoiceSymbol* current) {
     bool passed = false;
     for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
@@ -65,33 +99,17 @@ VoiceSymbol* FollowingSymbol(Voice* voice, VoiceSymbol* current) {
     return nullptr;
 }
 
-// The first symbol of the voice that takes a syllable, null for none.
+// The first symbol of the voice that is not a grace chord, null for none.
 VoiceSymbol* FirstSyllableSymbol(Voice* voice) {
     for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
         if (!dynamic_cast<GraceChord*>(symbol)) return symbol;
     return nullptr;
 }
 
-} // namespace
-
-std::optional<std::string> NextSyllable(std::string_view text, size_t& position) {
-    if (position >= text.size()) return std::nullopt;
-    const size_t end = std::min(text.find(kSeparator, position), text.size());
-    if (end == position) return std::nullopt;
-    std::string syllable(text.substr(position, end - position));
-    position = end < text.size() ? end + 1 : end;
-    return syllable;
-}
-
-Voice* FindVoice(MeasureStaff* measureStaff, uint16_t number) {
-    if (!measureStaff) return nullptr;
-    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
-        if (voice->GetNumber() == number) return voice;
-    return nullptr;
-}
-
-void NextVoiceSymbol(VoiceSymbolCrd& crd) {
-    if (!crd.docStaff) AssertFailed("ds", kLyricInsertionFile, kLyricInsertionDocStaffLine);
+// Moves the coordinate to the symbol after its own one in its voice,
+// continuing in the voice of the same number on the same document staff in
+// the following measures; its symbol becomes none at the end.
+void StepToFollowingSymbol(VoiceSymbolCrd& crd) {
     Voice* voice = crd.GetVoice();
     VoiceSymbol* current = crd.GetVoiceSymbol();
     if (!voice || !current) {
@@ -113,6 +131,38 @@ void NextVoiceSymbol(VoiceSymbolCrd& crd) {
         }
     }
     crd.SetVoiceSymbol(nullptr);
+}
+
+// Whether the text from the position on holds a syllable, not only separators.
+bool SyllablesLeftAt(std::string_view text, size_t position) {
+    return position < text.size() && text.find_first_not_of(kSeparator, position) != std::string_view::npos;
+}
+
+} // namespace
+
+std::optional<std::string> NextSyllable(std::string_view text, size_t& position) {
+    if (position >= text.size()) return std::nullopt;
+    const size_t end = std::min(text.find(kSeparator, position), text.size());
+    std::string syllable(text.substr(position, end - position));
+    position = end < text.size() ? end + 1 : end;
+    return syllable;
+}
+
+Voice* FindVoice(MeasureStaff* measureStaff, uint16_t number) {
+    if (!measureStaff) return nullptr;
+    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
+        if (voice->GetNumber() == number) return voice;
+    return nullptr;
+}
+
+void NextVoiceSymbol(VoiceSymbolCrd& crd) {
+    if (!crd.docStaff) AssertFailed("ds", kLyricInsertionFile, kLyricInsertionDocStaffLine);
+    VoiceSymbol* before = crd.GetVoiceSymbol();
+    StepToFollowingSymbol(crd);
+    while (crd.GetVoiceSymbol() && HeldOnFrom(crd.GetVoiceSymbol(), before)) {
+        before = crd.GetVoiceSymbol();
+        StepToFollowingSymbol(crd);
+    }
 }
 
 void AddLyricToSymbol(GraphicPort*, WindowSheet* sheet, int32_t lineSpace, VoiceSymbolCrd& crd,
@@ -155,16 +205,24 @@ void InsertLyricAtPoint(const SystemCrd& clicked, WindowSheet* sheet, int16_t, G
     if (!font) return; // no lyric font: nothing could be drawn
     const std::string_view text = pref->GetText();
     size_t position = 0;
-    for (std::optional<std::string> syllable = NextSyllable(text, position); syllable && crd.GetVoiceSymbol();
-         syllable = NextSyllable(text, position)) {
-        Staff* staff = crd.GetStaff();
-        if (!staff) break;
-        ZunaFont* acquired = DocumentFontRel::AcquireLike(port, document, font);
-        // A syllable on another page than the clicked one is drawn when that page is shown.
-        WindowSheet* filing = crd.GetPage() == page ? sheet : nullptr;
-        AddLyricToSymbol(port, filing, staff->GetLineSpace(), crd, staff->GetBottom(), acquired, *syllable);
+    while (crd.GetVoiceSymbol() && crd.GetStaff()) {
+        const std::optional<std::string> syllable = NextSyllable(text, position);
+        if (!syllable) break;
+        // An empty syllable (two "/" in a row) leaves its note to the syllable before: a melisma.
+        if (!syllable->empty()) {
+            Staff* staff = crd.GetStaff();
+            ZunaFont* acquired = DocumentFontRel::AcquireLike(port, document, font);
+            // A syllable on another page than the clicked one is drawn when that page is shown.
+            WindowSheet* filing = crd.GetPage() == page ? sheet : nullptr;
+            AddLyricToSymbol(port, filing, staff->GetLineSpace(), crd, staff->GetBottom(), acquired,
+                             *syllable);
+        }
         NextVoiceSymbol(crd);
     }
+    // The voice ended first: the user is told what found no note, rather
+    // than losing it without a word.
+    if (SyllablesLeftAt(text, position))
+        InsertionRefusal::Set(InsertionRefusal::TextLeftOver, std::string(text.substr(position)));
 }
 
 void InstallLyricEntry() {

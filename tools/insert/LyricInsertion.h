@@ -19,9 +19,13 @@ class ZunaFont;
 // click on a note or a rest puts the first syllable under that chord or rest,
 // the next under the next symbol of the same voice, and so on into the
 // following measures of the same staff, until the syllables or the voice run
-// out. Each syllable goes two line spaces below the staff's bottom line, or
-// below the lowest lyric its symbol already carries, so that successive
-// clicks stack verses. Runs inside the caller's edit step.
+// out. An empty syllable (two "/" in a row) leaves its symbol bare, the
+// syllable before held over it; a chord whose notes are all tied from the
+// chord before takes no syllable of its own. Text that finds no symbol is
+// named to the user (InsertionRefusal::TextLeftOver). Each syllable goes two
+// line spaces below the staff's bottom line, or below the lowest lyric its
+// symbol already carries, so that successive clicks stack verses. Runs inside
+// the caller's edit step.
 
 // The click entry: x from the page's left margin, y from the system's top.
 // The voice is the clicked symbol's; the tool bar's is not used. Syllables
@@ -30,9 +34,9 @@ class ZunaFont;
 void InsertLyricAtPoint(const SystemCrd& crd, WindowSheet* sheet, int16_t voice, GraphicPort* port, int32_t x,
                         int32_t y);
 // The syllable that starts at the position: the run up to the next "/" or the
-// text's end; the position moves past the "/" that ends it, and stays on the
-// end of the text when no "/" does. None for an empty run (a text beginning
-// with "/", two "/" in a row, or the end of the text).
+// text's end, empty between two "/" in a row or after a leading one; the
+// position moves past the "/" that ends it, and stays on the end of the text
+// when no "/" does. None at the end of the text.
 std::optional<std::string> NextSyllable(std::string_view text, size_t& position);
 // Attaches a syllable in the font (whose reference it takes) under the
 // coordinate's symbol, lowest being the staff's bottom line (system-relative
@@ -43,7 +47,8 @@ void AddLyricToSymbol(GraphicPort* port, WindowSheet* sheet, int32_t lineSpace, 
 // Moves the coordinate to the next chord or rest of its voice, continuing
 // with the first symbol of the voice of the same number on the same document
 // staff in the following measures; its symbol becomes none at the end. Grace
-// chords are passed over: their syllable belongs to the main note.
+// chords are passed over: their syllable belongs to the main note; so are
+// chords held on by ties from the chord before.
 void NextVoiceSymbol(VoiceSymbolCrd& symbol);
 // The voice of that number in the measure staff, none when it has none.
 Voice* FindVoice(MeasureStaff* measureStaff, uint16_t number);

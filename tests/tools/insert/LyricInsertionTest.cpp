@@ -3,6 +3,7 @@
 // voice, over measures and onto the next page, verses stacked by later
 // clicks, Undo and Redo giving the very bytes back.
 #include "tools/insert/LyricInsertion.h"
+#include "tools/insert/InsertionRefusal.h"
 
 #include "model/marks/Liriche.h"
 #include "model/notes/Chords.h"
@@ -83,6 +84,8 @@ protected:
 
 } // namespace
 
+// An empty run between two "/" (or before a leading one) is a syllable of
+// its own, an empty one: the note it falls on stays bare.
 TEST(NextSyllableTest, SyllablesEndAtSlashesAndTheTextIsNeverReadPastItsEnd) {
     struct Case {
         const char* text;
@@ -91,8 +94,8 @@ TEST(NextSyllableTest, SyllablesEndAtSlashesAndTheTextIsNeverReadPastItsEnd) {
     const Case cases[] = {
         {"la/li/lo", {"la", "li", "lo"}},
         {"Ky/ri/e/", {"Ky", "ri", "e"}},
-        {"/la", {}},
-        {"la//li", {"la"}},
+        {"/la", {"", "la"}},
+        {"la//li", {"la", "", "li"}},
         {"", {}},
         {"solo", {"solo"}},
     };
@@ -157,13 +160,26 @@ TEST_F(LyricInsertionTest, ASecondClickStacksASecondVerseBelowTheFirst) {
               LyricsOf(symbols[0]).at(0)->GetOffset().v + 2 * space);
 }
 
-TEST_F(LyricInsertionTest, AClickOnNoSymbolOrATextStartingWithASlashChangesNothing) {
+TEST_F(LyricInsertionTest, AClickOnNoSymbolChangesNothingAndALeadingSlashLeavesTheClickedSymbolBare) {
     SetText("la/li");
     const std::vector<uint8_t> withText = SaveBytes();
     Click(kToolLyric, kLyricItem, Point{window->GetPage()->GetLeftMargin() + 30, system->GetTop() - 400});
     EXPECT_EQ(SaveBytes(), withText);
     SetText("/la");
-    const std::vector<uint8_t> slashed = SaveBytes();
     Click(kToolLyric, kLyricItem, OnFirstChord());
-    EXPECT_EQ(SaveBytes(), slashed);
+    EXPECT_EQ(Words(symbols[0]), "");
+    EXPECT_EQ(Words(symbols[1]), "la");
+    EXPECT_EQ(InsertionRefusal::Last(), InsertionRefusal::None);
+}
+
+// The voice ends before the text: what found no symbol is kept for the
+// shell to name, from the first syllable left.
+TEST_F(LyricInsertionTest, TheTextLeftWhenTheVoiceEndsIsKeptToBeNamed) {
+    SetText("a/b//c/d/e/f");
+    Click(kToolLyric, kLyricItem, OnFirstChord());
+    EXPECT_EQ(Words(symbols[1]), "b");
+    EXPECT_EQ(Words(symbols[2]), "");
+    EXPECT_EQ(Words(symbols[3]), "c");
+    EXPECT_EQ(InsertionRefusal::Last(), InsertionRefusal::TextLeftOver);
+    EXPECT_EQ(InsertionRefusal::Detail(), "d/e/f");
 }
