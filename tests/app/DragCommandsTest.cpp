@@ -6,6 +6,7 @@
 #include "ShellPress.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
+#include "app/CommandContext.h"
 #include "display/WindowSheet.h"
 #include "display/handles/MeasureCP.h"
 #include "display/handles/StemCP.h"
@@ -17,6 +18,7 @@
 #include "model/notes/Stem.h"
 #include "model/structure/coordinates/GenericNoteCrd.h"
 #include "model/structure/document/Document.h"
+#include "model/structure/document/DocumentCheck.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
@@ -30,11 +32,15 @@
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
 #include "tools/drag/DragSession.h"
+#include "tools/drag/Dragger.h"
 #include "tools/drag/handles/TaskControlPoint.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 
 #include <set>
 
@@ -66,7 +72,8 @@ protected:
         return nullptr;
     }
     // A pixel of the viewport on a head of the chord, as the view converts it; (-1, -1) when none.
-    QPoint PixelOnHead(ChordSymbol* chordSymbol) const {
+    QPoint PixelOnHead(ChordSymbol* chordSymbol) const { return PixelOnHeadIn(view, chordSymbol); }
+    static QPoint PixelOnHeadIn(CZunaWinView* view, ChordSymbol* chordSymbol) {
         for (int py = 0; py < view->viewport()->height(); ++py)
             for (int px = 0; px < view->viewport()->width(); ++px) {
                 const Point at = view->PagePointOf(QPoint(px, py));
@@ -96,10 +103,11 @@ protected:
         }
         return borders;
     }
-    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, QPointF(at), view->viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton,
+    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons) { MouseIn(view, type, at, buttons); }
+    static void MouseIn(CZunaWinView* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), target->viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton,
                           buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(view->viewport(), &event);
+        QCoreApplication::sendEvent(target->viewport(), &event);
     }
 
     CZunaWinView* view = nullptr;
@@ -137,6 +145,43 @@ TEST_F(DragCommandsTest, ANoteDraggedUpOnTheViewIsOneStepThatUndoAndEscapeTakeBa
     EXPECT_FALSE(view->CanUndo());
     Mouse(QEvent::MouseButtonRelease, up, Qt::NoButton);
     EXPECT_EQ(note->GetStep(), step);
+}
+
+// File > Close while a note of the second window is dragged, the button
+// still held and the focus not in that view: the window closing puts the drag
+// back on its own, without drawing in the view that goes, and the program
+// goes on with the first window.
+TEST_F(DragCommandsTest, ClosingAWindowDuringADragOutsideTheFocusPutsTheDragBackAndCloses) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString copy = folder.filePath("second.zun");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"), copy));
+    CZunaWinView* second = OpenShownScore(copy);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, view);
+    const QPoint head = PixelOnHeadIn(second, FirstChordSymbol(second->WindowZuna::GetDocument()));
+    ASSERT_GE(head.x(), 0);
+    if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+    ASSERT_TRUE(PressToDrag(second->viewport(), QPointF(head), "the second window's first head"));
+    for (int dy : {-10, -20})
+        MouseIn(second, QEvent::MouseMove, head + QPoint(0, dy), Qt::LeftButton);
+    ASSERT_TRUE(DragSession::IsActiveIn(second));
+    ASSERT_TRUE(DragSession::Active()->GetDragger()->HasMoved());
+    ASSERT_FALSE(second->hasFocus() || second->viewport()->hasFocus());
+
+    AnswerNoToKeepingChanges();
+    ASSERT_TRUE(RunCommand(kCmdFileClose));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(DragSession::Active(), nullptr);
+    ASSERT_EQ(CommandContext::CurrentView(), view);
+    EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
+    // The first window still edits: a drag there is one step, as ever.
+    const QPoint first = PixelOnHead(FirstChord());
+    ASSERT_GE(first.x(), 0);
+    ASSERT_TRUE(PressToDrag(view->viewport(), QPointF(first), "the first chord's head"));
+    Mouse(QEvent::MouseMove, first + QPoint(0, -20), Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, first + QPoint(0, -20), Qt::NoButton);
+    EXPECT_TRUE(view->CanUndo());
 }
 
 TEST_F(DragCommandsTest, TheToolsMenuTogglesTheHandleKindsAndHidesThemAll) {

@@ -3,11 +3,60 @@
 #include "display/InsertionCaret.h"
 #include "display/WindowZuna.h"
 #include "edit/ArrowSelection.h"
+#include "platform/gdi/DeviceContext.h"
 #include "port/WinPort.h"
+#include "store/EditStepListener.h"
 #include "store/MemoryManager.h"
 #include "tools/drag/Dragger.h"
 
+#include <QImage>
+
 #include <utility>
+
+namespace {
+
+// The side of the surface a closing window's drag draws its end on.
+constexpr int kClosingSurfaceSide = 1;
+
+// While a window closes, everything a drag's end draws goes to a surface that
+// nobody shows when the view lent the window's port no device context (the
+// view may be gone already); and the window's document is current, with the
+// window hearing its steps, so that the drag's step closes and rolls back in
+// the right pool. What was there before comes back at the end of the scope.
+class ClosingDragScope {
+public:
+    explicit ClosingDragScope(WindowZuna* window)
+        : _port(window->GetPort()), _manager(MemoryManager::_instance),
+          _pool(_manager ? _manager->CurrentPoolOrNull() : nullptr), _listener(CurrentEditStepListener()),
+          _surface(kClosingSurfaceSide, kClosingSurfaceSide, QImage::Format_ARGB32_Premultiplied),
+          _context(&_surface) {
+        _surface.fill(Qt::white);
+        if (_port && !_port->GetHDC()) {
+            _port->SetHDC(&_context);
+            _lent = true;
+        }
+        if (_pool && window->GetPool()) _manager->SetCurrentPool(window->GetPool());
+        SetCurrentEditStepListener(window);
+    }
+    ~ClosingDragScope() {
+        if (_lent) _port->SetHDC(nullptr);
+        if (_pool) _manager->SetCurrentPool(_pool);
+        SetCurrentEditStepListener(_listener);
+    }
+    ClosingDragScope(const ClosingDragScope&) = delete;
+    ClosingDragScope& operator=(const ClosingDragScope&) = delete;
+
+private:
+    WinPort* _port;
+    MemoryManager* _manager;
+    NewMemoryPool* _pool;
+    EditStepListener* _listener;
+    QImage _surface;
+    gdi::DeviceContext _context;
+    bool _lent = false;
+};
+
+} // namespace
 
 DragSession::DragSession(WindowZuna* window, std::unique_ptr<Dragger> dragger, const Selection& selection,
                          AfterDrag after)
@@ -80,5 +129,14 @@ void DragSession::Cancel(bool redraw) {
 }
 
 void DragSession::WindowClosing(WindowZuna* window) {
-    if (IsActiveIn(window)) Cancel(false);
+    if (!IsActiveIn(window)) return;
+    // The store went first (the program's end): there is no step to roll back.
+    if (!MemoryManager::_instance || !MemoryManager::_instance->CurrentPoolOrNull()) {
+        _active.reset();
+        return;
+    }
+    // Nothing else may have ended the drag first (the view had no focus to
+    // lose): the cancel must hold on its own.
+    ClosingDragScope scope(window);
+    Cancel(false);
 }
