@@ -13,6 +13,7 @@
 #include "app/TaskImport.h"
 #include "dialogs/commands/AggiungiBattuta.h"
 #include "dialogs/commands/AggiungiPagina.h"
+#include "dialogs/commands/DAggiungiPentagrammo.h"
 #include "dialogs/commands/DQuantizzazione.h"
 #include "dialogs/commands/DTempoBattuta.h"
 #include "dialogs/commands/RimuoviBattuta.h"
@@ -219,6 +220,12 @@ public:
             ClickItem(dialog, ui::kIdOk);
         });
     }
+    void AddStaff(int button) {
+        RunWithDialog<DAggiungiPentagrammo>(kCmdAddStaves, [&](DAggiungiPentagrammo& dialog) {
+            Click(dialog, button);
+            Click(dialog, ui::kIdOk);
+        });
+    }
     void RemovePages(int from, int to) {
         RunWithDialog<DRimuoviPagina>(kCmdRemovePages, [&](DRimuoviPagina& dialog) {
             dialog.SetItemInt(DRimuoviPagina::kFromField, from);
@@ -278,6 +285,8 @@ TEST_F(MeterAfterStructureEditsTest, MeasureAndPageCommandsOnMetersSetByDialog) 
         {"page 2 removed", [](T& t) { t.RemovePages(2, 2); }, "4T 4 4 3T 3 3 4T 4 4 4 4 4"},
         {"a page after 1", [](T& t) { t.AddPages(true, 1, 1); }, nullptr},
         {"a page before 1", [](T& t) { t.AddPages(false, 1, 1); }, nullptr},
+        {"a staff added", [](T& t) { t.AddStaff(DAggiungiPentagrammo::kSimple); }, opening.c_str()},
+        {"a piano staff added", [](T& t) { t.AddStaff(DAggiungiPentagrammo::kDouble); }, opening.c_str()},
     });
 }
 
