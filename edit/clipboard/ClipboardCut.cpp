@@ -19,6 +19,7 @@
 #include "edit/delete/BeamDissolution.h"
 #include "edit/delete/EditClear.h"
 #include "edit/notes/BeamOperations.h"
+#include "edit/notes/DynamicMarkVelocities.h"
 #include "model/marks/Hairpin.h"
 #include "model/marks/MarkHairpin.h"
 #include "model/marks/MarkSlur.h"
@@ -125,7 +126,12 @@ void DissolvePartlyCutCrossBeams(GraphicPort* port, WindowSheet* sheet, int16_t 
 }
 
 void DetachCutDynamics(WindowSheet* sheet) {
+    // The chords the cut marks governed sound at the velocity in force once they are gone.
+    WindowZuna* window = ClipboardLists::Instance().sourceWindow;
+    Document* document = window ? window->GetDocument() : nullptr;
+    const DynamicMarkVelocities::Governors before = DynamicMarkVelocities::Remember(document, nullptr);
     DetachStaffSymbols(sheet, ClipboardLists::Instance().dynamics);
+    DynamicMarkVelocities::Follow(document, before);
 }
 
 void DetachCutStaffTexts(WindowSheet* sheet) {

@@ -9,6 +9,7 @@
 #include "edit/ClipboardLists.h"
 #include "edit/clipboard/PasteContext.h"
 #include "edit/clipboard/PasteTargetMapping.h"
+#include "edit/notes/DynamicMarkVelocities.h"
 #include "model/marks/Hairpin.h"
 #include "model/marks/MarkHairpin.h"
 #include "model/marks/MarkSlur.h"
@@ -229,7 +230,14 @@ void PasteDynamics(PasteContext& context, const MeasureStaffCrd& target, int32_t
             copy->GetOffset(offset);
             copy->SetOffset(position, offset.v);
         }
+        // The chords the pasted mark comes to govern sound at its velocity.
+        const bool governs = DynamicMarkVelocities::SetsVelocity(mapped.document, copy);
+        DynamicMarkVelocities::Governors before;
+        if (governs)
+            before = DynamicMarkVelocities::Remember(mapped.document,
+                                                     DocMeasureStaffRel::GetDocStaff(mapped.measureStaff));
         MeasureStaffMeasStaffSymRel::Link(mapped.measureStaff, copy);
         FileIfShown(context, mapped.page, copy);
+        if (governs) DynamicMarkVelocities::Follow(mapped.document, before);
     });
 }

@@ -13,7 +13,7 @@
 #include "model/notes/Dinamiche.h"
 #include "model/notes/NoteAttribute.h"
 #include "model/notes/VoiceSymbolAttribute.h"
-#include "model/structure/preferences/AuxNotePref.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
@@ -45,18 +45,16 @@ void DeleteGlyphStaffSymbol(WindowSheet* sheet, Document* document, StaffMeasure
 
 } // namespace
 
-// The notes the mark governed sound as the page now shows them: at the
-// dynamic before it. Its velocity is read while it still holds its glyph.
+// The chords the mark governed sound as the page now shows them: at the
+// velocity now in force there. Whether it sets one is read while it still
+// holds its glyph.
 void DeleteDinamiche(WindowSheet* sheet, Document* document, Dinamiche* dynamics) {
     MeasureStaff* home = MeasureStaffMeasStaffSymRel::GetMeasureStaff(dynamics);
-    AuxNotePref* preferences = DynamicMarkVelocities::PreferencesOf(document);
-    const bool governed =
-        home && preferences &&
-        DynamicMarkVelocities::OfMark(preferences, dynamics) != DynamicMarkVelocities::kNoVelocity;
-    Point at;
-    dynamics->GetOffset(at);
+    const bool governs = home && DynamicMarkVelocities::SetsVelocity(document, dynamics);
+    DynamicMarkVelocities::Governors before;
+    if (governs) before = DynamicMarkVelocities::Remember(document, DocMeasureStaffRel::GetDocStaff(home));
     DeleteGlyphStaffSymbol(sheet, document, dynamics);
-    if (governed) DynamicMarkVelocities::RestoreAfterRemoval(document, home, at.h);
+    if (governs) DynamicMarkVelocities::Follow(document, before);
 }
 
 void DeleteArpeggio(WindowSheet* sheet, Document* document, Arpeggio* arpeggio) {

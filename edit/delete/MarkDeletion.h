@@ -20,8 +20,8 @@ class WindowSheet;
 // it; destroy it. A null sheet means that no window shows the symbol. Run
 // inside an edit step: one Undo brings the symbol back with its references.
 
-// A mark with a velocity that stood in a measure staff gives the notes it
-// governed the velocity of the mark before it (DynamicMarkVelocities).
+// A mark with a velocity that stood in a measure staff gives the chords it
+// governed the velocity now in force there (DynamicMarkVelocities).
 void DeleteDinamiche(WindowSheet* sheet, Document* document, Dinamiche* dynamics);
 void DeleteArpeggio(WindowSheet* sheet, Document* document, Arpeggio* arpeggio);
 void DeleteSimboliVari(WindowSheet* sheet, Document* document, SimboliVari* symbol);

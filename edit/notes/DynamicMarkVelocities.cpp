@@ -8,17 +8,29 @@
 #include "model/notes/DynamicsKinds.h"
 #include "model/notes/GenericNote.h"
 #include "model/notes/NoteOn.h"
+#include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/AuxNotePref.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -61,6 +73,68 @@ template <typename Test> void SetVelocitiesWhere(MeasureStaff* measureStaff, int
         }
 }
 
+// The marks of a measure staff that set a velocity, with their x, in order of
+// x; marks of one x keep their order in the staff. The moved mark is read at
+// its former place.
+struct PlacedMarkInDynamicMarkVelocities {
+    int32_t x;
+    Dinamiche* mark;
+    int16_t velocity;
+};
+
+std::vector<PlacedMarkInDynamicMarkVelocities>
+VelocityMarksInDynamicMarkVelocities(AuxNotePref* preferences, MeasureStaff* measureStaff,
+                                     const DynamicMarkVelocities::FormerPlace* moved) {
+    std::vector<PlacedMarkInDynamicMarkVelocities> marks;
+    auto add = [&](Dinamiche* mark, int32_t x) {
+        const int16_t velocity = DynamicMarkVelocities::OfMark(preferences, mark);
+        if (velocity != DynamicMarkVelocities::kNoVelocity) marks.push_back({x, mark, velocity});
+    };
+    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff))
+        if (auto* mark = dynamic_cast<Dinamiche*>(symbol)) {
+            if (moved && mark == moved->mark) continue;
+            Point at;
+            mark->GetOffset(at);
+            add(mark, at.h);
+        }
+    if (moved && moved->mark && moved->measureStaff == measureStaff) add(moved->mark, moved->x);
+    std::stable_sort(marks.begin(), marks.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+    return marks;
+}
+
+// The rule itself: the last of the measure staff's marks at or before x, else
+// what the earlier measure staves carry in.
+DynamicMarkVelocities::InForce
+GoverningInDynamicMarkVelocities(const std::vector<PlacedMarkInDynamicMarkVelocities>& marks,
+                                 std::optional<int32_t> x, const DynamicMarkVelocities::InForce& carried) {
+    DynamicMarkVelocities::InForce found = carried;
+    for (const PlacedMarkInDynamicMarkVelocities& each : marks)
+        if (!x || each.x <= *x) found = {each.mark, each.velocity};
+    return found;
+}
+
+// What the measure staves before this one carry into it.
+DynamicMarkVelocities::InForce
+CarriedIntoInDynamicMarkVelocities(AuxNotePref* preferences, MeasureStaff* measureStaff,
+                                   const DynamicMarkVelocities::FormerPlace* moved) {
+    for (MeasureStaff* each = DocMeasureStaffRel::PreviousMeasureStaff(measureStaff); each;
+         each = DocMeasureStaffRel::PreviousMeasureStaff(each)) {
+        const auto marks = VelocityMarksInDynamicMarkVelocities(preferences, each, moved);
+        if (!marks.empty()) return GoverningInDynamicMarkVelocities(marks, std::nullopt, {});
+    }
+    return {};
+}
+
+ChordSymbol* ChordSymbolInDynamicMarkVelocities(VoiceSymbol* symbol, Chords*& chord) {
+    chord = dynamic_cast<Chords*>(symbol);
+    return chord ? chord->GetChordSymbol() : nullptr;
+}
+
+void SetChordVelocityInDynamicMarkVelocities(Chords* chord, int16_t velocity) {
+    for (GenericNote* note : Children<ChordNoteRel>(chord))
+        PlaybackUpkeep::SetNoteVelocity(note, velocity);
+}
+
 } // namespace
 
 AuxNotePref* DynamicMarkVelocities::PreferencesOf(Document* document) {
@@ -76,24 +150,73 @@ int16_t DynamicMarkVelocities::OfMark(AuxNotePref* preferences, Dinamiche* mark)
     return entry ? preferences->GetVelocityEntry(entry) : kNoVelocity;
 }
 
-std::optional<int16_t> DynamicMarkVelocities::GoverningBefore(AuxNotePref* preferences, MeasureStaff* from,
-                                                              int32_t x) {
-    for (MeasureStaff* each = from; each; each = DocMeasureStaffRel::PreviousMeasureStaff(each)) {
-        std::optional<int32_t> bestX;
-        int16_t best = kNoVelocity;
-        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(each)) {
-            auto* mark = dynamic_cast<Dinamiche*>(symbol);
-            if (!mark) continue;
-            Point at;
-            mark->GetOffset(at);
-            const int16_t velocity = OfMark(preferences, mark);
-            if (velocity == kNoVelocity || (each == from && at.h >= x) || (bestX && at.h <= *bestX)) continue;
-            bestX = at.h;
-            best = velocity;
-        }
-        if (bestX) return best;
-    }
-    return std::nullopt;
+bool DynamicMarkVelocities::SetsVelocity(Document* document, Dinamiche* mark) {
+    AuxNotePref* preferences = PreferencesOf(document);
+    return preferences && mark && OfMark(preferences, mark) != kNoVelocity;
+}
+
+DynamicMarkVelocities::InForce DynamicMarkVelocities::At(AuxNotePref* preferences, MeasureStaff* measureStaff,
+                                                         int32_t x) {
+    if (!preferences || !measureStaff) return {};
+    return GoverningInDynamicMarkVelocities(
+        VelocityMarksInDynamicMarkVelocities(preferences, measureStaff, nullptr), x,
+        CarriedIntoInDynamicMarkVelocities(preferences, measureStaff, nullptr));
+}
+
+DynamicMarkVelocities::InForce DynamicMarkVelocities::AtChord(AuxNotePref* preferences, Chords* chord) {
+    ChordSymbol* chordSymbol = chord ? chord->GetChordSymbol() : nullptr;
+    Voice* voice = chord ? VoiceVoiceSymbolRel::par(AsVoiceSymbol(chord)) : nullptr;
+    MeasureStaff* measureStaff = voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
+    if (!chordSymbol || !measureStaff) return {};
+    return At(preferences, measureStaff, chordSymbol->GetX());
+}
+
+void DynamicMarkVelocities::ForEachChord(Document* document, const std::set<DocStaff*>& staves,
+                                         const std::function<void(Chords*, const InForce&)>& visit,
+                                         const FormerPlace* moved) {
+    AuxNotePref* preferences = PreferencesOf(document);
+    if (!preferences) return;
+    // What each staff carries out of the measures walked.
+    std::map<DocStaff*, InForce> carried;
+    for (Page* page : Children<DocumentPageRel>(document))
+        for (System* system : Children<PageSystemRel>(page))
+            for (Measure* measure : Children<SystemMeasureRel>(system))
+                for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure)) {
+                    DocStaff* staff = DocMeasureStaffRel::GetDocStaff(measureStaff);
+                    if (!staves.empty() && !staves.count(staff)) continue;
+                    const auto marks = VelocityMarksInDynamicMarkVelocities(preferences, measureStaff, moved);
+                    const InForce before = carried[staff];
+                    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
+                        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+                            Chords* chord = nullptr;
+                            if (ChordSymbol* chordSymbol = ChordSymbolInDynamicMarkVelocities(symbol, chord))
+                                visit(chord,
+                                      GoverningInDynamicMarkVelocities(marks, chordSymbol->GetX(), before));
+                        }
+                    carried[staff] = GoverningInDynamicMarkVelocities(marks, std::nullopt, before);
+                }
+}
+
+DynamicMarkVelocities::Governors DynamicMarkVelocities::Remember(Document* document, DocStaff* staff,
+                                                                 const FormerPlace* moved) {
+    Governors governors;
+    if (staff) governors.staves.insert(staff);
+    ForEachChord(
+        document, governors.staves,
+        [&](Chords* chord, const InForce& inForce) { governors.marks[chord] = inForce.mark; }, moved);
+    return governors;
+}
+
+void DynamicMarkVelocities::Follow(Document* document, const Governors& before) {
+    std::vector<std::pair<Chords*, int16_t>> changed;
+    ForEachChord(document, before.staves, [&](Chords* chord, const InForce& inForce) {
+        const auto found = before.marks.find(chord);
+        if (found != before.marks.end() && found->second != inForce.mark)
+            changed.emplace_back(chord, inForce.velocity);
+    });
+    // Set once the walk is over: a velocity set changes no ring the walk reads.
+    for (const auto& [chord, velocity] : changed)
+        SetChordVelocityInDynamicMarkVelocities(chord, velocity);
 }
 
 void DynamicMarkVelocities::ApplyAfter(MeasureStaff* from, int32_t x, int16_t velocity) {
@@ -105,11 +228,4 @@ void DynamicMarkVelocities::ApplyAfter(MeasureStaff* from, int32_t x, int16_t ve
                            [&](int32_t at) { return (!first || at > x) && (!last || at < end.x); });
         if (last) break;
     }
-}
-
-void DynamicMarkVelocities::RestoreAfterRemoval(Document* document, MeasureStaff* from, int32_t x) {
-    AuxNotePref* preferences = PreferencesOf(document);
-    if (!preferences || !from) return;
-    const std::optional<int16_t> before = GoverningBefore(preferences, from, x);
-    ApplyAfter(from, x, before.value_or(NoteOn::kScoreVelocity));
 }

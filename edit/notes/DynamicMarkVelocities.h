@@ -1,41 +1,87 @@
 #pragma once
 
+#include "model/notes/NoteOn.h"
+
 #include <cstdint>
-#include <optional>
+#include <functional>
+#include <map>
+#include <set>
 
 class AuxNotePref;
+class Chords;
 class Dinamiche;
+class DocStaff;
 class Document;
 class MeasureStaff;
 
-// The velocities that the dynamics marks of a staff give its notes. A mark of
-// the first twelve kinds governs the notes of the staff's chords after it, up
-// to the staff's next dynamics mark: they sound at the velocity that the
-// document's note-symbol preferences keep for the dynamic it shows. Positions
-// are x in thousandths of a measure's usable width; a chord is placed by its
-// stem's x. Rests and notes without a NoteOn are passed over. Main thread,
-// inside an edit step.
+// The velocities that the dynamics marks of a staff give its notes, by one
+// rule: a chord sounds at the velocity of the last mark of its staff that sets
+// one (the first twelve kinds) standing at or before it, in its own measure
+// or carried over from an earlier one; with no such mark, at the score's own
+// velocity (NoteOn::kScoreVelocity). A mark written under a chord governs it.
+// Marks that set no velocity (sfz, fp, ...) govern nothing. Positions are x in
+// thousandths of a measure's usable width; a chord is placed by its stem's x.
+//
+// An edit of the marks (a mark placed, moved, erased, cut or pasted) gives
+// new velocities only to the chords whose governing mark it changed: those
+// take the velocity now in force. Every other chord keeps what it has,
+// velocities set by hand included. Rests and notes without a NoteOn are
+// passed over. Main thread, inside an edit step.
 class DynamicMarkVelocities {
 public:
     // The answer for a mark of a kind without a velocity.
     static constexpr int16_t kNoVelocity = -1;
+
+    // What governs a chord: the mark (null for none) and the velocity it gives.
+    struct InForce {
+        Dinamiche* mark = nullptr;
+        int16_t velocity = NoteOn::kScoreVelocity;
+    };
+
+    // Where a mark being moved stood before its move: the rule is then read
+    // with the mark there instead of where it stands now.
+    struct FormerPlace {
+        Dinamiche* mark = nullptr;
+        MeasureStaff* measureStaff = nullptr;
+        int32_t x = 0;
+    };
+
+    // The governing mark of every chord of some staves, read before an edit
+    // of their marks. The marks are only compared, never reached.
+    struct Governors {
+        std::set<DocStaff*> staves; // empty: every staff of the document
+        std::map<Chords*, Dinamiche*> marks;
+    };
 
     // The document's note-symbol preferences, which keep the dynamics
     // velocities; null for no document or a document without them.
     static AuxNotePref* PreferencesOf(Document* document);
     // The velocity of the dynamic the mark shows; kNoVelocity for a kind without one.
     static int16_t OfMark(AuxNotePref* preferences, Dinamiche* mark);
-    // The velocity of the nearest mark with one before x of the measure staff,
-    // looking back over the earlier measure staves of its staff; none when the
-    // staff has no such mark before x.
-    static std::optional<int16_t> GoverningBefore(AuxNotePref* preferences, MeasureStaff* from, int32_t x);
+    // Whether the mark sets a velocity in the document.
+    static bool SetsVelocity(Document* document, Dinamiche* mark);
+
+    // The velocity in force at x of the measure staff.
+    static InForce At(AuxNotePref* preferences, MeasureStaff* measureStaff, int32_t x);
+    // The velocity in force at the chord; the score's own for a chord outside a measure staff.
+    static InForce AtChord(AuxNotePref* preferences, Chords* chord);
+
+    // Calls `visit` for every chord of the document's staves (those of
+    // `staves`, every one when it is empty) with the velocity in force there,
+    // measure by measure in score order.
+    static void ForEachChord(Document* document, const std::set<DocStaff*>& staves,
+                             const std::function<void(Chords*, const InForce&)>& visit,
+                             const FormerPlace* moved = nullptr);
+
+    // Before an edit of marks of the staff (every staff for null): the
+    // governing mark of each of its chords, with `moved` read at its former place.
+    static Governors Remember(Document* document, DocStaff* staff, const FormerPlace* moved = nullptr);
+    // After the edit: each chord remembered whose governing mark changed takes
+    // the velocity now in force. Chords made by the edit keep theirs.
+    static void Follow(Document* document, const Governors& before);
+
     // Sets the velocity of the notes of the chords after x of the measure
     // staff, up to the next dynamics mark of its staff or the end of the
     // staff; the chords at x or at the next mark's x keep theirs.
     static void ApplyAfter(MeasureStaff* from, int32_t x, int16_t velocity);
-    // A mark that stood at x of the measure staff has gone from there: the
-    // notes it governed take the velocity of the nearest earlier mark of their
-    // staff that has one, the score's own velocity (NoteOn::kScoreVelocity)
-    // when none has. Nothing happens in a document without dynamics velocities.
-    static void RestoreAfterRemoval(Document* document, MeasureStaff* from, int32_t x);
 };

@@ -2,7 +2,8 @@
 // palette button the resources list) run through the started program over
 // each of several states of a score: each example, a one-page score from the
 // wizard's defaults, an emptied score, an imported performance, a marked
-// range, handles shown, a pending cut in another window, while playing, and
+// range, the first measures marked (their dynamics govern the measures
+// after them), handles shown, a pending cut in another window, while playing, and
 // after another window was closed. A command that asks is cancelled first,
 // which leaves the score's bytes as they were, then confirmed with the
 // defaults. After each command every open score passes the document check
@@ -10,16 +11,25 @@
 // step: Undo gives back the bytes before, Redo the bytes after, and a second
 // Undo leaves the state as the next command finds it. A command that does
 // not edit (open, save, print, play, zoom, show or hide) is known by what it
-// did: it left the bytes alone. Each state is a suite of its own, so that
-// the suite runs the states side by side.
+// did: it left the bytes alone. An edit changes a note's velocity only as the
+// dynamics marks say, or as the velocity command was asked, and an example
+// opens with its notes at the velocities its marks give (VelocityLedger.h).
+// Each state is a suite of its own, so that the suite runs the states side by
+// side.
 #include "ModalDialog.h"
 #include "SweptSession.h"
+#include "VelocityLedger.h"
 
 #include "app/CZunaWinApp.h"
 #include "app/TaskImport.h"
 #include "dialogs/options/D_Nuovo_Sub_A.h"
 #include "dialogs/options/Nuovo.h"
 #include "midi/ImportTranscription.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
 
 #include <cstdio>
 #include <functional>
@@ -33,6 +43,7 @@ enum class SweepState {
     kEmptied,
     kImportedPerformance,
     kMarkedRange,
+    kMarkedFirstMeasures,
     kHandlesShown,
     kPendingCutElsewhere,
     kPlaying,
@@ -52,6 +63,8 @@ constexpr int kExampleShards = 3;
 const char* const kPerformance = "piano-human.mid";
 const char* const kMinuet = "minuet-in-g.zun";
 const char* const kDuo = "duo-one-page.zun";
+// How far above and below the page a marked band reaches, in page units.
+constexpr int32_t kBandReach = 30000;
 
 // The command's name for a failure: its id and the text of its menu item.
 std::string Named(int command) {
@@ -71,8 +84,12 @@ protected:
     CZunaWinView* Prepare(const QString& example) {
         answers = Answers::Confirm;
         switch (GetParam().state) {
-        case SweepState::kExample:
-            return OpenCopy(example);
+        case SweepState::kExample: {
+            CZunaWinView* view = OpenCopy(example);
+            EXPECT_EQ(velocities::OpenedFaults(velocities::Read(view)), std::vector<std::string>{})
+                << "opened";
+            return view;
+        }
         case SweepState::kWizardDefaults:
             // The wizard's defaults with the one staff it asks for.
             QTimer::singleShot(0, [] {
@@ -95,6 +112,7 @@ protected:
             Settle();
             return CurrentView();
         case SweepState::kMarkedRange:
+        case SweepState::kMarkedFirstMeasures:
         case SweepState::kPlaying:
             return OpenCopy(Example(kMinuet));
         case SweepState::kHandlesShown: {
@@ -124,7 +142,21 @@ protected:
     // again, the playback started again.
     void Renew(CZunaWinView* view) {
         if (GetParam().state == SweepState::kMarkedRange) MarkWholePage(*view);
+        if (GetParam().state == SweepState::kMarkedFirstMeasures) MarkFirstMeasures(*view);
         if (GetParam().state == SweepState::kPlaying && !gPlaying) Step([this] { RunCommand(kCmdPlay); });
+    }
+
+    // A band over the page as wide as the first measure of its first system.
+    static void MarkFirstMeasures(CZunaWinView& view) {
+        {
+            BorrowedDeviceContext bracket(view);
+            view.Redraw();
+        }
+        System* system = Children<PageSystemRel>(view.GetPage()).Next();
+        Measure* measure = system ? Children<SystemMeasureRel>(system).Next() : nullptr;
+        if (!measure) return;
+        const int32_t left = view.GetPage()->GetLeftMargin() + measure->GetLeft() - system->GetLeft();
+        MarkPageBand(view, Point{left, -kBandReach}, Point{left + measure->GetWidth(), kBandReach});
     }
 
     // The commands that show the handles of a kind: the items of the menu
@@ -177,6 +209,7 @@ protected:
         const std::set<QWidget*> shown = ShownWindows();
         const std::vector<CZunaWinView*> views = OpenViews();
         const std::vector<uint8_t> before = swept::DocumentBytes(view);
+        const velocities::Ledger sounded = velocities::Read(view);
         RunAnswered(command, Answers::Cancel);
         ExpectNoFaults("cancelled");
         if (cancelled > 0) {
@@ -197,6 +230,13 @@ protected:
         const std::vector<uint8_t> after = swept::DocumentBytes(view);
         if (after == before) return;
         ++edits;
+        if (command != kCmdEditUndo && command != kCmdEditRedo && view->CanUndo()) {
+            const velocities::Setter setter = command == kCmdChangeVelocity
+                                                  ? velocities::Setter::kVelocityCommand
+                                                  : velocities::Setter::kMarksOnly;
+            EXPECT_EQ(velocities::Faults(sounded, velocities::Read(view), setter), std::vector<std::string>{})
+                << "velocities";
+        }
         Activate(view);
         if (gPlaying) Step([this] { RunCommand(kCmdStop); });
         ASSERT_TRUE(app->EvaluateCommand(kCmdEditUndo).enabled) << "an edit left nothing to undo";
@@ -273,6 +313,8 @@ INSTANTIATE_TEST_SUITE_P(ImportedPerformance, CommandSweepTest,
                          ::testing::Values(SweepCase{SweepState::kImportedPerformance}));
 INSTANTIATE_TEST_SUITE_P(MarkedRange, CommandSweepTest,
                          ::testing::Values(SweepCase{SweepState::kMarkedRange}));
+INSTANTIATE_TEST_SUITE_P(MarkedFirstMeasures, CommandSweepTest,
+                         ::testing::Values(SweepCase{SweepState::kMarkedFirstMeasures}));
 INSTANTIATE_TEST_SUITE_P(HandlesShown, CommandSweepTest,
                          ::testing::Values(SweepCase{SweepState::kHandlesShown}));
 INSTANTIATE_TEST_SUITE_P(PendingCutElsewhere, CommandSweepTest,

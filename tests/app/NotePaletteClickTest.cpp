@@ -36,6 +36,7 @@
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
+#include "platform/ui/ChildFrame.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
 #include "support/EngravingCheck.h"

@@ -5,8 +5,10 @@
 // document check and the timeline check; a step that changed the current
 // score's bytes is one step: Undo gives back the bytes before it, Redo the
 // bytes after; an Undo of the session's own gives back the bytes before the
-// window's last edit. A seed's steps are drawn one after another from its
-// generator, so that a shorter run of a seed is the start of a longer one.
+// window's last edit; an edit changes a note's velocity only as the dynamics
+// marks say, or as the velocity command was asked (VelocityLedger.h). A
+// seed's steps are drawn one after another from its generator, so that a
+// shorter run of a seed is the start of a longer one.
 //
 // The suite replays the seeds of tests/data/random-session-seeds.txt: a few
 // of bounded length, and every seed that once failed (scripts/random-sessions
@@ -20,6 +22,7 @@
 #include "EngravedScore.h"
 #include "ShellClicks.h"
 #include "SweptSession.h"
+#include "VelocityLedger.h"
 
 #include "app/CZunaWinApp.h"
 #include "model/structure/relations/DocumentPageRel.h"
@@ -157,6 +160,8 @@ protected:
         const StepKind kind = DrawKind();
         const QPointer<CZunaWinView> current = view;
         const std::vector<uint8_t> before = view ? swept::DocumentBytes(view) : std::vector<uint8_t>{};
+        const velocities::Ledger sounded = velocities::Read(view);
+        velocities::Setter setter = velocities::Setter::kMarksOnly;
         const std::set<QWidget*> shown = ShownWindows();
         switch (kind) {
         case StepKind::kCommand: {
@@ -165,6 +170,7 @@ protected:
             Describe("command " + std::to_string(command) +
                      (answers == Answers::Confirm ? " confirmed" : " cancelled") +
                      (state.enabled && state.handled ? "" : " (disabled)"));
+            if (command == kCmdChangeVelocity) setter = velocities::Setter::kVelocityCommand;
             if (state.enabled && state.handled) Step([this, command] { RunCommand(command); });
             break;
         }
@@ -258,10 +264,16 @@ protected:
         if (!current || current != CurrentView() || gPlaying || gRecording) return;
         // A key, button or command that undid (Alt+Backspace, a user button
         // set to Undo) is known by what it left: a step to redo, none to undo.
-        if (current->CanRedo() && !current->CanUndo())
+        if (current->CanRedo() && !current->CanUndo()) {
             ExpectUndone(current, before);
-        else
+        } else {
+            if (swept::DocumentBytes(current) != before) {
+                EXPECT_EQ(velocities::Faults(sounded, velocities::Read(current), setter),
+                          std::vector<std::string>{})
+                    << step << ": velocities";
+            }
             ExpectOneStep(current, before);
+        }
     }
 
     // An Undo that changed the window's bytes gave back those before its last edit.

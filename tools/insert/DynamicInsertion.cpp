@@ -52,25 +52,6 @@ constexpr int kDocumentLine = 89;
 constexpr int kPreferencesLine = 91;
 constexpr int16_t kNoVelocity = DynamicMarkVelocities::kNoVelocity;
 
-void SetChordVelocity(Chords* chord, int16_t velocity) {
-    for (GenericNote* note : Children<ChordNoteRel>(chord))
-        PlaybackUpkeep::SetNoteVelocity(note, velocity);
-}
-
-// Every chord of the measure staff gets the velocity that the function gives
-// for its stem x, if any.
-template <typename Governing>
-void SetVelocitiesInDynamicInsertion(MeasureStaff* measureStaff, Governing governing) {
-    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
-        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
-            auto* chord = dynamic_cast<Chords*>(symbol);
-            ChordSymbol* chordSymbol = chord ? chord->GetChordSymbol() : nullptr;
-            if (!chordSymbol) continue;
-            if (const std::optional<int16_t> velocity = governing(chordSymbol->GetX()))
-                SetChordVelocity(chord, *velocity);
-        }
-}
-
 } // namespace
 
 std::string DynamicGlyphName(int16_t kind) {
@@ -92,65 +73,35 @@ void ApplyDynamicVelocity(const MeasureStaffCrd& crd, int32_t x, int16_t velocit
 
 void ReapplyMovedDynamic(Document* document, Dinamiche* mark, MeasureStaff* from, int32_t fromX) {
     MeasureStaff* to = MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark);
-    auto* preferences = document ? DocumentPreferencesRel::Get<AuxNotePref>(document) : nullptr;
     Point at;
     mark->GetOffset(at);
-    if (!from || !to || !preferences || (to == from && at.h == fromX)) return;
-    // The old place first: its notes go back to the dynamic before it (which
-    // may be this mark again, moved to the left over them).
-    DynamicMarkVelocities::RestoreAfterRemoval(document, from, fromX);
-    const int16_t own = DynamicMarkVelocities::OfMark(preferences, mark);
-    if (own == kNoVelocity) return;
-    DynamicMarkVelocities::ApplyAfter(to, at.h, own);
+    if (!from || !to || (to == from && at.h == fromX)) return;
+    // A mark that sets no velocity governs no chord, wherever it stands.
+    if (!DynamicMarkVelocities::SetsVelocity(document, mark)) return;
+    const DynamicMarkVelocities::FormerPlace former{mark, from, fromX};
+    const DynamicMarkVelocities::Governors before =
+        DynamicMarkVelocities::Remember(document, DocMeasureStaffRel::GetDocStaff(to), &former);
+    DynamicMarkVelocities::Follow(document, before);
 }
 
 void ApplyEveryDynamicVelocity(Document* document) {
-    auto* preferences = document ? DocumentPreferencesRel::Get<AuxNotePref>(document) : nullptr;
-    if (!preferences) return;
-    // The velocity in force on each staff at the end of the measures walked.
-    std::map<DocStaff*, int16_t> carried;
-    for (Page* page : Children<DocumentPageRel>(document))
-        for (System* system : Children<PageSystemRel>(page))
-            for (Measure* measure : Children<SystemMeasureRel>(system))
-                for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure)) {
-                    DocStaff* staff = DocMeasureStaffRel::GetDocStaff(measureStaff);
-                    std::vector<std::pair<int32_t, int16_t>> marks; // (x, velocity)
-                    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff))
-                        if (auto* mark = dynamic_cast<Dinamiche*>(symbol)) {
-                            const int16_t velocity = DynamicMarkVelocities::OfMark(preferences, mark);
-                            if (velocity == kNoVelocity) continue;
-                            Point at;
-                            mark->GetOffset(at);
-                            marks.emplace_back(at.h, velocity);
-                        }
-                    std::sort(marks.begin(), marks.end());
-                    const auto found = carried.find(staff);
-                    const std::optional<int16_t> before =
-                        found == carried.end() ? std::nullopt : std::optional<int16_t>(found->second);
-                    // Without a mark here or earlier on the staff no chord's velocity changes.
-                    if (marks.empty() && !before) continue;
-                    // A chord is governed by the last mark at or before it, else by the staff's earlier one.
-                    SetVelocitiesInDynamicInsertion(measureStaff, [&](int32_t x) {
-                        std::optional<int16_t> governing = before;
-                        for (const auto& [markX, velocity] : marks)
-                            if (markX <= x) governing = velocity;
-                        return governing;
-                    });
-                    if (!marks.empty()) carried[staff] = marks.back().second;
-                }
+    // Without a mark at or before it on its staff a chord keeps its velocity.
+    std::vector<std::pair<Chords*, int16_t>> governed;
+    DynamicMarkVelocities::ForEachChord(document, {},
+                                        [&](Chords* chord, const DynamicMarkVelocities::InForce& inForce) {
+                                            if (inForce.mark) governed.emplace_back(chord, inForce.velocity);
+                                        });
+    for (const auto& [chord, velocity] : governed)
+        for (GenericNote* note : Children<ChordNoteRel>(chord))
+            PlaybackUpkeep::SetNoteVelocity(note, velocity);
 }
 
 void ApplyGoverningDynamicVelocity(Document* document, GenericNote* note) {
-    auto* preferences = document ? DocumentPreferencesRel::Get<AuxNotePref>(document) : nullptr;
+    AuxNotePref* preferences = DynamicMarkVelocities::PreferencesOf(document);
     Chords* chord = note ? ChordNoteRel::GetChord(note) : nullptr;
-    ChordSymbol* chordSymbol = chord ? chord->GetChordSymbol() : nullptr;
-    Voice* voice = chord ? VoiceVoiceSymbolRel::par(AsVoiceSymbol(chord)) : nullptr;
-    MeasureStaff* measureStaff = voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
-    if (!preferences || !chordSymbol || !measureStaff) return;
-    // A mark written under the chord governs it: the marks before the next place count.
-    const std::optional<int16_t> velocity =
-        DynamicMarkVelocities::GoverningBefore(preferences, measureStaff, chordSymbol->GetX() + 1);
-    if (velocity) PlaybackUpkeep::SetNoteVelocity(note, *velocity);
+    if (!preferences || !chord) return;
+    const DynamicMarkVelocities::InForce inForce = DynamicMarkVelocities::AtChord(preferences, chord);
+    if (inForce.mark) PlaybackUpkeep::SetNoteVelocity(note, inForce.velocity);
 }
 
 Dinamiche* PlaceDynamic(GraphicPort* port, const MeasureStaffCrd& crd, int32_t x, int32_t y, int16_t kind,
@@ -159,10 +110,15 @@ Dinamiche* PlaceDynamic(GraphicPort* port, const MeasureStaffCrd& crd, int32_t x
         AssertFailed("s && mis && st", kDynamicInsertionFile, kStructureLine);
     const MeasurePoint at = MeasurePosition(port, crd, x, y);
     auto* mark = new Dinamiche(glyph, at.x, at.y);
+    // The chords the new mark comes to govern sound at its velocity.
+    const bool setsVelocity = DynamicVelocity(crd.document, kind) != kNoVelocity;
+    DynamicMarkVelocities::Governors before;
+    if (setsVelocity)
+        before = DynamicMarkVelocities::Remember(crd.document,
+                                                 DocMeasureStaffRel::GetDocStaff(crd.GetMeasureStaff()));
     MeasureStaffMeasStaffSymRel::InsertOrdered(crd.GetMeasureStaff(), mark);
     if (sheet) sheet->Insert(crd.GetPage(), mark, false);
-    const int16_t velocity = DynamicVelocity(crd.document, kind);
-    if (velocity != kNoVelocity) ApplyDynamicVelocity(crd, at.x, velocity);
+    if (setsVelocity) DynamicMarkVelocities::Follow(crd.document, before);
     return mark;
 }
 

@@ -15,11 +15,11 @@ class WindowSheet;
 
 // The dynamics tool: a click with palette item 1 .. 17 places the dynamics
 // mark of that kind ("Dpppp" .. "Dsfpp") in the measure staff under the
-// point, among its symbols in order of x, and for kinds 1 to 12 gives every
-// note of the staff's chords after it, up to the staff's next dynamics mark,
-// the velocity that the document's note-symbol preferences keep for the
-// dynamic the mark shows. Rests and notes without a NoteOn are passed over.
-// Runs inside the dispatcher's edit step.
+// point, among its symbols in order of x. A mark of kinds 1 to 12 governs the
+// chords of its staff at and after it up to the next such mark
+// (DynamicMarkVelocities): those it comes to govern sound at the velocity that
+// the document's note-symbol preferences keep for the dynamic it shows. Kinds
+// 13 to 17 only place the mark. Runs inside the dispatcher's edit step.
 
 // The click entry: x from the page's left margin, y from the system's top.
 void InsertDynamic(const SystemCrd& crd, GraphicPort* port, int32_t x, int32_t y, int16_t kind,
@@ -40,25 +40,23 @@ int16_t DynamicVelocity(Document* document, int16_t kind);
 void ApplyDynamicVelocity(const MeasureStaffCrd& crd, int32_t x, int16_t velocity);
 
 // A dynamics mark moved from x of the measure staff `from` (thousandths of its
-// usable width) to where it stands now: the notes it governed there take the
-// velocity of the nearest earlier mark of their staff that has one (the
-// score's own velocity, NoteOn::kScoreVelocity, when none has), then the
-// notes it governs at its new place take its own. Nothing happens for a mark
-// that did not move sideways, outside a measure staff, or in a document
-// without dynamics velocities. Runs inside the drag's edit step.
+// usable width) to where it stands now: the chords whose governing mark the
+// move changed (DynamicMarkVelocities) take the velocity now in force there;
+// every other chord keeps its own. Nothing happens for a mark that did not
+// move sideways, outside a measure staff, or that sets no velocity. Runs
+// inside the drag's edit step.
 void ReapplyMovedDynamic(Document* document, Dinamiche* mark, MeasureStaff* from, int32_t fromX);
 
-// Gives every note the velocity of the dynamics mark that governs it: the
-// last mark of its staff with a velocity at or before its chord (a mark
-// written under a chord governs that chord), for a document whose sound
-// events were just made from its notation. Notes before the first mark of
-// their staff keep theirs. Runs inside the caller's edit step.
+// Gives every note the velocity of the dynamics mark that governs it
+// (DynamicMarkVelocities: the last mark of its staff with a velocity at or
+// before its chord), for a document whose sound events were just made from
+// its notation. Notes before the first such mark of their staff keep theirs.
+// Runs inside the caller's edit step.
 void ApplyEveryDynamicVelocity(Document* document);
 
 // Gives a note just entered the velocity of the dynamics mark that governs
-// it, as ApplyEveryDynamicVelocity gives it when a score opens: the last mark
-// with a velocity of its staff at or before its chord. A note before the
-// first such mark, or without a NoteOn, keeps its own.
+// it, by the same rule. A note before the first such mark, or without a
+// NoteOn, keeps its own.
 void ApplyGoverningDynamicVelocity(Document* document, GenericNote* note);
 
 // Fills the dynamics tool's click slot when it is empty.

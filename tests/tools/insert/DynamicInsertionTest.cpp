@@ -229,13 +229,13 @@ TEST_F(DynamicInsertionTest, AMarkDraggedElsewhereTakesItsVelocityAlongAndTheNot
          -400,
          0,
          {ff, ff, ff, ff, ff, ff, p, p, p, p, p, p}},
-        {"to the left past the mark before: the notes left follow that mark",
+        {"to the left past the mark before: the notes left follow that mark, the chord under it included",
          {{2, 500}},
          3,
          600,
          -1500,
          0,
-         {s, s, s, s, s, s, p, s, ff, ff, ff, ff}},
+         {s, s, s, s, s, s, p, ff, ff, ff, ff, ff}},
         {"up or down only: nothing changes", {}, 1, 350, 0, 400, {s, s, s, s, p, p, p, p, p, p, p, p}},
     };
     for (const Case& c : cases) {

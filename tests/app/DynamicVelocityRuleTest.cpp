@@ -1,0 +1,314 @@
+// One rule for the velocity in force, through the started program: a chord
+// sounds at the last dynamics mark of its staff that sets a velocity, at or
+// before it, carried over measures; with none, at the score's own velocity.
+// A mark dragged or erased changes only the chords whose governing mark it
+// changed, and those then sound at the mark now in force; every other chord
+// keeps its velocity, one given with "Changer la vélocité" included. A mark
+// that sets no velocity (sfz) changes none, wherever it goes.
+#include "MarkedPage.h"
+#include "ModalDialog.h"
+#include "ShellClicks.h"
+#include "ShellFixture.h"
+#include "ShellPress.h"
+#include "VelocityLedger.h"
+
+#include "app/CZunaWinView.h"
+#include "dialogs/commands/DValoriDinamica.h"
+#include "edit/MeasureHeaderWidth.h"
+#include "edit/clipboard/PasteVoiceSupport.h"
+#include "model/marks/FontSymbol.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/Dinamiche.h"
+#include "model/notes/NoteOn.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/Staff.h"
+#include "resources/CommandIds.h"
+#include "support/ScoreBuilder.h"
+#include "support/ScoreFile.h"
+#include "support/Surface.h"
+#include "tools/insert/DynamicInsertion.h"
+
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kPianoInRule = 4;       // "Dp"
+constexpr int kFortissimoInRule = 8;  // "Dff"
+constexpr int kSforzandoInRule = 15;  // "Dsfz", which sets no velocity
+constexpr int kSetByHandInRule = 110; // what "Changer la vélocité" gives every note
+constexpr int32_t kChordXsInRule[] = {200, 500, 800};
+constexpr int32_t kMarkYInRule = 5000; // thousandths of a line space under the staff's top line
+constexpr int kNoVelocityCommandInRule = -1;
+
+// A dynamics mark at a place of the staff: measure and thousandths of its usable width.
+struct PlacedMarkInRule {
+    int kind;
+    int measure;
+    int32_t x;
+};
+
+// What is done to the mark of the case that is named last.
+enum class MarkAction { kDrag, kErase };
+
+class DynamicVelocityRuleTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+    }
+
+    // A page of one system of two measures, three quarter chords in each on
+    // the first staff, with the marks; written without sound events, so that
+    // opening it gives every chord the velocity of the mark that governs it.
+    void OpenWithMarks(const std::vector<PlacedMarkInRule>& marks) {
+        const QString path = folder.filePath(QStringLiteral("marks-%1.zun").arg(++written));
+        ASSERT_TRUE(WriteBuilderScore(path, 1, 1, 2, [&](ScoreBuilder& score) {
+            Surface surface(64, 64);
+            WinPort port(nullptr, 1500, 1500, 72, 72);
+            port._zoomRatio = 100;
+            port.SetHDC(&surface.dc);
+            for (Measure* measure : score.MeasuresOf(0))
+                for (int32_t x : kChordXsInRule) {
+                    ChordSpec chord;
+                    chord.x = x;
+                    score.Chord(&port, measure, chord);
+                }
+            for (const PlacedMarkInRule& mark : marks)
+                score.Dynamics(&port, score.MeasuresOf(0).at(mark.measure), 0, mark.kind, mark.x,
+                               kMarkYInRule);
+        }));
+        OpenView(path);
+    }
+
+    void OpenView(const QString& path) {
+        view = OpenShownScore(path, QSize(900, 700));
+        ASSERT_NE(view, nullptr);
+        score = view->WindowZuna::GetDocument();
+        cells.clear();
+        for (System* system : Children<PageSystemRel>(view->GetPage()))
+            for (Measure* measure : Children<SystemMeasureRel>(system))
+                cells.push_back(Children<MeasureMeasureStaffRel>(measure).Next());
+        ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+        view->ClearUndo();
+    }
+
+    // Every note of the marked page takes the value through "Changer la vélocité".
+    void SetEveryVelocity(int value) {
+        MarkWholePage(*view);
+        EXPECT_TRUE(DriveModalDialog<DValoriDinamica>([&] { EXPECT_TRUE(RunCommand(kCmdChangeVelocity)); },
+                                                      [&](DValoriDinamica& dialog) {
+                                                          ClickItem(dialog, DValoriDinamica::kSingleValue);
+                                                          dialog.SetItemText(DValoriDinamica::kValueField,
+                                                                             QString::number(value));
+                                                          dialog.OnOK();
+                                                      }));
+        view->GetPort()->DeleteSelection();
+    }
+
+    Dinamiche* MarkIn(int measure, int kind) {
+        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cells.at(measure)))
+            if (auto* mark = dynamic_cast<Dinamiche*>(symbol))
+                if (std::string(mark->GetGlyph()->GetName()) == DynamicGlyphName(int16_t(kind))) return mark;
+        return nullptr;
+    }
+
+    // The page x of a place of the first staff in the measure.
+    int32_t PageX(MeasureStaff* cell, int32_t x) {
+        BorrowedDeviceContext borrowed(*view);
+        Measure* measure = DocMeasureStaffRel::GetMeasure(cell);
+        System* system = SystemMeasureRel::GetSystem(measure);
+        const int32_t header = MeasureHeaderWidth(view->GetPort(), measure, cell->GetStaff()->GetLineSpace());
+        return view->GetPage()->GetLeftMargin() + measure->GetLeft() - system->GetLeft() + header +
+               (measure->GetWidth() - header) * x / 1000;
+    }
+
+    Point MiddleOf(DrawPatch* object) {
+        BorrowedDeviceContext borrowed(*view);
+        RectList rects;
+        object->AddBoundsToRegion(view->GetPort(), view->GetPage(), rects, view->GetSheet());
+        if (rects.empty()) return Point{0, 0};
+        return Point{(rects[0].left + rects[0].right) / 2, (rects[0].top + rects[0].bottom) / 2};
+    }
+
+    // Drags the mark with the arrow sideways to x of its measure.
+    void DragTo(Dinamiche* mark, int32_t x) {
+        MeasureStaff* cell = MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark);
+        Point offset{0, 0};
+        mark->GetOffset(offset);
+        const Point middle = MiddleOf(mark);
+        const int32_t by = PageX(cell, x) - PageX(cell, offset.h);
+        const QPoint from = PageToDevice(view, middle.h, middle.v);
+        const QPoint to = PageToDevice(view, middle.h + by, middle.v);
+        EXPECT_TRUE(DragBy(view->viewport(), from, to - from, "the dynamics mark"));
+    }
+
+    // Erases the mark with the eraser, clicking the middle of its rectangle.
+    void Erase(Dinamiche* mark) {
+        ASSERT_TRUE(RunCommand(kCmdCursorEraser));
+        const Point middle = MiddleOf(mark);
+        PressAndRelease(view->viewport(), QPointF(PageToDevice(view, middle.h, middle.v)));
+        ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+    }
+
+    // The velocity of every chord of the cells' first staff in x order (-1
+    // when its notes disagree), measure by measure.
+    std::vector<int> Velocities(const std::vector<MeasureStaff*>& of) {
+        std::vector<int> found;
+        for (MeasureStaff* cell : of)
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                    if (auto* chord = dynamic_cast<Chords*>(symbol)) {
+                        int velocity = -2;
+                        for (GenericNote* note : Children<ChordNoteRel>(chord)) {
+                            const int each = NoteOnOf(note) ? NoteOnOf(note)->GetVelocity() : -1;
+                            velocity = velocity == -2 || velocity == each ? each : -1;
+                        }
+                        found.push_back(velocity);
+                    }
+        return found;
+    }
+    std::vector<int> Velocities() { return Velocities(cells); }
+
+    int Velocity(int kind) { return DynamicVelocity(score, int16_t(kind)); }
+
+    QTemporaryDir folder;
+    int written = 0;
+    CZunaWinView* view = nullptr;
+    Document* score = nullptr;
+    std::vector<MeasureStaff*> cells;
+};
+
+} // namespace
+
+TEST_F(DynamicVelocityRuleTest, AMarkMovedOrErasedChangesOnlyTheChordsItStopsOrStartsGoverning) {
+    OpenWithMarks({});
+    const int s = NoteOn::kScoreVelocity;
+    const int p = Velocity(kPianoInRule);
+    const int ff = Velocity(kFortissimoInRule);
+    const int hand = kSetByHandInRule;
+    struct Case {
+        const char* what;
+        std::vector<PlacedMarkInRule> marks; // the last is dragged or erased
+        int setByHand;                       // the velocity every note is given first, if any
+        std::vector<int> opened;             // the velocities at open, or after the velocity command
+        MarkAction action;
+        int32_t toX; // where a drag takes the mark in its measure
+        std::vector<int> after;
+    };
+    const Case cases[] = {
+        {"an sfz dragged over chords set by hand",
+         {{kSforzandoInRule, 1, 100}},
+         hand,
+         {hand, hand, hand, hand, hand, hand},
+         MarkAction::kDrag,
+         600,
+         {hand, hand, hand, hand, hand, hand}},
+        {"an sfz erased among chords set by hand",
+         {{kSforzandoInRule, 1, 100}},
+         hand,
+         {hand, hand, hand, hand, hand, hand},
+         MarkAction::kErase,
+         0,
+         {hand, hand, hand, hand, hand, hand}},
+        {"ff under a chord dragged right: the chords it leaves follow the p before",
+         {{kPianoInRule, 0, 100}, {kFortissimoInRule, 1, 200}},
+         kNoVelocityCommandInRule,
+         {p, p, p, ff, ff, ff},
+         MarkAction::kDrag,
+         650,
+         {p, p, p, p, p, ff}},
+        {"ff under a chord erased: its chords follow the p before",
+         {{kPianoInRule, 0, 100}, {kFortissimoInRule, 1, 200}},
+         kNoVelocityCommandInRule,
+         {p, p, p, ff, ff, ff},
+         MarkAction::kErase,
+         0,
+         {p, p, p, p, p, p}},
+        {"ff dragged right over chords set by hand: the chord it still governs keeps its own",
+         {{kPianoInRule, 0, 100}, {kFortissimoInRule, 1, 200}},
+         hand,
+         {hand, hand, hand, hand, hand, hand},
+         MarkAction::kDrag,
+         650,
+         {hand, hand, hand, p, p, hand}},
+        {"p dragged left over the first chords: they come under it, the rest keep it",
+         {{kPianoInRule, 0, 650}},
+         kNoVelocityCommandInRule,
+         {s, s, p, p, p, p},
+         MarkAction::kDrag,
+         150,
+         {p, p, p, p, p, p}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenWithMarks(c.marks);
+        if (c.setByHand != kNoVelocityCommandInRule) SetEveryVelocity(c.setByHand);
+        ASSERT_EQ(Velocities(), c.opened);
+        const PlacedMarkInRule& last = c.marks.back();
+        Dinamiche* mark = MarkIn(last.measure, last.kind);
+        ASSERT_NE(mark, nullptr);
+        view->ClearUndo();
+        const std::vector<uint8_t> before = SavedBytes();
+        const velocities::Ledger sounded = velocities::Read(view);
+        if (c.action == MarkAction::kDrag)
+            DragTo(mark, c.toX);
+        else
+            Erase(mark);
+        EXPECT_EQ(Velocities(), c.after);
+        // The check the command sweep and the random session run after every step finds the same.
+        EXPECT_EQ(velocities::Faults(sounded, velocities::Read(view), velocities::Setter::kMarksOnly),
+                  std::vector<std::string>{});
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_EQ(SavedBytes(), before);
+        EXPECT_EQ(Velocities(), c.opened);
+    }
+}
+
+// The minuet opens with mf at the start of its first measure: dragged right
+// to x 788 it leaves the chords before it at the score's velocity and governs
+// those at and after it.
+TEST_F(DynamicVelocityRuleTest, TheMinuetsFirstMarkDraggedRightLeavesTheChordsBeforeItAtTheScoresVelocity) {
+    OpenView(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"));
+    Dinamiche* mark = nullptr;
+    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(DocMeasureStaffRel::GetMeasure(cells.at(0))))
+        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+            if (auto* each = dynamic_cast<Dinamiche*>(symbol); each && !mark) mark = each;
+    ASSERT_NE(mark, nullptr);
+    MeasureStaff* cell = MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark);
+    const std::vector<int> opened = Velocities({cell});
+    ASSERT_GE(opened.size(), 2u);
+    const int mf = opened.front();
+    ASSERT_NE(mf, NoteOn::kScoreVelocity);
+    ASSERT_EQ(opened, std::vector<int>(opened.size(), mf));
+    DragTo(mark, 788);
+    ASSERT_EQ(MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark), cell);
+    Point at{0, 0};
+    mark->GetOffset(at);
+    ASSERT_GT(at.h, 500);
+    std::vector<int> expected;
+    for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+            if (auto* chord = dynamic_cast<Chords*>(symbol))
+                expected.push_back(chord->GetChordSymbol()->GetX() >= at.h ? mf : NoteOn::kScoreVelocity);
+    EXPECT_EQ(Velocities({cell}), expected);
+}

@@ -1,0 +1,194 @@
+#pragma once
+
+// The velocity of every note of a score beside the dynamics mark that governs
+// its chord, read before and after a step of the command sweep or the random
+// session, and the rule a step must keep: a chord's velocity changes only
+// where its governing mark changed, and then to that mark's velocity (the
+// score's own velocity, 64, where no mark governs); a chord whose governing
+// mark changed while it stayed in place takes the new mark's velocity. The
+// governing mark of a chord is the last dynamics mark of its staff that sets
+// a velocity, at or before the chord's x, carried over measures. The
+// velocity command sets velocities itself: what it changed takes the value or
+// lies in the ramp it was given. Notes made by the step are not compared.
+#include "app/CZunaWinView.h"
+#include "edit/clipboard/PasteVoiceSupport.h"
+#include "model/marks/FontSymbol.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/Dinamiche.h"
+#include "model/notes/DynamicsKinds.h"
+#include "model/notes/NoteOn.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/AuxNotePref.h"
+#include "model/structure/preferences/NotePref.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "store/MemoryManager.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace velocities {
+
+// What the step is known to do to velocities itself.
+enum class Setter { kMarksOnly, kVelocityCommand };
+
+// A note's velocity, the place of its chord and what governs it there.
+struct NoteSound {
+    int velocity = 0;
+    MeasureStaff* cell = nullptr;
+    int32_t x = 0;
+    const void* governor = nullptr; // the governing mark, null for none
+    int inForce = NoteOn::kScoreVelocity;
+    std::string where; // the page, measure and x, for a fault
+};
+
+struct Ledger {
+    std::map<const GenericNote*, NoteSound> notes;
+    // The velocity command's kept choice: one value, or a ramp from start to end.
+    bool singleValue = true;
+    int value = 0, start = 0, end = 0;
+};
+
+// The velocity of a dynamics mark, or -1 for a kind without one.
+inline int MarkVelocity(const AuxNotePref* preferences, Dinamiche* mark) {
+    FontSymbol* glyph = mark->GetGlyph();
+    const int entry = glyph ? DynamicsKinds::VelocityEntry(DynamicsKinds::KindOfGlyph(glyph->GetName())) : 0;
+    return entry && preferences ? preferences->GetVelocityEntry(entry) : -1;
+}
+
+// Reads the window's score, with its pool made current for the walk.
+inline Ledger Read(CZunaWinView* view) {
+    Ledger ledger;
+    Document* document = view ? view->WindowZuna::GetDocument() : nullptr;
+    if (!document) return ledger;
+    MemoryManager* manager = MemoryManager::Instance();
+    NewMemoryPool* current = manager->CurrentPoolOrNull();
+    manager->SetCurrentPool(view->GetPool());
+    const auto* preferences = DocumentPreferencesRel::Get<AuxNotePref>(document);
+    if (const auto* notes = DocumentPreferencesRel::Get<NotePref>(document)) {
+        ledger.singleValue = notes->GetVelocityMode() != 0;
+        ledger.value = notes->GetVelocityValue();
+        ledger.start = notes->GetVelocityStart();
+        ledger.end = notes->GetVelocityEnd();
+    }
+    struct Governing {
+        const void* mark = nullptr;
+        int velocity = NoteOn::kScoreVelocity;
+    };
+    std::map<DocStaff*, Governing> carried;
+    int pageNumber = 0;
+    for (Page* page : Children<DocumentPageRel>(document)) {
+        ++pageNumber;
+        for (System* system : Children<PageSystemRel>(page))
+            for (Measure* measure : Children<SystemMeasureRel>(system))
+                for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure)) {
+                    DocStaff* staff = DocMeasureStaffRel::GetDocStaff(cell);
+                    // The marks that set a velocity, in order of x, marks of one x in staff order.
+                    std::vector<std::pair<int32_t, Governing>> marks;
+                    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+                        if (auto* mark = dynamic_cast<Dinamiche*>(symbol)) {
+                            const int velocity = MarkVelocity(preferences, mark);
+                            if (velocity < 0) continue;
+                            Point at{0, 0};
+                            mark->GetOffset(at);
+                            marks.push_back({at.h, {mark, velocity}});
+                        }
+                    std::stable_sort(marks.begin(), marks.end(),
+                                     [](const auto& a, const auto& b) { return a.first < b.first; });
+                    const Governing before = carried[staff];
+                    for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+                        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+                            auto* chord = dynamic_cast<Chords*>(symbol);
+                            ChordSymbol* chordSymbol = chord ? chord->GetChordSymbol() : nullptr;
+                            if (!chordSymbol) continue;
+                            const int32_t x = chordSymbol->GetX();
+                            Governing governing = before;
+                            for (const auto& [markX, mark] : marks)
+                                if (markX <= x) governing = mark;
+                            for (GenericNote* note : Children<ChordNoteRel>(chord))
+                                if (NoteOn* on = NoteOnOf(note))
+                                    ledger.notes[note] = {on->GetVelocity(),
+                                                          cell,
+                                                          x,
+                                                          governing.mark,
+                                                          governing.velocity,
+                                                          "page " + std::to_string(pageNumber) + " measure " +
+                                                              std::to_string(measure->GetNumber()) + " x " +
+                                                              std::to_string(x)};
+                        }
+                    if (!marks.empty()) carried[staff] = marks.back().second;
+                }
+    }
+    if (current) manager->SetCurrentPool(current);
+    return ledger;
+}
+
+// Where the step broke the rule, one line per chord place.
+inline std::vector<std::string> Faults(const Ledger& before, const Ledger& after, Setter setter) {
+    std::vector<std::string> faults;
+    auto add = [&](const NoteSound& now, const std::string& what) {
+        const std::string line = now.where + ": " + what;
+        if (std::find(faults.begin(), faults.end(), line) == faults.end()) faults.push_back(line);
+    };
+    for (const auto& [note, now] : after.notes) {
+        const auto found = before.notes.find(note);
+        if (found == before.notes.end()) continue;
+        const NoteSound& was = found->second;
+        const bool governorChanged = was.governor != now.governor;
+        const bool stayed = was.cell == now.cell && was.x == now.x;
+        if (now.velocity != was.velocity) {
+            if (setter == Setter::kVelocityCommand) {
+                const bool set = after.singleValue ? now.velocity == after.value
+                                                   : now.velocity >= std::min(after.start, after.end) &&
+                                                         now.velocity <= std::max(after.start, after.end);
+                if (!set)
+                    add(now, "the velocity command gave " + std::to_string(now.velocity) +
+                                 ", not what it was asked");
+            } else if (!governorChanged) {
+                add(now, "velocity " + std::to_string(was.velocity) + " became " +
+                             std::to_string(now.velocity) + " though its governing mark stayed");
+            } else if (now.velocity != now.inForce) {
+                add(now, "velocity " + std::to_string(was.velocity) + " became " +
+                             std::to_string(now.velocity) + ", not the " + std::to_string(now.inForce) +
+                             " of its new governing mark");
+            }
+        } else if (governorChanged && stayed && setter == Setter::kMarksOnly && now.velocity != now.inForce) {
+            add(now, "its governing mark changed but it kept " + std::to_string(now.velocity) + ", not " +
+                         std::to_string(now.inForce));
+        }
+    }
+    return faults;
+}
+
+// Where a score just opened sounds otherwise than its marks say: a chord
+// governed by a mark at that mark's velocity.
+inline std::vector<std::string> OpenedFaults(const Ledger& opened) {
+    std::vector<std::string> faults;
+    for (const auto& [note, sound] : opened.notes)
+        if (sound.governor && sound.velocity != sound.inForce)
+            faults.push_back(sound.where + ": opened at " + std::to_string(sound.velocity) + ", not " +
+                             std::to_string(sound.inForce));
+    std::sort(faults.begin(), faults.end());
+    faults.erase(std::unique(faults.begin(), faults.end()), faults.end());
+    return faults;
+}
+
+} // namespace velocities
