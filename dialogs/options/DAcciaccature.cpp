@@ -43,11 +43,14 @@ DAcciaccature::DAcciaccature(Document* document, QWidget* parent) : ui::Dialog(G
              [this] { _gracePercent = BoundItemInt(kGracePercentField, kPercentLowest, kPercentHighest); });
     OnNotify(kCutPercentField, ui::Notification::Changed,
              [this] { _cutPercent = BoundItemInt(kCutPercentField, kPercentLowest, kPercentHighest); });
-    for (int button : {kSmallNotes, kAppoggiaturas, kPrevious, kNext})
-        OnNotify(button, ui::Notification::Clicked, [this] {
-            _kind = IsItemChecked(kSmallNotes) ? kKindSmallNotes : kKindAppoggiaturas;
-            _borrowFrom = IsItemChecked(kPrevious) ? kBorrowPrevious : kBorrowNext;
-        });
+    // Each choice is set by its own buttons: a click on one leaves the other
+    // as stored, even a value none of its buttons shows.
+    for (int button : {kSmallNotes, kAppoggiaturas})
+        OnNotify(button, ui::Notification::Clicked,
+                 [this] { _kind = IsItemChecked(kSmallNotes) ? kKindSmallNotes : kKindAppoggiaturas; });
+    for (int button : {kPrevious, kNext})
+        OnNotify(button, ui::Notification::Clicked,
+                 [this] { _borrowFrom = IsItemChecked(kPrevious) ? kBorrowPrevious : kBorrowNext; });
 }
 
 bool DAcciaccature::OnInitDialog() {

@@ -39,15 +39,20 @@ int RowOfInDOpzNomiStrumenti(int mode, int count) {
 DOpzNomiStrumenti::DOpzNomiStrumenti(Document* document, QWidget* parent)
     : OptionDialog(InstrumentNamesTemplate(), parent) {
     if (auto* record = document ? DocumentPreferencesRel::Get<PagePref>(document) : nullptr) {
-        _systemIndex = RowOfInDOpzNomiStrumenti(record->GetNamePlacement(), kSystemModes);
-        _pageIndex = RowOfInDOpzNomiStrumenti(record->GetNamePages(), kPageModes);
+        _systemMode = record->GetNamePlacement();
+        _pageMode = record->GetNamePages();
+        _systemIndex = RowOfInDOpzNomiStrumenti(_systemMode, kSystemModes);
+        _pageIndex = RowOfInDOpzNomiStrumenti(_pageMode, kPageModes);
         _shift = record->GetShiftFirstSystem() != 0 ? 1 : 0;
     }
     OnNotify(kSystemList, ui::Notification::SelectionChanged, [this] {
         _systemIndex = RowOfInDOpzNomiStrumenti(Item(kSystemList).CurSel() + 1, kSystemModes);
+        _systemMode = int16_t(_systemIndex + 1);
     });
-    OnNotify(kPageList, ui::Notification::SelectionChanged,
-             [this] { _pageIndex = RowOfInDOpzNomiStrumenti(Item(kPageList).CurSel() + 1, kPageModes); });
+    OnNotify(kPageList, ui::Notification::SelectionChanged, [this] {
+        _pageIndex = RowOfInDOpzNomiStrumenti(Item(kPageList).CurSel() + 1, kPageModes);
+        _pageMode = int16_t(_pageIndex + 1);
+    });
     OnNotify(kShift, ui::Notification::Clicked, [this] { _shift = IsItemChecked(kShift) ? 1 : 0; });
 }
 

@@ -10,7 +10,8 @@ class Document;
 // instrument names (facing each system, or the first system only), on which
 // pages (all, odd, even, the first only), and whether the first system is
 // shifted right to leave them room. Read from the document's "PagePref" when
-// built; a stored mode outside the lists shows their first entry.
+// built; a stored mode outside the lists shows their first entry and is kept
+// unless the user chooses in that list.
 class DOpzNomiStrumenti : public OptionDialog {
     Q_OBJECT
 public:
@@ -26,8 +27,11 @@ public:
 protected:
     void InitControls() override;
 
-    // The list rows chosen: the modes less 1.
+    // The list rows shown, and the modes: the row chosen plus 1, or the mode
+    // stored while its list is left alone.
     int _systemIndex = 0;
     int _pageIndex = 0;
+    int16_t _systemMode = 1;
+    int16_t _pageMode = 1;
     uint8_t _shift = 0;
 };

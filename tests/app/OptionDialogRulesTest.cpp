@@ -2,12 +2,14 @@
 // as the menus run them in the started program:
 // - "Enregistrer" checks its field and stores nothing: Cancel after it leaves
 //   the document byte for byte as it was, and OK stores what the field shows;
-// - a value stored outside a field's bounds is shown as it is and kept by an
-//   OK that changes something else.
+// - a value stored outside a field's bounds, or a code no button or list
+//   entry shows, is kept by an OK that changes something else.
 #include "MarkedPage.h"
 #include "ModalDialog.h"
 #include "ShellFixture.h"
+#include "dialogs/options/DAcciaccature.h"
 #include "dialogs/options/DNumeriBattuta.h"
+#include "dialogs/options/DOpzNomiStrumenti.h"
 #include "dialogs/options/DOpzioniGruppiIrregolari.h"
 #include "dialogs/options/DOpzioniLegature.h"
 #include "dialogs/options/DOpzioniNote.h"
@@ -16,6 +18,7 @@
 #include "dialogs/options/DOpzioniTempoMetronomo.h"
 #include "dialogs/options/DValoriDinamiche.h"
 #include "model/structure/preferences/AuxNotePref.h"
+#include "model/structure/preferences/GracePref.h"
 #include "model/structure/preferences/IrregPref.h"
 #include "model/structure/preferences/MeasurePreferences.h"
 #include "model/structure/preferences/NotePref.h"
@@ -304,6 +307,15 @@ std::vector<KeptValue> EveryBoundedFieldOutsideItsBounds() {
          TypeInto(TabPageOf<DOpzioniGruppiIrregolari>(2),
                   DOpzioniGruppiIrregolari::OffsetRow(DOpzioniGruppiIrregolari::kHorizontalOffset).field,
                   "40")},
+        {"names' systems", kCmdInstrumentNameOptions, Write(&PagePref::SetNamePlacement), 3,
+         Read(&PagePref::GetNamePlacement),
+         [](ui::Dialog& dialog) { ClickItem(dialog, DOpzNomiStrumenti::kShift); }},
+        {"names' pages", kCmdInstrumentNameOptions, Write(&PagePref::SetNamePages), 5,
+         Read(&PagePref::GetNamePages),
+         [](ui::Dialog& dialog) { ClickItem(dialog, DOpzNomiStrumenti::kShift); }},
+        {"grace borrowing", kCmdGraceNotes, Write(&GracePref::SetBorrowFrom), 25,
+         Read(&GracePref::GetBorrowFrom),
+         [](ui::Dialog& dialog) { ClickItem(dialog, DAcciaccature::kAppoggiaturas); }},
         {"velocity", kCmdDynamicsOptions, Write(&AuxNotePref::SetVelocityPPPP), 0,
          Read(&AuxNotePref::GetVelocityPPPP),
          TypeInto(&ItselfInOptionDialogRulesTest, DValoriDinamiche::kFields[1], "25")},
