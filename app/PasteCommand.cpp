@@ -35,7 +35,9 @@ void PointerOnPage(CZunaWinView& view, int32_t& x, int32_t& y) {
 PasteSource ClipboardSource() {
     ClipboardLists& lists = ClipboardLists::Instance();
     PasteSource source;
-    source.document = lists.sourceWindow ? lists.sourceWindow->GetDocument() : nullptr;
+    // The lists of an undone cut wait for its Redo: nothing to paste meanwhile.
+    source.document =
+        lists.sourceWindow && !lists.CutIsUndone() ? lists.sourceWindow->GetDocument() : nullptr;
     source.pendingCut = lists.pendingCut;
     source.firstDocStaff = lists.firstCopiedDocStaff.docStaff;
     source.firstMeasure = lists.firstCopiedMeasure.measure;

@@ -37,22 +37,13 @@ void ClosingWindow(WindowZuna* window) {
 
 } // namespace
 
-// A step is about to open in the source document: from now on the cut's own
-// step, replaced by this one, can no longer be undone. A pending cut stays:
-// its objects are out of the score, where no other edit reaches them, and it
-// ends only at the next copy or cut, a structure edit, a part extraction or
-// the closing of its window.
-void ClipboardBeforeStep() {
-    if (!ClipboardLists::Exists()) return;
-    ClipboardLists& lists = ClipboardLists::Instance();
-    if (!SourcePoolIsCurrent(lists)) return;
-    lists._cutIsLastStep = false;
-}
-
 // A closed step, undo or redo of the source document. The lists stay: a
 // paste takes from them only what still stands where it was copied
 // (ClipboardReferencesAreLive), so that an edit of other music leaves the
-// copy to paste as often as wanted.
+// copy to paste as often as wanted. Only a step that changed the document
+// replaces the cut's step as the one Undo takes back: one that changed
+// nothing (a cut that took nothing, a command that found nothing to change)
+// leaves the step before it to Undo and Redo.
 void ClipboardAfterStep() {
     if (!ClipboardLists::Exists()) return;
     ClipboardLists& lists = ClipboardLists::Instance();
@@ -61,22 +52,42 @@ void ClipboardAfterStep() {
     if (lists._cutStepOpen) {
         // The cut's own step: the lists now name what it took out.
         lists._cutStepOpen = false;
-        lists._cutIsLastStep = event == StepEvent::Closed;
+        lists._cutIsLastStep = event == StepEvent::Closed && lists.IsNotEmpty();
+        lists._cutUndone = false;
         return;
     }
-    if (lists.pendingCut && event == StepEvent::Undone && lists._cutIsLastStep) {
-        // The cut is undone: its objects are back in the score. A redo
-        // would take them out again with nothing to own them: it goes.
+    switch (event) {
+    case StepEvent::Discarded:
+        break;
+    case StepEvent::Closed:
+        // A new step: the cut can no longer be undone, nor redone.
         lists._cutIsLastStep = false;
-        ClearClipboardLists();
-        lists.pendingCut = false;
-        if (lists.sourceWindow) lists.sourceWindow->ClearUndo();
+        lists._cutUndone = false;
+        break;
+    case StepEvent::Undone:
+        if (lists.pendingCut && lists._cutIsLastStep) {
+            // The cut is undone: its objects are back in the score. The
+            // lists are kept for the Redo, which takes the objects out again
+            // and gives them back to the clipboard (EndPendingCut switches
+            // that Redo off whenever the lists go first).
+            lists._cutIsLastStep = false;
+            lists._cutUndone = true;
+            lists.pendingCut = false;
+        }
+        break;
+    case StepEvent::Redone:
+        if (lists._cutUndone) {
+            // The cut again: its objects are out of the score, awaiting a paste.
+            lists._cutUndone = false;
+            lists._cutIsLastStep = true;
+            lists.pendingCut = true;
+        }
+        break;
     }
 }
 
 ClipboardLists::ClipboardLists() {
     MemoryManager::AddAfterStepHook(&ClipboardAfterStep);
-    AddBeforeStepHook(&ClipboardBeforeStep);
     SetWindowClosingHook(&ClosingWindow);
 }
 
@@ -186,9 +197,14 @@ void EndPendingCut() {
             if (current) manager->SetCurrentPool(current);
         }
         source->ClearUndo();
+    } else if (lists._cutUndone && lists.sourceWindow) {
+        // The Redo of the undone cut would take its objects out of the score
+        // with no list left to own them: it goes with the lists.
+        lists.sourceWindow->ClearUndo();
     }
     lists._cutIsLastStep = false;
     lists._cutStepOpen = false;
+    lists._cutUndone = false;
     ClearClipboardLists();
 }
 

@@ -33,8 +33,12 @@ class WindowZuna;
 //   and their undos, and can be pasted again and again; the cut ends at the
 //   next copy or cut, a structure edit (EndClipboardForStructureEdit), a
 //   part extraction, or the closing of the source window. Undoing the cut
-//   itself puts its objects back into the score, empties the lists and
-//   switches off the redo that would take them out again with no owner.
+//   itself puts its objects back into the score; the lists are kept for the
+//   Redo, which takes them out again and makes the cut pending once more,
+//   and meanwhile hold nothing to paste (CutIsUndone). Whatever empties the
+//   lists while that Redo is still possible switches it off, for it would
+//   take the objects out with nothing to own them. A cut that took nothing
+//   changes nothing: the step before it stays the one Undo and Redo act on.
 class ClipboardLists {
 public:
     // Made on first use; the program destroys it once, at exit, before the
@@ -113,11 +117,13 @@ public:
     // Whether the last step of the source window is the cut (nothing else
     // stepped in that window since).
     bool CutIsLastStep() const { return _cutIsLastStep; }
+    // Whether the source window's Redo is the cut, undone: the lists wait
+    // for it and hold nothing to paste.
+    bool CutIsUndone() const { return _cutUndone; }
 
 private:
     ClipboardLists();
     friend void ClipboardAfterStep();
-    friend void ClipboardBeforeStep();
     friend void EndPendingCut();
     static inline ClipboardLists* _instance = nullptr;
     NewMemoryPool* _source = nullptr;
@@ -125,6 +131,7 @@ private:
     bool _keep = false;
     bool _cutStepOpen = false;
     bool _cutIsLastStep = false;
+    bool _cutUndone = false;
 };
 
 // Marks a paste in progress: make it before the paste's step opens

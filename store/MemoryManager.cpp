@@ -92,7 +92,7 @@ bool MemoryManager::ExclusiveStepHeld() const {
 bool MemoryManager::EndEdit() {
     Check(_currentPool != nullptr, "_instance->_currentPool", kMemoryManagerFile, 118);
     const bool changed = _currentPool->EndEdit();
-    SetLastStepEvent(StepEvent::Closed);
+    SetLastStepEvent(changed ? StepEvent::Closed : StepEvent::Discarded);
     RunAfterStepHooks();
     return changed;
 }

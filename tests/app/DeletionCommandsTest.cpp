@@ -287,11 +287,19 @@ TEST_F(DeletionCommandsTest, CouperTakesTheSelectionOutInOneStepThatUndoBringsBa
     EXPECT_TRUE(lists.pageTexts.IsNotEmpty());
     EXPECT_EQ(lists.sourceWindow, view);
 
+    const std::vector<uint8_t> after = Bytes();
+
+    // Undo puts the music back; Redo takes it out again, pending for a paste.
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(Bytes(), before);
     EXPECT_EQ(Left(), leftBefore);
-    EXPECT_FALSE(lists.IsNotEmpty());
-    EXPECT_FALSE(app->EvaluateCommand(kCmdEditRedo).enabled);
+    EXPECT_FALSE(lists.pendingCut);
+    EXPECT_TRUE(lists.voiceSymbols.IsNotEmpty());
+    ASSERT_TRUE(RunCommand(kCmdEditRedo));
+    EXPECT_EQ(Bytes(), after);
+    EXPECT_EQ(Left(), 1);
+    EXPECT_TRUE(lists.pendingCut);
+    EXPECT_EQ(DocumentCheck::FirstFault(*MemoryManager::Instance()->CurrentPool()), nullptr);
 }
 
 TEST_F(DeletionCommandsTest, CopierChangesNothingAndEffacerAfterCopierOrCouperLeavesNothingStaleToPaste) {

@@ -13,6 +13,7 @@
 #include "model/notes/Chords.h"
 #include "model/notes/Note.h"
 #include "model/structure/coordinates/MeasureStaffCrd.h"
+#include "model/structure/document/DocumentCheck.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
@@ -287,4 +288,95 @@ TEST_F(PasteCommandTest, PastedHeadsKeepTheirSize) {
         ASSERT_TRUE(RunCommand(kCmdEditUndo));
         EXPECT_TRUE(HeadSizesIn(2).empty()) << command;
     }
+}
+
+// Undo of a cut puts the music back, and Redo takes it out again: the
+// clipboard holds it pending as after the cut, for as many pastes as wanted.
+// In between there is nothing to paste.
+TEST_F(PasteCommandTest, TheUndoOfACutIsRedoneAndTheMusicWaitsForAPasteAgain) {
+    {
+        BorrowedDeviceContext bracket(*view);
+        view->Redraw();
+    }
+    const std::vector<uint8_t> before = SavedBytes();
+    TakeTheFirstMeasure(kCmdEditCut);
+    ClipboardLists& lists = ClipboardLists::Instance();
+    ASSERT_TRUE(lists.pendingCut);
+    const std::vector<uint8_t> cut = SavedBytes();
+
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_EQ(SymbolsIn(0), 2);
+    EXPECT_FALSE(lists.pendingCut) << "the music stands in the score again";
+    // Meanwhile nothing is pasted, and the Redo stays.
+    CaretAt(2, 0);
+    ASSERT_TRUE(RunCommand(kCmdEditPaste));
+    EXPECT_EQ(SavedBytes(), before);
+    ASSERT_TRUE(app->EvaluateCommand(kCmdEditRedo).enabled);
+    ASSERT_TRUE(RunCommand(kCmdEditRedo));
+    EXPECT_EQ(SavedBytes(), cut);
+    EXPECT_EQ(SymbolsIn(0), 0);
+    EXPECT_TRUE(lists.pendingCut);
+    EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
+
+    for (int measure : {2, 0}) {
+        CaretAt(measure, 0);
+        ASSERT_TRUE(RunCommand(kCmdEditPaste));
+        EXPECT_EQ(SymbolsIn(measure), 2) << "measure " << measure;
+    }
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
+    // The next copy ends the cut: its music goes for good, the pasted music stays.
+    TakeTheFirstMeasure(kCmdEditCopy);
+    EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
+    EXPECT_EQ(SymbolsIn(0), 2);
+}
+
+// A step that changes nothing, right after a step that did, leaves that step
+// to Undo and Redo: a cut that finds nothing marked after a paste, a command
+// that finds nothing to change after a cut. The clipboard follows the step
+// Undo really takes back, so no cut stays pending over music that stands in
+// the score again.
+TEST_F(PasteCommandTest, AStepThatChangesNothingLeavesUndoAndRedoToTheStepBefore) {
+    const struct {
+        const char* name;
+        int stepBefore; // kCmdEditPaste of the first measure's copy, or kCmdEditCut of it
+        int changesNothing;
+    } cases[] = {
+        {"a cut of nothing after a paste", kCmdEditPaste, kCmdEditCut},
+        {"a sharp of nothing after a cut", kCmdEditCut, kCmdSharp},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipboardLists& lists = ClipboardLists::Instance();
+        if (c.stepBefore == kCmdEditPaste) {
+            TakeTheFirstMeasure(kCmdEditCopy);
+            CaretAt(2, 0);
+        }
+        const std::vector<uint8_t> before = SavedBytes();
+        if (c.stepBefore == kCmdEditPaste)
+            ASSERT_TRUE(RunCommand(kCmdEditPaste));
+        else
+            TakeTheFirstMeasure(kCmdEditCut);
+        const std::vector<uint8_t> after = SavedBytes();
+        ASSERT_NE(after, before);
+        view->GetPort()->DeleteSelection();
+
+        ASSERT_TRUE(RunCommand(c.changesNothing));
+        EXPECT_EQ(SavedBytes(), after);
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_EQ(SavedBytes(), before);
+        // Music that is back in the score is no cut's to delete.
+        ASSERT_FALSE(lists.pendingCut && lists.IsNotEmpty());
+        ASSERT_TRUE(app->EvaluateCommand(kCmdEditRedo).enabled);
+        ASSERT_TRUE(RunCommand(kCmdEditRedo));
+        EXPECT_EQ(SavedBytes(), after);
+        EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_EQ(SavedBytes(), before);
+    }
+    // A copy ends whatever the clipboard holds; the score stays sound.
+    TakeTheFirstMeasure(kCmdEditCopy);
+    EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
+    EXPECT_EQ(SymbolsIn(0), 2);
 }

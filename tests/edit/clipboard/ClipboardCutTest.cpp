@@ -114,11 +114,29 @@ TEST_F(ClipboardCutTest, EveryKindLeavesTheScoreAliveAndUndoBringsItBackByteForB
     EXPECT_EQ(Fault(), "");
     Show();
 
+    const std::vector<uint8_t> cut = SaveBytes();
+
+    // The undo puts them back, the lists kept for the redo, which takes them
+    // out again and makes the cut pending once more.
     window->Undo();
     EXPECT_EQ(SaveBytes(), before);
-    EXPECT_FALSE(lists.IsNotEmpty());
+    EXPECT_EQ(Size(lists.voiceSymbols), 4);
     EXPECT_FALSE(lists.pendingCut);
-    EXPECT_FALSE(window->CanRedo()) << "a redo would take them out again with nothing to own them";
+    EXPECT_TRUE(lists.CutIsUndone());
+    EXPECT_EQ(Fault(), "");
+    ASSERT_TRUE(window->CanRedo());
+    window->Redo();
+    EXPECT_EQ(SaveBytes(), cut);
+    EXPECT_TRUE(lists.pendingCut);
+    EXPECT_EQ(LiveObjects(), objects);
+    EXPECT_EQ(Fault(), "");
+    // Emptying the lists of an undone cut switches its redo off: it would
+    // take the objects out again with nothing to own them.
+    window->Undo();
+    EndPendingCut();
+    EXPECT_FALSE(lists.IsNotEmpty());
+    EXPECT_FALSE(window->CanRedo());
+    EXPECT_EQ(SaveBytes(), before);
     EXPECT_EQ(Fault(), "");
 }
 
