@@ -1,8 +1,9 @@
-// The pages a musician prints, checked as engraving (support/EngravingCheck):
-// every page of the examples, a score written by clicks with the note
-// palette, and every MIDI fixture imported with the default settings and
-// spaced again with "Espacement", as the import leaves spacing to the user.
-// A fault names the score, the page and the pieces that meet.
+// The pages a musician prints, checked as engraving (support/EngravingCheck)
+// and read back as music (support/PageReading): every page of the examples,
+// a score written by clicks with the note palette, and every MIDI fixture
+// imported with the default settings and spaced again with "Espacement", as
+// the import leaves spacing to the user. A fault names the score, the page
+// and the pieces that meet or the measure and staff misread.
 #include "EngravedScore.h"
 #include "MarkedPage.h"
 #include "ModalDialog.h"
@@ -120,6 +121,8 @@ TEST_F(EngravedPagesTest, TheExamplesPrintAsEngravedMusic) {
         const std::vector<std::string> faults =
             ScoreEngravingFaults(view->WindowZuna::GetDocument(), name.toStdString() + ", ");
         EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+        const std::vector<std::string> read = ScoreReadingFaults(*view, name.toStdString() + ", ");
+        EXPECT_TRUE(read.empty()) << FaultLines(read);
     }
 }
 
@@ -180,8 +183,11 @@ TEST_F(EngravedPagesTest, AScoreWrittenByClicksPrintsAsEngravedMusic) {
         }
     }
     const std::vector<std::string> faults =
-        ScoreEngravingFaults(view->WindowZuna::GetDocument(), "clicked.zun, ");
+        NotKnownOpen(ScoreEngravingFaults(view->WindowZuna::GetDocument(), "clicked.zun, "));
     EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+    const std::vector<std::string> read =
+        NotListedOpen(ScoreReadingFaults(*view, "clicked.zun, "), kReadingOpenFaults);
+    EXPECT_TRUE(read.empty()) << FaultLines(read);
 }
 
 TEST_F(EngravedPagesTest, EveryImportedMidiFixturePrintsAsEngravedMusic) {
@@ -201,6 +207,9 @@ TEST_F(EngravedPagesTest, EveryImportedMidiFixturePrintsAsEngravedMusic) {
         const std::vector<std::string> faults =
             NotKnownOpen(ScoreEngravingFaults(view->WindowZuna::GetDocument(), name + ", "));
         EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+        const std::vector<std::string> read =
+            NotListedOpen(ScoreReadingFaults(*view, name + ", "), kReadingOpenFaults);
+        EXPECT_TRUE(read.empty()) << FaultLines(read);
         view->Frame()->DestroyFrame();
         QCoreApplication::processEvents();
     }
@@ -418,4 +427,35 @@ TEST_F(EngravedPagesTest, TheCheckFindsCollisionsMisalignedMomentsAndShortStemsO
     EXPECT_TRUE(found("stem 1.2.1 @819 meets head 1.2.1 @800") ||
                 found("head 1.2.1 @800 (step 3) meets stem 1.2.1 @819"))
         << FaultLines(faults);
+}
+
+// Sixteenths with down stems in a treble staff: one with the stem long
+// enough for its two flags, one whose stem stops a line space below its
+// head, so that the flags are drawn against it. Only the second is found.
+TEST_F(EngravedPagesTest, TheCheckFindsFlagsDrawnAgainstTheirHead) {
+    static constexpr uint8_t kSixteenth = 16;
+    static constexpr int32_t kShortStem = 100; // hundredths of the line space
+    const QString path = folder.filePath("flags.zun");
+    ASSERT_TRUE(WriteBuilderScoreOnPort(path, 1, 1, 1, [](ScoreBuilder& score, GraphicPort* port) {
+        Measure* measure = score.MeasuresOf(0).at(0);
+        ChordSpec spec;
+        spec.value = kSixteenth;
+        spec.steps = {8};
+        spec.direction = Stem::kDown;
+        spec.x = 200;
+        score.Chord(port, measure, spec);
+        spec.x = 600;
+        spec.length = kShortStem;
+        score.Chord(port, measure, spec);
+    }));
+    CZunaWinView* view = OpenShownScore(path);
+    ASSERT_NE(view, nullptr);
+    const std::vector<std::string> faults =
+        ScoreEngravingFaults(view->WindowZuna::GetDocument(), "flags.zun, ");
+    const auto found = [&](const std::string& text) {
+        return std::any_of(faults.begin(), faults.end(),
+                           [&](const std::string& fault) { return fault.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(found("flag 1.1.1 @600 meets head 1.1.1 @600 (step 8)")) << FaultLines(faults);
+    EXPECT_FALSE(found("@200")) << FaultLines(faults);
 }

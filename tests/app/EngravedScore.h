@@ -9,6 +9,7 @@
 #include "app/CZunaWinView.h"
 #include "app/TaskImport.h"
 #include "dialogs/commands/DSpazia.h"
+#include "display/WindowSheet.h"
 #include "midi/ImportTranscription.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Page.h"
@@ -19,11 +20,13 @@
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "resources/CommandIds.h"
 #include "support/EngravingCheck.h"
+#include "support/PageReading.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,6 +49,58 @@ inline std::string FaultLines(const std::vector<std::string>& faults) {
     for (const std::string& fault : faults)
         text += "\n  " + fault;
     return text;
+}
+
+// What each page's drawing files in the view's sheet, page by page: each
+// page shown in turn as the user turns to it, then the page shown before.
+inline std::vector<page_reading::DrawnObjects> DrawnPages(CZunaWinView& view) {
+    std::vector<page_reading::DrawnObjects> pages;
+    const Page* shown = view.GetPage();
+    const int16_t before = shown ? shown->GetNumber() : 1;
+    for (Page* page : Children<DocumentPageRel>(view.WindowZuna::GetDocument())) {
+        view.ShowPage(page->GetNumber());
+        page_reading::DrawnObjects objects;
+        const WindowSheet* sheet = view.GetSheet();
+        for (int32_t cell = 0; cell < sheet->CellCount(); ++cell)
+            for (const SheetEntry& entry : sheet->Cell(cell).entries)
+                objects.insert(entry.object);
+        pages.push_back(std::move(objects));
+    }
+    view.ShowPage(before);
+    return pages;
+}
+
+// The faults of the score's pages read back, each line led by `label`.
+inline std::vector<std::string> ScoreReadingFaults(CZunaWinView& view, const std::string& label) {
+    std::vector<std::string> faults =
+        page_reading::ReadBackFaults(view.GetPort(), view.WindowZuna::GetDocument(), DrawnPages(view));
+    for (std::string& fault : faults)
+        fault = label + fault;
+    return faults;
+}
+
+// The list of the faults the pages read back show that are known and still open.
+inline constexpr const char* kReadingOpenFaults = "reading-open-faults.txt";
+
+// The faults not among the open ones the project knows of, listed one a line
+// in the file of tests/data without the numbers that close a line in
+// parentheses. A fault mended leaves its line unused; a new one is kept.
+inline std::vector<std::string> NotListedOpen(const std::vector<std::string>& faults, const char* listName) {
+    QFile file(QStringLiteral(ZUNA_TEST_DATA "/") + QString::fromLatin1(listName));
+    std::vector<std::string> known;
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (!line.trimmed().isEmpty() && !line.startsWith('#'))
+                known.push_back(line.trimmed().toStdString());
+    std::vector<std::string> left;
+    for (const std::string& fault : faults) {
+        const size_t open = fault.rfind(" (");
+        const std::string bare = !fault.empty() && fault.back() == ')' && open != std::string::npos
+                                     ? fault.substr(0, open)
+                                     : fault;
+        if (std::find(known.begin(), known.end(), bare) == known.end()) left.push_back(fault);
+    }
+    return left;
 }
 
 inline int ScoreMeasureCount(Document* document) {

@@ -69,6 +69,10 @@ constexpr int kMeetingPixels = 3;
 constexpr double kHeadMeetingShare = 0.08;
 // Places that differ by no more than this many thousandths of the usable width stand in line.
 constexpr int32_t kInLine = 2;
+// How far from a head's side its stem line may stand, pixels.
+constexpr int kStemSidePixels = 2;
+// The fewest joined pixels of a flag.
+constexpr int kFlagPixels = 12;
 // A stem may stop this many pixels short of the middle line (the line's own width).
 constexpr int kStemSlackPixels = 2;
 // Moments are compared in millionths of a whole note.
@@ -236,6 +240,91 @@ QRect StemLineBeside(const Ink& stem, const QRect& head) {
     return left > right ? QRect() : QRect(QPoint(left, head.top()), QPoint(right, head.bottom()));
 }
 
+// The columns of a chord's stem line: it meets a head at one of its sides,
+// where the stem's ink is densest; with the columns beside it that the line
+// inks almost as much (a flag or beam end spans a few rows of a column).
+std::vector<int> StemLineColumns(const Ink& stem, const std::vector<QRect>& heads) {
+    const auto inked = [&](int x) {
+        int count = 0;
+        for (int y = stem.box.top(); y <= stem.box.bottom(); ++y)
+            count += stem.At(x, y);
+        return count;
+    };
+    int line = INT32_MIN, most = 0;
+    for (const QRect& head : heads)
+        for (int edge : {head.left(), head.right()})
+            for (int x = edge - kStemSidePixels; x <= edge + kStemSidePixels; ++x)
+                if (const int count = inked(x); count > most) {
+                    most = count;
+                    line = x;
+                }
+    std::vector<int> columns;
+    if (line == INT32_MIN) return columns;
+    columns.push_back(line);
+    for (int step : {-1, 1})
+        for (int x = line + step; 2 * inked(x) >= most && std::abs(x - line) <= kStemSidePixels; x += step)
+            columns.push_back(x);
+    return columns;
+}
+
+// The ink of a chord's stem piece outside its stem lines that forms a flag:
+// pieces of at least kFlagPixels joined pixels (what drawing the chord whole
+// leaves beside a head drawn alone is a few loose pixels).
+std::vector<uint8_t> FlagInk(const Ink& stem, const std::vector<int>& lines) {
+    const int width = stem.box.width();
+    std::vector<uint8_t> off(stem.bits.size(), 0);
+    for (int y = 0; y < stem.box.height(); ++y)
+        for (int x = 0; x < width; ++x)
+            off[size_t(y * width + x)] =
+                stem.bits[size_t(y * width + x)] &&
+                std::find(lines.begin(), lines.end(), stem.box.left() + x) == lines.end();
+    std::vector<uint8_t> flags(off.size(), 0);
+    std::vector<uint8_t> seen(off.size(), 0);
+    for (size_t start = 0; start < off.size(); ++start) {
+        if (!off[start] || seen[start]) continue;
+        std::vector<size_t> piece{start}, todo{start};
+        seen[start] = 1;
+        while (!todo.empty()) {
+            const size_t at = todo.back();
+            todo.pop_back();
+            const int x = int(at % size_t(width)), y = int(at / size_t(width));
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= width || ny >= stem.box.height()) continue;
+                    const size_t next = size_t(ny * width + nx);
+                    if (off[next] && !seen[next]) {
+                        seen[next] = 1;
+                        piece.push_back(next);
+                        todo.push_back(next);
+                    }
+                }
+        }
+        if (int(piece.size()) >= kFlagPixels)
+            for (size_t at : piece)
+                flags[at] = 1;
+    }
+    return flags;
+}
+
+// The flag pixels that touch the ink of one of the chord's heads. The head's
+// own pixels were taken out of the stem's ink, so a flag drawn over the head
+// shows as flag ink beside it.
+int FlagTouchingHead(const Ink& head, const Ink& stem, const std::vector<uint8_t>& flags) {
+    const QRect near = head.box.adjusted(-1, -1, 1, 1) & stem.box;
+    int touching = 0;
+    for (int x = near.left(); x <= near.right(); ++x)
+        for (int y = near.top(); y <= near.bottom(); ++y) {
+            if (!flags[size_t((y - stem.box.top()) * stem.box.width() + (x - stem.box.left()))]) continue;
+            bool beside = false;
+            for (int dy = -1; dy <= 1 && !beside; ++dy)
+                for (int dx = -1; dx <= 1 && !beside; ++dx)
+                    beside = head.At(x + dx, y + dy);
+            touching += beside;
+        }
+    return touching;
+}
+
 std::string Place(int system, int measure, int staff) {
     return std::to_string(system) + "." + std::to_string(measure) + "." + std::to_string(staff);
 }
@@ -288,6 +377,7 @@ void PageWalk::AddChordSymbol(ChordSymbol* symbol, const std::string& at, std::v
                     DrawContextGeometry::OriginV(context.system));
     Timing first;
     bool timed = false;
+    const size_t firstHead = pieces.size();
     for (Stem* stem : Children<ChordSymbolStemRel>(symbol))
         for (GenericNote* generic : Children<StemNoteRel>(stem)) {
             auto* note = dynamic_cast<Note*>(generic);
@@ -326,7 +416,20 @@ void PageWalk::AddChordSymbol(ChordSymbol* symbol, const std::string& at, std::v
     port->SetOrigin(0, 0);
     if (!timed) return;
     Ink stem = Tighten(box, rest);
-    if (stem.count > 0) pieces.push_back(Piece{Kind::Stem, symbol, "stem " + at, std::move(stem), first});
+    if (stem.count == 0) return;
+    // The flags stand off the stem's line: they keep clear of the chord's own heads.
+    std::vector<QRect> heads;
+    for (size_t i = firstHead; i < pieces.size(); ++i)
+        if (pieces[i].owner == symbol && pieces[i].kind == Kind::Head) heads.push_back(pieces[i].ink.box);
+    const std::vector<uint8_t> flags = FlagInk(stem, StemLineColumns(stem, heads));
+    for (size_t i = firstHead; i < pieces.size(); ++i) {
+        if (pieces[i].owner != symbol || pieces[i].kind != Kind::Head) continue;
+        const int shared = FlagTouchingHead(pieces[i].ink, stem, flags);
+        if (shared >= kMeetingPixels)
+            faults.push_back("flag " + at + " meets " + pieces[i].name + " (" + std::to_string(shared) +
+                             " pixels)");
+    }
+    pieces.push_back(Piece{Kind::Stem, symbol, "stem " + at, std::move(stem), first});
 }
 
 // The measure's bar lines: its drawing over the height of the system's

@@ -19,6 +19,8 @@ class Page;
 //   their dots), the rest that voices resting alike at once share (two rests
 //   and their dots drawn on each other, pixel for pixel), and heads that only
 //   touch, as heads a third apart do;
+// - the flags of a chord's stem touch one of its own heads (a stem too short
+//   for its flags);
 // - a head, stem, flag, rest, accidental or dot meets a clef, key or time
 //   signature or a bar line, or stands outside its measure;
 // - a beam joins chords of different measures (it runs across a bar line);

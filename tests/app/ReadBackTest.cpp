@@ -1,0 +1,301 @@
+// The pages read back as a musician reads them (support/PageReading): the
+// reading finds what it is there to find on scores built to show it, and
+// every part extracted from the imported MIDI fixtures, and from a score
+// whose endings stand among a part's rests, reads as its staff of the score
+// does, bar for bar, each multi-measure rest counted out. The faults the
+// project knows of are listed in tests/data/reading-open-faults.txt.
+#include "EngravedScore.h"
+#include "ModalDialog.h"
+#include "ShellFixture.h"
+#include "app/CZunaWinDoc.h"
+#include "app/CZunaWinView.h"
+#include "app/TaskEstrazione.h"
+#include "app/TaskImport.h"
+#include "dialogs/commands/Estrai.h"
+#include "midi/ImportTranscription.h"
+#include "model/marks/Endings.h"
+#include "model/marks/MarkEndings.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Stem.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MultiMeasure.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/EndingsMarkEndingsRel.h"
+#include "model/structure/relations/MeasureMeasureSymbolRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/DialogControl.h"
+#include "platform/ui/DocumentTemplate.h"
+#include "support/PageReading.h"
+#include "support/ScoreBuilder.h"
+#include "support/ScoreFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ReadBackTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+    }
+    void TearDown() override {
+        TaskEstrazione::SetSavePathChooser(nullptr);
+        ShellFixture::TearDown();
+    }
+
+    // "Extraction de parties" of the staff on that line of the dialog's list,
+    // written to the path; the part opens in a window of its own.
+    bool Extract(int line, const QString& path) {
+        TaskEstrazione::SetSavePathChooser([path] { return path; });
+        return DriveModalDialog<DEstrai>([this] { ASSERT_TRUE(RunCommand(kCmdPartExtraction)); },
+                                         [&](DEstrai& dialog) {
+                                             auto* list = qobject_cast<QListWidget*>(
+                                                 dialog.Item(DEstrai::kStaffList).Widget());
+                                             ASSERT_NE(list, nullptr);
+                                             list->item(line)->setSelected(true);
+                                             ClickItem(dialog, ui::kIdOk);
+                                         });
+    }
+
+    // Each staff of the score in the view extracted as a part: the part's
+    // pages read back, and its bars compared with the staff's in the score.
+    // Each fault led by `label` and the part's staff.
+    std::vector<std::string> PartFaults(CZunaWinView& view, const std::string& label) {
+        std::vector<std::string> faults;
+        Document* score = view.WindowZuna::GetDocument();
+        int staves = 0;
+        for ([[maybe_unused]] DocStaff* staff : Children<DocumentDocStaffRel>(score))
+            ++staves;
+        // A line of the dialog's list is a staff or a group of staves (a piano's two).
+        for (int line = 0, first = 1; first <= staves; ++line) {
+            view.MakeCurrent();
+            const QString path = folder.filePath(QString("part%1.zun").arg(line));
+            const std::string part = label + "part " + std::to_string(line + 1) + ", ";
+            if (!Extract(line, path)) {
+                faults.push_back(part + "not extracted");
+                break;
+            }
+            auto* opened = static_cast<CZunaWinDoc*>(app->m_pDocTemplate->Documents().back().get());
+            CZunaWinView* partView = opened->ScoreView();
+            if (!partView || partView == &view) {
+                faults.push_back(part + "not opened");
+                break;
+            }
+            Document* extracted = partView->WindowZuna::GetDocument();
+            const std::vector<page_reading::DrawnObjects> drawn = DrawnPages(*partView);
+            for (const std::string& fault :
+                 page_reading::ReadBackFaults(partView->GetPort(), extracted, drawn))
+                faults.push_back(part + fault);
+            int partStaves = 0;
+            for ([[maybe_unused]] DocStaff* staff : Children<DocumentDocStaffRel>(extracted))
+                ++partStaves;
+            for (int staff = 1; staff <= std::max(partStaves, 1); ++staff, ++first) {
+                const std::vector<page_reading::StaffBar> read =
+                    page_reading::ReadStaffBars(partView->GetPort(), extracted, drawn, staff);
+                const std::vector<page_reading::StaffBar> played =
+                    page_reading::ScoreStaffBars(view.GetPort(), score, first);
+                for (const std::string& fault : page_reading::CompareBars(read, played))
+                    faults.push_back(part + fault);
+            }
+            partView->Frame()->DestroyFrame();
+            QCoreApplication::processEvents();
+        }
+        view.MakeCurrent();
+        return faults;
+    }
+
+    QTemporaryDir folder;
+};
+
+bool Found(const std::vector<std::string>& faults, const std::string& text) {
+    return std::any_of(faults.begin(), faults.end(),
+                       [&](const std::string& fault) { return fault.find(text) != std::string::npos; });
+}
+
+} // namespace
+
+// Two staves of one measure: the upper staff's quarters, the lower staff's
+// eighths, its fourth eighth (3/8) set two thousandths left of the upper
+// staff's third quarter (1/2): two moments in one column. The upper staff's
+// second voice rests above the first voice's low notes; the lower staff's
+// second chord stands left of its first. Each is read as a musician reads it.
+TEST_F(ReadBackTest, TheReadingFindsMomentsInOneColumnMisreadVoicesAndRests) {
+    const QString path = folder.filePath("misread.zun");
+    ASSERT_TRUE(WriteBuilderScoreOnPort(path, 1, 1, 2, [](ScoreBuilder& score, GraphicPort* port) {
+        Measure* first = score.MeasuresOf(0).at(0);
+        Measure* second = score.MeasuresOf(0).at(1);
+        const auto chord = [&](Measure* measure, int staff, int32_t x, uint8_t value, uint16_t voice,
+                               int16_t step, uint8_t direction) {
+            ChordSpec spec;
+            spec.docStaff = staff;
+            spec.x = x;
+            spec.value = value;
+            spec.voice = voice;
+            spec.steps = {step};
+            spec.direction = direction;
+            return score.Chord(port, measure, spec);
+        };
+        constexpr uint8_t kQuarter = 4, kEighth = 8, kHalf = 2;
+        for (int quarter = 0; quarter < 4; ++quarter)
+            chord(first, 0, 100 + 230 * quarter, kQuarter, 1, 5, Stem::kUp);
+        // Eighths at 0, 1/8, 1/4, then 3/8 at 558, two left of the quarter at 1/2 (560).
+        const int32_t eighths[] = {100, 215, 330, 558, 600, 700, 800, 900};
+        for (int32_t x : eighths)
+            chord(first, 1, x, kEighth, 1, 5, Stem::kUp);
+        // The upper staff of measure 2: voice 1 low with up stems, voice 2's
+        // half rest above them, then its half with a down stem.
+        chord(second, 0, 100, kHalf, 1, 1, Stem::kUp);
+        chord(second, 0, 600, kHalf, 1, 1, Stem::kUp);
+        RestSpec rest;
+        rest.x = 100;
+        rest.value = kHalf;
+        rest.voice = 2;
+        rest.y = -1500;
+        score.Rest(port, second, rest);
+        chord(second, 0, 600, kHalf, 2, 3, Stem::kDown);
+        // The lower staff of measure 2: its second half moved left of its first.
+        chord(second, 1, 200, kHalf, 1, 5, Stem::kUp);
+        Stem* moved = chord(second, 1, 700, kHalf, 1, 7, Stem::kUp)->FirstStem();
+        moved->SetPlacement(100, moved->GetPlacement().length);
+    }));
+    CZunaWinView* view = OpenShownScore(path);
+    ASSERT_NE(view, nullptr);
+    const std::vector<std::string> faults = ScoreReadingFaults(*view, "misread.zun, ");
+    EXPECT_TRUE(Found(faults,
+                      "page 1, system 1, measure 1 (number 1): the moment 1/2 does not stand a head right "
+                      "of the moment 3/8"))
+        << FaultLines(faults);
+    EXPECT_TRUE(Found(faults,
+                      "measure 2 (number 2), staff 1: the rest of voice 2 at 0 stands above the notes of "
+                      "voice 1: it reads as theirs"))
+        << FaultLines(faults);
+    EXPECT_TRUE(Found(faults,
+                      "measure 2 (number 2), staff 2: voice 1 reads the chord at place 100 at 0, the score "
+                      "plays it at 1/2"))
+        << FaultLines(faults);
+    EXPECT_FALSE(Found(faults, "measure 1 (number 1), staff")) << FaultLines(faults);
+}
+
+// A measure of the minuet (3/4) played in 2/4 while its page still shows the
+// minuet's 3/4: read as a musician reads it, and named by page, system,
+// measure and staff.
+TEST_F(ReadBackTest, TheReadingFindsAMeterNotShown) {
+    CZunaWinView* view = OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(ScoreReadingFaults(*view, "").empty()) << FaultLines(ScoreReadingFaults(*view, ""));
+    Page* page = Children<DocumentPageRel>(view->WindowZuna::GetDocument()).Next();
+    System* system = Children<PageSystemRel>(page).Next();
+    auto measures = Children<SystemMeasureRel>(system);
+    measures.Next();
+    Measure* second = measures.Next();
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->GetBeats(), 3);
+    second->SetBeats(2);
+    const std::vector<std::string> faults = ScoreReadingFaults(*view, "");
+    EXPECT_TRUE(Found(
+        faults, "page 1, system 1, measure 2 (number 2), staff 1: shows the meter 3/4, is played in 2/4"))
+        << FaultLines(faults);
+}
+
+TEST_F(ReadBackTest, EveryPartOfTheImportedFixturesReadsAsItsStaff) {
+    QStringList files;
+    for (const char* folderName : {"import-corpus", "performed"}) {
+        const QDir fixtures(QStringLiteral(ZUNA_TEST_DATA "/midi/") + folderName);
+        for (const QString& name : fixtures.entryList({QStringLiteral("*.mid")}, QDir::Files, QDir::Name))
+            files.push_back(fixtures.filePath(name));
+    }
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files) {
+        const std::string name = QFileInfo(file).fileName().toStdString();
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(TaskImport::ImportPath(file, ImportSettings{}));
+        auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+        ASSERT_NE(view, nullptr);
+        view->resize(700, 900);
+        const std::vector<std::string> faults =
+            NotListedOpen(PartFaults(*view, name + ", "), kReadingOpenFaults);
+        EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+        view->Frame()->DestroyFrame();
+        QCoreApplication::processEvents();
+    }
+}
+
+// Twelve measures, the violin playing in the third alone, the piano in
+// every one; endings "1." over measures 3 and 4, "2." over 5 and "3." over
+// 12. The violin's part gathers its rests into multi-measure rests that
+// break at each ending: read bar for bar, it is the violin's staff.
+TEST_F(ReadBackTest, APartWithEndingsAmongItsRestsReadsAsItsStaff) {
+    const QString path = folder.filePath("endings.zun");
+    ASSERT_TRUE(WriteBuilderScoreOnPort(path, 1, 3, 4, [](ScoreBuilder& built, GraphicPort* port) {
+        std::vector<Measure*> at;
+        for (int system = 0; system < 3; ++system)
+            for (Measure* measure : built.MeasuresOf(system))
+                at.push_back(measure);
+        ChordSpec piano;
+        piano.docStaff = 1;
+        for (Measure* measure : at)
+            built.Chord(port, measure, piano);
+        built.Chord(port, at[2], ChordSpec{});
+        Endings::ApplyText(port, at[2], at[3], "1.");
+        Endings::ApplyText(port, at[4], at[4], "2.");
+        Endings::ApplyText(port, at[11], at[11], "3.");
+    }));
+    CZunaWinView* view = OpenShownScore(path);
+    ASSERT_NE(view, nullptr);
+    const std::vector<std::string> faults =
+        NotListedOpen(PartFaults(*view, "endings.zun, "), kReadingOpenFaults);
+    EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+
+    // The violin's part again, its "2." taken from bar 5 onto the rest of
+    // bars 6 to 11 after it, as a rest that swallows an ending leaves it: the
+    // part no longer reads as the staff.
+    view->MakeCurrent();
+    ASSERT_TRUE(Extract(0, folder.filePath("violin.zun")));
+    auto* opened = static_cast<CZunaWinDoc*>(app->m_pDocTemplate->Documents().back().get());
+    CZunaWinView* partView = opened->ScoreView();
+    ASSERT_NE(partView, nullptr);
+    Document* part = partView->WindowZuna::GetDocument();
+    MarkEndings* second = nullptr;
+    Measure* rest = nullptr;
+    for (Page* page : Children<DocumentPageRel>(part))
+        for (System* system : Children<PageSystemRel>(page))
+            for (Measure* measure : Children<SystemMeasureRel>(system)) {
+                for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure))
+                    if (auto* anchor = dynamic_cast<MarkEndings*>(symbol))
+                        if (EndingsMarkEndingsRel::GetEndings(anchor)->GetTextView() == "2.") second = anchor;
+                if (second && !rest && dynamic_cast<MultiMeasure*>(measure) &&
+                    MeasureMeasureSymbolRel::GetMeasure(second) != measure)
+                    rest = measure;
+            }
+    ASSERT_TRUE(second && rest);
+    MeasureMeasureSymbolRel::Unlink(second);
+    MeasureMeasureSymbolRel::Link(rest, second);
+    const std::vector<page_reading::StaffBar> read =
+        page_reading::ReadStaffBars(partView->GetPort(), part, DrawnPages(*partView), 1);
+    const std::vector<std::string> moved = page_reading::CompareBars(
+        read, page_reading::ScoreStaffBars(view->GetPort(), view->WindowZuna::GetDocument(), 1));
+    EXPECT_TRUE(
+        Found(moved, "(bar 5 of the score): stands under the endings none, the score's bar under \"2.\""))
+        << FaultLines(moved);
+    EXPECT_TRUE(Found(moved,
+                      "bar 6 of its rest (bar 11 of the score): stands under the endings \"2.\", the score's "
+                      "bar under none"))
+        << FaultLines(moved);
+}

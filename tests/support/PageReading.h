@@ -1,0 +1,64 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+class Document;
+class DrawPatch;
+class GraphicPort;
+
+// The pages of a score read back as a musician reads them, from what their
+// drawing filed (the window sheet of each page) and where it stands, and
+// compared with the score:
+//
+// - each voice of a staff is read left to right, each chord and rest lasting
+//   what its value, dots and tuplet say: the moment it is read at is the
+//   moment the score plays it at;
+// - in a measure, the chords and rests of one moment, on every staff, stand
+//   in one column (a head's width apart at most: a second set beside its
+//   chord), and each later moment stands right of the one before by at least
+//   a head's width;
+// - a rest of a voice sharing its staff stands on its voice's side of the
+//   other voice's notes (the upper voice's above, the lower's below), and a
+//   rest that fills its measure alone is a whole rest;
+// - the meter a measure shows (the last time signature drawn on its staff)
+//   is the meter it is played in; the key it shows (the last key signature
+//   drawn on its staff in the system) and the clef shown before each chord
+//   are those its pitches are worked out under;
+// - an ending stands over the bars of its measures; a multi-measure rest
+//   holds no chord;
+// - no page but the last holds systems over less than half its height when
+//   the next page's first system would fit on it.
+//
+// A fault names the page, the system, the measure (counted on its system
+// and by its number) and the staff, each from 1.
+namespace page_reading {
+
+// The objects one drawing of a page filed, page by page in document order.
+using DrawnObjects = std::set<const DrawPatch*>;
+
+std::vector<std::string> ReadBackFaults(GraphicPort* port, Document* document,
+                                        const std::vector<DrawnObjects>& drawn);
+
+// One bar of one staff, as read off the pages or as the score holds it.
+struct StaffBar {
+    std::string where;
+    std::string meter; // "3/4"; empty when the pages show none yet
+    int clef = 0;      // the kind at the bar's start, as it sounds
+    int key = 0;
+    std::set<std::string> endings; // the labels of the endings over it
+    std::string rhythm;            // the moments and lengths of its chords, in order
+};
+
+// The bars of the document's staff `staff` (from 1) as read, each bar a
+// multi-measure rest stands for counted out, with the rest's bars.
+std::vector<StaffBar> ReadStaffBars(GraphicPort* port, Document* document,
+                                    const std::vector<DrawnObjects>& drawn, int staff);
+// The same bars as the score holds them.
+std::vector<StaffBar> ScoreStaffBars(GraphicPort* port, Document* document, int staff);
+// Where a part, read, differs from the score's staff, each line naming the
+// part's bar and what differs.
+std::vector<std::string> CompareBars(const std::vector<StaffBar>& read, const std::vector<StaffBar>& score);
+
+} // namespace page_reading
