@@ -102,6 +102,12 @@ constexpr const char* kImportDotGlyph = "Punto";
 constexpr int32_t kBottomLineStep = 1;
 constexpr int32_t kTopLineStep = 9;
 constexpr int32_t kLedgerAir = 2;
+// The air that sets one system apart from the next beyond what its staves
+// keep between them, in line spaces.
+constexpr int32_t kSystemAir = 2;
+// The most systems a page of an import holds, however small they are: a
+// dozen single staves.
+constexpr int16_t kMostSystemsPerPage = 12;
 // The line space of a new score's staves (page units) when none is found.
 constexpr int32_t kNominalLineSpace = 100;
 constexpr double kImportQuartersPerWhole = 4.0;
@@ -630,7 +636,7 @@ int16_t ImportMidi::SystemsThatFit(int16_t perPage) const {
         height += (kImportMidiStaffLines - 1) * lineSpace;
         if (i + 1 < _staves.size()) height += RoomBetween(_staves[i], _staves[i + 1], lineSpace);
     }
-    height += RoomBetween(_staves.back(), _staves.front(), lineSpace);
+    height += RoomBetween(_staves.back(), _staves.front(), lineSpace) + kSystemAir * lineSpace;
     const int32_t usable = kPageHeight - kTopMargin - kBottomMargin;
     return int16_t(std::clamp<int32_t>(usable / std::max(height, 1), 1, perPage));
 }
@@ -678,13 +684,9 @@ void ImportMidi::SpaceStavesForLedgerLines() {
 }
 
 void ImportMidi::FinishLayout() {
-    const auto staves = int32_t(_staves.size());
     MeasureLedgerReach();
-    const int16_t perPage = SystemsThatFit(staves <= 2   ? 5
-                                           : staves == 3 ? 4
-                                           : staves <= 6 ? 3
-                                           : staves <= 8 ? 2
-                                                         : 1);
+    // As many systems to a page as have room on it.
+    const int16_t perPage = SystemsThatFit(kMostSystemsPerPage);
     SetMeasuresPerSystem(_port, nullptr, _document, _measureList.front()->GetNumber(),
                          _measureList.back()->GetNumber(), kMeasuresPerSystem);
     SetSystemsPerPage(_port, nullptr, _document, perPage);
@@ -693,7 +695,12 @@ void ImportMidi::FinishLayout() {
         DeleteMeasures(_port, nullptr, _document, int16_t(last - _measureCount), int16_t(_measureCount + 1));
     JoinLoneLastMeasure();
     LayOutSystems();
-    if (FitMeasuresToSystems()) LayOutSystems();
+    if (FitMeasuresToSystems()) {
+        // The systems split for their music went onto pages of their own:
+        // they are dealt out again, as many to a page as have room on it.
+        DealSystemsToPages(perPage);
+        LayOutSystems();
+    }
     ShareSystemsByRoom();
     // The places the notes took before the measures were dealt to their
     // systems were thousandths of other widths, after other headers: they
@@ -777,6 +784,15 @@ bool ImportMidi::FitMeasuresToSystems() {
         --k;
     }
     return changed;
+}
+
+void ImportMidi::DealSystemsToPages(int16_t perPage) {
+    const std::vector<Page*> pages = DocumentPages(_document);
+    if (pages.empty()) return;
+    // Pages made for systems that do not fit take as many as the others.
+    pages.back()->SetSystemCount(perPage);
+    RedealSystemsOnPages(_port, nullptr, _document, perPage, pages.front()->GetNumber(),
+                         pages.back()->GetNumber());
 }
 
 void ImportMidi::JoinLoneLastMeasure() {

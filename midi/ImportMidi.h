@@ -93,6 +93,8 @@ private:
     bool SystemHoldsItsMeasures(System* system) const;
     // Deals fewer measures to the systems that lack room; true when any changed.
     bool FitMeasuresToSystems();
+    // Deals the systems out again, `perPage` to a page.
+    void DealSystemsToPages(int16_t perPage);
     // Shares every system's width among its measures by the room they need.
     void ShareSystemsByRoom();
     void MeasureLedgerReach();

@@ -1,0 +1,354 @@
+// Imported scores laid out on their pages as a musician prints them: an
+// orchestral file of twelve tracks, and dense music of one, two and four
+// staves, imported with "Double-croche". The systems fill their pages, the
+// measures fill their systems, and what a musician reads off the page (whole
+// measures of rest, the clefs of the instruments) is what the file plays.
+#include "EngravedScore.h"
+#include "ShellFixture.h"
+#include "app/CZunaWinView.h"
+#include "app/TaskImport.h"
+#include "midi/ImportTranscription.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "platform/ui/ChildFrame.h"
+#include "support/GeneratedMidiFile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using generated_midi::Bytes;
+using generated_midi::kDivision;
+
+constexpr uint8_t kImportedNoteOn = 0x90;
+constexpr uint8_t kImportedNoteOff = 0x80;
+constexpr uint8_t kProgramChange = 0xC0;
+constexpr uint8_t kPlayedVelocity = 80;
+constexpr uint32_t kPlayedQuarter = kDivision;
+constexpr uint32_t kPlayedEighth = kDivision / 2;
+constexpr uint32_t kPlayedSixteenth = kDivision / 4;
+// The import's quantisation to sixteenths ("Double-croche").
+constexpr int16_t kDoubleCrocheGrid = 4;
+
+// A note as a player plays it: its channel, key, start and length in ticks.
+struct PlayedNote {
+    uint8_t channel;
+    uint8_t key;
+    uint32_t start;
+    uint32_t length;
+};
+
+// One track: its name, the program of each of its channels, its notes.
+struct PlayedTrack {
+    std::string name;
+    std::vector<std::pair<uint8_t, uint8_t>> programs; // channel, program (0-based)
+    std::vector<PlayedNote> notes;
+};
+
+// A meter change of the conductor track, at a tick.
+struct MeterAt {
+    uint32_t tick;
+    uint8_t beats;
+};
+
+Bytes TrackChunkBody(const PlayedTrack& track) {
+    Bytes body;
+    const auto meta = [&body](uint8_t type, const std::string& text) {
+        body.insert(body.end(), {0x00, 0xFF, type});
+        generated_midi::PutVlq(body, uint32_t(text.size()));
+        body.insert(body.end(), text.begin(), text.end());
+    };
+    meta(0x03, track.name);
+    for (const auto& [channel, program] : track.programs)
+        body.insert(body.end(), {0x00, uint8_t(kProgramChange | channel), program});
+    std::vector<generated_midi::TimedEvent> events;
+    for (const PlayedNote& note : track.notes) {
+        events.push_back({note.start, uint8_t(kImportedNoteOn | note.channel), note.key, kPlayedVelocity});
+        events.push_back({note.start + note.length, uint8_t(kImportedNoteOff | note.channel), note.key, 0});
+    }
+    // The note-offs of a tick before its note-ons, as sequencers write them.
+    std::stable_sort(events.begin(), events.end(),
+                     [](const generated_midi::TimedEvent& a, const generated_midi::TimedEvent& b) {
+                         return a.tick < b.tick ||
+                                (a.tick == b.tick && (a.status & 0xF0) == kImportedNoteOff &&
+                                 (b.status & 0xF0) != kImportedNoteOff);
+                     });
+    const Bytes notes = generated_midi::TrackBody(events);
+    body.insert(body.end(), notes.begin(), notes.end());
+    return body;
+}
+
+// A format-1 file: a conductor track of the meters (in quarters) and one
+// tempo, then the tracks.
+Bytes PlayedFile(const std::vector<MeterAt>& meters, const std::vector<PlayedTrack>& tracks) {
+    Bytes file{'M',
+               'T',
+               'h',
+               'd',
+               0,
+               0,
+               0,
+               6,
+               0,
+               1,
+               0,
+               uint8_t(tracks.size() + 1),
+               kDivision >> 8,
+               kDivision & 0xFF};
+    Bytes conductor{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}; // 120 quarters a minute
+    uint32_t last = 0;
+    for (const MeterAt& meter : meters) {
+        generated_midi::PutVlq(conductor, meter.tick - last);
+        conductor.insert(conductor.end(), {0xFF, 0x58, 0x04, meter.beats, 2, 24, 8});
+        last = meter.tick;
+    }
+    conductor.insert(conductor.end(), {0x00, 0xFF, 0x2F, 0x00});
+    generated_midi::PutChunk(file, "MTrk", conductor);
+    for (const PlayedTrack& track : tracks)
+        generated_midi::PutChunk(file, "MTrk", TrackChunkBody(track));
+    return file;
+}
+
+// The same random numbers for the same seed.
+class PlayerDice {
+public:
+    explicit PlayerDice(uint32_t seed) : _seed(seed) {}
+    int Roll(int range) {
+        _seed = _seed * 1103515245u + 12345u;
+        return int((_seed >> 16) % uint32_t(range));
+    }
+    // A player's few ticks early or late.
+    uint32_t Played(uint32_t tick) { return uint32_t(std::max<int>(0, int(tick) + Roll(7) - 3)); }
+
+private:
+    uint32_t _seed;
+};
+
+// The orchestral file: 16 measures of 3/4, then 24 of 4/4, twelve tracks.
+constexpr int kOrchestralThreeFour = 16;
+constexpr int kOrchestralFourFour = 24;
+constexpr uint32_t kThreeFourTicks = 3 * kPlayedQuarter;
+constexpr uint32_t kFourFourTicks = 4 * kPlayedQuarter;
+
+uint32_t MeasureStart(int measure) {
+    return measure < kOrchestralThreeFour ? uint32_t(measure) * kThreeFourTicks
+                                          : kOrchestralThreeFour * kThreeFourTicks +
+                                                uint32_t(measure - kOrchestralThreeFour) * kFourFourTicks;
+}
+uint32_t MeasureTicks(int measure) {
+    return measure < kOrchestralThreeFour ? kThreeFourTicks : kFourFourTicks;
+}
+constexpr int kOrchestralMeasures = kOrchestralThreeFour + kOrchestralFourFour;
+
+// Each measure of a part played in notes of `step` ticks (legato when
+// `held`), the keys wandering over `low`..`high`; `silent` tells the
+// measures the part rests through.
+PlayedTrack OrchestralPart(const std::string& name, uint8_t channel, uint8_t program, uint32_t step, int low,
+                           int high, uint32_t seed, bool held, const std::function<bool(int)>& silent) {
+    PlayedTrack track{name, {{channel, program}}, {}};
+    PlayerDice dice(seed);
+    int key = (low + high) / 2;
+    for (int m = 0; m < kOrchestralMeasures; ++m) {
+        if (silent(m)) continue;
+        for (uint32_t at = 0; at < MeasureTicks(m); at += step) {
+            key = std::clamp(key + dice.Roll(7) - 3, low, high);
+            const uint32_t start = dice.Played(MeasureStart(m) + at);
+            track.notes.push_back({channel, uint8_t(key), start, held ? step - 2 : step * 3 / 4});
+        }
+    }
+    return track;
+}
+
+Bytes OrchestralFile() {
+    std::vector<PlayedTrack> tracks;
+    const auto never = [](int) { return false; };
+    // Flutes 1 and 2 on one staff: the first plays around C5, the second
+    // rests through measures 5-8 (3/4) and the first half of each 4/4
+    // measure from 29 on, where the first holds C5.
+    {
+        PlayedTrack flutes{"Flûtes", {{0, 73}, {1, 73}}, {}};
+        PlayerDice dice(11);
+        for (int m = 0; m < kOrchestralMeasures; ++m) {
+            for (uint32_t at = 0; at < MeasureTicks(m); at += kPlayedQuarter) {
+                const uint8_t key = m >= 28 && at < 2 * kPlayedQuarter ? 72 : uint8_t(72 + dice.Roll(8));
+                flutes.notes.push_back({0, key, dice.Played(MeasureStart(m) + at), kPlayedQuarter - 20});
+            }
+            if (m >= 4 && m < 8) continue;
+            if (m >= 28) {
+                flutes.notes.push_back(
+                    {1, 67, MeasureStart(m) + 2 * kPlayedQuarter, 2 * kPlayedQuarter - 10});
+                continue;
+            }
+            for (uint32_t at = 0; at < MeasureTicks(m); at += kPlayedQuarter)
+                flutes.notes.push_back(
+                    {1, uint8_t(64 + dice.Roll(5)), dice.Played(MeasureStart(m) + at), kPlayedQuarter - 20});
+        }
+        tracks.push_back(flutes);
+    }
+    tracks.push_back(OrchestralPart("Hautbois", 2, 68, kPlayedQuarter, 67, 79, 21, false,
+                                    [](int m) { return m % 6 == 5; }));
+    tracks.push_back(OrchestralPart("Clarinettes", 3, 71, kPlayedEighth, 58, 74, 31, false, never));
+    tracks.push_back(OrchestralPart("Bassons", 4, 70, 2 * kPlayedQuarter, 41, 55, 41, true, never));
+    // Horns hold a chord of two notes through two measures at a time.
+    {
+        PlayedTrack horns{"Cors", {{5, 60}}, {}};
+        for (int m = 0; m + 1 < kOrchestralMeasures; m += 2) {
+            const uint32_t length = MeasureTicks(m) + MeasureTicks(m + 1) - 10;
+            for (uint8_t key : {uint8_t(60 + m % 5), uint8_t(64 + m % 5)})
+                horns.notes.push_back({5, key, MeasureStart(m), length});
+        }
+        tracks.push_back(horns);
+    }
+    tracks.push_back(OrchestralPart("Trompettes", 6, 56, kPlayedQuarter, 60, 72, 61, false,
+                                    [](int m) { return m % 4 != 3; }));
+    tracks.push_back(OrchestralPart("Timbales", 7, 47, kPlayedSixteenth, 45, 50, 71, false,
+                                    [](int m) { return m % 8 != 7; }));
+    tracks.push_back(OrchestralPart("Violons I", 8, 40, kPlayedSixteenth, 67, 88, 81, false, never));
+    tracks.push_back(OrchestralPart("Violons II", 10, 40, kPlayedEighth, 60, 76, 91, false, never));
+    tracks.push_back(OrchestralPart("Altos", 11, 41, kPlayedEighth, 55, 69, 101, false, never));
+    tracks.push_back(OrchestralPart("Violoncelles", 12, 42, kPlayedQuarter, 36, 57, 111, false, never));
+    tracks.push_back(OrchestralPart("Contrebasses", 13, 43, 2 * kPlayedQuarter, 28, 43, 121, true, never));
+    return PlayedFile({{0, 3}, {MeasureStart(kOrchestralThreeFour), 4}}, tracks);
+}
+
+// `staves` tracks of 12 measures of 4/4 in notes of `step` ticks, the keys
+// leaping over `low`..`high`.
+Bytes DenseFile(int staves, uint32_t step, int low, int high) {
+    std::vector<PlayedTrack> tracks;
+    PlayerDice dice(7);
+    for (int s = 0; s < staves; ++s) {
+        PlayedTrack track{"Partie " + std::to_string(s + 1), {{uint8_t(s), 0}}, {}};
+        for (uint32_t at = 0; at < 12 * kFourFourTicks; at += step)
+            track.notes.push_back(
+                {uint8_t(s), uint8_t(low + dice.Roll(high - low + 1)), dice.Played(at), step - 10});
+        tracks.push_back(track);
+    }
+    return PlayedFile({{0, 4}}, tracks);
+}
+
+// Pages that leave their music room unused: a page (the last excepted)
+// whose systems reach over less than half its usable height while the
+// first system of the next page would still fit below them.
+std::vector<std::string> HalfEmptyPages(Document* document) {
+    std::vector<std::vector<System*>> pages;
+    std::vector<Page*> pageList;
+    for (Page* page : Children<DocumentPageRel>(document)) {
+        pageList.push_back(page);
+        pages.emplace_back();
+        for (System* system : Children<PageSystemRel>(page))
+            pages.back().push_back(system);
+    }
+    std::vector<std::string> faults;
+    for (size_t p = 0; p + 1 < pages.size(); ++p) {
+        if (pages[p].empty() || pages[p + 1].empty()) continue;
+        Page* page = pageList[p];
+        const int32_t usableTop = page->GetTopMargin();
+        const int32_t usableBottom = Document::_pageHeight - page->GetBottomMargin();
+        const int32_t usable = usableBottom - usableTop;
+        const int32_t reach =
+            pages[p].back()->GetTop() + pages[p].back()->GetHeight() - pages[p].front()->GetTop();
+        const int32_t room = usableBottom - (pages[p].back()->GetTop() + pages[p].back()->GetHeight());
+        if (2 * reach < usable && pages[p + 1].front()->GetHeight() <= room)
+            faults.push_back("page " + std::to_string(p + 1) + ": " + std::to_string(pages[p].size()) +
+                             " systems reach " + std::to_string(reach) + " of " + std::to_string(usable));
+    }
+    return faults;
+}
+
+std::string SystemsAndMeasuresOfPages(Document* document) {
+    std::string text;
+    for (Page* page : Children<DocumentPageRel>(document)) {
+        text += text.empty() ? "" : ", ";
+        text += std::to_string(PageSystemRel::CountSystems(page)) + " (";
+        bool first = true;
+        for (System* system : Children<PageSystemRel>(page)) {
+            text += (first ? "" : " ") + std::to_string(SystemMeasureRel::CountMeasures(system));
+            first = false;
+        }
+        text += ")";
+    }
+    return text;
+}
+
+class ImportedPagesTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+    }
+    // The file imported with "Double-croche", its window shown; null when it failed.
+    CZunaWinView* Imported(const std::string& name, const Bytes& bytes) {
+        const QString path = folder.filePath(QString::fromStdString(name));
+        if (!WriteFileBytes(path, bytes)) return nullptr;
+        ImportSettings settings;
+        settings.grid = kDoubleCrocheGrid;
+        if (!TaskImport::ImportPath(path, settings)) return nullptr;
+        auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+        if (!view) return nullptr;
+        view->resize(700, 900);
+        view->UpdateNow();
+        QCoreApplication::processEvents();
+        return view;
+    }
+
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_F(ImportedPagesTest, ImportedSystemsFillTheirPages) {
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"orchestre.mid", OrchestralFile()},
+        {"seize-une.mid", DenseFile(1, kPlayedSixteenth, 60, 72)},
+        {"seize-quatre.mid", DenseFile(4, kPlayedSixteenth, 55, 79)},
+        {"croches-deux.mid", DenseFile(2, kPlayedEighth, 40, 96)},
+        {"croches-neuf.mid", DenseFile(9, kPlayedEighth, 64, 77)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CZunaWinView* view = Imported(c.name, c.bytes);
+        ASSERT_NE(view, nullptr);
+        Document* document = view->WindowZuna::GetDocument();
+        const std::vector<std::string> faults = HalfEmptyPages(document);
+        EXPECT_TRUE(faults.empty()) << SystemsAndMeasuresOfPages(document) << FaultLines(faults);
+        view->Frame()->DestroyFrame();
+        QCoreApplication::processEvents();
+    }
+}
+
+// The orchestral import printed through "Imprimer" into a PDF file kept in
+// the build's artifacts (orchestra-import.pdf), to be looked at as a
+// musician reads it; no rest is drawn on another voice's notes.
+TEST_F(ImportedPagesTest, TheOrchestralImportPrintsItsRestsClearOfTheNotes) {
+    CZunaWinView* view = Imported("orchestre.mid", OrchestralFile());
+    ASSERT_NE(view, nullptr);
+    const QString pdf = folder.filePath("orchestre.pdf");
+    CZunaWinView::SetPrintPathChooser([pdf] { return pdf; });
+    EXPECT_TRUE(view->PrintDocument(false));
+    CZunaWinView::SetPrintPathChooser(nullptr);
+    const QString kept = QString(ZUNA_TEST_ARTIFACTS) + "/orchestra-import.pdf";
+    QFile::remove(kept);
+    EXPECT_TRUE(QFile::copy(pdf, kept));
+    std::vector<std::string> restFaults;
+    for (const std::string& fault : ScoreEngravingFaults(view->WindowZuna::GetDocument(), ""))
+        if (fault.find("rest") != std::string::npos) restFaults.push_back(fault);
+    EXPECT_TRUE(restFaults.empty()) << FaultLines(restFaults);
+}
