@@ -534,9 +534,9 @@ void TaskMeasure::ApplyMeasureNumbers() {
     record->SetNumberDistance(dialog.GetDistance());
     record->SetNumberXOffset(dialog.GetHorizontalPosition());
     // The start choice is kept, so that the dialog shows it again and a new
-    // first number keeps numbering from the first measure.
-    record->SetStartChoice(dialog.IsFromFirstMeasure() ? DNumeriBattuta::kStartFromFirst
-                                                       : DNumeriBattuta::kStartFromMeasure);
+    // first number keeps numbering from the first measure; a stored choice
+    // neither button shows stays while the user clicks neither.
+    record->SetStartChoice(dialog.GetStartChoice());
     record->Apply();
     if (!face.empty() && !IsHeldFont(record->GetFont(), face, dialog.GetSize(), int8_t(dialog.GetStyle())))
         SetBarNumberFont(view->GetPort(), _document, face.c_str(), dialog.GetSize(),

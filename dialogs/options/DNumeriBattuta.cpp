@@ -93,7 +93,8 @@ DNumeriBattuta::DNumeriBattuta(Document* document, QWidget* parent)
         _mode = _record->GetNumberingMode();
         _frequency = std::max<int32_t>(_record->GetNumberingStep(), 1);
         _frame = std::clamp<int>(_record->GetFrame(), kFrameNone, kFrameBox);
-        _startChoice = _record->GetStartChoice() == kStartFromFirst ? kStartFromFirst : kStartFromMeasure;
+        // As stored: a choice neither button shows ticks neither and is kept.
+        _startChoice = _record->GetStartChoice();
         _startMeasure = _record->GetFirstNumbered();
         _firstNumber = _record->GetFirstMeasureNumber();
         _distance = _record->GetNumberDistance();

@@ -17,6 +17,8 @@ public:
     int16_t GetFrequency() const { return int16_t(_frequency); }
     int16_t GetNumberingStart() const { return int16_t(_startMeasure); }
     bool IsFromFirstMeasure() const { return _startChoice == kStartFromFirst; }
+    // 35 from a measure, 36 from the first, or the choice stored while neither was clicked.
+    int16_t GetStartChoice() const { return _startChoice; }
     int16_t GetFirstNumber() const { return int16_t(_firstNumber); }
     // 1 none, 2 circle, 3 box.
     int GetFrame() const { return _frame; }
