@@ -14,6 +14,7 @@
 
 #include "app/CZunaWinView.h"
 #include "dialogs/commands/DValoriDinamica.h"
+#include "display/InsertionCaret.h"
 #include "edit/MeasureHeaderWidth.h"
 #include "edit/clipboard/PasteVoiceSupport.h"
 #include "model/marks/FontSymbol.h"
@@ -45,6 +46,7 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,10 @@ constexpr int kSetByHandInRule = 110; // what "Changer la vélocité" gives ever
 constexpr int32_t kChordXsInRule[] = {200, 500, 800};
 constexpr int32_t kMarkYInRule = 5000; // thousandths of a line space under the staff's top line
 constexpr int kNoVelocityCommandInRule = -1;
+// A band under the staff that holds its dynamics marks and none of its notes,
+// in thousandths of a line space under the staff's top line.
+constexpr int32_t kBandTopInRule = 4500;
+constexpr int32_t kBandBottomInRule = 8000;
 
 // A dynamics mark at a place of the staff: measure and thousandths of its usable width.
 struct PlacedMarkInRule {
@@ -191,6 +197,38 @@ protected:
 
     int Velocity(int kind) { return DynamicVelocity(score, int16_t(kind)); }
 
+    // Marks a band under the first staff of the measure, over its marks and clear of its notes.
+    void MarkUnderStaff(int measure) {
+        MeasureStaff* cell = cells.at(measure);
+        const Staff* staff = cell->GetStaff();
+        System* system = SystemMeasureRel::GetSystem(DocMeasureStaffRel::GetMeasure(cell));
+        const int32_t top =
+            system->GetTop() + staff->GetTop() + staff->GetLineSpace() * kBandTopInRule / 1000;
+        const int32_t bottom =
+            system->GetTop() + staff->GetTop() + staff->GetLineSpace() * kBandBottomInRule / 1000;
+        {
+            BorrowedDeviceContext bracket(*view);
+            view->Redraw();
+        }
+        WRegion* area = view->GetPort()->NewRegion();
+        Point topLeft{PageX(cell, 0), top};
+        Point bottomRight{PageX(cell, 1000), bottom};
+        view->GetPort()->RectRegion(area, &topLeft, &bottomRight);
+        view->GetPort()->SetSelection(area);
+    }
+
+    // Puts the caret on the first staff at x of the measure.
+    void CaretAt(int measure, int32_t x) {
+        MeasureStaff* cell = cells.at(measure);
+        System* system = SystemMeasureRel::GetSystem(DocMeasureStaffRel::GetMeasure(cell));
+        const int32_t h = PageX(cell, x) + 1;
+        BorrowedDeviceContext bracket(*view);
+        view->GetCaret()->MoveTo(view->GetPort(), score, view->GetPage(), h,
+                                 system->GetTop() + cell->GetStaff()->GetTop() +
+                                     cell->GetStaff()->GetLineSpace());
+        view->GetCaret()->Enable();
+    }
+
     QTemporaryDir folder;
     int written = 0;
     CZunaWinView* view = nullptr;
@@ -311,4 +349,41 @@ TEST_F(DynamicVelocityRuleTest, TheMinuetsFirstMarkDraggedRightLeavesTheChordsBe
             if (auto* chord = dynamic_cast<Chords*>(symbol))
                 expected.push_back(chord->GetChordSymbol()->GetX() >= at.h ? mf : NoteOn::kScoreVelocity);
     EXPECT_EQ(Velocities({cell}), expected);
+}
+
+// A mark cut from a band under the staff takes its chords back to the mark
+// before it; pasted at the caret it governs the chords after it there.
+TEST_F(DynamicVelocityRuleTest, AMarkCutOrPastedChangesTheChordsItStopsOrStartsGoverning) {
+    OpenWithMarks({{kPianoInRule, 0, 100}, {kFortissimoInRule, 1, 100}});
+    const int p = Velocity(kPianoInRule);
+    const int ff = Velocity(kFortissimoInRule);
+    ASSERT_EQ(Velocities(), (std::vector<int>{p, p, p, ff, ff, ff}));
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        std::vector<int> after;
+    };
+    const Step steps[] = {
+        {"the ff cut",
+         [&] {
+             MarkUnderStaff(1);
+             ASSERT_TRUE(RunCommand(kCmdEditCut));
+         },
+         {p, p, p, p, p, p}},
+        {"the ff pasted in the first measure",
+         [&] {
+             view->GetPort()->DeleteSelection();
+             CaretAt(0, 350);
+             ASSERT_TRUE(RunCommand(kCmdEditPaste));
+         },
+         {p, ff, ff, ff, ff, ff}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const velocities::Ledger sounded = velocities::Read(view);
+        step.run();
+        EXPECT_EQ(Velocities(), step.after);
+        EXPECT_EQ(velocities::Faults(sounded, velocities::Read(view), velocities::Setter::kMarksOnly),
+                  std::vector<std::string>{});
+    }
 }
