@@ -29,6 +29,7 @@
 #include "model/notes/Beam.h"
 #include "model/notes/BeamMarker.h"
 #include "model/notes/Chords.h"
+#include "model/notes/Dinamiche.h"
 #include "model/notes/Note.h"
 #include "model/notes/Pause.h"
 #include "model/notes/StaffMeasureSymbol.h"
@@ -129,7 +130,12 @@ void DetachCutDynamics(WindowSheet* sheet) {
     // The chords the cut marks governed sound at the velocity in force once they are gone.
     WindowZuna* window = ClipboardLists::Instance().sourceWindow;
     Document* document = window ? window->GetDocument() : nullptr;
-    const DynamicMarkVelocities::Governors before = DynamicMarkVelocities::Remember(document, nullptr);
+    std::vector<Dinamiche*> marks;
+    for (ListElem* element : SelectionIterator(ClipboardLists::Instance().dynamics))
+        if (auto* mark = dynamic_cast<Dinamiche*>(
+                static_cast<StaffMeasureSymbol*>(*static_cast<DinamicheElement*>(element)->GetCrd())))
+            marks.push_back(mark);
+    const DynamicMarkVelocities::Governors before = DynamicMarkVelocities::RememberStavesOf(document, marks);
     DetachStaffSymbols(sheet, ClipboardLists::Instance().dynamics);
     DynamicMarkVelocities::Follow(document, before);
 }

@@ -207,7 +207,21 @@ DynamicMarkVelocities::Governors DynamicMarkVelocities::Remember(Document* docum
     return governors;
 }
 
+DynamicMarkVelocities::Governors
+DynamicMarkVelocities::RememberStavesOf(Document* document, const std::vector<Dinamiche*>& marks) {
+    Governors governors;
+    for (Dinamiche* mark : marks)
+        if (MeasureStaff* home = MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark);
+            home && SetsVelocity(document, mark))
+            governors.staves.insert(DocMeasureStaffRel::GetDocStaff(home));
+    if (governors.staves.empty()) return governors;
+    ForEachChord(document, governors.staves,
+                 [&](Chords* chord, const InForce& inForce) { governors.marks[chord] = inForce.mark; });
+    return governors;
+}
+
 void DynamicMarkVelocities::Follow(Document* document, const Governors& before) {
+    if (before.marks.empty()) return;
     std::vector<std::pair<Chords*, int16_t>> changed;
     ForEachChord(document, before.staves, [&](Chords* chord, const InForce& inForce) {
         const auto found = before.marks.find(chord);

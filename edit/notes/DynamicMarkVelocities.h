@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 class AuxNotePref;
 class Chords;
@@ -76,6 +77,9 @@ public:
     // Before an edit of marks of the staff (every staff for null): the
     // governing mark of each of its chords, with `moved` read at its former place.
     static Governors Remember(Document* document, DocStaff* staff, const FormerPlace* moved = nullptr);
+    // The same for the staves of the marks among `marks` that set a velocity;
+    // nothing to follow when none does.
+    static Governors RememberStavesOf(Document* document, const std::vector<Dinamiche*>& marks);
     // After the edit: each chord remembered whose governing mark changed takes
     // the velocity now in force. Chords made by the edit keep theirs.
     static void Follow(Document* document, const Governors& before);
