@@ -20,6 +20,8 @@
 #include "model/notes/Accident.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
+#include "model/notes/ClafKinds.h"
+#include "model/notes/MovingClaf.h"
 #include "model/notes/Stem.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
@@ -30,8 +32,10 @@
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
+#include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
@@ -458,4 +462,43 @@ TEST_F(EngravedPagesTest, TheCheckFindsFlagsDrawnAgainstTheirHead) {
     };
     EXPECT_TRUE(found("flag 1.1.1 @600 meets head 1.1.1 @600 (step 8)")) << FaultLines(faults);
     EXPECT_FALSE(found("@200")) << FaultLines(faults);
+}
+
+// A bass clef change drawn over a quarter of the first measure, and a second
+// voice's quarter rest drawn over the first voice's quarter in the second:
+// both are found, named by the pieces that meet.
+TEST_F(EngravedPagesTest, TheCheckFindsClefsAndOtherVoicesRestsOnNotes) {
+    static constexpr uint8_t kBass = 2;
+    static constexpr int32_t kClefChangeSize = 80;
+    const QString path = folder.filePath("signs.zun");
+    ASSERT_TRUE(WriteBuilderScoreOnPort(path, 1, 1, 2, [](ScoreBuilder& score, GraphicPort* port) {
+        Measure* first = score.MeasuresOf(0).at(0);
+        Measure* second = score.MeasuresOf(0).at(1);
+        ChordSpec quarter;
+        quarter.x = 500;
+        score.Chord(port, first, quarter);
+        score.Chord(port, second, quarter);
+        MeasureStaffMeasStaffSymRel::InsertOrdered(
+            score.MeasureStaffAt(first, 0),
+            new MovingClaf(AcquireFontSymbol(port, score.GetDocument(), ClafKinds::GlyphName(kBass)), kBass,
+                           0, kClefChangeSize, 480, ClafKinds::Y(kBass)));
+        RestSpec rest;
+        rest.x = 500;
+        rest.voice = 2;
+        score.Rest(port, second, rest);
+    }));
+    CZunaWinView* view = OpenShownScore(path);
+    ASSERT_NE(view, nullptr);
+    const std::vector<std::string> faults =
+        ScoreEngravingFaults(view->WindowZuna::GetDocument(), "signs.zun, ");
+    const auto found = [&](const std::string& text) {
+        return std::any_of(faults.begin(), faults.end(),
+                           [&](const std::string& fault) { return fault.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(found("clef, key or time signature 1.1.1 meets head 1.1.1 @500") ||
+                found("head 1.1.1 @500 (step 5) meets clef, key or time signature 1.1.1"))
+        << FaultLines(faults);
+    EXPECT_TRUE(found("rest 1.2.1 @500 meets head 1.2.1 @500") ||
+                found("head 1.2.1 @500 (step 5) meets rest 1.2.1 @500"))
+        << FaultLines(faults);
 }
