@@ -2,11 +2,13 @@
 // played in: a score imported in 4/4 at 120 that goes into 3/4 at 60 from
 // its fourth measure, and a score of three pages whose meters were set with
 // the "Indication de mesure" dialog (4/4, 3/4 from measure 4, 4/4 again from
-// measure 10). Each command runs from its menu item with its dialog driven
+// measure 10) and a key of two flats from measure 8 with the "Armure"
+// dialog. Each command runs from its menu item with its dialog driven
 // through its controls; after it every measure's beats agree with the time
-// signature in force on each of its staves, the sound agrees with the page,
-// and one Undo gives back the bytes of before. Music cut and pasted back
-// keeps the meters of its measures.
+// signature in force on each of its staves, every system starts with the
+// clef and the key in force, the sound agrees with the page, and one Undo
+// gives back the bytes of before. Music cut and pasted back keeps the meters
+// of its measures.
 #include "MarkedPage.h"
 #include "ModalDialog.h"
 #include "StaffDialogShell.h"
@@ -14,17 +16,22 @@
 #include "dialogs/commands/AggiungiBattuta.h"
 #include "dialogs/commands/AggiungiPagina.h"
 #include "dialogs/commands/DAggiungiPentagrammo.h"
+#include "dialogs/commands/DAlterazioniChiave.h"
 #include "dialogs/commands/DQuantizzazione.h"
 #include "dialogs/commands/DTempoBattuta.h"
 #include "dialogs/commands/RimuoviBattuta.h"
 #include "dialogs/commands/RimuoviPagina.h"
 #include "display/InsertionCaret.h"
 #include "display/WindowZuna.h"
+#include "edit/notes/KeySignatureNames.h"
 #include "edit/structure/MeasureNumbering.h"
+#include "edit/structure/SystemStartRefresh.h"
 #include "edit/structure/TempoCarryOver.h"
 #include "midi/SmfBytes.h"
 #include "midi/TimelineCheck.h"
 #include "model/marks/FontSymbol.h"
+#include "model/notes/ClafSignature.h"
+#include "model/notes/StaticClaf.h"
 #include "model/notes/Time.h"
 #include "model/notes/TimeSignature.h"
 #include "model/structure/document/DocumentCheck.h"
@@ -33,7 +40,9 @@
 #include "model/structure/iterators/FirstSymbolOfKind.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
+#include "platform/ui/DialogUpDown.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
@@ -42,6 +51,7 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +67,7 @@ constexpr uint32_t kAtOneTwenty = 500000; // microseconds a quarter
 constexpr uint32_t kAtSixty = 1000000;
 constexpr int kFourFourMeasures = 3;
 constexpr int kThreeFourMeasures = 6;
+constexpr int8_t kTwoFlats = -2;
 // A height below a system's top that lies on its first staff.
 constexpr int32_t kOnTheFirstStaff = 200;
 
@@ -112,6 +123,41 @@ std::vector<std::string> MeterFaults(Document* document) {
     return faults;
 }
 
+// Every system start of every staff that does not show the clef in force
+// there (the last clef before it on the staff) or, under a key with
+// accidentals, shows no key signature; named with the measure and staff.
+std::vector<std::string> SystemStartFaults(Document* document) {
+    std::vector<std::string> faults;
+    int staffNumber = 0;
+    for (DocStaff* staff : Children<DocumentDocStaffRel>(document)) {
+        ++staffNumber;
+        int clef = -1;
+        int key = 0;
+        for (MeasureStaff* cell : Children<DocMeasureStaffRel>(staff)) {
+            const std::string where = "measure " +
+                                      std::to_string(DocMeasureStaffRel::GetMeasure(cell)->GetNumber()) +
+                                      " staff " + std::to_string(staffNumber);
+            auto* start = FirstSymbolOfKind<StaticClaf>(cell);
+            if (StartsSystem(cell)) {
+                if (!start)
+                    faults.push_back(where + " starts its system without a clef");
+                else if (clef >= 0 && start->GetKind() != clef)
+                    faults.push_back(where + " starts its system with clef " +
+                                     std::to_string(start->GetKind()) + " under clef " +
+                                     std::to_string(clef));
+                if (key != 0 && !FirstSymbolOfKind<ClafSignature>(cell))
+                    faults.push_back(where + " starts its system without the key of " + std::to_string(key));
+            }
+            for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell)) {
+                if (auto* each = dynamic_cast<Claf*>(symbol); each && each->GetGlyph())
+                    clef = each->GetKind();
+                if (auto* signature = dynamic_cast<ClafSignature*>(symbol)) key = signature->GetKey();
+            }
+        }
+    }
+    return faults;
+}
+
 class MeterAfterStructureEditsTest : public StaffDialogShell {
 protected:
     int PageCount() const override { return kMeterScorePages; }
@@ -127,6 +173,7 @@ protected:
         SetMeter(1, last, kFourFourButton);
         SetMeter(4, last, kThreeFourButton);
         SetMeter(10, last, kFourFourButton);
+        SetKey(8, last, kTwoFlats);
         messages.clear();
     }
 
@@ -157,8 +204,19 @@ protected:
         messages.clear();
     }
 
+    // The key in force at the measure of that number on the first staff.
+    int8_t KeyAt(int number) const {
+        std::string name;
+        int8_t key = 0;
+        uint8_t mode = 0;
+        FindKeySignatureInForce(name, FindMeasureByNumber(score, int16_t(number)),
+                                Children<DocumentDocStaffRel>(score).Next(), key, mode);
+        return key;
+    }
+
     void ExpectMetersShownAndMusicSound(const std::string& after) {
         EXPECT_EQ(MeterFaults(score), std::vector<std::string>{}) << after;
+        EXPECT_EQ(SystemStartFaults(score), std::vector<std::string>{}) << after;
         const char* fault = DocumentCheck::FirstFault(*MemoryManager::Instance()->CurrentPool());
         EXPECT_EQ(fault ? std::string(fault) : std::string(), "") << after;
         EXPECT_EQ(TimelineCheck::Faults(score), std::vector<std::string>{}) << after;
@@ -172,7 +230,7 @@ protected:
 
     // Each case on the score as it stands: the command, what it leaves, and
     // the Undo that gives back the score for the next case.
-    void RunCases(const std::vector<Case>& cases) {
+    void RunCases(const std::vector<Case>& cases, std::optional<int8_t> keyAtEnd = std::nullopt) {
         ExpectMetersShownAndMusicSound("opening");
         for (const Case& c : cases) {
             const std::vector<uint8_t> before = SavedBytes();
@@ -180,6 +238,9 @@ protected:
             EXPECT_TRUE(messages.empty()) << c.name;
             if (c.reading) {
                 EXPECT_EQ(MeterReading(score), c.reading) << c.name;
+            }
+            if (keyAtEnd) {
+                EXPECT_EQ(KeyAt(int(DocumentMeasures(score).size())), *keyAtEnd) << c.name;
             }
             ExpectMetersShownAndMusicSound(c.name);
             ASSERT_TRUE(RunCommand(kCmdEditUndo)) << c.name;
@@ -194,6 +255,17 @@ public:
             dialog.SetItemInt(MeasureRangeFields::kFromField, from);
             dialog.SetItemInt(MeasureRangeFields::kToField, to);
             Click(dialog, DTempoBattuta::kMeterButtons[button]);
+            Click(dialog, ui::kIdOk);
+        });
+    }
+    void SetKey(int from, int to, int key) {
+        RunWithDialog<DAlterazioniChiave>(kCmdKeySignature, [&](DAlterazioniChiave& dialog) {
+            dialog.SetItemInt(MeasureRangeFields::kFromField, from);
+            dialog.SetItemInt(MeasureRangeFields::kToField, to);
+            auto* arrows =
+                static_cast<ui::DialogUpDown*>(dialog.Item(DAlterazioniChiave::kKeyArrows).Widget());
+            for (int step = 0; step < std::abs(key); ++step)
+                (key > 0 ? arrows->UpArrow() : arrows->DownArrow())->click();
             Click(dialog, ui::kIdOk);
         });
     }
@@ -268,26 +340,32 @@ TEST_F(MeterAfterStructureEditsTest, MeasureAndPageCommandsOnMetersSetByDialog) 
     WriteMetersByDialog();
     const std::string opening = "4T 4 4 3T 3 3 3 3 3 4T 4 4 4 4 4 4 4 4";
     ASSERT_EQ(MeterReading(score), opening);
-    RunCases({
-        {"measure 4 removed", [](T& t) { t.RemoveMeasures(4, 4); }, "4T 4 4 3T 3 3 3 3 4T 4 4 4 4 4 4 4 4"},
-        {"measures 3 to 4 removed", [](T& t) { t.RemoveMeasures(3, 4); },
-         "4T 4 3T 3 3 3 3 4T 4 4 4 4 4 4 4 4"},
-        {"measures 4 to 5 removed", [](T& t) { t.RemoveMeasures(4, 5); },
-         "4T 4 4 3T 3 3 3 4T 4 4 4 4 4 4 4 4"},
-        {"measures 9 to 10 removed", [](T& t) { t.RemoveMeasures(9, 10); },
-         "4T 4 4 3T 3 3 3 3 4T 4 4 4 4 4 4 4"},
-        {"measures 1 to 4 removed", [](T& t) { t.RemoveMeasures(1, 4); }, "3T 3 3 3 3 4T 4 4 4 4 4 4 4 4"},
-        {"measures 5 to 10 removed", [](T& t) { t.RemoveMeasures(5, 10); }, "4T 4 4 3T 4T 4 4 4 4 4 4 4"},
-        {"2 measures before 4", [](T& t) { t.AddMeasures(true, 4, 2); }, nullptr},
-        {"2 measures before 7", [](T& t) { t.AddMeasures(true, 7, 2); }, nullptr},
-        {"a measure after 9", [](T& t) { t.AddMeasures(false, 9, 1); }, nullptr},
-        {"page 1 removed", [](T& t) { t.RemovePages(1, 1); }, "3T 3 3 4T 4 4 4 4 4 4 4 4"},
-        {"page 2 removed", [](T& t) { t.RemovePages(2, 2); }, "4T 4 4 3T 3 3 4T 4 4 4 4 4"},
-        {"a page after 1", [](T& t) { t.AddPages(true, 1, 1); }, nullptr},
-        {"a page before 1", [](T& t) { t.AddPages(false, 1, 1); }, nullptr},
-        {"a staff added", [](T& t) { t.AddStaff(DAggiungiPentagrammo::kSimple); }, opening.c_str()},
-        {"a piano staff added", [](T& t) { t.AddStaff(DAggiungiPentagrammo::kDouble); }, opening.c_str()},
-    });
+    RunCases(
+        {
+            {"measure 4 removed", [](T& t) { t.RemoveMeasures(4, 4); },
+             "4T 4 4 3T 3 3 3 3 4T 4 4 4 4 4 4 4 4"},
+            {"measures 3 to 4 removed", [](T& t) { t.RemoveMeasures(3, 4); },
+             "4T 4 3T 3 3 3 3 4T 4 4 4 4 4 4 4 4"},
+            {"measures 4 to 5 removed", [](T& t) { t.RemoveMeasures(4, 5); },
+             "4T 4 4 3T 3 3 3 4T 4 4 4 4 4 4 4 4"},
+            {"measures 9 to 10 removed", [](T& t) { t.RemoveMeasures(9, 10); },
+             "4T 4 4 3T 3 3 3 3 4T 4 4 4 4 4 4 4"},
+            {"measures 1 to 4 removed", [](T& t) { t.RemoveMeasures(1, 4); },
+             "3T 3 3 3 3 4T 4 4 4 4 4 4 4 4"},
+            {"measures 5 to 10 removed", [](T& t) { t.RemoveMeasures(5, 10); }, "4T 4 4 3T 4T 4 4 4 4 4 4 4"},
+            {"2 measures before 4", [](T& t) { t.AddMeasures(true, 4, 2); }, nullptr},
+            {"2 measures before 7", [](T& t) { t.AddMeasures(true, 7, 2); }, nullptr},
+            {"a measure after 9", [](T& t) { t.AddMeasures(false, 9, 1); }, nullptr},
+            {"page 1 removed", [](T& t) { t.RemovePages(1, 1); }, "3T 3 3 4T 4 4 4 4 4 4 4 4"},
+            {"page 2 removed", [](T& t) { t.RemovePages(2, 2); }, "4T 4 4 3T 3 3 4T 4 4 4 4 4"},
+            {"a page after 1", [](T& t) { t.AddPages(true, 1, 1); }, nullptr},
+            {"a page before 1", [](T& t) { t.AddPages(false, 1, 1); }, nullptr},
+            {"a staff added", [](T& t) { t.AddStaff(DAggiungiPentagrammo::kSimple); }, opening.c_str()},
+            {"a piano staff added", [](T& t) { t.AddStaff(DAggiungiPentagrammo::kDouble); }, opening.c_str()},
+            {"the key change removed", [](T& t) { t.RemoveMeasures(8, 8); }, nullptr},
+            {"measures 7 to 9 removed", [](T& t) { t.RemoveMeasures(7, 9); }, nullptr},
+        },
+        kTwoFlats);
 }
 
 // The music of the imported page cut and pasted back at its first measure:
