@@ -231,9 +231,7 @@ protected:
         if (after == before) return;
         ++edits;
         if (command != kCmdEditUndo && command != kCmdEditRedo && view->CanUndo()) {
-            const velocities::Setter setter = command == kCmdChangeVelocity
-                                                  ? velocities::Setter::kVelocityCommand
-                                                  : velocities::Setter::kMarksOnly;
+            const velocities::Setter setter = velocities::SetterOf(command);
             EXPECT_EQ(velocities::Faults(sounded, velocities::Read(view), setter), std::vector<std::string>{})
                 << "velocities";
         }

@@ -170,7 +170,7 @@ protected:
             Describe("command " + std::to_string(command) +
                      (answers == Answers::Confirm ? " confirmed" : " cancelled") +
                      (state.enabled && state.handled ? "" : " (disabled)"));
-            if (command == kCmdChangeVelocity) setter = velocities::Setter::kVelocityCommand;
+            setter = velocities::SetterOf(command);
             if (state.enabled && state.handled) Step([this, command] { RunCommand(command); });
             break;
         }

@@ -11,6 +11,7 @@
 // velocity command sets velocities itself: what it changed takes the value or
 // lies in the ramp it was given. Notes made by the step are not compared.
 #include "app/CZunaWinView.h"
+#include "app/ToolbarCommands.h"
 #include "edit/clipboard/PasteVoiceSupport.h"
 #include "model/marks/FontSymbol.h"
 #include "model/notes/ChordSymbol.h"
@@ -26,6 +27,7 @@
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/AuxNotePref.h"
 #include "model/structure/preferences/NotePref.h"
+#include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
@@ -37,6 +39,7 @@
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
 
 #include <algorithm>
@@ -49,6 +52,14 @@ namespace velocities {
 
 // What the step is known to do to velocities itself.
 enum class Setter { kMarksOnly, kVelocityCommand };
+
+// What the command is known to do to velocities: the velocity command sets
+// them, from the menu or from a user button given its function.
+inline Setter SetterOf(int command) {
+    if (command >= kCmdUserButtonFirst && command <= kCmdUserButtonLast)
+        command = ToolbarCommands::CommandOfCode(GetPrefUserToolbarCode(command - kCmdUserButtonFirst + 1));
+    return command == kCmdChangeVelocity ? Setter::kVelocityCommand : Setter::kMarksOnly;
+}
 
 // A note's velocity, the place of its chord and what governs it there.
 struct NoteSound {
