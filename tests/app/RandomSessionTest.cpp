@@ -14,8 +14,9 @@
 // of bounded length, and every seed that once failed (scripts/random-sessions
 // runs many seeds long and adds the failing ones). At the end of each of them
 // every page of every open score is engraved as it should be (the page check
-// of EngravedPagesTest): what the session's edits left, the program's own
-// layout included, prints without collisions. ZUNA_RANDOM_SEED and
+// of EngravedPagesTest) and reads back as the score says (support/PageReading):
+// what the session's edits left, the program's own layout included, prints
+// without collisions and as the music it holds. ZUNA_RANDOM_SEED and
 // ZUNA_RANDOM_STEPS run one seed of the given length instead, without the
 // page check: random clicks write notes on each other at random points, as a
 // user may, and long sessions leave such music behind.
@@ -121,6 +122,18 @@ protected:
                 faults.push_back(fault);
         }
         return faults;
+    }
+
+    // What every open score's pages, read back, show that the score does not
+    // say (support/PageReading), but the open faults the project lists.
+    std::vector<std::string> ReadingFaultsOfOpenScores() {
+        std::vector<std::string> faults;
+        for (CZunaWinView* view : OpenViews()) {
+            Activate(view);
+            for (const std::string& fault : ScoreReadingFaults(*view, Title(view) + ", "))
+                faults.push_back(fault);
+        }
+        return NotListedOpen(faults, kReadingOpenFaults);
     }
 
     unsigned Draw(unsigned count) { return unsigned(generator() % count); }
@@ -330,6 +343,8 @@ TEST_F(RandomSessionTest, TheListedSeedsLeaveSoundScoresAndEveryEditIsOneStep) {
         RunSeed(seed);
         if (HasFailure()) return;
         EXPECT_EQ(EngravingFaultsOfOpenScores(), std::vector<std::string>{})
+            << "at the end of seed " << seed.seed;
+        EXPECT_EQ(ReadingFaultsOfOpenScores(), std::vector<std::string>{})
             << "at the end of seed " << seed.seed;
         for (CZunaWinView* view : OpenViews())
             if (ui::ChildFrame* child = view->Frame()) child->DestroyFrame();
