@@ -212,19 +212,60 @@ void CZunaWinView::OnDraw(QPainter&, const QRect&) {
     }
 }
 
-void CZunaWinView::LayoutScrollBars(int cx, int cy) {
+WindowZuna::PageSize CZunaWinView::PageSizeAt(int16_t zoom) {
+    WinPort* port = GetPort();
+    const int16_t before = port->_zoomRatio;
+    port->_zoomRatio = zoom;
+    const PageSize page = DevicePageSize(*port);
+    port->_zoomRatio = before;
+    return page;
+}
+
+CZunaWinView::BarLayout CZunaWinView::SettledBars(PageSize page) const {
+    // A bar shows when the page does not fit the area the other bar leaves.
+    // Each bar shown narrows the area the other one is weighed against, so
+    // the bars only come, never go, and the layout is reached in at most
+    // three rounds.
+    BarLayout bars;
+    for (;;) {
+        const QSize client = ClientSizeWithBars(bars.horizontal, bars.vertical);
+        const bool horizontal =
+            bars.horizontal || ScrollMaximum(page.width, client.width(), ScrollStep(page.width)) > 0;
+        const bool vertical =
+            bars.vertical || ScrollMaximum(page.height, client.height(), ScrollStep(page.height)) > 0;
+        if (horizontal == bars.horizontal && vertical == bars.vertical) {
+            bars.client = client;
+            return bars;
+        }
+        bars.horizontal = horizontal;
+        bars.vertical = vertical;
+    }
+}
+
+int16_t CZunaWinView::FittedZoom(int16_t choice) {
+    // Fitted to the view's size alone, never to the bars shown now: a fit
+    // that followed the bars would show a bar, shrink the page, hide the bar,
+    // grow the page and show it again, without end.
+    const PageSize actual = PageSizeAt(GraphicPort::kActualSize);
+    const QSize whole = ClientSizeWithBars(false, false);
+    if (choice == kChoiceFitPage)
+        return FitZoom(kFitPage, whole.width() - kScrollMargin, whole.height() - kScrollMargin, actual);
+    // The width: the whole width, or the width the vertical bar leaves when
+    // the page fitted to the whole width is taller than the view.
+    const int16_t wide = FitZoom(kFitWidth, whole.width() - kScrollMargin, 0, actual);
+    if (!SettledBars(PageSizeAt(wide)).vertical) return wide;
+    const QSize narrowed = ClientSizeWithBars(false, true);
+    return FitZoom(kFitWidth, narrowed.width() - kScrollMargin, 0, actual);
+}
+
+void CZunaWinView::LayoutScrollBars() {
     WinPort* port = GetPort();
     bool zoomChanged = false;
     if (GetZoomChoice() == kChoiceFitPage || GetZoomChoice() == kChoiceFitWidth) {
-        // The view fits the page into its client area less the scroll margin.
-        const int16_t before = port->_zoomRatio;
-        port->_zoomRatio = GraphicPort::kActualSize;
-        const int16_t fitted = FitZoom(GetZoomChoice() == kChoiceFitPage ? kFitPage : kFitWidth,
-                                       cx - kScrollMargin, cy - kScrollMargin, DevicePageSize(*port));
-        port->_zoomRatio = before;
+        const int16_t fitted = FittedZoom(GetZoomChoice());
         // What is kept in pixels of the old zoom (the marked area, the play
         // cursor) leaves before the new zoom, as with the zoom commands.
-        zoomChanged = fitted != before;
+        zoomChanged = fitted != port->_zoomRatio;
         if (zoomChanged) LeaveZoom();
         port->_zoomRatio = fitted;
     }
@@ -232,8 +273,11 @@ void CZunaWinView::LayoutScrollBars(int cx, int cy) {
     const int16_t hStep = ScrollStep(page.width);
     const int16_t vStep = ScrollStep(page.height);
     SetScrollSteps(hStep, vStep);
-    const int hMax = ScrollMaximum(page.width, cx, hStep);
-    const int vMax = ScrollMaximum(page.height, cy, vStep);
+    // The ranges are those of the area the bars leave once laid out, so that
+    // the bars they show leave that area and call for no other layout.
+    const QSize client = SettledBars(page).client;
+    const int hMax = ScrollMaximum(page.width, client.width(), hStep);
+    const int vMax = ScrollMaximum(page.height, client.height(), vStep);
     int16_t hPos = hMax ? HorizontalPosition() : 0;
     int16_t vPos = vMax ? VerticalPosition() : 0;
     bool moved = false;
@@ -251,30 +295,16 @@ void CZunaWinView::LayoutScrollBars(int cx, int cy) {
     }
 }
 
-void CZunaWinView::OnSize(int width, int height) {
-    LayoutScrollBars(width, height);
+void CZunaWinView::OnSize(int, int) {
+    // The layout depends on the view's size, whichever bars show now.
+    LayoutScrollBars();
     if (GetZoomChoice() == kChoiceFitPage || GetZoomChoice() == kChoiceFitWidth) Invalidate();
-}
-
-int16_t CZunaWinView::PageFitZoom() {
-    // The fitted page needs no scroll bar: it is fitted, as a resize fits it,
-    // to the area the view has without scroll bars, less the scroll margin,
-    // so that it is drawn at once at the zoom it keeps.
-    const QSize area = maximumViewportSize();
-    WinPort* port = GetPort();
-    const int16_t before = port->_zoomRatio;
-    port->_zoomRatio = GraphicPort::kActualSize;
-    const PageSize page = DevicePageSize(*port);
-    port->_zoomRatio = before;
-    return FitZoom(kFitPage, area.width() - kScrollMargin, area.height() - kScrollMargin, page);
 }
 
 void CZunaWinView::ApplyZoomChoice(int16_t choice) {
     SetZoomChoice(choice);
-    if (choice == kChoiceFitPage)
-        SetZoom(PageFitZoom());
-    else if (choice == kChoiceFitWidth)
-        SetZoom(kFitWidth);
+    if (choice == kChoiceFitPage || choice == kChoiceFitWidth)
+        SetZoom(FittedZoom(choice));
     else
         SetZoom(ZoomOfChoice(choice));
     RunDrawing(&WindowZuna::Redraw);

@@ -36,9 +36,9 @@ public:
     // Erases and disables the caret, on a device context borrowed for it.
     void HideCaret();
 
-    // Lays out the scroll bars for a client area of cx by cy pixels, fitting
-    // the zoom first when the window's zoom choice is a fit.
-    void LayoutScrollBars(int cx, int cy);
+    // Lays out the scroll bars for the view's size, fitting the zoom first
+    // when the window's zoom choice is a fit.
+    void LayoutScrollBars();
     // A zoom entry of the tool bar's list (choices 2 .. 7, 9, 10): zoom and redraw.
     void ApplyZoomChoice(int16_t choice);
 
@@ -112,8 +112,18 @@ protected:
     void StepOpening() override;
 
 private:
-    // The zoom that fits the page into the view without scroll bars, less the scroll margin.
-    int16_t PageFitZoom();
+    // The scroll bars that a page of that size in device pixels calls for in
+    // this view, and the client area they leave.
+    struct BarLayout {
+        bool horizontal = false;
+        bool vertical = false;
+        QSize client;
+    };
+    BarLayout SettledBars(PageSize page) const;
+    // The page's size in device pixels at the zoom.
+    PageSize PageSizeAt(int16_t zoom);
+    // The zoom of a fit choice (page or width) in the view's size, less the scroll margin.
+    int16_t FittedZoom(int16_t choice);
     void RegisterCommands();
     // The tool bar's controls come alive and show this window's zoom, voice and pages.
     void SyncToolbar();

@@ -122,6 +122,17 @@ void ScrollView::ResizeSurface() {
         Invalidate(rect);
 }
 
+QSize ScrollView::ClientSizeWithBars(bool horizontal, bool vertical) const {
+    // The area without the bars, less each bar's thickness, as the framework
+    // lays the viewport out beside the bars it shows.
+    QSize area = maximumViewportSize();
+    if (vertical) area.rwidth() -= verticalScrollBar()->sizeHint().width();
+    if (horizontal) area.rheight() -= horizontalScrollBar()->sizeHint().height();
+    const qreal ratio = PixelRatio();
+    return QSize(int(std::lround(std::max(0, area.width()) * ratio)),
+                 int(std::lround(std::max(0, area.height()) * ratio)));
+}
+
 void ScrollView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     ResizeSurface();

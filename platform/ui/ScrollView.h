@@ -45,6 +45,12 @@ public:
     void UpdateNow();
 
     QRect ClientRect() const { return QRect(QPoint(0, 0), _surface.Size()); }
+    // The client area in device pixels that the view's size leaves with the
+    // given scroll bars shown, whichever bars show now. A bar shows while its
+    // range is not empty: a view that sets its ranges for the area its bars
+    // will leave, instead of the area they leave now, never shows a bar whose
+    // area then hides it again.
+    QSize ClientSizeWithBars(bool horizontal, bool vertical) const;
     qreal PixelRatio() const;
     QPoint ToDevice(QPointF logical) const;
     // The mouse pointer in the view's device pixels: while a button is held

@@ -5,8 +5,9 @@
 // popup menus confirmed with what they offer, or cancelled; every file
 // chooser given a fresh file of a temporary folder, or cancelled), every
 // window painted by the event loop after each step, and the checks that
-// follow every step: the document check and the timeline check of every open
-// score, the bytes of a score before and after a step, and its Undo and Redo.
+// follow every step: the event loop going quiet, the document check and the
+// timeline check of every open score, the bytes of a score before and after a
+// step, and its Undo and Redo.
 #include "MarkedPage.h"
 #include "ShellFixture.h"
 
@@ -64,6 +65,36 @@ constexpr int kConfirmations = 2;
 constexpr int kAnswerInterval = 5;
 // The idle passes run after every step.
 constexpr int kIdlePasses = 2;
+// The rounds of the event loop that the work a step left behind may take to
+// die down. A window whose layout calls for another layout without end (a
+// scroll bar shown whose area then hides it) never goes quiet: the step fails
+// instead of starving the timers that answer the next dialog.
+constexpr int kQuietRounds = 50;
+
+// Counts the events the program is given, but for the timers' ticks.
+class DeliveredEvents : public QObject {
+public:
+    DeliveredEvents() { qApp->installEventFilter(this); }
+    ~DeliveredEvents() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Timer) ++count;
+        return false;
+    }
+};
+
+// True once a round of the event loop finds nothing to do, within kQuietRounds rounds.
+inline bool GoesQuiet() {
+    DeliveredEvents delivered;
+    for (int round = 0; round < kQuietRounds; ++round) {
+        delivered.count = 0;
+        QCoreApplication::processEvents();
+        if (delivered.count == 0) return true;
+    }
+    return false;
+}
 
 inline void CollectMenuCommands(const std::vector<ui::MenuItem>& items, std::set<int>& commands) {
     for (const ui::MenuItem& item : items) {
@@ -219,14 +250,15 @@ protected:
     bool ProgramRunning() const { return app && app->m_pMainFrame && app->m_pMainFrame->isVisible(); }
 
     // The event loop's work done, the idle passes run and every window shown
-    // painted at its size.
+    // painted at its size; then the event loop goes quiet.
     void Settle() {
         QCoreApplication::processEvents();
         for (int pass = 0; pass < swept::kIdlePasses; ++pass)
             app->OnIdle(pass);
         for (QWidget* window : QApplication::topLevelWidgets())
             if (window->isVisible()) window->update();
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(swept::GoesQuiet())
+            << "the event loop is still busy " << swept::kQuietRounds << " rounds after the step";
     }
 
     // Closes the windows that opened besides the main frame and the score
