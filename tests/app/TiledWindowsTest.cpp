@@ -81,6 +81,23 @@ TEST_F(TiledWindowsTest, ArrangedWindowsLayTheirScrollBarsOutOnce) {
     }
 }
 
+// Every count of windows the random session keeps open, tiled or cascaded,
+// each window fitting the page or its width, at the frame's own size.
+TEST_F(TiledWindowsTest, EveryCountOfArrangedWindowsGoesQuiet) {
+    const QSize frameSize = frame->size();
+    for (int windows = 1; windows <= 4; ++windows)
+        for (int zoomCommand : {kCmdZoomFitPage, kCmdZoomFitWidth})
+            for (int arrangeCommand : {kCmdWindowTile, kCmdWindowCascade}) {
+                const ArrangedCase c{windows, zoomCommand, frameSize, arrangeCommand};
+                const std::vector<CZunaWinView*> views = Arrange(c);
+                EXPECT_TRUE(swept::GoesQuiet()) << Described(c);
+                ExpectBarsFollowRanges(views, Described(c));
+                for (CZunaWinView* view : OpenViews())
+                    view->Frame()->DestroyFrame();
+                QCoreApplication::processEvents();
+            }
+}
+
 // The steps that never came back after the windows were tiled: "Espacement"
 // confirmed over a marked band, and a MIDI file imported. Each returns, and
 // the event loop goes quiet after it.
