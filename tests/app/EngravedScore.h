@@ -59,12 +59,16 @@ inline std::vector<page_reading::DrawnObjects> DrawnPages(CZunaWinView& view) {
     const int16_t before = shown ? shown->GetNumber() : 1;
     for (Page* page : Children<DocumentPageRel>(view.WindowZuna::GetDocument())) {
         view.ShowPage(page->GetNumber());
-        page_reading::DrawnObjects objects;
+        page_reading::DrawnObjects drawn;
         const WindowSheet* sheet = view.GetSheet();
         for (int32_t cell = 0; cell < sheet->CellCount(); ++cell)
             for (const SheetEntry& entry : sheet->Cell(cell).entries)
-                objects.insert(entry.object);
-        pages.push_back(std::move(objects));
+                if (drawn.objects.insert(entry.object).second) {
+                    RectList rects;
+                    entry.object->AddBoundsToRegion(view.GetPort(), page, rects, nullptr);
+                    drawn.bounds.insert(drawn.bounds.end(), rects.begin(), rects.end());
+                }
+        pages.push_back(std::move(drawn));
     }
     view.ShowPage(before);
     return pages;

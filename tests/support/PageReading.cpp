@@ -85,7 +85,7 @@ std::string Fraction(double whole) {
 }
 
 bool IsDrawn(const DrawnObjects& drawn, const DrawPatch* object) {
-    return object && drawn.count(object) != 0;
+    return drawn.Holds(object);
 }
 
 // The meter a time signature's glyph shows ("3/4"; common time "4/4", cut time
@@ -565,25 +565,21 @@ std::vector<std::pair<int32_t, int32_t>> Reader::SystemExtents(Page* page, const
         extents.emplace_back(top, bottom);
     }
     if (bands.empty()) return extents;
-    for (const DrawPatch* object : drawn) {
-        RectList rects;
-        const_cast<DrawPatch*>(object)->AddBoundsToRegion(_port, page, rects, nullptr);
-        for (const Rect& rect : rects) {
-            const int32_t middle = (rect.top + rect.bottom) / 2;
-            size_t nearest = 0;
-            int32_t distance = INT32_MAX;
-            for (size_t i = 0; i < bands.size(); ++i) {
-                const int32_t away = middle < bands[i].first    ? bands[i].first - middle
-                                     : middle > bands[i].second ? middle - bands[i].second
-                                                                : 0;
-                if (away < distance) {
-                    distance = away;
-                    nearest = i;
-                }
+    for (const Rect& rect : drawn.bounds) {
+        const int32_t middle = (rect.top + rect.bottom) / 2;
+        size_t nearest = 0;
+        int32_t distance = INT32_MAX;
+        for (size_t i = 0; i < bands.size(); ++i) {
+            const int32_t away = middle < bands[i].first    ? bands[i].first - middle
+                                 : middle > bands[i].second ? middle - bands[i].second
+                                                            : 0;
+            if (away < distance) {
+                distance = away;
+                nearest = i;
             }
-            extents[nearest].first = std::min(extents[nearest].first, rect.top);
-            extents[nearest].second = std::max(extents[nearest].second, rect.bottom);
         }
+        extents[nearest].first = std::min(extents[nearest].first, rect.top);
+        extents[nearest].second = std::max(extents[nearest].second, rect.bottom);
     }
     return extents;
 }

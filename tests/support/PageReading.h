@@ -1,5 +1,7 @@
 #pragma once
 
+#include "port/Rect.h"
+
 #include <set>
 #include <string>
 #include <vector>
@@ -35,8 +37,14 @@ class GraphicPort;
 // and by its number) and the staff, each from 1.
 namespace page_reading {
 
-// The objects one drawing of a page filed, page by page in document order.
-using DrawnObjects = std::set<const DrawPatch*>;
+// What one drawing of a page filed, page by page in document order: the
+// objects, and the bounds of all of them as they stood when the page was
+// drawn (drawing another page may free what this one showed, as handles).
+struct DrawnObjects {
+    std::set<const DrawPatch*> objects;
+    std::vector<Rect> bounds;
+    bool Holds(const DrawPatch* object) const { return object && objects.count(object) != 0; }
+};
 
 std::vector<std::string> ReadBackFaults(GraphicPort* port, Document* document,
                                         const std::vector<DrawnObjects>& drawn);
