@@ -85,7 +85,21 @@ namespace {
 
 constexpr uint8_t kTrebleClef = 1;
 constexpr uint8_t kBassClef = 2;
+constexpr uint8_t kAltoClef = 8;
+// The value code of a whole note or rest.
+constexpr uint8_t kWholeValue = 1;
 constexpr const char* kBassClefDescriptor = "_ChiaveFa_";
+constexpr const char* kAltoClefDescriptor = "_ChiaveDoCont_";
+// The General MIDI program of the viola (counted from 0), which reads the alto clef.
+constexpr int16_t kViolaProgram = 41;
+
+// The clef a track's staves read: the viola's own clef, else bass for a
+// track mostly below middle C and treble for any other.
+uint8_t ClefOfTrack(const TranscribedTrack& track) {
+    for (const TranscribedVoice& voice : track.voices)
+        if (track.program[voice.channel] == kViolaProgram) return kAltoClef;
+    return track.lowCount > track.highCount ? kBassClef : kTrebleClef;
+}
 constexpr int kMaxStaves = 128;
 constexpr int kImportMidiStaffLines = 5;
 constexpr uint8_t kNumericMeterKind = 8;
@@ -271,9 +285,9 @@ bool ImportMidi::Transcribe(const MidiFileData& data, std::string& message) {
         const std::size_t index = _tracks.size();
         _staves.push_back(StaffOfTrack{index, 0});
         if (track.secondStaffUsed) _staves.push_back(StaffOfTrack{index, 1});
-        const bool low = track.lowCount > track.highCount;
+        const uint8_t clef = ClefOfTrack(track);
         for (StaffOfTrack& staff : _staves)
-            if (staff.track == index) staff.clefKind = low ? kBassClef : kTrebleClef;
+            if (staff.track == index) staff.clefKind = clef;
         _tracks.push_back(std::move(track));
     }
     if (_staves.empty()) {
@@ -290,7 +304,36 @@ bool ImportMidi::Transcribe(const MidiFileData& data, std::string& message) {
     for (TranscribedTrack& track : _tracks)
         for (TranscribedVoice& voice : track.voices)
             transcriber.FillVoiceTo(voice, _measureCount);
+    CountOutRestsBesideOtherVoices(transcriber);
     return true;
+}
+
+void ImportMidi::CountOutRestsBesideOtherVoices(ImportTranscriber& transcriber) {
+    // A voice that rests through a measure in which another voice of its
+    // staff plays counts the measure out in rests: a whole rest standing in
+    // the middle of the measure would meet the other voice's notes there.
+    for (TranscribedTrack& track : _tracks)
+        for (TranscribedVoice& voice : track.voices) {
+            const auto othersPlay = [&](int32_t measure) {
+                for (const TranscribedVoice& other : track.voices)
+                    if (&other != &voice && other.staff == voice.staff)
+                        for (const TranscribedSymbol& symbol : other.symbols)
+                            if (symbol.measure == measure && !symbol.rest) return true;
+                return false;
+            };
+            std::vector<TranscribedSymbol> symbols;
+            for (const TranscribedSymbol& symbol : voice.symbols) {
+                const bool measureRest = symbol.rest && symbol.value == kWholeValue && symbol.offset == 0 &&
+                                         symbol.ticks == _measures.TicksOf(symbol.measure);
+                if (!measureRest || !othersPlay(symbol.measure)) {
+                    symbols.push_back(symbol);
+                    continue;
+                }
+                const std::vector<TranscribedSymbol> rests = transcriber.CountedOutRests(symbol.measure);
+                symbols.insert(symbols.end(), rests.begin(), rests.end());
+            }
+            voice.symbols = std::move(symbols);
+        }
 }
 
 // ---- the score's frame ----
@@ -325,16 +368,17 @@ void ImportMidi::BuildDocument() {
     SetMeters();
     SetTempos();
     NameStaves();
-    // Low tracks get the bass clef before their notes are written.
+    // Low tracks get the bass clef, violas the alto clef, before their notes are written.
     for (const StaffOfTrack& staff : _staves) {
-        if (staff.clefKind != kBassClef) continue;
+        if (staff.clefKind == kTrebleClef) continue;
         MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(_measureList.front(), staff.docStaff);
         StaticClaf* clef = cell ? FirstStartClef(cell) : nullptr;
         if (!clef) continue;
         std::string glyph;
         uint8_t kind = 0;
         int32_t y = 0;
-        ClefInsertion::ClefFromDescriptor(kBassClefDescriptor, glyph, kind, y);
+        ClefInsertion::ClefFromDescriptor(
+            staff.clefKind == kAltoClef ? kAltoClefDescriptor : kBassClefDescriptor, glyph, kind, y);
         ClefInsertion::ReplaceClef(_port, nullptr, _document, clef, glyph, kind, y);
         PropagateClefToStaticClefs(_port, nullptr, _document, clef, y);
     }

@@ -13,6 +13,7 @@ class DocStaff;
 class Document;
 class GenericNote;
 class GraphicPort;
+class ImportTranscriber;
 class Measure;
 class System;
 class WindowZuna;
@@ -72,6 +73,7 @@ private:
 
     void Stage(const char* text);
     bool Transcribe(const MidiFileData& data, std::string& message);
+    void CountOutRestsBesideOtherVoices(ImportTranscriber& transcriber);
     void BuildDocument();
     void BuildMeasures(int32_t count);
     void SetDefaultMeter();

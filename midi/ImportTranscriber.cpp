@@ -19,6 +19,8 @@ constexpr uint8_t kMetaText = 0x01;
 constexpr uint8_t kMetaTrackName = 0x03;
 constexpr int kImportTranscriberMiddleC = 60;
 constexpr int kShortestValue = 128;
+// The value code of a whole note or rest.
+constexpr uint8_t kWholeRestValue = 1;
 // The largest division whose whole note's ticks (four beats) fit in 32 bits.
 constexpr int32_t kLargestDivisionFor32Bits = INT32_MAX / 4;
 constexpr int kMaxGrid = 7;
@@ -819,6 +821,45 @@ void ImportTranscriber::NextMeasure() {
     _tupletGroup = -1;
 }
 
+std::vector<TranscribedSymbol> ImportTranscriber::CountedOutRests(int32_t measure) {
+    const int32_t measureBefore = _measure;
+    const int32_t maxBefore = _maxMeasure;
+    const int32_t leftBefore = _ticksLeft;
+    const int32_t groupBefore = _tupletGroup;
+    const int channelBefore = _writingChannel;
+    const bool tooLongBefore = _tooLong;
+    _measure = measure;
+    _ticksLeft = _measures.TicksOf(measure);
+    _tupletGroup = -1;
+    _writingChannel = -1;
+    _tooLong = false;
+    _countingOut = true;
+    TranscribedVoice rests;
+    WriteRests(_ticksLeft, rests);
+    _countingOut = false;
+    _measure = measureBefore;
+    _maxMeasure = maxBefore;
+    _ticksLeft = leftBefore;
+    _tupletGroup = groupBefore;
+    _writingChannel = channelBefore;
+    _tooLong = tooLongBefore;
+    return rests.symbols;
+}
+
+bool ImportTranscriber::IsWholeMeasure(int32_t span) const {
+    if (_countingOut) return false;
+    const int32_t measure = _measures.TicksOf(_measure);
+    if (span != measure || _ticksLeft != measure || measure >= 2 * TicksOfValue(kWholeRestValue))
+        return false;
+    // A measure shorter than its meter (an upbeat) counts its rests out.
+    const ImportMeasureMap::Meter meter = _measures.MeterOf(_measure);
+    if (int64_t(measure) * meter.unit != int64_t(TicksOfValue(kWholeRestValue)) * meter.beats) return false;
+    // A tuplet span reaching into the measure keeps its own rests.
+    if (_writingChannel < 0 || _tupletSpans[_writingChannel].empty()) return true;
+    const int64_t start = WriterTime();
+    return !TupletSpanAt(start) && NextTupletBoundary(start) >= start + measure;
+}
+
 int32_t ImportTranscriber::WriteRests(int32_t gap, TranscribedVoice& voice) {
     int32_t unwritten = 0;
     while (gap > 0 && !_tooLong) {
@@ -826,6 +867,21 @@ int32_t ImportTranscriber::WriteRests(int32_t gap, TranscribedVoice& voice) {
         // The span is filled with as many rests as it takes, longest first;
         // with tuplets allowed, a silence of a tuplet value is a tuplet rest.
         int32_t left = span;
+        // A whole measure of silence is one whole rest, whatever the meter,
+        // as engravers write it; a measure as long as a double whole or
+        // longer is counted out in rests of its own length.
+        if (IsWholeMeasure(span)) {
+            TranscribedSymbol rest;
+            rest.rest = true;
+            rest.measure = _measure;
+            rest.offset = 0;
+            rest.ticks = span;
+            rest.value = kWholeRestValue;
+            _tupletGroup = -1;
+            voice.symbols.push_back(rest);
+            _maxMeasure = std::max(_maxMeasure, _measure);
+            left = 0;
+        }
         while (left > 0) {
             ValueReading r;
             int32_t used = 0;

@@ -36,6 +36,10 @@ public:
     // Rests after the voice's last symbol up to the end of measure `measures - 1`,
     // as many as each measure needs.
     void FillVoiceTo(TranscribedVoice& voice, int32_t measures);
+    // The rests that count measure `measure` out from its start to its end,
+    // value by value, as a voice writes them that rests while another voice
+    // of its staff plays (no whole rest standing for the measure).
+    std::vector<TranscribedSymbol> CountedOutRests(int32_t measure);
 
     // Exposed for the tests of the arithmetic.
     static int32_t QuantizedTime(int64_t time, int64_t gap, int32_t division, const ImportSettings& settings);
@@ -96,6 +100,9 @@ private:
     // at most `room` ticks; its ticks, or 0 when none does.
     int32_t TupletPiece(int64_t at, int32_t room, const TupletSpan& span, ValueReading& reading) const;
     void FitToTupletSpans(PendingChord* chord);
+    // Whether a silence of `span` ticks from where the writer stands fills
+    // its measure, shorter than a double whole and clear of tuplet spans.
+    bool IsWholeMeasure(int32_t span) const;
     // Where the writer stands, in the track's ticks.
     int64_t WriterTime() const;
     int64_t TimeOfSymbol(const TranscribedSymbol& symbol) const;
@@ -150,6 +157,8 @@ private:
     int64_t _tupletGroupStart = 0;
     int32_t _nextTupletGroup = 0;
     bool _tooLong = false;
+    // Rests are written value by value, a whole measure of silence included.
+    bool _countingOut = false;
     int32_t _firstMeasureUsed = 0;
     int32_t _silenceUntil = 0;
     std::function<void(const char*)> _stage;

@@ -8,13 +8,28 @@
 #include "app/CZunaWinView.h"
 #include "app/TaskImport.h"
 #include "midi/ImportTranscription.h"
+#include "midi/MIDIUtility.h"
+#include "model/notes/Chords.h"
+#include "model/notes/Dot.h"
+#include "model/notes/Note.h"
+#include "model/notes/Pause.h"
+#include "model/notes/StaticClaf.h"
 #include "model/structure/document/Document.h"
+#include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceSymbolAttributeRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "platform/ui/ChildFrame.h"
 #include "support/GeneratedMidiFile.h"
 
@@ -64,6 +79,7 @@ struct PlayedTrack {
 struct MeterAt {
     uint32_t tick;
     uint8_t beats;
+    uint8_t unitPower = 2; // the beat unit as a power of two: a quarter
 };
 
 Bytes TrackChunkBody(const PlayedTrack& track) {
@@ -114,7 +130,7 @@ Bytes PlayedFile(const std::vector<MeterAt>& meters, const std::vector<PlayedTra
     uint32_t last = 0;
     for (const MeterAt& meter : meters) {
         generated_midi::PutVlq(conductor, meter.tick - last);
-        conductor.insert(conductor.end(), {0xFF, 0x58, 0x04, meter.beats, 2, 24, 8});
+        conductor.insert(conductor.end(), {0xFF, 0x58, 0x04, meter.beats, meter.unitPower, 24, 8});
         last = meter.tick;
     }
     conductor.insert(conductor.end(), {0x00, 0xFF, 0x2F, 0x00});
@@ -351,4 +367,100 @@ TEST_F(ImportedPagesTest, TheOrchestralImportPrintsItsRestsClearOfTheNotes) {
     for (const std::string& fault : ScoreEngravingFaults(view->WindowZuna::GetDocument(), ""))
         if (fault.find("rest") != std::string::npos) restFaults.push_back(fault);
     EXPECT_TRUE(restFaults.empty()) << FaultLines(restFaults);
+}
+
+// A measure in which a part plays nothing shows one whole rest, whatever
+// its meter: a musician reads a dotted half rest in 3/4 as three beats
+// counted out, not as the whole measure at rest.
+TEST_F(ImportedPagesTest, AMeasureOfRestIsAWholeRestInEveryMeter) {
+    const struct {
+        uint8_t beats;
+        uint8_t unitPower;
+    } meters[] = {{3, 2}, {2, 2}, {5, 2}, {6, 3}, {3, 3}, {4, 2}};
+    for (const auto& meter : meters) {
+        const std::string name =
+            std::to_string(meter.beats) + "-" + std::to_string(1 << meter.unitPower) + ".mid";
+        SCOPED_TRACE(name);
+        const uint32_t measure = uint32_t(meter.beats) * 4 * kDivision >> meter.unitPower;
+        // A note at the start of measures 1 and 3; measure 2 rests.
+        PlayedTrack track{"Violon", {{0, 40}}, {}};
+        for (uint32_t at : {0u, 2 * measure})
+            track.notes.push_back({0, 72, at, kPlayedEighth});
+        CZunaWinView* view = Imported(name, PlayedFile({{0, meter.beats, meter.unitPower}}, {track}));
+        ASSERT_NE(view, nullptr);
+        Document* document = view->WindowZuna::GetDocument();
+        std::vector<std::vector<VoiceSymbol*>> measures;
+        for (MeasureStaff* cell :
+             Children<DocMeasureStaffRel>(Children<DocumentDocStaffRel>(document).Next())) {
+            measures.emplace_back();
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                    measures.back().push_back(symbol);
+        }
+        ASSERT_GE(measures.size(), 3u);
+        ASSERT_EQ(measures[1].size(), 1u);
+        auto* rest = dynamic_cast<Pause*>(measures[1].front());
+        ASSERT_NE(rest, nullptr);
+        EXPECT_EQ(rest->GetValueCode(), 1);
+        bool dotted = false;
+        for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(measures[1].front()))
+            dotted |= dynamic_cast<Dot*>(attribute) != nullptr;
+        EXPECT_FALSE(dotted);
+        // Measure 1 keeps the rests that count out the rest of its beats.
+        EXPECT_GT(measures[0].size(), 1u);
+        view->Frame()->DestroyFrame();
+        QCoreApplication::processEvents();
+    }
+}
+
+// A viola part reads the alto clef, a violin part the treble clef and a
+// cello part the bass clef, and every note sounds the key the file plays.
+TEST_F(ImportedPagesTest, EachStringPartReadsItsOwnClef) {
+    const struct {
+        const char* name;
+        uint8_t channel, program;
+        int low;
+        uint8_t clefKind;
+    } parts[] = {{"Violon", 0, 40, 67, 1}, {"Alto", 1, 41, 55, 8}, {"Violoncelle", 2, 42, 43, 2}};
+    std::vector<PlayedTrack> tracks;
+    for (const auto& part : parts) {
+        PlayedTrack track{part.name, {{part.channel, part.program}}, {}};
+        for (int i = 0; i < 8; ++i)
+            track.notes.push_back(
+                {part.channel, uint8_t(part.low + i * 2), uint32_t(i) * kPlayedQuarter, kPlayedQuarter - 10});
+        tracks.push_back(track);
+    }
+    CZunaWinView* view = Imported("cordes.mid", PlayedFile({{0, 4}}, tracks));
+    ASSERT_NE(view, nullptr);
+    Document* document = view->WindowZuna::GetDocument();
+    size_t index = 0;
+    for (DocStaff* docStaff : Children<DocumentDocStaffRel>(document)) {
+        ASSERT_LT(index, std::size(parts));
+        SCOPED_TRACE(parts[index].name);
+        std::vector<int> keys;
+        bool first = true;
+        for (MeasureStaff* cell : Children<DocMeasureStaffRel>(docStaff)) {
+            if (first)
+                for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+                    if (auto* clef = dynamic_cast<StaticClaf*>(symbol)) {
+                        EXPECT_EQ(clef->GetKind(), parts[index].clefKind);
+                        break;
+                    }
+            first = false;
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                    if (auto* chord = dynamic_cast<Chords*>(symbol))
+                        for (GenericNote* note : Children<ChordNoteRel>(chord)) {
+                            auto* plain = dynamic_cast<Note*>(note);
+                            keys.push_back(GetNoteMidiPitch(view->GetPort(), note) +
+                                           (plain && plain->GetAccidentalCode() == 1 ? 1 : 0));
+                        }
+        }
+        std::vector<int> played;
+        for (int i = 0; i < 8; ++i)
+            played.push_back(parts[index].low + i * 2);
+        EXPECT_EQ(keys, played);
+        ++index;
+    }
+    EXPECT_EQ(index, std::size(parts));
 }

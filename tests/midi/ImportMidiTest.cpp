@@ -318,8 +318,8 @@ TEST_F(ImportMidiTest, LowTracksTakeTheBassClefAndANinthChannelASecondStaff) {
     EXPECT_EQ(clefKind(staves[0]), 2);
     EXPECT_EQ(clefKind(staves[1]), 1);
     EXPECT_EQ(VoiceText(document, staves[0]), " 43/4 44/4 45/4 | 46/4 r4 r4");
-    EXPECT_EQ(VoiceText(document, staves[1], 8), " 79/2. | r2.");
-    EXPECT_EQ(VoiceText(document, staves[2], 1), " 80/2. | r2.");
+    EXPECT_EQ(VoiceText(document, staves[1], 8), " 79/2. | r1");
+    EXPECT_EQ(VoiceText(document, staves[2], 1), " 80/2. | r1");
     EXPECT_EQ(Fault(), "");
 }
 

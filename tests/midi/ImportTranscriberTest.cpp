@@ -418,7 +418,10 @@ TEST(ImportTranscriberTest, EveryMeasureIsFilledAtAnyDivisionGridAndMeter) {
             for (const TranscribedSymbol& s : voice.symbols) {
                 ASSERT_EQ(s.tupletDen, 1);
                 const int64_t plain = whole / s.value;
-                const int64_t dotted = plain * 2 - (plain >> s.dots);
+                // A whole rest alone in its measure stands for the measure, whatever its meter.
+                const bool measureRest = s.rest && s.value == 1 && s.dots == 0 && s.offset == 0 &&
+                                         s.ticks == map.TicksOf(s.measure);
+                const int64_t dotted = measureRest ? s.ticks : plain * 2 - (plain >> s.dots);
                 EXPECT_EQ(plain * s.value, whole);
                 EXPECT_EQ(s.ticks, dotted) << "measure " << s.measure << " offset " << s.offset;
                 ticks[s.measure] += s.ticks;
