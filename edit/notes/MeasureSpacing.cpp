@@ -337,6 +337,27 @@ public:
         return outcome;
     }
 
+    // Whether the symbols, where they stand, keep everything the layout
+    // keeps: each moment's room from the one before, from the header and
+    // before the bar line, and the clef changes clear of the notes.
+    bool Holds() {
+        if (!Collect()) return true;
+        std::vector<int32_t> current(_moments.size(), INT32_MAX);
+        // Chords set beside others stand right of their moment's place.
+        for (const Regular& regular : _regulars)
+            if (!regular.centred)
+                current[regular.moment] = std::min(current[regular.moment], StoredPlace(regular.symbol));
+        for (size_t m = 0; m < current.size(); ++m) {
+            if (current[m] < _cells[_leadCell[m]].Places(_leads[m]) || current[m] > Upper(m)) return false;
+            if (m > 0 && current[m] <= current[m - 1]) return false;
+        }
+        for (const Need& need : _needs)
+            if (current[need.to] - current[need.from] < _cells[need.cell].Places(need.distance)) return false;
+        for (const ClefChange& clef : _clefs)
+            if (ClefPlaceFor(clef, current) != ClefPlace(clef.clef)) return false;
+        return true;
+    }
+
     // The page width the measure needs to hold its moments clear of each
     // other and of its bar lines, its header included.
     int32_t WidthNeeded() {
@@ -538,10 +559,11 @@ private:
                 change.clef = clef;
                 change.cell = cell;
                 change.extent = ClefExtent(_port, _cells[cell], clef);
-                // The clef is read by the symbols that stand at or after it.
+                // The clef is read by the symbols that stand after it: one
+                // at a chord's very place comes after that chord.
                 for (const Regular& regular : _regulars)
                     if (regular.cell == cell && !regular.centred &&
-                        StoredPlace(regular.symbol) >= ClefPlace(clef))
+                        StoredPlace(regular.symbol) > ClefPlace(clef))
                         change.moment = std::min(change.moment, regular.moment);
                 _clefs.push_back(change);
             }
@@ -604,6 +626,34 @@ private:
                 _tailCell[last.moment] = cell;
             }
         }
+        BuildColumnNeeds();
+    }
+
+    // Consecutive moments of the measure stand apart on the page however
+    // their staves and voices share them: a moment starts clear of what the
+    // symbols of the moment before draw to the right on any staff, so that
+    // two moments never read as one column where each of them sounds on a
+    // staff of its own.
+    void BuildColumnNeeds() {
+        const size_t count = _moments.size();
+        std::vector<int32_t> right(count, 0), heads(count, 0);
+        std::vector<size_t> rightCell(count, kNone);
+        for (const Regular& regular : _regulars) {
+            if (regular.centred || !_cells[regular.cell].drawn) continue;
+            const int32_t reach = regular.extent.right + _cells[regular.cell].gap;
+            if (rightCell[regular.moment] == kNone || reach > right[regular.moment]) {
+                right[regular.moment] = reach;
+                rightCell[regular.moment] = regular.cell;
+            }
+            // Accidentals may reach under the moment before on another
+            // staff; the heads and rests may not.
+            const bool chord = KindCast<Chords>(regular.symbol) != nullptr;
+            heads[regular.moment] =
+                std::max(heads[regular.moment], chord ? regular.ownLeft : regular.extent.left);
+        }
+        for (size_t m = 1; m < count; ++m)
+            if (rightCell[m - 1] != kNone)
+                _needs.push_back(Need{m - 1, m, right[m - 1] + std::max(0, heads[m]), rightCell[m - 1]});
     }
 
     // The earliest places that keep every need (from the durations' places
@@ -910,6 +960,11 @@ MeasureSpacing::Outcome MeasureSpacing::Lay(GraphicPort* port, Measure* measure,
                                             const std::vector<MeasureStaff*>* only) {
     if (!measure) return {};
     return in_measure_spacing::MeasureLayout(port, measure).Lay(exempt, crossStaffShift, mayGrow, only);
+}
+
+MeasureSpacing::Outcome MeasureSpacing::MakeRoom(GraphicPort* port, Measure* measure) {
+    if (!measure || in_measure_spacing::MeasureLayout(port, measure).Holds()) return {};
+    return Lay(port, measure, nullptr, true, true);
 }
 
 int32_t MeasureSpacing::WidthNeeded(GraphicPort* port, Measure* measure) {

@@ -42,6 +42,12 @@ public:
     static Outcome Lay(GraphicPort* port, Measure* measure, VoiceSymbol* exempt, bool crossStaffShift,
                        bool mayGrow, const std::vector<MeasureStaff*>* only = nullptr);
 
+    // Lays the measure out as Lay does (stems across staves shifted, room
+    // taken from the system) only when its symbols, where they stand, meet
+    // each other, its bar lines or a clef change: after a sign that takes
+    // room went into it. Nothing moves while they stand clear.
+    static Outcome MakeRoom(GraphicPort* port, Measure* measure);
+
     // The page width at which the measure holds its chords and rests clear of
     // each other and of its bar lines, header included: what a system must
     // give it for nothing to be squeezed.

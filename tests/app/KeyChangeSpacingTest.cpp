@@ -31,6 +31,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <string>
 #include <vector>

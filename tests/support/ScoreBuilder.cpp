@@ -244,6 +244,15 @@ Voice* ScoreBuilder::VoiceAt(Measure* measure, int docStaff) const {
     return voices.Next();
 }
 
+Voice* ScoreBuilder::VoiceNumbered(Measure* measure, int docStaff, uint16_t number) const {
+    Voice* voice = VoiceAt(measure, docStaff);
+    if (voice->GetNumber() == number) return voice;
+    MeasureStaff* cell = MeasureStaffAt(measure, docStaff);
+    for (Voice* each : Children<MeasureStaffVoiceRel>(cell))
+        if (each->GetNumber() == number) return each;
+    return MeasureStaffVoiceRel::NewVoice(cell, number);
+}
+
 namespace {
 // A chord of the spec's kind in the staff's voice, in the chord symbol, with
 // its notes linked into it and onto the stem.
@@ -284,7 +293,7 @@ ChordSymbol* ScoreBuilder::Chord(GraphicPort* port, Measure* measure, const Chor
     MeasureMeasureSymbolRel::Insert(
         port, MeasureCrd(_document, PageSystemRel::GetPage(system), system, measure), chordSymbol);
     AddChord(port, _document, measure, MeasureStaffAt(measure, spec.docStaff),
-             VoiceAt(measure, spec.docStaff), chordSymbol, stem, spec, spec.steps);
+             VoiceNumbered(measure, spec.docStaff, spec.voice), chordSymbol, stem, spec, spec.steps);
     if (spec.crossStaff >= 0)
         AddChord(port, _document, measure, MeasureStaffAt(measure, spec.crossStaff),
                  VoiceAt(measure, spec.crossStaff), chordSymbol, stem, spec, spec.crossSteps);
@@ -302,14 +311,7 @@ Pause* ScoreBuilder::Rest(GraphicPort* port, Measure* measure, const RestSpec& s
         new Pause(name ? AcquireFontSymbol(port, _document, name) : nullptr, spec.x, spec.y, spec.value);
     if (spec.hidden) rest->SetHidden(1);
     rest->SetStaffY(spec.beamY);
-    Voice* voice = VoiceAt(measure, spec.docStaff);
-    if (spec.voice != voice->GetNumber()) {
-        MeasureStaff* cell = MeasureStaffAt(measure, spec.docStaff);
-        voice = nullptr;
-        for (Voice* each : Children<MeasureStaffVoiceRel>(cell))
-            if (each->GetNumber() == spec.voice) voice = each;
-        if (!voice) voice = MeasureStaffVoiceRel::NewVoice(cell, spec.voice);
-    }
+    Voice* voice = VoiceNumbered(measure, spec.docStaff, spec.voice);
     VoiceVoiceSymbolRel::Link(voice, AsVoiceSymbol(rest));
     VoiceVoiceSymbolRel::Reorder(port, MeasureStaffAt(measure, spec.docStaff)->GetStaff(), voice,
                                  AsVoiceSymbol(rest), measure, _document);

@@ -31,7 +31,7 @@ class VoiceSymbol;
 
 // A chord to put into a voice of a measure (ScoreBuilder::Chord).
 struct ChordSpec {
-    int docStaff = 0;                 // the document staff whose voice 1 holds the chord
+    int docStaff = 0;                 // the document staff whose voice holds the chord
     int32_t x = 500;                  // thousandths of the measure's usable width
     uint8_t value = 4;                // note-value code
     std::vector<int16_t> steps = {5}; // the notes' staff steps, in any order
@@ -43,6 +43,7 @@ struct ChordSpec {
     // Stem length, hundredths of the line space; by default the length at which
     // the value's flags fit (ScoreBuilder::StemLengthFor).
     std::optional<int32_t> length;
+    uint16_t voice = 1; // the voice's number; a voice the measure staff lacks is made
 };
 
 // A rest to put into a voice of a measure (ScoreBuilder::Rest).
@@ -170,8 +171,10 @@ public:
     MeasureStaff* MeasureStaffAt(Measure* measure, int docStaff) const;
     // The first voice of the document staff's measure staff in the measure.
     Voice* VoiceAt(Measure* measure, int docStaff) const;
+    // The voice of that number of the document staff's measure staff, made when it lacks one.
+    Voice* VoiceNumbered(Measure* measure, int docStaff, uint16_t number) const;
 
-    // Puts a chord into voice 1 of the staff as note insertion does: a chord
+    // Puts a chord into a voice of the staff as note insertion does: a chord
     // symbol in the measure (ordered by x) with its stem, a chord (or grace
     // chord) in the voice, one note (or grace note) per step with the head
     // glyph of the value, linked into chord and stem in their orders, the stem
